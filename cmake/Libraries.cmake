@@ -3,6 +3,10 @@
 # Headers are included from the repository root: #include "engine/dbf/tz_error.h".
 function(ktx_library)
   cmake_parse_arguments(ARG "QT" "NAME" "DEPS;TEST_DEPS" ${ARGN})
+  set(qt_flag "")
+  if(ARG_QT)
+    set(qt_flag QT)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(sources)
@@ -19,13 +23,13 @@ function(ktx_library)
     target_link_libraries(${ARG_NAME} INTERFACE ${ARG_DEPS})
   endif()
   if(KTX_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests")
-    ktx_tests(NAME ${ARG_NAME}_tests DEPS ${ARG_NAME} ${ARG_TEST_DEPS})
+    ktx_tests(NAME ${ARG_NAME}_tests DEPS ${ARG_NAME} ${ARG_TEST_DEPS} ${qt_flag})
   endif()
 endfunction()
 
-# ktx_tests(NAME <target> DEPS <targets>...): tests/*.cpp of the current folder, under CTest.
+# ktx_tests(NAME <target> DEPS <targets>... [QT]): tests/*.cpp of the current folder, under CTest.
 function(ktx_tests)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "NAME" "DEPS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
   if(NOT tests)
     return()
@@ -34,7 +38,9 @@ function(ktx_tests)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock ktx_test_main)
   target_compile_definitions(${ARG_NAME} PRIVATE
     KTX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KTX_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
+  if(ARG_QT)
+    set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
+  endif()
   # PRE_TEST: the test binary is never run at build time.
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST

@@ -1,0 +1,361 @@
+#include "platform/core/zip_engine.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Codes of the engine's own messages.
+constexpr int32_t kMsgCannotOpenArchive = 10;
+constexpr int32_t kMsgCannotAddFile = 11;
+constexpr int32_t kMsgCannotWriteArchive = 12;
+constexpr int32_t kMsgCannotReadEntry = 13;
+constexpr int32_t kMsgCannotWriteFile = 14;
+constexpr int32_t kMsgUnsafeEntryName = 15;
+constexpr int32_t kMsgStopped = 16;
+
+class Reporter {
+public:
+    explicit Reporter(const ZipEngineCallback& callback) : callback_(callback) {}
+
+    bool stopped() const { return stopped_; }
+
+    void send(ZipAction action, int32_t code, int64_t size, std::string text)
+    {
+        if (!callback_)
+            return;
+        if (!callback_(ZipEngineEvent{action, code, size, std::move(text)}))
+            stopped_ = true;
+    }
+    void message(int32_t code, const std::string& text) { send(ZipAction::Message, code, 0, text); }
+
+private:
+    const ZipEngineCallback& callback_;
+    bool stopped_ = false;
+};
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
+
+fs::path systemPath(const std::string& path)
+{
+    std::string p = path;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return fs::path(p);
+}
+
+std::string folderOf(const std::string& path)
+{
+    auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool isHidden(const fs::path& p)
+{
+    auto name = p.filename().string();
+    return !name.empty() && name[0] == '.';
+}
+
+// Every file that a specification names, in directory order sorted by name.
+std::vector<fs::path> filesMatching(const std::string& spec, bool recurse, bool hidden)
+{
+    std::vector<fs::path> found;
+    std::string pattern = BareName(spec);
+    std::string folder = folderOf(spec);
+    fs::path dir = folder.empty() ? fs::current_path() : systemPath(folder);
+    if (pattern.find_first_of("*?") == std::string::npos && !recurse) {
+        fs::path exact = dir / pattern;
+        std::error_code ec;
+        if (fs::is_regular_file(exact, ec))
+            found.push_back(exact);
+        return found;
+    }
+    std::error_code ec;
+    auto consider = [&](const fs::directory_entry& entry) {
+        if (entry.is_regular_file(ec) && WildcardMatch(pattern, entry.path().filename().string())
+            && (hidden || !isHidden(entry.path())))
+            found.push_back(entry.path());
+    };
+    if (recurse) {
+        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            consider(*it);
+    } else {
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            consider(*it);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string entryNameFor(const fs::path& file, bool dirNames)
+{
+    if (!dirNames)
+        return file.filename().string();
+    std::string name = file.relative_path().generic_string();
+    return name;
+}
+
+time_t fileTime(const fs::path& p)
+{
+    std::error_code ec;
+    auto t = fs::last_write_time(p, ec);
+    if (ec)
+        return 0;
+    return std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(t));
+}
+
+time_t entryTime(zip_t* archive, zip_int64_t index)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME))
+        return st.mtime;
+    return 0;
+}
+
+// An entry name is safe when, once folders are dropped or kept, it stays inside the target folder.
+bool safeEntryPath(const std::string& name, bool dirNames, fs::path& relative)
+{
+    std::string n = name;
+    std::replace(n.begin(), n.end(), '\\', '/');
+    if (!dirNames)
+        n = BareName(n);
+    if (n.empty() || n.front() == '/' || n.back() == '/')
+        return false;
+    fs::path p(n);
+    for (const auto& part : p) {
+        auto s = part.string();
+        if (s == ".." || s == "." || s.empty() || s.find(':') != std::string::npos)
+            return false;
+    }
+    relative = p;
+    return true;
+}
+
+bool readEntry(zip_t* archive, zip_uint64_t index, std::string& data)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, index, 0, &st) != 0)
+        return false;
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive, index, 0), &zip_fclose);
+    if (!file)
+        return false;
+    data.clear();
+    char buffer[65536];
+    for (;;) {
+        zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    return !(st.valid & ZIP_STAT_SIZE) || data.size() == st.size;
+}
+
+bool writeFileAtomically(const fs::path& target, const std::string& data)
+{
+    fs::path temp = target;
+    temp += ".~zx";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool matchesAny(const std::vector<std::string>& specs, const std::string& name)
+{
+    std::string bare = BareName(name);
+    return std::any_of(specs.begin(), specs.end(), [&](const std::string& spec) {
+        return WildcardMatch(spec, name) || WildcardMatch(spec, bare);
+    });
+}
+
+} // namespace
+
+bool WildcardMatch(const std::string& pattern, const std::string& name)
+{
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    size_t p = 0, n = 0, starP = std::string::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+std::string BareName(const std::string& path)
+{
+    auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
+{
+    Reporter report(callback);
+    int errorCode = 0;
+    ArchivePtr archive(zip_open(systemPath(request.archive).c_str(), ZIP_CREATE, &errorCode));
+    if (!archive) {
+        report.message(kMsgCannotOpenArchive, "Cannot open zip file " + request.archive);
+        return 0;
+    }
+    int level = std::clamp(request.level, 0, 9);
+    std::vector<fs::path> stored;
+    for (const auto& spec : request.specs) {
+        for (const auto& file : filesMatching(spec, request.recurseDirs, request.hiddenFiles)) {
+            if (report.stopped())
+                break;
+            std::string name = entryNameFor(file, request.dirNames);
+            zip_int64_t existing = zip_name_locate(archive.get(), name.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
+            if (request.freshen && !request.update && existing < 0)
+                continue;
+            if ((request.freshen || request.update) && existing >= 0
+                && fileTime(file) <= entryTime(archive.get(), existing))
+                continue;
+            std::error_code ec;
+            auto size = static_cast<int64_t>(fs::file_size(file, ec));
+            report.send(ZipAction::NewFile, 0, size, name);
+            zip_source_t* source = zip_source_file(archive.get(), file.c_str(), 0, -1);
+            zip_int64_t index = source ? zip_file_add(archive.get(), name.c_str(), source,
+                                                      ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW)
+                                       : -1;
+            if (index < 0) {
+                if (source)
+                    zip_source_free(source);
+                report.message(kMsgCannotAddFile, "Cannot add " + file.string());
+                continue;
+            }
+            zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
+                                     level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                     static_cast<zip_uint32_t>(level));
+            zip_file_set_mtime(archive.get(), static_cast<zip_uint64_t>(index), fileTime(file), 0);
+            stored.push_back(file);
+            report.send(ZipAction::Progress, 0, 0, " ");
+        }
+    }
+    if (report.stopped()) {
+        report.message(kMsgStopped, "Stopped by the user");
+        return 0;
+    }
+    // zip_close writes a new archive beside the old one and renames it over: either the whole new
+    // archive is there or the old one is untouched.
+    if (zip_close(archive.get()) != 0) {
+        report.message(kMsgCannotWriteArchive,
+                       std::string("Cannot write zip file: ") + zip_strerror(archive.get()));
+        return 0;
+    }
+    archive.release();
+    if (request.move) {
+        for (const auto& file : stored) {
+            std::error_code ec;
+            fs::remove(file, ec);
+        }
+    }
+    report.send(ZipAction::EndOfBatch, 0, 0, " ");
+    return static_cast<int>(stored.size());
+}
+
+int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
+{
+    Reporter report(callback);
+    int errorCode = 0;
+    ArchivePtr archive(zip_open(systemPath(request.archive).c_str(), ZIP_RDONLY, &errorCode));
+    if (!archive) {
+        report.message(kMsgCannotOpenArchive, "Cannot open zip file " + request.archive);
+        return 0;
+    }
+    fs::path base = request.baseDir.empty() ? fs::current_path() : systemPath(request.baseDir);
+    int done = 0;
+    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count && !report.stopped(); ++i) {
+        auto index = static_cast<zip_uint64_t>(i);
+        const char* raw = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
+        if (!raw)
+            continue;
+        std::string name = raw;
+        if (!name.empty() && name.back() == '/')
+            continue;  // a folder entry
+        if (!matchesAny(request.specs, name))
+            continue;
+        fs::path relative;
+        if (!safeEntryPath(name, request.dirNames, relative)) {
+            report.message(kMsgUnsafeEntryName, "Entry skipped, unsafe name: " + name);
+            continue;
+        }
+        fs::path target = base / relative;
+        std::error_code ec;
+        bool exists = fs::exists(target, ec);
+        if (!request.test) {
+            if (request.freshen && !request.update && !exists)
+                continue;
+            if ((request.freshen || request.update) && exists
+                && entryTime(archive.get(), i) <= fileTime(target))
+                continue;
+            if (exists && !request.overwrite && !request.freshen && !request.update)
+                continue;
+        }
+        std::string data;
+        report.send(ZipAction::NewFile, 0, 0, name);
+        if (!readEntry(archive.get(), index, data)) {
+            report.message(kMsgCannotReadEntry, "Damaged entry: " + name);
+            continue;
+        }
+        if (!request.test) {
+            if (request.dirNames)
+                fs::create_directories(target.parent_path(), ec);
+            if (!writeFileAtomically(target, data)) {
+                report.message(kMsgCannotWriteFile, "Cannot write " + target.string());
+                continue;
+            }
+        }
+        report.send(ZipAction::Progress, 0, 0, " ");
+        ++done;
+    }
+    if (report.stopped())
+        report.message(kMsgStopped, "Stopped by the user");
+    report.send(ZipAction::EndOfBatch, 0, 0, " ");
+    return done;
+}
+
+} // namespace platform

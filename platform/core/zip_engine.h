@@ -1,0 +1,66 @@
+#pragma once
+
+// The zip engine behind the project archive component: packs named files into a standard zip
+// archive and extracts entries from one. It reports through a callback as the separately loaded
+// engines of the original did: a new file begins, progress, end of batch, messages.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class ZipAction : int32_t {
+    NewFile = 1,  // text: the file name, size: its size
+    Progress = 2,
+    EndOfBatch = 3,
+    Message = 4,  // code and text of a message
+};
+
+struct ZipEngineEvent {
+    ZipAction action = ZipAction::Message;
+    int32_t code = 0;
+    int64_t size = 0;
+    std::string text;
+};
+
+// Returns false to ask the engine to stop.
+using ZipEngineCallback = std::function<bool(const ZipEngineEvent&)>;
+
+struct ZipAddRequest {
+    std::string archive;              // path of the archive, created when missing
+    std::vector<std::string> specs;   // file paths; the name part may hold * and ?
+    int level = 9;                    // deflate level 0..9
+    bool dirNames = false;            // store the folders of the names, else bare names
+    bool recurseDirs = false;         // also match in the folders below each spec's folder
+    bool move = false;                // delete each file once it is stored
+    bool freshen = false;             // only replace entries already in the archive, when newer
+    bool update = false;              // add new files and replace entries that are older
+    bool hiddenFiles = false;         // include files whose name starts with "."
+};
+
+struct UnzRequest {
+    std::string archive;
+    std::vector<std::string> specs;   // entry names; * and ? match, case-insensitively
+    std::string baseDir;              // folder to extract into
+    bool dirNames = false;            // recreate the entries' folders, else bare names
+    bool overwrite = false;           // replace existing files
+    bool freshen = false;             // only replace existing files that are older
+    bool update = false;              // extract new files and replace older ones
+    bool test = false;                // read and check every matching entry, write nothing
+};
+
+// Each returns the number of files stored or extracted; 0 when nothing was done. Failures are
+// reported through the callback as messages before the call returns.
+int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback);
+int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback);
+
+// Case-insensitive match of a name against a pattern with * and ?, as the system's file
+// specifications did.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+// The file name without its folders; "\" and "/" both separate folders.
+std::string BareName(const std::string& path);
+
+} // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/core/zip_engine.h"
 
+#include "platform/core/system_path.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -49,13 +51,6 @@ struct ArchiveCloser {
 };
 using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
 
-fs::path systemPath(const std::string& path)
-{
-    std::string p = path;
-    std::replace(p.begin(), p.end(), '\\', '/');
-    return fs::path(p);
-}
-
 std::string folderOf(const std::string& path)
 {
     auto slash = path.find_last_of("\\/");
@@ -74,7 +69,7 @@ std::vector<fs::path> filesMatching(const std::string& spec, bool recurse, bool 
     std::vector<fs::path> found;
     std::string pattern = BareName(spec);
     std::string folder = folderOf(spec);
-    fs::path dir = folder.empty() ? fs::current_path() : systemPath(folder);
+    fs::path dir = folder.empty() ? fs::current_path() : SystemPath(folder);
     if (pattern.find_first_of("*?") == std::string::npos && !recurse) {
         fs::path exact = dir / pattern;
         std::error_code ec;
@@ -84,7 +79,7 @@ std::vector<fs::path> filesMatching(const std::string& spec, bool recurse, bool 
     }
     std::error_code ec;
     auto consider = [&](const fs::directory_entry& entry) {
-        if (entry.is_regular_file(ec) && WildcardMatch(pattern, entry.path().filename().string())
+        if (entry.is_regular_file(ec) && WildcardMatch(pattern, AnsiPath(entry.path().filename()))
             && (hidden || !isHidden(entry.path())))
             found.push_back(entry.path());
     };
@@ -102,9 +97,8 @@ std::vector<fs::path> filesMatching(const std::string& spec, bool recurse, bool 
 std::string entryNameFor(const fs::path& file, bool dirNames)
 {
     if (!dirNames)
-        return file.filename().string();
-    std::string name = file.relative_path().generic_string();
-    return name;
+        return AnsiPath(file.filename());
+    return AnsiPath(file.relative_path().generic_string());
 }
 
 time_t fileTime(const fs::path& p)
@@ -140,7 +134,7 @@ bool safeEntryPath(const std::string& name, bool dirNames, fs::path& relative)
         if (s == ".." || s == "." || s.empty() || s.find(':') != std::string::npos)
             return false;
     }
-    relative = p;
+    relative = SystemPath(n);
     return true;
 }
 
@@ -235,7 +229,7 @@ int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
 {
     Reporter report(callback);
     int errorCode = 0;
-    ArchivePtr archive(zip_open(systemPath(request.archive).c_str(), ZIP_CREATE, &errorCode));
+    ArchivePtr archive(zip_open(SystemPath(request.archive).c_str(), ZIP_CREATE, &errorCode));
     if (!archive) {
         report.message(kMsgCannotOpenArchive, "Cannot open zip file " + request.archive);
         return 0;
@@ -263,7 +257,7 @@ int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
             if (index < 0) {
                 if (source)
                     zip_source_free(source);
-                report.message(kMsgCannotAddFile, "Cannot add " + file.string());
+                report.message(kMsgCannotAddFile, "Cannot add " + AnsiPath(file));
                 continue;
             }
             zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
@@ -300,12 +294,12 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
 {
     Reporter report(callback);
     int errorCode = 0;
-    ArchivePtr archive(zip_open(systemPath(request.archive).c_str(), ZIP_RDONLY, &errorCode));
+    ArchivePtr archive(zip_open(SystemPath(request.archive).c_str(), ZIP_RDONLY, &errorCode));
     if (!archive) {
         report.message(kMsgCannotOpenArchive, "Cannot open zip file " + request.archive);
         return 0;
     }
-    fs::path base = request.baseDir.empty() ? fs::current_path() : systemPath(request.baseDir);
+    fs::path base = request.baseDir.empty() ? fs::current_path() : SystemPath(request.baseDir);
     int done = 0;
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count && !report.stopped(); ++i) {
@@ -345,7 +339,7 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
             if (request.dirNames)
                 fs::create_directories(target.parent_path(), ec);
             if (!writeFileAtomically(target, data)) {
-                report.message(kMsgCannotWriteFile, "Cannot write " + target.string());
+                report.message(kMsgCannotWriteFile, "Cannot write " + AnsiPath(target));
                 continue;
             }
         }

@@ -153,6 +153,22 @@ TEST_F(ZipArchiverTest, ExtractWithoutOverwriteKeepsExistingFiles)
     EXPECT_EQ(readFile(dir.path() / "proj" / "CASA_BAR.DBF"), "newer");
 }
 
+TEST_F(ZipArchiverTest, AccentedNamesAreCp1252InsideAndUtf8OnDisk)
+{
+    writeFile(dir.path() / "proj" / "A\u00F1o_PRO.DBF", "year");
+    zip.SetZipFilename(dir.file("proj") + "/A\xF1o.KRW");
+    zip.FSpecArgs().push_back(dir.file("proj") + "\\A\xF1o_*.DBF");
+    zip.Add();
+    ASSERT_EQ(zip.Count(), 1);
+    EXPECT_EQ(zip.Entries()[0].FileName, "A\xF1o_PRO.DBF");
+    EXPECT_TRUE(fs::exists(dir.path() / "proj" / "A\u00F1o.KRW"));
+    fs::remove(dir.path() / "proj" / "A\u00F1o_PRO.DBF");
+    zip.ExtrBaseDir = dir.file("proj");
+    zip.FSpecArgs().push_back("*");
+    zip.Extract();
+    EXPECT_EQ(readFile(dir.path() / "proj" / "A\u00F1o_PRO.DBF"), "year");
+}
+
 TEST_F(ZipArchiverTest, CodedMessagesOfMisuse)
 {
     zip.Add();
@@ -192,6 +208,8 @@ struct StubCase {
     bool listed;
 };
 
+void PrintTo(const StubCase& c, std::ostream* os) { *os << "stub of " << c.stubSize << " bytes"; }
+
 class ZipStubTest : public ZipArchiverTest, public ::testing::WithParamInterface<StubCase> {};
 
 TEST_P(ZipStubTest, ArchiveBehindAStub)
@@ -222,6 +240,8 @@ struct SearchFailure {
     std::string bytes;
     std::string message;
 };
+
+void PrintTo(const SearchFailure& c, std::ostream* os) { *os << c.message; }
 
 class ZipSearchTest : public ZipArchiverTest, public ::testing::WithParamInterface<SearchFailure> {};
 

@@ -1,0 +1,27 @@
+#pragma once
+
+// Lotus 1-2-3 worksheet files (WK1, release 2 records), written cell by cell. One worksheet is
+// open at a time. Columns and rows are 0-based as the format counts them.
+
+#include <cstdint>
+#include <string>
+
+namespace frame {
+
+// Creates name + ".WK1" (replacing an existing file) and writes its beginning record.
+void Wk1Abre(const std::string& name);
+// Writes the end record and closes the file.
+void Wk1Cierra();
+void Wk1AnchoColumna(uint16_t column, uint8_t width);
+// A whole number; one outside the 16-bit range of the integer cell is written as a number cell
+// with no decimals, so that the sheet shows the value itself.
+void Wk1Entero(uint16_t column, uint16_t row, int32_t value);
+void Wk1Numero(uint16_t column, uint16_t row, double value);
+// A label with its alignment prefix: "'" left, "^" centred, '"' right. An empty text is written
+// as "-"; a text is cut to 230 characters.
+void Wk1Rotulo(uint16_t column, uint16_t row, const std::string& text, char prefix);
+void Wk1RotuloIzquierda(uint16_t column, uint16_t row, const std::string& text);
+void Wk1RotuloCentro(uint16_t column, uint16_t row, const std::string& text);
+void Wk1RotuloDerecha(uint16_t column, uint16_t row, const std::string& text);
+
+} // namespace frame

@@ -10,7 +10,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   python3 python3-dbfread python3-dbf python3-pil
   giflib-tools gifsicle libgif-dev
-  libreoffice-calc-nogui
+  libreoffice-calc-nogui ffmpeg
   locales
 )
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Button and icon flags of a message box, with the values the engine passes.
+enum MessageBoxFlag : uint16_t {
+    MbOk = 0x0000,
+    MbOkCancel = 0x0001,
+    MbYesNo = 0x0004,
+    MbIconStop = 0x0010,
+    MbIconQuestion = 0x0020,
+    MbIconWarning = 0x0030,
+    MbIconInformation = 0x0040,
+};
+
+// Button a message box answers with.
+enum MessageBoxResult : int { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
+
+// Shows a message to the user. The headless default writes it to standard error and answers OK;
+// the user interface installs a window-based one.
+class MessageBoxService {
+public:
+    virtual ~MessageBoxService() = default;
+    virtual int show(const std::string& text, const std::string& caption, uint16_t flags) = 0;
+};
+
+MessageBoxService& messageBoxService();
+// Installs a service; nullptr brings back the headless default. The caller keeps ownership.
+void setMessageBoxService(MessageBoxService* service);
+
+// Ends the program after an error nobody handled: shows the text and exits with the given code.
+// Tests install a handler that throws instead; an empty handler brings back the default.
+using HaltHandler = std::function<void(const std::string& text, const std::string& caption, int exitCode)>;
+void setHaltHandler(HaltHandler handler);
+void haltProgram(const std::string& text, const std::string& caption, int exitCode);
+
+} // namespace platform

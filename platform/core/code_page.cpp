@@ -153,6 +153,43 @@ void oemToAnsiInPlace(uint8_t* bytes, size_t count)
         bytes[i] = table[bytes[i]];
 }
 
+uint8_t ansiUpper(uint8_t c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return static_cast<uint8_t>(c - 0x20);
+    switch (c) {
+    case 0x9A: // s caron
+    case 0x9C: // oe
+    case 0x9E: // z caron
+        return static_cast<uint8_t>(c - 0x10);
+    case 0xFF: // y diaeresis
+        return 0x9F;
+    default:
+        return c;
+    }
+}
+
+uint8_t ansiLower(uint8_t c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return static_cast<uint8_t>(c + 0x20);
+    switch (c) {
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+        return static_cast<uint8_t>(c + 0x10);
+    case 0x9F:
+        return 0xFF;
+    default:
+        return c;
+    }
+}
+
+bool isAnsiAlpha(uint8_t c)
+{
+    return ansiUpper(c) != c || ansiLower(c) != c || c == 0xAA || c == 0xBA || c == 0xB5 || c == 0xDF;
+}
+
 char16_t ansiToUnicode(uint8_t c)
 {
     return kAnsiToUnicode[c];

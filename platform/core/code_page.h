@@ -18,6 +18,11 @@ std::string oemToAnsi(std::string_view text);
 void ansiToOemInPlace(uint8_t* bytes, size_t count);
 void oemToAnsiInPlace(uint8_t* bytes, size_t count);
 
+// Letter case and letters by the CP1252 rules (accented letters included).
+uint8_t ansiUpper(uint8_t c);
+uint8_t ansiLower(uint8_t c);
+bool isAnsiAlpha(uint8_t c);
+
 // CP1252 text to and from UTF-8 (file names at the system calls, strings of the user interface).
 // The five bytes CP1252 leaves undefined stand for the control characters of the same number;
 // a character CP1252 lacks, or an invalid UTF-8 sequence, becomes "?".

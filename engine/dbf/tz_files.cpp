@@ -1,0 +1,80 @@
+#include "engine/dbf/tz_files.h"
+
+#include "engine/dbf/tz_common.h"
+#include "engine/dbf/tz_error.h"
+#include "platform/core/dos_error.h"
+#include "platform/core/file_paths.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace tz {
+
+namespace {
+
+constexpr int32_t kUnknownFreeSpace = 2147483647;
+
+} // namespace
+
+bool FileExists(std::string_view name)
+{
+    if (platform::hasWildcards(name))
+        return !platform::listMatching(name).empty();
+    struct stat st {};
+    return stat(platform::resolvePath(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+void EraseFiles(std::string_view pattern)
+{
+    TzErrorCode = 0;
+    if (!platform::hasWildcards(pattern)) {
+        if (unlink(platform::resolvePath(pattern).c_str()) != 0)
+            SetError(platform::dosErrorFromErrno(errno), "Error erasing " + std::string(pattern));
+        return;
+    }
+    std::string full = FullFileName(pattern);
+    auto files = platform::listMatching(full);
+    if (files.empty()) {
+        // As the failed directory search left it: a number without a message or a handler.
+        TzErrorCode = platform::DosFileNotFound;
+        return;
+    }
+    int failed = 0;
+    for (const auto& file : files)
+        if (unlink(platform::toNativePath(file).c_str()) != 0)
+            ++failed;
+    if (failed > 0)
+        SetError(platform::DosAccessDenied,
+                 "Could not erase " + std::to_string(failed) + " files like " + full);
+}
+
+std::string UniqueFilename()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = tmp && *tmp ? tmp : "/tmp";
+    std::string name = folder + "/TZPXXXXXX.TMP";
+    int fd = mkstemps(name.data(), 4);
+    if (fd < 0) {
+        SetError(platform::dosErrorFromErrno(errno), "Error requesting unique file name [UniqueFilename]");
+        return {};
+    }
+    close(fd);
+    return platform::fromNativePath(name);
+}
+
+int32_t DiskFreeKB(std::string_view path)
+{
+    std::string native = path.empty() ? std::string(".") : platform::resolvePath(path);
+    struct statvfs fs {};
+    if (statvfs(native.c_str(), &fs) != 0)
+        return kUnknownFreeSpace;
+    unsigned long long kb = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize / 1024;
+    return static_cast<int32_t>(std::min<unsigned long long>(kb, kUnknownFreeSpace));
+}
+
+} // namespace tz

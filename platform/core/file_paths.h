@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// File names as the core holds them (CP1252, "\" or "/" between folders, written in any case)
+// and as the system takes them (UTF-8, "/"). Projects written on Windows arrive as "CASA.KTX" or
+// "casa.ktx": an existing file is found whatever the case of its name, and a new file keeps the
+// case it was given.
+namespace platform {
+
+// "/" for "\" and UTF-8 for CP1252, nothing else changed.
+std::string toNativePath(std::string_view path);
+std::string fromNativePath(std::string_view nativePath);
+
+// The system path of the existing file or folder whose name matches the given one when letter
+// case is ignored (an exact match first); a part that matches nothing is kept as given, so the
+// result also names a file that is still to be created.
+std::string resolvePath(std::string_view path);
+
+// The files (not folders, not hidden) of the pattern's folder whose names match its last part;
+// "*" and "?" as wildcards, case ignored, "*.*" matching every name. CP1252 paths, sorted.
+std::vector<std::string> listMatching(std::string_view pattern);
+
+bool hasWildcards(std::string_view path);
+
+} // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A file opened with a share mode and byte-range locks, as the table engine expects of Windows.
+// Linux locks are advisory, so every program of the system follows one scheme: locks are open
+// file description locks (F_OFD_SETLK), which belong to one open file and therefore conflict
+// between two opens in one process too; an open file holds a read lock on a presence byte, an
+// exclusive open also holds one on an exclusive byte. An exclusive open is refused while another
+// open holds the presence byte, a shared open while another holds the exclusive byte. Both bytes
+// lie far beyond the lock regions of the tables. Every result is a DOS error number, 0 for success.
+namespace platform {
+
+enum class FileAccess { ReadOnly, ReadWrite };
+enum class FileShare { DenyNone, Exclusive };
+
+class SharedFile {
+public:
+    SharedFile() = default;
+    SharedFile(const SharedFile&) = delete;
+    SharedFile& operator=(const SharedFile&) = delete;
+    SharedFile(SharedFile&& other) noexcept;
+    SharedFile& operator=(SharedFile&& other) noexcept;
+    ~SharedFile();
+
+    // Opens an existing file, found whatever the case of its name (CP1252 path).
+    uint16_t open(std::string_view path, FileAccess access, FileShare share);
+    // Creates the file, or truncates an existing one of that name, for shared read-write use.
+    uint16_t create(std::string_view path);
+    uint16_t close();
+    bool isOpen() const { return fd_ >= 0; }
+    FileShare share() const { return share_; }
+
+    uint16_t readAt(uint64_t offset, void* buffer, size_t count, size_t& got);
+    // A short write is DosDiskFull.
+    uint16_t writeAt(uint64_t offset, const void* buffer, size_t count);
+    uint16_t size(uint64_t& bytes) const;
+    uint16_t truncate(uint64_t bytes);
+    uint16_t flush();
+
+    // Switches between shared and exclusive use without reopening; refused (32) while another
+    // open holds the file.
+    uint16_t changeShare(FileShare share);
+
+    // Write lock of a region, one attempt; refused as DosLockViolation (33).
+    uint16_t lockRegion(uint64_t offset, uint64_t length);
+    uint16_t unlockRegion(uint64_t offset, uint64_t length);
+
+private:
+    uint16_t takeShare(FileShare share);
+    int fd_ = -1;
+    FileShare share_ = FileShare::DenyNone;
+};
+
+} // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/core/dos_error.h"
 #include "platform/core/in_out_error.h"
-#include "platform/core/system_path.h"
+#include "platform/core/file_paths.h"
 
 #include <cstdio>
 #include <cstring>
@@ -81,7 +81,7 @@ void writeNumber(uint16_t column, uint16_t row, double value, uint8_t format)
 void Wk1Abre(const std::string& name)
 {
     nombreWk1 = name + ".WK1";
-    ArchivoWk1.reset(std::fopen(platform::SystemPath(nombreWk1).c_str(), "wb"));
+    ArchivoWk1.reset(std::fopen(platform::resolvePath(nombreWk1).c_str(), "wb"));
     if (!ArchivoWk1)
         platform::RaiseInOutError(nombreWk1);
     Record r(kBof, 2);

@@ -1,6 +1,6 @@
 #include "frame/util/zip_archiver.h"
 
-#include "platform/core/system_path.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/core/zip_engine.h"
 
@@ -23,15 +23,18 @@ constexpr int64_t kMaxStubSearch = 60000;
 constexpr size_t kSFXBlock = 8192;
 constexpr size_t kMaxSFXTexts = 250;
 
+fs::path nativePath(const std::string& ansiPath) { return fs::path(platform::resolvePath(ansiPath)); }
+std::string ansiName(const fs::path& path) { return platform::fromNativePath(path.string()); }
+
 bool fileExists(const std::string& path)
 {
     std::error_code ec;
-    return !path.empty() && fs::is_regular_file(platform::SystemPath(path), ec);
+    return !path.empty() && fs::is_regular_file(nativePath(path), ec);
 }
 
 std::string upperExtension(const std::string& path)
 {
-    std::string ext = platform::SystemPath(path).extension().string();
+    std::string ext = nativePath(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return ext;
@@ -328,14 +331,14 @@ void TZipArchiver::Extract()
         LoadUnzEng();
 
     std::error_code ec;
-    fs::path base = platform::SystemPath(ExtrBaseDir);
+    fs::path base = nativePath(ExtrBaseDir);
     if (!ExtrBaseDir.empty() && fs::is_directory(base, ec))
         fs::current_path(base, ec);
 
     platform::UnzRequest request;
     request.archive = zipFilename_;
     request.specs = fSpecArgs_;
-    request.baseDir = platform::AnsiPath(fs::current_path(ec));
+    request.baseDir = ansiName(fs::current_path(ec));
     request.dirNames = ExtrOptions.count(TExtrOption::ExtrDirNames) > 0;
     request.overwrite = ExtrOptions.count(TExtrOption::ExtrOverWrite) > 0;
     request.update = ExtrOptions.count(TExtrOption::ExtrUpdate) > 0;
@@ -360,9 +363,9 @@ void TZipArchiver::List()
     entries_.clear();
     stubOffset_ = 0;
     if (fileExists(zipFilename_)) {
-        std::ifstream in(platform::SystemPath(zipFilename_), std::ios::binary);
+        std::ifstream in(nativePath(zipFilename_), std::ios::binary);
         std::error_code ec;
-        auto size = static_cast<int64_t>(fs::file_size(platform::SystemPath(zipFilename_), ec));
+        auto size = static_cast<int64_t>(fs::file_size(nativePath(zipFilename_), ec));
         DirectoryReader reader(in, size, entries_);
         std::string failure = reader.read(stubOffset_);
         if (!failure.empty())
@@ -377,12 +380,12 @@ std::string TZipArchiver::findSFXStub() const
     if (fileExists(SFXPath))
         return SFXPath;
     std::error_code ec;
-    for (const fs::path& folder : {fs::current_path(ec), programFolder(), platform::SystemPath(dllDirectory_)}) {
+    for (const fs::path& folder : {fs::current_path(ec), programFolder(), nativePath(dllDirectory_)}) {
         if (folder.empty())
             continue;
         fs::path candidate = folder / "ZIPSFX.BIN";
         if (fs::is_regular_file(candidate, ec))
-            return platform::AnsiPath(candidate);
+            return ansiName(candidate);
     }
     return std::string();
 }
@@ -411,13 +414,13 @@ bool TZipArchiver::convertSFX(bool newArchive)
     }
     fs::path target;
     if (newArchive) {
-        target = platform::SystemPath(zipFilename_);
+        target = nativePath(zipFilename_);
     } else {
         if (upperExtension(zipFilename_) != ".ZIP") {
             ReportMessage(803, "Error: input file is not a zip file");
             return false;
         }
-        target = platform::SystemPath(zipFilename_);
+        target = nativePath(zipFilename_);
         target.replace_extension(".exe");
     }
 
@@ -428,7 +431,7 @@ bool TZipArchiver::convertSFX(bool newArchive)
         return false;
     };
     {
-        std::ifstream in(platform::SystemPath(stub), std::ios::binary);
+        std::ifstream in(nativePath(stub), std::ios::binary);
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
         if (!in || !out || !copyBlocks(in, out))
             return fail();
@@ -455,16 +458,16 @@ bool TZipArchiver::convertSFX(bool newArchive)
             out.write(reinterpret_cast<const char*>(kEmptyEnd), sizeof kEmptyEnd);
             return out.good() || fail();
         }
-        std::ifstream archive(platform::SystemPath(zipFilename_), std::ios::binary);
+        std::ifstream archive(nativePath(zipFilename_), std::ios::binary);
         if (!archive || !copyBlocks(archive, out))
             return fail();
     }
     std::error_code ec;
-    auto expected = fs::file_size(platform::SystemPath(stub), ec) + 256 + fs::file_size(platform::SystemPath(zipFilename_), ec);
+    auto expected = fs::file_size(nativePath(stub), ec) + 256 + fs::file_size(nativePath(zipFilename_), ec);
     if (ec || fs::file_size(target, ec) != expected)
         return fail();
-    fs::remove(platform::SystemPath(zipFilename_), ec);
-    SetZipFilename(platform::AnsiPath(target));
+    fs::remove(nativePath(zipFilename_), ec);
+    SetZipFilename(ansiName(target));
     return true;
 }
 

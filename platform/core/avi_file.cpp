@@ -1,6 +1,6 @@
 #include "platform/core/avi_file.h"
 
-#include "platform/core/system_path.h"
+#include "platform/core/file_paths.h"
 
 #include <cstring>
 #include <fstream>
@@ -66,7 +66,7 @@ AviWriter::~AviWriter()
 
 bool AviWriter::Open(const std::string& ansiPath)
 {
-    file_ = std::fopen(SystemPath(ansiPath).c_str(), "wb");
+    file_ = std::fopen(resolvePath(ansiPath).c_str(), "wb");
     return file_ != nullptr;
 }
 
@@ -207,7 +207,7 @@ bool AviWriter::Close()
 
 bool AviReader::Open(const std::string& ansiPath)
 {
-    std::ifstream in(SystemPath(ansiPath), std::ios::binary);
+    std::ifstream in(resolvePath(ansiPath), std::ios::binary);
     if (!in)
         return false;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

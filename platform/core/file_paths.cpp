@@ -121,4 +121,10 @@ bool hasWildcards(std::string_view path)
     return path.find_first_of("*?") != std::string_view::npos;
 }
 
+bool matchesWildcard(std::string_view pattern, std::string_view name)
+{
+    std::string mask = foldCase(pattern);
+    return mask == "*.*" || wildcardMatch(mask, foldCase(name));
+}
+
 } // namespace platform

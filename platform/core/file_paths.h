@@ -25,4 +25,7 @@ std::vector<std::string> listMatching(std::string_view pattern);
 
 bool hasWildcards(std::string_view path);
 
+// Whether a CP1252 name matches a pattern with "*" and "?", case ignored; "*.*" matches every name.
+bool matchesWildcard(std::string_view pattern, std::string_view name);
+
 } // namespace platform

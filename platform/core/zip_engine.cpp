@@ -1,6 +1,6 @@
 #include "platform/core/zip_engine.h"
 
-#include "platform/core/system_path.h"
+#include "platform/core/file_paths.h"
 
 #include <zip.h>
 
@@ -16,6 +16,9 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+fs::path nativePath(const std::string& ansiPath) { return fs::path(resolvePath(ansiPath)); }
+std::string ansiName(const fs::path& path) { return fromNativePath(path.string()); }
 
 // Codes of the engine's own messages.
 constexpr int32_t kMsgCannotOpenArchive = 10;
@@ -69,7 +72,7 @@ std::vector<fs::path> filesMatching(const std::string& spec, bool recurse, bool 
     std::vector<fs::path> found;
     std::string pattern = BareName(spec);
     std::string folder = folderOf(spec);
-    fs::path dir = folder.empty() ? fs::current_path() : SystemPath(folder);
+    fs::path dir = folder.empty() ? fs::current_path() : nativePath(folder);
     if (pattern.find_first_of("*?") == std::string::npos && !recurse) {
         fs::path exact = dir / pattern;
         std::error_code ec;
@@ -79,7 +82,7 @@ std::vector<fs::path> filesMatching(const std::string& spec, bool recurse, bool 
     }
     std::error_code ec;
     auto consider = [&](const fs::directory_entry& entry) {
-        if (entry.is_regular_file(ec) && WildcardMatch(pattern, AnsiPath(entry.path().filename()))
+        if (entry.is_regular_file(ec) && matchesWildcard(pattern, ansiName(entry.path().filename()))
             && (hidden || !isHidden(entry.path())))
             found.push_back(entry.path());
     };
@@ -97,8 +100,8 @@ std::vector<fs::path> filesMatching(const std::string& spec, bool recurse, bool 
 std::string entryNameFor(const fs::path& file, bool dirNames)
 {
     if (!dirNames)
-        return AnsiPath(file.filename());
-    return AnsiPath(file.relative_path().generic_string());
+        return ansiName(file.filename());
+    return ansiName(file.relative_path().generic_string());
 }
 
 time_t fileTime(const fs::path& p)
@@ -134,7 +137,7 @@ bool safeEntryPath(const std::string& name, bool dirNames, fs::path& relative)
         if (s == ".." || s == "." || s.empty() || s.find(':') != std::string::npos)
             return false;
     }
-    relative = SystemPath(n);
+    relative = nativePath(n);
     return true;
 }
 
@@ -190,34 +193,11 @@ bool matchesAny(const std::vector<std::string>& specs, const std::string& name)
 {
     std::string bare = BareName(name);
     return std::any_of(specs.begin(), specs.end(), [&](const std::string& spec) {
-        return WildcardMatch(spec, name) || WildcardMatch(spec, bare);
+        return matchesWildcard(spec, name) || matchesWildcard(spec, bare);
     });
 }
 
 } // namespace
-
-bool WildcardMatch(const std::string& pattern, const std::string& name)
-{
-    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-    size_t p = 0, n = 0, starP = std::string::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (starP != std::string::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
-}
 
 std::string BareName(const std::string& path)
 {
@@ -229,7 +209,7 @@ int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
 {
     Reporter report(callback);
     int errorCode = 0;
-    ArchivePtr archive(zip_open(SystemPath(request.archive).c_str(), ZIP_CREATE, &errorCode));
+    ArchivePtr archive(zip_open(nativePath(request.archive).c_str(), ZIP_CREATE, &errorCode));
     if (!archive) {
         report.message(kMsgCannotOpenArchive, "Cannot open zip file " + request.archive);
         return 0;
@@ -257,7 +237,7 @@ int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
             if (index < 0) {
                 if (source)
                     zip_source_free(source);
-                report.message(kMsgCannotAddFile, "Cannot add " + AnsiPath(file));
+                report.message(kMsgCannotAddFile, "Cannot add " + ansiName(file));
                 continue;
             }
             zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
@@ -294,12 +274,12 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
 {
     Reporter report(callback);
     int errorCode = 0;
-    ArchivePtr archive(zip_open(SystemPath(request.archive).c_str(), ZIP_RDONLY, &errorCode));
+    ArchivePtr archive(zip_open(nativePath(request.archive).c_str(), ZIP_RDONLY, &errorCode));
     if (!archive) {
         report.message(kMsgCannotOpenArchive, "Cannot open zip file " + request.archive);
         return 0;
     }
-    fs::path base = request.baseDir.empty() ? fs::current_path() : SystemPath(request.baseDir);
+    fs::path base = request.baseDir.empty() ? fs::current_path() : nativePath(request.baseDir);
     int done = 0;
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count && !report.stopped(); ++i) {
@@ -339,7 +319,7 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
             if (request.dirNames)
                 fs::create_directories(target.parent_path(), ec);
             if (!writeFileAtomically(target, data)) {
-                report.message(kMsgCannotWriteFile, "Cannot write " + AnsiPath(target));
+                report.message(kMsgCannotWriteFile, "Cannot write " + ansiName(target));
                 continue;
             }
         }

@@ -56,10 +56,6 @@ struct UnzRequest {
 int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback);
 int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback);
 
-// Case-insensitive match of a name against a pattern with * and ?, as the system's file
-// specifications did.
-bool WildcardMatch(const std::string& pattern, const std::string& name);
-
 // The file name without its folders; "\" and "/" both separate folders.
 std::string BareName(const std::string& path);
 

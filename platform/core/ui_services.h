@@ -1,0 +1,93 @@
+#pragma once
+
+// The services through which the core shows something to the user or waits on the window
+// system: the progress box, the hourglass cursor, the file dialogs, input boxes, the help viewer
+// and the message loop. Each has a headless default (nothing shown, the neutral answer); the
+// user interface installs window-based ones, and tests install their own to answer and record.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The progress box shown around every long operation: the caller sets its caption and shows it
+// without making it modal, reports each step, and closes it when done, also after a failure.
+class ProgressBox {
+public:
+    virtual ~ProgressBox() = default;
+    virtual void Muestra(const std::string& caption) = 0;
+    // Shows the step text and lets the message loop run once.
+    virtual void MuestraPaso(const std::string& text) = 0;
+    virtual void Cierra() = 0;
+};
+
+ProgressBox& progressBox();
+// Installs a progress box; nullptr brings back the headless one. The caller keeps ownership.
+void setProgressBox(ProgressBox* box);
+
+// Shows the progress box with a caption and closes it when the scope ends, however it ends.
+class ProgressScope {
+public:
+    explicit ProgressScope(const std::string& caption) { progressBox().Muestra(caption); }
+    ~ProgressScope() { progressBox().Cierra(); }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+    void Paso(const std::string& text) { progressBox().MuestraPaso(text); }
+};
+
+// Lets pending window messages run once (nothing without a user interface).
+void processMessages();
+void setMessagePump(std::function<void()> pump);
+
+// The hourglass cursor for the lifetime of the guard; guards nest.
+class HourglassCursor {
+public:
+    HourglassCursor();
+    ~HourglassCursor();
+    HourglassCursor(const HourglassCursor&) = delete;
+    HourglassCursor& operator=(const HourglassCursor&) = delete;
+};
+// How the user interface shows and restores the busy cursor.
+void setCursorHandler(std::function<void(bool busy)> handler);
+
+struct FileDialogRequest {
+    std::string title;
+    std::string filter;            // "Proyectos KTX (*.KTX)|*.KTX|Kantra_I (*.TXT)|*.TXT"
+    int filterIndex = 1;           // 1-based, as the dialogs count
+    std::string initialDir;
+    std::string fileName;          // proposed name
+    std::string defaultExt;        // without the dot
+    bool confirmOverwrite = false; // save dialogs: ask before replacing a file
+};
+
+// The open and save dialogs: the chosen full path (CP1252), or nothing when cancelled.
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    virtual std::optional<std::string> open(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> save(const FileDialogRequest& request) = 0;
+};
+FileDialogService& fileDialogService();
+void setFileDialogService(FileDialogService* service);
+
+// An input box: the edited text, or nothing when cancelled.
+class InputBoxService {
+public:
+    virtual ~InputBoxService() = default;
+    virtual std::optional<std::string> ask(const std::string& caption, const std::string& prompt,
+                                           const std::string& value) = 0;
+};
+InputBoxService& inputBoxService();
+void setInputBoxService(InputBoxService* service);
+
+// Opens a help file at a context; false when there is no help to show.
+class HelpService {
+public:
+    virtual ~HelpService() = default;
+    virtual bool show(const std::string& helpFile, int context) = 0;
+};
+HelpService& helpService();
+void setHelpService(HelpService* service);
+
+} // namespace platform

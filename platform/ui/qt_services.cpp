@@ -1,0 +1,197 @@
+#include "platform/ui/qt_services.h"
+
+#include "platform/core/message_box.h"
+#include "platform/core/ui_services.h"
+#include "platform/ui/qt_text.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+std::string applicationTitle;
+
+class QtMessageBox : public MessageBoxService {
+public:
+    int show(const std::string& text, const std::string& caption, uint16_t flags) override
+    {
+        QMessageBox box(iconOf(flags), toQString(caption.empty() ? applicationTitle : caption), toQString(text),
+                        buttonsOf(flags), QApplication::activeWindow());
+        return idOf(static_cast<QMessageBox::StandardButton>(box.exec()));
+    }
+
+private:
+    static QMessageBox::Icon iconOf(uint16_t flags)
+    {
+        switch (flags & 0x00F0) {
+        case MbIconStop: return QMessageBox::Critical;
+        case MbIconQuestion: return QMessageBox::Question;
+        case MbIconWarning: return QMessageBox::Warning;
+        case MbIconInformation: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+        }
+    }
+
+    static QMessageBox::StandardButtons buttonsOf(uint16_t flags)
+    {
+        switch (flags & 0x000F) {
+        case 1: return QMessageBox::Ok | QMessageBox::Cancel;
+        case 2: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+        case 3: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case 4: return QMessageBox::Yes | QMessageBox::No;
+        case 5: return QMessageBox::Retry | QMessageBox::Cancel;
+        default: return QMessageBox::Ok;
+        }
+    }
+
+    static int idOf(QMessageBox::StandardButton button)
+    {
+        switch (button) {
+        case QMessageBox::Ok: return IdOk;
+        case QMessageBox::Cancel: return IdCancel;
+        case QMessageBox::Abort: return 3;
+        case QMessageBox::Retry: return 4;
+        case QMessageBox::Ignore: return 5;
+        case QMessageBox::Yes: return IdYes;
+        case QMessageBox::No: return IdNo;
+        default: return IdCancel;
+        }
+    }
+};
+
+class QtFileDialogs : public FileDialogService {
+public:
+    std::optional<std::string> open(const FileDialogRequest& request) override
+    {
+        return run(request, QFileDialog::AcceptOpen);
+    }
+    std::optional<std::string> save(const FileDialogRequest& request) override
+    {
+        return run(request, QFileDialog::AcceptSave);
+    }
+
+private:
+    static std::optional<std::string> run(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
+    {
+        QFileDialog dialog(QApplication::activeWindow(), toQString(request.title));
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        QStringList filters = qtFileFilters(request.filter);
+        dialog.setNameFilters(filters);
+        if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[request.filterIndex - 1]);
+        if (!request.initialDir.empty())
+            dialog.setDirectory(toQString(request.initialDir));
+        if (!request.fileName.empty())
+            dialog.selectFile(toQString(request.fileName));
+        dialog.setDefaultSuffix(toQString(request.defaultExt));
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return fromQString(dialog.selectedFiles().first());
+    }
+};
+
+class QtInputBox : public InputBoxService {
+public:
+    std::optional<std::string> ask(const std::string& caption, const std::string& prompt,
+                                   const std::string& value) override
+    {
+        bool ok = false;
+        QString text = QInputDialog::getText(QApplication::activeWindow(), toQString(caption), toQString(prompt),
+                                             QLineEdit::Normal, toQString(value), &ok);
+        if (!ok)
+            return std::nullopt;
+        return fromQString(text);
+    }
+};
+
+// Help files are opened with the desktop's viewer for their kind.
+class QtHelp : public HelpService {
+public:
+    bool show(const std::string& helpFile, int) override
+    {
+        QString path = toQString(helpFile);
+        return QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+};
+
+QtMessageBox qtMessageBox;
+QtFileDialogs qtFileDialogs;
+QtInputBox qtInputBox;
+QtHelp qtHelp;
+
+} // namespace
+
+void InstallQtServices(const std::string& title)
+{
+    applicationTitle = title;
+    setMessageBoxService(&qtMessageBox);
+    setFileDialogService(&qtFileDialogs);
+    setInputBoxService(&qtInputBox);
+    setHelpService(&qtHelp);
+    setMessagePump([] { QCoreApplication::processEvents(); });
+    setCursorHandler([](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
+}
+
+void UninstallQtServices()
+{
+    setMessageBoxService(nullptr);
+    setFileDialogService(nullptr);
+    setInputBoxService(nullptr);
+    setHelpService(nullptr);
+    setMessagePump(nullptr);
+    setCursorHandler(nullptr);
+}
+
+QStringList qtFileFilters(const std::string& filter)
+{
+    QStringList parts = toQString(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            QString pattern = p.trimmed();
+            patterns << pattern;
+            if (pattern.toUpper() != pattern.toLower()) {
+                if (pattern != pattern.toLower())
+                    patterns << pattern.toLower();
+                if (pattern != pattern.toUpper())
+                    patterns << pattern.toUpper();
+            }
+        }
+        patterns.removeDuplicates();
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
+    }
+    return filters;
+}
+
+void ShowException(const std::exception& e)
+{
+    messageBoxService().show(e.what(), applicationTitle, MbOk | MbIconStop);
+}
+
+void Guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowException(e);
+    } catch (...) {
+        messageBoxService().show("Error inesperado", applicationTitle, MbOk | MbIconStop);
+    }
+}
+
+} // namespace platform

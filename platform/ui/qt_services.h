@@ -1,0 +1,34 @@
+#pragma once
+
+// The window-based implementations of the platform's user services (message boxes, file dialogs,
+// input boxes, help, the message loop and the busy cursor), and the guard that keeps exceptions
+// from crossing Qt's event handlers.
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace platform {
+
+// Installs the Qt services; the QApplication must exist. `title` captions the message boxes
+// that are given no caption of their own (the class library used the application's title).
+void InstallQtServices(const std::string& title);
+void UninstallQtServices();
+
+// The dialogs' filter text ("Proyectos KTX (*.KTX)|*.KTX|Todos (*.*)|*.*") as Qt's filter list.
+// Linux names keep their case, so each pattern also matches the other letter case.
+QStringList qtFileFilters(const std::string& filter);
+
+// Reports an exception that reached an event handler as the class library's application did: a
+// message box with the exception's text and the application's title.
+void ShowException(const std::exception& e);
+
+// Runs an event handler; no exception leaves it.
+void Guarded(const std::function<void()>& handler);
+
+} // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+
+// Texts cross between the core (CP1252 bytes) and Qt (UTF-16) only here, through the platform's
+// CP1252 table: never Latin-1, never the locale.
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+QString toQString(std::string_view ansi);
+std::string fromQString(const QString& text);
+
+} // namespace platform

@@ -1,0 +1,116 @@
+#include "frame/ui/info_r.h"
+
+#include "platform/core/ui_services.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The application exists for the whole test program, created when the tests start (never at
+// static initialisation: the test lister runs this binary too).
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "frame_ui_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+const frame::TextosPrograma kTextos{"KTX", "KANTRA WINDOWS", "KTX Kantra Windows", "2020.9"};
+
+TEST(TFInfoR, StepsWhileHiddenChangeTheTextOnly)
+{
+    frame::TFInfoR box;
+    box.MuestraPaso("Preparando");
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.LInfo1->text(), "Preparando");
+    box.Muestra("Calculando ..");
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.windowTitle(), "Calculando ..");
+    box.MuestraPaso("Guardando Resultados");
+    EXPECT_EQ(box.LInfo1->text(), "Guardando Resultados");
+    box.Cierra();
+    EXPECT_FALSE(box.isVisible());
+}
+
+TEST(TFInfoR, AnimationRunsOnlyWhileShown)
+{
+    frame::TFInfoR box;
+    box.Muestra("Dimensionando ...");
+    int first = box.Anima->Cuadro();
+    QTest::qWait(250);
+    EXPECT_NE(box.Anima->Cuadro(), first);
+    box.Cierra();
+    int stopped = box.Anima->Cuadro();
+    QTest::qWait(250);
+    EXPECT_EQ(box.Anima->Cuadro(), stopped);
+}
+
+struct ClickCase {
+    const char* sequence;  // I picture, V version, M maker
+    bool opens;
+};
+
+TEST(TFAcer, HiddenSequenceOpensTheCredits)
+{
+    const ClickCase cases[] = {
+        {"IVM", true}, {"M", false}, {"VIM", false}, {"IVIM", true}, {"IM", false}, {"IVVM", true},
+    };
+    for (const auto& c : cases) {
+        frame::TFAcer about(kTextos);
+        int opened = 0;
+        about.MuestraCreditos = [&] { ++opened; };
+        about.show();
+        for (const char* k = c.sequence; *k; ++k) {
+            QLabel* target = *k == 'I' ? about.Image1 : *k == 'V' ? about.Label2 : about.Label4;
+            QTest::mouseClick(target, Qt::LeftButton);
+        }
+        EXPECT_EQ(opened > 0, c.opens) << c.sequence;
+        EXPECT_EQ(about.Label2->text(), "2020.9");
+    }
+}
+
+TEST(TFAcer, SequenceStartsAgainAtEveryShowing)
+{
+    frame::TFAcer about(kTextos);
+    int opened = 0;
+    about.MuestraCreditos = [&] { ++opened; };
+    about.show();
+    QTest::mouseClick(about.Image1, Qt::LeftButton);
+    QTest::mouseClick(about.Label2, Qt::LeftButton);
+    about.hide();
+    about.show();
+    QTest::mouseClick(about.Label4, Qt::LeftButton);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(about.Clicks(), 0);
+}
+
+TEST(TFSpla, CaptionAndTexts)
+{
+    frame::TFSpla splash(kTextos);
+    EXPECT_EQ(splash.windowTitle(), "KTX");
+    EXPECT_EQ(splash.size(), QSize(366, 97));
+    QStringList texts;
+    for (QLabel* l : splash.findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains("KANTRA WINDOWS"));
+    EXPECT_TRUE(texts.contains("Cargando el programa ..."));
+}
+
+} // namespace

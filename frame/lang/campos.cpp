@@ -1,8 +1,11 @@
 #include "frame/lang/campos.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
+
+#include "frame/util/expression_evaluator.h"
 
 namespace frame {
 
@@ -147,8 +150,10 @@ std::string TextoExacto(double v)
 
 bool EsNombreEvaluador(std::string_view nombre)
 {
-    return nombre == "M" || nombre == "T" || nombre == "CM" || nombre == "MM" || nombre == "KG"
-        || nombre == "PI";
+    if (nombre.size() > 2)
+        return false;
+    return std::find(ExpressionEvaluator::Claves.begin(), ExpressionEvaluator::Claves.end(), nombre)
+        != ExpressionEvaluator::Claves.end();
 }
 
 TextoMarcado MarcaVariables(std::string_view texto, const Variables& variables)

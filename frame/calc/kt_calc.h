@@ -39,7 +39,7 @@ public:
     int NodoMecanismo = 0;       // node index where a mechanism was found
     std::int32_t Hipotesis = 0;  // result slot being solved
     bool ConSolicitaciones = true;
-    frame::LimitesBanda Limites; // of the banded system, settable for tests of its failures
+    frame::LimitesBanda Limites; // band width, pivot thresholds and heap of one solution
 
     // The model's creation defaults.
     void IniciaModelo();
@@ -63,9 +63,6 @@ public:
     void EsfuerzosExtremos();
     void Solicitaciones();
     void LiberaMatriz();
-
-    // Solution of a node's degree of freedom 1..3 (the rotation reversed) while the band exists.
-    double Desplazamiento(int nodo, int grado) const { return solver_.Desplazamiento(nodo, grado); }
 
 private:
     // A bar the stiffness method cannot take: no length, or a section or material that is missing

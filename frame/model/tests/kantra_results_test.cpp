@@ -51,6 +51,15 @@ TEST(ReservaResultados, BlocksOutsideTheReservationAreRefused)
     EXPECT_THROW(f.m->ResBarra(1, 1).at(1, 12), std::out_of_range);
 }
 
+// A hypothesis count beyond the capacity (a damaged project record) reserves nothing.
+TEST(ReservaResultados, RefusesMoreSlotsThanTheModelHolds)
+{
+    TKantra m;
+    m.NumHipotesis = 11;
+    EXPECT_FALSE(m.ReservaResultados());
+    EXPECT_EQ(m.ResReservados.slots, 0);
+}
+
 TEST(Envolvente, StartsFromZeroAndTakesMinimumAndMaximum)
 {
     ResultsFixture f;

@@ -38,10 +38,13 @@ TEST(ResultStore, OtherSizesAllocateAndEnvelope)
 TEST(ResultStore, RefusesMoreThanItsCapacity)
 {
     auto store = std::make_unique<TrussStore>();
-    EXPECT_THROW(store->reserveBlocks(13, 1, 1), std::length_error);
-    EXPECT_THROW(store->reserveBlocks(3, 4001, 1), std::length_error);
-    EXPECT_THROW(store->reserveBlocks(3, 1, 1501), std::length_error);
+    ASSERT_TRUE(store->reserveBlocks(3, 2, 2));
+    EXPECT_FALSE(store->reserveBlocks(13, 1, 1));
     EXPECT_EQ(store->ResReservados.slots, 0);
+    EXPECT_THROW(store->ResBarra(1, 1), std::out_of_range) << "a failed reservation leaves no blocks";
+    EXPECT_FALSE(store->reserveBlocks(3, 4001, 1));
+    EXPECT_FALSE(store->reserveBlocks(3, 1, 1501));
+    EXPECT_EQ(store->ResReservados.bars, 0);
 }
 
 TEST(ResultStore, EnvelopeNeedsItsTwoSlots)

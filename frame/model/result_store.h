@@ -163,8 +163,9 @@ public:
     BlockTable<NodeBlock, Layout::maxSlots, Layout::maxNodes> ResNodo;
     ReservedCounts ResReservados;
 
-    // Allocates zeroed blocks for slots 1..slots. On failure nothing stays allocated, the recorded
-    // counts are 0 and the result is false: the caller must not calculate.
+    // Allocates zeroed blocks for slots 1..slots. When memory runs out or the counts exceed the
+    // capacities, nothing stays allocated, the recorded counts are 0 and the result is false: the
+    // caller must not calculate.
     bool reserveBlocks(int slots, int bars, int nodes)
     {
         releaseBlocks();
@@ -173,6 +174,9 @@ public:
             ResExtremos.allocate(slots, bars);
             ResNodo.allocate(slots, nodes);
         } catch (const std::bad_alloc&) {
+            releaseBlocks();
+            return false;
+        } catch (const std::length_error&) {
             releaseBlocks();
             return false;
         }

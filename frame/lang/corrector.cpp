@@ -63,16 +63,21 @@ const std::string& Corrector::TextoMensaje(int numero) const
 
 std::optional<int> Corrector::Corregir(Ocupado& ocupado, const FuenteLineas& fuente, InformeCorreccion& informe)
 {
-    const Ocupado::Turno turno = ocupado.Toma();
-    if (!turno)
+    const TomaOcupado toma(ocupado);
+    if (!toma.Tomado())
         return std::nullopt;
-    return Corregir(turno, fuente, informe);
+    return Corre(fuente, informe);
 }
 
-int Corrector::Corregir(const Ocupado::Turno& turno, const FuenteLineas& fuente, InformeCorreccion& informe)
+int Corrector::CorregirEnCalculo(const Ocupado& ocupado, const FuenteLineas& fuente, InformeCorreccion& informe)
 {
-    if (!turno)
-        throw std::logic_error("La correcci\xF3n necesita el turno del programa");
+    if (!ocupado.Activo())
+        throw std::logic_error("La correcci\xF3n de un c\xE1lculo necesita el c\xE1lculo en curso");
+    return Corre(fuente, informe);
+}
+
+int Corrector::Corre(const FuenteLineas& fuente, InformeCorreccion& informe)
+{
     informe_ = &informe;
     errores_ = 0;
     erroresLogicos_ = 0;

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/calc/corrida.h"
 #include "frame/lang/campos.h"
 #include "frame/lang/informe.h"
 #include "frame/lang/lineas.h"
-#include "frame/lang/ocupado.h"
 #include "frame/lang/variables.h"
 #include "frame/util/expression_evaluator.h"
 
@@ -82,13 +82,14 @@ public:
     Corrector(const Corrector&) = delete;
     Corrector& operator=(const Corrector&) = delete;
 
-    // Checks the text of `fuente` into the model, reporting into `informe`. Runs only when `turno`
-    // is a held turn of the program's busy guard (throws std::logic_error otherwise); the turn stays
-    // the caller's. Returns the new project state, 5 without errors and 2 with errors. When an
-    // exception leaves the check, the model is still copied, the state is 2 and the exception goes on.
-    int Corregir(const Ocupado::Turno& turno, const FuenteLineas& fuente, InformeCorreccion& informe);
-    // The same, taking the turn itself; nothing is done and nothing returned when `ocupado` is busy.
+    // Checks the text of `fuente` into the model, reporting into `informe`, and returns the new
+    // project state: 5 without errors, 2 with errors. Nothing is done, and nothing returned, while
+    // `ocupado` is held: a check or a calculation is under way. When an exception leaves the check,
+    // the model is still copied, the state is 2 and the exception goes on.
     std::optional<int> Corregir(Ocupado& ocupado, const FuenteLineas& fuente, InformeCorreccion& informe);
+    // The check that a calculation run makes before it calculates, while the run holds `ocupado`.
+    // Throws std::logic_error when `ocupado` is not held.
+    int CorregirEnCalculo(const Ocupado& ocupado, const FuenteLineas& fuente, InformeCorreccion& informe);
 
     // The project state the last check left (0 before the first).
     int EstadoProyecto() const { return estadoProyecto_; }
@@ -155,6 +156,7 @@ private:
         long long Vueltas() const { return (hasta - desde) / paso + 1; }
     };
 
+    int Corre(const FuenteLineas& fuente, InformeCorreccion& informe);
     double Evalua(const std::string& texto, int& error);
     std::string SustituyeLoops(std::string texto);
     bool EsClave() const;

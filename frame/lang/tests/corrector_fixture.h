@@ -10,7 +10,7 @@
 #include "frame/lang/informe.h"
 #include "frame/lang/ktx_corrector.h"
 #include "frame/lang/lineas.h"
-#include "frame/lang/ocupado.h"
+#include "frame/calc/corrida.h"
 #include "frame/lang/tests/tablas_memoria.h"
 
 namespace langtest {

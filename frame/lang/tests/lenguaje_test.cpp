@@ -235,22 +235,25 @@ TEST_F(ChequeoKtx, AFailedCopyIsNoCheckedProject)
     EXPECT_FALSE(ocupado.Activo());
 }
 
-TEST_F(ChequeoKtx, NoCheckWhileAnotherRunHoldsTheTurn)
+TEST_F(ChequeoKtx, NoCheckWhileACalculationOrACheckRuns)
 {
     Corrige({ "Nodos", "1 0 0" });
     {
-        const frame::Ocupado::Turno calculo = ocupado.Toma(); // a calculation is running
-        ASSERT_TRUE(calculo);
+        const frame::TomaOcupado calculo(ocupado); // a calculation is running
+        ASSERT_TRUE(calculo.Tomado());
         const auto estado = corrector.Corregir(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos" }), informe);
         EXPECT_FALSE(estado.has_value());
         EXPECT_EQ(modelo.NumNodos, 1); // untouched
-        // The run itself may check with the turn it holds.
-        EXPECT_EQ(corrector.Corregir(calculo, frame::TextoLineas(std::vector<std::string> { "Nodos" }), informe), 2);
+        // The run itself checks the text while it holds the flag.
+        EXPECT_EQ(corrector.CorregirEnCalculo(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos" }), informe),
+            2);
         EXPECT_TRUE(ocupado.Activo());
     }
-    EXPECT_THROW(corrector.Corregir(frame::Ocupado::Turno(), frame::TextoLineas(), informe), std::logic_error);
+    EXPECT_FALSE(ocupado.Activo());
+    EXPECT_THROW(corrector.CorregirEnCalculo(ocupado, frame::TextoLineas(), informe), std::logic_error);
 
-    // A second check started from inside a running one (the copy step runs the window's events) is refused.
+    // A second check started from inside a running one (its copy step lets the window's events run)
+    // is refused.
     std::optional<int> anidado = 0;
     ktx::Corrector reentrante(modelo, [&] {
         anidado = corrector.Corregir(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos" }), informe);
@@ -259,6 +262,7 @@ TEST_F(ChequeoKtx, NoCheckWhileAnotherRunHoldsTheTurn)
     EXPECT_EQ(reentrante.Corregir(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos", "1 0 0" }), otro), 2);
     EXPECT_FALSE(anidado.has_value());
     EXPECT_EQ(modelo.NumNodos, 1);
+    EXPECT_FALSE(ocupado.Activo());
 }
 
 } // namespace

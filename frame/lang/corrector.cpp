@@ -322,7 +322,11 @@ double Corrector::EvaluaValor(const std::string& texto, int& error, std::string&
     // A "$" of the user's own is no variable mark: the field keeps the evaluator's error.
     if (texto.find('$') != std::string::npos)
         return 0.0;
-    const TextoMarcado t = MarcaVariables(SustituyeLoops(texto), variables_);
+    std::string mayusculas = texto;
+    for (char& c : mayusculas)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    const TextoMarcado t = MarcaVariables(SustituyeLoops(mayusculas), variables_);
     marcado = t.marcado;
     return Evalua(t.sustituido, error);
 }

@@ -50,6 +50,7 @@ TEST_F(ChequeoKtx, EvaluaValorMarksAndSubstitutes)
              Caso { "Q", 0, "$Q0" },
              Caso { "2PI", 2 * std::numbers::pi, "2PI" },
              Caso { "5CM", 0.05, "5CM" },
+             Caso { "3a", 6, "3$A0" },
          }) {
         int error = -1;
         std::string marcado;

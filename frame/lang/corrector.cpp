@@ -30,10 +30,7 @@ constexpr double MaxLimiteLoop = 1e9;
 
 } // namespace
 
-Corrector::Corrector(::frame::Lenguaje lenguaje) : lenguaje_(std::move(lenguaje))
-{
-    FactorG = std::numbers::pi / 180.0;
-}
+Corrector::Corrector(::frame::Lenguaje lenguaje) : lenguaje_(std::move(lenguaje)) { }
 
 const std::string& Corrector::Campo(int k) const
 {
@@ -93,7 +90,6 @@ int Corrector::Corre(const FuenteLineas& fuente, InformeCorreccion& informe)
     bool copiado = false;
     try {
         Limpia();
-        IniciaCorreccion();
         CorreLineas(fuente);
         informe.MuestraPaso("Analiza el proyecto");
         ResumenCorreccion(errores_);

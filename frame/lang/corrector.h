@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,7 +76,7 @@ public:
     // Unit factors: model units (t, m, rad) per user unit.
     double FactorF = 1.0;
     double FactorL = 1.0;
-    double FactorG = 0.0;
+    double FactorG = std::numbers::pi / 180.0;
 
     explicit Corrector(Lenguaje lenguaje);
     virtual ~Corrector() = default;
@@ -110,8 +111,6 @@ protected:
     virtual void ChequeosLogicos() = 0;
     virtual CuentasModelo Cuentas() const = 0;
     virtual void CopiaModelo() = 0;
-    // Called at the start of a check, after the machinery has reset its own state.
-    virtual void IniciaCorreccion() { }
 
     // The current line for the readers.
     int NF() const { return nf_; }
@@ -120,8 +119,6 @@ protected:
     void CambiaCampo(int k, std::string texto);
     // Value of field k after typing; 0 when missing or failed.
     double V(int k) const;
-    std::size_t Linea() const { return linea_; }
-    const ::frame::Lenguaje& Definicion() const { return lenguaje_; }
 
     bool PreparaLinea(const std::string& linea);
     bool TipificaCampos(std::initializer_list<TipoCampo> tipos);
@@ -140,7 +137,6 @@ protected:
     void ColoreaLinea(std::size_t i, ClaseLinea clase);
     void LineaMensajes(const std::string& texto = std::string(), const EstiloMensaje& estilo = EstiloNormal);
     void ErrorLogico(const std::string& texto);
-    void EstiloResumen(const EstiloMensaje& estilo) { estiloResumen_ = estilo; }
 
     void ResumenCorreccion(int errores);
 
@@ -181,7 +177,6 @@ private:
     int estadoProyecto_ = 0;
     std::vector<Loop> loops_;
     std::string ultimoMensaje_;
-    EstiloMensaje estiloResumen_;
 };
 
 } // namespace frame

@@ -98,7 +98,7 @@ int Corrector::Corre(const FuenteLineas& fuente, InformeCorreccion& informe)
         CopiaModelo();
     } catch (...) {
         // The model has been emptied and only partly rebuilt: it must never pass for a checked one.
-        estadoProyecto_ = 2;
+        ::frame::EstadoProyecto = 2;
         if (!copiado) {
             try {
                 CopiaModelo();
@@ -112,7 +112,7 @@ int Corrector::Corre(const FuenteLineas& fuente, InformeCorreccion& informe)
     }
     informe.Termina();
     informe_ = nullptr;
-    return estadoProyecto_;
+    return ::frame::EstadoProyecto;
 }
 
 void Corrector::CorreLineas(const FuenteLineas& fuente)
@@ -484,11 +484,11 @@ void Corrector::ResumenCorreccion(int errores)
     LineaMensajes(std::string(), EstiloNegrita);
     if (errores + erroresLogicos_ == 0) {
         LineaMensajes("SIN ERRORES, Puede calcular la estructura", EstiloVerde);
-        estadoProyecto_ = 5;
+        ::frame::EstadoProyecto = 5;
         return;
     }
     LineaMensajes("Debe corregir los Errores para calcular la estructura", EstiloLogico);
-    estadoProyecto_ = 2;
+    ::frame::EstadoProyecto = 2;
     if (!SoloERR) {
         LineaMensajes(" ", EstiloLogico);
         LineaMensajes("Para ver las l\xEDneas con Error, deber\xE1 activar", EstiloLogico);

@@ -15,6 +15,7 @@
 #include "frame/lang/lineas.h"
 #include "frame/lang/variables.h"
 #include "frame/util/expression_evaluator.h"
+#include "frame/util/project_context.h"
 
 namespace frame {
 
@@ -84,16 +85,13 @@ public:
     Corrector& operator=(const Corrector&) = delete;
 
     // Checks the text of `fuente` into the model, reporting into `informe`, and returns the new
-    // project state: 5 without errors, 2 with errors. Nothing is done, and nothing returned, while
-    // `ocupado` is held: a check or a calculation is under way. When an exception leaves the check,
-    // the model is still copied, the state is 2 and the exception goes on.
+    // project state, also left in EstadoProyecto: 5 without errors, 2 with errors. Nothing is done,
+    // and nothing returned, while `ocupado` is held: a check or a calculation is under way. When an
+    // exception leaves the check, the model is still copied, the state is 2 and the exception goes on.
     std::optional<int> Corregir(Ocupado& ocupado, const FuenteLineas& fuente, InformeCorreccion& informe);
     // The check that a calculation run makes before it calculates, while the run holds `ocupado`.
     // Throws std::logic_error when `ocupado` is not held.
     int CorregirEnCalculo(const Ocupado& ocupado, const FuenteLineas& fuente, InformeCorreccion& informe);
-
-    // The project state the last check left (0 before the first).
-    int EstadoProyecto() const { return estadoProyecto_; }
 
     // The variable store; every check starts it empty.
     const ::frame::Variables& TablaVariables() const { return variables_; }
@@ -174,7 +172,6 @@ private:
     int seccion_ = 0;
     int errores_ = 0;
     int erroresLogicos_ = 0;
-    int estadoProyecto_ = 0;
     std::vector<Loop> loops_;
     std::string ultimoMensaje_;
 };

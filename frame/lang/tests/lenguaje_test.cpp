@@ -220,7 +220,7 @@ TEST_F(ChequeoKtx, AnExceptionNeverLeavesTheOldState)
     const int antes = copias;
     EXPECT_THROW(corrector.Corregir(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos", "1 0 0" }), informe),
         std::runtime_error);
-    EXPECT_EQ(corrector.EstadoProyecto(), 2);
+    EXPECT_EQ(frame::EstadoProyecto, 2);
     EXPECT_EQ(copias, antes + 1); // the tables still follow the model
     EXPECT_FALSE(informe.abierto);
     EXPECT_FALSE(ocupado.Activo());
@@ -232,7 +232,7 @@ TEST_F(ChequeoKtx, AFailedCopyIsNoCheckedProject)
     EXPECT_THROW(fallido.Corregir(ocupado, frame::LeeTextoProyecto(std::string(KTX_SOURCE_DIR) + "/examples/PORTICO.KTX"),
                      informe),
         std::runtime_error);
-    EXPECT_EQ(fallido.EstadoProyecto(), 2);
+    EXPECT_EQ(frame::EstadoProyecto, 2);
     EXPECT_FALSE(ocupado.Activo());
 }
 
@@ -242,9 +242,11 @@ TEST_F(ChequeoKtx, NoCheckWhileACalculationOrACheckRuns)
     {
         const frame::TomaOcupado calculo(ocupado); // a calculation is running
         ASSERT_TRUE(calculo.Tomado());
+        frame::EstadoProyecto = 5;
         const auto estado = corrector.Corregir(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos" }), informe);
         EXPECT_FALSE(estado.has_value());
         EXPECT_EQ(modelo.NumNodos, 1); // untouched
+        EXPECT_EQ(frame::EstadoProyecto, 5);
         // The run itself checks the text while it holds the flag.
         EXPECT_EQ(corrector.CorregirEnCalculo(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos" }), informe),
             2);

@@ -61,7 +61,7 @@ TEST_F(ChequeoKtx, PorticoExampleChecksWithoutErrors)
     const auto estado = corrector.Corregir(ocupado, texto, informe);
     ASSERT_TRUE(estado.has_value());
     EXPECT_EQ(*estado, 5);
-    EXPECT_EQ(corrector.EstadoProyecto(), 5);
+    EXPECT_EQ(frame::EstadoProyecto, 5);
     EXPECT_EQ(informe.Textos(), InformePortico());
     EXPECT_EQ(copias, 1);
     EXPECT_FALSE(ocupado.Activo());
@@ -146,7 +146,7 @@ TEST_F(ChequeoKtx, ExampleWithErrorsEndsInStateTwo)
 {
     const auto texto = frame::LeeTextoProyecto(std::string(KTX_SOURCE_DIR) + "/testdata/lang/PORTICO_ERRORES.KTX");
     ASSERT_EQ(corrector.Corregir(ocupado, texto, informe), 2);
-    EXPECT_EQ(corrector.EstadoProyecto(), 2);
+    EXPECT_EQ(frame::EstadoProyecto, 2);
     EXPECT_EQ(DeLinea(43), (std::vector<std::string> { "[1] [2] [1] " }));
     EXPECT_EQ(DeLinea(60), (std::vector<std::string> { "[3] ", "Los Estados deben ser >0 y <10 y correlativos" }));
     // A decimal comma fails its field instead of reading -5.

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+namespace frame {
+
+// Stiffness of one two-node element with three degrees of freedom per node, ordered
+// (node i: 1, 2, 3; node j: 1, 2, 3), full and symmetric.
+using MatrizBarra = std::array<std::array<double, 6>, 6>;
+
+// What tells one program's banded system from another's.
+struct LimitesBanda {
+    int SemiBandaMaxima = 0;   // coefficients per band row
+    double PivoteMinimo = 0;   // a pivot below this magnitude is a mechanism
+    double PivoteRelativo = 0; // ... and so is one below this fraction of the largest diagonal
+    // Heap the band and its vectors may take for one solution; beyond it the solution fails as if
+    // the memory were not there.
+    std::size_t MemoriaMaxima = std::numeric_limits<std::size_t>::max();
+};
+
+// Outcome of preparing or eliminating a banded system; the values are the calculation's error codes.
+enum class EstadoBanda : int {
+    Correcto = 0,
+    BandaSuperada = 1,
+    Memoria = 2,
+    Mecanismo = 3,
+};
+
+// A symmetric system of three equations per node, stored as its upper band, solved by Gauss
+// elimination without pivoting. Nodes are addressed by their model index 1..n; an optional
+// numbering maps each node to its equation position (identity when none is given). The band lives
+// on the heap only between Prepara and Libera.
+class SolverBanda {
+public:
+    static constexpr int GradosPorNodo = 3;
+    static constexpr double Restriccion = 1e25; // diagonal of a restrained equation
+
+    explicit SolverBanda(LimitesBanda limites);
+
+    // Half band width, in equations, of bars joining the given node pairs under a numbering
+    // (empty: identity): three times the largest position difference plus one, 0 pairs giving 3.
+    static long long SemiBandaDe(const std::vector<std::array<int, 2>>& barras,
+                                 const std::vector<int>& numeracion = {});
+
+    // Takes and clears the band for numNodos nodes. numeracion[k - 1] is the position 1..n of
+    // node k. Refuses a band above the limit before taking any memory.
+    EstadoBanda Prepara(int numNodos, long long semiBanda, std::vector<int> numeracion = {});
+    void Libera();
+
+    // Adds the element of a bar between two distinct nodes.
+    void SumaBarra(int nodoI, int nodoJ, const MatrizBarra& k);
+
+    // Records the largest diagonal magnitude of the assembled stiffness (1.0 when it is 0); call
+    // before restraints and springs change the diagonal.
+    void FijaDiagonalMaxima();
+    void Restringe(int nodo, int grado);
+    void SumaDiagonal(int nodo, int grado, double rigidez);
+    // Prescribed displacement of a restrained equation: its load becomes value x diagonal.
+    void ImponeDesplazamiento(int nodo, int grado, double valor);
+    void SumaCarga(int nodo, int grado, double valor);
+
+    EstadoBanda Triangula();
+    void Retrosustituye();
+
+    double Desplazamiento(int nodo, int grado) const;
+
+    int NumIncognitas() const { return numIncognitas_; }
+    long long SemiBanda() const { return semiBanda_; }
+    double DiagonalMaxima() const { return diagonalMaxima_; }
+    int NodoMecanismo() const { return nodoMecanismo_; }
+    const LimitesBanda& Limites() const { return limites_; }
+
+private:
+    int Ecuacion(int nodo, int grado) const; // 0-based equation of a node's degree of freedom 1..3
+    double& A(int fila, int columna);        // 0-based, columna >= fila, within the band
+    double A(int fila, int columna) const;
+
+    LimitesBanda limites_;
+    std::vector<int> numeracion_;
+    std::vector<int> nodoEnPosicion_;
+    std::vector<double> filas_;
+    std::vector<double> cargas_;
+    std::vector<double> desplazamientos_;
+    int numNodos_ = 0;
+    int numIncognitas_ = 0;
+    long long semiBanda_ = 0;
+    double diagonalMaxima_ = 1.0;
+    int nodoMecanismo_ = 0;
+};
+
+} // namespace frame

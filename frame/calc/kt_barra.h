@@ -1,0 +1,96 @@
+#pragma once
+
+#include "frame/calc/banda.h"
+
+#include <array>
+#include <vector>
+
+// The plane-frame bar: stiffness, fixed-end quantities of its loads, end forces and the values at
+// its stations, as pure functions of the bar's data. Rotations follow the calculation's degree of
+// freedom, whose sign is the opposite of the model's.
+namespace ktx {
+
+// Factors of the bending terms of a bar by its end-release code, already times the material's CRP.
+struct FactoresBarra {
+    double f12 = 1, f6i = 1, f6j = 1, f4i = 1, f2 = 1, f4j = 1;
+};
+
+// Release code: 0 none, 1 hinge at j, 2 hinge at i, 3 both.
+FactoresBarra FactoresLiberacion(int codigo, double crp);
+
+// Geometry of a bar: length and direction cosines from end i to end j.
+struct Direccion {
+    double L = 0, c = 0, s = 0;
+};
+Direccion DireccionBarra(double xi, double yi, double xj, double yj);
+
+frame::MatrizBarra RigidezBarra(const Direccion& d, double EF, double EJ, const FactoresBarra& f);
+
+// A bar-load definition (a CAR record).
+enum TipoCarga : int {
+    CargaUniforme = 1,
+    CargaTrapecial = 2,
+    CargaPuntual = 3,
+    MomentoPuntual = 4,
+    CargaTemperatura = 5,
+};
+
+struct DefinicionCarga {
+    int Numero = 0;
+    int Tipo = CargaUniforme;
+    bool Local = false; // direction measured from the bar
+    double Lon1 = 0;    // start, percent of the bar length
+    double Lon2 = 100;  // end, percent
+    double Vqu1 = 0;    // t/m, t, tm or degrees
+    double Vqu2 = 0;
+    double Angulo = 0;  // rad; 0 acts towards +Y, pi/2 towards -X
+};
+
+// Everything of the bar a load needs besides its definition; geometry is the undeformed one.
+struct BarraCargada {
+    double L = 0, c0 = 0, s0 = 0, angulo0 = 0;
+    double E = 0, cT = 0, F = 0, J = 0, crp = 1;
+    int Liberacion = 0;
+};
+
+// A load on one bar, resolved: positions in metres from end i (within the bar, a <= b), values
+// times the hypothesis factor, direction in radians.
+struct CargaResuelta {
+    int Tipo = CargaUniforme;
+    double a = 0, b = 0, q1 = 0, q2 = 0, alfa = 0;
+};
+CargaResuelta ResuelveCarga(const DefinicionCarga& carga, double factor, const BarraCargada& barra);
+
+// Components of a load value along the bar (axial) and along its normal (transverse).
+double ComponenteAxial(double q, double alfa, const BarraCargada& barra);
+double ComponenteTransversal(double q, double alfa, const BarraCargada& barra);
+
+// Fixed-end quantities of one load in local axes, after the release corrections.
+struct FuerzasFijas {
+    double Ai = 0, Vi = 0, Mi = 0, Aj = 0, Vj = 0, Mj = 0;
+};
+FuerzasFijas FuerzasFijasCarga(const CargaResuelta& carga, const BarraCargada& barra);
+
+// Bar end forces in local axes (Mi, Ni, Qi, Mj, Nj, Qj of the result block).
+struct Extremos {
+    double Mi = 0, Ni = 0, Qi = 0, Mj = 0, Nj = 0, Qj = 0;
+};
+
+// ui, uj: X, Y displacement and rotation degree of freedom of each end; fijos: the bar's
+// accumulated fixed-end buffer [axial i, transverse i, moment i, axial j, transverse j, moment j].
+Extremos EsfuerzosBarra(const Direccion& d, double EF, double EJ, const FactoresBarra& f,
+                        const std::array<double, 3>& ui, const std::array<double, 3>& uj,
+                        const std::array<double, 6>& fijos);
+
+// Values at the 11 stations (0 %, 10 %, .. 100 % of the length from end i): moment, shear, axial
+// force, rotation, elastic line.
+struct Estaciones {
+    static constexpr int Cantidad = 11;
+    std::array<double, Cantidad> M{}, Q{}, N{}, Giro{}, Flecha{};
+};
+
+// vi, vj: transverse displacements of the two ends. The cargas are the bar's own, resolved.
+Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double vi, double vj,
+                          const std::vector<CargaResuelta>& cargas);
+
+} // namespace ktx

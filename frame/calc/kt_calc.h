@@ -1,0 +1,90 @@
+#pragma once
+
+#include "frame/calc/banda.h"
+#include "frame/calc/kt_barra.h"
+#include "frame/calc/kt_tablas_calculo.h"
+#include "frame/calc/progreso.h"
+#include "frame/model/kantra.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ktx {
+
+// Band limits of the plane frame: 90 coefficients per row (30 nodes of index spread).
+frame::LimitesBanda LimitesKtx();
+
+// Solves one load hypothesis of the plane frame held in its model by the direct stiffness method
+// and writes displacements, end forces, station values and reactions into the model's result
+// blocks. Band, vectors and the fixed-end buffer exist only inside one CalculaHipotesis.
+class TCalculo {
+public:
+    // Creates the model with its creation defaults. Loads come from `tablas`; steps are reported to
+    // `progreso` (none when null).
+    explicit TCalculo(TablasCalculo* tablas = nullptr, frame::Progreso* progreso = nullptr);
+    ~TCalculo();
+    TCalculo(const TCalculo&) = delete;
+    TCalculo& operator=(const TCalculo&) = delete;
+
+    void UsaTablas(TablasCalculo* tablas) { tablas_ = tablas; }
+    void UsaProgreso(frame::Progreso* progreso) { progreso_ = progreso; }
+    TablasCalculo* Tablas() const { return tablas_; }
+    frame::Progreso& Progreso() const;
+
+    const std::unique_ptr<TKantra> Modelo;
+
+    std::uint8_t Error = 0;      // frame::ErrorCalculo
+    int NodoMecanismo = 0;       // node index where a mechanism was found
+    std::int32_t Hipotesis = 0;  // result slot being solved
+    bool ConSolicitaciones = true;
+    frame::LimitesBanda Limites; // band width, pivot thresholds and heap of one solution
+
+    // The model's creation defaults.
+    void IniciaModelo();
+
+    // Solves hypothesis `Hipotesis`; the caller reads `Error`.
+    void CalculaHipotesis();
+
+    int NumIncognitas() const { return 3 * Modelo->NumNodos; }
+    long long SemiBanda() const { return semiBanda_; }
+    double DiagonalMaxima() const { return solver_.DiagonalMaxima(); }
+
+    // Steps of CalculaHipotesis, in calling order.
+    void ArmaBanda();
+    void ArticulaNodos();
+    void ArmaRigidez();
+    void AplicaRestricciones();
+    void ArmaCargas();
+    void Triangula();
+    void Retrosustituye();
+    void GuardaDesplazamientos();
+    void EsfuerzosExtremos();
+    void Solicitaciones();
+    void LiberaMatriz();
+
+private:
+    // A bar the stiffness method cannot take: no length, or a section or material that is missing
+    // or gives no axial stiffness. Reported as a mechanism at its end i.
+    bool BarrasValidas();
+    BarraCargada Cargada(int b) const;
+    Direccion DireccionActual(int b) const;
+    const TSeccion& Seccion(int b) const;
+    const TMaterial& Material(int b) const;
+    bool ResultadosFinitos() const;
+
+    TablasCalculo* tablas_ = nullptr;
+    frame::Progreso* progreso_ = nullptr;
+    frame::SolverBanda solver_;
+    long long semiBanda_ = 0;
+    std::vector<std::array<double, 6>> esfuerzosFijos_;
+    std::vector<CargaBarraHipotesis> barrasCargadas_;
+    std::vector<DefinicionCarga> definiciones_;
+};
+
+// The second-order step after a solution of hypothesis h: moves the nodes to their saved position
+// plus FMC times the displacement, and updates the convergence state. Nothing in a first-order run.
+void ActualizaGeometria(TKantra& modelo, int h);
+
+} // namespace ktx

@@ -1,0 +1,240 @@
+#include "frame/calc/banda.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using frame::EstadoBanda;
+using frame::LimitesBanda;
+using frame::MatrizBarra;
+using frame::SolverBanda;
+
+LimitesBanda Limites(int semiBanda, double pivote = 1e-5)
+{
+    LimitesBanda l;
+    l.SemiBandaMaxima = semiBanda;
+    l.PivoteMinimo = pivote;
+    l.PivoteRelativo = 1e-9;
+    return l;
+}
+
+// A random symmetric positive semi-definite element: B^T B with B 3 x 6, so that assembled
+// structures need restraints, as real ones do.
+MatrizBarra ElementoAleatorio(std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    double B[3][6];
+    for (auto& fila : B)
+        for (double& v : fila)
+            v = u(rng);
+    MatrizBarra k{};
+    for (int a = 0; a < 6; ++a)
+        for (int b = 0; b < 6; ++b)
+            for (int r = 0; r < 3; ++r)
+                k[a][b] += 10 * B[r][a] * B[r][b];
+    return k;
+}
+
+// Dense Gauss elimination with partial pivoting: the oracle of the banded solver.
+std::vector<double> ResuelveDenso(std::vector<std::vector<double>> A, std::vector<double> b)
+{
+    const std::size_t n = b.size();
+    for (std::size_t c = 0; c < n; ++c) {
+        std::size_t p = c;
+        for (std::size_t r = c + 1; r < n; ++r)
+            if (std::fabs(A[r][c]) > std::fabs(A[p][c]))
+                p = r;
+        std::swap(A[c], A[p]);
+        std::swap(b[c], b[p]);
+        for (std::size_t r = c + 1; r < n; ++r) {
+            const double f = A[r][c] / A[c][c];
+            for (std::size_t k = c; k < n; ++k)
+                A[r][k] -= f * A[c][k];
+            b[r] -= f * b[c];
+        }
+    }
+    std::vector<double> x(n);
+    for (std::size_t r = n; r-- > 0;) {
+        double s = b[r];
+        for (std::size_t k = r + 1; k < n; ++k)
+            s -= A[r][k] * x[k];
+        x[r] = s / A[r][r];
+    }
+    return x;
+}
+
+struct CasoAleatorio {
+    const char* nombre;
+    int nodos;
+    int alcance;   // largest index difference of a bar
+    bool renumera; // solve under a shuffled numbering
+    int semiBandaMaxima;
+};
+
+class SolverAleatorio : public ::testing::TestWithParam<CasoAleatorio> {};
+
+// Random bars, springs on every diagonal and random loads, solved banded and dense.
+TEST_P(SolverAleatorio, CoincideConLaSolucionDensa)
+{
+    const CasoAleatorio caso = GetParam();
+    std::mt19937 rng(1234);
+    const int n = caso.nodos, neq = 3 * n;
+    std::vector<std::array<int, 2>> barras;
+    for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= std::min(n, i + caso.alcance); ++j)
+            if (j == i + 1 || rng() % 3 == 0)
+                barras.push_back({i, j});
+    std::vector<int> numeracion;
+    std::vector<int> posicion(static_cast<std::size_t>(n));
+    std::iota(posicion.begin(), posicion.end(), 1);
+    if (caso.renumera) {
+        // Positions that keep the band: reverse the order, so every node moves.
+        std::reverse(posicion.begin(), posicion.end());
+        numeracion = posicion;
+    }
+    std::vector<MatrizBarra> elementos;
+    for (std::size_t e = 0; e < barras.size(); ++e)
+        elementos.push_back(ElementoAleatorio(rng));
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    std::vector<double> resortes(static_cast<std::size_t>(neq)), cargas(static_cast<std::size_t>(neq));
+    for (int r = 0; r < neq; ++r) {
+        resortes[static_cast<std::size_t>(r)] = 0.5 + std::fabs(u(rng));
+        cargas[static_cast<std::size_t>(r)] = u(rng);
+    }
+
+    SolverBanda solver(Limites(caso.semiBandaMaxima));
+    const long long semi = SolverBanda::SemiBandaDe(barras, numeracion);
+    ASSERT_EQ(solver.Prepara(n, semi, numeracion), EstadoBanda::Correcto);
+    for (std::size_t e = 0; e < barras.size(); ++e)
+        solver.SumaBarra(barras[e][0], barras[e][1], elementos[e]);
+    solver.FijaDiagonalMaxima();
+    for (int k = 1; k <= n; ++k)
+        for (int g = 1; g <= 3; ++g) {
+            const auto r = static_cast<std::size_t>(3 * (k - 1) + g - 1);
+            solver.SumaDiagonal(k, g, resortes[r]);
+            solver.SumaCarga(k, g, cargas[r]);
+        }
+    ASSERT_EQ(solver.Triangula(), EstadoBanda::Correcto);
+    solver.Retrosustituye();
+
+    // The dense system in node order, whatever numbering the band used.
+    std::vector<std::vector<double>> A(static_cast<std::size_t>(neq), std::vector<double>(static_cast<std::size_t>(neq)));
+    for (std::size_t e = 0; e < barras.size(); ++e)
+        for (int a = 0; a < 6; ++a)
+            for (int b = 0; b < 6; ++b) {
+                const int ra = 3 * (barras[e][a / 3] - 1) + a % 3, rb = 3 * (barras[e][b / 3] - 1) + b % 3;
+                A[static_cast<std::size_t>(ra)][static_cast<std::size_t>(rb)] += elementos[e][a][b];
+            }
+    for (int r = 0; r < neq; ++r)
+        A[static_cast<std::size_t>(r)][static_cast<std::size_t>(r)] += resortes[static_cast<std::size_t>(r)];
+    const std::vector<double> x = ResuelveDenso(A, cargas);
+    for (int k = 1; k <= n; ++k)
+        for (int g = 1; g <= 3; ++g)
+            EXPECT_NEAR(solver.Desplazamiento(k, g), x[static_cast<std::size_t>(3 * (k - 1) + g - 1)], 1e-9)
+                << "node " << k << " dof " << g;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bandas, SolverAleatorio,
+    ::testing::Values(CasoAleatorio{"frame", 40, 5, false, 90}, CasoAleatorio{"grid", 60, 20, false, 150},
+                      CasoAleatorio{"truss_renumbered", 50, 10, true, 210},
+                      CasoAleatorio{"single_node_span", 12, 1, true, 90}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(SolverBanda, SemiBandaEsTresVecesLaMayorDiferenciaMasUno)
+{
+    EXPECT_EQ(SolverBanda::SemiBandaDe({}), 3);
+    EXPECT_EQ(SolverBanda::SemiBandaDe({{1, 30}, {2, 3}}), 90);
+    EXPECT_EQ(SolverBanda::SemiBandaDe({{1, 31}}), 93);
+    EXPECT_EQ(SolverBanda::SemiBandaDe({{1, 301}}), 903);
+    // Under a numbering the positions count, not the indices: 1 -> 3, 3 -> 1.
+    EXPECT_EQ(SolverBanda::SemiBandaDe({{1, 3}, {2, 3}}, {3, 2, 1}), 9);
+    EXPECT_EQ(SolverBanda::SemiBandaDe({{1, 2}, {2, 3}}, {3, 2, 1}), 6);
+}
+
+TEST(SolverBanda, LaBandaEnSuLimiteSeAceptaYUnaMasSeRechazaSinMemoria)
+{
+    for (int limite : {90, 150, 210}) {
+        SolverBanda solver(Limites(limite));
+        EXPECT_EQ(solver.Prepara(100, limite), EstadoBanda::Correcto) << limite;
+        EXPECT_EQ(solver.Prepara(100, limite + 3), EstadoBanda::BandaSuperada) << limite;
+        EXPECT_EQ(solver.NumIncognitas(), 0);
+    }
+}
+
+TEST(SolverBanda, SinMemoriaSuficienteFallaComoMemoria)
+{
+    LimitesBanda l = Limites(90);
+    l.MemoriaMaxima = 3 * 10 * 9 * sizeof(double) + 2 * 31 * sizeof(double);
+    SolverBanda solver(l);
+    EXPECT_EQ(solver.Prepara(10, 9), EstadoBanda::Correcto);
+    EXPECT_EQ(solver.Prepara(10, 12), EstadoBanda::Memoria);
+    EXPECT_EQ(solver.NumIncognitas(), 0);
+}
+
+// A spring of stiffness k between a restrained node and a free node, along each direction: one
+// free equation has no stiffness in rotation unless given.
+TEST(SolverBanda, UnGradoSinRigidezEsMecanismoDeSuNodo)
+{
+    MatrizBarra k{};
+    for (int g = 0; g < 2; ++g) {
+        k[g][g] = k[g + 3][g + 3] = 100;
+        k[g][g + 3] = k[g + 3][g] = -100;
+    }
+    for (bool renumera : {false, true}) {
+        SolverBanda solver(Limites(90));
+        // Node 2 has no rotational stiffness; under the numbering {2, 1} it is solved first.
+        std::vector<int> numeracion = renumera ? std::vector<int>{2, 1} : std::vector<int>{};
+        ASSERT_EQ(solver.Prepara(2, 6, numeracion), EstadoBanda::Correcto);
+        solver.SumaBarra(1, 2, k);
+        solver.FijaDiagonalMaxima();
+        for (int g = 1; g <= 3; ++g)
+            solver.Restringe(1, g);
+        EXPECT_EQ(solver.Triangula(), EstadoBanda::Mecanismo);
+        EXPECT_EQ(solver.NodoMecanismo(), 2) << renumera;
+    }
+}
+
+TEST(SolverBanda, UnDesplazamientoImpuestoSeCumpleYLosResortesSuman)
+{
+    MatrizBarra k{};
+    for (int g = 0; g < 3; ++g) {
+        k[g][g] = k[g + 3][g + 3] = 100;
+        k[g][g + 3] = k[g + 3][g] = -100;
+    }
+    SolverBanda solver(Limites(90));
+    ASSERT_EQ(solver.Prepara(2, 6), EstadoBanda::Correcto);
+    solver.SumaBarra(1, 2, k);
+    solver.FijaDiagonalMaxima();
+    EXPECT_EQ(solver.DiagonalMaxima(), 100);
+    for (int g = 1; g <= 3; ++g) {
+        solver.Restringe(1, g);
+        solver.ImponeDesplazamiento(1, g, 0.01 * g);
+        solver.SumaDiagonal(2, g, 300); // springs to the ground at node 2
+    }
+    ASSERT_EQ(solver.Triangula(), EstadoBanda::Correcto);
+    solver.Retrosustituye();
+    for (int g = 1; g <= 3; ++g) {
+        EXPECT_NEAR(solver.Desplazamiento(1, g), 0.01 * g, 1e-15);
+        // Two springs in series from the imposed displacement: 100 / (100 + 300) of it.
+        EXPECT_NEAR(solver.Desplazamiento(2, g), 0.01 * g * 0.25, 1e-12);
+    }
+}
+
+TEST(SolverBanda, UnaBarraFueraDeLaBandaPreparadaEsUnFalloDelLlamador)
+{
+    SolverBanda solver(Limites(90));
+    ASSERT_EQ(solver.Prepara(3, 6), EstadoBanda::Correcto);
+    EXPECT_THROW(solver.SumaBarra(1, 3, MatrizBarra{}), std::logic_error);
+    EXPECT_THROW(solver.SumaBarra(2, 2, MatrizBarra{}), std::invalid_argument);
+    EXPECT_THROW(solver.SumaCarga(4, 1, 1.0), std::out_of_range);
+    EXPECT_THROW(solver.Prepara(2, 6, {1, 1}), std::invalid_argument);
+}
+
+} // namespace

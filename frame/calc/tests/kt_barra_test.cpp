@@ -1,0 +1,215 @@
+#include "frame/calc/kt_barra.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using namespace ktx;
+
+constexpr double Pi = std::numbers::pi;
+
+BarraCargada Horizontal(double L, int liberacion = 0, double crp = 1.0)
+{
+    BarraCargada b;
+    b.L = L;
+    b.c0 = 1;
+    b.s0 = 0;
+    b.E = 2.1e6;
+    b.cT = 1e-5;
+    b.F = 0.08;
+    b.J = 0.2 * 0.4 * 0.4 * 0.4 / 12;
+    b.crp = crp;
+    b.Liberacion = liberacion;
+    return b;
+}
+
+FuerzasFijas Fijas(const BarraCargada& b, int tipo, double l1, double l2, double q1, double q2, double angulo)
+{
+    DefinicionCarga d;
+    d.Tipo = tipo;
+    d.Lon1 = l1;
+    d.Lon2 = l2;
+    d.Vqu1 = q1;
+    d.Vqu2 = q2;
+    d.Angulo = angulo;
+    return FuerzasFijasCarga(ResuelveCarga(d, 1.0, b), b);
+}
+
+TEST(RigidezBarra, LosMovimientosDeCuerpoRigidoNoDanFuerzas)
+{
+    const double xi = 1.5, yi = -0.7, xj = 4.0, yj = 2.3;
+    const Direccion d = DireccionBarra(xi, yi, xj, yj);
+    for (int codigo = 0; codigo <= 3; ++codigo) {
+        const auto k = RigidezBarra(d, 1.7e5, 2.3e3, FactoresLiberacion(codigo, 0.8));
+        const double t = 1e-3; // small rigid rotation about end i, counterclockwise
+        const double movimientos[3][6] = {
+            {1, 0, 0, 1, 0, 0},
+            {0, 1, 0, 0, 1, 0},
+            {0, 0, t, -t * (yj - yi), t * (xj - xi), t},
+        };
+        for (const auto& u : movimientos)
+            for (int r = 0; r < 6; ++r) {
+                double f = 0;
+                for (int c = 0; c < 6; ++c)
+                    f += k[r][c] * u[c];
+                EXPECT_NEAR(f, 0.0, 1e-9) << "code " << codigo << " row " << r;
+            }
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 6; ++c)
+                EXPECT_EQ(k[r][c], k[c][r]);
+    }
+}
+
+// The textbook beam element along X with counterclockwise end rotations.
+TEST(RigidezBarra, HorizontalEsLaDelLibro)
+{
+    const double L = 4, EF = 1000, EJ = 200;
+    const auto k = RigidezBarra(DireccionBarra(0, 0, L, 0), EF, EJ, FactoresLiberacion(0, 1));
+    EXPECT_DOUBLE_EQ(k[0][0], EF / L);
+    EXPECT_DOUBLE_EQ(k[0][3], -EF / L);
+    EXPECT_DOUBLE_EQ(k[1][1], 12 * EJ / (L * L * L));
+    EXPECT_DOUBLE_EQ(k[1][2], 6 * EJ / (L * L));
+    EXPECT_DOUBLE_EQ(k[1][5], 6 * EJ / (L * L));
+    EXPECT_DOUBLE_EQ(k[2][4], -6 * EJ / (L * L));
+    EXPECT_DOUBLE_EQ(k[2][2], 4 * EJ / L);
+    EXPECT_DOUBLE_EQ(k[2][5], 2 * EJ / L);
+    // Hinge at j: the propped member, 3EJ/L and 3EJ/L^3.
+    const auto p = RigidezBarra(DireccionBarra(0, 0, L, 0), EF, EJ, FactoresLiberacion(1, 1));
+    EXPECT_DOUBLE_EQ(p[2][2], 3 * EJ / L);
+    EXPECT_DOUBLE_EQ(p[1][1], 3 * EJ / (L * L * L));
+    EXPECT_DOUBLE_EQ(p[5][5], 0);
+}
+
+// Fixed-end quantities of a point load, classical: moments P a b^2 / L^2 and P a^2 b / L^2, end
+// shares P b^2 (3a + b) / L^3 and P a^2 (a + 3b) / L^3.
+TEST(FuerzasFijas, CargaPuntualComoEnLasTablas)
+{
+    const double L = 5, P = 3, a = 2, b = L - a;
+    const auto f = Fijas(Horizontal(L), CargaPuntual, 40, 0, P, 0, Pi);
+    EXPECT_NEAR(f.Mi, P * a * b * b / (L * L), 1e-12);
+    EXPECT_NEAR(f.Mj, P * a * a * b / (L * L), 1e-12);
+    EXPECT_NEAR(f.Vi, -P * b * b * (3 * a + b) / (L * L * L), 1e-12);
+    EXPECT_NEAR(f.Vj, -P * a * a * (a + 3 * b) / (L * L * L), 1e-12);
+    EXPECT_NEAR(f.Ai, 0, 1e-12);
+}
+
+// A distributed load is the sum of point loads: Simpson's rule over the point-load formulas of
+// the test above is the oracle of the closed forms.
+TEST(FuerzasFijas, RepartidaEsLaIntegralDeCargasPuntuales)
+{
+    struct Caso {
+        double l1, l2, q1, q2;
+    };
+    const double L = 7;
+    for (const Caso c : {Caso{0, 100, 2, 2}, Caso{0, 100, 0, 4}, Caso{20, 70, 1, 3}, Caso{35, 90, 5, 0.5}}) {
+        const int tipo = c.q1 == c.q2 ? CargaUniforme : CargaTrapecial;
+        const auto f = Fijas(Horizontal(L), tipo, c.l1, c.l2, c.q1, c.q2, Pi);
+        const double a = c.l1 / 100 * L, b = c.l2 / 100 * L;
+        const int n = 2000;
+        double Mi = 0, Mj = 0, Vi = 0, Vj = 0;
+        for (int k = 0; k <= n; ++k) {
+            const double x = a + (b - a) * k / n, r = L - x;
+            const double q = c.q1 + (c.q2 - c.q1) * (x - a) / (b - a);
+            const double w = (k == 0 || k == n ? 1 : (k % 2 ? 4 : 2)) * (b - a) / n / 3 * q;
+            Mi += w * x * r * r / (L * L);
+            Mj += w * x * x * r / (L * L);
+            Vi -= w * r * r * (3 * x + r) / (L * L * L);
+            Vj -= w * x * x * (x + 3 * r) / (L * L * L);
+        }
+        EXPECT_NEAR(f.Mi, Mi, 1e-9) << c.l1 << " " << c.l2;
+        EXPECT_NEAR(f.Mj, Mj, 1e-9);
+        EXPECT_NEAR(f.Vi, Vi, 1e-9);
+        EXPECT_NEAR(f.Vj, Vj, 1e-9);
+    }
+}
+
+TEST(FuerzasFijas, ValoresDeLasTablasConLiberaciones)
+{
+    const double L = 6, q = 2;
+    struct Caso {
+        int codigo;
+        double Vi, Mi, Vj, Mj;
+    };
+    for (const Caso c : {Caso{0, -q * L / 2, q * L * L / 12, -q * L / 2, q * L * L / 12},
+                         Caso{1, -5 * q * L / 8, q * L * L / 8, -3 * q * L / 8, 0},
+                         Caso{2, -3 * q * L / 8, 0, -5 * q * L / 8, q * L * L / 8},
+                         Caso{3, -q * L / 2, 0, -q * L / 2, 0}}) {
+        const auto f = Fijas(Horizontal(L, c.codigo), CargaUniforme, 0, 100, q, q, Pi);
+        EXPECT_NEAR(f.Vi, c.Vi, 1e-12) << c.codigo;
+        EXPECT_NEAR(f.Mi, c.Mi, 1e-12) << c.codigo;
+        EXPECT_NEAR(f.Vj, c.Vj, 1e-12) << c.codigo;
+        EXPECT_NEAR(f.Mj, c.Mj, 1e-12) << c.codigo;
+    }
+}
+
+// Classical: an applied moment M0 at a gives end moments M0 b (2a - b) / L^2, M0 a (2b - a) / L^2
+// and end shears 6 M0 a b / L^3 of opposite signs.
+TEST(FuerzasFijas, MomentoPuntual)
+{
+    const double L = 6, M0 = 4, a = 1.5, b = L - a;
+    const auto f = Fijas(Horizontal(L), MomentoPuntual, 25, 0, M0, 0, 0);
+    EXPECT_NEAR(std::fabs(f.Mi), std::fabs(M0 * b * (2 * a - b) / (L * L)), 1e-12);
+    EXPECT_NEAR(std::fabs(f.Mj), std::fabs(M0 * a * (2 * b - a) / (L * L)), 1e-12);
+    EXPECT_NEAR(f.Vi, 6 * M0 * a * b / (L * L * L), 1e-12);
+    EXPECT_NEAR(f.Vj, -f.Vi, 1e-12);
+    const auto medio = Fijas(Horizontal(L), MomentoPuntual, 50, 0, M0, 0, 0);
+    EXPECT_NEAR(medio.Vi, 1.5 * M0 / L, 1e-12);
+}
+
+TEST(FuerzasFijas, TemperaturaUniformeSoloAxialYGradienteSoloMomento)
+{
+    const BarraCargada b = Horizontal(5);
+    const auto uniforme = Fijas(b, CargaTemperatura, 0, 100, 20, 20, 0);
+    EXPECT_EQ(uniforme.Mi, 0);
+    EXPECT_EQ(uniforme.Mj, 0);
+    EXPECT_NEAR(uniforme.Aj, b.E * b.F * b.cT * 20, 1e-9);
+    EXPECT_NEAR(uniforme.Ai, -uniforme.Aj, 1e-12);
+    const auto gradiente = Fijas(b, CargaTemperatura, 0, 100, 10, -10, 0);
+    EXPECT_EQ(gradiente.Aj, 0);
+    EXPECT_NEAR(gradiente.Mi, b.E * b.J * b.cT * 20 / 0.4, 1e-9); // E J alpha dt / h, h = 0.40 m
+    // A section without inertia takes no thermal moment instead of 0 / 0.
+    BarraCargada sinInercia = b;
+    sinInercia.J = 0;
+    const auto cero = Fijas(sinInercia, CargaTemperatura, 0, 100, 10, -10, 0);
+    EXPECT_EQ(cero.Mi, 0);
+    EXPECT_TRUE(std::isfinite(cero.Vi));
+}
+
+TEST(FuerzasFijas, UnaRepartidaSinLongitudNoCarga)
+{
+    for (int tipo : {CargaUniforme, CargaTrapecial}) {
+        const auto f = Fijas(Horizontal(6), tipo, 50, 50, 2, 3, Pi);
+        for (double v : {f.Ai, f.Vi, f.Mi, f.Aj, f.Vj, f.Mj})
+            EXPECT_EQ(v, 0) << tipo;
+        const auto s = Solicitaciones({}, Horizontal(6), 0, 0, {ResuelveCarga({1, tipo, false, 50, 50, 2, 3, Pi}, 1, Horizontal(6))});
+        for (double v : s.Q)
+            EXPECT_EQ(v, 0);
+    }
+    // Opposite and equal values: no resultant, no 0 / 0 in the centroid.
+    const auto nula = Fijas(Horizontal(6), CargaTrapecial, 0, 100, 2, -2, -Pi / 2);
+    for (double v : {nula.Ai, nula.Aj})
+        EXPECT_EQ(v, 0);
+}
+
+// Positions are measured on the bar; the direction splits into axial and transverse parts.
+TEST(FuerzasFijas, DireccionGlobalYLocal)
+{
+    BarraCargada vertical = Horizontal(4);
+    vertical.c0 = 0;
+    vertical.s0 = 1;
+    vertical.angulo0 = Pi / 2;
+    // A load towards -Y on a bar pointing up is all axial, towards end i.
+    const auto f = Fijas(vertical, CargaUniforme, 0, 100, 1, 1, Pi);
+    EXPECT_NEAR(f.Ai + f.Aj, -4, 1e-12);
+    EXPECT_NEAR(f.Vi, 0, 1e-12);
+    // Local angle 0 on the same bar: 0 + pi/2 is towards -X, the bar's normal.
+    DefinicionCarga local{1, CargaUniforme, true, 0, 100, 1, 1, 0};
+    const auto g = FuerzasFijasCarga(ResuelveCarga(local, 1, vertical), vertical);
+    EXPECT_NEAR(g.Vi, 2, 1e-12);
+    EXPECT_NEAR(g.Ai, 0, 1e-12);
+}
+
+} // namespace

@@ -1,0 +1,356 @@
+#include "frame/calc/tests/kt_prueba.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace prueba;
+using ktx::GrupoCorte;
+using ktx::GrupoElastica;
+using ktx::GrupoGiro;
+using ktx::GrupoMomento;
+using ktx::GrupoNormal;
+
+constexpr double E = 2.1e6;
+constexpr double J = 0.2 * 0.4 * 0.4 * 0.4 / 12; // 0.20 x 0.40 m
+constexpr double EJ = E * J;
+constexpr double F = 0.2 * 0.4;
+
+// Two nodes L apart along X, one bar, the supports given.
+struct Viga : Estructura {
+    double L;
+    explicit Viga(double l)
+        : L(l)
+    {
+        Nodo(1, 0, 0);
+        Nodo(2, L, 0);
+        Barra(1, 1, 2);
+    }
+    void Uniforme(double q)
+    {
+        Carga(1, ktx::CargaUniforme, 0, 100, q, q, Abajo);
+        CargaEnBarras(1, 1, 1, 1);
+    }
+    void CalculaBien()
+    {
+        Calcula();
+        ASSERT_EQ(entorno.estado, ktx::EstadoCalculado) << (entorno.mensajes.empty() ? "" : entorno.mensajes.back());
+    }
+};
+
+// Rotations of the model turn clockwise; the rotation stations are the slope of the elastic line.
+TEST(CalculoViga, SimplementeApoyadaConCargaUniforme)
+{
+    const double L = 6, q = 2;
+    Viga v(L);
+    v.Apoyo(1, 1, 1, 0);
+    v.Apoyo(2, 0, 1, 0);
+    v.Uniforme(q);
+    v.CalculaBien();
+    EXPECT_NEAR(v.m.Reacciones.RY(1, 1), 6, 1e-9);
+    EXPECT_NEAR(v.m.Reacciones.RY(1, 2), 6, 1e-9);
+    EXPECT_NEAR(v.m.Reacciones.RX(1, 1), 0, 1e-9);
+    for (int s = 1; s <= 11; ++s) {
+        const double x = (s - 1) * L / 10;
+        EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, s), q * x * (L - x) / 2, 1e-9) << s;
+        EXPECT_NEAR(v.Estacion(1, 1, GrupoCorte, s), -6 + 1.2 * (s - 1), 1e-9) << s;
+        EXPECT_NEAR(v.Estacion(1, 1, GrupoNormal, s), 0, 1e-9) << s;
+    }
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, 6), 9.00, 1e-9);
+    const double flecha = 5 * q * L * L * L * L / (384 * EJ);
+    EXPECT_NEAR(flecha, 0.015067, 1e-6);
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoElastica, 6), -flecha, 0.001 * flecha);
+    const double giro = q * L * L * L / (24 * EJ);
+    EXPECT_NEAR(v.Nodo(1, 1).Giro(), giro, 1e-6 * giro);
+    EXPECT_NEAR(v.Nodo(1, 2).Giro(), -giro, 1e-6 * giro);
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoGiro, 1), -giro, 0.001 * giro);
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoGiro, 11), giro, 0.001 * giro);
+    EXPECT_EQ(v.tablas.guardados, 1);
+    EXPECT_EQ(v.entorno.textoAlFrente, 1);
+}
+
+TEST(CalculoViga, VoladizoConCargaEnLaPunta)
+{
+    const double L = 3, P = 1.5;
+    Viga v(L);
+    v.Apoyo(1, 1, 1, 1);
+    v.CargaEnNodo(1, 2, 0, -P, 0);
+    v.CalculaBien();
+    EXPECT_NEAR(v.Nodo(1, 2).DY(), -P * L * L * L / (3 * EJ), 1e-9);
+    EXPECT_NEAR(v.Nodo(1, 2).Giro(), P * L * L / (2 * EJ), 1e-9);
+    for (int s = 1; s <= 11; ++s)
+        EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, s), -P * L * (11 - s) / 10, 1e-9) << s;
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoElastica, 11), -P * L * L * L / (3 * EJ), 1e-9);
+    EXPECT_NEAR(v.m.Reacciones.RY(1, 1), P, 1e-9);
+    EXPECT_NEAR(v.m.Reacciones.RM(1, 1), -P * L, 1e-9);
+}
+
+TEST(CalculoViga, EmpotradaEnAmbosExtremos)
+{
+    const double L = 5, q = 1;
+    Viga v(L);
+    v.Apoyo(1, 1, 1, 1);
+    v.Apoyo(2, 1, 1, 1);
+    v.Uniforme(q);
+    v.CalculaBien();
+    const ktx::TResExtremos& e = v.Extremos(1, 1);
+    EXPECT_NEAR(e.Mi(), -q * L * L / 12, 1e-9);
+    EXPECT_NEAR(e.Mj(), -q * L * L / 12, 1e-9);
+    EXPECT_NEAR(e.Qi(), -q * L / 2, 1e-9);
+    EXPECT_NEAR(e.Qj(), q * L / 2, 1e-9);
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, 6), q * L * L / 24, 1e-9);
+    // The elastic line integrates the moments by trapezoids over 50 steps.
+    const double flecha = q * L * L * L * L / (384 * EJ);
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoElastica, 6), -flecha, 0.005 * flecha);
+    EXPECT_NEAR(v.m.Reacciones.RY(1, 1), q * L / 2, 1e-9);
+    EXPECT_NEAR(v.m.Reacciones.RM(1, 1), -q * L * L / 12, 1e-9);
+    EXPECT_NEAR(v.m.Reacciones.RM(1, 2), q * L * L / 12, 1e-9);
+}
+
+// The right end of a fixed-fixed beam settles by d: M = 6 EJ d / L^2 at the ends, shear 12 EJ d / L^3.
+TEST(CalculoViga, AsientoImpuesto)
+{
+    const double L = 4, d = 0.01;
+    Viga v(L);
+    v.Apoyo(1, 1, 1, 1);
+    v.Apoyo(2, 1, 1, 1, 0, -d, 0);
+    v.CalculaBien();
+    EXPECT_NEAR(v.Nodo(1, 2).DY(), -d, 1e-9); // the model keeps settlements in single precision
+    const double M = 6 * EJ * d / (L * L), V = 12 * EJ * d / (L * L * L);
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, 1), -M, 1e-6 * M);
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, 11), M, 1e-6 * M);
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, 6), 0, 1e-6 * M);
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoCorte, 3), -V, 1e-6 * V);
+    EXPECT_NEAR(v.m.Reacciones.RY(1, 1), V, 1e-6 * V);
+    EXPECT_NEAR(v.m.Reacciones.RY(1, 2), -V, 1e-6 * V);
+}
+
+// A rotational settlement of the fixed end of a cantilever turns the whole bar rigidly.
+TEST(CalculoViga, GiroImpuesto)
+{
+    const double L = 2, g = 0.002;
+    Viga v(L);
+    v.Apoyo(1, 1, 1, 1, 0, 0, g);
+    v.CalculaBien();
+    EXPECT_NEAR(v.Nodo(1, 1).Giro(), g, 1e-9);
+    EXPECT_NEAR(v.Nodo(1, 2).Giro(), g, 1e-9);
+    EXPECT_NEAR(v.Nodo(1, 2).DY(), -g * L, 1e-9); // clockwise
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, 1), 0, 1e-6);
+}
+
+// A spring instead of the right support: it takes qL/2 and sinks qL/(2k); mid-span adds half of
+// that sinking to the bending deflection.
+TEST(CalculoViga, ApoyoElastico)
+{
+    const double L = 6, q = 2, k = 500;
+    Viga v(L);
+    v.Apoyo(1, 1, 1, 0);
+    v.Apoyo(2, 0, 1, 0, 0, 0, 0, 0, k, 0);
+    ASSERT_EQ(v.m.ApoyoCod[2], 0);
+    v.Uniforme(q);
+    v.CalculaBien();
+    const double hundimiento = q * L / (2 * k);
+    EXPECT_NEAR(v.Nodo(1, 2).DY(), -hundimiento, 1e-9);
+    EXPECT_NEAR(v.m.Reacciones.RY(1, 2), q * L / 2, 1e-9);
+    const double flecha = hundimiento / 2 + 5 * q * L * L * L * L / (384 * EJ);
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoElastica, 6), -flecha, 0.001 * flecha);
+}
+
+// Equal faces only stretch the bar: a fixed-fixed bar then carries -E F alpha t and no moment.
+// Opposite faces only bend it: a constant moment E J alpha (t1 - t2) / h and no axial force.
+TEST(CalculoViga, Temperatura)
+{
+    const double L = 5, alfa = 1e-5, h = 0.4;
+    struct Caso {
+        double t1, t2, N, M;
+    };
+    for (const Caso c : {Caso{20, 20, -E * F * alfa * 20, 0}, Caso{15, -15, 0, E * J * alfa * 30 / h}}) {
+        Viga v(L);
+        v.Apoyo(1, 1, 1, 1);
+        v.Apoyo(2, 1, 1, 1);
+        v.Carga(1, ktx::CargaTemperatura, 0, 100, c.t1, c.t2, 0);
+        v.CargaEnBarras(1, 1, 1, 1);
+        v.CalculaBien();
+        for (int s = 1; s <= 11; ++s) {
+            // The model keeps the thermal coefficient in single precision.
+            EXPECT_NEAR(v.Estacion(1, 1, GrupoNormal, s), c.N, 1e-4) << c.t1 << " " << s;
+            EXPECT_NEAR(std::fabs(v.Estacion(1, 1, GrupoMomento, s)), c.M, 1e-4) << c.t1 << " " << s;
+            EXPECT_NEAR(v.Estacion(1, 1, GrupoElastica, s), 0, 1e-9);
+        }
+    }
+}
+
+// A portal whose beam is hinged at both ends to the columns: the beam is simply supported on
+// them, the fixed columns carry its end shears as axial force and no moment.
+TEST(CalculoPortico, BarraArticuladaEnAmbosExtremos)
+{
+    const double H = 3, L = 6, q = 2;
+    Estructura p;
+    p.Nodo(1, 0, 0);
+    p.Nodo(2, 0, H);
+    p.Nodo(3, L, H);
+    p.Nodo(4, L, 0);
+    p.Barra(1, 1, 2);
+    p.Barra(2, 2, 3, 1, 1);
+    p.Barra(3, 3, 4);
+    p.Apoyo(1, 1, 1, 1);
+    p.Apoyo(4, 1, 1, 1);
+    p.Carga(1, ktx::CargaUniforme, 0, 100, q, q, Abajo);
+    p.CargaEnBarras(1, 2, 2, 1);
+    p.Calcula();
+    ASSERT_EQ(p.entorno.estado, ktx::EstadoCalculado);
+    EXPECT_EQ(p.m.BarraRel[2], 3);
+    EXPECT_NEAR(p.Extremos(1, 2).Mi(), 0, 1e-9);
+    EXPECT_NEAR(p.Extremos(1, 2).Mj(), 0, 1e-9);
+    EXPECT_NEAR(p.Estacion(1, 2, GrupoMomento, 6), q * L * L / 8, 1e-9);
+    EXPECT_NEAR(p.Estacion(1, 2, GrupoCorte, 1), -q * L / 2, 1e-9);
+    for (int b : {1, 3})
+        for (int s = 1; s <= 11; ++s) {
+            EXPECT_NEAR(p.Estacion(1, b, GrupoMomento, s), 0, 1e-9) << b << " " << s;
+            EXPECT_NEAR(std::fabs(p.Estacion(1, b, GrupoNormal, s)), q * L / 2, 1e-9) << b << " " << s;
+        }
+    EXPECT_NEAR(p.m.Reacciones.RY(1, 1), q * L / 2, 1e-9);
+    EXPECT_NEAR(p.m.Reacciones.RM(1, 1), 0, 1e-9);
+}
+
+// A hinged node: the first bar end keeps its joint, the others are released.
+TEST(CalculoPortico, NodoArticuladoLiberaTodosLosExtremosMenosElPrimero)
+{
+    Estructura p;
+    p.Nodo(1, 0, 0);
+    p.Nodo(2, 3, 0, 1);
+    p.Nodo(3, 6, 0);
+    p.Nodo(4, 3, 3);
+    p.Barra(1, 1, 2);
+    p.Barra(2, 2, 3);
+    p.Barra(3, 2, 4);
+    p.Apoyo(1, 1, 1, 1);
+    p.Apoyo(3, 1, 1, 1);
+    p.Apoyo(4, 1, 1, 1);
+    p.CargaEnNodo(1, 2, 0, -1, 0);
+    p.Calcula();
+    ASSERT_EQ(p.entorno.estado, ktx::EstadoCalculado);
+    EXPECT_EQ(p.m.BarraRel[1], 0);
+    EXPECT_EQ(p.m.BarraRel[2], 2);
+    EXPECT_EQ(p.m.BarraRel[3], 2);
+    EXPECT_NEAR(p.Extremos(1, 2).Mi(), 0, 1e-9);
+    EXPECT_NEAR(p.Extremos(1, 3).Mi(), 0, 1e-9);
+}
+
+// A bar released at its only end at a node would leave the node free to turn: it keeps the end.
+TEST(CalculoPortico, UnNodoConTodosLosExtremosLiberadosConservaElPrimero)
+{
+    Viga v(4);
+    v.m.BarraRel[1] = 3;
+    v.Apoyo(1, 1, 1, 0);
+    v.Apoyo(2, 0, 1, 0);
+    v.Uniforme(1);
+    v.CalculaBien();
+    EXPECT_EQ(v.m.BarraRel[1], 0);
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, 6), 2, 1e-9);
+}
+
+// A cantilever column of ten bars under axial load P and tip load H: the drift of second order is
+// H / (k^3 EJ) (tan kL - kL), k = sqrt(P / EJ), and the base moment is H L + P drift.
+TEST(CalculoSegundoOrden, ColumnaEnVoladizo)
+{
+    const double L = 5, H = 1, P = 40, b = 0.3;
+    const double ej = E * b * b * b * b / 12;
+    const double k = std::sqrt(P / ej);
+    const double deriva = H / (k * k * k * ej) * (std::tan(k * L) - k * L);
+    const double primerOrden = H * L * L * L / (3 * ej);
+    ASSERT_GT(deriva / primerOrden, 1.35);
+    ASSERT_LT(deriva / primerOrden, 1.45);
+    for (int orden : {1, 2}) {
+        Estructura c(E, b, b);
+        for (int n = 1; n <= 11; ++n)
+            c.Nodo(n, 0, L * (n - 1) / 10);
+        for (int n = 1; n <= 10; ++n)
+            c.Barra(n, n, n + 1);
+        c.Apoyo(1, 1, 1, 1);
+        c.CargaEnNodo(1, 11, H, -P, 0);
+        if (orden == 2) {
+            c.m.MaxIteraciones = 25;
+            c.m.Convergencia.tolerance = 1e-4;
+        }
+        c.Calcula();
+        ASSERT_EQ(c.entorno.estado, ktx::EstadoCalculado);
+        const double d = c.Nodo(1, 11).DX();
+        const double esperada = orden == 1 ? primerOrden : deriva;
+        EXPECT_NEAR(d, esperada, 0.01 * esperada) << orden;
+        const double base = H * L + (orden == 2 ? P * d : 0.0);
+        EXPECT_NEAR(std::fabs(c.m.Reacciones.RM(1, 1)), base, 0.005 * base) << orden;
+        EXPECT_NEAR(std::fabs(c.Estacion(1, 1, GrupoMomento, 1)), base, 0.005 * base) << orden;
+        // Moments grow down the column more than linearly: the top bar carries only H times its arm.
+        EXPECT_NEAR(std::fabs(c.Estacion(1, 10, GrupoMomento, 1)), H * L / 10 + (orden == 2 ? P * (d - c.Nodo(1, 10).DX()) : 0.0), 0.01 * H * L / 10);
+        // The text's geometry is back after the calculation.
+        EXPECT_EQ(c.m.NodoX[11], 0.0f);
+        EXPECT_EQ(c.m.NodoY[11], static_cast<float>(L));
+        if (orden == 2) {
+            EXPECT_GT(c.m.Iteracion, 2);
+        }
+    }
+}
+
+TEST(CalculoSegundoOrden, SobreLaCargaCriticaEsInestable)
+{
+    const double L = 5, b = 0.3;
+    const double ej = E * b * b * b * b / 12;
+    const double critica = std::numbers::pi * std::numbers::pi * ej / (4 * L * L);
+    Estructura c(E, b, b);
+    for (int n = 1; n <= 11; ++n)
+        c.Nodo(n, 0, L * (n - 1) / 10);
+    for (int n = 1; n <= 10; ++n)
+        c.Barra(n, n, n + 1);
+    c.Apoyo(1, 1, 1, 1);
+    c.CargaEnNodo(1, 11, 1, -1.5 * critica, 0);
+    c.m.MaxIteraciones = 25;
+    c.m.Convergencia.tolerance = 1e-3;
+    c.Calcula();
+    EXPECT_EQ(c.entorno.estado, ktx::EstadoModificado);
+    ASSERT_EQ(c.entorno.mensajes.size(), 1u);
+    EXPECT_EQ(c.entorno.mensajes[0], "Estructura Inestable. Supera su carga cr\xEDtica");
+    EXPECT_EQ(c.tablas.guardados, 0);
+    EXPECT_EQ(c.m.NodoX[11], 0.0f);
+}
+
+// The convergence state of the second-order step, from the largest displacement of each pass.
+TEST(CalculoSegundoOrden, ActualizaGeometria)
+{
+    struct Caso {
+        const char* nombre;
+        std::vector<double> mayores; // largest displacement of each pass, m
+        int pasadaFinal;             // pass (1-based) where converged or unstable
+        bool converge;
+        bool inestable;
+    };
+    for (const Caso& caso : {Caso{"converges at the third pass", {0.010, 0.0105, 0.01052}, 3, true, false},
+                             Caso{"change grows", {0.010, 0.018, 0.030}, 3, false, true},
+                             Caso{"second pass above twice the first", {0.010, 0.025}, 2, false, true}}) {
+        ktx::TKantra m;
+        m.NumNodos = 2;
+        m.NumBarras = 0;
+        m.NumHipotesis = 1;
+        m.MaxIteraciones = 25;
+        m.Convergencia.tolerance = 0.01;
+        m.Convergencia.FMC = 2.0;
+        m.NodoX0[1] = 1.0f;
+        m.NodoY0[2] = 3.0f;
+        ASSERT_TRUE(m.ReservaResultados());
+        for (std::size_t p = 0; p < caso.mayores.size(); ++p) {
+            m.Iteracion = static_cast<int>(p);
+            m.ResNodo(1, 1).DX() = caso.mayores[p] / 2;
+            m.ResNodo(1, 2).DY() = -caso.mayores[p];
+            ktx::ActualizaGeometria(m, 1);
+            const bool final = static_cast<int>(p) + 1 == caso.pasadaFinal;
+            EXPECT_EQ(m.Convergencia.converged != 0, final && caso.converge) << caso.nombre << " pass " << p + 1;
+            EXPECT_EQ(m.Convergencia.instability != 0, final && caso.inestable) << caso.nombre << " pass " << p + 1;
+        }
+        EXPECT_FLOAT_EQ(m.NodoX[1], 1.0f + 2 * static_cast<float>(caso.mayores.back() / 2));
+        EXPECT_FLOAT_EQ(m.NodoY[2], 3.0f - 2 * static_cast<float>(caso.mayores.back()));
+    }
+}
+
+} // namespace

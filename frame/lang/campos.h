@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "frame/lang/variables.h"
+
+namespace frame {
+
+// Text helpers of the project text language, shared by the checkers of the three programs.
+
+// True when `texto` is a plain decimal number: optional sign, digits with an optional point (at
+// least one digit), optional exponent "E" with optional sign and digits. Its value goes to `valor`
+// when given. A number beyond the range of a double is not plain.
+bool EsNumeroSimple(std::string_view texto, double* valor = nullptr);
+
+// A text line with its commas taken out where they cannot change a number: a comma before a blank
+// or at the end of the line ("1, 2.5, 0") and a thousands separator (a digit before it, exactly three
+// digits after it: "1,500", "2,100,000.5"). Every other comma ("2,5", "1,2.5") stays, so the field
+// holding it fails its type instead of being read as another number.
+std::string QuitaComas(std::string_view linea);
+
+// Byte position of the first "//" of a line, std::string::npos when there is none.
+std::size_t InicioComentario(std::string_view linea);
+
+// The whole part of v (truncated toward zero) written as a whole number.
+std::string TextoEntero(double v);
+// v in the general format with up to 15 significant digits, "." as decimal point.
+std::string TextoGeneral(double v);
+// v with every digit it holds (shortest text that reads back as v), "." as decimal point.
+std::string TextoExacto(double v);
+
+// True for the one- and two-character names that the expression evaluator knows itself (units and
+// constants): they are never variables.
+bool EsNombreEvaluador(std::string_view nombre);
+
+// A field text after the names of its variables have been found.
+struct TextoMarcado {
+    // Each variable name preceded by "$" (and a one-letter name followed by "0"): "3$A0".
+    std::string marcado;
+    // Each variable name replaced by its value in brackets: "3(2)".
+    std::string sustituido;
+};
+
+// Finds the variables of an expression text: every maximal run of capital letters and digits that
+// begins with a letter, is one or two characters long and is no name of the evaluator. A letter
+// inside a number ("1E5", "2.5E-3") belongs to the number. The values are taken from `variables`
+// with their full precision and in brackets, so that "3A" is a product and "A^2" squares the sign.
+TextoMarcado MarcaVariables(std::string_view texto, const Variables& variables);
+
+} // namespace frame

@@ -1,0 +1,500 @@
+#include "frame/lang/corrector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <numbers>
+#include <stdexcept>
+#include <utility>
+
+#include "frame/util/awk_parser.h"
+
+namespace frame {
+
+namespace {
+
+constexpr EstiloMensaje EstiloLogico { ColorMensaje::Rojo, true, false };
+constexpr EstiloMensaje EstiloNegrita { ColorMensaje::Negro, true, false };
+constexpr EstiloMensaje EstiloVerde { ColorMensaje::Verde, true, false };
+
+std::string NumeroLinea(std::size_t numero)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%4zu.", numero);
+    return buffer;
+}
+
+// A loop bound far beyond any count of the model is refused before it is turned into a whole number.
+constexpr double MaxLimiteLoop = 1e9;
+
+} // namespace
+
+Corrector::Corrector(::frame::Lenguaje lenguaje) : lenguaje_(std::move(lenguaje)) { }
+
+const std::string& Corrector::Campo(int k) const
+{
+    static const std::string vacio;
+    if (k < 1 || k > nf_ || k > static_cast<int>(campos_.size()))
+        return vacio;
+    return campos_[static_cast<std::size_t>(k - 1)];
+}
+
+void Corrector::CambiaCampo(int k, std::string texto)
+{
+    if (k >= 1 && k <= static_cast<int>(campos_.size()))
+        campos_[static_cast<std::size_t>(k - 1)] = std::move(texto);
+}
+
+double Corrector::V(int k) const
+{
+    if (k < 1 || k > static_cast<int>(valores_.size()))
+        return 0.0;
+    return valores_[static_cast<std::size_t>(k - 1)];
+}
+
+const std::string& Corrector::TextoMensaje(int numero) const
+{
+    return lenguaje_.mensajes.at(static_cast<std::size_t>(numero));
+}
+
+std::optional<int> Corrector::Corregir(Ocupado& ocupado, const FuenteLineas& fuente, InformeCorreccion& informe)
+{
+    const TomaOcupado toma(ocupado);
+    if (!toma.Tomado())
+        return std::nullopt;
+    return Corre(fuente, informe);
+}
+
+int Corrector::CorregirEnCalculo(const Ocupado& ocupado, const FuenteLineas& fuente, InformeCorreccion& informe)
+{
+    if (!ocupado.Activo())
+        throw std::logic_error("La correcci\xF3n de un c\xE1lculo necesita el c\xE1lculo en curso");
+    return Corre(fuente, informe);
+}
+
+int Corrector::Corre(const FuenteLineas& fuente, InformeCorreccion& informe)
+{
+    informe_ = &informe;
+    errores_ = 0;
+    erroresLogicos_ = 0;
+    estadoCarga = 0;
+    seccion_ = 0;
+    loops_.clear();
+    variables_.Limpia();
+    FactorF = 1.0;
+    FactorL = 1.0;
+    FactorG = std::numbers::pi / 180.0;
+    ultimoMensaje_.clear();
+    informe.Inicia("Corrigiendo ...");
+    bool copiado = false;
+    try {
+        Limpia();
+        CorreLineas(fuente);
+        informe.MuestraPaso("Analiza el proyecto");
+        ResumenCorreccion(errores_);
+        informe.MuestraPaso("Copia");
+        copiado = true;
+        CopiaModelo();
+    } catch (...) {
+        // The model has been emptied and only partly rebuilt: it must never pass for a checked one.
+        ::frame::EstadoProyecto = 2;
+        if (!copiado) {
+            try {
+                CopiaModelo();
+            } catch (...) {
+                // The first exception is the one the user must see.
+            }
+        }
+        informe.Termina();
+        informe_ = nullptr;
+        throw;
+    }
+    informe.Termina();
+    informe_ = nullptr;
+    return ::frame::EstadoProyecto;
+}
+
+void Corrector::CorreLineas(const FuenteLineas& fuente)
+{
+    const std::size_t n = fuente.NumLineas();
+    const std::size_t paso = static_cast<std::size_t>(lenguaje_.pasoProgreso > 0 ? lenguaje_.pasoProgreso : 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % paso == 0)
+            informe_->MuestraPaso("Corrigiendo Linea " + std::to_string(i) + " de " + std::to_string(n));
+        linea_ = i;
+        if (!PreparaLinea(fuente.Linea(i))) {
+            MensajeLinea(i, false, std::string());
+            continue;
+        }
+        if (LeeLoop()) {
+            ColoreaLinea(i, ClaseLinea::Estado);
+            continue;
+        }
+        if (EsClave()) {
+            LeeClave();
+            continue;
+        }
+        LeeDatos();
+    }
+}
+
+bool Corrector::PreparaLinea(const std::string& linea)
+{
+    textoLinea_ = linea;
+    const std::string limpia = QuitaComas(linea);
+    TAwkParser parser;
+    parser.SetLine(limpia);
+    nf_ = parser.NF;
+    campos_.clear();
+    valores_.clear();
+    if (nf_ == 0 || (!limpia.empty() && limpia[0] == '*')) {
+        nf_ = 0;
+        if (!linea.empty())
+            ColoreaLinea(linea_, ClaseLinea::Comentario);
+        return false;
+    }
+    const int guardados = std::min(nf_, lenguaje_.maxCampos);
+    for (int k = 1; k <= guardados; ++k)
+        campos_.push_back(parser.Field(static_cast<std::uint8_t>(k)));
+    valores_.assign(campos_.size(), 0.0);
+    return true;
+}
+
+bool Corrector::EsClave() const
+{
+    return nf_ == 1 && Campo(1).size() > 4 && !EsNumeroSimple(Campo(1));
+}
+
+void Corrector::LeeClave()
+{
+    TipificaCampos({ TipoCampo::Texto });
+    ColoreaLinea(linea_, ClaseLinea::Estado);
+    loops_.clear();
+    seccion_ = 0;
+    for (const auto& clave : lenguaje_.claves)
+        if (clave.clave == Campo(1)) {
+            seccion_ = clave.codigo;
+            return;
+        }
+    Mensaje(lenguaje_.msgNoSeEntiende);
+}
+
+void Corrector::LeeDatos()
+{
+    ColoreaLinea(linea_, ClaseLinea::Texto);
+    // A reader may rewrite its fields (direction words): every pass starts from the line as written.
+    const std::vector<std::string> campos = campos_;
+    ExpandeLoops([&] {
+        campos_ = campos;
+        valores_.assign(campos_.size(), 0.0);
+        LeeSeccionActual();
+    });
+    loops_.clear();
+}
+
+void Corrector::LeeSeccionActual()
+{
+    if (seccion_ == 0)
+        return;
+    if (seccion_ == lenguaje_.seccionVariables)
+        LeeVariables();
+    else if (seccion_ == lenguaje_.seccionUnidades)
+        LeeUnidades();
+    else
+        LeeSeccion(seccion_);
+}
+
+void Corrector::ExpandeLoops(const std::function<void()>& lee)
+{
+    if (loops_.empty()) {
+        lee();
+        return;
+    }
+    const Loop externo = loops_[0];
+    for (long long i = 0; i < externo.Vueltas(); ++i) {
+        variables_.Asigna(std::string(1, externo.letra), static_cast<double>(externo.desde + i * externo.paso));
+        if (loops_.size() == 1) {
+            lee();
+            continue;
+        }
+        const Loop interno = loops_[1];
+        for (long long j = 0; j < interno.Vueltas(); ++j) {
+            variables_.Asigna(std::string(1, interno.letra), static_cast<double>(interno.desde + j * interno.paso));
+            lee();
+        }
+    }
+}
+
+bool Corrector::TipificaCampos(std::initializer_list<TipoCampo> tipos)
+{
+    return TipificaCampos(std::vector<TipoCampo>(tipos));
+}
+
+bool Corrector::TipificaCampos(const std::vector<TipoCampo>& tipos)
+{
+    std::string informe;
+    bool correcto = true;
+    int k = 0;
+    for (const TipoCampo tipo : tipos) {
+        ++k;
+        const std::string& texto = Campo(k);
+        double v = 0.0;
+        int error = 0;
+        if (tipo != TipoCampo::Texto && !EsNumeroSimple(texto, &v)) {
+            std::string marcado;
+            v = EvaluaValor(texto, error, marcado);
+        }
+        if (!std::isfinite(v))
+            error = 7;
+        bool pasa = false;
+        switch (tipo) {
+        case TipoCampo::Texto:
+            pasa = !EsNumeroSimple(texto);
+            informe += pasa ? "\"" + texto + "\" " : std::string("[???] ");
+            break;
+        case TipoCampo::Entero:
+            pasa = error == 0 && v - std::trunc(v) <= 1e-8;
+            informe += pasa ? "[" + TextoEntero(v) + "] " : std::string("[entero>0] ");
+            break;
+        case TipoCampo::Real:
+            pasa = error == 0;
+            informe += pasa ? "[" + TextoGeneral(v) + "] " : std::string("[???] ");
+            break;
+        case TipoCampo::Bandera: {
+            const double entero = std::trunc(v);
+            pasa = error == 0 && (entero == 0.0 || entero == 1.0);
+            informe += pasa ? "[" + TextoEntero(v) + "] " : std::string("[0/1] ");
+            break;
+        }
+        }
+        if (!pasa)
+            correcto = false;
+        else if (tipo != TipoCampo::Texto && k <= static_cast<int>(valores_.size()))
+            valores_[static_cast<std::size_t>(k - 1)] = v;
+    }
+    MensajeLinea(linea_, !correcto, informe);
+    return correcto;
+}
+
+double Corrector::Evalua(const std::string& texto, int& error)
+{
+    evaluador_.FactorF = FactorF;
+    evaluador_.FactorL = FactorL;
+    evaluador_.FactorG = FactorG;
+    evaluador_.Modelo = Consultas();
+    std::int32_t codigo = 0;
+    std::int32_t posicion = 0;
+    const double valor = evaluador_.EvaluaExpresion(texto, codigo, posicion);
+    error = codigo;
+    return valor;
+}
+
+std::string Corrector::SustituyeLoops(std::string texto)
+{
+    for (;;) {
+        const std::size_t abre = texto.find('<');
+        if (abre == std::string::npos)
+            break;
+        const std::size_t cierra = texto.find('>');
+        if (cierra == std::string::npos || cierra <= abre + 1)
+            break;
+        int error = 0;
+        std::string marcado;
+        const double d = EvaluaValor(texto.substr(abre + 1, cierra - abre - 1), error, marcado);
+        if (error != 0 || !(d > -0.5 && d < 9.5))
+            break;
+        texto.replace(abre, cierra - abre + 1, 1, static_cast<char>('0' + std::lround(d)));
+    }
+    return texto;
+}
+
+double Corrector::EvaluaValor(const std::string& texto, int& error, std::string& marcado)
+{
+    marcado = texto;
+    const double valor = Evalua(texto, error);
+    if (error == 0)
+        return valor;
+    // A "$" of the user's own is no variable mark: the field keeps the evaluator's error.
+    if (texto.find('$') != std::string::npos)
+        return 0.0;
+    std::string mayusculas = texto;
+    for (char& c : mayusculas)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    const TextoMarcado t = MarcaVariables(SustituyeLoops(mayusculas), variables_);
+    marcado = t.marcado;
+    return Evalua(t.sustituido, error);
+}
+
+bool Corrector::LeeLoop()
+{
+    if (loops_.size() >= 2 || nf_ <= 3 || Campo(1) != "LOOP")
+        return false;
+    bool correcto = false;
+    if (nf_ == 4)
+        correcto = TipificaCampos({ TipoCampo::Texto, TipoCampo::Texto, TipoCampo::Entero, TipoCampo::Entero });
+    else if (nf_ == 5)
+        correcto = TipificaCampos(
+            { TipoCampo::Texto, TipoCampo::Texto, TipoCampo::Entero, TipoCampo::Entero, TipoCampo::Entero });
+    else {
+        Mensaje(lenguaje_.msgLoopMal);
+        return true;
+    }
+    if (!correcto)
+        return true;
+    const std::string& letra = Campo(2);
+    if (letra[0] == 'T' || letra[0] == 'M') {
+        Mensaje(lenguaje_.msgReservadas);
+        return true;
+    }
+    if (letra.size() != 1 || letra[0] < 'A' || letra[0] > 'Z') {
+        ErrorModelo(TextoMensaje(lenguaje_.msgLoopLetra));
+        return true;
+    }
+    if (V(4) < V(3)) {
+        ErrorModelo(TextoMensaje(lenguaje_.msgLoopDesdeHasta));
+        return true;
+    }
+    const double paso = nf_ == 5 ? V(5) : 1.0;
+    const auto fuera = [](double v) { return !(std::fabs(v) <= MaxLimiteLoop); };
+    bool excesivo = fuera(V(3)) || fuera(V(4)) || fuera(paso);
+    Loop loop;
+    if (!excesivo) {
+        loop.letra = letra[0];
+        loop.desde = std::llround(V(3));
+        loop.hasta = std::llround(V(4));
+        loop.paso = std::max(1LL, std::llround(paso));
+        const long long externas = loops_.empty() ? 1 : loops_[0].Vueltas();
+        excesivo = loop.Vueltas() * externas > lenguaje_.maxRepeticiones;
+    }
+    if (excesivo) {
+        ErrorModelo(TextoMensaje(lenguaje_.msgLoopExcesivo));
+        return true;
+    }
+    loops_.push_back(loop);
+    return true;
+}
+
+void Corrector::LeeVariables()
+{
+    if (nf_ != 2) {
+        Mensaje(lenguaje_.msgVariablesMal);
+        return;
+    }
+    if (!TipificaCampos({ TipoCampo::Texto, TipoCampo::Real }))
+        return;
+    if (Campo(1) == "T" || Campo(1) == "M") {
+        Mensaje(lenguaje_.msgReservadas);
+        return;
+    }
+    const std::string nombre = SustituyeLoops(Campo(1));
+    // The names of the evaluator are never read as variables, so they cannot be set either.
+    if (!::frame::Variables::EsNombre(nombre) || EsNombreEvaluador(nombre)) {
+        Mensaje(lenguaje_.msgVariableIncorrecta);
+        return;
+    }
+    variables_.Asigna(nombre, V(2));
+}
+
+void Corrector::LeeUnidades()
+{
+    if (nf_ != 2) {
+        Mensaje(lenguaje_.msgUnidadesMal);
+        return;
+    }
+    if (!TipificaCampos({ TipoCampo::Texto, TipoCampo::Real }))
+        return;
+    const double valor = V(2);
+    if (valor < 1e-8) {
+        Mensaje(lenguaje_.msgFactorUnidades);
+        return;
+    }
+    switch (Campo(1)[0]) {
+    case 'F':
+        FactorF = 1.0 / valor;
+        break;
+    case 'L':
+        FactorL = 1.0 / valor;
+        break;
+    case 'G':
+        FactorG = (1.0 / valor) * std::numbers::pi / 180.0;
+        break;
+    default:
+        Mensaje(lenguaje_.msgLetraUnidades);
+    }
+}
+
+void Corrector::MensajeLinea(std::size_t i, bool error, const std::string& texto)
+{
+    if (error)
+        ++errores_;
+    if (!SoloERR)
+        return;
+    ultimoMensaje_ = NumeroLinea(i + 1) + texto;
+    informe_->AgregaMensaje(ultimoMensaje_, error ? EstiloError : EstiloNormal);
+}
+
+void Corrector::Mensaje(int numero) { MensajeLinea(linea_, true, TextoMensaje(numero)); }
+
+void Corrector::ErrorModelo(const std::string& texto)
+{
+    ++errores_;
+    if (!SoloERR)
+        return;
+    ultimoMensaje_ += " " + texto;
+    informe_->ReemplazaUltimoMensaje(ultimoMensaje_, EstiloError);
+}
+
+void Corrector::ColoreaLinea(std::size_t i, ClaseLinea clase)
+{
+    if (!UsaColores)
+        return;
+    const std::size_t comentario = InicioComentario(textoLinea_);
+    informe_->ColoreaLinea(
+        i, clase, comentario == std::string::npos ? InformeCorreccion::SinComentario : comentario);
+}
+
+void Corrector::LineaMensajes(const std::string& texto, const EstiloMensaje& estilo)
+{
+    ultimoMensaje_ = texto;
+    informe_->AgregaMensaje(texto, estilo);
+}
+
+void Corrector::ErrorLogico(const std::string& texto)
+{
+    ++erroresLogicos_;
+    LineaMensajes(NumeroLinea(static_cast<std::size_t>(erroresLogicos_)) + texto, EstiloLogico);
+}
+
+void Corrector::ResumenCorreccion(int errores)
+{
+    erroresLogicos_ = 0;
+    LineaMensajes(std::string(), EstiloLogico);
+    ChequeosLogicos();
+    const CuentasModelo cuentas = Cuentas();
+    LineaMensajes();
+    LineaMensajes("RESUMEN");
+    LineaMensajes("Nodos              : " + std::to_string(cuentas.nodos));
+    LineaMensajes("Barras             : " + std::to_string(cuentas.barras));
+    LineaMensajes("Nodos Restringidos : " + std::to_string(cuentas.restringidos));
+    LineaMensajes();
+    LineaMensajes(std::to_string(errores) + " - Errores en la definici\xF3n", EstiloNegrita);
+    LineaMensajes(std::to_string(erroresLogicos_) + " - Errores l\xF3gicos", EstiloNegrita);
+    LineaMensajes(std::string(), EstiloNegrita);
+    if (errores + erroresLogicos_ == 0) {
+        LineaMensajes("SIN ERRORES, Puede calcular la estructura", EstiloVerde);
+        ::frame::EstadoProyecto = 5;
+        return;
+    }
+    LineaMensajes("Debe corregir los Errores para calcular la estructura", EstiloLogico);
+    ::frame::EstadoProyecto = 2;
+    if (!SoloERR) {
+        LineaMensajes(" ", EstiloLogico);
+        LineaMensajes("Para ver las l\xEDneas con Error, deber\xE1 activar", EstiloLogico);
+        LineaMensajes("la opci\xF3n correspondiente desde el Men\xFA/Otros/Opciones de Texto", EstiloLogico);
+        LineaMensajes(" ", EstiloLogico);
+    }
+}
+
+} // namespace frame

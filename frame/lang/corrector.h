@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/calc/corrida.h"
+#include "frame/lang/campos.h"
+#include "frame/lang/informe.h"
+#include "frame/lang/lineas.h"
+#include "frame/lang/variables.h"
+#include "frame/util/expression_evaluator.h"
+#include "frame/util/project_context.h"
+
+namespace frame {
+
+// Type of a field of a data line.
+enum class TipoCampo {
+    Texto = 0,   // not a plain number
+    Entero = 1,  // whole number
+    Real = 2,    // any value that can be worked out
+    Bandera = 3, // whole part 0 or 1
+};
+
+// A section keyword of the language and the code of its section.
+struct ClaveSeccion {
+    std::string clave; // upper-case, CP1252
+    int codigo;
+};
+
+// What a program's text language gives the shared checker: its keywords, its messages and the
+// numbers of the messages that the shared line machinery reports.
+struct Lenguaje {
+    std::vector<ClaveSeccion> claves;
+    std::vector<std::string> mensajes; // by number
+    int maxCampos = 11;                // fields of a line that the checker keeps
+    int pasoProgreso = 20;             // lines between two progress texts
+    int maxRepeticiones = 0;           // most parses that pending LOOP lines may give one data line
+    int seccionVariables = 1;
+    int seccionUnidades = 14;
+
+    // Numbers of the shared messages.
+    int msgNoSeEntiende = 0;
+    int msgVariablesMal = 3;
+    int msgVariableIncorrecta = 4;
+    int msgLoopLetra = 5;
+    int msgLoopDesdeHasta = 6;
+    int msgUnidadesMal = 23;
+    int msgFactorUnidades = 24;
+    int msgLetraUnidades = 25;
+    int msgReservadas = 31;
+    int msgLoopMal = 35;
+    int msgLoopExcesivo = -1;
+};
+
+// Counts shown in the summary.
+struct CuentasModelo {
+    int nodos = 0;
+    int barras = 0;
+    int restringidos = 0;
+};
+
+// The line machinery of the project text check, written once for the three programs: line kinds,
+// field typing, values with variables, units and loops, the message pane report and the summary.
+// A program derives from it and gives its section readers, its logical checks and its model.
+class Corrector {
+public:
+    // Colouring of the text and per-line report (the editor keeps both in its settings).
+    bool UsaColores = true;
+    bool SoloERR = true;
+
+    // Unit factors: model units (t, m, rad) per user unit.
+    double FactorF = 1.0;
+    double FactorL = 1.0;
+    double FactorG = std::numbers::pi / 180.0;
+
+    explicit Corrector(Lenguaje lenguaje);
+    virtual ~Corrector() = default;
+    Corrector(const Corrector&) = delete;
+    Corrector& operator=(const Corrector&) = delete;
+
+    // Checks the text of `fuente` into the model, reporting into `informe`, and returns the new
+    // project state, also left in EstadoProyecto: 5 without errors, 2 with errors. Nothing is done,
+    // and nothing returned, while `ocupado` is held: a check or a calculation is under way. When an
+    // exception leaves the check, the model is still copied, the state is 2 and the exception goes on.
+    std::optional<int> Corregir(Ocupado& ocupado, const FuenteLineas& fuente, InformeCorreccion& informe);
+    // The check that a calculation run makes before it calculates, while the run holds `ocupado`.
+    // Throws std::logic_error when `ocupado` is not held.
+    int CorregirEnCalculo(const Ocupado& ocupado, const FuenteLineas& fuente, InformeCorreccion& informe);
+
+    // The variable store; every check starts it empty.
+    const ::frame::Variables& TablaVariables() const { return variables_; }
+
+    // Value of a field text: a plain expression, else with loop digits and variables substituted.
+    // `error` is the evaluator's code of the last evaluation; `marcado` the text with its variable
+    // names marked ("$A0").
+    double EvaluaValor(const std::string& texto, int& error, std::string& marcado);
+
+protected:
+    // The program's part.
+    virtual const ModelQueries* Consultas() const = 0;
+    virtual void Limpia() = 0;
+    virtual void LeeSeccion(int codigo) = 0;
+    virtual void ChequeosLogicos() = 0;
+    virtual CuentasModelo Cuentas() const = 0;
+    virtual void CopiaModelo() = 0;
+
+    // The current line for the readers.
+    int NF() const { return nf_; }
+    // Field k (1-based) upper-cased; empty beyond NF.
+    const std::string& Campo(int k) const;
+    void CambiaCampo(int k, std::string texto);
+    // Value of field k after typing; 0 when missing or failed.
+    double V(int k) const;
+
+    bool PreparaLinea(const std::string& linea);
+    bool TipificaCampos(std::initializer_list<TipoCampo> tipos);
+    bool TipificaCampos(const std::vector<TipoCampo>& tipos);
+    bool LeeLoop();
+    void LeeVariables();
+    void LeeUnidades();
+
+    // Report of the current line: `texto` as its own line, as an error line when `error`.
+    void MensajeLinea(std::size_t i, bool error, const std::string& texto);
+    // An error line holding message `numero` of the language.
+    void Mensaje(int numero);
+    const std::string& TextoMensaje(int numero) const;
+    // Appends `texto` to the last report line, as an error.
+    void ErrorModelo(const std::string& texto);
+    void ColoreaLinea(std::size_t i, ClaseLinea clase);
+    void LineaMensajes(const std::string& texto = std::string(), const EstiloMensaje& estilo = EstiloNormal);
+    void ErrorLogico(const std::string& texto);
+
+    void ResumenCorreccion(int errores);
+
+    // The current load state of the check, 0 until a valid state line.
+    int estadoCarga = 0;
+
+private:
+    struct Loop {
+        char letra = 0;
+        long long desde = 0;
+        long long hasta = 0;
+        long long paso = 1;
+        long long Vueltas() const { return (hasta - desde) / paso + 1; }
+    };
+
+    int Corre(const FuenteLineas& fuente, InformeCorreccion& informe);
+    double Evalua(const std::string& texto, int& error);
+    std::string SustituyeLoops(std::string texto);
+    bool EsClave() const;
+    void LeeClave();
+    void LeeDatos();
+    void LeeSeccionActual();
+    void ExpandeLoops(const std::function<void()>& lee);
+    void CorreLineas(const FuenteLineas& fuente);
+
+    ::frame::Lenguaje lenguaje_;
+    ExpressionEvaluator evaluador_;
+    ::frame::Variables variables_;
+    InformeCorreccion* informe_ = nullptr;
+    std::size_t linea_ = 0;
+    std::string textoLinea_;
+    int nf_ = 0;
+    std::vector<std::string> campos_;
+    std::vector<double> valores_;
+    int seccion_ = 0;
+    int errores_ = 0;
+    int erroresLogicos_ = 0;
+    std::vector<Loop> loops_;
+    std::string ultimoMensaje_;
+};
+
+} // namespace frame

@@ -1,0 +1,669 @@
+#include "frame/lang/ktx_corrector.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace ktx {
+
+namespace {
+
+using T = frame::TipoCampo;
+constexpr T Texto = T::Texto;
+constexpr T Entero = T::Entero;
+constexpr T Real = T::Real;
+constexpr T Bandera = T::Bandera;
+
+// Direction words of a load line and the angle (degrees) each stands for.
+struct Direccion {
+    const char* palabra;
+    double grados;
+    bool local;
+};
+constexpr std::array<Direccion, 8> Direcciones { {
+    { "+X", 270.0, false },
+    { "-X", 90.0, false },
+    { "+Y", 0.0, false },
+    { "-Y", 180.0, false },
+    { "+XL", 270.0, true },
+    { "-XL", 90.0, true },
+    { "+YL", 0.0, true },
+    { "-YL", 180.0, true },
+} };
+
+} // namespace
+
+int ConsultasKantra::FindNode(int number) const
+{
+    if (number < 0 || number > 65535)
+        return 0;
+    return modelo_.BuscaNodo(static_cast<std::uint16_t>(number));
+}
+
+Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo)
+    : frame::Corrector(LenguajeKtx())
+    , modelo_(modelo)
+    , consultas_(modelo)
+    , copiaModelo_(std::move(copiaModelo))
+{
+}
+
+std::string Corrector::TextoAngulo(double radianes, double factorG)
+{
+    const double valor = radianes / factorG;
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, valor + 0.0, std::chars_format::fixed,
+        valor > 10.0 ? 0 : 4);
+    return std::string(buffer, r.ptr);
+}
+
+void Corrector::Limpia() { modelo_.Limpia(); }
+
+void Corrector::CopiaModelo()
+{
+    if (copiaModelo_)
+        copiaModelo_();
+}
+
+frame::CuentasModelo Corrector::Cuentas() const
+{
+    return { modelo_.NumNodos, modelo_.NumBarras, modelo_.NumApoyos };
+}
+
+void Corrector::VerificaModelo()
+{
+    if (modelo_.Error.flag != 0)
+        ErrorModelo(modelo_.TextoError());
+}
+
+void Corrector::LeeSeccion(int codigo)
+{
+    switch (codigo) {
+    case SecNodos: LeeNodos(); break;
+    case SecBarras: LeeBarras(); break;
+    case SecRestricciones: LeeRestricciones(); break;
+    case SecMateriales: LeeMateriales(); break;
+    case SecSecciones: LeeSecciones(); break;
+    case SecAsignaS: LeeAsignaS(); break;
+    case SecAsignaM: LeeAsignaM(); break;
+    case SecCargas: LeeCargas(); break;
+    case SecEstado: LeeEstado(); break;
+    case SecCargasB: LeeCargasB(); break;
+    case SecCargasN: LeeCargasN(); break;
+    case SecHipotesis: LeeHipotesis(); break;
+    case SecSacaBarras: LeeSacaBarras(); break;
+    case SecSacaNodos: LeeSacaNodos(); break;
+    case SecCalculo: LeeCalculo(); break;
+    case SecSismo: LeeSismo(); break;
+    case SecHipotesisA: LeeHipotesisA(); break;
+    default: break; // steel design and joint lines are accepted and not read
+    }
+}
+
+void Corrector::LeeNodos()
+{
+    bool correcto = false;
+    switch (NF()) {
+    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
+    case 4: correcto = TipificaCampos({ Entero, Real, Real, Bandera }); break;
+    default: Mensaje(1); return;
+    }
+    if (!correcto)
+        return;
+    modelo_.AgregaNodo(V(1), V(2) * FactorL, V(3) * FactorL, V(4));
+    VerificaModelo();
+}
+
+void Corrector::LeeBarras()
+{
+    bool correcto = false;
+    double artI = 0.0, artJ = 0.0, dimr = 1.0;
+    switch (NF()) {
+    case 3: correcto = TipificaCampos({ Entero, Entero, Entero }); break;
+    case 4:
+        correcto = TipificaCampos({ Entero, Entero, Entero, Real });
+        dimr = V(4);
+        break;
+    case 5:
+        correcto = TipificaCampos({ Entero, Entero, Entero, Bandera, Bandera });
+        artI = V(4);
+        artJ = V(5);
+        break;
+    case 6:
+        correcto = TipificaCampos({ Entero, Entero, Entero, Bandera, Bandera, Real });
+        artI = V(4);
+        artJ = V(5);
+        dimr = V(6);
+        break;
+    default: Mensaje(2); return;
+    }
+    if (!correcto)
+        return;
+    modelo_.AgregaBarra(V(1), V(2), V(3), artI, artJ, dimr);
+    VerificaModelo();
+}
+
+void Corrector::LeeRestricciones()
+{
+    bool correcto = false;
+    switch (NF()) {
+    case 4: correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera }); break;
+    case 7: correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera, Real, Real, Real }); break;
+    case 10:
+        correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera, Real, Real, Real, Real, Real, Real });
+        break;
+    default: Mensaje(7); return;
+    }
+    if (!correcto)
+        return;
+    const double L = FactorL;
+    const double K = FactorF / FactorL;
+    modelo_.AgregaRestriccion(V(1), V(2), V(3), V(4), V(5) * L, V(6) * L, V(7) * L, V(8) * K, V(9) * K, V(10) * K);
+    VerificaModelo();
+}
+
+void Corrector::LeeMateriales()
+{
+    bool correcto = false;
+    switch (NF()) {
+    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
+    case 5: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real }); break;
+    case 6: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real, Real }); break;
+    case 7: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real, Real, Real }); break;
+    case 8: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real, Real, Real, Bandera }); break;
+    default: Mensaje(8); return;
+    }
+    if (!correcto)
+        return;
+    char tipo = '0';
+    if (NF() > 3) {
+        const std::string& t = Campo(4);
+        if (t != "H" && t != "A" && t != "M") {
+            Mensaje(40);
+            return;
+        }
+        tipo = t[0];
+    }
+    const double crp = NF() >= 7 ? V(7) : 1.0;
+    const double tension = FactorF / (FactorL * FactorL);
+    const double E = V(2) * tension;
+    const double br = V(5) * tension;
+    const double bs = V(6) * tension;
+    if (NF() >= 5) {
+        if (tipo == 'A' && br < 1e-8) {
+            Mensaje(47);
+            return;
+        }
+        if (tipo == 'H') {
+            if (br < 1e-8 || bs < 1e-8) {
+                Mensaje(41);
+                return;
+            }
+            if (crp < 1e-8 || crp > 1.0) {
+                Mensaje(45);
+                return;
+            }
+        }
+    }
+    modelo_.AgregaMaterial(tipo, V(1), E, V(3), br, bs, crp, V(8));
+    VerificaModelo();
+}
+
+void Corrector::LeeSecciones()
+{
+    bool correcto = false;
+    bool acero = false;
+    bool conTipo = false;
+    std::uint8_t invertido = 0;
+    switch (NF()) {
+    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
+    case 4:
+        correcto = TipificaCampos({ Entero, Texto, Real, Real });
+        conTipo = true;
+        break;
+    case 5:
+        correcto = TipificaCampos({ Entero, Real, Real, Entero, Entero });
+        acero = true;
+        break;
+    case 6:
+        if (Campo(2) != "R" && Campo(2) != "T" && Campo(6) == "I") {
+            correcto = TipificaCampos({ Entero, Real, Real, Entero, Entero, Texto });
+            acero = true;
+            invertido = 1;
+        } else {
+            correcto = TipificaCampos({ Entero, Texto, Real, Real, Real, Real });
+            conTipo = true;
+        }
+        break;
+    case 8:
+        correcto = TipificaCampos({ Entero, Texto, Real, Real, Real, Real, Real, Real });
+        conTipo = true;
+        break;
+    default: Mensaje(9); return;
+    }
+    if (!correcto)
+        return;
+
+    char tipo = acero ? 'A' : '0';
+    if (conTipo) {
+        if (Campo(2) != "R" && Campo(2) != "T") {
+            Mensaje(37);
+            return;
+        }
+        tipo = Campo(2)[0];
+    }
+    double F = 0, J = 0, b = 0, d = 0, b0 = 0, d0 = 0, h = 0, hp = 0;
+    if (tipo == '0' || tipo == 'A') {
+        F = V(2);
+        J = V(3);
+    } else if (tipo == 'R') {
+        b = V(3);
+        d = V(4);
+        if (NF() >= 6) {
+            h = V(5);
+            hp = V(6);
+        }
+        F = b * d;
+        J = b * d * d * d / 12.0;
+    } else {
+        b = V(3);
+        d = V(4);
+        if (NF() >= 6) {
+            b0 = V(5);
+            d0 = V(6);
+        }
+        if (NF() == 8) {
+            h = V(7);
+            hp = V(8);
+        }
+        const double a1 = b * d;
+        const double a2 = (d0 - d) * b0;
+        F = a1 + a2;
+        const double y = F != 0.0 ? (a1 * (d0 - d / 2.0) + a2 * (d0 - d) / 2.0) / F : 0.0;
+        J = b * d * d * d / 12.0 + a1 * std::pow(d0 - d / 2.0 - y, 2) + b0 * std::pow(d0 - d, 3) / 12.0
+            + a2 * std::pow((d0 - d) / 2.0 - y, 2);
+    }
+    const double L = FactorL;
+    F *= L * L;
+    J *= L * L * L * L;
+    b *= L;
+    d *= L;
+    b0 *= L;
+    d0 *= L;
+    h *= L;
+    hp *= L;
+
+    if (tipo == 'A') {
+        const double codigo = V(5);
+        if (codigo < 1e-8 && (F < 1e-8 || J < 1e-8)) {
+            Mensaje(48);
+            return;
+        }
+        if (codigo > 1e-8 && (F > 1e-8 || J > 1e-8)) {
+            Mensaje(49);
+            return;
+        }
+        modelo_.AgregaSeccion(tipo, invertido, V(1), F, J, V(4), V(5), 0, 0, 0, 0);
+        VerificaModelo();
+        return;
+    }
+    if (F < 1e-8 || J < 1e-8) {
+        Mensaje(46);
+        return;
+    }
+    if (tipo == 'R' || tipo == 'T') {
+        if (b < 0.05 || d < 0.05 || (tipo == 'T' && (b0 < 0.05 || d0 < 0.05))) {
+            Mensaje(38);
+            return;
+        }
+        const double canto = tipo == 'R' ? d : d0;
+        if (h < 1e-8 || h > canto)
+            h = canto - 0.03;
+        if (hp < 1e-8 || hp > canto)
+            hp = 0.03;
+        if (tipo == 'T' && (b < b0 || d0 < d)) {
+            Mensaje(39);
+            return;
+        }
+    }
+    modelo_.AgregaSeccion(tipo, 0, V(1), F, J, b, d, b0, d0, h, hp);
+    VerificaModelo();
+}
+
+bool Corrector::LeeRango(int mensaje, bool conEstado, double& desde, double& hasta, double& numero)
+{
+    bool correcto = false;
+    bool cuenta = true;
+    switch (NF()) {
+    case 2:
+        correcto = TipificaCampos({ Entero, Entero });
+        desde = hasta = V(1);
+        numero = V(2);
+        break;
+    case 3:
+        correcto = TipificaCampos({ Entero, Entero, Entero });
+        desde = V(1);
+        hasta = V(2);
+        numero = V(3);
+        break;
+    default:
+        Mensaje(mensaje);
+        cuenta = false;
+    }
+    if (conEstado && estadoCarga == 0) {
+        Mensaje(20);
+        return false;
+    }
+    return cuenta && correcto;
+}
+
+void Corrector::LeeAsignaS()
+{
+    double desde = 0, hasta = 0, numero = 0;
+    if (!LeeRango(10, false, desde, hasta, numero))
+        return;
+    modelo_.AsignaSeccion(desde, hasta, numero);
+    VerificaModelo();
+}
+
+void Corrector::LeeAsignaM()
+{
+    double desde = 0, hasta = 0, numero = 0;
+    if (!LeeRango(10, false, desde, hasta, numero))
+        return;
+    modelo_.AsignaMaterial(desde, hasta, numero);
+    VerificaModelo();
+}
+
+void Corrector::LeeCargas()
+{
+    bool local = false;
+    if (NF() > 0) {
+        for (const auto& direccion : Direcciones)
+            if (Campo(NF()) == direccion.palabra) {
+                CambiaCampo(NF(), TextoAngulo(direccion.grados * std::numbers::pi / 180.0, FactorG));
+                local = direccion.local;
+                break;
+            }
+    }
+    bool correcto = false;
+    switch (NF()) {
+    case 4: correcto = TipificaCampos({ Entero, Entero, Real, Real }); break;
+    case 5: correcto = TipificaCampos({ Entero, Entero, Real, Real, Real }); break;
+    case 7: correcto = TipificaCampos({ Entero, Entero, Real, Real, Real, Real, Real }); break;
+    default: Mensaje(11); return;
+    }
+    if (!correcto)
+        return;
+    const double tipo = std::trunc(V(2));
+    const int campos = tipo == 1 ? 4 : tipo == 2 ? 7 : tipo == 3 ? 5 : tipo == 4 ? 4 : tipo == 5 ? 4 : 0;
+    if (campos == 0) {
+        Mensaje(17);
+        return;
+    }
+    if (NF() != campos) {
+        Mensaje(11 + static_cast<int>(tipo));
+        return;
+    }
+    const double F = FactorF, L = FactorL, G = FactorG;
+    double l1 = 0, l2 = 100, q1 = 0, q2 = 0, angulo = 0;
+    switch (static_cast<int>(tipo)) {
+    case 1:
+        q1 = q2 = V(3) * F / L;
+        angulo = V(4) * G;
+        break;
+    case 2:
+        l1 = V(3);
+        l2 = V(4);
+        q1 = V(5) * F / L;
+        q2 = V(6) * F / L;
+        angulo = V(7) * G;
+        break;
+    case 3:
+        l1 = V(3);
+        q1 = V(4) * F;
+        angulo = V(5) * G;
+        break;
+    case 4:
+        l1 = V(3);
+        q1 = V(4) * F * L;
+        break;
+    default:
+        q1 = V(3);
+        q2 = V(4);
+        break;
+    }
+    // A trapezoid of no length would divide by its length in the calculation.
+    if (l1 < 0 || l1 > 100 || l2 < 0 || l2 > 100 || l1 > l2 || (tipo == 2 && l1 == l2)) {
+        Mensaje(27);
+        return;
+    }
+    if (tipo <= 3) {
+        if (q1 < 0 || q2 < 0) {
+            Mensaje(28);
+            return;
+        }
+        if (q1 < 1e-8 && q2 < 1e-8) {
+            Mensaje(32);
+            return;
+        }
+    }
+    modelo_.DefineCarga(V(1), tipo, local, l1, l2, q1, q2, angulo);
+    VerificaModelo();
+}
+
+void Corrector::LeeEstado()
+{
+    double numero = 0;
+    if (NF() != 1)
+        Mensaje(18);
+    else if (TipificaCampos({ Entero }))
+        numero = std::trunc(V(1));
+    if (numero < 1 || numero > 9 || numero != estadoCarga + 1) {
+        Mensaje(22);
+        return;
+    }
+    estadoCarga = static_cast<int>(numero);
+    modelo_.EstadoActual = static_cast<std::uint16_t>(estadoCarga);
+}
+
+void Corrector::LeeCargasB()
+{
+    double desde = 0, hasta = 0, carga = 0;
+    if (!LeeRango(10, true, desde, hasta, carga))
+        return;
+    modelo_.AsignaCargas(estadoCarga, desde, hasta, carga);
+    VerificaModelo();
+}
+
+void Corrector::LeeCargasN()
+{
+    bool correcto = false;
+    bool cuenta = true;
+    double desde = 0, hasta = 0, fx = 0, fy = 0, m = 0;
+    switch (NF()) {
+    case 4:
+        correcto = TipificaCampos({ Entero, Real, Real, Real });
+        desde = hasta = V(1);
+        fx = V(2);
+        fy = V(3);
+        m = V(4);
+        break;
+    case 5:
+        correcto = TipificaCampos({ Entero, Entero, Real, Real, Real });
+        desde = V(1);
+        hasta = V(2);
+        fx = V(3);
+        fy = V(4);
+        m = V(5);
+        break;
+    default:
+        Mensaje(26);
+        cuenta = false;
+    }
+    if (estadoCarga == 0) {
+        Mensaje(20);
+        return;
+    }
+    if (!cuenta || !correcto)
+        return;
+    modelo_.CargasNodos(estadoCarga, desde, hasta, fx * FactorF, fy * FactorF, m * FactorF * FactorL);
+    VerificaModelo();
+}
+
+void Corrector::LeeHipotesis()
+{
+    if (NF() < 2 || NF() > 10) {
+        Mensaje(21);
+        return;
+    }
+    std::vector<frame::TipoCampo> tipos(static_cast<std::size_t>(NF()), Real);
+    tipos[0] = Entero;
+    if (!TipificaCampos(tipos))
+        return;
+    std::array<double, MaxEstados> factores {};
+    for (int k = 2; k <= NF(); ++k)
+        factores[static_cast<std::size_t>(k - 2)] = V(k);
+    modelo_.AgregaHipotesis(V(1), factores);
+    VerificaModelo();
+}
+
+void Corrector::LeeSacaBarras()
+{
+    if (NF() != 1) {
+        Mensaje(29);
+        return;
+    }
+    if (!TipificaCampos({ Entero }))
+        return;
+    modelo_.SacaBarra(V(1));
+    VerificaModelo();
+}
+
+void Corrector::LeeSacaNodos()
+{
+    if (NF() != 1) {
+        Mensaje(30);
+        return;
+    }
+    if (!TipificaCampos({ Entero }))
+        return;
+    modelo_.SacaNodo(V(1));
+    VerificaModelo();
+}
+
+void Corrector::LeeCalculo()
+{
+    bool correcto = false;
+    switch (NF()) {
+    case 1: correcto = TipificaCampos({ Entero }); break;
+    case 2: correcto = TipificaCampos({ Entero, Real }); break;
+    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
+    default: Mensaje(33); return;
+    }
+    if (!correcto)
+        return;
+    const double orden = std::round(V(1));
+    if (orden != 1 && orden != 2) {
+        Mensaje(36);
+        return;
+    }
+    double tolerancia = V(2);
+    double fmc = V(3);
+    if (std::fabs(tolerancia) < 1e-8)
+        tolerancia = 1.0;
+    if (std::fabs(fmc) < 1e-8)
+        fmc = 1.0;
+    if (orden == 2) {
+        if (tolerancia < 0.09 || tolerancia > 10.01) {
+            Mensaje(34);
+            return;
+        }
+        if (fmc < 0.99 || fmc > 3.01) {
+            Mensaje(44);
+            return;
+        }
+    }
+    modelo_.MaxIteraciones = orden == 2 ? 25 : 0;
+    modelo_.Convergencia.FMC = std::fabs(fmc);
+    modelo_.Convergencia.tolerance = std::fabs(tolerancia / 100.0);
+}
+
+void Corrector::LeeSismo()
+{
+    if (NF() != 6) {
+        Mensaje(42);
+        return;
+    }
+    if (!TipificaCampos({ Entero, Real, Real, Real, Real, Real }))
+        return;
+    if (V(1) < 1 || V(1) > modelo_.NumHipotesis) {
+        Mensaje(43);
+        return;
+    }
+    modelo_.AgregaSismo(V(1), V(2), V(3), V(4), V(5), V(6));
+    VerificaModelo();
+}
+
+void Corrector::LeeHipotesisA()
+{
+    if (NF() < 2 || NF() > 11) {
+        Mensaje(21);
+        return;
+    }
+    std::vector<frame::TipoCampo> tipos(static_cast<std::size_t>(NF()), Real);
+    tipos[0] = Entero;
+    if (!TipificaCampos(tipos))
+        return;
+    const double norma = std::round(V(1));
+    if (norma != 1 && norma != 2) {
+        Mensaje(51);
+        return;
+    }
+    const int hipotesis = modelo_.NumHipotesis;
+    if (NF() != hipotesis + 1) {
+        Mensaje(59);
+        return;
+    }
+    modelo_.ParAcero.NORM = static_cast<std::int32_t>(norma);
+    for (int h = 1; h <= hipotesis; ++h) {
+        const double factor = V(h + 1);
+        if (norma == 1 && std::fabs(factor - 1) > 1e-8 && std::fabs(factor - 2) > 1e-8) {
+            Mensaje(60);
+            return;
+        }
+    }
+    for (int h = 1; h <= hipotesis; ++h)
+        if (V(h + 1) < 1e-8) {
+            Mensaje(61);
+            return;
+        }
+    for (int h = 1; h <= hipotesis; ++h)
+        modelo_.FactorHipAcero[h] = static_cast<float>(V(h + 1));
+}
+
+void Corrector::ChequeosLogicos()
+{
+    for (int i = 1; i <= modelo_.NumNodos; ++i)
+        if (modelo_.BarraDelNodo(i) == 0)
+            ErrorLogico("El Nodo " + std::to_string(modelo_.NodoNro[i]) + " No pertenece a ninguna Barra");
+    for (int b = 1; b <= modelo_.NumBarras; ++b) {
+        const std::string barra = "La Barra " + std::to_string(modelo_.BarraNro[b]);
+        if (modelo_.LongBarra(b) < 1e-8)
+            ErrorLogico(barra + " Tiene longitud cero");
+        if (modelo_.BarraSec[b] == 0)
+            ErrorLogico(barra + " NO tiene una secci\xF3n asignada");
+        if (modelo_.BarraMat[b] == 0)
+            ErrorLogico(barra + " NO tiene un Material asignado");
+    }
+    if (modelo_.NumApoyos == 0)
+        ErrorLogico("Debe haber alg\xFAn nodo restringido");
+    if (modelo_.NumHipotesis == 0)
+        ErrorLogico("No hay Hip\xF3tesis definidas");
+    if (!(modelo_.Convergencia.tolerance > 0))
+        ErrorLogico("No se defini\xF3 el tipo de CAlCULO");
+}
+
+} // namespace ktx

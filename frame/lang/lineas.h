@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace frame {
+
+// The lines a check reads: the editor's text control, or a text held in memory.
+class FuenteLineas {
+public:
+    virtual ~FuenteLineas() = default;
+    virtual std::size_t NumLineas() const = 0;
+    // Line i (0-based), CP1252, without its line end.
+    virtual std::string Linea(std::size_t i) const = 0;
+};
+
+// A project text held in memory, split as the editor shows it: lines end at CR LF, LF or CR (a
+// final line end opens no further line) and every TAB is one blank.
+class TextoLineas : public FuenteLineas {
+public:
+    TextoLineas() = default;
+    explicit TextoLineas(std::string_view bytes);
+    explicit TextoLineas(std::vector<std::string> lineas);
+
+    std::size_t NumLineas() const override { return lineas_.size(); }
+    std::string Linea(std::size_t i) const override { return lineas_.at(i); }
+
+    const std::vector<std::string>& Lineas() const { return lineas_; }
+
+private:
+    std::vector<std::string> lineas_;
+};
+
+// Reads a project text file as the editor loads it. Throws std::runtime_error when the file cannot
+// be read.
+TextoLineas LeeTextoProyecto(const std::string& ruta);
+
+} // namespace frame

@@ -1,0 +1,121 @@
+#include "frame/lang/campos.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using frame::EsNumeroSimple;
+
+TEST(EsNumeroSimple, PlainNumbers)
+{
+    struct Caso {
+        const char* texto;
+        double valor;
+    };
+    for (const Caso& c : { Caso { "0", 0 }, Caso { "12", 12 }, Caso { "-3", -3 }, Caso { "+4", 4 },
+             Caso { "2.5", 2.5 }, Caso { ".5", 0.5 }, Caso { "5.", 5 }, Caso { "1E5", 1e5 }, Caso { "1e-3", 1e-3 },
+             Caso { "-2.5E+2", -250 }, Caso { "10000", 10000 } }) {
+        double v = -1;
+        EXPECT_TRUE(EsNumeroSimple(c.texto, &v)) << c.texto;
+        EXPECT_DOUBLE_EQ(v, c.valor) << c.texto;
+    }
+}
+
+TEST(EsNumeroSimple, NotPlainNumbers)
+{
+    for (const char* t : { "", "-", ".", "E5", "1E", "1E+", "A", "2A", "1.2.3", "2*3", "1,5", "1E999", "--1", "PI" })
+        EXPECT_FALSE(EsNumeroSimple(t)) << t;
+}
+
+TEST(QuitaComas, ThousandsAndFieldSeparatorsGoOtherCommasStay)
+{
+    struct Caso {
+        const char* linea;
+        const char* resultado;
+    };
+    for (const Caso& c : {
+             Caso { "1,500", "1500" },
+             Caso { "2,100,000", "2100000" },
+             Caso { "1,234,567.5", "1234567.5" },
+             Caso { "1, 2.5, 0", "1 2.5 0" },
+             Caso { "NODOS,", "NODOS" },
+             Caso { "2,5", "2,5" },        // a decimal comma is never read as 25
+             Caso { "1,2.5,0", "1,2.5,0" }, // nor fields run together into 12.50
+             Caso { "1,5000", "1,5000" },
+             Caso { "A,500", "A,500" },
+         })
+        EXPECT_EQ(frame::QuitaComas(c.linea), c.resultado) << c.linea;
+}
+
+TEST(TextoNumeros, WholeGeneralAndExact)
+{
+    EXPECT_EQ(frame::TextoEntero(2.9), "2");
+    EXPECT_EQ(frame::TextoEntero(-2.9), "-2");
+    EXPECT_EQ(frame::TextoEntero(-0.5), "0");
+    EXPECT_EQ(frame::TextoEntero(1e20), "100000000000000000000");
+    EXPECT_EQ(frame::TextoGeneral(2.5), "2.5");
+    EXPECT_EQ(frame::TextoGeneral(0.2), "0.2");
+    EXPECT_EQ(frame::TextoGeneral(1.0 / 3.0), "0.333333333333333");
+    EXPECT_EQ(frame::TextoGeneral(1e20), "1E20");
+    EXPECT_EQ(frame::TextoGeneral(2.5e-7), "2.5E-7");
+    EXPECT_EQ(frame::TextoExacto(1.0667e-3), "0.0010667");
+    EXPECT_EQ(frame::TextoExacto(-3), "-3");
+    EXPECT_EQ(std::stod(frame::TextoExacto(0.1 + 0.2)), 0.1 + 0.2);
+}
+
+TEST(MarcaVariables, NamesNumbersAndEvaluatorWords)
+{
+    frame::Variables v;
+    v.Asigna("A", 2);
+    v.Asigna("R", -3);
+    v.Asigna("AB", 1.0667e-3);
+    struct Caso {
+        const char* texto;
+        const char* marcado;
+        const char* sustituido;
+    };
+    for (const Caso& c : {
+             Caso { "3A", "3$A0", "3(2)" },
+             Caso { "A^2", "$A0^2", "(2)^2" },
+             Caso { "R^2", "$R0^2", "(-3)^2" },
+             Caso { "AB*2", "$AB*2", "(0.0010667)*2" },
+             Caso { "2*PI*R", "2*PI*$R0", "2*PI*(-3)" },
+             Caso { "L*100CM", "$L0*100CM", "(0)*100CM" },
+             Caso { "A*1E5", "$A0*1E5", "(2)*1E5" },
+             Caso { "A*2.5E-3", "$A0*2.5E-3", "(2)*2.5E-3" },
+             Caso { "2EXP(A)", "2EXP($A0)", "2EXP((2))" },
+             Caso { "5T+2KG+3M+MM", "5T+2KG+3M+MM", "5T+2KG+3M+MM" },
+             Caso { "SQRT(X3)", "SQRT($X3)", "SQRT((0))" },
+             Caso { "ABC+A", "ABC+$A0", "ABC+(2)" },
+         }) {
+        const frame::TextoMarcado t = frame::MarcaVariables(c.texto, v);
+        EXPECT_EQ(t.marcado, c.marcado) << c.texto;
+        EXPECT_EQ(t.sustituido, c.sustituido) << c.texto;
+    }
+}
+
+TEST(Variables, NamesAndStore)
+{
+    frame::Variables v;
+    EXPECT_TRUE(frame::Variables::EsNombre("X"));
+    EXPECT_TRUE(frame::Variables::EsNombre("X9"));
+    EXPECT_TRUE(frame::Variables::EsNombre("ZZ"));
+    EXPECT_FALSE(frame::Variables::EsNombre(""));
+    EXPECT_FALSE(frame::Variables::EsNombre("1A"));
+    EXPECT_FALSE(frame::Variables::EsNombre("ABC"));
+    EXPECT_FALSE(frame::Variables::EsNombre("A$"));
+    EXPECT_EQ(v.Valor("Q"), 0.0);
+    v.Asigna("X", 4);
+    EXPECT_EQ(v.Valor("X0"), 4.0);
+    v.Asigna("Z9", 1);
+    v.Asigna("ZZ", 2);
+    EXPECT_EQ(v.Valor("Z9"), 1.0);
+    EXPECT_EQ(v.Valor("ZZ"), 2.0);
+    v.Limpia();
+    EXPECT_EQ(v.Valor("ZZ"), 0.0);
+    EXPECT_THROW(v.Valor("abc"), std::invalid_argument);
+}
+
+} // namespace

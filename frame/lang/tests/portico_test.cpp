@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "frame/lang/tests/corrector_fixture.h"
+#include "testdata/support/temp_dir.h"
+
+namespace {
+
+using langtest::ChequeoKtx;
+using langtest::Numero;
+
+const std::string Ejemplo = std::string(KTX_SOURCE_DIR) + "/examples/PORTICO.KTX";
+
+// The report of examples/PORTICO.KTX line by line, as the message pane shows it.
+std::vector<std::string> InformePortico()
+{
+    const std::vector<std::string> porLinea = {
+        "", "", "", "",                                    // 1-4 header comments and a blank line
+        "\"UNIDADES\" ", "\"F\" [1000] ", "\"L\" [100] ", "", // 5-8
+        "\"VARIABLES\" ", "", "\"H\" [400] ", "\"B\" [600] ", "", // 9-13
+        "\"NODOS\" ", "", "[1] [0] [0] ", "[2] [0] [400] ", "[3] [600] [400] ", "[4] [600] [0] ", "", // 14-20
+        "\"BARRAS\" ", "", "[1] [1] [2] ", "[2] [2] [3] ", "[3] [3] [4] ", "", // 21-26
+        "\"RESTRICCIONES\" ", "", "\"LOOP\" \"I\" [1] [4] [3] ", "@30", "", // 27-31
+        "\"MATERIALES\" ", "", "[1] [210000] [1E-5] \"H\" [140] [4200] ", "", // 32-35
+        "\"SECCIONES\" ", "", "[1] \"R\" [20] [30] ", "[2] \"R\" [20] [50] ", "", // 36-40
+        "\"ASIGNA.S\" ", "", "[1] [3] [1] ", "[2] [2] ", "", // 41-45
+        "\"ASIGNA.M\" ", "", "[1] [3] [1] ", "", // 46-49
+        "\"CARGAS\" ", "", "[1] [1] [20] [180] ", "[2] [1] [5] [270] ", "", // 50-54
+        "\"ESTADO\" ", "[1] ", "\"CARGAS.B\" ", "[2] [1] ", "\"ESTADO\" ", "[2] ", "\"CARGAS.B\" ", "[1] [2] ", // 55-62
+        "\"CARGAS.N\" ", "", "[2] [1000] [0] [0] ", "", // 63-66
+        "\"HIPOTESIS\" ", "", "[1] [1] ", "[2] [1] [1] ", "[3] [1] [-1] ", "", // 67-72
+        "\"C\xE1LCULO\" ", "", "[1] ", // 73-75
+    };
+    std::vector<std::string> lineas;
+    for (std::size_t i = 0; i < porLinea.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        if (porLinea[i] == "@30") { // the restriction line, once per loop value
+            lineas.push_back(Numero(n) + "[1] [1] [1] [1] ");
+            lineas.push_back(Numero(n) + "[4] [1] [1] [1] ");
+        } else {
+            lineas.push_back(Numero(n) + porLinea[i]);
+        }
+    }
+    for (const char* s : { "", "", "RESUMEN", "Nodos              : 4", "Barras             : 3",
+             "Nodos Restringidos : 2", "", "0 - Errores en la definici\xF3n", "0 - Errores l\xF3gicos", "",
+             "SIN ERRORES, Puede calcular la estructura" })
+        lineas.push_back(s);
+    return lineas;
+}
+
+TEST_F(ChequeoKtx, PorticoExampleChecksWithoutErrors)
+{
+    const frame::TextoLineas texto = frame::LeeTextoProyecto(Ejemplo);
+    ASSERT_EQ(texto.NumLineas(), 75u);
+    EXPECT_EQ(texto.Linea(0), "* KTX-PORTICO");
+
+    const auto estado = corrector.Corregir(ocupado, texto, informe);
+    ASSERT_TRUE(estado.has_value());
+    EXPECT_EQ(*estado, 5);
+    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(informe.Textos(), InformePortico());
+    EXPECT_EQ(copias, 1);
+    EXPECT_FALSE(ocupado.Activo());
+
+    // Styles: every line of the text is plain; the summary's counts are bold and its verdict green.
+    const auto& m = informe.mensajes;
+    for (std::size_t i = 0; i + 11 < m.size(); ++i)
+        EXPECT_EQ(m[i].estilo, frame::EstiloNormal) << m[i].texto;
+    EXPECT_EQ(m.back().estilo, (frame::EstiloMensaje { frame::ColorMensaje::Verde, true, false }));
+    EXPECT_EQ(m[m.size() - 3].estilo, (frame::EstiloMensaje { frame::ColorMensaje::Negro, true, false }));
+    EXPECT_EQ(m[m.size() - 9].estilo, frame::EstiloNormal); // RESUMEN
+
+    // Progress: every 20 lines, then the summary and the copy.
+    EXPECT_EQ(informe.titulo, "Corrigiendo ...");
+    EXPECT_EQ(informe.pasos,
+        (std::vector<std::string> { "Corrigiendo Linea 0 de 75", "Corrigiendo Linea 20 de 75",
+            "Corrigiendo Linea 40 de 75", "Corrigiendo Linea 60 de 75", "Analiza el proyecto", "Copia" }));
+    EXPECT_FALSE(informe.abierto);
+
+    // Colours: comments, keyword and LOOP lines, data lines with their "//" comment.
+    using frame::ClaseLinea;
+    EXPECT_EQ(informe.colores.at(0).clase, ClaseLinea::Comentario);
+    EXPECT_EQ(informe.colores.count(3), 0u); // an empty line takes no colour
+    EXPECT_EQ(informe.colores.at(4).clase, ClaseLinea::Estado);
+    EXPECT_EQ(informe.colores.at(5).clase, ClaseLinea::Texto);
+    EXPECT_EQ(informe.colores.at(5).comentario, 15u);
+    EXPECT_EQ(informe.colores.at(15).comentario, frame::InformeCorreccion::SinComentario);
+    EXPECT_EQ(informe.colores.at(28).clase, ClaseLinea::Estado);
+    EXPECT_EQ(informe.colores.at(72).clase, ClaseLinea::Estado);
+}
+
+TEST_F(ChequeoKtx, PorticoExampleBuildsTheModel)
+{
+    ASSERT_EQ(corrector.Corregir(ocupado, frame::LeeTextoProyecto(Ejemplo), informe), 5);
+    ASSERT_EQ(modelo.NumNodos, 4);
+    EXPECT_FLOAT_EQ(modelo.NodoX[3], 6.0f);
+    EXPECT_FLOAT_EQ(modelo.NodoY[3], 4.0f);
+    ASSERT_EQ(modelo.NumBarras, 3);
+    EXPECT_EQ(modelo.BarraI[3], 3);
+    EXPECT_EQ(modelo.BarraJ[3], 4);
+    EXPECT_EQ(modelo.BarraSec[1], 1);
+    EXPECT_EQ(modelo.BarraSec[2], 2);
+    EXPECT_EQ(modelo.BarraSec[3], 1);
+    EXPECT_EQ(modelo.BarraMat[2], 1);
+    ASSERT_EQ(modelo.NumApoyos, 2);
+    EXPECT_EQ(modelo.ApoyoNodo[1], 1);
+    EXPECT_EQ(modelo.ApoyoNodo[2], 4);
+    EXPECT_EQ(modelo.ApoyoCod[2], 7);
+    // 210000 kg/cm2 is 2 100 000 t/m2; 140 and 4200 kg/cm2 are 1400 and 42000 t/m2.
+    EXPECT_FLOAT_EQ(modelo.Materiales.Mat[1].E, 2.1e6f);
+    EXPECT_FLOAT_EQ(modelo.Materiales.Mat[1].Br, 1400.0f);
+    EXPECT_FLOAT_EQ(modelo.Materiales.Mat[1].Bs, 42000.0f);
+    EXPECT_EQ(modelo.Materiales.Mat[1].Tipo, 'H');
+    // A 20 x 50 cm beam.
+    EXPECT_FLOAT_EQ(modelo.Secciones.Sec[2].F, 0.1f);
+    EXPECT_FLOAT_EQ(modelo.Secciones.Sec[2].J, static_cast<float>(0.2 * 0.5 * 0.5 * 0.5 / 12));
+    EXPECT_FLOAT_EQ(modelo.Secciones.Sec[2].h, 0.47f);
+    // 20 kg/cm downwards and 5 kg/cm along +X.
+    ASSERT_EQ(tablas.car.size(), 2u);
+    EXPECT_DOUBLE_EQ(tablas.car.at(1).q1, 2.0);
+    EXPECT_NEAR(tablas.car.at(1).Angulo, std::numbers::pi, 1e-12);
+    EXPECT_DOUBLE_EQ(tablas.car.at(2).q2, 0.5);
+    EXPECT_NEAR(tablas.car.at(2).Angulo, 1.5 * std::numbers::pi, 1e-12);
+    ASSERT_EQ(modelo.CargasBarra.Num, 2);
+    EXPECT_EQ(modelo.CargasBarra.Item[1].Barra, 2);
+    EXPECT_EQ(modelo.CargasBarra.Item[1].Estado, 1);
+    EXPECT_EQ(modelo.CargasBarra.Item[2].Carga, 2);
+    EXPECT_EQ(modelo.CargasBarra.Item[2].Estado, 2);
+    ASSERT_EQ(tablas.cane.size(), 1u);
+    EXPECT_EQ(tablas.cane[0].NODO, 2);
+    EXPECT_EQ(tablas.cane[0].ESTA, 2);
+    EXPECT_DOUBLE_EQ(tablas.cane[0].CARX, 1.0);
+    EXPECT_EQ(modelo.NumHipotesis, 3);
+    EXPECT_FLOAT_EQ(modelo.FactorHip[3][2], -1.0f);
+    EXPECT_EQ(modelo.EstadoActual, 2);
+    EXPECT_EQ(modelo.MaxIteraciones, 0);
+    EXPECT_DOUBLE_EQ(modelo.Convergencia.tolerance, 0.01);
+    EXPECT_DOUBLE_EQ(modelo.Convergencia.FMC, 1.0);
+}
+
+TEST_F(ChequeoKtx, ExampleWithErrorsEndsInStateTwo)
+{
+    const auto texto = frame::LeeTextoProyecto(std::string(KTX_SOURCE_DIR) + "/testdata/lang/PORTICO_ERRORES.KTX");
+    ASSERT_EQ(corrector.Corregir(ocupado, texto, informe), 2);
+    EXPECT_EQ(frame::EstadoProyecto, 2);
+    EXPECT_EQ(DeLinea(43), (std::vector<std::string> { "[1] [2] [1] " }));
+    EXPECT_EQ(DeLinea(60), (std::vector<std::string> { "[3] ", "Los Estados deben ser >0 y <10 y correlativos" }));
+    // A decimal comma fails its field instead of reading -5.
+    EXPECT_EQ(DeLinea(71), (std::vector<std::string> { "[3] [1] [???] " }));
+    EXPECT_EQ(modelo.NumHipotesis, 2);
+    const std::vector<std::string> resumen = { "", Numero(1) + "La Barra 3 NO tiene una secci\xF3n asignada", "",
+        "RESUMEN", "Nodos              : 4", "Barras             : 3", "Nodos Restringidos : 2", "",
+        "2 - Errores en la definici\xF3n", "1 - Errores l\xF3gicos", "",
+        "Debe corregir los Errores para calcular la estructura" };
+    EXPECT_EQ(Resumen(), resumen);
+    const auto& m = informe.mensajes;
+    EXPECT_EQ(m.back().estilo, (frame::EstiloMensaje { frame::ColorMensaje::Rojo, true, false }));
+    EXPECT_EQ(m[m.size() - 11].estilo, (frame::EstiloMensaje { frame::ColorMensaje::Rojo, true, false }));
+    // Error lines are red, bold and underlined.
+    for (const auto& linea : m) {
+        if (linea.texto == Numero(71) + "[3] [1] [???] ") {
+            EXPECT_EQ(linea.estilo, frame::EstiloError);
+        }
+    }
+    EXPECT_EQ(copias, 1);
+}
+
+} // namespace

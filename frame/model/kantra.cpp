@@ -1,0 +1,761 @@
+#include "frame/model/kantra.h"
+
+#include "frame/model/number_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace ktx {
+
+namespace {
+
+// Numbers reach the operations as reals and are truncated toward zero. A value beyond any capacity
+// or range (or not a number) becomes one that every range check refuses.
+long long truncado(double v)
+{
+    if (std::isnan(v))
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(std::clamp(v, -1e15, 1e15));
+}
+
+// A user number fits 16 bits; anything else is refused rather than wrapped onto another number.
+bool numeroUsuario(double v, std::uint16_t& nro)
+{
+    long long t = truncado(v);
+    if (t < 0 || t > 65535)
+        return false;
+    nro = static_cast<std::uint16_t>(t);
+    return true;
+}
+
+std::uint8_t bandera(double v)
+{
+    return truncado(v) != 0 ? 1 : 0;
+}
+
+constexpr double Pi = 3.14159265358979323846;
+
+double angulo(double dx, double dy)
+{
+    if (std::fabs(dx) <= 1e-8)
+        return dy > 0 ? Pi / 2 : 3 * Pi / 2;
+    return std::atan2(dy, dx);
+}
+
+const char* textoDelCodigo(std::int32_t code)
+{
+    switch (code) {
+    case 0: return "No hay Error";
+    case 1: return "La numeraci\xF3n debe ser creciente";
+    case 2: return "Coordenadas coincidentes con nodo ";
+    case 3: return "Barra igual a Barra ";
+    case 4: return "El Nodo j NO Existe";
+    case 5: return "El Nodo i NO Existe";
+    case 6: return "El Nodo j debe ser mayor al i";
+    case 7: return "El Nodo debe existir";
+    case 8: return "Las restricciones no pueden ser todas 0(cero)";
+    case 9: return "El nodo debe estar Restringido en la direcci\xF3n del Cedimiento";
+    case 10: return "El n\xFAmero de Material debe ser >0 y correlativo";
+    case 11: return "El n\xFAmero de Secci\xF3n debe ser >0 y correlativo";
+    case 12: return "La Barra Hasta debe ser mayor que la Desde";
+    case 13: return "La Barra a Asignar NO existe";
+    case 14: return "La Secci\xF3n no ha sido definida";
+    case 15: return "El Material no ha sido definido";
+    case 16: return "La carga no ha sido definida";
+    case 17: return "Nro de Hip\xF3tesis debe ser >0,<11 y correlativo";
+    case 18: return "El Nodo Hasta debe ser mayor que el Desde";
+    case 20: return "No puede ingresar mas de 2000 cargas en Barras";
+    case 21: return "No puede ingresar mas de 1000 Nodos";
+    case 22: return "No puede ingresar mas de 1000 Barras";
+    case 23: return "No se encuentra el Tipo y Codigo de la secci\xF3n";
+    case 24: return "No puede ingresar mas de 150 Restricciones";
+    case 25: return "No puede ingresar mas de 100 Secciones";
+    case 26: return "No puede ingresar mas de 10 Materiales";
+    case 27: return "Nro de Carga debe ser >=0,<10000";
+    case 28: return "El Estado de carga debe ser >0,<10";
+    case 29: return "La numeraci\xF3n debe ser >=0,<65536";
+    default: return "Error Desconocido";
+    }
+}
+
+} // namespace
+
+TKantra::TKantra(ModelTables* tablas) : tablas_(tablas) {}
+
+ModelTables& TKantra::tablas() const
+{
+    if (!tablas_)
+        throw std::logic_error("the model has no data module to write its loads to");
+    return *tablas_;
+}
+
+void TKantra::limpiaError()
+{
+    Error.flag = 0;
+    Error.code = 0;
+}
+
+void TKantra::fallo(std::int32_t code)
+{
+    Error.flag = 1;
+    Error.code = code;
+}
+
+void TKantra::fallo(std::int32_t code, std::int32_t argument)
+{
+    fallo(code);
+    Error.argument = argument;
+}
+
+std::string TKantra::TextoError() const
+{
+    std::string texto = "(" + std::to_string(Error.code) + ")";
+    switch (Error.code) {
+    case ErrNodoCoincidente:
+    case ErrBarraIgual:
+        return texto + textoDelCodigo(Error.code) + std::to_string(Error.argument);
+    case ErrNodoConBarra:
+        return texto + "No puede sacarse el Nodo, la Barra =" + std::to_string(Error.argument) + " lo utiliza";
+    default:
+        return texto + textoDelCodigo(Error.code);
+    }
+}
+
+int TKantra::BuscaNodo(std::uint16_t Nro) const
+{
+    return frame::BuscaNumero(NodoNro, NumNodos, Nro);
+}
+
+int TKantra::BuscaBarra(std::uint16_t Nro) const
+{
+    return frame::BuscaNumero(BarraNro, NumBarras, Nro);
+}
+
+namespace {
+
+// Index of the node (bar) numbered by a real argument; a number that does not fit is not there.
+template <class Busca>
+int buscaReal(double Nro, Busca busca)
+{
+    std::uint16_t nro;
+    return numeroUsuario(Nro, nro) ? busca(nro) : 0;
+}
+
+} // namespace
+
+void TKantra::Limpia()
+{
+    NumNodos = 0;
+    NumBarras = 0;
+    NumApoyos = 0;
+    Cedimientos.Num = 0;
+    Resortes.Num = 0;
+    Secciones.Num = 0;
+    Materiales.Num = 0;
+    NumHipotesis = 0;
+    CargasBarra.Num = 0;
+    EstadoActual = 0;
+    BarraSec.fill(0);
+    BarraMat.fill(0);
+    for (int h = 1; h <= MaxHipotesis; ++h) {
+        FactorHip[h].fill(0.0f);
+        Sismo.M_C[h] = Sismo.Q_C[h] = Sismo.M_V[h] = Sismo.Q_V[h] = 1.0f;
+    }
+    Sismo.Flag.fill(0);
+    Sismo.Z = 0;
+    FactorHipAcero.fill(0.0f);
+    for (int k = 1; k <= MaxCargasBarra; ++k)
+        CargasBarra.Item[k].Barra = 0;
+    Iteracion = 0;
+    MaxIteraciones = 0;
+    Convergencia.tolerance = 0;
+    Convergencia.FMC = 1.0;
+    ParAcero = TParAcero{};
+    ParAcero.CARB = 1;
+    for (TablaModelo t : {TablaModelo::BACE, TablaModelo::CANE, TablaModelo::CAR, TablaModelo::DEN,
+             TablaModelo::SBN, TablaModelo::APOR})
+        tablas().VaciaTabla(t);
+}
+
+void TKantra::AgregaNodo(double Nro, double X, double Y, double Art)
+{
+    limpiaError();
+    std::uint16_t nro;
+    if (!numeroUsuario(Nro, nro)) {
+        fallo(ErrNumeroFueraDeRango);
+        return;
+    }
+    int k = BuscaNodo(nro);
+    bool nuevo = k == 0;
+    if (nuevo) {
+        k = NumNodos + 1;
+        if (k > MaxNodos)
+            fallo(ErrMaxNodos);
+        if (k > 1 && nro <= NodoNro[k - 1])
+            fallo(ErrNumeracion);
+    }
+    // Compared as stored, so a node is refused exactly when it would coincide in the model.
+    const float x = static_cast<float>(X);
+    const float y = static_cast<float>(Y);
+    if (!Error.flag) {
+        int count = nuevo ? k - 1 : NumNodos;
+        for (int i = 1; i <= count; ++i)
+            if (i != k && std::fabs(double(NodoX[i]) - double(x)) < ToleranciaNodos
+                && std::fabs(double(NodoY[i]) - double(y)) < ToleranciaNodos)
+                fallo(ErrNodoCoincidente, i);
+    }
+    if (Error.flag)
+        return;
+    if (nuevo)
+        NumNodos = static_cast<std::uint16_t>(k);
+    NodoX[k] = x;
+    NodoY[k] = y;
+    NodoNro[k] = nro;
+    NodoArt[k] = bandera(Art);
+}
+
+void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, double ArtJ, double Dimr)
+{
+    limpiaError();
+    std::uint16_t nro;
+    if (!numeroUsuario(Nro, nro)) {
+        fallo(ErrNumeroFueraDeRango);
+        return;
+    }
+    int k = BuscaBarra(nro);
+    bool nueva = k == 0;
+    if (nueva) {
+        k = NumBarras + 1;
+        if (k > MaxBarras)
+            fallo(ErrMaxBarras);
+        if (k > 1 && nro <= BarraNro[k - 1])
+            fallo(ErrNumeracion);
+    }
+    auto busca = [this](std::uint16_t n) { return BuscaNodo(n); };
+    int ni = buscaReal(NodoI, busca);
+    int nj = buscaReal(NodoJ, busca);
+    if (!Error.flag) {
+        if (nj == 0)
+            fallo(ErrNodoJNoExiste);
+        if (ni == 0)
+            fallo(ErrNodoINoExiste);
+    }
+    if (!Error.flag && nj < ni)
+        fallo(ErrNodoJMenor);
+    if (!Error.flag) {
+        int count = nueva ? k - 1 : NumBarras;
+        for (int m = 1; m <= count; ++m)
+            if (m != k && BarraI[m] == ni && BarraJ[m] == nj)
+                fallo(ErrBarraIgual, m);
+    }
+    if (Error.flag)
+        return;
+    if (nueva)
+        NumBarras = static_cast<std::uint16_t>(k);
+    BarraI[k] = static_cast<std::uint16_t>(ni);
+    BarraJ[k] = static_cast<std::uint16_t>(nj);
+    BarraNro[k] = nro;
+    BarraRel[k] = static_cast<std::uint8_t>(2 * bandera(ArtI) + bandera(ArtJ));
+    BarraDimr[k] = static_cast<float>(Dimr);
+}
+
+void TKantra::SacaBarra(double Nro)
+{
+    limpiaError();
+    int k = buscaReal(Nro, [this](std::uint16_t n) { return BuscaBarra(n); });
+    if (k == 0)
+        return;
+    for (int b = k; b < NumBarras; ++b) {
+        BarraI[b] = BarraI[b + 1];
+        BarraJ[b] = BarraJ[b + 1];
+        BarraNro[b] = BarraNro[b + 1];
+        BarraSec[b] = BarraSec[b + 1];
+        BarraMat[b] = BarraMat[b + 1];
+        BarraRel[b] = BarraRel[b + 1];
+        BarraDimr[b] = BarraDimr[b + 1];
+    }
+    --NumBarras;
+    // The assignments of the removed bar go with it; the later bars keep theirs under their new index.
+    int kept = 0;
+    for (int a = 1; a <= CargasBarra.Num; ++a) {
+        TCargaBarra carga = CargasBarra.Item[a];
+        if (carga.Barra == k)
+            continue;
+        if (carga.Barra > k)
+            --carga.Barra;
+        CargasBarra.Item[++kept] = carga;
+    }
+    CargasBarra.Num = static_cast<std::uint16_t>(kept);
+}
+
+void TKantra::sacaApoyo(int r)
+{
+    for (int s = r; s < NumApoyos; ++s) {
+        ApoyoNodo[s] = ApoyoNodo[s + 1];
+        ApoyoCod[s] = ApoyoCod[s + 1];
+        Cedimientos.Nodo[s] = Cedimientos.Nodo[s + 1];
+        Cedimientos.CX[s] = Cedimientos.CX[s + 1];
+        Cedimientos.CY[s] = Cedimientos.CY[s + 1];
+        Cedimientos.CG[s] = Cedimientos.CG[s + 1];
+        Resortes.Nodo[s] = Resortes.Nodo[s + 1];
+        Resortes.KX[s] = Resortes.KX[s + 1];
+        Resortes.KY[s] = Resortes.KY[s + 1];
+        Resortes.KG[s] = Resortes.KG[s + 1];
+    }
+    --NumApoyos;
+    Cedimientos.Num = std::min(Cedimientos.Num, NumApoyos);
+    Resortes.Num = std::min(Resortes.Num, NumApoyos);
+}
+
+void TKantra::SacaNodo(double Nro)
+{
+    limpiaError();
+    int k = buscaReal(Nro, [this](std::uint16_t n) { return BuscaNodo(n); });
+    if (k == 0)
+        return;
+    for (int b = 1; b <= NumBarras; ++b)
+        if (BarraI[b] == k || BarraJ[b] == k) {
+            fallo(ErrNodoConBarra, BarraNro[b]);
+            return;
+        }
+    for (int i = k; i < NumNodos; ++i) {
+        NodoX[i] = NodoX[i + 1];
+        NodoY[i] = NodoY[i + 1];
+        NodoNro[i] = NodoNro[i + 1];
+        NodoArt[i] = NodoArt[i + 1];
+    }
+    --NumNodos;
+    for (int b = 1; b <= NumBarras; ++b) {
+        if (BarraI[b] > k)
+            --BarraI[b];
+        if (BarraJ[b] > k)
+            --BarraJ[b];
+    }
+    // Supports and node loads follow their nodes: those of the removed node go with it.
+    for (int r = NumApoyos; r >= 1; --r)
+        if (ApoyoNodo[r] == k)
+            sacaApoyo(r);
+    for (int r = 1; r <= NumApoyos; ++r)
+        if (ApoyoNodo[r] > k) {
+            --ApoyoNodo[r];
+            Cedimientos.Nodo[r] = ApoyoNodo[r];
+            Resortes.Nodo[r] = ApoyoNodo[r];
+        }
+    if (tablas_)
+        tablas_->SacaCargasNodo(k);
+}
+
+void TKantra::AgregaRestriccion(double Nodo, double RX, double RY, double RG, double CX, double CY, double CG,
+    double KX, double KY, double KG)
+{
+    limpiaError();
+    int n = buscaReal(Nodo, [this](std::uint16_t nro) { return BuscaNodo(nro); });
+    if (n == 0)
+        fallo(ErrNodoNoExiste);
+    if (!Error.flag && RX + RY + RG < 1)
+        fallo(ErrRestriccionesCero);
+    int r = 0;
+    if (!Error.flag) {
+        for (int e = 1; e <= NumApoyos; ++e)
+            if (ApoyoNodo[e] == n)
+                r = e;
+        if (r == 0) {
+            r = NumApoyos + 1;
+            if (r > MaxApoyos)
+                fallo(ErrMaxApoyos);
+        }
+    }
+    if (!Error.flag
+        && ((std::fabs(CX) > 1e-8 && RX < 1) || (std::fabs(CY) > 1e-8 && RY < 1) || (std::fabs(CG) > 1e-8 && RG < 1)))
+        fallo(ErrCedimientoLibre);
+    if (Error.flag)
+        return;
+    // A spring takes the place of the restraint in its direction.
+    if (std::fabs(KX) > 1e-8)
+        RX = 0;
+    if (std::fabs(KY) > 1e-8)
+        RY = 0;
+    if (std::fabs(KG) > 1e-8)
+        RG = 0;
+    NumApoyos = static_cast<std::uint16_t>(std::max<int>(NumApoyos, r));
+    ApoyoNodo[r] = static_cast<std::uint16_t>(n);
+    ApoyoCod[r] = static_cast<std::uint8_t>(4 * bandera(RX) + 2 * bandera(RY) + bandera(RG));
+    Cedimientos.Nodo[r] = static_cast<std::uint16_t>(n);
+    Cedimientos.CX[r] = static_cast<float>(CX);
+    Cedimientos.CY[r] = static_cast<float>(CY);
+    Cedimientos.CG[r] = static_cast<float>(CG);
+    Resortes.Nodo[r] = static_cast<std::uint16_t>(n);
+    Resortes.KX[r] = static_cast<float>(std::fabs(KX));
+    Resortes.KY[r] = static_cast<float>(std::fabs(KY));
+    Resortes.KG[r] = static_cast<float>(std::fabs(KG));
+    Cedimientos.Num = NumApoyos;
+    Resortes.Num = NumApoyos;
+}
+
+void TKantra::AgregaMaterial(char Tipo, double Nro, double E, double cT, double Br, double Bs, double CRP,
+    double Filo)
+{
+    limpiaError();
+    long long k = truncado(Nro);
+    if (k < 1 || k > Materiales.Num + 1)
+        fallo(ErrNumeroMaterial);
+    else if (k > MaxMateriales)
+        fallo(ErrMaxMateriales);
+    if (Error.flag)
+        return;
+    Materiales.Num = static_cast<std::uint16_t>(std::max<long long>(Materiales.Num, k));
+    TMaterial& m = Materiales.Mat[k];
+    m.E = static_cast<float>(E);
+    m.cT = static_cast<float>(cT);
+    m.Br = static_cast<float>(Br);
+    m.SFl = static_cast<float>(Br);
+    m.Bs = static_cast<float>(Bs);
+    m.CRP = static_cast<float>(CRP);
+    m.Filo = static_cast<std::uint8_t>(std::clamp<long long>(truncado(Filo), 0, 255));
+    m.Tipo = Tipo;
+}
+
+void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, double J, double b, double d,
+    double b0, double d0, double h, double hp)
+{
+    limpiaError();
+    long long k = truncado(Nro);
+    if (k < 1 || k > Secciones.Num + 1)
+        fallo(ErrNumeroSeccion);
+    else if (k > MaxSecciones)
+        fallo(ErrMaxSecciones);
+    long long grupo = 0;
+    long long codigo = 0;
+    if (Tipo == 'A') {
+        grupo = std::clamp<long long>(truncado(b), -1, std::numeric_limits<std::int32_t>::max());
+        codigo = std::clamp<long long>(truncado(d), -1, std::numeric_limits<std::int32_t>::max());
+        if (!Error.flag && grupo >= 1 && codigo >= 1) {
+            double area = tablas().AreaPerfil(static_cast<int>(grupo), static_cast<int>(codigo));
+            double inercia = tablas().InerciaPerfil(static_cast<int>(grupo), static_cast<int>(codigo));
+            if (area < 1e-8 || inercia < 1e-8)
+                fallo(ErrPerfilNoExiste);
+            else {
+                F = area / (100.0 * 100.0);
+                J = inercia / (100.0 * 100.0 * 100.0 * 100.0);
+            }
+        }
+    }
+    if (Error.flag)
+        return;
+    Secciones.Num = static_cast<std::uint16_t>(std::max<long long>(Secciones.Num, k));
+    TSeccion& s = Secciones.Sec[k];
+    s.F = static_cast<float>(F);
+    s.J = static_cast<float>(J);
+    s.b = static_cast<float>(b);
+    s.d = static_cast<float>(d);
+    s.b0 = static_cast<float>(b0);
+    s.d0 = static_cast<float>(d0);
+    s.h = static_cast<float>(h);
+    s.hp = static_cast<float>(hp);
+    s.Grupo = Tipo == 'A' ? static_cast<std::int32_t>(grupo) : 0;
+    s.Codigo = Tipo == 'A' ? static_cast<std::int32_t>(codigo) : 0;
+    s.Inv = Tipo == 'A' ? Inv : 0;
+    s.Tipo = Tipo;
+}
+
+void TKantra::AsignaSeccion(double Desde, double Hasta, double Sec)
+{
+    limpiaError();
+    auto busca = [this](std::uint16_t n) { return BuscaBarra(n); };
+    int desde = buscaReal(Desde, busca);
+    int hasta = buscaReal(Hasta, busca);
+    if (desde == 0 || hasta == 0)
+        fallo(ErrBarraNoExiste);
+    if (!Error.flag && hasta < desde)
+        fallo(ErrBarraHasta);
+    long long s = truncado(Sec);
+    if (!Error.flag && (s < 0 || s > Secciones.Num))
+        fallo(ErrSeccionNoDefinida);
+    if (Error.flag)
+        return;
+    for (int b = desde; b <= hasta; ++b)
+        BarraSec[b] = static_cast<std::uint8_t>(s);
+}
+
+void TKantra::AsignaMaterial(double Desde, double Hasta, double Mat)
+{
+    limpiaError();
+    auto busca = [this](std::uint16_t n) { return BuscaBarra(n); };
+    int desde = buscaReal(Desde, busca);
+    int hasta = buscaReal(Hasta, busca);
+    if (desde == 0 || hasta == 0)
+        fallo(ErrBarraNoExiste);
+    if (!Error.flag && hasta < desde)
+        fallo(ErrBarraHasta);
+    long long m = truncado(Mat);
+    if (!Error.flag && (m < 0 || m > Materiales.Num))
+        fallo(ErrMaterialNoDefinido);
+    if (Error.flag)
+        return;
+    for (int b = desde; b <= hasta; ++b)
+        BarraMat[b] = static_cast<std::uint8_t>(m);
+}
+
+void TKantra::DefineCarga(double Nro, double Tipo, bool Local, double L1, double L2, double q1, double q2,
+    double Angulo)
+{
+    limpiaError();
+    long long nro = truncado(Nro);
+    if (nro < 0 || nro > MaxNumeroCarga) {
+        fallo(ErrNumeroCarga);
+        return;
+    }
+    int tipo = static_cast<int>(std::clamp<long long>(truncado(Tipo), -1, 255));
+    tablas().GrabaCarga(static_cast<int>(nro), tipo, Local, L1, L2, q1, q2, Angulo);
+}
+
+void TKantra::AsignaCargas(int Estado, double Desde, double Hasta, double Carga)
+{
+    limpiaError();
+    if (Estado < 1 || Estado > MaxEstados) {
+        fallo(ErrEstadoCarga);
+        return;
+    }
+    auto busca = [this](std::uint16_t n) { return BuscaBarra(n); };
+    int desde = buscaReal(Desde, busca);
+    int hasta = buscaReal(Hasta, busca);
+    if (desde == 0 || hasta == 0)
+        fallo(ErrBarraNoExiste);
+    if (!Error.flag && hasta < desde)
+        fallo(ErrBarraHasta);
+    long long carga = truncado(Carga);
+    if (!Error.flag && (carga < 0 || carga > MaxNumeroCarga))
+        fallo(ErrNumeroCarga);
+    if (!Error.flag && !tablas().ExisteCarga(static_cast<int>(carga)))
+        fallo(ErrCargaNoDefinida);
+    if (!Error.flag && CargasBarra.Num + (hasta - desde + 1) > MaxCargasBarra)
+        fallo(ErrMaxCargasBarra);
+    if (Error.flag)
+        return;
+    for (int b = desde; b <= hasta; ++b) {
+        TCargaBarra& a = CargasBarra.Item[++CargasBarra.Num];
+        a.Barra = static_cast<std::uint16_t>(b);
+        a.Estado = static_cast<std::uint8_t>(Estado);
+        a.Carga = static_cast<std::uint16_t>(carga);
+    }
+}
+
+void TKantra::CargasNodos(int Estado, double Desde, double Hasta, double FX, double FY, double M)
+{
+    limpiaError();
+    if (Estado < 1 || Estado > MaxEstados) {
+        fallo(ErrEstadoCarga);
+        return;
+    }
+    auto busca = [this](std::uint16_t n) { return BuscaNodo(n); };
+    int desde = buscaReal(Desde, busca);
+    int hasta = buscaReal(Hasta, busca);
+    if (desde == 0 || hasta == 0)
+        fallo(ErrNodoNoExiste);
+    if (!Error.flag && hasta < desde)
+        fallo(ErrNodoHasta);
+    if (Error.flag)
+        return;
+    for (int i = desde; i <= hasta; ++i)
+        tablas().AgregaCargaNodo(i, NodoNro[i], Estado, FX, FY, M);
+}
+
+void TKantra::AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& FE)
+{
+    limpiaError();
+    long long k = truncado(Nro);
+    if (k < 1 || k > NumHipotesis + 1 || k > MaxHipotesis) {
+        fallo(ErrNumeroHipotesis);
+        return;
+    }
+    NumHipotesis = static_cast<std::uint16_t>(std::max<long long>(NumHipotesis, k));
+    for (int e = 1; e <= MaxEstados; ++e)
+        FactorHip[k][e] = static_cast<float>(FE[static_cast<std::size_t>(e - 1)]);
+    Sismo.Flag[k] = 0;
+    Sismo.Z = 0;
+    Sismo.M_C[k] = Sismo.Q_C[k] = Sismo.M_V[k] = Sismo.Q_V[k] = 1.0f;
+}
+
+void TKantra::AgregaSismo(double Hipotesis, double Z, double M_C, double Q_C, double M_V, double Q_V)
+{
+    limpiaError();
+    long long k = truncado(Hipotesis);
+    if (k < 1 || k > NumHipotesis) {
+        fallo(ErrNumeroHipotesis);
+        return;
+    }
+    Sismo.Flag[k] = 1;
+    Sismo.Z = static_cast<float>(Z);
+    Sismo.M_C[k] = static_cast<float>(M_C);
+    Sismo.Q_C[k] = static_cast<float>(Q_C);
+    Sismo.M_V[k] = static_cast<float>(M_V);
+    Sismo.Q_V[k] = static_cast<float>(Q_V);
+}
+
+// Results and queries
+
+bool TKantra::ReservaResultados()
+{
+    return reserveBlocks(NumHipotesis + 2, NumBarras, NumNodos);
+}
+
+void TKantra::LiberaResultados()
+{
+    releaseBlocks();
+}
+
+void TKantra::Envolvente()
+{
+    formEnvelope(NumHipotesis, NumBarras, NumNodos, NumApoyos, Reacciones);
+}
+
+void TKantra::CalculaReacciones(int h)
+{
+    for (int r = 1; r <= NumApoyos; ++r) {
+        const int c = ApoyoNodo[r];
+        double rx = 0, ry = 0, rm = 0;
+        for (int j = 1; j <= NumBarras; ++j) {
+            if (BarraI[j] != c && BarraJ[j] != c)
+                continue;
+            const double a = AnguloBarra(j);
+            const TResExtremos& e = ResExtremos(h, j);
+            if (BarraI[j] == c) {
+                rx += -std::cos(a) * e.Ni() + std::sin(a) * e.Qi();
+                ry += -std::sin(a) * e.Ni() - std::cos(a) * e.Qi();
+                rm += e.Mi();
+            }
+            if (BarraJ[j] == c) {
+                rx += std::cos(a) * e.Nj() - std::sin(a) * e.Qj();
+                ry += std::sin(a) * e.Nj() + std::cos(a) * e.Qj();
+                rm -= e.Mj();
+            }
+        }
+        Reacciones.RX(h, r) = rx;
+        Reacciones.RY(h, r) = ry;
+        Reacciones.RM(h, r) = rm;
+    }
+    if (NumApoyos == 0)
+        return;
+    tablas().RecorreCargasNodo([&](const CargaNodo& carga) {
+        // A load state outside 1..9 has no factor in any hypothesis.
+        if (carga.ESTA < 1 || carga.ESTA > MaxEstados)
+            return;
+        const double f = FactorHip[h][carga.ESTA];
+        for (int r = 1; r <= NumApoyos; ++r)
+            if (ApoyoNodo[r] == carga.NODO) {
+                Reacciones.RX(h, r) -= carga.CARX * f;
+                Reacciones.RY(h, r) -= carga.CARY * f;
+                Reacciones.RM(h, r) -= carga.CARG * f;
+            }
+    });
+}
+
+double TKantra::LongBarra(int b) const
+{
+    const double dx = double(NodoX[BarraJ[b]]) - NodoX[BarraI[b]];
+    const double dy = double(NodoY[BarraJ[b]]) - NodoY[BarraI[b]];
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+double TKantra::AnguloBarra(int b) const
+{
+    return angulo(double(NodoX[BarraJ[b]]) - NodoX[BarraI[b]], double(NodoY[BarraJ[b]]) - NodoY[BarraI[b]]);
+}
+
+double TKantra::LongBarraInicial(int b) const
+{
+    const double dx = double(NodoX0[BarraJ[b]]) - NodoX0[BarraI[b]];
+    const double dy = double(NodoY0[BarraJ[b]]) - NodoY0[BarraI[b]];
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+double TKantra::AnguloBarraInicial(int b) const
+{
+    return angulo(double(NodoX0[BarraJ[b]]) - NodoX0[BarraI[b]], double(NodoY0[BarraJ[b]]) - NodoY0[BarraI[b]]);
+}
+
+bool TKantra::EsHorizontal(int b) const
+{
+    return std::fabs(double(NodoX[BarraI[b]]) - NodoX[BarraJ[b]])
+        > std::fabs(double(NodoY[BarraI[b]]) - NodoY[BarraJ[b]]);
+}
+
+void TKantra::Extremos(double& XMin, double& YMin, double& XMax, double& YMax) const
+{
+    if (NumNodos == 0)
+        return;
+    XMin = XMax = NodoX[1];
+    YMin = YMax = NodoY[1];
+    for (int i = 2; i <= NumNodos; ++i) {
+        XMin = std::min<double>(XMin, NodoX[i]);
+        XMax = std::max<double>(XMax, NodoX[i]);
+        YMin = std::min<double>(YMin, NodoY[i]);
+        YMax = std::max<double>(YMax, NodoY[i]);
+    }
+}
+
+int TKantra::BarraDelNodo(int n) const
+{
+    for (int b = 1; b <= NumBarras; ++b)
+        if (BarraI[b] == n || BarraJ[b] == n)
+            return b;
+    return 0;
+}
+
+void TKantra::ZonasExtremas(int b, double& zi, double& zj) const
+{
+    zi = zj = 0;
+    const int mat = BarraMat[b];
+    if (mat < 1 || mat > Materiales.Num || Materiales.Mat[mat].Filo == 0)
+        return;
+    const double a = AnguloBarra(b);
+    const double L = LongBarra(b);
+    auto canto = [this](int k) -> double {
+        const int sec = BarraSec[k];
+        if (sec < 1 || sec > Secciones.Num)
+            return 0.0;
+        const TSeccion& s = Secciones.Sec[sec];
+        return s.Tipo == 'R' ? s.d : s.d0;
+    };
+    auto zona = [&](int nodo) {
+        double z = 0;
+        for (int k = 1; k <= NumBarras; ++k)
+            if (BarraI[k] == nodo || BarraJ[k] == nodo)
+                z = std::max(z, std::fabs(std::cos(a + Pi / 2 - AnguloBarra(k)) * canto(k) / 2));
+        return std::min(z, L / 10);
+    };
+    zi = zona(BarraI[b]);
+    zj = zona(BarraJ[b]);
+}
+
+void TKantra::valoresDelGrupo(int group, int slot, int b, double& Vi, double& Vmax, double& Vj) const
+{
+    const frame::MiddleValues v = frame::ValoresIntermedios(ResBarra(slot, b).group(group), slot > NumHipotesis);
+    Vi = v.Vi;
+    Vmax = v.Vmax;
+    Vj = v.Vj;
+}
+
+void TKantra::ValoresMomento(int slot, int b, double& Vi, double& Vmax, double& Vj) const
+{
+    valoresDelGrupo(GrupoMomento, slot, b, Vi, Vmax, Vj);
+}
+
+void TKantra::ValoresCorte(int slot, int b, double& Vi, double& Vmax, double& Vj) const
+{
+    valoresDelGrupo(GrupoCorte, slot, b, Vi, Vmax, Vj);
+}
+
+void TKantra::ValoresNormal(int slot, int b, double& Vi, double& Vmax, double& Vj) const
+{
+    valoresDelGrupo(GrupoNormal, slot, b, Vi, Vmax, Vj);
+}
+
+void TKantra::ValoresGiro(int slot, int b, double& Vi, double& Vmax, double& Vj) const
+{
+    valoresDelGrupo(GrupoGiro, slot, b, Vi, Vmax, Vj);
+}
+
+} // namespace ktx

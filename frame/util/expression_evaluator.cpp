@@ -14,6 +14,7 @@ constexpr char kFin = '\r';
 
 constexpr double kLimite = 1e37;
 constexpr double kLimiteExponente = 85.0;
+constexpr int kProfundidadMaxima = 200;
 
 enum class Clave {
     CM, MM, M, T, KG, RAD, GRAD, NNO, CNO, NBA, CBA, PI,
@@ -210,6 +211,18 @@ private:
     {
         if (Fallo())
             return 0.0;
+        // Brackets and function arguments nest through here; a text that nests deeper than any
+        // formula would is refused before it exhausts the stack.
+        if (profundidad_ >= kProfundidadMaxima)
+            return Desborda();
+        ++profundidad_;
+        double u = FactorSimple();
+        --profundidad_;
+        return u;
+    }
+
+    double FactorSimple()
+    {
         double u;
         if (EsDigito(ch_) || ch_ == '.') {
             u = Numero();
@@ -491,6 +504,7 @@ private:
     // One function-argument byte per bracket level: 1 while a word reads its argument, which
     // keeps a "!" after the argument for the function's value (SQRT 9! is 3!).
     std::vector<uint8_t> argumento_;
+    int profundidad_ = 0;
 };
 
 } // namespace

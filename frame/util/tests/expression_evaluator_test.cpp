@@ -147,6 +147,8 @@ const Case kBracketsAndImplicitProducts[] = {
     {"(2", 0, 3, 3},
     {"((2)", 0, 3, 5},
     {"()", 0, 2, 2},
+    {"PI3", 0, 2, 3},
+    {"2PI 3", 0, 2, 5},
 };
 INSTANTIATE_TEST_SUITE_P(Brackets, EvaluatorCases, ::testing::ValuesIn(kBracketsAndImplicitProducts));
 
@@ -362,6 +364,17 @@ TEST(Evaluator, EveryWordOfTheTableIsAName)
         Outcome out = Evaluate(evaluator, std::string(word) + "(1)");
         EXPECT_EQ(out.error, 0) << word;
     }
+}
+
+TEST(Evaluator, NestingDeeperThanAnyFormulaIsAnOverflowNotACrash)
+{
+    frame::ExpressionEvaluator evaluator;
+    EXPECT_EQ(Evaluate(evaluator, std::string(150, '(') + "2" + std::string(150, ')')).value, 2.0);
+    EXPECT_EQ(Evaluate(evaluator, std::string(100000, '(') + "2" + std::string(100000, ')')).error, 7);
+    std::string functions;
+    for (int i = 0; i < 100000; ++i)
+        functions += "ABS ";
+    EXPECT_EQ(Evaluate(evaluator, functions + "2").error, 7);
 }
 
 // A value substituted into a text in its shortest round-trip form reads back exactly.

@@ -72,7 +72,7 @@ void CalculoPortico(benchmark::State& state)
     m.UsaTablas(&tablas);
     ArmaPortico(m, vanos, pisos);
     Entorno entorno;
-    frame::ProgresoNulo progreso;
+    platform::ProgressBox& progreso = platform::progressBox();
     frame::Ocupado ocupado;
     for (auto _ : state) {
         entorno.estado = ktx::EstadoVerificado;

@@ -19,7 +19,7 @@ frame::LimitesBanda LimitesKtx()
     return l;
 }
 
-TCalculo::TCalculo(TablasCalculo* tablas, frame::Progreso* progreso)
+TCalculo::TCalculo(TablasCalculo* tablas, platform::ProgressBox* progreso)
     : Modelo(std::make_unique<TKantra>())
     , Limites(LimitesKtx())
     , tablas_(tablas)
@@ -31,10 +31,9 @@ TCalculo::TCalculo(TablasCalculo* tablas, frame::Progreso* progreso)
 
 TCalculo::~TCalculo() = default;
 
-frame::Progreso& TCalculo::Progreso() const
+platform::ProgressBox& TCalculo::Progreso() const
 {
-    static frame::ProgresoNulo nulo;
-    return progreso_ ? *progreso_ : nulo;
+    return progreso_ ? *progreso_ : platform::progressBox();
 }
 
 void TCalculo::IniciaModelo()

@@ -3,7 +3,7 @@
 #include "frame/calc/banda.h"
 #include "frame/calc/kt_barra.h"
 #include "frame/calc/kt_tablas_calculo.h"
-#include "frame/calc/progreso.h"
+#include "platform/core/ui_services.h"
 #include "frame/model/kantra.h"
 
 #include <array>
@@ -23,15 +23,15 @@ class TCalculo {
 public:
     // Creates the model with its creation defaults. Loads come from `tablas`; steps are reported to
     // `progreso` (none when null).
-    explicit TCalculo(TablasCalculo* tablas = nullptr, frame::Progreso* progreso = nullptr);
+    explicit TCalculo(TablasCalculo* tablas = nullptr, platform::ProgressBox* progreso = nullptr);
     ~TCalculo();
     TCalculo(const TCalculo&) = delete;
     TCalculo& operator=(const TCalculo&) = delete;
 
     void UsaTablas(TablasCalculo* tablas) { tablas_ = tablas; }
-    void UsaProgreso(frame::Progreso* progreso) { progreso_ = progreso; }
+    void UsaProgreso(platform::ProgressBox* progreso) { progreso_ = progreso; }
     TablasCalculo* Tablas() const { return tablas_; }
-    frame::Progreso& Progreso() const;
+    platform::ProgressBox& Progreso() const;
 
     const std::unique_ptr<TKantra> Modelo;
 
@@ -75,7 +75,7 @@ private:
     bool ResultadosFinitos() const;
 
     TablasCalculo* tablas_ = nullptr;
-    frame::Progreso* progreso_ = nullptr;
+    platform::ProgressBox* progreso_ = nullptr;
     frame::SolverBanda solver_;
     long long semiBanda_ = 0;
     std::vector<std::array<double, 6>> esfuerzosFijos_;

@@ -10,7 +10,7 @@ namespace {
 // Restores cursor and progress box whichever way the run ends.
 struct CierraAlSalir {
     EntornoCalculo& entorno;
-    frame::Progreso& progreso;
+    platform::ProgressBox& progreso;
     ~CierraAlSalir()
     {
         entorno.CursorEspera(false);
@@ -27,7 +27,7 @@ void RestauraGeometria(TKantra& m)
     }
 }
 
-void CalculaHipotesisDelModelo(TCalculo& calculo, TablasCalculo& tablas, frame::Progreso& progreso, int i)
+void CalculaHipotesisDelModelo(TCalculo& calculo, TablasCalculo& tablas, platform::ProgressBox& progreso, int i)
 {
     TKantra& m = *calculo.Modelo;
     progreso.MuestraPaso("Arma Hip\xF3tesis " + std::to_string(i));
@@ -55,7 +55,7 @@ void CalculaHipotesisDelModelo(TCalculo& calculo, TablasCalculo& tablas, frame::
 }
 
 // Solves every hypothesis and forms the envelope; `Error` tells whether the results may be stored.
-void CalculaTodas(TCalculo& calculo, TablasCalculo& tablas, frame::Progreso& progreso)
+void CalculaTodas(TCalculo& calculo, TablasCalculo& tablas, platform::ProgressBox& progreso)
 {
     TKantra& m = *calculo.Modelo;
     m.LiberaResultados();
@@ -92,7 +92,7 @@ void ErrorCalculo(TCalculo& calculo, EntornoCalculo& entorno)
     entorno.MuestraEstado();
 }
 
-void CalculaProyecto(TCalculo& calculo, EntornoCalculo& entorno, frame::Progreso& progreso)
+void CalculaProyecto(TCalculo& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso)
 {
     TablasCalculo* tablas = calculo.Tablas();
     if (!tablas)
@@ -125,7 +125,7 @@ void CalculaProyecto(TCalculo& calculo, EntornoCalculo& entorno, frame::Progreso
 
 } // namespace
 
-void EjecutaCalculo(TCalculo& calculo, EntornoCalculo& entorno, frame::Progreso& progreso, frame::Ocupado& ocupado)
+void EjecutaCalculo(TCalculo& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso, frame::Ocupado& ocupado)
 {
     frame::TomaOcupado toma(ocupado);
     if (!toma.Tomado())

@@ -2,7 +2,7 @@
 
 #include "frame/calc/corrida.h"
 #include "frame/calc/kt_calc.h"
-#include "frame/calc/progreso.h"
+#include "platform/core/ui_services.h"
 
 #include <string>
 
@@ -34,6 +34,6 @@ inline constexpr int EstadoCalculado = 10;
 // and moves the project to "Calculado"; or reports the coded failure and moves it back to
 // "Modificado" with nothing stored. Does nothing while `ocupado` is held (a run or a check under
 // way). An exception leaves the project "Modificado" with nothing stored, and goes on to the caller.
-void EjecutaCalculo(TCalculo& calculo, EntornoCalculo& entorno, frame::Progreso& progreso, frame::Ocupado& ocupado);
+void EjecutaCalculo(TCalculo& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso, frame::Ocupado& ocupado);
 
 } // namespace ktx

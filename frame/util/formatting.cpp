@@ -1,6 +1,6 @@
 #include "frame/util/formatting.h"
 
-#include "platform/core/system_path.h"
+#include "platform/core/file_paths.h"
 
 #include <charconv>
 #include <cmath>
@@ -190,7 +190,7 @@ std::string JuntaColumnas(std::initializer_list<std::string_view> texts)
 
 bool ExisteArchivo(std::string_view fileName)
 {
-    std::filesystem::path path = platform::SystemPath(fileName);
+    std::filesystem::path path = platform::systemPath(fileName);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return false;

@@ -1,7 +1,7 @@
 #include "frame/util/project_context.h"
 
 #include "platform/core/ini_file.h"
-#include "platform/core/system_path.h"
+#include "platform/core/file_paths.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -108,7 +108,7 @@ bool CreaCarpeta(const std::string& folder)
 {
     if (folder.empty())
         return true;
-    std::filesystem::path path = platform::SystemPath(folder);
+    std::filesystem::path path = platform::systemPath(folder);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         return true;
@@ -152,7 +152,7 @@ std::string ArchivoTextoProyecto()
 bool CreaTextoProyecto()
 {
     EstadoProyecto = 0;
-    std::ofstream out(platform::SystemPath(ArchivoTextoProyecto()), std::ios::binary | std::ios::trunc);
+    std::ofstream out(platform::systemPath(ArchivoTextoProyecto()), std::ios::binary | std::ios::trunc);
     out << ThisProgram.textHeader << "\r\n"
         << "* Creado : " << FechaHoraActual() << "\r\n";
     out.close();
@@ -194,7 +194,7 @@ std::string LeeIni()
     }
     EstadoProyecto = 0;
     std::error_code ec;
-    if (std::filesystem::exists(platform::SystemPath(ArchivoTextoProyecto()), ec))
+    if (std::filesystem::exists(platform::systemPath(ArchivoTextoProyecto()), ec))
         return {};
     if (!CreaCarpeta(DirProyecto))
         return "No se pudo crear la carpeta del proyecto " + DirProyecto;
@@ -212,7 +212,7 @@ std::string IniciaContexto(const ProgramIdentity& program, std::string_view dirP
     DirProyecto = DirPrograma + "Proyectos\\";
     NombreProyecto.clear();
     if (!arguments.empty())
-        TomaParametro(platform::NameFromSystemPath(arguments.front()));
+        TomaParametro(platform::programPath(arguments.front()));
     std::string aviso = LeeIni();
     ToleranciaNodos = 0.001;
     IniciaDibujo();
@@ -223,7 +223,7 @@ std::string IniciaContexto(const ProgramIdentity& program, std::string_view dirP
 std::string ElijeDirPrograma(const std::filesystem::path& executableFolder, std::string_view programName)
 {
     if (EsCarpetaEscribible(executableFolder))
-        return ConSeparadorFinal(platform::NameFromSystemPath(executableFolder));
+        return ConSeparadorFinal(platform::programPath(executableFolder));
     std::filesystem::path base;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
@@ -235,7 +235,7 @@ std::string ElijeDirPrograma(const std::filesystem::path& executableFolder, std:
     std::filesystem::path folder = base / std::string(programName);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    return ConSeparadorFinal(platform::NameFromSystemPath(folder));
+    return ConSeparadorFinal(platform::programPath(folder));
 }
 
 } // namespace frame

@@ -21,7 +21,7 @@ extern const ProgramIdentity kKtx;
 // The program whose context this is (set by IniciaContexto).
 extern ProgramIdentity ThisProgram;
 
-// Folders are CP1252 names ending in "\" (platform::SystemPath turns them into system paths).
+// Folders are CP1252 names ending in "\" (platform::systemPath turns them into system paths).
 extern std::string DirPrograma;
 extern std::string DirProyecto; // empty: the working folder
 extern std::string NombreProyecto;

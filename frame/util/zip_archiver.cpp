@@ -23,18 +23,17 @@ constexpr int64_t kMaxStubSearch = 60000;
 constexpr size_t kSFXBlock = 8192;
 constexpr size_t kMaxSFXTexts = 250;
 
-fs::path nativePath(const std::string& ansiPath) { return fs::path(platform::resolvePath(ansiPath)); }
 std::string ansiName(const fs::path& path) { return platform::fromNativePath(path.string()); }
 
 bool fileExists(const std::string& path)
 {
     std::error_code ec;
-    return !path.empty() && fs::is_regular_file(nativePath(path), ec);
+    return !path.empty() && fs::is_regular_file(platform::systemPath(path), ec);
 }
 
 std::string upperExtension(const std::string& path)
 {
-    std::string ext = nativePath(path).extension().string();
+    std::string ext = platform::systemPath(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return ext;
@@ -331,7 +330,7 @@ void TZipArchiver::Extract()
         LoadUnzEng();
 
     std::error_code ec;
-    fs::path base = nativePath(ExtrBaseDir);
+    fs::path base = platform::systemPath(ExtrBaseDir);
     if (!ExtrBaseDir.empty() && fs::is_directory(base, ec))
         fs::current_path(base, ec);
 
@@ -363,9 +362,9 @@ void TZipArchiver::List()
     entries_.clear();
     stubOffset_ = 0;
     if (fileExists(zipFilename_)) {
-        std::ifstream in(nativePath(zipFilename_), std::ios::binary);
+        std::ifstream in(platform::systemPath(zipFilename_), std::ios::binary);
         std::error_code ec;
-        auto size = static_cast<int64_t>(fs::file_size(nativePath(zipFilename_), ec));
+        auto size = static_cast<int64_t>(fs::file_size(platform::systemPath(zipFilename_), ec));
         DirectoryReader reader(in, size, entries_);
         std::string failure = reader.read(stubOffset_);
         if (!failure.empty())
@@ -380,7 +379,7 @@ std::string TZipArchiver::findSFXStub() const
     if (fileExists(SFXPath))
         return SFXPath;
     std::error_code ec;
-    for (const fs::path& folder : {fs::current_path(ec), programFolder(), nativePath(dllDirectory_)}) {
+    for (const fs::path& folder : {fs::current_path(ec), programFolder(), platform::systemPath(dllDirectory_)}) {
         if (folder.empty())
             continue;
         fs::path candidate = folder / "ZIPSFX.BIN";
@@ -414,13 +413,13 @@ bool TZipArchiver::convertSFX(bool newArchive)
     }
     fs::path target;
     if (newArchive) {
-        target = nativePath(zipFilename_);
+        target = platform::systemPath(zipFilename_);
     } else {
         if (upperExtension(zipFilename_) != ".ZIP") {
             ReportMessage(803, "Error: input file is not a zip file");
             return false;
         }
-        target = nativePath(zipFilename_);
+        target = platform::systemPath(zipFilename_);
         target.replace_extension(".exe");
     }
 
@@ -431,7 +430,7 @@ bool TZipArchiver::convertSFX(bool newArchive)
         return false;
     };
     {
-        std::ifstream in(nativePath(stub), std::ios::binary);
+        std::ifstream in(platform::systemPath(stub), std::ios::binary);
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
         if (!in || !out || !copyBlocks(in, out))
             return fail();
@@ -458,15 +457,15 @@ bool TZipArchiver::convertSFX(bool newArchive)
             out.write(reinterpret_cast<const char*>(kEmptyEnd), sizeof kEmptyEnd);
             return out.good() || fail();
         }
-        std::ifstream archive(nativePath(zipFilename_), std::ios::binary);
+        std::ifstream archive(platform::systemPath(zipFilename_), std::ios::binary);
         if (!archive || !copyBlocks(archive, out))
             return fail();
     }
     std::error_code ec;
-    auto expected = fs::file_size(nativePath(stub), ec) + 256 + fs::file_size(nativePath(zipFilename_), ec);
+    auto expected = fs::file_size(platform::systemPath(stub), ec) + 256 + fs::file_size(platform::systemPath(zipFilename_), ec);
     if (ec || fs::file_size(target, ec) != expected)
         return fail();
-    fs::remove(nativePath(zipFilename_), ec);
+    fs::remove(platform::systemPath(zipFilename_), ec);
     SetZipFilename(ansiName(target));
     return true;
 }

@@ -116,6 +116,23 @@ std::vector<std::string> listMatching(std::string_view pattern)
     return files;
 }
 
+std::filesystem::path systemPath(std::string_view path)
+{
+    return fs::path(resolvePath(path));
+}
+
+std::string programPath(const std::filesystem::path& path)
+{
+    std::string name = fromNativePath(path.string());
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return foldCase(a) == foldCase(b);
+}
+
 bool hasWildcards(std::string_view path)
 {
     return path.find_first_of("*?") != std::string_view::npos;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,15 @@ std::string resolvePath(std::string_view path);
 // The files (not folders, not hidden) of the pattern's folder whose names match its last part;
 // "*" and "?" as wildcards, case ignored, "*.*" matching every name. CP1252 paths, sorted.
 std::vector<std::string> listMatching(std::string_view pattern);
+
+// resolvePath as a path object for the standard library's file functions.
+std::filesystem::path systemPath(std::string_view path);
+
+// A system path as the programs name it: CP1252, "\" between folders.
+std::string programPath(const std::filesystem::path& path);
+
+// Whether two CP1252 names are equal when letter case is ignored (accented letters included).
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 
 bool hasWildcards(std::string_view path);
 

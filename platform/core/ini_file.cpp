@@ -1,6 +1,6 @@
 #include "platform/core/ini_file.h"
 
-#include "platform/core/system_path.h"
+#include "platform/core/file_paths.h"
 
 #include <charconv>
 #include <cstdio>
@@ -38,7 +38,7 @@ std::string_view Unquote(std::string_view value)
 std::optional<std::vector<std::string>> ReadLines(const std::string& fileName)
 {
     std::vector<std::string> lines;
-    std::filesystem::path path = SystemPath(fileName);
+    std::filesystem::path path = systemPath(fileName);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::error_code ec;
@@ -97,7 +97,7 @@ std::optional<SectionRange> FindSection(const std::vector<std::string>& lines, s
 {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto name = SectionName(lines[i]);
-        if (!name || !SameNameIgnoringCase(*name, section))
+        if (!name || !sameNameIgnoringCase(*name, section))
             continue;
         std::size_t end = i + 1;
         while (end < lines.size() && !SectionName(lines[end]))
@@ -111,7 +111,7 @@ std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, Sectio
 {
     for (std::size_t i = range.begin + 1; i < range.end; ++i) {
         auto entry = ParseKeyLine(lines[i]);
-        if (entry && SameNameIgnoringCase(entry->key, key))
+        if (entry && sameNameIgnoringCase(entry->key, key))
             return i;
     }
     return std::nullopt;
@@ -120,7 +120,7 @@ std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, Sectio
 // Written beside the old file and renamed over it, so that a failed write never leaves half a file.
 bool WriteLines(const std::string& fileName, const std::vector<std::string>& lines)
 {
-    std::filesystem::path target = SystemPath(fileName);
+    std::filesystem::path target = systemPath(fileName);
     std::filesystem::path temp = target;
     temp += ".tmp" + std::to_string(::getpid());
     {

@@ -13,7 +13,7 @@ namespace platform {
 // of the file is kept line for line). A missing file or key reads as the default.
 class IniFile {
 public:
-    // The file name is a CP1252 name as the programs build it (platform::SystemPath).
+    // The file name is a CP1252 name as the programs build it (platform::systemPath).
     explicit IniFile(std::string fileName);
 
     const std::string& FileName() const { return fileName_; }

@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path nativePath(const std::string& ansiPath) { return fs::path(resolvePath(ansiPath)); }
 std::string ansiName(const fs::path& path) { return fromNativePath(path.string()); }
 
 // Codes of the engine's own messages.
@@ -72,7 +71,7 @@ std::vector<fs::path> filesMatching(const std::string& spec, bool recurse, bool 
     std::vector<fs::path> found;
     std::string pattern = BareName(spec);
     std::string folder = folderOf(spec);
-    fs::path dir = folder.empty() ? fs::current_path() : nativePath(folder);
+    fs::path dir = folder.empty() ? fs::current_path() : systemPath(folder);
     if (pattern.find_first_of("*?") == std::string::npos && !recurse) {
         fs::path exact = dir / pattern;
         std::error_code ec;
@@ -137,7 +136,7 @@ bool safeEntryPath(const std::string& name, bool dirNames, fs::path& relative)
         if (s == ".." || s == "." || s.empty() || s.find(':') != std::string::npos)
             return false;
     }
-    relative = nativePath(n);
+    relative = systemPath(n);
     return true;
 }
 
@@ -209,7 +208,7 @@ int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
 {
     Reporter report(callback);
     int errorCode = 0;
-    ArchivePtr archive(zip_open(nativePath(request.archive).c_str(), ZIP_CREATE, &errorCode));
+    ArchivePtr archive(zip_open(systemPath(request.archive).c_str(), ZIP_CREATE, &errorCode));
     if (!archive) {
         report.message(kMsgCannotOpenArchive, "Cannot open zip file " + request.archive);
         return 0;
@@ -274,12 +273,12 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
 {
     Reporter report(callback);
     int errorCode = 0;
-    ArchivePtr archive(zip_open(nativePath(request.archive).c_str(), ZIP_RDONLY, &errorCode));
+    ArchivePtr archive(zip_open(systemPath(request.archive).c_str(), ZIP_RDONLY, &errorCode));
     if (!archive) {
         report.message(kMsgCannotOpenArchive, "Cannot open zip file " + request.archive);
         return 0;
     }
-    fs::path base = request.baseDir.empty() ? fs::current_path() : nativePath(request.baseDir);
+    fs::path base = request.baseDir.empty() ? fs::current_path() : systemPath(request.baseDir);
     int done = 0;
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count && !report.stopped(); ++i) {

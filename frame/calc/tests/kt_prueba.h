@@ -44,7 +44,7 @@ public:
     void TextoAlFrente() override { ++textoAlFrente; }
 };
 
-class ProgresoPrueba : public frame::Progreso {
+class ProgresoPrueba : public platform::ProgressBox {
 public:
     std::vector<std::string> pasos;
     bool visible = false;

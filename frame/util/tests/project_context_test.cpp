@@ -1,7 +1,7 @@
 #include "frame/util/project_context.h"
 
 #include "platform/core/ini_file.h"
-#include "platform/core/system_path.h"
+#include "platform/core/file_paths.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ protected:
     {
         return frame::IniciaContexto(frame::kKtx, programFolder(), arguments);
     }
-    std::string programFolder() const { return platform::NameFromSystemPath(dir.path()) + "\\"; }
+    std::string programFolder() const { return platform::programPath(dir.path()) + "\\"; }
     std::filesystem::path ini() const { return dir.path() / "KTX.INI"; }
     std::filesystem::path projects() const { return dir.path() / "Proyectos"; }
 
@@ -97,7 +97,7 @@ TEST_F(ProjectContextTest, ProjectTextInAnotherCaseIsFoundNotReplaced)
     EXPECT_EQ(frame::NombreProyecto, "CASA");
     EXPECT_EQ(ReadBytes(projects() / "casa.ktx"), "* written on another system\r\n");
     EXPECT_FALSE(std::filesystem::exists(projects() / "CASA.KTX"));
-    EXPECT_EQ(platform::SystemPath(frame::ArchivoTextoProyecto()), projects() / "casa.ktx");
+    EXPECT_EQ(platform::systemPath(frame::ArchivoTextoProyecto()), projects() / "casa.ktx");
 }
 
 TEST_F(ProjectContextTest, ProjectFolderThatDoesNotExistYetIsCreated)
@@ -290,14 +290,14 @@ protected:
 
 TEST_F(ProgramFolderTest, WritableExecutableFolderIsTheProgramFolder)
 {
-    EXPECT_EQ(frame::ElijeDirPrograma(dir.path(), "KTX"), platform::NameFromSystemPath(dir.path()) + "\\");
+    EXPECT_EQ(frame::ElijeDirPrograma(dir.path(), "KTX"), platform::programPath(dir.path()) + "\\");
 }
 
 TEST_F(ProgramFolderTest, OtherwiseAFolderUnderTheUserDataFolder)
 {
     setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
     std::string folder = frame::ElijeDirPrograma(dir.path() / "no-such-install", "KTX");
-    EXPECT_EQ(folder, platform::NameFromSystemPath(dir.path() / "data" / "KTX") + "\\");
+    EXPECT_EQ(folder, platform::programPath(dir.path() / "data" / "KTX") + "\\");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data" / "KTX"));
 }
 

@@ -219,18 +219,16 @@ private:
     // One field of the current record of the area; kind 0..4 for C, N, L, D, M.
     void PushField(int kind, int number, int area)
     {
-        std::optional<FieldInfo> field;
-        if (source_)
-            field = source_->FieldAt(area, number);
-        if (!field || !source_->HasRecords(area)) {
-            PushBlank(kind, field ? field->length : 0);
+        FieldData field;
+        if (!source_ || !source_->ReadField(area, number, field) || field.empty) {
+            PushBlank(kind, field.info.length);
             return;
         }
-        const std::string_view bytes = source_->FieldBytes(area, number);
-        const bool typed = source_->Layout(area) == RecordLayout::Typed;
+        const std::string_view bytes = field.bytes;
+        const bool typed = field.layout == RecordLayout::Typed;
         switch (kind) {
         case 0: PushText(typed ? bytes.substr(std::min<size_t>(1, bytes.size())) : bytes); break;
-        case 1: PushNumber(typed ? TypedNumber(bytes, field->decimals > 0) : ReadNumber(bytes)); break;
+        case 1: PushNumber(typed ? TypedNumber(bytes, field.info.decimals > 0) : ReadNumber(bytes)); break;
         case 2: PushLogical(typed ? (!bytes.empty() && bytes[0] != 0) : IsTrueLetter(bytes)); break;
         case 3: PushNumber(typed ? TypedDate(bytes) : DtosToJulian(bytes), 'D'); break;
         default: PushMemo(area, typed ? TypedInteger(bytes) : static_cast<int32_t>(WholeNumber(ReadNumber(bytes))));

@@ -22,6 +22,13 @@ struct FieldInfo {
 // M: 32-bit block number).
 enum class RecordLayout { DbfText, Typed };
 
+struct FieldData {
+    FieldInfo info;
+    RecordLayout layout = RecordLayout::DbfText;
+    bool empty = false;
+    std::string_view bytes;
+};
+
 // The work areas as the expression compiler and evaluator see them. The work-area layer and the
 // virtual files plug in behind it; tests use a small fake. Work-area numbers are those of the
 // engine (1 to 33 for callers).
@@ -35,13 +42,11 @@ public:
     virtual int AreaOfAlias(std::string_view alias) const = 0;
     // The field of that work area whose name equals the given upper-cased name exactly.
     virtual std::optional<FieldInfo> FindField(int area, std::string_view name) const = 0;
-    virtual std::optional<FieldInfo> FieldAt(int area, int number) const = 0;
 
-    virtual RecordLayout Layout(int area) const = 0;
-    virtual bool HasRecords(int area) const = 0;
-    // The bytes of field `number` in the current record of the area, in the area's layout
-    // (for the typed layout the whole typed slot, length byte included).
-    virtual std::string_view FieldBytes(int area, int number) const = 0;
+    // Field `number` of the current record of the area: its description, the area's layout and
+    // the field's bytes in that layout (for the typed layout the whole slot, length byte
+    // included); `empty` when the table has no records at all. False when there is no such field.
+    virtual bool ReadField(int area, int number, FieldData& data) const = 0;
     virtual bool RecordDeleted(int area) const = 0;
     virtual std::int32_t RecordNumber(int area) const = 0;
     // The lines of a memo in order, without their line breaks; none for block 0 or less.

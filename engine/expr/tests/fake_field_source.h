@@ -84,26 +84,16 @@ public:
         return std::nullopt;
     }
 
-    std::optional<FieldInfo> FieldAt(int number, int field) const override
+    bool ReadField(int number, int field, FieldData& data) const override
     {
         const Area* area = Find(number);
         if (!area || field < 1 || static_cast<size_t>(field) > area->fields.size())
-            return std::nullopt;
-        return area->fields[static_cast<size_t>(field) - 1];
-    }
-
-    RecordLayout Layout(int number) const override { return Find(number)->layout; }
-
-    bool HasRecords(int number) const override
-    {
-        const Area* area = Find(number);
-        return area && !area->records.empty();
-    }
-
-    std::string_view FieldBytes(int number, int field) const override
-    {
-        const Area* area = Find(number);
-        return area->records[area->current][static_cast<size_t>(field) - 1];
+            return false;
+        data.info = area->fields[static_cast<size_t>(field) - 1];
+        data.layout = area->layout;
+        data.empty = area->records.empty();
+        data.bytes = data.empty ? std::string_view() : std::string_view(area->records[area->current][static_cast<size_t>(field) - 1]);
+        return true;
     }
 
     bool RecordDeleted(int number) const override

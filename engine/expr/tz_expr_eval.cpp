@@ -377,6 +377,8 @@ private:
         case kOpEqC: PushLogical(!b.empty() && a.substr(0, std::min(a.size(), b.size())) == b); break;
         case kOpSame: PushLogical(a == b); break;
         case kOpContained: PushLogical(!a.empty() && b.find(a) != std::string_view::npos); break;
+        // "<>" compares whole texts while "=" compares a prefix: 'ABC' = 'AB' and 'ABC' <> 'AB'
+        // both hold. Stored filters and keys rely on both rules as they are.
         case kOpNeC: PushLogical(a != b); break;
         case kOpGtC: PushLogical(CompareTexts(a, b) > 0); break;
         case kOpLtC: PushLogical(CompareTexts(a, b) < 0); break;

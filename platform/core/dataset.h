@@ -347,6 +347,8 @@ protected:
     void BindFields(bool binding);
     void DestroyFields();
     int CalcFieldsSize() const { return calcFieldsSize_; }
+    // Rows the window can hold (BufferedRowCount() of them are filled).
+    int BufferCount() const { return bufferCount_; }
     int BookmarkSize() const { return bookmarkSize_; }
     void SetBookmarkSize(int size) { bookmarkSize_ = size; }
     // Computes the calculated fields of the buffer through OnCalcFields (in dsCalcFields).

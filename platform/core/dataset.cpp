@@ -108,15 +108,15 @@ void TDataSetObserver::SetDataSet(TDataSet* dataSet)
         old->UpdateBufferCount();
     }
     dataSet_ = dataSet;
-    if (dataSet_) {
+    if (dataSet_)
         dataSet_->observers_.push_back(this);
-        dataSet_->UpdateBufferCount();
-    }
     const bool active = dataSet_ && dataSet_->Active();
     if (active != active_) {
         active_ = active;
         ActiveChanged();
     }
+    if (dataSet_)
+        dataSet_->UpdateBufferCount();
 }
 
 void TDataSetObserver::SetBufferCount(int count)
@@ -293,7 +293,6 @@ void TDataSet::OpenCursor()
     defaultFields_ = fields_.empty();
     try {
         InternalOpen();
-        cursorOpen_ = true;
         UpdateBufferCount();
         bof_ = true;
     } catch (...) {
@@ -308,7 +307,6 @@ void TDataSet::OpenCursor()
 
 void TDataSet::CloseCursor()
 {
-    cursorOpen_ = false;
     ClearBuffers();
     SetBufListSize(0);
     bufferCount_ = 0;
@@ -341,7 +339,7 @@ TRecordBuffer TDataSet::GetActiveRecordBuffer() const
 
 void TDataSet::UpdateBufferCount()
 {
-    if (!cursorOpen_)
+    if (!IsCursorOpen())
         return;
     int wish = 1;
     for (const TDataSetObserver* observer : observers_)

@@ -214,8 +214,6 @@ public:
     virtual void SetRecNo(int /*value*/) {}
     int RecordCount() { return GetRecordCount(); }
     virtual bool IsSequenced() { return true; }
-    // Copies the active row's buffer into `buffer`; false when there is none.
-    virtual bool GetCurrentRecord(TRecordBuffer /*buffer*/) { return false; }
     // The storage cursor goes back to the active row when it next matters / at once.
     void CursorPosChanged() { currentRecord_ = -1; }
     void UpdateCursorPos();
@@ -278,6 +276,7 @@ protected:
     virtual void InternalOpen() = 0;
     // Closes the storage; the base then unbinds the fields and destroys the default ones.
     virtual void InternalClose() = 0;
+    // Between a successful InternalOpen and InternalClose.
     virtual bool IsCursorOpen() = 0;
     virtual void InternalInitFieldDefs() {}
     // Cursor before the first row / past the last row.
@@ -414,7 +413,6 @@ private:
     TRecordBuffer calcBuffer_ = nullptr;
     int calcFieldsSize_ = 0;
     int bookmarkSize_ = 0;
-    bool cursorOpen_ = false;
     int disableCount_ = 0;
     TDataSetState disableState_ = TDataSetState::dsInactive;
     TDataEvent enableEvent_ = TDataEvent::deDataSetChange;

@@ -770,6 +770,21 @@ TEST(DataSet, GridsReadTheirWindowAndSeeItScroll)
     EXPECT_EQ(Nodo(ds), 9);
 }
 
+TEST(DataSet, AnObserverAttachedToAnOpenDataSetIsToldAndGetsItsWindow)
+{
+    Log log;
+    TMemDataSet ds(NodeColumns());
+    AddNodes(ds, 5);
+    ds.Open();
+    ds.Next();
+    Recorder grid(log);
+    grid.SetBufferCount(3);
+    grid.SetDataSet(&ds);
+    EXPECT_THAT(log, ElementsAre("obs:active", "obs:changed"));
+    EXPECT_THAT(Window(ds), ElementsAre(2, 3, 4));
+    EXPECT_EQ(Nodo(ds), 2);
+}
+
 TEST(DataSet, ObserversAndDataSetsMayDieInEitherOrder)
 {
     Log log;

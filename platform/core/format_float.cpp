@@ -16,8 +16,10 @@ TFormatSettings& MutableDisplaySettings()
     return settings;
 }
 
-// The value as 17 significant decimal digits (enough to tell every double apart) and the
-// position of the decimal point in them: value = 0.<digits> * 10^pointPos.
+// The exact decimal expansion of the value (a double has at most 767 significant digits) and
+// the position of the decimal point in it: value = 0.<digits> * 10^pointPos. Rounding the
+// exact digits once avoids the double rounding of a shorter text (79486426.670868725 is
+// really ...7249999...).
 struct DecimalDigits {
     std::string digits;
     int pointPos = 0;
@@ -31,13 +33,14 @@ DecimalDigits ExactDigits(double absValue)
         d.pointPos = 1;
         return d;
     }
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, absValue, std::chars_format::scientific, 16);
+    char buf[800];
+    auto res = std::to_chars(buf, buf + sizeof buf, absValue, std::chars_format::scientific, 770);
     std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
     std::size_t e = text.find('e');
     for (char c : text.substr(0, e))
         if (c != '.')
             d.digits += c;
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
     int exponent = 0;
     std::string_view expText = text.substr(e + 1);
     if (!expText.empty() && expText.front() == '+')

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <random>
 
 #include "platform/core/tdatetime.h"
 
@@ -53,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"0.", 2.5, "3"},
         PictureCase{"0.00", 9.995, "9.99"}, // 9.99499999999999921...
         PictureCase{"0.00", 9.996, "10.00"},
+        PictureCase{"0.00000000", 79486426.670868725, "79486426.67086872"}, // rounded once
         // A value that rounds to zero carries no sign.
         PictureCase{"0.00", -0.001, "0.00"},
         // Thousands.
@@ -208,6 +212,56 @@ TEST(Dates, TextFollowsTheShortDateFormat)
     EXPECT_THROW(StrToDate("01/2000"), EConvertError);
     EXPECT_THROW(StrToDate(""), EConvertError);
     EXPECT_THROW(StrToDate("1/2/3/4"), EConvertError);
+}
+
+} // namespace
+} // namespace platform
+
+namespace platform {
+namespace {
+
+// The standard library's exact fixed-point text is the oracle for every value that is not a
+// tie between two roundings (ties go away from zero here, to even there).
+TEST(FormatFloat, MatchesTheExactDecimalExpansionOutsideTies)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-8, 12);
+    std::uniform_int_distribution<int> decimals(0, 8);
+    int compared = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double value = std::ldexp(mantissa(random), exponent(random) * 3);
+        const int dec = decimals(random);
+        char exact[512];
+        auto end = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, dec + 60).ptr;
+        std::string tail(std::find(exact, end, '.') + 1 + dec, end);
+        if (tail.find_first_not_of('0', 1) == std::string::npos && tail[0] == '5')
+            continue; // a tie
+        char expected[512];
+        end = std::to_chars(expected, expected + sizeof expected, value, std::chars_format::fixed, dec).ptr;
+        std::string want(expected, end);
+        if (want.find_first_of("123456789") == std::string::npos && want[0] == '-')
+            want.erase(0, 1); // zero is written without a sign
+        const std::string picture = dec == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(dec), '0');
+        ASSERT_EQ(FormatFloat(picture, value), want) << picture << " " << value;
+        ++compared;
+    }
+    EXPECT_GT(compared, 19000);
+}
+
+// Masks are typed by users and kept in layout files: any text must format without harm.
+TEST(FormatFloat, AnyPictureFormatsWithoutHarm)
+{
+    const std::string alphabet = "0#.,Ee+-;'\"x ";
+    const double values[] = {0.0, -0.0, 5e-324, 1e308, -1e308, 123.456, -2.5e-7, 0.5, NAN, INFINITY};
+    std::mt19937 random(11);
+    for (int i = 0; i < 20000; ++i) {
+        std::string picture;
+        for (int n = static_cast<int>(random() % 26); n > 0; --n)
+            picture += alphabet[random() % alphabet.size()];
+        for (double value : values)
+            EXPECT_NO_THROW(FormatFloat(picture, value)) << picture;
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@ namespace ktx {
 
 namespace {
 
+const char* const kTitulo = "Conversi\xF3n Kantra_I";
+
 std::string DatosDeSeccion(const frame::TAwkParser& p, int estado)
 {
     const int nf = p.NF;
@@ -104,8 +106,13 @@ bool ConvierteProyecto()
     conversion.cabecera = frame::CabeceraTexto(frame::ThisProgram.textHeader, "* Convertido de Kantra_I : ", 42);
     conversion.convierteLinea = ConvertLine;
     conversion.primeraLinea = frame::ThisProgram.textHeader;
-    conversion.titulo = "Conversi\xF3n Kantra_I";
+    conversion.titulo = kTitulo;
     return frame::ConvierteArchivo(conversion);
+}
+
+frame::DatosConvertidor ConvertidorKantra()
+{
+    return { kTitulo, "Conversi\xF3n archivos Kantra_I  a Kantra Windows", ConvierteProyecto };
 }
 
 } // namespace ktx

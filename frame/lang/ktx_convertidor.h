@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/lang/texto_generado.h"
+
 #include <string>
 #include <string_view>
 
@@ -24,5 +26,8 @@ std::string ConvertLine(std::string_view line, int& estado);
 // Throws std::runtime_error, with the project text untouched, when the older file is missing or
 // cannot be read.
 bool ConvierteProyecto();
+
+// The converter dialog's texts and conversion.
+frame::DatosConvertidor ConvertidorKantra();
 
 } // namespace ktx

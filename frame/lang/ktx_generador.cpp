@@ -149,4 +149,32 @@ void GeneraProyecto(const std::vector<std::string>& cuerpo)
     frame::EstadoProyecto = 0;
 }
 
+frame::DatosGenerador GeneradorPortico()
+{
+    frame::DatosGenerador d;
+    d.tipoEstructura = "P\xF3rtico ";
+    d.paginaDatos = "Portico";
+    d.rotuloVanos = "Nro de Vanos :";
+    d.rotuloPisos = "Nro de Pisos :";
+    d.maxVanos = 25;
+    d.maxPisos = 60;
+    d.vanosInicial = 3;
+    d.pisosInicial = 10;
+    d.rotuloAncho = "Ancho Vanos :";
+    d.rotuloAlto = "Altura Pisos :";
+    d.anchoInicial = "5.00";
+    d.altoInicial = "3.00";
+    d.anchoDefecto = AnchoVanoDefecto;
+    d.altoDefecto = AlturaPisoDefecto;
+    d.cabeceraVanos[0] = "Vano";
+    d.cabeceraVanos[1] = "Ancho [m]";
+    d.cabeceraPisos[0] = "Piso";
+    d.cabeceraPisos[1] = "Altura [m]";
+    d.capacidad = CapacidadPortico;
+    d.blanco = EscribeBlanco;
+    d.estructura = EscribePortico;
+    d.genera = GeneraProyecto;
+    return d;
+}
+
 } // namespace ktx

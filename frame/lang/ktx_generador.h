@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/lang/texto_generado.h"
+
 #include <string>
 #include <vector>
 
@@ -31,5 +33,8 @@ std::vector<std::string> EscribePortico(const std::vector<double>& anchos, const
 // the generator's header and the given lines, and sets EstadoProyecto to 0. Throws
 // std::runtime_error when the file cannot be written.
 void GeneraProyecto(const std::vector<std::string>& cuerpo);
+
+// The generator dialog's texts and writers for plane portal frames.
+frame::DatosGenerador GeneradorPortico();
 
 } // namespace ktx

@@ -34,6 +34,34 @@ std::vector<std::string> LeeLineas(const std::string& ruta);
 // line and the line with the date of creation.
 bool EsTextoNuevo(const std::vector<std::string>& lineas, std::string_view primeraLinea);
 
+// What a program's structure generator dialog shows and does: a blank project or one kind of
+// regular structure of n spans one way and m the other, each span's width editable.
+struct DatosGenerador {
+    std::string tipoEstructura;                  // the second choice, after "Proyecto en Blanco"
+    std::string paginaDatos;                     // caption of the data page
+    std::string rotuloVanos, rotuloPisos;        // the two counts
+    int maxVanos = 1, maxPisos = 1;              // from 1 to these
+    int vanosInicial = 1, pisosInicial = 1;
+    std::string rotuloAncho, rotuloAlto;         // the two default widths
+    std::string anchoInicial, altoInicial;       // as the edits show them first
+    double anchoDefecto = 0, altoDefecto = 0;    // when an edit cannot be read
+    std::string cabeceraVanos[2], cabeceraPisos[2]; // header cells of the two width grids
+    // Empty when the structure of that many spans fits the model, else why not (Spanish).
+    std::function<std::string(int vanos, int pisos)> capacidad;
+    std::function<std::vector<std::string>()> blanco;
+    std::function<std::vector<std::string>(const std::vector<double>& anchos, const std::vector<double>& altos)> estructura;
+    // Writes the project text with the generator's header and the lines; sets the project state.
+    std::function<void(const std::vector<std::string>& lineas)> genera;
+};
+
+// What a program's older-release converter dialog shows and does.
+struct DatosConvertidor {
+    std::string titulo; // caption
+    std::string rotulo; // what is converted into what
+    // Converts the project's older file into its text: false when the user kept the text.
+    std::function<bool()> convierte;
+};
+
 // One line of an older-release text in the current language; `estado` is the section of the
 // older text the converter stands in, 0 at the start, read and changed line by line.
 using ConvierteLineaFn = std::function<std::string(std::string_view linea, int& estado)>;

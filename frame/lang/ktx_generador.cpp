@@ -6,6 +6,7 @@
 #include "frame/util/formatting.h"
 #include "frame/util/project_context.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
 namespace ktx {

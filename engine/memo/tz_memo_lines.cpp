@@ -34,7 +34,7 @@ public:
                 return;
         }
         if (c == kLinesEnd) {
-            done_ = true;
+            finish();
         } else if (c == kCR || c == kSoftEnd) {
             store(std::move(line_), c == kCR ? LineEndHard : LineEndSoft);
             line_.clear();
@@ -313,15 +313,17 @@ int MemoTextFile::Write(std::string_view text)
         }
         afterEnd_ = false;
         if (c == kCR || c == kSoftEnd || c == kLF) {
-            if (!store.add(std::move(store.pending), c == kSoftEnd ? LineEndSoft : LineEndHard))
+            if (store.full())
                 return MemoIoWriteFailed;
+            store.add(std::move(store.pending), c == kSoftEnd ? LineEndSoft : LineEndHard);
             store.pending.clear();
             afterEnd_ = c != kLF;
             continue;
         }
         if (store.pending.size() >= kMemoLineWidth) {
-            if (!store.add(std::move(store.pending), LineEndNone))
+            if (store.full())
                 return MemoIoWriteFailed;
+            store.add(std::move(store.pending), LineEndNone);
             store.pending.clear();
         }
         store.pending.push_back(ch);

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kLockAttempts = 11;
 constexpr size_t kStreamPiece = 32767;
-constexpr size_t kMemoFieldWidth = 10;
 
 std::map<const WorkArea*, std::unique_ptr<MemoFile>>& registry()
 {
@@ -921,7 +920,6 @@ int32_t CreateBlobDescriptor(bool text, int32_t block, uint8_t mode, int64_t len
             return 0;
         }
         blob.dataStart = extent.dataStart;
-        blob.headerSize = extent.headed ? kMemoGroupHeaderSize : 0;
         blob.length = extent.length;
         return block;
     }
@@ -949,7 +947,6 @@ int32_t CreateBlobDescriptor(bool text, int32_t block, uint8_t mode, int64_t len
     }
     blob.open = true;
     blob.mode = BlobWrite;
-    blob.headerSize = kMemoGroupHeaderSize;
     blob.dataStart = uint64_t(newBlock) * m.blockSize + kMemoGroupHeaderSize;
     blob.length = lengthHint > 0 ? lengthHint : -1;
     blob.block = m.memoType == kDbase3Memo ? -int32_t(newBlock) : int32_t(newBlock);

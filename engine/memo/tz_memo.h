@@ -30,7 +30,6 @@ struct BlobDescriptor {
     bool open = false;
     uint8_t mode = BlobClosed;
     uint64_t dataStart = 0;
-    uint8_t headerSize = 0;
     int32_t block = 0;       // as the field stores it (negative for a headed memo of a dBase III file)
     int64_t length = 0;      // data bytes; -1 while the end of a classic memo (or a write) is open
     int64_t position = 0;

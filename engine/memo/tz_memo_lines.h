@@ -44,7 +44,6 @@ int32_t EditMemo(int32_t block);
 // The run-time results of a memo text file.
 enum MemoIoResult : int {
     MemoIoOk = 0,
-    MemoIoNoMemory = 8,
     MemoIoReadFailed = 100,
     MemoIoWriteFailed = 101,
     MemoIoNotOpenForInput = 104,

@@ -360,8 +360,9 @@ bool packMemoFile(WorkArea& area)
     return TzErrorCode == 0;
 }
 
-// The memo of a classic copy source: its bytes up to the first 0x1A or NUL.
-bool readClassicData(MemoFile& m, uint64_t start, std::vector<uint8_t>& data)
+// The memo of a classic copy source, read through the table's read conversion: its bytes up to
+// the first 0x1A or NUL.
+bool readClassicData(MemoFile& m, uint64_t start, RecordConversion conversion, std::vector<uint8_t>& data)
 {
     const uint64_t size = FileSizeOf(m);
     uint8_t chunk[512];
@@ -369,6 +370,7 @@ bool readClassicData(MemoFile& m, uint64_t start, std::vector<uint8_t>& data)
         const size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof chunk, size - at));
         if (!ReadExact(m, at, chunk, want))
             return false;
+        ConvertPieces(conversion, chunk, want);
         for (size_t k = 0; k < want; ++k) {
             if (chunk[k] == kMemoEnd || chunk[k] == 0)
                 return true;
@@ -405,6 +407,7 @@ void settleTextMode(BlobDescriptor& blob, const uint8_t* bytes, size_t count)
 bool findClassicLength(MemoFile& m)
 {
     BlobDescriptor& blob = m.blob;
+    const WorkArea* area = CurrentWorkArea();
     const uint64_t size = FileSizeOf(m);
     uint8_t chunk[512];
     uint64_t at = blob.dataStart;
@@ -412,6 +415,7 @@ bool findClassicLength(MemoFile& m)
         const size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof chunk, size - at));
         if (!ReadExact(m, at, chunk, want))
             return false;
+        ConvertPieces(area ? area->table.readConversion : nullptr, chunk, want);
         if (const void* end = std::memchr(chunk, kMemoEnd, want)) {
             blob.length = int64_t(at - blob.dataStart) + (static_cast<const uint8_t*>(end) - chunk);
             return true;
@@ -532,8 +536,10 @@ uint64_t PadToBlock(MemoFile& m, const std::string& label)
 
 uint64_t AppendPosition(MemoFile& m, const std::string& label)
 {
-    // A new dBase III file: its first memo overwrites the end mark at 512.
-    if (m.memoType == kDbase3Memo && FileSizeOf(m) == 513)
+    // A new dBase III file (513 bytes, next free block 1): its first memo overwrites the end mark
+    // at 512. A file of that size whose header names block 2 holds an empty memo in block 1.
+    uint8_t next[4];
+    if (m.memoType == kDbase3Memo && FileSizeOf(m) == 513 && ReadExact(m, 0, next, sizeof next) && GetLe32(next) == 1)
         return 513;
     return PadToBlock(m, label);
 }
@@ -850,22 +856,22 @@ int32_t CopyMemoGroup(MemoFile& source, MemoFile& target, int32_t block, uint64_
             MemoError(source, 30, source.fileName + label);
             return 0;
         }
-    } else if (!readClassicData(source, extent.dataStart, data)) {
+        ConvertPieces(readConversion, data.data(), data.size());
+    } else if (!readClassicData(source, extent.dataStart, readConversion, data)) {
         MemoError(source, 30, source.fileName + label);
         return 0;
     }
-    ConvertPieces(readConversion, data.data(), data.size());
 
     // A classic memo ends at its first 0x1A (or NUL): data holding either go headed.
     const bool classicTarget = target.memoType == kDbase3Memo &&
                                std::find_if(data.begin(), data.end(), [](uint8_t c) {
                                    return c == 0 || c == kMemoEnd;
                                }) == data.end();
-    ConvertPieces(writeConversion, data.data(), data.size());
     const uint32_t targetBlock = static_cast<uint32_t>(position / target.blockSize);
     const uint64_t dataStart = uint64_t(targetBlock) * target.blockSize + (classicTarget ? 0 : kMemoGroupHeaderSize);
     if (classicTarget)
         data.push_back(kMemoEnd);
+    ConvertPieces(writeConversion, data.data(), data.size());
     if (target.file.writeAt(dataStart, data.data(), data.size())) {
         MemoError(target, 1005, target.fileName + label);
         return 0;

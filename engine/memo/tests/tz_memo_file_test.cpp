@@ -232,3 +232,57 @@ TEST_F(MemoTest, PackingADbase3MemoWithANulByteKeepsItHeaded)
     EXPECT_EQ(std::string(back, 7), data);
     tz::DestroyBlobDescriptor();
 }
+
+namespace {
+
+// A table's conversion routine: its own inverse.
+void scramble(uint8_t* bytes, size_t count)
+{
+    for (size_t k = 0; k < count; ++k)
+        bytes[k] ^= 0x5A;
+}
+
+} // namespace
+
+TEST_F(MemoTest, ConversionRoutinesOfTheTableApplyToItsMemos)
+{
+    for (uint8_t form : kForms) {
+        SCOPED_TRACE(int(form));
+        openTable(form);
+        tz::CloseArea();
+        tz::UseWithConverters(dir.file("T.DBF") + " EXCLUSIVE", nullptr, 0, scramble, scramble);
+        const std::string text = "scrambled\r\non disk";
+        const int32_t garbage = writeMemo("left behind");
+        appendRecord("ONE", writeMemo(text));
+        EXPECT_EQ(memoText(memoField()), text);
+        std::vector<uint8_t> bytes = bytesOf(memoName(form));
+        std::string stored(bytes.begin() + 1024 + (form == tz::kDbase3Memo ? 0 : 8), bytes.end());
+        stored.resize(text.size());
+        scramble(reinterpret_cast<uint8_t*>(stored.data()), stored.size());
+        EXPECT_EQ(stored, text);
+        // The pack reads and writes the block numbers through the routines as well.
+        ASSERT_EQ(garbage, 1);
+        ASSERT_TRUE(tz::Pack());
+        goTo(1);
+        EXPECT_EQ(memoField(), 1);
+        EXPECT_EQ(memoText(1), text);
+        // A stream over the memo finds its end through the routines too.
+        ASSERT_NE(tz::CreateBlobDescriptor(false, memoField(), tz::BlobRead), 0);
+        EXPECT_EQ(tz::SeekBlobStream(0, 2), int64_t(text.size()));
+        tz::DestroyBlobDescriptor();
+        tz::CloseArea();
+    }
+}
+
+TEST_F(MemoTest, AnEmptyClassicMemoInBlockOneIsNotOverwritten)
+{
+    openTable(tz::kDbase3Memo);
+    tz::CloseArea();
+    // Block 1 holds an empty memo (only its end mark); the header names block 2 as the next.
+    std::vector<uint8_t> bytes = bytesOf("T.DBT");
+    bytes[0] = 2;
+    writeBytes("T.DBT", bytes);
+    reopen();
+    EXPECT_EQ(writeMemo("second"), 2);
+    EXPECT_EQ(memoText(1), "");
+}

@@ -9,6 +9,7 @@
 #include "engine/dbf/tz_workarea.h"
 #include "engine/memo/tz_memo_io.h"
 #include "platform/core/code_page.h"
+#include "platform/core/dos_error.h"
 #include "platform/core/file_paths.h"
 
 #include <algorithm>
@@ -188,6 +189,16 @@ uint16_t openMemoFile(WorkArea& area, const std::string& name)
     return 0;
 }
 
+// Opens with automatic handling off, for a caller that reports the failure under its own label.
+uint16_t openQuietly(WorkArea& area, const std::string& name)
+{
+    const bool saved = SetAutoHandling(false);
+    TzErrorCode = 0;
+    const uint16_t code = openMemoFile(area, name);
+    SetAutoHandling(saved);
+    return code;
+}
+
 void closeMemoFile(WorkArea& area)
 {
     auto found = registry().find(&area);
@@ -300,14 +311,16 @@ bool replaceMemoFile(WorkArea& area, MemoFile& old, const std::string& packedNam
     closeMemoFile(area);
     if (TzErrorCode)
         return false;
+    // The packed file takes the old one's place in one step: a failure leaves the old file whole.
     std::error_code ec;
     std::filesystem::rename(platform::resolvePath(packedName), oldPath, ec);
+    const uint16_t reopened = openQuietly(area, StripExtension(fileName));
     if (ec) {
-        SetError(5, fileName + " [PackMemofile]");
+        SetError(platform::dosErrorFromErrno(ec.value()), fileName + " [PackMemofile]");
         return false;
     }
-    if (uint16_t err = openMemoFile(area, StripExtension(fileName))) {
-        SetError(err, "Memo file not found: " + fileName + " [PackMemofile]");
+    if (reopened) {
+        SetError(reopened, "Memo file not found: " + fileName + " [PackMemofile]");
         return false;
     }
     return true;
@@ -379,12 +392,6 @@ bool readClassicData(MemoFile& m, uint64_t start, RecordConversion conversion, s
         at += want;
     }
     return true;
-}
-
-WorkArea* areaWithMemo()
-{
-    WorkArea* area = CurrentWorkArea();
-    return area && MemoFileOf(*area) ? area : nullptr;
 }
 
 void blobFailure(MemoFile& m, uint16_t code, const std::string& routine)
@@ -655,9 +662,9 @@ bool MemoAvailable(const std::string& label)
 uint64_t LockMemoPadAndSeekEOF(const std::string& label)
 {
     TzErrorCode = 0;
-    WorkArea* area = areaWithMemo();
-    if (!area)
+    if (MemoAvailable(label))
         return 0;
+    WorkArea* area = CurrentWorkArea();
     MemoFile& m = *MemoFileOf(*area);
     if (!area->exclusive && !m.locked) {
         for (int attempt = 0; attempt < kLockAttempts && !m.locked; ++attempt) {
@@ -1080,14 +1087,8 @@ void InstallMemoServices()
     // Memo files of an earlier engine session belong to work areas that no longer exist.
     registry().clear();
     MemoServices& services = TzMemoServices();
-    services.open = [](WorkArea& area, const std::string& baseName) -> uint16_t {
-        // The work-area layer reports the failure itself, under its own label.
-        const bool saved = SetAutoHandling(false);
-        TzErrorCode = 0;
-        const uint16_t code = openMemoFile(area, baseName);
-        SetAutoHandling(saved);
-        return code;
-    };
+    // The work-area layer reports a failed open itself, under its own label.
+    services.open = [](WorkArea& area, const std::string& baseName) { return openQuietly(area, baseName); };
     services.close = [](WorkArea& area) { closeMemoFile(area); };
     services.pack = [](WorkArea& area) { return packMemoFile(area); };
 }

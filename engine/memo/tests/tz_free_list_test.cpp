@@ -1,6 +1,8 @@
 #include "engine/memo/tests/memo_fixture.h"
 
+#include <iterator>
 #include <map>
+#include <random>
 #include <set>
 
 // The free-block list of the dBase IV form, read straight from the file's bytes: every group as
@@ -155,4 +157,58 @@ TEST_F(FreeListTest, ADamagedListNeitherLoopsNorGivesOutAMemo)
     reopen();
     EXPECT_EQ(writeMemo(std::string(700, 'z')), 6);
     EXPECT_EQ(memoText(a), "first");
+}
+
+TEST_F(FreeListTest, ManyWritesReplacesAndFreesKeepEveryMemoAndASoundList)
+{
+    std::mt19937 random(20261212);
+    std::map<int32_t, std::string> memos;
+    const auto someText = [&] {
+        const size_t length = std::uniform_int_distribution<size_t>(1, 1800)(random);
+        return std::string(length, char('a' + random() % 26));
+    };
+    const auto someMemo = [&] {
+        auto it = memos.begin();
+        std::advance(it, random() % memos.size());
+        return it->first;
+    };
+    // Writes that went to a freed group rather than to the end of the file.
+    int reused = 0;
+    const auto countReuse = [&](int32_t block, size_t blocksBefore) {
+        if (size_t(block) < blocksBefore)
+            ++reused;
+    };
+    for (int step = 0; step < 150; ++step) {
+        SCOPED_TRACE(step);
+        const size_t blocksBefore = bytesOf("T.DBT").size() / 512;
+        const unsigned action = memos.size() < 3 ? 0 : random() % 3;
+        if (action == 0) {
+            const std::string text = someText();
+            const int32_t block = writeMemo(text);
+            ASSERT_GT(block, 0);
+            countReuse(block, blocksBefore);
+            ASSERT_EQ(memos.count(block), 0u);
+            memos[block] = text;
+        } else if (action == 1) {
+            const int32_t old = someMemo();
+            const std::string text = someText();
+            const int32_t block = writeMemo(text, old);
+            ASSERT_GT(block, 0);
+            if (block != old)
+                countReuse(block, blocksBefore);
+            memos.erase(old);
+            ASSERT_EQ(memos.count(block), 0u);
+            memos[block] = text;
+        } else {
+            const int32_t old = someMemo();
+            ASSERT_GT(tz::LockMemoPadAndSeekEOF("test"), 0u);
+            tz::FreeMemoBlocks(uint32_t(old), tz::ReadGroupHeader(old));
+            tz::UpdateMemoHeader();
+            memos.erase(old);
+        }
+        expectSoundList(memos);
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(reused, 10);
 }

@@ -26,7 +26,7 @@ tz::testing::FakeFieldSource& Source()
         auto& virt = s.AddArea(2, "VIRT", tz::RecordLayout::Typed);
         FakeFieldSource::AddField(virt, "ENTERO", 'N', 5);
         FakeFieldSource::AddField(virt, "FECHA", 'D', 8);
-        virt.records.push_back({tz::testing::TypedInt32(7), tz::testing::TypedText("31/12/1999", 10)});
+        virt.records.push_back({tz::testing::TypedInteger(7), tz::testing::TypedText("31/12/1999", 10)});
         virt.deleted.push_back(false);
         return s;
     }();

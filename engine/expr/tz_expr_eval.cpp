@@ -4,6 +4,7 @@
 #include "engine/dbf/tz_date.h"
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_keys.h"
+#include "engine/dbf/tz_record_layout.h"
 #include "engine/dbf/tz_text.h"
 #include "engine/expr/tz_expr_numbers.h"
 #include "engine/expr/tz_field_source.h"
@@ -231,7 +232,9 @@ private:
         case 1: PushNumber(typed ? TypedNumber(bytes, field.info.decimals > 0) : ReadNumber(bytes)); break;
         case 2: PushLogical(typed ? (!bytes.empty() && bytes[0] != 0) : IsTrueLetter(bytes)); break;
         case 3: PushNumber(typed ? TypedDate(bytes) : DtosToJulian(bytes), 'D'); break;
-        default: PushMemo(area, typed ? TypedInteger(bytes) : static_cast<int32_t>(WholeNumber(ReadNumber(bytes))));
+        default:
+            PushMemo(area, typed ? static_cast<int32_t>(TypedInteger(bytes, kMemoFieldSize))
+                                 : static_cast<int32_t>(WholeNumber(ReadNumber(bytes))));
         }
     }
 
@@ -255,16 +258,21 @@ private:
     {
         return !bytes.empty() && (bytes[0] == 'Y' || bytes[0] == 'y' || bytes[0] == 'T' || bytes[0] == 't');
     }
-    static int32_t TypedInteger(std::string_view bytes)
+    static int64_t TypedInteger(std::string_view bytes, size_t size)
     {
-        int32_t value = 0;
+        if (size == sizeof(int32_t)) {
+            int32_t value = 0;
+            std::memcpy(&value, bytes.data(), std::min(bytes.size(), size));
+            return value;
+        }
+        int64_t value = 0;
         std::memcpy(&value, bytes.data(), std::min(bytes.size(), sizeof value));
         return value;
     }
     static double TypedNumber(std::string_view bytes, bool hasDecimals)
     {
         if (!hasDecimals)
-            return TypedInteger(bytes);
+            return static_cast<double>(TypedInteger(bytes, kIntegerFieldSize));
         double value = 0.0;
         if (bytes.size() >= sizeof value)
             std::memcpy(&value, bytes.data(), sizeof value);

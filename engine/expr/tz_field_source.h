@@ -18,8 +18,8 @@ struct FieldInfo {
 
 // How a work area keeps the current record: a DBF record holds every field as text; a virtual
 // file or linked list holds typed values (C: length byte and text; D: length byte and date text
-// in the current date style; N/F: double with decimals, 32-bit integer without; L: one byte;
-// M: 32-bit block number).
+// in the current date style; N/F: double with decimals, 64-bit integer without; L: one byte;
+// M: 32-bit block number), as the record buffer of a work area holds them.
 enum class RecordLayout { DbfText, Typed };
 
 struct FieldData {

@@ -382,7 +382,7 @@ TEST_F(EvalTest, VirtualFileFieldsAreReadFromTheirTypedSlots)
     FakeFieldSource::AddField(virt, "TEXTO", 'C', 6);
     FakeFieldSource::AddField(virt, "FECHA", 'D', 8);
     FakeFieldSource::AddField(virt, "SINO", 'L', 1);
-    virt.records.push_back({TypedInt32(-42), TypedDouble(3.25), TypedText("HOLA", 6),
+    virt.records.push_back({TypedInteger(-42), TypedDouble(3.25), TypedText("HOLA", 6),
                             TypedText("02/01/2000", 10), std::string(1, '\1')});
     virt.deleted.push_back(false);
     TzExpr* expr = Compile("STR(VIRT->ENTERO,4)+STR(VIRT->REAL,6,2)+VIRT->TEXTO+DTOS(VIRT->FECHA)"

@@ -144,7 +144,7 @@ inline std::string TypedDouble(double value)
     return slot;
 }
 
-inline std::string TypedInt32(int32_t value)
+inline std::string TypedInteger(int64_t value)
 {
     std::string slot(sizeof value, '\0');
     std::memcpy(slot.data(), &value, sizeof value);

@@ -1,0 +1,397 @@
+#include "engine/dbf/tz_dbf.h"
+
+#include "engine/dbf/tests/comma_locale.h"
+#include "engine/dbf/tests/engine_fixture.h"
+#include "engine/dbf/tz_lock.h"
+#include "engine/dbf/tz_record.h"
+#include "engine/dbf/tz_record_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace tz {
+namespace {
+
+using DbfTest = EngineTest;
+
+std::vector<uint8_t> descriptor(const char* name, char type, uint8_t length, uint8_t decimals)
+{
+    std::vector<uint8_t> d(32, 0);
+    std::memcpy(d.data(), name, std::strlen(name));
+    d[11] = static_cast<uint8_t>(type);
+    d[16] = length;
+    d[17] = decimals;
+    return d;
+}
+
+TEST_F(DbfTest, CreateDbfLaysDownTheHeaderByteForByte)
+{
+    std::vector<FieldDefinition> fields = {
+        {" nodo  ", 'n', 4, 0}, {"corx", 'N', 12, 5}, {"nombre", 'c', 10, 3}, {"fecha", 'D', 3, 2}, {"rele", 'L', 9, 0}};
+    DbfTable table;
+    CreateDbf(table, dir.file("NODOS"), fields);
+    EXPECT_EQ(fields[0].name, "NODO");
+    EXPECT_EQ(fields[2].decimals, 0);
+    EXPECT_EQ(fields[3].length, 8);
+    EXPECT_EQ(fields[4].length, 1);
+
+    LocalDateParts today = LocalDate();
+    std::vector<uint8_t> expected = {0x03,
+                                     static_cast<uint8_t>(today.year - 1900),
+                                     static_cast<uint8_t>(today.month),
+                                     static_cast<uint8_t>(today.day),
+                                     0, 0, 0, 0,            // no records
+                                     193, 0,                // header length 32 * 5 + 33
+                                     36, 0};                // record length 1 + 4 + 12 + 10 + 8 + 1
+    expected.resize(32, 0);
+    for (const auto& d : {descriptor("NODO", 'N', 4, 0), descriptor("CORX", 'N', 12, 5),
+                          descriptor("NOMBRE", 'C', 10, 0), descriptor("FECHA", 'D', 8, 0),
+                          descriptor("RELE", 'L', 1, 0)})
+        expected.insert(expected.end(), d.begin(), d.end());
+    expected.push_back(0x0D);
+    expected.push_back(0x1A);
+    EXPECT_EQ(bytesOf("NODOS.DBF"), expected);
+}
+
+void setInteger(uint8_t n, int64_t value)
+{
+    std::memcpy(FieldAddress(n), &value, sizeof value);
+}
+
+void setReal(uint8_t n, double value)
+{
+    std::memcpy(FieldAddress(n), &value, sizeof value);
+}
+
+int64_t integerOf(uint8_t n)
+{
+    int64_t value = 0;
+    std::memcpy(&value, FieldAddress(n), sizeof value);
+    return value;
+}
+
+double realOf(uint8_t n)
+{
+    double value = 0;
+    std::memcpy(&value, FieldAddress(n), sizeof value);
+    return value;
+}
+
+void setText(uint8_t n, const std::string& text)
+{
+    uint8_t* p = FieldAddress(n);
+    p[0] = static_cast<uint8_t>(text.size());
+    std::memcpy(p + 1, text.data(), text.size());
+}
+
+std::string text(const std::vector<uint8_t>& bytes, size_t from, size_t count)
+{
+    return std::string(bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(from + count));
+}
+
+TEST_F(DbfTest, RecordsAreStoredAsTextAndTheHeaderIsRightAfterClose)
+{
+    createNodes("nodos.dbf");
+    Use(dir.file("NODOS.DBF") + " EXCLUSIVE");
+    const int rows[][2] = {{1, 10}, {2, 20}, {3, -300}};
+    for (const auto& row : rows) {
+        ClearRecord();
+        setInteger(1, row[0]);
+        setReal(3, row[1] / 4.0);
+        *FieldAddress(5) = row[0] == 2;
+        Append();
+    }
+    CloseArea();
+    auto bytes = bytesOf("nodos.dbf");
+    ASSERT_EQ(bytes.size(), 193u + 3 * 34 + 1);
+    EXPECT_EQ(text(bytes, 193, 34), "    1   0     2.50000     0.00000F");
+    EXPECT_EQ(text(bytes, 193 + 34, 34), "    2   0     5.00000     0.00000T");
+    EXPECT_EQ(text(bytes, 193 + 68, 34), "    3   0   -75.00000     0.00000F");
+    EXPECT_EQ(bytes.back(), 0x1A);
+    LocalDateParts today = LocalDate();
+    EXPECT_EQ(bytes[1], today.year - 1900);
+    EXPECT_EQ(bytes[2], today.month);
+    EXPECT_EQ(bytes[3], today.day);
+    EXPECT_EQ(bytes[4], 3);
+    EXPECT_EQ(bytes[5] | bytes[6] | bytes[7], 0);
+}
+
+TEST_F(DbfTest, ATableOnlyReadKeepsItsHeader)
+{
+    createNodes("nodos.dbf");
+    auto bytes = bytesOf("nodos.dbf");
+    bytes[1] = 99; // 1999-12-31
+    bytes[2] = 12;
+    bytes[3] = 31;
+    writeBytes("nodos.dbf", bytes);
+    Use(dir.file("nodos.dbf"));
+    EXPECT_EQ(CurrentWorkArea()->table.updateDate, "19991231");
+    CloseArea();
+    EXPECT_EQ(bytesOf("nodos.dbf"), bytes);
+}
+
+TEST_F(DbfTest, ReplaceDeleteRecallPeekAndPoke)
+{
+    create("t.dbf", {{"name", 'C', 5, 0}, {"n", 'N', 6, 2}});
+    Use(dir.file("t.dbf") + " EXCLUSIVE");
+    for (const char* name : {"ana", "luis", "eva"}) {
+        ClearRecord();
+        setText(1, std::string(name) + std::string(5 - std::strlen(name), ' '));
+        setReal(2, 1.5);
+        Append();
+    }
+    EXPECT_EQ(RecNo(), 3);
+    ReadRecord(*CurrentWorkArea(), 2);
+    setReal(2, -12.25);
+    Replace();
+    DeleteRec();
+    EXPECT_TRUE(Deleted());
+    EXPECT_EQ(Peek(0, 2), "*");
+    EXPECT_EQ(Peek(2, 2), "-12.25");
+    EXPECT_EQ(Peek(1, 4), "");
+    RecallRec();
+    EXPECT_EQ(Peek(0, 2), " ");
+    Poke("LU", 1, 2);
+    EXPECT_EQ(Peek(1, 2), "LUis ");
+    Poke("*", 0, 3);
+    Poke("x", 1, 9); // out of range: nothing
+    EXPECT_EQ(Peek(0, 3), "*");
+    ReadRecord(*CurrentWorkArea(), 2);
+    EXPECT_EQ(FieldAsText(1), "LUis ");
+    EXPECT_EQ(FieldAsText(2), "-12.25");
+    EXPECT_EQ(RecCount(), 3);
+}
+
+TEST_F(DbfTest, PackRemovesDeletedRecordsAndCutsTheFile)
+{
+    create("t.dbf", {{"k", 'N', 3, 0}});
+    Use(dir.file("t.dbf"));
+    ASSERT_TRUE(ALock());
+    for (int k = 1; k <= 5; ++k) {
+        setInteger(1, k);
+        Append();
+    }
+    Unlock();
+    for (int32_t r : {2, 4}) {
+        ReadRecord(*CurrentWorkArea(), r);
+        ASSERT_TRUE(RLock());
+        DeleteRec();
+        Unlock();
+    }
+    EXPECT_TRUE(Pack());
+    EXPECT_EQ(RecCount(), 3);
+    EXPECT_EQ(RecNo(), 1);
+    EXPECT_EQ(integerOf(1), 1);
+    EXPECT_FALSE(CurrentWorkArea()->exclusive); // back to shared use
+    auto bytes = bytesOf("t.dbf");
+    ASSERT_EQ(bytes.size(), 65u + 3 * 4 + 1);
+    EXPECT_EQ(text(bytes, 65, 12), "   1   3   5");
+    EXPECT_EQ(bytes.back(), 0x1A);
+    EXPECT_EQ(bytes[4], 3);
+    EXPECT_TRUE(Pack()); // nothing deleted: same length
+    EXPECT_EQ(bytesOf("t.dbf").size(), 65u + 3 * 4 + 1);
+}
+
+TEST_F(DbfTest, PackOfOnlyDeletedRecordsLeavesAnEmptyTable)
+{
+    create("t.dbf", {{"k", 'N', 3, 0}});
+    Use(dir.file("t.dbf") + " EXCLUSIVE");
+    Append();
+    DeleteRec();
+    EXPECT_TRUE(Pack());
+    EXPECT_EQ(RecCount(), 0);
+    EXPECT_EQ(RecNo(), 0);
+    EXPECT_TRUE(CurrentWorkArea()->table.eof);
+    EXPECT_FALSE(Pack());
+}
+
+TEST_F(DbfTest, WritingBeyondTheCountAppendsOneRecord)
+{
+    create("t.dbf", {{"k", 'N', 3, 0}});
+    Use(dir.file("t.dbf") + " EXCLUSIVE");
+    Append();
+    DbfTable& table = CurrentWorkArea()->table;
+    std::memcpy(table.raw.data(), "  42", 4);
+    PutDbfRecord(table, table.recordCount + 5);
+    EXPECT_EQ(table.recordCount, 2);
+    EXPECT_EQ(table.currentRecord, 2);
+    EXPECT_EQ(errorOf([&] { GetDbfRecord(table, 0); }), 212);
+    EXPECT_EQ(errorOf([&] { GetDbfRecord(table, 3); }), 212);
+    EXPECT_EQ(TzErrorMsg, "Invalid record number = 3 (" + table.fileName + ")  [GetDbfRecord]");
+    GetDbfRecord(table, 2);
+    EXPECT_EQ(std::string(table.raw.begin(), table.raw.end()), "  42");
+}
+
+TEST_F(DbfTest, CreateDbfRefusesBadDefinitions)
+{
+    struct Case {
+        std::vector<FieldDefinition> fields;
+        uint16_t code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{{"n", 'N', 0, 0}}, 211, "Invalid dBASE field definition [CreateDBF]"},
+        {{{"x", 'X', 4, 0}}, 211, "Invalid dBASE field definition [CreateDBF]"},
+        {{{"   ", 'C', 4, 0}}, 220, ""},
+        {{}, 211, "Invalid dBASE field definition [CreateDBF]"},
+    };
+    for (auto c : cases) {
+        DbfTable table;
+        EXPECT_EQ(errorOf([&] { CreateDbf(table, dir.file("bad.dbf"), c.fields); }), c.code);
+        if (*c.message) {
+            EXPECT_EQ(TzErrorMsg, c.message);
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.file("bad.dbf")));
+    }
+    DbfTable table;
+    std::vector<FieldDefinition> empty = {{"", 'C', 4, 0}};
+    errorOf([&] { CreateDbf(table, dir.file("bad.dbf"), empty); });
+    EXPECT_EQ(TzErrorMsg, "Empty field name [CreateDbf(" + dir.file("bad.dbf") + ")]");
+}
+
+TEST_F(DbfTest, MemoTablesGetTheirEmptyMemoFile)
+{
+    create("m.dbf", {{"texto", 'M', 0, 0}});
+    auto dbf = bytesOf("m.dbf");
+    EXPECT_EQ(dbf[0], 0x8B);
+    auto dbt = bytesOf("m.DBT");
+    ASSERT_EQ(dbt.size(), 24u);
+    EXPECT_EQ(dbt[0], 1);
+    EXPECT_EQ(text(dbt, 8, 8), std::string("m\0\0\0\0\0\0\0", 8));
+    EXPECT_EQ(dbt[18], 2);
+    EXPECT_EQ(dbt[19], 1);
+    EXPECT_EQ(dbt[20] | (dbt[21] << 8), 512);
+    EXPECT_EQ(MemoExtension(0xF5), "FPT");
+    EXPECT_EQ(MemoExtension(0x83), "DBT");
+    EXPECT_EQ(MemoExtension(0x42), "DBT");
+}
+
+TEST_F(DbfTest, RecordBufferSizesAndAddresses)
+{
+    create("t.dbf", {{"c", 'C', 10, 0}, {"r", 'N', 8, 2}, {"i", 'N', 4, 0}, {"d", 'D', 8, 0}, {"l", 'L', 1, 0},
+                     {"m", 'M', 10, 0}});
+    Use(dir.file("t.dbf"));
+    // Integers take 8 bytes so that wide N fields do not wrap.
+    EXPECT_EQ(RecordBufferSize(), 1u + 11 + 8 + kIntegerFieldSize + 11 + 1 + 4);
+    EXPECT_EQ(FieldAddress(3), FieldAddress(0) + 20);
+    EXPECT_EQ(FieldLen(4), 10);
+    TzCentury = false;
+    EXPECT_EQ(FieldLen(4), 8);
+    EXPECT_EQ(FieldNo("r"), 2);
+    EXPECT_EQ(FieldNo("m          extra"), 6);
+    EXPECT_EQ(FieldNo("zz"), 0);
+    EXPECT_EQ(errorOf([] { Field(7); }), 220);
+    EXPECT_EQ(TzErrorMsg, "Invalid field number. [Field(7)]");
+    EXPECT_EQ(errorOf([] { FieldAddress(7); }), 220);
+    EXPECT_EQ(errorOf([] { FieldType(0); }), 220);
+    EXPECT_EQ(FieldAsText(6), "none");
+    EXPECT_EQ(FieldAsText(5), "N");
+}
+
+TEST_F(DbfTest, WideNumericFieldsAreReadAndWrittenSafely)
+{
+    create("w.dbf", {{"big", 'N', 255, 0}, {"wide", 'N', 255, 30}, {"i20", 'N', 20, 0}, {"tiny", 'N', 3, 1}});
+    Use(dir.file("w.dbf") + " EXCLUSIVE");
+    setInteger(1, 9000000000123456789LL);
+    setReal(2, -1.0e200);
+    setInteger(3, -9000000000LL);
+    setReal(4, 12.5); // "12.5" does not fit 3 characters
+    Append();
+    EXPECT_EQ(integerOf(1), 9000000000123456789LL);
+    EXPECT_EQ(integerOf(3), -9000000000LL);
+    EXPECT_DOUBLE_EQ(realOf(2), -1.0e200);
+    EXPECT_EQ(Peek(4, 1), "***");
+    EXPECT_EQ(realOf(4), 0);
+    EXPECT_EQ(FieldAsText(3), "         -9000000000");
+    EXPECT_EQ(FieldAsText(1).size(), 255u);
+    EXPECT_LE(FieldAsText(2).size(), 24u);
+    // Twenty nines do not fit 64 bits: the value saturates instead of wrapping.
+    Poke(std::string(235, ' ') + std::string(20, '9'), 1, 1);
+    ReadRecord(*CurrentWorkArea(), 1);
+    EXPECT_EQ(integerOf(1), INT64_MAX);
+}
+
+TEST_F(DbfTest, NumbersInTheFileUseAPointWhateverTheLocale)
+{
+    CommaLocale comma;
+    KTX_REQUIRE_COMMA_LOCALE(comma);
+    create("t.dbf", {{"x", 'N', 10, 3}});
+    Use(dir.file("t.dbf") + " EXCLUSIVE");
+    setReal(1, 2.5);
+    Append();
+    EXPECT_EQ(Peek(1, 1), "     2.500");
+    Poke("   -0.125", 1, 1);
+    ReadRecord(*CurrentWorkArea(), 1);
+    EXPECT_DOUBLE_EQ(realOf(1), -0.125);
+}
+
+TEST_F(DbfTest, DatesMoveBetweenTheStoredAndTheStyledForm)
+{
+    create("d.dbf", {{"f", 'D', 8, 0}});
+    Use(dir.file("d.dbf") + " EXCLUSIVE");
+    struct Case {
+        uint8_t style;
+        bool century;
+        const char* typed;
+        const char* stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {British, true, "31/12/2024", "20241231", "31/12/2024"},
+        {British, false, "31/12/24", "20241231", "31/12/24"},
+        {British, false, "1/2/99", "19990201", "01/02/99"},  // another length: checked first
+        {American, true, "12/31/1999", "19991231", "12/31/1999"},
+        {Ansi, true, "2000.02.29", "20000229", "2000.02.29"},
+        {Italian, false, "05-06-07", "20070605", "05-06-07"},
+        {German, true, "03.10.1990", "19901003", "03.10.1990"},
+        {British, true, "  /  /    ", "        ", "  /  /    "},
+        {British, true, "", "        ", "  /  /    "},
+        {British, true, "31/04/01", "        ", "  /  /    "},  // invalid: no date
+    };
+    for (const auto& c : cases) {
+        use(c.style, c.century, 1956);
+        setText(1, c.typed);
+        Append();
+        EXPECT_EQ(Peek(1, RecCount()), c.stored) << c.typed;
+        EXPECT_EQ(FieldAsText(1), c.shown) << c.typed;
+    }
+}
+
+TEST_F(DbfTest, OemTablesStoreCp850AndReadBackAnsi)
+{
+    TzAnsiTables = false;
+    create("o.dbf", {{"nombre", 'C', 8, 0}});
+    Use(dir.file("o.dbf") + " EXCLUSIVE");
+    setText(1, "Espa\xF1" "a  ");
+    Append();
+    EXPECT_EQ(FieldAsText(1), "Espa\xF1" "a  ");
+    EXPECT_EQ(Peek(1, 1), "Espa\xA4" "a  ");
+    ReadRecord(*CurrentWorkArea(), 1);
+    EXPECT_EQ(FieldAsText(1), "Espa\xF1" "a  ");
+}
+
+TEST_F(DbfTest, FieldNamesAreUpperCasedAndTypesFromTheFile)
+{
+    std::vector<uint8_t> bytes(32, 0);
+    bytes[0] = 0x03;
+    bytes[8] = 32 * 2 + 33;
+    bytes[10] = 1 + 4 + 10;
+    auto a = descriptor("abc", 'C', 4, 0);
+    auto g = descriptor("pic", 'G', 10, 0);
+    bytes.insert(bytes.end(), a.begin(), a.end());
+    bytes.insert(bytes.end(), g.begin(), g.end());
+    bytes.push_back(0x0D);
+    writeBytes("g.dbf", bytes);
+    Use(dir.file("g.dbf"));
+    EXPECT_EQ(Field(1), "ABC");
+    EXPECT_EQ(FieldType(2), 'M');
+    EXPECT_EQ(RecCount(), 0);
+    EXPECT_EQ(RecNo(), 0);
+    EXPECT_TRUE(CurrentWorkArea()->table.eof);
+    EXPECT_TRUE(CurrentWorkArea()->table.bof);
+}
+
+} // namespace
+} // namespace tz

@@ -1,0 +1,785 @@
+#include "engine/dbf/tz_dbf.h"
+
+#include "engine/dbf/tz_common.h"
+#include "engine/dbf/tz_date.h"
+#include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_hooks.h"
+#include "engine/dbf/tz_record_layout.h"
+#include "engine/dbf/tz_text.h"
+#include "platform/core/code_page.h"
+#include "platform/core/dos_error.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace tz {
+
+OpenMode TzOpenMode;
+
+namespace {
+
+const char* const kNotDbase = " is not a dBASE database.";
+
+uint16_t readLe16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t readLe32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void writeLe16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void writeLe32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+bool isAcceptedVersion(uint8_t version)
+{
+    switch (version) {
+    case 0x02:
+    case 0x03:
+    case 0x04:
+    case 0x83:
+    case 0x8B:
+    case 0x8C:
+    case 0xF5:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isLevel7(uint8_t version)
+{
+    return version == 0x04 || version == 0x8C;
+}
+
+std::string nameAndExtension(const std::string& path)
+{
+    FileNameParts parts = SplitFileName(path);
+    return parts.name + parts.ext;
+}
+
+std::string twoDigits(int v)
+{
+    return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10);
+}
+
+// Closes the file, frees the buffers and reports: a failed open leaves a reusable descriptor.
+void refuseOpen(DbfTable& table, uint16_t code, const std::string& message)
+{
+    table.file.close();
+    table.fields.clear();
+    table.raw.clear();
+    table.state = DbfClosed;
+    SetError(code, message);
+}
+
+std::string fieldName(const uint8_t* bytes, size_t room)
+{
+    size_t n = 0;
+    while (n < room && n < 10 && bytes[n] != 0)
+        ++n;
+    return UpperText(std::string(reinterpret_cast<const char*>(bytes), n));
+}
+
+char fieldType(uint8_t letter)
+{
+    switch (letter) {
+    case 'B':
+    case 'G':
+    case 'P':
+    case 'b':
+    case 'g':
+    case 'p':
+        return 'M';
+    default:
+        return static_cast<char>(letter);
+    }
+}
+
+bool isValidType(char type)
+{
+    return type == 'C' || type == 'D' || type == 'F' || type == 'L' || type == 'M' || type == 'N';
+}
+
+// Appends one decoded descriptor; false (and 211 reported) for an invalid type letter.
+bool addField(DbfTable& table, const std::string& name, uint8_t typeLetter, uint8_t length, uint8_t decimals,
+              uint32_t& offset)
+{
+    char type = fieldType(typeLetter);
+    if (!isValidType(type)) {
+        refuseOpen(table, 211,
+                   "Field: " + name + " [" + std::string(1, static_cast<char>(typeLetter)) + "] in " + table.fileName +
+                       " is not a valid field type");
+        return false;
+    }
+    table.fields.push_back({name, type, length, decimals, static_cast<uint16_t>(std::min<uint32_t>(offset, 0xFFFF))});
+    offset += length;
+    return true;
+}
+
+// The checks a damaged header would otherwise turn into reads outside the record.
+bool checkGeometry(DbfTable& table, uint32_t fieldBytes, uint64_t fileSize)
+{
+    const std::string name = nameAndExtension(table.fileName);
+    if (table.recordLength != fieldBytes + 1) {
+        refuseOpen(table, 210, name + kNotDbase + " (" + "Record length does not match the fields" + ") [Use/OpenDbf]");
+        return false;
+    }
+    // With the count taken from the file size the stored one does not matter.
+    uint64_t counted = TzAutoFixCount ? 0 : uint64_t(std::max(table.recordCount, 0));
+    uint64_t needed = table.headerLength + counted * table.recordLength;
+    if ((!TzAutoFixCount && table.recordCount < 0) || needed > fileSize) {
+        refuseOpen(table, 210, name + kNotDbase + " (" + "Record count exceeds the file size" + ") [Use/OpenDbf]");
+        return false;
+    }
+    return true;
+}
+
+bool openDbase2(DbfTable& table, uint64_t fileSize)
+{
+    const uint8_t* h = table.header.data();
+    table.recordCount = readLe16(h + 1);
+    table.updateDate = std::to_string(1900 + h[5]) + twoDigits(h[3]) + twoDigits(h[4]);
+    table.recordLength = readLe16(h + 6);
+    table.headerLength = kDbase2HeaderSize;
+    table.memo = false;
+    if (fileSize < kDbase2HeaderSize) {
+        refuseOpen(table, 210, table.fileName + kNotDbase + "(" + "Header is less than 521 bytes" + ") [Use/OpenDBF]");
+        return false;
+    }
+    table.state = DbfOpen;
+    // The 32 slots and the byte after them, where the terminator of a full header stands.
+    uint8_t slots[513];
+    size_t got = 0;
+    uint16_t err = table.file.readAt(8, slots, sizeof slots, got);
+    if (err || got < sizeof slots) {
+        refuseOpen(table, err ? err : 100, "Error reading " + table.fileName + " [Use/OpenDbf]");
+        return false;
+    }
+    uint32_t offset = 1;
+    size_t slot = 0;
+    for (; slot < 32 && slots[slot * 16] != kFieldTerminator; ++slot) {
+        const uint8_t* d = slots + slot * 16;
+        if (!addField(table, fieldName(d, 11), d[11], d[12], d[15], offset))
+            return false;
+    }
+    if (slots[slot * 16] != kFieldTerminator || table.fields.empty()) {
+        refuseOpen(table, 210,
+                   nameAndExtension(table.fileName) + kNotDbase + "(" + "Number of fields is out of range" +
+                       ") [Use/OpenDbf]");
+        return false;
+    }
+    return checkGeometry(table, offset - 1, fileSize);
+}
+
+bool openDbase3(DbfTable& table, uint64_t fileSize)
+{
+    const uint8_t* h = table.header.data();
+    const bool level7 = isLevel7(table.version());
+    const size_t stride = level7 ? kLevel7DescriptorSize : kDbfDescriptorSize;
+    table.memo = (table.version() & 0x80) != 0;
+    table.headerLength = readLe16(h + 8);
+    table.recordLength = readLe16(h + 10);
+    const size_t prolog = level7 ? kLevel7PrologSize : kDbfPrologSize;
+    long estimated = (static_cast<long>(table.headerLength) - static_cast<long>(kDbfPrologSize)) /
+                     static_cast<long>(stride);
+    if (estimated <= 0 || estimated > static_cast<long>(kMaxFields) || table.headerLength < prolog) {
+        refuseOpen(table, 210,
+                   nameAndExtension(table.fileName) + kNotDbase + " (" + "Number of fields is out of range" +
+                       ") [Use/OpenDbf]");
+        return false;
+    }
+    table.updateDate = std::to_string(1900 + h[1]) + twoDigits(h[2]) + twoDigits(h[3]);
+    uint32_t count = readLe32(h + 4);
+    table.recordCount = count > uint32_t(std::numeric_limits<int32_t>::max()) ? -1 : static_cast<int32_t>(count);
+    table.state = DbfOpen;
+    std::vector<uint8_t> area(table.headerLength - kDbfPrologSize);
+    size_t got = 0;
+    uint16_t err = table.file.readAt(kDbfPrologSize, area.data(), area.size(), got);
+    if (err || got < area.size()) {
+        refuseOpen(table, err ? err : 100, "Error reading " + table.fileName + " [Use/OpenDbf]");
+        return false;
+    }
+    const size_t skip = prolog - kDbfPrologSize;
+    uint32_t offset = 1;
+    for (long k = 0; k < estimated; ++k) {
+        size_t at = skip + size_t(k) * stride;
+        if (at >= area.size() || area[at] == kFieldTerminator)
+            break;
+        if (at + stride > area.size())
+            break;
+        const uint8_t* d = area.data() + at;
+        bool added = level7 ? addField(table, fieldName(d, 32), d[32], d[33], d[34], offset)
+                            : addField(table, fieldName(d, 11), d[11], d[16], d[17], offset);
+        if (!added)
+            return false;
+    }
+    if (table.fields.empty()) {
+        refuseOpen(table, 222, "Error reading " + table.fileName + " [Use/OpenDbf]");
+        return false;
+    }
+    return checkGeometry(table, offset - 1, fileSize);
+}
+
+void convertForReading(DbfTable& table)
+{
+    if (table.raw.size() < 2)
+        return;
+    if (table.readConversion)
+        table.readConversion(table.raw.data() + 1, table.raw.size() - 1);
+    if (table.oemText)
+        platform::oemToAnsiInPlace(table.raw.data() + 1, table.raw.size() - 1);
+}
+
+void convertForWriting(DbfTable& table)
+{
+    if (table.raw.size() < 2)
+        return;
+    if (table.oemText)
+        platform::ansiToOemInPlace(table.raw.data() + 1, table.raw.size() - 1);
+    if (table.writeConversion)
+        table.writeConversion(table.raw.data() + 1, table.raw.size() - 1);
+}
+
+uint64_t recordOffset(const DbfTable& table, int32_t n)
+{
+    return table.headerLength + uint64_t(n - 1) * table.recordLength;
+}
+
+void requestVirtual(DbfTable& table, VFileRequest request, int32_t record, int32_t extra)
+{
+    auto& services = TzVirtualFileServices();
+    if (services.request && table.area)
+        services.request(*table.area, request, record, extra);
+}
+
+uint16_t writeHeaderImage(DbfTable& table)
+{
+    LocalDateParts today = LocalDate();
+    uint8_t* h = table.header.data();
+    if (table.version() == 0x02) {
+        writeLe16(h + 1, static_cast<uint16_t>(table.recordCount));
+        h[3] = static_cast<uint8_t>(today.month);
+        h[4] = static_cast<uint8_t>(today.day);
+        h[5] = static_cast<uint8_t>(today.year - 1900);
+        return table.file.writeAt(0, h, 8);
+    }
+    h[1] = static_cast<uint8_t>(today.year - 1900);
+    h[2] = static_cast<uint8_t>(today.month);
+    h[3] = static_cast<uint8_t>(today.day);
+    writeLe32(h + 4, static_cast<uint32_t>(table.recordCount));
+    return table.file.writeAt(0, h, kDbfPrologSize);
+}
+
+uint16_t writeEndMark(DbfTable& table)
+{
+    const uint8_t mark = kEndOfFile;
+    return table.file.writeAt(recordOffset(table, table.recordCount + 1), &mark, 1);
+}
+
+std::string withoutBlanks(const uint8_t* p, size_t n)
+{
+    std::string text;
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != ' ')
+            text += static_cast<char>(p[i]);
+    return text;
+}
+
+int64_t readInteger(const std::string& text)
+{
+    int64_t value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range)
+        return !text.empty() && text[0] == '-' ? std::numeric_limits<int64_t>::min()
+                                               : std::numeric_limits<int64_t>::max();
+    return ec == std::errc() ? value : 0;
+}
+
+double readReal(const std::string& text)
+{
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && std::isfinite(value) ? value : 0;
+}
+
+// A stored yyyymmdd as a date text in the current style.
+std::string storedDateToText(const uint8_t* p, size_t n)
+{
+    std::string stored(reinterpret_cast<const char*>(p), std::min<size_t>(n, 8));
+    if (stored.size() < 8 || stored.find_first_not_of(' ') == std::string::npos)
+        return BlankDate(TzDateStyle);
+    std::string year = TzCentury ? stored.substr(0, 4) : stored.substr(2, 2);
+    std::string month = stored.substr(4, 2);
+    std::string day = stored.substr(6, 2);
+    switch (TzDateStyle) {
+    case American:
+        return month + "/" + day + "/" + year;
+    case Ansi:
+        return year + "." + month + "." + day;
+    case Italian:
+        return day + "-" + month + "-" + year;
+    case British:
+        return day + "/" + month + "/" + year;
+    default:
+        return day + "." + month + "." + year;
+    }
+}
+
+bool isBlankDatePattern(const std::string& text)
+{
+    static const char* const patterns[] = {"",         "        ",   "          ", "  /  /  ", "  /  /    ",
+                                           "  -  -  ", "  -  -    ", "  .  .  ",   "  .  .    ", "    .  .  "};
+    for (const char* p : patterns)
+        if (text == p)
+            return true;
+    return false;
+}
+
+// A date text of the record buffer as the stored yyyymmdd (8 blanks for no date).
+std::string dateTextToStored(std::string text)
+{
+    const size_t styleLength = TzCentury ? 10 : 8;
+    if (text.size() != styleLength && !CheckDate(text))
+        return std::string(8, ' ');
+    if (isBlankDatePattern(text) || text.size() < 8)
+        return std::string(8, ' ');
+    std::string year, month, day;
+    if (TzDateStyle == American) {
+        month = text.substr(0, 2);
+        day = text.substr(3, 2);
+        year = text.substr(6);
+    } else if (TzDateStyle == Ansi) {
+        size_t yearLength = text.size() - 6;
+        year = text.substr(0, yearLength);
+        month = text.substr(yearLength + 1, 2);
+        day = text.substr(yearLength + 4, 2);
+    } else {
+        day = text.substr(0, 2);
+        month = text.substr(3, 2);
+        year = text.substr(6);
+    }
+    if (year.size() < 4)
+        year = twoDigits(CenturyOf(year) / 100 % 100) + year;
+    return (year + month + day + "        ").substr(0, 8);
+}
+
+void putText(uint8_t* raw, const DbfField& f, const std::string& text)
+{
+    std::memset(raw + f.offset, ' ', f.length);
+    std::memcpy(raw + f.offset, text.data(), std::min<size_t>(text.size(), f.length));
+}
+
+void putRightAligned(uint8_t* raw, const DbfField& f, const std::string& text)
+{
+    std::memset(raw + f.offset, ' ', f.length);
+    size_t n = std::min<size_t>(text.size(), f.length);
+    std::memcpy(raw + f.offset + f.length - n, text.data(), n);
+}
+
+} // namespace
+
+void OpenDbf(DbfTable& table)
+{
+    table.fileName = DefaultExtension(table.fileName, "DBF");
+    table.openMode = TzOpenMode;
+    table.fields.clear();
+    table.raw.clear();
+    table.state = DbfClosed;
+    if (uint16_t err = table.file.open(table.fileName, table.openMode.access, table.openMode.share)) {
+        SetError(err, "Failure to open " + table.fileName + " [USE/OpenDbf]");
+        return;
+    }
+    size_t got = 0;
+    uint16_t err = table.file.readAt(0, table.header.data(), kDbfPrologSize, got);
+    if (err || got < kDbfPrologSize) {
+        refuseOpen(table, 210, table.fileName + kNotDbase + " (" + "Prolog is less than 32 bytes" + ") [USE/OpenDBF]");
+        return;
+    }
+    if (!isAcceptedVersion(table.version())) {
+        refuseOpen(table, 210, table.fileName + kNotDbase + "(" + "Invalid version byte" + ")+ [USE/OpenDBF]");
+        return;
+    }
+    uint64_t fileSize = 0;
+    table.file.size(fileSize);
+    bool opened = table.version() == 0x02 ? openDbase2(table, fileSize) : openDbase3(table, fileSize);
+    if (!opened)
+        return;
+    if (TzAutoFixCount)
+        table.recordCount = static_cast<int32_t>(
+            std::min<uint64_t>((fileSize - table.headerLength) / table.recordLength, std::numeric_limits<int32_t>::max()));
+    table.raw.assign(table.recordLength, ' ');
+    const bool empty = table.recordCount < 1;
+    table.currentRecord = empty ? 0 : 1;
+    table.eof = table.bof = empty;
+}
+
+void GetDbfRecord(DbfTable& table, int32_t n)
+{
+    if (n < 1 || n > table.recordCount) {
+        SetError(212, "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" + table.fileName +
+                          ")  [GetDbfRecord]");
+        return;
+    }
+    table.eof = table.bof = false;
+    if (table.isVirtual) {
+        requestVirtual(table, VFileRequest::Read, n, 0);
+        return;
+    }
+    size_t got = 0;
+    uint16_t err = table.file.readAt(recordOffset(table, n), table.raw.data(), table.recordLength, got);
+    if (!err && got < table.recordLength)
+        err = 213;
+    if (err) {
+        SetError(err, "File:  " + table.fileName + "  [GetDbfRecord]");
+        return;
+    }
+    table.currentRecord = n;
+    convertForReading(table);
+}
+
+void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
+{
+    const bool append = n > table.recordCount;
+    const int32_t target = append ? table.recordCount + 1 : n;
+    if (table.isVirtual) {
+        requestVirtual(table, VFileRequest::Write, target, extra);
+        return;
+    }
+    if (append) {
+        table.recordCount = target;
+        table.currentRecord = target;
+    }
+    convertForWriting(table);
+    uint16_t err = table.file.writeAt(recordOffset(table, target), table.raw.data(), table.recordLength);
+    convertForReading(table);
+    if (append)
+        table.state = DbfAppended;
+    else if (table.state != DbfAppended)
+        table.state = DbfChanged;
+    if (!err && TzFlushWrites) {
+        if (append)
+            FlushDbfHeader(table);
+        else
+            err = FlushFile(table.file);
+    }
+    if (err)
+        SetError(err, "File:  " + table.fileName + " [Replace/Append/PutDbfRecord]");
+}
+
+void AppendDbfRecord(DbfTable& table)
+{
+    PutDbfRecord(table, table.recordCount + 1);
+}
+
+void PutDeleteFlag(DbfTable& table, int32_t n)
+{
+    if (uint16_t err = table.file.writeAt(recordOffset(table, n), table.raw.data(), 1)) {
+        SetError(err, "File:  " + table.fileName + " [DeleteRec/RecallRec]");
+        return;
+    }
+    if (table.state != DbfAppended)
+        table.state = DbfChanged;
+}
+
+void WriteDbfHeader(DbfTable& table)
+{
+    if (uint16_t err = writeHeaderImage(table))
+        SetError(err, "File:  " + table.fileName + " [WriteDbfHeader]");
+}
+
+void FlushDbfHeader(DbfTable& table)
+{
+    TzErrorCode = 0;
+    if (table.state != DbfChanged && table.state != DbfAppended)
+        return;
+    uint16_t err = writeHeaderImage(table);
+    if (!err && table.state == DbfAppended)
+        err = writeEndMark(table);
+    table.state = DbfOpen;
+    if (err) {
+        SetError(err, "File:  " + table.fileName + " [WriteDbfHeader]");
+        return;
+    }
+    if (uint16_t flushErr = FlushFile(table.file))
+        SetError(flushErr, "Unable to flush file [FlushFile]");
+}
+
+uint16_t FlushFile(platform::SharedFile& file)
+{
+    return file.flush();
+}
+
+void CloseDbf(DbfTable& table)
+{
+    TzErrorCode = 0;
+    if (table.isVirtual) {
+        requestVirtual(table, VFileRequest::Close, 0, 0);
+        table.state = DbfClosed;
+        return;
+    }
+    uint16_t err = 0;
+    if (table.file.isOpen() && (table.state == DbfChanged || table.state == DbfAppended)) {
+        err = writeHeaderImage(table);
+        if (!err && table.state == DbfAppended)
+            err = writeEndMark(table);
+    }
+    uint16_t closeErr = table.file.close();
+    if (!err)
+        err = closeErr;
+    table.state = DbfClosed;
+    table.raw.clear();
+    table.fields.clear();
+    if (err)
+        SetError(err, "File:  " + table.fileName + " [CloseDbf(" + table.fileName + ")]");
+}
+
+void CreateDbf(DbfTable& table, const std::string& fileName, std::vector<FieldDefinition>& fields)
+{
+    table = DbfTable();
+    TzErrorCode = 0;
+    uint32_t recordLength = 1;
+    bool failed = fields.empty() || fields.size() > kMaxFields;
+    bool memo = false;
+    std::vector<uint8_t> image(kDbfPrologSize + fields.size() * kDbfDescriptorSize + 1, 0);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        FieldDefinition& f = fields[i];
+        f.name = UpperText(TrimLeft(TrimRight(std::string_view(f.name).substr(0, 10))));
+        if (f.name.empty()) {
+            SetError(220, "Empty field name [CreateDbf(" + fileName + ")]");
+            return;
+        }
+        f.type = CharUpper(f.type);
+        switch (f.type) {
+        case 'C':
+        case 'F':
+        case 'N':
+            failed = failed || f.length == 0;
+            break;
+        case 'D':
+            f.length = 8;
+            break;
+        case 'L':
+            f.length = 1;
+            break;
+        case 'M':
+            f.length = 10;
+            memo = true;
+            break;
+        default:
+            failed = true;
+            break;
+        }
+        if (f.type != 'N' && f.type != 'F')
+            f.decimals = 0;
+        recordLength += f.length;
+        uint8_t* d = image.data() + kDbfPrologSize + i * kDbfDescriptorSize;
+        std::memcpy(d, f.name.data(), f.name.size());
+        d[11] = static_cast<uint8_t>(f.type);
+        d[16] = f.length;
+        d[17] = f.decimals;
+    }
+    if (failed) {
+        SetError(211, "Invalid dBASE field definition [CreateDBF]");
+        return;
+    }
+    image[0] = memo ? TzMemoType : 0x03;
+    writeLe16(image.data() + 8, static_cast<uint16_t>(image.size()));
+    writeLe16(image.data() + 10, static_cast<uint16_t>(recordLength));
+    image.back() = kFieldTerminator;
+
+    table.fileName = Trim(DefaultExtension(fileName, "DBF"));
+    uint16_t err = table.file.create(table.fileName);
+    if (!err)
+        err = table.file.writeAt(0, image.data(), image.size());
+    if (err) {
+        table.file.close();
+        SetError(err, "Error writing " + fileName + ". [CreateDbf]");
+        return;
+    }
+    table.headerLength = static_cast<uint16_t>(image.size());
+    table.recordLength = static_cast<uint16_t>(recordLength);
+    table.recordCount = 0;
+    table.state = DbfAppended;
+    std::copy_n(image.begin(), kDbfPrologSize, table.header.begin());
+    LocalDateParts today = LocalDate();
+    table.updateDate = std::to_string(today.year) + twoDigits(today.month) + twoDigits(today.day);
+    CloseDbf(table);
+    if (memo && TzErrorCode == 0)
+        NewMemoFile(ForceExtension(table.fileName, MemoExtension(TzMemoType)), TzMemoType, TzMemoBlockSize,
+                    "CreateDbf()");
+}
+
+std::string MemoExtension(uint8_t memoType)
+{
+    if (!isAcceptedVersion(memoType))
+        memoType = TzMemoType;
+    return memoType == 0xF5 ? "FPT" : "DBT";
+}
+
+void NewMemoFile(const std::string& fileName, uint8_t memoType, uint16_t blockSize, const std::string& label)
+{
+    std::string name = DefaultExtension(fileName, MemoExtension(memoType));
+    platform::SharedFile file;
+    if (uint16_t err = file.create(name)) {
+        SetError(err, "Cannot create memo file " + name + " [" + label + "]");
+        return;
+    }
+    std::vector<uint8_t> image;
+    if (memoType == 0x83) {
+        image.assign(513, 0);
+        writeLe32(image.data(), 1);
+        image[512] = kEndOfFile;
+    } else if (memoType == 0xF5) {
+        image.assign(512, 0);
+        uint32_t next = blockSize ? 511u / blockSize + 1 : 1;
+        for (int i = 0; i < 4; ++i)
+            image[i] = static_cast<uint8_t>(next >> (8 * (3 - i)));
+        image[6] = static_cast<uint8_t>(blockSize >> 8);
+        image[7] = static_cast<uint8_t>(blockSize);
+    } else {
+        image.assign(24, 0);
+        writeLe32(image.data(), 1);
+        std::string base = SplitFileName(name).name.substr(0, 8);
+        std::memcpy(image.data() + 8, base.data(), base.size());
+        image[18] = 0x02;
+        image[19] = 0x01;
+        writeLe16(image.data() + 20, blockSize);
+    }
+    uint16_t err = file.writeAt(0, image.data(), image.size());
+    uint16_t closeErr = file.close();
+    if (err || closeErr)
+        SetError(err ? err : closeErr, name + " [" + label + "]");
+}
+
+size_t RecordBufferSize(const std::vector<DbfField>& fields)
+{
+    size_t size = 1;
+    for (const auto& f : fields)
+        size += FieldBufferSize(f.type, f.length, f.decimals);
+    return size;
+}
+
+void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer)
+{
+    const uint8_t* raw = table.raw.data();
+    buffer[0] = raw[0] == '*' ? 1 : 0;
+    uint8_t* out = buffer + 1;
+    for (const auto& f : table.fields) {
+        const uint8_t* in = raw + f.offset;
+        switch (f.type) {
+        case 'C':
+            out[0] = f.length;
+            std::memcpy(out + 1, in, f.length);
+            break;
+        case 'D': {
+            std::string text = storedDateToText(in, f.length);
+            out[0] = static_cast<uint8_t>(text.size());
+            std::memcpy(out + 1, text.data(), text.size());
+            break;
+        }
+        case 'N':
+        case 'F':
+            if (f.decimals > 0) {
+                double value = readReal(withoutBlanks(in, f.length));
+                std::memcpy(out, &value, sizeof value);
+            } else {
+                int64_t value = readInteger(withoutBlanks(in, f.length));
+                std::memcpy(out, &value, sizeof value);
+            }
+            break;
+        case 'L':
+            out[0] = f.length > 0 && (in[0] == 'T' || in[0] == 't' || in[0] == 'Y' || in[0] == 'y') ? 1 : 0;
+            break;
+        case 'M': {
+            std::string text = TrimLeft(std::string(reinterpret_cast<const char*>(in), f.length));
+            int64_t block = readInteger(text.substr(0, text.find(' ')));
+            auto value = static_cast<int32_t>(std::clamp<int64_t>(block, std::numeric_limits<int32_t>::min(),
+                                                                  std::numeric_limits<int32_t>::max()));
+            std::memcpy(out, &value, sizeof value);
+            break;
+        }
+        default:
+            break;
+        }
+        out += FieldBufferSize(f.type, f.length, f.decimals);
+    }
+}
+
+void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
+{
+    uint8_t* raw = table.raw.data();
+    raw[0] = buffer[0] ? '*' : ' ';
+    const uint8_t* in = buffer + 1;
+    for (const auto& f : table.fields) {
+        switch (f.type) {
+        case 'C':
+            putText(raw, f, std::string(reinterpret_cast<const char*>(in + 1), std::min(in[0], f.length)));
+            break;
+        case 'D': {
+            size_t length = std::min<size_t>(in[0], kDateTextMax);
+            putText(raw, f, dateTextToStored(std::string(reinterpret_cast<const char*>(in + 1), length)));
+            break;
+        }
+        case 'N':
+        case 'F':
+            if (f.decimals > 0) {
+                double value = 0;
+                std::memcpy(&value, in, sizeof value);
+                putRightAligned(raw, f, NumberFieldText(value, f.length, f.decimals));
+            } else {
+                int64_t value = 0;
+                std::memcpy(&value, in, sizeof value);
+                putRightAligned(raw, f, IntegerFieldText(value, f.length));
+            }
+            break;
+        case 'L':
+            if (f.length > 0)
+                raw[f.offset] = in[0] ? 'T' : 'F';
+            break;
+        case 'M': {
+            int32_t block = 0;
+            std::memcpy(&block, in, sizeof block);
+            putRightAligned(raw, f, IntegerFieldText(block, f.length));
+            break;
+        }
+        default:
+            break;
+        }
+        in += FieldBufferSize(f.type, f.length, f.decimals);
+    }
+}
+
+std::string NumberFieldText(double value, uint8_t length, uint8_t decimals)
+{
+    char buffer[400];
+    if (std::isfinite(value) && std::fabs(value) < 1e300) {
+        auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        if (ec == std::errc() && static_cast<size_t>(ptr - buffer) <= length)
+            return std::string(buffer, ptr);
+    }
+    return std::string(length, '*');
+}
+
+std::string IntegerFieldText(int64_t value, uint8_t length)
+{
+    std::string text = std::to_string(value);
+    return text.size() <= length ? text : std::string(length, '*');
+}
+
+} // namespace tz

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/core/shared_file.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// dBase table files: header and field descriptors, records by number, the header's count and
+// date, the end-of-file mark, creation, and the conversion between a record as stored and the
+// work area's typed record buffer. Every routine reports through the engine error state.
+namespace tz {
+
+struct WorkArea;
+
+struct DbfField {
+    std::string name; // at most 10 characters, upper case
+    char type = 'C';  // C D F L M N
+    uint8_t length = 0;
+    uint8_t decimals = 0;
+    uint16_t offset = 0; // inside the raw record; the first field is at 1
+};
+
+// A field as given to CreateDbf (normalised there in place).
+struct FieldDefinition {
+    std::string name;
+    char type = 'C';
+    uint8_t length = 0;
+    uint8_t decimals = 0;
+};
+
+enum DbfState : uint8_t { DbfClosed = 0, DbfOpen = 1, DbfChanged = 2, DbfAppended = 3 };
+
+struct OpenMode {
+    platform::FileAccess access = platform::FileAccess::ReadWrite;
+    platform::FileShare share = platform::FileShare::DenyNone;
+};
+
+// Applied to a record's bytes after the deletion byte before a write and after a read.
+using RecordConversion = void (*)(uint8_t* bytes, size_t count);
+
+constexpr uint8_t kFieldTerminator = 0x0D;
+constexpr uint8_t kEndOfFile = 0x1A;
+constexpr size_t kDbfPrologSize = 32;
+constexpr size_t kDbfDescriptorSize = 32;
+constexpr size_t kLevel7PrologSize = 68;
+constexpr size_t kLevel7DescriptorSize = 48;
+constexpr size_t kDbase2HeaderSize = 521;
+constexpr size_t kMaxFields = 255;
+
+struct DbfTable {
+    std::string fileName;
+    std::array<uint8_t, kDbfPrologSize> header{};
+    bool memo = false;
+    uint16_t headerLength = 0;
+    uint16_t recordLength = 0;
+    std::vector<DbfField> fields;
+    uint8_t state = DbfClosed;
+    std::string updateDate; // yyyymmdd
+    std::vector<uint8_t> raw;
+    int32_t recordCount = 0;
+    int32_t currentRecord = 0;
+    bool eof = true;
+    bool bof = true;
+    OpenMode openMode;
+    bool oemText = false;
+    RecordConversion readConversion = nullptr;
+    RecordConversion writeConversion = nullptr;
+    platform::SharedFile file;
+    bool isVirtual = false;
+    WorkArea* area = nullptr; // the work area a virtual table passes its requests through
+
+    uint8_t version() const { return header[0]; }
+};
+
+// The open mode that OpenDbf uses; the work-area layer sets it around each open.
+extern OpenMode TzOpenMode;
+
+void OpenDbf(DbfTable& table);
+void GetDbfRecord(DbfTable& table, int32_t n);
+void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra = 0);
+void AppendDbfRecord(DbfTable& table);
+void PutDeleteFlag(DbfTable& table, int32_t n);
+void WriteDbfHeader(DbfTable& table);
+void FlushDbfHeader(DbfTable& table);
+uint16_t FlushFile(platform::SharedFile& file);
+void CloseDbf(DbfTable& table);
+void CreateDbf(DbfTable& table, const std::string& fileName, std::vector<FieldDefinition>& fields);
+void NewMemoFile(const std::string& fileName, uint8_t memoType, uint16_t blockSize, const std::string& label);
+std::string MemoExtension(uint8_t memoType);
+
+size_t RecordBufferSize(const std::vector<DbfField>& fields);
+void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer);
+void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer);
+
+// The text of a number as a field of that width and decimals stores it ("." always); asterisks
+// when it does not fit.
+std::string NumberFieldText(double value, uint8_t length, uint8_t decimals);
+std::string IntegerFieldText(int64_t value, uint8_t length);
+
+} // namespace tz

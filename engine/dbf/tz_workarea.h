@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/dbf/tz_dbf.h"
+#include "engine/dbf/tz_hooks.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Work areas: the engine's numbered slots, each holding one open table (or virtual file) with its
+// record buffer, filter, locks and alias. Nearly every engine operation acts on the current one.
+namespace tz {
+
+constexpr uint8_t kCallerAreas = 33; // slots 1..33 for callers
+constexpr uint8_t kAllAreas = 35;    // 34 and 35 are internal
+
+enum LockState : uint8_t { LockNone = 0, LockAppend = 2, LockRecords = 3 };
+
+struct WorkArea {
+    DbfTable table;
+    uint8_t* recordBuffer = nullptr;
+    uint32_t recordBufferSize = 0;
+    bool ownsBuffer = false;
+    std::vector<uint8_t> ownedBuffer;
+    std::unique_ptr<CompiledExpression> filter;
+    std::string alias;
+    uint8_t lockState = LockNone;
+    std::vector<int32_t> lockList; // most recently locked first
+    std::vector<uint8_t> swapBuffer;
+    bool exclusive = false;
+    bool exclusiveBySwitch = false;
+    bool isVirtual = false;
+    uint8_t vfileOrder = 0;      // 0 FIFO, 1 LIFO, 2 INSERTION, 3 ASCENDING, 4 DESCENDING
+    uint8_t vfileMemoryKind = 1; // 1 heap, 2 EMS, 3 EXT/XMS, 5 biggest
+    std::unique_ptr<VirtualFileData> vfile;
+
+    uint16_t lockedCount() const { return static_cast<uint16_t>(lockList.size()); }
+};
+
+extern std::optional<OpenMode> TzOpenModeOverride;
+
+void Select(uint8_t n);
+uint8_t CurrentArea();
+// The work area of slot n (1..35), nullptr when empty.
+WorkArea* AreaAt(uint8_t n);
+WorkArea* CurrentWorkArea();
+// Reports 215 and answers true when the current slot is empty.
+bool DatabaseInUse(const std::string& routine);
+void Use(const std::string& command, uint8_t* buffer = nullptr, uint16_t size = 0);
+void UseWithConverters(const std::string& command, uint8_t* buffer, uint16_t size, RecordConversion readRoutine,
+                       RecordConversion writeRoutine);
+void CloseArea();
+void CloseAll();
+std::string AliasName();
+std::string AreaFileName();
+int32_t RecCount();
+int32_t RecNo();
+uint16_t RecSize();
+void RefreshRecCount();
+uint16_t SwitchExclusive(bool on);
+bool IndexControls();
+bool IsWhileOn();
+bool InWhileScope();
+
+// Reads record n of the current work area into its raw record and record buffer.
+void ReadRecord(WorkArea& area, int32_t n);
+
+// Engine start: default open mode, empty slots and service tables, date style from the user's
+// language, epoch window, work area 1.
+void StartEngine();
+// Program end: closes the internal slots and then every other one.
+void StopEngine();
+
+} // namespace tz

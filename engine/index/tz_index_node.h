@@ -47,6 +47,8 @@ struct IndexDesc {
     KeyMaker KeyRoutine;       // the caller's key maker of a key-maker index
     TzExpr* ExpressionCode = nullptr;
     std::string CurrentKey;    // key-length bytes
+    std::string EntryKey;      // the key and record the index stood on before a change
+    int32_t EntryRecord = 0;
     std::vector<PathStep> Path;
     bool OnEofEntry = false;   // the current entry is the end-of-file entry
 

@@ -156,6 +156,18 @@ void MoveToFirstVisible(WorkArea& area, IndexDesc& index)
     }
 }
 
+// Puts every index into the slot its order takes while the index of that order controls.
+void ArrangeSlots(IndexArea& state, uint8_t controlling)
+{
+    std::array<std::unique_ptr<IndexDesc>, kIndexSlots + 1> arranged;
+    for (auto& index : state.slots)
+        if (index) {
+            const uint8_t s = SlotForOrder(index->Slot, controlling);
+            arranged[s] = std::move(index);
+        }
+    state.slots = std::move(arranged);
+}
+
 void CloseSlotQuietly(uint8_t slot)
 {
     IndexArea& state = IndexAreaOf(CurrentArea());
@@ -174,6 +186,9 @@ std::string IndexFileName(uint8_t slot)
 
 bool WriteAnchorOf(IndexDesc& index)
 {
+    // An index left half changed keeps the anchor that marks it for a rebuild.
+    if (index.NeedsRebuild)
+        return true;
     WorkArea* area = CurrentWorkArea();
     const int32_t count = area ? area->table.recordCount : 0;
     NdxPage anchor = MakeAnchorPage(index.Head, StoredExpression(index), count, AnchorTableName());
@@ -415,13 +430,7 @@ void Set_Order_To(uint8_t order)
                 return;
             }
             const bool wasAtEnd = state.slots[1]->AtEof;
-            std::array<std::unique_ptr<IndexDesc>, kIndexSlots + 1> arranged;
-            for (auto& index : state.slots)
-                if (index) {
-                    const uint8_t s = SlotForOrder(index->Slot, order);
-                    arranged[s] = std::move(index);
-                }
-            state.slots = std::move(arranged);
+            ArrangeSlots(state, order);
             if (area.table.recordCount == 0 || wasAtEnd) {
                 if (wasAtEnd)
                     GoIndexEof();
@@ -496,7 +505,9 @@ void Reindex()
         return;
     }
     const uint8_t remembered = CurrentOrder();
-    Set_Order_To(1);
+    // The indexes are about to be built again: order 1 controls, nothing is looked up in them.
+    if (SlotHoldingOrder(state, 1))
+        ArrangeSlots(state, 1);
     for (uint8_t s = 1; s <= kIndexSlots; ++s) {
         IndexDesc* index = state.slots[s].get();
         if (!index)

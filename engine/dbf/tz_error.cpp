@@ -184,7 +184,12 @@ std::string ErrorText(uint16_t code)
 {
     if (code == 0)
         return {};
-    return "Error # " + std::to_string(code) + " (" + textOf(code) + ")";
+    std::string text = "Error # ";
+    text += std::to_string(code);
+    text += " (";
+    text += textOf(code);
+    text += ")";
+    return text;
 }
 
 std::string TakeErrorMsg()

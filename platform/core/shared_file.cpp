@@ -88,11 +88,17 @@ uint16_t SharedFile::open(std::string_view path, FileAccess access, FileShare sh
 uint16_t SharedFile::create(std::string_view path)
 {
     close();
-    int fd = ::open(resolvePath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Truncated only once the share is granted: a file another program holds exclusively stays.
+    int fd = ::open(resolvePath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return dosErrorFromErrno(errno);
     fd_ = fd;
-    return takeShare(FileShare::DenyNone);
+    uint16_t err = takeShare(FileShare::DenyNone);
+    if (!err && ftruncate(fd_, 0) != 0)
+        err = dosErrorFromErrno(errno);
+    if (err)
+        close();
+    return err;
 }
 
 uint16_t SharedFile::takeShare(FileShare share)

@@ -188,6 +188,28 @@ TEST_F(WorkAreaTest, LockListKeepsTheMostRecentFirst)
     EXPECT_EQ(CurrentWorkArea()->lockedCount(), 0);
 }
 
+TEST_F(WorkAreaTest, LockRegionsLieBeyondTheData)
+{
+    Use("NODOS EXCLUSIVE");
+    for (int k = 0; k < 3; ++k)
+        Append();
+    CloseArea();
+    Use("NODOS");
+    ReadRecord(*CurrentWorkArea(), 3);
+    ASSERT_TRUE(RLock());
+    platform::SharedFile other;
+    ASSERT_EQ(other.open(dir.file("NODOS.DBF"), platform::FileAccess::ReadWrite, platform::FileShare::DenyNone), 0);
+    const uint64_t record3 = 0x40000000 + 193 + 2 * 34; // header 193, records of 34 bytes
+    EXPECT_EQ(other.lockRegion(record3, 1), 33);
+    EXPECT_EQ(other.lockRegion(record3 + 33, 1), 33);
+    EXPECT_EQ(other.lockRegion(record3 - 1, 1), 0);
+    EXPECT_EQ(other.lockRegion(record3 + 34, 1), 0);
+    Unlock();
+    ASSERT_TRUE(ALock());
+    EXPECT_EQ(other.lockRegion(0x40000001, 1), 33);
+    EXPECT_EQ(other.lockRegion(0x40000000, 1), 0); // the semaphore byte is not part of it
+}
+
 TEST_F(WorkAreaTest, TwoWorkAreasOfOneProcessConflictLikeTwoPrograms)
 {
     Select(1);

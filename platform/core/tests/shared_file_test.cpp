@@ -33,6 +33,20 @@ TEST_F(SharedFileTest, SharedOpensCoexistAndExclusiveIsRefused)
     EXPECT_EQ(a.open(path(), FileAccess::ReadOnly, FileShare::Exclusive), DosSharingViolation);
 }
 
+TEST_F(SharedFileTest, CreateLeavesAFileHeldExclusivelyAlone)
+{
+    SharedFile a, b;
+    ASSERT_EQ(a.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+    EXPECT_EQ(b.create(path()), DosSharingViolation);
+    uint64_t bytes = 0;
+    a.size(bytes);
+    EXPECT_EQ(bytes, 10u);
+    a.close();
+    ASSERT_EQ(b.create(path()), 0);
+    b.size(bytes);
+    EXPECT_EQ(bytes, 0u);
+}
+
 TEST_F(SharedFileTest, ReadOnlyExclusiveOpenWorks)
 {
     SharedFile a, b;

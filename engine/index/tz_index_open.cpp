@@ -612,6 +612,47 @@ void IndexInit()
         StoreKeys(false, 1);
     };
     services.reindex = [](WorkArea&) { Reindex(); };
+    // An engine error raised by a walk gives record 0 to navigation.
+    const auto walk = [](int32_t (*step)()) {
+        return [step](WorkArea&) {
+            try {
+                return step();
+            } catch (const ETzError&) {
+                return int32_t{0};
+            }
+        };
+    };
+    services.firstKey = walk(_FindFirstRec);
+    services.lastKey = walk(_FindLastRec);
+    services.nextKey = walk(_FindNextRec);
+    services.priorKey = walk(_FindPriorRec);
+    services.atEnd = [](WorkArea& area) {
+        IndexDesc* index = SlotIndex(1);
+        return IndexAreaOf(CurrentArea()).naturalOrder || !index ? area.table.eof : index->AtEof;
+    };
+    services.atBeginning = [](WorkArea& area) {
+        IndexDesc* index = SlotIndex(1);
+        return IndexAreaOf(CurrentArea()).naturalOrder || !index ? area.table.bof : index->AtBof;
+    };
+    services.setEnd = [](WorkArea&) {
+        if (IndexDesc* index = SlotIndex(1))
+            index->AtEof = true;
+    };
+    services.setBeginning = [](WorkArea&) {
+        if (IndexDesc* index = SlotIndex(1))
+            index->AtBof = true;
+    };
+    services.synchronise = [](WorkArea&) { SyncIndex(false); };
+    services.storeKeys = [](WorkArea&) { StoreKeys(false, 1); };
+    services.found = [] { return TzIndexFound; };
+    services.readSemaphore = [](WorkArea&, bool on) { SetReadSemaphoreProc(on); };
+    services.keyText = [](WorkArea&, uint8_t slot) { return KeyText(slot); };
+    services.controllingKeyText = [](WorkArea& area) {
+        if (IndexAreaOf(CurrentArea()).naturalOrder || !SlotIndex(1))
+            return "Rec:" + IntToText(area.table.currentRecord, 10);
+        return KeyText(1);
+    };
+    services.indexFileName = [](WorkArea&, uint8_t slot) { return IndexFileName(slot); };
 }
 
 } // namespace tz

@@ -194,3 +194,40 @@ TEST_F(IndexOpenTest, ClosingTheTableClosesItsIndexesThroughTheServices)
 }
 
 } // namespace
+
+namespace {
+
+// Navigation reaches the index only through the services the index layer installs.
+TEST_F(IndexOpenTest, TheServicesWalkTheControllingIndex)
+{
+    tz::Set_Index_To("inom ival");
+    tz::IndexServices& services = tz::TzIndexServices();
+    tz::WorkArea& area = *tz::CurrentWorkArea();
+    std::vector<int32_t> seen;
+    services.readSemaphore(area, true);
+    for (int32_t r = services.firstKey(area); !services.atEnd(area); r = services.nextKey(area)) {
+        goTo(r);
+        services.storeKeys(area);
+        seen.push_back(r);
+        if (seen.size() > 5)
+            break;
+    }
+    services.readSemaphore(area, false);
+    EXPECT_EQ(seen, (std::vector<int32_t>{2, 3, 1})); // the step past the last key stays on it, at the end
+    EXPECT_EQ(services.lastKey(area), 1);
+    goTo(1);
+    EXPECT_EQ(services.priorKey(area), 3);
+    EXPECT_TRUE(services.found());
+    EXPECT_EQ(services.keyText(area, 2), "      3.00");
+    EXPECT_EQ(services.controllingKeyText(area), "PEREZ     ");
+    EXPECT_EQ(services.indexFileName(area, 2), dir.file("IVAL.NDX")); // as the list named it; the file is ival.NDX
+    tz::Set_Order_To(0);
+    EXPECT_EQ(services.controllingKeyText(area), "Rec:         1");
+    EXPECT_EQ(services.firstKey(area), 1);
+    EXPECT_EQ(services.nextKey(area), 2);
+    tz::Set_Order_To(1);
+    services.setEnd(area);
+    EXPECT_TRUE(services.atEnd(area));
+}
+
+} // namespace

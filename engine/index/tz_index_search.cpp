@@ -315,10 +315,8 @@ void StoreKeys(bool position, uint8_t slots)
             key.assign(index->KeyLength(), index->CharacterKey ? ' ' : '\0');
         }
         index->CurrentKey = key;
-        if (position) {
+        if (position)
             index->EntryKey = key;
-            index->EntryRecord = onRecord ? record : 0;
-        }
     }
 }
 

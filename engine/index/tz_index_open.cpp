@@ -337,13 +337,18 @@ void Set_Index_To(const std::string& names)
     std::string list;
     bool quoted = false;
     for (char c : TrimLeft(names)) {
-        if (c == '"' || c == '\'')
+        const bool quote = c == '"' || c == '\'';
+        if (quoted) {
+            list += c;
+        } else {
+            if (c == ' ' && (list.empty() || list.back() == ' '))
+                continue;
+            if ((quote || c == '=') && !list.empty() && list.back() == ' ')
+                list.pop_back();
+            list += CharUpper(c);
+        }
+        if (quote)
             quoted = !quoted;
-        if (!quoted && c == ' ' && (list.empty() || list.back() == ' '))
-            continue;
-        if (!quoted && (c == '"' || c == '=') && !list.empty() && list.back() == ' ')
-            list.pop_back();
-        list += quoted ? c : CharUpper(c);
     }
     while (!list.empty() && list.back() == ' ')
         list.pop_back();

@@ -91,8 +91,12 @@ private:
         SemaphoreRecord& rec = Rec();
         if (rec.regionHeld)
             return true;
-        if (RetryFor(std::chrono::milliseconds(gTimings.lockWindowMs),
-                     [&] { return LockRegion(false, rec.file, kRegionOffset, kRegionLength) == 0; })) {
+        // Reads of the record never fail here while another process holds the region, so the
+        // region is looked at before it is taken.
+        if (RetryFor(std::chrono::milliseconds(gTimings.lockWindowMs), [&] {
+                return !rec.file.regionLockedByOther(kRegionOffset, kRegionLength) &&
+                       LockRegion(false, rec.file, kRegionOffset, kRegionLength) == 0;
+            })) {
             rec.regionHeld = true;
             return true;
         }

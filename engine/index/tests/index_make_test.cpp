@@ -204,6 +204,8 @@ TEST_F(IndexSearchTest, FindsNumbersAndDates)
     EXPECT_EQ(tz::RecNo(), 1);
     EXPECT_TRUE(tz::Find("-1"));
     EXPECT_EQ(tz::RecNo(), 4);
+    EXPECT_TRUE(tz::Find(" +3.0 "));
+    EXPECT_EQ(tz::RecNo(), 2);
     EXPECT_FALSE(tz::Find("4"));
     EXPECT_EQ(tz::RecNo(), 6);
     tz::Index_On("fecha", "fecha");

@@ -206,6 +206,10 @@ TEST_F(IndexSearchTest, FindsNumbersAndDates)
     EXPECT_EQ(tz::RecNo(), 4);
     EXPECT_TRUE(tz::Find(" +3.0 "));
     EXPECT_EQ(tz::RecNo(), 2);
+    tz::TzDecimalChar = ','; // a key text is read with "." whatever the user's language
+    EXPECT_TRUE(tz::Find("12.50"));
+    EXPECT_EQ(tz::RecNo(), 1);
+    tz::TzDecimalChar = '.';
     EXPECT_FALSE(tz::Find("4"));
     EXPECT_EQ(tz::RecNo(), 6);
     tz::Index_On("fecha", "fecha");

@@ -102,6 +102,7 @@ public:
     static double AreaBarras(int32_t count1, int32_t diameter1, int32_t count2, int32_t diameter2);
     static double AreaEstribos(int32_t legs, int32_t diameter, double spacing);
 
+private:
     // Bars of one face as the choice leaves them.
     struct Cara {
         double As = 0;
@@ -112,7 +113,6 @@ public:
         int32_t Error = 0;
     };
 
-private:
     struct Bloque {
         double a; // fullness of the parabola-rectangle block
         double k; // depth of its resultant over the compression depth

@@ -185,6 +185,11 @@ TEST(DimensionaT, MomentoNuloPorElAla)
     EXPECT_NEAR(t.M, 1e-4 * 1.75e5, 1e-12);
     EXPECT_GT(t.Fi, 0);
     EXPECT_EQ(t.F, 1400);
+    // A tiny negative moment too: the flange solver, not the web.
+    TSecH n = SeccionT(60, 10, 20, 50, 47, -5e-5, 0);
+    n.DimensionaT();
+    EXPECT_NEAR(n.M, 1e-4 * 1.75e5, 1e-12);
+    EXPECT_EQ(n.F, 1400);
 }
 
 TEST(DimensionaT, GeometriaInvalida)

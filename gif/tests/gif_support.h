@@ -146,14 +146,17 @@ inline void Load(gif::TGifPicture& picture, const std::string& bytes)
     picture.LoadFromStream(in);
 }
 
-// A frame of the given size with a local table of 2^bits grey entries.
+// A frame of the given size with a table of 2^bits distinct entries, its own or (global) the image's.
 inline std::unique_ptr<gif::TGIFSubImage> MakeFrame(gif::TGifPicture& picture, int width, int height, int bits,
-                                                    const std::vector<std::uint8_t>& pixels)
+                                                    const std::vector<std::uint8_t>& pixels, bool global = false)
 {
     auto frame = std::make_unique<gif::TGIFSubImage>(&picture);
+    gif::TGIFColorMap& table = global ? static_cast<gif::TGIFColorMap&>(picture.Header().ColorMap())
+                                      : static_cast<gif::TGIFColorMap&>(frame->ColorMap());
+    table.Clear();
     for (int i = 0; i < (1 << bits); ++i) {
-        int v = (1 << bits) > 1 ? i * 255 / ((1 << bits) - 1) : 0;
-        frame->ColorMap().Add(platform::RGB(std::uint8_t(v), std::uint8_t(v), std::uint8_t(255 - v)));
+        int v = i * 255 / ((1 << bits) - 1);
+        table.Add(platform::RGB(std::uint8_t(v), std::uint8_t(v), std::uint8_t(255 - v)));
     }
     frame->Width = std::uint16_t(width);
     frame->Height = std::uint16_t(height);

@@ -42,6 +42,13 @@ void TGIFSubImage::AllocatePixels()
     Pixels.resize(std::size_t(Width) * Height);
 }
 
+void TGIFSubImage::CoverDescriptor()
+{
+    std::size_t needed = std::size_t(Width) * Height;
+    if (Pixels.size() < needed)
+        Pixels.resize(needed);
+}
+
 TGIFColorMap& TGIFSubImage::ActiveColorMap()
 {
     if (colorMap_.Count() == 0 && Image() && Image()->Header().ColorMap().Count() > 0)
@@ -105,6 +112,7 @@ TBitmap* TGIFSubImage::Render()
 {
     if (renderedBitmap_ || IsEmpty())
         return renderedBitmap_.get();
+    CoverDescriptor();
     ReportProgress(TProgressStage::psStarting, 0, "Rendering...");
     try {
         auto bitmap = NewRenderBitmap();
@@ -372,7 +380,7 @@ void TGIFSubImage::Assign(const TBitmap& source)
         return;
     if (std::uint64_t(source.GetWidth()) * std::uint64_t(source.GetHeight()) > MaxFramePixels ||
         source.GetWidth() > 65535 || source.GetHeight() > 65535)
-        throw GIFException("Image exceeds Logical Screen size");
+        throw GIFException(TooLargeMessage);
     std::unique_ptr<TBitmap> held;
     if (source.IsPaletted() || source.PixelFormat() == TPixelFormat::pfDevice) {
         held = std::make_unique<TBitmap>();

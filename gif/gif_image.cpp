@@ -325,7 +325,7 @@ platform::TBitmap* TGifPicture::EnsureComposedBitmap()
 {
     if (!composedBitmap_) {
         if (std::uint64_t(header_->ScreenWidth) * header_->ScreenHeight > MaxFramePixels)
-            throw GIFException("Image exceeds Logical Screen size");
+            throw GIFException(TooLargeMessage);
         auto bitmap = std::make_unique<platform::TBitmap>();
         bitmap->SetPixelFormat(platform::TPixelFormat::pf8bit);
         bitmap->SetPalette(platform::CopyPalette(GetPalette()));

@@ -25,9 +25,10 @@ public:
 class TGifPicture;
 class TGIFSubImage;
 
-// The largest frame this codec decodes or renders (pixels); larger frames are refused rather than
-// allocated.
+// The largest frame or screen this codec allocates (pixels, 8192 × 8192); larger ones are refused with
+// TooLargeMessage rather than allocated.
 constexpr std::uint64_t MaxFramePixels = std::uint64_t(1) << 26;
+constexpr const char* TooLargeMessage = "Image too large";
 
 // A block of the file; knows its image.
 class TGIFItem {
@@ -300,6 +301,8 @@ public:
     void Clear();
     bool IsEmpty() const;
     void AllocatePixels();
+    // Pads the pixels with zeros up to Width × Height when the descriptor was enlarged after they were set.
+    void CoverDescriptor();
     TGIFColorMap& ActiveColorMap();
     int BitCount() const { return colorMap_.BitCount(); }
     // Rebuilds the descriptor's packed field from the local table.

@@ -79,6 +79,8 @@ bool TLZWDecoder::Start()
 
 void TLZWDecoder::SkipRemainingBlocks()
 {
+    if (finished_)
+        return;
     finished_ = true;
     for (;;) {
         int length = stream_.get();
@@ -186,8 +188,7 @@ int TLZWDecoder::DecodeNext()
         return code;
     }
     if (code == endCode_) {
-        if (!finished_)
-            SkipRemainingBlocks();
+        SkipRemainingBlocks();
         return -2;
     }
     int incoming = code;
@@ -232,7 +233,7 @@ std::uint64_t MostPixelsFrom(std::istream& stream, int initialSize)
     auto end = stream.tellg();
     stream.seekg(here);
     if (here < 0 || end < 0)
-        return MaxFramePixels;
+        return 0;
     std::uint64_t codes = std::uint64_t(end - here) * 8 / std::uint64_t(initialSize + 1);
     return std::min(codes * (codes + 1) / 2, codes * TableSize);
 }
@@ -276,9 +277,10 @@ void DecodeImageData(std::istream& stream, int width, int height, bool interlace
         }
     }
     // With every pixel filled, one more value consumes the end code and skips what is left up to the
-    // terminator; an early end has already left the stream there.
-    if (!ended)
-        decoder->ReadPixelValue();
+    // terminator; an early end has already left the stream there. Data for more pixels than the frame
+    // holds is skipped as well, so that the next block is read from its start.
+    if (!ended && decoder->ReadPixelValue() >= 0)
+        decoder->SkipRemainingBlocks();
 }
 
 void DecodePixels(TGIFSubImage& frame, std::istream& stream)
@@ -290,8 +292,8 @@ void DecodePixels(TGIFSubImage& frame, std::istream& stream)
         frame.AllocatePixels();
         return;
     }
-    // A frame the data cannot fill, or one too large to hold, is not allocated: its data is skipped.
-    if (count > MaxFramePixels || count > MostPixelsFrom(stream, std::min(initialSize, 11))) {
+    // A frame the data cannot fill is not allocated: its data is skipped.
+    if (count > MostPixelsFrom(stream, std::min(initialSize, 11))) {
         frame.Notice(1, "Premature end of data");
         frame.Width = 0;
         frame.Height = 0;
@@ -301,6 +303,8 @@ void DecodePixels(TGIFSubImage& frame, std::istream& stream)
         TLZWDecoder(stream, quiet).SkipRemainingBlocks();
         return;
     }
+    if (count > MaxFramePixels)
+        throw GIFException(TooLargeMessage);
     frame.AllocatePixels();
     DecodeImageData(stream, frame.Width, frame.Height, frame.Interlaced(), frame.Pixels.data(),
                     [&frame](const std::string& message) { frame.Notice(1, message); });

@@ -592,6 +592,7 @@ void TGIFSubImage::SaveToStream(std::ostream& stream)
     extensions_.SaveToStream(stream);
     if (IsEmpty())
         return;
+    CoverDescriptor();
     Prepare();
     WriteByte(stream, Separator);
     WriteWord(stream, Left);

@@ -335,6 +335,37 @@ TEST(DecodeData, FramesOutsideTheScreenLoadAndDraw)
     EXPECT_EQ(target.Pixel(3, 3), platform::clBlack);
 }
 
+TEST(DecodeData, DataForMorePixelsThanTheFrameIsSkipped)
+{
+    // Six values for a frame of four, then the next frame.
+    std::string longer = '\x02' + SubBlocks(Pack({{4, 3}, {1, 3}, {2, 3}, {3, 3}, {0, 4}, {1, 4}, {2, 4}, {5, 4}}));
+    std::string bytes = Header(2, 2, 2) + Descriptor(0, 0, 2, 2) + longer + Descriptor(0, 0, 2, 2) +
+                        SmallImageData() + ';';
+    Loaded loaded(bytes);
+    EXPECT_EQ(loaded.Error, "");
+    EXPECT_TRUE(loaded.Notices.empty());
+    ASSERT_EQ(loaded.Picture.Frames().ItemCount(), 2);
+    EXPECT_EQ(loaded.Picture.Frames().Items(0)->Pixels, SmallPixels);
+    EXPECT_EQ(loaded.Picture.Frames().Items(1)->Pixels, SmallPixels);
+}
+
+TEST(DecodeData, FrameBeyondTheLargestIsRefused)
+{
+    std::string data = '\x02' + SubBlocks(std::string(20000, '\0'));
+    Loaded loaded(Header(8192, 8193, 2) + Descriptor(0, 0, 8192, 8193) + data + ';');
+    EXPECT_EQ(loaded.Error, "Image too large");
+}
+
+TEST(WriteFrames, PixelsShorterThanTheDescriptorAreWrittenAsZeros)
+{
+    gif::TGifPicture picture;
+    picture.AddFrame(MakeFrame(picture, 2, 2, 2, SmallPixels, true));
+    picture.Frames().Items(0)->Height = 3;
+    LibGif lib(Save(picture));
+    ASSERT_EQ(lib.Error, 0);
+    EXPECT_EQ(lib.Pixels(0), (std::vector<std::uint8_t>{1, 2, 3, 0, 0, 0}));
+}
+
 TEST(DecodeData, TwelveBitCodesDecode)
 {
     // Code size 8 widens to 12 bits; a frame of 5000 distinct-ish values walks the whole table.

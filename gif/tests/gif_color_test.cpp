@@ -14,7 +14,7 @@ using platform::RGB;
 
 namespace {
 
-TEST(ColorMap, ReserveSizes)
+TEST(GifColorMap, ReserveSizes)
 {
     const int cases[][3] = {
         // capacity before, n, capacity after
@@ -32,7 +32,7 @@ TEST(ColorMap, ReserveSizes)
     }
 }
 
-TEST(ColorMap, AddFindsExistingColoursAndOverflowsAt257)
+TEST(GifColorMap, AddFindsExistingColoursAndOverflowsAt257)
 {
     gif::TGifPicture picture;
     gif::TGIFColorMap& map = picture.Header().ColorMap();
@@ -50,7 +50,7 @@ TEST(ColorMap, AddFindsExistingColoursAndOverflowsAt257)
     EXPECT_EQ(map.Count(), 256);
 }
 
-TEST(ColorMap, LookupOrderDependsOnSorting)
+TEST(GifColorMap, LookupOrderDependsOnSorting)
 {
     gif::TGifPicture picture;
     gif::TGIFColorMap& map = picture.Header().ColorMap();
@@ -66,7 +66,7 @@ TEST(ColorMap, LookupOrderDependsOnSorting)
     EXPECT_EQ(map.ColorAt(1), RGB(1, 2, 3));
 }
 
-TEST(ColorMap, BitCountAndWrittenSize)
+TEST(GifColorMap, BitCountAndWrittenSize)
 {
     const int cases[][3] = {
         // entries, bit count, entries written
@@ -86,7 +86,7 @@ TEST(ColorMap, BitCountAndWrittenSize)
     }
 }
 
-TEST(ColorMap, IndexOutsideTheTableGivesANotice)
+TEST(GifColorMap, IndexOutsideTheTableGivesANotice)
 {
     gif::TGifPicture picture;
     std::vector<std::string> notices;
@@ -98,14 +98,14 @@ TEST(ColorMap, IndexOutsideTheTableGivesANotice)
     EXPECT_EQ(notices, (std::vector<std::string>{"Invalid color index", "Invalid color index"}));
 }
 
-TEST(ColorMap, ShortFileTable)
+TEST(GifColorMap, ShortFileTable)
 {
     gif::TGifPicture picture;
     std::istringstream in(std::string(10, 'x'));
     EXPECT_THROW(picture.Header().ColorMap().LoadEntries(in, 4), gif::GIFException);
 }
 
-TEST(ColorMap, SortByUseRemapsPixelsAndTransparentIndex)
+TEST(GifColorMap, SortByUseRemapsPixelsAndTransparentIndex)
 {
     gif::TGifPicture picture;
     // Entry 2 is used most, then 0, then 3; entry 1 never.
@@ -129,7 +129,7 @@ TEST(ColorMap, SortByUseRemapsPixelsAndTransparentIndex)
     EXPECT_EQ(f->ControlExtension->TransparentColorIndex(), 2);
 }
 
-TEST(ColorMap, SortByUseKeepsPixelsBeyondTheTable)
+TEST(GifColorMap, SortByUseKeepsPixelsBeyondTheTable)
 {
     gif::TGifPicture picture;
     auto frame = MakeFrame(picture, 4, 2, 1, {1, 1, 200, 255, 0, 1, 7, 1});
@@ -139,7 +139,7 @@ TEST(ColorMap, SortByUseKeepsPixelsBeyondTheTable)
     EXPECT_EQ(f->Pixels, (std::vector<std::uint8_t>{0, 0, 200, 255, 1, 0, 7, 0}));
 }
 
-TEST(ColorMap, GlobalSortDropsEntriesOnlyForASingleFrame)
+TEST(GifColorMap, GlobalSortDropsEntriesOnlyForASingleFrame)
 {
     for (int frames : {1, 2}) {
         gif::TGifPicture picture;
@@ -159,7 +159,7 @@ TEST(ColorMap, GlobalSortDropsEntriesOnlyForASingleFrame)
     EXPECT_FALSE(none.Header().ColorMap().SortByUse());
 }
 
-TEST(WebPalette, EntriesAndLookup)
+TEST(GifWebPalette, EntriesAndLookup)
 {
     platform::HPALETTE web = gif::WebPalette();
     ASSERT_EQ(web->size(), 216u);
@@ -176,7 +176,7 @@ TEST(WebPalette, EntriesAndLookup)
     }
 }
 
-TEST(FastLookup, NearestEntryFirstWinsAndIsRemembered)
+TEST(GifFastLookup, NearestEntryFirstWinsAndIsRemembered)
 {
     platform::HPALETTE palette =
         platform::CreatePalette({{0, 0, 0, 0}, {200, 0, 0, 0}, {0, 0, 0, 0}, {100, 100, 100, 0}});
@@ -191,7 +191,7 @@ TEST(FastLookup, NearestEntryFirstWinsAndIsRemembered)
     EXPECT_EQ(lookup.Lookup(94, 111, 103, r, g, b), 3);
 }
 
-TEST(Quantizer, KeepsAtMostTheMaximumOfColours)
+TEST(GifQuantizer, KeepsAtMostTheMaximumOfColours)
 {
     for (int maximum : {1, 8, 16, 236}) {
         gif::TColorQuantizer quantizer(maximum, 8);
@@ -245,7 +245,7 @@ std::set<int> IndicesUsed(const platform::TBitmap& bitmap)
     return used;
 }
 
-TEST(Reduce, FlatGreyIsOneColourUnlessDithered)
+TEST(GifReduce, FlatGreyIsOneColourUnlessDithered)
 {
     auto grey = TrueColour(40, 30, [](int, int) { return RGB(128, 128, 128); });
     auto plain = gif::ReduceBitmapColors(*grey, gif::rmWebPalette, gif::dmNearest);
@@ -261,7 +261,7 @@ TEST(Reduce, FlatGreyIsOneColourUnlessDithered)
     EXPECT_NEAR(sum / 1200, 128, 2);
 }
 
-TEST(Reduce, OptimizedPaletteHoldsTheSystemColoursAndTheImage)
+TEST(GifReduce, OptimizedPaletteHoldsTheSystemColoursAndTheImage)
 {
     auto photo = TrueColour(64, 48, Photo);
     for (int dither : {gif::dmNearest, gif::dmFloydSteinberg}) {
@@ -283,7 +283,7 @@ TEST(Reduce, OptimizedPaletteHoldsTheSystemColoursAndTheImage)
     }
 }
 
-TEST(Reduce, UnknownModesLeaveTheBitmapBlank)
+TEST(GifReduce, UnknownModesLeaveTheBitmapBlank)
 {
     auto photo = TrueColour(8, 8, Photo);
     EXPECT_EQ(IndicesUsed(*gif::ReduceBitmapColors(*photo, 3, 0)), std::set<int>{0});
@@ -291,7 +291,7 @@ TEST(Reduce, UnknownModesLeaveTheBitmapBlank)
 }
 
 // A true-colour picture reduced, dithered, encoded by us and decoded by giflib.
-TEST(Reduce, ReducedPhotoSurvivesGiflib)
+TEST(GifReduce, ReducedPhotoSurvivesGiflib)
 {
     auto photo = TrueColour(120, 90, Photo);
     for (int reduction : {gif::rmWebPalette, gif::rmOptimizedPalette}) {
@@ -309,7 +309,7 @@ TEST(Reduce, ReducedPhotoSurvivesGiflib)
     }
 }
 
-TEST(FloydSteinberg, EngineWalksSerpentine)
+TEST(GifFloydSteinberg, EngineWalksSerpentine)
 {
     platform::HPALETTE web = gif::WebPalette();
     gif::TNetscapeColorLookup lookup(web);

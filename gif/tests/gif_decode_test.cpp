@@ -72,9 +72,9 @@ void ExpectSameAsLibGif(gif::TGifPicture& picture, const std::string& bytes, boo
     EXPECT_EQ(image, lib->ImageCount);
 }
 
-class CorpusTest : public ::testing::TestWithParam<const char*> {};
+class GifCorpusTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(CorpusTest, DecodesAsGiflibDoes)
+TEST_P(GifCorpusTest, DecodesAsGiflibDoes)
 {
     std::string bytes = ReadFile(Corpus(GetParam()));
     ASSERT_FALSE(bytes.empty());
@@ -86,7 +86,7 @@ TEST_P(CorpusTest, DecodesAsGiflibDoes)
     ExpectSameAsLibGif(picture, bytes);
 }
 
-TEST_P(CorpusTest, LoadSaveLoadIsTheIdentity)
+TEST_P(GifCorpusTest, LoadSaveLoadIsTheIdentity)
 {
     std::string bytes = ReadFile(Corpus(GetParam()));
     gif::TGifPicture first;
@@ -104,14 +104,14 @@ TEST_P(CorpusTest, LoadSaveLoadIsTheIdentity)
     EXPECT_EQ(Save(second), saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTest,
+INSTANTIATE_TEST_SUITE_P(Corpus, GifCorpusTest,
                          ::testing::Values("build_bits1.gif", "pil_bits1.gif", "pil_bits2.gif", "pil_bits3.gif",
                                            "pil_bits4.gif", "pil_bits5.gif", "pil_bits6.gif", "pil_bits7.gif",
                                            "pil_bits8.gif", "pil_interlaced.gif", "pil_anim.gif",
                                            "sicle_disposal.gif", "sicle_optimized.gif", "build_extensions.gif"));
 
 // The values the corpus script put in, read back through our model.
-TEST(CorpusValues, BitDepthsOfTheTables)
+TEST(GifCorpusValues, BitDepthsOfTheTables)
 {
     for (int bits = 2; bits <= 8; ++bits) {
         gif::TGifPicture picture;
@@ -127,7 +127,7 @@ TEST(CorpusValues, BitDepthsOfTheTables)
                                          0, 0, 0, 0, 0, 0, 0, 0, 1}));
 }
 
-TEST(CorpusValues, DisposalsDelaysTransparencyAndLoop)
+TEST(GifCorpusValues, DisposalsDelaysTransparencyAndLoop)
 {
     gif::TGifPicture picture;
     Load(picture, ReadFile(Corpus("sicle_disposal.gif")));
@@ -147,7 +147,7 @@ TEST(CorpusValues, DisposalsDelaysTransparencyAndLoop)
     EXPECT_EQ(picture.Frames().Items(0)->ControlExtension->TransparentColorIndex(), 1);
 }
 
-TEST(CorpusValues, ExtensionsOfEveryKind)
+TEST(GifCorpusValues, ExtensionsOfEveryKind)
 {
     gif::TGifPicture picture;
     Load(picture, ReadFile(Corpus("build_extensions.gif")));
@@ -180,7 +180,7 @@ TEST(CorpusValues, ExtensionsOfEveryKind)
     EXPECT_EQ(last->Text, std::vector<std::string>{"trailing"});
 }
 
-TEST(CorpusValues, PillowAnimation)
+TEST(GifCorpusValues, PillowAnimation)
 {
     gif::TGifPicture picture;
     Load(picture, ReadFile(Corpus("pil_anim.gif")));

@@ -54,9 +54,9 @@ struct EncodeCase {
     bool Interlaced;
 };
 
-class EncodeTest : public ::testing::TestWithParam<EncodeCase> {};
+class GifEncodeTest : public ::testing::TestWithParam<EncodeCase> {};
 
-TEST_P(EncodeTest, GiflibReadsTheSameIndices)
+TEST_P(GifEncodeTest, GiflibReadsTheSameIndices)
 {
     const EncodeCase c = GetParam();
     for (unsigned seed = 1; seed <= 3; ++seed) {
@@ -83,7 +83,7 @@ std::vector<EncodeCase> AllCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDepth, EncodeTest, ::testing::ValuesIn(AllCases()),
+INSTANTIATE_TEST_SUITE_P(EveryDepth, GifEncodeTest, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<EncodeCase>& info) {
                              return "bits" + std::to_string(info.param.Bits) +
                                     (info.param.Encoding == gif::geLZW ? "_lzw" : "_rle") +
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(EveryDepth, EncodeTest, ::testing::ValuesIn(AllCases())
 
 // Large noise fills the string table many times over: the encoder must clear it and keep codes
 // within 12 bits.
-TEST(Encode, LargeNoisyFramesForceTableClears)
+TEST(GifEncode, LargeNoisyFramesForceTableClears)
 {
     for (std::uint8_t encoding : {gif::geLZW, gif::geRLE}) {
         for (int bits : {2, 8}) {
@@ -105,7 +105,7 @@ TEST(Encode, LargeNoisyFramesForceTableClears)
     }
 }
 
-TEST(Encode, LongRunsOfOneValue)
+TEST(GifEncode, LongRunsOfOneValue)
 {
     for (std::uint8_t encoding : {gif::geLZW, gif::geRLE}) {
         for (int bits : {1, 4, 8}) {
@@ -118,7 +118,7 @@ TEST(Encode, LongRunsOfOneValue)
     }
 }
 
-TEST(Encode, InterlacedFramesOfOneToNineRows)
+TEST(GifEncode, InterlacedFramesOfOneToNineRows)
 {
     for (int height = 1; height <= 9; ++height) {
         auto pixels = Noise(5 * height, 4, unsigned(height));
@@ -135,7 +135,7 @@ TEST(Encode, InterlacedFramesOfOneToNineRows)
     }
 }
 
-TEST(Encode, FrameWithItsOwnTableIsWrittenWithoutInterlacing)
+TEST(GifEncode, FrameWithItsOwnTableIsWrittenWithoutInterlacing)
 {
     gif::TGifPicture picture;
     auto pixels = Noise(7 * 9, 3, 4);
@@ -148,7 +148,7 @@ TEST(Encode, FrameWithItsOwnTableIsWrittenWithoutInterlacing)
     EXPECT_EQ(lib.Pixels(0), pixels);
 }
 
-TEST(Encode, OneColourFrameUsesCodeSizeTwo)
+TEST(GifEncode, OneColourFrameUsesCodeSizeTwo)
 {
     std::ostringstream out;
     std::vector<std::uint8_t> pixels(6, 0);
@@ -156,7 +156,7 @@ TEST(Encode, OneColourFrameUsesCodeSizeTwo)
     EXPECT_EQ(out.str().at(0), 2);
 }
 
-TEST(Encode, EmptyFrameIsTheEndCodeAlone)
+TEST(GifEncode, EmptyFrameIsTheEndCodeAlone)
 {
     std::ostringstream out;
     gif::TLZWEncoder().Encode(out, 2, nullptr, false, 0, 0);
@@ -164,7 +164,7 @@ TEST(Encode, EmptyFrameIsTheEndCodeAlone)
     EXPECT_EQ(out.str(), std::string("\x02\x01\x05\x00", 4));
 }
 
-TEST(Encode, VersionFollowsExtensionsAndSortedTables)
+TEST(GifEncode, VersionFollowsExtensionsAndSortedTables)
 {
     gif::TGifPicture picture;
     picture.AddFrame(MakeFrame(picture, 2, 2, 1, {0, 1, 1, 0}));
@@ -182,7 +182,7 @@ TEST(Encode, VersionFollowsExtensionsAndSortedTables)
 }
 
 // Pillow, a second independent reader, on our LZW and run-length output.
-TEST(Encode, PillowReadsTheSameIndices)
+TEST(GifEncode, PillowReadsTheSameIndices)
 {
     testsupport::TempDir dir;
     for (std::uint8_t encoding : {gif::geLZW, gif::geRLE}) {
@@ -210,7 +210,7 @@ TEST(Encode, PillowReadsTheSameIndices)
     }
 }
 
-TEST(Encode, RunLengthHelpers)
+TEST(GifEncode, RunLengthHelpers)
 {
     const int roots[][2] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {15, 3}, {16, 4}, {99, 9}, {100, 10}, {1000000, 1000}};
     for (const auto& r : roots)

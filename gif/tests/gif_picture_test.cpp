@@ -23,7 +23,7 @@ std::unique_ptr<platform::TBitmap> PalettedBitmap(int width, int height)
     return result;
 }
 
-TEST(Picture, NewImageIsEmptyAndCannotBeSaved)
+TEST(GifPicture, NewImageIsEmptyAndCannotBeSaved)
 {
     gif::TGifPicture picture;
     EXPECT_TRUE(picture.GetEmpty());
@@ -38,7 +38,7 @@ TEST(Picture, NewImageIsEmptyAndCannotBeSaved)
     }
 }
 
-TEST(Picture, AddingABitmapGrowsTheScreenWithThreeNotices)
+TEST(GifPicture, AddingABitmapGrowsTheScreenWithThreeNotices)
 {
     gif::TGifPicture picture;
     std::vector<std::pair<const void*, std::string>> notices;
@@ -56,14 +56,14 @@ TEST(Picture, AddingABitmapGrowsTheScreenWithThreeNotices)
                                          std::string("Image exceeds Logical Screen size")));
 }
 
-TEST(Picture, AddingAnythingButABitmapOrFrameFails)
+TEST(GifPicture, AddingAnythingButABitmapOrFrameFails)
 {
     gif::TGifPicture picture;
     gif::TGifPicture other;
     EXPECT_THROW(picture.AddFrame(other), gif::GIFException);
 }
 
-TEST(Picture, ScreenCannotShrinkBelowAFrame)
+TEST(GifPicture, ScreenCannotShrinkBelowAFrame)
 {
     gif::TGifPicture picture;
     picture.AddFrame(*PalettedBitmap(10, 8));
@@ -91,7 +91,7 @@ TEST(Picture, ScreenCannotShrinkBelowAFrame)
     EXPECT_THROW(picture.SetWidth(65536), std::out_of_range);
 }
 
-TEST(Picture, AssignCopiesFramesAndOptionsButNotEncodingOrSpeed)
+TEST(GifPicture, AssignCopiesFramesAndOptionsButNotEncodingOrSpeed)
 {
     gif::TGifPicture source;
     Load(source, ReadFile(testsupport::testdataDir() / "gif" / "build_extensions.gif"));
@@ -119,7 +119,7 @@ TEST(Picture, AssignCopiesFramesAndOptionsButNotEncodingOrSpeed)
     EXPECT_EQ(Save(copy), Save(source));
 }
 
-TEST(Picture, PaletteQueryWithoutAnyTableFails)
+TEST(GifPicture, PaletteQueryWithoutAnyTableFails)
 {
     gif::TGifPicture picture;
     picture.PaintOptions = 0;
@@ -136,7 +136,7 @@ TEST(Picture, PaletteQueryWithoutAnyTableFails)
     }
 }
 
-TEST(Picture, PaletteComesFromTheGlobalTableOrTheWebPalette)
+TEST(GifPicture, PaletteComesFromTheGlobalTableOrTheWebPalette)
 {
     gif::TGifPicture picture;
     picture.AddFrame(MakeFrame(picture, 2, 2, 2, {0, 1, 2, 3}, true));
@@ -147,7 +147,7 @@ TEST(Picture, PaletteComesFromTheGlobalTableOrTheWebPalette)
     EXPECT_EQ(picture.GetPalette()->size(), 216u);
 }
 
-TEST(Picture, RegisteredForFilesAndTheClipboard)
+TEST(GifPicture, RegisteredForFilesAndTheClipboard)
 {
     unsigned format = gif::RegisterGifPicture();
     EXPECT_EQ(platform::RegisterClipboardFormat("GIF Image"), format);
@@ -181,7 +181,7 @@ TEST(Picture, RegisteredForFilesAndTheClipboard)
     platform::EmptyClipboard();
 }
 
-TEST(Picture, LoadingReportsProgress)
+TEST(GifPicture, LoadingReportsProgress)
 {
     gif::TGifPicture picture;
     std::vector<std::pair<platform::TProgressStage, int>> stages;

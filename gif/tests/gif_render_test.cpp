@@ -37,7 +37,7 @@ platform::TPaletteData Greys(int n)
     return entries;
 }
 
-TEST(FromBitmap, PalettedBitmapsKeepTheirIndicesAndPalette)
+TEST(GifFromBitmap, PalettedBitmapsKeepTheirIndicesAndPalette)
 {
     const struct {
         TPixelFormat Format;
@@ -63,7 +63,7 @@ TEST(FromBitmap, PalettedBitmapsKeepTheirIndicesAndPalette)
     }
 }
 
-TEST(FromBitmap, TrueColourWithWebReductionTakesTheWebPalette)
+TEST(GifFromBitmap, TrueColourWithWebReductionTakesTheWebPalette)
 {
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetPixelFormat(TPixelFormat::pf24bit);
@@ -90,7 +90,7 @@ std::unique_ptr<TBitmap> DeviceBitmap(int width, int height, platform::TColor (*
     return bitmap;
 }
 
-TEST(FromBitmap, DeviceBitmapBuildsItsTableInOrderOfAppearance)
+TEST(GifFromBitmap, DeviceBitmapBuildsItsTableInOrderOfAppearance)
 {
     auto bitmap = DeviceBitmap(12, 3, [](int x, int y) { return RGB(std::uint8_t((x * 7 + y) % 11 * 20), 0, 9); });
     gif::TGifPicture picture;
@@ -103,7 +103,7 @@ TEST(FromBitmap, DeviceBitmapBuildsItsTableInOrderOfAppearance)
     EXPECT_EQ(frame->ColorMap().ColorAt(0), bitmap->Pixel(0, 0));
 }
 
-TEST(FromBitmap, DeviceBitmapWith300ColoursOverflows)
+TEST(GifFromBitmap, DeviceBitmapWith300ColoursOverflows)
 {
     auto bitmap = DeviceBitmap(30, 10, [](int x, int y) { return RGB(std::uint8_t(x), std::uint8_t(y), 1); });
     gif::TGifPicture picture;
@@ -145,7 +145,7 @@ std::unique_ptr<TBitmap> Background(int width, int height, platform::TColor colo
     return bitmap;
 }
 
-TEST(Draw, TransparentPixelsLeaveTheBackground)
+TEST(GifDraw, TransparentPixelsLeaveTheBackground)
 {
     auto picture = TransparentImage(3, gif::poTransparent);
     auto target = Background(4, 3, platform::clWhite);
@@ -159,7 +159,7 @@ TEST(Draw, TransparentPixelsLeaveTheBackground)
     EXPECT_EQ(canvas.Calls.back().Op, platform::TCanvasOp::Changed);
 }
 
-TEST(Draw, TransparentStretchedTwice)
+TEST(GifDraw, TransparentStretchedTwice)
 {
     auto picture = TransparentImage(3, gif::poTransparent);
     auto target = Background(8, 6, platform::clWhite);
@@ -172,7 +172,7 @@ TEST(Draw, TransparentStretchedTwice)
     EXPECT_EQ(target->Pixel(1, 5), RGB(0, 0, 0));
 }
 
-TEST(Draw, WithoutTheOptionOrAMatchingIndexTheFrameIsOpaque)
+TEST(GifDraw, WithoutTheOptionOrAMatchingIndexTheFrameIsOpaque)
 {
     for (auto [index, options] : {std::pair{3, 0}, std::pair{1, int(gif::poTransparent)}}) {
         auto picture = TransparentImage(index, std::uint16_t(options));
@@ -192,7 +192,7 @@ TEST(Draw, WithoutTheOptionOrAMatchingIndexTheFrameIsOpaque)
     }
 }
 
-TEST(Draw, ScaledRectOfAFrameInsideTheScreen)
+TEST(GifDraw, ScaledRectOfAFrameInsideTheScreen)
 {
     gif::TGifPicture picture;
     picture.SetWidth(40);
@@ -207,7 +207,7 @@ TEST(Draw, ScaledRectOfAFrameInsideTheScreen)
     EXPECT_EQ(frame->ScaledRect({0, 0, 30, 30}), (platform::TRect{8, 8, 23, 23}));
 }
 
-TEST(Draw, TilingRepeatsTheFrameAtImageSteps)
+TEST(GifDraw, TilingRepeatsTheFrameAtImageSteps)
 {
     gif::TGifPicture picture;
     picture.PaintOptions = gif::poTile;
@@ -227,7 +227,7 @@ TEST(Draw, TilingRepeatsTheFrameAtImageSteps)
                                                     {80, 40, 120, 80}}));
 }
 
-TEST(Render, DitheredTransparentPixelTakesItsNearestWebColourAndSpreadsNothing)
+TEST(GifRender, DitheredTransparentPixelTakesItsNearestWebColourAndSpreadsNothing)
 {
     gif::TGifPicture picture;
     picture.PaintOptions = gif::poDither | gif::poTransparent;
@@ -256,7 +256,7 @@ TEST(Render, DitheredTransparentPixelTakesItsNearestWebColourAndSpreadsNothing)
     EXPECT_EQ(f->TransparencyMask()->ScanLine(0)[0], 0);
 }
 
-TEST(Render, DitheringSpreadsTheErrorOfOpaquePixels)
+TEST(GifRender, DitheringSpreadsTheErrorOfOpaquePixels)
 {
     gif::TGifPicture picture;
     picture.PaintOptions = gif::poDither;
@@ -275,7 +275,7 @@ TEST(Render, DitheringSpreadsTheErrorOfOpaquePixels)
 }
 
 // Pixel values at or beyond the table: no read outside it; they show as black.
-TEST(Render, ValuesBeyondTheTable)
+TEST(GifRender, ValuesBeyondTheTable)
 {
     for (std::uint16_t options : {std::uint16_t(0), std::uint16_t(gif::poDither)}) {
         gif::TGifPicture picture;
@@ -300,7 +300,7 @@ TEST(Render, ValuesBeyondTheTable)
     }
 }
 
-TEST(Render, ComposedBitmapOfAFrameSmallerThanTheScreen)
+TEST(GifRender, ComposedBitmapOfAFrameSmallerThanTheScreen)
 {
     gif::TGifPicture picture;
     picture.PaintOptions = 0;
@@ -320,7 +320,7 @@ TEST(Render, ComposedBitmapOfAFrameSmallerThanTheScreen)
     EXPECT_EQ(copy.Pixel(2, 1), RGB(255, 255, 0));
 }
 
-TEST(Render, AbortFromTheProgressHandlerLeavesNoBitmap)
+TEST(GifRender, AbortFromTheProgressHandlerLeavesNoBitmap)
 {
     gif::TGifPicture picture;
     picture.PaintOptions = 0;

@@ -86,7 +86,7 @@ struct Loaded {
 
 const std::vector<std::uint8_t> SmallPixels{1, 2, 3, 0};
 
-TEST(ReadHeader, SignatureCases)
+TEST(GifReadHeader, SignatureCases)
 {
     const struct {
         std::string Bytes;
@@ -109,7 +109,7 @@ TEST(ReadHeader, SignatureCases)
     }
 }
 
-TEST(ReadFrames, ZeroBytesBetweenBlocksAreSkipped)
+TEST(GifReadFrames, ZeroBytesBetweenBlocksAreSkipped)
 {
     std::string bytes = Header(2, 2, 2) + std::string(3, '\0') + Descriptor(0, 0, 2, 2) + SmallImageData() +
                         std::string(2, '\0') + ';';
@@ -119,7 +119,7 @@ TEST(ReadFrames, ZeroBytesBetweenBlocksAreSkipped)
     ASSERT_EQ(loaded.Picture.Frames().ItemCount(), 1);
 }
 
-TEST(ReadFrames, NoticesForDamagedStructure)
+TEST(GifReadFrames, NoticesForDamagedStructure)
 {
     const struct {
         std::string Bytes;
@@ -140,7 +140,7 @@ TEST(ReadFrames, NoticesForDamagedStructure)
     }
 }
 
-TEST(ReadFrames, FrameOfWidthZeroTakesTheScreenSize)
+TEST(GifReadFrames, FrameOfWidthZeroTakesTheScreenSize)
 {
     std::string bytes = Header(2, 2, 2) + Descriptor(0, 0, 0, 5) + SmallImageData() + ';';
     Loaded loaded(bytes);
@@ -152,7 +152,7 @@ TEST(ReadFrames, FrameOfWidthZeroTakesTheScreenSize)
     EXPECT_EQ(frame->Pixels, SmallPixels);
 }
 
-TEST(ReadExtensions, Errors)
+TEST(GifReadExtensions, Errors)
 {
     const struct {
         std::string Extension;
@@ -171,7 +171,7 @@ TEST(ReadExtensions, Errors)
     }
 }
 
-TEST(ReadExtensions, TrailingCommentIsKeptAndWrittenBeforeTheTrailer)
+TEST(GifReadExtensions, TrailingCommentIsKeptAndWrittenBeforeTheTrailer)
 {
     std::string comment = std::string("!\xFE\x05") + "after" + '\0';
     Loaded loaded(SmallFile("", comment));
@@ -180,7 +180,7 @@ TEST(ReadExtensions, TrailingCommentIsKeptAndWrittenBeforeTheTrailer)
     EXPECT_EQ(saved.substr(saved.size() - comment.size() - 1), comment + ";");
 }
 
-TEST(ReadExtensions, UnregisteredApplicationBlockSurvives)
+TEST(GifReadExtensions, UnregisteredApplicationBlockSurvives)
 {
     std::string app = std::string("!\xFF\x0B") + "ACMEAPPL1.0" + "\x03xyz\x01q" + '\0';
     Loaded loaded(SmallFile(app));
@@ -189,7 +189,7 @@ TEST(ReadExtensions, UnregisteredApplicationBlockSurvives)
     EXPECT_NE(saved.find(app), std::string::npos);
 }
 
-TEST(WriteExtensions, LoopBlockBytes)
+TEST(GifWriteExtensions, LoopBlockBytes)
 {
     gif::TGifPicture picture;
     auto frame = MakeFrame(picture, 2, 2, 2, SmallPixels, true);
@@ -200,7 +200,7 @@ TEST(WriteExtensions, LoopBlockBytes)
     EXPECT_NE(saved.find(expected), std::string::npos);
 }
 
-TEST(WriteExtensions, LongCommentLineIsSplitIntoSubBlocks)
+TEST(GifWriteExtensions, LongCommentLineIsSplitIntoSubBlocks)
 {
     gif::TGifPicture picture;
     auto frame = MakeFrame(picture, 2, 2, 2, SmallPixels, true);
@@ -218,7 +218,7 @@ TEST(WriteExtensions, LongCommentLineIsSplitIntoSubBlocks)
     EXPECT_EQ(read->Text, (std::vector<std::string>{std::string(255, 'c'), std::string(45, 'c')}));
 }
 
-TEST(ControlExtension, TransparentIndexIsCheckedAgainstTheTable)
+TEST(GifControlExtension, TransparentIndexIsCheckedAgainstTheTable)
 {
     gif::TGifPicture picture;
     std::vector<std::string> notices;
@@ -245,7 +245,7 @@ std::string FileWithData(int width, int height, const std::string& data, int bit
     return Header(width, height, bits) + Descriptor(0, 0, width, height) + data + ';';
 }
 
-TEST(DecodeData, DamagedData)
+TEST(GifDecodeData, DamagedData)
 {
     const struct {
         const char* Name;
@@ -279,7 +279,7 @@ TEST(DecodeData, DamagedData)
     }
 }
 
-TEST(DecodeData, DataAfterADamagedFrameStillLoads)
+TEST(GifDecodeData, DataAfterADamagedFrameStillLoads)
 {
     std::string bytes = Header(2, 2, 2) + Descriptor(0, 0, 2, 2) + std::string("\x0C\x02\xFF\xFF\x00", 5) +
                         Descriptor(0, 0, 2, 2) + SmallImageData() + ';';
@@ -291,14 +291,14 @@ TEST(DecodeData, DataAfterADamagedFrameStillLoads)
 }
 
 // Entries 6 and 7 made each other's prefix: following the chain would never end.
-TEST(DecodeData, PrefixLoopIsAnError)
+TEST(GifDecodeData, PrefixLoopIsAnError)
 {
     std::string data = '\x02' + SubBlocks(Pack({{4, 3}, {7, 3}, {6, 3}, {7, 3}, {6, 4}, {5, 4}}));
     Loaded loaded(FileWithData(4, 4, data));
     EXPECT_EQ(loaded.Error, "Circular decoder table entry");
 }
 
-TEST(DecodeData, EntryThatIsItsOwnPrefixIsAnError)
+TEST(GifDecodeData, EntryThatIsItsOwnPrefixIsAnError)
 {
     // The first code after the clear is 6 (undefined), so entry 6 becomes (6, ...).
     std::string data = '\x02' + SubBlocks(Pack({{4, 3}, {6, 3}, {6, 3}, {6, 3}, {5, 4}}));
@@ -306,7 +306,7 @@ TEST(DecodeData, EntryThatIsItsOwnPrefixIsAnError)
     EXPECT_EQ(loaded.Error, "Circular decoder table entry");
 }
 
-TEST(DecodeData, HugeScreenWithEmptyFrameAllocatesNothing)
+TEST(GifDecodeData, HugeScreenWithEmptyFrameAllocatesNothing)
 {
     std::string bytes = Header(65535, 65535, 2) + Descriptor(0, 0, 0, 0) + SmallImageData() + ';';
     Loaded loaded(bytes);
@@ -317,7 +317,7 @@ TEST(DecodeData, HugeScreenWithEmptyFrameAllocatesNothing)
               (std::vector<std::string>{"Image exceeds Logical Screen size", "Premature end of data"}));
 }
 
-TEST(DecodeData, FramesOutsideTheScreenLoadAndDraw)
+TEST(GifDecodeData, FramesOutsideTheScreenLoadAndDraw)
 {
     std::string bytes = Header(4, 4, 2) + Descriptor(65000, 3, 2, 2) + SmallImageData() +
                         Descriptor(1, 1, 2, 2) + SmallImageData() + ';';
@@ -335,7 +335,7 @@ TEST(DecodeData, FramesOutsideTheScreenLoadAndDraw)
     EXPECT_EQ(target.Pixel(3, 3), platform::clBlack);
 }
 
-TEST(DecodeData, DataForMorePixelsThanTheFrameIsSkipped)
+TEST(GifDecodeData, DataForMorePixelsThanTheFrameIsSkipped)
 {
     // Six values for a frame of four, then the next frame.
     std::string longer = '\x02' + SubBlocks(Pack({{4, 3}, {1, 3}, {2, 3}, {3, 3}, {0, 4}, {1, 4}, {2, 4}, {5, 4}}));
@@ -349,14 +349,14 @@ TEST(DecodeData, DataForMorePixelsThanTheFrameIsSkipped)
     EXPECT_EQ(loaded.Picture.Frames().Items(1)->Pixels, SmallPixels);
 }
 
-TEST(DecodeData, FrameBeyondTheLargestIsRefused)
+TEST(GifDecodeData, FrameBeyondTheLargestIsRefused)
 {
     std::string data = '\x02' + SubBlocks(std::string(20000, '\0'));
     Loaded loaded(Header(8192, 8193, 2) + Descriptor(0, 0, 8192, 8193) + data + ';');
     EXPECT_EQ(loaded.Error, "Image too large");
 }
 
-TEST(WriteFrames, PixelsShorterThanTheDescriptorAreWrittenAsZeros)
+TEST(GifWriteFrames, PixelsShorterThanTheDescriptorAreWrittenAsZeros)
 {
     gif::TGifPicture picture;
     picture.AddFrame(MakeFrame(picture, 2, 2, 2, SmallPixels, true));
@@ -366,7 +366,7 @@ TEST(WriteFrames, PixelsShorterThanTheDescriptorAreWrittenAsZeros)
     EXPECT_EQ(lib.Pixels(0), (std::vector<std::uint8_t>{1, 2, 3, 0, 0, 0}));
 }
 
-TEST(DecodeData, TwelveBitCodesDecode)
+TEST(GifDecodeData, TwelveBitCodesDecode)
 {
     // Code size 8 widens to 12 bits; a frame of 5000 distinct-ish values walks the whole table.
     gif::TGifPicture picture;

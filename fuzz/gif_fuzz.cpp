@@ -27,5 +27,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         picture.SaveToStream(out);
     } catch (const gif::GIFException&) {
     }
+    // And be shown, plain and dithered, with its transparency, tiled or not.
+    platform::TBitmap target;
+    target.SetPixelFormat(platform::TPixelFormat::pf24bit);
+    target.SetSize(16, 16);
+    platform::TBitmapCanvas canvas(target);
+    for (std::uint16_t options : {std::uint16_t(gif::poTransparent), std::uint16_t(gif::poDither | gif::poTile)}) {
+        picture.PaintOptions = options;
+        for (int i = 0; i < picture.Frames().ItemCount(); ++i) {
+            try {
+                picture.Frames().Items(i)->SetPalette(nullptr);
+                picture.Frames().Items(i)->DrawFrame(canvas, {0, 0, 16, 16}, options & gif::poTile,
+                                                     options & gif::poTransparent);
+            } catch (const gif::GIFException&) {
+            }
+        }
+    }
     return 0;
 }

@@ -287,13 +287,10 @@ void DecodePixels(TGIFSubImage& frame, std::istream& stream)
 {
     std::uint64_t count = std::uint64_t(frame.Width) * frame.Height;
     int initialSize = stream.peek();
-    if (initialSize == std::char_traits<char>::eof()) {
+    if (initialSize == std::char_traits<char>::eof())
         stream.clear();
-        frame.AllocatePixels();
-        return;
-    }
     // A frame the data cannot fill is not allocated: its data is skipped.
-    if (count > MostPixelsFrom(stream, std::min(initialSize, 11))) {
+    if (count > MostPixelsFrom(stream, std::clamp(initialSize, 0, 11))) {
         frame.Notice(1, "Premature end of data");
         frame.Width = 0;
         frame.Height = 0;

@@ -317,6 +317,15 @@ TEST(GifDecodeData, HugeScreenWithEmptyFrameAllocatesNothing)
               (std::vector<std::string>{"Image exceeds Logical Screen size", "Premature end of data"}));
 }
 
+TEST(GifDecodeData, HugeFrameCutAfterItsDescriptorAllocatesNothing)
+{
+    Loaded loaded(Header(4, 4, 2) + Descriptor(0, 0, 65535, 65534));
+    EXPECT_EQ(loaded.Error, "");
+    ASSERT_EQ(loaded.Picture.Frames().ItemCount(), 1);
+    EXPECT_TRUE(loaded.Picture.Frames().Items(0)->Pixels.empty());
+    EXPECT_EQ(loaded.Notices, std::vector<std::string>{"Premature end of data"});
+}
+
 TEST(GifDecodeData, FramesOutsideTheScreenLoadAndDraw)
 {
     std::string bytes = Header(4, 4, 2) + Descriptor(65000, 3, 2, 2) + SmallImageData() +

@@ -116,7 +116,6 @@ class TGIFExtension;
 // A kind of extension block: its label, how to make one, and how to pick a more specific kind from
 // the bytes that follow the label.
 struct TGIFExtensionClass {
-    const char* Name;
     std::uint8_t Label;
     std::unique_ptr<TGIFExtension> (*Create)(TGIFSubImage* frame);
     const TGIFExtensionClass* (*ResolveClass)(const TGIFExtensionClass* self, std::istream& stream);

@@ -411,7 +411,7 @@ void TGIFEncoder::Encode(std::ostream& stream, int bits, const std::uint8_t* pix
     stream.put(0);
 }
 
-bool TGIFEncoder::Advance()
+bool TGIFEncoder::NextPixel()
 {
     ++cursor_;
     if (--pixelsLeft_ > 0)
@@ -488,7 +488,7 @@ void TLZWEncoder::EncodeData()
     nextFree_ = clearCode_ + 2;
     EmitClear();
     prefix_ = CurrentPixel();
-    while (Advance()) {
+    while (NextPixel()) {
         int c = CurrentPixel();
         std::uint32_t key = std::uint32_t(prefix_) * 256 + std::uint32_t(c);
         std::uint32_t code = table_->Lookup(key);
@@ -678,7 +678,7 @@ void TRLEEncoder::EncodeData()
             runValue_ = p;
             runCount_ = 1;
         }
-    } while (Advance());
+    } while (NextPixel());
     EndRun(runCount_);
 }
 

@@ -78,9 +78,9 @@ protected:
     virtual void EmitClear();
     virtual void EncodeData() = 0;
 
-    // The pixel under the cursor; Advance moves to the next in walk order and answers whether one is left.
+    // The pixel under the cursor; NextPixel moves to the next in walk order and answers whether one is left.
     std::uint8_t CurrentPixel() const { return *cursor_; }
-    bool Advance();
+    bool NextPixel();
 
     int bitCount_ = 0;
     int width_ = 0;

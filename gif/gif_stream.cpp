@@ -289,17 +289,15 @@ void TGIFExtension::SaveToStream(std::ostream& stream)
     SaveBody(stream);
 }
 
-const TGIFExtensionClass TGIFGraphicControlExtension::ClassInfo{
-    "TGIFGraphicControlExtension", 0xF9, &Make<TGIFGraphicControlExtension>, &ResolveSelf};
-const TGIFExtensionClass TGIFTextExtension::ClassInfo{"TGIFTextExtension", 0x01, &Make<TGIFTextExtension>,
+const TGIFExtensionClass TGIFGraphicControlExtension::ClassInfo{0xF9, &Make<TGIFGraphicControlExtension>, &ResolveSelf};
+const TGIFExtensionClass TGIFTextExtension::ClassInfo{0x01, &Make<TGIFTextExtension>,
                                                       &ResolveSelf};
-const TGIFExtensionClass TGIFCommentExtension::ClassInfo{"TGIFCommentExtension", 0xFE,
+const TGIFExtensionClass TGIFCommentExtension::ClassInfo{0xFE,
                                                          &Make<TGIFCommentExtension>, &ResolveSelf};
-const TGIFExtensionClass TGIFApplicationExtension::ClassInfo{
-    "TGIFApplicationExtension", 0xFF, &Make<TGIFApplicationExtension>, &ResolveApplication};
-const TGIFExtensionClass TGIFAppExtNSLoop::ClassInfo{"TGIFAppExtNSLoop", 0xFF, &Make<TGIFAppExtNSLoop>,
+const TGIFExtensionClass TGIFApplicationExtension::ClassInfo{0xFF, &Make<TGIFApplicationExtension>, &ResolveApplication};
+const TGIFExtensionClass TGIFAppExtNSLoop::ClassInfo{0xFF, &Make<TGIFAppExtNSLoop>,
                                                      &ResolveSelf};
-const TGIFExtensionClass TGIFUnknownAppExtension::ClassInfo{"TGIFUnknownAppExtension", 0xFF,
+const TGIFExtensionClass TGIFUnknownAppExtension::ClassInfo{0xFF,
                                                             &Make<TGIFUnknownAppExtension>, &ResolveSelf};
 
 TGIFGraphicControlExtension::TGIFGraphicControlExtension(TGIFSubImage* frame) : TGIFExtension(frame)

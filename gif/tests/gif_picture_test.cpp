@@ -181,6 +181,21 @@ TEST(GifPicture, RegisteredForFilesAndTheClipboard)
     platform::EmptyClipboard();
 }
 
+TEST(GifPicture, DitheringOnAPalettedDisplayOnly)
+{
+    gif::TGifPicture picture;
+    for (int bits : {8, 24}) {
+        platform::SetScreenBitsPerPixel(bits);
+        gif::RegisterGifPicture();
+        EXPECT_EQ(gif::PalettedDisplay(), bits == 8);
+        EXPECT_EQ(picture.DitherApplies(), bits == 8);
+        gif::UnregisterGifPicture();
+    }
+    picture.PaintOptions = gif::poDither;
+    EXPECT_TRUE(picture.DitherApplies());
+    platform::SetScreenBitsPerPixel(32);
+}
+
 TEST(GifPicture, LoadingReportsProgress)
 {
     gif::TGifPicture picture;

@@ -378,8 +378,9 @@ void TGIFSubImage::Assign(const TBitmap& source)
     Clear();
     if (source.GetEmpty())
         return;
-    if (std::uint64_t(source.GetWidth()) * std::uint64_t(source.GetHeight()) > MaxFramePixels ||
-        source.GetWidth() > 65535 || source.GetHeight() > 65535)
+    int width = std::min(source.GetWidth(), 65535);
+    int height = std::min(source.GetHeight(), 65535);
+    if (std::uint64_t(width) * std::uint64_t(height) > MaxFramePixels)
         throw GIFException(TooLargeMessage);
     std::unique_ptr<TBitmap> held;
     if (source.IsPaletted() || source.PixelFormat() == TPixelFormat::pfDevice) {
@@ -389,8 +390,8 @@ void TGIFSubImage::Assign(const TBitmap& source)
         held = ReduceBitmapColors(source, Image() ? int(Image()->ReductionMode) : int(rmWebPalette),
                                   Image() ? int(Image()->DitherKind) : int(dmNearest));
     }
-    Width = std::uint16_t(held->GetWidth());
-    Height = std::uint16_t(held->GetHeight());
+    Width = std::uint16_t(width);
+    Height = std::uint16_t(height);
     AllocatePixels();
     ReportProgress(TProgressStage::psStarting, 0, "Converting...");
     try {

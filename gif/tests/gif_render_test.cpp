@@ -103,6 +103,22 @@ TEST(GifFromBitmap, DeviceBitmapBuildsItsTableInOrderOfAppearance)
     EXPECT_EQ(frame->ColorMap().ColorAt(0), bitmap->Pixel(0, 0));
 }
 
+TEST(GifFromBitmap, WidthBeyondTheFormatIsCut)
+{
+    std::vector<std::uint8_t> indices(70000 * 2);
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        indices[i] = std::uint8_t(i % 70000 % 7);
+    auto bitmap = Paletted(TPixelFormat::pf8bit, 70000, 2, Greys(7), indices);
+    gif::TGifPicture picture;
+    picture.AddFrame(*bitmap);
+    gif::TGIFSubImage* frame = picture.Frames().Items(0);
+    EXPECT_EQ(frame->Width, 65535);
+    EXPECT_EQ(frame->Height, 2);
+    EXPECT_EQ(frame->Pixels[65534], 65534 % 7);
+    EXPECT_EQ(frame->Pixels[65535], 0);
+    EXPECT_EQ(frame->Pixels[65536], 1);
+}
+
 TEST(GifFromBitmap, DeviceBitmapWith300ColoursOverflows)
 {
     auto bitmap = DeviceBitmap(30, 10, [](int x, int y) { return RGB(std::uint8_t(x), std::uint8_t(y), 1); });

@@ -62,8 +62,9 @@ void ExpectSameAsLibGif(gif::TGifPicture& picture, const std::string& bytes, boo
         EXPECT_EQ(frame->Width, saved.ImageDesc.Width);
         EXPECT_EQ(frame->Height, saved.ImageDesc.Height);
         // A frame with its own table is written without interlacing.
-        if (!written || frame->ColorMap().Count() == 0)
+        if (!written || frame->ColorMap().Count() == 0) {
             EXPECT_EQ(frame->Interlaced(), bool(saved.ImageDesc.Interlace));
+        }
         EXPECT_EQ(MapBytes(frame->ColorMap()), MapBytes(saved.ImageDesc.ColorMap));
         EXPECT_EQ(frame->Pixels, lib.Pixels(image));
         EXPECT_EQ(Blocks(*frame), LibGif::Blocks(saved.ExtensionBlockCount, saved.ExtensionBlocks));

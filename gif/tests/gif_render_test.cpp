@@ -58,8 +58,9 @@ TEST(GifFromBitmap, PalettedBitmapsKeepTheirIndicesAndPalette)
         EXPECT_EQ(frame->Height, 5);
         EXPECT_EQ(frame->ColorMap().Count(), c.TableSize);
         EXPECT_EQ(frame->Pixels, indices);
-        if (c.PaletteSize > 1)
+        if (c.PaletteSize > 1) {
             EXPECT_EQ(frame->ColorMap().ColorAt(1), RGB(10, 10, 10));
+        }
     }
 }
 
@@ -203,8 +204,9 @@ TEST(GifDraw, WithoutTheOptionOrAMatchingIndexTheFrameIsOpaque)
         picture->Draw(canvas, {0, 0, 4, 3});
         EXPECT_EQ(target->Pixel(0, 0), RGB(0, 0, 255));
         EXPECT_EQ(canvas.Calls.back().Op, platform::TCanvasOp::StretchDraw);
-        if (index == 1)
+        if (index == 1) {
             EXPECT_FALSE(picture->Frames().Items(0)->HasMask());
+        }
     }
 }
 

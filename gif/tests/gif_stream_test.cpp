@@ -104,8 +104,9 @@ TEST(GifReadHeader, SignatureCases)
     for (const auto& c : cases) {
         Loaded loaded(c.Bytes);
         EXPECT_EQ(loaded.Error, c.Error) << c.Bytes;
-        if (c.Error.empty())
+        if (c.Error.empty()) {
             EXPECT_EQ(loaded.Picture.Frames().Items(0)->Pixels, SmallPixels);
+        }
     }
 }
 

@@ -1,7 +1,6 @@
 #include "truss/core/zm_calc.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -45,18 +44,12 @@ void TCalculo::AnchoBanda()
     PosicionBaja = std::min(pi, pj);
 }
 
-namespace {
-
-// Half of n rounded to the nearest whole number, halves to the even one.
-int MitadRedondeada(int n)
+int LimiteSinMejora(int n)
 {
     const int mitad = n / 2;
-    if (n % 2 == 0)
-        return mitad;
-    return mitad % 2 == 0 ? mitad : mitad + 1;
+    const int redondeada = n % 2 == 0 || mitad % 2 == 0 ? mitad : mitad + 1;
+    return std::max(10, redondeada);
 }
-
-} // namespace
 
 void TCalculo::MinimizaBanda()
 {
@@ -64,7 +57,7 @@ void TCalculo::MinimizaBanda()
     const int n = m.NumNodos;
     const long long limiteMovidas = 800LL * n;
     const long long limitePasadas = 4LL * n;
-    const int limiteSinMejora = std::max(10, MitadRedondeada(n));
+    const int limiteSinMejora = LimiteSinMejora(n);
     constexpr int limiteTrabado = 4;
 
     int mejorAncho = 9999;
@@ -91,7 +84,7 @@ void TCalculo::MinimizaBanda()
                 m.Numeracion[k] = a;
         }
     };
-    // Moves the widest bar's end at `extremo` one place towards its other end.
+    // Moves the widest bar's high (or low) end one place towards its other end.
     auto mueve = [&](bool alto) {
         if (BarraAncha == 0)
             return;

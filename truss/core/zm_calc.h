@@ -16,6 +16,10 @@ frame::LimitesBanda LimitesZmx();
 // Largest span of equation positions that the band of 210 coefficients holds.
 inline constexpr int AnchoObjetivo = 69;
 
+// Moves without a narrower band that end a pass of the renumbering over n nodes: half of n,
+// rounded half to even, and never below 10.
+int LimiteSinMejora(int n);
+
 // Time of day (UTC) in milliseconds, the seed of the renumbering's random source.
 std::uint32_t SemillaDelReloj();
 

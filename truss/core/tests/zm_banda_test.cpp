@@ -52,6 +52,14 @@ TEST(RenumeracionZmx, FuenteAleatoria)
     EXPECT_EQ(c.Random(0), 0u);
 }
 
+TEST(RenumeracionZmx, LimiteDeMovidasSinMejora)
+{
+    const std::pair<int, int> casos[] = {{1, 10}, {19, 10}, {20, 10}, {21, 10}, {22, 11}, {23, 12}, {25, 12},
+        {27, 14}, {1500, 750}};
+    for (const auto& [n, limite] : casos)
+        EXPECT_EQ(zmx::LimiteSinMejora(n), limite) << n;
+}
+
 TEST(RenumeracionZmx, UnaBandaAngostaConservaElOrden)
 {
     Reticulado r;

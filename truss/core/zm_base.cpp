@@ -271,6 +271,11 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double Dimr, d
         fallo(ErrNodoINoExiste);
     if (Error.flag)
         return;
+    // Its two ends must be two nodes: a bar from a node to itself has no length nor direction.
+    if (ni == nj) {
+        fallo(ErrNodoJMenor);
+        return;
+    }
     if (nj < ni)
         std::swap(ni, nj);
     for (int m = 1; m <= NumBarras; ++m)

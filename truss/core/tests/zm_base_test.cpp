@@ -116,6 +116,9 @@ TEST(ModeloZmx, BarrasGuardanElNodoMenorComoInicialYNoSeRepiten)
     EXPECT_EQ(r.m.Error.code, 4);
     r.m.AgregaBarra(9, 98, 99, 1, 0);
     EXPECT_EQ(r.m.Error.code, 5);
+    r.m.AgregaBarra(9, 4, 4, 1, 0);
+    EXPECT_EQ(r.m.TextoError(), "(6)El Nodo j debe ser mayor al i");
+    EXPECT_EQ(r.m.NumBarras, 2);
 }
 
 // A bar taking the place of another in number order starts without section or material.

@@ -656,6 +656,7 @@ void TKantra::ActualizaGeometria(int h)
     c.previousLargest = c.lastLargest;
     c.lastLargest = d;
     const double cambio = std::fabs(c.lastLargest - c.previousLargest);
+    // The change grows instead of settling: the calculation's code for an unstable structure.
     if (cambio > c.lastChange)
         c.instability = 4;
     c.lastChange = cambio;

@@ -66,7 +66,8 @@ std::vector<int> NodosPlanosCargados(const TKantra& m)
     for (int h = 1; h <= m.NumHipotesis; ++h)
         for (int b = 1; b <= m.NumBarras; ++b)
             mayor = std::max(mayor, std::fabs(m.ResBarra(h, b).N()));
-    // What the stabiliser of a node loaded only in its plane takes is rounding of the coordinates.
+    // A stabiliser of a node loaded only in its plane takes nothing but the rounding of the
+    // coordinates: far below a thousandth of the largest bar force.
     const double umbral = std::max(1e-6, 1e-3 * mayor);
     std::vector<int> nodos;
     for (int b = 1; b <= m.NumBarras; ++b) {

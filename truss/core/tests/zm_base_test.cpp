@@ -6,6 +6,26 @@ namespace {
 
 using prueba::Reticulado;
 
+TEST(ModeloZmx, EstadoInicialDelCalculo)
+{
+    zmx::TCalculo calculo;
+    const zmx::TKantra& m = *calculo.Modelo;
+    EXPECT_EQ(m.NodoNro[zmx::MaxNodos], zmx::MaxNodos);
+    EXPECT_EQ(m.BarraNro[zmx::MaxBarras], zmx::MaxBarras);
+    EXPECT_EQ(m.BarraSec[zmx::MaxBarras], 1);
+    EXPECT_EQ(m.BarraMat[1], 1);
+    EXPECT_EQ(m.ApoyoNodo[zmx::MaxApoyos], zmx::MaxApoyos);
+    EXPECT_EQ(m.Resortes.Nodo[7], 7);
+    EXPECT_EQ(m.Cedimientos.Num, 0);
+    EXPECT_EQ(m.EstadoActual, 1);
+    EXPECT_EQ(m.Secciones.Num, 1);
+    EXPECT_EQ(m.Materiales.Num, 1);
+    EXPECT_EQ(m.NumHipotesis, 1);
+    EXPECT_EQ(m.FactorHip[1][1], 1.0f);
+    EXPECT_EQ(m.NumNodos, 0);
+    EXPECT_EQ(m.ResReservados.slots, 0);
+}
+
 TEST(ModeloZmx, NodosFueraDeOrdenQuedanOrdenadosYLasBarrasConservanSusNodos)
 {
     Reticulado r;

@@ -187,6 +187,28 @@ TEST(CorridaZmx, SegundoOrdenConvergeYRestauraLaGeometria)
     EXPECT_NEAR(c.Desp(3).DZ(), -(10 * 2.5 / EF) / 0.6, 1e-5);
 }
 
+// A shallow two-bar truss loaded beyond its snap-through: every repetition moves the apex further.
+TEST(CorridaZmx, SegundoOrdenInestable)
+{
+    Corrida c;
+    c.Nodo(1, 0, 0, 0);
+    c.Nodo(2, 4, 0, 0);
+    c.Nodo(3, 2, 0, 0.1);
+    c.Barra(1, 1, 3);
+    c.Barra(2, 2, 3);
+    c.Apoyo(1, 1, 1, 1);
+    c.Apoyo(2, 1, 1, 1);
+    c.Apoyo(3, 0, 1, 0);
+    c.Carga(3, 0, 0, -5);
+    c.m.MaxIteraciones = 25;
+    c.m.Convergencia.tolerance = 0.001;
+    c.Calcula();
+    ASSERT_EQ(c.entorno.mensajes.size(), 1u);
+    EXPECT_EQ(c.entorno.mensajes[0], "Estructura Inestable. Supera su carga cr\xEDtica");
+    EXPECT_EQ(c.entorno.estado, frame::EstadoModificado);
+    EXPECT_EQ(c.m.NodoZ[3], 0.1f);
+}
+
 // A failure in the first solution of a second-order hypothesis leaves the coordinates of the text.
 TEST(CorridaZmx, SegundoOrdenFallidoDejaLaGeometria)
 {

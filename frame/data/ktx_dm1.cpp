@@ -1,0 +1,237 @@
+#include "frame/data/ktx_dm1.h"
+
+#include "frame/util/project_context.h"
+#include "platform/core/ui_services.h"
+
+#include <stdexcept>
+
+namespace ktx {
+
+using frame::Fila;
+
+namespace {
+
+TablaKtx tablaDe(TablaModelo t)
+{
+    switch (t) {
+    case TablaModelo::BACE: return TablaKtx::BACE;
+    case TablaModelo::CANE: return TablaKtx::CANE;
+    case TablaModelo::CAR: return TablaKtx::CAR;
+    case TablaModelo::DEN: return TablaKtx::DEN;
+    case TablaModelo::SBN: return TablaKtx::SBN;
+    case TablaModelo::APOR: return TablaKtx::APOR;
+    }
+    throw std::logic_error("table the model does not know");
+}
+
+} // namespace
+
+TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
+    : ModuloDatos(EsquemasKtx(), fabrica, ".KRW"), modelo_(modelo)
+{
+}
+
+TKantra& TDM1::modelo() const
+{
+    if (!modelo_)
+        throw std::logic_error("data module without a model");
+    return *modelo_;
+}
+
+void TDM1::VaciaTablas()
+{
+    for (TablaKtx t : {TablaKtx::PRO, TablaKtx::HFA, TablaKtx::NOD, TablaKtx::BAR, TablaKtx::APO, TablaKtx::CAR,
+                       TablaKtx::CAN, TablaKtx::BAC, TablaKtx::MAT, TablaKtx::SEC, TablaKtx::CANE, TablaKtx::BACE,
+                       TablaKtx::SBN, TablaKtx::DEN, TablaKtx::APOR})
+        Tabla(t).Vacia();
+}
+
+void TDM1::llena(TablaKtx t, void (*filas)(const TKantra&, const VisitaFila&))
+{
+    frame::TablaTrabajo& tabla = Tabla(t);
+    tabla.Vacia();
+    filas(modelo(), [&](const Fila& f) { tabla.Agrega(f); });
+}
+
+void TDM1::CopiaModelo()
+{
+    platform::ProgressScope progreso("Copiando ...");
+    progreso.Paso("Copiando Nodos");
+    llena(TablaKtx::NOD, FilasNodos);
+    progreso.Paso("Copiando Barras");
+    llena(TablaKtx::BAR, FilasBarras);
+    llena(TablaKtx::APO, FilasApoyos);
+    llena(TablaKtx::MAT, FilasMateriales);
+    llena(TablaKtx::SEC, FilasSecciones);
+    progreso.Paso("Copiando Cargas");
+    llena(TablaKtx::BACE, FilasAsignaciones);
+    llena(TablaKtx::HFA, FilasHipotesis);
+}
+
+void TDM1::VaciaTabla(TablaModelo tabla) { Tabla(tablaDe(tabla)).Vacia(); }
+
+void TDM1::GrabaCarga(int Nro, int Tipo, bool Local, double L1, double L2, double q1, double q2, double Angulo)
+{
+    DefinicionCarga d;
+    d.Numero = Nro;
+    d.Tipo = Tipo;
+    d.Local = Local;
+    d.Lon1 = L1;
+    d.Lon2 = L2;
+    d.Vqu1 = q1;
+    d.Vqu2 = q2;
+    d.Angulo = Angulo;
+    Fila f = FilaDefinicion(d);
+    frame::TablaTrabajo& car = Tabla(TablaKtx::CAR);
+    // A load number defined twice keeps the later definition.
+    if (car.Busca(std::to_string(Nro)))
+        car.ReemplazaActual(f);
+    else
+        car.Agrega(f);
+}
+
+bool TDM1::ExisteCarga(int Nro) { return Tabla(TablaKtx::CAR).Busca(std::to_string(Nro)).has_value(); }
+
+void TDM1::AgregaCargaNodo(int nodo, int desc, int Estado, double FX, double FY, double M)
+{
+    Tabla(TablaKtx::CANE).Agrega(FilaCargaNodo({nodo, desc, Estado, FX, FY, M}));
+}
+
+void TDM1::RecorreCargasNodo(const std::function<void(const CargaNodo&)>& visita)
+{
+    Tabla(TablaKtx::CANE).Recorre([&](const Fila& f) { visita(CargaNodoDeFila(f)); });
+}
+
+void TDM1::SacaCargasNodo(int nodo)
+{
+    std::vector<CargaNodo> quedan;
+    RecorreCargasNodo([&](const CargaNodo& c) {
+        if (c.NODO == nodo)
+            return;
+        CargaNodo d = c;
+        if (d.NODO > nodo)
+            --d.NODO;
+        quedan.push_back(d);
+    });
+    frame::TablaTrabajo& cane = Tabla(TablaKtx::CANE);
+    cane.Vacia();
+    for (const CargaNodo& c : quedan)
+        cane.Agrega(FilaCargaNodo(c));
+}
+
+double TDM1::campoPerfil(int grupo, int codigo, const char* campo)
+{
+    std::optional<Fila> perfil = Tabla(TablaKtx::ACE).Busca(ClavePerfil(grupo, codigo));
+    return perfil ? perfil->Num(campo) : 0.0;
+}
+
+double TDM1::AreaPerfil(int grupo, int codigo) { return campoPerfil(grupo, codigo, "f"); }
+
+double TDM1::InerciaPerfil(int grupo, int codigo) { return campoPerfil(grupo, codigo, "jmax"); }
+
+void TDM1::ArmaHipotesis(int h)
+{
+    std::vector<CargaNodo> cargasNodo;
+    RecorreCargasNodo([&](const CargaNodo& c) { cargasNodo.push_back(c); });
+    const CargasDeHipotesis cargas = CalculaCargasHipotesis(modelo(), h, cargasNodo);
+    frame::TablaTrabajo& can = Tabla(TablaKtx::CAN);
+    frame::TablaTrabajo& bac = Tabla(TablaKtx::BAC);
+    can.Vacia();
+    bac.Vacia();
+    for (const CargaBarraHipotesis& b : cargas.barras) {
+        Fila f(bac.Esquema());
+        f.Pon("carg", b.CARG).Pon("barr", b.BARR).Pon("fact", b.FACT);
+        bac.Agrega(f);
+    }
+    for (const CargaNodoHipotesis& n : cargas.nodos) {
+        Fila f(can.Esquema());
+        f.Pon("nodo", n.NODO).Pon("carx", n.CARX).Pon("cary", n.CARY).Pon("carg", n.CARG);
+        can.Agrega(f);
+    }
+}
+
+std::vector<CargaNodoHipotesis> TDM1::CargasNodoHipotesis()
+{
+    std::vector<CargaNodoHipotesis> cargas;
+    Tabla(TablaKtx::CAN).Recorre([&](const Fila& f) {
+        cargas.push_back({f.Ent("nodo"), f.Num("carx"), f.Num("cary"), f.Num("carg")});
+    });
+    return cargas;
+}
+
+std::vector<CargaBarraHipotesis> TDM1::CargasBarraHipotesis()
+{
+    std::vector<CargaBarraHipotesis> cargas;
+    Tabla(TablaKtx::BAC).Recorre([&](const Fila& f) {
+        cargas.push_back({f.Ent("barr"), f.Ent("carg"), f.Num("fact")});
+    });
+    return cargas;
+}
+
+std::vector<DefinicionCarga> TDM1::DefinicionesCarga()
+{
+    std::vector<DefinicionCarga> definiciones;
+    Tabla(TablaKtx::CAR).Recorre([&](const Fila& f) { definiciones.push_back(DefinicionDeFila(f)); });
+    return definiciones;
+}
+
+void TDM1::GuardaResultados()
+{
+    // Emptied here too, so that a second calculation without a new check never doubles the results.
+    llena(TablaKtx::DEN, FilasDen);
+    llena(TablaKtx::SBN, FilasSbn);
+    llena(TablaKtx::APOR, FilasApor);
+}
+
+void TDM1::LeeEstado()
+{
+    std::optional<Fila> primera;
+    Tabla(TablaKtx::PRO).Recorre([&](const Fila& f) {
+        if (!primera)
+            primera = f;
+    });
+    frame::EstadoProyecto = primera ? LeeFilaEstado(modelo(), *primera) : 0;
+}
+
+void TDM1::GuardaEstado()
+{
+    frame::TablaTrabajo& pro = Tabla(TablaKtx::PRO);
+    pro.Vacia();
+    pro.Agrega(FilaEstado(modelo(), frame::EstadoProyecto));
+}
+
+void TDM1::LeeModelo()
+{
+    platform::HourglassCursor reloj;
+    platform::ProgressScope progreso("Leyendo ...");
+    TKantra& m = modelo();
+    LectorModelo lector(m);
+    progreso.Paso("Leyendo Nodos");
+    lector.IniciaNodos();
+    Tabla(TablaKtx::NOD).Recorre([&](const Fila& f) { lector.Nodo(f); });
+    progreso.Paso("Leyendo Barras");
+    lector.IniciaBarras();
+    Tabla(TablaKtx::BAR).Recorre([&](const Fila& f) { lector.Barra(f); });
+    lector.IniciaApoyos();
+    Tabla(TablaKtx::APO).Recorre([&](const Fila& f) { lector.Apoyo(f); });
+    lector.IniciaMateriales();
+    Tabla(TablaKtx::MAT).Recorre([&](const Fila& f) { lector.Material(f); });
+    lector.IniciaSecciones();
+    Tabla(TablaKtx::SEC).Recorre([&](const Fila& f) { lector.Seccion(f); });
+    progreso.Paso("Leyendo Cargas");
+    lector.IniciaAsignaciones();
+    Tabla(TablaKtx::BACE).Recorre([&](const Fila& f) { lector.Asignacion(f); });
+    progreso.Paso("Leyendo Resultados");
+    if (!lector.IniciaResultados()) {
+        // No room for the results: the project opens as uncalculated rather than without them.
+        frame::EstadoProyecto = 0;
+        return;
+    }
+    Tabla(TablaKtx::DEN).Recorre([&](const Fila& f) { lector.Den(f); });
+    Tabla(TablaKtx::SBN).Recorre([&](const Fila& f) { lector.Sbn(f); });
+    Tabla(TablaKtx::APOR).Recorre([&](const Fila& f) { lector.Apor(f); });
+    lector.IniciaHipotesis();
+    Tabla(TablaKtx::HFA).Recorre([&](const Fila& f) { lector.Hipotesis(f); });
+}
+
+} // namespace ktx

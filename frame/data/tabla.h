@@ -1,0 +1,88 @@
+#pragma once
+
+#include "frame/data/esquema.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// One work table as a data module uses it: named in full, opened (created empty from its schema
+// when missing), emptied, appended to, read in table order, searched by its index key.
+namespace frame {
+
+using Valor = std::variant<double, bool, std::string>;
+
+// A value that its field cannot hold: it is refused rather than written as asterisks.
+class EValorNoCabe : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A record of a table, field by field in schema order. Fields never set read as 0, false or "".
+class Fila {
+public:
+    explicit Fila(const EsquemaTabla& esquema);
+
+    const EsquemaTabla& Esquema() const { return *esquema_; }
+    // Setting a field the schema does not have is a programming error (std::logic_error); a number
+    // that its field cannot hold raises EValorNoCabe.
+    Fila& Pon(std::string_view campo, double valor);
+    Fila& Pon(std::string_view campo, int valor) { return Pon(campo, static_cast<double>(valor)); }
+    Fila& Pon(std::string_view campo, bool valor);
+    Fila& Pon(std::string_view campo, std::string valor);
+    Fila& Pon(std::string_view campo, const char* valor) { return Pon(campo, std::string(valor)); }
+
+    double Num(std::string_view campo) const;
+    int Ent(std::string_view campo) const;
+    bool Log(std::string_view campo) const;
+    std::string Txt(std::string_view campo) const;
+
+    const Valor& En(std::size_t i) const { return valores_.at(i); }
+    Valor& En(std::size_t i) { return valores_.at(i); }
+    std::size_t Tamano() const { return valores_.size(); }
+
+private:
+    std::size_t indice(std::string_view campo) const;
+
+    const EsquemaTabla* esquema_;
+    std::vector<Valor> valores_;
+};
+
+class TablaTrabajo {
+public:
+    virtual ~TablaTrabajo() = default;
+
+    virtual const EsquemaTabla& Esquema() const = 0;
+    // The run-time files: the table and its index (empty when none), in full.
+    virtual void Nombra(const std::string& archivo, const std::string& indice) = 0;
+    virtual const std::string& Archivo() const = 0;
+    virtual bool Abierta() const = 0;
+    // Opens the table, creating it empty from its schema when missing; a virtual table loads its file.
+    virtual void Abre() = 0;
+    // A virtual table changed since it was loaded writes itself back to its file.
+    virtual void Cierra() = 0;
+    // Closes the table, deletes its file and opens it again, empty.
+    virtual void Vacia() = 0;
+    virtual void Agrega(const Fila& fila) = 0;
+    // Every record from the first, in table order, whatever filter a view has set on the table.
+    virtual void Recorre(const std::function<void(const Fila&)>& visita) = 0;
+    // Seeks a key of the table's index; found: the record, and the table stands on it.
+    virtual std::optional<Fila> Busca(const std::string& clave) = 0;
+    // Writes the fields of `fila` over the record the table stands on.
+    virtual void ReemplazaActual(const Fila& fila) = 0;
+    virtual int NumRegistros() = 0;
+};
+
+// Makes the table component of a schema.
+class FabricaTablas {
+public:
+    virtual ~FabricaTablas() = default;
+    virtual std::unique_ptr<TablaTrabajo> Crea(const EsquemaTabla& esquema) = 0;
+};
+
+} // namespace frame

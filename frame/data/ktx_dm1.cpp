@@ -68,6 +68,63 @@ void TDM1::CopiaModelo()
     llena(TablaKtx::HFA, FilasHipotesis);
 }
 
+int TDM1::ArmaDimH()
+{
+    llena(TablaKtx::DIMH, FilasDimH);
+    return Tabla(TablaKtx::DIMH).NumRegistros();
+}
+
+int TDM1::ArmaDimA()
+{
+    TKantra& m = modelo();
+    frame::TablaTrabajo& dima = Tabla(TablaKtx::DIMA);
+    frame::TablaTrabajo& ace = Tabla(TablaKtx::ACE);
+    dima.Vacia();
+    int n = 0;
+    for (int b = 1; b <= m.NumBarras; ++b) {
+        if (!EsBarraDeAcero(m, b))
+            continue;
+        Fila f = FilaDimA(m, b);
+        std::optional<Fila> perfil = ace.Busca(ClavePerfil(f.Ent("sg"), f.Ent("sc")));
+        if (!perfil || perfil->Num("f") < 1e-8) {
+            const int s = m.BarraSec[b];
+            if (s >= 1 && s <= m.Secciones.Num) {
+                m.Secciones.Sec[s].Grupo = 1;
+                m.Secciones.Sec[s].Codigo = 1;
+                m.Secciones.Sec[s].Inv = 0;
+            }
+            f.Pon("sg", 1).Pon("sc", 1).Pon("inv", false);
+            perfil = ace.Busca(ClavePerfil(1, 1));
+        }
+        f.Pon("cperf", perfil && perfil->Num("f") > 0 ? perfil->Txt("desc") : std::string("?????"));
+        dima.Agrega(f);
+        ++n;
+    }
+    return n;
+}
+
+int TDM1::separa(TablaKtx destino, const char* clase)
+{
+    frame::TablaTrabajo& tabla = Tabla(destino);
+    tabla.Vacia();
+    int n = 0;
+    Tabla(TablaKtx::DIMH).Recorre([&](const Fila& f) {
+        if (f.Txt("vico") != clase)
+            return;
+        // DIMV and DIMC share the schema of DIMH: the record is copied field by field.
+        Fila copia(tabla.Esquema());
+        for (std::size_t i = 0; i < copia.Tamano(); ++i)
+            copia.En(i) = f.En(i);
+        tabla.Agrega(copia);
+        ++n;
+    });
+    return n;
+}
+
+int TDM1::SeparaVigas() { return separa(TablaKtx::DIMV, "V"); }
+
+int TDM1::SeparaColumnas() { return separa(TablaKtx::DIMC, "C"); }
+
 void TDM1::VaciaTabla(TablaModelo tabla) { Tabla(tablaDe(tabla)).Vacia(); }
 
 void TDM1::GrabaCarga(int Nro, int Tipo, bool Local, double L1, double L2, double q1, double q2, double Angulo)

@@ -30,6 +30,13 @@ public:
     // After every check: NOD, BAR, APO, MAT, SEC, BACE and HFA anew from the model.
     void CopiaModelo();
 
+    // The design tables: each returns the number of records written.
+    int ArmaDimH();
+    // Sections of steel bars whose profile the profile table lacks become profile 1 of group 1.
+    int ArmaDimA();
+    int SeparaVigas();
+    int SeparaColumnas();
+
     // ModelTables
     void VaciaTabla(TablaModelo tabla) override;
     void GrabaCarga(int Nro, int Tipo, bool Local, double L1, double L2, double q1, double q2,
@@ -56,6 +63,7 @@ private:
     TKantra& modelo() const;
     void llena(TablaKtx t, void (*filas)(const TKantra&, const VisitaFila&));
     double campoPerfil(int grupo, int codigo, const char* campo);
+    int separa(TablaKtx destino, const char* clase);
 
     TKantra* modelo_;
 };

@@ -374,6 +374,55 @@ CargasDeHipotesis CalculaCargasHipotesis(const TKantra& m, int h, const std::vec
     return c;
 }
 
+namespace {
+
+char tipoMaterial(const TKantra& m, int b)
+{
+    const int k = m.BarraMat[b];
+    return k >= 1 && k <= m.Materiales.Num ? m.Materiales.Mat[k].Tipo : '\0';
+}
+
+const TSeccion* seccion(const TKantra& m, int b)
+{
+    const int k = m.BarraSec[b];
+    return k >= 1 && k <= m.Secciones.Num ? &m.Secciones.Sec[k] : nullptr;
+}
+
+} // namespace
+
+void FilasDimH(const TKantra& m, const VisitaFila& visita)
+{
+    for (int b = 1; b <= m.NumBarras; ++b) {
+        if (tipoMaterial(m, b) != 'H')
+            continue;
+        Fila f(esquema(TablaKtx::DIMH));
+        f.Pon("barr", b).Pon("desc", m.BarraNro[b]).Pon("long", m.LongBarra(b)).Pon("vico", "?");
+        if (const TSeccion* s = seccion(m, b)) {
+            f.Pon("tipo", std::string(1, s->Tipo));
+            f.Pon("par1", double(s->b)).Pon("par2", double(s->d)).Pon("par3", double(s->b0));
+            f.Pon("par4", double(s->d0)).Pon("par5", double(s->h)).Pon("par6", double(s->hp));
+        }
+        f.Pon("veri", 0).Pon("modi", false);
+        visita(f);
+    }
+}
+
+bool EsBarraDeAcero(const TKantra& m, int b) { return tipoMaterial(m, b) == 'A'; }
+
+Fila FilaDimA(const TKantra& m, int b)
+{
+    Fila f(esquema(TablaKtx::DIMA));
+    const double l = m.LongBarra(b);
+    const double dimr = m.BarraDimr[b];
+    f.Pon("barr", b).Pon("desc", m.BarraNro[b]).Pon("desb", "Barra Nro " + std::to_string(m.BarraNro[b]));
+    f.Pon("l", l).Pon("l2", dimr > 1e-8 ? l / dimr : l);
+    f.Pon("sfl", double(m.Materiales.Mat[m.BarraMat[b]].SFl)).Pon("bs", m.BarraSec[b]);
+    if (const TSeccion* s = seccion(m, b))
+        f.Pon("sg", s->Grupo).Pon("sc", s->Codigo).Pon("inv", s->Inv != 0);
+    f.Pon("dimb", true).Pon("norm", m.ParAcero.NORM);
+    return f;
+}
+
 Fila FilaCargaNodo(const CargaNodo& c)
 {
     Fila f(esquema(TablaKtx::CANE));

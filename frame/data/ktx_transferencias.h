@@ -76,6 +76,12 @@ struct CargasDeHipotesis {
 };
 CargasDeHipotesis CalculaCargasHipotesis(const TKantra& m, int h, const std::vector<CargaNodo>& cargasNodo);
 
+// The design tables: one DIMH record per bar of a concrete material ('H'), in index order; the
+// start of a DIMA record per bar of a steel material ('A'), its profile still to be looked up.
+void FilasDimH(const TKantra& m, const VisitaFila& visita);
+bool EsBarraDeAcero(const TKantra& m, int b);
+frame::Fila FilaDimA(const TKantra& m, int b);
+
 frame::Fila FilaCargaNodo(const CargaNodo& c);
 CargaNodo CargaNodoDeFila(const frame::Fila& f);
 frame::Fila FilaDefinicion(const DefinicionCarga& d);

@@ -392,3 +392,90 @@ TEST_F(ArchivoHecho, AReadOnlyArchiveIsRead)
 }
 
 } // namespace
+
+namespace {
+
+class DisenoKtx : public DatosKtx {
+protected:
+    void SetUp() override
+    {
+        DatosKtx::SetUp();
+        dm->AbreTablas();
+        ktx::TKantra& m = modelo();
+        m.Limpia();
+        m.AgregaNodo(1, 0, 0, 0);
+        m.AgregaNodo(2, 0, 3, 0);
+        m.AgregaNodo(3, 4, 3, 0);
+        m.AgregaBarra(10, 1, 2, 0, 0, 0);
+        m.AgregaBarra(20, 2, 3, 0, 0, 0.5);
+        m.AgregaBarra(30, 1, 3, 0, 0, 0);
+        m.AgregaMaterial('H', 1, 2.1e6, 1e-5, 1400, 42000, 1, 0);
+        m.AgregaMaterial('A', 2, 2.1e7, 1.2e-5, 24000, 0, 1, 0);
+        m.AgregaSeccion('R', 0, 1, 0.06, 4.5e-4, 0.2, 0.3, 0, 0, 0, 0);
+        m.Secciones.Num = 2;
+        m.Secciones.Sec[2] = {0.002, 1e-5, 3, 12, 0, 0, 0, 0, 'A', 3, 12, 1};
+        m.AsignaMaterial(10, 10, 1);
+        m.AsignaSeccion(10, 10, 1);
+        m.AsignaMaterial(20, 30, 2);
+        m.AsignaSeccion(20, 30, 2);
+        ASSERT_EQ(m.Error.flag, 0);
+    }
+    void TearDown() override
+    {
+        dm->CierraTablas();
+        DatosKtx::TearDown();
+    }
+
+    void Perfil(int grupo, int codigo, double f, const char* desc)
+    {
+        frame::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
+        frame::Fila p(ace.Esquema());
+        p.Pon("grupo", grupo).Pon("nomb", codigo).Pon("f", f).Pon("jmax", 1.0).Pon("desc", desc);
+        ace.Agrega(p);
+    }
+};
+
+TEST_F(DisenoKtx, ConcreteBarsGoToDimhAndAreSplitIntoBeamsAndColumns)
+{
+    EXPECT_EQ(dm->ArmaDimH(), 1);
+    auto dimh = filas(dm->Tabla(TablaKtx::DIMH));
+    ASSERT_EQ(dimh.size(), 1u);
+    EXPECT_EQ(dimh[0].Ent("desc"), 10);
+    EXPECT_DOUBLE_EQ(dimh[0].Num("long"), 3.0);
+    EXPECT_EQ(dimh[0].Txt("vico"), "?");
+    EXPECT_EQ(dimh[0].Txt("tipo"), "R");
+    EXPECT_NEAR(dimh[0].Num("par2"), 0.3, 1e-6);
+    // Without any "V" record the beams table stays empty.
+    EXPECT_EQ(dm->SeparaVigas(), 0);
+    EXPECT_EQ(dm->Tabla(TablaKtx::DIMV).NumRegistros(), 0);
+}
+
+TEST_F(DisenoKtx, SteelBarsTakeTheirProfileOrFallBackToTheFirst)
+{
+    Perfil(1, 1, 10.6, "IPN 80");
+    EXPECT_EQ(dm->ArmaDimA(), 2);
+    auto dima = filas(dm->Tabla(TablaKtx::DIMA));
+    ASSERT_EQ(dima.size(), 2u);
+    // Profile 12 of group 3 is missing: group 1, code 1 instead, in the model too.
+    EXPECT_EQ(dima[0].Ent("sg"), 1);
+    EXPECT_EQ(dima[0].Ent("sc"), 1);
+    EXPECT_FALSE(dima[0].Log("inv"));
+    EXPECT_EQ(dima[0].Txt("cperf"), "IPN 80");
+    EXPECT_EQ(modelo().Secciones.Sec[2].Grupo, 1);
+    EXPECT_EQ(modelo().Secciones.Sec[2].Codigo, 1);
+    EXPECT_EQ(dima[0].Txt("desb"), "Barra Nro 20");
+    EXPECT_DOUBLE_EQ(dima[0].Num("l"), 4.0);
+    EXPECT_DOUBLE_EQ(dima[0].Num("l2"), 8.0);
+    // A length coefficient of 0 keeps the length.
+    EXPECT_DOUBLE_EQ(dima[1].Num("l2"), 5.0);
+    EXPECT_TRUE(dima[1].Log("dimb"));
+    EXPECT_DOUBLE_EQ(dima[1].Num("sfl"), 24000);
+}
+
+TEST_F(DisenoKtx, WithoutTheFirstProfileTheDescriptionIsUnknown)
+{
+    EXPECT_EQ(dm->ArmaDimA(), 2);
+    EXPECT_EQ(filas(dm->Tabla(TablaKtx::DIMA))[0].Txt("cperf"), "?????");
+}
+
+} // namespace

@@ -50,6 +50,7 @@ void TDM1::llena(TablaKtx t, void (*filas)(const TKantra&, const VisitaFila&))
 {
     frame::TablaTrabajo& tabla = Tabla(t);
     tabla.Vacia();
+    frame::ControlesInactivos inactivos(tabla);
     filas(modelo(), [&](const Fila& f) { tabla.Agrega(f); });
 }
 
@@ -195,6 +196,7 @@ void TDM1::ArmaHipotesis(int h)
     frame::TablaTrabajo& bac = Tabla(TablaKtx::BAC);
     can.Vacia();
     bac.Vacia();
+    frame::ControlesInactivos inactivos(can);
     for (const CargaBarraHipotesis& b : cargas.barras) {
         Fila f(bac.Esquema());
         f.Pon("carg", b.CARG).Pon("barr", b.BARR).Pon("fact", b.FACT);

@@ -69,13 +69,29 @@ public:
     // Closes the table, deletes its file and opens it again, empty.
     virtual void Vacia() = 0;
     virtual void Agrega(const Fila& fila) = 0;
-    // Every record from the first, in table order, whatever filter a view has set on the table.
+    // Every record from the first, in table order. A filter a view has set on the table is removed
+    // first: no record is ever left out.
     virtual void Recorre(const std::function<void(const Fila&)>& visita) = 0;
     // Seeks a key of the table's index; found: the record, and the table stands on it.
     virtual std::optional<Fila> Busca(const std::string& clave) = 0;
     // Writes the fields of `fila` over the record the table stands on.
     virtual void ReemplazaActual(const Fila& fila) = 0;
     virtual int NumRegistros() = 0;
+    // The views bound to the table are not refreshed between these two (they nest).
+    virtual void DesactivaControles() = 0;
+    virtual void ActivaControles() = 0;
+};
+
+// Keeps the views of a table from refreshing while it is filled.
+class ControlesInactivos {
+public:
+    explicit ControlesInactivos(TablaTrabajo& tabla) : tabla_(tabla) { tabla_.DesactivaControles(); }
+    ~ControlesInactivos() { tabla_.ActivaControles(); }
+    ControlesInactivos(const ControlesInactivos&) = delete;
+    ControlesInactivos& operator=(const ControlesInactivos&) = delete;
+
+private:
+    TablaTrabajo& tabla_;
 };
 
 // Makes the table component of a schema.

@@ -101,6 +101,10 @@ public:
     }
 
     int NumRegistros() override { return static_cast<int>(filas_.size()); }
+    void DesactivaControles() override { ++inactivos; }
+    void ActivaControles() override { --inactivos; }
+
+    int inactivos = 0;
 
 private:
     bool virtual_() const { return esquema_.clase != frame::ClaseTabla::Dbf; }

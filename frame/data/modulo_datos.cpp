@@ -170,13 +170,21 @@ bool ModuloDatos::extraeCompleto(const std::string& carpeta)
             return false;
         extraidos.push_back(p);
     }
-    std::size_t k = 0;
-    for (const EsquemaTabla& e : esquemas_) {
+    // A table of another layout (an older release's, a damaged one) cannot be read back: the
+    // project is then recalculated from its text rather than opened on tables it cannot take.
+    std::vector<std::pair<fs::path, fs::path>> movimientos;
+    for (std::size_t i = 0, k = 0; i < esquemas_.size(); ++i) {
+        const EsquemaTabla& e = esquemas_[i];
         if (!e.archivada || e.comun())
             continue;
+        const fs::path& extraido = extraidos[k++];
+        if (!tablas_[i]->ArchivoCompatible(platform::fromNativePath(extraido.string())))
+            return false;
+        movimientos.emplace_back(extraido, platform::systemPath(nombres_.Tabla(e)));
+    }
+    for (const auto& [desde, destino] : movimientos) {
         std::error_code ec;
-        fs::path destino = platform::systemPath(nombres_.Tabla(e));
-        fs::rename(extraidos[k++], destino, ec);
+        fs::rename(desde, destino, ec);
         if (ec)
             return false;
     }

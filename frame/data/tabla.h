@@ -80,6 +80,9 @@ public:
     // The views bound to the table are not refreshed between these two (they nest).
     virtual void DesactivaControles() = 0;
     virtual void ActivaControles() = 0;
+    // Whether a file (an unpacked table, say) holds exactly the fields of the schema, so that the
+    // table can take it.
+    virtual bool ArchivoCompatible(const std::string& archivo) const = 0;
 };
 
 // Keeps the views of a table from refreshing while it is filled.

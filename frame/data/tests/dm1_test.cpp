@@ -350,6 +350,19 @@ TEST_F(ArchivoHecho, APartialArchiveOpensTheProjectUncalculated)
     dm->CierraProyecto();
 }
 
+TEST_F(ArchivoHecho, ATableOfAnotherLayoutOpensTheProjectUncalculated)
+{
+    auto tablas = TablasCalculadas();
+    for (auto& [nombre, contenido] : tablas)
+        if (nombre == "PORTICO_SBN.DBF")
+            contenido.replace(contenido.find("pt01, N, 20, 6"), 14, "pt01, N, 12, 6");
+    Empaqueta(tablas);
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(dm->Tabla(TablaKtx::SBN).NumRegistros(), 0);
+    dm->CierraProyecto();
+}
+
 TEST_F(ArchivoHecho, ADamagedArchiveOpensTheProjectUncalculated)
 {
     std::ofstream(archivo("PORTICO.KRW")) << "PK\x03\x04 not really an archive";
@@ -364,7 +377,9 @@ TEST_F(ArchivoHecho, OnlyTheProjectsOwnTablesAreExtracted)
     std::ofstream(archivo("PORTICO.KTX")) << "Nodos\n1 0 0\n";
     tablas.emplace_back("PORTICO.KTX", "robado");
     tablas.emplace_back("../PORTICO.KTX", "robado");
-    tablas.emplace_back("../PORTICO_NOD.DBF", "robado");
+    for (const auto& [nombre, contenido] : std::vector(tablas))
+        if (nombre == "PORTICO_NOD.DBF")
+            tablas.emplace_back("../PORTICO_NOD.DBF", contenido);
     tablas.emplace_back("OTRO_NOD.DBF", "otro");
     Empaqueta(tablas);
     dm->AbreProyecto();

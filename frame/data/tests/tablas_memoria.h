@@ -104,6 +104,14 @@ public:
     void DesactivaControles() override { ++inactivos; }
     void ActivaControles() override { --inactivos; }
 
+    bool ArchivoCompatible(const std::string& archivo) const override
+    {
+        std::ifstream in(platform::systemPath(archivo), std::ios::binary);
+        std::string cabecera;
+        std::getline(in, cabecera);
+        return cabecera == lineaCabecera();
+    }
+
     int inactivos = 0;
 
 private:
@@ -163,12 +171,18 @@ private:
         return r.ec == std::errc() && f.Num(e) == v;
     }
 
+    std::string lineaCabecera() const
+    {
+        std::string linea;
+        for (const std::string& c : frame::LineasCampos(esquema_))
+            linea += c + '\t';
+        return linea;
+    }
+
     void escribe() const
     {
         std::ofstream out(ruta(), std::ios::binary | std::ios::trunc);
-        for (const frame::Campo& c : esquema_.campos)
-            out << c.nombre << '\t';
-        out << '\n';
+        out << lineaCabecera() << '\n';
         for (const frame::Fila& f : filas_) {
             for (std::size_t i = 0; i < esquema_.campos.size(); ++i)
                 out << texto(esquema_.campos[i], f.En(i)) << '\t';

@@ -172,7 +172,8 @@ void TTzDataSet::GoTopEngine()
 {
     SelectWorkArea("s_GoTopWhile");
     tz::GoTop();
-    if (tz::dBOF())
+    // While a row is being edited or inserted the active buffer is that row, never blanked.
+    if (tz::dBOF() && !editing(State()))
         ClearActive();
 }
 
@@ -180,7 +181,7 @@ void TTzDataSet::GoBottomEngine()
 {
     SelectWorkArea("s_GoBottomWhile");
     tz::GoBottom();
-    if (tz::dEOF())
+    if (tz::dEOF() && !editing(State()))
         ClearActive();
 }
 

@@ -155,7 +155,7 @@ void TTzLLDataSet::LoadFromDisk()
         Use(DbfFileName());
         WorkArea* dbf = CurrentWorkArea();
         // Whole buffers are copied: the file must hold exactly the fields of DbfFields.
-        if (!sameStructure(dbf->table.fields, descriptors_) || dbf->recordBufferSize != recordBufferSize_)
+        if (!sameStructure(dbf->table.fields, AreaAt(fileArea)->table.fields) || dbf->recordBufferSize != recordBufferSize_)
             raiseEngineError(266, "Database structure does not match the field list: " + DbfFileName() +
                                       " [PopulateFromDisk]");
         GoTop();

@@ -1,0 +1,194 @@
+#include "frame/data/tablas_motor.h"
+
+#include "engine/dataset/tz_vfile_dataset.h"
+#include "platform/core/file_paths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace frame {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sinBlancosFinales(std::string texto)
+{
+    while (!texto.empty() && texto.back() == ' ')
+        texto.pop_back();
+    return texto;
+}
+
+void borraArchivo(const std::string& nombre)
+{
+    std::error_code ec;
+    fs::path p = platform::systemPath(nombre);
+    if (fs::is_regular_file(p, ec))
+        fs::remove(p, ec);
+}
+
+std::unique_ptr<tz::TTzCDataSet> creaComponente(const EsquemaTabla& e)
+{
+    if (e.clase == ClaseTabla::Dbf)
+        throw std::logic_error("table component not available: " + e.componente);
+    auto vf = std::make_unique<tz::TTzVFile>();
+    vf->PopulateFromDisk = true;
+    vf->SaveToDisk = true;
+    if (e.clase == ClaseTabla::VirtualOrdenada) {
+        // The key of a record is its order field as stored, right-aligned: byte order is
+        // numeric order.
+        tz::TTzVFile* propio = vf.get();
+        std::string campo = e.campoOrden;
+        vf->KeyMakerAddress = [propio, campo] { return tz::KeyMaker([propio, campo] { return propio->GetField(campo); }); };
+        vf->SetAppendMode(tz::ASCENDING);
+    }
+    return vf;
+}
+
+} // namespace
+
+TablaMotor::TablaMotor(const EsquemaTabla& esquema) : esquema_(esquema), ds_(creaComponente(esquema))
+{
+    ds_->SetName(esquema.componente);
+    ds_->DbfFields = LineasCampos(esquema);
+    ds_->HideDeletedRecs = esquema.ocultaBorrados;
+    ds_->ShowProgress = false;
+    ds_->TableLanguage = tz::tlOem;
+}
+
+TablaMotor::~TablaMotor() = default;
+
+void TablaMotor::Nombra(const std::string& archivo, const std::string& indice)
+{
+    archivo_ = archivo;
+    indice_ = indice;
+    if (esVirtual())
+        ds_->Close();
+    ds_->SetDbfFileName(archivo);
+}
+
+void TablaMotor::Abre() { ds_->Open(); }
+
+void TablaMotor::Cierra() { ds_->Close(); }
+
+void TablaMotor::Vacia()
+{
+    const std::string archivo = ds_->DbfFileName();
+    ds_->Close();
+    borraArchivo(archivo);
+    ds_->Open();
+}
+
+void TablaMotor::escribeCampos(const Fila& fila)
+{
+    for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
+        const Campo& c = esquema_.campos[i];
+        // A file of an older layout may lack a field the schema has gained.
+        platform::TField* campo = ds_->FindField(c.nombre);
+        if (!campo)
+            continue;
+        const Valor& v = fila.En(i);
+        if (c.tipo == 'L')
+            campo->SetAsBoolean(std::get<bool>(v));
+        else if (c.tipo == 'C')
+            campo->SetAsString(std::get<std::string>(v));
+        else if (c.decimales == 0)
+            campo->SetAsInteger(std::llround(std::get<double>(v)));
+        else
+            campo->SetAsFloat(std::get<double>(v));
+    }
+}
+
+Fila TablaMotor::leeActual() const
+{
+    Fila fila(esquema_);
+    for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
+        const Campo& c = esquema_.campos[i];
+        platform::TField* campo = ds_->FindField(c.nombre);
+        if (!campo)
+            continue;
+        if (c.tipo == 'L')
+            fila.En(i) = campo->AsBoolean();
+        else if (c.tipo == 'C')
+            fila.En(i) = sinBlancosFinales(campo->AsString());
+        else
+            fila.En(i) = campo->AsFloat();
+    }
+    return fila;
+}
+
+void TablaMotor::Agrega(const Fila& fila)
+{
+    ds_->Append();
+    escribeCampos(fila);
+    ds_->Post();
+}
+
+void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
+{
+    ds_->SetFilterTo("");
+    for (ds_->First(); !ds_->Eof(); ds_->Next())
+        visita(leeActual());
+}
+
+std::optional<Fila> TablaMotor::Busca(const std::string&)
+{
+    throw std::logic_error("table without an index: " + esquema_.componente);
+}
+
+void TablaMotor::ReemplazaActual(const Fila& fila)
+{
+    ds_->Edit();
+    escribeCampos(fila);
+    ds_->Post();
+}
+
+int TablaMotor::NumRegistros() { return ds_->RecCount(); }
+
+bool TablaMotor::ArchivoCompatible(const std::string& archivo) const
+{
+    std::vector<Campo> campos = CamposDeArchivo(archivo);
+    if (campos.size() != esquema_.campos.size())
+        return false;
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+        const Campo& a = campos[i];
+        const Campo& b = esquema_.campos[i];
+        if (!esquema_.campo(a.nombre) || esquema_.campo(a.nombre) != &b || a.tipo != b.tipo || a.largo != b.largo
+            || a.decimales != b.decimales)
+            return false;
+    }
+    return true;
+}
+
+std::vector<Campo> CamposDeArchivo(const std::string& archivo)
+{
+    std::ifstream in(platform::systemPath(archivo), std::ios::binary);
+    unsigned char prologo[32];
+    if (!in.read(reinterpret_cast<char*>(prologo), sizeof prologo))
+        return {};
+    const int largoCabecera = prologo[8] | (prologo[9] << 8);
+    std::vector<Campo> campos;
+    for (int pos = 32; pos + 32 <= largoCabecera; pos += 32) {
+        unsigned char d[32];
+        if (!in.read(reinterpret_cast<char*>(d), 1) || d[0] == 0x0D)
+            break;
+        if (!in.read(reinterpret_cast<char*>(d) + 1, 31))
+            return {};
+        std::string nombre(reinterpret_cast<const char*>(d), 11);
+        nombre.resize(nombre.find('\0') == std::string::npos ? 11 : nombre.find('\0'));
+        std::transform(nombre.begin(), nombre.end(), nombre.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        campos.push_back({nombre, static_cast<char>(d[11]), d[16], d[17]});
+    }
+    return campos;
+}
+
+std::unique_ptr<TablaTrabajo> FabricaTablasMotor::Crea(const EsquemaTabla& esquema)
+{
+    return std::make_unique<TablaMotor>(esquema);
+}
+
+} // namespace frame

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/dataset/tz_cdataset.h"
+#include "frame/data/tabla.h"
+
+#include <memory>
+#include <string>
+
+// The data module's tables as the engine's dataset components: a table file is a TTzDbf, a
+// virtual table a TTzVFile loaded from its file on open and written back on close after a
+// change. The grids of the views bind to DataSet().
+namespace frame {
+
+class TablaMotor : public TablaTrabajo {
+public:
+    explicit TablaMotor(const EsquemaTabla& esquema);
+    ~TablaMotor() override;
+
+    tz::TTzCDataSet& DataSet() { return *ds_; }
+
+    const EsquemaTabla& Esquema() const override { return esquema_; }
+    void Nombra(const std::string& archivo, const std::string& indice) override;
+    const std::string& Archivo() const override { return archivo_; }
+    bool Abierta() const override { return ds_->Active(); }
+    void Abre() override;
+    void Cierra() override;
+    void Vacia() override;
+    void Agrega(const Fila& fila) override;
+    void Recorre(const std::function<void(const Fila&)>& visita) override;
+    std::optional<Fila> Busca(const std::string& clave) override;
+    void ReemplazaActual(const Fila& fila) override;
+    int NumRegistros() override;
+    void DesactivaControles() override { ds_->DisableControls(); }
+    void ActivaControles() override { ds_->EnableControls(); }
+    bool ArchivoCompatible(const std::string& archivo) const override;
+
+private:
+    bool esVirtual() const { return esquema_.clase != ClaseTabla::Dbf; }
+    Fila leeActual() const;
+    void escribeCampos(const Fila& fila);
+
+    const EsquemaTabla& esquema_;
+    std::unique_ptr<tz::TTzCDataSet> ds_;
+    std::string archivo_;
+    std::string indice_;
+};
+
+class FabricaTablasMotor : public FabricaTablas {
+public:
+    std::unique_ptr<TablaTrabajo> Crea(const EsquemaTabla& esquema) override;
+};
+
+// The fields of a table file as its header declares them; empty when the file is no table.
+std::vector<Campo> CamposDeArchivo(const std::string& archivo);
+
+} // namespace frame

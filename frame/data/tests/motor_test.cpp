@@ -1,0 +1,142 @@
+#include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_workarea.h"
+#include "engine/expr/tz_expr_services.h"
+#include "engine/vfile/tz_vfile.h"
+#include "frame/data/tablas_motor.h"
+#include "frame/data/tests/proyecto_fixture.h"
+#include "frame/data/tests/tablas_memoria.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ktx::TablaKtx;
+
+// The virtual tables as the engine's components, the table files in memory.
+class FabricaMixta : public frame::FabricaTablas {
+public:
+    std::unique_ptr<frame::TablaTrabajo> Crea(const frame::EsquemaTabla& e) override
+    {
+        if (e.clase == frame::ClaseTabla::Dbf)
+            return memoria.Crea(e);
+        return motor.Crea(e);
+    }
+    testsupport::FabricaMemoria memoria;
+    frame::FabricaTablasMotor motor;
+};
+
+class VirtualesKtx : public datatest::Proyecto<FabricaMixta> {
+protected:
+    void SetUp() override
+    {
+        tz::ResetErrorState();
+        tz::StartEngine();
+        tz::SetRaiseMode(true);
+        tz::InstallVirtualFiles();
+        tz::InstallExpressionServices();
+        Proyecto::SetUp();
+    }
+    void TearDown() override
+    {
+        Proyecto::TearDown();
+        tz::SetRaiseMode(false);
+        tz::StopEngine();
+        tz::ResetErrorState();
+    }
+
+    // The table as the dbf module of python reads it: one line per record, values separated by "|".
+    std::vector<std::string> LeePython(const std::string& nombre)
+    {
+        const std::string orden = "/usr/bin/python3 -c \"import sys\nfrom dbfread import DBF\n"
+                                  "for r in DBF(sys.argv[1]):\n    print('|'.join(str(v) for v in r.values()))\" '"
+                                  + archivo(nombre) + "'";
+        std::vector<std::string> lineas;
+        FILE* p = popen(orden.c_str(), "r");
+        char buffer[4096];
+        while (p && fgets(buffer, sizeof buffer, p)) {
+            std::string l = buffer;
+            if (!l.empty() && l.back() == '\n')
+                l.pop_back();
+            lineas.push_back(l);
+        }
+        if (p)
+            pclose(p);
+        return lineas;
+    }
+};
+
+TEST_F(VirtualesKtx, BarLoadsAppendedInAnyOrderAreReadInBarOrder)
+{
+    dm->AbreTablas();
+    frame::TablaTrabajo& bac = dm->Tabla(TablaKtx::BAC);
+    for (int barra : {7, 2, 5, 1000, 12}) {
+        frame::Fila f(bac.Esquema());
+        f.Pon("barr", barra).Pon("carg", 1).Pon("fact", 1.0);
+        bac.Agrega(f);
+    }
+    std::vector<int> orden;
+    for (const auto& c : dm->CargasBarraHipotesis())
+        orden.push_back(c.BARR);
+    EXPECT_EQ(orden, (std::vector<int>{2, 5, 7, 12, 1000}));
+    dm->CierraTablas();
+}
+
+TEST_F(VirtualesKtx, ResultsAreWrittenToTheirFilesOnCloseAndReadBack)
+{
+    dm->AbreProyecto();
+    Calcula();
+    const ktx::TKantra antes = modelo();
+    dm->CierraTablas();
+    // An independent reader of the node displacements: node 2 of hypothesis 1.
+    auto den = LeePython("PORTICO_DEN.DBF");
+    ASSERT_EQ(den.size(), 4u * 5u);
+    std::vector<double> valores;
+    for (std::size_t p = 0, q = 0; q != std::string::npos; p = q + 1) {
+        q = den[5].find('|', p);
+        valores.push_back(std::stod(den[5].substr(p, q == std::string::npos ? q : q - p)));
+    }
+    ASSERT_EQ(valores.size(), 5u);
+    EXPECT_EQ(valores[0], 1);
+    EXPECT_EQ(valores[1], 2);
+    EXPECT_NEAR(valores[2], antes.ResNodo(1, 2).DX(), 5e-7);
+    EXPECT_NEAR(valores[4], antes.ResNodo(1, 2).Giro(), 5e-7);
+    EXPECT_EQ(LeePython("PORTICO_SBN.DBF").size(), 3u * 5u * 5u);
+    dm->AbreTablas();
+    EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 20);
+    frame::EstadoProyecto = 10;
+    dm->CierraProyecto();
+    Crea();
+    dm->AbreProyecto();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    for (int s = 1; s <= 5; ++s)
+        for (int b = 1; b <= 3; ++b)
+            for (int g = 1; g <= 5; ++g)
+                for (int st = 1; st <= 11; ++st)
+                    EXPECT_NEAR(modelo().ResBarra(s, b).at(g, st), antes.ResBarra(s, b).at(g, st), 1e-6);
+    dm->CierraProyecto();
+}
+
+TEST_F(VirtualesKtx, EmptyingAVirtualTableDeletesItsFile)
+{
+    dm->AbreTablas();
+    dm->ArmaHipotesis(1);
+    frame::TablaTrabajo& can = dm->Tabla(TablaKtx::CAN);
+    frame::Fila f(can.Esquema());
+    f.Pon("nodo", 3).Pon("carx", 1.0);
+    can.Agrega(f);
+    can.Cierra();
+    ASSERT_TRUE(existe("PORTICO_CAN.DBF"));
+    can.Abre();
+    EXPECT_EQ(can.NumRegistros(), 1);
+    can.Vacia();
+    EXPECT_FALSE(existe("PORTICO_CAN.DBF"));
+    can.Cierra();
+    can.Abre();
+    EXPECT_EQ(can.NumRegistros(), 0);
+    dm->CierraTablas();
+}
+
+} // namespace

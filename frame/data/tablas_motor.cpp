@@ -1,5 +1,6 @@
 #include "frame/data/tablas_motor.h"
 
+#include "engine/dataset/tz_dbf_dataset.h"
 #include "engine/dataset/tz_vfile_dataset.h"
 #include "platform/core/file_paths.h"
 
@@ -30,10 +31,26 @@ void borraArchivo(const std::string& nombre)
         fs::remove(p, ec);
 }
 
+tz::TCreateIndexType creaIndice(CreaIndice c)
+{
+    switch (c) {
+    case CreaIndice::NoEncontrado: return tz::ciNotFound;
+    case CreaIndice::Siempre: return tz::ciAlways;
+    case CreaIndice::VerificaCabecera: return tz::ciVerifyHeader;
+    case CreaIndice::Nunca: return tz::ciNever;
+    }
+    return tz::ciNotFound;
+}
+
 std::unique_ptr<tz::TTzCDataSet> creaComponente(const EsquemaTabla& e)
 {
-    if (e.clase == ClaseTabla::Dbf)
-        throw std::logic_error("table component not available: " + e.componente);
+    if (e.clase == ClaseTabla::Dbf) {
+        auto dbf = std::make_unique<tz::TTzDbf>();
+        dbf->CreateIndex = creaIndice(e.creaIndice);
+        dbf->CreateIfNotFound = true;
+        dbf->ReadOnly = false;
+        return dbf;
+    }
     auto vf = std::make_unique<tz::TTzVFile>();
     vf->PopulateFromDisk = true;
     vf->SaveToDisk = true;
@@ -65,8 +82,9 @@ void TablaMotor::Nombra(const std::string& archivo, const std::string& indice)
 {
     archivo_ = archivo;
     indice_ = indice;
-    if (esVirtual())
-        ds_->Close();
+    ds_->Close();
+    if (!esVirtual() && !indice.empty())
+        static_cast<tz::TTzDbf&>(*ds_).IndexList = {"1," + indice + "," + esquema_.claveIndice};
     ds_->SetDbfFileName(archivo);
 }
 
@@ -76,7 +94,7 @@ void TablaMotor::Cierra() { ds_->Close(); }
 
 void TablaMotor::Vacia()
 {
-    const std::string archivo = ds_->DbfFileName();
+    const std::string archivo = esVirtual() || !ds_->Active() ? ds_->DbfFileName() : ds_->DBF();
     ds_->Close();
     borraArchivo(archivo);
     ds_->Open();
@@ -134,9 +152,13 @@ void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
         visita(leeActual());
 }
 
-std::optional<Fila> TablaMotor::Busca(const std::string&)
+std::optional<Fila> TablaMotor::Busca(const std::string& clave)
 {
-    throw std::logic_error("table without an index: " + esquema_.componente);
+    if (esVirtual() || indice_.empty())
+        throw std::logic_error("table without an index: " + esquema_.componente);
+    if (!static_cast<tz::TTzDbf&>(*ds_).Find(clave))
+        return std::nullopt;
+    return leeActual();
 }
 
 void TablaMotor::ReemplazaActual(const Fila& fila)

@@ -1,5 +1,4 @@
 #include "frame/data/tests/proyecto_fixture.h"
-#include "frame/data/tests/tablas_memoria.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,7 @@ namespace fs = std::filesystem;
 using fs::exists;
 using ktx::TablaKtx;
 
-class DatosKtx : public datatest::Proyecto<testsupport::FabricaMemoria> {};
+class DatosKtx : public datatest::Proyecto {};
 
 std::vector<frame::Fila> filas(frame::TablaTrabajo& t)
 {
@@ -353,9 +352,14 @@ TEST_F(ArchivoHecho, APartialArchiveOpensTheProjectUncalculated)
 TEST_F(ArchivoHecho, ATableOfAnotherLayoutOpensTheProjectUncalculated)
 {
     auto tablas = TablasCalculadas();
+    // The first station of the bar table back at its older width.
     for (auto& [nombre, contenido] : tablas)
-        if (nombre == "PORTICO_SBN.DBF")
-            contenido.replace(contenido.find("pt01, N, 20, 6"), 14, "pt01, N, 12, 6");
+        if (nombre == "PORTICO_SBN.DBF") {
+            const std::size_t campo = contenido.find(std::string("PT01\0", 5));
+            ASSERT_NE(campo, std::string::npos);
+            ASSERT_EQ(contenido[campo + 16], 20);
+            contenido[campo + 16] = 12;
+        }
     Empaqueta(tablas);
     dm->AbreProyecto();
     EXPECT_EQ(frame::EstadoProyecto, 0);

@@ -1,10 +1,4 @@
-#include "engine/dbf/tz_error.h"
-#include "engine/dbf/tz_workarea.h"
-#include "engine/expr/tz_expr_services.h"
-#include "engine/vfile/tz_vfile.h"
-#include "frame/data/tablas_motor.h"
 #include "frame/data/tests/proyecto_fixture.h"
-#include "frame/data/tests/tablas_memoria.h"
 
 #include <gtest/gtest.h>
 
@@ -15,38 +9,8 @@ namespace {
 namespace fs = std::filesystem;
 using ktx::TablaKtx;
 
-// The virtual tables as the engine's components, the table files in memory.
-class FabricaMixta : public frame::FabricaTablas {
-public:
-    std::unique_ptr<frame::TablaTrabajo> Crea(const frame::EsquemaTabla& e) override
-    {
-        if (e.clase == frame::ClaseTabla::Dbf)
-            return memoria.Crea(e);
-        return motor.Crea(e);
-    }
-    testsupport::FabricaMemoria memoria;
-    frame::FabricaTablasMotor motor;
-};
-
-class VirtualesKtx : public datatest::Proyecto<FabricaMixta> {
+class MotorKtx : public datatest::Proyecto {
 protected:
-    void SetUp() override
-    {
-        tz::ResetErrorState();
-        tz::StartEngine();
-        tz::SetRaiseMode(true);
-        tz::InstallVirtualFiles();
-        tz::InstallExpressionServices();
-        Proyecto::SetUp();
-    }
-    void TearDown() override
-    {
-        Proyecto::TearDown();
-        tz::SetRaiseMode(false);
-        tz::StopEngine();
-        tz::ResetErrorState();
-    }
-
     // The table as the dbf module of python reads it: one line per record, values separated by "|".
     std::vector<std::string> LeePython(const std::string& nombre)
     {
@@ -68,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(VirtualesKtx, BarLoadsAppendedInAnyOrderAreReadInBarOrder)
+TEST_F(MotorKtx, BarLoadsAppendedInAnyOrderAreReadInBarOrder)
 {
     dm->AbreTablas();
     frame::TablaTrabajo& bac = dm->Tabla(TablaKtx::BAC);
@@ -84,7 +48,7 @@ TEST_F(VirtualesKtx, BarLoadsAppendedInAnyOrderAreReadInBarOrder)
     dm->CierraTablas();
 }
 
-TEST_F(VirtualesKtx, ResultsAreWrittenToTheirFilesOnCloseAndReadBack)
+TEST_F(MotorKtx, ResultsAreWrittenToTheirFilesOnCloseAndReadBack)
 {
     dm->AbreProyecto();
     Calcula();
@@ -119,7 +83,7 @@ TEST_F(VirtualesKtx, ResultsAreWrittenToTheirFilesOnCloseAndReadBack)
     dm->CierraProyecto();
 }
 
-TEST_F(VirtualesKtx, EmptyingAVirtualTableDeletesItsFile)
+TEST_F(MotorKtx, EmptyingAVirtualTableDeletesItsFile)
 {
     dm->AbreTablas();
     dm->ArmaHipotesis(1);
@@ -137,6 +101,55 @@ TEST_F(VirtualesKtx, EmptyingAVirtualTableDeletesItsFile)
     can.Abre();
     EXPECT_EQ(can.NumRegistros(), 0);
     dm->CierraTablas();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MotorKtx, TheHypothesisTakesEveryLoadStateWhateverTheViewShows)
+{
+    dm->AbreProyecto();
+    ASSERT_EQ(Corrige(), 5);
+    // The node-load view shows load state 1 only; the loads of the example are of state 2.
+    auto& cane = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::CANE));
+    cane.DataSet().SetFilterTo("ESTA=1");
+    cane.DataSet().First();
+    ASSERT_TRUE(cane.DataSet().Eof());
+    dm->ArmaHipotesis(2);
+    auto nodos = dm->CargasNodoHipotesis();
+    ASSERT_EQ(nodos.size(), 1u);
+    EXPECT_EQ(nodos[0].NODO, 2);
+    EXPECT_DOUBLE_EQ(nodos[0].CARX, 1.0);
+    dm->CierraProyecto();
+}
+
+TEST_F(MotorKtx, LargeNumbersAndResultsAreStoredWhole)
+{
+    dm->AbreTablas();
+    ktx::TKantra& m = modelo();
+    m.Limpia();
+    m.AgregaNodo(1, 0, 0, 0);
+    m.AgregaNodo(12000, 0, 3, 0);
+    m.AgregaBarra(65000, 1, 12000, 0, 0, 0);
+    m.AgregaRestriccion(12000, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    m.AgregaHipotesis(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(m.Error.flag, 0);
+    ASSERT_TRUE(m.ReservaResultados());
+    m.ResNodo(1, 2).DX() = -23456.125;
+    m.ResBarra(3, 1).at(ktx::GrupoMomento, 6) = -1234567.5;
+    m.Reacciones.RY(1, 1) = -12345.678901;
+    dm->CopiaModelo();
+    dm->GuardaResultados();
+    dm->CierraTablas();
+    auto nod = LeePython("PORTICO_NOD.DBF");
+    ASSERT_EQ(nod.size(), 2u);
+    EXPECT_EQ(nod[1].substr(0, 8), "2|12000|");
+    EXPECT_EQ(LeePython("PORTICO_BAR.DBF")[0].substr(0, 8), "1|65000|");
+    EXPECT_EQ(LeePython("PORTICO_APOR.DBF")[0], "1|1|0.0|-12345.678901|0.0");
+    EXPECT_EQ(LeePython("PORTICO_DEN.DBF")[3].substr(0, 14), "1|2|-23456.125");
+    // Bar 1, slot 3 (the maximum), the moments: the sixth station.
+    EXPECT_NE(LeePython("PORTICO_SBN.DBF")[10].find("|-1234567.5|"), std::string::npos);
 }
 
 } // namespace

@@ -4,10 +4,17 @@
 // calculation, the checker of the project text and the calculation run, wired as the main window
 // wires them.
 
+#include "engine/dbf/tz_common.h"
+#include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_workarea.h"
+#include "engine/expr/tz_expr_services.h"
+#include "engine/index/tz_index_open.h"
+#include "engine/vfile/tz_vfile.h"
 #include "frame/calc/corrida.h"
 #include "frame/calc/kt_calc.h"
 #include "frame/calc/kt_corrida.h"
 #include "frame/data/ktx_dm1.h"
+#include "frame/data/tablas_motor.h"
 #include "frame/lang/informe.h"
 #include "frame/lang/ktx_corrector.h"
 #include "frame/lang/lineas.h"
@@ -38,13 +45,13 @@ public:
     std::vector<std::string> textos;
 };
 
-// Builds the data module over a table factory given by the test.
-template <class Fabrica>
+// The engine with every layer the data module uses, its errors raised as exceptions, and the
+// data module over the engine's table components.
 class Proyecto : public ::testing::Test {
 protected:
     testsupport::TempDir carpeta;
     testsupport::TempDir programa;
-    Fabrica fabrica;
+    frame::FabricaTablasMotor fabrica;
     MensajesAnotados mensajes;
     std::unique_ptr<ktx::TCalculo> calculo;
     std::unique_ptr<ktx::TDM1> dm;
@@ -53,6 +60,12 @@ protected:
 
     void SetUp() override
     {
+        tz::ResetErrorState();
+        tz::StartEngine();
+        tz::SetRaiseMode(true);
+        tz::IndexInit();
+        tz::InstallVirtualFiles();
+        tz::InstallExpressionServices();
         platform::setMessageBoxService(&mensajes);
         UsaCarpeta(carpeta.path());
         frame::DirPrograma = programa.str() + "/";
@@ -66,6 +79,9 @@ protected:
         dm.reset();
         calculo.reset();
         platform::setMessageBoxService(nullptr);
+        tz::SetRaiseMode(false);
+        tz::StopEngine();
+        tz::ResetErrorState();
     }
 
     void UsaCarpeta(const fs::path& p)

@@ -15,7 +15,23 @@ struct Campo {
     char tipo = 'N';    // C N L
     uint8_t largo = 0;
     uint8_t decimales = 0;
+    // How the grids show it.
+    std::string etiqueta;
+    std::string formato;        // picture of a number ("0.00")
+    std::string valoresLogicos; // texts of true and false ("Si;No")
+    int tag = 0;
+    bool visible = true;
 };
+
+inline Campo CampoDe(std::string nombre, char tipo, uint8_t largo, uint8_t decimales)
+{
+    Campo c;
+    c.nombre = std::move(nombre);
+    c.tipo = tipo;
+    c.largo = largo;
+    c.decimales = decimales;
+    return c;
+}
 
 // When an index file is rebuilt on open.
 enum class CreaIndice { NoEncontrado, Siempre, VerificaCabecera, Nunca };
@@ -43,6 +59,8 @@ struct EsquemaTabla {
     // (right-aligned numbers, so the byte order is the numeric order).
     std::string campoOrden;
     std::vector<Campo> campos;
+    // Text fields computed for each record shown (their width is `largo`); not stored.
+    std::vector<Campo> calculados;
 
     bool comun() const { return sufijo.empty(); }
     const Campo* campo(std::string_view nombre) const;

@@ -29,6 +29,18 @@ TablaKtx tablaDe(TablaModelo t)
 TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
     : ModuloDatos(EsquemasKtx(), fabrica, ".KRW"), modelo_(modelo)
 {
+    etiquetaResultados(TablaKtx::DEN, ExisteFNod);
+    etiquetaResultados(TablaKtx::SBN, ExisteFBar);
+    etiquetaResultados(TablaKtx::APOR, ExisteFApo);
+}
+
+void TDM1::etiquetaResultados(TablaKtx t, const std::function<bool()>& vista)
+{
+    Tabla(t).DefineCalculado("hips", [this, &vista](const Fila& f) -> std::optional<std::string> {
+        if (frame::EstadoProyecto <= 9 || !vista || !vista() || !modelo_)
+            return std::nullopt;
+        return EtiquetaHipotesis(f.Ent("hipo"), modelo_->NumHipotesis);
+    });
 }
 
 TKantra& TDM1::modelo() const

@@ -23,6 +23,10 @@ public:
     using ModuloDatos::VaciaTabla;
 
     void UsaModelo(TKantra* modelo) { modelo_ = modelo; }
+
+    // Whether the node, bar and restriction views are open: only then do the result rows of
+    // DEN, SBN and APOR carry the label of their slot.
+    std::function<bool()> ExisteFNod, ExisteFBar, ExisteFApo;
     frame::TablaTrabajo& Tabla(TablaKtx t) { return ModuloDatos::Tabla(static_cast<std::size_t>(t)); }
 
     // Empties the 15 project tables (not the design tables, the print settings or the profiles).
@@ -64,6 +68,7 @@ private:
     void llena(TablaKtx t, void (*filas)(const TKantra&, const VisitaFila&));
     double campoPerfil(int grupo, int codigo, const char* campo);
     int separa(TablaKtx destino, const char* clase);
+    void etiquetaResultados(TablaKtx t, const std::function<bool()>& vista);
 
     TKantra* modelo_;
 };

@@ -1,5 +1,6 @@
 #include "frame/data/ktx_esquemas.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace ktx {
@@ -11,9 +12,9 @@ using frame::EsquemaTabla;
 
 namespace {
 
-Campo N(std::string nombre, uint8_t largo, uint8_t decimales = 0) { return {std::move(nombre), 'N', largo, decimales}; }
-Campo C(std::string nombre, uint8_t largo) { return {std::move(nombre), 'C', largo, 0}; }
-Campo L(std::string nombre) { return {std::move(nombre), 'L', 1, 0}; }
+Campo N(std::string nombre, uint8_t largo, uint8_t decimales = 0) { return frame::CampoDe(std::move(nombre), 'N', largo, decimales); }
+Campo C(std::string nombre, uint8_t largo) { return frame::CampoDe(std::move(nombre), 'C', largo, 0); }
+Campo L(std::string nombre) { return frame::CampoDe(std::move(nombre), 'L', 1, 0); }
 
 void agrega(std::vector<Campo>& campos, std::initializer_list<Campo> mas) { campos.insert(campos.end(), mas); }
 
@@ -147,6 +148,194 @@ std::vector<Campo> camposAce()
             N("b", 6, 3),    N("gr", 5, 3),   N("sdmi", 5, 3), N("sdma", 6, 3), N("ys", 8, 3),    N("yi", 8, 3)};
 }
 
+Campo& campo(EsquemaTabla& e, const char* nombre)
+{
+    for (Campo& c : e.campos)
+        if (c.nombre == nombre)
+            return c;
+    throw std::logic_error(std::string("field ") + nombre + " not in " + e.componente);
+}
+
+// Label, picture and true/false texts of the fields the grids show.
+void rotula(EsquemaTabla& e, const char* nombre, const char* etiqueta, const char* formato = "",
+            const char* logicos = "")
+{
+    Campo& c = campo(e, nombre);
+    c.etiqueta = etiqueta;
+    c.formato = formato;
+    c.valoresLogicos = logicos;
+}
+
+void formato(EsquemaTabla& e, std::initializer_list<const char*> nombres, const char* picture)
+{
+    for (const char* n : nombres)
+        campo(e, n).formato = picture;
+}
+
+// Tags 1, 2, ... in the order given; a calculated field among them is named by its name too.
+void tags(EsquemaTabla& e, std::initializer_list<const char*> nombres)
+{
+    int tag = 0;
+    for (const char* n : nombres) {
+        ++tag;
+        bool hecho = false;
+        for (Campo& c : e.calculados)
+            if (c.nombre == n) {
+                c.tag = tag;
+                hecho = true;
+            }
+        if (!hecho)
+            campo(e, n).tag = tag;
+    }
+}
+
+// The label of the result slot a record belongs to.
+void conEtiquetaHipotesis(EsquemaTabla& e)
+{
+    Campo hips = frame::CampoDe("hips", 'C', 8, 0);
+    hips.etiqueta = "Hip.";
+    e.calculados.push_back(hips);
+}
+
+constexpr const char* kSiNo = "Si;No";
+constexpr const char* kSINO = "SI;NO";
+
+void rotulaParametros(EsquemaTabla& e)
+{
+    rotula(e, "par1", "b [m]", "0.00");
+    rotula(e, "par2", "d [m]", "0.00");
+    rotula(e, "par3", "b0 [m]", "0.00");
+    rotula(e, "par4", "d0 [m]", "0.00");
+    rotula(e, "par5", "H [m]", "0.00");
+    rotula(e, "par6", "H\" [m]", "0.00");
+}
+
+void rotulaTablas(std::vector<EsquemaTabla>& t)
+{
+    auto& nod = t[static_cast<std::size_t>(TablaKtx::NOD)];
+    campo(nod, "nodo").visible = false;
+    rotula(nod, "desc", "Nro");
+    rotula(nod, "corx", "X [m]", "0.00");
+    rotula(nod, "cory", "Y [m]", "0.00");
+    rotula(nod, "rele", "Articulado", "", kSiNo);
+    tags(nod, {"desc", "corx", "cory", "rele", "nodo"});
+
+    auto& bar = t[static_cast<std::size_t>(TablaKtx::BAR)];
+    rotula(bar, "desc", "Nro");
+    rotula(bar, "reli", "Art. i", "", kSiNo);
+    rotula(bar, "relj", "Art. j", "", kSiNo);
+    rotula(bar, "secc", "Secci\xF3n");
+    rotula(bar, "mate", "Material");
+    rotula(bar, "desi", "Nodo i");
+    rotula(bar, "desj", "Nodo j");
+
+    auto& apo = t[static_cast<std::size_t>(TablaKtx::APO)];
+    rotula(apo, "desc", "Nodo");
+    rotula(apo, "resx", "R. X", "", kSiNo);
+    rotula(apo, "resy", "R. Y", "", kSiNo);
+    rotula(apo, "resg", "R. G", "", kSiNo);
+    rotula(apo, "cedx", "Ced. X [m]", "0.000");
+    rotula(apo, "cedy", "Ced. Y [m]", "0.000");
+    rotula(apo, "cedg", "Ced. G [rad]", "0.000");
+    rotula(apo, "elax", "Resorte X [t/m]", "0.00");
+    rotula(apo, "elay", "Resorte Y [t/m]", "0.00");
+    rotula(apo, "elag", "Resorte G [tm/rad]", "0.00");
+
+    auto& car = t[static_cast<std::size_t>(TablaKtx::CAR)];
+    rotula(car, "carg", "Carga");
+    rotula(car, "tipo", "Tipo");
+    rotula(car, "lon1", "L1");
+    rotula(car, "lon2", "L2");
+    rotula(car, "vqu1", "q1");
+    rotula(car, "vqu2", "q2");
+    rotula(car, "angu", "Ang.");
+    formato(car, {"long", "lon1", "lon2", "vqu1", "vqu2", "angu"}, "0.00");
+
+    auto& mat = t[static_cast<std::size_t>(TablaKtx::MAT)];
+    rotula(mat, "mate", "Nro");
+    rotula(mat, "vale", "E [t/m2]", "0.");
+    rotula(mat, "valt", "T", "0.00000");
+    rotula(mat, "tipo", "Tipo");
+    rotula(mat, "par1", "Br/Sfl [t/m2]");
+    rotula(mat, "par2", "Bs [t/m2]");
+    formato(mat, {"par1", "par2", "par3", "par4"}, "0.0");
+
+    auto& sec = t[static_cast<std::size_t>(TablaKtx::SEC)];
+    rotula(sec, "secc", "Nro");
+    rotula(sec, "valf", "F [m2]", "0.0000");
+    rotula(sec, "valj", "J [m4]", "0.00000000");
+    rotula(sec, "tipo", "Tipo");
+    rotulaParametros(sec);
+    rotula(sec, "valg", "Tipo");
+    rotula(sec, "valc", "C\xF3" "digo");
+    rotula(sec, "inv", "Inv.?", "", kSINO);
+
+    auto& cane = t[static_cast<std::size_t>(TablaKtx::CANE)];
+    rotula(cane, "desc", "Nodo");
+    rotula(cane, "carx", "X [t]", "0.00");
+    rotula(cane, "cary", "Y [t]", "0.00");
+    rotula(cane, "carg", "M [tm]", "0.00");
+
+    auto& bace = t[static_cast<std::size_t>(TablaKtx::BACE)];
+    rotula(bace, "barr", "Barra");
+    rotula(bace, "carg", "Carga");
+    rotula(bace, "desc", "Barra");
+    rotula(bace, "esta", "Estado");
+
+    auto& sbn = t[static_cast<std::size_t>(TablaKtx::SBN)];
+    conEtiquetaHipotesis(sbn);
+    for (int k = 1; k <= 11; ++k) {
+        const std::string n = std::string("pt") + (k < 10 ? "0" : "") + std::to_string(k);
+        Campo& c = campo(sbn, n.c_str());
+        c.etiqueta = k == 1 ? "0" : std::to_string((k - 1) * 10) + "%";
+        c.formato = "0.00";
+    }
+    tags(sbn, {"hips", "pt01", "pt02", "pt03", "pt04", "pt05", "pt06", "pt07", "pt08", "pt09", "pt10", "pt11", "hipo",
+               "barr", "mome", "norm", "cort", "elas", "giro", "flec"});
+
+    auto& den = t[static_cast<std::size_t>(TablaKtx::DEN)];
+    conEtiquetaHipotesis(den);
+    rotula(den, "defx", "C-X [m]", "0.000");
+    rotula(den, "defy", "C-Y [m]", "0.000");
+    rotula(den, "defg", "C-G [rad]", "0.000");
+    tags(den, {"hips", "defx", "defy", "defg", "nodo", "hipo"});
+
+    auto& apor = t[static_cast<std::size_t>(TablaKtx::APOR)];
+    conEtiquetaHipotesis(apor);
+    rotula(apor, "reax", "R-X [t]", "0.00");
+    rotula(apor, "reay", "R-Y [t]", "0.00");
+    rotula(apor, "reag", "R-M [tm]", "0.00");
+    tags(apor, {"hips", "reax", "reay", "reag", "hipo", "apoy"});
+
+    for (TablaKtx d : {TablaKtx::DIMH, TablaKtx::DIMV, TablaKtx::DIMC}) {
+        auto& dim = t[static_cast<std::size_t>(d)];
+        rotula(dim, "desc", "Nro");
+        rotula(dim, "long", "L [m]");
+        rotula(dim, "tipo", "T");
+        rotula(dim, "vico", "V/C");
+        rotulaParametros(dim);
+        rotula(dim, "veri", "Verifica");
+        rotula(dim, "nomb", "Descripci\xF3n");
+    }
+
+    auto& dima = t[static_cast<std::size_t>(TablaKtx::DIMA)];
+    rotula(dima, "barr", "Barra");
+    rotula(dima, "desc", "Nro");
+    rotula(dima, "cperf", "Perfil");
+    rotula(dima, "sg", "Tipo");
+    rotula(dima, "sc", "C\xF3" "digo");
+    rotula(dima, "bs", "Grupo");
+    rotula(dima, "vec", "V C?", "", kSINO);
+    rotula(dima, "vef", "V F?", "", kSINO);
+    rotula(dima, "csmin", "Coef.");
+    rotula(dima, "desb", "Descripci\xF3n");
+
+    auto& ace = t[static_cast<std::size_t>(TablaKtx::ACE)];
+    rotula(ace, "grupo", "Tipo");
+    rotula(ace, "nomb", "C\xF3" "digo");
+    rotula(ace, "desc", "Descripci\xF3n");
+}
+
 EsquemaTabla comun(EsquemaTabla e, const char* archivo)
 {
     e.sufijo.clear();
@@ -213,6 +402,7 @@ std::vector<EsquemaTabla> construye()
     t.push_back(comun(conIndice(tabla("TzAce", "", false, dbf, CreaIndice::Siempre, camposAce()), "acerogn",
                                 "str(grupo,2)+str(nomb,2)"),
                       "ACEROKTX.DBF"));
+    rotulaTablas(t);
     return t;
 }
 

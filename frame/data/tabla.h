@@ -80,6 +80,10 @@ public:
     // The views bound to the table are not refreshed between these two (they nest).
     virtual void DesactivaControles() = 0;
     virtual void ActivaControles() = 0;
+    // The text of a calculated field of the schema for the record being shown, from that record;
+    // nothing leaves the field empty.
+    using Calculo = std::function<std::optional<std::string>(const Fila& fila)>;
+    virtual void DefineCalculado(const std::string& campo, Calculo calculo) = 0;
     // Whether a file (an unpacked table, say) holds exactly the fields of the schema, so that the
     // table can take it.
     virtual bool ArchivoCompatible(const std::string& archivo) const = 0;

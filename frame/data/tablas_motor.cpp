@@ -65,6 +65,13 @@ std::unique_ptr<tz::TTzCDataSet> creaComponente(const EsquemaTabla& e)
     return vf;
 }
 
+std::string mayusculas(std::string texto)
+{
+    std::transform(texto.begin(), texto.end(), texto.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return texto;
+}
+
 } // namespace
 
 TablaMotor::TablaMotor(const EsquemaTabla& esquema) : esquema_(esquema), ds_(creaComponente(esquema))
@@ -74,6 +81,62 @@ TablaMotor::TablaMotor(const EsquemaTabla& esquema) : esquema_(esquema), ds_(cre
     ds_->HideDeletedRecs = esquema.ocultaBorrados;
     ds_->ShowProgress = false;
     ds_->TableLanguage = tz::tlOem;
+    creaCampos();
+}
+
+// The fields exist before the table opens and outlive its closing, with the labels, pictures
+// and tags the grids show.
+void TablaMotor::creaCampos()
+{
+    using platform::TFieldKind;
+    auto presenta = [](platform::TField& f, const Campo& c) {
+        if (!c.etiqueta.empty())
+            f.SetDisplayLabel(c.etiqueta);
+        f.SetTag(c.tag);
+        f.SetVisible(c.visible);
+    };
+    for (const Campo& c : esquema_.campos) {
+        const std::string nombre = mayusculas(c.nombre);
+        if (c.tipo == 'L') {
+            auto& f = ds_->AddField<platform::TBooleanField>(nombre);
+            if (!c.valoresLogicos.empty())
+                f.SetDisplayValues(c.valoresLogicos);
+            presenta(f, c);
+        } else if (c.tipo == 'C') {
+            auto& f = ds_->AddField<platform::TStringField>(nombre);
+            f.SetSize(c.largo);
+            presenta(f, c);
+        } else {
+            platform::TNumericField& f = c.decimales == 0
+                                             ? static_cast<platform::TNumericField&>(ds_->AddField<platform::TIntegerField>(nombre))
+                                             : ds_->AddField<platform::TFloatField>(nombre);
+            if (!c.formato.empty())
+                f.SetDisplayFormat(c.formato);
+            presenta(f, c);
+        }
+    }
+    for (const Campo& c : esquema_.calculados) {
+        auto& f = ds_->AddField<platform::TStringField>(mayusculas(c.nombre), TFieldKind::fkCalculated);
+        f.SetSize(c.largo);
+        presenta(f, c);
+    }
+    if (!esquema_.calculados.empty())
+        ds_->OnCalcFields = [this](platform::TDataSet&) { calculaCampos(); };
+}
+
+void TablaMotor::DefineCalculado(const std::string& campo, Calculo calculo)
+{
+    calculos_.emplace_back(mayusculas(campo), std::move(calculo));
+}
+
+void TablaMotor::calculaCampos()
+{
+    if (calculos_.empty())
+        return;
+    const Fila fila = leeActual();
+    for (const auto& [campo, calculo] : calculos_)
+        if (std::optional<std::string> texto = calculo(fila))
+            ds_->FieldByName(campo).SetAsString(*texto);
 }
 
 TablaMotor::~TablaMotor() = default;
@@ -104,10 +167,7 @@ void TablaMotor::escribeCampos(const Fila& fila)
 {
     for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
         const Campo& c = esquema_.campos[i];
-        // A file of an older layout may lack a field the schema has gained.
-        platform::TField* campo = ds_->FindField(c.nombre);
-        if (!campo)
-            continue;
+        platform::TField* campo = &ds_->FieldByName(c.nombre);
         const Valor& v = fila.En(i);
         if (c.tipo == 'L')
             campo->SetAsBoolean(std::get<bool>(v));
@@ -125,9 +185,7 @@ Fila TablaMotor::leeActual() const
     Fila fila(esquema_);
     for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
         const Campo& c = esquema_.campos[i];
-        platform::TField* campo = ds_->FindField(c.nombre);
-        if (!campo)
-            continue;
+        const platform::TField* campo = &ds_->FieldByName(c.nombre);
         if (c.tipo == 'L')
             fila.En(i) = campo->AsBoolean();
         else if (c.tipo == 'C')
@@ -203,7 +261,7 @@ std::vector<Campo> CamposDeArchivo(const std::string& archivo)
         nombre.resize(nombre.find('\0') == std::string::npos ? 11 : nombre.find('\0'));
         std::transform(nombre.begin(), nombre.end(), nombre.begin(),
                        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-        campos.push_back({nombre, static_cast<char>(d[11]), d[16], d[17]});
+        campos.push_back(CampoDe(nombre, static_cast<char>(d[11]), d[16], d[17]));
     }
     return campos;
 }

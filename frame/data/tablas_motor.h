@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The data module's tables as the engine's dataset components: a table file is a TTzDbf, a
 // virtual table a TTzVFile loaded from its file on open and written back on close after a
@@ -33,16 +35,20 @@ public:
     void DesactivaControles() override { ds_->DisableControls(); }
     void ActivaControles() override { ds_->EnableControls(); }
     bool ArchivoCompatible(const std::string& archivo) const override;
+    void DefineCalculado(const std::string& campo, Calculo calculo) override;
 
 private:
     bool esVirtual() const { return esquema_.clase != ClaseTabla::Dbf; }
     Fila leeActual() const;
     void escribeCampos(const Fila& fila);
+    void creaCampos();
+    void calculaCampos();
 
     const EsquemaTabla& esquema_;
     std::unique_ptr<tz::TTzCDataSet> ds_;
     std::string archivo_;
     std::string indice_;
+    std::vector<std::pair<std::string, Calculo>> calculos_;
 };
 
 class FabricaTablasMotor : public FabricaTablas {

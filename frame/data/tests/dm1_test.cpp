@@ -36,9 +36,11 @@ std::string salida(const std::string& orden)
 TEST_F(DatosKtx, OpeningCreatesEveryTableAndItsIndexClosingAndReopeningKeepsTheRecords)
 {
     dm->AbreTablas();
-    for (const auto& e : ktx::EsquemasKtx())
-        if (e.clase == frame::ClaseTabla::Dbf)
+    for (const auto& e : ktx::EsquemasKtx()) {
+        if (e.clase == frame::ClaseTabla::Dbf) {
             EXPECT_TRUE(exists(platform::systemPath(dm->Nombres().Tabla(e)))) << e.componente;
+        }
+    }
     for (const char* n : {"PORTICO_CARCARG.NDX", "PORTICO_MATMATE.NDX", "PORTICO_SECSECC.NDX", "PORTICO_BACEBAR.NDX"})
         EXPECT_TRUE(existe(n)) << n;
     // The profile table is created empty in the program folder when it is missing.

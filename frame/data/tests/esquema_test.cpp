@@ -37,8 +37,9 @@ TEST(EsquemasKtx, FieldNamesAreUniqueAndFitTheDbfHeader)
         for (const Campo& c : e.campos) {
             EXPECT_TRUE(nombres.insert(c.nombre).second) << e.componente << " " << c.nombre;
             EXPECT_LE(c.nombre.size(), 10u);
-            if (c.tipo == 'N')
+            if (c.tipo == 'N') {
                 EXPECT_LE(c.largo, 20);
+            }
         }
     }
 }

@@ -153,3 +153,48 @@ TEST_F(MotorKtx, LargeNumbersAndResultsAreStoredWhole)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MotorKtx, ResultRowsAreLabelledWithTheirSlotWhileTheirViewIsOpen)
+{
+    dm->AbreProyecto();
+    Calcula();
+    auto& den = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::DEN)).DataSet();
+    auto etiquetas = [&] {
+        std::vector<std::string> v;
+        for (den.First(); !den.Eof() && v.size() < 5; den.Next())
+            v.push_back(den.FieldByName("HIPS").AsString());
+        return v;
+    };
+    EXPECT_EQ(etiquetas(), std::vector<std::string>(5, ""));
+    bool vista = true;
+    dm->ExisteFNod = [&] { return vista; };
+    EXPECT_EQ(etiquetas(), (std::vector<std::string>{"H 1", "H 2", "H 3", "H (-)", "H (+)"}));
+    frame::EstadoProyecto = 5;
+    EXPECT_EQ(etiquetas(), std::vector<std::string>(5, ""));
+    frame::EstadoProyecto = 10;
+    dm->CierraProyecto();
+}
+
+TEST_F(MotorKtx, FieldsCarryTheLabelsAndPicturesOfTheGrids)
+{
+    dm->AbreTablas();
+    auto& nod = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::NOD)).DataSet();
+    EXPECT_EQ(nod.FieldByName("CORX").DisplayLabel(), "X [m]");
+    EXPECT_EQ(nod.FieldByName("DESC").Tag(), 1);
+    EXPECT_FALSE(nod.FieldByName("NODO").Visible());
+    EXPECT_EQ(static_cast<platform::TBooleanField&>(nod.FieldByName("RELE")).DisplayValues(), "Si;No");
+    EXPECT_EQ(static_cast<platform::TNumericField&>(nod.FieldByName("CORY")).DisplayFormat(), "0.00");
+    auto& sbn = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::SBN)).DataSet();
+    EXPECT_EQ(sbn.FieldByName("PT11").DisplayLabel(), "100%");
+    EXPECT_EQ(sbn.FieldByName("PT01").DisplayLabel(), "0");
+    EXPECT_EQ(sbn.FieldByName("HIPS").Tag(), 1);
+    EXPECT_EQ(sbn.FieldByName("FLEC").Tag(), 20);
+    auto& sec = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::SEC)).DataSet();
+    EXPECT_EQ(sec.FieldByName("PAR6").DisplayLabel(), "H\" [m]");
+    EXPECT_EQ(sec.FieldByName("VALC").DisplayLabel(), "C\xF3" "digo");
+    dm->CierraTablas();
+}
+
+} // namespace

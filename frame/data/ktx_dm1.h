@@ -20,7 +20,6 @@ public:
     explicit TDM1(frame::FabricaTablas& fabrica, TKantra* modelo = nullptr);
 
     using ModuloDatos::Tabla;
-    using ModuloDatos::VaciaTabla;
 
     void UsaModelo(TKantra* modelo) { modelo_ = modelo; }
 

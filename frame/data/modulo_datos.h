@@ -25,7 +25,6 @@ public:
     ModuloDatos& operator=(const ModuloDatos&) = delete;
 
     TablaTrabajo& Tabla(std::size_t i) { return *tablas_.at(i); }
-    const std::vector<EsquemaTabla>& Esquemas() const { return esquemas_; }
 
     // Takes the project's files from the project context: the project folder in full (the
     // working folder as it is now when the context names none), the project name and the program
@@ -36,7 +35,6 @@ public:
 
     void AbreTablas();
     void CierraTablas();
-    void VaciaTabla(TablaTrabajo& tabla) { tabla.Vacia(); }
 
     void AbreProyecto();
     void CierraProyecto();

@@ -60,8 +60,6 @@ public:
     virtual const EsquemaTabla& Esquema() const = 0;
     // The run-time files: the table and its index (empty when none), in full.
     virtual void Nombra(const std::string& archivo, const std::string& indice) = 0;
-    virtual const std::string& Archivo() const = 0;
-    virtual bool Abierta() const = 0;
     // Opens the table, creating it empty from its schema when missing; a virtual table loads its file.
     virtual void Abre() = 0;
     // A virtual table changed since it was loaded writes itself back to its file.

@@ -143,7 +143,6 @@ TablaMotor::~TablaMotor() = default;
 
 void TablaMotor::Nombra(const std::string& archivo, const std::string& indice)
 {
-    archivo_ = archivo;
     indice_ = indice;
     ds_->Close();
     if (!esVirtual() && !indice.empty())

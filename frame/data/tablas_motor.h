@@ -22,8 +22,6 @@ public:
 
     const EsquemaTabla& Esquema() const override { return esquema_; }
     void Nombra(const std::string& archivo, const std::string& indice) override;
-    const std::string& Archivo() const override { return archivo_; }
-    bool Abierta() const override { return ds_->Active(); }
     void Abre() override;
     void Cierra() override;
     void Vacia() override;
@@ -46,7 +44,6 @@ private:
 
     const EsquemaTabla& esquema_;
     std::unique_ptr<tz::TTzCDataSet> ds_;
-    std::string archivo_;
     std::string indice_;
     std::vector<std::pair<std::string, Calculo>> calculos_;
 };

@@ -38,7 +38,16 @@ TEST_F(DatosKtx, OpeningCreatesEveryTableAndItsIndexClosingAndReopeningKeepsTheR
     dm->AbreTablas();
     for (const auto& e : ktx::EsquemasKtx()) {
         if (e.clase == frame::ClaseTabla::Dbf) {
-            EXPECT_TRUE(exists(platform::systemPath(dm->Nombres().Tabla(e)))) << e.componente;
+            const std::string tabla = dm->Nombres().Tabla(e);
+            EXPECT_TRUE(exists(platform::systemPath(tabla))) << e.componente;
+            auto campos = frame::CamposDeArchivo(tabla);
+            ASSERT_EQ(campos.size(), e.campos.size()) << e.componente;
+            for (std::size_t i = 0; i < campos.size(); ++i) {
+                EXPECT_EQ(campos[i].nombre, e.campos[i].nombre);
+                EXPECT_EQ(campos[i].tipo, e.campos[i].tipo);
+                EXPECT_EQ(campos[i].largo, e.campos[i].largo);
+                EXPECT_EQ(campos[i].decimales, e.campos[i].decimales);
+            }
         }
     }
     for (const char* n : {"PORTICO_CARCARG.NDX", "PORTICO_MATMATE.NDX", "PORTICO_SECSECC.NDX", "PORTICO_BACEBAR.NDX"})
@@ -235,6 +244,22 @@ TEST_F(DatosKtx, AProjectClosedBelowStateTenLosesItsArchive)
     dm->AbreProyecto();
     EXPECT_EQ(frame::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 0);
+    dm->CierraProyecto();
+}
+
+TEST_F(DatosKtx, EveryCalculatedStateIsPackedAndComesBack)
+{
+    dm->AbreProyecto();
+    Calcula();
+    for (int estado : {20, 100, 120, 10}) {
+        frame::EstadoProyecto = estado;
+        dm->CierraProyecto();
+        ASSERT_TRUE(existe("PORTICO.KRW")) << estado;
+        Crea();
+        frame::EstadoProyecto = 0;
+        dm->AbreProyecto();
+        EXPECT_EQ(frame::EstadoProyecto, estado);
+    }
     dm->CierraProyecto();
 }
 

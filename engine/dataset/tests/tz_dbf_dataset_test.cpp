@@ -172,6 +172,24 @@ TEST_F(DbfDataSetTest, AMissingTableIsCreatedWithItsIndexesAndEditsReachTheFile)
                                                                   "R deleted 3|'30'|3.5|False\n");
 }
 
+TEST_F(DbfDataSetTest, ATableThatCannotBeCreatedIsReportedAndNotOpened)
+{
+    auto table = make();
+    table->DbfFields = {"nodo N 4 0"};
+    try {
+        table->Open();
+        FAIL() << "opened a table that does not exist";
+    } catch (const ETzError& error) {
+        EXPECT_EQ(error.code(), 2);
+    }
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Could not create '" + dir.file("nodos.dbf") + "'"});
+    EXPECT_FALSE(table->Active());
+    table->CreateIfNotFound = false;
+    table->DbfFields = kNodeFields;
+    EXPECT_THROW(table->Open(), ETzError);
+    EXPECT_FALSE(FileExists(dir.file("nodos.dbf")));
+}
+
 TEST_F(DbfDataSetTest, IndexLinesSplitAtTheirFirstTwoCommas)
 {
     const TIndexItem item = ParseIndexLine("1,acerogn.ndx,str(grupo,2)+str(nomb,2)");

@@ -127,6 +127,12 @@ std::string TTzDataSet::DBF()
     return tz::AreaFileName();
 }
 
+void TTzDataSet::DirectOpenClose(bool)
+{
+    if (!Active())
+        Fail(1103, "DataSet must be active. " + Name());
+}
+
 // ---- engine steps ------------------------------------------------------------------------------
 
 bool TTzDataSet::EngineEmpty()

@@ -32,6 +32,8 @@ public:
     // The engine's file name of the open table; '' when none is open.
     std::string DBF();
     uint8_t WorkAreaNo() const { return workArea_; }
+    // Tables stay open while the dataset is active, so this only checks that it is.
+    void DirectOpenClose(bool open);
 
     bool BookmarkValid(const platform::TBookmark& bookmark) override;
     // -1, 0 or 1 as the first bookmark's record number is below, equal to or above the second's;

@@ -176,6 +176,24 @@ std::string DateTimeToDateText(platform::TDateTime value)
     return JulianToDate(JulianDay(date.Year, date.Month, date.Day));
 }
 
+void StartDataSetUnit(const platform::TFormatSettings& user)
+{
+    TzThousandsChar = user.ThousandSeparator;
+    TzDecimalChar = user.DecimalSeparator;
+    TzCentury = UpperText(user.ShortDateFormat).find("YYYY") != std::string::npos;
+    const char first = user.ShortDateFormat.empty() ? ' ' : CharUpper(user.ShortDateFormat[0]);
+    uint8_t style = American;
+    if (first == 'D')
+        style = user.DateSeparator == '-' ? Italian : user.DateSeparator == '.' ? German : British;
+    else if (first == 'Y')
+        style = Ansi;
+    Set_Date_To(style);
+    platform::TFormatSettings display = platform::DisplayFormatSettings();
+    display.ShortDateFormat = TzShortDateFormat;
+    display.DateSeparator = TzDateSeparator;
+    platform::SetDisplayFormatSettings(display);
+}
+
 void Wait(unsigned milliseconds)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);

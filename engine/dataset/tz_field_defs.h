@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dbf/tz_dbf.h"
+#include "platform/core/format_float.h"
 #include "platform/core/tdatetime.h"
 
 #include <cstdint>
@@ -58,6 +59,11 @@ bool CreateTable(const std::vector<std::string>& dbfFields, const std::string& f
 platform::TDateTime DateTextToDateTime(const std::string& text, bool strict);
 // The engine's text (current style) of a date-time; the blank date for 0.
 std::string DateTimeToDateText(platform::TDateTime value);
+
+// Start of the dataset layer: the engine's number characters, century switch and date style
+// follow the user's settings, and the class library's date format becomes the engine's pattern so
+// that both read and write dates alike.
+void StartDataSetUnit(const platform::TFormatSettings& user);
 
 // Lets the message loop run until at least `milliseconds` have passed.
 void Wait(unsigned milliseconds);

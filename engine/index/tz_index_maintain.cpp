@@ -74,30 +74,87 @@ bool MarkUnfinished(IndexDesc& index)
         SetError(rc, "Error writing index file:  " + index.FileName + " [WriteAnchorNode]");
         return false;
     }
-    index.AnchorModified = true;
     return true;
 }
 
-uint32_t NewPage(IndexDesc& index)
-{
-    const uint32_t page = index.Head.PageCount();
-    index.Head.SetPageCount(page + 1);
-    index.AnchorModified = true;
-    return page;
-}
+// The node writes of one change, planned before any is made: new pages first, then the pages
+// already in the tree from the leaf upwards. A failure before the first existing page is written
+// leaves the tree as it was; a later one leaves it for a rebuild.
+class Plan {
+public:
+    explicit Plan(IndexDesc& index) : index_(index), before_(index.Head) {}
 
-// Inserts the entry at the newest path node's position, splitting full nodes up to the root.
-bool InsertEntry(IndexDesc& index, Entry entry)
+    uint32_t NewPage()
+    {
+        const uint32_t page = index_.Head.PageCount();
+        index_.Head.SetPageCount(page + 1);
+        return page;
+    }
+    void Write(uint32_t page, NodeImage image)
+    {
+        auto& list = page >= before_.PageCount() ? fresh_ : changed_;
+        list.emplace_back(page, std::move(image));
+    }
+
+    bool Apply()
+    {
+        const bool several = fresh_.size() + changed_.size() > 1 || index_.Head.bytes != before_.bytes;
+        if (several && !MarkUnfinished(index_)) {
+            index_.Head = before_;
+            return false;
+        }
+        for (auto& [page, image] : fresh_)
+            if (!WriteImage(index_, page, image)) {
+                Revert(several);
+                return false;
+            }
+        for (auto& [page, image] : changed_)
+            if (!WriteImage(index_, page, image)) {
+                if (&image == &changed_.front().second) {
+                    Revert(several);
+                } else {
+                    index_.NeedsRebuild = true;
+                }
+                return false;
+            }
+        if (several)
+            index_.AnchorModified = true;
+        return true;
+    }
+
+private:
+    // Nothing in the tree was changed: the file and the anchor go back to what they were.
+    void Revert(bool anchorMarked)
+    {
+        const uint16_t code = TzErrorCode;
+        const std::string message = TzErrorMsg;
+        index_.Head = before_;
+        index_.IndexFile.truncate(uint64_t{before_.PageCount()} * kNdxPageSize);
+        if (anchorMarked && !WriteAnchorOf(index_))
+            index_.NeedsRebuild = true;
+        TzErrorCode = code;
+        TzErrorMsg = message;
+    }
+
+    IndexDesc& index_;
+    AnchorHead before_;
+    std::vector<std::pair<uint32_t, NodeImage>> fresh_;
+    std::vector<std::pair<uint32_t, NodeImage>> changed_;
+};
+
+// Plans the insertion of the entry at the newest path node's position, splitting full nodes up
+// to the root.
+void PlanInsert(IndexDesc& index, Plan& plan, Entry entry)
 {
     size_t level = index.Path.size() - 1;
     NodeImage node = Unpack(index, index.Path[level].node);
     size_t position = index.Path[level].position;
     node.entries.insert(node.entries.begin() + static_cast<ptrdiff_t>(position), entry);
-    if (node.entries.size() <= index.MaxKeys())
-        return WriteImage(index, index.Path[level].page, node);
-    if (!MarkUnfinished(index))
-        return false;
     for (;;) {
+        if (node.entries.size() <= index.MaxKeys()) {
+            plan.Write(index.Path[level].page, std::move(node));
+            return;
+        }
         // The upper half of the entries the node held goes to a new page; the new entry stays
         // in whichever half its position falls.
         const size_t held = node.entries.size() - 1;
@@ -121,19 +178,18 @@ bool InsertEntry(IndexDesc& index, Entry entry)
             upper.rightmost = node.rightmost;
         }
         const uint32_t oldPage = index.Path[level].page;
-        const uint32_t newPage = NewPage(index);
-        if (!WriteImage(index, newPage, upper) || !WriteImage(index, oldPage, lower))
-            return false;
+        const uint32_t newPage = plan.NewPage();
+        plan.Write(newPage, std::move(upper));
+        plan.Write(oldPage, std::move(lower));
         if (level == 0) {
             NodeImage root;
             root.leaf = false;
             root.entries.push_back({oldPage, 0, lowerHigh});
             root.rightmost = newPage;
-            const uint32_t rootPage = NewPage(index);
-            if (!WriteImage(index, rootPage, root))
-                return false;
+            const uint32_t rootPage = plan.NewPage();
+            plan.Write(rootPage, std::move(root));
             index.Head.SetRootPage(rootPage);
-            return true;
+            return;
         }
         --level;
         NodeImage parent = Unpack(index, index.Path[level].node);
@@ -146,15 +202,13 @@ bool InsertEntry(IndexDesc& index, Entry entry)
         } else {
             parent.rightmost = newPage;
         }
-        if (parent.entries.size() <= index.MaxKeys())
-            return WriteImage(index, index.Path[level].page, parent);
         node = std::move(parent);
     }
 }
 
 // Gives the subtree's entry in its parent the subtree's new highest key, climbing while the
 // subtree is its parent's rightmost child (which carries no key).
-bool CarryUp(IndexDesc& index, size_t level, const std::string& key)
+void PlanCarryUp(IndexDesc& index, Plan& plan, size_t level, const std::string& key)
 {
     while (level > 0) {
         --level;
@@ -162,14 +216,14 @@ bool CarryUp(IndexDesc& index, size_t level, const std::string& key)
         const size_t q = index.Path[level].position;
         if (q < parent.entries.size()) {
             parent.entries[q].key = key;
-            return WriteImage(index, index.Path[level].page, parent);
+            plan.Write(index.Path[level].page, std::move(parent));
+            return;
         }
     }
-    return true;
 }
 
 // Removes the pointer to a child that has become empty from the node at this path level.
-bool RemoveChild(IndexDesc& index, size_t level)
+void PlanRemoveChild(IndexDesc& index, Plan& plan, size_t level)
 {
     NodeImage node = Unpack(index, index.Path[level].node);
     const size_t q = index.Path[level].position;
@@ -180,19 +234,15 @@ bool RemoveChild(IndexDesc& index, size_t level)
         node.rightmost = node.entries.back().child;
         carried = node.entries.back().key;
         node.entries.pop_back();
-    } else {
+    } else if (level > 0) {
         // Its only child is gone: the node itself goes.
-        if (level == 0) {
-            index.Head.SetRootPage(1);
-            return true;
-        }
-        return RemoveChild(index, level - 1);
+        PlanRemoveChild(index, plan, level - 1);
+        return;
     }
     if (node.entries.empty()) {
         if (level == 0) {
             index.Head.SetRootPage(node.rightmost);
-            index.AnchorModified = true;
-            return true;
+            return;
         }
         // Bypassed: the parent's pointer leads straight to the remaining child.
         NodeImage parent = Unpack(index, index.Path[level - 1].node);
@@ -201,23 +251,19 @@ bool RemoveChild(IndexDesc& index, size_t level)
             parent.entries[p].child = node.rightmost;
         else
             parent.rightmost = node.rightmost;
-        return WriteImage(index, index.Path[level - 1].page, parent);
+        plan.Write(index.Path[level - 1].page, std::move(parent));
+        return;
     }
-    if (!WriteImage(index, index.Path[level].page, node))
-        return false;
-    return carried.empty() || CarryUp(index, level, carried);
+    plan.Write(index.Path[level].page, std::move(node));
+    if (!carried.empty())
+        PlanCarryUp(index, plan, level, carried);
 }
 
-// The whole index is empty again: one empty leaf at page 1.
-bool ResetToEmpty(IndexDesc& index)
+bool RefuseBroken(IndexDesc& index)
 {
-    NodeImage empty;
-    if (!WriteImage(index, 1, empty))
+    if (!index.NeedsRebuild)
         return false;
-    index.IndexFile.truncate(2 * kNdxPageSize);
-    index.Head.SetRootPage(1);
-    index.Head.SetPageCount(2);
-    index.AnchorModified = true;
+    SetError(222, "Index file corrupted. " + index.FileName + " must be built again");
     return true;
 }
 
@@ -235,9 +281,7 @@ void RemoveAppendedRecord(WorkArea& area)
         return;
     table.recordCount -= 1;
     const uint64_t end = table.headerLength + uint64_t(table.recordCount) * table.recordLength;
-    const uint8_t mark = kEndOfFile;
     table.file.truncate(end);
-    table.file.writeAt(end, &mark, 1);
     table.state = DbfAppended;
     FlushDbfHeader(table);
     PositionOnRecord(area, table.recordCount + 1);
@@ -277,7 +321,11 @@ int AppendIndex(const std::string& key, uint8_t slot)
         return -1;
     if (found && index->Unique())
         return 0;
-    const bool inserted = InsertEntry(*index, {0, record, key});
+    if (RefuseBroken(*index))
+        return -1;
+    Plan plan(*index);
+    PlanInsert(*index, plan, {0, record, key});
+    const bool inserted = plan.Apply();
     index->Path.clear();
     if (!inserted)
         return -1;
@@ -295,7 +343,7 @@ int AppendIndex(const std::string& key, uint8_t slot)
 int DeleteKey(const std::string& key, uint8_t slot, int32_t record)
 {
     IndexDesc* index = SlotIndex(slot);
-    if (!index)
+    if (!index || RefuseBroken(*index))
         return -1;
     if (!SeekKey(*index, key))
         return -1;
@@ -307,21 +355,29 @@ int DeleteKey(const std::string& key, uint8_t slot, int32_t record)
     const size_t position = index->Path[level].position;
     const bool wasLast = position + 1 == leaf.entries.size();
     leaf.entries.erase(leaf.entries.begin() + static_cast<ptrdiff_t>(position));
-    bool ok = true;
-    if (level == 0 && leaf.entries.empty() && (index->Head.RootPage() != 1 || index->Head.PageCount() != 2)) {
-        ok = MarkUnfinished(*index) && ResetToEmpty(*index);
-    } else if (level == 0 || !wasLast) {
-        ok = WriteImage(*index, index->Path[level].page, leaf);
+    Plan plan(*index);
+    if (level == 0 && leaf.entries.empty()) {
+        // The whole index is empty again: one empty leaf at page 1.
+        plan.Write(1, NodeImage{});
+        index->Head.SetRootPage(1);
     } else {
-        ok = MarkUnfinished(*index);
-        if (ok && leaf.entries.empty())
-            ok = WriteImage(*index, index->Path[level].page, leaf) && RemoveChild(*index, level - 1);
-        else if (ok)
-            ok = WriteImage(*index, index->Path[level].page, leaf) && CarryUp(*index, level, leaf.entries.back().key);
+        plan.Write(index->Path[level].page, leaf);
+        if (level > 0 && wasLast) {
+            if (leaf.entries.empty())
+                PlanRemoveChild(*index, plan, level - 1);
+            else
+                PlanCarryUp(*index, plan, level, leaf.entries.back().key);
+        }
     }
+    const bool removed = plan.Apply();
     index->Path.clear();
-    if (!ok)
+    if (!removed)
         return -1;
+    if (index->Head.RootPage() == 1 && index->Head.PageCount() > 2 && level == 0 && leaf.entries.empty()) {
+        index->IndexFile.truncate(2 * kNdxPageSize);
+        index->Head.SetPageCount(2);
+        index->AnchorModified = true;
+    }
     if (index->AnchorModified && !WriteAnchorOf(*index))
         return -1;
     return 0;

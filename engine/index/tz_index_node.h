@@ -51,6 +51,7 @@ struct IndexDesc {
     int32_t EntryRecord = 0;
     std::vector<PathStep> Path;
     bool OnEofEntry = false;   // the current entry is the end-of-file entry
+    bool NeedsRebuild = false; // a change failed half way; the anchor stays marked unfinished
 
     IndexDesc() = default;
     IndexDesc(const IndexDesc&) = delete;

@@ -156,6 +156,18 @@ void MoveToFirstVisible(WorkArea& area, IndexDesc& index)
     }
 }
 
+// Puts every index into the slot its order takes while the index of that order controls.
+void ArrangeSlots(IndexArea& state, uint8_t controlling)
+{
+    std::array<std::unique_ptr<IndexDesc>, kIndexSlots + 1> arranged;
+    for (auto& index : state.slots)
+        if (index) {
+            const uint8_t s = SlotForOrder(index->Slot, controlling);
+            arranged[s] = std::move(index);
+        }
+    state.slots = std::move(arranged);
+}
+
 void CloseSlotQuietly(uint8_t slot)
 {
     IndexArea& state = IndexAreaOf(CurrentArea());
@@ -174,6 +186,9 @@ std::string IndexFileName(uint8_t slot)
 
 bool WriteAnchorOf(IndexDesc& index)
 {
+    // An index left half changed keeps the anchor that marks it for a rebuild.
+    if (index.NeedsRebuild)
+        return true;
     WorkArea* area = CurrentWorkArea();
     const int32_t count = area ? area->table.recordCount : 0;
     NdxPage anchor = MakeAnchorPage(index.Head, StoredExpression(index), count, AnchorTableName());
@@ -415,13 +430,7 @@ void Set_Order_To(uint8_t order)
                 return;
             }
             const bool wasAtEnd = state.slots[1]->AtEof;
-            std::array<std::unique_ptr<IndexDesc>, kIndexSlots + 1> arranged;
-            for (auto& index : state.slots)
-                if (index) {
-                    const uint8_t s = SlotForOrder(index->Slot, order);
-                    arranged[s] = std::move(index);
-                }
-            state.slots = std::move(arranged);
+            ArrangeSlots(state, order);
             if (area.table.recordCount == 0 || wasAtEnd) {
                 if (wasAtEnd)
                     GoIndexEof();
@@ -496,7 +505,9 @@ void Reindex()
         return;
     }
     const uint8_t remembered = CurrentOrder();
-    Set_Order_To(1);
+    // The indexes are about to be built again: order 1 controls, nothing is looked up in them.
+    if (SlotHoldingOrder(state, 1))
+        ArrangeSlots(state, 1);
     for (uint8_t s = 1; s <= kIndexSlots; ++s) {
         IndexDesc* index = state.slots[s].get();
         if (!index)
@@ -601,6 +612,47 @@ void IndexInit()
         StoreKeys(false, 1);
     };
     services.reindex = [](WorkArea&) { Reindex(); };
+    // An engine error raised by a walk gives record 0 to navigation.
+    const auto walk = [](int32_t (*step)()) {
+        return [step](WorkArea&) {
+            try {
+                return step();
+            } catch (const ETzError&) {
+                return int32_t{0};
+            }
+        };
+    };
+    services.firstKey = walk(_FindFirstRec);
+    services.lastKey = walk(_FindLastRec);
+    services.nextKey = walk(_FindNextRec);
+    services.priorKey = walk(_FindPriorRec);
+    services.atEnd = [](WorkArea& area) {
+        IndexDesc* index = SlotIndex(1);
+        return IndexAreaOf(CurrentArea()).naturalOrder || !index ? area.table.eof : index->AtEof;
+    };
+    services.atBeginning = [](WorkArea& area) {
+        IndexDesc* index = SlotIndex(1);
+        return IndexAreaOf(CurrentArea()).naturalOrder || !index ? area.table.bof : index->AtBof;
+    };
+    services.setEnd = [](WorkArea&) {
+        if (IndexDesc* index = SlotIndex(1))
+            index->AtEof = true;
+    };
+    services.setBeginning = [](WorkArea&) {
+        if (IndexDesc* index = SlotIndex(1))
+            index->AtBof = true;
+    };
+    services.synchronise = [](WorkArea&) { SyncIndex(false); };
+    services.storeKeys = [](WorkArea&) { StoreKeys(false, 1); };
+    services.found = [] { return TzIndexFound; };
+    services.readSemaphore = [](WorkArea&, bool on) { SetReadSemaphoreProc(on); };
+    services.keyText = [](WorkArea&, uint8_t slot) { return KeyText(slot); };
+    services.controllingKeyText = [](WorkArea& area) {
+        if (IndexAreaOf(CurrentArea()).naturalOrder || !SlotIndex(1))
+            return "Rec:" + IntToText(area.table.currentRecord, 10);
+        return KeyText(1);
+    };
+    services.indexFileName = [](WorkArea&, uint8_t slot) { return IndexFileName(slot); };
 }
 
 } // namespace tz

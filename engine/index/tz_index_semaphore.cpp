@@ -441,6 +441,7 @@ bool CheckIndexChanged()
     if (!rec || rec->Counter() == rec->counterSeen)
         return false;
     ReadAnchorNodes();
+    RefreshRecCount(); // the other process may have appended records as well
     rec->counterSeen = rec->Counter();
     return true;
 }

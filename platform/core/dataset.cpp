@@ -499,6 +499,7 @@ int TDataSet::GetPriorRecords()
 
 void TDataSet::Resync(TResyncMode mode)
 {
+    CheckActive();
     TRecordBuffer scratch = buffers_[static_cast<std::size_t>(recordCount_)].get();
     if (HasMode(mode, TResyncMode::rmExact)) {
         CursorPosChanged();

@@ -327,11 +327,17 @@ std::string TFloatField::GetText(bool displayText) const
     if (!GetData(value))
         return {};
     const double number = NativeOr<double>(value, 0.0);
-    if (!displayText)
-        return FloatToStrGeneral(number, precision_);
-    if (!DisplayFormat().empty())
+    if (displayText && !DisplayFormat().empty())
         return FormatFloat(DisplayFormat(), number, DisplayFormatSettings());
     return FloatToStrGeneral(number, precision_, DisplayFormatSettings());
+}
+
+void TFloatField::SetText(const std::string& text)
+{
+    if (text.empty())
+        Clear();
+    else
+        SetAsFloat(StrToFloat(text, DisplayFormatSettings()));
 }
 
 void TFloatField::SetAsString(const std::string& value)

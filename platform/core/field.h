@@ -94,10 +94,12 @@ public:
     virtual void SetAsBoolean(bool value);
     virtual void SetAsDateTime(TDateTime value);
 
-    // The text a grid shows (display format, display values, display number settings) and the
-    // text for editing (no display format, "." decimal point).
+    // The text a grid shows (display format, display values) and the text an edit control
+    // shows and takes (no display format). Both follow the display settings, as AsString and
+    // SetAsString never do.
     std::string DisplayText() const { return GetText(true); }
     std::string Text() const { return GetText(false); }
+    virtual void SetText(const std::string& text) { SetAsString(text); }
 
 protected:
     virtual std::string GetAsString() const;
@@ -186,6 +188,7 @@ public:
     void SetAsString(const std::string& value) override;
     void SetAsInteger(std::int64_t value) override;
     void SetAsFloat(double value) override;
+    void SetText(const std::string& text) override;
 
 protected:
     std::string GetAsString() const override;

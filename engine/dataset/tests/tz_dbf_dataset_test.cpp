@@ -8,6 +8,7 @@
 #include "platform/core/shared_file.h"
 
 #include <filesystem>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,10 +19,11 @@ namespace {
 
 const std::vector<std::string> kNodeFields = {"nodo, N, 4, 0", "nombre, C, 6, 0", "corx, N, 12, 5", "rele, L, 1, 0"};
 
-// Another program holding every record lock and the append lock of a table until released.
-class LockHolder {
+// Another program that does something with the tables (its `hold` answers whether it could) and
+// keeps what it holds until released.
+class OtherProcess {
 public:
-    explicit LockHolder(const std::string& table)
+    explicit OtherProcess(const std::function<bool()>& hold)
     {
         int toParent[2];
         int toChild[2];
@@ -29,11 +31,11 @@ public:
             throw std::runtime_error("pipe");
         pid_ = fork();
         if (pid_ == 0) {
-            platform::SharedFile file;
             char c = 'n';
-            if (file.open(table, platform::FileAccess::ReadWrite, platform::FileShare::DenyNone) == 0 &&
-                file.lockRegion(LockBase, 1 << 20) == 0)
-                c = 'y';
+            try {
+                c = hold() ? 'y' : 'n';
+            } catch (...) {
+            }
             (void)!write(toParent[1], &c, 1);
             (void)!read(toChild[0], &c, 1);
             _exit(0);
@@ -46,7 +48,7 @@ public:
         close(toParent[0]);
         held_ = c == 'y';
     }
-    ~LockHolder() { release(); }
+    ~OtherProcess() { release(); }
     bool held() const { return held_; }
     void release()
     {
@@ -63,6 +65,19 @@ private:
     pid_t pid_ = 0;
     int release_ = -1;
     bool held_ = false;
+};
+
+// Another program holding every record lock and the append lock of a table.
+class LockHolder : public OtherProcess {
+public:
+    explicit LockHolder(const std::string& table)
+        : OtherProcess([table] {
+              static platform::SharedFile file;
+              return file.open(table, platform::FileAccess::ReadWrite, platform::FileShare::DenyNone) == 0 &&
+                     file.lockRegion(LockBase, 1 << 20) == 0;
+          })
+    {
+    }
 };
 
 class DbfDataSetTest : public DataSetTest {
@@ -157,6 +172,24 @@ TEST_F(DbfDataSetTest, AMissingTableIsCreatedWithItsIndexesAndEditsReachTheFile)
                                                                   "R deleted 3|'30'|3.5|False\n");
 }
 
+TEST_F(DbfDataSetTest, ATableThatCannotBeCreatedIsReportedAndNotOpened)
+{
+    auto table = make();
+    table->DbfFields = {"nodo N 4 0"};
+    try {
+        table->Open();
+        FAIL() << "opened a table that does not exist";
+    } catch (const ETzError& error) {
+        EXPECT_EQ(error.code(), 2);
+    }
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Could not create '" + dir.file("nodos.dbf") + "'"});
+    EXPECT_FALSE(table->Active());
+    table->CreateIfNotFound = false;
+    table->DbfFields = kNodeFields;
+    EXPECT_THROW(table->Open(), ETzError);
+    EXPECT_FALSE(FileExists(dir.file("nodos.dbf")));
+}
+
 TEST_F(DbfDataSetTest, IndexLinesSplitAtTheirFirstTwoCommas)
 {
     const TIndexItem item = ParseIndexLine("1,acerogn.ndx,str(grupo,2)+str(nomb,2)");
@@ -208,6 +241,35 @@ TEST_F(DbfDataSetTest, IndexesAreRebuiltAsCreateIndexSays)
             withoutIndex->Pack();
         }
     }
+}
+
+TEST_F(DbfDataSetTest, IndexesInUseByAnotherProgramAreNotRebuilt)
+{
+    writeNodes();
+    {
+        auto first = make();
+        first->IndexList = {"1,nodos.ndx,NOMBRE"};
+        first->Open();
+    }
+    std::unique_ptr<TTzDbf> kept;
+    OtherProcess other([&] {
+        kept = make();
+        kept->IndexList = {"1,nodos.ndx,NOMBRE"};
+        kept->Open();
+        return kept->Active();
+    });
+    ASSERT_TRUE(other.held());
+    auto table = make();
+    table->IndexList = {"1,nodos.ndx,NOMBRE"};
+    table->CreateIndex = ciAlways;
+    int makes = 0;
+    table->OnBeforeMakeIndex = [&](const std::string&, bool&) { ++makes; };
+    table->Open();
+    EXPECT_EQ(makes, 0);
+    table->Close();
+    other.release();
+    table->Open();
+    EXPECT_EQ(makes, 1);
 }
 
 TEST_F(DbfDataSetTest, AnIndexThatCannotBeOpenedIsAnError)

@@ -129,6 +129,40 @@ TEST_F(FieldDefsTest, TheProgressBarEmptiesInAHundredStepsAndFillsAgain)
     EXPECT_EQ(progress.captions.back(), "Progress");
 }
 
+TEST_F(FieldDefsTest, TheDataSetLayerTakesTheUsersDateAndNumberSettings)
+{
+    struct Case {
+        const char* format;
+        char separator;
+        uint8_t style;
+        bool century;
+        const char* engineFormat;
+    };
+    const Case cases[] = {
+        {"d/M/yyyy", '/', British, true, "dd/MM/yyyy"}, {"dd.MM.yyyy", '.', German, true, "dd.MM.yyyy"},
+        {"dd-MM-yy", '-', Italian, false, "dd-MM-yy"},  {"yyyy-MM-dd", '-', Ansi, true, "yyyy.MM.dd"},
+        {"M/d/yy", '/', American, false, "MM/dd/yy"},
+    };
+    const platform::TFormatSettings saved = platform::DisplayFormatSettings();
+    for (const Case& c : cases) {
+        platform::TFormatSettings user;
+        user.ShortDateFormat = c.format;
+        user.DateSeparator = c.separator;
+        user.DecimalSeparator = ',';
+        user.ThousandSeparator = '.';
+        StartDataSetUnit(user);
+        EXPECT_EQ(TzDateStyle, c.style) << c.format;
+        EXPECT_EQ(TzCentury, c.century) << c.format;
+        EXPECT_EQ(TzDecimalChar, ',');
+        EXPECT_EQ(TzThousandsChar, '.');
+        EXPECT_EQ(platform::DisplayFormatSettings().ShortDateFormat, c.engineFormat);
+        // The class library and the engine now write a date alike.
+        const double christmas = platform::EncodeDate(2021, 12, 25);
+        EXPECT_EQ(platform::DateToStr(christmas, platform::DisplayFormatSettings()), DateTimeToDateText(christmas));
+    }
+    platform::SetDisplayFormatSettings(saved);
+}
+
 TEST_F(FieldDefsTest, MessagesTakeTheirArguments)
 {
     EXPECT_EQ(DataSetText(kMsgFieldNotInTable, "BARR", "cargas.dbf"), "Field 'BARR' not in 'cargas.dbf'");

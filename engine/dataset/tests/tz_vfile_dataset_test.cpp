@@ -6,6 +6,8 @@
 #include "engine/dbf/tz_lock.h"
 #include "engine/dbf/tz_record.h"
 
+#include "platform/core/code_page.h"
+
 #include <filesystem>
 
 using namespace tz;
@@ -347,6 +349,58 @@ TEST_F(VFileDataSetTest, GetFieldOfAMissingFieldIsAnError)
     add(*file, 1, 1.0);
     EXPECT_EQ(errorOf([&] { EXPECT_EQ(file->GetField("BARR_ES_LARGO"), ""); }), 220);
     EXPECT_EQ(TzErrorMsg, "Field 'BARR_ES_LA' not in '" + AreaFileName() + "' [GetField]");
+}
+
+TEST_F(VFileDataSetTest, GetFieldCutsNamesToTenCharacters)
+{
+    auto file = std::make_unique<TTzVFile>();
+    file->SetName("Largo");
+    file->DbfFields = {"nombrelarg, C, 4, 0"};
+    file->SetDbfFileName(dir.file("largo.dbf"));
+    file->Open();
+    file->Append();
+    file->FieldByName("NOMBRELARG").SetAsString("abcd");
+    file->Post();
+    EXPECT_EQ(file->GetField("nombrelargo12"), "abcd");
+}
+
+TEST_F(VFileDataSetTest, AMoveWhileControlsAreDisabledShowsWhenTheyAreEnabled)
+{
+    auto file = make();
+    file->Open();
+    for (int64_t bar = 1; bar <= 4; ++bar)
+        add(*file, bar, 1.0);
+    file->First();
+    file->DisableControls();
+    file->Go(3);
+    file->EnableControls();
+    EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 3);
+    file->Next();
+    EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 4);
+}
+
+TEST_F(VFileDataSetTest, DirectOpenCloseNeedsAnActiveDataSet)
+{
+    auto file = make();
+    EXPECT_THROW(file->DirectOpenClose(true), ETzError);
+    file->Open();
+    EXPECT_NO_THROW(file->DirectOpenClose(true));
+    EXPECT_TRUE(file->Active());
+}
+
+TEST_F(VFileDataSetTest, AnOemTableIsReadAndWrittenInItsCodePage)
+{
+    auto file = make();
+    file->TableLanguage = tlOem;
+    file->SaveToDisk = true;
+    file->Open();
+    add(*file, 1, 1.0, "Se\xF1" "al");
+    file->Close();
+    EXPECT_NE(readWithPython("barcar.dbf", "cp850").find(platform::ansiToUtf8("'Se\xF1" "al'")), std::string::npos);
+    file->PopulateFromDisk = true;
+    file->Open();
+    file->First();
+    EXPECT_EQ(file->FieldByName("NOMBRE").AsString(), "Se\xF1" "al");
 }
 
 TEST_F(VFileDataSetTest, PopulateAndSaveAsAnIndependentReaderSeesThem)

@@ -333,9 +333,11 @@ TEST_F(VFileTest, ClosingFreesTheListAndTheStructure)
     append("1", 1);
     Use("");
     EXPECT_EQ(CurrentWorkArea(), nullptr);
-    open();
+    Use("LOADS VIRTUAL FILE", buffer, kBufferSize);
     EXPECT_EQ(RecCount(), 0);
-    EXPECT_EQ(FieldCount(), 2);
+    EXPECT_EQ(FieldCount(), 0);
+    EXPECT_TRUE(dEOF());
+    EXPECT_TRUE(dBOF());
 }
 
 TEST_F(VFileTest, ExpressionsAndFiltersReadTheFieldsOfAVirtualFile)

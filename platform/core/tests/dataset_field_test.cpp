@@ -164,7 +164,7 @@ TEST_F(Fields, FloatsShowTheirDisplayFormat)
     EXPECT_EQ(F("VALOR").DisplayText(), "1235");
     Float().SetDisplayFormat("#,##0.00");
     EXPECT_EQ(F("VALOR").DisplayText(), "1,234.57");
-    EXPECT_EQ(F("VALOR").Text(), "1234.6") << "editing text has no display format";
+    EXPECT_EQ(F("VALOR").Text(), "1234.6") << "the edit text has no display format";
     EXPECT_EQ(F("VALOR").AsString(), "1234.5678");
 
     auto& numero = static_cast<TIntegerField&>(F("NUMERO"));
@@ -183,8 +183,18 @@ TEST_F(Fields, DisplayTextsFollowTheDisplaySettingsOnly)
     EXPECT_EQ(F("VALOR").DisplayText(), "1.234,57");
     Float().SetDisplayFormat("");
     EXPECT_EQ(F("VALOR").DisplayText(), "1234,5678");
+    EXPECT_EQ(F("VALOR").Text(), "1234,5678");
     EXPECT_EQ(F("VALOR").AsString(), "1234.5678") << "values keep the '.'";
-    EXPECT_EQ(F("VALOR").Text(), "1234.5678");
+    ds.Edit();
+    F("VALOR").SetText("2,5");
+    EXPECT_DOUBLE_EQ(F("VALOR").AsFloat(), 2.5);
+    EXPECT_THROW(F("VALOR").SetText("2.5"), EConvertError);
+    EXPECT_THROW(F("VALOR").SetAsString("2,5"), EConvertError);
+    F("VALOR").SetText("");
+    EXPECT_TRUE(F("VALOR").IsNull());
+    F("NUMERO").SetText("17");
+    EXPECT_EQ(F("NUMERO").AsInteger(), 17);
+    ds.Cancel();
 }
 
 TEST_F(Fields, BooleansShowTheirDisplayValues)

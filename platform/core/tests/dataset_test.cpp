@@ -247,6 +247,11 @@ TEST(DataSet, OpenAndCloseFireTheirEventsInOrder)
     EXPECT_FALSE(ds.Active());
     EXPECT_EQ(ds.FieldCount(), 0) << "default fields go with the closing";
     EXPECT_THROW(ds.Next(), EDatabaseError);
+    EXPECT_THROW(ds.Resync(TResyncMode::rmNone), EDatabaseError);
+    EXPECT_THROW(ds.Refresh(), EDatabaseError);
+    EXPECT_THROW(ds.Insert(), EDatabaseError);
+    EXPECT_TRUE(ds.GetBookmark().empty());
+    EXPECT_EQ(ds.BufferedRowCount(), 0);
 }
 
 TEST(DataSet, OpeningAnEmptyDataSetFiresNoScroll)

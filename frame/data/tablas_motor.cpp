@@ -242,27 +242,40 @@ bool TablaMotor::ArchivoCompatible(const std::string& archivo) const
     return true;
 }
 
+std::vector<Campo> CamposDeCabecera(std::string_view cabecera)
+{
+    constexpr std::size_t kPrologo = 32;
+    constexpr std::size_t kDescriptor = 32;
+    if (cabecera.size() < kPrologo)
+        return {};
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(cabecera[i]); };
+    const std::size_t largo = std::min<std::size_t>(cabecera.size(), byte(8) | (byte(9) << 8));
+    std::vector<Campo> campos;
+    for (std::size_t pos = kPrologo; pos < largo && byte(pos) != 0x0D; pos += kDescriptor) {
+        if (pos + kDescriptor > largo)
+            return {};
+        std::string nombre(cabecera.substr(pos, 11));
+        nombre.resize(std::min(nombre.find('\0'), nombre.size()));
+        std::transform(nombre.begin(), nombre.end(), nombre.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        campos.push_back(CampoDe(nombre, static_cast<char>(byte(pos + 11)), byte(pos + 16), byte(pos + 17)));
+    }
+    return campos;
+}
+
 std::vector<Campo> CamposDeArchivo(const std::string& archivo)
 {
     std::ifstream in(platform::systemPath(archivo), std::ios::binary);
-    unsigned char prologo[32];
-    if (!in.read(reinterpret_cast<char*>(prologo), sizeof prologo))
+    std::string cabecera(32, '\0');
+    if (!in.read(cabecera.data(), 32))
         return {};
-    const int largoCabecera = prologo[8] | (prologo[9] << 8);
-    std::vector<Campo> campos;
-    for (int pos = 32; pos + 32 <= largoCabecera; pos += 32) {
-        unsigned char d[32];
-        if (!in.read(reinterpret_cast<char*>(d), 1) || d[0] == 0x0D)
-            break;
-        if (!in.read(reinterpret_cast<char*>(d) + 1, 31))
-            return {};
-        std::string nombre(reinterpret_cast<const char*>(d), 11);
-        nombre.resize(nombre.find('\0') == std::string::npos ? 11 : nombre.find('\0'));
-        std::transform(nombre.begin(), nombre.end(), nombre.begin(),
-                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-        campos.push_back(CampoDe(nombre, static_cast<char>(d[11]), d[16], d[17]));
+    const std::size_t largo = static_cast<unsigned char>(cabecera[8]) | (static_cast<unsigned char>(cabecera[9]) << 8);
+    if (largo > cabecera.size()) {
+        cabecera.resize(largo);
+        in.read(cabecera.data() + 32, static_cast<std::streamsize>(largo - 32));
+        cabecera.resize(32 + static_cast<std::size_t>(in.gcount()));
     }
-    return campos;
+    return CamposDeCabecera(cabecera);
 }
 
 std::unique_ptr<TablaTrabajo> FabricaTablasMotor::Crea(const EsquemaTabla& esquema)

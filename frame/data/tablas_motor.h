@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,7 +54,9 @@ public:
     std::unique_ptr<TablaTrabajo> Crea(const EsquemaTabla& esquema) override;
 };
 
-// The fields of a table file as its header declares them; empty when the file is no table.
+// The fields of a table as its header declares them (the header's bytes from the start of the
+// file); empty when the bytes are no table header.
+std::vector<Campo> CamposDeCabecera(std::string_view cabecera);
 std::vector<Campo> CamposDeArchivo(const std::string& archivo);
 
 } // namespace frame

@@ -1,6 +1,7 @@
 #include "frame/data/esquema.h"
 #include "frame/data/ktx_esquemas.h"
 #include "frame/data/tabla.h"
+#include "frame/data/tablas_motor.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,45 @@ TEST(Fila, RefusesAValueItsFieldCannotHold)
     EXPECT_EQ(f.Num("carx"), -5.5);
     EXPECT_EQ(f.Ent("esta"), 3);
     EXPECT_EQ(f.Num("cary"), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+std::string cabecera(const std::vector<frame::Campo>& campos, bool terminada)
+{
+    std::string h(32, '\0');
+    h[0] = 3;
+    const std::size_t largo = 32 + 32 * campos.size() + 1;
+    h[8] = static_cast<char>(largo & 0xFF);
+    h[9] = static_cast<char>(largo >> 8);
+    for (const auto& c : campos) {
+        std::string d(32, '\0');
+        d.replace(0, c.nombre.size(), c.nombre);
+        d[11] = c.tipo;
+        d[16] = static_cast<char>(c.largo);
+        d[17] = static_cast<char>(c.decimales);
+        h += d;
+    }
+    if (terminada)
+        h += '\r';
+    return h;
+}
+
+TEST(CamposDeCabecera, DescriptorsUntilTheTerminatorNothingFromBrokenBytes)
+{
+    std::vector<frame::Campo> campos{frame::CampoDe("NODO", 'N', 4, 0), frame::CampoDe("CORX", 'N', 12, 5),
+                                     frame::CampoDe("RELE", 'L', 1, 0)};
+    auto leidos = frame::CamposDeCabecera(cabecera(campos, true));
+    ASSERT_EQ(leidos.size(), 3u);
+    EXPECT_EQ(leidos[1].nombre, "corx");
+    EXPECT_EQ(leidos[1].largo, 12);
+    EXPECT_EQ(leidos[1].decimales, 5);
+    EXPECT_EQ(leidos[2].tipo, 'L');
+    EXPECT_TRUE(frame::CamposDeCabecera(cabecera(campos, true).substr(0, 80)).empty());
+    EXPECT_TRUE(frame::CamposDeCabecera("PK\x03\x04").empty());
+    EXPECT_EQ(frame::CamposDeCabecera(cabecera(campos, false)).size(), 3u);
 }
 
 } // namespace

@@ -68,15 +68,16 @@ void TDM1::llena(TablaKtx t, void (*filas)(const TKantra&, const VisitaFila&))
 
 void TDM1::CopiaModelo()
 {
-    platform::ProgressScope progreso("Copiando ...");
-    progreso.Paso("Copiando Nodos");
+    // The check's progress box is showing: the copy only reports its steps in it.
+    platform::ProgressBox& progreso = platform::progressBox();
+    progreso.MuestraPaso("Copiando Nodos");
     llena(TablaKtx::NOD, FilasNodos);
-    progreso.Paso("Copiando Barras");
+    progreso.MuestraPaso("Copiando Barras");
     llena(TablaKtx::BAR, FilasBarras);
     llena(TablaKtx::APO, FilasApoyos);
     llena(TablaKtx::MAT, FilasMateriales);
     llena(TablaKtx::SEC, FilasSecciones);
-    progreso.Paso("Copiando Cargas");
+    progreso.MuestraPaso("Copiando Cargas");
     llena(TablaKtx::BACE, FilasAsignaciones);
     llena(TablaKtx::HFA, FilasHipotesis);
 }

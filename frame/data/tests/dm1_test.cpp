@@ -525,3 +525,36 @@ TEST_F(DisenoKtx, WithoutTheFirstProfileTheDescriptionIsUnknown)
 }
 
 } // namespace
+
+namespace {
+
+class PasosAnotados : public platform::ProgressBox {
+public:
+    void Muestra(const std::string& caption) override { textos.push_back("[" + caption + "]"); }
+    void MuestraPaso(const std::string& text) override { textos.push_back(text); }
+    void Cierra() override { textos.push_back("[]"); }
+    std::vector<std::string> textos;
+};
+
+TEST_F(DatosKtx, TheLongStepsReportThroughTheProgressBox)
+{
+    dm->AbreProyecto();
+    Calcula();
+    PasosAnotados pasos;
+    platform::setProgressBox(&pasos);
+    dm->CopiaModelo();
+    EXPECT_EQ(pasos.textos, (std::vector<std::string>{"Copiando Nodos", "Copiando Barras", "Copiando Cargas"}));
+    pasos.textos.clear();
+    dm->CierraProyecto();
+    EXPECT_EQ(pasos.textos, (std::vector<std::string>{"[Preparando ...]", "Archivos de C\xE1lculo", "[]"}));
+    pasos.textos.clear();
+    Crea();
+    dm->AbreProyecto();
+    EXPECT_EQ(pasos.textos,
+              (std::vector<std::string>{"[Preparando ...]", "Archivos de C\xE1lculo", "[]", "[Leyendo ...]",
+                                        "Leyendo Nodos", "Leyendo Barras", "Leyendo Cargas", "Leyendo Resultados", "[]"}));
+    platform::setProgressBox(nullptr);
+    dm->CierraProyecto();
+}
+
+} // namespace

@@ -32,6 +32,30 @@ TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
     etiquetaResultados(TablaKtx::DEN, ExisteFNod);
     etiquetaResultados(TablaKtx::SBN, ExisteFBar);
     etiquetaResultados(TablaKtx::APOR, ExisteFApo);
+    enlaza(DSNod, TablaKtx::NOD, &DSNodDataChange);
+    enlaza(DsBar, TablaKtx::BAR, &DsBarDataChange);
+    enlaza(DSApo, TablaKtx::APO, &DSApoDataChange);
+    enlaza(DSBac, TablaKtx::BACE, &DSBacDataChange);
+    enlaza(DSMat, TablaKtx::MAT);
+    enlaza(DsSec, TablaKtx::SEC);
+    enlaza(DSSbn, TablaKtx::SBN);
+    enlaza(DsCaN, TablaKtx::CANE);
+    enlaza(DsDen, TablaKtx::DEN);
+    enlaza(DsApoR, TablaKtx::APOR);
+    enlaza(DsImp, TablaKtx::IMP);
+    enlaza(DsDimH, TablaKtx::DIMH, &DsDimHDataChange);
+    enlaza(DSAce, TablaKtx::ACE);
+    enlaza(DsDimA, TablaKtx::DIMA, &DsDimADataChange);
+}
+
+void TDM1::enlaza(platform::TDataSource& fuente, TablaKtx t, const std::function<void()>* alCambiar)
+{
+    fuente.SetDataSet(&Tabla(t).DataSet());
+    if (alCambiar)
+        fuente.OnDataChange = [alCambiar](platform::TField*) {
+            if (*alCambiar)
+                (*alCambiar)();
+        };
 }
 
 void TDM1::etiquetaResultados(TablaKtx t, const std::function<bool()>& vista)

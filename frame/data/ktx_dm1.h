@@ -23,6 +23,13 @@ public:
 
     void UsaModelo(TKantra* modelo) { modelo_ = modelo; }
 
+    // The data sources the grids of the views are bound to (DSDimV and DSDimC have no dataset).
+    platform::TDataSource DSNod, DsBar, DSApo, DSBac, DSMat, DsSec, DSSbn, DsCaN, DsDen, DsApoR, DsImp, DsDimH, DSDimV,
+        DSDimC, DSAce, DsDimA;
+    // What the open windows do when the data they show changes; the windows set them.
+    std::function<void()> DSNodDataChange, DsBarDataChange, DSApoDataChange, DSBacDataChange, DsDimHDataChange,
+        DsDimADataChange;
+
     // Whether the node, bar and restriction views are open: only then do the result rows of
     // DEN, SBN and APOR carry the label of their slot.
     std::function<bool()> ExisteFNod, ExisteFBar, ExisteFApo;
@@ -68,6 +75,7 @@ private:
     double campoPerfil(int grupo, int codigo, const char* campo);
     int separa(TablaKtx destino, const char* clase);
     void etiquetaResultados(TablaKtx t, const std::function<bool()>& vista);
+    void enlaza(platform::TDataSource& fuente, TablaKtx t, const std::function<void()>* alCambiar = nullptr);
 
     TKantra* modelo_;
 };

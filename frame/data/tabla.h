@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/data/esquema.h"
+#include "platform/core/dataset.h"
 
 #include <functional>
 #include <memory>
@@ -58,6 +59,8 @@ public:
     virtual ~TablaTrabajo() = default;
 
     virtual const EsquemaTabla& Esquema() const = 0;
+    // The dataset the grids of the views bind to.
+    virtual platform::TDataSet& DataSet() = 0;
     // The run-time files: the table and its index (empty when none), in full.
     virtual void Nombra(const std::string& archivo, const std::string& indice) = 0;
     // Opens the table, creating it empty from its schema when missing; a virtual table loads its file.

@@ -19,7 +19,7 @@ public:
     explicit TablaMotor(const EsquemaTabla& esquema);
     ~TablaMotor() override;
 
-    tz::TTzCDataSet& DataSet() { return *ds_; }
+    tz::TTzCDataSet& DataSet() override { return *ds_; }
 
     const EsquemaTabla& Esquema() const override { return esquema_; }
     void Nombra(const std::string& archivo, const std::string& indice) override;

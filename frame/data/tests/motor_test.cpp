@@ -198,3 +198,26 @@ TEST_F(MotorKtx, FieldsCarryTheLabelsAndPicturesOfTheGrids)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MotorKtx, AChangeOfTheNodesReachesTheNodeWindow)
+{
+    dm->AbreTablas();
+    int avisos = 0;
+    dm->DSNodDataChange = [&] { ++avisos; };
+    EXPECT_EQ(dm->DSNod.DataSet(), &dm->Tabla(TablaKtx::NOD).DataSet());
+    EXPECT_EQ(dm->DSDimV.DataSet(), nullptr);
+    ASSERT_EQ(Corrige(), 5);
+    ASSERT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 4);
+    // Emptied and filled: the view hears of the new table and of its new rows, not of each row.
+    EXPECT_GT(avisos, 0);
+    EXPECT_LE(avisos, 2);
+    avisos = 0;
+    dm->Tabla(TablaKtx::NOD).DataSet().First();
+    dm->Tabla(TablaKtx::NOD).DataSet().Next();
+    EXPECT_GT(avisos, 0);
+    dm->CierraTablas();
+}
+
+} // namespace

@@ -191,10 +191,19 @@ bool ModuloDatos::extraeCompleto(const std::string& carpeta)
     return true;
 }
 
+bool ModuloDatos::quedanTablasSueltas() const
+{
+    for (const EsquemaTabla& e : esquemas_)
+        if (e.archivada && !e.comun() && !existeArchivo(nombres_.Tabla(e)))
+            return false;
+    return true;
+}
+
 ResultadoDescompresion ModuloDatos::Descomprime()
 {
-    // A read-only archive is still an archive: it is read like any other.
-    if (!existeArchivo(ArchivoCalculo()))
+    // A read-only archive is still an archive: it is read like any other. Tables left loose by a
+    // close that could not pack them are newer than the archive: they are kept.
+    if (!existeArchivo(ArchivoCalculo()) || quedanTablasSueltas())
         return ResultadoDescompresion::SinArchivo;
     platform::HourglassCursor reloj;
     platform::ProgressScope progreso("Preparando ...");

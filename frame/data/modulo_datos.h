@@ -41,7 +41,8 @@ public:
 
     // Unpacks the archive, when there is one, into the project folder. Only the project's own
     // archived tables are taken, and only when every one of them could be extracted; otherwise
-    // nothing in the project folder changes.
+    // nothing in the project folder changes. Nothing is unpacked over a complete set of loose
+    // tables (left by a close that could not pack them).
     ResultadoDescompresion Descomprime();
     // Packs the archived tables into a new archive beside the old one and puts it in its place
     // only when it is complete. False (and the user told) when packing failed: the old archive
@@ -61,6 +62,7 @@ protected:
 
 private:
     std::string carpetaTemporal() const;
+    bool quedanTablasSueltas() const;
     bool extraeCompleto(const std::string& carpeta);
 
     const std::vector<EsquemaTabla>& esquemas_;

@@ -284,6 +284,32 @@ TEST_F(DatosKtx, AFailedPackKeepsTheOldArchiveAndTheTablesAndSaysSo)
     EXPECT_NE(mensajes.textos.back().find("PORTICO.KRW"), std::string::npos);
 }
 
+TEST_F(DatosKtx, TablesThatCouldNotBePackedAreOpenedRatherThanTheOlderArchive)
+{
+    dm->AbreProyecto();
+    Calcula();
+    dm->CierraProyecto();
+    Crea();
+    dm->AbreProyecto();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    frame::EstadoProyecto = 20;
+    // The new archive cannot be written where it should go.
+    fs::create_directory(archivo("PORTICO.KRW.new"));
+    dm->CierraProyecto();
+    ASSERT_FALSE(mensajes.textos.empty());
+    ASSERT_TRUE(existe("PORTICO_PRO.DBF"));
+    fs::remove(archivo("PORTICO.KRW.new"));
+    Crea();
+    frame::EstadoProyecto = 0;
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 20);
+    dm->CierraProyecto();
+    Crea();
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 20);
+    dm->CierraProyecto();
+}
+
 TEST_F(DatosKtx, ClearingWorkFilesTouchesOnlyThisProject)
 {
     for (const char* otro : {"OTRO_NOD.DBF", "OTRO_CARCARG.NDX", "IMPRE.DBF", "ACEROKTX.DBF", "PORTICO.KTX",

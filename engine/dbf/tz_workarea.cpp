@@ -198,9 +198,10 @@ void useTable(const std::string& original, std::string command, uint8_t* buffer,
     placed.swapBuffer.assign(placed.recordBufferSize, 0);
     if (placed.table.memo && TzMemoServices().open) {
         if (uint16_t code = TzMemoServices().open(placed, StripExtension(placed.table.fileName))) {
+            const uint32_t bufferSize = placed.recordBufferSize;
             CloseArea();
             SetError(code, "Problem with memo [USE(" + original + "," + bufferText(buffer) + "," +
-                               std::to_string(placed.recordBufferSize) + ")]");
+                               std::to_string(bufferSize) + ")]");
         }
     }
 }

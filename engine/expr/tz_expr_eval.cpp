@@ -377,6 +377,8 @@ private:
         case kOpEqC: PushLogical(!b.empty() && a.substr(0, std::min(a.size(), b.size())) == b); break;
         case kOpSame: PushLogical(a == b); break;
         case kOpContained: PushLogical(!a.empty() && b.find(a) != std::string_view::npos); break;
+        // "<>" compares whole texts while "=" compares a prefix: 'ABC' = 'AB' and 'ABC' <> 'AB'
+        // both hold. Stored filters and keys rely on both rules as they are.
         case kOpNeC: PushLogical(a != b); break;
         case kOpGtC: PushLogical(CompareTexts(a, b) > 0); break;
         case kOpLtC: PushLogical(CompareTexts(a, b) < 0); break;
@@ -430,6 +432,17 @@ private:
         return ReadNumber(digits);
     }
 
+    // The date text with its four-digit year, so that reading it back never moves the date into
+    // another century.
+    static std::string FullDateText(double julian)
+    {
+        const bool century = TzCentury;
+        TzCentury = true;
+        std::string text = JulianToDate(julian);
+        TzCentury = century;
+        return text;
+    }
+
     static double DayOfWeekOf(double julian)
     {
         if (JulianToDtos(julian).front() == ' ')
@@ -440,8 +453,8 @@ private:
     void ExecuteTextFunction(const CodeItem& item)
     {
         switch (item.operation) {
-        case kOpCdow: { const double d = PopNumber(); PushText(d == 0.0 ? std::string(10, ' ') : CDow(JulianToDate(d))); break; }
-        case kOpCmonth: { const double d = PopNumber(); PushText(d == 0.0 ? std::string(9, ' ') : CMonth(JulianToDate(d))); break; }
+        case kOpCdow: { const double d = PopNumber(); PushText(d == 0.0 ? std::string(10, ' ') : CDow(FullDateText(d))); break; }
+        case kOpCmonth: { const double d = PopNumber(); PushText(d == 0.0 ? std::string(9, ' ') : CMonth(FullDateText(d))); break; }
         case kOpDtoc: PushText(JulianToDate(PopNumber())); break;
         case kOpDtos: PushText(JulianToDtos(PopNumber())); break;
         case kOpChr: {

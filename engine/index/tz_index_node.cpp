@@ -191,14 +191,6 @@ void ResetPath(IndexDesc& index)
     index.Path.clear();
 }
 
-uint32_t PopPath(IndexDesc& index)
-{
-    if (index.Path.size() <= 1)
-        return 0;
-    index.Path.pop_back();
-    return index.Path.back().page;
-}
-
 int SearchNode(IndexDesc& index, const uint8_t* key)
 {
     NodeView node = index.CurrentNode();

@@ -47,8 +47,7 @@ struct IndexDesc {
     KeyMaker KeyRoutine;       // the caller's key maker of a key-maker index
     TzExpr* ExpressionCode = nullptr;
     std::string CurrentKey;    // key-length bytes
-    std::string EntryKey;      // the key and record the index stood on before a change
-    int32_t EntryRecord = 0;
+    std::string EntryKey;      // the key of the current record before a change
     std::vector<PathStep> Path;
     bool OnEofEntry = false;   // the current entry is the end-of-file entry
     bool NeedsRebuild = false; // a change failed half way; the anchor stays marked unfinished
@@ -76,8 +75,6 @@ bool SeekAndWrite(IndexDesc& index, uint32_t page, NdxPage& node);
 // Reads node `page` and pushes it onto the descent path (GetNode and add_path in one step).
 bool GetNode(IndexDesc& index, uint32_t page);
 void ResetPath(IndexDesc& index);
-// Leaves the newest node; the page of the node now newest, 0 when only the root was left.
-uint32_t PopPath(IndexDesc& index);
 
 // Position of a key in the current node: -1 below the first key (position 0), -2 above the last
 // (position = count), else the position of the first entry whose key is not below it.

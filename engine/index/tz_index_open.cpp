@@ -94,18 +94,13 @@ bool BelongsToTable(IndexDesc& index)
     return tail.valid && UpperAscii(tail.tableName) == UpperAscii(AnchorTableName().substr(0, kTableNameLength));
 }
 
-void ReportOpen(uint16_t code, const std::string& message)
-{
-    ReportAndRaise(code, message);
-}
-
 // Sets up the compiled expression or the key maker of an index just read.
 bool PrepareKey(IndexDesc& index, const std::string& name, const KeyMaker& keyMaker, bool soundex, bool descending)
 {
     const bool marker = index.Expression == KeyMakerMarker();
     if (!keyMaker) {
         if (marker) {
-            ReportOpen(223, "Key maker function required, \"" + name + "\" was created using KeyMaker function." +
+            ReportAndRaise(223, "Key maker function required, \"" + name + "\" was created using KeyMaker function." +
                                 kOpenLabel);
             return false;
         }
@@ -115,20 +110,20 @@ bool PrepareKey(IndexDesc& index, const std::string& name, const KeyMaker& keyMa
         SetAutoHandling(autoHandle);
         if (!index.ExpressionCode) {
             TzErrorCode = 0;
-            ReportOpen(222, "Invalid dBASE key expression or corrupted index file " + name + kOpenLabel);
+            ReportAndRaise(222, "Invalid dBASE key expression or corrupted index file " + name + kOpenLabel);
             return false;
         }
         const char type = index.ExpressionCode->resultType;
         const bool numericKey = type == 'N' || type == 'F' || type == 'D';
         if ((type != 'C' && !numericKey) || (numericKey && index.Head.KeyType() == 'C') ||
             (type == 'C' && index.Head.KeyType() != 'C')) {
-            ReportOpen(222, kOpenLabel);
+            ReportAndRaise(222, kOpenLabel);
             return false;
         }
         return true;
     }
     if (!marker) {
-        ReportOpen(223, "Attempted use of Key Maker function with index file created with a dBASE key expression "
+        ReportAndRaise(223, "Attempted use of Key Maker function with index file created with a dBASE key expression "
                         "[OpenIndex/Set_Index_ToCB(" + name + ")]");
         return false;
     }
@@ -227,7 +222,7 @@ void OpenIndex(const std::string& name, const KeyMaker& keyMaker, bool /*noCache
     IndexArea& state = IndexAreaOf(CurrentArea());
     std::string otherTable;
     if (NameOpenElsewhere(name, otherTable)) {
-        ReportOpen(220, "Index file already open: " + name + " for " + otherTable + "\n\rAttempting to set index of "
+        ReportAndRaise(220, "Index file already open: " + name + " for " + otherTable + "\n\rAttempting to set index of "
                         "same name for " + area.table.fileName + ". [OpenIndex/Set_Index_To]");
         return;
     }
@@ -244,7 +239,7 @@ void OpenIndex(const std::string& name, const KeyMaker& keyMaker, bool /*noCache
         return;
     }
     if (!BelongsToTable(*index)) {
-        ReportOpen(222, "Index file " + name + " was not written for " + area.table.fileName + kOpenLabel);
+        ReportAndRaise(222, "Index file " + name + " was not written for " + area.table.fileName + kOpenLabel);
         return;
     }
     index->Expression = NormaliseExpression(area.table.oemText ? OemToAnsiStr(stored) : stored);
@@ -342,13 +337,18 @@ void Set_Index_To(const std::string& names)
     std::string list;
     bool quoted = false;
     for (char c : TrimLeft(names)) {
-        if (c == '"' || c == '\'')
+        const bool quote = c == '"' || c == '\'';
+        if (quoted) {
+            list += c;
+        } else {
+            if (c == ' ' && (list.empty() || list.back() == ' '))
+                continue;
+            if ((quote || c == '=') && !list.empty() && list.back() == ' ')
+                list.pop_back();
+            list += CharUpper(c);
+        }
+        if (quote)
             quoted = !quoted;
-        if (!quoted && c == ' ' && (list.empty() || list.back() == ' '))
-            continue;
-        if (!quoted && (c == '"' || c == '=') && !list.empty() && list.back() == ' ')
-            list.pop_back();
-        list += quoted ? c : CharUpper(c);
     }
     while (!list.empty() && list.back() == ' ')
         list.pop_back();

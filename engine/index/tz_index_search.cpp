@@ -172,7 +172,9 @@ std::string SearchKeyOf(IndexDesc& index, std::string_view text, size_t& compare
         key.assign(reinterpret_cast<const char*>(&julian), sizeof julian);
     } else if (!index.CharacterKey) {
         // Keys are written with "." whatever the user's language.
-        const std::string trimmed = Trim(text);
+        std::string trimmed = Trim(text);
+        if (!trimmed.empty() && trimmed[0] == '+')
+            trimmed.erase(0, 1);
         double value = 0.0;
         std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
         key.assign(reinterpret_cast<const char*>(&value), sizeof value);
@@ -315,10 +317,8 @@ void StoreKeys(bool position, uint8_t slots)
             key.assign(index->KeyLength(), index->CharacterKey ? ' ' : '\0');
         }
         index->CurrentKey = key;
-        if (position) {
+        if (position)
             index->EntryKey = key;
-            index->EntryRecord = onRecord ? record : 0;
-        }
     }
 }
 

@@ -91,8 +91,12 @@ private:
         SemaphoreRecord& rec = Rec();
         if (rec.regionHeld)
             return true;
-        if (RetryFor(std::chrono::milliseconds(gTimings.lockWindowMs),
-                     [&] { return LockRegion(false, rec.file, kRegionOffset, kRegionLength) == 0; })) {
+        // Reads of the record never fail here while another process holds the region, so the
+        // region is looked at before it is taken.
+        if (RetryFor(std::chrono::milliseconds(gTimings.lockWindowMs), [&] {
+                return !rec.file.regionLockedByOther(kRegionOffset, kRegionLength) &&
+                       LockRegion(false, rec.file, kRegionOffset, kRegionLength) == 0;
+            })) {
             rec.regionHeld = true;
             return true;
         }
@@ -182,36 +186,60 @@ private:
             return;
         state_.semaphore = std::make_unique<SemaphoreRecord>();
         Rec().fileName = name_;
+        bool byteHeld = false;
         bool ok = false;
-        if (LockTableByte()) {
-            bool fresh = false;
-            ok = OpenFile(fresh) && TakeRegion() && (fresh || ReadRecord());
-            if (ok) {
-                SemaphoreRecord& rec = Rec();
-                rec.record[0] = static_cast<uint8_t>(rec.record[0] + 1);
-                rec.usersSeen = rec.record[0];
-                ok = WriteRecord();
-                ReleaseRegion();
-                rec.counterSeen = rec.Counter();
+        try {
+            byteHeld = LockTableByte();
+            if (byteHeld) {
+                bool fresh = false;
+                ok = OpenFile(fresh) && TakeRegion() && (fresh || ReadRecord());
+                if (ok) {
+                    SemaphoreRecord& rec = Rec();
+                    rec.record[0] = static_cast<uint8_t>(rec.record[0] + 1);
+                    rec.usersSeen = rec.record[0];
+                    ok = WriteRecord();
+                    ReleaseRegion();
+                    rec.counterSeen = rec.Counter();
+                }
             }
-            if (!ok && state_.semaphore)
-                ReleaseRegion();
-            UnlockSemaphoreByte();
+        } catch (...) {
+            AbandonLogin(byteHeld);
+            throw;
         }
         // A login that failed half way leaves the work area logged out.
         if (!ok)
-            state_.semaphore.reset();
+            AbandonLogin(byteHeld);
+        else
+            UnlockSemaphoreByte();
+    }
+
+    void AbandonLogin(bool byteHeld)
+    {
+        if (state_.semaphore && state_.semaphore->regionHeld)
+            state_.semaphore->file.unlockRegion(kRegionOffset, kRegionLength);
+        state_.semaphore.reset();
+        if (byteHeld)
+            UnlockSemaphoreByte();
     }
 
     void Logout()
     {
         if (!LockTableByte())
             return;
-        SemaphoreRecord& rec = Rec();
-        if (!TakeRegion()) {
+        try {
+            LogoutHoldingByte();
+        } catch (...) {
             UnlockSemaphoreByte();
-            return;
+            throw;
         }
+        UnlockSemaphoreByte();
+    }
+
+    void LogoutHoldingByte()
+    {
+        SemaphoreRecord& rec = Rec();
+        if (!TakeRegion())
+            return;
         if (ReadRecord()) {
             if (rec.reading) {
                 rec.record[1] = static_cast<uint8_t>(rec.Active() - 1);
@@ -228,7 +256,6 @@ private:
             std::remove(platform::resolvePath(name_).c_str());
         rec.file.close();
         state_.semaphore.reset();
-        UnlockSemaphoreByte();
     }
 
     void ReadCount()
@@ -247,12 +274,17 @@ private:
             if (rec.readNesting != 0)
                 return;
         }
-        if (rec.regionHeld || rec.reading == increase)
-            return;
-        if (!TakeRegion())
-            return;
-        if (!ReadRecord())
-            return;
+        // A count that could not be changed stays as it was; the matching DECREAD then finds
+        // this process not counted and does nothing.
+        if (!rec.regionHeld && rec.reading != increase)
+            CountReader(increase);
+    }
+
+    bool CountReader(bool increase)
+    {
+        SemaphoreRecord& rec = Rec();
+        if (!TakeRegion() || !ReadRecord())
+            return false;
         int8_t active = rec.Active();
         if (increase) {
             if (active != 127)
@@ -265,8 +297,10 @@ private:
         }
         rec.reading = increase;
         rec.record[1] = static_cast<uint8_t>(active);
-        if (WriteRecord())
-            ReleaseRegion();
+        if (!WriteRecord())
+            return false;
+        ReleaseRegion();
+        return true;
     }
 
     void ReportTimeout()
@@ -280,8 +314,15 @@ private:
     void Lock()
     {
         SemaphoreRecord& rec = Rec();
-        if (++rec.lockNesting != 1 || rec.regionHeld)
-            return;
+        // A hold that could not be taken leaves nothing for the matching UNLOCKSEMAPHORE to do.
+        if (++rec.lockNesting == 1 && !rec.regionHeld)
+            Hold();
+    }
+
+    // Waits until no other process writes or reads, then keeps the region: the semaphore is held.
+    bool Hold()
+    {
+        SemaphoreRecord& rec = Rec();
         const auto limit = WaitLimit();
         const auto t0 = Clock::now();
         for (;;) {
@@ -292,11 +333,11 @@ private:
             });
             if (!free) {
                 ReportTimeout();
-                return;
+                return false;
             }
             rec.regionHeld = true;
             if (!ReadRecord())
-                return;
+                return false;
             // Readers are the processes holding the reader byte; a count left by one that died
             // holds nothing.
             if (!rec.file.regionLockedByOther(kReaderByte, 1))
@@ -304,12 +345,12 @@ private:
             ReleaseRegion();
             if (Clock::now() - t0 > limit) {
                 ReportTimeout();
-                return;
+                return false;
             }
             std::this_thread::sleep_for(kPause);
         }
         rec.record[1] = 1;
-        WriteRecord();
+        return WriteRecord();
     }
 
     void Unlock()

@@ -108,7 +108,7 @@ std::string KeyText(uint8_t s)
     if (!index)
         return {};
     std::string key;
-    if (!CurrentKeyOf(index[0], key))
+    if (!CurrentKeyOf(*index, key))
         return {};
     if (index->CharacterKey) {
         WorkArea* area = CurrentWorkArea();

@@ -278,6 +278,22 @@ TEST_F(EvalTest, YearIsTheFullYearWhateverTheCenturySwitch)
     EXPECT_EQ(*static_cast<const double*>(EvalCompiled(expr)), 1999);
 }
 
+TEST_F(EvalTest, DayAndMonthNamesOfDatesOutsideTheTwoDigitYearWindow)
+{
+    TzExpr* day = Compile("CDOW(CTOD('01/03/1900'))");
+    TzExpr* month = Compile("CMONTH(CTOD('01/03/1900'))");
+    ASSERT_TRUE(day && month);
+    for (bool century : {true, false}) {
+        TzCentury = century;
+        EXPECT_STREQ(static_cast<const char*>(EvalCompiled(day)), "Thursday ") << century;
+        EXPECT_STREQ(static_cast<const char*>(EvalCompiled(month)), "March    ") << century;
+    }
+    TzCentury = true;
+    Set_Date_To(Spanish);
+    EXPECT_STREQ(static_cast<const char*>(EvalCompiled(day)), "Jueves   ");
+    EXPECT_STREQ(static_cast<const char*>(EvalCompiled(month)), "Marzo     ");
+}
+
 TEST_F(EvalTest, DateTextsFollowTheDateStyle)
 {
     TzExpr* text = Compile("DTOC(FECH)");

@@ -459,3 +459,86 @@ TEST_F(LocateTest, FieldNameErrors)
 
 } // namespace
 } // namespace tz
+
+namespace tz {
+namespace {
+
+// A virtual file kept by a fake virtual-file manager: fixed-length typed records.
+class VirtualFileTest : public NavigateTest {
+protected:
+    static constexpr uint16_t kSize = 36; // deleted byte, C 6, N 8.2, N 4, D, L
+
+    void SetUp() override
+    {
+        NavigateTest::SetUp();
+        TzVirtualFileServices().request = [this](WorkArea& area, VFileRequest request, int32_t n, int32_t) {
+            if (request == VFileRequest::Read) {
+                std::memcpy(area.recordBuffer, records_[static_cast<size_t>(n) - 1].data(), kSize);
+                area.table.currentRecord = n;
+            }
+        };
+        Use("CASOS VIRTUAL FILE", buffer_, kSize);
+        WorkArea& area = *CurrentWorkArea();
+        area.table.fields = {{"NOMB", 'C', 6, 0, 1}, {"CARG", 'N', 8, 2, 8}, {"NODO", 'N', 4, 0, 16},
+                             {"FECH", 'D', 8, 0, 24}, {"RELE", 'L', 1, 0, 35}};
+        AddRecord("VIENTO", 1.5, 3, "01/01/2000", true, false);
+        AddRecord("NIEVE", -2.25, 4, "02/01/2000", false, true);
+        AddRecord("SISMO", 7, 3, "03/01/2000", true, false);
+        area.table.recordCount = static_cast<int32_t>(records_.size());
+    }
+    void TearDown() override
+    {
+        CloseArea();
+        TzVirtualFileServices().request = nullptr;
+        NavigateTest::TearDown();
+    }
+
+    void AddRecord(const std::string& nomb, double carg, int64_t nodo, const std::string& fech, bool rele,
+                   bool deleted)
+    {
+        std::vector<uint8_t> r(kSize, 0);
+        r[0] = deleted;
+        r[1] = static_cast<uint8_t>(nomb.size());
+        std::memset(&r[2], ' ', 6);
+        std::memcpy(&r[2], nomb.data(), nomb.size());
+        std::memcpy(&r[8], &carg, sizeof carg);
+        std::memcpy(&r[16], &nodo, sizeof nodo);
+        r[24] = static_cast<uint8_t>(fech.size());
+        std::memcpy(&r[25], fech.data(), fech.size());
+        r[35] = rele;
+        records_.push_back(r);
+    }
+
+    uint8_t buffer_[kSize] = {};
+    std::vector<std::vector<uint8_t>> records_;
+};
+
+TEST_F(VirtualFileTest, FiltersAndExpressionsReadTheTypedRecord)
+{
+    TzHideDeleted = true;
+    Set_Filter_To("NODO=3 .AND. RELE .AND. CARG > 0 .AND. FECH >= CTOD('01/01/2000')");
+    EXPECT_EQ(Forwards(), (std::vector<int32_t>{1, 3}));
+    TzHideDeleted = false;
+    Set_Filter_To("DELETED() .OR. TRIM(NOMB) == 'SISMO'");
+    EXPECT_EQ(Forwards(), (std::vector<int32_t>{2, 3}));
+}
+
+TEST_F(VirtualFileTest, LocateComparesTheStoredForms)
+{
+    EXPECT_TRUE(LocateValue("carg", -2.25, false, false));
+    EXPECT_EQ(RecNo(), 2);
+    EXPECT_TRUE(LocateValue("fech", std::string("03/01/2000"), false, false));
+    EXPECT_EQ(RecNo(), 3);
+    EXPECT_TRUE(LocateValues("nodo;rele", {3.0, true}, false, false));
+    EXPECT_EQ(RecNo(), 1);
+    Continue();
+    EXPECT_EQ(RecNo(), 3);
+    EXPECT_TRUE(LocateValue("nomb", std::string("nie"), true, false));
+    EXPECT_EQ(RecNo(), 2);
+    EXPECT_EQ(FieldTextAt(2, 1), "    1.50");
+    EXPECT_EQ(FieldTextAt(4, 1), "20000101");
+    EXPECT_EQ(RecNo(), 2);
+}
+
+} // namespace
+} // namespace tz

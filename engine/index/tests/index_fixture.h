@@ -9,6 +9,7 @@
 #include "engine/expr/tz_expr_services.h"
 #include "engine/index/tests/ndx_checker.h"
 #include "engine/index/tz_index_open.h"
+#include "engine/index/tz_index_search.h"
 #include "engine/index/tz_index_state.h"
 
 #include <cstdio>
@@ -90,8 +91,12 @@ protected:
             tz::Unlock();
     }
 
-    // Stands on record r as navigation leaves it (the index layer follows through its services).
-    static void goTo(int32_t r) { tz::ReadRecord(*tz::CurrentWorkArea(), r); }
+    // Stands on record r as navigation leaves it: the record read, the index layer told its key.
+    static void goTo(int32_t r)
+    {
+        tz::ReadRecord(*tz::CurrentWorkArea(), r);
+        tz::StoreKeys(false, 1);
+    }
 
     ndxcheck::Report check(const std::string& name) const { return ndxcheck::check(dir.file(name)); }
 };

@@ -266,3 +266,42 @@ TEST_F(IndexMaintainTest, AReplaceWhoseKeyCannotBeStoredIsUndone)
 }
 
 } // namespace
+
+namespace {
+
+// A change that fails after it has rewritten part of the tree (here the parent of a leaf cannot
+// be written) leaves the index marked unfinished: refused at its next opening so that it is built
+// again, and refusing further changes until then. The record itself stays as it was.
+TEST_F(IndexMaintainTest, AChangeThatFailsHalfWayLeavesTheIndexForARebuild)
+{
+    open();
+    for (int i = 0; i < 26; ++i)
+        append({"K" + std::to_string(100 + i), 1, "01/01/2000", 1});
+    tz::Index_On("nombre", "inom"); // leaves 1 and 2, root 3
+    goTo(25);                       // K124, the highest key of leaf 1
+    const auto before = bytesOf("TABLA.DBF");
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 3 * 512; // leaf 1 can be rewritten, the root (page 3) cannot
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const uint16_t code = errorOf([&] { replaceCurrent({"K999", 1, "01/01/2000", 1}); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(bytesOf("TABLA.DBF"), before);
+    EXPECT_FALSE(check("inom.NDX").tailValid);
+    EXPECT_NE(errorOf([&] { append({"NUEVO", 1, "01/01/2000", 1}); }), 0);
+    EXPECT_EQ(tz::RecCount(), 26); // not appended while its key cannot be stored
+    tz::CloseIndexes();
+    EXPECT_FALSE(check("inom.NDX").tailValid);
+    EXPECT_EQ(errorOf([] { tz::Set_Index_ToLFN("inom", 1); }), 222);
+    tz::Index_On("nombre", "inom");
+    EXPECT_TRUE(check("inom.NDX").ok());
+}
+
+} // namespace

@@ -204,6 +204,12 @@ TEST_F(IndexSearchTest, FindsNumbersAndDates)
     EXPECT_EQ(tz::RecNo(), 1);
     EXPECT_TRUE(tz::Find("-1"));
     EXPECT_EQ(tz::RecNo(), 4);
+    EXPECT_TRUE(tz::Find(" +3.0 "));
+    EXPECT_EQ(tz::RecNo(), 2);
+    tz::TzDecimalChar = ','; // a key text is read with "." whatever the user's language
+    EXPECT_TRUE(tz::Find("12.50"));
+    EXPECT_EQ(tz::RecNo(), 1);
+    tz::TzDecimalChar = '.';
     EXPECT_FALSE(tz::Find("4"));
     EXPECT_EQ(tz::RecNo(), 6);
     tz::Index_On("fecha", "fecha");
@@ -300,6 +306,59 @@ TEST_F(IndexSearchTest, IndexFileNamesKeepTheirCase)
     EXPECT_EQ(info.Expression, "NOMBRE");
     EXPECT_EQ(info.KeyType, 'C');
     EXPECT_EQ(info.KeyLength, 10);
+}
+
+} // namespace
+
+namespace {
+
+// Keys of a table that holds OEM text are OEM bytes; the search text is converted the same way.
+TEST_F(IndexMakeTest, KeysOfAnOemTableAreOemBytes)
+{
+    tz::TzAnsiTables = false;
+    open();
+    append({"\xD1UBE", 1, "01/01/2000", 1}); // the record buffer holds ANSI text
+    append({"NUBE", 2, "01/01/2000", 1});
+    tz::Index_On("nombre", "oem");
+    ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+    auto report = check("oem.NDX");
+    ASSERT_TRUE(report.ok()) << report.text();
+    ASSERT_EQ(report.entries.size(), 2u);
+    EXPECT_EQ(report.entries[1].key, textKey("\xA5UBE", 10)); // CP850 capital N with tilde
+    EXPECT_TRUE(tz::Find("\xD1U"));
+    EXPECT_EQ(tz::RecNo(), 1);
+    tz::TzAnsiTables = true;
+}
+
+TEST_F(IndexMakeTest, SoundexKeyMakerIndexesMatchBySound)
+{
+    open();
+    append({"ROBERT", 1, "01/01/2000", 1});
+    append({"SMITH", 2, "01/01/2000", 1});
+    append({"RUPERT", 3, "01/01/2000", 1});
+    const tz::KeyMaker name = [] { return tz::TrimRight(std::string(reinterpret_cast<const char*>(tz::FieldAddress(1)) + 1, 10)); };
+    tz::Index_OnCB(name, "sonido soundex");
+    ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+    auto report = check("sonido.NDX");
+    EXPECT_EQ(report.keyLength, 4u);
+    ASSERT_EQ(report.entries.size(), 3u);
+    EXPECT_EQ(report.entries[0].key, "R163");
+    EXPECT_TRUE(tz::Find("RUPERT"));
+    EXPECT_EQ(tz::RecNo(), 1); // ROBERT sounds the same and comes first
+}
+
+TEST_F(IndexMakeTest, StepsBeyondTheEndStayOnTheLastKey)
+{
+    open();
+    for (int i = 0; i < 3; ++i)
+        append({"K" + std::to_string(i), 1, "01/01/2000", 1});
+    tz::Index_On("nombre", "fin");
+    goTo(3);
+    EXPECT_EQ(tz::_FindNextRec(), 3);
+    EXPECT_TRUE(tz::SlotIndex(1)->AtEof);
+    EXPECT_EQ(tz::_FindNextRec(), 3); // a further step returns the last record again
+    EXPECT_TRUE(tz::SlotIndex(1)->AtEof);
+    EXPECT_EQ(tz::_FindPriorRec(), 3); // from the end-of-file entry: the last key
 }
 
 } // namespace

@@ -188,6 +188,21 @@ TEST_F(IndexSharedTest, AProcessThatDiedHoldingTheSemaphoreBlocksNobody)
     EXPECT_TRUE(tz::Find("OTRO"));
 }
 
+TEST_F(IndexSharedTest, TheRegionLockKeepsOtherProcessesOut)
+{
+    ASSERT_TRUE(tz::LockSemaphore());
+    EXPECT_EQ(inChildProcess([&] {
+                  tz::SetRaiseMode(false);
+                  tz::SetAutoHandling(false);
+                  tz::Select(0);
+                  tz::Use(dir.file("TABLA.DBF") + " ALIAS OTRA");
+                  return !tz::Set_Index_ToLFN("inom", 1) && tz::TzErrorCode == 1202; // its login cannot read
+              }),
+              0);
+    tz::UnlockSemaphore();
+    EXPECT_FALSE(tz::CurrentSemaphore()->regionHeld);
+}
+
 TEST_F(IndexSharedTest, UnbalancedCallsAreErrors)
 {
     EXPECT_EQ(errorOf([] { tz::SetReadSemaphoreProc(false); }), 254);

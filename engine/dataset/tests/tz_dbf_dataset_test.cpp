@@ -340,6 +340,31 @@ TEST_F(DbfDataSetTest, FindSeeksTheControllingIndex)
     EXPECT_EQ(table->FieldByName("NODO").AsInteger(), last);
 }
 
+TEST_F(DbfDataSetTest, RowsFollowTheControllingIndex)
+{
+    writeNodes();
+    auto table = make();
+    table->IndexList = {"1,nodos.ndx,NOMBRE"};
+    table->Open();
+    EXPECT_EQ(names(*table), (std::vector<std::string>{"12", "20", "30"}));
+    table->Last();
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "30");
+    table->Prior();
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "20");
+    EXPECT_EQ(table->GetField("NODO"), "   3");
+    table->First();
+    EXPECT_FALSE(table->Find("9"));
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "30") << "not found: the last record in key order";
+    add(*table, 4, "15");
+    EXPECT_EQ(names(*table), (std::vector<std::string>{"12", "15", "20", "30"}));
+    table->First();
+    table->Next();
+    table->Edit();
+    table->FieldByName("NOMBRE").SetAsString("99");
+    table->Post();
+    EXPECT_EQ(names(*table), (std::vector<std::string>{"12", "20", "30", "99"}));
+}
+
 TEST_F(DbfDataSetTest, LocateUsesTheIndexOnlyForItsOwnKey)
 {
     writeNodes();

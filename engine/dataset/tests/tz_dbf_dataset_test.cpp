@@ -436,6 +436,38 @@ TEST_F(DbfDataSetTest, NavigationAndBookmarksOverATable)
     EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "20");
 }
 
+TEST_F(DbfDataSetTest, UnderAGridTheEngineStandsOnTheActiveRow)
+{
+    auto table = make();
+    table->Open();
+    for (int64_t node = 1; node <= 12; ++node)
+        add(*table, node, "n" + std::to_string(node));
+    platform::TDataSource grid;
+    grid.SetDataSet(table.get());
+    grid.SetBufferCount(5);
+    table->First();
+    EXPECT_EQ(table->BufferedRowCount(), 5);
+    table->MoveBy(3);
+    EXPECT_EQ(table->RecNo(), 4);
+    EXPECT_EQ(table->GetField("NODO"), "   4");
+    table->MoveBy(6);
+    EXPECT_EQ(table->GetField("NODO"), "  10");
+    table->Last();
+    table->Prior();
+    table->Prior();
+    EXPECT_EQ(table->RecNo(), 10);
+    EXPECT_EQ(table->GetField("NODO"), "  10");
+    table->Edit();
+    table->FieldByName("NOMBRE").SetAsString("diez");
+    table->Post();
+    EXPECT_EQ(table->GetField("NOMBRE"), "diez  ");
+    table->Go(2);
+    EXPECT_EQ(table->FieldByName("NODO").AsInteger(), 2);
+    table->Next();
+    EXPECT_EQ(table->GetField("NODO"), "   3");
+    grid.SetDataSet(nullptr);
+}
+
 TEST_F(DbfDataSetTest, AReadOnlyTableRefusesEdits)
 {
     writeNodes();

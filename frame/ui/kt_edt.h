@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QMdiSubWindow>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +42,10 @@ public:
     QLabel* Posicion;
 
     QAction* AcCompilar;
-    QAction* AcHint;
+    QAction *AgNodos, *AgBarras, *AgRestricciones, *AgMateriales, *AgSecciones, *AgSeccionesA, *AgAsignaM,
+        *AgAsignaS, *AgCargas, *AgEstado, *AgCargasB, *AgCargasN, *AgHipotesis, *AgCalculo, *AgSismo,
+        *Dimensionamiento1;
+    QAction *AgUnidades, *AgNodosM, *AgBarrasM, *AgLoop, *AgVar, *AcHint, *AcOpciones;
     QMenu* PopupMenu1;
 
     int Linea = 1;
@@ -65,6 +70,17 @@ public:
     // Inserts a line just above the caret's line.
     void InsertaLinea(const std::string& texto);
 
+    void LeeOpciones();
+    void GuardaOpciones();
+    // The key-up of TAB: blanks up to where the next field of the line above begins.
+    void RTextoKeyUp();
+    // Every change of the text while ready.
+    void RTextoChange();
+    void AgUnidadesExecute();
+    void AcOpcionesExecute();
+    // The action Ctrl + `tecla` runs from inside the text control (the first of the menu's order).
+    QAction* AccionDeTecla(int tecla) const;
+
     // Saves the text and checks it; `enCalculo` when the calculation run, which holds the busy
     // flag, asks for the check.
     void Compila(bool enCalculo);
@@ -82,6 +98,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormClose(QCloseEvent* event);
@@ -89,6 +106,10 @@ private:
     void AcHintExecute();
     void RTextoSelectionChange();
     void CreaAcciones();
+    QAction* Accion(QMenu* menu, const char* caption, const char* hint, int tecla, std::function<void()> efecto);
+    QAction* Plantilla(QMenu* menu, const char* caption, const char* hint, int tecla, std::vector<std::string> lineas);
+    // Shows a template dialog modally and frees it, the hourglass while it is made.
+    template <class Dialogo, class... Args> void MuestraDialogo(Args&&... args);
 
     TFMain& principal_;
     Corrector corrector_;
@@ -96,6 +117,8 @@ private:
     bool cargado_ = false;
     int posicionAntes_ = 0;
     int mensajes_ = 0;
+    int anchoHint_ = 200;
+    std::map<int, QAction*> teclas_;
 };
 
 // The one editor window of the program; nullptr while it is closed.

@@ -6,6 +6,7 @@
 #include "frame/util/project_context.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
+#include "platform/ui/qt_text.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +140,7 @@ protected:
     {
         std::vector<std::string> p;
         for (int i = 0; i < 3; ++i)
-            p.push_back(Principal().TextoPanel(i).toStdString());
+            p.push_back(platform::fromQString(Principal().TextoPanel(i)));
         return p;
     }
 };

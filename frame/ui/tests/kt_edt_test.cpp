@@ -5,7 +5,9 @@
 #include "platform/ui/qt_text.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QPushButton>
 #include <QLabel>
 #include <QMdiArea>
 #include <QSplitter>
@@ -224,6 +226,44 @@ TEST_F(EditorPrueba, OptionsLiveInSectionEdt)
     Edt().showMaximized();
     Principal().CierraTexto();
     EXPECT_EQ(ini.ReadInteger("EDT", "width", 0), 500);
+}
+
+TEST_F(EditorPrueba, UnitsDialogInsertsItsLinesOnlyOnOk)
+{
+    for (bool ok : {false, true}) {
+        Texto(QStringLiteral("a\nb"), 2, 1);
+        QTimer::singleShot(0, [ok] {
+            auto* d = qobject_cast<ktx::TFAgU*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->RguF->SetItemIndex(1);
+            d->RguL->SetItemIndex(1);
+            d->RguG->SetItemIndex(1);
+            QTest::mouseClick(ok ? d->Button1 : d->Button2, Qt::LeftButton);
+        });
+        Edt().AgUnidades->trigger();
+        if (ok)
+            EXPECT_EQ(Lineas(), (QStringList{"a", "Unidades", "F 1000   // kg", "L 100    // cm", "G Pi/180 // radianes", "b"}));
+        else
+            EXPECT_EQ(Lineas(), (QStringList{"a", "b"}));
+    }
+}
+
+TEST_F(EditorPrueba, OptionsDialogChangesTheEditorOnlyOnOk)
+{
+    for (bool ok : {false, true}) {
+        QTimer::singleShot(0, [ok] {
+            auto* d = qobject_cast<ktx::TFEdtO*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(d->CBUsar->isChecked());
+            EXPECT_EQ(d->Color(d->SHEstado), QColor(0, 0, 255));
+            d->CBUsar->setChecked(false);
+            d->FijaColor(d->SHCome, Qt::darkGreen);
+            QTest::mouseClick(ok ? d->Button1 : d->Button2, Qt::LeftButton);
+        });
+        Edt().AcOpciones->trigger();
+        EXPECT_EQ(Edt().UsaColores, !ok);
+        EXPECT_EQ(Edt().ClCome, ok ? QColor(Qt::darkGreen) : QColor(128, 128, 128));
+    }
 }
 
 } // namespace

@@ -37,7 +37,7 @@ namespace {
 
 QFont FuenteTexto()
 {
-    QFont f(QStringLiteral("Courier New"));
+    QFont f(QStringLiteral("Courier New"), 10);
     f.setStyleHint(QFont::Monospace);
     f.setFixedPitch(true);
     return f;
@@ -483,6 +483,9 @@ void TFEdt::RTextoSelectionChange()
 
 void TFEdt::InsertaLinea(const std::string& texto)
 {
+    // The text is held while a calculation runs on it.
+    if (RTexto->isReadOnly())
+        return;
     QTextCursor c(RTexto->document()->findBlockByNumber(Linea - 1));
     c.movePosition(QTextCursor::StartOfBlock);
     c.insertText(platform::toQString(texto) + QLatin1Char('\n'));
@@ -511,7 +514,6 @@ void TFEdt::Corregir(bool enCalculo)
 
 void TFEdt::Inicia(const std::string& titulo)
 {
-    platform::processMessages();
     RHint->hide();
     Listo = false;
     posicionAntes_ = RTexto->textCursor().position();

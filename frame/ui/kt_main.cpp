@@ -248,6 +248,17 @@ void TFMain::CreaBarras()
     TBIng->addAction(CCal);
     TBIng->addSeparator();
     TBIng->addActions({DiHor, ADimA});
+    TBIng->widgetForAction(EEdt)->installEventFilter(this);
+}
+
+// The mouse over the editor's button brings the open editor to the front.
+bool TFMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && FEdt && watched == TBIng->widgetForAction(EEdt)) {
+        Areas->setActiveSubWindow(FEdt);
+        FEdt->RTexto->setFocus();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QString TFMain::TextoPanel(int i) const

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QTest>
+#include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -83,6 +85,7 @@ TEST_F(ProgramaPrueba, F11ChecksAndCalculatesTheExample)
     Principal().CCal->trigger();
     EXPECT_EQ(frame::EstadoProyecto, 10);
 
+    Principal().SBMain->clearMessage();
     Principal().resize(1024, 700);
     const QString imagen = QStringLiteral(KTX_BINARY_DIR "/ktx_principal.png");
     EXPECT_TRUE(Principal().grab().save(imagen));
@@ -204,7 +207,32 @@ TEST_F(ProgramaPrueba, BusyWindowNeitherClosesNorSwitchesProjects)
     EXPECT_EQ(frame::NombreProyecto, "PORTICO");
     EXPECT_EQ(frame::EstadoProyecto, 0);
     EXPECT_TRUE(dialogos.pedidos.empty());
+    ktx::FEdt->AcCompilar->trigger();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
     Principal().Ocupado.Suelta();
+}
+
+TEST_F(ProgramaPrueba, CalculationHoldsTheTextAndTheProject)
+{
+    Muestra();
+    bool soloLectura = false;
+    bool ocupado = false;
+    QTimer::singleShot(0, [&] {
+        soloLectura = ktx::FEdt->RTexto->isReadOnly();
+        ocupado = Principal().Ocupado.Activo();
+        ktx::FEdt->AgNodos->trigger();
+        dialogos.respuestas = {(proyectos / "OTRO.KTX").string()};
+        Principal().AcNuevo->trigger();
+        Principal().CCal->trigger();
+    });
+    Principal().CCal->trigger();
+    EXPECT_TRUE(soloLectura);
+    EXPECT_TRUE(ocupado);
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(ktx::FEdt->Lineas().size(), 75u);
+    EXPECT_TRUE(dialogos.pedidos.empty());
+    EXPECT_FALSE(ktx::FEdt->RTexto->isReadOnly());
+    EXPECT_TRUE(Principal().AcNuevo->isEnabled());
 }
 
 TEST_F(ProgramaPrueba, HaltingErrorSavesTheEditorsText)

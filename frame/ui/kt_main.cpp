@@ -427,16 +427,10 @@ void TFMain::AcAbrirExecute()
     pide.initialDir = frame::DirProyecto;
     if (!FEdt) {
         if (const auto ruta = platform::fileDialogService().open(pide)) {
-            const std::string dir = frame::DirProyecto;
-            const std::string nombre = frame::NombreProyecto;
-            if (frame::TomaArchivoProyecto(*ruta)) {
-                frame::DirProyecto = dir;
-                frame::NombreProyecto = nombre;
+            if (frame::EsTextoAnterior(*ruta)) {
                 Mensaje("La conversi\xF3n de proyectos de versiones anteriores (*.TXT) no est\xE1 disponible en "
                         "esta versi\xF3n del programa.");
             } else {
-                frame::DirProyecto = dir;
-                frame::NombreProyecto = nombre;
                 Datos().CierraProyecto();
                 frame::TomaArchivoProyecto(*ruta);
                 if (!ExisteArchivo(frame::ArchivoTextoProyecto()) && !frame::CreaTextoProyecto())

@@ -40,7 +40,12 @@ std::vector<std::string> Lineas(const std::string& bytes)
 
 } // namespace
 
-bool TomaArchivoProyecto(std::string_view path)
+bool EsTextoAnterior(std::string_view path)
+{
+    return TerminaCon(path.substr(path.find_last_of("\\/") + 1), ".TXT");
+}
+
+void TomaArchivoProyecto(std::string_view path)
 {
     const std::size_t corte = path.find_last_of("\\/");
     std::string nombre(corte == std::string_view::npos ? path : path.substr(corte + 1));
@@ -48,12 +53,10 @@ bool TomaArchivoProyecto(std::string_view path)
     for (char& c : carpeta)
         if (c == '/')
             c = '\\';
-    const bool esTxt = TerminaCon(nombre, ".TXT");
-    if (esTxt || TerminaCon(nombre, ThisProgram.textExtension))
-        nombre.erase(nombre.size() - 4);
+    if (TerminaCon(nombre, ".TXT") || TerminaCon(nombre, ThisProgram.textExtension))
+        nombre.erase(nombre.size() - ThisProgram.textExtension.size());
     DirProyecto = carpeta;
     NombreProyecto = nombre;
-    return esTxt;
 }
 
 bool CopiaTexto(const std::string& origen, const std::string& destino)

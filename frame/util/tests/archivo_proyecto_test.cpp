@@ -37,7 +37,8 @@ TEST(TomaArchivoProyecto, KeepsTheWholeNameButTheTextExtension)
         {"solo.KTX", "", "solo", false},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(frame::TomaArchivoProyecto(c.ruta), c.esTxt) << c.ruta;
+        EXPECT_EQ(frame::EsTextoAnterior(c.ruta), c.esTxt) << c.ruta;
+        frame::TomaArchivoProyecto(c.ruta);
         EXPECT_EQ(frame::DirProyecto, c.carpeta) << c.ruta;
         EXPECT_EQ(frame::NombreProyecto, c.nombre) << c.ruta;
     }

@@ -50,6 +50,7 @@ ProgramaKtx::~ProgramaKtx()
     datos_.reset();
     splash_.reset();
     platform::setHaltHandler(nullptr);
+    platform::UninstallQtServices();
 }
 
 void ProgramaKtx::Muestra()

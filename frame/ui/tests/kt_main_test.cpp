@@ -138,6 +138,26 @@ TEST_F(ProgramaPrueba, CalculatedProjectReopensWithinTheRun)
     EXPECT_EQ(ini.ReadString("Proyecto", "Directorio", ""), frame::DirProyecto);
 }
 
+TEST_F(ProgramaPrueba, NextRunOpensTheLastProjectFromItsTextUncalculated)
+{
+    Muestra();
+    ktx::FEdt->RTexto->appendPlainText(QStringLiteral("* nota"));
+    Principal().CCal->trigger();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    Principal().close();
+    programa.reset();
+
+    // Without a project on the command line the settings name the last one.
+    const std::string aviso = frame::IniciaContexto(frame::kKtx, dir.str() + "/", {});
+    EXPECT_EQ(aviso, "");
+    programa = std::make_unique<ktx::ProgramaKtx>(aviso);
+    platform::setMessageBoxService(&mensajes);
+    Muestra();
+    EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Sin Corregir", ""}));
+    EXPECT_EQ(ktx::FEdt->Lineas().size(), 76u);
+    EXPECT_EQ(ktx::FEdt->Lineas().back(), "* nota");
+}
+
 TEST_F(ProgramaPrueba, SaveAsKeepsTheWholeNameAndTheText)
 {
     Muestra();

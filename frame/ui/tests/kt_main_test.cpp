@@ -138,6 +138,18 @@ TEST_F(ProgramaPrueba, CalculatedProjectReopensWithinTheRun)
     EXPECT_EQ(ini.ReadString("Proyecto", "Directorio", ""), frame::DirProyecto);
 }
 
+TEST_F(ProgramaPrueba, ClosingTheMainWindowEndsTheLoop)
+{
+    QTimer::singleShot(0, [this] { Principal().close(); });
+    // A guard against a loop that never ends: it would end with 99.
+    QTimer guarda;
+    guarda.setSingleShot(true);
+    QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guarda.start(60000);
+    EXPECT_EQ(programa->Ejecuta(), 0);
+    EXPECT_FALSE(Principal().isVisible());
+}
+
 TEST_F(ProgramaPrueba, NextRunOpensTheLastProjectFromItsTextUncalculated)
 {
     Muestra();

@@ -170,6 +170,37 @@ TEST_F(ProgramaPrueba, NextRunOpensTheLastProjectFromItsTextUncalculated)
     EXPECT_EQ(ktx::FEdt->Lineas().back(), "* nota");
 }
 
+TEST_F(ProgramaPrueba, StatusBarShowsEveryStateAndStoresIt)
+{
+    Muestra();
+    Principal().CCal->trigger();
+    const std::pair<int, const char*> estados[] = {{0, "Sin Corregir"}, {1, "Modificado"},
+        {2, "Corregido con Errores"}, {5, "Corregido sin Errores"}, {10, "Calculado"},
+        {20, "Dimensionado en Hormig\xF3n"}, {100, "Dimensionado en Acero"},
+        {120, "Dimensionado en Hormig\xF3n y Acero"}, {7, "??"}};
+    for (const auto& [estado, texto] : estados) {
+        frame::EstadoProyecto = estado;
+        Principal().MuestraEstado();
+        EXPECT_EQ(Paneles()[1], texto);
+        EXPECT_EQ(Paneles()[2], estado > 0 ? "4 Nodos   3 Barras" : "");
+        EXPECT_EQ(programa->Datos().EstadoGuardado(), estado);
+    }
+}
+
+TEST_F(ProgramaPrueba, ProjectNamedInAnotherCaseOpensItsOwnText)
+{
+    Muestra();
+    std::ofstream(proyectos / "casa.ktx", std::ios::binary) << "* KTX-PORTICO\r\n* casa\r\n";
+    dialogos.respuestas = {(proyectos / "casa.ktx").string()};
+    Principal().AcAbrir->trigger();
+    EXPECT_EQ(frame::NombreProyecto, "casa");
+    ASSERT_NE(ktx::FEdt, nullptr);
+    EXPECT_EQ(ktx::FEdt->Lineas(), (std::vector<std::string>{"* KTX-PORTICO", "* casa"}));
+    Principal().CierraTexto();
+    EXPECT_FALSE(std::filesystem::exists(proyectos / "casa.KTX"));
+    EXPECT_EQ(LeeArchivo(proyectos / "casa.ktx"), "* KTX-PORTICO\r\n* casa\r\n");
+}
+
 TEST_F(ProgramaPrueba, SaveAsKeepsTheWholeNameAndTheText)
 {
     Muestra();

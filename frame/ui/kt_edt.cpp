@@ -514,6 +514,7 @@ void TFEdt::Corregir(bool enCalculo)
 
 void TFEdt::Inicia(const std::string& titulo)
 {
+    corrigiendo_ = true;
     RHint->hide();
     Listo = false;
     posicionAntes_ = RTexto->textCursor().position();
@@ -529,6 +530,7 @@ void TFEdt::MuestraPaso(const std::string& texto)
 
 void TFEdt::Termina()
 {
+    corrigiendo_ = false;
     platform::progressBox().Cierra();
     RTexto->show();
     RHint->show();
@@ -603,6 +605,11 @@ void TFEdt::closeEvent(QCloseEvent* event)
 
 void TFEdt::FormClose(QCloseEvent* event)
 {
+    // A check or a calculation is reading this text.
+    if (corrigiendo_ || principal_.Calculando()) {
+        event->ignore();
+        return;
+    }
     if (cargado_) {
         try {
             GuardaTexto(frame::ArchivoTextoProyecto());

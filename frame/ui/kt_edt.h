@@ -115,6 +115,7 @@ private:
     Corrector corrector_;
     ColoresTexto* colores_;
     bool cargado_ = false;
+    bool corrigiendo_ = false;
     int posicionAntes_ = 0;
     int mensajes_ = 0;
     int anchoHint_ = 200;

@@ -56,6 +56,9 @@ public:
     std::unique_ptr<TCalculo> Calculo;
     frame::Ocupado Ocupado;
 
+    // Whether a calculation run is under way.
+    bool Calculando() const { return enCalculo_; }
+
     // The text of status panel i.
     QString TextoPanel(int i) const;
 

@@ -79,7 +79,19 @@ TEST_F(EditorPrueba, CtrlKeysRunTheEditorsActionsNotTheClipboard)
 TEST_F(EditorPrueba, CtrlAChecksTheSavedText)
 {
     Edt().RTexto->appendPlainText(QStringLiteral("* fin"));
+    // During the check neither the editor nor the main window closes, nor does a second check start.
+    bool intentado = false;
+    QTimer::singleShot(0, [&] {
+        intentado = true;
+        Edt().close();
+        Principal().EEdt->trigger();
+        Principal().close();
+        Edt().AcCompilar->trigger();
+    });
     Ctrl(Qt::Key_A);
+    EXPECT_TRUE(intentado);
+    ASSERT_NE(ktx::FEdt, nullptr);
+    EXPECT_TRUE(Principal().isVisible());
     EXPECT_EQ(frame::EstadoProyecto, 5);
     EXPECT_EQ(Paneles()[1], "Corregido sin Errores");
     EXPECT_NE(LeeArchivo(proyectos / "PORTICO.KTX").find("\r\n* fin\r\n"), std::string::npos);

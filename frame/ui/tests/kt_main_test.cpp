@@ -287,8 +287,13 @@ TEST_F(ProgramaPrueba, CalculationHoldsTheTextAndTheProject)
         dialogos.respuestas = {(proyectos / "OTRO.KTX").string()};
         Principal().AcNuevo->trigger();
         Principal().CCal->trigger();
+        Principal().EEdt->trigger();
+        Principal().WCer->trigger();
+        ktx::FEdt->close();
     });
     Principal().CCal->trigger();
+    ASSERT_NE(ktx::FEdt, nullptr);
+    EXPECT_TRUE(Principal().EEdt->isChecked());
     EXPECT_TRUE(soloLectura);
     EXPECT_TRUE(ocupado);
     EXPECT_EQ(frame::EstadoProyecto, 10);

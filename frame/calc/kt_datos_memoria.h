@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/calc/kt_modulo_datos.h"
+#include "frame/calc/kt_almacen_proyecto.h"
 
 #include <map>
 #include <string>
@@ -13,9 +13,11 @@ namespace ktx {
 // calculated project keeps its model and results when it is closed and opened again within the
 // same run; nothing is packed into an archive, so they are gone when the program ends, and an
 // archive left by another program is neither read nor deleted.
-class DatosMemoria : public ModuloDatos {
+class DatosMemoria : public AlmacenProyecto, public ModelTables, public TablasCalculo {
 public:
     void UsaModelo(TKantra* modelo) override { modelo_ = modelo; }
+    ModelTables& TablasModelo() override { return *this; }
+    TablasCalculo& TablasDeCalculo() override { return *this; }
 
     void AbreProyecto() override;
     void CierraProyecto() override;

@@ -92,13 +92,13 @@ TFMain::~TFMain()
         FMain = nullptr;
 }
 
-void TFMain::Conecta(ModuloDatos& datos, platform::ProgressBox& progreso)
+void TFMain::Conecta(AlmacenProyecto& datos, platform::ProgressBox& progreso)
 {
     datos_ = &datos;
     progreso_ = &progreso;
 }
 
-ModuloDatos& TFMain::Datos() const
+AlmacenProyecto& TFMain::Datos() const
 {
     if (!datos_)
         throw std::logic_error("main window without its data module");
@@ -279,8 +279,8 @@ void TFMain::FormShow()
 {
     frame::Cerrando = 0;
     frame::ActualizaVersion();
-    Calculo = std::make_unique<TCalculo>(&Datos(), progreso_);
-    Calculo->Modelo->UsaTablas(&Datos());
+    Calculo = std::make_unique<TCalculo>(&Datos().TablasDeCalculo(), progreso_);
+    Calculo->Modelo->UsaTablas(&Datos().TablasModelo());
     Calculo->Modelo->ResReservados = {};
     Datos().UsaModelo(Calculo->Modelo.get());
     Ocupado.Suelta();

@@ -3,7 +3,7 @@
 #include "frame/calc/corrida.h"
 #include "frame/calc/kt_calc.h"
 #include "frame/calc/kt_corrida.h"
-#include "frame/calc/kt_modulo_datos.h"
+#include "frame/calc/kt_almacen_proyecto.h"
 #include "frame/ui/info_r.h"
 #include "platform/core/ui_services.h"
 
@@ -37,8 +37,8 @@ public:
     ~TFMain() override;
 
     // The data module and the progress box, created after the main window; both before it shows.
-    void Conecta(ModuloDatos& datos, platform::ProgressBox& progreso);
-    ModuloDatos& Datos() const;
+    void Conecta(AlmacenProyecto& datos, platform::ProgressBox& progreso);
+    AlmacenProyecto& Datos() const;
 
     QMdiArea* Areas;
     QStatusBar* SBMain;
@@ -100,7 +100,7 @@ private:
     // The text editor's edits are held while a calculation runs.
     void BloqueaTexto(bool bloquea);
 
-    ModuloDatos* datos_ = nullptr;
+    AlmacenProyecto* datos_ = nullptr;
     platform::ProgressBox* progreso_ = nullptr;
     bool mostrado_ = false;
     bool enCalculo_ = false;

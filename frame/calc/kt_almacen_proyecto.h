@@ -6,14 +6,19 @@
 
 namespace ktx {
 
-// The data module as the main window, the checker and the calculation reach it: the project's
-// lifecycle (open, close, store the state), the copy of a checked model into the tables the views
-// show and the design tables of the member design; through its bases, the load tables the model
-// writes while a text is checked and the hypothesis and result tables of a calculation.
-class ModuloDatos : public ModelTables, public TablasCalculo {
+// The project store as the main window, the checker and the calculation reach it (the data
+// module implements it): the project's lifecycle (open, close, store the state), the copy of a
+// checked model into the tables the views show, the design tables of the member design, and the
+// load tables the model writes while a text is checked and the hypothesis and result tables of a
+// calculation.
+class AlmacenProyecto {
 public:
-    // The model whose structure and results the module stores and reads back.
+    virtual ~AlmacenProyecto() = default;
+
+    // The model whose structure and results the store keeps and reads back.
     virtual void UsaModelo(TKantra* modelo) = 0;
+    virtual ModelTables& TablasModelo() = 0;
+    virtual TablasCalculo& TablasDeCalculo() = 0;
 
     // Opens the project the context names (DirProyecto, NombreProyecto): sets EstadoProyecto from
     // the stored state (a state below 10 reads as 0) and, for a calculated project, reads the

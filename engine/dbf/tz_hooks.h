@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The work-area layer never calls the index, expression, memo and virtual-file layers by name:
 // each installs its table of routines when the program starts, and the engine calls a routine
@@ -59,6 +60,8 @@ struct MemoServices {
     std::function<uint16_t(WorkArea& area, const std::string& baseName)> open;
     std::function<void(WorkArea& area)> close;
     std::function<bool(WorkArea& area)> pack;
+    // The lines of the memo that starts at the block, in order, without their line breaks.
+    std::function<std::vector<std::string>(WorkArea& area, int32_t block)> readLines;
 };
 
 VirtualFileServices& TzVirtualFileServices();

@@ -4,6 +4,7 @@
 #include "engine/dbf/tz_date.h"
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_lock.h"
+#include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_text.h"
 #include "platform/core/dos_error.h"
@@ -187,7 +188,7 @@ void useTable(const std::string& original, std::string command, uint8_t* buffer,
     placed.table.readConversion = pendingRead;
     placed.table.writeConversion = pendingWrite;
     if (placed.table.recordCount > 0) {
-        ReadRecord(placed, 1);
+        GoTop();
     } else {
         std::memset(placed.recordBuffer, 0, placed.recordBufferSize);
         ClearRecord();
@@ -197,9 +198,10 @@ void useTable(const std::string& original, std::string command, uint8_t* buffer,
     placed.swapBuffer.assign(placed.recordBufferSize, 0);
     if (placed.table.memo && TzMemoServices().open) {
         if (uint16_t code = TzMemoServices().open(placed, StripExtension(placed.table.fileName))) {
+            const uint32_t bufferSize = placed.recordBufferSize;
             CloseArea();
             SetError(code, "Problem with memo [USE(" + original + "," + bufferText(buffer) + "," +
-                               std::to_string(placed.recordBufferSize) + ")]");
+                               std::to_string(bufferSize) + ")]");
         }
     }
 }

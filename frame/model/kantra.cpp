@@ -462,24 +462,17 @@ void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, d
 
 void TKantra::AsignaSeccion(double Desde, double Hasta, double Sec)
 {
-    limpiaError();
-    auto busca = [this](std::uint16_t n) { return BuscaBarra(n); };
-    int desde = buscaReal(Desde, busca);
-    int hasta = buscaReal(Hasta, busca);
-    if (desde == 0 || hasta == 0)
-        fallo(ErrBarraNoExiste);
-    if (!Error.flag && hasta < desde)
-        fallo(ErrBarraHasta);
-    long long s = truncado(Sec);
-    if (!Error.flag && (s < 0 || s > Secciones.Num))
-        fallo(ErrSeccionNoDefinida);
-    if (Error.flag)
-        return;
-    for (int b = desde; b <= hasta; ++b)
-        BarraSec[b] = static_cast<std::uint8_t>(s);
+    asignaABarras(Desde, Hasta, Sec, Secciones.Num, ErrSeccionNoDefinida, BarraSec);
 }
 
 void TKantra::AsignaMaterial(double Desde, double Hasta, double Mat)
+{
+    asignaABarras(Desde, Hasta, Mat, Materiales.Num, ErrMaterialNoDefinido, BarraMat);
+}
+
+// Gives the bars Desde..Hasta (user numbers) a section or material number 0..defined.
+void TKantra::asignaABarras(double Desde, double Hasta, double numero, int definidos, std::int32_t noDefinido,
+                            frame::Array1<std::uint8_t, MaxBarras>& destino)
 {
     limpiaError();
     auto busca = [this](std::uint16_t n) { return BuscaBarra(n); };
@@ -489,13 +482,13 @@ void TKantra::AsignaMaterial(double Desde, double Hasta, double Mat)
         fallo(ErrBarraNoExiste);
     if (!Error.flag && hasta < desde)
         fallo(ErrBarraHasta);
-    long long m = truncado(Mat);
-    if (!Error.flag && (m < 0 || m > Materiales.Num))
-        fallo(ErrMaterialNoDefinido);
+    long long n = truncado(numero);
+    if (!Error.flag && (n < 0 || n > definidos))
+        fallo(noDefinido);
     if (Error.flag)
         return;
     for (int b = desde; b <= hasta; ++b)
-        BarraMat[b] = static_cast<std::uint8_t>(m);
+        destino[b] = static_cast<std::uint8_t>(n);
 }
 
 void TKantra::DefineCarga(double Nro, double Tipo, bool Local, double L1, double L2, double q1, double q2,

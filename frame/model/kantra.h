@@ -294,6 +294,8 @@ public:
 private:
     ModelTables& tablas() const;
     void limpiaError();
+    void asignaABarras(double Desde, double Hasta, double numero, int definidos, std::int32_t noDefinido,
+                       frame::Array1<std::uint8_t, MaxBarras>& destino);
     void fallo(std::int32_t code);
     void fallo(std::int32_t code, std::int32_t argument);
     void valoresDelGrupo(int group, int slot, int b, double& Vi, double& Vmax, double& Vj) const;

@@ -68,7 +68,7 @@ public:
     Block& operator()(int slot, int index) { return blocks_[offset(slot, index)]; }
     const Block& operator()(int slot, int index) const { return blocks_[offset(slot, index)]; }
 
-    int slots() const { return slots_; }
+    int slotCount() const { return slots_; }
     int count() const { return count_; }
 
     void allocate(int slots, int count)
@@ -197,7 +197,7 @@ public:
     template <class ReactionsT>
     void formEnvelope(int n, int bars, int nodes, int restrictions, ReactionsT& reactions)
     {
-        if (n < 1 || n + 2 > ResBarra.slots() || bars > ResBarra.count() || nodes > ResNodo.count())
+        if (n < 1 || n + 2 > ResBarra.slotCount() || bars > ResBarra.count() || nodes > ResNodo.count())
             throw std::logic_error("envelope over result blocks that are not allocated");
         for (int b = 1; b <= bars; ++b)
             envelopeOfBlocks([&](int slot) -> BarBlock& { return ResBarra(slot, b); }, n);

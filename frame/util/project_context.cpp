@@ -92,18 +92,6 @@ void IniciaDibujo()
     AnchoLineaBarra = 1;
 }
 
-// Day, month and year, then the time: the short date and long time of a Spanish system, in
-// plain ASCII whatever the locale.
-std::string FechaHoraActual()
-{
-    std::time_t ahora = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&ahora, &local);
-    char texto[32];
-    std::size_t n = std::strftime(texto, sizeof texto, "%d/%m/%Y %H:%M:%S", &local);
-    return std::string(texto, n);
-}
-
 bool CreaCarpeta(const std::string& folder)
 {
     if (folder.empty())
@@ -123,6 +111,16 @@ bool EsCarpetaEscribible(const std::filesystem::path& folder)
 }
 
 } // namespace
+
+std::string FechaHoraActual()
+{
+    std::time_t ahora = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&ahora, &local);
+    char texto[32];
+    std::size_t n = std::strftime(texto, sizeof texto, "%d/%m/%Y %H:%M:%S", &local);
+    return std::string(texto, n);
+}
 
 std::string TextoEstadoProyecto(int32_t estado)
 {

@@ -59,6 +59,11 @@ extern int32_t AnchoLineaBarra;
 // The status-bar text of a project state ("??" for a value that is no state).
 std::string TextoEstadoProyecto(int32_t estado);
 
+// The current date and time as the header lines of project texts show them: day, month and year,
+// then the time (the short date and long time of a Spanish system), in plain ASCII whatever the
+// locale.
+std::string FechaHoraActual();
+
 // DirPrograma + the settings file; DirProyecto + NombreProyecto + the text extension.
 std::string ArchivoIni();
 std::string ArchivoTextoProyecto();

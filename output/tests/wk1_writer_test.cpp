@@ -1,6 +1,7 @@
 #include "output/wk1_writer.h"
 
 #include "platform/core/in_out_error.h"
+#include "testdata/support/files.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,26 +13,11 @@
 
 namespace {
 
+using testsupport::readFile;
+using testsupport::runCommand;
+using testsupport::writeFile;
+
 using namespace frame;
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    return out;
-}
 
 void writeSample(const std::string& name)
 {
@@ -73,7 +59,7 @@ TEST(Wk1Writer, RecordsByteForByte)
     testsupport::TempDir dir;
     writeSample(dir.file("HOJA"));
     std::ofstream(dir.file("expected.py")) << kExpectedByPython;
-    std::string expected = run("/usr/bin/python3 '" + dir.file("expected.py") + "'");
+    std::string expected = runCommand("/usr/bin/python3 '" + dir.file("expected.py") + "'");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(readFile(dir.file("HOJA.WK1")), expected);
 }

@@ -1,5 +1,6 @@
 #include "frame/util/grid_layout.h"
 
+#include "testdata/support/files.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,10 @@
 #include <sstream>
 
 namespace {
+
+using testsupport::readFile;
+using testsupport::runCommand;
+using testsupport::writeFile;
 
 using frame::TFormatoGrilla;
 
@@ -69,13 +74,7 @@ sys.stdout.buffer.write(rec)
 )PY";
     std::string path = dir.file("layout.py");
     std::ofstream(path) << script;
-    std::string out;
-    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(("/usr/bin/python3 '" + path + "'").c_str(), "r"), &pclose);
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    return out;
+    return runCommand("/usr/bin/python3 '" + path + "'");
 }
 
 TEST(GridLayout, RecordIsLaidOutByteForByte)

@@ -1,6 +1,7 @@
 #include "frame/util/zip_archiver.h"
 
 #include "platform/core/message_box.h"
+#include "testdata/support/files.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,37 +17,12 @@
 
 namespace {
 
+using testsupport::readFile;
+using testsupport::runCommand;
+using testsupport::writeFile;
+
 namespace fs = std::filesystem;
 using frame::TZipArchiver;
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& data)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << data;
-}
-
-// Runs a shell command and returns its standard output.
-std::string run(const std::string& command, int* status = nullptr)
-{
-    std::string out;
-    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    int rc = pclose(pipe.release());
-    if (status)
-        *status = rc;
-    return out;
-}
 
 // Keeps the process's current folder, which an extract changes.
 class KeepCurrentFolder {
@@ -114,9 +90,9 @@ TEST_F(ZipArchiverTest, PacksUnderBareNamesReadableByUnzip)
     EXPECT_EQ(zip.SuccessCnt(), 3);
     EXPECT_TRUE(zip.FSpecArgs().empty());
     int status = 0;
-    run("unzip -tqq '" + archive() + "' 2>&1", &status);
+    runCommand("unzip -tqq '" + archive() + "' 2>&1", &status);
     EXPECT_EQ(status, 0);
-    std::string names = run("unzip -Z1 '" + archive() + "'");
+    std::string names = runCommand("unzip -Z1 '" + archive() + "'");
     EXPECT_EQ(names, "CASA_PRO.DBF\nCASA_NOD.DBF\nCASA_BAR.DBF\n");
     // The archive was listed again after the add.
     ASSERT_EQ(zip.Count(), 3);
@@ -299,7 +275,7 @@ TEST_F(ZipArchiverTest, CraftedEntryNamesNeverLeaveTheBaseFolder)
                          "z.close()\n";
     writeFile(dir.path() / "make.py", script);
     int status = 0;
-    run("/usr/bin/python3 '" + dir.file("make.py") + "'", &status);
+    runCommand("/usr/bin/python3 '" + dir.file("make.py") + "'", &status);
     ASSERT_EQ(status, 0);
     writeFile(dir.path() / "other" / "ESCAPE.KTX", "original");
 

@@ -1,5 +1,6 @@
 #include "platform/core/avi_file.h"
 
+#include "testdata/support/files.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,10 @@
 #include <vector>
 
 namespace {
+
+using testsupport::readFile;
+using testsupport::runCommand;
+using testsupport::writeFile;
 
 using platform::AviReader;
 using platform::AviStreamInfo;
@@ -74,23 +79,12 @@ void writeAnimation(const std::string& path, int frames, uint32_t rate)
     ASSERT_TRUE(avi.Close());
 }
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    return out;
-}
-
 TEST(AviFile, AMediaProberReadsTheStream)
 {
     testsupport::TempDir dir;
     std::string path = dir.file("PORTICO_H1.AVI");
     writeAnimation(path, 20, 10);
-    std::string probe = run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+    std::string probe = runCommand("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
                             "stream=codec_type,width,height,r_frame_rate,nb_read_frames "
                             "-of default=noprint_wrappers=1 '" + path + "'");
     EXPECT_NE(probe.find("codec_type=video"), std::string::npos) << probe;
@@ -105,7 +99,7 @@ TEST(AviFile, ADecoderShowsTheColoursOfEveryPixel)
     testsupport::TempDir dir;
     std::string path = dir.file("A.AVI");
     writeAnimation(path, 3, 2);
-    std::string rgb = run("ffmpeg -v error -i '" + path + "' -f rawvideo -pix_fmt rgb24 -");
+    std::string rgb = runCommand("ffmpeg -v error -i '" + path + "' -f rawvideo -pix_fmt rgb24 -");
     ASSERT_EQ(rgb.size(), 3u * kWidth * kHeight * 3);
     for (int k = 0; k < 3; ++k)
         for (int y = 0; y < kHeight; ++y)

@@ -1,0 +1,138 @@
+#include "frame/lang/texto_generado.h"
+
+#include "frame/lang/lineas.h"
+#include "frame/util/project_context.h"
+#include "platform/core/file_paths.h"
+#include "platform/core/message_box.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+namespace frame {
+
+namespace {
+
+std::string_view SinBlancos(std::string_view texto)
+{
+    const std::size_t inicio = texto.find_first_not_of(' ');
+    if (inicio == std::string_view::npos)
+        return {};
+    const std::size_t fin = texto.find_last_not_of(' ');
+    return texto.substr(inicio, fin - inicio + 1);
+}
+
+bool EsLineaNueva(std::string_view linea, std::string_view primeraLinea)
+{
+    const std::string_view limpia = SinBlancos(linea);
+    return limpia.empty() || limpia == SinBlancos(primeraLinea) || limpia.starts_with("* Creado : ");
+}
+
+} // namespace
+
+std::vector<std::string> CabeceraTexto(std::string_view primeraLinea, std::string_view rotulo, int guiones)
+{
+    return { std::string(primeraLinea), std::string(rotulo) + FechaHoraActual(),
+        "* " + std::string(static_cast<std::size_t>(guiones), '-') };
+}
+
+double LeeDecimal(std::string_view texto, double defecto)
+{
+    std::string_view numero = SinBlancos(texto);
+    // from_chars takes no "+": a typed "+5" is as good as "5".
+    if (numero.starts_with('+')) {
+        numero.remove_prefix(1);
+        if (numero.starts_with('+') || numero.starts_with('-'))
+            return defecto;
+    }
+    if (numero.empty())
+        return defecto;
+    double valor = 0.0;
+    const auto [fin, error] = std::from_chars(numero.data(), numero.data() + numero.size(), valor);
+    if (error != std::errc() || fin != numero.data() + numero.size() || !std::isfinite(valor))
+        return defecto;
+    return valor;
+}
+
+std::vector<double> Bordes(const std::vector<double>& anchos)
+{
+    std::vector<double> bordes { 0.0 };
+    for (double ancho : anchos)
+        bordes.push_back(bordes.back() + ancho);
+    return bordes;
+}
+
+void EscribeTexto(const std::string& ruta, const std::vector<std::string>& lineas)
+{
+    const std::filesystem::path destino = platform::systemPath(ruta);
+    std::filesystem::path temporal = destino;
+    temporal += ".$$$";
+    {
+        std::ofstream salida(temporal, std::ios::binary | std::ios::trunc);
+        for (const std::string& linea : lineas)
+            salida << linea << "\r\n";
+        salida.close();
+        if (!salida) {
+            std::error_code ec;
+            std::filesystem::remove(temporal, ec);
+            throw std::runtime_error("No se puede crear el archivo " + ruta);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporal, destino, ec);
+    if (ec) {
+        std::filesystem::remove(temporal, ec);
+        throw std::runtime_error("No se puede crear el archivo " + ruta);
+    }
+}
+
+std::vector<std::string> LeeLineas(const std::string& ruta)
+{
+    std::ifstream entrada(platform::systemPath(ruta), std::ios::binary);
+    if (!entrada)
+        throw std::runtime_error("No se encuentra el archivo " + ruta);
+    std::string bytes((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    if (entrada.bad())
+        throw std::runtime_error("No se puede leer el archivo " + ruta);
+    return TextoLineas(bytes).Lineas();
+}
+
+bool EsTextoNuevo(const std::vector<std::string>& lineas, std::string_view primeraLinea)
+{
+    for (const std::string& linea : lineas)
+        if (!EsLineaNueva(linea, primeraLinea))
+            return false;
+    return true;
+}
+
+std::vector<std::string> ConvierteLineas(const Conversion& conversion, const std::vector<std::string>& entrada)
+{
+    std::vector<std::string> salida = conversion.cabecera;
+    int estado = 0;
+    for (const std::string& linea : entrada)
+        salida.push_back(conversion.convierteLinea(linea, estado));
+    return salida;
+}
+
+bool ConvierteArchivo(const Conversion& conversion)
+{
+    const std::vector<std::string> entrada = LeeLineas(conversion.origen);
+    std::error_code ec;
+    if (std::filesystem::exists(platform::systemPath(conversion.destino), ec)
+        && !EsTextoNuevo(LeeLineas(conversion.destino), conversion.primeraLinea)) {
+        const int respuesta = platform::messageBoxService().show(
+            "Ya existe el proyecto " + conversion.destino + ".\n\xBF" "Desea reemplazarlo por el convertido?",
+            conversion.titulo, platform::MbYesNo | platform::MbIconQuestion);
+        if (respuesta != platform::IdYes)
+            return false;
+    }
+    EscribeTexto(conversion.destino, ConvierteLineas(conversion, entrada));
+    EstadoProyecto = 0;
+    return true;
+}
+
+} // namespace frame

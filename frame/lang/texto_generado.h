@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace frame {
+
+// Mechanics shared by the three programs' structure generators and older-release converters,
+// which write a whole project text from a dialog's data or from an older release's input file.
+
+// The three lines that open a generated or converted text: the program's first line, `rotulo`
+// followed by the current date and time, and "* " with `guiones` dashes.
+std::vector<std::string> CabeceraTexto(std::string_view primeraLinea, std::string_view rotulo, int guiones);
+
+// A number typed into a dialog's edit or grid cell, with "." as the decimal point whatever the
+// locale and blanks around it allowed; `defecto` when the text is not such a number.
+double LeeDecimal(std::string_view texto, double defecto);
+
+// The edges of consecutive spans: 0, then each edge the one before plus the span's width.
+std::vector<double> Bordes(const std::vector<double>& anchos);
+
+// Writes the lines, each ended by CR LF, as the whole content of the file. The old content stays
+// whole until the new one is complete: the text goes to a temporary file of the same folder that
+// then replaces the file. Throws std::runtime_error with a Spanish message when it cannot.
+void EscribeTexto(const std::string& ruta, const std::vector<std::string>& lineas);
+
+// The lines of a text file as the editor loads them; throws std::runtime_error with a Spanish
+// message when the file is missing or cannot be read.
+std::vector<std::string> LeeLineas(const std::string& ruta);
+
+// Whether a project text holds no more than a new project's: blank lines, the program's first
+// line and the line with the date of creation.
+bool EsTextoNuevo(const std::vector<std::string>& lineas, std::string_view primeraLinea);
+
+// What a program's structure generator dialog shows and does: a blank project or one kind of
+// regular structure of n spans one way and m the other, each span's width editable.
+struct DatosGenerador {
+    std::string tipoEstructura;                  // the second choice, after "Proyecto en Blanco"
+    std::string paginaDatos;                     // caption of the data page
+    std::string rotuloVanos, rotuloPisos;        // the two counts
+    int maxVanos = 1, maxPisos = 1;              // from 1 to these
+    int vanosInicial = 1, pisosInicial = 1;
+    std::string rotuloAncho, rotuloAlto;         // the two default widths
+    std::string anchoInicial, altoInicial;       // as the edits show them first
+    double anchoDefecto = 0, altoDefecto = 0;    // when an edit cannot be read
+    std::string cabeceraVanos[2], cabeceraPisos[2]; // header cells of the two width grids
+    // Empty when the structure of that many spans fits the model, else why not (Spanish).
+    std::function<std::string(int vanos, int pisos)> capacidad;
+    std::function<std::vector<std::string>()> blanco;
+    std::function<std::vector<std::string>(const std::vector<double>& anchos, const std::vector<double>& altos)> estructura;
+    // Writes the project text with the generator's header and the lines; sets the project state.
+    std::function<void(const std::vector<std::string>& lineas)> genera;
+};
+
+// What a program's older-release converter dialog shows and does.
+struct DatosConvertidor {
+    std::string titulo; // caption
+    std::string rotulo; // what is converted into what
+    // Converts the project's older file into its text: false when the user kept the text.
+    std::function<bool()> convierte;
+};
+
+// One line of an older-release text in the current language; `estado` is the section of the
+// older text the converter stands in, 0 at the start, read and changed line by line.
+using ConvierteLineaFn = std::function<std::string(std::string_view linea, int& estado)>;
+
+// What a converter needs: the files, the header of the converted text, the line conversion, and
+// the first line of a new project text (a target holding only a new project's lines is replaced
+// without asking).
+struct Conversion {
+    std::string origen;
+    std::string destino;
+    std::vector<std::string> cabecera;
+    ConvierteLineaFn convierteLinea;
+    std::string primeraLinea;
+    std::string titulo; // caption of the question
+};
+
+// The converted text: the header, then one line per input line, the state starting at 0.
+std::vector<std::string> ConvierteLineas(const Conversion& conversion, const std::vector<std::string>& entrada);
+
+// Converts the older-release file into the project text and sets EstadoProyecto to 0. The source
+// is read whole before the target is touched, so a missing or unreadable source throws
+// std::runtime_error (a Spanish message) and leaves the target as it was. A target that already
+// holds a project is replaced only when the user answers Yes to the question; false, with nothing
+// written and the state unchanged, when the user answers No.
+bool ConvierteArchivo(const Conversion& conversion);
+
+} // namespace frame

@@ -1,0 +1,323 @@
+#include "frame/ui/generador.h"
+
+#include "frame/util/formatting.h"
+#include "frame/util/project_context.h"
+#include "platform/core/message_box.h"
+#include "platform/ui/qt_services.h"
+#include "platform/ui/qt_text.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace frame {
+
+namespace {
+
+const char* const kTituloGenerador = "Generador de Estructuras";
+
+QString Q(const std::string& texto)
+{
+    return platform::toQString(texto);
+}
+
+void CentraEnPantalla(QWidget* w)
+{
+    if (QScreen* screen = QApplication::primaryScreen())
+        w->move(screen->geometry().center() - w->rect().center());
+}
+
+// The sketch of a regular frame shown while the structure is chosen: bays, storeys and the fixed
+// feet.
+class FiguraEstructura : public QWidget {
+public:
+    explicit FiguraEstructura(QWidget* parent = nullptr) : QWidget(parent) { setMinimumSize(160, 160); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(Qt::black, 2));
+        constexpr int vanos = 3, pisos = 3;
+        const QRectF area = QRectF(rect()).adjusted(20, 20, -20, -30);
+        const double ancho = area.width() / vanos, alto = area.height() / pisos;
+        for (int i = 0; i <= vanos; ++i) {
+            const double x = area.left() + i * ancho;
+            p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+            p.fillRect(QRectF(x - 6, area.bottom(), 12, 4), Qt::black);
+        }
+        for (int k = 0; k < pisos; ++k) {
+            const double y = area.top() + k * alto;
+            p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        }
+    }
+};
+
+QTableWidget* GrillaAnchos(QWidget* parent)
+{
+    auto* grilla = new QTableWidget(0, 2, parent);
+    grilla->verticalHeader()->hide();
+    grilla->horizontalHeader()->setStretchLastSection(true);
+    return grilla;
+}
+
+void LlenaGrilla(QTableWidget* grilla, const std::string (&cabecera)[2], int filas, double ancho)
+{
+    grilla->clear();
+    grilla->setRowCount(filas);
+    grilla->setHorizontalHeaderLabels({ Q(cabecera[0]), Q(cabecera[1]) });
+    const QString texto = Q(FormatoDosDecimales(ancho));
+    for (int fila = 0; fila < filas; ++fila) {
+        auto* numero = new QTableWidgetItem(QString::number(fila + 1));
+        numero->setFlags(numero->flags() & ~Qt::ItemIsEditable);
+        grilla->setItem(fila, 0, numero);
+        grilla->setItem(fila, 1, new QTableWidgetItem(texto));
+    }
+}
+
+} // namespace
+
+TFGen::TFGen(DatosGenerador datos, QWidget* parent) : QDialog(parent), datos_(std::move(datos))
+{
+    setWindowTitle(Q(kTituloGenerador));
+    setModal(true);
+
+    EProy = new QLineEdit(this);
+    EProy->setReadOnly(true);
+    auto* proyecto = new QHBoxLayout;
+    proyecto->addWidget(new QLabel(Q("Proyecto : "), this));
+    proyecto->addWidget(EProy);
+
+    NbGen = new QStackedWidget(this);
+
+    auto* tipos = new QGroupBox(this);
+    auto* tiposLayout = new QVBoxLayout(tipos);
+    RgTipos = new QButtonGroup(this);
+    int id = 0;
+    for (const std::string& texto : { std::string("Proyecto en Blanco"), datos_.tipoEstructura }) {
+        auto* boton = new QRadioButton(Q(texto), tipos);
+        RgTipos->addButton(boton, id++);
+        tiposLayout->addWidget(boton);
+    }
+    tiposLayout->addStretch();
+    NbGen->addWidget(tipos);
+
+    NBDatos = new QTabWidget(this);
+    auto* datosPagina = new QWidget(NBDatos);
+    auto* formulario = new QFormLayout(datosPagina);
+    SEVanos = new QSpinBox(datosPagina);
+    SEVanos->setRange(1, datos_.maxVanos);
+    SEPisos = new QSpinBox(datosPagina);
+    SEPisos->setRange(1, datos_.maxPisos);
+    EAnV = new QLineEdit(datosPagina);
+    EAlP = new QLineEdit(datosPagina);
+    formulario->addRow(Q(datos_.rotuloVanos), SEVanos);
+    formulario->addRow(Q(datos_.rotuloPisos), SEPisos);
+    formulario->addRow(Q(datos_.rotuloAncho), EAnV);
+    formulario->addRow(Q(datos_.rotuloAlto), EAlP);
+    NBDatos->addTab(datosPagina, Q(datos_.paginaDatos));
+    SEVanos->setValue(datos_.vanosInicial);
+    SEPisos->setValue(datos_.pisosInicial);
+    EAnV->setText(Q(datos_.anchoInicial));
+    EAlP->setText(Q(datos_.altoInicial));
+    NbGen->addWidget(NBDatos);
+
+    auto* grillas = new QWidget(this);
+    auto* grillasLayout = new QHBoxLayout(grillas);
+    SGVanos = GrillaAnchos(grillas);
+    SGPisos = GrillaAnchos(grillas);
+    grillasLayout->addWidget(SGVanos);
+    grillasLayout->addWidget(SGPisos);
+    NbGen->addWidget(grillas);
+
+    NBFig = new QStackedWidget(this);
+    NBFig->addWidget(new QWidget(NBFig));
+    NBFig->addWidget(new FiguraEstructura(NBFig));
+
+    BtSigue = new QPushButton(Q("&Fin"), this);
+    BtCancela = new QPushButton(Q("&Cancelar"), this);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(BtSigue);
+    botones->addWidget(BtCancela);
+
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->addWidget(NbGen, 1);
+    cuerpo->addWidget(NBFig);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(proyecto);
+    layout->addLayout(cuerpo);
+    layout->addLayout(botones);
+
+    connect(RgTipos, &QButtonGroup::idClicked, this, [this](int) { platform::Guarded([this] { RgTiposClick(); }); });
+    connect(BtSigue, &QPushButton::clicked, this, [this] { platform::Guarded([this] { BtSigueClick(); }); });
+    connect(BtCancela, &QPushButton::clicked, this, [this] { platform::Guarded([this] { BtCancelaClick(); }); });
+}
+
+void TFGen::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    CentraEnPantalla(this);
+    platform::Guarded([this] { FormShow(); });
+}
+
+int TFGen::Tipo() const
+{
+    return RgTipos->checkedId() == 1 ? 1 : 0;
+}
+
+void TFGen::EligeTipo(int tipo)
+{
+    RgTipos->button(tipo)->setChecked(true);
+    RgTiposClick();
+}
+
+void TFGen::FormShow()
+{
+    EProy->setText(Q(NombreProyecto));
+    NbGen->setCurrentIndex(0);
+    EligeTipo(0);
+    BtSigue->setText(Q("&Fin"));
+}
+
+void TFGen::RgTiposClick()
+{
+    const int tipo = Tipo();
+    NBFig->setCurrentIndex(tipo);
+    BtSigue->setText(Q(tipo == 0 ? "&Fin" : "&Siguiente"));
+}
+
+void TFGen::BtSigueClick()
+{
+    const int pagina = NbGen->currentIndex();
+    if (Tipo() == 0 || pagina == 2) {
+        GeneraProyecto();
+        accept();
+        return;
+    }
+    if (pagina == 0) {
+        NbGen->setCurrentIndex(1);
+        return;
+    }
+    // Refused before the width grids are built: a structure the model cannot hold is never written.
+    const std::string rechazo = datos_.capacidad(SEVanos->value(), SEPisos->value());
+    if (!rechazo.empty()) {
+        platform::messageBoxService().show(rechazo, kTituloGenerador, platform::MbOk | platform::MbIconWarning);
+        return;
+    }
+    NbGen->setCurrentIndex(2);
+    ArmaGrillas();
+    BtSigue->setText(Q("&Fin"));
+}
+
+void TFGen::BtCancelaClick()
+{
+    reject();
+}
+
+void TFGen::ArmaGrillas()
+{
+    anchoDefecto_ = LeeDecimal(platform::fromQString(EAnV->text()), datos_.anchoDefecto);
+    altoDefecto_ = LeeDecimal(platform::fromQString(EAlP->text()), datos_.altoDefecto);
+    LlenaGrilla(SGVanos, datos_.cabeceraVanos, SEVanos->value(), anchoDefecto_);
+    LlenaGrilla(SGPisos, datos_.cabeceraPisos, SEPisos->value(), altoDefecto_);
+}
+
+std::vector<double> TFGen::Anchos(const QTableWidget* grilla, double defecto) const
+{
+    std::vector<double> anchos;
+    for (int fila = 0; fila < grilla->rowCount(); ++fila) {
+        const QTableWidgetItem* celda = grilla->item(fila, 1);
+        anchos.push_back(celda ? LeeDecimal(platform::fromQString(celda->text()), defecto) : defecto);
+    }
+    return anchos;
+}
+
+void TFGen::GeneraProyecto()
+{
+    // The text is complete before the file is touched: a refused structure writes nothing.
+    const std::vector<std::string> lineas = Tipo() == 0
+        ? datos_.blanco()
+        : datos_.estructura(Anchos(SGVanos, anchoDefecto_), Anchos(SGPisos, altoDefecto_));
+    datos_.genera(lineas);
+}
+
+TFVie::TFVie(DatosConvertidor datos, QWidget* parent) : QDialog(parent), datos_(std::move(datos))
+{
+    setWindowTitle(Q(datos_.titulo));
+    setModal(true);
+    setSizeGripEnabled(false);
+
+    LPregunta = new QLabel(this);
+    LPregunta->setAlignment(Qt::AlignCenter);
+    QFont negrita = LPregunta->font();
+    negrita.setBold(true);
+    LPregunta->setFont(negrita);
+    auto* rotulo = new QLabel(Q(datos_.rotulo), this);
+    rotulo->setAlignment(Qt::AlignCenter);
+    auto* bisel = new QFrame(this);
+    bisel->setFrameShape(QFrame::HLine);
+    bisel->setFrameShadow(QFrame::Sunken);
+
+    BtOK = new QPushButton(Q("&OK"), this);
+    BtOK->setDefault(true);
+    Button1 = new QPushButton(Q("&Cancelar"), this);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(BtOK);
+    botones->addWidget(Button1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LPregunta);
+    layout->addWidget(rotulo);
+    layout->addWidget(bisel);
+    layout->addLayout(botones);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(BtOK, &QPushButton::clicked, this, [this] { platform::Guarded([this] { BtOKClick(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { platform::Guarded([this] { Button1Click(); }); });
+}
+
+void TFVie::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    CentraEnPantalla(this);
+    platform::Guarded([this] { FormShow(); });
+}
+
+void TFVie::FormShow()
+{
+    LPregunta->setText(Q("Convierte el Proyecto " + NombreProyecto + " ?"));
+}
+
+void TFVie::BtOKClick()
+{
+    bool convertido = false;
+    // The dialog closes whatever the conversion did; a missing older file is reported first.
+    platform::Guarded([&] { convertido = datos_.convierte(); });
+    done(convertido ? Accepted : Rejected);
+}
+
+void TFVie::Button1Click()
+{
+    reject();
+}
+
+} // namespace frame

@@ -1,0 +1,92 @@
+#pragma once
+
+// The structure generator and the older-release converter: modal dialogs that the main window
+// shows around a new project ("&Nuevo ..") and around opening an older release's ".TXT" file
+// ("&Abrir"). Each program gives its texts and writers (ktx::GeneradorPortico,
+// ktx::ConvertidorKantra); the dialogs write the project text of the current project
+// (DirProyecto + NombreProyecto) and leave opening it to the main window.
+
+#include "frame/lang/texto_generado.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QTableWidget;
+
+namespace frame {
+
+// `TFGen`, "Generador de Estructuras": page 0 chooses a blank project or the program's structure,
+// page 1 takes its counts and default widths, page 2 the width of every span. exec() returns
+// Accepted when the project text was written.
+class TFGen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFGen(DatosGenerador datos, QWidget* parent = nullptr);
+
+    void FormShow();
+    void RgTiposClick();
+    void BtSigueClick();
+    void BtCancelaClick();
+    // Fills the two width grids from page 1.
+    void ArmaGrillas();
+    // Writes the project text of the chosen type.
+    void GeneraProyecto();
+
+    // The choice of RgTipos: 0 blank project, 1 the structure.
+    int Tipo() const;
+    void EligeTipo(int tipo);
+
+    QLineEdit* EProy;
+    QStackedWidget* NbGen;
+    QButtonGroup* RgTipos;
+    QTabWidget* NBDatos;
+    QSpinBox* SEVanos;
+    QSpinBox* SEPisos;
+    QLineEdit* EAnV;
+    QLineEdit* EAlP;
+    QTableWidget* SGVanos;
+    QTableWidget* SGPisos;
+    QStackedWidget* NBFig;
+    QPushButton* BtSigue;
+    QPushButton* BtCancela;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::vector<double> Anchos(const QTableWidget* grilla, double defecto) const;
+
+    DatosGenerador datos_;
+    double anchoDefecto_ = 0;
+    double altoDefecto_ = 0;
+};
+
+// `TFVie`: asks whether to convert the current project's older file and, on "&OK", converts it.
+// exec() returns Accepted when the project text was written.
+class TFVie : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFVie(DatosConvertidor datos, QWidget* parent = nullptr);
+
+    void FormShow();
+    void BtOKClick();
+    void Button1Click();
+
+    QLabel* LPregunta;
+    QPushButton* BtOK;
+    QPushButton* Button1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    DatosConvertidor datos_;
+};
+
+} // namespace frame

@@ -1,0 +1,36 @@
+// Converts arbitrary bytes as an older-release plane-frame file and checks the converted text:
+// the converter must write one line per input line, never crash or read outside its data, and
+// the checker must take whatever it writes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/calc/corrida.h"
+#include "frame/lang/informe.h"
+#include "frame/lang/ktx_convertidor.h"
+#include "frame/lang/ktx_corrector.h"
+#include "frame/lang/lineas.h"
+#include "frame/lang/tests/tablas_memoria.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static langtest::TablasMemoria tablas;
+    static ktx::TKantra modelo(&tablas);
+    const frame::TextoLineas antiguo(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::vector<std::string> convertido;
+    int estado = 0;
+    for (const std::string& linea : antiguo.Lineas()) {
+        convertido.push_back(ktx::ConvertLine(linea, estado));
+        if (convertido.back().find_first_of("\r\n\t#") != std::string::npos || estado < 0 || estado > 4)
+            __builtin_trap();
+    }
+    ktx::Corrector corrector(modelo, [] { });
+    frame::Ocupado ocupado;
+    frame::InformeMemoria informe;
+    const auto resultado = corrector.Corregir(ocupado, frame::TextoLineas(convertido), informe);
+    if (!resultado || (*resultado != 2 && *resultado != 5))
+        __builtin_trap();
+    return 0;
+}

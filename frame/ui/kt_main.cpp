@@ -1,6 +1,9 @@
 #include "frame/ui/kt_main.h"
 
+#include "frame/lang/ktx_convertidor.h"
+#include "frame/lang/ktx_generador.h"
 #include "frame/ui/aplicacion.h"
+#include "frame/ui/generador.h"
 #include "frame/ui/kt_edt.h"
 #include "frame/util/actualiza_version.h"
 #include "frame/util/archivo_proyecto.h"
@@ -90,6 +93,16 @@ TFMain::~TFMain()
     }
     if (FMain == this)
         FMain = nullptr;
+}
+
+template <class Dialogo, class... Args> void TFMain::MuestraModal(Args&&... args)
+{
+    std::unique_ptr<Dialogo> dialogo;
+    {
+        platform::HourglassCursor espera;
+        dialogo = std::make_unique<Dialogo>(std::forward<Args>(args)..., this);
+    }
+    dialogo->exec();
 }
 
 void TFMain::Conecta(AlmacenProyecto& datos, platform::ProgressBox& progreso)
@@ -408,6 +421,7 @@ void TFMain::AcNuevoExecute()
             frame::TomaArchivoProyecto(*ruta);
             if (!ExisteArchivo(frame::ArchivoTextoProyecto()) && !frame::CreaTextoProyecto())
                 Mensaje("No se pudo crear el archivo del proyecto " + frame::ArchivoTextoProyecto());
+            MuestraModal<frame::TFGen>(GeneradorPortico());
             Datos().AbreProyecto();
         }
     }
@@ -427,16 +441,14 @@ void TFMain::AcAbrirExecute()
     pide.initialDir = frame::DirProyecto;
     if (!FEdt) {
         if (const auto ruta = platform::fileDialogService().open(pide)) {
-            if (frame::EsTextoAnterior(*ruta)) {
-                Mensaje("La conversi\xF3n de proyectos de versiones anteriores (*.TXT) no est\xE1 disponible en "
-                        "esta versi\xF3n del programa.");
-            } else {
-                Datos().CierraProyecto();
-                frame::TomaArchivoProyecto(*ruta);
-                if (!ExisteArchivo(frame::ArchivoTextoProyecto()) && !frame::CreaTextoProyecto())
-                    Mensaje("No se pudo crear el archivo del proyecto " + frame::ArchivoTextoProyecto());
-                Datos().AbreProyecto();
-            }
+            Datos().CierraProyecto();
+            const bool anterior = frame::EsTextoAnterior(*ruta);
+            frame::TomaArchivoProyecto(*ruta);
+            if (!ExisteArchivo(frame::ArchivoTextoProyecto()) && !frame::CreaTextoProyecto())
+                Mensaje("No se pudo crear el archivo del proyecto " + frame::ArchivoTextoProyecto());
+            if (anterior)
+                MuestraModal<frame::TFVie>(ConvertidorKantra());
+            Datos().AbreProyecto();
         }
     }
     AbreTexto();
@@ -530,12 +542,7 @@ void TFMain::AcAyudaExecute()
 
 void TFMain::AcKTxExecute()
 {
-    std::unique_ptr<frame::TFAcer> acerca;
-    {
-        platform::HourglassCursor espera;
-        acerca = std::make_unique<frame::TFAcer>(TextosKtx, this);
-    }
-    acerca->exec();
+    MuestraModal<frame::TFAcer>(TextosKtx);
 }
 
 int TFMain::EstadoProyecto() const

@@ -99,6 +99,8 @@ private:
     void ArmaMenuVentanas();
     // The text editor's edits are held while a calculation runs.
     void BloqueaTexto(bool bloquea);
+    // A modal window: created under the hourglass, shown, freed.
+    template <class Dialogo, class... Args> void MuestraModal(Args&&... args);
 
     AlmacenProyecto* datos_ = nullptr;
     platform::ProgressBox* progreso_ = nullptr;

@@ -66,11 +66,9 @@ TEST_F(EditorPrueba, CtrlKeysRunTheEditorsActionsNotTheClipboard)
 
     // Ctrl+C opens the load dialog.
     bool abierto = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* d = qobject_cast<ktx::TFAgC*>(QApplication::activeModalWidget())) {
-            abierto = true;
-            d->reject();
-        }
+    prueba::Responde<ktx::TFAgC>([&](ktx::TFAgC* d) {
+        abierto = true;
+        d->reject();
     });
     Ctrl(Qt::Key_C);
     EXPECT_TRUE(abierto);
@@ -244,9 +242,7 @@ TEST_F(EditorPrueba, UnitsDialogInsertsItsLinesOnlyOnOk)
 {
     for (bool ok : {false, true}) {
         Texto(QStringLiteral("a\nb"), 2, 1);
-        QTimer::singleShot(0, [ok] {
-            auto* d = qobject_cast<ktx::TFAgU*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
+        prueba::Responde<ktx::TFAgU>([ok](ktx::TFAgU* d) {
             d->RguF->SetItemIndex(1);
             d->RguL->SetItemIndex(1);
             d->RguG->SetItemIndex(1);
@@ -263,9 +259,7 @@ TEST_F(EditorPrueba, UnitsDialogInsertsItsLinesOnlyOnOk)
 TEST_F(EditorPrueba, OptionsDialogChangesTheEditorOnlyOnOk)
 {
     for (bool ok : {false, true}) {
-        QTimer::singleShot(0, [ok] {
-            auto* d = qobject_cast<ktx::TFEdtO*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
+        prueba::Responde<ktx::TFEdtO>([ok](ktx::TFEdtO* d) {
             EXPECT_TRUE(d->CBUsar->isChecked());
             EXPECT_EQ(d->Color(d->SHEstado), QColor(0, 0, 255));
             d->CBUsar->setChecked(false);

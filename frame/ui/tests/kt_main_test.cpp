@@ -1,6 +1,8 @@
 #include "frame/ui/tests/programa_fixture.h"
 
+#include "frame/lang/ktx_generador.h"
 #include "frame/lang/lineas.h"
+#include "frame/ui/generador.h"
 #include "frame/ui/aplicacion.h"
 #include "frame/util/actualiza_version.h"
 #include "platform/core/ini_file.h"
@@ -111,9 +113,15 @@ TEST_F(ProgramaPrueba, CalculatedProjectReopensWithinTheRun)
     ASSERT_EQ(frame::EstadoProyecto, 10);
     const std::string portico = (proyectos / "PORTICO.KTX").string();
 
-    // Another project, new: it starts uncalculated with its two header lines.
+    // Another project, new, the generator cancelled: it starts uncalculated with its two header lines.
     dialogos.respuestas = {(proyectos / "obra.v2.KTX").string()};
+    bool generador = false;
+    prueba::Responde<frame::TFGen>([&](frame::TFGen* g) {
+        generador = true;
+        g->BtCancelaClick();
+    });
     Principal().AcNuevo->trigger();
+    EXPECT_TRUE(generador);
     EXPECT_EQ(frame::NombreProyecto, "obra.v2");
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"obra.v2", "Sin Corregir", ""}));
     ASSERT_NE(ktx::FEdt, nullptr);
@@ -234,16 +242,39 @@ TEST_F(ProgramaPrueba, CancelledDialogsKeepTheProject)
     EXPECT_EQ(ktx::FEdt->Lineas().size(), 75u);
 }
 
-TEST_F(ProgramaPrueba, OlderReleaseTextIsNotTakenForAProject)
+TEST_F(ProgramaPrueba, NewProjectFromTheGenerator)
 {
     Muestra();
-    std::ofstream(proyectos / "VIEJO.TXT") << "x\r\n";
+    dialogos.respuestas = {(proyectos / "Nave.KTX").string()};
+    prueba::Responde<frame::TFGen>([](frame::TFGen* g) {
+        g->EligeTipo(0);
+        g->BtSigueClick();
+    });
+    Principal().AcNuevo->trigger();
+    EXPECT_EQ(frame::NombreProyecto, "Nave");
+    EXPECT_EQ(Paneles()[1], "Sin Corregir");
+    ASSERT_NE(ktx::FEdt, nullptr);
+    const std::vector<std::string> lineas = ktx::FEdt->Lineas();
+    const std::vector<std::string> blanco = ktx::GeneradorPortico().blanco();
+    ASSERT_GE(lineas.size(), blanco.size());
+    EXPECT_EQ(lineas.front(), "* KTX-PORTICO");
+    EXPECT_TRUE(std::equal(blanco.begin(), blanco.end(), lineas.end() - static_cast<std::ptrdiff_t>(blanco.size())));
+    EXPECT_EQ(lineas, frame::LeeTextoProyecto((proyectos / "Nave.KTX").string()).Lineas());
+}
+
+TEST_F(ProgramaPrueba, OlderReleaseTextIsConvertedIntoTheProject)
+{
+    Muestra();
+    std::ofstream(proyectos / "VIEJO.TXT", std::ios::binary) << "NUMERO DE NODOS\r\n2\r\n1 0 0\r\n2 0 4\r\n";
     dialogos.respuestas = {(proyectos / "VIEJO.TXT").string()};
+    prueba::Responde<frame::TFVie>([](frame::TFVie* v) { v->BtOKClick(); });
     Principal().AcAbrir->trigger();
-    EXPECT_EQ(frame::NombreProyecto, "PORTICO");
-    ASSERT_EQ(mensajes.mostrados.size(), 1u);
-    EXPECT_NE(mensajes.mostrados[0].texto.find("no est\xE1 disponible"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(proyectos / "VIEJO.KTX"));
+    EXPECT_EQ(frame::NombreProyecto, "VIEJO");
+    ASSERT_TRUE(std::filesystem::exists(proyectos / "VIEJO.KTX"));
+    ASSERT_NE(ktx::FEdt, nullptr);
+    EXPECT_EQ(ktx::FEdt->Lineas(), frame::LeeTextoProyecto((proyectos / "VIEJO.KTX").string()).Lineas());
+    EXPECT_GT(ktx::FEdt->Lineas().size(), 2u);
+    EXPECT_EQ(Paneles()[1], "Sin Corregir");
 }
 
 TEST_F(ProgramaPrueba, HelpShowsTheFileOrSaysThereIsNone)

@@ -13,10 +13,12 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -86,6 +88,21 @@ public:
         return true;
     }
 };
+
+// Answers the next modal window of type Dialogo once it is open: the check runs from the event loop
+// until the window is there (the window system's loop may run before it opens).
+template <class Dialogo> void Responde(std::function<void(Dialogo*)> respuesta)
+{
+    auto* reloj = new QTimer;
+    QObject::connect(reloj, &QTimer::timeout, [reloj, respuesta] {
+        if (auto* d = qobject_cast<Dialogo*>(QApplication::activeModalWidget())) {
+            reloj->stop();
+            reloj->deleteLater();
+            respuesta(d);
+        }
+    });
+    reloj->start(5);
+}
 
 inline std::string LeeArchivo(const std::filesystem::path& ruta)
 {

@@ -77,7 +77,7 @@ protected:
         capa.FijaFuente(fuente);
     }
 
-    std::string Preview() const { return dir.file("PREVIEW.DAT"); }
+    std::string ArchivoDePreview() const { return dir.file("PREVIEW.DAT"); }
 
     testsupport::TempDir dir;
     platform::THeadlessPrinter printer{210, 297, 127, 127};

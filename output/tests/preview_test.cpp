@@ -138,30 +138,6 @@ TEST_F(Preview, RecordCodecRoundTrip)
     EXPECT_EQ(frame::DecodificaRegPreview(bytes), r);
 }
 
-// Records a two-page document with the metrics of 5 px per mm, cells 6 x 14.
-void RecordTwoPages(TImpresora& capa)
-{
-    capa.IniciaDoc(1);
-    capa.Texto(1, 1, "");
-    capa.Texto(1, 1, "Proyecto");
-    capa.Texto(3, 2, "Hola");
-    capa.LineaHorizontal(2, 10, 3);
-    capa.Negrita();
-    capa.Normal();
-    capa.LineaVerticalGruesa(4, 2, 6);
-    capa.NuevaHoja();
-    capa.Texto(1, 1, "");
-    capa.Texto(1, 1, "Hoja 2");
-    capa.AreaEnCeldas(1, 2, 11, 12);
-    capa.Ventana(0, 0, 6, 14);
-    capa.Orientacion(0);
-    capa.FuenteMundo(1.5);
-    capa.Linea(1, 2, 3, 4);
-    capa.RestauraFuente();
-    capa.TextoDerecha(91, "Hoja Nro: 2");
-    capa.TerminaDoc();
-}
-
 // The scale, worked by hand: the document page is 1050 x 1485 printer pixels; a visible area of
 // 525 x 1000 gives F = 0.5; the printer font (10 points at 127 ppi = 18 px) becomes 9 px high,
 // cells of 4 x 9, a sheet of 4 x 175 by 9 x 105 = 700 x 945 pixels, and F = 945 / 1485.
@@ -169,7 +145,7 @@ TEST_F(Preview, ScaleOfTheSheet)
 {
     TImpresora capa;
     MedidasB(capa);
-    RecordTwoPages(capa);
+    printtest::RecordTwoPages(capa);
     ASSERT_EQ(mostrados, 1);
     TVistaPrevia vista;
     vista.documento = documento;
@@ -203,7 +179,7 @@ TEST_F(Preview, ReplaysEachSheetWithoutItsMarker)
 {
     TImpresora capa;
     MedidasB(capa);
-    RecordTwoPages(capa);
+    printtest::RecordTwoPages(capa);
     TVistaPrevia vista;
     vista.documento = documento;
     vista.Abre();
@@ -258,7 +234,7 @@ TEST_F(Preview, OneSheetPrintedAlongUsesTheDocumentMetrics)
 {
     TImpresora capa;
     MedidasB(capa);
-    RecordTwoPages(capa);
+    printtest::RecordTwoPages(capa);
 
     platform::THeadlessPrinter otra(210, 297, 300, 300);
     platform::SetPrinter(&otra);

@@ -338,8 +338,10 @@ platform::TBitmap* TGifPicture::EnsureComposedBitmap()
     if (!composedBitmap_) {
         if (std::uint64_t(header_->ScreenWidth) * header_->ScreenHeight > MaxFramePixels)
             throw GIFException(TooLargeMessage);
+        // In the display's own colours: an animation's frames bring local tables of their own, which
+        // the image's palette alone cannot show.
         auto bitmap = std::make_unique<platform::TBitmap>();
-        bitmap->SetPixelFormat(platform::TPixelFormat::pf8bit);
+        bitmap->SetPixelFormat(platform::TPixelFormat::pf24bit);
         bitmap->SetPalette(platform::CopyPalette(GetPalette()));
         bitmap->SetSize(header_->ScreenWidth, header_->ScreenHeight);
         composedBitmap_ = std::move(bitmap);

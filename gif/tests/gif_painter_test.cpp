@@ -481,6 +481,21 @@ TEST_F(GifPainter, ComposedBitmapFollowsTheFrames)
                                                        std::vector<TColor>(8, kBlue)}));
 }
 
+// Frames with local tables of colours the global table lacks keep their colours in the composed
+// bitmap.
+TEST_F(GifPainter, ComposedBitmapKeepsTheColoursOfLocalTables)
+{
+    auto picture = Animation({{}, {.Index = 0}});
+    picture->PaintOptions &= std::uint16_t(~gif::poDirect);
+    gif::TGIFSubImage* second = picture->Frames().Items(1);
+    second->ColorMap().Add(RGB(10, 200, 30));
+    Screen screen(4, 1);
+    picture->OnChange = [&](platform::TGraphic* graphic) { graphic->Draw(screen.Canvas, {0, 0, 4, 1}); };
+    picture->Draw(screen.Canvas, {0, 0, 4, 1});
+    timers.RunUntil(timers.Now + 100000);
+    EXPECT_EQ(screen.Row(), std::vector<TColor>(4, RGB(10, 200, 30)));
+}
+
 TEST_F(GifPainter, StoppedFromItsOwnFrameEventTheFrameIsNotPainted)
 {
     auto picture = Animation({{}, {.Index = iGreen}, {.Index = iBlue}});

@@ -37,17 +37,13 @@ public:
     void ForgetImage() { image_ = nullptr; }
     void PainterCleanup();
 
-    TGifPicture* Image() const { return image_; }
     platform::TCanvas* Canvas() const { return canvas_; }
     const platform::TRect& Rect() const { return rect_; }
-    std::uint16_t Options() const { return options_; }
     bool Threaded() const { return options_ & poThreaded; }
     bool Terminated() const { return terminated_; }
     bool Painted() const { return painted_; }
     // The frame being shown, -1 when not painting.
     int ActiveFrame() const { return activeFrame_; }
-    int Disposal() const { return disposal_; }
-    int PreviousDisposal() const { return previousDisposal_; }
     platform::TColor BackgroundColor() const { return backgroundColor_; }
     // The buffers exist only when some frame restores its area (disposal 2 or 3, or poClearOnRestart).
     const platform::TBitmap* WorkBuffer() const { return workBuffer_.get(); }

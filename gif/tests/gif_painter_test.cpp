@@ -420,6 +420,84 @@ TEST_F(GifPainter, ClearOnRestartClearsTheFirstFrameArea)
     }
 }
 
+// Buffers are made only for images whose frames give their area back; the background snapshot
+// only when that area goes back to a transparent image's background.
+TEST_F(GifPainter, BuffersOnlyWhereADisposalNeedsThem)
+{
+    const struct {
+        int Disposal;
+        std::uint16_t Options;
+        bool Work;
+        bool Snapshot;
+    } cases[] = {
+        {0, 0, false, false},
+        {1, gif::poTransparent, false, false},
+        {2, 0, true, false},
+        {2, gif::poTransparent, true, true},
+        {3, gif::poTransparent, true, false},
+        {1, gif::poClearOnRestart | gif::poTransparent, true, true},
+        // Disposal 4 to 7 have no meaning: no buffer for them.
+        {5, gif::poTransparent, false, false},
+    };
+    for (const auto& c : cases) {
+        auto picture = Animation({{}, {.Index = iGreen, .Disposal = c.Disposal}});
+        Screen screen(4, 1);
+        gif::TGIFPainter* painter = picture->StartPainter(
+            screen.Canvas, std::uint16_t(picture->PaintOptions | c.Options), {0, 0, 4, 1});
+        ASSERT_NE(painter, nullptr);
+        EXPECT_EQ(painter->WorkBuffer() != nullptr, c.Work) << c.Disposal << " " << c.Options;
+        EXPECT_EQ(painter->BackgroundSnapshot() != nullptr, c.Snapshot) << c.Disposal << " " << c.Options;
+        gif::StopPainter(painter);
+        EXPECT_EQ(picture->PainterCount(), 0);
+    }
+}
+
+TEST_F(GifPainter, BackgroundColourFromTheImageOrItsTable)
+{
+    const struct {
+        TColor BackColor;
+        bool EmptyTable;
+        TColor Expected;
+    } cases[] = {
+        {RGB(1, 2, 3), false, RGB(1, 2, 3)},
+        {platform::clNone, false, kWhite}, // the table's entry at the background index
+        {platform::clNone, true, platform::clWhite}, // the window colour
+    };
+    for (const auto& c : cases) {
+        auto picture = Animation({{}, {.Index = iGreen}});
+        picture->Header().BackgroundIndex = iWhite;
+        picture->BackColor = c.BackColor;
+        if (c.EmptyTable) {
+            for (int i = 0; i < 2; ++i)
+                picture->Frames().Items(i)->ColorMap().Assign(picture->Header().ColorMap());
+            picture->Header().ColorMap().Clear();
+        }
+        Screen screen(4, 1);
+        gif::TGIFPainter* painter = picture->StartPainter(screen.Canvas, picture->PaintOptions, {0, 0, 4, 1});
+        ASSERT_NE(painter, nullptr);
+        EXPECT_EQ(painter->BackgroundColor(), c.Expected);
+        gif::StopPainter(painter);
+    }
+}
+
+// With poTile the composed bitmap is drawn in image-sized tiles from the rectangle's corner.
+TEST_F(GifPainter, TiledDrawOfTheComposedBitmap)
+{
+    auto picture = Animation({{}, {.Index = iGreen}});
+    picture->PaintOptions = std::uint16_t((picture->PaintOptions & ~gif::poDirect) | gif::poTile);
+    Screen screen(10, 3);
+    picture->Draw(screen.Canvas, {1, 0, 10, 3});
+    screen.Canvas.Calls.clear();
+    picture->Draw(screen.Canvas, {1, 0, 10, 3});
+    std::vector<std::vector<int>> tiles;
+    for (const auto& call : screen.Canvas.Calls)
+        if (call.Op == platform::TCanvasOp::Draw)
+            tiles.push_back(call.Args);
+    EXPECT_EQ(tiles, (std::vector<std::vector<int>>{{1, 0, 4, 1}, {5, 0, 4, 1}, {9, 0, 4, 1}, {1, 1, 4, 1},
+                                                   {5, 1, 4, 1}, {9, 1, 4, 1}, {1, 2, 4, 1}, {5, 2, 4, 1},
+                                                   {9, 2, 4, 1}}));
+}
+
 TEST_F(GifPainter, DrawingAgainOnTheSameRectangleKeepsThePainter)
 {
     auto picture = Animation({{}, {.Index = iGreen}, {.Index = iBlue}});

@@ -11,28 +11,12 @@ namespace ktx {
 
 namespace {
 
-// Numbers reach the operations as reals and are truncated toward zero. A value beyond any capacity
-// or range (or not a number) becomes one that every range check refuses.
-long long truncado(double v)
-{
-    if (std::isnan(v))
-        return std::numeric_limits<long long>::min();
-    return static_cast<long long>(std::clamp(v, -1e15, 1e15));
-}
-
-// A user number fits 16 bits; anything else is refused rather than wrapped onto another number.
-bool numeroUsuario(double v, std::uint16_t& nro)
-{
-    long long t = truncado(v);
-    if (t < 0 || t > 65535)
-        return false;
-    nro = static_cast<std::uint16_t>(t);
-    return true;
-}
+using frame::NumeroUsuario;
+using frame::Truncado;
 
 std::uint8_t bandera(double v)
 {
-    return truncado(v) != 0 ? 1 : 0;
+    return Truncado(v) != 0 ? 1 : 0;
 }
 
 constexpr double Pi = 3.14159265358979323846;
@@ -140,7 +124,7 @@ template <class Busca>
 int buscaReal(double Nro, Busca busca)
 {
     std::uint16_t nro;
-    return numeroUsuario(Nro, nro) ? busca(nro) : 0;
+    return NumeroUsuario(Nro, nro) ? busca(nro) : 0;
 }
 
 } // namespace
@@ -183,7 +167,7 @@ void TKantra::AgregaNodo(double Nro, double X, double Y, double Art)
 {
     limpiaError();
     std::uint16_t nro;
-    if (!numeroUsuario(Nro, nro)) {
+    if (!NumeroUsuario(Nro, nro)) {
         fallo(ErrNumeroFueraDeRango);
         return;
     }
@@ -220,7 +204,7 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, d
 {
     limpiaError();
     std::uint16_t nro;
-    if (!numeroUsuario(Nro, nro)) {
+    if (!NumeroUsuario(Nro, nro)) {
         fallo(ErrNumeroFueraDeRango);
         return;
     }
@@ -398,7 +382,7 @@ void TKantra::AgregaMaterial(char Tipo, double Nro, double E, double cT, double 
     double Filo)
 {
     limpiaError();
-    long long k = truncado(Nro);
+    long long k = Truncado(Nro);
     if (k < 1 || k > Materiales.Num + 1)
         fallo(ErrNumeroMaterial);
     else if (k > MaxMateriales)
@@ -413,7 +397,7 @@ void TKantra::AgregaMaterial(char Tipo, double Nro, double E, double cT, double 
     m.SFl = static_cast<float>(Br);
     m.Bs = static_cast<float>(Bs);
     m.CRP = static_cast<float>(CRP);
-    m.Filo = static_cast<std::uint8_t>(std::clamp<long long>(truncado(Filo), 0, 255));
+    m.Filo = static_cast<std::uint8_t>(std::clamp<long long>(Truncado(Filo), 0, 255));
     m.Tipo = Tipo;
 }
 
@@ -421,7 +405,7 @@ void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, d
     double b0, double d0, double h, double hp)
 {
     limpiaError();
-    long long k = truncado(Nro);
+    long long k = Truncado(Nro);
     if (k < 1 || k > Secciones.Num + 1)
         fallo(ErrNumeroSeccion);
     else if (k > MaxSecciones)
@@ -429,8 +413,8 @@ void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, d
     long long grupo = 0;
     long long codigo = 0;
     if (Tipo == 'A') {
-        grupo = std::clamp<long long>(truncado(b), -1, std::numeric_limits<std::int32_t>::max());
-        codigo = std::clamp<long long>(truncado(d), -1, std::numeric_limits<std::int32_t>::max());
+        grupo = std::clamp<long long>(Truncado(b), -1, std::numeric_limits<std::int32_t>::max());
+        codigo = std::clamp<long long>(Truncado(d), -1, std::numeric_limits<std::int32_t>::max());
         if (!Error.flag && grupo >= 1 && codigo >= 1) {
             double area = tablas().AreaPerfil(static_cast<int>(grupo), static_cast<int>(codigo));
             double inercia = tablas().InerciaPerfil(static_cast<int>(grupo), static_cast<int>(codigo));
@@ -482,7 +466,7 @@ void TKantra::asignaABarras(double Desde, double Hasta, double numero, int defin
         fallo(ErrBarraNoExiste);
     if (!Error.flag && hasta < desde)
         fallo(ErrBarraHasta);
-    long long n = truncado(numero);
+    long long n = Truncado(numero);
     if (!Error.flag && (n < 0 || n > definidos))
         fallo(noDefinido);
     if (Error.flag)
@@ -495,12 +479,12 @@ void TKantra::DefineCarga(double Nro, double Tipo, bool Local, double L1, double
     double Angulo)
 {
     limpiaError();
-    long long nro = truncado(Nro);
+    long long nro = Truncado(Nro);
     if (nro < 0 || nro > MaxNumeroCarga) {
         fallo(ErrNumeroCarga);
         return;
     }
-    int tipo = static_cast<int>(std::clamp<long long>(truncado(Tipo), -1, 255));
+    int tipo = static_cast<int>(std::clamp<long long>(Truncado(Tipo), -1, 255));
     tablas().GrabaCarga(static_cast<int>(nro), tipo, Local, L1, L2, q1, q2, Angulo);
 }
 
@@ -518,7 +502,7 @@ void TKantra::AsignaCargas(int Estado, double Desde, double Hasta, double Carga)
         fallo(ErrBarraNoExiste);
     if (!Error.flag && hasta < desde)
         fallo(ErrBarraHasta);
-    long long carga = truncado(Carga);
+    long long carga = Truncado(Carga);
     if (!Error.flag && (carga < 0 || carga > MaxNumeroCarga))
         fallo(ErrNumeroCarga);
     if (!Error.flag && !tablas().ExisteCarga(static_cast<int>(carga)))
@@ -558,7 +542,7 @@ void TKantra::CargasNodos(int Estado, double Desde, double Hasta, double FX, dou
 void TKantra::AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& FE)
 {
     limpiaError();
-    long long k = truncado(Nro);
+    long long k = Truncado(Nro);
     if (k < 1 || k > NumHipotesis + 1 || k > MaxHipotesis) {
         fallo(ErrNumeroHipotesis);
         return;
@@ -574,7 +558,7 @@ void TKantra::AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& 
 void TKantra::AgregaSismo(double Hipotesis, double Z, double M_C, double Q_C, double M_V, double Q_V)
 {
     limpiaError();
-    long long k = truncado(Hipotesis);
+    long long k = Truncado(Hipotesis);
     if (k < 1 || k > NumHipotesis) {
         fallo(ErrNumeroHipotesis);
         return;

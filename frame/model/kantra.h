@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/model/indexed_array.h"
+#include "frame/model/model_records.h"
 #include "frame/model/model_tables.h"
 #include "frame/model/result_store.h"
 
@@ -141,17 +142,8 @@ struct TConvergencia {
     double FMC = 0;       // load amplification factor
 };
 
-struct TError {
-    std::uint8_t flag = 0;
-    std::int32_t code = 0;
-    std::int32_t argument = 0;
-};
-
-struct TParAcero {
-    std::int32_t UTIP = 0, CARB = 0;
-    double TAUB = 0, DMI = 0, DMA = 0, HOLG = 0;
-    std::int32_t SECC = 0, NORM = 0, VEXT = 0;
-};
+using TError = frame::TError;
+using TParAcero = frame::TParAcero;
 
 // Codes of TKantra::Error. 0..23 are the checker's long-standing messages; the later ones guard the
 // capacities and the ranges that the stored fields can hold.

@@ -87,7 +87,7 @@ const TColor kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 2
              kWhite = RGB(255, 255, 255), kGrey = RGB(9, 9, 9);
 enum : std::uint8_t { iRed, iGreen, iBlue, iYellow, iWhite };
 
-struct FrameSpec {
+struct FrameShape {
     int Left = 0, Top = 0, Width = 4, Height = 1;
     std::uint8_t Index = iRed;
     int Delay = 0;
@@ -96,7 +96,7 @@ struct FrameSpec {
     int Loops = -1;      // a looping extension when 0 or more
 };
 
-std::unique_ptr<gif::TGifPicture> Animation(const std::vector<FrameSpec>& specs, int width = 4, int height = 1)
+std::unique_ptr<gif::TGifPicture> Animation(const std::vector<FrameShape>& shapes, int width = 4, int height = 1)
 {
     auto picture = std::make_unique<gif::TGifPicture>();
     for (TColor c : {kRed, kGreen, kBlue, kYellow, kWhite})
@@ -104,23 +104,23 @@ std::unique_ptr<gif::TGifPicture> Animation(const std::vector<FrameSpec>& specs,
     picture->Header().ScreenWidth = std::uint16_t(width);
     picture->Header().ScreenHeight = std::uint16_t(height);
     picture->Header().BackgroundIndex = iWhite;
-    for (const FrameSpec& spec : specs) {
+    for (const FrameShape& shape : shapes) {
         auto frame = std::make_unique<gif::TGIFSubImage>(picture.get());
-        frame->Left = std::uint16_t(spec.Left);
-        frame->Top = std::uint16_t(spec.Top);
-        frame->Width = std::uint16_t(spec.Width);
-        frame->Height = std::uint16_t(spec.Height);
+        frame->Left = std::uint16_t(shape.Left);
+        frame->Top = std::uint16_t(shape.Top);
+        frame->Width = std::uint16_t(shape.Width);
+        frame->Height = std::uint16_t(shape.Height);
         frame->AllocatePixels();
-        std::fill(frame->Pixels.begin(), frame->Pixels.end(), spec.Index);
-        if (spec.Loops >= 0) {
+        std::fill(frame->Pixels.begin(), frame->Pixels.end(), shape.Index);
+        if (shape.Loops >= 0) {
             auto loop = std::make_unique<gif::TGIFAppExtNSLoop>(frame.get());
-            loop->Loops = std::uint16_t(spec.Loops);
+            loop->Loops = std::uint16_t(shape.Loops);
             frame->Extensions().Add(std::move(loop));
         }
-        if (spec.Control) {
+        if (shape.Control) {
             auto control = std::make_unique<gif::TGIFGraphicControlExtension>(frame.get());
-            control->Delay = std::uint16_t(spec.Delay);
-            control->SetDisposal(spec.Disposal);
+            control->Delay = std::uint16_t(shape.Delay);
+            control->SetDisposal(shape.Disposal);
             frame->Extensions().Add(std::move(control));
         }
         picture->AddFrame(std::move(frame));

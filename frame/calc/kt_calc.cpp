@@ -1,5 +1,6 @@
 #include "frame/calc/kt_calc.h"
 
+#include "frame/calc/articula_nodos.h"
 #include "frame/calc/corrida.h"
 
 #include <algorithm>
@@ -139,23 +140,7 @@ void TCalculo::ArmaBanda()
 void TCalculo::ArticulaNodos()
 {
     TKantra& m = *Modelo;
-    for (int n = 1; n <= m.NumNodos; ++n) {
-        if (m.NodoArt[n] != 1)
-            continue;
-        bool primero = true;
-        for (int b = 1; b <= m.NumBarras; ++b) {
-            if (m.BarraI[b] == n) {
-                if (!primero)
-                    m.BarraRel[b] |= 2;
-                primero = false;
-            }
-            if (m.BarraJ[b] == n) {
-                if (!primero)
-                    m.BarraRel[b] |= 1;
-                primero = false;
-            }
-        }
-    }
+    frame::ArticulaNodos(m);
     // A node where every bar end is released would turn freely: the first bar keeps its end.
     for (int n = 1; n <= m.NumNodos; ++n) {
         int primera = 0;

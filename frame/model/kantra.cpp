@@ -1,5 +1,6 @@
 #include "frame/model/kantra.h"
 
+#include "frame/model/model_numbers.h"
 #include "frame/model/number_search.h"
 
 #include <algorithm>
@@ -10,39 +11,6 @@
 namespace ktx {
 
 namespace {
-
-// Numbers reach the operations as reals and are truncated toward zero. A value beyond any capacity
-// or range (or not a number) becomes one that every range check refuses.
-long long truncado(double v)
-{
-    if (std::isnan(v))
-        return std::numeric_limits<long long>::min();
-    return static_cast<long long>(std::clamp(v, -1e15, 1e15));
-}
-
-// A user number fits 16 bits; anything else is refused rather than wrapped onto another number.
-bool numeroUsuario(double v, std::uint16_t& nro)
-{
-    long long t = truncado(v);
-    if (t < 0 || t > 65535)
-        return false;
-    nro = static_cast<std::uint16_t>(t);
-    return true;
-}
-
-std::uint8_t bandera(double v)
-{
-    return truncado(v) != 0 ? 1 : 0;
-}
-
-constexpr double Pi = 3.14159265358979323846;
-
-double angulo(double dx, double dy)
-{
-    if (std::fabs(dx) <= 1e-8)
-        return dy > 0 ? Pi / 2 : 3 * Pi / 2;
-    return std::atan2(dy, dx);
-}
 
 const char* textoDelCodigo(std::int32_t code)
 {
@@ -133,18 +101,6 @@ int TKantra::BuscaBarra(std::uint16_t Nro) const
     return frame::BuscaNumero(BarraNro, NumBarras, Nro);
 }
 
-namespace {
-
-// Index of the node (bar) numbered by a real argument; a number that does not fit is not there.
-template <class Busca>
-int buscaReal(double Nro, Busca busca)
-{
-    std::uint16_t nro;
-    return numeroUsuario(Nro, nro) ? busca(nro) : 0;
-}
-
-} // namespace
-
 void TKantra::Limpia()
 {
     NumNodos = 0;
@@ -183,7 +139,7 @@ void TKantra::AgregaNodo(double Nro, double X, double Y, double Art)
 {
     limpiaError();
     std::uint16_t nro;
-    if (!numeroUsuario(Nro, nro)) {
+    if (!frame::NumeroUsuario(Nro, nro)) {
         fallo(ErrNumeroFueraDeRango);
         return;
     }
@@ -213,14 +169,14 @@ void TKantra::AgregaNodo(double Nro, double X, double Y, double Art)
     NodoX[k] = x;
     NodoY[k] = y;
     NodoNro[k] = nro;
-    NodoArt[k] = bandera(Art);
+    NodoArt[k] = frame::Bandera(Art);
 }
 
 void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, double ArtJ, double Dimr)
 {
     limpiaError();
     std::uint16_t nro;
-    if (!numeroUsuario(Nro, nro)) {
+    if (!frame::NumeroUsuario(Nro, nro)) {
         fallo(ErrNumeroFueraDeRango);
         return;
     }
@@ -234,8 +190,8 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, d
             fallo(ErrNumeracion);
     }
     auto busca = [this](std::uint16_t n) { return BuscaNodo(n); };
-    int ni = buscaReal(NodoI, busca);
-    int nj = buscaReal(NodoJ, busca);
+    int ni = frame::BuscaReal(NodoI, busca);
+    int nj = frame::BuscaReal(NodoJ, busca);
     if (!Error.flag) {
         if (nj == 0)
             fallo(ErrNodoJNoExiste);
@@ -257,14 +213,14 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, d
     BarraI[k] = static_cast<std::uint16_t>(ni);
     BarraJ[k] = static_cast<std::uint16_t>(nj);
     BarraNro[k] = nro;
-    BarraRel[k] = static_cast<std::uint8_t>(2 * bandera(ArtI) + bandera(ArtJ));
+    BarraRel[k] = static_cast<std::uint8_t>(2 * frame::Bandera(ArtI) + frame::Bandera(ArtJ));
     BarraDimr[k] = static_cast<float>(Dimr);
 }
 
 void TKantra::SacaBarra(double Nro)
 {
     limpiaError();
-    int k = buscaReal(Nro, [this](std::uint16_t n) { return BuscaBarra(n); });
+    int k = frame::BuscaReal(Nro, [this](std::uint16_t n) { return BuscaBarra(n); });
     if (k == 0)
         return;
     for (int b = k; b < NumBarras; ++b) {
@@ -312,7 +268,7 @@ void TKantra::sacaApoyo(int r)
 void TKantra::SacaNodo(double Nro)
 {
     limpiaError();
-    int k = buscaReal(Nro, [this](std::uint16_t n) { return BuscaNodo(n); });
+    int k = frame::BuscaReal(Nro, [this](std::uint16_t n) { return BuscaNodo(n); });
     if (k == 0)
         return;
     for (int b = 1; b <= NumBarras; ++b)
@@ -351,7 +307,7 @@ void TKantra::AgregaRestriccion(double Nodo, double RX, double RY, double RG, do
     double KX, double KY, double KG)
 {
     limpiaError();
-    int n = buscaReal(Nodo, [this](std::uint16_t nro) { return BuscaNodo(nro); });
+    int n = frame::BuscaReal(Nodo, [this](std::uint16_t nro) { return BuscaNodo(nro); });
     if (n == 0)
         fallo(ErrNodoNoExiste);
     if (!Error.flag && RX + RY + RG < 1)
@@ -381,7 +337,7 @@ void TKantra::AgregaRestriccion(double Nodo, double RX, double RY, double RG, do
         RG = 0;
     NumApoyos = static_cast<std::uint16_t>(std::max<int>(NumApoyos, r));
     ApoyoNodo[r] = static_cast<std::uint16_t>(n);
-    ApoyoCod[r] = static_cast<std::uint8_t>(4 * bandera(RX) + 2 * bandera(RY) + bandera(RG));
+    ApoyoCod[r] = static_cast<std::uint8_t>(4 * frame::Bandera(RX) + 2 * frame::Bandera(RY) + frame::Bandera(RG));
     Cedimientos.Nodo[r] = static_cast<std::uint16_t>(n);
     Cedimientos.CX[r] = static_cast<float>(CX);
     Cedimientos.CY[r] = static_cast<float>(CY);
@@ -398,7 +354,7 @@ void TKantra::AgregaMaterial(char Tipo, double Nro, double E, double cT, double 
     double Filo)
 {
     limpiaError();
-    long long k = truncado(Nro);
+    long long k = frame::Truncado(Nro);
     if (k < 1 || k > Materiales.Num + 1)
         fallo(ErrNumeroMaterial);
     else if (k > MaxMateriales)
@@ -413,7 +369,7 @@ void TKantra::AgregaMaterial(char Tipo, double Nro, double E, double cT, double 
     m.SFl = static_cast<float>(Br);
     m.Bs = static_cast<float>(Bs);
     m.CRP = static_cast<float>(CRP);
-    m.Filo = static_cast<std::uint8_t>(std::clamp<long long>(truncado(Filo), 0, 255));
+    m.Filo = static_cast<std::uint8_t>(std::clamp<long long>(frame::Truncado(Filo), 0, 255));
     m.Tipo = Tipo;
 }
 
@@ -421,7 +377,7 @@ void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, d
     double b0, double d0, double h, double hp)
 {
     limpiaError();
-    long long k = truncado(Nro);
+    long long k = frame::Truncado(Nro);
     if (k < 1 || k > Secciones.Num + 1)
         fallo(ErrNumeroSeccion);
     else if (k > MaxSecciones)
@@ -429,8 +385,8 @@ void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, d
     long long grupo = 0;
     long long codigo = 0;
     if (Tipo == 'A') {
-        grupo = std::clamp<long long>(truncado(b), -1, std::numeric_limits<std::int32_t>::max());
-        codigo = std::clamp<long long>(truncado(d), -1, std::numeric_limits<std::int32_t>::max());
+        grupo = std::clamp<long long>(frame::Truncado(b), -1, std::numeric_limits<std::int32_t>::max());
+        codigo = std::clamp<long long>(frame::Truncado(d), -1, std::numeric_limits<std::int32_t>::max());
         if (!Error.flag && grupo >= 1 && codigo >= 1) {
             double area = tablas().AreaPerfil(static_cast<int>(grupo), static_cast<int>(codigo));
             double inercia = tablas().InerciaPerfil(static_cast<int>(grupo), static_cast<int>(codigo));
@@ -476,13 +432,13 @@ void TKantra::asignaABarras(double Desde, double Hasta, double numero, int defin
 {
     limpiaError();
     auto busca = [this](std::uint16_t n) { return BuscaBarra(n); };
-    int desde = buscaReal(Desde, busca);
-    int hasta = buscaReal(Hasta, busca);
+    int desde = frame::BuscaReal(Desde, busca);
+    int hasta = frame::BuscaReal(Hasta, busca);
     if (desde == 0 || hasta == 0)
         fallo(ErrBarraNoExiste);
     if (!Error.flag && hasta < desde)
         fallo(ErrBarraHasta);
-    long long n = truncado(numero);
+    long long n = frame::Truncado(numero);
     if (!Error.flag && (n < 0 || n > definidos))
         fallo(noDefinido);
     if (Error.flag)
@@ -495,12 +451,12 @@ void TKantra::DefineCarga(double Nro, double Tipo, bool Local, double L1, double
     double Angulo)
 {
     limpiaError();
-    long long nro = truncado(Nro);
+    long long nro = frame::Truncado(Nro);
     if (nro < 0 || nro > MaxNumeroCarga) {
         fallo(ErrNumeroCarga);
         return;
     }
-    int tipo = static_cast<int>(std::clamp<long long>(truncado(Tipo), -1, 255));
+    int tipo = static_cast<int>(std::clamp<long long>(frame::Truncado(Tipo), -1, 255));
     tablas().GrabaCarga(static_cast<int>(nro), tipo, Local, L1, L2, q1, q2, Angulo);
 }
 
@@ -512,13 +468,13 @@ void TKantra::AsignaCargas(int Estado, double Desde, double Hasta, double Carga)
         return;
     }
     auto busca = [this](std::uint16_t n) { return BuscaBarra(n); };
-    int desde = buscaReal(Desde, busca);
-    int hasta = buscaReal(Hasta, busca);
+    int desde = frame::BuscaReal(Desde, busca);
+    int hasta = frame::BuscaReal(Hasta, busca);
     if (desde == 0 || hasta == 0)
         fallo(ErrBarraNoExiste);
     if (!Error.flag && hasta < desde)
         fallo(ErrBarraHasta);
-    long long carga = truncado(Carga);
+    long long carga = frame::Truncado(Carga);
     if (!Error.flag && (carga < 0 || carga > MaxNumeroCarga))
         fallo(ErrNumeroCarga);
     if (!Error.flag && !tablas().ExisteCarga(static_cast<int>(carga)))
@@ -543,8 +499,8 @@ void TKantra::CargasNodos(int Estado, double Desde, double Hasta, double FX, dou
         return;
     }
     auto busca = [this](std::uint16_t n) { return BuscaNodo(n); };
-    int desde = buscaReal(Desde, busca);
-    int hasta = buscaReal(Hasta, busca);
+    int desde = frame::BuscaReal(Desde, busca);
+    int hasta = frame::BuscaReal(Hasta, busca);
     if (desde == 0 || hasta == 0)
         fallo(ErrNodoNoExiste);
     if (!Error.flag && hasta < desde)
@@ -558,7 +514,7 @@ void TKantra::CargasNodos(int Estado, double Desde, double Hasta, double FX, dou
 void TKantra::AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& FE)
 {
     limpiaError();
-    long long k = truncado(Nro);
+    long long k = frame::Truncado(Nro);
     if (k < 1 || k > NumHipotesis + 1 || k > MaxHipotesis) {
         fallo(ErrNumeroHipotesis);
         return;
@@ -574,7 +530,7 @@ void TKantra::AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& 
 void TKantra::AgregaSismo(double Hipotesis, double Z, double M_C, double Q_C, double M_V, double Q_V)
 {
     limpiaError();
-    long long k = truncado(Hipotesis);
+    long long k = frame::Truncado(Hipotesis);
     if (k < 1 || k > NumHipotesis) {
         fallo(ErrNumeroHipotesis);
         return;
@@ -654,7 +610,7 @@ double TKantra::LongBarra(int b) const
 
 double TKantra::AnguloBarra(int b) const
 {
-    return angulo(double(NodoX[BarraJ[b]]) - NodoX[BarraI[b]], double(NodoY[BarraJ[b]]) - NodoY[BarraI[b]]);
+    return frame::AnguloDireccion(double(NodoX[BarraJ[b]]) - NodoX[BarraI[b]], double(NodoY[BarraJ[b]]) - NodoY[BarraI[b]]);
 }
 
 double TKantra::LongBarraInicial(int b) const
@@ -666,7 +622,7 @@ double TKantra::LongBarraInicial(int b) const
 
 double TKantra::AnguloBarraInicial(int b) const
 {
-    return angulo(double(NodoX0[BarraJ[b]]) - NodoX0[BarraI[b]], double(NodoY0[BarraJ[b]]) - NodoY0[BarraI[b]]);
+    return frame::AnguloDireccion(double(NodoX0[BarraJ[b]]) - NodoX0[BarraI[b]], double(NodoY0[BarraJ[b]]) - NodoY0[BarraI[b]]);
 }
 
 bool TKantra::EsHorizontal(int b) const
@@ -716,7 +672,7 @@ void TKantra::ZonasExtremas(int b, double& zi, double& zj) const
         double z = 0;
         for (int k = 1; k <= NumBarras; ++k)
             if (BarraI[k] == nodo || BarraJ[k] == nodo)
-                z = std::max(z, std::fabs(std::cos(a + Pi / 2 - AnguloBarra(k)) * canto(k) / 2));
+                z = std::max(z, std::fabs(std::cos(a + frame::Pi / 2 - AnguloBarra(k)) * canto(k) / 2));
         return std::min(z, L / 10);
     };
     zi = zona(BarraI[b]);

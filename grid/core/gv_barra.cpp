@@ -275,8 +275,14 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
         }
         case frame::CargaPuntual: {
             const double P = Intensidad(c.q1, c.alfa, barra);
-            for (int k = Punto(c.a, L) + 2; k <= Pasos; ++k)
+            const int k0 = Punto(c.a, L);
+            for (int k = k0 + 2; k <= Pasos; ++k)
                 Q[k - 1] -= P;
+            // The shear at the load's point keeps its value before the load, so the trapezoid of
+            // the next segment would take half the step for the whole segment and leave every
+            // later moment P dx / 2 short; the moment takes that half back there.
+            if (k0 + 1 < Pasos)
+                X[k0 + 1] += P * dx / 2;
             break;
         }
         case frame::MomentoPuntual:

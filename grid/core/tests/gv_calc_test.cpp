@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -455,6 +457,32 @@ TEST_F(CalculoGrid, BarraSinSeccionEsMecanismoEnSuNodoI)
     EXPECT_FALSE(Calcula());
     EXPECT_EQ(calculo.Error, frame::Mecanismo);
     EXPECT_EQ(calculo.NodoMecanismo, 1);
+}
+
+} // namespace
+
+namespace {
+
+class PasosGrabados : public platform::ProgressBox {
+public:
+    std::vector<std::string> pasos;
+    void Muestra(const std::string&) override {}
+    void MuestraPaso(const std::string& text) override { pasos.push_back(text); }
+    void Cierra() override {}
+};
+
+TEST_F(CalculoGrid, PasosDelProgreso)
+{
+    PasosGrabados progreso;
+    calculo.UsaProgreso(&progreso);
+    for (int k = 1; k <= 21; ++k)
+        m.AgregaNodo(k, k, 0, 0);
+    for (int k = 1; k <= 20; ++k)
+        Barra(k, k, k + 1);
+    Empotra(1);
+    ASSERT_TRUE(Calcula());
+    EXPECT_EQ(progreso.pasos,
+        (std::vector<std::string>{"Inicia Hip\xF3tesis 1", "Solicitaciones Hip\xF3tesis 1", "Barra :20 / 20"}));
 }
 
 } // namespace

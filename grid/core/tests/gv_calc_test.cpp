@@ -292,6 +292,35 @@ TEST_F(Viga, MomentoTorsorEnElCentro)
     EXPECT_NEAR(Estacion(1, GrupoMomento, 6), 0, 1e-6);
 }
 
+TEST_F(Viga, MomentoFlectorEnLaPuntaComoElDelNodo)
+{
+    // A bending moment M at the end of the bar is the node moment of plane XZ that the text writes
+    // as M: the model keeps that one with its sign reversed.
+    const double M = 3;
+    Arma();
+    Empotra(1);
+    Carga(1, 4, 100, 100, M, 0, 1);
+    ASSERT_TRUE(Calcula());
+    const gvx::TResNodo conCarga = Nodo(2);
+    std::array<double, 11> momentos{};
+    for (int s = 1; s <= 11; ++s)
+        momentos[static_cast<std::size_t>(s - 1)] = Estacion(1, GrupoMomento, s);
+
+    SetUp();
+    Arma();
+    Empotra(1);
+    m.CargasNodos(1, 2, 2, 0, 0, -M);
+    ASSERT_TRUE(Calcula());
+    const double giro = M * L / EJ;
+    EXPECT_NEAR(std::fabs(Nodo(2).GiroXZ()), giro, Cerca(giro));
+    EXPECT_NEAR(conCarga.GiroXZ(), Nodo(2).GiroXZ(), Cerca(giro));
+    EXPECT_NEAR(conCarga.W(), Nodo(2).W(), Cerca(giro * L));
+    for (int s = 1; s <= 10; ++s) {
+        EXPECT_NEAR(momentos[static_cast<std::size_t>(s - 1)], Estacion(1, GrupoMomento, s), 1e-6);
+        EXPECT_NEAR(std::fabs(Estacion(1, GrupoMomento, s)), M, 1e-6);
+    }
+}
+
 TEST_F(Viga, TemperaturaEnUnVoladizo)
 {
     const double t1 = 30, t2 = 10, cT = 1e-5, h = 0.5;
@@ -430,7 +459,7 @@ protected:
     }
 };
 
-TEST_F(Banda, CiencuentaNodosDeDistanciaEntranEnLaBanda)
+TEST_F(Banda, CincuentaNodosDeDistanciaEntranEnLaBanda)
 {
     Arma(50);
     ASSERT_TRUE(Calcula());

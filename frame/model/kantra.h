@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/model/indexed_array.h"
+#include "frame/model/model_errors.h"
 #include "frame/model/model_tables.h"
 #include "frame/model/result_store.h"
 
@@ -153,40 +154,7 @@ struct TParAcero {
     std::int32_t SECC = 0, NORM = 0, VEXT = 0;
 };
 
-// Codes of TKantra::Error. 0..23 are the checker's long-standing messages; the later ones guard the
-// capacities and the ranges that the stored fields can hold.
-enum ErroresModelo : std::int32_t {
-    ErrNinguno = 0,
-    ErrNumeracion = 1,
-    ErrNodoCoincidente = 2,
-    ErrBarraIgual = 3,
-    ErrNodoJNoExiste = 4,
-    ErrNodoINoExiste = 5,
-    ErrNodoJMenor = 6,
-    ErrNodoNoExiste = 7,
-    ErrRestriccionesCero = 8,
-    ErrCedimientoLibre = 9,
-    ErrNumeroMaterial = 10,
-    ErrNumeroSeccion = 11,
-    ErrBarraHasta = 12,
-    ErrBarraNoExiste = 13,
-    ErrSeccionNoDefinida = 14,
-    ErrMaterialNoDefinido = 15,
-    ErrCargaNoDefinida = 16,
-    ErrNumeroHipotesis = 17,
-    ErrNodoHasta = 18,
-    ErrNodoConBarra = 19,
-    ErrMaxCargasBarra = 20,
-    ErrMaxNodos = 21,
-    ErrMaxBarras = 22,
-    ErrPerfilNoExiste = 23,
-    ErrMaxApoyos = 24,
-    ErrMaxSecciones = 25,
-    ErrMaxMateriales = 26,
-    ErrNumeroCarga = 27,
-    ErrEstadoCarga = 28,
-    ErrNumeroFueraDeRango = 29,
-};
+using enum frame::ErroresModelo;
 
 // The structure model of the plane-frame program with its results. Every add, assign, define and
 // remove operation clears the error, checks its arguments and reports failure only through `Error`

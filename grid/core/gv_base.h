@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/model/indexed_array.h"
+#include "frame/model/model_errors.h"
 #include "frame/model/model_tables.h"
 #include "frame/model/result_store.h"
 
@@ -138,41 +139,7 @@ struct TError {
     std::int32_t argument = 0;
 };
 
-// Codes of TKantra::Error. 0..22 are the checker's long-standing messages; the later ones guard the
-// capacities, the ranges that the stored fields can hold and the load positions.
-enum ErroresModelo : std::int32_t {
-    ErrNinguno = 0,
-    ErrNumeracion = 1,
-    ErrNodoCoincidente = 2,
-    ErrBarraIgual = 3,
-    ErrNodoJNoExiste = 4,
-    ErrNodoINoExiste = 5,
-    ErrNodoJMenor = 6,
-    ErrNodoNoExiste = 7,
-    ErrRestriccionesCero = 8,
-    ErrCedimientoLibre = 9,
-    ErrNumeroMaterial = 10,
-    ErrNumeroSeccion = 11,
-    ErrBarraHasta = 12,
-    ErrBarraNoExiste = 13,
-    ErrSeccionNoDefinida = 14,
-    ErrMaterialNoDefinido = 15,
-    ErrCargaNoDefinida = 16,
-    ErrNumeroHipotesis = 17,
-    ErrNodoHasta = 18,
-    ErrNodoConBarra = 19,
-    ErrMaxCargasBarra = 20,
-    ErrMaxNodos = 21,
-    ErrMaxBarras = 22,
-    ErrMaxApoyos = 24,
-    ErrMaxSecciones = 25,
-    ErrMaxMateriales = 26,
-    ErrNumeroCarga = 27,
-    ErrEstadoCarga = 28,
-    ErrNumeroFueraDeRango = 29,
-    ErrPosicionCarga = 30,
-    ErrLargoCarga = 31,
-};
+using enum frame::ErroresModelo;
 
 // The structure model of the plane-grid program with its results: bars in the plane XY loaded
 // along Z, three degrees of freedom per node (w, rotation YZ, rotation XZ). Every add, assign,

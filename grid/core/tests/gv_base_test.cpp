@@ -1,5 +1,6 @@
 #include "grid/core/gv_base.h"
 
+#include "grid/core/gv_consultas.h"
 #include "grid/core/tests/tablas_memoria.h"
 
 #include <gtest/gtest.h>
@@ -333,6 +334,29 @@ TEST(CantoSeccion, DeLaSeccionSegunSuTipo)
     gvx::TSeccion dada;
     dada.Tipo = '0';
     EXPECT_EQ(gvx::CantoSeccion(dada), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConsultasGrid, RespondenDesdeElModelo)
+{
+    gvxtest::TablasMemoria tablas;
+    auto m = std::make_unique<TKantra>(&tablas);
+    m->Limpia();
+    m->AgregaNodo(10, 1.5, -2, 0);
+    m->AgregaNodo(20, 3, 4, 0);
+    m->AgregaBarra(7, 10, 20, 0, 0);
+    const gvx::KantraQueries q(*m);
+    EXPECT_EQ(q.NodeCount(), 2);
+    EXPECT_EQ(q.BarCount(), 1);
+    EXPECT_EQ(q.NodeNumberAt(2), 20);
+    EXPECT_EQ(q.BarNumberAt(1), 7);
+    EXPECT_EQ(q.FindNode(20), 2);
+    EXPECT_EQ(q.FindNode(70000), 0);
+    EXPECT_DOUBLE_EQ(q.NodeXAt(1), 1.5);
+    EXPECT_DOUBLE_EQ(q.NodeYAt(1), -2);
 }
 
 } // namespace

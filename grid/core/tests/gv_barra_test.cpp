@@ -127,4 +127,11 @@ TEST(SolicitacionesGrid, BarraSinCargas)
     EXPECT_EQ(s.Flecha[10], 0.02);
 }
 
+TEST(EsfuerzosGrid, ArticulacionEnJDejaSoloElMomentoFijo)
+{
+    const Extremos x = EsfuerzosBarra(DireccionBarra(0, 0, 3, 4), 2000, 1600, FactoresLiberacion(1, 1),
+        {0.01, 0.002, -0.003}, {0.02, -0.001, 0.004}, {1, 2, 3, 4, 5, 6});
+    EXPECT_DOUBLE_EQ(x.Mj, 6);
+}
+
 } // namespace

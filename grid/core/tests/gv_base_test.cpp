@@ -336,10 +336,6 @@ TEST(CantoSeccion, DeLaSeccionSegunSuTipo)
     EXPECT_EQ(gvx::CantoSeccion(dada), 0);
 }
 
-} // namespace
-
-namespace {
-
 TEST(ConsultasGrid, RespondenDesdeElModelo)
 {
     gvxtest::TablasMemoria tablas;

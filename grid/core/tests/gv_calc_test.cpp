@@ -488,10 +488,6 @@ TEST_F(CalculoGrid, BarraSinSeccionEsMecanismoEnSuNodoI)
     EXPECT_EQ(calculo.NodoMecanismo, 1);
 }
 
-} // namespace
-
-namespace {
-
 class PasosGrabados : public platform::ProgressBox {
 public:
     std::vector<std::string> pasos;

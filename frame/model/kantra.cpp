@@ -20,24 +20,6 @@ ModelTables& TKantra::tablas() const
     return *tablas_;
 }
 
-void TKantra::limpiaError()
-{
-    Error.flag = 0;
-    Error.code = 0;
-}
-
-void TKantra::fallo(std::int32_t code)
-{
-    Error.flag = 1;
-    Error.code = code;
-}
-
-void TKantra::fallo(std::int32_t code, std::int32_t argument)
-{
-    fallo(code);
-    Error.argument = argument;
-}
-
 std::string TKantra::TextoError() const
 {
     return frame::TextoErrorModelo(Error.code, Error.argument, MaxApoyos);
@@ -89,47 +71,15 @@ void TKantra::Limpia()
 
 void TKantra::AgregaNodo(double Nro, double X, double Y, double Art)
 {
-    limpiaError();
-    std::uint16_t nro;
-    if (!frame::NumeroUsuario(Nro, nro)) {
-        fallo(ErrNumeroFueraDeRango);
-        return;
-    }
-    int k = BuscaNodo(nro);
-    bool nuevo = k == 0;
-    if (nuevo) {
-        k = NumNodos + 1;
-        if (k > MaxNodos)
-            fallo(ErrMaxNodos);
-        if (k > 1 && nro <= NodoNro[k - 1])
-            fallo(ErrNumeracion);
-    }
-    // Compared as stored, so a node is refused exactly when it would coincide in the model.
-    const float x = static_cast<float>(X);
-    const float y = static_cast<float>(Y);
-    if (!Error.flag) {
-        int count = nuevo ? k - 1 : NumNodos;
-        for (int i = 1; i <= count; ++i)
-            if (i != k && std::fabs(double(NodoX[i]) - double(x)) < ToleranciaNodos
-                && std::fabs(double(NodoY[i]) - double(y)) < ToleranciaNodos)
-                fallo(ErrNodoCoincidente, i);
-    }
-    if (Error.flag)
-        return;
-    if (nuevo)
-        NumNodos = static_cast<std::uint16_t>(k);
-    NodoX[k] = x;
-    NodoY[k] = y;
-    NodoNro[k] = nro;
-    NodoArt[k] = frame::Bandera(Art);
+    frame::AgregaNodoPlano(*this, Nro, X, Y, Art);
 }
 
 void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, double ArtJ, double Dimr)
 {
-    limpiaError();
+    Error.Limpia();
     std::uint16_t nro;
     if (!frame::NumeroUsuario(Nro, nro)) {
-        fallo(ErrNumeroFueraDeRango);
+        Error.Falla(ErrNumeroFueraDeRango);
         return;
     }
     int k = BuscaBarra(nro);
@@ -137,26 +87,26 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, d
     if (nueva) {
         k = NumBarras + 1;
         if (k > MaxBarras)
-            fallo(ErrMaxBarras);
+            Error.Falla(ErrMaxBarras);
         if (k > 1 && nro <= BarraNro[k - 1])
-            fallo(ErrNumeracion);
+            Error.Falla(ErrNumeracion);
     }
     auto busca = [this](std::uint16_t n) { return BuscaNodo(n); };
     int ni = frame::BuscaReal(NodoI, busca);
     int nj = frame::BuscaReal(NodoJ, busca);
     if (!Error.flag) {
         if (nj == 0)
-            fallo(ErrNodoJNoExiste);
+            Error.Falla(ErrNodoJNoExiste);
         if (ni == 0)
-            fallo(ErrNodoINoExiste);
+            Error.Falla(ErrNodoINoExiste);
     }
     if (!Error.flag && nj < ni)
-        fallo(ErrNodoJMenor);
+        Error.Falla(ErrNodoJMenor);
     if (!Error.flag) {
         int count = nueva ? k - 1 : NumBarras;
         for (int m = 1; m <= count; ++m)
             if (m != k && BarraI[m] == ni && BarraJ[m] == nj)
-                fallo(ErrBarraIgual, m);
+                Error.Falla(ErrBarraIgual, m);
     }
     if (Error.flag)
         return;
@@ -171,7 +121,7 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, d
 
 void TKantra::SacaBarra(double Nro)
 {
-    limpiaError();
+    Error.Limpia();
     int k = frame::BuscaReal(Nro, [this](std::uint16_t n) { return BuscaBarra(n); });
     if (k == 0)
         return;
@@ -185,17 +135,7 @@ void TKantra::SacaBarra(double Nro)
         BarraDimr[b] = BarraDimr[b + 1];
     }
     --NumBarras;
-    // The assignments of the removed bar go with it; the later bars keep theirs under their new index.
-    int kept = 0;
-    for (int a = 1; a <= CargasBarra.Num; ++a) {
-        TCargaBarra carga = CargasBarra.Item[a];
-        if (carga.Barra == k)
-            continue;
-        if (carga.Barra > k)
-            --carga.Barra;
-        CargasBarra.Item[++kept] = carga;
-    }
-    CargasBarra.Num = static_cast<std::uint16_t>(kept);
+    frame::SacaCargasDeBarra(CargasBarra, k);
 }
 
 void TKantra::sacaApoyo(int r)
@@ -219,28 +159,16 @@ void TKantra::sacaApoyo(int r)
 
 void TKantra::SacaNodo(double Nro)
 {
-    limpiaError();
+    Error.Limpia();
     int k = frame::BuscaReal(Nro, [this](std::uint16_t n) { return BuscaNodo(n); });
     if (k == 0)
         return;
     for (int b = 1; b <= NumBarras; ++b)
         if (BarraI[b] == k || BarraJ[b] == k) {
-            fallo(ErrNodoConBarra, BarraNro[b]);
+            Error.Falla(ErrNodoConBarra, BarraNro[b]);
             return;
         }
-    for (int i = k; i < NumNodos; ++i) {
-        NodoX[i] = NodoX[i + 1];
-        NodoY[i] = NodoY[i + 1];
-        NodoNro[i] = NodoNro[i + 1];
-        NodoArt[i] = NodoArt[i + 1];
-    }
-    --NumNodos;
-    for (int b = 1; b <= NumBarras; ++b) {
-        if (BarraI[b] > k)
-            --BarraI[b];
-        if (BarraJ[b] > k)
-            --BarraJ[b];
-    }
+    frame::SacaNodoPlano(*this, k);
     // Supports and node loads follow their nodes: those of the removed node go with it.
     for (int r = NumApoyos; r >= 1; --r)
         if (ApoyoNodo[r] == k)
@@ -258,12 +186,12 @@ void TKantra::SacaNodo(double Nro)
 void TKantra::AgregaRestriccion(double Nodo, double RX, double RY, double RG, double CX, double CY, double CG,
     double KX, double KY, double KG)
 {
-    limpiaError();
+    Error.Limpia();
     int n = frame::BuscaReal(Nodo, [this](std::uint16_t nro) { return BuscaNodo(nro); });
     if (n == 0)
-        fallo(ErrNodoNoExiste);
+        Error.Falla(ErrNodoNoExiste);
     if (!Error.flag && RX + RY + RG < 1)
-        fallo(ErrRestriccionesCero);
+        Error.Falla(ErrRestriccionesCero);
     int r = 0;
     if (!Error.flag) {
         for (int e = 1; e <= NumApoyos; ++e)
@@ -272,12 +200,12 @@ void TKantra::AgregaRestriccion(double Nodo, double RX, double RY, double RG, do
         if (r == 0) {
             r = NumApoyos + 1;
             if (r > MaxApoyos)
-                fallo(ErrMaxApoyos);
+                Error.Falla(ErrMaxApoyos);
         }
     }
     if (!Error.flag
         && ((std::fabs(CX) > 1e-8 && RX < 1) || (std::fabs(CY) > 1e-8 && RY < 1) || (std::fabs(CG) > 1e-8 && RG < 1)))
-        fallo(ErrCedimientoLibre);
+        Error.Falla(ErrCedimientoLibre);
     if (Error.flag)
         return;
     // A spring takes the place of the restraint in its direction.
@@ -305,12 +233,12 @@ void TKantra::AgregaRestriccion(double Nodo, double RX, double RY, double RG, do
 void TKantra::AgregaMaterial(char Tipo, double Nro, double E, double cT, double Br, double Bs, double CRP,
     double Filo)
 {
-    limpiaError();
+    Error.Limpia();
     long long k = frame::Truncado(Nro);
     if (k < 1 || k > Materiales.Num + 1)
-        fallo(ErrNumeroMaterial);
+        Error.Falla(ErrNumeroMaterial);
     else if (k > MaxMateriales)
-        fallo(ErrMaxMateriales);
+        Error.Falla(ErrMaxMateriales);
     if (Error.flag)
         return;
     Materiales.Num = static_cast<std::uint16_t>(std::max<long long>(Materiales.Num, k));
@@ -328,12 +256,12 @@ void TKantra::AgregaMaterial(char Tipo, double Nro, double E, double cT, double 
 void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, double J, double b, double d,
     double b0, double d0, double h, double hp)
 {
-    limpiaError();
+    Error.Limpia();
     long long k = frame::Truncado(Nro);
     if (k < 1 || k > Secciones.Num + 1)
-        fallo(ErrNumeroSeccion);
+        Error.Falla(ErrNumeroSeccion);
     else if (k > MaxSecciones)
-        fallo(ErrMaxSecciones);
+        Error.Falla(ErrMaxSecciones);
     long long grupo = 0;
     long long codigo = 0;
     if (Tipo == 'A') {
@@ -343,7 +271,7 @@ void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, d
             double area = tablas().AreaPerfil(static_cast<int>(grupo), static_cast<int>(codigo));
             double inercia = tablas().InerciaPerfil(static_cast<int>(grupo), static_cast<int>(codigo));
             if (area < 1e-8 || inercia < 1e-8)
-                fallo(ErrPerfilNoExiste);
+                Error.Falla(ErrPerfilNoExiste);
             else {
                 F = area / (100.0 * 100.0);
                 J = inercia / (100.0 * 100.0 * 100.0 * 100.0);
@@ -370,42 +298,21 @@ void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, d
 
 void TKantra::AsignaSeccion(double Desde, double Hasta, double Sec)
 {
-    asignaABarras(Desde, Hasta, Sec, Secciones.Num, ErrSeccionNoDefinida, BarraSec);
+    frame::AsignaABarrasPlano(*this, Desde, Hasta, Sec, Secciones.Num, ErrSeccionNoDefinida, BarraSec);
 }
 
 void TKantra::AsignaMaterial(double Desde, double Hasta, double Mat)
 {
-    asignaABarras(Desde, Hasta, Mat, Materiales.Num, ErrMaterialNoDefinido, BarraMat);
-}
-
-// Gives the bars Desde..Hasta (user numbers) a section or material number 0..defined.
-void TKantra::asignaABarras(double Desde, double Hasta, double numero, int definidos, std::int32_t noDefinido,
-                            frame::Array1<std::uint8_t, MaxBarras>& destino)
-{
-    limpiaError();
-    auto busca = [this](std::uint16_t n) { return BuscaBarra(n); };
-    int desde = frame::BuscaReal(Desde, busca);
-    int hasta = frame::BuscaReal(Hasta, busca);
-    if (desde == 0 || hasta == 0)
-        fallo(ErrBarraNoExiste);
-    if (!Error.flag && hasta < desde)
-        fallo(ErrBarraHasta);
-    long long n = frame::Truncado(numero);
-    if (!Error.flag && (n < 0 || n > definidos))
-        fallo(noDefinido);
-    if (Error.flag)
-        return;
-    for (int b = desde; b <= hasta; ++b)
-        destino[b] = static_cast<std::uint8_t>(n);
+    frame::AsignaABarrasPlano(*this, Desde, Hasta, Mat, Materiales.Num, ErrMaterialNoDefinido, BarraMat);
 }
 
 void TKantra::DefineCarga(double Nro, double Tipo, bool Local, double L1, double L2, double q1, double q2,
     double Angulo)
 {
-    limpiaError();
+    Error.Limpia();
     long long nro = frame::Truncado(Nro);
     if (nro < 0 || nro > MaxNumeroCarga) {
-        fallo(ErrNumeroCarga);
+        Error.Falla(ErrNumeroCarga);
         return;
     }
     int tipo = static_cast<int>(std::clamp<long long>(frame::Truncado(Tipo), -1, 255));
@@ -414,61 +321,20 @@ void TKantra::DefineCarga(double Nro, double Tipo, bool Local, double L1, double
 
 void TKantra::AsignaCargas(int Estado, double Desde, double Hasta, double Carga)
 {
-    limpiaError();
-    if (Estado < 1 || Estado > MaxEstados) {
-        fallo(ErrEstadoCarga);
-        return;
-    }
-    auto busca = [this](std::uint16_t n) { return BuscaBarra(n); };
-    int desde = frame::BuscaReal(Desde, busca);
-    int hasta = frame::BuscaReal(Hasta, busca);
-    if (desde == 0 || hasta == 0)
-        fallo(ErrBarraNoExiste);
-    if (!Error.flag && hasta < desde)
-        fallo(ErrBarraHasta);
-    long long carga = frame::Truncado(Carga);
-    if (!Error.flag && (carga < 0 || carga > MaxNumeroCarga))
-        fallo(ErrNumeroCarga);
-    if (!Error.flag && !tablas().ExisteCarga(static_cast<int>(carga)))
-        fallo(ErrCargaNoDefinida);
-    if (!Error.flag && CargasBarra.Num + (hasta - desde + 1) > MaxCargasBarra)
-        fallo(ErrMaxCargasBarra);
-    if (Error.flag)
-        return;
-    for (int b = desde; b <= hasta; ++b) {
-        TCargaBarra& a = CargasBarra.Item[++CargasBarra.Num];
-        a.Barra = static_cast<std::uint16_t>(b);
-        a.Estado = static_cast<std::uint8_t>(Estado);
-        a.Carga = static_cast<std::uint16_t>(carga);
-    }
+    frame::AsignaCargasPlano(*this, tablas(), Estado, Desde, Hasta, Carga);
 }
 
 void TKantra::CargasNodos(int Estado, double Desde, double Hasta, double FX, double FY, double M)
 {
-    limpiaError();
-    if (Estado < 1 || Estado > MaxEstados) {
-        fallo(ErrEstadoCarga);
-        return;
-    }
-    auto busca = [this](std::uint16_t n) { return BuscaNodo(n); };
-    int desde = frame::BuscaReal(Desde, busca);
-    int hasta = frame::BuscaReal(Hasta, busca);
-    if (desde == 0 || hasta == 0)
-        fallo(ErrNodoNoExiste);
-    if (!Error.flag && hasta < desde)
-        fallo(ErrNodoHasta);
-    if (Error.flag)
-        return;
-    for (int i = desde; i <= hasta; ++i)
-        tablas().AgregaCargaNodo(i, NodoNro[i], Estado, FX, FY, M);
+    frame::CargasNodosPlano(*this, tablas(), Estado, Desde, Hasta, FX, FY, M);
 }
 
 void TKantra::AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& FE)
 {
-    limpiaError();
+    Error.Limpia();
     long long k = frame::Truncado(Nro);
     if (k < 1 || k > NumHipotesis + 1 || k > MaxHipotesis) {
-        fallo(ErrNumeroHipotesis);
+        Error.Falla(ErrNumeroHipotesis);
         return;
     }
     NumHipotesis = static_cast<std::uint16_t>(std::max<long long>(NumHipotesis, k));
@@ -481,10 +347,10 @@ void TKantra::AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& 
 
 void TKantra::AgregaSismo(double Hipotesis, double Z, double M_C, double Q_C, double M_V, double Q_V)
 {
-    limpiaError();
+    Error.Limpia();
     long long k = frame::Truncado(Hipotesis);
     if (k < 1 || k > NumHipotesis) {
-        fallo(ErrNumeroHipotesis);
+        Error.Falla(ErrNumeroHipotesis);
         return;
     }
     Sismo.Flag[k] = 1;
@@ -555,14 +421,12 @@ void TKantra::CalculaReacciones(int h)
 
 double TKantra::LongBarra(int b) const
 {
-    const double dx = double(NodoX[BarraJ[b]]) - NodoX[BarraI[b]];
-    const double dy = double(NodoY[BarraJ[b]]) - NodoY[BarraI[b]];
-    return std::sqrt(dx * dx + dy * dy);
+    return frame::LongBarraPlana(*this, b);
 }
 
 double TKantra::AnguloBarra(int b) const
 {
-    return frame::AnguloDireccion(double(NodoX[BarraJ[b]]) - NodoX[BarraI[b]], double(NodoY[BarraJ[b]]) - NodoY[BarraI[b]]);
+    return frame::AnguloBarraPlana(*this, b);
 }
 
 double TKantra::LongBarraInicial(int b) const
@@ -579,30 +443,17 @@ double TKantra::AnguloBarraInicial(int b) const
 
 bool TKantra::EsHorizontal(int b) const
 {
-    return std::fabs(double(NodoX[BarraI[b]]) - NodoX[BarraJ[b]])
-        > std::fabs(double(NodoY[BarraI[b]]) - NodoY[BarraJ[b]]);
+    return frame::EsHorizontalPlana(*this, b);
 }
 
 void TKantra::Extremos(double& XMin, double& YMin, double& XMax, double& YMax) const
 {
-    if (NumNodos == 0)
-        return;
-    XMin = XMax = NodoX[1];
-    YMin = YMax = NodoY[1];
-    for (int i = 2; i <= NumNodos; ++i) {
-        XMin = std::min<double>(XMin, NodoX[i]);
-        XMax = std::max<double>(XMax, NodoX[i]);
-        YMin = std::min<double>(YMin, NodoY[i]);
-        YMax = std::max<double>(YMax, NodoY[i]);
-    }
+    frame::ExtremosPlanos(*this, XMin, YMin, XMax, YMax);
 }
 
 int TKantra::BarraDelNodo(int n) const
 {
-    for (int b = 1; b <= NumBarras; ++b)
-        if (BarraI[b] == n || BarraJ[b] == n)
-            return b;
-    return 0;
+    return frame::BarraDelNodoPlana(*this, n);
 }
 
 void TKantra::ZonasExtremas(int b, double& zi, double& zj) const

@@ -2,6 +2,7 @@
 
 #include "frame/model/indexed_array.h"
 #include "frame/model/model_errors.h"
+#include "frame/model/modelo_plano.h"
 #include "frame/model/model_tables.h"
 #include "frame/model/result_store.h"
 
@@ -122,17 +123,8 @@ struct TSismo {
     frame::Array1<float, MaxHipotesis> M_C, Q_C, M_V, Q_V;
 };
 
-// One bar-load assignment. The load number is 16-bit: a byte would drop the loads numbered above 255.
-struct TCargaBarra {
-    std::uint16_t Barra = 0;
-    std::uint8_t Estado = 0;
-    std::uint16_t Carga = 0;
-};
-
-struct TCargasBarra {
-    std::uint16_t Num = 0;
-    frame::Array1<TCargaBarra, MaxCargasBarra> Item;
-};
+using TCargaBarra = frame::TCargaBarra;
+using TCargasBarra = frame::TCargasBarra<MaxCargasBarra>;
 
 struct TConvergencia {
     std::uint8_t converged = 0;
@@ -142,11 +134,7 @@ struct TConvergencia {
     double FMC = 0;       // load amplification factor
 };
 
-struct TError {
-    std::uint8_t flag = 0;
-    std::int32_t code = 0;
-    std::int32_t argument = 0;
-};
+using TError = frame::TError;
 
 struct TParAcero {
     std::int32_t UTIP = 0, CARB = 0;
@@ -261,11 +249,6 @@ public:
 
 private:
     ModelTables& tablas() const;
-    void limpiaError();
-    void asignaABarras(double Desde, double Hasta, double numero, int definidos, std::int32_t noDefinido,
-                       frame::Array1<std::uint8_t, MaxBarras>& destino);
-    void fallo(std::int32_t code);
-    void fallo(std::int32_t code, std::int32_t argument);
     void valoresDelGrupo(int group, int slot, int b, double& Vi, double& Vmax, double& Vj) const;
     void sacaApoyo(int r);
 

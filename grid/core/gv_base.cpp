@@ -23,24 +23,6 @@ frame::ModelTables& TKantra::tablas() const
     return *tablas_;
 }
 
-void TKantra::limpiaError()
-{
-    Error.flag = 0;
-    Error.code = 0;
-}
-
-void TKantra::fallo(std::int32_t code)
-{
-    Error.flag = 1;
-    Error.code = code;
-}
-
-void TKantra::fallo(std::int32_t code, std::int32_t argument)
-{
-    fallo(code);
-    Error.argument = argument;
-}
-
 std::string TKantra::TextoError() const
 {
     return frame::TextoErrorModelo(Error.code, Error.argument, MaxApoyos);
@@ -85,47 +67,15 @@ void TKantra::Limpia()
 
 void TKantra::AgregaNodo(double Nro, double X, double Y, double Art)
 {
-    limpiaError();
-    std::uint16_t nro;
-    if (!frame::NumeroUsuario(Nro, nro)) {
-        fallo(ErrNumeroFueraDeRango);
-        return;
-    }
-    int k = BuscaNodo(nro);
-    const bool nuevo = k == 0;
-    if (nuevo) {
-        k = NumNodos + 1;
-        if (k > MaxNodos)
-            fallo(ErrMaxNodos);
-        if (k > 1 && nro <= NodoNro[k - 1])
-            fallo(ErrNumeracion);
-    }
-    // Compared as stored, so a node is refused exactly when it would coincide in the model.
-    const float x = static_cast<float>(X);
-    const float y = static_cast<float>(Y);
-    if (!Error.flag) {
-        const int count = nuevo ? k - 1 : NumNodos;
-        for (int i = 1; i <= count; ++i)
-            if (i != k && std::fabs(double(NodoX[i]) - double(x)) < ToleranciaNodos
-                && std::fabs(double(NodoY[i]) - double(y)) < ToleranciaNodos)
-                fallo(ErrNodoCoincidente, i);
-    }
-    if (Error.flag)
-        return;
-    if (nuevo)
-        NumNodos = static_cast<std::uint16_t>(k);
-    NodoX[k] = x;
-    NodoY[k] = y;
-    NodoNro[k] = nro;
-    NodoArt[k] = Bandera(Art);
+    frame::AgregaNodoPlano(*this, Nro, X, Y, Art);
 }
 
 void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, double ArtJ)
 {
-    limpiaError();
+    Error.Limpia();
     std::uint16_t nro;
     if (!frame::NumeroUsuario(Nro, nro)) {
-        fallo(ErrNumeroFueraDeRango);
+        Error.Falla(ErrNumeroFueraDeRango);
         return;
     }
     int k = BuscaBarra(nro);
@@ -133,27 +83,27 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, d
     if (nueva) {
         k = NumBarras + 1;
         if (k > MaxBarras)
-            fallo(ErrMaxBarras);
+            Error.Falla(ErrMaxBarras);
         if (k > 1 && nro <= BarraNro[k - 1])
-            fallo(ErrNumeracion);
+            Error.Falla(ErrNumeracion);
     }
     auto busca = [this](std::uint16_t n) { return BuscaNodo(n); };
     const int ni = frame::BuscaReal(NodoI, busca);
     const int nj = frame::BuscaReal(NodoJ, busca);
     if (!Error.flag) {
         if (nj == 0)
-            fallo(ErrNodoJNoExiste);
+            Error.Falla(ErrNodoJNoExiste);
         if (ni == 0)
-            fallo(ErrNodoINoExiste);
+            Error.Falla(ErrNodoINoExiste);
     }
     // A bar from a node to itself has no length: node j must lie above node i.
     if (!Error.flag && nj <= ni)
-        fallo(ErrNodoJMenor);
+        Error.Falla(ErrNodoJMenor);
     if (!Error.flag) {
         const int count = nueva ? k - 1 : NumBarras;
         for (int m = 1; m <= count; ++m)
             if (m != k && BarraI[m] == ni && BarraJ[m] == nj)
-                fallo(ErrBarraIgual, m);
+                Error.Falla(ErrBarraIgual, m);
     }
     if (Error.flag)
         return;
@@ -167,7 +117,7 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, d
 
 void TKantra::SacaBarra(double Nro)
 {
-    limpiaError();
+    Error.Limpia();
     const int k = frame::BuscaReal(Nro, [this](std::uint16_t n) { return BuscaBarra(n); });
     if (k == 0)
         return;
@@ -180,17 +130,7 @@ void TKantra::SacaBarra(double Nro)
         BarraRel[b] = BarraRel[b + 1];
     }
     --NumBarras;
-    // The assignments of the removed bar go with it; the later bars keep theirs under their new index.
-    int kept = 0;
-    for (int a = 1; a <= CargasBarra.Num; ++a) {
-        TCargaBarra carga = CargasBarra.Item[a];
-        if (carga.Barra == k)
-            continue;
-        if (carga.Barra > k)
-            --carga.Barra;
-        CargasBarra.Item[++kept] = carga;
-    }
-    CargasBarra.Num = static_cast<std::uint16_t>(kept);
+    frame::SacaCargasDeBarra(CargasBarra, k);
 }
 
 void TKantra::sacaApoyo(int r)
@@ -214,28 +154,16 @@ void TKantra::sacaApoyo(int r)
 
 void TKantra::SacaNodo(double Nro)
 {
-    limpiaError();
+    Error.Limpia();
     const int k = frame::BuscaReal(Nro, [this](std::uint16_t n) { return BuscaNodo(n); });
     if (k == 0)
         return;
     for (int b = 1; b <= NumBarras; ++b)
         if (BarraI[b] == k || BarraJ[b] == k) {
-            fallo(ErrNodoConBarra, BarraNro[b]);
+            Error.Falla(ErrNodoConBarra, BarraNro[b]);
             return;
         }
-    for (int i = k; i < NumNodos; ++i) {
-        NodoX[i] = NodoX[i + 1];
-        NodoY[i] = NodoY[i + 1];
-        NodoNro[i] = NodoNro[i + 1];
-        NodoArt[i] = NodoArt[i + 1];
-    }
-    --NumNodos;
-    for (int b = 1; b <= NumBarras; ++b) {
-        if (BarraI[b] > k)
-            --BarraI[b];
-        if (BarraJ[b] > k)
-            --BarraJ[b];
-    }
+    frame::SacaNodoPlano(*this, k);
     // Restrictions, settlements, springs and node loads follow their nodes: those of the removed
     // node go with it.
     for (int r = NumApoyos; r >= 1; --r)
@@ -254,15 +182,15 @@ void TKantra::SacaNodo(double Nro)
 void TKantra::AgregaRestriccion(double Nodo, double RZ, double RYZ, double RXZ, double CZ, double CYZ, double CXZ,
     double KZ, double KYZ, double KXZ)
 {
-    limpiaError();
+    Error.Limpia();
     KZ = std::fabs(KZ);
     KYZ = std::fabs(KYZ);
     KXZ = std::fabs(KXZ);
     const int n = frame::BuscaReal(Nodo, [this](std::uint16_t nro) { return BuscaNodo(nro); });
     if (n == 0)
-        fallo(ErrNodoNoExiste);
+        Error.Falla(ErrNodoNoExiste);
     if (!Error.flag && RZ + RYZ + RXZ < 1)
-        fallo(ErrRestriccionesCero);
+        Error.Falla(ErrRestriccionesCero);
     int r = 0;
     if (!Error.flag) {
         for (int e = 1; e <= NumApoyos; ++e)
@@ -271,13 +199,13 @@ void TKantra::AgregaRestriccion(double Nodo, double RZ, double RYZ, double RXZ, 
         if (r == 0) {
             r = NumApoyos + 1;
             if (r > MaxApoyos)
-                fallo(ErrMaxApoyos);
+                Error.Falla(ErrMaxApoyos);
         }
     }
     if (!Error.flag
         && ((std::fabs(CZ) > 1e-8 && RZ < 1) || (std::fabs(CYZ) > 1e-8 && RYZ < 1)
             || (std::fabs(CXZ) > 1e-8 && RXZ < 1)))
-        fallo(ErrCedimientoLibre);
+        Error.Falla(ErrCedimientoLibre);
     if (Error.flag)
         return;
     // A spring takes the place of the restraint in its direction.
@@ -304,12 +232,12 @@ void TKantra::AgregaRestriccion(double Nodo, double RZ, double RYZ, double RXZ, 
 
 void TKantra::AgregaMaterial(char Tipo, double Nro, double E, double G, double cT, double Br, double Bs, double CRP)
 {
-    limpiaError();
+    Error.Limpia();
     const long long k = Truncado(Nro);
     if (k < 1 || k > Materiales.Num + 1)
-        fallo(ErrNumeroMaterial);
+        Error.Falla(ErrNumeroMaterial);
     else if (k > MaxMateriales)
-        fallo(ErrMaxMateriales);
+        Error.Falla(ErrMaxMateriales);
     if (Error.flag)
         return;
     Materiales.Num = static_cast<std::uint16_t>(std::max<long long>(Materiales.Num, k));
@@ -326,12 +254,12 @@ void TKantra::AgregaMaterial(char Tipo, double Nro, double E, double G, double c
 void TKantra::AgregaSeccion(char Tipo, double Nro, double Jt, double J, double b, double d, double b0, double d0,
     double h, double hp)
 {
-    limpiaError();
+    Error.Limpia();
     const long long k = Truncado(Nro);
     if (k < 1 || k > Secciones.Num + 1)
-        fallo(ErrNumeroSeccion);
+        Error.Falla(ErrNumeroSeccion);
     else if (k > MaxSecciones)
-        fallo(ErrMaxSecciones);
+        Error.Falla(ErrMaxSecciones);
     if (Error.flag)
         return;
     Secciones.Num = static_cast<std::uint16_t>(std::max<long long>(Secciones.Num, k));
@@ -349,61 +277,25 @@ void TKantra::AgregaSeccion(char Tipo, double Nro, double Jt, double J, double b
 
 void TKantra::AsignaSeccion(double Desde, double Hasta, double Sec)
 {
-    asignaABarras(Desde, Hasta, Sec, Secciones.Num, ErrSeccionNoDefinida, BarraSec);
+    frame::AsignaABarrasPlano(*this, Desde, Hasta, Sec, Secciones.Num, ErrSeccionNoDefinida, BarraSec);
 }
 
 void TKantra::AsignaMaterial(double Desde, double Hasta, double Mat)
 {
-    asignaABarras(Desde, Hasta, Mat, Materiales.Num, ErrMaterialNoDefinido, BarraMat);
-}
-
-// Bars Desde..Hasta (user numbers) as the index of the first and the count; 0 with the error set
-// when either is missing or the range runs backwards.
-int TKantra::rangoDeBarras(double Desde, double Hasta, int& desde)
-{
-    auto busca = [this](std::uint16_t n) { return BuscaBarra(n); };
-    desde = frame::BuscaReal(Desde, busca);
-    const int hasta = frame::BuscaReal(Hasta, busca);
-    if (desde == 0 || hasta == 0) {
-        fallo(ErrBarraNoExiste);
-        return 0;
-    }
-    if (hasta < desde) {
-        fallo(ErrBarraHasta);
-        return 0;
-    }
-    return hasta - desde + 1;
-}
-
-// Gives the bars Desde..Hasta a section or material number 1..defined.
-void TKantra::asignaABarras(double Desde, double Hasta, double numero, int definidos, std::int32_t noDefinido,
-    frame::Array1<std::uint8_t, MaxBarras>& destino)
-{
-    limpiaError();
-    int desde = 0;
-    const int cuantas = rangoDeBarras(Desde, Hasta, desde);
-    if (Error.flag)
-        return;
-    const long long n = Truncado(numero);
-    if (n < 0 || n > definidos) {
-        fallo(noDefinido);
-        return;
-    }
-    for (int b = desde; b < desde + cuantas; ++b)
-        destino[b] = static_cast<std::uint8_t>(n);
+    frame::AsignaABarrasPlano(*this, Desde, Hasta, Mat, Materiales.Num, ErrMaterialNoDefinido, BarraMat);
 }
 
 void TKantra::DefineCarga(double Nro, double Tipo, double L1, double L2, double Q1, double Q2, double Ang, bool Local)
 {
-    limpiaError();
+    Error.Limpia();
     const long long nro = Truncado(Nro);
     const int tipo = static_cast<int>(std::clamp<long long>(Truncado(Tipo), -1, 255));
     if (nro < 0 || nro > MaxNumeroCarga)
-        fallo(ErrNumeroCarga);
+        Error.Falla(ErrNumeroCarga);
     else if (!(L1 >= 0 && L1 <= 100 && L2 >= 0 && L2 <= 100))
-        fallo(ErrPosicionCarga);
+        Error.Falla(ErrPosicionCarga);
     else if ((tipo == frame::CargaUniforme || tipo == frame::CargaTrapecial) && !(L2 > L1))
-        fallo(ErrLargoCarga);
+        Error.Falla(ErrLargoCarga);
     if (Error.flag)
         return;
     tablas().GrabaCarga(static_cast<int>(nro), tipo, Local, L1, L2, Q1, Q2, Ang);
@@ -411,58 +303,20 @@ void TKantra::DefineCarga(double Nro, double Tipo, double L1, double L2, double 
 
 void TKantra::AsignaCargas(int Estado, double Desde, double Hasta, double Carga)
 {
-    limpiaError();
-    if (Estado < 1 || Estado > MaxEstados) {
-        fallo(ErrEstadoCarga);
-        return;
-    }
-    int desde = 0;
-    const int cuantas = rangoDeBarras(Desde, Hasta, desde);
-    if (Error.flag)
-        return;
-    const long long carga = Truncado(Carga);
-    if (carga < 0 || carga > MaxNumeroCarga)
-        fallo(ErrNumeroCarga);
-    else if (!tablas().ExisteCarga(static_cast<int>(carga)))
-        fallo(ErrCargaNoDefinida);
-    else if (CargasBarra.Num + cuantas > MaxCargasBarra)
-        fallo(ErrMaxCargasBarra);
-    if (Error.flag)
-        return;
-    for (int b = desde; b < desde + cuantas; ++b) {
-        TCargaBarra& a = CargasBarra.Item[++CargasBarra.Num];
-        a.Barra = static_cast<std::uint16_t>(b);
-        a.Estado = static_cast<std::uint8_t>(Estado);
-        a.Carga = static_cast<std::uint16_t>(carga);
-    }
+    frame::AsignaCargasPlano(*this, tablas(), Estado, Desde, Hasta, Carga);
 }
 
 void TKantra::CargasNodos(int Estado, double Desde, double Hasta, double F1, double F2, double F3)
 {
-    limpiaError();
-    if (Estado < 1 || Estado > MaxEstados) {
-        fallo(ErrEstadoCarga);
-        return;
-    }
-    auto busca = [this](std::uint16_t n) { return BuscaNodo(n); };
-    const int desde = frame::BuscaReal(Desde, busca);
-    const int hasta = frame::BuscaReal(Hasta, busca);
-    if (desde == 0 || hasta == 0)
-        fallo(ErrNodoNoExiste);
-    else if (hasta < desde)
-        fallo(ErrNodoHasta);
-    if (Error.flag)
-        return;
-    for (int i = desde; i <= hasta; ++i)
-        tablas().AgregaCargaNodo(i, NodoNro[i], Estado, F1, F2, F3);
+    frame::CargasNodosPlano(*this, tablas(), Estado, Desde, Hasta, F1, F2, F3);
 }
 
 void TKantra::AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& FE)
 {
-    limpiaError();
+    Error.Limpia();
     const long long k = Truncado(Nro);
     if (k < 1 || k > NumHipotesis + 1 || k > MaxHipotesis) {
-        fallo(ErrNumeroHipotesis);
+        Error.Falla(ErrNumeroHipotesis);
         return;
     }
     NumHipotesis = static_cast<std::uint16_t>(std::max<long long>(NumHipotesis, k));
@@ -531,41 +385,27 @@ void TKantra::CalculaReacciones(int h)
 
 double TKantra::LongBarra(int b) const
 {
-    return std::hypot(double(NodoX[BarraJ[b]]) - NodoX[BarraI[b]], double(NodoY[BarraJ[b]]) - NodoY[BarraI[b]]);
+    return frame::LongBarraPlana(*this, b);
 }
 
 double TKantra::AnguloBarra(int b) const
 {
-    return frame::AnguloDireccion(double(NodoX[BarraJ[b]]) - NodoX[BarraI[b]],
-        double(NodoY[BarraJ[b]]) - NodoY[BarraI[b]]);
+    return frame::AnguloBarraPlana(*this, b);
 }
 
 bool TKantra::EsHorizontal(int b) const
 {
-    return std::fabs(double(NodoX[BarraI[b]]) - NodoX[BarraJ[b]])
-        > std::fabs(double(NodoY[BarraI[b]]) - NodoY[BarraJ[b]]);
+    return frame::EsHorizontalPlana(*this, b);
 }
 
 void TKantra::Extremos(double& XMin, double& YMin, double& XMax, double& YMax) const
 {
-    if (NumNodos == 0)
-        return;
-    XMin = XMax = NodoX[1];
-    YMin = YMax = NodoY[1];
-    for (int i = 2; i <= NumNodos; ++i) {
-        XMin = std::min<double>(XMin, NodoX[i]);
-        XMax = std::max<double>(XMax, NodoX[i]);
-        YMin = std::min<double>(YMin, NodoY[i]);
-        YMax = std::max<double>(YMax, NodoY[i]);
-    }
+    frame::ExtremosPlanos(*this, XMin, YMin, XMax, YMax);
 }
 
 int TKantra::BarraDelNodo(int n) const
 {
-    for (int b = 1; b <= NumBarras; ++b)
-        if (BarraI[b] == n || BarraJ[b] == n)
-            return b;
-    return 0;
+    return frame::BarraDelNodoPlana(*this, n);
 }
 
 void TKantra::valoresDelGrupo(int group, int slot, int b, double& Vi, double& Vmax, double& Vj) const

@@ -48,6 +48,26 @@ struct IndexServices {
     std::function<void(WorkArea& area)> noteOldKeys;          // keys before a replace
     std::function<void(WorkArea& area)> replaceKeys;          // keys after a replace
     std::function<void(WorkArea& area)> reindex;              // after a pack
+    // Navigation in index order: record numbers of the first, last, next and prior key (record
+    // count + 1 for an empty index; next and prior give the same number when there is none
+    // further), the index's own end and beginning flags, and the upkeep of its position.
+    std::function<int32_t(WorkArea& area)> firstKey;
+    std::function<int32_t(WorkArea& area)> lastKey;
+    std::function<int32_t(WorkArea& area)> nextKey;
+    std::function<int32_t(WorkArea& area)> priorKey;
+    std::function<bool(WorkArea& area)> atEnd;
+    std::function<bool(WorkArea& area)> atBeginning;
+    std::function<void(WorkArea& area)> setEnd;
+    std::function<void(WorkArea& area)> setBeginning;
+    std::function<void(WorkArea& area)> synchronise;          // the controlling index on the current record
+    std::function<void(WorkArea& area)> storeKeys;            // after every move
+    std::function<bool()> found;                              // the last search or walk stands on its key
+    std::function<void(WorkArea& area, bool on)> readSemaphore; // around every move in index order
+    // The current record's key of an index slot as text, and of the controlling order ("Rec:"
+    // and the record number in natural order).
+    std::function<std::string(WorkArea& area, uint8_t slot)> keyText;
+    std::function<std::string(WorkArea& area)> controllingKeyText;
+    std::function<std::string(WorkArea& area, uint8_t slot)> indexFileName;
 };
 
 struct ExpressionServices {

@@ -20,4 +20,67 @@ std::string TextoErrorCalculo(int error, int argumento)
     }
 }
 
+namespace {
+
+// Restores cursor and progress box whichever way the run ends.
+struct CierraAlSalir {
+    EntornoCalculo& entorno;
+    platform::ProgressBox& progreso;
+    ~CierraAlSalir()
+    {
+        entorno.CursorEspera(false);
+        progreso.Cierra();
+    }
+};
+
+void CalculaProyecto(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso)
+{
+    int error = CalculoCorrecto;
+    try {
+        CierraAlSalir cierra{entorno, progreso};
+        entorno.CursorEspera(true);
+        progreso.Muestra("Calculando ...");
+        progreso.MuestraPaso("Preparando");
+        error = calculo.CalculaTodas(progreso);
+        if (error == CalculoCorrecto) {
+            progreso.MuestraPaso("Guardando Resultados");
+            calculo.GuardaResultados();
+        }
+    } catch (...) {
+        // Whatever the blocks hold is not a calculation: the project stays uncalculated.
+        entorno.FijaEstadoProyecto(EstadoModificado);
+        entorno.MuestraEstado();
+        throw;
+    }
+    if (error != CalculoCorrecto) {
+        entorno.Mensaje(TextoErrorCalculo(error, calculo.NumeroNodoMecanismo()));
+        entorno.FijaEstadoProyecto(EstadoModificado);
+        entorno.MuestraEstado();
+        return;
+    }
+    entorno.FijaEstadoProyecto(EstadoCalculado);
+    entorno.MuestraEstado();
+    const std::string advertencia = calculo.Advertencia();
+    if (!advertencia.empty())
+        entorno.Mensaje(advertencia);
+    entorno.TextoAlFrente();
+}
+
+} // namespace
+
+void EjecutaCalculo(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso,
+    Ocupado& ocupado)
+{
+    TomaOcupado toma(ocupado);
+    if (!toma.Tomado())
+        return;
+    if (entorno.EstadoProyecto() < EstadoVerificado)
+        entorno.Corrige();
+    const int estado = entorno.EstadoProyecto();
+    if (estado == EstadoVerificado)
+        CalculaProyecto(calculo, entorno, progreso);
+    else if (estado < EstadoVerificado)
+        entorno.Mensaje(TextoRevisarErrores);
+}
+
 } // namespace frame

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/ui_services.h"
+
 #include <string>
 
 // What the calculation runs of the three programs share: the busy flag, the coded outcome of a
@@ -66,5 +68,47 @@ private:
     Ocupado& ocupado_;
     bool tomado_;
 };
+
+// What the calculation run needs of the main window and the project: the project state, the
+// check of the text, the status bar, message boxes, the cursor and the text editor.
+class EntornoCalculo {
+public:
+    virtual ~EntornoCalculo() = default;
+    virtual int EstadoProyecto() const = 0;
+    virtual void FijaEstadoProyecto(int estado) = 0;
+    // Checks the project text; leaves the state at 5 (no errors) or 2.
+    virtual void Corrige() = 0;
+    virtual void MuestraEstado() = 0;
+    virtual void Mensaje(const std::string& texto) = 0;
+    virtual void CursorEspera(bool espera) = 0;
+    // Brings the text editor to the front after a successful run.
+    virtual void TextoAlFrente() = 0;
+};
+
+// Project states the run moves between.
+inline constexpr int EstadoModificado = 1;
+inline constexpr int EstadoVerificado = 5;
+inline constexpr int EstadoCalculado = 10;
+
+// One program's calculation as the run drives it.
+class CalculoDelPrograma {
+public:
+    virtual ~CalculoDelPrograma() = default;
+    // Solves every hypothesis and forms the envelope; the outcome (ErrorCalculo).
+    virtual int CalculaTodas(platform::ProgressBox& progreso) = 0;
+    // User number of the node named by a mechanism.
+    virtual int NumeroNodoMecanismo() const = 0;
+    virtual void GuardaResultados() = 0;
+    // What the user must know about results that were stored anyway; empty when nothing.
+    virtual std::string Advertencia() const { return {}; }
+};
+
+// The calculation run ("&Calcular"): checks the text when it needs it, solves and stores through
+// the program's calculation and moves the project to "Calculado"; or reports the coded failure and
+// moves it back to "Modificado" with nothing stored. Does nothing while `ocupado` is held (a run or
+// a check under way). An exception leaves the project "Modificado" with nothing stored, and goes on
+// to the caller.
+void EjecutaCalculo(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso,
+    Ocupado& ocupado);
 
 } // namespace frame

@@ -7,17 +7,6 @@ namespace ktx {
 
 namespace {
 
-// Restores cursor and progress box whichever way the run ends.
-struct CierraAlSalir {
-    EntornoCalculo& entorno;
-    platform::ProgressBox& progreso;
-    ~CierraAlSalir()
-    {
-        entorno.CursorEspera(false);
-        progreso.Cierra();
-    }
-};
-
 // Puts every node back on the coordinates of the text.
 void RestauraGeometria(TKantra& m)
 {
@@ -82,61 +71,42 @@ void CalculaTodas(TCalculo& calculo, TablasCalculo& tablas, platform::ProgressBo
     m.Envolvente();
 }
 
-void ErrorCalculo(TCalculo& calculo, EntornoCalculo& entorno)
-{
-    const TKantra& m = *calculo.Modelo;
-    const int nodo = calculo.NodoMecanismo;
-    const int numero = nodo >= 1 && nodo <= m.NumNodos ? m.NodoNro[nodo] : nodo;
-    entorno.Mensaje(frame::TextoErrorCalculo(calculo.Error, numero));
-    entorno.FijaEstadoProyecto(EstadoModificado);
-    entorno.MuestraEstado();
-}
+// The plane frame's calculation as the shared run drives it.
+class CalculoKtx : public frame::CalculoDelPrograma {
+public:
+    CalculoKtx(TCalculo& calculo, TablasCalculo& tablas)
+        : calculo_(calculo)
+        , tablas_(tablas)
+    {
+    }
+    int CalculaTodas(platform::ProgressBox& progreso) override
+    {
+        calculo_.Error = frame::CalculoCorrecto;
+        ktx::CalculaTodas(calculo_, tablas_, progreso);
+        return calculo_.Error;
+    }
+    int NumeroNodoMecanismo() const override
+    {
+        const TKantra& m = *calculo_.Modelo;
+        const int nodo = calculo_.NodoMecanismo;
+        return nodo >= 1 && nodo <= m.NumNodos ? m.NodoNro[nodo] : nodo;
+    }
+    void GuardaResultados() override { tablas_.GuardaResultados(); }
 
-void CalculaProyecto(TCalculo& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso)
-{
-    TablasCalculo* tablas = calculo.Tablas();
-    if (!tablas)
-        throw std::logic_error("calculation without its load tables");
-    calculo.Error = frame::CalculoCorrecto;
-    try {
-        CierraAlSalir cierra{entorno, progreso};
-        entorno.CursorEspera(true);
-        progreso.Muestra("Calculando ...");
-        progreso.MuestraPaso("Preparando");
-        CalculaTodas(calculo, *tablas, progreso);
-        if (calculo.Error == 0) {
-            progreso.MuestraPaso("Guardando Resultados");
-            tablas->GuardaResultados();
-        }
-    } catch (...) {
-        // Whatever the blocks hold is not a calculation: the project stays uncalculated.
-        entorno.FijaEstadoProyecto(EstadoModificado);
-        entorno.MuestraEstado();
-        throw;
-    }
-    if (calculo.Error != 0) {
-        ErrorCalculo(calculo, entorno);
-        return;
-    }
-    entorno.FijaEstadoProyecto(EstadoCalculado);
-    entorno.MuestraEstado();
-    entorno.TextoAlFrente();
-}
+private:
+    TCalculo& calculo_;
+    TablasCalculo& tablas_;
+};
 
 } // namespace
 
 void EjecutaCalculo(TCalculo& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso, frame::Ocupado& ocupado)
 {
-    frame::TomaOcupado toma(ocupado);
-    if (!toma.Tomado())
-        return;
-    if (entorno.EstadoProyecto() < EstadoVerificado)
-        entorno.Corrige();
-    const int estado = entorno.EstadoProyecto();
-    if (estado == EstadoVerificado)
-        CalculaProyecto(calculo, entorno, progreso);
-    else if (estado < EstadoVerificado)
-        entorno.Mensaje(frame::TextoRevisarErrores);
+    TablasCalculo* tablas = calculo.Tablas();
+    if (!tablas)
+        throw std::logic_error("calculation without its load tables");
+    CalculoKtx programa(calculo, *tablas);
+    frame::EjecutaCalculo(programa, entorno, progreso, ocupado);
 }
 
 } // namespace ktx

@@ -8,26 +8,10 @@
 
 namespace ktx {
 
-// What the calculation run needs of the main window and the project: the project state, the
-// check of the text, the status bar, message boxes, the cursor and the text editor.
-class EntornoCalculo {
-public:
-    virtual ~EntornoCalculo() = default;
-    virtual int EstadoProyecto() const = 0;
-    virtual void FijaEstadoProyecto(int estado) = 0;
-    // Checks the project text; leaves the state at 5 (no errors) or 2.
-    virtual void Corrige() = 0;
-    virtual void MuestraEstado() = 0;
-    virtual void Mensaje(const std::string& texto) = 0;
-    virtual void CursorEspera(bool espera) = 0;
-    // Brings the text editor to the front after a successful run.
-    virtual void TextoAlFrente() = 0;
-};
-
-// Project states the run moves between.
-inline constexpr int EstadoModificado = 1;
-inline constexpr int EstadoVerificado = 5;
-inline constexpr int EstadoCalculado = 10;
+using EntornoCalculo = frame::EntornoCalculo;
+using frame::EstadoCalculado;
+using frame::EstadoModificado;
+using frame::EstadoVerificado;
 
 // The calculation run ("&Calcular"): checks the text when it needs it, solves every hypothesis
 // (iterating on the displaced geometry for second order), forms the envelope, stores the results

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/calc/kt_barra.h"
 #include "frame/calc/tablas_calculo.h"
 
 namespace ktx {

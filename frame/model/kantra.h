@@ -2,6 +2,7 @@
 
 #include "frame/model/indexed_array.h"
 #include "frame/model/model_errors.h"
+#include "frame/model/model_records.h"
 #include "frame/model/modelo_plano.h"
 #include "frame/model/model_tables.h"
 #include "frame/model/result_store.h"
@@ -135,12 +136,7 @@ struct TConvergencia {
 };
 
 using TError = frame::TError;
-
-struct TParAcero {
-    std::int32_t UTIP = 0, CARB = 0;
-    double TAUB = 0, DMI = 0, DMA = 0, HOLG = 0;
-    std::int32_t SECC = 0, NORM = 0, VEXT = 0;
-};
+using TParAcero = frame::TParAcero;
 
 using enum frame::ErroresModelo;
 

@@ -1,32 +1,15 @@
 #pragma once
 
+#include "frame/model/model_records.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 // How the structure models take the reals the checker hands them.
 namespace frame {
 
-// Numbers reach the operations as reals and are truncated toward zero. A value beyond any capacity
-// or range (or not a number) becomes one that every range check refuses.
-inline long long Truncado(double v)
-{
-    if (std::isnan(v))
-        return std::numeric_limits<long long>::min();
-    return static_cast<long long>(std::clamp(v, -1e15, 1e15));
-}
-
-// A user number fits 16 bits; anything else is refused rather than wrapped onto another number.
-inline bool NumeroUsuario(double v, std::uint16_t& nro)
-{
-    long long t = Truncado(v);
-    if (t < 0 || t > 65535)
-        return false;
-    nro = static_cast<std::uint16_t>(t);
-    return true;
-}
-
+// A flag argument: set by any non-zero whole part.
 inline std::uint8_t Bandera(double v)
 {
     return Truncado(v) != 0 ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "frame/model/indexed_array.h"
 #include "frame/model/model_errors.h"
 #include "frame/model/model_numbers.h"
+#include "frame/model/model_records.h"
 #include "frame/model/model_tables.h"
 
 #include <algorithm>
@@ -13,29 +14,6 @@
 // ascending order of their user numbers, bars between them, bar-load assignments, node loads and
 // the geometry queries. Each operation takes the model, whose lists carry the same names in both.
 namespace frame {
-
-// Outcome of the last add, assign or remove operation of a model.
-struct TError {
-    std::uint8_t flag = 0;
-    std::int32_t code = 0;
-    std::int32_t argument = 0;
-
-    void Limpia()
-    {
-        flag = 0;
-        code = 0;
-    }
-    void Falla(std::int32_t c)
-    {
-        flag = 1;
-        code = c;
-    }
-    void Falla(std::int32_t c, std::int32_t a)
-    {
-        Falla(c);
-        argument = a;
-    }
-};
 
 // One bar-load assignment. The load number is 16-bit: a byte would drop the loads numbered above 255.
 struct TCargaBarra {

@@ -17,7 +17,7 @@ double AreaAcero(int32_t count1, int32_t diameter1, int32_t count2, int32_t diam
 // 0.0001 cm or less.
 double AreaAceroPorMetro(int32_t count, int32_t diameter, double spacing);
 
-// A column mask such as "###.##" as the width specification "6.2" of FormatoReal.
+// A column mask such as "###.##" as the width and decimals "6.2" of FormatoReal.
 std::string MascaraAFormato(std::string_view mask);
 
 std::string SacaCaracter(char c, std::string_view text);

@@ -66,7 +66,7 @@ public:
     TProgressEvent OnProgress;
     TMessageEvent OnMessage;
 
-    // The file specifications of the next add or extract; emptied after each call.
+    // The file patterns of the next add or extract; emptied after each call.
     std::vector<std::string>& FSpecArgs() { return fSpecArgs_; }
     void SetFSpecArgs(const std::vector<std::string>& specs) { fSpecArgs_ = specs; }
 

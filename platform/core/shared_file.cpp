@@ -29,14 +29,14 @@ uint16_t setLock(int fd, short type, uint64_t offset, uint64_t length)
     return err == EACCES || err == EAGAIN ? static_cast<uint16_t>(DosLockViolation) : dosErrorFromErrno(err);
 }
 
-// True when an open other than this one holds any lock on the byte.
-bool heldByOther(int fd, uint64_t offset)
+// True when an open other than this one holds any lock on the bytes.
+bool heldByOther(int fd, uint64_t offset, uint64_t length = 1)
 {
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(offset);
-    fl.l_len = 1;
+    fl.l_len = static_cast<off_t>(length);
     if (fcntl(fd, F_OFD_GETLK, &fl) != 0)
         return true;
     return fl.l_type != F_UNLCK;
@@ -228,6 +228,18 @@ uint16_t SharedFile::unlockRegion(uint64_t offset, uint64_t length)
     if (fd_ < 0)
         return DosInvalidHandle;
     return setLock(fd_, F_UNLCK, offset, length);
+}
+
+uint16_t SharedFile::lockRegionShared(uint64_t offset, uint64_t length)
+{
+    if (fd_ < 0)
+        return DosInvalidHandle;
+    return setLock(fd_, F_RDLCK, offset, length);
+}
+
+bool SharedFile::regionLockedByOther(uint64_t offset, uint64_t length) const
+{
+    return fd_ >= 0 && heldByOther(fd_, offset, length);
 }
 
 } // namespace platform

@@ -48,6 +48,11 @@ public:
     // Write lock of a region, one attempt; refused as DosLockViolation (33).
     uint16_t lockRegion(uint64_t offset, uint64_t length);
     uint16_t unlockRegion(uint64_t offset, uint64_t length);
+    // Read (shared) lock of a region, one attempt; removed with unlockRegion.
+    uint16_t lockRegionShared(uint64_t offset, uint64_t length);
+    // Whether another open holds a lock on any byte of the region (a write-lock probe); since a
+    // read never fails on a locked region here, readers look before they read.
+    bool regionLockedByOther(uint64_t offset, uint64_t length) const;
 
 private:
     uint16_t takeShare(FileShare share);

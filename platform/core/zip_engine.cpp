@@ -65,7 +65,7 @@ bool isHidden(const fs::path& p)
     return !name.empty() && name[0] == '.';
 }
 
-// Every file that a specification names, in directory order sorted by name.
+// Every file that a pattern names, sorted by name.
 std::vector<fs::path> filesMatching(const std::string& spec, bool recurse, bool hidden)
 {
     std::vector<fs::path> found;

@@ -112,7 +112,7 @@ TEST(FormatoReal, PicturesOfOneAndTwoDecimals)
     EXPECT_EQ(frame::FormatoUnDecimal(-0.04), "0.0");
 }
 
-TEST(FormatoReal, InvalidSpecificationsThrow)
+TEST(FormatoReal, InvalidWidthsThrow)
 {
     for (const char* spec : {"x", "5x", "8.2.1", "--5", "5.x", "99999", "1.1000"}) {
         EXPECT_THROW(frame::FormatoReal(spec, 1.0), std::invalid_argument) << spec;

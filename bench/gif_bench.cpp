@@ -1,0 +1,151 @@
+// Decoding and encoding a large frame with this codec and with giflib, on the same image.
+
+#include "gif/gif_image.h"
+#include "gif/gif_lzw.h"
+
+#include <benchmark/benchmark.h>
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Width = 2048;
+constexpr int Height = 1536;
+
+// Smooth shading with some noise, like a photograph reduced to 256 colours.
+const std::vector<std::uint8_t>& Pixels()
+{
+    static const std::vector<std::uint8_t> pixels = [] {
+        std::vector<std::uint8_t> p(std::size_t(Width) * Height);
+        std::uint32_t noise = 12345;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                double v = 128 + 60 * std::sin(x / 97.0) + 50 * std::cos(y / 61.0) + double((noise >> 16) % 9);
+                p[std::size_t(y) * Width + x] = std::uint8_t(std::clamp(v, 0.0, 255.0));
+            }
+        return p;
+    }();
+    return pixels;
+}
+
+std::string EncodeOurs(std::uint8_t encoding)
+{
+    gif::TGifPicture picture;
+    picture.Encoding = encoding;
+    for (int i = 0; i < 256; ++i)
+        picture.Header().ColorMap().Add(platform::RGB(std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2)));
+    auto frame = std::make_unique<gif::TGIFSubImage>(&picture);
+    frame->Width = Width;
+    frame->Height = Height;
+    frame->Pixels = Pixels();
+    picture.AddFrame(std::move(frame));
+    std::ostringstream out;
+    picture.SaveToStream(out);
+    return out.str();
+}
+
+int WriteMemory(GifFileType* gif, const GifByteType* data, int count)
+{
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), std::size_t(count));
+    return count;
+}
+
+std::string EncodeLibGif()
+{
+    std::string out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, WriteMemory, &error);
+    GifColorType colors[256];
+    for (int i = 0; i < 256; ++i)
+        colors[i] = {GifByteType(i), GifByteType(255 - i), GifByteType(i / 2)};
+    ColorMapObject* map = GifMakeMapObject(256, colors);
+    EGifPutScreenDesc(gif, Width, Height, 8, 0, map);
+    EGifPutImageDesc(gif, 0, 0, Width, Height, false, nullptr);
+    std::vector<GifPixelType> line(Width);
+    for (int y = 0; y < Height; ++y) {
+        std::memcpy(line.data(), Pixels().data() + std::size_t(y) * Width, Width);
+        EGifPutLine(gif, line.data(), Width);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return out;
+}
+
+struct Source {
+    const std::string* Bytes;
+    std::size_t At;
+};
+
+int ReadMemory(GifFileType* gif, GifByteType* buffer, int count)
+{
+    auto* s = static_cast<Source*>(gif->UserData);
+    int n = int(std::min<std::size_t>(std::size_t(count), s->Bytes->size() - s->At));
+    std::memcpy(buffer, s->Bytes->data() + s->At, std::size_t(n));
+    s->At += std::size_t(n);
+    return n;
+}
+
+void BM_DecodeOurs(benchmark::State& state)
+{
+    std::string bytes = EncodeLibGif();
+    for (auto _ : state) {
+        gif::TGifPicture picture;
+        std::istringstream in(bytes);
+        picture.LoadFromStream(in);
+        benchmark::DoNotOptimize(picture.Frames().Items(0)->Pixels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * Width * Height);
+}
+
+void BM_DecodeLibGif(benchmark::State& state)
+{
+    std::string bytes = EncodeLibGif();
+    for (auto _ : state) {
+        Source source{&bytes, 0};
+        int error = 0;
+        GifFileType* gif = DGifOpen(&source, ReadMemory, &error);
+        DGifSlurp(gif);
+        benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
+        DGifCloseFile(gif, &error);
+    }
+    state.SetItemsProcessed(state.iterations() * Width * Height);
+}
+
+void BM_EncodeOursLZW(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EncodeOurs(gif::geLZW));
+    state.SetItemsProcessed(state.iterations() * Width * Height);
+    state.counters["bytes"] = double(EncodeOurs(gif::geLZW).size());
+}
+
+void BM_EncodeOursRLE(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EncodeOurs(gif::geRLE));
+    state.SetItemsProcessed(state.iterations() * Width * Height);
+    state.counters["bytes"] = double(EncodeOurs(gif::geRLE).size());
+}
+
+void BM_EncodeLibGif(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EncodeLibGif());
+    state.SetItemsProcessed(state.iterations() * Width * Height);
+    state.counters["bytes"] = double(EncodeLibGif().size());
+}
+
+BENCHMARK(BM_DecodeOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeLibGif)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeOursLZW)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeOursRLE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeLibGif)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,109 @@
+#include "truss/core/zm_corrida.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The node loads of a single load state, in memory.
+class Tablas : public zmx::ModelTables, public zmx::TablasCalculo {
+public:
+    struct Carga {
+        int nodo;
+        double fz;
+    };
+    std::vector<Carga> cargas;
+    std::vector<zmx::CargaNodoHipotesis> hipotesis;
+
+    void VaciaTabla(zmx::TablaModelo t) override
+    {
+        if (t == zmx::TablaModelo::CANE)
+            cargas.clear();
+    }
+    void AgregaCargaNodo(int nodo, int, double, double, double FZ, int) override { cargas.push_back({nodo, FZ}); }
+    double AreaPerfil(int, int) override { return 0; }
+    void InsertaNodoEnCargas(int) override {}
+    void SacaCargasNodo(int) override {}
+    std::vector<zmx::CargaNodoHipotesis> CargasHipotesis() override { return hipotesis; }
+    void ArmaHipotesis(int) override
+    {
+        hipotesis.clear();
+        for (const Carga& c : cargas)
+            hipotesis.push_back({c.nodo, 0, 0, c.fz});
+    }
+    void GuardaResultados() override {}
+};
+
+// A double-layer grid of a x a top nodes over (a-1) x (a-1) bottom nodes, numbered layer by layer
+// (a band far wider than the solver takes), supported at the top corners and loaded at every top
+// node.
+void ArmaMalla(zmx::TKantra& m, int a)
+{
+    m.Limpia();
+    m.AgregaMaterial(1, 2.1e7, 7.85, 24000, 'A');
+    m.AgregaSeccion(1, 0.001, 0, 0);
+    std::array<double, zmx::MaxEstados> f{};
+    f[0] = 1;
+    m.AgregaHipotesis(1, f);
+    auto arriba = [a](int i, int j) { return i * a + j + 1; };
+    auto abajo = [a](int i, int j) { return a * a + i * (a - 1) + j + 1; };
+    for (int i = 0; i < a; ++i)
+        for (int j = 0; j < a; ++j)
+            m.AgregaNodo(arriba(i, j), 2.0 * i, 2.0 * j, 1.5);
+    for (int i = 0; i + 1 < a; ++i)
+        for (int j = 0; j + 1 < a; ++j)
+            m.AgregaNodo(abajo(i, j), 2.0 * i + 1, 2.0 * j + 1, 0);
+    int b = 0;
+    for (int i = 0; i < a; ++i)
+        for (int j = 0; j < a; ++j) {
+            if (i + 1 < a)
+                m.AgregaBarra(++b, arriba(i, j), arriba(i + 1, j), 1, 0);
+            if (j + 1 < a)
+                m.AgregaBarra(++b, arriba(i, j), arriba(i, j + 1), 1, 0);
+        }
+    for (int i = 0; i + 1 < a; ++i)
+        for (int j = 0; j + 1 < a; ++j) {
+            if (i + 2 < a)
+                m.AgregaBarra(++b, abajo(i, j), abajo(i + 1, j), 1, 0);
+            if (j + 2 < a)
+                m.AgregaBarra(++b, abajo(i, j), abajo(i, j + 1), 1, 0);
+            for (int di = 0; di <= 1; ++di)
+                for (int dj = 0; dj <= 1; ++dj)
+                    m.AgregaBarra(++b, abajo(i, j), arriba(i + di, j + dj), 1, 0);
+        }
+    if (m.NumBarras != b)
+        throw std::runtime_error("the grid does not fit the model");
+    m.AsignaSeccion(1, b, 1);
+    m.AsignaMaterial(1, b, 1);
+    for (int esquina : {arriba(0, 0), arriba(0, a - 1), arriba(a - 1, 0), arriba(a - 1, a - 1)})
+        m.AgregaRestriccion(esquina, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    m.CargasNodos(1, 1, a * a, 0, 0, -1);
+    m.NumNodosOriginal = m.NumNodos;
+    m.NumBarrasOriginal = m.NumBarras;
+    m.NumRestriccionesOriginal = m.NumApoyos;
+}
+
+void BM_MallaDobleCapa(benchmark::State& state)
+{
+    Tablas tablas;
+    zmx::TCalculo calculo;
+    zmx::TKantra& m = *calculo.Modelo;
+    m.UsaTablas(&tablas);
+    calculo.Reloj = [] { return 4711u; };
+    ArmaMalla(m, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        zmx::CalculaTodas(calculo, tablas, platform::progressBox());
+        if (calculo.Error != 0)
+            throw std::runtime_error(frame::TextoErrorCalculo(calculo.Error, calculo.NodoMecanismo));
+    }
+    state.counters["nodos"] = m.NumNodos;
+    state.counters["span"] = calculo.Ancho;
+}
+BENCHMARK(BM_MallaDobleCapa)->Arg(8)->Arg(16)->Arg(22)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,307 @@
+// Key upkeep: seeded random changes of a table with several open indexes leave every index equal
+// to a fresh build, node splits and removals keep the tree sound, and a key that cannot be
+// stored leaves the record unchanged.
+#include "engine/index/tests/index_fixture.h"
+
+#include "engine/index/tz_index_maintain.h"
+#include "engine/index/tz_index_make.h"
+#include "engine/index/tz_index_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <sys/resource.h>
+
+namespace {
+
+using ndxcheck::LeafEntry;
+
+std::vector<LeafEntry> byKeyAndRecord(std::vector<LeafEntry> entries, char type)
+{
+    std::sort(entries.begin(), entries.end(), [type](const LeafEntry& a, const LeafEntry& b) {
+        const int c = ndxcheck::compareKeys(type, a.key, b.key);
+        return c != 0 ? c < 0 : a.record < b.record;
+    });
+    return entries;
+}
+
+class IndexMaintainTest : public IndexTest {
+protected:
+    struct Spec {
+        const char* file;
+        const char* expression;
+    };
+    const std::vector<Spec> specs{{"inom", "nombre"}, {"ival", "valor"}, {"ifec", "fecha"}, {"igru", "str(grupo,2)+nombre"}};
+
+    void openAll()
+    {
+        std::string list;
+        for (const Spec& s : specs) {
+            tz::MakeIndexFromExpression(s.expression, s.file);
+            ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+            list += std::string(s.file) + " ";
+        }
+        tz::Set_Index_To(list);
+        ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+    }
+
+    // Every maintained index passes the checker and holds exactly what a fresh build holds.
+    void expectIndexesMatchFreshBuilds(const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        for (const Spec& s : specs) {
+            auto kept = check(std::string(s.file) + ".NDX");
+            ASSERT_TRUE(kept.ok()) << s.file << ": " << kept.text();
+            ASSERT_TRUE(kept.tailValid);
+            EXPECT_EQ(kept.tailCount, tz::RecCount());
+            tz::MakeIndexFromExpression(s.expression, "fresh");
+            ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+            auto fresh = check("fresh.NDX");
+            ASSERT_TRUE(fresh.ok()) << fresh.text();
+            EXPECT_EQ(byKeyAndRecord(kept.entries, kept.keyType), byKeyAndRecord(fresh.entries, fresh.keyType))
+                << s.file;
+        }
+    }
+
+    Row randomRow(std::mt19937& random)
+    {
+        const int v = static_cast<int>(random() % 60);
+        char date[16];
+        std::snprintf(date, sizeof date, "%02d/%02d/%04d", 1 + v % 28, 1 + v % 12, 1995 + v % 9);
+        return {"R" + std::to_string(v % 23), v * 1.5 - 20, date, v % 9};
+    }
+};
+
+TEST_F(IndexMaintainTest, RandomChangesKeepEveryIndexEqualToAFreshBuild)
+{
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        std::filesystem::remove(dir.file("TABLA.DBF"));
+        create("TABLA.DBF", {{"NOMBRE", 'C', 10, 0}, {"VALOR", 'N', 10, 2}, {"FECHA", 'D', 8, 0}, {"GRUPO", 'N', 2, 0}});
+        open();
+        std::mt19937 random(seed);
+        for (int i = 0; i < 40; ++i)
+            append(randomRow(random));
+        openAll();
+        for (int step = 0; step < 900; ++step) {
+            const int32_t count = tz::RecCount();
+            const unsigned what = random() % 100;
+            const int32_t r = count > 0 ? 1 + static_cast<int32_t>(random() % count) : 0;
+            if (what < 45 || count == 0) {
+                append(randomRow(random));
+            } else if (what < 80) {
+                goTo(r);
+                replaceCurrent(randomRow(random));
+            } else if (what < 90) {
+                goTo(r);
+                tz::DeleteRec();
+            } else if (what < 99) {
+                goTo(r);
+                tz::RecallRec();
+            } else {
+                tz::Pack();
+            }
+            ASSERT_EQ(tz::TzErrorCode, 0) << step << " " << what << ": " << tz::TzErrorMsg;
+            if (step % 300 == 299)
+                expectIndexesMatchFreshBuilds("step " + std::to_string(step));
+        }
+        tz::Pack();
+        expectIndexesMatchFreshBuilds("after the last pack");
+        tz::CloseArea();
+    }
+}
+
+TEST_F(IndexMaintainTest, AFullLeafSplitsThirteenAndTwelve)
+{
+    open();
+    for (int i = 0; i < 25; ++i)
+        append({"K" + std::to_string(100 + 2 * i), 1, "01/01/2000", 1});
+    tz::Index_On("nombre", "split");
+    auto before = check("split.NDX");
+    ASSERT_EQ(before.pageCount, 2u);
+    append({"K111", 1, "01/01/2000", 1}); // between K110 and K112: into the lower half
+    auto bytes = bytesOf("split.NDX");
+    ASSERT_EQ(bytes.size(), 4u * 512); // pages 1 (old), 2 (new), 3 (root)
+    EXPECT_EQ(ndxcheck::le16(bytes, 512), 14u);  // old page: 13 kept + the new key
+    EXPECT_EQ(ndxcheck::le16(bytes, 1024), 12u); // new page: the upper 12
+    EXPECT_EQ(ndxcheck::le32(bytes, 0), 3u);     // a new root
+    auto after = check("split.NDX");
+    ASSERT_TRUE(after.ok()) << after.text();
+    EXPECT_EQ(after.entries.size(), 26u);
+    EXPECT_TRUE(tz::Find("K111"));
+    EXPECT_EQ(tz::RecNo(), 26);
+}
+
+TEST_F(IndexMaintainTest, RemovingTheOnlyKeyEmptiesTheIndex)
+{
+    open();
+    append({"SOLO", 1, "01/01/2000", 1});
+    tz::Index_On("nombre", "solo");
+    EXPECT_EQ(tz::DeleteKey(textKey("SOLO", 10), 1, 1), 0);
+    auto report = check("solo.NDX");
+    EXPECT_TRUE(report.ok()) << report.text();
+    EXPECT_EQ(report.root, 1u);
+    EXPECT_EQ(report.pageCount, 2u);
+    EXPECT_TRUE(report.entries.empty());
+    EXPECT_EQ(tz::DeleteKey(textKey("SOLO", 10), 1, 1), -1);
+}
+
+TEST_F(IndexMaintainTest, DeletingKeysDownToNothingKeepsTheTreeSound)
+{
+    open();
+    std::vector<int> order;
+    for (int i = 0; i < 300; ++i) {
+        append({"D" + std::to_string(1000 + i), 1, "01/01/2000", 1});
+        order.push_back(i);
+    }
+    tz::Index_On("nombre", "borra");
+    std::shuffle(order.begin(), order.end(), std::mt19937(5));
+    for (size_t n = 0; n < order.size(); ++n) {
+        const int i = order[n];
+        ASSERT_EQ(tz::DeleteKey(textKey("D" + std::to_string(1000 + i), 10), 1, i + 1), 0) << n;
+        if (n % 37 == 0 || n + 1 == order.size()) {
+            auto report = check("borra.NDX");
+            ASSERT_TRUE(report.ok()) << n << ": " << report.text();
+            ASSERT_EQ(report.entries.size(), order.size() - n - 1);
+        }
+    }
+}
+
+TEST_F(IndexMaintainTest, UniqueIndexTakesNoSecondEntryForAKey)
+{
+    open();
+    append({"A", 5, "01/01/2000", 1});
+    tz::Index_On("valor", "unico unique");
+    append({"B", 5, "01/01/2000", 1});
+    append({"C", 6, "01/01/2000", 1});
+    auto report = check("unico.NDX");
+    ASSERT_TRUE(report.ok());
+    ASSERT_EQ(report.entries.size(), 2u);
+    EXPECT_EQ(report.entries[0].record, 1u);
+    EXPECT_EQ(report.entries[1].record, 3u);
+}
+
+// A key that cannot be stored (the file system refuses to let the index grow while a node
+// splits) leaves the table as it was: the append is taken back, the key already stored in the
+// other index is taken out again, and the split that failed before it touched the tree leaves
+// that index as it was.
+TEST_F(IndexMaintainTest, AnAppendWhoseKeyCannotBeStoredIsTakenBack)
+{
+    open();
+    for (int i = 0; i < 25; ++i)
+        append({"K" + std::to_string(100 + i), 1, "01/01/2000", 1});
+    tz::MakeIndexFromExpression("valor", "ival");
+    tz::MakeIndexFromExpression("nombre", "inom");
+    tz::Set_Index_To("ival inom");
+    const auto tableSize = std::filesystem::file_size(dir.file("TABLA.DBF"));
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = std::max<rlim_t>(tableSize + 200, 1024); // the table may grow, the index not
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const uint16_t code = errorOf([&] { append({"K999", 2, "01/01/2000", 1}); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(tz::RecCount(), 25);
+    EXPECT_LE(std::filesystem::file_size(dir.file("TABLA.DBF")), tableSize + 1); // at most the end mark
+    auto ival = check("ival.NDX");
+    EXPECT_TRUE(ival.ok()) << ival.text();
+    EXPECT_EQ(ival.entries.size(), 25u); // the key stored first was taken out again
+    auto inom = check("inom.NDX");
+    EXPECT_TRUE(inom.ok()) << inom.text();
+    EXPECT_TRUE(inom.tailValid);
+    EXPECT_EQ(inom.entries.size(), 25u);
+    tz::CloseIndexes();
+    EXPECT_EQ(errorOf([] { tz::Set_Index_ToLFN("inom", 1); }), 0);
+    EXPECT_EQ(errorOf([] { tz::Set_Index_To("ival inom"); }), 0);
+    append({"K999", 2, "01/01/2000", 1}); // with room again, the same append succeeds
+    EXPECT_EQ(check("inom.NDX").entries.size(), 26u);
+}
+
+TEST_F(IndexMaintainTest, AReplaceWhoseKeyCannotBeStoredIsUndone)
+{
+    open();
+    for (int i = 0; i < 27; ++i)
+        append({"K" + std::to_string(100 + i), 1, "01/01/2000", 1});
+    tz::MakeIndexFromExpression("valor", "ival");
+    tz::MakeIndexFromExpression("nombre", "inom");
+    tz::Set_Index_To("ival inom");
+    goTo(27); // its name key lies in the second leaf; K000 belongs in the full first one
+    const auto before = bytesOf("TABLA.DBF");
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit limit = saved;
+    limit.rlim_cur = 4 * 512; // the name index (four pages) may not grow
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const uint16_t code = errorOf([&] { replaceCurrent({"K000", 7, "01/01/2000", 1}); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(bytesOf("TABLA.DBF"), before); // the record is as it was
+    auto ival = check("ival.NDX");
+    ASSERT_TRUE(ival.ok()) << ival.text();
+    std::vector<uint32_t> records;
+    for (const auto& e : ival.entries)
+        records.push_back(e.record);
+    std::sort(records.begin(), records.end());
+    EXPECT_EQ(records.size(), 27u);
+    EXPECT_EQ(ival.entries.front().key, doubleKey(1)); // record 27 kept its old value 1
+    auto inom = check("inom.NDX");
+    ASSERT_TRUE(inom.ok()) << inom.text();
+    EXPECT_TRUE(inom.tailValid); // the split failed before it touched the tree
+    EXPECT_EQ(inom.entries.back().key, textKey("K126", 10));
+    EXPECT_EQ(inom.entries.back().record, 27u);
+}
+
+} // namespace
+
+namespace {
+
+// A change that fails after it has rewritten part of the tree (here the parent of a leaf cannot
+// be written) leaves the index marked unfinished: refused at its next opening so that it is built
+// again, and refusing further changes until then. The record itself stays as it was.
+TEST_F(IndexMaintainTest, AChangeThatFailsHalfWayLeavesTheIndexForARebuild)
+{
+    open();
+    for (int i = 0; i < 26; ++i)
+        append({"K" + std::to_string(100 + i), 1, "01/01/2000", 1});
+    tz::Index_On("nombre", "inom"); // leaves 1 and 2, root 3
+    goTo(25);                       // K124, the highest key of leaf 1
+    const auto before = bytesOf("TABLA.DBF");
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 3 * 512; // leaf 1 can be rewritten, the root (page 3) cannot
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const uint16_t code = errorOf([&] { replaceCurrent({"K999", 1, "01/01/2000", 1}); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(bytesOf("TABLA.DBF"), before);
+    EXPECT_FALSE(check("inom.NDX").tailValid);
+    EXPECT_NE(errorOf([&] { append({"NUEVO", 1, "01/01/2000", 1}); }), 0);
+    EXPECT_EQ(tz::RecCount(), 26); // not appended while its key cannot be stored
+    tz::CloseIndexes();
+    EXPECT_FALSE(check("inom.NDX").tailValid);
+    EXPECT_EQ(errorOf([] { tz::Set_Index_ToLFN("inom", 1); }), 222);
+    tz::Index_On("nombre", "inom");
+    EXPECT_TRUE(check("inom.NDX").ok());
+}
+
+} // namespace

@@ -1,0 +1,478 @@
+#include "engine/index/tz_index_build.h"
+
+#include "engine/dbf/tz_common.h"
+#include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_files.h"
+#include "engine/dbf/tz_keys.h"
+#include "engine/index/tz_ndx_format.h"
+#include "platform/core/file_paths.h"
+#include "platform/core/shared_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <numeric>
+#include <vector>
+
+namespace tz {
+
+int CompareCharacterKeys(const uint8_t* a, const uint8_t* b, size_t length)
+{
+    return CompareBytes(a, b, length);
+}
+
+int CompareNumericKeys(const uint8_t* a, const uint8_t* b, size_t /*length*/)
+{
+    double x = 0.0;
+    double y = 0.0;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return CompareDoubles(x, y);
+}
+
+KeyCompareFn KeyCompareFor(char keyType)
+{
+    return keyType == 'C' ? CompareCharacterKeys : CompareNumericKeys;
+}
+
+namespace {
+
+IndexProgressRoutine gProgress;
+int gProgressSteps = 0;
+
+constexpr size_t kPagesPerWrite = 127;
+constexpr size_t kRunBufferBytes = 32756;
+constexpr size_t kMergeBufferBytes = 65512;
+
+struct BuildFailure {
+    uint16_t error;
+    std::string detail;
+    bool labelled;
+};
+
+// Calls the progress routine at every multiple of the interval, at most `steps` times in all.
+class ProgressTicker {
+public:
+    explicit ProgressTicker(int32_t recordCount)
+    {
+        if (!gProgress || gProgressSteps <= 0)
+            return;
+        steps_ = gProgressSteps;
+        interval_ = recordCount / steps_ * 2;
+        if (interval_ == 0)
+            interval_ = 2;
+    }
+    void Tick(int64_t ordinal)
+    {
+        if (steps_ > 0 && ordinal % interval_ == 0 && calls_ < steps_)
+            Call();
+    }
+    void Finish()
+    {
+        while (steps_ > 0 && calls_ < steps_)
+            Call();
+    }
+
+private:
+    void Call()
+    {
+        ++calls_;
+        gProgress();
+    }
+    int steps_ = 0;
+    int64_t interval_ = 2;
+    int calls_ = 0;
+};
+
+// Node pages go out in page order through one buffer of 127 pages.
+class PageWriter {
+public:
+    explicit PageWriter(platform::SharedFile& file) : file_(file) { buffer_.reserve(kPagesPerWrite * kNdxPageSize); }
+
+    uint32_t Append(const NdxPage& page)
+    {
+        buffer_.insert(buffer_.end(), page.begin(), page.end());
+        const uint32_t number = nextPage_++;
+        if (buffer_.size() == kPagesPerWrite * kNdxPageSize)
+            Flush();
+        return number;
+    }
+    void Flush()
+    {
+        if (buffer_.empty())
+            return;
+        if (uint16_t rc = file_.writeAt(uint64_t{firstBuffered_} * kNdxPageSize, buffer_.data(), buffer_.size()))
+            throw BuildFailure{rc, "Error writing index file [MakeIndex]", true};
+        firstBuffered_ = nextPage_;
+        buffer_.clear();
+    }
+
+private:
+    platform::SharedFile& file_;
+    std::vector<uint8_t> buffer_;
+    uint32_t nextPage_ = 1;
+    uint32_t firstBuffered_ = 1;
+};
+
+// Places sorted items into full nodes, bottom-up: one node per level, a full level is written
+// and its page number goes into the level above.
+class TreePlacer {
+public:
+    TreePlacer(PageWriter& writer, uint16_t keyLength, KeyCompareFn compare, bool unique)
+        : writer_(writer), keyLength_(keyLength), entrySize_(EntrySizeFor(keyLength)),
+          maxKeys_(MaxKeysFor(entrySize_)), compare_(compare), unique_(unique), levels_(1), lastKey_(keyLength)
+    {
+    }
+
+    // False when the item was skipped as a duplicate of a unique index.
+    bool Place(const uint8_t* key, uint32_t record)
+    {
+        if (unique_ && placedAny_ && compare_(lastKey_.data(), key, keyLength_) == 0)
+            return false;
+        NodeView leaf(levels_[0].data(), entrySize_);
+        if (leaf.Count() == maxKeys_)
+            CloseFullLeaf();
+        const uint16_t at = leaf.Count();
+        leaf.SetChild(at, 0);
+        leaf.SetRecord(at, record);
+        std::memcpy(leaf.Key(at), key, keyLength_);
+        leaf.SetCount(at + 1);
+        std::memcpy(lastKey_.data(), key, keyLength_);
+        placedAny_ = true;
+        return true;
+    }
+
+    // Writes the last leaf (also when empty) and every level above that holds entries; the last
+    // page written is the root.
+    uint32_t Finish()
+    {
+        uint32_t page = writer_.Append(levels_[0]);
+        for (size_t level = 1; level < levels_.size(); ++level) {
+            NodeView node(levels_[level].data(), entrySize_);
+            if (node.Count() == 0)
+                continue;
+            node.SetChild(node.Count(), page);
+            page = writer_.Append(levels_[level]);
+        }
+        writer_.Flush();
+        return page;
+    }
+
+private:
+    void CloseFullLeaf()
+    {
+        NodeView leaf(levels_[0].data(), entrySize_);
+        std::vector<uint8_t> highest(leaf.Key(leaf.Count() - 1), leaf.Key(leaf.Count() - 1) + keyLength_);
+        uint32_t page = writer_.Append(levels_[0]);
+        size_t level = 1;
+        for (;;) {
+            if (levels_.size() <= level)
+                levels_.emplace_back();
+            NodeView node(levels_[level].data(), entrySize_);
+            node.SetChild(node.Count(), page);
+            if (node.Count() < maxKeys_)
+                break;
+            page = writer_.Append(levels_[level]);
+            levels_[level].fill(0);
+            ++level;
+        }
+        NodeView open(levels_[level].data(), entrySize_);
+        const uint16_t at = open.Count();
+        open.SetRecord(at, 0);
+        std::memcpy(open.Key(at), highest.data(), keyLength_);
+        open.SetCount(at + 1);
+        levels_[0].fill(0);
+    }
+
+    PageWriter& writer_;
+    uint16_t keyLength_;
+    uint16_t entrySize_;
+    uint16_t maxKeys_;
+    KeyCompareFn compare_;
+    bool unique_;
+    std::deque<NdxPage> levels_; // stable addresses while levels are added
+    std::vector<uint8_t> lastKey_;
+    bool placedAny_ = false;
+};
+
+// Items are the key bytes followed by the 32-bit record number; ordered by key, then record.
+class ItemOrder {
+public:
+    ItemOrder(uint16_t keyLength, KeyCompareFn compare) : keyLength_(keyLength), compare_(compare) {}
+    bool Less(const uint8_t* a, const uint8_t* b) const
+    {
+        if (int c = compare_(a, b, keyLength_))
+            return c < 0;
+        return Get32(a + keyLength_) < Get32(b + keyLength_);
+    }
+
+private:
+    uint16_t keyLength_;
+    KeyCompareFn compare_;
+};
+
+// The pool of items collected before they are sorted into a run.
+class ItemPool {
+public:
+    ItemPool(size_t itemSize, const ItemOrder& order) : itemSize_(itemSize), order_(order)
+    {
+        bytes_.reserve(kRunCapacity * itemSize);
+    }
+    bool Full() const { return Count() == kRunCapacity; }
+    size_t Count() const { return bytes_.size() / itemSize_; }
+    uint8_t* Add()
+    {
+        bytes_.resize(bytes_.size() + itemSize_);
+        return bytes_.data() + bytes_.size() - itemSize_;
+    }
+    // The items in sorted order.
+    std::vector<const uint8_t*> Sorted() const
+    {
+        std::vector<const uint8_t*> items(Count());
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i] = bytes_.data() + i * itemSize_;
+        std::sort(items.begin(), items.end(), [this](const uint8_t* a, const uint8_t* b) { return order_.Less(a, b); });
+        return items;
+    }
+    void Clear() { bytes_.clear(); }
+
+private:
+    size_t itemSize_;
+    const ItemOrder& order_;
+    std::vector<uint8_t> bytes_;
+};
+
+struct Run {
+    uint64_t offset;
+    uint64_t count;
+};
+
+// The temporary file of sorted runs; created with the first run, always removed.
+class RunFile {
+public:
+    explicit RunFile(size_t itemSize) : itemSize_(itemSize) {}
+    ~RunFile()
+    {
+        if (!path_.empty()) {
+            file_.close();
+            std::remove(platform::toNativePath(path_).c_str());
+        }
+    }
+
+    void WriteRun(const std::vector<const uint8_t*>& items)
+    {
+        if (path_.empty())
+            Create();
+        const size_t perBuffer = std::max<size_t>(1, kRunBufferBytes / itemSize_);
+        std::vector<uint8_t> buffer;
+        buffer.reserve(perBuffer * itemSize_);
+        runs_.push_back({end_, items.size()});
+        for (const uint8_t* item : items) {
+            buffer.insert(buffer.end(), item, item + itemSize_);
+            if (buffer.size() == perBuffer * itemSize_)
+                WriteOut(buffer);
+        }
+        WriteOut(buffer);
+    }
+
+    bool Used() const { return !path_.empty(); }
+    const std::vector<Run>& Runs() const { return runs_; }
+
+    void Read(uint64_t offset, uint8_t* into, size_t bytes)
+    {
+        size_t got = 0;
+        uint16_t rc = file_.readAt(offset, into, bytes, got);
+        if (rc == 0 && got != bytes)
+            rc = 100;
+        if (rc != 0)
+            throw BuildFailure{rc, " [MakeIndex]", true};
+    }
+
+private:
+    void Create()
+    {
+        const uint16_t before = TzErrorCode;
+        const bool autoHandle = SetAutoHandling(false);
+        std::string name = UniqueFilename();
+        SetAutoHandling(autoHandle);
+        if (name.empty()) {
+            const uint16_t rc = TzErrorCode;
+            TzErrorCode = before;
+            throw BuildFailure{rc, " [MakeIndex]", true};
+        }
+        path_ = name;
+        if (uint16_t rc = file_.create(path_))
+            throw BuildFailure{rc, " [MakeIndex]", true};
+    }
+    void WriteOut(std::vector<uint8_t>& buffer)
+    {
+        if (buffer.empty())
+            return;
+        if (uint16_t rc = file_.writeAt(end_, buffer.data(), buffer.size()))
+            throw BuildFailure{rc, " [MakeIndex]", true};
+        end_ += buffer.size();
+        buffer.clear();
+    }
+
+    size_t itemSize_;
+    std::string path_;
+    platform::SharedFile file_;
+    uint64_t end_ = 0;
+    std::vector<Run> runs_;
+};
+
+// Reads one run through its own buffer.
+class RunReader {
+public:
+    RunReader(RunFile& file, const Run& run, size_t itemSize, size_t bufferItems)
+        : file_(file), next_(run.offset), left_(run.count), itemSize_(itemSize),
+          bufferItems_(std::max<size_t>(1, bufferItems))
+    {
+    }
+    // The current item, none when the run is used up.
+    const uint8_t* Head() const { return pos_ < filled_ ? buffer_.data() + pos_ * itemSize_ : nullptr; }
+    void Advance()
+    {
+        ++pos_;
+        if (pos_ >= filled_)
+            Refill();
+    }
+    void Refill()
+    {
+        pos_ = 0;
+        filled_ = static_cast<size_t>(std::min<uint64_t>(left_, bufferItems_));
+        if (filled_ == 0)
+            return;
+        buffer_.resize(filled_ * itemSize_);
+        file_.Read(next_, buffer_.data(), buffer_.size());
+        next_ += buffer_.size();
+        left_ -= filled_;
+    }
+
+private:
+    RunFile& file_;
+    uint64_t next_;
+    uint64_t left_;
+    size_t itemSize_;
+    size_t bufferItems_;
+    std::vector<uint8_t> buffer_;
+    size_t pos_ = 0;
+    size_t filled_ = 0;
+};
+
+// Merges the runs: the heads are kept ordered (largest first), the smallest is taken from the
+// back and its run's next item goes back in by binary insertion.
+template <typename Sink>
+void MergeRuns(RunFile& runFile, size_t itemSize, const ItemOrder& order, Sink&& sink)
+{
+    const auto& runs = runFile.Runs();
+    const size_t share = kMergeBufferBytes / runs.size() / itemSize;
+    std::vector<RunReader> readers;
+    readers.reserve(runs.size());
+    for (const Run& run : runs) {
+        readers.emplace_back(runFile, run, itemSize, share);
+        readers.back().Refill();
+    }
+    auto greater = [&](size_t a, size_t b) { return order.Less(readers[b].Head(), readers[a].Head()); };
+    std::vector<size_t> heads;
+    for (size_t i = 0; i < readers.size(); ++i)
+        if (readers[i].Head())
+            heads.push_back(i);
+    std::sort(heads.begin(), heads.end(), greater);
+    while (!heads.empty()) {
+        const size_t smallest = heads.back();
+        heads.pop_back();
+        sink(readers[smallest].Head());
+        readers[smallest].Advance();
+        if (readers[smallest].Head())
+            heads.insert(std::upper_bound(heads.begin(), heads.end(), smallest, greater), smallest);
+    }
+}
+
+int LevelCount(int32_t recordCount, uint16_t maxKeys)
+{
+    int levels = 2;
+    for (int32_t n = recordCount / maxKeys; n > 0; n /= maxKeys)
+        ++levels;
+    return levels;
+}
+
+void CheckDiskSpace(const std::string& fileName, uint16_t keyLength, int32_t recordCount, uint16_t maxKeys)
+{
+    double needed = static_cast<double>(keyLength + 4) * recordCount;
+    double power = 1.0;
+    const int levels = LevelCount(recordCount, maxKeys);
+    for (int i = 1; i <= levels; ++i) {
+        power *= maxKeys;
+        needed += 512.0 * std::floor(recordCount / power) + 512.0;
+    }
+    const auto neededKB = static_cast<int64_t>(needed / 1024);
+    const int32_t freeKB = DiskFreeKB(SplitFileName(fileName).dir);
+    if (freeKB < neededKB)
+        throw BuildFailure{227,
+                           "Available disk space: " + std::to_string(freeKB) + " KBytes;needed: " +
+                               std::to_string(neededKB) + " KBytes [MakeIndex]",
+                           true};
+}
+
+} // namespace
+
+void SetIndexProgress(IndexProgressRoutine routine, int steps)
+{
+    gProgress = std::move(routine);
+    gProgressSteps = steps;
+}
+
+TreeBuild BuildIndexTree(platform::SharedFile& file, const std::string& fileName, uint16_t keyLength,
+                         KeyCompareFn compare, bool unique, int32_t recordCount, const RecordKeySource& keyOf)
+{
+    TreeBuild result;
+    const size_t itemSize = keyLength + 4u;
+    try {
+        CheckDiskSpace(fileName, keyLength, recordCount, MaxKeysFor(EntrySizeFor(keyLength)));
+        ProgressTicker progress(recordCount);
+        ItemOrder order(keyLength, compare);
+        ItemPool pool(itemSize, order);
+        RunFile runFile(itemSize);
+        for (int32_t record = 1; record <= recordCount; ++record) {
+            uint8_t* item = pool.Add();
+            if (!keyOf(record, item))
+                throw BuildFailure{TzErrorCode, TzErrorMsg, true};
+            Put32(item + keyLength, static_cast<uint32_t>(record));
+            progress.Tick(record);
+            if (pool.Full()) {
+                runFile.WriteRun(pool.Sorted());
+                pool.Clear();
+            }
+        }
+        PageWriter writer(file);
+        TreePlacer placer(writer, keyLength, compare, unique);
+        int64_t ordinal = 0;
+        auto place = [&](const uint8_t* item) {
+            ++ordinal;
+            if (placer.Place(item, Get32(item + keyLength)))
+                progress.Tick(ordinal);
+        };
+        if (runFile.Used()) {
+            if (pool.Count() > 0)
+                runFile.WriteRun(pool.Sorted());
+            pool.Clear();
+            MergeRuns(runFile, itemSize, order, place);
+        } else {
+            for (const uint8_t* item : pool.Sorted())
+                place(item);
+        }
+        result.rootPage = placer.Finish();
+        progress.Finish();
+    } catch (const BuildFailure& failure) {
+        result.error = failure.error;
+        result.detail = failure.detail;
+        result.labelled = failure.labelled;
+        result.rootPage = 0;
+    }
+    return result;
+}
+
+} // namespace tz

@@ -1,0 +1,526 @@
+#include "engine/index/tz_index_maintain.h"
+
+#include "engine/dbf/tz_dbf.h"
+#include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_workarea.h"
+#include "engine/index/tz_index_make.h"
+#include "engine/index/tz_index_open.h"
+#include "engine/index/tz_index_search.h"
+#include "engine/index/tz_index_semaphore.h"
+#include "engine/index/tz_index_state.h"
+
+#include <cstring>
+
+namespace tz {
+
+namespace {
+
+struct Entry {
+    uint32_t child = 0;
+    uint32_t record = 0;
+    std::string key;
+};
+
+// A node unpacked for a change; it may hold one entry more than a page while it is split.
+struct NodeImage {
+    bool leaf = true;
+    std::vector<Entry> entries;
+    uint32_t rightmost = 0;
+};
+
+NodeImage Unpack(IndexDesc& index, NdxPage& page)
+{
+    NodeView view(page.data(), index.EntrySize());
+    NodeImage image;
+    image.leaf = view.IsLeaf();
+    for (uint16_t i = 0; i < view.Count(); ++i)
+        image.entries.push_back(
+            {view.Child(i), view.Record(i), std::string(reinterpret_cast<const char*>(view.Key(i)), index.KeyLength())});
+    if (!image.leaf)
+        image.rightmost = view.Child(view.Count());
+    return image;
+}
+
+NdxPage Pack(IndexDesc& index, const NodeImage& image)
+{
+    NdxPage page{};
+    NodeView view(page.data(), index.EntrySize());
+    view.SetCount(static_cast<uint16_t>(image.entries.size()));
+    for (size_t i = 0; i < image.entries.size(); ++i) {
+        view.SetChild(i, image.leaf ? 0 : image.entries[i].child);
+        view.SetRecord(i, image.leaf ? image.entries[i].record : 0);
+        std::memcpy(view.Key(i), image.entries[i].key.data(), index.KeyLength());
+    }
+    if (!image.leaf)
+        view.SetChild(image.entries.size(), image.rightmost);
+    return page;
+}
+
+bool WriteImage(IndexDesc& index, uint32_t page, const NodeImage& image)
+{
+    NdxPage bytes = Pack(index, image);
+    return SeekAndWrite(index, page, bytes);
+}
+
+// The anchor with a verification tail that does not check: written before a change of several
+// nodes, replaced by the true anchor when the change is complete.
+bool MarkUnfinished(IndexDesc& index)
+{
+    WorkArea* area = CurrentWorkArea();
+    NdxPage anchor = MakeAnchorPage(index.Head, StoredExpression(index), area ? area->table.recordCount : 0,
+                                    AnchorTableName());
+    Put32(&anchor[kCheckNotOffset], Get32(&anchor[kCheckCountOffset]));
+    if (uint16_t rc = index.IndexFile.writeAt(0, anchor.data(), anchor.size())) {
+        SetError(rc, "Error writing index file:  " + index.FileName + " [WriteAnchorNode]");
+        return false;
+    }
+    return true;
+}
+
+// The node writes of one change, planned before any is made: new pages first, then the pages
+// already in the tree from the leaf upwards. A failure before the first existing page is written
+// leaves the tree as it was; a later one leaves it for a rebuild.
+class Plan {
+public:
+    explicit Plan(IndexDesc& index) : index_(index), before_(index.Head) {}
+
+    uint32_t NewPage()
+    {
+        const uint32_t page = index_.Head.PageCount();
+        index_.Head.SetPageCount(page + 1);
+        return page;
+    }
+    void Write(uint32_t page, NodeImage image)
+    {
+        auto& list = page >= before_.PageCount() ? fresh_ : changed_;
+        list.emplace_back(page, std::move(image));
+    }
+
+    bool Apply()
+    {
+        const bool several = fresh_.size() + changed_.size() > 1 || index_.Head.bytes != before_.bytes;
+        if (several && !MarkUnfinished(index_)) {
+            index_.Head = before_;
+            return false;
+        }
+        for (auto& [page, image] : fresh_)
+            if (!WriteImage(index_, page, image)) {
+                Revert(several);
+                return false;
+            }
+        for (auto& [page, image] : changed_)
+            if (!WriteImage(index_, page, image)) {
+                if (&image == &changed_.front().second) {
+                    Revert(several);
+                } else {
+                    index_.NeedsRebuild = true;
+                }
+                return false;
+            }
+        if (several)
+            index_.AnchorModified = true;
+        return true;
+    }
+
+private:
+    // Nothing in the tree was changed: the file and the anchor go back to what they were.
+    void Revert(bool anchorMarked)
+    {
+        const uint16_t code = TzErrorCode;
+        const std::string message = TzErrorMsg;
+        index_.Head = before_;
+        index_.IndexFile.truncate(uint64_t{before_.PageCount()} * kNdxPageSize);
+        if (anchorMarked && !WriteAnchorOf(index_))
+            index_.NeedsRebuild = true;
+        TzErrorCode = code;
+        TzErrorMsg = message;
+    }
+
+    IndexDesc& index_;
+    AnchorHead before_;
+    std::vector<std::pair<uint32_t, NodeImage>> fresh_;
+    std::vector<std::pair<uint32_t, NodeImage>> changed_;
+};
+
+// Plans the insertion of the entry at the newest path node's position, splitting full nodes up
+// to the root.
+void PlanInsert(IndexDesc& index, Plan& plan, Entry entry)
+{
+    size_t level = index.Path.size() - 1;
+    NodeImage node = Unpack(index, index.Path[level].node);
+    size_t position = index.Path[level].position;
+    node.entries.insert(node.entries.begin() + static_cast<ptrdiff_t>(position), entry);
+    for (;;) {
+        if (node.entries.size() <= index.MaxKeys()) {
+            plan.Write(index.Path[level].page, std::move(node));
+            return;
+        }
+        // The upper half of the entries the node held goes to a new page; the new entry stays
+        // in whichever half its position falls.
+        const size_t held = node.entries.size() - 1;
+        const size_t keep = held - held / 2;
+        const size_t split = position < keep ? keep + 1 : keep;
+        NodeImage lower;
+        NodeImage upper;
+        lower.leaf = upper.leaf = node.leaf;
+        std::string lowerHigh;
+        std::string upperHigh;
+        if (node.leaf) {
+            lower.entries.assign(node.entries.begin(), node.entries.begin() + static_cast<ptrdiff_t>(split));
+            upper.entries.assign(node.entries.begin() + static_cast<ptrdiff_t>(split), node.entries.end());
+            lowerHigh = lower.entries.back().key;
+            upperHigh = upper.entries.back().key;
+        } else {
+            lower.entries.assign(node.entries.begin(), node.entries.begin() + static_cast<ptrdiff_t>(split - 1));
+            lower.rightmost = node.entries[split - 1].child;
+            lowerHigh = node.entries[split - 1].key;
+            upper.entries.assign(node.entries.begin() + static_cast<ptrdiff_t>(split), node.entries.end());
+            upper.rightmost = node.rightmost;
+        }
+        const uint32_t oldPage = index.Path[level].page;
+        const uint32_t newPage = plan.NewPage();
+        plan.Write(newPage, std::move(upper));
+        plan.Write(oldPage, std::move(lower));
+        if (level == 0) {
+            NodeImage root;
+            root.leaf = false;
+            root.entries.push_back({oldPage, 0, lowerHigh});
+            root.rightmost = newPage;
+            const uint32_t rootPage = plan.NewPage();
+            plan.Write(rootPage, std::move(root));
+            index.Head.SetRootPage(rootPage);
+            return;
+        }
+        --level;
+        NodeImage parent = Unpack(index, index.Path[level].node);
+        position = index.Path[level].position;
+        parent.entries.insert(parent.entries.begin() + static_cast<ptrdiff_t>(position), {oldPage, 0, lowerHigh});
+        if (position + 1 < parent.entries.size()) {
+            parent.entries[position + 1].child = newPage;
+            if (!upperHigh.empty())
+                parent.entries[position + 1].key = upperHigh;
+        } else {
+            parent.rightmost = newPage;
+        }
+        node = std::move(parent);
+    }
+}
+
+// Gives the subtree's entry in its parent the subtree's new highest key, climbing while the
+// subtree is its parent's rightmost child (which carries no key).
+void PlanCarryUp(IndexDesc& index, Plan& plan, size_t level, const std::string& key)
+{
+    while (level > 0) {
+        --level;
+        NodeImage parent = Unpack(index, index.Path[level].node);
+        const size_t q = index.Path[level].position;
+        if (q < parent.entries.size()) {
+            parent.entries[q].key = key;
+            plan.Write(index.Path[level].page, std::move(parent));
+            return;
+        }
+    }
+}
+
+// Removes the pointer to a child that has become empty from the node at this path level.
+void PlanRemoveChild(IndexDesc& index, Plan& plan, size_t level)
+{
+    NodeImage node = Unpack(index, index.Path[level].node);
+    const size_t q = index.Path[level].position;
+    std::string carried;
+    if (q < node.entries.size()) {
+        node.entries.erase(node.entries.begin() + static_cast<ptrdiff_t>(q));
+    } else if (!node.entries.empty()) {
+        node.rightmost = node.entries.back().child;
+        carried = node.entries.back().key;
+        node.entries.pop_back();
+    } else if (level > 0) {
+        // Its only child is gone: the node itself goes.
+        PlanRemoveChild(index, plan, level - 1);
+        return;
+    }
+    if (node.entries.empty()) {
+        if (level == 0) {
+            index.Head.SetRootPage(node.rightmost);
+            return;
+        }
+        // Bypassed: the parent's pointer leads straight to the remaining child.
+        NodeImage parent = Unpack(index, index.Path[level - 1].node);
+        const size_t p = index.Path[level - 1].position;
+        if (p < parent.entries.size())
+            parent.entries[p].child = node.rightmost;
+        else
+            parent.rightmost = node.rightmost;
+        plan.Write(index.Path[level - 1].page, std::move(parent));
+        return;
+    }
+    plan.Write(index.Path[level].page, std::move(node));
+    if (!carried.empty())
+        PlanCarryUp(index, plan, level, carried);
+}
+
+bool RefuseBroken(IndexDesc& index)
+{
+    if (!index.NeedsRebuild)
+        return false;
+    SetError(222, "Index file corrupted. " + index.FileName + " must be built again");
+    return true;
+}
+
+std::string EntryKeyAt(IndexDesc& index)
+{
+    const uint8_t* key = index.CurrentEntryKey();
+    return key ? std::string(reinterpret_cast<const char*>(key), index.KeyLength()) : std::string();
+}
+
+// Takes the appended record off the end of the table again.
+void RemoveAppendedRecord(WorkArea& area)
+{
+    DbfTable& table = area.table;
+    if (table.recordCount < 1)
+        return;
+    table.recordCount -= 1;
+    const uint64_t end = table.headerLength + uint64_t(table.recordCount) * table.recordLength;
+    table.file.truncate(end);
+    table.state = DbfAppended;
+    FlushDbfHeader(table);
+    PositionOnRecord(area, table.recordCount + 1);
+}
+
+// Writes the record back as it was before the replace.
+void RestoreOldRecord(WorkArea& area, const std::vector<uint8_t>& old)
+{
+    if (old.size() != area.table.raw.size())
+        return;
+    std::copy(old.begin(), old.end(), area.table.raw.begin());
+    PutDbfRecord(area.table, area.table.currentRecord);
+    RawToRecordBuffer(area.table, area.recordBuffer);
+}
+
+struct SavedError {
+    uint16_t code;
+    std::string message;
+};
+
+} // namespace
+
+int AppendIndex(const std::string& key, uint8_t slot)
+{
+    IndexDesc* index = SlotIndex(slot);
+    WorkArea* area = CurrentWorkArea();
+    if (!index || !area)
+        return -1;
+    const uint32_t record = static_cast<uint32_t>(area->table.currentRecord);
+    const uint8_t order = TzIndexOrder;
+    TzIndexOrder = slot;
+    TzInsertMode = true;
+    const bool found = SeekKey(*index, key);
+    TzInsertMode = false;
+    TzIndexOrder = order;
+    if (TzErrorCode != 0)
+        return -1;
+    if (found && index->Unique())
+        return 0;
+    if (RefuseBroken(*index))
+        return -1;
+    Plan plan(*index);
+    PlanInsert(*index, plan, {0, record, key});
+    const bool inserted = plan.Apply();
+    index->Path.clear();
+    if (!inserted)
+        return -1;
+    index->AnchorModified = true;
+    if (!WriteAnchorOf(*index))
+        return -1;
+    if (slot == 1) {
+        SeekKey(*index, key);
+        while (index->CurrentRecord() != static_cast<int32_t>(record) && NextEntry(*index)) {
+        }
+    }
+    return TzErrorCode == 0 ? 0 : -1;
+}
+
+int DeleteKey(const std::string& key, uint8_t slot, int32_t record)
+{
+    IndexDesc* index = SlotIndex(slot);
+    if (!index || RefuseBroken(*index))
+        return -1;
+    if (!SeekKey(*index, key))
+        return -1;
+    while (index->CurrentRecord() != record)
+        if (!NextEntry(*index) || EntryKeyAt(*index) != key)
+            return index->Unique() ? 0 : -1;
+    const size_t level = index->Path.size() - 1;
+    NodeImage leaf = Unpack(*index, index->Path[level].node);
+    const size_t position = index->Path[level].position;
+    const bool wasLast = position + 1 == leaf.entries.size();
+    leaf.entries.erase(leaf.entries.begin() + static_cast<ptrdiff_t>(position));
+    Plan plan(*index);
+    if (level == 0 && leaf.entries.empty()) {
+        // The whole index is empty again: one empty leaf at page 1.
+        plan.Write(1, NodeImage{});
+        index->Head.SetRootPage(1);
+    } else {
+        plan.Write(index->Path[level].page, leaf);
+        if (level > 0 && wasLast) {
+            if (leaf.entries.empty())
+                PlanRemoveChild(*index, plan, level - 1);
+            else
+                PlanCarryUp(*index, plan, level, leaf.entries.back().key);
+        }
+    }
+    const bool removed = plan.Apply();
+    index->Path.clear();
+    if (!removed)
+        return -1;
+    if (index->Head.RootPage() == 1 && index->Head.PageCount() > 2 && level == 0 && leaf.entries.empty()) {
+        index->IndexFile.truncate(2 * kNdxPageSize);
+        index->Head.SetPageCount(2);
+        index->AnchorModified = true;
+    }
+    if (index->AnchorModified && !WriteAnchorOf(*index))
+        return -1;
+    return 0;
+}
+
+void AppendNewKey()
+{
+    WorkArea* area = CurrentWorkArea();
+    if (!area)
+        return;
+    IndexArea& state = IndexAreaOf(CurrentArea());
+    const bool natural = state.naturalOrder;
+    state.naturalOrder = false;
+    const int32_t record = area->table.currentRecord;
+    std::vector<std::pair<uint8_t, std::string>> inserted;
+    const bool autoHandle = SetAutoHandling(false);
+    bool failed = false;
+    try {
+        CheckIndexChanged();
+        for (uint8_t s = 1; s <= kIndexSlots && !failed; ++s) {
+            IndexDesc* index = SlotIndex(s);
+            if (!index)
+                continue;
+            std::string key;
+            if (!CurrentKeyOf(*index, key) || AppendIndex(key, s) != 0)
+                failed = true;
+            else
+                inserted.emplace_back(s, key);
+        }
+    } catch (const ETzError&) {
+        failed = true;
+    }
+    if (failed) {
+        SavedError error{TzErrorCode != 0 ? TzErrorCode : uint16_t(254), TzErrorMsg};
+        TzErrorCode = 0;
+        for (auto it = inserted.rbegin(); it != inserted.rend(); ++it) {
+            bool removed = false;
+            try {
+                removed = DeleteKey(it->second, it->first, record) == 0;
+            } catch (const ETzError&) {
+            }
+            if (!removed)
+                error = {254, "Index file corrupted. " + IndexFileName(it->first) + " [AppendNewKey]"};
+        }
+        RemoveAppendedRecord(*area);
+        state.naturalOrder = natural;
+        SetAutoHandling(autoHandle);
+        SetError(error.code, error.message);
+        return;
+    }
+    SetAutoHandling(autoHandle);
+    state.naturalOrder = natural;
+    SyncIndex(false);
+    StoreKeys(false, 1);
+}
+
+void NoteOldKeys()
+{
+    WorkArea* area = CurrentWorkArea();
+    if (!area)
+        return;
+    SyncIndex(false);
+    StoreKeys(true, kIndexSlots);
+    IndexAreaOf(CurrentArea()).oldRecord = area->table.raw;
+}
+
+void CompareKeys()
+{
+    WorkArea* area = CurrentWorkArea();
+    if (!area)
+        return;
+    IndexArea& state = IndexAreaOf(CurrentArea());
+    const int32_t record = area->table.currentRecord;
+    struct Change {
+        uint8_t slot;
+        std::string oldKey;
+        std::string newKey;
+        bool removed = false;
+        bool added = false;
+    };
+    std::vector<Change> changes;
+    const bool autoHandle = SetAutoHandling(false);
+    bool failed = false;
+    try {
+        for (uint8_t s = 1; s <= kIndexSlots && !failed; ++s) {
+            IndexDesc* index = SlotIndex(s);
+            if (!index)
+                continue;
+            std::string key;
+            if (!CurrentKeyOf(*index, key)) {
+                failed = true;
+                break;
+            }
+            if (key == index->EntryKey) {
+                index->CurrentKey = key;
+                continue;
+            }
+            changes.push_back({s, index->EntryKey, key});
+            Change& change = changes.back();
+            if (DeleteKey(change.oldKey, s, record) != 0) {
+                if (TzErrorCode == 0)
+                    TzErrorCode = 1;
+                failed = true;
+                break;
+            }
+            change.removed = true;
+            if (AppendIndex(key, s) != 0) {
+                failed = true;
+                break;
+            }
+            change.added = true;
+            index->CurrentKey = key;
+        }
+    } catch (const ETzError&) {
+        failed = true;
+    }
+    if (failed) {
+        SavedError error{TzErrorCode != 0 ? TzErrorCode : uint16_t(254), TzErrorMsg};
+        TzErrorCode = 0;
+        // The indexes and the record go back to what they were.
+        RestoreOldRecord(*area, state.oldRecord);
+        for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+            bool restored = true;
+            try {
+                if (it->added)
+                    restored = DeleteKey(it->newKey, it->slot, record) == 0;
+                if (restored && it->removed)
+                    restored = AppendIndex(it->oldKey, it->slot) == 0;
+            } catch (const ETzError&) {
+                restored = false;
+            }
+            if (!restored)
+                error = {254, "Index file corrupted. " + IndexFileName(it->slot) + " [CompareKeys]"};
+        }
+        SetAutoHandling(autoHandle);
+        if (error.code == 1 && error.message.empty())
+            TzErrorCode = 1;
+        else
+            SetError(error.code, error.message);
+        return;
+    }
+    SetAutoHandling(autoHandle);
+    StoreKeys(false, 1);
+}
+
+} // namespace tz

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/index/tz_index_build.h"
+#include "engine/index/tz_ndx_format.h"
+#include "platform/core/shared_file.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// One open index file and the walk through its nodes: reading and writing whole nodes, the
+// descent path from the root to the current leaf, the search of a key and the steps to the
+// first, last, next and prior entry. A damaged file (an entry count above MaxKeys, a child
+// outside the file, a node met twice on one descent) is an engine error, never a wild read or an
+// endless walk.
+namespace tz {
+
+struct TzExpr;
+
+// The caller's key maker of a key-maker index: the key text of the current record.
+using KeyMaker = std::function<std::string()>;
+
+// One node on the descent path, root first: its page, a copy of the node and the entry the walk
+// stands on (for an inner node the child followed; the entry count means the rightmost child).
+struct PathStep {
+    uint32_t page = 0;
+    NdxPage node{};
+    uint16_t position = 0;
+};
+
+struct IndexDesc {
+    uint8_t Slot = 0;
+    uint8_t Area = 0;          // work area of the table, for messages
+    platform::SharedFile IndexFile;
+    std::string FileName;      // as opened, for messages
+    bool ExpressionIndex = true;
+    AnchorHead Head;
+    std::string Expression;    // normalised, or the key-maker marker
+    KeyCompareFn KeyCompare = nullptr;
+    bool AnchorModified = false;
+    bool CharacterKey = false;
+    bool AtBof = false;
+    bool AtEof = false;
+    bool SoundexKey = false;
+    bool DescendingKey = false;
+    KeyMaker KeyRoutine;       // the caller's key maker of a key-maker index
+    TzExpr* ExpressionCode = nullptr;
+    std::string CurrentKey;    // key-length bytes
+    std::string EntryKey;      // the key of the current record before a change
+    std::vector<PathStep> Path;
+    bool OnEofEntry = false;   // the current entry is the end-of-file entry
+    bool NeedsRebuild = false; // a change failed half way; the anchor stays marked unfinished
+
+    IndexDesc() = default;
+    IndexDesc(const IndexDesc&) = delete;
+    IndexDesc& operator=(const IndexDesc&) = delete;
+    ~IndexDesc();
+
+    uint16_t KeyLength() const { return Head.KeyLength(); }
+    uint16_t EntrySize() const { return Head.EntrySize(); }
+    uint16_t MaxKeys() const { return Head.MaxKeys(); }
+    bool Unique() const { return Head.Unique(); }
+    NodeView CurrentNode() { return NodeView(Path.back().node.data(), EntrySize()); }
+    uint16_t CurrentPosition() const { return Path.back().position; }
+    // The record of the current entry: 0 without one, -1 on the end-of-file entry.
+    int32_t CurrentRecord();
+    // The key of the current entry, none without one (the zeros of the end-of-file entry then).
+    const uint8_t* CurrentEntryKey();
+};
+
+// Page reads and writes of whole nodes; errors go to the engine error state.
+bool SeekAndRead(IndexDesc& index, uint32_t page, NdxPage& node);
+bool SeekAndWrite(IndexDesc& index, uint32_t page, NdxPage& node);
+// Reads node `page` and pushes it onto the descent path (GetNode and add_path in one step).
+bool GetNode(IndexDesc& index, uint32_t page);
+void ResetPath(IndexDesc& index);
+
+// Position of a key in the current node: -1 below the first key (position 0), -2 above the last
+// (position = count), else the position of the first entry whose key is not below it.
+int SearchNode(IndexDesc& index, const uint8_t* key);
+
+// Descends to the leaf where the key belongs; true (found) when the entry reached holds the key.
+// Outside insert mode a key above a leaf's last key moves on to the next entry.
+bool SeekKeyIn(IndexDesc& index, const uint8_t* key, bool insertMode);
+// The walk; false when there is no such entry or after an error. NextEntry and PriorEntry leave
+// the position where it was when there is no further entry.
+bool FirstEntry(IndexDesc& index);
+bool LastEntry(IndexDesc& index);
+bool NextEntry(IndexDesc& index);
+bool PriorEntry(IndexDesc& index);
+
+// Reads the anchor head from the file; false after an error (reported with the given label).
+bool ReadAnchorHead(IndexDesc& index, const std::string& label);
+
+// Opens an index file into the record and reads its anchor: a file of 1023 bytes or less, a
+// short anchor or a head whose sizes, type or root do not fit is error 222; the stored expression
+// comes back as the file holds it. Open errors are the system's, with "Unable to open index: ".
+bool LoadIndexFile(IndexDesc& index, const std::string& path, platform::FileAccess access,
+                   platform::FileShare share, std::string& storedExpression);
+
+} // namespace tz

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/index/tz_index_node.h"
+
+#include <cstdint>
+#include <string>
+
+// Opening index files into the 16 slots of a work area, choosing the controlling index, closing,
+// rebuilding, reporting what an index file holds, and the services the record layer calls.
+namespace tz {
+
+bool SetIndexTo(const std::string& nameWithOptions, const KeyMaker& keyMaker, uint8_t slot);
+void Set_Index_To(const std::string& names);
+bool Set_Index_ToCB(const KeyMaker& keyMaker, const std::string& nameWithOptions, uint8_t slot);
+bool Set_Index_ToLFN(const std::string& nameWithOptions, uint8_t slot);
+void Index_On(const std::string& expression, const std::string& nameWithOptions);
+void Index_OnCB(const KeyMaker& keyMaker, const std::string& nameWithOptions);
+void OpenIndex(const std::string& name, const KeyMaker& keyMaker, bool noCache, bool soundex, bool descending,
+               uint8_t slot);
+void Set_Order_To(uint8_t order);
+uint8_t CurrentOrder();
+void CloseIndex(uint8_t slot);
+void CloseIndexes();
+void Reindex();
+
+struct IndexInformation {
+    std::string Expression;
+    uint8_t KeyLength = 0;
+    char KeyType = ' ';
+    bool Unique = false;
+    std::string TableName;
+    int32_t RecordCount = -1;
+};
+void IndexInfo(const std::string& name, IndexInformation& info);
+int32_t IndexRecCount(const std::string& name);
+
+// The page count taken from the file's size when it differs from the anchor's.
+void RepairPageCount(IndexDesc& index);
+bool WriteAnchorNode(uint8_t slot);
+bool WriteAnchorOf(IndexDesc& index);
+std::string IndexFileName(uint8_t slot);
+
+// Start of the index layer: defaults, empty slots and the index services for the record layer.
+void IndexInit();
+
+} // namespace tz

@@ -1,0 +1,685 @@
+#include "gif/gif_lzw.h"
+
+#include "gif/gif_image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <istream>
+#include <ostream>
+
+namespace gif {
+
+namespace {
+
+constexpr int TableSize = 4096;
+constexpr int StackSize = 8192;
+
+// Reads one frame's codes. All tables live in the object, which lives on the caller's stack.
+class TLZWDecoder {
+public:
+    TLZWDecoder(std::istream& stream, const TDecoderNotice& notice) : stream_(stream), notice_(notice) {}
+
+    // Reads the code-size byte; false when the stream has none left.
+    bool Start();
+    // The next pixel value, or -1 (data exhausted) / -2 (end code).
+    int ReadPixelValue();
+    void SkipRemainingBlocks();
+
+private:
+    int ReadCode();
+    bool Refill();
+    int DecodeNext();
+    void ResetTable();
+    void Push(int value);
+
+    std::istream& stream_;
+    const TDecoderNotice& notice_;
+    int initialSize_ = 0;
+    int codeSize_ = 0;
+    int clearCode_ = 0;
+    int endCode_ = 0;
+    int nextFree_ = 0;
+    int sizeLimit_ = 0;
+    std::uint16_t prefix_[TableSize];
+    std::uint16_t suffix_[TableSize];
+    std::uint16_t stack_[StackSize];
+    int stackTop_ = 0;
+    int firstValue_ = 0;
+    int previousCode_ = 0;
+    std::uint8_t buffer_[258] = {};
+    long bitPosition_ = 0;
+    long validBits_ = 0;
+    int validBytes_ = 2;
+    bool finished_ = false;
+    bool start_ = true;
+};
+
+bool TLZWDecoder::Start()
+{
+    int size = stream_.get();
+    if (size == std::char_traits<char>::eof()) {
+        stream_.clear();
+        return false;
+    }
+    initialSize_ = size;
+    // A clear code beyond the 12-bit table cannot be decoded: the frame keeps its zeros.
+    if (initialSize_ >= 12) {
+        notice_("ClearCode too large");
+        SkipRemainingBlocks();
+        return false;
+    }
+    codeSize_ = initialSize_ + 1;
+    clearCode_ = 1 << initialSize_;
+    endCode_ = clearCode_ + 1;
+    nextFree_ = clearCode_ + 2;
+    sizeLimit_ = 2 * clearCode_;
+    ResetTable();
+    return true;
+}
+
+void TLZWDecoder::SkipRemainingBlocks()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    for (;;) {
+        int length = stream_.get();
+        if (length == std::char_traits<char>::eof() || length == 0)
+            break;
+        stream_.ignore(length);
+        if (stream_.gcount() < length)
+            break;
+    }
+    stream_.clear();
+}
+
+bool TLZWDecoder::Refill()
+{
+    if (finished_) {
+        if (bitPosition_ >= validBits_)
+            notice_("Decoder bit buffer under-run");
+        return false;
+    }
+    int length = stream_.get();
+    if (length == std::char_traits<char>::eof()) {
+        stream_.clear();
+        return false;
+    }
+    buffer_[0] = buffer_[validBytes_ - 2];
+    buffer_[1] = buffer_[validBytes_ - 1];
+    if (length == 0)
+        finished_ = true;
+    stream_.read(reinterpret_cast<char*>(buffer_ + 2), length);
+    if (stream_.gcount() < length) {
+        notice_("Premature end of data");
+        length = int(stream_.gcount());
+        stream_.clear();
+    }
+    validBytes_ = length + 2;
+    bitPosition_ = bitPosition_ - validBits_ + 16;
+    validBits_ = long(validBytes_) * 8;
+    return true;
+}
+
+int TLZWDecoder::ReadCode()
+{
+    if (start_) {
+        start_ = false;
+        return clearCode_;
+    }
+    if (bitPosition_ + codeSize_ >= validBits_ && !Refill())
+        return -1;
+    // A refill carries at most one code's bits over, so the code lies within the valid bytes.
+    if (bitPosition_ + codeSize_ > validBits_)
+        return -1;
+    long index = bitPosition_ / 8;
+    int shift = int(bitPosition_ % 8);
+    std::uint32_t raw = buffer_[index];
+    if (shift + codeSize_ > 8)
+        raw |= std::uint32_t(buffer_[index + 1]) << 8;
+    if (shift + codeSize_ > 16)
+        raw |= std::uint32_t(buffer_[index + 2]) << 16;
+    bitPosition_ += codeSize_;
+    return int((raw >> shift) & ((1u << codeSize_) - 1));
+}
+
+void TLZWDecoder::ResetTable()
+{
+    for (int i = 0; i < clearCode_; ++i) {
+        prefix_[i] = 0;
+        suffix_[i] = std::uint16_t(i);
+    }
+    for (int i = clearCode_; i < TableSize; ++i) {
+        prefix_[i] = 0;
+        suffix_[i] = 0;
+    }
+    codeSize_ = initialSize_ + 1;
+    sizeLimit_ = 2 * clearCode_;
+    nextFree_ = clearCode_ + 2;
+    stackTop_ = 0;
+}
+
+void TLZWDecoder::Push(int value)
+{
+    // A chain longer than the table can only come from entries whose prefixes loop.
+    if (stackTop_ >= StackSize)
+        throw GIFException("Circular decoder table entry");
+    stack_[stackTop_++] = std::uint16_t(value);
+}
+
+int TLZWDecoder::DecodeNext()
+{
+    int code = ReadCode();
+    if (code < 0)
+        return code;
+    if (code == clearCode_) {
+        ResetTable();
+        do
+            code = ReadCode();
+        while (code == clearCode_);
+        if (code < 0)
+            return code;
+        if (code == endCode_) {
+            SkipRemainingBlocks();
+            return -2;
+        }
+        firstValue_ = code;
+        previousCode_ = code;
+        return code;
+    }
+    if (code == endCode_) {
+        SkipRemainingBlocks();
+        return -2;
+    }
+    int incoming = code;
+    if (code >= nextFree_) {
+        Push(firstValue_);
+        code = previousCode_;
+    }
+    while (code >= clearCode_) {
+        Push(suffix_[code]);
+        if (prefix_[code] == code)
+            throw GIFException("Circular decoder table entry");
+        code = prefix_[code];
+    }
+    firstValue_ = suffix_[code];
+    Push(firstValue_);
+    if (nextFree_ < TableSize) {
+        prefix_[nextFree_] = std::uint16_t(previousCode_);
+        suffix_[nextFree_] = std::uint16_t(firstValue_);
+        ++nextFree_;
+        if (nextFree_ >= sizeLimit_ && sizeLimit_ < TableSize) {
+            sizeLimit_ *= 2;
+            ++codeSize_;
+        }
+    }
+    previousCode_ = incoming;
+    return stack_[--stackTop_];
+}
+
+int TLZWDecoder::ReadPixelValue()
+{
+    if (stackTop_ > 0)
+        return stack_[--stackTop_];
+    return DecodeNext();
+}
+
+// The upper bound of the pixels that the rest of the stream can produce: every code takes at least
+// one bit more than the initial code size, and the k-th code of a table yields at most k + 1 pixels.
+std::uint64_t MostPixelsFrom(std::istream& stream, int initialSize)
+{
+    auto here = stream.tellg();
+    stream.seekg(0, std::ios::end);
+    auto end = stream.tellg();
+    stream.seekg(here);
+    if (here < 0 || end < 0)
+        return 0;
+    std::uint64_t codes = std::uint64_t(end - here) * 8 / std::uint64_t(initialSize + 1);
+    return std::min(codes * (codes + 1) / 2, codes * TableSize);
+}
+
+} // namespace
+
+void DecodeImageData(std::istream& stream, int width, int height, bool interlaced, std::uint8_t* pixels,
+                     const TDecoderNotice& notice)
+{
+    std::size_t count = std::size_t(width) * std::size_t(height);
+    if (count)
+        std::memset(pixels, 0, count);
+    auto decoder = std::make_unique<TLZWDecoder>(stream, notice);
+    if (!decoder->Start())
+        return;
+    bool ended = false;
+    if (!interlaced) {
+        for (std::size_t i = 0; i < count; ++i) {
+            int value = decoder->ReadPixelValue();
+            if (value < 0) {
+                ended = true;
+                break;
+            }
+            pixels[i] = std::uint8_t(value);
+        }
+    } else {
+        static const int passStart[4] = {0, 4, 2, 1};
+        static const int passStep[4] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4 && !ended; ++pass) {
+            for (int row = passStart[pass]; row < height && !ended; row += passStep[pass]) {
+                std::uint8_t* line = pixels + std::size_t(row) * width;
+                for (int x = 0; x < width; ++x) {
+                    int value = decoder->ReadPixelValue();
+                    if (value < 0) {
+                        ended = true;
+                        break;
+                    }
+                    line[x] = std::uint8_t(value);
+                }
+            }
+        }
+    }
+    // With every pixel filled, one more value consumes the end code and skips what is left up to the
+    // terminator; an early end has already left the stream there. Data for more pixels than the frame
+    // holds is skipped as well, so that the next block is read from its start.
+    if (!ended && decoder->ReadPixelValue() >= 0)
+        decoder->SkipRemainingBlocks();
+}
+
+void DecodePixels(TGIFSubImage& frame, std::istream& stream)
+{
+    std::uint64_t count = std::uint64_t(frame.Width) * frame.Height;
+    int initialSize = stream.peek();
+    if (initialSize == std::char_traits<char>::eof())
+        stream.clear();
+    // A frame the data cannot fill is not allocated: its data is skipped.
+    if (count > MostPixelsFrom(stream, std::clamp(initialSize, 0, 11))) {
+        frame.Notice(1, "Premature end of data");
+        frame.Width = 0;
+        frame.Height = 0;
+        frame.AllocatePixels();
+        stream.get();
+        TDecoderNotice quiet = [](const std::string&) {};
+        TLZWDecoder(stream, quiet).SkipRemainingBlocks();
+        return;
+    }
+    if (count > MaxFramePixels)
+        throw GIFException(TooLargeMessage);
+    frame.AllocatePixels();
+    DecodeImageData(stream, frame.Width, frame.Height, frame.Interlaced(), frame.Pixels.data(),
+                    [&frame](const std::string& message) { frame.Notice(1, message); });
+}
+
+
+// ---- sub-block packer ----
+
+TGIFWriter::~TGIFWriter()
+{
+    if (pending_)
+        FlushBlock();
+}
+
+void TGIFWriter::FlushBlock()
+{
+    block_[0] = std::uint8_t(fill_ - 1);
+    stream_.write(reinterpret_cast<const char*>(block_), fill_);
+    fill_ = 1;
+    pending_ = false;
+}
+
+long TGIFWriter::Write(const std::uint8_t* buffer, long count)
+{
+    pending_ = true;
+    for (long i = 0; i < count; ++i) {
+        block_[fill_++] = buffer[i];
+        if (fill_ == 256)
+            FlushBlock();
+    }
+    return count;
+}
+
+void TGIFWriter::WriteByte(std::uint8_t value)
+{
+    Write(&value, 1);
+}
+
+// ---- hash table ----
+
+void THashTable::Reset()
+{
+    std::memset(cells_, 0xFF, sizeof cells_);
+}
+
+int THashTable::NextIndex(int index)
+{
+    int d = index == 0 ? 1 : Size - index;
+    index -= d;
+    return index < 0 ? index + Size : index;
+}
+
+void THashTable::Insert(std::uint32_t key, std::uint32_t code)
+{
+    int index = FirstIndex(key);
+    while ((cells_[index] >> 12) != 0xFFFFF)
+        index = NextIndex(index);
+    cells_[index] = (key << 12) | (code & 0xFFF);
+}
+
+std::uint32_t THashTable::Lookup(std::uint32_t key) const
+{
+    int index = FirstIndex(key);
+    for (;;) {
+        std::uint32_t upper = cells_[index] >> 12;
+        if (upper == 0xFFFFF)
+            return Absent;
+        if (upper == key)
+            return cells_[index] & 0xFFF;
+        index = NextIndex(index);
+    }
+}
+
+// ---- encoders ----
+
+void TGIFEncoder::Encode(std::ostream& stream, int bits, const std::uint8_t* pixels, bool interlaced, int height,
+                         int width)
+{
+    if (bits < 2)
+        bits = 2;
+    bitCount_ = bits;
+    initialBitSize_ = bits + 1;
+    stream.put(char(bits));
+    bitSize_ = initialBitSize_;
+    maxCode_ = (1 << bitSize_) - 1;
+    clearCode_ = 1 << bits;
+    endCode_ = clearCode_ + 1;
+    firstFreeCode_ = clearCode_ + 2;
+    bucket_ = 0;
+    bucketBits_ = 0;
+    width_ = width;
+    height_ = height;
+    interlaced_ = interlaced;
+    pixels_ = pixels;
+    cursor_ = pixels;
+    pixelsLeft_ = interlaced ? long(width) : long(width) * height;
+    row_ = 0;
+    pass_ = 0;
+    {
+        TGIFWriter writer(stream);
+        writer_ = &writer;
+        if (pixels && width > 0 && height > 0)
+            EncodeData();
+        EmitCode(endCode_);
+        writer_ = nullptr;
+    }
+    stream.put(0);
+}
+
+bool TGIFEncoder::NextPixel()
+{
+    ++cursor_;
+    if (--pixelsLeft_ > 0)
+        return true;
+    if (!interlaced_)
+        return false;
+    pixelsLeft_ = width_;
+    // Passes: rows 0, 8, ...; 4, 12, ...; 2, 6, ...; 1, 3, ... A pass without rows is passed over.
+    static const int passStart[4] = {0, 4, 2, 1};
+    static const int passStep[4] = {8, 8, 4, 2};
+    row_ += passStep[pass_];
+    while (row_ >= height_) {
+        if (++pass_ > 3)
+            return false;
+        row_ = passStart[pass_];
+    }
+    cursor_ = pixels_ + std::size_t(row_) * width_;
+    return true;
+}
+
+void TGIFEncoder::EmitCode(int code)
+{
+    if (bucketBits_ > 0)
+        bucket_ = (bucket_ & ((1u << bucketBits_) - 1)) | (std::uint32_t(code) << bucketBits_);
+    else
+        bucket_ = std::uint32_t(code);
+    bucketBits_ += bitSize_;
+    while (bucketBits_ >= 8) {
+        writer_->WriteByte(std::uint8_t(bucket_));
+        bucket_ >>= 8;
+        bucketBits_ -= 8;
+    }
+    if (code == endCode_) {
+        while (bucketBits_ > 0) {
+            writer_->WriteByte(std::uint8_t(bucket_));
+            bucket_ >>= 8;
+            bucketBits_ -= 8;
+        }
+    }
+}
+
+void TGIFEncoder::EmitClear()
+{
+    clearPending_ = true;
+    EmitCode(clearCode_);
+}
+
+void TLZWEncoder::EmitCode(int code)
+{
+    TGIFEncoder::EmitCode(code);
+    if (nextFree_ > maxCode_ || clearPending_) {
+        if (clearPending_) {
+            bitSize_ = initialBitSize_;
+            maxCode_ = (1 << bitSize_) - 1;
+            clearPending_ = false;
+        } else {
+            ++bitSize_;
+            maxCode_ = bitSize_ == 12 ? 4096 : (1 << bitSize_) - 1;
+        }
+    }
+}
+
+void TLZWEncoder::EmitClear()
+{
+    TGIFEncoder::EmitClear();
+    table_->Reset();
+    nextFree_ = clearCode_ + 2;
+}
+
+void TLZWEncoder::EncodeData()
+{
+    auto table = std::make_unique<THashTable>();
+    table_ = table.get();
+    nextFree_ = clearCode_ + 2;
+    EmitClear();
+    prefix_ = CurrentPixel();
+    while (NextPixel()) {
+        int c = CurrentPixel();
+        std::uint32_t key = std::uint32_t(prefix_) * 256 + std::uint32_t(c);
+        std::uint32_t code = table_->Lookup(key);
+        if (code != THashTable::Absent) {
+            prefix_ = int(code);
+            continue;
+        }
+        EmitCode(prefix_);
+        prefix_ = c;
+        if (nextFree_ >= 4095) {
+            EmitClear();
+        } else {
+            table_->Insert(key, std::uint32_t(nextFree_));
+            ++nextFree_;
+        }
+    }
+    EmitCode(prefix_);
+    table_ = nullptr;
+}
+
+int TRLEEncoder::IntegerRoot(int x)
+{
+    if (x < 2)
+        return x;
+    int r = 1;
+    for (int t = x; t != 0; t /= 4)
+        r *= 2;
+    for (;;) {
+        int next = (x / r + r) / 2;
+        if (next == r || next == r + 1)
+            return r;
+        r = next;
+    }
+}
+
+int TRLEEncoder::StaircaseCost(long count, int n)
+{
+    int cost = 0;
+    long per = long(n) * (n + 1) / 2;
+    while (count >= per) {
+        cost += n;
+        count -= per;
+    }
+    if (count > 0) {
+        long m = IntegerRoot(int(count));
+        while (m * (m + 1) >= 2 * count)
+            --m;
+        while (m * (m + 1) < 2 * count)
+            ++m;
+        cost += int(m);
+    }
+    return cost;
+}
+
+void TRLEEncoder::EmitClear()
+{
+    widenThreshold_ = widenStart_;
+    clearThreshold_ = clearStart_;
+    codesOut_ = 0;
+    repeatSpan_ = 0;
+    TGIFEncoder::EmitClear();
+    bitSize_ = initialBitSize_;
+}
+
+void TRLEEncoder::PutCode(int code)
+{
+    clearPending_ = false;
+    EmitCode(code);
+    ++codesOut_;
+    if (codesOut_ >= widenThreshold_) {
+        widenThreshold_ += 1L << bitSize_;
+        ++bitSize_;
+    }
+    if (codesOut_ >= clearThreshold_)
+        EmitClear();
+}
+
+void TRLEEncoder::OpenClearLimit()
+{
+    clearThreshold_ = codeBudget_;
+}
+
+void TRLEEncoder::CloseClearLimit()
+{
+    clearThreshold_ = clearStart_;
+    if (codesOut_ >= clearThreshold_)
+        EmitClear();
+}
+
+void TRLEEncoder::RunAfterClear(long count)
+{
+    OpenClearLimit();
+    repeatValue_ = runValue_;
+    long k = 1;
+    while (count > 0) {
+        if (k == 1) {
+            repeatSpan_ = 1;
+            PutCode(runValue_);
+            count -= 1;
+        } else if (count >= k) {
+            repeatSpan_ = k;
+            PutCode(int(firstFreeCode_ + k - 2));
+            count -= k;
+        } else if (count == 1) {
+            ++repeatSpan_;
+            PutCode(runValue_);
+            break;
+        } else {
+            ++repeatSpan_;
+            PutCode(int(firstFreeCode_ + count - 2));
+            break;
+        }
+        k = codesOut_ == 0 ? 1 : k + 1;
+    }
+    CloseClearLimit();
+}
+
+void TRLEEncoder::RunClearOrPlain(long count)
+{
+    if (1 + StaircaseCost(count, codeBudget_) < count) {
+        EmitClear();
+        RunAfterClear(count);
+        return;
+    }
+    for (long i = 0; i < count; ++i)
+        PutCode(runValue_);
+}
+
+void TRLEEncoder::RunFromTable(long count)
+{
+    long reps = count / repeatSpan_;
+    long rest = count % repeatSpan_;
+    long restCost = rest > 0 ? 1 : 0;
+    if (codesOut_ + reps + restCost > codeBudget_) {
+        reps = codeBudget_ - codesOut_;
+        rest = count - reps * repeatSpan_;
+        restCost = 1 + StaircaseCost(rest, codeBudget_);
+    }
+    if (1 + StaircaseCost(count, codeBudget_) < reps + restCost) {
+        EmitClear();
+        RunAfterClear(count);
+        return;
+    }
+    OpenClearLimit();
+    for (long i = 0; i < reps; ++i)
+        PutCode(int(firstFreeCode_ + repeatSpan_ - 2));
+    if (rest > 0) {
+        if (clearPending_)
+            RunAfterClear(rest);
+        else if (rest == 1)
+            PutCode(runValue_);
+        else
+            PutCode(int(firstFreeCode_ + rest - 2));
+    }
+    CloseClearLimit();
+}
+
+void TRLEEncoder::EndRun(long count)
+{
+    if (count == 1)
+        PutCode(runValue_);
+    else if (clearPending_)
+        RunAfterClear(count);
+    else if (repeatSpan_ < 2 || repeatValue_ != runValue_)
+        RunClearOrPlain(count);
+    else
+        RunFromTable(count);
+}
+
+void TRLEEncoder::EncodeData()
+{
+    widenStart_ = clearCode_ - 1;
+    clearStart_ = bitCount_ <= 3 ? 9 : clearCode_ - 2;
+    codeBudget_ = 4095 - (clearCode_ + 2);
+    EmitClear();
+    runValue_ = -1;
+    runCount_ = 0;
+    do {
+        int p = CurrentPixel();
+        if (runCount_ > 0 && p != runValue_) {
+            EndRun(runCount_);
+            runCount_ = 0;
+        }
+        if (p == runValue_) {
+            ++runCount_;
+        } else {
+            runValue_ = p;
+            runCount_ = 1;
+        }
+    } while (NextPixel());
+    EndRun(runCount_);
+}
+
+} // namespace gif

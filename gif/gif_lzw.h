@@ -1,0 +1,150 @@
+#pragma once
+
+// GIF image data: the LZW decoder, the LZW and run-length encoders and the sub-block packer.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace gif {
+
+class TGIFSubImage;
+
+using TDecoderNotice = std::function<void(const std::string& message)>;
+
+// Decodes the image data that follows a frame's descriptor (code-size byte, sub-blocks, terminator)
+// into width × height palette indices (zero where the data runs short) and leaves the stream after
+// the terminator. Damaged data gives notices; a table that loops raises GIFException.
+void DecodeImageData(std::istream& stream, int width, int height, bool interlaced, std::uint8_t* pixels,
+                     const TDecoderNotice& notice);
+
+// Allocates the frame's pixels and decodes its image data.
+void DecodePixels(TGIFSubImage& frame, std::istream& stream);
+
+// Packs bytes into data sub-blocks of at most 255 bytes.
+class TGIFWriter {
+public:
+    explicit TGIFWriter(std::ostream& stream) : stream_(stream) {}
+    TGIFWriter(const TGIFWriter&) = delete;
+    TGIFWriter& operator=(const TGIFWriter&) = delete;
+    // Flushes the last partial block.
+    ~TGIFWriter();
+
+    long Write(const std::uint8_t* buffer, long count);
+    void WriteByte(std::uint8_t value);
+    void FlushBlock();
+
+private:
+    std::ostream& stream_;
+    std::uint8_t block_[256] = {};
+    int fill_ = 1;
+    bool pending_ = false;
+};
+
+// Open-addressing table from (prefix code × 256 + pixel) to code.
+class THashTable {
+public:
+    static constexpr int Size = 8009;
+    static constexpr std::uint32_t Absent = 0xFFFF;
+
+    THashTable() { Reset(); }
+    void Reset();
+    void Insert(std::uint32_t key, std::uint32_t code);
+    std::uint32_t Lookup(std::uint32_t key) const;
+
+private:
+    static int FirstIndex(std::uint32_t key) { return int((key ^ (key >> 4)) % Size); }
+    static int NextIndex(int index);
+
+    std::uint32_t cells_[Size];
+};
+
+class TGIFEncoder {
+public:
+    TGIFEncoder() = default;
+    TGIFEncoder(const TGIFEncoder&) = delete;
+    TGIFEncoder& operator=(const TGIFEncoder&) = delete;
+    virtual ~TGIFEncoder() = default;
+
+    // Writes the code-size byte, the codes in sub-blocks and the terminator. bits is the colour bit
+    // count of the frame (below 256).
+    void Encode(std::ostream& stream, int bits, const std::uint8_t* pixels, bool interlaced, int height,
+                int width);
+
+protected:
+    virtual void EmitCode(int code);
+    virtual void EmitClear();
+    virtual void EncodeData() = 0;
+
+    // The pixel under the cursor; NextPixel moves to the next in walk order and answers whether one is left.
+    std::uint8_t CurrentPixel() const { return *cursor_; }
+    bool NextPixel();
+
+    int bitCount_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool interlaced_ = false;
+    const std::uint8_t* pixels_ = nullptr;
+    TGIFWriter* writer_ = nullptr;
+    std::uint32_t bucket_ = 0;
+    int bucketBits_ = 0;
+    bool clearPending_ = false;
+    int initialBitSize_ = 0;
+    int bitSize_ = 0;
+    int maxCode_ = 0;
+    int clearCode_ = 0;
+    int endCode_ = 0;
+    int firstFreeCode_ = 0;
+    const std::uint8_t* cursor_ = nullptr;
+    long pixelsLeft_ = 0;
+    int row_ = 0;
+    int pass_ = 0;
+};
+
+class TLZWEncoder : public TGIFEncoder {
+protected:
+    void EmitCode(int code) override;
+    void EmitClear() override;
+    void EncodeData() override;
+
+private:
+    int prefix_ = 0;
+    int nextFree_ = 0;
+    THashTable* table_ = nullptr;
+};
+
+// Run-length output readable by any GIF decoder: runs of one value are sent as codes that the
+// decoder's growing table makes stand for ever longer runs.
+class TRLEEncoder : public TGIFEncoder {
+public:
+    static int IntegerRoot(int x);
+    static int StaircaseCost(long count, int n);
+
+protected:
+    void EmitClear() override;
+    void EncodeData() override;
+
+private:
+    void PutCode(int code);
+    void OpenClearLimit();
+    void CloseClearLimit();
+    void RunAfterClear(long count);
+    void RunClearOrPlain(long count);
+    void RunFromTable(long count);
+    void EndRun(long count);
+
+    int runValue_ = -1;
+    long runCount_ = 0;
+    int repeatValue_ = -1;
+    long repeatSpan_ = 0;
+    long codesOut_ = 0;
+    long clearThreshold_ = 0;
+    long widenThreshold_ = 0;
+    int widenStart_ = 0;
+    int clearStart_ = 0;
+    int codeBudget_ = 0;
+};
+
+} // namespace gif

@@ -1,0 +1,318 @@
+#include "truss/core/tests/zm_oraculos.h"
+#include "truss/core/tests/zm_prueba.h"
+
+#include "frame/calc/corrida.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using prueba::EF;
+using prueba::Reticulado;
+
+// A truss whose loads are kept for the oracles too.
+struct Caso : Reticulado {
+    std::vector<std::pair<int, std::array<double, 3>>> cargas; // (node number, load)
+
+    void Carga(int nodo, double fx, double fy, double fz)
+    {
+        Reticulado::Carga(nodo, fx, fy, fz);
+        cargas.push_back({nodo, {fx, fy, fz}});
+    }
+    std::vector<std::array<double, 3>> Cargas() const
+    {
+        std::vector<std::array<double, 3>> P(m.NumNodos, {0, 0, 0});
+        for (const auto& [nodo, f] : cargas)
+            for (int a = 0; a < 3; ++a)
+                P[static_cast<std::size_t>(m.BuscaNodo(static_cast<std::uint16_t>(nodo)) - 1)][a] += f[a];
+        return P;
+    }
+    void ResuelveBien()
+    {
+        Resuelve();
+        ASSERT_EQ(calculo.Error, 0) << frame::TextoErrorCalculo(calculo.Error, m.NodoNro[calculo.NodoMecanismo]);
+    }
+    // Bar forces, reactions and displacements against the method of joints and virtual work.
+    void ComparaConLosNudos()
+    {
+        const oraculo::Equilibrio eq = oraculo::MetodoDeLosNudos(m, Cargas());
+        for (int b = 1; b <= m.NumBarras; ++b)
+            EXPECT_NEAR(m.ResBarra(1, b).N(), eq.N[b - 1], 1e-6 * (1 + std::fabs(eq.N[b - 1]))) << "barra " << b;
+        for (int r = 1; r <= m.NumApoyos; ++r) {
+            EXPECT_NEAR(m.Reacciones.RX(1, r), eq.R[r - 1][0], 1e-6) << "apoyo " << r;
+            EXPECT_NEAR(m.Reacciones.RY(1, r), eq.R[r - 1][1], 1e-6) << "apoyo " << r;
+            EXPECT_NEAR(m.Reacciones.RZ(1, r), eq.R[r - 1][2], 1e-6) << "apoyo " << r;
+        }
+        for (int k = 1; k <= m.NumNodos; ++k)
+            for (int a = 0; a < 3; ++a) {
+                const double d = oraculo::TrabajoVirtual(m, eq, k, a, EF);
+                EXPECT_NEAR(m.ResNodo(1, k).values[a], d, 1e-9 + 1e-6 * std::fabs(d)) << "nodo " << k << " eje " << a;
+            }
+    }
+};
+
+// Two bars meeting at an apex held across their plane; solved by hand.
+TEST(CalculoZmx, DosBarras)
+{
+    Caso c;
+    c.Nodo(1, 0, 0, 0);
+    c.Nodo(2, 4, 0, 0);
+    c.Nodo(3, 2, 0, 1.5);
+    c.Barra(1, 1, 3);
+    c.Barra(2, 2, 3);
+    c.Apoyo(1, 1, 1, 1);
+    c.Apoyo(2, 1, 1, 1);
+    c.Apoyo(3, 0, 1, 0);
+    c.Carga(3, 0, 0, -12);
+    c.ResuelveBien();
+    // N = -P / (2 sin a), sin a = 1.5 / 2.5; the apex sinks by the shortening over sin a.
+    EXPECT_NEAR(c.N(1), -10, 1e-9);
+    EXPECT_NEAR(c.N(2), -10, 1e-9);
+    EXPECT_NEAR(c.Desp(3).DZ(), -(10 * 2.5 / EF) / 0.6, 1e-9);
+    EXPECT_NEAR(c.Desp(3).DX(), 0, 1e-12);
+    EXPECT_NEAR(c.m.Reacciones.RX(1, 1), 8, 1e-9);
+    EXPECT_NEAR(c.m.Reacciones.RZ(1, 1), 6, 1e-9);
+    EXPECT_NEAR(c.m.Reacciones.RX(1, 2), -8, 1e-9);
+    EXPECT_NEAR(c.m.Reacciones.RZ(1, 2), 6, 1e-9);
+    c.ComparaConLosNudos();
+}
+
+TEST(CalculoZmx, TresBarras)
+{
+    Caso c;
+    const double pi = 3.14159265358979323846;
+    c.Nodo(1, 0, 0, 3);
+    for (int k = 0; k < 3; ++k) {
+        const double a = pi / 2 + k * 2 * pi / 3;
+        c.Nodo(2 + k, 2 * std::cos(a), 2 * std::sin(a), 0);
+        c.Apoyo(2 + k, 1, 1, 1);
+        c.Barra(1 + k, 1, 2 + k);
+    }
+    c.Carga(1, 0, 0, -9);
+    c.ResuelveBien();
+    // A vertical load shares equally: N = -P / (3 sin a), sin a = 3 / sqrt(13).
+    for (int b = 1; b <= 3; ++b)
+        EXPECT_NEAR(c.N(b), -9 / (3 * 3 / std::sqrt(13.0)), 1e-6);
+    c.cargas.clear();
+    c.tablas.CANE.clear();
+    c.Carga(1, 1, 2, -9);
+    c.ResuelveBien();
+    c.ComparaConLosNudos();
+}
+
+TEST(CalculoZmx, Tetraedro)
+{
+    Caso c;
+    c.Nodo(1, 0, 0, 0);
+    c.Nodo(2, 3, 0, 0);
+    c.Nodo(3, 1, 2.5, 0);
+    c.Nodo(4, 1.2, 0.9, 2.7);
+    int b = 0;
+    for (int i = 1; i <= 4; ++i)
+        for (int j = i + 1; j <= 4; ++j)
+            c.Barra(++b, i, j);
+    c.Apoyo(1, 1, 1, 1);
+    c.Apoyo(2, 0, 1, 1);
+    c.Apoyo(3, 0, 0, 1);
+    c.Carga(4, 2, -1, -8);
+    c.Carga(3, 0.5, 0, 0);
+    c.ResuelveBien();
+    c.ComparaConLosNudos();
+}
+
+// A pylon of a fixed triangular base, a triangular ring above it braced in every face, and an
+// apex: statically determinate, so joint equilibrium fixes every force.
+TEST(CalculoZmx, TorreIsostatica)
+{
+    Caso c;
+    const double pi = 3.14159265358979323846;
+    for (int k = 0; k < 3; ++k) {
+        const double a = k * 2 * pi / 3;
+        c.Nodo(1 + k, 3 * std::cos(a), 3 * std::sin(a), 0);
+        c.Nodo(4 + k, 2 * std::cos(a + 0.3), 2 * std::sin(a + 0.3), 4);
+        c.Apoyo(1 + k, 1, 1, 1);
+    }
+    c.Nodo(7, 0.2, -0.1, 7);
+    int b = 0;
+    for (int k = 0; k < 3; ++k) {
+        c.Barra(++b, 7, 4 + k);
+        c.Barra(++b, 4 + k, 4 + (k + 1) % 3);
+        c.Barra(++b, 1 + k, 4 + k);
+        c.Barra(++b, 1 + (k + 1) % 3, 4 + k);
+    }
+    c.Carga(7, 1.5, -0.8, -6);
+    c.Carga(5, 0.7, 0.4, -2);
+    c.ResuelveBien();
+    c.ComparaConLosNudos();
+}
+
+// A plane truss standing in the plane Y = 0: its inner nodes are planar and get stabilisers,
+// which carry nothing under loads in the plane.
+TEST(CalculoZmx, ReticuladoPlanoConNodosPlanos)
+{
+    Caso c;
+    c.Nodo(1, 0, 0, 0);
+    c.Nodo(2, 4, 0, 0);
+    c.Nodo(3, 2, 0, 0);
+    c.Nodo(4, 2, 0, 2);
+    c.Barra(1, 1, 3);
+    c.Barra(2, 3, 2);
+    c.Barra(3, 1, 4);
+    c.Barra(4, 4, 2);
+    c.Barra(5, 3, 4);
+    c.Apoyo(1, 1, 1, 1);
+    c.Apoyo(2, 0, 1, 1);
+    c.Carga(3, 0, 0, -10);
+    c.Originales();
+    int agregados = 0;
+    for (int n = 1; n <= c.m.NumNodosOriginal; ++n)
+        agregados += c.m.NodoPlano(n) ? 1 : 0;
+    ASSERT_EQ(agregados, 2);
+    c.ResuelveBien();
+    EXPECT_NEAR(c.N(5), 10, 1e-6);
+    EXPECT_NEAR(c.N(3), -10 / std::sqrt(2.0), 1e-6);
+    EXPECT_NEAR(c.N(4), -10 / std::sqrt(2.0), 1e-6);
+    EXPECT_NEAR(c.N(1), 5, 1e-6);
+    EXPECT_NEAR(c.N(2), 5, 1e-6);
+    EXPECT_NEAR(c.m.ResBarra(1, 6).N(), 0, 1e-9);
+    EXPECT_NEAR(c.m.ResBarra(1, 7).N(), 0, 1e-9);
+    EXPECT_NEAR(c.m.Reacciones.RZ(1, 1), 5, 1e-6);
+    EXPECT_NEAR(c.m.Reacciones.RZ(1, 2), 5, 1e-6);
+    // Virtual work: the sum of N^2 L over P EF.
+    const double d = (100 * 2 + 2 * 50 * 2 * std::sqrt(2.0) + 2 * 25 * 2) / (10 * EF);
+    EXPECT_NEAR(c.Desp(3).DZ(), -d, 1e-9);
+}
+
+TEST(CalculoZmx, BarraEntreNodosFijos)
+{
+    Caso c;
+    c.Nodo(1, 0, 0, 0);
+    c.Nodo(2, 1, 2, 3);
+    c.Barra(1, 1, 2);
+    c.Apoyo(1, 1, 1, 1);
+    c.Apoyo(2, 1, 1, 1);
+    c.Carga(2, 1, -2, 3);
+    c.ResuelveBien();
+    EXPECT_NEAR(c.N(1), 0, 1e-12);
+    EXPECT_NEAR(c.Desp(2).DX(), 0, 1e-20);
+    EXPECT_NEAR(c.m.Reacciones.RX(1, 2), -1, 1e-12);
+    EXPECT_NEAR(c.m.Reacciones.RY(1, 2), 2, 1e-12);
+    EXPECT_NEAR(c.m.Reacciones.RZ(1, 2), -3, 1e-12);
+}
+
+TEST(CalculoZmx, NodoSostenidoPorUnResorte)
+{
+    Caso c;
+    c.Nodo(1, 0, 0, 0);
+    c.Apoyo(1, 1, 1, 1, 0, 0, 0, 250, 0, 0);
+    c.Carga(1, 5, 0, 0);
+    c.ResuelveBien();
+    EXPECT_NEAR(c.Desp(1).DX(), 5.0 / 250, 1e-12);
+    EXPECT_NEAR(c.m.Reacciones.RX(1, 1), -5, 1e-12);
+}
+
+// A settling support of a statically determinate truss moves it without forces.
+TEST(CalculoZmx, CedimientoDeUnApoyo)
+{
+    Caso c;
+    c.Nodo(1, 0, 0, 0);
+    c.Nodo(2, 4, 0, 0);
+    c.Nodo(3, 2, 0, 1.5);
+    c.Barra(1, 1, 3);
+    c.Barra(2, 2, 3);
+    c.Apoyo(1, 1, 1, 1);
+    c.Apoyo(2, 1, 1, 1, 0, 0, -0.01);
+    c.Apoyo(3, 0, 1, 0);
+    c.ResuelveBien();
+    EXPECT_NEAR(c.Desp(2).DZ(), -0.01, 1e-9);
+    EXPECT_NEAR(c.Desp(3).DZ(), -0.005, 1e-9);
+    EXPECT_NEAR(c.Desp(3).DX(), 0.00375, 1e-9);
+    EXPECT_NEAR(c.N(1), 0, 1e-6);
+    EXPECT_NEAR(c.N(2), 0, 1e-6);
+}
+
+// In a statically indeterminate truss the same settlement forces the bars: a bar fixed at both
+// ends and pulled apart.
+TEST(CalculoZmx, CedimientoEnUnaBarraEmpotrada)
+{
+    Caso c;
+    c.Nodo(1, 0, 0, 0);
+    c.Nodo(2, 0, 0, 2);
+    c.Barra(1, 1, 2);
+    c.Apoyo(1, 1, 1, 1);
+    c.Apoyo(2, 1, 1, 1, 0, 0, 0.001);
+    c.ResuelveBien();
+    EXPECT_NEAR(c.N(1), EF * 0.001 / 2, 1e-5);
+    EXPECT_NEAR(c.m.Reacciones.RZ(1, 1), -EF * 0.001 / 2, 1e-5);
+    EXPECT_NEAR(c.m.Reacciones.RZ(1, 2), EF * 0.001 / 2, 1e-5);
+}
+
+TEST(CalculoZmx, MecanismoEnElNodoDeTresBarrasAlineadas)
+{
+    Caso c;
+    c.Nodo(1, -1, 0, 0);
+    c.Nodo(2, 1, 0, 0);
+    c.Nodo(3, 2, 0, 0);
+    c.Nodo(40, 0, 0, 0);
+    for (int k = 1; k <= 3; ++k) {
+        c.Apoyo(k, 1, 1, 1);
+        c.Barra(k, 40, k);
+    }
+    c.Carga(40, 0, 0, -1);
+    c.Resuelve();
+    ASSERT_EQ(c.calculo.Error, frame::Mecanismo);
+    EXPECT_EQ(c.m.NodoNro[c.calculo.NodoMecanismo], 40);
+    EXPECT_EQ(frame::TextoErrorCalculo(c.calculo.Error, 40), "Mecanismo en Nodo 40 Revise la estructura");
+}
+
+// A displacement of 100 m or more is reported, never stored capped as a result.
+TEST(CalculoZmx, DesplazamientoDeCienMetrosEsUnMecanismo)
+{
+    Caso c;
+    c.Nodo(1, 0, 0, 0);
+    c.Nodo(7, 3, 0, 0);
+    c.Apoyo(1, 1, 1, 1);
+    c.Apoyo(7, 1, 1, 1, 0, 0, 0, 0.01, 0, 0);
+    c.Carga(7, -1.5, 0, 0);
+    c.Resuelve();
+    EXPECT_EQ(c.calculo.Error, frame::Mecanismo);
+    EXPECT_EQ(c.m.NodoNro[c.calculo.NodoMecanismo], 7);
+    c.cargas.clear();
+    c.tablas.CANE.clear();
+    c.Carga(7, -0.99, 0, 0);
+    c.ResuelveBien();
+    EXPECT_NEAR(c.Desp(7).DX(), -99, 1e-4);
+}
+
+TEST(CalculoZmx, BarraSinSeccionOSinLongitudNoSeCalcula)
+{
+    Caso c;
+    c.Nodo(1, 0, 0, 0);
+    c.Nodo(2, 0, 0, 1);
+    c.Barra(1, 1, 2);
+    c.Apoyo(1, 1, 1, 1);
+    c.Apoyo(2, 1, 1, 1);
+    c.m.AsignaSeccion(1, 1, 0);
+    c.Resuelve();
+    EXPECT_EQ(c.calculo.Error, frame::Mecanismo);
+    EXPECT_EQ(c.calculo.NodoMecanismo, 1);
+    c.m.AsignaSeccion(1, 1, 1);
+    c.m.NodoZ[2] = 0;
+    c.Resuelve();
+    EXPECT_EQ(c.calculo.Error, frame::Mecanismo);
+}
+
+TEST(CalculoZmx, ProgresoDeUnaHipotesis)
+{
+    Caso c;
+    c.Nodo(1, 0, 0, 0);
+    c.Apoyo(1, 1, 1, 1);
+    c.ResuelveBien();
+    const std::vector<std::string> esperado = {"Minimiza", "Minimiza     0", "Hip\xF3tesis 1",
+        "Solicitaciones Hip\xF3tesis 1"};
+    EXPECT_EQ(c.progreso.pasos, esperado);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "truss/core/tests/zm_prueba.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using prueba::Reticulado;
+
+TEST(GeneracionZmx, NodosEntreDosNodos)
+{
+    Reticulado r;
+    r.Nodo(1, 0, 0, 0);
+    r.Nodo(100, 4, 8, -4);
+    r.m.GeneraNodos(1, 100, 3, 10, 5);
+    ASSERT_EQ(r.m.Error.code, 0);
+    ASSERT_EQ(r.m.NumNodos, 5);
+    for (int k = 1; k <= 3; ++k) {
+        const int i = r.m.BuscaNodo(static_cast<std::uint16_t>(10 + 5 * (k - 1)));
+        ASSERT_GT(i, 0);
+        EXPECT_FLOAT_EQ(r.m.NodoX[i], k);
+        EXPECT_FLOAT_EQ(r.m.NodoY[i], 2 * k);
+        EXPECT_FLOAT_EQ(r.m.NodoZ[i], -k);
+    }
+    r.m.GeneraNodos(1, 7, 3, 10, 5);
+    EXPECT_EQ(r.m.Error.code, zmx::ErrNodosGeneracion);
+}
+
+TEST(GeneracionZmx, NodoCoincidenteCortaLaGeneracion)
+{
+    Reticulado r;
+    r.Nodo(1, 0, 0, 0);
+    r.Nodo(2, 4, 0, 0);
+    r.Nodo(30, 3, 0, 0);
+    r.m.GeneraNodos(1, 2, 3, 10, 1);
+    EXPECT_EQ(r.m.Error.code, zmx::ErrNodoCoincidente);
+    EXPECT_EQ(r.m.NumNodos, 5);
+    EXPECT_GT(r.m.BuscaNodo(10), 0);
+    EXPECT_GT(r.m.BuscaNodo(11), 0);
+    EXPECT_EQ(r.m.BuscaNodo(12), 0);
+}
+
+TEST(GeneracionZmx, FilasDeBarras)
+{
+    Reticulado r;
+    for (int n = 1; n <= 4; ++n) {
+        r.Nodo(n, n, 0, 0);
+        r.Nodo(10 + n, n, 1, 0);
+    }
+    r.m.GeneraBarras(1, 11, 1, 1, 4, 100, 2);
+    ASSERT_EQ(r.m.Error.code, 0);
+    ASSERT_EQ(r.m.NumBarras, 4);
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(r.m.BarraNro[k], 100 + 2 * (k - 1));
+        EXPECT_EQ(r.m.NodoNro[r.m.BarraI[k]], k);
+        EXPECT_EQ(r.m.NodoNro[r.m.BarraJ[k]], 10 + k);
+        EXPECT_FLOAT_EQ(r.m.BarraDimr[k], 1.0f);
+    }
+    r.m.GeneraBarras(1, 12, 1, 1, 6, 200, 1);
+    EXPECT_EQ(r.m.Error.code, zmx::ErrNodoJNoExiste);
+    EXPECT_EQ(r.m.NumBarras, 7);
+    r.m.GeneraBarras(1, 11, 1, 1, 1, 300, 1);
+    EXPECT_EQ(r.m.TextoError(), "(3)Barra igual a Barra 1");
+}
+
+TEST(GeneracionZmx, PesoPropioEnLosExtremos)
+{
+    Reticulado r;
+    r.Nodo(1, 0, 0, 0);
+    r.Nodo(2, 0, 2, 0);
+    r.Nodo(3, 5, 5, 5);
+    r.Barra(1, 1, 2);
+    r.m.PesoPropio("-Z", 2);
+    ASSERT_EQ(r.tablas.CANE.size(), 2u);
+    for (const auto& c : r.tablas.CANE) {
+        EXPECT_NEAR(c.CARZ, -0.00785, 1e-9);
+        EXPECT_EQ(c.CARX, 0);
+        EXPECT_EQ(c.ESTA, 2);
+    }
+    r.tablas.CANE.clear();
+    r.m.AsignaSeccion(1, 1, 0);
+    r.m.PesoPropio("+X", 1);
+    EXPECT_TRUE(r.tablas.CANE.empty());
+}
+
+// A node whose bars all lie in one plane, seen at several sizes of the same structure.
+struct Estrella {
+    Reticulado r;
+    // Free node 1 at the origin with bars to three fixed nodes; `fuera` lifts the third one off
+    // the XY plane by that fraction of its distance.
+    Estrella(double escala, double fuera, int barras = 3)
+    {
+        r.Nodo(1, 0, 0, 0);
+        const double p[4][3] = {{1, 0, 0}, {0, 1, 0}, {-1, -1, fuera}, {0.3, 0.2, 1}};
+        for (int k = 0; k < barras; ++k) {
+            r.Nodo(2 + k, escala * p[k][0], escala * p[k][1], escala * p[k][2]);
+            r.Apoyo(2 + k, 1, 1, 1);
+            r.Barra(1 + k, 1, 2 + k);
+        }
+        r.Originales();
+    }
+};
+
+TEST(NodosPlanosZmx, NodoPlanoRecibeUnEstabilizadorDeUnMetro)
+{
+    for (double escala : {0.01, 1.0, 1000.0}) {
+        Estrella e(escala, 0);
+        zmx::TKantra& m = e.r.m;
+        ASSERT_TRUE(m.NodoPlano(1)) << escala;
+        ASSERT_EQ(m.NumNodos, 5);
+        EXPECT_EQ(m.NodoNro[5], 5);
+        EXPECT_NEAR(std::fabs(m.NodoZ[5]), 1.0, 1e-6);
+        EXPECT_NEAR(m.NodoX[5], 0, 1e-6);
+        ASSERT_EQ(m.NumBarras, 4);
+        EXPECT_EQ(m.BarraNro[4], 4);
+        EXPECT_EQ(m.BarraI[4], 1);
+        EXPECT_EQ(m.BarraJ[4], 5);
+        EXPECT_EQ(m.BarraSec[4], 1);
+        EXPECT_EQ(m.BarraMat[4], 1);
+        EXPECT_NEAR(m.LongBarra(4), 1.0, 1e-6);
+        EXPECT_TRUE(m.EsEstabilizador(4));
+        EXPECT_FALSE(m.EsEstabilizador(3));
+        ASSERT_EQ(m.NumApoyos, 4);
+        EXPECT_EQ(m.ApoyoNodo[4], 5);
+        EXPECT_EQ(m.ApoyoCod[4], 7);
+        EXPECT_EQ(m.Cedimientos.Num, 4);
+        EXPECT_EQ(m.Resortes.KZ[4], 0);
+    }
+}
+
+// The plane tests compare angles, not lengths: the same shape gives the same answer at any size.
+TEST(NodosPlanosZmx, LaPruebaDelPlanoNoDependeDelTamano)
+{
+    for (double escala : {0.001, 1.0, 1000.0}) {
+        EXPECT_FALSE(Estrella(escala, 0.01).r.m.NodoPlano(1)) << escala;
+        EXPECT_TRUE(Estrella(escala, 0.0001).r.m.NodoPlano(1)) << escala;
+        EXPECT_FALSE(Estrella(escala, 0, 4).r.m.NodoPlano(1)) << escala;
+    }
+}
+
+TEST(NodosPlanosZmx, NodosQueNoSeEstabilizan)
+{
+    Reticulado r;
+    // Collinear neighbours: no plane can be laid.
+    r.Nodo(1, 0, 0, 0);
+    r.Nodo(2, -1, 0, 0);
+    r.Nodo(3, 1, 0, 0);
+    r.Nodo(4, 2, 0, 0);
+    for (int k = 2; k <= 4; ++k)
+        r.Barra(k - 1, 1, k);
+    EXPECT_FALSE(r.m.NodoPlano(1));
+    // Two bars only, and a restrained node.
+    EXPECT_TRUE(r.m.NodoMalSustentado(2));
+    EXPECT_FALSE(r.m.NodoPlano(2));
+    Estrella e(1, 0);
+    e.r.Apoyo(1, 1, 0, 0);
+    EXPECT_FALSE(e.r.m.NodoMalSustentado(1));
+    EXPECT_FALSE(e.r.m.NodoPlano(1));
+    EXPECT_EQ(e.r.m.NumNodos, 4);
+}
+
+TEST(NodosPlanosZmx, SinLugarParaElEstabilizadorSeInforma)
+{
+    Estrella e(1, 0);
+    zmx::TKantra& m = e.r.m;
+    for (int n = 10; m.NumNodos < zmx::MaxNodos; ++n)
+        m.AgregaNodo(n, n, 50, 0);
+    EXPECT_FALSE(m.NodoPlano(1));
+    EXPECT_EQ(m.Error.code, zmx::ErrMaxNodos);
+    EXPECT_EQ(m.NumBarras, 3);
+    EXPECT_EQ(m.NumApoyos, 3);
+}
+
+} // namespace

@@ -1,0 +1,678 @@
+#include "truss/core/zm_base.h"
+
+#include "frame/model/number_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace zmx {
+
+namespace {
+
+using frame::NumeroUsuario;
+using frame::Truncado;
+
+std::uint8_t bandera(double v)
+{
+    return Truncado(v) != 0 ? 1 : 0;
+}
+
+constexpr double Pi = 3.14159265358979323846;
+
+double angulo(double d1, double d2)
+{
+    if (std::fabs(d1) > 1e-8)
+        return std::atan2(d2, d1);
+    if (d2 > 1e-8)
+        return Pi / 2;
+    if (std::fabs(d2) > 1e-8)
+        return 3 * Pi / 2;
+    return 0.0;
+}
+
+const char* textoDelCodigo(std::int32_t code)
+{
+    switch (code) {
+    case 0: return "No hay Error";
+    case 1: return "La numeraci\xF3n debe ser creciente";
+    case 2: return "Coordenadas coincidentes con nodo ";
+    case 3: return "Barra igual a Barra ";
+    case 4: return "El Nodo j NO Existe";
+    case 5: return "El Nodo i NO Existe";
+    case 6: return "El Nodo j debe ser mayor al i";
+    case 7: return "El Nodo debe existir";
+    case 8: return "Las restricciones no pueden ser todas 0(cero)";
+    case 9: return "El nodo debe estar Restringido en la direcci\xF3n del Cedimiento";
+    case 10: return "El n\xFAmero de Material debe ser >0 y correlativo";
+    case 11: return "El n\xFAmero de Secci\xF3n debe ser >0 y correlativo";
+    case 12: return "La Barra Hasta debe ser mayor que la Desde";
+    case 13: return "La Barra a Asignar NO existe";
+    case 14: return "La Secci\xF3n no ha sido definida";
+    case 15: return "El Material no ha sido definido";
+    case 16: return "La carga no ha sido definida";
+    case 17: return "Nro de Hip\xF3tesis debe ser >0,<11 y correlativo";
+    case 18: return "El Nodo Hasta debe ser mayor que el Desde";
+    case 20: return "";
+    case 21: return "No puede ingresar mas de 1500 Nodos";
+    case 22: return "No puede ingresar mas de 4000 Barras";
+    case 23: return "Los Nodos inicial y final deben ser definidos previamente";
+    case 24: return "No se encuentra el Tipo y Codigo de la secci\xF3n";
+    case 25: return "No puede ingresar mas de 400 Restricciones";
+    case 26: return "No puede ingresar mas de 500 Secciones";
+    case 27: return "No puede ingresar mas de 10 Materiales";
+    case 28: return "El Estado de carga debe ser >0,<10";
+    case 29: return "La numeraci\xF3n debe ser >=0,<65536";
+    case 30: return "El \xE1rea de la secci\xF3n debe ser >0";
+    default: return "Error Desconocido";
+    }
+}
+
+} // namespace
+
+TKantra::TKantra(ModelTables* tablas) : tablas_(tablas) {}
+
+ModelTables& TKantra::tablas() const
+{
+    if (!tablas_)
+        throw std::logic_error("the truss model has no data module to reach its tables");
+    return *tablas_;
+}
+
+void TKantra::limpiaError()
+{
+    Error.flag = 0;
+    Error.code = 0;
+}
+
+void TKantra::fallo(std::int32_t code)
+{
+    Error.flag = 1;
+    Error.code = code;
+}
+
+void TKantra::fallo(std::int32_t code, std::int32_t argument)
+{
+    fallo(code);
+    Error.argument = argument;
+}
+
+std::string TKantra::TextoError() const
+{
+    std::string texto = "(" + std::to_string(Error.code) + ")";
+    switch (Error.code) {
+    case ErrNodoCoincidente:
+    case ErrBarraIgual:
+        return texto + textoDelCodigo(Error.code) + std::to_string(Error.argument);
+    case ErrNodoConBarra:
+        return texto + "No puede sacarse el Nodo, la Barra =" + std::to_string(Error.argument) + " lo utiliza";
+    default:
+        return texto + textoDelCodigo(Error.code);
+    }
+}
+
+int TKantra::BuscaNodo(std::uint16_t Nro) const
+{
+    return frame::BuscaNumero(NodoNro, NumNodos, Nro);
+}
+
+int TKantra::BuscaBarra(std::uint16_t Nro) const
+{
+    return frame::BuscaNumero(BarraNro, NumBarras, Nro);
+}
+
+// A number that does not fit a user number is not there.
+int TKantra::buscaNodoReal(double Nro) const
+{
+    std::uint16_t nro;
+    return NumeroUsuario(Nro, nro) ? BuscaNodo(nro) : 0;
+}
+
+int TKantra::buscaBarraReal(double Nro) const
+{
+    std::uint16_t nro;
+    return NumeroUsuario(Nro, nro) ? BuscaBarra(nro) : 0;
+}
+
+void TKantra::Limpia()
+{
+    NumNodos = 0;
+    NumBarras = 0;
+    NumApoyos = 0;
+    Cedimientos.Num = 0;
+    Resortes.Num = 0;
+    Secciones.Num = 0;
+    Materiales.Num = 0;
+    NumHipotesis = 0;
+    EstadoActual = 0;
+    BarraSec.fill(0);
+    BarraMat.fill(0);
+    for (int h = 1; h <= MaxHipotesis; ++h)
+        FactorHip[h].fill(0.0f);
+    FactorHipAcero.fill(0.0f);
+    Iteracion = 0;
+    MaxIteraciones = 0;
+    Convergencia.tolerance = 0;
+    ParAcero = frame::TParAcero{};
+    ParAcero.CARB = 1;
+    for (TablaModelo t : {TablaModelo::CANE, TablaModelo::DEN, TablaModelo::APOR})
+        tablas().VaciaTabla(t);
+}
+
+// Places a new node at index p, moving the later nodes up. Bar ends, restraints and the node loads
+// already written move with their nodes.
+void TKantra::insertaNodo(int p, std::uint16_t nro, float x, float y, float z)
+{
+    for (int i = NumNodos; i >= p; --i) {
+        NodoX[i + 1] = NodoX[i];
+        NodoY[i + 1] = NodoY[i];
+        NodoZ[i + 1] = NodoZ[i];
+        NodoNro[i + 1] = NodoNro[i];
+    }
+    ++NumNodos;
+    NodoX[p] = x;
+    NodoY[p] = y;
+    NodoZ[p] = z;
+    NodoNro[p] = nro;
+    if (p == NumNodos)
+        return;
+    for (int b = 1; b <= NumBarras; ++b) {
+        if (BarraI[b] >= p)
+            ++BarraI[b];
+        if (BarraJ[b] >= p)
+            ++BarraJ[b];
+    }
+    for (int r = 1; r <= NumApoyos; ++r)
+        if (ApoyoNodo[r] >= p) {
+            ++ApoyoNodo[r];
+            Cedimientos.Nodo[r] = ApoyoNodo[r];
+            Resortes.Nodo[r] = ApoyoNodo[r];
+        }
+    if (tablas_)
+        tablas_->InsertaNodoEnCargas(p);
+}
+
+void TKantra::AgregaNodo(double Nro, double X, double Y, double Z)
+{
+    limpiaError();
+    std::uint16_t nro;
+    if (!NumeroUsuario(Nro, nro)) {
+        fallo(ErrNumeroFueraDeRango);
+        return;
+    }
+    const int k = BuscaNodo(nro);
+    if (k == 0 && NumNodos >= MaxNodos) {
+        fallo(ErrMaxNodos);
+        return;
+    }
+    // Compared as stored, so a node is refused exactly when it would coincide in the model.
+    const float x = static_cast<float>(X);
+    const float y = static_cast<float>(Y);
+    const float z = static_cast<float>(Z);
+    for (int i = 1; i <= NumNodos; ++i)
+        if (i != k && std::fabs(double(NodoX[i]) - x) < ToleranciaNodos
+            && std::fabs(double(NodoY[i]) - y) < ToleranciaNodos && std::fabs(double(NodoZ[i]) - z) < ToleranciaNodos)
+            fallo(ErrNodoCoincidente, NodoNro[i]);
+    if (Error.flag)
+        return;
+    if (k != 0) {
+        NodoX[k] = x;
+        NodoY[k] = y;
+        NodoZ[k] = z;
+        return;
+    }
+    int p = NumNodos + 1;
+    while (p > 1 && NodoNro[p - 1] > nro)
+        --p;
+    insertaNodo(p, nro, x, y, z);
+}
+
+// Places a new bar at index p, moving the later bars up. A new bar has no section or material until
+// one is assigned: it never inherits those of the bar whose place it takes.
+void TKantra::insertaBarra(int p, std::uint16_t nro, int ni, int nj, float dimr, std::uint8_t diml)
+{
+    for (int b = NumBarras; b >= p; --b) {
+        BarraI[b + 1] = BarraI[b];
+        BarraJ[b + 1] = BarraJ[b];
+        BarraSec[b + 1] = BarraSec[b];
+        BarraMat[b + 1] = BarraMat[b];
+        BarraDimr[b + 1] = BarraDimr[b];
+        BarraDiml[b + 1] = BarraDiml[b];
+        BarraNro[b + 1] = BarraNro[b];
+    }
+    ++NumBarras;
+    BarraI[p] = static_cast<std::uint16_t>(ni);
+    BarraJ[p] = static_cast<std::uint16_t>(nj);
+    BarraSec[p] = 0;
+    BarraMat[p] = 0;
+    BarraDimr[p] = dimr;
+    BarraDiml[p] = diml;
+    BarraNro[p] = nro;
+}
+
+void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double Dimr, double Diml)
+{
+    limpiaError();
+    std::uint16_t nro;
+    if (!NumeroUsuario(Nro, nro)) {
+        fallo(ErrNumeroFueraDeRango);
+        return;
+    }
+    const int k = BuscaBarra(nro);
+    if (k == 0 && NumBarras >= MaxBarras) {
+        fallo(ErrMaxBarras);
+        return;
+    }
+    int ni = buscaNodoReal(NodoI);
+    int nj = buscaNodoReal(NodoJ);
+    if (nj == 0)
+        fallo(ErrNodoJNoExiste);
+    if (ni == 0)
+        fallo(ErrNodoINoExiste);
+    if (Error.flag)
+        return;
+    // Its two ends must be two nodes: a bar from a node to itself has no length nor direction.
+    if (ni == nj) {
+        fallo(ErrNodoJMenor);
+        return;
+    }
+    if (nj < ni)
+        std::swap(ni, nj);
+    for (int m = 1; m <= NumBarras; ++m)
+        if (m != k && BarraI[m] == ni && BarraJ[m] == nj) {
+            fallo(ErrBarraIgual, m);
+            return;
+        }
+    const float dimr = static_cast<float>(Dimr);
+    const std::uint8_t diml = bandera(Diml);
+    if (k != 0) {
+        BarraI[k] = static_cast<std::uint16_t>(ni);
+        BarraJ[k] = static_cast<std::uint16_t>(nj);
+        BarraDimr[k] = dimr;
+        BarraDiml[k] = diml;
+        return;
+    }
+    int p = NumBarras + 1;
+    while (p > 1 && BarraNro[p - 1] > nro)
+        --p;
+    insertaBarra(p, nro, ni, nj, dimr, diml);
+}
+
+void TKantra::SacaBarra(double Nro)
+{
+    limpiaError();
+    const int k = buscaBarraReal(Nro);
+    if (k == 0)
+        return;
+    for (int b = k; b < NumBarras; ++b) {
+        BarraI[b] = BarraI[b + 1];
+        BarraJ[b] = BarraJ[b + 1];
+        BarraSec[b] = BarraSec[b + 1];
+        BarraMat[b] = BarraMat[b + 1];
+        BarraDimr[b] = BarraDimr[b + 1];
+        BarraDiml[b] = BarraDiml[b + 1];
+        BarraNro[b] = BarraNro[b + 1];
+    }
+    --NumBarras;
+}
+
+void TKantra::sacaApoyo(int r)
+{
+    for (int s = r; s < NumApoyos; ++s) {
+        ApoyoNodo[s] = ApoyoNodo[s + 1];
+        ApoyoCod[s] = ApoyoCod[s + 1];
+        Cedimientos.Nodo[s] = Cedimientos.Nodo[s + 1];
+        Cedimientos.CX[s] = Cedimientos.CX[s + 1];
+        Cedimientos.CY[s] = Cedimientos.CY[s + 1];
+        Cedimientos.CZ[s] = Cedimientos.CZ[s + 1];
+        Resortes.Nodo[s] = Resortes.Nodo[s + 1];
+        Resortes.KX[s] = Resortes.KX[s + 1];
+        Resortes.KY[s] = Resortes.KY[s + 1];
+        Resortes.KZ[s] = Resortes.KZ[s + 1];
+    }
+    --NumApoyos;
+    Cedimientos.Num = std::min(Cedimientos.Num, NumApoyos);
+    Resortes.Num = std::min(Resortes.Num, NumApoyos);
+}
+
+void TKantra::SacaNodo(double Nro)
+{
+    limpiaError();
+    const int k = buscaNodoReal(Nro);
+    if (k == 0)
+        return;
+    for (int b = 1; b <= NumBarras; ++b)
+        if (BarraI[b] == k || BarraJ[b] == k) {
+            fallo(ErrNodoConBarra, BarraNro[b]);
+            return;
+        }
+    for (int i = k; i < NumNodos; ++i) {
+        NodoX[i] = NodoX[i + 1];
+        NodoY[i] = NodoY[i + 1];
+        NodoZ[i] = NodoZ[i + 1];
+        NodoNro[i] = NodoNro[i + 1];
+    }
+    --NumNodos;
+    for (int b = 1; b <= NumBarras; ++b) {
+        if (BarraI[b] > k)
+            --BarraI[b];
+        if (BarraJ[b] > k)
+            --BarraJ[b];
+    }
+    // Supports and node loads follow their nodes: those of the removed node go with it.
+    for (int r = NumApoyos; r >= 1; --r)
+        if (ApoyoNodo[r] == k)
+            sacaApoyo(r);
+    for (int r = 1; r <= NumApoyos; ++r)
+        if (ApoyoNodo[r] > k) {
+            --ApoyoNodo[r];
+            Cedimientos.Nodo[r] = ApoyoNodo[r];
+            Resortes.Nodo[r] = ApoyoNodo[r];
+        }
+    if (tablas_)
+        tablas_->SacaCargasNodo(k);
+}
+
+void TKantra::AgregaRestriccion(double Nodo, double RX, double RY, double RZ, double CX, double CY, double CZ,
+    double KX, double KY, double KZ)
+{
+    limpiaError();
+    KX = std::fabs(KX);
+    KY = std::fabs(KY);
+    KZ = std::fabs(KZ);
+    const int n = buscaNodoReal(Nodo);
+    if (n == 0) {
+        fallo(ErrNodoNoExiste);
+        return;
+    }
+    if (!(RX + RY + RZ >= 1)) {
+        fallo(ErrRestriccionesCero);
+        return;
+    }
+    int r = 0;
+    for (int e = 1; e <= NumApoyos; ++e)
+        if (ApoyoNodo[e] == n)
+            r = e;
+    if (r == 0) {
+        if (NumApoyos >= MaxApoyos) {
+            fallo(ErrMaxApoyos);
+            return;
+        }
+        r = NumApoyos + 1;
+    }
+    if ((std::fabs(CX) > 1e-8 && RX < 1) || (std::fabs(CY) > 1e-8 && RY < 1) || (std::fabs(CZ) > 1e-8 && RZ < 1)) {
+        fallo(ErrCedimientoLibre);
+        return;
+    }
+    // A spring takes the place of the restraint in its direction.
+    if (KX > 1e-8)
+        RX = 0;
+    if (KY > 1e-8)
+        RY = 0;
+    if (KZ > 1e-8)
+        RZ = 0;
+    NumApoyos = static_cast<std::uint16_t>(std::max<int>(NumApoyos, r));
+    Cedimientos.Num = NumApoyos;
+    Resortes.Num = NumApoyos;
+    ApoyoNodo[r] = static_cast<std::uint16_t>(n);
+    ApoyoCod[r] = static_cast<std::uint8_t>(4 * bandera(RX) + 2 * bandera(RY) + bandera(RZ));
+    Cedimientos.Nodo[r] = static_cast<std::uint16_t>(n);
+    Cedimientos.CX[r] = static_cast<float>(CX);
+    Cedimientos.CY[r] = static_cast<float>(CY);
+    Cedimientos.CZ[r] = static_cast<float>(CZ);
+    Resortes.Nodo[r] = static_cast<std::uint16_t>(n);
+    Resortes.KX[r] = static_cast<float>(KX);
+    Resortes.KY[r] = static_cast<float>(KY);
+    Resortes.KZ[r] = static_cast<float>(KZ);
+}
+
+void TKantra::AgregaMaterial(double Nro, double E, double Pe, double SFl, char Tipo)
+{
+    limpiaError();
+    const long long k = Truncado(Nro);
+    if (k < 1 || k > Materiales.Num + 1)
+        fallo(ErrNumeroMaterial);
+    else if (k > MaxMateriales)
+        fallo(ErrMaxMateriales);
+    if (Error.flag)
+        return;
+    Materiales.Num = static_cast<std::uint16_t>(std::max<long long>(Materiales.Num, k));
+    Materiales.E[k] = static_cast<float>(E);
+    Materiales.Pe[k] = static_cast<float>(Pe);
+    Materiales.SFl[k] = static_cast<float>(SFl);
+    Materiales.Tipo[k] = Tipo;
+}
+
+void TKantra::AgregaSeccion(double Nro, double F, double Codigo, std::int32_t Grupo)
+{
+    limpiaError();
+    const long long k = Truncado(Nro);
+    if (k < 1 || k > Secciones.Num + 1)
+        fallo(ErrNumeroSeccion);
+    else if (k > MaxSecciones)
+        fallo(ErrMaxSecciones);
+    if (Error.flag)
+        return;
+    const long long codigo = std::clamp<long long>(std::llround(std::clamp(Codigo, -1e9, 1e9)), -1000000000,
+        1000000000);
+    double area = F;
+    if (Grupo > 0 && codigo > 0)
+        area = tablas().AreaPerfil(Grupo, static_cast<int>(codigo)) / 100.0 / 100.0;
+    // A bar of a section without area would have no stiffness: the section is refused here, naming
+    // the profile when one was asked for.
+    if (!(area > 1e-8)) {
+        fallo(Grupo > 0 || codigo > 0 ? ErrPerfilNoExiste : ErrAreaNula);
+        return;
+    }
+    Secciones.Num = static_cast<std::uint16_t>(std::max<long long>(Secciones.Num, k));
+    Secciones.F[k] = static_cast<float>(area);
+    Secciones.Grupo[k] = Grupo;
+    Secciones.Codigo[k] = static_cast<std::int32_t>(codigo);
+}
+
+void TKantra::AsignaSeccion(double Desde, double Hasta, double Sec)
+{
+    asignaABarras(Desde, Hasta, Sec, Secciones.Num, ErrSeccionNoDefinida, BarraSec);
+}
+
+void TKantra::AsignaMaterial(double Desde, double Hasta, double Mat)
+{
+    asignaABarras(Desde, Hasta, Mat, Materiales.Num, ErrMaterialNoDefinido, BarraMat);
+}
+
+// Gives the bars Desde..Hasta (user numbers) a section or material number 0..defined (0: none).
+void TKantra::asignaABarras(double Desde, double Hasta, double numero, int definidos, std::int32_t noDefinido,
+    frame::Array1<std::uint16_t, MaxBarras>& destino)
+{
+    limpiaError();
+    const int desde = buscaBarraReal(Desde);
+    const int hasta = buscaBarraReal(Hasta);
+    if (desde == 0 || hasta == 0)
+        fallo(ErrBarraNoExiste);
+    else if (hasta < desde)
+        fallo(ErrBarraHasta);
+    const long long n = Truncado(numero);
+    if (!Error.flag && (n < 0 || n > definidos))
+        fallo(noDefinido);
+    if (Error.flag)
+        return;
+    for (int b = desde; b <= hasta; ++b)
+        destino[b] = static_cast<std::uint16_t>(n);
+}
+
+void TKantra::CargasNodos(int Estado, double Desde, double Hasta, double FX, double FY, double FZ)
+{
+    limpiaError();
+    if (Estado < 1 || Estado > MaxEstados) {
+        fallo(ErrEstadoCarga);
+        return;
+    }
+    const int desde = buscaNodoReal(Desde);
+    const int hasta = buscaNodoReal(Hasta);
+    if (desde == 0 || hasta == 0)
+        fallo(ErrNodoNoExiste);
+    else if (hasta < desde)
+        fallo(ErrNodoHasta);
+    if (Error.flag)
+        return;
+    for (int i = desde; i <= hasta; ++i)
+        tablas().AgregaCargaNodo(i, NodoNro[i], FX, FY, FZ, Estado);
+}
+
+void TKantra::AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& FE)
+{
+    limpiaError();
+    const long long k = Truncado(Nro);
+    if (k < 1 || k > NumHipotesis + 1 || k > MaxHipotesis) {
+        fallo(ErrNumeroHipotesis);
+        return;
+    }
+    NumHipotesis = static_cast<std::uint16_t>(std::max<long long>(NumHipotesis, k));
+    for (int e = 1; e <= MaxEstados; ++e)
+        FactorHip[k][e] = static_cast<float>(FE[static_cast<std::size_t>(e - 1)]);
+}
+
+// Geometry
+
+double TKantra::LongBarra(int b) const
+{
+    const double dx = double(NodoX[BarraJ[b]]) - NodoX[BarraI[b]];
+    const double dy = double(NodoY[BarraJ[b]]) - NodoY[BarraI[b]];
+    const double dz = double(NodoZ[BarraJ[b]]) - NodoZ[BarraI[b]];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+double TKantra::AnguloBarra(int b) const
+{
+    return angulo(double(NodoX[BarraJ[b]]) - NodoX[BarraI[b]], double(NodoY[BarraJ[b]]) - NodoY[BarraI[b]]);
+}
+
+double TKantra::AnguloBarraXZ(int b) const
+{
+    return angulo(double(NodoX[BarraJ[b]]) - NodoX[BarraI[b]], double(NodoZ[BarraJ[b]]) - NodoZ[BarraI[b]]);
+}
+
+void TKantra::Extremos(double& XMin, double& YMin, double& ZMin, double& XMax, double& YMax, double& ZMax) const
+{
+    if (NumNodos == 0)
+        return;
+    XMin = XMax = NodoX[1];
+    YMin = YMax = NodoY[1];
+    ZMin = ZMax = NodoZ[1];
+    for (int i = 2; i <= NumNodos; ++i) {
+        XMin = std::min<double>(XMin, NodoX[i]);
+        XMax = std::max<double>(XMax, NodoX[i]);
+        YMin = std::min<double>(YMin, NodoY[i]);
+        YMax = std::max<double>(YMax, NodoY[i]);
+        ZMin = std::min<double>(ZMin, NodoZ[i]);
+        ZMax = std::max<double>(ZMax, NodoZ[i]);
+    }
+}
+
+// Results
+
+bool TKantra::ReservaResultados()
+{
+    return reserveBlocks(NumHipotesis + 2, NumBarras, NumNodos);
+}
+
+void TKantra::LiberaResultados()
+{
+    releaseBlocks();
+}
+
+void TKantra::Envolvente()
+{
+    formEnvelope(NumHipotesis, NumBarras, NumNodos, NumApoyos, Reacciones);
+}
+
+std::vector<CargaNodoHipotesis> TKantra::CargasDeHipotesis() const
+{
+    return tablas_ ? tablas_->CargasHipotesis() : std::vector<CargaNodoHipotesis>{};
+}
+
+void TKantra::CalculaReacciones(int h)
+{
+    if (NumApoyos == 0)
+        return;
+    const std::vector<CargaNodoHipotesis> cargas = CargasDeHipotesis();
+    for (int r = 1; r <= NumApoyos; ++r) {
+        const int k = ApoyoNodo[r];
+        double rx = 0, ry = 0, rz = 0;
+        for (const CargaNodoHipotesis& c : cargas)
+            if (c.NODO == k) {
+                rx -= c.CARX;
+                ry -= c.CARY;
+                rz -= c.CARZ;
+            }
+        for (int b = 1; b <= NumBarras; ++b) {
+            const int i = BarraI[b], j = BarraJ[b];
+            if (i != k && j != k)
+                continue;
+            const double L = LongBarra(b);
+            if (!(L > 0))
+                continue;
+            const double cx = (double(NodoX[i]) - NodoX[j]) / L;
+            const double cy = (double(NodoY[i]) - NodoY[j]) / L;
+            const double cz = (double(NodoZ[i]) - NodoZ[j]) / L;
+            const double signo = i == k ? 1.0 : -1.0;
+            const double N = ResBarra(h, b).N();
+            rx += signo * N * cx;
+            ry += signo * N * cy;
+            rz += signo * N * cz;
+        }
+        Reacciones.RX(h, r) = rx;
+        Reacciones.RY(h, r) = ry;
+        Reacciones.RZ(h, r) = rz;
+    }
+}
+
+void TKantra::ActualizaGeometria(int h)
+{
+    if (MaxIteraciones <= 0)
+        return;
+    TConvergencia& c = Convergencia;
+    c.instability = 0;
+    if (Iteracion == 0)
+        for (int k = 1; k <= NumNodos; ++k) {
+            NodoX0[k] = NodoX[k];
+            NodoY0[k] = NodoY[k];
+            NodoZ0[k] = NodoZ[k];
+        }
+    double d = 0;
+    for (int k = 1; k <= NumNodos; ++k) {
+        const TResNodo& r = ResNodo(h, k);
+        NodoX[k] = static_cast<float>(NodoX0[k] + r.DX());
+        NodoY[k] = static_cast<float>(NodoY0[k] + r.DY());
+        NodoZ[k] = static_cast<float>(NodoZ0[k] + r.DZ());
+        d = std::max({d, std::fabs(r.DX()), std::fabs(r.DY()), std::fabs(r.DZ())});
+    }
+    if (Iteracion == 0) {
+        c.firstLargest = c.lastLargest = c.lastChange = d;
+        c.previousLargest = 0;
+        c.converged = 0;
+        return;
+    }
+    c.previousLargest = c.lastLargest;
+    c.lastLargest = d;
+    const double cambio = std::fabs(c.lastLargest - c.previousLargest);
+    // The change grows instead of settling: the calculation's code for an unstable structure.
+    if (cambio > c.lastChange)
+        c.instability = 4;
+    c.lastChange = cambio;
+    if (c.tolerance * c.firstLargest > c.lastChange)
+        c.converged = 1;
+}
+
+void TKantra::RestauraGeometria()
+{
+    if (MaxIteraciones <= 0)
+        return;
+    for (int k = 1; k <= NumNodos; ++k) {
+        NodoX[k] = NodoX0[k];
+        NodoY[k] = NodoY0[k];
+        NodoZ[k] = NodoZ0[k];
+    }
+}
+
+} // namespace zmx

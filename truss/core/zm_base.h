@@ -1,0 +1,258 @@
+#pragma once
+
+#include "frame/model/indexed_array.h"
+#include "frame/model/model_records.h"
+#include "frame/model/result_store.h"
+#include "truss/core/zm_tablas.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zmx {
+
+// Capacities of the space-truss model.
+inline constexpr int MaxNodos = 1500;
+inline constexpr int MaxBarras = 4000;
+inline constexpr int MaxApoyos = 400;
+inline constexpr int MaxSecciones = 500;
+inline constexpr int MaxMateriales = 10;
+inline constexpr int MaxHipotesis = 10;
+inline constexpr int MaxEstados = 9;
+inline constexpr int MaxResultados = MaxHipotesis + 2;
+
+// Axial force N of one bar (t), tension positive.
+struct TResBarra {
+    std::array<double, 1> values{};
+    double& N() { return values[0]; }
+    double N() const { return values[0]; }
+};
+
+// Translations of one node (m).
+struct TResNodo {
+    std::array<double, 3> values{};
+    double& DX() { return values[0]; }
+    double& DY() { return values[1]; }
+    double& DZ() { return values[2]; }
+    double DX() const { return values[0]; }
+    double DY() const { return values[1]; }
+    double DZ() const { return values[2]; }
+};
+
+using ResultadosZmx = frame::ResultLayout<TResBarra, frame::NoBlock, TResNodo, 3, MaxResultados, MaxBarras, MaxNodos,
+    MaxApoyos>;
+
+// Reactions RX, RY, RZ (t) of slot s and restraint r.
+struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
+    double& RX(int s, int r) { return at(1, s, r); }
+    double& RY(int s, int r) { return at(2, s, r); }
+    double& RZ(int s, int r) { return at(3, s, r); }
+    double RX(int s, int r) const { return at(1, s, r); }
+    double RY(int s, int r) const { return at(2, s, r); }
+    double RZ(int s, int r) const { return at(3, s, r); }
+};
+
+struct TCedimientos {
+    std::uint16_t Num = 0;
+    frame::Array1<std::uint16_t, MaxApoyos> Nodo;
+    frame::Array1<float, MaxApoyos> CX, CY, CZ;
+};
+
+struct TResortes {
+    std::uint16_t Num = 0;
+    frame::Array1<std::uint16_t, MaxApoyos> Nodo;
+    frame::Array1<float, MaxApoyos> KX, KY, KZ;
+};
+
+struct TSecciones {
+    std::uint16_t Num = 0;
+    frame::Array1<float, MaxSecciones> F;            // area (m^2)
+    frame::Array1<std::int32_t, MaxSecciones> Grupo;  // steel profile type, 0 when the area was given
+    frame::Array1<std::int32_t, MaxSecciones> Codigo; // steel profile code
+};
+
+struct TMateriales {
+    std::uint16_t Num = 0;
+    frame::Array1<float, MaxMateriales> E;   // t/m^2
+    frame::Array1<float, MaxMateriales> Pe;  // t/m^3
+    frame::Array1<float, MaxMateriales> SFl; // t/m^2
+    frame::Array1<char, MaxMateriales> Tipo; // 'A' steel
+};
+
+struct TConvergencia {
+    std::uint8_t converged = 0;
+    double previousLargest = 0, lastLargest = 0, lastChange = 0, firstLargest = 0;
+    double tolerance = 0; // fraction
+    std::int32_t instability = 0;
+};
+
+// Codes of TKantra::Error. 0..24 are the checker's long-standing messages; the later ones guard the
+// capacities and the ranges that the stored fields can hold.
+enum ErroresModelo : std::int32_t {
+    ErrNinguno = 0,
+    ErrNumeracion = 1,
+    ErrNodoCoincidente = 2,
+    ErrBarraIgual = 3,
+    ErrNodoJNoExiste = 4,
+    ErrNodoINoExiste = 5,
+    ErrNodoJMenor = 6,
+    ErrNodoNoExiste = 7,
+    ErrRestriccionesCero = 8,
+    ErrCedimientoLibre = 9,
+    ErrNumeroMaterial = 10,
+    ErrNumeroSeccion = 11,
+    ErrBarraHasta = 12,
+    ErrBarraNoExiste = 13,
+    ErrSeccionNoDefinida = 14,
+    ErrMaterialNoDefinido = 15,
+    ErrCargaNoDefinida = 16,
+    ErrNumeroHipotesis = 17,
+    ErrNodoHasta = 18,
+    ErrNodoConBarra = 19,
+    ErrVacio = 20,
+    ErrMaxNodos = 21,
+    ErrMaxBarras = 22,
+    ErrNodosGeneracion = 23,
+    ErrPerfilNoExiste = 24,
+    ErrMaxApoyos = 25,
+    ErrMaxSecciones = 26,
+    ErrMaxMateriales = 27,
+    ErrEstadoCarga = 28,
+    ErrNumeroFueraDeRango = 29,
+    ErrAreaNula = 30,
+};
+
+// The structure model of the space-truss program with its results: pin-jointed bars between nodes
+// in space, three translations per node, axial force only. Nodes and bars are kept sorted by user
+// number whatever order they arrive in; supports, settlements, springs and the node loads already
+// written follow their nodes when an insertion or removal moves node indices. Every add, assign,
+// define and remove operation clears the error, checks its arguments and reports failure only
+// through `Error` (read `TextoError` after each call); a failing operation stores nothing.
+class TKantra : public frame::ResultStore<ResultadosZmx> {
+public:
+    explicit TKantra(ModelTables* tablas = nullptr);
+
+    // The data module the operations that reach tables go through.
+    void UsaTablas(ModelTables* tablas) { tablas_ = tablas; }
+
+    // Nodes
+    std::uint16_t NumNodos = 0;
+    frame::Array1<float, MaxNodos> NodoX, NodoY, NodoZ;
+    frame::Array1<std::uint16_t, MaxNodos> NodoNro;
+    std::uint16_t NumNodosOriginal = 0;
+
+    // Bars. Section and material are 16-bit so that every one of the 500 sections can be assigned.
+    std::uint16_t NumBarras = 0;
+    frame::Array1<std::uint16_t, MaxBarras> BarraI, BarraJ; // BarraI < BarraJ
+    frame::Array1<std::uint16_t, MaxBarras> BarraNro;
+    frame::Array1<std::uint16_t, MaxBarras> BarraSec, BarraMat;
+    frame::Array1<float, MaxBarras> BarraDimr;
+    frame::Array1<std::uint8_t, MaxBarras> BarraDiml;
+    std::uint16_t NumBarrasOriginal = 0;
+
+    // Restrained nodes; settlements and springs share the entry index.
+    std::uint16_t NumApoyos = 0;
+    frame::Array1<std::uint16_t, MaxApoyos> ApoyoNodo;
+    frame::Array1<std::uint8_t, MaxApoyos> ApoyoCod; // 4 = X, 2 = Y, 1 = Z
+    std::uint16_t NumRestriccionesOriginal = 0;
+    TReacciones Reacciones;
+    TCedimientos Cedimientos;
+    TResortes Resortes;
+
+    TSecciones Secciones;
+    TMateriales Materiales;
+
+    // Loads and hypotheses
+    std::uint16_t EstadoActual = 0;
+    std::uint16_t NumHipotesis = 0;
+    frame::Array1<frame::Array1<float, MaxEstados>, MaxHipotesis> FactorHip;
+    frame::Array1<float, MaxHipotesis> FactorHipAcero;
+
+    // Solver numbering and second order
+    frame::Array1<std::int32_t, MaxNodos> Numeracion;        // equation position of node index k
+    frame::Array1<std::int32_t, MaxNodos> NumeracionInversa; // node index at position p
+    std::int32_t Iteracion = 0;
+    std::int32_t MaxIteraciones = 0;
+    frame::Array1<float, MaxNodos> NodoX0, NodoY0, NodoZ0;
+    TConvergencia Convergencia;
+
+    frame::TError Error;
+    frame::TParAcero ParAcero;
+
+    // Distance under which two nodes coincide (the project context's value, m).
+    double ToleranciaNodos = 0.001;
+    // Planar-node tolerance (the project context's value). Used as a ratio so that the tests do not
+    // depend on the size of the structure: two bars span a plane when the sine of their angle exceeds
+    // it, and a bar lies in that plane when its rise off the plane, over its length, stays below it.
+    double ToleranciaPlanos = 0.001;
+
+    std::string TextoError() const;
+
+    void Limpia();
+    void AgregaNodo(double Nro, double X, double Y, double Z);
+    void AgregaBarra(double Nro, double NodoI, double NodoJ, double Dimr, double Diml);
+    void SacaBarra(double Nro);
+    void SacaNodo(double Nro);
+    void AgregaRestriccion(double Nodo, double RX, double RY, double RZ, double CX, double CY, double CZ, double KX,
+        double KY, double KZ);
+    void AgregaMaterial(double Nro, double E, double Pe, double SFl, char Tipo);
+    void AgregaSeccion(double Nro, double F, double Codigo, std::int32_t Grupo);
+    void AsignaSeccion(double Desde, double Hasta, double Sec);
+    void AsignaMaterial(double Desde, double Hasta, double Mat);
+    void CargasNodos(int Estado, double Desde, double Hasta, double FX, double FY, double FZ);
+    void AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& FE);
+
+    // Generation, self weight and planar nodes.
+    void GeneraNodos(double Ni, double Nf, double Cant, double Nro_1, double Delta_Nro);
+    void GeneraBarras(double Ni, double Nf, double Delta_Ni, double Delta_Nf, double Cant, double Nro_1,
+        double Delta_Nro);
+    void PesoPropio(const std::string& Direccion, int Estado);
+    bool NodoMalSustentado(int n) const;
+    // Ties a free node whose bars all lie in one plane to the ground with a 1 m bar along the plane's
+    // normal. False, with the capacity error set, when the node, bar or restraint would not fit.
+    bool NodoPlano(int n);
+    // A bar added by NodoPlano (beyond the bars of the text).
+    bool EsEstabilizador(int b) const { return b > NumBarrasOriginal && b <= NumBarras; }
+
+    // Index of the node (bar) with that user number, 0 when there is none.
+    int BuscaNodo(std::uint16_t Nro) const;
+    int BuscaBarra(std::uint16_t Nro) const;
+
+    // Geometry queries on the current coordinates; bar and node arguments are indices.
+    double LongBarra(int b) const;
+    double AnguloBarra(int b) const;
+    double AnguloBarraXZ(int b) const;
+    void Extremos(double& XMin, double& YMin, double& ZMin, double& XMax, double& YMax, double& ZMax) const;
+
+    // Results (slots 1..n hypotheses, n+1 minimum, n+2 maximum).
+    int HipEnvolventeMin() const { return NumHipotesis + 1; }
+    int HipEnvolventeMax() const { return NumHipotesis + 2; }
+    // False when the blocks could not be allocated: then none are, and no calculation may start.
+    bool ReservaResultados();
+    void LiberaResultados();
+    // The node loads of the hypothesis being solved (none without a data module).
+    std::vector<CargaNodoHipotesis> CargasDeHipotesis() const;
+    void CalculaReacciones(int h);
+    void Envolvente();
+    void ActualizaGeometria(int h);
+    void RestauraGeometria();
+
+private:
+    ModelTables& tablas() const;
+    void limpiaError();
+    void fallo(std::int32_t code);
+    void fallo(std::int32_t code, std::int32_t argument);
+    int buscaNodoReal(double Nro) const;
+    int buscaBarraReal(double Nro) const;
+    void insertaNodo(int p, std::uint16_t nro, float x, float y, float z);
+    void insertaBarra(int p, std::uint16_t nro, int ni, int nj, float dimr, std::uint8_t diml);
+    void sacaApoyo(int r);
+    void asignaABarras(double Desde, double Hasta, double numero, int definidos, std::int32_t noDefinido,
+        frame::Array1<std::uint16_t, MaxBarras>& destino);
+    bool hayLugarEstabilizador();
+
+    ModelTables* tablas_ = nullptr;
+};
+
+} // namespace zmx

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "frame/calc/banda.h"
+#include "platform/core/ui_services.h"
+#include "truss/core/zm_base.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace zmx {
+
+// Band limits of the space truss: 210 coefficients per row (a span of 69 positions).
+frame::LimitesBanda LimitesZmx();
+
+// Largest span of equation positions that the band of 210 coefficients holds.
+inline constexpr int AnchoObjetivo = 69;
+
+// Moves without a narrower band that end a pass of the renumbering over n nodes: half of n,
+// rounded half to even, and never below 10.
+int LimiteSinMejora(int n);
+
+// Time of day (UTC) in milliseconds, the seed of the renumbering's random source.
+std::uint32_t SemillaDelReloj();
+
+// Solves one load hypothesis of the space truss held in its model by the direct stiffness method,
+// on a banded system whose nodes are renumbered first to narrow the band, and writes node
+// displacements, bar axial forces and reactions into the model's result blocks. Band and vectors
+// exist only inside one CalculaHipotesis.
+class TCalculo {
+public:
+    // Creates the model with its creation defaults; steps are reported to `progreso` (the installed
+    // progress box when null).
+    explicit TCalculo(platform::ProgressBox* progreso = nullptr);
+    ~TCalculo();
+    TCalculo(const TCalculo&) = delete;
+    TCalculo& operator=(const TCalculo&) = delete;
+
+    void UsaProgreso(platform::ProgressBox* progreso) { progreso_ = progreso; }
+    platform::ProgressBox& Progreso() const;
+
+    const std::unique_ptr<TKantra> Modelo;
+
+    std::uint8_t Error = 0;     // frame::ErrorCalculo
+    int NodoMecanismo = 0;      // node index where the solution failed
+    std::int32_t Hipotesis = 0; // hypothesis being solved
+    frame::LimitesBanda Limites;
+
+    // Renumbering state.
+    bool Desempate = false; // false: the first widest bar counts; true: the last
+    std::int32_t Ancho = 0;
+    std::int32_t BarraAncha = 0;
+    std::int32_t PosicionAlta = 0;
+    std::int32_t PosicionBaja = 0;
+    std::uint32_t Semilla = 0;
+    // Where IniciaNumeracion takes its seed from (the clock unless replaced).
+    std::function<std::uint32_t()> Reloj = SemillaDelReloj;
+
+    // The model's creation defaults.
+    void IniciaModelo();
+
+    // Solves hypothesis `Hipotesis` on the current geometry; the caller reads `Error`.
+    void CalculaHipotesis();
+
+    int NumEcuaciones() const { return 3 * Modelo->NumNodos; }
+    std::int32_t SemiBanda() const { return semiBanda_; }
+    double DiagonalMaxima() const { return solver_.DiagonalMaxima(); }
+
+    // Band-narrowing renumbering.
+    void IniciaNumeracion();
+    void AnchoBanda();
+    void MinimizaBanda();
+    // A whole number 0..m-1 of the random source (0 when m is 0).
+    std::uint32_t Random(std::uint32_t m);
+
+    // Steps of CalculaHipotesis, in calling order.
+    void ArmaBanda();
+    void ArmaRigidez();
+    void AplicaRestricciones();
+    void ArmaCargas();
+    void Triangula();
+    void Retrosustituye();
+    void GuardaDesplazamientos();
+    void EsfuerzosExtremos();
+    void LiberaMatriz();
+
+private:
+    struct Barra {
+        double cx = 0, cy = 0, cz = 0; // direction cosines from end j towards end i
+        double k = 0;                  // E F / L
+    };
+    Barra Geometria(int b) const;
+    bool NumeracionValida() const;
+    // A bar the stiffness method cannot take: no length, or a section or material that is missing or
+    // gives no axial stiffness. Reported as a mechanism at its end i.
+    bool BarrasValidas();
+
+    platform::ProgressBox* progreso_ = nullptr;
+    frame::SolverBanda solver_;
+    std::int32_t semiBanda_ = 0;
+};
+
+} // namespace zmx

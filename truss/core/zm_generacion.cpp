@@ -1,0 +1,186 @@
+#include "truss/core/zm_base.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace zmx {
+
+namespace {
+
+using Vector = std::array<double, 3>;
+
+Vector resta(const Vector& a, const Vector& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+double norma(const Vector& v)
+{
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
+} // namespace
+
+void TKantra::GeneraNodos(double Ni, double Nf, double Cant, double Nro_1, double Delta_Nro)
+{
+    limpiaError();
+    if (buscaNodoReal(Ni) == 0 || buscaNodoReal(Nf) == 0) {
+        fallo(ErrNodosGeneracion);
+        return;
+    }
+    const long long cantidad = frame::Truncado(Cant);
+    for (long long k = 1; k <= cantidad && !Error.flag; ++k) {
+        // An insertion may have moved both ends.
+        const int i = buscaNodoReal(Ni);
+        const int f = buscaNodoReal(Nf);
+        const double t = static_cast<double>(k) / (Cant + 1);
+        const double x = NodoX[i] + t * (double(NodoX[f]) - NodoX[i]);
+        const double y = NodoY[i] + t * (double(NodoY[f]) - NodoY[i]);
+        const double z = NodoZ[i] + t * (double(NodoZ[f]) - NodoZ[i]);
+        AgregaNodo(std::trunc(Nro_1 + static_cast<double>(k - 1) * Delta_Nro), x, y, z);
+    }
+}
+
+void TKantra::GeneraBarras(double Ni, double Nf, double Delta_Ni, double Delta_Nf, double Cant, double Nro_1,
+    double Delta_Nro)
+{
+    limpiaError();
+    if (buscaNodoReal(Ni) == 0 || buscaNodoReal(Nf) == 0) {
+        fallo(ErrNodosGeneracion);
+        return;
+    }
+    const long long cantidad = frame::Truncado(Cant);
+    for (long long k = 1; k <= cantidad && !Error.flag; ++k) {
+        const double paso = static_cast<double>(k - 1);
+        AgregaBarra(std::trunc(Nro_1 + paso * Delta_Nro), std::trunc(Ni + paso * Delta_Ni),
+            std::trunc(Nf + paso * Delta_Nf), 1.0, 0.0);
+    }
+}
+
+void TKantra::PesoPropio(const std::string& Direccion, int Estado)
+{
+    limpiaError();
+    if (Estado < 1 || Estado > MaxEstados) {
+        fallo(ErrEstadoCarga);
+        return;
+    }
+    std::vector<Vector> peso(static_cast<std::size_t>(NumNodos) + 1, Vector{});
+    const bool negativo = !Direccion.empty() && Direccion[0] == '-';
+    const char eje = Direccion.size() > 1 ? Direccion[1] : ' ';
+    const int componente = eje == 'X' ? 0 : eje == 'Y' ? 1 : eje == 'Z' ? 2 : -1;
+    if (componente < 0)
+        return;
+    for (int b = 1; b <= NumBarras; ++b) {
+        const int sec = BarraSec[b], mat = BarraMat[b];
+        if (sec < 1 || sec > Secciones.Num || mat < 1 || mat > Materiales.Num)
+            continue;
+        double W = LongBarra(b) * Secciones.F[sec] * Materiales.Pe[mat];
+        if (negativo)
+            W = -W;
+        peso[BarraI[b]][static_cast<std::size_t>(componente)] += W / 2;
+        peso[BarraJ[b]][static_cast<std::size_t>(componente)] += W / 2;
+    }
+    for (int n = 1; n <= NumNodos; ++n) {
+        const Vector& w = peso[static_cast<std::size_t>(n)];
+        if (std::fabs(w[0]) > 1e-8 || std::fabs(w[1]) > 1e-8 || std::fabs(w[2]) > 1e-8)
+            tablas().AgregaCargaNodo(n, NodoNro[n], w[0], w[1], w[2], Estado);
+    }
+}
+
+bool TKantra::NodoMalSustentado(int n) const
+{
+    for (int r = 1; r <= NumApoyos; ++r)
+        if (ApoyoNodo[r] == n)
+            return false;
+    int extremos = 0;
+    for (int b = 1; b <= NumBarras && extremos < 3; ++b) {
+        if (BarraI[b] == n)
+            ++extremos;
+        if (BarraJ[b] == n)
+            ++extremos;
+    }
+    return extremos < 3;
+}
+
+bool TKantra::hayLugarEstabilizador()
+{
+    if (NumNodos >= MaxNodos)
+        fallo(ErrMaxNodos);
+    else if (NumBarras >= MaxBarras)
+        fallo(ErrMaxBarras);
+    else if (NumApoyos >= MaxApoyos)
+        fallo(ErrMaxApoyos);
+    else if (NodoNro[NumNodos] == 65535 || BarraNro[NumBarras] == 65535)
+        fallo(ErrNumeroFueraDeRango);
+    return !Error.flag;
+}
+
+bool TKantra::NodoPlano(int n)
+{
+    limpiaError();
+    if (NodoMalSustentado(n))
+        return false;
+    for (int r = 1; r <= NumApoyos; ++r)
+        if (ApoyoNodo[r] == n)
+            return false;
+    auto punto = [this](int i) { return Vector{NodoX[i], NodoY[i], NodoZ[i]}; };
+    const Vector p = punto(n);
+    std::vector<int> vecinos;
+    for (int b = 1; b <= NumBarras; ++b) {
+        if (BarraI[b] == n)
+            vecinos.push_back(BarraJ[b]);
+        else if (BarraJ[b] == n)
+            vecinos.push_back(BarraI[b]);
+    }
+    // A plane through the node and two neighbours whose bars are not (nearly) collinear.
+    Vector normal{};
+    bool hayPlano = false;
+    for (std::size_t i = 0; i + 1 < vecinos.size() && !hayPlano; ++i) {
+        const Vector e1 = resta(punto(vecinos[i]), p);
+        const Vector e2 = resta(punto(vecinos[i + 1]), p);
+        normal = {e1[1] * e2[2] - e2[1] * e1[2], e2[0] * e1[2] - e1[0] * e2[2], e1[0] * e2[1] - e2[0] * e1[1]};
+        hayPlano = norma(normal) > ToleranciaPlanos * norma(e1) * norma(e2);
+    }
+    if (!hayPlano)
+        return false;
+    const double largo = norma(normal);
+    for (double& c : normal)
+        c /= largo;
+    for (int v : vecinos) {
+        const Vector e = resta(punto(v), p);
+        const double fuera = normal[0] * e[0] + normal[1] * e[1] + normal[2] * e[2];
+        if (!(std::fabs(fuera) < ToleranciaPlanos * norma(e)))
+            return false;
+    }
+    if (!hayLugarEstabilizador())
+        return false;
+    const int nodo = NumNodos + 1;
+    NodoX[nodo] = static_cast<float>(p[0] + normal[0]);
+    NodoY[nodo] = static_cast<float>(p[1] + normal[1]);
+    NodoZ[nodo] = static_cast<float>(p[2] + normal[2]);
+    NodoNro[nodo] = static_cast<std::uint16_t>(NodoNro[NumNodos] + 1);
+    NumNodos = static_cast<std::uint16_t>(nodo);
+    const int barra = NumBarras + 1;
+    BarraI[barra] = static_cast<std::uint16_t>(n);
+    BarraJ[barra] = static_cast<std::uint16_t>(nodo);
+    BarraSec[barra] = 1;
+    BarraMat[barra] = 1;
+    BarraDimr[barra] = 0;
+    BarraDiml[barra] = 0;
+    BarraNro[barra] = static_cast<std::uint16_t>(BarraNro[NumBarras] + 1);
+    NumBarras = static_cast<std::uint16_t>(barra);
+    const int r = NumApoyos + 1;
+    ApoyoNodo[r] = static_cast<std::uint16_t>(nodo);
+    ApoyoCod[r] = 7;
+    Cedimientos.Nodo[r] = static_cast<std::uint16_t>(nodo);
+    Cedimientos.CX[r] = Cedimientos.CY[r] = Cedimientos.CZ[r] = 0;
+    Resortes.Nodo[r] = static_cast<std::uint16_t>(nodo);
+    Resortes.KX[r] = Resortes.KY[r] = Resortes.KZ[r] = 0;
+    NumApoyos = static_cast<std::uint16_t>(r);
+    Cedimientos.Num = NumApoyos;
+    Resortes.Num = NumApoyos;
+    return true;
+}
+
+} // namespace zmx

@@ -75,7 +75,8 @@ public:
     std::vector<frame::CargaNodoHipotesis> CargasNodoHipotesis() override { return CAN; }
     std::vector<frame::CargaBarraHipotesis> CargasBarraHipotesis() override { return BAC; }
     std::vector<frame::DefinicionCarga> DefinicionesCarga() override { return CAR; }
-    void GuardaResultados() override {}
+    int guardados = 0;
+    void GuardaResultados() override { ++guardados; }
 };
 
 } // namespace gvxtest

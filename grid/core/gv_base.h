@@ -19,11 +19,11 @@ inline constexpr int MaxApoyos = 500;
 inline constexpr int MaxSecciones = 100;
 inline constexpr int MaxMateriales = 10;
 inline constexpr int MaxHipotesis = 10;
-inline constexpr int MaxEstados = 9;
+inline constexpr int MaxEstados = frame::MaxEstadosCarga;
 inline constexpr int MaxCargasBarra = 2000;
 inline constexpr int MaxResultados = MaxHipotesis + 2;
 // Load numbers are stored in a four-digit table field.
-inline constexpr int MaxNumeroCarga = 9999;
+inline constexpr int MaxNumeroCarga = frame::MaxNumeroCarga;
 
 // Groups of a bar's station block.
 inline constexpr int GrupoMomento = 1;

@@ -76,47 +76,10 @@ void TKantra::AgregaNodo(double Nro, double X, double Y, double Art)
 
 void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, double ArtJ, double Dimr)
 {
-    Error.Limpia();
-    std::uint16_t nro;
-    if (!frame::NumeroUsuario(Nro, nro)) {
-        Error.Falla(ErrNumeroFueraDeRango);
-        return;
-    }
-    int k = BuscaBarra(nro);
-    bool nueva = k == 0;
-    if (nueva) {
-        k = NumBarras + 1;
-        if (k > MaxBarras)
-            Error.Falla(ErrMaxBarras);
-        if (k > 1 && nro <= BarraNro[k - 1])
-            Error.Falla(ErrNumeracion);
-    }
-    auto busca = [this](std::uint16_t n) { return BuscaNodo(n); };
-    int ni = frame::BuscaReal(NodoI, busca);
-    int nj = frame::BuscaReal(NodoJ, busca);
-    if (!Error.flag) {
-        if (nj == 0)
-            Error.Falla(ErrNodoJNoExiste);
-        if (ni == 0)
-            Error.Falla(ErrNodoINoExiste);
-    }
-    if (!Error.flag && nj < ni)
-        Error.Falla(ErrNodoJMenor);
-    if (!Error.flag) {
-        int count = nueva ? k - 1 : NumBarras;
-        for (int m = 1; m <= count; ++m)
-            if (m != k && BarraI[m] == ni && BarraJ[m] == nj)
-                Error.Falla(ErrBarraIgual, m);
-    }
-    if (Error.flag)
-        return;
-    if (nueva)
-        NumBarras = static_cast<std::uint16_t>(k);
-    BarraI[k] = static_cast<std::uint16_t>(ni);
-    BarraJ[k] = static_cast<std::uint16_t>(nj);
-    BarraNro[k] = nro;
-    BarraRel[k] = static_cast<std::uint8_t>(2 * frame::Bandera(ArtI) + frame::Bandera(ArtJ));
-    BarraDimr[k] = static_cast<float>(Dimr);
+    // The frame program takes a bar from a node to itself here and refuses it at the calculation.
+    const int k = frame::AgregaBarraPlana(*this, Nro, NodoI, NodoJ, ArtI, ArtJ, false);
+    if (k != 0)
+        BarraDimr[k] = static_cast<float>(Dimr);
 }
 
 void TKantra::SacaBarra(double Nro)

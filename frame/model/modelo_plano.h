@@ -72,6 +72,55 @@ void AgregaNodoPlano(M& m, double Nro, double X, double Y, double Art)
     m.NodoArt[k] = Bandera(Art);
 }
 
+// Adds bar Nro between the nodes numbered NodoI and NodoJ, or gives the bar of that number new ends
+// and releases; section and material stay as they are. With `refusaMismoNodo` a bar from a node to
+// itself is refused as a node j not above node i. The bar's index, 0 when refused.
+template <class M>
+int AgregaBarraPlana(M& m, double Nro, double NodoI, double NodoJ, double ArtI, double ArtJ, bool refusaMismoNodo)
+{
+    m.Error.Limpia();
+    std::uint16_t nro;
+    if (!NumeroUsuario(Nro, nro)) {
+        m.Error.Falla(ErrNumeroFueraDeRango);
+        return 0;
+    }
+    int k = m.BuscaBarra(nro);
+    const bool nueva = k == 0;
+    if (nueva) {
+        k = m.NumBarras + 1;
+        if (k > static_cast<int>(decltype(m.BarraI)::capacity))
+            m.Error.Falla(ErrMaxBarras);
+        if (k > 1 && nro <= m.BarraNro[k - 1])
+            m.Error.Falla(ErrNumeracion);
+    }
+    auto busca = [&m](std::uint16_t n) { return m.BuscaNodo(n); };
+    const int ni = BuscaReal(NodoI, busca);
+    const int nj = BuscaReal(NodoJ, busca);
+    if (!m.Error.flag) {
+        if (nj == 0)
+            m.Error.Falla(ErrNodoJNoExiste);
+        if (ni == 0)
+            m.Error.Falla(ErrNodoINoExiste);
+    }
+    if (!m.Error.flag && (nj < ni || (refusaMismoNodo && nj == ni)))
+        m.Error.Falla(ErrNodoJMenor);
+    if (!m.Error.flag) {
+        const int count = nueva ? k - 1 : m.NumBarras;
+        for (int b = 1; b <= count; ++b)
+            if (b != k && m.BarraI[b] == ni && m.BarraJ[b] == nj)
+                m.Error.Falla(ErrBarraIgual, b);
+    }
+    if (m.Error.flag)
+        return 0;
+    if (nueva)
+        m.NumBarras = static_cast<std::uint16_t>(k);
+    m.BarraI[k] = static_cast<std::uint16_t>(ni);
+    m.BarraJ[k] = static_cast<std::uint16_t>(nj);
+    m.BarraNro[k] = nro;
+    m.BarraRel[k] = static_cast<std::uint8_t>(2 * Bandera(ArtI) + Bandera(ArtJ));
+    return k;
+}
+
 // Removes the node of index k that no bar uses: the later nodes move down one index and the bar
 // ends follow them. The caller moves its supports and node loads.
 template <class M>

@@ -72,47 +72,8 @@ void TKantra::AgregaNodo(double Nro, double X, double Y, double Art)
 
 void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, double ArtJ)
 {
-    Error.Limpia();
-    std::uint16_t nro;
-    if (!frame::NumeroUsuario(Nro, nro)) {
-        Error.Falla(ErrNumeroFueraDeRango);
-        return;
-    }
-    int k = BuscaBarra(nro);
-    const bool nueva = k == 0;
-    if (nueva) {
-        k = NumBarras + 1;
-        if (k > MaxBarras)
-            Error.Falla(ErrMaxBarras);
-        if (k > 1 && nro <= BarraNro[k - 1])
-            Error.Falla(ErrNumeracion);
-    }
-    auto busca = [this](std::uint16_t n) { return BuscaNodo(n); };
-    const int ni = frame::BuscaReal(NodoI, busca);
-    const int nj = frame::BuscaReal(NodoJ, busca);
-    if (!Error.flag) {
-        if (nj == 0)
-            Error.Falla(ErrNodoJNoExiste);
-        if (ni == 0)
-            Error.Falla(ErrNodoINoExiste);
-    }
-    // A bar from a node to itself has no length: node j must lie above node i.
-    if (!Error.flag && nj <= ni)
-        Error.Falla(ErrNodoJMenor);
-    if (!Error.flag) {
-        const int count = nueva ? k - 1 : NumBarras;
-        for (int m = 1; m <= count; ++m)
-            if (m != k && BarraI[m] == ni && BarraJ[m] == nj)
-                Error.Falla(ErrBarraIgual, m);
-    }
-    if (Error.flag)
-        return;
-    if (nueva)
-        NumBarras = static_cast<std::uint16_t>(k);
-    BarraI[k] = static_cast<std::uint16_t>(ni);
-    BarraJ[k] = static_cast<std::uint16_t>(nj);
-    BarraNro[k] = nro;
-    BarraRel[k] = static_cast<std::uint8_t>(2 * Bandera(ArtI) + Bandera(ArtJ));
+    // A bar from a node to itself would have no length.
+    frame::AgregaBarraPlana(*this, Nro, NodoI, NodoJ, ArtI, ArtJ, true);
 }
 
 void TKantra::SacaBarra(double Nro)

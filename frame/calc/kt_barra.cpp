@@ -311,12 +311,19 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
             }
             break;
         }
-        case CargaPuntual:
-            for (int p = Punto(c.a, L) + 2; p <= Pasos; ++p) {
+        case CargaPuntual: {
+            const int despues = Punto(c.a, L) + 2;
+            for (int p = despues; p <= Pasos; ++p) {
                 S[p] -= pt1;
                 N[p] -= pa1;
             }
+            // The shear at the load's own point keeps its value before the load, so the trapezoid
+            // of the next segment takes only half the step and would leave every later moment
+            // P w / 2 short: the moment takes that half back at the next point.
+            if (despues <= Pasos)
+                A[despues] += pt1 * w / 2;
             break;
+        }
         case MomentoPuntual:
             A[Punto(c.a, L) + 1] += c.q1;
             break;

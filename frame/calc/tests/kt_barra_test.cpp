@@ -213,3 +213,4 @@ TEST(FuerzasFijas, DireccionGlobalYLocal)
 }
 
 } // namespace
+

@@ -71,6 +71,29 @@ TEST(CalculoViga, SimplementeApoyadaConCargaUniforme)
     EXPECT_EQ(v.entorno.textoAlFrente, 1);
 }
 
+// One point load P at a on a simply supported beam: the statics of the free body give the
+// moments, M(x) = P b x / L before the load and P a (L - x) / L after it, at every station.
+TEST(CalculoViga, SimplementeApoyadaConCargaPuntual)
+{
+    const double L = 6, P = 10;
+    for (double porcentaje : {50.0, 20.0, 80.0}) {
+        const double a = L * porcentaje / 100, b = L - a;
+        Viga v(L);
+        v.Apoyo(1, 1, 1, 0);
+        v.Apoyo(2, 0, 1, 0);
+        v.Carga(1, ktx::CargaPuntual, porcentaje, 0, P, 0, Abajo);
+        v.CargaEnBarras(1, 1, 1, 1);
+        v.CalculaBien();
+        EXPECT_NEAR(v.m.Reacciones.RY(1, 1), P * b / L, 1e-9);
+        for (int s = 1; s <= 11; ++s) {
+            const double x = (s - 1) * L / 10;
+            const double esperado = x <= a ? P * b * x / L : P * a * (L - x) / L;
+            EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, s), esperado, 1e-9)
+                << "carga al " << porcentaje << " %, estacion " << s;
+        }
+    }
+}
+
 TEST(CalculoViga, VoladizoConCargaEnLaPunta)
 {
     const double L = 3, P = 1.5;

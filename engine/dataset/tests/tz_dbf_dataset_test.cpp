@@ -1,0 +1,528 @@
+#include "engine/dataset/tests/dataset_fixture.h"
+
+#include "engine/dataset/tz_dbf_dataset.h"
+#include "engine/dbf/tz_files.h"
+#include "engine/dbf/tz_lock.h"
+#include "engine/dbf/tz_record.h"
+#include "engine/index/tz_index_open.h"
+#include "platform/core/shared_file.h"
+
+#include <filesystem>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tz;
+using platform::TDataSetState;
+
+namespace {
+
+const std::vector<std::string> kNodeFields = {"nodo, N, 4, 0", "nombre, C, 6, 0", "corx, N, 12, 5", "rele, L, 1, 0"};
+
+// Another program that does something with the tables (its `hold` answers whether it could) and
+// keeps what it holds until released.
+class OtherProcess {
+public:
+    explicit OtherProcess(const std::function<bool()>& hold)
+    {
+        int toParent[2];
+        int toChild[2];
+        if (pipe(toParent) != 0 || pipe(toChild) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            char c = 'n';
+            try {
+                c = hold() ? 'y' : 'n';
+            } catch (...) {
+            }
+            (void)!write(toParent[1], &c, 1);
+            (void)!read(toChild[0], &c, 1);
+            _exit(0);
+        }
+        close(toParent[1]);
+        close(toChild[0]);
+        release_ = toChild[1];
+        char c = 'n';
+        (void)!read(toParent[0], &c, 1);
+        close(toParent[0]);
+        held_ = c == 'y';
+    }
+    ~OtherProcess() { release(); }
+    bool held() const { return held_; }
+    void release()
+    {
+        if (pid_ <= 0)
+            return;
+        char c = 'x';
+        (void)!write(release_, &c, 1);
+        close(release_);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_ = 0;
+    int release_ = -1;
+    bool held_ = false;
+};
+
+// Another program holding every record lock and the append lock of a table.
+class LockHolder : public OtherProcess {
+public:
+    explicit LockHolder(const std::string& table)
+        : OtherProcess([table] {
+              static platform::SharedFile file;
+              return file.open(table, platform::FileAccess::ReadWrite, platform::FileShare::DenyNone) == 0 &&
+                     file.lockRegion(LockBase, 1 << 20) == 0;
+          })
+    {
+    }
+};
+
+class DbfDataSetTest : public DataSetTest {
+protected:
+    void SetUp() override
+    {
+        DataSetTest::SetUp();
+        IndexInit();
+    }
+    std::unique_ptr<TTzDbf> make(const std::string& file = "nodos.dbf", const std::string& name = "Nodos")
+    {
+        auto table = std::make_unique<TTzDbf>();
+        table->SetName(name);
+        table->DbfFields = kNodeFields;
+        table->ShowProgress = false;
+        table->TableLanguage = tlAnsi;
+        table->SetDbfFileName(dir.file(file));
+        return table;
+    }
+    static void add(TTzDbf& table, int64_t node, const std::string& name, double x = 0)
+    {
+        table.Append();
+        table.FieldByName("NODO").SetAsInteger(node);
+        table.FieldByName("NOMBRE").SetAsString(name);
+        table.FieldByName("CORX").SetAsFloat(x);
+        table.Post();
+    }
+    static std::vector<std::string> names(TTzDbf& table)
+    {
+        std::vector<std::string> result;
+        for (table.First(); !table.Eof(); table.Next())
+            result.push_back(table.FieldByName("NOMBRE").AsString());
+        return result;
+    }
+    // A table with three nodes named 30, 12 and 20 in that record order.
+    void writeNodes()
+    {
+        auto table = make();
+        table->Open();
+        add(*table, 1, "30", 1.5);
+        add(*table, 2, "12", 2.5);
+        add(*table, 3, "20", 3.5);
+    }
+    static const char* kHeader;
+};
+
+const char* DbfDataSetTest::kHeader = "F NODO N 4 0\nF NOMBRE C 6 0\nF CORX N 12 5\nF RELE L 1 0\n";
+
+TEST_F(DbfDataSetTest, TheFileNameSetterTrimsAndAddsTheExtension)
+{
+    TTzDbf table;
+    table.SetDbfFileName("  nodos ");
+    EXPECT_EQ(table.DbfFileName(), "nodos.DBF");
+    table.SetDbfFileName("nodos.");
+    EXPECT_EQ(table.DbfFileName(), "nodos.");
+    table.SetDbfFileName("barras.dbf");
+    EXPECT_EQ(table.DbfFileName(), "barras.dbf");
+
+    auto open = make();
+    open->Open();
+    open->SetDbfFileName(dir.file("otros"));
+    EXPECT_TRUE(open->Active()) << "an open table is opened again on the new file";
+    EXPECT_TRUE(std::filesystem::exists(dir.file("otros.DBF")));
+    open->SetDbfFileName("");
+    EXPECT_FALSE(open->Active());
+}
+
+TEST_F(DbfDataSetTest, AMissingTableIsCreatedWithItsIndexesAndEditsReachTheFile)
+{
+    auto table = make();
+    table->IndexList = {"1,nodos.ndx,NOMBRE"};
+    std::vector<std::string> built;
+    table->OnAfterMakeIndex = [&](const std::string& file) { built.push_back(file); };
+    table->Open();
+    EXPECT_EQ(built, std::vector<std::string>{"nodos.ndx"});
+    EXPECT_TRUE(FileExists(dir.file("nodos.ndx")));
+    EXPECT_FALSE(table->IsSequenced());
+    add(*table, 1, "12", 1.5);
+    add(*table, 2, "20", 2.5);
+    add(*table, 3, "30", 3.5);
+    EXPECT_TRUE(table->FindExact("20")) << "appended records have their keys";
+    table->First();
+    table->Edit();
+    table->FieldByName("CORX").SetAsFloat(-4.25);
+    table->FieldByName("RELE").SetAsBoolean(true);
+    table->Post();
+    table->Last();
+    table->Delete();
+    table->Close();
+    EXPECT_EQ(readWithPython("nodos.dbf"), std::string(kHeader) + "R live 1|'12'|-4.25|True\n"
+                                                                  "R live 2|'20'|2.5|False\n"
+                                                                  "R deleted 3|'30'|3.5|False\n");
+}
+
+TEST_F(DbfDataSetTest, ATableThatCannotBeCreatedIsReportedAndNotOpened)
+{
+    auto table = make();
+    table->DbfFields = {"nodo N 4 0"};
+    try {
+        table->Open();
+        FAIL() << "opened a table that does not exist";
+    } catch (const ETzError& error) {
+        EXPECT_EQ(error.code(), 2);
+    }
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Could not create '" + dir.file("nodos.dbf") + "'"});
+    EXPECT_FALSE(table->Active());
+    table->CreateIfNotFound = false;
+    table->DbfFields = kNodeFields;
+    EXPECT_THROW(table->Open(), ETzError);
+    EXPECT_FALSE(FileExists(dir.file("nodos.dbf")));
+}
+
+TEST_F(DbfDataSetTest, IndexLinesSplitAtTheirFirstTwoCommas)
+{
+    const TIndexItem item = ParseIndexLine("1,acerogn.ndx,str(grupo,2)+str(nomb,2)");
+    EXPECT_EQ(item.order, 1);
+    EXPECT_EQ(item.file, "acerogn.ndx");
+    EXPECT_EQ(item.expression, "str(grupo,2)+str(nomb,2)");
+    EXPECT_EQ(ParseIndexLine(" 2 , carcarg.ndx , carg").order, 2);
+    EXPECT_EQ(ParseIndexLine(" 2 , carcarg.ndx , carg").file, "carcarg.ndx");
+    EXPECT_THROW(ParseIndexLine("x,carcarg.ndx,carg"), platform::EConvertError);
+}
+
+TEST_F(DbfDataSetTest, IndexesAreRebuiltAsCreateIndexSays)
+{
+    writeNodes();
+    struct Case {
+        TCreateIndexType mode;
+        bool staleIndex; // the index was built before a record was added
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {ciNotFound, true, false}, {ciVerifyHeader, true, true}, {ciVerifyHeader, false, false},
+        {ciAlways, false, true},   {ciNever, false, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.file("nodos.ndx"));
+        {
+            auto first = make();
+            first->IndexList = {"1,nodos.ndx,NOMBRE"};
+            first->Open();
+        }
+        if (c.staleIndex) {
+            auto withoutIndex = make();
+            withoutIndex->Open();
+            add(*withoutIndex, 9, "99");
+        }
+        auto table = make();
+        table->IndexList = {"1,nodos.ndx,NOMBRE"};
+        table->CreateIndex = c.mode;
+        int makes = 0;
+        table->OnBeforeMakeIndex = [&](const std::string&, bool&) { ++makes; };
+        table->Open();
+        EXPECT_EQ(makes, c.rebuilt ? 1 : 0) << c.mode;
+        table->Close();
+        if (c.staleIndex) {
+            auto withoutIndex = make();
+            withoutIndex->Open();
+            withoutIndex->Go(4);
+            withoutIndex->Delete();
+            withoutIndex->Pack();
+        }
+    }
+}
+
+TEST_F(DbfDataSetTest, IndexesInUseByAnotherProgramAreNotRebuilt)
+{
+    writeNodes();
+    {
+        auto first = make();
+        first->IndexList = {"1,nodos.ndx,NOMBRE"};
+        first->Open();
+    }
+    std::unique_ptr<TTzDbf> kept;
+    OtherProcess other([&] {
+        kept = make();
+        kept->IndexList = {"1,nodos.ndx,NOMBRE"};
+        kept->Open();
+        return kept->Active();
+    });
+    ASSERT_TRUE(other.held());
+    auto table = make();
+    table->IndexList = {"1,nodos.ndx,NOMBRE"};
+    table->CreateIndex = ciAlways;
+    int makes = 0;
+    table->OnBeforeMakeIndex = [&](const std::string&, bool&) { ++makes; };
+    table->Open();
+    EXPECT_EQ(makes, 0);
+    table->Close();
+    other.release();
+    table->Open();
+    EXPECT_EQ(makes, 1);
+}
+
+TEST_F(DbfDataSetTest, AnIndexThatCannotBeOpenedIsAnError)
+{
+    writeNodes();
+    auto table = make();
+    table->IndexList = {"1,nodos.ndx,NOMBRE"};
+    table->CreateIndex = ciNever;
+    try {
+        table->Open();
+        FAIL() << "opened without its index";
+    } catch (const ETzError& error) {
+        EXPECT_EQ(error.code(), 2);
+    }
+    EXPECT_FALSE(table->Active());
+
+    table->CreateIndex = ciNotFound;
+    table->OnBeforeMakeIndex = [](const std::string&, bool& canMake) { canMake = false; };
+    EXPECT_THROW(table->Open(), ETzError);
+    EXPECT_FALSE(FileExists(dir.file("nodos.ndx")));
+    for (uint8_t n = 1; n <= kCallerAreas; ++n)
+        EXPECT_EQ(AreaAt(n), nullptr) << "work area " << int(n) << " left open";
+}
+
+TEST_F(DbfDataSetTest, AnIndexOfAnotherTableWithTheSameCountIsRebuilt)
+{
+    writeNodes();
+    {
+        auto other = make("otros.dbf", "Otros");
+        other->IndexList = {"1,nodos.ndx,NOMBRE"};
+        other->Open();
+        for (int n = 1; n <= 3; ++n)
+            add(*other, n, "x" + std::to_string(n));
+        other->Close();
+        std::filesystem::remove(dir.file("nodos.ndx"));
+        other->IndexList = {"1," + dir.file("nodos.ndx") + ",NOMBRE"};
+        other->Open();
+    }
+    auto table = make();
+    table->IndexList = {"1,nodos.ndx,NOMBRE"};
+    table->CreateIndex = ciVerifyHeader;
+    int makes = 0;
+    table->OnBeforeMakeIndex = [&](const std::string&, bool&) { ++makes; };
+    table->Open();
+    EXPECT_EQ(makes, 1);
+    EXPECT_TRUE(table->FindExact("12"));
+    EXPECT_FALSE(table->FindExact("x1"));
+}
+
+TEST_F(DbfDataSetTest, FindSeeksTheControllingIndex)
+{
+    writeNodes();
+    auto table = make();
+    table->IndexList = {"1,nodos.ndx,NOMBRE"};
+    table->Open();
+    table->Last();
+    const int64_t last = table->FieldByName("NODO").AsInteger();
+    table->First();
+    EXPECT_TRUE(table->Find("1"));
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "12");
+    EXPECT_EQ(table->GetField("NOMBRE"), "12    ");
+    EXPECT_FALSE(table->FindExact("1"));
+    EXPECT_EQ(table->FieldByName("NODO").AsInteger(), last) << "not found: the last record";
+    EXPECT_TRUE(table->FindExact("20"));
+    EXPECT_EQ(table->FieldByName("NODO").AsInteger(), 3);
+    table->First();
+    EXPECT_FALSE(table->Find("9"));
+    EXPECT_EQ(table->FieldByName("NODO").AsInteger(), last);
+}
+
+TEST_F(DbfDataSetTest, LocateUsesTheIndexOnlyForItsOwnKey)
+{
+    writeNodes();
+    auto table = make();
+    table->IndexList = {"1,nodos.ndx,NOMBRE"};
+    table->Open();
+    EXPECT_TRUE(table->Locate("NOMBRE", {std::string("20")}, {}));
+    EXPECT_EQ(table->FieldByName("NODO").AsInteger(), 3);
+    // Another field is searched record by record, not sought in the index of NOMBRE.
+    EXPECT_TRUE(table->Locate("NODO", {int64_t(2)}, {}));
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "12");
+    EXPECT_TRUE(table->Locate("CORX", {1.5}, {}));
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "30");
+    EXPECT_FALSE(table->Locate("NODO", {int64_t(7)}, {}));
+}
+
+TEST_F(DbfDataSetTest, DirectOperationsMoveTheRowTheUserSees)
+{
+    writeNodes();
+    auto table = make();
+    table->Open();
+    table->Go(3);
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "20");
+    EXPECT_EQ(table->RecNo(), 3);
+    table->Edit();
+    table->FieldByName("NOMBRE").SetAsString("nuevo");
+    table->Go(1);
+    EXPECT_EQ(table->State(), TDataSetState::dsBrowse) << "a direct move cancels the edit";
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "30");
+    table->SetFilterTo("CORX > 2");
+    table->First();
+    EXPECT_EQ(names(*table), (std::vector<std::string>{"12", "20"}));
+    EXPECT_EQ(table->RecCount(), 3);
+    EXPECT_EQ(table->RecordCount(), 3);
+    table->SetFilterTo("");
+    table->First();
+    table->Delete();
+    EXPECT_TRUE(table->Pack());
+    EXPECT_EQ(table->RecCount(), 2);
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "12");
+    EXPECT_EQ(names(*table), (std::vector<std::string>{"12", "20"}));
+}
+
+TEST_F(DbfDataSetTest, NavigationAndBookmarksOverATable)
+{
+    writeNodes();
+    auto table = make();
+    table->HideDeletedRecs = true;
+    table->Open();
+    table->Go(2);
+    table->Delete();
+    table->First();
+    EXPECT_EQ(table->FieldByName("NODO").AsInteger(), 1);
+    const platform::TBookmark first = table->GetBookmark();
+    table->Next();
+    EXPECT_EQ(table->FieldByName("NODO").AsInteger(), 3) << "a deleted record is skipped";
+    const platform::TBookmark third = table->GetBookmark();
+    table->Next();
+    EXPECT_TRUE(table->Eof());
+    table->Prior();
+    table->Prior();
+    EXPECT_EQ(table->FieldByName("NODO").AsInteger(), 1);
+    EXPECT_EQ(table->CompareBookmarks(first, third), -1);
+    EXPECT_EQ(table->CompareBookmarks(third, first), 1);
+    EXPECT_EQ(table->CompareBookmarks(third, third), 0);
+    EXPECT_FALSE(table->BookmarkValid(platform::TBookmark{2, 0, 0, 0})) << "deleted and hidden";
+    EXPECT_FALSE(table->BookmarkValid(platform::TBookmark{9, 0, 0, 0}));
+    table->GotoBookmark(third);
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "20");
+}
+
+TEST_F(DbfDataSetTest, AReadOnlyTableRefusesEdits)
+{
+    writeNodes();
+    auto table = make();
+    table->ReadOnly = true;
+    table->Open();
+    EXPECT_THROW(table->Edit(), platform::EDatabaseError);
+    EXPECT_EQ(names(*table).size(), 3u);
+}
+
+TEST_F(DbfDataSetTest, ExclusiveReopensTheTable)
+{
+    writeNodes();
+    auto table = make();
+    table->Open();
+    table->SetExclusive(true);
+    EXPECT_TRUE(table->Active());
+    EXPECT_TRUE(table->Exclusive());
+    Select(table->WorkAreaNo());
+    EXPECT_TRUE(CurrentWorkArea()->exclusive);
+    add(*table, 4, "40");
+    EXPECT_EQ(table->RecCount(), 4);
+}
+
+TEST_F(DbfDataSetTest, AnEditWhoseLockIsHeldElsewhereIsNeverReportedAsSaved)
+{
+    writeNodes();
+    auto table = make();
+    table->Open();
+    table->First();
+    const std::string before = readWithPython("nodos.dbf");
+    LockHolder other(dir.file("nodos.dbf"));
+    ASSERT_TRUE(other.held());
+
+    table->Edit();
+    table->FieldByName("NOMBRE").SetAsString("otro");
+    try {
+        table->Post();
+        FAIL() << "posted without the record lock";
+    } catch (const ETzError& error) {
+        EXPECT_STREQ(error.what(), "Lock failed [Post]");
+    }
+    EXPECT_EQ(table->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "otro");
+    EXPECT_EQ(readWithPython("nodos.dbf"), before);
+
+    int asked = 0;
+    table->OnRLockFailedOnPost = [&](TTzFileDataSet& sender, bool& retry) {
+        EXPECT_EQ(&sender, table.get());
+        retry = ++asked < 3;
+    };
+    EXPECT_THROW(table->Post(), ETzError);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(table->State(), TDataSetState::dsEdit);
+
+    table->OnRLockFailedOnPost = [&](TTzFileDataSet&, bool& retry) {
+        other.release();
+        retry = true;
+    };
+    table->Post();
+    EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
+    EXPECT_NE(readWithPython("nodos.dbf").find("'otro'"), std::string::npos);
+}
+
+TEST_F(DbfDataSetTest, AppendsAndDeletesWaitForTheirLocksToo)
+{
+    writeNodes();
+    auto table = make();
+    table->Open();
+    LockHolder other(dir.file("nodos.dbf"));
+    ASSERT_TRUE(other.held());
+    table->Append();
+    table->FieldByName("NODO").SetAsInteger(4);
+    try {
+        table->Post();
+        FAIL() << "appended without the append lock";
+    } catch (const ETzError& error) {
+        EXPECT_STREQ(error.what(), "Lock failed [Insert]");
+    }
+    EXPECT_EQ(table->State(), TDataSetState::dsInsert);
+    table->Cancel();
+    table->First();
+    try {
+        table->Delete();
+        FAIL() << "deleted without the record lock";
+    } catch (const ETzError& error) {
+        EXPECT_STREQ(error.what(), "Lock failed [Delete]");
+    }
+    other.release();
+    EXPECT_EQ(table->RecCount(), 3);
+    EXPECT_EQ(readWithPython("nodos.dbf").find("deleted"), std::string::npos);
+}
+
+TEST_F(DbfDataSetTest, AnEngineErrorInADirectOperationGoesThroughTheHaltingHandler)
+{
+    writeNodes();
+    auto table = make();
+    table->Open();
+    SetRaiseMode(false);
+    struct Halted {
+        std::string text;
+    };
+    platform::setHaltHandler([](const std::string& text, const std::string&, int) { throw Halted{text}; });
+    try {
+        table->Find("1");
+        FAIL() << "a search without an index went unreported";
+    } catch (const Halted& halted) {
+        EXPECT_NE(halted.text.find("[Find]"), std::string::npos) << halted.text;
+    }
+    platform::setHaltHandler(nullptr);
+    ResetErrorState();
+    SetRaiseMode(true);
+}
+
+} // namespace

@@ -1,0 +1,557 @@
+#include "engine/dataset/tests/dataset_fixture.h"
+
+#include "engine/dataset/tz_date_field.h"
+#include "engine/dataset/tz_vfile_dataset.h"
+#include "engine/dbf/tz_files.h"
+#include "engine/dbf/tz_lock.h"
+#include "engine/dbf/tz_record.h"
+
+#include "platform/core/code_page.h"
+
+#include <filesystem>
+
+using namespace tz;
+using platform::TDataSetState;
+
+namespace {
+
+const std::vector<std::string> kLoadFields = {"barr, N, 4, 0", "carg, N, 12, 6", "nombre, C, 8, 0", "fecha, D, 8, 0",
+                                              "rele, L, 1, 0"};
+
+class VFileDataSetTest : public DataSetTest {
+protected:
+    std::unique_ptr<TTzVFile> make(const std::string& name = "BarCar")
+    {
+        auto file = std::make_unique<TTzVFile>();
+        file->SetName(name);
+        file->DbfFields = kLoadFields;
+        file->ShowProgress = false;
+        file->TableLanguage = tlAnsi;
+        file->SetDbfFileName(dir.file("barcar.dbf"));
+        return file;
+    }
+    static void add(TTzVFile& file, int64_t bar, double load, const std::string& name = "")
+    {
+        file.Append();
+        file.FieldByName("BARR").SetAsInteger(bar);
+        file.FieldByName("CARG").SetAsFloat(load);
+        file.FieldByName("NOMBRE").SetAsString(name);
+        file.Post();
+    }
+    static std::vector<int64_t> bars(TTzVFile& file)
+    {
+        std::vector<int64_t> result;
+        for (file.First(); !file.Eof(); file.Next())
+            result.push_back(file.FieldByName("BARR").AsInteger());
+        return result;
+    }
+    // A table with the load fields and the given bars, written by the engine.
+    void writeTable(const std::vector<std::pair<int64_t, bool>>& rows)
+    {
+        auto file = make();
+        file->SaveToDisk = true;
+        file->Open();
+        for (auto [bar, deleted] : rows) {
+            add(*file, bar, bar * 0.5, "B" + std::to_string(bar));
+            if (deleted)
+                file->Delete();
+        }
+        file->Close();
+    }
+};
+
+TEST_F(VFileDataSetTest, FieldsFollowTheirDefinitionsWithTypedAccess)
+{
+    auto file = make();
+    file->Open();
+    ASSERT_EQ(file->FieldCount(), 5);
+    EXPECT_EQ(file->FieldByName("BARR").DataType(), platform::TFieldType::ftInteger);
+    EXPECT_EQ(file->FieldByName("CARG").DataType(), platform::TFieldType::ftFloat);
+    EXPECT_EQ(static_cast<platform::TFloatField&>(file->FieldByName("CARG")).Precision(), 12);
+    EXPECT_EQ(file->FieldByName("NOMBRE").Size(), 8);
+    EXPECT_NE(dynamic_cast<TTzDateField*>(&file->FieldByName("FECHA")), nullptr);
+    EXPECT_EQ(file->FieldByName("RELE").DataType(), platform::TFieldType::ftBoolean);
+
+    file->Append();
+    file->FieldByName("BARR").SetAsInteger(12);
+    file->FieldByName("CARG").SetAsFloat(3.14159);
+    file->FieldByName("NOMBRE").SetAsString("viga");
+    file->FieldByName("FECHA").SetAsString("24/12/2021");
+    file->FieldByName("RELE").SetAsBoolean(true);
+    file->Post();
+    EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 12);
+    // A value reads back rounded to the field's decimals.
+    EXPECT_DOUBLE_EQ(file->FieldByName("CARG").AsFloat(), 3.14159);
+    EXPECT_EQ(file->FieldByName("NOMBRE").AsString(), "viga");
+    EXPECT_EQ(file->FieldByName("FECHA").AsDateTime(), platform::EncodeDate(2021, 12, 24));
+    EXPECT_EQ(file->FieldByName("FECHA").Text(), "24/12/2021");
+    EXPECT_TRUE(file->FieldByName("RELE").AsBoolean());
+    EXPECT_EQ(file->GetField("NOMBRE"), "viga    ");
+    EXPECT_EQ(file->GetField("BARR"), "  12");
+    EXPECT_EQ(file->GetField("CARG"), "    3.141590");
+}
+
+TEST_F(VFileDataSetTest, NumbersReadBackRoundedToTheirDecimals)
+{
+    auto file = std::make_unique<TTzVFile>();
+    file->SetName("R");
+    file->DbfFields = {"valor, N, 10, 2", "entero, N, 18, 0"};
+    file->SetDbfFileName(dir.file("r.dbf"));
+    file->Open();
+    file->Append();
+    file->FieldByName("VALOR").SetAsFloat(2.71828);
+    file->FieldByName("ENTERO").SetAsInteger(123456789012345678);
+    file->Post();
+    EXPECT_DOUBLE_EQ(file->FieldByName("VALOR").AsFloat(), 2.72);
+    EXPECT_EQ(file->FieldByName("ENTERO").AsInteger(), 123456789012345678);
+}
+
+TEST_F(VFileDataSetTest, DatesBlankAndNull)
+{
+    auto file = make();
+    file->Open();
+    file->Append();
+    file->FieldByName("FECHA").SetAsString("  /  /    ");
+    EXPECT_TRUE(file->FieldByName("FECHA").IsNull());
+    file->Post();
+    EXPECT_TRUE(file->FieldByName("FECHA").IsNull());
+    EXPECT_EQ(file->GetField("FECHA"), "  /  /    ");
+    file->Edit();
+    EXPECT_THROW(file->FieldByName("FECHA").SetAsString("31/02/2021"), platform::EConvertError);
+    file->Cancel();
+}
+
+TEST_F(VFileDataSetTest, NavigationBookmarksAndCounts)
+{
+    auto file = make();
+    file->Open();
+    for (int64_t bar = 1; bar <= 5; ++bar)
+        add(*file, bar, 1.0);
+    EXPECT_EQ(file->RecordCount(), 5);
+    file->First();
+    EXPECT_TRUE(file->Bof());
+    EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 1);
+    file->Next();
+    file->Next();
+    EXPECT_EQ(file->RecNo(), 3);
+    const platform::TBookmark third = file->GetBookmark();
+    file->Last();
+    EXPECT_TRUE(file->Eof());
+    EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 5);
+    const platform::TBookmark fifth = file->GetBookmark();
+    file->Prior();
+    EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 4);
+    file->GotoBookmark(third);
+    EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 3);
+    EXPECT_EQ(file->CompareBookmarks(third, fifth), -1);
+    EXPECT_EQ(file->CompareBookmarks(fifth, third), 1);
+    EXPECT_EQ(file->CompareBookmarks(third, file->GetBookmark()), 0);
+    EXPECT_TRUE(file->BookmarkValid(third));
+    file->SetRecNo(2);
+    EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 2);
+    EXPECT_EQ(bars(*file), (std::vector<int64_t>{1, 2, 3, 4, 5}));
+    // The engine's current record follows the row the user sees.
+    file->MoveBy(-2);
+    EXPECT_EQ(file->GetField("BARR"), "   3");
+}
+
+TEST_F(VFileDataSetTest, EditsPostAndDeleteWithEventsInOrder)
+{
+    auto file = make();
+    std::vector<std::string> events;
+    auto note = [&](const char* name) { return [&events, name](platform::TDataSet&) { events.push_back(name); }; };
+    file->BeforeInsert = note("BeforeInsert");
+    file->AfterInsert = note("AfterInsert");
+    file->BeforeEdit = note("BeforeEdit");
+    file->AfterEdit = note("AfterEdit");
+    file->BeforePost = note("BeforePost");
+    file->AfterPost = note("AfterPost");
+    file->BeforeDelete = note("BeforeDelete");
+    file->AfterDelete = note("AfterDelete");
+    file->Open();
+    add(*file, 1, 1.0);
+    add(*file, 2, 2.0);
+    file->First();
+    file->Edit();
+    file->FieldByName("CARG").SetAsFloat(9.5);
+    file->Post();
+    file->Delete();
+    EXPECT_EQ(events, (std::vector<std::string>{"BeforeInsert", "AfterInsert", "BeforePost", "AfterPost",
+                                                "BeforeInsert", "AfterInsert", "BeforePost", "AfterPost",
+                                                "BeforeEdit", "AfterEdit", "BeforePost", "AfterPost",
+                                                "BeforeDelete", "AfterDelete"}));
+    EXPECT_TRUE(file->Modified());
+    // A deleted record stays, marked, while deleted records are shown.
+    file->First();
+    EXPECT_EQ(file->FieldByName("CARG").AsFloat(), 9.5);
+    EXPECT_EQ(file->RecordCount(), 2);
+    file->Close();
+    file->HideDeletedRecs = true;
+}
+
+TEST_F(VFileDataSetTest, HiddenDeletedRecordsAreNotShown)
+{
+    auto file = make();
+    file->HideDeletedRecs = true;
+    file->Open();
+    add(*file, 1, 1.0);
+    add(*file, 2, 2.0);
+    file->First();
+    file->Delete();
+    EXPECT_EQ(bars(*file), (std::vector<int64_t>{2}));
+    EXPECT_EQ(file->RecordCount(), 2);
+    file->First();
+    file->Delete();
+    file->First();
+    EXPECT_TRUE(file->IsEmpty());
+    EXPECT_TRUE(file->Eof());
+}
+
+TEST_F(VFileDataSetTest, PostOutsideEditingDoesNothing)
+{
+    auto file = make();
+    file->Open();
+    add(*file, 1, 1.0);
+    EXPECT_NO_THROW(file->Post());
+    EXPECT_EQ(file->State(), TDataSetState::dsBrowse);
+}
+
+TEST_F(VFileDataSetTest, CalculatedFieldsFollowTheRow)
+{
+    auto file = make();
+    auto& twice = file->AddField<platform::TFloatField>("DOBLE", platform::TFieldKind::fkCalculated);
+    for (const char* name : {"BARR", "CARG"})
+        name[0] == 'B' ? static_cast<void>(file->AddField<platform::TIntegerField>(name))
+                       : static_cast<void>(file->AddField<platform::TFloatField>(name));
+    file->OnCalcFields = [](platform::TDataSet& data) {
+        data.FieldByName("DOBLE").SetAsFloat(data.FieldByName("CARG").AsFloat() * 2);
+    };
+    file->Open();
+    file->Append();
+    file->FieldByName("BARR").SetAsInteger(1);
+    file->FieldByName("CARG").SetAsFloat(1.25);
+    EXPECT_DOUBLE_EQ(twice.AsFloat(), 2.5);
+    file->Post();
+    file->Append();
+    file->FieldByName("CARG").SetAsFloat(4);
+    file->Post();
+    file->First();
+    EXPECT_DOUBLE_EQ(twice.AsFloat(), 2.5);
+    file->Next();
+    EXPECT_DOUBLE_EQ(twice.AsFloat(), 8.0);
+}
+
+TEST_F(VFileDataSetTest, OpeningNeedsAFileNameAndFieldLines)
+{
+    TTzVFile file;
+    file.SetName("Vacio");
+    file.DbfFields = kLoadFields;
+    try {
+        file.Open();
+        FAIL() << "opened without a file name";
+    } catch (const ETzError& error) {
+        EXPECT_EQ(error.code(), 1103);
+        EXPECT_NE(std::string(error.what()).find("DBF file name has not been specified for Vacio"), std::string::npos);
+    }
+    EXPECT_FALSE(file.Active());
+
+    file.SetDbfFileName(dir.file("v.dbf"));
+    file.DbfFields = {"barr N 4 0"};
+    EXPECT_ANY_THROW(file.Open());
+    EXPECT_FALSE(file.Active());
+    file.DbfFields = {"barr, N, 0, 0"};
+    try {
+        file.Open();
+        FAIL() << "opened with a field of length 0";
+    } catch (const ETzError& error) {
+        EXPECT_EQ(error.code(), 211);
+    }
+    EXPECT_FALSE(file.Active());
+    EXPECT_EQ(CurrentWorkArea(), nullptr) << "a failed open leaves no work area behind";
+}
+
+TEST_F(VFileDataSetTest, TwoFilesOpenedInARowGetDistinctAliases)
+{
+    auto first = make("A");
+    auto second = make("B");
+    first->Open();
+    second->Open();
+    Select(first->WorkAreaNo());
+    const std::string alias = AliasName();
+    Select(second->WorkAreaNo());
+    EXPECT_NE(alias, AliasName());
+    EXPECT_EQ(alias.front(), '*');
+}
+
+TEST_F(VFileDataSetTest, AnAscendingKeyOfRightAlignedBarNumbers)
+{
+    auto file = make();
+    file->SetAppendMode(ASCENDING);
+    file->KeyMakerAddress = [&file]() -> KeyMaker { return [&file] { return file->GetField("BARR"); }; };
+    file->Open();
+    for (int64_t bar : {12, 3, 100, 7, 3})
+        add(*file, bar, 1.0);
+    EXPECT_EQ(bars(*file), (std::vector<int64_t>{3, 3, 7, 12, 100}));
+    file->SetAppendMode(DESCENDING);
+    EXPECT_EQ(bars(*file), (std::vector<int64_t>{100, 12, 7, 3, 3}));
+    file->SetAppendMode(FIFO);
+    add(*file, 50, 1.0);
+    EXPECT_EQ(bars(*file), (std::vector<int64_t>{100, 12, 7, 3, 3, 50}));
+}
+
+TEST_F(VFileDataSetTest, WithoutAKeyMakerTheFirstFieldsTextOrders)
+{
+    auto file = std::make_unique<TTzVFile>();
+    file->SetName("Nombres");
+    file->DbfFields = {"nombre, C, 6, 0", "valor, N, 4, 0"};
+    file->SetDbfFileName(dir.file("nombres.dbf"));
+    file->SetAppendMode(ASCENDING);
+    file->Open();
+    for (const char* name : {"pilar", "arco", "viga"}) {
+        file->Append();
+        file->FieldByName("NOMBRE").SetAsString(name);
+        file->Post();
+    }
+    std::vector<std::string> names;
+    for (file->First(); !file->Eof(); file->Next())
+        names.push_back(file->FieldByName("NOMBRE").AsString());
+    EXPECT_EQ(names, (std::vector<std::string>{"arco", "pilar", "viga"}));
+}
+
+TEST_F(VFileDataSetTest, FilterGoAndLocate)
+{
+    auto file = make();
+    file->Open();
+    for (int64_t bar = 1; bar <= 6; ++bar)
+        add(*file, bar, bar % 2 ? 1.0 : 2.0, bar % 3 ? "x" : "y");
+    file->SetFilterTo("CARG > 1.5");
+    file->First();
+    EXPECT_EQ(bars(*file), (std::vector<int64_t>{2, 4, 6}));
+    EXPECT_EQ(file->RecCount(), 6);
+    EXPECT_EQ(file->RecordCount(), 6);
+    file->SetFilterTo("");
+    EXPECT_EQ(bars(*file).size(), 6u);
+    file->Go(4);
+    EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 4);
+    // Every field asked for must hold its value.
+    const platform::TLocateOptions partial{false, true};
+    EXPECT_TRUE(file->Locate("CARG;NOMBRE", {1.0, std::string("y")}, partial));
+    EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 3);
+    EXPECT_FALSE(file->Locate("CARG;NOMBRE", {2.0, std::string("z")}, partial));
+    EXPECT_TRUE(file->Locate("BARR", {int64_t(5)}, {}));
+    EXPECT_EQ(file->FieldByName("CARG").AsFloat(), 1.0);
+}
+
+TEST_F(VFileDataSetTest, GetFieldOfAMissingFieldIsAnError)
+{
+    auto file = make();
+    file->Open();
+    add(*file, 1, 1.0);
+    EXPECT_EQ(errorOf([&] { EXPECT_EQ(file->GetField("BARR_ES_LARGO"), ""); }), 220);
+    EXPECT_EQ(TzErrorMsg, "Field 'BARR_ES_LA' not in '" + AreaFileName() + "' [GetField]");
+}
+
+TEST_F(VFileDataSetTest, GetFieldCutsNamesToTenCharacters)
+{
+    auto file = std::make_unique<TTzVFile>();
+    file->SetName("Largo");
+    file->DbfFields = {"nombrelarg, C, 4, 0"};
+    file->SetDbfFileName(dir.file("largo.dbf"));
+    file->Open();
+    file->Append();
+    file->FieldByName("NOMBRELARG").SetAsString("abcd");
+    file->Post();
+    EXPECT_EQ(file->GetField("nombrelargo12"), "abcd");
+}
+
+TEST_F(VFileDataSetTest, AMoveWhileControlsAreDisabledShowsWhenTheyAreEnabled)
+{
+    auto file = make();
+    file->Open();
+    for (int64_t bar = 1; bar <= 4; ++bar)
+        add(*file, bar, 1.0);
+    file->First();
+    file->DisableControls();
+    file->Go(3);
+    file->EnableControls();
+    EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 3);
+    file->Next();
+    EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 4);
+}
+
+TEST_F(VFileDataSetTest, DirectOpenCloseNeedsAnActiveDataSet)
+{
+    auto file = make();
+    EXPECT_THROW(file->DirectOpenClose(true), ETzError);
+    file->Open();
+    EXPECT_NO_THROW(file->DirectOpenClose(true));
+    EXPECT_TRUE(file->Active());
+}
+
+TEST_F(VFileDataSetTest, AnOemTableIsReadAndWrittenInItsCodePage)
+{
+    auto file = make();
+    file->TableLanguage = tlOem;
+    file->SaveToDisk = true;
+    file->Open();
+    add(*file, 1, 1.0, "Se\xF1" "al");
+    file->Close();
+    EXPECT_NE(readWithPython("barcar.dbf", "cp850").find(platform::ansiToUtf8("'Se\xF1" "al'")), std::string::npos);
+    file->PopulateFromDisk = true;
+    file->Open();
+    file->First();
+    EXPECT_EQ(file->FieldByName("NOMBRE").AsString(), "Se\xF1" "al");
+}
+
+TEST_F(VFileDataSetTest, PopulateAndSaveAsAnIndependentReaderSeesThem)
+{
+    writeTable({{1, false}, {2, true}, {3, false}});
+    EXPECT_EQ(readWithPython("barcar.dbf"), "F BARR N 4 0\nF CARG N 12 6\nF NOMBRE C 8 0\nF FECHA D 8 0\nF RELE L 1 0\n"
+                                           "R live 1|0.5|'B1'|None|False\n"
+                                           "R live 3|1.5|'B3'|None|False\n"
+                                           "R deleted 2|1.0|'B2'|None|False\n");
+    auto file = make();
+    file->PopulateFromDisk = true;
+    file->SaveToDisk = true;
+    file->Open();
+    EXPECT_EQ(bars(*file), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_FALSE(file->Modified());
+    file->Last();
+    file->Edit();
+    file->FieldByName("CARG").SetAsFloat(-7.25);
+    file->Post();
+    file->Close();
+    EXPECT_EQ(readWithPython("barcar.dbf"), "F BARR N 4 0\nF CARG N 12 6\nF NOMBRE C 8 0\nF FECHA D 8 0\nF RELE L 1 0\n"
+                                           "R live 1|0.5|'B1'|None|False\n"
+                                           "R live 3|-7.25|'B3'|None|False\n"
+                                           "R deleted 2|1.0|'B2'|None|False\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("barcar.dbf.$$$")));
+}
+
+TEST_F(VFileDataSetTest, HiddenDeletedRecordsAreDroppedBothWays)
+{
+    writeTable({{1, false}, {2, true}, {3, false}});
+    auto file = make();
+    file->PopulateFromDisk = true;
+    file->SaveToDisk = true;
+    file->HideDeletedRecs = true;
+    file->Open();
+    EXPECT_EQ(file->RecordCount(), 2);
+    file->First();
+    file->Delete();
+    file->Close();
+    EXPECT_EQ(readWithPython("barcar.dbf"), "F BARR N 4 0\nF CARG N 12 6\nF NOMBRE C 8 0\nF FECHA D 8 0\nF RELE L 1 0\n"
+                                           "R live 3|1.5|'B3'|None|False\n");
+}
+
+TEST_F(VFileDataSetTest, AFileOnlyReadIsNotWrittenBack)
+{
+    writeTable({{1, false}});
+    auto file = make();
+    file->PopulateFromDisk = true;
+    file->SaveToDisk = true;
+    file->Open();
+    std::filesystem::remove(dir.file("barcar.dbf"));
+    file->Close();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("barcar.dbf")));
+}
+
+TEST_F(VFileDataSetTest, PopulatingWithoutAFileCreatesNone)
+{
+    auto file = make();
+    file->PopulateFromDisk = true;
+    file->Open();
+    EXPECT_TRUE(file->IsEmpty());
+    file->Close();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("barcar.dbf")));
+}
+
+TEST_F(VFileDataSetTest, AFileOfOtherFieldsIsRefusedNotReadPastItsRecords)
+{
+    create("barcar.dbf", {{"barr", 'N', 4, 0}, {"carg", 'N', 12, 6}});
+    auto file = make();
+    file->PopulateFromDisk = true;
+    try {
+        file->Open();
+        FAIL() << "a table of other fields was loaded";
+    } catch (const ETzError& error) {
+        EXPECT_EQ(error.code(), 266);
+    }
+    EXPECT_FALSE(file->Active());
+    for (uint8_t n = 1; n <= kCallerAreas; ++n)
+        EXPECT_EQ(AreaAt(n), nullptr) << "work area " << int(n) << " left open";
+}
+
+TEST_F(VFileDataSetTest, ASaveThatFailsLeavesTheTableAsItWas)
+{
+    writeTable({{1, false}, {2, false}});
+    const auto before = bytesOf("barcar.dbf");
+    auto file = make();
+    file->PopulateFromDisk = true;
+    file->SaveToDisk = true;
+    file->Open();
+    add(*file, 3, 1.0);
+    // The new file cannot be made from these definitions: the save fails and says so.
+    file->DbfFields = {"barr, N, 0, 0"};
+    EXPECT_THROW(file->Close(), ETzError);
+    EXPECT_EQ(bytesOf("barcar.dbf"), before);
+    EXPECT_FALSE(file->Active());
+}
+
+TEST_F(VFileDataSetTest, ASaveThatCannotReplaceTheTableIsAnError)
+{
+    auto file = make();
+    file->SaveToDisk = true;
+    file->Open();
+    add(*file, 1, 1.0);
+    std::filesystem::create_directory(dir.file("barcar.dbf"));
+    std::ofstream(dir.file("barcar.dbf/keep")) << "x";
+    EXPECT_THROW(file->Close(), ETzError);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("barcar.dbf/keep")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("barcar.dbf.$$$")));
+}
+
+TEST_F(VFileDataSetTest, ANewNameMarksTheOpenFileForSaving)
+{
+    auto file = make();
+    file->SaveToDisk = true;
+    file->Open();
+    EXPECT_FALSE(file->Modified());
+    file->SetDbfFileName(dir.file("otra"));
+    EXPECT_TRUE(file->Active());
+    EXPECT_TRUE(file->Modified());
+    EXPECT_EQ(file->DbfFileName(), dir.file("otra") + ".DBF");
+    file->Close();
+    EXPECT_TRUE(FileExists(dir.file("otra.DBF")));
+}
+
+TEST_F(VFileDataSetTest, PackRemovesDeletedRecordsAndMarksTheFileChanged)
+{
+    writeTable({{1, true}, {2, false}, {3, true}});
+    auto file = make();
+    file->PopulateFromDisk = true;
+    file->Open();
+    EXPECT_FALSE(file->Modified());
+    EXPECT_TRUE(file->Pack());
+    EXPECT_TRUE(file->Modified());
+    EXPECT_EQ(bars(*file), (std::vector<int64_t>{2}));
+}
+
+TEST_F(VFileDataSetTest, LoadingAndSavingShowProgressForLargeFiles)
+{
+    auto file = make();
+    file->SaveToDisk = true;
+    file->ShowProgress = true;
+    file->Open();
+    for (int64_t bar = 1; bar <= 250; ++bar)
+        add(*file, bar, 1.0);
+    file->Close();
+    EXPECT_EQ(progress.captions, std::vector<std::string>{"Writing to disk..."});
+    file->PopulateFromDisk = true;
+    file->Open();
+    EXPECT_EQ(progress.captions.back(), "Reading from disk...");
+    EXPECT_EQ(progress.closed, 2);
+    EXPECT_EQ(file->RecordCount(), 250);
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "engine/dataset/tz_cdataset.h"
+
+#include "engine/dataset/tz_dataset_messages.h"
+#include "engine/dbf/tz_common.h"
+#include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_navigate.h"
+#include "engine/dbf/tz_record.h"
+#include "engine/dbf/tz_workarea.h"
+
+namespace tz {
+
+namespace {
+
+constexpr size_t kFieldNameLimit = 10;
+
+SearchValue searchValueOf(const platform::TFieldValue& value)
+{
+    if (const auto* text = std::get_if<std::string>(&value))
+        return *text;
+    if (const auto* number = std::get_if<double>(&value))
+        return *number;
+    if (const auto* whole = std::get_if<int64_t>(&value))
+        return static_cast<double>(*whole);
+    if (const auto* logical = std::get_if<bool>(&value))
+        return *logical;
+    return std::string();
+}
+
+} // namespace
+
+void TTzCDataSet::SetDbfFileName(const std::string& value)
+{
+    const bool wasActive = Active();
+    if (IsVirtualFile())
+        MarkModified();
+    else
+        Close();
+    std::string name = Trim(value);
+    if (!name.empty() && name.back() != '.')
+        name = DefaultExtension(name, "DBF");
+    SetDbfFileNameValue(name);
+    if (!name.empty() && !IsVirtualFile())
+        SetActive(wasActive);
+}
+
+bool TTzCDataSet::Pack()
+{
+    SelectWorkArea("Pack");
+    const bool packed = tz::Pack();
+    MarkModified();
+    ResyncFromEngine();
+    return packed;
+}
+
+void TTzCDataSet::Go(int32_t recordNumber)
+{
+    SelectWorkArea("Go");
+    tz::Go(recordNumber);
+    ResyncFromEngine();
+}
+
+int32_t TTzCDataSet::RecCount()
+{
+    SelectWorkArea("RecCount");
+    return tz::RecCount();
+}
+
+void TTzCDataSet::SetFilterTo(const std::string& expression)
+{
+    SelectWorkArea("SetFilterTo");
+    if (Trim(expression).empty())
+        ClearFilter();
+    else
+        Set_Filter_To(expression);
+    ResyncFromEngine();
+}
+
+std::string TTzCDataSet::GetField(const std::string& fieldName)
+{
+    SelectWorkArea("GetField");
+    const std::string name = fieldName.substr(0, kFieldNameLimit);
+    const uint8_t n = FieldNo(name);
+    if (n == 0) {
+        SetError(220, DataSetText(kMsgFieldNotInTable, name, AreaFileName()) + " [GetField]");
+        return {};
+    }
+    return FieldAsText(n);
+}
+
+bool TTzCDataSet::Locate(const std::string& keyFields, const std::vector<platform::TFieldValue>& keyValues,
+                         platform::TLocateOptions options)
+{
+    return LocateByScan(keyFields, keyValues, options);
+}
+
+bool TTzCDataSet::LocateByScan(const std::string& keyFields, const std::vector<platform::TFieldValue>& keyValues,
+                               platform::TLocateOptions options)
+{
+    SelectWorkArea("Locate");
+    std::vector<SearchValue> values;
+    for (const auto& value : keyValues)
+        values.push_back(searchValueOf(value));
+    const bool found = LocateValues(keyFields, values, options.CaseInsensitive, !options.PartialKey);
+    ResyncFromEngine();
+    return found;
+}
+
+} // namespace tz

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/dataset/tz_dataset.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The dataset with its published properties and the direct operations other subsystems call on
+// the engine (pack, go, record count, filter, field text). Each direct operation selects the
+// work area and, where it moves the engine, makes the engine's current record the current row.
+namespace tz {
+
+class TTzCDataSet : public TTzDataSet {
+public:
+    bool ReadOnly = false;
+
+    // Trimmed; "DBF" added when the name has no extension (a name ending in "." keeps none). A
+    // table is closed and reopened on the new file; a virtual file stays open and will be saved
+    // under the new name.
+    void SetDbfFileName(const std::string& value);
+
+    bool Pack();
+    void Go(int32_t recordNumber);
+    // Every record of the file, deleted ones and those outside the filter included.
+    int32_t RecCount();
+    // An empty expression removes the filter.
+    void SetFilterTo(const std::string& expression);
+    // The field of the current record as text; names are cut to 10 characters.
+    std::string GetField(const std::string& fieldName);
+
+    bool Locate(const std::string& keyFields, const std::vector<platform::TFieldValue>& keyValues,
+                platform::TLocateOptions options) override;
+
+protected:
+    bool GetCanModify() override { return !ReadOnly; }
+    // The engine's sequential search over the named fields (all must hold their values).
+    bool LocateByScan(const std::string& keyFields, const std::vector<platform::TFieldValue>& keyValues,
+                      platform::TLocateOptions options);
+};
+
+} // namespace tz

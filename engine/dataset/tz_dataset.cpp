@@ -1,0 +1,842 @@
+#include "engine/dataset/tz_dataset.h"
+
+#include "engine/dataset/tz_dataset_messages.h"
+#include "engine/dataset/tz_date_field.h"
+#include "engine/dbf/tz_common.h"
+#include "engine/dbf/tz_date.h"
+#include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_navigate.h"
+#include "engine/dbf/tz_record.h"
+#include "engine/dbf/tz_workarea.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace tz {
+
+using platform::TBookmarkFlag;
+using platform::TDataSetState;
+using platform::TFieldType;
+using platform::TFieldValue;
+using platform::TGetMode;
+using platform::TGetResult;
+using platform::TRecordBuffer;
+
+namespace {
+
+constexpr int kRecordInfoSize = 8;
+constexpr int kBookmarkSize = 4;
+constexpr size_t kDateTextLimit = 10;
+
+// The value as the field's decimals show it: formatted with that many decimals and read back.
+double roundedToDecimals(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    char text[400];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc())
+        return value;
+    double rounded = value;
+    std::from_chars(text, end, rounded);
+    return rounded;
+}
+
+int64_t integerOf(const TFieldValue& value)
+{
+    if (const auto* i = std::get_if<int64_t>(&value))
+        return *i;
+    if (const auto* d = std::get_if<double>(&value))
+        return static_cast<int64_t>(std::llround(*d));
+    if (const auto* b = std::get_if<bool>(&value))
+        return *b ? 1 : 0;
+    return 0;
+}
+
+double realOf(const TFieldValue& value)
+{
+    if (const auto* d = std::get_if<double>(&value))
+        return *d;
+    if (const auto* i = std::get_if<int64_t>(&value))
+        return static_cast<double>(*i);
+    return 0;
+}
+
+bool editing(TDataSetState state)
+{
+    return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert;
+}
+
+// Buffer bytes and field class of a table field in a dataset buffer.
+struct Mapping {
+    TFieldType type;
+    int size;
+};
+
+Mapping mappingOf(const TDTField& f)
+{
+    switch (f.type) {
+    case 'C':
+        return {TFieldType::ftString, f.length + 1};
+    case 'D':
+        return {TFieldType::ftDate, 8};
+    case 'N':
+    case 'F':
+        return {f.decimals > 0 ? TFieldType::ftFloat : TFieldType::ftInteger, 8};
+    case 'L':
+        return {TFieldType::ftBoolean, 2};
+    default:
+        // Memo fields show their first block number.
+        return {TFieldType::ftInteger, 8};
+    }
+}
+
+} // namespace
+
+TTzDataSet::TTzDataSet() = default;
+
+TTzDataSet::~TTzDataSet()
+{
+    destroying_ = true;
+}
+
+void TTzDataSet::Fail(uint16_t code, const std::string& message)
+{
+    SetError(code, message);
+    throw ETzError(ErrorText(code) + "\r\n" + message, code);
+}
+
+void TTzDataSet::SelectWorkArea(const std::string& routine)
+{
+    if (workArea_ == 0)
+        Fail(1103, DataSetText(kMsgDatabaseNotOpen) + " [" + Name() + "." + routine + "]");
+    if (tz::CurrentArea() != workArea_)
+        tz::Select(workArea_);
+    TzHideDeleted = HideDeletedRecs;
+    TzAnsiTables = TableLanguage == tlAnsi;
+}
+
+std::string TTzDataSet::DBF()
+{
+    if (workArea_ == 0)
+        return {};
+    SelectWorkArea("DBF");
+    return tz::AreaFileName();
+}
+
+void TTzDataSet::DirectOpenClose(bool)
+{
+    if (!Active())
+        Fail(1103, "DataSet must be active. " + Name());
+}
+
+// ---- engine steps ------------------------------------------------------------------------------
+
+bool TTzDataSet::EngineEmpty()
+{
+    SelectWorkArea("s_IsEmpty");
+    return tz::RecCount() == 0;
+}
+
+int32_t TTzDataSet::EngineRecNo()
+{
+    SelectWorkArea("s_RecNo");
+    return tz::RecNo();
+}
+
+bool TTzDataSet::EngineEOF()
+{
+    SelectWorkArea("s_dEOF");
+    return tz::dEOF();
+}
+
+bool TTzDataSet::EngineBOF()
+{
+    SelectWorkArea("s_dBOF");
+    return tz::dBOF();
+}
+
+void TTzDataSet::SkipEngine(int32_t n)
+{
+    SelectWorkArea("s_Skip");
+    if (tz::RecCount() > 0)
+        tz::Skip(n);
+}
+
+void TTzDataSet::GoEngine(int32_t n)
+{
+    SelectWorkArea("s_Go");
+    if (tz::RecCount() == 0 || (n == tz::RecNo() && !updatingCursor_))
+        return;
+    tz::Go(n);
+}
+
+void TTzDataSet::GoTopEngine()
+{
+    SelectWorkArea("s_GoTopWhile");
+    tz::GoTop();
+    // While a row is being edited or inserted the active buffer is that row, never blanked.
+    if (tz::dBOF() && !editing(State()))
+        ClearActive();
+}
+
+void TTzDataSet::GoBottomEngine()
+{
+    SelectWorkArea("s_GoBottomWhile");
+    tz::GoBottom();
+    if (tz::dEOF() && !editing(State()))
+        ClearActive();
+}
+
+void TTzDataSet::ClearActive()
+{
+    SelectWorkArea("s_ClearActive");
+    tz::ClearRecord();
+    ClearBuffers();
+    if (TRecordBuffer buffer = ActiveBuffer())
+        ReadEngineRecord(buffer);
+}
+
+void TTzDataSet::ClearEngineRecord()
+{
+    SelectWorkArea("s_ClearRecord");
+    tz::ClearRecord();
+}
+
+void TTzDataSet::UpdateEngineCursor()
+{
+    if (resyncing_ || updatingCursor_ || !cursorOpen_ || destroying_)
+        return;
+    SelectWorkArea("s_UpdateCursorPos");
+    if (tz::dEOF() && tz::dBOF())
+        return;
+    updatingCursor_ = true;
+    try {
+        CursorPosChanged();
+        UpdateCursorPos();
+    } catch (...) {
+        updatingCursor_ = false;
+        throw;
+    }
+    updatingCursor_ = false;
+}
+
+void TTzDataSet::ResyncFromEngine()
+{
+    if (!cursorOpen_ || !Active())
+        return;
+    if (TzErrorCode != 0 || ControlsDisabled()) {
+        if (TRecordBuffer buffer = ActiveBuffer()) {
+            ReadEngineRecord(buffer);
+            const int32_t recNo = EngineRecNo();
+            SetBookmarkData(buffer, reinterpret_cast<const uint8_t*>(&recNo));
+        }
+        resyncPending_ = true;
+        return;
+    }
+    resyncing_ = true;
+    resyncPending_ = false;
+    try {
+        const bool noCurrent = EngineEOF() && EngineBOF();
+        if (noCurrent) {
+            ClearActive();
+            Resync(platform::TResyncMode::rmNone);
+        } else if (editing(State())) {
+            Cancel();
+        } else {
+            Resync(platform::TResyncMode::rmNone);
+        }
+        if (EngineEOF() && EngineBOF())
+            ClearActive();
+        else
+            UpdateCursorPos();
+    } catch (...) {
+        resyncing_ = false;
+        throw;
+    }
+    resyncing_ = false;
+}
+
+// ---- record buffers ----------------------------------------------------------------------------
+
+TTzDataSet::FieldSlot TTzDataSet::slotOf(int fieldNo) const
+{
+    if (fieldNo < 1 || fieldNo > static_cast<int>(slots_.size()))
+        return {};
+    return slots_[static_cast<size_t>(fieldNo - 1)];
+}
+
+int32_t TTzDataSet::bufferRecNo(TRecordBuffer buffer) const
+{
+    int32_t recNo = 0;
+    std::memcpy(&recNo, buffer + recordInfoOffset_, sizeof recNo);
+    return recNo;
+}
+
+void TTzDataSet::ReadEngineRecord(TRecordBuffer buffer)
+{
+    if (!fieldList_)
+        return;
+    buffer[0] = *fieldList_->Address(0);
+    for (int i = 1; i <= fieldList_->Count(); ++i) {
+        const FieldSlot slot = slotOf(i);
+        if (slot.offset < 0)
+            continue;
+        const TDTField& f = fieldList_->Item(i);
+        const uint8_t* source = fieldList_->Address(i);
+        uint8_t* target = buffer + slot.offset;
+        std::memset(target, 0, static_cast<size_t>(slot.size));
+        switch (f.type) {
+        case 'C':
+            target[0] = std::min<uint8_t>(source[0], static_cast<uint8_t>(f.length));
+            std::memcpy(target + 1, source + 1, target[0]);
+            break;
+        case 'D': {
+            const std::string text(reinterpret_cast<const char*>(source + 1), std::min<size_t>(source[0], kDateTextLimit));
+            const double value = DateTextToDateTime(text, false);
+            std::memcpy(target, &value, sizeof value);
+            break;
+        }
+        case 'N':
+        case 'F':
+            if (f.decimals > 0) {
+                double value = 0;
+                std::memcpy(&value, source, sizeof value);
+                value = roundedToDecimals(value, f.decimals);
+                std::memcpy(target, &value, sizeof value);
+            } else {
+                std::memcpy(target, source, sizeof(int64_t));
+            }
+            break;
+        case 'L':
+            target[0] = source[0];
+            break;
+        case 'M': {
+            int32_t block = 0;
+            std::memcpy(&block, source, sizeof block);
+            const int64_t wide = block;
+            std::memcpy(target, &wide, sizeof wide);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void TTzDataSet::WriteEngineRecord(TRecordBuffer buffer, int onlyField)
+{
+    if (!fieldList_)
+        return;
+    *fieldList_->Address(0) = buffer[0];
+    for (int i = 1; i <= fieldList_->Count(); ++i) {
+        const FieldSlot slot = slotOf(i);
+        if ((onlyField != 0 && i != onlyField) || slot.offset < 0)
+            continue;
+        const TDTField& f = fieldList_->Item(i);
+        uint8_t* target = fieldList_->Address(i);
+        const uint8_t* source = buffer + slot.offset;
+        switch (f.type) {
+        case 'C': {
+            // Stored padded to the field's width, as a record read from the table holds it.
+            std::string text(reinterpret_cast<const char*>(source + 1), std::min<size_t>(source[0], f.length));
+            text.resize(f.length, ' ');
+            target[0] = static_cast<uint8_t>(f.length);
+            std::memcpy(target + 1, text.data(), text.size());
+            break;
+        }
+        case 'D': {
+            double value = 0;
+            std::memcpy(&value, source, sizeof value);
+            std::string text = DateTimeToDateText(value);
+            if (!CheckDate(text))
+                DatabaseError("Invalid date in field '" + f.name + "'");
+            text.resize(std::min(text.size(), kDateTextLimit));
+            target[0] = static_cast<uint8_t>(text.size());
+            std::memcpy(target + 1, text.data(), text.size());
+            break;
+        }
+        case 'N':
+        case 'F':
+            std::memcpy(target, source, 8);
+            break;
+        case 'L':
+            target[0] = source[0];
+            break;
+        case 'M': {
+            int64_t wide = 0;
+            std::memcpy(&wide, source, sizeof wide);
+            const auto block = static_cast<int32_t>(std::clamp<int64_t>(wide, std::numeric_limits<int32_t>::min(),
+                                                                        std::numeric_limits<int32_t>::max()));
+            std::memcpy(target, &block, sizeof block);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+std::unique_ptr<uint8_t[]> TTzDataSet::AllocRecordBuffer()
+{
+    return std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize_));
+}
+
+TGetResult TTzDataSet::GetRecord(TRecordBuffer buffer, TGetMode mode, bool)
+{
+    TGetResult result = TGetResult::grOK;
+    switch (mode) {
+    case TGetMode::gmCurrent:
+        if (EngineEmpty() || (EngineEOF() && EngineBOF()))
+            return TGetResult::grError;
+        SkipEngine(EngineEOF() ? -1 : 0);
+        ReadEngineRecord(buffer);
+        if (buffer[0] && HideDeletedRecs)
+            return TGetResult::grError;
+        break;
+    case TGetMode::gmNext: {
+        bool fromTop = Bof() && Eof();
+        do {
+            if (EngineEmpty()) {
+                result = TGetResult::grEOF;
+                break;
+            }
+            if (fromTop)
+                GoTopEngine();
+            else if (!EngineEOF())
+                SkipEngine(1);
+            fromTop = false;
+            if (EngineEOF()) {
+                result = TGetResult::grEOF;
+            } else {
+                ReadEngineRecord(buffer);
+                result = TGetResult::grOK;
+            }
+        } while (result == TGetResult::grOK && buffer[0] && HideDeletedRecs);
+        break;
+    }
+    case TGetMode::gmPrior:
+        do {
+            if (EngineEmpty()) {
+                result = TGetResult::grBOF;
+                break;
+            }
+            if (!EngineBOF())
+                SkipEngine(-1);
+            if (EngineBOF()) {
+                result = TGetResult::grBOF;
+            } else {
+                ReadEngineRecord(buffer);
+                result = TGetResult::grOK;
+            }
+        } while (result == TGetResult::grOK && buffer[0] && HideDeletedRecs);
+        break;
+    }
+    if (result == TGetResult::grOK) {
+        GetCalcFields(buffer);
+        SelectWorkArea("s_RecCount");
+        const int32_t recNo = std::clamp<int32_t>(tz::RecNo(), 1, std::max<int32_t>(tz::RecCount(), 1));
+        std::memcpy(buffer + recordInfoOffset_, &recNo, sizeof recNo);
+        SetBookmarkFlag(buffer, TBookmarkFlag::bfCurrent);
+        SetBookmarkData(buffer, reinterpret_cast<const uint8_t*>(&recNo));
+    }
+    return result;
+}
+
+void TTzDataSet::GetBookmarkData(TRecordBuffer buffer, uint8_t* data)
+{
+    std::memcpy(data, buffer + bookmarkOffset_, kBookmarkSize);
+}
+
+void TTzDataSet::SetBookmarkData(TRecordBuffer buffer, const uint8_t* data)
+{
+    std::memcpy(buffer + bookmarkOffset_, data, kBookmarkSize);
+}
+
+TBookmarkFlag TTzDataSet::GetBookmarkFlag(TRecordBuffer buffer)
+{
+    return static_cast<TBookmarkFlag>(buffer[recordInfoOffset_ + 4]);
+}
+
+void TTzDataSet::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag)
+{
+    buffer[recordInfoOffset_ + 4] = static_cast<uint8_t>(flag);
+}
+
+// ---- opening and closing -----------------------------------------------------------------------
+
+void TTzDataSet::InternalOpen()
+{
+    if (dbfFileName_.empty()) {
+        cursorOpen_ = false;
+        Fail(1103, "DBF file name has not been specified for " + Name());
+    }
+    fieldList_.reset();
+    const uint8_t remembered = tz::CurrentArea();
+    const bool savedHandling = SetAutoHandling(false);
+    tz::Select(workArea_);
+    SetAutoHandling(savedHandling);
+    if (TzErrorCode != 0) {
+        const uint16_t code = TzErrorCode;
+        const std::string message = TzErrorMsg;
+        tz::Select(remembered);
+        Fail(code, message);
+    }
+    TzAnsiTables = TableLanguage == tlAnsi;
+    const uint8_t area = tz::CurrentArea();
+    bool result = false;
+    try {
+        result = OpenTable(dbfFileName_);
+        if (result && TzErrorCode == 0) {
+            workArea_ = area;
+            fieldList_ = std::make_unique<TDbfFieldProps>();
+            AfterOpenTable();
+        }
+    } catch (...) {
+        fieldList_.reset();
+        workArea_ = 0;
+        tz::Select(area);
+        tz::Use("");
+        throw;
+    }
+    cursorOpen_ = result && TzErrorCode == 0;
+    if (!cursorOpen_) {
+        const uint16_t code = TzErrorCode;
+        const std::string text = code != 0 ? ErrorMessageText() : std::string();
+        fieldList_.reset();
+        workArea_ = 0;
+        tz::Select(area);
+        const bool saved = SetAutoHandling(false);
+        tz::Use("");
+        SetAutoHandling(saved);
+        if (code != 0)
+            throw ETzError(text, code);
+        DatabaseError("Cannot open " + dbfFileName_);
+    }
+
+    InternalInitFieldDefs();
+    if (DefaultFields())
+        CreateFields();
+    BindFields(true);
+    for (int i = 0; i < FieldCount(); ++i) {
+        platform::TField& field = Fields(i);
+        if (field.DataType() != TFieldType::ftFloat || field.Calculated())
+            continue;
+        auto& real = static_cast<platform::TFloatField&>(field);
+        const int index = fieldList_->IndexOf(field.FieldName());
+        real.SetPrecision(index > 0 ? fieldList_->Item(index).length : field.DisplayWidth());
+    }
+    SetBookmarkSize(kBookmarkSize);
+    calcFieldsOffset_ = dataSize_;
+    recordInfoOffset_ = dataSize_ + CalcFieldsSize();
+    bookmarkOffset_ = recordInfoOffset_ + kRecordInfoSize;
+    bufferSize_ = bookmarkOffset_ + kBookmarkSize;
+}
+
+void TTzDataSet::InternalInitFieldDefs()
+{
+    FieldDefs().Clear();
+    slots_.clear();
+    if (!fieldList_)
+        DatabaseError(Name() + ".DbfFields undefined. Set Active to TRUE");
+    dataSize_ = 1;
+    for (int i = 1; i <= fieldList_->Count(); ++i) {
+        const TDTField& f = fieldList_->Item(i);
+        const Mapping mapping = mappingOf(f);
+        if (f.name.empty()) {
+            slots_.push_back({});
+            continue;
+        }
+        slots_.push_back({dataSize_, mapping.size});
+        dataSize_ += mapping.size;
+        FieldDefs().Add(f.name, mapping.type, mapping.type == TFieldType::ftString ? f.length : 0, i);
+    }
+}
+
+void TTzDataSet::InternalClose()
+{
+    if (workArea_ != 0) {
+        SelectWorkArea("InternalClose");
+        try {
+            CloseTable();
+        } catch (...) {
+            tz::Select(workArea_);
+            tz::Use("");
+            workArea_ = 0;
+            cursorOpen_ = false;
+            fieldList_.reset();
+            throw;
+        }
+        tz::Select(workArea_);
+        tz::Use("");
+    }
+    workArea_ = 0;
+    cursorOpen_ = false;
+    fieldList_.reset();
+}
+
+std::unique_ptr<platform::TField> TTzDataSet::CreateFieldOfType(TFieldType type, const std::string& fieldName)
+{
+    if (type == TFieldType::ftDate)
+        return std::make_unique<TTzDateField>(fieldName);
+    return platform::TDataSet::CreateFieldOfType(type, fieldName);
+}
+
+// ---- navigation --------------------------------------------------------------------------------
+
+void TTzDataSet::InternalFirst()
+{
+    GoTopEngine();
+    if (!EngineBOF())
+        SkipEngine(-1);
+}
+
+void TTzDataSet::InternalLast()
+{
+    GoBottomEngine();
+    if (!EngineEOF())
+        SkipEngine(1);
+}
+
+void TTzDataSet::InternalGotoBookmark(const uint8_t* bookmark)
+{
+    int32_t recNo = 0;
+    std::memcpy(&recNo, bookmark, sizeof recNo);
+    GoEngine(recNo);
+}
+
+void TTzDataSet::InternalSetToRecord(TRecordBuffer buffer)
+{
+    InternalGotoBookmark(buffer + bookmarkOffset_);
+}
+
+int TTzDataSet::GetNextRecords()
+{
+    const int fetched = platform::TDataSet::GetNextRecords();
+    UpdateEngineCursor();
+    return fetched;
+}
+
+int TTzDataSet::GetPriorRecords()
+{
+    const int fetched = platform::TDataSet::GetPriorRecords();
+    UpdateEngineCursor();
+    return fetched;
+}
+
+void TTzDataSet::DoAfterScroll()
+{
+    UpdateEngineCursor();
+    platform::TDataSet::DoAfterScroll();
+}
+
+void TTzDataSet::DoAfterDelete()
+{
+    if (EngineEmpty())
+        GoBottomEngine();
+    platform::TDataSet::DoAfterDelete();
+}
+
+void TTzDataSet::DataEvent(platform::TDataEvent event, platform::TDataEventInfo info)
+{
+    if (event == platform::TDataEvent::deDataSetChange && resyncPending_)
+        ResyncFromEngine();
+    platform::TDataSet::DataEvent(event, info);
+}
+
+int TTzDataSet::GetRecordCount()
+{
+    SelectWorkArea("s_RecCount");
+    return tz::RecCount();
+}
+
+int TTzDataSet::GetRecNo()
+{
+    if (ControlsDisabled() || BufferCount() <= 1 || IsEmpty())
+        return EngineRecNo();
+    return bufferRecNo(ActiveBuffer());
+}
+
+void TTzDataSet::SetRecNo(int value)
+{
+    const int32_t recNo = value;
+    GotoBookmark(platform::TBookmark(reinterpret_cast<const uint8_t*>(&recNo),
+                                     reinterpret_cast<const uint8_t*>(&recNo) + kBookmarkSize));
+}
+
+bool TTzDataSet::IsSequenced()
+{
+    SelectWorkArea("IsSequenced");
+    return !tz::IndexControls();
+}
+
+bool TTzDataSet::BookmarkValid(const platform::TBookmark& bookmark)
+{
+    if (bookmark.size() != kBookmarkSize)
+        return false;
+    int32_t recNo = 0;
+    std::memcpy(&recNo, bookmark.data(), sizeof recNo);
+    if (recNo < 1 || recNo > GetRecordCount())
+        return false;
+    try {
+        CursorPosChanged();
+        GoEngine(recNo);
+        return !HideDeletedRecs || !tz::Deleted();
+    } catch (...) {
+        return false;
+    }
+}
+
+int TTzDataSet::CompareBookmarks(const platform::TBookmark& a, const platform::TBookmark& b)
+{
+    if (a.size() != kBookmarkSize || b.size() != kBookmarkSize)
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    int32_t first = 0;
+    int32_t second = 0;
+    std::memcpy(&first, a.data(), sizeof first);
+    std::memcpy(&second, b.data(), sizeof second);
+    return first < second ? -1 : (first > second ? 1 : 0);
+}
+
+// ---- editing -----------------------------------------------------------------------------------
+
+void TTzDataSet::Post()
+{
+    if (editing(State()))
+        platform::TDataSet::Post();
+}
+
+void TTzDataSet::InternalEdit()
+{
+    SkipEngine(0);
+}
+
+void TTzDataSet::InternalInitRecord(TRecordBuffer buffer)
+{
+    std::memset(buffer, 0, static_cast<size_t>(bufferSize_));
+    ClearEngineRecord();
+}
+
+void TTzDataSet::InternalPost()
+{
+    TRecordBuffer buffer = ActiveBuffer();
+    buffer[0] = State() == TDataSetState::dsInsert ? 0 : buffer[0];
+    // The whole row goes to the engine's record buffer, so that the stored record is the row
+    // the user sees even if the engine's buffer was read again since the edit began.
+    WriteEngineRecord(buffer);
+    if (State() == TDataSetState::dsEdit)
+        ReplaceWithLock();
+    else
+        AppendWithLock();
+}
+
+void TTzDataSet::InternalDelete()
+{
+    DeleteWithLock();
+}
+
+void TTzDataSet::ClearCalcFields(TRecordBuffer buffer)
+{
+    std::memset(buffer + calcFieldsOffset_, 0, static_cast<size_t>(CalcFieldsSize()));
+}
+
+// ---- field values ------------------------------------------------------------------------------
+
+bool TTzDataSet::GetFieldData(const platform::TField& field, TFieldValue& value)
+{
+    TRecordBuffer buffer = GetActiveRecordBuffer();
+    value = std::monostate{};
+    if (!buffer)
+        return false;
+    if (field.Calculated())
+        return ReadFieldSlot(buffer + calcFieldsOffset_ + field.Offset(), field, value);
+    const FieldSlot slot = slotOf(field.FieldNo());
+    if (slot.offset < 0)
+        return false;
+    const uint8_t* p = buffer + slot.offset;
+    switch (field.DataType()) {
+    case TFieldType::ftDate: {
+        double date = 0;
+        std::memcpy(&date, p, sizeof date);
+        if (date == 0)
+            return false;
+        value = date;
+        break;
+    }
+    case TFieldType::ftString: {
+        std::string text(reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], static_cast<size_t>(slot.size - 1)));
+        text.erase(text.find_last_not_of(' ') + 1);
+        value = std::move(text);
+        break;
+    }
+    case TFieldType::ftInteger: {
+        int64_t number = 0;
+        std::memcpy(&number, p, sizeof number);
+        value = number;
+        break;
+    }
+    case TFieldType::ftFloat: {
+        double number = 0;
+        std::memcpy(&number, p, sizeof number);
+        value = number;
+        break;
+    }
+    case TFieldType::ftBoolean:
+        value = p[0] != 0;
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+void TTzDataSet::SetFieldData(platform::TField& field, const TFieldValue& value)
+{
+    TRecordBuffer buffer = GetActiveRecordBuffer();
+    if (!buffer)
+        return;
+    if (field.Calculated()) {
+        WriteFieldSlot(buffer + calcFieldsOffset_ + field.Offset(), field, value);
+        return;
+    }
+    if (State() == TDataSetState::dsCalcFields)
+        DatabaseError("Dataset not in edit or insert mode");
+    const FieldSlot slot = slotOf(field.FieldNo());
+    if (slot.offset < 0)
+        return;
+    uint8_t* p = buffer + slot.offset;
+    std::memset(p, 0, static_cast<size_t>(slot.size));
+    if (!std::holds_alternative<std::monostate>(value)) {
+        switch (field.DataType()) {
+        case TFieldType::ftString: {
+            std::string text = platform::FieldValueToString(value);
+            text.resize(std::min(text.size(), static_cast<size_t>(slot.size - 1)));
+            p[0] = static_cast<uint8_t>(text.size());
+            std::memcpy(p + 1, text.data(), text.size());
+            break;
+        }
+        case TFieldType::ftInteger: {
+            const int64_t number = integerOf(value);
+            std::memcpy(p, &number, sizeof number);
+            break;
+        }
+        case TFieldType::ftFloat:
+        case TFieldType::ftDate: {
+            const double number = realOf(value);
+            std::memcpy(p, &number, sizeof number);
+            break;
+        }
+        case TFieldType::ftBoolean:
+            p[0] = integerOf(value) != 0 ? 1 : 0;
+            break;
+        default:
+            break;
+        }
+    }
+    WriteEngineRecord(buffer, field.FieldNo());
+}
+
+} // namespace tz

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "engine/dataset/tz_field_defs.h"
+#include "platform/core/dataset.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The common base of the engine's dataset components: the table or virtual file open in one
+// engine work area, presented through the dataset model. The engine's current record is the
+// cursor; every engine call is preceded by SelectWorkArea, which makes the dataset's work area
+// current and sets the engine switches that belong to this dataset.
+namespace tz {
+
+enum TTzTableLanguage { tlOem, tlAnsi };
+
+class TTzDataSet : public platform::TDataSet {
+public:
+    TTzDataSet();
+    ~TTzDataSet() override;
+
+    // One line per field: name, type letter, length and decimals separated by commas.
+    std::vector<std::string> DbfFields;
+    bool HideDeletedRecs = false;
+    bool ShowProgress = true;
+    TTzTableLanguage TableLanguage = tlOem;
+    platform::TDataSetNotifyEvent BeforeRestore, AfterRestore;
+
+    const std::string& DbfFileName() const { return dbfFileName_; }
+    // The engine's file name of the open table; '' when none is open.
+    std::string DBF();
+    uint8_t WorkAreaNo() const { return workArea_; }
+    // Tables stay open while the dataset is active, so this only checks that it is.
+    void DirectOpenClose(bool open);
+
+    bool BookmarkValid(const platform::TBookmark& bookmark) override;
+    // -1, 0 or 1 as the first bookmark's record number is below, equal to or above the second's;
+    // an empty bookmark comes before any other.
+    int CompareBookmarks(const platform::TBookmark& a, const platform::TBookmark& b) override;
+    void Post() override;
+    bool IsSequenced() override;
+    void SetRecNo(int value) override;
+
+protected:
+    virtual void DoBeforeRestore() { if (BeforeRestore) BeforeRestore(*this); }
+    virtual void DoAfterRestore() { if (AfterRestore) AfterRestore(*this); }
+    virtual void SelectWorkArea(const std::string& routine);
+    virtual bool IsVirtualFile() { return false; }
+    virtual void MarkModified() {}
+    virtual void CloseTable() {}
+    virtual void AfterOpenTable() {}
+    virtual bool OpenTable(const std::string& fileName) = 0;
+    virtual void AppendWithLock() = 0;
+    virtual void DeleteWithLock() = 0;
+    virtual void RestoreWithLock() = 0;
+    virtual void ReplaceWithLock() = 0;
+
+    // After a direct engine operation: the engine's current record becomes the current row; an
+    // edit in progress is cancelled; with controls disabled this waits for the next change event.
+    void ResyncFromEngine();
+    void SetDbfFileNameValue(std::string name) { dbfFileName_ = std::move(name); }
+    const TDbfFieldProps* FieldList() const { return fieldList_.get(); }
+    bool EngineEmpty();
+
+    // The dataset model's hooks.
+    std::unique_ptr<uint8_t[]> AllocRecordBuffer() override;
+    platform::TGetResult GetRecord(platform::TRecordBuffer buffer, platform::TGetMode mode, bool doCheck) override;
+    void GetBookmarkData(platform::TRecordBuffer buffer, uint8_t* data) override;
+    void SetBookmarkData(platform::TRecordBuffer buffer, const uint8_t* data) override;
+    platform::TBookmarkFlag GetBookmarkFlag(platform::TRecordBuffer buffer) override;
+    void SetBookmarkFlag(platform::TRecordBuffer buffer, platform::TBookmarkFlag flag) override;
+    void InternalOpen() override;
+    void InternalClose() override;
+    bool IsCursorOpen() override { return cursorOpen_; }
+    void InternalInitFieldDefs() override;
+    void InternalFirst() override;
+    void InternalLast() override;
+    void InternalGotoBookmark(const uint8_t* bookmark) override;
+    void InternalSetToRecord(platform::TRecordBuffer buffer) override;
+    void InternalInitRecord(platform::TRecordBuffer buffer) override;
+    void InternalEdit() override;
+    void InternalPost() override;
+    void InternalDelete() override;
+    bool GetFieldData(const platform::TField& field, platform::TFieldValue& value) override;
+    void SetFieldData(platform::TField& field, const platform::TFieldValue& value) override;
+    void ClearCalcFields(platform::TRecordBuffer buffer) override;
+    int GetRecordCount() override;
+    int GetRecNo() override;
+    std::unique_ptr<platform::TField> CreateFieldOfType(platform::TFieldType type, const std::string& fieldName) override;
+    int GetNextRecords() override;
+    int GetPriorRecords() override;
+    void DataEvent(platform::TDataEvent event, platform::TDataEventInfo info = {}) override;
+    void DoAfterDelete() override;
+    void DoAfterScroll() override;
+
+    // Internal engine steps, each selecting the work area first.
+    void SkipEngine(int32_t n);
+    void GoEngine(int32_t n);
+    void GoTopEngine();
+    void GoBottomEngine();
+    void ClearActive();
+    void ClearEngineRecord();
+    int32_t EngineRecNo();
+    bool EngineEOF();
+    bool EngineBOF();
+    void UpdateEngineCursor();
+
+    // Engine record buffer <-> dataset record buffer.
+    void ReadEngineRecord(platform::TRecordBuffer buffer);
+    void WriteEngineRecord(platform::TRecordBuffer buffer, int onlyField = 0);
+
+    // Ends the operation with an engine error: the engine's handling first, then ETzError.
+    [[noreturn]] void Fail(uint16_t code, const std::string& message);
+
+private:
+    struct FieldSlot {
+        int offset = -1; // in the dataset buffer; -1: the field has no room (no name)
+        int size = 0;
+    };
+    FieldSlot slotOf(int fieldNo) const;
+    int32_t bufferRecNo(platform::TRecordBuffer buffer) const;
+
+    std::string dbfFileName_;
+    uint8_t workArea_ = 0;
+    bool cursorOpen_ = false;
+    int dataSize_ = 0;
+    int calcFieldsOffset_ = 0;
+    int recordInfoOffset_ = 0;
+    int bookmarkOffset_ = 0;
+    int bufferSize_ = 0;
+    bool resyncing_ = false;
+    bool resyncPending_ = false;
+    bool updatingCursor_ = false;
+    bool destroying_ = false;
+    std::unique_ptr<TDbfFieldProps> fieldList_;
+    std::vector<FieldSlot> slots_;
+};
+
+} // namespace tz

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+// The dataset components' own messages and the windows they show: texts are shown at once and
+// do not stop the operation that shows them; the progress window counts 100 steps.
+namespace tz {
+
+enum DataSetMessageId : int {
+    kMsgDatabaseNotOpen = 57364,
+    kMsgFieldNotInTable = 57365,
+    kMsgCouldNotCreate = 57601,
+    kMsgNoFieldList = 57604,
+    kMsgNoFieldLines = 57605,
+    kMsgLockFailed = 57620,
+};
+
+// The text of a message; a "%s" in it is replaced by the arguments in order.
+std::string DataSetText(DataSetMessageId id, const std::string& first = {}, const std::string& second = {});
+void ShowDataSetMessage(const std::string& text);
+
+// A progress window of 100 steps over the platform's progress box: a bar of 100 "|" that loses
+// one with every step and fills again when empty. The box closes when the window is destroyed.
+class TTzProgress100 {
+public:
+    explicit TTzProgress100(const std::string& caption = "Progress");
+    ~TTzProgress100();
+    TTzProgress100(const TTzProgress100&) = delete;
+    TTzProgress100& operator=(const TTzProgress100&) = delete;
+
+    void Step();
+    const std::string& Bar() const { return bar_; }
+
+private:
+    std::string bar_;
+};
+
+} // namespace tz

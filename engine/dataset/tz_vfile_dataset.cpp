@@ -1,0 +1,307 @@
+#include "engine/dataset/tz_vfile_dataset.h"
+
+#include "engine/dataset/tz_dataset_messages.h"
+#include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_files.h"
+#include "engine/dbf/tz_lock.h"
+#include "engine/dbf/tz_navigate.h"
+#include "engine/dbf/tz_record.h"
+#include "engine/dbf/tz_record_layout.h"
+#include "engine/dbf/tz_workarea.h"
+#include "platform/core/dos_error.h"
+#include "platform/core/file_paths.h"
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <optional>
+
+namespace tz {
+
+namespace {
+
+constexpr size_t kMaxBufferSize = std::numeric_limits<uint16_t>::max();
+constexpr int32_t kProgressSteps = 100;
+
+bool sortedMode(LStatusType mode)
+{
+    return mode == ASCENDING || mode == DESCENDING;
+}
+
+// A non-negative 31-bit count of milliseconds that has moved on since the previous call.
+std::string freshTick()
+{
+    Wait(1);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return std::to_string(static_cast<uint64_t>(ms.count()) & 0x7FFFFFFFu);
+}
+
+bool sameStructure(const std::vector<DbfField>& file, const std::vector<DbfField>& wanted)
+{
+    if (file.size() != wanted.size())
+        return false;
+    for (size_t i = 0; i < file.size(); ++i) {
+        const DbfField& a = file[i];
+        const DbfField& b = wanted[i];
+        if (a.name != b.name || a.type != b.type || a.length != b.length || a.decimals != b.decimals)
+            return false;
+    }
+    return true;
+}
+
+// Ends an operation with an engine error: the engine's handling first, then ETzError.
+[[noreturn]] void raiseEngineError(uint16_t code, const std::string& message)
+{
+    SetError(code, message);
+    throw ETzError(ErrorText(code) + "\r\n" + message, code);
+}
+
+// Closes the table open in a work area, leaving the current one as it was.
+void closeArea(uint8_t area)
+{
+    const uint8_t current = CurrentArea();
+    const bool saved = SetAutoHandling(false);
+    Select(area);
+    Use("");
+    Select(current);
+    SetAutoHandling(saved);
+}
+
+} // namespace
+
+TTzLLDataSet::~TTzLLDataSet()
+{
+    try {
+        Close();
+    } catch (const std::exception& error) {
+        ShowDataSetMessage(error.what());
+    }
+}
+
+KeyMaker TTzLLDataSet::CurrentKeyMaker()
+{
+    if (KeyMakerAddress)
+        return KeyMakerAddress();
+    // The first field's value as a length-prefixed text (a character field's text).
+    return [this]() -> std::string {
+        if (recordBufferSize_ < 2)
+            return {};
+        const uint8_t* buffer = recordBuffer_.get();
+        const size_t length = std::min<size_t>(buffer[1], recordBufferSize_ - 2u);
+        return std::string(reinterpret_cast<const char*>(buffer + 2), length);
+    };
+}
+
+bool TTzLLDataSet::OpenTable(const std::string&)
+{
+    if (DbfFields.empty()) {
+        ShowDataSetMessage(DataSetText(kMsgNoFieldLines));
+        return false;
+    }
+    descriptors_.clear();
+    size_t offset = 1;
+    for (const std::string& line : DbfFields) {
+        if (!HasFourParts(line))
+            return false;
+        DbfField descriptor;
+        if (!ParseFieldLine(line, descriptor, true, Name()))
+            continue;
+        descriptor.offset = static_cast<uint16_t>(offset);
+        offset += FieldBufferSize(descriptor.type, descriptor.length, descriptor.decimals);
+        if (offset > kMaxBufferSize)
+            return false;
+        descriptors_.push_back(descriptor);
+    }
+    const bool saved = SetAutoHandling(false);
+    recordBuffer_ = std::make_unique<uint8_t[]>(offset);
+    recordBufferSize_ = static_cast<uint16_t>(offset);
+    std::string command = "*" + freshTick() + "* VIRTUAL FILE";
+    if (appendMode_ == ASCENDING)
+        command += " ASCENDING";
+    else if (appendMode_ == DESCENDING)
+        command += " DESCENDING";
+    Use(command, recordBuffer_.get(), recordBufferSize_);
+    if (TzErrorCode == 0)
+        AddStru(descriptors_);
+    SetAutoHandling(saved);
+    return TzErrorCode == 0;
+}
+
+void TTzLLDataSet::AfterOpenTable()
+{
+    SelectWorkArea("AfterOpenTable");
+    if (sortedMode(appendMode_))
+        Set_VFileMode_To(appendMode_);
+    Set_VFileKey_To(CurrentKeyMaker());
+    if (PopulateFromDisk)
+        LoadFromDisk();
+    if (appendMode_ == LIFO || appendMode_ == INSERTION) {
+        SelectWorkArea("AfterOpenTable");
+        Set_VFileMode_To(appendMode_);
+    }
+    modified_ = false;
+}
+
+void TTzLLDataSet::LoadFromDisk()
+{
+    if (!FileExists(DbfFileName()))
+        return;
+    const uint8_t fileArea = WorkAreaNo();
+    Select(0);
+    const uint8_t dbfArea = CurrentArea();
+    try {
+        Use(DbfFileName());
+        WorkArea* dbf = CurrentWorkArea();
+        // Whole buffers are copied: the file must hold exactly the fields of DbfFields.
+        if (!sameStructure(dbf->table.fields, AreaAt(fileArea)->table.fields) || dbf->recordBufferSize != recordBufferSize_)
+            raiseEngineError(266, "Database structure does not match the field list: " + DbfFileName() +
+                                      " [PopulateFromDisk]");
+        GoTop();
+        const int32_t step = tz::RecCount() / kProgressSteps;
+        std::optional<TTzProgress100> progress;
+        if (ShowProgress && step > 0)
+            progress.emplace("Reading from disk...");
+        while (!dEOF()) {
+            if (progress && tz::RecNo() % step == 0)
+                progress->Step();
+            if (!(HideDeletedRecs && Deleted())) {
+                std::memcpy(recordBuffer_.get(), dbf->recordBuffer, recordBufferSize_);
+                Select(fileArea);
+                tz::Append();
+                Select(dbfArea);
+            }
+            Skip(1);
+        }
+        Use("");
+    } catch (...) {
+        closeArea(dbfArea);
+        Select(fileArea);
+        throw;
+    }
+    SelectWorkArea("PopulateFromDisk");
+    if (tz::RecCount() > 0)
+        GoTop();
+    modified_ = false;
+}
+
+void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
+{
+    const uint8_t fileArea = WorkAreaNo();
+    Select(fileArea);
+    const int32_t count = tz::RecCount();
+    const int32_t step = count / kProgressSteps;
+    std::optional<TTzProgress100> progress;
+    if (ShowProgress && step > 0)
+        progress.emplace("Writing to disk...");
+    // Every record by its number: a filter set on the dataset does not keep records from disk.
+    for (int32_t n = 1; n <= count; ++n) {
+        Select(fileArea);
+        tz::Go(n);
+        if (progress && n % step == 0)
+            progress->Step();
+        if (HideDeletedRecs && Deleted())
+            continue;
+        Select(dbfArea);
+        WorkArea* dbf = CurrentWorkArea();
+        std::memcpy(dbf->recordBuffer, recordBuffer_.get(), recordBufferSize_);
+        if (!ALock())
+            raiseEngineError(platform::DosLockViolation, "Record " + std::to_string(n) + " cannot be written to " +
+                                                           dbf->table.fileName + " [SaveToDisk]");
+        tz::Append();
+        Unlock();
+    }
+}
+
+void TTzLLDataSet::WriteToDisk()
+{
+    if (DbfFileName().empty())
+        return;
+    // The records go to a new file that replaces the table only once it is complete.
+    const std::string target = DbfFileName();
+    const std::string temporary = target + ".$$$";
+    if (!CreateTable(DbfFields, temporary, true, Name()))
+        raiseEngineError(TzErrorCode != 0 ? TzErrorCode : 211,
+                         DataSetText(kMsgCouldNotCreate, temporary) + " [SaveToDisk]");
+    const uint8_t fileArea = WorkAreaNo();
+    Select(0);
+    const uint8_t dbfArea = CurrentArea();
+    try {
+        Use(temporary + " EXCLUSIVE");
+        if (CurrentWorkArea()->recordBufferSize != recordBufferSize_)
+            raiseEngineError(266, "Database record/buffer size mismatch: " + temporary + " [SaveToDisk]");
+        CopyRecordsTo(dbfArea);
+        Select(dbfArea);
+        Use("");
+        std::error_code error;
+        std::filesystem::rename(platform::systemPath(temporary), platform::systemPath(target), error);
+        if (error)
+            raiseEngineError(platform::dosErrorFromErrno(error.value()), "Could not replace " + target + " [SaveToDisk]");
+    } catch (...) {
+        closeArea(dbfArea);
+        std::error_code ignored;
+        std::filesystem::remove(platform::systemPath(temporary), ignored);
+        Select(fileArea);
+        throw;
+    }
+    Select(fileArea);
+    modified_ = false;
+}
+
+void TTzLLDataSet::CloseTable()
+{
+    if (SaveToDisk && modified_)
+        WriteToDisk();
+    SelectWorkArea("CloseTable");
+    Use("");
+    recordBuffer_.reset();
+    recordBufferSize_ = 0;
+}
+
+void TTzLLDataSet::AppendWithLock()
+{
+    SelectWorkArea("s_AppendWithLock");
+    tz::Append();
+    modified_ = true;
+}
+
+void TTzLLDataSet::DeleteWithLock()
+{
+    SelectWorkArea("s_DeleteWithLock");
+    DeleteRec();
+    modified_ = true;
+}
+
+void TTzLLDataSet::RestoreWithLock()
+{
+    SelectWorkArea("s_RestoreWithLock");
+    RecallRec();
+    modified_ = true;
+}
+
+void TTzLLDataSet::ReplaceWithLock()
+{
+    SelectWorkArea("s_ReplaceWithLock");
+    Replace();
+    modified_ = true;
+}
+
+TTzVFile::~TTzVFile() = default;
+
+void TTzVFile::SetAppendMode(LStatusType value)
+{
+    appendMode_ = value;
+    if (!Active())
+        return;
+    SelectWorkArea("SetAppendMode");
+    if (sortedMode(value)) {
+        Set_VFileKey_To(CurrentKeyMaker());
+        SortVFile(value);
+    } else {
+        Set_VFileMode_To(value);
+    }
+    ResyncFromEngine();
+}
+
+} // namespace tz

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/dataset/tz_cdataset.h"
+#include "engine/vfile/tz_vfile.h"
+
+#include <functional>
+#include <memory>
+
+// Virtual files as datasets: the fields come from DbfFields, the records live in memory in one
+// of the five orders, loaded from the DBF file DbfFileName when the dataset opens and written back
+// when it closes after a change. The record buffer has the layout of the engine's record buffer
+// of a table with the same fields, so whole buffers move between the two.
+namespace tz {
+
+// Returns the key maker of a sorted virtual file.
+using TKeyMakerAddress = std::function<KeyMaker()>;
+
+class TTzLLDataSet : public TTzCDataSet {
+public:
+    TTzLLDataSet() = default;
+    ~TTzLLDataSet() override;
+
+    bool PopulateFromDisk = false;
+    bool SaveToDisk = false;
+    TKeyMakerAddress KeyMakerAddress;
+
+    LStatusType AppendMode() const { return appendMode_; }
+    bool Modified() const { return modified_; }
+
+protected:
+    bool GetCanModify() override { return true; }
+    bool IsVirtualFile() override { return true; }
+    void MarkModified() override { modified_ = true; }
+    void CloseTable() override;
+    void AfterOpenTable() override;
+    bool OpenTable(const std::string& fileName) override;
+    void AppendWithLock() override;
+    void DeleteWithLock() override;
+    void RestoreWithLock() override;
+    void ReplaceWithLock() override;
+
+    KeyMaker CurrentKeyMaker();
+    LStatusType appendMode_ = FIFO;
+
+private:
+    void LoadFromDisk();
+    void WriteToDisk();
+    void CopyRecordsTo(uint8_t dbfArea);
+
+    bool modified_ = false;
+    std::unique_ptr<uint8_t[]> recordBuffer_;
+    uint16_t recordBufferSize_ = 0;
+    std::vector<DbfField> descriptors_;
+};
+
+class TTzVFile : public TTzLLDataSet {
+public:
+    ~TTzVFile() override;
+    // An open file takes the new order: a sorted one re-sorts its records, the others keep
+    // theirs and add later records in the new order.
+    void SetAppendMode(LStatusType value);
+};
+
+} // namespace tz

@@ -1,0 +1,359 @@
+#include "engine/vfile/tests/vfile_fixture.h"
+
+#include "engine/dbf/tz_workarea.h"
+#include "engine/expr/tz_expr_services.h"
+
+#include <algorithm>
+#include <random>
+
+using namespace tz;
+
+namespace {
+
+using Tags = std::vector<int64_t>;
+
+TEST_F(VFileTest, RecordsEnterInTheOrderOfTheFile)
+{
+    struct Case {
+        const char* words;
+        Tags expected;
+        int32_t recNo;
+    };
+    // Each case appends tags 1, 2, 3 and then, after going to record 2, tag 4.
+    const Case cases[] = {
+        {"", {1, 2, 3, 4}, 4},
+        {" FIFO", {1, 2, 3, 4}, 4},
+        {" LIFO", {4, 3, 2, 1}, 1},
+        {" INSERTION", {3, 4, 2, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        open(c.words);
+        append("A", 1);
+        append("B", 2);
+        append("C", 3);
+        Go(2);
+        append("D", 4);
+        EXPECT_EQ(RecNo(), c.recNo) << c.words;
+        EXPECT_EQ(tag(), 4) << c.words;
+        EXPECT_EQ(tags(), c.expected) << c.words;
+        Use("");
+    }
+}
+
+TEST_F(VFileTest, AscendingKeysGoToTheirPlaceWithTiesAsSpecified)
+{
+    open(" ASCENDING");
+    keyByField();
+    const std::pair<const char*, int64_t> records[] = {{"5", 1}, {"3", 2}, {"5", 3}, {"7", 4}, {"3", 5}};
+    for (auto [k, t] : records)
+        append(k, t);
+    // The second 3 equals the first record's key and goes ahead of it; the second 5 meets the
+    // first 5 in the search and goes after it.
+    EXPECT_EQ(tags(), (Tags{5, 2, 1, 3, 4}));
+}
+
+TEST_F(VFileTest, DescendingKeysAndTheCurrentRecordAfterAnAppend)
+{
+    open(" DESCENDING");
+    keyByField();
+    append("2", 1);
+    append("9", 2);
+    EXPECT_EQ(RecNo(), 1);
+    append("1", 3);
+    EXPECT_EQ(RecNo(), 3);
+    append("5", 4);
+    EXPECT_EQ(RecNo(), 2);
+    EXPECT_EQ(tag(), 4); // the buffer holds the new record, not the last one the search read
+    append("2", 5);
+    EXPECT_EQ(tags(), (Tags{2, 4, 1, 5, 3}));
+}
+
+TEST_F(VFileTest, SortedAppendsFollowAnIndependentSortOfRandomKeys)
+{
+    std::mt19937 random(7);
+    for (const char* words : {" ASCENDING", " DESCENDING"}) {
+        open(words);
+        keyByField();
+        std::vector<std::string> keys;
+        for (int i = 0; i < 200; ++i) {
+            std::string k = std::to_string(random() % 60);
+            keys.push_back(k);
+            append(k, i);
+        }
+        if (std::string(words) == " ASCENDING")
+            std::sort(keys.begin(), keys.end());
+        else
+            std::sort(keys.rbegin(), keys.rend());
+        std::vector<std::string> listed;
+        for (int32_t n = 1; n <= RecCount(); ++n) {
+            Go(n);
+            listed.push_back(key());
+        }
+        EXPECT_EQ(listed, keys) << words;
+        Use("");
+    }
+}
+
+TEST_F(VFileTest, ASortedFileNeedsAKeyMakerFromItsSecondRecord)
+{
+    open(" ASCENDING");
+    append("1", 1);
+    EXPECT_EQ(errorOf([&] { append("2", 2); }), 1100);
+    EXPECT_NE(TzErrorMsg.find("LOADS is a \"Sorted\" virtual file with no keymaker function."), std::string::npos);
+    EXPECT_EQ(RecCount(), 1);
+}
+
+TEST_F(VFileTest, ReplacingASortedRecordMovesItToItsKeyPlace)
+{
+    open(" ASCENDING");
+    keyByField();
+    append("1", 1);
+    append("2", 2);
+    append("3", 3);
+    Go(1);
+    put("9", 1);
+    Replace();
+    EXPECT_EQ(RecNo(), 3);
+    EXPECT_EQ(tags(), (Tags{2, 3, 1}));
+}
+
+TEST_F(VFileTest, ReplacingInAFifoFileKeepsThePlace)
+{
+    open();
+    append("1", 1);
+    append("2", 2);
+    Go(1);
+    put("X", 10);
+    Replace();
+    EXPECT_EQ(tags(), (Tags{10, 2}));
+}
+
+TEST_F(VFileTest, SortModeCanBeSetOnlyWhileTheFileHoldsFewerThanTwoRecords)
+{
+    open();
+    append("1", 1);
+    Set_VFileMode_To(ASCENDING);
+    EXPECT_EQ(CurrentWorkArea()->vfileOrder, ASCENDING);
+    Set_VFileMode_To(FIFO);
+    append("2", 2);
+    EXPECT_EQ(errorOf([] { Set_VFileMode_To(ASCENDING); }), 1100);
+    EXPECT_EQ(TzErrorMsg, "Cannot set a sort mode on a virtual file containing records. (LOADS) [(Set_VFileMode_To) VFiles]");
+    Set_VFileMode_To(LIFO);
+    EXPECT_EQ(CurrentWorkArea()->vfileOrder, LIFO);
+}
+
+TEST_F(VFileTest, SnipRecLeavesTheFollowingOrTheNewLastRecordCurrent)
+{
+    open();
+    for (int64_t t = 1; t <= 3; ++t)
+        append("K", t);
+    Go(2);
+    SnipRec();
+    EXPECT_EQ(RecNo(), 2);
+    EXPECT_EQ(RecCount(), 2);
+    Go(2);
+    SnipRec();
+    EXPECT_EQ(RecNo(), 1);
+    EXPECT_EQ(tags(), (Tags{1}));
+    Go(1);
+    SnipRec();
+    EXPECT_EQ(RecCount(), 0);
+    EXPECT_TRUE(CurrentWorkArea()->table.eof);
+    EXPECT_TRUE(CurrentWorkArea()->table.bof);
+}
+
+TEST_F(VFileTest, DeleteRecallAndPack)
+{
+    open();
+    for (int64_t t = 1; t <= 4; ++t)
+        append("K", t);
+    for (int32_t n : {1, 3}) {
+        Go(n);
+        DeleteRec();
+        EXPECT_TRUE(Deleted());
+    }
+    Go(3);
+    RecallRec();
+    Go(1);
+    EXPECT_TRUE(Deleted());
+    Go(3);
+    EXPECT_FALSE(Deleted());
+    EXPECT_TRUE(Pack());
+    EXPECT_EQ(RecNo(), 1);
+    EXPECT_EQ(tags(), (Tags{2, 3, 4}));
+    for (int32_t n = 1; n <= 3; ++n) {
+        Go(n);
+        DeleteRec();
+    }
+    Pack();
+    EXPECT_EQ(RecCount(), 0);
+    EXPECT_EQ(RecNo(), 0);
+    EXPECT_TRUE(CurrentWorkArea()->table.eof);
+    EXPECT_TRUE(CurrentWorkArea()->table.bof);
+}
+
+TEST_F(VFileTest, RandomRequestsAgreeWithAPlainVector)
+{
+    std::mt19937 random(11);
+    for (const char* words : {" FIFO", " LIFO", " INSERTION"}) {
+        open(words);
+        std::vector<int64_t> model;
+        int32_t current = 0;
+        for (int64_t step = 1; step <= 400; ++step) {
+            const unsigned action = random() % 4;
+            if (action == 0 || model.empty()) {
+                append("K", step);
+                const std::string order = words;
+                if (order == " FIFO") {
+                    model.push_back(step);
+                    current = static_cast<int32_t>(model.size());
+                } else if (order == " LIFO") {
+                    model.insert(model.begin(), step);
+                    current = 1;
+                } else {
+                    const int32_t at = current <= 1 ? 1 : current;
+                    model.insert(model.begin() + (at - 1), step);
+                    current = at;
+                }
+            } else if (action == 1 || action == 2) {
+                current = 1 + static_cast<int32_t>(random() % model.size());
+                Go(current);
+                ASSERT_EQ(tag(), model[current - 1]);
+            } else {
+                current = 1 + static_cast<int32_t>(random() % model.size());
+                Go(current);
+                put("R", -step);
+                Replace();
+                model[current - 1] = -step;
+            }
+            ASSERT_EQ(RecNo(), current);
+        }
+        EXPECT_EQ(tags(), model) << words;
+        Use("");
+    }
+}
+
+TEST_F(VFileTest, SortVFileSortsByTheKeyMakerAndGoesToTheFirstRecord)
+{
+    open();
+    for (auto [k, t] : std::vector<std::pair<const char*, int64_t>>{{"4", 1}, {"2", 2}, {"9", 3}, {"2", 4}, {"1", 5}})
+        append(k, t);
+    keyByField();
+    SortVFile(DESCENDING);
+    EXPECT_EQ(RecNo(), 1);
+    EXPECT_EQ(tag(), 3);
+    EXPECT_EQ(CurrentWorkArea()->vfileOrder, DESCENDING);
+    std::vector<std::string> listed;
+    for (int32_t n = 1; n <= RecCount(); ++n) {
+        Go(n);
+        listed.push_back(key());
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"9", "4", "2", "2", "1"}));
+}
+
+TEST_F(VFileTest, SortVFileRefusals)
+{
+    open();
+    append("1", 1);
+    EXPECT_EQ(errorOf([] { SortVFile(ASCENDING); }), 1100);
+    EXPECT_EQ(TzErrorMsg, "LOADS has no KeyMaker.  Records cannot be sorted. [SortVFile]");
+    keyByField();
+    EXPECT_EQ(errorOf([] { SortVFile(LIFO); }), 220);
+    EXPECT_EQ(TzErrorMsg, "Sort mode not ASCENDING or DESCENDING for LOADS [(SortVFile) VFiles]");
+}
+
+TEST_F(VFileTest, AKeyMakerThatFailsLeavesTheFileAsItWas)
+{
+    open();
+    for (int64_t t = 1; t <= 5; ++t)
+        append(std::to_string(6 - t), t);
+    int calls = 0;
+    Set_VFileKey_To([&] {
+        if (++calls == 6)
+            throw ETzError("key failed");
+        return key();
+    });
+    EXPECT_THROW(SortVFile(ASCENDING), ETzError);
+    EXPECT_EQ(CurrentWorkArea()->vfileOrder, FIFO);
+    EXPECT_EQ(tags(), (Tags{1, 2, 3, 4, 5}));
+}
+
+TEST_F(VFileTest, AddStruCorrectsAndRefuses)
+{
+    uint8_t wide[40] = {};
+    Use("V VIRTUAL FILE", wide, sizeof wide);
+    AddStru({{"memo  ", 'm', 0, 3, 1}, {"day", 'D', 0, 0, 5}, {"flag", 'l', 7, 0, 16}, {"nombrelargo", 'C', 2, 0, 17}});
+    ASSERT_EQ(FieldCount(), 4);
+    EXPECT_EQ(Field(1), "MEMO");
+    EXPECT_EQ(FieldType(1), 'N');
+    EXPECT_EQ(FieldLen(1), 10);
+    EXPECT_EQ(FieldDec(1), 0);
+    EXPECT_EQ(FieldType(2), 'D');
+    EXPECT_EQ(FieldLen(3), 1);
+    EXPECT_EQ(Field(4), "NOMBRELARG");
+
+    struct Refusal {
+        DbfField field;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {{"valor", 'N', 0, 0, 1}, "Invalid length, field name: \"VALOR\" in VFile field list. Alias= V [AddStru]"},
+        {{"raro", 'Q', 4, 0, 1}, "Invalid type \"Q\" in VFile field list. Alias= V [AddStru]"},
+        {{"largo", 'C', 60, 0, 1}, "Field \"LARGO\" lies outside the record buffer in VFile field list. Alias= V [AddStru]"},
+        {{"cero", 'L', 1, 0, 0}, "Field \"CERO\" lies outside the record buffer in VFile field list. Alias= V [AddStru]"},
+    };
+    for (const Refusal& r : refusals) {
+        EXPECT_EQ(errorOf([&] { AddStru({{"ok", 'L', 1, 0, 1}, r.field}); }), 211);
+        EXPECT_EQ(TzErrorMsg, r.message);
+        EXPECT_EQ(FieldCount(), 4) << "a refused list leaves the structure";
+    }
+}
+
+TEST_F(VFileTest, OperationsNeedAVirtualFileInUse)
+{
+    Select(2);
+    EXPECT_EQ(errorOf([] { AddStru({}); }), 215);
+    EXPECT_EQ(TzErrorMsg, "No database in use [AddStru]  WorkArea = 2");
+    createNodes("nodos.dbf");
+    Use(dir.file("nodos.dbf"));
+    for (auto& [operation, label] : std::vector<std::pair<std::function<void()>, std::string>>{
+             {[] { AddStru({}); }, "AddStru"},
+             {[] { SnipRec(); }, "SnipRec"},
+             {[] { Set_VFileKey_To({}); }, "Set_VFileKey_To"},
+             {[] { Set_VFileMode_To(FIFO); }, "Set_VFileMode_To"},
+             {[] { SortVFile(ASCENDING); }, "SortVFile"}}) {
+        EXPECT_EQ(errorOf(operation), 1100);
+        EXPECT_EQ(TzErrorMsg, "NODOS is not a virtual file. [" + label + "]");
+    }
+}
+
+TEST_F(VFileTest, ClosingFreesTheListAndTheStructure)
+{
+    open();
+    append("1", 1);
+    Use("");
+    EXPECT_EQ(CurrentWorkArea(), nullptr);
+    Use("LOADS VIRTUAL FILE", buffer, kBufferSize);
+    EXPECT_EQ(RecCount(), 0);
+    EXPECT_EQ(FieldCount(), 0);
+    EXPECT_TRUE(dEOF());
+    EXPECT_TRUE(dBOF());
+}
+
+TEST_F(VFileTest, ExpressionsAndFiltersReadTheFieldsOfAVirtualFile)
+{
+    InstallExpressionServices();
+    open(" LIFO");
+    for (int64_t t = 1; t <= 6; ++t)
+        append(t % 2 ? "odd" : "even", t);
+    Set_Filter_To("TAG > 2 .AND. KEY = \"odd\"");
+    GoTop();
+    Tags visible;
+    while (!dEOF()) {
+        visible.push_back(tag());
+        Skip(1);
+    }
+    EXPECT_EQ(visible, (Tags{5, 3}));
+}
+
+} // namespace

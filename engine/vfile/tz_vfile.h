@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/dbf/tz_dbf.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Virtual files: tables that live only in memory, a list of records held in a work area. The
+// engine's record routines pass their requests for a virtual work area to the manager installed
+// here; the operations below define the structure and the order in which records enter.
+namespace tz {
+
+enum LStatusType : uint8_t { FIFO = 0, LIFO = 1, INSERTION = 2, ASCENDING = 3, DESCENDING = 4 };
+
+// Computes the sort key of the record in the work area's record buffer. It may read the fields
+// of that buffer but must not make requests of a virtual file.
+using KeyMaker = std::function<std::string()>;
+
+// Keys are compared on at most this many leading bytes.
+constexpr size_t kVFileKeyCompared = 100;
+
+// Installs the manager as the engine's handler of virtual work areas (after StartEngine).
+void InstallVirtualFiles();
+
+// Field descriptors: name, type, length, decimals and the offset of the value in the record
+// buffer. At most 255.
+void AddStru(const std::vector<DbfField>& descriptors);
+void Set_VFileKey_To(KeyMaker keyMaker);
+void Set_VFileMode_To(LStatusType order);
+void SnipRec();
+void SortVFile(LStatusType order);
+
+} // namespace tz

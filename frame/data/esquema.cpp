@@ -1,0 +1,104 @@
+#include "frame/data/esquema.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace frame {
+
+const Campo* EsquemaTabla::campo(std::string_view nombre) const
+{
+    for (const Campo& c : campos) {
+        if (c.nombre.size() != nombre.size())
+            continue;
+        bool igual = std::equal(c.nombre.begin(), c.nombre.end(), nombre.begin(), [](char a, char b) {
+            auto lower = [](char x) { return x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x; };
+            return lower(a) == lower(b);
+        });
+        if (igual)
+            return &c;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> LineasCampos(const EsquemaTabla& esquema)
+{
+    std::vector<std::string> lineas;
+    for (const Campo& c : esquema.campos)
+        lineas.push_back(c.nombre + ", " + c.tipo + ", " + std::to_string(c.largo) + ", "
+                         + std::to_string(c.decimales));
+    return lineas;
+}
+
+std::string TextoNumero(double valor, uint8_t largo, uint8_t decimales)
+{
+    if (!std::isfinite(valor))
+        return std::string();
+    std::array<char, 400> buffer{};
+    auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), valor, std::chars_format::fixed,
+                           static_cast<int>(decimales));
+    if (r.ec != std::errc())
+        return std::string();
+    std::string texto(buffer.data(), r.ptr);
+    if (texto.size() > largo)
+        return std::string();
+    return std::string(largo - texto.size(), ' ') + texto;
+}
+
+bool CabeEnCampo(double valor, const Campo& campo)
+{
+    return campo.tipo != 'N' || !TextoNumero(valor, campo.largo, campo.decimales).empty();
+}
+
+namespace {
+
+std::string mayusculas(std::string texto)
+{
+    std::transform(texto.begin(), texto.end(), texto.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return texto;
+}
+
+} // namespace
+
+std::string NombresTrabajo::Tabla(const EsquemaTabla& esquema) const
+{
+    if (esquema.comun())
+        return carpetaPrograma + esquema.archivoComun;
+    return carpetaProyecto + proyecto + "_" + esquema.sufijo + ".DBF";
+}
+
+std::string NombresTrabajo::Indice(const EsquemaTabla& esquema) const
+{
+    if (esquema.indice.empty())
+        return std::string();
+    // A project's indexes carry its name: two projects in one folder never rebuild each other's.
+    if (esquema.comun())
+        return carpetaPrograma + mayusculas(esquema.indice) + ".NDX";
+    return carpetaProyecto + proyecto + "_" + mayusculas(esquema.indice) + ".NDX";
+}
+
+std::vector<std::string> NombresTrabajo::ArchivosProyecto(const std::vector<EsquemaTabla>& esquemas) const
+{
+    std::vector<std::string> archivos;
+    for (const EsquemaTabla& e : esquemas) {
+        if (e.comun())
+            continue;
+        archivos.push_back(Tabla(e));
+        if (!e.indice.empty())
+            archivos.push_back(Indice(e));
+    }
+    return archivos;
+}
+
+std::vector<std::string> NombresTrabajo::NombresArchivados(const std::vector<EsquemaTabla>& esquemas) const
+{
+    std::vector<std::string> nombres;
+    for (const EsquemaTabla& e : esquemas)
+        if (e.archivada && !e.comun())
+            nombres.push_back(proyecto + "_" + e.sufijo + ".DBF");
+    return nombres;
+}
+
+} // namespace frame

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The description of one work table of a data module: its fields, its index, where its file lies
+// and whether it goes into the project archive. The three programs describe their own tables with
+// it; opening, emptying, packing and deleting work from these descriptions alone.
+namespace frame {
+
+struct Campo {
+    std::string nombre; // lower case, as the table definitions write it
+    char tipo = 'N';    // C N L
+    uint8_t largo = 0;
+    uint8_t decimales = 0;
+    // How the grids show it.
+    std::string etiqueta;
+    std::string formato;        // picture of a number ("0.00")
+    std::string valoresLogicos; // texts of true and false ("Si;No")
+    int tag = 0;
+    bool visible = true;
+};
+
+inline Campo CampoDe(std::string nombre, char tipo, uint8_t largo, uint8_t decimales)
+{
+    Campo c;
+    c.nombre = std::move(nombre);
+    c.tipo = tipo;
+    c.largo = largo;
+    c.decimales = decimales;
+    return c;
+}
+
+// When an index file is rebuilt on open.
+enum class CreaIndice { NoEncontrado, Siempre, VerificaCabecera, Nunca };
+
+// How a table keeps its records.
+enum class ClaseTabla {
+    Dbf,            // a table file, edited in place
+    Virtual,        // held in memory, loaded from its file on open, written back on close after a change
+    VirtualOrdenada // the same, kept in ascending order of a key
+};
+
+struct EsquemaTabla {
+    std::string componente; // the data module's component name (TzNod)
+    // Per-project tables: the file is <project>_<sufijo>.DBF in the project folder. Shared tables
+    // (empty sufijo) lie in the program folder under archivoComun.
+    std::string sufijo;
+    std::string archivoComun;
+    bool archivada = false;
+    ClaseTabla clase = ClaseTabla::Dbf;
+    bool ocultaBorrados = true;
+    CreaIndice creaIndice = CreaIndice::Nunca;
+    std::string indice;      // index name without extension and folder ("CARCARG"); empty: none
+    std::string claveIndice; // its key expression
+    // A sorted virtual table keeps its records in ascending order of this field's stored text
+    // (right-aligned numbers, so the byte order is the numeric order).
+    std::string campoOrden;
+    std::vector<Campo> campos;
+    // Text fields computed for each record shown (their width is `largo`); not stored.
+    std::vector<Campo> calculados;
+
+    bool comun() const { return sufijo.empty(); }
+    const Campo* campo(std::string_view nombre) const;
+};
+
+// Field lines as the table components take them: "nodo, N, 4, 0".
+std::vector<std::string> LineasCampos(const EsquemaTabla& esquema);
+
+// The text a number takes in a field of that width and decimals ("." as decimal point, right
+// aligned); empty when it does not fit, so that it is never written as asterisks.
+std::string TextoNumero(double valor, uint8_t largo, uint8_t decimales);
+bool CabeEnCampo(double valor, const Campo& campo);
+
+// File names of one project's work files, always in full: <folder><project>_<suffix>.DBF and the
+// project's own index files <folder><project>_<index>.NDX. Shared tables and their indexes lie in
+// the program folder.
+struct NombresTrabajo {
+    std::string carpetaProyecto; // ends in "\" or "/"
+    std::string proyecto;
+    std::string carpetaPrograma;
+
+    std::string Tabla(const EsquemaTabla& esquema) const;
+    std::string Indice(const EsquemaTabla& esquema) const; // empty when the table has no index
+    // Every file of this project that the tables of `esquemas` may leave behind: tables and indexes
+    // of the per-project tables only.
+    std::vector<std::string> ArchivosProyecto(const std::vector<EsquemaTabla>& esquemas) const;
+    // The bare names of the archived tables, in table order.
+    std::vector<std::string> NombresArchivados(const std::vector<EsquemaTabla>& esquemas) const;
+};
+
+} // namespace frame

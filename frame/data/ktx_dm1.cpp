@@ -1,0 +1,333 @@
+#include "frame/data/ktx_dm1.h"
+
+#include "frame/util/project_context.h"
+#include "platform/core/ui_services.h"
+
+#include <stdexcept>
+
+namespace ktx {
+
+using frame::Fila;
+
+namespace {
+
+TablaKtx tablaDe(TablaModelo t)
+{
+    switch (t) {
+    case TablaModelo::BACE: return TablaKtx::BACE;
+    case TablaModelo::CANE: return TablaKtx::CANE;
+    case TablaModelo::CAR: return TablaKtx::CAR;
+    case TablaModelo::DEN: return TablaKtx::DEN;
+    case TablaModelo::SBN: return TablaKtx::SBN;
+    case TablaModelo::APOR: return TablaKtx::APOR;
+    }
+    throw std::logic_error("table the model does not know");
+}
+
+} // namespace
+
+TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
+    : ModuloDatos(EsquemasKtx(), fabrica, ".KRW"), modelo_(modelo)
+{
+    etiquetaResultados(TablaKtx::DEN, ExisteFNod);
+    etiquetaResultados(TablaKtx::SBN, ExisteFBar);
+    etiquetaResultados(TablaKtx::APOR, ExisteFApo);
+    enlaza(DSNod, TablaKtx::NOD, &DSNodDataChange);
+    enlaza(DsBar, TablaKtx::BAR, &DsBarDataChange);
+    enlaza(DSApo, TablaKtx::APO, &DSApoDataChange);
+    enlaza(DSBac, TablaKtx::BACE, &DSBacDataChange);
+    enlaza(DSMat, TablaKtx::MAT);
+    enlaza(DsSec, TablaKtx::SEC);
+    enlaza(DSSbn, TablaKtx::SBN);
+    enlaza(DsCaN, TablaKtx::CANE);
+    enlaza(DsDen, TablaKtx::DEN);
+    enlaza(DsApoR, TablaKtx::APOR);
+    enlaza(DsImp, TablaKtx::IMP);
+    enlaza(DsDimH, TablaKtx::DIMH, &DsDimHDataChange);
+    enlaza(DSAce, TablaKtx::ACE);
+    enlaza(DsDimA, TablaKtx::DIMA, &DsDimADataChange);
+}
+
+void TDM1::enlaza(platform::TDataSource& fuente, TablaKtx t, const std::function<void()>* alCambiar)
+{
+    fuente.SetDataSet(&Tabla(t).DataSet());
+    if (alCambiar)
+        fuente.OnDataChange = [alCambiar](platform::TField*) {
+            if (*alCambiar)
+                (*alCambiar)();
+        };
+}
+
+void TDM1::etiquetaResultados(TablaKtx t, const std::function<bool()>& vista)
+{
+    Tabla(t).DefineCalculado("hips", [this, &vista](const Fila& f) -> std::optional<std::string> {
+        if (frame::EstadoProyecto <= 9 || !vista || !vista() || !modelo_)
+            return std::nullopt;
+        return EtiquetaHipotesis(f.Ent("hipo"), modelo_->NumHipotesis);
+    });
+}
+
+TKantra& TDM1::modelo() const
+{
+    if (!modelo_)
+        throw std::logic_error("data module without a model");
+    return *modelo_;
+}
+
+void TDM1::VaciaTablas()
+{
+    for (TablaKtx t : {TablaKtx::PRO, TablaKtx::HFA, TablaKtx::NOD, TablaKtx::BAR, TablaKtx::APO, TablaKtx::CAR,
+                       TablaKtx::CAN, TablaKtx::BAC, TablaKtx::MAT, TablaKtx::SEC, TablaKtx::CANE, TablaKtx::BACE,
+                       TablaKtx::SBN, TablaKtx::DEN, TablaKtx::APOR})
+        Tabla(t).Vacia();
+}
+
+void TDM1::llena(TablaKtx t, void (*filas)(const TKantra&, const VisitaFila&))
+{
+    frame::TablaTrabajo& tabla = Tabla(t);
+    tabla.Vacia();
+    frame::ControlesInactivos inactivos(tabla);
+    filas(modelo(), [&](const Fila& f) { tabla.Agrega(f); });
+}
+
+void TDM1::CopiaModelo()
+{
+    // The check's progress box is showing: the copy only reports its steps in it.
+    platform::ProgressBox& progreso = platform::progressBox();
+    progreso.MuestraPaso("Copiando Nodos");
+    llena(TablaKtx::NOD, FilasNodos);
+    progreso.MuestraPaso("Copiando Barras");
+    llena(TablaKtx::BAR, FilasBarras);
+    llena(TablaKtx::APO, FilasApoyos);
+    llena(TablaKtx::MAT, FilasMateriales);
+    llena(TablaKtx::SEC, FilasSecciones);
+    progreso.MuestraPaso("Copiando Cargas");
+    llena(TablaKtx::BACE, FilasAsignaciones);
+    llena(TablaKtx::HFA, FilasHipotesis);
+}
+
+int TDM1::ArmaDimH()
+{
+    llena(TablaKtx::DIMH, FilasDimH);
+    return Tabla(TablaKtx::DIMH).NumRegistros();
+}
+
+int TDM1::ArmaDimA()
+{
+    TKantra& m = modelo();
+    frame::TablaTrabajo& dima = Tabla(TablaKtx::DIMA);
+    frame::TablaTrabajo& ace = Tabla(TablaKtx::ACE);
+    dima.Vacia();
+    int n = 0;
+    for (int b = 1; b <= m.NumBarras; ++b) {
+        if (!EsBarraDeAcero(m, b))
+            continue;
+        Fila f = FilaDimA(m, b);
+        std::optional<Fila> perfil = ace.Busca(ClavePerfil(f.Ent("sg"), f.Ent("sc")));
+        if (!perfil || perfil->Num("f") < 1e-8) {
+            const int s = m.BarraSec[b];
+            if (s >= 1 && s <= m.Secciones.Num) {
+                m.Secciones.Sec[s].Grupo = 1;
+                m.Secciones.Sec[s].Codigo = 1;
+                m.Secciones.Sec[s].Inv = 0;
+            }
+            f.Pon("sg", 1).Pon("sc", 1).Pon("inv", false);
+            perfil = ace.Busca(ClavePerfil(1, 1));
+        }
+        f.Pon("cperf", perfil && perfil->Num("f") > 0 ? perfil->Txt("desc") : std::string("?????"));
+        dima.Agrega(f);
+        ++n;
+    }
+    return n;
+}
+
+int TDM1::separa(TablaKtx destino, const char* clase)
+{
+    frame::TablaTrabajo& tabla = Tabla(destino);
+    tabla.Vacia();
+    int n = 0;
+    Tabla(TablaKtx::DIMH).Recorre([&](const Fila& f) {
+        if (f.Txt("vico") != clase)
+            return;
+        // DIMV and DIMC share the schema of DIMH: the record is copied field by field.
+        Fila copia(tabla.Esquema());
+        for (std::size_t i = 0; i < copia.Tamano(); ++i)
+            copia.En(i) = f.En(i);
+        tabla.Agrega(copia);
+        ++n;
+    });
+    return n;
+}
+
+int TDM1::SeparaVigas() { return separa(TablaKtx::DIMV, "V"); }
+
+int TDM1::SeparaColumnas() { return separa(TablaKtx::DIMC, "C"); }
+
+void TDM1::VaciaTabla(TablaModelo tabla) { Tabla(tablaDe(tabla)).Vacia(); }
+
+void TDM1::GrabaCarga(int Nro, int Tipo, bool Local, double L1, double L2, double q1, double q2, double Angulo)
+{
+    DefinicionCarga d;
+    d.Numero = Nro;
+    d.Tipo = Tipo;
+    d.Local = Local;
+    d.Lon1 = L1;
+    d.Lon2 = L2;
+    d.Vqu1 = q1;
+    d.Vqu2 = q2;
+    d.Angulo = Angulo;
+    Fila f = FilaDefinicion(d);
+    frame::TablaTrabajo& car = Tabla(TablaKtx::CAR);
+    // A load number defined twice keeps the later definition.
+    if (car.Busca(std::to_string(Nro)))
+        car.ReemplazaActual(f);
+    else
+        car.Agrega(f);
+}
+
+bool TDM1::ExisteCarga(int Nro) { return Tabla(TablaKtx::CAR).Busca(std::to_string(Nro)).has_value(); }
+
+void TDM1::AgregaCargaNodo(int nodo, int desc, int Estado, double FX, double FY, double M)
+{
+    Tabla(TablaKtx::CANE).Agrega(FilaCargaNodo({nodo, desc, Estado, FX, FY, M}));
+}
+
+void TDM1::RecorreCargasNodo(const std::function<void(const CargaNodo&)>& visita)
+{
+    Tabla(TablaKtx::CANE).Recorre([&](const Fila& f) { visita(CargaNodoDeFila(f)); });
+}
+
+void TDM1::SacaCargasNodo(int nodo)
+{
+    std::vector<CargaNodo> quedan;
+    RecorreCargasNodo([&](const CargaNodo& c) {
+        if (c.NODO == nodo)
+            return;
+        CargaNodo d = c;
+        if (d.NODO > nodo)
+            --d.NODO;
+        quedan.push_back(d);
+    });
+    frame::TablaTrabajo& cane = Tabla(TablaKtx::CANE);
+    cane.Vacia();
+    for (const CargaNodo& c : quedan)
+        cane.Agrega(FilaCargaNodo(c));
+}
+
+double TDM1::campoPerfil(int grupo, int codigo, const char* campo)
+{
+    std::optional<Fila> perfil = Tabla(TablaKtx::ACE).Busca(ClavePerfil(grupo, codigo));
+    return perfil ? perfil->Num(campo) : 0.0;
+}
+
+double TDM1::AreaPerfil(int grupo, int codigo) { return campoPerfil(grupo, codigo, "f"); }
+
+double TDM1::InerciaPerfil(int grupo, int codigo) { return campoPerfil(grupo, codigo, "jmax"); }
+
+void TDM1::ArmaHipotesis(int h)
+{
+    std::vector<CargaNodo> cargasNodo;
+    RecorreCargasNodo([&](const CargaNodo& c) { cargasNodo.push_back(c); });
+    const CargasDeHipotesis cargas = CalculaCargasHipotesis(modelo(), h, cargasNodo);
+    frame::TablaTrabajo& can = Tabla(TablaKtx::CAN);
+    frame::TablaTrabajo& bac = Tabla(TablaKtx::BAC);
+    can.Vacia();
+    bac.Vacia();
+    frame::ControlesInactivos inactivos(can);
+    for (const CargaBarraHipotesis& b : cargas.barras) {
+        Fila f(bac.Esquema());
+        f.Pon("carg", b.CARG).Pon("barr", b.BARR).Pon("fact", b.FACT);
+        bac.Agrega(f);
+    }
+    for (const CargaNodoHipotesis& n : cargas.nodos) {
+        Fila f(can.Esquema());
+        f.Pon("nodo", n.NODO).Pon("carx", n.CARX).Pon("cary", n.CARY).Pon("carg", n.CARG);
+        can.Agrega(f);
+    }
+}
+
+std::vector<CargaNodoHipotesis> TDM1::CargasNodoHipotesis()
+{
+    std::vector<CargaNodoHipotesis> cargas;
+    Tabla(TablaKtx::CAN).Recorre([&](const Fila& f) {
+        cargas.push_back({f.Ent("nodo"), f.Num("carx"), f.Num("cary"), f.Num("carg")});
+    });
+    return cargas;
+}
+
+std::vector<CargaBarraHipotesis> TDM1::CargasBarraHipotesis()
+{
+    std::vector<CargaBarraHipotesis> cargas;
+    Tabla(TablaKtx::BAC).Recorre([&](const Fila& f) {
+        cargas.push_back({f.Ent("barr"), f.Ent("carg"), f.Num("fact")});
+    });
+    return cargas;
+}
+
+std::vector<DefinicionCarga> TDM1::DefinicionesCarga()
+{
+    std::vector<DefinicionCarga> definiciones;
+    Tabla(TablaKtx::CAR).Recorre([&](const Fila& f) { definiciones.push_back(DefinicionDeFila(f)); });
+    return definiciones;
+}
+
+void TDM1::GuardaResultados()
+{
+    // Emptied here too, so that a second calculation without a new check never doubles the results.
+    llena(TablaKtx::DEN, FilasDen);
+    llena(TablaKtx::SBN, FilasSbn);
+    llena(TablaKtx::APOR, FilasApor);
+}
+
+void TDM1::LeeEstado()
+{
+    std::optional<Fila> primera;
+    Tabla(TablaKtx::PRO).Recorre([&](const Fila& f) {
+        if (!primera)
+            primera = f;
+    });
+    frame::EstadoProyecto = primera ? LeeFilaEstado(modelo(), *primera) : 0;
+}
+
+void TDM1::GuardaEstado()
+{
+    frame::TablaTrabajo& pro = Tabla(TablaKtx::PRO);
+    pro.Vacia();
+    pro.Agrega(FilaEstado(modelo(), frame::EstadoProyecto));
+}
+
+void TDM1::LeeModelo()
+{
+    platform::HourglassCursor reloj;
+    platform::ProgressScope progreso("Leyendo ...");
+    TKantra& m = modelo();
+    LectorModelo lector(m);
+    progreso.Paso("Leyendo Nodos");
+    lector.IniciaNodos();
+    Tabla(TablaKtx::NOD).Recorre([&](const Fila& f) { lector.Nodo(f); });
+    progreso.Paso("Leyendo Barras");
+    lector.IniciaBarras();
+    Tabla(TablaKtx::BAR).Recorre([&](const Fila& f) { lector.Barra(f); });
+    lector.IniciaApoyos();
+    Tabla(TablaKtx::APO).Recorre([&](const Fila& f) { lector.Apoyo(f); });
+    lector.IniciaMateriales();
+    Tabla(TablaKtx::MAT).Recorre([&](const Fila& f) { lector.Material(f); });
+    lector.IniciaSecciones();
+    Tabla(TablaKtx::SEC).Recorre([&](const Fila& f) { lector.Seccion(f); });
+    progreso.Paso("Leyendo Cargas");
+    lector.IniciaAsignaciones();
+    Tabla(TablaKtx::BACE).Recorre([&](const Fila& f) { lector.Asignacion(f); });
+    progreso.Paso("Leyendo Resultados");
+    if (!lector.IniciaResultados()) {
+        // No room for the results: the project opens as uncalculated rather than without them.
+        frame::EstadoProyecto = 0;
+        return;
+    }
+    Tabla(TablaKtx::DEN).Recorre([&](const Fila& f) { lector.Den(f); });
+    Tabla(TablaKtx::SBN).Recorre([&](const Fila& f) { lector.Sbn(f); });
+    Tabla(TablaKtx::APOR).Recorre([&](const Fila& f) { lector.Apor(f); });
+    lector.IniciaHipotesis();
+    Tabla(TablaKtx::HFA).Recorre([&](const Fila& f) { lector.Hipotesis(f); });
+}
+
+} // namespace ktx

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "frame/calc/kt_tablas_calculo.h"
+#include "frame/data/ktx_esquemas.h"
+#include "frame/data/ktx_transferencias.h"
+#include "frame/data/modulo_datos.h"
+#include "frame/model/kantra.h"
+#include "frame/model/model_tables.h"
+
+#include <string>
+#include <vector>
+
+// The plane-frame program's data module: its 21 tables, the load writers of the check, the
+// profile lookup, the copy of the model into the tables, the hypothesis load tables of the
+// calculation, the results, and reading a calculated project back.
+namespace ktx {
+
+class TDM1 : public frame::ModuloDatos, public ModelTables, public TablasCalculo {
+public:
+    explicit TDM1(frame::FabricaTablas& fabrica, TKantra* modelo = nullptr);
+
+    using ModuloDatos::Tabla;
+
+    void UsaModelo(TKantra* modelo) { modelo_ = modelo; }
+
+    // The data sources the grids of the views are bound to (DSDimV and DSDimC have no dataset).
+    platform::TDataSource DSNod, DsBar, DSApo, DSBac, DSMat, DsSec, DSSbn, DsCaN, DsDen, DsApoR, DsImp, DsDimH, DSDimV,
+        DSDimC, DSAce, DsDimA;
+    // What the open windows do when the data they show changes; the windows set them.
+    std::function<void()> DSNodDataChange, DsBarDataChange, DSApoDataChange, DSBacDataChange, DsDimHDataChange,
+        DsDimADataChange;
+
+    // Whether the node, bar and restriction views are open: only then do the result rows of
+    // DEN, SBN and APOR carry the label of their slot.
+    std::function<bool()> ExisteFNod, ExisteFBar, ExisteFApo;
+    frame::TablaTrabajo& Tabla(TablaKtx t) { return ModuloDatos::Tabla(static_cast<std::size_t>(t)); }
+
+    // Empties the 15 project tables (not the design tables, the print settings or the profiles).
+    void VaciaTablas() override;
+    // After every check: NOD, BAR, APO, MAT, SEC, BACE and HFA anew from the model.
+    void CopiaModelo();
+
+    // The design tables: each returns the number of records written.
+    int ArmaDimH();
+    // Sections of steel bars whose profile the profile table lacks become profile 1 of group 1.
+    int ArmaDimA();
+    int SeparaVigas();
+    int SeparaColumnas();
+
+    // ModelTables
+    void VaciaTabla(TablaModelo tabla) override;
+    void GrabaCarga(int Nro, int Tipo, bool Local, double L1, double L2, double q1, double q2,
+                    double Angulo) override;
+    bool ExisteCarga(int Nro) override;
+    void AgregaCargaNodo(int nodo, int desc, int Estado, double FX, double FY, double M) override;
+    void RecorreCargasNodo(const std::function<void(const CargaNodo&)>& visita) override;
+    void SacaCargasNodo(int nodo) override;
+    double AreaPerfil(int grupo, int codigo) override;
+    double InerciaPerfil(int grupo, int codigo) override;
+
+    // TablasCalculo
+    void ArmaHipotesis(int h) override;
+    std::vector<CargaNodoHipotesis> CargasNodoHipotesis() override;
+    std::vector<CargaBarraHipotesis> CargasBarraHipotesis() override;
+    std::vector<DefinicionCarga> DefinicionesCarga() override;
+    void GuardaResultados() override;
+
+    void LeeEstado() override;
+    void GuardaEstado() override;
+    void LeeModelo() override;
+
+private:
+    TKantra& modelo() const;
+    void llena(TablaKtx t, void (*filas)(const TKantra&, const VisitaFila&));
+    double campoPerfil(int grupo, int codigo, const char* campo);
+    int separa(TablaKtx destino, const char* clase);
+    void etiquetaResultados(TablaKtx t, const std::function<bool()>& vista);
+    void enlaza(platform::TDataSource& fuente, TablaKtx t, const std::function<void()>* alCambiar = nullptr);
+
+    TKantra* modelo_;
+};
+
+} // namespace ktx

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "frame/data/esquema.h"
+
+#include <vector>
+
+// The 21 tables of the plane-frame program's data module.
+namespace ktx {
+
+// In the order of the data module's components.
+enum class TablaKtx {
+    PRO, HFA, NOD, BAR, APO, CAR, CAN, BAC, MAT, SEC, CANE, BACE, SBN, DEN, APOR, DIMH, DIMV, DIMC, DIMA,
+    IMP, ACE,
+};
+inline constexpr int NumTablasKtx = 21;
+
+const std::vector<frame::EsquemaTabla>& EsquemasKtx();
+const frame::EsquemaTabla& EsquemaKtx(TablaKtx tabla);
+
+} // namespace ktx

@@ -1,0 +1,81 @@
+#include "frame/data/tabla.h"
+
+#include <cmath>
+
+namespace frame {
+
+Fila::Fila(const EsquemaTabla& esquema) : esquema_(&esquema)
+{
+    valores_.reserve(esquema.campos.size());
+    for (const Campo& c : esquema.campos) {
+        if (c.tipo == 'L')
+            valores_.emplace_back(false);
+        else if (c.tipo == 'C')
+            valores_.emplace_back(std::string());
+        else
+            valores_.emplace_back(0.0);
+    }
+}
+
+std::size_t Fila::indice(std::string_view campo) const
+{
+    const Campo* c = esquema_->campo(campo);
+    if (!c)
+        throw std::logic_error("field " + std::string(campo) + " not in " + esquema_->componente);
+    return static_cast<std::size_t>(c - esquema_->campos.data());
+}
+
+Fila& Fila::Pon(std::string_view campo, double valor)
+{
+    std::size_t i = indice(campo);
+    const Campo& c = esquema_->campos[i];
+    if (!CabeEnCampo(valor, c))
+        throw EValorNoCabe("El valor " + std::to_string(valor) + " no cabe en el campo " + c.nombre + " de "
+                           + esquema_->componente);
+    valores_[i] = valor;
+    return *this;
+}
+
+Fila& Fila::Pon(std::string_view campo, bool valor)
+{
+    valores_[indice(campo)] = valor;
+    return *this;
+}
+
+Fila& Fila::Pon(std::string_view campo, std::string valor)
+{
+    std::size_t i = indice(campo);
+    const Campo& c = esquema_->campos[i];
+    if (valor.size() > c.largo)
+        valor.resize(c.largo);
+    valores_[i] = std::move(valor);
+    return *this;
+}
+
+double Fila::Num(std::string_view campo) const
+{
+    const Valor& v = valores_[indice(campo)];
+    if (const double* d = std::get_if<double>(&v))
+        return *d;
+    return 0.0;
+}
+
+int Fila::Ent(std::string_view campo) const { return static_cast<int>(std::lround(Num(campo))); }
+
+bool Fila::Log(std::string_view campo) const
+{
+    const Valor& v = valores_[indice(campo)];
+    if (const bool* b = std::get_if<bool>(&v))
+        return *b;
+    return false;
+}
+
+std::string Fila::Txt(std::string_view campo) const
+{
+    const Valor& v = valores_[indice(campo)];
+    if (const std::string* s = std::get_if<std::string>(&v))
+        return *s;
+    return std::string();
+}
+
+} // namespace frame

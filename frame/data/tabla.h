@@ -1,0 +1,112 @@
+#pragma once
+
+#include "frame/data/esquema.h"
+#include "platform/core/dataset.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// One work table as a data module uses it: named in full, opened (created empty from its schema
+// when missing), emptied, appended to, read in table order, searched by its index key.
+namespace frame {
+
+using Valor = std::variant<double, bool, std::string>;
+
+// A value that its field cannot hold: it is refused rather than written as asterisks.
+class EValorNoCabe : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A record of a table, field by field in schema order. Fields never set read as 0, false or "".
+class Fila {
+public:
+    explicit Fila(const EsquemaTabla& esquema);
+
+    const EsquemaTabla& Esquema() const { return *esquema_; }
+    // Setting a field the schema does not have is a programming error (std::logic_error); a number
+    // that its field cannot hold raises EValorNoCabe.
+    Fila& Pon(std::string_view campo, double valor);
+    Fila& Pon(std::string_view campo, int valor) { return Pon(campo, static_cast<double>(valor)); }
+    Fila& Pon(std::string_view campo, bool valor);
+    Fila& Pon(std::string_view campo, std::string valor);
+    Fila& Pon(std::string_view campo, const char* valor) { return Pon(campo, std::string(valor)); }
+
+    double Num(std::string_view campo) const;
+    int Ent(std::string_view campo) const;
+    bool Log(std::string_view campo) const;
+    std::string Txt(std::string_view campo) const;
+
+    const Valor& En(std::size_t i) const { return valores_.at(i); }
+    Valor& En(std::size_t i) { return valores_.at(i); }
+    std::size_t Tamano() const { return valores_.size(); }
+
+private:
+    std::size_t indice(std::string_view campo) const;
+
+    const EsquemaTabla* esquema_;
+    std::vector<Valor> valores_;
+};
+
+class TablaTrabajo {
+public:
+    virtual ~TablaTrabajo() = default;
+
+    virtual const EsquemaTabla& Esquema() const = 0;
+    // The dataset the grids of the views bind to.
+    virtual platform::TDataSet& DataSet() = 0;
+    // The run-time files: the table and its index (empty when none), in full.
+    virtual void Nombra(const std::string& archivo, const std::string& indice) = 0;
+    // Opens the table, creating it empty from its schema when missing; a virtual table loads its file.
+    virtual void Abre() = 0;
+    // A virtual table changed since it was loaded writes itself back to its file.
+    virtual void Cierra() = 0;
+    // Closes the table, deletes its file and opens it again, empty.
+    virtual void Vacia() = 0;
+    virtual void Agrega(const Fila& fila) = 0;
+    // Every record from the first, in table order. A filter a view has set on the table is removed
+    // first: no record is ever left out.
+    virtual void Recorre(const std::function<void(const Fila&)>& visita) = 0;
+    // Seeks a key of the table's index; found: the record, and the table stands on it.
+    virtual std::optional<Fila> Busca(const std::string& clave) = 0;
+    // Writes the fields of `fila` over the record the table stands on.
+    virtual void ReemplazaActual(const Fila& fila) = 0;
+    virtual int NumRegistros() = 0;
+    // The views bound to the table are not refreshed between these two (they nest).
+    virtual void DesactivaControles() = 0;
+    virtual void ActivaControles() = 0;
+    // The text of a calculated field of the schema for the record being shown, from that record;
+    // nothing leaves the field empty.
+    using Calculo = std::function<std::optional<std::string>(const Fila& fila)>;
+    virtual void DefineCalculado(const std::string& campo, Calculo calculo) = 0;
+    // Whether a file (an unpacked table, say) holds exactly the fields of the schema, so that the
+    // table can take it.
+    virtual bool ArchivoCompatible(const std::string& archivo) const = 0;
+};
+
+// Keeps the views of a table from refreshing while it is filled.
+class ControlesInactivos {
+public:
+    explicit ControlesInactivos(TablaTrabajo& tabla) : tabla_(tabla) { tabla_.DesactivaControles(); }
+    ~ControlesInactivos() { tabla_.ActivaControles(); }
+    ControlesInactivos(const ControlesInactivos&) = delete;
+    ControlesInactivos& operator=(const ControlesInactivos&) = delete;
+
+private:
+    TablaTrabajo& tabla_;
+};
+
+// Makes the table component of a schema.
+class FabricaTablas {
+public:
+    virtual ~FabricaTablas() = default;
+    virtual std::unique_ptr<TablaTrabajo> Crea(const EsquemaTabla& esquema) = 0;
+};
+
+} // namespace frame

@@ -1,0 +1,286 @@
+#include "frame/data/tablas_motor.h"
+
+#include "engine/dataset/tz_dbf_dataset.h"
+#include "engine/dataset/tz_vfile_dataset.h"
+#include "platform/core/file_paths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace frame {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sinBlancosFinales(std::string texto)
+{
+    while (!texto.empty() && texto.back() == ' ')
+        texto.pop_back();
+    return texto;
+}
+
+void borraArchivo(const std::string& nombre)
+{
+    std::error_code ec;
+    fs::path p = platform::systemPath(nombre);
+    if (fs::is_regular_file(p, ec))
+        fs::remove(p, ec);
+}
+
+tz::TCreateIndexType creaIndice(CreaIndice c)
+{
+    switch (c) {
+    case CreaIndice::NoEncontrado: return tz::ciNotFound;
+    case CreaIndice::Siempre: return tz::ciAlways;
+    case CreaIndice::VerificaCabecera: return tz::ciVerifyHeader;
+    case CreaIndice::Nunca: return tz::ciNever;
+    }
+    return tz::ciNotFound;
+}
+
+std::unique_ptr<tz::TTzCDataSet> creaComponente(const EsquemaTabla& e)
+{
+    if (e.clase == ClaseTabla::Dbf) {
+        auto dbf = std::make_unique<tz::TTzDbf>();
+        dbf->CreateIndex = creaIndice(e.creaIndice);
+        dbf->CreateIfNotFound = true;
+        dbf->ReadOnly = false;
+        return dbf;
+    }
+    auto vf = std::make_unique<tz::TTzVFile>();
+    vf->PopulateFromDisk = true;
+    vf->SaveToDisk = true;
+    if (e.clase == ClaseTabla::VirtualOrdenada) {
+        // The key of a record is its order field as stored, right-aligned: byte order is
+        // numeric order.
+        tz::TTzVFile* propio = vf.get();
+        std::string campo = e.campoOrden;
+        vf->KeyMakerAddress = [propio, campo] { return tz::KeyMaker([propio, campo] { return propio->GetField(campo); }); };
+        vf->SetAppendMode(tz::ASCENDING);
+    }
+    return vf;
+}
+
+std::string mayusculas(std::string texto)
+{
+    std::transform(texto.begin(), texto.end(), texto.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return texto;
+}
+
+} // namespace
+
+TablaMotor::TablaMotor(const EsquemaTabla& esquema) : esquema_(esquema), ds_(creaComponente(esquema))
+{
+    ds_->SetName(esquema.componente);
+    ds_->DbfFields = LineasCampos(esquema);
+    ds_->HideDeletedRecs = esquema.ocultaBorrados;
+    ds_->ShowProgress = false;
+    ds_->TableLanguage = tz::tlOem;
+    creaCampos();
+}
+
+// The fields exist before the table opens and outlive its closing, with the labels, pictures
+// and tags the grids show.
+void TablaMotor::creaCampos()
+{
+    using platform::TFieldKind;
+    auto presenta = [](platform::TField& f, const Campo& c) {
+        if (!c.etiqueta.empty())
+            f.SetDisplayLabel(c.etiqueta);
+        f.SetTag(c.tag);
+        f.SetVisible(c.visible);
+    };
+    for (const Campo& c : esquema_.campos) {
+        const std::string nombre = mayusculas(c.nombre);
+        if (c.tipo == 'L') {
+            auto& f = ds_->AddField<platform::TBooleanField>(nombre);
+            if (!c.valoresLogicos.empty())
+                f.SetDisplayValues(c.valoresLogicos);
+            presenta(f, c);
+        } else if (c.tipo == 'C') {
+            auto& f = ds_->AddField<platform::TStringField>(nombre);
+            f.SetSize(c.largo);
+            presenta(f, c);
+        } else {
+            platform::TNumericField& f = c.decimales == 0
+                                             ? static_cast<platform::TNumericField&>(ds_->AddField<platform::TIntegerField>(nombre))
+                                             : ds_->AddField<platform::TFloatField>(nombre);
+            if (!c.formato.empty())
+                f.SetDisplayFormat(c.formato);
+            presenta(f, c);
+        }
+    }
+    for (const Campo& c : esquema_.calculados) {
+        auto& f = ds_->AddField<platform::TStringField>(mayusculas(c.nombre), TFieldKind::fkCalculated);
+        f.SetSize(c.largo);
+        presenta(f, c);
+    }
+    if (!esquema_.calculados.empty())
+        ds_->OnCalcFields = [this](platform::TDataSet&) { calculaCampos(); };
+}
+
+void TablaMotor::DefineCalculado(const std::string& campo, Calculo calculo)
+{
+    calculos_.emplace_back(mayusculas(campo), std::move(calculo));
+}
+
+void TablaMotor::calculaCampos()
+{
+    if (calculos_.empty())
+        return;
+    const Fila fila = leeActual();
+    for (const auto& [campo, calculo] : calculos_)
+        if (std::optional<std::string> texto = calculo(fila))
+            ds_->FieldByName(campo).SetAsString(*texto);
+}
+
+TablaMotor::~TablaMotor() = default;
+
+void TablaMotor::Nombra(const std::string& archivo, const std::string& indice)
+{
+    indice_ = indice;
+    ds_->Close();
+    if (!esVirtual() && !indice.empty())
+        static_cast<tz::TTzDbf&>(*ds_).IndexList = {"1," + indice + "," + esquema_.claveIndice};
+    ds_->SetDbfFileName(archivo);
+}
+
+void TablaMotor::Abre() { ds_->Open(); }
+
+void TablaMotor::Cierra() { ds_->Close(); }
+
+void TablaMotor::Vacia()
+{
+    const std::string archivo = esVirtual() || !ds_->Active() ? ds_->DbfFileName() : ds_->DBF();
+    ds_->Close();
+    borraArchivo(archivo);
+    ds_->Open();
+}
+
+void TablaMotor::escribeCampos(const Fila& fila)
+{
+    for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
+        const Campo& c = esquema_.campos[i];
+        platform::TField* campo = &ds_->FieldByName(c.nombre);
+        const Valor& v = fila.En(i);
+        if (c.tipo == 'L')
+            campo->SetAsBoolean(std::get<bool>(v));
+        else if (c.tipo == 'C')
+            campo->SetAsString(std::get<std::string>(v));
+        else if (c.decimales == 0)
+            campo->SetAsInteger(std::llround(std::get<double>(v)));
+        else
+            campo->SetAsFloat(std::get<double>(v));
+    }
+}
+
+Fila TablaMotor::leeActual() const
+{
+    Fila fila(esquema_);
+    for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
+        const Campo& c = esquema_.campos[i];
+        const platform::TField* campo = &ds_->FieldByName(c.nombre);
+        if (c.tipo == 'L')
+            fila.En(i) = campo->AsBoolean();
+        else if (c.tipo == 'C')
+            fila.En(i) = sinBlancosFinales(campo->AsString());
+        else
+            fila.En(i) = campo->AsFloat();
+    }
+    return fila;
+}
+
+void TablaMotor::Agrega(const Fila& fila)
+{
+    ds_->Append();
+    escribeCampos(fila);
+    ds_->Post();
+}
+
+void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
+{
+    ds_->SetFilterTo("");
+    for (ds_->First(); !ds_->Eof(); ds_->Next())
+        visita(leeActual());
+}
+
+std::optional<Fila> TablaMotor::Busca(const std::string& clave)
+{
+    if (esVirtual() || indice_.empty())
+        throw std::logic_error("table without an index: " + esquema_.componente);
+    if (!static_cast<tz::TTzDbf&>(*ds_).Find(clave))
+        return std::nullopt;
+    return leeActual();
+}
+
+void TablaMotor::ReemplazaActual(const Fila& fila)
+{
+    ds_->Edit();
+    escribeCampos(fila);
+    ds_->Post();
+}
+
+int TablaMotor::NumRegistros() { return ds_->RecCount(); }
+
+bool TablaMotor::ArchivoCompatible(const std::string& archivo) const
+{
+    std::vector<Campo> campos = CamposDeArchivo(archivo);
+    if (campos.size() != esquema_.campos.size())
+        return false;
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+        const Campo& a = campos[i];
+        const Campo& b = esquema_.campos[i];
+        if (!esquema_.campo(a.nombre) || esquema_.campo(a.nombre) != &b || a.tipo != b.tipo || a.largo != b.largo
+            || a.decimales != b.decimales)
+            return false;
+    }
+    return true;
+}
+
+std::vector<Campo> CamposDeCabecera(std::string_view cabecera)
+{
+    constexpr std::size_t kPrologo = 32;
+    constexpr std::size_t kDescriptor = 32;
+    if (cabecera.size() < kPrologo)
+        return {};
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(cabecera[i]); };
+    const std::size_t largo = std::min<std::size_t>(cabecera.size(), byte(8) | (byte(9) << 8));
+    std::vector<Campo> campos;
+    for (std::size_t pos = kPrologo; pos < largo && byte(pos) != 0x0D; pos += kDescriptor) {
+        if (pos + kDescriptor > largo)
+            return {};
+        std::string nombre(cabecera.substr(pos, 11));
+        nombre.resize(std::min(nombre.find('\0'), nombre.size()));
+        std::transform(nombre.begin(), nombre.end(), nombre.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        campos.push_back(CampoDe(nombre, static_cast<char>(byte(pos + 11)), byte(pos + 16), byte(pos + 17)));
+    }
+    return campos;
+}
+
+std::vector<Campo> CamposDeArchivo(const std::string& archivo)
+{
+    std::ifstream in(platform::systemPath(archivo), std::ios::binary);
+    std::string cabecera(32, '\0');
+    if (!in.read(cabecera.data(), 32))
+        return {};
+    const std::size_t largo = static_cast<unsigned char>(cabecera[8]) | (static_cast<unsigned char>(cabecera[9]) << 8);
+    if (largo > cabecera.size()) {
+        cabecera.resize(largo);
+        in.read(cabecera.data() + 32, static_cast<std::streamsize>(largo - 32));
+        cabecera.resize(32 + static_cast<std::size_t>(in.gcount()));
+    }
+    return CamposDeCabecera(cabecera);
+}
+
+std::unique_ptr<TablaTrabajo> FabricaTablasMotor::Crea(const EsquemaTabla& esquema)
+{
+    return std::make_unique<TablaMotor>(esquema);
+}
+
+} // namespace frame

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/dataset/tz_cdataset.h"
+#include "frame/data/tabla.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The data module's tables as the engine's dataset components: a table file is a TTzDbf, a
+// virtual table a TTzVFile loaded from its file on open and written back on close after a
+// change. The grids of the views bind to DataSet().
+namespace frame {
+
+class TablaMotor : public TablaTrabajo {
+public:
+    explicit TablaMotor(const EsquemaTabla& esquema);
+    ~TablaMotor() override;
+
+    tz::TTzCDataSet& DataSet() override { return *ds_; }
+
+    const EsquemaTabla& Esquema() const override { return esquema_; }
+    void Nombra(const std::string& archivo, const std::string& indice) override;
+    void Abre() override;
+    void Cierra() override;
+    void Vacia() override;
+    void Agrega(const Fila& fila) override;
+    void Recorre(const std::function<void(const Fila&)>& visita) override;
+    std::optional<Fila> Busca(const std::string& clave) override;
+    void ReemplazaActual(const Fila& fila) override;
+    int NumRegistros() override;
+    void DesactivaControles() override { ds_->DisableControls(); }
+    void ActivaControles() override { ds_->EnableControls(); }
+    bool ArchivoCompatible(const std::string& archivo) const override;
+    void DefineCalculado(const std::string& campo, Calculo calculo) override;
+
+private:
+    bool esVirtual() const { return esquema_.clase != ClaseTabla::Dbf; }
+    Fila leeActual() const;
+    void escribeCampos(const Fila& fila);
+    void creaCampos();
+    void calculaCampos();
+
+    const EsquemaTabla& esquema_;
+    std::unique_ptr<tz::TTzCDataSet> ds_;
+    std::string indice_;
+    std::vector<std::pair<std::string, Calculo>> calculos_;
+};
+
+class FabricaTablasMotor : public FabricaTablas {
+public:
+    std::unique_ptr<TablaTrabajo> Crea(const EsquemaTabla& esquema) override;
+};
+
+// The fields of a table as its header declares them (the header's bytes from the start of the
+// file); empty when the bytes are no table header.
+std::vector<Campo> CamposDeCabecera(std::string_view cabecera);
+std::vector<Campo> CamposDeArchivo(const std::string& archivo);
+
+} // namespace frame

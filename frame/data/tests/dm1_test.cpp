@@ -1,0 +1,586 @@
+#include "frame/data/tests/proyecto_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using fs::exists;
+using ktx::TablaKtx;
+
+class DatosKtx : public datatest::Proyecto {};
+
+std::vector<frame::Fila> filas(frame::TablaTrabajo& t)
+{
+    std::vector<frame::Fila> v;
+    t.Recorre([&](const frame::Fila& f) { v.push_back(f); });
+    return v;
+}
+
+std::string salida(const std::string& orden)
+{
+    std::string texto;
+    FILE* p = popen(orden.c_str(), "r");
+    if (!p)
+        return texto;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, p))
+        texto += buffer;
+    int estado = pclose(p);
+    return estado == 0 ? texto : "fallo:" + texto;
+}
+
+TEST_F(DatosKtx, OpeningCreatesEveryTableAndItsIndexClosingAndReopeningKeepsTheRecords)
+{
+    dm->AbreTablas();
+    for (const auto& e : ktx::EsquemasKtx()) {
+        if (e.clase == frame::ClaseTabla::Dbf) {
+            const std::string tabla = dm->Nombres().Tabla(e);
+            EXPECT_TRUE(exists(platform::systemPath(tabla))) << e.componente;
+            auto campos = frame::CamposDeArchivo(tabla);
+            ASSERT_EQ(campos.size(), e.campos.size()) << e.componente;
+            for (std::size_t i = 0; i < campos.size(); ++i) {
+                EXPECT_EQ(campos[i].nombre, e.campos[i].nombre);
+                EXPECT_EQ(campos[i].tipo, e.campos[i].tipo);
+                EXPECT_EQ(campos[i].largo, e.campos[i].largo);
+                EXPECT_EQ(campos[i].decimales, e.campos[i].decimales);
+            }
+        }
+    }
+    for (const char* n : {"PORTICO_CARCARG.NDX", "PORTICO_MATMATE.NDX", "PORTICO_SECSECC.NDX", "PORTICO_BACEBAR.NDX"})
+        EXPECT_TRUE(existe(n)) << n;
+    // The profile table is created empty in the program folder when it is missing.
+    EXPECT_TRUE(exists(programa.path() / "ACEROKTX.DBF"));
+    EXPECT_EQ(dm->Tabla(TablaKtx::ACE).NumRegistros(), 0);
+
+    dm->GrabaCarga(3, 1, true, 0, 100, -2, -2, 0);
+    dm->AgregaCargaNodo(2, 12000, 1, 1.5, 0, 0);
+    dm->ArmaHipotesis(1);
+    dm->CierraTablas();
+    Crea();
+    dm->AbreTablas();
+    ASSERT_EQ(dm->Tabla(TablaKtx::CAR).NumRegistros(), 1);
+    ASSERT_EQ(dm->Tabla(TablaKtx::CANE).NumRegistros(), 1);
+    EXPECT_EQ(filas(dm->Tabla(TablaKtx::CANE))[0].Ent("desc"), 12000);
+    dm->CierraTablas();
+}
+
+TEST_F(DatosKtx, LoadDefinitionsAreReplacedNodeLoadsAddUp)
+{
+    dm->AbreTablas();
+    dm->GrabaCarga(7, 1, false, 0, 100, -2, -2, 0);
+    dm->GrabaCarga(12, 3, true, 50, 50, 4, 0, 1.5);
+    dm->GrabaCarga(7, 2, true, 10, 90, -1, -3, 0.25);
+    EXPECT_TRUE(dm->ExisteCarga(7));
+    EXPECT_TRUE(dm->ExisteCarga(12));
+    EXPECT_FALSE(dm->ExisteCarga(8));
+    auto def = dm->DefinicionesCarga();
+    ASSERT_EQ(def.size(), 2u);
+    EXPECT_EQ(def[0].Numero, 7);
+    EXPECT_EQ(def[0].Tipo, 2);
+    EXPECT_TRUE(def[0].Local);
+    EXPECT_EQ(def[0].Vqu2, -3);
+    EXPECT_EQ(def[1].Angulo, 1.5);
+
+    dm->AgregaCargaNodo(1, 10, 1, 1, 2, 3);
+    dm->AgregaCargaNodo(1, 10, 1, 1, 2, 3);
+    dm->AgregaCargaNodo(3, 30, 2, 0, -5, 0);
+    std::vector<ktx::CargaNodo> vistas;
+    dm->RecorreCargasNodo([&](const ktx::CargaNodo& c) { vistas.push_back(c); });
+    ASSERT_EQ(vistas.size(), 3u);
+    EXPECT_EQ(vistas[2].ESTA, 2);
+    EXPECT_EQ(vistas[2].CARY, -5);
+
+    // Removing node 1 drops its loads and moves the node index of the others down.
+    dm->SacaCargasNodo(1);
+    vistas.clear();
+    dm->RecorreCargasNodo([&](const ktx::CargaNodo& c) { vistas.push_back(c); });
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(vistas[0].NODO, 2);
+    EXPECT_EQ(vistas[0].DESC, 30);
+
+    dm->VaciaTabla(ktx::TablaModelo::CANE);
+    EXPECT_EQ(dm->Tabla(TablaKtx::CANE).NumRegistros(), 0);
+    EXPECT_EQ(dm->Tabla(TablaKtx::CAR).NumRegistros(), 2);
+    dm->CierraTablas();
+}
+
+TEST_F(DatosKtx, AValueThatDoesNotFitIsRefused)
+{
+    dm->AbreTablas();
+    EXPECT_THROW(dm->AgregaCargaNodo(1, 1, 1, -1e12, 0, 0), frame::EValorNoCabe);
+    EXPECT_EQ(dm->Tabla(TablaKtx::CANE).NumRegistros(), 0);
+    dm->CierraTablas();
+}
+
+TEST_F(DatosKtx, ProfilesAreFoundByGroupAndCode)
+{
+    dm->AbreTablas();
+    frame::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
+    for (auto [g, c, f, j] : {std::tuple{3, 12, 20.1, 317.0}, {12, 3, 7.5, 99.5}, {1, 1, 2.0, 3.0}}) {
+        frame::Fila p(ace.Esquema());
+        p.Pon("grupo", g).Pon("nomb", c).Pon("f", f).Pon("jmax", j).Pon("desc", "IPN");
+        ace.Agrega(p);
+    }
+    EXPECT_EQ(dm->AreaPerfil(3, 12), 20.1);
+    EXPECT_EQ(dm->InerciaPerfil(3, 12), 317.0);
+    EXPECT_EQ(dm->AreaPerfil(12, 3), 7.5);
+    EXPECT_EQ(dm->InerciaPerfil(12, 3), 99.5);
+    EXPECT_EQ(dm->AreaPerfil(4, 4), 0.0);
+    EXPECT_EQ(dm->InerciaPerfil(2, 1), 0.0);
+    dm->CierraTablas();
+}
+
+TEST_F(DatosKtx, BarLoadsOfAHypothesisStayInBarOrder)
+{
+    dm->AbreTablas();
+    ktx::TKantra& m = modelo();
+    m.NumHipotesis = 1;
+    m.FactorHip[1].fill(0.0f);
+    m.FactorHip[1][1] = 1.0f;
+    m.FactorHip[1][2] = 0.5f;
+    m.CargasBarra.Num = 4;
+    m.CargasBarra.Item[1] = {7, 1, 1};
+    m.CargasBarra.Item[2] = {2, 1, 2};
+    m.CargasBarra.Item[3] = {5, 2, 3};
+    m.CargasBarra.Item[4] = {4, 3, 4};
+    dm->ArmaHipotesis(1);
+    auto bac = dm->CargasBarraHipotesis();
+    ASSERT_EQ(bac.size(), 3u);
+    EXPECT_EQ(bac[0].BARR, 2);
+    EXPECT_EQ(bac[1].BARR, 5);
+    EXPECT_EQ(bac[1].FACT, 0.5);
+    EXPECT_EQ(bac[2].BARR, 7);
+    dm->CierraTablas();
+}
+
+TEST_F(DatosKtx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
+{
+    // The example with its concrete given the end-zone flag.
+    std::ifstream ejemplo(textoProyecto, std::ios::binary);
+    std::string texto(std::istreambuf_iterator<char>(ejemplo), {});
+    const std::string material = "H    140    4200";
+    ASSERT_NE(texto.find(material), std::string::npos);
+    texto.replace(texto.find(material), material.size(), material + "    1    1");
+    textoProyecto = archivo("PORTICO.KTX");
+    std::ofstream(textoProyecto, std::ios::binary) << texto;
+    dm->AbreProyecto();
+    Calcula();
+    ktx::TKantra& m = modelo();
+    ASSERT_EQ(m.NumHipotesis, 3);
+    // Every node load took part: hypothesis 2 (states 1 and 2) moves node 2 more than hypothesis 1.
+    EXPECT_NE(m.ResNodo(2, 2).DX(), m.ResNodo(1, 2).DX());
+    EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5);
+    EXPECT_EQ(dm->Tabla(TablaKtx::SBN).NumRegistros(), 3 * 5 * 5);
+    EXPECT_EQ(dm->Tabla(TablaKtx::APOR).NumRegistros(), 2 * 5);
+    ASSERT_EQ(m.Materiales.Mat[1].Filo, 1);
+    ASSERT_EQ(m.EstadoActual, 2);
+    const ktx::TKantra antes = m;
+    dm->CierraProyecto();
+
+    const std::string krw = archivo("PORTICO.KRW");
+    ASSERT_TRUE(exists(krw));
+    EXPECT_EQ(salida("unzip -tqq '" + krw + "' >/dev/null 2>&1 && echo ok"), "ok\n");
+    std::set<std::string> entradas;
+    std::string lista = salida("unzip -Z1 '" + krw + "'");
+    for (std::size_t p = 0, q; (q = lista.find('\n', p)) != std::string::npos; p = q + 1)
+        entradas.insert(lista.substr(p, q - p));
+    std::set<std::string> esperadas;
+    for (const char* s : {"PRO", "HFA", "NOD", "BAR", "APO", "CAR", "CAN", "BAC", "MAT", "SEC", "CANE", "BACE", "SBN",
+                          "DEN", "APOR", "DIMH", "DIMA"})
+        esperadas.insert(std::string("PORTICO_") + s + ".DBF");
+    EXPECT_EQ(entradas, esperadas);
+    // The loose work files are gone; the program's tables and the text stay.
+    for (const auto& f : fs::directory_iterator(carpeta.path()))
+        EXPECT_TRUE(f.path().filename() == "PORTICO.KRW" || f.path().filename() == "PORTICO.KTX") << f.path();
+    EXPECT_TRUE(exists(programa.path() / "ACEROKTX.DBF"));
+
+    Crea();
+    frame::EstadoProyecto = 0;
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    ktx::TKantra& r = modelo();
+    EXPECT_EQ(r.NumNodos, antes.NumNodos);
+    EXPECT_EQ(r.NumBarras, antes.NumBarras);
+    EXPECT_EQ(r.NumApoyos, antes.NumApoyos);
+    EXPECT_EQ(r.NumHipotesis, antes.NumHipotesis);
+    EXPECT_EQ(r.EstadoActual, antes.EstadoActual);
+    EXPECT_EQ(r.Materiales.Mat[1].Filo, 1);
+    EXPECT_EQ(r.CargasBarra.Num, antes.CargasBarra.Num);
+    for (int s = 1; s <= antes.NumHipotesis + 2; ++s) {
+        for (int i = 1; i <= antes.NumNodos; ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(r.ResNodo(s, i).values[k], antes.ResNodo(s, i).values[k], 1e-6);
+        for (int b = 1; b <= antes.NumBarras; ++b)
+            for (int g = 1; g <= 5; ++g)
+                for (int st = 1; st <= 11; ++st)
+                    EXPECT_NEAR(r.ResBarra(s, b).at(g, st), antes.ResBarra(s, b).at(g, st), 1e-6)
+                        << s << " " << b << " " << g << " " << st;
+        for (int a = 1; a <= antes.NumApoyos; ++a) {
+            EXPECT_NEAR(r.Reacciones.RX(s, a), antes.Reacciones.RX(s, a), 1e-6);
+            EXPECT_NEAR(r.Reacciones.RM(s, a), antes.Reacciones.RM(s, a), 1e-6);
+        }
+    }
+    dm->CierraProyecto();
+}
+
+TEST_F(DatosKtx, AProjectClosedBelowStateTenLosesItsArchive)
+{
+    dm->AbreProyecto();
+    Calcula();
+    dm->CierraProyecto();
+    ASSERT_TRUE(existe("PORTICO.KRW"));
+    Crea();
+    dm->AbreProyecto();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    frame::EstadoProyecto = 5;
+    dm->CierraProyecto();
+    EXPECT_FALSE(existe("PORTICO.KRW"));
+    EXPECT_FALSE(existe("PORTICO_PRO.DBF"));
+    Crea();
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 0);
+    dm->CierraProyecto();
+}
+
+TEST_F(DatosKtx, EveryCalculatedStateIsPackedAndComesBack)
+{
+    dm->AbreProyecto();
+    Calcula();
+    for (int estado : {20, 100, 120, 10}) {
+        frame::EstadoProyecto = estado;
+        dm->CierraProyecto();
+        ASSERT_TRUE(existe("PORTICO.KRW")) << estado;
+        Crea();
+        frame::EstadoProyecto = 0;
+        dm->AbreProyecto();
+        EXPECT_EQ(frame::EstadoProyecto, estado);
+    }
+    dm->CierraProyecto();
+}
+
+TEST_F(DatosKtx, AFailedPackKeepsTheOldArchiveAndTheTablesAndSaysSo)
+{
+    dm->AbreProyecto();
+    Calcula();
+    dm->CierraProyecto();
+    const auto viejo = fs::file_size(archivo("PORTICO.KRW"));
+    Crea();
+    dm->AbreProyecto();
+    // A table gone from the folder: the new archive would lack it.
+    fs::remove(archivo("PORTICO_DIMA.DBF"));
+    mensajes.textos.clear();
+    dm->CierraProyecto();
+    EXPECT_TRUE(existe("PORTICO.KRW"));
+    EXPECT_EQ(fs::file_size(archivo("PORTICO.KRW")), viejo);
+    EXPECT_FALSE(existe("PORTICO.KRW.new"));
+    EXPECT_TRUE(existe("PORTICO_NOD.DBF"));
+    EXPECT_TRUE(existe("PORTICO_PRO.DBF"));
+    ASSERT_FALSE(mensajes.textos.empty());
+    EXPECT_NE(mensajes.textos.back().find("PORTICO.KRW"), std::string::npos);
+}
+
+TEST_F(DatosKtx, TablesThatCouldNotBePackedAreOpenedRatherThanTheOlderArchive)
+{
+    dm->AbreProyecto();
+    Calcula();
+    dm->CierraProyecto();
+    Crea();
+    dm->AbreProyecto();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    frame::EstadoProyecto = 20;
+    // The new archive cannot be written where it should go.
+    fs::create_directory(archivo("PORTICO.KRW.new"));
+    dm->CierraProyecto();
+    ASSERT_FALSE(mensajes.textos.empty());
+    ASSERT_TRUE(existe("PORTICO_PRO.DBF"));
+    fs::remove(archivo("PORTICO.KRW.new"));
+    Crea();
+    frame::EstadoProyecto = 0;
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 20);
+    dm->CierraProyecto();
+    Crea();
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 20);
+    dm->CierraProyecto();
+}
+
+TEST_F(DatosKtx, ClearingWorkFilesTouchesOnlyThisProject)
+{
+    for (const char* otro : {"OTRO_NOD.DBF", "OTRO_CARCARG.NDX", "IMPRE.DBF", "ACEROKTX.DBF", "PORTICO.KTX",
+                             "PORTICOS_NOD.DBF", "carcarg.ndx"})
+        std::ofstream(archivo(otro)) << "x";
+    dm->AbreProyecto();
+    dm->CierraProyecto();
+    for (const char* otro : {"OTRO_NOD.DBF", "OTRO_CARCARG.NDX", "IMPRE.DBF", "ACEROKTX.DBF", "PORTICO.KTX",
+                             "PORTICOS_NOD.DBF", "carcarg.ndx"})
+        EXPECT_TRUE(existe(otro)) << otro;
+    EXPECT_FALSE(existe("PORTICO_NOD.DBF"));
+    EXPECT_FALSE(existe("PORTICO_CARCARG.NDX"));
+}
+
+TEST_F(DatosKtx, AnEmptyProjectFolderIsTheWorkingFolderOfTheOpenNotOfTheClose)
+{
+    const fs::path antes = fs::current_path();
+    fs::current_path(carpeta.path());
+    frame::DirProyecto.clear();
+    dm->AbreProyecto();
+    testsupport::TempDir otra;
+    std::ofstream(otra.path() / "PORTICO_NOD.DBF") << "x";
+    fs::current_path(otra.path());
+    dm->CierraProyecto();
+    fs::current_path(antes);
+    EXPECT_TRUE(exists(otra.path() / "PORTICO_NOD.DBF"));
+    EXPECT_FALSE(existe("PORTICO_NOD.DBF"));
+}
+
+class ArchivoHecho : public DatosKtx {
+protected:
+    // The project one folder down, so that nothing may escape into its parent unseen.
+    void SetUp() override
+    {
+        DatosKtx::SetUp();
+        UsaCarpeta(carpeta.path() / "obra");
+        Crea();
+    }
+
+    // An archive with the entries given (name in the archive and contents), names taken as they
+    // are, written by the zip module of python.
+    void Empaqueta(const std::vector<std::pair<std::string, std::string>>& entradas)
+    {
+        testsupport::TempDir fuente;
+        std::string pares;
+        for (std::size_t i = 0; i < entradas.size(); ++i) {
+            std::ofstream(fuente.path() / std::to_string(i), std::ios::binary) << entradas[i].second;
+            pares += "('" + std::to_string(i) + "', '" + entradas[i].first + "'),";
+        }
+        const std::string programa = "import zipfile, os\n"
+                                     "with zipfile.ZipFile('" + archivo("PORTICO.KRW") + "', 'w') as z:\n"
+                                     "    for f, n in [" + pares + "]: z.write(os.path.join('" + fuente.str() + "', f), n)\n";
+        std::ofstream(fuente.path() / "empaqueta.py") << programa;
+        ASSERT_EQ(std::system(("/usr/bin/python3 '" + (fuente.path() / "empaqueta.py").string() + "'").c_str()), 0);
+    }
+
+    // The files of a packed calculated project, read back as (name, contents).
+    std::vector<std::pair<std::string, std::string>> TablasCalculadas()
+    {
+        dm->AbreProyecto();
+        Calcula();
+        dm->CierraProyecto();
+        testsupport::TempDir fuera;
+        EXPECT_EQ(std::system(("unzip -qq '" + archivo("PORTICO.KRW") + "' -d '" + fuera.str() + "'").c_str()), 0);
+        std::vector<std::pair<std::string, std::string>> tablas;
+        for (const auto& f : fs::directory_iterator(fuera.path())) {
+            std::ifstream in(f.path(), std::ios::binary);
+            tablas.emplace_back(f.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        fs::remove(archivo("PORTICO.KRW"));
+        Crea();
+        return tablas;
+    }
+};
+
+TEST_F(ArchivoHecho, APartialArchiveOpensTheProjectUncalculated)
+{
+    auto tablas = TablasCalculadas();
+    std::vector<std::pair<std::string, std::string>> parte;
+    for (const auto& t : tablas)
+        if (t.first == "PORTICO_PRO.DBF" || t.first == "PORTICO_NOD.DBF")
+            parte.push_back(t);
+    ASSERT_EQ(parte.size(), 2u);
+    Empaqueta(parte);
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(dm->Tabla(TablaKtx::PRO).NumRegistros(), 0);
+    EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 0);
+    EXPECT_FALSE(existe("PORTICO.KRW.tmp"));
+    dm->CierraProyecto();
+}
+
+TEST_F(ArchivoHecho, ATableOfAnotherLayoutOpensTheProjectUncalculated)
+{
+    auto tablas = TablasCalculadas();
+    // The first station of the bar table back at its older width.
+    for (auto& [nombre, contenido] : tablas)
+        if (nombre == "PORTICO_SBN.DBF") {
+            const std::size_t campo = contenido.find(std::string("PT01\0", 5));
+            ASSERT_NE(campo, std::string::npos);
+            ASSERT_EQ(contenido[campo + 16], 20);
+            contenido[campo + 16] = 12;
+        }
+    Empaqueta(tablas);
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(dm->Tabla(TablaKtx::SBN).NumRegistros(), 0);
+    dm->CierraProyecto();
+}
+
+TEST_F(ArchivoHecho, ADamagedArchiveOpensTheProjectUncalculated)
+{
+    std::ofstream(archivo("PORTICO.KRW")) << "PK\x03\x04 not really an archive";
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    dm->CierraProyecto();
+}
+
+TEST_F(ArchivoHecho, OnlyTheProjectsOwnTablesAreExtracted)
+{
+    auto tablas = TablasCalculadas();
+    std::ofstream(archivo("PORTICO.KTX")) << "Nodos\n1 0 0\n";
+    tablas.emplace_back("PORTICO.KTX", "robado");
+    tablas.emplace_back("../PORTICO.KTX", "robado");
+    for (const auto& [nombre, contenido] : std::vector(tablas))
+        if (nombre == "PORTICO_NOD.DBF")
+            tablas.emplace_back("../PORTICO_NOD.DBF", contenido);
+    tablas.emplace_back("OTRO_NOD.DBF", "otro");
+    Empaqueta(tablas);
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    std::ifstream texto(archivo("PORTICO.KTX"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(texto), {}), "Nodos\n1 0 0\n");
+    EXPECT_FALSE(existe("OTRO_NOD.DBF"));
+    for (const auto& f : fs::directory_iterator(carpeta.path()))
+        EXPECT_EQ(f.path().filename(), "obra");
+    dm->CierraProyecto();
+}
+
+TEST_F(ArchivoHecho, AReadOnlyArchiveIsRead)
+{
+    dm->AbreProyecto();
+    Calcula();
+    dm->CierraProyecto();
+    fs::permissions(archivo("PORTICO.KRW"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Crea();
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(modelo().NumNodos, 4);
+    dm->CierraProyecto();
+    EXPECT_TRUE(existe("PORTICO.KRW"));
+}
+
+} // namespace
+
+namespace {
+
+class DisenoKtx : public DatosKtx {
+protected:
+    void SetUp() override
+    {
+        DatosKtx::SetUp();
+        dm->AbreTablas();
+        ktx::TKantra& m = modelo();
+        m.Limpia();
+        m.AgregaNodo(1, 0, 0, 0);
+        m.AgregaNodo(2, 0, 3, 0);
+        m.AgregaNodo(3, 4, 3, 0);
+        m.AgregaBarra(10, 1, 2, 0, 0, 0);
+        m.AgregaBarra(20, 2, 3, 0, 0, 0.5);
+        m.AgregaBarra(30, 1, 3, 0, 0, 0);
+        m.AgregaMaterial('H', 1, 2.1e6, 1e-5, 1400, 42000, 1, 0);
+        m.AgregaMaterial('A', 2, 2.1e7, 1.2e-5, 24000, 0, 1, 0);
+        m.AgregaSeccion('R', 0, 1, 0.06, 4.5e-4, 0.2, 0.3, 0, 0, 0, 0);
+        m.Secciones.Num = 2;
+        m.Secciones.Sec[2] = {0.002, 1e-5, 3, 12, 0, 0, 0, 0, 'A', 3, 12, 1};
+        m.AsignaMaterial(10, 10, 1);
+        m.AsignaSeccion(10, 10, 1);
+        m.AsignaMaterial(20, 30, 2);
+        m.AsignaSeccion(20, 30, 2);
+        ASSERT_EQ(m.Error.flag, 0);
+    }
+    void TearDown() override
+    {
+        dm->CierraTablas();
+        DatosKtx::TearDown();
+    }
+
+    void Perfil(int grupo, int codigo, double f, const char* desc)
+    {
+        frame::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
+        frame::Fila p(ace.Esquema());
+        p.Pon("grupo", grupo).Pon("nomb", codigo).Pon("f", f).Pon("jmax", 1.0).Pon("desc", desc);
+        ace.Agrega(p);
+    }
+};
+
+TEST_F(DisenoKtx, ConcreteBarsGoToDimhAndAreSplitIntoBeamsAndColumns)
+{
+    EXPECT_EQ(dm->ArmaDimH(), 1);
+    auto dimh = filas(dm->Tabla(TablaKtx::DIMH));
+    ASSERT_EQ(dimh.size(), 1u);
+    EXPECT_EQ(dimh[0].Ent("desc"), 10);
+    EXPECT_DOUBLE_EQ(dimh[0].Num("long"), 3.0);
+    EXPECT_EQ(dimh[0].Txt("vico"), "?");
+    EXPECT_EQ(dimh[0].Txt("tipo"), "R");
+    EXPECT_NEAR(dimh[0].Num("par2"), 0.3, 1e-6);
+    // Without any "V" record the beams table stays empty.
+    EXPECT_EQ(dm->SeparaVigas(), 0);
+    EXPECT_EQ(dm->Tabla(TablaKtx::DIMV).NumRegistros(), 0);
+}
+
+TEST_F(DisenoKtx, SteelBarsTakeTheirProfileOrFallBackToTheFirst)
+{
+    Perfil(1, 1, 10.6, "IPN 80");
+    EXPECT_EQ(dm->ArmaDimA(), 2);
+    auto dima = filas(dm->Tabla(TablaKtx::DIMA));
+    ASSERT_EQ(dima.size(), 2u);
+    // Profile 12 of group 3 is missing: group 1, code 1 instead, in the model too.
+    EXPECT_EQ(dima[0].Ent("sg"), 1);
+    EXPECT_EQ(dima[0].Ent("sc"), 1);
+    EXPECT_FALSE(dima[0].Log("inv"));
+    EXPECT_EQ(dima[0].Txt("cperf"), "IPN 80");
+    EXPECT_EQ(modelo().Secciones.Sec[2].Grupo, 1);
+    EXPECT_EQ(modelo().Secciones.Sec[2].Codigo, 1);
+    EXPECT_EQ(dima[0].Txt("desb"), "Barra Nro 20");
+    EXPECT_DOUBLE_EQ(dima[0].Num("l"), 4.0);
+    EXPECT_DOUBLE_EQ(dima[0].Num("l2"), 8.0);
+    // A length coefficient of 0 keeps the length.
+    EXPECT_DOUBLE_EQ(dima[1].Num("l2"), 5.0);
+    EXPECT_TRUE(dima[1].Log("dimb"));
+    EXPECT_DOUBLE_EQ(dima[1].Num("sfl"), 24000);
+}
+
+TEST_F(DisenoKtx, WithoutTheFirstProfileTheDescriptionIsUnknown)
+{
+    EXPECT_EQ(dm->ArmaDimA(), 2);
+    EXPECT_EQ(filas(dm->Tabla(TablaKtx::DIMA))[0].Txt("cperf"), "?????");
+}
+
+} // namespace
+
+namespace {
+
+class PasosAnotados : public platform::ProgressBox {
+public:
+    void Muestra(const std::string& caption) override { textos.push_back("[" + caption + "]"); }
+    void MuestraPaso(const std::string& text) override { textos.push_back(text); }
+    void Cierra() override { textos.push_back("[]"); }
+    std::vector<std::string> textos;
+};
+
+TEST_F(DatosKtx, TheLongStepsReportThroughTheProgressBox)
+{
+    dm->AbreProyecto();
+    Calcula();
+    PasosAnotados pasos;
+    platform::setProgressBox(&pasos);
+    dm->CopiaModelo();
+    EXPECT_EQ(pasos.textos, (std::vector<std::string>{"Copiando Nodos", "Copiando Barras", "Copiando Cargas"}));
+    pasos.textos.clear();
+    dm->CierraProyecto();
+    EXPECT_EQ(pasos.textos, (std::vector<std::string>{"[Preparando ...]", "Archivos de C\xE1lculo", "[]"}));
+    pasos.textos.clear();
+    Crea();
+    dm->AbreProyecto();
+    EXPECT_EQ(pasos.textos,
+              (std::vector<std::string>{"[Preparando ...]", "Archivos de C\xE1lculo", "[]", "[Leyendo ...]",
+                                        "Leyendo Nodos", "Leyendo Barras", "Leyendo Cargas", "Leyendo Resultados", "[]"}));
+    platform::setProgressBox(nullptr);
+    dm->CierraProyecto();
+}
+
+} // namespace

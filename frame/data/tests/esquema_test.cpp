@@ -1,0 +1,194 @@
+#include "frame/data/esquema.h"
+#include "frame/data/ktx_esquemas.h"
+#include "frame/data/tabla.h"
+#include "frame/data/tablas_motor.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using frame::Campo;
+using ktx::EsquemaKtx;
+using ktx::EsquemasKtx;
+using ktx::TablaKtx;
+
+TEST(EsquemasKtx, TwentyOneTablesWithTheirFieldCounts)
+{
+    ASSERT_EQ(EsquemasKtx().size(), 21u);
+    struct Caso {
+        TablaKtx tabla;
+        std::size_t campos;
+    };
+    // PRO and MAT carry one field more than the original layout: the current load state and Filo.
+    for (Caso c : {Caso{TablaKtx::PRO, 26}, {TablaKtx::HFA, 15}, {TablaKtx::NOD, 5}, {TablaKtx::BAR, 12},
+                   {TablaKtx::APO, 11}, {TablaKtx::CAR, 8}, {TablaKtx::CAN, 4}, {TablaKtx::BAC, 3},
+                   {TablaKtx::MAT, 9}, {TablaKtx::SEC, 13}, {TablaKtx::CANE, 6}, {TablaKtx::BACE, 4},
+                   {TablaKtx::SBN, 19}, {TablaKtx::DEN, 5}, {TablaKtx::APOR, 5}, {TablaKtx::DIMH, 56},
+                   {TablaKtx::DIMV, 56}, {TablaKtx::DIMC, 56}, {TablaKtx::DIMA, 29}, {TablaKtx::IMP, 79},
+                   {TablaKtx::ACE, 18}})
+        EXPECT_EQ(EsquemaKtx(c.tabla).campos.size(), c.campos) << EsquemaKtx(c.tabla).componente;
+}
+
+TEST(EsquemasKtx, FieldNamesAreUniqueAndFitTheDbfHeader)
+{
+    for (const auto& e : EsquemasKtx()) {
+        std::set<std::string> nombres;
+        for (const Campo& c : e.campos) {
+            EXPECT_TRUE(nombres.insert(c.nombre).second) << e.componente << " " << c.nombre;
+            EXPECT_LE(c.nombre.size(), 10u);
+            if (c.tipo == 'N') {
+                EXPECT_LE(c.largo, 20);
+            }
+        }
+    }
+}
+
+TEST(EsquemasKtx, FieldLinesAsTheComponentsTakeThem)
+{
+    auto lineas = frame::LineasCampos(EsquemaKtx(TablaKtx::NOD));
+    ASSERT_EQ(lineas.size(), 5u);
+    EXPECT_EQ(lineas[0], "nodo, N, 4, 0");
+    EXPECT_EQ(lineas[2], "corx, N, 12, 5");
+    EXPECT_EQ(lineas[4], "rele, L, 1, 0");
+    auto sbn = frame::LineasCampos(EsquemaKtx(TablaKtx::SBN));
+    EXPECT_EQ(sbn[2], "pt01, N, 20, 6");
+    EXPECT_EQ(sbn[12], "pt11, N, 20, 6");
+}
+
+TEST(EsquemasKtx, ArchivedTablesInPackingOrder)
+{
+    frame::NombresTrabajo n{"C:\\obras\\", "CASA", "C:\\ktx\\"};
+    std::vector<std::string> esperados;
+    for (const char* s : {"PRO", "HFA", "NOD", "BAR", "APO", "CAR", "CAN", "BAC", "MAT", "SEC", "CANE", "BACE", "SBN",
+                          "DEN", "APOR", "DIMH", "DIMA"})
+        esperados.push_back(std::string("CASA_") + s + ".DBF");
+    EXPECT_EQ(n.NombresArchivados(EsquemasKtx()), esperados);
+}
+
+TEST(EsquemasKtx, IndexesAndKeys)
+{
+    struct Caso {
+        TablaKtx tabla;
+        const char* indice;
+        const char* clave;
+        frame::CreaIndice crea;
+    };
+    for (Caso c : {Caso{TablaKtx::CAR, "carcarg", "carg", frame::CreaIndice::VerificaCabecera},
+                   {TablaKtx::MAT, "matmate", "mate", frame::CreaIndice::VerificaCabecera},
+                   {TablaKtx::SEC, "secsecc", "secc", frame::CreaIndice::VerificaCabecera},
+                   {TablaKtx::BACE, "bacebar", "barr", frame::CreaIndice::VerificaCabecera},
+                   {TablaKtx::IMP, "impnro", "nro", frame::CreaIndice::VerificaCabecera},
+                   {TablaKtx::ACE, "acerogn", "str(grupo,2)+str(nomb,2)", frame::CreaIndice::Siempre}}) {
+        const auto& e = EsquemaKtx(c.tabla);
+        EXPECT_EQ(e.indice, c.indice);
+        EXPECT_EQ(e.claveIndice, c.clave);
+        EXPECT_EQ(e.creaIndice, c.crea);
+    }
+    EXPECT_EQ(EsquemaKtx(TablaKtx::BAC).clase, frame::ClaseTabla::VirtualOrdenada);
+    EXPECT_EQ(EsquemaKtx(TablaKtx::BAC).campoOrden, "barr");
+    EXPECT_FALSE(EsquemaKtx(TablaKtx::APOR).ocultaBorrados);
+    EXPECT_TRUE(EsquemaKtx(TablaKtx::NOD).ocultaBorrados);
+    EXPECT_FALSE(EsquemaKtx(TablaKtx::DEN).ocultaBorrados);
+}
+
+TEST(NombresTrabajo, ProjectFilesCarryTheProjectNameSharedOnesLieInTheProgramFolder)
+{
+    frame::NombresTrabajo n{"/p/", "Casa", "/k/"};
+    EXPECT_EQ(n.Tabla(EsquemaKtx(TablaKtx::NOD)), "/p/Casa_NOD.DBF");
+    EXPECT_EQ(n.Indice(EsquemaKtx(TablaKtx::CAR)), "/p/Casa_CARCARG.NDX");
+    EXPECT_EQ(n.Indice(EsquemaKtx(TablaKtx::NOD)), "");
+    EXPECT_EQ(n.Tabla(EsquemaKtx(TablaKtx::IMP)), "/k/IMPRE.DBF");
+    EXPECT_EQ(n.Tabla(EsquemaKtx(TablaKtx::ACE)), "/k/ACEROKTX.DBF");
+    EXPECT_EQ(n.Indice(EsquemaKtx(TablaKtx::ACE)), "/k/ACEROGN.NDX");
+    auto archivos = n.ArchivosProyecto(EsquemasKtx());
+    // 19 project tables and the four indexes of CAR, MAT, SEC, BACE; nothing of the program folder.
+    EXPECT_EQ(archivos.size(), 23u);
+    for (const auto& a : archivos)
+        EXPECT_EQ(a.rfind("/p/Casa_", 0), 0u) << a;
+}
+
+TEST(TextoNumero, ValuesThatDoNotFitAreRefusedNeverStarred)
+{
+    struct Caso {
+        double valor;
+        uint8_t largo, decimales;
+        const char* texto;
+    };
+    for (Caso c : {Caso{9999, 4, 0, "9999"}, {10000, 4, 0, ""}, {10000, 5, 0, "10000"}, {65535, 5, 0, "65535"},
+                   {-9999.999999, 12, 6, "-9999.999999"}, {-10000, 12, 6, ""}, {-10000, 20, 6, "       -10000.000000"},
+                   {1.5, 12, 5, "     1.50000"}, {-0.25, 8, 3, "  -0.250"}, {1e300, 20, 6, ""}}) {
+        EXPECT_EQ(frame::TextoNumero(c.valor, c.largo, c.decimales), c.texto) << c.valor;
+    }
+}
+
+TEST(EsquemasKtx, UserNumbersAndResultsFitTheirFields)
+{
+    auto cabe = [](TablaKtx t, const char* campo, double v) {
+        const Campo* c = EsquemaKtx(t).campo(campo);
+        return c && frame::CabeEnCampo(v, *c);
+    };
+    for (TablaKtx t : {TablaKtx::NOD, TablaKtx::BAR, TablaKtx::APO, TablaKtx::CANE, TablaKtx::BACE, TablaKtx::DIMH,
+                       TablaKtx::DIMA})
+        EXPECT_TRUE(cabe(t, "desc", 65535)) << EsquemaKtx(t).componente;
+    EXPECT_TRUE(cabe(TablaKtx::BAR, "desi", 65535));
+    EXPECT_TRUE(cabe(TablaKtx::BAR, "desj", 12345));
+    for (const char* c : {"defx", "defy", "defg"})
+        EXPECT_TRUE(cabe(TablaKtx::DEN, c, -123456.5));
+    for (const char* c : {"reax", "reay", "reag"})
+        EXPECT_TRUE(cabe(TablaKtx::APOR, c, -10000.25));
+    EXPECT_TRUE(cabe(TablaKtx::SBN, "pt06", -987654.125));
+}
+
+TEST(Fila, RefusesAValueItsFieldCannotHold)
+{
+    frame::Fila f(EsquemaKtx(TablaKtx::CANE));
+    EXPECT_THROW(f.Pon("carx", -1e9), frame::EValorNoCabe);
+    EXPECT_THROW(f.Pon("nada", 1.0), std::logic_error);
+    f.Pon("CARX", -5.5).Pon("esta", 3);
+    EXPECT_EQ(f.Num("carx"), -5.5);
+    EXPECT_EQ(f.Ent("esta"), 3);
+    EXPECT_EQ(f.Num("cary"), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+std::string cabecera(const std::vector<frame::Campo>& campos, bool terminada)
+{
+    std::string h(32, '\0');
+    h[0] = 3;
+    const std::size_t largo = 32 + 32 * campos.size() + 1;
+    h[8] = static_cast<char>(largo & 0xFF);
+    h[9] = static_cast<char>(largo >> 8);
+    for (const auto& c : campos) {
+        std::string d(32, '\0');
+        d.replace(0, c.nombre.size(), c.nombre);
+        d[11] = c.tipo;
+        d[16] = static_cast<char>(c.largo);
+        d[17] = static_cast<char>(c.decimales);
+        h += d;
+    }
+    if (terminada)
+        h += '\r';
+    return h;
+}
+
+TEST(CamposDeCabecera, DescriptorsUntilTheTerminatorNothingFromBrokenBytes)
+{
+    std::vector<frame::Campo> campos{frame::CampoDe("NODO", 'N', 4, 0), frame::CampoDe("CORX", 'N', 12, 5),
+                                     frame::CampoDe("RELE", 'L', 1, 0)};
+    auto leidos = frame::CamposDeCabecera(cabecera(campos, true));
+    ASSERT_EQ(leidos.size(), 3u);
+    EXPECT_EQ(leidos[1].nombre, "corx");
+    EXPECT_EQ(leidos[1].largo, 12);
+    EXPECT_EQ(leidos[1].decimales, 5);
+    EXPECT_EQ(leidos[2].tipo, 'L');
+    EXPECT_TRUE(frame::CamposDeCabecera(cabecera(campos, true).substr(0, 80)).empty());
+    EXPECT_TRUE(frame::CamposDeCabecera("PK\x03\x04").empty());
+    EXPECT_EQ(frame::CamposDeCabecera(cabecera(campos, false)).size(), 3u);
+}
+
+} // namespace

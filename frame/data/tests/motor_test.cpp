@@ -1,0 +1,223 @@
+#include "frame/data/tests/proyecto_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ktx::TablaKtx;
+
+class MotorKtx : public datatest::Proyecto {
+protected:
+    // The table as the dbf module of python reads it: one line per record, values separated by "|".
+    std::vector<std::string> LeePython(const std::string& nombre)
+    {
+        const std::string orden = "/usr/bin/python3 -c \"import sys\nfrom dbfread import DBF\n"
+                                  "for r in DBF(sys.argv[1]):\n    print('|'.join(str(v) for v in r.values()))\" '"
+                                  + archivo(nombre) + "'";
+        std::vector<std::string> lineas;
+        FILE* p = popen(orden.c_str(), "r");
+        char buffer[4096];
+        while (p && fgets(buffer, sizeof buffer, p)) {
+            std::string l = buffer;
+            if (!l.empty() && l.back() == '\n')
+                l.pop_back();
+            lineas.push_back(l);
+        }
+        if (p)
+            pclose(p);
+        return lineas;
+    }
+};
+
+TEST_F(MotorKtx, BarLoadsAppendedInAnyOrderAreReadInBarOrder)
+{
+    dm->AbreTablas();
+    frame::TablaTrabajo& bac = dm->Tabla(TablaKtx::BAC);
+    for (int barra : {7, 2, 5, 1000, 12}) {
+        frame::Fila f(bac.Esquema());
+        f.Pon("barr", barra).Pon("carg", 1).Pon("fact", 1.0);
+        bac.Agrega(f);
+    }
+    std::vector<int> orden;
+    for (const auto& c : dm->CargasBarraHipotesis())
+        orden.push_back(c.BARR);
+    EXPECT_EQ(orden, (std::vector<int>{2, 5, 7, 12, 1000}));
+    dm->CierraTablas();
+}
+
+TEST_F(MotorKtx, ResultsAreWrittenToTheirFilesOnCloseAndReadBack)
+{
+    dm->AbreProyecto();
+    Calcula();
+    const ktx::TKantra antes = modelo();
+    dm->CierraTablas();
+    // An independent reader of the node displacements: node 2 of hypothesis 1.
+    auto den = LeePython("PORTICO_DEN.DBF");
+    ASSERT_EQ(den.size(), 4u * 5u);
+    std::vector<double> valores;
+    for (std::size_t p = 0, q = 0; q != std::string::npos; p = q + 1) {
+        q = den[5].find('|', p);
+        valores.push_back(std::stod(den[5].substr(p, q == std::string::npos ? q : q - p)));
+    }
+    ASSERT_EQ(valores.size(), 5u);
+    EXPECT_EQ(valores[0], 1);
+    EXPECT_EQ(valores[1], 2);
+    EXPECT_NEAR(valores[2], antes.ResNodo(1, 2).DX(), 5e-7);
+    EXPECT_NEAR(valores[4], antes.ResNodo(1, 2).Giro(), 5e-7);
+    EXPECT_EQ(LeePython("PORTICO_SBN.DBF").size(), 3u * 5u * 5u);
+    dm->AbreTablas();
+    EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 20);
+    frame::EstadoProyecto = 10;
+    dm->CierraProyecto();
+    Crea();
+    dm->AbreProyecto();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    for (int s = 1; s <= 5; ++s)
+        for (int b = 1; b <= 3; ++b)
+            for (int g = 1; g <= 5; ++g)
+                for (int st = 1; st <= 11; ++st)
+                    EXPECT_NEAR(modelo().ResBarra(s, b).at(g, st), antes.ResBarra(s, b).at(g, st), 1e-6);
+    dm->CierraProyecto();
+}
+
+TEST_F(MotorKtx, EmptyingAVirtualTableDeletesItsFile)
+{
+    dm->AbreTablas();
+    dm->ArmaHipotesis(1);
+    frame::TablaTrabajo& can = dm->Tabla(TablaKtx::CAN);
+    frame::Fila f(can.Esquema());
+    f.Pon("nodo", 3).Pon("carx", 1.0);
+    can.Agrega(f);
+    can.Cierra();
+    ASSERT_TRUE(existe("PORTICO_CAN.DBF"));
+    can.Abre();
+    EXPECT_EQ(can.NumRegistros(), 1);
+    can.Vacia();
+    EXPECT_FALSE(existe("PORTICO_CAN.DBF"));
+    can.Cierra();
+    can.Abre();
+    EXPECT_EQ(can.NumRegistros(), 0);
+    dm->CierraTablas();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MotorKtx, TheHypothesisTakesEveryLoadStateWhateverTheViewShows)
+{
+    dm->AbreProyecto();
+    ASSERT_EQ(Corrige(), 5);
+    // The node-load view shows load state 1 only; the loads of the example are of state 2.
+    auto& cane = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::CANE));
+    cane.DataSet().SetFilterTo("ESTA=1");
+    cane.DataSet().First();
+    ASSERT_TRUE(cane.DataSet().Eof());
+    dm->ArmaHipotesis(2);
+    auto nodos = dm->CargasNodoHipotesis();
+    ASSERT_EQ(nodos.size(), 1u);
+    EXPECT_EQ(nodos[0].NODO, 2);
+    EXPECT_DOUBLE_EQ(nodos[0].CARX, 1.0);
+    dm->CierraProyecto();
+}
+
+TEST_F(MotorKtx, LargeNumbersAndResultsAreStoredWhole)
+{
+    dm->AbreTablas();
+    ktx::TKantra& m = modelo();
+    m.Limpia();
+    m.AgregaNodo(1, 0, 0, 0);
+    m.AgregaNodo(12000, 0, 3, 0);
+    m.AgregaBarra(65000, 1, 12000, 0, 0, 0);
+    m.AgregaRestriccion(12000, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    m.AgregaHipotesis(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(m.Error.flag, 0);
+    ASSERT_TRUE(m.ReservaResultados());
+    m.ResNodo(1, 2).DX() = -23456.125;
+    m.ResBarra(3, 1).at(ktx::GrupoMomento, 6) = -1234567.5;
+    m.Reacciones.RY(1, 1) = -12345.678901;
+    dm->CopiaModelo();
+    dm->GuardaResultados();
+    dm->CierraTablas();
+    auto nod = LeePython("PORTICO_NOD.DBF");
+    ASSERT_EQ(nod.size(), 2u);
+    EXPECT_EQ(nod[1].substr(0, 8), "2|12000|");
+    EXPECT_EQ(LeePython("PORTICO_BAR.DBF")[0].substr(0, 8), "1|65000|");
+    EXPECT_EQ(LeePython("PORTICO_APOR.DBF")[0], "1|1|0.0|-12345.678901|0.0");
+    EXPECT_EQ(LeePython("PORTICO_DEN.DBF")[3].substr(0, 14), "1|2|-23456.125");
+    // Bar 1, slot 3 (the maximum), the moments: the sixth station.
+    EXPECT_NE(LeePython("PORTICO_SBN.DBF")[10].find("|-1234567.5|"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MotorKtx, ResultRowsAreLabelledWithTheirSlotWhileTheirViewIsOpen)
+{
+    dm->AbreProyecto();
+    Calcula();
+    auto& den = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::DEN)).DataSet();
+    auto etiquetas = [&] {
+        std::vector<std::string> v;
+        for (den.First(); !den.Eof() && v.size() < 5; den.Next())
+            v.push_back(den.FieldByName("HIPS").AsString());
+        return v;
+    };
+    EXPECT_EQ(etiquetas(), std::vector<std::string>(5, ""));
+    bool vista = true;
+    dm->ExisteFNod = [&] { return vista; };
+    EXPECT_EQ(etiquetas(), (std::vector<std::string>{"H 1", "H 2", "H 3", "H (-)", "H (+)"}));
+    frame::EstadoProyecto = 5;
+    EXPECT_EQ(etiquetas(), std::vector<std::string>(5, ""));
+    frame::EstadoProyecto = 10;
+    dm->CierraProyecto();
+}
+
+TEST_F(MotorKtx, FieldsCarryTheLabelsAndPicturesOfTheGrids)
+{
+    dm->AbreTablas();
+    auto& nod = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::NOD)).DataSet();
+    EXPECT_EQ(nod.FieldByName("CORX").DisplayLabel(), "X [m]");
+    EXPECT_EQ(nod.FieldByName("DESC").Tag(), 1);
+    EXPECT_FALSE(nod.FieldByName("NODO").Visible());
+    EXPECT_EQ(static_cast<platform::TBooleanField&>(nod.FieldByName("RELE")).DisplayValues(), "Si;No");
+    EXPECT_EQ(static_cast<platform::TNumericField&>(nod.FieldByName("CORY")).DisplayFormat(), "0.00");
+    auto& sbn = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::SBN)).DataSet();
+    EXPECT_EQ(sbn.FieldByName("PT11").DisplayLabel(), "100%");
+    EXPECT_EQ(sbn.FieldByName("PT01").DisplayLabel(), "0");
+    EXPECT_EQ(sbn.FieldByName("HIPS").Tag(), 1);
+    EXPECT_EQ(sbn.FieldByName("FLEC").Tag(), 20);
+    auto& sec = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::SEC)).DataSet();
+    EXPECT_EQ(sec.FieldByName("PAR6").DisplayLabel(), "H\" [m]");
+    EXPECT_EQ(sec.FieldByName("VALC").DisplayLabel(), "C\xF3" "digo");
+    dm->CierraTablas();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MotorKtx, AChangeOfTheNodesReachesTheNodeWindow)
+{
+    dm->AbreTablas();
+    int avisos = 0;
+    dm->DSNodDataChange = [&] { ++avisos; };
+    EXPECT_EQ(dm->DSNod.DataSet(), &dm->Tabla(TablaKtx::NOD).DataSet());
+    EXPECT_EQ(dm->DSDimV.DataSet(), nullptr);
+    ASSERT_EQ(Corrige(), 5);
+    ASSERT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 4);
+    // Emptied and filled: the view hears of the new table and of its new rows, not of each row.
+    EXPECT_GT(avisos, 0);
+    EXPECT_LE(avisos, 2);
+    avisos = 0;
+    dm->Tabla(TablaKtx::NOD).DataSet().First();
+    dm->Tabla(TablaKtx::NOD).DataSet().Next();
+    EXPECT_GT(avisos, 0);
+    dm->CierraTablas();
+}
+
+} // namespace

@@ -152,11 +152,16 @@ void TablaMotor::Nombra(const std::string& archivo, const std::string& indice)
 
 void TablaMotor::Abre() { ds_->Open(); }
 
-void TablaMotor::Cierra() { ds_->Close(); }
+void TablaMotor::Cierra()
+{
+    filtro_.clear();
+    ds_->Close();
+}
 
 void TablaMotor::Vacia()
 {
     const std::string archivo = esVirtual() || !ds_->Active() ? ds_->DbfFileName() : ds_->DBF();
+    filtro_.clear();
     ds_->Close();
     borraArchivo(archivo);
     ds_->Open();
@@ -202,11 +207,33 @@ void TablaMotor::Agrega(const Fila& fila)
     ds_->Post();
 }
 
+void TablaMotor::Filtra(const std::string& expresion)
+{
+    ds_->SetFilterTo(expresion);
+    filtro_ = expresion;
+}
+
 void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
 {
     ds_->SetFilterTo("");
-    for (ds_->First(); !ds_->Eof(); ds_->Next())
-        visita(leeActual());
+    if (filtro_.empty()) {
+        for (ds_->First(); !ds_->Eof(); ds_->Next())
+            visita(leeActual());
+        return;
+    }
+    // The view's filter comes back however the walk ends; its grid is not redrawn meanwhile.
+    ds_->DisableControls();
+    try {
+        for (ds_->First(); !ds_->Eof(); ds_->Next())
+            visita(leeActual());
+    } catch (...) {
+        ds_->SetFilterTo(filtro_);
+        ds_->EnableControls();
+        throw;
+    }
+    ds_->SetFilterTo(filtro_);
+    ds_->First();
+    ds_->EnableControls();
 }
 
 std::optional<Fila> TablaMotor::Busca(const std::string& clave)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 namespace frame {
@@ -122,6 +123,23 @@ void TablaMotor::creaCampos()
     }
     if (!esquema_.calculados.empty())
         ds_->OnCalcFields = [this](platform::TDataSet&) { calculaCampos(); };
+    ordenaPorTag();
+}
+
+// Tagged fields stand in the order of their tags, which is the order the grids show them in
+// (the calculated label of a result row first); untagged ones keep their order behind them.
+void TablaMotor::ordenaPorTag()
+{
+    std::vector<platform::TField*> campos;
+    for (int i = 0; i < ds_->FieldCount(); ++i)
+        campos.push_back(&ds_->Fields(i));
+    std::stable_sort(campos.begin(), campos.end(), [](const platform::TField* a, const platform::TField* b) {
+        const int ta = a->Tag() > 0 ? a->Tag() : std::numeric_limits<int>::max();
+        const int tb = b->Tag() > 0 ? b->Tag() : std::numeric_limits<int>::max();
+        return ta < tb;
+    });
+    for (std::size_t i = 0; i < campos.size(); ++i)
+        campos[i]->SetIndex(static_cast<int>(i));
 }
 
 void TablaMotor::DefineCalculado(const std::string& campo, Calculo calculo)

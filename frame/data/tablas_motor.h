@@ -42,6 +42,7 @@ private:
     Fila leeActual() const;
     void escribeCampos(const Fila& fila);
     void creaCampos();
+    void ordenaPorTag();
     void calculaCampos();
 
     const EsquemaTabla& esquema_;

@@ -493,9 +493,13 @@ void TDBGridQMX::aplicaAnchos()
     if (ajustando_)
         return;
     ajustando_ = true;
+    // As wide as the field's display width, and never narrower than its title.
+    const QFontMetrics medidas = horizontalHeader()->fontMetrics();
     for (int c = 0; c < modelo_->columnCount(); ++c)
-        if (const platform::TField* campo = modelo_->FieldOfColumn(c))
-            horizontalHeader()->resizeSection(c, campo->DisplayWidth() * anchoCaracter() + 4);
+        if (const platform::TField* campo = modelo_->FieldOfColumn(c)) {
+            const int titulo = medidas.horizontalAdvance(platform::toQString(campo->DisplayLabel())) + 8;
+            horizontalHeader()->resizeSection(c, std::max(campo->DisplayWidth() * anchoCaracter() + 4, titulo));
+        }
     ajustando_ = false;
 }
 

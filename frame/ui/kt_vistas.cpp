@@ -102,22 +102,32 @@ TNavegador::TNavegador(QWidget* parent) : QWidget(parent)
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
-    auto boton = [&](const char* texto, void (platform::TDataSet::*paso)()) {
-        auto* b = new QToolButton(this);
-        b->setText(QString::fromUtf8(texto));
-        h->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, paso] {
-            platform::Guarded([&] {
-                if (DataSet && DataSet->Active())
-                    (DataSet->*paso)();
-            });
-        });
-        return b;
+    struct Paso {
+        const char* texto;
+        void (platform::TDataSet::*mueve)();
+        QToolButton** boton;
     };
-    BPrimero = boton("|\u25C0", &platform::TDataSet::First);
-    BAnterior = boton("\u25C0", &platform::TDataSet::Prior);
-    BSiguiente = boton("\u25B6", &platform::TDataSet::Next);
-    BUltimo = boton("\u25B6|", &platform::TDataSet::Last);
+    const Paso pasos[] = {{"|\u25C0", &platform::TDataSet::First, &BPrimero},
+                          {"\u25C0", &platform::TDataSet::Prior, &BAnterior},
+                          {"\u25B6", &platform::TDataSet::Next, &BSiguiente},
+                          {"\u25B6|", &platform::TDataSet::Last, &BUltimo}};
+    for (const Paso& p : pasos) {
+        auto* b = new QToolButton(this);
+        b->setText(QString::fromUtf8(p.texto));
+        h->addWidget(b);
+        auto mueve = p.mueve;
+        connect(b, &QToolButton::clicked, this, [this, mueve] { Mueve(mueve); });
+        *p.boton = b;
+    }
+}
+
+void TNavegador::Mueve(void (platform::TDataSet::*paso)())
+{
+    platform::TDataSet* ds = DataSet;
+    platform::Guarded([ds, paso] {
+        if (ds && ds->Active())
+            (ds->*paso)();
+    });
 }
 
 // ---- Common part -----------------------------------------------------------------------------
@@ -142,7 +152,7 @@ void TFVista::PoneTitulo(const std::string& titulo)
 bool TFVista::EsActiva() const
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
+        return sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub;
     return isVisible();
 }
 

@@ -36,6 +36,9 @@ public:
     explicit TNavegador(QWidget* parent = nullptr);
     platform::TDataSet* DataSet = nullptr;
     QToolButton *BPrimero, *BAnterior, *BSiguiente, *BUltimo;
+
+private:
+    void Mueve(void (platform::TDataSet::*paso)());
 };
 
 // What every view shares: the data module and the model it shows, its caption with the project
@@ -56,7 +59,7 @@ public:
     virtual void FormDeactivate() {}
     virtual void FormClose() = 0;
 
-    // Whether this view is the active window: the MDI area's active child, or, outside an MDI
+    // Whether this view is the active window: the MDI area's current child, or, outside an MDI
     // area, any visible view.
     bool EsActiva() const;
 

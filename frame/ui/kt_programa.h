@@ -3,6 +3,7 @@
 #include "frame/calc/kt_datos_memoria.h"
 #include "frame/ui/info_r.h"
 #include "frame/ui/kt_main.h"
+#include "frame/ui/kt_vistas.h"
 
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ private:
     std::unique_ptr<TFMain> principal_;
     std::unique_ptr<DatosMemoria> datos_;
     std::unique_ptr<frame::TFInfoR> progreso_;
+    std::unique_ptr<TFGraD> valores_;
 };
 
 // The application's title: message boxes without a caption of their own carry it.

@@ -34,6 +34,7 @@ TFCar* FCar = nullptr;
 TFMat* FMat = nullptr;
 TFSec* FSec = nullptr;
 TFCan* FCan = nullptr;
+TFGraD* FGraD = nullptr;
 
 namespace {
 
@@ -862,6 +863,13 @@ TFGraD::TFGraD(QWidget* parent) : QWidget(parent, Qt::ToolTip | Qt::FramelessWin
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(panel);
+    FGraD = this;
+}
+
+TFGraD::~TFGraD()
+{
+    if (FGraD == this)
+        FGraD = nullptr;
 }
 
 // ---- Data module hooks -----------------------------------------------------------------------

@@ -203,11 +203,13 @@ public:
     void FormClose() override;
 };
 
-// The value panel of the drawing window: the drawing window fills, places, shows and hides it.
+// The value panel of the drawing window: created once at start-up (it is then `FGraD`); the
+// drawing window fills, places, shows and hides it.
 class TFGraD : public QWidget {
     Q_OBJECT
 public:
     explicit TFGraD(QWidget* parent = nullptr);
+    ~TFGraD() override;
     QLabel *Lb, *Ll, *LDi, *LDm, *LDj, *Li1, *Lm1, *Lj1, *Li2, *Lm2, *Lj2, *lu1, *lu2;
 };
 
@@ -218,6 +220,7 @@ extern TFCar* FCar;
 extern TFMat* FMat;
 extern TFSec* FSec;
 extern TFCan* FCan;
+extern TFGraD* FGraD;
 
 // Hooks the views to the data module: the result labels of DEN, SBN and APOR follow whether
 // their view is open, and a moved NOD, BAR, APO or BACE record refreshes its view when that view

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -352,6 +353,58 @@ TEST_F(Vistas, NothingRefreshesWhileTheMainWindowClosesItsChildren)
     v->close();
     frame::Cerrando = 0;
     EXPECT_EQ(ktx::FNod, nullptr);
+}
+
+TEST_F(Vistas, WithoutLoadStatesTheNodeLoadViewFiltersStateZero)
+{
+    modelo().EstadoActual = 0;
+    ktx::TFCan* v = Abre<ktx::TFCan>(ktx::FCan);
+    EXPECT_EQ(v->CBEstado->count(), 0);
+    EXPECT_EQ(Texto(v->LCanE), "0 Cargas");
+    // Leaving the view lifts its filter.
+    dm->AgregaCargaNodo(1, 1, 1, 1, 0, 0);
+    v->FormDeactivate();
+    Espera();
+    EXPECT_EQ(v->DBGCaN->Modelo().rowCount(), 1);
+}
+
+TEST_F(Vistas, TheSumsAreTakenAboutTheNodeOfTheFirstRestriction)
+{
+    const std::filesystem::path texto = proyecto / "DIEZ.KTX";
+    {
+        std::ofstream out(texto, std::ios::binary);
+        out << "* KTX-DIEZ\n"
+               "Nodos\n10 0 0\n20 0 4\n30 5 4\n"
+               "Barras\n1 10 20\n2 20 30\n"
+               "Restricciones\n10 1 1 1\n30 0 1 0\n"
+               "Materiales\n1 2100000 0.00001 H 1400 42000\n"
+               "Secciones\n1 R 0.2 0.4\n"
+               "Asigna.S\n1 2 1\n"
+               "Asigna.M\n1 2 1\n"
+               "Estado\n1\n"
+               "Cargas.N\n20 2 0 0\n"
+               "Hipotesis\n1 1\n"
+               "C\xE1lculo\n1\n";
+    }
+    textoProyecto = texto.string();
+    Calcula();
+    ktx::TFApo* v = Abre<ktx::TFApo>(ktx::FApo);
+    ASSERT_EQ(v->SGSum->rowCount(), 2);
+    EXPECT_EQ(Celda(v->SGSum, 0, 3), "M-10 [tm]");
+    // 2 t sideways at the top of the 4 m column: the reactions take -2 t.
+    EXPECT_EQ(Celda(v->SGSum, 1, 1), "-2.00");
+    EXPECT_EQ(Celda(v->SGSum, 1, 2), "0.00");
+}
+
+TEST(TFGraD, IsTheOneValuePanel)
+{
+    {
+        ktx::TFGraD panel;
+        EXPECT_EQ(ktx::FGraD, &panel);
+        EXPECT_EQ(panel.Ll->text(), "9999.99m");
+        EXPECT_FALSE(panel.isVisible());
+    }
+    EXPECT_EQ(ktx::FGraD, nullptr);
 }
 
 TEST(TituloEstacion, TenthsOfTheBar)

@@ -11,8 +11,8 @@
 namespace ktx {
 
 // The program body after the project context has been set: the user services with the
-// application's title, the splash window, then the main window, the data module and the progress
-// box, in this order. The data module is the in-memory project store until the table module is
+// application's title, the splash window, then the main window, the data module, the progress box
+// and the drawing window's value panel, in this order. The data module is the in-memory project store until the table module is
 // there.
 class ProgramaKtx {
 public:

@@ -306,9 +306,11 @@ void TDBGridQMX::escribeFormato(const std::string& ruta) const
         platform::RaiseInOutError(ruta);
     const bool escrito = std::fwrite(bytes.data(), 1, bytes.size(), archivo) == bytes.size();
     const int errorEscritura = errno;
-    if (std::fclose(archivo) != 0 || !escrito) {
-        errno = escrito ? errno : errorEscritura;
+    const bool cerrado = std::fclose(archivo) == 0;
+    if (!escrito || !cerrado) {
+        const int causa = escrito ? errno : errorEscritura;
         std::remove(temporal.c_str());
+        errno = causa;
         platform::RaiseInOutError(ruta);
     }
     if (std::rename(temporal.c_str(), destino.c_str()) != 0) {

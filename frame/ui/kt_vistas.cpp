@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace ktx {
@@ -369,7 +370,8 @@ void TFBar::MuestraBarra()
     platform::TDataSet& sbn = Datos(TablaKtx::SBN);
     sbn.First();
     for (int k = 0; k <= 10; ++k) {
-        char nombre[5] = {'P', 'T', static_cast<char>('0' + (k + 1) / 10), static_cast<char>('0' + (k + 1) % 10), 0};
+        char nombre[8];
+        std::snprintf(nombre, sizeof nombre, "PT%02d", k + 1);
         sbn.FieldByName(nombre).SetDisplayLabel(TituloEstacion(L, k));
     }
 }

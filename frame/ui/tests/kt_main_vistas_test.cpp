@@ -97,6 +97,8 @@ TEST_F(PrincipalConVistas, ViewActionsOpenRaiseAndCloseTheViews)
     EXPECT_EQ(principal->Areas->currentSubWindow(), Marco(ktx::FNod));
     EXPECT_TRUE(ktx::FNod->DBGNodR->isVisible());
     EXPECT_EQ(ktx::FNod->DBGNodR->Modelo().rowCount(), 5);
+    // Left, the node-load view lifts its filter of state 1: the load of state 2 shows.
+    EXPECT_EQ(ktx::FCan->DBGCaN->Modelo().rowCount(), 1);
 
     principal->ENod->trigger();
     QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 
 #include "frame/data/tests/proyecto_fixture.h"
 #include "frame/util/project_context.h"
+#include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"
 
 #include <QApplication>
@@ -183,6 +184,47 @@ TEST_F(Vistas, ClosingAViewStoresItsLayoutsAndClearsItsGlobal)
     for (den.First(); !den.Eof(); den.Next())
         ++filas;
     EXPECT_EQ(filas, 20);
+}
+
+// Answers the input boxes of the grids' popup menu.
+class Entrada : public platform::InputBoxService {
+public:
+    std::optional<std::string> ask(const std::string&, const std::string&, const std::string&) override
+    {
+        return respuesta;
+    }
+    std::optional<std::string> respuesta;
+};
+
+TEST_F(Vistas, AUsersLayoutOfTheNodeViewSurvivesARestart)
+{
+    Calcula();
+    Entrada entrada;
+    platform::setInputBoxService(&entrada);
+    {
+        ktx::TFNod* v = Abre<ktx::TFNod>(ktx::FNod);
+        // "Y [m]" dragged before "Nro", "X [m]" renamed, "C-X [m]" of the results renamed.
+        v->DBGNod->horizontalHeader()->moveSection(2, 0);
+        v->DBGNod->SeleccionaCampo(*v->DBGNod->DataSet()->FindField("CORX"));
+        entrada.respuesta = "Abscisa";
+        v->DBGNod->MenuClick(frame::MgNombre);
+        v->DBGNodR->SeleccionaCampo(*v->DBGNodR->DataSet()->FindField("DEFX"));
+        entrada.respuesta = "dX";
+        v->DBGNodR->MenuClick(frame::MgNombre);
+        v->close();
+        Espera();
+    }
+    platform::setInputBoxService(nullptr);
+    dm->CierraProyecto();
+    Crea();
+    ktx::EnlazaVistas(*dm);
+    dm->AbreProyecto();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ktx::TFNod* v = Abre<ktx::TFNod>(ktx::FNod);
+    EXPECT_EQ(Titulos(v->DBGNod), (std::vector<std::string>{"Y [m]", "Nro", "Abscisa", "Articulado"}));
+    EXPECT_EQ(Columna(v->DBGNod, 0), (std::vector<std::string>{"0.00", "4.00", "4.00", "0.00"}));
+    EXPECT_EQ(Titulos(v->DBGNodR)[1], "dX");
+    EXPECT_EQ(v->DBGNodR->Modelo().rowCount(), 5);
 }
 
 TEST_F(Vistas, BarViewShowsTheBarItsMaterialSectionAndStations)

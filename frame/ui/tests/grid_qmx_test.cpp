@@ -185,6 +185,34 @@ TEST_F(GrillaTest, ChangedOrderWidthsAndTitlesSurviveARestart)
     EXPECT_NEAR(v.grilla->horizontalHeader()->sectionSize(2), 200, caracter);
 }
 
+TEST_F(GrillaTest, TheChosenFontIsStoredAndTakenBack)
+{
+    {
+        auto ds = tablaNodos();
+        Ventana v(*ds);
+        v.grilla->CargaFormato();
+        QFont preset;
+        v.grilla->PideFuente = [&](const QFont& actual) {
+            preset = actual;
+            QFont elegida("DejaVu Serif", 11);
+            elegida.setBold(true);
+            return std::optional<QFont>(elegida);
+        };
+        v.grilla->MenuClick(frame::MgFuente);
+        EXPECT_EQ(preset.family(), "MS Sans Serif");
+        v.grilla->GuardaFormato();
+    }
+    const std::string b = bytes();
+    EXPECT_EQ(corto(b, 0), "DejaVu Serif");
+    EXPECT_EQ(entero(b, 84), 11);
+    auto ds = tablaNodos();
+    Ventana v(*ds);
+    v.grilla->CargaFormato();
+    EXPECT_EQ(v.grilla->font().family(), "DejaVu Serif");
+    EXPECT_EQ(v.grilla->font().pointSize(), 11);
+    EXPECT_FALSE(v.grilla->font().bold());
+}
+
 TEST_F(GrillaTest, AShortOrDamagedFileGivesTheOriginalLayout)
 {
     struct Caso {

@@ -366,6 +366,12 @@ TEST_F(Vistas, BarLoadViewShowsTheLoadOfTheAssignment)
     EXPECT_EQ(Texto(car->LBl), "4.00 m");
     const std::string viento = Texto(car->E1q);
     EXPECT_TRUE(viento == "0.50" || viento == "-0.50") << viento;
+
+    // The last assignment shows its load too (the table stands on it, not past it).
+    dm->Tabla(TablaKtx::BACE).DataSet().Last();
+    car->MuestraCarga();
+    EXPECT_EQ(car->NBTipo->currentIndex(), 1);
+    EXPECT_FALSE(Texto(car->LBn).empty());
 }
 
 TEST_F(Vistas, MaterialAndSectionViews)

@@ -73,6 +73,10 @@ public:
     // Every record from the first, in table order. A filter a view has set on the table is removed
     // first: no record is ever left out.
     virtual void Recorre(const std::function<void(const Fila&)>& visita) = 0;
+    // The filter a view shows the table through (a dBase expression; empty: none). Walks of the
+    // data module lift it for their duration and put it back, so the view keeps showing what it
+    // chose; emptying or closing the table drops it.
+    virtual void Filtra(const std::string& expresion) = 0;
     // Seeks a key of the table's index; found: the record, and the table stands on it.
     virtual std::optional<Fila> Busca(const std::string& clave) = 0;
     // Writes the fields of `fila` over the record the table stands on.

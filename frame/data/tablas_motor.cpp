@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 namespace frame {
@@ -122,6 +123,23 @@ void TablaMotor::creaCampos()
     }
     if (!esquema_.calculados.empty())
         ds_->OnCalcFields = [this](platform::TDataSet&) { calculaCampos(); };
+    ordenaPorTag();
+}
+
+// Tagged fields stand in the order of their tags, which is the order the grids show them in
+// (the calculated label of a result row first); untagged ones keep their order behind them.
+void TablaMotor::ordenaPorTag()
+{
+    std::vector<platform::TField*> campos;
+    for (int i = 0; i < ds_->FieldCount(); ++i)
+        campos.push_back(&ds_->Fields(i));
+    std::stable_sort(campos.begin(), campos.end(), [](const platform::TField* a, const platform::TField* b) {
+        const int ta = a->Tag() > 0 ? a->Tag() : std::numeric_limits<int>::max();
+        const int tb = b->Tag() > 0 ? b->Tag() : std::numeric_limits<int>::max();
+        return ta < tb;
+    });
+    for (std::size_t i = 0; i < campos.size(); ++i)
+        campos[i]->SetIndex(static_cast<int>(i));
 }
 
 void TablaMotor::DefineCalculado(const std::string& campo, Calculo calculo)
@@ -152,11 +170,16 @@ void TablaMotor::Nombra(const std::string& archivo, const std::string& indice)
 
 void TablaMotor::Abre() { ds_->Open(); }
 
-void TablaMotor::Cierra() { ds_->Close(); }
+void TablaMotor::Cierra()
+{
+    filtro_.clear();
+    ds_->Close();
+}
 
 void TablaMotor::Vacia()
 {
     const std::string archivo = esVirtual() || !ds_->Active() ? ds_->DbfFileName() : ds_->DBF();
+    filtro_.clear();
     ds_->Close();
     borraArchivo(archivo);
     ds_->Open();
@@ -202,11 +225,33 @@ void TablaMotor::Agrega(const Fila& fila)
     ds_->Post();
 }
 
+void TablaMotor::Filtra(const std::string& expresion)
+{
+    ds_->SetFilterTo(expresion);
+    filtro_ = expresion;
+}
+
 void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
 {
     ds_->SetFilterTo("");
-    for (ds_->First(); !ds_->Eof(); ds_->Next())
-        visita(leeActual());
+    if (filtro_.empty()) {
+        for (ds_->First(); !ds_->Eof(); ds_->Next())
+            visita(leeActual());
+        return;
+    }
+    // The view's filter comes back however the walk ends; its grid is not redrawn meanwhile.
+    ds_->DisableControls();
+    try {
+        for (ds_->First(); !ds_->Eof(); ds_->Next())
+            visita(leeActual());
+    } catch (...) {
+        ds_->SetFilterTo(filtro_);
+        ds_->EnableControls();
+        throw;
+    }
+    ds_->SetFilterTo(filtro_);
+    ds_->First();
+    ds_->EnableControls();
 }
 
 std::optional<Fila> TablaMotor::Busca(const std::string& clave)

@@ -28,6 +28,7 @@ public:
     void Vacia() override;
     void Agrega(const Fila& fila) override;
     void Recorre(const std::function<void(const Fila&)>& visita) override;
+    void Filtra(const std::string& expresion) override;
     std::optional<Fila> Busca(const std::string& clave) override;
     void ReemplazaActual(const Fila& fila) override;
     int NumRegistros() override;
@@ -41,11 +42,13 @@ private:
     Fila leeActual() const;
     void escribeCampos(const Fila& fila);
     void creaCampos();
+    void ordenaPorTag();
     void calculaCampos();
 
     const EsquemaTabla& esquema_;
     std::unique_ptr<tz::TTzCDataSet> ds_;
     std::string indice_;
+    std::string filtro_;
     std::vector<std::pair<std::string, Calculo>> calculos_;
 };
 

@@ -5,6 +5,7 @@
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/generador.h"
 #include "frame/ui/kt_edt.h"
+#include "frame/ui/kt_vistas.h"
 #include "frame/util/actualiza_version.h"
 #include "frame/util/archivo_proyecto.h"
 #include "frame/util/project_context.h"
@@ -142,14 +143,16 @@ void TFMain::CreaAcciones()
     AcFin = accion("&Fin", "", QKeySequence(Qt::ALT | Qt::Key_X), [this] { close(); });
     EEdt = accion("&Texto (F2)", "Ver Texto (F2)", sin, [this] { EEdtExecute(); });
     EEdt->setCheckable(true);
-    ENod = accion("&Nodos (F3)", "Ver Nodos (F3)", sin, nullptr, false);
-    EBar = accion("&Barras (F4)", "Ver Barras (F4)", sin, nullptr, false);
-    EApo = accion("&Restricciones (F5)", "Ver Restricciones (F5)", sin, nullptr, false);
+    ENod = accion("&Nodos (F3)", "Ver Nodos (F3)", sin, [this] { AlternaVista(FNod, ENod); }, false);
+    EBar = accion("&Barras (F4)", "Ver Barras (F4)", sin, [this] { AlternaVista(FBar, EBar); }, false);
+    EApo = accion("&Restricciones (F5)", "Ver Restricciones (F5)", sin, [this] { AlternaVista(FApo, EApo); }, false);
     EGra = accion("&Graficar (F6)", "Ver Gr\xE1" "fico (F6)", sin, nullptr, false);
-    EMat = accion("&Materiales (F7)", "Ver Materiales (F7)", sin, nullptr, false);
-    ESec = accion("&Secciones (F8)", "Ver Secciones (F8)", sin, nullptr, false);
-    ECar = accion("&Cargas en Barras (F9)", "Ver Cargas en Barras (F9)", sin, nullptr, false);
-    ECaN = accion("Car&gas en Nodos (F10)", "Ver Cargas en Nodos (F10)", sin, nullptr, false);
+    EMat = accion("&Materiales (F7)", "Ver Materiales (F7)", sin, [this] { AlternaVista(FMat, EMat); }, false);
+    ESec = accion("&Secciones (F8)", "Ver Secciones (F8)", sin, [this] { AlternaVista(FSec, ESec); }, false);
+    ECar = accion("&Cargas en Barras (F9)", "Ver Cargas en Barras (F9)", sin, [this] { AlternaVista(FCar, ECar); },
+                  false);
+    ECaN = accion("Car&gas en Nodos (F10)", "Ver Cargas en Nodos (F10)", sin, [this] { AlternaVista(FCan, ECaN); },
+                  false);
     for (QAction* a : {ENod, EBar, EApo, EGra, EMat, ESec, ECar, ECaN})
         a->setCheckable(true);
     CCal = accion("&Calcular", "Calcular la Estructura", QKeySequence(Qt::Key_F11), [this] { CCalExecute(); });
@@ -160,14 +163,15 @@ void TFMain::CreaAcciones()
     WMos = accion("&Mosaico", "", sin, [this] { Areas->tileSubWindows(); });
     WCer = accion("Cerrar &Todas", "", sin, [this] { CierraVentanas(); });
     CvTexto = accion("", "", QKeySequence(Qt::Key_F2), [this] { CvTextoExecute(); });
-    CvNodos = accion("", "", QKeySequence(Qt::Key_F3), nullptr, false);
-    CvBarras = accion("", "", QKeySequence(Qt::Key_F4), nullptr, false);
-    CvRest = accion("", "", QKeySequence(Qt::Key_F5), nullptr, false);
+    CvNodos = accion("", "", QKeySequence(Qt::Key_F3), [this] { AlFrente(FNod, ENod); }, false);
+    CvBarras = accion("", "", QKeySequence(Qt::Key_F4), [this] { AlFrente(FBar, EBar); }, false);
+    CvRest = accion("", "", QKeySequence(Qt::Key_F5), [this] { AlFrente(FApo, EApo); }, false);
     CvGrafico = accion("", "", QKeySequence(Qt::Key_F6), nullptr, false);
-    CvMat = accion("", "", QKeySequence(Qt::Key_F7), nullptr, false);
-    CvSec = accion("", "", QKeySequence(Qt::Key_F8), nullptr, false);
-    CvCarN = accion("", "", QKeySequence(Qt::Key_F9), nullptr, false);
-    CvCarB = accion("", "", QKeySequence(Qt::Key_F10), nullptr, false);
+    CvMat = accion("", "", QKeySequence(Qt::Key_F7), [this] { AlFrente(FMat, EMat); }, false);
+    CvSec = accion("", "", QKeySequence(Qt::Key_F8), [this] { AlFrente(FSec, ESec); }, false);
+    // F9 raises the node-load view and F10 the bar-load view, whatever the captions say.
+    CvCarN = accion("", "", QKeySequence(Qt::Key_F9), [this] { AlFrente(FCan, ECaN); }, false);
+    CvCarB = accion("", "", QKeySequence(Qt::Key_F10), [this] { AlFrente(FCar, ECar); }, false);
     AcVan = accion("Ver &Animaciones", "Ver Animaciones", sin, nullptr, false);
     AcAyuda = accion("Ayuda &General", "Ver la Ayuda general", sin, [this] { AcAyudaExecute(); });
     AcKTx = accion("Acerca del &KTX", "", sin, [this] { AcKTxExecute(); });
@@ -264,15 +268,113 @@ void TFMain::CreaBarras()
     TBIng->widgetForAction(EEdt)->installEventFilter(this);
 }
 
-// The mouse over the editor's button brings the open editor to the front.
+// The mouse over the button of an open window brings that window to the front.
 bool TFMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove && FEdt && watched == TBIng->widgetForAction(EEdt)) {
-        Areas->setActiveSubWindow(FEdt);
-        FEdt->RTexto->setFocus();
+    if (event->type() == QEvent::MouseMove) {
+        if (FEdt && watched == TBIng->widgetForAction(EEdt)) {
+            Areas->setActiveSubWindow(FEdt);
+            FEdt->RTexto->setFocus();
+        }
+        for (QAction* a : {ENod, EBar, EApo, EMat, ESec, ECar, ECaN})
+            if (watched == TBIng->widgetForAction(a))
+                if (QWidget* vista = VistaDe(a)) {
+                    if (auto* sub = qobject_cast<QMdiSubWindow*>(vista->parentWidget()))
+                        Areas->setActiveSubWindow(sub);
+                    vista->setFocus();
+                }
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+QWidget* TFMain::VistaDe(QAction* accion) const
+{
+    if (accion == ENod) return FNod;
+    if (accion == EBar) return FBar;
+    if (accion == EApo) return FApo;
+    if (accion == EMat) return FMat;
+    if (accion == ESec) return FSec;
+    if (accion == ECar) return FCar;
+    if (accion == ECaN) return FCan;
+    return nullptr;
+}
+
+void TFMain::ConectaVistas(TDM1& dm)
+{
+    dm_ = &dm;
+    EnlazaVistas(dm);
+    for (QAction* a : {ENod, EBar, EApo, EMat, ESec, ECar, ECaN, CvNodos, CvBarras, CvRest, CvMat, CvSec, CvCarN,
+                       CvCarB})
+        a->setEnabled(true);
+    for (QAction* a : {ENod, EBar, EApo, EMat, ESec, ECar, ECaN})
+        TBIng->widgetForAction(a)->installEventFilter(this);
+}
+
+template <class Vista> void TFMain::AbreVista(Vista*& global, QAction* accion)
+{
+    if (!dm_ || !Calculo)
+        return;
+    if (frame::EstadoProyecto == 0)
+        Corrige();
+    if (global)
+        return;
+    QMdiSubWindow* sub = nullptr;
+    {
+        platform::HourglassCursor espera;
+        global = new Vista(*dm_, *Calculo->Modelo);
+        global->AlCerrar = [accion] { accion->setChecked(false); };
+        sub = Areas->addSubWindow(global);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    sub->show();
+    accion->setChecked(true);
+}
+
+template <class Vista> void TFMain::CierraVista(Vista*& global, QAction* accion)
+{
+    if (global) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(global->parentWidget());
+        if (sub)
+            sub->close();
+        else
+            global->close();
+    }
+    accion->setChecked(global != nullptr);
+}
+
+template <class Vista> void TFMain::AlternaVista(Vista*& global, QAction* accion)
+{
+    if (global)
+        CierraVista(global, accion);
+    else
+        AbreVista(global, accion);
+}
+
+template <class Vista> void TFMain::AlFrente(Vista*& global, QAction* accion)
+{
+    if (!global) {
+        AbreVista(global, accion);
+        return;
+    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(global->parentWidget()))
+        Areas->setActiveSubWindow(sub);
+    global->setFocus();
+}
+
+void TFMain::AbreNodos() { AbreVista(FNod, ENod); }
+void TFMain::CierraNodos() { CierraVista(FNod, ENod); }
+void TFMain::AbreBarras() { AbreVista(FBar, EBar); }
+void TFMain::CierraBarras() { CierraVista(FBar, EBar); }
+void TFMain::AbreRestricciones() { AbreVista(FApo, EApo); }
+void TFMain::CierraRestricciones() { CierraVista(FApo, EApo); }
+void TFMain::AbreCargasBarras() { AbreVista(FCar, ECar); }
+void TFMain::CierraCargasBarras() { CierraVista(FCar, ECar); }
+void TFMain::AbreMateriales() { AbreVista(FMat, EMat); }
+void TFMain::CierraMateriales() { CierraVista(FMat, EMat); }
+void TFMain::AbreSecciones() { AbreVista(FSec, ESec); }
+void TFMain::CierraSecciones() { CierraVista(FSec, ESec); }
+void TFMain::AbreCargasNodos() { AbreVista(FCan, ECaN); }
+void TFMain::CierraCargasNodos() { CierraVista(FCan, ECaN); }
 
 QString TFMain::TextoPanel(int i) const
 {
@@ -364,6 +466,16 @@ void TFMain::Corrige()
 void TFMain::CierraVentanas()
 {
     frame::Cerrando = 1;
+    CierraBarras();
+    CierraNodos();
+    platform::processMessages();
+    CierraRestricciones();
+    CierraCargasBarras();
+    platform::processMessages();
+    CierraMateriales();
+    CierraSecciones();
+    CierraCargasNodos();
+    platform::processMessages();
     CierraTexto();
     platform::processMessages();
     frame::Cerrando = 0;

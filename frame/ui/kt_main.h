@@ -4,6 +4,7 @@
 #include "frame/calc/kt_calc.h"
 #include "frame/calc/kt_corrida.h"
 #include "frame/calc/kt_almacen_proyecto.h"
+#include "frame/data/ktx_dm1.h"
 #include "frame/ui/info_r.h"
 #include "platform/core/ui_services.h"
 
@@ -67,6 +68,24 @@ public:
     void CierraVentanas();
     void AbreTexto();
     void CierraTexto();
+
+    // The data module whose tables the data views show; until it is given, their actions stay
+    // disabled.
+    void ConectaVistas(TDM1& dm);
+    void AbreNodos();
+    void CierraNodos();
+    void AbreBarras();
+    void CierraBarras();
+    void AbreRestricciones();
+    void CierraRestricciones();
+    void AbreCargasBarras();
+    void CierraCargasBarras();
+    void AbreMateriales();
+    void CierraMateriales();
+    void AbreSecciones();
+    void CierraSecciones();
+    void AbreCargasNodos();
+    void CierraCargasNodos();
     void GuardaIni();
 
     void AcNuevoExecute();
@@ -101,8 +120,17 @@ private:
     void BloqueaTexto(bool bloquea);
     // A modal window: created under the hourglass, shown, freed.
     template <class Dialogo, class... Args> void MuestraModal(Args&&... args);
+    // A data view: opened into the MDI area (after a check when the text was never checked),
+    // closed, toggled, or brought to the front.
+    template <class Vista> void AbreVista(Vista*& global, QAction* accion);
+    template <class Vista> void CierraVista(Vista*& global, QAction* accion);
+    template <class Vista> void AlternaVista(Vista*& global, QAction* accion);
+    template <class Vista> void AlFrente(Vista*& global, QAction* accion);
+    // The open view of a view action, nullptr when closed.
+    QWidget* VistaDe(QAction* accion) const;
 
     AlmacenProyecto* datos_ = nullptr;
+    TDM1* dm_ = nullptr;
     platform::ProgressBox* progreso_ = nullptr;
     bool mostrado_ = false;
     bool enCalculo_ = false;

@@ -36,6 +36,7 @@ ProgramaKtx::ProgramaKtx(const std::string& avisoContexto)
     principal_ = std::make_unique<TFMain>();
     datos_ = std::make_unique<DatosMemoria>();
     progreso_ = std::make_unique<frame::TFInfoR>();
+    valores_ = std::make_unique<TFGraD>();
     principal_->Conecta(*datos_, *progreso_);
     platform::setProgressBox(progreso_.get());
     if (!avisoContexto.empty())
@@ -46,6 +47,7 @@ ProgramaKtx::~ProgramaKtx()
 {
     platform::setProgressBox(nullptr);
     principal_.reset();
+    valores_.reset();
     progreso_.reset();
     datos_.reset();
     splash_.reset();

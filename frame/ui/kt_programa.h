@@ -3,6 +3,7 @@
 #include "frame/calc/kt_datos_memoria.h"
 #include "frame/ui/info_r.h"
 #include "frame/ui/kt_main.h"
+#include "frame/ui/kt_vistas.h"
 
 #include <memory>
 #include <string>
@@ -10,8 +11,8 @@
 namespace ktx {
 
 // The program body after the project context has been set: the user services with the
-// application's title, the splash window, then the main window, the data module and the progress
-// box, in this order. The data module is the in-memory project store until the table module is
+// application's title, the splash window, then the main window, the data module, the progress box
+// and the drawing window's value panel, in this order. The data module is the in-memory project store until the table module is
 // there.
 class ProgramaKtx {
 public:
@@ -37,6 +38,7 @@ private:
     std::unique_ptr<TFMain> principal_;
     std::unique_ptr<DatosMemoria> datos_;
     std::unique_ptr<frame::TFInfoR> progreso_;
+    std::unique_ptr<TFGraD> valores_;
 };
 
 // The application's title: message boxes without a caption of their own carry it.

@@ -124,6 +124,30 @@ TEST_F(MotorKtx, TheHypothesisTakesEveryLoadStateWhateverTheViewShows)
     dm->CierraProyecto();
 }
 
+TEST_F(MotorKtx, AViewsFilterIsLiftedForAWalkAndPutBack)
+{
+    dm->AbreTablas();
+    dm->AgregaCargaNodo(1, 10, 1, 1, 0, 0);
+    dm->AgregaCargaNodo(2, 20, 2, 2, 0, 0);
+    dm->AgregaCargaNodo(3, 30, 2, 3, 0, 0);
+    frame::TablaTrabajo& cane = dm->Tabla(TablaKtx::CANE);
+    cane.Filtra("ESTA=2");
+    int vistas = 0;
+    dm->RecorreCargasNodo([&](const ktx::CargaNodo&) { ++vistas; });
+    EXPECT_EQ(vistas, 3);
+    std::vector<int> visibles;
+    platform::TDataSet& ds = cane.DataSet();
+    for (ds.First(); !ds.Eof(); ds.Next())
+        visibles.push_back(static_cast<int>(ds.FieldByName("DESC").AsInteger()));
+    EXPECT_EQ(visibles, (std::vector<int>{20, 30}));
+    // Emptying the table drops the filter with the records.
+    cane.Vacia();
+    dm->AgregaCargaNodo(1, 10, 1, 1, 0, 0);
+    ds.First();
+    EXPECT_FALSE(ds.Eof());
+    dm->CierraTablas();
+}
+
 TEST_F(MotorKtx, LargeNumbersAndResultsAreStoredWhole)
 {
     dm->AbreTablas();

@@ -1,0 +1,902 @@
+#include "frame/ui/kt_vistas.h"
+
+#include "frame/util/project_context.h"
+#include "platform/core/format_float.h"
+#include "platform/core/ui_services.h"
+#include "platform/ui/qt_services.h"
+#include "platform/ui/qt_text.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace ktx {
+
+TFNod* FNod = nullptr;
+TFBar* FBar = nullptr;
+TFApo* FApo = nullptr;
+TFCar* FCar = nullptr;
+TFMat* FMat = nullptr;
+TFSec* FSec = nullptr;
+TFCan* FCan = nullptr;
+TFGraD* FGraD = nullptr;
+
+namespace {
+
+bool cerrando() { return frame::Cerrando == 1; }
+bool calculado() { return frame::EstadoProyecto > 9; }
+
+std::string formato(const char* picture, double valor)
+{
+    return platform::FormatFloat(picture, valor, platform::DisplayFormatSettings());
+}
+
+std::string entero(std::int64_t n) { return std::to_string(n); }
+
+QString q(const std::string& texto) { return platform::toQString(texto); }
+
+frame::TDBGridQMX* grilla(QWidget* padre, const char* archivo)
+{
+    auto* g = new frame::TDBGridQMX(padre);
+    g->Archivo = archivo;
+    return g;
+}
+
+QLineEdit* edicion(QWidget* padre)
+{
+    auto* e = new QLineEdit(padre);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+// A line of a form: caption, read-only edit, unit.
+QLineEdit* filaEdicion(QFormLayout* form, const char* caption, const char* unidad = nullptr)
+{
+    auto* fila = new QWidget;
+    auto* h = new QHBoxLayout(fila);
+    h->setContentsMargins(0, 0, 0, 0);
+    QLineEdit* e = edicion(fila);
+    h->addWidget(e);
+    if (unidad)
+        h->addWidget(new QLabel(q(unidad), fila));
+    form->addRow(q(caption), fila);
+    return e;
+}
+
+QWidget* cabecera(QWidget* padre, QLabel* etiqueta, TNavegador* navegador)
+{
+    auto* fila = new QWidget(padre);
+    auto* h = new QHBoxLayout(fila);
+    h->setContentsMargins(2, 2, 2, 2);
+    h->addWidget(navegador);
+    h->addSpacing(12);
+    if (etiqueta)
+        h->addWidget(etiqueta);
+    h->addStretch(1);
+    return fila;
+}
+
+} // namespace
+
+std::string TituloEstacion(double L, int k) { return formato("0.00", L * k / 10.0) + "m"; }
+
+// ---- Navigator -------------------------------------------------------------------------------
+
+TNavegador::TNavegador(QWidget* parent) : QWidget(parent)
+{
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    struct Paso {
+        const char* texto;
+        void (platform::TDataSet::*mueve)();
+        QToolButton** boton;
+    };
+    const Paso pasos[] = {{"|\u25C0", &platform::TDataSet::First, &BPrimero},
+                          {"\u25C0", &platform::TDataSet::Prior, &BAnterior},
+                          {"\u25B6", &platform::TDataSet::Next, &BSiguiente},
+                          {"\u25B6|", &platform::TDataSet::Last, &BUltimo}};
+    for (const Paso& p : pasos) {
+        auto* b = new QToolButton(this);
+        b->setText(QString::fromUtf8(p.texto));
+        h->addWidget(b);
+        auto mueve = p.mueve;
+        connect(b, &QToolButton::clicked, this, [this, mueve] { Mueve(mueve); });
+        *p.boton = b;
+    }
+}
+
+void TNavegador::Mueve(void (platform::TDataSet::*paso)())
+{
+    platform::TDataSet* ds = DataSet;
+    platform::Guarded([ds, paso] {
+        if (ds && ds->Active())
+            (ds->*paso)();
+    });
+}
+
+// ---- Common part -----------------------------------------------------------------------------
+
+TFVista::TFVista(TDM1& dm, TKantra& modelo, const char* caption, QWidget* parent)
+    : QWidget(parent), Navegador(new TNavegador(this)), dm_(dm), modelo_(modelo)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(q(caption));
+}
+
+void TFVista::PoneTitulo(const std::string& titulo)
+{
+    std::string caption = titulo;
+    if (frame::EstadoProyecto == 1)
+        caption += " (Modificado)";
+    else if (frame::EstadoProyecto == 2)
+        caption += " (Corregido con Errores)";
+    setWindowTitle(q(caption));
+}
+
+bool TFVista::EsActiva() const
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub;
+    return isVisible();
+}
+
+void TFVista::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (mostrada_)
+        return;
+    mostrada_ = true;
+    platform::Guarded([&] { FormShow(); });
+    activa_ = true;
+    if (!cerrando())
+        platform::Guarded([&] { FormActivate(); });
+    siguePrincipal();
+}
+
+// A view inside an MDI area runs its activation handlers as the area activates and leaves it.
+void TFVista::siguePrincipal()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || !sub->mdiArea())
+        return;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* activada) {
+        const bool ahora = activada == sub;
+        if (ahora == activa_)
+            return;
+        activa_ = ahora;
+        if (cerrando())
+            return;
+        platform::Guarded([&] {
+            if (ahora)
+                FormActivate();
+            else
+                FormDeactivate();
+        });
+    });
+}
+
+void TFVista::closeEvent(QCloseEvent* event)
+{
+    if (!cerrada_) {
+        cerrada_ = true;
+        platform::Guarded([&] { FormClose(); });
+        if (AlCerrar)
+            AlCerrar();
+    }
+    QWidget::closeEvent(event);
+}
+
+// ---- Nodes -----------------------------------------------------------------------------------
+
+TFNod::TFNod(TDM1& dm, TKantra& modelo, QWidget* parent) : TFVista(dm, modelo, "Nodos", parent)
+{
+    LNn = new QLabel(this);
+    auto* division = new QSplitter(Qt::Vertical, this);
+    DBGNod = grilla(division, "NOD.PAR");
+    DBGNodR = grilla(division, "NODR.PAR");
+    DBGNod->SetDataSet(&Datos(TablaKtx::NOD));
+    DBGNodR->SetDataSet(&Datos(TablaKtx::DEN));
+    Navegador->DataSet = &Datos(TablaKtx::NOD);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(cabecera(this, LNn, Navegador));
+    v->addWidget(division, 1);
+    resize(360, 420);
+}
+
+TFNod::~TFNod()
+{
+    if (FNod == this)
+        FNod = nullptr;
+}
+
+void TFNod::MuestraTitulo()
+{
+    PoneTitulo("Nodos");
+    LNn->setText(q(entero(modelo_.NumNodos) + " Nodos"));
+    DBGNodR->setVisible(calculado());
+}
+
+void TFNod::FiltraResultados()
+{
+    if (cerrando() || !calculado())
+        return;
+    Tabla(TablaKtx::DEN).Filtra("NODO=" + entero(Datos(TablaKtx::NOD).FieldByName("NODO").AsInteger()));
+    Datos(TablaKtx::DEN).First();
+}
+
+void TFNod::FormShow()
+{
+    platform::HourglassCursor espera;
+    Datos(TablaKtx::NOD).First();
+    FiltraResultados();
+    DBGNodR->RestauraVentana = false;
+    DBGNodR->CargaFormato();
+    DBGNod->CargaFormato();
+    DBGNod->setFocus();
+}
+
+void TFNod::FormActivate()
+{
+    MuestraTitulo();
+    FiltraResultados();
+}
+
+void TFNod::FormClose()
+{
+    Tabla(TablaKtx::DEN).Filtra("");
+    DBGNod->GuardaFormato();
+    DBGNodR->GuardaFormato();
+    if (FNod == this)
+        FNod = nullptr;
+}
+
+// ---- Bars ------------------------------------------------------------------------------------
+
+TFBar::TFBar(TDM1& dm, TKantra& modelo, QWidget* parent) : TFVista(dm, modelo, "Barras", parent)
+{
+    LBn = new QLabel(this);
+    LBnro = new QLabel(this);
+    LBl = new QLabel(this);
+    auto* datos = new QWidget(this);
+    auto* form = new QFormLayout(datos);
+    Ee = filaEdicion(form, "E", "t/m2");
+    Ef = filaEdicion(form, "F", "m2");
+    Ej = filaEdicion(form, "J", "m4");
+    RGTipoR = new QGroupBox(this);
+    auto* radios = new QHBoxLayout(RGTipoR);
+    const char* items[] = {"M[tm]", "N[t]", "Q[t]", "E[m]"};
+    for (int i = 0; i < 4; ++i) {
+        ItemsTipoR[i] = new QRadioButton(q(items[i]), RGTipoR);
+        radios->addWidget(ItemsTipoR[i]);
+        connect(ItemsTipoR[i], &QRadioButton::clicked, this, [this] { platform::Guarded([&] { MuestraBarra(); }); });
+    }
+    auto* division = new QSplitter(Qt::Vertical, this);
+    DBGBar = grilla(division, "BAR.PAR");
+    auto* abajo = new QWidget(division);
+    auto* va = new QVBoxLayout(abajo);
+    va->setContentsMargins(0, 0, 0, 0);
+    auto* fichaBarra = new QHBoxLayout;
+    fichaBarra->addWidget(LBnro);
+    fichaBarra->addWidget(LBl);
+    fichaBarra->addWidget(datos);
+    fichaBarra->addStretch(1);
+    va->addLayout(fichaBarra);
+    va->addWidget(RGTipoR);
+    DBGBarR = grilla(abajo, "BARR.PAR");
+    va->addWidget(DBGBarR, 1);
+    DBGBar->SetDataSet(&Datos(TablaKtx::BAR));
+    DBGBarR->SetDataSet(&Datos(TablaKtx::SBN));
+    Navegador->DataSet = &Datos(TablaKtx::BAR);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(cabecera(this, LBn, Navegador));
+    v->addWidget(division, 1);
+    resize(620, 520);
+}
+
+TFBar::~TFBar()
+{
+    if (FBar == this)
+        FBar = nullptr;
+}
+
+int TFBar::TipoR() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (ItemsTipoR[i]->isChecked())
+            return i;
+    return -1;
+}
+
+void TFBar::SeleccionaTipoR(int item)
+{
+    if (item >= 0 && item < 4)
+        ItemsTipoR[item]->setChecked(true);
+}
+
+void TFBar::MuestraTitulo()
+{
+    PoneTitulo("Barras");
+    LBn->setText(q(entero(modelo_.NumBarras) + " Barras"));
+    DBGBarR->setVisible(calculado());
+    RGTipoR->setVisible(calculado());
+}
+
+void TFBar::MuestraBarra()
+{
+    if (cerrando())
+        return;
+    platform::TDataSet& bar = Datos(TablaKtx::BAR);
+    if (bar.IsEmpty())
+        return;
+    const std::int64_t barra = bar.FieldByName("BARR").AsInteger();
+    LBnro->setText(q("Barra : " + bar.FieldByName("DESC").AsString()));
+    const double L = barra >= 1 && barra <= modelo_.NumBarras ? modelo_.LongBarra(static_cast<int>(barra)) : 0.0;
+    LBl->setText(q(formato("0.00", L) + " m"));
+    Ee->setText("??");
+    Ef->setText("??");
+    Ej->setText("??");
+    if (auto mat = Tabla(TablaKtx::MAT).Busca(entero(bar.FieldByName("MATE").AsInteger())))
+        Ee->setText(q(formato("0.", mat->Num("vale"))));
+    if (auto sec = Tabla(TablaKtx::SEC).Busca(entero(bar.FieldByName("SECC").AsInteger()))) {
+        Ef->setText(q(formato("0.0000", sec->Num("valf"))));
+        Ej->setText(q(formato("0.00000000", sec->Num("valj"))));
+    }
+    if (FCar)
+        FCar->UbicaBarra(static_cast<std::int32_t>(barra));
+    if (!calculado())
+        return;
+    static const char* const cantidades[] = {"MOME=.T.", "NORM=.T.", "CORT=.T.", "ELAS=.T."};
+    const int tipo = TipoR();
+    if (tipo >= 0)
+        Tabla(TablaKtx::SBN).Filtra("BARR=" + entero(barra) + " .AND.  " + cantidades[tipo]);
+    platform::TDataSet& sbn = Datos(TablaKtx::SBN);
+    sbn.First();
+    for (int k = 0; k <= 10; ++k) {
+        char nombre[8];
+        std::snprintf(nombre, sizeof nombre, "PT%02d", k + 1);
+        sbn.FieldByName(nombre).SetDisplayLabel(TituloEstacion(L, k));
+    }
+}
+
+void TFBar::FormShow()
+{
+    platform::HourglassCursor espera;
+    DBGBarR->RestauraVentana = false;
+    DBGBarR->CargaFormato();
+    Datos(TablaKtx::BAR).First();
+    DBGBar->CargaFormato();
+    DBGBar->setFocus();
+    SeleccionaTipoR(0);
+    MuestraBarra();
+}
+
+void TFBar::FormActivate()
+{
+    MuestraTitulo();
+    MuestraBarra();
+}
+
+void TFBar::FormClose()
+{
+    DBGBarR->GuardaFormato();
+    DBGBar->GuardaFormato();
+    if (FBar == this)
+        FBar = nullptr;
+}
+
+// ---- Restrictions ----------------------------------------------------------------------------
+
+TFApo::TFApo(TDM1& dm, TKantra& modelo, QWidget* parent) : TFVista(dm, modelo, "Apoyos", parent)
+{
+    LRn = new QLabel(this);
+    auto* division = new QSplitter(Qt::Vertical, this);
+    DBGApo = grilla(division, "APO.PAR");
+    PanelR = new QWidget(division);
+    auto* h = new QHBoxLayout(PanelR);
+    h->setContentsMargins(0, 0, 0, 0);
+    DBGApoR = grilla(PanelR, "APOR.PAR");
+    SGSum = new QTableWidget(1, 4, PanelR);
+    SGSum->horizontalHeader()->hide();
+    SGSum->verticalHeader()->hide();
+    SGSum->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    h->addWidget(DBGApoR, 3);
+    h->addWidget(SGSum, 2);
+    DBGApo->SetDataSet(&Datos(TablaKtx::APO));
+    DBGApoR->SetDataSet(&Datos(TablaKtx::APOR));
+    Navegador->DataSet = &Datos(TablaKtx::APO);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(cabecera(this, LRn, Navegador));
+    v->addWidget(division, 1);
+    resize(720, 460);
+}
+
+TFApo::~TFApo()
+{
+    if (FApo == this)
+        FApo = nullptr;
+}
+
+void TFApo::MuestraTitulo()
+{
+    PoneTitulo("Restricciones");
+    LRn->setText(q(entero(modelo_.NumApoyos) + " Restricciones"));
+    PanelR->setVisible(calculado());
+}
+
+void TFApo::FiltraReacciones()
+{
+    if (cerrando() || !calculado())
+        return;
+    Tabla(TablaKtx::APOR).Filtra("APOY=" + entero(Datos(TablaKtx::APO).FieldByName("APOY").AsInteger()));
+    Datos(TablaKtx::APOR).First();
+}
+
+void TFApo::SumaReacciones()
+{
+    if (!calculado() || modelo_.NumApoyos == 0) {
+        SGSum->hide();
+        return;
+    }
+    SGSum->show();
+    const int n = modelo_.NumHipotesis;
+    SGSum->setRowCount(n + 1);
+    SGSum->setColumnWidth(0, 50);
+    auto pon = [&](int fila, int columna, const std::string& texto) {
+        auto* item = new QTableWidgetItem(q(texto));
+        if (fila == 0 || columna == 0)
+            item->setBackground(SGSum->palette().button());
+        else
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        SGSum->setItem(fila, columna, item);
+    };
+    const int i0 = modelo_.ApoyoNodo[1];
+    pon(0, 0, "Sumas");
+    pon(0, 1, "X [t]");
+    pon(0, 2, "Y [t]");
+    pon(0, 3, "M-" + entero(modelo_.NodoNro[i0]) + " [tm]");
+    for (int h = 1; h <= n; ++h) {
+        double sx = 0, sy = 0, sm = 0;
+        for (int r = 1; r <= modelo_.NumApoyos; ++r) {
+            const int i = modelo_.ApoyoNodo[r];
+            const double rx = modelo_.Reacciones.RX(h, r);
+            const double ry = modelo_.Reacciones.RY(h, r);
+            sx += rx;
+            sy += ry;
+            sm += modelo_.Reacciones.RM(h, r) + (double(modelo_.NodoY[i]) - modelo_.NodoY[i0]) * rx
+                  - (double(modelo_.NodoX[i]) - modelo_.NodoX[i0]) * ry;
+        }
+        pon(h, 0, "H" + entero(h));
+        pon(h, 1, formato("0.00", sx));
+        pon(h, 2, formato("0.00", sy));
+        pon(h, 3, formato("0.00", sm));
+    }
+}
+
+void TFApo::FormShow()
+{
+    platform::HourglassCursor espera;
+    DBGApoR->RestauraVentana = false;
+    DBGApoR->CargaFormato();
+    DBGApo->CargaFormato();
+    Datos(TablaKtx::APO).First();
+    FiltraReacciones();
+    DBGApo->setFocus();
+}
+
+void TFApo::FormActivate()
+{
+    SumaReacciones();
+    MuestraTitulo();
+    FiltraReacciones();
+}
+
+void TFApo::FormClose()
+{
+    Tabla(TablaKtx::APOR).Filtra("");
+    DBGApoR->GuardaFormato();
+    DBGApo->GuardaFormato();
+    if (FApo == this)
+        FApo = nullptr;
+}
+
+// ---- Bar loads -------------------------------------------------------------------------------
+
+TFCar::TFCar(TDM1& dm, TKantra& modelo, QWidget* parent) : TFVista(dm, modelo, "Cargas en Barras", parent)
+{
+    LBn = new QLabel(this);
+    LBl = new QLabel(this);
+    NBTipo = new QTabWidget(this);
+    auto pagina = [&](const char* titulo) {
+        auto* p = new QWidget(NBTipo);
+        NBTipo->addTab(p, q(titulo));
+        return new QFormLayout(p);
+    };
+    QFormLayout* error = pagina("Error");
+    error->addRow(new QLabel(q("?")));
+    QFormLayout* t1 = pagina("Tipo 1");
+    E1q = filaEdicion(t1, "q", "t/m");
+    E1Ang = filaEdicion(t1, "Ang.", "\xB0");
+    QFormLayout* t2 = pagina("Tipo 2");
+    E2q1 = filaEdicion(t2, "q1", "t/m");
+    E2q2 = filaEdicion(t2, "q2", "t/m");
+    E2l1 = filaEdicion(t2, "l1", "m");
+    E2l2 = filaEdicion(t2, "l2", "m");
+    E2Ang = filaEdicion(t2, "Ang.", "\xB0");
+    QFormLayout* t3 = pagina("Tipo 3");
+    E3p = filaEdicion(t3, "p", "t");
+    E3l = filaEdicion(t3, "l", "m");
+    E3Ang = filaEdicion(t3, "Ang.", "\xB0");
+    QFormLayout* t4 = pagina("Tipo 4");
+    E4m = filaEdicion(t4, "M", "tm");
+    E4l = filaEdicion(t4, "l", "m");
+    QFormLayout* t5 = pagina("Tipo 5");
+    t5->addRow(new QLabel(q("Carga de temperatura")));
+    E5i = filaEdicion(t5, "dT Inferior");
+    E5s = filaEdicion(t5, "dT Superior");
+    DBGBac = grilla(this, "BAC.PAR");
+    DBGBac->SetDataSet(&Datos(TablaKtx::BACE));
+    Navegador->DataSet = &Datos(TablaKtx::BACE);
+    auto* v = new QVBoxLayout(this);
+    auto* barra = new QHBoxLayout;
+    barra->addWidget(LBn);
+    barra->addWidget(LBl);
+    barra->addStretch(1);
+    v->addWidget(cabecera(this, nullptr, Navegador));
+    v->addWidget(DBGBac, 1);
+    v->addLayout(barra);
+    v->addWidget(NBTipo);
+    resize(420, 480);
+}
+
+TFCar::~TFCar()
+{
+    if (FCar == this)
+        FCar = nullptr;
+}
+
+void TFCar::MuestraTitulo() { PoneTitulo("Cargas en Barras"); }
+
+void TFCar::MuestraCarga()
+{
+    if (cerrando())
+        return;
+    LBn->clear();
+    LBl->clear();
+    platform::TDataSet& bace = Datos(TablaKtx::BACE);
+    if (bace.IsEmpty()) {
+        NBTipo->setCurrentIndex(0);
+        return;
+    }
+    const std::int64_t barra = bace.FieldByName("BARR").AsInteger();
+    const double L = barra >= 1 && barra <= modelo_.NumBarras ? modelo_.LongBarra(static_cast<int>(barra)) : 0.0;
+    LBn->setText(q(bace.FieldByName("DESC").AsString()));
+    LBl->setText(q(formato("0.00", L) + " m"));
+    auto car = Tabla(TablaKtx::CAR).Busca(entero(bace.FieldByName("CARG").AsInteger()));
+    if (!car) {
+        NBTipo->setCurrentIndex(0);
+        return;
+    }
+    const int tipo = car->Ent("tipo");
+    NBTipo->setCurrentIndex(tipo >= 1 && tipo <= 5 ? tipo : 0);
+    auto valor = [&](QLineEdit* e, double v) { e->setText(q(formato("0.00", v))); };
+    const double l1 = car->Num("lon1") * L / 100.0;
+    const double l2 = car->Num("lon2") * L / 100.0;
+    const QString angulo = q(formato("0.0", car->Num("angu") * 180.0 / std::numbers::pi));
+    switch (tipo) {
+    case 1:
+        valor(E1q, car->Num("vqu1"));
+        E1Ang->setText(angulo);
+        break;
+    case 2:
+        valor(E2q1, car->Num("vqu1"));
+        valor(E2q2, car->Num("vqu2"));
+        valor(E2l1, l1);
+        valor(E2l2, l2);
+        E2Ang->setText(angulo);
+        break;
+    case 3:
+        valor(E3p, car->Num("vqu1"));
+        valor(E3l, l1);
+        E3Ang->setText(angulo);
+        break;
+    case 4:
+        valor(E4m, car->Num("vqu1"));
+        valor(E4l, l1);
+        break;
+    case 5:
+        valor(E5i, car->Num("vqu1"));
+        valor(E5s, car->Num("vqu2"));
+        break;
+    default:
+        break;
+    }
+}
+
+void TFCar::UbicaBarra(std::int32_t n)
+{
+    if (Tabla(TablaKtx::BACE).Busca(entero(n)))
+        MuestraCarga();
+}
+
+void TFCar::FormShow()
+{
+    platform::HourglassCursor espera;
+    DBGBac->CargaFormato();
+    DBGBac->setFocus();
+    Datos(TablaKtx::BACE).First();
+    MuestraCarga();
+}
+
+void TFCar::FormActivate()
+{
+    MuestraTitulo();
+    MuestraCarga();
+}
+
+void TFCar::FormClose()
+{
+    DBGBac->GuardaFormato();
+    if (FCar == this)
+        FCar = nullptr;
+}
+
+// ---- Materials and sections ------------------------------------------------------------------
+
+TFMat::TFMat(TDM1& dm, TKantra& modelo, QWidget* parent) : TFVista(dm, modelo, "Materiales", parent)
+{
+    LMn = new QLabel(this);
+    DBGMat = grilla(this, "MAT.PAR");
+    DBGMat->SetDataSet(&Datos(TablaKtx::MAT));
+    Navegador->DataSet = &Datos(TablaKtx::MAT);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(cabecera(this, LMn, Navegador));
+    v->addWidget(DBGMat, 1);
+    resize(600, 260);
+}
+
+TFMat::~TFMat()
+{
+    if (FMat == this)
+        FMat = nullptr;
+}
+
+void TFMat::MuestraTitulo()
+{
+    PoneTitulo("Materiales");
+    LMn->setText(q(entero(modelo_.Materiales.Num) + " Materiales"));
+}
+
+void TFMat::FormShow()
+{
+    platform::HourglassCursor espera;
+    DBGMat->CargaFormato();
+    Datos(TablaKtx::MAT).First();
+    DBGMat->setFocus();
+}
+
+void TFMat::FormClose()
+{
+    DBGMat->GuardaFormato();
+    if (FMat == this)
+        FMat = nullptr;
+}
+
+TFSec::TFSec(TDM1& dm, TKantra& modelo, QWidget* parent) : TFVista(dm, modelo, "Secciones", parent)
+{
+    LSn = new QLabel(this);
+    DBGSec = grilla(this, "SEC.PAR");
+    DBGSec->SetDataSet(&Datos(TablaKtx::SEC));
+    Navegador->DataSet = &Datos(TablaKtx::SEC);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(cabecera(this, LSn, Navegador));
+    v->addWidget(DBGSec, 1);
+    resize(700, 260);
+}
+
+TFSec::~TFSec()
+{
+    if (FSec == this)
+        FSec = nullptr;
+}
+
+void TFSec::MuestraTitulo()
+{
+    PoneTitulo("Secciones");
+    LSn->setText(q(entero(modelo_.Secciones.Num) + " Secciones"));
+}
+
+void TFSec::FormShow()
+{
+    platform::HourglassCursor espera;
+    DBGSec->CargaFormato();
+    Datos(TablaKtx::SEC).First();
+    DBGSec->setFocus();
+}
+
+void TFSec::FormClose()
+{
+    DBGSec->GuardaFormato();
+    if (FSec == this)
+        FSec = nullptr;
+}
+
+// ---- Node loads ------------------------------------------------------------------------------
+
+TFCan::TFCan(TDM1& dm, TKantra& modelo, QWidget* parent) : TFVista(dm, modelo, "Cargas en Nodos", parent)
+{
+    LCanE = new QLabel(this);
+    CBEstado = new QComboBox(this);
+    DBGCaN = grilla(this, "CAN.PAR");
+    DBGCaN->SetDataSet(&Datos(TablaKtx::CANE));
+    Navegador->DataSet = &Datos(TablaKtx::CANE);
+    auto* v = new QVBoxLayout(this);
+    QWidget* arriba = cabecera(this, LCanE, Navegador);
+    static_cast<QHBoxLayout*>(arriba->layout())->insertWidget(1, CBEstado);
+    v->addWidget(arriba);
+    v->addWidget(DBGCaN, 1);
+    connect(CBEstado, &QComboBox::activated, this, [this](int) { platform::Guarded([&] { FiltraEstado(); }); });
+    resize(480, 300);
+}
+
+TFCan::~TFCan()
+{
+    if (FCan == this)
+        FCan = nullptr;
+}
+
+void TFCan::MuestraTitulo()
+{
+    PoneTitulo("Cargas en Nodos");
+    CBEstado->clear();
+    for (int k = 1; k <= modelo_.EstadoActual; ++k)
+        CBEstado->addItem(q("Estado " + entero(k)));
+    CBEstado->setCurrentIndex(CBEstado->count() > 0 ? 0 : -1);
+    FiltraEstado();
+}
+
+void TFCan::FiltraEstado()
+{
+    platform::TDataSet& cane = Datos(TablaKtx::CANE);
+    int cuenta = 0;
+    cane.DisableControls();
+    try {
+        Tabla(TablaKtx::CANE).Filtra("ESTA=" + entero(CBEstado->currentIndex() + 1));
+        for (cane.First(); !cane.Eof(); cane.Next())
+            ++cuenta;
+    } catch (...) {
+        cane.EnableControls();
+        throw;
+    }
+    cane.EnableControls();
+    cane.First();
+    LCanE->setText(q(entero(cuenta) + " Cargas"));
+}
+
+void TFCan::QuitaFiltro()
+{
+    Tabla(TablaKtx::CANE).Filtra("");
+    Datos(TablaKtx::CANE).First();
+}
+
+void TFCan::FormShow()
+{
+    platform::HourglassCursor espera;
+    DBGCaN->CargaFormato();
+    DBGCaN->setFocus();
+}
+
+void TFCan::FormDeactivate()
+{
+    if (!cerrando())
+        QuitaFiltro();
+}
+
+void TFCan::FormClose()
+{
+    QuitaFiltro();
+    DBGCaN->GuardaFormato();
+    if (FCan == this)
+        FCan = nullptr;
+}
+
+// ---- Value panel -----------------------------------------------------------------------------
+
+TFGraD::TFGraD(QWidget* parent) : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
+{
+    setAutoFillBackground(true);
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, paleta.color(QPalette::ToolTipBase));
+    setPalette(paleta);
+    auto* panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* g = new QGridLayout(panel);
+    auto etiqueta = [&](const char* texto, QColor color = QColor(), Qt::Alignment a = Qt::AlignLeft) {
+        auto* l = new QLabel(q(texto), panel);
+        if (color.isValid())
+            l->setStyleSheet(QStringLiteral("color: %1").arg(color.name()));
+        l->setAlignment(a | Qt::AlignVCenter);
+        return l;
+    };
+    const QColor granate(128, 0, 0), marino(0, 0, 128);
+    Lb = etiqueta("", granate);
+    Ll = etiqueta("9999.99m");
+    LDi = etiqueta("", marino, Qt::AlignRight);
+    LDm = etiqueta("", marino, Qt::AlignRight);
+    LDj = etiqueta("", marino, Qt::AlignRight);
+    Li1 = etiqueta("", QColor(), Qt::AlignRight);
+    Lm1 = etiqueta("", QColor(), Qt::AlignRight);
+    Lj1 = etiqueta("", QColor(), Qt::AlignRight);
+    Li2 = etiqueta("", QColor(), Qt::AlignRight);
+    Lm2 = etiqueta("", QColor(), Qt::AlignRight);
+    Lj2 = etiqueta("", QColor(), Qt::AlignRight);
+    lu1 = etiqueta("");
+    lu2 = etiqueta("");
+    g->addWidget(Lb, 0, 0);
+    g->addWidget(Ll, 0, 1);
+    g->addWidget(LDi, 1, 1);
+    g->addWidget(LDm, 1, 2);
+    g->addWidget(LDj, 1, 3);
+    g->addWidget(lu1, 2, 0);
+    g->addWidget(Li1, 2, 1);
+    g->addWidget(Lm1, 2, 2);
+    g->addWidget(Lj1, 2, 3);
+    g->addWidget(lu2, 3, 0);
+    g->addWidget(Li2, 3, 1);
+    g->addWidget(Lm2, 3, 2);
+    g->addWidget(Lj2, 3, 3);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(panel);
+    FGraD = this;
+}
+
+TFGraD::~TFGraD()
+{
+    if (FGraD == this)
+        FGraD = nullptr;
+}
+
+// ---- Data module hooks -----------------------------------------------------------------------
+
+void EnlazaVistas(TDM1& dm)
+{
+    dm.ExisteFNod = [] { return FNod != nullptr; };
+    dm.ExisteFBar = [] { return FBar != nullptr; };
+    dm.ExisteFApo = [] { return FApo != nullptr; };
+    dm.DSNodDataChange = [] {
+        if (FNod && FNod->EsActiva())
+            platform::Guarded([] { FNod->FiltraResultados(); });
+    };
+    dm.DsBarDataChange = [] {
+        if (FBar && FBar->EsActiva())
+            platform::Guarded([] { FBar->MuestraBarra(); });
+    };
+    dm.DSApoDataChange = [] {
+        if (FApo && FApo->EsActiva())
+            platform::Guarded([] { FApo->FiltraReacciones(); });
+    };
+    dm.DSBacDataChange = [] {
+        if (FCar && FCar->EsActiva())
+            platform::Guarded([] { FCar->MuestraCarga(); });
+    };
+}
+
+} // namespace ktx

@@ -1,0 +1,125 @@
+#include "frame/ui/kt_main.h"
+
+#include "frame/data/tests/proyecto_fixture.h"
+#include "frame/ui/kt_edt.h"
+#include "frame/ui/kt_vistas.h"
+#include "frame/util/project_context.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using ktx::TablaKtx;
+
+// The data module as the main window's project store.
+class AlmacenDM1 : public ktx::AlmacenProyecto {
+public:
+    explicit AlmacenDM1(ktx::TDM1& dm) : dm_(dm) {}
+    void UsaModelo(ktx::TKantra* modelo) override { dm_.UsaModelo(modelo); }
+    ktx::ModelTables& TablasModelo() override { return dm_; }
+    ktx::TablasCalculo& TablasDeCalculo() override { return dm_; }
+    void AbreProyecto() override { dm_.AbreProyecto(); }
+    void CierraProyecto() override { dm_.CierraProyecto(); }
+    void GuardaEstado() override { dm_.GuardaEstado(); }
+    void CopiaModelo() override { dm_.CopiaModelo(); }
+    int ArmaDimH() override { return dm_.ArmaDimH(); }
+    int ArmaDimA() override { return dm_.ArmaDimA(); }
+    bool ResultadosEnDisco() const override { return true; }
+
+private:
+    ktx::TDM1& dm_;
+};
+
+// The main window over the data module's tables, on a copy of the example project.
+class PrincipalConVistas : public datatest::Proyecto {
+protected:
+    std::unique_ptr<AlmacenDM1> almacen;
+    std::unique_ptr<ktx::TFMain> principal;
+
+    void SetUp() override
+    {
+        Proyecto::SetUp();
+        std::filesystem::copy_file(textoProyecto, proyecto / "PORTICO.KTX");
+        almacen = std::make_unique<AlmacenDM1>(*dm);
+        principal = std::make_unique<ktx::TFMain>();
+        principal->Conecta(*almacen, platform::progressBox());
+        principal->ConectaVistas(*dm);
+        principal->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        principal->close();
+        principal.reset();
+        almacen.reset();
+        Proyecto::TearDown();
+    }
+
+    static QMdiSubWindow* Marco(QWidget* vista) { return qobject_cast<QMdiSubWindow*>(vista->parentWidget()); }
+};
+
+TEST_F(PrincipalConVistas, ViewActionsOpenRaiseAndCloseTheViews)
+{
+    ASSERT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_TRUE(principal->ENod->isEnabled());
+    EXPECT_FALSE(principal->EGra->isEnabled());
+
+    // A view opened before any check checks the text first.
+    principal->ENod->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(ktx::FNod, nullptr);
+    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_TRUE(principal->ENod->isChecked());
+    ASSERT_NE(Marco(ktx::FNod), nullptr);
+    EXPECT_EQ(Marco(ktx::FNod)->mdiArea(), principal->Areas);
+    EXPECT_EQ(ktx::FNod->DBGNod->Modelo().rowCount(), 4);
+    EXPECT_FALSE(ktx::FNod->DBGNodR->isVisible());
+
+    principal->CCal->trigger();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    principal->ECaN->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(ktx::FCan, nullptr);
+    EXPECT_EQ(ktx::FCan->CBEstado->count(), 2);
+    EXPECT_EQ(principal->Areas->currentSubWindow(), Marco(ktx::FCan));
+
+    // F3 brings the node view back; its activation shows the results of its node.
+    principal->CvNodos->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(principal->Areas->currentSubWindow(), Marco(ktx::FNod));
+    EXPECT_TRUE(ktx::FNod->DBGNodR->isVisible());
+    EXPECT_EQ(ktx::FNod->DBGNodR->Modelo().rowCount(), 5);
+    // Left, the node-load view lifts its filter of state 1: the load of state 2 shows.
+    EXPECT_EQ(ktx::FCan->DBGCaN->Modelo().rowCount(), 1);
+
+    principal->ENod->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ktx::FNod, nullptr);
+    EXPECT_FALSE(principal->ENod->isChecked());
+
+    principal->CvBarras->trigger();
+    principal->EApo->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(ktx::FBar, nullptr);
+    ASSERT_NE(ktx::FApo, nullptr);
+    principal->WCer->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ktx::FBar, nullptr);
+    EXPECT_EQ(ktx::FApo, nullptr);
+    EXPECT_EQ(ktx::FCan, nullptr);
+    EXPECT_EQ(frame::Cerrando, 0);
+    for (QAction* a : {principal->ENod, principal->EBar, principal->EApo, principal->ECaN})
+        EXPECT_FALSE(a->isChecked());
+    for (const char* archivo : {"NOD.PAR", "NODR.PAR", "BAR.PAR", "BARR.PAR", "APO.PAR", "APOR.PAR", "CAN.PAR"})
+        EXPECT_EQ(std::filesystem::file_size(programa.path() / archivo), 4440u) << archivo;
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+#include "platform/ui/dataset_table_model.h"
+
+#include "platform/ui/qt_text.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+Qt::Alignment qtAlignment(TAlignment alignment)
+{
+    switch (alignment) {
+    case TAlignment::taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+    case TAlignment::taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TAlignment::taLeftJustify: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// Puts the dataset's controls back on however the walk ends.
+class ControlsOff {
+public:
+    explicit ControlsOff(TDataSet& dataSet) : dataSet_(dataSet) { dataSet_.DisableControls(); }
+    ~ControlsOff() { dataSet_.EnableControls(); }
+    ControlsOff(const ControlsOff&) = delete;
+    ControlsOff& operator=(const ControlsOff&) = delete;
+
+private:
+    TDataSet& dataSet_;
+};
+
+} // namespace
+
+TDataSetTableModel::TDataSetTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+TDataSetTableModel::~TDataSetTableModel() = default;
+
+TField* TDataSetTableModel::FieldOfColumn(int column) const
+{
+    if (column < 0 || column >= static_cast<int>(columns_.size()))
+        return nullptr;
+    return columns_[static_cast<std::size_t>(column)];
+}
+
+int TDataSetTableModel::ColumnOfField(const TField* field) const
+{
+    auto it = std::find(columns_.begin(), columns_.end(), field);
+    return it == columns_.end() ? -1 : static_cast<int>(it - columns_.begin());
+}
+
+std::string TDataSetTableModel::CellText(int row, int column) const
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= static_cast<int>(columns_.size()))
+        return {};
+    return rows_[static_cast<std::size_t>(row)].texts[static_cast<std::size_t>(column)];
+}
+
+int TDataSetTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TDataSetTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return toQString(CellText(index.row(), index.column()));
+    if (role == Qt::TextAlignmentRole) {
+        if (const TField* field = FieldOfColumn(index.column()))
+            return QVariant::fromValue(qtAlignment(field->Alignment()));
+    }
+    return {};
+}
+
+QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section == current_ ? QVariant(QStringLiteral("\u25B6")) : QVariant(QString());
+    if (const TField* field = FieldOfColumn(section))
+        return toQString(field->DisplayLabel());
+    return {};
+}
+
+bool TDataSetTableModel::canWalk() const
+{
+    TDataSet* ds = DataSet();
+    return ds && ds->Active() && ds->State() == TDataSetState::dsBrowse && !ds->ControlsDisabled();
+}
+
+std::vector<TField*> TDataSetTableModel::visibleFields() const
+{
+    std::vector<TField*> fields;
+    if (TDataSet* ds = DataSet())
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            if (ds->Fields(i).Visible())
+                fields.push_back(&ds->Fields(i));
+    return fields;
+}
+
+std::vector<TDataSetTableModel::Row> TDataSetTableModel::readRows(const std::vector<TField*>& columns,
+                                                                  TBookmark& current)
+{
+    TDataSet& ds = *DataSet();
+    std::vector<Row> rows;
+    current = ds.IsEmpty() ? TBookmark{} : ds.GetBookmark();
+    ControlsOff off(ds);
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        Row row;
+        row.bookmark = ds.GetBookmark();
+        row.texts.reserve(columns.size());
+        for (TField* field : columns)
+            row.texts.push_back(field->DisplayText());
+        rows.push_back(std::move(row));
+    }
+    if (!current.empty() && ds.BookmarkValid(current))
+        ds.GotoBookmark(current);
+    else
+        ds.First();
+    if (!ds.IsEmpty())
+        current = ds.GetBookmark();
+    return rows;
+}
+
+void TDataSetTableModel::Recarga()
+{
+    reloadPending_ = false;
+    if (loading_)
+        return;
+    std::vector<TField*> columns = visibleFields();
+    std::vector<Row> rows;
+    TBookmark current;
+    if (canWalk()) {
+        loading_ = true;
+        try {
+            rows = readRows(columns, current);
+        } catch (...) {
+            loading_ = false;
+            throw;
+        }
+        loading_ = false;
+    } else if (DataSet() && DataSet()->Active()) {
+        // In the middle of an edit or a walk of someone else: read again when it is over.
+        scheduleReload();
+        return;
+    }
+    takeRows(std::move(columns), std::move(rows));
+    followCurrent(current);
+}
+
+// Keeps Qt's rows and columns where they stay the same, so that the views keep their column
+// widths, their current column and their scroll position.
+void TDataSetTableModel::takeRows(std::vector<TField*> columns, std::vector<Row> rows)
+{
+    if (columns != columns_) {
+        beginResetModel();
+        columns_ = std::move(columns);
+        rows_ = std::move(rows);
+        current_ = -1;
+        endResetModel();
+        return;
+    }
+    const int oldCount = static_cast<int>(rows_.size());
+    const int newCount = static_cast<int>(rows.size());
+    if (newCount < oldCount) {
+        beginRemoveRows(QModelIndex(), newCount, oldCount - 1);
+        rows_.resize(static_cast<std::size_t>(newCount));
+        endRemoveRows();
+    } else if (newCount > oldCount) {
+        beginInsertRows(QModelIndex(), oldCount, newCount - 1);
+        rows_.resize(static_cast<std::size_t>(newCount));
+        endInsertRows();
+    }
+    rows_ = std::move(rows);
+    if (newCount > 0 && !columns_.empty())
+        Q_EMIT dataChanged(index(0, 0), index(newCount - 1, static_cast<int>(columns_.size()) - 1));
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, std::max(0, static_cast<int>(columns_.size()) - 1));
+}
+
+void TDataSetTableModel::followCurrent(const TBookmark& current)
+{
+    int row = -1;
+    if (!current.empty())
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            if (rows_[i].bookmark == current) {
+                row = static_cast<int>(i);
+                break;
+            }
+    const int old = current_;
+    current_ = row;
+    if (old != row) {
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, std::max(0, static_cast<int>(rows_.size()) - 1));
+        Q_EMIT currentRowChanged(row);
+    }
+}
+
+void TDataSetTableModel::followDataSetCursor()
+{
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || ds->State() != TDataSetState::dsBrowse) {
+        followCurrent({});
+        return;
+    }
+    const TBookmark current = ds->IsEmpty() ? TBookmark{} : ds->GetBookmark();
+    followCurrent(current);
+    if (!current.empty() && current_ < 0)
+        scheduleReload();
+}
+
+void TDataSetTableModel::MoveToRow(int row)
+{
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || row < 0 || row >= static_cast<int>(rows_.size()) || row == current_)
+        return;
+    const TBookmark& bookmark = rows_[static_cast<std::size_t>(row)].bookmark;
+    if (ds->BookmarkValid(bookmark))
+        ds->GotoBookmark(bookmark);
+    else
+        scheduleReload();
+}
+
+void TDataSetTableModel::scheduleReload()
+{
+    if (reloadPending_)
+        return;
+    reloadPending_ = true;
+    QMetaObject::invokeMethod(this, &TDataSetTableModel::runPendingReload, Qt::QueuedConnection);
+}
+
+void TDataSetTableModel::runPendingReload()
+{
+    if (reloadPending_)
+        Recarga();
+}
+
+void TDataSetTableModel::ActiveChanged()
+{
+    if (loading_)
+        return;
+    if (DataSet() && DataSet()->Active()) {
+        scheduleReload();
+        return;
+    }
+    // The default fields of a closed dataset are gone: no columns either.
+    takeRows({}, {});
+    followCurrent({});
+}
+
+void TDataSetTableModel::StateChanged()
+{
+    if (loading_)
+        return;
+    if (DataSet() && DataSet()->State() == TDataSetState::dsBrowse)
+        scheduleReload();
+}
+
+void TDataSetTableModel::DataSetChanged()
+{
+    if (loading_)
+        return;
+    scheduleReload();
+    followDataSetCursor();
+}
+
+void TDataSetTableModel::DataSetScrolled(int)
+{
+    if (!loading_)
+        followDataSetCursor();
+}
+
+void TDataSetTableModel::RecordChanged(TField*)
+{
+    if (loading_ || current_ < 0)
+        return;
+    Row& row = rows_[static_cast<std::size_t>(current_)];
+    for (std::size_t c = 0; c < columns_.size(); ++c)
+        row.texts[c] = columns_[c]->DisplayText();
+    Q_EMIT dataChanged(index(current_, 0), index(current_, std::max(0, static_cast<int>(columns_.size()) - 1)));
+}
+
+void TDataSetTableModel::LayoutChanged()
+{
+    if (!loading_)
+        scheduleReload();
+}
+
+} // namespace platform

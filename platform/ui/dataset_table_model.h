@@ -1,0 +1,83 @@
+#pragma once
+
+// The rows of a dataset as a Qt table: one column per visible field, in the fields' order, one
+// row per record the dataset shows (its filter and hidden deleted records respected).
+//
+// The rows are read by walking the dataset with its controls disabled and putting the current
+// record back afterwards, so that nothing that follows the dataset sees the walk. Qt reads the
+// texts kept from that walk: painting never moves the dataset's current record, which would fire
+// the data-change handlers of the views. The walk runs again, once, after the dataset reports a
+// change of its rows (at the next turn of the event loop, so that a table filled record by record
+// is walked once) or at once through Recarga.
+
+#include "platform/core/dataset.h"
+
+#include <QAbstractTableModel>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TDataSetTableModel : public QAbstractTableModel, public TDataSetObserver {
+    Q_OBJECT
+public:
+    explicit TDataSetTableModel(QObject* parent = nullptr);
+    ~TDataSetTableModel() override;
+
+    // Reads the rows now.
+    void Recarga();
+
+    // The field shown in a column (nullptr outside the columns) and the column of a field (-1
+    // when hidden or not of this dataset).
+    TField* FieldOfColumn(int column) const;
+    int ColumnOfField(const TField* field) const;
+
+    // The row of the dataset's current record, -1 when it has none.
+    int CurrentRow() const { return current_; }
+    // Makes the record of a row the dataset's current record.
+    void MoveToRow(int row);
+
+    // The display text of a cell as the core holds it (CP1252).
+    std::string CellText(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+Q_SIGNALS:
+    // The dataset's current record now stands on another row (-1: none).
+    void currentRowChanged(int row);
+
+protected:
+    void ActiveChanged() override;
+    void StateChanged() override;
+    void DataSetChanged() override;
+    void DataSetScrolled(int distance) override;
+    void RecordChanged(TField* field) override;
+    void LayoutChanged() override;
+
+private:
+    struct Row {
+        TBookmark bookmark;
+        std::vector<std::string> texts;
+    };
+
+    void scheduleReload();
+    void runPendingReload();
+    bool canWalk() const;
+    std::vector<TField*> visibleFields() const;
+    std::vector<Row> readRows(const std::vector<TField*>& columns, TBookmark& current);
+    void takeRows(std::vector<TField*> columns, std::vector<Row> rows);
+    void followCurrent(const TBookmark& current);
+    void followDataSetCursor();
+
+    std::vector<TField*> columns_;
+    std::vector<Row> rows_;
+    int current_ = -1;
+    bool loading_ = false;
+    bool reloadPending_ = false;
+};
+
+} // namespace platform

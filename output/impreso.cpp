@@ -38,7 +38,7 @@ private:
     std::function<void()> onPaint_;
 };
 
-QPushButton* Boton(const char* texto, QWidget* parent)
+QPushButton* Button(const char* texto, QWidget* parent)
 {
     auto* boton = new QPushButton(platform::toQString(texto), parent);
     boton->setAutoDefault(false);
@@ -51,16 +51,16 @@ TFImpreso::TFImpreso(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(platform::toQString("Impresi\xF3n por Pantalla"));
     Panel1 = new QWidget(this);
-    SpeedButton1 = Boton("Mayor Detalle", Panel1);
-    SpeedButton2 = Boton("Menor Detalle", Panel1);
+    SpeedButton1 = Button("Mayor Detalle", Panel1);
+    SpeedButton2 = Button("Menor Detalle", Panel1);
     ECx = new QLineEdit(Panel1);
     ECx->setReadOnly(true);
     ECx->setMaximumWidth(40);
-    SpeedButton4 = Boton("Hoja Anterior [PgUp]", Panel1);
-    SpeedButton3 = Boton("Hoja Siguiente [PgDwn]", Panel1);
+    SpeedButton4 = Button("Hoja Anterior [PgUp]", Panel1);
+    SpeedButton3 = Button("Hoja Siguiente [PgDwn]", Panel1);
     CBHojas = new QComboBox(Panel1);
     LHojas = new QLabel(Panel1);
-    BtCopia = Boton("Imprimir &Hoja", Panel1);
+    BtCopia = Button("Imprimir &Hoja", Panel1);
     BitBtn1 = new QPushButton(platform::toQString("&FIN"), Panel1);
     BitBtn1->setDefault(true);
 
@@ -97,20 +97,20 @@ TFImpreso::TFImpreso(QWidget* parent) : QDialog(parent)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
     FImpreso = this;
-    SetMostradorPreview([this](const PageMetrics& documento) { Muestra(documento); });
+    SetPreviewPresenter([this](const PageMetrics& document) { ShowDocument(document); });
 }
 
 TFImpreso::~TFImpreso()
 {
     if (FImpreso == this) {
         FImpreso = nullptr;
-        SetMostradorPreview(nullptr);
+        SetPreviewPresenter(nullptr);
     }
 }
 
-void TFImpreso::Muestra(const PageMetrics& documento)
+void TFImpreso::ShowDocument(const PageMetrics& document)
 {
-    vista.documento = documento;
+    vista.document = document;
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }
@@ -131,13 +131,13 @@ void TFImpreso::FormShow()
 {
     SBPrev->horizontalScrollBar()->setValue(0);
     SBPrev->verticalScrollBar()->setValue(0);
-    vista.Abre();
-    comboLibre_ = false;
+    vista.Open();
+    comboFree_ = false;
     CBHojas->clear();
-    for (int hoja = 1; hoja <= vista.hojas; ++hoja)
-        CBHojas->addItem(QString("Hoja %1").arg(hoja));
-    comboLibre_ = true;
-    LHojas->setText(QString::number(vista.hojas));
+    for (int sheet = 1; sheet <= vista.sheetCount; ++sheet)
+        CBHojas->addItem(QString("Hoja %1").arg(sheet));
+    comboFree_ = true;
+    LHojas->setText(QString::number(vista.sheetCount));
     platform::TQtCanvas medida(PBPrev);
     CalculaEscala(medida);
     PBPrev->update();
@@ -147,18 +147,18 @@ void TFImpreso::CalculaEscala(platform::TCanvas& canvas)
 {
     vista.CalculaEscala(canvas, SBPrev->viewport()->width(), SBPrev->viewport()->height());
     ECx->setText(QString::number(vista.zoom));
-    comboLibre_ = false;
-    CBHojas->setCurrentIndex(vista.hoja - 1);
-    comboLibre_ = true;
+    comboFree_ = false;
+    CBHojas->setCurrentIndex(vista.sheet - 1);
+    comboFree_ = true;
     CBHojas->setFocus();
-    const QSize hoja(std::max(1, vista.pantalla.pageWidth), std::max(1, vista.pantalla.pageHeight));
-    if (PBPrev->size() != hoja)
-        PBPrev->setFixedSize(hoja);
+    const QSize sheet(std::max(1, vista.screen.pageWidth), std::max(1, vista.screen.pageHeight));
+    if (PBPrev->size() != sheet)
+        PBPrev->setFixedSize(sheet);
 }
 
 void TFImpreso::FormClose()
 {
-    vista.Cierra();
+    vista.Close();
     SBPrev->horizontalScrollBar()->setValue(0);
     SBPrev->verticalScrollBar()->setValue(0);
 }
@@ -172,40 +172,40 @@ void TFImpreso::PBPrevPaint()
         CalculaEscala(canvas);
         vista.DibujaHoja(canvas);
         vista.MuestraHoja(canvas);
-        if (vista.acompanante)
-            hojaImpresa_ = true;
+        if (vista.printAlong)
+            sheetPrinted_ = true;
     });
 }
 
 void TFImpreso::SpeedButton1Click()
 {
-    vista.MayorDetalle();
+    vista.ZoomIn();
     PBPrev->update();
 }
 
 void TFImpreso::SpeedButton2Click()
 {
-    vista.MenorDetalle();
+    vista.ZoomOut();
     PBPrev->update();
 }
 
 void TFImpreso::SpeedButton3Click()
 {
-    if (vista.HojaSiguiente())
+    if (vista.NextSheet())
         PBPrev->update();
 }
 
 void TFImpreso::SpeedButton4Click()
 {
-    if (vista.HojaAnterior())
+    if (vista.PreviousSheet())
         PBPrev->update();
 }
 
 void TFImpreso::CBHojasChange(int index)
 {
-    if (!comboLibre_ || index < 0)
+    if (!comboFree_ || index < 0)
         return;
-    vista.hoja = index + 1;
+    vista.sheet = index + 1;
     PBPrev->update();
 }
 
@@ -220,22 +220,22 @@ void TFImpreso::BtCopiaClick()
 {
     platform::HourglassCursor reloj;
     auto copia = std::make_unique<TImpresora>();
-    copia->Medidas = vista.documento;
-    copia->Fuente = vista.fuentePreview;
+    copia->Metrics = vista.document;
+    copia->Fuente = vista.previewFont;
     platform::Printer().Canvas().Font = copia->Fuente;
-    DocumentoEnCurso documento(*copia, 0);
-    vista.acompanante = copia.get();
-    struct Suelta {
-        TVistaPrevia& vista;
-        ~Suelta() { vista.acompanante = nullptr; }
-    } suelta{vista};
-    if (comboLibre_ && CBHojas->currentIndex() >= 0)
-        vista.hoja = CBHojas->currentIndex() + 1;
-    hojaImpresa_ = false;
+    DocumentGuard document(*copia, 0);
+    vista.printAlong = copia.get();
+    struct ReleasePrintAlong {
+        PreviewSheets& vista;
+        ~ReleasePrintAlong() { vista.printAlong = nullptr; }
+    } releasePrintAlong{vista};
+    if (comboFree_ && CBHojas->currentIndex() >= 0)
+        vista.sheet = CBHojas->currentIndex() + 1;
+    sheetPrinted_ = false;
     PBPrev->repaint();
     // A sheet the paint could not replay is not printed half: the printer's job is thrown away.
-    if (hojaImpresa_)
-        documento.Termina();
+    if (sheetPrinted_)
+        document.Termina();
 }
 
 } // namespace frame

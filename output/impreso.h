@@ -4,7 +4,7 @@
 // and prints the shown sheet. Made once when the program starts; the page layer shows it modally
 // at the end of every recorded document.
 
-#include "output/vista_previa.h"
+#include "output/preview_sheets.h"
 #include "platform/core/canvas.h"
 
 #include <QDialog>
@@ -24,7 +24,7 @@ public:
     ~TFImpreso() override;
 
     // Takes the document's page metrics block and shows the preview file modally.
-    void Muestra(const PageMetrics& documento);
+    void ShowDocument(const PageMetrics& document);
 
     QWidget* Panel1;
     QPushButton* SpeedButton1;
@@ -39,7 +39,7 @@ public:
     QScrollArea* SBPrev;
     QWidget* PBPrev;
 
-    TVistaPrevia vista;
+    PreviewSheets vista;
 
     void FormShow();
     void FormClose();
@@ -61,9 +61,9 @@ private:
     void CalculaEscala(platform::TCanvas& canvas);
 
     // False while the window itself moves the combo to the shown sheet.
-    bool comboLibre_ = true;
+    bool comboFree_ = true;
     // Set by a paint that replayed the whole sheet while it was being printed.
-    bool hojaImpresa_ = false;
+    bool sheetPrinted_ = false;
 };
 
 // The preview window of the running program (nullptr until it is made).

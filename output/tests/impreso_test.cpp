@@ -25,7 +25,7 @@ TEST_F(Ventana, ShowsNavigatesZoomsAndPrintsTheShownSheet)
     frame::TImpresora capa;
     MedidasB(capa);
 
-    QString titulo, hojas, zoomInicial, zoomMayor;
+    QString titulo, sheetCount, zoomInicial, zoomMayor;
     QStringList items;
     int indice = -1;
     bool visible = false;
@@ -35,7 +35,7 @@ TEST_F(Ventana, ShowsNavigatesZoomsAndPrintsTheShownSheet)
         titulo = ventana.windowTitle();
         for (int k = 0; k < ventana.CBHojas->count(); ++k)
             items << ventana.CBHojas->itemText(k);
-        hojas = ventana.LHojas->text();
+        sheetCount = ventana.LHojas->text();
         ventana.PBPrev->repaint();
         zoomInicial = ventana.ECx->text();
         ventana.SpeedButton3->click();
@@ -53,11 +53,11 @@ TEST_F(Ventana, ShowsNavigatesZoomsAndPrintsTheShownSheet)
     EXPECT_TRUE(visible);
     EXPECT_EQ(titulo, QString::fromUtf8("Impresión por Pantalla"));
     EXPECT_EQ(items, (QStringList{"Hoja 1", "Hoja 2"}));
-    EXPECT_EQ(hojas, "2");
+    EXPECT_EQ(sheetCount, "2");
     EXPECT_EQ(zoomInicial, "1");
     EXPECT_EQ(indice, 1);
     EXPECT_EQ(zoomMayor, "2");
-    EXPECT_EQ(ventana.vista.hoja, 2);
+    EXPECT_EQ(ventana.vista.sheet, 2);
     EXPECT_FALSE(ventana.isVisible());
     // Sheet 2 on the printer with the document's cells of 6 x 14 (not the screen's).
     ASSERT_EQ(printer.Pages.size(), 1u);
@@ -65,7 +65,7 @@ TEST_F(Ventana, ShowsNavigatesZoomsAndPrintsTheShownSheet)
               (std::vector<std::string>{"TextOut 12,70 ''", "TextOut 12,70 'Hoja 2'", "LineTo 22,204,42,184",
                                         "TextOut 1002,1330 'Hoja Nro: 2'"}));
     EXPECT_FALSE(printer.Printing());
-    EXPECT_EQ(ventana.vista.acompanante, nullptr);
+    EXPECT_EQ(ventana.vista.printAlong, nullptr);
 }
 
 TEST_F(Ventana, ZoomStopsAtItsEnds)

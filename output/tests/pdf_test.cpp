@@ -75,7 +75,7 @@ TEST_F(Pdf, PagesAndTextReadBackByAnotherTool)
     EXPECT_GT(capa.NroColumnas(), 60);
     EXPECT_GT(capa.NroLineas(), 60);
     {
-        frame::DocumentoEnCurso documento(capa, 0);
+        frame::DocumentGuard document(capa, 0);
         capa.Texto(1, 1, "Proyecto : Nave");
         capa.TextoDerecha(1, "12/12/2026");
         capa.Negrita();
@@ -92,7 +92,7 @@ TEST_F(Pdf, PagesAndTextReadBackByAnotherTool)
         capa.RestauraFuente();
         capa.NuevaHoja();
         capa.Texto(1, 1, "CARGAS Hip\xF3tesis 1");
-        documento.Termina();
+        document.Termina();
     }
     const std::string pdf = PdfFile();
     ASSERT_TRUE(std::filesystem::exists(pdf));
@@ -114,8 +114,8 @@ TEST_F(Pdf, PagesAndTextReadBackByAnotherTool)
     ASSERT_TRUE(std::regex_search(cajas, m, std::regex(R"re(xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>MARCA<)re")))
         << cajas;
     const QRectF area = printer->qprinter().pageLayout().paintRectPoints();
-    const double x = area.left() + capa.ColumnaAPixel(10) * 72.0 / capa.Medidas.resolutionX;
-    const double y = area.top() + capa.LineaAPixel(6) * 72.0 / capa.Medidas.resolutionY;
+    const double x = area.left() + capa.ColumnaAPixel(10) * 72.0 / capa.Metrics.resolutionX;
+    const double y = area.top() + capa.LineaAPixel(6) * 72.0 / capa.Metrics.resolutionY;
     EXPECT_NEAR(std::stod(m[1]), x, 1.5);
     EXPECT_NEAR(std::stod(m[2]), y, 3.0);
 }
@@ -125,7 +125,7 @@ TEST_F(Pdf, AReportThatFailsLeavesNoDocumentOpenAndNoFile)
     frame::TImpresora capa;
     EXPECT_THROW(
         {
-            frame::DocumentoEnCurso documento(capa, 0);
+            frame::DocumentGuard document(capa, 0);
             capa.Texto(1, 1, "a medias");
             throw std::runtime_error("fallo");
         },
@@ -133,9 +133,9 @@ TEST_F(Pdf, AReportThatFailsLeavesNoDocumentOpenAndNoFile)
     EXPECT_FALSE(printer->Printing());
     EXPECT_FALSE(std::filesystem::exists(PdfFile()));
     // The printer takes the next document.
-    frame::DocumentoEnCurso documento(capa, 0);
+    frame::DocumentGuard document(capa, 0);
     capa.Texto(1, 1, "entero");
-    documento.Termina();
+    document.Termina();
     EXPECT_NE(RunCommand("pdftotext '" + PdfFile() + "' -").find("entero"), std::string::npos);
 }
 

@@ -87,7 +87,7 @@ protected:
     void TearDown() override
     {
         platform::SetPrinter(nullptr);
-        frame::SetMostradorPreview(nullptr);
+        frame::SetPreviewPresenter(nullptr);
     }
 
     // 5 pixels per millimetre; "Courier New" 10 makes cells of 6 x 14 pixels on the recording

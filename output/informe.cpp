@@ -15,15 +15,26 @@ public:
     explicit SalidaDeTexto(TImpresora& impresora) : impresora_(impresora) {}
     ~SalidaDeTexto()
     {
-        if (ArchivoTexto.Abierto())
-            ArchivoTexto.Cierra();
         impresora_.SalidaTexto = 0;
+        if (cerrado_)
+            return;
+        try {
+            ArchivoTexto.Close();
+        } catch (const std::exception&) {
+            // The error that interrupted the run is the one reported.
+        }
+    }
+    void Cierra()
+    {
+        cerrado_ = true;
+        ArchivoTexto.Close();
     }
     SalidaDeTexto(const SalidaDeTexto&) = delete;
     SalidaDeTexto& operator=(const SalidaDeTexto&) = delete;
 
 private:
     TImpresora& impresora_;
+    bool cerrado_ = false;
 };
 
 } // namespace
@@ -54,16 +65,17 @@ void TInforme::Imprime(uint8_t destino, uint8_t texto, const OpcionesImpresion& 
     PrimeraHoja = 1;
     {
         SalidaDeTexto salida(Impresora);
-        DocumentoEnCurso documento(Impresora, destino);
+        DocumentGuard documento(Impresora, destino);
         SalidaTexto = texto;
         ImprimeSecciones();
         Impresora.SalidaTexto = 0;
         if (texto) {
-            ArchivoTexto.Asigna(archivoTexto);
-            ArchivoTexto.Crea();
+            ArchivoTexto.Assign(archivoTexto);
+            ArchivoTexto.Rewrite();
             Impresora.SalidaTexto = 1;
         }
         documento.Termina();
+        salida.Cierra();
     }
     SalidaTexto = 0;
     FuenteInicial();

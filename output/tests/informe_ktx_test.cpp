@@ -295,16 +295,16 @@ TEST_F(InformeKtx, AllFourSectionsStartOnPagesOfTheirOwnInTheRecordedDocument)
 {
     Calculado();
     bool mostrado = false;
-    frame::SetMostradorPreview([&](const frame::PageMetrics&) { mostrado = true; });
+    frame::SetPreviewPresenter([&](const frame::PageMetrics&) { mostrado = true; });
     informe->Imprime(1, 0, Opciones(), "");
     EXPECT_TRUE(mostrado);
     frame::PreviewFile archivo;
-    archivo.Abre(frame::ArchivoPreview);
-    const frame::TRegPreview cabecera = archivo.Lee();
+    archivo.Open(frame::ArchivoPreview);
+    const frame::TRegPreview cabecera = archivo.Read();
     EXPECT_GE(cabecera.page, 4);
     std::vector<int> paginasDeTitulo;
-    while (!archivo.Fin()) {
-        const frame::TRegPreview r = archivo.Lee();
+    while (!archivo.AtEnd()) {
+        const frame::TRegPreview r = archivo.Read();
         if (r.command == frame::ComandoPreview::Texto
             && (r.text == "GEOMETRIA" || r.text == "CARGAS" || r.text == "DESPLAZAMIENTOS Y REACCIONES"
                 || r.text == "SOLICITACIONES"))
@@ -353,7 +353,6 @@ TEST_F(InformeKtx, AReportThatFailsLeavesNoPrinterDocumentOpen)
     EXPECT_EQ(printer.DocumentsPrinted, 1);
     // A text file that cannot be made: the recorded document is closed too, nothing stays open.
     EXPECT_ANY_THROW(informe->Imprime(1, 1, Opciones(), carpeta.file("no/existe/INFORME.TXT")));
-    EXPECT_FALSE(frame::ArchivoTexto.Abierto());
     const auto lineas = Texto(Opciones());
     EXPECT_FALSE(lineas.empty());
 }

@@ -85,7 +85,7 @@ protected:
         informe.reset();
         impresora.reset();
         platform::SetPrinter(nullptr);
-        frame::SetMostradorPreview(nullptr);
+        frame::SetPreviewPresenter(nullptr);
         datatest::Proyecto::TearDown();
     }
 

@@ -51,8 +51,7 @@ void TInforme::Imprime(uint8_t destino, uint8_t texto, const OpcionesImpresion& 
                        const std::string& archivoTexto)
 {
     NadaQueImprimir = 0;
-    Opciones = opciones;
-    PreparaSecciones();
+    LeeOpciones(opciones);
     if (!HaySeccion())
         NadaQueImprimir = 1;
     if (NadaQueImprimir) {

@@ -58,6 +58,13 @@ public:
     void Imprime(uint8_t destino, uint8_t texto, const OpcionesImpresion& opciones,
                  const std::string& archivoTexto);
 
+    // Takes the settings record for a run and sets the sections and the drawing state from it.
+    void LeeOpciones(const OpcionesImpresion& opciones)
+    {
+        Opciones = opciones;
+        PreparaSecciones();
+    }
+
     void Encabezado();
     void PiePagina();
     void SaltoPagina();

@@ -2,6 +2,7 @@
 
 #include "frame/util/formatting.h"
 #include "frame/util/project_context.h"
+#include "output/colores.h"
 #include "output/wk1_writer.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
@@ -100,7 +101,56 @@ void InformeKtx::PreparaSecciones()
     SeccionCargas = Opciones.IM2 && NumHipotesis > 0;
     SeccionDesplazamientos = Opciones.IM3 && calculado;
     SeccionSolicitaciones = Opciones.IM4 && calculado;
+    const frame::OpcionesImpresion& o = Opciones;
+    ColorApoyos = frame::TextoAColor(o.CL1);
+    ConEstructura = o.D1.Dibuja;
+    FactorDistribuidas = o.FCD;
+    FactorConcentradas = o.FCN;
+    ConCargas = o.D2.Dibuja;
+    CargasEnBarras = 1;
+    CargasEnNodos = 1;
+    ColorCargaDistribuida = frame::TextoAColor(o.CLB);
+    ColorCargaConcentrada = frame::TextoAColor(o.CLO);
+    FactorDeformada = o.FDE;
+    ConDeformada = o.D3.Dibuja;
+    DiagramaMomento = o.DMO;
+    DiagramaNormal = o.DNO;
+    DiagramaCorte = o.DCO;
+    HayDiagramas = o.DMO || o.DNO || o.DCO;
+    FactorMomento = o.FSM;
+    FactorNormal = o.FSN;
+    FactorCorte = o.FSC;
+    ColorMomento = ColorNormal = ColorCorte = frame::TextoAColor(o.CLS);
+    SoloEnvolventes = o.DEV;
     BarraMasLarga();
+}
+
+void InformeKtx::BloqueDibujo(const frame::DibujoInforme& d, int32_t margen, const std::string& titulo)
+{
+    Linea += 2;
+    if (!PieImpreso && (d.Lineas == 0 || d.Lineas + Linea > Impresora.NroLineas() - margen))
+        SaltoPagina();
+    Titulo(1, Linea, titulo, false);
+    Linea += 2;
+}
+
+int32_t InformeKtx::UltimaLinea(const frame::DibujoInforme& d, int32_t margen) const
+{
+    // A drawing taller than the page ends above the footer.
+    const int32_t ultima = Impresora.NroLineas() - margen;
+    return d.Lineas >= 1 ? std::min(Linea + d.Lineas, ultima) : ultima;
+}
+
+void InformeKtx::LineasFactoresCargas()
+{
+    Impresora.Texto(1, Linea + 1,
+                    "Cargas Distribu\xED" "das: " + FormatoReal("6.2", FactorDistribuidas) + "(t/m por m)");
+    Impresora.Texto(55, Linea + 1, "Cargas Concentradas: " + FormatoReal("6.2", FactorConcentradas) + "(t por m)");
+}
+
+void InformeKtx::TextoEscala()
+{
+    Impresora.Texto(1, Linea, "Escala 1:" + FormatoReal("4.0", Escala));
 }
 
 void InformeKtx::ImprimeSecciones()
@@ -156,7 +206,7 @@ void InformeKtx::TextoOrden()
     Linea += 2;
 }
 
-std::string InformeKtx::Hipotesis(const std::string& spec, const std::function<double(int)>& valor) const
+std::string InformeKtx::TextosHipotesis(const std::string& spec, const std::function<double(int)>& valor) const
 {
     std::string texto;
     for (int h = 1; h <= NumHipotesis; ++h)
@@ -246,6 +296,16 @@ void InformeKtx::ImprimeGeometria()
         ++Linea;
     }
     CierraTabla(apoyos);
+    if (ConEstructura && !SalidaTexto) {
+        const frame::DibujoInforme& d = Opciones.D1;
+        BloqueDibujo(d, 8, "Estructura");
+        NumerosNodos = 1;
+        NumerosBarras = 1;
+        AreaDibujo(1, Linea + 1, Impresora.NroColumnas(), UltimaLinea(d, 4), 0, d.Escala);
+        DibujaEstructura(0);
+        Impresora.RestauraFuente();
+        TextoEscala();
+    }
     PiePagina();
 }
 
@@ -312,6 +372,7 @@ void InformeKtx::ImprimeCargas()
 {
     platform::HourglassCursor reloj;
     auto& p = Impresora;
+    FactoresCargas();
     Encabezado();
     TituloSeccion("CARGAS");
     Linea += 3;
@@ -390,6 +451,22 @@ void InformeKtx::ImprimeCargas()
         }
         CierraTabla(nodos);
     }
+    if (ConCargas && !SalidaTexto) {
+        const frame::DibujoInforme& d = Opciones.D2;
+        for (int h = 1; h <= NumHipotesis; ++h) {
+            Hipotesis = h;
+            BloqueDibujo(d, 7, "Cargas " + TituloHipotesis(h));
+            NumerosNodos = 0;
+            NumerosBarras = 0;
+            AreaDibujo(1, Linea + 5, p.NroColumnas(), UltimaLinea(d, 3), 0, d.Escala);
+            DibujaCargas(0);
+            DibujaEstructura(0);
+            p.RestauraFuente();
+            TextoEscala();
+            LineasFactoresCargas();
+            Linea = d.Lineas < 1 ? p.NroLineas() : Linea + d.Lineas;
+        }
+    }
     PiePagina();
 }
 
@@ -442,6 +519,7 @@ void InformeKtx::ImprimeDesplazamientos()
     const TKantra& m = modelo_;
     const frame::OpcionesImpresion& o = Opciones;
     auto& p = Impresora;
+    FactoresCargas();
     Encabezado();
     TituloSeccion("DESPLAZAMIENTOS Y REACCIONES");
     TextoOrden();
@@ -472,7 +550,7 @@ void InformeKtx::ImprimeDesplazamientos()
             const double factor = c == 2 ? o.U3.G : o.U3.L;
             auto valor = [&](int s) { return m.ResNodo(s, n).values[static_cast<std::size_t>(c)] * factor; };
             p.Texto(7, Linea + c, coordenadas[c]);
-            p.Texto(11, Linea + c, Hipotesis("7.2", valor));
+            p.Texto(11, Linea + c, TextosHipotesis("7.2", valor));
             p.Texto(82, Linea + c, Envolvente("7.2", valor));
         }
         Linea += 4;
@@ -493,7 +571,7 @@ void InformeKtx::ImprimeDesplazamientos()
                 p.Texto(2, Linea + 1, FormatoEntero("5", m.NodoNro[m.ApoyoNodo[r]]));
             auto valor = [&](int s) { return m.Reacciones.at(c + 1, s, r) * factores[c]; };
             p.Texto(7, Linea + c, reacciones[c]);
-            p.Texto(11, Linea + c, Hipotesis("7.1", valor));
+            p.Texto(11, Linea + c, TextosHipotesis("7.1", valor));
             p.Texto(82, Linea + c, Envolvente("8.2", valor));
         }
         Linea += 4;
@@ -507,7 +585,7 @@ void InformeKtx::ImprimeDesplazamientos()
             return (c == 0 ? suma.X : c == 1 ? suma.Y : suma.M) * factores[c];
         };
         p.Texto(7, Linea + c, reacciones[c]);
-        p.Texto(11, Linea + c, Hipotesis("7.1", valor));
+        p.Texto(11, Linea + c, TextosHipotesis("7.1", valor));
     }
     Linea += 4;
     CierraTabla(apoyos);
@@ -525,7 +603,7 @@ void InformeKtx::ImprimeDesplazamientos()
                     p.Texto(2, Linea + 6, FormatoEntero("6", m.BarraNro[b]));
                 auto valor = [&](int s) { return m.ResBarra(s, b).at(GrupoElastica, k) * o.U3.L; };
                 p.Texto(8, Linea + k - 1, FormatoReal("5.1", m.LongBarra(b) / 10 * (k - 1)));
-                p.Texto(13, Linea + k - 1, Hipotesis("7.1", valor));
+                p.Texto(13, Linea + k - 1, TextosHipotesis("7.1", valor));
                 p.Texto(84, Linea + k - 1, Envolvente("7.1", valor));
             }
             Linea += 12;
@@ -556,6 +634,23 @@ void InformeKtx::ImprimeDesplazamientos()
         }
         CierraTabla(flecha);
     }
+    if (ConDeformada && !SalidaTexto) {
+        const frame::DibujoInforme& d = o.D3;
+        for (int h = 1; h <= NumHipotesis; ++h) {
+            Hipotesis = h;
+            BloqueDibujo(d, 6, "Desplazamientos " + TituloHipotesis(h));
+            NumerosNodos = 0;
+            NumerosBarras = 0;
+            AreaDibujo(1, Linea + 4, p.NroColumnas(), UltimaLinea(d, 4), FactorDeformada, d.Escala);
+            DibujaCargas(FactorDeformada);
+            DibujaEstructura(FactorDeformada);
+            p.RestauraFuente();
+            TextoEscala();
+            p.Texto(55, Linea, "Factor Deformada   : " + FormatoReal("4.0", FactorDeformada));
+            LineasFactoresCargas();
+            Linea = d.Lineas < 1 ? p.NroLineas() : Linea + d.Lineas;
+        }
+    }
     PiePagina();
 }
 
@@ -575,7 +670,7 @@ void InformeKtx::TablaSolicitaciones(const std::string& titulo, int grupo, doubl
                     p.Texto(2, Linea + 6, FormatoEntero("6", m.BarraNro[b]));
                 auto valor = [&](int s) { return m.ResBarra(s, b).at(grupo, k) * factor; };
                 p.Texto(8, Linea + k - 1, FormatoReal("5.1", m.LongBarra(b) / 10 * (k - 1)));
-                p.Texto(13, Linea + k - 1, Hipotesis("7.1", valor));
+                p.Texto(13, Linea + k - 1, TextosHipotesis("7.1", valor));
                 p.Texto(84, Linea + k - 1, Envolvente("7.1", valor));
             }
             Linea += 12;
@@ -599,7 +694,7 @@ void InformeKtx::TablaSolicitaciones(const std::string& titulo, int grupo, doubl
                     : c == 1 ? std::string("  -t-")
                              : FormatoEntero("5", m.NodoNro[m.BarraJ[b]]));
             auto valor = [&](int s) { return tres(s, c); };
-            p.Texto(13, Linea + c, Hipotesis("7.1", valor));
+            p.Texto(13, Linea + c, TextosHipotesis("7.1", valor));
             p.Texto(84, Linea + c, Envolvente("7.1", valor));
         }
         Linea += 4;
@@ -612,6 +707,7 @@ void InformeKtx::ImprimeSolicitaciones()
     platform::HourglassCursor reloj;
     auto& p = Impresora;
     const frame::UnidadesGrupo& u = Opciones.U4;
+    FactoresDiagramas();
     Encabezado();
     TituloSeccion("SOLICITACIONES");
     TextoOrden();
@@ -659,7 +755,54 @@ void InformeKtx::ImprimeSolicitaciones()
     SaltoSiPasa(c + 2);
     TablaSolicitaciones("Normal", GrupoNormal, u.F, once, c);
     SaltoSiPasa(c + 2);
+    if (HayDiagramas && !SalidaTexto) {
+        const bool momento = Opciones.DMO, normal = Opciones.DNO, corte = Opciones.DCO;
+        auto paginas = [&](const std::string& cual) {
+            if (momento)
+                PaginaDiagrama("Momento " + cual, GrupoMomento, FactorMomento, " tm por m");
+            if (normal)
+                PaginaDiagrama("Normal " + cual, GrupoNormal, FactorNormal, " t por m");
+            if (corte)
+                PaginaDiagrama("Corte " + cual, GrupoCorte, FactorCorte, " t por m");
+        };
+        if (!Opciones.DEV) {
+            SoloEnvolventes = 0;
+            for (int h = 1; h <= NumHipotesis; ++h) {
+                Hipotesis = h;
+                Linea += 2;
+                paginas(TituloHipotesis(h));
+            }
+        }
+        if (NumHipotesis > 1) {
+            SoloEnvolventes = 1;
+            Hipotesis = NumHipotesis + 1;
+            Linea += 2;
+            paginas("Envolvente");
+        }
+    }
     PiePagina();
+}
+
+void InformeKtx::PaginaDiagrama(const std::string& titulo, int grupo, double factor, const char* unidad)
+{
+    auto& p = Impresora;
+    const frame::DibujoInforme& d = Opciones.D4;
+    if (!PieImpreso && (d.Lineas == 0 || d.Lineas + Linea > p.NroLineas() - 5))
+        SaltoPagina();
+    Titulo(1, Linea, titulo, false);
+    Linea += 2;
+    AreaDibujo(1, Linea + 3, p.NroColumnas(), UltimaLinea(d, 4), 0, d.Escala);
+    NumerosNodos = 0;
+    NumerosBarras = 0;
+    DiagramaMomento = grupo == GrupoMomento;
+    DiagramaNormal = grupo == GrupoNormal;
+    DiagramaCorte = grupo == GrupoCorte;
+    DibujaDiagramas();
+    DibujaEstructura(0);
+    p.RestauraFuente();
+    TextoEscala();
+    p.Texto(1, Linea + 1, "Factor  :" + FormatoReal("6.2", factor) + unidad);
+    Linea = d.Lineas < 1 ? p.NroLineas() : Linea + d.Lineas;
 }
 
 // The worksheet.
@@ -667,8 +810,7 @@ void InformeKtx::ImprimeSolicitaciones()
 void InformeKtx::ExportaWk1(const frame::OpcionesImpresion& opciones, const std::string& nombre)
 {
     NadaQueImprimir = 0;
-    Opciones = opciones;
-    PreparaSecciones();
+    LeeOpciones(opciones);
     if (!HaySeccion())
         NadaQueImprimir = 1;
     if (NadaQueImprimir) {

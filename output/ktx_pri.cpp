@@ -173,6 +173,7 @@ void TFPri::CreaOpciones()
     CBFecha->setChecked(true);
     CBHoja->setChecked(true);
     EFecha->setText(QDate::currentDate().toString("dd/MM/yyyy"));
+    informe_.ValoresIniciales();
 }
 
 void TFPri::MuestraRegistro()

@@ -200,9 +200,15 @@ double InformeKtx::AnguloCarga(int barra, bool relativa, double angu, double f) 
     return angu + angulo;
 }
 
-void InformeKtx::NumeroCentrado(int numero, double x, double y) { Impresora.TextoXYCentrado(std::to_string(numero), x, y); }
+void InformeKtx::NumeroCentrado(int numero, double x, double y)
+{
+    Impresora.TextoXYCentrado(std::to_string(numero), x, y);
+}
 
-void InformeKtx::NumeroDerecha(int numero, double x, double y) { Impresora.TextoXYDerecha(std::to_string(numero), x, y); }
+void InformeKtx::NumeroDerecha(int numero, double x, double y)
+{
+    Impresora.TextoXYDerecha(std::to_string(numero), x, y);
+}
 
 void InformeKtx::CirculoArticulacion(double x, double y, double angulo)
 {

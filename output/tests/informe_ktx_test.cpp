@@ -35,15 +35,19 @@ TEST_F(InformeKtx, GeometryListsNodesBarsAndRestrictionsOfTheExample)
     EXPECT_EQ(lineas[0].substr(0, 18), "Proyecto : PORTICO");
     EXPECT_EQ(lineas[0].substr(lineas[0].size() - 10), "12/12/2026");
     EXPECT_GE(Busca(lineas, "GEOMETRIA"), 0) << Volcado(lineas);
+    EXPECT_EQ(Busca(lineas, "Estructura"), -1) << "a text file has no drawings";
     EXPECT_GE(Busca(lineas, LineaEsperada().En(22, "Fuerza   : t").Texto()), 0);
     EXPECT_GE(Busca(lineas, LineaEsperada().En(1, "4 Nodos").Texto()), 0);
-    EXPECT_GE(Busca(lineas, LineaEsperada().En(2, " Nodo").En(8, "       -X-").En(25, "       -Y-").En(42, " Articulado").Texto()), 0);
+    const std::string cabecera =
+        LineaEsperada().En(2, " Nodo").En(8, "       -X-").En(25, "       -Y-").En(42, " Articulado").Texto();
+    EXPECT_GE(Busca(lineas, cabecera), 0);
     // The nodes of the frame: columns of 4 m, a beam of 6 m.
     const double x[] = {0, 0, 6, 6}, y[] = {0, 4, 4, 0};
     int previa = -1;
     for (int n = 0; n < 4; ++n) {
         const std::string fila =
-            LineaEsperada().En(2, F("%5d", n + 1)).En(8, F("%15.2f", x[n])).En(25, F("%15.2f", y[n])).En(42, "     --").Texto();
+            LineaEsperada().En(2, F("%5d", n + 1)).En(8, F("%15.2f", x[n])).En(25, F("%15.2f", y[n])).En(42, "     --")
+                .Texto();
         const int en = Busca(lineas, fila);
         EXPECT_GT(en, previa) << fila << "\n" << Volcado(lineas);
         previa = en;
@@ -53,7 +57,8 @@ TEST_F(InformeKtx, GeometryListsNodesBarsAndRestrictionsOfTheExample)
         int nro;
         double L, F, J;
     };
-    const Barra barras[] = {{1, 4, 0.06, 0.2 * 0.027 / 12}, {2, 6, 0.1, 0.2 * 0.125 / 12}, {3, 4, 0.06, 0.2 * 0.027 / 12}};
+    const Barra barras[] = {
+        {1, 4, 0.06, 0.2 * 0.027 / 12}, {2, 6, 0.1, 0.2 * 0.125 / 12}, {3, 4, 0.06, 0.2 * 0.027 / 12}};
     for (const Barra& b : barras) {
         const std::string fila = LineaEsperada()
                                      .En(2, F("%6d", b.nro))
@@ -103,7 +108,9 @@ TEST_F(InformeKtx, ReactionSumsBalanceTheLoadsOfEveryHypothesis)
     frame::OpcionesImpresion o = Opciones();
     o.IM1 = o.IM2 = o.IM4 = false;
     const auto lineas = Texto(o);
-    const int suma = Busca(lineas, LineaEsperada().En(2, " Suma").En(7, "  Y ").En(11, F("%7.1f%7.1f%7.1f", 12.0, 12.0, 12.0)).Texto());
+    const std::string sumaY =
+        LineaEsperada().En(2, " Suma").En(7, "  Y ").En(11, F("%7.1f%7.1f%7.1f", 12.0, 12.0, 12.0)).Texto();
+    const int suma = Busca(lineas, sumaY);
     ASSERT_GE(suma, 0) << Volcado(lineas);
     EXPECT_EQ(lineas[static_cast<std::size_t>(suma + 1)],
               LineaEsperada().En(7, "  M ").En(11, F("%7.1f%7.1f%7.1f", -36.0, -44.0, -28.0)).Texto());
@@ -132,7 +139,8 @@ TEST_F(InformeKtx, ReactionsAndDisplacementsFollowTheModelWithTheirUnits)
     const std::string fila = LineaEsperada().En(7, "  X ").En(11, tres(dx, "7.2")).En(82, env(dx, "7.2")).Texto();
     const int en = Busca(lineas, fila);
     ASSERT_GE(en, 0) << fila << "\n" << Volcado(lineas);
-    EXPECT_EQ(lineas[static_cast<std::size_t>(en + 1)].substr(0, 10), LineaEsperada().En(2, "    2").En(7, "  Y ").Texto() + " ");
+    EXPECT_EQ(lineas[static_cast<std::size_t>(en + 1)].substr(0, 10),
+              LineaEsperada().En(2, "    2").En(7, "  Y ").Texto() + " ");
     // Left support (node 1): the vertical reaction of hypothesis 1 is half of the beam's load.
     EXPECT_NEAR(m.Reacciones.RY(1, 1), 6.0, 1e-6);
     auto ry = [&](int s) { return m.Reacciones.RY(s, 1); };
@@ -176,8 +184,11 @@ TEST_F(InformeKtx, LoadsAreListedPerHypothesisWithTheirStateFactor)
     EXPECT_GT(en3, h3) << Volcado(lineas);
     EXPECT_LT(en2, h3);
     // The node load of state 2: 1 t along X at node 2, reversed in hypothesis 3.
-    const std::string nodo2 = LineaEsperada().En(2, "    2").En(7, F("%10.2f", 1.0)).En(18, F("%10.2f", 0.0)).En(29, F("%10.2f", 0.0)).Texto();
-    const std::string nodo3 = LineaEsperada().En(2, "    2").En(7, F("%10.2f", -1.0)).En(18, F("%10.2f", 0.0)).En(29, F("%10.2f", 0.0)).Texto();
+    auto cargaNodo = [](double fx) {
+        return LineaEsperada().En(2, "    2").En(7, F("%10.2f", fx)).En(18, F("%10.2f", 0.0)).En(29, F("%10.2f", 0.0));
+    };
+    const std::string nodo2 = cargaNodo(1.0).Texto();
+    const std::string nodo3 = cargaNodo(-1.0).Texto();
     EXPECT_GT(Busca(lineas, nodo2, h2), h2);
     EXPECT_GT(Busca(lineas, nodo3, h3), h3);
     EXPECT_GT(Busca(lineas, nodo2, h1), h2) << "hypothesis 1 has no state 2 loads";
@@ -212,12 +223,24 @@ TEST_F(InformeKtx, InternalForcesGiveEndAndSpanValuesPerBar)
     // Eleven stations: abscissae every 0.6 m on the beam.
     o.S11 = true;
     lineas = Texto(o);
-    EXPECT_GE(Busca(lineas, LineaEsperada().En(2, " Barra").En(8, " Nodo").En(13, "     1      2      3      4      5      6      7      8      9     10").En(84, "   Min").En(91, "   Max").Texto()), 0);
+    const std::string cabecera = LineaEsperada()
+                                     .En(2, " Barra")
+                                     .En(8, " Nodo")
+                                     .En(13, "     1      2      3      4      5      6      7      8      9     10")
+                                     .En(84, "   Min")
+                                     .En(91, "   Max")
+                                     .Texto();
+    EXPECT_GE(Busca(lineas, cabecera), 0);
     // Station 7 of the beam, at 3.6 m, carries the bar number.
     std::string estacion7;
     for (int s = 1; s <= 5; ++s)
         estacion7 += F("%7.1f", m.ResBarra(s, 2).at(ktx::GrupoMomento, 7));
-    const std::string medio = LineaEsperada().En(2, F("%6d", 2)).En(8, F("%5.1f", 3.6)).En(13, estacion7.substr(0, 21)).En(84, estacion7.substr(21)).Texto();
+    const std::string medio = LineaEsperada()
+                                  .En(2, F("%6d", 2))
+                                  .En(8, F("%5.1f", 3.6))
+                                  .En(13, estacion7.substr(0, 21))
+                                  .En(84, estacion7.substr(21))
+                                  .Texto();
     EXPECT_GE(Busca(lineas, medio), 0) << medio << "\n" << Volcado(lineas);
 }
 
@@ -271,7 +294,8 @@ TEST_F(InformeKtx, AProjectNeverCalculatedPrintsOnlyGeometryAndLoads)
     dm->AbreProyecto();
     Corrige();
     frame::EstadoProyecto = 5;
-    informe = std::make_unique<ktx::InformeKtx>(*impresora, modelo(), dm->Tabla(TablaKtx::CAR), dm->Tabla(TablaKtx::CANE));
+    informe = std::make_unique<ktx::InformeKtx>(*impresora, modelo(), dm->Tabla(TablaKtx::CAR),
+                                                dm->Tabla(TablaKtx::CANE));
     informe->NumHipotesis = modelo().NumHipotesis;
     const auto lineas = Texto(Opciones());
     EXPECT_GE(Busca(lineas, "GEOMETRIA"), 0);

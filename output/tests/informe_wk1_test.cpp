@@ -105,7 +105,8 @@ TEST_F(InformeWk1, TheExampleSheetHoldsTheReportTablesAsCells)
     const int nodo2 = Fila(filas, {"", "2"}, Fila(filas, {"", "Nodo", "F-X"}, h3));
     EXPECT_DOUBLE_EQ(Numero(filas, nodo2, 2), -1.0);
     // Results: ten hypothesis columns always; the sums of the reactions by hand.
-    const int resultados = Fila(filas, {"", "Nodo", "Cor", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Min", "Max"});
+    const int resultados =
+        Fila(filas, {"", "Nodo", "Cor", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Min", "Max"});
     ASSERT_GT(resultados, h3);
     const int suma = Fila(filas, {"", "Suma", "Y"}, resultados);
     ASSERT_GT(suma, resultados) << Volcado(filas);

@@ -120,6 +120,19 @@ TEST_F(Pdf, PagesAndTextReadBackByAnotherTool)
     EXPECT_NEAR(std::stod(m[2]), y, 3.0);
 }
 
+TEST_F(Pdf, LandscapeTurnsThePaper)
+{
+    frame::TImpresora vertical;
+    const int columnas = vertical.NroColumnas();
+    EXPECT_LT(printer->HorzSize(), printer->VertSize());
+    printer->SetOrientation(platform::TPrinterOrientation::poLandscape);
+    EXPECT_EQ(printer->Orientation(), platform::TPrinterOrientation::poLandscape);
+    EXPECT_GT(printer->HorzSize(), printer->VertSize());
+    frame::TImpresora apaisada;
+    EXPECT_GT(apaisada.NroColumnas(), columnas);
+    EXPECT_LT(apaisada.NroLineas(), vertical.NroLineas());
+}
+
 TEST_F(Pdf, AReportThatFailsLeavesNoDocumentOpenAndNoFile)
 {
     frame::TImpresora capa;

@@ -207,6 +207,27 @@ TEST_F(Preview, ReplaysEachSheetWithoutItsMarker)
     vista.Close();
 }
 
+TEST_F(Preview, OnePageDocumentReplaysEveryRecordButTheFirst)
+{
+    TImpresora capa;
+    MedidasB(capa);
+    capa.IniciaDoc(1);
+    capa.Texto(1, 1, "");
+    capa.Texto(1, 1, "uno");
+    capa.Texto(1, 2, "dos");
+    capa.Texto(1, 3, "tres");
+    capa.TerminaDoc();
+    PreviewSheets vista;
+    vista.document = document;
+    vista.Open();
+    EXPECT_EQ(vista.sheetCount, 1);
+    platform::TRecordingCanvas screen;
+    vista.CalculaEscala(screen, 525, 1000);
+    vista.MuestraHoja(screen);
+    EXPECT_EQ(Describe(screen.Calls),
+              (std::vector<std::string>{"TextOut 8,45 'uno'", "TextOut 8,54 'dos'", "TextOut 8,63 'tres'"}));
+}
+
 TEST_F(Preview, ZoomStepsAndSheetNavigationStopAtTheEnds)
 {
     PreviewSheets vista;

@@ -382,3 +382,53 @@ TEST_F(InformeKtx, AReportThatFailsLeavesNoPrinterDocumentOpen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InformeKtx, RotationalSettlementsAndSpringsTakeTheRotationUnit)
+{
+    Calculado();
+    ktx::TKantra& m = modelo();
+    // A settlement of 0.01 rad and a rotational spring of 500 tm/rad at node 1.
+    m.Cedimientos.CG[1] = 0.01f;
+    m.Resortes.KG[1] = 500.0f;
+    frame::OpcionesImpresion o = Opciones();
+    o.IM2 = o.IM3 = o.IM4 = false;
+    o.U1.L = 100;
+    o.U1.G = frame::FactorGrados();
+    const auto lineas = Texto(o);
+    // 0.01 rad = 0.573 degrees; 500 tm/rad = 500 x 100 / 57.29578 t cm per degree.
+    LineaEsperada fila;
+    fila.En(2, F("%5d", 1)).En(7, "  X").En(11, "  X").En(15, "  X");
+    fila.En(19, F("%8.3f", 0.0)).En(28, F("%8.3f", 0.0)).En(37, F("%8.3f", 0.01 * 57.29578));
+    fila.En(46, F("%9.2f", 0.0)).En(56, F("%9.2f", 0.0)).En(66, F("%9.2f", 500.0 * 100 / 57.29578));
+    EXPECT_GE(Busca(lineas, fila.Texto()), 0) << fila.Texto() << "\n" << Volcado(lineas);
+}
+
+TEST_F(InformeKtx, ATemperatureLoadIsListedAsGivenWhateverTheBarsDirection)
+{
+    Calculado();
+    ktx::TKantra& m = modelo();
+    frame::Fila temperatura(dm->Tabla(TablaKtx::CAR).Esquema());
+    temperatura.Pon("carg", 60).Pon("tipo", 5).Pon("lon2", 100.0).Pon("vqu1", 10.0).Pon("vqu2", -10.0);
+    dm->Tabla(TablaKtx::CAR).Agrega(temperatura);
+    // On the left column (drawn upwards) in load state 1.
+    m.CargasBarra.Num++;
+    m.CargasBarra.Item[m.CargasBarra.Num] = {1, 1, 60};
+    frame::OpcionesImpresion o = Opciones();
+    o.IM1 = o.IM3 = o.IM4 = false;
+    const auto lineas = Texto(o);
+    const std::string fila = LineaEsperada()
+                                 .En(2, F("%6d", 1))
+                                 .En(8, F("%5d", 5))
+                                 .En(14, F("%10.3f", 0.0))
+                                 .En(25, F("%10.3f", 4.0))
+                                 .En(36, F("%10.3f", 10.0))
+                                 .En(47, F("%10.3f", -10.0))
+                                 .En(58, F("%10.3f", 0.0))
+                                 .En(69, F("%10.3f", 0.0))
+                                 .Texto();
+    EXPECT_GE(Busca(lineas, fila), 0) << fila << "\n" << Volcado(lineas);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "output/informe.h"
+
+#include "frame/util/project_context.h"
+#include "platform/core/message_box.h"
+
+#include <algorithm>
+
+namespace frame {
+
+namespace {
+
+// Closes the text file of a run however the run ends, and leaves the layer writing no text.
+class SalidaDeTexto {
+public:
+    explicit SalidaDeTexto(TImpresora& impresora) : impresora_(impresora) {}
+    ~SalidaDeTexto()
+    {
+        impresora_.SalidaTexto = 0;
+        if (cerrado_)
+            return;
+        try {
+            ArchivoTexto.Close();
+        } catch (const std::exception&) {
+            // The error that interrupted the run is the one reported.
+        }
+    }
+    void Cierra()
+    {
+        cerrado_ = true;
+        ArchivoTexto.Close();
+    }
+    SalidaDeTexto(const SalidaDeTexto&) = delete;
+    SalidaDeTexto& operator=(const SalidaDeTexto&) = delete;
+
+private:
+    TImpresora& impresora_;
+    bool cerrado_ = false;
+};
+
+} // namespace
+
+void TInforme::FuenteInicial()
+{
+    platform::TFont fuente;
+    fuente.Name = "Courier New";
+    fuente.Size = 8;
+    Impresora.FijaFuente(fuente);
+}
+
+void TInforme::Imprime(uint8_t destino, uint8_t texto, const OpcionesImpresion& opciones,
+                       const std::string& archivoTexto)
+{
+    NadaQueImprimir = 0;
+    LeeOpciones(opciones);
+    if (!HaySeccion())
+        NadaQueImprimir = 1;
+    if (NadaQueImprimir) {
+        platform::messageBoxService().show(kNadaQueImprimir, "", platform::MbOk);
+        Estado("");
+        return;
+    }
+    Impresora.Margenes(Opciones.MAI, Opciones.MAD, Opciones.MAT, Opciones.MAB);
+    Impresora.CalculaMedidas();
+    PrimeraHoja = 1;
+    {
+        SalidaDeTexto salida(Impresora);
+        DocumentGuard documento(Impresora, destino);
+        SalidaTexto = texto;
+        ImprimeSecciones();
+        Impresora.SalidaTexto = 0;
+        if (texto) {
+            ArchivoTexto.Assign(archivoTexto);
+            ArchivoTexto.Rewrite();
+            Impresora.SalidaTexto = 1;
+        }
+        documento.Termina();
+        salida.Cierra();
+    }
+    SalidaTexto = 0;
+    FuenteInicial();
+    Estado("");
+}
+
+void TInforme::Encabezado()
+{
+    Estado("Imprimiendo Hoja Nro : " + std::to_string(Impresora.NroHoja()));
+    const std::string cabecera = TextoEncabezado(Opciones.CA1, NombreProyecto);
+    if (PrimeraHoja)
+        PrimeraHoja = 0;
+    else
+        Impresora.NuevaHoja();
+    Impresora.Texto(1, 1, "");
+    Impresora.Texto(1, 1, cabecera);
+    if (ImprimeFecha)
+        Impresora.TextoDerecha(1, Fecha);
+    Linea = 4;
+    PieImpreso = 0;
+}
+
+void TInforme::PiePagina()
+{
+    Impresora.Texto(1, Impresora.NroLineas() - 1, Opciones.PI1);
+    if (ImprimeHoja)
+        Impresora.TextoDerecha(Impresora.NroLineas(), Opciones.HO1 + std::to_string(Impresora.NroHoja()));
+    PieImpreso = 1;
+}
+
+void TInforme::SaltoPagina()
+{
+    PiePagina();
+    Encabezado();
+}
+
+void TInforme::Titulo(int32_t columna, int32_t linea, const std::string& texto, bool doble)
+{
+    if (doble)
+        Impresora.LetraDoble();
+    else
+        Impresora.LetraGrande();
+    Impresora.Negrita();
+    Impresora.Texto(columna, linea, texto);
+    Impresora.Normal();
+}
+
+void TInforme::IniciaTabla(TablaInforme& tabla)
+{
+    Titulo(1, Linea, tabla.titulo, false);
+    Linea += 3;
+    tabla.H = Linea;
+    Impresora.Negrita();
+    for (std::size_t k = 0; k < tabla.cabeceras.size(); ++k)
+        Impresora.Texto(tabla.paradas[k], Linea, tabla.cabeceras[k]);
+    Impresora.Normal();
+    Linea += 2;
+}
+
+void TInforme::CierraTabla(const TablaInforme& tabla)
+{
+    if (tabla.retrocede)
+        --Linea;
+    const int32_t primera = tabla.paradas.front();
+    const int32_t ultima = tabla.paradas.back();
+    auto gruesa = [&tabla](int32_t parada) {
+        return parada == tabla.paradas.front() || parada == tabla.paradas.back()
+               || std::find(tabla.gruesas.begin(), tabla.gruesas.end(), parada) != tabla.gruesas.end();
+    };
+    for (int32_t parada : tabla.paradas) {
+        if (gruesa(parada))
+            Impresora.LineaVerticalGruesa(parada, tabla.H - 1, Linea);
+        else
+            Impresora.LineaVertical(parada, tabla.H - 1, Linea);
+    }
+    Impresora.LineaHorizontalGruesa(primera, ultima, tabla.H - 1);
+    Impresora.LineaHorizontal(primera, ultima, tabla.H + 1);
+    Impresora.LineaHorizontalGruesa(primera, ultima, Linea);
+}
+
+void TInforme::AntesDeFila(TablaInforme& tabla, int32_t umbral)
+{
+    if (Linea <= Impresora.NroLineas() - umbral)
+        return;
+    CierraTabla(tabla);
+    SaltoPagina();
+    IniciaTabla(tabla);
+}
+
+void TInforme::SaltoSiPasa(int32_t umbral)
+{
+    if (Linea > Impresora.NroLineas() - umbral && !PieImpreso)
+        SaltoPagina();
+}
+
+} // namespace frame

@@ -1,0 +1,125 @@
+#include "output/tests/informe_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ktx::TablaKtx;
+
+class OpcionesImpresion : public informetest::Informe {
+protected:
+    // impre.dbf as python's dbf reader sees it: one line per record, "name=value" separated by "|".
+    std::vector<std::string> LeePython(const std::vector<std::string>& campos)
+    {
+        std::string lista;
+        for (const auto& c : campos)
+            lista += "'" + c + "',";
+        const std::string orden = "/usr/bin/python3 -c \"import sys\nfrom dbfread import DBF\n"
+                                  "for r in DBF(sys.argv[1]):\n    print('|'.join(k + '=' + str(r[k]) for k in ["
+                                  + lista + "]))\" '" + programa.file("IMPRE.DBF") + "'";
+        return informetest::Lineas(testsupport::runCommand(orden));
+    }
+    frame::TablaTrabajo& imp() { return dm->Tabla(TablaKtx::IMP); }
+};
+
+TEST_F(OpcionesImpresion, RecordOneIsCreatedOnceWithItsDefaults)
+{
+    dm->AbreTablas();
+    EXPECT_TRUE(frame::CreaOpciones(imp()));
+    EXPECT_FALSE(frame::CreaOpciones(imp()));
+    dm->CierraTablas();
+    const auto filas = LeePython({"NRO", "DES", "CA1", "PI1", "HO1", "MAI", "MAD", "MAT", "MAB", "IM1", "IM5", "DI4",
+                                  "U3L", "U3SL", "U5SG", "OP3", "CL1", "CLB", "CLO", "CLS", "FDE", "DEV", "S11", "E11",
+                                  "FMA", "D1L"});
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0], "NRO=1|DES=General|CA1=Proyecto : [Proyecto]|PI1=KTX Kantra Windows|HO1=Hoja Nro:|MAI=20|"
+                        "MAD=10|MAT=15|MAB=10|IM1=True|IM5=False|DI4=True|U3L=100.0|U3SL=cm|U5SG=rad|OP3=1|CL1=clBlue|"
+                        "CLB=clAqua|CLO=clBlack|CLS=clRed|FDE=200|DEV=True|S11=False|E11=False|FMA=False|D1L=0");
+}
+
+TEST_F(OpcionesImpresion, TheRecordIsEditedInPlaceAndRestoredToItsDefaults)
+{
+    dm->AbreTablas();
+    frame::Fila f = frame::RegistroOpciones(imp());
+    f.Pon("u3g", frame::FactorGrados()).Pon("u3sg", "g").Pon("s11", true).Pon("ca1", "Obra [A] - [Proyecto]");
+    frame::GuardaOpciones(imp(), f);
+    const frame::OpcionesImpresion o = frame::LeeOpcionesImpresion(frame::RegistroOpciones(imp()));
+    // The field keeps four decimals.
+    EXPECT_DOUBLE_EQ(o.U3.G, 57.2958);
+    EXPECT_EQ(o.U3.SG, "g");
+    EXPECT_TRUE(o.S11);
+    dm->CierraTablas();
+    auto filas = LeePython({"NRO", "U3G", "U3SG", "S11", "CA1"});
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0], "NRO=1|U3G=57.2958|U3SG=g|S11=True|CA1=Obra [A] - [Proyecto]");
+
+    dm->AbreTablas();
+    frame::RestauraOpciones(imp());
+    EXPECT_EQ(frame::LeeOpcionesImpresion(frame::RegistroOpciones(imp())).U3.G, 1.0);
+    dm->CierraTablas();
+    filas = LeePython({"NRO", "U3G", "U3SG", "S11", "CA1"});
+    // The old record stays in the file, marked deleted; python's reader hides it as the table does.
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0], "NRO=1|U3G=1.0|U3SG=rad|S11=False|CA1=Proyecto : [Proyecto]");
+}
+
+TEST(AlturaDibujo, OnlyHeightsThatLeaveADrawingAreaAreKept)
+{
+    const std::pair<int, int> casos[] = {{-3, 0}, {0, 0}, {3, 0}, {4, 0}, {9, 0}, {10, 10}, {35, 35}, {60, 60}, {61, 0},
+                                         {999, 0}};
+    for (const auto& [dada, guardada] : casos)
+        EXPECT_EQ(frame::AlturaDibujo(dada), guardada) << dada;
+}
+
+TEST_F(OpcionesImpresion, AllFourDrawingHeightsAreValidatedWhenStoredAndWhenRead)
+{
+    dm->AbreTablas();
+    frame::Fila f = frame::RegistroOpciones(imp());
+    f.Pon("d1l", 9).Pon("d2l", 61).Pon("d3l", 5).Pon("d4l", 3);
+    frame::GuardaOpciones(imp(), f);
+    // A table written by another program is read safely too.
+    const frame::OpcionesImpresion leidas = frame::LeeOpcionesImpresion(frame::RegistroOpciones(imp()));
+    EXPECT_EQ(leidas.D3.Lineas, 0);
+    EXPECT_EQ(leidas.D4.Lineas, 0);
+    frame::ValidaAlturas(f);
+    f.Pon("d4l", 3).Pon("d3l", 20);
+    frame::ValidaAlturas(f);
+    EXPECT_EQ(f.Ent("d1l"), 0);
+    EXPECT_EQ(f.Ent("d2l"), 0);
+    EXPECT_EQ(f.Ent("d3l"), 20);
+    EXPECT_EQ(f.Ent("d4l"), 0);
+    dm->CierraTablas();
+}
+
+TEST(TextoEncabezado, TheFirstBracketedPartBecomesTheProjectName)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"Proyecto : [Proyecto]", "Proyecto : NAVE"},
+        {"Obra [A] - [Proyecto]", "Obra NAVE - [Proyecto]"},
+        {"[proyecto] final", "NAVE final"},
+        {"Sin nombre [Obra]", "Sin nombre [Obra]"},
+        {"Proyecto", "Proyecto"},
+    };
+    for (const auto& [ca1, texto] : casos)
+        EXPECT_EQ(frame::TextoEncabezado(ca1, "NAVE"), texto) << ca1;
+}
+
+TEST(NombreSinExtension, OnlyTheFileNamesExtensionIsCut)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"C:\\Obras\\Nave.WK1", "C:\\Obras\\Nave"},
+        {"C:\\Mis.Obras\\N.WK1", "C:\\Mis.Obras\\N"},
+        {"C:\\Mis.Obras\\N", "C:\\Mis.Obras\\N"},
+        {"/tmp/a.b/hoja.wk1", "/tmp/a.b/hoja"},
+        {"Nave", "Nave"},
+    };
+    for (const auto& [elegido, nombre] : casos)
+        EXPECT_EQ(frame::NombreSinExtension(elegido), nombre) << elegido;
+}
+
+TEST(FactorGrados, DegreesPerRadianAsStoredWithFiveDecimals)
+{
+    EXPECT_DOUBLE_EQ(frame::FactorGrados(), 57.29578);
+}
+
+} // namespace

@@ -156,7 +156,7 @@ TFConP::TFConP(TablaTrabajo& imp, QWidget* parent) : QDialog(parent), imp_(imp)
         }
         h->addWidget(unidades);
         h->addWidget(opciones);
-        PageControl1->addTab(pagina, toQString("Geometr\xEDa"));
+        PageControl1->addTab(pagina, toQString("Geometr\xED" "a"));
     }
 
     // Loads.

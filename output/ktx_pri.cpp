@@ -46,7 +46,7 @@ TFPri::TFPri(const TKantra& modelo, frame::TablaTrabajo& imp, frame::TablaTrabaj
     auto* arriba = new QHBoxLayout;
     GroupBox2 = new QGroupBox(toQString(" &Secciones a Listar "), this);
     auto* secciones = new QVBoxLayout(GroupBox2);
-    DBC1 = new QCheckBox(toQString("Geometr\xEDa"), GroupBox2);
+    DBC1 = new QCheckBox(toQString("Geometr\xED" "a"), GroupBox2);
     DBC2 = new QCheckBox(toQString("Cargas"), GroupBox2);
     DBC3 = new QCheckBox(toQString("Desplazamientos y Reacciones"), GroupBox2);
     DBC4 = new QCheckBox(toQString("Solicitaciones"), GroupBox2);

@@ -351,6 +351,7 @@ public:
     void Vacia() override {}
     void Agrega(const frame::Fila&) override {}
     void Recorre(const std::function<void(const frame::Fila&)>&) override {}
+    void Filtra(const std::string&) override {}
     std::optional<frame::Fila> Busca(const std::string&) override { throw std::runtime_error("disco"); }
     void ReemplazaActual(const frame::Fila&) override {}
     int NumRegistros() override { return 0; }

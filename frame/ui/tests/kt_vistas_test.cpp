@@ -285,9 +285,11 @@ TEST_F(Vistas, ReactionSumsBalanceTheLoads)
     const char* esperado[3][3] = {{"0.00", "12.00", "-36.00"}, {"-3.00", "12.00", ""}, {"3.00", "12.00", ""}};
     for (int h = 1; h <= 3; ++h) {
         EXPECT_EQ(Celda(v->SGSum, h, 0), "H" + std::to_string(h));
-        for (int c = 1; c <= 3; ++c)
-            if (*esperado[h - 1][c - 1])
+        for (int c = 1; c <= 3; ++c) {
+            if (*esperado[h - 1][c - 1]) {
                 EXPECT_EQ(Celda(v->SGSum, h, c), esperado[h - 1][c - 1]) << h << " " << c;
+            }
+        }
     }
     // The reactions of the first restriction, one row per slot.
     EXPECT_EQ(v->DBGApoR->Modelo().rowCount(), 5);
@@ -348,13 +350,14 @@ TEST_F(Vistas, BarLoadViewShowsTheLoadOfTheAssignment)
     ktx::TFCar* car = Abre<ktx::TFCar>(ktx::FCar);
     EXPECT_EQ(car->windowTitle(), "Cargas en Barras");
     EXPECT_EQ(Titulos(car->DBGBac), (std::vector<std::string>{"Barra", "Carga", "Barra", "Estado"}));
-    // The first assignment: load 1 (2 t/m downwards) on the beam, bar 2.
-    EXPECT_EQ(Texto(car->LBn), "2");
-    EXPECT_EQ(Texto(car->LBl), "6.00 m");
+    // The assignments are kept in bar order: the first is load 2 (0.5 t/m of wind) on the left
+    // column, bar 1.
+    EXPECT_EQ(Texto(car->LBn), "1");
+    EXPECT_EQ(Texto(car->LBl), "4.00 m");
     EXPECT_EQ(car->NBTipo->currentIndex(), 1);
     EXPECT_EQ(car->NBTipo->tabText(5), "Tipo 5");
     const std::string q = Texto(car->E1q);
-    EXPECT_TRUE(q == "2.00" || q == "-2.00") << q;
+    EXPECT_TRUE(q == "0.50" || q == "-0.50") << q;
 
     // Picking bar 1 in the drawing window with the bar view open moves both views to it.
     ktx::TFBar* bar = Abre<ktx::TFBar>(ktx::FBar);

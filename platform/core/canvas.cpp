@@ -65,12 +65,13 @@ void TRecordingCanvas::TextOut(int x, int y, const std::string& text)
 
 int TRecordingCanvas::TextWidth(const std::string& text)
 {
-    return int(text.size()) * ((Font.Size * 6 + 5) / 10);
+    const int letter = Font.Height != 0 ? (Font.Height * 9 + 10) / 20 : (Font.Size * 6 + 5) / 10;
+    return int(text.size()) * letter;
 }
 
 int TRecordingCanvas::TextHeight(const std::string&)
 {
-    return (Font.Size * 4 + 2) / 3;
+    return Font.Height != 0 ? Font.Height : (Font.Size * 4 + 2) / 3;
 }
 
 void TRecordingCanvas::Draw(int x, int y, TGraphic& graphic)

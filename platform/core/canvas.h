@@ -32,6 +32,9 @@ struct TBrush {
 struct TFont {
     std::string Name = "Arial";
     int Size = 10; // points
+    // Pixels from the top of the tallest letter to the bottom of the lowest; when not 0 it rules
+    // over Size (fonts made to a height on the device, as drawings and previews make them).
+    int Height = 0;
     TColor Color = clBlack;
     bool Bold = false;
     bool Italic = false;
@@ -123,7 +126,8 @@ public:
     void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
     void TextOut(int x, int y, const std::string& text) override;
     // A fixed metric, so that layouts are the same on every machine: every character is
-    // (Size × 6 + 5) div 10 wide and a line is (Size × 4 + 2) div 3 high.
+    // (Size × 6 + 5) div 10 wide and a line is (Size × 4 + 2) div 3 high; a font given by its
+    // Height is Height high and (Height × 9 + 10) div 20 wide (the same proportion).
     int TextWidth(const std::string& text) override;
     int TextHeight(const std::string& text) override;
     void Draw(int x, int y, TGraphic& graphic) override;

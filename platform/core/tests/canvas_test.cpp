@@ -43,6 +43,11 @@ TEST(RecordingCanvas, FixedTextMetric)
     EXPECT_EQ(canvas.TextHeight("abcd"), 14);
     canvas.Font.Size = 8;
     EXPECT_EQ(canvas.TextWidth("abc"), 15);
+    canvas.Font.Height = 20; // a height rules over the size
+    EXPECT_EQ(canvas.TextWidth("abc"), 27);
+    EXPECT_EQ(canvas.TextHeight("abc"), 20);
+    canvas.Font.Height = 7;
+    EXPECT_EQ(canvas.TextWidth("ab"), 6);
 }
 
 TEST(BitmapCanvas, FillsAndStretchesBitmaps)

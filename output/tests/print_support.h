@@ -1,0 +1,86 @@
+#pragma once
+
+// Shared by the page-layer tests: a temporary program folder, a headless printer of a chosen paper
+// and resolution, and a short text form of recorded canvas calls.
+
+#include "frame/util/project_context.h"
+#include "output/impresora.h"
+#include "platform/core/file_paths.h"
+#include "platform/core/printer.h"
+#include "testdata/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace printtest {
+
+inline std::string OpName(platform::TCanvasOp op)
+{
+    using platform::TCanvasOp;
+    switch (op) {
+    case TCanvasOp::MoveTo: return "MoveTo";
+    case TCanvasOp::LineTo: return "LineTo";
+    case TCanvasOp::Rectangle: return "Rectangle";
+    case TCanvasOp::FillRect: return "FillRect";
+    case TCanvasOp::Polygon: return "Polygon";
+    case TCanvasOp::Polyline: return "Polyline";
+    case TCanvasOp::Ellipse: return "Ellipse";
+    case TCanvasOp::Arc: return "Arc";
+    case TCanvasOp::TextOut: return "TextOut";
+    default: return "Other";
+    }
+}
+
+// "LineTo 1,2,3,4" / "Polygon 1,2 3,4" / "TextOut 5,6 'text'"; MoveTo calls are left out (every
+// LineTo carries its start).
+inline std::vector<std::string> Describe(const std::vector<platform::TCanvasCall>& calls)
+{
+    std::vector<std::string> out;
+    for (const auto& call : calls) {
+        if (call.Op == platform::TCanvasOp::MoveTo)
+            continue;
+        std::string text = OpName(call.Op) + " ";
+        for (size_t k = 0; k < call.Args.size(); ++k)
+            text += (k ? "," : "") + std::to_string(call.Args[k]);
+        for (size_t k = 0; k < call.Points.size(); ++k)
+            text += (k ? " " : "") + std::to_string(call.Points[k].X) + "," + std::to_string(call.Points[k].Y);
+        if (call.Op == platform::TCanvasOp::TextOut)
+            text += " '" + call.Text + "'";
+        out.push_back(text);
+    }
+    return out;
+}
+
+class PrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame::DirPrograma = platform::programPath(dir.path()) + "\\";
+        platform::SetPrinter(&printer);
+    }
+    void TearDown() override
+    {
+        platform::SetPrinter(nullptr);
+        frame::SetMostradorPreview(nullptr);
+    }
+
+    // 5 pixels per millimetre; "Courier New" 10 makes cells of 6 x 14 pixels on the recording
+    // canvas; margins 3, 9, 15, 25 mm give 2, 8, 5 and 9 cells, 165 columns and 91 lines.
+    void MedidasB(frame::TImpresora& capa)
+    {
+        capa.Margenes(3, 9, 15, 25);
+        platform::TFont fuente;
+        fuente.Name = "Courier New";
+        fuente.Size = 10;
+        capa.FijaFuente(fuente);
+    }
+
+    std::string ArchivoDePreview() const { return dir.file("PREVIEW.DAT"); }
+
+    testsupport::TempDir dir;
+    platform::THeadlessPrinter printer{210, 297, 127, 127};
+};
+
+} // namespace printtest

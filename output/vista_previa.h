@@ -1,0 +1,77 @@
+#pragma once
+
+// What the preview window does with a recorded document, apart from the window: lays out a sheet
+// in screen pixels for a zoom and a visible size, replays the sheet's records on a canvas (and on a
+// printer page layer while one sheet is printed), and exports the whole document as text.
+
+#include "output/page_metrics.h"
+#include "output/preview_file.h"
+#include "platform/core/canvas.h"
+
+#include <cstdint>
+#include <string>
+
+namespace frame {
+
+class TImpresora;
+
+// The text without its trailing blanks.
+std::string RecortaDerecha(const std::string& texto);
+
+class TVistaPrevia {
+public:
+    // The recorded document's page metrics block, as the page layer ended it.
+    PageMetrics documento;
+    // The same measures on the screen.
+    PageMetrics pantalla;
+    // Where the screen's world font keeps the canvas font; the font one-sheet printing starts with.
+    platform::TFont fuentePreview;
+    double F = 1.0;
+    double Fx = 1.0;
+    double Fy = 1.0;
+    int32_t zoom = 1;
+    int32_t hoja = 1;
+    int32_t hojas = 0;
+    // The preview font's height on the screen.
+    int32_t alturaLetra = 1;
+    // While one sheet is printed: the page layer each replayed record is also run on.
+    TImpresora* acompanante = nullptr;
+
+    // Opens the preview file (ArchivoPreview) and reads the page count; first sheet, zoom 1; the
+    // screen takes the document's margins. A missing file raises EInOutError.
+    void Abre();
+    void Cierra();
+
+    // Lays the sheet out for a visible area of the given size at the zoom: scale factor, preview
+    // font and its cells on the canvas, page size in screen pixels.
+    void CalculaEscala(platform::TCanvas& canvas, int anchoVisible, int altoVisible);
+    // The white sheet with the margins dotted in red.
+    void DibujaHoja(platform::TCanvas& canvas);
+    // Replays the shown sheet's records (not its page marker) on the canvas.
+    void MuestraHoja(platform::TCanvas& canvas);
+    void EjecutaComando(const TRegPreview& registro, platform::TCanvas& canvas);
+
+    // Zoom steps 1, 2, 4, 8 and sheet navigation; false when nothing changed.
+    bool MayorDetalle();
+    bool MenorDetalle();
+    bool HojaSiguiente();
+    bool HojaAnterior();
+
+    // Writes the whole document as text lines into the file (the preview file is read anew).
+    void ExportaTexto(TextOutputFile& salida);
+
+private:
+    // The record from which the shown sheet's commands follow: record 1 for the first sheet, the
+    // page marker for the others; -1 when the sheet has no records.
+    int64_t InicioHoja();
+    void ExportaComando(const TRegPreview& registro);
+    void PoneTexto(int32_t columna, int32_t linea, const std::string& texto);
+    void EscribeLinea(int32_t nueva);
+
+    PreviewFile archivo_;
+    TextOutputFile* salida_ = nullptr;
+    std::string linea_;
+    int32_t lineaActual_ = -1;
+};
+
+} // namespace frame

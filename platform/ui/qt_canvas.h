@@ -1,0 +1,52 @@
+#pragma once
+
+// The canvas on a QPainter: windows, bitmaps, printed pages (PDF) and SVG pictures all draw
+// through it. Without a painter it only measures text on its device (a printer before its
+// document begins), and drawing calls do nothing.
+
+#include "platform/core/canvas.h"
+
+#include <QFont>
+#include <QImage>
+
+class QPainter;
+class QPaintDevice;
+
+namespace platform {
+
+// A font as the device shows it: points at the device's resolution, or a height in device pixels.
+QFont toQFont(const TFont& font);
+QImage toQImage(const TBitmap& bitmap);
+
+class TQtCanvas : public TCanvas {
+public:
+    explicit TQtCanvas(QPaintDevice* device, QPainter* painter = nullptr);
+
+    void SetPainter(QPainter* painter) { painter_ = painter; }
+    QPainter* Painter() const { return painter_; }
+
+    void LineTo(int x, int y) override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void FillRect(const TRect& rect) override;
+    void Polygon(const std::vector<TPoint>& points) override;
+    void Polyline(const std::vector<TPoint>& points) override;
+    void Ellipse(int x1, int y1, int x2, int y2) override;
+    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
+    // With a solid brush the text's box is filled with the brush colour first (an opaque background).
+    void TextOut(int x, int y, const std::string& text) override;
+    int TextWidth(const std::string& text) override;
+    int TextHeight(const std::string& text) override;
+    void Draw(int x, int y, TGraphic& graphic) override;
+    void StretchDraw(const TRect& rect, TGraphic& graphic) override;
+    void StretchDrawMasked(const TRect& rect, const TBitmap& source, const TRect& sourceRect,
+                           const TBitmap& mask) override;
+
+private:
+    // The pen, brush and font of the canvas on the painter; false without a painter.
+    bool Prepare();
+
+    QPaintDevice* device_;
+    QPainter* painter_;
+};
+
+} // namespace platform

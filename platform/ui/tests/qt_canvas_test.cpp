@@ -1,0 +1,164 @@
+#include "platform/ui/qt_canvas.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The application exists for the whole test program, created when the tests start (never at
+// static initialisation: the test lister runs this binary too).
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "platform_ui_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+using platform::TQtCanvas;
+
+QImage WhiteImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+bool Dark(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// Whether any dark pixel lies in the rectangle [x1, x2) x [y1, y2).
+bool AnyDark(const QImage& image, int x1, int y1, int x2, int y2)
+{
+    for (int y = std::max(0, y1); y < std::min(image.height(), y2); ++y)
+        for (int x = std::max(0, x1); x < std::min(image.width(), x2); ++x)
+            if (Dark(image, x, y))
+                return true;
+    return false;
+}
+
+TEST(QtCanvas, FillsRectanglesUpToTheirRightAndBottomEdges)
+{
+    QImage image = WhiteImage(40, 40);
+    {
+        QPainter painter(&image);
+        TQtCanvas canvas(&image, &painter);
+        canvas.Brush.Color = platform::RGB(255, 0, 0);
+        canvas.FillRect({10, 10, 20, 20});
+        canvas.MoveTo(0, 30);
+        canvas.LineTo(39, 30);
+    }
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(19, 19), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(20, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(9, 10), qRgb(255, 255, 255));
+    EXPECT_TRUE(Dark(image, 20, 30));
+}
+
+TEST(QtCanvas, TextAlignmentAndTurnedText)
+{
+    QImage image = WhiteImage(300, 200);
+    {
+        QPainter painter(&image);
+        TQtCanvas canvas(&image, &painter);
+        canvas.Brush.Style = platform::TBrushStyle::bsClear;
+        canvas.Font.Name = "Courier New";
+        canvas.Font.Height = 20;
+        canvas.TextAlign = platform::taRight | platform::taTop;
+        canvas.TextOut(150, 10, "WWW");
+        canvas.TextAlign = platform::taLeft | platform::taTop;
+        canvas.Font.Orientation = 900;
+        canvas.TextOut(250, 190, "WWW");
+    }
+    // Right-aligned: the text ends at x = 150 and hangs below y = 10.
+    EXPECT_TRUE(AnyDark(image, 100, 10, 150, 35));
+    EXPECT_FALSE(AnyDark(image, 152, 0, 240, 60));
+    EXPECT_FALSE(AnyDark(image, 0, 0, 300, 9));
+    // Turned by 90 degrees: it runs upwards from the point, its top towards the left, so that
+    // with the point at its top the letters lie to the right of the point.
+    EXPECT_TRUE(AnyDark(image, 250, 130, 275, 190));
+    EXPECT_FALSE(AnyDark(image, 200, 100, 249, 200));
+    EXPECT_FALSE(AnyDark(image, 240, 191, 300, 200));
+}
+
+TEST(QtCanvas, SolidBrushGivesTextAnOpaqueBackground)
+{
+    QImage image = WhiteImage(100, 50);
+    {
+        QPainter painter(&image);
+        TQtCanvas canvas(&image, &painter);
+        canvas.Brush.Color = platform::RGB(0, 255, 0);
+        canvas.Font.Height = 20;
+        canvas.TextOut(10, 10, "  ");
+    }
+    EXPECT_EQ(image.pixel(12, 15), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));
+}
+
+TEST(QtCanvas, ArcRunsCounterClockwiseFromStartToEnd)
+{
+    QImage image = WhiteImage(101, 101);
+    {
+        QPainter painter(&image);
+        TQtCanvas canvas(&image, &painter);
+        canvas.Pen.Width = 3;
+        // From the ray towards 3 o'clock to the ray towards 12 o'clock: the upper right quarter.
+        canvas.Arc(0, 0, 100, 100, 100, 50, 50, 0);
+    }
+    EXPECT_TRUE(AnyDark(image, 80, 10, 90, 20));
+    EXPECT_FALSE(AnyDark(image, 10, 80, 20, 90));
+    EXPECT_FALSE(AnyDark(image, 80, 80, 90, 90));
+}
+
+TEST(QtCanvas, MeasuresTextWithoutAPainterAndDrawsNothing)
+{
+    QImage image = WhiteImage(50, 50);
+    TQtCanvas canvas(&image);
+    canvas.Font.Name = "Courier New";
+    canvas.Font.Size = 10;
+    const int one = canvas.TextWidth("B");
+    EXPECT_GT(one, 0);
+    EXPECT_NEAR(canvas.TextWidth("BBBB"), 4 * one, 2); // a typewriter face
+    EXPECT_GT(canvas.TextHeight("B"), 0);
+    canvas.Font.Height = 40;
+    EXPECT_GT(canvas.TextWidth("B"), one);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(49, 49);
+    EXPECT_EQ(canvas.PenPos(), (platform::TPoint{49, 49}));
+    EXPECT_FALSE(AnyDark(image, 0, 0, 50, 50));
+}
+
+TEST(QtCanvas, FontsByPointsOrByPixelHeight)
+{
+    platform::TFont font;
+    font.Name = "Courier New";
+    font.Size = 8;
+    QFont byPoints = platform::toQFont(font);
+    EXPECT_EQ(byPoints.pointSize(), 8);
+    EXPECT_TRUE(QFontInfo(byPoints).fixedPitch());
+    font.Height = 17;
+    font.Bold = true;
+    QFont byHeight = platform::toQFont(font);
+    EXPECT_EQ(byHeight.pixelSize(), 17);
+    EXPECT_TRUE(byHeight.bold());
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 // The picture framework the codecs plug into: colours, palettes, bitmaps held as plain pixel buffers,
 // the abstract graphic, the registry of picture formats and a headless clipboard.
 
+#include "platform/core/format_float.h" // EConvertError, shared with the number and date readers
+
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -51,10 +53,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 class EInvalidGraphicOperation : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-class EConvertError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

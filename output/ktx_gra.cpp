@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -178,6 +179,13 @@ void TFGra::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (!mostrado_) {
         mostrado_ = true;
+        // Inside a multiple-document area the window is activated by its frame, not by the desktop.
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(marco, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
+                        if (!(antes & Qt::WindowActive) && (ahora & Qt::WindowActive))
+                            platform::Guarded([this] { FormActivate(); });
+                    });
         platform::Guarded([this] { FormShow(); });
     }
     platform::Guarded([this] { FormActivate(); });

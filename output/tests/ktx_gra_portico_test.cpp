@@ -200,6 +200,61 @@ TEST_F(DibujoPortico, MomentDiagramOrdinateAtMidSpanIsTheMomentTimesItsFactor)
     EXPECT_GT(ordenadaMedio.y2, Y4);
 }
 
+struct CasoDiagrama {
+    const char* nombre;
+    bool ktx::OpcionesGrafico::*opcion;
+    int grupo;
+    double ktx::TDibujoKtx::*factor;
+    // A value checked by hand (magnitude) at a station of a bar, for hypothesis 1.
+    int barra, estacion;
+    double aMano;
+};
+
+TEST_F(DibujoPortico, EachDiagramPutsItsOrdinatesAtValueTimesFactorAcrossTheBar)
+{
+    // Hypothesis 1 (2 t/m on the beam, symmetric): each column carries q L / 2 = 6 t of
+    // compression, the beam's end shear is 6 t.
+    const CasoDiagrama casos[] = {
+        {"moment", &ktx::OpcionesGrafico::Momentos, ktx::GrupoMomento, &ktx::TDibujoKtx::FactorMomento, 2, 6, 6.641},
+        {"normal", &ktx::OpcionesGrafico::Normal, ktx::GrupoNormal, &ktx::TDibujoKtx::FactorNormal, 1, 4, 6.0},
+        {"shear", &ktx::OpcionesGrafico::Corte, ktx::GrupoCorte, &ktx::TDibujoKtx::FactorCorte, 2, 1, 6.0},
+        {"rotation", &ktx::OpcionesGrafico::Giros, ktx::GrupoGiro, &ktx::TDibujoKtx::FactorGiro, 2, 6, 0.0},
+    };
+    const ktx::TKantra& m = modelo();
+    EXPECT_LT(m.ResBarra(1, 1).at(ktx::GrupoNormal, 4), 0); // compression is negative
+    for (const CasoDiagrama& c : casos) {
+        dibujo->Opciones = {};
+        dibujo->Opciones.*c.opcion = true;
+        dibujo->Hipotesis = 1;
+        Pinta();
+        const double factor = (*dibujo).*c.factor;
+        EXPECT_NEAR(std::fabs(m.ResBarra(1, c.barra).at(c.grupo, c.estacion)), c.aMano, 0.03) << c.nombre;
+        double maximo = 0;
+        for (int s = 4; s <= 5; ++s)
+            for (int b = 1; b <= 3; ++b)
+                for (int k = 1; k <= 11; ++k)
+                    maximo = std::max(maximo, std::fabs(m.ResBarra(s, b).at(c.grupo, k)));
+        EXPECT_NEAR(factor * maximo, 0.5 * 14.0 / 3, 1e-9) << c.nombre;
+        const auto lineas = Lineas(lienzo);
+        ASSERT_EQ(lineas.size(), 15u + 3 * 21) << c.nombre;
+        for (int b = 1; b <= 3; ++b) {
+            const double t = m.AnguloBarra(b);
+            const double xi = m.NodoX[m.BarraI[b]], yi = m.NodoY[m.BarraI[b]];
+            for (int k = 1; k <= 11; ++k) {
+                const auto& o = lineas[15 + 21 * (b - 1) + (k == 1 ? 0 : 2 * (k - 1) - 1)];
+                const double sx = xi + std::cos(t) * (k - 1) * 0.1 * m.LongBarra(b);
+                const double sy = yi + std::sin(t) * (k - 1) * 0.1 * m.LongBarra(b);
+                const double v = m.ResBarra(1, b).at(c.grupo, k) * factor;
+                EXPECT_EQ(o.x1, dibujo->PixelX(sx)) << c.nombre << b << k;
+                EXPECT_EQ(o.y1, dibujo->PixelY(sy)) << c.nombre << b << k;
+                EXPECT_EQ(o.x2, dibujo->PixelX(sx + v * std::sin(t))) << c.nombre << b << k;
+                EXPECT_EQ(o.y2, dibujo->PixelY(sy - v * std::cos(t))) << c.nombre << b << k;
+                EXPECT_EQ(o.pen.Color, 0x0000FFu);
+            }
+        }
+    }
+}
+
 TEST_F(DibujoPortico, EnvelopeDrawsTwoCurvesPerDiagramAndNoDeformedShape)
 {
     dibujo->Opciones.Momentos = true;

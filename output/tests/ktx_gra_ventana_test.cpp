@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -202,6 +204,33 @@ TEST_F(VentanaGrafico, ClosingWritesTheSettings)
     EXPECT_EQ(ini.ReadString("GRA", "FontN", ""), "Small Fonts");
     EXPECT_EQ(ini.ReadString("GRA", "FontC", ""), "clBlack");
     EXPECT_EQ(ini.ReadInteger("GRA", "width", 0), 600);
+}
+
+TEST_F(VentanaGrafico, InsideAMultipleDocumentAreaActivationRefreshesAndClosingTheFrameClosesTheWindow)
+{
+    delete ventana;
+    ventana = nullptr;
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    ktx::EnlacesGrafico enlaces;
+    enlaces.AlCerrar = [this] { ++cierres; };
+    auto* grafico = new ktx::TFGra(modelo(), *cargas, *panel, enlaces);
+    QMdiSubWindow* marco = area.addSubWindow(grafico);
+    grafico->show();
+    QApplication::processEvents();
+    EXPECT_EQ(marco->geometry(), QRect(30, 50, 600, 400));
+    auto* otra = area.addSubWindow(new QWidget);
+    otra->show();
+    area.setActiveSubWindow(otra);
+    frame::EstadoProyecto = 1;
+    area.setActiveSubWindow(marco);
+    QApplication::processEvents();
+    EXPECT_EQ(grafico->windowTitle(), QString::fromUtf8("Gr\u00e1fico (Modificado)"));
+    EXPECT_FALSE(grafico->AcMom->isEnabled());
+    marco->close();
+    QApplication::processEvents();
+    EXPECT_EQ(cierres, 1);
 }
 
 TEST(ConfiguracionGrafico, ScalesOutsideTheSpinRangesAreReplacedWhenRead)

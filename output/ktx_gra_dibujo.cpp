@@ -678,13 +678,17 @@ std::optional<PanelValores> TDibujoKtx::ValoresEn(int X, int Y) const
             p.LDi = d.Di;
             p.LDm = d.Dm;
             p.LDj = d.Dj;
-            double vi = 0, vm = 0, vj = 0;
-            (m_.*d.consulta)(h, b, vi, vm, vj);
-            p.Li1 = fmt(vi), p.Lm1 = fmt(vm), p.Lj1 = fmt(vj), p.lu1 = d.Unidad;
-            vi = vm = vj = 0;
-            if (p.DosFilas)
-                (m_.*d.consulta)(h + 1, b, vi, vm, vj);
-            p.Li2 = fmt(vi), p.Lm2 = fmt(vm), p.Lj2 = fmt(vj), p.lu2 = d.Unidad;
+            auto fila = [&](int slot, std::string& Li, std::string& Lm, std::string& Lj) {
+                double vi = 0, vm = 0, vj = 0;
+                if (slot > 0)
+                    (m_.*d.consulta)(slot, b, vi, vm, vj);
+                Li = fmt(vi);
+                Lm = fmt(vm);
+                Lj = fmt(vj);
+            };
+            fila(h, p.Li1, p.Lm1, p.Lj1);
+            fila(p.DosFilas ? h + 1 : 0, p.Li2, p.Lm2, p.Lj2);
+            p.lu1 = p.lu2 = d.Unidad;
             return p;
         }
     }
@@ -702,11 +706,13 @@ std::optional<PanelValores> TDibujoKtx::ValoresEn(int X, int Y) const
         p.LDi = "Rx[t]";
         p.LDm = "Ry[t]";
         p.LDj = "M[tm]";
-        p.Li1 = fmt(m_.Reacciones.RX(h, r)), p.Lm1 = fmt(m_.Reacciones.RY(h, r)), p.Lj1 = fmt(m_.Reacciones.RM(h, r));
-        double rx = 0, ry = 0, rm = 0;
-        if (p.DosFilas)
-            rx = m_.Reacciones.RX(h + 1, r), ry = m_.Reacciones.RY(h + 1, r), rm = m_.Reacciones.RM(h + 1, r);
-        p.Li2 = fmt(rx), p.Lm2 = fmt(ry), p.Lj2 = fmt(rm);
+        auto fila = [&](int slot, std::string& Li, std::string& Lm, std::string& Lj) {
+            Li = fmt(slot > 0 ? m_.Reacciones.RX(slot, r) : 0.0);
+            Lm = fmt(slot > 0 ? m_.Reacciones.RY(slot, r) : 0.0);
+            Lj = fmt(slot > 0 ? m_.Reacciones.RM(slot, r) : 0.0);
+        };
+        fila(h, p.Li1, p.Lm1, p.Lj1);
+        fila(p.DosFilas ? h + 1 : 0, p.Li2, p.Lm2, p.Lj2);
         return p;
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include "output/ktx_gra.h"
 
+#include "frame/util/formatting.h"
 #include "platform/core/ini_file.h"
 
 #include <QAction>
@@ -163,6 +164,25 @@ TEST_F(VentanaGrafico, ClickOnABarShowsItsValuesAndReleaseSelectsNodeAndBar)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(nodos, (std::vector<int>{2}));
     EXPECT_EQ(barras, (std::vector<int>{2}));
+}
+
+TEST_F(VentanaGrafico, WithTheEnvelopeThePanelShowsTwoRows)
+{
+    ventana->AcMom->trigger();
+    ventana->CBEstado->setCurrentIndex(3);
+    ventana->CBEstadoChange();
+    QApplication::processEvents();
+    const QPoint medio(ventana->Dibujo.PixelX(3), ventana->Dibujo.PixelY(4));
+    QTest::mousePress(ventana->PB, Qt::LeftButton, {}, medio);
+    EXPECT_EQ(panel->height(), ktx::AltoPanelDosFilas);
+    EXPECT_TRUE(panel->Li2->isVisibleTo(panel.get()));
+    double vi, vm, vj;
+    modelo().ValoresMomento(5, 2, vi, vm, vj);
+    EXPECT_EQ(panel->Lm2->text().toStdString(), frame::FormatoDosDecimales(vm));
+    QTest::mouseRelease(ventana->PB, Qt::LeftButton, {}, medio);
+    // A right click shows nothing.
+    QTest::mousePress(ventana->PB, Qt::RightButton, {}, medio);
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(VentanaGrafico, AnimationNeedsTheDeformedShape)

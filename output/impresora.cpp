@@ -1,7 +1,7 @@
 #include "output/impresora.h"
 
 #include "frame/util/project_context.h"
-#include "output/vista_previa.h"
+#include "output/preview_sheets.h"
 #include "platform/core/printer.h"
 
 #include <cmath>
@@ -15,18 +15,18 @@ namespace {
 // set, what the previous command left there (and the page marker is a copy of the last record).
 TRegPreview registro;
 PreviewFile archivo;
-MostradorPreview mostrador;
+PreviewPresenter presenter;
 
-int32_t Trunca(double value)
+int32_t Truncate(double value)
 {
-    return Redondea(std::trunc(value));
+    return RoundHalfEven(std::trunc(value));
 }
 
 } // namespace
 
-void SetMostradorPreview(MostradorPreview nuevo)
+void SetPreviewPresenter(PreviewPresenter nuevo)
 {
-    mostrador = std::move(nuevo);
+    presenter = std::move(nuevo);
 }
 
 TImpresora::TImpresora()
@@ -40,7 +40,7 @@ TImpresora::TImpresora()
 TImpresora::~TImpresora()
 {
     try {
-        AbortaDoc();
+        AbortDoc();
     } catch (...) {
         // A device that fails while throwing its job away has nothing more to tell.
     }
@@ -48,10 +48,10 @@ TImpresora::~TImpresora()
 
 void TImpresora::Margenes(int32_t izquierdo, int32_t derecho, int32_t superior, int32_t inferior)
 {
-    Medidas.marginLeft = izquierdo;
-    Medidas.marginRight = derecho;
-    Medidas.marginTop = superior;
-    Medidas.marginBottom = inferior;
+    Metrics.marginLeft = izquierdo;
+    Metrics.marginRight = derecho;
+    Metrics.marginTop = superior;
+    Metrics.marginBottom = inferior;
 }
 
 void TImpresora::FijaFuente(const platform::TFont& fuente)
@@ -64,7 +64,7 @@ void TImpresora::FijaFuente(const platform::TFont& fuente)
 void TImpresora::CalculaMedidas()
 {
     platform::TPrinter& printer = platform::Printer();
-    PageMetrics& m = Medidas;
+    PageMetrics& m = Metrics;
     m.paperWidth = printer.HorzSize();
     m.paperHeight = printer.VertSize();
     m.resolutionX = printer.LogPixelsX();
@@ -78,163 +78,163 @@ void TImpresora::CalculaMedidas()
     m.cellHeight = std::max(1, canvas.TextHeight("B"));
     m.pageWidth = m.MmAPixelX(m.paperWidth);
     m.pageHeight = m.MmAPixelY(m.paperHeight);
-    m.leftCells = Redondea(double(m.MmAPixelX(m.marginLeft)) / m.cellWidth);
-    m.topCells = Redondea(double(m.MmAPixelY(m.marginTop)) / m.cellHeight);
-    m.rightCells = Redondea(double(m.MmAPixelX(m.marginRight)) / m.cellWidth);
-    m.bottomCells = Redondea(double(m.MmAPixelY(m.marginBottom)) / m.cellHeight);
-    m.columns = Trunca((double(m.paperWidth) - m.marginLeft - m.marginRight) / 25.4 * m.resolutionX / m.cellWidth);
-    m.lines = Trunca((double(m.paperHeight) - m.marginTop - m.marginBottom) / 25.4 * m.resolutionY / m.cellHeight);
+    m.leftCells = RoundHalfEven(double(m.MmAPixelX(m.marginLeft)) / m.cellWidth);
+    m.topCells = RoundHalfEven(double(m.MmAPixelY(m.marginTop)) / m.cellHeight);
+    m.rightCells = RoundHalfEven(double(m.MmAPixelX(m.marginRight)) / m.cellWidth);
+    m.bottomCells = RoundHalfEven(double(m.MmAPixelY(m.marginBottom)) / m.cellHeight);
+    m.columns = Truncate((double(m.paperWidth) - m.marginLeft - m.marginRight) / 25.4 * m.resolutionX / m.cellWidth);
+    m.lines = Truncate((double(m.paperHeight) - m.marginTop - m.marginBottom) / 25.4 * m.resolutionY / m.cellHeight);
 }
 
 void TImpresora::IniciaDoc(uint8_t destino)
 {
-    AbortaDoc();
+    AbortDoc();
     Destino = destino;
-    if (!AlPreview()) {
+    if (!ToPreview()) {
         platform::Printer().BeginDoc();
-        abierto_ = true;
+        open_ = true;
         return;
     }
     std::string carpeta = DirPrograma;
     if (carpeta.empty() || carpeta.back() != '\\')
         carpeta += '\\';
     ArchivoPreview = carpeta + "PREVIEW.DAT";
-    archivo.Crea(ArchivoPreview);
-    abierto_ = true;
+    archivo.Create(ArchivoPreview);
+    open_ = true;
     registro.page = 0;
-    registro.command = ComandoPreview::Cabecera;
-    archivo.Escribe(registro);
-    pagina_ = 1;
+    registro.command = ComandoPreview::Header;
+    archivo.Write(registro);
+    page_ = 1;
 }
 
 void TImpresora::NuevaHoja()
 {
-    if (!AlPreview()) {
+    if (!ToPreview()) {
         platform::Printer().NewPage();
         return;
     }
-    ++pagina_;
-    registro.page = pagina_;
-    archivo.Agrega(registro);
+    ++page_;
+    registro.page = page_;
+    archivo.Append(registro);
 }
 
 void TImpresora::TerminaDoc()
 {
-    if (!AlPreview()) {
-        abierto_ = false;
+    if (!ToPreview()) {
+        open_ = false;
         platform::Printer().EndDoc();
         return;
     }
     TRegPreview cabecera = registro;
-    cabecera.page = pagina_;
-    cabecera.command = ComandoPreview::Cabecera;
+    cabecera.page = page_;
+    cabecera.command = ComandoPreview::Header;
     try {
-        archivo.Posiciona(0);
-        archivo.Escribe(cabecera);
+        archivo.Seek(0);
+        archivo.Write(cabecera);
     } catch (...) {
-        AbortaDoc();
+        AbortDoc();
         throw;
     }
-    archivo.Cierra();
-    abierto_ = false;
+    archivo.Close();
+    open_ = false;
     if (SalidaTexto) {
-        TVistaPrevia vista;
-        vista.documento = Medidas;
+        PreviewSheets vista;
+        vista.document = Metrics;
         vista.ExportaTexto(ArchivoTexto);
-    } else if (MostrarPreview && mostrador) {
-        mostrador(Medidas);
+    } else if (MostrarPreview && presenter) {
+        presenter(Metrics);
     }
 }
 
-void TImpresora::AbortaDoc()
+void TImpresora::AbortDoc()
 {
-    if (!abierto_)
+    if (!open_)
         return;
-    abierto_ = false;
-    if (AlPreview())
-        archivo.Cierra();
+    open_ = false;
+    if (ToPreview())
+        archivo.Close();
     else
         platform::Printer().Abort();
 }
 
 int32_t TImpresora::NroHoja() const
 {
-    return AlPreview() ? pagina_ : platform::Printer().PageNumber();
+    return ToPreview() ? page_ : platform::Printer().PageNumber();
 }
 
-TPagina TImpresora::PaginaImpresora()
+PagePainter TImpresora::PrinterPage()
 {
-    return TPagina(platform::Printer().Canvas(), Medidas, Fuente, EstiloLetra{false, Medidas.baseFontSize, 3});
+    return PagePainter(platform::Printer().Canvas(), Metrics, Fuente, LetterStyle{false, Metrics.baseFontSize, 3});
 }
 
-void TImpresora::Registra(ComandoPreview comando)
+void TImpresora::Record(ComandoPreview comando)
 {
-    registro.page = pagina_;
+    registro.page = page_;
     registro.command = comando;
-    archivo.Agrega(registro);
+    archivo.Append(registro);
 }
 
-void TImpresora::RegistraCeldas(ComandoPreview comando, int32_t a, int32_t b, int32_t c, int32_t d)
+void TImpresora::RecordCells(ComandoPreview comando, int32_t a, int32_t b, int32_t c, int32_t d)
 {
     registro.a = a;
     registro.b = b;
     registro.c = c;
     registro.d = d;
     registro.text.clear();
-    Registra(comando);
+    Record(comando);
 }
 
-void TImpresora::RegistraReales(ComandoPreview comando, std::initializer_list<double> reales)
+void TImpresora::RecordReals(ComandoPreview comando, std::initializer_list<double> reales)
 {
     size_t k = 0;
     for (double valor : reales)
         registro.reals[k++] = valor;
-    Registra(comando);
+    Record(comando);
 }
 
 namespace {
 
-std::string Recortado(const std::string& texto)
+std::string CutToRecordLength(const std::string& texto)
 {
-    return texto.substr(0, kLargoTextoPreview);
+    return texto.substr(0, kPreviewTextLength);
 }
 
 } // namespace
 
 void TImpresora::Texto(int32_t columna, int32_t linea, const std::string& texto)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Texto(columna, linea, texto);
+    if (!ToPreview())
+        return PrinterPage().Texto(columna, linea, texto);
     registro.a = columna;
     registro.b = linea;
-    registro.text = Recortado(texto);
-    Registra(ComandoPreview::Texto);
+    registro.text = CutToRecordLength(texto);
+    Record(ComandoPreview::Texto);
 }
 
 void TImpresora::TextoDerecha(int32_t linea, const std::string& texto)
 {
-    if (!AlPreview())
-        return PaginaImpresora().TextoDerecha(linea, texto);
+    if (!ToPreview())
+        return PrinterPage().TextoDerecha(linea, texto);
     registro.a = 0;
     registro.b = linea;
-    registro.text = Recortado(texto);
-    Registra(ComandoPreview::TextoDerecha);
+    registro.text = CutToRecordLength(texto);
+    Record(ComandoPreview::TextoDerecha);
 }
 
 void TImpresora::TextoCentrado(int32_t linea, const std::string& texto)
 {
-    if (!AlPreview())
-        return PaginaImpresora().TextoCentrado(linea, texto);
+    if (!ToPreview())
+        return PrinterPage().TextoCentrado(linea, texto);
     registro.a = 0;
     registro.b = linea;
-    registro.text = Recortado(texto);
-    Registra(ComandoPreview::TextoCentrado);
+    registro.text = CutToRecordLength(texto);
+    Record(ComandoPreview::TextoCentrado);
 }
 
 namespace {
 
 // The font commands record no cells and an empty text.
-void LimpiaParaLetra(TRegPreview& r)
+void ClearForLetters(TRegPreview& r)
 {
     r.a = 0;
     r.b = 0;
@@ -245,267 +245,267 @@ void LimpiaParaLetra(TRegPreview& r)
 
 void TImpresora::Normal()
 {
-    if (!AlPreview())
-        return PaginaImpresora().Normal();
-    LimpiaParaLetra(registro);
-    Registra(ComandoPreview::Normal);
+    if (!ToPreview())
+        return PrinterPage().Normal();
+    ClearForLetters(registro);
+    Record(ComandoPreview::Normal);
 }
 
 void TImpresora::Italica()
 {
-    if (!AlPreview())
-        return PaginaImpresora().Italica();
-    LimpiaParaLetra(registro);
-    Registra(ComandoPreview::Italica);
+    if (!ToPreview())
+        return PrinterPage().Italica();
+    ClearForLetters(registro);
+    Record(ComandoPreview::Italica);
 }
 
 void TImpresora::Negrita()
 {
-    if (!AlPreview())
-        return PaginaImpresora().Negrita();
-    LimpiaParaLetra(registro);
-    Registra(ComandoPreview::Negrita);
+    if (!ToPreview())
+        return PrinterPage().Negrita();
+    ClearForLetters(registro);
+    Record(ComandoPreview::Negrita);
 }
 
 void TImpresora::LetraDoble()
 {
-    if (!AlPreview())
-        return PaginaImpresora().LetraDoble();
-    LimpiaParaLetra(registro);
-    Registra(ComandoPreview::LetraDoble);
+    if (!ToPreview())
+        return PrinterPage().LetraDoble();
+    ClearForLetters(registro);
+    Record(ComandoPreview::LetraDoble);
 }
 
 void TImpresora::NegritaItalica()
 {
-    if (!AlPreview())
-        return PaginaImpresora().NegritaItalica();
-    LimpiaParaLetra(registro);
-    Registra(ComandoPreview::NegritaItalica);
+    if (!ToPreview())
+        return PrinterPage().NegritaItalica();
+    ClearForLetters(registro);
+    Record(ComandoPreview::NegritaItalica);
 }
 
 void TImpresora::LetraGrande()
 {
-    if (!AlPreview())
-        return PaginaImpresora().LetraGrande();
-    LimpiaParaLetra(registro);
-    Registra(ComandoPreview::LetraGrande);
+    if (!ToPreview())
+        return PrinterPage().LetraGrande();
+    ClearForLetters(registro);
+    Record(ComandoPreview::LetraGrande);
 }
 
 void TImpresora::LineaVertical(int32_t columna, int32_t linea1, int32_t linea2)
 {
-    if (!AlPreview())
-        return PaginaImpresora().LineaVertical(columna, linea1, linea2);
-    RegistraCeldas(ComandoPreview::LineaVertical, columna, linea1, linea2, registro.d);
+    if (!ToPreview())
+        return PrinterPage().LineaVertical(columna, linea1, linea2);
+    RecordCells(ComandoPreview::LineaVertical, columna, linea1, linea2, registro.d);
 }
 
 void TImpresora::LineaHorizontal(int32_t columna1, int32_t columna2, int32_t linea)
 {
-    if (!AlPreview())
-        return PaginaImpresora().LineaHorizontal(columna1, columna2, linea);
-    RegistraCeldas(ComandoPreview::LineaHorizontal, columna1, columna2, linea, registro.d);
+    if (!ToPreview())
+        return PrinterPage().LineaHorizontal(columna1, columna2, linea);
+    RecordCells(ComandoPreview::LineaHorizontal, columna1, columna2, linea, registro.d);
 }
 
 void TImpresora::Caja(int32_t columna1, int32_t linea1, int32_t columna2, int32_t linea2)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Caja(columna1, linea1, columna2, linea2);
-    RegistraCeldas(ComandoPreview::Caja, columna1, linea1, columna2, linea2);
+    if (!ToPreview())
+        return PrinterPage().Caja(columna1, linea1, columna2, linea2);
+    RecordCells(ComandoPreview::Caja, columna1, linea1, columna2, linea2);
 }
 
 void TImpresora::Sombra(int32_t columna1, int32_t linea1, int32_t columna2, int32_t linea2)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Sombra(columna1, linea1, columna2, linea2);
-    RegistraCeldas(ComandoPreview::Sombra, columna1, linea1, columna2, linea2);
+    if (!ToPreview())
+        return PrinterPage().Sombra(columna1, linea1, columna2, linea2);
+    RecordCells(ComandoPreview::Sombra, columna1, linea1, columna2, linea2);
 }
 
 void TImpresora::Barra(int32_t columna1, int32_t columna2, int32_t linea, double color)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Barra(columna1, columna2, linea, color);
+    if (!ToPreview())
+        return PrinterPage().Barra(columna1, columna2, linea, color);
     registro.reals[0] = color;
-    RegistraCeldas(ComandoPreview::Barra, columna1, columna2, linea, registro.d);
+    RecordCells(ComandoPreview::Barra, columna1, columna2, linea, registro.d);
 }
 
 void TImpresora::LineaVerticalGruesa(int32_t columna, int32_t linea1, int32_t linea2)
 {
-    if (!AlPreview())
-        return PaginaImpresora().LineaVerticalGruesa(columna, linea1, linea2);
-    RegistraCeldas(ComandoPreview::LineaVerticalGruesa, columna, linea1, linea2, registro.d);
+    if (!ToPreview())
+        return PrinterPage().LineaVerticalGruesa(columna, linea1, linea2);
+    RecordCells(ComandoPreview::LineaVerticalGruesa, columna, linea1, linea2, registro.d);
 }
 
 void TImpresora::BarraPorcentaje(int32_t columna1, int32_t columna2, int32_t linea, int32_t cantidad,
                                  double porcentaje, double color)
 {
-    if (!AlPreview())
-        return PaginaImpresora().BarraPorcentaje(columna1, columna2, linea, cantidad, porcentaje, color);
+    if (!ToPreview())
+        return PrinterPage().BarraPorcentaje(columna1, columna2, linea, cantidad, porcentaje, color);
     registro.reals[0] = porcentaje;
     registro.reals[1] = color;
-    RegistraCeldas(ComandoPreview::BarraPorcentaje, columna1, columna2, linea, cantidad);
+    RecordCells(ComandoPreview::BarraPorcentaje, columna1, columna2, linea, cantidad);
 }
 
 void TImpresora::LineaHorizontalGruesa(int32_t columna1, int32_t columna2, int32_t linea)
 {
-    if (!AlPreview())
-        return PaginaImpresora().LineaHorizontalGruesa(columna1, columna2, linea);
-    RegistraCeldas(ComandoPreview::LineaHorizontalGruesa, columna1, columna2, linea, registro.d);
+    if (!ToPreview())
+        return PrinterPage().LineaHorizontalGruesa(columna1, columna2, linea);
+    RecordCells(ComandoPreview::LineaHorizontalGruesa, columna1, columna2, linea, registro.d);
 }
 
 void TImpresora::Colores(double pincel, double letra)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Colores(pincel, letra);
-    RegistraReales(ComandoPreview::Colores, {pincel, letra});
+    if (!ToPreview())
+        return PrinterPage().Colores(pincel, letra);
+    RecordReals(ComandoPreview::Colores, {pincel, letra});
 }
 
 void TImpresora::Subrayado(int32_t columna1, int32_t columna2, int32_t linea)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Subrayado(columna1, columna2, linea);
-    RegistraCeldas(ComandoPreview::Subrayado, columna1, columna2, linea, registro.d);
+    if (!ToPreview())
+        return PrinterPage().Subrayado(columna1, columna2, linea);
+    RecordCells(ComandoPreview::Subrayado, columna1, columna2, linea, registro.d);
 }
 
 void TImpresora::AreaEnCeldas(int32_t columna1, int32_t linea1, int32_t columna2, int32_t linea2)
 {
-    if (!AlPreview())
-        return PaginaImpresora().AreaEnCeldas(columna1, linea1, columna2, linea2);
-    RegistraCeldas(ComandoPreview::AreaEnCeldas, columna1, linea1, columna2, linea2);
+    if (!ToPreview())
+        return PrinterPage().AreaEnCeldas(columna1, linea1, columna2, linea2);
+    RecordCells(ComandoPreview::AreaEnCeldas, columna1, linea1, columna2, linea2);
 }
 
 void TImpresora::Ventana(double xmin, double ymin, double xmax, double ymax)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Ventana(xmin, ymin, xmax, ymax);
-    RegistraReales(ComandoPreview::Ventana, {xmin, ymin, xmax, ymax});
+    if (!ToPreview())
+        return PrinterPage().Ventana(xmin, ymin, xmax, ymax);
+    RecordReals(ComandoPreview::Ventana, {xmin, ymin, xmax, ymax});
 }
 
 void TImpresora::Orientacion(int32_t o)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Orientacion(o);
+    if (!ToPreview())
+        return PrinterPage().Orientacion(o);
     registro.a = o;
-    Registra(ComandoPreview::Orientacion);
+    Record(ComandoPreview::Orientacion);
 }
 
 void TImpresora::Linea(double x1, double y1, double x2, double y2)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Linea(x1, y1, x2, y2);
-    RegistraReales(ComandoPreview::Linea, {x1, y1, x2, y2});
+    if (!ToPreview())
+        return PrinterPage().Linea(x1, y1, x2, y2);
+    RecordReals(ComandoPreview::Linea, {x1, y1, x2, y2});
 }
 
 void TImpresora::FuenteMundo(double altura)
 {
-    if (!AlPreview())
-        return PaginaImpresora().FuenteMundo(altura);
-    RegistraReales(ComandoPreview::FuenteMundo, {altura});
+    if (!ToPreview())
+        return PrinterPage().FuenteMundo(altura);
+    RecordReals(ComandoPreview::FuenteMundo, {altura});
 }
 
 void TImpresora::RestauraFuente()
 {
-    if (!AlPreview())
-        return PaginaImpresora().RestauraFuente();
-    Registra(ComandoPreview::RestauraFuente);
+    if (!ToPreview())
+        return PrinterPage().RestauraFuente();
+    Record(ComandoPreview::RestauraFuente);
 }
 
 void TImpresora::TextoXY(const std::string& texto, double x, double y)
 {
-    if (!AlPreview())
-        return PaginaImpresora().TextoXY(texto, x, y);
-    registro.text = Recortado(texto);
-    RegistraReales(ComandoPreview::TextoXY, {x, y});
+    if (!ToPreview())
+        return PrinterPage().TextoXY(texto, x, y);
+    registro.text = CutToRecordLength(texto);
+    RecordReals(ComandoPreview::TextoXY, {x, y});
 }
 
 void TImpresora::Rectangulo(double x1, double y1, double x2, double y2)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Rectangulo(x1, y1, x2, y2);
-    RegistraReales(ComandoPreview::Rectangulo, {x1, y1, x2, y2});
+    if (!ToPreview())
+        return PrinterPage().Rectangulo(x1, y1, x2, y2);
+    RecordReals(ComandoPreview::Rectangulo, {x1, y1, x2, y2});
 }
 
 void TImpresora::TextoXYDerecha(const std::string& texto, double x, double y)
 {
-    if (!AlPreview())
-        return PaginaImpresora().TextoXYDerecha(texto, x, y);
-    registro.text = Recortado(texto);
-    RegistraReales(ComandoPreview::TextoXYDerecha, {x, y});
+    if (!ToPreview())
+        return PrinterPage().TextoXYDerecha(texto, x, y);
+    registro.text = CutToRecordLength(texto);
+    RecordReals(ComandoPreview::TextoXYDerecha, {x, y});
 }
 
 void TImpresora::TextoXYCentrado(const std::string& texto, double x, double y)
 {
-    if (!AlPreview())
-        return PaginaImpresora().TextoXYCentrado(texto, x, y);
-    registro.text = Recortado(texto);
-    RegistraReales(ComandoPreview::TextoXYCentrado, {x, y});
+    if (!ToPreview())
+        return PrinterPage().TextoXYCentrado(texto, x, y);
+    registro.text = CutToRecordLength(texto);
+    RecordReals(ComandoPreview::TextoXYCentrado, {x, y});
 }
 
 void TImpresora::Cruz(int32_t mitad, double x, double y)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Cruz(mitad, x, y);
+    if (!ToPreview())
+        return PrinterPage().Cruz(mitad, x, y);
     registro.a = mitad;
-    RegistraReales(ComandoPreview::Cruz, {x, y});
+    RecordReals(ComandoPreview::Cruz, {x, y});
 }
 
 void TImpresora::AreaEnMm(double izquierda, double superior, double derecha, double inferior)
 {
-    if (!AlPreview())
-        return PaginaImpresora().AreaEnMm(izquierda, superior, derecha, inferior);
+    if (!ToPreview())
+        return PrinterPage().AreaEnMm(izquierda, superior, derecha, inferior);
     registro.text.clear();
-    RegistraReales(ComandoPreview::AreaEnMm, {izquierda, superior, derecha, inferior});
+    RecordReals(ComandoPreview::AreaEnMm, {izquierda, superior, derecha, inferior});
 }
 
 void TImpresora::AnchoLapiz(int32_t ancho)
 {
-    if (!AlPreview())
-        return PaginaImpresora().AnchoLapiz(ancho);
+    if (!ToPreview())
+        return PrinterPage().AnchoLapiz(ancho);
     registro.a = ancho;
-    Registra(ComandoPreview::AnchoLapiz);
+    Record(ComandoPreview::AnchoLapiz);
 }
 
 void TImpresora::ColorPincel(platform::TColor color)
 {
-    if (!AlPreview())
-        return PaginaImpresora().ColorPincel(color);
+    if (!ToPreview())
+        return PrinterPage().ColorPincel(color);
     registro.color = int32_t(color);
-    Registra(ComandoPreview::ColorPincel);
+    Record(ComandoPreview::ColorPincel);
 }
 
 void TImpresora::Elipse(double x1, double y1, double x2, double y2)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Elipse(x1, y1, x2, y2);
-    RegistraReales(ComandoPreview::Elipse, {x1, y1, x2, y2});
+    if (!ToPreview())
+        return PrinterPage().Elipse(x1, y1, x2, y2);
+    RecordReals(ComandoPreview::Elipse, {x1, y1, x2, y2});
 }
 
 void TImpresora::ColorLapiz(platform::TColor color)
 {
-    if (!AlPreview())
-        return PaginaImpresora().ColorLapiz(color);
+    if (!ToPreview())
+        return PrinterPage().ColorLapiz(color);
     registro.color = int32_t(color);
-    Registra(ComandoPreview::ColorLapiz);
+    Record(ComandoPreview::ColorLapiz);
 }
 
 void TImpresora::Cuadrilatero(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                               double y4)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Cuadrilatero(x1, y1, x2, y2, x3, y3, x4, y4);
-    RegistraReales(ComandoPreview::Cuadrilatero, {x1, y1, x2, y2, x3, y3, x4, y4});
+    if (!ToPreview())
+        return PrinterPage().Cuadrilatero(x1, y1, x2, y2, x3, y3, x4, y4);
+    RecordReals(ComandoPreview::Cuadrilatero, {x1, y1, x2, y2, x3, y3, x4, y4});
 }
 
 void TImpresora::Triangulo(double x1, double y1, double x2, double y2, double x3, double y3)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Triangulo(x1, y1, x2, y2, x3, y3);
-    RegistraReales(ComandoPreview::Triangulo, {x1, y1, x2, y2, x3, y3});
+    if (!ToPreview())
+        return PrinterPage().Triangulo(x1, y1, x2, y2, x3, y3);
+    RecordReals(ComandoPreview::Triangulo, {x1, y1, x2, y2, x3, y3});
 }
 
 void TImpresora::Arco(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4)
 {
-    if (!AlPreview())
-        return PaginaImpresora().Arco(x1, y1, x2, y2, x3, y3, x4, y4);
-    RegistraReales(ComandoPreview::Arco, {x1, y1, x2, y2, x3, y3, x4, y4});
+    if (!ToPreview())
+        return PrinterPage().Arco(x1, y1, x2, y2, x3, y3, x4, y4);
+    RecordReals(ComandoPreview::Arco, {x1, y1, x2, y2, x3, y3, x4, y4});
 }
 
 } // namespace frame

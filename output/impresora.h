@@ -6,7 +6,7 @@
 // text export turns into a text file when the document ends.
 
 #include "output/page_metrics.h"
-#include "output/pagina.h"
+#include "output/page_painter.h"
 #include "output/preview_file.h"
 #include "platform/core/canvas.h"
 
@@ -17,8 +17,8 @@
 namespace frame {
 
 // Shows a finished recorded document (the preview window installs it; without one nothing is shown).
-using MostradorPreview = std::function<void(const PageMetrics& documento)>;
-void SetMostradorPreview(MostradorPreview mostrador);
+using PreviewPresenter = std::function<void(const PageMetrics& document)>;
+void SetPreviewPresenter(PreviewPresenter presenter);
 
 class TImpresora {
 public:
@@ -32,7 +32,7 @@ public:
     platform::TFont Fuente;
     uint8_t Destino = 1;
     // The page metrics block; the preview window copies it to lay out and print the recorded pages.
-    PageMetrics Medidas;
+    PageMetrics Metrics;
     uint8_t MostrarPreview = 1;
     uint8_t SalidaTexto = 0;
 
@@ -41,25 +41,25 @@ public:
     void TerminaDoc();
     // Ends an open document without output: the printer's job is thrown away, a recorded document
     // is left unshown. Nothing happens without an open document.
-    void AbortaDoc();
+    void AbortDoc();
     int32_t NroHoja() const;
-    int32_t NroColumnas() const { return Medidas.columns; }
-    int32_t NroLineas() const { return Medidas.lines; }
+    int32_t NroColumnas() const { return Metrics.columns; }
+    int32_t NroLineas() const { return Metrics.lines; }
 
     void Margenes(int32_t izquierdo, int32_t derecho, int32_t superior, int32_t inferior);
     void FijaFuente(const platform::TFont& fuente);
     void CalculaMedidas();
 
-    int MmAPixelX(double mm) const { return Medidas.MmAPixelX(mm); }
-    int MmAPixelY(double mm) const { return Medidas.MmAPixelY(mm); }
-    double PixelAMmX(double pixels) const { return Medidas.PixelAMmX(pixels); }
-    double PixelAMmY(double pixels) const { return Medidas.PixelAMmY(pixels); }
-    int ColumnaAPixel(int32_t columna) const { return Medidas.ColumnaAPixel(columna); }
-    int LineaAPixel(int32_t linea) const { return Medidas.LineaAPixel(linea); }
-    double ColumnaAMm(int32_t columna) const { return Medidas.ColumnaAMm(columna); }
-    double LineaAMm(int32_t linea) const { return Medidas.LineaAMm(linea); }
-    int MundoAPixelX(double x) const { return Medidas.MundoAPixelX(x); }
-    int MundoAPixelY(double y) const { return Medidas.MundoAPixelY(y); }
+    int MmAPixelX(double mm) const { return Metrics.MmAPixelX(mm); }
+    int MmAPixelY(double mm) const { return Metrics.MmAPixelY(mm); }
+    double PixelAMmX(double pixels) const { return Metrics.PixelAMmX(pixels); }
+    double PixelAMmY(double pixels) const { return Metrics.PixelAMmY(pixels); }
+    int ColumnaAPixel(int32_t columna) const { return Metrics.ColumnaAPixel(columna); }
+    int LineaAPixel(int32_t linea) const { return Metrics.LineaAPixel(linea); }
+    double ColumnaAMm(int32_t columna) const { return Metrics.ColumnaAMm(columna); }
+    double LineaAMm(int32_t linea) const { return Metrics.LineaAMm(linea); }
+    int MundoAPixelX(double x) const { return Metrics.MundoAPixelX(x); }
+    int MundoAPixelY(double y) const { return Metrics.MundoAPixelY(y); }
 
     void Texto(int32_t columna, int32_t linea, const std::string& texto);
     void TextoDerecha(int32_t linea, const std::string& texto);
@@ -102,32 +102,32 @@ public:
     void Arco(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
 
 private:
-    bool AlPreview() const { return Destino != 0; }
-    TPagina PaginaImpresora();
+    bool ToPreview() const { return Destino != 0; }
+    PagePainter PrinterPage();
     // Records the command in the shared record buffer and appends it.
-    void Registra(ComandoPreview comando);
-    void RegistraCeldas(ComandoPreview comando, int32_t a, int32_t b, int32_t c, int32_t d);
-    void RegistraReales(ComandoPreview comando, std::initializer_list<double> reales);
+    void Record(ComandoPreview comando);
+    void RecordCells(ComandoPreview comando, int32_t a, int32_t b, int32_t c, int32_t d);
+    void RecordReals(ComandoPreview comando, std::initializer_list<double> reales);
 
-    int32_t pagina_ = 0;
-    bool abierto_ = false;
+    int32_t page_ = 0;
+    bool open_ = false;
 };
 
 // Ends the document when the scope is left by an exception: a report that fails half-way never
 // leaves the printer's document open.
-class DocumentoEnCurso {
+class DocumentGuard {
 public:
-    DocumentoEnCurso(TImpresora& impresora, uint8_t destino) : impresora_(impresora)
+    DocumentGuard(TImpresora& impresora, uint8_t destino) : impresora_(impresora)
     {
         impresora_.IniciaDoc(destino);
     }
-    ~DocumentoEnCurso()
+    ~DocumentGuard()
     {
         if (!terminado_)
-            impresora_.AbortaDoc();
+            impresora_.AbortDoc();
     }
-    DocumentoEnCurso(const DocumentoEnCurso&) = delete;
-    DocumentoEnCurso& operator=(const DocumentoEnCurso&) = delete;
+    DocumentGuard(const DocumentGuard&) = delete;
+    DocumentGuard& operator=(const DocumentGuard&) = delete;
 
     void Termina()
     {

@@ -6,7 +6,7 @@
 
 namespace frame {
 
-int Redondea(double value)
+int RoundHalfEven(double value)
 {
     if (std::isnan(value))
         return 0;
@@ -20,12 +20,12 @@ int Redondea(double value)
 
 int PageMetrics::MmAPixelX(double mm) const
 {
-    return Redondea(factor * mm / 25.4 * resolutionX);
+    return RoundHalfEven(factor * mm / 25.4 * resolutionX);
 }
 
 int PageMetrics::MmAPixelY(double mm) const
 {
-    return Redondea(factor * mm / 25.4 * resolutionY);
+    return RoundHalfEven(factor * mm / 25.4 * resolutionY);
 }
 
 double PageMetrics::PixelAMmX(double pixels) const
@@ -40,12 +40,12 @@ double PageMetrics::PixelAMmY(double pixels) const
 
 int PageMetrics::ColumnaAPixel(int64_t column) const
 {
-    return Redondea((double(column) + leftCells - 1) * cellWidth);
+    return RoundHalfEven((double(column) + leftCells - 1) * cellWidth);
 }
 
 int PageMetrics::LineaAPixel(int64_t line) const
 {
-    return Redondea((double(line) + topCells - 1) * cellHeight);
+    return RoundHalfEven((double(line) + topCells - 1) * cellHeight);
 }
 
 double PageMetrics::ColumnaAMm(int64_t column) const
@@ -60,24 +60,24 @@ double PageMetrics::LineaAMm(int64_t line) const
 
 int PageMetrics::CentroColumna(int64_t column) const
 {
-    return Redondea((double(ColumnaAPixel(column)) + ColumnaAPixel(column + 1)) / 2);
+    return RoundHalfEven((double(ColumnaAPixel(column)) + ColumnaAPixel(column + 1)) / 2);
 }
 
 int PageMetrics::CentroLinea(int64_t line) const
 {
-    return Redondea((double(LineaAPixel(line)) + LineaAPixel(line + 1)) / 2);
+    return RoundHalfEven((double(LineaAPixel(line)) + LineaAPixel(line + 1)) / 2);
 }
 
 int PageMetrics::MundoAPixelX(double x) const
 {
     if (orientation == 1)
-        return Redondea(areaRight - (x - xMin) * scaleX);
-    return Redondea((x - xMin) * scaleX + areaLeft);
+        return RoundHalfEven(areaRight - (x - xMin) * scaleX);
+    return RoundHalfEven((x - xMin) * scaleX + areaLeft);
 }
 
 int PageMetrics::MundoAPixelY(double y) const
 {
-    return Redondea(areaBottom - (y - yMin) * scaleY);
+    return RoundHalfEven(areaBottom - (y - yMin) * scaleY);
 }
 
 void PageMetrics::Orientacion(int32_t o)

@@ -9,7 +9,7 @@
 namespace frame {
 
 // Nearest whole number, ties to even; values beyond the int range stop at its ends, NaN gives 0.
-int Redondea(double value);
+int RoundHalfEven(double value);
 
 struct PageMetrics {
     int32_t paperWidth = 0;  // mm

@@ -66,7 +66,7 @@ std::FILE* OpenFile(const std::string& name, const char* mode)
 
 } // namespace
 
-RegPreviewBytes CodificaRegPreview(const TRegPreview& record)
+RegPreviewBytes EncodeRegPreview(const TRegPreview& record)
 {
     RegPreviewBytes bytes{};
     PutI32(&bytes[kPage], record.page);
@@ -77,13 +77,13 @@ RegPreviewBytes CodificaRegPreview(const TRegPreview& record)
     for (int k = 0; k < 8; ++k)
         PutF64(&bytes[kReals + 8 * k], record.reals[k]);
     PutI32(&bytes[kColor], record.color);
-    const size_t length = std::min(record.text.size(), kLargoTextoPreview);
+    const size_t length = std::min(record.text.size(), kPreviewTextLength);
     bytes[kText] = uint8_t(length);
     std::memcpy(&bytes[kText + 1], record.text.data(), length);
     return bytes;
 }
 
-TRegPreview DecodificaRegPreview(const RegPreviewBytes& bytes)
+TRegPreview DecodeRegPreview(const RegPreviewBytes& bytes)
 {
     TRegPreview record;
     record.page = GetI32(&bytes[kPage]);
@@ -101,95 +101,95 @@ TRegPreview DecodificaRegPreview(const RegPreviewBytes& bytes)
 
 PreviewFile::~PreviewFile()
 {
-    Cierra();
+    Close();
 }
 
-void PreviewFile::Crea(const std::string& name)
+void PreviewFile::Create(const std::string& name)
 {
-    Cierra();
+    Close();
     file_ = OpenFile(name, "w+b");
     name_ = name;
 }
 
-void PreviewFile::Abre(const std::string& name)
+void PreviewFile::Open(const std::string& name)
 {
-    Cierra();
+    Close();
     file_ = OpenFile(name, "rb");
     name_ = name;
 }
 
-void PreviewFile::Cierra()
+void PreviewFile::Close()
 {
     if (file_)
         std::fclose(file_);
     file_ = nullptr;
 }
 
-void PreviewFile::Falla(uint16_t dosError) const
+void PreviewFile::Fail(uint16_t dosError) const
 {
     throw platform::EInOutError(dosError, name_);
 }
 
-int64_t PreviewFile::Registros()
+int64_t PreviewFile::RecordCount()
 {
     if (!file_)
-        Falla(platform::DosInvalidHandle);
+        Fail(platform::DosInvalidHandle);
     const long position = std::ftell(file_);
     if (position < 0 || std::fseek(file_, 0, SEEK_END) != 0)
-        Falla(platform::DosSeekError);
+        Fail(platform::DosSeekError);
     const long size = std::ftell(file_);
     if (size < 0 || std::fseek(file_, position, SEEK_SET) != 0)
-        Falla(platform::DosSeekError);
-    return int64_t(size) / int64_t(kTamanoRegPreview);
+        Fail(platform::DosSeekError);
+    return int64_t(size) / int64_t(kRegPreviewSize);
 }
 
-void PreviewFile::Posiciona(int64_t record)
+void PreviewFile::Seek(int64_t record)
 {
     if (!file_)
-        Falla(platform::DosInvalidHandle);
-    if (record < 0 || std::fseek(file_, long(record * int64_t(kTamanoRegPreview)), SEEK_SET) != 0)
-        Falla(platform::DosSeekError);
+        Fail(platform::DosInvalidHandle);
+    if (record < 0 || std::fseek(file_, long(record * int64_t(kRegPreviewSize)), SEEK_SET) != 0)
+        Fail(platform::DosSeekError);
 }
 
-TRegPreview PreviewFile::Lee()
+TRegPreview PreviewFile::Read()
 {
     if (!file_)
-        Falla(platform::DosInvalidHandle);
+        Fail(platform::DosInvalidHandle);
     RegPreviewBytes bytes{};
     if (std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        Falla(platform::DosReadError);
-    return DecodificaRegPreview(bytes);
+        Fail(platform::DosReadError);
+    return DecodeRegPreview(bytes);
 }
 
-void PreviewFile::Escribe(const TRegPreview& record)
+void PreviewFile::Write(const TRegPreview& record)
 {
     if (!file_)
-        Falla(platform::DosInvalidHandle);
-    const RegPreviewBytes bytes = CodificaRegPreview(record);
+        Fail(platform::DosInvalidHandle);
+    const RegPreviewBytes bytes = EncodeRegPreview(record);
     // A read before a write on the same stream needs a positioning call in between.
     if (std::fseek(file_, 0, SEEK_CUR) != 0)
-        Falla(platform::DosSeekError);
+        Fail(platform::DosSeekError);
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
-        Falla(platform::DosDiskFull);
+        Fail(platform::DosDiskFull);
 }
 
-void PreviewFile::Agrega(const TRegPreview& record)
+void PreviewFile::Append(const TRegPreview& record)
 {
     if (!file_)
-        Falla(platform::DosInvalidHandle);
+        Fail(platform::DosInvalidHandle);
     if (std::fseek(file_, 0, SEEK_END) != 0)
-        Falla(platform::DosSeekError);
-    Escribe(record);
+        Fail(platform::DosSeekError);
+    Write(record);
 }
 
-bool PreviewFile::Fin()
+bool PreviewFile::AtEnd()
 {
     if (!file_)
-        Falla(platform::DosInvalidHandle);
+        Fail(platform::DosInvalidHandle);
     const long position = std::ftell(file_);
     if (position < 0)
-        Falla(platform::DosSeekError);
-    return int64_t(position) / int64_t(kTamanoRegPreview) >= Registros();
+        Fail(platform::DosSeekError);
+    return int64_t(position) / int64_t(kRegPreviewSize) >= RecordCount();
 }
 
 TextOutputFile::~TextOutputFile()
@@ -198,13 +198,13 @@ TextOutputFile::~TextOutputFile()
         std::fclose(file_);
 }
 
-void TextOutputFile::Crea()
+void TextOutputFile::Rewrite()
 {
-    Cierra();
+    Close();
     file_ = OpenFile(name_, "wb");
 }
 
-void TextOutputFile::EscribeLinea(const std::string& line)
+void TextOutputFile::WriteLine(const std::string& line)
 {
     if (!file_)
         throw platform::EInOutError(platform::DosInvalidHandle, name_);
@@ -212,7 +212,7 @@ void TextOutputFile::EscribeLinea(const std::string& line)
         throw platform::EInOutError(platform::DosDiskFull, name_);
 }
 
-void TextOutputFile::Cierra()
+void TextOutputFile::Close()
 {
     if (!file_)
         return;

@@ -12,7 +12,7 @@
 namespace frame {
 
 enum class ComandoPreview : int32_t {
-    Cabecera = 0, // record 0
+    Header = 0, // record 0
     Texto = 1,
     TextoDerecha = 2,
     TextoCentrado = 3,
@@ -53,12 +53,12 @@ enum class ComandoPreview : int32_t {
     Arco = 47,
 };
 
-constexpr size_t kTamanoRegPreview = 352;
-constexpr size_t kLargoTextoPreview = 255;
+constexpr size_t kRegPreviewSize = 352;
+constexpr size_t kPreviewTextLength = 255;
 
 struct TRegPreview {
     int32_t page = 0; // in record 0: the number of pages
-    ComandoPreview command = ComandoPreview::Cabecera;
+    ComandoPreview command = ComandoPreview::Header;
     int32_t a = 0;
     int32_t b = 0;
     int32_t c = 0;
@@ -69,13 +69,13 @@ struct TRegPreview {
     bool operator==(const TRegPreview&) const = default;
 };
 
-using RegPreviewBytes = std::array<uint8_t, kTamanoRegPreview>;
+using RegPreviewBytes = std::array<uint8_t, kRegPreviewSize>;
 
 // The record's bytes: page, command, a, b, c, d (i32), D1..D8 (IEEE doubles), colour (i32), the
 // text as a length byte and 255 characters (cut to 255; the characters past its length are 0),
 // and 4 bytes of 0.
-RegPreviewBytes CodificaRegPreview(const TRegPreview& record);
-TRegPreview DecodificaRegPreview(const RegPreviewBytes& bytes);
+RegPreviewBytes EncodeRegPreview(const TRegPreview& record);
+TRegPreview DecodeRegPreview(const RegPreviewBytes& bytes);
 
 // The full name of the preview file (program folder + "PREVIEW.DAT"), kept by the page layer when
 // it begins a recorded document, for the preview window.
@@ -90,24 +90,23 @@ public:
     ~PreviewFile();
 
     // Creates the file anew for writing and reading; opens an existing one for reading.
-    void Crea(const std::string& name);
-    void Abre(const std::string& name);
-    void Cierra();
-    bool Abierto() const { return file_ != nullptr; }
+    void Create(const std::string& name);
+    void Open(const std::string& name);
+    void Close();
 
     // Whole records in the file (a cut last record does not count).
-    int64_t Registros();
-    void Posiciona(int64_t record);
+    int64_t RecordCount();
+    void Seek(int64_t record);
     // The record at the current position; reading past the last whole record raises EInOutError.
-    TRegPreview Lee();
-    void Escribe(const TRegPreview& record);
+    TRegPreview Read();
+    void Write(const TRegPreview& record);
     // Writes at the end of the file.
-    void Agrega(const TRegPreview& record);
+    void Append(const TRegPreview& record);
     // No whole record left to read.
-    bool Fin();
+    bool AtEnd();
 
 private:
-    [[noreturn]] void Falla(uint16_t dosError) const;
+    [[noreturn]] void Fail(uint16_t dosError) const;
 
     std::FILE* file_ = nullptr;
     std::string name_;
@@ -122,13 +121,11 @@ public:
     TextOutputFile& operator=(const TextOutputFile&) = delete;
     ~TextOutputFile();
 
-    void Asigna(const std::string& name) { name_ = name; }
+    void Assign(const std::string& name) { name_ = name; }
     // Creates the assigned file empty (replacing one that exists).
-    void Crea();
-    void EscribeLinea(const std::string& line);
-    void Cierra();
-    bool Abierto() const { return file_ != nullptr; }
-    const std::string& Nombre() const { return name_; }
+    void Rewrite();
+    void WriteLine(const std::string& line);
+    void Close();
 
 private:
     std::FILE* file_ = nullptr;

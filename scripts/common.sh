@@ -11,6 +11,7 @@ TEST_PACKAGES=(
   python3 python3-dbfread python3-dbf python3-pil
   giflib-tools gifsicle libgif-dev
   libreoffice-calc-nogui ffmpeg
+  poppler-utils
   locales
 )
 

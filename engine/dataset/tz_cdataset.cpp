@@ -26,6 +26,23 @@ SearchValue searchValueOf(const platform::TFieldValue& value)
     return std::string();
 }
 
+// An exact search compares the whole stored text, which a character field holds padded with
+// blanks to its width: a value is padded likewise so that "viga" finds "viga    ".
+void padCharacterValues(const std::string& keyFields, std::vector<SearchValue>& values)
+{
+    size_t start = 0;
+    for (SearchValue& value : values) {
+        const size_t end = keyFields.find(';', start);
+        const std::string name = Trim(keyFields.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? keyFields.size() : end + 1;
+        const uint8_t n = FieldNo(name);
+        auto* text = std::get_if<std::string>(&value);
+        if (n == 0 || !text || FieldType(n) != 'C' || text->size() >= FieldLen(n))
+            continue;
+        text->resize(FieldLen(n), ' ');
+    }
+}
+
 } // namespace
 
 void TTzCDataSet::SetDbfFileName(const std::string& value)
@@ -100,6 +117,8 @@ bool TTzCDataSet::LocateByScan(const std::string& keyFields, const std::vector<p
     std::vector<SearchValue> values;
     for (const auto& value : keyValues)
         values.push_back(searchValueOf(value));
+    if (!options.PartialKey)
+        padCharacterValues(keyFields, values);
     const bool found = LocateValues(keyFields, values, options.CaseInsensitive, !options.PartialKey);
     ResyncFromEngine();
     return found;

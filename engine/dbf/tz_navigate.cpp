@@ -14,6 +14,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <functional>
 
 namespace tz {
 namespace {
@@ -39,46 +41,66 @@ LocateState& Search()
     return state;
 }
 
-// While an index controls the work area, navigation follows it and holds the index layer's read
-// semaphore until the operation ends, whichever way it ends.
+// While an index controls the work area, navigation follows it through the index layer's services
+// and holds the layer's read semaphore until the operation ends, whichever way it ends.
 class IndexOrder {
 public:
     explicit IndexOrder(WorkArea& area)
-        : area_(area), nav_(TzIndexNavigation()), active_(IndexControls() && nav_.first)
+        : area_(area), services_(TzIndexServices()), active_(IndexControls() && services_.firstKey),
+          exceptions_(std::uncaught_exceptions())
     {
-        if (active_ && nav_.takeReadSemaphore)
-            nav_.takeReadSemaphore(area_);
+        if (active_ && services_.readSemaphore) {
+            services_.readSemaphore(area_, true);
+            held_ = TzErrorCode == 0;
+        }
     }
-    ~IndexOrder()
+    // A failed release is reported like any engine error, unless the operation is already
+    // leaving by an exception: then that one is the failure that counts.
+    ~IndexOrder() noexcept(false)
     {
-        if (active_ && nav_.releaseReadSemaphore)
-            nav_.releaseReadSemaphore(area_);
+        if (!held_)
+            return;
+        if (std::uncaught_exceptions() == exceptions_) {
+            services_.readSemaphore(area_, false);
+            return;
+        }
+        try {
+            services_.readSemaphore(area_, false);
+        } catch (const ETzError&) {
+        }
     }
     IndexOrder(const IndexOrder&) = delete;
     IndexOrder& operator=(const IndexOrder&) = delete;
 
     bool active() const { return active_; }
-    int32_t first() { return nav_.first(area_); }
-    int32_t last() { return nav_.last(area_); }
-    int32_t next() { return nav_.next(area_); }
-    int32_t previous() { return nav_.previous(area_); }
-    bool atEnd() { return nav_.atEnd && nav_.atEnd(area_); }
-    bool atStart() { return nav_.atStart && nav_.atStart(area_); }
-    void resync(int32_t n)
+    // The index layer gives record 0 for a walk that failed; the error code says so too.
+    static bool failed() { return TzErrorCode != 0; }
+    int32_t first() { return call(services_.firstKey); }
+    int32_t last() { return call(services_.lastKey); }
+    int32_t next() { return call(services_.nextKey); }
+    int32_t previous() { return call(services_.priorKey); }
+    bool atEnd() { return services_.atEnd && services_.atEnd(area_); }
+    bool atStart() { return services_.atBeginning && services_.atBeginning(area_); }
+    // The index position follows the work area's current record (past the end included).
+    void synchronise()
     {
-        if (nav_.resync)
-            nav_.resync(area_, n);
+        if (services_.synchronise)
+            services_.synchronise(area_);
     }
     void navigationEnded()
     {
-        if (nav_.navigationEnded)
-            nav_.navigationEnded(area_);
+        if (services_.storeKeys)
+            services_.storeKeys(area_);
     }
 
 private:
+    int32_t call(const std::function<int32_t(WorkArea&)>& step) { return step ? step(area_) : 0; }
+
     WorkArea& area_;
-    IndexNavigation& nav_;
+    IndexServices& services_;
     bool active_;
+    bool held_ = false;
+    int exceptions_;
 };
 
 bool ReadOk(WorkArea& area, int32_t n)
@@ -289,12 +311,6 @@ std::vector<std::string> SplitFields(const std::string& fields)
 
 } // namespace
 
-IndexNavigation& TzIndexNavigation()
-{
-    static IndexNavigation navigation;
-    return navigation;
-}
-
 void GoPhantom()
 {
     WorkArea* area = CurrentWorkArea();
@@ -328,9 +344,13 @@ void GoTop()
     if (count == 0)
         return;
     IndexOrder index(area);
+    if (IndexOrder::failed())
+        return;
     int32_t n = 1;
     if (index.active()) {
         n = index.first();
+        if (IndexOrder::failed())
+            return;
         if (n == count + 1) {
             GoPhantom();
             return;
@@ -341,14 +361,21 @@ void GoTop()
     while (!RecordVisible() && !area.table.eof && TzErrorCode == 0) {
         if (index.active()) {
             const int32_t next = index.atEnd() ? count + 1 : index.next();
+            if (IndexOrder::failed())
+                return;
             n = next == n ? count + 1 : next;
         } else {
             ++n;
         }
         if (n > count) {
             GoPhantom();
-            if (index.active())
-                index.resync(count + 1);
+            // The index layer's flags are the ones dEOF and dBOF read: no visible record sets both,
+            // as in record order.
+            if (index.active()) {
+                index.synchronise();
+                SetBOF();
+                SetEOF();
+            }
         } else if (!ReadOk(area, n)) {
             return;
         }
@@ -368,9 +395,13 @@ void GoBottom()
     if (count == 0)
         return;
     IndexOrder index(area);
+    if (IndexOrder::failed())
+        return;
     int32_t n = count;
     if (index.active()) {
         n = index.last();
+        if (IndexOrder::failed())
+            return;
         if (n == count + 1) {
             GoPhantom();
             return;
@@ -378,11 +409,13 @@ void GoBottom()
     }
     if (!ReadOk(area, n))
         return;
-    while (!RecordVisible()) {
+    while (!RecordVisible() && TzErrorCode == 0) {
         bool atStart = false;
         if (index.active()) {
             const int32_t before = n;
             n = index.previous();
+            if (IndexOrder::failed())
+                return;
             atStart = index.atStart() || n == before;
         } else {
             --n;
@@ -390,7 +423,7 @@ void GoBottom()
         if (n < 1 || atStart) {
             GoPhantom();
             if (index.active()) {
-                index.resync(count + 1);
+                index.synchronise();
                 SetBOF();
                 SetEOF();
             }
@@ -430,6 +463,8 @@ void Skip(int32_t n)
         return;
     table.eof = table.bof = false;
     IndexOrder index(area);
+    if (IndexOrder::failed())
+        return;
     int32_t moved = 0;
     bool atEnd = false;
     int32_t p = table.currentRecord;
@@ -460,7 +495,7 @@ void Skip(int32_t n)
                 }
             }
         }
-        if (!ReadOk(area, p))
+        if (IndexOrder::failed() || !ReadOk(area, p))
             return;
         if (RecordVisible())
             moved += n > 0 ? 1 : -1;
@@ -471,7 +506,7 @@ void Skip(int32_t n)
             table.eof = true;
             ClearRecord();
             if (index.active())
-                index.resync(table.recordCount + 1);
+                index.synchronise();
         } else {
             GoTop();
             SetBOF();
@@ -504,8 +539,10 @@ void Go(int32_t n)
         return;
     }
     IndexOrder index(area);
+    if (IndexOrder::failed())
+        return;
     if (ReadOk(area, n) && index.active()) {
-        index.resync(n);
+        index.synchronise();
         index.navigationEnded();
     }
 }
@@ -538,8 +575,9 @@ bool dEOF()
     RefreshRecCount();
     if (area->table.currentRecord > area->table.recordCount)
         area->table.eof = true;
-    if (IndexControls() && TzIndexNavigation().atEnd)
-        return TzIndexNavigation().atEnd(*area);
+    const auto& indexes = TzIndexServices();
+    if (IndexControls() && indexes.atEnd)
+        return indexes.atEnd(*area);
     return area->table.eof;
 }
 
@@ -551,8 +589,9 @@ bool dBOF()
     RefreshRecCount();
     if (area->table.currentRecord > area->table.recordCount)
         area->table.eof = true;
-    if (IndexControls() && TzIndexNavigation().atStart)
-        return TzIndexNavigation().atStart(*area);
+    const auto& indexes = TzIndexServices();
+    if (IndexControls() && indexes.atBeginning)
+        return indexes.atBeginning(*area);
     return area->table.bof;
 }
 
@@ -562,8 +601,9 @@ void SetBOF()
     if (!area)
         return;
     area->table.bof = true;
-    if (IndexControls() && TzIndexNavigation().setBOF)
-        TzIndexNavigation().setBOF(*area);
+    const auto& indexes = TzIndexServices();
+    if (IndexControls() && indexes.setBeginning)
+        indexes.setBeginning(*area);
 }
 
 void SetEOF()
@@ -572,8 +612,9 @@ void SetEOF()
     if (!area)
         return;
     area->table.eof = true;
-    if (IndexControls() && TzIndexNavigation().setEOF)
-        TzIndexNavigation().setEOF(*area);
+    const auto& indexes = TzIndexServices();
+    if (IndexControls() && indexes.setEnd)
+        indexes.setEnd(*area);
 }
 
 void Set_Filter_To(const std::string& expression)

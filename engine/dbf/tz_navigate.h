@@ -1,38 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
 
 // Navigation of the current work area: first and last visible record, moves by visible records,
 // positioning on a record number, the visibility rule (deletion mark under TzHideDeleted, and the
-// work area's filter), and the sequential search Locate with Continue.
+// work area's filter), and the sequential search Locate with Continue. While an index controls the
+// work area the order comes from the index layer's services (TzIndexServices).
 namespace tz {
-
-struct WorkArea;
-
-// What the index layer offers navigation while an index controls the work area; installed by the
-// index layer at start. "first" and "last" give the record count + 1 for an empty index; "next"
-// and "previous" give the same record number when there is none further.
-struct IndexNavigation {
-    std::function<void(WorkArea& area)> takeReadSemaphore;
-    std::function<void(WorkArea& area)> releaseReadSemaphore;
-    std::function<int32_t(WorkArea& area)> first;
-    std::function<int32_t(WorkArea& area)> last;
-    std::function<int32_t(WorkArea& area)> next;
-    std::function<int32_t(WorkArea& area)> previous;
-    std::function<bool(WorkArea& area)> atEnd;   // the index layer's end flag
-    std::function<bool(WorkArea& area)> atStart; // the index layer's beginning flag
-    // Re-synchronises the index position with record n (record count + 1: past the end).
-    std::function<void(WorkArea& area, int32_t n)> resync;
-    std::function<void(WorkArea& area)> navigationEnded;
-    std::function<void(WorkArea& area)> setBOF;
-    std::function<void(WorkArea& area)> setEOF;
-};
-
-IndexNavigation& TzIndexNavigation();
 
 void GoTop();
 void GoBottom();

@@ -2,6 +2,7 @@
 
 #include "engine/dbf/tz_dbf.h"
 #include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_workarea.h"
 #include "engine/index/tz_index_make.h"
 #include "engine/index/tz_index_open.h"
@@ -284,7 +285,7 @@ void RemoveAppendedRecord(WorkArea& area)
     table.file.truncate(end);
     table.state = DbfAppended;
     FlushDbfHeader(table);
-    PositionOnRecord(area, table.recordCount + 1);
+    Dbf4RawGo(table.recordCount + 1);
 }
 
 // Writes the record back as it was before the replace.

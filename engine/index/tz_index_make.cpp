@@ -3,6 +3,7 @@
 #include "engine/dbf/tz_common.h"
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_files.h"
+#include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_text.h"
 #include "engine/dbf/tz_workarea.h"
 #include "engine/expr/tz_expr.h"
@@ -107,7 +108,7 @@ void BuildInto(WorkArea& area, IndexDesc& index, const std::string& name)
     if (remembered >= 1 && remembered <= table.recordCount) {
         ReadRecord(area, remembered);
     } else {
-        PositionOnRecord(area, table.recordCount + 1);
+        Dbf4RawGo(table.recordCount + 1);
         table.currentRecord = remembered;
         table.eof = wasEof;
         table.bof = wasBof;

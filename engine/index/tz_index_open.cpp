@@ -6,6 +6,7 @@
 #include "engine/dbf/tz_hooks.h"
 #include "engine/dbf/tz_keys.h"
 #include "engine/dbf/tz_lock.h"
+#include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_text.h"
 #include "engine/dbf/tz_workarea.h"
 #include "engine/expr/tz_expr.h"
@@ -135,19 +136,19 @@ bool PrepareKey(IndexDesc& index, const std::string& name, const KeyMaker& keyMa
 }
 
 // The first visible record in the index's order, or the position past the end.
-void MoveToFirstVisible(WorkArea& area, IndexDesc& index)
+void MoveToFirstVisible(IndexDesc& index)
 {
     if (!FirstEntry(index)) {
         GoIndexEof();
         return;
     }
-    PositionOnRecord(area, index.CurrentRecord());
-    while (TzErrorCode == 0 && !CurrentRecordVisible(area)) {
+    Dbf4RawGo(index.CurrentRecord());
+    while (TzErrorCode == 0 && !RecordVisible()) {
         if (!NextEntry(index)) {
             GoIndexEof();
             return;
         }
-        PositionOnRecord(area, index.CurrentRecord());
+        Dbf4RawGo(index.CurrentRecord());
     }
 }
 
@@ -252,7 +253,7 @@ void OpenIndex(const std::string& name, const KeyMaker& keyMaker, bool /*noCache
     IndexDesc& opened = *state.slots[into];
     if (area.table.recordCount > 0) {
         if (into == 1)
-            MoveToFirstVisible(area, opened);
+            MoveToFirstVisible(opened);
         std::string key;
         if (area.table.currentRecord >= 1 && area.table.currentRecord <= area.table.recordCount &&
             CurrentKeyOf(opened, key))

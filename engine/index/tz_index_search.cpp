@@ -4,6 +4,7 @@
 #include "engine/dbf/tz_date.h"
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_keys.h"
+#include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_workarea.h"
 #include "engine/index/tz_index_semaphore.h"
 #include "engine/index/tz_index_state.h"
@@ -257,13 +258,13 @@ bool Find(std::string_view keyText)
         LastEntry(*index);
         index->AtEof = true;
     }
-    PositionOnRecord(area, index->CurrentRecord());
-    while (TzErrorCode == 0 && !index->AtEof && !CurrentRecordVisible(area)) {
+    Dbf4RawGo(index->CurrentRecord());
+    while (TzErrorCode == 0 && !index->AtEof && !RecordVisible()) {
         if (!NextEntry(*index)) {
             index->AtEof = true;
             break;
         }
-        PositionOnRecord(area, index->CurrentRecord());
+        Dbf4RawGo(index->CurrentRecord());
     }
     index->CurrentKey = EntryKeyText(*index);
     const bool found = TzErrorCode == 0 && !index->AtEof &&
@@ -400,7 +401,7 @@ void GoIndexEof()
     if (!area)
         return;
     const uint16_t error = TzErrorCode;
-    PositionOnRecord(*area, area->table.recordCount + 1);
+    Dbf4RawGo(area->table.recordCount + 1);
     TzErrorCode = error;
     if (IndexDesc* index = SlotIndex(1)) {
         index->AtEof = true;

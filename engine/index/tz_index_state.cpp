@@ -4,7 +4,6 @@
 #include "engine/dbf/tz_date.h"
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_keys.h"
-#include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_text.h"
 #include "engine/dbf/tz_workarea.h"
 #include "engine/expr/tz_expr.h"
@@ -121,34 +120,6 @@ std::string KeyText(uint8_t s)
         return JulianToDate(value);
     const TzExpr* code = index->ExpressionCode;
     return FormatReal(code ? code->resultLength : 10, code ? code->resultDecimals : 0, value);
-}
-
-void PositionOnRecord(WorkArea& area, int32_t n)
-{
-    TzErrorCode = 0;
-    DbfTable& table = area.table;
-    if (n > table.recordCount) {
-        table.currentRecord = table.recordCount + 1;
-        table.eof = true;
-        ClearRecord();
-        return;
-    }
-    if (n < 1) {
-        SetError(212, " [Dbf4RawGo]");
-        return;
-    }
-    ReadRecord(area, n);
-}
-
-bool CurrentRecordVisible(WorkArea& area)
-{
-    if (TzHideDeleted && !area.table.raw.empty() && area.table.raw[0] == '*')
-        return false;
-    auto& expressions = TzExpressionServices();
-    if (area.filter && expressions.evaluateLogical) {
-        return expressions.evaluateLogical(area, *area.filter);
-    }
-    return true;
 }
 
 void ReadAnchorNodes()

@@ -56,11 +56,6 @@ std::string KeyForMessage(const IndexDesc& index, const std::string& key);
 // width and decimals, C the key text.
 std::string KeyText(uint8_t s);
 
-// Positions the current work area on record n without index, filter or in-use check; beyond the
-// last record it stands past the end with a blank record.
-void PositionOnRecord(WorkArea& area, int32_t n);
-// Whether the current record is visible: not hidden as deleted, not filtered out.
-bool CurrentRecordVisible(WorkArea& area);
 // Reads the anchor heads of every open index of the current work area again (another process
 // changed them); the positions are found again from the current keys.
 void ReadAnchorNodes();

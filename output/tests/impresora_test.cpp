@@ -55,7 +55,7 @@ TEST_F(Impresora, CalculaMedidasByHand)
         fuente.Name = "Courier New";
         fuente.Size = k.letra;
         capa.FijaFuente(fuente);
-        const auto& m = capa.Medidas;
+        const auto& m = capa.Metrics;
         SCOPED_TRACE(std::to_string(k.ancho) + "x" + std::to_string(k.alto) + " at " + std::to_string(k.resX));
         EXPECT_EQ(m.baseFontSize, k.letra);
         EXPECT_EQ(m.cellWidth, k.celdaX);
@@ -80,13 +80,13 @@ TEST_F(Impresora, ConstructorDefaults)
     EXPECT_EQ(capa.Destino, 1);
     EXPECT_EQ(capa.MostrarPreview, 1);
     EXPECT_EQ(capa.SalidaTexto, 0);
-    EXPECT_EQ(capa.Medidas.marginLeft, 20);
-    EXPECT_EQ(capa.Medidas.marginBottom, 20);
-    EXPECT_EQ(capa.Medidas.scaleX, 1.0);
-    EXPECT_EQ(capa.Medidas.scaleY, 1.0);
+    EXPECT_EQ(capa.Metrics.marginLeft, 20);
+    EXPECT_EQ(capa.Metrics.marginBottom, 20);
+    EXPECT_EQ(capa.Metrics.scaleX, 1.0);
+    EXPECT_EQ(capa.Metrics.scaleY, 1.0);
     // 20 mm at 5 px per mm over cells of 5 x 11: 20 and 9.09 -> 9 cells.
-    EXPECT_EQ(capa.Medidas.leftCells, 20);
-    EXPECT_EQ(capa.Medidas.topCells, 9);
+    EXPECT_EQ(capa.Metrics.leftCells, 20);
+    EXPECT_EQ(capa.Metrics.topCells, 9);
 }
 
 TEST_F(Impresora, MillimetreAndCellConversions)
@@ -120,11 +120,11 @@ TEST_F(Impresora, CentresOfCellsRoundTiesToEven)
     platform::SetPrinter(&papel);
     TImpresora capa; // cells 5 x 11, 31 and 7 margin cells
     // Columns 1, 2 start at 155, 160, 165: centres 157.5 -> 158 and 162.5 -> 162.
-    EXPECT_EQ(capa.Medidas.CentroColumna(1), 158);
-    EXPECT_EQ(capa.Medidas.CentroColumna(2), 162);
+    EXPECT_EQ(capa.Metrics.CentroColumna(1), 158);
+    EXPECT_EQ(capa.Metrics.CentroColumna(2), 162);
     // Lines 1, 2 start at 77, 88, 99: centres 82.5 -> 82 and 93.5 -> 94.
-    EXPECT_EQ(capa.Medidas.CentroLinea(1), 82);
-    EXPECT_EQ(capa.Medidas.CentroLinea(2), 94);
+    EXPECT_EQ(capa.Metrics.CentroLinea(1), 82);
+    EXPECT_EQ(capa.Metrics.CentroLinea(2), 94);
 }
 
 struct CasoMundo {
@@ -306,10 +306,10 @@ TEST_F(Impresora, WorldCommandsOnThePrinter)
     MedidasB(capa);
     capa.IniciaDoc(0);
     capa.AreaEnCeldas(1, 2, 11, 12);
-    EXPECT_EQ(capa.Medidas.areaLeft, 12);
-    EXPECT_EQ(capa.Medidas.areaRight, 72);
-    EXPECT_EQ(capa.Medidas.areaTop, 84);
-    EXPECT_EQ(capa.Medidas.areaBottom, 224);
+    EXPECT_EQ(capa.Metrics.areaLeft, 12);
+    EXPECT_EQ(capa.Metrics.areaRight, 72);
+    EXPECT_EQ(capa.Metrics.areaTop, 84);
+    EXPECT_EQ(capa.Metrics.areaBottom, 224);
     capa.Ventana(0, 0, 6, 14);
     capa.Orientacion(0);
     const platform::TFont antes = printer.Canvas().Font;
@@ -382,10 +382,10 @@ TEST_F(Impresora, AreaInMillimetres)
     MedidasB(capa);
     capa.IniciaDoc(0);
     capa.AreaEnMm(0.3, 2.5, 10, 0.5);
-    EXPECT_EQ(capa.Medidas.areaLeft, 2);
-    EXPECT_EQ(capa.Medidas.areaTop, 12);
-    EXPECT_EQ(capa.Medidas.areaRight, 50);
-    EXPECT_EQ(capa.Medidas.areaBottom, 2);
+    EXPECT_EQ(capa.Metrics.areaLeft, 2);
+    EXPECT_EQ(capa.Metrics.areaTop, 12);
+    EXPECT_EQ(capa.Metrics.areaRight, 50);
+    EXPECT_EQ(capa.Metrics.areaBottom, 2);
     capa.TerminaDoc();
 }
 
@@ -425,8 +425,8 @@ TEST_F(Impresora, DrawingAreaOfZeroHeight)
     capa.AreaEnCeldas(1, 5, 11, 5);
     capa.Ventana(0, 0, 10, 10);
     capa.Orientacion(0);
-    EXPECT_EQ(capa.Medidas.scaleX, 6.0);
-    EXPECT_EQ(capa.Medidas.scaleY, 0.0);
+    EXPECT_EQ(capa.Metrics.scaleX, 6.0);
+    EXPECT_EQ(capa.Metrics.scaleY, 0.0);
     capa.FuenteMundo(0.15);
     EXPECT_EQ(printer.Canvas().Font.Height, 1);
     capa.Linea(0, 0, 10, 10);
@@ -434,7 +434,7 @@ TEST_F(Impresora, DrawingAreaOfZeroHeight)
     capa.RestauraFuente();
     capa.TerminaDoc();
     EXPECT_EQ(Describe(printer.Pages.at(0)), (std::vector<std::string>{"LineTo 12,126,72,126", "TextOut 42,126 '1'"}));
-    EXPECT_TRUE(std::isfinite(capa.Medidas.scaleY));
+    EXPECT_TRUE(std::isfinite(capa.Metrics.scaleY));
 }
 
 TEST_F(Impresora, ReportExceptionNeverLeavesThePrinterDocumentOpen)
@@ -442,7 +442,7 @@ TEST_F(Impresora, ReportExceptionNeverLeavesThePrinterDocumentOpen)
     TImpresora capa;
     EXPECT_THROW(
         {
-            frame::DocumentoEnCurso documento(capa, 0);
+            frame::DocumentGuard document(capa, 0);
             capa.Texto(1, 1, "Geometr\xED" "a");
             throw std::runtime_error("fallo de un informe");
         },
@@ -452,9 +452,9 @@ TEST_F(Impresora, ReportExceptionNeverLeavesThePrinterDocumentOpen)
     EXPECT_EQ(printer.DocumentsPrinted, 0);
     // The next document starts without a complaint about one in progress.
     {
-        frame::DocumentoEnCurso documento(capa, 0);
+        frame::DocumentGuard document(capa, 0);
         capa.Texto(1, 1, "otra vez");
-        documento.Termina();
+        document.Termina();
     }
     EXPECT_EQ(printer.DocumentsPrinted, 1);
     EXPECT_EQ(printer.DocumentsAborted, 1);
@@ -474,20 +474,20 @@ TEST_F(Impresora, LayerFreedWithAnOpenDocumentAbortsIt)
 TEST_F(Impresora, ReportExceptionClosesTheRecordedDocumentUnshown)
 {
     int mostrados = 0;
-    frame::SetMostradorPreview([&](const frame::PageMetrics&) { ++mostrados; });
+    frame::SetPreviewPresenter([&](const frame::PageMetrics&) { ++mostrados; });
     TImpresora capa;
     EXPECT_THROW(
         {
-            frame::DocumentoEnCurso documento(capa, 1);
+            frame::DocumentGuard document(capa, 1);
             capa.Texto(1, 1, "x");
             throw std::runtime_error("fallo");
         },
         std::runtime_error);
     EXPECT_EQ(mostrados, 0);
     // The file is closed: a new document can create it again.
-    frame::DocumentoEnCurso documento(capa, 1);
+    frame::DocumentGuard document(capa, 1);
     capa.Texto(1, 1, "y");
-    documento.Termina();
+    document.Termina();
     EXPECT_EQ(mostrados, 1);
 }
 

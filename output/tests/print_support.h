@@ -53,6 +53,30 @@ inline std::vector<std::string> Describe(const std::vector<platform::TCanvasCall
     return out;
 }
 
+// Records a two-page document with the metrics of 5 px per mm, cells 6 x 14.
+inline void RecordTwoPages(frame::TImpresora& capa)
+{
+    capa.IniciaDoc(1);
+    capa.Texto(1, 1, "");
+    capa.Texto(1, 1, "Proyecto");
+    capa.Texto(3, 2, "Hola");
+    capa.LineaHorizontal(2, 10, 3);
+    capa.Negrita();
+    capa.Normal();
+    capa.LineaVerticalGruesa(4, 2, 6);
+    capa.NuevaHoja();
+    capa.Texto(1, 1, "");
+    capa.Texto(1, 1, "Hoja 2");
+    capa.AreaEnCeldas(1, 2, 11, 12);
+    capa.Ventana(0, 0, 6, 14);
+    capa.Orientacion(0);
+    capa.FuenteMundo(1.5);
+    capa.Linea(1, 2, 3, 4);
+    capa.RestauraFuente();
+    capa.TextoDerecha(91, "Hoja Nro: 2");
+    capa.TerminaDoc();
+}
+
 class PrintTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,7 +87,7 @@ protected:
     void TearDown() override
     {
         platform::SetPrinter(nullptr);
-        frame::SetMostradorPreview(nullptr);
+        frame::SetPreviewPresenter(nullptr);
     }
 
     // 5 pixels per millimetre; "Courier New" 10 makes cells of 6 x 14 pixels on the recording

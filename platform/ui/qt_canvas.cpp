@@ -55,6 +55,12 @@ QPolygon toQPolygon(const std::vector<TPoint>& points)
     return polygon;
 }
 
+// The box of two corners in either order, up to (not including) its right and bottom edges.
+QRect BoxOf(int x1, int y1, int x2, int y2)
+{
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
+}
+
 // The angle of a ray from the centre, counter-clockwise from 3 o'clock as the screen shows it, in
 // sixteenths of a degree.
 int RayAngle(double cx, double cy, int x, int y)
@@ -116,18 +122,16 @@ void TQtCanvas::LineTo(int x, int y)
     penPos_ = {x, y};
 }
 
-// The shapes fill the box up to, not including, its right and bottom edges.
 void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (Prepare())
-        painter_->drawRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
+        painter_->drawRect(BoxOf(x1, y1, x2, y2));
 }
 
 void TQtCanvas::FillRect(const TRect& rect)
 {
     if (Prepare())
-        painter_->fillRect(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)),
-                           painter_->brush());
+        painter_->fillRect(BoxOf(rect.Left, rect.Top, rect.Right, rect.Bottom), painter_->brush());
 }
 
 void TQtCanvas::Polygon(const std::vector<TPoint>& points)
@@ -147,7 +151,7 @@ void TQtCanvas::Polyline(const std::vector<TPoint>& points)
 void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2)
 {
     if (Prepare())
-        painter_->drawEllipse(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
+        painter_->drawEllipse(BoxOf(x1, y1, x2, y2));
 }
 
 void TQtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
@@ -161,8 +165,7 @@ void TQtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
     // Counter-clockwise from the start ray to the end ray; the same ray twice is the whole ellipse.
     while (span <= 0)
         span += 360 * 16;
-    painter_->drawArc(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1)),
-                      start, span);
+    painter_->drawArc(BoxOf(x1, y1, x2, y2), start, span);
 }
 
 void TQtCanvas::TextOut(int x, int y, const std::string& text)

@@ -23,7 +23,6 @@ public:
     explicit TQtCanvas(QPaintDevice* device, QPainter* painter = nullptr);
 
     void SetPainter(QPainter* painter) { painter_ = painter; }
-    QPainter* Painter() const { return painter_; }
 
     void LineTo(int x, int y) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;

@@ -340,6 +340,31 @@ TEST_F(DbfDataSetTest, FindSeeksTheControllingIndex)
     EXPECT_EQ(table->FieldByName("NODO").AsInteger(), last);
 }
 
+TEST_F(DbfDataSetTest, RowsFollowTheControllingIndex)
+{
+    writeNodes();
+    auto table = make();
+    table->IndexList = {"1,nodos.ndx,NOMBRE"};
+    table->Open();
+    EXPECT_EQ(names(*table), (std::vector<std::string>{"12", "20", "30"}));
+    table->Last();
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "30");
+    table->Prior();
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "20");
+    EXPECT_EQ(table->GetField("NODO"), "   3");
+    table->First();
+    EXPECT_FALSE(table->Find("9"));
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "30") << "not found: the last record in key order";
+    add(*table, 4, "15");
+    EXPECT_EQ(names(*table), (std::vector<std::string>{"12", "15", "20", "30"}));
+    table->First();
+    table->Next();
+    table->Edit();
+    table->FieldByName("NOMBRE").SetAsString("99");
+    table->Post();
+    EXPECT_EQ(names(*table), (std::vector<std::string>{"12", "20", "30", "99"}));
+}
+
 TEST_F(DbfDataSetTest, LocateUsesTheIndexOnlyForItsOwnKey)
 {
     writeNodes();
@@ -409,6 +434,38 @@ TEST_F(DbfDataSetTest, NavigationAndBookmarksOverATable)
     EXPECT_FALSE(table->BookmarkValid(platform::TBookmark{9, 0, 0, 0}));
     table->GotoBookmark(third);
     EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "20");
+}
+
+TEST_F(DbfDataSetTest, UnderAGridTheEngineStandsOnTheActiveRow)
+{
+    auto table = make();
+    table->Open();
+    for (int64_t node = 1; node <= 12; ++node)
+        add(*table, node, "n" + std::to_string(node));
+    platform::TDataSource grid;
+    grid.SetDataSet(table.get());
+    grid.SetBufferCount(5);
+    table->First();
+    EXPECT_EQ(table->BufferedRowCount(), 5);
+    table->MoveBy(3);
+    EXPECT_EQ(table->RecNo(), 4);
+    EXPECT_EQ(table->GetField("NODO"), "   4");
+    table->MoveBy(6);
+    EXPECT_EQ(table->GetField("NODO"), "  10");
+    table->Last();
+    table->Prior();
+    table->Prior();
+    EXPECT_EQ(table->RecNo(), 10);
+    EXPECT_EQ(table->GetField("NODO"), "  10");
+    table->Edit();
+    table->FieldByName("NOMBRE").SetAsString("diez");
+    table->Post();
+    EXPECT_EQ(table->GetField("NOMBRE"), "diez  ");
+    table->Go(2);
+    EXPECT_EQ(table->FieldByName("NODO").AsInteger(), 2);
+    table->Next();
+    EXPECT_EQ(table->GetField("NODO"), "   3");
+    grid.SetDataSet(nullptr);
 }
 
 TEST_F(DbfDataSetTest, AReadOnlyTableRefusesEdits)

@@ -340,6 +340,14 @@ TEST_F(VFileDataSetTest, FilterGoAndLocate)
     EXPECT_FALSE(file->Locate("CARG;NOMBRE", {2.0, std::string("z")}, partial));
     EXPECT_TRUE(file->Locate("BARR", {int64_t(5)}, {}));
     EXPECT_EQ(file->FieldByName("CARG").AsFloat(), 1.0);
+    // Without a partial key the whole text must match, whatever blanks pad the field.
+    EXPECT_TRUE(file->Locate("NOMBRE;CARG", {std::string("y"), 2.0}, {}));
+    EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 6);
+    file->Edit();
+    file->FieldByName("NOMBRE").SetAsString("yy");
+    file->Post();
+    EXPECT_FALSE(file->Locate("NOMBRE;CARG", {std::string("y"), 2.0}, {}));
+    EXPECT_TRUE(file->Locate("NOMBRE;CARG", {std::string("y"), 2.0}, partial));
 }
 
 TEST_F(VFileDataSetTest, GetFieldOfAMissingFieldIsAnError)

@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         TzHideDeleted = false;
-        TzIndexNavigation() = {};
+        TzIndexServices() = {};
         SetFieldSource(nullptr);
         EngineTest::TearDown();
     }
@@ -260,39 +260,43 @@ TEST_F(NavigateTest, UseStandsOnTheFirstVisibleRecord)
     EXPECT_EQ(RecNo(), 3);
 }
 
-// Index order: a fake index that gives the records from the last to the first.
+// Index order: fake index services that give the records from the last to the first.
 class ReverseIndex {
 public:
     explicit ReverseIndex(int32_t count) : count_(count)
     {
-        TzIndexServices().controls = [](WorkArea&) { return true; };
-        auto& nav = TzIndexNavigation();
-        nav.takeReadSemaphore = [this](WorkArea&) { ++held; ++taken; };
-        nav.releaseReadSemaphore = [this](WorkArea&) { --held; };
-        nav.first = [this](WorkArea&) { return position_ = count_; };
-        nav.last = [this](WorkArea&) { return position_ = 1; };
-        nav.next = [this](WorkArea&) {
+        auto& services = TzIndexServices();
+        services.controls = [](WorkArea&) { return true; };
+        services.readSemaphore = [this](WorkArea&, bool on) {
+            held += on ? 1 : -1;
+            taken += on ? 1 : 0;
+        };
+        services.firstKey = [this](WorkArea&) { return position_ = count_; };
+        services.lastKey = [this](WorkArea&) { return position_ = 1; };
+        services.nextKey = [this](WorkArea&) {
             atEnd_ = position_ == 1;
             return position_ = atEnd_ ? position_ : position_ - 1;
         };
-        nav.previous = [this](WorkArea&) {
+        services.priorKey = [this](WorkArea&) {
             atStart_ = position_ == count_;
             return position_ = atStart_ ? position_ : position_ + 1;
         };
-        nav.atEnd = [this](WorkArea&) { return atEnd_; };
-        nav.atStart = [this](WorkArea&) { return atStart_; };
-        nav.resync = [this](WorkArea&, int32_t n) {
-            position_ = n;
-            atEnd_ = n > count_;
+        services.atEnd = [this](WorkArea&) { return atEnd_; };
+        services.atBeginning = [this](WorkArea&) { return atStart_; };
+        services.synchronise = [this](WorkArea& area) {
+            position_ = area.table.currentRecord;
+            atEnd_ = position_ > count_;
             atStart_ = false;
         };
-        nav.setBOF = [this](WorkArea&) { atStart_ = true; };
-        nav.setEOF = [this](WorkArea&) { atEnd_ = true; };
+        services.storeKeys = [this](WorkArea&) { ++stored; };
+        services.setBeginning = [this](WorkArea&) { atStart_ = true; };
+        services.setEnd = [this](WorkArea&) { atEnd_ = true; };
     }
-    ~ReverseIndex() { TzIndexServices().controls = nullptr; }
+    ~ReverseIndex() { TzIndexServices() = {}; }
 
     int held = 0;
     int taken = 0;
+    int stored = 0;
 
 private:
     int32_t count_;
@@ -318,6 +322,25 @@ TEST_F(NavigateTest, IndexOrderIsFollowedAndTheSemaphoreAlwaysReleased)
     EXPECT_EQ(index.held, 0);
     EXPECT_EQ(errorOf([] { Go(99); }), 212);
     EXPECT_EQ(index.held, 0);
+    EXPECT_GT(index.stored, 0);
+}
+
+TEST_F(NavigateTest, AFailedIndexWalkEndsTheMoveAndReleasesTheSemaphore)
+{
+    OpenNodes();
+    ReverseIndex index(8);
+    Set_Filter_To("NODO=12"); // record 8, the first key, is filtered out: GoTop asks for the next key
+    TzIndexServices().nextKey = [](WorkArea&) {
+        SetError(254, " [fake walk]");
+        return int32_t{0};
+    };
+    EXPECT_EQ(errorOf([] { GoTop(); }), 254);
+    EXPECT_EQ(index.held, 0);
+    EXPECT_EQ(RecNo(), 8);
+    TzIndexServices().nextKey = [](WorkArea&) -> int32_t { throw ETzError("walk", 254); };
+    EXPECT_THROW(Skip(1), ETzError);
+    EXPECT_EQ(index.held, 0);
+    EXPECT_GT(index.taken, 1);
 }
 
 class LocateTest : public NavigateTest {

@@ -3,6 +3,7 @@
 #include "engine/index/tests/index_fixture.h"
 
 #include "engine/dbf/tests/child_process.h"
+#include "engine/dbf/tz_navigate.h"
 #include "engine/index/tz_index_search.h"
 #include "engine/index/tz_index_semaphore.h"
 
@@ -104,6 +105,33 @@ TEST_F(IndexSharedTest, AChangeByAnotherProcessIsSeenAtTheNextSearch)
     auto report = check("inom.NDX");
     EXPECT_TRUE(report.ok()) << report.text();
     EXPECT_EQ(report.entries.size(), 3u);
+}
+
+TEST_F(IndexSharedTest, NavigationInKeyOrderSeesAnotherProcessesAppendAndLeavesNoReaderBehind)
+{
+    tz::GoTop();
+    EXPECT_EQ(tz::RecNo(), 2); // ALONSO
+    EXPECT_EQ(record()[1], 0);
+    EXPECT_EQ(inChildProcess([&] {
+                  if (!childJoins())
+                      return false;
+                  append({"BRAVO", 5, "01/01/2000", 1});
+                  return tz::TzErrorCode == 0;
+              }),
+              0);
+    tz::Skip(1);
+    EXPECT_EQ(tz::RecNo(), 3); // BRAVO, between ALONSO and PEREZ
+    tz::Skip(1);
+    EXPECT_EQ(tz::RecNo(), 1);
+    tz::Skip(1);
+    EXPECT_TRUE(tz::dEOF());
+    tz::GoBottom();
+    tz::Skip(-1);
+    EXPECT_EQ(tz::RecNo(), 3);
+    tz::Go(2);
+    tz::Skip(1);
+    EXPECT_EQ(tz::RecNo(), 3);
+    EXPECT_EQ(record()[1], 0); // every move gave its read back
 }
 
 TEST_F(IndexSharedTest, AWriterWaitsForAReaderUntilTheLimit)

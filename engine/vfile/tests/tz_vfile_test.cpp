@@ -40,7 +40,7 @@ TEST_F(VFileTest, RecordsEnterInTheOrderOfTheFile)
     }
 }
 
-TEST_F(VFileTest, AscendingKeysGoToTheirPlaceWithTiesAsSpecified)
+TEST_F(VFileTest, AscendingKeysGoToTheirPlaceEqualKeysBeforeTheFirstOrAfterTheOneMet)
 {
     open(" ASCENDING");
     keyByField();

@@ -10,6 +10,7 @@
 #include "testdata/support/files.h"
 #include "testdata/support/temp_dir.h"
 
+#include "frame/ui/aplicacion.h"
 #include "frame/ui/generador.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ public:
         static char name[] = "frame_ui_generador_tests";
         static char* argv[] = { name, nullptr };
         if (!QApplication::instance())
-            app_ = std::make_unique<QApplication>(argc, argv);
+            app_ = std::make_unique<frame::TAplicacion>(argc, argv);
     }
     void TearDown() override { app_.reset(); }
 

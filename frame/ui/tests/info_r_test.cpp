@@ -1,5 +1,7 @@
 #include "frame/ui/info_r.h"
 
+#include "frame/ui/aplicacion.h"
+
 #include "platform/core/ui_services.h"
 
 #include <QApplication>
@@ -22,7 +24,7 @@ public:
         static char name[] = "frame_ui_tests";
         static char* argv[] = {name, nullptr};
         if (!QApplication::instance())
-            app_ = std::make_unique<QApplication>(argc, argv);
+            app_ = std::make_unique<frame::TAplicacion>(argc, argv);
     }
     void TearDown() override { app_.reset(); }
 

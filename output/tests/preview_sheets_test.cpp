@@ -1,4 +1,4 @@
-#include "output/vista_previa.h"
+#include "output/preview_sheets.h"
 
 #include "output/impresora.h"
 #include "output/tests/print_support.h"
@@ -12,7 +12,7 @@
 
 using frame::TImpresora;
 using frame::TRegPreview;
-using frame::TVistaPrevia;
+using frame::PreviewSheets;
 using printtest::Describe;
 
 namespace {
@@ -22,13 +22,13 @@ protected:
     void SetUp() override
     {
         PrintTest::SetUp();
-        frame::SetMostradorPreview([this](const frame::PageMetrics& m) {
-            documento = m;
+        frame::SetPreviewPresenter([this](const frame::PageMetrics& m) {
+            document = m;
             ++mostrados;
         });
     }
 
-    frame::PageMetrics documento;
+    frame::PageMetrics document;
     int mostrados = 0;
 };
 
@@ -101,9 +101,9 @@ TEST_F(Preview, RecordsAreWrittenByteForByteWithTheBufferCarriedOver)
     EXPECT_EQ(frame::ArchivoPreview, frame::DirPrograma + "PREVIEW.DAT");
 
     frame::PreviewFile archivo;
-    archivo.Abre(frame::ArchivoPreview);
-    EXPECT_EQ(archivo.Registros(), 8);
-    archivo.Posiciona(5);
+    archivo.Open(frame::ArchivoPreview);
+    EXPECT_EQ(archivo.RecordCount(), 8);
+    archivo.Seek(5);
     TRegPreview barra;
     barra.page = 2;
     barra.command = frame::ComandoPreview::Barra;
@@ -113,10 +113,10 @@ TEST_F(Preview, RecordsAreWrittenByteForByteWithTheBufferCarriedOver)
     barra.d = 14;
     barra.reals = {255, 2.5, 3.5, 4.5, 5, 6, 7, 8};
     barra.color = 0x123456;
-    EXPECT_EQ(archivo.Lee(), barra);
-    archivo.Posiciona(7);
-    EXPECT_EQ(archivo.Lee().text, std::string(255, '\xE9'));
-    EXPECT_TRUE(archivo.Fin());
+    EXPECT_EQ(archivo.Read(), barra);
+    archivo.Seek(7);
+    EXPECT_EQ(archivo.Read().text, std::string(255, '\xE9'));
+    EXPECT_TRUE(archivo.AtEnd());
     EXPECT_EQ(mostrados, 2);
 }
 
@@ -130,36 +130,12 @@ TEST_F(Preview, RecordCodecRoundTrip)
     r.reals = {-0.0, 1e300, -2.5, 0.1, 3, 4, 5, 6};
     r.color = -1;
     r.text = "N\xFA" "cleo";
-    const auto bytes = frame::CodificaRegPreview(r);
+    const auto bytes = frame::EncodeRegPreview(r);
     EXPECT_EQ(bytes[0], 0xF9);
     EXPECT_EQ(bytes[4], 47);
     EXPECT_EQ(bytes[92], 6);
     EXPECT_EQ(bytes[94], 0xFA);
-    EXPECT_EQ(frame::DecodificaRegPreview(bytes), r);
-}
-
-// Records a two-page document with the metrics of 5 px per mm, cells 6 x 14.
-void RecordTwoPages(TImpresora& capa)
-{
-    capa.IniciaDoc(1);
-    capa.Texto(1, 1, "");
-    capa.Texto(1, 1, "Proyecto");
-    capa.Texto(3, 2, "Hola");
-    capa.LineaHorizontal(2, 10, 3);
-    capa.Negrita();
-    capa.Normal();
-    capa.LineaVerticalGruesa(4, 2, 6);
-    capa.NuevaHoja();
-    capa.Texto(1, 1, "");
-    capa.Texto(1, 1, "Hoja 2");
-    capa.AreaEnCeldas(1, 2, 11, 12);
-    capa.Ventana(0, 0, 6, 14);
-    capa.Orientacion(0);
-    capa.FuenteMundo(1.5);
-    capa.Linea(1, 2, 3, 4);
-    capa.RestauraFuente();
-    capa.TextoDerecha(91, "Hoja Nro: 2");
-    capa.TerminaDoc();
+    EXPECT_EQ(frame::DecodeRegPreview(bytes), r);
 }
 
 // The scale, worked by hand: the document page is 1050 x 1485 printer pixels; a visible area of
@@ -169,87 +145,108 @@ TEST_F(Preview, ScaleOfTheSheet)
 {
     TImpresora capa;
     MedidasB(capa);
-    RecordTwoPages(capa);
+    printtest::RecordTwoPages(capa);
     ASSERT_EQ(mostrados, 1);
-    TVistaPrevia vista;
-    vista.documento = documento;
-    vista.Abre();
-    EXPECT_EQ(vista.hojas, 2);
-    platform::TRecordingCanvas pantalla;
-    vista.CalculaEscala(pantalla, 525, 1000);
-    EXPECT_EQ(vista.alturaLetra, 9);
-    EXPECT_EQ(vista.pantalla.cellWidth, 4);
-    EXPECT_EQ(vista.pantalla.cellHeight, 9);
-    EXPECT_EQ(vista.pantalla.pageWidth, 700);
-    EXPECT_EQ(vista.pantalla.pageHeight, 945);
+    PreviewSheets vista;
+    vista.document = document;
+    vista.Open();
+    EXPECT_EQ(vista.sheetCount, 2);
+    platform::TRecordingCanvas screen;
+    vista.CalculaEscala(screen, 525, 1000);
+    EXPECT_EQ(vista.fontHeight, 9);
+    EXPECT_EQ(vista.screen.cellWidth, 4);
+    EXPECT_EQ(vista.screen.cellHeight, 9);
+    EXPECT_EQ(vista.screen.pageWidth, 700);
+    EXPECT_EQ(vista.screen.pageHeight, 945);
     EXPECT_DOUBLE_EQ(vista.F, 945.0 / 1485.0);
-    EXPECT_EQ(vista.pantalla.columns, 165);
-    EXPECT_EQ(vista.pantalla.lines, 91);
-    EXPECT_EQ(vista.pantalla.leftCells, 2);
-    EXPECT_EQ(vista.pantalla.topCells, 5);
-    EXPECT_EQ(vista.fuentePreview, printer.Canvas().Font);
+    EXPECT_EQ(vista.screen.columns, 165);
+    EXPECT_EQ(vista.screen.lines, 91);
+    EXPECT_EQ(vista.screen.leftCells, 2);
+    EXPECT_EQ(vista.screen.topCells, 5);
+    EXPECT_EQ(vista.previewFont, printer.Canvas().Font);
 
-    vista.DibujaHoja(pantalla);
+    vista.DibujaHoja(screen);
     // Margins dotted in red at lines 1 and 92 and columns 1 and 166 (cells from (c + 1) x 4, (l + 4) x 9).
-    EXPECT_EQ(Describe(pantalla.Calls),
+    EXPECT_EQ(Describe(screen.Calls),
               (std::vector<std::string>{"Rectangle 0,0,700,945", "LineTo 0,45,668,45", "LineTo 0,864,668,864",
                                         "LineTo 8,0,8,945", "LineTo 668,0,668,945"}));
-    EXPECT_EQ(pantalla.Calls[2].Pen.Color, 0x0000FFu);
-    EXPECT_EQ(pantalla.Calls[2].Pen.Style, platform::TPenStyle::psDot);
-    EXPECT_EQ(pantalla.Pen.Style, platform::TPenStyle::psSolid);
+    EXPECT_EQ(screen.Calls[2].Pen.Color, 0x0000FFu);
+    EXPECT_EQ(screen.Calls[2].Pen.Style, platform::TPenStyle::psDot);
+    EXPECT_EQ(screen.Pen.Style, platform::TPenStyle::psSolid);
 }
 
 TEST_F(Preview, ReplaysEachSheetWithoutItsMarker)
 {
     TImpresora capa;
     MedidasB(capa);
-    RecordTwoPages(capa);
-    TVistaPrevia vista;
-    vista.documento = documento;
-    vista.Abre();
-    platform::TRecordingCanvas pantalla;
-    vista.CalculaEscala(pantalla, 525, 1000);
-    vista.MuestraHoja(pantalla);
+    printtest::RecordTwoPages(capa);
+    PreviewSheets vista;
+    vista.document = document;
+    vista.Open();
+    platform::TRecordingCanvas screen;
+    vista.CalculaEscala(screen, 525, 1000);
+    vista.MuestraHoja(screen);
     // Screen cells of 4 x 9: column centres 4c + 6, line centres 9l + 40.5 rounded to even.
-    EXPECT_EQ(Describe(pantalla.Calls),
+    EXPECT_EQ(Describe(screen.Calls),
               (std::vector<std::string>{"TextOut 8,45 'Proyecto'", "TextOut 16,54 'Hola'", "LineTo 14,68,46,68",
                                         "LineTo 22,60,22,92"}));
-    EXPECT_EQ(pantalla.Calls.back().Pen.Width, 2); // thick rules are 2 pixels on the screen
-    EXPECT_EQ(pantalla.Font.Height, 9);             // Normal: the preview font's height
-    EXPECT_FALSE(pantalla.Font.Bold);
+    EXPECT_EQ(screen.Calls.back().Pen.Width, 2); // thick rules are 2 pixels on the screen
+    EXPECT_EQ(screen.Font.Height, 9);             // Normal: the preview font's height
+    EXPECT_FALSE(screen.Font.Bold);
 
-    pantalla.Calls.clear();
-    ASSERT_TRUE(vista.HojaSiguiente());
-    vista.MuestraHoja(pantalla);
+    screen.Calls.clear();
+    ASSERT_TRUE(vista.NextSheet());
+    vista.MuestraHoja(screen);
     // Area 8..48 by 54..144 for a window of 6 x 14 m; world font 144 - 134 = 10 px.
-    EXPECT_EQ(Describe(pantalla.Calls),
+    EXPECT_EQ(Describe(screen.Calls),
               (std::vector<std::string>{"TextOut 8,45 ''", "TextOut 8,45 'Hoja 2'", "LineTo 15,131,28,118",
                                         "TextOut 668,855 'Hoja Nro: 2'"}));
-    EXPECT_EQ(pantalla.Calls[3].Font.Height, 10);
-    EXPECT_EQ(pantalla.Calls[4].Font.Height, 9); // restored
-    EXPECT_EQ(pantalla.Calls[4].TextAlign, unsigned(platform::taRight));
-    vista.Cierra();
+    EXPECT_EQ(screen.Calls[3].Font.Height, 10);
+    EXPECT_EQ(screen.Calls[4].Font.Height, 9); // restored
+    EXPECT_EQ(screen.Calls[4].TextAlign, unsigned(platform::taRight));
+    vista.Close();
+}
+
+TEST_F(Preview, OnePageDocumentReplaysEveryRecordButTheFirst)
+{
+    TImpresora capa;
+    MedidasB(capa);
+    capa.IniciaDoc(1);
+    capa.Texto(1, 1, "");
+    capa.Texto(1, 1, "uno");
+    capa.Texto(1, 2, "dos");
+    capa.Texto(1, 3, "tres");
+    capa.TerminaDoc();
+    PreviewSheets vista;
+    vista.document = document;
+    vista.Open();
+    EXPECT_EQ(vista.sheetCount, 1);
+    platform::TRecordingCanvas screen;
+    vista.CalculaEscala(screen, 525, 1000);
+    vista.MuestraHoja(screen);
+    EXPECT_EQ(Describe(screen.Calls),
+              (std::vector<std::string>{"TextOut 8,45 'uno'", "TextOut 8,54 'dos'", "TextOut 8,63 'tres'"}));
 }
 
 TEST_F(Preview, ZoomStepsAndSheetNavigationStopAtTheEnds)
 {
-    TVistaPrevia vista;
-    vista.hojas = 3;
-    EXPECT_FALSE(vista.MenorDetalle());
+    PreviewSheets vista;
+    vista.sheetCount = 3;
+    EXPECT_FALSE(vista.ZoomOut());
     EXPECT_EQ(vista.zoom, 1);
-    EXPECT_TRUE(vista.MayorDetalle());
-    EXPECT_TRUE(vista.MayorDetalle());
-    EXPECT_TRUE(vista.MayorDetalle());
+    EXPECT_TRUE(vista.ZoomIn());
+    EXPECT_TRUE(vista.ZoomIn());
+    EXPECT_TRUE(vista.ZoomIn());
     EXPECT_EQ(vista.zoom, 8);
-    EXPECT_FALSE(vista.MayorDetalle());
+    EXPECT_FALSE(vista.ZoomIn());
     EXPECT_EQ(vista.zoom, 8);
-    EXPECT_TRUE(vista.MenorDetalle());
+    EXPECT_TRUE(vista.ZoomOut());
     EXPECT_EQ(vista.zoom, 4);
-    EXPECT_FALSE(vista.HojaAnterior());
-    EXPECT_TRUE(vista.HojaSiguiente());
-    EXPECT_TRUE(vista.HojaSiguiente());
-    EXPECT_FALSE(vista.HojaSiguiente());
-    EXPECT_EQ(vista.hoja, 3);
+    EXPECT_FALSE(vista.PreviousSheet());
+    EXPECT_TRUE(vista.NextSheet());
+    EXPECT_TRUE(vista.NextSheet());
+    EXPECT_FALSE(vista.NextSheet());
+    EXPECT_EQ(vista.sheet, 3);
 }
 
 // Printing the shown sheet runs every replayed record on a printer page layer that carries the
@@ -258,24 +255,24 @@ TEST_F(Preview, OneSheetPrintedAlongUsesTheDocumentMetrics)
 {
     TImpresora capa;
     MedidasB(capa);
-    RecordTwoPages(capa);
+    printtest::RecordTwoPages(capa);
 
     platform::THeadlessPrinter otra(210, 297, 300, 300);
     platform::SetPrinter(&otra);
-    TVistaPrevia vista;
-    vista.documento = documento;
-    vista.Abre();
-    platform::TRecordingCanvas pantalla;
-    vista.CalculaEscala(pantalla, 525, 1000);
+    PreviewSheets vista;
+    vista.document = document;
+    vista.Open();
+    platform::TRecordingCanvas screen;
+    vista.CalculaEscala(screen, 525, 1000);
     {
         TImpresora copia;
-        copia.Medidas = vista.documento;
-        copia.Fuente = vista.fuentePreview;
+        copia.Metrics = vista.document;
+        copia.Fuente = vista.previewFont;
         copia.IniciaDoc(0);
-        vista.acompanante = &copia;
-        vista.MuestraHoja(pantalla);
+        vista.printAlong = &copia;
+        vista.MuestraHoja(screen);
         copia.TerminaDoc();
-        vista.acompanante = nullptr;
+        vista.printAlong = nullptr;
     }
     ASSERT_EQ(otra.Pages.size(), 1u);
     EXPECT_EQ(Describe(otra.Pages[0]),
@@ -307,10 +304,10 @@ TEST_F(Preview, TextExportOfATwoPageDocument)
     capa.Texto(1, 90, "Pie");
     capa.TextoDerecha(91, "Hoja Nro: 2");
     capa.SalidaTexto = 1;
-    frame::ArchivoTexto.Asigna(dir.file("informe.txt"));
-    frame::ArchivoTexto.Crea();
+    frame::ArchivoTexto.Assign(dir.file("informe.txt"));
+    frame::ArchivoTexto.Rewrite();
     capa.TerminaDoc();
-    frame::ArchivoTexto.Cierra();
+    frame::ArchivoTexto.Close();
     EXPECT_EQ(mostrados, 0);
 
     std::vector<std::string> esperado;
@@ -347,22 +344,22 @@ TEST_F(Preview, RecortaDerecha)
 TEST_F(Preview, MissingOrEmptyFileRaisesAnInOutError)
 {
     frame::ArchivoPreview = dir.file("NO-EXISTE.DAT");
-    TVistaPrevia vista;
-    EXPECT_THROW(vista.Abre(), platform::EInOutError);
+    PreviewSheets vista;
+    EXPECT_THROW(vista.Open(), platform::EInOutError);
 
     // A document without commands: record 0 alone.
     TImpresora capa;
     capa.MostrarPreview = 0;
     capa.IniciaDoc(1);
     capa.TerminaDoc();
-    vista.Abre();
-    EXPECT_EQ(vista.hojas, 1);
-    platform::TRecordingCanvas pantalla;
-    EXPECT_THROW(vista.MuestraHoja(pantalla), platform::EInOutError);
-    frame::ArchivoTexto.Asigna(dir.file("vacio.txt"));
-    frame::ArchivoTexto.Crea();
+    vista.Open();
+    EXPECT_EQ(vista.sheetCount, 1);
+    platform::TRecordingCanvas screen;
+    EXPECT_THROW(vista.MuestraHoja(screen), platform::EInOutError);
+    frame::ArchivoTexto.Assign(dir.file("vacio.txt"));
+    frame::ArchivoTexto.Rewrite();
     EXPECT_THROW(vista.ExportaTexto(frame::ArchivoTexto), platform::EInOutError);
-    frame::ArchivoTexto.Cierra();
+    frame::ArchivoTexto.Close();
 }
 
 // A damaged file whose pages go back and forth still ends the search for a sheet.
@@ -371,7 +368,7 @@ TEST_F(Preview, PagesOutOfOrderEndTheSheetSearch)
     frame::ArchivoPreview = ArchivoDePreview();
     {
         frame::PreviewFile archivo;
-        archivo.Crea(frame::ArchivoPreview);
+        archivo.Create(frame::ArchivoPreview);
         for (int page : {4, 1, 5, 2, 3, 3, 1, 9, 3}) {
             TRegPreview r;
             r.page = page;
@@ -379,15 +376,15 @@ TEST_F(Preview, PagesOutOfOrderEndTheSheetSearch)
             r.a = 1;
             r.b = 1;
             r.text = "p" + std::to_string(page);
-            archivo.Agrega(r);
+            archivo.Append(r);
         }
     }
-    TVistaPrevia vista;
-    vista.Abre();
-    platform::TRecordingCanvas pantalla;
-    for (int hoja = 1; hoja <= 10; ++hoja) {
-        vista.hoja = hoja;
-        EXPECT_NO_THROW(vista.MuestraHoja(pantalla));
+    PreviewSheets vista;
+    vista.Open();
+    platform::TRecordingCanvas screen;
+    for (int sheet = 1; sheet <= 10; ++sheet) {
+        vista.sheet = sheet;
+        EXPECT_NO_THROW(vista.MuestraHoja(screen));
     }
 }
 
@@ -397,13 +394,13 @@ TEST_F(Preview, DocumentPageOfNoSizeNeverDividesByZero)
     platform::THeadlessPrinter vacio(0, 0, 0, 0);
     platform::SetPrinter(&vacio);
     TImpresora capa;
-    EXPECT_EQ(capa.Medidas.pageWidth, 0);
-    TVistaPrevia vista;
-    vista.documento = capa.Medidas;
-    platform::TRecordingCanvas pantalla;
-    vista.CalculaEscala(pantalla, 800, 600);
+    EXPECT_EQ(capa.Metrics.pageWidth, 0);
+    PreviewSheets vista;
+    vista.document = capa.Metrics;
+    platform::TRecordingCanvas screen;
+    vista.CalculaEscala(screen, 800, 600);
     EXPECT_TRUE(std::isfinite(vista.F));
-    EXPECT_GE(vista.alturaLetra, 1);
+    EXPECT_GE(vista.fontHeight, 1);
 }
 
 } // namespace

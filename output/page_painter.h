@@ -14,17 +14,17 @@ namespace frame {
 
 // The printer sizes its letters in points from the base size and draws thick rules 3 pixels wide;
 // the preview screen sizes them in pixels from the preview font's height, thick rules 2 wide.
-struct EstiloLetra {
-    bool porAltura = false;
+struct LetterStyle {
+    bool byHeight = false;
     int base = 8;
-    int anchoGrueso = 3;
+    int thickWidth = 3;
 };
 
-class TPagina {
+class PagePainter {
 public:
     // `fuenteGuardada` keeps the canvas font while a world font is in use.
-    TPagina(platform::TCanvas& canvas, PageMetrics& medidas, platform::TFont& fuenteGuardada, EstiloLetra estilo)
-        : canvas_(canvas), medidas_(medidas), fuenteGuardada_(fuenteGuardada), estilo_(estilo)
+    PagePainter(platform::TCanvas& canvas, PageMetrics& medidas, platform::TFont& fuenteGuardada, LetterStyle estilo)
+        : canvas_(canvas), metrics_(medidas), savedFont_(fuenteGuardada), style_(estilo)
     {
     }
 
@@ -70,17 +70,17 @@ public:
 
 private:
     // A world point on the device; turned drawings exchange its coordinates first.
-    platform::TPoint Punto(double x, double y) const;
-    void TamanoLetra(double veces);
-    void Regla(int x1, int y1, int x2, int y2);
+    platform::TPoint WorldPoint(double x, double y) const;
+    void SetLetterSize(double veces);
+    void Rule(int x1, int y1, int x2, int y2);
 
     platform::TCanvas& canvas_;
-    PageMetrics& medidas_;
-    platform::TFont& fuenteGuardada_;
-    EstiloLetra estilo_;
+    PageMetrics& metrics_;
+    platform::TFont& savedFont_;
+    LetterStyle style_;
 };
 
 // A colour kept as a real: its whole part.
-platform::TColor ColorDeReal(double value);
+platform::TColor ColorFromReal(double value);
 
 } // namespace frame

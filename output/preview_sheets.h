@@ -18,29 +18,29 @@ class TImpresora;
 // The text without its trailing blanks.
 std::string RecortaDerecha(const std::string& texto);
 
-class TVistaPrevia {
+class PreviewSheets {
 public:
     // The recorded document's page metrics block, as the page layer ended it.
-    PageMetrics documento;
+    PageMetrics document;
     // The same measures on the screen.
-    PageMetrics pantalla;
+    PageMetrics screen;
     // Where the screen's world font keeps the canvas font; the font one-sheet printing starts with.
-    platform::TFont fuentePreview;
+    platform::TFont previewFont;
     double F = 1.0;
     double Fx = 1.0;
     double Fy = 1.0;
     int32_t zoom = 1;
-    int32_t hoja = 1;
-    int32_t hojas = 0;
+    int32_t sheet = 1;
+    int32_t sheetCount = 0;
     // The preview font's height on the screen.
-    int32_t alturaLetra = 1;
+    int32_t fontHeight = 1;
     // While one sheet is printed: the page layer each replayed record is also run on.
-    TImpresora* acompanante = nullptr;
+    TImpresora* printAlong = nullptr;
 
     // Opens the preview file (ArchivoPreview) and reads the page count; first sheet, zoom 1; the
     // screen takes the document's margins. A missing file raises EInOutError.
-    void Abre();
-    void Cierra();
+    void Open();
+    void Close();
 
     // Lays the sheet out for a visible area of the given size at the zoom: scale factor, preview
     // font and its cells on the canvas, page size in screen pixels.
@@ -52,10 +52,10 @@ public:
     void EjecutaComando(const TRegPreview& registro, platform::TCanvas& canvas);
 
     // Zoom steps 1, 2, 4, 8 and sheet navigation; false when nothing changed.
-    bool MayorDetalle();
-    bool MenorDetalle();
-    bool HojaSiguiente();
-    bool HojaAnterior();
+    bool ZoomIn();
+    bool ZoomOut();
+    bool NextSheet();
+    bool PreviousSheet();
 
     // Writes the whole document as text lines into the file (the preview file is read anew).
     void ExportaTexto(TextOutputFile& salida);
@@ -63,15 +63,15 @@ public:
 private:
     // The record from which the shown sheet's commands follow: record 1 for the first sheet, the
     // page marker for the others; -1 when the sheet has no records.
-    int64_t InicioHoja();
+    int64_t FirstRecordOfSheet();
     void ExportaComando(const TRegPreview& registro);
     void PoneTexto(int32_t columna, int32_t linea, const std::string& texto);
     void EscribeLinea(int32_t nueva);
 
-    PreviewFile archivo_;
-    TextOutputFile* salida_ = nullptr;
-    std::string linea_;
-    int32_t lineaActual_ = -1;
+    PreviewFile file_;
+    TextOutputFile* output_ = nullptr;
+    std::string line_;
+    int32_t currentLine_ = -1;
 };
 
 } // namespace frame

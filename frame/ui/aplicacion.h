@@ -1,0 +1,38 @@
+#pragma once
+
+// The one wrapper around every event handler: no exception crosses Qt. An exception that reaches
+// a handler is reported as the class library's application did (a message box with its text); an
+// engine error that ends the program has already been shown, the project text saved and the
+// event loop told to end.
+
+#include <QApplication>
+
+#include <functional>
+#include <optional>
+
+namespace frame {
+
+// Thrown by the halt handler to leave the engine's routines once the program is to end.
+struct ProgramaDetenido {
+    int codigo = 0;
+};
+
+// Runs an event handler; no exception leaves it.
+void Protege(const std::function<void()>& handler);
+
+// Installs the halt handler of the engine's unexpected errors: it shows the error, runs
+// `guardaTrabajo` (which saves what the user would lose), ends the event loop with the error's
+// code and leaves the failing routine by throwing ProgramaDetenido.
+void InstalaDetencion(std::function<void()> guardaTrabajo);
+// The exit code once the program has been halted; nothing while it runs normally.
+std::optional<int> CodigoDetencion();
+
+// The application: every event goes through Protege's guard.
+class TAplicacion : public QApplication {
+    Q_OBJECT
+public:
+    TAplicacion(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace frame

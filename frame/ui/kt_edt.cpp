@@ -1,0 +1,629 @@
+#include "frame/ui/kt_edt.h"
+
+#include "frame/ui/aplicacion.h"
+#include "frame/ui/kt_main.h"
+#include "frame/ui/kt_plantillas.h"
+#include "frame/util/nombres_color.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/message_box.h"
+#include "frame/util/project_context.h"
+#include "platform/core/file_paths.h"
+#include "platform/core/ui_services.h"
+#include "platform/ui/qt_text.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+namespace ktx {
+
+TFEdt* FEdt = nullptr;
+
+namespace {
+
+QFont FuenteTexto()
+{
+    QFont f(QStringLiteral("Courier New"), 10);
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    return f;
+}
+
+// The lines of the text control as the checker reads them.
+class LineasControl : public frame::FuenteLineas {
+public:
+    explicit LineasControl(const QPlainTextEdit& texto) : documento_(*texto.document()) { }
+    std::size_t NumLineas() const override { return static_cast<std::size_t>(documento_.blockCount()); }
+    std::string Linea(std::size_t i) const override
+    {
+        return platform::fromQString(documento_.findBlockByNumber(static_cast<int>(i)).text());
+    }
+
+private:
+    const QTextDocument& documento_;
+};
+
+// The colour a check gave a line: its kind, and where its comment begins.
+class ColorLinea : public QTextBlockUserData {
+public:
+    ColorLinea(frame::ClaseLinea c, std::size_t com) : clase(c), comentario(com) { }
+    frame::ClaseLinea clase;
+    std::size_t comentario;
+};
+
+} // namespace
+
+// Paints each line in the colour its last check gave it; colouring never edits the text.
+class ColoresTexto : public QSyntaxHighlighter {
+public:
+    ColoresTexto(TFEdt& editor, QTextDocument* documento) : QSyntaxHighlighter(documento), editor_(editor) { }
+
+protected:
+    void highlightBlock(const QString& text) override
+    {
+        const auto* color = dynamic_cast<const ColorLinea*>(currentBlockUserData());
+        if (!color)
+            return;
+        const QColor& base = color->clase == frame::ClaseLinea::Estado ? editor_.ClEstado
+                             : color->clase == frame::ClaseLinea::Comentario ? editor_.ClCome
+                                                                             : editor_.ClTexto;
+        const int n = static_cast<int>(text.size());
+        const int comentario = color->comentario == frame::InformeCorreccion::SinComentario
+                                   ? n
+                                   : std::min(n, static_cast<int>(color->comentario));
+        setFormat(0, comentario, base);
+        if (comentario < n)
+            setFormat(comentario, n - comentario, editor_.ClCome);
+    }
+
+private:
+    TFEdt& editor_;
+};
+
+TFEdt::TFEdt(TFMain& principal)
+    : principal_(principal)
+    , corrector_(*principal.Calculo->Modelo, [&principal] { principal.Datos().CopiaModelo(); })
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Editor de Texto"));
+    setMinimumSize(250, 100);
+
+    auto* cuerpo = new QWidget;
+    auto* capas = new QVBoxLayout(cuerpo);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->setSpacing(0);
+
+    Sp = new QSplitter(Qt::Horizontal, cuerpo);
+    RTexto = new QPlainTextEdit(Sp);
+    RTexto->setObjectName(QStringLiteral("RTexto"));
+    RTexto->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RTexto->setFont(FuenteTexto());
+    RTexto->setTabChangesFocus(true);
+    RTexto->setContextMenuPolicy(Qt::CustomContextMenu);
+    RHint = new QTextEdit(Sp);
+    RHint->setObjectName(QStringLiteral("RHint"));
+    RHint->setReadOnly(true);
+    RHint->setFocusPolicy(Qt::ClickFocus);
+    RHint->setLineWrapMode(QTextEdit::NoWrap);
+    RHint->setMinimumWidth(100);
+    Sp->addWidget(RTexto);
+    Sp->addWidget(RHint);
+    Sp->setStretchFactor(0, 1);
+    Sp->setStretchFactor(1, 0);
+    Sp->setChildrenCollapsible(false);
+    capas->addWidget(Sp, 1);
+
+    SBEdt = new QStatusBar(cuerpo);
+    SBEdt->setSizeGripEnabled(false);
+    Posicion = new QLabel(SBEdt);
+    Posicion->setMinimumWidth(150);
+    SBEdt->addWidget(Posicion);
+    SBEdt->addWidget(new QLabel(platform::toQString("Oprima el Bot\xF3n derecho del mouse para el men\xFA"), SBEdt), 1);
+    capas->addWidget(SBEdt);
+    setWidget(cuerpo);
+    resize(620, 400);
+
+    colores_ = new ColoresTexto(*this, RTexto->document());
+    CreaAcciones();
+
+    connect(RTexto, &QPlainTextEdit::textChanged, this, [this] { frame::Protege([this] { RTextoChange(); }); });
+    connect(RTexto, &QPlainTextEdit::cursorPositionChanged, this, [this] { frame::Protege([this] { RTextoSelectionChange(); }); });
+    connect(RTexto, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& p) { PopupMenu1->popup(RTexto->mapToGlobal(p)); });
+}
+
+TFEdt::~TFEdt()
+{
+    if (FEdt == this)
+        FEdt = nullptr;
+}
+
+QAction* TFEdt::Accion(QMenu* menu, const char* caption, const char* hint, int tecla, std::function<void()> efecto)
+{
+    QAction* a = menu->addAction(platform::toQString(caption));
+    a->setStatusTip(platform::toQString(hint));
+    a->setToolTip(platform::toQString(hint));
+    if (tecla) {
+        a->setShortcut(QKeySequence(Qt::CTRL | tecla));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        teclas_.emplace(tecla, a);
+    }
+    if (efecto)
+        connect(a, &QAction::triggered, this, [efecto] { frame::Protege(efecto); });
+    else
+        a->setEnabled(false);
+    return a;
+}
+
+QAction* TFEdt::Plantilla(QMenu* menu, const char* caption, const char* hint, int tecla, std::vector<std::string> lineas)
+{
+    return Accion(menu, caption, hint, tecla, [this, lineas] {
+        for (const std::string& l : lineas)
+            InsertaLinea(l);
+    });
+}
+
+template <class Dialogo, class... Args> void TFEdt::MuestraDialogo(Args&&... args)
+{
+    std::unique_ptr<Dialogo> d;
+    {
+        platform::HourglassCursor espera;
+        d = std::make_unique<Dialogo>(std::forward<Args>(args)..., this);
+    }
+    d->exec();
+}
+
+void TFEdt::CreaAcciones()
+{
+    PopupMenu1 = new QMenu(this);
+    QMenu* m = PopupMenu1;
+    const auto inserta = [this](const std::string& l) { InsertaLinea(l); };
+    AcCompilar = Accion(m, "&Corregir", "Corrige", Qt::Key_A, [this] { Compila(false); });
+    AgNodos = Plantilla(m, "&Nodos", "Agrega Nodos", Qt::Key_N, {"Nodos", "*  Nro  Coord-X  Coord-Y (Articulado_1/0)"});
+    AgBarras = Plantilla(m, "&Barras", "Agrega Barras", Qt::Key_B,
+        {"Barras", "*  Nro  Desde-i  Hasta-j (Art-i_1/0) (Art-j_1/0)"});
+    AgRestricciones = Plantilla(m, "&Restricciones", "Agrega Restricciones", Qt::Key_R,
+        {"Restricciones", "*  Nodo  R-X  R-Y  R-G (C-x) (C-y) (C-g) (K-x) (K-y) (K-g)"});
+    AgMateriales = Accion(m, "&Materiales", "Agrega Materiales", Qt::Key_M, [this, inserta] { MuestraDialogo<TFAgM>(inserta); });
+    AgSecciones = Accion(m, "&Secciones", "Agrega Secciones Rectangulares o Tipo \"T\"", Qt::Key_S,
+        [this, inserta] { MuestraDialogo<TFAgS>(inserta); });
+    // The steel profile window belongs to the member design, which this program does not have yet.
+    AgSeccionesA = Accion(m, "Secciones Per&files", "Agrega Secciones Dimensionamiento en Acero", Qt::Key_F, nullptr);
+    AgAsignaM = Plantilla(m, "Asig&na Materiales", "Asignar Materiales", Qt::Key_N,
+        {"Asigna.M", "*  Barra  (Barra_Hasta) Nro_de_Material"});
+    AgAsignaS = Plantilla(m, "As&igna Secciones", "Asignar Secciones", Qt::Key_I,
+        {"Asigna.S", "*  Barra  (Barra_Hasta) Nro_de_Secci\xF3n"});
+    AgCargas = Accion(m, "&Cargas", "Definici\xF3n de Cargas", Qt::Key_C, [this, inserta] { MuestraDialogo<TFAgC>(inserta); });
+    AgEstado = Plantilla(m, "&Estado", "Agrega Estado", Qt::Key_E, {"Estado", "*  Nro"});
+    AgCargasB = Plantilla(m, "Car&gas en Barras", "Agrega Cargas en Barras", Qt::Key_G,
+        {"Cargas.B", "*  Barra  (Barra_Hasta) Nro_de_Carga"});
+    AgCargasN = Plantilla(m, "Cargas en N&odos", "Agrega Cargas en Nodos", Qt::Key_O,
+        {"Cargas.N", "*  Nodo  (Nodo_Hasta)  F-X    F-Y   M"});
+    AgHipotesis = Plantilla(m, "&Hip\xF3tesis", "Agrega Hip\xF3tesis", Qt::Key_H,
+        {"Hipotesis", "* Nro (FE1) (FE2) (FE3) (FE4) (FE5) (FE6) (FE7) (FE8) (FE9)"});
+    AgCalculo = Plantilla(m, "C\xE1lc&ulo", "Agrega la definici\xF3n del tipo de C\xE1lculo", Qt::Key_U,
+        {"Calculo", "* Orden (Tolerancia)  (FMC)", "  1"});
+    AgSismo = Plantilla(m, "&Sismo", "Agrega Sismo", Qt::Key_D, {"Sismo", "*  Hipotesis  Z      M_C    Q_C    M_V    Q_V"});
+    Dimensionamiento1 = Plantilla(m, "&Hip\xF3tesis Acero", "Agrega Dimensionamiento e Hip\xF3tesis en Acero", Qt::Key_X,
+        {"* Norma=1 -> DIN, Norma=2-> CIRSOC", "Hipotesis.A",
+            "*  Norma   H1    H2    H3    H4   H5    H6   H7   H8   H9  H10", "     2" + std::string(57, ' ')});
+    QMenu* otros = m->addMenu(QStringLiteral("O&tros"));
+    AgUnidades = Accion(otros, "&Unidades", "Agrega Unidades", 0, [this] { AgUnidadesExecute(); });
+    AgNodosM = Plantilla(otros, "Sacar &Nodos", "Saca Nodos", 0, {"Nodos(-)", "*  Nodo_a_sacar"});
+    AgBarrasM = Plantilla(otros, "Sacar &Barras", "Saca Barras", 0, {"Barras(-)", "*  Barra_a_sacar"});
+    AgLoop = Plantilla(otros, "Agrega &Loop", "Agrega Loop", Qt::Key_L, {"Loop I 1 x"});
+    AgVar = Plantilla(otros, "&Variables", "Agrega Variables", Qt::Key_V, {"Variables", "*  Nombre  Valor_Inicial"});
+    otros->addSeparator();
+    AcHint = Accion(otros, "Mensajes", "Muestra / Oculta Mensajes", Qt::Key_K, [this] { AcHintExecute(); });
+    AcOpciones = Accion(otros, "&Opciones del Texto", "Modifica las opciones del Texto", 0, [this] { AcOpcionesExecute(); });
+    RTexto->installEventFilter(this);
+}
+
+QAction* TFEdt::AccionDeTecla(int tecla) const
+{
+    const auto it = teclas_.find(tecla);
+    return it == teclas_.end() ? nullptr : it->second;
+}
+
+bool TFEdt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != RTexto)
+        return QMdiSubWindow::eventFilter(watched, event);
+    const auto tipo = event->type();
+    if (tipo != QEvent::ShortcutOverride && tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease)
+        return QMdiSubWindow::eventFilter(watched, event);
+    auto* tecla = static_cast<QKeyEvent*>(event);
+    const auto mods = tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    if (tecla->key() == Qt::Key_Tab && mods == Qt::NoModifier) {
+        if (tipo == QEvent::KeyRelease && Listo)
+            frame::Protege([this] { RTextoKeyUp(); });
+        return true;
+    }
+    if (mods == Qt::ControlModifier) {
+        if (QAction* a = AccionDeTecla(tecla->key())) {
+            if (tipo == QEvent::KeyPress && a->isEnabled())
+                a->trigger();
+            event->accept();
+            return true;
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void TFEdt::RTextoKeyUp()
+{
+    if (Linea <= 1)
+        return;
+    const QString arriba = RTexto->document()->findBlockByNumber(Linea - 2).text();
+    const int n = static_cast<int>(arriba.size());
+    const int c = Columna;
+    int t = c;
+    if (t < n) {
+        while (t < n && arriba[t - 1] != QLatin1Char(' '))
+            ++t;
+        if (t < n)
+            while (t < n && arriba[t - 1] == QLatin1Char(' '))
+                ++t;
+    }
+    const QTextBlock linea = RTexto->document()->findBlockByNumber(Linea - 1);
+    QTextCursor cursor(linea);
+    if (t > c) {
+        cursor.setPosition(linea.position() + c - 1);
+        cursor.insertText(QString(t - c + 1, QLatin1Char(' ')));
+    }
+    cursor.setPosition(linea.position() + std::min(t - 1, static_cast<int>(linea.length()) - 1));
+    RTexto->setTextCursor(cursor);
+}
+
+void TFEdt::RTextoChange()
+{
+    if (!Listo)
+        return;
+    if (frame::EstadoProyecto >= 20) {
+        const int respuesta = platform::messageBoxService().show(
+            "Si Modifica el texto, perder\xE1 la informaci\xF3n del Dimensionamiento !\r"
+            "(oprima OK para seguir modificando el texto)",
+            "", platform::MbOkCancel | platform::MbIconWarning);
+        if (respuesta != platform::IdOk) {
+            Listo = false;
+            RTexto->undo();
+            Listo = true;
+            return;
+        }
+    }
+    if (frame::EstadoProyecto > 0)
+        frame::EstadoProyecto = 1;
+    principal_.MuestraEstado();
+}
+
+void TFEdt::AgUnidadesExecute()
+{
+    std::unique_ptr<TFAgU> d;
+    {
+        platform::HourglassCursor espera;
+        d = std::make_unique<TFAgU>(this);
+    }
+    if (d->exec() == QDialog::Accepted)
+        for (const std::string& l : d->Lineas())
+            InsertaLinea(l);
+}
+
+void TFEdt::AcOpcionesExecute()
+{
+    std::unique_ptr<TFEdtO> d;
+    {
+        platform::HourglassCursor espera;
+        d = std::make_unique<TFEdtO>(this);
+    }
+    d->CBUsar->setChecked(UsaColores);
+    d->FijaColor(d->ShTexto, ClTexto);
+    d->FijaColor(d->SHEstado, ClEstado);
+    d->FijaColor(d->SHCome, ClCome);
+    d->CBHErr->setChecked(SoloERR);
+    if (d->exec() != QDialog::Accepted)
+        return;
+    UsaColores = d->CBUsar->isChecked();
+    ClTexto = d->Color(d->ShTexto);
+    ClEstado = d->Color(d->SHEstado);
+    ClCome = d->Color(d->SHCome);
+    SoloERR = d->CBHErr->isChecked();
+}
+
+namespace {
+
+const char* const kSeccionEdt = "EDT";
+
+uint32_t ColorWindows(const QColor& c)
+{
+    return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 | static_cast<uint32_t>(c.blue()) << 16;
+}
+
+QColor ColorQt(uint32_t c)
+{
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c >> 16 & 0xFF));
+}
+
+QColor LeeColor(const platform::IniFile& ini, const char* clave, const char* inicial)
+{
+    const auto c = frame::TextoAColor(ini.ReadString(kSeccionEdt, clave, inicial));
+    return ColorQt(c.value_or(*frame::TextoAColor(inicial)));
+}
+
+} // namespace
+
+void TFEdt::LeeOpciones()
+{
+    const platform::IniFile ini(frame::ArchivoIni());
+    move(ini.ReadInteger(kSeccionEdt, "left", 0), ini.ReadInteger(kSeccionEdt, "top", 0));
+    resize(ini.ReadInteger(kSeccionEdt, "width", 620), ini.ReadInteger(kSeccionEdt, "height", 400));
+    int ancho = std::max(100, ini.ReadInteger(kSeccionEdt, "Hintwidth", 200));
+    ClEstado = LeeColor(ini, "ClEstado", "clBlue");
+    ClTexto = LeeColor(ini, "ClTexto", "clBlack");
+    ClCome = LeeColor(ini, "ClCome", "clGray");
+    UsaColores = ini.ReadBool(kSeccionEdt, "UsaColores", true);
+    SoloERR = ini.ReadBool(kSeccionEdt, "SoloERR", true);
+    if (width() - 100 < ancho)
+        ancho = width() / 2;
+    anchoHint_ = ancho;
+    Sp->setSizes({std::max(0, Sp->width() - ancho), ancho});
+}
+
+void TFEdt::GuardaOpciones()
+{
+    if (isMinimized() || isMaximized())
+        return;
+    platform::IniFile ini(frame::ArchivoIni());
+    ini.WriteInteger(kSeccionEdt, "top", y());
+    ini.WriteInteger(kSeccionEdt, "left", x());
+    ini.WriteInteger(kSeccionEdt, "height", height());
+    ini.WriteInteger(kSeccionEdt, "width", width());
+    ini.WriteInteger(kSeccionEdt, "Hintwidth", RHint->isVisible() ? RHint->width() : anchoHint_);
+    ini.WriteString(kSeccionEdt, "ClEstado", frame::ColorATexto(ColorWindows(ClEstado)));
+    ini.WriteString(kSeccionEdt, "ClTexto", frame::ColorATexto(ColorWindows(ClTexto)));
+    ini.WriteString(kSeccionEdt, "ClCome", frame::ColorATexto(ColorWindows(ClCome)));
+    ini.WriteBool(kSeccionEdt, "UsaColores", UsaColores);
+    ini.WriteBool(kSeccionEdt, "SoloERR", SoloERR);
+}
+
+void TFEdt::FormShow()
+{
+    {
+        platform::HourglassCursor espera;
+        CargaTexto(frame::ArchivoTextoProyecto());
+    }
+    LeeOpciones();
+    RHint->hide();
+    Listo = true;
+    MuestraPosicion();
+}
+
+void TFEdt::Descarta()
+{
+    cargado_ = false;
+    close();
+}
+
+void TFEdt::CargaTexto(const std::string& archivo)
+{
+    frame::TextoLineas texto;
+    try {
+        texto = frame::LeeTextoProyecto(platform::systemPath(archivo).string());
+    } catch (const std::runtime_error&) {
+        throw std::runtime_error("No se puede leer " + archivo);
+    }
+    QStringList lineas;
+    for (const std::string& l : texto.Lineas())
+        lineas << platform::toQString(l);
+    const bool listo = Listo;
+    Listo = false;
+    RTexto->setPlainText(lineas.join(QLatin1Char('\n')));
+    RTexto->moveCursor(QTextCursor::Start);
+    Listo = listo;
+    cargado_ = true;
+}
+
+std::vector<std::string> TFEdt::Lineas() const
+{
+    const LineasControl lineas(*RTexto);
+    std::vector<std::string> todas;
+    for (std::size_t i = 0; i < lineas.NumLineas(); ++i)
+        todas.push_back(lineas.Linea(i));
+    return todas;
+}
+
+void TFEdt::GuardaTexto(const std::string& archivo)
+{
+    std::string bytes;
+    for (const std::string& l : Lineas())
+        bytes += l + "\r\n";
+    std::ofstream out(platform::systemPath(archivo), std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    if (!out)
+        throw std::runtime_error("No se pudo grabar el texto del proyecto en " + archivo);
+}
+
+void TFEdt::LimpiaMensajes()
+{
+    RHint->clear();
+    RHint->setCurrentFont(FuenteTexto());
+    RHint->setTextColor(Qt::black);
+    mensajes_ = 0;
+}
+
+void TFEdt::MuestraPosicion()
+{
+    const QTextCursor c = RTexto->textCursor();
+    Linea = c.blockNumber() + 1;
+    Columna = c.positionInBlock() + 1;
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%4d : %3d", Linea, Columna);
+    Posicion->setText(QString::fromLatin1(texto));
+}
+
+void TFEdt::RTextoSelectionChange()
+{
+    if (Listo)
+        MuestraPosicion();
+}
+
+void TFEdt::InsertaLinea(const std::string& texto)
+{
+    // The text is held while a calculation runs on it.
+    if (RTexto->isReadOnly())
+        return;
+    QTextCursor c(RTexto->document()->findBlockByNumber(Linea - 1));
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.insertText(platform::toQString(texto) + QLatin1Char('\n'));
+    RTexto->setTextCursor(c);
+    MuestraPosicion();
+}
+
+void TFEdt::Compila(bool enCalculo)
+{
+    GuardaTexto(frame::ArchivoTextoProyecto());
+    Corregir(enCalculo);
+}
+
+void TFEdt::Corregir(bool enCalculo)
+{
+    corrector_.UsaColores = UsaColores;
+    corrector_.SoloERR = SoloERR;
+    const LineasControl lineas(*RTexto);
+    if (enCalculo) {
+        corrector_.CorregirEnCalculo(principal_.Ocupado, lineas, *this);
+    } else if (!corrector_.Corregir(principal_.Ocupado, lineas, *this)) {
+        return;
+    }
+    principal_.MuestraEstado();
+}
+
+void TFEdt::Inicia(const std::string& titulo)
+{
+    corrigiendo_ = true;
+    RHint->hide();
+    Listo = false;
+    posicionAntes_ = RTexto->textCursor().position();
+    RTexto->hide();
+    LimpiaMensajes();
+    platform::progressBox().Muestra(titulo);
+}
+
+void TFEdt::MuestraPaso(const std::string& texto)
+{
+    platform::progressBox().MuestraPaso(texto);
+}
+
+void TFEdt::Termina()
+{
+    corrigiendo_ = false;
+    platform::progressBox().Cierra();
+    RTexto->show();
+    RHint->show();
+    Listo = true;
+    QTextCursor c = RTexto->textCursor();
+    c.setPosition(std::min(posicionAntes_, RTexto->document()->characterCount() - 1));
+    RTexto->setTextCursor(c);
+    RTexto->setFocus();
+    MuestraPosicion();
+}
+
+namespace {
+
+QTextCharFormat FormatoMensaje(const frame::EstiloMensaje& estilo)
+{
+    QTextCharFormat f;
+    f.setFont(FuenteTexto());
+    f.setForeground(estilo.color == frame::ColorMensaje::Rojo    ? QColor(Qt::red)
+                    : estilo.color == frame::ColorMensaje::Verde ? QColor(0, 128, 0)
+                                                                 : QColor(Qt::black));
+    f.setFontWeight(estilo.negrita ? QFont::Bold : QFont::Normal);
+    f.setFontUnderline(estilo.subrayado);
+    return f;
+}
+
+} // namespace
+
+void TFEdt::AgregaMensaje(const std::string& texto, const frame::EstiloMensaje& estilo)
+{
+    QTextCursor c(RHint->document());
+    c.movePosition(QTextCursor::End);
+    if (mensajes_ > 0)
+        c.insertBlock();
+    c.insertText(platform::toQString(texto), FormatoMensaje(estilo));
+    ++mensajes_;
+}
+
+void TFEdt::ReemplazaUltimoMensaje(const std::string& texto, const frame::EstiloMensaje& estilo)
+{
+    if (mensajes_ == 0) {
+        AgregaMensaje(texto, estilo);
+        return;
+    }
+    QTextCursor c(RHint->document()->lastBlock());
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.insertText(platform::toQString(texto), FormatoMensaje(estilo));
+}
+
+void TFEdt::ColoreaLinea(std::size_t linea, frame::ClaseLinea clase, std::size_t comentario)
+{
+    QTextBlock b = RTexto->document()->findBlockByNumber(static_cast<int>(linea));
+    if (!b.isValid())
+        return;
+    b.setUserData(new ColorLinea(clase, comentario));
+    colores_->rehighlightBlock(b);
+}
+
+void TFEdt::AcHintExecute()
+{
+    if (RHint->isVisible())
+        anchoHint_ = RHint->width();
+    RHint->setVisible(!RHint->isVisible());
+}
+
+void TFEdt::closeEvent(QCloseEvent* event)
+{
+    frame::Protege([&] { FormClose(event); });
+    if (event->isAccepted())
+        QMdiSubWindow::closeEvent(event);
+}
+
+void TFEdt::FormClose(QCloseEvent* event)
+{
+    // A check or a calculation is reading this text.
+    if (corrigiendo_ || principal_.Calculando()) {
+        event->ignore();
+        return;
+    }
+    if (cargado_) {
+        try {
+            GuardaTexto(frame::ArchivoTextoProyecto());
+        } catch (...) {
+            // The text stays on screen, where the user can still save it elsewhere.
+            event->ignore();
+            throw;
+        }
+    }
+    GuardaOpciones();
+    principal_.EEdt->setChecked(false);
+    if (FEdt == this)
+        FEdt = nullptr;
+    event->accept();
+}
+
+} // namespace ktx

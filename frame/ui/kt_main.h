@@ -1,0 +1,114 @@
+#pragma once
+
+#include "frame/calc/corrida.h"
+#include "frame/calc/kt_calc.h"
+#include "frame/calc/kt_corrida.h"
+#include "frame/calc/kt_almacen_proyecto.h"
+#include "frame/ui/info_r.h"
+#include "platform/core/ui_services.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace ktx {
+
+// The program's texts in its windows.
+extern const frame::TextosPrograma TextosKtx;
+
+// The main window `FMain`: owns the calculation object (and through it the model) for the whole
+// run, opens the project through the data module when it first shows and closes it when it
+// closes, and carries the menus, the toolbar and the status bar. The windows of the drawing,
+// report, data views, member design, profiles and animation are not part of this program yet:
+// their actions are there, disabled.
+class TFMain : public QMainWindow, public EntornoCalculo {
+    Q_OBJECT
+public:
+    TFMain();
+    ~TFMain() override;
+
+    // The data module and the progress box, created after the main window; both before it shows.
+    void Conecta(AlmacenProyecto& datos, platform::ProgressBox& progreso);
+    AlmacenProyecto& Datos() const;
+
+    QMdiArea* Areas;
+    QStatusBar* SBMain;
+    std::array<QLabel*, 3> Paneles{};
+    QToolBar* TBIng;
+    QMenu* MenuVentanas;
+
+    QAction *AcNuevo, *AcAbrir, *AcGuardar, *AcImprimir, *AcFin;
+    QAction *EEdt, *ENod, *EBar, *EApo, *EGra, *EMat, *ESec, *ECar, *ECaN;
+    QAction *CCal, *DiHor, *ADimA, *AcPer;
+    QAction *WCas, *WMos, *WCer;
+    QAction *CvTexto, *CvNodos, *CvBarras, *CvRest, *CvGrafico, *CvMat, *CvSec, *CvCarN, *CvCarB;
+    QAction *AcVan, *AcAyuda, *AcKTx;
+
+    std::unique_ptr<TCalculo> Calculo;
+    frame::Ocupado Ocupado;
+
+    // Whether a calculation run is under way.
+    bool Calculando() const { return enCalculo_; }
+
+    // The text of status panel i.
+    QString TextoPanel(int i) const;
+
+    void MuestraEstado() override;
+    void Corrige() override;
+    void CierraVentanas();
+    void AbreTexto();
+    void CierraTexto();
+    void GuardaIni();
+
+    void AcNuevoExecute();
+    void AcAbrirExecute();
+    void AcGuardarExecute();
+    void CCalExecute();
+    void EEdtExecute();
+    void CvTextoExecute();
+    void AcAyudaExecute();
+    void AcKTxExecute();
+
+    // EntornoCalculo: the calculation run's view of the window and the project.
+    int EstadoProyecto() const override;
+    void FijaEstadoProyecto(int estado) override;
+    void Mensaje(const std::string& texto) override;
+    void CursorEspera(bool espera) override;
+    void TextoAlFrente() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void FormClose(QCloseEvent* event);
+    void CreaAcciones();
+    void CreaMenus();
+    void CreaBarras();
+    void ArmaMenuVentanas();
+    // The text editor's edits are held while a calculation runs.
+    void BloqueaTexto(bool bloquea);
+    // A modal window: created under the hourglass, shown, freed.
+    template <class Dialogo, class... Args> void MuestraModal(Args&&... args);
+
+    AlmacenProyecto* datos_ = nullptr;
+    platform::ProgressBox* progreso_ = nullptr;
+    bool mostrado_ = false;
+    bool enCalculo_ = false;
+    std::optional<platform::HourglassCursor> espera_;
+};
+
+extern TFMain* FMain;
+
+} // namespace ktx

@@ -1,0 +1,275 @@
+#include "frame/ui/tests/programa_fixture.h"
+
+#include "frame/ui/kt_plantillas.h"
+#include "platform/core/ini_file.h"
+#include "platform/ui/qt_text.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QPushButton>
+#include <QLabel>
+#include <QMdiArea>
+#include <QSplitter>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+namespace {
+
+using prueba::LeeArchivo;
+using prueba::ProgramaPrueba;
+
+class EditorPrueba : public ProgramaPrueba {
+protected:
+    void SetUp() override
+    {
+        ProgramaPrueba::SetUp();
+        Muestra();
+        ASSERT_NE(ktx::FEdt, nullptr);
+        ktx::FEdt->RTexto->setFocus();
+    }
+
+    ktx::TFEdt& Edt() const { return *ktx::FEdt; }
+
+    // Replaces the whole text (an edit) and puts the caret at line `linea`, column `columna`.
+    void Texto(const QString& texto, int linea = 1, int columna = 1)
+    {
+        Edt().RTexto->setPlainText(texto);
+        Caret(linea, columna);
+    }
+    void Caret(int linea, int columna)
+    {
+        QTextCursor c(Edt().RTexto->document()->findBlockByNumber(linea - 1));
+        c.setPosition(c.block().position() + columna - 1);
+        Edt().RTexto->setTextCursor(c);
+    }
+    QStringList Lineas() const { return Edt().RTexto->toPlainText().split(QLatin1Char('\n')); }
+    void Ctrl(Qt::Key tecla) { QTest::keyClick(Edt().RTexto, tecla, Qt::ControlModifier); }
+};
+
+TEST_F(EditorPrueba, CtrlKeysRunTheEditorsActionsNotTheClipboard)
+{
+    QApplication::clipboard()->setText(QStringLiteral("PORTAPAPELES"));
+    Texto(QStringLiteral("uno\ndos"), 2, 1);
+    Ctrl(Qt::Key_N);
+    EXPECT_EQ(Lineas(), (QStringList{"uno", "Nodos", "*  Nro  Coord-X  Coord-Y (Articulado_1/0)", "dos"}));
+    Ctrl(Qt::Key_V);
+    EXPECT_EQ(Lineas()[3], "Variables");
+    Ctrl(Qt::Key_X);
+    EXPECT_EQ(Lineas()[6], "Hipotesis.A");
+    EXPECT_EQ(Lineas()[8], QStringLiteral("     2") + QString(57, QLatin1Char(' ')));
+    EXPECT_EQ(Lineas().last(), "dos");
+    EXPECT_FALSE(Edt().RTexto->toPlainText().contains("PORTAPAPELES"));
+    EXPECT_EQ(QApplication::clipboard()->text(), "PORTAPAPELES");
+
+    // Ctrl+C opens the load dialog.
+    bool abierto = false;
+    prueba::Responde<ktx::TFAgC>([&](ktx::TFAgC* d) {
+        abierto = true;
+        d->reject();
+    });
+    Ctrl(Qt::Key_C);
+    EXPECT_TRUE(abierto);
+}
+
+TEST_F(EditorPrueba, CtrlAChecksTheSavedText)
+{
+    Edt().RTexto->appendPlainText(QStringLiteral("* fin"));
+    // During the check neither the editor nor the main window closes, nor does a second check start.
+    bool intentado = false;
+    QTimer::singleShot(0, [&] {
+        intentado = true;
+        Edt().close();
+        Principal().EEdt->trigger();
+        Principal().close();
+        Edt().AcCompilar->trigger();
+    });
+    Ctrl(Qt::Key_A);
+    EXPECT_TRUE(intentado);
+    ASSERT_NE(ktx::FEdt, nullptr);
+    EXPECT_TRUE(Principal().isVisible());
+    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(Paneles()[1], "Corregido sin Errores");
+    EXPECT_NE(LeeArchivo(proyectos / "PORTICO.KTX").find("\r\n* fin\r\n"), std::string::npos);
+    EXPECT_TRUE(Edt().RHint->isVisible());
+    EXPECT_TRUE(Edt().Listo);
+}
+
+struct CasoTab {
+    const char* arriba;
+    const char* linea;
+    int columna;
+    const char* resultado;
+    int columnaFinal;
+};
+
+TEST_F(EditorPrueba, TabAlignsWithTheNextFieldAbove)
+{
+    const CasoTab casos[] = {
+        {"1    0.00", "1", 2, "1     ", 6},            // 5 blanks, caret where 0.00 begins above
+        {"1    0.00", "", 1, "      ", 6},             // from the first column: over the first field
+        {"12   4", "7x", 2, "7     x", 6},              // the last field above starts at its end
+        {"ab", "abcd", 4, "abcd", 4},                  // the line above ends before the caret
+        {"Nodos", "1", 1, "     1", 5},                // a line without blanks: its end
+    };
+    for (const auto& c : casos) {
+        Texto(platform::toQString(c.arriba) + "\n" + platform::toQString(c.linea), 2, c.columna);
+        QTest::keyClick(Edt().RTexto, Qt::Key_Tab);
+        EXPECT_EQ(Lineas()[1].toStdString(), c.resultado) << c.arriba << " / " << c.linea;
+        EXPECT_EQ(Edt().Columna, c.columnaFinal) << c.arriba << " / " << c.linea;
+    }
+    Texto(QStringLiteral("1    0.00"), 1, 2);
+    QTest::keyClick(Edt().RTexto, Qt::Key_Tab);
+    EXPECT_EQ(Lineas(), QStringList{"1    0.00"});
+}
+
+TEST_F(EditorPrueba, InsertedTemplateStandsWhereTheCaretLineWas)
+{
+    Texto(QStringLiteral("a\nb\nc\nd\ne\nf"), 5, 1);
+    Edt().AgNodos->trigger();
+    EXPECT_EQ(Lineas(),
+        (QStringList{"a", "b", "c", "d", "Nodos", "*  Nro  Coord-X  Coord-Y (Articulado_1/0)", "e", "f"}));
+    EXPECT_EQ(Edt().Linea, 7);
+    Edt().AgCalculo->trigger();
+    EXPECT_EQ(Lineas().mid(6, 4), (QStringList{"Calculo", "* Orden (Tolerancia)  (FMC)", "  1", "e"}));
+}
+
+struct CasoEdicion {
+    int antes;
+    int respuesta; // to the warning, when there is one
+    int despues;
+    bool aviso;
+    bool quedaEditado;
+};
+
+TEST_F(EditorPrueba, EditsMoveTheStateAndWarnForADimensionedProject)
+{
+    const CasoEdicion casos[] = {
+        {0, platform::IdOk, 0, false, true},     {1, platform::IdOk, 1, false, true},
+        {5, platform::IdOk, 1, false, true},     {10, platform::IdOk, 1, false, true},
+        {20, platform::IdCancel, 20, true, false}, {120, platform::IdOk, 1, true, true},
+    };
+    for (const auto& c : casos) {
+        Caret(1, 1);
+        const QString antes = Edt().RTexto->toPlainText();
+        frame::EstadoProyecto = c.antes;
+        Principal().MuestraEstado();
+        mensajes.mostrados.clear();
+        mensajes.respuestas = {c.respuesta};
+        QTest::keyClick(Edt().RTexto, Qt::Key_Z);
+        EXPECT_EQ(frame::EstadoProyecto, c.despues) << c.antes;
+        EXPECT_EQ(mensajes.mostrados.size(), c.aviso ? 1u : 0u) << c.antes;
+        EXPECT_EQ(Edt().RTexto->toPlainText() != antes, c.quedaEditado) << c.antes;
+        EXPECT_EQ(Paneles()[1], frame::TextoEstadoProyecto(c.despues)) << c.antes;
+    }
+    EXPECT_EQ(mensajes.mostrados.back().texto,
+        "Si Modifica el texto, perder\xE1 la informaci\xF3n del Dimensionamiento !\r"
+        "(oprima OK para seguir modificando el texto)");
+}
+
+TEST_F(EditorPrueba, CaretPositionInTheStatusBar)
+{
+    Texto(QStringLiteral("abc\ndefgh"), 2, 4);
+    EXPECT_EQ(Edt().Posicion->text(), "   2 :   4");
+    Caret(1, 1);
+    EXPECT_EQ(Edt().Posicion->text(), "   1 :   1");
+}
+
+TEST_F(EditorPrueba, CheckColoursLinesByKindWithoutCountingAsAnEdit)
+{
+    Texto(QStringLiteral("Nodos\n* comentario\n1 0 0 // origen"), 1, 1);
+    frame::EstadoProyecto = 0;
+    Edt().AcCompilar->trigger();
+    EXPECT_EQ(frame::EstadoProyecto, 2); // no bars: logical errors
+    auto color = [&](int linea, int columna) {
+        const QTextBlock b = Edt().RTexto->document()->findBlockByNumber(linea);
+        for (const QTextLayout::FormatRange& r : b.layout()->formats())
+            if (columna >= r.start && columna < r.start + r.length)
+                return r.format.foreground().color();
+        return QColor();
+    };
+    EXPECT_EQ(color(0, 0), Edt().ClEstado);
+    EXPECT_EQ(color(1, 3), Edt().ClCome);
+    EXPECT_EQ(color(2, 0), Edt().ClTexto);
+    EXPECT_EQ(color(2, 8), Edt().ClCome);
+    EXPECT_EQ(Edt().RHint->toPlainText().split('\n').first(), "   1.\"NODOS\" ");
+}
+
+TEST_F(EditorPrueba, TabsLoadAsBlanksAndSavingWritesCrLf)
+{
+    Principal().CierraTexto();
+    std::ofstream(proyectos / "PORTICO.KTX", std::ios::binary | std::ios::trunc) << "Nodos\n1\t0\t0\r\n2 \xE1";
+    Principal().AbreTexto();
+    EXPECT_EQ(Lineas(), (QStringList{"Nodos", "1 0 0", platform::toQString("2 \xE1")}));
+    Principal().CierraTexto();
+    EXPECT_EQ(LeeArchivo(proyectos / "PORTICO.KTX"), "Nodos\r\n1 0 0\r\n2 \xE1\r\n");
+}
+
+TEST_F(EditorPrueba, OptionsLiveInSectionEdt)
+{
+    Edt().showNormal();
+    Edt().setGeometry(10, 20, 500, 300);
+    Edt().ClCome = QColor(0x12, 0x34, 0x56);
+    Edt().SoloERR = false;
+    Principal().CierraTexto();
+    platform::IniFile ini(dir.str() + "/KTX.INI");
+    EXPECT_EQ(ini.ReadInteger("EDT", "width", 0), 500);
+    EXPECT_EQ(ini.ReadInteger("EDT", "height", 0), 300);
+    EXPECT_EQ(ini.ReadString("EDT", "ClEstado", ""), "clBlue");
+    EXPECT_EQ(ini.ReadString("EDT", "ClTexto", ""), "clBlack");
+    EXPECT_EQ(ini.ReadString("EDT", "ClCome", ""), "$00563412");
+    EXPECT_EQ(ini.ReadString("EDT", "UsaColores", ""), "1");
+    EXPECT_EQ(ini.ReadString("EDT", "SoloERR", ""), "0");
+
+    // Read back; a window narrower than the pane + 100 gets the pane at half its width.
+    ini.WriteInteger("EDT", "Hintwidth", 450);
+    Principal().AbreTexto();
+    EXPECT_EQ(Edt().ClCome, QColor(0x12, 0x34, 0x56));
+    EXPECT_FALSE(Edt().SoloERR);
+    EXPECT_EQ(Edt().width(), 500);
+    Edt().AcHint->trigger();
+    EXPECT_EQ(Edt().Sp->sizes().at(1), 250);
+
+    // Maximised at close: the section keeps its values.
+    Edt().showMaximized();
+    Principal().CierraTexto();
+    EXPECT_EQ(ini.ReadInteger("EDT", "width", 0), 500);
+}
+
+TEST_F(EditorPrueba, UnitsDialogInsertsItsLinesOnlyOnOk)
+{
+    for (bool ok : {false, true}) {
+        Texto(QStringLiteral("a\nb"), 2, 1);
+        prueba::Responde<ktx::TFAgU>([ok](ktx::TFAgU* d) {
+            d->RguF->SetItemIndex(1);
+            d->RguL->SetItemIndex(1);
+            d->RguG->SetItemIndex(1);
+            QTest::mouseClick(ok ? d->Button1 : d->Button2, Qt::LeftButton);
+        });
+        Edt().AgUnidades->trigger();
+        if (ok)
+            EXPECT_EQ(Lineas(), (QStringList{"a", "Unidades", "F 1000   // kg", "L 100    // cm", "G Pi/180 // radianes", "b"}));
+        else
+            EXPECT_EQ(Lineas(), (QStringList{"a", "b"}));
+    }
+}
+
+TEST_F(EditorPrueba, OptionsDialogChangesTheEditorOnlyOnOk)
+{
+    for (bool ok : {false, true}) {
+        prueba::Responde<ktx::TFEdtO>([ok](ktx::TFEdtO* d) {
+            EXPECT_TRUE(d->CBUsar->isChecked());
+            EXPECT_EQ(d->Color(d->SHEstado), QColor(0, 0, 255));
+            d->CBUsar->setChecked(false);
+            d->FijaColor(d->SHCome, Qt::darkGreen);
+            QTest::mouseClick(ok ? d->Button1 : d->Button2, Qt::LeftButton);
+        });
+        Edt().AcOpciones->trigger();
+        EXPECT_EQ(Edt().UsaColores, !ok);
+        EXPECT_EQ(Edt().ClCome, ok ? QColor(Qt::darkGreen) : QColor(128, 128, 128));
+    }
+}
+
+} // namespace

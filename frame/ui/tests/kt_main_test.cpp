@@ -1,0 +1,369 @@
+#include "frame/ui/tests/programa_fixture.h"
+
+#include "frame/lang/ktx_generador.h"
+#include "frame/lang/lineas.h"
+#include "frame/ui/generador.h"
+#include "frame/ui/aplicacion.h"
+#include "frame/util/actualiza_version.h"
+#include "platform/core/ini_file.h"
+#include "platform/ui/qt_text.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QTest>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+using prueba::LeeArchivo;
+using prueba::ProgramaPrueba;
+
+const char* const kCaption = "KANTRA_I Windows 2020.9 - Dimensionamiento";
+
+TEST_F(ProgramaPrueba, StartUpOrderAndFirstShowing)
+{
+    // Before the loop: services with the title, splash shown, main window and progress box made.
+    EXPECT_EQ(QApplication::applicationName(), "Kantra Windows");
+    EXPECT_TRUE(programa->Splash().isVisible());
+    EXPECT_FALSE(Principal().isVisible());
+    EXPECT_FALSE(programa->Progreso().isVisible());
+    EXPECT_EQ(&platform::progressBox(), static_cast<platform::ProgressBox*>(&programa->Progreso()));
+    EXPECT_EQ(ktx::FEdt, nullptr);
+
+    Muestra();
+    EXPECT_TRUE(Principal().isMaximized());
+    EXPECT_EQ(Principal().windowTitle(), kCaption);
+    EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Sin Corregir", ""}));
+    EXPECT_EQ(frame::LeeVersion(dir.str() + "/VERSION.TXT"), frame::VersionDatos);
+    EXPECT_TRUE(Principal().EEdt->isChecked());
+
+    // The editor shows the project text line for line.
+    const frame::TextoLineas texto = frame::LeeTextoProyecto((proyectos / "PORTICO.KTX").string());
+    EXPECT_EQ(ktx::FEdt->Lineas(), texto.Lineas());
+    EXPECT_EQ(ktx::FEdt->windowTitle(), "Editor de Texto");
+    EXPECT_EQ(ktx::FEdt->Posicion->text(), "   1 :   1");
+    EXPECT_TRUE(mensajes.mostrados.empty());
+}
+
+TEST_F(ProgramaPrueba, ActionsOfLaterWindowsArePresentAndDisabled)
+{
+    Muestra();
+    ktx::TFMain& m = Principal();
+    for (QAction* a : {m.ENod, m.EBar, m.EApo, m.EGra, m.EMat, m.ESec, m.ECar, m.ECaN, m.AcImprimir, m.DiHor,
+             m.ADimA, m.AcPer, m.AcVan, m.CvNodos, m.CvBarras, m.CvRest, m.CvGrafico, m.CvMat, m.CvSec, m.CvCarN,
+             m.CvCarB})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    for (QAction* a : {m.AcNuevo, m.AcAbrir, m.AcGuardar, m.AcFin, m.EEdt, m.CCal, m.WCas, m.WMos, m.WCer, m.CvTexto,
+             m.AcAyuda, m.AcKTx})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_EQ(m.CCal->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_EQ(m.CvTexto->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(m.AcFin->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+    EXPECT_EQ(m.CCal->statusTip(), "Calcular la Estructura");
+    EXPECT_EQ(m.EGra->statusTip(), platform::toQString("Ver Gr\xE1" "fico (F6)"));
+}
+
+TEST_F(ProgramaPrueba, F11ChecksAndCalculatesTheExample)
+{
+    Muestra();
+    Principal().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
+    QTest::keyClick(&Principal(), Qt::Key_F11);
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Calculado", "4 Nodos   3 Barras"}));
+    EXPECT_FALSE(Principal().Ocupado.Activo());
+    EXPECT_FALSE(programa->Progreso().isVisible());
+    EXPECT_TRUE(mensajes.mostrados.empty());
+    EXPECT_TRUE(ktx::FEdt->RHint->isVisible());
+    EXPECT_TRUE(ktx::FEdt->RHint->toPlainText().contains("SIN ERRORES, Puede calcular la estructura"));
+    EXPECT_EQ(Principal().Areas->activeSubWindow(), ktx::FEdt);
+    EXPECT_FALSE(ktx::FEdt->RTexto->isReadOnly());
+    EXPECT_EQ(Principal().Calculo->Modelo->ResReservados.slots, 5);
+
+    // A second F11 on a calculated project changes nothing.
+    Principal().CCal->trigger();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+
+    Principal().SBMain->clearMessage();
+    Principal().resize(1024, 700);
+    const QString imagen = QStringLiteral(KTX_BINARY_DIR "/ktx_principal.png");
+    EXPECT_TRUE(Principal().grab().save(imagen));
+}
+
+TEST_F(ProgramaPrueba, TextWithErrorsIsNotCalculated)
+{
+    {
+        std::ofstream out(proyectos / "PORTICO.KTX", std::ios::binary | std::ios::app);
+        out << "Barras\r\n9 1 77\r\n";
+    }
+    Muestra();
+    Principal().CCal->trigger();
+    EXPECT_EQ(frame::EstadoProyecto, 2);
+    EXPECT_EQ(mensajes.Textos(), std::vector<std::string>{"Revise primero los Errores, antes de calcular"});
+    EXPECT_EQ(Paneles()[1], "Corregido con Errores");
+}
+
+TEST_F(ProgramaPrueba, CalculatedProjectReopensWithinTheRun)
+{
+    Muestra();
+    Principal().CCal->trigger();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    const std::string portico = (proyectos / "PORTICO.KTX").string();
+
+    // Another project, new, the generator cancelled: it starts uncalculated with its two header lines.
+    dialogos.respuestas = {(proyectos / "obra.v2.KTX").string()};
+    bool generador = false;
+    prueba::Responde<frame::TFGen>([&](frame::TFGen* g) {
+        generador = true;
+        g->BtCancelaClick();
+    });
+    Principal().AcNuevo->trigger();
+    EXPECT_TRUE(generador);
+    EXPECT_EQ(frame::NombreProyecto, "obra.v2");
+    EXPECT_EQ(Paneles(), (std::vector<std::string>{"obra.v2", "Sin Corregir", ""}));
+    ASSERT_NE(ktx::FEdt, nullptr);
+    EXPECT_EQ(ktx::FEdt->Lineas().size(), 2u);
+    EXPECT_EQ(ktx::FEdt->Lineas()[0], "* KTX-PORTICO");
+    EXPECT_EQ(dialogos.pedidos.back().title, "Crear Proyecto");
+
+    // The example again: its calculation is still there.
+    dialogos.respuestas = {portico};
+    Principal().AcAbrir->trigger();
+    EXPECT_EQ(frame::NombreProyecto, "PORTICO");
+    EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Calculado", "4 Nodos   3 Barras"}));
+    EXPECT_EQ(dialogos.pedidos.back().filter, "Proyectos KTX (*.KTX)|*.KTX|Kantra_I (*.TXT)|*.TXT");
+
+    // Closing says that the results stay in memory only, and remembers the project.
+    Principal().close();
+    EXPECT_FALSE(Principal().isVisible());
+    ASSERT_EQ(mensajes.mostrados.size(), 1u);
+    EXPECT_NE(mensajes.mostrados[0].texto.find("no se guardan en disco"), std::string::npos);
+    platform::IniFile ini(dir.str() + "/KTX.INI");
+    EXPECT_EQ(ini.ReadString("Proyecto", "Nombre", ""), "PORTICO");
+    EXPECT_EQ(ini.ReadString("Proyecto", "Directorio", ""), frame::DirProyecto);
+}
+
+TEST_F(ProgramaPrueba, ClosingTheMainWindowEndsTheLoop)
+{
+    QTimer::singleShot(0, [this] { Principal().close(); });
+    // A guard against a loop that never ends: it would end with 99.
+    QTimer guarda;
+    guarda.setSingleShot(true);
+    QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guarda.start(60000);
+    EXPECT_EQ(programa->Ejecuta(), 0);
+    EXPECT_FALSE(Principal().isVisible());
+}
+
+TEST_F(ProgramaPrueba, NextRunOpensTheLastProjectFromItsTextUncalculated)
+{
+    Muestra();
+    ktx::FEdt->RTexto->appendPlainText(QStringLiteral("* nota"));
+    Principal().CCal->trigger();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    Principal().close();
+    programa.reset();
+
+    // Without a project on the command line the settings name the last one.
+    const std::string aviso = frame::IniciaContexto(frame::kKtx, dir.str() + "/", {});
+    EXPECT_EQ(aviso, "");
+    programa = std::make_unique<ktx::ProgramaKtx>(aviso);
+    platform::setMessageBoxService(&mensajes);
+    Muestra();
+    EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Sin Corregir", ""}));
+    EXPECT_EQ(ktx::FEdt->Lineas().size(), 76u);
+    EXPECT_EQ(ktx::FEdt->Lineas().back(), "* nota");
+}
+
+TEST_F(ProgramaPrueba, StatusBarShowsEveryStateAndStoresIt)
+{
+    Muestra();
+    Principal().CCal->trigger();
+    const std::pair<int, const char*> estados[] = {{0, "Sin Corregir"}, {1, "Modificado"},
+        {2, "Corregido con Errores"}, {5, "Corregido sin Errores"}, {10, "Calculado"},
+        {20, "Dimensionado en Hormig\xF3n"}, {100, "Dimensionado en Acero"},
+        {120, "Dimensionado en Hormig\xF3n y Acero"}, {7, "??"}};
+    for (const auto& [estado, texto] : estados) {
+        frame::EstadoProyecto = estado;
+        Principal().MuestraEstado();
+        EXPECT_EQ(Paneles()[1], texto);
+        EXPECT_EQ(Paneles()[2], estado > 0 ? "4 Nodos   3 Barras" : "");
+        EXPECT_EQ(programa->Datos().EstadoGuardado(), estado);
+    }
+}
+
+TEST_F(ProgramaPrueba, ProjectNamedInAnotherCaseOpensItsOwnText)
+{
+    Muestra();
+    std::ofstream(proyectos / "casa.ktx", std::ios::binary) << "* KTX-PORTICO\r\n* casa\r\n";
+    dialogos.respuestas = {(proyectos / "casa.ktx").string()};
+    Principal().AcAbrir->trigger();
+    EXPECT_EQ(frame::NombreProyecto, "casa");
+    ASSERT_NE(ktx::FEdt, nullptr);
+    EXPECT_EQ(ktx::FEdt->Lineas(), (std::vector<std::string>{"* KTX-PORTICO", "* casa"}));
+    Principal().CierraTexto();
+    EXPECT_FALSE(std::filesystem::exists(proyectos / "casa.KTX"));
+    EXPECT_EQ(LeeArchivo(proyectos / "casa.ktx"), "* KTX-PORTICO\r\n* casa\r\n");
+}
+
+TEST_F(ProgramaPrueba, SaveAsKeepsTheWholeNameAndTheText)
+{
+    Muestra();
+    const std::string original = LeeArchivo(proyectos / "PORTICO.KTX");
+
+    // Under its own name: the text survives.
+    dialogos.respuestas = {(proyectos / "PORTICO.KTX").string()};
+    Principal().AcGuardar->trigger();
+    EXPECT_EQ(LeeArchivo(proyectos / "PORTICO.KTX"), original);
+    ASSERT_NE(ktx::FEdt, nullptr);
+    EXPECT_EQ(ktx::FEdt->Lineas().size(), 75u);
+
+    // Under a name with several dots: nothing of the name is lost.
+    dialogos.respuestas = {(proyectos / "mi.obra.nueva.ktx").string()};
+    Principal().AcGuardar->trigger();
+    EXPECT_EQ(frame::NombreProyecto, "mi.obra.nueva");
+    EXPECT_EQ(LeeArchivo(proyectos / "mi.obra.nueva.KTX"), original);
+    EXPECT_EQ(Paneles()[0], "mi.obra.nueva");
+    EXPECT_EQ(Paneles()[1], "Sin Corregir");
+    EXPECT_EQ(dialogos.pedidos.back().title, "Guardar Proyecto con otro Nombre");
+}
+
+TEST_F(ProgramaPrueba, CancelledDialogsKeepTheProject)
+{
+    Muestra();
+    Principal().AcAbrir->trigger();
+    Principal().AcNuevo->trigger();
+    Principal().AcGuardar->trigger();
+    EXPECT_EQ(frame::NombreProyecto, "PORTICO");
+    ASSERT_NE(ktx::FEdt, nullptr);
+    EXPECT_EQ(ktx::FEdt->Lineas().size(), 75u);
+}
+
+TEST_F(ProgramaPrueba, NewProjectFromTheGenerator)
+{
+    Muestra();
+    dialogos.respuestas = {(proyectos / "Nave.KTX").string()};
+    prueba::Responde<frame::TFGen>([](frame::TFGen* g) {
+        g->EligeTipo(0);
+        g->BtSigueClick();
+    });
+    Principal().AcNuevo->trigger();
+    EXPECT_EQ(frame::NombreProyecto, "Nave");
+    EXPECT_EQ(Paneles()[1], "Sin Corregir");
+    ASSERT_NE(ktx::FEdt, nullptr);
+    const std::vector<std::string> lineas = ktx::FEdt->Lineas();
+    const std::vector<std::string> blanco = ktx::GeneradorPortico().blanco();
+    ASSERT_GE(lineas.size(), blanco.size());
+    EXPECT_EQ(lineas.front(), "* KTX-PORTICO");
+    EXPECT_TRUE(std::equal(blanco.begin(), blanco.end(), lineas.end() - static_cast<std::ptrdiff_t>(blanco.size())));
+    EXPECT_EQ(lineas, frame::LeeTextoProyecto((proyectos / "Nave.KTX").string()).Lineas());
+}
+
+TEST_F(ProgramaPrueba, OlderReleaseTextIsConvertedIntoTheProject)
+{
+    Muestra();
+    std::ofstream(proyectos / "VIEJO.TXT", std::ios::binary) << "NUMERO DE NODOS\r\n2\r\n1 0 0\r\n2 0 4\r\n";
+    dialogos.respuestas = {(proyectos / "VIEJO.TXT").string()};
+    prueba::Responde<frame::TFVie>([](frame::TFVie* v) { v->BtOKClick(); });
+    Principal().AcAbrir->trigger();
+    EXPECT_EQ(frame::NombreProyecto, "VIEJO");
+    ASSERT_TRUE(std::filesystem::exists(proyectos / "VIEJO.KTX"));
+    ASSERT_NE(ktx::FEdt, nullptr);
+    EXPECT_EQ(ktx::FEdt->Lineas(), frame::LeeTextoProyecto((proyectos / "VIEJO.KTX").string()).Lineas());
+    EXPECT_GT(ktx::FEdt->Lineas().size(), 2u);
+    EXPECT_EQ(Paneles()[1], "Sin Corregir");
+}
+
+TEST_F(ProgramaPrueba, HelpShowsTheFileOrSaysThereIsNone)
+{
+    Muestra();
+    Principal().AcAyuda->trigger();
+    ASSERT_EQ(mensajes.mostrados.size(), 1u);
+    EXPECT_EQ(mensajes.mostrados[0].texto.rfind("La ayuda no est\xE1 instalada", 0), 0u);
+    std::ofstream(dir.path() / "KTXHELP.HLP") << "ayuda";
+    Principal().AcAyuda->trigger();
+    EXPECT_EQ(ayuda.abiertos, std::vector<std::string>{dir.str() + "/KTXHELP.HLP"});
+    EXPECT_EQ(mensajes.mostrados.size(), 1u);
+}
+
+TEST_F(ProgramaPrueba, BusyWindowNeitherClosesNorSwitchesProjects)
+{
+    Muestra();
+    ASSERT_TRUE(Principal().Ocupado.Toma());
+    dialogos.respuestas = {(proyectos / "OTRO.KTX").string()};
+    Principal().AcNuevo->trigger();
+    Principal().CCal->trigger();
+    Principal().close();
+    EXPECT_TRUE(Principal().isVisible());
+    EXPECT_EQ(frame::NombreProyecto, "PORTICO");
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_TRUE(dialogos.pedidos.empty());
+    ktx::FEdt->AcCompilar->trigger();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    Principal().Ocupado.Suelta();
+}
+
+TEST_F(ProgramaPrueba, CalculationHoldsTheTextAndTheProject)
+{
+    Muestra();
+    bool soloLectura = false;
+    bool ocupado = false;
+    QTimer::singleShot(0, [&] {
+        soloLectura = ktx::FEdt->RTexto->isReadOnly();
+        ocupado = Principal().Ocupado.Activo();
+        ktx::FEdt->AgNodos->trigger();
+        dialogos.respuestas = {(proyectos / "OTRO.KTX").string()};
+        Principal().AcNuevo->trigger();
+        Principal().CCal->trigger();
+        Principal().EEdt->trigger();
+        Principal().WCer->trigger();
+        ktx::FEdt->close();
+    });
+    Principal().CCal->trigger();
+    ASSERT_NE(ktx::FEdt, nullptr);
+    EXPECT_TRUE(Principal().EEdt->isChecked());
+    EXPECT_TRUE(soloLectura);
+    EXPECT_TRUE(ocupado);
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(ktx::FEdt->Lineas().size(), 75u);
+    EXPECT_TRUE(dialogos.pedidos.empty());
+    EXPECT_FALSE(ktx::FEdt->RTexto->isReadOnly());
+    EXPECT_TRUE(Principal().AcNuevo->isEnabled());
+}
+
+TEST_F(ProgramaPrueba, HaltingErrorSavesTheEditorsText)
+{
+    Muestra();
+    ktx::FEdt->RTexto->appendPlainText(QStringLiteral("* a\u00f1adido"));
+    frame::Protege([] { platform::haltProgram("Error # 9 (disco)", "Programa detenido", 9); });
+    EXPECT_EQ(frame::CodigoDetencion(), 9);
+    ASSERT_EQ(mensajes.mostrados.size(), 1u);
+    EXPECT_EQ(mensajes.mostrados[0].texto, "Error # 9 (disco)");
+    const std::string texto = LeeArchivo(proyectos / "PORTICO.KTX");
+    EXPECT_NE(texto.find("* a\xF1" "adido\r\n"), std::string::npos);
+}
+
+// An object whose event handler fails: the application reports it and the event loop goes on.
+// (The program's own handlers catch their exceptions themselves; this is the last guard.)
+class Fallido : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("fallo del manejador");
+        return QObject::event(e);
+    }
+};
+
+TEST_F(ProgramaPrueba, NoExceptionCrossesAnEventHandler)
+{
+    Fallido objeto;
+    QEvent evento(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&objeto, &evento));
+    EXPECT_EQ(mensajes.Textos(), std::vector<std::string>{"fallo del manejador"});
+}
+
+} // namespace

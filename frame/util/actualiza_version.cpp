@@ -1,0 +1,99 @@
+#include "frame/util/actualiza_version.h"
+
+#include "frame/util/project_context.h"
+#include "platform/core/file_paths.h"
+#include "platform/core/message_box.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace frame {
+
+namespace {
+
+std::string ArchivoVersion()
+{
+    return DirPrograma + "VERSION.TXT";
+}
+
+bool ContieneAcero(const std::string& ruta)
+{
+    std::string nombre = ruta.substr(ruta.find_last_of("\\/") + 1);
+    for (char& c : nombre)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return nombre.find("ACERO") != std::string::npos;
+}
+
+// The program-folder files an older release leaves: grid layouts, tables but the steel profiles,
+// indexes.
+std::vector<std::string> ArchivosAnteriores()
+{
+    std::vector<std::string> archivos = platform::listMatching(DirPrograma + "*.PAR");
+    for (const std::string& dbf : platform::listMatching(DirPrograma + "*.DBF"))
+        if (!ContieneAcero(dbf))
+            archivos.push_back(dbf);
+    for (const std::string& ndx : platform::listMatching(DirPrograma + "*.NDX"))
+        archivos.push_back(ndx);
+    return archivos;
+}
+
+void Borra(const std::vector<std::string>& archivos)
+{
+    std::error_code ec;
+    for (const std::string& a : archivos)
+        std::filesystem::remove(platform::systemPath(a), ec);
+}
+
+void EscribeVersion()
+{
+    std::ofstream out(platform::systemPath(ArchivoVersion()), std::ios::binary | std::ios::trunc);
+    out << VersionDatos << "\r\n";
+}
+
+} // namespace
+
+std::optional<int> LeeVersion(const std::string& archivo)
+{
+    std::ifstream in(platform::systemPath(archivo), std::ios::binary);
+    std::string linea;
+    if (!in || !std::getline(in, linea))
+        return std::nullopt;
+    std::size_t inicio = linea.find_first_not_of(" \t");
+    if (inicio == std::string::npos)
+        return std::nullopt;
+    int numero = 0;
+    const char* fin = linea.data() + linea.size();
+    auto [p, ec] = std::from_chars(linea.data() + inicio, fin, numero);
+    if (ec != std::errc())
+        return std::nullopt;
+    for (; p != fin; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\r')
+            return std::nullopt;
+    return numero;
+}
+
+void ActualizaVersion()
+{
+    const std::optional<int> version = LeeVersion(ArchivoVersion());
+    if (!version || *version <= 2000) {
+        const std::vector<std::string> anteriores = ArchivosAnteriores();
+        if (version || !anteriores.empty()) {
+            Borra(anteriores);
+            const std::vector<std::string> archivos = platform::listMatching(DirProyecto + "*.KRW");
+            if (!archivos.empty() &&
+                platform::messageBoxService().show(
+                    "La carpeta " + DirProyecto + " tiene " + std::to_string(archivos.size()) +
+                        " archivos de c\xE1lculo (*.KRW) de una versi\xF3n anterior del programa.\r"
+                        "\xBF" "Desea borrarlos? (esos proyectos deber\xE1n calcularse de nuevo)",
+                    "", platform::MbYesNo | platform::MbIconQuestion) == platform::IdYes)
+                Borra(archivos);
+        }
+    }
+    if (version != VersionDatos)
+        EscribeVersion();
+}
+
+} // namespace frame

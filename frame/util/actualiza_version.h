@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace frame {
+
+// The version the data files of this release carry in DirPrograma + "VERSION.TXT".
+inline constexpr int VersionDatos = 2001;
+
+// The number on the first line of VERSION.TXT; nothing when the file is missing, cannot be read
+// or does not start with a whole number.
+std::optional<int> LeeVersion(const std::string& archivo);
+
+// The data-folder upgrade at the main window's first showing. The files of an older release (grid
+// layouts *.PAR, program-folder tables but the steel profiles, program-folder indexes) are
+// deleted only when the folder really holds such a release: VERSION.TXT names a version of 2000 or
+// less, or it is missing or unreadable and older files are there. The calculation archives
+// (*.KRW) of the project folder are the user's: they are deleted only when the user agrees.
+// VERSION.TXT then holds VersionDatos.
+void ActualizaVersion();
+
+} // namespace frame

@@ -1,0 +1,243 @@
+#include "output/preview_sheets.h"
+
+#include "output/impresora.h"
+#include "output/page_painter.h"
+#include "platform/core/printer.h"
+
+#include <algorithm>
+
+namespace frame {
+
+namespace {
+
+constexpr size_t kLineLength = 254;
+constexpr platform::TColor kRed = 0x0000FF;
+
+} // namespace
+
+std::string RecortaDerecha(const std::string& texto)
+{
+    std::string recortado = texto + ' ';
+    recortado.erase(recortado.find_last_not_of(' ') + 1);
+    return recortado;
+}
+
+void PreviewSheets::Open()
+{
+    sheet = 1;
+    zoom = 1;
+    file_.Open(ArchivoPreview);
+    sheetCount = file_.Read().page;
+    screen.marginLeft = document.marginLeft;
+    screen.marginRight = document.marginRight;
+    screen.marginTop = document.marginTop;
+    screen.marginBottom = document.marginBottom;
+    screen.leftCells = document.leftCells;
+    screen.rightCells = document.rightCells;
+    screen.topCells = document.topCells;
+    screen.bottomCells = document.bottomCells;
+    screen.resolutionX = document.resolutionX;
+    screen.resolutionY = document.resolutionY;
+}
+
+void PreviewSheets::Close()
+{
+    file_.Close();
+}
+
+// A document page of no width or height (a printer that reports no paper) counts as one pixel,
+// so that the scale never divides by zero.
+void PreviewSheets::CalculaEscala(platform::TCanvas& canvas, int anchoVisible, int altoVisible)
+{
+    const double P = std::max(1, document.pageWidth);
+    const double alto = document.resolutionY > 0
+                            ? double(document.pageHeight) * 1.0 / document.resolutionY * document.resolutionX
+                            : double(document.pageHeight);
+    const double Q = std::max(1, RoundHalfEven(alto));
+    Fx = double(anchoVisible) * zoom / P;
+    Fy = double(altoVisible) * zoom / Q;
+    F = Fx >= Fy ? Fy : Fx;
+
+    previewFont = platform::Printer().Canvas().Font;
+    const int alturaImpresora = previewFont.Height != 0
+                                    ? previewFont.Height
+                                    : RoundHalfEven(double(previewFont.Size) * document.resolutionY / 72);
+    canvas.Font = previewFont;
+    canvas.Font.Height = std::max(1, RoundHalfEven(alturaImpresora * F));
+    screen.cellWidth = std::max(1, canvas.TextWidth("B"));
+    screen.cellHeight = std::max(1, canvas.TextHeight("B"));
+    fontHeight = canvas.Font.Height;
+
+    screen.pageWidth = screen.cellWidth * (document.columns + document.leftCells + document.rightCells);
+    screen.pageHeight = screen.cellHeight * (document.topCells + document.bottomCells + document.lines);
+    Fx = screen.pageWidth / P;
+    Fy = screen.pageHeight / Q;
+    F = Fx >= Fy ? Fy : Fx;
+    screen.factor = F;
+    screen.columns = document.columns;
+    screen.lines = document.lines;
+}
+
+void PreviewSheets::DibujaHoja(platform::TCanvas& canvas)
+{
+    canvas.Pen.Color = platform::clBlack;
+    canvas.Pen.Style = platform::TPenStyle::psSolid;
+    canvas.Brush.Color = platform::clWhite;
+    canvas.Brush.Style = platform::TBrushStyle::bsSolid;
+    canvas.Rectangle(0, 0, screen.pageWidth, screen.pageHeight);
+    canvas.Pen.Color = kRed;
+    canvas.Pen.Style = platform::TPenStyle::psDot;
+    const int ancho = RoundHalfEven(std::max(1, document.pageWidth) * F);
+    const int alto = RoundHalfEven(document.pageHeight * F);
+    for (int y : {screen.LineaAPixel(1), screen.LineaAPixel(int64_t(screen.lines) + 1)}) {
+        canvas.MoveTo(0, y);
+        canvas.LineTo(ancho, y);
+    }
+    for (int x : {screen.ColumnaAPixel(1), screen.ColumnaAPixel(int64_t(screen.columns) + 1)}) {
+        canvas.MoveTo(x, 0);
+        canvas.LineTo(x, alto);
+    }
+    canvas.Pen.Color = platform::clBlack;
+    canvas.Pen.Style = platform::TPenStyle::psSolid;
+}
+
+// Page fields never decrease, so the first record of a sheet is found by halving the records
+// after the header; a file whose pages are out of order still ends the search.
+int64_t PreviewSheets::FirstRecordOfSheet()
+{
+    file_.Seek(0);
+    file_.Read();
+    if (sheet <= 1) {
+        file_.Read();
+        return 1;
+    }
+    int64_t lo = 1;
+    int64_t hi = file_.RecordCount();
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        file_.Seek(mid);
+        if (file_.Read().page < sheet)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo >= file_.RecordCount())
+        return -1;
+    file_.Seek(lo);
+    if (file_.Read().page != sheet)
+        return -1;
+    return lo;
+}
+
+void PreviewSheets::MuestraHoja(platform::TCanvas& canvas)
+{
+    if (FirstRecordOfSheet() < 0)
+        return;
+    while (!file_.AtEnd()) {
+        const TRegPreview registro = file_.Read();
+        if (registro.page != sheet)
+            break;
+        EjecutaComando(registro, canvas);
+    }
+}
+
+void PreviewSheets::EjecutaComando(const TRegPreview& registro, platform::TCanvas& canvas)
+{
+    PagePainter pagina(canvas, screen, previewFont, LetterStyle{true, fontHeight, 2});
+    EjecutaRegistro(registro, pagina);
+    if (printAlong)
+        EjecutaRegistro(registro, *printAlong);
+}
+
+bool PreviewSheets::ZoomIn()
+{
+    if (zoom >= 8)
+        return false;
+    zoom *= 2;
+    return true;
+}
+
+bool PreviewSheets::ZoomOut()
+{
+    if (zoom <= 1)
+        return false;
+    zoom /= 2;
+    return true;
+}
+
+bool PreviewSheets::NextSheet()
+{
+    if (sheet >= sheetCount)
+        return false;
+    ++sheet;
+    return true;
+}
+
+bool PreviewSheets::PreviousSheet()
+{
+    if (sheet <= 1)
+        return false;
+    --sheet;
+    return true;
+}
+
+void PreviewSheets::ExportaTexto(TextOutputFile& salida)
+{
+    PreviewFile archivo;
+    archivo.Open(ArchivoPreview);
+    output_ = &salida;
+    line_.assign(kLineLength, ' ');
+    const int32_t paginas = archivo.Read().page;
+    currentLine_ = -1;
+    archivo.Read();
+    for (int32_t p = 1; p <= paginas && !archivo.AtEnd(); ++p) {
+        for (TRegPreview registro = archivo.Read(); registro.page == p; registro = archivo.Read()) {
+            ExportaComando(registro);
+            if (archivo.AtEnd())
+                break;
+        }
+        currentLine_ = 0;
+    }
+    EscribeLinea(currentLine_);
+    output_ = nullptr;
+}
+
+void PreviewSheets::ExportaComando(const TRegPreview& registro)
+{
+    const int64_t largo = int64_t(registro.text.size());
+    switch (registro.command) {
+    case ComandoPreview::Texto: PoneTexto(registro.a, registro.b, registro.text); break;
+    case ComandoPreview::TextoDerecha:
+        PoneTexto(int32_t(std::max<int64_t>(0, document.columns - largo)), registro.b, registro.text);
+        break;
+    case ComandoPreview::TextoCentrado:
+        PoneTexto(int32_t(std::max<int64_t>(0, (document.columns - largo) / 2)), registro.b, registro.text);
+        break;
+    default: break;
+    }
+}
+
+// The line holds 254 characters: what a text places past them is left out.
+void PreviewSheets::PoneTexto(int32_t columna, int32_t linea, const std::string& texto)
+{
+    if (columna < 1 || columna > 255)
+        return;
+    if (linea != currentLine_)
+        EscribeLinea(linea);
+    currentLine_ = linea;
+    const size_t desde = size_t(columna - 1);
+    if (desde < kLineLength)
+        line_.replace(desde, std::min(texto.size(), kLineLength - desde), texto, 0, kLineLength - desde);
+}
+
+void PreviewSheets::EscribeLinea(int32_t nueva)
+{
+    if (currentLine_ >= 0) {
+        output_->WriteLine(RecortaDerecha(line_));
+        for (int64_t k = int64_t(nueva) - currentLine_ - 1; k > 0; --k)
+            output_->WriteLine("");
+    }
+    line_.assign(kLineLength, ' ');
+}
+
+} // namespace frame

@@ -1,7 +1,10 @@
 #include "gif/gif_image.h"
 
+#include "gif/gif_painter.h"
 #include "gif/gif_reduce.h"
+#include "platform/core/timer_service.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -58,6 +61,12 @@ TGifPicture::TGifPicture()
 
 TGifPicture::~TGifPicture()
 {
+    StopAllPainters();
+    for (auto& painter : painters_)
+        painter->ForgetImage();
+    painters_.clear();
+    activePainter_ = nullptr;
+    composedCanvas_.reset();
     composedBitmap_.reset();
     frames_->Clear();
 }
@@ -70,6 +79,7 @@ void TGifPicture::Notice(const void* sender, int severity, const std::string& me
 
 void TGifPicture::Clear()
 {
+    StopAllPainters();
     DropComposedBitmap();
     frames_->Clear();
     header_->ColorMap().Clear();
@@ -318,6 +328,8 @@ void TGifPicture::SetPalette(platform::HPALETTE palette)
 
 void TGifPicture::DropComposedBitmap()
 {
+    StopPainter(activePainter_);
+    composedCanvas_.reset();
     composedBitmap_.reset();
 }
 
@@ -326,8 +338,10 @@ platform::TBitmap* TGifPicture::EnsureComposedBitmap()
     if (!composedBitmap_) {
         if (std::uint64_t(header_->ScreenWidth) * header_->ScreenHeight > MaxFramePixels)
             throw GIFException(TooLargeMessage);
+        // In the display's own colours: an animation's frames bring local tables of their own, which
+        // the image's palette alone cannot show.
         auto bitmap = std::make_unique<platform::TBitmap>();
-        bitmap->SetPixelFormat(platform::TPixelFormat::pf8bit);
+        bitmap->SetPixelFormat(platform::TPixelFormat::pf24bit);
         bitmap->SetPalette(platform::CopyPalette(GetPalette()));
         bitmap->SetSize(header_->ScreenWidth, header_->ScreenHeight);
         composedBitmap_ = std::move(bitmap);
@@ -356,12 +370,136 @@ platform::TBitmap* TGifPicture::ComposedBitmap()
     return bitmap;
 }
 
-// Without the painter, drawing shows the first frame with the image's tiling and transparency options.
 void TGifPicture::Draw(platform::TCanvas& canvas, const platform::TRect& rect)
 {
-    if (GetEmpty())
+    if (drawing_ || GetEmpty())
         return;
-    frames_->First()->DrawFrame(canvas, rect, PaintOptions & poTile, PaintOptions & poTransparent);
+    drawing_ = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{drawing_};
+    if (frames_->ItemCount() == 1 || !(PaintOptions & poAnimate))
+        frames_->First()->DrawFrame(canvas, rect, PaintOptions & poTile, PaintOptions & poTransparent);
+    else if (!composedBitmap_ || (PaintOptions & poDirect))
+        DrawAnimated(canvas, rect);
+    else
+        DrawComposed(canvas, rect);
+}
+
+// Starts a painter for the canvas (kept when one already animates the same canvas and rectangle).
+// Without poDirect the painter animates the composed bitmap, which starts as a copy of what the
+// canvas shows; the first frame is waited for and the bitmap then drawn on the canvas.
+void TGifPicture::DrawAnimated(platform::TCanvas& canvas, const platform::TRect& rect)
+{
+    if (activePainter_ && activePainter_->Canvas() == &canvas && activePainter_->Rect() == rect)
+        return;
+    StopActivePainter();
+    platform::TCanvas* target = &canvas;
+    platform::TRect targetRect = rect;
+    bool direct = PaintOptions & poDirect;
+    if (!direct) {
+        platform::TBitmap* composed = EnsureComposedBitmap();
+        canvas.CopyToBitmap(rect, *composed);
+        composedCanvas_ = std::make_unique<platform::TBitmapCanvas>(*composed);
+        target = composedCanvas_.get();
+        targetRect = {0, 0, composed->GetWidth(), composed->GetHeight()};
+    }
+    TGIFPainter* started = StartPainter(*target, PaintOptions, targetRect);
+    if (!started)
+        return;
+    std::weak_ptr<TGIFPainter> painter = started->weak_from_this();
+    ResumePainter(started);
+    if (direct)
+        return;
+    platform::TTimerService& timers = platform::timerService();
+    for (;;) {
+        auto alive = painter.lock();
+        if (!alive || alive->Painted() || alive->Terminated())
+            break;
+        alive.reset();
+        if (!timers.ProcessMessages())
+            return;
+        timers.Yield();
+    }
+    if (composedBitmap_)
+        canvas.StretchDraw(rect, *composedBitmap_);
+}
+
+// The painter keeps the composed bitmap current; every change of it calls the image's owner, which
+// draws again.
+void TGifPicture::DrawComposed(platform::TCanvas& canvas, const platform::TRect& rect)
+{
+    if (!(PaintOptions & poTile)) {
+        canvas.StretchDraw(rect, *composedBitmap_);
+        return;
+    }
+    int stepX = std::max(GetWidth(), 1);
+    int stepY = std::max(GetHeight(), 1);
+    for (int y = rect.Top; y < rect.Bottom; y += stepY)
+        for (int x = rect.Left; x < rect.Right; x += stepX)
+            canvas.Draw(x, y, *composedBitmap_);
+}
+
+TGIFPainter* TGifPicture::StartPainter(platform::TCanvas& canvas, std::uint16_t options, const platform::TRect& rect)
+{
+    activePainter_ = nullptr;
+    if (GetEmpty() || rect.Left >= rect.Right || rect.Top >= rect.Bottom)
+        return nullptr;
+    if (frames_->ItemCount() == 1)
+        options &= std::uint16_t(~poThreaded);
+    auto painter = std::make_shared<TGIFPainter>(*this, canvas, rect, options);
+    painter->OnAnimStart = OnAnimStart;
+    painter->OnAnimFrame = OnAnimFrame;
+    painter->OnAnimLoop = OnAnimLoop;
+    painter->OnAnimEnd = OnAnimEnd;
+    painters_.push_back(painter);
+    activePainter_ = painter.get();
+    if (options & poThreaded)
+        return painter.get();
+    painter->Execute();
+    if (activePainter_ == painter.get())
+        activePainter_ = nullptr;
+    return nullptr;
+}
+
+void TGifPicture::StopActivePainter()
+{
+    if (TGIFPainter* painter = activePainter_) {
+        StopPainter(painter);
+        // A painter stopped from inside its own step ends when that step returns; it is no longer
+        // the active one meanwhile.
+        if (activePainter_ == painter)
+            activePainter_ = nullptr;
+    }
+    DropComposedBitmap();
+}
+
+void TGifPicture::StopAllPainters()
+{
+    std::vector<std::shared_ptr<TGIFPainter>> painters = painters_;
+    for (auto it = painters.rbegin(); it != painters.rend(); ++it)
+        StopPainter(it->get());
+    activePainter_ = nullptr;
+    DropComposedBitmap();
+}
+
+void TGifPicture::PainterPainted(const TGIFPainter& painter)
+{
+    if (!composedCanvas_ || painter.Canvas() != composedCanvas_.get())
+        return;
+    composedCanvas_->Calls.clear();
+    Changed(this);
+}
+
+void TGifPicture::RemovePainter(const TGIFPainter& painter)
+{
+    if (activePainter_ == &painter)
+        activePainter_ = nullptr;
+    auto it = std::find_if(painters_.begin(), painters_.end(),
+                           [&](const std::shared_ptr<TGIFPainter>& p) { return p.get() == &painter; });
+    if (it != painters_.end())
+        painters_.erase(it);
 }
 
 } // namespace gif

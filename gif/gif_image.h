@@ -24,6 +24,7 @@ public:
 
 class TGifPicture;
 class TGIFSubImage;
+class TGIFPainter;
 
 // The largest frame or screen this codec allocates (pixels, 8192 × 8192); larger ones are refused with
 // TooLargeMessage rather than allocated.
@@ -364,6 +365,7 @@ enum : std::uint8_t { dmNearest = 0, dmFloydSteinberg = 1 };
 enum : std::uint8_t { geLZW = 0, geRLE = 1 };
 
 using TGIFNoticeEvent = std::function<void(const void* sender, int severity, const std::string& message)>;
+using TGIFPainterEvent = std::function<void(TGIFPainter& sender)>;
 
 class TGifPicture : public platform::TGraphic {
 public:
@@ -384,7 +386,13 @@ public:
     std::int32_t SpeedPercent = 100;
     platform::TColor BackColor = platform::clNone;
     TGIFNoticeEvent OnNotice;
+    TGIFPainterEvent OnAnimStart;
+    TGIFPainterEvent OnAnimFrame;
+    TGIFPainterEvent OnAnimLoop;
+    TGIFPainterEvent OnAnimEnd;
 
+    // One frame, or any image without animation, is drawn at once; an animated image is handed to a
+    // painter that draws on the image's composed bitmap (on the canvas itself with poDirect).
     void Draw(platform::TCanvas& canvas, const platform::TRect& rect) override;
     bool GetEmpty() const override { return frames_->ItemCount() == 0; }
     int GetWidth() const override { return header_->ScreenWidth; }
@@ -412,15 +420,38 @@ public:
     platform::TBitmap* EnsureComposedBitmap();
     void DropComposedBitmap();
     bool DitherApplies() const;
+
+    // Creates a painter for the canvas and adds it to the living ones. A timer-driven painter
+    // (poThreaded, kept only for images of several frames) is returned unstarted, for ResumePainter;
+    // any other runs its whole animation here and none is returned. Nothing starts for an empty
+    // image or an empty rectangle.
+    TGIFPainter* StartPainter(platform::TCanvas& canvas, std::uint16_t options, const platform::TRect& rect);
+    // Stops the active painter and waits for its end (not for one stopped from inside its own events,
+    // which ends as soon as they return), then drops the composed bitmap.
+    void StopActivePainter();
+    void StopAllPainters();
+    TGIFPainter* ActivePainter() const { return activePainter_; }
+    int PainterCount() const { return int(painters_.size()); }
     // 0 without frames, else 1 (87a) or 2 (89a).
     int Version() const;
 
 private:
+    friend class TGIFPainter;
     void SetScreenSize(int width, int height);
+    void DrawAnimated(platform::TCanvas& canvas, const platform::TRect& rect);
+    void DrawComposed(platform::TCanvas& canvas, const platform::TRect& rect);
+    // A painter has shown a frame: a change of the composed bitmap is a change of the image.
+    void PainterPainted(const TGIFPainter& painter);
+    void RemovePainter(const TGIFPainter& painter);
 
     std::unique_ptr<TGIFHeader> header_;
     std::unique_ptr<TGIFFrameList> frames_;
     std::unique_ptr<platform::TBitmap> composedBitmap_;
+    // The canvas painters draw the composed bitmap through; it lives and dies with the bitmap.
+    std::unique_ptr<platform::TBitmapCanvas> composedCanvas_;
+    std::vector<std::shared_ptr<TGIFPainter>> painters_;
+    TGIFPainter* activePainter_ = nullptr;
+    bool drawing_ = false;
     platform::HPALETTE paletteHandle_;
     bool paletteQueryInProgress_ = false;
 };

@@ -3,6 +3,7 @@
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/kt_programa.h"
 #include "frame/util/project_context.h"
+#include "gif/ui/gif_registration.h"
 
 #include <clocale>
 #include <cstdio>
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
         const std::string aviso = frame::IniciaContexto(
             frame::kKtx, frame::ElijeDirPrograma(CarpetaEjecutable(argv[0]), "ktx"), argumentos);
         frame::TAplicacion aplicacion(argc, argv);
+        // GIF files join the picture formats once the screen can be asked for its depth.
+        gif::RegisterGifFormat();
         // Files, keys and project texts take "." as decimal point whatever the user's locale.
         std::setlocale(LC_NUMERIC, "C");
         ktx::ProgramaKtx programa(aviso);

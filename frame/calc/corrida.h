@@ -17,11 +17,13 @@ enum ErrorCalculo : int {
     Inestable = 4,
     // A solution that is not a finite number everywhere; it is never stored.
     ResultadoNoFinito = 5,
+    // A temperature load on a bar whose section has no depth to turn it into a curvature.
+    TemperaturaSinCanto = 6,
 };
 
-// The message of a failed calculation; nodoMecanismo is the user number of the node named by a
-// mechanism.
-std::string TextoErrorCalculo(int error, int nodoMecanismo);
+// The message of a failed calculation; argumento is the user number of the node named by a
+// mechanism, or of the bar named by a temperature load without section depth.
+std::string TextoErrorCalculo(int error, int argumento);
 
 // The message when the text still has errors.
 inline const char* const TextoRevisarErrores = "Revise primero los Errores, antes de calcular";

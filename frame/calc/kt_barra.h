@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/calc/banda.h"
+#include "frame/calc/tablas_calculo.h"
 
 #include <array>
 #include <vector>
@@ -26,25 +27,8 @@ Direccion DireccionBarra(double xi, double yi, double xj, double yj);
 
 frame::MatrizBarra RigidezBarra(const Direccion& d, double EF, double EJ, const FactoresBarra& f);
 
-// A bar-load definition (a CAR record).
-enum TipoCarga : int {
-    CargaUniforme = 1,
-    CargaTrapecial = 2,
-    CargaPuntual = 3,
-    MomentoPuntual = 4,
-    CargaTemperatura = 5,
-};
-
-struct DefinicionCarga {
-    int Numero = 0;
-    int Tipo = CargaUniforme;
-    bool Local = false; // direction measured from the bar
-    double Lon1 = 0;    // start, percent of the bar length
-    double Lon2 = 100;  // end, percent
-    double Vqu1 = 0;    // t/m, t, tm or degrees
-    double Vqu2 = 0;
-    double Angulo = 0;  // rad; 0 acts towards +Y, pi/2 towards -X
-};
+using frame::DefinicionCarga;
+using enum frame::TipoCarga;
 
 // Everything of the bar a load needs besides its definition; geometry is the undeformed one.
 struct BarraCargada {

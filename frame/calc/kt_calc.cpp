@@ -1,5 +1,6 @@
 #include "frame/calc/kt_calc.h"
 
+#include "frame/calc/calculo_plano.h"
 #include "frame/calc/corrida.h"
 
 #include <algorithm>
@@ -111,24 +112,11 @@ void TCalculo::CalculaHipotesis()
 
 void TCalculo::ArmaBanda()
 {
-    Error = frame::CalculoCorrecto;
     const TKantra& m = *Modelo;
-    std::vector<std::array<int, 2>> barras;
-    barras.reserve(m.NumBarras);
-    for (int b = 1; b <= m.NumBarras; ++b)
-        barras.push_back({m.BarraI[b], m.BarraJ[b]});
-    semiBanda_ = frame::SolverBanda::SemiBandaDe(barras);
     solver_ = frame::SolverBanda(Limites);
-    switch (solver_.Prepara(m.NumNodos, semiBanda_)) {
-    case frame::EstadoBanda::Correcto:
-        break;
-    case frame::EstadoBanda::BandaSuperada:
-        Error = frame::BandaSuperada;
+    Error = static_cast<std::uint8_t>(frame::PreparaBanda(m, solver_, semiBanda_));
+    if (Error != 0)
         return;
-    default:
-        Error = frame::ErrorMemoria;
-        return;
-    }
     try {
         esfuerzosFijos_.assign(static_cast<std::size_t>(m.NumBarras) + 1, std::array<double, 6>{});
     } catch (const std::bad_alloc&) {
@@ -139,23 +127,7 @@ void TCalculo::ArmaBanda()
 void TCalculo::ArticulaNodos()
 {
     TKantra& m = *Modelo;
-    for (int n = 1; n <= m.NumNodos; ++n) {
-        if (m.NodoArt[n] != 1)
-            continue;
-        bool primero = true;
-        for (int b = 1; b <= m.NumBarras; ++b) {
-            if (m.BarraI[b] == n) {
-                if (!primero)
-                    m.BarraRel[b] |= 2;
-                primero = false;
-            }
-            if (m.BarraJ[b] == n) {
-                if (!primero)
-                    m.BarraRel[b] |= 1;
-                primero = false;
-            }
-        }
-    }
+    frame::ArticulaNodos(m);
     // A node where every bar end is released would turn freely: the first bar keeps its end.
     for (int n = 1; n <= m.NumNodos; ++n) {
         int primera = 0;

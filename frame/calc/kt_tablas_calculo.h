@@ -1,38 +1,12 @@
 #pragma once
 
 #include "frame/calc/kt_barra.h"
-
-#include <vector>
+#include "frame/calc/tablas_calculo.h"
 
 namespace ktx {
 
-// One node load of the hypothesis being solved (a record of CAN), already times its factor.
-struct CargaNodoHipotesis {
-    int NODO = 0; // node index
-    double CARX = 0, CARY = 0, CARG = 0;
-};
-
-// One bar load of the hypothesis (a record of BAC): load definition CARG on bar BARR, times FACT.
-struct CargaBarraHipotesis {
-    int BARR = 0; // bar index
-    int CARG = 0; // load number
-    double FACT = 0;
-};
-
-// What the calculation needs of the data module: the hypothesis load tables it builds for every
-// hypothesis, the load definitions, and the storing of the results after the envelope.
-class TablasCalculo {
-public:
-    virtual ~TablasCalculo() = default;
-    // Builds CAN and BAC of hypothesis h.
-    virtual void ArmaHipotesis(int h) = 0;
-    virtual std::vector<CargaNodoHipotesis> CargasNodoHipotesis() = 0;
-    // In bar order.
-    virtual std::vector<CargaBarraHipotesis> CargasBarraHipotesis() = 0;
-    // The load definitions (CAR) in table order.
-    virtual std::vector<DefinicionCarga> DefinicionesCarga() = 0;
-    // Writes every result slot of the model to the result tables.
-    virtual void GuardaResultados() = 0;
-};
+using CargaNodoHipotesis = frame::CargaNodoHipotesis;
+using CargaBarraHipotesis = frame::CargaBarraHipotesis;
+using TablasCalculo = frame::TablasCalculo;
 
 } // namespace ktx

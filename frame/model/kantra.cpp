@@ -1,5 +1,7 @@
 #include "frame/model/kantra.h"
 
+#include "frame/model/model_errors.h"
+#include "frame/model/model_numbers.h"
 #include "frame/model/number_search.h"
 
 #include <algorithm>
@@ -8,63 +10,6 @@
 #include <stdexcept>
 
 namespace ktx {
-
-namespace {
-
-using frame::NumeroUsuario;
-using frame::Truncado;
-
-std::uint8_t bandera(double v)
-{
-    return Truncado(v) != 0 ? 1 : 0;
-}
-
-constexpr double Pi = 3.14159265358979323846;
-
-double angulo(double dx, double dy)
-{
-    if (std::fabs(dx) <= 1e-8)
-        return dy > 0 ? Pi / 2 : 3 * Pi / 2;
-    return std::atan2(dy, dx);
-}
-
-const char* textoDelCodigo(std::int32_t code)
-{
-    switch (code) {
-    case 0: return "No hay Error";
-    case 1: return "La numeraci\xF3n debe ser creciente";
-    case 2: return "Coordenadas coincidentes con nodo ";
-    case 3: return "Barra igual a Barra ";
-    case 4: return "El Nodo j NO Existe";
-    case 5: return "El Nodo i NO Existe";
-    case 6: return "El Nodo j debe ser mayor al i";
-    case 7: return "El Nodo debe existir";
-    case 8: return "Las restricciones no pueden ser todas 0(cero)";
-    case 9: return "El nodo debe estar Restringido en la direcci\xF3n del Cedimiento";
-    case 10: return "El n\xFAmero de Material debe ser >0 y correlativo";
-    case 11: return "El n\xFAmero de Secci\xF3n debe ser >0 y correlativo";
-    case 12: return "La Barra Hasta debe ser mayor que la Desde";
-    case 13: return "La Barra a Asignar NO existe";
-    case 14: return "La Secci\xF3n no ha sido definida";
-    case 15: return "El Material no ha sido definido";
-    case 16: return "La carga no ha sido definida";
-    case 17: return "Nro de Hip\xF3tesis debe ser >0,<11 y correlativo";
-    case 18: return "El Nodo Hasta debe ser mayor que el Desde";
-    case 20: return "No puede ingresar mas de 2000 cargas en Barras";
-    case 21: return "No puede ingresar mas de 1000 Nodos";
-    case 22: return "No puede ingresar mas de 1000 Barras";
-    case 23: return "No se encuentra el Tipo y Codigo de la secci\xF3n";
-    case 24: return "No puede ingresar mas de 150 Restricciones";
-    case 25: return "No puede ingresar mas de 100 Secciones";
-    case 26: return "No puede ingresar mas de 10 Materiales";
-    case 27: return "Nro de Carga debe ser >=0,<10000";
-    case 28: return "El Estado de carga debe ser >0,<10";
-    case 29: return "La numeraci\xF3n debe ser >=0,<65536";
-    default: return "Error Desconocido";
-    }
-}
-
-} // namespace
 
 TKantra::TKantra(ModelTables* tablas) : tablas_(tablas) {}
 
@@ -75,36 +20,9 @@ ModelTables& TKantra::tablas() const
     return *tablas_;
 }
 
-void TKantra::limpiaError()
-{
-    Error.flag = 0;
-    Error.code = 0;
-}
-
-void TKantra::fallo(std::int32_t code)
-{
-    Error.flag = 1;
-    Error.code = code;
-}
-
-void TKantra::fallo(std::int32_t code, std::int32_t argument)
-{
-    fallo(code);
-    Error.argument = argument;
-}
-
 std::string TKantra::TextoError() const
 {
-    std::string texto = "(" + std::to_string(Error.code) + ")";
-    switch (Error.code) {
-    case ErrNodoCoincidente:
-    case ErrBarraIgual:
-        return texto + textoDelCodigo(Error.code) + std::to_string(Error.argument);
-    case ErrNodoConBarra:
-        return texto + "No puede sacarse el Nodo, la Barra =" + std::to_string(Error.argument) + " lo utiliza";
-    default:
-        return texto + textoDelCodigo(Error.code);
-    }
+    return frame::TextoErrorModelo(Error.code, Error.argument, MaxApoyos);
 }
 
 int TKantra::BuscaNodo(std::uint16_t Nro) const
@@ -116,18 +34,6 @@ int TKantra::BuscaBarra(std::uint16_t Nro) const
 {
     return frame::BuscaNumero(BarraNro, NumBarras, Nro);
 }
-
-namespace {
-
-// Index of the node (bar) numbered by a real argument; a number that does not fit is not there.
-template <class Busca>
-int buscaReal(double Nro, Busca busca)
-{
-    std::uint16_t nro;
-    return NumeroUsuario(Nro, nro) ? busca(nro) : 0;
-}
-
-} // namespace
 
 void TKantra::Limpia()
 {
@@ -165,90 +71,21 @@ void TKantra::Limpia()
 
 void TKantra::AgregaNodo(double Nro, double X, double Y, double Art)
 {
-    limpiaError();
-    std::uint16_t nro;
-    if (!NumeroUsuario(Nro, nro)) {
-        fallo(ErrNumeroFueraDeRango);
-        return;
-    }
-    int k = BuscaNodo(nro);
-    bool nuevo = k == 0;
-    if (nuevo) {
-        k = NumNodos + 1;
-        if (k > MaxNodos)
-            fallo(ErrMaxNodos);
-        if (k > 1 && nro <= NodoNro[k - 1])
-            fallo(ErrNumeracion);
-    }
-    // Compared as stored, so a node is refused exactly when it would coincide in the model.
-    const float x = static_cast<float>(X);
-    const float y = static_cast<float>(Y);
-    if (!Error.flag) {
-        int count = nuevo ? k - 1 : NumNodos;
-        for (int i = 1; i <= count; ++i)
-            if (i != k && std::fabs(double(NodoX[i]) - double(x)) < ToleranciaNodos
-                && std::fabs(double(NodoY[i]) - double(y)) < ToleranciaNodos)
-                fallo(ErrNodoCoincidente, i);
-    }
-    if (Error.flag)
-        return;
-    if (nuevo)
-        NumNodos = static_cast<std::uint16_t>(k);
-    NodoX[k] = x;
-    NodoY[k] = y;
-    NodoNro[k] = nro;
-    NodoArt[k] = bandera(Art);
+    frame::AgregaNodoPlano(*this, Nro, X, Y, Art);
 }
 
 void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, double ArtJ, double Dimr)
 {
-    limpiaError();
-    std::uint16_t nro;
-    if (!NumeroUsuario(Nro, nro)) {
-        fallo(ErrNumeroFueraDeRango);
-        return;
-    }
-    int k = BuscaBarra(nro);
-    bool nueva = k == 0;
-    if (nueva) {
-        k = NumBarras + 1;
-        if (k > MaxBarras)
-            fallo(ErrMaxBarras);
-        if (k > 1 && nro <= BarraNro[k - 1])
-            fallo(ErrNumeracion);
-    }
-    auto busca = [this](std::uint16_t n) { return BuscaNodo(n); };
-    int ni = buscaReal(NodoI, busca);
-    int nj = buscaReal(NodoJ, busca);
-    if (!Error.flag) {
-        if (nj == 0)
-            fallo(ErrNodoJNoExiste);
-        if (ni == 0)
-            fallo(ErrNodoINoExiste);
-    }
-    if (!Error.flag && nj < ni)
-        fallo(ErrNodoJMenor);
-    if (!Error.flag) {
-        int count = nueva ? k - 1 : NumBarras;
-        for (int m = 1; m <= count; ++m)
-            if (m != k && BarraI[m] == ni && BarraJ[m] == nj)
-                fallo(ErrBarraIgual, m);
-    }
-    if (Error.flag)
-        return;
-    if (nueva)
-        NumBarras = static_cast<std::uint16_t>(k);
-    BarraI[k] = static_cast<std::uint16_t>(ni);
-    BarraJ[k] = static_cast<std::uint16_t>(nj);
-    BarraNro[k] = nro;
-    BarraRel[k] = static_cast<std::uint8_t>(2 * bandera(ArtI) + bandera(ArtJ));
-    BarraDimr[k] = static_cast<float>(Dimr);
+    // The frame program takes a bar from a node to itself here and refuses it at the calculation.
+    const int k = frame::AgregaBarraPlana(*this, Nro, NodoI, NodoJ, ArtI, ArtJ, false);
+    if (k != 0)
+        BarraDimr[k] = static_cast<float>(Dimr);
 }
 
 void TKantra::SacaBarra(double Nro)
 {
-    limpiaError();
-    int k = buscaReal(Nro, [this](std::uint16_t n) { return BuscaBarra(n); });
+    Error.Limpia();
+    int k = frame::BuscaReal(Nro, [this](std::uint16_t n) { return BuscaBarra(n); });
     if (k == 0)
         return;
     for (int b = k; b < NumBarras; ++b) {
@@ -261,17 +98,7 @@ void TKantra::SacaBarra(double Nro)
         BarraDimr[b] = BarraDimr[b + 1];
     }
     --NumBarras;
-    // The assignments of the removed bar go with it; the later bars keep theirs under their new index.
-    int kept = 0;
-    for (int a = 1; a <= CargasBarra.Num; ++a) {
-        TCargaBarra carga = CargasBarra.Item[a];
-        if (carga.Barra == k)
-            continue;
-        if (carga.Barra > k)
-            --carga.Barra;
-        CargasBarra.Item[++kept] = carga;
-    }
-    CargasBarra.Num = static_cast<std::uint16_t>(kept);
+    frame::SacaCargasDeBarra(CargasBarra, k);
 }
 
 void TKantra::sacaApoyo(int r)
@@ -295,28 +122,16 @@ void TKantra::sacaApoyo(int r)
 
 void TKantra::SacaNodo(double Nro)
 {
-    limpiaError();
-    int k = buscaReal(Nro, [this](std::uint16_t n) { return BuscaNodo(n); });
+    Error.Limpia();
+    int k = frame::BuscaReal(Nro, [this](std::uint16_t n) { return BuscaNodo(n); });
     if (k == 0)
         return;
     for (int b = 1; b <= NumBarras; ++b)
         if (BarraI[b] == k || BarraJ[b] == k) {
-            fallo(ErrNodoConBarra, BarraNro[b]);
+            Error.Falla(ErrNodoConBarra, BarraNro[b]);
             return;
         }
-    for (int i = k; i < NumNodos; ++i) {
-        NodoX[i] = NodoX[i + 1];
-        NodoY[i] = NodoY[i + 1];
-        NodoNro[i] = NodoNro[i + 1];
-        NodoArt[i] = NodoArt[i + 1];
-    }
-    --NumNodos;
-    for (int b = 1; b <= NumBarras; ++b) {
-        if (BarraI[b] > k)
-            --BarraI[b];
-        if (BarraJ[b] > k)
-            --BarraJ[b];
-    }
+    frame::SacaNodoPlano(*this, k);
     // Supports and node loads follow their nodes: those of the removed node go with it.
     for (int r = NumApoyos; r >= 1; --r)
         if (ApoyoNodo[r] == k)
@@ -334,12 +149,12 @@ void TKantra::SacaNodo(double Nro)
 void TKantra::AgregaRestriccion(double Nodo, double RX, double RY, double RG, double CX, double CY, double CG,
     double KX, double KY, double KG)
 {
-    limpiaError();
-    int n = buscaReal(Nodo, [this](std::uint16_t nro) { return BuscaNodo(nro); });
+    Error.Limpia();
+    int n = frame::BuscaReal(Nodo, [this](std::uint16_t nro) { return BuscaNodo(nro); });
     if (n == 0)
-        fallo(ErrNodoNoExiste);
+        Error.Falla(ErrNodoNoExiste);
     if (!Error.flag && RX + RY + RG < 1)
-        fallo(ErrRestriccionesCero);
+        Error.Falla(ErrRestriccionesCero);
     int r = 0;
     if (!Error.flag) {
         for (int e = 1; e <= NumApoyos; ++e)
@@ -348,12 +163,12 @@ void TKantra::AgregaRestriccion(double Nodo, double RX, double RY, double RG, do
         if (r == 0) {
             r = NumApoyos + 1;
             if (r > MaxApoyos)
-                fallo(ErrMaxApoyos);
+                Error.Falla(ErrMaxApoyos);
         }
     }
     if (!Error.flag
         && ((std::fabs(CX) > 1e-8 && RX < 1) || (std::fabs(CY) > 1e-8 && RY < 1) || (std::fabs(CG) > 1e-8 && RG < 1)))
-        fallo(ErrCedimientoLibre);
+        Error.Falla(ErrCedimientoLibre);
     if (Error.flag)
         return;
     // A spring takes the place of the restraint in its direction.
@@ -365,7 +180,7 @@ void TKantra::AgregaRestriccion(double Nodo, double RX, double RY, double RG, do
         RG = 0;
     NumApoyos = static_cast<std::uint16_t>(std::max<int>(NumApoyos, r));
     ApoyoNodo[r] = static_cast<std::uint16_t>(n);
-    ApoyoCod[r] = static_cast<std::uint8_t>(4 * bandera(RX) + 2 * bandera(RY) + bandera(RG));
+    ApoyoCod[r] = static_cast<std::uint8_t>(4 * frame::Bandera(RX) + 2 * frame::Bandera(RY) + frame::Bandera(RG));
     Cedimientos.Nodo[r] = static_cast<std::uint16_t>(n);
     Cedimientos.CX[r] = static_cast<float>(CX);
     Cedimientos.CY[r] = static_cast<float>(CY);
@@ -381,12 +196,12 @@ void TKantra::AgregaRestriccion(double Nodo, double RX, double RY, double RG, do
 void TKantra::AgregaMaterial(char Tipo, double Nro, double E, double cT, double Br, double Bs, double CRP,
     double Filo)
 {
-    limpiaError();
-    long long k = Truncado(Nro);
+    Error.Limpia();
+    long long k = frame::Truncado(Nro);
     if (k < 1 || k > Materiales.Num + 1)
-        fallo(ErrNumeroMaterial);
+        Error.Falla(ErrNumeroMaterial);
     else if (k > MaxMateriales)
-        fallo(ErrMaxMateriales);
+        Error.Falla(ErrMaxMateriales);
     if (Error.flag)
         return;
     Materiales.Num = static_cast<std::uint16_t>(std::max<long long>(Materiales.Num, k));
@@ -397,29 +212,29 @@ void TKantra::AgregaMaterial(char Tipo, double Nro, double E, double cT, double 
     m.SFl = static_cast<float>(Br);
     m.Bs = static_cast<float>(Bs);
     m.CRP = static_cast<float>(CRP);
-    m.Filo = static_cast<std::uint8_t>(std::clamp<long long>(Truncado(Filo), 0, 255));
+    m.Filo = static_cast<std::uint8_t>(std::clamp<long long>(frame::Truncado(Filo), 0, 255));
     m.Tipo = Tipo;
 }
 
 void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, double J, double b, double d,
     double b0, double d0, double h, double hp)
 {
-    limpiaError();
-    long long k = Truncado(Nro);
+    Error.Limpia();
+    long long k = frame::Truncado(Nro);
     if (k < 1 || k > Secciones.Num + 1)
-        fallo(ErrNumeroSeccion);
+        Error.Falla(ErrNumeroSeccion);
     else if (k > MaxSecciones)
-        fallo(ErrMaxSecciones);
+        Error.Falla(ErrMaxSecciones);
     long long grupo = 0;
     long long codigo = 0;
     if (Tipo == 'A') {
-        grupo = std::clamp<long long>(Truncado(b), -1, std::numeric_limits<std::int32_t>::max());
-        codigo = std::clamp<long long>(Truncado(d), -1, std::numeric_limits<std::int32_t>::max());
+        grupo = std::clamp<long long>(frame::Truncado(b), -1, std::numeric_limits<std::int32_t>::max());
+        codigo = std::clamp<long long>(frame::Truncado(d), -1, std::numeric_limits<std::int32_t>::max());
         if (!Error.flag && grupo >= 1 && codigo >= 1) {
             double area = tablas().AreaPerfil(static_cast<int>(grupo), static_cast<int>(codigo));
             double inercia = tablas().InerciaPerfil(static_cast<int>(grupo), static_cast<int>(codigo));
             if (area < 1e-8 || inercia < 1e-8)
-                fallo(ErrPerfilNoExiste);
+                Error.Falla(ErrPerfilNoExiste);
             else {
                 F = area / (100.0 * 100.0);
                 J = inercia / (100.0 * 100.0 * 100.0 * 100.0);
@@ -446,105 +261,43 @@ void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, d
 
 void TKantra::AsignaSeccion(double Desde, double Hasta, double Sec)
 {
-    asignaABarras(Desde, Hasta, Sec, Secciones.Num, ErrSeccionNoDefinida, BarraSec);
+    frame::AsignaABarrasPlano(*this, Desde, Hasta, Sec, Secciones.Num, ErrSeccionNoDefinida, BarraSec);
 }
 
 void TKantra::AsignaMaterial(double Desde, double Hasta, double Mat)
 {
-    asignaABarras(Desde, Hasta, Mat, Materiales.Num, ErrMaterialNoDefinido, BarraMat);
-}
-
-// Gives the bars Desde..Hasta (user numbers) a section or material number 0..defined.
-void TKantra::asignaABarras(double Desde, double Hasta, double numero, int definidos, std::int32_t noDefinido,
-                            frame::Array1<std::uint8_t, MaxBarras>& destino)
-{
-    limpiaError();
-    auto busca = [this](std::uint16_t n) { return BuscaBarra(n); };
-    int desde = buscaReal(Desde, busca);
-    int hasta = buscaReal(Hasta, busca);
-    if (desde == 0 || hasta == 0)
-        fallo(ErrBarraNoExiste);
-    if (!Error.flag && hasta < desde)
-        fallo(ErrBarraHasta);
-    long long n = Truncado(numero);
-    if (!Error.flag && (n < 0 || n > definidos))
-        fallo(noDefinido);
-    if (Error.flag)
-        return;
-    for (int b = desde; b <= hasta; ++b)
-        destino[b] = static_cast<std::uint8_t>(n);
+    frame::AsignaABarrasPlano(*this, Desde, Hasta, Mat, Materiales.Num, ErrMaterialNoDefinido, BarraMat);
 }
 
 void TKantra::DefineCarga(double Nro, double Tipo, bool Local, double L1, double L2, double q1, double q2,
     double Angulo)
 {
-    limpiaError();
-    long long nro = Truncado(Nro);
+    Error.Limpia();
+    long long nro = frame::Truncado(Nro);
     if (nro < 0 || nro > MaxNumeroCarga) {
-        fallo(ErrNumeroCarga);
+        Error.Falla(ErrNumeroCarga);
         return;
     }
-    int tipo = static_cast<int>(std::clamp<long long>(Truncado(Tipo), -1, 255));
+    int tipo = static_cast<int>(std::clamp<long long>(frame::Truncado(Tipo), -1, 255));
     tablas().GrabaCarga(static_cast<int>(nro), tipo, Local, L1, L2, q1, q2, Angulo);
 }
 
 void TKantra::AsignaCargas(int Estado, double Desde, double Hasta, double Carga)
 {
-    limpiaError();
-    if (Estado < 1 || Estado > MaxEstados) {
-        fallo(ErrEstadoCarga);
-        return;
-    }
-    auto busca = [this](std::uint16_t n) { return BuscaBarra(n); };
-    int desde = buscaReal(Desde, busca);
-    int hasta = buscaReal(Hasta, busca);
-    if (desde == 0 || hasta == 0)
-        fallo(ErrBarraNoExiste);
-    if (!Error.flag && hasta < desde)
-        fallo(ErrBarraHasta);
-    long long carga = Truncado(Carga);
-    if (!Error.flag && (carga < 0 || carga > MaxNumeroCarga))
-        fallo(ErrNumeroCarga);
-    if (!Error.flag && !tablas().ExisteCarga(static_cast<int>(carga)))
-        fallo(ErrCargaNoDefinida);
-    if (!Error.flag && CargasBarra.Num + (hasta - desde + 1) > MaxCargasBarra)
-        fallo(ErrMaxCargasBarra);
-    if (Error.flag)
-        return;
-    for (int b = desde; b <= hasta; ++b) {
-        TCargaBarra& a = CargasBarra.Item[++CargasBarra.Num];
-        a.Barra = static_cast<std::uint16_t>(b);
-        a.Estado = static_cast<std::uint8_t>(Estado);
-        a.Carga = static_cast<std::uint16_t>(carga);
-    }
+    frame::AsignaCargasPlano(*this, tablas(), Estado, Desde, Hasta, Carga);
 }
 
 void TKantra::CargasNodos(int Estado, double Desde, double Hasta, double FX, double FY, double M)
 {
-    limpiaError();
-    if (Estado < 1 || Estado > MaxEstados) {
-        fallo(ErrEstadoCarga);
-        return;
-    }
-    auto busca = [this](std::uint16_t n) { return BuscaNodo(n); };
-    int desde = buscaReal(Desde, busca);
-    int hasta = buscaReal(Hasta, busca);
-    if (desde == 0 || hasta == 0)
-        fallo(ErrNodoNoExiste);
-    if (!Error.flag && hasta < desde)
-        fallo(ErrNodoHasta);
-    if (Error.flag)
-        return;
-    for (int i = desde; i <= hasta; ++i)
-        tablas().AgregaCargaNodo(i, NodoNro[i], Estado, FX, FY, M);
+    frame::CargasNodosPlano(*this, tablas(), Estado, Desde, Hasta, FX, FY, M);
 }
 
 void TKantra::AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& FE)
 {
-    limpiaError();
-    long long k = Truncado(Nro);
+    Error.Limpia();
+    long long k = frame::Truncado(Nro);
     if (k < 1 || k > NumHipotesis + 1 || k > MaxHipotesis) {
-        fallo(ErrNumeroHipotesis);
+        Error.Falla(ErrNumeroHipotesis);
         return;
     }
     NumHipotesis = static_cast<std::uint16_t>(std::max<long long>(NumHipotesis, k));
@@ -557,10 +310,10 @@ void TKantra::AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& 
 
 void TKantra::AgregaSismo(double Hipotesis, double Z, double M_C, double Q_C, double M_V, double Q_V)
 {
-    limpiaError();
-    long long k = Truncado(Hipotesis);
+    Error.Limpia();
+    long long k = frame::Truncado(Hipotesis);
     if (k < 1 || k > NumHipotesis) {
-        fallo(ErrNumeroHipotesis);
+        Error.Falla(ErrNumeroHipotesis);
         return;
     }
     Sismo.Flag[k] = 1;
@@ -631,14 +384,12 @@ void TKantra::CalculaReacciones(int h)
 
 double TKantra::LongBarra(int b) const
 {
-    const double dx = double(NodoX[BarraJ[b]]) - NodoX[BarraI[b]];
-    const double dy = double(NodoY[BarraJ[b]]) - NodoY[BarraI[b]];
-    return std::sqrt(dx * dx + dy * dy);
+    return frame::LongBarraPlana(*this, b);
 }
 
 double TKantra::AnguloBarra(int b) const
 {
-    return angulo(double(NodoX[BarraJ[b]]) - NodoX[BarraI[b]], double(NodoY[BarraJ[b]]) - NodoY[BarraI[b]]);
+    return frame::AnguloBarraPlana(*this, b);
 }
 
 double TKantra::LongBarraInicial(int b) const
@@ -650,35 +401,22 @@ double TKantra::LongBarraInicial(int b) const
 
 double TKantra::AnguloBarraInicial(int b) const
 {
-    return angulo(double(NodoX0[BarraJ[b]]) - NodoX0[BarraI[b]], double(NodoY0[BarraJ[b]]) - NodoY0[BarraI[b]]);
+    return frame::AnguloDireccion(double(NodoX0[BarraJ[b]]) - NodoX0[BarraI[b]], double(NodoY0[BarraJ[b]]) - NodoY0[BarraI[b]]);
 }
 
 bool TKantra::EsHorizontal(int b) const
 {
-    return std::fabs(double(NodoX[BarraI[b]]) - NodoX[BarraJ[b]])
-        > std::fabs(double(NodoY[BarraI[b]]) - NodoY[BarraJ[b]]);
+    return frame::EsHorizontalPlana(*this, b);
 }
 
 void TKantra::Extremos(double& XMin, double& YMin, double& XMax, double& YMax) const
 {
-    if (NumNodos == 0)
-        return;
-    XMin = XMax = NodoX[1];
-    YMin = YMax = NodoY[1];
-    for (int i = 2; i <= NumNodos; ++i) {
-        XMin = std::min<double>(XMin, NodoX[i]);
-        XMax = std::max<double>(XMax, NodoX[i]);
-        YMin = std::min<double>(YMin, NodoY[i]);
-        YMax = std::max<double>(YMax, NodoY[i]);
-    }
+    frame::ExtremosPlanos(*this, XMin, YMin, XMax, YMax);
 }
 
 int TKantra::BarraDelNodo(int n) const
 {
-    for (int b = 1; b <= NumBarras; ++b)
-        if (BarraI[b] == n || BarraJ[b] == n)
-            return b;
-    return 0;
+    return frame::BarraDelNodoPlana(*this, n);
 }
 
 void TKantra::ZonasExtremas(int b, double& zi, double& zj) const
@@ -700,7 +438,7 @@ void TKantra::ZonasExtremas(int b, double& zi, double& zj) const
         double z = 0;
         for (int k = 1; k <= NumBarras; ++k)
             if (BarraI[k] == nodo || BarraJ[k] == nodo)
-                z = std::max(z, std::fabs(std::cos(a + Pi / 2 - AnguloBarra(k)) * canto(k) / 2));
+                z = std::max(z, std::fabs(std::cos(a + frame::Pi / 2 - AnguloBarra(k)) * canto(k) / 2));
         return std::min(z, L / 10);
     };
     zi = zona(BarraI[b]);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "frame/model/indexed_array.h"
+#include "frame/model/model_errors.h"
 #include "frame/model/model_records.h"
+#include "frame/model/modelo_plano.h"
 #include "frame/model/model_tables.h"
 #include "frame/model/result_store.h"
 
@@ -18,11 +20,11 @@ inline constexpr int MaxApoyos = 150;
 inline constexpr int MaxSecciones = 100;
 inline constexpr int MaxMateriales = 10;
 inline constexpr int MaxHipotesis = 10;
-inline constexpr int MaxEstados = 9;
+inline constexpr int MaxEstados = frame::MaxEstadosCarga;
 inline constexpr int MaxCargasBarra = 2000;
 inline constexpr int MaxResultados = MaxHipotesis + 2;
 // Load numbers are stored in a four-digit table field.
-inline constexpr int MaxNumeroCarga = 9999;
+inline constexpr int MaxNumeroCarga = frame::MaxNumeroCarga;
 
 // Groups of a bar's station block.
 inline constexpr int GrupoMomento = 1;
@@ -122,17 +124,8 @@ struct TSismo {
     frame::Array1<float, MaxHipotesis> M_C, Q_C, M_V, Q_V;
 };
 
-// One bar-load assignment. The load number is 16-bit: a byte would drop the loads numbered above 255.
-struct TCargaBarra {
-    std::uint16_t Barra = 0;
-    std::uint8_t Estado = 0;
-    std::uint16_t Carga = 0;
-};
-
-struct TCargasBarra {
-    std::uint16_t Num = 0;
-    frame::Array1<TCargaBarra, MaxCargasBarra> Item;
-};
+using TCargaBarra = frame::TCargaBarra;
+using TCargasBarra = frame::TCargasBarra<MaxCargasBarra>;
 
 struct TConvergencia {
     std::uint8_t converged = 0;
@@ -145,40 +138,7 @@ struct TConvergencia {
 using TError = frame::TError;
 using TParAcero = frame::TParAcero;
 
-// Codes of TKantra::Error. 0..23 are the checker's long-standing messages; the later ones guard the
-// capacities and the ranges that the stored fields can hold.
-enum ErroresModelo : std::int32_t {
-    ErrNinguno = 0,
-    ErrNumeracion = 1,
-    ErrNodoCoincidente = 2,
-    ErrBarraIgual = 3,
-    ErrNodoJNoExiste = 4,
-    ErrNodoINoExiste = 5,
-    ErrNodoJMenor = 6,
-    ErrNodoNoExiste = 7,
-    ErrRestriccionesCero = 8,
-    ErrCedimientoLibre = 9,
-    ErrNumeroMaterial = 10,
-    ErrNumeroSeccion = 11,
-    ErrBarraHasta = 12,
-    ErrBarraNoExiste = 13,
-    ErrSeccionNoDefinida = 14,
-    ErrMaterialNoDefinido = 15,
-    ErrCargaNoDefinida = 16,
-    ErrNumeroHipotesis = 17,
-    ErrNodoHasta = 18,
-    ErrNodoConBarra = 19,
-    ErrMaxCargasBarra = 20,
-    ErrMaxNodos = 21,
-    ErrMaxBarras = 22,
-    ErrPerfilNoExiste = 23,
-    ErrMaxApoyos = 24,
-    ErrMaxSecciones = 25,
-    ErrMaxMateriales = 26,
-    ErrNumeroCarga = 27,
-    ErrEstadoCarga = 28,
-    ErrNumeroFueraDeRango = 29,
-};
+using enum frame::ErroresModelo;
 
 // The structure model of the plane-frame program with its results. Every add, assign, define and
 // remove operation clears the error, checks its arguments and reports failure only through `Error`
@@ -285,11 +245,6 @@ public:
 
 private:
     ModelTables& tablas() const;
-    void limpiaError();
-    void asignaABarras(double Desde, double Hasta, double numero, int definidos, std::int32_t noDefinido,
-                       frame::Array1<std::uint8_t, MaxBarras>& destino);
-    void fallo(std::int32_t code);
-    void fallo(std::int32_t code, std::int32_t argument);
     void valoresDelGrupo(int group, int slot, int b, double& Vi, double& Vmax, double& Vj) const;
     void sacaApoyo(int r);
 

@@ -12,6 +12,22 @@ struct TError {
     std::uint8_t flag = 0;
     std::int32_t code = 0;
     std::int32_t argument = 0;
+
+    void Limpia()
+    {
+        flag = 0;
+        code = 0;
+    }
+    void Falla(std::int32_t c)
+    {
+        flag = 1;
+        code = c;
+    }
+    void Falla(std::int32_t c, std::int32_t a)
+    {
+        Falla(c);
+        argument = a;
+    }
 };
 
 // Union and norm options of the steel check, as the project text sets them.

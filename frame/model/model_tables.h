@@ -2,12 +2,13 @@
 
 #include <functional>
 
-namespace ktx {
+namespace frame {
 
 // The work tables the model's operations write to or read from.
 enum class TablaModelo { BACE, CANE, CAR, DEN, SBN, APOR };
 
-// One node load (a record of the node-load table CANE).
+// One node load (a record of the node-load table CANE). In the grid program CARX is the force
+// along Z and CARY, CARG the moments in the planes YZ and XZ.
 struct CargaNodo {
     int NODO = 0;  // node index
     int DESC = 0;  // node user number
@@ -17,8 +18,8 @@ struct CargaNodo {
     double CARG = 0.0;
 };
 
-// What the structure model needs of the data module: load definitions and node loads live in its
-// tables, not in the model, and steel sections take area and inertia from its profile table.
+// What a structure model with bar loads needs of its data module: load definitions and node loads
+// live in its tables, not in the model.
 class ModelTables {
 public:
     virtual ~ModelTables() = default;
@@ -37,6 +38,18 @@ public:
     // A node was removed from the model: drops the node loads of node index `nodo` and moves every
     // node index above it down by one, so the loads stay on their nodes.
     virtual void SacaCargasNodo(int nodo) = 0;
+};
+
+} // namespace frame
+
+namespace ktx {
+
+using TablaModelo = frame::TablaModelo;
+using CargaNodo = frame::CargaNodo;
+
+// The plane frame's data module also gives steel sections their area and inertia.
+class ModelTables : public frame::ModelTables {
+public:
     // Area (cm^2) and inertia (cm^4) of profile `codigo` of group `grupo`; 0 when not in the table.
     virtual double AreaPerfil(int grupo, int codigo) = 0;
     virtual double InerciaPerfil(int grupo, int codigo) = 0;

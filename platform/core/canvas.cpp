@@ -126,6 +126,12 @@ void TBitmapCanvas::StretchDrawMasked(const TRect& rect, const TBitmap& source, 
     StretchBitmap(target_, rect, source, sourceRect, &mask);
 }
 
+bool TBitmapCanvas::CopyToBitmap(const TRect& rect, TBitmap& destination) const
+{
+    StretchBitmap(destination, {0, 0, destination.GetWidth(), destination.GetHeight()}, target_, rect, nullptr);
+    return true;
+}
+
 void TBitmapCanvas::PaintGraphic(const TRect& rect, TGraphic& graphic)
 {
     if (auto bitmap = dynamic_cast<TBitmap*>(&graphic))

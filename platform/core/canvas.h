@@ -91,9 +91,20 @@ public:
                                    const TBitmap& mask) = 0;
     // Tells whoever watches the canvas that its content changed behind its back.
     virtual void Changed() {}
+    // Copies what the canvas shows inside a rectangle onto a whole bitmap, stretched to its size;
+    // false (and the bitmap untouched) for a canvas that cannot be read back.
+    virtual bool CopyToBitmap(const TRect&, TBitmap&) const { return false; }
+
+    // Whether the canvas still reaches its device: a window's canvas loses it when its paint ends,
+    // and whoever keeps drawing on it later must stop.
+    virtual bool HandleAllocated() const { return handleAllocated_; }
+    void ReleaseHandle() { handleAllocated_ = false; }
 
 protected:
     TPoint penPos_;
+
+private:
+    bool handleAllocated_ = true;
 };
 
 enum class TCanvasOp { MoveTo, LineTo, Rectangle, FillRect, Polygon, Polyline, Ellipse, Arc, TextOut, Draw,
@@ -151,6 +162,7 @@ public:
     void StretchDraw(const TRect& rect, TGraphic& graphic) override;
     void StretchDrawMasked(const TRect& rect, const TBitmap& source, const TRect& sourceRect,
                            const TBitmap& mask) override;
+    bool CopyToBitmap(const TRect& rect, TBitmap& destination) const override;
 
 private:
     void PaintGraphic(const TRect& rect, TGraphic& graphic);

@@ -3,6 +3,7 @@
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/qt_timer_service.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -138,6 +139,7 @@ void InstallQtServices(const std::string& title)
     setInputBoxService(&qtInputBox);
     setHelpService(&qtHelp);
     setMessagePump([] { QCoreApplication::processEvents(); });
+    InstallQtTimerService();
     setCursorHandler([](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -153,6 +155,7 @@ void UninstallQtServices()
     setInputBoxService(nullptr);
     setHelpService(nullptr);
     setMessagePump(nullptr);
+    UninstallQtTimerService();
     setCursorHandler(nullptr);
 }
 

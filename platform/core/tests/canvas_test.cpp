@@ -85,6 +85,37 @@ TEST(BitmapCanvas, FillsAndStretchesBitmaps)
     EXPECT_EQ(canvas.Calls.back().Op, TCanvasOp::StretchDrawMasked);
 }
 
+TEST(BitmapCanvas, CopiesARectangleBackOntoABitmap)
+{
+    TBitmap target;
+    target.SetPixelFormat(TPixelFormat::pf24bit);
+    target.SetSize(4, 2);
+    target.SetPixel(2, 0, RGB(1, 2, 3));
+    target.SetPixel(3, 1, RGB(4, 5, 6));
+    TBitmapCanvas canvas(target);
+    TBitmap copy;
+    copy.SetPixelFormat(TPixelFormat::pf24bit);
+    copy.SetSize(4, 4);
+    ASSERT_TRUE(canvas.CopyToBitmap({2, 0, 4, 2}, copy));
+    // Each source pixel becomes a 2 x 2 block.
+    EXPECT_EQ(copy.Pixel(0, 0), RGB(1, 2, 3));
+    EXPECT_EQ(copy.Pixel(1, 1), RGB(1, 2, 3));
+    EXPECT_EQ(copy.Pixel(2, 0), clBlack);
+    EXPECT_EQ(copy.Pixel(3, 3), RGB(4, 5, 6));
+
+    TRecordingCanvas recording;
+    EXPECT_FALSE(recording.CopyToBitmap({0, 0, 1, 1}, copy));
+    EXPECT_EQ(copy.Pixel(3, 3), RGB(4, 5, 6));
+}
+
+TEST(Canvas, ReleasedHandleStaysReleased)
+{
+    TRecordingCanvas canvas;
+    EXPECT_TRUE(canvas.HandleAllocated());
+    canvas.ReleaseHandle();
+    EXPECT_FALSE(canvas.HandleAllocated());
+}
+
 TEST(Bitmap, PixelFormatsConvertThroughThePalette)
 {
     TBitmap bitmap;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+// The load tables a calculation reads for every hypothesis, as the data module of each program
+// builds them.
+namespace frame {
+
+// A bar-load definition (a CAR record).
+enum TipoCarga : int {
+    CargaUniforme = 1,
+    CargaTrapecial = 2,
+    CargaPuntual = 3,
+    MomentoPuntual = 4,
+    CargaTemperatura = 5,
+};
+
+struct DefinicionCarga {
+    int Numero = 0;
+    int Tipo = CargaUniforme;
+    bool Local = false; // direction measured from the bar
+    double Lon1 = 0;    // start, percent of the bar length
+    double Lon2 = 100;  // end, percent
+    double Vqu1 = 0;    // t/m, t, tm or degrees
+    double Vqu2 = 0;
+    double Angulo = 0;  // rad
+};
+
+// One node load of the hypothesis being solved (a record of CAN), already times its factor.
+struct CargaNodoHipotesis {
+    int NODO = 0; // node index
+    double CARX = 0, CARY = 0, CARG = 0;
+};
+
+// One bar load of the hypothesis (a record of BAC): load definition CARG on bar BARR, times FACT.
+struct CargaBarraHipotesis {
+    int BARR = 0; // bar index
+    int CARG = 0; // load number
+    double FACT = 0;
+};
+
+// What a calculation needs of the data module: the hypothesis load tables it builds for every
+// hypothesis, the load definitions, and the storing of the results after the envelope.
+class TablasCalculo {
+public:
+    virtual ~TablasCalculo() = default;
+    // Builds CAN and BAC of hypothesis h.
+    virtual void ArmaHipotesis(int h) = 0;
+    virtual std::vector<CargaNodoHipotesis> CargasNodoHipotesis() = 0;
+    // In bar order.
+    virtual std::vector<CargaBarraHipotesis> CargasBarraHipotesis() = 0;
+    // The load definitions (CAR) in table order.
+    virtual std::vector<DefinicionCarga> DefinicionesCarga() = 0;
+    // Writes every result slot of the model to the result tables.
+    virtual void GuardaResultados() = 0;
+};
+
+} // namespace frame

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "frame/util/model_queries.h"
+
+#include <cstdint>
+
+namespace frame {
+
+// A structure model as the expression evaluator asks it (NNO, CNO, NBA, CBA, COX, COY), for any
+// program's model with the node and bar lists under their common names.
+template <class Modelo>
+class ConsultasModelo : public ModelQueries {
+public:
+    explicit ConsultasModelo(const Modelo& modelo) : modelo_(modelo) {}
+
+    int NodeCount() const override { return modelo_.NumNodos; }
+    int BarCount() const override { return modelo_.NumBarras; }
+    int NodeNumberAt(int index) const override { return modelo_.NodoNro[index]; }
+    int BarNumberAt(int index) const override { return modelo_.BarraNro[index]; }
+    int FindNode(int number) const override
+    {
+        if (number < 0 || number > 65535)
+            return 0;
+        return modelo_.BuscaNodo(static_cast<std::uint16_t>(number));
+    }
+    double NodeXAt(int index) const override { return modelo_.NodoX[index]; }
+    double NodeYAt(int index) const override { return modelo_.NodoY[index]; }
+
+private:
+    const Modelo& modelo_;
+};
+
+} // namespace frame

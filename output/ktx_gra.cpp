@@ -122,7 +122,6 @@ TFGra::TFGra(const TKantra& modelo, CargasGrafico& cargas, TFGraD& panel, Enlace
     SB->verticalScrollBar()->setSingleStep(29);
     SB->installEventFilter(this);
     PB = new TPaintBox(*this);
-    PB->setContextMenuPolicy(Qt::DefaultContextMenu);
     SB->setWidget(PB);
 
     PopupMenu1 = new QMenu(this);

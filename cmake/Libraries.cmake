@@ -15,6 +15,8 @@ function(ktx_library)
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
     if(ARG_QT)
       set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
+      # The core's names (a result table's `slots`) must not meet Qt's keyword macros.
+      target_compile_definitions(${ARG_NAME} PUBLIC QT_NO_KEYWORDS)
     endif()
   else()
     # A folder with headers only (or none yet) still offers its target to the others.

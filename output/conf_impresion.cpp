@@ -1,6 +1,6 @@
 #include "output/conf_impresion.h"
 
-#include "output/colores.h"
+#include "frame/util/nombres_color.h"
 #include "output/opciones_impresion.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
@@ -334,7 +334,7 @@ void TFConP::FormShow()
     for (GrupoRadio* g : {&RGf1, &RGF2, &RGF3, &RGF4, &RGL1, &RGL2, &RGL3, &RGL4, &RGL5, &RGG1, &RGG2, &RGG3, &RGG4})
         g->SetItemIndex(static_cast<int>(g->items.size()) - 1);
     for (const auto& [shape, campo] : camposColor_)
-        shape->Pinta(TextoAColor(registro_->Txt(campo)));
+        shape->Pinta(frame::ColorDeTexto(registro_->Txt(campo)));
 }
 
 void TFConP::MuestraRegistro()

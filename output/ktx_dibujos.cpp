@@ -5,7 +5,7 @@
 #include "output/ktx_informe.h"
 
 #include "frame/util/project_context.h"
-#include "output/colores.h"
+#include "frame/util/nombres_color.h"
 #include "platform/core/ui_services.h"
 
 #include <cmath>

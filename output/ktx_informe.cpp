@@ -2,7 +2,7 @@
 
 #include "frame/util/formatting.h"
 #include "frame/util/project_context.h"
-#include "output/colores.h"
+#include "frame/util/nombres_color.h"
 #include "output/wk1_writer.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
@@ -102,15 +102,15 @@ void InformeKtx::PreparaSecciones()
     SeccionDesplazamientos = Opciones.IM3 && calculado;
     SeccionSolicitaciones = Opciones.IM4 && calculado;
     const frame::OpcionesImpresion& o = Opciones;
-    ColorApoyos = frame::TextoAColor(o.CL1);
+    ColorApoyos = frame::ColorDeTexto(o.CL1);
     ConEstructura = o.D1.Dibuja;
     FactorDistribuidas = o.FCD;
     FactorConcentradas = o.FCN;
     ConCargas = o.D2.Dibuja;
     CargasEnBarras = 1;
     CargasEnNodos = 1;
-    ColorCargaDistribuida = frame::TextoAColor(o.CLB);
-    ColorCargaConcentrada = frame::TextoAColor(o.CLO);
+    ColorCargaDistribuida = frame::ColorDeTexto(o.CLB);
+    ColorCargaConcentrada = frame::ColorDeTexto(o.CLO);
     FactorDeformada = o.FDE;
     ConDeformada = o.D3.Dibuja;
     DiagramaMomento = o.DMO;
@@ -120,7 +120,7 @@ void InformeKtx::PreparaSecciones()
     FactorMomento = o.FSM;
     FactorNormal = o.FSN;
     FactorCorte = o.FSC;
-    ColorMomento = ColorNormal = ColorCorte = frame::TextoAColor(o.CLS);
+    ColorMomento = ColorNormal = ColorCorte = frame::ColorDeTexto(o.CLS);
     SoloEnvolventes = o.DEV;
     BarraMasLarga();
 }

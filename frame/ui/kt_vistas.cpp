@@ -35,7 +35,6 @@ TFCar* FCar = nullptr;
 TFMat* FMat = nullptr;
 TFSec* FSec = nullptr;
 TFCan* FCan = nullptr;
-TFGraD* FGraD = nullptr;
 
 namespace {
 
@@ -815,63 +814,6 @@ void TFCan::FormClose()
     DBGCaN->GuardaFormato();
     if (FCan == this)
         FCan = nullptr;
-}
-
-// ---- Value panel -----------------------------------------------------------------------------
-
-TFGraD::TFGraD(QWidget* parent) : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
-{
-    setAutoFillBackground(true);
-    QPalette paleta = palette();
-    paleta.setColor(QPalette::Window, paleta.color(QPalette::ToolTipBase));
-    setPalette(paleta);
-    auto* panel = new QFrame(this);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    auto* g = new QGridLayout(panel);
-    auto etiqueta = [&](const char* texto, QColor color = QColor(), Qt::Alignment a = Qt::AlignLeft) {
-        auto* l = new QLabel(q(texto), panel);
-        if (color.isValid())
-            l->setStyleSheet(QStringLiteral("color: %1").arg(color.name()));
-        l->setAlignment(a | Qt::AlignVCenter);
-        return l;
-    };
-    const QColor granate(128, 0, 0), marino(0, 0, 128);
-    Lb = etiqueta("", granate);
-    Ll = etiqueta("9999.99m");
-    LDi = etiqueta("", marino, Qt::AlignRight);
-    LDm = etiqueta("", marino, Qt::AlignRight);
-    LDj = etiqueta("", marino, Qt::AlignRight);
-    Li1 = etiqueta("", QColor(), Qt::AlignRight);
-    Lm1 = etiqueta("", QColor(), Qt::AlignRight);
-    Lj1 = etiqueta("", QColor(), Qt::AlignRight);
-    Li2 = etiqueta("", QColor(), Qt::AlignRight);
-    Lm2 = etiqueta("", QColor(), Qt::AlignRight);
-    Lj2 = etiqueta("", QColor(), Qt::AlignRight);
-    lu1 = etiqueta("");
-    lu2 = etiqueta("");
-    g->addWidget(Lb, 0, 0);
-    g->addWidget(Ll, 0, 1);
-    g->addWidget(LDi, 1, 1);
-    g->addWidget(LDm, 1, 2);
-    g->addWidget(LDj, 1, 3);
-    g->addWidget(lu1, 2, 0);
-    g->addWidget(Li1, 2, 1);
-    g->addWidget(Lm1, 2, 2);
-    g->addWidget(Lj1, 2, 3);
-    g->addWidget(lu2, 3, 0);
-    g->addWidget(Li2, 3, 1);
-    g->addWidget(Lm2, 3, 2);
-    g->addWidget(Lj2, 3, 3);
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(panel);
-    FGraD = this;
-}
-
-TFGraD::~TFGraD()
-{
-    if (FGraD == this)
-        FGraD = nullptr;
 }
 
 // ---- Data module hooks -----------------------------------------------------------------------

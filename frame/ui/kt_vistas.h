@@ -12,6 +12,7 @@
 #include "frame/data/ktx_dm1.h"
 #include "frame/model/kantra.h"
 #include "frame/ui/grid_qmx.h"
+#include "output/ktx_gra_d.h"
 
 #include <QWidget>
 
@@ -203,16 +204,6 @@ public:
     void FormClose() override;
 };
 
-// The value panel of the drawing window: created once at start-up (it is then `FGraD`); the
-// drawing window fills, places, shows and hides it.
-class TFGraD : public QWidget {
-    Q_OBJECT
-public:
-    explicit TFGraD(QWidget* parent = nullptr);
-    ~TFGraD() override;
-    QLabel *Lb, *Ll, *LDi, *LDm, *LDj, *Li1, *Lm1, *Lj1, *Li2, *Lm2, *Lj2, *lu1, *lu2;
-};
-
 extern TFNod* FNod;
 extern TFBar* FBar;
 extern TFApo* FApo;
@@ -220,7 +211,6 @@ extern TFCar* FCar;
 extern TFMat* FMat;
 extern TFSec* FSec;
 extern TFCan* FCan;
-extern TFGraD* FGraD;
 
 // Hooks the views to the data module: the result labels of DEN, SBN and APOR follow whether
 // their view is open, and a moved NOD, BAR, APO or BACE record refreshes its view when that view

@@ -1,6 +1,7 @@
 #include "frame/util/nombres_color.h"
 
 #include "platform/core/file_paths.h"
+#include "platform/core/format_float.h"
 
 #include <array>
 #include <charconv>
@@ -27,7 +28,7 @@ std::string ColorATexto(uint32_t color)
         if (valor == color)
             return nombre;
     char texto[16];
-    std::snprintf(texto, sizeof texto, "$%.8x", color);
+    std::snprintf(texto, sizeof texto, "$%.8X", color);
     return texto;
 }
 
@@ -51,6 +52,13 @@ std::optional<uint32_t> TextoAColor(std::string_view texto)
     if (texto.empty() || ec != std::errc() || p != texto.data() + texto.size())
         return std::nullopt;
     return negativo ? static_cast<uint32_t>(-static_cast<int64_t>(valor)) : valor;
+}
+
+uint32_t ColorDeTexto(std::string_view texto)
+{
+    if (auto color = TextoAColor(texto))
+        return *color;
+    throw platform::EConvertError("'" + std::string(texto) + "' is not a valid integer value");
 }
 
 } // namespace frame

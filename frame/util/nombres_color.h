@@ -12,5 +12,8 @@ namespace frame {
 // name. Reading also takes a decimal number; anything else is no colour.
 std::string ColorATexto(uint32_t color);
 std::optional<uint32_t> TextoAColor(std::string_view texto);
+// As TextoAColor, raising platform::EConvertError for a text that is no colour (a settings table
+// whose colour field was damaged stops the document that reads it, as the class library did).
+uint32_t ColorDeTexto(std::string_view texto);
 
 } // namespace frame

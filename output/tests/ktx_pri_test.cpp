@@ -1,7 +1,7 @@
 // The data module's headers name a member "slots": they come before any Qt header.
 #include "output/tests/informe_support.h"
 
-#include "output/colores.h"
+#include "frame/util/nombres_color.h"
 #include "output/conf_impresion.h"
 #include "output/impreso.h"
 #include "output/ktx_pri.h"
@@ -182,7 +182,7 @@ TEST_F(DialogoInforme, TheSettingsDialogEditsRecordOneInPlace)
     EXPECT_EQ(f.Ent("d4l"), 30);
     EXPECT_TRUE(f.Log("s11"));
     EXPECT_EQ(f.Txt("cl1"), "clRed");
-    EXPECT_EQ(frame::TextoAColor(f.Txt("cl1")), 0x0000FFu);
+    EXPECT_EQ(frame::ColorDeTexto(f.Txt("cl1")), 0x0000FFu);
 }
 
 TEST_F(DialogoInforme, RestoringGivesBackTheDefaults)
@@ -203,14 +203,14 @@ TEST_F(DialogoInforme, RestoringGivesBackTheDefaults)
 
 TEST(Colores, NamesAndNumbersBothWays)
 {
-    EXPECT_EQ(frame::TextoAColor("clBlue"), 0xFF0000u);
-    EXPECT_EQ(frame::TextoAColor("CLAQUA"), 0xFFFF00u);
-    EXPECT_EQ(frame::TextoAColor("$00FF8000"), 0xFF8000u);
-    EXPECT_EQ(frame::TextoAColor("255"), 0xFFu);
+    EXPECT_EQ(frame::ColorDeTexto("clBlue"), 0xFF0000u);
+    EXPECT_EQ(frame::ColorDeTexto("CLAQUA"), 0xFFFF00u);
+    EXPECT_EQ(frame::ColorDeTexto("$00FF8000"), 0xFF8000u);
+    EXPECT_EQ(frame::ColorDeTexto("255"), 0xFFu);
     EXPECT_EQ(frame::ColorATexto(0x000080), "clMaroon");
     EXPECT_EQ(frame::ColorATexto(0x123456), "$00123456");
-    EXPECT_THROW(frame::TextoAColor("azul"), platform::EConvertError);
-    EXPECT_THROW(frame::TextoAColor(""), platform::EConvertError);
+    EXPECT_THROW(frame::ColorDeTexto("azul"), platform::EConvertError);
+    EXPECT_THROW(frame::ColorDeTexto(""), platform::EConvertError);
 }
 
 } // namespace

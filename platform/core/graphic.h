@@ -3,7 +3,7 @@
 // The picture framework the codecs plug into: colours, palettes, bitmaps held as plain pixel buffers,
 // the abstract graphic, the registry of picture formats and a headless clipboard.
 
-#include "platform/core/format_float.h"
+#include "platform/core/format_float.h" // EConvertError, shared with the number and date readers
 
 #include <cstdint>
 #include <functional>

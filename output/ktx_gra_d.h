@@ -1,0 +1,33 @@
+#pragma once
+
+// The value panel of the drawing window: a small borderless box that shows, while the mouse
+// button is held on the drawing, the end and middle values of a bar's diagram or the reactions of
+// a support. The program creates it once and keeps it for the whole run.
+
+#include "output/ktx_gra_dibujo.h"
+
+#include <QFrame>
+
+class QLabel;
+
+namespace ktx {
+
+class TFGraD : public QFrame {
+    Q_OBJECT
+public:
+    explicit TFGraD(QWidget* parent = nullptr);
+    ~TFGraD() override;
+
+    // Fills the labels, shows or hides the second row and sizes the panel (55 or 71 px high).
+    void MuestraValores(const PanelValores& p);
+
+    QLabel *Lb, *Ll, *LDi, *LDm, *LDj, *Li1, *Lm1, *Lj1, *lu1, *Li2, *Lm2, *Lj2, *lu2;
+
+private:
+    QFrame *bm, *b1, *b2, *b3, *b4, *b5;
+};
+
+// The one value panel, created at start-up; nil while there is none.
+extern TFGraD* FGraD;
+
+} // namespace ktx

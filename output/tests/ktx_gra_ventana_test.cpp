@@ -5,6 +5,7 @@
 
 #include "frame/util/formatting.h"
 #include "platform/core/ini_file.h"
+#include "testdata/support/qt_application.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,23 +27,7 @@
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "output_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const environment = testsupport::kQtApplication<>;
 
 class VentanaGrafico : public gratest::Portico {
 protected:

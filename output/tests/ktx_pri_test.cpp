@@ -5,6 +5,7 @@
 #include "output/conf_impresion.h"
 #include "output/impreso.h"
 #include "output/ktx_pri.h"
+#include "testdata/support/qt_application.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,23 +24,7 @@
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "output_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const environment = testsupport::kQtApplication<>;
 
 // Answers the save dialogs with a chosen name and keeps what they were asked.
 class Guardar : public platform::FileDialogService {

@@ -3,6 +3,7 @@
 #include "output/impresora.h"
 #include "output/tests/print_support.h"
 #include "platform/ui/qt_printer.h"
+#include "testdata/support/qt_application.h"
 
 #include <QApplication>
 #include <QPageLayout>
@@ -17,23 +18,7 @@
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "output_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const environment = testsupport::kQtApplication<>;
 
 std::string RunCommand(const std::string& command)
 {

@@ -12,6 +12,7 @@
 
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/generador.h"
+#include "testdata/support/qt_application.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -31,25 +32,7 @@
 
 namespace {
 
-// The application exists for the whole test program, created when the tests start (never at
-// static initialisation: the test lister runs this binary too).
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "frame_ui_generador_tests";
-        static char* argv[] = { name, nullptr };
-        if (!QApplication::instance())
-            app_ = std::make_unique<frame::TAplicacion>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
 
 // A project folder with the current project "Obra", and message boxes answered and recorded.
 class Dialogo : public ::testing::Test, public platform::MessageBoxService {

@@ -3,6 +3,7 @@
 #include "frame/ui/aplicacion.h"
 
 #include "platform/core/ui_services.h"
+#include "testdata/support/qt_application.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,25 +15,7 @@
 
 namespace {
 
-// The application exists for the whole test program, created when the tests start (never at
-// static initialisation: the test lister runs this binary too).
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "frame_ui_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app_ = std::make_unique<frame::TAplicacion>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
 
 const frame::TextosPrograma kTextos{"KTX", "KANTRA WINDOWS", "KTX Kantra Windows", "2020.9"};
 

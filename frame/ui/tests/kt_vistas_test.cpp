@@ -4,6 +4,8 @@
 #include "frame/util/project_context.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"
+#include "frame/ui/aplicacion.h"
+#include "testdata/support/qt_application.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,23 +29,7 @@ namespace {
 
 using ktx::TablaKtx;
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "frame_ui_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
 
 // The example project (a portal frame: columns of 4 m, a beam of 6 m, load state 1 a uniform load
 // of 2 t/m on the beam, load state 2 wind of 0.5 t/m on the left column and 1 t at node 2;

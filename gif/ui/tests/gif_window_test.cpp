@@ -4,6 +4,7 @@
 #include "gif/gif_painter.h"
 #include "platform/ui/qt_timer_service.h"
 #include "testdata/support/temp_dir.h"
+#include "testdata/support/qt_application.h"
 
 #include <QApplication>
 #include <QImage>
@@ -21,23 +22,7 @@
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "gif_ui_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const environment = testsupport::kQtApplication<>;
 
 QImage ToQImage(const platform::TBitmap& bitmap)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/core/tests/mem_dataset.h"
 #include "platform/ui/qt_text.h"
+#include "testdata/support/qt_application.h"
 
 #include <QApplication>
 
@@ -15,23 +16,7 @@ namespace {
 using platform::TFieldType;
 using platform::testing::Row;
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "platform_ui_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const environment = testsupport::kQtApplication<>;
 
 // Rows the dataset does not show (a filter, deleted records) still count in RecordCount, as they
 // do in the table engine.

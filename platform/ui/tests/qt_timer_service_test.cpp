@@ -1,4 +1,5 @@
 #include "platform/ui/qt_timer_service.h"
+#include "testdata/support/qt_application.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -11,25 +12,7 @@
 
 namespace {
 
-// The application exists for the whole test program, created when the tests start (never at
-// static initialisation: the test lister runs this binary too).
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "platform_ui_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const environment = testsupport::kQtApplication<>;
 
 TEST(QtTimerService, ShotsRunFromTheEventLoopByDueTime)
 {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testsupport {
+
+// The one application of a test program, created when the tests start and destroyed when they
+// end: never at static initialisation, since the test lister runs the program too.
+template <class App>
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            app_ = std::make_unique<App>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+// Registered once per test program, however many of its files name it; every file of one program
+// names the same application class.
+template <class App = QApplication>
+inline ::testing::Environment* const kQtApplication =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment<App>);
+
+} // namespace testsupport

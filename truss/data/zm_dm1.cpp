@@ -113,11 +113,8 @@ int TDM1::ArmaDimA()
         if (!EsBarraDeAcero(m, b))
             continue;
         Fila f = FilaDimA(m, b);
-        std::string perfil = "?????";
-        if (AreaPerfil(f.Ent("sg"), f.Ent("sc")) > 0)
-            if (std::optional<Fila> p = Tabla(TablaZmx::ACE).Busca(ktx::ClavePerfil(f.Ent("sg"), f.Ent("sc"))))
-                perfil = p->Txt("desc");
-        f.Pon("cperf", perfil);
+        const std::optional<Fila> perfil = Tabla(TablaZmx::ACE).Busca(ktx::ClavePerfil(f.Ent("sg"), f.Ent("sc")));
+        f.Pon("cperf", perfil && perfil->Num("f") > 0 ? perfil->Txt("desc") : std::string("?????"));
         dima.Agrega(f);
         ++n;
     }

@@ -121,6 +121,14 @@ TEST_F(DatosZmx, ACalculatedTrussIsStoredPackedAndReadBackWithItsResults)
         for (std::size_t i = 0; i < campos.size(); ++i)
             EXPECT_EQ(campos[i].nombre, e.campos[i].nombre) << e.componente;
     }
+    // Another reader finds the forces in BAR (a hypothesis beyond the third holds 0) and one DEN
+    // record per node and slot.
+    const std::string dbf = "/usr/bin/python3 -c \"import sys\nfrom dbfread import DBF\nt = list(DBF(sys.argv[1]))\n";
+    EXPECT_EQ(salida(dbf + "print(len(t), t[0]['HIP1'], t[0]['HIPC'], t[0]['HIPT'], t[0]['HIP4'])\" '"
+                  + archivo("TORRE_BAR.DBF") + "'"),
+        "2 -10.0 -10.0 5.0 0.0\n");
+    EXPECT_EQ(salida(dbf + "print(len(t), t[14]['HIPO'], t[14]['NODO'])\" '" + archivo("TORRE_DEN.DBF") + "'"),
+        "15 5 3\n");
     zmx::TKantra& r = modelo();
     ASSERT_EQ(r.NumNodos, antes.NumNodos);
     ASSERT_EQ(r.NumBarras, antes.NumBarras);

@@ -1,0 +1,336 @@
+#include "truss/data/tests/zm_proyecto.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using fs::exists;
+using zmtest::Filas;
+using zmx::TablaZmx;
+
+class DatosZmx : public zmtest::Proyecto {};
+
+std::string salida(const std::string& orden)
+{
+    std::string texto;
+    FILE* p = popen(orden.c_str(), "r");
+    if (!p)
+        return texto;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, p))
+        texto += buffer;
+    return pclose(p) == 0 ? texto : "fallo:" + texto;
+}
+
+std::set<std::string> lineas(const std::string& texto)
+{
+    std::set<std::string> v;
+    for (std::size_t p = 0, q; (q = texto.find('\n', p)) != std::string::npos; p = q + 1)
+        v.insert(texto.substr(p, q - p));
+    return v;
+}
+
+TEST_F(DatosZmx, OpeningCreatesEveryTableWithItsFieldsAndIndexes)
+{
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    // The in-memory tables CAN and DEN write their files when they are closed.
+    for (const auto& e : zmx::EsquemasZmx()) {
+        if (e.clase != frame::ClaseTabla::Dbf)
+            continue;
+        const std::string tabla = dm->Nombres().Tabla(e);
+        ASSERT_TRUE(exists(platform::systemPath(tabla))) << e.componente;
+        const auto campos = frame::CamposDeArchivo(tabla);
+        ASSERT_EQ(campos.size(), e.campos.size()) << e.componente;
+        for (std::size_t i = 0; i < campos.size(); ++i) {
+            EXPECT_EQ(campos[i].nombre, e.campos[i].nombre) << e.componente;
+            EXPECT_EQ(campos[i].tipo, e.campos[i].tipo) << e.componente << " " << e.campos[i].nombre;
+            EXPECT_EQ(campos[i].largo, e.campos[i].largo) << e.componente << " " << e.campos[i].nombre;
+            EXPECT_EQ(campos[i].decimales, e.campos[i].decimales) << e.componente << " " << e.campos[i].nombre;
+        }
+    }
+    EXPECT_EQ(zmx::EsquemaZmx(TablaZmx::DIMA).campos.size(), 42u);
+    EXPECT_EQ(zmx::EsquemaZmx(TablaZmx::ACE).campos.size(), 16u);
+    for (const char* n : {"TORRE_PRO.DBF", "TORRE_DIMA.DBF", "TORRE_MATMATE.NDX", "TORRE_SECSECC.NDX"})
+        EXPECT_TRUE(existe(n)) << n;
+    // The shared tables are created empty in the program folder.
+    for (const char* n : {"ACERO.DBF", "ACEROGN.NDX", "BULONES.DBF", "IMPRE.DBF"})
+        EXPECT_TRUE(exists(programa.path() / n)) << n;
+    EXPECT_EQ(dm->Tabla(TablaZmx::BUL).NumRegistros(), 0);
+    dm->CierraProyecto();
+}
+
+TEST_F(DatosZmx, ACalculatedTrussIsStoredPackedAndReadBackWithItsResults)
+{
+    dm->AbreProyecto();
+    DosBarras();
+    Calcula();
+    zmx::TKantra& m = modelo();
+    ASSERT_NEAR(m.ResBarra(1, 1).N(), -10, 1e-6);
+    ASSERT_NEAR(m.ResBarra(2, 1).N(), 5, 1e-6);
+    ASSERT_NEAR(m.ResBarra(4, 1).N(), -10, 1e-6);
+    ASSERT_NEAR(m.ResBarra(5, 1).N(), 5, 1e-6);
+
+    // Three hypotheses: five slots per node and restraint, HIP1..HIP3 and the envelope in BAR.
+    EXPECT_EQ(dm->Tabla(TablaZmx::DEN).NumRegistros(), 3 * 5);
+    EXPECT_EQ(dm->Tabla(TablaZmx::APOR).NumRegistros(), 3 * 5);
+    const auto barras = Filas(dm->Tabla(TablaZmx::BAR));
+    ASSERT_EQ(barras.size(), 2u);
+    EXPECT_NEAR(barras[0].Num("hip1"), -10, 1e-5);
+    EXPECT_NEAR(barras[0].Num("hip2"), 5, 1e-5);
+    EXPECT_NEAR(barras[0].Num("hip3"), -5, 1e-5);
+    EXPECT_NEAR(barras[0].Num("hipc"), -10, 1e-5);
+    EXPECT_NEAR(barras[0].Num("hipt"), 5, 1e-5);
+    EXPECT_EQ(barras[0].Num("hip4"), 0);
+    EXPECT_EQ(barras[0].Num("hipa"), 0);
+    EXPECT_EQ(barras[1].Ent("desi"), 2);
+    EXPECT_EQ(barras[1].Ent("desj"), 3);
+    EXPECT_TRUE(barras[1].Log("diml"));
+    // Each support takes half the 12 t of hypothesis 1.
+    const auto reacciones = Filas(dm->Tabla(TablaZmx::APOR));
+    EXPECT_NEAR(reacciones[0].Num("reaz"), 6, 1e-5);
+
+    const zmx::TKantra antes = m;
+    dm->CierraProyecto();
+
+    const std::string zrw = archivo("TORRE.ZRW");
+    ASSERT_TRUE(exists(zrw));
+    EXPECT_EQ(salida("unzip -tqq '" + zrw + "' >/dev/null 2>&1 && echo ok"), "ok\n");
+    std::set<std::string> esperadas;
+    for (const char* s : {"PRO", "HFA", "NOD", "BAR", "APO", "CAN", "MAT", "SEC", "CANE", "DEN", "APOR", "DIMA"})
+        esperadas.insert(std::string("TORRE_") + s + ".DBF");
+    EXPECT_EQ(lineas(salida("unzip -Z1 '" + zrw + "'")), esperadas);
+    for (const auto& f : fs::directory_iterator(carpeta.path()))
+        EXPECT_EQ(f.path().filename(), "TORRE.ZRW");
+    for (const char* n : {"ACERO.DBF", "BULONES.DBF", "IMPRE.DBF"})
+        EXPECT_TRUE(exists(programa.path() / n)) << n;
+
+    Crea();
+    frame::EstadoProyecto = 0;
+    dm->AbreProyecto();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    for (TablaZmx t : {TablaZmx::CAN, TablaZmx::DEN}) {
+        const auto& e = zmx::EsquemaZmx(t);
+        const auto campos = frame::CamposDeArchivo(dm->Nombres().Tabla(e));
+        ASSERT_EQ(campos.size(), e.campos.size()) << e.componente;
+        for (std::size_t i = 0; i < campos.size(); ++i)
+            EXPECT_EQ(campos[i].nombre, e.campos[i].nombre) << e.componente;
+    }
+    // Another reader finds the forces in BAR (a hypothesis beyond the third holds 0) and one DEN
+    // record per node and slot.
+    const std::string dbf = "/usr/bin/python3 -c \"import sys\nfrom dbfread import DBF\nt = list(DBF(sys.argv[1]))\n";
+    EXPECT_EQ(salida(dbf + "print(len(t), t[0]['HIP1'], t[0]['HIPC'], t[0]['HIPT'], t[0]['HIP4'])\" '"
+                  + archivo("TORRE_BAR.DBF") + "'"),
+        "2 -10.0 -10.0 5.0 0.0\n");
+    EXPECT_EQ(salida(dbf + "print(len(t), t[14]['HIPO'], t[14]['NODO'])\" '" + archivo("TORRE_DEN.DBF") + "'"),
+        "15 5 3\n");
+    zmx::TKantra& r = modelo();
+    ASSERT_EQ(r.NumNodos, antes.NumNodos);
+    ASSERT_EQ(r.NumBarras, antes.NumBarras);
+    ASSERT_EQ(r.NumApoyos, antes.NumApoyos);
+    ASSERT_EQ(r.NumHipotesis, 3);
+    EXPECT_EQ(r.NumBarrasOriginal, antes.NumBarrasOriginal);
+    EXPECT_EQ(r.NodoZ[3], 1.5f);
+    EXPECT_EQ(r.BarraI[2], antes.BarraI[2]);
+    EXPECT_EQ(r.BarraDiml[2], 1);
+    EXPECT_EQ(r.BarraDimr[2], 0.5f);
+    EXPECT_EQ(r.ApoyoCod[3], 2);
+    EXPECT_EQ(r.Materiales.Tipo[1], 'A');
+    EXPECT_EQ(r.Materiales.SFl[1], 24000.0f);
+    EXPECT_EQ(r.Secciones.F[1], 0.001f);
+    EXPECT_EQ(r.FactorHip[3][2], 1.0f);
+    EXPECT_EQ(r.FactorHipAcero[2], 1.2f);
+    EXPECT_EQ(r.ParAcero.CARB, antes.ParAcero.CARB);
+    for (int s = 1; s <= 5; ++s) {
+        for (int i = 1; i <= r.NumNodos; ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(r.ResNodo(s, i).values[k], antes.ResNodo(s, i).values[k], 1e-6) << s << " " << i;
+        for (int b = 1; b <= r.NumBarras; ++b)
+            EXPECT_NEAR(r.ResBarra(s, b).N(), antes.ResBarra(s, b).N(), 1e-5) << s << " " << b;
+        for (int a = 1; a <= r.NumApoyos; ++a) {
+            EXPECT_NEAR(r.Reacciones.RX(s, a), antes.Reacciones.RX(s, a), 1e-6);
+            EXPECT_NEAR(r.Reacciones.RY(s, a), antes.Reacciones.RY(s, a), 1e-6);
+            EXPECT_NEAR(r.Reacciones.RZ(s, a), antes.Reacciones.RZ(s, a), 1e-6);
+        }
+    }
+    // The node loads came back with the tables: the project calculates again to the same forces.
+    EXPECT_EQ(dm->CargasNodo().size(), 2u);
+    Calcula();
+    EXPECT_NEAR(r.ResBarra(3, 2).N(), -5, 1e-6);
+    dm->CierraProyecto();
+}
+
+TEST_F(DatosZmx, ResultLabelsShowOnlyWhileTheViewIsOpen)
+{
+    dm->AbreProyecto();
+    DosBarras();
+    Calcula();
+    auto& den = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaZmx::DEN)).DataSet();
+    auto etiquetas = [&] {
+        std::vector<std::string> v;
+        for (den.First(); !den.Eof() && v.size() < 5; den.Next())
+            v.push_back(den.FieldByName("HIPS").AsString());
+        return v;
+    };
+    EXPECT_EQ(etiquetas(), std::vector<std::string>(5, ""));
+    bool vista = true;
+    dm->ExisteFNod = [&] { return vista; };
+    EXPECT_EQ(etiquetas(), (std::vector<std::string>{"H 1", "H 2", "H 3", "H (-)", "H (+)"}));
+    vista = false;
+    EXPECT_EQ(etiquetas(), std::vector<std::string>(5, ""));
+    dm->CierraProyecto();
+}
+
+TEST_F(DatosZmx, AHypothesisTakesTheLoadsOfTheStatesWithAFactor)
+{
+    dm->AbreTablas();
+    zmx::TKantra& m = modelo();
+    m.NumHipotesis = 2;
+    m.FactorHip[1].fill(0.0f);
+    m.FactorHip[1][1] = 1.5f;
+    m.FactorHip[2].fill(0.0f);
+    m.FactorHip[2][1] = 1.5f;
+    m.FactorHip[2][3] = 0.9f;
+    dm->AgregaCargaNodo(4, 40, 1, 2, 3, 1);
+    dm->AgregaCargaNodo(4, 40, 10, 0, 0, 2);
+    dm->AgregaCargaNodo(4, 40, 0, 0, -2, 3);
+    dm->ArmaHipotesis(1);
+    auto can = dm->CargasHipotesis();
+    ASSERT_EQ(can.size(), 1u);
+    EXPECT_EQ(can[0].NODO, 4);
+    EXPECT_DOUBLE_EQ(can[0].CARX, 1.5);
+    EXPECT_DOUBLE_EQ(can[0].CARZ, 4.5);
+    dm->ArmaHipotesis(2);
+    can = dm->CargasHipotesis();
+    ASSERT_EQ(can.size(), 2u);
+    EXPECT_NEAR(can[1].CARZ, -1.8, 1e-4);
+    dm->CierraTablas();
+}
+
+TEST_F(DatosZmx, NodeLoadsFollowTheirNodesWhenNodeIndicesMove)
+{
+    dm->AbreTablas();
+    zmx::TKantra& m = modelo();
+    m.Limpia();
+    m.AgregaNodo(10, 0, 0, 0);
+    m.AgregaNodo(30, 2, 0, 0);
+    m.AgregaNodo(50, 4, 0, 0);
+    Ok();
+    m.CargasNodos(1, 30, 30, 0, 0, -3);
+    m.CargasNodos(2, 50, 50, 1, 0, 0);
+    m.CargasNodos(1, 10, 10, 0, 7, 0);
+    Ok();
+    auto indices = [&] {
+        std::vector<std::pair<int, int>> v;
+        for (const zmx::CargaNodo& c : dm->CargasNodo())
+            v.emplace_back(c.NODO, c.DESC);
+        return v;
+    };
+    ASSERT_EQ(indices(), (std::vector<std::pair<int, int>>{{2, 30}, {3, 50}, {1, 10}}));
+    // A node numbered between them takes index 2: the loads of 30 and 50 move up with their nodes.
+    m.AgregaNodo(20, 1, 0, 0);
+    Ok();
+    EXPECT_EQ(indices(), (std::vector<std::pair<int, int>>{{3, 30}, {4, 50}, {1, 10}}));
+    for (const zmx::CargaNodo& c : dm->CargasNodo())
+        EXPECT_EQ(m.NodoNro[c.NODO], c.DESC);
+    // Removing node 10 takes its load with it; the others move down.
+    m.SacaNodo(10);
+    Ok();
+    EXPECT_EQ(indices(), (std::vector<std::pair<int, int>>{{2, 30}, {3, 50}}));
+    m.NumHipotesis = 1;
+    m.FactorHip[1].fill(0.0f);
+    m.FactorHip[1][1] = 1.0f;
+    dm->ArmaHipotesis(1);
+    const auto can = dm->CargasHipotesis();
+    ASSERT_EQ(can.size(), 1u);
+    EXPECT_EQ(m.NodoNro[can[0].NODO], 30);
+    dm->CierraTablas();
+}
+
+TEST_F(DatosZmx, AProjectClosedBelowStateTenLosesItsArchiveAndReopensEmpty)
+{
+    dm->AbreProyecto();
+    DosBarras();
+    Calcula();
+    dm->CierraProyecto();
+    ASSERT_TRUE(existe("TORRE.ZRW"));
+    Crea();
+    dm->AbreProyecto();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    frame::EstadoProyecto = 5;
+    dm->CierraProyecto();
+    EXPECT_FALSE(existe("TORRE.ZRW"));
+    EXPECT_FALSE(existe("TORRE_PRO.DBF"));
+    Crea();
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(dm->Tabla(TablaZmx::NOD).NumRegistros(), 0);
+    EXPECT_EQ(dm->Tabla(TablaZmx::CANE).NumRegistros(), 0);
+    dm->CierraProyecto();
+}
+
+TEST_F(DatosZmx, ADimensionedProjectComesBackDimensioned)
+{
+    dm->AbreProyecto();
+    DosBarras();
+    Calcula();
+    frame::EstadoProyecto = 20;
+    dm->CierraProyecto();
+    Crea();
+    frame::EstadoProyecto = 0;
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 20);
+    dm->CierraProyecto();
+}
+
+// The project folder is the program folder: closing deletes this project's files and nothing of
+// the shared tables or of other projects.
+TEST_F(DatosZmx, ClearingWorkFilesSparesTheSharedTablesAndOtherProjects)
+{
+    UsaCarpeta(programa.path());
+    Crea();
+    for (const char* otro : {"OTRA_NOD.DBF", "OTRA_MATMATE.NDX", "TORRE.ZMX", "TORREA_NOD.DBF", "matmate.ndx"})
+        std::ofstream(archivo(otro)) << "x";
+    dm->AbreProyecto();
+    frame::TablaTrabajo& bul = dm->Tabla(TablaZmx::BUL);
+    frame::Fila b(bul.Esquema());
+    b.Pon("nomb", "M16").Pon("diam", 1.6);
+    bul.Agrega(b);
+    dm->CierraProyecto();
+    for (const char* queda : {"OTRA_NOD.DBF", "OTRA_MATMATE.NDX", "TORRE.ZMX", "TORREA_NOD.DBF", "matmate.ndx",
+             "ACERO.DBF", "ACEROGN.NDX", "BULONES.DBF", "IMPRE.DBF", "IMPNRO.NDX"})
+        EXPECT_TRUE(existe(queda)) << queda;
+    EXPECT_FALSE(existe("TORRE_NOD.DBF"));
+    EXPECT_FALSE(existe("TORRE_MATMATE.NDX"));
+    Crea();
+    dm->AbreTablas();
+    EXPECT_EQ(dm->Tabla(TablaZmx::BUL).NumRegistros(), 1);
+    dm->CierraTablas();
+}
+
+TEST_F(DatosZmx, AFailedPackKeepsTheOldArchiveAndTheLooseTables)
+{
+    dm->AbreProyecto();
+    DosBarras();
+    Calcula();
+    dm->CierraProyecto();
+    const auto viejo = fs::file_size(archivo("TORRE.ZRW"));
+    Crea();
+    dm->AbreProyecto();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    fs::remove(archivo("TORRE_DIMA.DBF"));
+    mensajes.textos.clear();
+    dm->CierraProyecto();
+    EXPECT_EQ(fs::file_size(archivo("TORRE.ZRW")), viejo);
+    EXPECT_TRUE(existe("TORRE_DEN.DBF"));
+    EXPECT_TRUE(existe("TORRE_PRO.DBF"));
+    ASSERT_FALSE(mensajes.textos.empty());
+    EXPECT_NE(mensajes.textos.back().find("TORRE.ZRW"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "frame/data/esquema.h"
+
+#include <vector>
+
+// The 15 tables of the space-truss program's data module.
+namespace zmx {
+
+// In the order the data module names and opens them: the project tables, the results, the shared
+// tables of the program folder, then the steel dimensioning table.
+enum class TablaZmx { PRO, HFA, NOD, BAR, APO, CAN, MAT, SEC, CANE, DEN, APOR, IMP, ACE, BUL, DIMA };
+inline constexpr int NumTablasZmx = 15;
+
+const std::vector<frame::EsquemaTabla>& EsquemasZmx();
+const frame::EsquemaTabla& EsquemaZmx(TablaZmx tabla);
+
+} // namespace zmx

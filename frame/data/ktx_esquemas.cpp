@@ -1,6 +1,5 @@
 #include "frame/data/ktx_esquemas.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace ktx {

@@ -3,7 +3,6 @@
 #include "frame/data/ktx_esquemas.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace ktx {

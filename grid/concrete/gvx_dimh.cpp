@@ -240,7 +240,12 @@ void TDimensionadoGrilla::PredimensionaBarra(frame::Fila& dimh)
     dimh.Pon("par5", dmax / 100 - 0.03).Pon("par6", 0.03);
 }
 
-void TDimensionadoGrilla::ClasificaVigaColumna(frame::Fila& dimh) { dimh.Pon("vico", "V"); }
+void TDimensionadoGrilla::ClasificaVigaColumna(frame::Fila& dimh)
+{
+    // Only a hand can make a grid bar a column; a later design keeps that choice.
+    if (dimh.Txt("vico") != "C")
+        dimh.Pon("vico", "V");
+}
 
 void TDimensionadoGrilla::DimensionaBarra(frame::Fila& dimh)
 {

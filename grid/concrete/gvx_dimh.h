@@ -40,7 +40,8 @@ public:
 
     // A rectangular section large enough for the largest moment of every hypothesis and station.
     void PredimensionaBarra(frame::Fila& dimh);
-    // Every bar of a grid is a beam: with no axial force no column criterion is ever met.
+    // Every bar of a grid is a beam: with no axial force no column criterion is ever met. A bar
+    // the user made a column stays one.
     void ClasificaVigaColumna(frame::Fila& dimh);
     // Designs the three bending zones (ends i and j, span) and three shear zones of the bar and
     // fills its station blocks.

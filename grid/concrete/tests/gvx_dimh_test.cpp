@@ -90,6 +90,7 @@ protected:
 TEST_F(DisenoViga, ABeamIsDesignedForMomentAndShearWithoutAxialForce)
 {
     gvx::TDimensionadoGrilla diseno(m);
+    ASSERT_EQ(dimh.Txt("vico"), "?");
     diseno.ClasificaVigaColumna(dimh);
     EXPECT_EQ(dimh.Txt("vico"), "V");
     diseno.DimensionaBarra(dimh);
@@ -120,6 +121,7 @@ TEST_F(DisenoViga, AColumnSetByHandKeepsItsClassAndTakesTheLargestSteelOfTheBar)
 {
     gvx::TDimensionadoGrilla diseno(m);
     dimh.Pon("vico", "C");
+    diseno.ClasificaVigaColumna(dimh);
     diseno.DimensionaBarra(dimh);
     EXPECT_EQ(dimh.Txt("vico"), "C");
     double mayor = 0;

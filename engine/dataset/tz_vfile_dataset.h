@@ -26,11 +26,13 @@ public:
 
     LStatusType AppendMode() const { return appendMode_; }
     bool Modified() const { return modified_; }
+    // Makes the next close write the file even when no record changed: a table emptied or
+    // opened without a file then leaves its (empty) file behind.
+    void MarkModified() override { modified_ = true; }
 
 protected:
     bool GetCanModify() override { return true; }
     bool IsVirtualFile() override { return true; }
-    void MarkModified() override { modified_ = true; }
     void CloseTable() override;
     void AfterOpenTable() override;
     bool OpenTable(const std::string& fileName) override;

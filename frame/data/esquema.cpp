@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 namespace frame {
 
@@ -20,6 +21,61 @@ const Campo* EsquemaTabla::campo(std::string_view nombre) const
             return &c;
     }
     return nullptr;
+}
+
+void AgregaSerie(std::vector<Campo>& campos, const std::string& prefijo, int desde, int hasta, const Campo& modelo,
+                 bool dosCifras)
+{
+    for (int k = desde; k <= hasta; ++k) {
+        Campo c = modelo;
+        c.nombre = prefijo + (dosCifras && k < 10 ? "0" : "") + std::to_string(k);
+        campos.push_back(c);
+    }
+}
+
+Campo& BuscaCampo(EsquemaTabla& esquema, std::string_view nombre)
+{
+    if (const Campo* c = esquema.campo(nombre))
+        return const_cast<Campo&>(*c);
+    throw std::logic_error("field " + std::string(nombre) + " not in " + esquema.componente);
+}
+
+void Rotula(EsquemaTabla& esquema, std::string_view nombre, const char* etiqueta, const char* formato,
+            const char* logicos)
+{
+    Campo& c = BuscaCampo(esquema, nombre);
+    c.etiqueta = etiqueta;
+    c.formato = formato;
+    c.valoresLogicos = logicos;
+}
+
+void Formatea(EsquemaTabla& esquema, std::initializer_list<const char*> nombres, const char* picture)
+{
+    for (const char* n : nombres)
+        BuscaCampo(esquema, n).formato = picture;
+}
+
+void Ordena(EsquemaTabla& esquema, std::initializer_list<const char*> nombres)
+{
+    int tag = 0;
+    for (const char* n : nombres) {
+        ++tag;
+        bool hecho = false;
+        for (Campo& c : esquema.calculados)
+            if (c.nombre == n) {
+                c.tag = tag;
+                hecho = true;
+            }
+        if (!hecho)
+            BuscaCampo(esquema, n).tag = tag;
+    }
+}
+
+void AgregaEtiquetaHipotesis(EsquemaTabla& esquema)
+{
+    Campo hips = CampoDe("hips", 'C', 8, 0);
+    hips.etiqueta = "Hip.";
+    esquema.calculados.push_back(hips);
 }
 
 std::vector<std::string> LineasCampos(const EsquemaTabla& esquema)

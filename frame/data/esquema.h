@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,18 @@ inline Campo CampoDe(std::string nombre, char tipo, uint8_t largo, uint8_t decim
     c.decimales = decimales;
     return c;
 }
+
+inline Campo CampoN(std::string nombre, uint8_t largo, uint8_t decimales = 0)
+{
+    return CampoDe(std::move(nombre), 'N', largo, decimales);
+}
+inline Campo CampoC(std::string nombre, uint8_t largo) { return CampoDe(std::move(nombre), 'C', largo, 0); }
+inline Campo CampoL(std::string nombre) { return CampoDe(std::move(nombre), 'L', 1, 0); }
+
+// Fields named from..to after a prefix ("fac1".."fac9"; "pt01".."pt11" with two digits), all of
+// one type.
+void AgregaSerie(std::vector<Campo>& campos, const std::string& prefijo, int desde, int hasta, const Campo& modelo,
+                 bool dosCifras = false);
 
 // When an index file is rebuilt on open.
 enum class CreaIndice { NoEncontrado, Siempre, VerificaCabecera, Nunca };
@@ -65,6 +78,18 @@ struct EsquemaTabla {
     bool comun() const { return sufijo.empty(); }
     const Campo* campo(std::string_view nombre) const;
 };
+
+// How the grids show the fields of a table. Naming a field the schema lacks is a programming
+// error (std::logic_error).
+Campo& BuscaCampo(EsquemaTabla& esquema, std::string_view nombre);
+void Rotula(EsquemaTabla& esquema, std::string_view nombre, const char* etiqueta, const char* formato = "",
+            const char* logicos = "");
+void Formatea(EsquemaTabla& esquema, std::initializer_list<const char*> nombres, const char* picture);
+// Tags 1, 2, ... in the order given: the default column order; a calculated field among them is
+// named by its name too.
+void Ordena(EsquemaTabla& esquema, std::initializer_list<const char*> nombres);
+// The calculated label "Hip." of the result slot a record belongs to.
+void AgregaEtiquetaHipotesis(EsquemaTabla& esquema);
 
 // Field lines as the table components take them: "nodo, N, 4, 0".
 std::vector<std::string> LineasCampos(const EsquemaTabla& esquema);

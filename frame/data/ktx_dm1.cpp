@@ -141,78 +141,30 @@ int TDM1::ArmaDimA()
     return n;
 }
 
-int TDM1::separa(TablaKtx destino, const char* clase)
-{
-    frame::TablaTrabajo& tabla = Tabla(destino);
-    tabla.Vacia();
-    int n = 0;
-    Tabla(TablaKtx::DIMH).Recorre([&](const Fila& f) {
-        if (f.Txt("vico") != clase)
-            return;
-        // DIMV and DIMC share the schema of DIMH: the record is copied field by field.
-        Fila copia(tabla.Esquema());
-        for (std::size_t i = 0; i < copia.Tamano(); ++i)
-            copia.En(i) = f.En(i);
-        tabla.Agrega(copia);
-        ++n;
-    });
-    return n;
-}
+int TDM1::SeparaVigas() { return frame::SeparaDimensionado(Tabla(TablaKtx::DIMH), Tabla(TablaKtx::DIMV), "V"); }
 
-int TDM1::SeparaVigas() { return separa(TablaKtx::DIMV, "V"); }
-
-int TDM1::SeparaColumnas() { return separa(TablaKtx::DIMC, "C"); }
+int TDM1::SeparaColumnas() { return frame::SeparaDimensionado(Tabla(TablaKtx::DIMH), Tabla(TablaKtx::DIMC), "C"); }
 
 void TDM1::VaciaTabla(TablaModelo tabla) { Tabla(tablaDe(tabla)).Vacia(); }
 
 void TDM1::GrabaCarga(int Nro, int Tipo, bool Local, double L1, double L2, double q1, double q2, double Angulo)
 {
-    DefinicionCarga d;
-    d.Numero = Nro;
-    d.Tipo = Tipo;
-    d.Local = Local;
-    d.Lon1 = L1;
-    d.Lon2 = L2;
-    d.Vqu1 = q1;
-    d.Vqu2 = q2;
-    d.Angulo = Angulo;
-    Fila f = FilaDefinicion(d);
-    frame::TablaTrabajo& car = Tabla(TablaKtx::CAR);
-    // A load number defined twice keeps the later definition.
-    if (car.Busca(std::to_string(Nro)))
-        car.ReemplazaActual(f);
-    else
-        car.Agrega(f);
+    frame::GrabaCarga(Tabla(TablaKtx::CAR), {Nro, Tipo, Local, L1, L2, q1, q2, Angulo});
 }
 
-bool TDM1::ExisteCarga(int Nro) { return Tabla(TablaKtx::CAR).Busca(std::to_string(Nro)).has_value(); }
+bool TDM1::ExisteCarga(int Nro) { return frame::ExisteCarga(Tabla(TablaKtx::CAR), Nro); }
 
 void TDM1::AgregaCargaNodo(int nodo, int desc, int Estado, double FX, double FY, double M)
 {
-    Tabla(TablaKtx::CANE).Agrega(FilaCargaNodo({nodo, desc, Estado, FX, FY, M}));
+    frame::AgregaCargaNodo(Tabla(TablaKtx::CANE), {nodo, desc, Estado, FX, FY, M});
 }
 
 void TDM1::RecorreCargasNodo(const std::function<void(const CargaNodo&)>& visita)
 {
-    Tabla(TablaKtx::CANE).Recorre([&](const Fila& f) { visita(CargaNodoDeFila(f)); });
+    frame::RecorreCargasNodo(Tabla(TablaKtx::CANE), visita);
 }
 
-void TDM1::SacaCargasNodo(int nodo)
-{
-    std::vector<CargaNodo> quedan;
-    RecorreCargasNodo([&](const CargaNodo& c) {
-        if (c.NODO == nodo)
-            return;
-        CargaNodo d = c;
-        if (d.NODO > nodo)
-            --d.NODO;
-        quedan.push_back(d);
-    });
-    frame::TablaTrabajo& cane = Tabla(TablaKtx::CANE);
-    cane.Vacia();
-    for (const CargaNodo& c : quedan)
-        cane.Agrega(FilaCargaNodo(c));
-}
+void TDM1::SacaCargasNodo(int nodo) { frame::SacaCargasNodo(Tabla(TablaKtx::CANE), nodo); }
 
 double TDM1::campoPerfil(int grupo, int codigo, const char* campo)
 {
@@ -228,48 +180,17 @@ void TDM1::ArmaHipotesis(int h)
 {
     std::vector<CargaNodo> cargasNodo;
     RecorreCargasNodo([&](const CargaNodo& c) { cargasNodo.push_back(c); });
-    const CargasDeHipotesis cargas = CalculaCargasHipotesis(modelo(), h, cargasNodo);
-    frame::TablaTrabajo& can = Tabla(TablaKtx::CAN);
-    frame::TablaTrabajo& bac = Tabla(TablaKtx::BAC);
-    can.Vacia();
-    bac.Vacia();
-    frame::ControlesInactivos inactivos(can);
-    for (const CargaBarraHipotesis& b : cargas.barras) {
-        Fila f(bac.Esquema());
-        f.Pon("carg", b.CARG).Pon("barr", b.BARR).Pon("fact", b.FACT);
-        bac.Agrega(f);
-    }
-    for (const CargaNodoHipotesis& n : cargas.nodos) {
-        Fila f(can.Esquema());
-        f.Pon("nodo", n.NODO).Pon("carx", n.CARX).Pon("cary", n.CARY).Pon("carg", n.CARG);
-        can.Agrega(f);
-    }
+    frame::LlenaHipotesis(Tabla(TablaKtx::CAN), Tabla(TablaKtx::BAC), CalculaCargasHipotesis(modelo(), h, cargasNodo));
 }
 
-std::vector<CargaNodoHipotesis> TDM1::CargasNodoHipotesis()
-{
-    std::vector<CargaNodoHipotesis> cargas;
-    Tabla(TablaKtx::CAN).Recorre([&](const Fila& f) {
-        cargas.push_back({f.Ent("nodo"), f.Num("carx"), f.Num("cary"), f.Num("carg")});
-    });
-    return cargas;
-}
+std::vector<CargaNodoHipotesis> TDM1::CargasNodoHipotesis() { return frame::CargasNodoHipotesis(Tabla(TablaKtx::CAN)); }
 
 std::vector<CargaBarraHipotesis> TDM1::CargasBarraHipotesis()
 {
-    std::vector<CargaBarraHipotesis> cargas;
-    Tabla(TablaKtx::BAC).Recorre([&](const Fila& f) {
-        cargas.push_back({f.Ent("barr"), f.Ent("carg"), f.Num("fact")});
-    });
-    return cargas;
+    return frame::CargasBarraHipotesis(Tabla(TablaKtx::BAC));
 }
 
-std::vector<DefinicionCarga> TDM1::DefinicionesCarga()
-{
-    std::vector<DefinicionCarga> definiciones;
-    Tabla(TablaKtx::CAR).Recorre([&](const Fila& f) { definiciones.push_back(DefinicionDeFila(f)); });
-    return definiciones;
-}
+std::vector<DefinicionCarga> TDM1::DefinicionesCarga() { return frame::DefinicionesCarga(Tabla(TablaKtx::CAR)); }
 
 void TDM1::GuardaResultados()
 {
@@ -281,11 +202,7 @@ void TDM1::GuardaResultados()
 
 void TDM1::LeeEstado()
 {
-    std::optional<Fila> primera;
-    Tabla(TablaKtx::PRO).Recorre([&](const Fila& f) {
-        if (!primera)
-            primera = f;
-    });
+    const std::optional<Fila> primera = frame::PrimeraFila(Tabla(TablaKtx::PRO));
     frame::EstadoProyecto = primera ? LeeFilaEstado(modelo(), *primera) : 0;
 }
 

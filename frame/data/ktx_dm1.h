@@ -73,7 +73,6 @@ private:
     TKantra& modelo() const;
     void llena(TablaKtx t, void (*filas)(const TKantra&, const VisitaFila&));
     double campoPerfil(int grupo, int codigo, const char* campo);
-    int separa(TablaKtx destino, const char* clase);
     void etiquetaResultados(TablaKtx t, const std::function<bool()>& vista);
     void enlaza(platform::TDataSource& fuente, TablaKtx t, const std::function<void()>* alCambiar = nullptr);
 

@@ -1,6 +1,5 @@
 #include "frame/data/ktx_esquemas.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace ktx {
@@ -12,22 +11,19 @@ using frame::EsquemaTabla;
 
 namespace {
 
-Campo N(std::string nombre, uint8_t largo, uint8_t decimales = 0) { return frame::CampoDe(std::move(nombre), 'N', largo, decimales); }
-Campo C(std::string nombre, uint8_t largo) { return frame::CampoDe(std::move(nombre), 'C', largo, 0); }
-Campo L(std::string nombre) { return frame::CampoDe(std::move(nombre), 'L', 1, 0); }
+using frame::AgregaSerie;
+using frame::Formatea;
+using frame::Ordena;
+using frame::Rotula;
+
+Campo N(std::string nombre, uint8_t largo, uint8_t decimales = 0)
+{
+    return frame::CampoN(std::move(nombre), largo, decimales);
+}
+Campo C(std::string nombre, uint8_t largo) { return frame::CampoC(std::move(nombre), largo); }
+Campo L(std::string nombre) { return frame::CampoL(std::move(nombre)); }
 
 void agrega(std::vector<Campo>& campos, std::initializer_list<Campo> mas) { campos.insert(campos.end(), mas); }
-
-// Names numbered from..to after a prefix, all of one type.
-void serie(std::vector<Campo>& campos, const std::string& prefijo, int desde, int hasta, const Campo& modelo,
-           bool dosCifras = false)
-{
-    for (int k = desde; k <= hasta; ++k) {
-        Campo c = modelo;
-        c.nombre = prefijo + (dosCifras && k < 10 ? "0" : "") + std::to_string(k);
-        campos.push_back(c);
-    }
-}
 
 // A user number reaches 65535: five digits, so a number of 10000 or more is never written as
 // asterisks. Result values get the widest numeric field for the same reason.
@@ -60,7 +56,7 @@ std::vector<Campo> camposPro()
     std::vector<Campo> c{N("par1", 5), N("par2", 5), N("par3", 5), C("par4", 50), C("par5", 50), C("par6", 50),
                          N("utip", 1), N("carb", 1), N("taub", 12, 5), N("dmi", 9, 3), N("dma", 9, 3),
                          N("holg", 9, 3), N("secc", 1), N("norm", 1), N("vext", 2)};
-    serie(c, "hd", 1, 10, N("", 9, 3));
+    AgregaSerie(c, "hd", 1, 10, N("", 9, 3));
     // The load state the views show, so that a reopened project shows the same one.
     c.push_back(N("eact", 1));
     return c;
@@ -69,7 +65,7 @@ std::vector<Campo> camposPro()
 std::vector<Campo> camposHfa()
 {
     std::vector<Campo> c;
-    serie(c, "fac", 1, 9, N("", 12, 5));
+    AgregaSerie(c, "fac", 1, 9, N("", 12, 5));
     agrega(c, {N("sism", 1), N("facm", 8, 3), N("facq", 8, 3), N("favm", 8, 3), N("favq", 8, 3), N("facz", 8, 3)});
     return c;
 }
@@ -77,7 +73,7 @@ std::vector<Campo> camposHfa()
 std::vector<Campo> camposSec()
 {
     std::vector<Campo> c{N("secc", 4), N("valf", 14, 8), N("valj", 14, 11), C("tipo", 1)};
-    serie(c, "par", 1, 6, N("", 10, 4));
+    AgregaSerie(c, "par", 1, 6, N("", 10, 4));
     agrega(c, {N("valg", 2), N("valc", 2), L("inv")});
     return c;
 }
@@ -85,7 +81,7 @@ std::vector<Campo> camposSec()
 std::vector<Campo> camposSbn()
 {
     std::vector<Campo> c{N("hipo", 2), N("barr", 4)};
-    serie(c, "pt", 1, 11, N("", kResultado, 6), true);
+    AgregaSerie(c, "pt", 1, 11, N("", kResultado, 6), true);
     agrega(c, {L("mome"), L("norm"), L("cort"), L("elas"), L("giro"), L("flec")});
     return c;
 }
@@ -93,7 +89,7 @@ std::vector<Campo> camposSbn()
 std::vector<Campo> camposDim()
 {
     std::vector<Campo> c{N("barr", 4), N("desc", kNumeroUsuario), N("long", 10, 4), C("tipo", 1), C("vico", 1)};
-    serie(c, "par", 1, 6, N("", 10, 4));
+    AgregaSerie(c, "par", 1, 6, N("", 10, 4));
     c.push_back(N("veri", 1));
     for (const char* n : {"mi", "mj", "mt", "ni", "nj", "nt", "qi", "qj", "qt"})
         c.push_back(N(n, 12, 4));
@@ -123,7 +119,7 @@ std::vector<Campo> camposImp()
 {
     std::vector<Campo> c{N("nro", 2), C("des", 30), C("ca1", 40), C("pi1", 40), C("ho1", 30),
                          N("mai", 3), N("mad", 3), N("mat", 3), N("mab", 3)};
-    serie(c, "im", 1, 5, L(""));
+    AgregaSerie(c, "im", 1, 5, L(""));
     for (int k = 1; k <= 4; ++k) {
         std::string d = std::to_string(k);
         agrega(c, {L("di" + d), N("d" + d + "l", 3), N("d" + d + "e", 4)});
@@ -134,7 +130,7 @@ std::vector<Campo> camposImp()
         agrega(c, {N(u + "l", 12, 4), N(u + "f", 12, 4), N(u + "g", 12, 4), C(u + "sl", 4), C(u + "sf", 4),
                    C(u + "sg", 4)});
     }
-    serie(c, "op", 1, 5, N("", 5));
+    AgregaSerie(c, "op", 1, 5, N("", 5));
     agrega(c, {C("cl1", 30), C("clb", 30), C("clo", 30), C("cls", 30), N("fcd", 9, 4), N("fcn", 9, 4), N("fde", 4),
                L("dmo"), L("dco"), L("dno"), L("dev"), N("fsm", 9, 4), N("fsn", 9, 4), N("fsc", 9, 4), L("s11"),
                L("e11"), L("fma")});
@@ -148,192 +144,143 @@ std::vector<Campo> camposAce()
             N("b", 6, 3),    N("gr", 5, 3),   N("sdmi", 5, 3), N("sdma", 6, 3), N("ys", 8, 3),    N("yi", 8, 3)};
 }
 
-Campo& campo(EsquemaTabla& e, const char* nombre)
-{
-    for (Campo& c : e.campos)
-        if (c.nombre == nombre)
-            return c;
-    throw std::logic_error(std::string("field ") + nombre + " not in " + e.componente);
-}
-
-// Label, picture and true/false texts of the fields the grids show.
-void rotula(EsquemaTabla& e, const char* nombre, const char* etiqueta, const char* formato = "",
-            const char* logicos = "")
-{
-    Campo& c = campo(e, nombre);
-    c.etiqueta = etiqueta;
-    c.formato = formato;
-    c.valoresLogicos = logicos;
-}
-
-void formato(EsquemaTabla& e, std::initializer_list<const char*> nombres, const char* picture)
-{
-    for (const char* n : nombres)
-        campo(e, n).formato = picture;
-}
-
-// Tags 1, 2, ... in the order given; a calculated field among them is named by its name too.
-void tags(EsquemaTabla& e, std::initializer_list<const char*> nombres)
-{
-    int tag = 0;
-    for (const char* n : nombres) {
-        ++tag;
-        bool hecho = false;
-        for (Campo& c : e.calculados)
-            if (c.nombre == n) {
-                c.tag = tag;
-                hecho = true;
-            }
-        if (!hecho)
-            campo(e, n).tag = tag;
-    }
-}
-
-// The label of the result slot a record belongs to.
-void conEtiquetaHipotesis(EsquemaTabla& e)
-{
-    Campo hips = frame::CampoDe("hips", 'C', 8, 0);
-    hips.etiqueta = "Hip.";
-    e.calculados.push_back(hips);
-}
-
 constexpr const char* kSiNo = "Si;No";
 constexpr const char* kSINO = "SI;NO";
 
 void rotulaParametros(EsquemaTabla& e)
 {
-    rotula(e, "par1", "b [m]", "0.00");
-    rotula(e, "par2", "d [m]", "0.00");
-    rotula(e, "par3", "b0 [m]", "0.00");
-    rotula(e, "par4", "d0 [m]", "0.00");
-    rotula(e, "par5", "H [m]", "0.00");
-    rotula(e, "par6", "H\" [m]", "0.00");
+    Rotula(e, "par1", "b [m]", "0.00");
+    Rotula(e, "par2", "d [m]", "0.00");
+    Rotula(e, "par3", "b0 [m]", "0.00");
+    Rotula(e, "par4", "d0 [m]", "0.00");
+    Rotula(e, "par5", "H [m]", "0.00");
+    Rotula(e, "par6", "H\" [m]", "0.00");
 }
 
 void rotulaTablas(std::vector<EsquemaTabla>& t)
 {
     auto& nod = t[static_cast<std::size_t>(TablaKtx::NOD)];
-    campo(nod, "nodo").visible = false;
-    rotula(nod, "desc", "Nro");
-    rotula(nod, "corx", "X [m]", "0.00");
-    rotula(nod, "cory", "Y [m]", "0.00");
-    rotula(nod, "rele", "Articulado", "", kSiNo);
-    tags(nod, {"desc", "corx", "cory", "rele", "nodo"});
+    frame::BuscaCampo(nod, "nodo").visible = false;
+    Rotula(nod, "desc", "Nro");
+    Rotula(nod, "corx", "X [m]", "0.00");
+    Rotula(nod, "cory", "Y [m]", "0.00");
+    Rotula(nod, "rele", "Articulado", "", kSiNo);
+    Ordena(nod, {"desc", "corx", "cory", "rele", "nodo"});
 
     auto& bar = t[static_cast<std::size_t>(TablaKtx::BAR)];
-    rotula(bar, "desc", "Nro");
-    rotula(bar, "reli", "Art. i", "", kSiNo);
-    rotula(bar, "relj", "Art. j", "", kSiNo);
-    rotula(bar, "secc", "Secci\xF3n");
-    rotula(bar, "mate", "Material");
-    rotula(bar, "desi", "Nodo i");
-    rotula(bar, "desj", "Nodo j");
+    Rotula(bar, "desc", "Nro");
+    Rotula(bar, "reli", "Art. i", "", kSiNo);
+    Rotula(bar, "relj", "Art. j", "", kSiNo);
+    Rotula(bar, "secc", "Secci\xF3n");
+    Rotula(bar, "mate", "Material");
+    Rotula(bar, "desi", "Nodo i");
+    Rotula(bar, "desj", "Nodo j");
 
     auto& apo = t[static_cast<std::size_t>(TablaKtx::APO)];
-    rotula(apo, "desc", "Nodo");
-    rotula(apo, "resx", "R. X", "", kSiNo);
-    rotula(apo, "resy", "R. Y", "", kSiNo);
-    rotula(apo, "resg", "R. G", "", kSiNo);
-    rotula(apo, "cedx", "Ced. X [m]", "0.000");
-    rotula(apo, "cedy", "Ced. Y [m]", "0.000");
-    rotula(apo, "cedg", "Ced. G [rad]", "0.000");
-    rotula(apo, "elax", "Resorte X [t/m]", "0.00");
-    rotula(apo, "elay", "Resorte Y [t/m]", "0.00");
-    rotula(apo, "elag", "Resorte G [tm/rad]", "0.00");
+    Rotula(apo, "desc", "Nodo");
+    Rotula(apo, "resx", "R. X", "", kSiNo);
+    Rotula(apo, "resy", "R. Y", "", kSiNo);
+    Rotula(apo, "resg", "R. G", "", kSiNo);
+    Rotula(apo, "cedx", "Ced. X [m]", "0.000");
+    Rotula(apo, "cedy", "Ced. Y [m]", "0.000");
+    Rotula(apo, "cedg", "Ced. G [rad]", "0.000");
+    Rotula(apo, "elax", "Resorte X [t/m]", "0.00");
+    Rotula(apo, "elay", "Resorte Y [t/m]", "0.00");
+    Rotula(apo, "elag", "Resorte G [tm/rad]", "0.00");
 
     auto& car = t[static_cast<std::size_t>(TablaKtx::CAR)];
-    rotula(car, "carg", "Carga");
-    rotula(car, "tipo", "Tipo");
-    rotula(car, "lon1", "L1");
-    rotula(car, "lon2", "L2");
-    rotula(car, "vqu1", "q1");
-    rotula(car, "vqu2", "q2");
-    rotula(car, "angu", "Ang.");
-    formato(car, {"long", "lon1", "lon2", "vqu1", "vqu2", "angu"}, "0.00");
+    Rotula(car, "carg", "Carga");
+    Rotula(car, "tipo", "Tipo");
+    Rotula(car, "lon1", "L1");
+    Rotula(car, "lon2", "L2");
+    Rotula(car, "vqu1", "q1");
+    Rotula(car, "vqu2", "q2");
+    Rotula(car, "angu", "Ang.");
+    Formatea(car, {"long", "lon1", "lon2", "vqu1", "vqu2", "angu"}, "0.00");
 
     auto& mat = t[static_cast<std::size_t>(TablaKtx::MAT)];
-    rotula(mat, "mate", "Nro");
-    rotula(mat, "vale", "E [t/m2]", "0.");
-    rotula(mat, "valt", "T", "0.00000");
-    rotula(mat, "tipo", "Tipo");
-    rotula(mat, "par1", "Br/Sfl [t/m2]");
-    rotula(mat, "par2", "Bs [t/m2]");
-    formato(mat, {"par1", "par2", "par3", "par4"}, "0.0");
+    Rotula(mat, "mate", "Nro");
+    Rotula(mat, "vale", "E [t/m2]", "0.");
+    Rotula(mat, "valt", "T", "0.00000");
+    Rotula(mat, "tipo", "Tipo");
+    Rotula(mat, "par1", "Br/Sfl [t/m2]");
+    Rotula(mat, "par2", "Bs [t/m2]");
+    Formatea(mat, {"par1", "par2", "par3", "par4"}, "0.0");
 
     auto& sec = t[static_cast<std::size_t>(TablaKtx::SEC)];
-    rotula(sec, "secc", "Nro");
-    rotula(sec, "valf", "F [m2]", "0.0000");
-    rotula(sec, "valj", "J [m4]", "0.00000000");
-    rotula(sec, "tipo", "Tipo");
+    Rotula(sec, "secc", "Nro");
+    Rotula(sec, "valf", "F [m2]", "0.0000");
+    Rotula(sec, "valj", "J [m4]", "0.00000000");
+    Rotula(sec, "tipo", "Tipo");
     rotulaParametros(sec);
-    rotula(sec, "valg", "Tipo");
-    rotula(sec, "valc", "C\xF3" "digo");
-    rotula(sec, "inv", "Inv.?", "", kSINO);
+    Rotula(sec, "valg", "Tipo");
+    Rotula(sec, "valc", "C\xF3" "digo");
+    Rotula(sec, "inv", "Inv.?", "", kSINO);
 
     auto& cane = t[static_cast<std::size_t>(TablaKtx::CANE)];
-    rotula(cane, "desc", "Nodo");
-    rotula(cane, "carx", "X [t]", "0.00");
-    rotula(cane, "cary", "Y [t]", "0.00");
-    rotula(cane, "carg", "M [tm]", "0.00");
+    Rotula(cane, "desc", "Nodo");
+    Rotula(cane, "carx", "X [t]", "0.00");
+    Rotula(cane, "cary", "Y [t]", "0.00");
+    Rotula(cane, "carg", "M [tm]", "0.00");
 
     auto& bace = t[static_cast<std::size_t>(TablaKtx::BACE)];
-    rotula(bace, "barr", "Barra");
-    rotula(bace, "carg", "Carga");
-    rotula(bace, "desc", "Barra");
-    rotula(bace, "esta", "Estado");
+    Rotula(bace, "barr", "Barra");
+    Rotula(bace, "carg", "Carga");
+    Rotula(bace, "desc", "Barra");
+    Rotula(bace, "esta", "Estado");
 
     auto& sbn = t[static_cast<std::size_t>(TablaKtx::SBN)];
-    conEtiquetaHipotesis(sbn);
+    frame::AgregaEtiquetaHipotesis(sbn);
     for (int k = 1; k <= 11; ++k) {
         const std::string n = std::string("pt") + (k < 10 ? "0" : "") + std::to_string(k);
-        Campo& c = campo(sbn, n.c_str());
+        Campo& c = frame::BuscaCampo(sbn, n.c_str());
         c.etiqueta = k == 1 ? "0" : std::to_string((k - 1) * 10) + "%";
         c.formato = "0.00";
     }
-    tags(sbn, {"hips", "pt01", "pt02", "pt03", "pt04", "pt05", "pt06", "pt07", "pt08", "pt09", "pt10", "pt11", "hipo",
+    Ordena(sbn, {"hips", "pt01", "pt02", "pt03", "pt04", "pt05", "pt06", "pt07", "pt08", "pt09", "pt10", "pt11", "hipo",
                "barr", "mome", "norm", "cort", "elas", "giro", "flec"});
 
     auto& den = t[static_cast<std::size_t>(TablaKtx::DEN)];
-    conEtiquetaHipotesis(den);
-    rotula(den, "defx", "C-X [m]", "0.000");
-    rotula(den, "defy", "C-Y [m]", "0.000");
-    rotula(den, "defg", "C-G [rad]", "0.000");
-    tags(den, {"hips", "defx", "defy", "defg", "nodo", "hipo"});
+    frame::AgregaEtiquetaHipotesis(den);
+    Rotula(den, "defx", "C-X [m]", "0.000");
+    Rotula(den, "defy", "C-Y [m]", "0.000");
+    Rotula(den, "defg", "C-G [rad]", "0.000");
+    Ordena(den, {"hips", "defx", "defy", "defg", "nodo", "hipo"});
 
     auto& apor = t[static_cast<std::size_t>(TablaKtx::APOR)];
-    conEtiquetaHipotesis(apor);
-    rotula(apor, "reax", "R-X [t]", "0.00");
-    rotula(apor, "reay", "R-Y [t]", "0.00");
-    rotula(apor, "reag", "R-M [tm]", "0.00");
-    tags(apor, {"hips", "reax", "reay", "reag", "hipo", "apoy"});
+    frame::AgregaEtiquetaHipotesis(apor);
+    Rotula(apor, "reax", "R-X [t]", "0.00");
+    Rotula(apor, "reay", "R-Y [t]", "0.00");
+    Rotula(apor, "reag", "R-M [tm]", "0.00");
+    Ordena(apor, {"hips", "reax", "reay", "reag", "hipo", "apoy"});
 
     for (TablaKtx d : {TablaKtx::DIMH, TablaKtx::DIMV, TablaKtx::DIMC}) {
         auto& dim = t[static_cast<std::size_t>(d)];
-        rotula(dim, "desc", "Nro");
-        rotula(dim, "long", "L [m]");
-        rotula(dim, "tipo", "T");
-        rotula(dim, "vico", "V/C");
+        Rotula(dim, "desc", "Nro");
+        Rotula(dim, "long", "L [m]");
+        Rotula(dim, "tipo", "T");
+        Rotula(dim, "vico", "V/C");
         rotulaParametros(dim);
-        rotula(dim, "veri", "Verifica");
-        rotula(dim, "nomb", "Descripci\xF3n");
+        Rotula(dim, "veri", "Verifica");
+        Rotula(dim, "nomb", "Descripci\xF3n");
     }
 
     auto& dima = t[static_cast<std::size_t>(TablaKtx::DIMA)];
-    rotula(dima, "barr", "Barra");
-    rotula(dima, "desc", "Nro");
-    rotula(dima, "cperf", "Perfil");
-    rotula(dima, "sg", "Tipo");
-    rotula(dima, "sc", "C\xF3" "digo");
-    rotula(dima, "bs", "Grupo");
-    rotula(dima, "vec", "V C?", "", kSINO);
-    rotula(dima, "vef", "V F?", "", kSINO);
-    rotula(dima, "csmin", "Coef.");
-    rotula(dima, "desb", "Descripci\xF3n");
+    Rotula(dima, "barr", "Barra");
+    Rotula(dima, "desc", "Nro");
+    Rotula(dima, "cperf", "Perfil");
+    Rotula(dima, "sg", "Tipo");
+    Rotula(dima, "sc", "C\xF3" "digo");
+    Rotula(dima, "bs", "Grupo");
+    Rotula(dima, "vec", "V C?", "", kSINO);
+    Rotula(dima, "vef", "V F?", "", kSINO);
+    Rotula(dima, "csmin", "Coef.");
+    Rotula(dima, "desb", "Descripci\xF3n");
 
     auto& ace = t[static_cast<std::size_t>(TablaKtx::ACE)];
-    rotula(ace, "grupo", "Tipo");
-    rotula(ace, "nomb", "C\xF3" "digo");
-    rotula(ace, "desc", "Descripci\xF3n");
+    Rotula(ace, "grupo", "Tipo");
+    Rotula(ace, "nomb", "C\xF3" "digo");
+    Rotula(ace, "desc", "Descripci\xF3n");
 }
 
 EsquemaTabla comun(EsquemaTabla e, const char* archivo)

@@ -3,7 +3,6 @@
 #include "frame/data/ktx_esquemas.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace ktx {
@@ -15,14 +14,6 @@ namespace {
 const frame::EsquemaTabla& esquema(TablaKtx t) { return EsquemaKtx(t); }
 
 std::string dosCifras(int k) { return (k < 10 ? "0" : "") + std::to_string(k); }
-
-// Factor of load state e in hypothesis h; 0 for a state outside 1..9.
-double factor(const TKantra& m, int h, int e)
-{
-    if (e < 1 || e > MaxEstados)
-        return 0.0;
-    return m.FactorHip[h][e];
-}
 
 struct GrupoSbn {
     const char* bandera;
@@ -357,23 +348,6 @@ void LectorModelo::Hipotesis(const Fila& f)
     m_.Sismo.Z = static_cast<float>(f.Num("facz"));
 }
 
-CargasDeHipotesis CalculaCargasHipotesis(const TKantra& m, int h, const std::vector<CargaNodo>& cargasNodo)
-{
-    CargasDeHipotesis c;
-    for (int k = 1; k <= m.CargasBarra.Num; ++k) {
-        const TCargaBarra& a = m.CargasBarra.Item[k];
-        const double f = factor(m, h, a.Estado);
-        if (std::fabs(f) > 1e-8)
-            c.barras.push_back({a.Barra, a.Carga, f});
-    }
-    for (const CargaNodo& n : cargasNodo) {
-        const double f = factor(m, h, n.ESTA);
-        if (std::fabs(f) > 1e-8)
-            c.nodos.push_back({n.NODO, f * n.CARX, f * n.CARY, f * n.CARG});
-    }
-    return c;
-}
-
 namespace {
 
 char tipoMaterial(const TKantra& m, int b)
@@ -423,53 +397,15 @@ Fila FilaDimA(const TKantra& m, int b)
     return f;
 }
 
-Fila FilaCargaNodo(const CargaNodo& c)
-{
-    Fila f(esquema(TablaKtx::CANE));
-    f.Pon("nodo", c.NODO).Pon("desc", c.DESC).Pon("carx", c.CARX).Pon("cary", c.CARY).Pon("carg", c.CARG);
-    f.Pon("esta", c.ESTA);
-    return f;
-}
+Fila FilaCargaNodo(const CargaNodo& c) { return frame::FilaCargaNodo(esquema(TablaKtx::CANE), c); }
 
-CargaNodo CargaNodoDeFila(const Fila& f)
-{
-    return {f.Ent("nodo"), f.Ent("desc"), f.Ent("esta"), f.Num("carx"), f.Num("cary"), f.Num("carg")};
-}
-
-Fila FilaDefinicion(const DefinicionCarga& d)
-{
-    Fila f(esquema(TablaKtx::CAR));
-    f.Pon("carg", d.Numero).Pon("tipo", d.Tipo).Pon("lon1", d.Lon1).Pon("lon2", d.Lon2).Pon("vqu1", d.Vqu1);
-    f.Pon("vqu2", d.Vqu2).Pon("angu", d.Angulo).Pon("long", d.Local ? 1.0 : 0.0);
-    return f;
-}
-
-DefinicionCarga DefinicionDeFila(const Fila& f)
-{
-    DefinicionCarga d;
-    d.Numero = f.Ent("carg");
-    d.Tipo = f.Ent("tipo");
-    d.Local = f.Num("long") > 0.5;
-    d.Lon1 = f.Num("lon1");
-    d.Lon2 = f.Num("lon2");
-    d.Vqu1 = f.Num("vqu1");
-    d.Vqu2 = f.Num("vqu2");
-    d.Angulo = f.Num("angu");
-    return d;
-}
+Fila FilaDefinicion(const DefinicionCarga& d) { return frame::FilaDefinicion(esquema(TablaKtx::CAR), d); }
 
 std::string ClavePerfil(int grupo, int codigo)
 {
     char clave[32];
     std::snprintf(clave, sizeof clave, "%2d%2d", grupo, codigo);
     return clave;
-}
-
-std::string EtiquetaHipotesis(int h, int n)
-{
-    if (h <= n)
-        return "H " + std::to_string(h);
-    return h == n + 1 ? "H (-)" : "H (+)";
 }
 
 } // namespace ktx

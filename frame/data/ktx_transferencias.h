@@ -2,6 +2,7 @@
 
 #include "frame/calc/kt_tablas_calculo.h"
 #include "frame/data/tabla.h"
+#include "frame/data/tablas_cargas.h"
 #include "frame/model/kantra.h"
 
 #include <functional>
@@ -67,14 +68,11 @@ private:
     int hipotesis_ = 0;
 };
 
-// The hypothesis load tables of hypothesis h: the bar-load assignments and the node loads (every
-// load state) whose factor in h is not zero; node loads scaled here, bar loads carry their factor.
-// Both in the order of assignments and node-load records; the bar-load table sorts them by bar.
-struct CargasDeHipotesis {
-    std::vector<CargaNodoHipotesis> nodos;
-    std::vector<CargaBarraHipotesis> barras;
-};
-CargasDeHipotesis CalculaCargasHipotesis(const TKantra& m, int h, const std::vector<CargaNodo>& cargasNodo);
+using frame::CargasDeHipotesis;
+inline CargasDeHipotesis CalculaCargasHipotesis(const TKantra& m, int h, const std::vector<CargaNodo>& cargasNodo)
+{
+    return frame::CalculaCargasHipotesis(m, h, cargasNodo);
+}
 
 // The design tables: one DIMH record per bar of a concrete material ('H'), in index order; the
 // start of a DIMA record per bar of a steel material ('A'), its profile still to be looked up.
@@ -83,13 +81,12 @@ bool EsBarraDeAcero(const TKantra& m, int b);
 frame::Fila FilaDimA(const TKantra& m, int b);
 
 frame::Fila FilaCargaNodo(const CargaNodo& c);
-CargaNodo CargaNodoDeFila(const frame::Fila& f);
+using frame::CargaNodoDeFila;
 frame::Fila FilaDefinicion(const DefinicionCarga& d);
-DefinicionCarga DefinicionDeFila(const frame::Fila& f);
+using frame::DefinicionDeFila;
 
 // Key of the profile table: group and code right-aligned in two characters each.
 std::string ClavePerfil(int grupo, int codigo);
-// Label of a result row of slot h among n hypotheses.
-std::string EtiquetaHipotesis(int h, int n);
+using frame::EtiquetaHipotesis;
 
 } // namespace ktx

@@ -24,6 +24,12 @@ std::string sinBlancosFinales(std::string texto)
     return texto;
 }
 
+bool existeArchivo(const std::string& nombre)
+{
+    std::error_code ec;
+    return fs::is_regular_file(platform::systemPath(nombre), ec);
+}
+
 void borraArchivo(const std::string& nombre)
 {
     std::error_code ec;
@@ -168,7 +174,15 @@ void TablaMotor::Nombra(const std::string& archivo, const std::string& indice)
     ds_->SetDbfFileName(archivo);
 }
 
-void TablaMotor::Abre() { ds_->Open(); }
+void TablaMotor::Abre()
+{
+    const bool sinArchivo = esVirtual() && !existeArchivo(ds_->DbfFileName());
+    ds_->Open();
+    // A virtual table without a file writes one when it closes, empty if need be, as a table file
+    // is created on open: the project's archive then always finds every table.
+    if (sinArchivo)
+        static_cast<tz::TTzLLDataSet&>(*ds_).MarkModified();
+}
 
 void TablaMotor::Cierra()
 {
@@ -182,7 +196,7 @@ void TablaMotor::Vacia()
     filtro_.clear();
     ds_->Close();
     borraArchivo(archivo);
-    ds_->Open();
+    Abre();
 }
 
 void TablaMotor::escribeCampos(const Fila& fila)

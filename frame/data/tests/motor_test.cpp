@@ -48,6 +48,17 @@ TEST_F(MotorKtx, BarLoadsAppendedInAnyOrderAreReadInBarOrder)
     dm->CierraTablas();
 }
 
+TEST_F(MotorKtx, AVirtualTableLeavesItsFileOnCloseEvenWhenEmpty)
+{
+    dm->AbreTablas();
+    dm->Tabla(TablaKtx::CAN).Vacia();
+    dm->CierraTablas();
+    for (const char* n : {"PORTICO_CAN.DBF", "PORTICO_BAC.DBF", "PORTICO_SBN.DBF", "PORTICO_DEN.DBF"}) {
+        ASSERT_TRUE(existe(n)) << n;
+        EXPECT_TRUE(LeePython(n).empty()) << n;
+    }
+}
+
 TEST_F(MotorKtx, ResultsAreWrittenToTheirFilesOnCloseAndReadBack)
 {
     dm->AbreProyecto();

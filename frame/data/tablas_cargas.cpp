@@ -1,0 +1,149 @@
+#include "frame/data/tablas_cargas.h"
+
+namespace frame {
+
+Fila FilaDefinicion(const EsquemaTabla& car, const DefinicionCarga& d)
+{
+    Fila f(car);
+    f.Pon("carg", d.Numero).Pon("tipo", d.Tipo).Pon("lon1", d.Lon1).Pon("lon2", d.Lon2).Pon("vqu1", d.Vqu1);
+    f.Pon("vqu2", d.Vqu2).Pon("angu", d.Angulo).Pon("long", d.Local ? 1.0 : 0.0);
+    return f;
+}
+
+DefinicionCarga DefinicionDeFila(const Fila& f)
+{
+    DefinicionCarga d;
+    d.Numero = f.Ent("carg");
+    d.Tipo = f.Ent("tipo");
+    d.Local = f.Num("long") > 0.5;
+    d.Lon1 = f.Num("lon1");
+    d.Lon2 = f.Num("lon2");
+    d.Vqu1 = f.Num("vqu1");
+    d.Vqu2 = f.Num("vqu2");
+    d.Angulo = f.Num("angu");
+    return d;
+}
+
+Fila FilaCargaNodo(const EsquemaTabla& cane, const CargaNodo& c)
+{
+    Fila f(cane);
+    f.Pon("nodo", c.NODO).Pon("desc", c.DESC).Pon("carx", c.CARX).Pon("cary", c.CARY).Pon("carg", c.CARG);
+    f.Pon("esta", c.ESTA);
+    return f;
+}
+
+CargaNodo CargaNodoDeFila(const Fila& f)
+{
+    return {f.Ent("nodo"), f.Ent("desc"), f.Ent("esta"), f.Num("carx"), f.Num("cary"), f.Num("carg")};
+}
+
+void GrabaCarga(TablaTrabajo& car, const DefinicionCarga& d)
+{
+    Fila f = FilaDefinicion(car.Esquema(), d);
+    if (car.Busca(std::to_string(d.Numero)))
+        car.ReemplazaActual(f);
+    else
+        car.Agrega(f);
+}
+
+bool ExisteCarga(TablaTrabajo& car, int Nro) { return car.Busca(std::to_string(Nro)).has_value(); }
+
+std::vector<DefinicionCarga> DefinicionesCarga(TablaTrabajo& car)
+{
+    std::vector<DefinicionCarga> definiciones;
+    car.Recorre([&](const Fila& f) { definiciones.push_back(DefinicionDeFila(f)); });
+    return definiciones;
+}
+
+void AgregaCargaNodo(TablaTrabajo& cane, const CargaNodo& c) { cane.Agrega(FilaCargaNodo(cane.Esquema(), c)); }
+
+void RecorreCargasNodo(TablaTrabajo& cane, const std::function<void(const CargaNodo&)>& visita)
+{
+    cane.Recorre([&](const Fila& f) { visita(CargaNodoDeFila(f)); });
+}
+
+void SacaCargasNodo(TablaTrabajo& cane, int nodo)
+{
+    std::vector<CargaNodo> quedan;
+    RecorreCargasNodo(cane, [&](const CargaNodo& c) {
+        if (c.NODO == nodo)
+            return;
+        CargaNodo d = c;
+        if (d.NODO > nodo)
+            --d.NODO;
+        quedan.push_back(d);
+    });
+    cane.Vacia();
+    for (const CargaNodo& c : quedan)
+        AgregaCargaNodo(cane, c);
+}
+
+void LlenaHipotesis(TablaTrabajo& can, TablaTrabajo& bac, const CargasDeHipotesis& cargas)
+{
+    can.Vacia();
+    bac.Vacia();
+    ControlesInactivos inactivos(can);
+    for (const CargaBarraHipotesis& b : cargas.barras) {
+        Fila f(bac.Esquema());
+        f.Pon("carg", b.CARG).Pon("barr", b.BARR).Pon("fact", b.FACT);
+        bac.Agrega(f);
+    }
+    for (const CargaNodoHipotesis& n : cargas.nodos) {
+        Fila f(can.Esquema());
+        f.Pon("nodo", n.NODO).Pon("carx", n.CARX).Pon("cary", n.CARY).Pon("carg", n.CARG);
+        can.Agrega(f);
+    }
+}
+
+std::vector<CargaNodoHipotesis> CargasNodoHipotesis(TablaTrabajo& can)
+{
+    std::vector<CargaNodoHipotesis> cargas;
+    can.Recorre([&](const Fila& f) {
+        cargas.push_back({f.Ent("nodo"), f.Num("carx"), f.Num("cary"), f.Num("carg")});
+    });
+    return cargas;
+}
+
+std::vector<CargaBarraHipotesis> CargasBarraHipotesis(TablaTrabajo& bac)
+{
+    std::vector<CargaBarraHipotesis> cargas;
+    bac.Recorre([&](const Fila& f) { cargas.push_back({f.Ent("barr"), f.Ent("carg"), f.Num("fact")}); });
+    return cargas;
+}
+
+int SeparaDimensionado(TablaTrabajo& dimh, TablaTrabajo& destino, const std::string& clase)
+{
+    destino.Vacia();
+    ControlesInactivos inactivosDestino(destino);
+    ControlesInactivos inactivosOrigen(dimh);
+    int n = 0;
+    dimh.Recorre([&](const Fila& f) {
+        if (f.Txt("vico") != clase)
+            return;
+        Fila copia(destino.Esquema());
+        for (std::size_t i = 0; i < copia.Tamano(); ++i)
+            copia.En(i) = f.En(i);
+        destino.Agrega(copia);
+        ++n;
+    });
+    return n;
+}
+
+std::optional<Fila> PrimeraFila(TablaTrabajo& tabla)
+{
+    std::optional<Fila> primera;
+    tabla.Recorre([&](const Fila& f) {
+        if (!primera)
+            primera = f;
+    });
+    return primera;
+}
+
+std::string EtiquetaHipotesis(int h, int n)
+{
+    if (h <= n)
+        return "H " + std::to_string(h);
+    return h == n + 1 ? "H (-)" : "H (+)";
+}
+
+} // namespace frame

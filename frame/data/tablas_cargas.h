@@ -1,0 +1,85 @@
+#pragma once
+
+#include "frame/calc/tablas_calculo.h"
+#include "frame/data/tabla.h"
+#include "frame/model/model_tables.h"
+#include "frame/model/modelo_plano.h"
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The load tables of the programs whose bars carry loads, the same in each: the load definitions
+// (CAR) and node loads (CANE) the check writes, the two load tables of one hypothesis (CAN, BAC)
+// the calculation reads, and the split of the concrete design table into beams and columns.
+namespace frame {
+
+// The hypothesis load tables of hypothesis h: the bar-load assignments and the node loads (every
+// load state) whose factor in h is not zero; node loads scaled here, bar loads carry their factor.
+// Both in the order of assignments and node-load records; the bar-load table sorts them by bar.
+struct CargasDeHipotesis {
+    std::vector<CargaNodoHipotesis> nodos;
+    std::vector<CargaBarraHipotesis> barras;
+};
+
+// Factor of load state e in hypothesis h of a model; 0 for a state outside 1..9.
+template <class Modelo>
+double FactorEstado(const Modelo& m, int h, int e)
+{
+    if (e < 1 || e > MaxEstadosCarga)
+        return 0.0;
+    return m.FactorHip[h][e];
+}
+
+template <class Modelo>
+CargasDeHipotesis CalculaCargasHipotesis(const Modelo& m, int h, const std::vector<CargaNodo>& cargasNodo)
+{
+    CargasDeHipotesis c;
+    for (int k = 1; k <= m.CargasBarra.Num; ++k) {
+        const TCargaBarra& a = m.CargasBarra.Item[k];
+        const double f = FactorEstado(m, h, a.Estado);
+        if (std::fabs(f) > 1e-8)
+            c.barras.push_back({a.Barra, a.Carga, f});
+    }
+    for (const CargaNodo& n : cargasNodo) {
+        const double f = FactorEstado(m, h, n.ESTA);
+        if (std::fabs(f) > 1e-8)
+            c.nodos.push_back({n.NODO, f * n.CARX, f * n.CARY, f * n.CARG});
+    }
+    return c;
+}
+
+// Records of CAR and CANE, on the schema of the program's table.
+Fila FilaDefinicion(const EsquemaTabla& car, const DefinicionCarga& d);
+DefinicionCarga DefinicionDeFila(const Fila& f);
+Fila FilaCargaNodo(const EsquemaTabla& cane, const CargaNodo& c);
+CargaNodo CargaNodoDeFila(const Fila& f);
+
+// A load number defined twice keeps the later definition.
+void GrabaCarga(TablaTrabajo& car, const DefinicionCarga& d);
+bool ExisteCarga(TablaTrabajo& car, int Nro);
+std::vector<DefinicionCarga> DefinicionesCarga(TablaTrabajo& car);
+
+void AgregaCargaNodo(TablaTrabajo& cane, const CargaNodo& c);
+void RecorreCargasNodo(TablaTrabajo& cane, const std::function<void(const CargaNodo&)>& visita);
+// Drops the loads of node index `nodo` and moves the node index of the loads above it down by one.
+void SacaCargasNodo(TablaTrabajo& cane, int nodo);
+
+// Empties CAN and BAC and writes the loads of one hypothesis into them.
+void LlenaHipotesis(TablaTrabajo& can, TablaTrabajo& bac, const CargasDeHipotesis& cargas);
+std::vector<CargaNodoHipotesis> CargasNodoHipotesis(TablaTrabajo& can);
+std::vector<CargaBarraHipotesis> CargasBarraHipotesis(TablaTrabajo& bac);
+
+// Empties `destino` and copies into it every record of the design table whose VICO is `clase`
+// ("V" beams, "C" columns); both tables share one schema. Returns the number copied.
+int SeparaDimensionado(TablaTrabajo& dimh, TablaTrabajo& destino, const std::string& clase);
+
+// The first record of a table, none when it is empty.
+std::optional<Fila> PrimeraFila(TablaTrabajo& tabla);
+
+// Label of a result row of slot h among n hypotheses.
+std::string EtiquetaHipotesis(int h, int n);
+
+} // namespace frame

@@ -1,0 +1,239 @@
+#include "grid/data/gvx_esquemas.h"
+
+#include "frame/data/ktx_esquemas.h"
+
+#include <string>
+
+namespace gvx {
+
+using frame::Campo;
+using frame::CampoC;
+using frame::CampoL;
+using frame::CampoN;
+using frame::ClaseTabla;
+using frame::CreaIndice;
+using frame::EsquemaTabla;
+using frame::Formatea;
+using frame::Ordena;
+using frame::Rotula;
+using ktx::TablaKtx;
+
+namespace {
+
+// Wide enough for any user number (up to 65535) and any result, as in the plane frame's tables.
+constexpr uint8_t kNumeroUsuario = 5;
+
+constexpr const char* kSiNo = "Si;No";
+
+// The tables whose records mean the same in both programs take the plane frame's definition: the
+// load definitions and node loads, the hypothesis load tables, the design tables and, so that both
+// programs may share one program folder, the print settings with every field the reports read.
+EsquemaTabla deKtx(TablaKtx t) { return ktx::EsquemaKtx(t); }
+
+EsquemaTabla tabla(const char* componente, const char* sufijo, CreaIndice creaIndice, std::vector<Campo> campos)
+{
+    EsquemaTabla e;
+    e.componente = componente;
+    e.sufijo = sufijo;
+    e.archivada = true;
+    e.creaIndice = creaIndice;
+    e.campos = std::move(campos);
+    return e;
+}
+
+EsquemaTabla pro()
+{
+    EsquemaTabla e = tabla("TzPro", "PRO", CreaIndice::Nunca,
+                           {CampoN("par1", 5), CampoN("par2", 5), CampoN("par3", 5), CampoC("par4", 50),
+                            CampoC("par5", 50), CampoC("par6", 50)});
+    e.ocultaBorrados = false;
+    return e;
+}
+
+EsquemaTabla hfa()
+{
+    EsquemaTabla e = deKtx(TablaKtx::HFA);
+    e.ocultaBorrados = false;
+    return e;
+}
+
+EsquemaTabla nod()
+{
+    EsquemaTabla e = deKtx(TablaKtx::NOD);
+    frame::BuscaCampo(e, "rele").visible = false;
+    return e;
+}
+
+EsquemaTabla bar()
+{
+    EsquemaTabla e = tabla("TzBar", "BAR", CreaIndice::Nunca,
+                           {CampoN("barr", 4), CampoN("desc", kNumeroUsuario), CampoN("nodi", 4), CampoN("nodj", 4),
+                            CampoL("reli"), CampoL("relj"), CampoN("secc", 3), CampoN("mate", 3),
+                            CampoN("desi", kNumeroUsuario), CampoN("desj", kNumeroUsuario)});
+    Rotula(e, "desc", "Nro");
+    Rotula(e, "reli", "Art. i", "", kSiNo);
+    Rotula(e, "relj", "Art. j", "", kSiNo);
+    Rotula(e, "secc", "Secci\xF3n");
+    Rotula(e, "mate", "Material");
+    Rotula(e, "desi", "Nodo i");
+    Rotula(e, "desj", "Nodo j");
+    for (const char* oculto : {"barr", "nodi", "nodj", "reli", "relj"})
+        frame::BuscaCampo(e, oculto).visible = false;
+    Ordena(e, {"desc", "desi", "desj", "secc", "mate", "reli", "relj", "nodi", "nodj", "barr"});
+    return e;
+}
+
+EsquemaTabla apo()
+{
+    EsquemaTabla e = deKtx(TablaKtx::APO);
+    Rotula(e, "resx", "R. Z", "", kSiNo);
+    Rotula(e, "resy", "R. YZ", "", kSiNo);
+    Rotula(e, "resg", "R. XZ", "", kSiNo);
+    Rotula(e, "cedx", "Ced. Z [m]", "0.000");
+    Rotula(e, "cedy", "Ced. YZ [rad]", "0.000");
+    Rotula(e, "cedg", "Ced. XZ [rad]", "0.000");
+    Rotula(e, "elax", "Resorte Z [t/m]", "0.00");
+    Rotula(e, "elay", "Resorte YZ [tm/rad]", "0.00");
+    Rotula(e, "elag", "Resorte XZ [tm/rad]", "0.00");
+    frame::BuscaCampo(e, "apoy").visible = false;
+    Ordena(e, {"desc", "resx", "resy", "resg", "cedx", "cedy", "cedg", "elax", "elay", "elag", "apoy"});
+    return e;
+}
+
+EsquemaTabla car()
+{
+    EsquemaTabla e = deKtx(TablaKtx::CAR);
+    frame::BuscaCampo(e, "long").visible = false;
+    Ordena(e, {"long", "carg", "tipo", "lon1", "lon2", "vqu1", "vqu2", "angu"});
+    return e;
+}
+
+EsquemaTabla mat()
+{
+    EsquemaTabla e = tabla("TzMat", "MAT", CreaIndice::VerificaCabecera,
+                           {CampoN("mate", 4), CampoN("vale", 12, 2), CampoN("valt", 12, 8), CampoN("valg", 12, 2),
+                            CampoC("tipo", 1), CampoN("par1", 10, 4), CampoN("par2", 10, 4), CampoN("par3", 10, 4),
+                            CampoN("par4", 10, 4)});
+    e.indice = "matmate";
+    e.claveIndice = "mate";
+    Rotula(e, "mate", "Nro");
+    Rotula(e, "vale", "E [t/m2]", "0.");
+    Rotula(e, "valt", "T", "0.00000");
+    Rotula(e, "valg", "G [t/m2]", "0.");
+    Rotula(e, "tipo", "Tipo");
+    Rotula(e, "par1", "Br [t/m2]", "0.0");
+    Rotula(e, "par2", "Bs [t/m2]", "0.0");
+    Formatea(e, {"par3", "par4"}, "0.0");
+    frame::BuscaCampo(e, "par3").visible = false;
+    frame::BuscaCampo(e, "par4").visible = false;
+    Ordena(e, {"mate", "vale", "valg", "valt", "tipo", "par1", "par2", "par3", "par4"});
+    return e;
+}
+
+void rotulaDimensiones(EsquemaTabla& e)
+{
+    Rotula(e, "par1", "b [m]", "0.00");
+    Rotula(e, "par2", "d [m]", "0.00");
+    Rotula(e, "par3", "b0 [m]", "0.00");
+    Rotula(e, "par4", "d0 [m]", "0.00");
+    Rotula(e, "par5", "H [m]", "0.00");
+    Rotula(e, "par6", "H\" [m]", "0.00");
+}
+
+EsquemaTabla sec()
+{
+    std::vector<Campo> campos{CampoN("secc", 4), CampoN("valf", 14, 8), CampoN("valj", 14, 8), CampoC("tipo", 1)};
+    frame::AgregaSerie(campos, "par", 1, 6, CampoN("", 10, 4));
+    EsquemaTabla e = tabla("TzSec", "SEC", CreaIndice::VerificaCabecera, std::move(campos));
+    e.indice = "secsecc";
+    e.claveIndice = "secc";
+    Rotula(e, "secc", "Nro");
+    Rotula(e, "valf", "Jt [m4]", "0.0000000");
+    Rotula(e, "valj", "J [m4]", "0.0000000");
+    Rotula(e, "tipo", "Tipo");
+    rotulaDimensiones(e);
+    return e;
+}
+
+EsquemaTabla bace()
+{
+    EsquemaTabla e = deKtx(TablaKtx::BACE);
+    frame::BuscaCampo(e, "barr").visible = false;
+    Ordena(e, {"desc", "carg", "esta", "barr"});
+    return e;
+}
+
+EsquemaTabla sbn()
+{
+    // The record of the axial force in the plane frame holds the torsion moment here.
+    return deKtx(TablaKtx::SBN);
+}
+
+EsquemaTabla den()
+{
+    EsquemaTabla e = deKtx(TablaKtx::DEN);
+    Rotula(e, "defx", "C-Z [m]", "0.000");
+    Rotula(e, "defy", "C-YZ [rad]", "0.000");
+    Rotula(e, "defg", "C-XZ [rad]", "0.000");
+    return e;
+}
+
+EsquemaTabla apor()
+{
+    EsquemaTabla e = deKtx(TablaKtx::APOR);
+    Rotula(e, "reax", "R-Z [t]", "0.00");
+    Rotula(e, "reay", "M-YZ [tm]", "0.00");
+    Rotula(e, "reag", "M-XZ [tm]", "0.00");
+    return e;
+}
+
+EsquemaTabla dimh()
+{
+    EsquemaTabla e = deKtx(TablaKtx::DIMH);
+    Rotula(e, "long", "L [m]", "0.00");
+    Formatea(e, {"mi", "mj", "mt", "ni", "nj", "nt", "qi", "qj", "qt"}, "0.00");
+    Formatea(e,
+             {"n1i", "n2i", "n1j", "n2j", "n1t", "n2t", "d1i", "d2i", "d1j", "d2j", "d1t", "d2t", "nqi", "nqj", "nqt",
+              "dqi", "dqj", "dqt"},
+             "0.");
+    Formatea(e, {"cqi", "cqj", "cqt"}, "0.0");
+    Ordena(e, {"desc", "nomb", "long", "vico", "tipo", "veri", "par1", "par2", "par3", "par4", "par5", "par6"});
+    return e;
+}
+
+std::vector<EsquemaTabla> construye()
+{
+    std::vector<EsquemaTabla> t;
+    t.push_back(pro());
+    t.push_back(hfa());
+    t.push_back(nod());
+    t.push_back(bar());
+    t.push_back(apo());
+    t.push_back(car());
+    t.push_back(deKtx(TablaKtx::CAN));
+    t.push_back(deKtx(TablaKtx::BAC));
+    t.push_back(mat());
+    t.push_back(sec());
+    t.push_back(deKtx(TablaKtx::CANE));
+    t.push_back(bace());
+    t.push_back(sbn());
+    t.push_back(den());
+    t.push_back(apor());
+    t.push_back(dimh());
+    t.push_back(deKtx(TablaKtx::DIMV));
+    t.push_back(deKtx(TablaKtx::DIMC));
+    t.push_back(deKtx(TablaKtx::IMP));
+    return t;
+}
+
+} // namespace
+
+const std::vector<EsquemaTabla>& EsquemasGvx()
+{
+    static const std::vector<EsquemaTabla> esquemas = construye();
+    return esquemas;
+}
+
+const EsquemaTabla& EsquemaGvx(TablaGvx tabla) { return EsquemasGvx().at(static_cast<std::size_t>(tabla)); }
+
+} // namespace gvx

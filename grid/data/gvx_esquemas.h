@@ -1,0 +1,37 @@
+#pragma once
+
+#include "frame/data/esquema.h"
+
+#include <vector>
+
+// The 19 tables of the plane-grid program's data module.
+namespace gvx {
+
+// In the order of the data module's components.
+enum class TablaGvx {
+    PRO,
+    HFA,
+    NOD,
+    BAR,
+    APO,
+    CAR,
+    CAN,
+    BAC,
+    MAT,
+    SEC,
+    CANE,
+    BACE,
+    SBN,
+    DEN,
+    APOR,
+    DIMH,
+    DIMV,
+    DIMC,
+    IMP
+};
+inline constexpr int NumTablasGvx = 19;
+
+const std::vector<frame::EsquemaTabla>& EsquemasGvx();
+const frame::EsquemaTabla& EsquemaGvx(TablaGvx tabla);
+
+} // namespace gvx

@@ -131,7 +131,7 @@ void TDM1::AgregaCargaNodo(int nodo, int desc, double FX, double FY, double FZ, 
 std::vector<CargaNodo> TDM1::CargasNodo()
 {
     std::vector<CargaNodo> cargas;
-    Tabla(TablaZmx::CANE).Recorre([&](const Fila& f) { cargas.push_back(CargaNodoDeFila(f)); });
+    Tabla(TablaZmx::CANE).Recorre([&](const Fila& f) { cargas.push_back(zmx::CargaNodoDeFila(f)); });
     return cargas;
 }
 

@@ -78,8 +78,17 @@ void TAnimaKtx::EscalaAjuste()
     Vista().NadaQueDibujar = false;
 }
 
+bool TAnimaKtx::HayResultados() const
+{
+    const int h = Inicio.Hipotesis;
+    const frame::ReservedCounts& r = m_.ResReservados;
+    return h >= 1 && h <= m_.NumHipotesis && r.slots >= h && r.bars >= m_.NumBarras && r.nodes >= m_.NumNodos;
+}
+
 std::pair<double, double> TAnimaKtx::NodoDesplazado(int a, int n) const
 {
+    if (!HayResultados())
+        return {m_.NodoX[n], m_.NodoY[n]};
     const TResNodo& d = m_.ResNodo(Inicio.Hipotesis, n);
     return {m_.NodoX[n] + a * d.DX(), m_.NodoY[n] + a * d.DY()};
 }
@@ -87,9 +96,13 @@ std::pair<double, double> TAnimaKtx::NodoDesplazado(int a, int n) const
 void TAnimaKtx::ExtremosDeformados(int a, int b, double& XI, double& YI, double& XJ, double& YJ) const
 {
     const double t = m_.AnguloBarra(b);
+    const bool hay = HayResultados();
     auto extremo = [&](int nodo, double& x, double& y) {
-        const TResNodo& d = m_.ResNodo(Inicio.Hipotesis, nodo);
-        const double c = a * (d.DX() * std::cos(t) + d.DY() * std::sin(t));
+        double c = 0;
+        if (hay) {
+            const TResNodo& d = m_.ResNodo(Inicio.Hipotesis, nodo);
+            c = a * (d.DX() * std::cos(t) + d.DY() * std::sin(t));
+        }
         x = m_.NodoX[nodo] + c * std::cos(t);
         y = m_.NodoY[nodo] + c * std::sin(t);
     };
@@ -106,10 +119,10 @@ std::array<std::pair<double, double>, 11> TAnimaKtx::PuntosDeformados(int a, int
         phi = yj - yi > 0 ? Pi / 2 : 3 * Pi / 2;
     else
         phi = std::atan2(yj - yi, xj - xi);
-    const TResBarra& r = m_.ResBarra(Inicio.Hipotesis, b);
+    const TResBarra* r = HayResultados() ? &m_.ResBarra(Inicio.Hipotesis, b) : nullptr;
     std::array<std::pair<double, double>, 11> p;
     for (int k = 1; k <= 11; ++k) {
-        const double e = r.at(GrupoElastica, k) * a;
+        const double e = r ? r->at(GrupoElastica, k) * a : 0.0;
         const double cx = xi + (k - 1) * L / 10 * std::cos(phi), cy = yi + (k - 1) * L / 10 * std::sin(phi);
         p[k - 1] = {cx - e * std::sin(phi), cy + e * std::cos(phi)};
     }

@@ -34,6 +34,8 @@ public:
     std::array<std::pair<double, double>, 11> PuntosDeformados(int a, int b, double& phi) const;
     // The point at p percent of the deformed bar (p kept within 0..100).
     std::pair<double, double> PuntoDeformado(const std::array<std::pair<double, double>, 11>& puntos, double p) const;
+    // The results of the hypothesis are there to be read (else every frame is the undeformed structure).
+    bool HayResultados() const;
     // The displaced position of node n for the factor a.
     std::pair<double, double> NodoDesplazado(int a, int n) const;
 

@@ -178,6 +178,19 @@ TEST_F(AnimaPortico, AmplitudeZeroShowsTheUndeformedStructureInEveryFrame)
     }
 }
 
+TEST_F(AnimaPortico, AHypothesisWithoutResultsGivesTheUndeformedStructure)
+{
+    Prepara(9, 100, false);
+    EXPECT_FALSE(anima->HayResultados());
+    lienzo.Calls.clear();
+    anima->DibujaCuadro(100, lienzo);
+    const auto barras = De(lienzo, TCanvasOp::Polyline);
+    ASSERT_EQ(barras.size(), 3u);
+    EXPECT_EQ(barras[1].Points.front(), (TPoint{anima->PixelX(0), anima->PixelY(4)}));
+    EXPECT_EQ(barras[1].Points.back(), (TPoint{anima->PixelX(6), anima->PixelY(4)}));
+    EXPECT_NEAR(anima->Vista().XMax, 6, 1e-12);
+}
+
 TEST_F(AnimaPortico, ALoadPositionIsInterpolatedBetweenTheDeformedStations)
 {
     Prepara(2, 100, false);

@@ -293,8 +293,8 @@ void TFAnima::BtGeneraClick()
 
 bool TFAnima::GrabaAvi()
 {
-    const std::string texto = platform::fromQString(EArch->text());
-    archivo_ = frame::CarpetaDe(texto) + frame::NombreDe(texto);
+    // The name as the edit holds it is the file written and then played.
+    archivo_ = platform::fromQString(EArch->text());
     // The player lets go of the previous file before it is written again.
     MPAvi->Cierra();
     if (!frame::GrabaAvi(LBIg, archivo_, SeF->value())) {

@@ -144,6 +144,7 @@ TEST_F(DialogoAnimacion, GeneratesWritesAndPlaysTheFramesInALoop)
     EXPECT_FALSE(dialogo->BucleDetenido());
     EXPECT_EQ(dialogo->NIg->currentIndex(), 1);
     EXPECT_TRUE(dialogo->MPAvi->Reproduciendo());
+    EXPECT_EQ(dialogo->MPAvi->MilisegundosPorCuadro(), 100); // 10 frames per second
     EXPECT_TRUE(dialogo->StB->currentMessage().isEmpty());
     // The loop comes back to the first frame after the last.
     ASSERT_TRUE(Espera([&] { return dialogo->MPAvi->Cuadro() == 19; }));

@@ -1,0 +1,60 @@
+#pragma once
+
+// The frames of the deformed-shape animation of the plane frame: the view (the extents grown by
+// the full deformation, a margin of 2 m) and one frame for a displacement factor, with supports,
+// hinges, nodes and loads placed on the deformed structure. Draws on an abstract canvas.
+
+#include "output/ktx_gra_dibujo.h"
+
+#include <array>
+
+namespace ktx {
+
+class TAnimaKtx {
+public:
+    TAnimaKtx(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio);
+
+    // The symbols, transforms and load scales, drawn with the animation's own view.
+    TDibujoKtx Simbolos;
+    InicioAnimacion Inicio;
+
+    frame::TVistaGrafico& Vista() { return Simbolos.Vista; }
+    int PixelX(double x) const { return Simbolos.PixelX(x); }
+    int PixelY(double y) const { return Simbolos.PixelY(y); }
+
+    // The view for a picture of that size.
+    void PreparaVista(int ancho, int alto);
+    void ExtremosDeformada();
+    void EscalasCargas();
+    void EscalaAjuste();
+
+    // The ends of bar b moved along the bar by a times the axial part of their node displacements.
+    void ExtremosDeformados(int a, int b, double& XI, double& YI, double& XJ, double& YJ) const;
+    // The eleven points of the deformed bar for the factor a, and its chord angle.
+    std::array<std::pair<double, double>, 11> PuntosDeformados(int a, int b, double& phi) const;
+    // The point at p percent of the deformed bar (p kept within 0..100).
+    std::pair<double, double> PuntoDeformado(const std::array<std::pair<double, double>, 11>& puntos, double p) const;
+    // The results of the hypothesis are there to be read (else every frame is the undeformed structure).
+    bool HayResultados() const;
+    // The displaced position of node n for the factor a.
+    std::pair<double, double> NodoDesplazado(int a, int n) const;
+
+    void CargaNodo(int a, int nodo, double FX, double FY, double M, double f);
+    void CargaDistribuida(int a, int barra, bool local, double l1, double l2, double q1, double q2, double angulo,
+                          double f);
+    void CargaConcentrada(int a, int barra, bool local, double l1, double q, double angulo, double f);
+    void CargaMomento(int a, int barra, double l1, double m, double f);
+
+    // One frame with the displacement factor a on the canvas, filling the whole picture.
+    void DibujaCuadro(int a, platform::TCanvas& lienzo);
+
+private:
+    platform::TCanvas& C() const { return *Simbolos.Lienzo; }
+    double FactorEstado(int estado) const;
+    bool ApoyoAtras(int nodo, bool& vertical) const;
+
+    const TKantra& m_;
+    CargasGrafico& cargas_;
+};
+
+} // namespace ktx

@@ -1,0 +1,102 @@
+#pragma once
+
+// The dialog "Animación": the structure of one hypothesis deformed by a growing factor, made into
+// frames, written as an AVI file and played in place in a loop. The drawing window opens it
+// through AbreAnimacion.
+
+#include "output/anima_avi.h"
+#include "output/ktx_anima.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QStatusBar;
+
+namespace frame {
+class TReproductorAvi;
+}
+
+namespace ktx {
+
+class TFAnima : public QDialog {
+    Q_OBJECT
+public:
+    TFAnima(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio, QWidget* parent = nullptr);
+    ~TFAnima() override;
+
+    TAnimaKtx Anima;
+
+    // The frames made by the last generation, in playing order.
+    const std::vector<frame::Cuadro>& Cuadros() const { return LBIg; }
+    // The full name of the file written and played.
+    const std::string& ArchivoAvi() const { return archivo_; }
+    bool VideoVisible() const { return videoVisible_; }
+    bool BucleDetenido() const { return bucleDetenido_; }
+    bool Generando() const { return generando_; }
+    const QImage& Imagen() const { return imagen_; }
+
+    void PreparaVista();
+    void DibujaCuadro(int a);
+    void LiberaCuadros();
+    void DetieneAvi();
+    // False (and the user told) when the file could not be opened for playing.
+    bool ReproduceAvi();
+    // False (and the user told) when the file could not be written.
+    bool GrabaAvi();
+
+    void BtGeneraClick();
+    void BtArchClick();
+    void Button1Click();
+    void MPAviNotify();
+    void MPAviClick(bool reproducir);
+
+    QStackedWidget* NIg;
+    QWidget* IgOr;
+    frame::TReproductorAvi* MPAvi;
+    QLineEdit* EArch;
+    QPushButton* BtArch;
+    QSpinBox* SeNroC;
+    QSpinBox* SeF;
+    QPushButton* BtGenera;
+    QPushButton* Button1;
+    QStatusBar* StB;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void FormShow();
+    void FormResize();
+    void FormClose();
+    void GeneraCuadros();
+    void AgregaCuadro(int etiqueta);
+
+    std::vector<frame::Cuadro> LBIg;
+    QImage imagen_;
+    std::string carpeta_, nombre_, archivo_;
+    bool bucleDetenido_ = true;
+    bool videoVisible_ = false;
+    // Frames are being made or written: a second generation, a resize and a close wait for the end.
+    bool generando_ = false;
+    bool cierrePendiente_ = false;
+    bool mostrado_ = false;
+};
+
+// The global reference of the dialog while it exists.
+extern TFAnima* FAnima;
+
+// What the drawing window's animation hook calls: the dialog for the model, its load tables and
+// the window's choices, shown modally and freed when it closes.
+void AbreAnimacion(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio,
+                   QWidget* parent = nullptr);
+
+} // namespace ktx

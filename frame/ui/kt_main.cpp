@@ -275,7 +275,15 @@ void TFMain::CreaBarras()
     TBIng->addAction(CCal);
     TBIng->addSeparator();
     TBIng->addActions({DiHor, ADimA});
-    TBIng->widgetForAction(EEdt)->installEventFilter(this);
+    SigueRaton(EEdt);
+}
+
+// A button reports the mouse moving over it without a button held only when it tracks the mouse.
+void TFMain::SigueRaton(QAction* accion)
+{
+    QWidget* boton = TBIng->widgetForAction(accion);
+    boton->setMouseTracking(true);
+    boton->installEventFilter(this);
 }
 
 // The mouse over the button of an open window brings that window to the front.
@@ -319,7 +327,7 @@ void TFMain::ConectaVistas(TDM1& dm)
                        CvSec, CvCarN, CvCarB, AcImprimir})
         a->setEnabled(true);
     for (QAction* a : {ENod, EBar, EApo, EGra, EMat, ESec, ECar, ECaN})
-        TBIng->widgetForAction(a)->installEventFilter(this);
+        SigueRaton(a);
 }
 
 template <class Vista> void TFMain::AbreVista(Vista*& global, QAction* accion)
@@ -363,6 +371,8 @@ template <> void TFMain::AbreVista<TFGra>(TFGra*& global, QAction* accion)
             accion->setChecked(false);
         };
         global = new TFGra(*Calculo->Modelo, *cargasGrafico_, *FGraD, std::move(enlaces));
+        // The animation is not part of this program yet.
+        global->AcAnima->setEnabled(false);
         sub = Areas->addSubWindow(global);
         sub->setAttribute(Qt::WA_DeleteOnClose);
     }

@@ -130,6 +130,8 @@ private:
     void CreaMenus();
     void CreaBarras();
     void ArmaMenuVentanas();
+    // The mouse over the toolbar button of that action reaches eventFilter.
+    void SigueRaton(QAction* accion);
     // The text editor's edits are held while a calculation runs.
     void BloqueaTexto(bool bloquea);
     // A modal window: created under the hourglass, shown, freed.

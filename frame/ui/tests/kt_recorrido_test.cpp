@@ -18,10 +18,12 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -143,6 +145,7 @@ TEST_F(Recorrido, StartCalculateViewDrawPrintCloseAndReopen)
     QCoreApplication::processEvents();
     ASSERT_NE(ktx::FGra, nullptr);
     EXPECT_TRUE(Principal().EGra->isChecked());
+    EXPECT_FALSE(ktx::FGra->AcAnima->isEnabled());
     ASSERT_NE(Marco(ktx::FGra), nullptr);
     EXPECT_EQ(Marco(ktx::FGra)->mdiArea(), Principal().Areas);
     Marco(ktx::FGra)->resize(700, 480);
@@ -242,6 +245,13 @@ TEST_F(Recorrido, TheDrawingWindowChecksAnUncheckedProjectFirst)
     EXPECT_EQ(frame::EstadoProyecto, 5);
     ASSERT_NE(ktx::FGra, nullptr);
     EXPECT_TRUE(Principal().EGra->isChecked());
+    // The mouse over its toolbar button brings it back to the front.
+    Principal().Areas->setActiveSubWindow(ktx::FEdt);
+    QWidget* boton = Principal().TBIng->widgetForAction(Principal().EGra);
+    QMouseEvent mueve(QEvent::MouseMove, QPointF(2, 2), boton->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(boton, &mueve);
+    EXPECT_EQ(Principal().Areas->activeSubWindow(), Marco(ktx::FGra));
     // Closing every window closes it first.
     Principal().WCer->trigger();
     QCoreApplication::processEvents();

@@ -34,9 +34,6 @@ public:
     // Fills the design table of the concrete (steel) bars; the number of such bars.
     virtual int ArmaDimH() = 0;
     virtual int ArmaDimA() = 0;
-
-    // Whether a calculated project's results outlive the program run (packed in its archive).
-    virtual bool ResultadosEnDisco() const = 0;
 };
 
 } // namespace ktx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/calc/kt_almacen_proyecto.h"
 #include "frame/calc/kt_tablas_calculo.h"
 #include "frame/data/ktx_esquemas.h"
 #include "frame/data/ktx_transferencias.h"
@@ -12,16 +13,22 @@
 
 // The plane-frame program's data module: its 21 tables, the load writers of the check, the
 // profile lookup, the copy of the model into the tables, the hypothesis load tables of the
-// calculation, the results, and reading a calculated project back.
+// calculation, the results, and reading a calculated project back. It is the program's project
+// store: the main window opens, closes and stores the project through it.
 namespace ktx {
 
-class TDM1 : public frame::ModuloDatos, public ModelTables, public TablasCalculo {
+class TDM1 : public frame::ModuloDatos, public AlmacenProyecto, public ModelTables, public TablasCalculo {
 public:
     explicit TDM1(frame::FabricaTablas& fabrica, TKantra* modelo = nullptr);
 
     using ModuloDatos::Tabla;
 
-    void UsaModelo(TKantra* modelo) { modelo_ = modelo; }
+    // AlmacenProyecto
+    void UsaModelo(TKantra* modelo) override { modelo_ = modelo; }
+    ModelTables& TablasModelo() override { return *this; }
+    TablasCalculo& TablasDeCalculo() override { return *this; }
+    void AbreProyecto() override { ModuloDatos::AbreProyecto(); }
+    void CierraProyecto() override { ModuloDatos::CierraProyecto(); }
 
     // The data sources the grids of the views are bound to (DSDimV and DSDimC have no dataset).
     platform::TDataSource DSNod, DsBar, DSApo, DSBac, DSMat, DsSec, DSSbn, DsCaN, DsDen, DsApoR, DsImp, DsDimH, DSDimV,
@@ -38,12 +45,12 @@ public:
     // Empties the 15 project tables (not the design tables, the print settings or the profiles).
     void VaciaTablas() override;
     // After every check: NOD, BAR, APO, MAT, SEC, BACE and HFA anew from the model.
-    void CopiaModelo();
+    void CopiaModelo() override;
 
     // The design tables: each returns the number of records written.
-    int ArmaDimH();
+    int ArmaDimH() override;
     // Sections of steel bars whose profile the profile table lacks become profile 1 of group 1.
-    int ArmaDimA();
+    int ArmaDimA() override;
     int SeparaVigas();
     int SeparaColumnas();
 

@@ -1,5 +1,6 @@
 #include "frame/ui/kt_main.h"
 
+#include "engine/dataset/tz_cdataset.h"
 #include "frame/lang/ktx_convertidor.h"
 #include "frame/lang/ktx_generador.h"
 #include "frame/ui/aplicacion.h"
@@ -9,6 +10,7 @@
 #include "frame/util/actualiza_version.h"
 #include "frame/util/archivo_proyecto.h"
 #include "frame/util/project_context.h"
+#include "output/ktx_pri.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/message_box.h"
@@ -36,6 +38,7 @@ namespace ktx {
 const frame::TextosPrograma TextosKtx{"KTX", "KANTRA WINDOWS", "KTX Kantra Windows", "2020.9"};
 
 TFMain* FMain = nullptr;
+TFGra* FGra = nullptr;
 
 namespace {
 
@@ -67,6 +70,9 @@ bool ExisteArchivo(const std::string& archivo)
 
 } // namespace
 
+// The drawing window is made with the program's value panel and reports its picks.
+template <> void TFMain::AbreVista<TFGra>(TFGra*& global, QAction* accion);
+
 TFMain::TFMain()
 {
     FMain = this;
@@ -92,6 +98,8 @@ TFMain::~TFMain()
         FEdt->Descarta();
         FEdt = nullptr;
     }
+    // The drawing window goes with the MDI area, without closing.
+    FGra = nullptr;
     if (FMain == this)
         FMain = nullptr;
 }
@@ -136,17 +144,19 @@ void TFMain::CreaAcciones()
         return a;
     };
     const QKeySequence sin;
-    AcNuevo = accion("&Nuevo ..", "Crea un Nuevo Proyecto", sin, [this] { AcNuevoExecute(); });
-    AcAbrir = accion("&Abrir", "Abrir un Proyecto", sin, [this] { AcAbrirExecute(); });
-    AcGuardar = accion("&Guardar Como ...", "Graba el Proyecto con otro Nombre", sin, [this] { AcGuardarExecute(); });
-    AcImprimir = accion("&Imprimir", "Imprime el Proyecto", sin, nullptr, false);
+    AcNuevo = accion("&Nuevo ..", "Crea un Nuevo Proyecto", sin,
+                     [this] { CambiaProyecto([this] { AcNuevoExecute(); }); });
+    AcAbrir = accion("&Abrir", "Abrir un Proyecto", sin, [this] { CambiaProyecto([this] { AcAbrirExecute(); }); });
+    AcGuardar = accion("&Guardar Como ...", "Graba el Proyecto con otro Nombre", sin,
+                       [this] { CambiaProyecto([this] { AcGuardarExecute(); }); });
+    AcImprimir = accion("&Imprimir", "Imprime el Proyecto", sin, [this] { AcImprimirExecute(); }, false);
     AcFin = accion("&Fin", "", QKeySequence(Qt::ALT | Qt::Key_X), [this] { close(); });
     EEdt = accion("&Texto (F2)", "Ver Texto (F2)", sin, [this] { EEdtExecute(); });
     EEdt->setCheckable(true);
     ENod = accion("&Nodos (F3)", "Ver Nodos (F3)", sin, [this] { AlternaVista(FNod, ENod); }, false);
     EBar = accion("&Barras (F4)", "Ver Barras (F4)", sin, [this] { AlternaVista(FBar, EBar); }, false);
     EApo = accion("&Restricciones (F5)", "Ver Restricciones (F5)", sin, [this] { AlternaVista(FApo, EApo); }, false);
-    EGra = accion("&Graficar (F6)", "Ver Gr\xE1" "fico (F6)", sin, nullptr, false);
+    EGra = accion("&Graficar (F6)", "Ver Gr\xE1" "fico (F6)", sin, [this] { AlternaVista(FGra, EGra); }, false);
     EMat = accion("&Materiales (F7)", "Ver Materiales (F7)", sin, [this] { AlternaVista(FMat, EMat); }, false);
     ESec = accion("&Secciones (F8)", "Ver Secciones (F8)", sin, [this] { AlternaVista(FSec, ESec); }, false);
     ECar = accion("&Cargas en Barras (F9)", "Ver Cargas en Barras (F9)", sin, [this] { AlternaVista(FCar, ECar); },
@@ -166,7 +176,7 @@ void TFMain::CreaAcciones()
     CvNodos = accion("", "", QKeySequence(Qt::Key_F3), [this] { AlFrente(FNod, ENod); }, false);
     CvBarras = accion("", "", QKeySequence(Qt::Key_F4), [this] { AlFrente(FBar, EBar); }, false);
     CvRest = accion("", "", QKeySequence(Qt::Key_F5), [this] { AlFrente(FApo, EApo); }, false);
-    CvGrafico = accion("", "", QKeySequence(Qt::Key_F6), nullptr, false);
+    CvGrafico = accion("", "", QKeySequence(Qt::Key_F6), [this] { AlFrente(FGra, EGra); }, false);
     CvMat = accion("", "", QKeySequence(Qt::Key_F7), [this] { AlFrente(FMat, EMat); }, false);
     CvSec = accion("", "", QKeySequence(Qt::Key_F8), [this] { AlFrente(FSec, ESec); }, false);
     // F9 raises the node-load view and F10 the bar-load view, whatever the captions say.
@@ -265,7 +275,15 @@ void TFMain::CreaBarras()
     TBIng->addAction(CCal);
     TBIng->addSeparator();
     TBIng->addActions({DiHor, ADimA});
-    TBIng->widgetForAction(EEdt)->installEventFilter(this);
+    SigueRaton(EEdt);
+}
+
+// A button reports the mouse moving over it without a button held only when it tracks the mouse.
+void TFMain::SigueRaton(QAction* accion)
+{
+    QWidget* boton = TBIng->widgetForAction(accion);
+    boton->setMouseTracking(true);
+    boton->installEventFilter(this);
 }
 
 // The mouse over the button of an open window brings that window to the front.
@@ -276,7 +294,7 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event)
             Areas->setActiveSubWindow(FEdt);
             FEdt->RTexto->setFocus();
         }
-        for (QAction* a : {ENod, EBar, EApo, EMat, ESec, ECar, ECaN})
+        for (QAction* a : {ENod, EBar, EApo, EGra, EMat, ESec, ECar, ECaN})
             if (watched == TBIng->widgetForAction(a))
                 if (QWidget* vista = VistaDe(a)) {
                     if (auto* sub = qobject_cast<QMdiSubWindow*>(vista->parentWidget()))
@@ -292,6 +310,7 @@ QWidget* TFMain::VistaDe(QAction* accion) const
     if (accion == ENod) return FNod;
     if (accion == EBar) return FBar;
     if (accion == EApo) return FApo;
+    if (accion == EGra) return FGra;
     if (accion == EMat) return FMat;
     if (accion == ESec) return FSec;
     if (accion == ECar) return FCar;
@@ -302,12 +321,13 @@ QWidget* TFMain::VistaDe(QAction* accion) const
 void TFMain::ConectaVistas(TDM1& dm)
 {
     dm_ = &dm;
+    cargasGrafico_ = std::make_unique<CargasDM1>(dm);
     EnlazaVistas(dm);
-    for (QAction* a : {ENod, EBar, EApo, EMat, ESec, ECar, ECaN, CvNodos, CvBarras, CvRest, CvMat, CvSec, CvCarN,
-                       CvCarB})
+    for (QAction* a : {ENod, EBar, EApo, EGra, EMat, ESec, ECar, ECaN, CvNodos, CvBarras, CvRest, CvGrafico, CvMat,
+                       CvSec, CvCarN, CvCarB, AcImprimir})
         a->setEnabled(true);
-    for (QAction* a : {ENod, EBar, EApo, EMat, ESec, ECar, ECaN})
-        TBIng->widgetForAction(a)->installEventFilter(this);
+    for (QAction* a : {ENod, EBar, EApo, EGra, EMat, ESec, ECar, ECaN})
+        SigueRaton(a);
 }
 
 template <class Vista> void TFMain::AbreVista(Vista*& global, QAction* accion)
@@ -323,6 +343,36 @@ template <class Vista> void TFMain::AbreVista(Vista*& global, QAction* accion)
         platform::HourglassCursor espera;
         global = new Vista(*dm_, *Calculo->Modelo);
         global->AlCerrar = [accion] { accion->setChecked(false); };
+        sub = Areas->addSubWindow(global);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    sub->show();
+    accion->setChecked(true);
+}
+
+template <> void TFMain::AbreVista<TFGra>(TFGra*& global, QAction* accion)
+{
+    if (!dm_ || !Calculo)
+        return;
+    if (!FGraD)
+        throw std::logic_error("drawing window without its value panel");
+    if (frame::EstadoProyecto == 0)
+        Corrige();
+    if (global)
+        return;
+    QMdiSubWindow* sub = nullptr;
+    {
+        platform::HourglassCursor espera;
+        EnlacesGrafico enlaces;
+        enlaces.NodoElegido = [this](int nodo) { NodoElegido(nodo); };
+        enlaces.BarraElegida = [this](int barra) { BarraElegida(barra); };
+        enlaces.AlCerrar = [&global, accion] {
+            global = nullptr;
+            accion->setChecked(false);
+        };
+        global = new TFGra(*Calculo->Modelo, *cargasGrafico_, *FGraD, std::move(enlaces));
+        // The animation is not part of this program yet.
+        global->AcAnima->setEnabled(false);
         sub = Areas->addSubWindow(global);
         sub->setAttribute(Qt::WA_DeleteOnClose);
     }
@@ -376,6 +426,31 @@ void TFMain::CierraSecciones() { CierraVista(FSec, ESec); }
 void TFMain::AbreCargasNodos() { AbreVista(FCan, ECaN); }
 void TFMain::CierraCargasNodos() { CierraVista(FCan, ECaN); }
 
+void TFMain::AbreGrafico() { AbreVista(FGra, EGra); }
+void TFMain::CierraGrafico() { CierraVista(FGra, EGra); }
+
+void TFMain::NodoElegido(int nodo)
+{
+    if (!FNod || !dm_)
+        return;
+    if (auto* nod = dynamic_cast<tz::TTzCDataSet*>(&dm_->Tabla(TablaKtx::NOD).DataSet()))
+        nod->Go(nodo);
+    FNod->FiltraResultados();
+}
+
+void TFMain::BarraElegida(int barra)
+{
+    if (!FBar || !dm_)
+        return;
+    // The bar view shows its current bar even when the table could not go to the picked one.
+    try {
+        if (auto* bar = dynamic_cast<tz::TTzCDataSet*>(&dm_->Tabla(TablaKtx::BAR).DataSet()))
+            bar->Go(barra);
+    } catch (const std::exception&) {
+    }
+    FBar->MuestraBarra();
+}
+
 QString TFMain::TextoPanel(int i) const
 {
     return Paneles.at(static_cast<std::size_t>(i))->text();
@@ -387,7 +462,7 @@ void TFMain::showEvent(QShowEvent* event)
     if (mostrado_)
         return;
     mostrado_ = true;
-    frame::Protege([this] { FormShow(); });
+    frame::Protege([this] { CambiaProyecto([this] { FormShow(); }); });
 }
 
 void TFMain::FormShow()
@@ -399,15 +474,10 @@ void TFMain::FormShow()
     Calculo->Modelo->ResReservados = {};
     Datos().UsaModelo(Calculo->Modelo.get());
     Ocupado.Suelta();
-    Datos().AbreProyecto();
+    AbreProyecto();
     AbreTexto();
     MuestraEstado();
     setWindowTitle(QString::fromLatin1(kCaption));
-    if (!Datos().ResultadosEnDisco())
-        SBMain->showMessage(platform::toQString(
-                                "Esta versi\xF3n guarda s\xF3lo el texto del proyecto: los resultados del c\xE1lculo "
-                                "quedan en memoria hasta cerrar el programa."),
-            20000);
 }
 
 void TFMain::closeEvent(QCloseEvent* event)
@@ -422,6 +492,10 @@ void TFMain::FormClose(QCloseEvent* event)
         event->accept();
         return;
     }
+    if (cambiandoProyecto_) {
+        cierrePendiente_ = true;
+        return;
+    }
     frame::TomaOcupado toma(Ocupado);
     if (!toma.Tomado())
         return;
@@ -429,15 +503,39 @@ void TFMain::FormClose(QCloseEvent* event)
     if (FEdt)
         return;
     GuardaIni();
-    if (!Datos().ResultadosEnDisco() && frame::EstadoProyecto >= EstadoCalculado)
-        Mensaje("Los resultados del c\xE1lculo de " + frame::NombreProyecto +
-                " no se guardan en disco en esta versi\xF3n: el texto del proyecto queda guardado y "
-                "habr\xE1 que calcularlo de nuevo.");
     Datos().CierraProyecto();
     Calculo->Modelo->LiberaResultados();
     Datos().UsaModelo(nullptr);
     Calculo.reset();
     event->accept();
+}
+
+void TFMain::AbreProyecto()
+{
+    frame::TomaOcupado toma(Ocupado);
+    Datos().AbreProyecto();
+}
+
+void TFMain::CierraProyecto()
+{
+    frame::TomaOcupado toma(Ocupado);
+    Datos().CierraProyecto();
+}
+
+void TFMain::CambiaProyecto(const std::function<void()>& paso)
+{
+    const bool exterior = !cambiandoProyecto_;
+    struct Marca {
+        bool& b;
+        bool antes;
+        explicit Marca(bool& b) : b(b), antes(b) { b = true; }
+        ~Marca() { b = antes; }
+    } marca(cambiandoProyecto_);
+    paso();
+    if (exterior && cierrePendiente_) {
+        cierrePendiente_ = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void TFMain::MuestraEstado()
@@ -466,6 +564,8 @@ void TFMain::Corrige()
 void TFMain::CierraVentanas()
 {
     frame::Cerrando = 1;
+    CierraGrafico();
+    platform::processMessages();
     CierraBarras();
     CierraNodos();
     platform::processMessages();
@@ -529,12 +629,12 @@ void TFMain::AcNuevoExecute()
     pide.confirmOverwrite = true;
     if (!FEdt) {
         if (const auto ruta = platform::fileDialogService().save(pide)) {
-            Datos().CierraProyecto();
+            CierraProyecto();
             frame::TomaArchivoProyecto(*ruta);
             if (!ExisteArchivo(frame::ArchivoTextoProyecto()) && !frame::CreaTextoProyecto())
                 Mensaje("No se pudo crear el archivo del proyecto " + frame::ArchivoTextoProyecto());
             MuestraModal<frame::TFGen>(GeneradorPortico());
-            Datos().AbreProyecto();
+            AbreProyecto();
         }
     }
     AbreTexto();
@@ -553,14 +653,14 @@ void TFMain::AcAbrirExecute()
     pide.initialDir = frame::DirProyecto;
     if (!FEdt) {
         if (const auto ruta = platform::fileDialogService().open(pide)) {
-            Datos().CierraProyecto();
+            CierraProyecto();
             const bool anterior = frame::EsTextoAnterior(*ruta);
             frame::TomaArchivoProyecto(*ruta);
             if (!ExisteArchivo(frame::ArchivoTextoProyecto()) && !frame::CreaTextoProyecto())
                 Mensaje("No se pudo crear el archivo del proyecto " + frame::ArchivoTextoProyecto());
             if (anterior)
                 MuestraModal<frame::TFVie>(ConvertidorKantra());
-            Datos().AbreProyecto();
+            AbreProyecto();
         }
     }
     AbreTexto();
@@ -583,7 +683,7 @@ void TFMain::AcGuardarExecute()
             MuestraEstado();
             return;
         }
-        Datos().CierraProyecto();
+        CierraProyecto();
         const std::string anterior = frame::ArchivoTextoProyecto();
         const std::string dir = frame::DirProyecto;
         const std::string nombre = frame::NombreProyecto;
@@ -592,9 +692,9 @@ void TFMain::AcGuardarExecute()
             Mensaje("No se pudo copiar el texto del proyecto en " + frame::ArchivoTextoProyecto());
             frame::DirProyecto = dir;
             frame::NombreProyecto = nombre;
-            Datos().AbreProyecto();
+            AbreProyecto();
         } else {
-            Datos().AbreProyecto();
+            AbreProyecto();
             frame::EstadoProyecto = 0;
         }
         AbreTexto();
@@ -625,6 +725,16 @@ void TFMain::CCalExecute()
     enCalculo_ = true;
     BloqueaTexto(true);
     EjecutaCalculo(*Calculo, *this, progreso_ ? *progreso_ : platform::progressBox(), Ocupado);
+}
+
+void TFMain::AcImprimirExecute()
+{
+    if (!dm_ || !Calculo)
+        return;
+    if (frame::EstadoProyecto == 0)
+        Corrige();
+    MuestraModal<TFPri>(*Calculo->Modelo, dm_->Tabla(TablaKtx::IMP), dm_->Tabla(TablaKtx::CAR),
+                        dm_->Tabla(TablaKtx::CANE));
 }
 
 void TFMain::EEdtExecute()

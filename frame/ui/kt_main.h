@@ -6,11 +6,13 @@
 #include "frame/calc/kt_almacen_proyecto.h"
 #include "frame/data/ktx_dm1.h"
 #include "frame/ui/info_r.h"
+#include "output/ktx_gra.h"
 #include "platform/core/ui_services.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,9 +30,9 @@ extern const frame::TextosPrograma TextosKtx;
 
 // The main window `FMain`: owns the calculation object (and through it the model) for the whole
 // run, opens the project through the data module when it first shows and closes it when it
-// closes, and carries the menus, the toolbar and the status bar. The windows of the drawing,
-// report, data views, member design, profiles and animation are not part of this program yet:
-// their actions are there, disabled.
+// closes, and carries the menus, the toolbar and the status bar. The windows of the member design,
+// the profiles and the animation are not part of this program yet: their actions are there,
+// disabled.
 class TFMain : public QMainWindow, public EntornoCalculo {
     Q_OBJECT
 public:
@@ -69,8 +71,8 @@ public:
     void AbreTexto();
     void CierraTexto();
 
-    // The data module whose tables the data views show; until it is given, their actions stay
-    // disabled.
+    // The data module whose tables the data views, the drawing window and the report show; until
+    // it is given, their actions stay disabled.
     void ConectaVistas(TDM1& dm);
     void AbreNodos();
     void CierraNodos();
@@ -86,12 +88,17 @@ public:
     void CierraSecciones();
     void AbreCargasNodos();
     void CierraCargasNodos();
+    // The drawing window, with the program's value panel (FGraD); a picked node or bar moves the
+    // open node and bar views to it.
+    void AbreGrafico();
+    void CierraGrafico();
     void GuardaIni();
 
     void AcNuevoExecute();
     void AcAbrirExecute();
     void AcGuardarExecute();
     void CCalExecute();
+    void AcImprimirExecute();
     void EEdtExecute();
     void CvTextoExecute();
     void AcAyudaExecute();
@@ -112,10 +119,19 @@ protected:
 private:
     void FormShow();
     void FormClose(QCloseEvent* event);
+    // The data module opens or closes the project with the window busy (no calculation starts):
+    // the engine lets the message loop run meanwhile.
+    void AbreProyecto();
+    void CierraProyecto();
+    // A step that changes the open project (first showing, new, open, save as): a close asked
+    // for meanwhile waits until the step is done.
+    void CambiaProyecto(const std::function<void()>& paso);
     void CreaAcciones();
     void CreaMenus();
     void CreaBarras();
     void ArmaMenuVentanas();
+    // The mouse over the toolbar button of that action reaches eventFilter.
+    void SigueRaton(QAction* accion);
     // The text editor's edits are held while a calculation runs.
     void BloqueaTexto(bool bloquea);
     // A modal window: created under the hourglass, shown, freed.
@@ -128,15 +144,24 @@ private:
     template <class Vista> void AlFrente(Vista*& global, QAction* accion);
     // The open view of a view action, nullptr when closed.
     QWidget* VistaDe(QAction* accion) const;
+    // The drawing window's picks: the node (bar) table goes to that record and the open view
+    // shows it.
+    void NodoElegido(int nodo);
+    void BarraElegida(int barra);
 
     AlmacenProyecto* datos_ = nullptr;
     TDM1* dm_ = nullptr;
+    std::unique_ptr<CargasDM1> cargasGrafico_;
     platform::ProgressBox* progreso_ = nullptr;
     bool mostrado_ = false;
     bool enCalculo_ = false;
+    bool cambiandoProyecto_ = false;
+    bool cierrePendiente_ = false;
     std::optional<platform::HourglassCursor> espera_;
 };
 
 extern TFMain* FMain;
+// The drawing window while it is open.
+extern TFGra* FGra;
 
 } // namespace ktx

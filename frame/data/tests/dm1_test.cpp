@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <set>
 
@@ -154,6 +155,31 @@ TEST_F(DatosKtx, BarLoadsOfAHypothesisStayInBarOrder)
     EXPECT_EQ(bac[1].BARR, 5);
     EXPECT_EQ(bac[1].FACT, 0.5);
     EXPECT_EQ(bac[2].BARR, 7);
+    dm->CierraTablas();
+}
+
+TEST_F(DatosKtx, NodeLoadsOfAHypothesisKeepOnlyActingStatesScaledOnce)
+{
+    dm->AbreTablas();
+    ktx::TKantra& m = modelo();
+    m.AgregaNodo(1, 0, 0, 0);
+    m.AgregaNodo(2, 0, 4, 0);
+    m.AgregaBarra(1, 1, 2, 0, 0, 0);
+    dm->AgregaCargaNodo(2, 2, 1, 1.0, -2.0, 0.5);
+    dm->AgregaCargaNodo(2, 2, 3, 1.0, 0.0, 0.0);
+    dm->AgregaCargaNodo(1, 1, 2, 7.0, 0.0, 0.0);
+    std::array<double, ktx::MaxEstados> fe{};
+    fe[0] = 1.5;
+    fe[2] = 0.9;
+    m.AgregaHipotesis(1, fe);
+    ASSERT_EQ(m.Error.code, 0);
+    dm->ArmaHipotesis(1);
+    const auto can = dm->CargasNodoHipotesis();
+    ASSERT_EQ(can.size(), 2u);
+    EXPECT_DOUBLE_EQ(can[0].CARX, 1.5);
+    EXPECT_DOUBLE_EQ(can[0].CARY, -3.0);
+    EXPECT_DOUBLE_EQ(can[0].CARG, 0.75);
+    EXPECT_NEAR(can[1].CARX, 0.9, 1e-6);
     dm->CierraTablas();
 }
 

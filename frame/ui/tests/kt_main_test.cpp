@@ -48,16 +48,15 @@ TEST_F(ProgramaPrueba, StartUpOrderAndFirstShowing)
     EXPECT_TRUE(mensajes.mostrados.empty());
 }
 
-TEST_F(ProgramaPrueba, ActionsOfLaterWindowsArePresentAndDisabled)
+TEST_F(ProgramaPrueba, OnlyTheActionsOfTheMemberDesignProfilesAndAnimationAreDisabled)
 {
     Muestra();
     ktx::TFMain& m = Principal();
-    for (QAction* a : {m.ENod, m.EBar, m.EApo, m.EGra, m.EMat, m.ESec, m.ECar, m.ECaN, m.AcImprimir, m.DiHor,
-             m.ADimA, m.AcPer, m.AcVan, m.CvNodos, m.CvBarras, m.CvRest, m.CvGrafico, m.CvMat, m.CvSec, m.CvCarN,
-             m.CvCarB})
+    for (QAction* a : {m.DiHor, m.ADimA, m.AcPer, m.AcVan})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    for (QAction* a : {m.AcNuevo, m.AcAbrir, m.AcGuardar, m.AcFin, m.EEdt, m.CCal, m.WCas, m.WMos, m.WCer, m.CvTexto,
-             m.AcAyuda, m.AcKTx})
+    for (QAction* a : {m.AcNuevo, m.AcAbrir, m.AcGuardar, m.AcImprimir, m.AcFin, m.EEdt, m.ENod, m.EBar, m.EApo,
+             m.EGra, m.EMat, m.ESec, m.ECar, m.ECaN, m.CCal, m.WCas, m.WMos, m.WCer, m.CvTexto, m.CvNodos,
+             m.CvBarras, m.CvRest, m.CvGrafico, m.CvMat, m.CvSec, m.CvCarN, m.CvCarB, m.AcAyuda, m.AcKTx})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(m.CCal->shortcut(), QKeySequence(Qt::Key_F11));
     EXPECT_EQ(m.CvTexto->shortcut(), QKeySequence(Qt::Key_F2));
@@ -106,7 +105,7 @@ TEST_F(ProgramaPrueba, TextWithErrorsIsNotCalculated)
     EXPECT_EQ(Paneles()[1], "Corregido con Errores");
 }
 
-TEST_F(ProgramaPrueba, CalculatedProjectReopensWithinTheRun)
+TEST_F(ProgramaPrueba, CalculatedProjectReopensAfterAnotherOne)
 {
     Muestra();
     Principal().CCal->trigger();
@@ -136,11 +135,12 @@ TEST_F(ProgramaPrueba, CalculatedProjectReopensWithinTheRun)
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Calculado", "4 Nodos   3 Barras"}));
     EXPECT_EQ(dialogos.pedidos.back().filter, "Proyectos KTX (*.KTX)|*.KTX|Kantra_I (*.TXT)|*.TXT");
 
-    // Closing says that the results stay in memory only, and remembers the project.
+    // Closing packs the calculation and remembers the project.
     Principal().close();
     EXPECT_FALSE(Principal().isVisible());
-    ASSERT_EQ(mensajes.mostrados.size(), 1u);
-    EXPECT_NE(mensajes.mostrados[0].texto.find("no se guardan en disco"), std::string::npos);
+    EXPECT_TRUE(mensajes.mostrados.empty());
+    EXPECT_TRUE(std::filesystem::exists(proyectos / "PORTICO.KRW"));
+    EXPECT_FALSE(std::filesystem::exists(proyectos / "obra.v2.KRW"));
     platform::IniFile ini(dir.str() + "/KTX.INI");
     EXPECT_EQ(ini.ReadString("Proyecto", "Nombre", ""), "PORTICO");
     EXPECT_EQ(ini.ReadString("Proyecto", "Directorio", ""), frame::DirProyecto);
@@ -158,7 +158,7 @@ TEST_F(ProgramaPrueba, ClosingTheMainWindowEndsTheLoop)
     EXPECT_FALSE(Principal().isVisible());
 }
 
-TEST_F(ProgramaPrueba, NextRunOpensTheLastProjectFromItsTextUncalculated)
+TEST_F(ProgramaPrueba, NextRunOpensTheLastProjectCalculatedWithItsText)
 {
     Muestra();
     ktx::FEdt->RTexto->appendPlainText(QStringLiteral("* nota"));
@@ -173,7 +173,7 @@ TEST_F(ProgramaPrueba, NextRunOpensTheLastProjectFromItsTextUncalculated)
     programa = std::make_unique<ktx::ProgramaKtx>(aviso);
     platform::setMessageBoxService(&mensajes);
     Muestra();
-    EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Sin Corregir", ""}));
+    EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Calculado", "4 Nodos   3 Barras"}));
     EXPECT_EQ(ktx::FEdt->Lineas().size(), 76u);
     EXPECT_EQ(ktx::FEdt->Lineas().back(), "* nota");
 }
@@ -191,7 +191,10 @@ TEST_F(ProgramaPrueba, StatusBarShowsEveryStateAndStoresIt)
         Principal().MuestraEstado();
         EXPECT_EQ(Paneles()[1], texto);
         EXPECT_EQ(Paneles()[2], estado > 0 ? "4 Nodos   3 Barras" : "");
-        EXPECT_EQ(programa->Datos().EstadoGuardado(), estado);
+        std::vector<int> guardados;
+        programa->Datos().Tabla(ktx::TablaKtx::PRO).Recorre(
+            [&](const frame::Fila& f) { guardados.push_back(f.Ent("par1")); });
+        EXPECT_EQ(guardados, std::vector<int>{estado});
     }
 }
 

@@ -19,38 +19,17 @@ namespace {
 
 using ktx::TablaKtx;
 
-// The data module as the main window's project store.
-class AlmacenDM1 : public ktx::AlmacenProyecto {
-public:
-    explicit AlmacenDM1(ktx::TDM1& dm) : dm_(dm) {}
-    void UsaModelo(ktx::TKantra* modelo) override { dm_.UsaModelo(modelo); }
-    ktx::ModelTables& TablasModelo() override { return dm_; }
-    ktx::TablasCalculo& TablasDeCalculo() override { return dm_; }
-    void AbreProyecto() override { dm_.AbreProyecto(); }
-    void CierraProyecto() override { dm_.CierraProyecto(); }
-    void GuardaEstado() override { dm_.GuardaEstado(); }
-    void CopiaModelo() override { dm_.CopiaModelo(); }
-    int ArmaDimH() override { return dm_.ArmaDimH(); }
-    int ArmaDimA() override { return dm_.ArmaDimA(); }
-    bool ResultadosEnDisco() const override { return true; }
-
-private:
-    ktx::TDM1& dm_;
-};
-
 // The main window over the data module's tables, on a copy of the example project.
 class PrincipalConVistas : public datatest::Proyecto {
 protected:
-    std::unique_ptr<AlmacenDM1> almacen;
     std::unique_ptr<ktx::TFMain> principal;
 
     void SetUp() override
     {
         Proyecto::SetUp();
         std::filesystem::copy_file(textoProyecto, proyecto / "PORTICO.KTX");
-        almacen = std::make_unique<AlmacenDM1>(*dm);
         principal = std::make_unique<ktx::TFMain>();
-        principal->Conecta(*almacen, platform::progressBox());
+        principal->Conecta(*dm, platform::progressBox());
         principal->ConectaVistas(*dm);
         principal->show();
         QCoreApplication::processEvents();
@@ -59,7 +38,6 @@ protected:
     {
         principal->close();
         principal.reset();
-        almacen.reset();
         Proyecto::TearDown();
     }
 
@@ -70,7 +48,9 @@ TEST_F(PrincipalConVistas, ViewActionsOpenRaiseAndCloseTheViews)
 {
     ASSERT_EQ(frame::EstadoProyecto, 0);
     EXPECT_TRUE(principal->ENod->isEnabled());
-    EXPECT_FALSE(principal->EGra->isEnabled());
+    EXPECT_TRUE(principal->EGra->isEnabled());
+    EXPECT_TRUE(principal->AcImprimir->isEnabled());
+    EXPECT_FALSE(principal->DiHor->isEnabled());
 
     // A view opened before any check checks the text first.
     principal->ENod->trigger();

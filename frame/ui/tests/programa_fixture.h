@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/ui/aplicacion.h"
 #include "frame/ui/kt_edt.h"
 #include "frame/ui/kt_main.h"
 #include "frame/ui/kt_programa.h"
@@ -143,6 +144,12 @@ protected:
         platform::setMessageBoxService(nullptr);
         platform::setFileDialogService(nullptr);
         platform::setHelpService(nullptr);
+        // A halt asked the message loop to end outside any loop: until one runs, every modal
+        // window of the next test would close as it opens.
+        if (frame::CodigoDetencion()) {
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+        }
     }
 
     ktx::TFMain& Principal() const { return programa->Principal(); }

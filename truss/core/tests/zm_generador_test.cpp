@@ -156,3 +156,32 @@ INSTANTIATE_TEST_SUITE_P(Zmx, ConvertLineZmx,
         CasoConversion { 2, "   ", "   ", 2 }));
 
 } // namespace
+
+namespace {
+
+TEST(ConvertidorZmx, ConvierteElArchivoAntiguo)
+{
+    testsupport::TempDir dir;
+    frame::ThisProgram = frame::kZmx;
+    frame::DirProyecto = dir.path().string() + "/";
+    frame::NombreProyecto = "Viejo";
+    ASSERT_TRUE(frame::CreaTextoProyecto());
+    std::ofstream(dir.path() / "Viejo.TXT", std::ios::binary)
+        << "NUMERO DE NODOS 2\r\n# 1  0 0 0\r\n2 3.5 0 1\r\nDEFINICION DE CARGAS\r\n2 0 0 -1\r\n";
+    frame::EstadoProyecto = 5;
+    EXPECT_TRUE(zmx::ConvierteProyecto());
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    const std::vector<std::string> texto = frame::LeeLineas(frame::ArchivoTextoProyecto());
+    ASSERT_EQ(texto.size(), 8u);
+    EXPECT_EQ(texto[0], "* ZMX-Reticulados Espaciales");
+    EXPECT_EQ(texto[1].rfind("* Convertido de Zimra-III : ", 0), 0u);
+    EXPECT_EQ(texto[2], "* " + std::string(42, '-'));
+    EXPECT_EQ(texto[3], "Nodos");
+    EXPECT_EQ(texto[4], "1         0         0         0         ");
+    EXPECT_EQ(texto[5], "2         3.5       0         1         ");
+    EXPECT_EQ(texto[6], "// DEFINICION DE CARGAS");
+    EXPECT_EQ(texto[7], "// 2 0 0 -1");
+    frame::ThisProgram = frame::kKtx;
+}
+
+} // namespace

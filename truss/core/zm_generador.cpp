@@ -148,6 +148,34 @@ void GeneraProyecto(const std::vector<std::string>& cuerpo)
     frame::EstadoProyecto = 0;
 }
 
+frame::DatosGenerador GeneradorEstero()
+{
+    frame::DatosGenerador d;
+    d.tipoEstructura = "Estero";
+    d.paginaDatos = "Estero";
+    d.rotuloVanos = "Nro Tramos X :";
+    d.rotuloPisos = "Nro Tramos Y:";
+    d.minVanos = d.minPisos = 2;
+    d.maxVanos = d.maxPisos = 50;
+    d.vanosInicial = d.pisosInicial = 5;
+    d.rotuloAncho = "Tramo X :";
+    d.rotuloAlto = "Tramo Y :";
+    d.anchoInicial = d.altoInicial = "5.00";
+    d.anchoDefecto = d.altoDefecto = TramoDefecto;
+    d.cabeceraVanos[0] = "T-X";
+    d.cabeceraVanos[1] = "Ancho [m]";
+    d.cabeceraPisos[0] = "T-Y";
+    d.cabeceraPisos[1] = "Ancho [m]";
+    d.entradas = { { "Altura Z :", "2.00", AlturaDefecto, "" }, { "Flecha (X)", "2.00", FlechaDefecto, " Parab\xF3lica " } };
+    d.capacidad = [](int, int) { return std::string(); };
+    d.blanco = EscribeBlanco;
+    d.estructura = [](const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& e) {
+        return EscribeEstero(x, y, e.at(0), e.at(1));
+    };
+    d.genera = GeneraProyecto;
+    return d;
+}
+
 namespace {
 
 const char* const kTitulo = "Conversi\xF3n Zimra";

@@ -32,6 +32,10 @@ std::vector<std::string> EscribeEstero(
 // std::runtime_error when the file cannot be written.
 void GeneraProyecto(const std::vector<std::string>& cuerpo);
 
+// The generator dialog's texts and writers for double-layer space trusses. Every size is written:
+// a truss beyond the model's capacities is reported by the check of the text.
+frame::DatosGenerador GeneradorEstero();
+
 // The older-release converter: the variables, nodes, bars and restricted nodes of the older
 // input file are written anew in the project text language, old loops become LOOP lines, and
 // every other line becomes a comment for the user to redo by hand.

@@ -185,3 +185,21 @@ TEST(ConvertidorZmx, ConvierteElArchivoAntiguo)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GeneradorZmx, ElDialogoLlevaAlturaYFlecha)
+{
+    const frame::DatosGenerador d = zmx::GeneradorEstero();
+    ASSERT_EQ(d.entradas.size(), 2u);
+    EXPECT_EQ(d.entradas[0].rotulo, "Altura Z :");
+    EXPECT_EQ(d.entradas[1].grupo, " Parab\xF3lica ");
+    EXPECT_EQ(d.minVanos, 2);
+    EXPECT_EQ(d.maxPisos, 50);
+    EXPECT_EQ(d.capacidad(50, 50), "");
+    const std::vector<std::string> texto = d.estructura({ 5, 5 }, { 5, 5 }, { 1.25, 0.5 });
+    EXPECT_NE(std::find(texto.begin(), texto.end(), "Z      1.25         // Altura Z"), texto.end());
+    EXPECT_NE(std::find(texto.begin(), texto.end(), "F1     0.50         // Flecha en X"), texto.end());
+}
+
+} // namespace

@@ -350,7 +350,7 @@ bool Corrector::LoopValido()
             { TipoCampo::Texto, TipoCampo::Texto, TipoCampo::Entero, TipoCampo::Entero, TipoCampo::Entero });
     else {
         if (lenguaje_.loopMalAgregado)
-            MensajeLinea(linea_, true, std::string());
+            MensajeLinea(linea_, true, LineaLeida());
         else
             Mensaje(lenguaje_.msgLoopMal);
         return false;
@@ -409,6 +409,14 @@ void Corrector::LeeVariables()
         return;
     }
     variables_.Asigna(nombre, V(2));
+}
+
+std::string Corrector::LineaLeida() const
+{
+    std::string texto;
+    for (const auto& campo : campos_)
+        texto += campo + " ";
+    return texto;
 }
 
 void Corrector::LeeUnidades()

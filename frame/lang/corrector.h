@@ -167,6 +167,8 @@ private:
     void LeeSeccionActual();
     void ExpandeLoops(const std::function<void()>& lee);
     bool LoopValido();
+    // The fields of the current line as read, each followed by a blank.
+    std::string LineaLeida() const;
     void CorreLineas(const FuenteLineas& fuente);
 
     ::frame::Lenguaje lenguaje_;

@@ -3,7 +3,9 @@
 #include "frame/util/project_context.h"
 #include "platform/core/ini_file.h"
 
-#include <limits>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace zmx {
 
@@ -16,13 +18,24 @@ std::string IniciaContextoZmx(std::string_view dirPrograma, const std::vector<st
     return aviso;
 }
 
+namespace {
+
+constexpr const char* kSeccionNP = "NP";
+constexpr const char* kClaveDelta = "Delta*100,000";
+
+} // namespace
+
 void LeeToleranciaPlanos()
 {
     const platform::IniFile ini(frame::ArchivoIni());
-    constexpr int32_t ausente = std::numeric_limits<int32_t>::min();
-    const int32_t delta = ini.ReadInteger("NP", "Delta*100,000", ausente);
-    if (delta != ausente)
-        ToleranciaPlanos = delta / 100000.0;
+    ToleranciaPlanos = ini.ReadInteger(kSeccionNP, kClaveDelta, 1000) / 100000.0;
+}
+
+bool GuardaToleranciaPlanos()
+{
+    platform::IniFile ini(frame::ArchivoIni());
+    const double delta = std::round(std::clamp(ToleranciaPlanos * 100000.0, -2e9, 2e9));
+    return ini.WriteInteger(kSeccionNP, kClaveDelta, static_cast<int32_t>(delta));
 }
 
 } // namespace zmx

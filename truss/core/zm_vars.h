@@ -14,8 +14,10 @@ extern double ToleranciaPlanos;
 // Returns the context's message (empty when the project text is in place).
 std::string IniciaContextoZmx(std::string_view dirPrograma, const std::vector<std::string>& arguments);
 
-// Reads the planar-node tolerance from section "NP" of the settings file, where the editor keeps it
-// as a whole number of hundred-thousandths ("Delta*100,000"); a missing key keeps the current value.
+// The planar-node tolerance as the text editor keeps it in section "NP" of the settings file: a
+// whole number of hundred-thousandths ("Delta*100,000"), 1000 (that is 0.01) when missing.
 void LeeToleranciaPlanos();
+// Writes the tolerance back, to the nearest hundred-thousandth. False when the file cannot be written.
+bool GuardaToleranciaPlanos();
 
 } // namespace zmx

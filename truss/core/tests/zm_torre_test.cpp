@@ -146,6 +146,18 @@ TEST_F(ContextoZmx, LaToleranciaDePlanosVieneDeLaSeccionNP)
     std::ofstream(dir.path() / "ZMX.INI", std::ios::binary | std::ios::app) << "[NP]\r\nDelta*100,000=250\r\n";
     zmx::LeeToleranciaPlanos();
     EXPECT_DOUBLE_EQ(zmx::ToleranciaPlanos, 0.0025);
+    zmx::ToleranciaPlanos = 0.000123456;
+    ASSERT_TRUE(zmx::GuardaToleranciaPlanos());
+    zmx::LeeToleranciaPlanos();
+    EXPECT_DOUBLE_EQ(zmx::ToleranciaPlanos, 0.00012);
+}
+
+TEST_F(ContextoZmx, SinLaClaveLaToleranciaDelEditorEsUnCentesimo)
+{
+    zmx::IniciaContextoZmx(Carpeta(), {});
+    EXPECT_DOUBLE_EQ(zmx::ToleranciaPlanos, 0.001);
+    zmx::LeeToleranciaPlanos();
+    EXPECT_DOUBLE_EQ(zmx::ToleranciaPlanos, 0.01);
 }
 
 } // namespace

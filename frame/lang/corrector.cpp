@@ -146,6 +146,8 @@ bool Corrector::PreparaLinea(const std::string& linea)
     TAwkParser parser;
     parser.SetLine(limpia);
     nf_ = parser.NF;
+    if (lenguaje_.cuentaSoloMaxCampos)
+        nf_ = std::min(nf_, lenguaje_.maxCampos);
     campos_.clear();
     valores_.clear();
     if (nf_ == 0 || (!limpia.empty() && limpia[0] == '*')) {
@@ -331,6 +333,15 @@ bool Corrector::LeeLoop()
 {
     if (loops_.size() >= 2 || nf_ <= 3 || Campo(1) != "LOOP")
         return false;
+    if (!LoopValido() && lenguaje_.loopMalAgregado)
+        ErrorModelo(TextoMensaje(lenguaje_.msgLoopMal));
+    return true;
+}
+
+// Reads a LOOP line into the pending loops; false when the line fails its count, its types or
+// its reserved letters (the other failures are reported on the line and give true).
+bool Corrector::LoopValido()
+{
     bool correcto = false;
     if (nf_ == 4)
         correcto = TipificaCampos({ TipoCampo::Texto, TipoCampo::Texto, TipoCampo::Entero, TipoCampo::Entero });
@@ -338,15 +349,18 @@ bool Corrector::LeeLoop()
         correcto = TipificaCampos(
             { TipoCampo::Texto, TipoCampo::Texto, TipoCampo::Entero, TipoCampo::Entero, TipoCampo::Entero });
     else {
-        Mensaje(lenguaje_.msgLoopMal);
-        return true;
+        if (lenguaje_.loopMalAgregado)
+            MensajeLinea(linea_, true, LineaLeida());
+        else
+            Mensaje(lenguaje_.msgLoopMal);
+        return false;
     }
     if (!correcto)
-        return true;
+        return false;
     const std::string& letra = Campo(2);
     if (letra[0] == 'T' || letra[0] == 'M') {
         Mensaje(lenguaje_.msgReservadas);
-        return true;
+        return false;
     }
     if (letra.size() != 1 || letra[0] < 'A' || letra[0] > 'Z') {
         ErrorModelo(TextoMensaje(lenguaje_.msgLoopLetra));
@@ -395,6 +409,14 @@ void Corrector::LeeVariables()
         return;
     }
     variables_.Asigna(nombre, V(2));
+}
+
+std::string Corrector::LineaLeida() const
+{
+    std::string texto;
+    for (const auto& campo : campos_)
+        texto += campo + " ";
+    return texto;
 }
 
 void Corrector::LeeUnidades()
@@ -455,6 +477,8 @@ void Corrector::ColoreaLinea(std::size_t i, ClaseLinea clase)
         i, clase, comentario == std::string::npos ? InformeCorreccion::SinComentario : comentario);
 }
 
+void Corrector::MuestraPaso(const std::string& texto) { informe_->MuestraPaso(texto); }
+
 void Corrector::LineaMensajes(const std::string& texto, const EstiloMensaje& estilo)
 {
     ultimoMensaje_ = texto;
@@ -467,6 +491,13 @@ void Corrector::ErrorLogico(const std::string& texto)
     LineaMensajes(NumeroLinea(static_cast<std::size_t>(erroresLogicos_)) + texto, EstiloLogico);
 }
 
+void Corrector::LineasCuentas(const CuentasModelo& cuentas)
+{
+    LineaMensajes("Nodos              : " + std::to_string(cuentas.nodos));
+    LineaMensajes("Barras             : " + std::to_string(cuentas.barras));
+    LineaMensajes("Nodos Restringidos : " + std::to_string(cuentas.restringidos));
+}
+
 void Corrector::ResumenCorreccion(int errores)
 {
     erroresLogicos_ = 0;
@@ -475,10 +506,9 @@ void Corrector::ResumenCorreccion(int errores)
     const CuentasModelo cuentas = Cuentas();
     LineaMensajes();
     LineaMensajes("RESUMEN");
-    LineaMensajes("Nodos              : " + std::to_string(cuentas.nodos));
-    LineaMensajes("Barras             : " + std::to_string(cuentas.barras));
-    LineaMensajes("Nodos Restringidos : " + std::to_string(cuentas.restringidos));
+    LineasCuentas(cuentas);
     LineaMensajes();
+    AgregaAlResumen();
     LineaMensajes(std::to_string(errores) + " - Errores en la definici\xF3n", EstiloNegrita);
     LineaMensajes(std::to_string(erroresLogicos_) + " - Errores l\xF3gicos", EstiloNegrita);
     LineaMensajes(std::string(), EstiloNegrita);

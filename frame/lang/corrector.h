@@ -39,6 +39,8 @@ struct Lenguaje {
     std::vector<ClaveSeccion> claves;
     std::vector<std::string> mensajes; // by number
     int maxCampos = 11;                // fields of a line that the checker keeps
+    bool cuentaSoloMaxCampos = false;  // true: fields beyond maxCampos do not count in NF either
+    bool loopMalAgregado = false;      // true: every failed LOOP line also gets msgLoopMal appended
     int pasoProgreso = 20;             // lines between two progress texts
     int maxRepeticiones = 0;           // most parses that pending LOOP lines may give one data line
     int seccionVariables = 1;
@@ -137,6 +139,12 @@ protected:
     void ErrorLogico(const std::string& texto);
 
     void ResumenCorreccion(int errores);
+    // The program's own step of the summary, after the counts and before the error totals.
+    virtual void AgregaAlResumen() { }
+    // The progress box shows `texto`.
+    void MuestraPaso(const std::string& texto);
+    // The three count lines of the summary.
+    void LineasCuentas(const CuentasModelo& cuentas);
 
     // The current load state of the check, 0 until a valid state line.
     int estadoCarga = 0;
@@ -158,6 +166,9 @@ private:
     void LeeDatos();
     void LeeSeccionActual();
     void ExpandeLoops(const std::function<void()>& lee);
+    bool LoopValido();
+    // The fields of the current line as read, each followed by a blank.
+    std::string LineaLeida() const;
     void CorreLineas(const FuenteLineas& fuente);
 
     ::frame::Lenguaje lenguaje_;

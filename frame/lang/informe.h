@@ -8,7 +8,7 @@
 namespace frame {
 
 // Colour of a report line in the message pane.
-enum class ColorMensaje { Negro, Rojo, Verde };
+enum class ColorMensaje { Negro, Rojo, Verde, AzulMarino };
 
 // How a report line is shown. Errors are red, bold and underlined.
 struct EstiloMensaje {

@@ -173,7 +173,8 @@ frame::DatosGenerador GeneradorPortico()
     d.cabeceraPisos[1] = "Altura [m]";
     d.capacidad = CapacidadPortico;
     d.blanco = EscribeBlanco;
-    d.estructura = EscribePortico;
+    d.estructura = [](const std::vector<double>& anchos, const std::vector<double>& alturas,
+                       const std::vector<double>&) { return EscribePortico(anchos, alturas); };
     d.genera = GeneraProyecto;
     return d;
 }

@@ -40,16 +40,28 @@ struct DatosGenerador {
     std::string tipoEstructura;                  // the second choice, after "Proyecto en Blanco"
     std::string paginaDatos;                     // caption of the data page
     std::string rotuloVanos, rotuloPisos;        // the two counts
-    int maxVanos = 1, maxPisos = 1;              // from 1 to these
+    int minVanos = 1, minPisos = 1;
+    int maxVanos = 1, maxPisos = 1;
     int vanosInicial = 1, pisosInicial = 1;
     std::string rotuloAncho, rotuloAlto;         // the two default widths
     std::string anchoInicial, altoInicial;       // as the edits show them first
     double anchoDefecto = 0, altoDefecto = 0;    // when an edit cannot be read
     std::string cabeceraVanos[2], cabeceraPisos[2]; // header cells of the two width grids
+    // Further numbers of the data page (in a group box when `grupo` is given), handed to the
+    // writer in this order; `defecto` when an edit cannot be read.
+    struct Entrada {
+        std::string rotulo;
+        std::string inicial;
+        double defecto = 0;
+        std::string grupo;
+    };
+    std::vector<Entrada> entradas;
     // Empty when the structure of that many spans fits the model, else why not (Spanish).
     std::function<std::string(int vanos, int pisos)> capacidad;
     std::function<std::vector<std::string>()> blanco;
-    std::function<std::vector<std::string>(const std::vector<double>& anchos, const std::vector<double>& altos)> estructura;
+    std::function<std::vector<std::string>(
+        const std::vector<double>& anchos, const std::vector<double>& altos, const std::vector<double>& entradas)>
+        estructura;
     // Writes the project text with the generator's header and the lines; sets the project state.
     std::function<void(const std::vector<std::string>& lineas)> genera;
 };

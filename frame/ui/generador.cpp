@@ -123,15 +123,27 @@ TFGen::TFGen(DatosGenerador datos, QWidget* parent) : QDialog(parent), datos_(st
     auto* datosPagina = new QWidget(NBDatos);
     auto* formulario = new QFormLayout(datosPagina);
     SEVanos = new QSpinBox(datosPagina);
-    SEVanos->setRange(1, datos_.maxVanos);
+    SEVanos->setRange(datos_.minVanos, datos_.maxVanos);
     SEPisos = new QSpinBox(datosPagina);
-    SEPisos->setRange(1, datos_.maxPisos);
+    SEPisos->setRange(datos_.minPisos, datos_.maxPisos);
     EAnV = new QLineEdit(datosPagina);
     EAlP = new QLineEdit(datosPagina);
     formulario->addRow(Q(datos_.rotuloVanos), SEVanos);
     formulario->addRow(Q(datos_.rotuloPisos), SEPisos);
     formulario->addRow(Q(datos_.rotuloAncho), EAnV);
     formulario->addRow(Q(datos_.rotuloAlto), EAlP);
+    for (const DatosGenerador::Entrada& entrada : datos_.entradas) {
+        auto* edit = new QLineEdit(Q(entrada.inicial), datosPagina);
+        if (entrada.grupo.empty()) {
+            formulario->addRow(Q(entrada.rotulo), edit);
+        } else {
+            auto* grupo = new QGroupBox(Q(entrada.grupo), datosPagina);
+            auto* grupoLayout = new QFormLayout(grupo);
+            grupoLayout->addRow(Q(entrada.rotulo), edit);
+            formulario->addRow(grupo);
+        }
+        Entradas.push_back(edit);
+    }
     NBDatos->addTab(datosPagina, Q(datos_.paginaDatos));
     SEVanos->setValue(datos_.vanosInicial);
     SEPisos->setValue(datos_.pisosInicial);
@@ -250,12 +262,20 @@ std::vector<double> TFGen::Anchos(const QTableWidget* grilla, double defecto) co
     return anchos;
 }
 
+std::vector<double> TFGen::ValoresEntradas() const
+{
+    std::vector<double> valores;
+    for (std::size_t k = 0; k < Entradas.size(); ++k)
+        valores.push_back(LeeDecimal(platform::fromQString(Entradas[k]->text()), datos_.entradas[k].defecto));
+    return valores;
+}
+
 void TFGen::GeneraProyecto()
 {
     // The text is complete before the file is touched: a refused structure writes nothing.
     const std::vector<std::string> lineas = Tipo() == 0
         ? datos_.blanco()
-        : datos_.estructura(Anchos(SGVanos, anchoDefecto_), Anchos(SGPisos, altoDefecto_));
+        : datos_.estructura(Anchos(SGVanos, anchoDefecto_), Anchos(SGPisos, altoDefecto_), ValoresEntradas());
     datos_.genera(lineas);
 }
 

@@ -50,6 +50,8 @@ public:
     QSpinBox* SEPisos;
     QLineEdit* EAnV;
     QLineEdit* EAlP;
+    // The edits of the program's further numbers, in the order of its entries.
+    std::vector<QLineEdit*> Entradas;
     QTableWidget* SGVanos;
     QTableWidget* SGPisos;
     QStackedWidget* NBFig;
@@ -61,6 +63,7 @@ protected:
 
 private:
     std::vector<double> Anchos(const QTableWidget* grilla, double defecto) const;
+    std::vector<double> ValoresEntradas() const;
 
     DatosGenerador datos_;
     double anchoDefecto_ = 0;

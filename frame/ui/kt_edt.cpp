@@ -550,6 +550,7 @@ QTextCharFormat FormatoMensaje(const frame::EstiloMensaje& estilo)
     f.setFont(FuenteTexto());
     f.setForeground(estilo.color == frame::ColorMensaje::Rojo    ? QColor(Qt::red)
                     : estilo.color == frame::ColorMensaje::Verde ? QColor(0, 128, 0)
+                    : estilo.color == frame::ColorMensaje::AzulMarino ? QColor(0, 0, 128)
                                                                  : QColor(Qt::black));
     f.setFontWeight(estilo.negrita ? QFont::Bold : QFont::Normal);
     f.setFontUnderline(estilo.subrayado);

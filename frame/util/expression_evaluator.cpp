@@ -394,7 +394,7 @@ private:
         switch (clave) {
         case Clave::COX: return Coordenada(x, &ModelQueries::NodeXAt);
         case Clave::COY: return Coordenada(x, &ModelQueries::NodeYAt);
-        case Clave::COZ: return x;
+        case Clave::COZ: return ev_.Modelo && ev_.Modelo->HasZ() ? Coordenada(x, &ModelQueries::NodeZAt) : x;
         case Clave::INT: return std::trunc(x);
         case Clave::ABS: return std::fabs(x);
         case Clave::SQRT: return x < 0.0 ? FueraDeDominio() : std::sqrt(x);

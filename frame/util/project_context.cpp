@@ -12,6 +12,8 @@
 namespace frame {
 
 const ProgramIdentity kKtx{"KTX.INI", ".KTX", "* KTX-PORTICO", 8};
+// The truss program sizes its supports in percent of the mean bar length, not in pixels.
+const ProgramIdentity kZmx{"ZMX.INI", ".ZMX", "* ZMX-Reticulados Espaciales", 30, "Dimensionado", false};
 
 ProgramIdentity ThisProgram = kKtx;
 
@@ -130,9 +132,9 @@ std::string TextoEstadoProyecto(int32_t estado)
     case 2: return "Corregido con Errores";
     case 5: return "Corregido sin Errores";
     case 10: return "Calculado";
-    case 20: return "Dimensionado en Hormig\xF3n";
-    case 100: return "Dimensionado en Acero";
-    case 120: return "Dimensionado en Hormig\xF3n y Acero";
+    case 20: return ThisProgram.textoDimensionado;
+    case 100: return ThisProgram.estadosAcero ? "Dimensionado en Acero" : "??";
+    case 120: return ThisProgram.estadosAcero ? "Dimensionado en Hormig\xF3n y Acero" : "??";
     default: return "??";
     }
 }

@@ -14,9 +14,13 @@ struct ProgramIdentity {
     std::string textExtension; // of the project text
     std::string textHeader;    // first line of a new project text
     int32_t supportSymbolSize; // start value of TamanoApoyo
+    // Status-bar text of state 20, and whether the states 100 and 120 of a steel design exist.
+    std::string textoDimensionado = "Dimensionado en Hormig\xF3n";
+    bool estadosAcero = true;
 };
 
 extern const ProgramIdentity kKtx;
+extern const ProgramIdentity kZmx;
 
 // The program whose context this is (set by IniciaContexto).
 extern ProgramIdentity ThisProgram;
@@ -56,7 +60,7 @@ extern int32_t EscalaE;
 extern float PasoZoom;
 extern int32_t AnchoLineaBarra;
 
-// The status-bar text of a project state ("??" for a value that is no state).
+// The status-bar text of a project state of ThisProgram ("??" for a value that is no state).
 std::string TextoEstadoProyecto(int32_t estado);
 
 // The current date and time as the header lines of project texts show them: day, month and year,

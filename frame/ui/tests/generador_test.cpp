@@ -278,3 +278,31 @@ TEST_F(TFVieTest, CancelConvertsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A program's further numbers reach its writer in order; an unreadable one gives its default.
+TEST_F(TFGenTest, FurtherNumbersReachTheWriter)
+{
+    frame::DatosGenerador d = ktx::GeneradorPortico();
+    d.minVanos = 2;
+    d.entradas = { { "Altura :", "2.00", 2.0, "" }, { "Flecha", "2.00", 3.0, " Grupo " } };
+    std::vector<double> recibidas;
+    d.estructura = [&](const std::vector<double>&, const std::vector<double>&, const std::vector<double>& e) {
+        recibidas = e;
+        return std::vector<std::string> { "Nodos" };
+    };
+    frame::TFGen dlg(d);
+    dlg.show();
+    EXPECT_EQ(dlg.SEVanos->minimum(), 2);
+    ASSERT_EQ(dlg.Entradas.size(), 2u);
+    dlg.Entradas[0]->setText("1.5");
+    dlg.Entradas[1]->setText("x");
+    dlg.EligeTipo(1);
+    dlg.BtSigueClick();
+    dlg.BtSigueClick();
+    dlg.BtSigueClick();
+    EXPECT_EQ(recibidas, (std::vector<double> { 1.5, 3.0 }));
+}
+
+} // namespace

@@ -407,3 +407,29 @@ TEST(Evaluator, NumbersReadTheSameInACommaLocale)
 }
 
 } // namespace
+
+namespace {
+
+// The same two nodes in space: node 3 at height 0.5, node 7 at height -2.
+class FakeSpaceModel : public FakeModel {
+public:
+    bool HasZ() const override { return true; }
+    double NodeZAt(int index) const override { return index == 1 ? 0.5 : -2.0; }
+};
+
+TEST(Evaluator, CozReadsTheHeightOfAModelInSpace)
+{
+    frame::ExpressionEvaluator evaluator;
+    FakeSpaceModel model;
+    evaluator.Modelo = &model;
+    EXPECT_EQ(Evaluate(evaluator, "COZ 7").value, -2.0);
+    EXPECT_EQ(Evaluate(evaluator, "COZ(3)+1").value, 1.5);
+    EXPECT_EQ(Evaluate(evaluator, "COZ 5").value, 0.0);
+    evaluator.FactorL = 0.01; // a text in centimetres
+    EXPECT_EQ(Evaluate(evaluator, "COZ 7").value, -200.0);
+    FakeModel plane;
+    evaluator.Modelo = &plane;
+    EXPECT_EQ(Evaluate(evaluator, "COZ 7").value, 7.0);
+}
+
+} // namespace

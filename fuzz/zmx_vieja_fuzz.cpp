@@ -1,0 +1,36 @@
+// Converts arbitrary bytes as an older-release space-truss file and checks the converted text:
+// the converter must write one line per input line, never crash or read outside its data, and
+// the checker must take whatever it writes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/calc/corrida.h"
+#include "frame/lang/informe.h"
+#include "frame/lang/lineas.h"
+#include "fuzz/zmx_tablas.h"
+#include "truss/core/zm_corrector.h"
+#include "truss/core/zm_generador.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static zmxfuzz::Tablas tablas;
+    static zmx::TKantra modelo(&tablas);
+    const frame::TextoLineas antiguo(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::vector<std::string> convertido;
+    int bloque = 0;
+    for (const std::string& linea : antiguo.Lineas()) {
+        convertido.push_back(zmx::ConvertLine(linea, bloque));
+        if (convertido.back().find_first_of("\r\n#") != std::string::npos || bloque < 0 || bloque > 4)
+            __builtin_trap();
+    }
+    zmx::Corrector corrector(modelo, [] { });
+    frame::Ocupado ocupado;
+    frame::InformeMemoria informe;
+    const auto resultado = corrector.Corregir(ocupado, frame::TextoLineas(convertido), informe);
+    if (!resultado || (*resultado != 2 && *resultado != 5))
+        __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,552 @@
+#include "truss/core/zm_corrector.h"
+
+#include "truss/core/zm_vars.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace zmx {
+
+namespace {
+
+using T = frame::TipoCampo;
+constexpr T Texto = T::Texto;
+constexpr T Entero = T::Entero;
+constexpr T Real = T::Real;
+constexpr T Bandera = T::Bandera;
+
+constexpr frame::EstiloMensaje EstiloPlanos { frame::ColorMensaje::AzulMarino, true, false };
+
+bool EsDireccion(const std::string& d)
+{
+    return d == "+X" || d == "+Y" || d == "+Z" || d == "-X" || d == "-Y" || d == "-Z";
+}
+
+// A whole-number code of a field, far values kept far so that no code matches them.
+double Codigo(double v) { return std::round(std::fabs(v) < 1e9 ? v : 1e9); }
+
+} // namespace
+
+int ConsultasZmx::FindNode(int number) const
+{
+    if (number < 0 || number > 65535)
+        return 0;
+    return modelo_.BuscaNodo(static_cast<std::uint16_t>(number));
+}
+
+Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo)
+    : frame::Corrector(LenguajeZmx())
+    , modelo_(modelo)
+    , consultas_(modelo)
+    , copiaModelo_(std::move(copiaModelo))
+{
+}
+
+void Corrector::Limpia() { modelo_.Limpia(); }
+
+void Corrector::CopiaModelo()
+{
+    if (copiaModelo_)
+        copiaModelo_();
+}
+
+frame::CuentasModelo Corrector::Cuentas() const
+{
+    return { modelo_.NumNodos, modelo_.NumBarras, modelo_.NumApoyos };
+}
+
+void Corrector::VerificaModelo()
+{
+    if (modelo_.Error.flag != 0)
+        ErrorModelo(modelo_.TextoError());
+}
+
+void Corrector::LeeSeccion(int codigo)
+{
+    switch (codigo) {
+    case SecNodos: LeeNodos(); break;
+    case SecBarras: LeeBarras(); break;
+    case SecRestricciones: LeeRestricciones(); break;
+    case SecMateriales: LeeMateriales(); break;
+    case SecSecciones: LeeSecciones(); break;
+    case SecAsignaS: LeeAsignacion(false); break;
+    case SecAsignaM: LeeAsignacion(true); break;
+    case SecEstado: LeeEstado(); break;
+    case SecPesoPropio: LeePesoPropio(); break;
+    case SecCargasN: LeeCargasN(); break;
+    case SecHipotesis: LeeHipotesis(); break;
+    case SecSacaBarras: LeeSacaBarras(); break;
+    case SecSacaNodos: LeeSacaNodos(); break;
+    case SecCalculo: LeeCalculo(); break;
+    case SecGNodos: LeeGeneracion(5, 37); break;
+    case SecGBarras: LeeGeneracion(7, 39); break;
+    case SecDimensionamiento: LeeDimensionamiento(); break;
+    case SecUniones: LeeUniones(); break;
+    case SecHipotesisD: LeeHipotesisD(); break;
+    default: break;
+    }
+}
+
+void Corrector::LeeNodos()
+{
+    if (NF() != 4) {
+        Mensaje(1);
+        return;
+    }
+    if (!TipificaCampos({ Entero, Real, Real, Real }))
+        return;
+    const double L = FactorL;
+    modelo_.AgregaNodo(V(1), V(2) * L, V(3) * L, V(4) * L);
+    VerificaModelo();
+}
+
+void Corrector::LeeBarras()
+{
+    bool correcto = false;
+    switch (NF()) {
+    case 3: correcto = TipificaCampos({ Entero, Entero, Entero }); break;
+    case 4: correcto = TipificaCampos({ Entero, Entero, Entero, Real }); break;
+    default: Mensaje(2); return;
+    }
+    if (!correcto)
+        return;
+    const double dimr = NF() == 4 ? V(4) : 1.0;
+    const double diml = dimr < 1e-8 ? 1.0 : 0.0;
+    modelo_.AgregaBarra(V(1), V(2), V(3), dimr, diml);
+    VerificaModelo();
+}
+
+void Corrector::LeeRestricciones()
+{
+    bool correcto = false;
+    switch (NF()) {
+    case 4: correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera }); break;
+    case 7: correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera, Real, Real, Real }); break;
+    case 10:
+        correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera, Real, Real, Real, Real, Real, Real });
+        break;
+    default: Mensaje(7); return;
+    }
+    if (!correcto)
+        return;
+    const double L = FactorL;
+    const double K = FactorF / FactorL;
+    modelo_.AgregaRestriccion(V(1), V(2), V(3), V(4), V(5) * L, V(6) * L, V(7) * L, V(8) * K, V(9) * K, V(10) * K);
+    VerificaModelo();
+}
+
+void Corrector::LeeMateriales()
+{
+    bool correcto = false;
+    switch (NF()) {
+    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
+    case 5: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real }); break;
+    default: Mensaje(8); return;
+    }
+    if (!correcto)
+        return;
+    char tipo = '0';
+    if (NF() == 5) {
+        if (Campo(4) != "A") {
+            Mensaje(40);
+            return;
+        }
+        tipo = 'A';
+    }
+    const double L = FactorL;
+    const double tension = FactorF / (L * L);
+    const double sfl = V(5) * tension;
+    if (NF() == 5 && sfl < 1e-8) {
+        Mensaje(41);
+        return;
+    }
+    modelo_.AgregaMaterial(V(1), V(2) * tension, V(3) * FactorF / (L * L * L), sfl, tipo);
+    VerificaModelo();
+}
+
+void Corrector::LeeSecciones()
+{
+    bool correcto = false;
+    switch (NF()) {
+    case 2: correcto = TipificaCampos({ Entero, Real }); break;
+    case 3: correcto = TipificaCampos({ Entero, Entero, Entero }); break;
+    case 4: correcto = TipificaCampos({ Entero, Entero, Entero, Real }); break;
+    default: Mensaje(9); return;
+    }
+    if (!correcto)
+        return;
+    const double area = FactorL * FactorL;
+    if (NF() == 2) {
+        modelo_.AgregaSeccion(V(1), V(2) * area, 0, 0);
+        VerificaModelo();
+        return;
+    }
+    const double codigo = Codigo(V(3));
+    if (NF() == 3 && codigo == 0) {
+        Mensaje(54);
+        return;
+    }
+    if (NF() == 4 && codigo != 0) {
+        Mensaje(55);
+        return;
+    }
+    const auto grupo = static_cast<std::int32_t>(Codigo(std::trunc(V(2))));
+    // With a profile the model takes the area from the profile table; the group stays with the
+    // section for the steel design either way.
+    if (NF() == 3)
+        modelo_.AgregaSeccion(V(1), V(2), V(3), grupo);
+    else
+        modelo_.AgregaSeccion(V(1), V(4) * area, 0, grupo);
+    VerificaModelo();
+}
+
+void Corrector::LeeAsignacion(bool material)
+{
+    bool correcto = false;
+    double desde = 0, hasta = 0, numero = 0;
+    switch (NF()) {
+    case 2:
+        correcto = TipificaCampos({ Entero, Entero });
+        desde = hasta = V(1);
+        numero = V(2);
+        break;
+    case 3:
+        correcto = TipificaCampos({ Entero, Entero, Entero });
+        desde = V(1);
+        hasta = V(2);
+        numero = V(3);
+        break;
+    default: Mensaje(10); return;
+    }
+    if (!correcto)
+        return;
+    if (material)
+        modelo_.AsignaMaterial(desde, hasta, numero);
+    else
+        modelo_.AsignaSeccion(desde, hasta, numero);
+    VerificaModelo();
+}
+
+void Corrector::LeeEstado()
+{
+    double numero = 0;
+    if (NF() != 1)
+        Mensaje(18);
+    else if (TipificaCampos({ Entero }))
+        numero = std::trunc(V(1));
+    if (numero < 1 || numero > MaxEstados || numero != estadoCarga + 1) {
+        Mensaje(22);
+        return;
+    }
+    estadoCarga = static_cast<int>(numero);
+    modelo_.EstadoActual = static_cast<std::uint16_t>(estadoCarga);
+}
+
+void Corrector::LeePesoPropio()
+{
+    if (NF() != 1) {
+        Mensaje(34);
+        return;
+    }
+    if (!TipificaCampos({ Texto }))
+        return;
+    if (!EsDireccion(Campo(1))) {
+        Mensaje(34);
+        return;
+    }
+    if (estadoCarga == 0) {
+        Mensaje(20);
+        return;
+    }
+    modelo_.PesoPropio(Campo(1), estadoCarga);
+    VerificaModelo();
+}
+
+void Corrector::LeeCargasN()
+{
+    bool correcto = false;
+    bool cuenta = true;
+    double desde = 0, hasta = 0, fx = 0, fy = 0, fz = 0;
+    switch (NF()) {
+    case 4:
+        correcto = TipificaCampos({ Entero, Real, Real, Real });
+        desde = hasta = V(1);
+        fx = V(2);
+        fy = V(3);
+        fz = V(4);
+        break;
+    case 5:
+        correcto = TipificaCampos({ Entero, Entero, Real, Real, Real });
+        desde = V(1);
+        hasta = V(2);
+        fx = V(3);
+        fy = V(4);
+        fz = V(5);
+        break;
+    default:
+        Mensaje(26);
+        cuenta = false;
+    }
+    if (estadoCarga == 0) {
+        Mensaje(20);
+        return;
+    }
+    if (!cuenta || !correcto)
+        return;
+    const double F = FactorF;
+    modelo_.CargasNodos(estadoCarga, desde, hasta, fx * F, fy * F, fz * F);
+    VerificaModelo();
+}
+
+void Corrector::LeeHipotesis()
+{
+    if (NF() < 2) {
+        Mensaje(21);
+        return;
+    }
+    std::vector<frame::TipoCampo> tipos(static_cast<std::size_t>(NF()), Real);
+    tipos[0] = Entero;
+    if (!TipificaCampos(tipos))
+        return;
+    std::array<double, MaxEstados> factores {};
+    for (int k = 2; k <= NF(); ++k)
+        factores[static_cast<std::size_t>(k - 2)] = V(k);
+    modelo_.AgregaHipotesis(V(1), factores);
+    VerificaModelo();
+}
+
+void Corrector::LeeSacaBarras()
+{
+    if (NF() != 1) {
+        Mensaje(29);
+        return;
+    }
+    if (!TipificaCampos({ Entero }))
+        return;
+    modelo_.SacaBarra(V(1));
+    VerificaModelo();
+}
+
+void Corrector::LeeSacaNodos()
+{
+    if (NF() != 1) {
+        Mensaje(30);
+        return;
+    }
+    if (!TipificaCampos({ Entero }))
+        return;
+    modelo_.SacaNodo(V(1));
+    VerificaModelo();
+}
+
+void Corrector::LeeCalculo()
+{
+    bool correcto = false;
+    switch (NF()) {
+    case 1: correcto = TipificaCampos({ Entero }); break;
+    case 2: correcto = TipificaCampos({ Entero, Real }); break;
+    default: Mensaje(35); return;
+    }
+    if (!correcto)
+        return;
+    const double orden = Codigo(V(1));
+    if (orden != 1 && orden != 2) {
+        Mensaje(35);
+        return;
+    }
+    double tolerancia = V(2);
+    if (std::fabs(tolerancia) < 1e-8)
+        tolerancia = 1.0;
+    if (orden == 2 && (tolerancia < 0.009 || tolerancia > 10.01)) {
+        Mensaje(36);
+        return;
+    }
+    modelo_.MaxIteraciones = orden == 2 ? 25 : 0;
+    modelo_.Convergencia.tolerance = std::fabs(tolerancia / 100.0);
+}
+
+void Corrector::LeeGeneracion(int campos, int mensaje)
+{
+    if (NF() != campos) {
+        Mensaje(mensaje);
+        return;
+    }
+    if (!TipificaCampos(std::vector<frame::TipoCampo>(static_cast<std::size_t>(campos), Entero)))
+        return;
+    bool ceros = false;
+    for (int k = 1; k <= campos; ++k)
+        if (std::trunc(V(k)) == 0) {
+            Mensaje(38);
+            ceros = true;
+        }
+    if (ceros)
+        return;
+    if (campos == 5)
+        modelo_.GeneraNodos(V(1), V(2), V(3), V(4), V(5));
+    else
+        modelo_.GeneraBarras(V(1), V(2), V(3), V(4), V(5), V(6), V(7));
+    VerificaModelo();
+}
+
+void Corrector::LeeDimensionamiento()
+{
+    bool correcto = false;
+    switch (NF()) {
+    case 1: correcto = TipificaCampos({ Entero }); break;
+    case 2: correcto = TipificaCampos({ Entero, Entero }); break;
+    default: Mensaje(42); return;
+    }
+    if (!correcto)
+        return;
+    const double norma = Codigo(V(1));
+    if (norma != 1 && norma != 2 && norma != 3) {
+        Mensaje(43);
+        return;
+    }
+    const double vinculos = Codigo(V(2));
+    if (norma == 1 && vinculos != 11 && vinculos != 12 && vinculos != 21 && vinculos != 22) {
+        Mensaje(44);
+        return;
+    }
+    modelo_.ParAcero.NORM = static_cast<std::int32_t>(norma);
+    modelo_.ParAcero.VEXT = static_cast<std::int32_t>(vinculos);
+}
+
+void Corrector::LeeUniones()
+{
+    if (NF() != 7) {
+        Mensaje(45);
+        return;
+    }
+    if (!TipificaCampos({ Entero, Real, Real, Real, Real, Entero, Entero }))
+        return;
+    const double tipo = Codigo(V(1));
+    const double caras = Codigo(V(6));
+    const double cortes = Codigo(V(7));
+    if (tipo != 1) {
+        Mensaje(46);
+        return;
+    }
+    if (V(2) < 1e-8) {
+        Mensaje(47);
+        return;
+    }
+    if (caras != 1 && caras != 2) {
+        Mensaje(48);
+        return;
+    }
+    if (cortes != 1 && cortes != 2) {
+        Mensaje(49);
+        return;
+    }
+    frame::TParAcero& p = modelo_.ParAcero;
+    p.UTIP = 1;
+    p.TAUB = V(2);
+    p.DMI = V(3);
+    p.DMA = V(4);
+    p.HOLG = V(5);
+    p.CARB = static_cast<std::int32_t>(caras);
+    p.SECC = static_cast<std::int32_t>(cortes);
+}
+
+void Corrector::LeeHipotesisD()
+{
+    if (modelo_.ParAcero.NORM == 0) {
+        Mensaje(50);
+        return;
+    }
+    std::vector<frame::TipoCampo> tipos(static_cast<std::size_t>(NF()), Real);
+    if (!TipificaCampos(tipos))
+        return;
+    const int hipotesis = modelo_.NumHipotesis;
+    if (NF() != hipotesis) {
+        Mensaje(51);
+        return;
+    }
+    for (int h = 1; h <= hipotesis; ++h) {
+        const double caso = Codigo(V(h));
+        if (modelo_.ParAcero.NORM == 2 && caso != 1 && caso != 2) {
+            Mensaje(52);
+            return;
+        }
+    }
+    for (int h = 1; h <= hipotesis; ++h)
+        if (V(h) < 1e-8) {
+            Mensaje(53);
+            return;
+        }
+    for (int h = 1; h <= hipotesis; ++h)
+        modelo_.FactorHipAcero[h] = static_cast<float>(V(h));
+}
+
+void Corrector::ChequeosLogicos()
+{
+    for (int i = 1; i <= modelo_.NumNodos; ++i)
+        if (modelo_.NodoMalSustentado(i))
+            ErrorLogico("El Nodo " + std::to_string(modelo_.NodoNro[i]) + " Esta mal sustentado");
+    for (int b = 1; b <= modelo_.NumBarras; ++b) {
+        const std::string barra = "La Barra " + std::to_string(modelo_.BarraNro[b]);
+        if (std::fabs(modelo_.LongBarra(b)) < 1e-8)
+            ErrorLogico(barra + " Tiene longitud cero");
+        if (modelo_.BarraSec[b] == 0)
+            ErrorLogico(barra + " NO tiene una secci\xF3n asignada");
+        if (modelo_.BarraMat[b] == 0)
+            ErrorLogico(barra + " NO tiene un Material asignado");
+    }
+    if (modelo_.NumApoyos == 0)
+        ErrorLogico("Debe haber alg\xFAn nodo restringido");
+    if (modelo_.NumHipotesis == 0)
+        ErrorLogico("No hay Hip\xF3tesis definidas");
+    if (std::fabs(modelo_.Convergencia.tolerance) < 1e-8)
+        ErrorLogico("No se defini\xF3 el tipo de CAlCULO");
+}
+
+void Corrector::AgregaAlResumen()
+{
+    modelo_.NumNodosOriginal = modelo_.NumNodos;
+    modelo_.NumBarrasOriginal = modelo_.NumBarras;
+    modelo_.NumRestriccionesOriginal = modelo_.NumApoyos;
+    MuestraPaso("Nodos Planos");
+    if (NodosPlanos() == 0)
+        return;
+    LineaMensajes();
+    LineaMensajes("Total con Nodos Planos");
+    LineasCuentas(Cuentas());
+    LineaMensajes();
+}
+
+int Corrector::NodosPlanos()
+{
+    modelo_.ToleranciaPlanos = ToleranciaPlanos;
+    int agregados = 0;
+    const int nodos = modelo_.NumNodos;
+    for (int n = 1; n <= nodos; ++n) {
+        if (!modelo_.NodoPlano(n)) {
+            // A stabiliser that does not fit leaves the node a mechanism: the structure cannot be
+            // calculated as it stands.
+            if (modelo_.Error.flag != 0)
+                ErrorLogico(modelo_.TextoError());
+            continue;
+        }
+        if (++agregados == 1) {
+            LineaMensajes(std::string(), EstiloPlanos);
+            LineaMensajes("NODOS PLANOS", EstiloPlanos);
+            LineaMensajes(std::string(), EstiloPlanos);
+        }
+        LineaMensajes("Se agreg\xF3 al Nodo " + std::to_string(modelo_.NodoNro[n]) + " la Barra "
+                + std::to_string(modelo_.BarraNro[modelo_.NumBarras]),
+            EstiloPlanos);
+    }
+    if (agregados > 0) {
+        LineaMensajes();
+        LineaMensajes("RESUMEN NODOS PLANOS");
+        LineaMensajes("Nodos Agregados    : " + std::to_string(agregados));
+        LineaMensajes("Barras Agregadas   : " + std::to_string(agregados));
+    }
+    return agregados;
+}
+
+} // namespace zmx

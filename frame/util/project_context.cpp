@@ -12,6 +12,7 @@
 namespace frame {
 
 const ProgramIdentity kKtx{"KTX.INI", ".KTX", "* KTX-PORTICO", 8};
+const ProgramIdentity kGvx{"GVX.INI", ".GVX", "* GVX-EMPARRILADO", 30};
 
 ProgramIdentity ThisProgram = kKtx;
 

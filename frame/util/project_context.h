@@ -17,6 +17,7 @@ struct ProgramIdentity {
 };
 
 extern const ProgramIdentity kKtx;
+extern const ProgramIdentity kGvx;
 
 // The program whose context this is (set by IniciaContexto).
 extern ProgramIdentity ThisProgram;

@@ -358,7 +358,7 @@ bool Corrector::LoopValido()
     if (!correcto)
         return false;
     const std::string& letra = Campo(2);
-    if (letra[0] == 'T' || letra[0] == 'M') {
+    if (lenguaje_.loopReservaTM && (letra[0] == 'T' || letra[0] == 'M')) {
         Mensaje(lenguaje_.msgReservadas);
         return false;
     }
@@ -409,6 +409,68 @@ void Corrector::LeeVariables()
         return;
     }
     variables_.Asigna(nombre, V(2));
+}
+
+bool Corrector::LeeRango(int mensaje, bool conEstado, double& desde, double& hasta, double& numero)
+{
+    bool correcto = false;
+    bool cuenta = true;
+    switch (nf_) {
+    case 2:
+        correcto = TipificaCampos({ TipoCampo::Entero, TipoCampo::Entero });
+        desde = hasta = V(1);
+        numero = V(2);
+        break;
+    case 3:
+        correcto = TipificaCampos({ TipoCampo::Entero, TipoCampo::Entero, TipoCampo::Entero });
+        desde = V(1);
+        hasta = V(2);
+        numero = V(3);
+        break;
+    default:
+        Mensaje(mensaje);
+        cuenta = false;
+    }
+    if (conEstado && estadoCarga == 0) {
+        Mensaje(20);
+        return false;
+    }
+    return cuenta && correcto;
+}
+
+bool Corrector::LeeEstado()
+{
+    double numero = 0;
+    if (nf_ != 1)
+        Mensaje(18);
+    else if (TipificaCampos({ TipoCampo::Entero }))
+        numero = std::trunc(V(1));
+    if (numero < 1 || numero > 9 || numero != estadoCarga + 1) {
+        Mensaje(22);
+        return false;
+    }
+    estadoCarga = static_cast<int>(numero);
+    return true;
+}
+
+bool Corrector::LeeNumeroYValores(int mensaje, int maxCampos)
+{
+    if (nf_ < 2 || nf_ > maxCampos) {
+        Mensaje(mensaje);
+        return false;
+    }
+    std::vector<TipoCampo> tipos(static_cast<std::size_t>(nf_), TipoCampo::Real);
+    tipos[0] = TipoCampo::Entero;
+    return TipificaCampos(tipos);
+}
+
+bool Corrector::LeeNumero(int mensaje)
+{
+    if (nf_ != 1) {
+        Mensaje(mensaje);
+        return false;
+    }
+    return TipificaCampos({ TipoCampo::Entero });
 }
 
 std::string Corrector::LineaLeida() const

@@ -40,7 +40,6 @@ struct Lenguaje {
     std::vector<std::string> mensajes; // by number
     int maxCampos = 11;                // fields of a line that the checker keeps
     bool cuentaSoloMaxCampos = false;  // true: fields beyond maxCampos do not count in NF either
-    bool loopMalAgregado = false;      // true: every failed LOOP line also gets msgLoopMal appended
     int pasoProgreso = 20;             // lines between two progress texts
     int maxRepeticiones = 0;           // most parses that pending LOOP lines may give one data line
     int seccionVariables = 1;
@@ -58,6 +57,13 @@ struct Lenguaje {
     int msgReservadas = 31;
     int msgLoopMal = 35;
     int msgLoopExcesivo = -1;
+
+    // How the language treats LOOP lines: whether T and M (the force and length units of the
+    // expressions) are refused as loop variables with the reserved-names message, and whether a
+    // LOOP line that fails its fields gets the LOOP message appended to its echo (else a wrong
+    // field count is its own error line and a failed field is reported by the echo alone).
+    bool loopReservaTM = true;
+    bool loopMalAgregado = false;
 };
 
 // Counts shown in the summary.
@@ -126,6 +132,16 @@ protected:
     bool LeeLoop();
     void LeeVariables();
     void LeeUnidades();
+    // Readers shared by the programs' languages. An assignment line "Barra Numero" or "Desde Hasta
+    // Numero" (`conEstado`: it needs a current load state, else message 20); false when it fails.
+    bool LeeRango(int mensaje, bool conEstado, double& desde, double& hasta, double& numero);
+    // A load state line: the next state, 1 to 9; true when it became the current load state.
+    bool LeeEstado();
+    // A whole number followed by at most `maxCampos` - 1 values (hypothesis factors); false when
+    // the count (message `mensaje`) or a field fails.
+    bool LeeNumeroYValores(int mensaje, int maxCampos);
+    // A line of one whole number (removals); false when the count (message `mensaje`) or the field fails.
+    bool LeeNumero(int mensaje);
 
     // Report of the current line: `texto` as its own line, as an error line when `error`.
     void MensajeLinea(std::size_t i, bool error, const std::string& texto);
@@ -165,10 +181,10 @@ private:
     void LeeClave();
     void LeeDatos();
     void LeeSeccionActual();
-    void ExpandeLoops(const std::function<void()>& lee);
-    bool LoopValido();
     // The fields of the current line as read, each followed by a blank.
     std::string LineaLeida() const;
+    void ExpandeLoops(const std::function<void()>& lee);
+    bool LoopValido();
     void CorreLineas(const FuenteLineas& fuente);
 
     ::frame::Lenguaje lenguaje_;

@@ -14,7 +14,8 @@ namespace ktx {
 // user to complete.
 
 // Sections of the older text the converter stands in.
-enum SeccionAntigua : int { SinSeccion = 0, SeccionVariables = 1, SeccionNodos = 2, SeccionBarras = 3, SeccionRestringidos = 4 };
+using frame::SeccionAntigua;
+using enum frame::SeccionAntigua;
 
 // One line of the older text in the current language; `estado` is a SeccionAntigua, read and
 // changed by section headers.

@@ -332,33 +332,6 @@ void Corrector::LeeSecciones()
     VerificaModelo();
 }
 
-bool Corrector::LeeRango(int mensaje, bool conEstado, double& desde, double& hasta, double& numero)
-{
-    bool correcto = false;
-    bool cuenta = true;
-    switch (NF()) {
-    case 2:
-        correcto = TipificaCampos({ Entero, Entero });
-        desde = hasta = V(1);
-        numero = V(2);
-        break;
-    case 3:
-        correcto = TipificaCampos({ Entero, Entero, Entero });
-        desde = V(1);
-        hasta = V(2);
-        numero = V(3);
-        break;
-    default:
-        Mensaje(mensaje);
-        cuenta = false;
-    }
-    if (conEstado && estadoCarga == 0) {
-        Mensaje(20);
-        return false;
-    }
-    return cuenta && correcto;
-}
-
 void Corrector::LeeAsignaS()
 {
     double desde = 0, hasta = 0, numero = 0;
@@ -456,17 +429,8 @@ void Corrector::LeeCargas()
 
 void Corrector::LeeEstado()
 {
-    double numero = 0;
-    if (NF() != 1)
-        Mensaje(18);
-    else if (TipificaCampos({ Entero }))
-        numero = std::trunc(V(1));
-    if (numero < 1 || numero > 9 || numero != estadoCarga + 1) {
-        Mensaje(22);
-        return;
-    }
-    estadoCarga = static_cast<int>(numero);
-    modelo_.EstadoActual = static_cast<std::uint16_t>(estadoCarga);
+    if (frame::Corrector::LeeEstado())
+        modelo_.EstadoActual = static_cast<std::uint16_t>(estadoCarga);
 }
 
 void Corrector::LeeCargasB()
@@ -515,13 +479,7 @@ void Corrector::LeeCargasN()
 
 void Corrector::LeeHipotesis()
 {
-    if (NF() < 2 || NF() > 10) {
-        Mensaje(21);
-        return;
-    }
-    std::vector<frame::TipoCampo> tipos(static_cast<std::size_t>(NF()), Real);
-    tipos[0] = Entero;
-    if (!TipificaCampos(tipos))
+    if (!LeeNumeroYValores(21, 10))
         return;
     std::array<double, MaxEstados> factores {};
     for (int k = 2; k <= NF(); ++k)
@@ -532,11 +490,7 @@ void Corrector::LeeHipotesis()
 
 void Corrector::LeeSacaBarras()
 {
-    if (NF() != 1) {
-        Mensaje(29);
-        return;
-    }
-    if (!TipificaCampos({ Entero }))
+    if (!LeeNumero(29))
         return;
     modelo_.SacaBarra(V(1));
     VerificaModelo();
@@ -544,11 +498,7 @@ void Corrector::LeeSacaBarras()
 
 void Corrector::LeeSacaNodos()
 {
-    if (NF() != 1) {
-        Mensaje(30);
-        return;
-    }
-    if (!TipificaCampos({ Entero }))
+    if (!LeeNumero(30))
         return;
     modelo_.SacaNodo(V(1));
     VerificaModelo();
@@ -609,13 +559,7 @@ void Corrector::LeeSismo()
 
 void Corrector::LeeHipotesisA()
 {
-    if (NF() < 2 || NF() > 11) {
-        Mensaje(21);
-        return;
-    }
-    std::vector<frame::TipoCampo> tipos(static_cast<std::size_t>(NF()), Real);
-    tipos[0] = Entero;
-    if (!TipificaCampos(tipos))
+    if (!LeeNumeroYValores(21, 11))
         return;
     const double norma = std::round(V(1));
     if (norma != 1 && norma != 2) {

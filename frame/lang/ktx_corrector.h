@@ -65,8 +65,6 @@ private:
     void LeeSismo();
     void LeeHipotesisA();
 
-    // Reads an assignment line (Barra Numero or Desde Hasta Numero); false when it fails.
-    bool LeeRango(int mensaje, bool conEstado, double& desde, double& hasta, double& numero);
     // Appends the model's error text to the line's report when the last operation failed.
     void VerificaModelo();
 

@@ -78,6 +78,16 @@ struct DatosConvertidor {
 // older text the converter stands in, 0 at the start, read and changed line by line.
 using ConvierteLineaFn = std::function<std::string(std::string_view linea, int& estado)>;
 
+// Sections of an older-release text (the programs' older releases shared one text form: counted
+// sections headed NUMERO DE NODOS and a count, hinge marks after the bar data, loops written DESDE
+// variable from HASTA to).
+enum SeccionAntigua : int { SinSeccion = 0, SeccionVariables = 1, SeccionNodos = 2, SeccionBarras = 3, SeccionRestringidos = 4 };
+
+// One line of an older-release text in the current language: variables, nodes, bars, restricted
+// nodes and loops are written anew, section headers become keywords (`estado`, a SeccionAntigua,
+// follows them), every other line becomes a "// " comment for the user to complete.
+std::string ConvierteLineaAntigua(std::string_view line, int& estado);
+
 // What a converter needs: the files, the header of the converted text, the line conversion, and
 // the first line of a new project text (a target holding only a new project's lines is replaced
 // without asking).

@@ -12,6 +12,7 @@
 namespace frame {
 
 const ProgramIdentity kKtx{"KTX.INI", ".KTX", "* KTX-PORTICO", 8};
+const ProgramIdentity kGvx{"GVX.INI", ".GVX", "* GVX-EMPARRILADO", 30};
 // The truss program sizes its supports in percent of the mean bar length, not in pixels.
 const ProgramIdentity kZmx{"ZMX.INI", ".ZMX", "* ZMX-Reticulados Espaciales", 30, "Dimensionado", false};
 

@@ -20,6 +20,7 @@ struct ProgramIdentity {
 };
 
 extern const ProgramIdentity kKtx;
+extern const ProgramIdentity kGvx;
 extern const ProgramIdentity kZmx;
 
 // The program whose context this is (set by IniciaContexto).

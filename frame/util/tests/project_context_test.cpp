@@ -302,3 +302,55 @@ TEST_F(ProgramFolderTest, OtherwiseAFolderUnderTheUserDataFolder)
 }
 
 } // namespace
+
+namespace {
+
+// The plane-grid program's context: its own settings file, text extension, header and support size.
+class GridContextTest : public ProjectContextTest {
+protected:
+    std::string StartGrid(const std::vector<std::string>& arguments = {})
+    {
+        return frame::IniciaContexto(frame::kGvx, programFolder(), arguments);
+    }
+};
+
+TEST_F(GridContextTest, FirstStartWritesGvxIniAndAGridText)
+{
+    EXPECT_EQ(StartGrid(), "");
+    EXPECT_EQ(ReadBytes(dir.path() / "GVX.INI"),
+        "[Proyecto]\r\nNombre=Nuevo\r\nDirectorio=" + programFolder() + "Proyectos\\\r\n");
+    const std::string text = ReadBytes(projects() / "Nuevo.GVX");
+    EXPECT_TRUE(std::regex_match(text, std::regex("\\* GVX-EMPARRILADO\r\n"
+                                                  "\\* Creado : \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n")))
+        << text;
+    EXPECT_EQ(frame::ArchivoTextoProyecto(), programFolder() + "Proyectos\\Nuevo.GVX");
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(frame::TamanoApoyo, 30);
+    EXPECT_FALSE(std::filesystem::exists(ini()));
+}
+
+TEST_F(GridContextTest, DottedFileNameKeepsItsNameAndItsText)
+{
+    std::filesystem::create_directory(dir.path() / "obras");
+    WriteBytes(dir.path() / "obras" / "losa.2.gvx", "* mi losa\r\n");
+    EXPECT_EQ(StartGrid({(dir.path() / "obras" / "losa.2.gvx").string()}), "");
+    EXPECT_EQ(frame::NombreProyecto, "losa.2");
+    EXPECT_EQ(frame::DirProyecto, programFolder() + "obras\\");
+    EXPECT_EQ(ReadBytes(dir.path() / "obras" / "losa.2.gvx"), "* mi losa\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "obras" / "losa.GVX"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "GVX.INI"));
+}
+
+TEST_F(GridContextTest, MissingProjectFolderAtStartIsReportedNotThrown)
+{
+    WriteBytes(dir.path() / "archivo", "not a folder");
+    const std::string folder = programFolder() + "archivo\\losas\\";
+    WriteBytes(dir.path() / "GVX.INI", "[Proyecto]\r\nNombre=Losa\r\nDirectorio=" + folder + "\r\n");
+    std::string message;
+    ASSERT_NO_THROW(message = StartGrid());
+    EXPECT_EQ(message, "No se pudo crear la carpeta del proyecto " + folder);
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(frame::TamanoApoyo, 30);
+}
+
+} // namespace

@@ -80,6 +80,7 @@ CargasDeHipotesis CalculaCargasHipotesis(const TKantra& m, int h, const std::vec
 // start of a DIMA record per bar of a steel material ('A'), its profile still to be looked up.
 void FilasDimH(const TKantra& m, const VisitaFila& visita);
 bool EsBarraDeAcero(const TKantra& m, int b);
+bool EsSeccionDeAcero(const TKantra& m, int b);
 frame::Fila FilaDimA(const TKantra& m, int b);
 
 frame::Fila FilaCargaNodo(const CargaNodo& c);
@@ -87,7 +88,8 @@ CargaNodo CargaNodoDeFila(const frame::Fila& f);
 frame::Fila FilaDefinicion(const DefinicionCarga& d);
 DefinicionCarga DefinicionDeFila(const frame::Fila& f);
 
-// Key of the profile table: group and code right-aligned in two characters each.
+// Key of the profile table: group and code right-aligned in three characters each, so that no
+// code the steel table can hold (up to 999) is keyed as asterisks.
 std::string ClavePerfil(int grupo, int codigo);
 // Label of a result row of slot h among n hypotheses.
 std::string EtiquetaHipotesis(int h, int n);

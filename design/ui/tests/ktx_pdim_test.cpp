@@ -2,7 +2,7 @@
 
 #include "design/steel/ktx_dima.h"
 #include "frame/data/ktx_transferencias.h"
-#include "frame/data/tests/proyecto_fixture.h"
+#include "design/ui/tests/portico_acero.h"
 #include "frame/util/formatting.h"
 #include "output/opciones_impresion.h"
 #include "platform/core/field.h"
@@ -71,41 +71,14 @@ TEST(PlanillaAcero, AWiderPageGivesTheExtraColumnsToTheProfile)
     EXPECT_EQ(ktx::PlantillaAnchada(120).p[20], 151);
 }
 
-struct Perfil {
-    int grupo, codigo;
-    double f, jmax, jmin, ys, yi;
-    int stip;
-    const char* desc;
-};
+using aceroprueba::Perfil;
+using aceroprueba::PerfilDe;
 
-const Perfil kPerfiles[] = {
-    {1, 3, 33.5, 2140, 117, 10, 10, 1, "IPN 200"},
-    {2, 1, 15.0, 226, 226, 5, 5, 2, "TUBO 100x100x4"},
-    {2, 2, 36.0, 1400, 1400, 8, 8, 2, "TUBO 160x160x6"},
-    {2, 3, 60.0, 3700, 3700, 10, 10, 2, "TUBO 200x200x8"},
-    {2, 4, 95.0, 9000, 9000, 12.5, 12.5, 2, "TUBO 250x250x10"},
-    {2, 5, 115.0, 16000, 16000, 15, 15, 2, "TUBO 300x300x10"},
-};
-
-class InformeAcero : public datatest::Proyecto {
+class InformeAcero : public aceroprueba::PorticoAcero {
 protected:
     void SetUp() override
     {
-        datatest::Proyecto::SetUp();
-        frame::DirPrograma = platform::programPath(programa.path()) + "\\";
-        platform::SetPrinter(&printer);
-        dm->AbreTablas();
-        frame::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
-        for (const Perfil& p : kPerfiles) {
-            frame::Fila f(ace.Esquema());
-            f.Pon("grupo", p.grupo).Pon("nomb", p.codigo).Pon("f", p.f).Pon("jmax", p.jmax).Pon("jmin", p.jmin);
-            f.Pon("ys", p.ys).Pon("yi", p.yi).Pon("stip", p.stip).Pon("desc", p.desc);
-            ace.Agrega(f);
-        }
-        textoProyecto = std::string(KTX_SOURCE_DIR) + "/testdata/ktx/PORTICO_ACERO.KTX";
-        Calcula();
-        ASSERT_EQ(dm->ArmaDimA(), 3);
-        ktx::DimensionaAcero(*dm, modelo()).VerificaTodas();
+        aceroprueba::PorticoAcero::SetUp();
         impresora = std::make_unique<frame::TImpresora>();
         informe = std::make_unique<ktx::InformeAcero>(*impresora, *dm, modelo());
         informe->Fecha = "12/12/2026";
@@ -115,10 +88,7 @@ protected:
     {
         informe.reset();
         impresora.reset();
-        dm->CierraTablas();
-        platform::SetPrinter(nullptr);
-        frame::SetPreviewPresenter(nullptr);
-        datatest::Proyecto::TearDown();
+        aceroprueba::PorticoAcero::TearDown();
     }
 
     std::vector<std::string> Texto()
@@ -153,13 +123,6 @@ protected:
                          f.Num("sat"), f.Num("csmin")});
         });
         return v;
-    }
-    static const Perfil& PerfilDe(int g, int c)
-    {
-        for (const Perfil& p : kPerfiles)
-            if (p.grupo == g && p.codigo == c)
-                return p;
-        throw std::logic_error("no such profile");
     }
     static std::string Fila(const Registro& r, double fS = 1)
     {
@@ -204,7 +167,6 @@ protected:
         return t;
     }
 
-    platform::THeadlessPrinter printer{297, 210, 72, 72};
     std::unique_ptr<frame::TImpresora> impresora;
     std::unique_ptr<ktx::InformeAcero> informe;
 };

@@ -5,6 +5,7 @@
 #include "design/ui/tests/portico_acero.h"
 #include "frame/util/formatting.h"
 #include "output/opciones_impresion.h"
+#include "output/preview_file.h"
 #include "platform/core/field.h"
 #include "platform/core/printer.h"
 #include "testdata/support/files.h"
@@ -262,6 +263,41 @@ TEST_F(InformeAcero, TheSteelRecordTakesItsOwnDefaults)
     EXPECT_DOUBLE_EQ(f.Num("u3l"), 1);
     EXPECT_EQ(f.Txt("u3sl"), "m");
     EXPECT_EQ(f.Ent("mai"), 15);
+}
+
+TEST_F(InformeAcero, ABarBelowSafetyOnePrintsBoldAndTheNextNormal)
+{
+    informe->Determinantes = false;
+    platform::TDataSet& d = dm->Tabla(TablaKtx::DIMA).DataSet();
+    const double csmin[] = {0.95, 0.5, 1.0};
+    int i = 0;
+    for (d.First(); !d.Eof(); d.Next(), ++i) {
+        d.Edit();
+        d.FieldByName("csmin").SetAsFloat(csmin[i]);
+        // The second bar's profile is missing: a bold "ERROR" row.
+        if (i == 1)
+            d.FieldByName("sc").SetAsInteger(77);
+        d.Post();
+    }
+    informe->ImprimeAcero(1, 0, "");
+    frame::PreviewFile preview;
+    preview.Open(frame::ArchivoPreview);
+    bool negrita = false;
+    std::vector<std::pair<std::string, bool>> filas;
+    for (int64_t r = 1; r < preview.RecordCount(); ++r) {
+        preview.Seek(r);
+        const frame::TRegPreview reg = preview.Read();
+        if (reg.command == frame::ComandoPreview::Negrita)
+            negrita = true;
+        else if (reg.command == frame::ComandoPreview::Normal)
+            negrita = false;
+        else if (reg.command == frame::ComandoPreview::Texto && reg.text.find(" Barra Nro ") == 4)
+            filas.emplace_back(reg.text, negrita);
+    }
+    ASSERT_EQ(filas.size(), 3u);
+    EXPECT_TRUE(filas[0].second) << filas[0].first;
+    EXPECT_TRUE(filas[1].second) << filas[1].first;
+    EXPECT_FALSE(filas[2].second) << filas[2].first;
 }
 
 std::vector<std::vector<std::string>> Csv(const std::string& texto)

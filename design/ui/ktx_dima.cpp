@@ -19,10 +19,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,6 +62,56 @@ QLabel* icono(QWidget* padre, QStyle::StandardPixmap cual)
     return l;
 }
 
+// A bar that fails either check shows its number and profile in bold red on yellow; every other
+// cell is drawn as the grid's layout says.
+class DelegadoDimA : public QStyledItemDelegate {
+public:
+    DelegadoDimA(frame::TDBGridQMX& grilla, QAbstractItemDelegate* base)
+        : QStyledItemDelegate(&grilla), grilla_(grilla), base_(base)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        base_->paint(painter, option, index);
+        const platform::TField* field = grilla_.Modelo().FieldOfColumn(index.column());
+        if (!field)
+            return;
+        const bool numero = platform::sameNameIgnoringCase(field->FieldName(), "desc");
+        const bool perfil = platform::sameNameIgnoringCase(field->FieldName(), "cperf");
+        if ((!numero && !perfil) || !noVerifica(index))
+            return;
+        const QRect& celda = option.rect;
+        painter->save();
+        painter->fillRect(celda, QColor(255, 255, 0));
+        QFont fuente = grilla_.font();
+        fuente.setBold(true);
+        painter->setFont(fuente);
+        painter->setPen(QColor(255, 0, 0));
+        const QRect texto(celda.left() + 4, celda.top() + 2, celda.width() - 8, celda.height() - 2);
+        painter->drawText(texto, (numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+
+private:
+    bool noVerifica(const QModelIndex& index) const
+    {
+        platform::TDataSet* ds = grilla_.DataSet();
+        if (!ds)
+            return false;
+        for (const char* nombre : {"vec", "vef"}) {
+            const int columna = grilla_.Modelo().ColumnOfField(ds->FindField(nombre));
+            if (columna >= 0 && index.sibling(index.row(), columna).data(Qt::DisplayRole).toString() == "NO")
+                return true;
+        }
+        return false;
+    }
+
+    frame::TDBGridQMX& grilla_;
+    QAbstractItemDelegate* base_;
+};
+
 void colorea(QLabel* l, bool bien)
 {
     // 0x8000 green, 255 red, as Windows colour values.
@@ -76,6 +128,7 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
     DBGDimA = new frame::TDBGridQMX(this);
     DBGDimA->Archivo = "DIMA.PAR";
     DBGDimA->SetDataSet(&dima());
+    DBGDimA->setItemDelegate(new DelegadoDimA(*DBGDimA, DBGDimA->itemDelegate()));
 
     Img = new QLabel(this);
     LSinImagen = new QLabel(q("NO HAY IMAGEN DISPONIBLE"), this);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,6 +93,36 @@ TEST_F(VentanaAcero, TheWindowShowsEveryBarAndTheCurrentVerdict)
     dima().Next();
     EXPECT_EQ(w.DBText1->text().toStdString(), dima().FieldByName("cperf").AsString());
     Fotografia(w, "ktx_dima.png");
+}
+
+TEST_F(VentanaAcero, AFailingBarShowsItsNumberAndProfileOnYellow)
+{
+    ktx::TFDimA& w = Abre();
+    dima().First();
+    dima().Edit();
+    dima().FieldByName("vef").SetAsBoolean(false);
+    dima().Post();
+    dima().Next();
+    dima().Edit();
+    dima().FieldByName("vec").SetAsBoolean(true);
+    dima().FieldByName("vef").SetAsBoolean(true);
+    dima().Post();
+    dima().Last();
+    auto& modelo = w.DBGDimA->Modelo();
+    const int desc = modelo.ColumnOfField(dima().FindField("desc"));
+    const int cperf = modelo.ColumnOfField(dima().FindField("cperf"));
+    const int barr = modelo.ColumnOfField(dima().FindField("barr"));
+    ASSERT_GE(desc, 0);
+    ASSERT_GE(cperf, 0);
+    const QImage imagen = w.DBGDimA->viewport()->grab().toImage();
+    auto amarillo = [&](int fila, int columna) {
+        const QRect r = w.DBGDimA->visualRect(modelo.index(fila, columna));
+        return imagen.pixelColor(r.left() + 1, r.bottom() - 1) == QColor(255, 255, 0);
+    };
+    EXPECT_TRUE(amarillo(0, desc));
+    EXPECT_TRUE(amarillo(0, cperf));
+    EXPECT_FALSE(amarillo(0, barr));
+    EXPECT_FALSE(amarillo(1, desc));
 }
 
 TEST_F(VentanaAcero, ATypedCaseIsCheckedOnLeavingTheField)

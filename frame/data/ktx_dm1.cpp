@@ -123,8 +123,10 @@ int TDM1::ArmaDimA()
         if (!EsBarraDeAcero(m, b))
             continue;
         Fila f = FilaDimA(m, b);
+        // Code 0 asks for the automatic choice in the section's group: no profile to look up yet.
+        const bool automatico = f.Ent("sc") == 0 && EsSeccionDeAcero(m, b);
         std::optional<Fila> perfil = ace.Busca(ClavePerfil(f.Ent("sg"), f.Ent("sc")));
-        if (!perfil || perfil->Num("f") < 1e-8) {
+        if (!automatico && (!perfil || perfil->Num("f") < 1e-8)) {
             const int s = m.BarraSec[b];
             if (s >= 1 && s <= m.Secciones.Num) {
                 m.Secciones.Sec[s].Grupo = 1;

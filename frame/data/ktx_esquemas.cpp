@@ -347,7 +347,7 @@ std::vector<EsquemaTabla> construye()
     t.push_back(comun(conIndice(tabla("TzImp", "", false, dbf, verifica, camposImp()), "impnro", "nro"),
                       "IMPRE.DBF"));
     t.push_back(comun(conIndice(tabla("TzAce", "", false, dbf, CreaIndice::Siempre, camposAce()), "acerogn",
-                                "str(grupo,2)+str(nomb,2)"),
+                                "str(grupo,3)+str(nomb,3)"),
                       "ACEROKTX.DBF"));
     rotulaTablas(t);
     return t;

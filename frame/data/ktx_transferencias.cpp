@@ -383,6 +383,12 @@ void FilasDimH(const TKantra& m, const VisitaFila& visita)
 
 bool EsBarraDeAcero(const TKantra& m, int b) { return tipoMaterial(m, b) == 'A'; }
 
+bool EsSeccionDeAcero(const TKantra& m, int b)
+{
+    const TSeccion* s = seccion(m, b);
+    return s && s->Tipo == 'A';
+}
+
 Fila FilaDimA(const TKantra& m, int b)
 {
     Fila f(esquema(TablaKtx::DIMA));
@@ -404,7 +410,7 @@ Fila FilaDefinicion(const DefinicionCarga& d) { return frame::FilaDefinicion(esq
 std::string ClavePerfil(int grupo, int codigo)
 {
     char clave[32];
-    std::snprintf(clave, sizeof clave, "%2d%2d", grupo, codigo);
+    std::snprintf(clave, sizeof clave, "%3d%3d", grupo, codigo);
     return clave;
 }
 

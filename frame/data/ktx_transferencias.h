@@ -78,6 +78,7 @@ inline CargasDeHipotesis CalculaCargasHipotesis(const TKantra& m, int h, const s
 // start of a DIMA record per bar of a steel material ('A'), its profile still to be looked up.
 void FilasDimH(const TKantra& m, const VisitaFila& visita);
 bool EsBarraDeAcero(const TKantra& m, int b);
+bool EsSeccionDeAcero(const TKantra& m, int b);
 frame::Fila FilaDimA(const TKantra& m, int b);
 
 frame::Fila FilaCargaNodo(const CargaNodo& c);
@@ -85,7 +86,8 @@ using frame::CargaNodoDeFila;
 frame::Fila FilaDefinicion(const DefinicionCarga& d);
 using frame::DefinicionDeFila;
 
-// Key of the profile table: group and code right-aligned in two characters each.
+// Key of the profile table: group and code right-aligned in three characters each, so that no
+// code the steel table can hold (up to 999) is keyed as asterisks.
 std::string ClavePerfil(int grupo, int codigo);
 using frame::EtiquetaHipotesis;
 

@@ -610,3 +610,18 @@ TEST_F(DatosKtx, TheLongStepsReportThroughTheProgressBox)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DisenoKtx, ProfileCodesOfThreeDigitsHaveTheirOwnKeys)
+{
+    Perfil(1, 100, 12.5, "C100");
+    Perfil(1, 101, 13.5, "C101");
+    Perfil(10, 1, 14.5, "D1");
+    EXPECT_DOUBLE_EQ(dm->AreaPerfil(1, 100), 12.5);
+    EXPECT_DOUBLE_EQ(dm->AreaPerfil(1, 101), 13.5);
+    EXPECT_DOUBLE_EQ(dm->AreaPerfil(10, 1), 14.5);
+    EXPECT_DOUBLE_EQ(dm->AreaPerfil(1, 10), 0);
+}
+
+} // namespace

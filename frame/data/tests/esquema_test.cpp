@@ -80,7 +80,7 @@ TEST(EsquemasKtx, IndexesAndKeys)
                    {TablaKtx::SEC, "secsecc", "secc", frame::CreaIndice::VerificaCabecera},
                    {TablaKtx::BACE, "bacebar", "barr", frame::CreaIndice::VerificaCabecera},
                    {TablaKtx::IMP, "impnro", "nro", frame::CreaIndice::VerificaCabecera},
-                   {TablaKtx::ACE, "acerogn", "str(grupo,2)+str(nomb,2)", frame::CreaIndice::Siempre}}) {
+                   {TablaKtx::ACE, "acerogn", "str(grupo,3)+str(nomb,3)", frame::CreaIndice::Siempre}}) {
         const auto& e = EsquemaKtx(c.tabla);
         EXPECT_EQ(e.indice, c.indice);
         EXPECT_EQ(e.claveIndice, c.clave);

@@ -270,11 +270,11 @@ TEST_F(ModeloPrueba, HypothesisLoadsFollowTheFactorsOfEveryLoadState)
     EXPECT_TRUE(ktx::CalculaCargasHipotesis(m, 1, {{1, 1, 0, 1, 1, 1}, {1, 1, 10, 1, 1, 1}}).nodos.empty());
 }
 
-TEST(ClavePerfil, GroupAndCodeRightAlignedInTwoCharacters)
+TEST(ClavePerfil, GroupAndCodeRightAlignedInThreeCharacters)
 {
-    EXPECT_EQ(ktx::ClavePerfil(3, 12), " 312");
-    EXPECT_EQ(ktx::ClavePerfil(12, 3), "12 3");
-    EXPECT_EQ(ktx::ClavePerfil(1, 1), " 1 1");
+    EXPECT_EQ(ktx::ClavePerfil(3, 12), "  3 12");
+    EXPECT_EQ(ktx::ClavePerfil(12, 3), " 12  3");
+    EXPECT_EQ(ktx::ClavePerfil(1, 100), "  1100");
 }
 
 TEST(EtiquetaHipotesis, SlotsAndEnvelope)

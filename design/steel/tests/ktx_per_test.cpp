@@ -1,0 +1,176 @@
+#include "design/steel/ktx_per.h"
+
+#include "frame/data/tests/proyecto_fixture.h"
+#include "frame/data/ktx_transferencias.h"
+#include "platform/core/field.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+using ktx::TablaKtx;
+
+class Perfiles : public datatest::Proyecto {
+protected:
+    void SetUp() override
+    {
+        datatest::Proyecto::SetUp();
+        dm->AbreTablas();
+        editor = std::make_unique<ktx::EditorPerfiles>(dm->Tabla(TablaKtx::ACE));
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        dm->CierraTablas();
+        datatest::Proyecto::TearDown();
+    }
+
+    void Agrega(int grupo, int codigo, double f, const char* desc, double wmax = 0)
+    {
+        frame::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
+        frame::Fila p(ace.Esquema());
+        p.Pon("grupo", grupo).Pon("nomb", codigo).Pon("f", f).Pon("jmax", 10 * f).Pon("jmin", f).Pon("desc", desc);
+        p.Pon("ys", 5.0).Pon("yi", 6.0).Pon("stip", 2).Pon("wmax", wmax).Pon("t", 0.5);
+        ace.Agrega(p);
+    }
+
+    // (group, code) of every profile in the order of the table's index.
+    std::vector<std::pair<int, int>> Claves()
+    {
+        std::vector<std::pair<int, int>> v;
+        dm->Tabla(TablaKtx::ACE).Recorre([&](const frame::Fila& f) { v.emplace_back(f.Ent("grupo"), f.Ent("nomb")); });
+        return v;
+    }
+
+    // Every key is unique, the index walks them in ascending order and finds each one.
+    void ClavesEnOrden()
+    {
+        editor->QuitaFiltro();
+        const auto v = Claves();
+        std::set<std::string> vistas;
+        std::string anterior;
+        for (const auto& [g, c] : v) {
+            const std::string clave = ktx::ClavePerfil(g, c);
+            EXPECT_TRUE(vistas.insert(clave).second) << "repeated key " << clave;
+            EXPECT_LT(anterior, clave);
+            anterior = clave;
+            auto p = dm->Tabla(TablaKtx::ACE).Busca(clave);
+            ASSERT_TRUE(p.has_value()) << clave;
+            EXPECT_EQ(p->Ent("grupo"), g);
+            EXPECT_EQ(p->Ent("nomb"), c);
+        }
+    }
+
+    int actual(const char* campo)
+    {
+        return static_cast<int>(editor->DataSet().FieldByName(campo).AsInteger());
+    }
+
+    std::unique_ptr<ktx::EditorPerfiles> editor;
+};
+
+TEST_F(Perfiles, AnEmptyTableGetsTheFirstProfileOfTypeOne)
+{
+    EXPECT_EQ(editor->CargaTabs(), 1);
+    EXPECT_EQ(Claves(), (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(actual("stip"), 1);
+}
+
+TEST_F(Perfiles, TabsRunToTheLargestTypeAndAnEmptyTypeShowsTypeOne)
+{
+    Agrega(3, 1, 5, "C1");
+    Agrega(1, 1, 5, "A1");
+    EXPECT_EQ(editor->CargaTabs(), 3);
+    EXPECT_EQ(editor->MuestraGrupo(2), 1);
+    EXPECT_EQ(actual("grupo"), 1);
+    EXPECT_EQ(editor->MuestraGrupo(3), 3);
+    EXPECT_EQ(actual("grupo"), 3);
+}
+
+TEST_F(Perfiles, AddingEditingAndDeletingKeepTheKeysUniqueAndSorted)
+{
+    Agrega(1, 1, 5, "A1");
+    Agrega(1, 3, 7, "A3");
+    Agrega(1, 7, 9, "A7");
+    Agrega(2, 1, 4, "B1");
+    editor->CargaTabs();
+    editor->MuestraGrupo(1);
+    // After the last code, whatever gaps the group has.
+    editor->AgregaPerfil();
+    EXPECT_EQ(actual("grupo"), 1);
+    EXPECT_EQ(actual("nomb"), 8);
+    // Editing the new profile.
+    editor->DataSet().Edit();
+    editor->DataSet().FieldByName("desc").SetAsString("NUEVO");
+    editor->DataSet().FieldByName("f").SetAsFloat(11.5);
+    editor->DataSet().Post();
+    EXPECT_DOUBLE_EQ(dm->AreaPerfil(1, 8), 11.5);
+    // A new type after the last.
+    EXPECT_EQ(editor->AgregaTipo(), 3);
+    EXPECT_EQ(actual("grupo"), 3);
+    EXPECT_EQ(actual("nomb"), 1);
+    // Deleting profile 3 of type 1 leaves the other codes as they were.
+    editor->Ubica(1, 3);
+    ASSERT_EQ(actual("nomb"), 3);
+    editor->BorraPerfil();
+    EXPECT_EQ(editor->Grupo(), 1);
+    editor->QuitaFiltro();
+    editor->Empaqueta();
+    EXPECT_EQ(Claves(), (std::vector<std::pair<int, int>>{{1, 1}, {1, 7}, {1, 8}, {2, 1}, {3, 1}}));
+    EXPECT_DOUBLE_EQ(dm->AreaPerfil(1, 3), 0);
+    // And one more after a deletion: still after the last code.
+    editor->MuestraGrupo(1);
+    editor->AgregaPerfil();
+    EXPECT_EQ(actual("nomb"), 9);
+    ClavesEnOrden();
+}
+
+TEST_F(Perfiles, ACodeBeyondTheKeyIsRefusedAndNothingIsAdded)
+{
+    Agrega(1, 999, 5, "ULTIMO");
+    editor->CargaTabs();
+    editor->MuestraGrupo(1);
+    EXPECT_THROW(editor->AgregaPerfil(), std::runtime_error);
+    EXPECT_EQ(Claves(), (std::vector<std::pair<int, int>>{{1, 999}}));
+    EXPECT_DOUBLE_EQ(dm->AreaPerfil(1, 999), 5);
+}
+
+TEST_F(Perfiles, CopiedProfilesFollowTheLastCodeInListOrderWithoutTheirModuli)
+{
+    Agrega(1, 5, 5, "A5");
+    Agrega(2, 1, 8, "B1", 77);
+    Agrega(2, 2, 0, "SIN AREA");
+    Agrega(3, 4, 9, "C4", 88);
+    editor->CargaTabs();
+    editor->MuestraGrupo(1);
+    const int ultimo = editor->UltimoCodigo();
+    EXPECT_EQ(ultimo, 5);
+    editor->QuitaFiltro();
+    const auto otros = editor->Otros(1);
+    ASSERT_EQ(otros.size(), 3u);
+    EXPECT_EQ(otros[0].texto, "2 1 B1");
+    EXPECT_EQ(otros[2].texto, "3 4 C4");
+    EXPECT_EQ(editor->CopiaPerfiles(1, ultimo, {otros[2], otros[1], otros[0]}), 7);
+    auto c6 = dm->Tabla(TablaKtx::ACE).Busca(ktx::ClavePerfil(1, 6));
+    auto c7 = dm->Tabla(TablaKtx::ACE).Busca(ktx::ClavePerfil(1, 7));
+    ASSERT_TRUE(c6 && c7);
+    EXPECT_EQ(c6->Txt("desc"), "C4");
+    EXPECT_EQ(c7->Txt("desc"), "B1");
+    EXPECT_DOUBLE_EQ(c6->Num("jmax"), 90);
+    EXPECT_DOUBLE_EQ(c6->Num("yi"), 6);
+    EXPECT_DOUBLE_EQ(c6->Num("t"), 0.5);
+    EXPECT_EQ(c6->Ent("stip"), 2);
+    EXPECT_DOUBLE_EQ(c6->Num("wmax"), 0);
+    EXPECT_DOUBLE_EQ(dm->AreaPerfil(1, 8), 0);
+    ClavesEnOrden();
+}
+
+TEST(LineaSeccion, TheProjectTextLineOfAProfile)
+{
+    EXPECT_EQ(ktx::EditorPerfiles::LineaSeccion(4, 2, 12, "IPN 200"), "    4    0      0     2      12    //IPN 200");
+}
+
+} // namespace

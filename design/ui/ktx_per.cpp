@@ -1,0 +1,432 @@
+#include "design/ui/ktx_per.h"
+
+#include "frame/ui/aplicacion.h"
+#include "frame/ui/kt_vistas.h"
+#include "frame/util/project_context.h"
+#include "platform/core/field.h"
+#include "platform/core/file_paths.h"
+#include "platform/core/message_box.h"
+#include "platform/core/ui_services.h"
+#include "platform/ui/qt_text.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace ktx {
+
+namespace {
+
+QString q(const std::string& s) { return platform::toQString(s); }
+
+QPushButton* boton(QWidget* padre, const char* texto, const std::function<void()>& accion)
+{
+    auto* b = new QPushButton(q(texto), padre);
+    QObject::connect(b, &QPushButton::clicked, padre, [accion] { frame::Protege(accion); });
+    return b;
+}
+
+QWidget* pagina(QWidget* padre, std::initializer_list<QWidget*> hijos)
+{
+    auto* p = new QWidget(padre);
+    auto* h = new QHBoxLayout(p);
+    for (QWidget* w : hijos) {
+        w->setParent(p);
+        h->addWidget(w);
+    }
+    h->addStretch(1);
+    return p;
+}
+
+} // namespace
+
+TFPer::TFPer(TDM1& dm, QWidget* parent)
+    : QDialog(parent), Perfiles(dm.Tabla(TablaKtx::ACE)), dm_(dm)
+{
+    setWindowTitle(q("Perfiles de Acero"));
+    DBGAcer = new frame::TDBGridQMX(this);
+    DBGAcer->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGAcer->SetDataSet(&ace());
+    TsG = new QTabBar(this);
+    Img = new QLabel(this);
+    LSinImagen = new QLabel(q("NO HAY IMAGEN DISPONIBLE"), this);
+    DBText1 = new QLabel(this);
+    ENomb = new QLineEdit(this);
+    ENomb->setReadOnly(true);
+    EDesc = new QLineEdit(this);
+    EF = new QLineEdit(this);
+    EJmax = new QLineEdit(this);
+    EJmin = new QLineEdit(this);
+    EYs = new QLineEdit(this);
+    EYi = new QLineEdit(this);
+    RPerfil = new QRadioButton(q("Perfil"), this);
+    RTubo = new QRadioButton(q("Tubo"), this);
+    Navegador = new TNavegador(this);
+    Navegador->DataSet = &ace();
+
+    auto* datos = new QFormLayout;
+    datos->addRow(q("TIPO"), DBText1);
+    datos->addRow(q("&C\xF3" "digo"), ENomb);
+    datos->addRow(q("&Descripci\xF3n"), EDesc);
+    datos->addRow(q("Area - &F [cm2]"), EF);
+    auto* inercias = new QGroupBox(q(" Momentos de Inercia &J [cm4] "), this);
+    auto* fi = new QFormLayout(inercias);
+    fi->addRow(q("Jx"), EJmax);
+    fi->addRow(q("Jy"), EJmin);
+    auto* distancias = new QGroupBox(q("Distancias Baric\xE9ntricas"), this);
+    auto* fd = new QFormLayout(distancias);
+    fd->addRow(q("ys"), EYs);
+    fd->addRow(q("yi"), EYi);
+    auto* pandeo = new QGroupBox(q("&Tabla Pandeo"), this);
+    auto* fp = new QVBoxLayout(pandeo);
+    fp->addWidget(RPerfil);
+    fp->addWidget(RTubo);
+
+    NTag = new QStackedWidget(this);
+    BtPerfil = boton(this, "&Perfil", [this] { BtPerfilClick(); });
+    BtTipo = boton(this, "&Tipo", [this] { BtTipoClick(); });
+    BtBorrar = boton(this, "B&orrar Perfil", [this] { BtBorrarClick(); });
+    BtOtros = boton(this, "&Agregar Perfil de otro Tipo", [this] { BtOtrosClick(); });
+    BtCerrar0 = boton(this, "&Cerrar", [this] { close(); });
+    auto* nuevo = new QGroupBox(q("Nuevo"), this);
+    auto* hn = new QHBoxLayout(nuevo);
+    hn->addWidget(BtPerfil);
+    hn->addWidget(BtTipo);
+    NTag->addWidget(pagina(NTag, {nuevo, BtBorrar, BtOtros, BtCerrar0}));
+    SeNro = new QSpinBox(this);
+    SeNro->setRange(1, 100);
+    SeNro->setValue(1);
+    BtAgregar = boton(this, "&Agregar", [this] { BtAgregarClick(); });
+    BtCerrar1 = boton(this, "&Cerrar", [this] { BtCerrar1Click(); });
+    NTag->addWidget(pagina(NTag, {new QLabel(q("Nro de Secci\xF3n :")), SeNro, BtAgregar, BtCerrar1}));
+    BtCancelar = boton(this, "&Cancelar", [this] { BtCancelarClick(); });
+    BtOK = boton(this, "&OK", [this] { BtOKClick(); });
+    NTag->addWidget(pagina(NTag, {BtCancelar, BtOK}));
+
+    auto* panel = new QVBoxLayout;
+    panel->addWidget(Img);
+    panel->addWidget(LSinImagen);
+    panel->addLayout(datos);
+    panel->addWidget(inercias);
+    panel->addWidget(distancias);
+    panel->addWidget(pandeo);
+    panel->addWidget(Navegador);
+    panel->addStretch(1);
+    auto* medio = new QHBoxLayout;
+    medio->addWidget(DBGAcer, 1);
+    medio->addLayout(panel);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(TsG);
+    v->addLayout(medio, 1);
+    v->addWidget(NTag);
+    resize(760, 520);
+
+    connect(TsG, &QTabBar::tabBarClicked, this, [this](int i) {
+        if (!mostrando_)
+            frame::Protege([this, i] { MuestraGrupo(i + 1); });
+    });
+    const std::pair<QLineEdit*, const char*> campos[] = {{EDesc, "desc"}, {EF, "f"}, {EJmax, "jmax"},
+                                                          {EJmin, "jmin"}, {EYs, "ys"}, {EYi, "yi"}};
+    for (const auto& [e, campo] : campos) {
+        const char* c = campo;
+        QLineEdit* edicion = e;
+        connect(edicion, &QLineEdit::editingFinished, this, [this, edicion, c] {
+            frame::Protege([this, edicion, c] { guardaCampo(c, edicion->text()); });
+        });
+    }
+    connect(RPerfil, &QRadioButton::clicked, this, [this] { frame::Protege([this] { guardaCampo("stip", "1"); }); });
+    connect(RTubo, &QRadioButton::clicked, this, [this] { frame::Protege([this] { guardaCampo("stip", "2"); }); });
+    fuente_.SetDataSet(&ace());
+    fuente_.OnDataChange = [this](platform::TField*) { muestraCampos(); };
+    MuestraOtros = [](TFPerA& d) { d.exec(); };
+}
+
+TFPer::~TFPer()
+{
+    fuente_.SetDataSet(nullptr);
+    DBGAcer->SetDataSet(nullptr);
+}
+
+platform::TDataSet& TFPer::ace() { return dm_.Tabla(TablaKtx::ACE).DataSet(); }
+
+void TFPer::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    frame::Protege([this] { FormShow(); });
+}
+
+void TFPer::done(int r)
+{
+    frame::Protege([this] { FormClose(); });
+    QDialog::done(r);
+}
+
+void TFPer::FormShow()
+{
+    cerrado_ = false;
+    Perfiles.Empaqueta();
+    CargaTabs();
+    NTag->setCurrentIndex(Tag);
+    Primera = 1;
+    const bool soloLectura = Tag != 0;
+    for (QLineEdit* e : {EDesc, EF, EJmax, EJmin, EYs, EYi})
+        e->setReadOnly(soloLectura);
+    RPerfil->setEnabled(!soloLectura);
+    RTubo->setEnabled(!soloLectura);
+    if (Tag == 2)
+        Ubica(Grupo, Codigo);
+}
+
+void TFPer::CargaTabs()
+{
+    platform::HourglassCursor espera;
+    const int n = Perfiles.CargaTabs();
+    mostrando_ = true;
+    while (TsG->count() > 0)
+        TsG->removeTab(0);
+    for (int k = 1; k <= n; ++k)
+        TsG->addTab(QString::number(k));
+    TsG->setCurrentIndex(0);
+    mostrando_ = false;
+    MuestraGrupo(1);
+}
+
+void TFPer::MuestraGrupo(int n)
+{
+    Perfiles.MuestraGrupo(n);
+    DBGAcer->setFocus();
+    muestraImagen(n);
+    muestraCampos();
+}
+
+void TFPer::muestraImagen(int grupo)
+{
+    const std::string archivo = frame::DirPrograma + "TIPO" + std::to_string(grupo) + ".BMP";
+    QPixmap imagen;
+    const bool hay = std::filesystem::exists(platform::systemPath(archivo)) &&
+                     imagen.load(QString::fromStdString(platform::systemPath(archivo).string()));
+    Img->setPixmap(hay ? imagen : QPixmap());
+    Img->setVisible(hay);
+    LSinImagen->setVisible(!hay);
+}
+
+void TFPer::seleccionaTab(int grupo)
+{
+    if (grupo >= 1 && grupo <= TsG->count()) {
+        mostrando_ = true;
+        TsG->setCurrentIndex(grupo - 1);
+        mostrando_ = false;
+    }
+}
+
+void TFPer::Ubica(int a, int b)
+{
+    if (a <= 0)
+        return;
+    Perfiles.Ubica(a, b);
+    seleccionaTab(a);
+    muestraImagen(a);
+    muestraCampos();
+}
+
+void TFPer::muestraCampos()
+{
+    platform::TDataSet& d = ace();
+    if (!d.Active() || d.IsEmpty()) {
+        for (QLineEdit* e : {ENomb, EDesc, EF, EJmax, EJmin, EYs, EYi})
+            e->clear();
+        DBText1->clear();
+        return;
+    }
+    auto texto = [&](const char* c) { return q(d.FieldByName(c).Text()); };
+    DBText1->setText(texto("grupo"));
+    ENomb->setText(texto("nomb"));
+    EDesc->setText(texto("desc"));
+    EF->setText(texto("f"));
+    EJmax->setText(texto("jmax"));
+    EJmin->setText(texto("jmin"));
+    EYs->setText(texto("ys"));
+    EYi->setText(texto("yi"));
+    const bool tubo = d.FieldByName("stip").AsInteger() == 2;
+    RPerfil->setChecked(!tubo);
+    RTubo->setChecked(tubo);
+}
+
+void TFPer::guardaCampo(const char* campo, const QString& texto)
+{
+    platform::TDataSet& d = ace();
+    if (Tag != 0 || d.IsEmpty() || q(d.FieldByName(campo).Text()) == texto)
+        return;
+    d.Edit();
+    d.FieldByName(campo).SetText(platform::fromQString(texto));
+    d.Post();
+}
+
+void TFPer::BtPerfilClick()
+{
+    Perfiles.AgregaPerfil();
+    muestraCampos();
+}
+
+void TFPer::BtTipoClick()
+{
+    const int nuevo = Perfiles.AgregaTipo();
+    CargaTabs();
+    MuestraGrupo(nuevo);
+    seleccionaTab(nuevo);
+}
+
+void TFPer::BtBorrarClick()
+{
+    platform::TDataSet& d = ace();
+    if (d.IsEmpty())
+        return;
+    const std::string texto = "Confirma borrar el Perfil\n" + d.FieldByName("desc").AsString();
+    if (platform::messageBoxService().show(texto, "", platform::MbOkCancel | platform::MbIconWarning) !=
+        platform::IdOk)
+        return;
+    const int grupo = Perfiles.Grupo();
+    Perfiles.BorraPerfil();
+    CargaTabs();
+    MuestraGrupo(grupo);
+    seleccionaTab(grupo);
+}
+
+void TFPer::BtOtrosClick()
+{
+    const int grupo = Perfiles.Grupo();
+    struct Vuelta {
+        TFPer& f;
+        int grupo;
+        ~Vuelta()
+        {
+            frame::Protege([this] {
+                f.CargaTabs();
+                f.MuestraGrupo(grupo);
+                f.seleccionaTab(grupo);
+            });
+        }
+    };
+    TFPerA copia(Perfiles, this);
+    copia.Tipo = grupo;
+    copia.UltimoCodigo = Perfiles.UltimoCodigo();
+    Perfiles.QuitaFiltro();
+    Vuelta vuelta{*this, grupo};
+    MuestraOtros(copia);
+}
+
+void TFPer::BtAgregarClick()
+{
+    if (!InsertaLinea)
+        return;
+    platform::TDataSet& d = ace();
+    if (Primera == 1) {
+        InsertaLinea("Secciones");
+        InsertaLinea("*  Nro   F      J    Tipo  C\xF3" "digo");
+    }
+    InsertaLinea(EditorPerfiles::LineaSeccion(SeNro->value(), static_cast<int>(d.FieldByName("grupo").AsInteger()),
+                                              static_cast<int>(d.FieldByName("nomb").AsInteger()),
+                                              d.FieldByName("desc").AsString()));
+    Primera = 0;
+    SeNro->setValue(SeNro->value() + 1);
+}
+
+void TFPer::BtCerrar1Click()
+{
+    if (InsertaLinea) {
+        if (Primera == 1) {
+            InsertaLinea("Secciones");
+            InsertaLinea("*  Nro       F");
+        } else {
+            InsertaLinea("");
+        }
+    }
+    close();
+}
+
+void TFPer::BtOKClick()
+{
+    platform::TDataSet& d = ace();
+    Grupo = d.IsEmpty() ? 0 : static_cast<int32_t>(d.FieldByName("grupo").AsInteger());
+    Codigo = d.IsEmpty() ? 0 : static_cast<int32_t>(d.FieldByName("nomb").AsInteger());
+    accept();
+}
+
+void TFPer::BtCancelarClick()
+{
+    Grupo = 0;
+    Codigo = 0;
+    reject();
+}
+
+void TFPer::FormClose()
+{
+    if (cerrado_)
+        return;
+    cerrado_ = true;
+    platform::TDataSet& d = ace();
+    if (d.State() == platform::TDataSetState::dsEdit || d.State() == platform::TDataSetState::dsInsert)
+        d.Post();
+    Perfiles.QuitaFiltro();
+}
+
+TFPerA::TFPerA(EditorPerfiles& perfiles, QWidget* parent) : QDialog(parent), editor_(perfiles)
+{
+    setWindowTitle(q("Agrega Perfiles de otro tipo"));
+    Lb1 = new QListWidget(this);
+    Lb1->setSelectionMode(QAbstractItemView::MultiSelection);
+    BtAgregar = boton(this, "&AGREGAR", [this] { BtAgregarClick(); });
+    BtCancelar = boton(this, "&Cancelar", [this] { reject(); });
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(q("Marque los Perfiles que desea agregar y luego oprima AGREGAR"), this));
+    v->addWidget(Lb1, 1);
+    auto* h = new QHBoxLayout;
+    h->addStretch(1);
+    h->addWidget(BtAgregar);
+    h->addWidget(BtCancelar);
+    v->addLayout(h);
+    resize(420, 380);
+}
+
+void TFPerA::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    frame::Protege([this] { FormShow(); });
+}
+
+void TFPerA::FormShow()
+{
+    platform::HourglassCursor espera;
+    Perfiles = editor_.Otros(Tipo);
+    Lb1->clear();
+    for (const auto& p : Perfiles)
+        Lb1->addItem(q(p.texto));
+}
+
+void TFPerA::BtAgregarClick()
+{
+    struct Cierra {
+        TFPerA& f;
+        ~Cierra() { f.accept(); }
+    } cierra{*this};
+    platform::HourglassCursor espera;
+    std::vector<EditorPerfiles::Otro> elegidos;
+    for (int i = 0; i < Lb1->count() && i < static_cast<int>(Perfiles.size()); ++i)
+        if (Lb1->item(i)->isSelected())
+            elegidos.push_back(Perfiles[static_cast<std::size_t>(i)]);
+    UltimoCodigo = editor_.CopiaPerfiles(Tipo, UltimoCodigo, elegidos);
+}
+
+} // namespace ktx

@@ -292,7 +292,7 @@ std::vector<EsquemaTabla> construye()
     // The print settings are the same table in the three programs.
     t.push_back(ktx::EsquemaKtx(ktx::TablaKtx::IMP));
     t.push_back(comun(conIndice(tabla("TzAce", "", dbf, CreaIndice::Siempre, camposAce()), "acerogn",
-                          "str(grupo,2)+str(nomb,2)"),
+                          "str(grupo,3)+str(nomb,3)"),
         "ACERO.DBF"));
     t.push_back(comun(tabla("TzBul", "", dbf, noEncontrado, {C("nomb", 12), N("diam", 9, 4)}), "BULONES.DBF"));
     t.push_back(tabla("TzDimA", "DIMA", dbf, noEncontrado, camposDima()));

@@ -218,8 +218,9 @@ TEST_F(InformeAcero, TheGoverningBarOfEachSteelSectionAlone)
     const Registro& c1 = registros[0].csmin <= registros[2].csmin ? registros[0] : registros[2];
     const Registro& c2 = registros[0].csmin <= registros[2].csmin ? registros[2] : registros[0];
     EXPECT_GE(Busca(lineas, Fila(c1)), 0) << Volcado(lineas);
-    if (std::abs(c1.csmin - c2.csmin) > 1e-8)
+    if (std::abs(c1.csmin - c2.csmin) > 1e-8) {
         EXPECT_EQ(Busca(lineas, Fila(c2)), -1);
+    }
     EXPECT_GT(Busca(lineas, Fila(registros[1])), Busca(lineas, Fila(c1)));
     // A document of one part starts without an empty page.
     EXPECT_EQ(lineas[0].substr(0, 18), "Proyecto : PORTICO");

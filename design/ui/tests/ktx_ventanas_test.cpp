@@ -157,9 +157,11 @@ TEST_F(VentanaAcero, AProfileChosenByHandIsWrittenAndChecked)
     dima().Last();
     EXPECT_EQ(ent("sc"), 3);
     w.BtCGrupoClick();
-    for (dima().First(); !dima().Eof(); dima().Next())
-        if (ent("bs") == 1)
+    for (dima().First(); !dima().Eof(); dima().Next()) {
+        if (ent("bs") == 1) {
             EXPECT_EQ(ent("sc"), 5);
+        }
+    }
 }
 
 TEST_F(VentanaAcero, ClosingClearsTheGlobalAndTellsTheMainWindow)

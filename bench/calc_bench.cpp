@@ -82,8 +82,21 @@ void CalculoPortico(benchmark::State& state)
     }
     state.counters["nodos"] = m.NumNodos;
     state.counters["barras"] = m.NumBarras;
+    state.counters["semibanda"] = static_cast<double>(calculo.SemiBanda());
+    using benchmark::Counter;
+    const auto porIteracion = Counter::kIsIterationInvariantRate | Counter::kInvert;
+    state.counters["s_por_hipotesis"] = Counter(m.NumHipotesis, porIteracion);
+    // Constant along a series of equal band when the solution grows linearly with the nodes.
+    state.counters["s_por_nodo_e_hipotesis"] = Counter(static_cast<double>(m.NumHipotesis) * m.NumNodos, porIteracion);
 }
 
-BENCHMARK(CalculoPortico)->Args({5, 10})->Args({15, 30})->Unit(benchmark::kMillisecond);
+// 5 x 10 and 15 x 30 (496 nodes, 930 bars) as a small and a large office frame; 15 bays of 10, 20
+// and 30 storeys keep the band and triple the nodes.
+BENCHMARK(CalculoPortico)
+    ->Args({5, 10})
+    ->Args({15, 10})
+    ->Args({15, 20})
+    ->Args({15, 30})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

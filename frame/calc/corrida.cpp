@@ -13,6 +13,8 @@ std::string TextoErrorCalculo(int error, int argumento)
         return "Mecanismo en Nodo " + std::to_string(argumento) + " Revise la estructura";
     case Inestable:
         return "Estructura Inestable. Supera su carga cr\xEDtica";
+    case ResultadoNoFinito:
+        return "Resultados no num\xE9ricos, revise cargas, secciones y materiales";
     case TemperaturaSinCanto:
         return "Carga de Temperatura en Barra " + std::to_string(argumento) + " sin altura de secci\xF3n";
     default:

@@ -123,14 +123,14 @@ INSTANTIATE_TEST_SUITE_P(Mensajes, FinDelCalculo,
                 VigaSimple(e);
                 e.CargaEnNodo(1, 20, std::numeric_limits<double>::quiet_NaN(), 0, 0);
             },
-            "Error desconocido ??"},
+            "Resultados no num\xE9ricos, revise cargas, secciones y materiales"},
         CasoFallo{"load_infinite",
             [](Estructura& e) {
                 VigaSimple(e);
                 e.Carga(2, ktx::CargaPuntual, 50, 0, std::numeric_limits<double>::infinity(), 0, Abajo);
                 e.CargaEnBarras(1, 1, 1, 2);
             },
-            "Error desconocido ??"}),
+            "Resultados no num\xE9ricos, revise cargas, secciones y materiales"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // Largest end-index difference 29 gives half band 90 and is solved; 30 and 300 are refused.

@@ -158,9 +158,12 @@ void Corrector::LeeRestricciones()
     }
     if (!correcto)
         return;
+    // A rotation is in radians whatever the length unit, and a rotational spring is a moment per
+    // radian: scaling them as lengths and forces per length would change them with the units.
     const double L = FactorL;
     const double K = FactorF / FactorL;
-    modelo_.AgregaRestriccion(V(1), V(2), V(3), V(4), V(5) * L, V(6) * L, V(7) * L, V(8) * K, V(9) * K, V(10) * K);
+    const double KG = FactorF * FactorL;
+    modelo_.AgregaRestriccion(V(1), V(2), V(3), V(4), V(5) * L, V(6) * L, V(7), V(8) * K, V(9) * K, V(10) * KG);
     VerificaModelo();
 }
 

@@ -181,6 +181,21 @@ TEST(CalculoViga, ApoyoElastico)
     EXPECT_NEAR(v.Estacion(1, 1, GrupoElastica, 6), -flecha, 0.001 * flecha);
 }
 
+// A cantilever whose base turns against a rotational spring k: the base turns P L / k, which
+// swings the tip down by P L^2 / k on top of the bending deflection P L^3 / 3EJ.
+TEST(CalculoViga, ResorteDeGiro)
+{
+    const double L = 3, P = 1.5, k = 800;
+    Viga v(L);
+    v.Apoyo(1, 1, 1, 1, 0, 0, 0, 0, 0, k);
+    v.CargaEnNodo(1, 2, 0, -P, 0);
+    v.CalculaBien();
+    EXPECT_NEAR(v.Nodo(1, 1).Giro(), P * L / k, 1e-9);
+    EXPECT_NEAR(v.Nodo(1, 2).DY(), -(P * L * L / k + P * L * L * L / (3 * EJ)), 1e-9);
+    EXPECT_NEAR(v.m.Reacciones.RM(1, 1), -P * L, 1e-9);
+    EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, 1), -P * L, 1e-9);
+}
+
 // Equal faces only stretch the bar: a fixed-fixed bar then carries -E F alpha t and no moment.
 // Opposite faces only bend it: a constant moment E J alpha (t1 - t2) / h and no axial force.
 TEST(CalculoViga, Temperatura)

@@ -54,13 +54,13 @@ TEST_F(ChequeoKtx, RestrictionsSettlementsAndSprings)
                           "3 1 1 1 0 0 0 500 0 1000" }));
     ASSERT_EQ(modelo.NumApoyos, 3);
     EXPECT_EQ(modelo.ApoyoCod[1], 6);
-    // Settlements in cm; the rotation takes the length factor, as the text has always read it.
+    // Settlements in cm; a rotation stays in radians whatever the length unit.
     EXPECT_FLOAT_EQ(modelo.Cedimientos.CX[2], 0.02f);
     EXPECT_FLOAT_EQ(modelo.Cedimientos.CY[2], -0.01f);
-    EXPECT_FLOAT_EQ(modelo.Cedimientos.CG[2], 0.005f);
-    // 500 kg/cm is 50 t/m; a spring takes the place of its restraint.
+    EXPECT_FLOAT_EQ(modelo.Cedimientos.CG[2], 0.5f);
+    // 500 kg/cm is 50 t/m; 1000 kgcm/rad is 0.01 tm/rad; a spring takes the place of its restraint.
     EXPECT_FLOAT_EQ(modelo.Resortes.KX[3], 50.0f);
-    EXPECT_FLOAT_EQ(modelo.Resortes.KG[3], 100.0f);
+    EXPECT_FLOAT_EQ(modelo.Resortes.KG[3], 0.01f);
     EXPECT_EQ(modelo.ApoyoCod[3], 2);
 }
 

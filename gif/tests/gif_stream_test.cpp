@@ -389,4 +389,44 @@ TEST(GifDecodeData, TwelveBitCodesDecode)
     EXPECT_EQ(back.Frames().Items(0)->Pixels, pixels);
 }
 
+// A full string table without a clear code: literal codes until all 4096 entries are taken, then
+// more literals and two references to entries at 12 bits (entry 258 holds the first two values,
+// entry 4095 those of literals 3837 and 3838). The code width follows the table as in any decoder:
+// it grows after the code that takes the entry 2^width, never beyond 12 bits.
+TEST(GifDecodeData, FullTableWithoutAClearKeepsDecoding)
+{
+    constexpr int Literals = 4996;
+    auto value = [](int k) { return int((k * 37 + k / 256) % 256); };
+    std::vector<std::pair<int, int>> codes{{256, 9}};
+    int width = 9;
+    int nextFree = 258;
+    auto emit = [&](int code, bool first) {
+        codes.push_back({code, width});
+        if (!first && nextFree < 4096 && ++nextFree == (1 << width) && width < 12)
+            ++width;
+    };
+    std::vector<std::uint8_t> expected;
+    for (int k = 0; k < Literals; ++k) {
+        emit(value(k), k == 0);
+        expected.push_back(std::uint8_t(value(k)));
+    }
+    ASSERT_EQ(width, 12);
+    emit(258, false);
+    emit(4095, false);
+    codes.push_back({257, width});
+    for (int k : {0, 1, 3837, 3838})
+        expected.push_back(std::uint8_t(value(k)));
+    ASSERT_EQ(expected.size(), 5000u);
+
+    std::string bytes = Header(100, 50, 8) + Descriptor(0, 0, 100, 50) + '\x08' + SubBlocks(Pack(codes)) + ';';
+    LibGif lib(bytes);
+    ASSERT_EQ(lib.Error, 0);
+    ASSERT_EQ(lib.Pixels(0), expected);
+    Loaded loaded(bytes);
+    EXPECT_EQ(loaded.Error, "");
+    EXPECT_TRUE(loaded.Notices.empty());
+    ASSERT_EQ(loaded.Picture.Frames().ItemCount(), 1);
+    EXPECT_EQ(loaded.Picture.Frames().Items(0)->Pixels, expected);
+}
+
 } // namespace

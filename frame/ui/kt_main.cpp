@@ -166,9 +166,13 @@ void TFMain::CreaAcciones()
     for (QAction* a : {ENod, EBar, EApo, EGra, EMat, ESec, ECar, ECaN})
         a->setCheckable(true);
     CCal = accion("&Calcular", "Calcular la Estructura", QKeySequence(Qt::Key_F11), [this] { CCalExecute(); });
-    DiHor = accion("&Hormig\xF3n", "Dimensionamiento en Hormig\xF3n", QKeySequence(Qt::Key_F12), nullptr, false);
-    ADimA = accion("&Acero", "Dimensionamiento en Acero", sin, nullptr, false);
-    AcPer = accion("Editar &Perfiles", "Edici\xF3n de Perfiles de Acero", sin, nullptr, false);
+    DiHor = accion("&Hormig\xF3n", "Dimensionamiento en Hormig\xF3n", QKeySequence(Qt::Key_F12),
+                   [this] { dimensionado_.Hormigon(); }, false);
+    ADimA = accion("&Acero", "Dimensionamiento en Acero", sin, [this] { dimensionado_.Acero(); }, false);
+    AcPer = accion("Editar &Perfiles", "Edici\xF3n de Perfiles de Acero", sin, [this] { dimensionado_.Perfiles(); },
+                   false);
+    DiHor->setCheckable(true);
+    ADimA->setCheckable(true);
     WCas = accion("&Cascada", "", sin, [this] { Areas->cascadeSubWindows(); });
     WMos = accion("&Mosaico", "", sin, [this] { Areas->tileSubWindows(); });
     WCer = accion("Cerrar &Todas", "", sin, [this] { CierraVentanas(); });
@@ -330,6 +334,13 @@ void TFMain::ConectaVistas(TDM1& dm)
         SigueRaton(a);
 }
 
+void TFMain::ConectaDimensionado(EnlacesDimensionado enlaces)
+{
+    dimensionado_ = std::move(enlaces);
+    for (QAction* a : {DiHor, ADimA, AcPer})
+        a->setEnabled(true);
+}
+
 template <class Vista> void TFMain::AbreVista(Vista*& global, QAction* accion)
 {
     if (!dm_ || !Calculo)
@@ -440,15 +451,17 @@ void TFMain::NodoElegido(int nodo)
 
 void TFMain::BarraElegida(int barra)
 {
-    if (!FBar || !dm_)
-        return;
-    // The bar view shows its current bar even when the table could not go to the picked one.
-    try {
-        if (auto* bar = dynamic_cast<tz::TTzCDataSet*>(&dm_->Tabla(TablaKtx::BAR).DataSet()))
-            bar->Go(barra);
-    } catch (const std::exception&) {
+    if (FBar && dm_) {
+        // The bar view shows its current bar even when the table could not go to the picked one.
+        try {
+            if (auto* bar = dynamic_cast<tz::TTzCDataSet*>(&dm_->Tabla(TablaKtx::BAR).DataSet()))
+                bar->Go(barra);
+        } catch (const std::exception&) {
+        }
+        FBar->MuestraBarra();
     }
-    FBar->MuestraBarra();
+    if (dimensionado_.BarraElegida)
+        dimensionado_.BarraElegida(barra);
 }
 
 QString TFMain::TextoPanel(int i) const
@@ -547,6 +560,10 @@ void TFMain::MuestraEstado()
         cuenta = QStringLiteral("%1 Nodos   %2 Barras").arg(Calculo->Modelo->NumNodos).arg(Calculo->Modelo->NumBarras);
     Paneles[2]->setText(cuenta);
     Datos().GuardaEstado();
+    // The design windows show the results of one design of one model: below the dimensioned
+    // states neither holds any more.
+    if (frame::EstadoProyecto < 20 && dimensionado_.Cierra)
+        dimensionado_.Cierra();
 }
 
 void TFMain::Corrige()
@@ -564,6 +581,8 @@ void TFMain::Corrige()
 void TFMain::CierraVentanas()
 {
     frame::Cerrando = 1;
+    if (dimensionado_.Cierra)
+        dimensionado_.Cierra();
     CierraGrafico();
     platform::processMessages();
     CierraBarras();

@@ -28,10 +28,20 @@ namespace ktx {
 // The program's texts in its windows.
 extern const frame::TextosPrograma TextosKtx;
 
+// The member-design windows live in a library above this one: the program body hands the main
+// window what opens them (each action toggles its window), what closes them, and what shows a bar
+// picked in the drawing window.
+struct EnlacesDimensionado {
+    std::function<void()> Hormigon, Acero, Perfiles;
+    // Closes the design windows: every window closes, or the project left the dimensioned states.
+    std::function<void()> Cierra;
+    std::function<void(int barra)> BarraElegida;
+};
+
 // The main window `FMain`: owns the calculation object (and through it the model) for the whole
 // run, opens the project through the data module when it first shows and closes it when it
-// closes, and carries the menus, the toolbar and the status bar. The windows of the member design,
-// the profiles and the animation are not part of this program yet: their actions are there,
+// closes, and carries the menus, the toolbar and the status bar. The member-design actions stay
+// disabled until the program body connects the design windows; the animation's action is there,
 // disabled.
 class TFMain : public QMainWindow, public EntornoCalculo {
     Q_OBJECT
@@ -74,6 +84,8 @@ public:
     // The data module whose tables the data views, the drawing window and the report show; until
     // it is given, their actions stay disabled.
     void ConectaVistas(TDM1& dm);
+    // Enables the concrete, steel and profile actions.
+    void ConectaDimensionado(EnlacesDimensionado enlaces);
     void AbreNodos();
     void CierraNodos();
     void AbreBarras();
@@ -158,6 +170,7 @@ private:
     bool cambiandoProyecto_ = false;
     bool cierrePendiente_ = false;
     std::optional<platform::HourglassCursor> espera_;
+    EnlacesDimensionado dimensionado_;
 };
 
 extern TFMain* FMain;

@@ -1,0 +1,90 @@
+#include "frame/ui/kt_main.h"
+
+#include "frame/data/tests/proyecto_fixture.h"
+#include "frame/util/project_context.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The main window with the design links of a program body that only notes what it is asked.
+class PrincipalConDimensionado : public datatest::Proyecto {
+protected:
+    std::unique_ptr<ktx::TFMain> principal;
+    std::vector<std::string> pedidos;
+
+    void SetUp() override
+    {
+        Proyecto::SetUp();
+        std::filesystem::copy_file(textoProyecto, proyecto / "PORTICO.KTX");
+        principal = std::make_unique<ktx::TFMain>();
+        principal->Conecta(*dm, platform::progressBox());
+        principal->ConectaVistas(*dm);
+        principal->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        principal->close();
+        principal.reset();
+        Proyecto::TearDown();
+    }
+
+    void Conecta()
+    {
+        ktx::EnlacesDimensionado enlaces;
+        enlaces.Hormigon = [this] { pedidos.push_back("hormigon"); };
+        enlaces.Acero = [this] { pedidos.push_back("acero"); };
+        enlaces.Perfiles = [this] { pedidos.push_back("perfiles"); };
+        enlaces.Cierra = [this] { pedidos.push_back("cierra"); };
+        enlaces.BarraElegida = [this](int b) { pedidos.push_back("barra " + std::to_string(b)); };
+        principal->ConectaDimensionado(std::move(enlaces));
+    }
+};
+
+TEST_F(PrincipalConDimensionado, TheDesignActionsRunWhatTheProgramBodyConnected)
+{
+    ktx::TFMain& m = *principal;
+    for (QAction* a : {m.DiHor, m.ADimA, m.AcPer})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    Conecta();
+    for (QAction* a : {m.DiHor, m.ADimA, m.AcPer})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_EQ(m.DiHor->shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_TRUE(m.DiHor->isCheckable());
+    EXPECT_TRUE(m.ADimA->isCheckable());
+    pedidos.clear();
+    m.DiHor->trigger();
+    m.ADimA->trigger();
+    m.AcPer->trigger();
+    EXPECT_EQ(pedidos, (std::vector<std::string>{"hormigon", "acero", "perfiles"}));
+}
+
+TEST_F(PrincipalConDimensionado, TheDesignWindowsCloseBelowTheDimensionedStatesAndWithAllWindows)
+{
+    Conecta();
+    struct Caso {
+        int estado;
+        bool cierra;
+    };
+    for (const Caso c : {Caso{20, false}, Caso{100, false}, Caso{120, false}, Caso{10, true}, Caso{1, true}}) {
+        pedidos.clear();
+        frame::EstadoProyecto = c.estado;
+        principal->MuestraEstado();
+        EXPECT_EQ(pedidos, c.cierra ? std::vector<std::string>{"cierra"} : std::vector<std::string>{}) << c.estado;
+    }
+    frame::EstadoProyecto = 20;
+    pedidos.clear();
+    principal->CierraVentanas();
+    EXPECT_EQ(pedidos, std::vector<std::string>{"cierra"});
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -108,6 +109,58 @@ TEST(CalculoViga, VoladizoConCargaEnLaPunta)
     EXPECT_NEAR(v.Estacion(1, 1, GrupoElastica, 11), -P * L * L * L / (3 * EJ), 1e-9);
     EXPECT_NEAR(v.m.Reacciones.RY(1, 1), P, 1e-9);
     EXPECT_NEAR(v.m.Reacciones.RM(1, 1), -P * L, 1e-9);
+}
+
+// An inclined cantilever of length L at angle a under a vertical tip load P: the load splits into
+// P sin a along the bar (shortening P sin a L / EF) and P cos a across it (deflection
+// P cos a L^3 / 3EJ, slope P cos a L^2 / 2EJ); the base holds P and the moment P L cos a.
+TEST(CalculoViga, VoladizoInclinado)
+{
+    const double L = 3, P = 1.5;
+    for (double grados : {30.0, 120.0, 250.0}) {
+        const double a = grados * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
+        Estructura v;
+        v.Nodo(1, 0, 0);
+        v.Nodo(2, L * c, L * s);
+        v.Barra(1, 1, 2);
+        v.Apoyo(1, 1, 1, 1);
+        v.CargaEnNodo(1, 2, 0, -P, 0);
+        v.Calcula();
+        ASSERT_EQ(v.entorno.estado, ktx::EstadoCalculado) << grados;
+        const double axial = -P * s * L / (E * F), transversal = -P * c * L * L * L / (3 * EJ);
+        EXPECT_NEAR(v.Nodo(1, 2).DX(), axial * c - transversal * s, 1e-6 * std::fabs(transversal)) << grados;
+        EXPECT_NEAR(v.Nodo(1, 2).DY(), axial * s + transversal * c, 1e-6 * std::fabs(transversal)) << grados;
+        EXPECT_NEAR(v.Nodo(1, 2).Giro(), P * c * L * L / (2 * EJ), 1e-9) << grados;
+        EXPECT_NEAR(v.m.Reacciones.RX(1, 1), 0, 1e-9) << grados;
+        EXPECT_NEAR(v.m.Reacciones.RY(1, 1), P, 1e-9) << grados;
+        // The model keeps coordinates in single precision: the bar's direction is good to 1e-7.
+        EXPECT_NEAR(v.m.Reacciones.RM(1, 1), -P * L * c, 1e-6 * P * L) << grados;
+        EXPECT_NEAR(std::fabs(v.Estacion(1, 1, GrupoNormal, 6)), P * std::fabs(s), 1e-6 * P) << grados;
+    }
+}
+
+// A simply supported inclined beam under a vertical load q per metre of bar: each support takes
+// q L / 2, and the moment is that of the load across the bar, q cos a x (L - x) / 2.
+TEST(CalculoViga, InclinadaConCargaVertical)
+{
+    const double L = 5, q = 2, a = 35 * std::numbers::pi / 180, c = std::cos(a);
+    Estructura v;
+    v.Nodo(1, 0, 0);
+    v.Nodo(2, L * c, L * std::sin(a));
+    v.Barra(1, 1, 2);
+    v.Apoyo(1, 1, 1, 0);
+    v.Apoyo(2, 0, 1, 0);
+    v.Carga(1, ktx::CargaUniforme, 0, 100, q, q, Abajo);
+    v.CargaEnBarras(1, 1, 1, 1);
+    v.Calcula();
+    ASSERT_EQ(v.entorno.estado, ktx::EstadoCalculado);
+    EXPECT_NEAR(v.m.Reacciones.RY(1, 1), q * L / 2, 1e-6);
+    EXPECT_NEAR(v.m.Reacciones.RY(1, 2), q * L / 2, 1e-6);
+    EXPECT_NEAR(v.m.Reacciones.RX(1, 1), 0, 1e-6);
+    for (int s = 1; s <= 11; ++s) {
+        const double x = (s - 1) * L / 10;
+        EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, s), q * c * x * (L - x) / 2, 1e-5) << s;
+    }
 }
 
 TEST(CalculoViga, EmpotradaEnAmbosExtremos)

@@ -1,5 +1,7 @@
 #include "frame/data/tabla.h"
 
+#include "platform/core/field.h"
+
 #include <cmath>
 
 namespace frame {
@@ -76,6 +78,28 @@ std::string Fila::Txt(std::string_view campo) const
     if (const std::string* s = std::get_if<std::string>(&v))
         return *s;
     return std::string();
+}
+
+Fila TablaTrabajo::Actual()
+{
+    const EsquemaTabla& esquema = Esquema();
+    platform::TDataSet& ds = DataSet();
+    Fila fila(esquema);
+    for (std::size_t i = 0; i < esquema.campos.size(); ++i) {
+        const Campo& c = esquema.campos[i];
+        const platform::TField& campo = ds.FieldByName(c.nombre);
+        if (c.tipo == 'L') {
+            fila.En(i) = campo.AsBoolean();
+        } else if (c.tipo == 'C') {
+            std::string texto = campo.AsString();
+            while (!texto.empty() && texto.back() == ' ')
+                texto.pop_back();
+            fila.En(i) = std::move(texto);
+        } else {
+            fila.En(i) = campo.AsFloat();
+        }
+    }
+    return fila;
 }
 
 } // namespace frame

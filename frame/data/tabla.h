@@ -79,6 +79,8 @@ public:
     virtual void Filtra(const std::string& expresion) = 0;
     // Seeks a key of the table's index; found: the record, and the table stands on it.
     virtual std::optional<Fila> Busca(const std::string& clave) = 0;
+    // The record the table stands on, its texts without their trailing blanks.
+    Fila Actual();
     // Writes the fields of `fila` over the record the table stands on.
     virtual void ReemplazaActual(const Fila& fila) = 0;
     virtual int NumRegistros() = 0;

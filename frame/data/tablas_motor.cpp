@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string sinBlancosFinales(std::string texto)
-{
-    while (!texto.empty() && texto.back() == ' ')
-        texto.pop_back();
-    return texto;
-}
-
 bool existeArchivo(const std::string& nombre)
 {
     std::error_code ec;
@@ -157,7 +150,7 @@ void TablaMotor::calculaCampos()
 {
     if (calculos_.empty())
         return;
-    const Fila fila = leeActual();
+    const Fila fila = Actual();
     for (const auto& [campo, calculo] : calculos_)
         if (std::optional<std::string> texto = calculo(fila))
             ds_->FieldByName(campo).SetAsString(*texto);
@@ -216,22 +209,6 @@ void TablaMotor::escribeCampos(const Fila& fila)
     }
 }
 
-Fila TablaMotor::leeActual() const
-{
-    Fila fila(esquema_);
-    for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
-        const Campo& c = esquema_.campos[i];
-        const platform::TField* campo = &ds_->FieldByName(c.nombre);
-        if (c.tipo == 'L')
-            fila.En(i) = campo->AsBoolean();
-        else if (c.tipo == 'C')
-            fila.En(i) = sinBlancosFinales(campo->AsString());
-        else
-            fila.En(i) = campo->AsFloat();
-    }
-    return fila;
-}
-
 void TablaMotor::Agrega(const Fila& fila)
 {
     ds_->Append();
@@ -250,14 +227,14 @@ void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
     ds_->SetFilterTo("");
     if (filtro_.empty()) {
         for (ds_->First(); !ds_->Eof(); ds_->Next())
-            visita(leeActual());
+            visita(Actual());
         return;
     }
     // The view's filter comes back however the walk ends; its grid is not redrawn meanwhile.
     ds_->DisableControls();
     try {
         for (ds_->First(); !ds_->Eof(); ds_->Next())
-            visita(leeActual());
+            visita(Actual());
     } catch (...) {
         ds_->SetFilterTo(filtro_);
         ds_->EnableControls();
@@ -274,7 +251,7 @@ std::optional<Fila> TablaMotor::Busca(const std::string& clave)
         throw std::logic_error("table without an index: " + esquema_.componente);
     if (!static_cast<tz::TTzDbf&>(*ds_).Find(clave))
         return std::nullopt;
-    return leeActual();
+    return Actual();
 }
 
 void TablaMotor::ReemplazaActual(const Fila& fila)

@@ -39,7 +39,6 @@ public:
 
 private:
     bool esVirtual() const { return esquema_.clase != ClaseTabla::Dbf; }
-    Fila leeActual() const;
     void escribeCampos(const Fila& fila);
     void creaCampos();
     void ordenaPorTag();

@@ -151,6 +151,12 @@ struct TzExpr {
     std::string_view TextResult() const;
 };
 
+// Arithmetic faults of an evaluation are recorded under these numbers, never shown, and the
+// evaluation goes on with a defined value: a division by zero gives 1E+250, a negative base to a
+// fractional power gives 0.
+constexpr uint16_t kDivideByZeroError = 358;
+constexpr uint16_t kInvalidPowerError = 207;
+
 // Compiles the text against the fields of the current work area (and of aliased ones); none after
 // an engine error (351 for a text that does not fit the language).
 TzExpr* AssignExpr(std::string_view text);

@@ -31,7 +31,7 @@ void ReportArithmeticError(uint16_t code, const std::string& message)
     SetAutoHandling(previous);
 }
 
-void ReportDivideByZero() { ReportArithmeticError(358, "Error during evaluation: Divide by 0 [Evaluate/Engine]"); }
+void ReportDivideByZero() { ReportArithmeticError(kDivideByZeroError, "Error during evaluation: Divide by 0 [Evaluate/Engine]"); }
 
 double Power(double base, double exponent)
 {
@@ -47,7 +47,7 @@ double Power(double base, double exponent)
     }
     if (exponent == std::trunc(exponent))
         return std::pow(base, exponent);
-    ReportArithmeticError(207, "Error during evaluation: Invalid power [Evaluate/Engine]");
+    ReportArithmeticError(kInvalidPowerError, "Error during evaluation: Invalid power [Evaluate/Engine]");
     return 0.0;
 }
 

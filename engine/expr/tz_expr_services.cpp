@@ -1,11 +1,13 @@
 #include "engine/expr/tz_expr_services.h"
 
+#include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_hooks.h"
 #include "engine/dbf/tz_record_layout.h"
 #include "engine/dbf/tz_workarea.h"
 #include "engine/expr/tz_expr.h"
 
 #include <memory>
+#include <string>
 
 namespace tz {
 namespace {
@@ -36,11 +38,22 @@ std::unique_ptr<CompiledExpression> CompileFilter(const std::string& text)
     return std::make_unique<CompiledFilter>(expr);
 }
 
-// A filter holds when its value is a true logical one.
+// A filter holds when its value is a true logical one. It is evaluated in the middle of a move,
+// which takes any recorded error for a failed read and would stop on a record the filter hides;
+// so an arithmetic fault of the filter leaves the error state as it was, and the record is judged
+// by the fault's defined value.
 bool EvaluateFilter(WorkArea&, CompiledExpression& expression)
 {
     TzExpr* expr = static_cast<CompiledFilter&>(expression).expr;
+    const uint16_t code = TzErrorCode;
+    const uint16_t report = TzReportCode;
+    std::string message = TzErrorMsg;
     const void* result = EvalCompiled(expr);
+    if (TzErrorCode == kDivideByZeroError || TzErrorCode == kInvalidPowerError) {
+        TzErrorCode = code;
+        TzReportCode = report;
+        TzErrorMsg = std::move(message);
+    }
     return result && expr->resultType == 'L' && *static_cast<const int32_t*>(result) != 0;
 }
 

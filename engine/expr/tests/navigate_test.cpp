@@ -137,6 +137,25 @@ TEST_F(NavigateTest, FiltersWithAndWithoutDeletedRecords)
     }
 }
 
+TEST_F(NavigateTest, ArithmeticFaultsInAFilterNeitherStopNorEndTheScan)
+{
+    OpenNodes();
+    // NODO 12 divides by zero (a huge quotient, so the record passes); ESTA 1 raises -1 to a
+    // fractional power (0, so that part fails). Automatic handling and raise mode are on: an
+    // error that reached the handler would throw here.
+    ASSERT_TRUE(TzAutoHandle);
+    const std::vector<int32_t> expected = Expected([](const Row& r) { return r.nodo == 12; });
+    for (const char* filter : {"10/(NODO-12) > 1 .OR. (ESTA-2)^0.5 > 0.5", "(NODO-12)^-1 > 0"}) {
+        Set_Filter_To(filter);
+        std::vector<int32_t> forwards, backwards;
+        ASSERT_NO_THROW(forwards = Forwards()) << filter;
+        ASSERT_NO_THROW(backwards = Backwards()) << filter;
+        EXPECT_EQ(forwards, expected) << filter;
+        EXPECT_EQ(backwards, expected) << filter;
+        EXPECT_EQ(TzErrorCode, 0) << filter; // the moves themselves succeeded
+    }
+}
+
 TEST_F(NavigateTest, NoVisibleRecordLeavesTopAndBottomPastTheEnd)
 {
     OpenNodes();

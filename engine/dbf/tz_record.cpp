@@ -436,8 +436,11 @@ void Poke(const std::string& text, uint8_t n, int32_t r)
         return;
     }
     DbfTable& table = area->table;
-    if (r < 1 || r > table.recordCount || n > table.fields.size())
+    // A write that cannot land is refused aloud: the caller's text would otherwise be lost unseen.
+    if (r < 1 || r > table.recordCount || n > table.fields.size()) {
+        SetError(212, "Invalid record or field number " + label);
         return;
+    }
     const uint64_t record = table.headerLength + uint64_t(r - 1) * table.recordLength;
     uint16_t err = 0;
     if (n == 0) {

@@ -156,12 +156,18 @@ TEST_F(DbfTest, ReplaceDeleteRecallPeekAndPoke)
     Poke("LU", 1, 2);
     EXPECT_EQ(Peek(1, 2), "LUis ");
     Poke("*", 0, 3);
-    Poke("x", 1, 9); // out of range: nothing
     EXPECT_EQ(Peek(0, 3), "*");
     ReadRecord(*CurrentWorkArea(), 2);
     EXPECT_EQ(FieldAsText(1), "LUis ");
     EXPECT_EQ(FieldAsText(2), "-12.25");
     EXPECT_EQ(RecCount(), 3);
+    const auto before = bytesOf("t.dbf");
+    for (auto [n, r] : {std::pair<uint8_t, int32_t>{1, 4}, {1, 0}, {3, 1}}) {
+        EXPECT_EQ(errorOf([&] { Poke("x", n, r); }), 212) << int(n) << " " << r;
+        EXPECT_EQ(TzErrorMsg, "Invalid record or field number [Poke(x," + std::to_string(n) + "," +
+                                  std::to_string(r) + ")]");
+    }
+    EXPECT_EQ(bytesOf("t.dbf"), before);
 }
 
 TEST_F(DbfTest, PackRemovesDeletedRecordsAndCutsTheFile)

@@ -48,7 +48,14 @@ public:
         for (const auto& c : CANE)
             visita(c);
     }
-    void SacaCargasNodo(int) override {}
+    // The loads of a removed node go with it; those of later nodes follow their index down.
+    void SacaCargasNodo(int nodo) override
+    {
+        std::erase_if(CANE, [&](const ktx::CargaNodo& c) { return c.NODO == nodo; });
+        for (auto& c : CANE)
+            if (c.NODO > nodo)
+                --c.NODO;
+    }
     double AreaPerfil(int, int) override { return 0; }
     double InerciaPerfil(int, int) override { return 0; }
 

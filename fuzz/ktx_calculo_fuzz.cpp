@@ -1,0 +1,72 @@
+// Checks arbitrary bytes as a plane-frame project text and calculates whatever checks without
+// errors: the run must end calculated with finite results or uncalculated with a message, never
+// crash, hang or write outside the band.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frame/calc/kt_corrida.h"
+#include "frame/calc/tests/kt_tablas_memoria.h"
+#include "frame/lang/informe.h"
+#include "frame/lang/ktx_corrector.h"
+#include "frame/lang/lineas.h"
+
+namespace {
+
+class Entorno : public ktx::EntornoCalculo {
+public:
+    int estado = ktx::EstadoVerificado;
+    int mensajes = 0;
+    int EstadoProyecto() const override { return estado; }
+    void FijaEstadoProyecto(int e) override { estado = e; }
+    void Corrige() override { }
+    void MuestraEstado() override { }
+    void Mensaje(const std::string&) override { ++mensajes; }
+    void CursorEspera(bool) override { }
+    void TextoAlFrente() override { }
+};
+
+bool ResultadosFinitos(const ktx::TKantra& m)
+{
+    for (int h = 1; h <= m.NumHipotesis + 2; ++h) {
+        for (int k = 1; k <= m.NumNodos; ++k)
+            for (double v : m.ResNodo(h, k).values)
+                if (!std::isfinite(v))
+                    return false;
+        for (int b = 1; b <= m.NumBarras; ++b)
+            for (int g = 1; g <= 5; ++g)
+                for (int s = 1; s <= 11; ++s)
+                    if (!std::isfinite(m.ResBarra(h, b).at(g, s)))
+                        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    prueba::TablasMemoria tablas;
+    ktx::TCalculo calculo(&tablas);
+    ktx::TKantra& m = *calculo.Modelo;
+    tablas.modelo = &m;
+    m.UsaTablas(&tablas);
+    ktx::Corrector corrector(m, [] { });
+    frame::Ocupado ocupado;
+    frame::InformeMemoria informe;
+    const frame::TextoLineas texto(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto estado = corrector.Corregir(ocupado, texto, informe);
+    if (!estado || (*estado != 2 && *estado != 5))
+        __builtin_trap();
+    if (*estado != 5)
+        return 0;
+    Entorno entorno;
+    ktx::EjecutaCalculo(calculo, entorno, calculo.Progreso(), ocupado);
+    const bool calculado = entorno.estado == ktx::EstadoCalculado && entorno.mensajes == 0 && ResultadosFinitos(m);
+    const bool rechazado = entorno.estado == ktx::EstadoModificado && entorno.mensajes == 1 && tablas.guardados == 0;
+    if (!calculado && !rechazado)
+        __builtin_trap();
+    return 0;
+}

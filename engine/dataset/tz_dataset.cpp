@@ -7,6 +7,7 @@
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_record.h"
+#include "engine/dbf/tz_record_layout.h"
 #include "engine/dbf/tz_workarea.h"
 
 #include <algorithm>
@@ -30,6 +31,9 @@ namespace {
 constexpr int kRecordInfoSize = 8;
 constexpr int kBookmarkSize = 4;
 constexpr size_t kDateTextLimit = 10;
+// The dataset's integer and float slots take the engine's typed numbers byte for byte.
+static_assert(kIntegerFieldSize == sizeof(int64_t) && kRealFieldSize == sizeof(double),
+              "the dataset's number slots must hold the engine's record buffer numbers");
 
 // The value as the field's decimals show it: formatted with that many decimals and read back.
 double roundedToDecimals(double value, int decimals)
@@ -308,7 +312,7 @@ void TTzDataSet::ReadEngineRecord(TRecordBuffer buffer)
                 value = roundedToDecimals(value, f.decimals);
                 std::memcpy(target, &value, sizeof value);
             } else {
-                std::memcpy(target, source, sizeof(int64_t));
+                std::memcpy(target, source, kIntegerFieldSize);
             }
             break;
         case 'L':
@@ -361,7 +365,7 @@ void TTzDataSet::WriteEngineRecord(TRecordBuffer buffer, int onlyField)
         }
         case 'N':
         case 'F':
-            std::memcpy(target, source, 8);
+            std::memcpy(target, source, FieldBufferSize(f.type, f.length, f.decimals));
             break;
         case 'L':
             target[0] = source[0];

@@ -306,6 +306,55 @@ TEST(CalculoPortico, BarraArticuladaEnAmbosExtremos)
     EXPECT_NEAR(p.m.Reacciones.RM(1, 1), 0, 1e-9);
 }
 
+// A fixed-base portal of equal members (EJ) under a horizontal load H at the top, members stiff
+// in their axis. Slope-deflection with c = EJ/h and b = EJ/L for columns and beam, both top joints
+// turning by t and the columns swaying by d = p h: joint balance 2c(2t - 3p) + 6bt = 0 and storey
+// shear 12c(2p - t) = H h give t and p; the column moments are 2c(t - 3p) at the base and
+// 2c(2t - 3p) at the top, and each column takes H / 2.
+TEST(CalculoPortico, DesplazamientoLateralComoEnLaPendienteDeflexion)
+{
+    const double h = 3, L = 6, H = 2;
+    Estructura p;
+    p.Nodo(1, 0, 0);
+    p.Nodo(2, 0, h);
+    p.Nodo(3, L, h);
+    p.Nodo(4, L, 0);
+    p.Barra(1, 1, 2);
+    p.Barra(2, 2, 3);
+    p.Barra(3, 3, 4);
+    p.m.AgregaSeccion('R', 0, 2, 1e4 * F, J, 0.2, 0.4, 0, 0, 0, 0);
+    p.Ok("stiff section");
+    p.m.AsignaSeccion(1, 3, 2);
+    p.Apoyo(1, 1, 1, 1);
+    p.Apoyo(4, 1, 1, 1);
+    p.CargaEnNodo(1, 2, H, 0, 0);
+    p.Calcula();
+    ASSERT_EQ(p.entorno.estado, ktx::EstadoCalculado);
+    const double c = EJ / h, b = EJ / L;
+    const double giroPorDeriva = 3 * c / (2 * c + 3 * b);
+    const double deriva = H * h / (12 * c * (2 - giroPorDeriva));
+    const double giro = giroPorDeriva * deriva;
+    const double base = 2 * c * std::fabs(giro - 3 * deriva), cabeza = 2 * c * std::fabs(2 * giro - 3 * deriva);
+    EXPECT_NEAR(base + cabeza, H * h / 2, 1e-12);
+    const double tol = 1e-4;
+    EXPECT_NEAR(p.Nodo(1, 2).DX(), deriva * h, tol * deriva * h);
+    EXPECT_NEAR(p.Nodo(1, 3).DX(), deriva * h, tol * deriva * h);
+    EXPECT_NEAR(std::fabs(p.Nodo(1, 2).Giro()), giro, tol * giro);
+    for (int r : {1, 2}) {
+        EXPECT_NEAR(p.m.Reacciones.RX(1, r), -H / 2, tol * H) << r;
+        EXPECT_NEAR(std::fabs(p.m.Reacciones.RM(1, r)), base, tol * base) << r;
+    }
+    for (int col : {1, 3}) {
+        const int pie = col == 1 ? 1 : 11, tope = col == 1 ? 11 : 1;
+        EXPECT_NEAR(std::fabs(p.Estacion(1, col, GrupoMomento, pie)), base, tol * base) << col;
+        EXPECT_NEAR(std::fabs(p.Estacion(1, col, GrupoMomento, tope)), cabeza, tol * cabeza) << col;
+        EXPECT_NEAR(std::fabs(p.Estacion(1, col, GrupoCorte, 6)), H / 2, tol * H) << col;
+    }
+    EXPECT_NEAR(std::fabs(p.Estacion(1, 2, GrupoMomento, 1)), cabeza, tol * cabeza);
+    EXPECT_NEAR(p.Estacion(1, 2, GrupoMomento, 6), 0, tol * cabeza);
+    EXPECT_NEAR(std::fabs(p.Estacion(1, 2, GrupoCorte, 6)), 2 * cabeza / L, tol * cabeza);
+}
+
 // A hinged node: the first bar end keeps its joint, the others are released.
 TEST(CalculoPortico, NodoArticuladoLiberaTodosLosExtremosMenosElPrimero)
 {

@@ -122,7 +122,9 @@ TEST_F(FreeListTest, FreeAndAllocKeepTheListInBlockOrder)
     tz::FreeMemoBlocks(2, 1);
     tz::FreeMemoBlocks(4, 1);
     tz::FreeMemoBlocks(4, 1); // twice: no change
-    tz::FreeMemoBlocks(3, 0); // nothing
+    const std::vector<uint8_t> before = bytesOf("T.DBT");
+    tz::FreeMemoBlocks(3, 0); // writes nothing, least of all over the memo in block 3
+    EXPECT_EQ(bytesOf("T.DBT"), before);
     tz::UpdateMemoHeader();
     EXPECT_EQ(freeGroups(), (std::vector<std::pair<uint32_t, uint32_t>>{{2, 1}, {4, 1}, {5, 1}}));
     ASSERT_GT(tz::LockMemoPadAndSeekEOF("test"), 0u);

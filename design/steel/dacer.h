@@ -51,9 +51,9 @@ private:
     void LimpiaResultados();
     void VerificaNorma1();
     void VerificaNorma2();
-    // Omega, admissible stresses and fibre stresses from the table and the two admissible
-    // stresses the rule set gives.
-    void Comprueba(const double* tabla, double admisibleC, double admisibleT);
+    // Admissible stresses and fibre stresses from omega and the two admissible stresses the
+    // rule set gives.
+    void Comprueba(double omega, double admisibleC, double admisibleT);
     void Cocientes();
 
     double w1_ = 0, w2_ = 0; // section moduli of the fibres at Ys (negative) and at Yi

@@ -7,46 +7,12 @@
 #include "platform/core/field.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace ktx {
 
-namespace {
-
-// Sets a flag for the length of a scope, however it ends.
-class Bandera {
-public:
-    explicit Bandera(uint8_t& b) : b_(b) { b_ = 1; }
-    ~Bandera() { b_ = 0; }
-    Bandera(const Bandera&) = delete;
-    Bandera& operator=(const Bandera&) = delete;
-
-private:
-    uint8_t& b_;
-};
-
-class SinControles {
-public:
-    explicit SinControles(platform::TDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
-    ~SinControles() { ds_.EnableControls(); }
-    SinControles(const SinControles&) = delete;
-    SinControles& operator=(const SinControles&) = delete;
-
-private:
-    platform::TDataSet& ds_;
-};
-
-} // namespace
-
-DimensionaAcero::DimensionaAcero(TDM1& dm, TKantra& modelo) : dm_(dm), m_(modelo) {}
-
-platform::TDataSet& DimensionaAcero::Dima() { return dm_.Tabla(TablaKtx::DIMA).DataSet(); }
-
-std::string DimensionaAcero::DescripcionPerfil(int tipo, int codigo)
+DimensionaAcero::DimensionaAcero(TDM1& dm, TKantra& modelo)
+    : frame::EleccionPerfiles(dm.Tabla(TablaKtx::ACE), dm.Tabla(TablaKtx::DIMA)), dm_(dm), m_(modelo)
 {
-    std::optional<frame::Fila> p = dm_.Tabla(TablaKtx::ACE).Busca(ClavePerfil(tipo, codigo));
-    return p && p->Num("f") > 0 ? p->Txt("desc") : std::string("?????");
 }
 
 bool DimensionaAcero::cargaPerfil(int tipo, int codigo)
@@ -100,9 +66,11 @@ bool DimensionaAcero::buscaCaso(double& M, double& N, int& h)
     return h > 0;
 }
 
+void DimensionaAcero::VerificaActual() { VerificaBarra(Entero("sg"), Entero("sc")); }
+
 void DimensionaAcero::VerificaBarra(int tipo, int codigo, bool casoGuardado)
 {
-    Bandera verificando(Verificando);
+    frame::BanderaActiva verificando(Verificando);
     if (!cargaPerfil(tipo, codigo))
         return;
     platform::TDataSet& d = Dima();
@@ -152,125 +120,21 @@ void DimensionaAcero::escribeResultados(double M, double N, int h)
     d.Post();
 }
 
-void DimensionaAcero::VerificaTodas()
+bool DimensionaAcero::PruebaPerfil(int tipo, int codigo)
 {
-    platform::TDataSet& d = Dima();
-    {
-        Bandera ocupado(Ocupado);
-        {
-            SinControles sin(d);
-            for (d.First(); !d.Eof(); d.Next())
-                if (d.FieldByName("sc").AsInteger() > 0)
-                    VerificaBarra(static_cast<int>(d.FieldByName("sg").AsInteger()),
-                                  static_cast<int>(d.FieldByName("sc").AsInteger()));
-        }
-        for (int i = 1; i <= m_.Secciones.Num; ++i) {
-            const TSeccion& s = m_.Secciones.Sec[i];
-            if (s.Tipo != 'A' || s.Codigo != 0)
-                continue;
-            OrdenaPerfiles(s.Grupo);
-            SeleccionGrupo(s.Grupo, i);
-        }
-    }
-    d.First();
-}
-
-// The profiles of the group by their own codes, in the table's order, so that a group with gaps
-// in its codes (a profile deleted) lists the profiles it has.
-void DimensionaAcero::OrdenaPerfiles(int tipo)
-{
-    std::vector<std::pair<int32_t, double>> perfiles;
-    dm_.Tabla(TablaKtx::ACE).Recorre([&](const frame::Fila& f) {
-        if (f.Ent("grupo") == tipo && perfiles.size() < 100)
-            perfiles.emplace_back(f.Ent("nomb"), f.Num("f"));
-    });
-    NumLista = static_cast<int32_t>(perfiles.size());
-    for (int i = 0; i < NumLista; ++i)
-        for (int j = i + 1; j < NumLista; ++j)
-            if (perfiles[j].second < perfiles[i].second)
-                std::swap(perfiles[i], perfiles[j]);
-    Lista.fill(0);
-    for (int k = 1; k <= NumLista; ++k)
-        Lista[k] = perfiles[k - 1].first;
-}
-
-// Only a profile that exists and was checked can be found adequate: a skipped one leaves the
-// factor of an earlier check in the record.
-int DimensionaAcero::SeleccionAutomatica(int tipo)
-{
-    platform::TDataSet& d = Dima();
-    int k = 0;
-    bool encontrado = false;
-    while (!encontrado && k < NumLista) {
-        ++k;
-        const int c = Lista[k];
-        if (dm_.AreaPerfil(tipo, c) >= 1e-8) {
-            VerificaBarra(tipo, c);
-            encontrado = d.FieldByName("csmin").AsFloat() > 1;
-        }
-    }
-    if (encontrado && tipo > 0 && Lista[k] > 0)
-        ponPerfil(tipo, Lista[k], DescripcionPerfil(tipo, Lista[k]));
-    return k;
-}
-
-void DimensionaAcero::ponPerfil(int tipo, int codigo, const std::string& descripcion)
-{
-    Bandera verificando(Verificando);
-    platform::TDataSet& d = Dima();
-    d.Edit();
-    d.FieldByName("sg").SetAsInteger(tipo);
-    d.FieldByName("sc").SetAsInteger(codigo);
-    d.FieldByName("dimb").SetAsBoolean(true);
-    d.FieldByName("cperf").SetAsString(descripcion);
-    d.Post();
-}
-
-// Every bar of the section is tried in the section's group, whatever group its record shows.
-void DimensionaAcero::SeleccionGrupo(int tipo, int seccion)
-{
-    platform::TDataSet& d = Dima();
-    int mayor = 0;
-    {
-        SinControles sin(d);
-        for (d.First(); !d.Eof(); d.Next())
-            if (d.FieldByName("bs").AsInteger() == seccion)
-                mayor = std::max(mayor, SeleccionAutomatica(tipo));
-    }
-    if (mayor > 0)
-        AsignaPerfilGrupo(seccion, tipo, Lista[mayor]);
-}
-
-void DimensionaAcero::AsignaPerfilGrupo(int seccion, int tipo, int codigo)
-{
-    platform::TDataSet& d = Dima();
-    const platform::TBookmark marca = d.GetBookmark();
-    const std::string descripcion = DescripcionPerfil(tipo, codigo);
-    {
-        SinControles sin(d);
-        try {
-            for (d.First(); !d.Eof(); d.Next()) {
-                if (d.FieldByName("bs").AsInteger() != seccion)
-                    continue;
-                ponPerfil(tipo, codigo, descripcion);
-                VerificaBarra(tipo, codigo);
-            }
-        } catch (...) {
-            if (!marca.empty())
-                d.GotoBookmark(marca);
-            throw;
-        }
-    }
-    if (!marca.empty())
-        d.GotoBookmark(marca);
-}
-
-void DimensionaAcero::CambiaPerfil(int tipo, int codigo)
-{
-    if (tipo <= 0 || codigo <= 0)
-        return;
-    ponPerfil(tipo, codigo, DescripcionPerfil(tipo, codigo));
     VerificaBarra(tipo, codigo);
+    return Dima().FieldByName("csmin").AsFloat() > 1;
+}
+
+std::vector<std::pair<int, int>> DimensionaAcero::SeccionesAElegir()
+{
+    std::vector<std::pair<int, int>> secciones;
+    for (int i = 1; i <= m_.Secciones.Num; ++i) {
+        const TSeccion& s = m_.Secciones.Sec[i];
+        if (s.Tipo == 'A' && s.Codigo == 0)
+            secciones.emplace_back(i, s.Grupo);
+    }
+    return secciones;
 }
 
 } // namespace ktx

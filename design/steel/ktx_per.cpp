@@ -10,7 +10,19 @@
 
 namespace ktx {
 
-EditorPerfiles::EditorPerfiles(frame::TablaTrabajo& ace) : ace_(ace) {}
+const FormatoPerfiles& FormatoPerfilesKtx()
+{
+    // What the check reads and the profile's dimensions go along; the section moduli do not.
+    static const FormatoPerfiles formato{
+        {"f", "jmax", "jmin", "jmed", "ys", "yi", "t", "stip", "b", "gr", "sdmi", "sdma"},
+        "*  Nro   F      J    Tipo  C\xF3" "digo", EditorPerfiles::LineaSeccion};
+    return formato;
+}
+
+EditorPerfiles::EditorPerfiles(frame::TablaTrabajo& ace, const FormatoPerfiles& formato)
+    : ace_(ace), formato_(formato)
+{
+}
 
 platform::TDataSet& EditorPerfiles::DataSet() { return ace_.DataSet(); }
 
@@ -141,10 +153,9 @@ int EditorPerfiles::CopiaPerfiles(int tipo, int ultimoCodigo, const std::vector<
             continue;
         ++ultimoCodigo;
         compruebaClave(tipo, ultimoCodigo);
-        // What the check reads and the profile's dimensions go along; the section moduli do not.
         frame::Fila copia(ace_.Esquema());
         copia.Pon("grupo", tipo).Pon("nomb", ultimoCodigo).Pon("desc", p->Txt("desc"));
-        for (const char* campo : {"f", "jmax", "jmin", "jmed", "ys", "yi", "t", "stip", "b", "gr", "sdmi", "sdma"})
+        for (const std::string& campo : formato_.copiados)
             copia.Pon(campo, p->Num(campo));
         ace_.Agrega(copia);
     }

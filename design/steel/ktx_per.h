@@ -12,13 +12,23 @@ class TDataSet;
 
 namespace ktx {
 
+// What differs between the programs' profile tables and project texts: the fields that go along
+// when a profile of another type is copied (besides its description), and the section lines the
+// editor writes into the project text with their column comment.
+struct FormatoPerfiles {
+    std::vector<std::string> copiados;
+    std::string encabezado;
+    std::string (*linea)(int nro, int grupo, int codigo, const std::string& descripcion);
+};
+const FormatoPerfiles& FormatoPerfilesKtx();
+
 // The steel profile table as its editor changes it: grouped by type, one group shown at a time
 // through a filter, new profiles numbered after the last of their group, new types after the
 // last type, and profiles of other types copied in. Groups and codes stay within the three
 // digits of the table's key, so every profile keeps a key of its own, in order.
 class EditorPerfiles {
 public:
-    explicit EditorPerfiles(frame::TablaTrabajo& ace);
+    explicit EditorPerfiles(frame::TablaTrabajo& ace, const FormatoPerfiles& formato = FormatoPerfilesKtx());
 
     static constexpr int MaxCodigo = 999;
     static constexpr int MaxOtros = 301;
@@ -51,8 +61,9 @@ public:
     // the last code used.
     int CopiaPerfiles(int tipo, int ultimoCodigo, const std::vector<Otro>& elegidos);
 
-    // The section line the editor writes into the project text for the current profile.
+    // The plane frame's section line for a profile.
     static std::string LineaSeccion(int nro, int grupo, int codigo, const std::string& descripcion);
+    const FormatoPerfiles& Formato() const { return formato_; }
 
     platform::TDataSet& DataSet();
 
@@ -61,6 +72,7 @@ private:
     int ent(const char* campo);
 
     frame::TablaTrabajo& ace_;
+    const FormatoPerfiles& formato_;
     int grupo_ = 1;
 };
 

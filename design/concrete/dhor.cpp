@@ -220,6 +220,18 @@ bool TSecH::Verificada() const
     return ErrorSup == 0 && ErrorInf == 0 && CorteVerificado();
 }
 
+void TSecH::SinDiseno()
+{
+    LimpiaResultados();
+    GuardaCaras(Cara{.Error = 1}, Cara{.Error = 1});
+    Fq = -1;
+    Zona = 4;
+    Tau0 = TauP = 10000;
+    TauD = 0;
+    Ramas = DiamEstribo = 0;
+    Separacion = 0;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pre-dimensioning
 

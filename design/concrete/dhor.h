@@ -98,6 +98,9 @@ public:
     bool CorteVerificado() const;
     // Both faces got their bars and the shear is taken.
     bool Verificada() const;
+    // What a design that could not run leaves: no steel and no bars, both faces failed, the shear
+    // not taken (zone 4) and no stirrups.
+    void SinDiseno();
 
     static double AreaBarras(int32_t count1, int32_t diameter1, int32_t count2, int32_t diameter2);
     static double AreaEstribos(int32_t legs, int32_t diameter, double spacing);

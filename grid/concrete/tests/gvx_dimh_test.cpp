@@ -12,7 +12,7 @@
 namespace {
 
 using frame::Fila;
-using gvx::EstacionesBarra;
+using frame::EstacionesBarra;
 using gvx::GrupoMomento;
 
 TEST(SeccionMaxTramo, TheSpanStationFarthestFromBothEndMoments)
@@ -36,7 +36,7 @@ TEST(SeccionMaxTramo, TheSpanStationFarthestFromBothEndMoments)
     for (const Caso& c : casos) {
         for (int s = 1; s <= EstacionesBarra; ++s)
             m.ResBarra(1, 1).at(GrupoMomento, s) = c.momento(s);
-        EXPECT_EQ(gvx::SeccionMaxTramo(m, 1, 1), c.esperada) << c.nombre;
+        EXPECT_EQ(frame::SeccionMaxTramo(gvx::ModeloHormigonGvx(m), 1, 1), c.esperada) << c.nombre;
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(DisenoViga, ABeamIsDesignedForMomentAndShearWithoutAxialForce)
     EXPECT_GT(dimh.Ent("n1i"), 0);
     EXPECT_GT(dimh.Ent("d1i"), 0);
     for (int s = 1; s <= EstacionesBarra; ++s) {
-        const gvx::TEnvolventeEstacion& e = diseno.Envolvente(1, s);
+        const frame::TEnvolventeEstacion& e = diseno.Envolvente(1, s);
         EXPECT_EQ(e.NSup, 0.0);
         EXPECT_EQ(e.NInf, 0.0);
         EXPECT_EQ(e.NCorte, 0.0);

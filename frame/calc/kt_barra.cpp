@@ -263,6 +263,38 @@ int Punto(double x, double L)
     return static_cast<int>(std::nearbyint(Pasos * x / L));
 }
 
+// What one force load puts between end i and a point x of the bar: its transverse and axial
+// resultants and the moment of the transverse part about x.
+struct ALaIzquierda {
+    double transversal = 0, axial = 0, momento = 0;
+};
+
+// A distributed load runs linearly from (pt1, pa1) at a to (pt2, pa2) at b; a point force acts at
+// a and only beyond it, so that the shear at its own point is the one before it.
+ALaIzquierda CargaALaIzquierda(const CargaResuelta& c, double x, double pt1, double pt2, double pa1, double pa2)
+{
+    ALaIzquierda r;
+    if (c.Tipo == CargaPuntual) {
+        if (x > c.a + 1e-9 * std::fabs(c.a)) {
+            r.transversal = pt1;
+            r.axial = pa1;
+            r.momento = pt1 * (x - c.a);
+        }
+        return r;
+    }
+    const double D = c.b - c.a;
+    const double hasta = std::min(x, c.b);
+    if (!(D > 0) || hasta <= c.a)
+        return r;
+    const double d = hasta - c.a, f = d / D;
+    const double th = pt1 + (pt2 - pt1) * f, ah = pa1 + (pa2 - pa1) * f;
+    r.transversal = (pt1 + th) / 2 * d;
+    r.axial = (pa1 + ah) / 2 * d;
+    // A linear load over [a, h] has the moment d^2 (2 p(a) + p(h)) / 6 about h.
+    r.momento = r.transversal * (x - hasta) + d * d * (2 * pt1 + th) / 6;
+    return r;
+}
+
 } // namespace
 
 Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double vi, double vj,
@@ -280,48 +312,28 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     N[P] = extremos.Nj;
     double kt = 0;
     for (const CargaResuelta& c : cargas) {
-        const double pt1 = ComponenteTransversal(c.q1, c.alfa, barra), pt2 = ComponenteTransversal(c.q2, c.alfa, barra);
-        const double pa1 = ComponenteAxial(c.q1, c.alfa, barra), pa2 = ComponenteAxial(c.q2, c.alfa, barra);
+        double pt1 = ComponenteTransversal(c.q1, c.alfa, barra), pt2 = ComponenteTransversal(c.q2, c.alfa, barra);
+        double pa1 = ComponenteAxial(c.q1, c.alfa, barra), pa2 = ComponenteAxial(c.q2, c.alfa, barra);
         switch (c.Tipo) {
         case CargaUniforme:
-        case CargaTrapecial: {
-            const double D = c.b - c.a;
-            if (!(D > 0))
-                break;
-            const int g = Punto(c.a, L) + 2, e = Punto(c.b, L) + 1;
-            for (int p = g; p <= e - 1; ++p) {
-                const double cubierta = w + static_cast<double>(p - g) / (e - g) * (D - w);
-                if (c.Tipo == CargaUniforme) {
-                    S[p] -= cubierta * pt1;
-                    N[p] -= cubierta * pa1;
-                } else {
-                    const double x = (p - 1) * w;
-                    S[p] -= (2 * pt1 + (x - c.a) / D * (pt2 - pt1)) / 2 * cubierta;
-                    N[p] -= (2 * pa1 + (x - c.a) / D * (pa2 - pa1)) / 2 * cubierta;
-                }
-            }
-            for (int p = e; p <= Pasos; ++p) {
-                if (c.Tipo == CargaUniforme) {
-                    S[p] -= pt1 * D;
-                    N[p] -= pa1 * D;
-                } else {
-                    S[p] -= (pt1 + pt2) / 2 * D;
-                    N[p] -= (pa1 + pa2) / 2 * D;
-                }
-            }
-            break;
-        }
+            pt2 = pt1;
+            pa2 = pa1;
+            [[fallthrough]];
+        case CargaTrapecial:
         case CargaPuntual: {
-            const int despues = Punto(c.a, L) + 2;
-            for (int p = despues; p <= Pasos; ++p) {
-                S[p] -= pt1;
-                N[p] -= pa1;
+            // Shear and axial force at every point take the load before it exactly, wherever the
+            // load begins and ends between the points; the moments take the exact area of the
+            // shear of each step, which the trapezoid of the moments' sum would miss across a
+            // load's ends, its point or its slope.
+            ALaIzquierda antes;
+            for (int p = 1; p <= Pasos; ++p) {
+                const ALaIzquierda aqui = CargaALaIzquierda(c, (p - 1) * w, pt1, pt2, pa1, pa2);
+                S[p] -= aqui.transversal;
+                N[p] -= aqui.axial;
+                if (p > 1)
+                    A[p] += aqui.momento - antes.momento - (antes.transversal + aqui.transversal) / 2 * w;
+                antes = aqui;
             }
-            // The shear at the load's own point keeps its value before the load, so the trapezoid
-            // of the next segment takes only half the step and would leave every later moment
-            // P w / 2 short: the moment takes that half back at the next point.
-            if (despues <= Pasos)
-                A[despues] += pt1 * w / 2;
             break;
         }
         case MomentoPuntual:

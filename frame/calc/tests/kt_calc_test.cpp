@@ -72,12 +72,13 @@ TEST(CalculoViga, SimplementeApoyadaConCargaUniforme)
     EXPECT_EQ(v.entorno.textoAlFrente, 1);
 }
 
-// One point load P at a on a simply supported beam: the statics of the free body give the
-// moments, M(x) = P b x / L before the load and P a (L - x) / L after it, at every station.
+// One point load P at a on a simply supported beam, on a station or between them: the statics of
+// the free body give the moments, M(x) = P b x / L before the load and P a (L - x) / L after it,
+// and the shears -P b / L and P a / L, at every station.
 TEST(CalculoViga, SimplementeApoyadaConCargaPuntual)
 {
     const double L = 6, P = 10;
-    for (double porcentaje : {50.0, 20.0, 80.0}) {
+    for (double porcentaje : {50.0, 20.0, 80.0, 33.0, 7.3}) {
         const double a = L * porcentaje / 100, b = L - a;
         Viga v(L);
         v.Apoyo(1, 1, 1, 0);
@@ -91,6 +92,54 @@ TEST(CalculoViga, SimplementeApoyadaConCargaPuntual)
             const double esperado = x <= a ? P * b * x / L : P * a * (L - x) / L;
             EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, s), esperado, 1e-9)
                 << "carga al " << porcentaje << " %, estacion " << s;
+            // At the load's own point the shear is the one before the load.
+            EXPECT_NEAR(v.Estacion(1, 1, GrupoCorte, s), x <= a + 1e-9 ? -P * b / L : P * a / L, 1e-9)
+                << "carga al " << porcentaje << " %, estacion " << s;
+        }
+    }
+}
+
+// Partial uniform and trapezoidal loads on a simply supported beam: the left reaction from the
+// moment of the load about the right support, and at every station M(x) = R x minus the moment of
+// the load to the left of x, V(x) = -(R minus that load), both integrated numerically here.
+TEST(CalculoViga, CargasParcialesPorEstatica)
+{
+    const double L = 5;
+    struct Caso {
+        int tipo;
+        double l1, l2, q1, q2; // percent of the length, t/m at l1 and l2
+    };
+    for (const Caso c : {Caso{ktx::CargaTrapecial, 20, 70, 1, 3}, Caso{ktx::CargaTrapecial, 0, 100, 0, 2},
+                         Caso{ktx::CargaTrapecial, 35, 100, 4, 1}, Caso{ktx::CargaUniforme, 10, 45, 2, 2}}) {
+        const double a = c.l1 * L / 100, b = c.l2 * L / 100;
+        auto p = [&](double t) { return t < a || t > b ? 0.0 : c.q1 + (c.q2 - c.q1) * (t - a) / (b - a); };
+        // Load to the left of x and its moment about x; Simpson's rule is exact on the linear
+        // stretch [a, min(x, b)] that carries it.
+        auto izquierda = [&](double x, double& carga) {
+            carga = 0;
+            const double hasta = std::min(x, b);
+            if (hasta <= a)
+                return 0.0;
+            const double m = (a + hasta) / 2, d = hasta - a;
+            carga = d / 6 * (p(a) + 4 * p(m) + p(hasta));
+            return d / 6 * (p(a) * (x - a) + 4 * p(m) * (x - m) + p(hasta) * (x - hasta));
+        };
+        double total = 0;
+        const double reaccion = izquierda(L, total) / L; // the whole load's moment about the right support
+        Viga v(L);
+        v.Apoyo(1, 1, 1, 0);
+        v.Apoyo(2, 0, 1, 0);
+        v.Carga(1, c.tipo, c.l1, c.l2, c.q1, c.q2, Abajo);
+        v.CargaEnBarras(1, 1, 1, 1);
+        v.CalculaBien();
+        EXPECT_NEAR(v.m.Reacciones.RY(1, 1), reaccion, 1e-6) << c.l1 << " " << c.l2;
+        EXPECT_NEAR(v.m.Reacciones.RY(1, 2), total - reaccion, 1e-6) << c.l1 << " " << c.l2;
+        for (int s = 1; s <= 11; ++s) {
+            const double x = (s - 1) * L / 10;
+            double carga = 0;
+            const double momento = izquierda(x, carga);
+            EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, s), reaccion * x - momento, 1e-5) << c.l1 << " " << s;
+            EXPECT_NEAR(v.Estacion(1, 1, GrupoCorte, s), -(reaccion - carga), 1e-5) << c.l1 << " " << s;
         }
     }
 }

@@ -258,9 +258,10 @@ namespace {
 
 constexpr int Pasos = 50;
 
-int Punto(double x, double L)
+// The first point (1..51) at x or beyond it.
+int PuntoDesde(double x, double L)
 {
-    return static_cast<int>(std::nearbyint(Pasos * x / L));
+    return static_cast<int>(std::ceil(Pasos * x / L - 1e-9)) + 1;
 }
 
 // What one force load puts between end i and a point x of the bar: its transverse and axial
@@ -337,7 +338,10 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
             break;
         }
         case MomentoPuntual:
-            A[Punto(c.a, L) + 1] += c.q1;
+            // At the first point at or beyond the moment's own place, not the nearest one, which
+            // may lie before it.
+            if (const int p = PuntoDesde(c.a, L); p <= P)
+                A[p] += c.q1;
             break;
         case CargaTemperatura:
             if (barra.J > 0 && barra.F > 0)

@@ -99,6 +99,29 @@ TEST(CalculoViga, SimplementeApoyadaConCargaPuntual)
     }
 }
 
+// A point moment M0 at a on a simply supported beam: the supports take the couple M0 / L, and the
+// moment is -M0 x / L before a and M0 (1 - x / L) from a on, on a station or between two.
+TEST(CalculoViga, MomentoPuntualPorEstatica)
+{
+    const double L = 6, M0 = 3;
+    for (double porcentaje : {50.0, 33.0, 37.3, 0.5}) {
+        const double a = L * porcentaje / 100;
+        Viga v(L);
+        v.Apoyo(1, 1, 1, 0);
+        v.Apoyo(2, 0, 1, 0);
+        v.Carga(1, ktx::MomentoPuntual, porcentaje, 0, M0, 0, 0);
+        v.CargaEnBarras(1, 1, 1, 1);
+        v.CalculaBien();
+        EXPECT_NEAR(std::fabs(v.m.Reacciones.RY(1, 1)), M0 / L, 1e-9) << porcentaje;
+        for (int s = 1; s <= 11; ++s) {
+            const double x = (s - 1) * L / 10;
+            const double esperado = x < a - 1e-9 ? -M0 * x / L : M0 * (1 - x / L);
+            EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, s), esperado, 1e-9) << porcentaje << " % " << s;
+            EXPECT_NEAR(std::fabs(v.Estacion(1, 1, GrupoCorte, s)), M0 / L, 1e-9) << porcentaje << " % " << s;
+        }
+    }
+}
+
 // Partial uniform and trapezoidal loads on a simply supported beam: the left reaction from the
 // moment of the load about the right support, and at every station M(x) = R x minus the moment of
 // the load to the left of x, V(x) = -(R minus that load), both integrated numerically here.

@@ -16,6 +16,9 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <cstdio>
+#include <optional>
+
 namespace {
 
 using prueba::LeeArchivo;
@@ -72,6 +75,147 @@ TEST_F(EditorPrueba, CtrlKeysRunTheEditorsActionsNotTheClipboard)
     });
     Ctrl(Qt::Key_C);
     EXPECT_TRUE(abierto);
+}
+
+// Every Ctrl key of the template actions, pressed inside the text control: the keyword line stands
+// where the caret line was, and no letter reaches the text.
+TEST_F(EditorPrueba, EveryTemplateKeyInsertsItsKeywordLine)
+{
+    const std::pair<Qt::Key, const char*> casos[] = {{Qt::Key_N, "Nodos"}, {Qt::Key_B, "Barras"},
+        {Qt::Key_R, "Restricciones"}, {Qt::Key_I, "Asigna.S"}, {Qt::Key_E, "Estado"}, {Qt::Key_G, "Cargas.B"},
+        {Qt::Key_O, "Cargas.N"}, {Qt::Key_H, "Hipotesis"}, {Qt::Key_U, "Calculo"}, {Qt::Key_D, "Sismo"},
+        {Qt::Key_L, "Loop I 1 x"}, {Qt::Key_V, "Variables"}, {Qt::Key_X, "* Norma=1 -> DIN, Norma=2-> CIRSOC"}};
+    for (const auto& [tecla, primera] : casos) {
+        Texto(QStringLiteral("uno\ndos"), 2, 1);
+        Ctrl(tecla);
+        ASSERT_GE(Lineas().size(), 3) << primera;
+        EXPECT_EQ(Lineas()[1].toStdString(), primera);
+        EXPECT_EQ(Lineas().last(), "dos") << primera;
+        EXPECT_EQ(Edt().Linea, Lineas().size()) << primera;
+    }
+
+    // The steel profile window is not there: Ctrl+F neither runs anything nor types.
+    Texto(QStringLiteral("uno"), 1, 1);
+    Ctrl(Qt::Key_F);
+    EXPECT_EQ(Lineas(), QStringList{"uno"});
+
+    // Ctrl+K shows and hides the message pane.
+    const bool visible = Edt().RHint->isVisible();
+    Ctrl(Qt::Key_K);
+    EXPECT_NE(Edt().RHint->isVisible(), visible);
+    Ctrl(Qt::Key_K);
+    EXPECT_EQ(Edt().RHint->isVisible(), visible);
+
+    // Ctrl+M and Ctrl+S open the materials and sections dialogs.
+    for (const Qt::Key tecla : {Qt::Key_M, Qt::Key_S}) {
+        bool abierto = false;
+        auto cierra = [&](QDialog* d) {
+            abierto = true;
+            d->reject();
+        };
+        if (tecla == Qt::Key_M)
+            prueba::Responde<ktx::TFAgM>(cierra);
+        else
+            prueba::Responde<ktx::TFAgS>(cierra);
+        Ctrl(tecla);
+        EXPECT_TRUE(abierto) << tecla;
+    }
+}
+
+// A project written from the templates alone (their keywords, comments and dialog lines), with only
+// the data lines typed, checks without errors and calculates.
+TEST_F(EditorPrueba, ATextMadeFromTheTemplatesChecksAndCalculates)
+{
+    Texto(QString(), 1, 1);
+    auto escribe = [&](const QStringList& lineas) {
+        for (const QString& l : lineas) {
+            QTest::keyClicks(Edt().RTexto, l);
+            QTest::keyClick(Edt().RTexto, Qt::Key_Return);
+        }
+    };
+    auto dialogo = [](ktx::TFAgItems* d) {
+        QTest::mouseClick(d->BtAgregar, Qt::LeftButton);
+        QTest::mouseClick(d->Button1, Qt::LeftButton);
+    };
+    Ctrl(Qt::Key_V);
+    escribe({"H 4"});
+    Ctrl(Qt::Key_N);
+    escribe({"1 0 0", "2 0 H", "3 6 H", "4 6 0"});
+    Ctrl(Qt::Key_B);
+    escribe({"1 1 2", "2 2 3", "3 3 4"});
+    Ctrl(Qt::Key_R);
+    escribe({"1 1 1 1", "4 1 1 1"});
+    prueba::Responde<ktx::TFAgM>(dialogo);
+    Ctrl(Qt::Key_M);
+    prueba::Responde<ktx::TFAgS>(dialogo);
+    Ctrl(Qt::Key_S);
+    Edt().AgAsignaM->trigger();
+    escribe({"1 3 1"});
+    Ctrl(Qt::Key_I);
+    escribe({"1 3 1"});
+    prueba::Responde<ktx::TFAgC>(dialogo);
+    Ctrl(Qt::Key_C);
+    Ctrl(Qt::Key_E);
+    escribe({"1"});
+    Ctrl(Qt::Key_G);
+    escribe({"2 1"});
+    Ctrl(Qt::Key_O);
+    escribe({"2 1 0 0"});
+    Ctrl(Qt::Key_H);
+    escribe({"1 1"});
+    Ctrl(Qt::Key_U);
+    EXPECT_TRUE(Lineas().contains("Materiales"));
+    EXPECT_TRUE(Lineas().contains("Secciones"));
+    EXPECT_TRUE(Lineas().contains("Cargas"));
+
+    Ctrl(Qt::Key_A);
+    EXPECT_EQ(frame::EstadoProyecto, 5) << Edt().RHint->toPlainText().toStdString();
+    EXPECT_TRUE(Edt().RHint->toPlainText().contains("SIN ERRORES"));
+    Principal().CCal->trigger();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(Paneles()[2], "4 Nodos   3 Barras");
+    EXPECT_TRUE(mensajes.mostrados.empty());
+}
+
+// The report of a check with errors: the lines in error in red, bold and underlined, the others
+// plain black. The editor is saved as a picture for people to look at.
+TEST_F(EditorPrueba, CheckWithErrorsMarksTheirReportLines)
+{
+    Texto(QStringLiteral("Nodos\n1 0 0\n2 0 4\n3 0 ?\nBarras\n1 1 2 // viga\n2 2 9"), 1, 1);
+    frame::EstadoProyecto = 0;
+    Ctrl(Qt::Key_A);
+    EXPECT_EQ(frame::EstadoProyecto, 2);
+    ASSERT_TRUE(Edt().RHint->isVisible());
+    auto formato = [&](int linea) {
+        char numero[16];
+        std::snprintf(numero, sizeof numero, "%4d.", linea);
+        for (QTextBlock b = Edt().RHint->document()->begin(); b.isValid(); b = b.next())
+            if (b.text().startsWith(QLatin1String(numero))) {
+                QTextCursor c(b);
+                c.movePosition(QTextCursor::Right);
+                return std::optional<QTextCharFormat>(c.charFormat());
+            }
+        return std::optional<QTextCharFormat>();
+    };
+    for (const int linea : {4, 7}) {
+        const auto f = formato(linea);
+        ASSERT_TRUE(f) << linea;
+        EXPECT_EQ(f->foreground().color(), QColor(Qt::red)) << linea;
+        EXPECT_EQ(f->fontWeight(), QFont::Bold) << linea;
+        EXPECT_TRUE(f->fontUnderline()) << linea;
+    }
+    for (const int linea : {1, 2, 6}) {
+        const auto f = formato(linea);
+        ASSERT_TRUE(f) << linea;
+        EXPECT_EQ(f->foreground().color(), QColor(Qt::black)) << linea;
+        EXPECT_NE(f->fontWeight(), QFont::Bold) << linea;
+        EXPECT_FALSE(f->fontUnderline()) << linea;
+    }
+
+    Edt().showNormal();
+    Edt().setGeometry(0, 0, 900, 420);
+    Edt().Sp->setSizes({450, 450});
+    EXPECT_TRUE(Edt().grab().save(QStringLiteral(KTX_BINARY_DIR "/ktx_editor_errores.png")));
 }
 
 TEST_F(EditorPrueba, CtrlAChecksTheSavedText)

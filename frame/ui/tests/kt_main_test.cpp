@@ -16,6 +16,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
 using prueba::LeeArchivo;
@@ -347,6 +349,38 @@ TEST_F(ProgramaPrueba, HaltingErrorSavesTheEditorsText)
     EXPECT_EQ(mensajes.mostrados[0].texto, "Error # 9 (disco)");
     const std::string texto = LeeArchivo(proyectos / "PORTICO.KTX");
     EXPECT_NE(texto.find("* a\xF1" "adido\r\n"), std::string::npos);
+}
+
+// The table engine's halt ends the program as its message loop does: no closing of the window, the
+// program body taken down. The text is saved, and the tables it leaves are whole dBase files that
+// another reader takes: every record the header counts is in the file.
+TEST_F(ProgramaPrueba, HaltLeavesTheTextSavedAndTheTablesWhole)
+{
+    Muestra();
+    Principal().CCal->trigger();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ktx::FEdt->RTexto->appendPlainText(QStringLiteral("* antes de detenerse"));
+    frame::Protege([] { platform::haltProgram("Error # 5 (lectura)", "Program halted.", 5); });
+    ASSERT_EQ(frame::CodigoDetencion(), 5);
+    programa.reset();
+
+    EXPECT_NE(LeeArchivo(proyectos / "PORTICO.KTX").find("\r\n* antes de detenerse\r\n"), std::string::npos);
+    const std::pair<const char*, const char*> tablas[] = {{"NOD", "4 4 1"}, {"BAR", "3 3 1"}, {"PRO", "1 1 1"}};
+    for (const auto& [sufijo, esperado] : tablas) {
+        const std::filesystem::path tabla = proyectos / (std::string("PORTICO_") + sufijo + ".DBF");
+        ASSERT_TRUE(std::filesystem::exists(tabla)) << sufijo;
+        const std::string orden = "cd / && /usr/bin/python3 -c \"import sys, os, dbfread; t = dbfread.DBF(sys.argv[1]); "
+                                  "h = t.header; print(h.numrecords, len(list(t)), "
+                                  "int(h.headerlen + h.numrecords * h.recordlen <= os.path.getsize(sys.argv[1])))\" '" +
+                                  tabla.string() + "'";
+        FILE* salida = popen(orden.c_str(), "r");
+        ASSERT_NE(salida, nullptr);
+        char linea[128] = {};
+        const bool leida = std::fgets(linea, sizeof linea, salida) != nullptr;
+        EXPECT_EQ(pclose(salida), 0) << sufijo;
+        ASSERT_TRUE(leida) << sufijo;
+        EXPECT_EQ(std::string(linea), std::string(esperado) + "\n") << sufijo;
+    }
 }
 
 // An object whose event handler fails: the application reports it and the event loop goes on.

@@ -5,10 +5,14 @@
 // engine error that ends the program has already been shown, the project text saved and the
 // event loop told to end.
 
+#include "platform/core/ui_services.h"
+
 #include <QApplication>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace frame {
 
@@ -26,6 +30,18 @@ void Protege(const std::function<void()>& handler);
 void InstalaDetencion(std::function<void()> guardaTrabajo);
 // The exit code once the program has been halted; nothing while it runs normally.
 std::optional<int> CodigoDetencion();
+
+// Shows a modal window: made under the hourglass, with `padre` as its parent after the given
+// arguments, shown, and freed; what it returned.
+template <class Dialogo, class... Args> int MuestraModal(QWidget* padre, Args&&... args)
+{
+    std::unique_ptr<Dialogo> dialogo;
+    {
+        platform::HourglassCursor espera;
+        dialogo = std::make_unique<Dialogo>(std::forward<Args>(args)..., padre);
+    }
+    return dialogo->exec();
+}
 
 // The application: every event goes through Protege's guard.
 class TAplicacion : public QApplication {

@@ -1,0 +1,642 @@
+#include "frame/ui/editor.h"
+
+#include "frame/ui/aplicacion.h"
+#include "frame/ui/principal.h"
+#include "frame/util/nombres_color.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/message_box.h"
+#include "frame/util/project_context.h"
+#include "platform/core/file_paths.h"
+#include "platform/core/ui_services.h"
+#include "platform/ui/qt_text.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+namespace frame {
+
+TFEdt* FEdt = nullptr;
+
+namespace {
+
+QFont FuenteTexto()
+{
+    QFont f(QStringLiteral("Courier New"), 10);
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    return f;
+}
+
+// The lines of the text control as the checker reads them.
+class LineasControl : public FuenteLineas {
+public:
+    explicit LineasControl(const QPlainTextEdit& texto) : documento_(*texto.document()) { }
+    std::size_t NumLineas() const override { return static_cast<std::size_t>(documento_.blockCount()); }
+    std::string Linea(std::size_t i) const override
+    {
+        return platform::fromQString(documento_.findBlockByNumber(static_cast<int>(i)).text());
+    }
+
+private:
+    const QTextDocument& documento_;
+};
+
+// The colour a check gave a line: its kind, and where its comment begins.
+class ColorDeLinea : public QTextBlockUserData {
+public:
+    ColorDeLinea(ClaseLinea c, std::size_t com) : clase(c), comentario(com) { }
+    ClaseLinea clase;
+    std::size_t comentario;
+};
+
+} // namespace
+
+// Paints each line in the colour its last check gave it; colouring never edits the text.
+class ColoresTexto : public QSyntaxHighlighter {
+public:
+    ColoresTexto(TFEdt& editor, QTextDocument* documento) : QSyntaxHighlighter(documento), editor_(editor) { }
+
+protected:
+    void highlightBlock(const QString& text) override
+    {
+        const auto* color = dynamic_cast<const ColorDeLinea*>(currentBlockUserData());
+        if (!color)
+            return;
+        const QColor& base = color->clase == ClaseLinea::Estado ? editor_.ClEstado
+                             : color->clase == ClaseLinea::Comentario ? editor_.ClCome
+                                                                             : editor_.ClTexto;
+        const int n = static_cast<int>(text.size());
+        const int comentario = color->comentario == InformeCorreccion::SinComentario
+                                   ? n
+                                   : std::min(n, static_cast<int>(color->comentario));
+        setFormat(0, comentario, base);
+        if (comentario < n)
+            setFormat(comentario, n - comentario, editor_.ClCome);
+    }
+
+private:
+    TFEdt& editor_;
+};
+
+TFEdt::TFEdt(TFMain& principal)
+    : principal_(principal)
+    , corrector_(principal.CreaCorrector())
+    , descripcion_(principal.Plantillas())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Editor de Texto"));
+    setMinimumSize(250, 100);
+
+    auto* cuerpo = new QWidget;
+    auto* capas = new QVBoxLayout(cuerpo);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->setSpacing(0);
+
+    Sp = new QSplitter(Qt::Horizontal, cuerpo);
+    RTexto = new QPlainTextEdit(Sp);
+    RTexto->setObjectName(QStringLiteral("RTexto"));
+    RTexto->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RTexto->setFont(FuenteTexto());
+    RTexto->setTabChangesFocus(true);
+    RTexto->setContextMenuPolicy(Qt::CustomContextMenu);
+    RHint = new QTextEdit(Sp);
+    RHint->setObjectName(QStringLiteral("RHint"));
+    RHint->setReadOnly(true);
+    RHint->setFocusPolicy(Qt::ClickFocus);
+    RHint->setLineWrapMode(QTextEdit::NoWrap);
+    RHint->setMinimumWidth(100);
+    Sp->addWidget(RTexto);
+    Sp->addWidget(RHint);
+    Sp->setStretchFactor(0, 1);
+    Sp->setStretchFactor(1, 0);
+    Sp->setChildrenCollapsible(false);
+    capas->addWidget(Sp, 1);
+
+    SBEdt = new QStatusBar(cuerpo);
+    SBEdt->setSizeGripEnabled(false);
+    Posicion = new QLabel(SBEdt);
+    Posicion->setMinimumWidth(150);
+    SBEdt->addWidget(Posicion);
+    SBEdt->addWidget(new QLabel(platform::toQString("Oprima el Bot\xF3n derecho del mouse para el men\xFA"), SBEdt), 1);
+    capas->addWidget(SBEdt);
+    setWidget(cuerpo);
+    resize(620, 400);
+
+    colores_ = new ColoresTexto(*this, RTexto->document());
+    CreaAcciones();
+
+    connect(RTexto, &QPlainTextEdit::textChanged, this, [this] { Protege([this] { RTextoChange(); }); });
+    connect(RTexto, &QPlainTextEdit::cursorPositionChanged, this, [this] { Protege([this] { RTextoSelectionChange(); }); });
+    connect(RTexto, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& p) { PopupMenu1->popup(RTexto->mapToGlobal(p)); });
+}
+
+TFEdt::~TFEdt()
+{
+    if (FEdt == this)
+        FEdt = nullptr;
+}
+
+std::vector<EntradaEditor> EntradasOtros()
+{
+    const std::string otros = "O&tros";
+    return {
+        {"AgUnidades", otros, "&Unidades", "Agrega Unidades", 0, {}, [](TFEdt& e) { e.AgUnidadesExecute(); }},
+        {"AgNodosM", otros, "Sacar &Nodos", "Saca Nodos", 0, {"Nodos(-)", "*  Nodo_a_sacar"}},
+        {"AgBarrasM", otros, "Sacar &Barras", "Saca Barras", 0, {"Barras(-)", "*  Barra_a_sacar"}},
+        {"AgLoop", otros, "Agrega &Loop", "Agrega Loop", Qt::Key_L, {"Loop I 1 x"}},
+        {"AgVar", otros, "&Variables", "Agrega Variables", Qt::Key_V, {"Variables", "*  Nombre  Valor_Inicial"}},
+        {"AcHint", otros, "Mensajes", "Muestra / Oculta Mensajes", Qt::Key_K, {}, [](TFEdt& e) { e.AcHintExecute(); },
+            true},
+        {"AcOpciones", otros, "&Opciones del Texto", "Modifica las opciones del Texto", 0, {},
+            [](TFEdt& e) { e.AcOpcionesExecute(); }},
+    };
+}
+
+QAction* TFEdt::AgregaAccion(QMenu* menu, const EntradaEditor& entrada)
+{
+    if (entrada.separador)
+        menu->addSeparator();
+    QAction* a = menu->addAction(platform::toQString(entrada.caption));
+    a->setStatusTip(platform::toQString(entrada.hint));
+    a->setToolTip(platform::toQString(entrada.hint));
+    if (entrada.tecla) {
+        a->setShortcut(QKeySequence(Qt::CTRL | entrada.tecla));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        teclas_.emplace(entrada.tecla, a);
+    }
+    std::function<void()> efecto;
+    if (!entrada.lineas.empty())
+        efecto = [this, lineas = entrada.lineas] {
+            for (const std::string& l : lineas)
+                InsertaLinea(l);
+        };
+    else if (entrada.efecto)
+        efecto = [this, f = entrada.efecto] { f(*this); };
+    if (efecto)
+        connect(a, &QAction::triggered, this, [efecto] { Protege(efecto); });
+    else
+        a->setEnabled(false);
+    acciones_.emplace(entrada.nombre, a);
+    return a;
+}
+
+void TFEdt::CreaAcciones()
+{
+    PopupMenu1 = new QMenu(this);
+    std::map<std::string, QMenu*> submenus;
+    auto menu = [&](const std::string& submenu) {
+        if (submenu.empty())
+            return PopupMenu1;
+        QMenu*& m = submenus[submenu];
+        if (!m)
+            m = PopupMenu1->addMenu(platform::toQString(submenu));
+        return m;
+    };
+    AcCompilar = AgregaAccion(PopupMenu1,
+        {"AcCompilar", "", "&Corregir", "Corrige", Qt::Key_A, {}, [](TFEdt& e) { e.Compila(false); }});
+    for (const EntradaEditor& e : descripcion_.entradas)
+        AgregaAccion(menu(e.submenu), e);
+    using Miembro = QAction* TFEdt::*;
+    static const std::pair<Miembro, const char*> nombradas[] = {{&TFEdt::AgNodos, "AgNodos"},
+        {&TFEdt::AgBarras, "AgBarras"}, {&TFEdt::AgRestricciones, "AgRestricciones"},
+        {&TFEdt::AgMateriales, "AgMateriales"}, {&TFEdt::AgSecciones, "AgSecciones"},
+        {&TFEdt::AgSeccionesA, "AgSeccionesA"}, {&TFEdt::AgAsignaM, "AgAsignaM"}, {&TFEdt::AgAsignaS, "AgAsignaS"},
+        {&TFEdt::AgCargas, "AgCargas"}, {&TFEdt::AgEstado, "AgEstado"}, {&TFEdt::AgPesoP, "AgPesoP"},
+        {&TFEdt::AgCargasB, "AgCargasB"}, {&TFEdt::AgCargasN, "AgCargasN"}, {&TFEdt::AgHipotesis, "AgHipotesis"},
+        {&TFEdt::AgCalculo, "AgCalculo"}, {&TFEdt::AgPDelta, "AgPDelta"}, {&TFEdt::AgSismo, "AgSismo"},
+        {&TFEdt::Dimensionamiento1, "Dimensionamiento1"}, {&TFEdt::AgDim, "AgDim"}, {&TFEdt::AgUniones, "AgUniones"},
+        {&TFEdt::AgHipotesisD, "AgHipotesisD"}, {&TFEdt::AgGNodos, "AgGNodos"}, {&TFEdt::AgGBarras, "AgGBarras"},
+        {&TFEdt::AgUnidades, "AgUnidades"}, {&TFEdt::AgNodosM, "AgNodosM"}, {&TFEdt::AgBarrasM, "AgBarrasM"},
+        {&TFEdt::AgLoop, "AgLoop"}, {&TFEdt::AgVar, "AgVar"}, {&TFEdt::AcHint, "AcHint"},
+        {&TFEdt::AcOpciones, "AcOpciones"}};
+    for (const auto& [miembro, nombre] : nombradas)
+        this->*miembro = Accion(nombre);
+    RTexto->installEventFilter(this);
+}
+
+QAction* TFEdt::Accion(const std::string& nombre) const
+{
+    const auto it = acciones_.find(nombre);
+    return it == acciones_.end() ? nullptr : it->second;
+}
+
+InsertaTexto TFEdt::Inserta()
+{
+    return [this](const std::string& l) { InsertaLinea(l); };
+}
+
+QAction* TFEdt::AccionDeTecla(int tecla) const
+{
+    const auto it = teclas_.find(tecla);
+    return it == teclas_.end() ? nullptr : it->second;
+}
+
+bool TFEdt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != RTexto)
+        return QMdiSubWindow::eventFilter(watched, event);
+    const auto tipo = event->type();
+    if (tipo != QEvent::ShortcutOverride && tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease)
+        return QMdiSubWindow::eventFilter(watched, event);
+    auto* tecla = static_cast<QKeyEvent*>(event);
+    const auto mods = tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    if (tecla->key() == Qt::Key_Tab && mods == Qt::NoModifier) {
+        if (tipo == QEvent::KeyRelease && Listo)
+            Protege([this] { RTextoKeyUp(); });
+        return true;
+    }
+    if (mods == Qt::ControlModifier) {
+        if (QAction* a = AccionDeTecla(tecla->key())) {
+            if (tipo == QEvent::KeyPress && a->isEnabled())
+                a->trigger();
+            event->accept();
+            return true;
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void TFEdt::RTextoKeyUp()
+{
+    if (Linea <= 1)
+        return;
+    const QString arriba = RTexto->document()->findBlockByNumber(Linea - 2).text();
+    const int n = static_cast<int>(arriba.size());
+    const int c = Columna;
+    int t = c;
+    if (t < n) {
+        while (t < n && arriba[t - 1] != QLatin1Char(' '))
+            ++t;
+        if (t < n)
+            while (t < n && arriba[t - 1] == QLatin1Char(' '))
+                ++t;
+    }
+    const QTextBlock linea = RTexto->document()->findBlockByNumber(Linea - 1);
+    QTextCursor cursor(linea);
+    if (t > c) {
+        cursor.setPosition(linea.position() + c - 1);
+        cursor.insertText(QString(t - c + 1, QLatin1Char(' ')));
+    }
+    cursor.setPosition(linea.position() + std::min(t - 1, static_cast<int>(linea.length()) - 1));
+    RTexto->setTextCursor(cursor);
+}
+
+void TFEdt::RTextoChange()
+{
+    if (!Listo)
+        return;
+    if (EstadoProyecto >= 20) {
+        const int respuesta = platform::messageBoxService().show(
+            "Si Modifica el texto, perder\xE1 la informaci\xF3n del Dimensionamiento !\r"
+            "(oprima OK para seguir modificando el texto)",
+            "", platform::MbOkCancel | platform::MbIconWarning);
+        if (respuesta != platform::IdOk) {
+            Listo = false;
+            RTexto->undo();
+            Listo = true;
+            return;
+        }
+    }
+    if (EstadoProyecto > 0)
+        EstadoProyecto = 1;
+    principal_.MuestraEstado();
+}
+
+void TFEdt::AgUnidadesExecute()
+{
+    std::unique_ptr<TFAgU> d;
+    {
+        platform::HourglassCursor espera;
+        d = std::make_unique<TFAgU>(this);
+    }
+    if (d->exec() == QDialog::Accepted)
+        for (const std::string& l : d->Lineas())
+            InsertaLinea(l);
+}
+
+void TFEdt::AcOpcionesExecute()
+{
+    std::unique_ptr<TFEdtO> d;
+    {
+        platform::HourglassCursor espera;
+        d = std::make_unique<TFEdtO>(this);
+    }
+    d->CBUsar->setChecked(UsaColores);
+    d->FijaColor(d->ShTexto, ClTexto);
+    d->FijaColor(d->SHEstado, ClEstado);
+    d->FijaColor(d->SHCome, ClCome);
+    d->CBHErr->setChecked(SoloERR);
+    if (d->exec() != QDialog::Accepted)
+        return;
+    UsaColores = d->CBUsar->isChecked();
+    ClTexto = d->Color(d->ShTexto);
+    ClEstado = d->Color(d->SHEstado);
+    ClCome = d->Color(d->SHCome);
+    SoloERR = d->CBHErr->isChecked();
+}
+
+namespace {
+
+const char* const kSeccionEdt = "EDT";
+
+uint32_t ColorWindows(const QColor& c)
+{
+    return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 | static_cast<uint32_t>(c.blue()) << 16;
+}
+
+QColor ColorQt(uint32_t c)
+{
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c >> 16 & 0xFF));
+}
+
+QColor LeeColor(const platform::IniFile& ini, const char* clave, const char* inicial)
+{
+    const auto c = TextoAColor(ini.ReadString(kSeccionEdt, clave, inicial));
+    return ColorQt(c.value_or(*TextoAColor(inicial)));
+}
+
+} // namespace
+
+void TFEdt::LeeOpciones()
+{
+    if (descripcion_.LeeOpciones)
+        descripcion_.LeeOpciones();
+    const platform::IniFile ini(ArchivoIni());
+    move(ini.ReadInteger(kSeccionEdt, "left", 0), ini.ReadInteger(kSeccionEdt, "top", 0));
+    resize(ini.ReadInteger(kSeccionEdt, "width", 620), ini.ReadInteger(kSeccionEdt, "height", 400));
+    int ancho = std::max(100, ini.ReadInteger(kSeccionEdt, "Hintwidth", 200));
+    ClEstado = LeeColor(ini, "ClEstado", "clBlue");
+    ClTexto = LeeColor(ini, "ClTexto", "clBlack");
+    ClCome = LeeColor(ini, "ClCome", "clGray");
+    UsaColores = ini.ReadBool(kSeccionEdt, "UsaColores", true);
+    SoloERR = ini.ReadBool(kSeccionEdt, "SoloERR", true);
+    if (width() - 100 < ancho)
+        ancho = width() / 2;
+    anchoHint_ = ancho;
+    Sp->setSizes({std::max(0, Sp->width() - ancho), ancho});
+}
+
+void TFEdt::GuardaOpciones()
+{
+    if (isMinimized() || isMaximized())
+        return;
+    if (descripcion_.GuardaOpciones)
+        descripcion_.GuardaOpciones();
+    platform::IniFile ini(ArchivoIni());
+    ini.WriteInteger(kSeccionEdt, "top", y());
+    ini.WriteInteger(kSeccionEdt, "left", x());
+    ini.WriteInteger(kSeccionEdt, "height", height());
+    ini.WriteInteger(kSeccionEdt, "width", width());
+    ini.WriteInteger(kSeccionEdt, "Hintwidth", RHint->isVisible() ? RHint->width() : anchoHint_);
+    ini.WriteString(kSeccionEdt, "ClEstado", ColorATexto(ColorWindows(ClEstado)));
+    ini.WriteString(kSeccionEdt, "ClTexto", ColorATexto(ColorWindows(ClTexto)));
+    ini.WriteString(kSeccionEdt, "ClCome", ColorATexto(ColorWindows(ClCome)));
+    ini.WriteBool(kSeccionEdt, "UsaColores", UsaColores);
+    ini.WriteBool(kSeccionEdt, "SoloERR", SoloERR);
+}
+
+void TFEdt::FormShow()
+{
+    {
+        platform::HourglassCursor espera;
+        CargaTexto(ArchivoTextoProyecto());
+    }
+    LeeOpciones();
+    RHint->hide();
+    Listo = true;
+    MuestraPosicion();
+}
+
+void TFEdt::Descarta()
+{
+    cargado_ = false;
+    close();
+}
+
+void TFEdt::CargaTexto(const std::string& archivo)
+{
+    TextoLineas texto;
+    try {
+        texto = LeeTextoProyecto(platform::systemPath(archivo).string());
+    } catch (const std::runtime_error&) {
+        throw std::runtime_error("No se puede leer " + archivo);
+    }
+    QStringList lineas;
+    for (const std::string& l : texto.Lineas())
+        lineas << platform::toQString(l);
+    const bool listo = Listo;
+    Listo = false;
+    RTexto->setPlainText(lineas.join(QLatin1Char('\n')));
+    RTexto->moveCursor(QTextCursor::Start);
+    Listo = listo;
+    cargado_ = true;
+}
+
+std::vector<std::string> TFEdt::Lineas() const
+{
+    const LineasControl lineas(*RTexto);
+    std::vector<std::string> todas;
+    for (std::size_t i = 0; i < lineas.NumLineas(); ++i)
+        todas.push_back(lineas.Linea(i));
+    return todas;
+}
+
+void TFEdt::GuardaTexto(const std::string& archivo)
+{
+    std::string bytes;
+    for (const std::string& l : Lineas())
+        bytes += l + "\r\n";
+    std::ofstream out(platform::systemPath(archivo), std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    if (!out)
+        throw std::runtime_error("No se pudo grabar el texto del proyecto en " + archivo);
+}
+
+void TFEdt::LimpiaMensajes()
+{
+    RHint->clear();
+    RHint->setCurrentFont(FuenteTexto());
+    RHint->setTextColor(Qt::black);
+    mensajes_ = 0;
+}
+
+void TFEdt::MuestraPosicion()
+{
+    const QTextCursor c = RTexto->textCursor();
+    Linea = c.blockNumber() + 1;
+    Columna = c.positionInBlock() + 1;
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%4d : %3d", Linea, Columna);
+    Posicion->setText(QString::fromLatin1(texto));
+}
+
+void TFEdt::RTextoSelectionChange()
+{
+    if (Listo)
+        MuestraPosicion();
+}
+
+void TFEdt::InsertaLinea(const std::string& texto)
+{
+    // The text is held while a calculation runs on it.
+    if (RTexto->isReadOnly())
+        return;
+    QTextCursor c(RTexto->document()->findBlockByNumber(Linea - 1));
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.insertText(platform::toQString(texto) + QLatin1Char('\n'));
+    RTexto->setTextCursor(c);
+    MuestraPosicion();
+}
+
+void TFEdt::Compila(bool enCalculo)
+{
+    GuardaTexto(ArchivoTextoProyecto());
+    Corregir(enCalculo);
+}
+
+void TFEdt::Corregir(bool enCalculo)
+{
+    corrector_->UsaColores = UsaColores;
+    corrector_->SoloERR = SoloERR;
+    const LineasControl lineas(*RTexto);
+    if (enCalculo) {
+        corrector_->CorregirEnCalculo(principal_.Ocupado, lineas, *this);
+    } else if (!corrector_->Corregir(principal_.Ocupado, lineas, *this)) {
+        return;
+    }
+    principal_.MuestraEstado();
+}
+
+void TFEdt::Inicia(const std::string& titulo)
+{
+    corrigiendo_ = true;
+    RHint->hide();
+    Listo = false;
+    posicionAntes_ = RTexto->textCursor().position();
+    RTexto->hide();
+    LimpiaMensajes();
+    platform::progressBox().Muestra(titulo);
+}
+
+void TFEdt::MuestraPaso(const std::string& texto)
+{
+    platform::progressBox().MuestraPaso(texto);
+}
+
+void TFEdt::Termina()
+{
+    corrigiendo_ = false;
+    platform::progressBox().Cierra();
+    RTexto->show();
+    RHint->show();
+    Listo = true;
+    QTextCursor c = RTexto->textCursor();
+    c.setPosition(std::min(posicionAntes_, RTexto->document()->characterCount() - 1));
+    RTexto->setTextCursor(c);
+    RTexto->setFocus();
+    MuestraPosicion();
+}
+
+namespace {
+
+QTextCharFormat FormatoMensaje(const EstiloMensaje& estilo)
+{
+    QTextCharFormat f;
+    f.setFont(FuenteTexto());
+    f.setForeground(estilo.color == ColorMensaje::Rojo    ? QColor(Qt::red)
+                    : estilo.color == ColorMensaje::Verde ? QColor(0, 128, 0)
+                    : estilo.color == ColorMensaje::AzulMarino ? QColor(0, 0, 128)
+                                                                 : QColor(Qt::black));
+    f.setFontWeight(estilo.negrita ? QFont::Bold : QFont::Normal);
+    f.setFontUnderline(estilo.subrayado);
+    return f;
+}
+
+} // namespace
+
+void TFEdt::AgregaMensaje(const std::string& texto, const EstiloMensaje& estilo)
+{
+    QTextCursor c(RHint->document());
+    c.movePosition(QTextCursor::End);
+    if (mensajes_ > 0)
+        c.insertBlock();
+    c.insertText(platform::toQString(texto), FormatoMensaje(estilo));
+    ++mensajes_;
+}
+
+void TFEdt::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje& estilo)
+{
+    if (mensajes_ == 0) {
+        AgregaMensaje(texto, estilo);
+        return;
+    }
+    QTextCursor c(RHint->document()->lastBlock());
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.insertText(platform::toQString(texto), FormatoMensaje(estilo));
+}
+
+void TFEdt::ColoreaLinea(std::size_t linea, ClaseLinea clase, std::size_t comentario)
+{
+    QTextBlock b = RTexto->document()->findBlockByNumber(static_cast<int>(linea));
+    if (!b.isValid())
+        return;
+    b.setUserData(new ColorDeLinea(clase, comentario));
+    colores_->rehighlightBlock(b);
+}
+
+void TFEdt::AcHintExecute()
+{
+    if (RHint->isVisible())
+        anchoHint_ = RHint->width();
+    RHint->setVisible(!RHint->isVisible());
+}
+
+void TFEdt::closeEvent(QCloseEvent* event)
+{
+    Protege([&] { FormClose(event); });
+    if (event->isAccepted())
+        QMdiSubWindow::closeEvent(event);
+}
+
+void TFEdt::FormClose(QCloseEvent* event)
+{
+    // A check or a calculation is reading this text.
+    if (corrigiendo_ || principal_.Calculando()) {
+        event->ignore();
+        return;
+    }
+    if (cargado_) {
+        try {
+            GuardaTexto(ArchivoTextoProyecto());
+        } catch (...) {
+            // The text stays on screen, where the user can still save it elsewhere.
+            event->ignore();
+            throw;
+        }
+    }
+    GuardaOpciones();
+    principal_.EEdt->setChecked(false);
+    if (FEdt == this)
+        FEdt = nullptr;
+    event->accept();
+}
+
+} // namespace frame

@@ -1,0 +1,302 @@
+#pragma once
+
+#include "frame/calc/corrida.h"
+#include "frame/lang/corrector.h"
+#include "frame/lang/texto_generado.h"
+#include "frame/ui/editor.h"
+#include "frame/ui/info_r.h"
+#include "frame/ui/vistas.h"
+#include "platform/core/ui_services.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace frame {
+
+// A main-window action that only some of the programs have.
+struct AccionPrograma {
+    std::string caption;
+    std::string hint;
+    int tecla = 0; // Qt key; 0: none
+};
+
+// What sets the three programs' main windows apart besides their types.
+struct DescripcionPrincipal {
+    TextosPrograma textos;
+    std::string caption;          // once the window has shown
+    std::string versionAnterior;  // the older release's name in the open dialog's filter
+    bool cargasBarras = true;     // the bar-load view and its keys
+    bool grafico = false;         // the drawing window is part of the program
+    bool informe = false;         // the report is part of the program
+    bool liberaSplash = false;    // the first showing frees the splash window
+    std::optional<AccionPrograma> hormigon, acero, perfiles, bulones;
+};
+
+// The member-design windows live in libraries above this one: the program body hands the main
+// window what opens them (each action toggles its window), what closes them, and what shows a bar
+// picked in the drawing window.
+struct EnlacesDimensionado {
+    std::function<void()> Hormigon, Acero, Perfiles, Bulones;
+    // Closes the design windows: every window closes, or the project left the dimensioned states.
+    std::function<void()> Cierra;
+    std::function<void(int barra)> BarraElegida;
+};
+
+// The main window `FMain` of the three programs: owns the calculation object (and through it the
+// model) for the whole run, opens the project through the data module when it first shows and
+// closes it when it closes, and carries the menus, the toolbar and the status bar. A program gives
+// its types through TFMainDe and its texts and actions through DescripcionPrincipal; the windows it
+// does not have yet keep their actions, disabled.
+class TFMain : public QMainWindow, public EntornoCalculo {
+    Q_OBJECT
+public:
+    ~TFMain() override;
+
+    QMdiArea* Areas;
+    QStatusBar* SBMain;
+    std::array<QLabel*, 3> Paneles{};
+    QToolBar* TBIng;
+    QMenu* MenuVentanas;
+
+    // Null where the program has no such action.
+    QAction *AcNuevo, *AcAbrir, *AcGuardar, *AcImprimir, *AcFin;
+    QAction *EEdt, *ENod, *EBar, *EApo, *EGra, *EMat, *ESec, *ECar = nullptr, *ECaN;
+    QAction *CCal, *DiHor = nullptr, *ADimA = nullptr, *AcPer = nullptr, *EdBul = nullptr;
+    QAction *WCas, *WMos, *WCer;
+    QAction *CvTexto, *CvNodos, *CvBarras, *CvRest, *CvGrafico, *CvMat, *CvSec, *CvCarN, *CvCarB;
+    QAction *AcVan, *AcAyuda, *AcKTx;
+
+    frame::Ocupado Ocupado;
+
+    const DescripcionPrincipal& Descripcion() const { return descripcion_; }
+    // Whether a calculation run is under way.
+    bool Calculando() const { return enCalculo_; }
+    // The text of status panel i.
+    QString TextoPanel(int i) const;
+
+    // The check of this program's text into its model, for the editor.
+    virtual std::unique_ptr<Corrector> CreaCorrector() = 0;
+    // The template actions of this program's editor.
+    virtual DescripcionEditor Plantillas() const = 0;
+
+    // Enables the design actions whose windows the program body connects.
+    void ConectaDimensionado(EnlacesDimensionado enlaces);
+
+    void MuestraEstado() override;
+    void Corrige() override;
+    void CierraVentanas();
+    void AbreTexto();
+    void CierraTexto();
+    void AbreNodos();
+    void CierraNodos();
+    void AbreBarras();
+    void CierraBarras();
+    void AbreRestricciones();
+    void CierraRestricciones();
+    void AbreCargasBarras();
+    void CierraCargasBarras();
+    void AbreMateriales();
+    void CierraMateriales();
+    void AbreSecciones();
+    void CierraSecciones();
+    void AbreCargasNodos();
+    void CierraCargasNodos();
+    void AbreGrafico();
+    void CierraGrafico();
+    void GuardaIni();
+
+    void AcNuevoExecute();
+    void AcAbrirExecute();
+    void AcGuardarExecute();
+    void CCalExecute();
+    void AcImprimirExecute();
+    void EEdtExecute();
+    void CvTextoExecute();
+    void AcAyudaExecute();
+    void AcKTxExecute();
+
+    // EntornoCalculo: the calculation run's view of the window and the project.
+    int EstadoProyecto() const override;
+    void FijaEstadoProyecto(int estado) override;
+    void Mensaje(const std::string& texto) override;
+    void CursorEspera(bool espera) override;
+    void TextoAlFrente() override;
+
+    // Runs once the first showing is done (the program body frees its splash window there).
+    std::function<void()> AlMostrarse;
+
+protected:
+    explicit TFMain(DescripcionPrincipal descripcion);
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The progress box, created after the main window and given before it shows.
+    void ConectaProgreso(platform::ProgressBox& progreso) { progreso_ = &progreso; }
+    platform::ProgressBox* Progreso() const { return progreso_; }
+    // The data views, the drawing window and the report can open once the data module is given.
+    void HabilitaVistas();
+
+    // The program's part: its calculation object and model, its project store, its calculation
+    // run, its generator and converter, and what its views and windows read.
+    virtual bool HayCalculo() const = 0;
+    virtual void CreaCalculo() = 0;
+    virtual void LiberaCalculo() = 0;
+    virtual void AbreProyectoDatos() = 0;
+    virtual void CierraProyectoDatos() = 0;
+    virtual void GuardaEstadoDatos() = 0;
+    virtual CuentasModelo Cuentas() const = 0;
+    virtual void CorreCalculo(platform::ProgressBox& progreso) = 0;
+    virtual DatosGenerador Generador() const = 0;
+    virtual DatosConvertidor Convertidor() const = 0;
+    virtual std::shared_ptr<DatosVistas> CreaDatosVistas() = 0;
+    // The drawing window (its global set), which runs `alCerrar` when it closes; and the open one.
+    virtual QWidget* CreaGrafico(std::function<void()> alCerrar);
+    virtual QWidget* Grafico() const { return nullptr; }
+    // The report dialog, modal.
+    virtual void Imprime() { }
+    // What a state below "Calculado" closes besides the design windows.
+    virtual void NoCalculado() { }
+    // Closes the data views (not the editor, the drawing or the design windows).
+    void CierraVistasDeDatos();
+
+    // The drawing window's picks: the node (bar) table goes to that record and the open view
+    // shows it; a picked bar goes to the design windows too.
+    void NodoElegido(int nodo);
+    void BarraElegida(int barra);
+
+private:
+    // A child window of the main window: its toggle action and how it is found open and made.
+    struct Ventana {
+        QAction* accion;
+        std::function<QWidget*()> abierta;
+        std::function<QWidget*()> crea;
+    };
+
+    void FormShow();
+    void FormClose(QCloseEvent* event);
+    // The data module opens or closes the project with the window busy (no calculation starts):
+    // the engine lets the message loop run meanwhile.
+    void AbreProyecto();
+    void CierraProyecto();
+    // A step that changes the open project (first showing, new, open, save as): a close asked
+    // for meanwhile waits until the step is done.
+    void CambiaProyecto(const std::function<void()>& paso);
+    void CreaAcciones();
+    void CreaMenus();
+    void CreaBarras();
+    void ArmaMenuVentanas();
+    void RegistraVentanas();
+    template <class Vista> void Registra(QAction* accion, Vista*& global);
+    // The mouse over the toolbar button of that action reaches eventFilter.
+    void SigueRaton(QAction* accion);
+    // The text editor's edits are held while a calculation runs.
+    void BloqueaTexto(bool bloquea);
+    // A window of the registry: opened into the MDI area (after a check when the text was never
+    // checked), closed, toggled, or brought to the front.
+    const Ventana* VentanaDe(QAction* accion) const;
+    void AbreVentana(QAction* accion);
+    void CierraVentana(QAction* accion);
+    void AlternaVentana(QAction* accion);
+    void AlFrente(QAction* accion);
+    // The open window of a view action, nullptr when closed.
+    QWidget* VistaDe(QAction* accion) const;
+
+    DescripcionPrincipal descripcion_;
+    std::vector<Ventana> ventanas_;
+    EnlacesDimensionado dimensionado_;
+    platform::ProgressBox* progreso_ = nullptr;
+    bool vistas_ = false;
+    bool mostrado_ = false;
+    bool enCalculo_ = false;
+    bool cambiandoProyecto_ = false;
+    bool cierrePendiente_ = false;
+    std::optional<platform::HourglassCursor> espera_;
+};
+
+// The part of the main window that reads the same with each program's types, given by P:
+// `Calculo` (the calculation object, owner of the `Modelo`), `Almacen` (the project store: open,
+// close, store the state, copy a checked model, the model it keeps), `Datos` (the data module the
+// views read, for which the program gives DatosDeVistas) and `Corrector` (the check of the text).
+template <class P> class TFMainDe : public TFMain {
+public:
+    using Almacen = typename P::Almacen;
+
+    std::unique_ptr<typename P::Calculo> Calculo;
+
+    // The project store and the progress box, created after the main window; both before it shows.
+    void Conecta(Almacen& almacen, platform::ProgressBox& progreso)
+    {
+        almacen_ = &almacen;
+        ConectaProgreso(progreso);
+    }
+    Almacen& Datos() const
+    {
+        if (!almacen_)
+            throw std::logic_error("main window without its data module");
+        return *almacen_;
+    }
+    // The data module whose tables the data views, the drawing window and the report show; until
+    // it is given, their actions stay disabled.
+    void ConectaVistas(typename P::Datos& dm)
+    {
+        dm_ = &dm;
+        EnlazaVistas(dm);
+        HabilitaVistas();
+    }
+
+    std::unique_ptr<Corrector> CreaCorrector() override
+    {
+        return std::make_unique<typename P::Corrector>(*Calculo->Modelo, [this] { Datos().CopiaModelo(); });
+    }
+
+protected:
+    using TFMain::TFMain;
+
+    // A new calculation object, its model reading and writing the store's tables.
+    virtual std::unique_ptr<typename P::Calculo> NuevoCalculo() = 0;
+
+    bool HayCalculo() const override { return Calculo != nullptr; }
+    void CreaCalculo() override
+    {
+        Calculo = NuevoCalculo();
+        Calculo->Modelo->ResReservados = {};
+        Datos().UsaModelo(Calculo->Modelo.get());
+    }
+    void LiberaCalculo() override
+    {
+        Calculo->Modelo->LiberaResultados();
+        Datos().UsaModelo(nullptr);
+        Calculo.reset();
+    }
+    void AbreProyectoDatos() override { Datos().AbreProyecto(); }
+    void CierraProyectoDatos() override { Datos().CierraProyecto(); }
+    void GuardaEstadoDatos() override { Datos().GuardaEstado(); }
+    CuentasModelo Cuentas() const override
+    {
+        const auto& m = *Calculo->Modelo;
+        return {m.NumNodos, m.NumBarras, m.NumApoyos};
+    }
+    std::shared_ptr<DatosVistas> CreaDatosVistas() override { return DatosDeVistas(*dm_, *Calculo->Modelo); }
+
+    typename P::Datos* dm_ = nullptr;
+
+private:
+    Almacen* almacen_ = nullptr;
+};
+
+} // namespace frame

@@ -280,6 +280,36 @@ TEST_F(EditorPrueba, InsertedTemplateStandsWhereTheCaretLineWas)
     EXPECT_EQ(Lineas().mid(6, 4), (QStringList{"Calculo", "* Orden (Tolerancia)  (FMC)", "  1", "e"}));
 }
 
+struct CasoInserta {
+    const char* texto;
+    int linea;
+    int columna;
+    std::vector<std::string> insertadas;
+    QStringList resultado;
+    int lineaFinal;
+};
+
+// Each inserted line goes just above the caret's line, whatever the column; the caret stays on the
+// line it was on, so a sequence comes out in call order.
+TEST_F(EditorPrueba, InsertaLineaPutsItsLinesAboveTheCaretLine)
+{
+    const CasoInserta casos[] = {
+        {"a\nb", 1, 1, {"X"}, {"X", "a", "b"}, 2},
+        {"a\nb", 2, 1, {"X", "Y"}, {"a", "X", "Y", "b"}, 4},
+        {"abc", 1, 3, {"X"}, {"X", "abc"}, 2},
+        {"a\nb", 2, 2, {""}, {"a", "", "b"}, 3},
+        {"", 1, 1, {"X"}, {"X", ""}, 2},
+        {"a\n", 2, 1, {"X"}, {"a", "X", ""}, 3},
+    };
+    for (const auto& c : casos) {
+        Texto(QString::fromLatin1(c.texto), c.linea, c.columna);
+        for (const std::string& l : c.insertadas)
+            Edt().InsertaLinea(l);
+        EXPECT_EQ(Lineas(), c.resultado) << c.texto << " @" << c.linea;
+        EXPECT_EQ(Edt().Linea, c.lineaFinal) << c.texto << " @" << c.linea;
+    }
+}
+
 struct CasoEdicion {
     int antes;
     int respuesta; // to the warning, when there is one

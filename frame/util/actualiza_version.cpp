@@ -18,22 +18,26 @@ std::string ArchivoVersion()
     return DirPrograma + "VERSION.TXT";
 }
 
-bool ContieneAcero(const std::string& ruta)
+// Whether a program-folder table is one the program keeps (its steel profiles, its bolts).
+bool Conservada(const std::string& ruta)
 {
     std::string nombre = ruta.substr(ruta.find_last_of("\\/") + 1);
     for (char& c : nombre)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
-    return nombre.find("ACERO") != std::string::npos;
+    for (const std::string& palabra : ThisProgram.keptTables)
+        if (nombre.find(palabra) != std::string::npos)
+            return true;
+    return false;
 }
 
-// The program-folder files an older release leaves: grid layouts, tables but the steel profiles,
-// indexes.
+// The program-folder files an older release leaves: grid layouts, tables but those the program
+// keeps, indexes.
 std::vector<std::string> ArchivosAnteriores()
 {
     std::vector<std::string> archivos = platform::listMatching(DirPrograma + "*.PAR");
     for (const std::string& dbf : platform::listMatching(DirPrograma + "*.DBF"))
-        if (!ContieneAcero(dbf))
+        if (!Conservada(dbf))
             archivos.push_back(dbf);
     for (const std::string& ndx : platform::listMatching(DirPrograma + "*.NDX"))
         archivos.push_back(ndx);
@@ -82,11 +86,12 @@ void ActualizaVersion()
         const std::vector<std::string> anteriores = ArchivosAnteriores();
         if (version || !anteriores.empty()) {
             Borra(anteriores);
-            const std::vector<std::string> archivos = platform::listMatching(DirProyecto + "*.KRW");
+            const std::string& extension = ThisProgram.archiveExtension;
+            const std::vector<std::string> archivos = platform::listMatching(DirProyecto + "*" + extension);
             if (!archivos.empty() &&
                 platform::messageBoxService().show(
                     "La carpeta " + DirProyecto + " tiene " + std::to_string(archivos.size()) +
-                        " archivos de c\xE1lculo (*.KRW) de una versi\xF3n anterior del programa.\r"
+                        " archivos de c\xE1lculo (*" + extension + ") de una versi\xF3n anterior del programa.\r"
                         "\xBF" "Desea borrarlos? (esos proyectos deber\xE1n calcularse de nuevo)",
                     "", platform::MbYesNo | platform::MbIconQuestion) == platform::IdYes)
                 Borra(archivos);

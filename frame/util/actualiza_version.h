@@ -13,11 +13,11 @@ inline constexpr int VersionDatos = 2001;
 std::optional<int> LeeVersion(const std::string& archivo);
 
 // The data-folder upgrade at the main window's first showing. The files of an older release (grid
-// layouts *.PAR, program-folder tables but the steel profiles, program-folder indexes) are
+// layouts *.PAR, program-folder tables but those the program keeps, program-folder indexes) are
 // deleted only when the folder really holds such a release: VERSION.TXT names a version of 2000 or
-// less, or it is missing or unreadable and older files are there. The calculation archives
-// (*.KRW) of the project folder are the user's: they are deleted only when the user agrees.
-// VERSION.TXT then holds VersionDatos.
+// less, or it is missing or unreadable and older files are there. The calculation archives of
+// the project folder (*.KRW, *.GRW, *.ZRW by the program) are the user's: they are deleted only
+// when the user agrees. VERSION.TXT then holds VersionDatos.
 void ActualizaVersion();
 
 } // namespace frame

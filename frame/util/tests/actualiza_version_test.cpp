@@ -133,3 +133,37 @@ TEST_F(ActualizaVersionTest, UnreadableVersionWithOlderFilesCountsAsOlder)
 }
 
 } // namespace
+
+// Each program keeps its own tables and asks about its own archives; the others' archives are not
+// its business.
+TEST_F(ActualizaVersionTest, EachProgramKeepsItsTablesAndAsksAboutItsArchives)
+{
+    struct Caso {
+        const frame::ProgramIdentity* programa;
+        std::set<std::string> quedan;
+    };
+    const Caso casos[] = {
+        {&frame::kKtx, {"ACERO.DBF", "Proyectos/CASA.GRW", "Proyectos/CASA.ZRW"}},
+        {&frame::kGvx, {"Proyectos/CASA.KRW", "Proyectos/CASA.ZRW"}},
+        {&frame::kZmx, {"ACERO.DBF", "BULONES.DBF", "Proyectos/CASA.KRW", "Proyectos/CASA.GRW"}},
+    };
+    for (const Caso& c : casos) {
+        frame::ThisProgram = *c.programa;
+        for (const char* archivo : {"ACERO.DBF", "BULONES.DBF", "IMPRE.DBF", "GRILLA.PAR", "Proyectos/CASA.KRW",
+                 "Proyectos/CASA.GRW", "Proyectos/CASA.ZRW"})
+            Crea(archivo);
+        Crea("VERSION.TXT", "2000\r\n");
+        respuestas.respuesta = platform::IdYes;
+        respuestas.preguntas.clear();
+        frame::ActualizaVersion();
+        std::set<std::string> esperado = c.quedan;
+        esperado.insert("VERSION.TXT");
+        EXPECT_EQ(Quedan(), esperado) << c.programa->iniName;
+        ASSERT_EQ(respuestas.preguntas.size(), 1u) << c.programa->iniName;
+        EXPECT_NE(respuestas.preguntas[0].find("(*" + c.programa->archiveExtension + ")"), std::string::npos);
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+            if (e.is_regular_file())
+                std::filesystem::remove(e.path());
+    }
+    frame::ThisProgram = frame::kKtx;
+}

@@ -1,0 +1,115 @@
+#include "frame/ui/programa.h"
+
+#include "engine/dbf/tz_workarea.h"
+#include "engine/expr/tz_expr_services.h"
+#include "engine/index/tz_index_open.h"
+#include "engine/memo/tz_memo.h"
+#include "engine/vfile/tz_vfile.h"
+#include "frame/ui/aplicacion.h"
+#include "frame/util/project_context.h"
+#include "platform/core/message_box.h"
+#include "platform/core/printer.h"
+#include "platform/ui/qt_services.h"
+#include "platform/ui/qt_text.h"
+
+#include <QApplication>
+
+namespace frame {
+
+namespace {
+
+// What an engine error that ends the program must not lose: the text in the editor.
+void GuardaTextoAlDetener()
+{
+    if (FEdt)
+        FEdt->GuardaTexto(ArchivoTextoProyecto());
+}
+
+} // namespace
+
+MotorTablas::MotorTablas()
+{
+    tz::StartEngine();
+    tz::IndexInit();
+    tz::InstallVirtualFiles();
+    tz::InstallExpressionServices();
+    tz::InstallMemoServices();
+}
+
+MotorTablas::~MotorTablas()
+{
+    tz::StopEngine();
+}
+
+CuerpoPrograma::CuerpoPrograma(const TextosPrograma& textos, const std::string& titulo)
+{
+    platform::InstallQtServices(titulo);
+    QApplication::setApplicationName(platform::toQString(titulo));
+    InstalaDetencion(GuardaTextoAlDetener);
+
+    splash_ = std::make_unique<TFSpla>(textos);
+    splash_->show();
+    splash_->repaint();
+    platform::processMessages();
+
+    // Without a printer the reports go to a PDF file in the program folder.
+    impresora_ = std::make_unique<platform::TQtPrinter>(DirPrograma + textos.Sigla + ".PDF");
+    platform::SetPrinter(impresora_.get());
+    motor_ = std::make_unique<MotorTablas>();
+}
+
+CuerpoPrograma::~CuerpoPrograma()
+{
+    motor_.reset();
+    platform::SetPrinter(nullptr);
+    impresora_.reset();
+    splash_.reset();
+    platform::setHaltHandler(nullptr);
+    platform::UninstallQtServices();
+}
+
+void CuerpoPrograma::Arma(TFMain& principal, const VentanasPrograma& ventanas)
+{
+    principal_ = &principal;
+    progreso_ = std::make_unique<TFInfoR>();
+    if (ventanas)
+        ventanas_ = ventanas();
+    preliminar_ = std::make_unique<TFImpreso>();
+    platform::setProgressBox(progreso_.get());
+    if (principal.Descripcion().liberaSplash)
+        principal.AlMostrarse = [this] {
+            splash_->hide();
+            splash_.reset();
+        };
+}
+
+void CuerpoPrograma::Avisa(const std::string& avisoContexto)
+{
+    if (!avisoContexto.empty())
+        platform::messageBoxService().show(avisoContexto, "", platform::MbOk | platform::MbIconWarning);
+}
+
+void CuerpoPrograma::Desarma()
+{
+    principal_ = nullptr;
+    preliminar_.reset();
+    while (!ventanas_.empty())
+        ventanas_.pop_back();
+    progreso_.reset();
+}
+
+void CuerpoPrograma::Muestra()
+{
+    principal_->showMaximized();
+}
+
+int CuerpoPrograma::Ejecuta()
+{
+    Muestra();
+    if (const auto codigo = CodigoDetencion())
+        return *codigo;
+    const int codigo = QApplication::exec();
+    return CodigoDetencion().value_or(codigo);
+}
+
+} // namespace frame

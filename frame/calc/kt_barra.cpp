@@ -1,5 +1,7 @@
 #include "frame/calc/kt_barra.h"
 
+#include "frame/calc/carga_estaciones.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -254,49 +256,7 @@ Extremos EsfuerzosBarra(const Direccion& d, double EF, double EJ, const Factores
     return x;
 }
 
-namespace {
-
-constexpr int Pasos = 50;
-
-// The first point (1..51) at x or beyond it.
-int PuntoDesde(double x, double L)
-{
-    return static_cast<int>(std::ceil(Pasos * x / L - 1e-9)) + 1;
-}
-
-// What one force load puts between end i and a point x of the bar: its transverse and axial
-// resultants and the moment of the transverse part about x.
-struct ALaIzquierda {
-    double transversal = 0, axial = 0, momento = 0;
-};
-
-// A distributed load runs linearly from (pt1, pa1) at a to (pt2, pa2) at b; a point force acts at
-// a and only beyond it, so that the shear at its own point is the one before it.
-ALaIzquierda CargaALaIzquierda(const CargaResuelta& c, double x, double pt1, double pt2, double pa1, double pa2)
-{
-    ALaIzquierda r;
-    if (c.Tipo == CargaPuntual) {
-        if (x > c.a + 1e-9 * std::fabs(c.a)) {
-            r.transversal = pt1;
-            r.axial = pa1;
-            r.momento = pt1 * (x - c.a);
-        }
-        return r;
-    }
-    const double D = c.b - c.a;
-    const double hasta = std::min(x, c.b);
-    if (!(D > 0) || hasta <= c.a)
-        return r;
-    const double d = hasta - c.a, f = d / D;
-    const double th = pt1 + (pt2 - pt1) * f, ah = pa1 + (pa2 - pa1) * f;
-    r.transversal = (pt1 + th) / 2 * d;
-    r.axial = (pa1 + ah) / 2 * d;
-    // A linear load over [a, h] has the moment d^2 (2 p(a) + p(h)) / 6 about h.
-    r.momento = r.transversal * (x - hasta) + d * d * (2 * pt1 + th) / 6;
-    return r;
-}
-
-} // namespace
+constexpr int Pasos = frame::PasosEstaciones;
 
 Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double vi, double vj,
                           const std::vector<CargaResuelta>& cargas)
@@ -323,24 +283,21 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
         case CargaTrapecial:
         case CargaPuntual: {
             // Shear and axial force at every point take the load before it exactly, wherever the
-            // load begins and ends between the points; the moments take the exact area of the
-            // shear of each step, which the trapezoid of the moments' sum would miss across a
-            // load's ends, its point or its slope.
-            ALaIzquierda antes;
+            // load begins and ends between the points, and so do the moments.
+            const frame::CargaTramo transversal{c.Tipo, c.a, c.b, pt1, pt2}, axial{c.Tipo, c.a, c.b, pa1, pa2};
             for (int p = 1; p <= Pasos; ++p) {
-                const ALaIzquierda aqui = CargaALaIzquierda(c, (p - 1) * w, pt1, pt2, pa1, pa2);
-                S[p] -= aqui.transversal;
-                N[p] -= aqui.axial;
-                if (p > 1)
-                    A[p] += aqui.momento - antes.momento - (antes.transversal + aqui.transversal) / 2 * w;
-                antes = aqui;
+                const double x = (p - 1) * w;
+                const frame::PasoCarga paso = frame::PasoDeCarga(transversal, x, w);
+                S[p] -= paso.resultante;
+                N[p] -= frame::CargaALaIzquierda(axial, x).resultante;
+                A[p] += paso.momentoFaltante;
             }
             break;
         }
         case MomentoPuntual:
             // At the first point at or beyond the moment's own place, not the nearest one, which
             // may lie before it.
-            if (const int p = PuntoDesde(c.a, L); p <= P)
+            if (const int p = frame::PuntoDesde(c.a, L) + 1; p <= P)
                 A[p] += c.q1;
             break;
         case CargaTemperatura:

@@ -1,5 +1,7 @@
 #include "grid/core/gv_barra.h"
 
+#include "frame/calc/carga_estaciones.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -229,17 +231,7 @@ Extremos EsfuerzosBarra(const Direccion& d, double EJ, double GJ, const Factores
     return x;
 }
 
-namespace {
-
-constexpr int Pasos = 50;
-
-// Mesh point nearest to x, halves to even.
-int Punto(double x, double L)
-{
-    return static_cast<int>(std::nearbyint(Pasos * x / L));
-}
-
-} // namespace
+constexpr int Pasos = frame::PasosEstaciones;
 
 Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double wi, double wj,
     const std::vector<CargaResuelta>& cargas)
@@ -258,39 +250,32 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     for (const CargaResuelta& c : cargas) {
         switch (c.Tipo) {
         case frame::CargaUniforme:
-        case frame::CargaTrapecial: {
-            if (!(c.b > c.a))
-                break;
-            const double p1 = Intensidad(c.q1, c.alfa, barra), p2 = Intensidad(c.q2, c.alfa, barra);
-            const double largo = c.b - c.a;
-            auto p = [&](double x) { return p1 + (x - c.a) / largo * (p2 - p1); };
-            const int k1 = Punto(c.a, L) + 2, k2 = Punto(c.b, L) + 1;
-            for (int k = k1; k <= k2 - 1; ++k) {
-                const double cubierta = dx + static_cast<double>(k - k1) / (k2 - k1) * (largo - dx);
-                Q[k - 1] -= (p1 + p((k - 1) * dx)) / 2 * cubierta;
-            }
-            for (int k = k2; k <= Pasos; ++k)
-                Q[k - 1] -= (p1 + p2) / 2 * largo;
-            break;
-        }
+        case frame::CargaTrapecial:
         case frame::CargaPuntual: {
-            const double P = Intensidad(c.q1, c.alfa, barra);
-            const int k0 = Punto(c.a, L);
-            for (int k = k0 + 2; k <= Pasos; ++k)
-                Q[k - 1] -= P;
-            // The shear at the load's point keeps its value before the load, so the trapezoid of
-            // the next segment would take half the step for the whole segment and leave every
-            // later moment P dx / 2 short; the moment takes that half back there.
-            if (k0 + 1 < Pasos)
-                X[k0 + 1] += P * dx / 2;
+            // The shear at every point takes the load before it exactly, wherever the load begins
+            // and ends between the points, and so does the moment.
+            const double p1 = Intensidad(c.q1, c.alfa, barra);
+            const double p2 = c.Tipo == frame::CargaTrapecial ? Intensidad(c.q2, c.alfa, barra) : p1;
+            const frame::CargaTramo carga{c.Tipo, c.a, c.b, p1, p2};
+            for (int k = 0; k < Pasos; ++k) {
+                const frame::PasoCarga paso = frame::PasoDeCarga(carga, k * dx, dx);
+                Q[k] -= paso.resultante;
+                X[k] += paso.momentoFaltante;
+            }
             break;
         }
         case frame::MomentoPuntual:
-            if (c.alfa > AnguloNulo)
-                X[Punto(c.a, L)] += c.q1;
-            else
-                for (int k = Punto(c.a, L) + 2; k <= Pasos; ++k)
-                    T[k - 1] += c.q1;
+            if (c.alfa > AnguloNulo) {
+                // From the first point at or beyond the moment's own place, not the nearest one,
+                // which may lie before it.
+                if (const int k0 = frame::PuntoDesde(c.a, L); k0 <= Pasos)
+                    X[k0] += c.q1;
+            } else {
+                // A torque acts beyond its place as a point force does.
+                const frame::CargaTramo torsor{frame::CargaPuntual, c.a, c.a, c.q1, c.q1};
+                for (int k = 0; k < Pasos; ++k)
+                    T[k] += frame::CargaALaIzquierda(torsor, k * dx).resultante;
+            }
             break;
         case frame::CargaTemperatura:
             if (barra.canto > 0)

@@ -250,6 +250,64 @@ TEST_F(Viga, CargaTrapecialEquilibrada)
     EXPECT_NEAR(Estacion(1, GrupoCorte, 11), Extremos(1).Vi() - R, 1e-6);
 }
 
+// Partial, trapezoidal and point loads that begin and end between the 50 steps of a simply
+// supported bar: every station's shear and moment by statics.
+TEST_F(Viga, CargasParcialesPorEstatica)
+{
+    struct Caso {
+        int tipo;
+        double l1, l2, q1, q2; // percent of the length, t/m (t for a point load) at l1 and l2
+    };
+    for (const Caso c : {Caso{2, 20, 70, 1, 3}, Caso{2, 35, 100, 4, 1}, Caso{1, 10, 45, 2, 2}, Caso{3, 29.2, 100, 3, 0}}) {
+        SetUp();
+        Arma();
+        m.AgregaRestriccion(1, 1, 1, 0, 0, 0, 0, 0, 0, 0);
+        m.AgregaRestriccion(2, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+        Carga(1, c.tipo, c.l1, c.l2, c.q1, c.q2);
+        ASSERT_TRUE(Calcula());
+        const double a = c.l1 * L / 100, b = c.l2 * L / 100;
+        auto p = [&](double t) { return c.q1 + (c.q2 - c.q1) * (t - a) / (b - a); };
+        // Load to the left of x and its moment about x (Simpson's rule is exact on the linear
+        // stretch that carries it; a point load acts only beyond its point).
+        auto izquierda = [&](double x, double& carga) {
+            carga = 0;
+            if (c.tipo == 3) {
+                carga = x > a ? c.q1 : 0;
+                return carga * (x - a);
+            }
+            const double hasta = std::min(x, b);
+            if (hasta <= a)
+                return 0.0;
+            const double mitad = (a + hasta) / 2, d = hasta - a;
+            carga = d / 6 * (p(a) + 4 * p(mitad) + p(hasta));
+            return d / 6 * (p(a) * (x - a) + 4 * p(mitad) * (x - mitad) + p(hasta) * (x - hasta));
+        };
+        double total = 0;
+        const double Ri = (c.tipo == 3 ? c.q1 * (L - a) : izquierda(L, total)) / L;
+        for (int s = 1; s <= 11; ++s) {
+            const double x = (s - 1) * L / 10;
+            double carga = 0;
+            const double momento = izquierda(x, carga);
+            EXPECT_NEAR(Estacion(1, GrupoMomento, s), -(Ri * x - momento), 1e-6) << c.l1 << " " << s;
+            if (s < 11)
+                EXPECT_NEAR(Estacion(1, GrupoCorte, s), Ri - carga, 1e-6) << c.l1 << " " << s;
+        }
+    }
+}
+
+// A torque just short of a station acts at that station already.
+TEST_F(Viga, MomentoTorsorEntreDosPasos)
+{
+    const double M = 6, a = 0.292 * L;
+    Arma();
+    Empotra(1);
+    Empotra(2);
+    Carga(1, 4, 29.2, 100, M, 0, -1);
+    ASSERT_TRUE(Calcula());
+    EXPECT_NEAR(Estacion(1, GrupoTorsor, 3), -M * (L - a) / L, 1e-6);
+    EXPECT_NEAR(Estacion(1, GrupoTorsor, 4), M * a / L, 1e-6);
+}
+
 TEST_F(Viga, CedimientoDeUnExtremoEmpotrado)
 {
     const double delta = 0.01;

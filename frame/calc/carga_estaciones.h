@@ -1,0 +1,34 @@
+#pragma once
+
+#include "frame/calc/tablas_calculo.h"
+
+// What a force load on a bar puts between end i and a point of the bar, exactly wherever the load
+// begins and ends between the points at which the plane programs sum their station values.
+namespace frame {
+
+constexpr int PasosEstaciones = 50;
+
+// The force load along the bar: a linear load from intensity p1 at a to p2 at b, or a point
+// force p1 at a that acts only beyond it (the shear at its own point is the one before it).
+struct CargaTramo {
+    int Tipo = CargaUniforme;
+    double a = 0, b = 0, p1 = 0, p2 = 0;
+};
+
+// Resultant of the load between end i and x, and its moment about x.
+struct ALaIzquierda {
+    double resultante = 0, momento = 0;
+};
+ALaIzquierda CargaALaIzquierda(const CargaTramo& c, double x);
+
+// The load's resultant up to x, and the moment that the trapezoid of the shears over the step
+// ending at x would miss (across a load's ends, its point or its slope).
+struct PasoCarga {
+    double resultante = 0, momentoFaltante = 0;
+};
+PasoCarga PasoDeCarga(const CargaTramo& c, double x, double paso);
+
+// The first of the points 0..PasosEstaciones of a bar of length L that lies at x or beyond it.
+int PuntoDesde(double x, double L);
+
+} // namespace frame

@@ -1,4 +1,4 @@
-#include "output/ktx_anima_dialogo.h"
+#include "output/anima_dialogo.h"
 
 #include "frame/util/project_context.h"
 #include "output/reproductor_avi.h"
@@ -21,9 +21,7 @@
 
 #include <functional>
 
-namespace ktx {
-
-TFAnima* FAnima = nullptr;
+namespace frame {
 
 namespace {
 
@@ -84,8 +82,7 @@ private:
 
 } // namespace
 
-TFAnima::TFAnima(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio, QWidget* parent)
-    : QDialog(parent), Anima(modelo, cargas, inicio)
+TFAnimaBase::TFAnimaBase(CuadrosAnimacion& cuadros, QWidget* parent) : QDialog(parent), cuadros_(cuadros)
 {
     setWindowTitle(toQString("Animaci\xF3n"));
     resize(255, 370);
@@ -97,11 +94,11 @@ TFAnima::TFAnima(const TKantra& modelo, CargasGrafico& cargas, const InicioAnima
     auto* imagen = new ImagenCuadro(imagen_, NIg);
     imagen->AlCambiarTamano = [this] { platform::Guarded([this] { FormResize(); }); };
     IgOr = imagen;
-    MPAvi = new frame::TReproductorAvi(true, NIg);
+    MPAvi = new TReproductorAvi(true, NIg);
     MPAvi->Pantalla->setToolTip(toQString("Video .."));
     MPAvi->AlTerminar = [this] { MPAviNotify(); };
-    MPAvi->AlPulsar = [this](frame::TReproductorAvi::Boton b) {
-        MPAviClick(b == frame::TReproductorAvi::Boton::Reproducir);
+    MPAvi->AlPulsar = [this](TReproductorAvi::Boton b) {
+        MPAviClick(b == TReproductorAvi::Boton::Reproducir);
     };
     NIg->addWidget(IgOr);
     NIg->addWidget(MPAvi);
@@ -144,17 +141,11 @@ TFAnima::TFAnima(const TKantra& modelo, CargasGrafico& cargas, const InicioAnima
     connect(BtGenera, &QPushButton::clicked, this, [this] { platform::Guarded([this] { BtGeneraClick(); }); });
     connect(BtArch, &QPushButton::clicked, this, [this] { platform::Guarded([this] { BtArchClick(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { platform::Guarded([this] { Button1Click(); }); });
-    FAnima = this;
 }
 
-TFAnima::~TFAnima()
-{
-    MPAvi->Detiene();
-    if (FAnima == this)
-        FAnima = nullptr;
-}
+TFAnimaBase::~TFAnimaBase() { MPAvi->Detiene(); }
 
-void TFAnima::showEvent(QShowEvent* e)
+void TFAnimaBase::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!mostrado_) {
@@ -163,7 +154,7 @@ void TFAnima::showEvent(QShowEvent* e)
     }
 }
 
-void TFAnima::closeEvent(QCloseEvent* e)
+void TFAnimaBase::closeEvent(QCloseEvent* e)
 {
     if (generando_) {
         // The frames are in use: the generation stops at its next step and closes the dialog then.
@@ -175,19 +166,19 @@ void TFAnima::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
-void TFAnima::FormShow()
+void TFAnimaBase::FormShow()
 {
     const std::string nombre
-        = frame::NombreAviPorDefecto(frame::DirProyecto, frame::NombreProyecto, Anima.Inicio.Hipotesis);
-    carpeta_ = frame::CarpetaDe(nombre);
-    nombre_ = frame::NombreDe(nombre);
+        = NombreAviPorDefecto(DirProyecto, NombreProyecto, cuadros_.Datos().Hipotesis);
+    carpeta_ = CarpetaDe(nombre);
+    nombre_ = NombreDe(nombre);
     EArch->setText(toQString(nombre));
     DetieneAvi();
     PreparaVista();
     DibujaCuadro(0);
 }
 
-void TFAnima::FormResize()
+void TFAnimaBase::FormResize()
 {
     if (!mostrado_ || videoVisible_ || generando_)
         return;
@@ -196,43 +187,42 @@ void TFAnima::FormResize()
     DibujaCuadro(0);
 }
 
-void TFAnima::FormClose()
+void TFAnimaBase::FormClose()
 {
     DetieneAvi();
     LiberaCuadros();
 }
 
-void TFAnima::Button1Click()
+void TFAnimaBase::Button1Click()
 {
     DetieneAvi();
     close();
 }
 
-void TFAnima::PreparaVista()
+void TFAnimaBase::PreparaVista()
 {
     LiberaCuadros();
     DetieneAvi();
-    Anima.PreparaVista(IgOr->width(), IgOr->height());
+    cuadros_.PreparaVista(IgOr->width(), IgOr->height());
 }
 
-void TFAnima::DibujaCuadro(int a)
+void TFAnimaBase::DibujaCuadro(int a)
 {
     // The picture keeps its size until a resize drops it, so every frame of a run is equal.
     if (imagen_.isNull())
         imagen_ = QImage(std::max(1, IgOr->width()), std::max(1, IgOr->height()), QImage::Format_RGB32);
-    Anima.Simbolos.AnchoLienzo = imagen_.width();
-    Anima.Simbolos.AltoLienzo = imagen_.height();
+    cuadros_.FijaLienzo(imagen_.width(), imagen_.height());
     {
         QPainter p(&imagen_);
         platform::TQtCanvas lienzo(&imagen_, &p);
-        Anima.DibujaCuadro(a, lienzo);
+        cuadros_.DibujaCuadro(a, lienzo);
     }
     IgOr->update();
 }
 
-void TFAnima::LiberaCuadros() { LBIg.clear(); }
+void TFAnimaBase::LiberaCuadros() { LBIg.clear(); }
 
-void TFAnima::DetieneAvi()
+void TFAnimaBase::DetieneAvi()
 {
     videoVisible_ = false;
     bucleDetenido_ = true;
@@ -241,16 +231,16 @@ void TFAnima::DetieneAvi()
     MPAvi->hide();
 }
 
-void TFAnima::AgregaCuadro(int etiqueta)
+void TFAnimaBase::AgregaCuadro(int etiqueta)
 {
     LBIg.push_back({std::to_string(etiqueta), BitmapDeImagen(imagen_)});
 }
 
-void TFAnima::GeneraCuadros()
+void TFAnimaBase::GeneraCuadros()
 {
     platform::HourglassCursor espera;
     PreparaVista();
-    for (const frame::PasoAnimacion& paso : frame::PasosAnimacion(SeNroC->value(), Anima.Inicio.Amplitud)) {
+    for (const PasoAnimacion& paso : PasosAnimacion(SeNroC->value(), cuadros_.Datos().Amplitud)) {
         StB->showMessage(toQString("Cuadro " + std::to_string(paso.Etiqueta)));
         platform::processMessages();
         if (cierrePendiente_)
@@ -260,7 +250,7 @@ void TFAnima::GeneraCuadros()
     }
 }
 
-void TFAnima::BtGeneraClick()
+void TFAnimaBase::BtGeneraClick()
 {
     if (generando_)
         return;
@@ -291,20 +281,20 @@ void TFAnima::BtGeneraClick()
         ReproduceAvi();
 }
 
-bool TFAnima::GrabaAvi()
+bool TFAnimaBase::GrabaAvi()
 {
     // The name as the edit holds it is the file written and then played.
     archivo_ = platform::fromQString(EArch->text());
     // The player lets go of the previous file before it is written again.
     MPAvi->Cierra();
     if (!frame::GrabaAvi(LBIg, archivo_, SeF->value())) {
-        Avisa(frame::MensajeAviNoGrabado(archivo_));
+        Avisa(MensajeAviNoGrabado(archivo_));
         return false;
     }
     return true;
 }
 
-bool TFAnima::ReproduceAvi()
+bool TFAnimaBase::ReproduceAvi()
 {
     MPAvi->show();
     videoVisible_ = true;
@@ -322,15 +312,15 @@ bool TFAnima::ReproduceAvi()
     return true;
 }
 
-void TFAnima::MPAviNotify()
+void TFAnimaBase::MPAviNotify()
 {
     if (!bucleDetenido_)
         MPAvi->Reproduce();
 }
 
-void TFAnima::MPAviClick(bool reproducir) { bucleDetenido_ = !reproducir; }
+void TFAnimaBase::MPAviClick(bool reproducir) { bucleDetenido_ = !reproducir; }
 
-void TFAnima::BtArchClick()
+void TFAnimaBase::BtArchClick()
 {
     platform::FileDialogRequest pedido;
     pedido.filter = "Animacions (AVI)|*.AVI";
@@ -340,15 +330,9 @@ void TFAnima::BtArchClick()
     const std::optional<std::string> elegido = platform::fileDialogService().save(pedido);
     if (!elegido)
         return;
-    carpeta_ = frame::CarpetaDe(*elegido);
-    nombre_ = frame::NombreConExtensionAvi(frame::NombreDe(*elegido));
+    carpeta_ = CarpetaDe(*elegido);
+    nombre_ = NombreConExtensionAvi(NombreDe(*elegido));
     EArch->setText(toQString(carpeta_ + nombre_));
 }
 
-void AbreAnimacion(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio, QWidget* parent)
-{
-    TFAnima dialogo(modelo, cargas, inicio, parent);
-    dialogo.exec();
-}
-
-} // namespace ktx
+} // namespace frame

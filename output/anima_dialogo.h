@@ -1,11 +1,11 @@
 #pragma once
 
-// The dialog "Animación": the structure of one hypothesis deformed by a growing factor, made into
-// frames, written as an AVI file and played in place in a loop. The drawing window opens it
-// through AbreAnimacion.
+// The dialog "Animación" of every program: the structure of one hypothesis deformed by a growing
+// factor, made into frames, written as an AVI file and played in place in a loop. What a frame
+// shows is the program's frames; the dialog keeps them by reference.
 
 #include "output/anima_avi.h"
-#include "output/ktx_anima.h"
+#include "output/gra_anima.h"
 
 #include <QDialog>
 #include <QImage>
@@ -21,21 +21,18 @@ class QStackedWidget;
 class QStatusBar;
 
 namespace frame {
+
 class TReproductorAvi;
-}
 
-namespace ktx {
-
-class TFAnima : public QDialog {
+class TFAnimaBase : public QDialog {
     Q_OBJECT
 public:
-    TFAnima(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio, QWidget* parent = nullptr);
-    ~TFAnima() override;
-
-    TAnimaKtx Anima;
+    // `cuadros` is kept by reference and first used when the dialog shows.
+    explicit TFAnimaBase(CuadrosAnimacion& cuadros, QWidget* parent = nullptr);
+    ~TFAnimaBase() override;
 
     // The frames made by the last generation, in playing order.
-    const std::vector<frame::Cuadro>& Cuadros() const { return LBIg; }
+    const std::vector<Cuadro>& Cuadros() const { return LBIg; }
     // The full name of the file written and played.
     const std::string& ArchivoAvi() const { return archivo_; }
     bool VideoVisible() const { return videoVisible_; }
@@ -60,7 +57,7 @@ public:
 
     QStackedWidget* NIg;
     QWidget* IgOr;
-    frame::TReproductorAvi* MPAvi;
+    TReproductorAvi* MPAvi;
     QLineEdit* EArch;
     QPushButton* BtArch;
     QSpinBox* SeNroC;
@@ -80,7 +77,8 @@ private:
     void GeneraCuadros();
     void AgregaCuadro(int etiqueta);
 
-    std::vector<frame::Cuadro> LBIg;
+    CuadrosAnimacion& cuadros_;
+    std::vector<Cuadro> LBIg;
     QImage imagen_;
     std::string carpeta_, nombre_, archivo_;
     bool bucleDetenido_ = true;
@@ -91,12 +89,4 @@ private:
     bool mostrado_ = false;
 };
 
-// The global reference of the dialog while it exists.
-extern TFAnima* FAnima;
-
-// What the drawing window's animation hook calls: the dialog for the model, its load tables and
-// the window's choices, shown modally and freed when it closes.
-void AbreAnimacion(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio,
-                   QWidget* parent = nullptr);
-
-} // namespace ktx
+} // namespace frame

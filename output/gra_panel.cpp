@@ -1,11 +1,11 @@
-#include "output/ktx_gra_d.h"
+#include "output/gra_panel.h"
 
 #include "platform/ui/qt_text.h"
 
 #include <QLabel>
 #include <QPalette>
 
-namespace ktx {
+namespace frame {
 
 namespace {
 
@@ -84,4 +84,4 @@ void TFGraD::MuestraValores(const PanelValores& p)
     resize(AnchoPanel, p.DosFilas ? AltoPanelDosFilas : AltoPanelUnaFila);
 }
 
-} // namespace ktx
+} // namespace frame

@@ -2,15 +2,16 @@
 
 // The value panel of the drawing window: a small borderless box that shows, while the mouse
 // button is held on the drawing, the end and middle values of a bar's diagram or the reactions of
-// a support. The program creates it once and keeps it for the whole run.
+// a support. The program creates it once and keeps it for the whole run; every program's drawing
+// window shows it.
 
-#include "output/ktx_gra_dibujo.h"
+#include "output/gra_dibujo.h"
 
 #include <QFrame>
 
 class QLabel;
 
-namespace ktx {
+namespace frame {
 
 class TFGraD : public QFrame {
     Q_OBJECT
@@ -30,4 +31,4 @@ private:
 // The one value panel, created at start-up; nil while there is none.
 extern TFGraD* FGraD;
 
-} // namespace ktx
+} // namespace frame

@@ -80,10 +80,10 @@ ZoomAplicado TVistaGrafico::AplicaZoom(int anchoScroll, int altoScroll, int marg
     return z;
 }
 
-float ZoomMas(float zoom, float paso)
+float ZoomMas(float zoom, float paso, float maximo)
 {
     const float z = zoom * paso;
-    return z > 10.0f ? 10.0f : z;
+    return z > maximo ? maximo : z;
 }
 
 float ZoomMenos(float zoom, float paso)

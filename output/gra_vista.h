@@ -57,8 +57,9 @@ public:
     ZoomAplicado AplicaZoom(int anchoScroll, int altoScroll, int margenX, int margenY);
 };
 
-// The zoom steps: times the step up to 10; divided by the step, below 1.01 it becomes 1.
-float ZoomMas(float zoom, float paso);
+// The zoom steps: times the step up to the maximum (10 in the plane programs); divided by the
+// step, below 1.01 it becomes 1.
+float ZoomMas(float zoom, float paso, float maximo = 10.0f);
 float ZoomMenos(float zoom, float paso);
 
 // What the scale spin edits take: the diagram scale 1..20 (else 7), the deformation 0..1000

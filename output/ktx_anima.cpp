@@ -12,38 +12,12 @@ namespace ktx {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-// Metres of world margin around the extents: one on each side once centred.
-constexpr double MargenMundo = 2.0;
 
 } // namespace
 
 TAnimaKtx::TAnimaKtx(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio)
-    : Simbolos(modelo, cargas), Inicio(inicio), m_(modelo), cargas_(cargas)
+    : frame::TAnimaGrafico<TDibujoKtx>(inicio, modelo, cargas), m_(modelo), cargas_(cargas)
 {
-    Simbolos.Hipotesis = inicio.Hipotesis;
-}
-
-void TAnimaKtx::PreparaVista(int ancho, int alto)
-{
-    frame::TVistaGrafico& v = Vista();
-    Simbolos.AnchoLienzo = ancho;
-    Simbolos.AltoLienzo = alto;
-    v.Area.Izquierda = 0;
-    v.Area.Arriba = Inicio.CargasNodo || Inicio.CargasBarra ? frame::MargenY : 0;
-    v.Area.Derecha = ancho;
-    v.Area.Abajo = alto - frame::MargenY;
-    if (Inicio.Zoom < 1.1f) {
-        ExtremosDeformada();
-    } else {
-        v.XMin = Inicio.XMin;
-        v.XMax = Inicio.XMax;
-        v.YMin = Inicio.YMin;
-        v.YMax = Inicio.YMax;
-    }
-    v.CentroX = (v.XMin + v.XMax) / 2;
-    v.CentroY = (v.YMin + v.YMax) / 2;
-    EscalasCargas();
-    EscalaAjuste();
 }
 
 void TAnimaKtx::ExtremosDeformada()
@@ -69,13 +43,6 @@ void TAnimaKtx::EscalasCargas()
         Simbolos.LargoMedio = suma / m_.NumBarras;
     }
     Simbolos.EscalasCargas();
-}
-
-void TAnimaKtx::EscalaAjuste()
-{
-    // With no scale on either axis the previous scale and offsets stay.
-    Vista().EscalaAjuste(MargenMundo);
-    Vista().NadaQueDibujar = false;
 }
 
 bool TAnimaKtx::HayResultados() const

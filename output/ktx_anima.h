@@ -4,29 +4,19 @@
 // the full deformation, a margin of 2 m) and one frame for a displacement factor, with supports,
 // hinges, nodes and loads placed on the deformed structure. Draws on an abstract canvas.
 
+#include "output/gra_anima.h"
 #include "output/ktx_gra_dibujo.h"
 
 #include <array>
 
 namespace ktx {
 
-class TAnimaKtx {
+class TAnimaKtx : public frame::TAnimaGrafico<TDibujoKtx> {
 public:
     TAnimaKtx(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio);
 
-    // The symbols, transforms and load scales, drawn with the animation's own view.
-    TDibujoKtx Simbolos;
-    InicioAnimacion Inicio;
-
-    frame::TVistaGrafico& Vista() { return Simbolos.Vista; }
-    int PixelX(double x) const { return Simbolos.PixelX(x); }
-    int PixelY(double y) const { return Simbolos.PixelY(y); }
-
-    // The view for a picture of that size.
-    void PreparaVista(int ancho, int alto);
-    void ExtremosDeformada();
-    void EscalasCargas();
-    void EscalaAjuste();
+    void ExtremosDeformada() override;
+    void EscalasCargas() override;
 
     // The ends of bar b moved along the bar by a times the axial part of their node displacements.
     void ExtremosDeformados(int a, int b, double& XI, double& YI, double& XJ, double& YJ) const;
@@ -46,10 +36,9 @@ public:
     void CargaMomento(int a, int barra, double l1, double m, double f);
 
     // One frame with the displacement factor a on the canvas, filling the whole picture.
-    void DibujaCuadro(int a, platform::TCanvas& lienzo);
+    void DibujaCuadro(int a, platform::TCanvas& lienzo) override;
 
 private:
-    platform::TCanvas& C() const { return *Simbolos.Lienzo; }
     double FactorEstado(int estado) const;
     bool ApoyoAtras(int nodo, bool& vertical) const;
 

@@ -114,25 +114,16 @@ void EleccionPerfiles::SeleccionGrupo(int tipo, int seccion)
 void EleccionPerfiles::AsignaPerfilGrupo(int seccion, int tipo, int codigo)
 {
     platform::TDataSet& d = Dima();
-    const platform::TBookmark marca = d.GetBookmark();
     const std::string descripcion = DescripcionPerfil(tipo, codigo);
-    {
+    EnElRegistro(d, [&] {
         SinControles sin(d);
-        try {
-            for (d.First(); !d.Eof(); d.Next()) {
-                if (Entero("bs") != seccion)
-                    continue;
-                PonPerfil(tipo, codigo, descripcion);
-                VerificaActual();
-            }
-        } catch (...) {
-            if (!marca.empty())
-                d.GotoBookmark(marca);
-            throw;
+        for (d.First(); !d.Eof(); d.Next()) {
+            if (Entero("bs") != seccion)
+                continue;
+            PonPerfil(tipo, codigo, descripcion);
+            VerificaActual();
         }
-    }
-    if (!marca.empty())
-        d.GotoBookmark(marca);
+    });
 }
 
 void EleccionPerfiles::CambiaPerfil(int tipo, int codigo)

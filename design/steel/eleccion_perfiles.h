@@ -35,6 +35,21 @@ private:
     platform::TDataSet& ds_;
 };
 
+// Runs `accion` and puts the dataset back on the record it stood on, also when `accion` throws.
+template <class Accion> void EnElRegistro(platform::TDataSet& d, Accion&& accion)
+{
+    const platform::TBookmark marca = d.GetBookmark();
+    try {
+        accion();
+    } catch (...) {
+        if (!marca.empty())
+            d.GotoBookmark(marca);
+        throw;
+    }
+    if (!marca.empty())
+        d.GotoBookmark(marca);
+}
+
 // How a steel dimensioning table gets its profiles: one record per steel bar with the bar's
 // profile (type SG, code SC) and its section (BS); the profiles of a type listed by ascending
 // area; the lightest profile that passes chosen for one bar, and for a section the profile its

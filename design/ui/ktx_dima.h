@@ -10,27 +10,19 @@
 // steel table and the drawing window's picking call MuestraActual.
 
 #include "design/steel/ktx_dima.h"
+#include "design/ui/dima_ventana.h"
 #include "frame/data/ktx_dm1.h"
-#include "frame/ui/grid_qmx.h"
-
-#include <QWidget>
-
-#include <functional>
-#include <utility>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace ktx {
 
-class TNavegador;
 class TFDimA;
 
 extern TFDimA* FDimA;
 
-class TFDimA : public QWidget {
+class TFDimA : public frame::TFDimAcero {
     Q_OBJECT
 public:
     TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent = nullptr);
@@ -40,48 +32,20 @@ public:
     DimensionaAcero Dimensiona;
     frame::TSecA& Seccion() { return Dimensiona.Seccion; }
 
-    frame::TDBGridQMX* DBGDimA;
-    QLabel *Img, *LSinImagen, *DBText1, *LErr, *LVeC, *LVeT, *IVeCS, *IVeCN, *IVeTS, *IVeTN;
+    QLabel *LVeC, *LVeT, *IVeCS, *IVeCN, *IVeTS, *IVeTN;
     QLineEdit *DBEdit19, *DBEdit1, *DBEdit2, *DBEdit3, *DBEdit4, *DBEdit6, *DBEdit8, *DBEdit13;
     QLineEdit *DBEdit5, *DBEdit10, *DBEdit11, *DBEdit12, *DBEdit20;
     QCheckBox* DBCheckBox1;
-    QPushButton *BtCBarra, *BtCGrupo, *BtABarra, *BtAGrupo, *BtPlanilla;
-    TNavegador* DBNavigator1;
 
-    // Runs when the window closes, after FDimA is cleared (the main window unchecks ADimA).
-    std::function<void()> AlCerrar;
-    // The profile chooser of " Cambiar &Perfil " (TFPer in mode 2): the group and code given,
-    // the group and code chosen (0, 0 when cancelled). Tests answer it.
-    std::function<std::pair<int, int>(int grupo, int codigo)> EligePerfil;
-    // The steel check report, shown modally (tests replace it).
-    std::function<void()> MuestraPlanilla;
-
-    void IniciaVista();
-    void VerificaTodas();
     void VerificaBarra(int tipo, int codigo, bool casoGuardado = false);
-    void MuestraActual();
-    void DBEdit1Exit();
-    void BtCBarraClick();
-    void BtCGrupoClick();
-    void BtABarraClick();
-    void BtAGrupoClick();
-    void BtPlanillaClick();
-    void FormClose();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void VerificaEditada() override;
+    bool ErrorEnCheck() const override { return Dimensiona.Seccion.Error > 0; }
+    void LimpiaGlobal() override;
 
 private:
-    platform::TDataSet& dima();
-    int campo(const char* nombre);
-    void muestraCampos();
-    void guardaCampos();
-    void alCambiarDatos();
-
     TDM1& dm_;
-    TKantra& modelo_;
-    bool cerrado_ = false;
 };
 
 } // namespace ktx

@@ -1,10 +1,10 @@
 #include "design/ui/ktx_per.h"
 
+#include "design/ui/acero_ui.h"
+
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/kt_vistas.h"
-#include "frame/util/project_context.h"
 #include "platform/core/field.h"
-#include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"
@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -23,20 +22,12 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include <filesystem>
 
 namespace ktx {
 
 namespace {
 
 QString q(const std::string& s) { return platform::toQString(s); }
-
-QPushButton* boton(QWidget* padre, const char* texto, const std::function<void()>& accion)
-{
-    auto* b = new QPushButton(q(texto), padre);
-    QObject::connect(b, &QPushButton::clicked, padre, [accion] { frame::Protege(accion); });
-    return b;
-}
 
 QWidget* pagina(QWidget* padre, std::initializer_list<QWidget*> hijos)
 {
@@ -52,13 +43,28 @@ QWidget* pagina(QWidget* padre, std::initializer_list<QWidget*> hijos)
 
 } // namespace
 
+const DisposicionPerfiles& DisposicionPerfilesKtx()
+{
+    static const DisposicionPerfiles disposicion{
+        {{"f", "Area - &F [cm2]"}},
+        {{" Momentos de Inercia &J [cm4] ", {{"jmax", "Jx"}, {"jmin", "Jy"}}},
+         {"Distancias Baric\xE9ntricas", {{"ys", "ys"}, {"yi", "yi"}}}}};
+    return disposicion;
+}
+
 TFPer::TFPer(TDM1& dm, QWidget* parent)
-    : QDialog(parent), Perfiles(dm.Tabla(TablaKtx::ACE)), dm_(dm)
+    : TFPer(dm.Tabla(TablaKtx::ACE), DisposicionPerfilesKtx(), FormatoPerfilesKtx(), parent)
+{
+}
+
+TFPer::TFPer(frame::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, const FormatoPerfiles& formato,
+             QWidget* parent)
+    : QDialog(parent), Perfiles(ace, formato), ace_(ace)
 {
     setWindowTitle(q("Perfiles de Acero"));
     DBGAcer = new frame::TDBGridQMX(this);
     DBGAcer->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGAcer->SetDataSet(&ace());
+    DBGAcer->SetDataSet(&this->ace());
     TsG = new QTabBar(this);
     Img = new QLabel(this);
     LSinImagen = new QLabel(q("NO HAY IMAGEN DISPONIBLE"), this);
@@ -66,40 +72,42 @@ TFPer::TFPer(TDM1& dm, QWidget* parent)
     ENomb = new QLineEdit(this);
     ENomb->setReadOnly(true);
     EDesc = new QLineEdit(this);
-    EF = new QLineEdit(this);
-    EJmax = new QLineEdit(this);
-    EJmin = new QLineEdit(this);
-    EYs = new QLineEdit(this);
-    EYi = new QLineEdit(this);
     RPerfil = new QRadioButton(q("Perfil"), this);
     RTubo = new QRadioButton(q("Tubo"), this);
     Navegador = new TNavegador(this);
-    Navegador->DataSet = &ace();
+    Navegador->DataSet = &this->ace();
 
+    auto edicion = [this](const DisposicionPerfiles::Campo& c) {
+        auto* e = new QLineEdit(this);
+        Ediciones[c.campo] = e;
+        return e;
+    };
     auto* datos = new QFormLayout;
     datos->addRow(q("TIPO"), DBText1);
     datos->addRow(q("&C\xF3" "digo"), ENomb);
     datos->addRow(q("&Descripci\xF3n"), EDesc);
-    datos->addRow(q("Area - &F [cm2]"), EF);
-    auto* inercias = new QGroupBox(q(" Momentos de Inercia &J [cm4] "), this);
-    auto* fi = new QFormLayout(inercias);
-    fi->addRow(q("Jx"), EJmax);
-    fi->addRow(q("Jy"), EJmin);
-    auto* distancias = new QGroupBox(q("Distancias Baric\xE9ntricas"), this);
-    auto* fd = new QFormLayout(distancias);
-    fd->addRow(q("ys"), EYs);
-    fd->addRow(q("yi"), EYi);
+    for (const auto& c : disposicion.datos)
+        datos->addRow(q(c.rotulo), edicion(c));
+    std::vector<QGroupBox*> grupos;
+    for (const auto& g : disposicion.grupos) {
+        auto* grupo = new QGroupBox(q(g.titulo), this);
+        auto* fg = new QFormLayout(grupo);
+        for (const auto& c : g.campos)
+            fg->addRow(q(c.rotulo), edicion(c));
+        grupos.push_back(grupo);
+    }
+    EF = Ediciones.at("f");
     auto* pandeo = new QGroupBox(q("&Tabla Pandeo"), this);
     auto* fp = new QVBoxLayout(pandeo);
     fp->addWidget(RPerfil);
     fp->addWidget(RTubo);
 
     NTag = new QStackedWidget(this);
-    BtPerfil = boton(this, "&Perfil", [this] { BtPerfilClick(); });
-    BtTipo = boton(this, "&Tipo", [this] { BtTipoClick(); });
-    BtBorrar = boton(this, "B&orrar Perfil", [this] { BtBorrarClick(); });
-    BtOtros = boton(this, "&Agregar Perfil de otro Tipo", [this] { BtOtrosClick(); });
-    BtCerrar0 = boton(this, "&Cerrar", [this] { close(); });
+    BtPerfil = frame::BotonProtegido(this, "&Perfil", [this] { BtPerfilClick(); });
+    BtTipo = frame::BotonProtegido(this, "&Tipo", [this] { BtTipoClick(); });
+    BtBorrar = frame::BotonProtegido(this, "B&orrar Perfil", [this] { BtBorrarClick(); });
+    BtOtros = frame::BotonProtegido(this, "&Agregar Perfil de otro Tipo", [this] { BtOtrosClick(); });
+    BtCerrar0 = frame::BotonProtegido(this, "&Cerrar", [this] { close(); });
     auto* nuevo = new QGroupBox(q("Nuevo"), this);
     auto* hn = new QHBoxLayout(nuevo);
     hn->addWidget(BtPerfil);
@@ -108,19 +116,19 @@ TFPer::TFPer(TDM1& dm, QWidget* parent)
     SeNro = new QSpinBox(this);
     SeNro->setRange(1, 100);
     SeNro->setValue(1);
-    BtAgregar = boton(this, "&Agregar", [this] { BtAgregarClick(); });
-    BtCerrar1 = boton(this, "&Cerrar", [this] { BtCerrar1Click(); });
+    BtAgregar = frame::BotonProtegido(this, "&Agregar", [this] { BtAgregarClick(); });
+    BtCerrar1 = frame::BotonProtegido(this, "&Cerrar", [this] { BtCerrar1Click(); });
     NTag->addWidget(pagina(NTag, {new QLabel(q("Nro de Secci\xF3n :")), SeNro, BtAgregar, BtCerrar1}));
-    BtCancelar = boton(this, "&Cancelar", [this] { BtCancelarClick(); });
-    BtOK = boton(this, "&OK", [this] { BtOKClick(); });
+    BtCancelar = frame::BotonProtegido(this, "&Cancelar", [this] { BtCancelarClick(); });
+    BtOK = frame::BotonProtegido(this, "&OK", [this] { BtOKClick(); });
     NTag->addWidget(pagina(NTag, {BtCancelar, BtOK}));
 
     auto* panel = new QVBoxLayout;
     panel->addWidget(Img);
     panel->addWidget(LSinImagen);
     panel->addLayout(datos);
-    panel->addWidget(inercias);
-    panel->addWidget(distancias);
+    for (QGroupBox* g : grupos)
+        panel->addWidget(g);
     panel->addWidget(pandeo);
     panel->addWidget(Navegador);
     panel->addStretch(1);
@@ -137,18 +145,17 @@ TFPer::TFPer(TDM1& dm, QWidget* parent)
         if (!mostrando_)
             frame::Protege([this, i] { MuestraGrupo(i + 1); });
     });
-    const std::pair<QLineEdit*, const char*> campos[] = {{EDesc, "desc"}, {EF, "f"}, {EJmax, "jmax"},
-                                                          {EJmin, "jmin"}, {EYs, "ys"}, {EYi, "yi"}};
+    std::vector<std::pair<QLineEdit*, std::string>> campos{{EDesc, "desc"}};
+    for (const auto& [campo, e] : Ediciones)
+        campos.emplace_back(e, campo);
     for (const auto& [e, campo] : campos) {
-        const char* c = campo;
-        QLineEdit* edicion = e;
-        connect(edicion, &QLineEdit::editingFinished, this, [this, edicion, c] {
-            frame::Protege([this, edicion, c] { guardaCampo(c, edicion->text()); });
+        connect(e, &QLineEdit::editingFinished, this, [this, e, c = campo] {
+            frame::Protege([this, e, c] { guardaCampo(c.c_str(), e->text()); });
         });
     }
     connect(RPerfil, &QRadioButton::clicked, this, [this] { frame::Protege([this] { guardaCampo("stip", "1"); }); });
     connect(RTubo, &QRadioButton::clicked, this, [this] { frame::Protege([this] { guardaCampo("stip", "2"); }); });
-    fuente_.SetDataSet(&ace());
+    fuente_.SetDataSet(&this->ace());
     fuente_.OnDataChange = [this](platform::TField*) { muestraCampos(); };
     MuestraOtros = [](TFPerA& d) { d.exec(); };
 }
@@ -159,7 +166,7 @@ TFPer::~TFPer()
     DBGAcer->SetDataSet(nullptr);
 }
 
-platform::TDataSet& TFPer::ace() { return dm_.Tabla(TablaKtx::ACE).DataSet(); }
+platform::TDataSet& TFPer::ace() { return ace_.DataSet(); }
 
 void TFPer::showEvent(QShowEvent* event)
 {
@@ -181,7 +188,8 @@ void TFPer::FormShow()
     NTag->setCurrentIndex(Tag);
     Primera = 1;
     const bool soloLectura = Tag != 0;
-    for (QLineEdit* e : {EDesc, EF, EJmax, EJmin, EYs, EYi})
+    EDesc->setReadOnly(soloLectura);
+    for (const auto& [campo, e] : Ediciones)
         e->setReadOnly(soloLectura);
     RPerfil->setEnabled(!soloLectura);
     RTubo->setEnabled(!soloLectura);
@@ -207,19 +215,8 @@ void TFPer::MuestraGrupo(int n)
 {
     Perfiles.MuestraGrupo(n);
     DBGAcer->setFocus();
-    muestraImagen(n);
+    frame::MuestraImagenTipo(Img, LSinImagen, n);
     muestraCampos();
-}
-
-void TFPer::muestraImagen(int grupo)
-{
-    const std::string archivo = frame::DirPrograma + "TIPO" + std::to_string(grupo) + ".BMP";
-    QPixmap imagen;
-    const bool hay = std::filesystem::exists(platform::systemPath(archivo)) &&
-                     imagen.load(QString::fromStdString(platform::systemPath(archivo).string()));
-    Img->setPixmap(hay ? imagen : QPixmap());
-    Img->setVisible(hay);
-    LSinImagen->setVisible(!hay);
 }
 
 void TFPer::seleccionaTab(int grupo)
@@ -237,7 +234,7 @@ void TFPer::Ubica(int a, int b)
         return;
     Perfiles.Ubica(a, b);
     seleccionaTab(a);
-    muestraImagen(a);
+    frame::MuestraImagenTipo(Img, LSinImagen, a);
     muestraCampos();
 }
 
@@ -245,7 +242,9 @@ void TFPer::muestraCampos()
 {
     platform::TDataSet& d = ace();
     if (!d.Active() || d.IsEmpty()) {
-        for (QLineEdit* e : {ENomb, EDesc, EF, EJmax, EJmin, EYs, EYi})
+        ENomb->clear();
+        EDesc->clear();
+        for (const auto& [campo, e] : Ediciones)
             e->clear();
         DBText1->clear();
         return;
@@ -254,11 +253,8 @@ void TFPer::muestraCampos()
     DBText1->setText(texto("grupo"));
     ENomb->setText(texto("nomb"));
     EDesc->setText(texto("desc"));
-    EF->setText(texto("f"));
-    EJmax->setText(texto("jmax"));
-    EJmin->setText(texto("jmin"));
-    EYs->setText(texto("ys"));
-    EYi->setText(texto("yi"));
+    for (const auto& [campo, e] : Ediciones)
+        e->setText(texto(campo.c_str()));
     const bool tubo = d.FieldByName("stip").AsInteger() == 2;
     RPerfil->setChecked(!tubo);
     RTubo->setChecked(tubo);
@@ -334,9 +330,9 @@ void TFPer::BtAgregarClick()
     platform::TDataSet& d = ace();
     if (Primera == 1) {
         InsertaLinea("Secciones");
-        InsertaLinea("*  Nro   F      J    Tipo  C\xF3" "digo");
+        InsertaLinea(Perfiles.Formato().encabezado);
     }
-    InsertaLinea(EditorPerfiles::LineaSeccion(SeNro->value(), static_cast<int>(d.FieldByName("grupo").AsInteger()),
+    InsertaLinea(Perfiles.Formato().linea(SeNro->value(), static_cast<int>(d.FieldByName("grupo").AsInteger()),
                                               static_cast<int>(d.FieldByName("nomb").AsInteger()),
                                               d.FieldByName("desc").AsString()));
     Primera = 0;
@@ -387,8 +383,8 @@ TFPerA::TFPerA(EditorPerfiles& perfiles, QWidget* parent) : QDialog(parent), edi
     setWindowTitle(q("Agrega Perfiles de otro tipo"));
     Lb1 = new QListWidget(this);
     Lb1->setSelectionMode(QAbstractItemView::MultiSelection);
-    BtAgregar = boton(this, "&AGREGAR", [this] { BtAgregarClick(); });
-    BtCancelar = boton(this, "&Cancelar", [this] { reject(); });
+    BtAgregar = frame::BotonProtegido(this, "&AGREGAR", [this] { BtAgregarClick(); });
+    BtCancelar = frame::BotonProtegido(this, "&Cancelar", [this] { reject(); });
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(q("Marque los Perfiles que desea agregar y luego oprima AGREGAR"), this));
     v->addWidget(Lb1, 1);

@@ -12,6 +12,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,29 @@ namespace ktx {
 class TNavegador;
 class TFPerA;
 
+// The number fields of a program's profile table that the dialog shows, with their captions:
+// those of the data panel, then the groups with their titles.
+struct DisposicionPerfiles {
+    struct Campo {
+        const char* campo;
+        const char* rotulo;
+    };
+    struct Grupo {
+        const char* titulo;
+        std::vector<Campo> campos;
+    };
+    std::vector<Campo> datos;
+    std::vector<Grupo> grupos;
+};
+const DisposicionPerfiles& DisposicionPerfilesKtx();
+
 class TFPer : public QDialog {
     Q_OBJECT
 public:
+    // The plane frame's profile table.
     explicit TFPer(TDM1& dm, QWidget* parent = nullptr);
+    TFPer(frame::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, const FormatoPerfiles& formato,
+          QWidget* parent = nullptr);
     ~TFPer() override;
 
     // 0 edit the table, 1 insert section lines into the project text, 2 choose a profile.
@@ -47,7 +67,9 @@ public:
     frame::TDBGridQMX* DBGAcer;
     QTabBar* TsG;
     QLabel *Img, *LSinImagen, *DBText1;
-    QLineEdit *ENomb, *EDesc, *EF, *EJmax, *EJmin, *EYs, *EYi;
+    QLineEdit *ENomb, *EDesc, *EF;
+    // The edit of every number field shown, by field name.
+    std::map<std::string, QLineEdit*> Ediciones;
     QRadioButton *RPerfil, *RTubo;
     TNavegador* Navegador;
     QStackedWidget* NTag;
@@ -80,10 +102,9 @@ private:
     void muestraCampos();
     void guardaCampo(const char* campo, const QString& texto);
     void seleccionaTab(int grupo);
-    void muestraImagen(int grupo);
     platform::TDataSet& ace();
 
-    TDM1& dm_;
+    frame::TablaTrabajo& ace_;
     platform::TDataSource fuente_;
     bool cerrado_ = false;
     bool mostrando_ = false;

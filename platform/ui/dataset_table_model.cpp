@@ -74,6 +74,8 @@ QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return toQString(CellText(index.row(), index.column()));
+    if (role == RowTagRole && index.row() < static_cast<int>(rows_.size()))
+        return rows_[static_cast<std::size_t>(index.row())].tag;
     if (role == Qt::TextAlignmentRole) {
         if (const TField* field = FieldOfColumn(index.column()))
             return QVariant::fromValue(qtAlignment(field->Alignment()));
@@ -121,6 +123,8 @@ std::vector<TDataSetTableModel::Row> TDataSetTableModel::readRows(const std::vec
         row.texts.reserve(columns.size());
         for (TField* field : columns)
             row.texts.push_back(field->DisplayText());
+        if (rowTag_)
+            row.tag = rowTag_(ds);
         rows.push_back(std::move(row));
     }
     if (!current.empty() && ds.BookmarkValid(current))
@@ -285,7 +289,15 @@ void TDataSetTableModel::RecordChanged(TField*)
     Row& row = rows_[static_cast<std::size_t>(current_)];
     for (std::size_t c = 0; c < columns_.size(); ++c)
         row.texts[c] = columns_[c]->DisplayText();
+    if (rowTag_ && DataSet())
+        row.tag = rowTag_(*DataSet());
     Q_EMIT dataChanged(index(current_, 0), index(current_, std::max(0, static_cast<int>(columns_.size()) - 1)));
+}
+
+void TDataSetTableModel::SetRowTag(std::function<int(TDataSet&)> tag)
+{
+    rowTag_ = std::move(tag);
+    scheduleReload();
 }
 
 void TDataSetTableModel::LayoutChanged()

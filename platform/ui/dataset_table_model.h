@@ -14,6 +14,7 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     // The display text of a cell as the core holds it (CP1252).
     std::string CellText(int row, int column) const;
 
+    // A value of every row taken from its record while the rows are read, so that a view can
+    // tell rows apart by fields it does not show; data() answers it for RowTagRole.
+    static constexpr int RowTagRole = Qt::UserRole + 1;
+    void SetRowTag(std::function<int(TDataSet&)> tag);
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -62,6 +68,7 @@ private:
     struct Row {
         TBookmark bookmark;
         std::vector<std::string> texts;
+        int tag = 0;
     };
 
     void scheduleReload();
@@ -73,6 +80,7 @@ private:
     void followCurrent(const TBookmark& current);
     void followDataSetCursor();
 
+    std::function<int(TDataSet&)> rowTag_;
     std::vector<TField*> columns_;
     std::vector<Row> rows_;
     int current_ = -1;

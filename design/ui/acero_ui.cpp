@@ -1,0 +1,149 @@
+#include "design/ui/acero_ui.h"
+
+#include "frame/ui/aplicacion.h"
+#include "frame/util/project_context.h"
+#include "platform/core/field.h"
+#include "platform/core/file_paths.h"
+#include "platform/ui/qt_text.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+
+#include <filesystem>
+
+namespace frame {
+
+QPushButton* BotonProtegido(QWidget* padre, const char* texto, const std::function<void()>& accion)
+{
+    auto* b = new QPushButton(platform::toQString(texto), padre);
+    QObject::connect(b, &QPushButton::clicked, padre, [accion] { Protege(accion); });
+    return b;
+}
+
+QLineEdit* EdicionNumero(QWidget* padre, bool soloLectura)
+{
+    auto* e = new QLineEdit(padre);
+    e->setReadOnly(soloLectura);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+void MuestraImagenTipo(QLabel* imagen, QLabel* sinImagen, int tipo)
+{
+    const std::filesystem::path archivo = platform::systemPath(DirPrograma + "TIPO" + std::to_string(tipo) + ".BMP");
+    QPixmap dibujo;
+    const bool hay = std::filesystem::exists(archivo) && dibujo.load(QString::fromStdString(archivo.string()));
+    imagen->setPixmap(hay ? dibujo : QPixmap());
+    imagen->setVisible(hay);
+    sinImagen->setVisible(!hay);
+}
+
+void Veredicto::Muestra(bool bien) const
+{
+    rotulo->setStyleSheet(bien ? "color: #008000;" : "color: #ff0000;");
+    si->setVisible(bien);
+    no->setVisible(!bien);
+}
+
+Veredicto CreaVeredicto(QWidget* padre, const char* campo, const char* rotulo)
+{
+    auto icono = [padre](QStyle::StandardPixmap cual) {
+        auto* l = new QLabel(padre);
+        l->setPixmap(padre->style()->standardIcon(cual).pixmap(16, 16));
+        return l;
+    };
+    return {campo, new QLabel(platform::toQString(rotulo), padre), icono(QStyle::SP_DialogApplyButton),
+            icono(QStyle::SP_DialogCancelButton)};
+}
+
+void EnlaceCampos::Edicion(QLineEdit* e, const char* campo, bool editable)
+{
+    ediciones_.push_back({e, campo, editable});
+}
+
+void EnlaceCampos::Casilla(QCheckBox* c, const char* campo) { casillas_.emplace_back(c, campo); }
+
+void EnlaceCampos::Muestra(platform::TDataSet& d) const
+{
+    const bool hay = d.Active() && !d.IsEmpty();
+    for (const Edit& e : ediciones_)
+        e.e->setText(hay ? platform::toQString(d.FieldByName(e.campo).Text()) : QString());
+    for (const auto& [c, campo] : casillas_)
+        c->setChecked(hay && d.FieldByName(campo).AsBoolean());
+}
+
+bool EnlaceCampos::Guarda(platform::TDataSet& d) const
+{
+    if (!d.Active() || d.IsEmpty())
+        return false;
+    // Read before editing: putting the record into edit refreshes the controls from it.
+    std::vector<std::pair<const char*, std::string>> textos;
+    std::vector<std::pair<const char*, bool>> marcas;
+    bool cambio = false;
+    for (const Edit& e : ediciones_) {
+        if (!e.editable)
+            continue;
+        textos.emplace_back(e.campo, platform::fromQString(e.e->text()));
+        cambio = cambio || textos.back().second != d.FieldByName(e.campo).Text();
+    }
+    for (const auto& [c, campo] : casillas_) {
+        marcas.emplace_back(campo, c->isChecked());
+        cambio = cambio || marcas.back().second != d.FieldByName(campo).AsBoolean();
+    }
+    if (!cambio)
+        return false;
+    d.Edit();
+    for (const auto& [campo, texto] : textos)
+        d.FieldByName(campo).SetText(texto);
+    for (const auto& [campo, marca] : marcas)
+        d.FieldByName(campo).SetAsBoolean(marca);
+    d.Post();
+    return true;
+}
+
+DelegadoVeredictos::DelegadoVeredictos(TDBGridQMX& grilla, QAbstractItemDelegate* base,
+                                       std::vector<const char*> veredictos)
+    : QStyledItemDelegate(&grilla), grilla_(grilla), base_(base)
+{
+    grilla_.Modelo().SetRowTag([veredictos = std::move(veredictos)](platform::TDataSet& d) {
+        for (const char* nombre : veredictos)
+            if (const platform::TField* f = d.FindField(nombre); f && !f->AsBoolean())
+                return 1;
+        return 0;
+    });
+}
+
+void DelegadoVeredictos::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    base_->paint(painter, option, index);
+    const platform::TField* field = grilla_.Modelo().FieldOfColumn(index.column());
+    if (!field)
+        return;
+    const bool numero = platform::sameNameIgnoringCase(field->FieldName(), "desc");
+    const bool perfil = platform::sameNameIgnoringCase(field->FieldName(), "cperf");
+    if ((!numero && !perfil) || !falla(index))
+        return;
+    const QRect& celda = option.rect;
+    painter->save();
+    painter->fillRect(celda, QColor(255, 255, 0));
+    QFont fuente = grilla_.font();
+    fuente.setBold(true);
+    painter->setFont(fuente);
+    painter->setPen(QColor(255, 0, 0));
+    const QRect texto(celda.left() + 4, celda.top() + 2, celda.width() - 8, celda.height() - 2);
+    painter->drawText(texto, (numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
+                      index.data(Qt::DisplayRole).toString());
+    painter->restore();
+}
+
+bool DelegadoVeredictos::falla(const QModelIndex& index) const
+{
+    return index.data(platform::TDataSetTableModel::RowTagRole).toInt() != 0;
+}
+
+} // namespace frame

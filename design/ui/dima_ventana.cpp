@@ -1,0 +1,224 @@
+#include "design/ui/dima_ventana.h"
+
+#include "frame/ui/aplicacion.h"
+#include "frame/ui/kt_vistas.h"
+#include "frame/util/project_context.h"
+#include "platform/core/ui_services.h"
+#include "platform/ui/qt_text.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace frame {
+
+TFDimAcero::TFDimAcero(EleccionPerfiles& eleccion, TablaTrabajo& dima, const std::vector<Rotulo>& veredictos,
+                       QWidget* parent)
+    : QWidget(parent), eleccion_(eleccion)
+{
+    setWindowTitle(platform::toQString("Dimensionamiento en Acero"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    DBGDimA = new TDBGridQMX(this);
+    DBGDimA->Archivo = "DIMA.PAR";
+    DBGDimA->SetDataSet(&dima.DataSet());
+    std::vector<const char*> campos;
+    for (const Rotulo& r : veredictos) {
+        Veredictos.push_back(CreaVeredicto(this, r.campo, r.texto));
+        campos.push_back(r.campo);
+    }
+    DBGDimA->setItemDelegate(new DelegadoVeredictos(*DBGDimA, DBGDimA->itemDelegate(), campos));
+
+    Img = new QLabel(this);
+    LSinImagen = new QLabel(platform::toQString("NO HAY IMAGEN DISPONIBLE"), this);
+    DBText1 = new QLabel(this);
+    LErr = new QLabel(platform::toQString("ERROR en el Dimensionamiento"), this);
+    LErr->setStyleSheet("color: #ff0000; font-weight: bold;");
+    LErrTexto = new QLabel(this);
+    LErrTexto->setStyleSheet("color: #ff0000;");
+    LErrTexto->setWordWrap(true);
+    LErrTexto->hide();
+    BtCBarra = BotonProtegido(this, "Barra", [this] { BtCBarraClick(); });
+    BtCGrupo = BotonProtegido(this, "Grupo", [this] { BtCGrupoClick(); });
+    BtABarra = BotonProtegido(this, "Barra", [this] { BtABarraClick(); });
+    BtAGrupo = BotonProtegido(this, "Grupo", [this] { BtAGrupoClick(); });
+    BtPlanilla = BotonProtegido(this, "&Imprimir Planillas", [this] { BtPlanillaClick(); });
+    DBNavigator1 = new ktx::TNavegador(this);
+    DBNavigator1->DataSet = &dima.DataSet();
+    DBNavigator1->BPrimero->setToolTip(platform::toQString("Primera Barra"));
+    DBNavigator1->BAnterior->setToolTip(platform::toQString("Anterior"));
+    DBNavigator1->BSiguiente->setToolTip(platform::toQString("Siguiente"));
+    DBNavigator1->BUltimo->setToolTip(platform::toQString("Ultima Barra"));
+}
+
+TFDimAcero::~TFDimAcero() { DBGDimA->SetDataSet(nullptr); }
+
+void TFDimAcero::Arma(QWidget* panel)
+{
+    auto* division = new QSplitter(Qt::Vertical, this);
+    division->addWidget(DBGDimA);
+    division->addWidget(panel);
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(BtPlanilla);
+    abajo->addStretch(1);
+    abajo->addWidget(DBNavigator1);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(division, 1);
+    v->addLayout(abajo);
+    for (QLineEdit* e : panel->findChildren<QLineEdit*>())
+        if (!e->isReadOnly())
+            connect(e, &QLineEdit::editingFinished, this, [this] { Protege([this] { DBEdit1Exit(); }); });
+    for (QCheckBox* c : panel->findChildren<QCheckBox*>())
+        connect(c, &QCheckBox::clicked, this, [this] { Protege([this] { DBEdit1Exit(); }); });
+}
+
+void TFDimAcero::AlCambiarDatos()
+{
+    if (Cerrando || eleccion_.Verificando || eleccion_.Ocupado)
+        return;
+    MuestraCampos();
+    if (isVisible())
+        MuestraActual();
+}
+
+void TFDimAcero::MuestraCampos()
+{
+    Campos.Muestra(Dima());
+    platform::TDataSet& d = Dima();
+    DBText1->setText(d.Active() && !d.IsEmpty() ? platform::toQString(d.FieldByName("cperf").AsString()) : QString());
+}
+
+void TFDimAcero::MuestraError()
+{
+    const bool error = ErrorEnCheck();
+    LErr->setVisible(error);
+    const std::string texto = error ? TextoError() : std::string();
+    LErrTexto->setText(platform::toQString(texto));
+    LErrTexto->setVisible(!texto.empty());
+}
+
+void TFDimAcero::IniciaVista()
+{
+    eleccion_.Ocupado = 0;
+    eleccion_.Verificando = 0;
+    platform::HourglassCursor espera;
+    DBGDimA->CargaFormato();
+    Dima().First();
+    DBGDimA->setFocus();
+    LErr->hide();
+    LErrTexto->hide();
+    MuestraCampos();
+    MuestraActual();
+}
+
+void TFDimAcero::VerificaTodas()
+{
+    platform::HourglassCursor espera;
+    eleccion_.VerificaTodas();
+    MuestraError();
+    MuestraCampos();
+}
+
+void TFDimAcero::MuestraActual()
+{
+    if (Cerrando || eleccion_.Ocupado)
+        return;
+    platform::TDataSet& d = Dima();
+    if (!d.Active() || d.IsEmpty())
+        return;
+    MuestraImagenTipo(Img, LSinImagen, Entero("sg"));
+    for (const Veredicto& v : Veredictos)
+        v.Muestra(d.FieldByName(v.campo).AsBoolean());
+}
+
+void TFDimAcero::DBEdit1Exit()
+{
+    Campos.Guarda(Dima());
+    if (eleccion_.Verificando)
+        return;
+    VerificaEditada();
+    MuestraCampos();
+    MuestraActual();
+}
+
+void TFDimAcero::BtCBarraClick()
+{
+    const auto [tipo, codigo] = EligePerfil(Entero("sg"), Entero("sc"));
+    if (tipo > 0 && codigo > 0) {
+        eleccion_.CambiaPerfil(tipo, codigo);
+        MuestraError();
+    }
+    MuestraCampos();
+    MuestraActual();
+}
+
+void TFDimAcero::BtCGrupoClick()
+{
+    const auto [tipo, codigo] = EligePerfil(Entero("sg"), Entero("sc"));
+    if (tipo > 0 && codigo > 0)
+        eleccion_.AsignaPerfilGrupo(Entero("bs"), tipo, codigo);
+    MuestraCampos();
+    MuestraActual();
+}
+
+void TFDimAcero::BtABarraClick()
+{
+    const int tipo = Entero("sg");
+    eleccion_.OrdenaPerfiles(tipo);
+    eleccion_.SeleccionAutomatica(tipo);
+    MuestraCampos();
+    MuestraActual();
+}
+
+void TFDimAcero::BtAGrupoClick()
+{
+    const int tipo = Entero("sg");
+    const int seccion = Entero("bs");
+    eleccion_.OrdenaPerfiles(tipo);
+    EnElRegistro(Dima(), [&] { eleccion_.SeleccionGrupo(tipo, seccion); });
+    MuestraCampos();
+    MuestraActual();
+}
+
+void TFDimAcero::BtPlanillaClick() { MuestraPlanilla(); }
+
+void TFDimAcero::FormClose()
+{
+    if (cerrado_)
+        return;
+    cerrado_ = true;
+    DBGDimA->GuardaFormato();
+    LimpiaGlobal();
+    if (AlCerrar)
+        AlCerrar();
+}
+
+void TFDimAcero::closeEvent(QCloseEvent* event)
+{
+    Protege([this] { FormClose(); });
+    event->accept();
+}
+
+void TFDimAcero::keyPressEvent(QKeyEvent* event)
+{
+    const bool enEdicion = focusWidget() && qobject_cast<QLineEdit*>(focusWidget());
+    if (enEdicion && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        Protege([this, event] {
+            Campos.Guarda(Dima());
+            if (event->key() == Qt::Key_Up)
+                Dima().Prior();
+            else
+                Dima().Next();
+        });
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace frame

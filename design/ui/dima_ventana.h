@@ -1,0 +1,97 @@
+#pragma once
+
+// What the steel dimensioning windows of the programs share: the layout-keeping grid of the
+// steel table with the failing bars painted, the current bar's profile picture and verdicts, the
+// profile of a bar or of a section changed by hand or chosen automatically, the navigator, the
+// report button, the edits of the current bar (leaving one checks the bar again; the arrow keys
+// move to the neighbouring bar without checking), and closing. The program's window lays out its
+// panel and says how a bar is checked.
+
+#include "design/steel/eleccion_perfiles.h"
+#include "design/ui/acero_ui.h"
+#include "frame/ui/grid_qmx.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QLabel;
+
+namespace ktx {
+class TNavegador;
+}
+
+namespace frame {
+
+class TFDimAcero : public QWidget {
+    Q_OBJECT
+public:
+    // The verdict fields of the table with their captions.
+    struct Rotulo {
+        const char* campo;
+        const char* texto;
+    };
+    TFDimAcero(EleccionPerfiles& eleccion, TablaTrabajo& dima, const std::vector<Rotulo>& veredictos,
+               QWidget* parent = nullptr);
+    ~TFDimAcero() override;
+
+    TDBGridQMX* DBGDimA;
+    QLabel *Img, *LSinImagen, *DBText1, *LErr, *LErrTexto;
+    std::vector<Veredicto> Veredictos;
+    QPushButton *BtCBarra, *BtCGrupo, *BtABarra, *BtAGrupo, *BtPlanilla;
+    ktx::TNavegador* DBNavigator1;
+
+    // Runs when the window closes, after the program's global is cleared (the main window
+    // unchecks its action there).
+    std::function<void()> AlCerrar;
+    // The profile chooser of " Cambiar &Perfil ": the type and code given, the type and code
+    // chosen (0, 0 when cancelled). Tests answer it.
+    std::function<std::pair<int, int>(int tipo, int codigo)> EligePerfil;
+    // The steel report, shown modally (tests replace it).
+    std::function<void()> MuestraPlanilla;
+
+    virtual void IniciaVista();
+    virtual void VerificaTodas();
+    // The picture of the bar's profile type and its verdicts; nothing while closing or busy.
+    void MuestraActual();
+    void DBEdit1Exit();
+    void BtCBarraClick();
+    void BtCGrupoClick();
+    void BtABarraClick();
+    void BtAGrupoClick();
+    void BtPlanillaClick();
+    void FormClose();
+
+protected:
+    // Checks the current bar again after an edit, and shows the outcome.
+    virtual void VerificaEditada() = 0;
+    // Whether the last check ended in error, and its message (empty: none to show).
+    virtual bool ErrorEnCheck() const = 0;
+    virtual std::string TextoError() const { return ""; }
+    // The program's global reference to its open window is cleared.
+    virtual void LimpiaGlobal() = 0;
+
+    // Puts the grid above the program's panel and the report button and navigator below; the
+    // panel's editable edits and check boxes check the bar when left.
+    void Arma(QWidget* panel);
+    void MuestraError();
+    void MuestraCampos();
+    // The data module's change event of the steel table: the panel follows the current bar.
+    void AlCambiarDatos();
+    platform::TDataSet& Dima() { return eleccion_.Dima(); }
+    int Entero(const char* campo) { return eleccion_.Entero(campo); }
+
+    EnlaceCampos Campos;
+
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    EleccionPerfiles& eleccion_;
+    bool cerrado_ = false;
+};
+
+} // namespace frame

@@ -5,39 +5,15 @@
 #include "frame/model/kantra.h"
 #include "frame/util/formatting.h"
 #include "frame/util/project_context.h"
-#include "output/opciones_impresion.h"
 #include "output/wk1_writer.h"
 #include "platform/core/dataset.h"
 #include "platform/core/field.h"
-#include "platform/core/printer.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace ktx {
 
 namespace {
-
-const char* const kClaveAcero = "3";
-
-class SinControles {
-public:
-    explicit SinControles(platform::TDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
-    ~SinControles() { ds_.EnableControls(); }
-    SinControles(const SinControles&) = delete;
-    SinControles& operator=(const SinControles&) = delete;
-
-private:
-    platform::TDataSet& ds_;
-};
-
-class PlanillaAbierta {
-public:
-    explicit PlanillaAbierta(const std::string& archivo) { frame::Wk1Abre(archivo); }
-    ~PlanillaAbierta() { frame::Wk1Cierra(); }
-    PlanillaAbierta(const PlanillaAbierta&) = delete;
-    PlanillaAbierta& operator=(const PlanillaAbierta&) = delete;
-};
 
 std::string unidadTension(const frame::OpcionesImpresion& o) { return "[" + o.U1.SF + "/" + o.U1.SL + "2]"; }
 
@@ -51,19 +27,11 @@ frame::Fila OpcionesAceroOriginales(const frame::EsquemaTabla& esquema)
     return f;
 }
 
-void CreaOpcionesAcero(frame::TablaTrabajo& imp)
-{
-    if (imp.Busca(kClaveAcero))
-        return;
-    imp.Agrega(OpcionesAceroOriginales(imp.Esquema()));
-    if (!imp.Busca(kClaveAcero))
-        throw std::runtime_error("impre.dbf: record 3 not found after appending it");
-}
+void CreaOpcionesAcero(frame::TablaTrabajo& imp) { RegistroOpcionesAcero(imp); }
 
 frame::Fila RegistroOpcionesAcero(frame::TablaTrabajo& imp)
 {
-    CreaOpcionesAcero(imp);
-    return *imp.Busca(kClaveAcero);
+    return frame::RegistroInforme(imp, OpcionesAceroOriginales(imp.Esquema()));
 }
 
 bool ReparaUnidadesAcero(frame::TablaTrabajo& imp)
@@ -82,22 +50,6 @@ bool ReparaUnidadesAcero(frame::TablaTrabajo& imp)
     return reparado;
 }
 
-PlantillaTabla MascaraColumnas(const std::array<std::string, 4>& filas)
-{
-    PlantillaTabla t;
-    t.filas = filas;
-    t.p.push_back(0);
-    const std::string& mascara = filas[3];
-    for (std::size_t i = 0; i < mascara.size(); ++i)
-        if (mascara[i] == '!')
-            t.p.push_back(static_cast<int32_t>(i + 1));
-    t.formatos.assign(t.p.size(), "");
-    for (int k = 1; k < t.Cuenta(); ++k)
-        t.formatos[static_cast<std::size_t>(k)] = frame::MascaraAFormato(
-            mascara.substr(static_cast<std::size_t>(t.p[k]), static_cast<std::size_t>(t.p[k + 1] - t.p[k] - 1)));
-    return t;
-}
-
 const std::array<std::string, 4>& PlanillaAcero()
 {
     static const std::array<std::string, 4> filas = {
@@ -113,65 +65,28 @@ const std::array<std::string, 4>& PlanillaAcero()
     return filas;
 }
 
-PlantillaTabla PlantillaAnchada(int32_t columnas)
-{
-    PlantillaTabla t = MascaraColumnas(PlanillaAcero());
-    const int32_t n = columnas - t.p[static_cast<std::size_t>(t.Cuenta())];
-    if (n <= 0)
-        return t;
-    std::array<std::string, 4> filas = t.filas;
-    for (std::string& f : filas)
-        f.insert(static_cast<std::size_t>(t.p[2]), static_cast<std::size_t>(n), ' ');
-    return MascaraColumnas(filas);
-}
+PlantillaTabla PlantillaAnchada(int32_t columnas) { return frame::PlantillaAnchada(PlanillaAcero(), columnas); }
 
 InformeAcero::InformeAcero(frame::TImpresora& impresora, TDM1& dm, TKantra& modelo)
-    : frame::TInforme(impresora), dm_(dm), m_(modelo)
+    : frame::InformeTablaAcero(impresora, dm.Tabla(TablaKtx::DIMA), dm.Tabla(TablaKtx::IMP)), dm_(dm), m_(modelo)
 {
 }
 
-platform::TDataSet& InformeAcero::dima() { return dm_.Tabla(TablaKtx::DIMA).DataSet(); }
-
-void InformeAcero::PreparaImpresora()
-{
-    platform::TFont fuente;
-    fuente.Name = "Courier New";
-    fuente.Size = 7;
-    Impresora.FijaFuente(fuente);
-    platform::Printer().SetOrientation(platform::TPrinterOrientation::poLandscape);
-    Impresora.CalculaMedidas();
-}
-
-// The one part of this report is its table of bars, by either choice.
-void InformeAcero::PreparaSecciones()
-{
-    SeccionGeometria = (TodasLasBarras || Determinantes) ? 1 : 0;
-    SeccionCargas = SeccionDesplazamientos = SeccionSolicitaciones = 0;
-}
-
-void InformeAcero::ImprimeSecciones() { imprimeBarras(); }
-
-void InformeAcero::ImprimeAcero(uint8_t destino, uint8_t texto, const std::string& archivoTexto)
-{
-    frame::TablaTrabajo& imp = dm_.Tabla(TablaKtx::IMP);
-    ReparaUnidadesAcero(imp);
-    Imprime(destino, texto, frame::LeeOpcionesImpresion(RegistroOpcionesAcero(imp)), archivoTexto);
-    PreparaImpresora();
-}
+frame::Fila InformeAcero::Registro() { return RegistroOpcionesAcero(Imp()); }
 
 double InformeAcero::tensionFluencia()
 {
-    platform::TDataSet& d = dima();
+    platform::TDataSet& d = Dima();
     if (d.IsEmpty())
         return 0;
     return d.FieldByName("sfl").AsFloat() * Opciones.U1.F / Opciones.U1.L / Opciones.U1.L;
 }
 
-CeldasBarra InformeAcero::Celdas()
+frame::CeldasBarra InformeAcero::Celdas()
 {
-    platform::TDataSet& d = dima();
+    platform::TDataSet& d = Dima();
     auto num = [&](const char* c) { return d.FieldByName(c).AsFloat(); };
-    CeldasBarra c;
+    frame::CeldasBarra c;
     c.Barra = frame::FormatoEntero("4", static_cast<int32_t>(d.FieldByName("desc").AsInteger()));
     c.Descripcion = d.FieldByName("desb").AsString();
     c.PerfilTexto = d.FieldByName("cperf").AsString();
@@ -189,28 +104,30 @@ CeldasBarra InformeAcero::Celdas()
     const bool conFibras = ys > 0 && yi > 0;
     const frame::OpcionesImpresion& o = Opciones;
     const double fS = o.U1.F / o.U1.L / o.U1.L, fN = o.U2.F, fM = o.U3.F * o.U3.L;
-    auto& v = c.v;
-    v[3] = F;
-    v[4] = jmax;
-    v[5] = conFibras ? jmax / ys : 0;
-    v[6] = conFibras ? jmax / yi : 0;
-    v[7] = num("l") * 100;
-    v[8] = jmax / F > 0 ? std::sqrt(jmax / F) : 0;
-    v[9] = num("l2") * 100;
-    v[10] = jmin / F > 0 ? std::sqrt(jmin / F) : 0;
-    v[11] = num("lr");
-    v[12] = num("klr");
-    v[13] = num("nc") * fN;
-    v[14] = num("mc") * fM;
-    v[15] = num("smc") * fS;
-    v[16] = num("sac") * fS;
-    v[17] = num("smt") * fS;
-    v[18] = num("sat") * fS;
-    v[19] = num("csmin");
+    using frame::Entero;
+    using frame::Numero;
+    c.v = {{}, {}, {},
+           Numero(F),
+           Numero(jmax),
+           Numero(conFibras ? jmax / ys : 0),
+           Numero(conFibras ? jmax / yi : 0),
+           Entero(num("l") * 100),
+           Numero(jmax / F > 0 ? std::sqrt(jmax / F) : 0),
+           Numero(num("l2") * 100),
+           Numero(jmin / F > 0 ? std::sqrt(jmin / F) : 0),
+           Entero(num("lr")),
+           Entero(num("klr")),
+           Numero(num("nc") * fN),
+           Numero(num("mc") * fM),
+           Numero(num("smc") * fS),
+           Numero(num("sac") * fS),
+           Numero(num("smt") * fS),
+           Numero(num("sat") * fS),
+           Numero(num("csmin"))};
     return c;
 }
 
-void InformeAcero::bloqueTitulo()
+void InformeAcero::BloqueTitulo()
 {
     const int32_t t = Linea;
     frame::TImpresora& i = Impresora;
@@ -233,172 +150,36 @@ void InformeAcero::bloqueTitulo()
     Linea = t + 11;
 }
 
-void InformeAcero::cabeceraTabla()
+frame::ReglasTabla InformeAcero::Reglas() const
 {
-    bloqueTitulo();
-    L0_ = Linea + 2;
-    t_ = PlantillaAnchada(Impresora.NroColumnas());
-    Impresora.Negrita();
-    for (int k = 0; k < 3; ++k) {
-        std::string fila = t_.filas[static_cast<std::size_t>(k)];
-        for (char& ch : fila)
-            if (ch == '!')
-                ch = ' ';
-        Impresora.Texto(t_.p[1], L0_ + k, fila);
-    }
-    Impresora.Normal();
-    Linea = L0_ + 4;
+    return {{2, 13, 15}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 18, 19}, {{3, 13}, {13, 15}, {15, 20}}};
 }
 
-void InformeAcero::filaBarra()
+std::vector<int> InformeAcero::SeccionesDeterminantes()
 {
-    const int32_t r = Linea;
-    const CeldasBarra c = Celdas();
-    const auto& p = t_.p;
-    const bool negrita = dima().FieldByName("csmin").AsFloat() < 1;
-    if (negrita)
-        Impresora.Negrita();
-    Impresora.Texto(p[1] + 1, r, c.Barra + " " + c.Descripcion.substr(0, static_cast<std::size_t>(p[2] - 7)));
-    if (!c.Perfil) {
-        Impresora.Texto(p[2] + 1, r, "ERROR");
-    } else {
-        Impresora.Texto(p[2] + 1, r, c.PerfilTexto.substr(0, static_cast<std::size_t>(p[3] - p[2] - 1)));
-        for (int k = 3; k <= 19; ++k)
-            Impresora.Texto(p[k] + 1, r, frame::FormatoReal(t_.formatos[static_cast<std::size_t>(k)], c.v[k]));
-    }
-    Impresora.Normal();
-    Linea = r + 1;
+    std::vector<int> secciones;
+    for (int s = 1; s <= m_.Secciones.Num; ++s)
+        if (m_.Secciones.Sec[s].Tipo == 'A')
+            secciones.push_back(s);
+    return secciones;
 }
 
-void InformeAcero::cierraTabla()
+void InformeAcero::TituloPlanilla()
 {
-    const int32_t e = Linea;
-    const auto& p = t_.p;
-    const int n = t_.Cuenta();
-    frame::TImpresora& i = Impresora;
-    for (int32_t l : {L0_ - 1, L0_ + 3, e})
-        i.LineaHorizontalGruesa(p[1], p[n], l);
-    for (int k : {1, 2, 13, 15, 20})
-        i.LineaVerticalGruesa(p[k], L0_ - 1, e);
-    for (int k : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 18, 19})
-        i.LineaVertical(p[k], L0_ + 1, e);
-    i.LineaHorizontal(p[3], p[13], L0_ + 1);
-    i.LineaHorizontal(p[13], p[15], L0_ + 1);
-    i.LineaHorizontal(p[15], p[20], L0_ + 1);
-    Linea = e - 1;
-}
-
-void InformeAcero::antesDeFila()
-{
-    if (Impresora.NroLineas() - 8 < Linea) {
-        cierraTabla();
-        PiePagina();
-        Encabezado();
-        cabeceraTabla();
-    }
-}
-
-void InformeAcero::imprimeBarras()
-{
-    platform::TDataSet& d = dima();
-    if (TodasLasBarras) {
-        d.First();
-        Encabezado();
-        cabeceraTabla();
-        {
-            SinControles sin(d);
-            for (d.First(); !d.Eof(); d.Next()) {
-                antesDeFila();
-                filaBarra();
-            }
-        }
-        if (!PieImpreso) {
-            cierraTabla();
-            PiePagina();
-        }
-    }
-    if (Determinantes) {
-        d.First();
-        Encabezado();
-        cabeceraTabla();
-        {
-            SinControles sin(d);
-            for (int s = 1; s <= m_.Secciones.Num; ++s) {
-                if (m_.Secciones.Sec[s].Tipo != 'A')
-                    continue;
-                double menor = 10000;
-                for (d.First(); !d.Eof(); d.Next())
-                    if (d.FieldByName("bs").AsInteger() == s)
-                        menor = std::min(menor, d.FieldByName("csmin").AsFloat());
-                for (d.First(); !d.Eof(); d.Next())
-                    if (d.FieldByName("bs").AsInteger() == s &&
-                        std::abs(d.FieldByName("csmin").AsFloat() - menor) < 1e-8) {
-                        antesDeFila();
-                        filaBarra();
-                        break;
-                    }
-            }
-        }
-        if (!PieImpreso) {
-            cierraTabla();
-            PiePagina();
-        }
-    }
-}
-
-// The units are repaired as for printing: a length factor of 0 would put no number in the sheet.
-void InformeAcero::GrabaPlanilla(const std::string& archivo)
-{
-    frame::TablaTrabajo& imp = dm_.Tabla(TablaKtx::IMP);
-    ReparaUnidadesAcero(imp);
-    Opciones = frame::LeeOpcionesImpresion(RegistroOpcionesAcero(imp));
     const frame::OpcionesImpresion& o = Opciones;
-    Estado("Planilla de C\xE1lculo ..");
-    platform::TDataSet& d = dima();
-    d.First();
-    const PlantillaTabla t = MascaraColumnas(PlanillaAcero());
-    {
-        PlanillaAbierta planilla(archivo);
-        frame::Wk1RotuloIzquierda(0, 1, frame::TextoEncabezado(o.CA1, frame::NombreProyecto));
-        frame::Wk1RotuloIzquierda(2, 4, "UNIDADES");
-        frame::Wk1RotuloIzquierda(2, 5, "Normal  [" + o.U2.SF + "]");
-        frame::Wk1RotuloIzquierda(2, 6, "Momento [" + o.U3.SF + o.U3.SL + "]");
-        frame::Wk1RotuloIzquierda(2, 7, "Tension " + unidadTension(o));
-        frame::Wk1RotuloIzquierda(2, 9, "Tension de Fluencia " + unidadTension(o));
-        frame::Wk1Numero(3, 9, tensionFluencia());
-        for (int k = 1; k < t.Cuenta(); ++k) {
-            const auto col = static_cast<uint16_t>(k);
-            const auto desde = static_cast<std::size_t>(t.p[k]);
-            const auto largo = static_cast<std::size_t>(t.p[k + 1] - t.p[k] - 1);
-            frame::Wk1AnchoColumna(col, static_cast<uint8_t>(t.p[k + 1] - t.p[k] + 1));
-            frame::Wk1RotuloIzquierda(col, 12, t.filas[1].substr(desde, largo));
-            frame::Wk1RotuloIzquierda(col, 13, t.filas[2].substr(desde, largo));
-        }
-        frame::Wk1RotuloIzquierda(6, 11, " PERFIL ");
-        frame::Wk1RotuloIzquierda(13, 11, " ESFUERZO ");
-        frame::Wk1RotuloIzquierda(16, 11, " CAPACIDAD ");
-        uint16_t r = 14;
-        {
-            SinControles sin(d);
-            for (d.First(); !d.Eof(); d.Next(), ++r) {
-                const CeldasBarra c = Celdas();
-                frame::Wk1RotuloIzquierda(1, r, c.Barra + " " + c.Descripcion);
-                if (!c.Perfil) {
-                    frame::Wk1RotuloIzquierda(2, r, "ERROR");
-                    continue;
-                }
-                frame::Wk1RotuloIzquierda(2, r, c.PerfilTexto);
-                for (int k = 3; k <= 19; ++k) {
-                    if (k == 7 || k == 11 || k == 12)
-                        frame::Wk1Entero(static_cast<uint16_t>(k), r, static_cast<int32_t>(std::nearbyint(c.v[k])));
-                    else
-                        frame::Wk1Numero(static_cast<uint16_t>(k), r, c.v[k]);
-                }
-            }
-        }
-        frame::Wk1RotuloIzquierda(0, static_cast<uint16_t>(r + 3), o.PI1);
-    }
-    Estado("");
+    frame::Wk1RotuloIzquierda(2, 4, "UNIDADES");
+    frame::Wk1RotuloIzquierda(2, 5, "Normal  [" + o.U2.SF + "]");
+    frame::Wk1RotuloIzquierda(2, 6, "Momento [" + o.U3.SF + o.U3.SL + "]");
+    frame::Wk1RotuloIzquierda(2, 7, "Tension " + unidadTension(o));
+    frame::Wk1RotuloIzquierda(2, 9, "Tension de Fluencia " + unidadTension(o));
+    frame::Wk1Numero(3, 9, tensionFluencia());
+}
+
+void InformeAcero::GruposPlanilla(uint16_t fila)
+{
+    frame::Wk1RotuloIzquierda(6, fila, " PERFIL ");
+    frame::Wk1RotuloIzquierda(13, fila, " ESFUERZO ");
+    frame::Wk1RotuloIzquierda(16, fila, " CAPACIDAD ");
 }
 
 } // namespace ktx

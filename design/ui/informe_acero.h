@@ -1,0 +1,120 @@
+#pragma once
+
+// The steel report of the programs' steel dimensioning tables: a ruled table of the bars laid out
+// by a text template, every bar or the governing bar of every section (the one with the smallest
+// safety coefficient) or both, printed, previewed or written as text, and the whole table as a
+// worksheet. The program's report gives the template, the block above the table, the rules, the
+// values of a bar and the titles of the worksheet.
+
+#include "frame/data/tabla.h"
+#include "output/informe.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+class TDataSet;
+}
+
+namespace frame {
+
+// A table template: three header rows and the mask, the positions of the mask's "!" (1-based,
+// p[1]..p[count]) and the format of every cell, from the mask's text between two "!".
+struct PlantillaTabla {
+    std::array<std::string, 4> filas;
+    std::vector<int32_t> p; // p[0] unused
+    std::vector<std::string> formatos; // formatos[k] of cell k, 1-based
+    int Cuenta() const { return static_cast<int>(p.size()) - 1; }
+};
+PlantillaTabla MascaraColumnas(const std::array<std::string, 4>& filas);
+// The template widened so that it ends at the last column: the extra width goes to the second
+// column (the profile).
+PlantillaTabla PlantillaAnchada(const std::array<std::string, 4>& filas, int32_t columnas);
+
+// The record of a report in the print settings table, by its number (NRO of `originales`): found,
+// or appended with the defaults `originales`; the table stands on it after.
+Fila RegistroInforme(TablaTrabajo& imp, const Fila& originales);
+
+// One value of a bar's row: a number printed by its column's format (or its own), an integer (a
+// rounded number in the worksheet), or a text.
+struct CeldaAcero {
+    enum Clase { Numero, Entero, Texto };
+    Clase clase = Numero;
+    double valor = 0;
+    std::string texto;
+    std::string formato;
+};
+inline CeldaAcero Numero(double v, std::string formato = "") { return {CeldaAcero::Numero, v, "", std::move(formato)}; }
+inline CeldaAcero Entero(double v) { return {CeldaAcero::Entero, v, "", ""}; }
+inline CeldaAcero TextoCelda(std::string t) { return {CeldaAcero::Texto, 0, std::move(t), ""}; }
+
+// The values of one bar of the steel table, in the units of the report.
+struct CeldasBarra {
+    bool Perfil = false; // false: the profile is not in the table ("ERROR")
+    std::string Barra, Descripcion, PerfilTexto;
+    std::vector<CeldaAcero> v; // v[k] of column k, from 3
+};
+
+// The rules of a table besides its frame: the column stops (by number) with thick and thin
+// vertical rules, and the thin rules under the group titles (from stop to stop).
+struct ReglasTabla {
+    std::vector<int> gruesas, finas;
+    std::vector<std::pair<int, int>> tramos;
+};
+
+class InformeTablaAcero : public TInforme {
+public:
+    InformeTablaAcero(TImpresora& impresora, TablaTrabajo& dima, TablaTrabajo& imp);
+
+    bool TodasLasBarras = true; // CBV
+    bool Determinantes = true;  // CBC
+
+    // Font "Courier New" 7, landscape, metrics anew.
+    void PreparaImpresora();
+    void ImprimeAcero(uint8_t destino, uint8_t texto, const std::string& archivoTexto);
+    void GrabaPlanilla(const std::string& archivo);
+
+    // The report's settings record (created when missing).
+    virtual Fila Registro() = 0;
+    // The current bar's row.
+    virtual CeldasBarra Celdas() = 0;
+    TablaTrabajo& Imp() { return imp_; }
+
+protected:
+    void PreparaSecciones() override;
+    void ImprimeSecciones() override;
+
+    virtual const std::array<std::string, 4>& Plantilla() const = 0;
+    // The block above the table's header, from Linea on; Linea ends below it.
+    virtual void BloqueTitulo() = 0;
+    virtual ReglasTabla Reglas() const = 0;
+    // The sections whose governing bar is listed, in order.
+    virtual std::vector<int> SeccionesDeterminantes() = 0;
+    // The worksheet: its cells below the heading of row 1, the row of the column headings, and the
+    // group titles of the row two above it.
+    virtual void TituloPlanilla() = 0;
+    virtual uint16_t FilaTitulosPlanilla() const = 0;
+    virtual void GruposPlanilla(uint16_t fila) = 0;
+    // Repairs of the settings record before a run.
+    virtual void PreparaRegistro() {}
+
+    platform::TDataSet& Dima();
+
+private:
+    void imprimeTodas();
+    void imprimeDeterminantes();
+    void cabeceraTabla();
+    void filaBarra();
+    void cierraTabla();
+    void antesDeFila();
+
+    TablaTrabajo& dima_;
+    TablaTrabajo& imp_;
+    PlantillaTabla t_;
+    int32_t L0_ = 0;
+};
+
+} // namespace frame

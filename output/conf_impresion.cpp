@@ -114,7 +114,8 @@ void GrupoRadio::SetItemIndex(int index)
         items[static_cast<std::size_t>(index)]->setChecked(true);
 }
 
-TFConP::TFConP(TablaTrabajo& imp, QWidget* parent) : QDialog(parent), imp_(imp)
+TFConP::TFConP(TablaTrabajo& imp, QWidget* parent, const ProgramaInforme& programa)
+    : QDialog(parent), imp_(imp), programa_(programa)
 {
     setWindowTitle(toQString("Configurar Impresi\xF3n"));
     EligeColor = [this](platform::TColor actual) -> std::optional<platform::TColor> {
@@ -215,11 +216,13 @@ TFConP::TFConP(TablaTrabajo& imp, QWidget* parent) : QDialog(parent), imp_(imp)
         v->addWidget(EnLinea(opciones, {Rotulo("Escala 1:"), Edit("d3e"), Rotulo("(0 Autom\xE1tica)")}));
         v->addWidget(EnLinea(opciones, {Rotulo("Altura (en l\xEDneas): "), Edit("d3l"), Rotulo("(0 toda la hoja)")}));
         v->addWidget(EnLinea(opciones, {Rotulo("Factor Deformada :"), Edit("fde")}));
-        auto* detalle = new QGroupBox(toQString(" Detalle "));
-        auto* d = new QVBoxLayout(detalle);
-        d->addWidget(Check("e11", "El\xE1stica completa"));
-        d->addWidget(Check("fma", "Flecha m\xE1xima"));
-        v->addWidget(detalle);
+        if (programa_.detalles) {
+            auto* detalle = new QGroupBox(toQString(" Detalle "));
+            auto* d = new QVBoxLayout(detalle);
+            d->addWidget(Check("e11", "El\xE1stica completa"));
+            d->addWidget(Check("fma", "Flecha m\xE1xima"));
+            v->addWidget(detalle);
+        }
         h->addWidget(unidades);
         h->addWidget(opciones);
         PageControl1->addTab(pagina, "Desplazamientos y Reacciones");
@@ -246,10 +249,12 @@ TFConP::TFConP(TablaTrabajo& imp, QWidget* parent) : QDialog(parent), imp_(imp)
         e->addWidget(EnLinea(escalas, {Rotulo("Corte"), Edit("fsc"), Rotulo("t")}));
         e->addWidget(Rotulo("(0 Autom\xE1ticas)"));
         v->addWidget(escalas);
-        auto* detalle = new QGroupBox(toQString(" Detalle "));
-        auto* d = new QVBoxLayout(detalle);
-        d->addWidget(Check("s11", "Solicitaciones en 11 Puntos"));
-        v->addWidget(detalle);
+        if (programa_.detalles) {
+            auto* detalle = new QGroupBox(toQString(" Detalle "));
+            auto* d = new QVBoxLayout(detalle);
+            d->addWidget(Check("s11", "Solicitaciones en 11 Puntos"));
+            v->addWidget(detalle);
+        }
         PageControl1->addTab(PaginaUnidades(4, opciones), "Solicitaciones");
     }
 
@@ -328,7 +333,7 @@ void TFConP::done(int result)
 
 void TFConP::FormShow()
 {
-    registro_ = RegistroOpciones(imp_);
+    registro_ = RegistroOpciones(imp_, programa_);
     cerrado_ = false;
     MuestraRegistro();
     for (GrupoRadio* g : {&RGf1, &RGF2, &RGF3, &RGF4, &RGL1, &RGL2, &RGL3, &RGL4, &RGL5, &RGG1, &RGG2, &RGG3, &RGG4})
@@ -353,7 +358,7 @@ void TFConP::MuestraRegistro()
 Fila TFConP::Registro()
 {
     if (!registro_)
-        registro_ = RegistroOpciones(imp_);
+        registro_ = RegistroOpciones(imp_, programa_);
     for (const auto& [campo, edit] : Edits) {
         const std::string texto = platform::fromQString(edit->text().trimmed());
         bool esTexto = false;

@@ -5,6 +5,7 @@
 // print settings table.
 
 #include "frame/data/tabla.h"
+#include "output/opciones_impresion.h"
 #include "platform/core/graphic.h"
 
 #include <QDialog>
@@ -38,7 +39,8 @@ class TShape;
 
 class TFConP : public QDialog {
 public:
-    TFConP(TablaTrabajo& imp, QWidget* parent = nullptr);
+    // The detail switches are offered only to the program whose report has them.
+    TFConP(TablaTrabajo& imp, QWidget* parent = nullptr, const ProgramaInforme& programa = kInformeKtx);
     ~TFConP() override;
 
     QTabWidget* PageControl1;
@@ -80,6 +82,7 @@ private:
     void MuestraRegistro();
 
     TablaTrabajo& imp_;
+    ProgramaInforme programa_;
     std::optional<Fila> registro_;
     std::map<TShape*, std::string> camposColor_;
     bool cerrado_ = true;

@@ -47,18 +47,24 @@ void TInforme::FuenteInicial()
     Impresora.FijaFuente(fuente);
 }
 
-void TInforme::Imprime(uint8_t destino, uint8_t texto, const OpcionesImpresion& opciones,
-                       const std::string& archivoTexto)
+bool TInforme::HayQueImprimir(const OpcionesImpresion& opciones)
 {
     NadaQueImprimir = 0;
     LeeOpciones(opciones);
     if (!HaySeccion())
         NadaQueImprimir = 1;
-    if (NadaQueImprimir) {
-        platform::messageBoxService().show(kNadaQueImprimir, "", platform::MbOk);
-        Estado("");
+    if (!NadaQueImprimir)
+        return true;
+    platform::messageBoxService().show(kNadaQueImprimir, "", platform::MbOk);
+    Estado("");
+    return false;
+}
+
+void TInforme::Imprime(uint8_t destino, uint8_t texto, const OpcionesImpresion& opciones,
+                       const std::string& archivoTexto)
+{
+    if (!HayQueImprimir(opciones))
         return;
-    }
     Impresora.Margenes(Opciones.MAI, Opciones.MAD, Opciones.MAT, Opciones.MAB);
     Impresora.CalculaMedidas();
     PrimeraHoja = 1;

@@ -88,6 +88,8 @@ protected:
     // nothing to report on.
     virtual void PreparaSecciones() = 0;
     virtual void ImprimeSecciones() = 0;
+    // Reads the settings for a run. Nothing chosen, or nothing to print: says so, and false.
+    bool HayQueImprimir(const OpcionesImpresion& opciones);
     bool HaySeccion() const
     {
         return SeccionGeometria || SeccionCargas || SeccionDesplazamientos || SeccionSolicitaciones;

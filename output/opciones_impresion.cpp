@@ -34,11 +34,11 @@ DibujoInforme LeeDibujo(const Fila& f, int n)
 
 } // namespace
 
-Fila OpcionesOriginales(const EsquemaTabla& esquema)
+Fila OpcionesOriginales(const EsquemaTabla& esquema, const ProgramaInforme& programa)
 {
     Fila f(esquema);
     f.Pon("nro", NroInformeProyecto).Pon("des", "General").Pon("ca1", "Proyecto : [Proyecto]");
-    f.Pon("pi1", "KTX Kantra Windows").Pon("ho1", "Hoja Nro: ");
+    f.Pon("pi1", programa.pie).Pon("ho1", "Hoja Nro: ");
     f.Pon("mai", 20).Pon("mad", 10).Pon("mat", 15).Pon("mab", 10);
     for (const char* c : {"im1", "im2", "im3", "im4", "di1", "di2", "di3", "di4"})
         f.Pon(c, true);
@@ -60,26 +60,26 @@ Fila OpcionesOriginales(const EsquemaTabla& esquema)
     return f;
 }
 
-bool CreaOpciones(TablaTrabajo& imp)
+bool CreaOpciones(TablaTrabajo& imp, const ProgramaInforme& programa)
 {
     if (imp.Busca(kClave))
         return false;
-    imp.Agrega(OpcionesOriginales(imp.Esquema()));
+    imp.Agrega(OpcionesOriginales(imp.Esquema(), programa));
     if (!imp.Busca(kClave))
         throw std::runtime_error("impre.dbf: record 1 not found after appending it");
     return true;
 }
 
-void RestauraOpciones(TablaTrabajo& imp)
+void RestauraOpciones(TablaTrabajo& imp, const ProgramaInforme& programa)
 {
     if (imp.Busca(kClave))
         imp.DataSet().Delete();
-    CreaOpciones(imp);
+    CreaOpciones(imp, programa);
 }
 
-Fila RegistroOpciones(TablaTrabajo& imp)
+Fila RegistroOpciones(TablaTrabajo& imp, const ProgramaInforme& programa)
 {
-    CreaOpciones(imp);
+    CreaOpciones(imp, programa);
     return *imp.Busca(kClave);
 }
 

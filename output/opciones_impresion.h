@@ -44,16 +44,28 @@ struct OpcionesImpresion {
 
 inline constexpr int NroInformeProyecto = 1;
 
-// Record 1 with the defaults of the project report.
-Fila OpcionesOriginales(const EsquemaTabla& esquema);
+// What the three programs' project reports keep apart in record 1: the footer a new record is
+// given, and whether the report has the plane frame's detail switches (the elastic line, the
+// maximum deflection, the internal forces at the 11 stations). The table's fields are the same in
+// every program, so that programs sharing a folder share one table.
+struct ProgramaInforme {
+    const char* pie;
+    bool detalles;
+};
+inline constexpr ProgramaInforme kInformeKtx{"KTX Kantra Windows", true};
+inline constexpr ProgramaInforme kInformeGvx{"GVX Gevra Windows", false};
+inline constexpr ProgramaInforme kInformeZmx{"ZMX Zimra Windows", false};
+
+// Record 1 with the defaults of the program's project report.
+Fila OpcionesOriginales(const EsquemaTabla& esquema, const ProgramaInforme& programa = kInformeKtx);
 
 // Seeks record 1 and appends it with its defaults when missing; the table stands on it after.
 // True when it was created.
-bool CreaOpciones(TablaTrabajo& imp);
+bool CreaOpciones(TablaTrabajo& imp, const ProgramaInforme& programa = kInformeKtx);
 // Deletes record 1 and creates it again with its defaults.
-void RestauraOpciones(TablaTrabajo& imp);
+void RestauraOpciones(TablaTrabajo& imp, const ProgramaInforme& programa = kInformeKtx);
 // Record 1 (created when missing).
-Fila RegistroOpciones(TablaTrabajo& imp);
+Fila RegistroOpciones(TablaTrabajo& imp, const ProgramaInforme& programa = kInformeKtx);
 // Writes the fields over record 1.
 void GuardaOpciones(TablaTrabajo& imp, const Fila& fila);
 

@@ -2,25 +2,6 @@
 
 namespace ktx {
 
-frame::TablaTrabajo* DatosVistasKtx::Tabla(frame::TablaVista t)
-{
-    using frame::TablaVista;
-    switch (t) {
-    case TablaVista::NOD: return &dm_.Tabla(TablaKtx::NOD);
-    case TablaVista::DEN: return &dm_.Tabla(TablaKtx::DEN);
-    case TablaVista::BAR: return &dm_.Tabla(TablaKtx::BAR);
-    case TablaVista::SBN: return &dm_.Tabla(TablaKtx::SBN);
-    case TablaVista::APO: return &dm_.Tabla(TablaKtx::APO);
-    case TablaVista::APOR: return &dm_.Tabla(TablaKtx::APOR);
-    case TablaVista::BACE: return &dm_.Tabla(TablaKtx::BACE);
-    case TablaVista::CAR: return &dm_.Tabla(TablaKtx::CAR);
-    case TablaVista::MAT: return &dm_.Tabla(TablaKtx::MAT);
-    case TablaVista::SEC: return &dm_.Tabla(TablaKtx::SEC);
-    case TablaVista::CANE: return &dm_.Tabla(TablaKtx::CANE);
-    }
-    return nullptr;
-}
-
 // The forces along X and Y, and the moment about the node of the first restriction, each summed
 // over the restrictions.
 frame::SumasReacciones DatosVistasKtx::Sumas() const
@@ -29,19 +10,13 @@ frame::SumasReacciones DatosVistasKtx::Sumas() const
     const int i0 = m.ApoyoNodo[1];
     frame::SumasReacciones sumas;
     sumas.columnas = {"X [t]", "Y [t]", "M-" + std::to_string(m.NodoNro[i0]) + " [tm]"};
-    for (int h = 1; h <= m.NumHipotesis; ++h) {
-        double sx = 0, sy = 0, sm = 0;
-        for (int r = 1; r <= m.NumApoyos; ++r) {
-            const int i = m.ApoyoNodo[r];
-            const double rx = m.Reacciones.RX(h, r);
-            const double ry = m.Reacciones.RY(h, r);
-            sx += rx;
-            sy += ry;
-            sm += m.Reacciones.RM(h, r) + (double(m.NodoY[i]) - m.NodoY[i0]) * rx
-                  - (double(m.NodoX[i]) - m.NodoX[i0]) * ry;
-        }
-        sumas.filas.push_back({sx, sy, sm});
-    }
+    sumas.filas = frame::SumaPorHipotesis(m, [&](int h, int r) -> std::array<double, 3> {
+        const int i = m.ApoyoNodo[r];
+        const double rx = m.Reacciones.RX(h, r);
+        const double ry = m.Reacciones.RY(h, r);
+        return {rx, ry,
+            m.Reacciones.RM(h, r) + (double(m.NodoY[i]) - m.NodoY[i0]) * rx - (double(m.NodoX[i]) - m.NodoX[i0]) * ry};
+    });
     return sumas;
 }
 

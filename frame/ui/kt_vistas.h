@@ -39,10 +39,9 @@ using frame::TFSec;
 using frame::TFVista;
 using frame::TituloEstacion;
 
-class DatosVistasKtx : public frame::DatosVistasModelo<TDM1, TKantra> {
+class DatosVistasKtx : public frame::DatosVistasModelo<TDM1, TKantra, TablaKtx> {
 public:
     using DatosVistasModelo::DatosVistasModelo;
-    frame::TablaTrabajo* Tabla(frame::TablaVista t) override;
     frame::SumasReacciones Sumas() const override;
     const std::vector<frame::EdicionBarra>& EdicionesBarra() const override;
     const std::vector<frame::ResultadoBarra>& ResultadosBarra() const override;

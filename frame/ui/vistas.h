@@ -58,6 +58,24 @@ struct SumasReacciones {
     std::vector<std::array<double, 3>> filas;
 };
 
+// The three sums of every hypothesis 1 .. n over the restrictions 1 .. m of the model:
+// `aporte(h, r)` is what restriction r adds in hypothesis h.
+template <class Modelo, class Aporte>
+std::vector<std::array<double, 3>> SumaPorHipotesis(const Modelo& modelo, Aporte aporte)
+{
+    std::vector<std::array<double, 3>> filas;
+    for (int h = 1; h <= modelo.NumHipotesis; ++h) {
+        std::array<double, 3> suma{};
+        for (int r = 1; r <= modelo.NumApoyos; ++r) {
+            const std::array<double, 3> a = aporte(h, r);
+            for (std::size_t k = 0; k < 3; ++k)
+                suma[k] += a[k];
+        }
+        filas.push_back(suma);
+    }
+    return filas;
+}
+
 // What the views read of a program's data module and model.
 class DatosVistas {
 public:
@@ -80,10 +98,37 @@ public:
     virtual const std::vector<ResultadoBarra>& ResultadosBarra() const = 0;
 };
 
-// What reads the same in the three programs' models.
-template <class DM, class Modelo> class DatosVistasModelo : public DatosVistas {
+// What reads the same in the three programs' data modules and models; `Tablas` names the data
+// module's tables as the views do (a program without bar results or bar loads lacks SBN, BACE, CAR).
+template <class DM, class Modelo, class Tablas> class DatosVistasModelo : public DatosVistas {
 public:
     DatosVistasModelo(DM& dm, const Modelo& modelo) : dm_(dm), modelo_(modelo) { }
+    TablaTrabajo* Tabla(TablaVista t) override
+    {
+        switch (t) {
+        case TablaVista::NOD: return &dm_.Tabla(Tablas::NOD);
+        case TablaVista::DEN: return &dm_.Tabla(Tablas::DEN);
+        case TablaVista::BAR: return &dm_.Tabla(Tablas::BAR);
+        case TablaVista::APO: return &dm_.Tabla(Tablas::APO);
+        case TablaVista::APOR: return &dm_.Tabla(Tablas::APOR);
+        case TablaVista::MAT: return &dm_.Tabla(Tablas::MAT);
+        case TablaVista::SEC: return &dm_.Tabla(Tablas::SEC);
+        case TablaVista::CANE: return &dm_.Tabla(Tablas::CANE);
+        case TablaVista::SBN:
+            if constexpr (requires { Tablas::SBN; })
+                return &dm_.Tabla(Tablas::SBN);
+            return nullptr;
+        case TablaVista::BACE:
+            if constexpr (requires { Tablas::BACE; })
+                return &dm_.Tabla(Tablas::BACE);
+            return nullptr;
+        case TablaVista::CAR:
+            if constexpr (requires { Tablas::CAR; })
+                return &dm_.Tabla(Tablas::CAR);
+            return nullptr;
+        }
+        return nullptr;
+    }
     int NumNodos() const override { return modelo_.NumNodos; }
     int NumBarras() const override { return modelo_.NumBarras; }
     int NumApoyos() const override { return modelo_.NumApoyos; }

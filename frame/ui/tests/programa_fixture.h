@@ -1,172 +1,23 @@
 #pragma once
 
-#include "frame/ui/aplicacion.h"
 #include "frame/ui/kt_edt.h"
 #include "frame/ui/kt_main.h"
 #include "frame/ui/kt_programa.h"
-#include "frame/util/project_context.h"
-#include "platform/core/message_box.h"
-#include "platform/core/ui_services.h"
-#include "platform/ui/qt_text.h"
-#include "testdata/support/temp_dir.h"
-
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QPlainTextEdit>
-#include <QTimer>
-
-#include <deque>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
+#include "frame/ui/tests/programa_prueba.h"
 
 namespace prueba {
 
-// Message boxes answered from a queue (OK, or Yes for a question, when it is empty) and recorded.
-class Mensajes : public platform::MessageBoxService {
-public:
-    struct Mostrado {
-        std::string texto;
-        uint16_t flags;
-    };
-    std::vector<Mostrado> mostrados;
-    std::deque<int> respuestas;
-
-    int show(const std::string& text, const std::string&, uint16_t flags) override
+struct PruebaKtx {
+    using Programa = ktx::ProgramaKtx;
+    static constexpr const char* Ejemplo = "PORTICO.KTX";
+    static std::string IniciaContexto(const std::string& dir, const std::vector<std::string>& argumentos)
     {
-        mostrados.push_back({text, flags});
-        if (!respuestas.empty()) {
-            const int r = respuestas.front();
-            respuestas.pop_front();
-            return r;
-        }
-        return (flags & 0x000F) == platform::MbYesNo ? platform::IdYes : platform::IdOk;
-    }
-    std::vector<std::string> Textos() const
-    {
-        std::vector<std::string> t;
-        for (const auto& m : mostrados)
-            t.push_back(m.texto);
-        return t;
+        return frame::IniciaContexto(frame::kKtx, dir, argumentos);
     }
 };
 
-// The open and save dialogs: each answers the next path of the queue (nothing: cancelled).
-class Dialogos : public platform::FileDialogService {
-public:
-    std::deque<std::optional<std::string>> respuestas;
-    std::vector<platform::FileDialogRequest> pedidos;
-
-    std::optional<std::string> open(const platform::FileDialogRequest& r) override { return Responde(r); }
-    std::optional<std::string> save(const platform::FileDialogRequest& r) override { return Responde(r); }
-
-private:
-    std::optional<std::string> Responde(const platform::FileDialogRequest& r)
-    {
-        pedidos.push_back(r);
-        if (respuestas.empty())
-            return std::nullopt;
-        auto a = respuestas.front();
-        respuestas.pop_front();
-        return a;
-    }
-};
-
-class Ayuda : public platform::HelpService {
-public:
-    std::vector<std::string> abiertos;
-    bool show(const std::string& archivo, int) override
-    {
-        if (!std::filesystem::exists(archivo))
-            return false;
-        abiertos.push_back(archivo);
-        return true;
-    }
-};
-
-// Answers the next modal window of type Dialogo once it is open: the check runs from the event loop
-// until the window is there (the window system's loop may run before it opens).
-template <class Dialogo> void Responde(std::function<void(Dialogo*)> respuesta)
-{
-    auto* reloj = new QTimer;
-    QObject::connect(reloj, &QTimer::timeout, [reloj, respuesta] {
-        if (auto* d = qobject_cast<Dialogo*>(QApplication::activeModalWidget())) {
-            reloj->stop();
-            reloj->deleteLater();
-            respuesta(d);
-        }
-    });
-    reloj->start(5);
-}
-
-inline std::string LeeArchivo(const std::filesystem::path& ruta)
-{
-    std::ifstream in(ruta, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The program started on a copy of the example project in a fresh program folder, with the
-// dialogs answered by the test.
-class ProgramaPrueba : public ::testing::Test {
-protected:
-    testsupport::TempDir dir;
-    std::filesystem::path proyectos;
-    Mensajes mensajes;
-    Dialogos dialogos;
-    Ayuda ayuda;
-    std::unique_ptr<ktx::ProgramaKtx> programa;
-
-    void SetUp() override
-    {
-        proyectos = dir.path() / "Proyectos";
-        std::filesystem::create_directories(proyectos);
-        std::filesystem::copy_file(std::filesystem::path(KTX_SOURCE_DIR) / "examples" / "PORTICO.KTX",
-            proyectos / "PORTICO.KTX");
-        const std::string aviso =
-            frame::IniciaContexto(frame::kKtx, dir.str() + "/", {(proyectos / "PORTICO.KTX").string()});
-        programa = std::make_unique<ktx::ProgramaKtx>(aviso);
-        platform::setMessageBoxService(&mensajes);
-        platform::setFileDialogService(&dialogos);
-        platform::setHelpService(&ayuda);
-    }
-
-    void TearDown() override
-    {
-        if (programa && programa->Principal().isVisible())
-            programa->Principal().close();
-        programa.reset();
-        platform::setMessageBoxService(nullptr);
-        platform::setFileDialogService(nullptr);
-        platform::setHelpService(nullptr);
-        // A halt asked the message loop to end outside any loop: until one runs, every modal
-        // window of the next test would close as it opens.
-        if (frame::CodigoDetencion()) {
-            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-            QCoreApplication::exec();
-        }
-    }
-
-    ktx::TFMain& Principal() const { return programa->Principal(); }
-
-    void Muestra()
-    {
-        programa->Muestra();
-        ASSERT_NE(ktx::FEdt, nullptr) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
-    }
-
-    std::vector<std::string> Paneles() const
-    {
-        std::vector<std::string> p;
-        for (int i = 0; i < 3; ++i)
-            p.push_back(platform::fromQString(Principal().TextoPanel(i)));
-        return p;
-    }
-};
+// KTX started on a copy of the example project in a fresh program folder, with the dialogs
+// answered by the test.
+using ProgramaPrueba = ProgramaEn<PruebaKtx>;
 
 } // namespace prueba

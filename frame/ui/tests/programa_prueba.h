@@ -1,0 +1,207 @@
+#pragma once
+
+#include "frame/ui/aplicacion.h"
+#include "frame/ui/editor.h"
+#include "frame/ui/programa.h"
+#include "frame/util/project_context.h"
+#include "platform/core/message_box.h"
+#include "platform/core/ui_services.h"
+#include "platform/ui/qt_text.h"
+#include "testdata/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace prueba {
+
+// Message boxes answered from a queue (OK, or Yes for a question, when it is empty) and recorded.
+class Mensajes : public platform::MessageBoxService {
+public:
+    struct Mostrado {
+        std::string texto;
+        uint16_t flags;
+    };
+    std::vector<Mostrado> mostrados;
+    std::deque<int> respuestas;
+
+    int show(const std::string& text, const std::string&, uint16_t flags) override
+    {
+        mostrados.push_back({text, flags});
+        if (!respuestas.empty()) {
+            const int r = respuestas.front();
+            respuestas.pop_front();
+            return r;
+        }
+        return (flags & 0x000F) == platform::MbYesNo ? platform::IdYes : platform::IdOk;
+    }
+    std::vector<std::string> Textos() const
+    {
+        std::vector<std::string> t;
+        for (const auto& m : mostrados)
+            t.push_back(m.texto);
+        return t;
+    }
+};
+
+// The open and save dialogs: each answers the next path of the queue (nothing: cancelled).
+class Dialogos : public platform::FileDialogService {
+public:
+    std::deque<std::optional<std::string>> respuestas;
+    std::vector<platform::FileDialogRequest> pedidos;
+
+    std::optional<std::string> open(const platform::FileDialogRequest& r) override { return Responde(r); }
+    std::optional<std::string> save(const platform::FileDialogRequest& r) override { return Responde(r); }
+
+private:
+    std::optional<std::string> Responde(const platform::FileDialogRequest& r)
+    {
+        pedidos.push_back(r);
+        if (respuestas.empty())
+            return std::nullopt;
+        auto a = respuestas.front();
+        respuestas.pop_front();
+        return a;
+    }
+};
+
+class Ayuda : public platform::HelpService {
+public:
+    std::vector<std::string> abiertos;
+    bool show(const std::string& archivo, int) override
+    {
+        if (!std::filesystem::exists(archivo))
+            return false;
+        abiertos.push_back(archivo);
+        return true;
+    }
+};
+
+// Answers the next modal window of type Dialogo once it is open: the check runs from the event loop
+// until the window is there (the window system's loop may run before it opens).
+template <class Dialogo> void Responde(std::function<void(Dialogo*)> respuesta)
+{
+    auto* reloj = new QTimer;
+    QObject::connect(reloj, &QTimer::timeout, [reloj, respuesta] {
+        if (auto* d = qobject_cast<Dialogo*>(QApplication::activeModalWidget())) {
+            reloj->stop();
+            reloj->deleteLater();
+            respuesta(d);
+        }
+    });
+    reloj->start(5);
+}
+
+// The names in a zip archive, as unzip lists them.
+inline std::set<std::string> ListaZip(const std::filesystem::path& zip)
+{
+    std::set<std::string> nombres;
+    FILE* p = popen(("unzip -Z1 '" + zip.string() + "'").c_str(), "r");
+    if (!p)
+        return nombres;
+    char linea[512];
+    while (std::fgets(linea, sizeof linea, p)) {
+        std::string n(linea);
+        while (!n.empty() && (n.back() == '\n' || n.back() == '\r'))
+            n.pop_back();
+        nombres.insert(n);
+    }
+    pclose(p);
+    return nombres;
+}
+
+// The names of the files in a folder.
+inline std::set<std::string> Archivos(const std::filesystem::path& carpeta)
+{
+    std::set<std::string> nombres;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta))
+        nombres.insert(e.path().filename().string());
+    return nombres;
+}
+
+inline std::string LeeArchivo(const std::filesystem::path& ruta)
+{
+    std::ifstream in(ruta, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A program started on a copy of its example project in a fresh program folder, with the dialogs
+// answered by the test. `P` gives the program body `Programa`, the example's file name `Ejemplo`
+// in examples/, and `IniciaContexto(dirPrograma, argumentos)`, the program's start of its context.
+template <class P> class ProgramaEn : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    std::filesystem::path proyectos;
+    Mensajes mensajes;
+    Dialogos dialogos;
+    Ayuda ayuda;
+    std::unique_ptr<typename P::Programa> programa;
+
+    void SetUp() override
+    {
+        proyectos = dir.path() / "Proyectos";
+        std::filesystem::create_directories(proyectos);
+        std::filesystem::copy_file(std::filesystem::path(KTX_SOURCE_DIR) / "examples" / P::Ejemplo, proyectos / P::Ejemplo);
+        Inicia({(proyectos / P::Ejemplo).string()});
+    }
+
+    void TearDown() override
+    {
+        if (programa && programa->Principal().isVisible())
+            programa->Principal().close();
+        programa.reset();
+        platform::setMessageBoxService(nullptr);
+        platform::setFileDialogService(nullptr);
+        platform::setHelpService(nullptr);
+        // A halt asked the message loop to end outside any loop: until one runs, every modal
+        // window of the next test would close as it opens.
+        if (frame::CodigoDetencion()) {
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+        }
+    }
+
+    // The program started anew in the same program folder, on the command line's project.
+    void Inicia(const std::vector<std::string>& argumentos)
+    {
+        programa.reset();
+        const std::string aviso = P::IniciaContexto(dir.str() + "/", argumentos);
+        ASSERT_EQ(aviso, "");
+        programa = std::make_unique<typename P::Programa>(aviso);
+        platform::setMessageBoxService(&mensajes);
+        platform::setFileDialogService(&dialogos);
+        platform::setHelpService(&ayuda);
+    }
+
+    auto& Principal() const { return programa->Principal(); }
+
+    void Muestra()
+    {
+        programa->Muestra();
+        ASSERT_NE(frame::FEdt, nullptr) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
+    }
+
+    std::vector<std::string> Paneles() const
+    {
+        std::vector<std::string> p;
+        for (int i = 0; i < 3; ++i)
+            p.push_back(platform::fromQString(Principal().TextoPanel(i)));
+        return p;
+    }
+};
+
+} // namespace prueba

@@ -1,0 +1,67 @@
+#pragma once
+
+// The plane-grid program's item dialogs of the text editor: materials, sections and load
+// definitions. The dialogs only collect the choices; the lines are the grid templates' own
+// (grid/core/gv_plantillas.h), read back by the checker.
+
+#include "frame/ui/plantillas.h"
+
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QStackedWidget;
+
+namespace gvx {
+
+// "Materiales": concrete, steel or timber with their default values.
+class TFAgM : public frame::TFAgItems {
+    Q_OBJECT
+public:
+    explicit TFAgM(frame::InsertaTexto inserta, QWidget* parent = nullptr);
+    frame::GrupoOpciones* RgM;
+
+protected:
+    std::vector<std::string> SinItems() const override;
+    std::vector<std::string> Item(bool primera, const std::string& numero) override;
+};
+
+// "Secciones": rectangular, circular or T, with the values of its page as typed.
+class TFAgS : public frame::TFAgItems {
+    Q_OBJECT
+public:
+    explicit TFAgS(frame::InsertaTexto inserta, QWidget* parent = nullptr);
+    frame::GrupoOpciones* RgS;
+    QStackedWidget* NBs;
+    // The edits of each page, in the order of the line.
+    std::vector<std::vector<QLineEdit*>> Valores;
+    void RgSClick();
+
+protected:
+    std::vector<std::string> SinItems() const override;
+    std::vector<std::string> Item(bool primera, const std::string& numero) override;
+    void Inicia() override;
+};
+
+// "Cargas": uniform, trapezoidal, force, moment or temperature, with the sense along Z (the plane
+// for a moment).
+class TFAgC : public frame::TFAgItems {
+    Q_OBJECT
+public:
+    explicit TFAgC(frame::InsertaTexto inserta, QWidget* parent = nullptr);
+    frame::GrupoOpciones* RgC;
+    frame::GrupoOpciones* RgDir;
+    frame::GrupoOpciones* RGMom;
+    QStackedWidget* NBc;
+    QStackedWidget* NBa;
+    // The edits of each value page, in the order of the line.
+    std::vector<std::vector<QLineEdit*>> Valores;
+    void RgCClick();
+
+protected:
+    std::vector<std::string> SinItems() const override;
+    std::vector<std::string> Item(bool primera, const std::string& numero) override;
+    void Inicia() override;
+};
+
+} // namespace gvx

@@ -1,0 +1,67 @@
+#include "grid/ui/gvx_main.h"
+
+#include "grid/core/gv_convertidor.h"
+#include "grid/core/gv_corrida.h"
+#include "grid/core/gv_generador.h"
+#include "grid/ui/gvx_edt.h"
+
+namespace gvx {
+
+const frame::TextosPrograma TextosGvx{"GVX", "GEVRA WINDOWS", "GVX Gevra Windows", "2020.9"};
+
+TFMain* FMain = nullptr;
+
+namespace {
+
+frame::DescripcionPrincipal DescripcionGvx()
+{
+    frame::DescripcionPrincipal d;
+    d.textos = TextosGvx;
+    d.caption = "GVX - GEVRA Windows 2020.9 - Dimensionamiento";
+    d.versionAnterior = "Gevra_I";
+    d.liberaSplash = true;
+    d.hormigon = frame::AccionPrograma{"&Hormig\xF3n", "Dimensionamiento en Hormig\xF3n Armado", Qt::Key_F12};
+    return d;
+}
+
+} // namespace
+
+TFMain::TFMain() : TFMainDe(DescripcionGvx())
+{
+    FMain = this;
+}
+
+TFMain::~TFMain()
+{
+    if (FMain == this)
+        FMain = nullptr;
+}
+
+frame::DescripcionEditor TFMain::Plantillas() const
+{
+    return PlantillasGvx();
+}
+
+std::unique_ptr<TCalculo> TFMain::NuevoCalculo()
+{
+    auto calculo = std::make_unique<TCalculo>(&Datos(), Progreso());
+    calculo->Modelo->UsaTablas(&Datos());
+    return calculo;
+}
+
+void TFMain::CorreCalculo(platform::ProgressBox& progreso)
+{
+    EjecutaCalculo(*Calculo, Datos(), *this, progreso, Ocupado);
+}
+
+frame::DatosGenerador TFMain::Generador() const
+{
+    return GeneradorEmparrillado();
+}
+
+frame::DatosConvertidor TFMain::Convertidor() const
+{
+    return ConvertidorGevra();
+}
+
+} // namespace gvx

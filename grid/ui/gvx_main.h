@@ -1,0 +1,46 @@
+#pragma once
+
+#include "frame/ui/principal.h"
+#include "grid/core/gv_calc.h"
+#include "grid/core/gv_corrector.h"
+#include "grid/data/gvx_dm1.h"
+#include "grid/ui/gvx_vistas.h"
+
+#include <memory>
+
+namespace gvx {
+
+// The program's texts in its windows.
+extern const frame::TextosPrograma TextosGvx;
+
+// The types the plane-grid program's main window works with: its data module is its project store.
+struct ProgramaEmparrillado {
+    using Calculo = TCalculo;
+    using Almacen = TDM1;
+    using Datos = TDM1;
+    using Corrector = gvx::Corrector;
+};
+
+// The main window `FMain` of the plane-grid program: the three programs' main window with the
+// grid's calculation (first order, hypothesis by hypothesis from the load tables of the data
+// module), its text, generator and converter. Its concrete dimensioning, drawing window, report
+// and animation viewer are not part of this program yet: their actions are there, disabled. The
+// first showing frees the splash window.
+class TFMain : public frame::TFMainDe<ProgramaEmparrillado> {
+    Q_OBJECT
+public:
+    TFMain();
+    ~TFMain() override;
+
+    frame::DescripcionEditor Plantillas() const override;
+
+protected:
+    std::unique_ptr<TCalculo> NuevoCalculo() override;
+    void CorreCalculo(platform::ProgressBox& progreso) override;
+    frame::DatosGenerador Generador() const override;
+    frame::DatosConvertidor Convertidor() const override;
+};
+
+extern TFMain* FMain;
+
+} // namespace gvx

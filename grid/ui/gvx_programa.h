@@ -1,0 +1,23 @@
+#pragma once
+
+#include "frame/ui/programa.h"
+#include "grid/data/gvx_dm1.h"
+#include "grid/ui/gvx_main.h"
+
+#include <string>
+
+namespace gvx {
+
+// The program body after the project context has been set: the user services with the
+// application's title, the splash window, the printer, the table engine, then the main window,
+// the data module, the progress box and the preview window, in this order.
+class ProgramaGvx : public frame::ProgramaDe<TFMain, TDM1> {
+public:
+    // `avisoContexto`: what the context could not do at start (a folder or text not created).
+    explicit ProgramaGvx(const std::string& avisoContexto = std::string());
+};
+
+// The application's title: message boxes without a caption of their own carry it.
+inline constexpr const char* TituloAplicacion = "Gevra Windows";
+
+} // namespace gvx

@@ -1,0 +1,366 @@
+// GVX as a whole, in a fresh program folder: start-up, the editor with its templates, the check and
+// calculation from the main window, the views of the results, the archive on close and the reopening;
+// and the names, folders and busy flag that the program must not get wrong.
+
+#include "frame/lang/lineas.h"
+#include "frame/ui/aplicacion.h"
+#include "frame/ui/generador.h"
+#include "frame/ui/tests/programa_prueba.h"
+#include "frame/util/actualiza_version.h"
+#include "grid/data/gvx_esquemas.h"
+#include "grid/ui/gvx_agrega.h"
+#include "grid/ui/gvx_programa.h"
+#include "platform/core/ini_file.h"
+#include "testdata/support/qt_application.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBlock>
+
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+
+struct PruebaGvx {
+    using Programa = gvx::ProgramaGvx;
+    static constexpr const char* Ejemplo = "LOSA.GVX";
+    static std::string IniciaContexto(const std::string& dir, const std::vector<std::string>& argumentos)
+    {
+        return frame::IniciaContexto(frame::kGvx, dir, argumentos);
+    }
+};
+
+std::string Celda(QTableWidget* t, int r, int c)
+{
+    return t->item(r, c) ? platform::fromQString(t->item(r, c)->text()) : std::string();
+}
+
+class Gvx : public prueba::ProgramaEn<PruebaGvx> {
+protected:
+    gvx::TFMain& Principal() const { return programa->Principal(); }
+    frame::TFEdt& Edt() const { return *frame::FEdt; }
+
+    void Calcula()
+    {
+        Principal().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
+        QTest::keyClick(&Principal(), Qt::Key_F11);
+        ASSERT_EQ(frame::EstadoProyecto, 10) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
+    }
+
+    QStringList Lineas() const { return Edt().RTexto->toPlainText().split(QLatin1Char('\n')); }
+    void Texto(const QString& texto, int linea)
+    {
+        Edt().RTexto->setPlainText(texto);
+        Edt().RTexto->setTextCursor(QTextCursor(Edt().RTexto->document()->findBlockByNumber(linea - 1)));
+    }
+};
+
+TEST_F(Gvx, StartsInItsFolderWithItsTitleTextAndStatus)
+{
+    EXPECT_EQ(QApplication::applicationName(), "Gevra Windows");
+    ASSERT_TRUE(programa->HaySplash());
+    EXPECT_TRUE(programa->Splash().isVisible());
+    EXPECT_EQ(frame::FEdt, nullptr);
+    Muestra();
+    // The first showing frees the splash window.
+    EXPECT_FALSE(programa->HaySplash());
+    EXPECT_TRUE(Principal().isMaximized());
+    EXPECT_EQ(Principal().windowTitle(), "GVX - GEVRA Windows 2020.9 - Dimensionamiento");
+    EXPECT_EQ(Paneles(), (std::vector<std::string>{"LOSA", "Sin Corregir", ""}));
+    EXPECT_EQ(frame::LeeVersion(dir.str() + "/VERSION.TXT"), frame::VersionDatos);
+    EXPECT_EQ(Edt().Lineas(), frame::LeeTextoProyecto((proyectos / "LOSA.GVX").string()).Lineas());
+    EXPECT_EQ(Edt().windowTitle(), "Editor de Texto");
+    EXPECT_TRUE(Principal().EEdt->isChecked());
+    EXPECT_TRUE(mensajes.mostrados.empty());
+}
+
+TEST_F(Gvx, ItsActionsAndMenusWithThoseNotYetBuiltDisabled)
+{
+    Muestra();
+    gvx::TFMain& m = Principal();
+    // The grid has bar loads and concrete design, no steel; its drawing, report, animation viewer
+    // and concrete windows are not built yet.
+    EXPECT_EQ(m.ADimA, nullptr);
+    EXPECT_EQ(m.AcPer, nullptr);
+    EXPECT_EQ(m.EdBul, nullptr);
+    for (QAction* a : {m.DiHor, m.EGra, m.CvGrafico, m.AcImprimir, m.AcVan})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    for (QAction* a : {m.AcNuevo, m.AcAbrir, m.AcGuardar, m.AcFin, m.EEdt, m.ENod, m.EBar, m.EApo, m.EMat, m.ESec,
+             m.ECar, m.ECaN, m.CCal, m.WCas, m.WMos, m.WCer, m.CvTexto, m.CvNodos, m.CvBarras, m.CvRest, m.CvMat,
+             m.CvSec, m.CvCarN, m.CvCarB, m.AcAyuda, m.AcKTx})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_EQ(m.DiHor->text(), platform::toQString("&Hormig\xF3n"));
+    EXPECT_EQ(m.DiHor->statusTip(), platform::toQString("Dimensionamiento en Hormig\xF3n Armado"));
+    EXPECT_EQ(m.DiHor->shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_EQ(m.AcKTx->text(), "Acerca del &GVX");
+    QMenu* dimensionamiento = nullptr;
+    for (QAction* a : m.menuBar()->actions())
+        if (a->text() == "&Dimensionamiento")
+            dimensionamiento = a->menu();
+    ASSERT_NE(dimensionamiento, nullptr);
+    EXPECT_EQ(dimensionamiento->actions(), QList<QAction*>{m.DiHor});
+
+    // Help names the program's own file.
+    m.AcAyuda->trigger();
+    ASSERT_EQ(mensajes.Textos().size(), 1u);
+    EXPECT_NE(mensajes.Textos()[0].find("GVXHELP.HLP"), std::string::npos);
+}
+
+TEST_F(Gvx, EditorTemplatesWriteTheGridsLines)
+{
+    Muestra();
+    Edt().RTexto->setFocus();
+    Texto(QStringLiteral("uno\ndos"), 2);
+    // Ctrl+N is the nodes' header, not the material assignment's; Ctrl+V the variables, not a paste.
+    QTest::keyClick(Edt().RTexto, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(Edt().RTexto, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(Edt().RTexto, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(Lineas(), (QStringList{"uno", "Nodos", "*  Nro  Coord-X  Coord-Y", "Variables",
+                            "*  Nombre  Valor_Inicial", "Restricciones",
+                            "* Nodo (Nodo_Hasta) R-Z R-YZ R-XZ  (C-z) (g-yz) (g-xz)  (K-z) (K-yz) (K-xz)", "dos"}));
+    EXPECT_EQ(Edt().AgSeccionesA, nullptr);
+    EXPECT_NE(Edt().AgCargasB, nullptr);
+
+    // Ctrl+C opens the loads dialog: two default uniform loads, then "&FIN".
+    Texto(QStringLiteral("fin"), 1);
+    bool abierto = false;
+    prueba::Responde<gvx::TFAgC>([&](gvx::TFAgC* d) {
+        abierto = true;
+        d->BtAgregarClick();
+        d->BtAgregarClick();
+        d->Button1Click();
+    });
+    QTest::keyClick(Edt().RTexto, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(abierto);
+    EXPECT_EQ(Lineas(), (QStringList{"Cargas", "*  Nro    Tipo  (l1) (l2) (q1) (q2) (sentido)",
+                            "   1       1               1       +Z", "   2       1               1       +Z", "",
+                            "fin"}));
+
+    // A circular section is given by its torsion constant and inertia.
+    Texto(QStringLiteral("fin"), 1);
+    prueba::Responde<gvx::TFAgS>([](gvx::TFAgS* d) {
+        d->RgS->SetItemIndex(1);
+        d->RgSClick();
+        d->BtAgregarClick();
+        d->Button1Click();
+    });
+    Edt().AgSecciones->trigger();
+    EXPECT_EQ(Lineas().mid(5, 3), (QStringList{"    1      Pi/2*0.25^4      Pi/4*0.25^4", "", "fin"}));
+}
+
+TEST_F(Gvx, F11CalculatesAndTheViewsShowTheResults)
+{
+    Muestra();
+    Calcula();
+    EXPECT_EQ(Paneles(), (std::vector<std::string>{"LOSA", "Calculado", "6 Nodos   7 Barras"}));
+    EXPECT_FALSE(Principal().Ocupado.Activo());
+    EXPECT_TRUE(Edt().RHint->toPlainText().contains("SIN ERRORES"));
+    EXPECT_EQ(Principal().Areas->activeSubWindow(), frame::FEdt);
+    // F11 on a calculated project changes nothing.
+    Principal().CCal->trigger();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+
+    Principal().ENod->trigger();
+    Principal().EBar->trigger();
+    Principal().EApo->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(frame::FNod, nullptr);
+    ASSERT_NE(frame::FBar, nullptr);
+    ASSERT_NE(frame::FApo, nullptr);
+    // Three hypotheses and the two envelope rows of node 1.
+    EXPECT_EQ(frame::FNod->DBGNod->Modelo().rowCount(), 6);
+    EXPECT_EQ(frame::FNod->DBGNodR->Modelo().rowCount(), 5);
+
+    // Bar 1 is a 20 x 40 cm section of 3 m: J = b d^3 / 12, Jt = k s^3 l with k of s/l = 1/2.
+    frame::TFBar& bar = *frame::FBar;
+    EXPECT_EQ(bar.LBnro->text(), "Barra : 1");
+    EXPECT_EQ(bar.LBl->text(), "3.00 m");
+    EXPECT_EQ(bar.Ee->text(), "2100000");
+    EXPECT_EQ(bar.Ef->text(), "0.00074333");
+    EXPECT_EQ(bar.Ej->text(), "0.00106667");
+    ASSERT_EQ(bar.ItemsTipoR.size(), 3u);
+    EXPECT_EQ(bar.ItemsTipoR[1]->text(), "Mt[t]");
+    EXPECT_EQ(bar.DBGBarR->Modelo().rowCount(), 5);
+    bar.ItemsTipoR[1]->click();
+    EXPECT_EQ(bar.DBGBarR->Modelo().rowCount(), 5);
+    EXPECT_EQ(platform::fromQString(bar.DBGBarR->Modelo().headerData(
+                  bar.DBGBarR->Modelo().ColumnOfField(bar.DBGBarR->DataSet()->FindField("PT11")), Qt::Horizontal)
+                                        .toString()),
+        "3.00m");
+
+    // The sums of the reactions balance the loads (kg and cm in the text): hypothesis 1 is 2 t/m
+    // on the three 3 m bars along Y at x = 0, 4 and 8 m; hypothesis 2 adds 1.5 t down at (2, 3)
+    // and 0.5 t up at node 5 (4, 3); hypothesis 3 is 1.2 times the first state and 1.6 times the
+    // second. A vertical load F at (x, y) has the moments y F in plane YZ and x F in plane XZ about
+    // node 1, and the reactions' sums are their opposites.
+    frame::TFApo& apo = *frame::FApo;
+    apo.FormActivate();
+    ASSERT_TRUE(apo.SGSum->isVisible());
+    ASSERT_EQ(apo.SGSum->rowCount(), 4);
+    EXPECT_EQ(Celda(apo.SGSum, 0, 1), "Z [t]");
+    EXPECT_EQ(Celda(apo.SGSum, 0, 2), "M-YZ1 [tm]");
+    EXPECT_EQ(Celda(apo.SGSum, 0, 3), "M-XZ1 [tm]");
+    const char* const esperadas[3][3] = {{"18.00", "27.00", "72.00"}, {"19.00", "30.00", "73.00"},
+        {"23.20", "37.20", "88.00"}};
+    for (int h = 1; h <= 3; ++h)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(Celda(apo.SGSum, h, c), esperadas[h - 1][c - 1]) << "H" << h << " column " << c;
+    EXPECT_TRUE(mensajes.mostrados.empty());
+
+    Principal().CierraNodos();
+    Principal().CierraBarras();
+    Principal().CierraRestricciones();
+    Principal().CvTexto->trigger();
+    Principal().SBMain->clearMessage();
+    QCoreApplication::processEvents();
+    Principal().resize(1024, 700);
+    EXPECT_TRUE(Principal().grab().save(QStringLiteral(KTX_BINARY_DIR "/gvx_principal.png")));
+}
+
+TEST_F(Gvx, ClosingPacksTheArchiveAndTheNextStartReopensItCalculated)
+{
+    // Another project's tables share the folder: they are not this project's to delete.
+    std::ofstream(proyectos / "OTRA_NOD.DBF", std::ios::binary) << "x";
+    Muestra();
+    Calcula();
+    const double rz = Principal().Calculo->Modelo->Reacciones.RZ(1, 1);
+    Principal().close();
+    ASSERT_FALSE(Principal().isVisible());
+    const auto archivadas = programa->Datos().Nombres().NombresArchivados(gvx::EsquemasGvx());
+    const std::set<std::string> esperadas(archivadas.begin(), archivadas.end());
+    EXPECT_TRUE(esperadas.count("LOSA_APOR.DBF"));
+    EXPECT_EQ(prueba::ListaZip(proyectos / "LOSA.GRW"), esperadas);
+    EXPECT_EQ(prueba::Archivos(proyectos), (std::set<std::string>{"LOSA.GVX", "LOSA.GRW", "OTRA_NOD.DBF"}));
+    const platform::IniFile ini(dir.str() + "/GVX.INI");
+    EXPECT_EQ(ini.ReadString("Proyecto", "Nombre", ""), "LOSA");
+    EXPECT_EQ(ini.ReadString("EDT", "ClEstado", ""), "clBlue");
+
+    Inicia({});
+    Muestra();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(Paneles(), (std::vector<std::string>{"LOSA", "Calculado", "6 Nodos   7 Barras"}));
+    EXPECT_NEAR(Principal().Calculo->Modelo->Reacciones.RZ(1, 1), rz, 1e-6);
+    Principal().CvRest->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(frame::FApo, nullptr);
+    EXPECT_EQ(frame::FApo->DBGApoR->Modelo().rowCount(), 5);
+    EXPECT_TRUE(mensajes.mostrados.empty());
+}
+
+// A check that fails on the way (the text cannot be saved) leaves the window free for the next
+// command: the busy flag is not left set.
+TEST_F(Gvx, AFailedCheckLeavesTheWindowFreeToCalculate)
+{
+    Muestra();
+    fs::remove(proyectos / "LOSA.GVX");
+    fs::create_directory(proyectos / "LOSA.GVX");
+    Principal().CCal->trigger();
+    EXPECT_FALSE(Principal().Ocupado.Activo());
+    ASSERT_FALSE(mensajes.mostrados.empty());
+    EXPECT_NE(mensajes.mostrados.back().texto.find("No se pudo grabar el texto"), std::string::npos);
+    EXPECT_LT(frame::EstadoProyecto, 10);
+    fs::remove(proyectos / "LOSA.GVX");
+    Principal().CCal->trigger();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_TRUE(fs::is_regular_file(proyectos / "LOSA.GVX"));
+
+    // While a command holds the window, F11 starts nothing.
+    Principal().Ocupado.Toma();
+    frame::EstadoProyecto = 5;
+    Principal().CCal->trigger();
+    EXPECT_EQ(frame::EstadoProyecto, 5);
+    Principal().Ocupado.Suelta();
+}
+
+// Names with dots and in another letter case are the user's projects, whole.
+TEST_F(Gvx, ProjectNamesKeepTheirDotsAndFindTheirTextInAnyCase)
+{
+    const std::string texto = "* GVX-EMPARRILADO\r\n* losa dos\r\n";
+    std::ofstream(proyectos / "losa.2.gvx", std::ios::binary) << texto;
+    Inicia({(proyectos / "losa.2.gvx").string()});
+    Muestra();
+    EXPECT_EQ(frame::NombreProyecto, "losa.2");
+    EXPECT_EQ(Edt().Lineas(), (std::vector<std::string>{"* GVX-EMPARRILADO", "* losa dos"}));
+    EXPECT_EQ(Paneles()[0], "losa.2");
+
+    dialogos.respuestas = {(proyectos / "obra.v2.GVX").string()};
+    prueba::Responde<frame::TFGen>([](frame::TFGen* g) { g->BtCancelaClick(); });
+    Principal().AcNuevo->trigger();
+    EXPECT_EQ(frame::NombreProyecto, "obra.v2");
+    EXPECT_TRUE(fs::exists(proyectos / "obra.v2.GVX"));
+    EXPECT_EQ(prueba::LeeArchivo(proyectos / "losa.2.gvx"), texto);
+    EXPECT_FALSE(fs::exists(proyectos / "losa.2.GVX"));
+    ASSERT_FALSE(dialogos.pedidos.empty());
+    EXPECT_EQ(dialogos.pedidos.back().filter, "Proyectos GVX (*.GVX)|*.GVX");
+    EXPECT_EQ(dialogos.pedidos.back().defaultExt, "GVX");
+}
+
+// Opening an older-release file that is not there keeps the project text that is.
+TEST_F(Gvx, TheConverterNeverTakesTheTextWithoutTheOlderFile)
+{
+    const std::string texto = "* GVX-EMPARRILADO\r\n* creado a mano\r\nNodos\r\n1 0 0\r\n";
+    std::ofstream(proyectos / "VIEJO.GVX", std::ios::binary) << texto;
+    Muestra();
+    dialogos.respuestas = {(proyectos / "VIEJO.TXT").string()};
+    prueba::Responde<frame::TFVie>([](frame::TFVie* v) { v->BtOKClick(); });
+    Principal().AcAbrir->trigger();
+    EXPECT_EQ(frame::NombreProyecto, "VIEJO");
+    EXPECT_EQ(prueba::LeeArchivo(proyectos / "VIEJO.GVX"), texto);
+    ASSERT_FALSE(mensajes.mostrados.empty());
+    EXPECT_NE(mensajes.mostrados.back().texto.find("VIEJO.TXT"), std::string::npos);
+    EXPECT_EQ(Edt().Lineas(), (std::vector<std::string>{"* GVX-EMPARRILADO", "* creado a mano", "Nodos", "1 0 0"}));
+    ASSERT_FALSE(dialogos.pedidos.empty());
+    EXPECT_EQ(dialogos.pedidos.back().filter, "Proyectos GVX (*.GVX)|*.GVX|Gevra_I (*.TXT)|*.TXT");
+}
+
+// The settings name a project folder that is not there: the start makes it and the text.
+TEST_F(Gvx, AMissingProjectFolderIsMadeAtStart)
+{
+    programa.reset();
+    const fs::path carpeta = dir.path() / "No" / "Existe";
+    {
+        platform::IniFile ini(dir.str() + "/GVX.INI");
+        ini.WriteString("Proyecto", "Nombre", "Casa");
+        ini.WriteString("Proyecto", "Directorio", carpeta.string() + "/");
+    }
+    Inicia({});
+    ASSERT_TRUE(fs::is_directory(carpeta));
+    EXPECT_TRUE(fs::is_regular_file(carpeta / "Casa.GVX"));
+    Muestra();
+    EXPECT_EQ(Paneles()[0], "Casa");
+    EXPECT_EQ(Edt().Lineas().at(0), "* GVX-EMPARRILADO");
+}
+
+// An older data folder loses its layouts and tables, and the user's archives only when the user
+// says so.
+TEST_F(Gvx, TheDataUpgradeAsksBeforeDeletingTheArchives)
+{
+    programa.reset();
+    std::ofstream(dir.path() / "VERSION.TXT", std::ios::binary) << "2000\r\n";
+    std::ofstream(dir.path() / "BAR.PAR", std::ios::binary) << "x";
+    std::ofstream(proyectos / "CASA.GRW", std::ios::binary) << "x";
+    Inicia({(proyectos / "LOSA.GVX").string()});
+    mensajes.respuestas = {platform::IdNo};
+    Muestra();
+    EXPECT_FALSE(fs::exists(dir.path() / "BAR.PAR"));
+    EXPECT_TRUE(fs::exists(proyectos / "CASA.GRW"));
+    ASSERT_EQ(mensajes.mostrados.size(), 1u);
+    EXPECT_NE(mensajes.mostrados[0].texto.find("(*.GRW)"), std::string::npos);
+    EXPECT_EQ(frame::LeeVersion(dir.str() + "/VERSION.TXT"), frame::VersionDatos);
+}
+
+} // namespace

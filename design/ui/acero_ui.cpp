@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
@@ -108,42 +107,14 @@ bool EnlaceCampos::Guarda(platform::TDataSet& d) const
 
 DelegadoVeredictos::DelegadoVeredictos(TDBGridQMX& grilla, QAbstractItemDelegate* base,
                                        std::vector<const char*> veredictos)
-    : QStyledItemDelegate(&grilla), grilla_(grilla), base_(base)
+    : DelegadoFalla(grilla, base, {{"desc", Qt::AlignRight}, {"cperf", Qt::AlignLeft}},
+                    [veredictos = std::move(veredictos)](platform::TDataSet& d) {
+                        for (const char* nombre : veredictos)
+                            if (const platform::TField* f = d.FindField(nombre); f && !f->AsBoolean())
+                                return true;
+                        return false;
+                    })
 {
-    grilla_.Modelo().SetRowTag([veredictos = std::move(veredictos)](platform::TDataSet& d) {
-        for (const char* nombre : veredictos)
-            if (const platform::TField* f = d.FindField(nombre); f && !f->AsBoolean())
-                return 1;
-        return 0;
-    });
-}
-
-void DelegadoVeredictos::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    base_->paint(painter, option, index);
-    const platform::TField* field = grilla_.Modelo().FieldOfColumn(index.column());
-    if (!field)
-        return;
-    const bool numero = platform::sameNameIgnoringCase(field->FieldName(), "desc");
-    const bool perfil = platform::sameNameIgnoringCase(field->FieldName(), "cperf");
-    if ((!numero && !perfil) || !falla(index))
-        return;
-    const QRect& celda = option.rect;
-    painter->save();
-    painter->fillRect(celda, QColor(255, 255, 0));
-    QFont fuente = grilla_.font();
-    fuente.setBold(true);
-    painter->setFont(fuente);
-    painter->setPen(QColor(255, 0, 0));
-    const QRect texto(celda.left() + 4, celda.top() + 2, celda.width() - 8, celda.height() - 2);
-    painter->drawText(texto, (numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
-                      index.data(Qt::DisplayRole).toString());
-    painter->restore();
-}
-
-bool DelegadoVeredictos::falla(const QModelIndex& index) const
-{
-    return index.data(platform::TDataSetTableModel::RowTagRole).toInt() != 0;
 }
 
 } // namespace frame

@@ -4,10 +4,9 @@
 // the application's guard, the picture of a profile type, the edits bound to fields of a table,
 // and the grid painting of the bars that fail.
 
+#include "design/ui/delegado_falla.h"
 #include "frame/ui/grid_qmx.h"
 #include "platform/core/dataset.h"
-
-#include <QStyledItemDelegate>
 
 #include <functional>
 #include <string>
@@ -60,19 +59,10 @@ private:
 };
 
 // A bar that fails any of its verdicts (logical fields, shown or not) shows its number
-// (right-aligned) and profile (left-aligned) in bold red on yellow; every other cell is drawn as
-// the grid's layout says.
-class DelegadoVeredictos : public QStyledItemDelegate {
+// (right-aligned) and profile (left-aligned) in bold red on yellow.
+class DelegadoVeredictos : public DelegadoFalla {
 public:
     DelegadoVeredictos(TDBGridQMX& grilla, QAbstractItemDelegate* base, std::vector<const char*> veredictos);
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    bool falla(const QModelIndex& index) const;
-
-    TDBGridQMX& grilla_;
-    QAbstractItemDelegate* base_;
 };
 
 } // namespace frame

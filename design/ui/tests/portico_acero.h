@@ -5,6 +5,7 @@
 
 #include "design/steel/ktx_dima.h"
 #include "frame/data/tests/proyecto_fixture.h"
+#include "output/impresora.h"
 #include "platform/core/printer.h"
 
 #include <stdexcept>

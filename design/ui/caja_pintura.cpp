@@ -1,0 +1,24 @@
+#include "design/ui/caja_pintura.h"
+
+#include "frame/ui/aplicacion.h"
+#include "platform/ui/qt_canvas.h"
+
+#include <QPainter>
+
+namespace ktx {
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPaintBox::paintEvent(QPaintEvent*)
+{
+    if (!OnPaint)
+        return;
+    QPainter painter(this);
+    platform::TQtCanvas lienzo(this, &painter);
+    frame::Protege([&] { OnPaint(lienzo, width(), height()); });
+}
+
+} // namespace ktx

@@ -1,0 +1,154 @@
+#include "design/ui/ktx_dimensionado.h"
+
+#include "design/ui/ktx_dima.h"
+#include "design/ui/ktx_dimh.h"
+#include "design/ui/ktx_per.h"
+#include "design/ui/tests/portico_acero.h"
+#include "frame/ui/tests/programa_fixture.h"
+#include "platform/core/field.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ktx::TablaKtx;
+
+// The program on a copy of the example, its design windows connected as the program body does.
+class ProgramaConDimensionado : public prueba::ProgramaPrueba {
+protected:
+    std::unique_ptr<ktx::DimensionadoKtx> dimensionado;
+
+    void SetUp() override
+    {
+        prueba::ProgramaPrueba::SetUp();
+        dimensionado = std::make_unique<ktx::DimensionadoKtx>(Principal(), programa->Datos());
+    }
+    void TearDown() override
+    {
+        if (programa && Principal().isVisible())
+            Principal().close();
+        dimensionado.reset();
+        prueba::ProgramaPrueba::TearDown();
+    }
+
+    frame::TablaTrabajo& Tabla(TablaKtx t) { return programa->Datos().Tabla(t); }
+    std::vector<frame::Fila> Registros(TablaKtx t)
+    {
+        std::vector<frame::Fila> r;
+        Tabla(t).Recorre([&](const frame::Fila& f) { r.push_back(f); });
+        return r;
+    }
+};
+
+TEST_F(ProgramaConDimensionado, HormigonDesignsOnceThenLoadsAndClosesBelowTheDimensionedStates)
+{
+    Muestra();
+    ktx::TFMain& m = Principal();
+    ASSERT_TRUE(m.DiHor->isEnabled());
+    ASSERT_EQ(frame::EstadoProyecto, 0);
+    // Never calculated: the project is checked and calculated first, then every bar designed.
+    m.DiHor->trigger();
+    ASSERT_NE(ktx::FDimH, nullptr) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
+    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(Paneles()[1], "Dimensionado en Hormig\xF3n");
+    EXPECT_TRUE(m.DiHor->isChecked());
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(ktx::FDimH->parentWidget()), nullptr);
+    const std::vector<frame::Fila> disenados = Registros(TablaKtx::DIMH);
+    ASSERT_EQ(disenados.size(), 3u);
+    EXPECT_EQ(disenados[1].Txt("vico"), "V");
+    EXPECT_EQ(disenados[1].Ent("veri"), 1);
+    EXPECT_EQ(m.Ocupado.Activo(), false);
+
+    m.DiHor->trigger();
+    EXPECT_EQ(ktx::FDimH, nullptr);
+    EXPECT_FALSE(m.DiHor->isChecked());
+
+    // Dimensioned: the window loads its blocks and writes nothing.
+    m.DiHor->trigger();
+    ASSERT_NE(ktx::FDimH, nullptr);
+    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_GT(ktx::FDimH->Dimensiona.Envolvente(2, 6).HipInf, 0);
+    const std::vector<frame::Fila> cargados = Registros(TablaKtx::DIMH);
+    for (std::size_t i = 0; i < disenados.size(); ++i)
+        for (std::size_t k = 0; k < disenados[i].Tamano(); ++k)
+            EXPECT_EQ(disenados[i].En(k), cargados[i].En(k));
+
+    // A bar picked in the drawing: the window goes to its record; one it lacks moves nothing.
+    dimensionado->BarraElegida(3);
+    EXPECT_EQ(Tabla(TablaKtx::DIMH).DataSet().FieldByName("barr").AsInteger(), 3);
+    EXPECT_EQ(platform::fromQString(ktx::FDimH->SGSup->item(0, 11)->text()), "4.00m.");
+    dimensionado->BarraElegida(99);
+    EXPECT_EQ(Tabla(TablaKtx::DIMH).DataSet().FieldByName("barr").AsInteger(), 3);
+
+    // The text changed: the design no longer holds and its window goes.
+    frame::EstadoProyecto = 1;
+    m.MuestraEstado();
+    EXPECT_EQ(ktx::FDimH, nullptr);
+    EXPECT_FALSE(m.DiHor->isChecked());
+}
+
+TEST_F(ProgramaConDimensionado, AProjectWithoutSteelBarsSaysSoAndOpensNothing)
+{
+    Muestra();
+    ktx::TFMain& m = Principal();
+    m.ADimA->trigger();
+    EXPECT_EQ(ktx::FDimA, nullptr);
+    EXPECT_FALSE(m.ADimA->isChecked());
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_FALSE(mensajes.mostrados.empty());
+    EXPECT_EQ(mensajes.mostrados.back().texto, "No Hay Barras definidas como Acero");
+}
+
+TEST_F(ProgramaConDimensionado, TheSteelWindowOpensOnASteelFrameWhichHasNoConcreteBars)
+{
+    std::filesystem::copy_file(std::filesystem::path(KTX_SOURCE_DIR) / "testdata" / "ktx" / "PORTICO_ACERO.KTX",
+        proyectos / "PORTICO.KTX", std::filesystem::copy_options::overwrite_existing);
+    Muestra();
+    frame::TablaTrabajo& ace = Tabla(TablaKtx::ACE);
+    for (const aceroprueba::Perfil& p : aceroprueba::kPerfiles) {
+        frame::Fila f(ace.Esquema());
+        f.Pon("grupo", p.grupo).Pon("nomb", p.codigo).Pon("f", p.f).Pon("jmax", p.jmax).Pon("jmin", p.jmin);
+        f.Pon("ys", p.ys).Pon("yi", p.yi).Pon("stip", p.stip).Pon("desc", p.desc);
+        ace.Agrega(f);
+    }
+    ktx::TFMain& m = Principal();
+    m.ADimA->trigger();
+    ASSERT_NE(ktx::FDimA, nullptr) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
+    EXPECT_TRUE(m.ADimA->isChecked());
+    EXPECT_EQ(frame::EstadoProyecto, 100);
+    EXPECT_EQ(Registros(TablaKtx::DIMA).size(), 3u);
+
+    mensajes.mostrados.clear();
+    m.DiHor->trigger();
+    EXPECT_EQ(ktx::FDimH, nullptr);
+    EXPECT_EQ(frame::EstadoProyecto, 100);
+    EXPECT_EQ(mensajes.Textos(), std::vector<std::string>{"No Hay Barras definidas como Hormig\xF3n"});
+
+    m.ADimA->trigger();
+    EXPECT_EQ(ktx::FDimA, nullptr);
+    EXPECT_FALSE(m.ADimA->isChecked());
+}
+
+TEST_F(ProgramaConDimensionado, TheProfileEditorIsShownAndFreed)
+{
+    Muestra();
+    bool visto = false;
+    prueba::Responde<ktx::TFPer>([&](ktx::TFPer* d) {
+        visto = d->Tag == 0;
+        d->reject();
+    });
+    Principal().AcPer->trigger();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace

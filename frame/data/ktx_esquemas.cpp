@@ -263,6 +263,9 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
         rotulaParametros(dim);
         Rotula(dim, "veri", "Verifica");
         Rotula(dim, "nomb", "Descripci\xF3n");
+        // The bar's place in the model is no column of the list: its number is.
+        frame::BuscaCampo(dim, "barr").visible = false;
+        Ordena(dim, {"desc", "nomb", "long", "vico", "tipo", "veri", "par1", "par2", "par3", "par4", "par5", "par6"});
     }
 
     auto& dima = t[static_cast<std::size_t>(TablaKtx::DIMA)];

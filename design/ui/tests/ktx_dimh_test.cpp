@@ -395,4 +395,35 @@ TEST_F(VentanaHormigon, TheSectionDrawingFollowsTheSelectedStations)
     EXPECT_GT(lienzo.Calls.size(), 10u);
 }
 
+TEST_F(VentanaHormigon, ASectionThatAdmitsNoDesignShowsEveryStationNotVerified)
+{
+    ktx::TFDimH& w = Abre();
+    Ve(2);
+    // The effective depth below the bottom face: no design can run on it.
+    frame::EnActual(dm->Tabla(TablaKtx::DIMH), [](Fila& f) { f.Pon("par5", 0.6); });
+    w.MuestraSecciones();
+    for (int c = 1; c <= 11; ++c) {
+        EXPECT_EQ(t(w.SGSup, 4, c), "N.V.") << c;
+        EXPECT_EQ(t(w.SgInf, 3, c), "N.V.") << c;
+        EXPECT_EQ(t(w.SGq, 2, c), "N.V.") << c;
+        EXPECT_EQ(t(w.SGSup, 3, c), "0.00") << c;
+    }
+    w.MuestraDetalle = [] { ktx::FDimS->FormShow(); };
+    w.BSecSClick();
+    EXPECT_EQ(t(ktx::FDimS->Label50->text()), "NO VERIFICA");
+    EXPECT_EQ(t(ktx::FDimS->Label61->text()), "NO VERIFICA");
+    EXPECT_EQ(t(ktx::FDimS->Label70->text()), "NO VERIFICA");
+    EXPECT_FALSE(w.Dibujo().sup.dibuja);
+}
+
+TEST_F(VentanaHormigon, ASeismicProjectSaysSoInTheCaption)
+{
+    modelo().Sismo.Flag[2] = 1;
+    modelo().Sismo.M_V[2] = modelo().Sismo.Q_V[2] = 1;
+    modelo().Sismo.M_C[2] = modelo().Sismo.Q_C[2] = 1;
+    ktx::TFDimH& w = Abre();
+    EXPECT_EQ(w.Dimensiona.Sismica, 1);
+    EXPECT_EQ(t(w.windowTitle()), "Dimensionamiento en Hormig\xF3n (Zona S\xEDsmica)");
+}
+
 } // namespace

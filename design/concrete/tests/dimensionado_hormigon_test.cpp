@@ -315,17 +315,20 @@ TEST_F(VigaEmpotrada, AShearTheSectionCannotTakeFailsTheBarAndShows)
     // 40 t at station 5: 40000 / (20 x 0.85 x 47) is about 50 kg/cm2, above zone 3 of concrete 175.
     m.Pon(2, 1, Momento(1.5), cero, [](int s) { return s == 5 ? 40.0 : Corte(1.5)(s); });
     ASSERT_EQ(Oraculo(Momento(1.5)(5), 0, 40).Zona, 4);
-    frame::TDimensionadoHormigon d(m);
-    Fila f = Rectangulo("V");
-    d.DimensionaBarra(f);
-    EXPECT_EQ(f.Ent("veri"), 0);
-    EXPECT_DOUBLE_EQ(f.Num("qt"), 40.0);
-    EXPECT_DOUBLE_EQ(f.Num("fqt"), -1.0);
-    EXPECT_EQ(f.Ent("nqt"), 0);
-    EXPECT_DOUBLE_EQ(d.Envolvente(1, 5).QCorte, 40.0);
-    // The bars fit everywhere: only the shear fails the bar.
-    for (const char* x : {"i", "j", "t"})
-        EXPECT_GT(f.Ent(std::string("n1") + x), 0) << x;
+    // A beam ranks shears by stress, a column by shear steel: for either, the failing case governs.
+    for (const char* vico : {"V", "C"}) {
+        frame::TDimensionadoHormigon d(m);
+        Fila f = Rectangulo(vico);
+        d.DimensionaBarra(f);
+        EXPECT_EQ(f.Ent("veri"), 0) << vico;
+        EXPECT_DOUBLE_EQ(f.Num("qt"), 40.0) << vico;
+        EXPECT_DOUBLE_EQ(f.Num("fqt"), -1.0) << vico;
+        EXPECT_EQ(f.Ent("nqt"), 0) << vico;
+        EXPECT_DOUBLE_EQ(d.Envolvente(1, 5).QCorte, 40.0) << vico;
+        // The bars fit everywhere: only the shear fails the bar.
+        for (const char* x : {"i", "j", "t"})
+            EXPECT_GT(f.Ent(std::string("n1") + x), 0) << vico << x;
+    }
 }
 
 TEST_F(VigaEmpotrada, ASectionWhollyInTensionStillGovernsTheShearOfItsZone)

@@ -168,13 +168,13 @@ std::optional<std::array<double, 6>> TFDimG::Valores() const
 
 void TFDimG::accept()
 {
-    for (const QLineEdit* e : Tipo() == 0 ? std::vector<const QLineEdit*>{Erb, Erd, Erh, Erhp}
-                                          : std::vector<const QLineEdit*>{Etb, Etd, Etb0, Etd0, Eth, Ethp})
+    for (QLineEdit* e : Tipo() == 0 ? std::vector<QLineEdit*>{Erb, Erd, Erh, Erhp}
+                                    : std::vector<QLineEdit*>{Etb, Etd, Etb0, Etd0, Eth, Ethp})
         if (!Numero(e)) {
             platform::messageBoxService().show(
                 "\"" + platform::fromQString(e->text()) + "\" no es un n\xFAmero: corrija el valor o cancele.",
                 "Dimensiones de la Barra", platform::MbOk | platform::MbIconStop);
-            const_cast<QLineEdit*>(e)->setFocus();
+            e->setFocus();
             return;
         }
     QDialog::accept();

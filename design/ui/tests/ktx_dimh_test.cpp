@@ -265,6 +265,7 @@ TEST_F(VentanaHormigon, TheDimensionsDialogRefusesWhatIsNoNumberAndWritesNothing
     };
     mensajes.textos.clear();
     w.BtDimClick();
+    Fotografia(*ktx::FDimG, "ktx_dimg.png");
     ASSERT_EQ(mensajes.textos.size(), 1u);
     EXPECT_EQ(mensajes.textos[0], "\"6O\" no es un n\xFAmero: corrija el valor o cancele.");
     const Fila despues = Actual();

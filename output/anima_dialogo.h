@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -88,5 +89,35 @@ private:
     bool cierrePendiente_ = false;
     bool mostrado_ = false;
 };
+
+// The dialog over the frames A, made from the constructor's arguments.
+template <class A>
+class TFAnimaDe : public TFAnimaBase {
+public:
+    template <class... Args>
+    explicit TFAnimaDe(Args&&... argumentos) : TFAnimaBase(Anima), Anima(std::forward<Args>(argumentos)...)
+    {
+        Actual = this;
+    }
+    ~TFAnimaDe() override
+    {
+        if (Actual == this)
+            Actual = nullptr;
+    }
+
+    A Anima;
+
+    // The dialog while it exists; nil otherwise.
+    static inline TFAnimaDe* Actual = nullptr;
+};
+
+// The dialog over the frames A shown modally above `parent`, and freed when it closes.
+template <class A, class... Args>
+void MuestraAnimacion(QWidget* parent, Args&&... argumentos)
+{
+    TFAnimaDe<A> dialogo(std::forward<Args>(argumentos)...);
+    dialogo.setParent(parent, dialogo.windowFlags());
+    dialogo.exec();
+}
 
 } // namespace frame

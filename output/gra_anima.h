@@ -5,9 +5,11 @@
 // zoomed), a margin of 2 m, and one frame per displacement factor drawn with the program's own
 // symbols. The animation dialog knows the frames only through CuadrosAnimacion.
 
+#include "frame/model/result_store.h"
 #include "frame/util/project_context.h"
 #include "output/gra_dibujo.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace frame {
@@ -26,14 +28,19 @@ public:
     virtual void DibujaCuadro(int a, platform::TCanvas& lienzo) = 0;
 };
 
-// Frames drawn with the symbols of a program's drawing D.
-template <class D>
+// Where p percent of a bar falls among its eleven stations: between station j + 1 and j + 2
+// (j = 0..9), t of the way. A position outside the bar would index past the stations: it is
+// taken at the nearer end.
+void TramoDeBarra(double p, int& j, double& t);
+
+// Frames of the model M drawn with the symbols of a program's drawing D.
+template <class D, class M>
 class TAnimaGrafico : public CuadrosAnimacion {
 public:
     // The arguments after `inicio` make the drawing whose symbols the frames use.
     template <class... A>
-    explicit TAnimaGrafico(const InicioAnimacion& inicio, A&&... argumentos)
-        : Simbolos(std::forward<A>(argumentos)...), Inicio(inicio)
+    TAnimaGrafico(const M& modelo, const InicioAnimacion& inicio, A&&... argumentos)
+        : Simbolos(std::forward<A>(argumentos)...), Inicio(inicio), m_(modelo)
     {
         Simbolos.Hipotesis = inicio.Hipotesis;
         Simbolos.Vista3D = inicio.Vista3D;
@@ -83,6 +90,15 @@ public:
     // The mean bar length and the load scales of the frames.
     virtual void EscalasCargas() = 0;
 
+    // The results of the hypothesis are there to be read (else every frame is the undeformed
+    // structure).
+    bool HayResultados() const
+    {
+        const int h = Inicio.Hipotesis;
+        const ReservedCounts& r = m_.ResReservados;
+        return h >= 1 && h <= m_.NumHipotesis && r.slots >= h && r.bars >= m_.NumBarras && r.nodes >= m_.NumNodos;
+    }
+
     void EscalaAjuste()
     {
         // With no scale on either axis the previous scale and offsets stay.
@@ -95,6 +111,29 @@ protected:
     static constexpr double MargenMundo = 2.0;
 
     platform::TCanvas& C() const { return *Simbolos.Lienzo; }
+
+    // The factor of a load state in the hypothesis animated.
+    double FactorEstado(int estado) const
+    {
+        const int h = Inicio.Hipotesis;
+        const int estados = static_cast<int>(std::remove_cvref_t<decltype(m_.FactorHip[1])>::capacity);
+        if (h < 1 || h > m_.NumHipotesis || estado < 1 || estado > estados)
+            return 0;
+        return m_.FactorHip[h][estado];
+    }
+
+    // The mean of the bar lengths, 0 without bars.
+    double LargoMedio() const
+    {
+        if (m_.NumBarras == 0)
+            return 0;
+        double suma = 0;
+        for (int b = 1; b <= m_.NumBarras; ++b)
+            suma += m_.LongBarra(b);
+        return suma / m_.NumBarras;
+    }
+
+    const M& m_;
 };
 
 } // namespace frame

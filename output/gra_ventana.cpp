@@ -66,6 +66,46 @@ QString Q(const char* texto) { return platform::toQString(texto); }
 
 } // namespace
 
+DisenoGrafico DisenoPlano(const DefinicionAccion& momento, const DefinicionAccion& normal,
+                          const DefinicionAccion& corte, bool tresD, const char* mensajeAnimacion)
+{
+    using A = AccionGrafico;
+    using W = ControlGrafico;
+    DisenoGrafico d;
+    d.Acciones = {
+        {A::AcZoomMas, "&Zoom (+)", "Zoom (+)", "Ctrl+Z", false},
+        {A::AcZoomMen, "Z&oom (-)", "Zoom (-)", "Ctrl+Y", false},
+        {A::AcZoomR, "&Sacar Zoom", "Sin Zoom", "Ctrl+R", false},
+        {A::AcNodos, "&Nodos", "N\xFAmeros de Nodos", "Ctrl+N", true},
+        {A::AcBarras, "&Barras", "N\xFAmeros de Barras", "Ctrl+B", true},
+        {A::AcSec, "&Secciones", "Ver Secciones de Barras", "Ctrl+S", true},
+        {A::AcCargasB, "&Cargas en Barras", "Cargas en Barras", "Ctrl+C", true},
+        {A::AcCargasN, "Cargas en N&odos", "Cargas en Nodos", "Ctrl+O", true},
+        {A::AcDef, "&Deformada", "Deformada", "Ctrl+D", true},
+        momento,
+        normal,
+        corte,
+        {A::AcGir, "&Giros", "Diagrama de Giros", "Ctrl+G", true},
+        {A::AcAnima, "&Animaci\xF3n", "Generar Animaci\xF3n", "Ctrl+A", false},
+        {A::AcCopiaClip, "Copia al PortaPapeles", "Copia el dibujo al PortaPapeles", "Ctrl+Ins", false},
+    };
+    d.BarraHerramientas = {A::AcZoomMas, A::AcZoomMen, A::AcZoomR, W::Separador, A::AcNodos, A::AcBarras,
+                           W::CBEstado, A::AcSec, A::AcCargasB, A::AcCargasN, W::SEEscE, A::AcDef, A::AcMom,
+                           A::AcNor, A::AcCor, A::AcGir, W::SEEscD, A::AcAnima, A::AcCopiaClip};
+    d.Menu = {A::AcZoomMas, A::AcZoomMen, A::AcZoomR, W::Separador, A::AcNodos, A::AcBarras, W::Separador,
+              A::AcSec, A::AcCargasB, A::AcCargasN, W::Separador, A::AcDef, A::AcMom, A::AcNor, A::AcCor,
+              A::AcGir, W::Separador, A::AcAnima, A::AcCopiaClip};
+    if (tresD) {
+        d.Acciones.insert(d.Acciones.begin(), {{A::Ac3d, "3D", "2d/3d", "Ctrl+3", true},
+                                               {A::AcVal3D, "Valores 3D", "", "", false}});
+        d.BarraHerramientas.insert(d.BarraHerramientas.begin(), A::Ac3d);
+        d.Menu.insert(d.Menu.begin(), {A::Ac3d, A::AcVal3D});
+    }
+    d.Exclusivas = {A::AcDef, A::AcMom, A::AcNor, A::AcCor, A::AcGir};
+    d.MensajeAnimacion = mensajeAnimacion;
+    return d;
+}
+
 TFGraBase::TFGraBase(TDibujoGrafico& dibujo, TFGraD& panel, EnlacesGrafico enlaces, const DisenoGrafico& diseno,
                      QWidget* parent)
     : QWidget(parent), dibujo_(dibujo), panel_(panel), enlaces_(std::move(enlaces)), diseno_(diseno)
@@ -212,6 +252,12 @@ std::vector<QAction*> TFGraBase::Existentes(std::initializer_list<QAction*> acci
 }
 
 void TFGraBase::Invalida() { PB->update(); }
+
+void TFGraBase::AnimacionPorOmision(std::function<void(const InicioAnimacion&)> anima)
+{
+    if (!enlaces_.Anima)
+        enlaces_.Anima = std::move(anima);
+}
 
 // ---- Form events
 

@@ -88,6 +88,12 @@ struct DisenoGrafico {
     const char* MensajeAnimacion = "";
 };
 
+// The design of the plane programs' windows: the frame's actions with the program's captions of
+// the three diagrams of moment, normal force (or torsion) and shear, and in front of them, when
+// the program has a 3-D view, its toggle and its view-point dialog.
+DisenoGrafico DisenoPlano(const DefinicionAccion& momento, const DefinicionAccion& normal,
+                          const DefinicionAccion& corte, bool tresD, const char* mensajeAnimacion);
+
 class TFGraBase : public QWidget {
     Q_OBJECT
 public:
@@ -133,6 +139,9 @@ public:
     QMenu* PopupMenu1;
 
 protected:
+    // What "&Animación" opens when the opener gave no link for it.
+    void AnimacionPorOmision(std::function<void(const InicioAnimacion&)> anima);
+
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;

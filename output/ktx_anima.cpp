@@ -16,7 +16,7 @@ constexpr double Pi = std::numbers::pi;
 } // namespace
 
 TAnimaKtx::TAnimaKtx(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio)
-    : frame::TAnimaGrafico<TDibujoKtx>(inicio, modelo, cargas), m_(modelo), cargas_(cargas)
+    : frame::TAnimaGrafico<TDibujoKtx, TKantra>(modelo, inicio, modelo, cargas), cargas_(cargas)
 {
 }
 
@@ -35,21 +35,8 @@ void TAnimaKtx::ExtremosDeformada()
 
 void TAnimaKtx::EscalasCargas()
 {
-    Simbolos.LargoMedio = 0;
-    if (m_.NumBarras > 0) {
-        double suma = 0;
-        for (int b = 1; b <= m_.NumBarras; ++b)
-            suma += m_.LongBarra(b);
-        Simbolos.LargoMedio = suma / m_.NumBarras;
-    }
+    Simbolos.LargoMedio = LargoMedio();
     Simbolos.EscalasCargas();
-}
-
-bool TAnimaKtx::HayResultados() const
-{
-    const int h = Inicio.Hipotesis;
-    const frame::ReservedCounts& r = m_.ResReservados;
-    return h >= 1 && h <= m_.NumHipotesis && r.slots >= h && r.bars >= m_.NumBarras && r.nodes >= m_.NumNodos;
 }
 
 std::pair<double, double> TAnimaKtx::NodoDesplazado(int a, int n) const
@@ -99,10 +86,9 @@ std::array<std::pair<double, double>, 11> TAnimaKtx::PuntosDeformados(int a, int
 std::pair<double, double> TAnimaKtx::PuntoDeformado(const std::array<std::pair<double, double>, 11>& puntos,
                                                     double p) const
 {
-    // A position outside the bar would index past its stations: it is taken at the nearer end.
-    p = std::clamp(p, 0.0, 100.0);
-    const int i = std::min(9, std::abs(static_cast<int>(std::trunc((p - 0.001) / 10))));
-    const double t = p / 10 - i;
+    int i;
+    double t;
+    frame::TramoDeBarra(p, i, t);
     const auto& [x1, y1] = puntos[i];
     const auto& [x2, y2] = puntos[i + 1];
     return {x1 + t * (x2 - x1), y1 + t * (y2 - y1)};
@@ -172,14 +158,6 @@ void TAnimaKtx::CargaMomento(int a, int barra, double l1, double m, double f)
     Simbolos.Arco(x, y, m * Simbolos.EscalaCargaBarra * f / 2);
     C().Pen.Color = frame::ColorLinea;
     C().Brush.Color = frame::ColorFondo;
-}
-
-double TAnimaKtx::FactorEstado(int estado) const
-{
-    const int h = Inicio.Hipotesis;
-    if (h < 1 || h > m_.NumHipotesis || estado < 1 || estado > MaxEstados)
-        return 0;
-    return m_.FactorHip[h][estado];
 }
 
 bool TAnimaKtx::ApoyoAtras(int nodo, bool& vertical) const

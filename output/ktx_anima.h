@@ -11,7 +11,7 @@
 
 namespace ktx {
 
-class TAnimaKtx : public frame::TAnimaGrafico<TDibujoKtx> {
+class TAnimaKtx : public frame::TAnimaGrafico<TDibujoKtx, TKantra> {
 public:
     TAnimaKtx(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio);
 
@@ -24,8 +24,6 @@ public:
     std::array<std::pair<double, double>, 11> PuntosDeformados(int a, int b, double& phi) const;
     // The point at p percent of the deformed bar (p kept within 0..100).
     std::pair<double, double> PuntoDeformado(const std::array<std::pair<double, double>, 11>& puntos, double p) const;
-    // The results of the hypothesis are there to be read (else every frame is the undeformed structure).
-    bool HayResultados() const;
     // The displaced position of node n for the factor a.
     std::pair<double, double> NodoDesplazado(int a, int n) const;
 
@@ -39,10 +37,8 @@ public:
     void DibujaCuadro(int a, platform::TCanvas& lienzo) override;
 
 private:
-    double FactorEstado(int estado) const;
     bool ApoyoAtras(int nodo, bool& vertical) const;
 
-    const TKantra& m_;
     CargasGrafico& cargas_;
 };
 

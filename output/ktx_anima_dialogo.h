@@ -8,21 +8,17 @@
 
 namespace ktx {
 
-class TFAnima : public frame::TFAnimaBase {
-    Q_OBJECT
-public:
-    TFAnima(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio, QWidget* parent = nullptr);
-    ~TFAnima() override;
-
-    TAnimaKtx Anima;
-};
+using TFAnima = frame::TFAnimaDe<TAnimaKtx>;
 
 // The global reference of the dialog while it exists.
-extern TFAnima* FAnima;
+inline TFAnima*& FAnima = TFAnima::Actual;
 
 // What the drawing window's animation hook calls: the dialog for the model, its load tables and
 // the window's choices, shown modally and freed when it closes.
-void AbreAnimacion(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio,
-                   QWidget* parent = nullptr);
+inline void AbreAnimacion(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio,
+                          QWidget* parent = nullptr)
+{
+    frame::MuestraAnimacion<TAnimaKtx>(parent, modelo, cargas, inicio);
+}
 
 } // namespace ktx

@@ -1,7 +1,6 @@
 #include "output/ktx_gra_dibujo.h"
 
 #include "frame/data/ktx_dm1.h"
-#include "frame/data/ktx_transferencias.h"
 #include "frame/util/project_context.h"
 
 #include <cmath>
@@ -24,26 +23,6 @@ const TDibujoKtx::Etiquetas EtiquetasKtx{
 };
 
 } // namespace
-
-std::optional<DefinicionCarga> CargasDM1::BuscaCarga(int numero)
-{
-    std::optional<frame::Fila> fila = dm_.Tabla(TablaKtx::CAR).Busca(std::to_string(numero));
-    if (!fila)
-        return std::nullopt;
-    return DefinicionDeFila(*fila);
-}
-
-void CargasDM1::RecorreDefiniciones(const std::function<void(const DefinicionCarga&)>& visita)
-{
-    for (const DefinicionCarga& d : dm_.DefinicionesCarga())
-        visita(d);
-}
-
-void CargasDM1::RecorreCargasNodo(const std::function<void(const CargaNodo&)>& visita)
-{
-    frame::ControlesInactivos inactivos(dm_.Tabla(TablaKtx::CANE));
-    dm_.RecorreCargasNodo(visita);
-}
 
 int RegistroDeBarra(frame::TablaTrabajo& tabla, int b)
 {

@@ -4,7 +4,9 @@
 // plane programs' shared drawing, the value panel's titles, and the load tables of its data module.
 
 #include "frame/calc/kt_barra.h"
+#include "frame/data/ktx_esquemas.h"
 #include "frame/model/kantra.h"
+#include "output/gra_cargas.h"
 #include "output/gra_dibujo_plano.h"
 
 #include <cstdint>
@@ -32,16 +34,7 @@ using frame::PanelValores;
 using frame::PosicionPanel;
 
 // The load tables of the plane-frame data module.
-class CargasDM1 : public CargasGrafico {
-public:
-    explicit CargasDM1(TDM1& dm) : dm_(dm) {}
-    std::optional<DefinicionCarga> BuscaCarga(int numero) override;
-    void RecorreDefiniciones(const std::function<void(const DefinicionCarga&)>& visita) override;
-    void RecorreCargasNodo(const std::function<void(const CargaNodo&)>& visita) override;
-
-private:
-    TDM1& dm_;
-};
+using CargasDM1 = frame::CargasDeModulo<TDM1, TablaKtx::CAR, TablaKtx::CANE>;
 
 // The record (1-based) of a design table (dimh, dima) that holds bar b in its field BARR; 0 when
 // the bar has none (a bar of another material).

@@ -1,0 +1,24 @@
+#pragma once
+
+// The drawing window "Gráfico" of the plane grid: the shared window with the grid's drawing, its
+// 3-D view and view point, its diagrams of bending, torsion, shear and rotation, and its
+// animation of the deflected grid. The main window opens it (its CreaGrafico) over the model, the
+// data module and the value panel; a picked node or bar goes where the links say.
+
+#include "grid/ui/gvx_gra_dibujo.h"
+#include "output/gra_ventana.h"
+
+namespace gvx {
+
+class TFGra : public frame::TFGraBase {
+    Q_OBJECT
+public:
+    // Without an animation link of its own the window opens the grid's animation dialog.
+    TFGra(const TKantra& modelo, TDM1& dm, frame::TFGraD& panel, frame::EnlacesGrafico enlaces,
+          QWidget* parent = nullptr);
+
+    CargasDM1 Cargas;
+    TDibujoGvx Dibujo;
+};
+
+} // namespace gvx

@@ -1,7 +1,7 @@
 #include "design/ui/dima_ventana.h"
 
 #include "frame/ui/aplicacion.h"
-#include "frame/ui/kt_vistas.h"
+#include "frame/ui/vistas.h"
 #include "frame/util/project_context.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"
@@ -49,7 +49,7 @@ TFDimAcero::TFDimAcero(EleccionPerfiles& eleccion, TablaTrabajo& dima, const std
     BtABarra = BotonProtegido(this, "Barra", [this] { BtABarraClick(); });
     BtAGrupo = BotonProtegido(this, "Grupo", [this] { BtAGrupoClick(); });
     BtPlanilla = BotonProtegido(this, "&Imprimir Planillas", [this] { BtPlanillaClick(); });
-    DBNavigator1 = new ktx::TNavegador(this);
+    DBNavigator1 = new TNavegador(this);
     DBNavigator1->DataSet = &dima.DataSet();
     DBNavigator1->BPrimero->setToolTip(platform::toQString("Primera Barra"));
     DBNavigator1->BAnterior->setToolTip(platform::toQString("Anterior"));

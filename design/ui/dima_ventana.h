@@ -20,11 +20,9 @@
 
 class QLabel;
 
-namespace ktx {
-class TNavegador;
-}
-
 namespace frame {
+
+class TNavegador;
 
 class TFDimAcero : public QWidget {
     Q_OBJECT
@@ -42,7 +40,7 @@ public:
     QLabel *Img, *LSinImagen, *DBText1, *LErr, *LErrTexto;
     std::vector<Veredicto> Veredictos;
     QPushButton *BtCBarra, *BtCGrupo, *BtABarra, *BtAGrupo, *BtPlanilla;
-    ktx::TNavegador* DBNavigator1;
+    TNavegador* DBNavigator1;
 
     // Runs when the window closes, after the program's global is cleared (the main window
     // unchecks its action there).

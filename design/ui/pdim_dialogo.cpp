@@ -269,15 +269,21 @@ void TFPDimAcero::Imprime(uint8_t destino, bool texto)
     muestraRegistro();
 }
 
-void TFPDimAcero::BtArchivoClick()
+// The save dialog of an output, on the project's folder and name with the extension.
+std::optional<std::string> TFPDimAcero::pideArchivo(const char* titulo, const char* filtro, const char* extension)
 {
     platform::FileDialogRequest pedido;
-    pedido.title = "Archivo de Texto";
-    pedido.filter = "Archivos ASCII|*.TXT";
-    pedido.defaultExt = "TXT";
-    pedido.fileName = DirProyecto + NombreProyecto + ".TXT";
+    pedido.title = titulo;
+    pedido.filter = filtro;
+    pedido.defaultExt = extension;
+    pedido.fileName = DirProyecto + NombreProyecto + "." + extension;
     pedido.initialDir = DirProyecto;
-    const std::optional<std::string> elegido = platform::fileDialogService().save(pedido);
+    return platform::fileDialogService().save(pedido);
+}
+
+void TFPDimAcero::BtArchivoClick()
+{
+    const std::optional<std::string> elegido = pideArchivo("Archivo de Texto", "Archivos ASCII|*.TXT", "TXT");
     if (!elegido)
         return;
     Archivo = *elegido;
@@ -286,13 +292,7 @@ void TFPDimAcero::BtArchivoClick()
 
 void TFPDimAcero::BtWk1Click()
 {
-    platform::FileDialogRequest pedido;
-    pedido.title = "Planilla de C\xE1lculo";
-    pedido.filter = "Archivos WK1|*.WK1";
-    pedido.defaultExt = "WK1";
-    pedido.fileName = DirProyecto + NombreProyecto + ".WK1";
-    pedido.initialDir = DirProyecto;
-    const std::optional<std::string> elegido = platform::fileDialogService().save(pedido);
+    const std::optional<std::string> elegido = pideArchivo("Planilla de C\xE1lculo", "Archivos WK1|*.WK1", "WK1");
     if (!elegido)
         return;
     Archivo = NombreSinExtension(*elegido);

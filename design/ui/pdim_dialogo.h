@@ -66,6 +66,7 @@ protected:
     void done(int result) override;
 
 private:
+    std::optional<std::string> pideArchivo(const char* titulo, const char* filtro, const char* extension);
     void muestraRegistro();
     Fila leeControles();
     void post();

@@ -237,9 +237,12 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     auto& dima = de(t, TablaZmx::DIMA);
     for (Campo& c : dima.campos)
         c.visible = false;
+    // Tagged in the order the grid shows them.
+    int orden = 0;
     auto muestra = [&](const char* nombre, const char* etiqueta, const char* formato = "") {
         rotula(dima, nombre, etiqueta, formato);
         campo(dima, nombre).visible = true;
+        campo(dima, nombre).tag = ++orden;
     };
     muestra("desc", "Nro");
     muestra("desb", "Descripcion");

@@ -1,0 +1,19 @@
+#include "truss/steel/zm_per.h"
+
+namespace zmx {
+
+std::string LineaSeccion(int nro, int grupo, int codigo, const std::string& descripcion)
+{
+    return "    " + std::to_string(nro) + "      " + std::to_string(grupo) + "      " + std::to_string(codigo) + "    //" +
+           descripcion;
+}
+
+const ktx::FormatoPerfiles& FormatoPerfilesZmx()
+{
+    static const ktx::FormatoPerfiles formato{
+        {"f", "jmax", "jmin", "jmed", "wmax", "wmin", "wmed", "t", "stip", "b", "gr", "sdmi", "sdma"},
+        "*  Nro   Tipo  C\xF3" "digo", LineaSeccion};
+    return formato;
+}
+
+} // namespace zmx

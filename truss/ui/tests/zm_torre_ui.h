@@ -1,0 +1,50 @@
+#pragma once
+
+// The tower of the examples, checked, calculated and designed in steel, for the windows: the
+// steel table built, its bars checked and its section of angles chosen, a headless printer.
+
+#include "frame/ui/aplicacion.h"
+#include "output/impresora.h"
+#include "platform/core/printer.h"
+#include "testdata/support/qt_application.h"
+#include "truss/steel/tests/zm_acero_prueba.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+
+namespace zmui {
+
+inline const auto* const kAplicacion = testsupport::kQtApplication<frame::TAplicacion>;
+
+// A picture of a window in the build folder, for a look at its layout.
+inline void Fotografia(QWidget& w, const char* nombre)
+{
+    const std::string archivo = std::string(KTX_BINARY_DIR) + "/" + nombre;
+    ASSERT_TRUE(w.grab().save(QString::fromStdString(archivo)));
+    EXPECT_GT(std::filesystem::file_size(archivo), 1000u);
+}
+
+class TorreDisenada : public aceroprueba::TorreAcero {
+protected:
+    void SetUp() override
+    {
+        aceroprueba::TorreAcero::SetUp();
+        platform::SetPrinter(&printer);
+        Prepara();
+        zmx::DimensionaAcero dimensiona(*dm, modelo());
+        dimensiona.CargaBulones();
+        dimensiona.VerificaTodas();
+    }
+    void TearDown() override
+    {
+        platform::SetPrinter(nullptr);
+        frame::SetPreviewPresenter(nullptr);
+        aceroprueba::TorreAcero::TearDown();
+    }
+
+    platform::THeadlessPrinter printer{297, 210, 72, 72};
+};
+
+} // namespace zmui

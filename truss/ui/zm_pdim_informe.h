@@ -1,0 +1,47 @@
+#pragma once
+
+#include "design/ui/informe_acero.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace zmx {
+
+class TDM1;
+class TKantra;
+
+inline constexpr int NroInformeAcero = 2;
+
+// Record 2 of the print settings with the steel report's defaults.
+frame::Fila OpcionesAceroOriginales(const frame::EsquemaTabla& esquema);
+
+// The two table layouts: with the bolted connection's columns (IM1 true) and without.
+const std::array<std::string, 4>& PlanillaConUniones();
+const std::array<std::string, 4>& PlanillaSinUniones();
+
+// The steel report of the space truss: every bar, the governing bar of every section, or both,
+// with the profile, buckling values, bolts, forces and capacities, under a block of the allowed
+// stresses; printed, previewed or written as text, and the whole table as a worksheet.
+class InformeAcero : public frame::InformeTablaAcero {
+public:
+    InformeAcero(frame::TImpresora& impresora, TDM1& dm, TKantra& modelo);
+
+    frame::Fila Registro() override;
+    frame::CeldasBarra Celdas() override;
+
+protected:
+    const std::array<std::string, 4>& Plantilla() const override;
+    void BloqueTitulo() override;
+    frame::ReglasTabla Reglas() const override;
+    std::vector<int> SeccionesDeterminantes() override;
+    void TituloPlanilla() override;
+    uint16_t FilaTitulosPlanilla() const override { return 10; }
+    void GruposPlanilla(uint16_t fila) override;
+
+private:
+    TDM1& dm_;
+    TKantra& m_;
+};
+
+} // namespace zmx

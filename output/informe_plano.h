@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,9 +116,10 @@ protected:
     virtual void DibujaDeformada() = 0;
 
     // The program's tables and factors.
-    virtual ColumnasTabla ColumnasNodos() const = 0;
+    // The node's number and its coordinates; a program adds what else it keeps of a node.
+    virtual ColumnasTabla ColumnasNodos() const;
     virtual ColumnasTabla ColumnasBarras() const = 0;
-    virtual std::vector<ColumnaHoja> ColumnasHojaNodos() const = 0;
+    virtual std::vector<ColumnaHoja> ColumnasHojaNodos() const;
     virtual std::vector<ColumnaHoja> ColumnasHojaBarras() const = 0;
     virtual FilaRestriccion Restriccion(int r) const = 0;
     virtual std::vector<CargaBarraInforme> CargasBarra(int h) = 0;
@@ -142,6 +144,9 @@ protected:
     void HojaSolicitaciones(HojaWk1& hoja, int32_t& r) override;
 
     std::vector<CargaNodoInforme> CargasNodo(int h) const;
+    // Each assignment of a load to a bar whose state has a factor in hypothesis h and whose load
+    // is defined, in the model's order: the bar, the load's definition and the factor.
+    void CargasBarraAplicadas(int h, const std::function<void(int barra, const Fila& carga, double f)>& visita);
     std::vector<Columna> ColumnasCargasBarra(const std::vector<CargaBarraInforme>& filas) const;
     std::vector<ColumnaHoja> ColumnasHojaCargasBarra(const std::vector<CargaBarraInforme>& filas) const;
     bool Once() const { return textos_.detalles && Opciones.S11; }

@@ -78,6 +78,43 @@ void InformePlano<M>::ImprimeGeometria()
 }
 
 template <class M>
+ColumnasTabla InformePlano<M>::ColumnasNodos() const
+{
+    const M& m = modelo_;
+    const double L = Opciones.U1.L;
+    return {{{2, " Nodo", [&m](int n) { return FormatoEntero("5", m.NodoNro[n]); }},
+             {8, "       -X-", [&m, L](int n) { return FormatoReal("15.2", m.NodoX[n] * L); }},
+             {25, "       -Y-", [&m, L](int n) { return FormatoReal("15.2", m.NodoY[n] * L); }}},
+            42};
+}
+
+template <class M>
+std::vector<ColumnaHoja> InformePlano<M>::ColumnasHojaNodos() const
+{
+    const M& m = modelo_;
+    const double L = Opciones.U1.L;
+    return {{"Nodo", [&m](int n) { return Celda{int32_t(m.NodoNro[n])}; }},
+            {"-X-", [&m, L](int n) { return Celda{m.NodoX[n] * L}; }},
+            {"-Y-", [&m, L](int n) { return Celda{m.NodoY[n] * L}; }}};
+}
+
+template <class M>
+void InformePlano<M>::CargasBarraAplicadas(int h,
+                                           const std::function<void(int barra, const Fila& carga, double f)>& visita)
+{
+    const M& m = modelo_;
+    for (int i = 1; i <= m.CargasBarra.Num; ++i) {
+        const auto& c = m.CargasBarra.Item[i];
+        const double f = m.FactorHip[h][c.Estado];
+        if (std::fabs(f) <= 1e-8)
+            continue;
+        const std::optional<Fila> def = cargas_.Busca(std::to_string(c.Carga));
+        if (def)
+            visita(c.Barra, *def, f);
+    }
+}
+
+template <class M>
 std::vector<CargaNodoInforme> InformePlano<M>::CargasNodo(int h) const
 {
     return CargasNodoHipotesis(modelo_, cargasNodo_, h, {"carx", "cary", "carg"}, FactoresCargaNodo());

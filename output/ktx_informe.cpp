@@ -61,27 +61,26 @@ InformeKtx::InformeKtx(frame::TImpresora& impresora, const TKantra& modelo, fram
 
 // The program's tables.
 
+// The frame's nodes may be hinged as a whole.
 frame::ColumnasTabla InformeKtx::ColumnasNodos() const
 {
     const TKantra& m = modelo_;
-    const double L = Opciones.U1.L;
-    return {{{2, " Nodo", [&m](int n) { return FormatoEntero("5", m.NodoNro[n]); }},
-             {8, "       -X-", [&m, L](int n) { return FormatoReal("15.2", m.NodoX[n] * L); }},
-             {25, "       -Y-", [&m, L](int n) { return FormatoReal("15.2", m.NodoY[n] * L); }},
-             {42, " Articulado", [&m](int n) { return std::string(m.NodoArt[n] == 1 ? "     SI" : "     --"); }}},
-            53};
+    frame::ColumnasTabla t = InformePlano::ColumnasNodos();
+    t.columnas.push_back(
+        {42, " Articulado", [&m](int n) { return std::string(m.NodoArt[n] == 1 ? "     SI" : "     --"); }});
+    t.fin = 53;
+    return t;
 }
 
 std::vector<frame::ColumnaHoja> InformeKtx::ColumnasHojaNodos() const
 {
     const TKantra& m = modelo_;
-    const double L = Opciones.U1.L;
-    return {{"Nodo", [&m](int n) { return Celda{int32_t(m.NodoNro[n])}; }},
-            {"-X-", [&m, L](int n) { return Celda{m.NodoX[n] * L}; }},
-            {"-Y-", [&m, L](int n) { return Celda{m.NodoY[n] * L}; }},
-            {"Articulado",
-             [&m](int n) { return Celda{frame::Rotulo{Alineacion::Centro, m.NodoArt[n] == 1 ? "SI" : "--"}}; },
-             Alineacion::Centro}};
+    std::vector<frame::ColumnaHoja> columnas = InformePlano::ColumnasHojaNodos();
+    columnas.push_back(
+        {"Articulado",
+         [&m](int n) { return Celda{frame::Rotulo{Alineacion::Centro, m.NodoArt[n] == 1 ? "SI" : "--"}}; },
+         Alineacion::Centro});
+    return columnas;
 }
 
 namespace {
@@ -148,24 +147,16 @@ std::vector<frame::CargaBarraInforme> InformeKtx::CargasBarra(int h)
     const TKantra& m = modelo_;
     const frame::UnidadesGrupo& u = Opciones.U2;
     std::vector<frame::CargaBarraInforme> filas;
-    for (int i = 1; i <= m.CargasBarra.Num; ++i) {
-        const TCargaBarra& c = m.CargasBarra.Item[i];
-        const double f = m.FactorHip[h][c.Estado];
-        if (std::fabs(f) <= 1e-8)
-            continue;
-        const std::optional<frame::Fila> def = cargas_.Busca(std::to_string(c.Carga));
-        if (!def)
-            continue;
-        const int b = c.Barra;
+    CargasBarraAplicadas(h, [&](int b, const frame::Fila& def, double f) {
         const double L = m.LongBarra(b);
         const double t = m.AnguloBarra(b);
-        const double a = def->Num("long") > 0.9 ? def->Num("angu") + t : def->Num("angu");
-        const int tipo = def->Ent("tipo");
+        const double a = def.Num("long") > 0.9 ? def.Num("angu") + t : def.Num("angu");
+        const int tipo = def.Ent("tipo");
         const double k = frame::FactorTipoCarga(tipo, u);
-        const double q1 = def->Num("vqu1") * f * k;
-        const double q2 = def->Num("vqu2") * f * k;
-        const double L1 = def->Num("lon1") * L / 100 * u.L;
-        const double L2 = def->Num("lon2") * L / 100 * u.L;
+        const double q1 = def.Num("vqu1") * f * k;
+        const double q2 = def.Num("vqu2") * f * k;
+        const double L1 = def.Num("lon1") * L / 100 * u.L;
+        const double L2 = def.Num("lon2") * L / 100 * u.L;
         // A temperature has no direction: its values are printed as given.
         if (tipo == 5)
             filas.push_back({m.BarraNro[b], tipo, {L1, L2, q1, q2, 0, 0}});
@@ -174,7 +165,7 @@ std::vector<frame::CargaBarraInforme> InformeKtx::CargasBarra(int h)
                              tipo,
                              {L1, L2, q1 * std::cos(a - t), q2 * std::cos(a - t), q1 * std::sin(t - a),
                               q2 * std::sin(t - a)}});
-    }
+    });
     return filas;
 }
 

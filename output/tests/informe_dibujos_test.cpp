@@ -2,6 +2,7 @@
 
 #include "frame/util/formatting.h"
 #include "output/preview_file.h"
+#include "output/tests/registros_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -12,33 +13,16 @@ namespace {
 
 using frame::ComandoPreview;
 using frame::TRegPreview;
+using informetest::HayLinea;
 
 class InformeDibujos : public informetest::Informe {
 protected:
-    // The recorded document's commands, page by page (page markers left out).
-    std::vector<TRegPreview> Registros()
-    {
-        frame::PreviewFile archivo;
-        archivo.Open(frame::ArchivoPreview);
-        std::vector<TRegPreview> r;
-        archivo.Read();
-        int pagina = 1;
-        while (!archivo.AtEnd()) {
-            TRegPreview x = archivo.Read();
-            if (x.page != pagina) {
-                pagina = x.page;
-                continue;
-            }
-            r.push_back(x);
-        }
-        return r;
-    }
     // Records the report with only the given section.
     std::vector<TRegPreview> Documento(frame::OpcionesImpresion o)
     {
         frame::SetPreviewPresenter([](const frame::PageMetrics&) {});
         informe->Imprime(1, 0, o, "");
-        return Registros();
+        return informetest::RegistrosPreview();
     }
     frame::OpcionesImpresion Solo(int seccion)
     {
@@ -60,14 +44,6 @@ std::vector<TRegPreview> Desde(const std::vector<TRegPreview>& r, const std::str
     return {};
 }
 
-bool HayLinea(const std::vector<TRegPreview>& r, double x1, double y1, double x2, double y2)
-{
-    for (const auto& x : r)
-        if (x.command == ComandoPreview::Linea && std::fabs(x.reals[0] - x1) < 1e-6 && std::fabs(x.reals[1] - y1) < 1e-6
-            && std::fabs(x.reals[2] - x2) < 1e-6 && std::fabs(x.reals[3] - y2) < 1e-6)
-            return true;
-    return false;
-}
 
 TEST_F(InformeDibujos, TheStructureFitsItsBlockAtTheNextMultipleOf25)
 {

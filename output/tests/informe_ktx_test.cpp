@@ -2,6 +2,7 @@
 
 #include "frame/util/formatting.h"
 #include "output/preview_file.h"
+#include "output/tests/tabla_que_falla.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@ using ktx::TablaKtx;
 
 class InformeKtx : public informetest::Informe {};
 
-// Where a line is, for the messages of failed expectations.
-std::string Volcado(const std::vector<std::string>& lineas)
-{
-    std::string t;
-    for (const auto& l : lineas)
-        t += l + "\n";
-    return t;
-}
+using informetest::Volcado;
 
 TEST_F(InformeKtx, GeometryListsNodesBarsAndRestrictionsOfTheExample)
 {
@@ -339,30 +333,7 @@ TEST_F(InformeKtx, AllFourSectionsStartOnPagesOfTheirOwnInTheRecordedDocument)
         EXPECT_GT(paginasDeTitulo[k], paginasDeTitulo[k - 1]);
 }
 
-// A load table that fails in the middle of a report.
-class TablaQueFalla : public frame::TablaTrabajo {
-public:
-    explicit TablaQueFalla(frame::TablaTrabajo& real) : real_(real) {}
-    const frame::EsquemaTabla& Esquema() const override { return real_.Esquema(); }
-    platform::TDataSet& DataSet() override { return real_.DataSet(); }
-    void Nombra(const std::string&, const std::string&) override {}
-    void Abre() override {}
-    void Cierra() override {}
-    void Vacia() override {}
-    void Agrega(const frame::Fila&) override {}
-    void Recorre(const std::function<void(const frame::Fila&)>&) override {}
-    void Filtra(const std::string&) override {}
-    std::optional<frame::Fila> Busca(const std::string&) override { throw std::runtime_error("disco"); }
-    void ReemplazaActual(const frame::Fila&) override {}
-    int NumRegistros() override { return 0; }
-    void DesactivaControles() override {}
-    void ActivaControles() override {}
-    void DefineCalculado(const std::string&, Calculo) override {}
-    bool ArchivoCompatible(const std::string&) const override { return true; }
-
-private:
-    frame::TablaTrabajo& real_;
-};
+using informetest::TablaQueFalla;
 
 TEST_F(InformeKtx, AReportThatFailsLeavesNoPrinterDocumentOpen)
 {

@@ -7,69 +7,12 @@
 #include "output/ktx_informe.h"
 #include "platform/core/printer.h"
 #include "testdata/support/files.h"
+#include "testdata/support/informe_lectura.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace informetest {
-
-// printf of one value.
-inline std::string F(const char* formato, ...)
-{
-    char buffer[512];
-    va_list args;
-    va_start(args, formato);
-    std::vsnprintf(buffer, sizeof buffer, formato, args);
-    va_end(args);
-    return buffer;
-}
-
-// A text line laid out by columns (1-based), trailing blanks cut, as a text export writes it.
-class LineaEsperada {
-public:
-    LineaEsperada& En(int columna, const std::string& texto)
-    {
-        const std::size_t desde = static_cast<std::size_t>(columna - 1);
-        if (linea_.size() < desde + texto.size())
-            linea_.resize(desde + texto.size(), ' ');
-        linea_.replace(desde, texto.size(), texto);
-        return *this;
-    }
-    std::string Texto() const
-    {
-        std::string t = linea_;
-        while (!t.empty() && t.back() == ' ')
-            t.pop_back();
-        return t;
-    }
-
-private:
-    std::string linea_;
-};
-
-inline std::vector<std::string> Lineas(const std::string& texto)
-{
-    std::vector<std::string> lineas;
-    std::istringstream in(texto);
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
-        lineas.push_back(l);
-    }
-    return lineas;
-}
-
-inline int Busca(const std::vector<std::string>& lineas, const std::string& linea, int desde = 0)
-{
-    for (int i = desde; i < static_cast<int>(lineas.size()); ++i)
-        if (lineas[static_cast<std::size_t>(i)] == linea)
-            return i;
-    return -1;
-}
 
 class Informe : public datatest::Proyecto {
 protected:

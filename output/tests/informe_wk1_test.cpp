@@ -9,59 +9,15 @@
 namespace {
 
 using informetest::Busca;
-using informetest::F;
+using informetest::Celdas;
+using informetest::Fila;
+using informetest::Numero;
+using informetest::Volcado;
 
 class InformeWk1 : public informetest::Informe {
 protected:
-    // The sheet as the spreadsheet program reads it, one CSV line per row.
-    std::vector<std::string> Csv(const std::string& nombre)
-    {
-        const std::string d = carpeta.str();
-        const std::string orden = "cd '" + d + "' && HOME='" + d + "' soffice --headless -env:UserInstallation=file://"
-                                  + d + "/lo --convert-to csv --outdir '" + d + "' " + nombre + ".WK1 >/dev/null 2>&1";
-        std::system(orden.c_str());
-        return informetest::Lineas(testsupport::readFile(carpeta.file(nombre + ".csv")));
-    }
+    std::vector<std::string> Csv(const std::string& nombre) { return informetest::Csv(carpeta.path(), nombre); }
 };
-
-std::string Volcado(const std::vector<std::string>& lineas)
-{
-    std::string t;
-    for (const auto& l : lineas)
-        t += l + "\n";
-    return t;
-}
-
-// The cells of a CSV line (the sheet's texts hold no commas).
-std::vector<std::string> Celdas(const std::string& linea)
-{
-    std::vector<std::string> celdas;
-    std::size_t desde = 0;
-    while (true) {
-        const std::size_t coma = linea.find(',', desde);
-        celdas.push_back(linea.substr(desde, coma == std::string::npos ? std::string::npos : coma - desde));
-        if (coma == std::string::npos)
-            return celdas;
-        desde = coma + 1;
-    }
-}
-
-// The first row from `desde` whose cells begin with the given ones.
-int Fila(const std::vector<std::string>& filas, const std::vector<std::string>& inicio, int desde = 0)
-{
-    for (int i = desde; i < static_cast<int>(filas.size()); ++i) {
-        const auto c = Celdas(filas[static_cast<std::size_t>(i)]);
-        if (c.size() >= inicio.size() && std::equal(inicio.begin(), inicio.end(), c.begin()))
-            return i;
-    }
-    return -1;
-}
-
-double Numero(const std::vector<std::string>& filas, int fila, int columna)
-{
-    const auto c = Celdas(filas.at(static_cast<std::size_t>(fila)));
-    return std::stod(c.at(static_cast<std::size_t>(columna)));
-}
 
 TEST_F(InformeWk1, TheExampleSheetHoldsTheReportTablesAsCells)
 {

@@ -5,6 +5,7 @@
 #include "output/conf_impresion.h"
 #include "output/impreso.h"
 #include "output/ktx_pri.h"
+#include "output/tests/dialogo_guardar.h"
 #include "testdata/support/qt_application.h"
 
 #include <QApplication>
@@ -26,18 +27,7 @@ namespace {
 
 const auto* const environment = testsupport::kQtApplication<>;
 
-// Answers the save dialogs with a chosen name and keeps what they were asked.
-class Guardar : public platform::FileDialogService {
-public:
-    std::optional<std::string> open(const platform::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> save(const platform::FileDialogRequest& pedido) override
-    {
-        pedidos.push_back(pedido);
-        return respuesta;
-    }
-    std::optional<std::string> respuesta;
-    std::vector<platform::FileDialogRequest> pedidos;
-};
+using informetest::Guardar;
 
 class DialogoInforme : public informetest::Informe {
 protected:

@@ -1,0 +1,250 @@
+#include "grid/ui/gvx_informe.h"
+
+#include "frame/util/formatting.h"
+#include "output/informe_plano_impl.h"
+
+#include <cmath>
+
+namespace frame {
+template class InformePlano<gvx::TKantra>;
+} // namespace frame
+
+namespace gvx {
+
+using frame::Celda;
+using frame::FormatoEntero;
+using frame::FormatoReal;
+
+namespace {
+
+static_assert(GrupoMomento == frame::GrupoPlanoMomento && GrupoCorte == frame::GrupoPlanoCorte
+              && GrupoTorsor == frame::GrupoPlanoNormal);
+
+frame::TextosPlano Textos()
+{
+    frame::TextosPlano t;
+    t.grilla = true;
+    t.detalles = false;
+    t.restricciones = {" R-Z",     " RYZ",      " RXZ",      "   Cor-Z", "  Cor-YZ",
+                       "  Cor-XZ", "   KApo-Z", "  KAPo-YZ", "  KApo-XZ"};
+    t.restriccionesHoja = {"R-Z", "R-YZ", "R-XZ", "Cor-Z", "Cor-YZ", "Cor-XZ", "KApo-Z", "KAPo-YZ", "KApo-XZ"};
+    t.leyendaCargas = {
+        "Cod.  Descripci\xF3n    L1 L2  qN1 qN2 ",
+        "1/2   Distribu\xED" "da     X  X   X   X  ",
+        "  3   Fuerza          X      X      ",
+        "  4   Momento Flexi\xF3n X      X      ",
+        "  4   Momento Torsi\xF3n X          X  ",
+        "  5   Temperatura            X   X  ",
+    };
+    t.leyendaCargasHoja = {
+        "Cod.  Descripci\xF3n     L1 L2  qN1 qN2",
+        "1/2   Distribu\xED" "da      X  X   X   X ",
+        "  3   Fuerza           X      X     ",
+        "  4   Momento Flexi\xF3n  X      X     ",
+        "  4   Momento Torsi\xF3n  X          X ",
+        "  5   Temperatura             X   X ",
+    };
+    t.cargasBarra = {"       L1", "       L2", "       qN1", "       qN2"};
+    t.cargasNodo = {"       F-Z", "      M-YZ", "      M-XZ"};
+    t.desplazamientos = {"  Z ", " YZ ", " XZ "};
+    t.reacciones = {"  Z ", "  YZ", "  XZ"};
+    t.solicitaciones = {"Momento Flexi\xF3n", "Corte", "Momento Torsi\xF3n"};
+    t.diagramas = {"Momento Flexi\xF3n", "Momento Torsi\xF3n", "Corte"};
+    t.unidadesDiagramas = {" tm por m", " tm por m", " t por m"};
+    return t;
+}
+
+const frame::TextosPlano kTextos = Textos();
+
+// The bar's material moduli and the section's constants, 0 when unassigned.
+struct DatosBarra {
+    double E = 0, G = 0, Jt = 0, J = 0;
+};
+
+DatosBarra Datos(const TKantra& m, int b)
+{
+    const int sec = m.BarraSec[b];
+    const int mat = m.BarraMat[b];
+    DatosBarra d;
+    if (mat >= 1) {
+        d.E = m.Materiales.Mat[mat].E;
+        d.G = m.Materiales.Mat[mat].G;
+    }
+    if (sec >= 1) {
+        d.Jt = m.Secciones.Sec[sec].Jt;
+        d.J = m.Secciones.Sec[sec].J;
+    }
+    return d;
+}
+
+double Cuarta(double x) { return x * x * x * x; }
+
+} // namespace
+
+InformeGvx::InformeGvx(frame::TImpresora& impresora, const TKantra& modelo, frame::TablaTrabajo& cargas,
+                       frame::TablaTrabajo& cargasNodo)
+    : InformePlano(impresora, kTextos, modelo, cargas, cargasNodo)
+{
+}
+
+frame::ColumnasTabla InformeGvx::ColumnasBarras() const
+{
+    const TKantra& m = modelo_;
+    const frame::UnidadesGrupo u = Opciones.U1;
+    return {{{2, " Barra", [&m](int b) { return FormatoEntero("6", m.BarraNro[b]); }},
+             {9, "       L", [&m, u](int b) { return FormatoReal("12.2", m.LongBarra(b) * u.L); }},
+             {22, "       E", [&m, u](int b) { return FormatoReal("12.2", Datos(m, b).E * u.F / u.L / u.L); }},
+             {35, "       G", [&m, u](int b) { return FormatoReal("12.2", Datos(m, b).G * u.F / u.L / u.L); }},
+             {48, "      Jt", [&m, u](int b) { return FormatoReal("12.8", Datos(m, b).Jt * Cuarta(u.L)); }},
+             {61, "       J", [&m, u](int b) { return FormatoReal("12.8", Datos(m, b).J * Cuarta(u.L)); }}},
+            74};
+}
+
+std::vector<frame::ColumnaHoja> InformeGvx::ColumnasHojaBarras() const
+{
+    const TKantra& m = modelo_;
+    const frame::UnidadesGrupo u = Opciones.U1;
+    return {{"Barra", [&m](int b) { return Celda{int32_t(m.BarraNro[b])}; }},
+            {"L", [&m, u](int b) { return Celda{m.LongBarra(b) * u.L}; }},
+            {"E", [&m, u](int b) { return Celda{Datos(m, b).E * u.F / u.L / u.L}; }},
+            {"G", [&m, u](int b) { return Celda{Datos(m, b).G * u.F / u.L / u.L}; }},
+            {"Jt", [&m, u](int b) { return Celda{Datos(m, b).Jt * Cuarta(u.L)}; }},
+            {"J", [&m, u](int b) { return Celda{Datos(m, b).J * Cuarta(u.L)}; }}};
+}
+
+// The rotational settlements are rotations and the rotational springs moments per rotation: they
+// take the rotation unit (and the springs the force and length units), as the Z ones take theirs.
+frame::FilaRestriccion InformeGvx::Restriccion(int r) const
+{
+    const TKantra& m = modelo_;
+    const frame::UnidadesGrupo& u = Opciones.U1;
+    const double g = frame::FactorGiro(u.G);
+    return {m.NodoNro[m.ApoyoNodo[r]],
+            m.ApoyoCod[r],
+            {m.Cedimientos.CZ[r] * u.L, m.Cedimientos.CYZ[r] * g, m.Cedimientos.CXZ[r] * g},
+            {m.Resortes.KZ[r] * u.F / u.L, m.Resortes.KYZ[r] * u.F * u.L / g, m.Resortes.KXZ[r] * u.F * u.L / g}};
+}
+
+// A load's value along Z times the hypothesis factor: the checker gives the sense of a force by
+// its angle (2 pi up, -pi down, always relative to the bar). A point moment keeps in its angle
+// only whether it bends (0 or more) or twists (below 0), and its value is the moment applied: it
+// is listed in the column of its kind.
+std::vector<frame::CargaBarraInforme> InformeGvx::CargasBarra(int h)
+{
+    const TKantra& m = modelo_;
+    const frame::UnidadesGrupo& u = Opciones.U2;
+    std::vector<frame::CargaBarraInforme> filas;
+    CargasBarraAplicadas(h, [&](int b, const frame::Fila& def, double f) {
+        const double L = m.LongBarra(b);
+        const double beta = m.AnguloBarra(b);
+        const int tipo = def.Ent("tipo");
+        const double angu = def.Num("angu");
+        const double k = frame::FactorTipoCarga(tipo, u);
+        double q1 = 0, q2 = 0;
+        if (tipo == 4) {
+            (angu >= 0 ? q1 : q2) = def.Num("vqu1") * f;
+        } else {
+            const double a = def.Num("long") > 0.9 ? angu + beta : angu;
+            q1 = def.Num("vqu1") * std::cos(a - beta) * f;
+            q2 = def.Num("vqu2") * std::cos(a - beta) * f;
+        }
+        filas.push_back({m.BarraNro[b],
+                         tipo,
+                         {def.Num("lon1") * L / 100 * u.L, def.Num("lon2") * L / 100 * u.L, q1 * k, q2 * k}});
+    });
+    return filas;
+}
+
+std::array<double, 3> InformeGvx::FactoresCargaNodo() const
+{
+    const frame::UnidadesGrupo& u = Opciones.U2;
+    return {u.F, u.F * u.L, u.F * u.L};
+}
+
+std::array<double, 3> InformeGvx::FactoresDesplazamiento() const
+{
+    const frame::UnidadesGrupo& u = Opciones.U3;
+    return {u.L, u.G, u.G};
+}
+
+std::array<double, 3> InformeGvx::FactoresReaccion() const
+{
+    const double F = Opciones.U3.F;
+    return {F, F * Opciones.U5.L, F * Opciones.U5.L};
+}
+
+std::array<double, 3> InformeGvx::FactoresSolicitaciones() const
+{
+    const frame::UnidadesGrupo& u = Opciones.U4;
+    return {u.F * u.L, u.F, u.F * u.L};
+}
+
+void InformeGvx::LineaOrden() { Linea += 4; }
+
+// The moment in plane YZ turns about the X axis and the one in plane XZ about the Y axis, the
+// latter counted in the sense opposite to the axis (as the loads CARG). A force RZ at (X, Y) adds
+// (Y - Y1) RZ about X and -(X - X1) RZ about Y: so (X - X1) RZ in the XZ sense.
+InformeGvx::Sumas InformeGvx::SumaReacciones(int slot) const
+{
+    const TKantra& m = modelo_;
+    Sumas s;
+    if (m.NumApoyos < 1)
+        return s;
+    const int n1 = m.ApoyoNodo[1];
+    for (int r = 1; r <= m.NumApoyos; ++r) {
+        const int n = m.ApoyoNodo[r];
+        const double rz = m.Reacciones.RZ(slot, r);
+        s.Z += rz;
+        s.YZ += m.Reacciones.RYZ(slot, r) + (double(m.NodoY[n]) - m.NodoY[n1]) * rz;
+        s.XZ += m.Reacciones.RXZ(slot, r) + (double(m.NodoX[n]) - m.NodoX[n1]) * rz;
+    }
+    return s;
+}
+
+double InformeGvx::SumaReaccion(int linea, int h) const
+{
+    const Sumas s = SumaReacciones(h);
+    return linea == 0 ? s.Z : linea == 1 ? s.YZ : s.XZ;
+}
+
+// The drawings in plan: a node moves across the page by its deflection, a bar follows the
+// deflection of its 11 stations; loads and hinges keep the bar's plan angle.
+
+InformeGvx::Punto InformeGvx::Nodo(int nodo, double f) const
+{
+    Punto p{modelo_.NodoX[nodo], modelo_.NodoY[nodo]};
+    if (f != 0)
+        p.y += f * modelo_.ResNodo(Hipotesis, nodo).W();
+    return p;
+}
+
+std::array<InformeGvx::Punto, 11> InformeGvx::Deformada(double f, int barra, double& angulo) const
+{
+    const TKantra& m = modelo_;
+    angulo = m.AnguloBarra(barra);
+    const double L = m.LongBarra(barra);
+    const int i = m.BarraI[barra];
+    const TResBarra& r = m.ResBarra(Hipotesis, barra);
+    std::array<Punto, 11> q;
+    for (int k = 1; k <= 11; ++k) {
+        const double s = (k - 1) * L / 10;
+        q[static_cast<std::size_t>(k - 1)] = {m.NodoX[i] + std::cos(angulo) * s,
+                                              m.NodoY[i] + std::sin(angulo) * s + f * r.at(GrupoFlecha, k)};
+    }
+    return q;
+}
+
+std::array<double, 3> InformeGvx::Resortes(int r) const
+{
+    const TKantra& m = modelo_;
+    return {m.Resortes.KZ[r], m.Resortes.KYZ[r], m.Resortes.KXZ[r]};
+}
+
+void InformeGvx::DibujaDeformada()
+{
+    DibujaCargas(0);
+    DibujaEstructura(FactorDeformada);
+    DibujaEstructura(0);
+}
+
+} // namespace gvx

@@ -1,0 +1,22 @@
+#pragma once
+
+// The project report dialog of the plane grid, "&Imprimir" of its main window: the plane frame's
+// dialog with the grid's report and defaults.
+
+#include "frame/data/tabla.h"
+#include "grid/core/gv_base.h"
+#include "grid/ui/gvx_informe.h"
+#include "output/dialogo_informe.h"
+
+namespace gvx {
+
+class TFPri : public frame::DialogoInforme {
+public:
+    // `imp`: the print settings; `cargas`, `cargasNodo`: the load definitions and node loads.
+    TFPri(const TKantra& modelo, frame::TablaTrabajo& imp, frame::TablaTrabajo& cargas,
+          frame::TablaTrabajo& cargasNodo, QWidget* parent = nullptr);
+
+    InformeGvx& Informe() { return static_cast<InformeGvx&>(DialogoInforme::Informe()); }
+};
+
+} // namespace gvx

@@ -1,0 +1,132 @@
+// The grid's printed drawings, read from the recorded document: the plan, the deflected shape as a
+// displacement across the page, and the drawing blocks' room on the page.
+
+#include "grid/ui/tests/informe_grilla.h"
+
+#include "frame/util/formatting.h"
+#include "output/tests/registros_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using frame::ComandoPreview;
+using frame::TRegPreview;
+using gvxinformetest::InformeGrilla;
+using informetest::HayLinea;
+
+class DibujosGrilla : public InformeGrilla {
+protected:
+    // The recorded document of the report with these options, page markers left out.
+    std::vector<TRegPreview> Documento(const frame::OpcionesImpresion& o)
+    {
+        frame::SetPreviewPresenter([](const frame::PageMetrics&) {});
+        informe->Imprime(1, 0, o, "");
+        return informetest::RegistrosPreview();
+    }
+};
+
+// The records from the first text `desde` up to the first text that starts with `hasta`.
+std::vector<TRegPreview> Entre(const std::vector<TRegPreview>& r, const std::string& desde, const std::string& hasta)
+{
+    std::vector<TRegPreview> tramo;
+    bool dentro = false;
+    for (const auto& x : r) {
+        if (x.command == ComandoPreview::Texto && x.text == desde)
+            dentro = true;
+        else if (dentro && x.command == ComandoPreview::Texto && x.text.rfind(hasta, 0) == 0)
+            break;
+        if (dentro)
+            tramo.push_back(x);
+    }
+    return tramo;
+}
+
+
+TEST_F(DibujosGrilla, TheDeflectedShapeMovesEveryPointAcrossThePageByItsDeflection)
+{
+    Calculado();
+    const gvx::TKantra& m = modelo();
+    frame::OpcionesImpresion o = Solo({3});
+    o.FDE = 200;
+    const auto r = Entre(Documento(o), "Desplazamientos Hip\xF3tesis 1", "Escala 1:");
+    ASSERT_FALSE(r.empty());
+    // Node 30 settles 2 mm: its support (code 4, the triangle beside the node) is drawn 0.4 m
+    // below the node, at the same x, and in the plan drawn after it at the node itself.
+    const double w30 = m.ResNodo(1, 3).W();
+    ASSERT_NEAR(w30, -0.002, 1e-9);
+    auto apoyoEn = [&](double y) {
+        for (const auto& x : r)
+            if (x.command == ComandoPreview::Linea && std::fabs(x.reals[0] - 4) < 1e-9
+                && std::fabs(x.reals[1] - y) < 1e-9 && x.reals[2] < 4 && x.reals[3] > y)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(apoyoEn(3 + 200 * w30));
+    EXPECT_TRUE(apoyoEn(3));
+    // Bar 2 runs from node 2 (4, 0) to node 30 (4, 3): its last segment joins stations 10 and 11,
+    // each moved by 200 times its deflection.
+    const auto& b = m.ResBarra(1, 2);
+    EXPECT_TRUE(HayLinea(r, 4, 2.7 + 200 * b.at(gvx::GrupoFlecha, 10), 4, 3 + 200 * b.at(gvx::GrupoFlecha, 11)));
+    EXPECT_TRUE(HayLinea(r, 4, 0, 4, 3)) << "the undeformed plan is drawn too";
+    // The block's world window holds the deflected nodes: node 2 drops 2.6 cm x 200 = 5.3 m.
+    const double w2 = m.ResNodo(1, 2).W();
+    const auto ventana = std::find_if(r.begin(), r.end(), [](const TRegPreview& x) {
+        return x.command == ComandoPreview::Ventana;
+    });
+    ASSERT_NE(ventana, r.end());
+    EXPECT_LE(ventana->reals[1], 200 * w2);
+}
+
+TEST_F(DibujosGrilla, DrawingHeightsThatLeaveNoRoomTakeAWholePage)
+{
+    // Heights of 3 and 4 lines would leave blocks of no height, which no scale fits: the settings
+    // keep only heights of 10 to 60 lines, whatever the record holds.
+    Calculado();
+    frame::Fila f = frame::RegistroOpciones(imp(), frame::kInformeGvx);
+    f.Pon("d1l", 5).Pon("d2l", 2).Pon("d3l", 4).Pon("d4l", 3).Pon("dev", false);
+    frame::GuardaOpciones(imp(), f);
+    const frame::OpcionesImpresion o = Opciones();
+    EXPECT_EQ(o.D3.Lineas, 0);
+    EXPECT_EQ(o.D4.Lineas, 0);
+    const auto r = Documento(o);
+    int areas = 0;
+    for (const auto& x : r) {
+        if (x.command != ComandoPreview::AreaEnMm || x.reals[2] - x.reals[0] < 100)
+            continue;
+        ++areas;
+        EXPECT_GT(x.reals[3] - x.reals[1], 100) << "a drawing block of a whole page";
+        EXPECT_LE(x.reals[3], impresora->LineaAMm(impresora->NroLineas() - 3) + 1e-9);
+    }
+    // The structure, two load drawings, two deformed shapes, and per hypothesis and for the
+    // envelope the bending, torsion and shear diagrams.
+    EXPECT_EQ(areas, 1 + 2 + 2 + 3 * 3);
+}
+
+TEST_F(DibujosGrilla, DiagramTitlesNameTheGridsForces)
+{
+    Calculado();
+    frame::OpcionesImpresion o = Solo({4});
+    o.DEV = false;
+    o.DCO = false;
+    std::vector<std::string> titulos;
+    for (const auto& x : Documento(o))
+        if (x.command == ComandoPreview::Texto
+            && (x.text.find("Hip\xF3tesis") != std::string::npos || x.text.find("Envolvente") != std::string::npos
+                || x.text.rfind("Factor  :", 0) == 0))
+            titulos.push_back(x.text);
+    const std::string m = frame::FormatoReal("6.2", informe->FactorMomento);
+    const std::string t = frame::FormatoReal("6.2", informe->FactorNormal);
+    const std::vector<std::string> esperados = {
+        "Momento Flexi\xF3n Hip\xF3tesis 1", "Factor  :" + m + " tm por m",
+        "Momento Torsi\xF3n Hip\xF3tesis 1", "Factor  :" + t + " tm por m",
+        "Momento Flexi\xF3n Hip\xF3tesis 2", "Factor  :" + m + " tm por m",
+        "Momento Torsi\xF3n Hip\xF3tesis 2", "Factor  :" + t + " tm por m",
+        "Momento Flexi\xF3n Envolvente",      "Factor  :" + m + " tm por m",
+        "Momento Torsi\xF3n Envolvente",      "Factor  :" + t + " tm por m"};
+    EXPECT_EQ(titulos, esperados);
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+// A recorded document read back from the preview file: its commands in order, page markers left
+// out; and searches over them.
+
+#include "output/preview_file.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace informetest {
+
+inline std::vector<frame::TRegPreview> RegistrosPreview()
+{
+    frame::PreviewFile archivo;
+    archivo.Open(frame::ArchivoPreview);
+    std::vector<frame::TRegPreview> r;
+    archivo.Read();
+    int pagina = 1;
+    while (!archivo.AtEnd()) {
+        frame::TRegPreview x = archivo.Read();
+        if (x.page != pagina) {
+            pagina = x.page;
+            continue;
+        }
+        r.push_back(x);
+    }
+    return r;
+}
+
+inline bool HayLinea(const std::vector<frame::TRegPreview>& r, double x1, double y1, double x2, double y2,
+                     double tolerancia = 1e-6)
+{
+    for (const auto& x : r)
+        if (x.command == frame::ComandoPreview::Linea && std::fabs(x.reals[0] - x1) < tolerancia
+            && std::fabs(x.reals[1] - y1) < tolerancia && std::fabs(x.reals[2] - x2) < tolerancia
+            && std::fabs(x.reals[3] - y2) < tolerancia)
+            return true;
+    return false;
+}
+
+} // namespace informetest

@@ -1,0 +1,36 @@
+#pragma once
+
+// A work table whose searches and walks fail, as a disk that gives way in the middle of a report: the
+// report must not leave a printer document open behind the error.
+
+#include "frame/data/tabla.h"
+
+#include <stdexcept>
+
+namespace informetest {
+
+class TablaQueFalla : public frame::TablaTrabajo {
+public:
+    explicit TablaQueFalla(frame::TablaTrabajo& real) : real_(real) {}
+    const frame::EsquemaTabla& Esquema() const override { return real_.Esquema(); }
+    platform::TDataSet& DataSet() override { return real_.DataSet(); }
+    void Nombra(const std::string&, const std::string&) override {}
+    void Abre() override {}
+    void Cierra() override {}
+    void Vacia() override {}
+    void Agrega(const frame::Fila&) override {}
+    void Recorre(const std::function<void(const frame::Fila&)>&) override { throw std::runtime_error("disco"); }
+    void Filtra(const std::string&) override {}
+    std::optional<frame::Fila> Busca(const std::string&) override { throw std::runtime_error("disco"); }
+    void ReemplazaActual(const frame::Fila&) override {}
+    int NumRegistros() override { return 0; }
+    void DesactivaControles() override {}
+    void ActivaControles() override {}
+    void DefineCalculado(const std::string&, Calculo) override {}
+    bool ArchivoCompatible(const std::string&) const override { return true; }
+
+private:
+    frame::TablaTrabajo& real_;
+};
+
+} // namespace informetest

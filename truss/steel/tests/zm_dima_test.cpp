@@ -156,6 +156,29 @@ TEST_F(EleccionDosBarras, ExchangeSortOfEqualAreas)
     }
 }
 
+// Codes of three figures keep keys of their own: the lighter profile 250 is too slender, so the
+// bar takes profile 120.
+TEST_F(EleccionDosBarras, ProfilesWithCodesOfThreeFiguresAreFoundAndChosen)
+{
+    const Perfil esbelto = PerfilDe(aceroprueba::kAngulos, 1, 5);
+    Perfil bueno = PerfilDe(aceroprueba::kAngulos, 1, 9);
+    Perfil malo = esbelto;
+    malo.grupo = bueno.grupo = 3;
+    malo.nomb = 250;
+    bueno.nomb = 120;
+    aceroprueba::AgregaPerfiles(dm->Tabla(TablaZmx::ACE), {malo, bueno});
+    EXPECT_EQ(dm->AreaPerfil(3, 120), bueno.f);
+    EXPECT_EQ(dm->AreaPerfil(3, 250), malo.f);
+    dima().First();
+    dimensiona->OrdenaPerfiles(3);
+    EXPECT_EQ(std::vector<int>(dimensiona->Lista.begin() + 1, dimensiona->Lista.begin() + 3), (std::vector<int>{250, 120}));
+    EXPECT_EQ(dimensiona->SeleccionAutomatica(3), 2);
+    EXPECT_EQ(ent("sg"), 3);
+    EXPECT_EQ(ent("sc"), 120);
+    EXPECT_EQ(dima().FieldByName("cperf").AsString(), bueno.desc);
+    EXPECT_TRUE(log("veu"));
+}
+
 // Every record of the bolts table reaches the list, past the fiftieth too; deleted ones do not.
 TEST_F(EleccionDosBarras, TheBoltsListHoldsEveryRecordOfTheTable)
 {

@@ -1,0 +1,365 @@
+#include "truss/ui/zm_pdim.h"
+
+#include "output/preview_file.h"
+#include "platform/core/field.h"
+#include "platform/ui/qt_text.h"
+#include "truss/ui/tests/zm_torre_ui.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using aceroprueba::Perfil;
+using zmx::TablaZmx;
+
+std::string F(const char* formato, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, formato);
+    std::vsnprintf(buffer, sizeof buffer, formato, args);
+    va_end(args);
+    return buffer;
+}
+
+std::vector<std::string> Lineas(const std::string& texto)
+{
+    std::vector<std::string> lineas;
+    std::istringstream in(texto);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        lineas.push_back(l);
+    }
+    return lineas;
+}
+
+std::string Volcado(const std::vector<std::string>& lineas)
+{
+    std::string t;
+    for (const auto& l : lineas)
+        t += l + "\n";
+    return t;
+}
+
+// The column borders of the two layouts, counted by hand on the templates (1-based).
+const std::vector<int> kConUniones = {0,  1,  17, 33, 40, 46, 52, 58,  65,  71,  75,  80,
+                                      85, 91, 94, 97, 104, 113, 121, 130, 138, 145, 152, 158};
+const std::vector<int> kSinUniones = {0, 1, 20, 42, 49, 55, 61, 67, 74, 80, 84, 89, 94, 102, 110, 119, 127, 133};
+
+TEST(PlanillasZmx, TheTemplatesHaveTheirBordersAndWidths)
+{
+    for (const auto& [filas, bordes] : {std::pair{zmx::PlanillaConUniones(), kConUniones},
+                                        std::pair{zmx::PlanillaSinUniones(), kSinUniones}}) {
+        for (const std::string& f : filas)
+            EXPECT_EQ(f.size(), static_cast<std::size_t>(bordes.back())) << f;
+        const frame::PlantillaTabla t = frame::MascaraColumnas(filas);
+        EXPECT_EQ(t.p, bordes);
+        EXPECT_EQ(t.formatos[3], "6.2");
+    }
+}
+
+class InformeZmx : public zmui::TorreDisenada {
+protected:
+    void SetUp() override
+    {
+        zmui::TorreDisenada::SetUp();
+        informe = std::make_unique<zmx::InformeAcero>(impresora, *dm, modelo());
+        informe->Fecha = "12/12/2026";
+        informe->PreparaImpresora();
+    }
+    void TearDown() override
+    {
+        informe.reset();
+        zmui::TorreDisenada::TearDown();
+    }
+
+    std::vector<std::string> Texto()
+    {
+        const std::string archivo = carpeta.file("ACERO.TXT");
+        informe->ImprimeAcero(1, 1, archivo);
+        return Lineas(testsupport::readFile(archivo));
+    }
+
+    void Uniones(bool con)
+    {
+        frame::TablaTrabajo& imp = dm->Tabla(TablaZmx::IMP);
+        frame::Fila f = informe->Registro();
+        f.Pon("im1", con);
+        imp.ReemplazaActual(f);
+    }
+
+    // The row of the current record as the report must print it, laid out independently: every
+    // value from the record and the catalogue, at the borders of the layout widened to the page.
+    std::string Fila(bool conUniones)
+    {
+        std::vector<int> p = conUniones ? kConUniones : kSinUniones;
+        const int extra = std::max(0, impresora.NroColumnas() - p.back());
+        for (std::size_t k = 3; k < p.size(); ++k)
+            p[k] += extra;
+        platform::TDataSet& d = dima();
+        auto num = [&](const char* c) { return d.FieldByName(c).AsFloat(); };
+        const Perfil& perfil = aceroprueba::PerfilDe(aceroprueba::kCatalogo, ent("sg"), ent("sc"));
+        std::string l(200, ' ');
+        auto en = [&](int k, const std::string& s) { l.replace(static_cast<std::size_t>(p[k]), s.size(), s); };
+        en(1, F("%4d", ent("desc")) + " " + d.FieldByName("desb").AsString().substr(0, p[2] - 7));
+        en(2, d.FieldByName("cperf").AsString().substr(0, p[3] - p[2] - 1));
+        en(3, F("%6.2f", perfil.f));
+        en(4, F("%5.0f", num("l") * 100));
+        en(5, F("%5.2f", std::sqrt(perfil.jmax / perfil.f)));
+        en(6, d.FieldByName("lm").AsBoolean() ? F("%5.2f", std::sqrt(perfil.jmed / perfil.f)) : " -");
+        en(7, F("%6.0f", num("l2") * 100));
+        en(8, F("%5.2f", std::sqrt(perfil.jmin / perfil.f)));
+        en(9, F("%3.0f", num("lr")));
+        en(10, F("%4.0f", num("klr")));
+        en(11, F("%4d", ent("clr")));
+        int k = 12;
+        if (conUniones) {
+            en(k++, F("%5.1f", num("udbu") * 10));
+            en(k++, F("%2d", ent("unbu")));
+            en(k++, F("%2d", ent("secc")));
+            en(k++, F("%6.2f", num("fn")));
+            en(k++, F("%8.3f", num("nn")));
+            en(k++, F("%7.3f", num("np")));
+        } else {
+            en(k++, F("%7.3f", num("nn")));
+            en(k++, F("%7.3f", num("np")));
+        }
+        en(k++, F("%8.3f", num("cc")));
+        en(k++, F("%7.3f", num("ct")));
+        if (conUniones) {
+            en(k++, F("%6.2f", num("uca")));
+            en(k++, F("%6.2f", num("ucc")));
+        }
+        en(k, F("%5.1f", num("csmin")));
+        while (!l.empty() && l.back() == ' ')
+            l.pop_back();
+        return l;
+    }
+
+    static int Busca(const std::vector<std::string>& lineas, const std::string& linea)
+    {
+        for (std::size_t i = 0; i < lineas.size(); ++i)
+            if (lineas[i] == linea)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    frame::TImpresora impresora;
+    std::unique_ptr<zmx::InformeAcero> informe;
+};
+
+TEST_F(InformeZmx, EveryBarWithItsProfileBoltsForcesAndCapacities)
+{
+    informe->Determinantes = false;
+    const auto lineas = Texto();
+    ASSERT_FALSE(lineas.empty());
+    EXPECT_EQ(lineas[0].substr(0, 16), "Proyecto : TORRE");
+    // The allowed stresses of the first bar: 24000 and 1.5 x 24000 t/m2, in kg/cm2.
+    EXPECT_GE(Busca(lineas, " Tensiones Admisibles"), 0) << Volcado(lineas);
+    EXPECT_GE(Busca(lineas, " Fluencia      [Kg/cm2]: 2400"), 0);
+    EXPECT_GE(Busca(lineas, " Aplastamiento [Kg/cm2]: 3600"), 0);
+    int previa = -1;
+    for (dima().First(); !dima().Eof(); dima().Next()) {
+        const std::string fila = Fila(true);
+        const int en = Busca(lineas, fila);
+        EXPECT_GT(en, previa) << fila << "\n" << Volcado(lineas);
+        previa = en;
+    }
+}
+
+TEST_F(InformeZmx, WithoutTheConnectionTheColumnsCloseUp)
+{
+    informe->Determinantes = false;
+    Uniones(false);
+    const auto lineas = Texto();
+    for (dima().First(); !dima().Eof(); dima().Next())
+        EXPECT_GE(Busca(lineas, Fila(false)), 0) << Fila(false) << "\n" << Volcado(lineas);
+}
+
+// The tower's two sections: of each, the first bar with the smallest coefficient, and nothing of
+// the others.
+TEST_F(InformeZmx, TheGoverningBarOfEachSection)
+{
+    informe->TodasLasBarras = false;
+    const auto lineas = Texto();
+    for (int s : {1, 2}) {
+        double menor = 10000;
+        for (dima().First(); !dima().Eof(); dima().Next())
+            if (ent("bs") == s)
+                menor = std::min(menor, dima().FieldByName("csmin").AsFloat());
+        bool primera = true;
+        for (dima().First(); !dima().Eof(); dima().Next()) {
+            if (ent("bs") != s)
+                continue;
+            const bool gobierna = primera && std::abs(dima().FieldByName("csmin").AsFloat() - menor) < 1e-8;
+            primera = primera && !gobierna;
+            EXPECT_EQ(Busca(lineas, Fila(true)) >= 0, gobierna) << Fila(true) << "\n" << Volcado(lineas);
+        }
+    }
+}
+
+TEST_F(InformeZmx, OmegaKeepsItsDecimalsAndAMissingProfilePrintsError)
+{
+    informe->Determinantes = false;
+    dima().First();
+    dima().Edit();
+    dima().FieldByName("norm").SetAsInteger(2);
+    dima().FieldByName("klr").SetAsFloat(1.75);
+    dima().FieldByName("lm").SetAsBoolean(true);
+    dima().Post();
+    dima().Next();
+    dima().Edit();
+    dima().FieldByName("sc").SetAsInteger(77);
+    dima().Post();
+    const auto lineas = Texto();
+    dima().First();
+    std::string fila = Fila(true);
+    std::vector<int> p = kConUniones;
+    const int extra = std::max(0, impresora.NroColumnas() - p.back());
+    fila.replace(static_cast<std::size_t>(p[10] + extra), 4, "1.75");
+    EXPECT_GE(Busca(lineas, fila), 0) << fila << "\n" << Volcado(lineas);
+    std::string error(30, ' ');
+    error.replace(1, 15, F("%4d", 2) + " " + std::string("Barra Nro 2").substr(0, static_cast<std::size_t>(p[2] - 7)));
+    error.replace(static_cast<std::size_t>(p[2]), 5, "ERROR");
+    while (error.back() == ' ')
+        error.pop_back();
+    EXPECT_GE(Busca(lineas, error), 0) << Volcado(lineas);
+}
+
+TEST_F(InformeZmx, AFailingBarPrintsBold)
+{
+    informe->Determinantes = false;
+    dima().First();
+    dima().Edit();
+    dima().FieldByName("csmin").SetAsFloat(0);
+    dima().Post();
+    informe->ImprimeAcero(1, 0, "");
+    frame::PreviewFile preview;
+    preview.Open(frame::ArchivoPreview);
+    bool negrita = false;
+    std::vector<std::pair<std::string, bool>> filas;
+    for (int64_t r = 1; r < preview.RecordCount(); ++r) {
+        preview.Seek(r);
+        const frame::TRegPreview reg = preview.Read();
+        if (reg.command == frame::ComandoPreview::Negrita)
+            negrita = true;
+        else if (reg.command == frame::ComandoPreview::Normal)
+            negrita = false;
+        else if (reg.command == frame::ComandoPreview::Texto && reg.text.find(" Barra Nro ") == 4)
+            filas.emplace_back(reg.text, negrita);
+    }
+    ASSERT_EQ(filas.size(), 13u);
+    EXPECT_TRUE(filas[0].second) << filas[0].first;
+    EXPECT_FALSE(filas[1].second) << filas[1].first;
+}
+
+std::vector<std::vector<std::string>> Csv(const std::string& texto)
+{
+    std::vector<std::vector<std::string>> filas;
+    for (const std::string& l : Lineas(texto)) {
+        std::vector<std::string> celdas;
+        std::string celda;
+        bool comillas = false;
+        for (char c : l) {
+            if (c == '"')
+                comillas = !comillas;
+            else if (c == ',' && !comillas) {
+                celdas.push_back(celda);
+                celda.clear();
+            } else
+                celda += c;
+        }
+        celdas.push_back(celda);
+        filas.push_back(celdas);
+    }
+    return filas;
+}
+
+TEST_F(InformeZmx, TheWorksheetReadsBackInASpreadsheetProgram)
+{
+    informe->GrabaPlanilla(carpeta.file("ACERO"));
+    const std::string dir = carpeta.str();
+    const std::string orden = "cd '" + dir + "' && HOME='" + dir + "' soffice --headless -env:UserInstallation=file://" +
+                              dir + "/lo --convert-to csv --outdir '" + dir + "' ACERO.WK1 >/dev/null 2>&1";
+    std::system(orden.c_str());
+    const auto filas = Csv(testsupport::readFile(carpeta.file("ACERO.csv")));
+    ASSERT_GT(filas.size(), 24u) << "the spreadsheet program did not convert the sheet";
+    auto celda = [&](std::size_t fila, std::size_t col) {
+        return fila < filas.size() && col < filas[fila].size() ? filas[fila][col] : std::string();
+    };
+    EXPECT_EQ(celda(1, 0), "Proyecto : TORRE");
+    EXPECT_EQ(celda(4, 2), "Fluencia      [Kg/cm2]: ");
+    EXPECT_EQ(celda(4, 3), "2400");
+    EXPECT_EQ(celda(5, 2), "Aplastamiento [Kg/cm2]: ");
+    EXPECT_EQ(celda(5, 3), "3600");
+    EXPECT_EQ(celda(8, 4), " PERFIL ");
+    EXPECT_EQ(celda(8, 12), " BULONES ");
+    EXPECT_EQ(celda(10, 3), "F[cm2]");
+    EXPECT_EQ(celda(10, 22), " C.S.");
+    std::size_t f = 11;
+    for (dima().First(); !dima().Eof(); dima().Next(), ++f) {
+        const Perfil& p = aceroprueba::PerfilDe(aceroprueba::kCatalogo, ent("sg"), ent("sc"));
+        auto num = [&](const char* c) { return dima().FieldByName(c).AsFloat(); };
+        EXPECT_EQ(celda(f, 1), F("%4d", ent("desc")) + " " + dima().FieldByName("desb").AsString());
+        EXPECT_EQ(celda(f, 2), dima().FieldByName("cperf").AsString());
+        EXPECT_NEAR(std::stod(celda(f, 3)), p.f, 1e-9);
+        EXPECT_EQ(celda(f, 4), F("%.0f", std::nearbyint(num("l") * 100)));
+        EXPECT_EQ(celda(f, 6), " -");
+        EXPECT_NEAR(std::stod(celda(f, 8)), std::sqrt(p.jmin / p.f), 1e-6);
+        EXPECT_EQ(celda(f, 11), std::to_string(ent("clr")));
+        EXPECT_NEAR(std::stod(celda(f, 12)), num("udbu") * 10, 1e-6);
+        EXPECT_EQ(celda(f, 13), std::to_string(ent("unbu")));
+        EXPECT_NEAR(std::stod(celda(f, 16)), num("nn"), 1e-6);
+        EXPECT_NEAR(std::stod(celda(f, 18)), num("cc"), 1e-6);
+        EXPECT_NEAR(std::stod(celda(f, 21)), num("ucc"), 1e-6);
+        EXPECT_NEAR(std::stod(celda(f, 22)), num("csmin"), 1e-6);
+    }
+    EXPECT_EQ(celda(f + 3, 0), "ZMX Zimra Windows");
+}
+
+class DialogoZmx : public zmui::TorreDisenada {};
+
+TEST_F(DialogoZmx, TheDialogEditsRecordTwoAndLeavesOutTheConnectionWhenAsked)
+{
+    zmx::TFPDim dialogo(*dm, modelo());
+    dialogo.show();
+    EXPECT_TRUE(dialogo.CBV->isChecked());
+    EXPECT_TRUE(dialogo.CBC->isChecked());
+    EXPECT_TRUE(dialogo.DBCheckBox1->isChecked());
+    EXPECT_EQ(dialogo.DBEdit12->text(), "DIMENSIONAMIENTO");
+    EXPECT_EQ(dialogo.DBEdit2->text(), "ZMX Zimra Windows");
+    EXPECT_FALSE(dialogo.RGf1->isVisible());
+    dialogo.UnidadClick(dialogo.RGf1, 1);
+    frame::Fila f = dialogo.Informe().Registro();
+    EXPECT_EQ(f.Ent("nro"), 2);
+    EXPECT_DOUBLE_EQ(f.Num("u1f"), 1000);
+    EXPECT_EQ(f.Txt("u1sf"), "Kg");
+    dialogo.DBCheckBox1->setChecked(false);
+    dialogo.DBEdit12->setText("ACERO DE LA TORRE");
+    zmui::Fotografia(dialogo, "zm_pdim.png");
+    dialogo.Archivo = carpeta.file("PLANILLA.TXT");
+    dialogo.Imprime(1, true);
+    EXPECT_FALSE(dialogo.Informe().Registro().Log("im1"));
+    const std::string texto = testsupport::readFile(dialogo.Archivo);
+    EXPECT_NE(texto.find("ACERO DE LA TORRE"), std::string::npos);
+    EXPECT_EQ(texto.find("BULONES"), std::string::npos);
+    EXPECT_NE(texto.find("CAPACIDAD [t]"), std::string::npos);
+    dialogo.CBV->setChecked(false);
+    dialogo.CBC->setChecked(false);
+    mensajes.textos.clear();
+    dialogo.Imprime(1, false);
+    EXPECT_EQ(mensajes.textos, std::vector<std::string>{"No hay nada para imprimir"});
+}
+
+} // namespace

@@ -6,26 +6,9 @@
 #include "frame/util/project_context.h"
 #include "gif/ui/gif_registration.h"
 
-namespace {
-
-// The program body with the member-design windows behind the main window's actions.
-class ProgramaConDimensionado : public ktx::ProgramaKtx {
-public:
-    explicit ProgramaConDimensionado(const std::string& avisoContexto)
-        : ProgramaKtx(avisoContexto)
-        , dimensionado_(Principal(), Datos())
-    {
-    }
-
-private:
-    ktx::DimensionadoKtx dimensionado_;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    return frame::CorrePrograma<ProgramaConDimensionado>(argc, argv, "ktx",
+    return frame::CorrePrograma<ktx::ProgramaKtxConDimensionado>(argc, argv, "ktx",
         [](std::string_view dir, const std::vector<std::string>& argumentos) {
             return frame::IniciaContexto(frame::kKtx, dir, argumentos);
         },

@@ -9,8 +9,10 @@
 
 #include "frame/data/ktx_dm1.h"
 #include "frame/ui/kt_main.h"
+#include "frame/ui/kt_programa.h"
 
 #include <memory>
+#include <string>
 
 namespace ktx {
 
@@ -41,6 +43,17 @@ private:
     TDM1& dm_;
     std::unique_ptr<TFDimG> dimg_;
     std::unique_ptr<TFDimS> dims_;
+};
+
+// The plane-frame program body with its member-design windows: what the program runs.
+class ProgramaKtxConDimensionado : public ProgramaKtx {
+public:
+    explicit ProgramaKtxConDimensionado(const std::string& avisoContexto = std::string())
+        : ProgramaKtx(avisoContexto), Dimensionado(Principal(), Datos())
+    {
+    }
+
+    DimensionadoKtx Dimensionado;
 };
 
 } // namespace ktx

@@ -22,22 +22,22 @@ namespace {
 
 using ktx::TablaKtx;
 
-// The program on a copy of the example, its design windows connected as the program body does.
+// The program as it runs, with its design windows, on a copy of the example.
 class ProgramaConDimensionado : public prueba::ProgramaPrueba {
 protected:
-    std::unique_ptr<ktx::DimensionadoKtx> dimensionado;
+    ktx::DimensionadoKtx* dimensionado = nullptr;
 
     void SetUp() override
     {
         prueba::ProgramaPrueba::SetUp();
-        dimensionado = std::make_unique<ktx::DimensionadoKtx>(Principal(), programa->Datos());
-    }
-    void TearDown() override
-    {
-        if (programa && Principal().isVisible())
-            Principal().close();
-        dimensionado.reset();
-        prueba::ProgramaPrueba::TearDown();
+        programa.reset();
+        auto completo = std::make_unique<ktx::ProgramaKtxConDimensionado>(
+            frame::IniciaContexto(frame::kKtx, dir.str() + "/", {(proyectos / "PORTICO.KTX").string()}));
+        dimensionado = &completo->Dimensionado;
+        programa = std::move(completo);
+        platform::setMessageBoxService(&mensajes);
+        platform::setFileDialogService(&dialogos);
+        platform::setHelpService(&ayuda);
     }
 
     frame::TablaTrabajo& Tabla(TablaKtx t) { return programa->Datos().Tabla(t); }

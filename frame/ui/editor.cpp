@@ -168,6 +168,23 @@ std::vector<EntradaEditor> EntradasOtros()
     };
 }
 
+EntradaEditor EntradaComun(const std::string& nombre)
+{
+    static const std::vector<EntradaEditor> comunes{
+        {"AgAsignaM", "", "Asig&na Materiales", "Asignar Materiales", Qt::Key_N,
+            {"Asigna.M", "*  Barra  (Barra_Hasta) Nro_de_Material"}},
+        {"AgAsignaS", "", "As&igna Secciones", "Asignar Secciones", Qt::Key_I,
+            {"Asigna.S", "*  Barra  (Barra_Hasta) Nro_de_Secci\xF3n"}},
+        {"AgEstado", "", "&Estado", "Agrega Estado", Qt::Key_E, {"Estado", "*  Nro"}},
+        {"AgHipotesis", "", "&Hip\xF3tesis", "Agrega Hip\xF3tesis", Qt::Key_H,
+            {"Hipotesis", "* Nro (FE1) (FE2) (FE3) (FE4) (FE5) (FE6) (FE7) (FE8) (FE9)"}},
+    };
+    for (const EntradaEditor& e : comunes)
+        if (e.nombre == nombre)
+            return e;
+    throw std::logic_error("no common editor template " + nombre);
+}
+
 QAction* TFEdt::AgregaAccion(QMenu* menu, const EntradaEditor& entrada)
 {
     if (entrada.separador)

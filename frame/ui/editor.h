@@ -56,6 +56,9 @@ struct DescripcionEditor {
 // The entries the three programs share in the submenu "O&tros": units, removals, LOOP, variables,
 // then the message pane and the options.
 std::vector<EntradaEditor> EntradasOtros();
+// The templates that read alike in the three languages: "AgAsignaM", "AgAsignaS", "AgEstado" and
+// "AgHipotesis", in the popup menu itself.
+EntradaEditor EntradaComun(const std::string& nombre);
 
 // The text editor `FEdt`: the MDI child in which the user writes the project text. It loads the
 // text when it opens and saves it when it closes and before every check, reports the check in its

@@ -28,6 +28,9 @@ frame::DescripcionPrincipal DescripcionKtx()
     d.hormigon = frame::AccionPrograma{"&Hormig\xF3n", "Dimensionamiento en Hormig\xF3n", Qt::Key_F12};
     d.acero = frame::AccionPrograma{"&Acero", "Dimensionamiento en Acero"};
     d.perfiles = frame::AccionPrograma{"Editar &Perfiles", "Edici\xF3n de Perfiles de Acero"};
+    d.plantillas = PlantillasKtx();
+    d.generador = GeneradorPortico();
+    d.convertidor = ConvertidorKantra();
     return d;
 }
 
@@ -46,11 +49,6 @@ TFMain::~TFMain()
         FMain = nullptr;
 }
 
-frame::DescripcionEditor TFMain::Plantillas() const
-{
-    return PlantillasKtx();
-}
-
 std::unique_ptr<TCalculo> TFMain::NuevoCalculo()
 {
     auto calculo = std::make_unique<TCalculo>(&Datos().TablasDeCalculo(), Progreso());
@@ -61,16 +59,6 @@ std::unique_ptr<TCalculo> TFMain::NuevoCalculo()
 void TFMain::CorreCalculo(platform::ProgressBox& progreso)
 {
     EjecutaCalculo(*Calculo, *this, progreso, Ocupado);
-}
-
-frame::DatosGenerador TFMain::Generador() const
-{
-    return GeneradorPortico();
-}
-
-frame::DatosConvertidor TFMain::Convertidor() const
-{
-    return ConvertidorKantra();
 }
 
 QWidget* TFMain::CreaGrafico(std::function<void()> alCerrar)

@@ -37,13 +37,10 @@ public:
     TFMain();
     ~TFMain() override;
 
-    frame::DescripcionEditor Plantillas() const override;
 
 protected:
     std::unique_ptr<TCalculo> NuevoCalculo() override;
     void CorreCalculo(platform::ProgressBox& progreso) override;
-    frame::DatosGenerador Generador() const override;
-    frame::DatosConvertidor Convertidor() const override;
     // The drawing window, with the program's value panel (FGraD); a picked node or bar moves the
     // open node and bar views to it.
     QWidget* CreaGrafico(std::function<void()> alCerrar) override;

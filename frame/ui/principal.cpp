@@ -651,7 +651,7 @@ void TFMain::AcNuevoExecute()
             TomaArchivoProyecto(*ruta);
             if (!ExisteArchivo(ArchivoTextoProyecto()) && !CreaTextoProyecto())
                 Mensaje("No se pudo crear el archivo del proyecto " + ArchivoTextoProyecto());
-            MuestraModal<TFGen>(this, Generador());
+            MuestraModal<TFGen>(this, descripcion_.generador);
             AbreProyecto();
         }
     }
@@ -677,7 +677,7 @@ void TFMain::AcAbrirExecute()
             if (!ExisteArchivo(ArchivoTextoProyecto()) && !CreaTextoProyecto())
                 Mensaje("No se pudo crear el archivo del proyecto " + ArchivoTextoProyecto());
             if (anterior)
-                MuestraModal<TFVie>(this, Convertidor());
+                MuestraModal<TFVie>(this, descripcion_.convertidor);
             AbreProyecto();
         }
     }

@@ -43,6 +43,9 @@ struct DescripcionPrincipal {
     bool informe = false;         // the report is part of the program
     bool liberaSplash = false;    // the first showing frees the splash window
     std::optional<AccionPrograma> hormigon, acero, perfiles, bulones;
+    DescripcionEditor plantillas; // the template actions of the program's text editor
+    DatosGenerador generador;     // the structure generator of a new project
+    DatosConvertidor convertidor; // the older-release converter
 };
 
 // The member-design windows live in libraries above this one: the program body hands the main
@@ -90,7 +93,7 @@ public:
     // The check of this program's text into its model, for the editor.
     virtual std::unique_ptr<Corrector> CreaCorrector() = 0;
     // The template actions of this program's editor.
-    virtual DescripcionEditor Plantillas() const = 0;
+    const DescripcionEditor& Plantillas() const { return descripcion_.plantillas; }
 
     // Enables the design actions whose windows the program body connects.
     void ConectaDimensionado(EnlacesDimensionado enlaces);
@@ -152,7 +155,7 @@ protected:
     void HabilitaVistas();
 
     // The program's part: its calculation object and model, its project store, its calculation
-    // run, its generator and converter, and what its views and windows read.
+    // run, and what its views and windows read.
     virtual bool HayCalculo() const = 0;
     virtual void CreaCalculo() = 0;
     virtual void LiberaCalculo() = 0;
@@ -161,8 +164,6 @@ protected:
     virtual void GuardaEstadoDatos() = 0;
     virtual CuentasModelo Cuentas() const = 0;
     virtual void CorreCalculo(platform::ProgressBox& progreso) = 0;
-    virtual DatosGenerador Generador() const = 0;
-    virtual DatosConvertidor Convertidor() const = 0;
     virtual std::shared_ptr<DatosVistas> CreaDatosVistas() = 0;
     // The drawing window (its global set), which runs `alCerrar` when it closes; and the open one.
     virtual QWidget* CreaGrafico(std::function<void()> alCerrar);

@@ -21,6 +21,9 @@ frame::DescripcionPrincipal DescripcionGvx()
     d.versionAnterior = "Gevra_I";
     d.liberaSplash = true;
     d.hormigon = frame::AccionPrograma{"&Hormig\xF3n", "Dimensionamiento en Hormig\xF3n Armado", Qt::Key_F12};
+    d.plantillas = PlantillasGvx();
+    d.generador = GeneradorEmparrillado();
+    d.convertidor = ConvertidorGevra();
     return d;
 }
 
@@ -37,11 +40,6 @@ TFMain::~TFMain()
         FMain = nullptr;
 }
 
-frame::DescripcionEditor TFMain::Plantillas() const
-{
-    return PlantillasGvx();
-}
-
 std::unique_ptr<TCalculo> TFMain::NuevoCalculo()
 {
     auto calculo = std::make_unique<TCalculo>(&Datos(), Progreso());
@@ -52,16 +50,6 @@ std::unique_ptr<TCalculo> TFMain::NuevoCalculo()
 void TFMain::CorreCalculo(platform::ProgressBox& progreso)
 {
     EjecutaCalculo(*Calculo, Datos(), *this, progreso, Ocupado);
-}
-
-frame::DatosGenerador TFMain::Generador() const
-{
-    return GeneradorEmparrillado();
-}
-
-frame::DatosConvertidor TFMain::Convertidor() const
-{
-    return ConvertidorGevra();
 }
 
 } // namespace gvx

@@ -32,13 +32,10 @@ public:
     TFMain();
     ~TFMain() override;
 
-    frame::DescripcionEditor Plantillas() const override;
 
 protected:
     std::unique_ptr<TCalculo> NuevoCalculo() override;
     void CorreCalculo(platform::ProgressBox& progreso) override;
-    frame::DatosGenerador Generador() const override;
-    frame::DatosConvertidor Convertidor() const override;
 };
 
 extern TFMain* FMain;

@@ -1,0 +1,61 @@
+#include "truss/ui/zm_agrega.h"
+
+#include "platform/ui/qt_text.h"
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+namespace zmx {
+
+namespace {
+
+// The choices of the dialog, in its order: concrete, steel, timber.
+enum TipoMaterial : int { Hormigon = 0, Acero = 1, Madera = 2 };
+
+struct ValoresMaterial {
+    const char *E, *Pe;
+};
+
+constexpr std::array<ValoresMaterial, 3> Valores{{
+    {"    300,000kg/cm^2", "    2.4t/m^3"},
+    {"  2,100,000kg/cm^2", "    7.8t/m^3"},
+    {"     30,000kg/cm^2", "    0.9t/m^3"},
+}};
+
+} // namespace
+
+TFAgM::TFAgM(frame::InsertaTexto inserta, QWidget* parent)
+    : TFAgItems(QStringLiteral("Materiales"), QStringLiteral("Nro de Material :"), 10, std::move(inserta), parent)
+{
+    auto* capas = new QVBoxLayout(Cuerpo);
+    RgM = new frame::GrupoOpciones(QString(),
+        {platform::toQString("Hormig\xF3n (300,000 kg/cm2)"), QStringLiteral("Acero (2,100,000 kg/cm2)"),
+            QStringLiteral("Madera (30,000 kg/cm2)")},
+        1, Cuerpo);
+    RgM->SetItemIndex(Acero);
+    capas->addWidget(RgM);
+}
+
+std::vector<std::string> TFAgM::SinItems() const
+{
+    return {"Materiales", "*  Nro     E           Pe         Tipo    Sfl"};
+}
+
+// A steel line carries its type and yield stress; concrete and timber lines only E and Pe.
+std::vector<std::string> TFAgM::Item(bool primera, const std::string& numero)
+{
+    const int tipo = std::max(0, RgM->ItemIndex());
+    std::vector<std::string> lineas;
+    if (primera)
+        lineas = {"Materiales", "*  Nro     E               Pe        Tipo   Sfl"};
+    const ValoresMaterial& v = Valores.at(static_cast<std::size_t>(tipo));
+    std::string linea = "    " + numero + v.E + v.Pe;
+    if (tipo == Acero)
+        linea += std::string("    A") + "   2,400kg/cm^2";
+    lineas.push_back(linea);
+    return lineas;
+}
+
+} // namespace zmx

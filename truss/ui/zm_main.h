@@ -1,0 +1,45 @@
+#pragma once
+
+#include "frame/ui/principal.h"
+#include "truss/core/zm_calc.h"
+#include "truss/core/zm_corrector.h"
+#include "truss/data/zm_dm1.h"
+#include "truss/ui/zm_vistas.h"
+
+#include <memory>
+
+namespace zmx {
+
+// The program's texts in its windows.
+extern const frame::TextosPrograma TextosZmx;
+
+// The types the space-truss program's main window works with: its data module is its project store.
+struct ProgramaReticulado {
+    using Calculo = TCalculo;
+    using Almacen = TDM1;
+    using Datos = TDM1;
+    using Corrector = zmx::Corrector;
+};
+
+// The main window `FMain` of the space-truss program: the three programs' main window with the
+// truss calculation (band narrowing, first or second order), its text, generator and converter; it
+// has no bar loads, and its data views stay open only over a calculated project. Its steel design,
+// profile and bolts tables, drawing window, report and animation viewer are not part of this
+// program yet: their actions are there, disabled. The first showing frees the splash window.
+class TFMain : public frame::TFMainDe<ProgramaReticulado> {
+    Q_OBJECT
+public:
+    TFMain();
+    ~TFMain() override;
+
+
+protected:
+    std::unique_ptr<TCalculo> NuevoCalculo() override;
+    void CorreCalculo(platform::ProgressBox& progreso) override;
+    // Closes the data views, which show a calculated project's tables.
+    void NoCalculado() override;
+};
+
+extern TFMain* FMain;
+
+} // namespace zmx

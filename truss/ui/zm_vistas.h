@@ -1,0 +1,29 @@
+#pragma once
+
+// The space-truss program's data views: the three programs' views (frame/ui/vistas.h) over this
+// program's data module and model. The bar table itself holds the axial force of every hypothesis,
+// so the bar view has no result grid: its panel shows E and the area F; the reaction sums add the
+// reactions along X, Y and Z.
+
+#include "frame/ui/vistas.h"
+#include "truss/core/zm_base.h"
+#include "truss/data/zm_dm1.h"
+
+#include <memory>
+
+namespace zmx {
+
+// The sums of the reactions along X, Y and Z of every hypothesis (not of the envelope).
+frame::SumasReacciones SumaReacciones(const TKantra& modelo);
+
+class DatosVistasZmx : public frame::DatosVistasModelo<TDM1, TKantra, TablaZmx> {
+public:
+    using DatosVistasModelo::DatosVistasModelo;
+    frame::SumasReacciones Sumas() const override { return SumaReacciones(modelo_); }
+    const std::vector<frame::EdicionBarra>& EdicionesBarra() const override;
+    const std::vector<frame::ResultadoBarra>& ResultadosBarra() const override;
+};
+
+std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo);
+
+} // namespace zmx

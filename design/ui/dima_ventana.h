@@ -72,6 +72,25 @@ protected:
     // The program's global reference to its open window is cleared.
     virtual void LimpiaGlobal() = 0;
 
+    // The program's profile chooser (in choose mode) and steel report dialog as the window's
+    // hooks, and its data module's change event of the steel table.
+    template <class Per, class PDim, class Modulo, class Modelo> void EnlazaDialogos(Modulo& dm, Modelo& modelo)
+    {
+        EligePerfil = [this, &dm](int tipo, int codigo) {
+            Per elige(dm, this);
+            elige.Tag = 2;
+            elige.Grupo = tipo;
+            elige.Codigo = codigo;
+            elige.exec();
+            return std::make_pair(static_cast<int>(elige.Grupo), static_cast<int>(elige.Codigo));
+        };
+        MuestraPlanilla = [this, &dm, &modelo] {
+            PDim planilla(dm, modelo, this);
+            planilla.exec();
+        };
+        dm.DsDimADataChange = [this] { AlCambiarDatos(); };
+    }
+
     // Puts the grid above the program's panel and the report button and navigator below; the
     // panel's editable edits and check boxes check the bar when left.
     void Arma(QWidget* panel);

@@ -154,19 +154,7 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
     Arma(panel);
     resize(1320, 640);
 
-    EligePerfil = [this](int tipo, int codigo) {
-        TFPer elige(dm_, this);
-        elige.Tag = 2;
-        elige.Grupo = tipo;
-        elige.Codigo = codigo;
-        elige.exec();
-        return std::make_pair(static_cast<int>(elige.Grupo), static_cast<int>(elige.Codigo));
-    };
-    MuestraPlanilla = [this, &modelo] {
-        TFPDim planilla(dm_, modelo, this);
-        planilla.exec();
-    };
-    dm_.DsDimADataChange = [this] { AlCambiarDatos(); };
+    EnlazaDialogos<TFPer, TFPDim>(dm_, modelo);
 }
 
 TFDimA::~TFDimA()

@@ -67,14 +67,7 @@ QWidget* TFMain::CreaGrafico(std::function<void()> alCerrar)
         throw std::logic_error("drawing window without its value panel");
     if (!cargasGrafico_)
         cargasGrafico_ = std::make_unique<CargasDM1>(*dm_);
-    EnlacesGrafico enlaces;
-    enlaces.NodoElegido = [this](int nodo) { NodoElegido(nodo); };
-    enlaces.BarraElegida = [this](int barra) { BarraElegida(barra); };
-    enlaces.AlCerrar = [alCerrar] {
-        FGra = nullptr;
-        alCerrar();
-    };
-    FGra = new TFGra(*Calculo->Modelo, *cargasGrafico_, *FGraD, std::move(enlaces));
+    FGra = new TFGra(*Calculo->Modelo, *cargasGrafico_, *FGraD, EnlacesDe(FGra, std::move(alCerrar)));
     // The animation is not part of this program yet.
     FGra->AcAnima->setEnabled(false);
     return FGra;

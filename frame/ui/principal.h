@@ -6,6 +6,7 @@
 #include "frame/ui/editor.h"
 #include "frame/ui/info_r.h"
 #include "frame/ui/vistas.h"
+#include "output/gra_ventana.h"
 #include "platform/core/ui_services.h"
 
 #include <QMainWindow>
@@ -179,6 +180,19 @@ protected:
     // shows it; a picked bar goes to the design windows too.
     void NodoElegido(int nodo);
     void BarraElegida(int barra);
+    // The links of a drawing window held in `global`: its picks as above; closing it clears
+    // `global` and runs `alCerrar`.
+    template <class Grafico> EnlacesGrafico EnlacesDe(Grafico*& global, std::function<void()> alCerrar)
+    {
+        EnlacesGrafico enlaces;
+        enlaces.NodoElegido = [this](int nodo) { NodoElegido(nodo); };
+        enlaces.BarraElegida = [this](int barra) { BarraElegida(barra); };
+        enlaces.AlCerrar = [&global, alCerrar] {
+            global = nullptr;
+            alCerrar();
+        };
+        return enlaces;
+    }
 
 private:
     // A child window of the main window: its toggle action and how it is found open and made.

@@ -7,6 +7,7 @@
 #include "engine/vfile/tz_vfile.h"
 #include "frame/ui/aplicacion.h"
 #include "frame/util/project_context.h"
+#include "output/gra_panel.h"
 #include "platform/core/message_box.h"
 #include "platform/core/printer.h"
 #include "platform/ui/qt_services.h"
@@ -26,6 +27,13 @@ void GuardaTextoAlDetener()
 }
 
 } // namespace
+
+std::vector<std::unique_ptr<QWidget>> PanelDeValores()
+{
+    std::vector<std::unique_ptr<QWidget>> ventanas;
+    ventanas.push_back(std::make_unique<TFGraD>());
+    return ventanas;
+}
 
 MotorTablas::MotorTablas()
 {

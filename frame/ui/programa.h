@@ -28,6 +28,8 @@ public:
 // The windows a program makes once for the whole run besides the shared ones (the value panel of
 // its drawing window, its design dialogs), in the order of its start-up.
 using VentanasPrograma = std::function<std::vector<std::unique_ptr<QWidget>>()>;
+// The value panel of the drawing window (FGraD), the one window of the plane programs.
+std::vector<std::unique_ptr<QWidget>> PanelDeValores();
 
 // What the three program bodies share once the project context is set: the user services with the
 // application's title, the splash window, the printer and the table engine; then the program's

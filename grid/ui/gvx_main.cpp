@@ -4,12 +4,16 @@
 #include "grid/core/gv_corrida.h"
 #include "grid/core/gv_generador.h"
 #include "grid/ui/gvx_edt.h"
+#include "grid/ui/gvx_pri.h"
+
+#include <stdexcept>
 
 namespace gvx {
 
 const frame::TextosPrograma TextosGvx{"GVX", "GEVRA WINDOWS", "GVX Gevra Windows", "2020.9"};
 
 TFMain* FMain = nullptr;
+TFGra* FGra = nullptr;
 
 namespace {
 
@@ -19,6 +23,8 @@ frame::DescripcionPrincipal DescripcionGvx()
     d.textos = TextosGvx;
     d.caption = "GVX - GEVRA Windows 2020.9 - Dimensionamiento";
     d.versionAnterior = "Gevra_I";
+    d.grafico = true;
+    d.informe = true;
     d.liberaSplash = true;
     d.hormigon = frame::AccionPrograma{"&Hormig\xF3n", "Dimensionamiento en Hormig\xF3n Armado", Qt::Key_F12};
     d.plantillas = PlantillasGvx();
@@ -36,6 +42,8 @@ TFMain::TFMain() : TFMainDe(DescripcionGvx())
 
 TFMain::~TFMain()
 {
+    // The drawing window goes with the MDI area, without closing.
+    FGra = nullptr;
     if (FMain == this)
         FMain = nullptr;
 }
@@ -50,6 +58,25 @@ std::unique_ptr<TCalculo> TFMain::NuevoCalculo()
 void TFMain::CorreCalculo(platform::ProgressBox& progreso)
 {
     EjecutaCalculo(*Calculo, Datos(), *this, progreso, Ocupado);
+}
+
+QWidget* TFMain::CreaGrafico(std::function<void()> alCerrar)
+{
+    if (!frame::FGraD)
+        throw std::logic_error("drawing window without its value panel");
+    FGra = new TFGra(*Calculo->Modelo, *dm_, *frame::FGraD, EnlacesDe(FGra, std::move(alCerrar)));
+    return FGra;
+}
+
+QWidget* TFMain::Grafico() const
+{
+    return FGra;
+}
+
+void TFMain::Imprime()
+{
+    frame::MuestraModal<TFPri>(this, *Calculo->Modelo, dm_->Tabla(TablaGvx::IMP), dm_->Tabla(TablaGvx::CAR),
+                               dm_->Tabla(TablaGvx::CANE));
 }
 
 } // namespace gvx

@@ -4,6 +4,7 @@
 #include "grid/core/gv_calc.h"
 #include "grid/core/gv_corrector.h"
 #include "grid/data/gvx_dm1.h"
+#include "grid/ui/gvx_gra.h"
 #include "grid/ui/gvx_vistas.h"
 
 #include <memory>
@@ -23,9 +24,9 @@ struct ProgramaEmparrillado {
 
 // The main window `FMain` of the plane-grid program: the three programs' main window with the
 // grid's calculation (first order, hypothesis by hypothesis from the load tables of the data
-// module), its text, generator and converter. Its concrete dimensioning, drawing window, report
-// and animation viewer are not part of this program yet: their actions are there, disabled. The
-// first showing frees the splash window.
+// module), its text, generator and converter, its drawing window and its report. Its concrete
+// dimensioning and animation viewer are not part of this program yet: their actions are there,
+// disabled. The first showing frees the splash window.
 class TFMain : public frame::TFMainDe<ProgramaEmparrillado> {
     Q_OBJECT
 public:
@@ -36,8 +37,14 @@ public:
 protected:
     std::unique_ptr<TCalculo> NuevoCalculo() override;
     void CorreCalculo(platform::ProgressBox& progreso) override;
+    // The drawing window, with the program's value panel (FGraD).
+    QWidget* CreaGrafico(std::function<void()> alCerrar) override;
+    QWidget* Grafico() const override;
+    void Imprime() override;
 };
 
 extern TFMain* FMain;
+// The drawing window while it is open.
+extern TFGra* FGra;
 
 } // namespace gvx

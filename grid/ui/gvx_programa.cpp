@@ -2,7 +2,8 @@
 
 namespace gvx {
 
-ProgramaGvx::ProgramaGvx(const std::string& avisoContexto) : ProgramaDe(TextosGvx, TituloAplicacion, avisoContexto)
+ProgramaGvx::ProgramaGvx(const std::string& avisoContexto)
+    : ProgramaDe(TextosGvx, TituloAplicacion, avisoContexto, frame::PanelDeValores)
 {
 }
 

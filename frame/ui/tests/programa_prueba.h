@@ -133,6 +133,21 @@ inline std::set<std::string> Archivos(const std::filesystem::path& carpeta)
     return nombres;
 }
 
+// Answers the next modal window of type Dialogo, a form without its own meta-object, once it is
+// the active modal window.
+template <class Dialogo> void RespondeModal(std::function<void(Dialogo*)> respuesta)
+{
+    auto* reloj = new QTimer;
+    QObject::connect(reloj, &QTimer::timeout, [reloj, respuesta] {
+        if (auto* d = dynamic_cast<Dialogo*>(QApplication::activeModalWidget())) {
+            reloj->stop();
+            reloj->deleteLater();
+            respuesta(d);
+        }
+    });
+    reloj->start(5);
+}
+
 inline std::string LeeArchivo(const std::filesystem::path& ruta)
 {
     std::ifstream in(ruta, std::ios::binary);

@@ -9,6 +9,7 @@
 #include "frame/util/actualiza_version.h"
 #include "grid/data/gvx_esquemas.h"
 #include "grid/ui/gvx_agrega.h"
+#include "grid/ui/gvx_pri.h"
 #include "grid/ui/gvx_programa.h"
 #include "platform/core/ini_file.h"
 #include "testdata/support/qt_application.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -92,16 +94,16 @@ TEST_F(Gvx, ItsActionsAndMenusWithThoseNotYetBuiltDisabled)
 {
     Muestra();
     gvx::TFMain& m = Principal();
-    // The grid has bar loads and concrete design, no steel; its drawing, report, animation viewer
-    // and concrete windows are not built yet.
+    // The grid has bar loads and concrete design, no steel; its animation viewer and concrete
+    // windows are not built yet.
     EXPECT_EQ(m.ADimA, nullptr);
     EXPECT_EQ(m.AcPer, nullptr);
     EXPECT_EQ(m.EdBul, nullptr);
-    for (QAction* a : {m.DiHor, m.EGra, m.CvGrafico, m.AcImprimir, m.AcVan})
+    for (QAction* a : {m.DiHor, m.AcVan})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    for (QAction* a : {m.AcNuevo, m.AcAbrir, m.AcGuardar, m.AcFin, m.EEdt, m.ENod, m.EBar, m.EApo, m.EMat, m.ESec,
-             m.ECar, m.ECaN, m.CCal, m.WCas, m.WMos, m.WCer, m.CvTexto, m.CvNodos, m.CvBarras, m.CvRest, m.CvMat,
-             m.CvSec, m.CvCarN, m.CvCarB, m.AcAyuda, m.AcKTx})
+    for (QAction* a : {m.AcNuevo, m.AcAbrir, m.AcGuardar, m.AcImprimir, m.AcFin, m.EEdt, m.ENod, m.EBar, m.EApo,
+             m.EGra, m.EMat, m.ESec, m.ECar, m.ECaN, m.CCal, m.WCas, m.WMos, m.WCer, m.CvTexto, m.CvNodos,
+             m.CvBarras, m.CvRest, m.CvGrafico, m.CvMat, m.CvSec, m.CvCarN, m.CvCarB, m.AcAyuda, m.AcKTx})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(m.DiHor->text(), platform::toQString("&Hormig\xF3n"));
     EXPECT_EQ(m.DiHor->statusTip(), platform::toQString("Dimensionamiento en Hormig\xF3n Armado"));
@@ -258,6 +260,37 @@ TEST_F(Gvx, ClosingPacksTheArchiveAndTheNextStartReopensItCalculated)
     QCoreApplication::processEvents();
     ASSERT_NE(frame::FApo, nullptr);
     EXPECT_EQ(frame::FApo->DBGApoR->Modelo().rowCount(), 5);
+    EXPECT_TRUE(mensajes.mostrados.empty());
+}
+
+// F6 checks the text first and opens the grid's drawing in the MDI area; "&Imprimir" shows the
+// grid's report dialog.
+TEST_F(Gvx, TheDrawingWindowAndTheReport)
+{
+    Muestra();
+    EXPECT_NE(frame::FGraD, nullptr);
+    Principal().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
+    QTest::keyClick(&Principal(), Qt::Key_F6);
+    EXPECT_EQ(frame::EstadoProyecto, 5);
+    ASSERT_NE(gvx::FGra, nullptr);
+    EXPECT_TRUE(Principal().EGra->isChecked());
+    auto* marco = qobject_cast<QMdiSubWindow*>(gvx::FGra->parentWidget());
+    ASSERT_NE(marco, nullptr);
+    EXPECT_EQ(marco->mdiArea(), Principal().Areas);
+    Principal().EGra->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gvx::FGra, nullptr);
+    EXPECT_FALSE(Principal().EGra->isChecked());
+
+    Calcula();
+    bool informe = false;
+    prueba::RespondeModal<gvx::TFPri>([&](gvx::TFPri* p) {
+        informe = true;
+        p->reject();
+    });
+    Principal().AcImprimir->trigger();
+    EXPECT_TRUE(informe);
     EXPECT_TRUE(mensajes.mostrados.empty());
 }
 

@@ -1,11 +1,32 @@
 #include "truss/ui/zm_edt.h"
 
+#include "platform/core/ui_services.h"
 #include "truss/core/zm_vars.h"
 #include "truss/ui/zm_agrega.h"
+#include "truss/ui/zm_per.h"
+
+#include <memory>
 
 namespace zmx {
 
-frame::DescripcionEditor PlantillasZmx()
+namespace {
+
+// The profile table in its insert mode: each profile added becomes a section line of the text.
+void AgregaSecciones(frame::TFEdt& editor, TDM1& datos)
+{
+    std::unique_ptr<TFPer> perfiles;
+    {
+        platform::HourglassCursor espera;
+        perfiles = std::make_unique<TFPer>(datos, &editor);
+    }
+    perfiles->Tag = 1;
+    perfiles->InsertaLinea = editor.Inserta();
+    perfiles->exec();
+}
+
+} // namespace
+
+frame::DescripcionEditor PlantillasZmx(std::function<TDM1&()> datos)
 {
     using frame::TFEdt;
     const std::string dimensionamiento = "&Dimensionamiento";
@@ -18,8 +39,8 @@ frame::DescripcionEditor PlantillasZmx()
             {"Restricciones", "*  Nodo  R-X  R-Y  R-Z (C-x) (C-y) (C-z) (K-x) (K-y) (K-z)"}},
         {"AgMateriales", "", "&Materiales", "Agrega Materiales", Qt::Key_M, {},
             [](TFEdt& e) { e.MuestraDialogo<TFAgM>(e.Inserta()); }},
-        // The steel profile chooser belongs to the steel design, which this program does not have yet.
-        {"AgSecciones", "", "&Secciones", "Agrega Secciones", Qt::Key_S},
+        {"AgSecciones", "", "&Secciones", "Agrega Secciones", Qt::Key_S, {},
+            [datos](TFEdt& e) { AgregaSecciones(e, datos()); }},
         frame::EntradaComun("AgAsignaM"),
         frame::EntradaComun("AgAsignaS"),
         frame::EntradaComun("AgEstado"),

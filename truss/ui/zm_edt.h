@@ -4,10 +4,14 @@
 // program's template actions; its options keep the planar-node tolerance too (section NP).
 
 #include "frame/ui/editor.h"
+#include "truss/data/zm_dm1.h"
+
+#include <functional>
 
 namespace zmx {
 
-// The template actions of the truss text, in the order of the popup menu.
-frame::DescripcionEditor PlantillasZmx();
+// The template actions of the truss text, in the order of the popup menu; the sections come from
+// the profile table of the data module `datos` gives.
+frame::DescripcionEditor PlantillasZmx(std::function<TDM1&()> datos);
 
 } // namespace zmx

@@ -14,7 +14,7 @@ TFMain* FMain = nullptr;
 
 namespace {
 
-frame::DescripcionPrincipal DescripcionZmx()
+frame::DescripcionPrincipal DescripcionZmx(TFMain* principal)
 {
     frame::DescripcionPrincipal d;
     d.textos = TextosZmx;
@@ -25,7 +25,7 @@ frame::DescripcionPrincipal DescripcionZmx()
     d.acero = frame::AccionPrograma{"&Acero", "Dimensionamiento en Acero", Qt::Key_F12};
     d.perfiles = frame::AccionPrograma{"&Editar Perfiles", "Editar Perfiles de Acero"};
     d.bulones = frame::AccionPrograma{"Editar &Bulones", "Editar Tabla de Bulones"};
-    d.plantillas = PlantillasZmx();
+    d.plantillas = PlantillasZmx([principal]() -> TDM1& { return principal->Datos(); });
     d.generador = GeneradorEstero();
     d.convertidor = ConvertidorZimra();
     return d;
@@ -33,7 +33,7 @@ frame::DescripcionPrincipal DescripcionZmx()
 
 } // namespace
 
-TFMain::TFMain() : TFMainDe(DescripcionZmx())
+TFMain::TFMain() : TFMainDe(DescripcionZmx(this))
 {
     FMain = this;
 }

@@ -23,9 +23,10 @@ struct ProgramaReticulado {
 
 // The main window `FMain` of the space-truss program: the three programs' main window with the
 // truss calculation (band narrowing, first or second order), its text, generator and converter; it
-// has no bar loads, and its data views stay open only over a calculated project. Its steel design,
-// profile and bolts tables, drawing window, report and animation viewer are not part of this
-// program yet: their actions are there, disabled. The first showing frees the splash window.
+// has no bar loads, and its data views stay open only over a calculated project. The actions of its
+// steel design and of its tables of profiles and bolts stay disabled until those windows are
+// connected (ConectaDimensionado); its drawing window, report and animation viewer are not part of
+// this program yet: their actions are there, disabled. The first showing frees the splash window.
 class TFMain : public frame::TFMainDe<ProgramaReticulado> {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include "truss/core/zm_vars.h"
 #include "truss/data/zm_esquemas.h"
 #include "truss/ui/zm_agrega.h"
+#include "truss/ui/zm_per.h"
 #include "truss/ui/zm_programa.h"
 
 #include <QAction>
@@ -173,11 +174,17 @@ TEST_F(Zmx, EditorTemplatesOptionsAndTab)
                             platform::toQString("*  Norma    V\xEDnculos.Extremos"), "     1              11",
                             "Hipotesis.D", "*  H1    H2    H3    H4   H5    H6   H7   H8   H9  H10", "Peso.P",
                             "*  +/-X,Y,Z", "dos"}));
-    // The section chooser is not there: Ctrl+S neither runs anything nor types.
+    // Ctrl+S opens the profile table in its insert mode; closing it with nothing added leaves the
+    // section's header.
     Texto(QStringLiteral("uno"), 1);
+    bool perfiles = false;
+    prueba::Responde<zmx::TFPer>([&](zmx::TFPer* per) {
+        perfiles = per->Tag == 1;
+        per->BtCerrar1Click();
+    });
     Ctrl(Qt::Key_S);
-    EXPECT_EQ(Lineas(), QStringList{"uno"});
-    EXPECT_FALSE(Edt().AgSecciones->isEnabled());
+    EXPECT_TRUE(perfiles);
+    EXPECT_EQ(Lineas(), (QStringList{"Secciones", "*  Nro       F", "uno"}));
     EXPECT_NE(Edt().AgGNodos, nullptr);
     EXPECT_EQ(Edt().AgCargasB, nullptr);
 

@@ -162,6 +162,17 @@ void TFAgItems::Button1Click()
     accept();
 }
 
+TFAgMateriales::TFAgMateriales(InsertaTexto inserta, QWidget* parent)
+    : TFAgItems(QStringLiteral("Materiales"), QStringLiteral("Nro de Material :"), 10, std::move(inserta), parent)
+{
+    auto* capas = new QVBoxLayout(Cuerpo);
+    RgM = new GrupoOpciones(QString(),
+        {Q("Hormig\xF3n (300,000 kg/cm2)"), QStringLiteral("Acero (2,100,000 kg/cm2)"),
+            QStringLiteral("Madera (30,000 kg/cm2)")},
+        1, Cuerpo);
+    capas->addWidget(RgM);
+}
+
 TFEdtO::TFEdtO(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Opciones del Texto"));

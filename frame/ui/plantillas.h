@@ -87,6 +87,16 @@ protected:
     bool primera_ = true;
 };
 
+// "Materiales" with concrete, steel and timber to choose, the first of them chosen.
+class TFAgMateriales : public TFAgItems {
+    Q_OBJECT
+public:
+    GrupoOpciones* RgM;
+
+protected:
+    TFAgMateriales(InsertaTexto inserta, QWidget* parent);
+};
+
 // "Opciones del Texto": colours and report options of the editor.
 class TFEdtO : public QDialog {
     Q_OBJECT

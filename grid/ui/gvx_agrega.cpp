@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -36,16 +35,7 @@ std::vector<std::string> Textos(const std::vector<QLineEdit*>& campos)
 
 } // namespace
 
-TFAgM::TFAgM(frame::InsertaTexto inserta, QWidget* parent)
-    : TFAgItems(QStringLiteral("Materiales"), QStringLiteral("Nro de Material :"), 10, std::move(inserta), parent)
-{
-    auto* capas = new QVBoxLayout(Cuerpo);
-    RgM = new frame::GrupoOpciones(QString(),
-        {platform::toQString("Hormig\xF3n (300,000 kg/cm2)"), QStringLiteral("Acero (2,100,000 kg/cm2)"),
-            QStringLiteral("Madera (30,000 kg/cm2)")},
-        1, Cuerpo);
-    capas->addWidget(RgM);
-}
+TFAgM::TFAgM(frame::InsertaTexto inserta, QWidget* parent) : TFAgMateriales(std::move(inserta), parent) { }
 
 std::vector<std::string> TFAgM::SinItems() const
 {

@@ -15,11 +15,10 @@ class QStackedWidget;
 namespace gvx {
 
 // "Materiales": concrete, steel or timber with their default values.
-class TFAgM : public frame::TFAgItems {
+class TFAgM : public frame::TFAgMateriales {
     Q_OBJECT
 public:
     explicit TFAgM(frame::InsertaTexto inserta, QWidget* parent = nullptr);
-    frame::GrupoOpciones* RgM;
 
 protected:
     std::vector<std::string> SinItems() const override;

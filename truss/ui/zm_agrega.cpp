@@ -1,9 +1,5 @@
 #include "truss/ui/zm_agrega.h"
 
-#include "platform/ui/qt_text.h"
-
-#include <QVBoxLayout>
-
 #include <algorithm>
 #include <array>
 
@@ -26,16 +22,9 @@ constexpr std::array<ValoresMaterial, 3> Valores{{
 
 } // namespace
 
-TFAgM::TFAgM(frame::InsertaTexto inserta, QWidget* parent)
-    : TFAgItems(QStringLiteral("Materiales"), QStringLiteral("Nro de Material :"), 10, std::move(inserta), parent)
+TFAgM::TFAgM(frame::InsertaTexto inserta, QWidget* parent) : TFAgMateriales(std::move(inserta), parent)
 {
-    auto* capas = new QVBoxLayout(Cuerpo);
-    RgM = new frame::GrupoOpciones(QString(),
-        {platform::toQString("Hormig\xF3n (300,000 kg/cm2)"), QStringLiteral("Acero (2,100,000 kg/cm2)"),
-            QStringLiteral("Madera (30,000 kg/cm2)")},
-        1, Cuerpo);
     RgM->SetItemIndex(Acero);
-    capas->addWidget(RgM);
 }
 
 std::vector<std::string> TFAgM::SinItems() const

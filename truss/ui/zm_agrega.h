@@ -10,11 +10,10 @@
 
 namespace zmx {
 
-class TFAgM : public frame::TFAgItems {
+class TFAgM : public frame::TFAgMateriales {
     Q_OBJECT
 public:
     explicit TFAgM(frame::InsertaTexto inserta, QWidget* parent = nullptr);
-    frame::GrupoOpciones* RgM;
 
 protected:
     std::vector<std::string> SinItems() const override;

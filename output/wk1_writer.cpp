@@ -137,4 +137,21 @@ void Wk1RotuloIzquierda(uint16_t column, uint16_t row, const std::string& text) 
 void Wk1RotuloCentro(uint16_t column, uint16_t row, const std::string& text) { Wk1Rotulo(column, row, text, '^'); }
 void Wk1RotuloDerecha(uint16_t column, uint16_t row, const std::string& text) { Wk1Rotulo(column, row, text, '"'); }
 
+Wk1Hoja::~Wk1Hoja()
+{
+    if (cerrada_)
+        return;
+    try {
+        Wk1Cierra();
+    } catch (const std::exception&) {
+        // The error that left the scope is the one reported.
+    }
+}
+
+void Wk1Hoja::Cierra()
+{
+    cerrada_ = true;
+    Wk1Cierra();
+}
+
 } // namespace frame

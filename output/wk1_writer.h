@@ -24,4 +24,19 @@ void Wk1RotuloIzquierda(uint16_t column, uint16_t row, const std::string& text);
 void Wk1RotuloCentro(uint16_t column, uint16_t row, const std::string& text);
 void Wk1RotuloDerecha(uint16_t column, uint16_t row, const std::string& text);
 
+// The worksheet open for the length of a scope. Cierra ends it and reports a failure to close;
+// a scope left by an error still ends the file with its end record, and a failure to close then
+// is not reported over that error.
+class Wk1Hoja {
+public:
+    explicit Wk1Hoja(const std::string& name) { Wk1Abre(name); }
+    ~Wk1Hoja();
+    Wk1Hoja(const Wk1Hoja&) = delete;
+    Wk1Hoja& operator=(const Wk1Hoja&) = delete;
+    void Cierra();
+
+private:
+    bool cerrada_ = false;
+};
+
 } // namespace frame

@@ -9,20 +9,11 @@
 #include "platform/core/field.h"
 #include "platform/core/printer.h"
 
-#include <cmath>
 #include <stdexcept>
 
 namespace frame {
 
 namespace {
-
-class PlanillaAbierta {
-public:
-    explicit PlanillaAbierta(const std::string& archivo) { Wk1Abre(archivo); }
-    ~PlanillaAbierta() { Wk1Cierra(); }
-    PlanillaAbierta(const PlanillaAbierta&) = delete;
-    PlanillaAbierta& operator=(const PlanillaAbierta&) = delete;
-};
 
 std::string parte(const std::string& s, int32_t largo)
 {
@@ -30,22 +21,6 @@ std::string parte(const std::string& s, int32_t largo)
 }
 
 } // namespace
-
-PlantillaTabla MascaraColumnas(const std::array<std::string, 4>& filas)
-{
-    PlantillaTabla t;
-    t.filas = filas;
-    t.p.push_back(0);
-    const std::string& mascara = filas[3];
-    for (std::size_t i = 0; i < mascara.size(); ++i)
-        if (mascara[i] == '!')
-            t.p.push_back(static_cast<int32_t>(i + 1));
-    t.formatos.assign(t.p.size(), "");
-    for (int k = 1; k < t.Cuenta(); ++k)
-        t.formatos[static_cast<std::size_t>(k)] = MascaraAFormato(
-            mascara.substr(static_cast<std::size_t>(t.p[k]), static_cast<std::size_t>(t.p[k + 1] - t.p[k] - 1)));
-    return t;
-}
 
 PlantillaTabla PlantillaAnchada(const std::array<std::string, 4>& filas, int32_t columnas)
 {
@@ -59,18 +34,6 @@ PlantillaTabla PlantillaAnchada(const std::array<std::string, 4>& filas, int32_t
     return MascaraColumnas(anchas);
 }
 
-Fila RegistroInforme(TablaTrabajo& imp, const Fila& originales)
-{
-    const std::string clave = std::to_string(originales.Ent("nro"));
-    if (std::optional<Fila> f = imp.Busca(clave))
-        return *f;
-    imp.Agrega(originales);
-    std::optional<Fila> f = imp.Busca(clave);
-    if (!f)
-        throw std::runtime_error("impre.dbf: record " + clave + " not found after appending it");
-    return *f;
-}
-
 InformeTablaAcero::InformeTablaAcero(TImpresora& impresora, TablaTrabajo& dima, TablaTrabajo& imp)
     : TInforme(impresora), dima_(dima), imp_(imp)
 {
@@ -78,15 +41,7 @@ InformeTablaAcero::InformeTablaAcero(TImpresora& impresora, TablaTrabajo& dima, 
 
 platform::TDataSet& InformeTablaAcero::Dima() { return dima_.DataSet(); }
 
-void InformeTablaAcero::PreparaImpresora()
-{
-    platform::TFont fuente;
-    fuente.Name = "Courier New";
-    fuente.Size = 7;
-    Impresora.FijaFuente(fuente);
-    platform::Printer().SetOrientation(platform::TPrinterOrientation::poLandscape);
-    Impresora.CalculaMedidas();
-}
+void InformeTablaAcero::PreparaImpresora() { PreparaImpresoraTabla(Impresora, 7); }
 
 // The one part of this report is its table of bars, by either choice.
 void InformeTablaAcero::PreparaSecciones()
@@ -115,15 +70,7 @@ void InformeTablaAcero::cabeceraTabla()
     BloqueTitulo();
     L0_ = Linea + 2;
     t_ = PlantillaAnchada(Plantilla(), Impresora.NroColumnas());
-    Impresora.Negrita();
-    for (int k = 0; k < 3; ++k) {
-        std::string fila = t_.filas[static_cast<std::size_t>(k)];
-        for (char& ch : fila)
-            if (ch == '!')
-                ch = ' ';
-        Impresora.Texto(t_.p[1], L0_ + k, fila);
-    }
-    Impresora.Normal();
+    ImprimeCabecera(Impresora, t_, L0_);
     Linea = L0_ + 4;
 }
 
@@ -139,12 +86,7 @@ void InformeTablaAcero::filaBarra()
         Impresora.Texto(p[2] + 1, r, "ERROR");
     } else {
         Impresora.Texto(p[2] + 1, r, parte(c.PerfilTexto, p[3] - p[2] - 1));
-        for (int k = 3; k < t_.Cuenta() && k < static_cast<int>(c.v.size()); ++k) {
-            const CeldaAcero& celda = c.v[static_cast<std::size_t>(k)];
-            const std::string& formato = celda.formato.empty() ? t_.formatos[static_cast<std::size_t>(k)] : celda.formato;
-            Impresora.Texto(p[k] + 1, r,
-                            celda.clase == CeldaAcero::Texto ? celda.texto : FormatoReal(formato, celda.valor));
-        }
+        ImprimeCeldas(Impresora, t_, r, c.v, 3);
     }
     Impresora.Normal();
     Linea = r + 1;
@@ -152,21 +94,8 @@ void InformeTablaAcero::filaBarra()
 
 void InformeTablaAcero::cierraTabla()
 {
-    const int32_t e = Linea;
-    const auto& p = t_.p;
-    const int n = t_.Cuenta();
-    const ReglasTabla reglas = Reglas();
-    for (int32_t l : {L0_ - 1, L0_ + 3, e})
-        Impresora.LineaHorizontalGruesa(p[1], p[n], l);
-    Impresora.LineaVerticalGruesa(p[1], L0_ - 1, e);
-    Impresora.LineaVerticalGruesa(p[n], L0_ - 1, e);
-    for (int k : reglas.gruesas)
-        Impresora.LineaVerticalGruesa(p[k], L0_ - 1, e);
-    for (int k : reglas.finas)
-        Impresora.LineaVertical(p[k], L0_ + 1, e);
-    for (const auto& [desde, hasta] : reglas.tramos)
-        Impresora.LineaHorizontal(p[desde], p[hasta], L0_ + 1);
-    Linea = e - 1;
+    CierraPlantilla(Impresora, t_, L0_, Linea, Reglas());
+    Linea -= 1;
 }
 
 void InformeTablaAcero::antesDeFila()
@@ -236,7 +165,7 @@ void InformeTablaAcero::GrabaPlanilla(const std::string& archivo)
     d.First();
     const PlantillaTabla t = MascaraColumnas(Plantilla());
     {
-        PlanillaAbierta planilla(archivo);
+        Wk1Hoja planilla(archivo);
         Wk1RotuloIzquierda(0, 1, TextoEncabezado(Opciones.CA1, NombreProyecto));
         TituloPlanilla();
         const uint16_t titulos = FilaTitulosPlanilla();
@@ -260,19 +189,12 @@ void InformeTablaAcero::GrabaPlanilla(const std::string& archivo)
                     continue;
                 }
                 Wk1RotuloIzquierda(2, r, c.PerfilTexto);
-                for (int k = 3; k < t.Cuenta() && k < static_cast<int>(c.v.size()); ++k) {
-                    const CeldaAcero& celda = c.v[static_cast<std::size_t>(k)];
-                    const auto col = static_cast<uint16_t>(k);
-                    if (celda.clase == CeldaAcero::Texto)
-                        Wk1RotuloIzquierda(col, r, celda.texto);
-                    else if (celda.clase == CeldaAcero::Entero)
-                        Wk1Entero(col, r, static_cast<int32_t>(std::nearbyint(celda.valor)));
-                    else
-                        Wk1Numero(col, r, celda.valor);
-                }
+                for (int k = 3; k < t.Cuenta() && k < static_cast<int>(c.v.size()); ++k)
+                    EscribeCelda(static_cast<uint16_t>(k), r, c.v[static_cast<std::size_t>(k)]);
             }
         }
         Wk1RotuloIzquierda(0, static_cast<uint16_t>(r + 3), Opciones.PI1);
+        planilla.Cierra();
     }
     Estado("");
 }

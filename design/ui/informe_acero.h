@@ -6,13 +6,14 @@
 // worksheet. The program's report gives the template, the block above the table, the rules, the
 // values of a bar and the titles of the worksheet.
 
+#include "design/ui/tabla_impresa.h"
 #include "frame/data/tabla.h"
+#include "frame/util/plantilla_tabla.h"
 #include "output/informe.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -21,48 +22,17 @@ class TDataSet;
 
 namespace frame {
 
-// A table template: three header rows and the mask, the positions of the mask's "!" (1-based,
-// p[1]..p[count]) and the format of every cell, from the mask's text between two "!".
-struct PlantillaTabla {
-    std::array<std::string, 4> filas;
-    std::vector<int32_t> p; // p[0] unused
-    std::vector<std::string> formatos; // formatos[k] of cell k, 1-based
-    int Cuenta() const { return static_cast<int>(p.size()) - 1; }
-};
-PlantillaTabla MascaraColumnas(const std::array<std::string, 4>& filas);
 // The template widened so that it ends at the last column: the extra width goes to the second
 // column (the profile).
 PlantillaTabla PlantillaAnchada(const std::array<std::string, 4>& filas, int32_t columnas);
 
-// The record of a report in the print settings table, by its number (NRO of `originales`): found,
-// or appended with the defaults `originales`; the table stands on it after.
-Fila RegistroInforme(TablaTrabajo& imp, const Fila& originales);
-
-// One value of a bar's row: a number printed by its column's format (or its own), an integer (a
-// rounded number in the worksheet), or a text.
-struct CeldaAcero {
-    enum Clase { Numero, Entero, Texto };
-    Clase clase = Numero;
-    double valor = 0;
-    std::string texto;
-    std::string formato;
-};
-inline CeldaAcero Numero(double v, std::string formato = "") { return {CeldaAcero::Numero, v, "", std::move(formato)}; }
-inline CeldaAcero Entero(double v) { return {CeldaAcero::Entero, v, "", ""}; }
-inline CeldaAcero TextoCelda(std::string t) { return {CeldaAcero::Texto, 0, std::move(t), ""}; }
+using CeldaAcero = CeldaTabla;
 
 // The values of one bar of the steel table, in the units of the report.
 struct CeldasBarra {
     bool Perfil = false; // false: the profile is not in the table ("ERROR")
     std::string Barra, Descripcion, PerfilTexto;
     std::vector<CeldaAcero> v; // v[k] of column k, from 3
-};
-
-// The rules of a table besides its frame: the column stops (by number) with thick and thin
-// vertical rules, and the thin rules under the group titles (from stop to stop).
-struct ReglasTabla {
-    std::vector<int> gruesas, finas;
-    std::vector<std::pair<int, int>> tramos;
 };
 
 class InformeTablaAcero : public TInforme {

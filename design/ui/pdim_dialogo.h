@@ -6,46 +6,22 @@
 // printer, as a text file or as a worksheet. The program's dialog adds its own settings below the
 // margins.
 
+#include "design/ui/dialogo_tabla.h"
 #include "design/ui/informe_acero.h"
-#include "output/impresora.h"
 
-#include <QDialog>
-
-#include <map>
-#include <optional>
-#include <string>
-
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QStatusBar;
 class QVBoxLayout;
 
 namespace frame {
 
-class TFPDimAcero : public QDialog {
+class TFPDimAcero : public TFDialogoTabla {
 public:
     explicit TFPDimAcero(QWidget* parent = nullptr);
-    ~TFPDimAcero() override;
 
-    TImpresora Impresora;
-    std::string Archivo = "PRUEBA.TXT";
+    QLineEdit* DBEdit12;
+    QPushButton* BtWk1;
 
-    QCheckBox *CBV, *CBC, *CBFecha, *CBHoja;
-    QLineEdit *DBEdit12, *DBEdit1, *DBEdit2, *DBEdit3, *EFecha;
-    QLineEdit *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit7;
-    QGroupBox *RGf1 = nullptr, *RGL1 = nullptr;
-    QPushButton *BitBtn1, *BitBtn2, *Button2, *BitBtn3, *BtArchivo, *BtWk1, *Button1;
-    QStatusBar* SB;
-
-    void FormShow();
-    void CreaOpciones();
-    void Imprime(uint8_t destino, bool texto);
-    void BtArchivoClick();
+    void Imprime(uint8_t destino, bool texto) override;
     void BtWk1Click();
-    // A unit radio group's item (0, 1 or 2 "Otra").
-    void UnidadClick(QGroupBox* grupo, int item);
     InformeTablaAcero& Informe() { return *informe_; }
 
 protected:
@@ -53,31 +29,14 @@ protected:
     // (Extras).
     void UsaInforme(InformeTablaAcero& informe);
     QVBoxLayout* Extras() const { return extras_; }
-    // An edit bound to a field of the record (integer fields start with "m", numbers are the unit
-    // factors, other fields are texts) and a check box bound to a logical field.
-    QLineEdit* Edicion(const char* campo);
-    QCheckBox* Casilla(const char* campo, const char* texto);
-    // A unit radio group ("t"/"Kg"/"Otra" or "m"/"cm"/"Otra") over the factor field `campo`.
-    QGroupBox* GrupoUnidad(QWidget* padre, const char* campo, bool longitud);
-    // What the program's dialog sets when the options are shown anew.
-    virtual void AlCrearOpciones() {}
 
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
+    Fila Registro() override { return Informe().Registro(); }
+    TablaTrabajo& Imp() override { return Informe().Imp(); }
+    void PreparaImpresora() override { Informe().PreparaImpresora(); }
 
 private:
-    std::optional<std::string> pideArchivo(const char* titulo, const char* filtro, const char* extension);
-    void muestraRegistro();
-    Fila leeControles();
-    void post();
-
     InformeTablaAcero* informe_ = nullptr;
     QVBoxLayout* extras_;
-    std::optional<Fila> registro_;
-    std::map<std::string, QLineEdit*> edits_;
-    std::map<std::string, QCheckBox*> casillas_;
-    std::map<QGroupBox*, std::string> grupos_;
-    std::map<QGroupBox*, bool> esLongitud_;
 };
 
 } // namespace frame

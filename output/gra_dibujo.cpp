@@ -113,6 +113,21 @@ void TDibujoGrafico::Linea3D(double x1, double y1, double z1, double x2, double 
     Linea(sx1, sy1, sx2, sy2);
 }
 
+platform::TPoint TDibujoGrafico::Pixel(const Punto3D& p) const
+{
+    double sx, sy;
+    Proyecta3D(p.X, p.Y, p.Z, sx, sy);
+    return {PixelX(sx), PixelY(sy)};
+}
+
+void TDibujoGrafico::Trazo(const std::vector<Punto3D>& puntos)
+{
+    std::vector<TPoint> pixeles;
+    for (const Punto3D& p : puntos)
+        pixeles.push_back(Pixel(p));
+    C().Polyline(pixeles);
+}
+
 void TDibujoGrafico::PreparaLienzo()
 {
     Vista.NadaQueDibujar = false;

@@ -160,6 +160,9 @@ public:
     // The drawing point of a model point: projected in the 3-D view, (x, y) in the plan.
     void Proyecta3D(double x, double y, double z, double& sx, double& sy) const;
     void Linea3D(double x1, double y1, double z1, double x2, double y2, double z2);
+    // The pixel of a model point's drawing point, and the polyline through such pixels.
+    platform::TPoint Pixel(const Punto3D& p) const;
+    void Trazo(const std::vector<Punto3D>& puntos);
 
     int PixelX(double x) const { return Vista.PixelX(x); }
     int PixelY(double y) const { return Vista.PixelY(y); }

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -168,6 +169,22 @@ private:
     int marcada_ = 0;
     bool mostrado_ = false;
     bool repintaAlActualizar_ = true;
+};
+
+// The window of a program whose drawing D reads the load tables L of its data module: both made
+// from the model and the data module the window is opened over.
+template <class D, class L>
+class TFGraDe : public TFGraBase {
+public:
+    template <class M, class DM>
+    TFGraDe(const M& modelo, DM& dm, TFGraD& panel, EnlacesGrafico enlaces, const DisenoGrafico& diseno,
+            QWidget* parent)
+        : TFGraBase(Dibujo, panel, std::move(enlaces), diseno, parent), Cargas(dm), Dibujo(modelo, Cargas)
+    {
+    }
+
+    L Cargas;
+    D Dibujo;
 };
 
 } // namespace frame

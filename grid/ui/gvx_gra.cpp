@@ -18,7 +18,7 @@ const frame::DisenoGrafico DisenoGvx = frame::DisenoPlano(
 } // namespace
 
 TFGra::TFGra(const TKantra& modelo, TDM1& dm, frame::TFGraD& panel, frame::EnlacesGrafico enlaces, QWidget* parent)
-    : frame::TFGraBase(Dibujo, panel, std::move(enlaces), DisenoGvx, parent), Cargas(dm), Dibujo(modelo, Cargas)
+    : frame::TFGraDe<TDibujoGvx, CargasDM1>(modelo, dm, panel, std::move(enlaces), DisenoGvx, parent)
 {
     AnimacionPorOmision(
         [this, &modelo](const frame::InicioAnimacion& inicio) { AbreAnimacion(modelo, Cargas, inicio, this); });

@@ -10,15 +10,11 @@
 
 namespace gvx {
 
-class TFGra : public frame::TFGraBase {
-    Q_OBJECT
+class TFGra : public frame::TFGraDe<TDibujoGvx, CargasDM1> {
 public:
-    // Without an animation link of its own the window opens the grid's animation dialog.
+    // Without an animation link of its own the window opens the program's animation dialog.
     TFGra(const TKantra& modelo, TDM1& dm, frame::TFGraD& panel, frame::EnlacesGrafico enlaces,
           QWidget* parent = nullptr);
-
-    CargasDM1 Cargas;
-    TDibujoGvx Dibujo;
 };
 
 } // namespace gvx

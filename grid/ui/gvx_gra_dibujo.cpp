@@ -102,21 +102,6 @@ TDibujoGvx::Punto TDibujoGvx::Desplazado(double x, double y, double z0, double d
     return {x + dx, y + v, 0};
 }
 
-platform::TPoint TDibujoGvx::Pixel(const Punto& p) const
-{
-    double sx, sy;
-    Proyecta3D(p.X, p.Y, p.Z, sx, sy);
-    return {PixelX(sx), PixelY(sy)};
-}
-
-void TDibujoGvx::Trazo(const std::vector<Punto>& puntos)
-{
-    std::vector<platform::TPoint> pixeles;
-    for (const Punto& p : puntos)
-        pixeles.push_back(Pixel(p));
-    C().Polyline(pixeles);
-}
-
 void TDibujoGvx::Figura(double x, double y, double z0, double a, double b, bool diagonales)
 {
     auto esquina = [&](double sa, double sb) { return Desplazado(x, y, z0, sa * a, sb * b); };

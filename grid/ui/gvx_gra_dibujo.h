@@ -73,8 +73,6 @@ protected:
 private:
     // A point offset from (x, y, z0): along x by dx and vertically by v (z in 3-D, y in the plan).
     Punto Desplazado(double x, double y, double z0, double dx, double v) const;
-    platform::TPoint Pixel(const Punto& p) const;
-    void Trazo(const std::vector<Punto>& puntos);
     void Figura(double x, double y, double z0, double a, double b, bool diagonales);
     // An arrow head at `punta` whose shaft runs to `cola`, as long as the shaft's image.
     void PuntaHacia(const Punto& punta, const Punto& cola);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,73 @@ inline void DefaultsDeDibujo()
     frame::EscalaE = 100;
 }
 
+// The drawing defaults of the 3-D programs (supports 30 % of the mean bar length), with a colour of
+// its own for every kind of line, so that the tests can tell them apart.
+inline void DefaultsDistinguibles()
+{
+    DefaultsDeDibujo();
+    frame::TamanoApoyo = 30;
+    frame::ColorSeccion1 = 0x00FF00;
+    frame::ColorMomento = 0x0080FF;
+    frame::ColorNormal = 0x800080;
+    frame::ColorCorte = 0x808000;
+    frame::ColorDeformada = 0x00C0C0;
+    frame::ColorGiro = 0x404040;
+}
+
+// The cosines of the 3-D views' starting point (250, 250, 150), worked by hand: b = 353.553,
+// a = 384.057; and the image of a model point in that view.
+constexpr double C1 = 0.7071068, C2 = 0.7071068, C3 = -0.9205746, C4 = -0.3905667;
+inline double ImagenX(double x, double y, double) { return x * C2 + y * C1; }
+inline double ImagenY(double x, double y, double z) { return (x * C1 - y * C2) * C4 - z * C3; }
+
+// Points a pixel or so apart: the hand cosines carry seven digits.
+inline bool Cerca(platform::TPoint p, platform::TPoint q) { return std::abs(p.X - q.X) <= 1 && std::abs(p.Y - q.Y) <= 1; }
+
+inline bool Cerca(const std::vector<platform::TPoint>& a, const std::vector<platform::TPoint>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (!Cerca(a[k], b[k]))
+            return false;
+    return true;
+}
+
+// The pixel of a model point in a drawing: by the hand projection in the 3-D view, (x, y) in the
+// plan.
+inline platform::TPoint PixelDe(const frame::TDibujoGrafico& d, double x, double y, double z)
+{
+    if (!d.Opciones.TresD)
+        return {d.PixelX(x), d.PixelY(y)};
+    return {d.PixelX(ImagenX(x, y, z)), d.PixelY(ImagenY(x, y, z))};
+}
+
+// The plan or the 3-D view from that point of a drawing on a canvas of 600 x 400 px, with its fit
+// scale as the first paint pass leaves it.
+inline void Encuadra(frame::TDibujoGrafico& d, bool tresD, frame::Punto3D punto = frame::PuntoVistaInicial)
+{
+    d.Opciones.TresD = tresD;
+    d.PuntoDeVista = punto;
+    d.ReiniciaVista();
+    d.Vista.AplicaZoom(600, 400, frame::MargenX, frame::MargenY);
+    d.AnchoLienzo = 600;
+    d.AltoLienzo = 400;
+    platform::TRecordingCanvas borrador;
+    platform::TCanvas* lienzo = d.Lienzo;
+    d.Lienzo = &borrador;
+    d.DibujaEstructura();
+    d.Lienzo = lienzo;
+}
+
+// Both passes on a fresh recording.
+inline void Pinta(frame::TDibujoGrafico& d, platform::TRecordingCanvas& lienzo)
+{
+    lienzo.Calls.clear();
+    d.DibujaEstructura();
+    d.DibujaResultados();
+}
+
 inline std::vector<platform::TCanvasCall> De(const platform::TRecordingCanvas& c, platform::TCanvasOp op)
 {
     std::vector<platform::TCanvasCall> v;
@@ -61,6 +129,25 @@ inline std::vector<LineaPx> Lineas(const platform::TRecordingCanvas& c)
     for (const auto& call : c.Calls)
         if (call.Op == platform::TCanvasOp::LineTo)
             v.push_back({call.Args[0], call.Args[1], call.Args[2], call.Args[3], call.Pen});
+    return v;
+}
+
+// The polylines and the lines drawn with that pen colour.
+inline std::vector<std::vector<platform::TPoint>> Trazos(const platform::TRecordingCanvas& c, std::uint32_t color)
+{
+    std::vector<std::vector<platform::TPoint>> v;
+    for (const auto& call : De(c, platform::TCanvasOp::Polyline))
+        if (call.Pen.Color == color)
+            v.push_back(call.Points);
+    return v;
+}
+
+inline std::vector<LineaPx> LineasDe(const platform::TRecordingCanvas& c, std::uint32_t color)
+{
+    std::vector<LineaPx> v;
+    for (const auto& l : Lineas(c))
+        if (l.pen.Color == color)
+            v.push_back(l);
     return v;
 }
 

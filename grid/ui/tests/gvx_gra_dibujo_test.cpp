@@ -21,20 +21,12 @@ using platform::TPoint;
 
 class DibujoGrilla : public gvxgratest::Losa {
 protected:
-    // The polylines drawn with that pen colour.
-    std::vector<std::vector<TPoint>> Trazos(std::uint32_t color) const
-    {
-        std::vector<std::vector<TPoint>> v;
-        for (const auto& c : De(lienzo, TCanvasOp::Polyline))
-            if (c.Pen.Color == color)
-                v.push_back(c.Points);
-        return v;
-    }
+    std::vector<std::vector<TPoint>> Trazos(std::uint32_t color) const { return gratest::Trazos(lienzo, color); }
 
     bool HayLinea(TPoint desde, TPoint hasta, std::uint32_t color) const
     {
-        for (const auto& l : Lineas(lienzo))
-            if (l.pen.Color == color && Cerca({l.x1, l.y1}, desde) && Cerca({l.x2, l.y2}, hasta))
+        for (const auto& l : gratest::LineasDe(lienzo, color))
+            if (Cerca({l.x1, l.y1}, desde) && Cerca({l.x2, l.y2}, hasta))
                 return true;
         return false;
     }

@@ -13,24 +13,13 @@
 
 namespace gvxgratest {
 
-// The cosines of the view point (250, 250, 150), worked by hand: b = 353.553, a = 384.057.
-constexpr double C1 = 0.7071068, C2 = 0.7071068, C3 = -0.9205746, C4 = -0.3905667;
-inline double ImagenX(double x, double y, double) { return x * C2 + y * C1; }
-inline double ImagenY(double x, double y, double z) { return (x * C1 - y * C2) * C4 - z * C3; }
-
-// The drawing defaults of the grid program (supports 30 % of the mean bar length), with a colour
-// of its own for every kind of line, so that the tests can tell them apart.
-inline void DefaultsGrilla()
-{
-    gratest::DefaultsDeDibujo();
-    frame::TamanoApoyo = 30;
-    frame::ColorSeccion1 = 0x00FF00;
-    frame::ColorMomento = 0x0080FF;
-    frame::ColorNormal = 0x800080;
-    frame::ColorCorte = 0x808000;
-    frame::ColorDeformada = 0x00C0C0;
-    frame::ColorGiro = 0x404040;
-}
+using gratest::C1;
+using gratest::C2;
+using gratest::C3;
+using gratest::C4;
+using gratest::Cerca;
+using gratest::ImagenX;
+using gratest::ImagenY;
 
 inline constexpr double LargoMedio = 11.0 / 3;
 
@@ -43,7 +32,7 @@ protected:
     void SetUp() override
     {
         gvxdatatest::ProyectoGrilla::SetUp();
-        DefaultsGrilla();
+        gratest::DefaultsDistinguibles();
         dm->AbreProyecto();
         Calcula();
         cargas = std::make_unique<gvx::CargasDM1>(*dm);
@@ -59,47 +48,13 @@ protected:
         gvxdatatest::ProyectoGrilla::TearDown();
     }
 
-    // The plan or the 3-D view from that point, fitted to the canvas.
     void Vista(bool tresD, frame::Punto3D punto = frame::PuntoVistaInicial)
     {
-        dibujo->Opciones.TresD = tresD;
-        dibujo->PuntoDeVista = punto;
-        dibujo->ReiniciaVista();
-        dibujo->Vista.AplicaZoom(600, 400, frame::MargenX, frame::MargenY);
-        dibujo->AnchoLienzo = 600;
-        dibujo->AltoLienzo = 400;
-        dibujo->EscalasCargas();
-        dibujo->EscalaAjuste();
+        gratest::Encuadra(*dibujo, tresD, punto);
     }
+    void Pinta() { gratest::Pinta(*dibujo, lienzo); }
 
-    // Both passes on a fresh recording.
-    void Pinta()
-    {
-        lienzo.Calls.clear();
-        dibujo->DibujaEstructura();
-        dibujo->DibujaResultados();
-    }
-
-    // The pixel of a model point: by the hand projection in the 3-D view, (x, y) in the plan.
-    platform::TPoint Pixel(double x, double y, double z) const
-    {
-        if (!dibujo->Opciones.TresD)
-            return {dibujo->PixelX(x), dibujo->PixelY(y)};
-        return {dibujo->PixelX(ImagenX(x, y, z)), dibujo->PixelY(ImagenY(x, y, z))};
-    }
+    platform::TPoint Pixel(double x, double y, double z) const { return gratest::PixelDe(*dibujo, x, y, z); }
 };
-
-// Points a pixel or so apart: the hand cosines carry seven digits.
-inline bool Cerca(platform::TPoint p, platform::TPoint q) { return std::abs(p.X - q.X) <= 1 && std::abs(p.Y - q.Y) <= 1; }
-
-inline bool Cerca(const std::vector<platform::TPoint>& a, const std::vector<platform::TPoint>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (!Cerca(a[k], b[k]))
-            return false;
-    return true;
-}
 
 } // namespace gvxgratest

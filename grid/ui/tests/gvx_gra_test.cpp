@@ -1,6 +1,7 @@
 // The grid's drawing window offscreen: its actions, the 3-D view and its view point, picking with
 // the value panel, the animation launch; and the view-point dialog with its preview.
 #include "grid/ui/tests/gvx_gra_prueba.h"
+#include "output/tests/gra_ventana_prueba.h"
 
 #include "frame/ui/aplicacion.h"
 #include "grid/ui/gvx_anima.h"
@@ -27,51 +28,7 @@ namespace {
 
 const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
 
-using gvxgratest::ImagenX;
-using gvxgratest::ImagenY;
-
-class VentanaGrilla : public gvxgratest::Losa {
-protected:
-    std::unique_ptr<frame::TFGraD> panel;
-    gvx::TFGra* ventana = nullptr;
-    std::vector<int> nodos, barras;
-    std::vector<frame::InicioAnimacion> animaciones;
-
-    void SetUp() override
-    {
-        gvxgratest::Losa::SetUp();
-        frame::ThisProgram = frame::kGvx;
-        panel = std::make_unique<frame::TFGraD>();
-        Abre(true);
-    }
-
-    void TearDown() override
-    {
-        delete ventana;
-        panel.reset();
-        gvxgratest::Losa::TearDown();
-    }
-
-    // The window with links that note what they are given; without the animation's link the
-    // window opens the grid's own dialog.
-    void Abre(bool enlazaAnimacion)
-    {
-        delete ventana;
-        frame::EnlacesGrafico enlaces;
-        enlaces.NodoElegido = [this](int n) { nodos.push_back(n); };
-        enlaces.BarraElegida = [this](int b) { barras.push_back(b); };
-        if (enlazaAnimacion)
-            enlaces.Anima = [this](const frame::InicioAnimacion& a) { animaciones.push_back(a); };
-        ventana = new gvx::TFGra(modelo(), *dm, *panel, enlaces);
-        ventana->show();
-        QApplication::processEvents();
-    }
-
-    QPoint Imagen(double x, double y, double z) const
-    {
-        return {ventana->Dibujo.PixelX(ImagenX(x, y, z)), ventana->Dibujo.PixelY(ImagenY(x, y, z))};
-    }
-};
+using VentanaGrilla = gratest::VentanaPrueba<gvxgratest::Losa, gvx::TFGra, &frame::kGvx>;
 
 TEST_F(VentanaGrilla, OffersTheGridsActionsAndShowsItIn3D)
 {

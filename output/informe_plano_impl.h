@@ -46,11 +46,7 @@ template <class M>
 void InformePlano<M>::ImprimeGeometria()
 {
     const M& m = modelo_;
-    Encabezado();
-    TituloSeccion("GEOMETRIA");
-    Linea += 3;
-    const int32_t U = Linea;
-    BloqueUnidades(U, Unidades(Opciones.U1));
+    const int32_t U = SeccionConUnidades("GEOMETRIA", Unidades(Opciones.U1));
     EjesPlanos(45, U - 1, 70, U + 5, textos_.grilla);
     Linea = U + 6;
     const ColumnasTabla nodos = ColumnasNodos();
@@ -149,11 +145,7 @@ void InformePlano<M>::ImprimeCargas()
     platform::HourglassCursor reloj;
     auto& p = Impresora;
     FactoresCargas();
-    Encabezado();
-    TituloSeccion("CARGAS");
-    Linea += 3;
-    const int32_t U = Linea;
-    BloqueUnidades(U, Unidades(Opciones.U2));
+    const int32_t U = SeccionConUnidades("CARGAS", Unidades(Opciones.U2));
     IconoCargas(U, !textos_.grilla);
     Linea += 7;
     LeyendaCargas(textos_.leyendaCargas);
@@ -347,29 +339,7 @@ void InformePlano<M>::AreaDibujo(int32_t c1, int32_t l1, int32_t c2, int32_t l2,
             ymax = std::max(ymax, p.y);
         }
     }
-    auto& imp = Impresora;
-    const double izquierda = imp.ColumnaAMm(c1);
-    const double derecha = imp.ColumnaAMm(c2);
-    const double arriba = imp.LineaAMm(l1);
-    const double abajo = imp.LineaAMm(l2);
-    // A block of no width or height cannot be drawn into at any scale: it counts as 1 mm.
-    const double ancho = std::max(derecha - izquierda, 1.0);
-    const double alto = std::max(abajo - arriba, 1.0);
-    const double metrosPorMm = std::max((xmax - xmin) / ancho, (ymax - ymin) / alto);
-    double n = (std::trunc(1000 * metrosPorMm / 25) + 1) * 25;
-    if (std::fabs(double(fija)) > 1e-8 && fija > n)
-        n = fija;
-    Escala = n;
-    const double anchoMundo = ancho * n / 1000;
-    const double altoMundo = alto * n / 1000;
-    XMin = xmin - (anchoMundo - (xmax - xmin)) / 2;
-    XMax = XMin + anchoMundo;
-    YMin = ymin - (altoMundo - (ymax - ymin)) / 2;
-    YMax = YMin + altoMundo;
-    imp.AreaEnMm(izquierda, arriba, izquierda + ancho, arriba + alto);
-    imp.Ventana(XMin, YMin, XMax, YMax);
-    imp.Orientacion(0);
-    imp.FuenteMundo((YMax - YMin) * TamanoLetra / 1000);
+    AjustaArea(c1, l1, c2, l2, xmin, ymin, xmax, ymax, fija);
 }
 
 template <class M>

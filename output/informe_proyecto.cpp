@@ -134,6 +134,15 @@ void InformeProyecto::TituloSeccion(const std::string& titulo)
     Titulo(1, Linea, titulo, true);
 }
 
+int32_t InformeProyecto::SeccionConUnidades(const std::string& titulo, const std::vector<std::string>& unidades)
+{
+    Encabezado();
+    TituloSeccion(titulo);
+    Linea += 3;
+    BloqueUnidades(Linea, unidades);
+    return Linea;
+}
+
 void InformeProyecto::TextoOrden(int32_t maxIteraciones)
 {
     Linea += 2;
@@ -287,6 +296,34 @@ void InformeProyecto::ImprimeGrupo(const TablaInforme& tabla, const GrupoResulta
             Impresora.Texto(c[3], Linea + k, Envolvente(specEnvolvente, valor));
     }
     Linea += 4;
+}
+
+void InformeProyecto::AjustaArea(int32_t c1, int32_t l1, int32_t c2, int32_t l2, double xmin, double ymin,
+                                 double xmax, double ymax, int32_t fija)
+{
+    auto& imp = Impresora;
+    const double izquierda = imp.ColumnaAMm(c1);
+    const double derecha = imp.ColumnaAMm(c2);
+    const double arriba = imp.LineaAMm(l1);
+    const double abajo = imp.LineaAMm(l2);
+    // A block of no width or height cannot be drawn into at any scale: it counts as 1 mm.
+    const double ancho = std::max(derecha - izquierda, 1.0);
+    const double alto = std::max(abajo - arriba, 1.0);
+    const double metrosPorMm = std::max((xmax - xmin) / ancho, (ymax - ymin) / alto);
+    double n = (std::trunc(1000 * metrosPorMm / 25) + 1) * 25;
+    if (std::fabs(double(fija)) > 1e-8 && fija > n)
+        n = fija;
+    Escala = n;
+    const double anchoMundo = ancho * n / 1000;
+    const double altoMundo = alto * n / 1000;
+    XMin = xmin - (anchoMundo - (xmax - xmin)) / 2;
+    XMax = XMin + anchoMundo;
+    YMin = ymin - (altoMundo - (ymax - ymin)) / 2;
+    YMax = YMin + altoMundo;
+    imp.AreaEnMm(izquierda, arriba, izquierda + ancho, arriba + alto);
+    imp.Ventana(XMin, YMin, XMax, YMax);
+    imp.Orientacion(0);
+    imp.FuenteMundo((YMax - YMin) * TamanoLetra / 1000);
 }
 
 void InformeProyecto::BloqueDibujo(const DibujoInforme& d, int32_t margen, const std::string& titulo)

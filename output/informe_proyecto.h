@@ -159,6 +159,9 @@ protected:
 
     // The title of a section, double size, one line down.
     void TituloSeccion(const std::string& titulo);
+    // A section that starts with its units: a new page, the title, the units box three lines
+    // below it; the line of the units.
+    int32_t SeccionConUnidades(const std::string& titulo, const std::vector<std::string>& unidades);
     // The order of the calculation between two blank lines.
     void TextoOrden(int32_t maxIteraciones);
     // "Unidades" and the unit lines below it, in a box.
@@ -196,6 +199,11 @@ protected:
     void ImprimeGrupo(const TablaInforme& tabla, const GrupoResultados& grupo, const char* specHipotesis,
                       const char* specEnvolvente);
 
+    // Fits the drawing's extents into the block of cells at a scale 1:n, n the next multiple of 25
+    // above the automatic scale or the fixed scale when larger, the window widened about its
+    // centre to the block; sets the area, the world window and the world font.
+    void AjustaArea(int32_t columna1, int32_t linea1, int32_t columna2, int32_t linea2, double xmin, double ymin,
+                    double xmax, double ymax, int32_t fija);
     // The drawing block that ends a section's tables: a page break when it does not fit, and its
     // title.
     void BloqueDibujo(const DibujoInforme& d, int32_t margen, const std::string& titulo);

@@ -15,25 +15,7 @@ using frame::ComandoPreview;
 using frame::TRegPreview;
 using informetest::HayLinea;
 
-class InformeDibujos : public informetest::Informe {
-protected:
-    // Records the report with only the given section.
-    std::vector<TRegPreview> Documento(frame::OpcionesImpresion o)
-    {
-        frame::SetPreviewPresenter([](const frame::PageMetrics&) {});
-        informe->Imprime(1, 0, o, "");
-        return informetest::RegistrosPreview();
-    }
-    frame::OpcionesImpresion Solo(int seccion)
-    {
-        frame::OpcionesImpresion o = Opciones();
-        o.IM1 = seccion == 1;
-        o.IM2 = seccion == 2;
-        o.IM3 = seccion == 3;
-        o.IM4 = seccion == 4;
-        return o;
-    }
-};
+using InformeDibujos = informetest::Informe;
 
 // The records from the first of the given command with that text on.
 std::vector<TRegPreview> Desde(const std::vector<TRegPreview>& r, const std::string& texto)
@@ -78,7 +60,7 @@ TEST_F(InformeDibujos, TheStructureFitsItsBlockAtTheNextMultipleOf25)
 TEST_F(InformeDibujos, TheGeometryDrawingHoldsBarsSupportsAndNumbers)
 {
     Calculado();
-    frame::OpcionesImpresion o = Solo(1);
+    frame::OpcionesImpresion o = Solo({1});
     const auto r = Desde(Documento(o), "Estructura");
     ASSERT_FALSE(r.empty()) << "no drawing block";
     EXPECT_TRUE(HayLinea(r, 0, 0, 0, 4));
@@ -105,7 +87,7 @@ TEST_F(InformeDibujos, TheGeometryDrawingHoldsBarsSupportsAndNumbers)
 TEST_F(InformeDibujos, TheBeamLoadIsDrawnAboveTheBeamAtItsFactor)
 {
     Calculado();
-    frame::OpcionesImpresion o = Solo(2);
+    frame::OpcionesImpresion o = Solo({2});
     const auto r = Desde(Documento(o), "Cargas Hip\xF3tesis 1");
     ASSERT_FALSE(r.empty());
     // 2 t/m on the longest bar of 6 m: factor round(2 / 1.5) = 1 t/m per m, so 2 m high.
@@ -157,7 +139,7 @@ TEST_F(InformeDibujos, AutomaticDiagramFactorsRoundPastTen)
 TEST_F(InformeDibujos, DiagramPagesFollowHypothesesThenTheEnvelope)
 {
     Calculado();
-    frame::OpcionesImpresion o = Solo(4);
+    frame::OpcionesImpresion o = Solo({4});
     o.DEV = false;
     const auto r = Documento(o);
     std::vector<std::string> titulos;
@@ -175,7 +157,7 @@ TEST_F(InformeDibujos, DiagramPagesFollowHypothesesThenTheEnvelope)
 TEST_F(InformeDibujos, ADrawingTallerThanThePageEndsAboveTheFooter)
 {
     Calculado();
-    frame::OpcionesImpresion o = Solo(1);
+    frame::OpcionesImpresion o = Solo({1});
     o.D1.Lineas = 60;
     const auto r = Desde(Documento(o), "Estructura");
     const auto area = std::find_if(r.begin(), r.end(),

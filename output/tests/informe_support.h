@@ -5,32 +5,20 @@
 
 #include "frame/data/tests/proyecto_fixture.h"
 #include "output/ktx_informe.h"
-#include "platform/core/printer.h"
-#include "testdata/support/files.h"
-#include "testdata/support/informe_lectura.h"
-
-#include <string>
-#include <vector>
+#include "output/tests/informe_prueba.h"
 
 namespace informetest {
 
-class Informe : public datatest::Proyecto {
+class Informe : public InformeSobre<datatest::Proyecto, ktx::InformeKtx> {
 protected:
     void SetUp() override
     {
-        datatest::Proyecto::SetUp();
+        InformeSobre::SetUp();
         frame::DirPrograma = platform::programPath(programa.path()) + "\\";
-        platform::SetPrinter(&printer);
-        impresora = std::make_unique<frame::TImpresora>();
     }
-    void TearDown() override
-    {
-        informe.reset();
-        impresora.reset();
-        platform::SetPrinter(nullptr);
-        frame::SetPreviewPresenter(nullptr);
-        datatest::Proyecto::TearDown();
-    }
+
+    frame::TablaTrabajo& imp() override { return dm->Tabla(ktx::TablaKtx::IMP); }
+    const frame::ProgramaInforme& Programa() const override { return frame::kInformeKtx; }
 
     // Opens, checks and calculates the example project and makes the report over its tables.
     void Calculado()
@@ -42,23 +30,6 @@ protected:
         informe->NumHipotesis = modelo().NumHipotesis;
         informe->Fecha = "12/12/2026";
     }
-
-    frame::OpcionesImpresion Opciones()
-    {
-        return frame::LeeOpcionesImpresion(frame::RegistroOpciones(dm->Tabla(ktx::TablaKtx::IMP)));
-    }
-
-    // The report as a text file, its lines.
-    std::vector<std::string> Texto(const frame::OpcionesImpresion& o)
-    {
-        const std::string archivo = carpeta.file("INFORME.TXT");
-        informe->Imprime(1, 1, o, archivo);
-        return Lineas(testsupport::readFile(archivo));
-    }
-
-    platform::THeadlessPrinter printer{210, 297, 72, 72};
-    std::unique_ptr<frame::TImpresora> impresora;
-    std::unique_ptr<ktx::InformeKtx> informe;
 };
 
 } // namespace informetest

@@ -47,7 +47,6 @@ protected:
         platform::setFileDialogService(nullptr);
         informetest::Informe::TearDown();
     }
-    frame::TablaTrabajo& imp() { return dm->Tabla(ktx::TablaKtx::IMP); }
     frame::OpcionesImpresion Guardadas() { return frame::LeeOpcionesImpresion(frame::RegistroOpciones(imp())); }
 
     Guardar guardar;

@@ -15,34 +15,11 @@ namespace {
 using frame::ComandoPreview;
 using frame::TRegPreview;
 using gvxinformetest::InformeGrilla;
+using informetest::Entre;
 using informetest::HayLinea;
 
-class DibujosGrilla : public InformeGrilla {
-protected:
-    // The recorded document of the report with these options, page markers left out.
-    std::vector<TRegPreview> Documento(const frame::OpcionesImpresion& o)
-    {
-        frame::SetPreviewPresenter([](const frame::PageMetrics&) {});
-        informe->Imprime(1, 0, o, "");
-        return informetest::RegistrosPreview();
-    }
-};
+using DibujosGrilla = InformeGrilla;
 
-// The records from the first text `desde` up to the first text that starts with `hasta`.
-std::vector<TRegPreview> Entre(const std::vector<TRegPreview>& r, const std::string& desde, const std::string& hasta)
-{
-    std::vector<TRegPreview> tramo;
-    bool dentro = false;
-    for (const auto& x : r) {
-        if (x.command == ComandoPreview::Texto && x.text == desde)
-            dentro = true;
-        else if (dentro && x.command == ComandoPreview::Texto && x.text.rfind(hasta, 0) == 0)
-            break;
-        if (dentro)
-            tramo.push_back(x);
-    }
-    return tramo;
-}
 
 
 TEST_F(DibujosGrilla, TheDeflectedShapeMovesEveryPointAcrossThePageByItsDeflection)

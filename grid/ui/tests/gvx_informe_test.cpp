@@ -291,11 +291,7 @@ TEST_F(InformeGrilla, AProjectNotCalculatedPrintsGeometryAndLoadsOnly)
 {
     Corrige();
     Informe();
-    const auto lineas = Texto(Opciones());
-    EXPECT_GE(Busca(lineas, "GEOMETRIA"), 0);
-    EXPECT_GE(Busca(lineas, "CARGAS"), 0);
-    EXPECT_EQ(Busca(lineas, "DESPLAZAMIENTOS Y REACCIONES"), -1);
-    EXPECT_EQ(Busca(lineas, "SOLICITACIONES"), -1);
+    EXPECT_EQ(informetest::Secciones(Texto(Opciones())), (std::vector<std::string>{"GEOMETRIA", "CARGAS"}));
 }
 
 } // namespace

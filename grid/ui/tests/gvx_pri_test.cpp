@@ -8,7 +8,7 @@
 #include "output/conf_impresion.h"
 #include "output/tests/dialogo_guardar.h"
 #include "output/tests/tabla_que_falla.h"
-#include "platform/ui/qt_printer.h"
+#include "output/tests/pdf_informe.h"
 #include "testdata/support/qt_application.h"
 
 #include <QApplication>
@@ -170,15 +170,9 @@ TEST_F(DialogoGrilla, AReportThatFailsLeavesNoPrinterDocumentOpen)
 
 TEST_F(DialogoGrilla, ThePrinterButtonPrintsTheReportReadBackFromItsPdf)
 {
-    if (testsupport::runCommand("command -v pdftotext").empty())
+    if (!informetest::HayPdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    const std::filesystem::path pdf = carpeta.path() / "LOSA.PDF";
-    platform::TQtPrinter qt(platform::programPath(pdf), true);
-    platform::SetPrinter(&qt);
-    dialogo->Impresora.CalculaMedidas();
-    dialogo->BitBtn3->click();
-    platform::SetPrinter(&printer);
-    const std::string texto = testsupport::runCommand("pdftotext -layout '" + pdf.string() + "' -");
+    const std::string texto = informetest::ImprimePdf(*dialogo, carpeta.path() / "LOSA.PDF");
     EXPECT_NE(texto.find("Proyecto : LOSA"), std::string::npos) << texto.substr(0, 400);
     EXPECT_NE(texto.find("GEOMETRIA"), std::string::npos);
     EXPECT_NE(texto.find("DESPLAZAMIENTOS Y REACCIONES"), std::string::npos);

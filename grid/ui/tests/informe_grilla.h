@@ -1,23 +1,16 @@
 #pragma once
 
-// The grid project of the data module's tests, calculated, with a headless printer and the
-// report over its tables; and a second, smaller grid whose results are known by hand.
+// The grid project of the data module's tests, calculated, with the report over its tables; and
+// a second, smaller grid whose results are known by hand.
 
-#include "frame/util/project_context.h"
 #include "grid/core/gv_corrida.h"
 #include "grid/data/tests/grilla_fixture.h"
 #include "grid/ui/gvx_informe.h"
-#include "output/opciones_impresion.h"
-#include "platform/core/printer.h"
-#include "testdata/support/informe_lectura.h"
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "output/tests/informe_prueba.h"
 
 namespace gvxinformetest {
 
-class InformeGrilla : public gvxdatatest::ProyectoGrilla {
+class InformeGrilla : public informetest::InformeSobre<gvxdatatest::ProyectoGrilla, gvx::InformeGvx> {
 protected:
     // The L-shaped cantilever: bar 1 along X from node 1 (fixed) to node 2, bar 2 along Y from
     // node 2 to node 3, both of E J = 2000 t m2 and G Jt = 1600 t m2, and 2 t downwards at node 3.
@@ -25,19 +18,12 @@ protected:
 
     void SetUp() override
     {
-        ProyectoGrilla::SetUp();
-        platform::SetPrinter(&printer);
-        impresora = std::make_unique<frame::TImpresora>();
+        InformeSobre::SetUp();
         dm->AbreProyecto();
     }
-    void TearDown() override
-    {
-        informe.reset();
-        impresora.reset();
-        platform::SetPrinter(nullptr);
-        frame::SetPreviewPresenter(nullptr);
-        ProyectoGrilla::TearDown();
-    }
+
+    frame::TablaTrabajo& imp() override { return dm->Tabla(gvx::TablaGvx::IMP); }
+    const frame::ProgramaInforme& Programa() const override { return frame::kInformeGvx; }
 
     // The report of the project as it stands.
     void Informe()
@@ -76,37 +62,6 @@ protected:
         frame::EstadoProyecto = 10;
         Informe();
     }
-
-    frame::TablaTrabajo& imp() { return dm->Tabla(gvx::TablaGvx::IMP); }
-    frame::OpcionesImpresion Opciones()
-    {
-        return frame::LeeOpcionesImpresion(frame::RegistroOpciones(imp(), frame::kInformeGvx));
-    }
-    // Only the sections given.
-    frame::OpcionesImpresion Solo(std::initializer_list<int> secciones)
-    {
-        frame::OpcionesImpresion o = Opciones();
-        o.IM1 = o.IM2 = o.IM3 = o.IM4 = false;
-        for (int s : secciones) {
-            o.IM1 = o.IM1 || s == 1;
-            o.IM2 = o.IM2 || s == 2;
-            o.IM3 = o.IM3 || s == 3;
-            o.IM4 = o.IM4 || s == 4;
-        }
-        return o;
-    }
-
-    // The report as a text file, its lines.
-    std::vector<std::string> Texto(const frame::OpcionesImpresion& o)
-    {
-        const std::string archivo = carpeta.str() + "/INFORME.TXT";
-        informe->Imprime(1, 1, o, archivo);
-        return informetest::Lineas(testsupport::readFile(archivo));
-    }
-
-    platform::THeadlessPrinter printer{210, 297, 72, 72};
-    std::unique_ptr<frame::TImpresora> impresora;
-    std::unique_ptr<gvx::InformeGvx> informe;
 };
 
 } // namespace gvxinformetest

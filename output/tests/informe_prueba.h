@@ -1,0 +1,106 @@
+#pragma once
+
+// A project report under test: a headless printer, the page layer, the program's report over a
+// project fixture, and the report's outputs read back (the text file's lines, the recorded
+// document's commands).
+
+#include "frame/util/project_context.h"
+#include "output/informe_proyecto.h"
+#include "output/opciones_impresion.h"
+#include "output/tests/registros_preview.h"
+#include "platform/core/file_paths.h"
+#include "platform/core/printer.h"
+#include "testdata/support/informe_lectura.h"
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace informetest {
+
+// The records from the first text `desde` up to the first text that starts with `hasta`.
+inline std::vector<frame::TRegPreview> Entre(const std::vector<frame::TRegPreview>& r, const std::string& desde,
+                                             const std::string& hasta)
+{
+    std::vector<frame::TRegPreview> tramo;
+    bool dentro = false;
+    for (const auto& x : r) {
+        if (x.command == frame::ComandoPreview::Texto && x.text == desde)
+            dentro = true;
+        else if (dentro && x.command == frame::ComandoPreview::Texto && x.text.rfind(hasta, 0) == 0)
+            break;
+        if (dentro)
+            tramo.push_back(x);
+    }
+    return tramo;
+}
+
+// The sections a report printed: the titles among its lines.
+inline std::vector<std::string> Secciones(const std::vector<std::string>& lineas)
+{
+    std::vector<std::string> titulos;
+    for (const std::string& l : lineas)
+        if (l == "GEOMETRIA" || l == "CARGAS" || l == "DESPLAZAMIENTOS Y REACCIONES" || l == "SOLICITACIONES")
+            titulos.push_back(l);
+    return titulos;
+}
+
+// `Base` is the project fixture (with its data module `dm`), `Informe` the program's report.
+template <class Base, class Informe>
+class InformeSobre : public Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        platform::SetPrinter(&printer);
+        impresora = std::make_unique<frame::TImpresora>();
+    }
+    void TearDown() override
+    {
+        informe.reset();
+        impresora.reset();
+        platform::SetPrinter(nullptr);
+        frame::SetPreviewPresenter(nullptr);
+        Base::TearDown();
+    }
+
+    // The print settings table and the program whose defaults record 1 takes.
+    virtual frame::TablaTrabajo& imp() = 0;
+    virtual const frame::ProgramaInforme& Programa() const = 0;
+
+    frame::OpcionesImpresion Opciones() { return frame::LeeOpcionesImpresion(frame::RegistroOpciones(imp(), Programa())); }
+    // Only the sections given.
+    frame::OpcionesImpresion Solo(std::initializer_list<int> secciones)
+    {
+        frame::OpcionesImpresion o = Opciones();
+        o.IM1 = o.IM2 = o.IM3 = o.IM4 = false;
+        for (int s : secciones) {
+            o.IM1 = o.IM1 || s == 1;
+            o.IM2 = o.IM2 || s == 2;
+            o.IM3 = o.IM3 || s == 3;
+            o.IM4 = o.IM4 || s == 4;
+        }
+        return o;
+    }
+    // The report as a text file in the project's folder, its lines.
+    std::vector<std::string> Texto(const frame::OpcionesImpresion& o)
+    {
+        const std::string archivo = frame::DirProyecto + "INFORME.TXT";
+        informe->Imprime(1, 1, o, archivo);
+        return Lineas(testsupport::readFile(platform::systemPath(archivo)));
+    }
+    // The report recorded for the preview, its commands.
+    std::vector<frame::TRegPreview> Documento(const frame::OpcionesImpresion& o)
+    {
+        frame::SetPreviewPresenter([](const frame::PageMetrics&) {});
+        informe->Imprime(1, 0, o, "");
+        return RegistrosPreview();
+    }
+
+    platform::THeadlessPrinter printer{210, 297, 72, 72};
+    std::unique_ptr<frame::TImpresora> impresora;
+    std::unique_ptr<Informe> informe;
+};
+
+} // namespace informetest

@@ -1,0 +1,31 @@
+#include "truss/ui/zm_pri.h"
+
+#include "platform/ui/qt_text.h"
+
+#include <QPushButton>
+
+namespace zmx {
+
+TFPri::TFPri(const TKantra& modelo, frame::TablaTrabajo& imp, frame::TablaTrabajo& cargasNodo, QWidget* parent)
+    : DialogoInforme(
+          imp, frame::kInformeZmx,
+          [&](frame::TImpresora& impresora) { return std::make_unique<InformeZmx>(impresora, modelo, cargasNodo); },
+          parent)
+{
+    BtDXF = new QPushButton(platform::toQString("&DXF"), this);
+    AgregaBoton(BtDXF, [this] { BtDXFClick(); });
+}
+
+void TFPri::BtDXFClick()
+{
+    Post();
+    if (!Informe().PreparaDxf(LeeOpciones()))
+        return;
+    const std::optional<std::string> elegido = PideArchivo("Archivo DXF", "Archivos DXF", "DXF");
+    if (!elegido)
+        return;
+    ArchivoSalida = *elegido;
+    Informe().ExportaDxf(*elegido);
+}
+
+} // namespace zmx

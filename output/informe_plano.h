@@ -90,9 +90,8 @@ public:
     void ImprimeDesplazamientos() override;
     void ImprimeSolicitaciones() override;
 
-    // Fits the structure (displaced by `f` times the slot's displacements when f is not 0) into
-    // the block of cells at a scale 1:n, n a multiple of 25 or the fixed scale when larger.
-    void AreaDibujo(int32_t columna1, int32_t linea1, int32_t columna2, int32_t linea2, int32_t f, int32_t fija);
+    void AreaDibujo(int32_t columna1, int32_t linea1, int32_t columna2, int32_t linea2, int32_t f,
+                    int32_t fija) override;
     // Automatic drawing factors where the settings give 0: the largest value about a quarter of
     // the longest bar long.
     void FactoresCargas();

@@ -143,7 +143,6 @@ template <class M>
 void InformePlano<M>::ImprimeCargas()
 {
     platform::HourglassCursor reloj;
-    auto& p = Impresora;
     FactoresCargas();
     const int32_t U = SeccionConUnidades("CARGAS", Unidades(Opciones.U2));
     IconoCargas(U, !textos_.grilla);
@@ -164,22 +163,14 @@ void InformePlano<M>::ImprimeCargas()
         TablaDeFilas("Cargas en Nodos", ColumnasCargasNodo(textos_.cargasNodo, nodos), 40,
                      static_cast<int>(nodos.size()), 3);
     }
-    if (ConCargas && !SalidaTexto) {
-        const DibujoInforme& d = Opciones.D2;
-        for (int h = 1; h <= NumHipotesis; ++h) {
-            Hipotesis = h;
-            BloqueDibujo(d, 7, "Cargas " + TituloHipotesis(h));
-            NumerosNodos = 0;
-            NumerosBarras = 0;
-            AreaDibujo(1, Linea + 5, p.NroColumnas(), UltimaLinea(d, 3), 0, d.Escala);
-            DibujaCargas(0);
-            DibujaEstructura(0);
-            p.RestauraFuente();
-            TextoEscala();
-            LineasFactoresCargas();
-            TrasDibujo(d);
-        }
-    }
+    if (ConCargas && !SalidaTexto)
+        DibujosPorHipotesis(
+            Opciones.D2, 7, "Cargas", 5, 3, 0,
+            [this] {
+                DibujaCargas(0);
+                DibujaEstructura(0);
+            },
+            [this] { LineasFactoresCargas(); });
     PiePagina();
 }
 
@@ -188,7 +179,6 @@ void InformePlano<M>::ImprimeDesplazamientos()
 {
     platform::HourglassCursor reloj;
     const OpcionesImpresion& o = Opciones;
-    auto& p = Impresora;
     FactoresCargas();
     Encabezado();
     TituloSeccion("DESPLAZAMIENTOS Y REACCIONES");
@@ -204,22 +194,12 @@ void InformePlano<M>::ImprimeDesplazamientos()
     TablaReacciones(modelo_, textos_.reacciones, FactoresReaccion(),
                     [this](int c, int h) { return SumaReaccion(c, h); });
     DetallesDesplazamientos();
-    if (ConDeformada && !SalidaTexto) {
-        const DibujoInforme& d = o.D3;
-        for (int h = 1; h <= NumHipotesis; ++h) {
-            Hipotesis = h;
-            BloqueDibujo(d, 6, "Desplazamientos " + TituloHipotesis(h));
-            NumerosNodos = 0;
-            NumerosBarras = 0;
-            AreaDibujo(1, Linea + 4, p.NroColumnas(), UltimaLinea(d, 4), FactorDeformada, d.Escala);
-            DibujaDeformada();
-            p.RestauraFuente();
-            TextoEscala();
-            LineaFactorDeformada();
-            LineasFactoresCargas();
-            TrasDibujo(d);
-        }
-    }
+    if (ConDeformada && !SalidaTexto)
+        DibujosPorHipotesis(o.D3, 6, "Desplazamientos", 4, 4, FactorDeformada, [this] { DibujaDeformada(); },
+                            [this] {
+                                LineaFactorDeformada();
+                                LineasFactoresCargas();
+                            });
     PiePagina();
 }
 

@@ -347,6 +347,24 @@ void InformeProyecto::TrasDibujo(const DibujoInforme& d)
     Linea = d.Lineas < 1 ? Impresora.NroLineas() : Linea + d.Lineas;
 }
 
+void InformeProyecto::DibujosPorHipotesis(const DibujoInforme& d, int32_t margen, const std::string& titulo, int32_t a,
+                                          int32_t z, int32_t f, const std::function<void()>& dibuja,
+                                          const std::function<void()>& leyenda)
+{
+    for (int h = 1; h <= NumHipotesis; ++h) {
+        Hipotesis = h;
+        BloqueDibujo(d, margen, titulo + " " + TituloHipotesis(h));
+        NumerosNodos = 0;
+        NumerosBarras = 0;
+        AreaDibujo(1, Linea + a, Impresora.NroColumnas(), UltimaLinea(d, z), f, d.Escala);
+        dibuja();
+        Impresora.RestauraFuente();
+        TextoEscala();
+        leyenda();
+        TrasDibujo(d);
+    }
+}
+
 void InformeProyecto::TextoEscala()
 {
     Impresora.Texto(1, Linea, "Escala 1:" + FormatoReal("4.0", Escala));

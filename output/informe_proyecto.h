@@ -133,6 +133,10 @@ public:
     virtual void ValoresIniciales();
     // BarraMayor: the longest bar; NadaQueImprimir when there is none of any length.
     virtual void BarraMasLarga() = 0;
+    // Fits the structure (moved by f times the displacements of slot Hipotesis when f is not 0)
+    // into the block of cells at a scale 1:n, n a multiple of 25 or the fixed scale when larger.
+    virtual void AreaDibujo(int32_t columna1, int32_t linea1, int32_t columna2, int32_t linea2, int32_t f,
+                            int32_t fija) = 0;
 
     virtual void ImprimeGeometria() = 0;
     virtual void ImprimeCargas() = 0;
@@ -212,6 +216,11 @@ protected:
     int32_t UltimaLinea(const DibujoInforme& d, int32_t margen) const;
     // After a drawing of a series: down by its height, or to the page's end.
     void TrasDibujo(const DibujoInforme& d);
+    // One drawing block per hypothesis, titled with the hypothesis: the area `a` lines below the
+    // title down to the block's height or to the page's last lines but `z`, the structure moved
+    // by f, the drawing, its scale and its legend.
+    void DibujosPorHipotesis(const DibujoInforme& d, int32_t margen, const std::string& titulo, int32_t a, int32_t z,
+                             int32_t f, const std::function<void()>& dibuja, const std::function<void()>& leyenda);
     void TextoEscala();
     void LineaFactorConcentradas(int32_t linea);
     void LineasFactoresCargas();

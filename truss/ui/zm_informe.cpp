@@ -150,7 +150,6 @@ void InformeZmx::ImprimeGeometria()
 void InformeZmx::ImprimeCargas()
 {
     platform::HourglassCursor reloj;
-    auto& p = Impresora;
     FactoresCargas();
     const int32_t U = SeccionConUnidades("CARGAS", {"Fuerza   : " + Opciones.U2.SF});
     Ejes(45, U - 1, 70, U + 6);
@@ -169,20 +168,14 @@ void InformeZmx::ImprimeCargas()
                          static_cast<int>(cargas.size()), 3);
         }
     }
-    if (ConCargas && !SalidaTexto) {
-        const frame::DibujoInforme& d = Opciones.D2;
-        for (int h = 1; h <= NumHipotesis; ++h) {
-            Hipotesis = h;
-            BloqueDibujo(d, 7, "Cargas " + frame::TituloHipotesis(h));
-            AreaDibujo(1, Linea + 5, p.NroColumnas(), UltimaLinea(d, 3), 0, d.Escala);
-            DibujaCargas(0);
-            DibujaEstructura(0);
-            p.RestauraFuente();
-            TextoEscala();
-            LineaFactorConcentradas(Linea + 1);
-            TrasDibujo(d);
-        }
-    }
+    if (ConCargas && !SalidaTexto)
+        DibujosPorHipotesis(
+            Opciones.D2, 7, "Cargas", 5, 3, 0,
+            [this] {
+                DibujaCargas(0);
+                DibujaEstructura(0);
+            },
+            [this] { LineaFactorConcentradas(Linea + 1); });
     PiePagina();
 }
 
@@ -191,7 +184,6 @@ void InformeZmx::ImprimeDesplazamientos()
     platform::HourglassCursor reloj;
     const TKantra& m = modelo_;
     const frame::OpcionesImpresion& o = Opciones;
-    auto& p = Impresora;
     FactoresCargas();
     Encabezado();
     TituloSeccion("DESPLAZAMIENTOS Y REACCIONES");
@@ -204,21 +196,17 @@ void InformeZmx::ImprimeDesplazamientos()
     Linea += 2;
     SaltoSiPasa(8);
     TablaReacciones(m, kEjes, {o.U3.F, o.U3.F, o.U3.F}, [this](int c, int h) { return SumaReaccion(c, h); });
-    if (ConDeformada && !SalidaTexto) {
-        const frame::DibujoInforme& d = o.D3;
-        for (int h = 1; h <= NumHipotesis; ++h) {
-            Hipotesis = h;
-            BloqueDibujo(d, 6, "Desplazamientos " + frame::TituloHipotesis(h));
-            AreaDibujo(1, Linea + 4, p.NroColumnas(), UltimaLinea(d, 4), FactorDeformada, d.Escala);
-            DibujaCargas(FactorDeformada);
-            DibujaEstructura(FactorDeformada);
-            p.RestauraFuente();
-            TextoEscala();
-            LineaFactorDeformada();
-            LineaFactorConcentradas(Linea + 1);
-            TrasDibujo(d);
-        }
-    }
+    if (ConDeformada && !SalidaTexto)
+        DibujosPorHipotesis(
+            o.D3, 6, "Desplazamientos", 4, 4, FactorDeformada,
+            [this] {
+                DibujaCargas(FactorDeformada);
+                DibujaEstructura(FactorDeformada);
+            },
+            [this] {
+                LineaFactorDeformada();
+                LineaFactorConcentradas(Linea + 1);
+            });
     PiePagina();
 }
 

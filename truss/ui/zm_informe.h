@@ -39,7 +39,8 @@ public:
     void FijaVista3D();
     // Fits the projected truss (its nodes displaced by k times the slot's displacements when k is
     // not 0) into the block of cells at a scale 1:n.
-    void AreaDibujo(int32_t columna1, int32_t linea1, int32_t columna2, int32_t linea2, int32_t k, int32_t fija);
+    void AreaDibujo(int32_t columna1, int32_t linea1, int32_t columna2, int32_t linea2, int32_t k,
+                    int32_t fija) override;
     // Automatic factors where the settings give 0: the largest node load (axial force) about a
     // quarter of the longest bar long.
     void FactoresCargas();

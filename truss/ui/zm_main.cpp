@@ -6,11 +6,14 @@
 #include "truss/core/zm_generador.h"
 #include "truss/ui/zm_edt.h"
 
+#include <stdexcept>
+
 namespace zmx {
 
 const frame::TextosPrograma TextosZmx{"ZMX", "ZIMRA WINDOWS", "ZMX Zimra Windows", "2020.9"};
 
 TFMain* FMain = nullptr;
+TFGra* FGra = nullptr;
 
 namespace {
 
@@ -21,6 +24,7 @@ frame::DescripcionPrincipal DescripcionZmx(TFMain* principal)
     d.caption = "ZMX - Zimra Windows 2020.9 - Dimensionamiento";
     d.versionAnterior = "Zimra-III";
     d.cargasBarras = false;
+    d.grafico = true;
     d.liberaSplash = true;
     d.acero = frame::AccionPrograma{"&Acero", "Dimensionamiento en Acero", Qt::Key_F12};
     d.perfiles = frame::AccionPrograma{"&Editar Perfiles", "Editar Perfiles de Acero"};
@@ -40,6 +44,8 @@ TFMain::TFMain() : TFMainDe(DescripcionZmx(this))
 
 TFMain::~TFMain()
 {
+    // The drawing window goes with the MDI area, without closing.
+    FGra = nullptr;
     if (FMain == this)
         FMain = nullptr;
 }
@@ -62,6 +68,19 @@ void TFMain::NoCalculado()
     frame::Cerrando = 1;
     CierraVistasDeDatos();
     frame::Cerrando = antes;
+}
+
+QWidget* TFMain::CreaGrafico(std::function<void()> alCerrar)
+{
+    if (!frame::FGraD)
+        throw std::logic_error("drawing window without its value panel");
+    FGra = new TFGra(*Calculo->Modelo, *dm_, *frame::FGraD, EnlacesDe(FGra, std::move(alCerrar)));
+    return FGra;
+}
+
+QWidget* TFMain::Grafico() const
+{
+    return FGra;
 }
 
 } // namespace zmx

@@ -4,6 +4,7 @@
 #include "truss/core/zm_calc.h"
 #include "truss/core/zm_corrector.h"
 #include "truss/data/zm_dm1.h"
+#include "truss/ui/zm_gra.h"
 #include "truss/ui/zm_vistas.h"
 
 #include <memory>
@@ -25,8 +26,8 @@ struct ProgramaReticulado {
 // truss calculation (band narrowing, first or second order), its text, generator and converter; it
 // has no bar loads, and its data views stay open only over a calculated project. The actions of its
 // steel design and of its tables of profiles and bolts stay disabled until those windows are
-// connected (ConectaDimensionado); its drawing window, report and animation viewer are not part of
-// this program yet: their actions are there, disabled. The first showing frees the splash window.
+// connected (ConectaDimensionado); its report and animation viewer are not part of this program
+// yet: their actions are there, disabled. The first showing frees the splash window.
 class TFMain : public frame::TFMainDe<ProgramaReticulado> {
     Q_OBJECT
 public:
@@ -39,8 +40,13 @@ protected:
     void CorreCalculo(platform::ProgressBox& progreso) override;
     // Closes the data views, which show a calculated project's tables.
     void NoCalculado() override;
+    // The drawing window, with the program's value panel (FGraD).
+    QWidget* CreaGrafico(std::function<void()> alCerrar) override;
+    QWidget* Grafico() const override;
 };
 
 extern TFMain* FMain;
+// The drawing window while it is open.
+extern TFGra* FGra;
 
 } // namespace zmx

@@ -2,7 +2,8 @@
 
 namespace zmx {
 
-ProgramaZmx::ProgramaZmx(const std::string& avisoContexto) : ProgramaDe(TextosZmx, TituloAplicacion, avisoContexto)
+ProgramaZmx::ProgramaZmx(const std::string& avisoContexto)
+    : ProgramaDe(TextosZmx, TituloAplicacion, avisoContexto, frame::PanelDeValores)
 {
 }
 

@@ -7,6 +7,7 @@
 // The design windows close with every window and when the project leaves the dimensioned states,
 // and follow a bar picked in the drawing window.
 
+#include "design/ui/dimensionado.h"
 #include "frame/data/ktx_dm1.h"
 #include "frame/ui/kt_main.h"
 #include "frame/ui/kt_programa.h"
@@ -16,31 +17,43 @@
 
 namespace ktx {
 
+class TFDimA;
 class TFDimG;
 class TFDimS;
+class TFPer;
 
-class DimensionadoKtx {
+// The plane frame's steel design: it joins a concrete design ("Dimensionado en Hormigón y
+// Acero") or stands alone ("Dimensionado en Acero").
+struct AceroKtx {
+    using Principal = TFMain;
+    using Datos = TDM1;
+    using Ventana = TFDimA;
+    using Perfiles = TFPer;
+    static TFDimA*& Global();
+    static frame::TablaTrabajo& Dima(TDM1& dm) { return dm.Tabla(TablaKtx::DIMA); }
+    static bool Cargado(int estado) { return estado > 20; }
+    static int Disenado(int estado) { return estado == 20 ? 120 : 100; }
+};
+
+} // namespace ktx
+
+// Made once, beside the program's design actions.
+extern template class frame::DimensionadoAceroDe<ktx::AceroKtx>;
+
+namespace ktx {
+
+class DimensionadoKtx : public frame::DimensionadoAceroDe<AceroKtx> {
 public:
     // Connects the main window's design actions; the dialogs live until this object goes.
     DimensionadoKtx(TFMain& principal, TDM1& dm);
-    ~DimensionadoKtx();
-    DimensionadoKtx(const DimensionadoKtx&) = delete;
-    DimensionadoKtx& operator=(const DimensionadoKtx&) = delete;
+    ~DimensionadoKtx() override;
 
     void DiHorExecute();
-    void ADimAExecute();
-    void AcPerExecute();
     // Closes the concrete and steel windows.
-    void Cierra();
-    // The open design windows go to the record of the picked bar.
-    void BarraElegida(int barra);
+    void Cierra() override;
+    void BarraElegida(int barra) override;
 
 private:
-    // Creates the window into the MDI area when it is closed, and checks its action.
-    template <class Ventana> Ventana& Abre(Ventana*& global, QAction* accion);
-
-    TFMain& principal_;
-    TDM1& dm_;
     std::unique_ptr<TFDimG> dimg_;
     std::unique_ptr<TFDimS> dims_;
 };

@@ -357,8 +357,8 @@ void TFMain::ConectaDimensionado(EnlacesDimensionado enlaces)
     const std::pair<QAction*, const std::function<void()>*> acciones[] = {{DiHor, &dimensionado_.Hormigon},
         {ADimA, &dimensionado_.Acero}, {AcPer, &dimensionado_.Perfiles}, {EdBul, &dimensionado_.Bulones}};
     for (const auto& [a, efecto] : acciones)
-        if (a && *efecto)
-            a->setEnabled(true);
+        if (a)
+            a->setEnabled(static_cast<bool>(*efecto));
 }
 
 void TFMain::AbreVentana(QAction* accion)

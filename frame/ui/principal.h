@@ -96,7 +96,7 @@ public:
     // The template actions of this program's editor.
     const DescripcionEditor& Plantillas() const { return descripcion_.plantillas; }
 
-    // Enables the design actions whose windows the program body connects.
+    // Enables the design actions whose windows the program body connects, and only those.
     void ConectaDimensionado(EnlacesDimensionado enlaces);
 
     void MuestraEstado() override;

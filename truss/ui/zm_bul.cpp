@@ -153,14 +153,19 @@ TFBul::TFBul(TDM1& dm, QWidget* parent) : QDialog(parent), dm_(dm)
 
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& actual) { frame::Protege([this, actual] { modelo_->Elige(actual.row()); }); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+    foco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
         const auto enGrilla = [this](QWidget* w) { return w && (w == DBGrid1 || DBGrid1->isAncestorOf(w)); };
         if (enGrilla(antes) && ahora && !enGrilla(ahora))
             frame::Protege([this] { dejaGrilla(); });
     });
 }
 
-TFBul::~TFBul() { modelo_->SetDataSet(nullptr); }
+TFBul::~TFBul()
+{
+    // The focus leaves the grid while the dialog's widgets go, after this object has gone.
+    disconnect(foco_);
+    modelo_->SetDataSet(nullptr);
+}
 
 platform::TDataSet& TFBul::bul() { return dm_.Tabla(TablaZmx::BUL).DataSet(); }
 

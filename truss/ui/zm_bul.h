@@ -55,6 +55,7 @@ private:
 
     TDM1& dm_;
     ModeloBulones* modelo_;
+    QMetaObject::Connection foco_;
     bool cerrado_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "frame/ui/programa.h"
 #include "truss/data/zm_dm1.h"
+#include "truss/ui/zm_dimensionado.h"
 #include "truss/ui/zm_main.h"
 
 #include <string>
@@ -10,11 +11,14 @@ namespace zmx {
 
 // The program body after the project context has been set: the user services with the
 // application's title, the splash window, the printer, the table engine, then the main window,
-// the data module, the progress box and the preview window, in this order.
+// the data module, the progress box and the preview window, in this order; the steel design
+// behind the main window's actions.
 class ProgramaZmx : public frame::ProgramaDe<TFMain, TDM1> {
 public:
     // `avisoContexto`: what the context could not do at start (a folder or text not created).
     explicit ProgramaZmx(const std::string& avisoContexto = std::string());
+
+    DimensionadoZmx Dimensionado{Principal(), Datos()};
 };
 
 // The application's title: message boxes without a caption of their own carry it.

@@ -1,0 +1,177 @@
+// ZMX's steel design from its main window: "&Acero" over the example tower, the profile and bolts
+// editors of the "&Dimensionamiento" menu, and the messages of a project that cannot be designed.
+
+#include "frame/lang/texto_generado.h"
+#include "frame/ui/tests/programa_prueba.h"
+#include "platform/ui/dataset_table_model.h"
+#include "testdata/support/qt_application.h"
+#include "truss/core/zm_vars.h"
+#include "truss/steel/tests/zm_acero_prueba.h"
+#include "truss/ui/zm_bul.h"
+#include "truss/ui/zm_dima.h"
+#include "truss/ui/zm_per.h"
+#include "truss/ui/zm_programa.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+
+using zmx::TablaZmx;
+
+struct PruebaZmx {
+    using Programa = zmx::ProgramaZmx;
+    static constexpr const char* Ejemplo = "TORRE.ZMX";
+    static std::string IniciaContexto(const std::string& dir, const std::vector<std::string>& argumentos)
+    {
+        return zmx::IniciaContextoZmx(dir, argumentos);
+    }
+};
+
+// The example tower with its steel design data: the legs and diagonals to be chosen among angles,
+// the head ring given as a tube; norm, bolts and steel factors given.
+struct TextoTorre : aceroprueba::TorreAcero {
+    using TorreAcero::Texto;
+};
+
+class AceroZmx : public prueba::ProgramaEn<PruebaZmx> {
+protected:
+    zmx::TFMain& Principal() const { return programa->Principal(); }
+    platform::TDataSet& Dima() const { return programa->Datos().Tabla(TablaZmx::DIMA).DataSet(); }
+
+    // The profile and bolts tables of the program folder, as the user keeps them.
+    void Tablas()
+    {
+        aceroprueba::AgregaPerfiles(programa->Datos().Tabla(TablaZmx::ACE), aceroprueba::kCatalogo);
+        aceroprueba::AgregaBulones(programa->Datos().Tabla(TablaZmx::BUL), aceroprueba::kBulones);
+    }
+    void TeclaPrincipal(Qt::Key tecla)
+    {
+        Principal().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
+        QTest::keyClick(&Principal(), tecla);
+    }
+    std::string Ultimo() const { return mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto; }
+};
+
+TEST_F(AceroZmx, F11ThenAceroDesignsTheTowerOnceThenLoadsItAndClosesBelowDimensionado)
+{
+    frame::EscribeTexto((proyectos / "TORRE.ZMX").string(), TextoTorre::Texto());
+    Muestra();
+    Tablas();
+    zmx::TFMain& m = Principal();
+    for (QAction* a : {m.ADimA, m.AcPer, m.EdBul})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    TeclaPrincipal(Qt::Key_F11);
+    ASSERT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+
+    m.resize(1400, 860);
+    m.ADimA->trigger();
+    ASSERT_NE(zmx::FDimA, nullptr) << Ultimo();
+    EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
+    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(Paneles(), (std::vector<std::string>{"TORRE", "Dimensionado", "8 Nodos   13 Barras"}));
+    EXPECT_TRUE(m.ADimA->isChecked());
+    EXPECT_FALSE(m.Ocupado.Activo());
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(zmx::FDimA->parentWidget()), nullptr);
+    EXPECT_EQ(zmx::FDimA->DBGDimA->Modelo().rowCount(), 13);
+    // The ring keeps its tube; the angles of the legs and diagonals are one, chosen, above the
+    // lightest; every bar was checked. The window stands on the first bar.
+    std::set<int> angulos;
+    for (Dima().First(); !Dima().Eof(); Dima().Next()) {
+        const int sc = static_cast<int>(Dima().FieldByName("sc").AsInteger());
+        EXPECT_GT(Dima().FieldByName("sapl").AsFloat(), 0) << Dima().FieldByName("desc").AsInteger();
+        if (Dima().FieldByName("bs").AsInteger() == 2) {
+            EXPECT_EQ(Dima().FieldByName("cperf").AsString(), "TUBO 60.3 x 3.2");
+            continue;
+        }
+        EXPECT_EQ(Dima().FieldByName("sg").AsInteger(), 1);
+        angulos.insert(sc);
+    }
+    ASSERT_EQ(angulos.size(), 1u);
+    EXPECT_GT(*angulos.begin(), 1);
+    zmx::FDimA->IniciaVista();
+    EXPECT_EQ(Dima().FieldByName("desc").AsInteger(), 1);
+
+    auto* sub = qobject_cast<QMdiSubWindow*>(zmx::FDimA->parentWidget());
+    sub->move(0, 0);
+    m.Areas->setActiveSubWindow(sub);
+    m.SBMain->clearMessage();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m.grab().save(QStringLiteral(KTX_BINARY_DIR "/zmx_acero.png")));
+
+    // The same action closes the window; the next one only loads the design: an edit of the steel
+    // table survives it, which a new design would have built anew.
+    m.ADimA->trigger();
+    EXPECT_EQ(zmx::FDimA, nullptr);
+    EXPECT_FALSE(m.ADimA->isChecked());
+    Dima().First();
+    Dima().Edit();
+    Dima().FieldByName("desb").SetAsString("Pata editada");
+    Dima().Post();
+    TeclaPrincipal(Qt::Key_F12);
+    ASSERT_NE(zmx::FDimA, nullptr);
+    EXPECT_EQ(frame::EstadoProyecto, 20);
+    Dima().First();
+    EXPECT_EQ(Dima().FieldByName("desb").AsString(), "Pata editada");
+
+    // A bar picked in the drawing: the window goes to its record; one it lacks moves nothing.
+    programa->Dimensionado.BarraElegida(5);
+    EXPECT_EQ(Dima().FieldByName("barr").AsInteger(), 5);
+    programa->Dimensionado.BarraElegida(99);
+    EXPECT_EQ(Dima().FieldByName("barr").AsInteger(), 5);
+
+    // The text changed: the design no longer holds and its window goes.
+    frame::EstadoProyecto = 1;
+    m.MuestraEstado();
+    EXPECT_EQ(zmx::FDimA, nullptr);
+    EXPECT_FALSE(m.ADimA->isChecked());
+}
+
+// The example as it stands has steel bars but no design data: "&Acero" checks and calculates it
+// first, then says what is missing, and the state stays "Calculado".
+TEST_F(AceroZmx, AceroOnAnUncheckedProjectCalculatesItThenSaysWhatIsMissing)
+{
+    Muestra();
+    ASSERT_EQ(frame::EstadoProyecto, 0);
+    Principal().ADimA->trigger();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(zmx::FDimA, nullptr);
+    EXPECT_FALSE(Principal().ADimA->isChecked());
+    EXPECT_EQ(mensajes.Textos(), std::vector<std::string>{"No se defini\xF3 el Dimensionamiento"});
+    EXPECT_EQ(Paneles()[1], "Calculado");
+}
+
+TEST_F(AceroZmx, TheProfileAndBoltsEditorsOpenFromTheMenuAndAreFreed)
+{
+    Muestra();
+    Tablas();
+    int tag = -1;
+    prueba::Responde<zmx::TFPer>([&](zmx::TFPer* d) {
+        tag = d->Tag;
+        d->reject();
+    });
+    Principal().AcPer->trigger();
+    EXPECT_EQ(tag, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    int bulones = -1;
+    prueba::Responde<zmx::TFBul>([&](zmx::TFBul* d) {
+        bulones = d->Modelo().rowCount();
+        d->Button1Click();
+    });
+    Principal().EdBul->trigger();
+    EXPECT_EQ(bulones, static_cast<int>(aceroprueba::kBulones.size()));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#include "truss/ui/zm_dimensionado.h"
+
+#include "truss/ui/zm_bul.h"
+#include "truss/ui/zm_dima.h"
+#include "truss/ui/zm_per.h"
+
+template class frame::DimensionadoAceroDe<zmx::AceroZmx>;
+
+namespace zmx {
+
+TFDimA*& AceroZmx::Global()
+{
+    return FDimA;
+}
+
+DimensionadoZmx::DimensionadoZmx(TFMain& principal, TDM1& dm) : DimensionadoAceroDe(principal, dm)
+{
+    frame::EnlacesDimensionado enlaces = Enlaces();
+    enlaces.Bulones = [this] { EdBulExecute(); };
+    principal_.ConectaDimensionado(std::move(enlaces));
+}
+
+void DimensionadoZmx::EdBulExecute()
+{
+    frame::MuestraModal<TFBul>(&principal_, dm_);
+}
+
+} // namespace zmx

@@ -161,8 +161,9 @@ void TDibujoGvx::DibujaResortes(double x, double y, double z0, double Kz, double
     const double D = TamanoSimbolo();
     C().Pen.Color = frame::ColorApoyo;
     if (Kz > 1e-8)
-        Trazo({Desplazado(x, y, z0, 0, 0), Desplazado(x, y, z0, D / 3, -D / 5), Desplazado(x, y, z0, -D / 3, -2 * D / 5),
-               Desplazado(x, y, z0, D / 3, -3 * D / 5), Desplazado(x, y, z0, -D / 3, -4 * D / 5)});
+        Trazo({Desplazado(x, y, z0, 0, 0), Desplazado(x, y, z0, D / 3, -D / 5),
+               Desplazado(x, y, z0, -D / 3, -2 * D / 5), Desplazado(x, y, z0, D / 3, -3 * D / 5),
+               Desplazado(x, y, z0, -D / 3, -4 * D / 5)});
     if (Kyz > 1e-8 && Kxz > 1e-8)
         Figura(x, y, z0, D / 6, D / 6, true);
     if (Kyz > 1e-8 && Kxz < 1e-8)

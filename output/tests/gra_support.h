@@ -62,7 +62,10 @@ inline double ImagenX(double x, double y, double) { return x * C2 + y * C1; }
 inline double ImagenY(double x, double y, double z) { return (x * C1 - y * C2) * C4 - z * C3; }
 
 // Points a pixel or so apart: the hand cosines carry seven digits.
-inline bool Cerca(platform::TPoint p, platform::TPoint q) { return std::abs(p.X - q.X) <= 1 && std::abs(p.Y - q.Y) <= 1; }
+inline bool Cerca(platform::TPoint p, platform::TPoint q)
+{
+    return std::abs(p.X - q.X) <= 1 && std::abs(p.Y - q.Y) <= 1;
+}
 
 inline bool Cerca(const std::vector<platform::TPoint>& a, const std::vector<platform::TPoint>& b)
 {

@@ -215,7 +215,8 @@ TEST_F(DibujoGrilla, SectionBoxesAreTheSquareOfTheFlexuralInertia)
             caras.push_back(p.Points);
     ASSERT_EQ(caras.size(), 9u); // three faces of three bars
     EXPECT_TRUE(Cerca(caras[0], {Pixel(0, c, 0), Pixel(4, c, 0), Pixel(4, -c, 0), Pixel(0, -c, 0)}));
-    EXPECT_TRUE(Cerca(caras[1], {Pixel(0, c, -2 * c), Pixel(4, c, -2 * c), Pixel(4, -c, -2 * c), Pixel(0, -c, -2 * c)}));
+    EXPECT_TRUE(
+        Cerca(caras[1], {Pixel(0, c, -2 * c), Pixel(4, c, -2 * c), Pixel(4, -c, -2 * c), Pixel(0, -c, -2 * c)}));
     EXPECT_TRUE(Cerca(caras[2], {Pixel(0, -c, 0), Pixel(4, -c, 0), Pixel(4, -c, -2 * c), Pixel(0, -c, -2 * c)}));
     // Jf = 0.0052083 m4 is a 0.5 m square; a negative inertia a 0.1 m box in the second colour.
     modelo().Secciones.Sec[1].J = 0.0052083f;
@@ -225,7 +226,8 @@ TEST_F(DibujoGrilla, SectionBoxesAreTheSquareOfTheFlexuralInertia)
     Pinta();
     const auto bandas = De(lienzo, TCanvasOp::Polygon);
     ASSERT_EQ(bandas.size(), 3u);
-    EXPECT_TRUE(Cerca(bandas[0].Points, {Pixel(0, 0.25, 0), Pixel(4, 0.25, 0), Pixel(4, -0.25, 0), Pixel(0, -0.25, 0)}));
+    EXPECT_TRUE(
+        Cerca(bandas[0].Points, {Pixel(0, 0.25, 0), Pixel(4, 0.25, 0), Pixel(4, -0.25, 0), Pixel(0, -0.25, 0)}));
     EXPECT_EQ(bandas[2].Brush.Color, frame::ColorSeccion2);
     EXPECT_TRUE(Cerca(bandas[2].Points[0], Pixel(4, 3 - 0.05, 0)));
 }

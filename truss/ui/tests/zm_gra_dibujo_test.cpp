@@ -23,7 +23,10 @@ protected:
     std::vector<std::vector<TPoint>> Trazos(std::uint32_t color) const { return gratest::Trazos(lienzo, color); }
     std::vector<gratest::LineaPx> LineasDe(std::uint32_t color) const { return gratest::LineasDe(lienzo, color); }
 
-    bool Es(const gratest::LineaPx& l, TPoint a, TPoint b) const { return Cerca({l.x1, l.y1}, a) && Cerca({l.x2, l.y2}, b); }
+    bool Es(const gratest::LineaPx& l, TPoint a, TPoint b) const
+    {
+        return Cerca({l.x1, l.y1}, a) && Cerca({l.x2, l.y2}, b);
+    }
 };
 
 TEST_F(DibujoCercha, TheViewShowsTheProjectedBoxAndPaintsTheFartherBarFirst)

@@ -75,16 +75,32 @@ TFDialogoTabla::TFDialogoTabla(QWidget* parent) : QDialog(parent)
 
 TFDialogoTabla::~TFDialogoTabla() = default;
 
+QLabel* TFDialogoTabla::Rotulo(const char* texto) { return new QLabel(q(texto), this); }
+
+void TFDialogoTabla::FilasDeDatos(QGridLayout* g, int& fila, const std::vector<std::pair<QWidget*, QLineEdit*>>& filas)
+{
+    for (const auto& [rotulo, e] : filas) {
+        g->addWidget(rotulo, fila, 0);
+        g->addWidget(e, fila++, 1, 1, 3);
+    }
+    g->addWidget(CBFecha, fila, 0);
+    g->addWidget(EFecha, fila, 1);
+    g->addWidget(CBHoja, fila, 2);
+    g->addWidget(DBEdit3, fila++, 3);
+}
+
 QGroupBox* TFDialogoTabla::GrupoImpresora()
 {
     auto* margenes = new QGroupBox(q(" Impresora "), this);
     auto* gm = new QGridLayout(margenes);
-    gm->addWidget(new QLabel(q("&M\xE1rgenes [mm]"), margenes), 0, 0, 1, 4);
+    auto* rotulo = new QLabel(q("&M\xE1rgenes [mm]"), margenes);
+    rotulo->setBuddy(DBEdit4);
+    gm->addWidget(rotulo, 0, 0, 1, 4);
     const std::pair<const char*, QLineEdit*> bordes[] = {
         {"Izquierdo", DBEdit4}, {"Superior", DBEdit5}, {"Derecho", DBEdit6}, {"Inferior", DBEdit7}};
     int k = 0;
-    for (const auto& [rotulo, e] : bordes) {
-        gm->addWidget(new QLabel(q(rotulo), margenes), 1 + k / 2, (k % 2) * 2);
+    for (const auto& [borde, e] : bordes) {
+        gm->addWidget(new QLabel(q(borde), margenes), 1 + k / 2, (k % 2) * 2);
         gm->addWidget(e, 1 + k / 2, (k % 2) * 2 + 1);
         ++k;
     }

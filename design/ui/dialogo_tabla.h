@@ -14,9 +14,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
@@ -64,6 +68,10 @@ protected:
     QGroupBox* GrupoUnidad(QWidget* padre, const char* campo, bool longitud, const char* titulo = "Cambiar a .. ");
     // The item every unit group shows when the options are shown anew.
     int ItemUnidadInicial = 2;
+    // Rows of captions (a label's text or a check box) with their edits across the grid's other
+    // columns, and a row of the date and page number switches with theirs.
+    void FilasDeDatos(QGridLayout* g, int& fila, const std::vector<std::pair<QWidget*, QLineEdit*>>& filas);
+    QLabel* Rotulo(const char* texto);
     // " Impresora ": the margins, the printer set-up and the font; " Imprimir ": the screen, the
     // printer and the text file.
     QGroupBox* GrupoImpresora();

@@ -5,6 +5,7 @@
 #include "design/ui/ktx_dimh.h"
 #include "design/ui/ktx_dims.h"
 #include "design/ui/ktx_per.h"
+#include "design/ui/ktx_ruv.h"
 #include "frame/util/project_context.h"
 
 template class frame::DimensionadoAceroDe<ktx::AceroKtx>;
@@ -17,10 +18,15 @@ TFDimA*& AceroKtx::Global()
 }
 
 DimensionadoKtx::DimensionadoKtx(TFMain& principal, TDM1& dm)
-    : DimensionadoAceroDe(principal, dm), dimg_(std::make_unique<TFDimG>()), dims_(std::make_unique<TFDimS>())
+    : DimensionadoAceroDe(principal, dm), dimg_(std::make_unique<TFDimG>()), dims_(std::make_unique<TFDimS>()),
+      ruv_(std::make_unique<frame::TFRuv>(dm.Tabla(TablaKtx::DIMH),
+                                          []() -> const frame::TDimensionadoHormigon* {
+                                              return FDimH ? &FDimH->Dimensiona : nullptr;
+                                          }))
 {
     FDimG = dimg_.get();
     FDimS = dims_.get();
+    frame::FRuv = ruv_.get();
     EnlacesDimensionado enlaces = Enlaces();
     enlaces.Hormigon = [this] { DiHorExecute(); };
     principal_.ConectaDimensionado(std::move(enlaces));
@@ -30,6 +36,7 @@ DimensionadoKtx::~DimensionadoKtx()
 {
     FDimG = nullptr;
     FDimS = nullptr;
+    frame::FRuv = nullptr;
 }
 
 void DimensionadoKtx::DiHorExecute()

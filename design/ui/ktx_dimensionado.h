@@ -3,7 +3,8 @@
 // The plane frame's member-design windows behind its main window's actions: "&Hormigón" and
 // "&Acero" toggle the concrete and steel dimensioning windows (designing the bars first when the
 // project is not yet dimensioned in that material), "Editar &Perfiles" edits the profile table.
-// The section dimensions dialog and the section detail window are made once for the whole run.
+// The section dimensions dialog, the section detail window and the detailing export dialog are
+// made once for the whole run.
 // The design windows close with every window and when the project leaves the dimensioned states,
 // and follow a bar picked in the drawing window.
 
@@ -14,6 +15,10 @@
 
 #include <memory>
 #include <string>
+
+namespace frame {
+class TFRuv;
+}
 
 namespace ktx {
 
@@ -56,6 +61,7 @@ public:
 private:
     std::unique_ptr<TFDimG> dimg_;
     std::unique_ptr<TFDimS> dims_;
+    std::unique_ptr<frame::TFRuv> ruv_;
 };
 
 // The plane-frame program body with its member-design windows: what the program runs.

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace ktx {
 
@@ -95,8 +96,6 @@ void Celda(QTableWidget* g, int fila, int columna, const std::string& texto, boo
     }
     g->setItem(fila, columna, item);
 }
-
-std::string Barras(int32_t n, int32_t d) { return std::to_string(n) + kDiametro + std::to_string(d); }
 
 QLabel* Rotulo(QWidget* padre, const char* nombre, const char* estilo = "")
 {
@@ -326,9 +325,7 @@ TFDimH::TFDimH(TDM1& dm, TKantra& modelo, QWidget* parent)
     CB3->setToolTip(q("Ver/Editar 3 Secciones"));
     connect(CB11, &QCheckBox::clicked, this, [this] { frame::Protege([this] { CB11Click(); }); });
     connect(CB3, &QCheckBox::clicked, this, [this] { frame::Protege([this] { CB3Click(); }); });
-    // The schedules are not part of this program yet.
-    BtPlanilla = new QPushButton(q("Imprimir &Planillas"), this);
-    BtPlanilla->setEnabled(false);
+    BtPlanilla = Boton(this, "Imprimir &Planillas", "Planillas de Vigas y Columnas", [this] { BtPlanillaClick(); });
 
     auto* botones = new QHBoxLayout;
     botones->addWidget(BtDim);
@@ -361,6 +358,7 @@ TFDimH::TFDimH(TDM1& dm, TKantra& modelo, QWidget* parent)
             FDimS->exec();
     };
     PideDimensiones = [] { return FDimG && FDimG->exec() == QDialog::Accepted; };
+    MuestraPlanillas = [](frame::TFPvc& planillas) { planillas.exec(); };
     dm_.DsDimHDataChange = [this] {
         if (FDimH == this && esActiva() && !Dimensiona.Ocupado)
             MuestraSecciones();
@@ -448,32 +446,23 @@ void TFDimH::MuestraSecciones()
 void TFDimH::muestraOnce(const frame::Fila& f)
 {
     const int barra = f.Ent("barr");
+    const auto cara = [](QTableWidget* g, int fila, int c, const frame::CaraEstacion& e) {
+        Celda(g, fila, c, frame::FormatoDosDecimales(e.M));
+        Celda(g, fila + 1, c, frame::FormatoDosDecimales(e.N));
+        Celda(g, fila + 2, c, frame::FormatoDosDecimales(e.F), true);
+        Celda(g, fila + 3, c, e.Verifica ? frame::TextoBarras(e.N1, e.D1) : "N.V.");
+        Celda(g, fila + 4, c, e.Verifica && e.N2 > 0 ? frame::TextoBarras(e.N2, e.D2) : "");
+    };
     for (int c = 1; c <= frame::EstacionesBarra; ++c) {
         Celda(SGSup, 0, c, frame::FormatoDosDecimales(f.Num("long") * (c - 1) / 10) + "m.");
-        const frame::TEnvolventeEstacion& e = Dimensiona.Envolvente(barra, c);
-        const frame::TSecH& s = Seccion();
-
-        disena(f, e.MSup, e.NSup, e.QCorte);
-        Celda(SGSup, 1, c, frame::FormatoDosDecimales(e.MSup));
-        Celda(SGSup, 2, c, frame::FormatoDosDecimales(e.NSup));
-        Celda(SGSup, 3, c, frame::FormatoDosDecimales(s.Fs), true);
-        Celda(SGSup, 4, c, s.ErrorSup > 0 ? "N.V." : Barras(s.N1Sup, s.D1Sup));
-        Celda(SGSup, 5, c, s.ErrorSup == 0 && s.N2Sup > 0 ? Barras(s.N2Sup, s.D2Sup) : "");
-
-        disena(f, e.MInf, e.NInf, e.QCorte);
-        Celda(SgInf, 0, c, frame::FormatoDosDecimales(e.MInf));
-        Celda(SgInf, 1, c, frame::FormatoDosDecimales(e.NInf));
-        Celda(SgInf, 2, c, frame::FormatoDosDecimales(s.Fi), true);
-        Celda(SgInf, 3, c, s.ErrorInf > 0 ? "N.V." : Barras(s.N1Inf, s.D1Inf));
-        Celda(SgInf, 4, c, s.ErrorInf == 0 && s.N2Inf > 0 ? Barras(s.N2Inf, s.D2Inf) : "");
-
-        // A shear for which no stirrups were found is as unverified as one that cannot be taken.
-        disena(f, e.MCorte, e.NCorte, e.QCorte);
-        const bool verifica = s.Fq >= 0 && s.Ramas > 0;
-        Celda(SGq, 0, c, frame::FormatoDosDecimales(e.QCorte));
-        Celda(SGq, 1, c, frame::FormatoDosDecimales(s.Fq), true);
-        Celda(SGq, 2, c, verifica ? Barras(s.Ramas, s.DiamEstribo) : "N.V.");
-        Celda(SGq, 3, c, verifica ? frame::FormatoUnDecimal(s.Separacion) + "cm" : "");
+        const frame::DisenoEstacion d =
+            frame::DisenaEstacion(Seccion(), f, ModeloHormigon, Dimensiona.Envolvente(barra, c));
+        cara(SGSup, 1, c, d.Sup);
+        cara(SgInf, 0, c, d.Inf);
+        Celda(SGq, 0, c, frame::FormatoDosDecimales(d.Corte.Q));
+        Celda(SGq, 1, c, frame::FormatoDosDecimales(d.Corte.Fq), true);
+        Celda(SGq, 2, c, d.Corte.Verifica ? frame::TextoBarras(d.Corte.Ramas, d.Corte.Diametro) : "N.V.");
+        Celda(SGq, 3, c, d.Corte.Verifica ? frame::FormatoUnDecimal(d.Corte.Separacion) + "cm" : "");
     }
 }
 
@@ -760,6 +749,22 @@ void TFDimH::BtDimClick()
     }
     dimh().Refresh();
     MuestraSecciones();
+}
+
+void TFDimH::BtPlanillaClick()
+{
+    int vigas = 0, columnas = 0;
+    std::unique_ptr<frame::TFPvc> planillas;
+    {
+        platform::HourglassCursor espera;
+        vigas = dm_.SeparaVigas();
+        columnas = dm_.SeparaColumnas();
+        planillas = std::make_unique<frame::TFPvc>(
+            frame::TablasPlanillas{tabla(), dm_.Tabla(TablaKtx::DIMV), dm_.Tabla(TablaKtx::DIMC), dm_.Tabla(TablaKtx::IMP)},
+            Dimensiona, frame::kPiePlanillasKtx, this);
+    }
+    planillas->setWindowTitle(q(frame::TituloPlanillas(vigas, columnas)));
+    MuestraPlanillas(*planillas);
 }
 
 void TFDimH::mueve(int paso)

@@ -12,6 +12,7 @@
 
 #include "design/concrete/dibujo_seccion.h"
 #include "design/concrete/ktx_dimh.h"
+#include "design/ui/ktx_pvc.h"
 #include "frame/data/ktx_dm1.h"
 #include "frame/ui/grid_qmx.h"
 
@@ -88,6 +89,8 @@ public:
     std::function<void()> MuestraDetalle;
     // The section dimensions dialog (FDimG), shown modally once filled: true for "&OK".
     std::function<bool()> PideDimensiones;
+    // The schedule dialog, filled and captioned, shown modally (tests replace it).
+    std::function<void(frame::TFPvc&)> MuestraPlanillas;
 
     void DimensionaTodas();
     void CargaTodas();
@@ -111,6 +114,7 @@ public:
     void DBEditIExit();
     void DBEditEnter(int posicion);
     void DBEditFiExit();
+    void BtPlanillaClick();
     void FormClose();
 
 protected:

@@ -34,16 +34,7 @@ TFPDimAcero::TFPDimAcero(QWidget* parent) : TFDialogoTabla(parent)
     int fila = 0;
     datos->addWidget(CBV, fila, 0, 1, 2);
     datos->addWidget(CBC, fila++, 2, 1, 2);
-    const std::pair<const char*, QLineEdit*> rotulos[] = {
-        {"TITULO", DBEdit12}, {"Encabezado", DBEdit1}, {"Pie", DBEdit2}};
-    for (const auto& [rotulo, e] : rotulos) {
-        datos->addWidget(new QLabel(q(rotulo), this), fila, 0);
-        datos->addWidget(e, fila++, 1, 1, 3);
-    }
-    datos->addWidget(CBFecha, fila, 0);
-    datos->addWidget(EFecha, fila, 1);
-    datos->addWidget(CBHoja, fila, 2);
-    datos->addWidget(DBEdit3, fila++, 3);
+    FilasDeDatos(datos, fila, {{Rotulo("TITULO"), DBEdit12}, {Rotulo("Encabezado"), DBEdit1}, {Rotulo("Pie"), DBEdit2}});
     auto* abajo = new QHBoxLayout;
     abajo->addWidget(GrupoImprimir());
     abajo->addWidget(BtWk1);

@@ -117,7 +117,7 @@ TEST_F(VentanaHormigon, TheElevenStationsShowTheGoverningCasesAndTheirDesign)
     EXPECT_TRUE(w.CB11->isChecked());
     EXPECT_FALSE(w.CB3->isChecked());
     EXPECT_EQ(w.SGSup->currentColumn(), 2);
-    EXPECT_FALSE(w.BtPlanilla->isEnabled());
+    EXPECT_TRUE(w.BtPlanilla->isEnabled());
     // Column 1 is 4 m long: stations every 0.40 m.
     EXPECT_EQ(t(w.SGSup, 0, 1), "0.00m.");
     EXPECT_EQ(t(w.SGSup, 0, 2), "0.40m.");

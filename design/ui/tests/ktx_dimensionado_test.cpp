@@ -3,11 +3,13 @@
 #include "design/ui/ktx_dima.h"
 #include "design/ui/ktx_dimh.h"
 #include "design/ui/ktx_per.h"
+#include "design/ui/ktx_ruv.h"
 #include "design/ui/tests/portico_acero.h"
 #include "frame/ui/tests/programa_fixture.h"
 #include "platform/core/field.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTableWidget>
 
@@ -149,6 +151,28 @@ TEST_F(ProgramaConDimensionado, TheProfileEditorIsShownAndFreed)
     Principal().AcPer->trigger();
     EXPECT_TRUE(visto);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ProgramaConDimensionado, TheDetailingExportWritesFromTheOpenConcreteWindowOnly)
+{
+    Muestra();
+    ASSERT_NE(frame::FRuv, nullptr);
+    ktx::TFMain& m = Principal();
+    m.DiHor->trigger();
+    ASSERT_NE(ktx::FDimH, nullptr);
+    frame::FRuv->CambiaCarpeta(dir.str());
+    frame::FRuv->Edit1->setText("DETALLE");
+    ASSERT_TRUE(frame::FRuv->GeneraArchivos());
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "DETALLE.PLA"), 3u * 1116);
+    std::filesystem::remove(dir.path() / "DETALLE.PLA");
+
+    m.DiHor->trigger();
+    ASSERT_EQ(ktx::FDimH, nullptr);
+    mensajes.mostrados.clear();
+    EXPECT_FALSE(frame::FRuv->GeneraArchivos());
+    EXPECT_EQ(mensajes.Textos(),
+              std::vector<std::string>{"Los archivos se generan con el Dimensionamiento en Hormig\xF3n abierto"});
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "DETALLE.PLA"));
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "grid/concrete/gvx_dimh.h"
+
+#include "design/concrete/detallado.h"
+#include "design/concrete/planillas.h"
 #include "grid/core/tests/calculo_grid.h"
 #include "grid/data/gvx_esquemas.h"
 #include "grid/data/gvx_transferencias.h"
@@ -180,6 +183,50 @@ TEST_F(DisenoViga, ReloadingTheEnvelopeLeavesTheRecordAsItWas)
     }
     for (std::size_t k = 0; k < dimh.Tamano(); ++k)
         EXPECT_EQ(dimh.En(k), antes.En(k));
+}
+
+// The six-byte real of the detailing export, read as its layout says.
+double Lee6(const uint8_t* b)
+{
+    if (b[0] == 0)
+        return 0;
+    const uint64_t f = b[1] | (uint64_t{b[2]} << 8) | (uint64_t{b[3]} << 16) | (uint64_t{b[4]} << 24)
+                       | (uint64_t{b[5] & 0x7Fu} << 32);
+    const double v = std::ldexp(1.0 + static_cast<double>(f) / std::ldexp(1.0, 39), b[0] - 129);
+    return (b[5] & 0x80) ? -v : v;
+}
+
+TEST_F(DisenoViga, TheSchedulesAndTheDetailingExportServeTheGridsDesign)
+{
+    gvx::TDimensionadoGrilla diseno(m);
+    diseno.DimensionaUna(dimh);
+    // The beam schedule's cells: the grid's moments, no axial force.
+    const auto filas = frame::CeldasViga(dimh, {1, 1});
+    EXPECT_DOUBLE_EQ(filas[1][5].valor, dimh.Num("mt"));
+    EXPECT_EQ(filas[1][6].valor, 0.0);
+    EXPECT_EQ(filas[2][2].valor, L);
+    // The forces file: moment and shear of both hypotheses at every station, the axial force 0.
+    const frame::RegistroDat dat = frame::ArmaRegistroDat(diseno.Modelo(), 1, L);
+    for (int h = 1; h <= 2; ++h)
+        for (int j = 1; j <= EstacionesBarra; ++j) {
+            const std::size_t e = 66 * static_cast<std::size_t>(h - 1) + 6 * static_cast<std::size_t>(j - 1);
+            EXPECT_NEAR(Lee6(dat.data() + e), m.ResBarra(h, 1).at(GrupoMomento, j), 1e-9) << h << " " << j;
+            EXPECT_EQ(dat[660 + e], 0) << h << " " << j;
+            EXPECT_NEAR(Lee6(dat.data() + 1320 + e), m.ResBarra(h, 1).at(gvx::GrupoCorte, j), 1e-9) << h << " " << j;
+        }
+    EXPECT_EQ(dat[66 * 2], 0);
+    EXPECT_DOUBLE_EQ(Lee6(dat.data() + 1980), L);
+    // The sections file: every station's normal force is 0, its moments those of the blocks.
+    frame::TSecH s;
+    const frame::RegistroPla pla = frame::ArmaRegistroPla(s, dimh, diseno);
+    for (int j = 1; j <= EstacionesBarra; ++j) {
+        const std::size_t c = 2 + 7 * static_cast<std::size_t>(j - 1);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(pla.data()) + c + 1, pla[c]), "0.00") << j;
+        const frame::DisenoEstacion d = frame::DisenaEstacion(s, dimh, diseno.Modelo(), diseno.Envolvente(1, j));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(pla.data()) + c + 77 + 1, pla[c + 77]),
+                  frame::NumeroEnCelda(d.Sup.M))
+            << j;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "truss/core/zm_corrida.h"
 #include "truss/core/zm_generador.h"
 #include "truss/ui/zm_edt.h"
+#include "truss/ui/zm_pri.h"
 
 #include <stdexcept>
 
@@ -25,6 +26,7 @@ frame::DescripcionPrincipal DescripcionZmx(TFMain* principal)
     d.versionAnterior = "Zimra-III";
     d.cargasBarras = false;
     d.grafico = true;
+    d.informe = true;
     d.liberaSplash = true;
     d.acero = frame::AccionPrograma{"&Acero", "Dimensionamiento en Acero", Qt::Key_F12};
     d.perfiles = frame::AccionPrograma{"&Editar Perfiles", "Editar Perfiles de Acero"};
@@ -81,6 +83,11 @@ QWidget* TFMain::CreaGrafico(std::function<void()> alCerrar)
 QWidget* TFMain::Grafico() const
 {
     return FGra;
+}
+
+void TFMain::Imprime()
+{
+    frame::MuestraModal<TFPri>(this, *Calculo->Modelo, dm_->Tabla(TablaZmx::IMP), dm_->Tabla(TablaZmx::CANE));
 }
 
 } // namespace zmx

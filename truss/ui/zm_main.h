@@ -26,8 +26,7 @@ struct ProgramaReticulado {
 // truss calculation (band narrowing, first or second order), its text, generator and converter; it
 // has no bar loads, and its data views stay open only over a calculated project. The actions of its
 // steel design and of its tables of profiles and bolts stay disabled until those windows are
-// connected (ConectaDimensionado); its report and animation viewer are not part of this program
-// yet: their actions are there, disabled. The first showing frees the splash window.
+// connected (ConectaDimensionado). The first showing frees the splash window.
 class TFMain : public frame::TFMainDe<ProgramaReticulado> {
     Q_OBJECT
 public:
@@ -43,6 +42,8 @@ protected:
     // The drawing window, with the program's value panel (FGraD).
     QWidget* CreaGrafico(std::function<void()> alCerrar) override;
     QWidget* Grafico() const override;
+    // The report dialog (TFPri), with its DXF drawings.
+    void Imprime() override;
 };
 
 extern TFMain* FMain;

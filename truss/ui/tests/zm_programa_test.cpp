@@ -13,9 +13,11 @@
 #include "truss/data/zm_esquemas.h"
 #include "truss/ui/zm_agrega.h"
 #include "truss/ui/zm_per.h"
+#include "truss/ui/zm_pri.h"
 #include "truss/ui/zm_programa.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -122,13 +124,13 @@ TEST_F(Zmx, ItsActionsAndMenusWithThoseNotYetBuiltDisabled)
 {
     Muestra();
     zmx::TFMain& m = Principal();
-    // No bar loads and no concrete; the report and the animation viewer are not built yet.
+    // No bar loads and no concrete; the animation viewer is not built yet.
     EXPECT_EQ(m.ECar, nullptr);
     EXPECT_EQ(m.DiHor, nullptr);
-    for (QAction* a : {m.AcImprimir, m.AcVan, m.CvCarB})
+    for (QAction* a : {m.AcVan, m.CvCarB})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     for (QAction* a : {m.ENod, m.EBar, m.EApo, m.EMat, m.ESec, m.ECaN, m.CCal, m.CvNodos, m.CvCarN, m.AcKTx, m.ADimA,
-             m.AcPer, m.EdBul, m.EGra, m.CvGrafico})
+             m.AcPer, m.EdBul, m.EGra, m.CvGrafico, m.AcImprimir})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(m.ADimA->shortcut(), QKeySequence(Qt::Key_F12));
     EXPECT_EQ(m.ADimA->statusTip(), "Dimensionamiento en Acero");
@@ -282,6 +284,24 @@ TEST_F(Zmx, F11CalculatesAndTheViewsShowTheResults)
     QCoreApplication::processEvents();
     Principal().resize(1024, 700);
     EXPECT_TRUE(Principal().grab().save(QStringLiteral(KTX_BINARY_DIR "/zmx_principal.png")));
+}
+
+// "&Imprimir" opens the report of the calculated tower, with the truss's defaults.
+TEST_F(Zmx, ImprimirOpensTheTrussReport)
+{
+    Muestra();
+    Calcula();
+    bool informe = false;
+    prueba::RespondeModal<zmx::TFPri>([&](zmx::TFPri* p) {
+        informe = true;
+        EXPECT_EQ(p->Informe().NumHipotesis, 3);
+        EXPECT_EQ(p->DBEdit2->text(), "ZMX Zimra Windows");
+        EXPECT_TRUE(p->DBC4->isEnabled());
+        p->reject();
+    });
+    Principal().AcImprimir->trigger();
+    EXPECT_TRUE(informe);
+    EXPECT_TRUE(mensajes.mostrados.empty());
 }
 
 TEST_F(Zmx, ClosingPacksTheArchiveAndTheNextStartReopensItCalculated)

@@ -150,10 +150,4 @@ void TFVAni::Button2Click()
     close();
 }
 
-void VerAnimaciones(QWidget* parent)
-{
-    TFVAni dialogo(parent);
-    dialogo.exec();
-}
-
 } // namespace frame

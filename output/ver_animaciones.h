@@ -1,8 +1,8 @@
 #pragma once
 
 // The dialog "Animaciones": up to four AVI files of the animations played side by side, two by
-// two, each in its own panel and in a loop, to compare hypotheses. The main window opens it
-// through VerAnimaciones.
+// two, each in its own panel and in a loop, to compare hypotheses. The main window's
+// "Ver &Animaciones" shows it modally and frees it.
 
 #include <QDialog>
 
@@ -51,8 +51,5 @@ private:
 
 // The global reference of the dialog while it exists.
 extern TFVAni* FVAni;
-
-// What the main window's "Ver &Animaciones" calls: the dialog, shown modally and freed.
-void VerAnimaciones(QWidget* parent = nullptr);
 
 } // namespace frame

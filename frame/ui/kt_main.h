@@ -29,8 +29,7 @@ struct ProgramaPortico {
 
 // The main window `FMain` of the plane-frame program: the three programs' main window with the
 // frame's calculation (first or second order), its drawing window and its report. The member-design
-// actions stay disabled until the program body connects the design windows; the animation's action
-// is there, disabled.
+// actions stay disabled until the program body connects the design windows.
 class TFMain : public frame::TFMainDe<ProgramaPortico> {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "frame/util/actualiza_version.h"
 #include "frame/util/archivo_proyecto.h"
 #include "frame/util/project_context.h"
+#include "output/ver_animaciones.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/message_box.h"
@@ -163,7 +164,7 @@ void TFMain::CreaAcciones()
     // bar loads F10 does nothing.
     CvCarN = accion("", "", QKeySequence(Qt::Key_F9), [this] { AlFrente(ECaN); }, false);
     CvCarB = accion("", "", QKeySequence(Qt::Key_F10), [this] { AlFrente(ECar); }, false);
-    AcVan = accion("Ver &Animaciones", "Ver Animaciones", sin, nullptr, false);
+    AcVan = accion("Ver &Animaciones", "Ver Animaciones", sin, [this] { AcVanExecute(); });
     AcAyuda = accion("Ayuda &General", "Ver la Ayuda general", sin, [this] { AcAyudaExecute(); });
     AcKTx = accion("Acerca del &" + descripcion_.textos.Sigla, "", sin, [this] { AcKTxExecute(); });
 }
@@ -777,6 +778,11 @@ void TFMain::AcAyudaExecute()
     const std::string archivo = DirPrograma + descripcion_.textos.Sigla + "HELP.HLP";
     if (!platform::helpService().show(archivo, 0))
         Mensaje("La ayuda no est\xE1 instalada: no se encuentra el archivo " + archivo);
+}
+
+void TFMain::AcVanExecute()
+{
+    MuestraModal<TFVAni>(this);
 }
 
 void TFMain::AcKTxExecute()

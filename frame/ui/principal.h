@@ -130,6 +130,8 @@ public:
     void EEdtExecute();
     void CvTextoExecute();
     void AcAyudaExecute();
+    // The viewer of the animations' AVI files, modal.
+    void AcVanExecute();
     void AcKTxExecute();
 
     // EntornoCalculo: the calculation run's view of the window and the project.

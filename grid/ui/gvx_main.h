@@ -25,8 +25,8 @@ struct ProgramaEmparrillado {
 // The main window `FMain` of the plane-grid program: the three programs' main window with the
 // grid's calculation (first order, hypothesis by hypothesis from the load tables of the data
 // module), its text, generator and converter, its drawing window and its report. Its concrete
-// dimensioning and animation viewer are not part of this program yet: their actions are there,
-// disabled. The first showing frees the splash window.
+// dimensioning is not part of this program yet: its action is there, disabled. The first showing
+// frees the splash window.
 class TFMain : public frame::TFMainDe<ProgramaEmparrillado> {
     Q_OBJECT
 public:

@@ -50,15 +50,15 @@ TEST_F(ProgramaPrueba, StartUpOrderAndFirstShowing)
     EXPECT_TRUE(mensajes.mostrados.empty());
 }
 
-TEST_F(ProgramaPrueba, OnlyTheActionsOfTheMemberDesignProfilesAndAnimationAreDisabled)
+TEST_F(ProgramaPrueba, OnlyTheActionsOfTheMemberDesignAndProfilesAreDisabled)
 {
     Muestra();
     ktx::TFMain& m = Principal();
-    for (QAction* a : {m.DiHor, m.ADimA, m.AcPer, m.AcVan})
+    for (QAction* a : {m.DiHor, m.ADimA, m.AcPer})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     for (QAction* a : {m.AcNuevo, m.AcAbrir, m.AcGuardar, m.AcImprimir, m.AcFin, m.EEdt, m.ENod, m.EBar, m.EApo,
              m.EGra, m.EMat, m.ESec, m.ECar, m.ECaN, m.CCal, m.WCas, m.WMos, m.WCer, m.CvTexto, m.CvNodos,
-             m.CvBarras, m.CvRest, m.CvGrafico, m.CvMat, m.CvSec, m.CvCarN, m.CvCarB, m.AcAyuda, m.AcKTx})
+             m.CvBarras, m.CvRest, m.CvGrafico, m.CvMat, m.CvSec, m.CvCarN, m.CvCarB, m.AcVan, m.AcAyuda, m.AcKTx})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(m.CCal->shortcut(), QKeySequence(Qt::Key_F11));
     EXPECT_EQ(m.CvTexto->shortcut(), QKeySequence(Qt::Key_F2));

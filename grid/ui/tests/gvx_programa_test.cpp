@@ -94,16 +94,14 @@ TEST_F(Gvx, ItsActionsAndMenusWithThoseNotYetBuiltDisabled)
 {
     Muestra();
     gvx::TFMain& m = Principal();
-    // The grid has bar loads and concrete design, no steel; its animation viewer and concrete
-    // windows are not built yet.
+    // The grid has bar loads and concrete design, no steel; its concrete windows are not built yet.
     EXPECT_EQ(m.ADimA, nullptr);
     EXPECT_EQ(m.AcPer, nullptr);
     EXPECT_EQ(m.EdBul, nullptr);
-    for (QAction* a : {m.DiHor, m.AcVan})
-        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(m.DiHor->isEnabled());
     for (QAction* a : {m.AcNuevo, m.AcAbrir, m.AcGuardar, m.AcImprimir, m.AcFin, m.EEdt, m.ENod, m.EBar, m.EApo,
              m.EGra, m.EMat, m.ESec, m.ECar, m.ECaN, m.CCal, m.WCas, m.WMos, m.WCer, m.CvTexto, m.CvNodos,
-             m.CvBarras, m.CvRest, m.CvGrafico, m.CvMat, m.CvSec, m.CvCarN, m.CvCarB, m.AcAyuda, m.AcKTx})
+             m.CvBarras, m.CvRest, m.CvGrafico, m.CvMat, m.CvSec, m.CvCarN, m.CvCarB, m.AcVan, m.AcAyuda, m.AcKTx})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(m.DiHor->text(), platform::toQString("&Hormig\xF3n"));
     EXPECT_EQ(m.DiHor->statusTip(), platform::toQString("Dimensionamiento en Hormig\xF3n Armado"));

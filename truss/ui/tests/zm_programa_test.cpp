@@ -124,13 +124,13 @@ TEST_F(Zmx, ItsActionsAndMenusWithThoseNotYetBuiltDisabled)
 {
     Muestra();
     zmx::TFMain& m = Principal();
-    // No bar loads and no concrete; the animation viewer is not built yet.
+    // No bar loads and no concrete.
     EXPECT_EQ(m.ECar, nullptr);
     EXPECT_EQ(m.DiHor, nullptr);
-    for (QAction* a : {m.AcVan, m.CvCarB})
+    for (QAction* a : {m.CvCarB})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     for (QAction* a : {m.ENod, m.EBar, m.EApo, m.EMat, m.ESec, m.ECaN, m.CCal, m.CvNodos, m.CvCarN, m.AcKTx, m.ADimA,
-             m.AcPer, m.EdBul, m.EGra, m.CvGrafico, m.AcImprimir})
+             m.AcPer, m.EdBul, m.EGra, m.CvGrafico, m.AcVan, m.AcImprimir})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(m.ADimA->shortcut(), QKeySequence(Qt::Key_F12));
     EXPECT_EQ(m.ADimA->statusTip(), "Dimensionamiento en Acero");

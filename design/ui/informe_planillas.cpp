@@ -220,6 +220,8 @@ void InformePlanillas::imprime(const Clase& c)
         ImprimeCabecera(Impresora, p, L0);
         Linea += 4;
     };
+    // A page too short for a record still takes one, rather than a page of an empty table.
+    const auto llena = [&] { return Linea > L0 + 4 && Impresora.NroLineas() - c.umbral < Linea; };
     // The rule under the last row is the table's bottom rule.
     const auto cierra = [&] {
         Linea -= 1;
@@ -231,7 +233,7 @@ void InformePlanillas::imprime(const Clase& c)
         ControlesInactivos sinVistas(c.tabla);
         platform::TDataSet& ds = c.tabla.DataSet();
         for (ds.First(); !ds.Eof(); ds.Next()) {
-            if (Impresora.NroLineas() - c.umbral < Linea) {
+            if (llena()) {
                 cierra();
                 PiePagina();
                 Encabezado();

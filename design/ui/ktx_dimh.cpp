@@ -325,7 +325,7 @@ TFDimH::TFDimH(TDM1& dm, TKantra& modelo, QWidget* parent)
     CB3->setToolTip(q("Ver/Editar 3 Secciones"));
     connect(CB11, &QCheckBox::clicked, this, [this] { frame::Protege([this] { CB11Click(); }); });
     connect(CB3, &QCheckBox::clicked, this, [this] { frame::Protege([this] { CB3Click(); }); });
-    BtPlanilla = Boton(this, "Imprimir &Planillas", "Planillas de Vigas y Columnas", [this] { BtPlanillaClick(); });
+    BtPlanilla = Boton(this, "Imprimir &Planillas", "", [this] { BtPlanillaClick(); });
 
     auto* botones = new QHBoxLayout;
     botones->addWidget(BtDim);

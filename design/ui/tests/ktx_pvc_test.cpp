@@ -309,6 +309,37 @@ TEST_F(Planillas, ABeamStartsANewPageOnlyPastTheLastLinesMinusEight)
                      "Fuerza   : t", "Longitud : m", frame::PlanillaVigas());
 }
 
+TEST_F(Planillas, ALargerFontOverrunsTheMarginUntilTheDocumentEnds)
+{
+    platform::TFont grande = impresora->Fuente;
+    grande.Size = 14;
+    impresora->FijaFuente(grande);
+    impresora->CalculaMedidas();
+    ASSERT_LT(Columnas(), 141);
+    const auto l = Texto();
+    // The page's lines, as the text shows them: the footer ends a page.
+    const int n = informetest::Busca(l, "KTX Plan Windows") + 2;
+    // A page too short for the rule's eight lines takes the beam at once, not after an empty table;
+    // the table keeps its template's width: nothing of it is cut.
+    ASSERT_LT(n - 8, 20);
+    ASSERT_EQ(static_cast<int>(l.size()), 2 * n) << Volcado(l);
+    const auto lineas = LineasViga(Registros(TablaKtx::DIMV)[0]);
+    EXPECT_EQ(Linea(l, n, 1, 22), lineas[2]) << Volcado(l);
+    EXPECT_EQ(impresora->Fuente.Size, 8);
+}
+
+TEST_F(Planillas, AnEmptyScheduleStillGivesItsPage)
+{
+    dm->Tabla(TablaKtx::DIMC).Vacia();
+    const auto l = Texto();
+    const int n = N();
+    ASSERT_EQ(static_cast<int>(l.size()), 2 * n) << Volcado(l);
+    EsperaCabeza(l, 2, "Planilla de Columnas", "Hormig\xF3n : Br  140.00 kg/cm2", "Acero    : Bs 4200.00 kg/cm2",
+                 "Fuerza   : t", "Longitud : m", frame::PlanillaColumnas());
+    for (int linea = 19; linea < n - 1; ++linea)
+        EXPECT_EQ(Linea(l, n, 2, linea), "") << linea;
+}
+
 TEST_F(Planillas, NothingChosenStartsNothing)
 {
     informe->Vigas = informe->Columnas = false;

@@ -74,10 +74,9 @@ TFMain::TFMain(DescripcionPrincipal descripcion) : descripcion_(std::move(descri
     Areas = new QMdiArea(this);
     setCentralWidget(Areas);
     SBMain = statusBar();
-    const int anchos[] = {120, 200, 50};
     for (std::size_t i = 0; i < Paneles.size(); ++i) {
         Paneles[i] = new QLabel(SBMain);
-        Paneles[i]->setMinimumWidth(anchos[i]);
+        Paneles[i]->setMinimumWidth(descripcion_.anchosPaneles[i]);
         Paneles[i]->setFrameShape(QFrame::StyledPanel);
         SBMain->addWidget(Paneles[i], i + 1 == Paneles.size() ? 1 : 0);
     }

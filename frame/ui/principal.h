@@ -39,6 +39,8 @@ struct DescripcionPrincipal {
     TextosPrograma textos;
     std::string caption;          // once the window has shown
     std::string versionAnterior;  // the older release's name in the open dialog's filter
+    // The status bar's panels: project name, state text, node and bar counts.
+    std::array<int, 3> anchosPaneles{120, 200, 50};
     bool cargasBarras = true;     // the bar-load view and its keys
     bool grafico = false;         // the drawing window is part of the program
     bool informe = false;         // the report is part of the program

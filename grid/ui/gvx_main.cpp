@@ -23,6 +23,7 @@ frame::DescripcionPrincipal DescripcionGvx()
     d.textos = TextosGvx;
     d.caption = "GVX - GEVRA Windows 2020.9 - Dimensionamiento";
     d.versionAnterior = "Gevra_I";
+    d.anchosPaneles = {120, 120, 50};
     d.grafico = true;
     d.informe = true;
     d.liberaSplash = true;

@@ -24,6 +24,7 @@ frame::DescripcionPrincipal DescripcionZmx(TFMain* principal)
     d.textos = TextosZmx;
     d.caption = "ZMX - Zimra Windows 2020.9 - Dimensionamiento";
     d.versionAnterior = "Zimra-III";
+    d.anchosPaneles = {120, 120, 50};
     d.cargasBarras = false;
     d.grafico = true;
     d.informe = true;

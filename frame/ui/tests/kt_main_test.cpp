@@ -39,6 +39,7 @@ TEST_F(ProgramaPrueba, StartUpOrderAndFirstShowing)
     EXPECT_TRUE(Principal().isMaximized());
     EXPECT_EQ(Principal().windowTitle(), kCaption);
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Sin Corregir", ""}));
+    EXPECT_EQ(AnchosPaneles(), (std::vector<int>{120, 200, 50}));
     EXPECT_EQ(frame::LeeVersion(dir.str() + "/VERSION.TXT"), frame::VersionDatos);
     EXPECT_TRUE(Principal().EEdt->isChecked());
 

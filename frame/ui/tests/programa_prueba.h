@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -216,6 +217,13 @@ protected:
         for (int i = 0; i < 3; ++i)
             p.push_back(platform::fromQString(Principal().TextoPanel(i)));
         return p;
+    }
+    std::vector<int> AnchosPaneles() const
+    {
+        std::vector<int> a;
+        for (const QLabel* panel : Principal().Paneles)
+            a.push_back(panel->minimumWidth());
+        return a;
     }
 };
 

@@ -83,6 +83,7 @@ TEST_F(Gvx, StartsInItsFolderWithItsTitleTextAndStatus)
     EXPECT_TRUE(Principal().isMaximized());
     EXPECT_EQ(Principal().windowTitle(), "GVX - GEVRA Windows 2020.9 - Dimensionamiento");
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"LOSA", "Sin Corregir", ""}));
+    EXPECT_EQ(AnchosPaneles(), (std::vector<int>{120, 120, 50}));
     EXPECT_EQ(frame::LeeVersion(dir.str() + "/VERSION.TXT"), frame::VersionDatos);
     EXPECT_EQ(Edt().Lineas(), frame::LeeTextoProyecto((proyectos / "LOSA.GVX").string()).Lineas());
     EXPECT_EQ(Edt().windowTitle(), "Editor de Texto");

@@ -115,6 +115,7 @@ TEST_F(Zmx, StartsInItsFolderWithItsTitleTextAndStatus)
     EXPECT_TRUE(Principal().isMaximized());
     EXPECT_EQ(Principal().windowTitle(), "ZMX - Zimra Windows 2020.9 - Dimensionamiento");
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"TORRE", "Sin Corregir", ""}));
+    EXPECT_EQ(AnchosPaneles(), (std::vector<int>{120, 120, 50}));
     EXPECT_EQ(frame::LeeVersion(dir.str() + "/VERSION.TXT"), frame::VersionDatos);
     EXPECT_EQ(Edt().Lineas(), frame::LeeTextoProyecto((proyectos / "TORRE.ZMX").string()).Lineas());
     EXPECT_TRUE(mensajes.mostrados.empty());

@@ -1,7 +1,5 @@
 #include "design/ui/informe_planillas.h"
-#include "design/ui/ktx_dimg.h"
 #include "design/ui/ktx_dimh.h"
-#include "design/ui/ktx_dims.h"
 #include "design/ui/ktx_pvc.h"
 #include "design/ui/ktx_ruv.h"
 
@@ -30,7 +28,6 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -40,7 +37,6 @@ namespace {
 
 using frame::Fila;
 using informetest::Celda;
-using informetest::Celdas;
 using informetest::F;
 using informetest::LineaEsperada;
 using informetest::Volcado;

@@ -2,7 +2,6 @@
 
 #include "frame/ui/arranque.h"
 #include "frame/util/project_context.h"
-#include "gif/ui/gif_registration.h"
 #include "grid/ui/gvx_programa.h"
 
 int main(int argc, char** argv)
@@ -10,6 +9,5 @@ int main(int argc, char** argv)
     return frame::CorrePrograma<gvx::ProgramaGvx>(argc, argv, "gvx",
         [](std::string_view dir, const std::vector<std::string>& argumentos) {
             return frame::IniciaContexto(frame::kGvx, dir, argumentos);
-        },
-        gif::RegisterGifFormat);
+        });
 }

@@ -4,13 +4,11 @@
 #include "frame/ui/arranque.h"
 #include "frame/ui/kt_programa.h"
 #include "frame/util/project_context.h"
-#include "gif/ui/gif_registration.h"
 
 int main(int argc, char** argv)
 {
     return frame::CorrePrograma<ktx::ProgramaKtxConDimensionado>(argc, argv, "ktx",
         [](std::string_view dir, const std::vector<std::string>& argumentos) {
             return frame::IniciaContexto(frame::kKtx, dir, argumentos);
-        },
-        gif::RegisterGifFormat);
+        });
 }

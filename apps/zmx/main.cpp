@@ -1,11 +1,10 @@
 // ZMX, the space-truss program: the project context, then the windows and the message loop.
 
 #include "frame/ui/arranque.h"
-#include "gif/ui/gif_registration.h"
 #include "truss/core/zm_vars.h"
 #include "truss/ui/zm_programa.h"
 
 int main(int argc, char** argv)
 {
-    return frame::CorrePrograma<zmx::ProgramaZmx>(argc, argv, "zmx", zmx::IniciaContextoZmx, gif::RegisterGifFormat);
+    return frame::CorrePrograma<zmx::ProgramaZmx>(argc, argv, "zmx", zmx::IniciaContextoZmx);
 }

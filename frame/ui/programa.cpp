@@ -7,6 +7,8 @@
 #include "engine/vfile/tz_vfile.h"
 #include "frame/ui/aplicacion.h"
 #include "frame/util/project_context.h"
+#include "gif/gif_image.h"
+#include "gif/ui/gif_registration.h"
 #include "output/gra_panel.h"
 #include "platform/core/message_box.h"
 #include "platform/core/printer.h"
@@ -51,6 +53,7 @@ MotorTablas::~MotorTablas()
 
 CuerpoPrograma::CuerpoPrograma(const TextosPrograma& textos, const std::string& titulo)
 {
+    gif::RegisterGifFormat();
     platform::InstallQtServices(titulo);
     QApplication::setApplicationName(platform::toQString(titulo));
     InstalaDetencion(GuardaTextoAlDetener);
@@ -74,6 +77,7 @@ CuerpoPrograma::~CuerpoPrograma()
     splash_.reset();
     platform::setHaltHandler(nullptr);
     platform::UninstallQtServices();
+    gif::UnregisterGifPicture();
 }
 
 void CuerpoPrograma::Arma(TFMain& principal, const VentanasPrograma& ventanas)

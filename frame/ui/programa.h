@@ -31,8 +31,9 @@ using VentanasPrograma = std::function<std::vector<std::unique_ptr<QWidget>>()>;
 // The value panel of the drawing window (FGraD), the one window of the plane programs.
 std::vector<std::unique_ptr<QWidget>> PanelDeValores();
 
-// What the three program bodies share once the project context is set: the user services with the
-// application's title, the splash window, the printer and the table engine; then the program's
+// What the three program bodies share once the project context is set: the GIF picture among the
+// picture formats (files and clipboard) for the run, the user services with the application's
+// title, the splash window, the printer and the table engine; then the program's
 // main window and data module, the progress box, the program's own windows and the preview window,
 // in this order; the message loop.
 class CuerpoPrograma {

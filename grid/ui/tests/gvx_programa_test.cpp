@@ -11,6 +11,7 @@
 #include "grid/ui/gvx_agrega.h"
 #include "grid/ui/gvx_pri.h"
 #include "grid/ui/gvx_programa.h"
+#include "platform/core/graphic.h"
 #include "platform/core/ini_file.h"
 #include "testdata/support/qt_application.h"
 
@@ -84,6 +85,7 @@ TEST_F(Gvx, StartsInItsFolderWithItsTitleTextAndStatus)
     EXPECT_EQ(Principal().windowTitle(), "GVX - GEVRA Windows 2020.9 - Dimensionamiento");
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"LOSA", "Sin Corregir", ""}));
     EXPECT_EQ(AnchosPaneles(), (std::vector<int>{120, 120, 50}));
+    EXPECT_EQ(platform::TPicture::FileFormatDescription("GIF"), "GIF Image");
     EXPECT_EQ(frame::LeeVersion(dir.str() + "/VERSION.TXT"), frame::VersionDatos);
     EXPECT_EQ(Edt().Lineas(), frame::LeeTextoProyecto((proyectos / "LOSA.GVX").string()).Lineas());
     EXPECT_EQ(Edt().windowTitle(), "Editor de Texto");

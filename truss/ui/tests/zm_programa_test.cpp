@@ -7,6 +7,7 @@
 #include "frame/ui/generador.h"
 #include "frame/ui/tests/programa_prueba.h"
 #include "frame/util/actualiza_version.h"
+#include "platform/core/graphic.h"
 #include "platform/core/ini_file.h"
 #include "testdata/support/qt_application.h"
 #include "truss/core/zm_vars.h"
@@ -116,6 +117,7 @@ TEST_F(Zmx, StartsInItsFolderWithItsTitleTextAndStatus)
     EXPECT_EQ(Principal().windowTitle(), "ZMX - Zimra Windows 2020.9 - Dimensionamiento");
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"TORRE", "Sin Corregir", ""}));
     EXPECT_EQ(AnchosPaneles(), (std::vector<int>{120, 120, 50}));
+    EXPECT_EQ(platform::TPicture::FileFormatDescription("GIF"), "GIF Image");
     EXPECT_EQ(frame::LeeVersion(dir.str() + "/VERSION.TXT"), frame::VersionDatos);
     EXPECT_EQ(Edt().Lineas(), frame::LeeTextoProyecto((proyectos / "TORRE.ZMX").string()).Lineas());
     EXPECT_TRUE(mensajes.mostrados.empty());

@@ -193,6 +193,9 @@ template <class P> EnlacesDimensionado DimensionadoAceroDe<P>::Enlaces()
     enlaces.Perfiles = [this] { AcPerExecute(); };
     enlaces.Cierra = [this] { Cierra(); };
     enlaces.BarraElegida = [this](int barra) { BarraElegida(barra); };
+    enlaces.Abierta = [this](QAction* accion) -> QWidget* {
+        return accion == principal_.ADimA ? P::Global() : nullptr;
+    };
     return enlaces;
 }
 

@@ -29,6 +29,9 @@ DimensionadoKtx::DimensionadoKtx(TFMain& principal, TDM1& dm)
     frame::FRuv = ruv_.get();
     EnlacesDimensionado enlaces = Enlaces();
     enlaces.Hormigon = [this] { DiHorExecute(); };
+    enlaces.Abierta = [this, acero = enlaces.Abierta](QAction* accion) -> QWidget* {
+        return accion == principal_.DiHor ? FDimH : acero(accion);
+    };
     principal_.ConectaDimensionado(std::move(enlaces));
 }
 

@@ -311,13 +311,22 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event)
         }
         for (const Ventana& v : ventanas_)
             if (watched == TBIng->widgetForAction(v.accion))
-                if (QWidget* vista = v.abierta()) {
-                    if (auto* sub = qobject_cast<QMdiSubWindow*>(vista->parentWidget()))
-                        Areas->setActiveSubWindow(sub);
-                    vista->setFocus();
-                }
+                Enfoca(v.abierta());
+        if (dimensionado_.Abierta)
+            for (QAction* a : {DiHor, ADimA})
+                if (a && watched == TBIng->widgetForAction(a))
+                    Enfoca(dimensionado_.Abierta(a));
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TFMain::Enfoca(QWidget* ventana)
+{
+    if (!ventana)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(ventana->parentWidget()))
+        Areas->setActiveSubWindow(sub);
+    ventana->setFocus();
 }
 
 const TFMain::Ventana* TFMain::VentanaDe(QAction* accion) const
@@ -359,6 +368,9 @@ void TFMain::ConectaDimensionado(EnlacesDimensionado enlaces)
     for (const auto& [a, efecto] : acciones)
         if (a)
             a->setEnabled(static_cast<bool>(*efecto));
+    for (QAction* a : {DiHor, ADimA})
+        if (a && a->isEnabled())
+            SigueRaton(a);
 }
 
 void TFMain::AbreVentana(QAction* accion)
@@ -406,14 +418,10 @@ void TFMain::AlternaVentana(QAction* accion)
 
 void TFMain::AlFrente(QAction* accion)
 {
-    QWidget* ventana = VistaDe(accion);
-    if (!ventana) {
+    if (QWidget* ventana = VistaDe(accion))
+        Enfoca(ventana);
+    else
         AbreVentana(accion);
-        return;
-    }
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(ventana->parentWidget()))
-        Areas->setActiveSubWindow(sub);
-    ventana->setFocus();
 }
 
 void TFMain::AbreNodos() { AbreVentana(ENod); }

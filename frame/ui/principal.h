@@ -59,6 +59,9 @@ struct EnlacesDimensionado {
     // Closes the design windows: every window closes, or the project left the dimensioned states.
     std::function<void()> Cierra;
     std::function<void(int barra)> BarraElegida;
+    // The open window of a design action (DiHor, ADimA), null while it is closed: the mouse over
+    // the action's toolbar button brings it to the front.
+    std::function<QWidget*(QAction* accion)> Abierta;
 };
 
 // The main window `FMain` of the three programs: owns the calculation object (and through it the
@@ -223,6 +226,8 @@ private:
     template <class Vista> void Registra(QAction* accion, Vista*& global);
     // The mouse over the toolbar button of that action reaches eventFilter.
     void SigueRaton(QAction* accion);
+    // An open child window comes to the front with the focus.
+    void Enfoca(QWidget* ventana);
     // The text editor's edits are held while a calculation runs.
     void BloqueaTexto(bool bloquea);
     // A window of the registry: opened into the MDI area (after a check when the text was never

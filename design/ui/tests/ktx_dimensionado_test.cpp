@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTableWidget>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,22 @@ TEST_F(ProgramaConDimensionado, HormigonDesignsOnceThenLoadsAndClosesBelowTheDim
     m.MuestraEstado();
     EXPECT_EQ(ktx::FDimH, nullptr);
     EXPECT_FALSE(m.DiHor->isChecked());
+}
+
+// The mouse over the concrete button brings the open concrete window to the front.
+TEST_F(ProgramaConDimensionado, TheMouseOverTheConcreteButtonBringsItsWindowToTheFront)
+{
+    Muestra();
+    ktx::TFMain& m = Principal();
+    m.DiHor->trigger();
+    ASSERT_NE(ktx::FDimH, nullptr);
+    m.CvTexto->trigger();
+    ASSERT_EQ(m.Areas->activeSubWindow(), ktx::FEdt);
+    QWidget* boton = m.TBIng->widgetForAction(m.DiHor);
+    QMouseEvent mueve(QEvent::MouseMove, QPointF(2, 2), boton->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(boton, &mueve);
+    EXPECT_EQ(m.Areas->activeSubWindow(), ktx::FDimH->parentWidget());
 }
 
 TEST_F(ProgramaConDimensionado, AProjectWithoutSteelBarsSaysSoAndOpensNothing)

@@ -15,9 +15,11 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 
 #include <set>
 
@@ -107,6 +109,15 @@ TEST_F(AceroZmx, F11ThenAceroDesignsTheTowerOnceThenLoadsItAndClosesBelowDimensi
     m.SBMain->clearMessage();
     QCoreApplication::processEvents();
     EXPECT_TRUE(m.grab().save(QStringLiteral(KTX_BINARY_DIR "/zmx_acero.png")));
+
+    // The mouse over the steel button brings the open steel window to the front.
+    m.CvTexto->trigger();
+    ASSERT_EQ(m.Areas->activeSubWindow(), frame::FEdt);
+    QWidget* boton = m.TBIng->widgetForAction(m.ADimA);
+    QMouseEvent mueve(QEvent::MouseMove, QPointF(2, 2), boton->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(boton, &mueve);
+    EXPECT_EQ(m.Areas->activeSubWindow(), sub);
 
     // The same action closes the window; the next one only loads the design: an edit of the steel
     // table survives it, which a new design would have built anew.

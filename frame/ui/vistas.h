@@ -15,7 +15,6 @@
 #include <QWidget>
 
 #include <array>
-#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -145,13 +144,6 @@ protected:
     const Modelo& modelo_;
 };
 
-// A program's data module and model, for which the program gives `DatosDeVistas(dm, modelo)`
-// beside them.
-template <class DM, class Modelo>
-concept DatosDePrograma = requires(DM& dm, const Modelo& modelo) {
-    { DatosDeVistas(dm, modelo) } -> std::convertible_to<std::shared_ptr<DatosVistas>>;
-};
-
 // First, prior, next and last over one dataset.
 class TNavegador : public QWidget {
     Q_OBJECT
@@ -167,8 +159,7 @@ private:
 // What every view shares: the data it shows, its caption with the project state, its navigator,
 // and its show, activate, deactivate and close handlers. A view inside an MDI area follows the
 // area's activation; elsewhere the handlers are called by whoever holds it. A view is made from
-// the program's DatosVistas, or from a program's data module and model, for which the program
-// gives `DatosDeVistas` beside them.
+// the program's DatosVistas, which the program gives as `DatosDeVistas(dm, modelo)`.
 class TFVista : public QWidget {
     Q_OBJECT
 public:
@@ -212,11 +203,6 @@ class TFNod : public TFVista {
     Q_OBJECT
 public:
     explicit TFNod(std::shared_ptr<DatosVistas> datos, QWidget* parent = nullptr);
-    template <class DM, class Modelo>
-        requires DatosDePrograma<DM, Modelo>
-    TFNod(DM& dm, const Modelo& modelo, QWidget* parent = nullptr) : TFNod(DatosDeVistas(dm, modelo), parent)
-    {
-    }
     ~TFNod() override;
     TDBGridQMX *DBGNod, *DBGNodR;
     QLabel* LNn;
@@ -234,11 +220,6 @@ class TFBar : public TFVista {
     Q_OBJECT
 public:
     explicit TFBar(std::shared_ptr<DatosVistas> datos, QWidget* parent = nullptr);
-    template <class DM, class Modelo>
-        requires DatosDePrograma<DM, Modelo>
-    TFBar(DM& dm, const Modelo& modelo, QWidget* parent = nullptr) : TFBar(DatosDeVistas(dm, modelo), parent)
-    {
-    }
     ~TFBar() override;
     // DBGBarR and RGTipoR are null without kinds of results; Ej without a third edit.
     TDBGridQMX *DBGBar, *DBGBarR = nullptr;
@@ -265,11 +246,6 @@ class TFApo : public TFVista {
     Q_OBJECT
 public:
     explicit TFApo(std::shared_ptr<DatosVistas> datos, QWidget* parent = nullptr);
-    template <class DM, class Modelo>
-        requires DatosDePrograma<DM, Modelo>
-    TFApo(DM& dm, const Modelo& modelo, QWidget* parent = nullptr) : TFApo(DatosDeVistas(dm, modelo), parent)
-    {
-    }
     ~TFApo() override;
     TDBGridQMX *DBGApo, *DBGApoR;
     QLabel* LRn;
@@ -288,11 +264,6 @@ class TFCar : public TFVista {
     Q_OBJECT
 public:
     explicit TFCar(std::shared_ptr<DatosVistas> datos, QWidget* parent = nullptr);
-    template <class DM, class Modelo>
-        requires DatosDePrograma<DM, Modelo>
-    TFCar(DM& dm, const Modelo& modelo, QWidget* parent = nullptr) : TFCar(DatosDeVistas(dm, modelo), parent)
-    {
-    }
     ~TFCar() override;
     TDBGridQMX* DBGBac;
     QLabel *LBn, *LBl;
@@ -311,11 +282,6 @@ class TFMat : public TFVista {
     Q_OBJECT
 public:
     explicit TFMat(std::shared_ptr<DatosVistas> datos, QWidget* parent = nullptr);
-    template <class DM, class Modelo>
-        requires DatosDePrograma<DM, Modelo>
-    TFMat(DM& dm, const Modelo& modelo, QWidget* parent = nullptr) : TFMat(DatosDeVistas(dm, modelo), parent)
-    {
-    }
     ~TFMat() override;
     TDBGridQMX* DBGMat;
     QLabel* LMn;
@@ -330,11 +296,6 @@ class TFSec : public TFVista {
     Q_OBJECT
 public:
     explicit TFSec(std::shared_ptr<DatosVistas> datos, QWidget* parent = nullptr);
-    template <class DM, class Modelo>
-        requires DatosDePrograma<DM, Modelo>
-    TFSec(DM& dm, const Modelo& modelo, QWidget* parent = nullptr) : TFSec(DatosDeVistas(dm, modelo), parent)
-    {
-    }
     ~TFSec() override;
     TDBGridQMX* DBGSec;
     QLabel* LSn;
@@ -349,11 +310,6 @@ class TFCan : public TFVista {
     Q_OBJECT
 public:
     explicit TFCan(std::shared_ptr<DatosVistas> datos, QWidget* parent = nullptr);
-    template <class DM, class Modelo>
-        requires DatosDePrograma<DM, Modelo>
-    TFCan(DM& dm, const Modelo& modelo, QWidget* parent = nullptr) : TFCan(DatosDeVistas(dm, modelo), parent)
-    {
-    }
     ~TFCan() override;
     TDBGridQMX* DBGCaN;
     QLabel* LCanE;

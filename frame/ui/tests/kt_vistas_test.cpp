@@ -58,7 +58,7 @@ protected:
     template <class Vista, class Global>
     Vista* Abre(Global*& global)
     {
-        global = new Vista(*dm, modelo());
+        global = new Vista(ktx::DatosDeVistas(*dm, modelo()));
         global->show();
         QCoreApplication::processEvents();
         return global;

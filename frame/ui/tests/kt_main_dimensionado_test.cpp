@@ -1,42 +1,21 @@
 #include "frame/ui/kt_main.h"
 
-#include "frame/data/tests/proyecto_fixture.h"
-#include "frame/util/project_context.h"
+#include "frame/ui/tests/principal_prueba.h"
 
 #include <QAction>
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 // The main window with the design links of a program body that only notes what it is asked.
-class PrincipalConDimensionado : public datatest::Proyecto {
+class PrincipalConDimensionado : public prueba::PrincipalSobreProyecto {
 protected:
-    std::unique_ptr<ktx::TFMain> principal;
     std::vector<std::string> pedidos;
-
-    void SetUp() override
-    {
-        Proyecto::SetUp();
-        std::filesystem::copy_file(textoProyecto, proyecto / "PORTICO.KTX");
-        principal = std::make_unique<ktx::TFMain>();
-        principal->Conecta(*dm, platform::progressBox());
-        principal->ConectaVistas(*dm);
-        principal->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        principal->close();
-        principal.reset();
-        Proyecto::TearDown();
-    }
 
     void Conecta()
     {

@@ -1,9 +1,8 @@
 #include "frame/ui/kt_main.h"
 
-#include "frame/data/tests/proyecto_fixture.h"
 #include "frame/ui/kt_edt.h"
 #include "frame/ui/kt_vistas.h"
-#include "frame/util/project_context.h"
+#include "frame/ui/tests/principal_prueba.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,34 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
 namespace {
 
 using ktx::TablaKtx;
 
-// The main window over the data module's tables, on a copy of the example project.
-class PrincipalConVistas : public datatest::Proyecto {
+class PrincipalConVistas : public prueba::PrincipalSobreProyecto {
 protected:
-    std::unique_ptr<ktx::TFMain> principal;
-
-    void SetUp() override
-    {
-        Proyecto::SetUp();
-        std::filesystem::copy_file(textoProyecto, proyecto / "PORTICO.KTX");
-        principal = std::make_unique<ktx::TFMain>();
-        principal->Conecta(*dm, platform::progressBox());
-        principal->ConectaVistas(*dm);
-        principal->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        principal->close();
-        principal.reset();
-        Proyecto::TearDown();
-    }
-
     static QMdiSubWindow* Marco(QWidget* vista) { return qobject_cast<QMdiSubWindow*>(vista->parentWidget()); }
 };
 

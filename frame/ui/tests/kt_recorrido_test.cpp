@@ -22,12 +22,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <set>
 
 namespace {
@@ -35,45 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 using ktx::TablaKtx;
 using prueba::ProgramaPrueba;
-
-// Answers the next modal window of type Dialogo (a form without its own meta-object) once it is
-// the active modal window.
-template <class Dialogo> void RespondeModal(std::function<void(Dialogo*)> respuesta)
-{
-    auto* reloj = new QTimer;
-    QObject::connect(reloj, &QTimer::timeout, [reloj, respuesta] {
-        if (auto* d = dynamic_cast<Dialogo*>(QApplication::activeModalWidget())) {
-            reloj->stop();
-            reloj->deleteLater();
-            respuesta(d);
-        }
-    });
-    reloj->start(5);
-}
-
-// The output lines of a shell command.
-std::vector<std::string> Salida(const std::string& orden)
-{
-    std::vector<std::string> lineas;
-    FILE* p = popen(orden.c_str(), "r");
-    if (!p)
-        return lineas;
-    char linea[512];
-    while (fgets(linea, sizeof linea, p)) {
-        std::string n(linea);
-        while (!n.empty() && (n.back() == '\n' || n.back() == '\r'))
-            n.pop_back();
-        lineas.push_back(n);
-    }
-    pclose(p);
-    return lineas;
-}
-
-std::set<std::string> ListaArchivo(const fs::path& zip)
-{
-    const auto lineas = Salida("unzip -Z1 '" + zip.string() + "'");
-    return {lineas.begin(), lineas.end()};
-}
+using prueba::RespondeModal;
+using prueba::Salida;
 
 // The reactions of the APOR table, row by row.
 std::vector<std::vector<double>> Reacciones(ktx::TDM1& dm)
@@ -206,7 +167,7 @@ TEST_F(Recorrido, StartCalculateViewDrawPrintCloseAndReopen)
     EXPECT_TRUE(mensajes.mostrados.empty()) << mensajes.mostrados.front().texto;
     const auto archivadas = programa->Datos().Nombres().NombresArchivados(ktx::EsquemasKtx());
     const std::set<std::string> esperadas(archivadas.begin(), archivadas.end());
-    EXPECT_EQ(ListaArchivo(proyectos / "PORTICO.KRW"), esperadas);
+    EXPECT_EQ(prueba::ListaZip(proyectos / "PORTICO.KRW"), esperadas);
     EXPECT_TRUE(esperadas.count("PORTICO_APOR.DBF"));
     std::set<std::string> quedan;
     for (const auto& e : fs::directory_iterator(proyectos))

@@ -26,6 +26,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace prueba {
@@ -92,50 +93,9 @@ public:
     }
 };
 
-// Answers the next modal window of type Dialogo once it is open: the check runs from the event loop
-// until the window is there (the window system's loop may run before it opens).
-template <class Dialogo> void Responde(std::function<void(Dialogo*)> respuesta)
-{
-    auto* reloj = new QTimer;
-    QObject::connect(reloj, &QTimer::timeout, [reloj, respuesta] {
-        if (auto* d = qobject_cast<Dialogo*>(QApplication::activeModalWidget())) {
-            reloj->stop();
-            reloj->deleteLater();
-            respuesta(d);
-        }
-    });
-    reloj->start(5);
-}
-
-// The names in a zip archive, as unzip lists them.
-inline std::set<std::string> ListaZip(const std::filesystem::path& zip)
-{
-    std::set<std::string> nombres;
-    FILE* p = popen(("unzip -Z1 '" + zip.string() + "'").c_str(), "r");
-    if (!p)
-        return nombres;
-    char linea[512];
-    while (std::fgets(linea, sizeof linea, p)) {
-        std::string n(linea);
-        while (!n.empty() && (n.back() == '\n' || n.back() == '\r'))
-            n.pop_back();
-        nombres.insert(n);
-    }
-    pclose(p);
-    return nombres;
-}
-
-// The names of the files in a folder.
-inline std::set<std::string> Archivos(const std::filesystem::path& carpeta)
-{
-    std::set<std::string> nombres;
-    for (const auto& e : std::filesystem::directory_iterator(carpeta))
-        nombres.insert(e.path().filename().string());
-    return nombres;
-}
-
-// Answers the next modal window of type Dialogo, a form without its own meta-object, once it is
-// the active modal window.
+// Answers the next modal window of type Dialogo once it is the active modal window: the check runs
+// from the event loop until the window is there (the window system's loop may run before it opens).
+// A form without its own meta-object is found as well.
 template <class Dialogo> void RespondeModal(std::function<void(Dialogo*)> respuesta)
 {
     auto* reloj = new QTimer;
@@ -147,6 +107,45 @@ template <class Dialogo> void RespondeModal(std::function<void(Dialogo*)> respue
         }
     });
     reloj->start(5);
+}
+
+template <class Dialogo> void Responde(std::function<void(Dialogo*)> respuesta)
+{
+    RespondeModal<Dialogo>(std::move(respuesta));
+}
+
+// The output lines of a shell command.
+inline std::vector<std::string> Salida(const std::string& orden)
+{
+    std::vector<std::string> lineas;
+    FILE* p = popen(orden.c_str(), "r");
+    if (!p)
+        return lineas;
+    char linea[512];
+    while (std::fgets(linea, sizeof linea, p)) {
+        std::string n(linea);
+        while (!n.empty() && (n.back() == '\n' || n.back() == '\r'))
+            n.pop_back();
+        lineas.push_back(n);
+    }
+    pclose(p);
+    return lineas;
+}
+
+// The names in a zip archive, as unzip lists them.
+inline std::set<std::string> ListaZip(const std::filesystem::path& zip)
+{
+    const auto lineas = Salida("unzip -Z1 '" + zip.string() + "'");
+    return {lineas.begin(), lineas.end()};
+}
+
+// The names of the files in a folder.
+inline std::set<std::string> Archivos(const std::filesystem::path& carpeta)
+{
+    std::set<std::string> nombres;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta))
+        nombres.insert(e.path().filename().string());
+    return nombres;
 }
 
 inline std::string LeeArchivo(const std::filesystem::path& ruta)

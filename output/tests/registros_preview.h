@@ -6,7 +6,9 @@
 #include "output/preview_file.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace informetest {
@@ -38,6 +40,27 @@ inline bool HayLinea(const std::vector<frame::TRegPreview>& r, double x1, double
             && std::fabs(x.reals[3] - y2) < tolerancia)
             return true;
     return false;
+}
+
+// The text records of the recorded document that hold `marca` at `posicion`, each with whether it
+// is printed bold.
+inline std::vector<std::pair<std::string, bool>> TextosConNegrita(const std::string& marca, std::size_t posicion)
+{
+    frame::PreviewFile preview;
+    preview.Open(frame::ArchivoPreview);
+    bool negrita = false;
+    std::vector<std::pair<std::string, bool>> textos;
+    for (std::int64_t r = 1; r < preview.RecordCount(); ++r) {
+        preview.Seek(r);
+        const frame::TRegPreview reg = preview.Read();
+        if (reg.command == frame::ComandoPreview::Negrita)
+            negrita = true;
+        else if (reg.command == frame::ComandoPreview::Normal)
+            negrita = false;
+        else if (reg.command == frame::ComandoPreview::Texto && reg.text.find(marca) == posicion)
+            textos.emplace_back(reg.text, negrita);
+    }
+    return textos;
 }
 
 } // namespace informetest

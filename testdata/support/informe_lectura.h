@@ -91,18 +91,26 @@ inline std::vector<std::string> Csv(const std::filesystem::path& carpeta, const 
     return Lineas(testsupport::readFile(carpeta / (nombre + ".csv")));
 }
 
-// The cells of a CSV line (the sheet's texts hold no commas).
+// The cells of a CSV line; a quoted cell may hold commas, a doubled quote stands for one.
 inline std::vector<std::string> Celdas(const std::string& linea)
 {
     std::vector<std::string> celdas;
-    std::size_t desde = 0;
-    while (true) {
-        const std::size_t coma = linea.find(',', desde);
-        celdas.push_back(linea.substr(desde, coma == std::string::npos ? std::string::npos : coma - desde));
-        if (coma == std::string::npos)
-            return celdas;
-        desde = coma + 1;
+    std::string celda;
+    bool comillas = false;
+    for (std::size_t i = 0; i < linea.size(); ++i) {
+        const char c = linea[i];
+        if (c == '"' && comillas && i + 1 < linea.size() && linea[i + 1] == '"')
+            celda += linea[++i];
+        else if (c == '"')
+            comillas = !comillas;
+        else if (c == ',' && !comillas) {
+            celdas.push_back(celda);
+            celda.clear();
+        } else
+            celda += c;
     }
+    celdas.push_back(celda);
+    return celdas;
 }
 
 // The first row from `desde` whose cells begin with the given ones.

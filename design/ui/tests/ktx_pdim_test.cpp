@@ -5,44 +5,24 @@
 #include "design/ui/tests/portico_acero.h"
 #include "frame/util/formatting.h"
 #include "output/opciones_impresion.h"
-#include "output/preview_file.h"
+#include "output/tests/registros_preview.h"
 #include "platform/core/field.h"
 #include "platform/core/printer.h"
 #include "testdata/support/files.h"
+#include "testdata/support/informe_lectura.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
-#include <sstream>
 
 namespace {
 
+using informetest::Busca;
+using informetest::F;
+using informetest::LineaEsperada;
+using informetest::Lineas;
+using informetest::Volcado;
 using ktx::TablaKtx;
-
-std::string F(const char* formato, ...)
-{
-    char buffer[512];
-    va_list args;
-    va_start(args, formato);
-    std::vsnprintf(buffer, sizeof buffer, formato, args);
-    va_end(args);
-    return buffer;
-}
-
-std::vector<std::string> Lineas(const std::string& texto)
-{
-    std::vector<std::string> lineas;
-    std::istringstream in(texto);
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
-        lineas.push_back(l);
-    }
-    return lineas;
-}
 
 // Positions of the "!" of the mask as the report's table lays them out.
 const int kP[] = {0, 1, 19, 36, 43, 50, 58, 66, 72, 78, 85, 91, 95, 99, 107, 114, 122, 130, 138, 146, 151};
@@ -128,8 +108,8 @@ protected:
     static std::string Fila(const Registro& r, double fS = 1)
     {
         const Perfil& p = PerfilDe(r.sg, r.sc);
-        std::string l(150, ' ');
-        auto en = [&](int k, const std::string& s) { l.replace(static_cast<std::size_t>(kP[k]), s.size(), s); };
+        LineaEsperada l;
+        auto en = [&](int k, const std::string& s) { l.En(kP[k] + 1, s); };
         en(1, F("%4d", r.desc) + " " + r.desb.substr(0, 12));
         en(2, r.cperf.substr(0, 16));
         en(3, F("%6.2f", p.f));
@@ -149,23 +129,7 @@ protected:
         en(17, F("%7.0f", r.smt * fS));
         en(18, F("%7.0f", r.sat * fS));
         en(19, F("%4.1f", r.csmin));
-        while (!l.empty() && l.back() == ' ')
-            l.pop_back();
-        return l;
-    }
-    static int Busca(const std::vector<std::string>& lineas, const std::string& linea)
-    {
-        for (std::size_t i = 0; i < lineas.size(); ++i)
-            if (lineas[i] == linea)
-                return static_cast<int>(i);
-        return -1;
-    }
-    static std::string Volcado(const std::vector<std::string>& lineas)
-    {
-        std::string t;
-        for (const auto& l : lineas)
-            t += l + "\n";
-        return t;
+        return l.Texto();
     }
 
     std::unique_ptr<frame::TImpresora> impresora;
@@ -235,11 +199,7 @@ TEST_F(InformeAcero, AProfileMissingFromTheTablePrintsError)
     d.FieldByName("sc").SetAsInteger(77);
     d.Post();
     const auto lineas = Texto();
-    std::string esperada(40, ' ');
-    esperada.replace(1, 17, F("%4d", 1) + " Barra Nro 1");
-    esperada.replace(19, 5, "ERROR");
-    while (esperada.back() == ' ')
-        esperada.pop_back();
+    const std::string esperada = LineaEsperada().En(2, F("%4d", 1) + " Barra Nro 1").En(20, "ERROR").Texto();
     EXPECT_GE(Busca(lineas, esperada), 0) << Volcado(lineas);
 }
 
@@ -281,59 +241,21 @@ TEST_F(InformeAcero, ABarBelowSafetyOnePrintsBoldAndTheNextNormal)
         d.Post();
     }
     informe->ImprimeAcero(1, 0, "");
-    frame::PreviewFile preview;
-    preview.Open(frame::ArchivoPreview);
-    bool negrita = false;
-    std::vector<std::pair<std::string, bool>> filas;
-    for (int64_t r = 1; r < preview.RecordCount(); ++r) {
-        preview.Seek(r);
-        const frame::TRegPreview reg = preview.Read();
-        if (reg.command == frame::ComandoPreview::Negrita)
-            negrita = true;
-        else if (reg.command == frame::ComandoPreview::Normal)
-            negrita = false;
-        else if (reg.command == frame::ComandoPreview::Texto && reg.text.find(" Barra Nro ") == 4)
-            filas.emplace_back(reg.text, negrita);
-    }
+    const auto filas = informetest::TextosConNegrita(" Barra Nro ", 4);
     ASSERT_EQ(filas.size(), 3u);
     EXPECT_TRUE(filas[0].second) << filas[0].first;
     EXPECT_TRUE(filas[1].second) << filas[1].first;
     EXPECT_FALSE(filas[2].second) << filas[2].first;
 }
 
-std::vector<std::vector<std::string>> Csv(const std::string& texto)
-{
-    std::vector<std::vector<std::string>> filas;
-    for (const std::string& l : Lineas(texto)) {
-        std::vector<std::string> celdas;
-        std::string celda;
-        bool comillas = false;
-        for (char c : l) {
-            if (c == '"')
-                comillas = !comillas;
-            else if (c == ',' && !comillas) {
-                celdas.push_back(celda);
-                celda.clear();
-            } else
-                celda += c;
-        }
-        celdas.push_back(celda);
-        filas.push_back(celdas);
-    }
-    return filas;
-}
-
 TEST_F(InformeAcero, TheWorksheetReadsBackInASpreadsheetProgram)
 {
     informe->GrabaPlanilla(carpeta.file("ACERO"));
-    const std::string dir = carpeta.str();
-    const std::string orden = "cd '" + dir + "' && HOME='" + dir + "' soffice --headless -env:UserInstallation=file://" +
-                              dir + "/lo --convert-to csv --outdir '" + dir + "' ACERO.WK1 >/dev/null 2>&1";
-    std::system(orden.c_str());
-    const auto filas = Csv(testsupport::readFile(carpeta.file("ACERO.csv")));
+    const auto filas = informetest::Csv(carpeta.path(), "ACERO");
     ASSERT_GT(filas.size(), 17u) << "the spreadsheet program did not convert the sheet";
     auto celda = [&](std::size_t fila, std::size_t col) {
-        return fila < filas.size() && col < filas[fila].size() ? filas[fila][col] : std::string();
+        return fila < filas.size() ? informetest::Celda(filas, static_cast<int>(fila), static_cast<int>(col))
+                                   : std::string();
     };
     EXPECT_EQ(celda(1, 0), "Proyecto : PORTICO");
     EXPECT_EQ(celda(4, 2), "UNIDADES");

@@ -1,8 +1,9 @@
 #include "truss/ui/zm_pdim.h"
 
-#include "output/preview_file.h"
+#include "output/tests/registros_preview.h"
 #include "platform/core/field.h"
 #include "platform/ui/qt_text.h"
+#include "testdata/support/informe_lectura.h"
 #include "truss/ui/tests/zm_torre_ui.h"
 
 #include <QCheckBox>
@@ -12,45 +13,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <memory>
-#include <sstream>
 
 namespace {
 
 using aceroprueba::Perfil;
+using informetest::Busca;
+using informetest::F;
+using informetest::LineaEsperada;
+using informetest::Lineas;
+using informetest::Volcado;
 using zmx::TablaZmx;
-
-std::string F(const char* formato, ...)
-{
-    char buffer[512];
-    va_list args;
-    va_start(args, formato);
-    std::vsnprintf(buffer, sizeof buffer, formato, args);
-    va_end(args);
-    return buffer;
-}
-
-std::vector<std::string> Lineas(const std::string& texto)
-{
-    std::vector<std::string> lineas;
-    std::istringstream in(texto);
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
-        lineas.push_back(l);
-    }
-    return lineas;
-}
-
-std::string Volcado(const std::vector<std::string>& lineas)
-{
-    std::string t;
-    for (const auto& l : lineas)
-        t += l + "\n";
-    return t;
-}
 
 // The column borders of the two layouts, counted by hand on the templates (1-based).
 const std::vector<int> kConUniones = {0,  1,  17, 33, 40, 46, 52, 58,  65,  71,  75,  80,
@@ -110,8 +83,8 @@ protected:
         platform::TDataSet& d = dima();
         auto num = [&](const char* c) { return d.FieldByName(c).AsFloat(); };
         const Perfil& perfil = aceroprueba::PerfilDe(aceroprueba::kCatalogo, ent("sg"), ent("sc"));
-        std::string l(200, ' ');
-        auto en = [&](int k, const std::string& s) { l.replace(static_cast<std::size_t>(p[k]), s.size(), s); };
+        LineaEsperada l;
+        auto en = [&](int k, const std::string& s) { l.En(p[k] + 1, s); };
         en(1, F("%4d", ent("desc")) + " " + d.FieldByName("desb").AsString().substr(0, p[2] - 7));
         en(2, d.FieldByName("cperf").AsString().substr(0, p[3] - p[2] - 1));
         en(3, F("%6.2f", perfil.f));
@@ -142,17 +115,7 @@ protected:
             en(k++, F("%6.2f", num("ucc")));
         }
         en(k, F("%5.1f", num("csmin")));
-        while (!l.empty() && l.back() == ' ')
-            l.pop_back();
-        return l;
-    }
-
-    static int Busca(const std::vector<std::string>& lineas, const std::string& linea)
-    {
-        for (std::size_t i = 0; i < lineas.size(); ++i)
-            if (lineas[i] == linea)
-                return static_cast<int>(i);
-        return -1;
+        return l.Texto();
     }
 
     frame::TImpresora impresora;
@@ -229,11 +192,8 @@ TEST_F(InformeZmx, OmegaKeepsItsDecimalsAndAMissingProfilePrintsError)
     const int extra = std::max(0, impresora.NroColumnas() - p.back());
     fila.replace(static_cast<std::size_t>(p[10] + extra), 4, "1.75");
     EXPECT_GE(Busca(lineas, fila), 0) << fila << "\n" << Volcado(lineas);
-    std::string error(30, ' ');
-    error.replace(1, 15, F("%4d", 2) + " " + std::string("Barra Nro 2").substr(0, static_cast<std::size_t>(p[2] - 7)));
-    error.replace(static_cast<std::size_t>(p[2]), 5, "ERROR");
-    while (error.back() == ' ')
-        error.pop_back();
+    const std::string barra = std::string("Barra Nro 2").substr(0, static_cast<std::size_t>(p[2] - 7));
+    const std::string error = LineaEsperada().En(2, F("%4d", 2) + " " + barra).En(p[2] + 1, "ERROR").Texto();
     EXPECT_GE(Busca(lineas, error), 0) << Volcado(lineas);
 }
 
@@ -245,58 +205,20 @@ TEST_F(InformeZmx, AFailingBarPrintsBold)
     dima().FieldByName("csmin").SetAsFloat(0);
     dima().Post();
     informe->ImprimeAcero(1, 0, "");
-    frame::PreviewFile preview;
-    preview.Open(frame::ArchivoPreview);
-    bool negrita = false;
-    std::vector<std::pair<std::string, bool>> filas;
-    for (int64_t r = 1; r < preview.RecordCount(); ++r) {
-        preview.Seek(r);
-        const frame::TRegPreview reg = preview.Read();
-        if (reg.command == frame::ComandoPreview::Negrita)
-            negrita = true;
-        else if (reg.command == frame::ComandoPreview::Normal)
-            negrita = false;
-        else if (reg.command == frame::ComandoPreview::Texto && reg.text.find(" Barra Nro ") == 4)
-            filas.emplace_back(reg.text, negrita);
-    }
+    const auto filas = informetest::TextosConNegrita(" Barra Nro ", 4);
     ASSERT_EQ(filas.size(), 13u);
     EXPECT_TRUE(filas[0].second) << filas[0].first;
     EXPECT_FALSE(filas[1].second) << filas[1].first;
 }
 
-std::vector<std::vector<std::string>> Csv(const std::string& texto)
-{
-    std::vector<std::vector<std::string>> filas;
-    for (const std::string& l : Lineas(texto)) {
-        std::vector<std::string> celdas;
-        std::string celda;
-        bool comillas = false;
-        for (char c : l) {
-            if (c == '"')
-                comillas = !comillas;
-            else if (c == ',' && !comillas) {
-                celdas.push_back(celda);
-                celda.clear();
-            } else
-                celda += c;
-        }
-        celdas.push_back(celda);
-        filas.push_back(celdas);
-    }
-    return filas;
-}
-
 TEST_F(InformeZmx, TheWorksheetReadsBackInASpreadsheetProgram)
 {
     informe->GrabaPlanilla(carpeta.file("ACERO"));
-    const std::string dir = carpeta.str();
-    const std::string orden = "cd '" + dir + "' && HOME='" + dir + "' soffice --headless -env:UserInstallation=file://" +
-                              dir + "/lo --convert-to csv --outdir '" + dir + "' ACERO.WK1 >/dev/null 2>&1";
-    std::system(orden.c_str());
-    const auto filas = Csv(testsupport::readFile(carpeta.file("ACERO.csv")));
+    const auto filas = informetest::Csv(carpeta.path(), "ACERO");
     ASSERT_GT(filas.size(), 24u) << "the spreadsheet program did not convert the sheet";
     auto celda = [&](std::size_t fila, std::size_t col) {
-        return fila < filas.size() && col < filas[fila].size() ? filas[fila][col] : std::string();
+        return fila < filas.size() ? informetest::Celda(filas, static_cast<int>(fila), static_cast<int>(col))
+                                   : std::string();
     };
     EXPECT_EQ(celda(1, 0), "Proyecto : TORRE");
     EXPECT_EQ(celda(4, 2), "Fluencia      [Kg/cm2]: ");

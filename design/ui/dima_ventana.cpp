@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,6 +60,42 @@ TFDimAcero::TFDimAcero(EleccionPerfiles& eleccion, TablaTrabajo& dima, const std
 }
 
 TFDimAcero::~TFDimAcero() { DBGDimA->SetDataSet(nullptr); }
+
+QVBoxLayout* TFDimAcero::ColumnaImagen()
+{
+    auto* imagen = new QVBoxLayout;
+    imagen->addWidget(Img);
+    imagen->addWidget(LSinImagen);
+    imagen->addWidget(DBText1);
+    return imagen;
+}
+
+QGridLayout* TFDimAcero::RejillaVeredictos()
+{
+    auto* rejilla = new QGridLayout;
+    for (std::size_t i = 0; i < Veredictos.size(); ++i) {
+        rejilla->addWidget(Veredictos[i].rotulo, static_cast<int>(i), 0);
+        rejilla->addWidget(Veredictos[i].si, static_cast<int>(i), 1);
+        rejilla->addWidget(Veredictos[i].no, static_cast<int>(i), 2);
+    }
+    return rejilla;
+}
+
+QVBoxLayout* TFDimAcero::BotonesPerfil(QWidget* panel)
+{
+    auto* cambiar = new QGroupBox(platform::toQString(" Cambiar &Perfil "), panel);
+    auto* hc = new QHBoxLayout(cambiar);
+    hc->addWidget(BtCBarra);
+    hc->addWidget(BtCGrupo);
+    auto* automatica = new QGroupBox(platform::toQString(" Selecci\xF3n &Autom\xE1tica"), panel);
+    auto* ha = new QHBoxLayout(automatica);
+    ha->addWidget(BtABarra);
+    ha->addWidget(BtAGrupo);
+    auto* botones = new QVBoxLayout;
+    botones->addWidget(cambiar);
+    botones->addWidget(automatica);
+    return botones;
+}
 
 void TFDimAcero::Arma(QWidget* panel)
 {

@@ -18,7 +18,9 @@
 #include <utility>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
+class QVBoxLayout;
 
 namespace frame {
 
@@ -91,6 +93,12 @@ protected:
         dm.DsDimADataChange = [this] { AlCambiarDatos(); };
     }
 
+    // The pieces every panel holds: the profile picture above its description; the verdicts one
+    // per row (caption, yes, no); the boxes " Cambiar &Perfil " and " Selecci\xF3n &Autom\xE1tica"
+    // with their two buttons each, one above the other.
+    QVBoxLayout* ColumnaImagen();
+    QGridLayout* RejillaVeredictos();
+    QVBoxLayout* BotonesPerfil(QWidget* panel);
     // Puts the grid above the program's panel and the report button and navigator below; the
     // panel's editable edits and check boxes check the bar when left.
     void Arma(QWidget* panel);

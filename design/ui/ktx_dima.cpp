@@ -58,21 +58,11 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
         Campos.Edicion(e, c, !e->isReadOnly());
     Campos.Casilla(DBCheckBox1, "inv");
 
-    auto* imagen = new QVBoxLayout;
-    imagen->addWidget(Img);
-    imagen->addWidget(LSinImagen);
-    imagen->addWidget(DBText1);
     auto* barra = new QFormLayout;
     barra->addRow(q("Barra"), DBEdit19);
     barra->addRow(LErr);
     barra->addRow(LErrTexto);
-    auto* verdicto = new QGridLayout;
-    for (int i = 0; i < 2; ++i) {
-        verdicto->addWidget(Veredictos[static_cast<std::size_t>(i)].rotulo, i, 0);
-        verdicto->addWidget(Veredictos[static_cast<std::size_t>(i)].si, i, 1);
-        verdicto->addWidget(Veredictos[static_cast<std::size_t>(i)].no, i, 2);
-    }
-    barra->addRow(verdicto);
+    barra->addRow(RejillaVeredictos());
     auto* pandeo = new QFormLayout;
     pandeo->addRow(q("L&1 [m]"), DBEdit1);
     pandeo->addRow(q("L&2 [m]"), DBEdit2);
@@ -95,17 +85,9 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
     gt->addWidget(DBEdit12, 2, 2);
     gt->addWidget(new QLabel(q("Coef. Seguridad M\xEDnimo"), tensiones), 3, 0, 1, 2);
     gt->addWidget(DBEdit20, 3, 2);
-    auto* cambiar = new QGroupBox(q(" Cambiar &Perfil "), panel);
-    auto* hc = new QHBoxLayout(cambiar);
-    hc->addWidget(BtCBarra);
-    hc->addWidget(BtCGrupo);
-    auto* automatica = new QGroupBox(q(" Selecci\xF3n &Autom\xE1tica"), panel);
-    auto* ha = new QHBoxLayout(automatica);
-    ha->addWidget(BtABarra);
-    ha->addWidget(BtAGrupo);
 
     auto* hp = new QHBoxLayout(panel);
-    hp->addLayout(imagen);
+    hp->addLayout(ColumnaImagen());
     hp->addLayout(barra);
     auto* col = new QVBoxLayout;
     col->addLayout(pandeo);
@@ -113,10 +95,7 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
     hp->addLayout(col);
     hp->addWidget(solicitaciones);
     hp->addWidget(tensiones);
-    auto* botones = new QVBoxLayout;
-    botones->addWidget(cambiar);
-    botones->addWidget(automatica);
-    hp->addLayout(botones);
+    hp->addLayout(BotonesPerfil(panel));
     Arma(panel);
     resize(980, 560);
 
@@ -126,8 +105,7 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
 TFDimA::~TFDimA()
 {
     dm_.DsDimADataChange = nullptr;
-    if (FDimA == this)
-        FDimA = nullptr;
+    LimpiaGlobal();
 }
 
 void TFDimA::LimpiaGlobal()

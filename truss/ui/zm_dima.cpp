@@ -65,21 +65,12 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
     Campos.Casilla(CBLm, "lm");
     Campos.Casilla(CBDimb, "dimb");
 
-    auto* perfil = new QVBoxLayout;
-    perfil->addWidget(Img);
-    perfil->addWidget(LSinImagen);
-    perfil->addWidget(DBText1);
+    QVBoxLayout* perfil = ColumnaImagen();
     auto* barra = new QFormLayout;
     barra->addRow(q("Descripci\xF3n Barra :"), EDesb);
     barra->addRow(LErr);
     barra->addRow(LErrTexto);
-    auto* veredictos = new QGridLayout;
-    for (std::size_t i = 0; i < Veredictos.size(); ++i) {
-        veredictos->addWidget(Veredictos[i].rotulo, static_cast<int>(i), 0);
-        veredictos->addWidget(Veredictos[i].si, static_cast<int>(i), 1);
-        veredictos->addWidget(Veredictos[i].no, static_cast<int>(i), 2);
-    }
-    barra->addRow(veredictos);
+    barra->addRow(RejillaVeredictos());
     perfil->addLayout(barra);
 
     auto* esbeltez = new QGroupBox(panel);
@@ -132,17 +123,7 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
     hu->addLayout(datosUnion);
     hu->addLayout(resultados);
 
-    auto* cambiar = new QGroupBox(q(" Cambiar &Perfil "), panel);
-    auto* hc = new QHBoxLayout(cambiar);
-    hc->addWidget(BtCBarra);
-    hc->addWidget(BtCGrupo);
-    auto* automatica = new QGroupBox(q(" Selecci\xF3n &Autom\xE1tica"), panel);
-    auto* ha = new QHBoxLayout(automatica);
-    ha->addWidget(BtABarra);
-    ha->addWidget(BtAGrupo);
-    auto* botones = new QVBoxLayout;
-    botones->addWidget(cambiar);
-    botones->addWidget(automatica);
+    QVBoxLayout* botones = BotonesPerfil(panel);
     botones->addStretch(1);
 
     auto* hp = new QHBoxLayout(panel);

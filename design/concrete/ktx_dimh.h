@@ -20,4 +20,7 @@ public:
     void ZonasExtremas(int b, double& zi, double& zj) const override { m_.ZonasExtremas(b, zi, zj); }
 };
 
+// The plane frame's design, as its concrete window owns it.
+using TDimensionadoPortico = frame::DimensionadoPlano<ModeloHormigonKtx>;
+
 } // namespace ktx

@@ -11,6 +11,8 @@ namespace frame {
 template <class Kantra>
 class ModeloPlanoHormigon : public ModeloHormigon {
 public:
+    using Modelo = Kantra;
+
     explicit ModeloPlanoHormigon(const Kantra& modelo) : m_(modelo) {}
 
     int NumBarras() const override { return m_.NumBarras; }
@@ -37,6 +39,24 @@ private:
     {
         const int k = m_.BarraMat[b];
         return k >= 1 && k <= m_.Materiales.Num ? &m_.Materiales.Mat[k] : nullptr;
+    }
+};
+
+namespace detalle {
+// Built before the design that reads it.
+template <class Vista> struct ConVista {
+    explicit ConVista(const typename Vista::Modelo& modelo) : vistaHormigon(modelo) {}
+    Vista vistaHormigon;
+};
+} // namespace detalle
+
+// The design of a plane program's bars over its own view `Vista` of the program's model: what a
+// design window owns.
+template <class Vista> class DimensionadoPlano : private detalle::ConVista<Vista>, public TDimensionadoHormigon {
+public:
+    explicit DimensionadoPlano(const typename Vista::Modelo& modelo)
+        : detalle::ConVista<Vista>(modelo), TDimensionadoHormigon(this->vistaHormigon)
+    {
     }
 };
 

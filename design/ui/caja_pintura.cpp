@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-namespace ktx {
+namespace frame {
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)
 {
@@ -21,4 +21,4 @@ void TPaintBox::paintEvent(QPaintEvent*)
     frame::Protege([&] { OnPaint(lienzo, width(), height()); });
 }
 
-} // namespace ktx
+} // namespace frame

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace ktx {
+namespace frame {
 
 class TPaintBox : public QWidget {
     Q_OBJECT
@@ -22,4 +22,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-} // namespace ktx
+} // namespace frame

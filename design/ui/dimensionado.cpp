@@ -1,5 +1,8 @@
 #include "design/ui/dimensionado.h"
 
+#include "design/ui/ktx_dimg.h"
+#include "design/ui/ktx_dims.h"
+#include "design/ui/ktx_ruv.h"
 #include "platform/core/dataset.h"
 #include "platform/core/field.h"
 
@@ -8,6 +11,7 @@ namespace frame {
 CorridaDiseno::CorridaDiseno(TFMain& principal) : principal_(principal)
 {
     platform::progressBox().Muestra("Dimensionando ...");
+    Paso("Preparando");
 }
 
 CorridaDiseno::~CorridaDiseno()
@@ -19,6 +23,22 @@ CorridaDiseno::~CorridaDiseno()
 void CorridaDiseno::Paso(const char* texto)
 {
     platform::progressBox().MuestraPaso(texto);
+}
+
+DialogosHormigon::DialogosHormigon(TablaTrabajo& dimh, std::function<const TDimensionadoHormigon*()> diseno)
+    : dimg_(std::make_unique<TFDimG>()), dims_(std::make_unique<TFDimS>()),
+      ruv_(std::make_unique<TFRuv>(dimh, std::move(diseno)))
+{
+    FDimG = dimg_.get();
+    FDimS = dims_.get();
+    FRuv = ruv_.get();
+}
+
+DialogosHormigon::~DialogosHormigon()
+{
+    FDimG = nullptr;
+    FDimS = nullptr;
+    FRuv = nullptr;
 }
 
 void CierraDiseno(QWidget* ventana)

@@ -7,6 +7,17 @@
 // The design windows close with every window and when the project leaves the dimensioned states,
 // and follow a bar picked in the drawing window.
 //
+// The concrete design ("&Hormigón") reads the same in the plane frame and the plane grid;
+// DimensionadoHormigonDe<P> takes the program's types and its dimensioned states from P:
+//   Principal, Datos              the main window (a TFMainDe) and the data module;
+//   Tablas                        the data module's tables, among them the concrete table DIMH;
+//   Global()                      the concrete window's global reference (a TFDimHDe<P>), null while
+//                                 it is closed;
+//   Cargado(estado)               the state holds a concrete design: the window only loads it;
+//   Disenado(estado)              the state a concrete design leaves from that state.
+// The dialogs of the concrete window (section dimensions, section detail, detailing export) are
+// made with it for the whole run.
+//
 // The steel design ("&Acero" and "Editar &Perfiles") reads the same in every program that has it;
 // DimensionadoAceroDe<P> takes the program's types and its dimensioned states from P:
 //   Principal, Datos              the main window (a TFMainDe) and the data module;
@@ -28,9 +39,17 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace frame {
+
+class TDimensionadoHormigon;
+class TFDimG;
+class TFDimS;
+class TFRuv;
 
 // The progress box for the length of a design run, and the state shown afterwards, however the
 // run ends.
@@ -44,6 +63,7 @@ public:
 
 private:
     TFMain& principal_;
+    platform::HourglassCursor espera_;
 };
 
 // Closes a design window, through its MDI frame when it has one.
@@ -98,12 +118,63 @@ Ventana& AbreDiseno(Principal& principal, Datos& dm, Ventana*& global, QAction* 
             sub->setAttribute(Qt::WA_DeleteOnClose);
         }
         sub->show();
-        // The frame takes the size the window was made with, as far as the MDI area allows.
-        sub->resize((tamano + sub->size() - global->size()).boundedTo(principal.Areas->viewport()->size()));
+        // The frame takes the size the window was made with, as far as the MDI area allows, and
+        // stays inside the area where it was placed while it was wider.
+        const QSize area = principal.Areas->viewport()->size();
+        sub->resize((tamano + sub->size() - global->size()).boundedTo(area));
+        sub->move(std::clamp(sub->x(), 0, area.width() - sub->width()),
+                  std::clamp(sub->y(), 0, area.height() - sub->height()));
     }
     accion->setChecked(true);
     return *global;
 }
+
+// The concrete window's dialogs for the whole run: the section dimensions (FDimG), the section
+// detail (FDimS) and the detailing export (FRuv), which writes from the open window's design.
+class DialogosHormigon {
+public:
+    DialogosHormigon(TablaTrabajo& dimh, std::function<const TDimensionadoHormigon*()> diseno);
+    ~DialogosHormigon();
+    DialogosHormigon(const DialogosHormigon&) = delete;
+    DialogosHormigon& operator=(const DialogosHormigon&) = delete;
+
+private:
+    std::unique_ptr<TFDimG> dimg_;
+    std::unique_ptr<TFDimS> dims_;
+    std::unique_ptr<TFRuv> ruv_;
+};
+
+template <class P> class DimensionadoHormigonDe {
+public:
+    using Principal = typename P::Principal;
+    using Datos = typename P::Datos;
+
+    virtual ~DimensionadoHormigonDe();
+    DimensionadoHormigonDe(const DimensionadoHormigonDe&) = delete;
+    DimensionadoHormigonDe& operator=(const DimensionadoHormigonDe&) = delete;
+
+    // "&Hormigón": a project not yet designed in concrete has its concrete table built and
+    // every bar designed; a designed one only loads its window.
+    void DiHorExecute();
+    // Closes the concrete window.
+    virtual void Cierra();
+    // The open concrete window goes to the record of the picked bar.
+    virtual void BarraElegida(int barra);
+
+protected:
+    DimensionadoHormigonDe(Principal& principal, Datos& dm);
+
+    // The concrete action's links; the program adds its own and connects them once it is whole.
+    EnlacesDimensionado Enlaces();
+
+    Principal& principal_;
+    Datos& dm_;
+
+private:
+    TablaTrabajo& dimh() { return dm_.Tabla(P::Tablas::DIMH); }
+
+    DialogosHormigon dialogos_;
+};
 
 template <class P> class DimensionadoAceroDe {
 public:
@@ -136,6 +207,66 @@ protected:
 
 // The members are made once per program, where its steel windows are known (an explicit
 // instantiation beside the program's design actions).
+
+template <class P>
+DimensionadoHormigonDe<P>::DimensionadoHormigonDe(Principal& principal, Datos& dm)
+    : principal_(principal), dm_(dm), dialogos_(dimh(), []() -> const TDimensionadoHormigon* {
+          return P::Global() ? &P::Global()->Dimensiona : nullptr;
+      })
+{
+}
+
+template <class P> DimensionadoHormigonDe<P>::~DimensionadoHormigonDe()
+{
+    principal_.ConectaDimensionado({});
+}
+
+template <class P> void DimensionadoHormigonDe<P>::DiHorExecute()
+{
+    AlternaDiseno(principal_, P::Global(), principal_.DiHor, [this](CorridaDiseno& corrida, int estado) {
+        const bool cargada = P::Cargado(estado);
+        if (!cargada && dm_.ArmaDimH() == 0) {
+            principal_.Mensaje("No Hay Barras definidas como Hormig\xF3n");
+            return;
+        }
+        auto& ventana = AbreDiseno(principal_, dm_, P::Global(), principal_.DiHor);
+        if (cargada) {
+            corrida.Paso("Cargando ..");
+            ventana.CargaTodas();
+            ventana.IniciaVista();
+            return;
+        }
+        corrida.Paso("Verificando Secciones");
+        ventana.DimensionaTodas();
+        ventana.IniciaVista();
+        EstadoProyecto = P::Disenado(estado);
+    });
+}
+
+template <class P> void DimensionadoHormigonDe<P>::Cierra()
+{
+    CierraDiseno(P::Global());
+}
+
+template <class P> void DimensionadoHormigonDe<P>::BarraElegida(int barra)
+{
+    if (!P::Global())
+        return;
+    UbicaBarra(dimh(), barra);
+    P::Global()->MuestraSecciones();
+}
+
+template <class P> EnlacesDimensionado DimensionadoHormigonDe<P>::Enlaces()
+{
+    EnlacesDimensionado enlaces;
+    enlaces.Hormigon = [this] { DiHorExecute(); };
+    enlaces.Cierra = [this] { Cierra(); };
+    enlaces.BarraElegida = [this](int barra) { BarraElegida(barra); };
+    enlaces.Abierta = [this](QAction* accion) -> QWidget* {
+        return accion == principal_.DiHor ? P::Global() : nullptr;
+    };
+    return enlaces;
+}
 
 template <class P> DimensionadoAceroDe<P>::~DimensionadoAceroDe()
 {

@@ -9,22 +9,16 @@
 // and follow a bar picked in the drawing window.
 
 #include "design/ui/dimensionado.h"
+#include "design/ui/ktx_dimh.h"
 #include "frame/data/ktx_dm1.h"
 #include "frame/ui/kt_main.h"
 #include "frame/ui/kt_programa.h"
 
-#include <memory>
 #include <string>
-
-namespace frame {
-class TFRuv;
-}
 
 namespace ktx {
 
 class TFDimA;
-class TFDimG;
-class TFDimS;
 class TFPer;
 
 // The plane frame's steel design: it joins a concrete design ("Dimensionado en Hormigón y
@@ -43,25 +37,20 @@ struct AceroKtx {
 } // namespace ktx
 
 // Made once, beside the program's design actions.
+extern template class frame::DimensionadoHormigonDe<ktx::HormigonKtx>;
 extern template class frame::DimensionadoAceroDe<ktx::AceroKtx>;
 
 namespace ktx {
 
-class DimensionadoKtx : public frame::DimensionadoAceroDe<AceroKtx> {
+class DimensionadoKtx : public frame::DimensionadoHormigonDe<HormigonKtx>, public frame::DimensionadoAceroDe<AceroKtx> {
 public:
-    // Connects the main window's design actions; the dialogs live until this object goes.
+    // Connects the main window's design actions; the concrete window's dialogs live until this
+    // object goes.
     DimensionadoKtx(TFMain& principal, TDM1& dm);
-    ~DimensionadoKtx() override;
 
-    void DiHorExecute();
     // Closes the concrete and steel windows.
     void Cierra() override;
     void BarraElegida(int barra) override;
-
-private:
-    std::unique_ptr<TFDimG> dimg_;
-    std::unique_ptr<TFDimS> dims_;
-    std::unique_ptr<frame::TFRuv> ruv_;
 };
 
 // The plane-frame program body with its member-design windows: what the program runs.

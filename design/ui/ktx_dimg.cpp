@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-namespace ktx {
+namespace frame {
 
 TFDimG* FDimG = nullptr;
 
@@ -189,4 +189,4 @@ void TFDimG::BtPredimensionarClick()
     accept();
 }
 
-} // namespace ktx
+} // namespace frame

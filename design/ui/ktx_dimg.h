@@ -15,7 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
-namespace ktx {
+namespace frame {
 
 class TFDimG : public QDialog {
     Q_OBJECT
@@ -43,4 +43,10 @@ public:
 
 extern TFDimG* FDimG;
 
+} // namespace frame
+
+// The names the plane-frame program knows them by.
+namespace ktx {
+using frame::FDimG;
+using frame::TFDimG;
 } // namespace ktx

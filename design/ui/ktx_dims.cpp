@@ -18,7 +18,7 @@
 #include <string>
 #include <tuple>
 
-namespace ktx {
+namespace frame {
 
 TFDimS* FDimS = nullptr;
 
@@ -32,7 +32,7 @@ std::string Real(double x) { return frame::FormatoDosDecimales(x); }
 
 std::string Tension(double t, bool aplica) { return aplica ? Real(t) : std::string("-"); }
 
-QLineEdit* Campo(QWidget* padre)
+QLineEdit* CampoLectura(QWidget* padre)
 {
     auto* e = new QLineEdit(padre);
     e->setReadOnly(true);
@@ -49,9 +49,9 @@ TFDimS::TFDimS(QWidget* parent) : QDialog(parent)
     setModal(true);
     resize(628, 440);
     setMinimumSize(480, 440);
-    Edit5 = Campo(this);
-    Edit1 = Campo(this);
-    Edit34 = Campo(this);
+    Edit5 = CampoLectura(this);
+    Edit1 = CampoLectura(this);
+    Edit34 = CampoLectura(this);
     LHipN = new QLabel(q("Hip\xF3tesis "), this);
     const auto etiqueta = [this](QLabel*& l) {
         l = new QLabel(this);
@@ -277,4 +277,4 @@ frame::SeccionDibujo TFDimS::Dibujo() const
     return d;
 }
 
-} // namespace ktx
+} // namespace frame

@@ -19,7 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace ktx {
+namespace frame {
 
 class TPaintBox;
 
@@ -69,4 +69,10 @@ private:
 
 extern TFDimS* FDimS;
 
+} // namespace frame
+
+// The names the plane-frame program knows them by.
+namespace ktx {
+using frame::FDimS;
+using frame::TFDimS;
 } // namespace ktx

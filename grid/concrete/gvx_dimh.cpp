@@ -2,11 +2,6 @@
 
 namespace gvx {
 
-TDimensionadoGrilla::TDimensionadoGrilla(const TKantra& modelo)
-    : ConModelo(modelo), frame::TDimensionadoHormigon(modeloHormigon)
-{
-}
-
 void TDimensionadoGrilla::ClasificaVigaColumna(frame::Fila& dimh)
 {
     if (dimh.Txt("vico") != "C")

@@ -20,17 +20,9 @@ public:
     void ZonasExtremas(int, double& zi, double& zj) const override { zi = zj = 0; }
 };
 
-namespace detalle {
-// Built before the driver that reads it.
-struct ConModelo {
-    explicit ConModelo(const TKantra& m) : modeloHormigon(m) {}
-    ModeloHormigonGvx modeloHormigon;
-};
-} // namespace detalle
-
-class TDimensionadoGrilla : private detalle::ConModelo, public frame::TDimensionadoHormigon {
+class TDimensionadoGrilla : public frame::DimensionadoPlano<ModeloHormigonGvx> {
 public:
-    explicit TDimensionadoGrilla(const TKantra& modelo);
+    using DimensionadoPlano::DimensionadoPlano;
 
     // With no axial force no column criterion is ever met: every bar is a beam, but a bar the user
     // made a column stays one.

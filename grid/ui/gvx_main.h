@@ -25,14 +25,13 @@ struct ProgramaEmparrillado {
 // The main window `FMain` of the plane-grid program: the three programs' main window with the
 // grid's calculation (first order, hypothesis by hypothesis from the load tables of the data
 // module), its text, generator and converter, its drawing window and its report. Its concrete
-// dimensioning is not part of this program yet: its action is there, disabled. The first showing
-// frees the splash window.
+// dimensioning, the one entry of "&Dimensionamiento", is connected by the program body
+// (DimensionadoGvx). The first showing frees the splash window.
 class TFMain : public frame::TFMainDe<ProgramaEmparrillado> {
     Q_OBJECT
 public:
     TFMain();
     ~TFMain() override;
-
 
 protected:
     std::unique_ptr<TCalculo> NuevoCalculo() override;

@@ -5,12 +5,11 @@
 #include "frame/lang/lineas.h"
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/generador.h"
-#include "frame/ui/tests/programa_prueba.h"
 #include "frame/util/actualiza_version.h"
 #include "grid/data/gvx_esquemas.h"
 #include "grid/ui/gvx_agrega.h"
 #include "grid/ui/gvx_pri.h"
-#include "grid/ui/gvx_programa.h"
+#include "grid/ui/tests/gvx_prueba.h"
 #include "platform/core/graphic.h"
 #include "platform/core/ini_file.h"
 #include "testdata/support/qt_application.h"
@@ -37,21 +36,12 @@ namespace fs = std::filesystem;
 
 const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
 
-struct PruebaGvx {
-    using Programa = gvx::ProgramaGvx;
-    static constexpr const char* Ejemplo = "LOSA.GVX";
-    static std::string IniciaContexto(const std::string& dir, const std::vector<std::string>& argumentos)
-    {
-        return frame::IniciaContexto(frame::kGvx, dir, argumentos);
-    }
-};
-
 std::string Celda(QTableWidget* t, int r, int c)
 {
     return t->item(r, c) ? platform::fromQString(t->item(r, c)->text()) : std::string();
 }
 
-class Gvx : public prueba::ProgramaEn<PruebaGvx> {
+class Gvx : public prueba::ProgramaEn<prueba::PruebaGvx> {
 protected:
     gvx::TFMain& Principal() const { return programa->Principal(); }
     frame::TFEdt& Edt() const { return *frame::FEdt; }
@@ -93,17 +83,16 @@ TEST_F(Gvx, StartsInItsFolderWithItsTitleTextAndStatus)
     EXPECT_TRUE(mensajes.mostrados.empty());
 }
 
-TEST_F(Gvx, ItsActionsAndMenusWithThoseNotYetBuiltDisabled)
+TEST_F(Gvx, ItsActionsAndMenus)
 {
     Muestra();
     gvx::TFMain& m = Principal();
-    // The grid has bar loads and concrete design, no steel; its concrete windows are not built yet.
+    // The grid has bar loads and concrete design, no steel.
     EXPECT_EQ(m.ADimA, nullptr);
     EXPECT_EQ(m.AcPer, nullptr);
     EXPECT_EQ(m.EdBul, nullptr);
-    EXPECT_FALSE(m.DiHor->isEnabled());
     for (QAction* a : {m.AcNuevo, m.AcAbrir, m.AcGuardar, m.AcImprimir, m.AcFin, m.EEdt, m.ENod, m.EBar, m.EApo,
-             m.EGra, m.EMat, m.ESec, m.ECar, m.ECaN, m.CCal, m.WCas, m.WMos, m.WCer, m.CvTexto, m.CvNodos,
+             m.EGra, m.EMat, m.ESec, m.ECar, m.ECaN, m.CCal, m.DiHor, m.WCas, m.WMos, m.WCer, m.CvTexto, m.CvNodos,
              m.CvBarras, m.CvRest, m.CvGrafico, m.CvMat, m.CvSec, m.CvCarN, m.CvCarB, m.AcVan, m.AcAyuda, m.AcKTx})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(m.DiHor->text(), platform::toQString("&Hormig\xF3n"));

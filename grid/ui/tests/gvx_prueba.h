@@ -1,0 +1,23 @@
+#pragma once
+
+// GVX as it runs, started on a copy of its example grid (prueba::ProgramaEn<PruebaGvx>).
+
+#include "frame/ui/tests/programa_prueba.h"
+#include "frame/util/project_context.h"
+#include "grid/ui/gvx_programa.h"
+
+#include <string>
+#include <vector>
+
+namespace prueba {
+
+struct PruebaGvx {
+    using Programa = gvx::ProgramaGvx;
+    static constexpr const char* Ejemplo = "LOSA.GVX";
+    static std::string IniciaContexto(const std::string& dir, const std::vector<std::string>& argumentos)
+    {
+        return frame::IniciaContexto(frame::kGvx, dir, argumentos);
+    }
+};
+
+} // namespace prueba

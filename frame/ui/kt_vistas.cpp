@@ -2,11 +2,8 @@
 
 namespace ktx {
 
-// The forces along X and Y, and the moment about the node of the first restriction, each summed
-// over the restrictions.
-frame::SumasReacciones DatosVistasKtx::Sumas() const
+frame::SumasReacciones SumaReacciones(const TKantra& m)
 {
-    const TKantra& m = modelo_;
     const int i0 = m.ApoyoNodo[1];
     frame::SumasReacciones sumas;
     sumas.columnas = {"X [t]", "Y [t]", "M-" + std::to_string(m.NodoNro[i0]) + " [tm]"};
@@ -20,7 +17,7 @@ frame::SumasReacciones DatosVistasKtx::Sumas() const
     return sumas;
 }
 
-const std::vector<frame::EdicionBarra>& DatosVistasKtx::EdicionesBarra() const
+std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo)
 {
     using frame::TablaVista;
     static const std::vector<frame::EdicionBarra> ediciones{
@@ -28,19 +25,10 @@ const std::vector<frame::EdicionBarra>& DatosVistasKtx::EdicionesBarra() const
         {"F", "m2", TablaVista::SEC, "valf", "0.0000"},
         {"J", "m4", TablaVista::SEC, "valj", "0.00000000"},
     };
-    return ediciones;
-}
-
-const std::vector<frame::ResultadoBarra>& DatosVistasKtx::ResultadosBarra() const
-{
     static const std::vector<frame::ResultadoBarra> resultados{
         {"M[tm]", "MOME"}, {"N[t]", "NORM"}, {"Q[t]", "CORT"}, {"E[m]", "ELAS"}};
-    return resultados;
-}
-
-std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo)
-{
-    return std::make_shared<DatosVistasKtx>(dm, modelo);
+    return std::make_shared<frame::DatosVistasModelo<TDM1, TKantra, TablaKtx>>(dm, modelo, ediciones, resultados,
+                                                                              SumaReacciones);
 }
 
 } // namespace ktx

@@ -39,13 +39,9 @@ using frame::TFSec;
 using frame::TFVista;
 using frame::TituloEstacion;
 
-class DatosVistasKtx : public frame::DatosVistasModelo<TDM1, TKantra, TablaKtx> {
-public:
-    using DatosVistasModelo::DatosVistasModelo;
-    frame::SumasReacciones Sumas() const override;
-    const std::vector<frame::EdicionBarra>& EdicionesBarra() const override;
-    const std::vector<frame::ResultadoBarra>& ResultadosBarra() const override;
-};
+// The forces along X and Y, and the moment about the node of the first restriction, each summed
+// over the restrictions.
+frame::SumasReacciones SumaReacciones(const TKantra& modelo);
 
 std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo);
 

@@ -97,11 +97,18 @@ public:
     virtual const std::vector<ResultadoBarra>& ResultadosBarra() const = 0;
 };
 
-// What reads the same in the three programs' data modules and models; `Tablas` names the data
-// module's tables as the views do (a program without bar results or bar loads lacks SBN, BACE, CAR).
+// The views' data of a program: its data module and model, read the same in the three programs,
+// and what the program shows of its own (the bar panel's edits and kinds of results, the sums of
+// the reactions). `Tablas` names the data module's tables as the views do (a program without bar
+// results or bar loads lacks SBN, BACE, CAR).
 template <class DM, class Modelo, class Tablas> class DatosVistasModelo : public DatosVistas {
 public:
-    DatosVistasModelo(DM& dm, const Modelo& modelo) : dm_(dm), modelo_(modelo) { }
+    using FuncionSumas = SumasReacciones (*)(const Modelo&);
+    DatosVistasModelo(DM& dm, const Modelo& modelo, const std::vector<EdicionBarra>& ediciones,
+                      const std::vector<ResultadoBarra>& resultados, FuncionSumas sumas)
+        : dm_(dm), modelo_(modelo), ediciones_(ediciones), resultados_(resultados), sumas_(sumas)
+    {
+    }
     TablaTrabajo* Tabla(TablaVista t) override
     {
         switch (t) {
@@ -138,10 +145,16 @@ public:
     {
         return barra >= 1 && barra <= modelo_.NumBarras ? modelo_.LongBarra(barra) : 0.0;
     }
+    SumasReacciones Sumas() const override { return sumas_(modelo_); }
+    const std::vector<EdicionBarra>& EdicionesBarra() const override { return ediciones_; }
+    const std::vector<ResultadoBarra>& ResultadosBarra() const override { return resultados_; }
 
-protected:
+private:
     DM& dm_;
     const Modelo& modelo_;
+    const std::vector<EdicionBarra>& ediciones_;
+    const std::vector<ResultadoBarra>& resultados_;
+    FuncionSumas sumas_;
 };
 
 // First, prior, next and last over one dataset.

@@ -21,7 +21,7 @@ frame::SumasReacciones SumaReacciones(const TKantra& m)
     return sumas;
 }
 
-const std::vector<frame::EdicionBarra>& DatosVistasGvx::EdicionesBarra() const
+std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo)
 {
     using frame::TablaVista;
     static const std::vector<frame::EdicionBarra> ediciones{
@@ -29,18 +29,9 @@ const std::vector<frame::EdicionBarra>& DatosVistasGvx::EdicionesBarra() const
         {"Jt", "m4", TablaVista::SEC, "valf", "0.00000000"},
         {"J", "m4", TablaVista::SEC, "valj", "0.00000000"},
     };
-    return ediciones;
-}
-
-const std::vector<frame::ResultadoBarra>& DatosVistasGvx::ResultadosBarra() const
-{
     static const std::vector<frame::ResultadoBarra> resultados{{"Mf[tm]", "MOME"}, {"Mt[t]", "NORM"}, {"Q[t]", "CORT"}};
-    return resultados;
-}
-
-std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo)
-{
-    return std::make_shared<DatosVistasGvx>(dm, modelo);
+    return std::make_shared<frame::DatosVistasModelo<TDM1, TKantra, TablaGvx>>(dm, modelo, ediciones, resultados,
+                                                                              SumaReacciones);
 }
 
 } // namespace gvx

@@ -20,14 +20,6 @@ namespace gvx {
 // and reactions), so the two columns balance the loads' moments about the reference.
 frame::SumasReacciones SumaReacciones(const TKantra& modelo);
 
-class DatosVistasGvx : public frame::DatosVistasModelo<TDM1, TKantra, TablaGvx> {
-public:
-    using DatosVistasModelo::DatosVistasModelo;
-    frame::SumasReacciones Sumas() const override { return SumaReacciones(modelo_); }
-    const std::vector<frame::EdicionBarra>& EdicionesBarra() const override;
-    const std::vector<frame::ResultadoBarra>& ResultadosBarra() const override;
-};
-
 std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo);
 
 } // namespace gvx

@@ -12,25 +12,16 @@ frame::SumasReacciones SumaReacciones(const TKantra& m)
     return sumas;
 }
 
-const std::vector<frame::EdicionBarra>& DatosVistasZmx::EdicionesBarra() const
+std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo)
 {
     using frame::TablaVista;
     static const std::vector<frame::EdicionBarra> ediciones{
         {"E", "t/m2", TablaVista::MAT, "vale", "0."},
         {"F", "m2", TablaVista::SEC, "valf", "0.0000"},
     };
-    return ediciones;
-}
-
-const std::vector<frame::ResultadoBarra>& DatosVistasZmx::ResultadosBarra() const
-{
     static const std::vector<frame::ResultadoBarra> ninguno;
-    return ninguno;
-}
-
-std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo)
-{
-    return std::make_shared<DatosVistasZmx>(dm, modelo);
+    return std::make_shared<frame::DatosVistasModelo<TDM1, TKantra, TablaZmx>>(dm, modelo, ediciones, ninguno,
+                                                                              SumaReacciones);
 }
 
 } // namespace zmx

@@ -16,14 +16,6 @@ namespace zmx {
 // The sums of the reactions along X, Y and Z of every hypothesis (not of the envelope).
 frame::SumasReacciones SumaReacciones(const TKantra& modelo);
 
-class DatosVistasZmx : public frame::DatosVistasModelo<TDM1, TKantra, TablaZmx> {
-public:
-    using DatosVistasModelo::DatosVistasModelo;
-    frame::SumasReacciones Sumas() const override { return SumaReacciones(modelo_); }
-    const std::vector<frame::EdicionBarra>& EdicionesBarra() const override;
-    const std::vector<frame::ResultadoBarra>& ResultadosBarra() const override;
-};
-
 std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo);
 
 } // namespace zmx

@@ -154,6 +154,49 @@ inline std::vector<LineaPx> LineasDe(const platform::TRecordingCanvas& c, std::u
     return v;
 }
 
+// A program's calculated project drawn on a recording canvas of 600 x 400 px, in plan or in the
+// 3-D view as the fixture starts it: `P` is the program's project fixture (its data module `dm`,
+// `modelo()` and `Calcula()`), `L` and `D` its load reader and drawing. `ArmaModelo` may put
+// another model in place before the calculation.
+template <class P, class L, class D> class DibujoProyecto : public P {
+protected:
+    explicit DibujoProyecto(bool tresD) : tresD_(tresD) { }
+
+    platform::TRecordingCanvas lienzo;
+    std::unique_ptr<L> cargas;
+    std::unique_ptr<D> dibujo;
+
+    void SetUp() override
+    {
+        P::SetUp();
+        DefaultsDistinguibles();
+        this->dm->AbreProyecto();
+        ArmaModelo();
+        this->Calcula();
+        cargas = std::make_unique<L>(*this->dm);
+        dibujo = std::make_unique<D>(this->modelo(), *cargas);
+        dibujo->Lienzo = &lienzo;
+        Vista(tresD_);
+    }
+
+    void TearDown() override
+    {
+        dibujo.reset();
+        this->dm->CierraProyecto();
+        P::TearDown();
+    }
+
+    virtual void ArmaModelo() { }
+
+    void Vista(bool tresD, frame::Punto3D punto = frame::PuntoVistaInicial) { Encuadra(*dibujo, tresD, punto); }
+    void Pinta() { gratest::Pinta(*dibujo, lienzo); }
+
+    platform::TPoint Pixel(double x, double y, double z) const { return PixelDe(*dibujo, x, y, z); }
+
+private:
+    bool tresD_;
+};
+
 class Portico : public datatest::Proyecto {
 protected:
     platform::TRecordingCanvas lienzo;

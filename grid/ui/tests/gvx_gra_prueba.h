@@ -9,8 +9,6 @@
 #include "grid/ui/gvx_gra_dibujo.h"
 #include "output/tests/gra_support.h"
 
-#include <memory>
-
 namespace gvxgratest {
 
 using gratest::C1;
@@ -23,38 +21,9 @@ using gratest::ImagenY;
 
 inline constexpr double LargoMedio = 11.0 / 3;
 
-class Losa : public gvxdatatest::ProyectoGrilla {
+class Losa : public gratest::DibujoProyecto<gvxdatatest::ProyectoGrilla, gvx::CargasDM1, gvx::TDibujoGvx> {
 protected:
-    platform::TRecordingCanvas lienzo;
-    std::unique_ptr<gvx::CargasDM1> cargas;
-    std::unique_ptr<gvx::TDibujoGvx> dibujo;
-
-    void SetUp() override
-    {
-        gvxdatatest::ProyectoGrilla::SetUp();
-        gratest::DefaultsDistinguibles();
-        dm->AbreProyecto();
-        Calcula();
-        cargas = std::make_unique<gvx::CargasDM1>(*dm);
-        dibujo = std::make_unique<gvx::TDibujoGvx>(modelo(), *cargas);
-        dibujo->Lienzo = &lienzo;
-        Vista(false);
-    }
-
-    void TearDown() override
-    {
-        dibujo.reset();
-        dm->CierraProyecto();
-        gvxdatatest::ProyectoGrilla::TearDown();
-    }
-
-    void Vista(bool tresD, frame::Punto3D punto = frame::PuntoVistaInicial)
-    {
-        gratest::Encuadra(*dibujo, tresD, punto);
-    }
-    void Pinta() { gratest::Pinta(*dibujo, lienzo); }
-
-    platform::TPoint Pixel(double x, double y, double z) const { return gratest::PixelDe(*dibujo, x, y, z); }
+    Losa() : DibujoProyecto(false) { }
 };
 
 } // namespace gvxgratest

@@ -12,8 +12,6 @@
 #include "truss/data/tests/zm_proyecto.h"
 #include "truss/ui/zm_gra_dibujo.h"
 
-#include <memory>
-
 namespace zmgratest {
 
 using gratest::Cerca;
@@ -24,34 +22,18 @@ using gratest::ImagenY;
 // drops by that over sin = 0.6.
 inline constexpr double CaidaApice = 10 * 2.5 / 21000 / 0.6;
 
-class Cercha : public zmtest::Proyecto {
+class Cercha : public gratest::DibujoProyecto<zmtest::Proyecto, zmx::CargasDM1, zmx::TDibujoZmx> {
 protected:
-    platform::TRecordingCanvas lienzo;
-    std::unique_ptr<zmx::CargasDM1> cargas;
-    std::unique_ptr<zmx::TDibujoZmx> dibujo;
+    Cercha() : DibujoProyecto(true) { }
+
     bool conEstabilizador = false;
 
-    void SetUp() override
+    void ArmaModelo() override
     {
-        zmtest::Proyecto::SetUp();
-        gratest::DefaultsDistinguibles();
-        dm->AbreProyecto();
         if (conEstabilizador)
             ConEstabilizador();
         else
             DosBarras();
-        Calcula();
-        cargas = std::make_unique<zmx::CargasDM1>(*dm);
-        dibujo = std::make_unique<zmx::TDibujoZmx>(modelo(), *cargas);
-        dibujo->Lienzo = &lienzo;
-        Vista(true);
-    }
-
-    void TearDown() override
-    {
-        dibujo.reset();
-        dm->CierraProyecto();
-        zmtest::Proyecto::TearDown();
     }
 
     void ConEstabilizador()
@@ -82,14 +64,6 @@ protected:
         dm->CopiaModelo();
         frame::EstadoProyecto = frame::EstadoVerificado;
     }
-
-    void Vista(bool tresD, frame::Punto3D punto = frame::PuntoVistaInicial)
-    {
-        gratest::Encuadra(*dibujo, tresD, punto);
-    }
-    void Pinta() { gratest::Pinta(*dibujo, lienzo); }
-
-    platform::TPoint Pixel(double x, double y, double z) const { return gratest::PixelDe(*dibujo, x, y, z); }
 };
 
 } // namespace zmgratest

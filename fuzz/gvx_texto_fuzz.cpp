@@ -2,11 +2,8 @@
 // or read outside its data.
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
-#include "frame/calc/corrida.h"
-#include "frame/lang/informe.h"
-#include "frame/lang/lineas.h"
+#include "fuzz/corrige_texto.h"
 #include "grid/core/gv_corrector.h"
 #include "grid/core/tests/tablas_memoria.h"
 
@@ -17,10 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tablas.modelo = &modelo;
     gvx::Corrector corrector(modelo, [] { });
     frame::Ocupado ocupado;
-    frame::InformeMemoria informe;
-    const frame::TextoLineas texto(std::string_view(reinterpret_cast<const char*>(data), size));
-    const auto estado = corrector.Corregir(ocupado, texto, informe);
-    if (!estado || (*estado != 2 && *estado != 5))
-        __builtin_trap();
+    fuzzcomun::CorrigeTexto(corrector, ocupado, data, size);
     return 0;
 }

@@ -5,13 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "frame/calc/kt_corrida.h"
 #include "frame/calc/tests/kt_tablas_memoria.h"
-#include "frame/lang/informe.h"
 #include "frame/lang/ktx_corrector.h"
-#include "frame/lang/lineas.h"
+#include "fuzz/corrige_texto.h"
 
 namespace {
 
@@ -55,12 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     m.UsaTablas(&tablas);
     ktx::Corrector corrector(m, [] { });
     frame::Ocupado ocupado;
-    frame::InformeMemoria informe;
-    const frame::TextoLineas texto(std::string_view(reinterpret_cast<const char*>(data), size));
-    const auto estado = corrector.Corregir(ocupado, texto, informe);
-    if (!estado || (*estado != 2 && *estado != 5))
-        __builtin_trap();
-    if (*estado != 5)
+    if (fuzzcomun::CorrigeTexto(corrector, ocupado, data, size) != 5)
         return 0;
     Entorno entorno;
     ktx::EjecutaCalculo(calculo, entorno, calculo.Progreso(), ocupado);

@@ -2,12 +2,9 @@
 // hang or read outside its data.
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
-#include "frame/calc/corrida.h"
-#include "frame/lang/informe.h"
 #include "frame/lang/ktx_corrector.h"
-#include "frame/lang/lineas.h"
+#include "fuzz/corrige_texto.h"
 #include "frame/lang/tests/tablas_memoria.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -17,10 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tablas.perfiles[{ 3, 5 }] = { 28.5, 1940.0 };
     ktx::Corrector corrector(modelo, [] { });
     frame::Ocupado ocupado;
-    frame::InformeMemoria informe;
-    const frame::TextoLineas texto(std::string_view(reinterpret_cast<const char*>(data), size));
-    const auto estado = corrector.Corregir(ocupado, texto, informe);
-    if (!estado || (*estado != 2 && *estado != 5))
-        __builtin_trap();
+    fuzzcomun::CorrigeTexto(corrector, ocupado, data, size);
     return 0;
 }

@@ -2,11 +2,8 @@
 // hang or read outside its data.
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
-#include "frame/calc/corrida.h"
-#include "frame/lang/informe.h"
-#include "frame/lang/lineas.h"
+#include "fuzz/corrige_texto.h"
 #include "fuzz/zmx_tablas.h"
 #include "truss/core/zm_corrector.h"
 
@@ -16,11 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static zmx::TKantra modelo(&tablas);
     zmx::Corrector corrector(modelo, [] { });
     frame::Ocupado ocupado;
-    frame::InformeMemoria informe;
-    const frame::TextoLineas texto(std::string_view(reinterpret_cast<const char*>(data), size));
-    const auto estado = corrector.Corregir(ocupado, texto, informe);
-    if (!estado || (*estado != 2 && *estado != 5))
-        __builtin_trap();
+    fuzzcomun::CorrigeTexto(corrector, ocupado, data, size);
     for (const auto& c : tablas.cargas)
         if (c.nodo < 1 || c.nodo > modelo.NumNodos)
             __builtin_trap();

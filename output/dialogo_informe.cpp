@@ -225,21 +225,9 @@ void DialogoInforme::Button1Click() { Imprime(1, 0); }
 
 void DialogoInforme::BitBtn3Click() { Imprime(0, 0); }
 
-std::optional<std::string> DialogoInforme::PideArchivo(const std::string& titulo, const std::string& tipo,
-                                                        const std::string& extension)
-{
-    platform::FileDialogRequest pedido;
-    pedido.title = titulo;
-    pedido.filter = tipo + "|*." + extension;
-    pedido.defaultExt = extension;
-    pedido.fileName = DirProyecto + NombreProyecto + "." + extension;
-    pedido.initialDir = DirProyecto;
-    return platform::fileDialogService().save(pedido);
-}
-
 void DialogoInforme::BtArchivoClick()
 {
-    const std::optional<std::string> elegido = PideArchivo("Archivo de Texto", "Archivos ASCII", "TXT");
+    const std::optional<std::string> elegido = PideArchivoSalida("Archivo de Texto", "Archivos ASCII|*.TXT", "TXT");
     if (!elegido)
         return;
     ArchivoSalida = *elegido;
@@ -248,7 +236,7 @@ void DialogoInforme::BtArchivoClick()
 
 void DialogoInforme::BtWk1Click()
 {
-    const std::optional<std::string> elegido = PideArchivo("Planilla de C\xE1lculo", "Archivos WK1", "WK1");
+    const std::optional<std::string> elegido = PideArchivoSalida("Planilla de C\xE1lculo", "Archivos WK1|*.WK1", "WK1");
     if (!elegido)
         return;
     ArchivoSalida = NombreSinExtension(*elegido);

@@ -92,10 +92,6 @@ protected:
     void done(int result) override;
     // A further output button, placed before "&FIN", its handler guarded as the others'.
     void AgregaBoton(QPushButton* boton, const std::function<void()>& accion);
-    // The save dialog for an output file: the project's name with the extension, in the project's
-    // folder. Nothing: cancelled.
-    static std::optional<std::string> PideArchivo(const std::string& titulo, const std::string& tipo,
-                                                  const std::string& extension);
 
 private:
     void MuestraRegistro();

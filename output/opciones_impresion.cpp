@@ -1,6 +1,8 @@
 #include "output/opciones_impresion.h"
 
 #include "frame/util/formatting.h"
+#include "frame/util/project_context.h"
+#include "platform/core/ui_services.h"
 
 #include <algorithm>
 #include <charconv>
@@ -171,6 +173,18 @@ std::string NombreSinExtension(const std::string& archivo)
     if (punto == std::string::npos || punto < nombre)
         return archivo;
     return archivo.substr(0, punto);
+}
+
+std::optional<std::string> PideArchivoSalida(const std::string& titulo, const std::string& filtro,
+                                             const std::string& extension)
+{
+    platform::FileDialogRequest pedido;
+    pedido.title = titulo;
+    pedido.filter = filtro;
+    pedido.defaultExt = extension;
+    pedido.fileName = DirProyecto + NombreProyecto + "." + extension;
+    pedido.initialDir = DirProyecto;
+    return platform::fileDialogService().save(pedido);
 }
 
 } // namespace frame

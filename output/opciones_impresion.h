@@ -7,6 +7,7 @@
 #include "frame/data/tabla.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace frame {
@@ -87,5 +88,10 @@ std::string TextoEncabezado(const std::string& ca1, const std::string& proyecto)
 // The worksheet name from a chosen file name: its extension cut (only from the file name part,
 // never from a folder), since the worksheet writer appends ".WK1".
 std::string NombreSinExtension(const std::string& archivo);
+
+// The save dialog of a report's output file, of the type `filtro` ("Archivos WK1|*.WK1"): the
+// project's name with the extension, in the project's folder. Nothing: cancelled.
+std::optional<std::string> PideArchivoSalida(const std::string& titulo, const std::string& filtro,
+                                             const std::string& extension);
 
 } // namespace frame

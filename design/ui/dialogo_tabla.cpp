@@ -2,9 +2,8 @@
 
 #include "design/ui/acero_ui.h"
 #include "frame/ui/aplicacion.h"
-#include "frame/util/project_context.h"
+#include "output/opciones_impresion.h"
 #include "platform/core/printer.h"
-#include "platform/core/ui_services.h"
 #include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_text.h"
 
@@ -247,13 +246,7 @@ void TFDialogoTabla::UnidadClick(QGroupBox* grupo, int item)
 
 std::optional<std::string> TFDialogoTabla::PideArchivo(const char* titulo, const char* filtro, const char* extension)
 {
-    platform::FileDialogRequest pedido;
-    pedido.title = titulo;
-    pedido.filter = filtro;
-    pedido.defaultExt = extension;
-    pedido.fileName = DirProyecto + NombreProyecto + "." + extension;
-    pedido.initialDir = DirProyecto;
-    return platform::fileDialogService().save(pedido);
+    return PideArchivoSalida(titulo, filtro, extension);
 }
 
 void TFDialogoTabla::BtArchivoClick()

@@ -1,5 +1,6 @@
 #include "truss/ui/zm_pri.h"
 
+#include "output/opciones_impresion.h"
 #include "platform/ui/qt_text.h"
 
 #include <QPushButton>
@@ -21,7 +22,7 @@ void TFPri::BtDXFClick()
     Post();
     if (!Informe().PreparaDxf(LeeOpciones()))
         return;
-    const std::optional<std::string> elegido = PideArchivo("Archivo DXF", "Archivos DXF", "DXF");
+    const std::optional<std::string> elegido = frame::PideArchivoSalida("Archivo DXF", "Archivos DXF|*.DXF", "DXF");
     if (!elegido)
         return;
     ArchivoSalida = *elegido;

@@ -35,28 +35,10 @@ std::vector<std::string> CabeceraSeccion(SeccionGvx seccion)
     case SecBarras: return { "Barras", "*  Nro  Desde-i  Hasta-j" };
     case SecRestricciones:
         return { "Restricciones", "* Nodo (Nodo_Hasta) R-Z R-YZ R-XZ  (C-z) (g-yz) (g-xz)  (K-z) (K-yz) (K-xz)" };
-    case SecAsignaM: return { "Asigna.M", "*  Barra  (Barra_Hasta) Nro_de_Material" };
-    case SecAsignaS: return { "Asigna.S", "*  Barra  (Barra_Hasta) Nro_de_Secci\xF3n" };
-    case SecEstado: return { "Estado", "*  Nro" };
     case SecCargasB: return { "Cargas.B", "*  Barra  (Barra_Hasta) Nro_de_Carga" };
     case SecCargasN: return { "Cargas.N", "*  Nodo  (Nodo_Hasta)  F-Z    M-YZ   M-XZ" };
-    case SecHipotesis: return { "Hipotesis", "* Nro (FE1) (FE2) (FE3) (FE4) (FE5) (FE6) (FE7) (FE8) (FE9)" };
-    case SecSacaNodos: return { "Nodos(-)", "*  Nodo_a_sacar" };
-    case SecSacaBarras: return { "Barras(-)", "*  Barra_a_sacar" };
-    case SecVariables: return { "Variables", "*  Nombre  Valor_Inicial" };
     default: return {};
     }
-}
-
-std::string LineaLoop() { return "Loop I 1 x"; }
-
-std::vector<std::string> LineasUnidades(int fuerza, int longitud, int giro)
-{
-    static const std::array<const char*, 4> F { "F 1      // t", "F 1000   // kg", "F 10000  // N", "F 1000   // dN" };
-    static const std::array<const char*, 3> L { "L 1      // m", "L 100    // cm", "L 1000   // mm" };
-    static const std::array<const char*, 2> G { "G 1      // grados", "G Pi/180 // radianes" };
-    return { "Unidades", F.at(static_cast<std::size_t>(fuerza)), L.at(static_cast<std::size_t>(longitud)),
-        G.at(static_cast<std::size_t>(giro)) };
 }
 
 std::vector<std::string> LineasMaterial(bool primera, int numero, int tipo)

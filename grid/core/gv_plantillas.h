@@ -7,19 +7,13 @@
 
 namespace gvx {
 
-// The lines the grid editor's templates insert into the project text: a section keyword with its
-// column comment, the units, and the material, section and load lines of the three item dialogs.
+// The lines the grid editor's own templates insert into the project text: a section keyword with
+// its column comment, and the material, section and load lines of the three item dialogs (units,
+// loops, variables and removals are the editor's templates shared by the programs).
 // The windows only collect the choices; every line is written here and read back by the checker.
 
-// The keyword and column comment of a section (empty for the sections written by a dialog).
+// The keyword and column comment of a section (empty for the sections written elsewhere).
 std::vector<std::string> CabeceraSeccion(SeccionGvx seccion);
-
-// The single LOOP line of the template.
-std::string LineaLoop();
-
-// "Unidades" and one line per choice: force 0 t, 1 kg, 2 N, 3 dN; length 0 m, 1 cm, 2 mm; rotation
-// 0 degrees, 1 radians.
-std::vector<std::string> LineasUnidades(int fuerza, int longitud, int giro);
 
 // Materials of the dialog, in the order of its choice.
 enum TipoMaterialPlantilla : int { MaterialHormigon = 0, MaterialAcero = 1, MaterialMadera = 2 };

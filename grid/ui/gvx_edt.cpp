@@ -18,14 +18,14 @@ frame::DescripcionEditor PlantillasGvx()
             [](TFEdt& e) { e.MuestraDialogo<TFAgM>(e.Inserta()); }},
         {"AgSecciones", "", "&Secciones", "Agrega Secciones", Qt::Key_S, {},
             [](TFEdt& e) { e.MuestraDialogo<TFAgS>(e.Inserta()); }},
-        {"AgAsignaM", "", "Asig&na Materiales", "Asignar Materiales", Qt::Key_N, CabeceraSeccion(SecAsignaM)},
-        {"AgAsignaS", "", "As&igna Secciones", "Asignar Secciones", Qt::Key_I, CabeceraSeccion(SecAsignaS)},
+        frame::EntradaComun("AgAsignaM"),
+        frame::EntradaComun("AgAsignaS"),
         {"AgCargas", "", "&Cargas", "Definici\xF3n de Cargas", Qt::Key_C, {},
             [](TFEdt& e) { e.MuestraDialogo<TFAgC>(e.Inserta()); }},
-        {"AgEstado", "", "&Estado", "Agrega Estado", Qt::Key_E, CabeceraSeccion(SecEstado)},
+        frame::EntradaComun("AgEstado"),
         {"AgCargasB", "", "Car&gas en Barras", "Agrega Cargas en Barras", Qt::Key_G, CabeceraSeccion(SecCargasB)},
         {"AgCargasN", "", "Cargas en N&odos", "Agrega Cargas en Nodos", Qt::Key_O, CabeceraSeccion(SecCargasN)},
-        {"AgHipotesis", "", "&Hip\xF3tesis", "Agrega Hip\xF3tesis", Qt::Key_H, CabeceraSeccion(SecHipotesis)},
+        frame::EntradaComun("AgHipotesis"),
     };
     for (frame::EntradaEditor& e : frame::EntradasOtros())
         d.entradas.push_back(std::move(e));

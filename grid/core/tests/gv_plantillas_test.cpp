@@ -26,17 +26,13 @@ TEST(PlantillasGvx, TwoDefaultUniformLoadsThenFin)
     EXPECT_EQ(l, (std::vector<std::string> { "Cargas", "*  Nro    Tipo  (l1) (l2) (q1) (q2) (sentido)",
                      "   1       1               1       +Z", "   2       1               1       +Z", "" }));
     EXPECT_EQ(gvx::FinCargas(false).size(), 2u);
-    EXPECT_EQ(gvx::LineaLoop(), "Loop I 1 x"); // the user completes the upper bound
     EXPECT_EQ(gvx::FinSecciones(false).size(), 5u);
-    EXPECT_EQ(gvx::LineasUnidades(1, 1, 1),
-        (std::vector<std::string> { "Unidades", "F 1000   // kg", "L 100    // cm", "G Pi/180 // radianes" }));
 }
 
 TEST_F(ChequeoGvx, TemplateLinesCheckWithoutErrors)
 {
     std::vector<std::string> t;
-    Agrega(t, gvx::CabeceraSeccion(gvx::SecVariables));
-    t.push_back("A 4");
+    t.insert(t.end(), { "Variables", "A 4" });
     Agrega(t, gvx::CabeceraSeccion(gvx::SecNodos));
     t.push_back("1 0 0");
     t.push_back("2 A 0");
@@ -52,22 +48,15 @@ TEST_F(ChequeoGvx, TemplateLinesCheckWithoutErrors)
     for (int tipo : { gvx::SeccionRectangular, gvx::SeccionCircular, gvx::SeccionT })
         Agrega(t, gvx::LineasSeccion(tipo == 0, tipo + 1, tipo, gvx::ValoresSeccionIniciales(tipo)));
     Agrega(t, gvx::FinSecciones(true));
-    Agrega(t, gvx::CabeceraSeccion(gvx::SecAsignaM));
-    t.push_back("1 2 1");
-    Agrega(t, gvx::CabeceraSeccion(gvx::SecAsignaS));
-    t.push_back("1 2 3");
+    t.insert(t.end(), { "Asigna.M", "1 2 1", "Asigna.S", "1 2 3" });
     for (int tipo = 0; tipo <= 4; ++tipo)
         Agrega(t, gvx::LineasCarga(tipo == 0, tipo + 1, tipo, gvx::ValoresCargaIniciales(tipo), 1));
-    Agrega(t, gvx::CabeceraSeccion(gvx::SecEstado));
-    t.push_back("1");
+    t.insert(t.end(), { "Estado", "1" });
     Agrega(t, gvx::CabeceraSeccion(gvx::SecCargasB));
     t.push_back("1 2 1");
     Agrega(t, gvx::CabeceraSeccion(gvx::SecCargasN));
     t.push_back("3 1 0 0");
-    Agrega(t, gvx::CabeceraSeccion(gvx::SecHipotesis));
-    t.push_back("1 1");
-    Agrega(t, gvx::CabeceraSeccion(gvx::SecSacaBarras));
-    Agrega(t, gvx::CabeceraSeccion(gvx::SecSacaNodos));
+    t.insert(t.end(), { "Hipotesis", "1 1" });
 
     EXPECT_EQ(Corrige(t), 5);
     for (const auto& m : informe.mensajes)

@@ -88,7 +88,11 @@ public:
     // The extents of the whole structure as the frames show it at full amplitude.
     virtual void ExtremosDeformada() = 0;
     // The mean bar length and the load scales of the frames.
-    virtual void EscalasCargas() = 0;
+    void EscalasCargas()
+    {
+        Simbolos.LargoMedio = LargoMedio();
+        Simbolos.EscalasCargas();
+    }
 
     // The results of the hypothesis are there to be read (else every frame is the undeformed
     // structure).

@@ -33,12 +33,6 @@ void TAnimaKtx::ExtremosDeformada()
     }
 }
 
-void TAnimaKtx::EscalasCargas()
-{
-    Simbolos.LargoMedio = LargoMedio();
-    Simbolos.EscalasCargas();
-}
-
 std::pair<double, double> TAnimaKtx::NodoDesplazado(int a, int n) const
 {
     if (!HayResultados())

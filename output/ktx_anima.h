@@ -16,7 +16,6 @@ public:
     TAnimaKtx(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio);
 
     void ExtremosDeformada() override;
-    void EscalasCargas() override;
 
     // The ends of bar b moved along the bar by a times the axial part of their node displacements.
     void ExtremosDeformados(int a, int b, double& XI, double& YI, double& XJ, double& YJ) const;

@@ -34,12 +34,6 @@ void TAnimaGvx::ExtremosDeformada()
     }
 }
 
-void TAnimaGvx::EscalasCargas()
-{
-    Simbolos.LargoMedio = LargoMedio();
-    Simbolos.EscalasCargas();
-}
-
 std::array<frame::Punto3D, 11> TAnimaGvx::Estaciones(int a, int b) const
 {
     const double L = m_.LongBarra(b), t = m_.AnguloBarra(b);

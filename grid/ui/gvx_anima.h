@@ -18,7 +18,6 @@ public:
 
     // The image of every node at full amplitude.
     void ExtremosDeformada() override;
-    void EscalasCargas() override;
     void DibujaCuadro(int a, platform::TCanvas& lienzo) override;
 
     // The eleven stations of bar b deflected by the factor a.

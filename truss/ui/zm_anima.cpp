@@ -24,12 +24,6 @@ void TAnimaZmx::ExtremosDeformada()
     v.YMax = e.YMax;
 }
 
-void TAnimaZmx::EscalasCargas()
-{
-    Simbolos.LargoMedio = LargoMedio();
-    Simbolos.EscalasCargas();
-}
-
 void TAnimaZmx::DibujaCuadro(int a, platform::TCanvas& lienzo)
 {
     platform::HourglassCursor espera;

@@ -16,7 +16,6 @@ public:
 
     // The projected box of the undeformed model.
     void ExtremosDeformada() override;
-    void EscalasCargas() override;
     void DibujaCuadro(int a, platform::TCanvas& lienzo) override;
 
 private:

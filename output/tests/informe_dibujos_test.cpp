@@ -43,12 +43,7 @@ TEST_F(InformeDibujos, TheStructureFitsItsBlockAtTheNextMultipleOf25)
         // By hand: the frame is 6 m wide and 4 m high; m of structure per mm of paper.
         const double ancho = impresora->ColumnaAMm(c.c2) - impresora->ColumnaAMm(c.c1);
         const double alto = impresora->LineaAMm(c.l2) - impresora->LineaAMm(c.l1);
-        const double mm = std::max(6.0 / ancho, 4.0 / alto) * 1000;
-        double n = 25;
-        while (n <= mm)
-            n += 25;
-        if (c.fija > n)
-            n = c.fija;
+        const double n = informetest::EscalaDeBloque(std::max(6.0 / ancho, 4.0 / alto) * 1000, c.fija);
         EXPECT_EQ(informe->Escala, n) << c.c2 << " " << c.fija;
         EXPECT_NEAR(informe->XMax - informe->XMin, ancho * n / 1000, 1e-9);
         EXPECT_NEAR((informe->XMax + informe->XMin) / 2, 3.0, 1e-9);

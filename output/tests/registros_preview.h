@@ -42,6 +42,16 @@ inline bool HayLinea(const std::vector<frame::TRegPreview>& r, double x1, double
     return false;
 }
 
+// The scale 1:n of a drawing block, worked by hand: the first multiple of 25 above the structure's
+// millimetres per millimetre of paper, or the fixed scale when that is larger.
+inline double EscalaDeBloque(double mm, double fija)
+{
+    double n = 25;
+    while (n <= mm)
+        n += 25;
+    return fija > n ? fija : n;
+}
+
 // The text records of the recorded document that hold `marca` at `posicion`, each with whether it
 // is printed bold.
 inline std::vector<std::pair<std::string, bool>> TextosConNegrita(const std::string& marca, std::size_t posicion)

@@ -64,11 +64,7 @@ TEST_F(DibujosReticulado, TheTrussFitsItsBlockAtTheNextMultipleOf25)
         const double ancho = impresora->ColumnaAMm(c.c2) - impresora->ColumnaAMm(1);
         const double alto = impresora->LineaAMm(c.l2) - impresora->LineaAMm(10);
         const double mm = std::max((xmax - xmin) / ancho, (ymax - ymin) / alto) * 1000;
-        double n = 25;
-        while (n <= mm)
-            n += 25;
-        if (c.fija > n)
-            n = c.fija;
+        const double n = informetest::EscalaDeBloque(mm, c.fija);
         EXPECT_EQ(informe->Escala, n) << c.c2 << " " << c.fija;
         // One metre measures 1000 / n mm on paper across and down.
         EXPECT_NEAR(informe->XMax - informe->XMin, ancho * n / 1000, 1e-9);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace testsupport {
 
@@ -32,5 +35,13 @@ private:
 template <class App = QApplication>
 inline ::testing::Environment* const kQtApplication =
     ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment<App>);
+
+// A picture of a window in the build folder, for a look at its layout.
+inline void Fotografia(QWidget& w, const char* nombre)
+{
+    const std::string archivo = std::string(KTX_BINARY_DIR) + "/" + nombre;
+    ASSERT_TRUE(w.grab().save(QString::fromStdString(archivo)));
+    EXPECT_GT(std::filesystem::file_size(archivo), 1000u);
+}
 
 } // namespace testsupport

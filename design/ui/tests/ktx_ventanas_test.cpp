@@ -8,6 +8,7 @@
 #include "frame/ui/kt_vistas.h"
 #include "platform/core/field.h"
 #include "testdata/support/files.h"
+#include "testdata/support/qt_application.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,37 +26,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
 namespace {
 
 using ktx::TablaKtx;
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "design_ui_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            app_ = std::make_unique<frame::TAplicacion>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
+using testsupport::Fotografia;
 
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-// A picture of a window in the build folder, for a look at its layout.
-void Fotografia(QWidget& w, const char* nombre)
-{
-    const std::string archivo = std::string(KTX_BINARY_DIR) + "/" + nombre;
-    ASSERT_TRUE(w.grab().save(QString::fromStdString(archivo)));
-    EXPECT_GT(std::filesystem::file_size(archivo), 1000u);
-}
+const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
 
 class VentanaAcero : public aceroprueba::PorticoAcero {
 protected:

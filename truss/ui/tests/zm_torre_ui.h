@@ -9,22 +9,11 @@
 #include "testdata/support/qt_application.h"
 #include "truss/steel/tests/zm_acero_prueba.h"
 
-#include <QWidget>
-
-#include <filesystem>
-#include <string>
-
 namespace zmui {
 
 inline const auto* const kAplicacion = testsupport::kQtApplication<frame::TAplicacion>;
 
-// A picture of a window in the build folder, for a look at its layout.
-inline void Fotografia(QWidget& w, const char* nombre)
-{
-    const std::string archivo = std::string(KTX_BINARY_DIR) + "/" + nombre;
-    ASSERT_TRUE(w.grab().save(QString::fromStdString(archivo)));
-    EXPECT_GT(std::filesystem::file_size(archivo), 1000u);
-}
+using testsupport::Fotografia;
 
 class TorreDisenada : public aceroprueba::TorreAcero {
 protected:

@@ -33,23 +33,6 @@ protected:
         ASSERT_NE(ktx::FEdt, nullptr);
         ktx::FEdt->RTexto->setFocus();
     }
-
-    ktx::TFEdt& Edt() const { return *ktx::FEdt; }
-
-    // Replaces the whole text (an edit) and puts the caret at line `linea`, column `columna`.
-    void Texto(const QString& texto, int linea = 1, int columna = 1)
-    {
-        Edt().RTexto->setPlainText(texto);
-        Caret(linea, columna);
-    }
-    void Caret(int linea, int columna)
-    {
-        QTextCursor c(Edt().RTexto->document()->findBlockByNumber(linea - 1));
-        c.setPosition(c.block().position() + columna - 1);
-        Edt().RTexto->setTextCursor(c);
-    }
-    QStringList Lineas() const { return Edt().RTexto->toPlainText().split(QLatin1Char('\n')); }
-    void Ctrl(Qt::Key tecla) { QTest::keyClick(Edt().RTexto, tecla, Qt::ControlModifier); }
 };
 
 TEST_F(EditorPrueba, CtrlKeysRunTheEditorsActionsNotTheClipboard)

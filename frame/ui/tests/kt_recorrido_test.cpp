@@ -54,14 +54,6 @@ protected:
         ProgramaPrueba::SetUp();
     }
 
-    void Calcula()
-    {
-        Principal().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
-        QTest::keyClick(&Principal(), Qt::Key_F11);
-        ASSERT_EQ(frame::EstadoProyecto, 10);
-    }
-
     static QMdiSubWindow* Marco(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
 };
 

@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <cstdio>
@@ -203,12 +206,45 @@ protected:
     }
 
     auto& Principal() const { return programa->Principal(); }
+    frame::TFEdt& Edt() const { return *frame::FEdt; }
 
     void Muestra()
     {
         programa->Muestra();
-        ASSERT_NE(frame::FEdt, nullptr) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
+        ASSERT_NE(frame::FEdt, nullptr) << Ultimo();
     }
+
+    // The text of the last message shown, "" when none.
+    std::string Ultimo() const { return mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto; }
+
+    // A key pressed on the main window, made the active window first.
+    void TeclaPrincipal(Qt::Key tecla)
+    {
+        Principal().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
+        QTest::keyClick(&Principal(), tecla);
+    }
+    // F11: the project checked and calculated.
+    void Calcula()
+    {
+        TeclaPrincipal(Qt::Key_F11);
+        ASSERT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+    }
+
+    // The editor's whole text replaced (an edit), with the caret at line `linea`, column `columna`.
+    void Texto(const QString& texto, int linea = 1, int columna = 1)
+    {
+        Edt().RTexto->setPlainText(texto);
+        Caret(linea, columna);
+    }
+    void Caret(int linea, int columna)
+    {
+        QTextCursor c(Edt().RTexto->document()->findBlockByNumber(linea - 1));
+        c.setPosition(c.block().position() + columna - 1);
+        Edt().RTexto->setTextCursor(c);
+    }
+    QStringList Lineas() const { return Edt().RTexto->toPlainText().split(QLatin1Char('\n')); }
+    void Ctrl(Qt::Key tecla) { QTest::keyClick(Edt().RTexto, tecla, Qt::ControlModifier); }
 
     std::vector<std::string> Paneles() const
     {

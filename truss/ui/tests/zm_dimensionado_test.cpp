@@ -46,7 +46,6 @@ struct TextoTorre : aceroprueba::TorreAcero {
 
 class AceroZmx : public prueba::ProgramaEn<PruebaZmx> {
 protected:
-    zmx::TFMain& Principal() const { return programa->Principal(); }
     platform::TDataSet& Dima() const { return programa->Datos().Tabla(TablaZmx::DIMA).DataSet(); }
 
     // The profile and bolts tables of the program folder, as the user keeps them.
@@ -55,13 +54,6 @@ protected:
         aceroprueba::AgregaPerfiles(programa->Datos().Tabla(TablaZmx::ACE), aceroprueba::kCatalogo);
         aceroprueba::AgregaBulones(programa->Datos().Tabla(TablaZmx::BUL), aceroprueba::kBulones);
     }
-    void TeclaPrincipal(Qt::Key tecla)
-    {
-        Principal().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
-        QTest::keyClick(&Principal(), tecla);
-    }
-    std::string Ultimo() const { return mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto; }
 };
 
 TEST_F(AceroZmx, F11ThenAceroDesignsTheTowerOnceThenLoadsItAndClosesBelowDimensionado)

@@ -82,29 +82,7 @@ double PesoTorre()
     return largo * 12.5e-4 * 7.85;
 }
 
-class Zmx : public prueba::ProgramaEn<PruebaZmx> {
-protected:
-    zmx::TFMain& Principal() const { return programa->Principal(); }
-    frame::TFEdt& Edt() const { return *frame::FEdt; }
-
-    void Calcula()
-    {
-        Principal().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
-        QTest::keyClick(&Principal(), Qt::Key_F11);
-        ASSERT_EQ(frame::EstadoProyecto, 10) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
-    }
-
-    QStringList Lineas() const { return Edt().RTexto->toPlainText().split(QLatin1Char('\n')); }
-    void Texto(const QString& texto, int linea, int columna = 1)
-    {
-        Edt().RTexto->setPlainText(texto);
-        QTextCursor c(Edt().RTexto->document()->findBlockByNumber(linea - 1));
-        c.setPosition(c.block().position() + columna - 1);
-        Edt().RTexto->setTextCursor(c);
-    }
-    void Ctrl(Qt::Key tecla) { QTest::keyClick(Edt().RTexto, tecla, Qt::ControlModifier); }
-};
+using Zmx = prueba::ProgramaEn<PruebaZmx>;
 
 TEST_F(Zmx, StartsInItsFolderWithItsTitleTextAndStatus)
 {

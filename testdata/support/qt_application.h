@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/ui/qt_text.h"
+
 #include <QApplication>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -35,6 +38,12 @@ private:
 template <class App = QApplication>
 inline ::testing::Environment* const kQtApplication =
     ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment<App>);
+
+// The text of a table's cell, "" for a cell without an item.
+inline std::string TextoCelda(const QTableWidget* t, int r, int c)
+{
+    return t->item(r, c) ? platform::fromQString(t->item(r, c)->text()) : std::string();
+}
 
 // A picture of a window in the build folder, for a look at its layout.
 inline void Fotografia(QWidget& w, const char* nombre)

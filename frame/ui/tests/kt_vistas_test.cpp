@@ -84,10 +84,6 @@ protected:
     }
     static std::string Texto(QLabel* l) { return platform::fromQString(l->text()); }
     static std::string Texto(QLineEdit* e) { return platform::fromQString(e->text()); }
-    static std::string Celda(QTableWidget* t, int r, int c)
-    {
-        return t->item(r, c) ? platform::fromQString(t->item(r, c)->text()) : std::string();
-    }
     static void Espera() { QCoreApplication::processEvents(); }
 };
 
@@ -263,17 +259,17 @@ TEST_F(Vistas, ReactionSumsBalanceTheLoads)
     EXPECT_EQ(Texto(v->LRn), "2 Restricciones");
     ASSERT_TRUE(v->SGSum->isVisible());
     ASSERT_EQ(v->SGSum->rowCount(), 4);
-    EXPECT_EQ(Celda(v->SGSum, 0, 0), "Sumas");
-    EXPECT_EQ(Celda(v->SGSum, 0, 1), "X [t]");
-    EXPECT_EQ(Celda(v->SGSum, 0, 2), "Y [t]");
-    EXPECT_EQ(Celda(v->SGSum, 0, 3), "M-1 [tm]");
+    EXPECT_EQ(testsupport::TextoCelda(v->SGSum, 0, 0), "Sumas");
+    EXPECT_EQ(testsupport::TextoCelda(v->SGSum, 0, 1), "X [t]");
+    EXPECT_EQ(testsupport::TextoCelda(v->SGSum, 0, 2), "Y [t]");
+    EXPECT_EQ(testsupport::TextoCelda(v->SGSum, 0, 3), "M-1 [tm]");
     // Loads by hand: state 1 is 12 t down; state 2 is 2 t of wind and 1 t at node 2, both +X.
     const char* esperado[3][3] = {{"0.00", "12.00", "-36.00"}, {"-3.00", "12.00", ""}, {"3.00", "12.00", ""}};
     for (int h = 1; h <= 3; ++h) {
-        EXPECT_EQ(Celda(v->SGSum, h, 0), "H" + std::to_string(h));
+        EXPECT_EQ(testsupport::TextoCelda(v->SGSum, h, 0), "H" + std::to_string(h));
         for (int c = 1; c <= 3; ++c) {
             if (*esperado[h - 1][c - 1]) {
-                EXPECT_EQ(Celda(v->SGSum, h, c), esperado[h - 1][c - 1]) << h << " " << c;
+                EXPECT_EQ(testsupport::TextoCelda(v->SGSum, h, c), esperado[h - 1][c - 1]) << h << " " << c;
             }
         }
     }
@@ -326,8 +322,8 @@ TEST_F(Vistas, ANodeLoadViewOnStateOneLeavesTheOtherStatesInTheResults)
     EXPECT_EQ(can->DBGCaN->Modelo().rowCount(), 0);
     ktx::TFApo* apo = Abre<ktx::TFApo>(ktx::FApo);
     // Hypothesis 2 carries the 1 t at node 2 of state 2: 2 t of wind + 1 t.
-    EXPECT_EQ(Celda(apo->SGSum, 2, 1), "-3.00");
-    EXPECT_EQ(Celda(apo->SGSum, 3, 1), "3.00");
+    EXPECT_EQ(testsupport::TextoCelda(apo->SGSum, 2, 1), "-3.00");
+    EXPECT_EQ(testsupport::TextoCelda(apo->SGSum, 3, 1), "3.00");
 }
 
 TEST_F(Vistas, BarLoadViewShowsTheLoadOfTheAssignment)
@@ -427,10 +423,10 @@ TEST_F(Vistas, TheSumsAreTakenAboutTheNodeOfTheFirstRestriction)
     Calcula();
     ktx::TFApo* v = Abre<ktx::TFApo>(ktx::FApo);
     ASSERT_EQ(v->SGSum->rowCount(), 2);
-    EXPECT_EQ(Celda(v->SGSum, 0, 3), "M-10 [tm]");
+    EXPECT_EQ(testsupport::TextoCelda(v->SGSum, 0, 3), "M-10 [tm]");
     // 2 t sideways at the top of the 4 m column: the reactions take -2 t.
-    EXPECT_EQ(Celda(v->SGSum, 1, 1), "-2.00");
-    EXPECT_EQ(Celda(v->SGSum, 1, 2), "0.00");
+    EXPECT_EQ(testsupport::TextoCelda(v->SGSum, 1, 1), "-2.00");
+    EXPECT_EQ(testsupport::TextoCelda(v->SGSum, 1, 2), "0.00");
 }
 
 TEST(TFGraD, IsTheOneValuePanel)

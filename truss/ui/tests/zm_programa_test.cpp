@@ -49,11 +49,6 @@ struct PruebaZmx {
     }
 };
 
-std::string Celda(QTableWidget* t, int r, int c)
-{
-    return t->item(r, c) ? platform::fromQString(t->item(r, c)->text()) : std::string();
-}
-
 std::string DosDecimales(double v)
 {
     char texto[32];
@@ -231,20 +226,20 @@ TEST_F(Zmx, F11CalculatesAndTheViewsShowTheResults)
     apo.FormActivate();
     ASSERT_TRUE(apo.SGSum->isVisible());
     ASSERT_EQ(apo.SGSum->rowCount(), 4);
-    EXPECT_EQ(Celda(apo.SGSum, 0, 1), "X [t]");
-    EXPECT_EQ(Celda(apo.SGSum, 0, 2), "Y [t]");
-    EXPECT_EQ(Celda(apo.SGSum, 0, 3), "Z [t]");
+    EXPECT_EQ(testsupport::TextoCelda(apo.SGSum, 0, 1), "X [t]");
+    EXPECT_EQ(testsupport::TextoCelda(apo.SGSum, 0, 2), "Y [t]");
+    EXPECT_EQ(testsupport::TextoCelda(apo.SGSum, 0, 3), "Z [t]");
     const double vertical = 8 + PesoTorre();
     const double esperadas[3][3] = {{0, 0, vertical}, {-3, 0, vertical}, {-4.5, 0, 0.9 * vertical}};
     for (int h = 1; h <= 3; ++h)
         for (int c = 1; c <= 3; ++c) {
-            const std::string celda = Celda(apo.SGSum, h, c);
+            const std::string celda = testsupport::TextoCelda(apo.SGSum, h, c);
             EXPECT_NEAR(std::stod(celda), esperadas[h - 1][c - 1], 0.005 + 1e-9) << "H" << h << " column " << c;
             EXPECT_EQ(celda, DosDecimales(std::stod(celda)));
         }
     // No load has a component along Y.
     for (int h = 1; h <= 3; ++h)
-        EXPECT_EQ(Celda(apo.SGSum, h, 2), "0.00") << "H" << h;
+        EXPECT_EQ(testsupport::TextoCelda(apo.SGSum, h, 2), "0.00") << "H" << h;
     EXPECT_TRUE(mensajes.mostrados.empty());
 
     // An edit takes the project below "Calculado": the data views close.

@@ -8,6 +8,7 @@
 #include "frame/model/result_store.h"
 #include "frame/util/project_context.h"
 #include "output/gra_dibujo.h"
+#include "platform/core/ui_services.h"
 
 #include <type_traits>
 #include <utility>
@@ -85,6 +86,17 @@ public:
         EscalaAjuste();
     }
 
+    // The frame cleared to the background, then the program's picture of it.
+    void DibujaCuadro(int a, platform::TCanvas& lienzo) override
+    {
+        platform::HourglassCursor espera;
+        Simbolos.Lienzo = &lienzo;
+        C().Pen.Color = ColorLinea;
+        C().Brush.Color = ColorFondo;
+        C().FillRect({0, 0, Simbolos.AnchoLienzo, Simbolos.AltoLienzo});
+        PintaCuadro(a);
+    }
+
     // The extents of the whole structure as the frames show it at full amplitude.
     virtual void ExtremosDeformada() = 0;
     // The mean bar length and the load scales of the frames.
@@ -111,6 +123,9 @@ public:
     }
 
 protected:
+    // The structure with the displacement factor a on the cleared frame.
+    virtual void PintaCuadro(int a) = 0;
+
     // Metres of world margin around the extents: one on each side once centred.
     static constexpr double MargenMundo = 2.0;
 

@@ -1,7 +1,6 @@
 #include "output/ktx_anima.h"
 
 #include "frame/util/project_context.h"
-#include "platform/core/ui_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,13 +164,8 @@ bool TAnimaKtx::ApoyoAtras(int nodo, bool& vertical) const
     return vertical ? !(m_.NodoY[otro] > m_.NodoY[nodo]) : !(m_.NodoX[otro] > m_.NodoX[nodo]);
 }
 
-void TAnimaKtx::DibujaCuadro(int a, platform::TCanvas& lienzo)
+void TAnimaKtx::PintaCuadro(int a)
 {
-    platform::HourglassCursor espera;
-    Simbolos.Lienzo = &lienzo;
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
-    C().FillRect({0, 0, Simbolos.AnchoLienzo, Simbolos.AltoLienzo});
 
     for (int r = 1; r <= m_.NumApoyos; ++r) {
         const int n = m_.ApoyoNodo[r];

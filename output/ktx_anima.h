@@ -32,8 +32,8 @@ public:
     void CargaConcentrada(int a, int barra, bool local, double l1, double q, double angulo, double f);
     void CargaMomento(int a, int barra, double l1, double m, double f);
 
-    // One frame with the displacement factor a on the canvas, filling the whole picture.
-    void DibujaCuadro(int a, platform::TCanvas& lienzo) override;
+protected:
+    void PintaCuadro(int a) override;
 
 private:
     bool ApoyoAtras(int nodo, bool& vertical) const;

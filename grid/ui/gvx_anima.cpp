@@ -1,7 +1,6 @@
 #include "grid/ui/gvx_anima.h"
 
 #include "frame/util/project_context.h"
-#include "platform/core/ui_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,13 +86,8 @@ void TAnimaGvx::CargasDeBarras(int a)
     }
 }
 
-void TAnimaGvx::DibujaCuadro(int a, platform::TCanvas& lienzo)
+void TAnimaGvx::PintaCuadro(int a)
 {
-    platform::HourglassCursor espera;
-    Simbolos.Lienzo = &lienzo;
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
-    C().FillRect({0, 0, Simbolos.AnchoLienzo, Simbolos.AltoLienzo});
     C().Pen.Color = frame::ColorLinea;
     for (int r = 1; r <= m_.NumApoyos; ++r) {
         const int n = m_.ApoyoNodo[r];

@@ -18,7 +18,6 @@ public:
 
     // The image of every node at full amplitude.
     void ExtremosDeformada() override;
-    void DibujaCuadro(int a, platform::TCanvas& lienzo) override;
 
     // The eleven stations of bar b deflected by the factor a.
     std::array<frame::Punto3D, 11> Estaciones(int a, int b) const;
@@ -27,6 +26,9 @@ public:
     static frame::Punto3D PuntoDeformado(const std::array<frame::Punto3D, 11>& estaciones, double p);
     // The deflection of node n for the factor a.
     double Flecha(int a, int n) const;
+
+protected:
+    void PintaCuadro(int a) override;
 
 private:
     void CargasDeBarras(int a);

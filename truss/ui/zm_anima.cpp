@@ -1,7 +1,6 @@
 #include "truss/ui/zm_anima.h"
 
 #include "frame/util/project_context.h"
-#include "platform/core/ui_services.h"
 
 #include <cmath>
 
@@ -24,13 +23,8 @@ void TAnimaZmx::ExtremosDeformada()
     v.YMax = e.YMax;
 }
 
-void TAnimaZmx::DibujaCuadro(int a, platform::TCanvas& lienzo)
+void TAnimaZmx::PintaCuadro(int a)
 {
-    platform::HourglassCursor espera;
-    Simbolos.Lienzo = &lienzo;
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
-    C().FillRect({0, 0, Simbolos.AnchoLienzo, Simbolos.AltoLienzo});
     const ClasesAxil clases = ClasesAxil::DeAnimacion(m_, Simbolos.NumBarrasVisibles());
     C().Pen.Color = frame::ColorLinea;
     for (int r = 1; r <= Simbolos.NumApoyosVisibles(); ++r) {

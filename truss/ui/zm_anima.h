@@ -16,7 +16,9 @@ public:
 
     // The projected box of the undeformed model.
     void ExtremosDeformada() override;
-    void DibujaCuadro(int a, platform::TCanvas& lienzo) override;
+
+protected:
+    void PintaCuadro(int a) override;
 
 private:
     CargasGraficoZmx& cargas_;

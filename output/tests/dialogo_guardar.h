@@ -4,6 +4,7 @@
 
 #include "platform/core/ui_services.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,26 @@ public:
     }
     std::optional<std::string> respuesta;
     std::vector<platform::FileDialogRequest> pedidos;
+};
+
+// A report dialog `Dialogo` over the project fixture `Base`, its save dialogs answered by `guardar`.
+// The program's fixture makes the dialog; it goes before the project does.
+template <class Base, class Dialogo> class DialogoSobre : public Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        platform::setFileDialogService(&guardar);
+    }
+    void TearDown() override
+    {
+        dialogo.reset();
+        platform::setFileDialogService(nullptr);
+        Base::TearDown();
+    }
+
+    Guardar guardar;
+    std::unique_ptr<Dialogo> dialogo;
 };
 
 } // namespace informetest

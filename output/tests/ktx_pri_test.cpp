@@ -27,30 +27,18 @@ namespace {
 
 const auto* const environment = testsupport::kQtApplication<>;
 
-using informetest::Guardar;
-
-class DialogoInforme : public informetest::Informe {
+class DialogoInforme : public informetest::DialogoSobre<informetest::Informe, ktx::TFPri> {
 protected:
     void SetUp() override
     {
-        informetest::Informe::SetUp();
-        platform::setFileDialogService(&guardar);
+        DialogoSobre::SetUp();
         Calculado();
         frame::DirProyecto = carpeta.str() + "/";
         dialogo = std::make_unique<ktx::TFPri>(modelo(), imp(), dm->Tabla(ktx::TablaKtx::CAR),
                                                dm->Tabla(ktx::TablaKtx::CANE));
         dialogo->show();
     }
-    void TearDown() override
-    {
-        dialogo.reset();
-        platform::setFileDialogService(nullptr);
-        informetest::Informe::TearDown();
-    }
     frame::OpcionesImpresion Guardadas() { return frame::LeeOpcionesImpresion(frame::RegistroOpciones(imp())); }
-
-    Guardar guardar;
-    std::unique_ptr<ktx::TFPri> dialogo;
 };
 
 TEST_F(DialogoInforme, ShowingEnsuresRecordOneAndOffersTheSectionsOfACalculatedProject)

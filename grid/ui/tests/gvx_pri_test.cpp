@@ -31,29 +31,19 @@ using gvx::TablaGvx;
 using informetest::Busca;
 using informetest::Lineas;
 
-class DialogoGrilla : public gvxinformetest::InformeGrilla {
+class DialogoGrilla : public informetest::DialogoSobre<gvxinformetest::InformeGrilla, gvx::TFPri> {
 protected:
     void SetUp() override
     {
-        InformeGrilla::SetUp();
-        platform::setFileDialogService(&guardar);
+        DialogoSobre::SetUp();
         Calcula();
         dialogo = std::make_unique<gvx::TFPri>(modelo(), imp(), dm->Tabla(TablaGvx::CAR), dm->Tabla(TablaGvx::CANE));
         dialogo->show();
-    }
-    void TearDown() override
-    {
-        dialogo.reset();
-        platform::setFileDialogService(nullptr);
-        InformeGrilla::TearDown();
     }
     std::vector<std::string> Archivo(const std::string& nombre)
     {
         return Lineas(testsupport::readFile(carpeta.path() / nombre));
     }
-
-    informetest::Guardar guardar;
-    std::unique_ptr<gvx::TFPri> dialogo;
 };
 
 TEST_F(DialogoGrilla, ShowingOffersTheGridsDefaultsAndTheSectionsOfACalculatedProject)

@@ -32,19 +32,12 @@ namespace fs = std::filesystem;
 using informetest::Busca;
 using zmx::TablaZmx;
 
-class DialogoReticulado : public zminformetest::InformeReticulado {
+class DialogoReticulado : public informetest::DialogoSobre<zminformetest::InformeReticulado, zmx::TFPri> {
 protected:
     void SetUp() override
     {
-        InformeReticulado::SetUp();
-        platform::setFileDialogService(&guardar);
+        DialogoSobre::SetUp();
         DosBarras();
-    }
-    void TearDown() override
-    {
-        dialogo.reset();
-        platform::setFileDialogService(nullptr);
-        InformeReticulado::TearDown();
     }
     void Abre()
     {
@@ -61,9 +54,6 @@ protected:
         std::sort(nombres.begin(), nombres.end());
         return nombres;
     }
-
-    informetest::Guardar guardar;
-    std::unique_ptr<zmx::TFPri> dialogo;
 };
 
 TEST_F(DialogoReticulado, ShowingOffersTheTrussDefaultsAndTheDxfButtonBeforeTheEnd)

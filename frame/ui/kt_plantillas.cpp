@@ -3,7 +3,6 @@
 #include "platform/ui/qt_text.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -56,12 +55,8 @@ std::vector<std::string> TFAgM::Item(bool primera, const std::string& numero)
 TFAgS::TFAgS(InsertaTexto inserta, QWidget* parent)
     : TFAgItems(QStringLiteral("Secciones"), platform::toQString("Nro de Secci\xF3n :"), 100, std::move(inserta), parent)
 {
-    auto* capas = new QHBoxLayout(Cuerpo);
-    RgS = new GrupoOpciones(QString(), {"Rectangular", "Circular", "Tipo T"}, 1, Cuerpo);
-    RgS->AlElegir = [this](int) { RgSClick(); };
     NBs = new QStackedWidget(Cuerpo);
-    capas->addWidget(RgS);
-    capas->addWidget(NBs, 1);
+    RgS = FilaDeTipos({"Rectangular", "Circular", "Tipo T"}, [this] { RgSClick(); }, {NBs});
     QFormLayout* f = frame::PaginaValores(NBs);
     E0b = frame::CampoValor(f, "b", "0.20");
     E0d = frame::CampoValor(f, "d", "0.40");
@@ -119,14 +114,9 @@ std::vector<std::string> TFAgS::Item(bool primera, const std::string& n)
 TFAgC::TFAgC(InsertaTexto inserta, QWidget* parent)
     : TFAgItems(QStringLiteral("Cargas"), QStringLiteral("Nro de Carga :"), 2000, std::move(inserta), parent)
 {
-    auto* capas = new QHBoxLayout(Cuerpo);
-    RgC = new GrupoOpciones(QString(), {"Uniforme", "Trapezoidal", "Fuerza", "Momento", "Delta T"}, 1, Cuerpo);
-    RgC->AlElegir = [this](int) { RgCClick(); };
     NBc = new QStackedWidget(Cuerpo);
     NBa = new QStackedWidget(Cuerpo);
-    capas->addWidget(RgC);
-    capas->addWidget(NBc, 1);
-    capas->addWidget(NBa, 1);
+    RgC = FilaDeTipos({"Uniforme", "Trapezoidal", "Fuerza", "Momento", "Delta T"}, [this] { RgCClick(); }, {NBc, NBa});
     QFormLayout* f = frame::PaginaValores(NBc);
     E0q = frame::CampoValor(f, "q (t/m)", "1");
     f = frame::PaginaValores(NBc);

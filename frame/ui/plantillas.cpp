@@ -131,6 +131,18 @@ TFAgItems::TFAgItems(const QString& caption, const QString& etiqueta, int maximo
     connect(Button1, &QPushButton::clicked, this, [this] { Protege([this] { Button1Click(); }); });
 }
 
+GrupoOpciones* TFAgItems::FilaDeTipos(const QStringList& tipos, const std::function<void()>& alElegir,
+                                      std::initializer_list<QStackedWidget*> libros)
+{
+    auto* fila = new QHBoxLayout(Cuerpo);
+    auto* grupo = new GrupoOpciones(QString(), tipos, 1, Cuerpo);
+    grupo->AlElegir = [alElegir](int) { alElegir(); };
+    fila->addWidget(grupo);
+    for (QStackedWidget* libro : libros)
+        fila->addWidget(libro, 1);
+    return grupo;
+}
+
 void TFAgItems::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ protected:
     // The lines of one add; `primera` at the first.
     virtual std::vector<std::string> Item(bool primera, const std::string& numero) = 0;
     virtual void Inicia() { }
+    // The body's row: the kinds to choose, one per line, beside the books of their values, each
+    // book as wide as the others; choosing a kind runs `alElegir`.
+    GrupoOpciones* FilaDeTipos(const QStringList& tipos, const std::function<void()>& alElegir,
+                               std::initializer_list<QStackedWidget*> libros);
     QWidget* Cuerpo;
     InsertaTexto inserta_;
     bool primera_ = true;

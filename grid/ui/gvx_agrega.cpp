@@ -4,7 +4,6 @@
 #include "platform/ui/qt_text.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStackedWidget>
 
@@ -50,12 +49,8 @@ std::vector<std::string> TFAgM::Item(bool primera, const std::string& numero)
 TFAgS::TFAgS(frame::InsertaTexto inserta, QWidget* parent)
     : TFAgItems(QStringLiteral("Secciones"), platform::toQString("Nro de Secci\xF3n :"), 100, std::move(inserta), parent)
 {
-    auto* capas = new QHBoxLayout(Cuerpo);
-    RgS = new frame::GrupoOpciones(QString(), {"Rectangular", "Circular", "Tipo T"}, 1, Cuerpo);
-    RgS->AlElegir = [this](int) { RgSClick(); };
     NBs = new QStackedWidget(Cuerpo);
-    capas->addWidget(RgS);
-    capas->addWidget(NBs, 1);
+    RgS = FilaDeTipos({"Rectangular", "Circular", "Tipo T"}, [this] { RgSClick(); }, {NBs});
     Valores.push_back(PaginaConValores(NBs, {"b", "d", "h", "h\""}, ValoresSeccionIniciales(SeccionRectangular)));
     Valores.push_back(PaginaConValores(NBs, {"r"}, ValoresSeccionIniciales(SeccionCircular)));
     Valores.push_back(
@@ -87,14 +82,9 @@ std::vector<std::string> TFAgS::Item(bool primera, const std::string& numero)
 TFAgC::TFAgC(frame::InsertaTexto inserta, QWidget* parent)
     : TFAgItems(QStringLiteral("Cargas"), QStringLiteral("Nro de Carga :"), 2000, std::move(inserta), parent)
 {
-    auto* capas = new QHBoxLayout(Cuerpo);
-    RgC = new frame::GrupoOpciones(QString(), {"Uniforme", "Trapezoidal", "Fuerza", "Momento", "Delta T"}, 1, Cuerpo);
-    RgC->AlElegir = [this](int) { RgCClick(); };
     NBc = new QStackedWidget(Cuerpo);
     NBa = new QStackedWidget(Cuerpo);
-    capas->addWidget(RgC);
-    capas->addWidget(NBc, 1);
-    capas->addWidget(NBa, 1);
+    RgC = FilaDeTipos({"Uniforme", "Trapezoidal", "Fuerza", "Momento", "Delta T"}, [this] { RgCClick(); }, {NBc, NBa});
     Valores.push_back(PaginaConValores(NBc, {"q (t/m)"}, ValoresCargaIniciales(CargaUniformeP)));
     Valores.push_back(PaginaConValores(
         NBc, {"l1 (%)", "l2 (%)", "q1 (t/m)", "q2 (t/m)"}, ValoresCargaIniciales(CargaTrapecialP)));

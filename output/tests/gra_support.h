@@ -103,6 +103,24 @@ inline void Encuadra(frame::TDibujoGrafico& d, bool tresD, frame::Punto3D punto 
     d.Lienzo = lienzo;
 }
 
+// What a 3-D drawing window hands its animation: the hypothesis at amplitude 100 and zoom 1, seen
+// from the starting view point, no loads.
+inline frame::InicioAnimacion Inicio3D(int hipotesis)
+{
+    frame::InicioAnimacion inicio;
+    inicio.Hipotesis = hipotesis;
+    inicio.Amplitud = 100;
+    inicio.Zoom = 1;
+    inicio.Vista3D.FijaVista3D(frame::PuntoVistaInicial);
+    return inicio;
+}
+
+// The pixel of a model point in a 3-D animation frame, by the hand projection.
+template <class Anima> platform::TPoint PixelDeCuadro(const Anima& anima, double x, double y, double z)
+{
+    return {anima.PixelX(ImagenX(x, y, z)), anima.PixelY(ImagenY(x, y, z))};
+}
+
 // Both passes on a fresh recording.
 inline void Pinta(frame::TDibujoGrafico& d, platform::TRecordingCanvas& lienzo)
 {

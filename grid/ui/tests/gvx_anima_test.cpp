@@ -38,12 +38,8 @@ protected:
 
     frame::InicioAnimacion Inicio(int hipotesis, bool conCargas) const
     {
-        frame::InicioAnimacion inicio;
-        inicio.Hipotesis = hipotesis;
-        inicio.Amplitud = 100;
-        inicio.Zoom = 1;
+        frame::InicioAnimacion inicio = gratest::Inicio3D(hipotesis);
         inicio.CargasNodo = inicio.CargasBarra = conCargas;
-        inicio.Vista3D.FijaVista3D(frame::PuntoVistaInicial);
         return inicio;
     }
 
@@ -53,10 +49,7 @@ protected:
         anima->PreparaVista(300, 200);
     }
 
-    TPoint Pixel(double x, double y, double z) const
-    {
-        return {anima->PixelX(ImagenX(x, y, z)), anima->PixelY(ImagenY(x, y, z))};
-    }
+    TPoint Pixel(double x, double y, double z) const { return gratest::PixelDeCuadro(*anima, x, y, z); }
 
     double W(int nodo) { return modelo().ResNodo(anima->Inicio.Hipotesis, nodo).W(); }
 };
@@ -159,12 +152,8 @@ protected:
     {
         gvxgratest::Losa::SetUp();
         platform::InstallQtTimerService();
-        frame::InicioAnimacion inicio;
-        inicio.Hipotesis = 1;
-        inicio.Amplitud = 100;
-        inicio.Zoom = 1;
+        frame::InicioAnimacion inicio = gratest::Inicio3D(1);
         inicio.CargasNodo = true;
-        inicio.Vista3D.FijaVista3D(frame::PuntoVistaInicial);
         dialogo = std::make_unique<gvx::TFAnima>(modelo(), *cargas, inicio);
         dialogo->show();
         QApplication::processEvents();

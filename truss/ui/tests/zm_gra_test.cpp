@@ -36,18 +36,12 @@ using gratest::Lineas;
 using platform::TPoint;
 using zmgratest::CaidaApice;
 using zmgratest::Cerca;
-using zmgratest::ImagenX;
-using zmgratest::ImagenY;
 
 frame::InicioAnimacion Inicio(int hipotesis)
 {
-    frame::InicioAnimacion inicio;
-    inicio.Hipotesis = hipotesis;
-    inicio.Amplitud = 100;
-    inicio.Zoom = 1;
+    frame::InicioAnimacion inicio = gratest::Inicio3D(hipotesis);
     inicio.CargasNodo = true;
     inicio.ColoresAxil = true;
-    inicio.Vista3D.FijaVista3D(frame::PuntoVistaInicial);
     return inicio;
 }
 
@@ -61,10 +55,7 @@ protected:
         anima->PreparaVista(300, 200);
         lienzo.Calls.clear();
     }
-    TPoint Pixel(double x, double y, double z) const
-    {
-        return {anima->PixelX(ImagenX(x, y, z)), anima->PixelY(ImagenY(x, y, z))};
-    }
+    TPoint Pixel(double x, double y, double z) const { return gratest::PixelDeCuadro(*anima, x, y, z); }
 };
 
 TEST_F(CuadrosCercha, FramesShowTheUndeformedBoxAndTheTrussMovedByTheFactor)

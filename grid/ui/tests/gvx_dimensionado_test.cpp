@@ -36,37 +36,23 @@ namespace {
 
 using frame::Fila;
 using gvx::TablaGvx;
+using testsupport::Fotografia;
+using testsupport::TextoCelda;
 
 const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
 
 std::string T(const QString& s) { return platform::fromQString(s); }
 
-std::string Celda(QTableWidget* g, int fila, int columna)
-{
-    const QTableWidgetItem* item = g->item(fila, columna);
-    return item ? T(item->text()) : std::string();
-}
-
 class GvxHormigon : public prueba::ProgramaEn<prueba::PruebaGvx> {
 protected:
-    gvx::TFMain& Principal() const { return programa->Principal(); }
-
-    void Tecla(Qt::Key tecla)
-    {
-        Principal().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
-        QTest::keyClick(&Principal(), tecla);
-    }
     // F11, then F12: the project calculated and dimensioned.
     void Dimensiona()
     {
-        Tecla(Qt::Key_F11);
-        ASSERT_EQ(frame::EstadoProyecto, 10) << Ultimo();
-        Tecla(Qt::Key_F12);
+        ASSERT_NO_FATAL_FAILURE(Calcula());
+        TeclaPrincipal(Qt::Key_F12);
         ASSERT_NE(gvx::FDimH, nullptr) << Ultimo();
         ASSERT_EQ(frame::EstadoProyecto, 20);
     }
-    std::string Ultimo() const { return mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto; }
 
     frame::TablaTrabajo& Tabla(TablaGvx t) const { return programa->Datos().Tabla(t); }
     std::vector<Fila> Registros(TablaGvx t) const
@@ -139,23 +125,21 @@ TEST_F(GvxHormigon, F12DesignsEveryBarAsABeamAtItsNodesWithoutAxialForce)
 
     // The window follows its table: bar 1, 3 m long in Y, with N = 0 at each station.
     Ve(1);
-    EXPECT_EQ(Celda(w.SGSup, 0, 11), "3.00m.");
+    EXPECT_EQ(TextoCelda(w.SGSup, 0, 11), "3.00m.");
     for (int c = 1; c <= 11; ++c) {
-        EXPECT_EQ(Celda(w.SGSup, 2, c), "0.00") << c;
-        EXPECT_EQ(Celda(w.SgInf, 1, c), "0.00") << c;
-        EXPECT_EQ(Celda(w.SGSup, 1, c), frame::FormatoDosDecimales(w.Dimensiona.Envolvente(1, c).MSup)) << c;
+        EXPECT_EQ(TextoCelda(w.SGSup, 2, c), "0.00") << c;
+        EXPECT_EQ(TextoCelda(w.SgInf, 1, c), "0.00") << c;
+        EXPECT_EQ(TextoCelda(w.SGSup, 1, c), frame::FormatoDosDecimales(w.Dimensiona.Envolvente(1, c).MSup)) << c;
     }
 
     // A bar picked in the drawing: bar 5 lies along X, 4 m long.
     programa->Dimensionado.BarraElegida(5);
     EXPECT_EQ(Actual().Ent("barr"), 5);
-    EXPECT_EQ(Celda(w.SGSup, 0, 11), "4.00m.");
+    EXPECT_EQ(TextoCelda(w.SGSup, 0, 11), "4.00m.");
 
     // Bar 6, along X on the loaded side, for the picture.
     programa->Dimensionado.BarraElegida(6);
-    const std::string foto = std::string(KTX_BINARY_DIR) + "/gvx_dimh.png";
-    ASSERT_TRUE(m.grab().save(QString::fromStdString(foto)));
-    EXPECT_GT(std::filesystem::file_size(foto), 1000u);
+    Fotografia(m, "gvx_dimh.png");
 }
 
 // F12 on an unchecked text checks, calculates and designs in one go. A column made by hand stays
@@ -164,7 +148,7 @@ TEST_F(GvxHormigon, AColumnMadeByHandStaysAColumnWhenDesignedAgain)
 {
     Muestra();
     ASSERT_EQ(frame::EstadoProyecto, 0);
-    Tecla(Qt::Key_F12);
+    TeclaPrincipal(Qt::Key_F12);
     ASSERT_NE(gvx::FDimH, nullptr) << Ultimo();
     EXPECT_EQ(frame::EstadoProyecto, 20);
     gvx::TFDimH& w = *gvx::FDimH;
@@ -180,7 +164,7 @@ TEST_F(GvxHormigon, AColumnMadeByHandStaysAColumnWhenDesignedAgain)
     w.CB11->click();
     double mayor = 0;
     for (int c = 1; c <= 11; ++c)
-        mayor = std::max({mayor, std::stod(Celda(w.SGSup, 3, c)), std::stod(Celda(w.SgInf, 2, c))});
+        mayor = std::max({mayor, std::stod(TextoCelda(w.SGSup, 3, c)), std::stod(TextoCelda(w.SgInf, 2, c))});
     const double tramoColumna = Actual().Num("ft");
     EXPECT_NEAR(tramoColumna, mayor, 0.005);
     EXPECT_GE(tramoColumna, tramoViga);
@@ -262,12 +246,12 @@ TEST_F(GvxHormigon, ClosingAndReopeningLoadsTheDesignWithoutBuildingItAgain)
     frame::EnActual(Tabla(TablaGvx::DIMH), [](Fila& f) { f.Pon("vico", "C"); });
     const std::vector<Fila> antes = Registros(TablaGvx::DIMH);
 
-    Tecla(Qt::Key_F12);
+    TeclaPrincipal(Qt::Key_F12);
     EXPECT_EQ(gvx::FDimH, nullptr);
     EXPECT_FALSE(m.DiHor->isChecked());
     EXPECT_EQ(frame::EstadoProyecto, 20);
 
-    Tecla(Qt::Key_F12);
+    TeclaPrincipal(Qt::Key_F12);
     ASSERT_NE(gvx::FDimH, nullptr) << Ultimo();
     EXPECT_TRUE(m.DiHor->isChecked());
     EXPECT_EQ(frame::EstadoProyecto, 20);
@@ -280,7 +264,7 @@ TEST_F(GvxHormigon, ClosingAndReopeningLoadsTheDesignWithoutBuildingItAgain)
     Muestra();
     EXPECT_EQ(frame::EstadoProyecto, 20);
     EXPECT_EQ(Paneles()[1], "Dimensionado en Hormig\xF3n");
-    Tecla(Qt::Key_F12);
+    TeclaPrincipal(Qt::Key_F12);
     ASSERT_NE(gvx::FDimH, nullptr) << Ultimo();
     ExpectIguales(antes, Registros(TablaGvx::DIMH));
     EXPECT_GE(gvx::FDimH->Dimensiona.Envolvente(3, 6).HipInf, 1);
@@ -304,7 +288,7 @@ TEST_F(GvxHormigon, NothingWhileBusyAndAMessageWithoutConcreteBars)
     QString texto = frame::FEdt->RTexto->toPlainText();
     ASSERT_EQ(texto.count(QStringLiteral("    H    ")), 1);
     frame::FEdt->RTexto->setPlainText(texto.replace(QStringLiteral("    H    "), QStringLiteral("    A    ")));
-    Tecla(Qt::Key_F12);
+    TeclaPrincipal(Qt::Key_F12);
     EXPECT_EQ(gvx::FDimH, nullptr);
     EXPECT_FALSE(m.DiHor->isChecked());
     EXPECT_EQ(frame::EstadoProyecto, 10);

@@ -26,41 +26,17 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
-#include <QTextBlock>
 
 #include <set>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::TextoCelda;
 
 const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
 
-std::string Celda(QTableWidget* t, int r, int c)
-{
-    return t->item(r, c) ? platform::fromQString(t->item(r, c)->text()) : std::string();
-}
-
-class Gvx : public prueba::ProgramaEn<prueba::PruebaGvx> {
-protected:
-    gvx::TFMain& Principal() const { return programa->Principal(); }
-    frame::TFEdt& Edt() const { return *frame::FEdt; }
-
-    void Calcula()
-    {
-        Principal().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
-        QTest::keyClick(&Principal(), Qt::Key_F11);
-        ASSERT_EQ(frame::EstadoProyecto, 10) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
-    }
-
-    QStringList Lineas() const { return Edt().RTexto->toPlainText().split(QLatin1Char('\n')); }
-    void Texto(const QString& texto, int linea)
-    {
-        Edt().RTexto->setPlainText(texto);
-        Edt().RTexto->setTextCursor(QTextCursor(Edt().RTexto->document()->findBlockByNumber(linea - 1)));
-    }
-};
+using Gvx = prueba::ProgramaEn<prueba::PruebaGvx>;
 
 TEST_F(Gvx, StartsInItsFolderWithItsTitleTextAndStatus)
 {
@@ -118,9 +94,9 @@ TEST_F(Gvx, EditorTemplatesWriteTheGridsLines)
     Edt().RTexto->setFocus();
     Texto(QStringLiteral("uno\ndos"), 2);
     // Ctrl+N is the nodes' header, not the material assignment's; Ctrl+V the variables, not a paste.
-    QTest::keyClick(Edt().RTexto, Qt::Key_N, Qt::ControlModifier);
-    QTest::keyClick(Edt().RTexto, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(Edt().RTexto, Qt::Key_R, Qt::ControlModifier);
+    Ctrl(Qt::Key_N);
+    Ctrl(Qt::Key_V);
+    Ctrl(Qt::Key_R);
     EXPECT_EQ(Lineas(), (QStringList{"uno", "Nodos", "*  Nro  Coord-X  Coord-Y", "Variables",
                             "*  Nombre  Valor_Inicial", "Restricciones",
                             "* Nodo (Nodo_Hasta) R-Z R-YZ R-XZ  (C-z) (g-yz) (g-xz)  (K-z) (K-yz) (K-xz)", "dos"}));
@@ -136,7 +112,7 @@ TEST_F(Gvx, EditorTemplatesWriteTheGridsLines)
         d->BtAgregarClick();
         d->Button1Click();
     });
-    QTest::keyClick(Edt().RTexto, Qt::Key_C, Qt::ControlModifier);
+    Ctrl(Qt::Key_C);
     ASSERT_TRUE(abierto);
     EXPECT_EQ(Lineas(), (QStringList{"Cargas", "*  Nro    Tipo  (l1) (l2) (q1) (q2) (sentido)",
                             "   1       1               1       +Z", "   2       1               1       +Z", "",
@@ -203,14 +179,14 @@ TEST_F(Gvx, F11CalculatesAndTheViewsShowTheResults)
     apo.FormActivate();
     ASSERT_TRUE(apo.SGSum->isVisible());
     ASSERT_EQ(apo.SGSum->rowCount(), 4);
-    EXPECT_EQ(Celda(apo.SGSum, 0, 1), "Z [t]");
-    EXPECT_EQ(Celda(apo.SGSum, 0, 2), "M-YZ1 [tm]");
-    EXPECT_EQ(Celda(apo.SGSum, 0, 3), "M-XZ1 [tm]");
+    EXPECT_EQ(TextoCelda(apo.SGSum, 0, 1), "Z [t]");
+    EXPECT_EQ(TextoCelda(apo.SGSum, 0, 2), "M-YZ1 [tm]");
+    EXPECT_EQ(TextoCelda(apo.SGSum, 0, 3), "M-XZ1 [tm]");
     const char* const esperadas[3][3] = {{"18.00", "27.00", "72.00"}, {"19.00", "30.00", "73.00"},
         {"23.20", "37.20", "88.00"}};
     for (int h = 1; h <= 3; ++h)
         for (int c = 1; c <= 3; ++c)
-            EXPECT_EQ(Celda(apo.SGSum, h, c), esperadas[h - 1][c - 1]) << "H" << h << " column " << c;
+            EXPECT_EQ(TextoCelda(apo.SGSum, h, c), esperadas[h - 1][c - 1]) << "H" << h << " column " << c;
     EXPECT_TRUE(mensajes.mostrados.empty());
 
     Principal().CierraNodos();
@@ -259,9 +235,7 @@ TEST_F(Gvx, TheDrawingWindowAndTheReport)
 {
     Muestra();
     EXPECT_NE(frame::FGraD, nullptr);
-    Principal().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
-    QTest::keyClick(&Principal(), Qt::Key_F6);
+    TeclaPrincipal(Qt::Key_F6);
     EXPECT_EQ(frame::EstadoProyecto, 5);
     ASSERT_NE(gvx::FGra, nullptr);
     EXPECT_TRUE(Principal().EGra->isChecked());

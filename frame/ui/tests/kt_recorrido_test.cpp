@@ -157,14 +157,10 @@ TEST_F(Recorrido, StartCalculateViewDrawPrintCloseAndReopen)
     Principal().close();
     EXPECT_EQ(ktx::FGra, nullptr);
     EXPECT_TRUE(mensajes.mostrados.empty()) << mensajes.mostrados.front().texto;
-    const auto archivadas = programa->Datos().Nombres().NombresArchivados(ktx::EsquemasKtx());
-    const std::set<std::string> esperadas(archivadas.begin(), archivadas.end());
+    const std::set<std::string> esperadas = Archivados();
     EXPECT_EQ(prueba::ListaZip(proyectos / "PORTICO.KRW"), esperadas);
     EXPECT_TRUE(esperadas.count("PORTICO_APOR.DBF"));
-    std::set<std::string> quedan;
-    for (const auto& e : fs::directory_iterator(proyectos))
-        quedan.insert(e.path().filename().string());
-    EXPECT_EQ(quedan, (std::set<std::string>{"PORTICO.KTX", "PORTICO.KRW"}));
+    EXPECT_EQ(prueba::Archivos(proyectos), (std::set<std::string>{"PORTICO.KTX", "PORTICO.KRW"}));
     programa.reset();
 
     // A second start reopens the project calculated, with the same results.

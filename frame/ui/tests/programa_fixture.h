@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/data/ktx_esquemas.h"
 #include "frame/ui/kt_edt.h"
 #include "frame/ui/kt_main.h"
 #include "frame/ui/kt_programa.h"
@@ -14,6 +15,7 @@ struct PruebaKtx {
     {
         return frame::IniciaContexto(frame::kKtx, dir, argumentos);
     }
+    static const auto& Esquemas() { return ktx::EsquemasKtx(); }
 };
 
 // KTX started on a copy of the example project in a fresh program folder, with the dialogs

@@ -159,7 +159,8 @@ inline std::string LeeArchivo(const std::filesystem::path& ruta)
 
 // A program started on a copy of its example project in a fresh program folder, with the dialogs
 // answered by the test. `P` gives the program body `Programa`, the example's file name `Ejemplo`
-// in examples/, and `IniciaContexto(dirPrograma, argumentos)`, the program's start of its context.
+// in examples/, `IniciaContexto(dirPrograma, argumentos)`, the program's start of its context, and
+// `Esquemas()`, the layouts of its tables.
 template <class P> class ProgramaEn : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
@@ -245,6 +246,27 @@ protected:
     }
     QStringList Lineas() const { return Edt().RTexto->toPlainText().split(QLatin1Char('\n')); }
     void Ctrl(Qt::Key tecla) { QTest::keyClick(Edt().RTexto, tecla, Qt::ControlModifier); }
+
+    // The names of the tables that closing packs into the project's archive.
+    std::set<std::string> Archivados() const
+    {
+        const auto nombres = programa->Datos().Nombres().NombresArchivados(P::Esquemas());
+        return {nombres.begin(), nombres.end()};
+    }
+
+    // F11 with a folder where the project's text is saved: the check fails, says why and leaves
+    // the window free for the next command. The folder is gone afterwards.
+    void CalculaSinPoderGrabar()
+    {
+        const std::filesystem::path texto = proyectos / P::Ejemplo;
+        std::filesystem::remove(texto);
+        std::filesystem::create_directory(texto);
+        Principal().CCal->trigger();
+        std::filesystem::remove(texto);
+        EXPECT_FALSE(Principal().Ocupado.Activo());
+        ASSERT_FALSE(mensajes.mostrados.empty());
+        EXPECT_NE(Ultimo().find("No se pudo grabar el texto"), std::string::npos);
+    }
 
     std::vector<std::string> Paneles() const
     {

@@ -6,7 +6,6 @@
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/generador.h"
 #include "frame/util/actualiza_version.h"
-#include "grid/data/gvx_esquemas.h"
 #include "grid/ui/gvx_agrega.h"
 #include "grid/ui/gvx_pri.h"
 #include "grid/ui/tests/gvx_prueba.h"
@@ -208,8 +207,7 @@ TEST_F(Gvx, ClosingPacksTheArchiveAndTheNextStartReopensItCalculated)
     const double rz = Principal().Calculo->Modelo->Reacciones.RZ(1, 1);
     Principal().close();
     ASSERT_FALSE(Principal().isVisible());
-    const auto archivadas = programa->Datos().Nombres().NombresArchivados(gvx::EsquemasGvx());
-    const std::set<std::string> esperadas(archivadas.begin(), archivadas.end());
+    const std::set<std::string> esperadas = Archivados();
     EXPECT_TRUE(esperadas.count("LOSA_APOR.DBF"));
     EXPECT_EQ(prueba::ListaZip(proyectos / "LOSA.GRW"), esperadas);
     EXPECT_EQ(prueba::Archivos(proyectos), (std::set<std::string>{"LOSA.GVX", "LOSA.GRW", "OTRA_NOD.DBF"}));
@@ -263,14 +261,8 @@ TEST_F(Gvx, TheDrawingWindowAndTheReport)
 TEST_F(Gvx, AFailedCheckLeavesTheWindowFreeToCalculate)
 {
     Muestra();
-    fs::remove(proyectos / "LOSA.GVX");
-    fs::create_directory(proyectos / "LOSA.GVX");
-    Principal().CCal->trigger();
-    EXPECT_FALSE(Principal().Ocupado.Activo());
-    ASSERT_FALSE(mensajes.mostrados.empty());
-    EXPECT_NE(mensajes.mostrados.back().texto.find("No se pudo grabar el texto"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(CalculaSinPoderGrabar());
     EXPECT_LT(frame::EstadoProyecto, 10);
-    fs::remove(proyectos / "LOSA.GVX");
     Principal().CCal->trigger();
     EXPECT_EQ(frame::EstadoProyecto, 10);
     EXPECT_TRUE(fs::is_regular_file(proyectos / "LOSA.GVX"));

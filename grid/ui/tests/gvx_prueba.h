@@ -4,6 +4,7 @@
 
 #include "frame/ui/tests/programa_prueba.h"
 #include "frame/util/project_context.h"
+#include "grid/data/gvx_esquemas.h"
 #include "grid/ui/gvx_programa.h"
 
 #include <string>
@@ -18,6 +19,7 @@ struct PruebaGvx {
     {
         return frame::IniciaContexto(frame::kGvx, dir, argumentos);
     }
+    static const auto& Esquemas() { return gvx::EsquemasGvx(); }
 };
 
 } // namespace prueba

@@ -47,6 +47,7 @@ struct PruebaZmx {
     {
         return zmx::IniciaContextoZmx(dir, argumentos);
     }
+    static const auto& Esquemas() { return zmx::EsquemasZmx(); }
 };
 
 std::string DosDecimales(double v)
@@ -288,8 +289,7 @@ TEST_F(Zmx, ClosingPacksTheArchiveAndTheNextStartReopensItCalculated)
     const double rz = Principal().Calculo->Modelo->Reacciones.RZ(1, 1);
     Principal().close();
     ASSERT_FALSE(Principal().isVisible());
-    const auto archivadas = programa->Datos().Nombres().NombresArchivados(zmx::EsquemasZmx());
-    const std::set<std::string> esperadas(archivadas.begin(), archivadas.end());
+    const std::set<std::string> esperadas = Archivados();
     EXPECT_TRUE(esperadas.count("TORRE_APOR.DBF"));
     EXPECT_EQ(prueba::ListaZip(proyectos / "TORRE.ZRW"), esperadas);
     EXPECT_EQ(prueba::Archivos(proyectos), (std::set<std::string>{"TORRE.ZMX", "TORRE.ZRW", "OTRA_BAR.DBF"}));
@@ -312,13 +312,7 @@ TEST_F(Zmx, ClosingPacksTheArchiveAndTheNextStartReopensItCalculated)
 TEST_F(Zmx, AFailedCheckLeavesTheWindowFreeToCalculate)
 {
     Muestra();
-    fs::remove(proyectos / "TORRE.ZMX");
-    fs::create_directory(proyectos / "TORRE.ZMX");
-    Principal().CCal->trigger();
-    EXPECT_FALSE(Principal().Ocupado.Activo());
-    ASSERT_FALSE(mensajes.mostrados.empty());
-    EXPECT_NE(mensajes.mostrados.back().texto.find("No se pudo grabar el texto"), std::string::npos);
-    fs::remove(proyectos / "TORRE.ZMX");
+    ASSERT_NO_FATAL_FAILURE(CalculaSinPoderGrabar());
     Principal().CCal->trigger();
     EXPECT_EQ(frame::EstadoProyecto, 10);
 }

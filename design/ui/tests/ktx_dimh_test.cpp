@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -31,23 +30,12 @@ namespace {
 
 using frame::Fila;
 using ktx::TablaKtx;
+using testsupport::Fotografia;
+using testsupport::TextoCelda;
 
 [[maybe_unused]] const auto* const kAplicacion = testsupport::kQtApplication<frame::TAplicacion>;
 
 std::string t(const QString& s) { return platform::fromQString(s); }
-std::string t(QTableWidget* g, int fila, int columna)
-{
-    const QTableWidgetItem* item = g->item(fila, columna);
-    return item ? t(item->text()) : std::string();
-}
-
-void Fotografia(QWidget& w, const char* nombre)
-{
-    const std::string archivo = std::string(KTX_BINARY_DIR) + "/" + nombre;
-    ASSERT_TRUE(w.grab().save(QString::fromStdString(archivo)));
-    EXPECT_GT(std::filesystem::file_size(archivo), 1000u);
-}
-
 // The concrete window over the calculated example portal (column 1, beam 2, column 3), designed,
 // with the dimensions dialog and the detail window of the program.
 class VentanaHormigon : public datatest::Proyecto {
@@ -119,30 +107,30 @@ TEST_F(VentanaHormigon, TheElevenStationsShowTheGoverningCasesAndTheirDesign)
     EXPECT_EQ(w.SGSup->currentColumn(), 2);
     EXPECT_TRUE(w.BtPlanilla->isEnabled());
     // Column 1 is 4 m long: stations every 0.40 m.
-    EXPECT_EQ(t(w.SGSup, 0, 1), "0.00m.");
-    EXPECT_EQ(t(w.SGSup, 0, 2), "0.40m.");
-    EXPECT_EQ(t(w.SGSup, 0, 11), "4.00m.");
-    EXPECT_EQ(t(w.SGSup, 1, 0), "M [tm]");
-    EXPECT_EQ(t(w.SgInf, 4, 0), "+");
-    EXPECT_EQ(t(w.SGq, 3, 0), "c/");
+    EXPECT_EQ(TextoCelda(w.SGSup, 0, 1), "0.00m.");
+    EXPECT_EQ(TextoCelda(w.SGSup, 0, 2), "0.40m.");
+    EXPECT_EQ(TextoCelda(w.SGSup, 0, 11), "4.00m.");
+    EXPECT_EQ(TextoCelda(w.SGSup, 1, 0), "M [tm]");
+    EXPECT_EQ(TextoCelda(w.SgInf, 4, 0), "+");
+    EXPECT_EQ(TextoCelda(w.SGq, 3, 0), "c/");
     for (int c = 1; c <= 11; ++c) {
         const frame::TEnvolventeEstacion& e = w.Dimensiona.Envolvente(1, c);
         const frame::TSecH sup = Seccion(e.MSup, e.NSup, e.QCorte);
-        EXPECT_EQ(t(w.SGSup, 1, c), frame::FormatoDosDecimales(e.MSup)) << c;
-        EXPECT_EQ(t(w.SGSup, 3, c), frame::FormatoDosDecimales(sup.Fs)) << c;
-        EXPECT_EQ(t(w.SGSup, 4, c), std::to_string(sup.N1Sup) + "\xF8" + std::to_string(sup.D1Sup)) << c;
+        EXPECT_EQ(TextoCelda(w.SGSup, 1, c), frame::FormatoDosDecimales(e.MSup)) << c;
+        EXPECT_EQ(TextoCelda(w.SGSup, 3, c), frame::FormatoDosDecimales(sup.Fs)) << c;
+        EXPECT_EQ(TextoCelda(w.SGSup, 4, c), std::to_string(sup.N1Sup) + "\xF8" + std::to_string(sup.D1Sup)) << c;
         const frame::TSecH inf = Seccion(e.MInf, e.NInf, e.QCorte);
-        EXPECT_EQ(t(w.SgInf, 2, c), frame::FormatoDosDecimales(inf.Fi)) << c;
+        EXPECT_EQ(TextoCelda(w.SgInf, 2, c), frame::FormatoDosDecimales(inf.Fi)) << c;
         const frame::TSecH corte = Seccion(e.MCorte, e.NCorte, e.QCorte);
-        EXPECT_EQ(t(w.SGq, 0, c), frame::FormatoDosDecimales(e.QCorte)) << c;
-        EXPECT_EQ(t(w.SGq, 2, c), std::to_string(corte.Ramas) + "\xF8" + std::to_string(corte.DiamEstribo)) << c;
-        EXPECT_EQ(t(w.SGq, 3, c), frame::FormatoUnDecimal(corte.Separacion) + "cm") << c;
+        EXPECT_EQ(TextoCelda(w.SGq, 0, c), frame::FormatoDosDecimales(e.QCorte)) << c;
+        EXPECT_EQ(TextoCelda(w.SGq, 2, c), std::to_string(corte.Ramas) + "\xF8" + std::to_string(corte.DiamEstribo)) << c;
+        EXPECT_EQ(TextoCelda(w.SGq, 3, c), frame::FormatoUnDecimal(corte.Separacion) + "cm") << c;
     }
     EXPECT_TRUE(w.SGSup->item(3, 5)->font().bold());
     EXPECT_FALSE(w.SGSup->item(1, 5)->font().bold());
     // The record under the cursor moves: the window follows through the table's change event.
     dimh().Next();
-    EXPECT_EQ(t(w.SGSup, 0, 11), "6.00m.");
+    EXPECT_EQ(TextoCelda(w.SGSup, 0, 11), "6.00m.");
     Fotografia(w, "ktx_dimh.png");
 }
 
@@ -156,13 +144,13 @@ TEST_F(VentanaHormigon, ABarThatIsNotVerifiedShowsItsNumberOnYellowAndItsFailing
     });
     w.MuestraSecciones();
     // Mid-span has the largest positive moment: its bottom bars do not fit.
-    EXPECT_EQ(t(w.SgInf, 3, 6), "N.V.");
+    EXPECT_EQ(TextoCelda(w.SgInf, 3, 6), "N.V.");
     const QTableWidgetItem* nv = w.SgInf->item(3, 6);
     EXPECT_TRUE(nv->font().bold());
     EXPECT_EQ(nv->foreground().color(), QColor(128, 0, 0));
     EXPECT_EQ(nv->background().color(), QColor(255, 255, 0));
-    EXPECT_EQ(t(w.SgInf, 0, 6), frame::FormatoDosDecimales(w.Dimensiona.Envolvente(2, 6).MInf));
-    EXPECT_FALSE(t(w.SgInf, 2, 6).empty());
+    EXPECT_EQ(TextoCelda(w.SgInf, 0, 6), frame::FormatoDosDecimales(w.Dimensiona.Envolvente(2, 6).MInf));
+    EXPECT_FALSE(TextoCelda(w.SgInf, 2, 6).empty());
     QCoreApplication::processEvents();
     auto& modelo = w.DBGDimH->Modelo();
     const int desc = modelo.ColumnOfField(dimh().FindField("desc"));
@@ -404,10 +392,10 @@ TEST_F(VentanaHormigon, ASectionThatAdmitsNoDesignShowsEveryStationNotVerified)
     frame::EnActual(dm->Tabla(TablaKtx::DIMH), [](Fila& f) { f.Pon("par5", 0.6); });
     w.MuestraSecciones();
     for (int c = 1; c <= 11; ++c) {
-        EXPECT_EQ(t(w.SGSup, 4, c), "N.V.") << c;
-        EXPECT_EQ(t(w.SgInf, 3, c), "N.V.") << c;
-        EXPECT_EQ(t(w.SGq, 2, c), "N.V.") << c;
-        EXPECT_EQ(t(w.SGSup, 3, c), "0.00") << c;
+        EXPECT_EQ(TextoCelda(w.SGSup, 4, c), "N.V.") << c;
+        EXPECT_EQ(TextoCelda(w.SgInf, 3, c), "N.V.") << c;
+        EXPECT_EQ(TextoCelda(w.SGq, 2, c), "N.V.") << c;
+        EXPECT_EQ(TextoCelda(w.SGSup, 3, c), "0.00") << c;
     }
     w.MuestraDetalle = [] { ktx::FDimS->FormShow(); };
     w.BSecSClick();

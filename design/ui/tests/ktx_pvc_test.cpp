@@ -41,6 +41,7 @@ using informetest::F;
 using informetest::LineaEsperada;
 using informetest::Volcado;
 using ktx::TablaKtx;
+using testsupport::Fotografia;
 
 [[maybe_unused]] const auto* const kAplicacion = testsupport::kQtApplication<frame::TAplicacion>;
 
@@ -578,14 +579,6 @@ TEST_F(PlanillasColumnaFuerte, ColumnsOfDifferentConcretesGiveTheRangeAndSaySo)
 }
 
 std::string T(const QString& s) { return platform::fromQString(s); }
-
-// A picture of a window in the build folder, for a look at its layout.
-void Fotografia(QWidget& w, const char* nombre)
-{
-    const std::string archivo = std::string(KTX_BINARY_DIR) + "/" + nombre;
-    ASSERT_TRUE(w.grab().save(QString::fromStdString(archivo)));
-    EXPECT_GT(std::filesystem::file_size(archivo), 1000u);
-}
 
 bool Marcado(QGroupBox* g, int item) { return g->findChildren<QRadioButton*>().at(item)->isChecked(); }
 

@@ -103,7 +103,7 @@ void TFPvc::Imprime(uint8_t destino, bool texto)
 
 bool TFPvc::pideHoja()
 {
-    const std::optional<std::string> elegido = PideArchivo("Planilla de C\xE1lculo", "Archivos WK1|*.WK1", "WK1");
+    const std::optional<std::string> elegido = PideArchivoSalida("Planilla de C\xE1lculo", "Archivos WK1|*.WK1", "WK1");
     if (!elegido)
         return false;
     Archivo = NombreSinExtension(*elegido);

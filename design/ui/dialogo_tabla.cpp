@@ -244,14 +244,9 @@ void TFDialogoTabla::UnidadClick(QGroupBox* grupo, int item)
     MuestraRegistro();
 }
 
-std::optional<std::string> TFDialogoTabla::PideArchivo(const char* titulo, const char* filtro, const char* extension)
-{
-    return PideArchivoSalida(titulo, filtro, extension);
-}
-
 void TFDialogoTabla::BtArchivoClick()
 {
-    const std::optional<std::string> elegido = PideArchivo("Archivo de Texto", "Archivos ASCII|*.TXT", "TXT");
+    const std::optional<std::string> elegido = PideArchivoSalida("Archivo de Texto", "Archivos ASCII|*.TXT", "TXT");
     if (!elegido)
         return;
     Archivo = *elegido;

@@ -76,8 +76,6 @@ protected:
     // printer and the text file.
     QGroupBox* GrupoImpresora();
     QGroupBox* GrupoImprimir();
-    // The save dialog of an output, on the project's folder and name with the extension.
-    std::optional<std::string> PideArchivo(const char* titulo, const char* filtro, const char* extension);
     // The controls into the record, and the record into the controls.
     void Guarda();
     void MuestraRegistro();

@@ -70,7 +70,7 @@ void TFPDimAcero::Imprime(uint8_t destino, bool texto)
 
 void TFPDimAcero::BtWk1Click()
 {
-    const std::optional<std::string> elegido = PideArchivo("Planilla de C\xE1lculo", "Archivos WK1|*.WK1", "WK1");
+    const std::optional<std::string> elegido = PideArchivoSalida("Planilla de C\xE1lculo", "Archivos WK1|*.WK1", "WK1");
     if (!elegido)
         return;
     Archivo = NombreSinExtension(*elegido);

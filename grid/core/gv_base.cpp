@@ -344,6 +344,17 @@ void TKantra::CalculaReacciones(int h)
     });
 }
 
+// A force RZ at (X, Y) adds (Y - Y1) RZ about X and -(X - X1) RZ about Y: so (X - X1) RZ in the
+// XZ sense.
+std::array<double, 3> TKantra::AporteReaccion(int slot, int r) const
+{
+    const int n1 = ApoyoNodo[1];
+    const int n = ApoyoNodo[r];
+    const double rz = Reacciones.RZ(slot, r);
+    return {rz, Reacciones.RYZ(slot, r) + (double(NodoY[n]) - NodoY[n1]) * rz,
+        Reacciones.RXZ(slot, r) + (double(NodoX[n]) - NodoX[n1]) * rz};
+}
+
 double TKantra::LongBarra(int b) const
 {
     return frame::LongBarraPlana(*this, b);

@@ -209,6 +209,10 @@ public:
     void LiberaResultados();
     void Envolvente();
     void CalculaReacciones(int h);
+    // What restriction r adds in slot `slot` to the sums of the reactions about the node of the
+    // first restriction: the force Z, the moment in plane YZ (about the X axis) and the one in
+    // plane XZ (about the Y axis, counted in the sense opposite to the axis, as the loads CARG).
+    std::array<double, 3> AporteReaccion(int slot, int r) const;
 
     // Geometry and result queries; bar and node arguments are indices.
     double LongBarra(int b) const;

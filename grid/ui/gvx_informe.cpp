@@ -181,22 +181,14 @@ std::array<double, 3> InformeGvx::FactoresSolicitaciones() const
 
 void InformeGvx::LineaOrden() { Linea += 4; }
 
-// The moment in plane YZ turns about the X axis and the one in plane XZ about the Y axis, the
-// latter counted in the sense opposite to the axis (as the loads CARG). A force RZ at (X, Y) adds
-// (Y - Y1) RZ about X and -(X - X1) RZ about Y: so (X - X1) RZ in the XZ sense.
 InformeGvx::Sumas InformeGvx::SumaReacciones(int slot) const
 {
-    const TKantra& m = modelo_;
     Sumas s;
-    if (m.NumApoyos < 1)
-        return s;
-    const int n1 = m.ApoyoNodo[1];
-    for (int r = 1; r <= m.NumApoyos; ++r) {
-        const int n = m.ApoyoNodo[r];
-        const double rz = m.Reacciones.RZ(slot, r);
-        s.Z += rz;
-        s.YZ += m.Reacciones.RYZ(slot, r) + (double(m.NodoY[n]) - m.NodoY[n1]) * rz;
-        s.XZ += m.Reacciones.RXZ(slot, r) + (double(m.NodoX[n]) - m.NodoX[n1]) * rz;
+    for (int r = 1; r <= modelo_.NumApoyos; ++r) {
+        const std::array<double, 3> a = modelo_.AporteReaccion(slot, r);
+        s.Z += a[0];
+        s.YZ += a[1];
+        s.XZ += a[2];
     }
     return s;
 }

@@ -9,15 +9,9 @@ frame::SumasReacciones SumaReacciones(const TKantra& m)
     frame::SumasReacciones sumas;
     if (m.NumApoyos == 0)
         return sumas;
-    const int ref = m.ApoyoNodo[1];
-    const std::string nodo = std::to_string(m.NodoNro[ref]);
+    const std::string nodo = std::to_string(m.NodoNro[m.ApoyoNodo[1]]);
     sumas.columnas = {"Z [t]", "M-YZ" + nodo + " [tm]", "M-XZ" + nodo + " [tm]"};
-    sumas.filas = frame::SumaPorHipotesis(m, [&](int h, int r) -> std::array<double, 3> {
-        const int n = m.ApoyoNodo[r];
-        const double rz = m.Reacciones.RZ(h, r);
-        return {rz, m.Reacciones.RYZ(h, r) + (double(m.NodoY[n]) - m.NodoY[ref]) * rz,
-            m.Reacciones.RXZ(h, r) + (double(m.NodoX[n]) - m.NodoX[ref]) * rz};
-    });
+    sumas.filas = frame::SumaPorHipotesis(m, [&](int h, int r) { return m.AporteReaccion(h, r); });
     return sumas;
 }
 

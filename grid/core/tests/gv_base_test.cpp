@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -151,6 +152,26 @@ TEST_F(ModeloGrid, Restricciones)
     EXPECT_EQ(m->Error.code, gvx::ErrRestriccionesCero);
     m->AgregaRestriccion(9, 1, 1, 1, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(m->TextoError(), "(7)El Nodo debe existir");
+}
+
+// About node 1 at (1, 2): the reaction of node 2 at (4, 7) carries its force's arm 5 in Y into
+// plane YZ and its arm 3 in X into plane XZ; the first restriction's own reaction stands as it is.
+TEST_F(ModeloGrid, AporteDeCadaReaccionALasSumasSobreElPrimerApoyo)
+{
+    m->AgregaNodo(1, 1, 2, 0);
+    m->AgregaNodo(2, 4, 7, 0);
+    m->AgregaRestriccion(1, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    m->AgregaRestriccion(2, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(m->NumApoyos, 2);
+    const int h = 2;
+    m->Reacciones.RZ(h, 1) = -1;
+    m->Reacciones.RYZ(h, 1) = 0.75;
+    m->Reacciones.RXZ(h, 1) = -0.5;
+    m->Reacciones.RZ(h, 2) = 3;
+    m->Reacciones.RYZ(h, 2) = 0.5;
+    m->Reacciones.RXZ(h, 2) = -0.25;
+    EXPECT_EQ(m->AporteReaccion(h, 1), (std::array<double, 3>{-1, 0.75, -0.5}));
+    EXPECT_EQ(m->AporteReaccion(h, 2), (std::array<double, 3>{3, 0.5 + 5 * 3, -0.25 + 3 * 3}));
 }
 
 TEST_F(ModeloGrid, QuinientasRestriccionesYNoUnaMas)

@@ -2,7 +2,7 @@
 
 #include "design/concrete/ktx_dimh.h"
 #include "design/concrete/planillas.h"
-#include "frame/data/tests/proyecto_fixture.h"
+#include "design/concrete/tests/portico_dimh.h"
 #include "platform/core/in_out_error.h"
 #include "testdata/support/files.h"
 
@@ -19,7 +19,6 @@ namespace {
 
 using frame::Fila;
 using frame::Real6;
-using ktx::TablaKtx;
 
 // The six-byte real read back as its layout says, independently of the writer.
 double Lee6(const uint8_t* b)
@@ -129,19 +128,15 @@ TEST(NumeroEnCelda, TheDecimalPointIsAPointInAnyLocale)
     EXPECT_EQ(enCelda, "1.50");
 }
 
-// The example portal calculated and designed in concrete: its three bars in DIMH (column 1,
-// beam 2, column 3), the design's station blocks kept.
-class DetalladoPortico : public datatest::Proyecto {
+// The example portal designed in concrete, the design's station blocks kept.
+class DetalladoPortico : public hormigontest::PorticoDimH {
 protected:
     std::unique_ptr<ktx::ModeloHormigonKtx> hormigon;
     std::unique_ptr<frame::TDimensionadoHormigon> diseno;
 
     void SetUp() override
     {
-        datatest::Proyecto::SetUp();
-        dm->AbreTablas();
-        Calcula();
-        ASSERT_EQ(dm->ArmaDimH(), 3);
+        ASSERT_NO_FATAL_FAILURE(PorticoDimH::SetUp());
         hormigon = std::make_unique<ktx::ModeloHormigonKtx>(modelo());
         diseno = std::make_unique<frame::TDimensionadoHormigon>(*hormigon);
         diseno->DimensionaTodas(dimh());
@@ -149,17 +144,9 @@ protected:
     void TearDown() override
     {
         diseno.reset();
-        dm->CierraTablas();
-        datatest::Proyecto::TearDown();
+        PorticoDimH::TearDown();
     }
 
-    frame::TablaTrabajo& dimh() { return dm->Tabla(TablaKtx::DIMH); }
-    std::vector<Fila> Registros()
-    {
-        std::vector<Fila> filas;
-        dimh().Recorre([&](const Fila& f) { filas.push_back(f); });
-        return filas;
-    }
     void Genera()
     {
         frame::GeneraArchivos(dimh(), *diseno, carpeta.str(), "DETALLE", [this](int barra) { avances.push_back(barra); });

@@ -1,6 +1,6 @@
 #include "design/concrete/ktx_dimh.h"
 
-#include "frame/data/tests/proyecto_fixture.h"
+#include "design/concrete/tests/portico_dimh.h"
 #include "platform/core/field.h"
 #include "testdata/support/files.h"
 
@@ -15,32 +15,9 @@
 namespace {
 
 using frame::Fila;
-using ktx::TablaKtx;
 
-// The example portal (columns 20 x 30, beam 20 x 50, concrete 140 and steel 4200 kg/cm2, three
-// hypotheses, no support faces) calculated, its three concrete bars in DIMH.
-class HormigonPortico : public datatest::Proyecto {
+class HormigonPortico : public hormigontest::PorticoDimH {
 protected:
-    void SetUp() override
-    {
-        datatest::Proyecto::SetUp();
-        dm->AbreTablas();
-        Calcula();
-        ASSERT_EQ(dm->ArmaDimH(), 3);
-    }
-    void TearDown() override
-    {
-        dm->CierraTablas();
-        datatest::Proyecto::TearDown();
-    }
-
-    frame::TablaTrabajo& dimh() { return dm->Tabla(TablaKtx::DIMH); }
-    std::vector<Fila> Registros()
-    {
-        std::vector<Fila> filas;
-        dimh().Recorre([&](const Fila& f) { filas.push_back(f); });
-        return filas;
-    }
     double M(int h, int b, int s) { return modelo().ResBarra(h, b).at(ktx::GrupoMomento, s); }
     double N(int h, int b, int s) { return modelo().ResBarra(h, b).at(ktx::GrupoNormal, s); }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+// The example portal (columns 20 x 30, beam 20 x 50, concrete 140 and steel 4200 kg/cm2, three
+// hypotheses, no support faces) calculated, its three concrete bars in DIMH: column 1, beam 2,
+// column 3.
+
+#include "frame/data/tests/proyecto_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace hormigontest {
+
+class PorticoDimH : public datatest::Proyecto {
+protected:
+    void SetUp() override
+    {
+        datatest::Proyecto::SetUp();
+        dm->AbreTablas();
+        Calcula();
+        ASSERT_EQ(dm->ArmaDimH(), 3);
+    }
+    void TearDown() override
+    {
+        dm->CierraTablas();
+        datatest::Proyecto::TearDown();
+    }
+
+    frame::TablaTrabajo& dimh() { return dm->Tabla(ktx::TablaKtx::DIMH); }
+    std::vector<frame::Fila> Registros()
+    {
+        std::vector<frame::Fila> filas;
+        dimh().Recorre([&](const frame::Fila& f) { filas.push_back(f); });
+        return filas;
+    }
+};
+
+} // namespace hormigontest

@@ -4,6 +4,7 @@
 // hypotheses, no support faces) calculated, its three concrete bars in DIMH: column 1, beam 2,
 // column 3.
 
+#include "frame/data/tests/filas.h"
 #include "frame/data/tests/proyecto_fixture.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,7 @@ protected:
     }
 
     frame::TablaTrabajo& dimh() { return dm->Tabla(ktx::TablaKtx::DIMH); }
-    std::vector<frame::Fila> Registros()
-    {
-        std::vector<frame::Fila> filas;
-        dimh().Recorre([&](const frame::Fila& f) { filas.push_back(f); });
-        return filas;
-    }
+    std::vector<frame::Fila> Registros() { return datatest::Filas(dimh()); }
 };
 
 } // namespace hormigontest

@@ -5,6 +5,7 @@
 #include "design/ui/ktx_per.h"
 #include "design/ui/ktx_ruv.h"
 #include "design/ui/tests/portico_acero.h"
+#include "frame/data/tests/filas.h"
 #include "frame/ui/tests/programa_fixture.h"
 #include "platform/core/field.h"
 
@@ -45,12 +46,7 @@ protected:
     }
 
     frame::TablaTrabajo& Tabla(TablaKtx t) { return programa->Datos().Tabla(t); }
-    std::vector<frame::Fila> Registros(TablaKtx t)
-    {
-        std::vector<frame::Fila> r;
-        Tabla(t).Recorre([&](const frame::Fila& f) { r.push_back(f); });
-        return r;
-    }
+    std::vector<frame::Fila> Registros(TablaKtx t) { return datatest::Filas(Tabla(t)); }
 };
 
 TEST_F(ProgramaConDimensionado, HormigonDesignsOnceThenLoadsAndClosesBelowTheDimensionedStates)

@@ -4,6 +4,7 @@
 #include "design/ui/ktx_ruv.h"
 
 #include "design/concrete/ktx_dimh.h"
+#include "frame/data/tests/filas.h"
 #include "frame/data/tests/proyecto_fixture.h"
 #include "frame/ui/aplicacion.h"
 #include "output/impresora.h"
@@ -183,12 +184,7 @@ protected:
     {
         return {dm->Tabla(TablaKtx::DIMH), dm->Tabla(TablaKtx::DIMV), dm->Tabla(TablaKtx::DIMC), dm->Tabla(TablaKtx::IMP)};
     }
-    std::vector<Fila> Registros(TablaKtx t)
-    {
-        std::vector<Fila> filas;
-        dm->Tabla(t).Recorre([&](const Fila& f) { filas.push_back(f); });
-        return filas;
-    }
+    std::vector<Fila> Registros(TablaKtx t) { return datatest::Filas(dm->Tabla(t)); }
     std::vector<std::string> Texto()
     {
         const std::string archivo = carpeta.file("PLANILLA.TXT");

@@ -1,3 +1,4 @@
+#include "frame/data/tests/filas.h"
 #include "frame/data/tests/proyecto_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,7 @@ using ktx::TablaKtx;
 
 class DatosKtx : public datatest::Proyecto {};
 
-std::vector<frame::Fila> filas(frame::TablaTrabajo& t)
-{
-    std::vector<frame::Fila> v;
-    t.Recorre([&](const frame::Fila& f) { v.push_back(f); });
-    return v;
-}
+using datatest::Filas;
 
 std::string salida(const std::string& orden)
 {
@@ -65,7 +61,7 @@ TEST_F(DatosKtx, OpeningCreatesEveryTableAndItsIndexClosingAndReopeningKeepsTheR
     dm->AbreTablas();
     ASSERT_EQ(dm->Tabla(TablaKtx::CAR).NumRegistros(), 1);
     ASSERT_EQ(dm->Tabla(TablaKtx::CANE).NumRegistros(), 1);
-    EXPECT_EQ(filas(dm->Tabla(TablaKtx::CANE))[0].Ent("desc"), 12000);
+    EXPECT_EQ(Filas(dm->Tabla(TablaKtx::CANE))[0].Ent("desc"), 12000);
     dm->CierraTablas();
 }
 
@@ -536,7 +532,7 @@ protected:
 TEST_F(DisenoKtx, ConcreteBarsGoToDimhAndAreSplitIntoBeamsAndColumns)
 {
     EXPECT_EQ(dm->ArmaDimH(), 1);
-    auto dimh = filas(dm->Tabla(TablaKtx::DIMH));
+    auto dimh = Filas(dm->Tabla(TablaKtx::DIMH));
     ASSERT_EQ(dimh.size(), 1u);
     EXPECT_EQ(dimh[0].Ent("desc"), 10);
     EXPECT_DOUBLE_EQ(dimh[0].Num("long"), 3.0);
@@ -552,7 +548,7 @@ TEST_F(DisenoKtx, SteelBarsTakeTheirProfileOrFallBackToTheFirst)
 {
     Perfil(1, 1, 10.6, "IPN 80");
     EXPECT_EQ(dm->ArmaDimA(), 2);
-    auto dima = filas(dm->Tabla(TablaKtx::DIMA));
+    auto dima = Filas(dm->Tabla(TablaKtx::DIMA));
     ASSERT_EQ(dima.size(), 2u);
     // Profile 12 of group 3 is missing: group 1, code 1 instead, in the model too.
     EXPECT_EQ(dima[0].Ent("sg"), 1);
@@ -573,7 +569,7 @@ TEST_F(DisenoKtx, SteelBarsTakeTheirProfileOrFallBackToTheFirst)
 TEST_F(DisenoKtx, WithoutTheFirstProfileTheDescriptionIsUnknown)
 {
     EXPECT_EQ(dm->ArmaDimA(), 2);
-    EXPECT_EQ(filas(dm->Tabla(TablaKtx::DIMA))[0].Txt("cperf"), "?????");
+    EXPECT_EQ(Filas(dm->Tabla(TablaKtx::DIMA))[0].Txt("cperf"), "?????");
 }
 
 } // namespace

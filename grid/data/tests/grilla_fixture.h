@@ -10,6 +10,7 @@
 #include "engine/index/tz_index_open.h"
 #include "engine/vfile/tz_vfile.h"
 #include "frame/data/tablas_motor.h"
+#include "frame/data/tests/filas.h"
 #include "frame/util/project_context.h"
 #include "grid/core/gv_calc.h"
 #include "grid/core/gv_corrida.h"
@@ -54,12 +55,7 @@ inline std::string Salida(const std::string& orden)
     return pclose(p) == 0 ? texto : "fallo:" + texto;
 }
 
-inline std::vector<frame::Fila> Filas(frame::TablaTrabajo& t)
-{
-    std::vector<frame::Fila> v;
-    t.Recorre([&](const frame::Fila& f) { v.push_back(f); });
-    return v;
-}
+using datatest::Filas;
 
 class ProyectoGrilla : public ::testing::Test {
 protected:

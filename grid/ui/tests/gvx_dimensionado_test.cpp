@@ -8,6 +8,7 @@
 #include "design/ui/ktx_pvc.h"
 #include "design/ui/ktx_ruv.h"
 #include "frame/calc/corrida.h"
+#include "frame/data/tests/filas.h"
 #include "frame/ui/aplicacion.h"
 #include "frame/util/formatting.h"
 #include "grid/data/gvx_esquemas.h"
@@ -55,12 +56,7 @@ protected:
     }
 
     frame::TablaTrabajo& Tabla(TablaGvx t) const { return programa->Datos().Tabla(t); }
-    std::vector<Fila> Registros(TablaGvx t) const
-    {
-        std::vector<Fila> r;
-        Tabla(t).Recorre([&](const Fila& f) { r.push_back(f); });
-        return r;
-    }
+    std::vector<Fila> Registros(TablaGvx t) const { return datatest::Filas(Tabla(t)); }
     void ExpectIguales(const std::vector<Fila>& antes, const std::vector<Fila>& despues) const
     {
         ASSERT_EQ(antes.size(), despues.size());

@@ -10,6 +10,7 @@
 #include "engine/index/tz_index_open.h"
 #include "engine/vfile/tz_vfile.h"
 #include "frame/data/tablas_motor.h"
+#include "frame/data/tests/filas.h"
 #include "frame/util/project_context.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
@@ -172,11 +173,6 @@ protected:
     }
 };
 
-inline std::vector<frame::Fila> Filas(frame::TablaTrabajo& t)
-{
-    std::vector<frame::Fila> v;
-    t.Recorre([&](const frame::Fila& f) { v.push_back(f); });
-    return v;
-}
+using datatest::Filas;
 
 } // namespace zmtest

@@ -8,7 +8,7 @@
 #include "frame/ui/aplicacion.h"
 #include "frame/util/project_context.h"
 #include "gif/gif_image.h"
-#include "gif/ui/gif_registration.h"
+#include "frame/ui/gif_registration.h"
 #include "output/gra_panel.h"
 #include "platform/core/message_box.h"
 #include "platform/core/printer.h"

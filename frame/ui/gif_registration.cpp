@@ -1,4 +1,4 @@
-#include "gif/ui/gif_registration.h"
+#include "frame/ui/gif_registration.h"
 
 #include "gif/gif_image.h"
 

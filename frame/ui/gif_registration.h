@@ -1,6 +1,6 @@
 #pragma once
 
-// The start-up registration of the GIF picture in a program with windows.
+// The start-up registration of the GIF picture in the programs, on the real screen.
 
 namespace gif {
 

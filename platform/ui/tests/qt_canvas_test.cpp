@@ -2,7 +2,7 @@
 #include "testdata/support/qt_application.h"
 
 #include <QApplication>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -136,7 +136,10 @@ TEST(QtCanvas, FontsByPointsOrByPixelHeight)
     font.Size = 8;
     QFont byPoints = platform::toQFont(font);
     EXPECT_EQ(byPoints.pointSize(), 8);
-    EXPECT_TRUE(QFontInfo(byPoints).fixedPitch());
+    // Whatever face stands in for the typewriter name, every character takes one cell; some
+    // machines' stand-ins are fixed in width without saying so, so the widths are what is measured.
+    const QFontMetrics metrics(byPoints);
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
     font.Height = 17;
     font.Bold = true;
     QFont byHeight = platform::toQFont(font);

@@ -3,6 +3,7 @@
 #include "engine/dbf/tz_common.h"
 #include "engine/dbf/tz_error.h"
 #include "platform/core/dos_error.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 
 #include <algorithm>
@@ -33,8 +34,11 @@ void EraseFiles(std::string_view pattern)
 {
     TzErrorCode = 0;
     if (!platform::hasWildcards(pattern)) {
-        if (unlink(platform::resolvePath(pattern).c_str()) != 0)
-            SetError(platform::dosErrorFromErrno(errno), "Error erasing " + std::string(pattern));
+        const std::string native = platform::resolvePath(pattern);
+        struct stat st {};
+        const int err = lstat(native.c_str(), &st) != 0 ? errno : platform::RemoveFile(native);
+        if (err)
+            SetError(platform::dosErrorFromErrno(err), "Error erasing " + std::string(pattern));
         return;
     }
     std::string full = FullFileName(pattern);
@@ -46,7 +50,7 @@ void EraseFiles(std::string_view pattern)
     }
     int failed = 0;
     for (const auto& file : files)
-        if (unlink(platform::toNativePath(file).c_str()) != 0)
+        if (platform::RemoveFile(platform::toNativePath(file)) != 0)
             ++failed;
     if (failed > 0)
         SetError(platform::DosAccessDenied,

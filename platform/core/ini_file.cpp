@@ -1,5 +1,6 @@
 #include "platform/core/ini_file.h"
 
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 
 #include <charconv>
@@ -8,7 +9,6 @@
 #include <iterator>
 #include <optional>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -120,30 +120,10 @@ std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, Sectio
 // Written beside the old file and renamed over it, so that a failed write never leaves half a file.
 bool WriteLines(const std::string& fileName, const std::vector<std::string>& lines)
 {
-    std::filesystem::path target = systemPath(fileName);
-    std::filesystem::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        for (const std::string& line : lines)
-            out << line << "\r\n";
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    return ReplaceFile(resolvePath(fileName), bytes) == 0;
 }
 
 std::optional<int32_t> ParseInteger(std::string_view text)

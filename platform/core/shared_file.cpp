@@ -1,6 +1,7 @@
 #include "platform/core/shared_file.h"
 
 #include "platform/core/dos_error.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 
 #include <cerrno>
@@ -45,7 +46,7 @@ bool heldByOther(int fd, uint64_t offset, uint64_t length = 1)
 } // namespace
 
 SharedFile::SharedFile(SharedFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), share_(other.share_)
+    : fd_(std::exchange(other.fd_, -1)), share_(other.share_), path_(std::move(other.path_))
 {
 }
 
@@ -55,6 +56,7 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept
         close();
         fd_ = std::exchange(other.fd_, -1);
         share_ = other.share_;
+        path_ = std::move(other.path_);
     }
     return *this;
 }
@@ -67,8 +69,9 @@ SharedFile::~SharedFile()
 uint16_t SharedFile::open(std::string_view path, FileAccess access, FileShare share)
 {
     close();
+    const std::string native = resolvePath(path);
     int flags = (access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-    int fd = ::open(resolvePath(path).c_str(), flags);
+    int fd = ::open(native.c_str(), flags);
     if (fd < 0)
         return dosErrorFromErrno(errno);
     struct stat st {};
@@ -77,6 +80,7 @@ uint16_t SharedFile::open(std::string_view path, FileAccess access, FileShare sh
         return DosAccessDenied;
     }
     fd_ = fd;
+    path_ = native;
     uint16_t refused = takeShare(share);
     if (refused) {
         ::close(fd_);
@@ -89,13 +93,15 @@ uint16_t SharedFile::create(std::string_view path)
 {
     close();
     // Truncated only once the share is granted: a file another program holds exclusively stays.
-    int fd = ::open(resolvePath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return dosErrorFromErrno(errno);
+    const std::string native = resolvePath(path);
+    int fd = -1;
+    if (int failed = OpenFile(native, O_RDWR | O_CREAT, 0666, fd))
+        return dosErrorFromErrno(failed);
     fd_ = fd;
+    path_ = native;
     uint16_t err = takeShare(FileShare::DenyNone);
-    if (!err && ftruncate(fd_, 0) != 0)
-        err = dosErrorFromErrno(errno);
+    if (!err)
+        err = dosErrorFromErrno(TruncateFile(fd_, 0, path_));
     if (err)
         close();
     return err;
@@ -147,6 +153,7 @@ uint16_t SharedFile::close()
     int result = ::close(fd_);
     fd_ = -1;
     share_ = FileShare::DenyNone;
+    path_.clear();
     return result == 0 ? 0 : dosErrorFromErrno(errno);
 }
 
@@ -174,20 +181,7 @@ uint16_t SharedFile::writeAt(uint64_t offset, const void* buffer, size_t count)
 {
     if (fd_ < 0)
         return DosInvalidHandle;
-    const auto* in = static_cast<const char*>(buffer);
-    size_t done = 0;
-    while (done < count) {
-        ssize_t n = pwrite(fd_, in + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return dosErrorFromErrno(errno);
-        }
-        if (n == 0)
-            return DosDiskFull;
-        done += static_cast<size_t>(n);
-    }
-    return 0;
+    return dosErrorFromErrno(WriteFileAt(fd_, offset, buffer, count, path_));
 }
 
 uint16_t SharedFile::size(uint64_t& bytes) const
@@ -206,14 +200,14 @@ uint16_t SharedFile::truncate(uint64_t bytes)
 {
     if (fd_ < 0)
         return DosInvalidHandle;
-    return ftruncate(fd_, static_cast<off_t>(bytes)) == 0 ? 0 : dosErrorFromErrno(errno);
+    return dosErrorFromErrno(TruncateFile(fd_, bytes, path_));
 }
 
 uint16_t SharedFile::flush()
 {
     if (fd_ < 0)
         return DosInvalidHandle;
-    return fsync(fd_) == 0 ? 0 : dosErrorFromErrno(errno);
+    return dosErrorFromErrno(SyncFile(fd_, path_));
 }
 
 uint16_t SharedFile::lockRegion(uint64_t offset, uint64_t length)

@@ -12,6 +12,7 @@
 // exclusive open also holds one on an exclusive byte. An exclusive open is refused while another
 // open holds the presence byte, a shared open while another holds the exclusive byte. Both bytes
 // lie far beyond the lock regions of the tables. Every result is a DOS error number, 0 for success.
+// Every change to the file goes through the file seam (file_io.h).
 namespace platform {
 
 enum class FileAccess { ReadOnly, ReadWrite };
@@ -58,6 +59,7 @@ private:
     uint16_t takeShare(FileShare share);
     int fd_ = -1;
     FileShare share_ = FileShare::DenyNone;
+    std::string path_;
 };
 
 } // namespace platform

@@ -1,11 +1,13 @@
 #include "platform/core/zip_engine.h"
 
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 
 #include <zip.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -162,31 +164,33 @@ bool readEntry(zip_t* archive, zip_uint64_t index, std::string& data)
     return !(st.valid & ZIP_STAT_SIZE) || data.size() == st.size;
 }
 
-bool writeFileAtomically(const fs::path& target, const std::string& data)
+bool readWholeFile(const fs::path& file, std::string& data)
 {
-    fs::path temp = target;
-    temp += ".~zx";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
         return false;
-    }
-    return true;
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }
+
+// The bytes a closed in-memory archive holds.
+bool readSource(zip_source_t* source, std::string& data)
+{
+    if (zip_source_open(source) != 0)
+        return false;
+    data.clear();
+    char buffer[65536];
+    zip_int64_t n;
+    while ((n = zip_source_read(source, buffer, sizeof buffer)) > 0)
+        data.append(buffer, static_cast<size_t>(n));
+    zip_source_close(source);
+    return n == 0;
+}
+
+struct SourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using SourcePtr = std::unique_ptr<zip_source_t, SourceFree>;
 
 bool matchesAny(const std::vector<std::string>& specs, const std::string& name)
 {
@@ -207,8 +211,26 @@ std::string BareName(const std::string& path)
 int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
 {
     Reporter report(callback);
-    int errorCode = 0;
-    ArchivePtr archive(zip_open(systemPath(request.archive).c_str(), ZIP_CREATE, &errorCode));
+    // The archive is built in memory and written through the file seam like every file the user
+    // owns: a new file beside the old one, renamed over it only when complete.
+    const fs::path target = systemPath(request.archive);
+    std::string existing;
+    std::error_code exists;
+    if (fs::exists(target, exists) && !readWholeFile(target, existing)) {
+        report.message(kMsgCannotOpenArchive, "Cannot open zip file " + request.archive);
+        return 0;
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    SourcePtr memory(zip_source_buffer_create(existing.empty() ? nullptr : existing.data(), existing.size(), 0, &error));
+    ArchivePtr archive;
+    if (memory) {
+        zip_source_keep(memory.get());
+        archive.reset(zip_open_from_source(memory.get(), ZIP_CREATE, &error));
+        if (!archive)
+            zip_source_free(memory.get());
+    }
+    zip_error_fini(&error);
     if (!archive) {
         report.message(kMsgCannotOpenArchive, "Cannot open zip file " + request.archive);
         return 0;
@@ -251,20 +273,28 @@ int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
         report.message(kMsgStopped, "Stopped by the user");
         return 0;
     }
-    // zip_close writes a new archive beside the old one and renames it over: either the whole new
-    // archive is there or the old one is untouched.
+    if (stored.empty()) {
+        report.send(ZipAction::EndOfBatch, 0, 0, " ");
+        return 0;
+    }
     if (zip_close(archive.get()) != 0) {
         report.message(kMsgCannotWriteArchive,
                        std::string("Cannot write zip file: ") + zip_strerror(archive.get()));
         return 0;
     }
     archive.release();
-    if (request.move) {
-        for (const auto& file : stored) {
-            std::error_code ec;
-            fs::remove(file, ec);
-        }
+    std::string bytes;
+    if (!readSource(memory.get(), bytes)) {
+        report.message(kMsgCannotWriteArchive, "Cannot write zip file " + request.archive);
+        return 0;
     }
+    if (int err = ReplaceFile(target.string(), bytes)) {
+        report.message(kMsgCannotWriteArchive, "Cannot write zip file " + request.archive + ": " + std::strerror(err));
+        return 0;
+    }
+    if (request.move)
+        for (const auto& file : stored)
+            RemoveFile(file.string());
     report.send(ZipAction::EndOfBatch, 0, 0, " ");
     return static_cast<int>(stored.size());
 }
@@ -317,7 +347,7 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
         if (!request.test) {
             if (request.dirNames)
                 fs::create_directories(target.parent_path(), ec);
-            if (!writeFileAtomically(target, data)) {
+            if (ReplaceFile(target.string(), data) != 0) {
                 report.message(kMsgCannotWriteFile, "Cannot write " + ansiName(target));
                 continue;
             }

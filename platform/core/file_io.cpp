@@ -1,0 +1,266 @@
+#include "platform/core/file_io.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::atomic<FileFaults*> gFaults{nullptr};
+
+int seam(FileStep step, std::string_view nativePath)
+{
+    FileFaults* faults = gFaults.load();
+    return faults ? faults->Before(step, nativePath) : 0;
+}
+
+std::string folderOf(const std::string& nativePath)
+{
+    const auto slash = nativePath.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : nativePath.substr(0, slash);
+}
+
+constexpr std::string_view kTemporaryMark = ".~";
+constexpr std::size_t kTemporaryLetters = 6;
+
+std::string randomLetters()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    std::string s;
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i)
+        s += letters[pick(generator)];
+    return s;
+}
+
+} // namespace
+
+FileFaults* SetFileFaults(FileFaults* faults)
+{
+    return gFaults.exchange(faults);
+}
+
+int FaultPlan::Before(FileStep step, std::string_view nativePath)
+{
+    if ((kinds_ & static_cast<unsigned>(step)) == 0)
+        return 0;
+    if (!filter_.empty() && nativePath.find(filter_) == std::string_view::npos)
+        return 0;
+    ++steps_;
+    if (at_ == 0 || steps_ < at_ || (once_ && steps_ != at_))
+        return 0;
+    struck_ = true;
+    return err_;
+}
+
+void FaultPlan::FailAt(int n, int err, unsigned kinds)
+{
+    at_ = n;
+    err_ = err;
+    kinds_ = kinds;
+    once_ = true;
+}
+
+void FaultPlan::FailFrom(int n, int err, unsigned kinds)
+{
+    at_ = n;
+    err_ = err;
+    kinds_ = kinds;
+    once_ = false;
+}
+
+void FaultPlan::CrashAt(int n)
+{
+    FailFrom(n, EIO, kEveryFileStep);
+}
+
+int OpenFile(const std::string& nativePath, int flags, mode_t mode, int& fd)
+{
+    fd = -1;
+    if ((flags & (O_CREAT | O_TRUNC)) != 0)
+        if (int err = seam(FileStep::Create, nativePath))
+            return err;
+    for (;;) {
+        fd = ::open(nativePath.c_str(), flags | O_CLOEXEC, mode);
+        if (fd >= 0)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+int WriteFileAt(int fd, uint64_t offset, const void* data, size_t count, std::string_view nativePath)
+{
+    if (int err = seam(FileStep::Write, nativePath))
+        return err;
+    const auto* in = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pwrite(fd, in + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+int TruncateFile(int fd, uint64_t size, std::string_view nativePath)
+{
+    if (int err = seam(FileStep::Truncate, nativePath))
+        return err;
+    return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
+int SyncFile(int fd, std::string_view nativePath)
+{
+    if (int err = seam(FileStep::Sync, nativePath))
+        return err;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int SyncFolderOf(const std::string& nativePath)
+{
+    const std::string folder = folderOf(nativePath);
+    if (int err = seam(FileStep::Sync, folder))
+        return err;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    // Some file systems cannot sync a folder; the rename itself has been done.
+    const int result = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return result;
+}
+
+int RenameFile(const std::string& fromNative, const std::string& toNative)
+{
+    if (int err = seam(FileStep::Rename, toNative))
+        return err;
+    if (::rename(fromNative.c_str(), toNative.c_str()) != 0)
+        return errno;
+    return SyncFolderOf(toNative);
+}
+
+int RemoveFile(const std::string& nativePath)
+{
+    if (int err = seam(FileStep::Remove, nativePath))
+        return err;
+    return ::unlink(nativePath.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+bool IsTemporaryFor(std::string_view fileName, std::string_view targetFileName)
+{
+    const std::size_t prefix = targetFileName.size() + kTemporaryMark.size();
+    return fileName.size() == prefix + kTemporaryLetters && fileName.substr(0, targetFileName.size()) == targetFileName
+           && fileName.substr(targetFileName.size(), kTemporaryMark.size()) == kTemporaryMark;
+}
+
+AtomicFile::AtomicFile(std::string nativeTarget) : target_(std::move(nativeTarget)) {}
+
+AtomicFile::~AtomicFile()
+{
+    Discard();
+}
+
+int AtomicFile::Open()
+{
+    Discard();
+    // Created like any new file (the umask decides its permissions), never over another's.
+    for (;;) {
+        temporary_ = target_ + std::string(kTemporaryMark) + randomLetters();
+        const int err = OpenFile(temporary_, O_WRONLY | O_CREAT | O_EXCL, 0666, fd_);
+        if (err != EEXIST) {
+            if (err)
+                temporary_.clear();
+            return err;
+        }
+    }
+}
+
+int AtomicFile::Write(const void* data, size_t count)
+{
+    if (fd_ < 0)
+        return EBADF;
+    const int err = WriteFileAt(fd_, written_, data, count, temporary_);
+    if (!err)
+        written_ += count;
+    return err;
+}
+
+int AtomicFile::Commit()
+{
+    if (fd_ < 0)
+        return EBADF;
+    int err = SyncFile(fd_, temporary_);
+    if (::close(fd_) != 0 && !err)
+        err = errno;
+    fd_ = -1;
+    if (!err)
+        err = RenameFile(temporary_, target_);
+    if (err) {
+        Discard();
+        return err;
+    }
+    temporary_.clear();
+    written_ = 0;
+    return 0;
+}
+
+void AtomicFile::Discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty())
+        RemoveFile(temporary_);
+    temporary_.clear();
+    written_ = 0;
+}
+
+int ReplaceFile(const std::string& nativeTarget, std::string_view bytes)
+{
+    AtomicFile file(nativeTarget);
+    if (int err = file.Open())
+        return err;
+    if (int err = file.Write(bytes))
+        return err;
+    return file.Commit();
+}
+
+std::string FileErrorText(int err)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "el disco est\xE1 lleno";
+    case EACCES:
+    case EPERM:
+        return "no hay permiso para escribir en la carpeta";
+    case EROFS:
+        return "la carpeta es de s\xF3lo lectura";
+    case ENOENT:
+    case ENOTDIR:
+        return "la carpeta no existe";
+    case EIO:
+        return "error de entrada/salida del disco";
+    default:
+        return "error del sistema " + std::to_string(err);
+    }
+}
+
+} // namespace platform

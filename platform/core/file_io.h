@@ -1,0 +1,124 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Every change the programs make to a file on disk passes through here: creating, writing,
+// truncating, syncing, renaming and removing tables, archives, project texts and exports. That
+// makes it the one place where tests can make the disk misbehave: the N-th step fails as a full
+// disk or an I/O error would, or every step from the N-th on is refused, which leaves the disk
+// exactly as a process killed at that step would have left it.
+//
+// Paths here are native (UTF-8, "/"); the callers resolve the core's CP1252 names first. Every
+// result is 0 or the errno value the step failed with.
+namespace platform {
+
+enum class FileStep : unsigned { Create = 1, Write = 2, Truncate = 4, Sync = 8, Rename = 16, Remove = 32 };
+
+constexpr unsigned kEveryFileStep = 63;
+
+// The test seam: asked before every step, it lets the step run (0) or names the errno it fails with.
+class FileFaults {
+public:
+    virtual ~FileFaults() = default;
+    virtual int Before(FileStep step, std::string_view nativePath) = 0;
+};
+
+// Installs the seam (nullptr: the disk as it is) and returns the one installed before.
+FileFaults* SetFileFaults(FileFaults* faults);
+
+// A plan for tests: counts the steps and fails some of them.
+class FaultPlan : public FileFaults {
+public:
+    int Before(FileStep step, std::string_view nativePath) override;
+
+    // The n-th counted step (1-based) of the given kinds fails once with `err`.
+    void FailAt(int n, int err, unsigned kinds = kEveryFileStep);
+    // Every step of the given kinds from the n-th counted one on fails with `err`.
+    void FailFrom(int n, int err, unsigned kinds = kEveryFileStep);
+    // Every step of any kind from the n-th on is refused: nothing more reaches the disk.
+    void CrashAt(int n);
+    // Only steps on files whose native path contains this text are counted and failed.
+    void OnlyFilesContaining(std::string text) { filter_ = std::move(text); }
+
+    // Steps counted so far (of the kinds being failed, on the files being watched).
+    int Steps() const { return steps_; }
+    // Whether a step has been failed or refused.
+    bool Struck() const { return struck_; }
+
+private:
+    int steps_ = 0;
+    int at_ = 0;
+    int err_ = 0;
+    unsigned kinds_ = kEveryFileStep;
+    bool once_ = true;
+    bool struck_ = false;
+    std::string filter_;
+};
+
+// Installs a plan for the length of a scope (a test).
+class ScopedFileFaults {
+public:
+    explicit ScopedFileFaults(FileFaults& faults) : previous_(SetFileFaults(&faults)) {}
+    ~ScopedFileFaults() { SetFileFaults(previous_); }
+    ScopedFileFaults(const ScopedFileFaults&) = delete;
+    ScopedFileFaults& operator=(const ScopedFileFaults&) = delete;
+
+private:
+    FileFaults* previous_;
+};
+
+// The system calls behind the seam. A short write counts as a full disk (ENOSPC).
+int OpenFile(const std::string& nativePath, int flags, mode_t mode, int& fd);
+int WriteFileAt(int fd, uint64_t offset, const void* data, size_t count, std::string_view nativePath);
+int TruncateFile(int fd, uint64_t size, std::string_view nativePath);
+int SyncFile(int fd, std::string_view nativePath);
+// Renames and then syncs the folder of the new name, so that the rename survives a power cut.
+int RenameFile(const std::string& fromNative, const std::string& toNative);
+// Removing a file that is not there is no failure.
+int RemoveFile(const std::string& nativePath);
+int SyncFolderOf(const std::string& nativePath);
+
+// The temporary files of this seam are named "<target>.~XXXXXX"; whether a native file name is
+// one of them for the given target name (file names only, no folders).
+bool IsTemporaryFor(std::string_view fileName, std::string_view targetFileName);
+
+// A new version of a file, written beside it and put in its place only when complete: until
+// Commit() succeeds the old file stays untouched; a temporary file never outlives the object.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string nativeTarget);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file beside the target.
+    int Open();
+    int Write(const void* data, size_t count);
+    int Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+    // Syncs, closes and renames the temporary file over the target, then syncs the folder.
+    int Commit();
+    // Drops the temporary file; the target stays as it was.
+    void Discard();
+
+    const std::string& Target() const { return target_; }
+
+private:
+    std::string target_;
+    std::string temporary_;
+    int fd_ = -1;
+    uint64_t written_ = 0;
+};
+
+// The whole content of a file replaced at once, as AtomicFile does it.
+int ReplaceFile(const std::string& nativeTarget, std::string_view bytes);
+
+// What an errno value means to the user, in Spanish, for messages such as
+// "No se pudo grabar X: el disco está lleno".
+std::string FileErrorText(int err);
+
+} // namespace platform

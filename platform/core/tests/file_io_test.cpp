@@ -1,0 +1,188 @@
+#include "platform/core/file_io.h"
+
+#include "platform/core/dos_error.h"
+#include "platform/core/shared_file.h"
+#include "platform/core/zip_engine.h"
+#include "testdata/support/files.h"
+#include "testdata/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FaultPlan;
+using platform::FileStep;
+using platform::ScopedFileFaults;
+using testsupport::TempDir;
+
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ReplaceFile, PutsTheNewContentInPlaceAndLeavesNothingElse)
+{
+    TempDir dir;
+    testsupport::writeFile(dir.file("CASA.KTX"), "viejo");
+    ASSERT_EQ(platform::ReplaceFile(dir.file("CASA.KTX"), "nuevo texto"), 0);
+    EXPECT_EQ(testsupport::readFile(dir.file("CASA.KTX")), "nuevo texto");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"CASA.KTX"});
+}
+
+// Whatever step fails, the old file is whole and no temporary file is left behind.
+TEST(ReplaceFile, AFailedStepKeepsTheOldFileWhole)
+{
+    struct Case {
+        FileStep step;
+        int err;
+    };
+    for (const Case& c : {Case{FileStep::Create, EACCES}, Case{FileStep::Write, ENOSPC}, Case{FileStep::Sync, EIO},
+                          Case{FileStep::Rename, EIO}}) {
+        TempDir dir;
+        testsupport::writeFile(dir.file("CASA.KTX"), "viejo");
+        FaultPlan plan;
+        plan.FailAt(1, c.err, static_cast<unsigned>(c.step));
+        ScopedFileFaults seam(plan);
+        EXPECT_EQ(platform::ReplaceFile(dir.file("CASA.KTX"), "nuevo"), c.err) << static_cast<unsigned>(c.step);
+        EXPECT_TRUE(plan.Struck());
+        EXPECT_EQ(testsupport::readFile(dir.file("CASA.KTX")), "viejo");
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"CASA.KTX"});
+    }
+}
+
+// A process killed at any step leaves the old content or the new one, never a mixture; what it
+// may leave besides is a temporary file that the next start can recognise.
+TEST(ReplaceFile, ACrashAtAnyStepLeavesTheOldOrTheNewContent)
+{
+    FaultPlan counter;
+    {
+        TempDir dir;
+        testsupport::writeFile(dir.file("CASA.KTX"), "viejo");
+        ScopedFileFaults seam(counter);
+        ASSERT_EQ(platform::ReplaceFile(dir.file("CASA.KTX"), "nuevo"), 0);
+    }
+    const int steps = counter.Steps();
+    ASSERT_GE(steps, 5); // create, write, sync, rename, folder sync
+    for (int n = 1; n <= steps; ++n) {
+        TempDir dir;
+        testsupport::writeFile(dir.file("CASA.KTX"), "viejo");
+        FaultPlan plan;
+        plan.CrashAt(n);
+        {
+            ScopedFileFaults seam(plan);
+            platform::ReplaceFile(dir.file("CASA.KTX"), "nuevo");
+        }
+        const std::string content = testsupport::readFile(dir.file("CASA.KTX"));
+        EXPECT_TRUE(content == "viejo" || content == "nuevo") << "step " << n << ": " << content;
+        for (const std::string& name : namesIn(dir.path()))
+            EXPECT_TRUE(name == "CASA.KTX" || platform::IsTemporaryFor(name, "CASA.KTX")) << name;
+    }
+}
+
+TEST(FaultPlan, CountsOnlyTheWatchedKindsAndFiles)
+{
+    TempDir dir;
+    FaultPlan plan;
+    plan.OnlyFilesContaining("B.TXT");
+    plan.FailAt(2, ENOSPC, static_cast<unsigned>(FileStep::Write));
+    ScopedFileFaults seam(plan);
+    EXPECT_EQ(platform::ReplaceFile(dir.file("A.TXT"), "a"), 0);
+    EXPECT_EQ(platform::ReplaceFile(dir.file("B.TXT"), "b"), 0);
+    EXPECT_EQ(plan.Steps(), 1);
+    EXPECT_EQ(platform::ReplaceFile(dir.file("B.TXT"), "bb"), ENOSPC);
+    EXPECT_EQ(testsupport::readFile(dir.file("B.TXT")), "b");
+}
+
+TEST(IsTemporaryFor, RecognisesOnlyTheTemporariesOfTheTarget)
+{
+    EXPECT_TRUE(platform::IsTemporaryFor("CASA.KRW.~aB3xY9", "CASA.KRW"));
+    EXPECT_FALSE(platform::IsTemporaryFor("CASA.KRW", "CASA.KRW"));
+    EXPECT_FALSE(platform::IsTemporaryFor("CASA.KRW.~aB3", "CASA.KRW"));
+    EXPECT_FALSE(platform::IsTemporaryFor("OTRA.KRW.~aB3xY9", "CASA.KRW"));
+    EXPECT_FALSE(platform::IsTemporaryFor("CASA.KRW.new", "CASA.KRW"));
+}
+
+TEST(SharedFile, WritesTruncationsAndSyncsGoThroughTheSeam)
+{
+    TempDir dir;
+    platform::SharedFile file;
+    ASSERT_EQ(file.create(dir.file("T.DBF")), 0);
+    FaultPlan plan;
+    plan.FailFrom(1, ENOSPC);
+    ScopedFileFaults seam(plan);
+    const char bytes[4] = {1, 2, 3, 4};
+    EXPECT_EQ(file.writeAt(0, bytes, sizeof bytes), platform::DosDiskFull);
+    EXPECT_EQ(file.truncate(0), platform::DosDiskFull);
+    EXPECT_EQ(file.flush(), platform::DosDiskFull);
+    uint64_t size = 99;
+    ASSERT_EQ(file.size(size), 0);
+    EXPECT_EQ(size, 0u);
+}
+
+TEST(ZipEngine, AnArchiveThatCannotBeWrittenLeavesTheOldOneWhole)
+{
+    TempDir dir;
+    testsupport::writeFile(dir.file("A.DBF"), "primera");
+    const platform::ZipAddRequest add{dir.file("P.KRW"), {dir.file("A.DBF")}};
+    ASSERT_EQ(platform::ZipEngExec(add, nullptr), 1);
+    const std::string good = testsupport::readFile(dir.file("P.KRW"));
+    testsupport::writeFile(dir.file("A.DBF"), "segunda, m\xE1s larga");
+    FaultPlan plan;
+    plan.FailAt(1, ENOSPC, static_cast<unsigned>(FileStep::Write));
+    std::vector<std::string> messages;
+    {
+        ScopedFileFaults seam(plan);
+        EXPECT_EQ(platform::ZipEngExec(add, [&](const platform::ZipEngineEvent& e) {
+                      if (e.action == platform::ZipAction::Message)
+                          messages.push_back(e.text);
+                      return true;
+                  }),
+                  0);
+    }
+    EXPECT_EQ(testsupport::readFile(dir.file("P.KRW")), good);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Cannot write zip file"), std::string::npos);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"A.DBF", "P.KRW"}));
+}
+
+TEST(ZipEngine, AddsToAnExistingArchiveAndExtractsThroughTheSeam)
+{
+    TempDir dir;
+    testsupport::writeFile(dir.file("A.DBF"), "aaa");
+    testsupport::writeFile(dir.file("B.DBF"), "bbbb");
+    ASSERT_EQ(platform::ZipEngExec({dir.file("P.KRW"), {dir.file("A.DBF")}}, nullptr), 1);
+    ASSERT_EQ(platform::ZipEngExec({dir.file("P.KRW"), {dir.file("B.DBF")}}, nullptr), 1);
+    fs::create_directory(dir.path() / "out");
+    platform::UnzRequest unz{dir.file("P.KRW"), {"*.*"}, dir.file("out")};
+    ASSERT_EQ(platform::UnzEngExec(unz, nullptr), 2);
+    EXPECT_EQ(testsupport::readFile(dir.file("out/A.DBF")), "aaa");
+    EXPECT_EQ(testsupport::readFile(dir.file("out/B.DBF")), "bbbb");
+
+    FaultPlan plan;
+    plan.FailAt(1, ENOSPC, static_cast<unsigned>(FileStep::Write));
+    ScopedFileFaults seam(plan);
+    unz.overwrite = true;
+    testsupport::writeFile(dir.file("out/A.DBF"), "old");
+    EXPECT_EQ(platform::UnzEngExec(unz, nullptr), 1);
+    EXPECT_EQ(testsupport::readFile(dir.file("out/A.DBF")), "old");
+}
+
+TEST(FileErrorText, SaysWhatHappenedInSpanish)
+{
+    EXPECT_EQ(platform::FileErrorText(ENOSPC), "el disco est\xE1 lleno");
+    EXPECT_EQ(platform::FileErrorText(EROFS), "la carpeta es de s\xF3lo lectura");
+    EXPECT_EQ(platform::FileErrorText(EACCES), "no hay permiso para escribir en la carpeta");
+}
+
+} // namespace

@@ -9,7 +9,6 @@
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
 
-#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <vector>
@@ -257,7 +256,7 @@ void InformePlanillas::imprime(const Clase& c)
 
 // The worksheet.
 
-int32_t InformePlanillas::hojaPlanilla(const Clase& c, int32_t o)
+void InformePlanillas::hojaPlanilla(const Clase& c, int32_t o)
 {
     const ResistenciasBarras r = resistencias(c.tabla);
     const int32_t t = Linea;
@@ -289,7 +288,6 @@ int32_t InformePlanillas::hojaPlanilla(const Clase& c, int32_t o)
         fila += static_cast<int32_t>(filas.size());
     }
     Linea = fila;
-    return fila;
 }
 
 void InformePlanillas::GrabaPlanilla(const std::string& archivo)
@@ -305,18 +303,20 @@ void InformePlanillas::GrabaPlanilla(const std::string& archivo)
     Wk1Hoja hoja(archivo);
     Estado("Planilla de C\xE1lculo ..");
     Wk1RotuloIzquierda(0, 1, TextoEncabezado(Opciones.CA1, NombreProyecto));
-    // The columns stand beside the beams; the footer goes under the longer of the two.
-    int32_t fin = 0, o = 0;
+    // The columns stand beside the beams, and the footer follows the block written last: under
+    // the columns even when the beams run longer (the footer's column 0 holds no beam cell).
+    int32_t o = 0;
+    Linea = 4;
     if (Vigas) {
-        Linea = 4;
-        fin = hojaPlanilla(vigas(), 0) + 5;
+        hojaPlanilla(vigas(), 0);
+        Linea += 5;
         o = 25;
     }
     if (Columnas) {
         Linea = 4;
-        fin = std::max(fin, hojaPlanilla(columnas(), o));
+        hojaPlanilla(columnas(), o);
     }
-    Linea = fin + 2;
+    Linea += 2;
     Wk1RotuloIzquierda(0, U(Linea + 1), Opciones.PI1);
     hoja.Cierra();
 }

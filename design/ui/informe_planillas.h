@@ -74,7 +74,7 @@ private:
     void bloqueTitulo(const Clase& c, const ResistenciasBarras& r);
     ResistenciasBarras resistencias(TablaTrabajo& tabla);
     UnidadesSolicitaciones unidades() const;
-    int32_t hojaPlanilla(const Clase& c, int32_t o);
+    void hojaPlanilla(const Clase& c, int32_t o);
 
     TablasPlanillas t_;
     const TDimensionadoHormigon& diseno_;

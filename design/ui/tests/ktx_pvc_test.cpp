@@ -422,8 +422,37 @@ TEST_F(Planillas, TheScheduleWorksheetHoldsTheTablesCellForCell)
         EXPECT_NEAR(informetest::Numero(filas, fila, 33), c.Num("nt"), 1e-6);
         EXPECT_NEAR(informetest::Numero(filas, fila, 41), c.Num("qt"), 1e-6);
     }
-    // The footer under the longer block: the beams' three rows, five more and two.
-    EXPECT_EQ(Celda(filas, 21 + 5 + 2 + 1, 0), "KTX Plan Windows");
+    // The footer follows the column block, though the beams run a row longer: the columns end on
+    // row 19, two more and one.
+    EXPECT_EQ(Celda(filas, 19 + 1 + 2 + 1, 0), "KTX Plan Windows");
+}
+
+// The footer two rows and one below the block written last; after the beams alone, five more.
+// (Both blocks: the worksheet above.)
+TEST_F(Planillas, TheWorksheetsFooterFollowsTheBlockWrittenLast)
+{
+    struct Caso {
+        bool vigas, columnas;
+        int pie;
+    };
+    // The beam's three rows end on row 20, the two columns' rows on 19.
+    const Caso casos[] = {{true, false, 20 + 1 + 5 + 2 + 1}, {false, true, 19 + 1 + 2 + 1}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        informe->Vigas = c.vigas;
+        informe->Columnas = c.columnas;
+        const std::string nombre = "PIE" + std::to_string(++n);
+        informe->GrabaPlanilla(carpeta.file(nombre));
+        const auto filas = informetest::Csv(carpeta.path(), nombre);
+        ASSERT_GT(filas.size(), 20u) << "the spreadsheet program did not convert the sheet";
+        std::vector<int> pies;
+        for (int r = 0; r < static_cast<int>(filas.size()); ++r)
+            if (Celda(filas, r, 0) == "KTX Plan Windows")
+                pies.push_back(r);
+        EXPECT_EQ(pies, std::vector<int>{c.pie}) << "beams " << c.vigas << ", columns " << c.columnas;
+        // The block written first starts in column 1 whatever else is written.
+        EXPECT_EQ(Celda(filas, 17, 1), c.vigas ? " Viga              " : " Columna                ");
+    }
 }
 
 // The bars of a label such as "4ø16" whatever the spreadsheet made of the diameter sign.

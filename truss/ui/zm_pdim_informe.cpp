@@ -20,15 +20,6 @@ double tension(platform::TDataSet& d, const char* campo)
     return d.IsEmpty() ? 0 : d.FieldByName(campo).AsFloat() / 10;
 }
 
-// Omega (norms 2 and 3) is a factor of one or two figures before the point: its column of four
-// shows it with its decimals rather than rounded to a whole number.
-frame::CeldaAcero esbeltezEfectiva(double klr, int norma)
-{
-    if (norma == 1)
-        return frame::Entero(klr);
-    return frame::Numero(klr, klr < 9.995 ? "4.2" : "4.1");
-}
-
 } // namespace
 
 frame::Fila OpcionesAceroOriginales(const frame::EsquemaTabla& esquema)
@@ -140,7 +131,7 @@ frame::CeldasBarra InformeAcero::Celdas()
     c.v = {{}, {}, {}, Numero(area), Entero(num("l") * 100), Numero(radio("jmax")),
            d.FieldByName("lm").AsBoolean() ? Numero(radio("jmed")) : frame::TextoCelda(" -"),
            Numero(num("l2") * 100), Numero(radio("jmin")), Entero(num("lr")),
-           esbeltezEfectiva(num("klr"), static_cast<int>(d.FieldByName("norm").AsInteger())), Entero(num("clr"))};
+           Entero(num("klr")), Entero(num("clr"))};
     if (Opciones.IM1) {
         for (const frame::CeldaAcero& celda : {Numero(num("udbu") * 10), Entero(num("unbu")), Entero(num("secc")),
                                                Numero(num("fn"))})

@@ -172,29 +172,54 @@ TEST_F(InformeZmx, TheGoverningBarOfEachSection)
     }
 }
 
-TEST_F(InformeZmx, OmegaKeepsItsDecimalsAndAMissingProfilePrintsError)
+// KL/r, or omega under norms 2 and 3, fills its column of four figures as a whole number: printed
+// with halves away from zero, written to the worksheet as an integer with halves to even.
+TEST_F(InformeZmx, KLOverRIsAWholeNumberUnderEveryNormAndAMissingProfilePrintsError)
 {
+    struct Caso {
+        int norma;
+        double klr;
+        const char* impreso;
+        const char* planilla;
+    };
+    const Caso casos[] = {
+        {1, 87.6, "  88", "88"}, {2, 1.75, "   2", "2"}, {3, 1.45, "   1", "1"}, {2, 2.5, "   3", "2"}};
     informe->Determinantes = false;
     dima().First();
-    dima().Edit();
-    dima().FieldByName("norm").SetAsInteger(2);
-    dima().FieldByName("klr").SetAsFloat(1.75);
-    dima().FieldByName("lm").SetAsBoolean(true);
-    dima().Post();
-    dima().Next();
+    for (const Caso& c : casos) {
+        dima().Edit();
+        dima().FieldByName("norm").SetAsInteger(c.norma);
+        dima().FieldByName("klr").SetAsFloat(c.klr);
+        dima().Post();
+        dima().Next();
+    }
+    const int sinPerfil = static_cast<int>(std::size(casos)) + 1;
     dima().Edit();
     dima().FieldByName("sc").SetAsInteger(77);
     dima().Post();
+
     const auto lineas = Texto();
-    dima().First();
-    std::string fila = Fila(true);
     std::vector<int> p = kConUniones;
     const int extra = std::max(0, impresora.NroColumnas() - p.back());
-    fila.replace(static_cast<std::size_t>(p[10] + extra), 4, "1.75");
-    EXPECT_GE(Busca(lineas, fila), 0) << fila << "\n" << Volcado(lineas);
-    const std::string barra = std::string("Barra Nro 2").substr(0, static_cast<std::size_t>(p[2] - 7));
-    const std::string error = LineaEsperada().En(2, F("%4d", 2) + " " + barra).En(p[2] + 1, "ERROR").Texto();
+    dima().First();
+    for (const Caso& c : casos) {
+        std::string fila = Fila(true);
+        fila.replace(static_cast<std::size_t>(p[10] + extra), 4, c.impreso);
+        EXPECT_GE(Busca(lineas, fila), 0) << c.klr << "\n" << fila << "\n" << Volcado(lineas);
+        dima().Next();
+    }
+    const std::string barra =
+        std::string("Barra Nro " + std::to_string(sinPerfil)).substr(0, static_cast<std::size_t>(p[2] - 7));
+    const std::string error =
+        LineaEsperada().En(2, F("%4d", sinPerfil) + " " + barra).En(p[2] + 1, "ERROR").Texto();
     EXPECT_GE(Busca(lineas, error), 0) << Volcado(lineas);
+
+    informe->GrabaPlanilla(carpeta.file("OMEGA"));
+    const auto hoja = informetest::Csv(carpeta.path(), "OMEGA");
+    ASSERT_GT(hoja.size(), 24u) << "the spreadsheet program did not convert the sheet";
+    for (std::size_t k = 0; k < std::size(casos); ++k)
+        EXPECT_EQ(informetest::Celda(hoja, 11 + static_cast<int>(k), 10), casos[k].planilla) << casos[k].klr;
+    EXPECT_EQ(informetest::Celda(hoja, 10 + sinPerfil, 2), "ERROR");
 }
 
 TEST_F(InformeZmx, AFailingBarPrintsBold)

@@ -215,14 +215,16 @@ void TFImpreso::BitBtn1Click()
 }
 
 // The shown sheet goes to the printer as the document laid it out: a page layer takes the
-// document's metrics block and runs every record the screen replays.
+// document's metrics block and runs every record the screen replays. The preview's font becomes
+// only the layer's own, where its world font keeps the canvas font; the printer canvas keeps the
+// report font the new layer gave it, since the preview's font may be the screen's, sized in
+// screen pixels.
 void TFImpreso::BtCopiaClick()
 {
     platform::HourglassCursor reloj;
     auto copia = std::make_unique<TImpresora>();
     copia->Metrics = vista.document;
     copia->Fuente = vista.previewFont;
-    platform::Printer().Canvas().Font = copia->Fuente;
     DocumentGuard document(*copia, 0);
     vista.printAlong = copia.get();
     struct ReleasePrintAlong {

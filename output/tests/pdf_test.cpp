@@ -1,5 +1,6 @@
 // A document printed through the page layer to a PDF file, read back by poppler's tools.
 
+#include "output/impreso.h"
 #include "output/impresora.h"
 #include "output/tests/print_support.h"
 #include "platform/ui/qt_printer.h"
@@ -7,6 +8,9 @@
 
 #include <QApplication>
 #include <QPageLayout>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,54 @@ TEST_F(Pdf, PagesAndTextReadBackByAnotherTool)
     const double y = area.top() + capa.LineaAPixel(6) * 72.0 / capa.Metrics.resolutionY;
     EXPECT_NEAR(std::stod(m[1]), x, 1.5);
     EXPECT_NEAR(std::stod(m[2]), y, 3.0);
+}
+
+// The height in points of the first word `palabra` of a page read back with its boxes; -1 when
+// the page does not hold it.
+double AltoPalabra(const std::string& cajas, const std::string& palabra)
+{
+    std::smatch m;
+    const std::regex caja("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">" + palabra + "<");
+    if (!std::regex_search(cajas, m, caja))
+        return -1;
+    return std::stod(m[2]) - std::stod(m[1]);
+}
+
+// The preview paints a drawing, whose world letters are the screen's own, before its sheet is
+// printed: the sheet's header, printed before any change of letters, still comes out in the report
+// letters of the body below it, not in letters sized in screen pixels.
+TEST_F(Pdf, ASheetPrintedFromThePreviewHasItsHeaderInTheReportLetters)
+{
+    frame::TFImpreso ventana;
+    frame::TImpresora capa;
+    bool impreso = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        ventana.PBPrev->repaint();
+        ventana.BtCopia->click();
+        impreso = true;
+        ventana.BitBtn1->click();
+    });
+    capa.IniciaDoc(1);
+    capa.Texto(1, 1, "");
+    capa.Texto(1, 1, "Proyecto : Nave");
+    capa.TextoDerecha(1, "12/12/2026");
+    capa.AreaEnCeldas(1, 4, 40, 30);
+    capa.Ventana(0, 0, 10, 10);
+    capa.Orientacion(0);
+    capa.FuenteMundo(0.5);
+    capa.Linea(0, 0, 10, 10);
+    capa.RestauraFuente();
+    capa.Normal();
+    capa.Texto(1, 34, "Cuerpo del informe");
+    capa.TerminaDoc(); // shows the preview modally
+    ASSERT_TRUE(impreso);
+
+    const std::string cajas = RunCommand("pdftotext -f 1 -l 1 -bbox '" + PdfFile() + "' -");
+    const double cuerpo = AltoPalabra(cajas, "Cuerpo");
+    ASSERT_GT(cuerpo, 5.0) << cajas; // letters of 8 points
+    EXPECT_NEAR(AltoPalabra(cajas, "Proyecto"), cuerpo, 0.1 * cuerpo) << cajas;
+    EXPECT_NEAR(AltoPalabra(cajas, "12/12/2026"), cuerpo, 0.1 * cuerpo) << cajas;
 }
 
 TEST_F(Pdf, LandscapeTurnsThePaper)

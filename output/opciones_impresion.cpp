@@ -28,10 +28,13 @@ UnidadesGrupo LeeUnidades(const Fila& f, int grupo)
     return {f.Num(u + "l"), f.Num(u + "f"), f.Num(u + "g"), f.Txt(u + "sl"), f.Txt(u + "sf"), f.Txt(u + "sg")};
 }
 
+// The heights the settings dialog validates are read by the same rule, also from a table another
+// program wrote.
 DibujoInforme LeeDibujo(const Fila& f, int n)
 {
     const std::string d = std::to_string(n);
-    return {f.Log("di" + d), AlturaDibujo(f.Ent("d" + d + "l")), f.Ent("d" + d + "e")};
+    const int32_t lineas = f.Ent("d" + d + "l");
+    return {f.Log("di" + d), n <= 2 ? AlturaDibujo(lineas) : lineas, f.Ent("d" + d + "e")};
 }
 
 } // namespace
@@ -95,7 +98,7 @@ int32_t AlturaDibujo(int32_t lineas) { return lineas >= 10 && lineas <= 60 ? lin
 
 void ValidaAlturas(Fila& fila)
 {
-    for (const char* c : {"d1l", "d2l", "d3l", "d4l"})
+    for (const char* c : {"d1l", "d2l"})
         fila.Pon(c, AlturaDibujo(fila.Ent(c)));
 }
 

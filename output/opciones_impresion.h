@@ -70,10 +70,12 @@ Fila RegistroOpciones(TablaTrabajo& imp, const ProgramaInforme& programa = kInfo
 // Writes the fields over record 1.
 void GuardaOpciones(TablaTrabajo& imp, const Fila& fila);
 
-// A drawing height that leaves a drawing area of a usable size: 10 to 60 lines, anything else
-// is 0 (the drawing takes a page of its own).
+// The height of the structure and load drawings: 10 to 60 lines, anything else is 0 (the
+// drawing takes a page of its own).
 int32_t AlturaDibujo(int32_t lineas);
-// The four drawing heights of a record made valid, as the settings dialog stores them.
+// The structure and load drawing heights made valid, as the settings dialog stores them. The
+// deformed-shape and diagram heights stay as typed: a drawing block they leave no room gets the
+// report's smallest block.
 void ValidaAlturas(Fila& fila);
 
 OpcionesImpresion LeeOpcionesImpresion(const Fila& fila);

@@ -140,7 +140,8 @@ TEST_F(DialogoInforme, TheSettingsDialogEditsRecordOneInPlace)
     EXPECT_EQ(f.Txt("u1sl"), "cm");
     EXPECT_EQ(f.Ent("d1l"), 0);
     EXPECT_EQ(f.Ent("d2l"), 0);
-    EXPECT_EQ(f.Ent("d3l"), 0);
+    // The deformed-shape height is stored as typed.
+    EXPECT_EQ(f.Ent("d3l"), 5);
     EXPECT_EQ(f.Ent("d4l"), 30);
     EXPECT_TRUE(f.Log("s11"));
     EXPECT_EQ(f.Txt("cl1"), "clRed");

@@ -71,23 +71,33 @@ TEST(AlturaDibujo, OnlyHeightsThatLeaveADrawingAreaAreKept)
         EXPECT_EQ(frame::AlturaDibujo(dada), guardada) << dada;
 }
 
-TEST_F(OpcionesImpresion, AllFourDrawingHeightsAreValidatedWhenStoredAndWhenRead)
+// The structure and load heights outside 10..60 become 0 when stored and when read; the
+// deformed-shape and diagram heights stay as typed, however small or large.
+TEST_F(OpcionesImpresion, OnlyTheStructureAndLoadHeightsAreValidated)
 {
     dm->AbreTablas();
-    frame::Fila f = frame::RegistroOpciones(imp());
-    f.Pon("d1l", 9).Pon("d2l", 61).Pon("d3l", 5).Pon("d4l", 3);
-    frame::GuardaOpciones(imp(), f);
-    // A table written by another program is read safely too.
-    const frame::OpcionesImpresion leidas = frame::LeeOpcionesImpresion(frame::RegistroOpciones(imp()));
-    EXPECT_EQ(leidas.D3.Lineas, 0);
-    EXPECT_EQ(leidas.D4.Lineas, 0);
-    frame::ValidaAlturas(f);
-    f.Pon("d4l", 3).Pon("d3l", 20);
-    frame::ValidaAlturas(f);
-    EXPECT_EQ(f.Ent("d1l"), 0);
-    EXPECT_EQ(f.Ent("d2l"), 0);
-    EXPECT_EQ(f.Ent("d3l"), 20);
-    EXPECT_EQ(f.Ent("d4l"), 0);
+    struct Caso {
+        int d1l, d2l, d3l, d4l;
+        int guardada1, guardada2;
+    };
+    const Caso casos[] = {{9, 61, 5, 3, 0, 0}, {10, 60, 0, 999, 10, 60}, {-2, 35, -2, 1, 0, 35}};
+    for (const Caso& c : casos) {
+        frame::Fila f = frame::RegistroOpciones(imp());
+        f.Pon("d1l", c.d1l).Pon("d2l", c.d2l).Pon("d3l", c.d3l).Pon("d4l", c.d4l);
+        // As another program may write them: read by the same rule.
+        frame::GuardaOpciones(imp(), f);
+        const frame::OpcionesImpresion leidas = frame::LeeOpcionesImpresion(frame::RegistroOpciones(imp()));
+        EXPECT_EQ(leidas.D1.Lineas, c.guardada1) << c.d1l;
+        EXPECT_EQ(leidas.D2.Lineas, c.guardada2) << c.d2l;
+        EXPECT_EQ(leidas.D3.Lineas, c.d3l);
+        EXPECT_EQ(leidas.D4.Lineas, c.d4l);
+        // As the settings dialog stores them.
+        frame::ValidaAlturas(f);
+        EXPECT_EQ(f.Ent("d1l"), c.guardada1);
+        EXPECT_EQ(f.Ent("d2l"), c.guardada2);
+        EXPECT_EQ(f.Ent("d3l"), c.d3l);
+        EXPECT_EQ(f.Ent("d4l"), c.d4l);
+    }
     dm->CierraTablas();
 }
 

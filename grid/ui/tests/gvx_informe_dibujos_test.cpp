@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,29 +59,40 @@ TEST_F(DibujosGrilla, TheDeflectedShapeMovesEveryPointAcrossThePageByItsDeflecti
     EXPECT_LE(ventana->reals[1], 200 * w2);
 }
 
-TEST_F(DibujosGrilla, DrawingHeightsThatLeaveNoRoomTakeAWholePage)
+TEST_F(DibujosGrilla, SmallDeformedShapeAndDiagramHeightsAreKeptAndDrawnWithoutFailing)
 {
-    // Heights of 3 and 4 lines would leave blocks of no height, which no scale fits: the settings
-    // keep only heights of 10 to 60 lines, whatever the record holds.
+    // Structure and load heights of 5 and 2 lines are no heights: those drawings take a page each.
+    // A deformed shape of 4 lines and diagrams of 3 keep their heights, which leave their blocks
+    // (4 and 3 lines below the title) no room: each is drawn into a block of 1 mm, at a finite scale.
     Calculado();
     frame::Fila f = frame::RegistroOpciones(imp(), frame::kInformeGvx);
     f.Pon("d1l", 5).Pon("d2l", 2).Pon("d3l", 4).Pon("d4l", 3).Pon("dev", false);
     frame::GuardaOpciones(imp(), f);
     const frame::OpcionesImpresion o = Opciones();
-    EXPECT_EQ(o.D3.Lineas, 0);
-    EXPECT_EQ(o.D4.Lineas, 0);
+    EXPECT_EQ(o.D1.Lineas, 0);
+    EXPECT_EQ(o.D2.Lineas, 0);
+    EXPECT_EQ(o.D3.Lineas, 4);
+    EXPECT_EQ(o.D4.Lineas, 3);
     const auto r = Documento(o);
-    int areas = 0;
+    std::vector<double> alturas;
     for (const auto& x : r) {
-        if (x.command != ComandoPreview::AreaEnMm || x.reals[2] - x.reals[0] < 100)
-            continue;
-        ++areas;
-        EXPECT_GT(x.reals[3] - x.reals[1], 100) << "a drawing block of a whole page";
-        EXPECT_LE(x.reals[3], impresora->LineaAMm(impresora->NroLineas() - 3) + 1e-9);
+        if (x.command == ComandoPreview::AreaEnMm && x.reals[2] - x.reals[0] >= 100)
+            alturas.push_back(x.reals[3] - x.reals[1]);
+        if (x.command == ComandoPreview::Ventana)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_TRUE(std::isfinite(x.reals[k]));
+        if (x.command == ComandoPreview::Texto && x.text.rfind("Escala 1:", 0) == 0)
+            EXPECT_NE(x.text.find_first_of("0123456789"), std::string::npos) << x.text;
     }
     // The structure, two load drawings, two deformed shapes, and per hypothesis and for the
     // envelope the bending, torsion and shear diagrams.
-    EXPECT_EQ(areas, 1 + 2 + 2 + 3 * 3);
+    ASSERT_EQ(alturas.size(), 1u + 2 + 2 + 3 * 3);
+    for (std::size_t k = 0; k < alturas.size(); ++k) {
+        if (k < 3)
+            EXPECT_GT(alturas[k], 100) << "block " << k << ": a drawing block of a whole page";
+        else
+            EXPECT_DOUBLE_EQ(alturas[k], 1.0) << "block " << k;
+    }
 }
 
 TEST_F(DibujosGrilla, DiagramTitlesNameTheGridsForces)

@@ -86,7 +86,7 @@ TEST_F(DialogoGrilla, TheWorksheetNameLosesOnlyItsOwnExtension)
     EXPECT_FALSE(std::filesystem::exists(conPunto / "LOSA.WK1.WK1"));
 }
 
-TEST_F(DialogoGrilla, TheSettingsDialogOffersNoneOfTheFramesDetailsAndKeepsUsableHeights)
+TEST_F(DialogoGrilla, TheSettingsDialogOffersNoneOfTheFramesDetailsAndStoresTheHeightsAsThePlaneFrames)
 {
     bool abierto = false;
     QTimer::singleShot(0, [&] {
@@ -99,14 +99,16 @@ TEST_F(DialogoGrilla, TheSettingsDialogOffersNoneOfTheFramesDetailsAndKeepsUsabl
         conf->Edits.at("d3l")->setText("4");
         conf->Edits.at("d4l")->setText("3");
         conf->Edits.at("d2l")->setText("20");
+        conf->Edits.at("d1l")->setText("5");
         conf->Button1->click();
     });
     dialogo->BtConfigura->click();
     ASSERT_TRUE(abierto);
     const frame::Fila f = frame::RegistroOpciones(imp(), frame::kInformeGvx);
-    EXPECT_EQ(f.Ent("d3l"), 0);
-    EXPECT_EQ(f.Ent("d4l"), 0);
+    EXPECT_EQ(f.Ent("d3l"), 4);
+    EXPECT_EQ(f.Ent("d4l"), 3);
     EXPECT_EQ(f.Ent("d2l"), 20);
+    EXPECT_EQ(f.Ent("d1l"), 0);
 }
 
 TEST_F(DialogoGrilla, RestoringGivesBackTheGridsDefaults)

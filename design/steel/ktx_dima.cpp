@@ -7,6 +7,7 @@
 #include "platform/core/field.h"
 
 #include <algorithm>
+#include <string>
 
 namespace ktx {
 
@@ -124,6 +125,38 @@ bool DimensionaAcero::PruebaPerfil(int tipo, int codigo)
 {
     VerificaBarra(tipo, codigo);
     return Dima().FieldByName("csmin").AsFloat() > 1;
+}
+
+std::vector<int> DimensionaAcero::BarrasSinPerfil()
+{
+    std::vector<int> barras;
+    platform::TDataSet& d = Dima();
+    frame::SinControles sin(d);
+    frame::EnElRegistro(d, [&] {
+        for (d.First(); !d.Eof(); d.Next()) {
+            const int barra = Entero("barr");
+            const int codigo = Entero("sc");
+            const bool automatica = codigo == 0 && barra >= 1 && barra <= m_.NumBarras && EsSeccionDeAcero(m_, barra);
+            if (!automatica && !(AreaPerfil(Entero("sg"), codigo) >= 1e-8))
+                barras.push_back(Entero("desc"));
+        }
+    });
+    return barras;
+}
+
+// A long list names the first bars and how many more there are, so that the message still fits
+// on the screen.
+std::string AvisoBarrasSinPerfil(const std::vector<int>& barras)
+{
+    constexpr std::size_t kNombradas = 20;
+    std::string lista;
+    for (std::size_t i = 0; i < barras.size() && i < kNombradas; ++i)
+        lista += (i > 0 ? ", " : "") + std::to_string(barras[i]);
+    if (barras.size() > kNombradas)
+        lista += " y " + std::to_string(barras.size() - kNombradas) + " m\xE1s";
+    if (barras.size() == 1)
+        return "La barra " + lista + " no tiene un perfil de la tabla de perfiles: queda sin verificar.";
+    return "Las barras " + lista + " no tienen un perfil de la tabla de perfiles: quedan sin verificar.";
 }
 
 std::vector<std::pair<int, int>> DimensionaAcero::SeccionesAElegir()

@@ -4,6 +4,7 @@
 #include "design/steel/eleccion_perfiles.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,12 @@ public:
     void VerificaBarra(int tipo, int codigo, bool casoGuardado = false);
     void VerificaActual() override;
 
+    // The numbers of the steel bars whose section names no profile of the profile table: a profile
+    // missing from it, or a section that is no steel profile at all. Such a bar is never checked
+    // (its profile shows "?????"). A steel section without a code waits for the automatic choice
+    // and does not count. The table stays on its record.
+    std::vector<int> BarrasSinPerfil();
+
 protected:
     // A profile passes with a safety factor above 1; its check stays in the record.
     bool PruebaPerfil(int tipo, int codigo) override;
@@ -41,5 +48,8 @@ private:
     TDM1& dm_;
     TKantra& m_;
 };
+
+// What the user is told of the bars without a profile (their numbers, at least one).
+std::string AvisoBarrasSinPerfil(const std::vector<int>& barras);
 
 } // namespace ktx

@@ -2,6 +2,7 @@
 
 #include "design/ui/ktx_pdim.h"
 #include "design/ui/ktx_per.h"
+#include "platform/core/message_box.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace ktx {
 
@@ -119,6 +122,15 @@ void TFDimA::VerificaBarra(int tipo, int codigo, bool casoGuardado)
     Dimensiona.VerificaBarra(tipo, codigo, casoGuardado);
     MuestraError();
     MuestraCampos();
+}
+
+void TFDimA::VerificaTodas()
+{
+    frame::TFDimAcero::VerificaTodas();
+    const std::vector<int> sinPerfil = Dimensiona.BarrasSinPerfil();
+    if (!sinPerfil.empty())
+        platform::messageBoxService().show(AvisoBarrasSinPerfil(sinPerfil), "",
+                                           platform::MbOk | platform::MbIconWarning);
 }
 
 void TFDimA::VerificaEditada() { VerificaBarra(Entero("sg"), Entero("sc"), true); }

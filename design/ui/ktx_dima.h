@@ -38,6 +38,8 @@ public:
     QCheckBox* DBCheckBox1;
 
     void VerificaBarra(int tipo, int codigo, bool casoGuardado = false);
+    // Every bar checked; the user is told which bars have no profile to be checked with.
+    void VerificaTodas() override;
 
 protected:
     void VerificaEditada() override;

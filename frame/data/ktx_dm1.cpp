@@ -114,7 +114,7 @@ int TDM1::ArmaDimH()
 
 int TDM1::ArmaDimA()
 {
-    TKantra& m = modelo();
+    const TKantra& m = modelo();
     frame::TablaTrabajo& dima = Tabla(TablaKtx::DIMA);
     frame::TablaTrabajo& ace = Tabla(TablaKtx::ACE);
     dima.Vacia();
@@ -123,19 +123,9 @@ int TDM1::ArmaDimA()
         if (!EsBarraDeAcero(m, b))
             continue;
         Fila f = FilaDimA(m, b);
-        // Code 0 asks for the automatic choice in the section's group: no profile to look up yet.
-        const bool automatico = f.Ent("sc") == 0 && EsSeccionDeAcero(m, b);
-        std::optional<Fila> perfil = ace.Busca(ClavePerfil(f.Ent("sg"), f.Ent("sc")));
-        if (!automatico && (!perfil || perfil->Num("f") < 1e-8)) {
-            const int s = m.BarraSec[b];
-            if (s >= 1 && s <= m.Secciones.Num) {
-                m.Secciones.Sec[s].Grupo = 1;
-                m.Secciones.Sec[s].Codigo = 1;
-                m.Secciones.Sec[s].Inv = 0;
-            }
-            f.Pon("sg", 1).Pon("sc", 1).Pon("inv", false);
-            perfil = ace.Busca(ClavePerfil(1, 1));
-        }
+        // A section that names no profile of the table keeps what it names, in the model too: the
+        // bar is shown as "?????" and left unchecked rather than checked with another profile.
+        const std::optional<Fila> perfil = ace.Busca(ClavePerfil(f.Ent("sg"), f.Ent("sc")));
         f.Pon("cperf", perfil && perfil->Num("f") > 0 ? perfil->Txt("desc") : std::string("?????"));
         dima.Agrega(f);
         ++n;

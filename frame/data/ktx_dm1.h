@@ -49,7 +49,8 @@ public:
 
     // The design tables: each returns the number of records written.
     int ArmaDimH() override;
-    // Sections of steel bars whose profile the profile table lacks become profile 1 of group 1.
+    // One record per steel bar with its section's profile; a profile the profile table lacks is
+    // described "?????" and left as the section names it.
     int ArmaDimA() override;
     int SeparaVigas();
     int SeparaColumnas();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -214,6 +215,73 @@ TEST_F(PorticoAcero, ATypedCaseIsCheckedWithoutSearching)
     EXPECT_EQ(dima->Seccion.Error, 5);
     EXPECT_DOUBLE_EQ(num("csmin"), 0);
     EXPECT_FALSE(ds().FieldByName("vef").AsBoolean());
+}
+
+// The columns' section (1) naming no profile of the table: the columns are listed, left with the
+// section the model gives them and never checked, while the beam is chosen as ever.
+TEST_F(PorticoAcero, BarsWithoutAProfileAreListedAndLeftUnchecked)
+{
+    struct Caso {
+        const char* que;
+        char tipo;
+        int grupo, codigo;
+        std::vector<int> sinPerfil;
+    };
+    const Caso casos[] = {{"IPN 200", 'A', 1, 3, {}},
+                          {"a code the table lacks", 'A', 1, 9, {1, 3}},
+                          {"a group the table lacks", 'A', 7, 3, {1, 3}},
+                          {"a section of no profile", 'R', 0, 0, {1, 3}}};
+    for (const Caso& c : casos) {
+        ktx::TSeccion& s = modelo().Secciones.Sec[1];
+        s.Tipo = c.tipo;
+        s.Grupo = c.grupo;
+        s.Codigo = c.codigo;
+        s.Inv = 1;
+        ASSERT_EQ(dm->ArmaDimA(), 3);
+        dima->VerificaTodas();
+        ds().Next();
+        const int registro = ent("barr");
+        EXPECT_EQ(dima->BarrasSinPerfil(), c.sinPerfil) << c.que;
+        EXPECT_EQ(ent("barr"), registro) << "the table stays on its record";
+        EXPECT_EQ(s.Tipo, c.tipo);
+        EXPECT_EQ(s.Grupo, c.grupo) << c.que;
+        EXPECT_EQ(s.Codigo, c.codigo) << c.que;
+        EXPECT_EQ(s.Inv, 1) << c.que;
+        for (int b : {1, 3}) {
+            irABarra(b);
+            EXPECT_EQ(ent("sg"), c.grupo) << c.que;
+            EXPECT_EQ(ent("sc"), c.codigo) << c.que;
+            EXPECT_TRUE(ds().FieldByName("inv").AsBoolean()) << c.que;
+            if (!c.sinPerfil.empty()) {
+                EXPECT_EQ(ds().FieldByName("cperf").AsString(), "?????") << c.que;
+                EXPECT_FALSE(ds().FieldByName("vec").AsBoolean()) << c.que;
+                EXPECT_FALSE(ds().FieldByName("vef").AsBoolean()) << c.que;
+                EXPECT_DOUBLE_EQ(num("csmin"), 0) << c.que;
+                EXPECT_EQ(ent("hc"), 0) << c.que;
+            } else {
+                EXPECT_EQ(ds().FieldByName("cperf").AsString(), "IPN 200");
+                EXPECT_GT(ent("hc"), 0);
+            }
+        }
+        irABarra(2);
+        EXPECT_EQ(ent("sg"), 2) << c.que;
+        EXPECT_GT(num("csmin"), 1) << c.que;
+    }
+}
+
+TEST(AvisoBarrasSinPerfil, NamesTheBarsAndSaysTheyAreNotChecked)
+{
+    EXPECT_EQ(ktx::AvisoBarrasSinPerfil({7}),
+              "La barra 7 no tiene un perfil de la tabla de perfiles: queda sin verificar.");
+    EXPECT_EQ(ktx::AvisoBarrasSinPerfil({1, 3}),
+              "Las barras 1, 3 no tienen un perfil de la tabla de perfiles: quedan sin verificar.");
+    std::vector<int> muchas;
+    for (int b = 101; b <= 125; ++b)
+        muchas.push_back(b);
+    const std::string texto = ktx::AvisoBarrasSinPerfil(muchas);
+    EXPECT_NE(texto.find("Las barras 101, 102, "), std::string::npos) << texto;
+    EXPECT_NE(texto.find(" 120 y 5 m\xE1s no tienen"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("121"), std::string::npos) << texto;
 }
 
 // One column of 4 m in pure compression, N = -20 t in hypothesis 1 (H), -10 t in hypothesis 2,

@@ -5,6 +5,7 @@
 #include "design/ui/ktx_per.h"
 #include "design/ui/ktx_ruv.h"
 #include "design/ui/tests/portico_acero.h"
+#include "frame/data/ktx_transferencias.h"
 #include "frame/data/tests/filas.h"
 #include "frame/ui/tests/programa_fixture.h"
 #include "platform/core/field.h"
@@ -152,6 +153,53 @@ TEST_F(ProgramaConDimensionado, TheSteelWindowOpensOnASteelFrameWhichHasNoConcre
     m.ADimA->trigger();
     EXPECT_EQ(ktx::FDimA, nullptr);
     EXPECT_FALSE(m.ADimA->isChecked());
+}
+
+// The columns' profile (IPN 200, group 1, code 3) deleted from the profile table after the
+// calculation.
+TEST_F(ProgramaConDimensionado, TheSteelDesignNamesTheBarsWithoutAProfileAndLeavesThemUnchecked)
+{
+    std::filesystem::copy_file(std::filesystem::path(KTX_SOURCE_DIR) / "testdata" / "ktx" / "PORTICO_ACERO.KTX",
+        proyectos / "PORTICO.KTX", std::filesystem::copy_options::overwrite_existing);
+    Muestra();
+    frame::TablaTrabajo& ace = Tabla(TablaKtx::ACE);
+    for (const aceroprueba::Perfil& p : aceroprueba::kPerfiles) {
+        frame::Fila f(ace.Esquema());
+        f.Pon("grupo", p.grupo).Pon("nomb", p.codigo).Pon("f", p.f).Pon("jmax", p.jmax).Pon("jmin", p.jmin);
+        f.Pon("ys", p.ys).Pon("yi", p.yi).Pon("stip", p.stip).Pon("desc", p.desc);
+        ace.Agrega(f);
+    }
+    ktx::TFMain& m = Principal();
+    m.CCalExecute();
+    ASSERT_EQ(frame::EstadoProyecto, 10) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
+    ASSERT_TRUE(ace.Busca(ktx::ClavePerfil(1, 3)));
+    ace.DataSet().Delete();
+    mensajes.mostrados.clear();
+    m.ADimA->trigger();
+    ASSERT_NE(ktx::FDimA, nullptr) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
+    EXPECT_EQ(frame::EstadoProyecto, 100);
+    EXPECT_EQ(mensajes.Textos(), std::vector<std::string>{"Las barras 1, 3 no tienen un perfil de la tabla de "
+                                                          "perfiles: quedan sin verificar."});
+    const ktx::TSeccion& s = m.Calculo->Modelo->Secciones.Sec[1];
+    EXPECT_EQ(s.Grupo, 1);
+    EXPECT_EQ(s.Codigo, 3);
+    for (const frame::Fila& f : Registros(TablaKtx::DIMA)) {
+        if (f.Ent("barr") == 2) {
+            EXPECT_EQ(f.Ent("sg"), 2);
+            EXPECT_TRUE(f.Log("vef"));
+            continue;
+        }
+        EXPECT_EQ(f.Ent("sc"), 3) << f.Ent("barr");
+        EXPECT_EQ(f.Txt("cperf"), "?????");
+        EXPECT_FALSE(f.Log("vec"));
+        EXPECT_FALSE(f.Log("vef"));
+        EXPECT_DOUBLE_EQ(f.Num("csmin"), 0);
+    }
+    // The window shows the first column's verdicts as failed.
+    EXPECT_EQ(ktx::FDimA->DBText1->text(), "?????");
+    EXPECT_TRUE(ktx::FDimA->IVeCN->isVisibleTo(ktx::FDimA));
+    EXPECT_FALSE(ktx::FDimA->IVeCS->isVisibleTo(ktx::FDimA));
+    EXPECT_TRUE(ktx::FDimA->IVeTN->isVisibleTo(ktx::FDimA));
 }
 
 TEST_F(ProgramaConDimensionado, TheProfileEditorIsShownAndFreed)

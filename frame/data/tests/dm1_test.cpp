@@ -544,19 +544,21 @@ TEST_F(DisenoKtx, ConcreteBarsGoToDimhAndAreSplitIntoBeamsAndColumns)
     EXPECT_EQ(dm->Tabla(TablaKtx::DIMV).NumRegistros(), 0);
 }
 
-TEST_F(DisenoKtx, SteelBarsTakeTheirProfileOrFallBackToTheFirst)
+TEST_F(DisenoKtx, SteelBarsTakeTheirSectionsProfileEvenOneTheTableLacks)
 {
     Perfil(1, 1, 10.6, "IPN 80");
+    Perfil(3, 11, 20.0, "IPN 120");
     EXPECT_EQ(dm->ArmaDimA(), 2);
     auto dima = Filas(dm->Tabla(TablaKtx::DIMA));
     ASSERT_EQ(dima.size(), 2u);
-    // Profile 12 of group 3 is missing: group 1, code 1 instead, in the model too.
-    EXPECT_EQ(dima[0].Ent("sg"), 1);
-    EXPECT_EQ(dima[0].Ent("sc"), 1);
-    EXPECT_FALSE(dima[0].Log("inv"));
-    EXPECT_EQ(dima[0].Txt("cperf"), "IPN 80");
-    EXPECT_EQ(modelo().Secciones.Sec[2].Grupo, 1);
-    EXPECT_EQ(modelo().Secciones.Sec[2].Codigo, 1);
+    // Profile 12 of group 3 is missing: the bar keeps it, unknown, and so does the model.
+    EXPECT_EQ(dima[0].Ent("sg"), 3);
+    EXPECT_EQ(dima[0].Ent("sc"), 12);
+    EXPECT_TRUE(dima[0].Log("inv"));
+    EXPECT_EQ(dima[0].Txt("cperf"), "?????");
+    EXPECT_EQ(modelo().Secciones.Sec[2].Grupo, 3);
+    EXPECT_EQ(modelo().Secciones.Sec[2].Codigo, 12);
+    EXPECT_EQ(modelo().Secciones.Sec[2].Inv, 1);
     EXPECT_EQ(dima[0].Txt("desb"), "Barra Nro 20");
     EXPECT_DOUBLE_EQ(dima[0].Num("l"), 4.0);
     EXPECT_DOUBLE_EQ(dima[0].Num("l2"), 8.0);
@@ -564,6 +566,10 @@ TEST_F(DisenoKtx, SteelBarsTakeTheirProfileOrFallBackToTheFirst)
     EXPECT_DOUBLE_EQ(dima[1].Num("l2"), 5.0);
     EXPECT_TRUE(dima[1].Log("dimb"));
     EXPECT_DOUBLE_EQ(dima[1].Num("sfl"), 24000);
+    // With its profile in the table the bar takes its description.
+    modelo().Secciones.Sec[2].Codigo = 11;
+    EXPECT_EQ(dm->ArmaDimA(), 2);
+    EXPECT_EQ(Filas(dm->Tabla(TablaKtx::DIMA))[0].Txt("cperf"), "IPN 120");
 }
 
 TEST_F(DisenoKtx, WithoutTheFirstProfileTheDescriptionIsUnknown)

@@ -1,11 +1,168 @@
+#include "truss/core/zm_banda.h"
+
 #include "truss/core/zm_calc.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <vector>
 
 namespace zmx {
+
+namespace {
+
+std::size_t z(int k)
+{
+    return static_cast<std::size_t>(k);
+}
+
+// The neighbours of every node, each list ordered by degree and then by node index: the order in
+// which the level-by-level walk takes them.
+struct Vecinos {
+    std::vector<int> inicio; // the neighbours of node k are lista[inicio[k] .. inicio[k + 1])
+    std::vector<int> lista;
+
+    int Grado(int k) const { return inicio[z(k) + 1] - inicio[z(k)]; }
+};
+
+Vecinos ArmaVecinos(int n, const std::vector<std::pair<int, int>>& barras)
+{
+    Vecinos v;
+    v.inicio.assign(z(n) + 2, 0);
+    for (const auto& [a, b] : barras) {
+        if (a < 1 || a > n || b < 1 || b > n)
+            throw std::out_of_range("bar end outside the nodes");
+        if (a != b) {
+            ++v.inicio[z(a) + 1];
+            ++v.inicio[z(b) + 1];
+        }
+    }
+    for (int k = 1; k <= n; ++k)
+        v.inicio[z(k) + 1] += v.inicio[z(k)];
+    v.lista.resize(z(v.inicio[z(n) + 1]));
+    std::vector<int> libre(v.inicio.begin(), v.inicio.end() - 1);
+    for (const auto& [a, b] : barras)
+        if (a != b) {
+            v.lista[z(libre[z(a)]++)] = b;
+            v.lista[z(libre[z(b)]++)] = a;
+        }
+    for (int k = 1; k <= n; ++k)
+        std::sort(v.lista.begin() + v.inicio[z(k)], v.lista.begin() + v.inicio[z(k) + 1], [&v](int a, int b) {
+            const int ga = v.Grado(a), gb = v.Grado(b);
+            return ga != gb ? ga < gb : a < b;
+        });
+    return v;
+}
+
+// Walks the connected part of a node level by level, each node's neighbours in the order of their
+// list. Marks instead of clearing keep every walk proportional to the part it covers.
+class Recorrido {
+public:
+    Recorrido(const Vecinos& vecinos, int n)
+        : vecinos_(vecinos)
+        , marca_(z(n) + 1, 0)
+    {
+    }
+
+    // Walks from `raiz` and returns the number of levels.
+    int Desde(int raiz)
+    {
+        ++sello_;
+        orden_.clear();
+        orden_.push_back(raiz);
+        marca_[z(raiz)] = sello_;
+        std::size_t inicio = 0;
+        int niveles = 0;
+        while (inicio < orden_.size()) {
+            const std::size_t fin = orden_.size();
+            ultimoNivel_ = inicio;
+            ++niveles;
+            for (std::size_t q = inicio; q < fin; ++q) {
+                const int k = orden_[q];
+                for (int e = vecinos_.inicio[z(k)]; e < vecinos_.inicio[z(k) + 1]; ++e) {
+                    const int w = vecinos_.lista[z(e)];
+                    if (marca_[z(w)] != sello_) {
+                        marca_[z(w)] = sello_;
+                        orden_.push_back(w);
+                    }
+                }
+            }
+            inicio = fin;
+        }
+        return niveles;
+    }
+
+    // The nodes in the order of the last walk.
+    const std::vector<int>& Orden() const { return orden_; }
+
+    // The node of least degree (then of lowest index) among those visited from position `desde` on.
+    int MenorGrado(std::size_t desde) const
+    {
+        int mejor = orden_[desde];
+        for (std::size_t q = desde + 1; q < orden_.size(); ++q) {
+            const int k = orden_[q];
+            const int gk = vecinos_.Grado(k), gm = vecinos_.Grado(mejor);
+            if (gk < gm || (gk == gm && k < mejor))
+                mejor = k;
+        }
+        return mejor;
+    }
+    std::size_t UltimoNivel() const { return ultimoNivel_; }
+
+private:
+    const Vecinos& vecinos_;
+    std::vector<int> marca_;
+    int sello_ = 0;
+    std::vector<int> orden_;
+    std::size_t ultimoNivel_ = 0;
+};
+
+// A node at the far end of its part: from a node of least degree, move to the least-degree node of
+// the deepest level for as long as that makes the walk deeper.
+int NodoPeriferico(Recorrido& recorrido, int cualquiera)
+{
+    recorrido.Desde(cualquiera);
+    int raiz = recorrido.MenorGrado(0);
+    int niveles = recorrido.Desde(raiz);
+    for (;;) {
+        const int candidato = recorrido.MenorGrado(recorrido.UltimoNivel());
+        const int suyos = recorrido.Desde(candidato);
+        if (suyos <= niveles)
+            return raiz;
+        raiz = candidato;
+        niveles = suyos;
+    }
+}
+
+} // namespace
+
+std::vector<std::int32_t> NumeracionPorNiveles(int n, const std::vector<std::pair<int, int>>& barras)
+{
+    const Vecinos vecinos = ArmaVecinos(n, barras);
+    Recorrido recorrido(vecinos, n);
+    std::vector<std::int32_t> posicion(z(n) + 1, 0);
+    std::int32_t siguiente = 1;
+    for (int k = 1; k <= n; ++k) {
+        if (posicion[z(k)] != 0)
+            continue;
+        recorrido.Desde(NodoPeriferico(recorrido, k));
+        const std::vector<int>& orden = recorrido.Orden();
+        const auto tamano = static_cast<std::int32_t>(orden.size());
+        for (std::int32_t q = 0; q < tamano; ++q)
+            posicion[z(orden[z(q)])] = siguiente + tamano - 1 - q;
+        siguiente += tamano;
+    }
+    return posicion;
+}
+
+int SpanDe(const std::vector<std::int32_t>& posicion, const std::vector<std::pair<int, int>>& barras)
+{
+    int span = 0;
+    for (const auto& [a, b] : barras)
+        span = std::max(span, std::abs(posicion[z(a)] - posicion[z(b)]));
+    return span;
+}
 
 std::uint32_t TCalculo::Random(std::uint32_t m)
 {
@@ -51,8 +208,33 @@ int LimiteSinMejora(int n)
     return std::max(10, redondeada);
 }
 
+namespace {
+
+// The search moves one bar end by one place at a time: from a numbering far wider than the band it
+// can run for most of a minute and still give up on a structure whose band fits. When the current
+// numbering does not fit, it starts from the level-by-level one if that is narrower.
+void EmpiezaPorNiveles(TCalculo& c)
+{
+    TKantra& m = *c.Modelo;
+    c.AnchoBanda();
+    if (c.Ancho <= AnchoObjetivo)
+        return;
+    std::vector<std::pair<int, int>> barras;
+    barras.reserve(z(m.NumBarras));
+    for (int b = 1; b <= m.NumBarras; ++b)
+        barras.push_back({m.BarraI[b], m.BarraJ[b]});
+    const std::vector<std::int32_t> posicion = NumeracionPorNiveles(m.NumNodos, barras);
+    if (SpanDe(posicion, barras) >= c.Ancho)
+        return;
+    for (int k = 1; k <= m.NumNodos; ++k)
+        m.Numeracion[k] = posicion[z(k)];
+}
+
+} // namespace
+
 void TCalculo::MinimizaBanda()
 {
+    EmpiezaPorNiveles(*this);
     TKantra& m = *Modelo;
     const int n = m.NumNodos;
     const long long limiteMovidas = 800LL * n;

@@ -1,3 +1,4 @@
+#include "truss/core/tests/zm_tubo.h"
 #include "truss/core/zm_corrida.h"
 
 #include <benchmark/benchmark.h>
@@ -105,5 +106,31 @@ void BM_MallaDobleCapa(benchmark::State& state)
     state.counters["span"] = calculo.Ancho;
 }
 BENCHMARK(BM_MallaDobleCapa)->Arg(8)->Arg(16)->Arg(22)->Unit(benchmark::kMillisecond);
+
+// The renumbering alone, on the 1500-node vault under each numbering of its nodes.
+void BM_RenumeraTubo(benchmark::State& state, tubo::Orden orden)
+{
+    const tubo::Tubo t;
+    Tablas tablas;
+    zmx::TCalculo calculo;
+    zmx::TKantra& m = *calculo.Modelo;
+    m.UsaTablas(&tablas);
+    m.Limpia();
+    tubo::Arma(m, t, tubo::Numeros(t, orden));
+    calculo.Reloj = [] { return 4711u; };
+    for (auto _ : state) {
+        calculo.IniciaNumeracion();
+        calculo.MinimizaBanda();
+    }
+    state.counters["nodos"] = m.NumNodos;
+    state.counters["span"] = calculo.Ancho;
+}
+BENCHMARK_CAPTURE(BM_RenumeraTubo, por_anillos, tubo::Orden::PorAnillos)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenumeraTubo, por_anillos_invertido, tubo::Orden::PorAnillosInvertido)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenumeraTubo, por_cordones, tubo::Orden::PorCordones)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenumeraTubo, por_cordones_invertido, tubo::Orden::PorCordonesInvertido)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenumeraTubo, mezclado, tubo::Orden::Mezclado)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -22,6 +22,10 @@ struct Campo {
     std::string valoresLogicos; // texts of true and false ("Si;No")
     int tag = 0;
     bool visible = true;
+    // Tables of older releases lack it, and its empty value (0, false, blanks) is what those
+    // releases did: such a table is still taken, the field empty. A field without this mark that
+    // a table lacks makes the table unusable.
+    bool opcional = false;
 };
 
 inline Campo CampoDe(std::string nombre, char tipo, uint8_t largo, uint8_t decimales)
@@ -40,6 +44,11 @@ inline Campo CampoN(std::string nombre, uint8_t largo, uint8_t decimales = 0)
 }
 inline Campo CampoC(std::string nombre, uint8_t largo) { return CampoDe(std::move(nombre), 'C', largo, 0); }
 inline Campo CampoL(std::string nombre) { return CampoDe(std::move(nombre), 'L', 1, 0); }
+inline Campo Opcional(Campo c)
+{
+    c.opcional = true;
+    return c;
+}
 
 // Fields named from..to after a prefix ("fac1".."fac9"; "pt01".."pt11" with two digits), all of
 // one type.

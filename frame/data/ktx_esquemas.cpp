@@ -58,7 +58,7 @@ std::vector<Campo> camposPro()
                          N("holg", 9, 3), N("secc", 1), N("norm", 1), N("vext", 2)};
     AgregaSerie(c, "hd", 1, 10, N("", 9, 3));
     // The load state the views show, so that a reopened project shows the same one.
-    c.push_back(N("eact", 1));
+    c.push_back(frame::Opcional(N("eact", 1)));
     return c;
 }
 
@@ -325,7 +325,8 @@ std::vector<EsquemaTabla> construye()
     // The Filo flag of a material is kept too, so a reopened project has the same end zones.
     t.push_back(conIndice(tabla("TzMat", "MAT", true, dbf, verifica,
                                 {N("mate", 4), N("vale", 12, 2), N("valt", 12, 8), C("tipo", 1), N("par1", 10, 4),
-                                 N("par2", 10, 4), N("par3", 10, 4), N("par4", 10, 4), N("filo", 3)}),
+                                 N("par2", 10, 4), N("par3", 10, 4), N("par4", 10, 4),
+                                 frame::Opcional(N("filo", 3))}),
                           "matmate", "mate"));
     t.push_back(conIndice(tabla("TzSec", "SEC", true, dbf, verifica, camposSec()), "secsecc", "secc"));
     t.push_back(tabla("TzCanE", "CANE", true, dbf, verifica,

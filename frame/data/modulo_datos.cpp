@@ -170,15 +170,16 @@ bool ModuloDatos::extraeCompleto(const std::string& carpeta)
             return false;
         extraidos.push_back(p);
     }
-    // A table of another layout (an older release's, a damaged one) cannot be read back: the
-    // project is then recalculated from its text rather than opened on tables it cannot take.
+    // A table of another layout (an older release's) is converted here, before it takes the
+    // place of anything; one that cannot be read or converted leaves the project to be
+    // recalculated from its text rather than opened on tables it cannot take.
     std::vector<std::pair<fs::path, fs::path>> movimientos;
     for (std::size_t i = 0, k = 0; i < esquemas_.size(); ++i) {
         const EsquemaTabla& e = esquemas_[i];
         if (!e.archivada || e.comun())
             continue;
         const fs::path& extraido = extraidos[k++];
-        if (!tablas_[i]->ArchivoCompatible(platform::fromNativePath(extraido.string())))
+        if (!tablas_[i]->AdecuaArchivo(platform::fromNativePath(extraido.string())).Utilizable())
             return false;
         movimientos.emplace_back(extraido, platform::systemPath(nombres_.Tabla(e)));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/data/archivo_tabla.h"
 #include "frame/data/esquema.h"
 #include "platform/core/dataset.h"
 
@@ -91,9 +92,12 @@ public:
     // nothing leaves the field empty.
     using Calculo = std::function<std::optional<std::string>(const Fila& fila)>;
     virtual void DefineCalculado(const std::string& campo, Calculo calculo) = 0;
-    // Whether a file (an unpacked table, say) holds exactly the fields of the schema, so that the
-    // table can take it.
-    virtual bool ArchivoCompatible(const std::string& archivo) const = 0;
+    // What a table file (an unpacked or a loose table) is to this table's schema, before the table
+    // takes it; the file is only read.
+    virtual RevisionArchivo RevisaArchivo(const std::string& archivo) const = 0;
+    // Brings such a file to the schema's layout, converting one of another layout in place; the
+    // table can take it when the result is usable.
+    virtual RevisionArchivo AdecuaArchivo(const std::string& archivo) = 0;
 };
 
 // Keeps the views of a table from refreshing while it is filled.

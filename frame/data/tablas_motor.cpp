@@ -263,19 +263,14 @@ void TablaMotor::ReemplazaActual(const Fila& fila)
 
 int TablaMotor::NumRegistros() { return ds_->RecCount(); }
 
-bool TablaMotor::ArchivoCompatible(const std::string& archivo) const
+RevisionArchivo TablaMotor::RevisaArchivo(const std::string& archivo) const
 {
-    std::vector<Campo> campos = CamposDeArchivo(archivo);
-    if (campos.size() != esquema_.campos.size())
-        return false;
-    for (std::size_t i = 0; i < campos.size(); ++i) {
-        const Campo& a = campos[i];
-        const Campo& b = esquema_.campos[i];
-        if (!esquema_.campo(a.nombre) || esquema_.campo(a.nombre) != &b || a.tipo != b.tipo || a.largo != b.largo
-            || a.decimales != b.decimales)
-            return false;
-    }
-    return true;
+    return RevisaArchivoTabla(esquema_, archivo);
+}
+
+RevisionArchivo TablaMotor::AdecuaArchivo(const std::string& archivo)
+{
+    return AdecuaArchivoTabla(esquema_, archivo);
 }
 
 std::vector<Campo> CamposDeCabecera(std::string_view cabecera)

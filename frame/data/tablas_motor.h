@@ -34,7 +34,8 @@ public:
     int NumRegistros() override;
     void DesactivaControles() override { ds_->DisableControls(); }
     void ActivaControles() override { ds_->EnableControls(); }
-    bool ArchivoCompatible(const std::string& archivo) const override;
+    RevisionArchivo RevisaArchivo(const std::string& archivo) const override;
+    RevisionArchivo AdecuaArchivo(const std::string& archivo) override;
     void DefineCalculado(const std::string& campo, Calculo calculo) override;
 
 private:

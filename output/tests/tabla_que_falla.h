@@ -27,7 +27,8 @@ public:
     void DesactivaControles() override {}
     void ActivaControles() override {}
     void DefineCalculado(const std::string&, Calculo) override {}
-    bool ArchivoCompatible(const std::string&) const override { return true; }
+    frame::RevisionArchivo RevisaArchivo(const std::string&) const override { return {frame::EstadoArchivo::Igual, {}}; }
+    frame::RevisionArchivo AdecuaArchivo(const std::string&) override { return {frame::EstadoArchivo::Igual, {}}; }
 
 private:
     frame::TablaTrabajo& real_;

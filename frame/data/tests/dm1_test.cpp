@@ -1,10 +1,12 @@
 #include "frame/data/tests/filas.h"
 #include "frame/data/tests/proyecto_fixture.h"
+#include "testdata/support/older_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 namespace {
@@ -424,10 +426,10 @@ TEST_F(ArchivoHecho, APartialArchiveOpensTheProjectUncalculated)
     dm->CierraProyecto();
 }
 
-TEST_F(ArchivoHecho, ATableOfAnotherLayoutOpensTheProjectUncalculated)
+TEST_F(ArchivoHecho, ATableWhoseHeaderDisagreesWithItsRecordsOpensTheProjectUncalculated)
 {
     auto tablas = TablasCalculadas();
-    // The first station of the bar table back at its older width.
+    // The first station of the bar table declared at its older width, its records left as they are.
     for (auto& [nombre, contenido] : tablas)
         if (nombre == "PORTICO_SBN.DBF") {
             const std::size_t campo = contenido.find(std::string("PT01\0", 5));
@@ -439,6 +441,103 @@ TEST_F(ArchivoHecho, ATableOfAnotherLayoutOpensTheProjectUncalculated)
     dm->AbreProyecto();
     EXPECT_EQ(frame::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::SBN).NumRegistros(), 0);
+    dm->CierraProyecto();
+}
+
+// The field declared in an archived table's header, when it has it.
+std::optional<frame::Campo> CampoEmpaquetado(const fs::path& archivo, const std::string& tabla, const std::string& campo)
+{
+    for (const frame::Campo& c : frame::CamposDeCabecera(testsupport::packedFile(archivo, tabla)))
+        if (c.nombre == campo)
+            return c;
+    return std::nullopt;
+}
+
+TEST_F(ArchivoHecho, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramWrites)
+{
+    if (!testsupport::olderLayoutToolsPresent())
+        GTEST_SKIP() << "python3 modules dbf and dbfread are missing";
+    dm->AbreProyecto();
+    Calcula();
+    dm->CierraProyecto();
+    // The project as this program's own archive gives it back.
+    Crea();
+    dm->AbreProyecto();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    const std::vector<std::string> nombres = dm->Nombres().NombresArchivados(ktx::EsquemasKtx());
+    ASSERT_EQ(nombres.size(), 17u);
+    const auto propias = testsupport::tablesIn(proyecto, nombres);
+    const frame::Fila estadoPropio = Filas(dm->Tabla(TablaKtx::PRO)).at(0);
+    const ktx::TKantra propio = modelo();
+    ASSERT_NE(propio.EstadoActual, 0);
+    dm->CierraProyecto();
+
+    const fs::path krw = archivo("PORTICO.KRW");
+    ASSERT_EQ(testsupport::rewriteInOlderLayout("ktx", krw), "");
+    EXPECT_EQ(CampoEmpaquetado(krw, "PORTICO_NOD.DBF", "desc")->largo, 4);
+    EXPECT_EQ(CampoEmpaquetado(krw, "PORTICO_BAR.DBF", "desj")->largo, 4);
+    EXPECT_EQ(CampoEmpaquetado(krw, "PORTICO_SBN.DBF", "pt01")->largo, 12);
+    EXPECT_EQ(CampoEmpaquetado(krw, "PORTICO_APOR.DBF", "reag")->largo, 12);
+    EXPECT_FALSE(CampoEmpaquetado(krw, "PORTICO_PRO.DBF", "eact"));
+    EXPECT_FALSE(CampoEmpaquetado(krw, "PORTICO_MAT.DBF", "filo"));
+
+    Crea();
+    frame::EstadoProyecto = 0;
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    // Every table is the very table this program writes, but for the load state the views showed,
+    // which the older releases did not keep.
+    const auto convertidas = testsupport::tablesIn(proyecto, nombres);
+    for (const std::string& n : nombres) {
+        if (n != "PORTICO_PRO.DBF") {
+            EXPECT_EQ(convertidas.at(n), propias.at(n)) << n;
+        }
+    }
+    const frame::Fila estado = Filas(dm->Tabla(TablaKtx::PRO)).at(0);
+    for (std::size_t k = 0; k < estado.Tamano(); ++k) {
+        if (estado.Esquema().campos[k].nombre != "eact") {
+            EXPECT_EQ(estado.En(k), estadoPropio.En(k)) << estado.Esquema().campos[k].nombre;
+        }
+    }
+    EXPECT_EQ(estado.Ent("eact"), 0);
+
+    const ktx::TKantra& r = modelo();
+    EXPECT_EQ(r.EstadoActual, 0);
+    ASSERT_EQ(r.NumNodos, propio.NumNodos);
+    ASSERT_EQ(r.NumBarras, propio.NumBarras);
+    ASSERT_EQ(r.NumApoyos, propio.NumApoyos);
+    ASSERT_EQ(r.NumHipotesis, propio.NumHipotesis);
+    for (int i = 1; i <= r.NumNodos; ++i) {
+        EXPECT_EQ(r.NodoNro[i], propio.NodoNro[i]);
+        EXPECT_EQ(r.NodoX[i], propio.NodoX[i]);
+        EXPECT_EQ(r.NodoY[i], propio.NodoY[i]);
+    }
+    for (int b = 1; b <= r.NumBarras; ++b) {
+        EXPECT_EQ(r.BarraNro[b], propio.BarraNro[b]);
+        EXPECT_EQ(r.BarraSec[b], propio.BarraSec[b]);
+    }
+    EXPECT_EQ(r.Materiales.Mat[1].E, propio.Materiales.Mat[1].E);
+    EXPECT_EQ(r.Secciones.Sec[2].F, propio.Secciones.Sec[2].F);
+    for (int s = 1; s <= r.NumHipotesis + 2; ++s) {
+        for (int i = 1; i <= r.NumNodos; ++i)
+            EXPECT_EQ(r.ResNodo(s, i).values, propio.ResNodo(s, i).values) << s << " " << i;
+        for (int b = 1; b <= r.NumBarras; ++b)
+            for (int g = 1; g <= 5; ++g)
+                for (int st = 1; st <= 11; ++st)
+                    EXPECT_EQ(r.ResBarra(s, b).at(g, st), propio.ResBarra(s, b).at(g, st)) << s << " " << b << " " << g;
+        for (int a = 1; a <= r.NumApoyos; ++a) {
+            EXPECT_EQ(r.Reacciones.RX(s, a), propio.Reacciones.RX(s, a));
+            EXPECT_EQ(r.Reacciones.RM(s, a), propio.Reacciones.RM(s, a));
+        }
+    }
+    EXPECT_NE(r.ResNodo(1, 2).DX(), 0.0);
+    // Closing packs the tables in this program's layout; the project stays calculated.
+    dm->CierraProyecto();
+    EXPECT_EQ(CampoEmpaquetado(krw, "PORTICO_NOD.DBF", "desc")->largo, 5);
+    EXPECT_TRUE(CampoEmpaquetado(krw, "PORTICO_PRO.DBF", "eact"));
+    Crea();
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
     dm->CierraProyecto();
 }
 

@@ -58,6 +58,17 @@ bool sameStructure(const std::vector<DbfField>& file, const std::vector<DbfField
     throw ETzError(ErrorText(code) + "\r\n" + message, code);
 }
 
+// Refuses to load a file that holds other fields than DbfFields, with an error the caller can
+// catch, never a halt: converting such a file is the data module's business, before it opens the
+// dataset, and the file is left as it is.
+[[noreturn]] void refuseOtherLayout(const std::string& message)
+{
+    const bool saved = SetAutoHandling(false);
+    SetError(266, message);
+    SetAutoHandling(saved);
+    throw ETzError(ErrorText(266) + "\r\n" + message, 266);
+}
+
 // Closes the table open in a work area, leaving the current one as it was.
 void closeArea(uint8_t area)
 {
@@ -156,8 +167,8 @@ void TTzLLDataSet::LoadFromDisk()
         WorkArea* dbf = CurrentWorkArea();
         // Whole buffers are copied: the file must hold exactly the fields of DbfFields.
         if (!sameStructure(dbf->table.fields, AreaAt(fileArea)->table.fields) || dbf->recordBufferSize != recordBufferSize_)
-            raiseEngineError(266, "Database structure does not match the field list: " + DbfFileName() +
-                                      " [PopulateFromDisk]");
+            refuseOtherLayout("Database structure does not match the field list: " + DbfFileName() +
+                              " [PopulateFromDisk]");
         GoTop();
         const int32_t step = tz::RecCount() / kProgressSteps;
         std::optional<TTzProgress100> progress;

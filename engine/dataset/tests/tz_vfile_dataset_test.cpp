@@ -9,6 +9,7 @@
 #include "platform/core/code_page.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 using namespace tz;
 using platform::TDataSetState;
@@ -488,6 +489,43 @@ TEST_F(VFileDataSetTest, AFileOfOtherFieldsIsRefusedNotReadPastItsRecords)
     EXPECT_FALSE(file->Active());
     for (uint8_t n = 1; n <= kCallerAreas; ++n)
         EXPECT_EQ(AreaAt(n), nullptr) << "work area " << int(n) << " left open";
+}
+
+TEST_F(VFileDataSetTest, AFileOfAnotherLayoutIsRefusedWithAnErrorTheCallerCatchesNeverAHalt)
+{
+    // Results of twelve characters where the field list has twenty: the same record buffer size,
+    // other field descriptors.
+    create("barcar.dbf", {{"barr", 'N', 4, 0}, {"carg", 'N', 20, 6}, {"nombre", 'C', 8, 0}, {"fecha", 'D', 8, 0},
+                          {"rele", 'L', 1, 0}});
+    const auto before = bytesOf("barcar.dbf");
+    tz::SetRaiseMode(false);
+    std::vector<std::string> halts;
+    platform::setHaltHandler([&](const std::string& text, const std::string&, int) {
+        halts.push_back(text);
+        throw std::runtime_error("halted: " + text);
+    });
+    auto file = make();
+    file->PopulateFromDisk = true;
+    file->SaveToDisk = true;
+    uint16_t code = 0;
+    try {
+        file->Open();
+    } catch (const ETzError& error) {
+        code = error.code();
+    } catch (const std::runtime_error&) {
+    }
+    platform::setHaltHandler(nullptr);
+    EXPECT_TRUE(halts.empty()) << halts.front();
+    EXPECT_EQ(code, 266);
+    EXPECT_FALSE(file->Active());
+    file.reset();
+    EXPECT_EQ(bytesOf("barcar.dbf"), before);
+    // The engine goes on: the same dataset opens a table of its own fields.
+    writeTable({{3, false}});
+    auto again = make();
+    again->PopulateFromDisk = true;
+    again->Open();
+    EXPECT_EQ(bars(*again), std::vector<int64_t>{3});
 }
 
 TEST_F(VFileDataSetTest, ASaveThatFailsLeavesTheTableAsItWas)

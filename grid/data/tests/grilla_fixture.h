@@ -66,6 +66,9 @@ protected:
     std::unique_ptr<gvx::TCalculo> calculo;
     std::unique_ptr<gvx::TDM1> dm;
     bool conCargasNodo = true;
+    // The user numbers of the last node and bar: five digits, which older releases could not store.
+    int nodoAlto = 12000;
+    int barraAlta = 15000;
 
     void SetUp() override
     {
@@ -119,26 +122,26 @@ protected:
         m.AgregaMaterial('A', 2, 2.1e7, 8e6, 1.2e-5, 0, 24000, 1);
         m.AgregaSeccion('R', 1, 0.002, 0.001, 0.3, 0.5, 0, 0, 0.47, 0.03);
         m.AgregaSeccion('T', 2, 0.003, 0.004, 0.2, 0.6, 0.8, 0.12, 0.57, 0.03);
-        for (auto [nro, x, y] : {std::tuple{1, 0.0, 0.0}, {2, 4.0, 0.0}, {30, 4.0, 3.0}, {12000, 0.0, 3.0}}) {
+        for (auto [nro, x, y] : {std::tuple{1, 0.0, 0.0}, {2, 4.0, 0.0}, {30, 4.0, 3.0}, {nodoAlto, 0.0, 3.0}}) {
             m.AgregaNodo(nro, x, y, 0);
             Sin(m);
         }
         m.AgregaBarra(1, 1, 2, 0, 0);
         m.AgregaBarra(2, 2, 30, 0, 1);
-        m.AgregaBarra(15000, 30, 12000, 0, 0);
+        m.AgregaBarra(barraAlta, 30, nodoAlto, 0, 0);
         Sin(m);
         m.AgregaRestriccion(1, 1, 1, 1, 0, 0, 0, 0, 0, 0);
-        m.AgregaRestriccion(12000, 1, 1, 1, 0, 0.001, 0, 0, 0, 0);
+        m.AgregaRestriccion(nodoAlto, 1, 1, 1, 0, 0.001, 0, 0, 0, 0);
         m.AgregaRestriccion(30, 1, 0, 0, -0.002, 0, 0, 0, 0, 0);
         Sin(m);
         m.AsignaSeccion(1, 2, 1);
-        m.AsignaSeccion(15000, 15000, 2);
-        m.AsignaMaterial(1, 15000, 1);
+        m.AsignaSeccion(barraAlta, barraAlta, 2);
+        m.AsignaMaterial(1, barraAlta, 1);
         m.AsignaMaterial(2, 2, 2);
         Sin(m);
         m.DefineCarga(1, 1, 0, 100, -2, -2, 2 * std::numbers::pi, true);
         m.DefineCarga(2, 3, 50, 50, -5, 0, 2 * std::numbers::pi, true);
-        m.AsignaCargas(1, 1, 15000, 1);
+        m.AsignaCargas(1, 1, barraAlta, 1);
         m.AsignaCargas(2, 2, 2, 2);
         Sin(m);
         if (conCargasNodo) {

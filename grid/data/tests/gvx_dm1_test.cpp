@@ -1,4 +1,5 @@
 #include "grid/data/tests/grilla_fixture.h"
+#include "testdata/support/older_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,70 @@ TEST_F(DatosGvx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
             }
     EXPECT_NEAR(r.ResNodo(2, 2).W(), antes.ResNodo(2, 2).W(), 1e-6);
     EXPECT_NEAR(r.Reacciones.RXZ(4, 1), antes.Reacciones.RXZ(4, 1), 1e-6);
+    dm->CierraProyecto();
+}
+
+TEST_F(DatosGvx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramWrites)
+{
+    if (!testsupport::olderLayoutToolsPresent())
+        GTEST_SKIP() << "python3 modules dbf and dbfread are missing";
+    // User numbers of four digits, which the older releases could store.
+    nodoAlto = 40;
+    barraAlta = 3;
+    dm->AbreProyecto();
+    Calcula();
+    dm->CierraProyecto();
+    // The project as this program's own archive gives it back.
+    Crea();
+    dm->AbreProyecto();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    const std::vector<std::string> nombres = dm->Nombres().NombresArchivados(gvx::EsquemasGvx());
+    ASSERT_EQ(nombres.size(), 16u);
+    const auto propias = testsupport::tablesIn(carpeta.path(), nombres);
+    const gvx::TKantra propio = modelo();
+    dm->CierraProyecto();
+
+    const fs::path grw = archivo("LOSA.GRW");
+    ASSERT_EQ(testsupport::rewriteInOlderLayout("gvx", grw), "");
+    auto largo = [&](const std::string& tabla, const std::string& campo) {
+        for (const frame::Campo& c : frame::CamposDeCabecera(testsupport::packedFile(grw, tabla)))
+            if (c.nombre == campo)
+                return int(c.largo);
+        return 0;
+    };
+    EXPECT_EQ(largo("LOSA_BAR.DBF", "desj"), 4);
+    EXPECT_EQ(largo("LOSA_SBN.DBF", "pt11"), 12);
+    EXPECT_EQ(largo("LOSA_DEN.DBF", "defx"), 12);
+
+    Crea();
+    frame::EstadoProyecto = 0;
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(testsupport::tablesIn(carpeta.path(), nombres), propias);
+    const gvx::TKantra& r = modelo();
+    ASSERT_EQ(r.NumNodos, 4);
+    ASSERT_EQ(r.NumBarras, 3);
+    ASSERT_EQ(r.NumHipotesis, propio.NumHipotesis);
+    EXPECT_EQ(r.NodoNro[4], 40);
+    EXPECT_EQ(r.ApoyoCod[3], propio.ApoyoCod[3]);
+    EXPECT_EQ(r.Cedimientos.CZ[3], propio.Cedimientos.CZ[3]);
+    for (int s = 1; s <= r.NumHipotesis + 2; ++s) {
+        for (int i = 1; i <= r.NumNodos; ++i)
+            EXPECT_EQ(r.ResNodo(s, i).values, propio.ResNodo(s, i).values) << s << " " << i;
+        for (int b = 1; b <= r.NumBarras; ++b)
+            for (int g : {gvx::GrupoMomento, gvx::GrupoCorte, gvx::GrupoTorsor, gvx::GrupoFlecha})
+                for (int st = 1; st <= 11; ++st)
+                    EXPECT_EQ(r.ResBarra(s, b).at(g, st), propio.ResBarra(s, b).at(g, st)) << s << " " << b << " " << g;
+        for (int a = 1; a <= r.NumApoyos; ++a)
+            EXPECT_EQ(r.Reacciones.RZ(s, a), propio.Reacciones.RZ(s, a));
+    }
+    EXPECT_NE(r.ResNodo(2, 2).W(), 0.0);
+    // Closing packs the tables in this program's layout; the project stays calculated.
+    dm->CierraProyecto();
+    EXPECT_EQ(largo("LOSA_BAR.DBF", "desj"), 5);
+    Crea();
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
     dm->CierraProyecto();
 }
 

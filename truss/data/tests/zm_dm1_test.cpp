@@ -1,3 +1,4 @@
+#include "testdata/support/older_layout.h"
 #include "truss/data/tests/zm_proyecto.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,66 @@ TEST_F(DatosZmx, ACalculatedTrussIsStoredPackedAndReadBackWithItsResults)
     EXPECT_EQ(dm->CargasNodo().size(), 2u);
     Calcula();
     EXPECT_NEAR(r.ResBarra(3, 2).N(), -5, 1e-6);
+    dm->CierraProyecto();
+}
+
+TEST_F(DatosZmx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramWrites)
+{
+    if (!testsupport::olderLayoutToolsPresent())
+        GTEST_SKIP() << "python3 modules dbf and dbfread are missing";
+    dm->AbreProyecto();
+    DosBarras();
+    Calcula();
+    dm->CierraProyecto();
+    // The project as this program's own archive gives it back.
+    Crea();
+    dm->AbreProyecto();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    const std::vector<std::string> nombres = dm->Nombres().NombresArchivados(zmx::EsquemasZmx());
+    ASSERT_EQ(nombres.size(), 12u);
+    const auto propias = testsupport::tablesIn(proyecto, nombres);
+    const zmx::TKantra propio = modelo();
+    dm->CierraProyecto();
+
+    const fs::path zrw = archivo("TORRE.ZRW");
+    ASSERT_EQ(testsupport::rewriteInOlderLayout("zmx", zrw), "");
+    auto largo = [&](const std::string& tabla, const std::string& campo) {
+        for (const frame::Campo& c : frame::CamposDeCabecera(testsupport::packedFile(zrw, tabla)))
+            if (c.nombre == campo)
+                return int(c.largo);
+        return 0;
+    };
+    EXPECT_EQ(largo("TORRE_NOD.DBF", "desc"), 4);
+    EXPECT_EQ(largo("TORRE_BAR.DBF", "hip1"), 12);
+    EXPECT_EQ(largo("TORRE_APOR.DBF", "reaz"), 12);
+
+    Crea();
+    frame::EstadoProyecto = 0;
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(testsupport::tablesIn(proyecto, nombres), propias);
+    const zmx::TKantra& r = modelo();
+    ASSERT_EQ(r.NumNodos, propio.NumNodos);
+    ASSERT_EQ(r.NumBarras, propio.NumBarras);
+    ASSERT_EQ(r.NumHipotesis, 3);
+    EXPECT_EQ(r.NodoZ[3], propio.NodoZ[3]);
+    EXPECT_EQ(r.BarraDimr[2], propio.BarraDimr[2]);
+    EXPECT_EQ(r.FactorHipAcero[2], propio.FactorHipAcero[2]);
+    for (int s = 1; s <= 5; ++s) {
+        for (int i = 1; i <= r.NumNodos; ++i)
+            EXPECT_EQ(r.ResNodo(s, i).values, propio.ResNodo(s, i).values) << s << " " << i;
+        for (int b = 1; b <= r.NumBarras; ++b)
+            EXPECT_EQ(r.ResBarra(s, b).N(), propio.ResBarra(s, b).N()) << s << " " << b;
+        for (int a = 1; a <= r.NumApoyos; ++a)
+            EXPECT_EQ(r.Reacciones.RZ(s, a), propio.Reacciones.RZ(s, a));
+    }
+    EXPECT_NEAR(r.ResBarra(1, 1).N(), -10, 1e-5);
+    // Closing packs the tables in this program's layout; the project stays calculated.
+    dm->CierraProyecto();
+    EXPECT_EQ(largo("TORRE_NOD.DBF", "desc"), 5);
+    Crea();
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
     dm->CierraProyecto();
 }
 

@@ -1,0 +1,15 @@
+// Checks arbitrary bytes, taken as a table file lying in a project folder, against the schemas of
+// a table that hides its deleted records and of one that shows them.
+#include "frame/data/archivo_tabla.h"
+#include "frame/data/ktx_esquemas.h"
+
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (ktx::TablaKtx tabla : {ktx::TablaKtx::NOD, ktx::TablaKtx::APOR})
+        frame::RevisaContenidoTabla(ktx::EsquemaKtx(tabla), bytes);
+    return 0;
+}

@@ -407,7 +407,9 @@ public:
             // The table is closed as far as the engine could; the converted file is dropped anyway.
         }
         tz::TzAnsiTables = ansi_;
+        // A failure has been reported through the conversion's result; nothing of it stays pending.
         tz::TzErrorCode = 0;
+        tz::TakeErrorMsg();
         tz::SetAutoHandling(manejo_);
     }
     SesionMotor(const SesionMotor&) = delete;

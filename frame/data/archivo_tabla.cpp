@@ -8,6 +8,7 @@
 #include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_workarea.h"
 #include "platform/core/code_page.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 
 #include <algorithm>
@@ -25,7 +26,6 @@
 
 namespace frame {
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -494,18 +494,18 @@ RevisionArchivo AdecuaArchivoTabla(const EsquemaTabla& esquema, const std::strin
     RevisionArchivo r = revisa(esquema, *contenido, &registros);
     if (r.estado != EstadoArchivo::Convertible)
         return r;
-    const std::string temporal = archivo + ".$$$";
+    // Written beside the file under the seam's temporary name, so that one left by a crash is
+    // recognised and removed at the next open.
+    const std::string destino = platform::resolvePath(archivo);
+    const std::string temporal = platform::TemporaryNameFor(archivo);
     bool escrito = false;
     try {
         escrito = escribeTabla(esquema, registros, temporal);
     } catch (const std::exception&) {
         escrito = false;
     }
-    std::error_code ec;
-    if (escrito)
-        fs::rename(platform::systemPath(temporal), platform::systemPath(archivo), ec);
-    if (!escrito || ec) {
-        fs::remove(platform::systemPath(temporal), ec);
+    if (!escrito || platform::RenameFile(platform::resolvePath(temporal), destino) != 0) {
+        platform::RemoveFile(platform::resolvePath(temporal));
         return {EstadoArchivo::NoEscrito, "no se pudo escribir la tabla convertida"};
     }
     return r;

@@ -161,6 +161,11 @@ int RemoveFile(const std::string& nativePath)
     return ::unlink(nativePath.c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
+std::string TemporaryNameFor(std::string_view target)
+{
+    return std::string(target) + std::string(kTemporaryMark) + randomLetters();
+}
+
 bool IsTemporaryFor(std::string_view fileName, std::string_view targetFileName)
 {
     const std::size_t prefix = targetFileName.size() + kTemporaryMark.size();
@@ -180,7 +185,7 @@ int AtomicFile::Open()
     Discard();
     // Created like any new file (the umask decides its permissions), never over another's.
     for (;;) {
-        temporary_ = target_ + std::string(kTemporaryMark) + randomLetters();
+        temporary_ = TemporaryNameFor(target_);
         const int err = OpenFile(temporary_, O_WRONLY | O_CREAT | O_EXCL, 0666, fd_);
         if (err != EEXIST) {
             if (err)

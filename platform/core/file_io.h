@@ -83,8 +83,10 @@ int RenameFile(const std::string& fromNative, const std::string& toNative);
 int RemoveFile(const std::string& nativePath);
 int SyncFolderOf(const std::string& nativePath);
 
-// The temporary files of this seam are named "<target>.~XXXXXX"; whether a native file name is
-// one of them for the given target name (file names only, no folders).
+// The temporary files of this seam are named "<target>.~XXXXXX", with six random letters: a new
+// such name for a target (a path in any encoding, the suffix is ASCII), and whether a file name
+// is one of them for the given target name (file names only, no folders).
+std::string TemporaryNameFor(std::string_view target);
 bool IsTemporaryFor(std::string_view fileName, std::string_view targetFileName);
 
 // A new version of a file, written beside it and put in its place only when complete: until

@@ -8,6 +8,7 @@
 #include "frame/data/ktx_esquemas.h"
 #include "frame/data/tablas_motor.h"
 #include "frame/data/tests/filas.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "testdata/support/files.h"
@@ -396,15 +397,21 @@ TEST_F(ArchivoTabla, AConversionThatCannotBeWrittenLeavesTheFileAsItWas)
 {
     const std::string bytes = Tabla().Campo("DESC", {"DESC", 'N', 4}).Bytes();
     const std::string archivo = Archivo("PRUEBA_PRU.DBF", bytes);
-    // Where the converted table would be written stands a folder.
-    fs::create_directory(archivo + ".$$$");
-    const frame::RevisionArchivo r = frame::AdecuaArchivoTabla(Esquema(), archivo);
-    EXPECT_EQ(r.estado, EstadoArchivo::NoEscrito);
-    EXPECT_FALSE(r.Utilizable());
-    EXPECT_FALSE(r.motivo.empty());
+    // The disk is full once the converted table's records are written.
+    platform::FaultPlan lleno;
+    lleno.FailFrom(1, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+    {
+        platform::ScopedFileFaults disco(lleno);
+        const frame::RevisionArchivo r = frame::AdecuaArchivoTabla(Esquema(), archivo);
+        EXPECT_EQ(r.estado, EstadoArchivo::NoEscrito);
+        EXPECT_FALSE(r.Utilizable());
+        EXPECT_FALSE(r.motivo.empty());
+    }
+    EXPECT_TRUE(lleno.Struck());
     EXPECT_EQ(readFile(archivo), bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(archivo).parent_path()), fs::directory_iterator()), 1)
+        << "no temporary file is left";
     // The engine is left as it was: the next table opens and reads.
-    fs::remove(archivo + ".$$$");
     EXPECT_EQ(frame::AdecuaArchivoTabla(Esquema(), archivo).estado, EstadoArchivo::Convertible);
     EXPECT_EQ(Lee(Esquema(), archivo).size(), 2u);
 }

@@ -1,5 +1,7 @@
 #include "frame/calc/corrida.h"
 
+#include <cstdio>
+
 namespace frame {
 
 std::string TextoErrorCalculo(int error, int argumento)
@@ -20,6 +22,18 @@ std::string TextoErrorCalculo(int error, int argumento)
     default:
         return "Error desconocido ??";
     }
+}
+
+std::string TextoFaltaDeConvergencia(const FaltaDeConvergencia& falta)
+{
+    char cambios[96];
+    std::snprintf(cambios, sizeof cambios, "%.3g y %.3g m", falta.cambioAnterior, falta.ultimoCambio);
+    const std::string hipotesis = "Segundo Orden: la Hip\xF3tesis " + std::to_string(falta.hipotesis) + " no converge";
+    if (falta.alterna)
+        return hipotesis + ", sus desplazamientos alternan entre dos estados (" + std::to_string(falta.soluciones)
+            + " iteraciones, \xFAltimos cambios " + cambios + ")";
+    return hipotesis + " despu\xE9s de " + std::to_string(falta.soluciones) + " iteraciones (\xFAltimos cambios "
+        + cambios + ")";
 }
 
 namespace {
@@ -55,7 +69,8 @@ void CalculaProyecto(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platf
         throw;
     }
     if (error != CalculoCorrecto) {
-        entorno.Mensaje(TextoErrorCalculo(error, calculo.NumeroNodoMecanismo()));
+        entorno.Mensaje(error == NoConverge ? TextoFaltaDeConvergencia(calculo.SinConvergencia())
+                                            : TextoErrorCalculo(error, calculo.NumeroNodoMecanismo()));
         entorno.FijaEstadoProyecto(EstadoModificado);
         entorno.MuestraEstado();
         return;

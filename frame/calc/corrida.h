@@ -19,11 +19,25 @@ enum ErrorCalculo : int {
     ResultadoNoFinito = 5,
     // A temperature load on a bar whose section has no depth to turn it into a curvature.
     TemperaturaSinCanto = 6,
+    // A second-order hypothesis whose solutions did not settle; it is never stored.
+    NoConverge = 7,
 };
 
 // The message of a failed calculation; argumento is the user number of the node named by a
 // mechanism, or of the bar named by a temperature load without section depth.
 std::string TextoErrorCalculo(int error, int argumento);
+
+// What the message of a second-order hypothesis that did not settle tells: the hypothesis, the
+// solutions made, the largest changes of a free translation between the last three of them (m),
+// and whether the solutions jump between two states.
+struct FaltaDeConvergencia {
+    int hipotesis = 0;
+    int soluciones = 0;
+    double cambioAnterior = 0, ultimoCambio = 0;
+    bool alterna = false;
+};
+
+std::string TextoFaltaDeConvergencia(const FaltaDeConvergencia& falta);
 
 // The message when the text still has errors.
 inline const char* const TextoRevisarErrores = "Revise primero los Errores, antes de calcular";
@@ -98,6 +112,8 @@ public:
     virtual int CalculaTodas(platform::ProgressBox& progreso) = 0;
     // User number of the node named by a mechanism.
     virtual int NumeroNodoMecanismo() const = 0;
+    // What the message tells when a second-order hypothesis did not settle (NoConverge).
+    virtual FaltaDeConvergencia SinConvergencia() const { return {}; }
     virtual void GuardaResultados() = 0;
     // What the user must know about results that were stored anyway; empty when nothing.
     virtual std::string Advertencia() const { return {}; }

@@ -412,31 +412,12 @@ void ActualizaGeometria(TKantra& m, int h)
 {
     if (m.MaxIteraciones < 1)
         return;
-    TConvergencia& c = m.Convergencia;
-    c.instability = 0;
-    double dmax = 0;
+    const double fmc = m.Convergencia.FMC;
     for (int k = 1; k <= m.NumNodos; ++k) {
         const TResNodo& r = m.ResNodo(h, k);
-        m.NodoX[k] = static_cast<float>(m.NodoX0[k] + c.FMC * r.DX());
-        m.NodoY[k] = static_cast<float>(m.NodoY0[k] + c.FMC * r.DY());
-        dmax = std::max({dmax, std::fabs(r.DX()), std::fabs(r.DY())});
+        m.NodoX[k] = static_cast<float>(m.NodoX0[k] + fmc * r.DX());
+        m.NodoY[k] = static_cast<float>(m.NodoY0[k] + fmc * r.DY());
     }
-    if (m.Iteracion == 0) {
-        c.firstLargest = dmax;
-        c.previousLargest = 0;
-        c.lastLargest = dmax;
-        c.lastChange = dmax;
-        c.converged = 0;
-        return;
-    }
-    c.previousLargest = c.lastLargest;
-    c.lastLargest = dmax;
-    const double cambio = std::fabs(dmax - c.previousLargest);
-    if (cambio > c.lastChange)
-        c.instability = frame::Inestable;
-    c.lastChange = cambio;
-    if (c.tolerance * c.firstLargest > c.lastChange)
-        c.converged = 1;
 }
 
 } // namespace ktx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/calc/banda.h"
+#include "frame/calc/corrida.h"
 #include "frame/calc/kt_barra.h"
 #include "frame/calc/kt_tablas_calculo.h"
 #include "platform/core/ui_services.h"
@@ -37,6 +38,7 @@ public:
 
     std::uint8_t Error = 0;      // frame::ErrorCalculo
     int NodoMecanismo = 0;       // node index where a mechanism was found
+    frame::FaltaDeConvergencia SinConvergencia; // a second-order hypothesis that did not settle
     std::int32_t Hipotesis = 0;  // result slot being solved
     bool ConSolicitaciones = true;
     frame::LimitesBanda Limites; // band width, pivot thresholds and heap of one solution
@@ -84,7 +86,7 @@ private:
 };
 
 // The second-order step after a solution of hypothesis h: moves the nodes to their saved position
-// plus FMC times the displacement, and updates the convergence state. Nothing in a first-order run.
+// plus FMC times the displacement. Nothing in a first-order run.
 void ActualizaGeometria(TKantra& modelo, int h);
 
 } // namespace ktx

@@ -1,5 +1,7 @@
 #include "frame/calc/kt_corrida.h"
 
+#include "frame/calc/segundo_orden.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -24,20 +26,13 @@ void CalculaHipotesisDelModelo(TCalculo& calculo, TablasCalculo& tablas, platfor
     calculo.Hipotesis = i;
     calculo.ConSolicitaciones = m.MaxIteraciones == 0;
     m.Iteracion = 0;
-    m.Convergencia.converged = 0;
-    m.Convergencia.instability = 0;
-    do {
+    if (m.MaxIteraciones <= 0) {
         calculo.CalculaHipotesis();
-        if (calculo.Error != 0)
-            return;
-        ActualizaGeometria(m, i);
-        ++m.Iteracion;
-        if (m.Convergencia.instability != 0)
-            calculo.Error = static_cast<std::uint8_t>(m.Convergencia.instability);
-        if (calculo.Error != 0)
-            return;
-    } while (!m.Convergencia.converged && m.Iteracion < m.MaxIteraciones);
-    if (m.MaxIteraciones > 0) {
+        return;
+    }
+    frame::IteraSegundoOrden<2>(calculo, i, [&] { ActualizaGeometria(m, i); });
+    // The station values once more, on the last displaced geometry.
+    if (calculo.Error == 0) {
         calculo.ConSolicitaciones = true;
         calculo.CalculaHipotesis();
     }
@@ -91,6 +86,7 @@ public:
         const int nodo = calculo_.NodoMecanismo;
         return nodo >= 1 && nodo <= m.NumNodos ? m.NodoNro[nodo] : nodo;
     }
+    frame::FaltaDeConvergencia SinConvergencia() const override { return calculo_.SinConvergencia; }
     void GuardaResultados() override { tablas_.GuardaResultados(); }
 
 private:

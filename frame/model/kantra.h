@@ -127,11 +127,9 @@ struct TSismo {
 using TCargaBarra = frame::TCargaBarra;
 using TCargasBarra = frame::TCargasBarra<MaxCargasBarra>;
 
+// The second-order settings of the CALCULO line; the iteration itself is judged by the run.
 struct TConvergencia {
-    std::uint8_t converged = 0;
-    double previousLargest = 0, lastLargest = 0, lastChange = 0, firstLargest = 0;
     double tolerance = 0; // fraction
-    std::int32_t instability = 0;
     double FMC = 0;       // load amplification factor
 };
 

@@ -631,37 +631,18 @@ void TKantra::ActualizaGeometria(int h)
 {
     if (MaxIteraciones <= 0)
         return;
-    TConvergencia& c = Convergencia;
-    c.instability = 0;
     if (Iteracion == 0)
         for (int k = 1; k <= NumNodos; ++k) {
             NodoX0[k] = NodoX[k];
             NodoY0[k] = NodoY[k];
             NodoZ0[k] = NodoZ[k];
         }
-    double d = 0;
     for (int k = 1; k <= NumNodos; ++k) {
         const TResNodo& r = ResNodo(h, k);
         NodoX[k] = static_cast<float>(NodoX0[k] + r.DX());
         NodoY[k] = static_cast<float>(NodoY0[k] + r.DY());
         NodoZ[k] = static_cast<float>(NodoZ0[k] + r.DZ());
-        d = std::max({d, std::fabs(r.DX()), std::fabs(r.DY()), std::fabs(r.DZ())});
     }
-    if (Iteracion == 0) {
-        c.firstLargest = c.lastLargest = c.lastChange = d;
-        c.previousLargest = 0;
-        c.converged = 0;
-        return;
-    }
-    c.previousLargest = c.lastLargest;
-    c.lastLargest = d;
-    const double cambio = std::fabs(c.lastLargest - c.previousLargest);
-    // The change grows instead of settling: the calculation's code for an unstable structure.
-    if (cambio > c.lastChange)
-        c.instability = 4;
-    c.lastChange = cambio;
-    if (c.tolerance * c.firstLargest > c.lastChange)
-        c.converged = 1;
 }
 
 void TKantra::RestauraGeometria()

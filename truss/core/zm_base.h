@@ -80,11 +80,9 @@ struct TMateriales {
     frame::Array1<char, MaxMateriales> Tipo; // 'A' steel
 };
 
+// The second-order setting of the CALCULO line; the iteration itself is judged by the run.
 struct TConvergencia {
-    std::uint8_t converged = 0;
-    double previousLargest = 0, lastLargest = 0, lastChange = 0, firstLargest = 0;
     double tolerance = 0; // fraction
-    std::int32_t instability = 0;
 };
 
 // Codes of TKantra::Error. 0..24 are the checker's long-standing messages; the later ones guard the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/calc/banda.h"
+#include "frame/calc/corrida.h"
 #include "platform/core/ui_services.h"
 #include "truss/core/zm_base.h"
 
@@ -43,6 +44,7 @@ public:
 
     std::uint8_t Error = 0;     // frame::ErrorCalculo
     int NodoMecanismo = 0;      // node index where the solution failed
+    frame::FaltaDeConvergencia SinConvergencia; // a second-order hypothesis that did not settle
     std::int32_t Hipotesis = 0; // hypothesis being solved
     frame::LimitesBanda Limites;
 

@@ -1,5 +1,7 @@
 #include "truss/core/zm_corrida.h"
 
+#include "frame/calc/segundo_orden.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -15,17 +17,11 @@ void CalculaHipotesisDelModelo(TCalculo& calculo, TablasCalculo& tablas, platfor
     tablas.ArmaHipotesis(h);
     calculo.Hipotesis = h;
     m.Iteracion = 0;
-    m.Convergencia.converged = 0;
-    m.Convergencia.instability = 0;
-    do {
+    if (m.MaxIteraciones <= 0) {
         calculo.CalculaHipotesis();
-        if (calculo.Error != 0)
-            return;
-        m.ActualizaGeometria(h);
-        ++m.Iteracion;
-        if (m.Convergencia.instability > 0)
-            calculo.Error = static_cast<std::uint8_t>(m.Convergencia.instability);
-    } while (calculo.Error == 0 && !m.Convergencia.converged && m.Iteracion < m.MaxIteraciones);
+        return;
+    }
+    frame::IteraSegundoOrden<3>(calculo, h, [&] { m.ActualizaGeometria(h); });
 }
 
 } // namespace
@@ -114,6 +110,7 @@ public:
         const int nodo = calculo_.NodoMecanismo;
         return nodo >= 1 && nodo <= m.NumNodos ? m.NodoNro[nodo] : nodo;
     }
+    frame::FaltaDeConvergencia SinConvergencia() const override { return calculo_.SinConvergencia; }
     void GuardaResultados() override { tablas_.GuardaResultados(); }
     std::string Advertencia() const override
     {

@@ -10,8 +10,9 @@
 namespace zmx {
 
 // Solves every hypothesis (repeating the solution on the displaced geometry in second order until
-// the largest displacement settles) and forms the envelope; the outcome is in `calculo.Error`. The
-// nodes are back on the coordinates of the text afterwards, however the calculation ends.
+// the free displacements settle) and forms the envelope; the outcome is in `calculo.Error`, and
+// a hypothesis that did not settle is told in `calculo.SinConvergencia`. The nodes are back on the
+// coordinates of the text afterwards, however the calculation ends.
 void CalculaTodas(TCalculo& calculo, TablasCalculo& tablas, platform::ProgressBox& progreso);
 
 // User numbers of the planar nodes whose stabilising bar carries a load in some hypothesis: a load

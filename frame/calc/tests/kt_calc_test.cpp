@@ -528,40 +528,29 @@ TEST(CalculoSegundoOrden, SobreLaCargaCriticaEsInestable)
     EXPECT_EQ(c.m.NodoX[11], 0.0f);
 }
 
-// The convergence state of the second-order step, from the largest displacement of each pass.
+// The second-order step moves every node to its position in the text plus FMC times its
+// displacement, from the text's position again at every pass; a first-order model stays put.
 TEST(CalculoSegundoOrden, ActualizaGeometria)
 {
-    struct Caso {
-        const char* nombre;
-        std::vector<double> mayores; // largest displacement of each pass, m
-        int pasadaFinal;             // pass (1-based) where converged or unstable
-        bool converge;
-        bool inestable;
-    };
-    for (const Caso& caso : {Caso{"converges at the third pass", {0.010, 0.0105, 0.01052}, 3, true, false},
-                             Caso{"change grows", {0.010, 0.018, 0.030}, 3, false, true},
-                             Caso{"second pass above twice the first", {0.010, 0.025}, 2, false, true}}) {
+    for (int maxIteraciones : {25, 0}) {
         ktx::TKantra m;
         m.NumNodos = 2;
         m.NumBarras = 0;
         m.NumHipotesis = 1;
-        m.MaxIteraciones = 25;
-        m.Convergencia.tolerance = 0.01;
+        m.MaxIteraciones = maxIteraciones;
         m.Convergencia.FMC = 2.0;
-        m.NodoX0[1] = 1.0f;
-        m.NodoY0[2] = 3.0f;
+        m.NodoX0[1] = m.NodoX[1] = 1.0f;
+        m.NodoY0[2] = m.NodoY[2] = 3.0f;
         ASSERT_TRUE(m.ReservaResultados());
-        for (std::size_t p = 0; p < caso.mayores.size(); ++p) {
-            m.Iteracion = static_cast<int>(p);
-            m.ResNodo(1, 1).DX() = caso.mayores[p] / 2;
-            m.ResNodo(1, 2).DY() = -caso.mayores[p];
+        for (double d : {0.010, 0.0105}) {
+            m.ResNodo(1, 1).DX() = d / 2;
+            m.ResNodo(1, 2).DY() = -d;
             ktx::ActualizaGeometria(m, 1);
-            const bool final = static_cast<int>(p) + 1 == caso.pasadaFinal;
-            EXPECT_EQ(m.Convergencia.converged != 0, final && caso.converge) << caso.nombre << " pass " << p + 1;
-            EXPECT_EQ(m.Convergencia.instability != 0, final && caso.inestable) << caso.nombre << " pass " << p + 1;
         }
-        EXPECT_FLOAT_EQ(m.NodoX[1], 1.0f + 2 * static_cast<float>(caso.mayores.back() / 2));
-        EXPECT_FLOAT_EQ(m.NodoY[2], 3.0f - 2 * static_cast<float>(caso.mayores.back()));
+        const bool mueve = maxIteraciones > 0;
+        EXPECT_FLOAT_EQ(m.NodoX[1], mueve ? 1.0f + 2 * 0.00525f : 1.0f);
+        EXPECT_FLOAT_EQ(m.NodoY[2], mueve ? 3.0f - 2 * 0.0105f : 3.0f);
+        EXPECT_FLOAT_EQ(m.NodoY[1], 0.0f);
     }
 }
 

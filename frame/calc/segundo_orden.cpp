@@ -33,9 +33,9 @@ Iteracion JuicioSegundoOrden::Juzga(const std::vector<double>& traslaciones)
     } else {
         cambioAnterior_ = ultimoCambio_;
         ultimoCambio_ = CambioLibre(traslaciones, anterior_);
-        // The smaller of the first and the latest size: neither a first solution that overshoots (a
-        // structure that stiffens as it moves) nor solutions that grow (one that softens) widen
-        // the tolerance beyond what the first solution allowed.
+        // Against the smaller of the first and the latest size: a first solution that overshoots (a
+        // structure that stiffens as it moves) does not widen the tolerance, and solutions that
+        // grow (one that softens) are held to the first one's.
         const double margen = tolerancia_ * std::min(primerTamano_, tamano) + CambioDespreciable;
         if (ultimoCambio_ <= margen)
             veredicto = Iteracion::Converge;

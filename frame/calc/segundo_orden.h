@@ -34,7 +34,8 @@ inline constexpr double SaltoDeAlternancia = 10;
 // Judges the solutions of one hypothesis, one after the other. Each solution gives the translations
 // of every node, axis after axis (X, Y and in space Z); `libres` tells, in the same order, which of
 // them no support holds. A support's translation is prescribed (zero or a settlement) and says
-// nothing about whether the structure has settled, so only the free ones count for convergence.
+// nothing about whether the structure has settled, so only the free ones count for convergence;
+// only a first solution must displace nothing at all to settle at once.
 class JuicioSegundoOrden {
 public:
     // `tolerancia` is a fraction of the size of the free translations; `maxSoluciones` the most

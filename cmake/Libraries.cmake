@@ -44,8 +44,10 @@ function(ktx_tests)
     set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
   endif()
   # PRE_TEST: the test binary is never run at build time.
+  # A large sanitized binary on a loaded machine takes more than the default 5 s to list its tests.
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KTX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                TIMEOUT 600)

@@ -206,14 +206,39 @@ std::string ansiToUtf8(std::string_view text)
 
 std::string utf8ToAnsi(std::string_view text)
 {
+    std::vector<char32_t> missing;
+    return utf8ToAnsi(text, missing);
+}
+
+std::string utf8ToAnsi(std::string_view text, std::vector<char32_t>& missing)
+{
     const auto& table = unicodeToAnsiTable();
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        auto it = table.find(decodeUtf8(text, i));
-        out += it == table.end() ? '?' : static_cast<char>(it->second);
+        const char32_t cp = decodeUtf8(text, i);
+        auto it = table.find(cp);
+        if (it == table.end()) {
+            out += '?';
+            missing.push_back(cp);
+        } else {
+            out += static_cast<char>(it->second);
+        }
     }
     return out;
+}
+
+bool isMultibyteUtf8(std::string_view text)
+{
+    bool multibyte = false;
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        // A malformed sequence decodes as U+FFFD; so does the well-formed sequence of U+FFFD itself.
+        if (decodeUtf8(text, i) == 0xFFFD && text.substr(start, i - start) != "\xEF\xBF\xBD")
+            return false;
+        multibyte = multibyte || i - start > 1;
+    }
+    return multibyte;
 }
 
 } // namespace platform

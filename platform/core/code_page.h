@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The programs' two single-byte code pages: CP1252 ("ANSI", the text of the core) and CP850
 // ("OEM", the text of tables flagged OEM). The conversion between them is one fixed bijective
@@ -29,5 +30,12 @@ bool isAnsiAlpha(uint8_t c);
 char16_t ansiToUnicode(uint8_t c);
 std::string ansiToUtf8(std::string_view text);
 std::string utf8ToAnsi(std::string_view text);
+// As utf8ToAnsi, and each character CP1252 lacks is added to `missing` as it is replaced by "?".
+std::string utf8ToAnsi(std::string_view text, std::vector<char32_t>& missing);
+
+// True when `text` is valid UTF-8 and holds at least one multi-byte sequence: a text another
+// program wrote in UTF-8. Plain ASCII reads the same in either encoding, and a CP1252 text with
+// accented letters is almost never valid UTF-8.
+bool isMultibyteUtf8(std::string_view text);
 
 } // namespace platform

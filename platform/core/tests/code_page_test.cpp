@@ -4,6 +4,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
 #include <string>
 
@@ -93,6 +95,54 @@ TEST(CodePage, Utf8TextWithoutAnAnsiFormBecomesQuestionMarks)
     EXPECT_EQ(utf8ToAnsi("a\xC3"), "a?");         // cut sequence
     EXPECT_EQ(utf8ToAnsi("\xC0\x80"), "??");      // overlong form
     EXPECT_EQ(utf8ToAnsi("\xF0\x9F\x98\x80x"), "?x");
+}
+
+TEST(CodePage, CharactersWithoutAnAnsiFormAreListed)
+{
+    std::vector<char32_t> missing;
+    EXPECT_EQ(utf8ToAnsi("a\xE2\x89\xA4" "b\xC3\xA1\xF0\x9F\x98\x80", missing), "a?b\xE1?");
+    EXPECT_EQ(missing, (std::vector<char32_t>{0x2264, 0x1F600}));
+}
+
+// Whether the system's converter takes the bytes as UTF-8.
+bool iconvAcceptsUtf8(const std::string& bytes)
+{
+    iconv_t cd = iconv_open("UTF-32LE", "UTF-8");
+    std::string copy = bytes;
+    char* in = copy.data();
+    size_t inLeft = copy.size();
+    std::string out(4 * copy.size() + 4, '\0');
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    return r != static_cast<size_t>(-1) && inLeft == 0;
+}
+
+TEST(CodePage, MultibyteUtf8IsValidUtf8WithABytePastAscii)
+{
+    struct Case {
+        const char* bytes;
+        bool utf8;
+    };
+    for (const Case& c : {Case{"", false}, Case{"Nodos 1 0 0", false}, Case{"C\xC3\xA1lculo", true},
+             Case{"C\xE1lculo", false}, Case{"\xEF\xBB\xBFNodos", true}, Case{"\xEF\xBF\xBD", true},
+             Case{"\xF0\x9F\x98\x80", true}, Case{"\xC0\xAF", false}, Case{"\xED\xA0\x80", false},
+             Case{"\xE2\x89", false}, Case{"\xF4\x90\x80\x80", false}, Case{"C\xC3\xA1lculo C\xE1lculo", false}})
+        EXPECT_EQ(isMultibyteUtf8(c.bytes), c.utf8) << c.bytes;
+
+    // Short runs of bytes, most of them past ASCII, against the system's converter.
+    std::mt19937 random(26);
+    std::uniform_int_distribution<int> length(1, 6);
+    std::uniform_int_distribution<int> byte(0x60, 0xFF);
+    for (int k = 0; k < 20000; ++k) {
+        std::string bytes;
+        for (int n = length(random); n > 0; --n)
+            bytes += static_cast<char>(byte(random));
+        const bool pastAscii =
+            std::any_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<uint8_t>(b) >= 0x80; });
+        EXPECT_EQ(isMultibyteUtf8(bytes), iconvAcceptsUtf8(bytes) && pastAscii) << k;
+    }
 }
 
 } // namespace

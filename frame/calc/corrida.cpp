@@ -19,6 +19,9 @@ std::string TextoErrorCalculo(int error, int argumento)
         return "Resultados no num\xE9ricos, revise cargas, secciones y materiales";
     case TemperaturaSinCanto:
         return "Carga de Temperatura en Barra " + std::to_string(argumento) + " sin altura de secci\xF3n";
+    case BarraSinRigidez:
+        return "La Barra " + std::to_string(argumento)
+            + " no tiene rigidez, revise el m\xF3" "dulo E de su material y su secci\xF3n";
     default:
         return "Error desconocido ??";
     }

@@ -21,10 +21,13 @@ enum ErrorCalculo : int {
     TemperaturaSinCanto = 6,
     // A second-order hypothesis whose solutions did not settle; it is never stored.
     NoConverge = 7,
+    // A bar whose material and section give it no stiffness (a modulus E or an area of zero).
+    BarraSinRigidez = 8,
 };
 
 // The message of a failed calculation; argumento is the user number of the node named by a
-// mechanism, or of the bar named by a temperature load without section depth.
+// mechanism, or of the bar named by a temperature load without section depth or by a bar without
+// stiffness.
 std::string TextoErrorCalculo(int error, int argumento);
 
 // What the message of a second-order hypothesis that did not settle tells: the hypothesis, the
@@ -110,7 +113,8 @@ public:
     virtual ~CalculoDelPrograma() = default;
     // Solves every hypothesis and forms the envelope; the outcome (ErrorCalculo).
     virtual int CalculaTodas(platform::ProgressBox& progreso) = 0;
-    // User number of the node named by a mechanism.
+    // User number of the node named by a mechanism, or of the bar named by the other failures
+    // that name one.
     virtual int NumeroNodoMecanismo() const = 0;
     // What the message tells when a second-order hypothesis did not settle (NoConverge).
     virtual FaltaDeConvergencia SinConvergencia() const { return {}; }

@@ -163,19 +163,23 @@ const TMaterial& TCalculo::Material(int b) const
 bool TCalculo::BarrasValidas()
 {
     const TKantra& m = *Modelo;
+    BarraSinRigidez = 0;
     for (int b = 1; b <= m.NumBarras; ++b) {
         const int sec = m.BarraSec[b], mat = m.BarraMat[b];
-        bool valida = m.BarraI[b] >= 1 && m.BarraI[b] <= m.NumNodos && m.BarraJ[b] >= 1
+        const bool valida = m.BarraI[b] >= 1 && m.BarraI[b] <= m.NumNodos && m.BarraJ[b] >= 1
             && m.BarraJ[b] <= m.NumNodos && m.BarraI[b] != m.BarraJ[b]
             && sec >= 1 && sec <= m.Secciones.Num && mat >= 1 && mat <= m.Materiales.Num
             && DireccionActual(b).L > 0 && m.LongBarraInicial(b) > 0;
-        if (valida) {
-            const double EF = static_cast<double>(Material(b).E) * Seccion(b).F;
-            valida = EF > 0 && std::isfinite(EF) && Seccion(b).J >= 0 && std::isfinite(Material(b).CRP);
-        }
         if (!valida) {
             Error = frame::Mecanismo;
             NodoMecanismo = m.BarraI[b];
+            return false;
+        }
+        // A bar without stiffness is named: at its nodes the solution would only see a mechanism.
+        const double EF = static_cast<double>(Material(b).E) * Seccion(b).F;
+        if (!(EF > 0 && std::isfinite(EF) && Seccion(b).J >= 0 && std::isfinite(Material(b).CRP))) {
+            Error = frame::BarraSinRigidez;
+            BarraSinRigidez = b;
             return false;
         }
     }

@@ -39,6 +39,7 @@ public:
     std::uint8_t Error = 0;      // frame::ErrorCalculo
     int NodoMecanismo = 0;       // node index where a mechanism was found
     frame::FaltaDeConvergencia SinConvergencia; // a second-order hypothesis that did not settle
+    int BarraSinRigidez = 0;     // bar index whose material and section give no stiffness
     std::int32_t Hipotesis = 0;  // result slot being solved
     bool ConSolicitaciones = true;
     frame::LimitesBanda Limites; // band width, pivot thresholds and heap of one solution

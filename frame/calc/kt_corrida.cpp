@@ -83,6 +83,10 @@ public:
     int NumeroNodoMecanismo() const override
     {
         const TKantra& m = *calculo_.Modelo;
+        if (calculo_.Error == frame::BarraSinRigidez) {
+            const int barra = calculo_.BarraSinRigidez;
+            return barra >= 1 && barra <= m.NumBarras ? m.BarraNro[barra] : barra;
+        }
         const int nodo = calculo_.NodoMecanismo;
         return nodo >= 1 && nodo <= m.NumNodos ? m.NodoNro[nodo] : nodo;
     }

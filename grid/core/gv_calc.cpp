@@ -115,6 +115,7 @@ void TCalculo::ArmaBanda()
 {
     NodoMecanismo = 0;
     BarraSinCanto = 0;
+    BarraSinRigidez = 0;
     const TKantra& m = *Modelo;
     solver_ = frame::SolverBanda(Limites);
     Error = static_cast<std::uint8_t>(frame::PreparaBanda(m, solver_, semiBanda_));
@@ -154,16 +155,19 @@ bool TCalculo::BarrasValidas()
     for (int b = 1; b <= m.NumBarras; ++b) {
         const int i = m.BarraI[b], j = m.BarraJ[b];
         const int sec = m.BarraSec[b], mat = m.BarraMat[b];
-        bool valida = i >= 1 && i <= m.NumNodos && j >= 1 && j <= m.NumNodos && i != j && sec >= 1
+        const bool valida = i >= 1 && i <= m.NumNodos && j >= 1 && j <= m.NumNodos && i != j && sec >= 1
             && sec <= m.Secciones.Num && mat >= 1 && mat <= m.Materiales.Num && DireccionDe(b).L > 0;
-        if (valida) {
-            const double EJ = static_cast<double>(Material(b).E) * Seccion(b).J;
-            const double GJ = static_cast<double>(Material(b).G) * Seccion(b).Jt;
-            valida = EJ > 0 && std::isfinite(EJ) && GJ >= 0 && std::isfinite(GJ) && std::isfinite(Material(b).CRP);
-        }
         if (!valida) {
             Error = frame::Mecanismo;
             NodoMecanismo = i;
+            return false;
+        }
+        // A bar without stiffness is named: at its nodes the solution would only see a mechanism.
+        const double EJ = static_cast<double>(Material(b).E) * Seccion(b).J;
+        const double GJ = static_cast<double>(Material(b).G) * Seccion(b).Jt;
+        if (!(EJ > 0 && std::isfinite(EJ) && GJ >= 0 && std::isfinite(GJ) && std::isfinite(Material(b).CRP))) {
+            Error = frame::BarraSinRigidez;
+            BarraSinRigidez = b;
             return false;
         }
     }

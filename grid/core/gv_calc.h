@@ -37,6 +37,7 @@ public:
     std::uint8_t Error = 0;      // frame::ErrorCalculo
     int NodoMecanismo = 0;       // node index where a mechanism was found
     int BarraSinCanto = 0;       // bar index of a temperature load without section depth
+    int BarraSinRigidez = 0;     // bar index whose material and section give no stiffness
     std::int32_t Hipotesis = 0;  // hypothesis being solved
     frame::LimitesBanda Limites; // band width, pivot thresholds and heap of one solution
 

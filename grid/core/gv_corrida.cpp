@@ -40,12 +40,14 @@ public:
         gvx::CalculaTodas(calculo_, tablas_, progreso);
         return calculo_.Error;
     }
-    // The message names the node of a mechanism, or the bar of a temperature load without depth.
+    // The message names the node of a mechanism, or the bar of a temperature load without depth or
+    // without stiffness.
     int NumeroNodoMecanismo() const override
     {
         const TKantra& m = *calculo_.Modelo;
-        if (calculo_.Error == frame::TemperaturaSinCanto) {
-            const int barra = calculo_.BarraSinCanto;
+        if (calculo_.Error == frame::TemperaturaSinCanto || calculo_.Error == frame::BarraSinRigidez) {
+            const int barra =
+                calculo_.Error == frame::TemperaturaSinCanto ? calculo_.BarraSinCanto : calculo_.BarraSinRigidez;
             return barra >= 1 && barra <= m.NumBarras ? m.BarraNro[barra] : barra;
         }
         const int nodo = calculo_.NodoMecanismo;

@@ -165,18 +165,22 @@ TCalculo::Barra TCalculo::Geometria(int b) const
 bool TCalculo::BarrasValidas()
 {
     const TKantra& m = *Modelo;
+    BarraSinRigidez = 0;
     for (int b = 1; b <= m.NumBarras; ++b) {
         const int sec = m.BarraSec[b], mat = m.BarraMat[b];
-        bool valida = m.BarraI[b] != m.BarraJ[b] && sec >= 1 && sec <= m.Secciones.Num && mat >= 1
-            && mat <= m.Materiales.Num;
-        if (valida) {
-            const double L = m.LongBarra(b);
-            const double k = double(m.Materiales.E[mat]) * m.Secciones.F[sec] / L;
-            valida = L > 0 && std::isfinite(L) && k > 0 && std::isfinite(k);
-        }
+        const double L = m.LongBarra(b);
+        const bool valida = m.BarraI[b] != m.BarraJ[b] && sec >= 1 && sec <= m.Secciones.Num && mat >= 1
+            && mat <= m.Materiales.Num && L > 0 && std::isfinite(L);
         if (!valida) {
             Error = frame::Mecanismo;
             NodoMecanismo = m.BarraI[b];
+            return false;
+        }
+        // A bar without stiffness is named: at its nodes the solution would only see a mechanism.
+        const double k = double(m.Materiales.E[mat]) * m.Secciones.F[sec] / L;
+        if (!(k > 0 && std::isfinite(k))) {
+            Error = frame::BarraSinRigidez;
+            BarraSinRigidez = b;
             return false;
         }
     }

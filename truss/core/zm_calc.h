@@ -45,6 +45,7 @@ public:
     std::uint8_t Error = 0;     // frame::ErrorCalculo
     int NodoMecanismo = 0;      // node index where the solution failed
     frame::FaltaDeConvergencia SinConvergencia; // a second-order hypothesis that did not settle
+    int BarraSinRigidez = 0;    // bar index whose material and section give no stiffness
     std::int32_t Hipotesis = 0; // hypothesis being solved
     frame::LimitesBanda Limites;
 

@@ -112,6 +112,13 @@ INSTANTIATE_TEST_SUITE_P(Mensajes, FinDelCalculo,
                 e.m.AgregaBarra(2, 20, 20, 0, 0, 1);
             },
             "Mecanismo en Nodo 20 Revise la estructura"},
+        // A modulus of zero is named by its bar, not taken for a mechanism at one of its nodes.
+        CasoFallo{"material_without_stiffness",
+            [](Estructura& e) {
+                VigaSimple(e);
+                e.m.Materiales.Mat[1].E = 0;
+            },
+            "La Barra 1 no tiene rigidez, revise el m\xF3" "dulo E de su material y su secci\xF3n"},
         CasoFallo{"bar_without_section",
             [](Estructura& e) {
                 VigaSimple(e);

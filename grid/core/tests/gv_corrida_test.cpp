@@ -85,6 +85,22 @@ TEST_F(CorridaGrid, TemperaturaSinCantoNombraLaBarra)
     EXPECT_EQ(entorno.estado, frame::EstadoModificado);
 }
 
+// A modulus of zero is named by its bar, not taken for a mechanism at one of its nodes.
+TEST_F(CorridaGrid, BarraSinRigidezNombraLaBarra)
+{
+    m.AgregaNodo(1, 0, 0, 0);
+    m.AgregaNodo(2, 4, 0, 0);
+    Barra(7, 1, 2);
+    Empotra(1);
+    m.CargasNodos(1, 2, 2, 3, 0, 0);
+    m.Materiales.Mat[1].E = 0;
+    Ejecuta();
+    EXPECT_EQ(entorno.mensajes,
+        (std::vector<std::string>{"La Barra 7 no tiene rigidez, revise el m\xF3" "dulo E de su material y su secci\xF3n"}));
+    EXPECT_EQ(entorno.estado, frame::EstadoModificado);
+    EXPECT_EQ(tablas.guardados, 0);
+}
+
 TEST_F(CorridaGrid, OcupadoNoHaceNada)
 {
     ASSERT_TRUE(ocupado.Toma());

@@ -115,6 +115,20 @@ TEST(CorridaZmx, UnMecanismoNoGuardaNada)
     EXPECT_EQ(c.entorno.textoAlFrente, 0);
 }
 
+// A modulus of zero is named by its bar, not taken for a mechanism at one of its nodes.
+TEST(CorridaZmx, UnaBarraSinRigidezSeNombra)
+{
+    Corrida c;
+    c.DosBarras();
+    c.Carga(3, 0, 0, 1);
+    c.m.Materiales.E[1] = 0;
+    c.Calcula();
+    ASSERT_EQ(c.entorno.mensajes.size(), 1u);
+    EXPECT_EQ(c.entorno.mensajes[0], "La Barra 1 no tiene rigidez, revise el m\xF3" "dulo E de su material y su secci\xF3n");
+    EXPECT_EQ(c.entorno.estado, frame::EstadoModificado);
+    EXPECT_EQ(c.tablas.guardados, 0);
+}
+
 // A plane truss in space: its planar nodes are tied by stabilisers; a load across the plane goes
 // into a stabiliser, which the run says.
 TEST(CorridaZmx, NodoPlanoCargadoFueraDeSuPlanoSeAdvierte)

@@ -1,5 +1,8 @@
 #include "frame/lang/lineas.h"
 
+#include "platform/core/code_page.h"
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -36,7 +39,43 @@ TextoLineas::TextoLineas(std::vector<std::string> lineas) : lineas_(std::move(li
                 c = ' ';
 }
 
-TextoLineas LeeTextoProyecto(const std::string& ruta)
+TextoLineas DecodificaTexto(std::string_view bytes, ConversionTexto& conversion)
+{
+    conversion = ConversionTexto();
+    if (!platform::isMultibyteUtf8(bytes))
+        return TextoLineas(bytes);
+    conversion.desdeUtf8 = true;
+    constexpr std::string_view MarcaOrden = "\xEF\xBB\xBF";
+    if (bytes.starts_with(MarcaOrden))
+        bytes.remove_prefix(MarcaOrden.size());
+    // Line ends are single bytes in both encodings: the lines are cut first, then converted.
+    std::vector<std::string> lineas = TextoLineas(bytes).Lineas();
+    for (std::size_t i = 0; i < lineas.size(); ++i) {
+        std::vector<char32_t> faltan;
+        lineas[i] = platform::utf8ToAnsi(lineas[i], faltan);
+        for (const char32_t c : faltan)
+            conversion.perdidos.push_back({ i + 1, c });
+    }
+    return TextoLineas(std::move(lineas));
+}
+
+std::vector<std::string> AvisosConversion(const ConversionTexto& conversion)
+{
+    std::vector<std::string> avisos;
+    if (!conversion.desdeUtf8)
+        return avisos;
+    avisos.push_back("El texto estaba escrito en UTF-8: se convirti\xF3 al juego de caracteres del programa "
+                     "(Windows-1252) y as\xED se grabar\xE1.");
+    for (const ConversionTexto::Perdido& p : conversion.perdidos) {
+        char codigo[16];
+        std::snprintf(codigo, sizeof codigo, "U+%04X", static_cast<unsigned>(p.caracter));
+        avisos.push_back("L\xEDnea " + std::to_string(p.linea) + ": el car\xE1" "cter " + codigo
+            + " no existe en ese juego y qued\xF3 como \"?\"");
+    }
+    return avisos;
+}
+
+TextoLineas LeeTextoProyecto(const std::string& ruta, ConversionTexto* conversion)
 {
     std::ifstream archivo(ruta, std::ios::binary);
     if (!archivo)
@@ -44,7 +83,11 @@ TextoLineas LeeTextoProyecto(const std::string& ruta)
     std::string bytes((std::istreambuf_iterator<char>(archivo)), std::istreambuf_iterator<char>());
     if (archivo.bad())
         throw std::runtime_error("No se puede leer " + ruta);
-    return TextoLineas(bytes);
+    ConversionTexto hecha;
+    TextoLineas texto = DecodificaTexto(bytes, hecha);
+    if (conversion)
+        *conversion = std::move(hecha);
+    return texto;
 }
 
 } // namespace frame

@@ -33,8 +33,27 @@ private:
     std::vector<std::string> lineas_;
 };
 
-// Reads a project text file as the editor loads it. Throws std::runtime_error when the file cannot
-// be read.
-TextoLineas LeeTextoProyecto(const std::string& ruta);
+// What reading a project text did to it. A text that is valid UTF-8 and holds multi-byte sequences
+// was written by another editor: it is converted to the program's code page (CP1252), a byte-order
+// mark dropped; each character the code page lacks becomes "?" and is listed here.
+struct ConversionTexto {
+    struct Perdido {
+        std::size_t linea; // 1-based
+        char32_t caracter;
+    };
+    bool desdeUtf8 = false;
+    std::vector<Perdido> perdidos;
+};
+
+// The lines of a project file's bytes, converted as ConversionTexto says.
+TextoLineas DecodificaTexto(std::string_view bytes, ConversionTexto& conversion);
+
+// What the message pane tells of a conversion, one text (CP1252) per line; none when the text
+// needed none.
+std::vector<std::string> AvisosConversion(const ConversionTexto& conversion);
+
+// Reads a project text file as the editor loads it, converted as ConversionTexto says (what was
+// done goes to `conversion` when given). Throws std::runtime_error when the file cannot be read.
+TextoLineas LeeTextoProyecto(const std::string& ruta, ConversionTexto* conversion = nullptr);
 
 } // namespace frame

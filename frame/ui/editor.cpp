@@ -435,7 +435,8 @@ void TFEdt::FormShow()
         CargaTexto(ArchivoTextoProyecto());
     }
     LeeOpciones();
-    RHint->hide();
+    // The message pane opens only to tell how the text was converted.
+    RHint->setVisible(mensajes_ > 0);
     Listo = true;
     MuestraPosicion();
 }
@@ -449,11 +450,15 @@ void TFEdt::Descarta()
 void TFEdt::CargaTexto(const std::string& archivo)
 {
     TextoLineas texto;
+    ConversionTexto conversion;
     try {
-        texto = LeeTextoProyecto(platform::systemPath(archivo).string());
+        texto = LeeTextoProyecto(platform::systemPath(archivo).string(), &conversion);
     } catch (const std::runtime_error&) {
         throw std::runtime_error("No se puede leer " + archivo);
     }
+    LimpiaMensajes();
+    for (const std::string& aviso : AvisosConversion(conversion))
+        AgregaMensaje(aviso, mensajes_ == 0 ? EstiloMensaje { ColorMensaje::Negro, true, false } : EstiloError);
     QStringList lineas;
     for (const std::string& l : texto.Lineas())
         lineas << platform::toQString(l);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "frame/lang/tests/corrector_fixture.h"
+#include "platform/core/code_page.h"
 #include "testdata/support/temp_dir.h"
 
 namespace {
@@ -140,6 +143,31 @@ TEST_F(ChequeoKtx, PorticoExampleBuildsTheModel)
     EXPECT_EQ(modelo.MaxIteraciones, 0);
     EXPECT_DOUBLE_EQ(modelo.Convergencia.tolerance, 0.01);
     EXPECT_DOUBLE_EQ(modelo.Convergencia.FMC, 1.0);
+}
+
+// The example as another editor saves it, in UTF-8: it reads and checks exactly as the program's
+// own text, its accented keyword "C\xE1lculo" included.
+TEST_F(ChequeoKtx, TheExampleWrittenInUtf8ChecksAsTheOriginal)
+{
+    const frame::TextoLineas original = frame::LeeTextoProyecto(Ejemplo);
+    ASSERT_EQ(corrector.Corregir(ocupado, original, informe), 5);
+    const std::vector<std::string> informeOriginal = informe.Textos();
+
+    std::ifstream entrada(Ejemplo, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    ASSERT_NE(bytes.find("C\xE1lculo"), std::string::npos);
+    testsupport::TempDir dir;
+    {
+        std::ofstream salida(dir.file("PORTICO.KTX"), std::ios::binary);
+        salida << platform::ansiToUtf8(bytes);
+    }
+    frame::ConversionTexto conversion;
+    const frame::TextoLineas convertido = frame::LeeTextoProyecto(dir.file("PORTICO.KTX"), &conversion);
+    EXPECT_TRUE(conversion.desdeUtf8);
+    EXPECT_TRUE(conversion.perdidos.empty());
+    EXPECT_EQ(convertido.Lineas(), original.Lineas());
+    ASSERT_EQ(corrector.Corregir(ocupado, convertido, informe), 5);
+    EXPECT_EQ(informe.Textos(), informeOriginal);
 }
 
 TEST_F(ChequeoKtx, ExampleWithErrorsEndsInStateTwo)

@@ -6,13 +6,14 @@
 #include "fuzz/corrige_texto.h"
 #include "grid/core/gv_corrector.h"
 #include "grid/core/tests/tablas_memoria.h"
+#include "grid/data/gvx_esquemas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static gvxtest::TablasMemoria tablas;
     static gvx::TKantra modelo(&tablas);
     tablas.modelo = &modelo;
-    gvx::Corrector corrector(modelo, [] { });
+    gvx::Corrector corrector(modelo, [] { }, gvx::CapacidadGvx());
     frame::Ocupado ocupado;
     fuzzcomun::CorrigeTexto(corrector, ocupado, data, size);
     return 0;

@@ -8,6 +8,7 @@
 
 #include "frame/calc/kt_corrida.h"
 #include "frame/calc/tests/kt_tablas_memoria.h"
+#include "frame/data/ktx_esquemas.h"
 #include "frame/lang/ktx_corrector.h"
 #include "fuzz/corrige_texto.h"
 
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ktx::TKantra& m = *calculo.Modelo;
     tablas.modelo = &m;
     m.UsaTablas(&tablas);
-    ktx::Corrector corrector(m, [] { });
+    ktx::Corrector corrector(m, [] { }, ktx::CapacidadKtx());
     frame::Ocupado ocupado;
     if (fuzzcomun::CorrigeTexto(corrector, ocupado, data, size) != 5)
         return 0;

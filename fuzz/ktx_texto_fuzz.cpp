@@ -6,13 +6,14 @@
 #include "frame/lang/ktx_corrector.h"
 #include "fuzz/corrige_texto.h"
 #include "frame/lang/tests/tablas_memoria.h"
+#include "frame/data/ktx_esquemas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static langtest::TablasMemoria tablas;
     static ktx::TKantra modelo(&tablas);
     tablas.perfiles[{ 3, 5 }] = { 28.5, 1940.0 };
-    ktx::Corrector corrector(modelo, [] { });
+    ktx::Corrector corrector(modelo, [] { }, ktx::CapacidadKtx());
     frame::Ocupado ocupado;
     fuzzcomun::CorrigeTexto(corrector, ocupado, data, size);
     return 0;

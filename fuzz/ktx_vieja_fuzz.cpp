@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/calc/corrida.h"
+#include "frame/data/ktx_esquemas.h"
 #include "frame/lang/informe.h"
 #include "frame/lang/ktx_convertidor.h"
 #include "frame/lang/ktx_corrector.h"
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (convertido.back().find_first_of("\r\n\t#") != std::string::npos || estado < 0 || estado > 4)
             __builtin_trap();
     }
-    ktx::Corrector corrector(modelo, [] { });
+    ktx::Corrector corrector(modelo, [] { }, ktx::CapacidadKtx());
     frame::Ocupado ocupado;
     frame::InformeMemoria informe;
     const auto resultado = corrector.Corregir(ocupado, frame::TextoLineas(convertido), informe);

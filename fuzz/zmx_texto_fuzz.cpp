@@ -6,12 +6,13 @@
 #include "fuzz/corrige_texto.h"
 #include "fuzz/zmx_tablas.h"
 #include "truss/core/zm_corrector.h"
+#include "truss/data/zm_esquemas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static zmxfuzz::Tablas tablas;
     static zmx::TKantra modelo(&tablas);
-    zmx::Corrector corrector(modelo, [] { });
+    zmx::Corrector corrector(modelo, [] { }, zmx::CapacidadZmx());
     frame::Ocupado ocupado;
     fuzzcomun::CorrigeTexto(corrector, ocupado, data, size);
     for (const auto& c : tablas.cargas)

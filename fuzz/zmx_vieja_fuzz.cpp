@@ -13,6 +13,7 @@
 #include "fuzz/zmx_tablas.h"
 #include "truss/core/zm_corrector.h"
 #include "truss/core/zm_generador.h"
+#include "truss/data/zm_esquemas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (convertido.back().find_first_of("\r\n#") != std::string::npos || bloque < 0 || bloque > 4)
             __builtin_trap();
     }
-    zmx::Corrector corrector(modelo, [] { });
+    zmx::Corrector corrector(modelo, [] { }, zmx::CapacidadZmx());
     frame::Ocupado ocupado;
     frame::InformeMemoria informe;
     const auto resultado = corrector.Corregir(ocupado, frame::TextoLineas(convertido), informe);

@@ -107,6 +107,18 @@ bool CabeEnCampo(double valor, const Campo& campo)
     return campo.tipo != 'N' || !TextoNumero(valor, campo.largo, campo.decimales).empty();
 }
 
+bool CapacidadEsquemas::Cabe(std::string_view tabla, std::string_view campo, double valor) const
+{
+    for (const EsquemaTabla& e : esquemas_) {
+        if (e.componente != tabla)
+            continue;
+        if (const Campo* c = e.campo(campo))
+            return CabeEnCampo(valor, *c);
+        break;
+    }
+    throw std::logic_error("no field " + std::string(campo) + " in " + std::string(tabla));
+}
+
 namespace {
 
 std::string mayusculas(std::string texto)

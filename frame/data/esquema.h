@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/util/capacidad_tablas.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -107,6 +109,17 @@ std::vector<std::string> LineasCampos(const EsquemaTabla& esquema);
 // aligned); empty when it does not fit, so that it is never written as asterisks.
 std::string TextoNumero(double valor, uint8_t largo, uint8_t decimales);
 bool CabeEnCampo(double valor, const Campo& campo);
+
+// What a program's tables can hold, as their schemas say. Naming a table or a field the schemas
+// lack is a programming error (std::logic_error).
+class CapacidadEsquemas : public CapacidadTablas {
+public:
+    explicit CapacidadEsquemas(const std::vector<EsquemaTabla>& esquemas) : esquemas_(esquemas) { }
+    bool Cabe(std::string_view tabla, std::string_view campo, double valor) const override;
+
+private:
+    const std::vector<EsquemaTabla>& esquemas_;
+};
 
 // File names of one project's work files, always in full: <folder><project>_<suffix>.DBF and the
 // project's own index files <folder><project>_<index>.NDX. Shared tables and their indexes lie in

@@ -367,4 +367,10 @@ const std::vector<EsquemaTabla>& EsquemasKtx()
 
 const EsquemaTabla& EsquemaKtx(TablaKtx tabla) { return EsquemasKtx().at(static_cast<std::size_t>(tabla)); }
 
+const frame::CapacidadTablas& CapacidadKtx()
+{
+    static const frame::CapacidadEsquemas capacidad(EsquemasKtx());
+    return capacidad;
+}
+
 } // namespace ktx

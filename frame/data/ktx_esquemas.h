@@ -15,6 +15,8 @@ enum class TablaKtx {
 inline constexpr int NumTablasKtx = 21;
 
 const std::vector<frame::EsquemaTabla>& EsquemasKtx();
+// What the program's tables can hold, for the check of the project text.
+const frame::CapacidadTablas& CapacidadKtx();
 const frame::EsquemaTabla& EsquemaKtx(TablaKtx tabla);
 
 } // namespace ktx

@@ -20,9 +20,9 @@ namespace frame {
 using Valor = std::variant<double, bool, std::string>;
 
 // A value that its field cannot hold: it is refused rather than written as asterisks.
-class EValorNoCabe : public std::runtime_error {
+class EValorNoCabe : public ValorNoCabe {
 public:
-    using std::runtime_error::runtime_error;
+    using ValorNoCabe::ValorNoCabe;
 };
 
 // A record of a table, field by field in schema order. Fields never set read as 0, false or "".

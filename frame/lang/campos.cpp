@@ -185,6 +185,8 @@ TextoMarcado MarcaVariables(std::string_view texto, const Variables& variables)
                 completo.push_back('0');
             r.marcado += "$" + completo;
             r.sustituido += "(" + TextoExacto(variables.Valor(completo)) + ")";
+            if (r.sinValor.empty() && !variables.Dada(completo))
+                r.sinValor = nombre;
         } else {
             r.marcado.append(nombre);
             r.sustituido.append(nombre);

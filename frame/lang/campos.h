@@ -41,6 +41,9 @@ struct TextoMarcado {
     std::string marcado;
     // Each variable name replaced by its value in brackets: "3(2)".
     std::string sustituido;
+    // The first variable the text reads that was never given a value, as written ("A"); empty
+    // when every one has its value.
+    std::string sinValor;
 };
 
 // Finds the variables of an expression text: every maximal run of capital letters and digits that

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <utility>
@@ -30,7 +31,11 @@ constexpr double MaxLimiteLoop = 1e9;
 
 } // namespace
 
-Corrector::Corrector(::frame::Lenguaje lenguaje) : lenguaje_(std::move(lenguaje)) { }
+Corrector::Corrector(::frame::Lenguaje lenguaje, const CapacidadTablas& capacidad)
+    : lenguaje_(std::move(lenguaje))
+    , capacidad_(capacidad)
+{
+}
 
 const std::string& Corrector::Campo(int k) const
 {
@@ -86,6 +91,7 @@ int Corrector::Corre(const FuenteLineas& fuente, InformeCorreccion& informe)
     FactorL = 1.0;
     FactorG = std::numbers::pi / 180.0;
     ultimoMensaje_.clear();
+    notas_.clear();
     informe.Inicia("Corrigiendo ...");
     bool copiado = false;
     try {
@@ -236,60 +242,87 @@ bool Corrector::TipificaCampos(std::initializer_list<TipoCampo> tipos)
 bool Corrector::TipificaCampos(const std::vector<TipoCampo>& tipos)
 {
     std::string informe;
-    bool correcto = true;
+    std::vector<std::string> notas;
     int k = 0;
     for (const TipoCampo tipo : tipos) {
         ++k;
-        const std::string& texto = Campo(k);
-        double v = 0.0;
-        int error = 0;
-        if (tipo != TipoCampo::Texto && !EsNumeroSimple(texto, &v)) {
-            std::string marcado;
-            v = EvaluaValor(texto, error, marcado);
-        }
-        if (!std::isfinite(v))
-            error = 7;
-        bool pasa = false;
-        switch (tipo) {
-        case TipoCampo::Texto:
-            pasa = !EsNumeroSimple(texto);
-            informe += pasa ? "\"" + texto + "\" " : std::string("[???] ");
-            break;
-        case TipoCampo::Entero:
-            pasa = error == 0 && v - std::trunc(v) <= 1e-8;
-            informe += pasa ? "[" + TextoEntero(v) + "] " : std::string("[entero>0] ");
-            break;
-        case TipoCampo::Real:
-            pasa = error == 0;
-            informe += pasa ? "[" + TextoGeneral(v) + "] " : std::string("[???] ");
-            break;
-        case TipoCampo::Bandera: {
-            const double entero = std::trunc(v);
-            pasa = error == 0 && (entero == 0.0 || entero == 1.0);
-            informe += pasa ? "[" + TextoEntero(v) + "] " : std::string("[0/1] ");
-            break;
-        }
-        }
-        if (!pasa)
-            correcto = false;
-        else if (tipo != TipoCampo::Texto && k <= static_cast<int>(valores_.size()))
-            valores_[static_cast<std::size_t>(k - 1)] = v;
+        std::string motivo;
+        if (!TipificaCampo(k, tipo, informe, motivo))
+            notas.push_back(
+                NumeroLinea(linea_ + 1) + "Campo " + std::to_string(k) + " \"" + Campo(k) + "\": " + motivo);
     }
-    MensajeLinea(linea_, !correcto, informe);
-    return correcto;
+    MensajeLinea(linea_, !notas.empty(), informe);
+    notas_ = std::move(notas);
+    return notas_.empty();
 }
 
-double Corrector::Evalua(const std::string& texto, int& error)
+bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::string& motivo)
 {
-    evaluador_.FactorF = FactorF;
-    evaluador_.FactorL = FactorL;
-    evaluador_.FactorG = FactorG;
-    evaluador_.Modelo = Consultas();
+    const std::string& texto = Campo(k);
+    if (tipo == TipoCampo::Texto) {
+        if (!EsNumeroSimple(texto)) {
+            informe += "\"" + texto + "\" ";
+            return true;
+        }
+        informe += "[???] ";
+        motivo = "debe ser un texto, no un n\xFAmero";
+        return false;
+    }
+    double v = 0.0;
+    if (!EsNumeroSimple(texto, &v)) {
+        std::string marcado;
+        Evaluacion e = EvaluaCampo(texto, marcado);
+        if (e.error == 0 && !std::isfinite(e.valor))
+            e.error = 7;
+        if (e.error != 0)
+            motivo = MotivoFallo(e);
+        v = e.error == 0 ? e.valor : 0.0;
+    }
+    bool pasa = motivo.empty();
+    switch (tipo) {
+    case TipoCampo::Texto:
+        break;
+    case TipoCampo::Entero:
+        // A fraction on either side of zero is no whole number: -1.5 is never read as -1.
+        if (pasa && std::fabs(v - std::trunc(v)) > 1e-8) {
+            pasa = false;
+            motivo = "debe ser un n\xFAmero entero";
+        }
+        informe += pasa ? "[" + TextoEntero(v) + "] " : std::string("[entero>0] ");
+        break;
+    case TipoCampo::Real:
+        informe += pasa ? "[" + TextoGeneral(v) + "] " : std::string("[???] ");
+        break;
+    case TipoCampo::Bandera: {
+        const double entero = std::trunc(v);
+        if (pasa && entero != 0.0 && entero != 1.0) {
+            pasa = false;
+            motivo = "debe ser 0 o 1";
+        }
+        informe += pasa ? "[" + TextoEntero(v) + "] " : std::string("[0/1] ");
+        break;
+    }
+    }
+    if (pasa && k <= static_cast<int>(valores_.size()))
+        valores_[static_cast<std::size_t>(k - 1)] = v;
+    return pasa;
+}
+
+Corrector::Evaluacion Corrector::Evalua(const std::string& texto) const
+{
+    ExpressionEvaluator evaluador;
+    evaluador.FactorF = FactorF;
+    evaluador.FactorL = FactorL;
+    evaluador.FactorG = FactorG;
+    evaluador.Modelo = Consultas();
     std::int32_t codigo = 0;
     std::int32_t posicion = 0;
-    const double valor = evaluador_.EvaluaExpresion(texto, codigo, posicion);
-    error = codigo;
-    return valor;
+    Evaluacion e;
+    e.valor = evaluador.EvaluaExpresion(texto, codigo, posicion);
+    e.error = codigo;
+    e.posicion = posicion;
+    e.leido = texto;
+    return e;
 }
 
 std::string Corrector::SustituyeLoops(std::string texto)
@@ -313,20 +346,75 @@ std::string Corrector::SustituyeLoops(std::string texto)
 
 double Corrector::EvaluaValor(const std::string& texto, int& error, std::string& marcado)
 {
+    const Evaluacion e = EvaluaCampo(texto, marcado);
+    error = e.error;
+    return e.error == 0 ? e.valor : 0.0;
+}
+
+Corrector::Evaluacion Corrector::EvaluaCampo(const std::string& texto, std::string& marcado)
+{
     marcado = texto;
-    const double valor = Evalua(texto, error);
-    if (error == 0)
-        return valor;
-    // A "$" of the user's own is no variable mark: the field keeps the evaluator's error.
-    if (texto.find('$') != std::string::npos)
-        return 0.0;
+    Evaluacion e = Evalua(texto);
+    if (e.error == 0)
+        return e;
+    // A sign the language does not have stays whatever is substituted; only the brackets of loop
+    // digits go away.
+    if (e.error == 1) {
+        const char signo = e.posicion >= 1 && e.posicion <= static_cast<int>(texto.size())
+            ? texto[static_cast<std::size_t>(e.posicion - 1)]
+            : '\0';
+        if (signo != '<' && signo != '>')
+            return e;
+    }
     std::string mayusculas = texto;
     for (char& c : mayusculas)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     const TextoMarcado t = MarcaVariables(SustituyeLoops(mayusculas), variables_);
     marcado = t.marcado;
-    return Evalua(t.sustituido, error);
+    e = Evalua(t.sustituido);
+    if (e.error != 1 && !t.sinValor.empty()) {
+        e.error = ErrorSinValor;
+        e.sinValor = t.sinValor;
+    }
+    return e;
+}
+
+std::string Corrector::MotivoFallo(const Evaluacion& e)
+{
+    const std::string& t = e.leido;
+    const std::size_t i = e.posicion > 0 ? static_cast<std::size_t>(e.posicion - 1) : t.size();
+    switch (e.error) {
+    case 1: {
+        if (i < t.size() && t[i] == ',') {
+            std::string punto = t;
+            std::replace(punto.begin(), punto.end(), ',', '.');
+            if (EsNumeroSimple(punto))
+                return "la coma no separa decimales, escriba \"" + punto + "\"";
+            return "la coma no separa decimales ni campos, use un punto o un blanco";
+        }
+        return "el signo \"" + t.substr(i, 1) + "\" no se conoce";
+    }
+    case 2:
+        if (i >= t.size())
+            return "la expresi\xF3n est\xE1 incompleta";
+        return "no se entiende desde \"" + t.substr(i) + "\"";
+    case 3: return "falta cerrar un par\xE9ntesis";
+    case 4: return "n\xFAmero mal escrito";
+    case 5: {
+        const auto letraOCifra = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+        std::size_t j = i;
+        while (j < t.size() && letraOCifra(t[j]))
+            ++j;
+        return "el nombre \"" + t.substr(i, j - i) + "\" no se conoce";
+    }
+    case 6: return "factorial de un n\xFAmero negativo o con decimales";
+    case 7: return "el valor es demasiado grande";
+    case 8: return "operaci\xF3n imposible (ra\xEDz o logaritmo de un negativo, potencia de cero o de un negativo)";
+    case 9: return "divisi\xF3n por cero";
+    case ErrorSinValor: return "la variable " + e.sinValor + " no tiene valor";
+    default: return "no se puede calcular";
+    }
 }
 
 bool Corrector::LeeLoop()
@@ -473,6 +561,37 @@ bool Corrector::LeeNumero(int mensaje)
     return TipificaCampos({ TipoCampo::Entero });
 }
 
+bool Corrector::Caben(const std::string& de, std::initializer_list<ValorGuardado> valores)
+{
+    for (const ValorGuardado& v : valores) {
+        // The models keep most quantities in single precision: a value at the edge of its field
+        // may round past it on the way.
+        const bool cabe = capacidad_.Cabe(v.tabla, v.campo, v.valor)
+            && std::fabs(v.valor) <= std::numeric_limits<float>::max()
+            && capacidad_.Cabe(v.tabla, v.campo, static_cast<double>(static_cast<float>(v.valor)));
+        if (!cabe) {
+            ErrorLinea(std::string(v.que) + (de.empty() ? "" : " " + de) + " es demasiado grande");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Corrector::CabenFactores()
+{
+    for (int k = 2; k <= NF(); ++k) {
+        const std::string campo = "fac" + std::to_string(k - 1);
+        const std::string de = De("del estado", k - 1) + De(" en la hip\xF3tesis", V(1));
+        if (!Caben(de, { { V(k), "TzHfa", campo.c_str(), "El factor" } }))
+            return false;
+    }
+    return true;
+}
+
+void Corrector::ErrorLinea(const std::string& texto) { MensajeLinea(linea_, true, texto); }
+
+std::string Corrector::De(const char* cosa, double numero) { return std::string(cosa) + " " + TextoEntero(numero); }
+
 std::string Corrector::LineaLeida() const
 {
     std::string texto;
@@ -511,12 +630,25 @@ void Corrector::LeeUnidades()
 
 void Corrector::MensajeLinea(std::size_t i, bool error, const std::string& texto)
 {
+    EscribeNotas();
     if (error)
         ++errores_;
     if (!SoloERR)
         return;
     ultimoMensaje_ = NumeroLinea(i + 1) + texto;
     informe_->AgregaMensaje(ultimoMensaje_, error ? EstiloError : EstiloNormal);
+}
+
+void Corrector::EscribeNotas()
+{
+    std::vector<std::string> notas;
+    notas.swap(notas_);
+    if (!SoloERR)
+        return;
+    for (const std::string& nota : notas) {
+        ultimoMensaje_ = nota;
+        informe_->AgregaMensaje(ultimoMensaje_, EstiloError);
+    }
 }
 
 void Corrector::Mensaje(int numero) { MensajeLinea(linea_, true, TextoMensaje(numero)); }
@@ -543,6 +675,7 @@ void Corrector::MuestraPaso(const std::string& texto) { informe_->MuestraPaso(te
 
 void Corrector::LineaMensajes(const std::string& texto, const EstiloMensaje& estilo)
 {
+    EscribeNotas();
     ultimoMensaje_ = texto;
     informe_->AgregaMensaje(texto, estilo);
 }

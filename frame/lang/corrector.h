@@ -14,6 +14,7 @@
 #include "frame/lang/informe.h"
 #include "frame/lang/lineas.h"
 #include "frame/lang/variables.h"
+#include "frame/util/capacidad_tablas.h"
 #include "frame/util/expression_evaluator.h"
 #include "frame/util/project_context.h"
 
@@ -66,6 +67,9 @@ struct Lenguaje {
     bool loopMalAgregado = false;
 };
 
+// The code EvaluaValor gives a text that reads a variable never given a value.
+inline constexpr int ErrorSinValor = 10;
+
 // Counts shown in the summary.
 struct CuentasModelo {
     int nodos = 0;
@@ -87,7 +91,8 @@ public:
     double FactorL = 1.0;
     double FactorG = std::numbers::pi / 180.0;
 
-    explicit Corrector(Lenguaje lenguaje);
+    // `capacidad`: what the project tables can hold; it must outlive the checker.
+    Corrector(Lenguaje lenguaje, const CapacidadTablas& capacidad);
     virtual ~Corrector() = default;
     Corrector(const Corrector&) = delete;
     Corrector& operator=(const Corrector&) = delete;
@@ -105,8 +110,9 @@ public:
     const ::frame::Variables& TablaVariables() const { return variables_; }
 
     // Value of a field text: a plain expression, else with loop digits and variables substituted.
-    // `error` is the evaluator's code of the last evaluation; `marcado` the text with its variable
-    // names marked ("$A0").
+    // `error` is the evaluator's code of the last evaluation, or ErrorSinValor when the text reads
+    // a variable that was never given a value (a typo such as "6a", not a zero); `marcado` the text
+    // with its variable names marked ("$A0").
     double EvaluaValor(const std::string& texto, int& error, std::string& marcado);
 
 protected:
@@ -143,6 +149,26 @@ protected:
     // A line of one whole number (removals); false when the count (message `mensaje`) or the field fails.
     bool LeeNumero(int mensaje);
 
+    // A value a line is about to store, the table field it is kept in, and what it is in the
+    // user's words ("La coordenada X").
+    struct ValorGuardado {
+        double valor;
+        const char* tabla;
+        const char* campo;
+        const char* que;
+    };
+    // True when every value fits the table field it is kept in. Otherwise the first that does not
+    // is refused on an error line of its own, `que` + " " + `de` + " es demasiado grande" ("La
+    // coordenada X del nodo 3 es demasiado grande"), and the line must go no further.
+    bool Caben(const std::string& de, std::initializer_list<ValorGuardado> valores);
+    // The factors of a hypothesis line (fields 2 on, one per load state) fit the hypothesis table;
+    // else the first that does not is refused as Caben does.
+    bool CabenFactores();
+    // An error line of the current line holding `texto`.
+    void ErrorLinea(const std::string& texto);
+    // An item of the text by its user number, for the messages: De("del nodo", 3) is "del nodo 3".
+    static std::string De(const char* cosa, double numero);
+
     // Report of the current line: `texto` as its own line, as an error line when `error`.
     void MensajeLinea(std::size_t i, bool error, const std::string& texto);
     // An error line holding message `numero` of the language.
@@ -174,8 +200,25 @@ private:
         long long Vueltas() const { return (hasta - desde) / paso + 1; }
     };
 
+    // One evaluation of a field text, and what is needed to tell the user why it failed.
+    struct Evaluacion {
+        double valor = 0.0;
+        int error = 0;
+        int posicion = 0;    // 1-based, in `leido`
+        std::string leido;   // the text the last evaluation read
+        std::string sinValor; // the variable without a value the text reads
+    };
+
     int Corre(const FuenteLineas& fuente, InformeCorreccion& informe);
-    double Evalua(const std::string& texto, int& error);
+    Evaluacion Evalua(const std::string& texto) const;
+    Evaluacion EvaluaCampo(const std::string& texto, std::string& marcado);
+    // Why a field failed its evaluation, in the user's words ("la variable A no tiene valor").
+    static std::string MotivoFallo(const Evaluacion& e);
+    // Types one field; false, with the reason in `motivo`, when it fails.
+    bool TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::string& motivo);
+    // The reasons of the fields that failed on the current line, each on a line of its own after
+    // the line's report.
+    void EscribeNotas();
     std::string SustituyeLoops(std::string texto);
     bool EsClave() const;
     void LeeClave();
@@ -188,7 +231,7 @@ private:
     void CorreLineas(const FuenteLineas& fuente);
 
     ::frame::Lenguaje lenguaje_;
-    ExpressionEvaluator evaluador_;
+    const CapacidadTablas& capacidad_;
     ::frame::Variables variables_;
     InformeCorreccion* informe_ = nullptr;
     std::size_t linea_ = 0;
@@ -201,6 +244,7 @@ private:
     int erroresLogicos_ = 0;
     std::vector<Loop> loops_;
     std::string ultimoMensaje_;
+    std::vector<std::string> notas_;
 };
 
 } // namespace frame

@@ -42,8 +42,8 @@ int ConsultasKantra::FindNode(int number) const
     return modelo_.BuscaNodo(static_cast<std::uint16_t>(number));
 }
 
-Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo)
-    : frame::Corrector(LenguajeKtx())
+Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad)
+    : frame::Corrector(LenguajeKtx(), capacidad)
     , modelo_(modelo)
     , consultas_(modelo)
     , copiaModelo_(std::move(copiaModelo))
@@ -112,7 +112,12 @@ void Corrector::LeeNodos()
     }
     if (!correcto)
         return;
-    modelo_.AgregaNodo(V(1), V(2) * FactorL, V(3) * FactorL, V(4));
+    const double x = V(2) * FactorL;
+    const double y = V(3) * FactorL;
+    if (!Caben(De("del nodo", V(1)),
+            { { x, "TzNod", "corx", "La coordenada X" }, { y, "TzNod", "cory", "La coordenada Y" } }))
+        return;
+    modelo_.AgregaNodo(V(1), x, y, V(4));
     VerificaModelo();
 }
 
@@ -141,6 +146,8 @@ void Corrector::LeeBarras()
     }
     if (!correcto)
         return;
+    if (!Caben(De("de la barra", V(1)), { { dimr, "TzBar", "dimr", "El coeficiente de longitud" } }))
+        return;
     modelo_.AgregaBarra(V(1), V(2), V(3), artI, artJ, dimr);
     VerificaModelo();
 }
@@ -163,7 +170,14 @@ void Corrector::LeeRestricciones()
     const double L = FactorL;
     const double K = FactorF / FactorL;
     const double KG = FactorF * FactorL;
-    modelo_.AgregaRestriccion(V(1), V(2), V(3), V(4), V(5) * L, V(6) * L, V(7), V(8) * K, V(9) * K, V(10) * KG);
+    const double cx = V(5) * L, cy = V(6) * L, cg = V(7);
+    const double kx = V(8) * K, ky = V(9) * K, kg = V(10) * KG;
+    if (!Caben(De("del nodo", V(1)),
+            { { cx, "TzApo", "cedx", "El cedimiento X" }, { cy, "TzApo", "cedy", "El cedimiento Y" },
+                { cg, "TzApo", "cedg", "El cedimiento G" }, { kx, "TzApo", "elax", "El resorte X" },
+                { ky, "TzApo", "elay", "El resorte Y" }, { kg, "TzApo", "elag", "El resorte G" } }))
+        return;
+    modelo_.AgregaRestriccion(V(1), V(2), V(3), V(4), cx, cy, cg, kx, ky, kg);
     VerificaModelo();
 }
 
@@ -210,6 +224,24 @@ void Corrector::LeeMateriales()
             }
         }
     }
+    // A bar of this material would have no stiffness (or no bending stiffness): the calculation
+    // could only call it a mechanism at one of its nodes.
+    if (NF() >= 7 && crp < 1e-8) {
+        Mensaje(45);
+        return;
+    }
+    const std::string material = De("del material", V(1));
+    if (!(E > 0)) {
+        ErrorLinea("El m\xF3" "dulo E " + material + " debe ser mayor que cero");
+        return;
+    }
+    if (!Caben(material,
+            { { E, "TzMat", "vale", "El m\xF3" "dulo E" }, { V(3), "TzMat", "valt", "El coeficiente t\xE9rmico" },
+                { br, "TzMat", "par1", tipo == 'A' ? "La tensi\xF3n de fluencia" : "El valor Br" },
+                { br, "TzMat", "par4", tipo == 'A' ? "La tensi\xF3n de fluencia" : "El valor Br" },
+                { bs, "TzMat", "par2", "El valor Bs" },
+                { crp, "TzMat", "par3", "El factor de reducci\xF3n pl\xE1stica" } }))
+        return;
     modelo_.AgregaMaterial(tipo, V(1), E, V(3), br, bs, crp, V(8));
     VerificaModelo();
 }
@@ -308,6 +340,11 @@ void Corrector::LeeSecciones()
             Mensaje(49);
             return;
         }
+        if (!Caben(De("de la secci\xF3n", V(1)),
+                { { F, "TzSec", "valf", "El \xE1rea F" }, { J, "TzSec", "valj", "La inercia J" },
+                    { V(4), "TzSec", "valg", "El grupo del perfil" },
+                    { V(5), "TzSec", "valc", "El c\xF3" "digo del perfil" } }))
+            return;
         modelo_.AgregaSeccion(tipo, invertido, V(1), F, J, V(4), V(5), 0, 0, 0, 0);
         VerificaModelo();
         return;
@@ -331,6 +368,12 @@ void Corrector::LeeSecciones()
             return;
         }
     }
+    if (!Caben(De("de la secci\xF3n", V(1)),
+            { { F, "TzSec", "valf", "El \xE1rea F" }, { J, "TzSec", "valj", "La inercia J" },
+                { b, "TzSec", "par1", "El ancho b" }, { d, "TzSec", "par2", "El canto d" },
+                { b0, "TzSec", "par3", "El ancho b0" }, { d0, "TzSec", "par4", "El canto d0" },
+                { h, "TzSec", "par5", "El valor h" }, { hp, "TzSec", "par6", "El valor hp" } }))
+        return;
     modelo_.AgregaSeccion(tipo, 0, V(1), F, J, b, d, b0, d0, h, hp);
     VerificaModelo();
 }
@@ -426,6 +469,10 @@ void Corrector::LeeCargas()
             return;
         }
     }
+    if (!Caben(De("de la carga", V(1)),
+            { { q1, "TzCar", "vqu1", "El valor q1" }, { q2, "TzCar", "vqu2", "El valor q2" },
+                { angulo, "TzCar", "angu", "La direcci\xF3n" } }))
+        return;
     modelo_.DefineCarga(V(1), tipo, local, l1, l2, q1, q2, angulo);
     VerificaModelo();
 }
@@ -476,7 +523,14 @@ void Corrector::LeeCargasN()
     }
     if (!cuenta || !correcto)
         return;
-    modelo_.CargasNodos(estadoCarga, desde, hasta, fx * FactorF, fy * FactorF, m * FactorF * FactorL);
+    fx *= FactorF;
+    fy *= FactorF;
+    m *= FactorF * FactorL;
+    if (!Caben(De("del nodo", desde),
+            { { fx, "TzCanE", "carx", "La fuerza X" }, { fy, "TzCanE", "cary", "La fuerza Y" },
+                { m, "TzCanE", "carg", "El momento" } }))
+        return;
+    modelo_.CargasNodos(estadoCarga, desde, hasta, fx, fy, m);
     VerificaModelo();
 }
 
@@ -487,6 +541,8 @@ void Corrector::LeeHipotesis()
     std::array<double, MaxEstados> factores {};
     for (int k = 2; k <= NF(); ++k)
         factores[static_cast<std::size_t>(k - 2)] = V(k);
+    if (!CabenFactores())
+        return;
     modelo_.AgregaHipotesis(V(1), factores);
     VerificaModelo();
 }
@@ -556,6 +612,11 @@ void Corrector::LeeSismo()
         Mensaje(43);
         return;
     }
+    if (!Caben(De("del sismo de la hip\xF3tesis", V(1)),
+            { { V(2), "TzHfa", "facz", "El valor Z" }, { V(3), "TzHfa", "facm", "El valor M_C" },
+                { V(4), "TzHfa", "facq", "El valor Q_C" }, { V(5), "TzHfa", "favm", "El valor M_V" },
+                { V(6), "TzHfa", "favq", "El valor Q_V" } }))
+        return;
     modelo_.AgregaSismo(V(1), V(2), V(3), V(4), V(5), V(6));
     VerificaModelo();
 }
@@ -587,6 +648,11 @@ void Corrector::LeeHipotesisA()
             Mensaje(61);
             return;
         }
+    for (int h = 1; h <= hipotesis; ++h) {
+        const std::string campo = "hd" + std::to_string(h);
+        if (!Caben(De("de la hip\xF3tesis", h), { { V(h + 1), "TzPro", campo.c_str(), "El factor del acero" } }))
+            return;
+    }
     for (int h = 1; h <= hipotesis; ++h)
         modelo_.FactorHipAcero[h] = static_cast<float>(V(h + 1));
 }

@@ -32,7 +32,8 @@ private:
 // into the project tables.
 class Corrector : public frame::Corrector {
 public:
-    Corrector(TKantra& modelo, std::function<void()> copiaModelo);
+    // `capacidad`: what the project tables can hold.
+    Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad);
 
     // A direction in radians written in the user's angle unit (`factorG` radians per unit): without
     // decimals above 10, with four decimals otherwise; "." as the decimal point.

@@ -33,6 +33,13 @@ std::size_t Variables::Posicion(std::string_view nombre)
 
 double Variables::Valor(std::string_view nombre) const { return valores_[Posicion(nombre)]; }
 
-void Variables::Asigna(std::string_view nombre, double valor) { valores_[Posicion(nombre)] = valor; }
+bool Variables::Dada(std::string_view nombre) const { return dadas_[Posicion(nombre)]; }
+
+void Variables::Asigna(std::string_view nombre, double valor)
+{
+    const std::size_t i = Posicion(nombre);
+    valores_[i] = valor;
+    dadas_[i] = true;
+}
 
 } // namespace frame

@@ -3,6 +3,7 @@
 #include "frame/calc/kt_almacen_proyecto.h"
 #include "frame/calc/kt_calc.h"
 #include "frame/data/ktx_dm1.h"
+#include "frame/data/ktx_esquemas.h"
 #include "frame/lang/ktx_corrector.h"
 #include "frame/ui/info_r.h"
 #include "frame/ui/kt_edt.h"
@@ -25,6 +26,7 @@ struct ProgramaPortico {
     using Almacen = AlmacenProyecto;
     using Datos = TDM1;
     using Corrector = ktx::Corrector;
+    static const frame::CapacidadTablas& Capacidad() { return CapacidadKtx(); }
 };
 
 // The main window `FMain` of the plane-frame program: the three programs' main window with the

@@ -255,7 +255,8 @@ private:
 // The part of the main window that reads the same with each program's types, given by P:
 // `Calculo` (the calculation object, owner of the `Modelo`), `Almacen` (the project store: open,
 // close, store the state, copy a checked model, the model it keeps), `Datos` (the data module the
-// views read, for which the program gives DatosDeVistas) and `Corrector` (the check of the text).
+// views read, for which the program gives DatosDeVistas), `Corrector` (the check of the text) and
+// `Capacidad()` (what the project tables can hold, for the check).
 template <class P> class TFMainDe : public TFMain {
 public:
     using Almacen = typename P::Almacen;
@@ -285,7 +286,8 @@ public:
 
     std::unique_ptr<Corrector> CreaCorrector() override
     {
-        return std::make_unique<typename P::Corrector>(*Calculo->Modelo, [this] { Datos().CopiaModelo(); });
+        return std::make_unique<typename P::Corrector>(
+            *Calculo->Modelo, [this] { Datos().CopiaModelo(); }, P::Capacidad());
     }
 
 protected:

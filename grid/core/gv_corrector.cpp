@@ -43,8 +43,8 @@ double TorsionRectangulo(double a, double b)
     return k * s * s * s * l;
 }
 
-Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo)
-    : frame::Corrector(LenguajeGvx())
+Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad)
+    : frame::Corrector(LenguajeGvx(), capacidad)
     , modelo_(modelo)
     , consultas_(modelo)
     , copiaModelo_(std::move(copiaModelo))
@@ -98,7 +98,12 @@ void Corrector::LeeNodos()
     }
     if (!correcto)
         return;
-    modelo_.AgregaNodo(V(1), V(2) * FactorL, V(3) * FactorL, V(4));
+    const double x = V(2) * FactorL;
+    const double y = V(3) * FactorL;
+    if (!Caben(De("del nodo", V(1)),
+            { { x, "TzNod", "corx", "La coordenada X" }, { y, "TzNod", "cory", "La coordenada Y" } }))
+        return;
+    modelo_.AgregaNodo(V(1), x, y, V(4));
     VerificaModelo();
 }
 
@@ -138,9 +143,15 @@ void Corrector::LeeRestricciones()
     const double L = FactorL;
     const double K = FactorF / FactorL;
     const double KG = FactorF * FactorL;
+    const double cz = V(5 + d) * L, cyz = V(6 + d), cxz = V(7 + d);
+    const double kz = V(8 + d) * K, kyz = V(9 + d) * KG, kxz = V(10 + d) * KG;
+    if (!Caben(De("del nodo", nodo),
+            { { cz, "TzApo", "cedx", "El cedimiento Z" }, { cyz, "TzApo", "cedy", "El giro impuesto YZ" },
+                { cxz, "TzApo", "cedg", "El giro impuesto XZ" }, { kz, "TzApo", "elax", "El resorte Z" },
+                { kyz, "TzApo", "elay", "El resorte YZ" }, { kxz, "TzApo", "elag", "El resorte XZ" } }))
+        return;
     const auto restringe = [&](double n) {
-        modelo_.AgregaRestriccion(n, V(2 + d), V(3 + d), V(4 + d), V(5 + d) * L, V(6 + d), V(7 + d), V(8 + d) * K,
-            V(9 + d) * KG, V(10 + d) * KG);
+        modelo_.AgregaRestriccion(n, V(2 + d), V(3 + d), V(4 + d), cz, cyz, cxz, kz, kyz, kxz);
     };
     restringe(nodo);
     if (modelo_.Error.flag != 0) {
@@ -192,7 +203,30 @@ void Corrector::LeeMateriales()
             return;
         }
     }
-    modelo_.AgregaMaterial(tipo, V(1), V(2) * tension, V(3) * tension, V(4), br, bs, crp);
+    // A bar of this material would have no stiffness (or no bending stiffness): the calculation
+    // could only call it a mechanism at one of its nodes.
+    if (crp < 1e-8) {
+        Mensaje(39);
+        return;
+    }
+    const double E = V(2) * tension;
+    const double G = V(3) * tension;
+    const std::string material = De("del material", V(1));
+    if (!(E > 0)) {
+        ErrorLinea("El m\xF3" "dulo E " + material + " debe ser mayor que cero");
+        return;
+    }
+    if (G < 0) {
+        ErrorLinea("El m\xF3" "dulo G " + material + " no puede ser negativo");
+        return;
+    }
+    if (!Caben(material,
+            { { E, "TzMat", "vale", "El m\xF3" "dulo E" }, { G, "TzMat", "valg", "El m\xF3" "dulo G" },
+                { V(4), "TzMat", "valt", "El coeficiente t\xE9rmico" }, { br, "TzMat", "par1", "El valor Br" },
+                { bs, "TzMat", "par2", "El valor Bs" },
+                { crp, "TzMat", "par3", "El factor de reducci\xF3n pl\xE1stica" } }))
+        return;
+    modelo_.AgregaMaterial(tipo, V(1), E, G, V(4), br, bs, crp);
     VerificaModelo();
 }
 
@@ -276,6 +310,12 @@ void Corrector::LeeSecciones()
             return;
         }
     }
+    if (!Caben(De("de la secci\xF3n", V(1)),
+            { { Jt, "TzSec", "valf", "La inercia a torsi\xF3n Jt" }, { Jf, "TzSec", "valj", "La inercia Jf" },
+                { b, "TzSec", "par1", "El ancho b" }, { d, "TzSec", "par2", "El canto d" },
+                { b0, "TzSec", "par3", "El ancho b0" }, { d0, "TzSec", "par4", "El canto d0" },
+                { h, "TzSec", "par5", "El valor h" }, { hp, "TzSec", "par6", "El valor hp" } }))
+        return;
     modelo_.AgregaSeccion(tipo, V(1), Jt, Jf, b, d, b0, d0, h, hp);
     VerificaModelo();
 }
@@ -366,6 +406,9 @@ void Corrector::LeeCargas()
         Mensaje(32);
         return;
     }
+    if (!Caben(De("de la carga", V(1)),
+            { { q1, "TzCar", "vqu1", "El valor q1" }, { q2, "TzCar", "vqu2", "El valor q2" } }))
+        return;
     modelo_.DefineCarga(V(1), tipo, l1, l2, q1, q2, angulo, true);
     VerificaModelo();
 }
@@ -418,7 +461,14 @@ void Corrector::LeeCargasN()
         return;
     // The model keeps moments in plane XZ with the opposite sign of the text.
     const double momento = FactorF * FactorL;
-    modelo_.CargasNodos(estadoCarga, desde, hasta, fz * FactorF, myz * momento, -mxz * momento);
+    fz *= FactorF;
+    myz *= momento;
+    mxz *= -momento;
+    if (!Caben(De("del nodo", desde),
+            { { fz, "TzCanE", "carx", "La fuerza Z" }, { myz, "TzCanE", "cary", "El momento YZ" },
+                { mxz, "TzCanE", "carg", "El momento XZ" } }))
+        return;
+    modelo_.CargasNodos(estadoCarga, desde, hasta, fz, myz, mxz);
     VerificaModelo();
 }
 
@@ -429,6 +479,8 @@ void Corrector::LeeHipotesis()
     std::array<double, MaxEstados> factores {};
     for (int k = 2; k <= NF(); ++k)
         factores[static_cast<std::size_t>(k - 2)] = V(k);
+    if (!CabenFactores())
+        return;
     modelo_.AgregaHipotesis(V(1), factores);
     VerificaModelo();
 }

@@ -236,4 +236,10 @@ const std::vector<EsquemaTabla>& EsquemasGvx()
 
 const EsquemaTabla& EsquemaGvx(TablaGvx tabla) { return EsquemasGvx().at(static_cast<std::size_t>(tabla)); }
 
+const frame::CapacidadTablas& CapacidadGvx()
+{
+    static const frame::CapacidadEsquemas capacidad(EsquemasGvx());
+    return capacidad;
+}
+
 } // namespace gvx

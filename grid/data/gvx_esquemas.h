@@ -32,6 +32,8 @@ enum class TablaGvx {
 inline constexpr int NumTablasGvx = 19;
 
 const std::vector<frame::EsquemaTabla>& EsquemasGvx();
+// What the program's tables can hold, for the check of the project text.
+const frame::CapacidadTablas& CapacidadGvx();
 const frame::EsquemaTabla& EsquemaGvx(TablaGvx tabla);
 
 } // namespace gvx

@@ -4,6 +4,7 @@
 #include "grid/core/gv_calc.h"
 #include "grid/core/gv_corrector.h"
 #include "grid/data/gvx_dm1.h"
+#include "grid/data/gvx_esquemas.h"
 #include "grid/ui/gvx_gra.h"
 #include "grid/ui/gvx_vistas.h"
 
@@ -20,6 +21,7 @@ struct ProgramaEmparrillado {
     using Almacen = TDM1;
     using Datos = TDM1;
     using Corrector = gvx::Corrector;
+    static const frame::CapacidadTablas& Capacidad() { return CapacidadGvx(); }
 };
 
 // The main window `FMain` of the plane-grid program: the three programs' main window with the

@@ -37,8 +37,8 @@ int ConsultasZmx::FindNode(int number) const
     return modelo_.BuscaNodo(static_cast<std::uint16_t>(number));
 }
 
-Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo)
-    : frame::Corrector(LenguajeZmx())
+Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad)
+    : frame::Corrector(LenguajeZmx(), capacidad)
     , modelo_(modelo)
     , consultas_(modelo)
     , copiaModelo_(std::move(copiaModelo))
@@ -99,7 +99,12 @@ void Corrector::LeeNodos()
     if (!TipificaCampos({ Entero, Real, Real, Real }))
         return;
     const double L = FactorL;
-    modelo_.AgregaNodo(V(1), V(2) * L, V(3) * L, V(4) * L);
+    const double x = V(2) * L, y = V(3) * L, z = V(4) * L;
+    if (!Caben(De("del nodo", V(1)),
+            { { x, "TzNod", "corx", "La coordenada X" }, { y, "TzNod", "cory", "La coordenada Y" },
+                { z, "TzNod", "corz", "La coordenada Z" } }))
+        return;
+    modelo_.AgregaNodo(V(1), x, y, z);
     VerificaModelo();
 }
 
@@ -115,6 +120,8 @@ void Corrector::LeeBarras()
         return;
     const double dimr = NF() == 4 ? V(4) : 1.0;
     const double diml = dimr < 1e-8 ? 1.0 : 0.0;
+    if (!Caben(De("de la barra", V(1)), { { dimr, "TzBar", "dimr", "El coeficiente de longitud" } }))
+        return;
     modelo_.AgregaBarra(V(1), V(2), V(3), dimr, diml);
     VerificaModelo();
 }
@@ -134,7 +141,14 @@ void Corrector::LeeRestricciones()
         return;
     const double L = FactorL;
     const double K = FactorF / FactorL;
-    modelo_.AgregaRestriccion(V(1), V(2), V(3), V(4), V(5) * L, V(6) * L, V(7) * L, V(8) * K, V(9) * K, V(10) * K);
+    const double cx = V(5) * L, cy = V(6) * L, cz = V(7) * L;
+    const double kx = V(8) * K, ky = V(9) * K, kz = V(10) * K;
+    if (!Caben(De("del nodo", V(1)),
+            { { cx, "TzApo", "cedx", "El cedimiento X" }, { cy, "TzApo", "cedy", "El cedimiento Y" },
+                { cz, "TzApo", "cedz", "El cedimiento Z" }, { kx, "TzApo", "elax", "El resorte X" },
+                { ky, "TzApo", "elay", "El resorte Y" }, { kz, "TzApo", "elaz", "El resorte Z" } }))
+        return;
+    modelo_.AgregaRestriccion(V(1), V(2), V(3), V(4), cx, cy, cz, kx, ky, kz);
     VerificaModelo();
 }
 
@@ -163,7 +177,20 @@ void Corrector::LeeMateriales()
         Mensaje(41);
         return;
     }
-    modelo_.AgregaMaterial(V(1), V(2) * tension, V(3) * FactorF / (L * L * L), sfl, tipo);
+    const double E = V(2) * tension;
+    const double pe = V(3) * FactorF / (L * L * L);
+    const std::string material = De("del material", V(1));
+    // A bar of this material would have no stiffness: the calculation could only call it a
+    // mechanism at one of its nodes.
+    if (!(E > 0)) {
+        ErrorLinea("El m\xF3" "dulo E " + material + " debe ser mayor que cero");
+        return;
+    }
+    if (!Caben(material,
+            { { E, "TzMat", "vale", "El m\xF3" "dulo E" }, { pe, "TzMat", "valg", "El peso espec\xED" "fico" },
+                { sfl, "TzMat", "sfl", "La tensi\xF3n de fluencia" } }))
+        return;
+    modelo_.AgregaMaterial(V(1), E, pe, sfl, tipo);
     VerificaModelo();
 }
 
@@ -180,6 +207,8 @@ void Corrector::LeeSecciones()
         return;
     const double area = FactorL * FactorL;
     if (NF() == 2) {
+        if (!Caben(De("de la secci\xF3n", V(1)), { { V(2) * area, "TzSec", "valf", "El \xE1rea" } }))
+            return;
         modelo_.AgregaSeccion(V(1), V(2) * area, 0, 0);
         VerificaModelo();
         return;
@@ -193,13 +222,20 @@ void Corrector::LeeSecciones()
         Mensaje(55);
         return;
     }
+    const std::string seccion = De("de la secci\xF3n", V(1));
+    if (!Caben(seccion,
+            { { V(2), "TzSec", "valg", "El grupo del perfil" },
+                { V(3), "TzSec", "valc", "El c\xF3" "digo del perfil" } }))
+        return;
     const auto grupo = static_cast<std::int32_t>(Codigo(std::trunc(V(2))));
     // With a profile the model takes the area from the profile table; the group stays with the
     // section for the steel design either way.
     if (NF() == 3)
         modelo_.AgregaSeccion(V(1), V(2), V(3), grupo);
-    else
+    else if (Caben(seccion, { { V(4) * area, "TzSec", "valf", "El \xE1rea" } }))
         modelo_.AgregaSeccion(V(1), V(4) * area, 0, grupo);
+    else
+        return;
     VerificaModelo();
 }
 
@@ -261,7 +297,12 @@ void Corrector::LeePesoPropio()
         Mensaje(20);
         return;
     }
-    modelo_.PesoPropio(Campo(1), estadoCarga);
+    try {
+        modelo_.PesoPropio(Campo(1), estadoCarga);
+    } catch (const frame::ValorNoCabe&) {
+        ErrorLinea("El peso propio de las barras es demasiado grande para cargarlo en sus nodos");
+        return;
+    }
     VerificaModelo();
 }
 
@@ -297,7 +338,14 @@ void Corrector::LeeCargasN()
     if (!cuenta || !correcto)
         return;
     const double F = FactorF;
-    modelo_.CargasNodos(estadoCarga, desde, hasta, fx * F, fy * F, fz * F);
+    fx *= F;
+    fy *= F;
+    fz *= F;
+    if (!Caben(De("del nodo", desde),
+            { { fx, "TzCanE", "carx", "La fuerza X" }, { fy, "TzCanE", "cary", "La fuerza Y" },
+                { fz, "TzCanE", "carz", "La fuerza Z" } }))
+        return;
+    modelo_.CargasNodos(estadoCarga, desde, hasta, fx, fy, fz);
     VerificaModelo();
 }
 
@@ -314,6 +362,8 @@ void Corrector::LeeHipotesis()
     std::array<double, MaxEstados> factores {};
     for (int k = 2; k <= NF(); ++k)
         factores[static_cast<std::size_t>(k - 2)] = V(k);
+    if (!CabenFactores())
+        return;
     modelo_.AgregaHipotesis(V(1), factores);
     VerificaModelo();
 }
@@ -411,6 +461,8 @@ void Corrector::LeeDimensionamiento()
         Mensaje(44);
         return;
     }
+    if (!Caben("", { { vinculos, "TzPro", "vext", "El c\xF3" "digo de v\xEDnculos extremos" } }))
+        return;
     modelo_.ParAcero.NORM = static_cast<std::int32_t>(norma);
     modelo_.ParAcero.VEXT = static_cast<std::int32_t>(vinculos);
 }
@@ -442,6 +494,10 @@ void Corrector::LeeUniones()
         Mensaje(49);
         return;
     }
+    if (!Caben("del bul\xF3n",
+            { { V(2), "TzPro", "taub", "La tensi\xF3n Tau" }, { V(3), "TzPro", "dmi", "El di\xE1metro m\xEDnimo" },
+                { V(4), "TzPro", "dma", "El di\xE1metro m\xE1ximo" }, { V(5), "TzPro", "holg", "La holgura" } }))
+        return;
     frame::TParAcero& p = modelo_.ParAcero;
     p.UTIP = 1;
     p.TAUB = V(2);
@@ -478,6 +534,9 @@ void Corrector::LeeHipotesisD()
             Mensaje(53);
             return;
         }
+    for (int h = 1; h <= hipotesis; ++h)
+        if (!Caben(De("de la hip\xF3tesis", h), { { V(h), "TzHfa", "facd", "El factor del acero" } }))
+            return;
     for (int h = 1; h <= hipotesis; ++h)
         modelo_.FactorHipAcero[h] = static_cast<float>(V(h));
 }

@@ -35,7 +35,8 @@ private:
 // module's copy of the model into the project tables.
 class Corrector : public frame::Corrector {
 public:
-    Corrector(TKantra& modelo, std::function<void()> copiaModelo);
+    // `capacidad`: what the project tables can hold.
+    Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad);
 
 protected:
     const frame::ModelQueries* Consultas() const override { return &consultas_; }

@@ -313,4 +313,10 @@ const std::vector<EsquemaTabla>& EsquemasZmx()
 
 const EsquemaTabla& EsquemaZmx(TablaZmx tabla) { return EsquemasZmx().at(static_cast<std::size_t>(tabla)); }
 
+const frame::CapacidadTablas& CapacidadZmx()
+{
+    static const frame::CapacidadEsquemas capacidad(EsquemasZmx());
+    return capacidad;
+}
+
 } // namespace zmx

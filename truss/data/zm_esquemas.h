@@ -13,6 +13,8 @@ enum class TablaZmx { PRO, HFA, NOD, BAR, APO, CAN, MAT, SEC, CANE, DEN, APOR, I
 inline constexpr int NumTablasZmx = 15;
 
 const std::vector<frame::EsquemaTabla>& EsquemasZmx();
+// What the program's tables can hold, for the check of the project text.
+const frame::CapacidadTablas& CapacidadZmx();
 const frame::EsquemaTabla& EsquemaZmx(TablaZmx tabla);
 
 } // namespace zmx

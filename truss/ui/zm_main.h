@@ -4,6 +4,7 @@
 #include "truss/core/zm_calc.h"
 #include "truss/core/zm_corrector.h"
 #include "truss/data/zm_dm1.h"
+#include "truss/data/zm_esquemas.h"
 #include "truss/ui/zm_gra.h"
 #include "truss/ui/zm_vistas.h"
 
@@ -20,6 +21,7 @@ struct ProgramaReticulado {
     using Almacen = TDM1;
     using Datos = TDM1;
     using Corrector = zmx::Corrector;
+    static const frame::CapacidadTablas& Capacidad() { return CapacidadZmx(); }
 };
 
 // The main window `FMain` of the space-truss program: the three programs' main window with the

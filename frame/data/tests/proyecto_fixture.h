@@ -110,7 +110,7 @@ protected:
     // and the tables.
     int Corrige()
     {
-        ktx::Corrector corrector(modelo(), [this] { dm->CopiaModelo(); });
+        ktx::Corrector corrector(modelo(), [this] { dm->CopiaModelo(); }, ktx::CapacidadKtx());
         frame::Ocupado ocupado;
         frame::InformeMemoria informe;
         const auto texto = frame::LeeTextoProyecto(textoProyecto);

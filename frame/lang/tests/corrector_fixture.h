@@ -11,6 +11,7 @@
 #include "frame/lang/ktx_corrector.h"
 #include "frame/lang/lineas.h"
 #include "frame/calc/corrida.h"
+#include "frame/data/ktx_esquemas.h"
 #include "frame/lang/tests/tablas_memoria.h"
 
 namespace langtest {
@@ -29,7 +30,7 @@ protected:
     TablasMemoria tablas;
     ktx::TKantra modelo { &tablas };
     int copias = 0;
-    ktx::Corrector corrector { modelo, [this] { ++copias; } };
+    ktx::Corrector corrector { modelo, [this] { ++copias; }, ktx::CapacidadKtx() };
     frame::Ocupado ocupado;
     frame::InformeMemoria informe;
 

@@ -47,7 +47,6 @@ TEST_F(ChequeoKtx, EvaluaValorMarksAndSubstitutes)
              Caso { "B7^2", 2.25, "$B7^2" },
              Caso { "-A^2", -4, "-$A0^2" },
              Caso { "(A)3", 6, "($A0)3" },
-             Caso { "Q", 0, "$Q0" },
              Caso { "2PI", 2 * std::numbers::pi, "2PI" },
              Caso { "5CM", 0.05, "5CM" },
              Caso { "3a", 6, "3$A0" },
@@ -60,6 +59,12 @@ TEST_F(ChequeoKtx, EvaluaValorMarksAndSubstitutes)
     }
     int error = 0;
     std::string marcado;
+    // A variable never given a value is no zero: the field fails.
+    EXPECT_EQ(corrector.EvaluaValor("Q", error, marcado), 0.0);
+    EXPECT_EQ(error, frame::ErrorSinValor);
+    EXPECT_EQ(marcado, "$Q0");
+    EXPECT_EQ(corrector.EvaluaValor("6Q", error, marcado), 0.0);
+    EXPECT_EQ(error, frame::ErrorSinValor);
     EXPECT_EQ(corrector.EvaluaValor("$A", error, marcado), 0.0);
     EXPECT_NE(error, 0);
     EXPECT_EQ(corrector.EvaluaValor("ABC", error, marcado), 0.0);
@@ -73,9 +78,10 @@ TEST_F(ChequeoKtx, TheSameTextAlwaysGivesTheSameModel)
     Corrige({ "Variables", "Q 5", "Nodos", "1 Q 0" });
     EXPECT_FLOAT_EQ(modelo.NodoX[1], 5.0f);
     // The VARIABLES line is gone: the value of the previous check is not there any more.
-    Corrige({ "Nodos", "1 Q 0" });
-    EXPECT_FLOAT_EQ(modelo.NodoX[1], 0.0f);
-    EXPECT_EQ(corrector.TablaVariables().Valor("Q"), 0.0);
+    EXPECT_EQ(Corrige({ "Nodos", "1 Q 0" }), 2);
+    EXPECT_EQ(modelo.NumNodos, 0);
+    EXPECT_FALSE(corrector.TablaVariables().Dada("Q"));
+    EXPECT_EQ(DeLinea(2), (std::vector<std::string> { "[1] [???] [0] ", "Campo 2 \"Q\": la variable Q no tiene valor" }));
 }
 
 TEST_F(ChequeoKtx, UnitsStartAfreshAtEveryCheck)
@@ -104,7 +110,12 @@ TEST_F(ChequeoKtx, LoopsExpandTheNextDataLine)
 
     // A third LOOP line is a data line of the section: it takes the two loops for itself.
     Corrige({ "Nodos", "LOOP I 1 3", "LOOP J 1 2", "LOOP K 1 2", "I*10+J I J" });
-    EXPECT_EQ(DeLinea(4), std::vector<std::string>(6, "[entero>0] [0] [1] [0/1] "));
+    std::vector<std::string> tercera;
+    for (int vuelta = 0; vuelta < 6; ++vuelta)
+        tercera.insert(tercera.end(),
+            { "[entero>0] [???] [1] [0/1] ", "Campo 1 \"LOOP\": el nombre \"LOOP\" no se conoce",
+                "Campo 2 \"K\": la variable K no tiene valor", "Campo 4 \"2\": debe ser 0 o 1" });
+    EXPECT_EQ(DeLinea(4), tercera);
     ASSERT_EQ(modelo.NumNodos, 1);
     EXPECT_EQ(modelo.NodoNro[1], 32);
 
@@ -118,10 +129,10 @@ TEST_F(ChequeoKtx, LoopsExpandTheNextDataLine)
     EXPECT_EQ(modelo.NodoNro[7], 14);
     EXPECT_EQ(modelo.NodoNro[8], 20);
 
-    // A keyword line cancels a pending loop: the data line is read once, with I still 0.
+    // A keyword line cancels a pending loop: the data line is read once, and I has no value.
     Corrige({ "LOOP I 1 3", "Nodos", "I I 0" });
-    ASSERT_EQ(modelo.NumNodos, 1);
-    EXPECT_EQ(modelo.NodoNro[1], 0);
+    EXPECT_EQ(modelo.NumNodos, 0);
+    EXPECT_EQ(DeLinea(3).at(1), "Campo 1 \"I\": la variable I no tiene valor");
 }
 
 TEST_F(ChequeoKtx, LoopDigitsNameVariables)
@@ -136,10 +147,11 @@ TEST_F(ChequeoKtx, HugeLoopsAreRefusedNotRun)
 {
     const int estado = Corrige({ "Nodos", "LOOP I 1 2000000000", "LOOP J 1 2000000000", "I J 0" });
     EXPECT_EQ(estado, 2);
-    // The line was read once, with no loop pending: node 0 at the origin.
-    ASSERT_EQ(modelo.NumNodos, 1);
-    EXPECT_EQ(modelo.NodoNro[1], 0);
-    EXPECT_EQ(DeLinea(4), (std::vector<std::string> { "[0] [0] [0] " }));
+    // The line was read once, with no loop pending: its loop letters have no value.
+    EXPECT_EQ(modelo.NumNodos, 0);
+    EXPECT_EQ(DeLinea(4),
+        (std::vector<std::string> { "[entero>0] [???] [0] ", "Campo 1 \"I\": la variable I no tiene valor",
+            "Campo 2 \"J\": la variable J no tiene valor" }));
     // The largest loop the model can use still runs.
     Corrige({ "Variables", "LOOP I 1 2000", "A I" });
     EXPECT_EQ(corrector.TablaVariables().Valor("A"), 2000.0);
@@ -228,7 +240,7 @@ TEST_F(ChequeoKtx, AnExceptionNeverLeavesTheOldState)
 
 TEST_F(ChequeoKtx, AFailedCopyIsNoCheckedProject)
 {
-    ktx::Corrector fallido(modelo, [] { throw std::runtime_error("tabla bloqueada"); });
+    ktx::Corrector fallido(modelo, [] { throw std::runtime_error("tabla bloqueada"); }, ktx::CapacidadKtx());
     EXPECT_THROW(fallido.Corregir(ocupado, frame::LeeTextoProyecto(std::string(KTX_SOURCE_DIR) + "/examples/PORTICO.KTX"),
                      informe),
         std::runtime_error);
@@ -258,9 +270,12 @@ TEST_F(ChequeoKtx, NoCheckWhileACalculationOrACheckRuns)
     // A second check started from inside a running one (its copy step lets the window's events run)
     // is refused.
     std::optional<int> anidado = 0;
-    ktx::Corrector reentrante(modelo, [&] {
-        anidado = corrector.Corregir(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos" }), informe);
-    });
+    ktx::Corrector reentrante(
+        modelo,
+        [&] {
+            anidado = corrector.Corregir(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos" }), informe);
+        },
+        ktx::CapacidadKtx());
     frame::InformeMemoria otro;
     EXPECT_EQ(reentrante.Corregir(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos", "1 0 0" }), otro), 2);
     EXPECT_FALSE(anidado.has_value());

@@ -147,7 +147,9 @@ TEST_F(ChequeoKtx, ErrorLinesAreRedBoldUnderlinedAndCounted)
             EXPECT_EQ(m.estilo, frame::EstiloNormal);
         }
     }
-    EXPECT_EQ(DeLinea(3), (std::vector<std::string> { "[1] [0] [0] [0/1] " }));
+    EXPECT_EQ(DeLinea(3),
+        (std::vector<std::string> { "[1] [???] [???] [0/1] ", "Campo 2 \"X\": la variable X no tiene valor",
+            "Campo 3 \"Y\": la variable Y no tiene valor", "Campo 4 \"2\": debe ser 0 o 1" }));
     const auto textos = informe.Textos();
     // Lines 2, 3 and 5 (twice).
     EXPECT_NE(std::find(textos.begin(), textos.end(), "4 - Errores en la definici\xF3n"), textos.end());

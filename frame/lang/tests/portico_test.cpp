@@ -178,7 +178,8 @@ TEST_F(ChequeoKtx, ExampleWithErrorsEndsInStateTwo)
     EXPECT_EQ(DeLinea(43), (std::vector<std::string> { "[1] [2] [1] " }));
     EXPECT_EQ(DeLinea(60), (std::vector<std::string> { "[3] ", "Los Estados deben ser >0 y <10 y correlativos" }));
     // A decimal comma fails its field instead of reading -5.
-    EXPECT_EQ(DeLinea(71), (std::vector<std::string> { "[3] [1] [???] " }));
+    EXPECT_EQ(DeLinea(71),
+        (std::vector<std::string> { "[3] [1] [???] ", "Campo 3 \"-0,5\": la coma no separa decimales, escriba \"-0.5\"" }));
     EXPECT_EQ(modelo.NumHipotesis, 2);
     const std::vector<std::string> resumen = { "", Numero(1) + "La Barra 3 NO tiene una secci\xF3n asignada", "",
         "RESUMEN", "Nodos              : 4", "Barras             : 3", "Nodos Restringidos : 2", "",

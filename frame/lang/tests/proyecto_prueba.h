@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/calc/tests/kt_prueba.h"
+#include "frame/data/ktx_esquemas.h"
 #include "frame/lang/informe.h"
 #include "frame/lang/ktx_corrector.h"
 #include "frame/lang/lineas.h"
@@ -21,7 +22,7 @@ struct ProyectoCalculado {
     frame::Ocupado ocupado;
     ktx::TCalculo calculo { &tablas, &progreso };
     ktx::TKantra& m = *calculo.Modelo;
-    ktx::Corrector corrector { m, [] { } };
+    ktx::Corrector corrector { m, [] { }, ktx::CapacidadKtx() };
     frame::InformeMemoria informe;
 
     ProyectoCalculado()

@@ -1,5 +1,6 @@
 // The model's headers come before Qt's, whose "slots" keyword macro would rewrite them.
 #include "frame/lang/informe.h"
+#include "frame/data/ktx_esquemas.h"
 #include "frame/lang/ktx_convertidor.h"
 #include "frame/lang/ktx_corrector.h"
 #include "frame/lang/ktx_generador.h"
@@ -65,7 +66,7 @@ protected:
     {
         frame::Ocupado ocupado;
         frame::InformeMemoria informe;
-        ktx::Corrector corrector(modelo, [] { });
+        ktx::Corrector corrector(modelo, [] { }, ktx::CapacidadKtx());
         return corrector.Corregir(ocupado, frame::LeeTextoProyecto(Texto().string()), informe).value_or(-1);
     }
 };

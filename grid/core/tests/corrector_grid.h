@@ -7,6 +7,7 @@
 #include "grid/core/gv_calc.h"
 #include "grid/core/gv_corrector.h"
 #include "grid/core/tests/tablas_memoria.h"
+#include "grid/data/gvx_esquemas.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
     gvx::TCalculo calculo { &tablas };
     gvx::TKantra& modelo = *calculo.Modelo;
     int copias = 0;
-    gvx::Corrector corrector { modelo, [this] { ++copias; } };
+    gvx::Corrector corrector { modelo, [this] { ++copias; }, gvx::CapacidadGvx() };
     frame::Ocupado ocupado;
     frame::InformeMemoria informe;
 

@@ -33,7 +33,16 @@ TEST_F(ChequeoGvx, EachBadLineReportsItsMessageOnItsLine)
     const std::string errNum = "(1)La numeraci\xF3n debe ser creciente";
     const std::vector<LineaMala> casos {
         { { "Nodos" }, "1 0", { M(1) } },
-        { { "Nodos" }, "1 0 0 2", { "[1] [0] [0] [0/1] " } },
+        { { "Nodos" }, "1 0 0 2", { "[1] [0] [0] [0/1] ", "Campo 4 \"2\": debe ser 0 o 1" } },
+        { { "Nodos" }, "1 6a 0", { "[1] [???] [0] ", "Campo 2 \"6A\": la variable A no tiene valor" } },
+        { { "Nodos" }, "1 7% 0", { "[1] [???] [0] ", "Campo 2 \"7%\": el signo \"%\" no se conoce" } },
+        { { "Unidades", "L 100", "Nodos" }, "1 1E8 0",
+            { "[1] [100000000] [0] ", "La coordenada X del nodo 1 es demasiado grande" } },
+        { Con(Base, { "Estado", "1", "Cargas.N" }), "2 1E20 0 0",
+            { "[2] [1E20] [0] [0] ", "La fuerza Z del nodo 2 es demasiado grande" } },
+        { { "Materiales" }, "1 0 90000 0",
+            { "[1] [0] [90000] [0] ", "El m\xF3" "dulo E del material 1 debe ser mayor que cero" } },
+        { { "Materiales" }, "1 2E6 -1 0", { "[1] [2000000] [-1] [0] ", "El m\xF3" "dulo G del material 1 no puede ser negativo" } },
         { { "Nodos", "2 0 0" }, "1 5 5", { "[1] [5] [5]  " + errNum } },
         { { "Nodos", "1 0 0" }, "2 0.0005 0", { "[2] [0.0005] [0]  (2)Coordenadas coincidentes con nodo 1" } },
         { { "Barras" }, "1 1 2 0", { M(2) } },
@@ -101,7 +110,8 @@ TEST_F(ChequeoGvx, EachBadLineReportsItsMessageOnItsLine)
         { { "Variables" }, "T 5", { "\"T\" [5] ", M(31) } },
         { { "Nodos" }, "LOOP IJ 1 5", { "\"LOOP\" \"IJ\" [1] [5]  " + M(5) } },
         { { "Nodos" }, "LOOP I 5 1", { "\"LOOP\" \"I\" [5] [1]  " + M(6) } },
-        { { "Nodos" }, "LOOP I 1 2.5", { "\"LOOP\" \"I\" [1] [entero>0]  " + M(33) } },
+        { { "Nodos" }, "LOOP I 1 2.5",
+            { "\"LOOP\" \"I\" [1] [entero>0]  " + M(33), "Campo 4 \"2.5\": debe ser un n\xFAmero entero" } },
         { { "Nodos" }, "LOOP I 1 2 3 4", { "LOOP I 1 2 3 4  " + M(33) } },
         { { "Nodos" }, "LOOP I 1 3000", { "\"LOOP\" \"I\" [1] [3000]  " + M(41) } },
         { { "Nodos" }, "LOOP I 1 1E12", { "\"LOOP\" \"I\" [1] [1000000000000]  " + M(41) } },
@@ -190,7 +200,7 @@ TEST_F(ChequeoGvx, HugeRestrictionRangeWalksOnlyTheNodes)
 
 TEST_F(ChequeoGvx, ACopyThatThrowsLeavesNoCheckedState)
 {
-    gvx::Corrector falla(modelo, [] { throw std::runtime_error("disco lleno"); });
+    gvx::Corrector falla(modelo, [] { throw std::runtime_error("disco lleno"); }, gvx::CapacidadGvx());
     frame::EstadoProyecto = 5;
     EXPECT_THROW(falla.Corregir(ocupado, frame::TextoLineas(Base), informe), std::runtime_error);
     EXPECT_EQ(frame::EstadoProyecto, 2);

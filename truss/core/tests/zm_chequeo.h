@@ -5,6 +5,7 @@
 #include "frame/lang/lineas.h"
 #include "truss/core/tests/zm_prueba.h"
 #include "truss/core/zm_corrector.h"
+#include "truss/data/zm_esquemas.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
     zmx::TCalculo calculo { &progreso };
     zmx::TKantra& modelo = *calculo.Modelo;
     int copias = 0;
-    zmx::Corrector corrector { modelo, [this] { ++copias; } };
+    zmx::Corrector corrector { modelo, [this] { ++copias; }, zmx::CapacidadZmx() };
     frame::Ocupado ocupado;
     frame::InformeMemoria informe;
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -40,14 +41,18 @@ TEST_P(LineasMalas, ReportanSuMensaje)
 INSTANTIATE_TEST_SUITE_P(Zmx, LineasMalas,
     ::testing::Values(
         LineaMala { { "Nodos", "6 1 2" }, { "Nodos mal definidos" } },
-        LineaMala { { "Nodos", "6.5 1 2 3" }, { "[entero>0] [1] [2] [3] " } },
-        LineaMala { { "Nodos", "6 1 2 1.5.2" }, { "[6] [1] [2] [???] " } },
+        LineaMala { { "Nodos", "6.5 1 2 3" }, { "[entero>0] [1] [2] [3] ", "Campo 1 \"6.5\": debe ser un n\xFAmero entero" } },
+        LineaMala { { "Nodos", "6 6a 1 2" }, { "[6] [???] [1] [2] ", "Campo 2 \"6A\": la variable A no tiene valor" } },
+        LineaMala { { "Nodos", "6 1 2 1E7" }, { "La coordenada Z del nodo 6 es demasiado grande" } },
+        LineaMala { { "Estado", "2", "Cargas.N", "5 0 1E20 0" }, { "La fuerza Y del nodo 5 es demasiado grande" } },
+        LineaMala { { "Materiales", "2 0 7.85" }, { "El m\xF3" "dulo E del material 2 debe ser mayor que cero" } },
+        LineaMala { { "Nodos", "6 1 2 1.5.2" }, { "[6] [1] [2] [???] ", "Campo 4 \"1.5.2\": no se entiende desde \".2\"" } },
         LineaMala { { "Barras", "7 1" }, { "Barras mal definidas" } },
         LineaMala { { "Variables", "A" }, { "Variables mal definidas" } },
         LineaMala { { "Variables", "T 3" }, { "Variables t y m reservadas, no pueden usarse" } },
         LineaMala { { "Variables", "ABC 3" }, { "Variable incorrecta" } },
         LineaMala { { "Restricciones", "5 1 1" }, { "Restriciones mal definidas" } },
-        LineaMala { { "Restricciones", "5 1 2 1" }, { "[5] [1] [0/1] [1] " } },
+        LineaMala { { "Restricciones", "5 1 2 1" }, { "[5] [1] [0/1] [1] ", "Campo 3 \"2\": debe ser 0 o 1" } },
         LineaMala { { "Materiales", "2 1 2 3 4 5" }, { "Material mal definido" } },
         LineaMala { { "Materiales", "2 2e7 7.85 H 24000" }, { "El tipo de Material solo puede ser Acero (A)" } },
         LineaMala { { "Materiales", "2 2e7 7.85 A 0" }, { "El valor de Sigma de Fluencia debe ser mayor a cero" } },
@@ -93,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Zmx, LineasMalas,
         LineaMala { { "Nodos", "Loop T 1 3" },
             { "Variables t y m reservadas, no pueden usarse Loop mal definido" }, 2 },
         LineaMala { { "Nodos", "Loop I 1 2 3 4" }, { "LOOP I 1 2 3 4  Loop mal definido" }, 2 },
-        LineaMala { { "Nodos", "Loop I 1 2.5" }, { "\"LOOP\" \"I\" [1] [entero>0]  Loop mal definido" }, 2 },
+        LineaMala { { "Nodos", "Loop I 1 2.5" },
+            { "\"LOOP\" \"I\" [1] [entero>0]  Loop mal definido", "Campo 4 \"2.5\": debe ser un n\xFAmero entero" }, 2 },
         LineaMala { { "Nodos", "Loop AB 1 3" },
             { "\"LOOP\" \"AB\" [1] [3]  La variable del Loop debe ser una \xFAnica letra" } },
         LineaMala { { "Nodos", "Loop I 3 1" },
@@ -233,16 +239,52 @@ TEST_F(ChequeoZmx, DosLoopsRepitenLaLinea)
     EXPECT_EQ(ErroresDefinicion(), 0);
 }
 
+// In-memory tables that refuse, as the project's tables do, a node load their fields cannot hold.
+class TablasEstrictas : public prueba::TablasMemoria {
+public:
+    void AgregaCargaNodo(int nodo, int desc, double FX, double FY, double FZ, int Estado) override
+    {
+        for (const auto& [campo, valor] : { std::pair { "carx", FX }, { "cary", FY }, { "carz", FZ } })
+            if (!zmx::CapacidadZmx().Cabe("TzCanE", campo, valor))
+                throw frame::ValorNoCabe("carga de nodo");
+        prueba::TablasMemoria::AgregaCargaNodo(nodo, desc, FX, FY, FZ, Estado);
+    }
+};
+
+// A self weight the node loads cannot hold is an error of the line that asks for it, not a
+// failure of the whole check.
+TEST(PesoPropioZmx, UnPesoQueNoCabeEsUnErrorDeSuLinea)
+{
+    prueba::ProgresoRegistrado progreso;
+    TablasEstrictas tablas;
+    zmx::TCalculo calculo { &progreso };
+    zmx::TKantra& modelo = *calculo.Modelo;
+    tablas.modelo = &modelo;
+    modelo.UsaTablas(&tablas);
+    zmx::Corrector corrector { modelo, [] { }, zmx::CapacidadZmx() };
+    frame::Ocupado ocupado;
+    frame::InformeMemoria informe;
+    std::vector<std::string> texto = Piramide();
+    std::replace(texto.begin(), texto.end(), std::string("1 2.1e7 7.85 A 24000"), std::string("1 2.1e7 1E8 A 24000"));
+    std::replace(texto.begin(), texto.end(), std::string("1 0.001"), std::string("1 10000"));
+    texto.insert(texto.end(), { "Estado", "2", "Peso.P", "-Z" });
+    EXPECT_EQ(corrector.Corregir(ocupado, frame::TextoLineas(texto), informe), 2);
+    const std::string error = Numero(static_cast<int>(texto.size()))
+        + "El peso propio de las barras es demasiado grande para cargarlo en sus nodos";
+    const auto textos = informe.Textos();
+    EXPECT_NE(std::find(textos.begin(), textos.end(), error), textos.end());
+}
+
 // The second pass puts variables into an expression; numbers, unit words and PI stay what they are.
 TEST_F(ChequeoZmx, LasVariablesEntranConSuValorExacto)
 {
     std::vector<std::string> texto = Piramide();
-    texto.insert(texto.end(), { "Variables", "A -3", "R 0.123456789", "Nodos", "6 A*1E5 2*PI*R A^2", "7 R*100CM 0 0" });
+    texto.insert(texto.end(), { "Variables", "A -3", "R 0.123456789", "Nodos", "6 A*1E4 2*PI*R A^2", "7 R*100CM 0 0" });
     Corrige(texto);
     const int n6 = modelo.BuscaNodo(6), n7 = modelo.BuscaNodo(7);
     ASSERT_GT(n6, 0);
     ASSERT_GT(n7, 0);
-    EXPECT_FLOAT_EQ(modelo.NodoX[n6], -3e5f);
+    EXPECT_FLOAT_EQ(modelo.NodoX[n6], -3e4f);
     EXPECT_FLOAT_EQ(modelo.NodoY[n6], static_cast<float>(2 * 3.141592653589793 * 0.123456789));
     EXPECT_FLOAT_EQ(modelo.NodoZ[n6], 9.0f);
     EXPECT_FLOAT_EQ(modelo.NodoX[n7], 0.123456789f);
@@ -250,7 +292,7 @@ TEST_F(ChequeoZmx, LasVariablesEntranConSuValorExacto)
 
 TEST_F(ChequeoZmx, UnaExcepcionNoDejaOcupado)
 {
-    zmx::Corrector roto { modelo, [] { throw std::runtime_error("disco lleno"); } };
+    zmx::Corrector roto { modelo, [] { throw std::runtime_error("disco lleno"); }, zmx::CapacidadZmx() };
     EXPECT_THROW(roto.Corregir(ocupado, frame::TextoLineas(Piramide()), informe), std::runtime_error);
     EXPECT_FALSE(ocupado.Activo());
     EXPECT_EQ(frame::EstadoProyecto, 2);

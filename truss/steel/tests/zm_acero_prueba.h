@@ -162,7 +162,7 @@ protected:
     void Prepara()
     {
         Abre(kCatalogo);
-        zmx::Corrector corrector(modelo(), [this] { dm->CopiaModelo(); });
+        zmx::Corrector corrector(modelo(), [this] { dm->CopiaModelo(); }, zmx::CapacidadZmx());
         frame::Ocupado ocupado;
         frame::InformeMemoria informe;
         const std::optional<int> estado = corrector.Corregir(ocupado, frame::TextoLineas(Texto()), informe);

@@ -538,10 +538,21 @@ void TFEdt::Corregir(bool enCalculo)
     corrector_->UsaColores = UsaColores;
     corrector_->SoloERR = SoloERR;
     const LineasControl lineas(*RTexto);
-    if (enCalculo) {
-        corrector_->CorregirEnCalculo(principal_.Ocupado, lineas, *this);
-    } else if (!corrector_->Corregir(principal_.Ocupado, lineas, *this)) {
-        return;
+    try {
+        if (enCalculo) {
+            corrector_->CorregirEnCalculo(principal_.Ocupado, lineas, *this);
+        } else if (!corrector_->Corregir(principal_.Ocupado, lineas, *this)) {
+            return;
+        }
+    } catch (...) {
+        // A check that failed half-way has left the project with errors: the status bar shows, and
+        // the project stores, that state before the user is told why.
+        try {
+            principal_.MuestraEstado();
+        } catch (...) {
+            // The failure of the check is the one the user must see.
+        }
+        throw;
     }
     principal_.MuestraEstado();
 }

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -362,6 +363,77 @@ TEST_F(EditorPrueba, TabsLoadAsBlanksAndSavingWritesCrLf)
     EXPECT_EQ(Lineas(), (QStringList{"Nodos", "1 0 0", platform::toQString("2 \xE1")}));
     Principal().CierraTexto();
     EXPECT_EQ(LeeArchivo(proyectos / "PORTICO.KTX"), "Nodos\r\n1 0 0\r\n2 \xE1\r\n");
+}
+
+// A text another editor saved in UTF-8 opens as the program's own text, the message pane says so
+// and what the program's code page cannot hold, and it is saved in that code page.
+TEST_F(EditorPrueba, AUtf8TextIsConvertedWhenOpenedAndSavedInTheProgramsCodePage)
+{
+    Principal().CierraTexto();
+    std::ofstream(proyectos / "PORTICO.KTX", std::ios::binary | std::ios::trunc)
+        << "\xEF\xBB\xBFNodos\r\n1 0 0\r\nC\xC3\xA1lculo\r\n1\r\n* x \xE2\x89\xA4 3\r\n";
+    Principal().AbreTexto();
+    EXPECT_EQ(Lineas(), (QStringList{"Nodos", "1 0 0", QStringLiteral("C\u00E1lculo"), "1", "* x ? 3"}));
+    EXPECT_TRUE(Edt().RHint->isVisible());
+    const std::string pane = platform::fromQString(Edt().RHint->toPlainText());
+    EXPECT_NE(pane.find("El texto estaba escrito en UTF-8"), std::string::npos) << pane;
+    EXPECT_NE(pane.find("L\xEDnea 5: el car\xE1" "cter U+2264"), std::string::npos) << pane;
+    EXPECT_TRUE(mensajes.mostrados.empty());
+
+    Ctrl(Qt::Key_A);
+    const std::string informe = platform::fromQString(Edt().RHint->toPlainText());
+    EXPECT_NE(informe.find("   3.\"C\xE1LCULO\" "), std::string::npos) << informe;
+    EXPECT_EQ(informe.find("No se entiende"), std::string::npos) << informe;
+    EXPECT_EQ(LeeArchivo(proyectos / "PORTICO.KTX"), "Nodos\r\n1 0 0\r\nC\xE1lculo\r\n1\r\n* x ? 3\r\n");
+
+    // A text in the program's own code page opens as it is, without a word in the pane.
+    Principal().CierraTexto();
+    Principal().AbreTexto();
+    EXPECT_FALSE(Edt().RHint->isVisible());
+    EXPECT_EQ(Lineas()[2], QStringLiteral("C\u00E1lculo"));
+}
+
+// A value the project tables cannot hold is an error of its line, reported in the pane; the check
+// ends as any check with errors and the status bar shows it.
+TEST_F(EditorPrueba, AValueTheTablesCannotHoldIsAnErrorOfItsLine)
+{
+    Texto(QStringLiteral("Unidades\nL 100\nNodos\n1 0 0\n2 1E8 0"), 1, 1);
+    frame::EstadoProyecto = 0;
+    Ctrl(Qt::Key_A);
+    EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
+    EXPECT_EQ(frame::EstadoProyecto, 2);
+    EXPECT_EQ(Paneles()[1], "Corregido con Errores");
+    const std::string informe = platform::fromQString(Edt().RHint->toPlainText());
+    EXPECT_NE(informe.find("   5.La coordenada X del nodo 2 es demasiado grande"), std::string::npos) << informe;
+}
+
+// A progress box whose step of copying the nodes fails, as a table that cannot be written would.
+class CopiaQueFalla : public platform::ProgressBox {
+public:
+    void Muestra(const std::string&) override { }
+    void MuestraPaso(const std::string& texto) override
+    {
+        if (texto == "Copiando Nodos")
+            throw std::runtime_error("No se pudo grabar la tabla de nodos");
+    }
+    void Cierra() override { }
+};
+
+// A check that fails half-way leaves the project with errors: the status bar shows that state and
+// the project stores it, and the user is told why.
+TEST_F(EditorPrueba, ACheckThatFailsHalfWayShowsTheStateItLeft)
+{
+    ASSERT_EQ(Paneles()[1], "Sin Corregir");
+    CopiaQueFalla falla;
+    platform::ProgressBox* anterior = &platform::progressBox();
+    platform::setProgressBox(&falla);
+    Ctrl(Qt::Key_A);
+    platform::setProgressBox(anterior);
+    EXPECT_EQ(Ultimo(), "No se pudo grabar la tabla de nodos");
+    EXPECT_EQ(frame::EstadoProyecto, 2);
+    EXPECT_EQ(Paneles()[1], "Corregido con Errores");
+    const frame::Fila estado = programa->Datos().Tabla(ktx::TablaKtx::PRO).Actual();
+    EXPECT_EQ(estado.Ent("par1"), 2);
 }
 
 TEST_F(EditorPrueba, OptionsLiveInSectionEdt)

@@ -9,20 +9,16 @@ namespace frame {
 
 namespace {
 
-// Closes the text file of a run however the run ends, and leaves the layer writing no text.
+// Leaves the layer writing no text however a run ends; a run cut short drops its text, so no
+// half-written file is left under the user's name.
 class SalidaDeTexto {
 public:
     explicit SalidaDeTexto(TImpresora& impresora) : impresora_(impresora) {}
     ~SalidaDeTexto()
     {
         impresora_.SalidaTexto = 0;
-        if (cerrado_)
-            return;
-        try {
-            ArchivoTexto.Close();
-        } catch (const std::exception&) {
-            // The error that interrupted the run is the one reported.
-        }
+        if (!cerrado_)
+            ArchivoTexto.Discard();
     }
     void Cierra()
     {

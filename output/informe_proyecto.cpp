@@ -36,15 +36,6 @@ private:
     static uint16_t C(int32_t v) { return static_cast<uint16_t>(v); }
 };
 
-// The sheet is closed however its writing ends.
-class HojaAbierta {
-public:
-    explicit HojaAbierta(const std::string& nombre) { Wk1Abre(nombre); }
-    ~HojaAbierta() { Wk1Cierra(); }
-    HojaAbierta(const HojaAbierta&) = delete;
-    HojaAbierta& operator=(const HojaAbierta&) = delete;
-};
-
 void EscribeRotulo(HojaWk1& hoja, int32_t columna, int32_t fila, const Rotulo& r)
 {
     switch (r.alineacion) {
@@ -405,9 +396,10 @@ void InformeProyecto::ExportaWk1(const OpcionesImpresion& opciones, const std::s
         return;
     }
     {
-        HojaAbierta abierta(nombre);
+        Wk1Hoja hoja(nombre);
         EscritorWk1 escritor;
         EscribeHoja(escritor);
+        hoja.Cierra();
     }
     Estado("");
 }

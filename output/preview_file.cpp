@@ -192,34 +192,23 @@ bool PreviewFile::AtEnd()
     return int64_t(position) / int64_t(kRegPreviewSize) >= RecordCount();
 }
 
-TextOutputFile::~TextOutputFile()
-{
-    if (file_)
-        std::fclose(file_);
-}
-
 void TextOutputFile::Rewrite()
 {
-    Close();
-    file_ = OpenFile(name_, "wb");
+    file_.Create(name_);
 }
 
 void TextOutputFile::WriteLine(const std::string& line)
 {
-    if (!file_)
+    if (!file_.IsOpen())
         throw platform::EInOutError(platform::DosInvalidHandle, name_);
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputs("\r\n", file_) == EOF)
-        throw platform::EInOutError(platform::DosDiskFull, name_);
+    file_.Write(line);
+    file_.Write("\r\n");
 }
 
 void TextOutputFile::Close()
 {
-    if (!file_)
-        return;
-    const bool written = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!written)
-        throw platform::EInOutError(platform::DosDiskFull, name_);
+    if (file_.IsOpen())
+        file_.Commit();
 }
 
 } // namespace frame

@@ -4,6 +4,8 @@
 // document (little-endian, no header besides record 0), and the plain text file that a document
 // is exported into.
 
+#include "platform/core/output_file.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -113,22 +115,26 @@ private:
 };
 
 // A text file written line by line (CP1252, lines ended by CR LF), as report drivers assign,
-// create and close it around the text export. Failures raise EInOutError.
+// create and close it around the text export. The text is written beside the assigned name and
+// takes its place only when closed complete; a text that is not closed (an export cut short) is
+// dropped. Failures raise EInOutError (EWriteError, in Spanish, when the disk refuses a write).
 class TextOutputFile {
 public:
     TextOutputFile() = default;
     TextOutputFile(const TextOutputFile&) = delete;
     TextOutputFile& operator=(const TextOutputFile&) = delete;
-    ~TextOutputFile();
 
     void Assign(const std::string& name) { name_ = name; }
-    // Creates the assigned file empty (replacing one that exists).
+    // Starts the assigned file anew.
     void Rewrite();
     void WriteLine(const std::string& line);
+    // Puts the complete text in place of the file of that name.
     void Close();
+    // Drops the text being written; the file of that name stays as it was.
+    void Discard() { file_.Discard(); }
 
 private:
-    std::FILE* file_ = nullptr;
+    platform::OutputFile file_;
     std::string name_;
 };
 

@@ -2,12 +2,10 @@
 
 #include "platform/core/dos_error.h"
 #include "platform/core/in_out_error.h"
-#include "platform/core/file_paths.h"
+#include "platform/core/output_file.h"
 
-#include <cstdio>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 namespace frame {
 
@@ -20,11 +18,7 @@ constexpr uint8_t kFormatFixed2 = 0x82;     // fixed, 2 decimals, protected
 constexpr uint8_t kFormatFixed0 = 0x80;     // fixed, no decimals, protected
 constexpr size_t kMaxLabel = 230;
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-
-std::unique_ptr<FILE, FileCloser> ArchivoWk1;
+platform::OutputFile hojaWk1;
 std::string nombreWk1;
 
 class Record {
@@ -51,10 +45,9 @@ public:
 
     void write() const
     {
-        if (!ArchivoWk1)
+        if (!hojaWk1.IsOpen())
             throw platform::EInOutError(platform::DosInvalidHandle, nombreWk1);
-        if (std::fwrite(bytes_.data(), 1, bytes_.size(), ArchivoWk1.get()) != bytes_.size())
-            throw platform::EInOutError(platform::DosDiskFull, nombreWk1);
+        hojaWk1.Write(bytes_);
     }
 
 private:
@@ -81,9 +74,7 @@ void writeNumber(uint16_t column, uint16_t row, double value, uint8_t format)
 void Wk1Abre(const std::string& name)
 {
     nombreWk1 = name + ".WK1";
-    ArchivoWk1.reset(std::fopen(platform::resolvePath(nombreWk1).c_str(), "wb"));
-    if (!ArchivoWk1)
-        platform::RaiseInOutError(nombreWk1);
+    hojaWk1.Create(nombreWk1);
     Record r(kBof, 2);
     r.put16(kLotusRelease2);
     r.write();
@@ -92,10 +83,10 @@ void Wk1Abre(const std::string& name)
 void Wk1Cierra()
 {
     Record(kEof, 0).write();
-    FILE* f = ArchivoWk1.release();
-    if (std::fclose(f) != 0)
-        platform::RaiseInOutError(nombreWk1);
+    hojaWk1.Commit();
 }
+
+void Wk1Descarta() { hojaWk1.Discard(); }
 
 void Wk1AnchoColumna(uint16_t column, uint8_t width)
 {
@@ -139,13 +130,8 @@ void Wk1RotuloDerecha(uint16_t column, uint16_t row, const std::string& text) { 
 
 Wk1Hoja::~Wk1Hoja()
 {
-    if (cerrada_)
-        return;
-    try {
-        Wk1Cierra();
-    } catch (const std::exception&) {
-        // The error that left the scope is the one reported.
-    }
+    if (!cerrada_)
+        Wk1Descarta();
 }
 
 void Wk1Hoja::Cierra()

@@ -8,10 +8,14 @@
 
 namespace frame {
 
-// Creates name + ".WK1" (replacing an existing file) and writes its beginning record.
+// Starts name + ".WK1" and writes its beginning record. The sheet is written beside that name
+// and replaces an existing file only when it is closed complete; write failures raise the
+// platform's EWriteError, in Spanish.
 void Wk1Abre(const std::string& name);
-// Writes the end record and closes the file.
+// Writes the end record and puts the sheet in place.
 void Wk1Cierra();
+// Drops the sheet being written; a file of that name stays as it was.
+void Wk1Descarta();
 void Wk1AnchoColumna(uint16_t column, uint8_t width);
 // A whole number; one outside the 16-bit range of the integer cell is written as a number cell
 // with no decimals, so that the sheet shows the value itself.
@@ -24,9 +28,8 @@ void Wk1RotuloIzquierda(uint16_t column, uint16_t row, const std::string& text);
 void Wk1RotuloCentro(uint16_t column, uint16_t row, const std::string& text);
 void Wk1RotuloDerecha(uint16_t column, uint16_t row, const std::string& text);
 
-// The worksheet open for the length of a scope. Cierra ends it and reports a failure to close;
-// a scope left by an error still ends the file with its end record, and a failure to close then
-// is not reported over that error.
+// The worksheet open for the length of a scope. Cierra ends it and puts it in place; a scope left
+// by an error drops it, so no half-written sheet is left under the user's name.
 class Wk1Hoja {
 public:
     explicit Wk1Hoja(const std::string& name) { Wk1Abre(name); }

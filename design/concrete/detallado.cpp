@@ -2,16 +2,12 @@
 
 #include "design/concrete/planillas.h"
 #include "frame/util/formatting.h"
-#include "platform/core/dos_error.h"
-#include "platform/core/file_paths.h"
-#include "platform/core/in_out_error.h"
+#include "platform/core/output_file.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
-#include <memory>
 
 namespace frame {
 
@@ -64,32 +60,16 @@ int BarraDe(const ModeloHormigon& m, int barra)
     return barra;
 }
 
-// One export file of fixed-size records, closed however the export ends.
+// One export file of fixed-size records, put in place only when the export completes.
 class ArchivoRegistros {
 public:
-    explicit ArchivoRegistros(std::string nombre) : nombre_(std::move(nombre))
-    {
-        archivo_.reset(std::fopen(platform::resolvePath(nombre_).c_str(), "wb"));
-        if (!archivo_)
-            platform::RaiseInOutError(nombre_);
-    }
-    template <std::size_t N> void Escribe(const std::array<uint8_t, N>& registro)
-    {
-        if (std::fwrite(registro.data(), 1, N, archivo_.get()) != N)
-            throw platform::EInOutError(platform::DosDiskFull, nombre_);
-    }
-    void Cierra()
-    {
-        if (std::fclose(archivo_.release()) != 0)
-            platform::RaiseInOutError(nombre_);
-    }
+    explicit ArchivoRegistros(const std::string& nombre) { archivo_.Create(nombre); }
+    template <std::size_t N> void Escribe(const std::array<uint8_t, N>& registro) { archivo_.Write(registro.data(), N); }
+    void Vuelca() { archivo_.Flush(); }
+    void Cierra() { archivo_.Commit(); }
 
 private:
-    struct Cierre {
-        void operator()(FILE* f) const { std::fclose(f); }
-    };
-    std::string nombre_;
-    std::unique_ptr<FILE, Cierre> archivo_;
+    platform::OutputFile archivo_;
 };
 
 } // namespace
@@ -209,6 +189,9 @@ void GeneraArchivos(TablaTrabajo& dimh, const TDimensionadoHormigon& diseno, con
             avance(f.Ent("barr"));
         pla.Escribe(ArmaRegistroPla(seccion, f, diseno));
     }
+    // Both files whole on the disk before either replaces its old one: the pair stays a pair.
+    dat.Vuelca();
+    pla.Vuelca();
     dat.Cierra();
     pla.Cierra();
 }

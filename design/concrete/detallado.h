@@ -50,9 +50,10 @@ std::string NumeroEnCelda(double valor, std::size_t ancho = 6, int decimales = 2
 // stations designed from the driver's station blocks, and b, d, h, Hp, b0, d0 (cm).
 RegistroPla ArmaRegistroPla(TSecH& s, const Fila& dimh, const TDimensionadoHormigon& diseno);
 
-// Writes carpeta + nombre + ".DAT" and ".PLA" (replacing them) for every record of DIMH in table
-// order, with the table's views held; `avance` learns each bar of the second file before it is
-// designed. A file that cannot be created or written raises the I/O error, closing what is open.
+// Writes carpeta + nombre + ".DAT" and ".PLA" for every record of DIMH in table order, with the
+// table's views held; `avance` learns each bar of the second file before it is designed. Both
+// files are written whole beside their names and replace the old ones only at the end; a file
+// that cannot be created or written raises EWriteError and leaves the old files as they were.
 void GeneraArchivos(TablaTrabajo& dimh, const TDimensionadoHormigon& diseno, const std::string& carpeta,
                     const std::string& nombre, const std::function<void(int barra)>& avance);
 

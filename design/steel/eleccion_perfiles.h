@@ -11,16 +11,18 @@
 
 namespace frame {
 
-// Sets a flag for the length of a scope, however it ends.
+// Sets a flag for the length of a scope, however it ends; it then holds what it held before, so
+// that scopes may nest.
 class BanderaActiva {
 public:
-    explicit BanderaActiva(uint8_t& b) : b_(b) { b_ = 1; }
-    ~BanderaActiva() { b_ = 0; }
+    explicit BanderaActiva(uint8_t& b) : b_(b), antes_(b) { b_ = 1; }
+    ~BanderaActiva() { b_ = antes_; }
     BanderaActiva(const BanderaActiva&) = delete;
     BanderaActiva& operator=(const BanderaActiva&) = delete;
 
 private:
     uint8_t& b_;
+    uint8_t antes_;
 };
 
 // Keeps the views of a dataset from refreshing for the length of a scope.

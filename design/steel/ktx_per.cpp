@@ -5,7 +5,9 @@
 #include "frame/data/tabla.h"
 #include "platform/core/dataset.h"
 #include "platform/core/field.h"
+#include "platform/core/format_float.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ktx {
@@ -15,7 +17,8 @@ const FormatoPerfiles& FormatoPerfilesKtx()
     // What the check reads and the profile's dimensions go along; the section moduli do not.
     static const FormatoPerfiles formato{
         {"f", "jmax", "jmin", "jmed", "ys", "yi", "t", "stip", "b", "gr", "sdmi", "sdma"},
-        "*  Nro   F      J    Tipo  C\xF3" "digo", EditorPerfiles::LineaSeccion};
+        "*  Nro   F      J    Tipo  C\xF3" "digo", EditorPerfiles::LineaSeccion, {"f", "jmax", "jmin"},
+        "El \xE1rea y los momentos de inercia del perfil deben ser mayores a cero"};
     return formato;
 }
 
@@ -34,10 +37,10 @@ int EditorPerfiles::CargaTabs()
     {
         frame::ControlesInactivos inactivos(ace_);
         ace_.Recorre([&](const frame::Fila& f) { n = std::max(n, f.Ent("grupo")); });
-        if (n == 0) {
+        if (n == 0 && !nuevo_)
             NuevoPerfil(1, 1);
-            n = 1;
-        }
+        if (nuevo_)
+            n = std::max(n, nuevo_->fila.Ent("grupo"));
     }
     MuestraGrupo(1);
     return n;
@@ -50,7 +53,7 @@ int EditorPerfiles::MuestraGrupo(int n)
     grupo_ = n;
     filtra(n);
     DataSet().First();
-    if (DataSet().IsEmpty()) {
+    if (DataSet().IsEmpty() && !(nuevo_ && nuevo_->fila.Ent("grupo") == n)) {
         grupo_ = 1;
         filtra(1);
         DataSet().First();
@@ -86,7 +89,57 @@ void EditorPerfiles::NuevoPerfil(int grupo, int codigo)
     compruebaClave(grupo, codigo);
     frame::Fila f(ace_.Esquema());
     f.Pon("grupo", grupo).Pon("nomb", codigo).Pon("stip", 1);
-    ace_.Agrega(f);
+    nuevo_ = Borrador{std::move(f), {}};
+}
+
+std::string EditorPerfiles::TextoNuevo(const std::string& campo) const
+{
+    if (!nuevo_)
+        return "";
+    const auto t = nuevo_->tecleado.find(campo);
+    return t == nuevo_->tecleado.end() ? std::string() : t->second;
+}
+
+bool EditorPerfiles::completo(const frame::Fila& f) const
+{
+    for (const std::string& campo : formato_.obligatorios)
+        if (!(f.Num(campo) > 0))
+            return false;
+    return true;
+}
+
+bool EditorPerfiles::Admite(const std::string& campo, double valor) const
+{
+    const auto& o = formato_.obligatorios;
+    return valor > 0 || std::find(o.begin(), o.end(), campo) == o.end();
+}
+
+bool EditorPerfiles::PonEnNuevo(const std::string& campo, const std::string& texto)
+{
+    if (!nuevo_)
+        return false;
+    frame::Fila& f = nuevo_->fila;
+    if (campo == "desc") {
+        f.Pon(campo, texto);
+    } else {
+        const bool vacio = texto.find_first_not_of(' ') == std::string::npos;
+        f.Pon(campo, vacio ? 0.0 : platform::StrToFloat(texto));
+    }
+    nuevo_->tecleado[campo] = texto;
+    if (!completo(f))
+        return false;
+    const frame::Fila completa = f;
+    nuevo_.reset();
+    ace_.Agrega(completa);
+    Ubica(completa.Ent("grupo"), completa.Ent("nomb"));
+    return true;
+}
+
+bool EditorPerfiles::DescartaNuevo()
+{
+    const bool tecleado = nuevo_ && !nuevo_->tecleado.empty();
+    nuevo_.reset();
+    return tecleado;
 }
 
 int EditorPerfiles::UltimoCodigo()
@@ -120,7 +173,9 @@ int EditorPerfiles::AgregaTipo()
 void EditorPerfiles::BorraPerfil()
 {
     const int grupo = grupo_;
-    if (!DataSet().IsEmpty())
+    if (nuevo_)
+        nuevo_.reset();
+    else if (!DataSet().IsEmpty())
         DataSet().Delete();
     QuitaFiltro();
     CargaTabs();

@@ -173,6 +173,7 @@ void TFDimAcero::MuestraActual()
     MuestraImagenTipo(Img, LSinImagen, Entero("sg"));
     for (const Veredicto& v : Veredictos)
         v.Muestra(d.FieldByName(v.campo).AsBoolean());
+    MuestraAvisos();
 }
 
 void TFDimAcero::DBEdit1Exit()

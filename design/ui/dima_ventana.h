@@ -71,6 +71,8 @@ protected:
     // Whether the last check ended in error, and its message (empty: none to show).
     virtual bool ErrorEnCheck() const = 0;
     virtual std::string TextoError() const { return ""; }
+    // What the program shows of the current bar besides its verdicts.
+    virtual void MuestraAvisos() {}
     // The program's global reference to its open window is cleared.
     virtual void LimpiaGlobal() = 0;
 

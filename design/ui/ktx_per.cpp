@@ -1,10 +1,12 @@
 #include "design/ui/ktx_per.h"
 
+#include "design/steel/eleccion_perfiles.h"
 #include "design/ui/acero_ui.h"
 
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/kt_vistas.h"
 #include "platform/core/field.h"
+#include "platform/core/format_float.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"
@@ -143,7 +145,10 @@ TFPer::TFPer(frame::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, c
 
     connect(TsG, &QTabBar::tabBarClicked, this, [this](int i) {
         if (!mostrando_)
-            frame::Protege([this, i] { MuestraGrupo(i + 1); });
+            frame::Protege([this, i] {
+                dejaNuevo();
+                MuestraGrupo(i + 1);
+            });
     });
     std::vector<std::pair<QLineEdit*, std::string>> campos{{EDesc, "desc"}};
     for (const auto& [campo, e] : Ediciones)
@@ -156,7 +161,12 @@ TFPer::TFPer(frame::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, c
     connect(RPerfil, &QRadioButton::clicked, this, [this] { frame::Protege([this] { guardaCampo("stip", "1"); }); });
     connect(RTubo, &QRadioButton::clicked, this, [this] { frame::Protege([this] { guardaCampo("stip", "2"); }); });
     fuente_.SetDataSet(&this->ace());
-    fuente_.OnDataChange = [this](platform::TField*) { muestraCampos(); };
+    // The user moving to another profile (grid, navigator) leaves the draft.
+    fuente_.OnDataChange = [this](platform::TField*) {
+        if (!propio_ && Perfiles.HayNuevo())
+            frame::Protege([this] { dejaNuevo(); });
+        muestraCampos();
+    };
     MuestraOtros = [](TFPerA& d) { d.exec(); };
 }
 
@@ -185,6 +195,8 @@ void TFPer::FormShow()
     cerrado_ = false;
     Perfiles.Empaqueta();
     CargaTabs();
+    if (Tag != 0)
+        Perfiles.DescartaNuevo();
     NTag->setCurrentIndex(Tag);
     Primera = 1;
     const bool soloLectura = Tag != 0;
@@ -200,6 +212,7 @@ void TFPer::FormShow()
 void TFPer::CargaTabs()
 {
     platform::HourglassCursor espera;
+    frame::BanderaActiva propio(propio_);
     const int n = Perfiles.CargaTabs();
     mostrando_ = true;
     while (TsG->count() > 0)
@@ -213,7 +226,10 @@ void TFPer::CargaTabs()
 
 void TFPer::MuestraGrupo(int n)
 {
-    Perfiles.MuestraGrupo(n);
+    {
+        frame::BanderaActiva propio(propio_);
+        Perfiles.MuestraGrupo(n);
+    }
     DBGAcer->setFocus();
     frame::MuestraImagenTipo(Img, LSinImagen, n);
     muestraCampos();
@@ -232,7 +248,10 @@ void TFPer::Ubica(int a, int b)
 {
     if (a <= 0)
         return;
-    Perfiles.Ubica(a, b);
+    {
+        frame::BanderaActiva propio(propio_);
+        Perfiles.Ubica(a, b);
+    }
     seleccionaTab(a);
     frame::MuestraImagenTipo(Img, LSinImagen, a);
     muestraCampos();
@@ -240,6 +259,17 @@ void TFPer::Ubica(int a, int b)
 
 void TFPer::muestraCampos()
 {
+    if (Perfiles.HayNuevo()) {
+        const frame::Fila& f = Perfiles.Nuevo();
+        DBText1->setText(QString::number(f.Ent("grupo")));
+        ENomb->setText(QString::number(f.Ent("nomb")));
+        EDesc->setText(q(Perfiles.TextoNuevo("desc")));
+        for (const auto& [campo, e] : Ediciones)
+            e->setText(q(Perfiles.TextoNuevo(campo)));
+        RPerfil->setChecked(f.Ent("stip") != 2);
+        RTubo->setChecked(f.Ent("stip") == 2);
+        return;
+    }
     platform::TDataSet& d = ace();
     if (!d.Active() || d.IsEmpty()) {
         ENomb->clear();
@@ -262,23 +292,58 @@ void TFPer::muestraCampos()
 
 void TFPer::guardaCampo(const char* campo, const QString& texto)
 {
-    platform::TDataSet& d = ace();
-    if (Tag != 0 || d.IsEmpty() || q(d.FieldByName(campo).Text()) == texto)
+    if (Tag != 0)
         return;
+    const std::string valor = platform::fromQString(texto);
+    if (Perfiles.HayNuevo()) {
+        if (Perfiles.TextoNuevo(campo) == valor)
+            return;
+        frame::BanderaActiva propio(propio_);
+        if (Perfiles.PonEnNuevo(campo, valor))
+            Ubica(Perfiles.Grupo(), static_cast<int>(ace().FieldByName("nomb").AsInteger()));
+        muestraCampos();
+        return;
+    }
+    platform::TDataSet& d = ace();
+    if (d.IsEmpty() || q(d.FieldByName(campo).Text()) == texto)
+        return;
+    platform::TField& f = d.FieldByName(campo);
+    if (f.DataType() != platform::TFieldType::ftString &&
+        !Perfiles.Admite(campo, valor.find_first_not_of(' ') == std::string::npos ? 0.0 : platform::StrToFloat(valor))) {
+        muestraCampos();
+        platform::messageBoxService().show(Perfiles.Formato().faltan, "", platform::MbOk | platform::MbIconWarning);
+        return;
+    }
     d.Edit();
-    d.FieldByName(campo).SetText(platform::fromQString(texto));
+    f.SetText(valor);
     d.Post();
+}
+
+void TFPer::dejaNuevo()
+{
+    if (Perfiles.DescartaNuevo())
+        platform::messageBoxService().show("El perfil nuevo no se grab\xF3: " + Perfiles.Formato().faltan, "",
+                                           platform::MbOk | platform::MbIconWarning);
 }
 
 void TFPer::BtPerfilClick()
 {
-    Perfiles.AgregaPerfil();
+    dejaNuevo();
+    {
+        frame::BanderaActiva propio(propio_);
+        Perfiles.AgregaPerfil();
+    }
     muestraCampos();
 }
 
 void TFPer::BtTipoClick()
 {
-    const int nuevo = Perfiles.AgregaTipo();
+    dejaNuevo();
+    int nuevo = 0;
+    {
+        frame::BanderaActiva propio(propio_);
+        nuevo = Perfiles.AgregaTipo();
+    }
     CargaTabs();
     MuestraGrupo(nuevo);
     seleccionaTab(nuevo);
@@ -286,6 +351,14 @@ void TFPer::BtTipoClick()
 
 void TFPer::BtBorrarClick()
 {
+    if (Perfiles.HayNuevo()) {
+        const int grupo = Perfiles.Grupo();
+        Perfiles.DescartaNuevo();
+        CargaTabs();
+        MuestraGrupo(grupo);
+        seleccionaTab(grupo);
+        return;
+    }
     platform::TDataSet& d = ace();
     if (d.IsEmpty())
         return;
@@ -294,7 +367,10 @@ void TFPer::BtBorrarClick()
         platform::IdOk)
         return;
     const int grupo = Perfiles.Grupo();
-    Perfiles.BorraPerfil();
+    {
+        frame::BanderaActiva propio(propio_);
+        Perfiles.BorraPerfil();
+    }
     CargaTabs();
     MuestraGrupo(grupo);
     seleccionaTab(grupo);
@@ -302,6 +378,7 @@ void TFPer::BtBorrarClick()
 
 void TFPer::BtOtrosClick()
 {
+    dejaNuevo();
     const int grupo = Perfiles.Grupo();
     struct Vuelta {
         TFPer& f;
@@ -317,6 +394,7 @@ void TFPer::BtOtrosClick()
     };
     TFPerA copia(Perfiles, this);
     copia.Tipo = grupo;
+    frame::BanderaActiva propio(propio_);
     copia.UltimoCodigo = Perfiles.UltimoCodigo();
     Perfiles.QuitaFiltro();
     Vuelta vuelta{*this, grupo};
@@ -372,9 +450,11 @@ void TFPer::FormClose()
     if (cerrado_)
         return;
     cerrado_ = true;
+    dejaNuevo();
     platform::TDataSet& d = ace();
     if (d.State() == platform::TDataSetState::dsEdit || d.State() == platform::TDataSetState::dsInsert)
         d.Post();
+    frame::BanderaActiva propio(propio_);
     Perfiles.QuitaFiltro();
 }
 

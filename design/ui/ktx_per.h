@@ -101,6 +101,8 @@ protected:
 private:
     void muestraCampos();
     void guardaCampo(const char* campo, const QString& texto);
+    // Drops the new profile being typed; the user is told when what they typed is lost.
+    void dejaNuevo();
     void seleccionaTab(int grupo);
     platform::TDataSet& ace();
 
@@ -108,6 +110,8 @@ private:
     platform::TDataSource fuente_;
     bool cerrado_ = false;
     bool mostrando_ = false;
+    // Set while the dialog itself moves the table, so that only the user's moves leave a draft.
+    uint8_t propio_ = 0;
 };
 
 class TFPerA : public QDialog {

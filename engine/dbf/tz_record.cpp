@@ -350,7 +350,13 @@ void Replace()
     if (!area->isVirtual)
         RawToRecordBuffer(table, area->recordBuffer);
     if (upkeep) {
-        call(indexes.replaceKeys, *area);
+        // A refused key change raises; the write semaphore is released all the same.
+        try {
+            call(indexes.replaceKeys, *area);
+        } catch (...) {
+            call(indexes.releaseWriteSemaphore, *area);
+            throw;
+        }
         call(indexes.releaseWriteSemaphore, *area);
     }
 }

@@ -478,9 +478,12 @@ void CompareKeys()
             }
             changes.push_back({s, index->EntryKey, key});
             Change& change = changes.back();
+            // The old key of the record is not where the index should hold it: the index does
+            // not describe the table, and the change is refused rather than lost.
             if (DeleteKey(change.oldKey, s, record) != 0) {
                 if (TzErrorCode == 0)
-                    TzErrorCode = 1;
+                    SetError(254, "Record number " + std::to_string(record) + " not found in index. " +
+                                      IndexFileName(s) + " [CompareKeys]");
                 failed = true;
                 break;
             }
@@ -514,10 +517,7 @@ void CompareKeys()
                 error = {254, "Index file corrupted. " + IndexFileName(it->slot) + " [CompareKeys]"};
         }
         SetAutoHandling(autoHandle);
-        if (error.code == 1 && error.message.empty())
-            TzErrorCode = 1;
-        else
-            SetError(error.code, error.message);
+        SetError(error.code, error.message);
         return;
     }
     SetAutoHandling(autoHandle);

@@ -608,7 +608,12 @@ void IndexInit()
         IndexArea& state = IndexAreaOf(CurrentArea());
         const bool natural = state.naturalOrder;
         state.naturalOrder = false;
-        CompareKeys();
+        try {
+            CompareKeys();
+        } catch (...) {
+            state.naturalOrder = natural;
+            throw;
+        }
         state.naturalOrder = natural;
         StoreKeys(false, 1);
     };

@@ -2,11 +2,13 @@
 
 #include "output/dibitmap.h"
 #include "platform/core/avi_file.h"
+#include "platform/core/file_io.h"
 #include "testdata/support/files.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -170,6 +172,30 @@ TEST(GrabaAvi, AFileThatCannotBeCreatedIsReported)
     EXPECT_FALSE(frame::GrabaAvi(Cuadros(2), dir.file("no/existe/A.AVI"), 5));
     EXPECT_FALSE(frame::GrabaAvi({}, dir.file("B.AVI"), 5));
     EXPECT_EQ(frame::MensajeAviNoGrabado("X.AVI"), "No se pudo grabar el archivo de animaci\xF3n X.AVI");
+}
+
+// A disk that fills up while the animation is written, or refuses to put it in place: the
+// animation is reported not saved, the file of that name is the one the user had, and no part
+// of the new one is left in the folder.
+TEST(GrabaAvi, AFullDiskLeavesTheOldFileAndNoHalfOfTheNewOne)
+{
+    for (const platform::FileStep paso : {platform::FileStep::Write, platform::FileStep::Rename}) {
+        testsupport::TempDir dir;
+        const std::string archivo = dir.file("PORTICO_H1.AVI");
+        testsupport::writeFile(archivo, "animacion anterior");
+        platform::FaultPlan plan;
+        plan.FailFrom(1, ENOSPC, static_cast<unsigned>(paso));
+        {
+            platform::ScopedFileFaults disco(plan);
+            EXPECT_FALSE(frame::GrabaAvi(Cuadros(4), archivo, 5));
+        }
+        EXPECT_TRUE(plan.Struck());
+        EXPECT_EQ(testsupport::readFile(archivo), "animacion anterior");
+        std::vector<std::string> nombres;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            nombres.push_back(e.path().filename().string());
+        EXPECT_EQ(nombres, std::vector<std::string>{"PORTICO_H1.AVI"});
+    }
 }
 
 TEST(GrabaAvi, AFrameOfAnotherSizeIsRefusedNotCut)

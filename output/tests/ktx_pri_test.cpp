@@ -6,6 +6,7 @@
 #include "output/impreso.h"
 #include "output/ktx_pri.h"
 #include "output/tests/dialogo_guardar.h"
+#include "platform/core/file_io.h"
 #include "testdata/support/qt_application.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -102,6 +104,37 @@ TEST_F(DialogoInforme, TheWorksheetNameLosesOnlyItsOwnExtension)
     EXPECT_EQ(dialogo->ArchivoSalida, (carpetaConPunto / "NAVE").string());
     EXPECT_TRUE(std::filesystem::exists(carpetaConPunto / "NAVE.WK1"));
     EXPECT_FALSE(std::filesystem::exists(carpetaConPunto / "NAVE.WK1.WK1"));
+}
+
+// A disk that fills up while the report is exported, as text or as a worksheet: the user reads
+// why, in Spanish; the file of that name is the one they had, and no part of the new one is left.
+TEST_F(DialogoInforme, AFullDiskDuringAnExportIsReportedAndKeepsTheOldFile)
+{
+    struct Caso {
+        QPushButton* boton;
+        const char* archivo;
+    };
+    for (const Caso& c : {Caso{dialogo->BtArchivo, "NAVE.TXT"}, Caso{dialogo->BtWk1, "NAVE.WK1"}}) {
+        SCOPED_TRACE(c.archivo);
+        testsupport::writeFile(carpeta.file(c.archivo), "anterior");
+        guardar.respuesta = carpeta.file(c.archivo);
+        mensajes.textos.clear();
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining(c.archivo);
+        plan.FailFrom(1, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+        {
+            platform::ScopedFileFaults disco(plan);
+            c.boton->click();
+        }
+        EXPECT_TRUE(plan.Struck());
+        ASSERT_EQ(mensajes.textos.size(), 1u);
+        EXPECT_EQ(mensajes.textos[0], "No se pudo grabar " + carpeta.file(c.archivo) + ": el disco est\xE1 lleno");
+        EXPECT_EQ(testsupport::readFile(carpeta.file(c.archivo)), "anterior");
+        int restos = 0;
+        for (const auto& e : std::filesystem::directory_iterator(carpeta.path()))
+            restos += e.path().filename().string().rfind(std::string(c.archivo) + ".", 0) == 0;
+        EXPECT_EQ(restos, 0);
+    }
 }
 
 TEST_F(DialogoInforme, TheSettingsDialogEditsRecordOneInPlace)

@@ -58,15 +58,14 @@ uint32_t padded(uint32_t size) { return size + (size & 1); }
 
 AviWriter::AviWriter() = default;
 
-AviWriter::~AviWriter()
-{
-    if (file_)
-        std::fclose(file_);
-}
+AviWriter::~AviWriter() = default;
 
 bool AviWriter::Open(const std::string& ansiPath)
 {
-    file_ = std::fopen(resolvePath(ansiPath).c_str(), "wb");
+    file_ = std::make_unique<AtomicFile>(resolvePath(ansiPath));
+    error_ = file_->Open();
+    if (error_)
+        file_.reset();
     return file_ != nullptr;
 }
 
@@ -86,17 +85,14 @@ bool AviWriter::SetFormat(const std::vector<uint8_t>& format)
     if (!haveStream_ || !format_.empty() || format.empty())
         return false;
     format_ = format;
-    return writeHeaders();
+    return true;
 }
 
-// The headers have a fixed size once the format is known, so Close writes them again in place
-// with the final counts.
-bool AviWriter::writeHeaders()
+// The headers with the counts of the samples written so far, up to the "movi" list's type.
+std::vector<uint8_t> AviWriter::headers() const
 {
     uint32_t frames = static_cast<uint32_t>(index_.size());
-    uint32_t moviBytes = 4;
-    for (const auto& e : index_)
-        moviBytes += 8 + padded(e.size);
+    uint32_t moviBytes = 4 + static_cast<uint32_t>(movi_.size());
     uint32_t strfSize = static_cast<uint32_t>(format_.size());
     uint32_t strlSize = 4 + (8 + kStreamHeaderSize) + (8 + padded(strfSize));
     uint32_t hdrlSize = 4 + (8 + kMainHeaderSize) + (8 + strlSize);
@@ -152,33 +148,23 @@ bool AviWriter::writeHeaders()
     h.padToEven();
     h.fourcc("LIST");
     h.u32(moviBytes);
-    moviListAt_ = static_cast<long>(h.size());
     h.fourcc("movi");
-
-    if (std::fseek(file_, 0, SEEK_SET) != 0)
-        return false;
-    return std::fwrite(h.data().data(), 1, h.size(), file_) == h.size();
+    return h.data();
 }
 
 int AviWriter::Write(int32_t start, const uint8_t* data, uint32_t size, uint32_t flags)
 {
-    if (!file_ || format_.empty() || failed_ || start != static_cast<int32_t>(index_.size()))
+    if (!file_ || format_.empty() || start != static_cast<int32_t>(index_.size()))
         return -1;
-    uint32_t moviBytes = 4;
-    for (const auto& e : index_)
-        moviBytes += 8 + padded(e.size);
-    long chunkAt = moviListAt_ + static_cast<long>(moviBytes);
+    const uint32_t offset = 4 + static_cast<uint32_t>(movi_.size());
     Bytes chunk;
     chunk.fourcc(kFrameChunk);
     chunk.u32(size);
-    bool ok = std::fseek(file_, chunkAt, SEEK_SET) == 0
-              && std::fwrite(chunk.data().data(), 1, chunk.size(), file_) == chunk.size()
-              && std::fwrite(data, 1, size, file_) == size && (size % 2 == 0 || std::fputc(0, file_) != EOF);
-    if (!ok) {
-        failed_ = true;
-        return -1;
-    }
-    index_.push_back({flags, static_cast<uint32_t>(chunkAt - moviListAt_), size});
+    movi_.insert(movi_.end(), chunk.data().begin(), chunk.data().end());
+    movi_.insert(movi_.end(), data, data + size);
+    if (size % 2)
+        movi_.push_back(0);
+    index_.push_back({flags, offset, size});
     return 0;
 }
 
@@ -186,22 +172,31 @@ bool AviWriter::Close()
 {
     if (!file_)
         return false;
-    bool ok = !failed_;
-    if (ok && !format_.empty() && !index_.empty()) {
+    bool ok = !format_.empty();
+    if (ok) {
         Bytes idx;
-        idx.fourcc("idx1");
-        idx.u32(static_cast<uint32_t>(16 * index_.size()));
-        for (const auto& e : index_) {
-            idx.fourcc(kFrameChunk);
-            idx.u32(e.flags);
-            idx.u32(e.offset);
-            idx.u32(e.size);
+        if (!index_.empty()) {
+            idx.fourcc("idx1");
+            idx.u32(static_cast<uint32_t>(16 * index_.size()));
+            for (const auto& e : index_) {
+                idx.fourcc(kFrameChunk);
+                idx.u32(e.flags);
+                idx.u32(e.offset);
+                idx.u32(e.size);
+            }
         }
-        ok = std::fseek(file_, 0, SEEK_END) == 0
-             && std::fwrite(idx.data().data(), 1, idx.size(), file_) == idx.size() && writeHeaders();
+        const std::vector<uint8_t> head = headers();
+        error_ = file_->Write(head.data(), head.size());
+        if (!error_)
+            error_ = file_->Write(movi_.data(), movi_.size());
+        if (!error_)
+            error_ = file_->Write(idx.data().data(), idx.size());
+        if (!error_)
+            error_ = file_->Commit();
+        ok = error_ == 0;
     }
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
+    file_.reset();
+    movi_.clear();
     return ok;
 }
 

@@ -4,9 +4,10 @@
 // the animation uses and the reader its players use. The writer follows the shape of the system's
 // AVI file functions: open, create the stream, set its format, write samples, release.
 
+#include "platform/core/file_io.h"
+
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct AviStreamInfo {
     int16_t left = 0, top = 0, right = 0, bottom = 0;  // frame rectangle in pixels
 };
 
+// The file is written beside its name and replaces a file of that name only when Close succeeds;
+// a writer closed without success, or not closed at all, leaves that file as it was.
 class AviWriter {
 public:
     AviWriter();
@@ -31,30 +34,33 @@ public:
     AviWriter(const AviWriter&) = delete;
     AviWriter& operator=(const AviWriter&) = delete;
 
-    // Creates (or replaces) the file; false when it cannot be created.
+    // Starts the new file beside the named one; false when it cannot be created there.
     bool Open(const std::string& ansiPath);
     bool CreateStream(const AviStreamInfo& info);
     // The stream format: a bitmap information header with its colour table. Once, before samples.
     bool SetFormat(const std::vector<uint8_t>& format);
-    // Writes one sample at position `start` (samples are written in order); 0 on success.
+    // Adds one sample at position `start` (samples are written in order); 0 on success.
     int Write(int32_t start, const uint8_t* data, uint32_t size, uint32_t flags);
-    // Writes the index and the final sizes and closes the file; false when that fails.
+    // Writes the headers, the samples and the index and puts the file in place; false when that
+    // fails.
     bool Close();
+    // The errno of the last failure to create or write the file (0: none).
+    int Error() const { return error_; }
 
 private:
     struct IndexEntry {
         uint32_t flags, offset, size;
     };
-    bool writeHeaders();
+    std::vector<uint8_t> headers() const;
 
-    FILE* file_ = nullptr;
+    std::unique_ptr<AtomicFile> file_;
     AviStreamInfo info_;
     bool haveStream_ = false;
     std::vector<uint8_t> format_;
     std::vector<IndexEntry> index_;
-    long moviListAt_ = 0;
+    std::vector<uint8_t> movi_; // the sample chunks, after the "movi" list's type
     uint32_t width_ = 0, height_ = 0;
-    bool failed_ = false;
+    int error_ = 0;
 };
 
 // Reads back what AviWriter writes (and other uncompressed single-stream video files).

@@ -1,10 +1,17 @@
 #include "platform/core/in_out_error.h"
 
 #include "platform/core/dos_error.h"
+#include "platform/core/file_io.h"
 
 #include <cerrno>
 
 namespace platform {
+
+EWriteError::EWriteError(const std::string& fileName, int err)
+    : EInOutError(dosErrorFromErrno(err), fileName), Errno(err),
+      message_("No se pudo grabar " + fileName + ": " + FileErrorText(err))
+{
+}
 
 void RaiseInOutError(const std::string& fileName)
 {

@@ -17,6 +17,19 @@ public:
     uint16_t ErrorCode;
 };
 
+// A file the user named could not be written: "No se pudo grabar <name>: <reason>" in Spanish,
+// the reason from the errno of the failure.
+class EWriteError : public EInOutError {
+public:
+    EWriteError(const std::string& fileName, int err);
+    const char* what() const noexcept override { return message_.c_str(); }
+
+    int Errno;
+
+private:
+    std::string message_;
+};
+
 // Raises EInOutError for the current errno.
 [[noreturn]] void RaiseInOutError(const std::string& fileName);
 

@@ -1,29 +1,18 @@
 #include "truss/data/zm_dxf.h"
 
-#include "platform/core/file_paths.h"
-#include "platform/core/in_out_error.h"
+#include "platform/core/output_file.h"
 
 #include <cstdio>
-#include <memory>
 
 namespace zmx {
 
 namespace {
 
-struct CierraArchivo {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // Items of a DXF file: a group code line and a value line, each ending in CR LF.
 class EscritorDxf {
 public:
-    explicit EscritorDxf(const std::string& nombre) : nombre_(nombre)
-    {
-        archivo_.reset(std::fopen(platform::resolvePath(nombre).c_str(), "wb"));
-        if (!archivo_)
-            platform::RaiseInOutError(nombre);
-    }
-    void Item(const char* codigo, const std::string& valor) { Escribe(std::string(codigo) + "\r\n" + valor + "\r\n"); }
+    explicit EscritorDxf(const std::string& nombre) { archivo_.Create(nombre); }
+    void Item(const char* codigo, const std::string& valor) { archivo_.Write(std::string(codigo) + "\r\n" + valor + "\r\n"); }
     // Fixed notation with 8 decimals in at least 14 characters, always with a point.
     void Coordenada(const char* codigo, double valor)
     {
@@ -31,21 +20,10 @@ public:
         std::snprintf(texto, sizeof texto, "%14.8f", valor);
         Item(codigo, texto);
     }
-    void Cierra()
-    {
-        if (std::fclose(archivo_.release()) != 0)
-            platform::RaiseInOutError(nombre_);
-    }
+    void Cierra() { archivo_.Commit(); }
 
 private:
-    void Escribe(const std::string& texto)
-    {
-        if (std::fwrite(texto.data(), 1, texto.size(), archivo_.get()) != texto.size())
-            platform::RaiseInOutError(nombre_);
-    }
-
-    std::string nombre_;
-    std::unique_ptr<std::FILE, CierraArchivo> archivo_;
+    platform::OutputFile archivo_;
 };
 
 struct Punto {

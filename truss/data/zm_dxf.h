@@ -13,8 +13,8 @@ namespace zmx {
 
 // Writes the bars 1..NumBarrasOriginal (the bars added for planar nodes stay out) between their
 // ends moved by `factor` times the displacements of result slot `slot`; with factor 0 the
-// displacements are not read. The file is replaced; one that cannot be written raises the file
-// error.
+// displacements are not read. The drawing replaces a file of that name only when complete; one
+// that cannot be written raises EWriteError and leaves that file as it was.
 void EscribeDxf(const TKantra& m, const std::string& archivo, int32_t factor, int slot);
 
 } // namespace zmx

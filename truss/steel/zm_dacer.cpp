@@ -34,6 +34,19 @@ std::string TextoErrorAcero(int32_t codigo)
     }
 }
 
+std::string TextoUnion(int32_t utip, bool veu, int32_t unbu, double ucc, double uca, double fuerza)
+{
+    if (veu)
+        return "";
+    if (utip != 1)
+        return "Uni\xF3n no verificada: el proyecto no define uniones abulonadas (bloque Uniones)";
+    if (unbu <= 0)
+        return "Uni\xF3n no verificada: ning\xFAn bul\xF3n de la tabla de bulones sirve para este perfil y esta fuerza";
+    if (!(ucc > 0) || !(uca > 0) || ucc < fuerza || uca < fuerza)
+        return "Uni\xF3n insuficiente: los bulones no resisten la fuerza de la barra";
+    return "Uni\xF3n no verificada: los bulones dados no caben en el perfil";
+}
+
 // The data every formula divides by, before any of them runs.
 bool TSecA::datosValidos()
 {
@@ -86,7 +99,7 @@ void TSecA::verificaUnion()
 {
     FuerzaUnion = std::max(std::abs(NN), NP);
     if (UTIP != 1) {
-        VEU = true;
+        VEU = false;
         UNBU = 0;
         UDBU = UCC = UCA = 0;
         FN = F * 1e4;
@@ -108,14 +121,16 @@ void TSecA::verificaUnion()
     if (UNBU > 0)
         CapacidadBulones();
     AreaNeta();
-    // Given bolts are held to the force as chosen ones are.
-    VEU = UNBU > 0 && UCC >= FuerzaUnion && UCA >= FuerzaUnion;
+    // Given bolts are held to the profile and to the force as chosen ones are; bolts without a
+    // diameter carry nothing, whatever the force.
+    VEU = UNBU > 0 && DiametroAdmitido(UDBU) && UNBU <= BulonesQueCaben(UDBU + HOLG) && UCC > 0 && UCA > 0 &&
+          UCC >= FuerzaUnion && UCA >= FuerzaUnion;
 }
 
 void TSecA::coeficiente()
 {
     CSMIN = 0;
-    if (!VEC || !VET || !VEU)
+    if (!VEC || !VET || (UTIP == 1 && !VEU))
         return;
     const double c = std::abs(NN) <= 1e-8 ? 100 : std::abs(CC / NN);
     const double t = std::abs(NP) <= 1e-8 ? 100 : std::abs(CT / NP);
@@ -254,15 +269,24 @@ int32_t TSecA::Lineas(double h) const
     return 1.25 * h > g ? 1 : 2;
 }
 
+bool TSecA::DiametroAdmitido(double D) const
+{
+    return D - SDMI > 1e-8 && D - UDMI > 1e-8 && SDMA - D > 1e-8 && UDMA - D > 1e-8;
+}
+
+int32_t TSecA::BulonesQueCaben(double h) const
+{
+    return (CARB >= 2 ? 10 : 5) * Lineas(h);
+}
+
 void TSecA::UbicaBulones()
 {
     UNBU = 0;
     for (const double D : Diametros) {
-        if (!(D - SDMI > 1e-8 && D - UDMI > 1e-8 && SDMA - D > 1e-8 && UDMA - D > 1e-8))
+        if (!DiametroAdmitido(D))
             continue;
         const int32_t n = BulonesNecesarios(D);
-        const int32_t cabe = (CARB >= 2 ? 10 : 5) * Lineas(D + HOLG);
-        if (n <= cabe) {
+        if (n <= BulonesQueCaben(D + HOLG)) {
             UDBU = D;
             UNBU = n;
             VEU = true;

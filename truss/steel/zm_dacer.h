@@ -24,6 +24,10 @@ enum ErroresAcero : int32_t {
 // The message the steel window shows for a code (empty for 0).
 std::string TextoErrorAcero(int32_t codigo);
 
+// Why a checked member's connection did not pass (empty when it passed), from what its record
+// keeps: the connection type, the verdict, the bolts and their capacities, and the larger force.
+std::string TextoUnion(int32_t utip, bool veu, int32_t unbu, double ucc, double uca, double fuerza);
+
 // Check of one steel member of the space truss for the largest compression and tension over the
 // design hypotheses, with its bolted end connection: allowed stresses by norm (1 effective-
 // slenderness curves, 2 DIN omega, 3 CIRSOC omega), the bolts of the connection chosen from the
@@ -32,8 +36,10 @@ std::string TextoErrorAcero(int32_t codigo);
 //
 // Each force is checked against the allowed stresses of its own hypothesis (compression with
 // CONON, tension with CONOP), the connection is checked against the larger force whether its
-// bolts were chosen or given, and a connection that does not hold fails the member: CSMIN counts
-// it. Units: t, m, t/m2; profile and bolt dimensions in cm, net area in cm2.
+// bolts were chosen or given (given bolts must also fit the profile), and a bolted connection
+// that does not hold fails the member: CSMIN counts it. A connection is passed (VEU) only when it
+// was verified: a project that defines no bolted connections leaves it unverified, and then CSMIN
+// is the member's alone. Units: t, m, t/m2; profile and bolt dimensions in cm, net area in cm2.
 class TSecA {
 public:
     TSecA() = default;
@@ -94,6 +100,10 @@ public:
     int32_t BulonesNecesarios(double d) const;
     // Bolt lines of a hole h (cm) on the bolted face: 1 or 2.
     int32_t Lineas(double h) const;
+    // Whether the profile and the project admit a bolt of diameter D (both bounds exclusive).
+    bool DiametroAdmitido(double D) const;
+    // The bolts the faces hold in the lines of a hole h: five a line on one face, ten on two.
+    int32_t BulonesQueCaben(double h) const;
 
 private:
     bool datosValidos();

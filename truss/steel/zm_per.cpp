@@ -12,7 +12,8 @@ const ktx::FormatoPerfiles& FormatoPerfilesZmx()
 {
     static const ktx::FormatoPerfiles formato{
         {"f", "jmax", "jmin", "jmed", "wmax", "wmin", "wmed", "t", "stip", "b", "gr", "sdmi", "sdma"},
-        "*  Nro   Tipo  C\xF3" "digo", LineaSeccion};
+        "*  Nro   Tipo  C\xF3" "digo", LineaSeccion, {"f", "jmax", "jmin", "jmed", "t"},
+        "El \xE1rea, los momentos de inercia y el espesor del perfil deben ser mayores a cero"};
     return formato;
 }
 

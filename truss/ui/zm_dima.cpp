@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zmx {
 
 TFDimA* FDimA = nullptr;
@@ -119,9 +122,16 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
     neta->addRow(q("F neta [cm2]"), EFn);
     resultados->addLayout(neta);
     resultados->addStretch(1);
-    auto* hu = new QHBoxLayout(union_);
+    LUnion = new QLabel(union_);
+    LUnion->setStyleSheet("color: #ff0000;");
+    LUnion->setWordWrap(true);
+    LUnion->hide();
+    auto* hu = new QHBoxLayout;
     hu->addLayout(datosUnion);
     hu->addLayout(resultados);
+    auto* vu = new QVBoxLayout(union_);
+    vu->addLayout(hu);
+    vu->addWidget(LUnion);
 
     QVBoxLayout* botones = BotonesPerfil(panel);
     botones->addStretch(1);
@@ -148,6 +158,19 @@ void TFDimA::LimpiaGlobal()
 {
     if (FDimA == this)
         FDimA = nullptr;
+}
+
+// A bar that was never checked has no bearing stress; its connection says nothing yet.
+void TFDimA::MuestraAvisos()
+{
+    platform::TDataSet& d = Dima();
+    auto num = [&d](const char* campo) { return d.FieldByName(campo).AsFloat(); };
+    const std::string motivo =
+        num("sapl") > 0 ? TextoUnion(Entero("utip"), d.FieldByName("veu").AsBoolean(), Entero("unbu"), num("ucc"),
+                                     num("uca"), std::max(std::abs(num("nn")), num("np")))
+                        : std::string();
+    LUnion->setText(q(motivo.c_str()));
+    LUnion->setVisible(!motivo.empty());
 }
 
 void TFDimA::IniciaVista()

@@ -15,6 +15,7 @@
 #include "truss/steel/zm_dima.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 namespace zmx {
@@ -34,6 +35,8 @@ public:
     QLineEdit *EDesb, *EL, *EL2, *ELr, *EKlr, *EClr, *ENn, *ENp, *ECc, *ECt, *ECsmin;
     QLineEdit *EUnbu, *EUdbu, *ESecc, *ECarb, *EVext, *ETaub, *EUcc, *EUca, *EFn;
     QCheckBox *CBLm, *CBDimb;
+    // Why the current bar's connection did not pass; hidden when it passed or was not checked.
+    QLabel* LUnion;
 
     // The bolts list is read anew before the view starts and before every dimensioning.
     void IniciaVista() override;
@@ -47,6 +50,7 @@ protected:
     bool ErrorEnCheck() const override { return Dimensiona.Seccion.CodigoError != 0; }
     std::string TextoError() const override { return TextoErrorAcero(Dimensiona.Seccion.CodigoError); }
     void LimpiaGlobal() override;
+    void MuestraAvisos() override;
 
 private:
     TDM1& dm_;

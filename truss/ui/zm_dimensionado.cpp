@@ -23,6 +23,9 @@ DimensionadoZmx::DimensionadoZmx(TFMain& principal, TDM1& dm) : DimensionadoAcer
 void DimensionadoZmx::EdBulExecute()
 {
     frame::MuestraModal<TFBul>(&principal_, dm_);
+    // The next check of a bar in the open steel window chooses among the bolts as they now are.
+    if (FDimA)
+        FDimA->Dimensiona.CargaBulones();
 }
 
 } // namespace zmx

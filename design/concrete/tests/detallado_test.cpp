@@ -3,12 +3,15 @@
 #include "design/concrete/ktx_dimh.h"
 #include "design/concrete/planillas.h"
 #include "design/concrete/tests/portico_dimh.h"
+#include "platform/core/file_io.h"
 #include "platform/core/in_out_error.h"
 #include "testdata/support/files.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -283,6 +286,32 @@ TEST_F(DetalladoPortico, AFolderThatCannotTakeTheFilesRaisesTheIOError)
     EXPECT_THROW(frame::GeneraArchivos(dimh(), *diseno, carpeta.file("NO/EXISTE"), "DETALLE", nullptr),
                  platform::EInOutError);
     EXPECT_FALSE(existe("DETALLE.PLA"));
+}
+
+// A disk that fills up while the second file is written: the user reads why, both files of the
+// earlier export stay as they were, and nothing half written is left beside them.
+TEST_F(DetalladoPortico, AFullDiskKeepsTheEarlierFilesWhole)
+{
+    testsupport::writeFile(carpeta.file("DETALLE.DAT"), "dat anterior");
+    testsupport::writeFile(carpeta.file("DETALLE.PLA"), "pla anterior");
+    platform::FaultPlan plan;
+    plan.OnlyFilesContaining("DETALLE.PLA");
+    plan.FailFrom(1, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+    {
+        platform::ScopedFileFaults disco(plan);
+        try {
+            Genera();
+            ADD_FAILURE() << "the export reported no error";
+        } catch (const platform::EWriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "No se pudo grabar " + carpeta.str() + "\\DETALLE.PLA: el disco est\xE1 lleno");
+        }
+    }
+    EXPECT_EQ(testsupport::readFile(carpeta.file("DETALLE.DAT")), "dat anterior");
+    EXPECT_EQ(testsupport::readFile(carpeta.file("DETALLE.PLA")), "pla anterior");
+    int archivos = 0;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta.path()))
+        archivos += e.is_regular_file() && e.path().filename().string().rfind("DETALLE", 0) == 0;
+    EXPECT_EQ(archivos, 2);
 }
 
 } // namespace

@@ -72,11 +72,62 @@ protected:
     std::unique_ptr<ktx::EditorPerfiles> editor;
 };
 
-TEST_F(Perfiles, AnEmptyTableGetsTheFirstProfileOfTypeOne)
+// An empty table offers profile 1 of type 1 to be typed, and stores nothing for it.
+TEST_F(Perfiles, AnEmptyTableOffersTheFirstProfileOfTypeOneAndStoresNothing)
 {
     EXPECT_EQ(editor->CargaTabs(), 1);
-    EXPECT_EQ(Claves(), (std::vector<std::pair<int, int>>{{1, 1}}));
-    EXPECT_EQ(actual("stip"), 1);
+    EXPECT_TRUE(Claves().empty());
+    ASSERT_TRUE(editor->HayNuevo());
+    EXPECT_EQ(editor->Nuevo().Ent("grupo"), 1);
+    EXPECT_EQ(editor->Nuevo().Ent("nomb"), 1);
+    EXPECT_EQ(editor->Nuevo().Ent("stip"), 1);
+    EXPECT_FALSE(editor->DescartaNuevo()) << "nothing was typed";
+    EXPECT_TRUE(Claves().empty());
+}
+
+// A new profile is stored only once every field the check divides by is above zero; typed values
+// that leave one at zero (or empty) keep it a draft, and dropping it then stores nothing.
+TEST_F(Perfiles, ANewProfileIsStoredOnlyWhole)
+{
+    struct Caso {
+        const char* caso;
+        std::vector<std::pair<std::string, std::string>> tecleado;
+        bool guardado;
+    };
+    const Caso casos[] = {
+        {"nothing typed", {}, false},
+        {"a description only", {{"desc", "IPN 80"}}, false},
+        {"no inertia", {{"desc", "IPN 80"}, {"f", "7.57"}, {"jmax", "77.8"}}, false},
+        {"a zero inertia", {{"f", "7.57"}, {"jmax", "77.8"}, {"jmin", "0"}}, false},
+        {"a negative area", {{"f", "-7.57"}, {"jmax", "77.8"}, {"jmin", "6.29"}}, false},
+        {"an area typed again as empty", {{"f", "7.57"}, {"jmax", "77.8"}, {"f", ""}, {"jmin", "6.29"}}, false},
+        {"whole", {{"desc", "IPN 80"}, {"f", "7.57"}, {"jmax", "77.8"}, {"jmin", "6.29"}}, true},
+    };
+    Agrega(1, 1, 5, "A1");
+    for (const Caso& c : casos) {
+        editor->CargaTabs();
+        editor->MuestraGrupo(1);
+        editor->AgregaPerfil();
+        bool guardado = false;
+        for (const auto& [campo, texto] : c.tecleado)
+            guardado = editor->PonEnNuevo(campo, texto) || guardado;
+        EXPECT_EQ(guardado, c.guardado) << c.caso;
+        EXPECT_EQ(editor->HayNuevo(), !c.guardado) << c.caso;
+        EXPECT_EQ(editor->DescartaNuevo(), !c.guardado && !c.tecleado.empty()) << c.caso;
+        const auto claves = Claves();
+        EXPECT_EQ(claves.size(), c.guardado ? 2u : 1u) << c.caso;
+    }
+    auto p = dm->Tabla(TablaKtx::ACE).Busca(ktx::ClavePerfil(1, 2));
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->Txt("desc"), "IPN 80");
+    EXPECT_DOUBLE_EQ(p->Num("f"), 7.57);
+    EXPECT_DOUBLE_EQ(p->Num("jmin"), 6.29);
+    EXPECT_EQ(p->Ent("stip"), 1);
+    EXPECT_EQ(actual("nomb"), 2) << "the table stands on the stored profile";
+    EXPECT_FALSE(editor->Admite("jmax", 0));
+    EXPECT_FALSE(editor->Admite("f", -1));
+    EXPECT_TRUE(editor->Admite("ys", 0));
+    EXPECT_TRUE(editor->Admite("f", 0.1));
 }
 
 TEST_F(Perfiles, TabsRunToTheLargestTypeAndAnEmptyTypeShowsTypeOne)
@@ -100,16 +151,22 @@ TEST_F(Perfiles, AddingEditingAndDeletingKeepTheKeysUniqueAndSorted)
     editor->MuestraGrupo(1);
     // After the last code, whatever gaps the group has.
     editor->AgregaPerfil();
-    EXPECT_EQ(actual("grupo"), 1);
-    EXPECT_EQ(actual("nomb"), 8);
-    // Editing the new profile.
-    editor->DataSet().Edit();
-    editor->DataSet().FieldByName("desc").SetAsString("NUEVO");
-    editor->DataSet().FieldByName("f").SetAsFloat(11.5);
-    editor->DataSet().Post();
+    EXPECT_EQ(editor->Nuevo().Ent("grupo"), 1);
+    EXPECT_EQ(editor->Nuevo().Ent("nomb"), 8);
+    // Typing the new profile.
+    auto completa = [this](const char* desc, const char* area) {
+        editor->PonEnNuevo("desc", desc);
+        editor->PonEnNuevo("f", area);
+        editor->PonEnNuevo("jmax", "100");
+        return editor->PonEnNuevo("jmin", "10");
+    };
+    EXPECT_TRUE(completa("NUEVO", "11.5"));
     EXPECT_DOUBLE_EQ(dm->AreaPerfil(1, 8), 11.5);
     // A new type after the last.
     EXPECT_EQ(editor->AgregaTipo(), 3);
+    EXPECT_EQ(editor->Nuevo().Ent("grupo"), 3);
+    EXPECT_EQ(editor->Nuevo().Ent("nomb"), 1);
+    EXPECT_TRUE(completa("TIPO 3", "2"));
     EXPECT_EQ(actual("grupo"), 3);
     EXPECT_EQ(actual("nomb"), 1);
     // Deleting profile 3 of type 1 leaves the other codes as they were.
@@ -124,7 +181,7 @@ TEST_F(Perfiles, AddingEditingAndDeletingKeepTheKeysUniqueAndSorted)
     // And one more after a deletion: still after the last code.
     editor->MuestraGrupo(1);
     editor->AgregaPerfil();
-    EXPECT_EQ(actual("nomb"), 9);
+    EXPECT_EQ(editor->Nuevo().Ent("nomb"), 9);
     ClavesEnOrden();
 }
 

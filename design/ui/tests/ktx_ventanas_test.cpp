@@ -171,9 +171,15 @@ TEST_F(Perfiles, EditModeShowsTypesAsTabsAndAddsProfiles)
     EXPECT_EQ(per.ENomb->text(), "6");
     per.EDesc->setText("TUBO NUEVO");
     Q_EMIT per.EDesc->editingFinished();
+    for (const char* campo : {"jmax", "jmin"}) {
+        per.Ediciones.at(campo)->setText("2100");
+        Q_EMIT per.Ediciones.at(campo)->editingFinished();
+    }
+    EXPECT_TRUE(per.Perfiles.HayNuevo()) << "stored only when whole";
     per.EF->setText("140.5");
     Q_EMIT per.EF->editingFinished();
     EXPECT_DOUBLE_EQ(dm->AreaPerfil(2, 6), 140.5);
+    EXPECT_EQ(per.EDesc->text(), "TUBO NUEVO");
     Fotografia(per, "ktx_per.png");
     // Deleting asks first (the test's message box says OK).
     per.BtBorrarClick();

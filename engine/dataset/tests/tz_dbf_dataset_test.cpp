@@ -532,6 +532,65 @@ TEST_F(DbfDataSetTest, AnEditWhoseLockIsHeldElsewhereIsNeverReportedAsSaved)
     EXPECT_NE(readWithPython("nodos.dbf").find("'otro'"), std::string::npos);
 }
 
+// An index that has lost the entry of a record (here its leaf names record 3 where record 1
+// stood) cannot take that record's new key: the edit is refused with the engine's message and
+// stays in the dataset, and neither the table nor the index is changed by it.
+TEST_F(DbfDataSetTest, AnEditWhoseOldKeyTheIndexLacksIsAnErrorNotASilentLoss)
+{
+    writeNodes();
+    {
+        auto built = make();
+        built->IndexList = {"1,nodos.ndx,NOMBRE", "2,nodon.ndx,NODO"};
+        built->Open();
+    }
+    std::vector<uint8_t> bytes = bytesOf("nodon.ndx");
+    auto le32 = [&](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    const size_t root = le32(0) * 512;
+    const size_t entrySize = bytes[18] | bytes[19] << 8;
+    const size_t count = bytes[root] | bytes[root + 1] << 8;
+    ASSERT_EQ(count, 3u);
+    ASSERT_EQ(le32(root + 4), 0u) << "the root is the only leaf";
+    bool patched = false;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t record = root + 4 + i * entrySize + 4;
+        if (le32(record) == 1) {
+            bytes[record] = 3;
+            patched = true;
+        }
+    }
+    ASSERT_TRUE(patched);
+    writeBytes("nodon.ndx", bytes);
+    const std::string table = readWithPython("nodos.dbf");
+
+    auto nodes = make();
+    nodes->IndexList = {"1,nodos.ndx,NOMBRE", "2,nodon.ndx,NODO"};
+    nodes->CreateIndex = ciNotFound;
+    nodes->Open();
+    ASSERT_TRUE(nodes->FindExact("30"));
+    ASSERT_EQ(nodes->FieldByName("NODO").AsInteger(), 1);
+    nodes->Edit();
+    nodes->FieldByName("NODO").SetAsInteger(7);
+    try {
+        nodes->Post();
+        FAIL() << "an edit the index could not take was reported saved";
+    } catch (const ETzError& error) {
+        EXPECT_EQ(error.code(), 254);
+        EXPECT_NE(std::string(error.what()).find("Record number 1 not found in index."), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(nodes->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(nodes->FieldByName("NODO").AsInteger(), 7);
+    EXPECT_EQ(readWithPython("nodos.dbf"), table);
+    EXPECT_EQ(bytesOf("nodon.ndx"), bytes);
+    // The work area is left usable: the edit given up, the table moves on.
+    nodes->Cancel();
+    nodes->First();
+    EXPECT_EQ(names(*nodes), (std::vector<std::string>{"12", "20", "30"}));
+}
+
 TEST_F(DbfDataSetTest, AppendsAndDeletesWaitForTheirLocksToo)
 {
     writeNodes();

@@ -4,11 +4,13 @@
 #include "truss/data/tests/zm_proyecto.h"
 #include "truss/data/zm_dxf.h"
 
+#include "platform/core/file_io.h"
 #include "platform/core/in_out_error.h"
 #include "testdata/support/files.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -145,6 +147,28 @@ TEST_F(DxfReticulado, AFileThatCannotBeMadeRaisesTheFileError)
     dm->AbreProyecto();
     DosBarras();
     EXPECT_THROW(zmx::EscribeDxf(modelo(), archivo("no/existe/OBRA.DXF"), 0, 1), platform::EInOutError);
+}
+
+// A disk that fills up half way: the drawing the user had stays whole and the error says why.
+TEST_F(DxfReticulado, AFullDiskKeepsTheEarlierDrawing)
+{
+    dm->AbreProyecto();
+    DosBarras();
+    zmx::EscribeDxf(modelo(), archivo("OBRA.DXF"), 0, 1);
+    const std::string anterior = testsupport::readFile(proyecto / "OBRA.DXF");
+    modelo().NodoX[2] += 1;
+    platform::FaultPlan plan;
+    plan.OnlyFilesContaining("OBRA.DXF");
+    plan.FailFrom(1, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+    platform::ScopedFileFaults disco(plan);
+    try {
+        zmx::EscribeDxf(modelo(), archivo("OBRA.DXF"), 0, 1);
+        ADD_FAILURE() << "the drawing reported no error";
+    } catch (const platform::EWriteError& e) {
+        EXPECT_NE(std::string(e.what()).find("No se pudo grabar "), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("OBRA.DXF: el disco est\xE1 lleno"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(testsupport::readFile(proyecto / "OBRA.DXF"), anterior);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -60,7 +61,8 @@ TEST(TSecAZmx, Norm1CompressionByTheEffectiveSlendernessCurve)
     EXPECT_NEAR(s.CT, 24, 1e-9);
     EXPECT_NEAR(s.FN, 10, 1e-9);
     EXPECT_NEAR(s.SAPL, 36000, 1e-9);
-    EXPECT_TRUE(s.VEC && s.VET && s.VEU);
+    EXPECT_TRUE(s.VEC && s.VET);
+    EXPECT_FALSE(s.VEU) << "no bolted connection is defined, so none was verified";
     EXPECT_NEAR(s.CSMIN, 1.745181, 1e-5);
 }
 
@@ -341,11 +343,68 @@ TEST(BulonesZmx, GivenBoltsAreHeldToTheForce)
     EXPECT_TRUE(s.VEC);
     EXPECT_TRUE(s.VET);
     EXPECT_EQ(s.CSMIN, 0);
-    s.UNBU = 6;
+    s.UNBU = 5;
     s.VerificaReticulado();
     EXPECT_TRUE(s.VEU);
-    EXPECT_NEAR(s.CSMIN, 6 * 1.985565 / 8, 1e-6);
+    EXPECT_NEAR(s.CSMIN, 5 * 1.985565 / 8, 1e-6);
 }
+
+// The connection's verdict over every way it can end, on the hand-worked angle (8 t; one face,
+// one line of at most five bolts of 1.59 cm, each 1.985565 t in shear and 3.63474 t in bearing;
+// the profile admits 1.0 to 2.2 cm). Only bolts that were verified, fit and hold pass; a
+// project without bolted connections verifies none and the member's coefficient is its own.
+struct Veredicto {
+    const char* caso;
+    void (*cambia)(TSecA&);
+    bool pasa;
+    int32_t bulones;
+    const char* motivo; // part of the window's reason, "" when it passes
+};
+
+class VeredictoUnion : public ::testing::TestWithParam<Veredicto> {};
+
+TEST_P(VeredictoUnion, OnlyAVerifiedConnectionThatHoldsPasses)
+{
+    const Veredicto v = GetParam();
+    TSecA s = Angular(1);
+    v.cambia(s);
+    s.VerificaReticulado();
+    ASSERT_EQ(s.CodigoError, 0) << v.caso << ": " << zmx::TextoErrorAcero(s.CodigoError);
+    EXPECT_EQ(s.VEU, v.pasa) << v.caso;
+    EXPECT_EQ(s.UNBU, v.bulones) << v.caso;
+    const std::string motivo = zmx::TextoUnion(s.UTIP, s.VEU, s.UNBU, s.UCC, s.UCA, s.FuerzaUnion);
+    if (v.pasa) {
+        EXPECT_EQ(motivo, "") << v.caso;
+        EXPECT_GT(s.UCC, 0) << v.caso;
+        EXPECT_GE(std::min(s.UCC, s.UCA), s.FuerzaUnion) << v.caso;
+    } else {
+        EXPECT_NE(motivo.find(v.motivo), std::string::npos) << v.caso << ": " << motivo;
+    }
+    ASSERT_TRUE(s.VEC && s.VET) << v.caso;
+    const double miembro = std::min({std::abs(s.CC / s.NN), s.CT / s.NP, 100.0});
+    if (s.UTIP != 1)
+        EXPECT_NEAR(s.CSMIN, miembro, 1e-9) << v.caso;
+    else if (!v.pasa)
+        EXPECT_EQ(s.CSMIN, 0) << v.caso;
+    else
+        EXPECT_NEAR(s.CSMIN, std::min(miembro, std::min(s.UCC, s.UCA) / s.FuerzaUnion), 1e-9) << v.caso;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, VeredictoUnion,
+    ::testing::Values(
+        Veredicto{"no bolted connection defined", [](TSecA& s) { s.UTIP = 0; }, false, 0, "no define uniones"},
+        Veredicto{"empty bolts table", [](TSecA& s) { s.Diametros.clear(); }, false, 0, "tabla de bulones"},
+        Veredicto{"no diameter of the table fits", [](TSecA& s) { s.Diametros = {1.27}; }, false, 0,
+                  "tabla de bulones"},
+        Veredicto{"too few given bolts", [](TSecA& s) { s.UNBU = 2; s.UDBU = 1.59; }, false, 2, "no resisten"},
+        Veredicto{"given bolts without a diameter on a member without force",
+                  [](TSecA& s) { s.NN = 0; s.NP = 0; s.UNBU = 2; s.UDBU = 0; }, false, 2, "no resisten"},
+        Veredicto{"given diameter the profile does not admit", [](TSecA& s) { s.UNBU = 5; s.UDBU = 2.4; }, false, 5,
+                  "no caben"},
+        Veredicto{"more given bolts than the line holds", [](TSecA& s) { s.UNBU = 6; s.UDBU = 1.59; }, false, 6,
+                  "no caben"},
+        Veredicto{"given bolts that hold", [](TSecA& s) { s.UNBU = 5; s.UDBU = 1.59; }, true, 5, ""},
+        Veredicto{"chosen bolts that hold", [](TSecA&) {}, true, 5, ""}));
 
 TEST(BulonesZmx, NoBoltOfTheListFitsAndTheMemberFails)
 {

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -137,6 +138,78 @@ TEST_F(AceroZmx, F11ThenAceroDesignsTheTowerOnceThenLoadsItAndClosesBelowDimensi
     m.MuestraEstado();
     EXPECT_EQ(zmx::FDimA, nullptr);
     EXPECT_FALSE(m.ADimA->isChecked());
+}
+
+// A connection passes only when bolts were verified for it. The tower designed with an empty
+// bolts table shows its first bar's connection failed and says why; a bolt added through the bolts
+// editor is chosen at the next check of a bar in the open window, and then the connection passes.
+TEST_F(AceroZmx, AConnectionPassesOnlyWithVerifiedBoltsEvenAfterTheBoltsTableChanges)
+{
+    frame::EscribeTexto((proyectos / "TORRE.ZMX").string(), TextoTorre::Texto());
+    Muestra();
+    aceroprueba::AgregaPerfiles(programa->Datos().Tabla(TablaZmx::ACE), aceroprueba::kCatalogo);
+    TeclaPrincipal(Qt::Key_F11);
+    ASSERT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+    Principal().ADimA->trigger();
+    ASSERT_NE(zmx::FDimA, nullptr) << Ultimo();
+    zmx::TFDimA& w = *zmx::FDimA;
+    for (Dima().First(); !Dima().Eof(); Dima().Next()) {
+        EXPECT_FALSE(Dima().FieldByName("veu").AsBoolean()) << Dima().FieldByName("desc").AsInteger();
+        EXPECT_EQ(Dima().FieldByName("unbu").AsInteger(), 0);
+        EXPECT_EQ(Dima().FieldByName("ucc").AsFloat(), 0);
+    }
+    Dima().First();
+    w.MuestraActual();
+    EXPECT_EQ(w.Veredictos[2].rotulo->styleSheet(), "color: #ff0000;");
+    EXPECT_NE(w.LUnion->text().toStdString().find("tabla de bulones"), std::string::npos)
+        << w.LUnion->text().toStdString();
+    EXPECT_FALSE(w.LUnion->isHidden());
+
+    prueba::Responde<zmx::TFBul>([&](zmx::TFBul* d) {
+        aceroprueba::AgregaBulones(programa->Datos().Tabla(TablaZmx::BUL), {2.22});
+        d->Button1Click();
+    });
+    Principal().EdBul->trigger();
+    Dima().First();
+    w.VerificaBarra();
+    w.MuestraActual();
+    EXPECT_TRUE(Dima().FieldByName("veu").AsBoolean());
+    EXPECT_GT(Dima().FieldByName("unbu").AsInteger(), 0);
+    EXPECT_NEAR(Dima().FieldByName("udbu").AsFloat(), 2.22, 1e-9);
+    EXPECT_GE(std::min(Dima().FieldByName("ucc").AsFloat(), Dima().FieldByName("uca").AsFloat()),
+              std::max(-Dima().FieldByName("nn").AsFloat(), Dima().FieldByName("np").AsFloat()));
+    EXPECT_EQ(w.Veredictos[2].rotulo->styleSheet(), "color: #008000;");
+    EXPECT_TRUE(w.LUnion->isHidden());
+}
+
+// A project that defines no bolted connections verifies none: every connection shows as not
+// passed, with the reason, while the members are still checked and chosen.
+TEST_F(AceroZmx, AProjectWithoutBoltedConnectionsPassesNoConnection)
+{
+    std::vector<std::string> texto;
+    for (const std::string& l : TextoTorre::Texto())
+        if (l != "Uniones" && l.find("10000") == std::string::npos)
+            texto.push_back(l);
+    frame::EscribeTexto((proyectos / "TORRE.ZMX").string(), texto);
+    Muestra();
+    Tablas();
+    TeclaPrincipal(Qt::Key_F11);
+    ASSERT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+    Principal().ADimA->trigger();
+    ASSERT_NE(zmx::FDimA, nullptr) << Ultimo();
+    zmx::TFDimA& w = *zmx::FDimA;
+    for (Dima().First(); !Dima().Eof(); Dima().Next()) {
+        EXPECT_EQ(Dima().FieldByName("utip").AsInteger(), 0);
+        EXPECT_FALSE(Dima().FieldByName("veu").AsBoolean()) << Dima().FieldByName("desc").AsInteger();
+        EXPECT_EQ(Dima().FieldByName("unbu").AsInteger(), 0);
+        const bool miembro = Dima().FieldByName("vec").AsBoolean() && Dima().FieldByName("vet").AsBoolean();
+        EXPECT_EQ(Dima().FieldByName("csmin").AsFloat() > 0, miembro) << "the coefficient is the member's";
+    }
+    Dima().First();
+    w.MuestraActual();
+    EXPECT_EQ(w.Veredictos[2].rotulo->styleSheet(), "color: #ff0000;");
+    EXPECT_NE(w.LUnion->text().toStdString().find("no define uniones abulonadas"), std::string::npos)
+        << w.LUnion->text().toStdString();
 }
 
 // The example as it stands has steel bars but no design data: "&Acero" checks and calculates it

@@ -252,10 +252,11 @@ TEST_F(PerfilesZmx, EditModeShowsTheTrussFieldsAndAddsProfiles)
               dm->Tabla(TablaZmx::ACE).DataSet().FieldByName("gr").Text());
     per.BtPerfilClick();
     EXPECT_EQ(per.ENomb->text(), "8");
-    per.Ediciones.at("sdma")->setText("2.5");
-    Q_EMIT per.Ediciones.at("sdma")->editingFinished();
-    per.Ediciones.at("f")->setText("45");
-    Q_EMIT per.Ediciones.at("f")->editingFinished();
+    for (const auto& [campo, valor] : std::vector<std::pair<const char*, const char*>>{
+             {"sdma", "2.5"}, {"t", "1.59"}, {"jmax", "1800"}, {"jmin", "470"}, {"jmed", "1130"}, {"f", "45"}}) {
+        per.Ediciones.at(campo)->setText(valor);
+        Q_EMIT per.Ediciones.at(campo)->editingFinished();
+    }
     const auto nuevo = dm->Tabla(TablaZmx::ACE).Busca(ktx::ClavePerfil(1, 8));
     ASSERT_TRUE(nuevo.has_value());
     EXPECT_DOUBLE_EQ(nuevo->Num("sdma"), 2.5);
@@ -264,6 +265,63 @@ TEST_F(PerfilesZmx, EditModeShowsTheTrussFieldsAndAddsProfiles)
     QApplication::processEvents();
     EXPECT_EQ(per.DBGAcer->model()->rowCount(), 8) << "the grid shows type 1 alone";
     zmui::Fotografia(per, "zm_per.png");
+}
+
+// The editor writes only what the user typed, and only whole profiles: opening and closing it,
+// or pressing "&Perfil" and closing, leaves the table as it was; a new profile left without its
+// inertia or thickness is not stored and the user is told; an area typed as 0 is refused.
+TEST_F(PerfilesZmx, NothingIsStoredUnlessTypedAndWhole)
+{
+    frame::TablaTrabajo& ace = dm->Tabla(TablaZmx::ACE);
+    const int antes = ace.NumRegistros();
+    auto edita = [](zmx::TFPer& per, const char* campo, const char* valor) {
+        QLineEdit* e = std::string(campo) == "desc" ? per.EDesc : per.Ediciones.at(campo);
+        e->setText(valor);
+        Q_EMIT e->editingFinished();
+    };
+    {
+        zmx::TFPer per(*dm);
+        per.show();
+        per.BtPerfilClick();
+        per.close();
+    }
+    EXPECT_EQ(ace.NumRegistros(), antes);
+    EXPECT_TRUE(mensajes.textos.empty());
+    {
+        zmx::TFPer per(*dm);
+        per.show();
+        per.BtPerfilClick();
+        edita(per, "desc", "L 8 x 1/2");
+        edita(per, "f", "50");
+        per.close();
+    }
+    EXPECT_EQ(ace.NumRegistros(), antes);
+    EXPECT_FALSE(ace.Busca(ktx::ClavePerfil(1, 8)).has_value());
+    ASSERT_EQ(mensajes.textos.size(), 1u);
+    EXPECT_EQ(mensajes.textos[0], "El perfil nuevo no se grab\xF3: El \xE1rea, los momentos de inercia y el espesor "
+                                  "del perfil deben ser mayores a cero");
+    mensajes.textos.clear();
+    {
+        zmx::TFPer per(*dm);
+        per.show();
+        per.MuestraGrupo(1);
+        const double area = dm->AreaPerfil(1, 1);
+        edita(per, "f", "0");
+        EXPECT_EQ(dm->AreaPerfil(1, 1), area);
+        EXPECT_EQ(per.EF->text().toStdString(), ace.DataSet().FieldByName("f").Text());
+        ASSERT_EQ(mensajes.textos.size(), 1u);
+        EXPECT_EQ(mensajes.textos[0], "El \xE1rea, los momentos de inercia y el espesor del perfil deben ser mayores a cero");
+        per.close();
+    }
+    // An empty table: opening and closing the editor leaves it empty.
+    ace.Vacia();
+    {
+        zmx::TFPer per(*dm);
+        per.show();
+        EXPECT_EQ(per.ENomb->text(), "1");
+        per.close();
+    }
+    EXPECT_EQ(ace.NumRegistros(), 0);
 }
 
 TEST_F(PerfilesZmx, SectionModeWritesTheTrussSectionLines)

@@ -657,8 +657,9 @@ void TFMain::AcNuevoExecute()
         if (const auto ruta = platform::fileDialogService().save(pide)) {
             CierraProyecto();
             TomaArchivoProyecto(*ruta);
-            if (!ExisteArchivo(ArchivoTextoProyecto()) && !CreaTextoProyecto())
-                Mensaje("No se pudo crear el archivo del proyecto " + ArchivoTextoProyecto());
+            std::string error;
+            if (!ExisteArchivo(ArchivoTextoProyecto()) && !CreaTextoProyecto(&error))
+                Mensaje(error);
             MuestraModal<TFGen>(this, descripcion_.generador);
             AbreProyecto();
         }
@@ -682,8 +683,9 @@ void TFMain::AcAbrirExecute()
             CierraProyecto();
             const bool anterior = EsTextoAnterior(*ruta);
             TomaArchivoProyecto(*ruta);
-            if (!ExisteArchivo(ArchivoTextoProyecto()) && !CreaTextoProyecto())
-                Mensaje("No se pudo crear el archivo del proyecto " + ArchivoTextoProyecto());
+            std::string error;
+            if (!ExisteArchivo(ArchivoTextoProyecto()) && !CreaTextoProyecto(&error))
+                Mensaje(error);
             if (anterior)
                 MuestraModal<TFVie>(this, descripcion_.convertidor);
             AbreProyecto();
@@ -714,8 +716,9 @@ void TFMain::AcGuardarExecute()
         const std::string dir = DirProyecto;
         const std::string nombre = NombreProyecto;
         TomaArchivoProyecto(*ruta);
-        if (!CopiaTexto(anterior, ArchivoTextoProyecto())) {
-            Mensaje("No se pudo copiar el texto del proyecto en " + ArchivoTextoProyecto());
+        std::string error;
+        if (!CopiaTexto(anterior, ArchivoTextoProyecto(), &error)) {
+            Mensaje(error);
             DirProyecto = dir;
             NombreProyecto = nombre;
             AbreProyecto();

@@ -207,7 +207,10 @@ QAction* TFEdt::AgregaAccion(QMenu* menu, const EntradaEditor& entrada)
     else if (entrada.efecto)
         efecto = [this, f = entrada.efecto] { f(*this); };
     if (efecto)
-        connect(a, &QAction::triggered, this, [efecto] { Protege(efecto); });
+        connect(a, &QAction::triggered, this, [this, efecto] {
+            if (!Protege(efecto))
+                principal_.MuestraEstadoTrasFalla();
+        });
     else
         a->setEnabled(false);
     acciones_.emplace(entrada.nombre, a);

@@ -108,7 +108,10 @@ void TFMain::CreaAcciones()
         }
         a->setEnabled(habilitada);
         if (efecto)
-            connect(a, &QAction::triggered, this, [efecto] { Protege(efecto); });
+            connect(a, &QAction::triggered, this, [this, efecto] {
+                if (!Protege(efecto))
+                    MuestraEstadoTrasFalla();
+            });
         return a;
     };
     // A design action of the program, enabled once its window is connected.
@@ -559,13 +562,20 @@ void TFMain::MuestraEstado()
         cuenta = QStringLiteral("%1 Nodos   %2 Barras").arg(c.nodos).arg(c.barras);
     }
     Paneles[2]->setText(cuenta);
-    GuardaEstadoDatos();
     if (frame::EstadoProyecto < EstadoCalculado)
         NoCalculado();
     // The design windows show the results of one design of one model: below the dimensioned
     // states neither holds any more.
     if (frame::EstadoProyecto < 20 && dimensionado_.Cierra)
         dimensionado_.Cierra();
+    // Stored last: a state that cannot be stored is still the one shown.
+    GuardaEstadoDatos();
+}
+
+void TFMain::MuestraEstadoTrasFalla()
+{
+    if (HayCalculo())
+        Protege([this] { MuestraEstado(); });
 }
 
 void TFMain::Corrige()

@@ -90,4 +90,10 @@ TEST_F(ProgramaPrueba, KilledWhileSavingTheTextLeavesTheOldOrTheNewText)
     }
 }
 
+TEST_F(ProgramaPrueba, CalculatingOnAFullDiskIsToldAndLeavesNoCalculation)
+{
+    Muestra();
+    ASSERT_NO_FATAL_FAILURE(CalculaConDiscoLleno());
+}
+
 } // namespace

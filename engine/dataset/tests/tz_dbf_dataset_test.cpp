@@ -656,6 +656,31 @@ TEST_F(RunningProgramTest, AFullDiskWhilePostingIsAnErrorAndTheTableStaysWhole)
                                                                   "R live 4|'15'|0.0|False\n");
 }
 
+// A missing table that a folder without write permission cannot take: the error names the table
+// and says why, rather than the open error that would follow, and the program goes on.
+TEST_F(RunningProgramTest, ATableTheFolderCannotTakeTellsWhy)
+{
+    platform::FaultPlan readOnly;
+    readOnly.OnlyFilesContaining(platform::toNativePath(dir.file("nodos")));
+    readOnly.FailFrom(1, EROFS, static_cast<unsigned>(platform::FileStep::Create));
+    platform::ScopedFileFaults faults(readOnly);
+    auto table = make();
+    table->CreateIfNotFound = true;
+    try {
+        table->Open();
+        FAIL() << "a table that could not be created was opened";
+    } catch (const ETzError& error) {
+        EXPECT_EQ(error.code(), 5);
+        EXPECT_EQ(error.UserText(), "No se pudo abrir o grabar " + dir.file("nodos.dbf") +
+                                        ": no hay permiso para escribir en la carpeta. Elija una carpeta en la que "
+                                        "pueda escribir o cambie los permisos de \xE9sta, y vuelva a intentarlo. (error 5)");
+    }
+    EXPECT_TRUE(halts.empty());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(table->Active());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("nodos.dbf")));
+}
+
 // A file that is no table: an error the caller catches, naming the file; the file is kept.
 TEST_F(RunningProgramTest, AFileThatIsNoTableIsAnErrorNotAHalt)
 {

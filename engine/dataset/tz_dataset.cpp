@@ -509,6 +509,7 @@ void TTzDataSet::InternalOpen()
     cursorOpen_ = result && TzErrorCode == 0;
     if (!cursorOpen_) {
         const uint16_t code = TzErrorCode;
+        const std::string file = TzErrorFile;
         const std::string text = code != 0 ? ErrorMessageText() : std::string();
         fieldList_.reset();
         workArea_ = 0;
@@ -517,7 +518,7 @@ void TTzDataSet::InternalOpen()
         tz::Use("");
         SetAutoHandling(saved);
         if (code != 0)
-            throw ETzError(text, code);
+            throw ETzError(text, code, file);
         DatabaseError("Cannot open " + dbfFileName_);
     }
 

@@ -50,6 +50,17 @@ void ShowDataSetMessage(const std::string& text)
     platform::messageBoxService().show(text, "", platform::MbOk);
 }
 
+void ShowDataSetError(const std::exception& error)
+{
+    if (const auto* fault = dynamic_cast<const platform::UserFault*>(&error)) {
+        if (const std::string text = fault->UserText(); !text.empty()) {
+            platform::messageBoxService().show(text, "", platform::MbOk | platform::MbIconWarning);
+            return;
+        }
+    }
+    ShowDataSetMessage(error.what());
+}
+
 TTzProgress100::TTzProgress100(const std::string& caption) : bar_(kBarLength, '|')
 {
     platform::progressBox().Muestra(caption);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 // The dataset components' own messages and the windows they show: texts are shown at once and
@@ -18,6 +19,9 @@ enum DataSetMessageId : int {
 // The text of a message; a "%s" in it is replaced by the arguments in order.
 std::string DataSetText(DataSetMessageId id, const std::string& first = {}, const std::string& second = {});
 void ShowDataSetMessage(const std::string& text);
+// Shows an error that a dataset could not hand to a caller (it arose while the dataset was
+// destroyed): an ordinary fault in the user's words, any other error with its own text.
+void ShowDataSetError(const std::exception& error);
 
 // A progress window of 100 steps over the platform's progress box: a bar of 100 "|" that loses
 // one with every step and fills again when empty. The box closes when the window is destroyed.

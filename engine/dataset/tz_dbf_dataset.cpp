@@ -72,8 +72,13 @@ TIndexItem ParseIndexLine(const std::string& line)
 
 bool TTzFileDataSet::OpenTable(const std::string& fileName)
 {
-    if (CreateIfNotFound && !FileExists(fileName) && !CreateTable(DbfFields, fileName, false, Name()))
+    if (CreateIfNotFound && !FileExists(fileName) && !CreateTable(DbfFields, fileName, false, Name())) {
+        // A full disk or a folder that cannot be written is the cause the user must read, not the
+        // open error that would follow it.
+        if (IsExpectedFault(TzErrorCode))
+            throw ETzError(ErrorText(TzErrorCode) + "\r\n" + TzErrorMsg, TzErrorCode, fileName);
         ShowDataSetMessage(DataSetText(kMsgCouldNotCreate, fileName));
+    }
     std::string command = fileName;
     if (exclusive_)
         command += " EXCLUSIVE";
@@ -150,9 +155,10 @@ bool TTzFileDataSet::FailIndexes(bool handling)
 {
     const uint16_t code = TzErrorCode;
     const std::string message = TzErrorMsg;
+    const std::string file = TzErrorFile;
     CloseIndexes();
     SetAutoHandling(handling);
-    throw ETzError(ErrorText(code) + "\r\n" + message, code);
+    throw ETzError(ErrorText(code) + "\r\n" + message, code, file);
 }
 
 bool TTzFileDataSet::OpenIndexes()
@@ -343,7 +349,7 @@ TTzDbf::~TTzDbf()
     try {
         Close();
     } catch (const std::exception& error) {
-        ShowDataSetMessage(error.what());
+        ShowDataSetError(error);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/dataset/tz_vfile_dataset.h"
 
 #include "engine/dataset/tz_dataset_messages.h"
+#include "engine/dbf/tz_dbf.h"
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_files.h"
 #include "engine/dbf/tz_lock.h"
@@ -9,11 +10,11 @@
 #include "engine/dbf/tz_record_layout.h"
 #include "engine/dbf/tz_workarea.h"
 #include "platform/core/dos_error.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -51,22 +52,30 @@ bool sameStructure(const std::vector<DbfField>& file, const std::vector<DbfField
     return true;
 }
 
-// Ends an operation with an engine error: the engine's handling first, then ETzError.
-[[noreturn]] void raiseEngineError(uint16_t code, const std::string& message)
+// Ends an operation with an engine error about a file: the engine's handling first, then ETzError.
+[[noreturn]] void raiseEngineError(uint16_t code, const std::string& message, const std::string& file = {})
 {
-    SetError(code, message);
-    throw ETzError(ErrorText(code) + "\r\n" + message, code);
+    SetFileError(code, file, message);
+    throw ETzError(ErrorText(code) + "\r\n" + message, code, file);
+}
+
+// Ends an operation whose last engine step failed without the engine ending it itself (its
+// handling is off, or a halt has begun).
+void failOnEngineError()
+{
+    if (TzErrorCode != 0)
+        throw ETzError(ErrorText(TzErrorCode) + "\r\n" + TzErrorMsg, TzErrorCode, TzErrorFile);
 }
 
 // Refuses to load a file that holds other fields than DbfFields, with an error the caller can
 // catch, never a halt: converting such a file is the data module's business, before it opens the
 // dataset, and the file is left as it is.
-[[noreturn]] void refuseOtherLayout(const std::string& message)
+[[noreturn]] void refuseOtherLayout(const std::string& message, const std::string& file)
 {
     const bool saved = SetAutoHandling(false);
-    SetError(266, message);
+    SetFileError(266, file, message);
     SetAutoHandling(saved);
-    throw ETzError(ErrorText(266) + "\r\n" + message, 266);
+    throw ETzError(ErrorText(266) + "\r\n" + message, 266, file);
 }
 
 // Closes the table open in a work area, leaving the current one as it was.
@@ -87,7 +96,7 @@ TTzLLDataSet::~TTzLLDataSet()
     try {
         Close();
     } catch (const std::exception& error) {
-        ShowDataSetMessage(error.what());
+        ShowDataSetError(error);
     }
 }
 
@@ -168,7 +177,7 @@ void TTzLLDataSet::LoadFromDisk()
         // Whole buffers are copied: the file must hold exactly the fields of DbfFields.
         if (!sameStructure(dbf->table.fields, AreaAt(fileArea)->table.fields) || dbf->recordBufferSize != recordBufferSize_)
             refuseOtherLayout("Database structure does not match the field list: " + DbfFileName() +
-                              " [PopulateFromDisk]");
+                              " [PopulateFromDisk]", DbfFileName());
         GoTop();
         const int32_t step = tz::RecCount() / kProgressSteps;
         std::optional<TTzProgress100> progress;
@@ -210,6 +219,7 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
     for (int32_t n = 1; n <= count; ++n) {
         Select(fileArea);
         tz::Go(n);
+        failOnEngineError();
         if (progress && n % step == 0)
             progress->Step();
         if (HideDeletedRecs && Deleted())
@@ -221,7 +231,9 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
             raiseEngineError(platform::DosLockViolation, "Record " + std::to_string(n) + " cannot be written to " +
                                                            dbf->table.fileName + " [SaveToDisk]");
         tz::Append();
+        failOnEngineError();
         Unlock();
+        failOnEngineError();
     }
 }
 
@@ -229,31 +241,48 @@ void TTzLLDataSet::WriteToDisk()
 {
     if (DbfFileName().empty())
         return;
-    // The records go to a new file that replaces the table only once it is complete.
+    // The records go to a new file that replaces the table only once it is complete and on the
+    // disk. Every step is checked here, not left to the engine's handling: once a halt has begun
+    // the engine neither halts nor raises, and a step that failed unseen would put a part of a
+    // table in the place of the whole one.
     const std::string target = DbfFileName();
     const std::string temporary = target + ".$$$";
-    if (!CreateTable(DbfFields, temporary, true, Name()))
-        raiseEngineError(TzErrorCode != 0 ? TzErrorCode : 211,
-                         DataSetText(kMsgCouldNotCreate, temporary) + " [SaveToDisk]");
     const uint8_t fileArea = WorkAreaNo();
-    Select(0);
-    const uint8_t dbfArea = CurrentArea();
+    uint8_t dbfArea = 0;
+    const auto abandon = [&] {
+        if (dbfArea != 0)
+            closeArea(dbfArea);
+        platform::RemoveFile(platform::resolvePath(temporary));
+        Select(fileArea);
+    };
     try {
+        if (!CreateTable(DbfFields, temporary, true, Name()))
+            raiseEngineError(TzErrorCode != 0 ? TzErrorCode : 211,
+                             DataSetText(kMsgCouldNotCreate, temporary) + " [SaveToDisk]");
+        Select(0);
+        failOnEngineError();
+        dbfArea = CurrentArea();
         Use(temporary + " EXCLUSIVE");
-        if (CurrentWorkArea()->recordBufferSize != recordBufferSize_)
+        failOnEngineError();
+        WorkArea* dbf = CurrentWorkArea();
+        if (!dbf || dbf->recordBufferSize != recordBufferSize_)
             raiseEngineError(266, "Database record/buffer size mismatch: " + temporary + " [SaveToDisk]");
         CopyRecordsTo(dbfArea);
         Select(dbfArea);
+        FlushDbfHeader(dbf->table);
+        failOnEngineError();
+        if (const uint16_t err = FlushFile(dbf->table.file))
+            raiseEngineError(err, "Unable to flush " + temporary + " [SaveToDisk]");
         Use("");
-        std::error_code error;
-        std::filesystem::rename(platform::systemPath(temporary), platform::systemPath(target), error);
-        if (error)
-            raiseEngineError(platform::dosErrorFromErrno(error.value()), "Could not replace " + target + " [SaveToDisk]");
+        failOnEngineError();
+        if (const int err = platform::RenameFile(platform::resolvePath(temporary), platform::resolvePath(target)))
+            raiseEngineError(platform::dosErrorFromErrno(err), "Could not replace " + target + " [SaveToDisk]");
+    } catch (const ETzError& error) {
+        abandon();
+        // The user knows the table, not the file it was being written to.
+        throw ETzError(error.what(), error.code(), target);
     } catch (...) {
-        closeArea(dbfArea);
-        std::error_code ignored;
-        std::filesystem::remove(platform::systemPath(temporary), ignored);
-        Select(fileArea);
+        abandon();
         throw;
     }
     Select(fileArea);

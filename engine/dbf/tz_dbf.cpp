@@ -8,6 +8,8 @@
 #include "engine/dbf/tz_text.h"
 #include "platform/core/code_page.h"
 #include "platform/core/dos_error.h"
+#include "platform/core/file_io.h"
+#include "platform/core/file_paths.h"
 
 #include <algorithm>
 #include <charconv>
@@ -85,7 +87,7 @@ void refuseOpen(DbfTable& table, uint16_t code, const std::string& message)
     table.fields.clear();
     table.raw.clear();
     table.state = DbfClosed;
-    SetError(code, message);
+    SetFileError(code, table.fileName, message);
 }
 
 std::string fieldName(const uint8_t* bytes, size_t room)
@@ -402,7 +404,7 @@ void OpenDbf(DbfTable& table)
     table.raw.clear();
     table.state = DbfClosed;
     if (uint16_t err = table.file.open(table.fileName, table.openMode.access, table.openMode.share)) {
-        SetError(err, "Failure to open " + table.fileName + " [USE/OpenDbf]");
+        SetFileError(err, table.fileName, "Failure to open " + table.fileName + " [USE/OpenDbf]");
         return;
     }
     size_t got = 0;
@@ -432,7 +434,7 @@ void OpenDbf(DbfTable& table)
 void GetDbfRecord(DbfTable& table, int32_t n)
 {
     if (n < 1 || n > table.recordCount) {
-        SetError(212, "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" + table.fileName +
+        SetFileError(212, table.fileName, "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" + table.fileName +
                           ")  [GetDbfRecord]");
         return;
     }
@@ -446,7 +448,7 @@ void GetDbfRecord(DbfTable& table, int32_t n)
     if (!err && got < table.recordLength)
         err = 213;
     if (err) {
-        SetError(err, "File:  " + table.fileName + "  [GetDbfRecord]");
+        SetFileError(err, table.fileName, "File:  " + table.fileName + "  [GetDbfRecord]");
         return;
     }
     table.currentRecord = n;
@@ -461,13 +463,14 @@ void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
         requestVirtual(table, VFileRequest::Write, target, extra);
         return;
     }
-    if (append) {
-        table.recordCount = target;
-        table.currentRecord = target;
-    }
     convertForWriting(table);
     uint16_t err = table.file.writeAt(recordOffset(table, target), table.raw.data(), table.recordLength);
     convertForReading(table);
+    // A record that did not reach the file is not counted: the header never claims it.
+    if (append && !err) {
+        table.recordCount = target;
+        table.currentRecord = target;
+    }
     if (append)
         table.state = DbfAppended;
     else if (table.state != DbfAppended)
@@ -479,7 +482,7 @@ void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
             err = FlushFile(table.file);
     }
     if (err)
-        SetError(err, "File:  " + table.fileName + " [Replace/Append/PutDbfRecord]");
+        SetFileError(err, table.fileName, "File:  " + table.fileName + " [Replace/Append/PutDbfRecord]");
 }
 
 void AppendDbfRecord(DbfTable& table)
@@ -490,7 +493,7 @@ void AppendDbfRecord(DbfTable& table)
 void PutDeleteFlag(DbfTable& table, int32_t n)
 {
     if (uint16_t err = table.file.writeAt(recordOffset(table, n), table.raw.data(), 1)) {
-        SetError(err, "File:  " + table.fileName + " [DeleteRec/RecallRec]");
+        SetFileError(err, table.fileName, "File:  " + table.fileName + " [DeleteRec/RecallRec]");
         return;
     }
     if (table.state != DbfAppended)
@@ -500,7 +503,7 @@ void PutDeleteFlag(DbfTable& table, int32_t n)
 void WriteDbfHeader(DbfTable& table)
 {
     if (uint16_t err = writeHeaderImage(table))
-        SetError(err, "File:  " + table.fileName + " [WriteDbfHeader]");
+        SetFileError(err, table.fileName, "File:  " + table.fileName + " [WriteDbfHeader]");
 }
 
 void FlushDbfHeader(DbfTable& table)
@@ -513,11 +516,11 @@ void FlushDbfHeader(DbfTable& table)
         err = writeEndMark(table);
     table.state = DbfOpen;
     if (err) {
-        SetError(err, "File:  " + table.fileName + " [WriteDbfHeader]");
+        SetFileError(err, table.fileName, "File:  " + table.fileName + " [WriteDbfHeader]");
         return;
     }
     if (uint16_t flushErr = FlushFile(table.file))
-        SetError(flushErr, "Unable to flush file [FlushFile]");
+        SetFileError(flushErr, table.fileName, "Unable to flush file [FlushFile]");
 }
 
 uint16_t FlushFile(platform::SharedFile& file)
@@ -546,7 +549,7 @@ void CloseDbf(DbfTable& table)
     table.raw.clear();
     table.fields.clear();
     if (err)
-        SetError(err, "File:  " + table.fileName + " [CloseDbf(" + table.fileName + ")]");
+        SetFileError(err, table.fileName, "File:  " + table.fileName + " [CloseDbf(" + table.fileName + ")]");
 }
 
 void CreateDbf(DbfTable& table, const std::string& fileName, std::vector<FieldDefinition>& fields)
@@ -609,7 +612,9 @@ void CreateDbf(DbfTable& table, const std::string& fileName, std::vector<FieldDe
         err = table.file.writeAt(0, image.data(), image.size());
     if (err) {
         table.file.close();
-        SetError(err, "Error writing " + fileName + ". [CreateDbf]");
+        // A file without its whole header is no table: it is not left behind to be opened.
+        platform::RemoveFile(platform::resolvePath(table.fileName));
+        SetFileError(err, table.fileName, "Error writing " + fileName + ". [CreateDbf]");
         return;
     }
     table.headerLength = static_cast<uint16_t>(image.size());
@@ -637,7 +642,7 @@ void NewMemoFile(const std::string& fileName, uint8_t memoType, uint16_t blockSi
     std::string name = DefaultExtension(fileName, MemoExtension(memoType));
     platform::SharedFile file;
     if (uint16_t err = file.create(name)) {
-        SetError(err, "Cannot create memo file " + name + " [" + label + "]");
+        SetFileError(err, name, "Cannot create memo file " + name + " [" + label + "]");
         return;
     }
     std::vector<uint8_t> image;
@@ -664,7 +669,7 @@ void NewMemoFile(const std::string& fileName, uint8_t memoType, uint16_t blockSi
     uint16_t err = file.writeAt(0, image.data(), image.size());
     uint16_t closeErr = file.close();
     if (err || closeErr)
-        SetError(err ? err : closeErr, name + " [" + label + "]");
+        SetFileError(err ? err : closeErr, name, name + " [" + label + "]");
 }
 
 size_t RecordBufferSize(const std::vector<DbfField>& fields)

@@ -1,13 +1,16 @@
 #include "engine/dbf/tz_error.h"
 
+#include "platform/core/file_io.h"
 #include "platform/core/message_box.h"
 
+#include <cerrno>
 #include <map>
 
 namespace tz {
 
 uint16_t TzErrorCode = 0;
 std::string TzErrorMsg;
+std::string TzErrorFile;
 uint16_t TzReportCode = 0;
 bool TzAutoHandle = true;
 bool TzRaiseMode = false;
@@ -146,6 +149,31 @@ const std::map<uint16_t, const char*>& errorTexts()
     return texts;
 }
 
+enum class Fault { None, DiskFull, NoAccess, NotFound, Disk, Damaged, InUse, TooManyFiles };
+
+Fault faultOf(uint16_t code)
+{
+    switch (code) {
+    case 101: case 227: case 1004: case 1012:
+        return Fault::DiskFull;
+    case 5: case 19: case 150:
+        return Fault::NoAccess;
+    case 2: case 3:
+        return Fault::NotFound;
+    case 21: case 25: case 27: case 29: case 30: case 31: case 100: case 152: case 156: case 158: case 160: case 161:
+    case 1005:
+        return Fault::Disk;
+    case 210: case 211: case 212: case 213: case 222: case 223: case 266: case 1003: case 1300:
+        return Fault::Damaged;
+    case 32: case 33: case 162: case 1017: case 1202:
+        return Fault::InUse;
+    case 4: case 18:
+        return Fault::TooManyFiles;
+    default:
+        return Fault::None;
+    }
+}
+
 const char* textOf(uint16_t code)
 {
     if (code >= 1203 && code <= 1299)
@@ -156,11 +184,63 @@ const char* textOf(uint16_t code)
 
 } // namespace
 
+bool IsExpectedFault(uint16_t code)
+{
+    return faultOf(code) != Fault::None;
+}
+
+std::string FaultText(uint16_t code, const std::string& file)
+{
+    const std::string name = file.empty() ? "un archivo del proyecto" : file;
+    const std::string subject = file.empty() ? "Un archivo del proyecto" : "El archivo " + file;
+    std::string text;
+    switch (faultOf(code)) {
+    case Fault::DiskFull:
+        text = platform::FileFailureText("No se pudo grabar " + name, ENOSPC);
+        break;
+    case Fault::NoAccess:
+        text = platform::FileFailureText("No se pudo abrir o grabar " + name, EACCES);
+        break;
+    case Fault::NotFound:
+        text = "No se encuentra " + name + ", o no se pudo crear en su carpeta. Compruebe que la carpeta del "
+               "proyecto existe y que se puede escribir en ella, y vuelva a intentarlo.";
+        break;
+    case Fault::Disk:
+        text = platform::FileFailureText("No se pudo leer o grabar " + name, EIO);
+        break;
+    case Fault::Damaged:
+        text = subject + " est\xE1 da\xF1" "ado o no es una tabla v\xE1lida. Cierre el proyecto y vuelva a "
+               "abrirlo; si el error se repite, reemplace ese archivo por una copia en buen estado.";
+        break;
+    case Fault::InUse:
+        text = subject + " est\xE1 en uso por otro programa (o por otra copia de \xE9ste). Ci\xE9rrelo y vuelva "
+               "a intentarlo.";
+        break;
+    case Fault::TooManyFiles:
+        text = "Hay demasiados archivos abiertos. Cierre otras ventanas o programas y vuelva a intentarlo.";
+        break;
+    case Fault::None:
+        return {};
+    }
+    return text + " (error " + std::to_string(code) + ")";
+}
+
+std::string ETzError::UserText() const
+{
+    return FaultText(code_, file_);
+}
+
 void SetError(uint16_t code, const std::string& message)
+{
+    SetFileError(code, {}, message);
+}
+
+void SetFileError(uint16_t code, const std::string& fileName, const std::string& message)
 {
     TzErrorCode = code;
     TzReportCode = code;
     TzErrorMsg = message;
+    TzErrorFile = fileName;
     if (TzAutoHandle)
         HandleError();
 }
@@ -173,8 +253,8 @@ void HandleError()
     if (TzErrorCode == 0)
         return;
     std::string text = ErrorText(TzErrorCode) + "\r\n" + TakeErrorMsg();
-    if (TzRaiseMode)
-        throw ETzError(text, TzErrorCode);
+    if (TzRaiseMode || IsExpectedFault(TzErrorCode))
+        throw ETzError(text, TzErrorCode, TzErrorFile);
     // Errors reported while the program is being ended (also from inside the box) stay quiet.
     TzHalting = true;
     platform::haltProgram(text.substr(0, kMessageBoxLimit), kProgramHalted, TzErrorCode);
@@ -237,6 +317,7 @@ void ResetErrorState()
 {
     TzErrorCode = 0;
     TzErrorMsg.clear();
+    TzErrorFile.clear();
     TzReportCode = 0;
     TzAutoHandle = true;
     TzRaiseMode = false;

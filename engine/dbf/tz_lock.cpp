@@ -56,7 +56,7 @@ void UnlockSemaphoreByte()
     if (!area)
         return;
     if (uint16_t err = LockRegion(true, area->table.file, kSemaphoreByte, 1))
-        SetError(err, "Error attempting to UNLOCK file " + area->table.fileName + " in Workarea " +
+        SetFileError(err, area->table.fileName, "Error attempting to UNLOCK file " + area->table.fileName + " in Workarea " +
                           std::to_string(CurrentArea()));
 }
 

@@ -126,7 +126,8 @@ std::string QuotedFile(const WorkArea& area) { return "\"" + area.table.fileName
 
 void ReportInvalidRecord(const WorkArea& area, int32_t n)
 {
-    SetError(212, "Invalid record number = " + std::to_string(n) + " Database " + QuotedFile(area) + " [GO]");
+    SetFileError(212, area.table.fileName,
+                 "Invalid record number = " + std::to_string(n) + " Database " + QuotedFile(area) + " [GO]");
 }
 
 // Moves past the last record after a search that found nothing; a work area that already stands
@@ -451,12 +452,12 @@ void Skip(int32_t n)
         return;
     }
     if (table.eof && n > 0) {
-        SetError(212, "Database " + QuotedFile(area) + " is past EOF. [SKIP]");
+        SetFileError(212, table.fileName, "Database " + QuotedFile(area) + " is past EOF. [SKIP]");
         return;
     }
     if (table.recordCount == 0) {
         table.eof = table.bof = true;
-        SetError(212, "Database " + QuotedFile(area) + " is empty. [SKIP]");
+        SetFileError(212, table.fileName, "Database " + QuotedFile(area) + " is empty. [SKIP]");
         return;
     }
     if (dBOF() && n < 0)

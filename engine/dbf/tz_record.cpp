@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <ios>
 
 namespace tz {
@@ -70,6 +71,38 @@ void call(const std::function<void(WorkArea&)>& routine, WorkArea& area)
     if (routine)
         routine(area);
 }
+
+// The index layer's write semaphore, held for one change of the table and let go however the
+// change ends. A failed release is reported like any engine error, unless the change is already
+// leaving by an exception: then that one is the failure that counts.
+class WriteSemaphore {
+public:
+    WriteSemaphore(WorkArea& area, bool take) : area_(area), held_(take), exceptions_(std::uncaught_exceptions())
+    {
+        if (held_ && TzIndexServices().takeWriteSemaphore)
+            TzIndexServices().takeWriteSemaphore(area_);
+    }
+    ~WriteSemaphore() noexcept(false)
+    {
+        if (!held_)
+            return;
+        if (std::uncaught_exceptions() == exceptions_) {
+            call(TzIndexServices().releaseWriteSemaphore, area_);
+            return;
+        }
+        try {
+            call(TzIndexServices().releaseWriteSemaphore, area_);
+        } catch (const ETzError&) {
+        }
+    }
+    WriteSemaphore(const WriteSemaphore&) = delete;
+    WriteSemaphore& operator=(const WriteSemaphore&) = delete;
+
+private:
+    WorkArea& area_;
+    bool held_;
+    int exceptions_;
+};
 
 void blankPosition(WorkArea& area)
 {
@@ -135,7 +168,7 @@ bool compactRecords(WorkArea& area)
     if (!err)
         err = table.file.writeAt(end, &mark, 1);
     if (err) {
-        SetError(err, "Error packing " + table.fileName);
+        SetFileError(err, table.fileName, "Error packing " + table.fileName);
         return false;
     }
     table.recordCount = remaining;
@@ -298,15 +331,15 @@ void Append()
     if (!area->isVirtual)
         RecordBufferToRaw(area->table, area->recordBuffer);
     const bool indexed = indexControls(*area);
-    if (indexed && TzIndexServices().takeWriteSemaphore)
-        TzIndexServices().takeWriteSemaphore(*area);
+    WriteSemaphore semaphore(*area, indexed);
     AppendDbfRecord(area->table);
     if (!area->isVirtual)
         RawToRecordBuffer(area->table, area->recordBuffer);
-    if (indexed) {
+    // A record that was not written gets no keys.
+    if (TzErrorCode)
+        return;
+    if (indexed)
         call(TzIndexServices().appendNewKey, *area);
-        call(TzIndexServices().releaseWriteSemaphore, *area);
-    }
     area->table.eof = area->table.bof = false;
 }
 
@@ -318,11 +351,11 @@ void Replace()
         return;
     DbfTable& table = area->table;
     if (table.currentRecord < 1) {
-        SetError(212, "Database \"" + table.fileName + "\" is empty." + " [REPLACE]");
+        SetFileError(212, table.fileName, "Database \"" + table.fileName + "\" is empty." + " [REPLACE]");
         return;
     }
     if (table.currentRecord > table.recordCount) {
-        SetError(212, "Database \"" + table.fileName + "\" is at EOF." + " [REPLACE]");
+        SetFileError(212, table.fileName, "Database \"" + table.fileName + "\" is at EOF." + " [REPLACE]");
         return;
     }
     if (shared(*area) && !holdsRecordLock(*area, table.currentRecord)) {
@@ -331,14 +364,17 @@ void Replace()
     }
     const bool upkeep = indexControls(*area) && !area->isVirtual;
     auto& indexes = TzIndexServices();
+    WriteSemaphore semaphore(*area, upkeep);
     if (upkeep) {
-        if (indexes.takeWriteSemaphore)
-            indexes.takeWriteSemaphore(*area);
         std::memcpy(area->swapBuffer.data(), area->recordBuffer, area->recordBufferSize);
-        ReadRecord(*area, table.currentRecord);
+        try {
+            ReadRecord(*area, table.currentRecord);
+        } catch (...) {
+            std::memcpy(area->recordBuffer, area->swapBuffer.data(), area->recordBufferSize);
+            throw;
+        }
         if (TzErrorCode) {
             std::memcpy(area->recordBuffer, area->swapBuffer.data(), area->recordBufferSize);
-            call(indexes.releaseWriteSemaphore, *area);
             return;
         }
         call(indexes.noteOldKeys, *area);
@@ -349,16 +385,8 @@ void Replace()
     PutDbfRecord(table, table.currentRecord);
     if (!area->isVirtual)
         RawToRecordBuffer(table, area->recordBuffer);
-    if (upkeep) {
-        // A refused key change raises; the write semaphore is released all the same.
-        try {
-            call(indexes.replaceKeys, *area);
-        } catch (...) {
-            call(indexes.releaseWriteSemaphore, *area);
-            throw;
-        }
-        call(indexes.releaseWriteSemaphore, *area);
-    }
+    if (upkeep && TzErrorCode == 0)
+        call(indexes.replaceKeys, *area);
 }
 
 void DeleteRec()
@@ -397,7 +425,7 @@ bool Pack()
     }
     if (switched) {
         if (uint16_t err = SwitchExclusive(false)) {
-            SetError(err, "Cannot re-open database sharable. " + area->table.fileName + " [Pack]");
+            SetFileError(err, area->table.fileName, "Cannot re-open database sharable. " + area->table.fileName + " [Pack]");
             return false;
         }
     }
@@ -444,7 +472,7 @@ void Poke(const std::string& text, uint8_t n, int32_t r)
     DbfTable& table = area->table;
     // A write that cannot land is refused aloud: the caller's text would otherwise be lost unseen.
     if (r < 1 || r > table.recordCount || n > table.fields.size()) {
-        SetError(212, "Invalid record or field number " + label);
+        SetFileError(212, table.fileName, "Invalid record or field number " + label);
         return;
     }
     const uint64_t record = table.headerLength + uint64_t(r - 1) * table.recordLength;
@@ -457,7 +485,7 @@ void Poke(const std::string& text, uint8_t n, int32_t r)
         err = table.file.writeAt(record + f.offset, text.data(), std::min<size_t>(text.size(), f.length));
     }
     if (err)
-        SetError(platform::DosDiskFull, label);
+        SetFileError(platform::DosDiskFull, table.fileName, label);
 }
 
 } // namespace tz

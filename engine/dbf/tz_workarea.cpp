@@ -199,8 +199,9 @@ void useTable(const std::string& original, std::string command, uint8_t* buffer,
     if (placed.table.memo && TzMemoServices().open) {
         if (uint16_t code = TzMemoServices().open(placed, StripExtension(placed.table.fileName))) {
             const uint32_t bufferSize = placed.recordBufferSize;
+            const std::string memoFile = TzErrorFile;
             CloseArea();
-            SetError(code, "Problem with memo [USE(" + original + "," + bufferText(buffer) + "," +
+            SetFileError(code, memoFile, "Problem with memo [USE(" + original + "," + bufferText(buffer) + "," +
                                std::to_string(bufferSize) + ")]");
         }
     }

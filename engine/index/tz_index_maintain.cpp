@@ -72,7 +72,7 @@ bool MarkUnfinished(IndexDesc& index)
                                     AnchorTableName());
     Put32(&anchor[kCheckNotOffset], Get32(&anchor[kCheckCountOffset]));
     if (uint16_t rc = index.IndexFile.writeAt(0, anchor.data(), anchor.size())) {
-        SetError(rc, "Error writing index file:  " + index.FileName + " [WriteAnchorNode]");
+        SetFileError(rc, index.FileName, "Error writing index file:  " + index.FileName + " [WriteAnchorNode]");
         return false;
     }
     return true;
@@ -264,7 +264,7 @@ bool RefuseBroken(IndexDesc& index)
 {
     if (!index.NeedsRebuild)
         return false;
-    SetError(222, "Index file corrupted. " + index.FileName + " must be built again");
+    SetFileError(222, index.FileName, "Index file corrupted. " + index.FileName + " must be built again");
     return true;
 }
 
@@ -301,6 +301,7 @@ void RestoreOldRecord(WorkArea& area, const std::vector<uint8_t>& old)
 struct SavedError {
     uint16_t code;
     std::string message;
+    std::string file;
 };
 
 } // namespace
@@ -412,7 +413,7 @@ void AppendNewKey()
         failed = true;
     }
     if (failed) {
-        SavedError error{TzErrorCode != 0 ? TzErrorCode : uint16_t(254), TzErrorMsg};
+        SavedError error{TzErrorCode != 0 ? TzErrorCode : uint16_t(254), TzErrorMsg, TzErrorFile};
         TzErrorCode = 0;
         for (auto it = inserted.rbegin(); it != inserted.rend(); ++it) {
             bool removed = false;
@@ -421,12 +422,12 @@ void AppendNewKey()
             } catch (const ETzError&) {
             }
             if (!removed)
-                error = {254, "Index file corrupted. " + IndexFileName(it->first) + " [AppendNewKey]"};
+                error = {254, "Index file corrupted. " + IndexFileName(it->first) + " [AppendNewKey]", IndexFileName(it->first)};
         }
         RemoveAppendedRecord(*area);
         state.naturalOrder = natural;
         SetAutoHandling(autoHandle);
-        SetError(error.code, error.message);
+        SetFileError(error.code, error.file, error.message);
         return;
     }
     SetAutoHandling(autoHandle);
@@ -482,8 +483,8 @@ void CompareKeys()
             // not describe the table, and the change is refused rather than lost.
             if (DeleteKey(change.oldKey, s, record) != 0) {
                 if (TzErrorCode == 0)
-                    SetError(254, "Record number " + std::to_string(record) + " not found in index. " +
-                                      IndexFileName(s) + " [CompareKeys]");
+                    SetFileError(254, IndexFileName(s), "Record number " + std::to_string(record) +
+                                                            " not found in index. " + IndexFileName(s) + " [CompareKeys]");
                 failed = true;
                 break;
             }
@@ -499,7 +500,7 @@ void CompareKeys()
         failed = true;
     }
     if (failed) {
-        SavedError error{TzErrorCode != 0 ? TzErrorCode : uint16_t(254), TzErrorMsg};
+        SavedError error{TzErrorCode != 0 ? TzErrorCode : uint16_t(254), TzErrorMsg, TzErrorFile};
         TzErrorCode = 0;
         // The indexes and the record go back to what they were.
         RestoreOldRecord(*area, state.oldRecord);
@@ -514,10 +515,10 @@ void CompareKeys()
                 restored = false;
             }
             if (!restored)
-                error = {254, "Index file corrupted. " + IndexFileName(it->slot) + " [CompareKeys]"};
+                error = {254, "Index file corrupted. " + IndexFileName(it->slot) + " [CompareKeys]", IndexFileName(it->slot)};
         }
         SetAutoHandling(autoHandle);
-        SetError(error.code, error.message);
+        SetFileError(error.code, error.file, error.message);
         return;
     }
     SetAutoHandling(autoHandle);

@@ -22,7 +22,7 @@ std::string NodeLabel(const IndexDesc& index, uint32_t page)
 
 void ReportCorruptNode(const IndexDesc& index, uint32_t page, const std::string& what)
 {
-    SetError(kCorruptIndex, what + " " + NodeLabel(index, page) + " [GetNode]");
+    SetFileError(kCorruptIndex, index.FileName, what + " " + NodeLabel(index, page) + " [GetNode]");
 }
 
 // A node holds at most MaxKeys entries; a leaf's entries have no child and a record, every child
@@ -138,7 +138,7 @@ bool SeekAndRead(IndexDesc& index, uint32_t page, NdxPage& node)
     if (rc == 0 && got != node.size())
         rc = kCorruptIndex; // a node beyond the end of the file
     if (rc != 0) {
-        SetError(rc, "Error reading index file: " + index.FileName + " [SeekAndRead]");
+        SetFileError(rc, index.FileName, "Error reading index file: " + index.FileName + " [SeekAndRead]");
         return false;
     }
     NodeView(node.data(), index.EntrySize()).SetModified(false);
@@ -152,7 +152,7 @@ bool SeekAndWrite(IndexDesc& index, uint32_t page, NdxPage& node)
         if (step.page == page && step.node.data() != node.data())
             step.node = node;
     if (uint16_t rc = index.IndexFile.writeAt(uint64_t{page} * kNdxPageSize, node.data(), node.size())) {
-        SetError(rc, "Error writing index file: " + index.FileName + " [SeekAndWrite]");
+        SetFileError(rc, index.FileName, "Error writing index file: " + index.FileName + " [SeekAndWrite]");
         return false;
     }
     return true;
@@ -305,7 +305,7 @@ bool ReadAnchorHead(IndexDesc& index, const std::string& label)
     if (rc == 0 && got != kAnchorHeadSize)
         rc = kDiskReadError;
     if (rc != 0) {
-        SetError(rc, "Error reading index file:  " + index.FileName + label);
+        SetFileError(rc, index.FileName, "Error reading index file:  " + index.FileName + label);
         return false;
     }
     return true;
@@ -318,25 +318,25 @@ bool LoadIndexFile(IndexDesc& index, const std::string& path, platform::FileAcce
     const std::string label = " [OpenIndex/Set_Index_To]";
     const std::string failure = "Unable to open index: " + path + label;
     if (uint16_t rc = index.IndexFile.open(path, access, share)) {
-        SetError(rc, failure);
+        SetFileError(rc, path, failure);
         return false;
     }
     uint64_t size = 0;
     if (uint16_t rc = index.IndexFile.size(size)) {
-        SetError(rc, failure);
+        SetFileError(rc, path, failure);
         return false;
     }
     NdxPage anchor{};
     size_t got = 0;
     const size_t wanted = kExpressionOffset + kExpressionArea;
     if (size <= 2 * kNdxPageSize - 1 || index.IndexFile.readAt(0, anchor.data(), wanted, got) != 0 || got != wanted) {
-        SetError(kCorruptIndex, failure);
+        SetFileError(kCorruptIndex, path, failure);
         return false;
     }
     std::copy(anchor.begin(), anchor.begin() + kAnchorHeadSize, index.Head.bytes.begin());
     const std::string problem = AnchorHeadProblem(index.Head, size);
     if (!problem.empty()) {
-        SetError(kCorruptIndex, "Corrupted index file (" + problem + "): " + path + label);
+        SetFileError(kCorruptIndex, path, "Corrupted index file (" + problem + "): " + path + label);
         return false;
     }
     storedExpression = AnchorExpression(anchor);

@@ -236,7 +236,7 @@ void OpenIndex(const std::string& name, const KeyMaker& keyMaker, bool /*noCache
     SetReadSemaphoreProc(false);
     if (!loaded) {
         if (!TzAutoHandle)
-            throw ETzError(TzErrorMsg, TzErrorCode);
+            throw ETzError(TzErrorMsg, TzErrorCode, TzErrorFile);
         return;
     }
     if (!BelongsToTable(*index)) {
@@ -289,7 +289,7 @@ bool SetIndexTo(const std::string& nameWithOptions, const KeyMaker& keyMaker, ui
         return false;
     }
     if (!FileExists(name)) {
-        SetError(2, "Attempt to open " + name + " [SetIndexTo(...," + std::to_string(slot) + ")]");
+        SetFileError(2, name, "Attempt to open " + name + " [SetIndexTo(...," + std::to_string(slot) + ")]");
         return false;
     }
     TzIndexOrder = slot;
@@ -460,12 +460,12 @@ void CloseIndex(uint8_t slot)
                 return;
         } else {
             if (uint16_t rc = LockRegion(false, index.IndexFile, 0, 1)) {
-                SetError(rc, "Could not lock index for writing anchor node " + index.FileName);
+                SetFileError(rc, index.FileName, "Could not lock index for writing anchor node " + index.FileName);
                 return;
             }
             const bool written = WriteAnchorOf(index);
             if (uint16_t rc = LockRegion(true, index.IndexFile, 0, 1)) {
-                SetError(rc, "Could not unlock index after writing anchor node " + index.FileName);
+                SetFileError(rc, index.FileName, "Could not unlock index after writing anchor node " + index.FileName);
                 return;
             }
             if (!written)
@@ -478,7 +478,7 @@ void CloseIndex(uint8_t slot)
     if (!state.AnyOpen())
         DatabaseSemaphore(SemLogout);
     if (closed != 0)
-        SetError(closed, "Error closing index file:  " + name);
+        SetFileError(closed, name, "Error closing index file:  " + name);
 }
 
 void CloseIndexes()
@@ -559,7 +559,7 @@ void IndexInfo(const std::string& name, IndexInformation& info)
     if (rc == 0 && got != anchor.size())
         rc = 100;
     if (rc != 0) {
-        SetError(rc, "Error reading index file: \n\r[IndexInfo(<>," + path + ")]");
+        SetFileError(rc, path, "Error reading index file: \n\r[IndexInfo(<>," + path + ")]");
         return;
     }
     info.Expression = AnchorExpression(anchor);

@@ -10,6 +10,7 @@
 #include "engine/memo/tz_memo_io.h"
 #include "platform/core/code_page.h"
 #include "platform/core/dos_error.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 
 #include <algorithm>
@@ -178,11 +179,11 @@ uint16_t openMemoFile(WorkArea& area, const std::string& name)
     memo->blockSize = TzMemoBlockSize;
     const OpenMode mode = memoOpenMode(area);
     if (uint16_t err = memo->file.open(fileName, mode.access, mode.share)) {
-        SetError(err, "Memo file not found: " + fileName + " [USE]");
+        SetFileError(err, fileName, "Memo file not found: " + fileName + " [USE]");
         return err;
     }
     if (uint16_t err = readMemoHeader(*memo, type)) {
-        SetError(err, fileName + " [USE]");
+        SetFileError(err, fileName, fileName + " [USE]");
         return err;
     }
     registry()[&area] = std::move(memo);
@@ -208,7 +209,7 @@ void closeMemoFile(WorkArea& area)
     registry().erase(found);
     ReleaseMemoLock(*memo);
     if (uint16_t err = memo->file.close())
-        SetError(err, memo->fileName + " [CloseMemofile]");
+        SetFileError(err, memo->fileName, memo->fileName + " [CloseMemofile]");
 }
 
 // The text of field n of record r as stored, through the record routines when the table converts
@@ -227,7 +228,7 @@ bool readFieldText(WorkArea& area, const DbfField& field, int32_t r, std::string
     text.assign(field.length, '\0');
     size_t got = 0;
     if (uint16_t err = table.file.readAt(at, text.data(), field.length, got); err || got < field.length) {
-        SetError(err ? err : 30, "File:  " + table.fileName + " [PackMemo]");
+        SetFileError(err ? err : 30, table.fileName, "File:  " + table.fileName + " [PackMemo]");
         return false;
     }
     return true;
@@ -246,7 +247,7 @@ bool writeFieldText(WorkArea& area, const DbfField& field, int32_t r, const std:
     }
     const uint64_t at = table.headerLength + uint64_t(r - 1) * table.recordLength + field.offset;
     if (uint16_t err = table.file.writeAt(at, text.data(), field.length)) {
-        SetError(err, "File:  " + table.fileName + " [PackMemo]");
+        SetFileError(err, table.fileName, "File:  " + table.fileName + " [PackMemo]");
         return false;
     }
     return true;
@@ -288,7 +289,7 @@ bool copyReferencedMemos(WorkArea& area, MemoFile& old, MemoFile& packed, std::v
             if (block == 0)
                 continue;
             if (uint64_t(std::abs(int64_t(block))) * old.blockSize >= oldSize) {
-                SetError(1003, old.fileName + " Memo block # " + std::to_string(block) + " Record # " +
+                SetFileError(1003, old.fileName, old.fileName + " Memo block # " + std::to_string(block) + " Record # " +
                                    std::to_string(r) + " [PackMemo]");
                 return false;
             }
@@ -304,27 +305,54 @@ bool copyReferencedMemos(WorkArea& area, MemoFile& old, MemoFile& packed, std::v
     return true;
 }
 
-bool replaceMemoFile(WorkArea& area, MemoFile& old, const std::string& packedName)
+// The packed file, complete and on the disk, takes the old one's place in one step, the folder
+// synced after it: a rename that fails leaves the old file whole and in use. A folder that could
+// not be synced after the rename leaves its error in `unsynced`: the new file is in place.
+bool replaceMemoFile(WorkArea& area, MemoFile& old, const std::string& packedName, uint16_t& unsynced)
 {
     const std::string oldPath = platform::resolvePath(old.fileName);
+    const std::string packedPath = platform::resolvePath(packedName);
     const std::string fileName = old.fileName;
     closeMemoFile(area);
-    if (TzErrorCode)
-        return false;
-    // The packed file takes the old one's place in one step: a failure leaves the old file whole.
+    const uint16_t closed = TzErrorCode;
+    const int renamed = closed ? 0 : platform::RenameFile(packedPath, oldPath);
     std::error_code ec;
-    std::filesystem::rename(platform::resolvePath(packedName), oldPath, ec);
+    // Only the sync of the folder failed when the packed file is gone: the new file is in place.
+    const bool moved = closed == 0 && (renamed == 0 || !std::filesystem::exists(packedPath, ec));
     const uint16_t reopened = openQuietly(area, StripExtension(fileName));
-    if (ec) {
-        SetError(platform::dosErrorFromErrno(ec.value()), fileName + " [PackMemofile]");
+    if (closed) {
+        SetFileError(closed, fileName, fileName + " [CloseMemofile]");
+        return false;
+    }
+    if (!moved) {
+        SetFileError(platform::dosErrorFromErrno(renamed), fileName, fileName + " [PackMemofile]");
         return false;
     }
     if (reopened) {
-        SetError(reopened, "Memo file not found: " + fileName + " [PackMemofile]");
+        SetFileError(reopened, fileName, "Memo file not found: " + fileName + " [PackMemofile]");
         return false;
     }
+    unsynced = platform::dosErrorFromErrno(renamed);
     return true;
 }
+
+// Removes the packed file unless it took the old one's place.
+class PackedFile {
+public:
+    explicit PackedFile(std::string name) : name_(std::move(name)) {}
+    ~PackedFile()
+    {
+        if (!placed_)
+            platform::RemoveFile(platform::resolvePath(name_));
+    }
+    PackedFile(const PackedFile&) = delete;
+    PackedFile& operator=(const PackedFile&) = delete;
+    void Placed() { placed_ = true; }
+
+private:
+    std::string name_;
+    bool placed_ = false;
+};
 
 bool packMemoFile(WorkArea& area)
 {
@@ -333,17 +361,18 @@ bool packMemoFile(WorkArea& area)
     if (!old)
         return true;
     if (DiskFreeKB(old->fileName) < int64_t(FileSizeOf(*old) / 1024)) {
-        SetError(1012, old->fileName + " [PackMemofile]");
+        SetFileError(1012, old->fileName, old->fileName + " [PackMemofile]");
         return false;
     }
     const std::string packedName = ForceExtension(old->fileName, "$$$");
+    PackedFile leftover(packedName);
     NewMemoFile(packedName, old->memoType, old->blockSize, "PackMemofile");
     if (TzErrorCode)
         return false;
     MemoFile packed;
     packed.fileName = packedName;
     if (uint16_t err = packed.file.open(packedName, platform::FileAccess::ReadWrite, platform::FileShare::DenyNone)) {
-        SetError(err, "Memo file not found: " + packedName + " [PackMemofile]");
+        SetFileError(err, packedName, "Memo file not found: " + packedName + " [PackMemofile]");
         return false;
     }
     packed.memoType = old->memoType;
@@ -355,21 +384,26 @@ bool packMemoFile(WorkArea& area)
     const uint64_t size = FileSizeOf(packed);
     const uint32_t blocks = static_cast<uint32_t>((size + packed.blockSize - 1) / packed.blockSize);
     if (!WriteHeaderValue(packed, blocks)) {
-        SetError(29, packedName + " [PackMemo]");
+        SetFileError(29, packedName, packedName + " [PackMemo]");
         return false;
     }
     if (uint16_t err = packed.file.flush(); err || (err = packed.file.close())) {
-        SetError(err, packedName + " [PackMemofile]");
+        SetFileError(err, packedName, packedName + " [PackMemofile]");
         return false;
     }
-    if (!replaceMemoFile(area, *old, packedName))
+    const std::string fileName = old->fileName;
+    uint16_t unsynced = 0;
+    if (!replaceMemoFile(area, *old, packedName, unsynced))
         return false;
+    leftover.Placed();
     for (const MemoReference& ref : moved)
         if (!writeFieldText(area, *ref.field, ref.record, blockFieldText(ref.block, ref.field->length)))
             return false;
     // The record buffer holds the current record's old block numbers.
     if (area.table.currentRecord > 0)
         ReadRecord(area, area.table.currentRecord);
+    if (TzErrorCode == 0 && unsynced)
+        SetFileError(unsynced, fileName, fileName + " [PackMemofile]");
     return TzErrorCode == 0;
 }
 
@@ -508,7 +542,7 @@ void ReleaseMemoLock(MemoFile& m)
 void MemoError(MemoFile& m, uint16_t code, const std::string& message)
 {
     ReleaseMemoLock(m);
-    SetError(code, message);
+    SetFileError(code, m.fileName, message);
 }
 
 MemoFile* CurrentMemoFile()
@@ -674,7 +708,7 @@ uint64_t LockMemoPadAndSeekEOF(const std::string& label)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (!m.locked) {
-            SetError(1017, m.fileName + " [" + label + "]");
+            SetFileError(1017, m.fileName, m.fileName + " [" + label + "]");
             return 0;
         }
     }

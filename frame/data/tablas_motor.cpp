@@ -1,7 +1,11 @@
 #include "frame/data/tablas_motor.h"
 
 #include "engine/dataset/tz_dbf_dataset.h"
+#include "engine/dataset/tz_field_defs.h"
 #include "engine/dataset/tz_vfile_dataset.h"
+#include "engine/dbf/tz_error.h"
+#include "platform/core/dos_error.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 
 #include <algorithm>
@@ -188,8 +192,32 @@ void TablaMotor::Vacia()
     const std::string archivo = esVirtual() || !ds_->Active() ? ds_->DbfFileName() : ds_->DBF();
     filtro_.clear();
     ds_->Close();
-    borraArchivo(archivo);
+    if (esVirtual()) {
+        borraArchivo(archivo);
+        Abre();
+        return;
+    }
+    try {
+        reemplazaPorVacia(archivo);
+    } catch (...) {
+        Abre();
+        throw;
+    }
     Abre();
+}
+
+// The empty table is made beside the full one and takes its place only once it is complete: on a
+// full disk the table stays as it was.
+void TablaMotor::reemplazaPorVacia(const std::string& archivo)
+{
+    const std::string temporal = archivo + ".$$$";
+    const bool creada = tz::CreateTable(ds_->DbfFields, temporal, false, ds_->Name());
+    const int err = creada ? platform::RenameFile(platform::resolvePath(temporal), platform::resolvePath(archivo)) : 0;
+    if (creada && err == 0)
+        return;
+    platform::RemoveFile(platform::resolvePath(temporal));
+    const uint16_t codigo = creada ? platform::dosErrorFromErrno(err) : tz::TzErrorCode;
+    throw tz::ETzError(tz::ErrorText(codigo) + "\r\nCould not empty " + archivo + " [Vacia]", codigo, archivo);
 }
 
 void TablaMotor::escribeCampos(const Fila& fila)
@@ -213,7 +241,7 @@ void TablaMotor::Agrega(const Fila& fila)
 {
     ds_->Append();
     escribeCampos(fila);
-    ds_->Post();
+    postOCancela();
 }
 
 void TablaMotor::Filtra(const std::string& expresion)
@@ -258,7 +286,19 @@ void TablaMotor::ReemplazaActual(const Fila& fila)
 {
     ds_->Edit();
     escribeCampos(fila);
-    ds_->Post();
+    postOCancela();
+}
+
+// A row that could not be written (a full disk) is dropped, not left pending: the next write would
+// post it after all, out of its place.
+void TablaMotor::postOCancela()
+{
+    try {
+        ds_->Post();
+    } catch (...) {
+        ds_->Cancel();
+        throw;
+    }
 }
 
 int TablaMotor::NumRegistros() { return ds_->RecCount(); }

@@ -41,6 +41,8 @@ public:
 private:
     bool esVirtual() const { return esquema_.clase != ClaseTabla::Dbf; }
     void escribeCampos(const Fila& fila);
+    void postOCancela();
+    void reemplazaPorVacia(const std::string& archivo);
     void creaCampos();
     void ordenaPorTag();
     void calculaCampos();

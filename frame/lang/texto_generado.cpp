@@ -4,6 +4,7 @@
 #include "frame/util/awk_parser.h"
 #include "frame/util/formatting.h"
 #include "frame/util/project_context.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 
@@ -154,26 +155,11 @@ std::vector<double> Bordes(const std::vector<double>& anchos)
 
 void EscribeTexto(const std::string& ruta, const std::vector<std::string>& lineas)
 {
-    const std::filesystem::path destino = platform::systemPath(ruta);
-    std::filesystem::path temporal = destino;
-    temporal += ".$$$";
-    {
-        std::ofstream salida(temporal, std::ios::binary | std::ios::trunc);
-        for (const std::string& linea : lineas)
-            salida << linea << "\r\n";
-        salida.close();
-        if (!salida) {
-            std::error_code ec;
-            std::filesystem::remove(temporal, ec);
-            throw std::runtime_error("No se puede crear el archivo " + ruta);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporal, destino, ec);
-    if (ec) {
-        std::filesystem::remove(temporal, ec);
-        throw std::runtime_error("No se puede crear el archivo " + ruta);
-    }
+    std::string texto;
+    for (const std::string& linea : lineas)
+        texto += linea + "\r\n";
+    if (const int err = platform::ReplaceFile(platform::resolvePath(ruta), texto))
+        throw std::runtime_error(platform::FileFailureText("No se puede crear el archivo " + ruta, err));
 }
 
 std::vector<std::string> LeeLineas(const std::string& ruta)

@@ -13,10 +13,11 @@ std::optional<int> codigoDetencion;
 
 } // namespace
 
-void Protege(const std::function<void()>& handler)
+bool Protege(const std::function<void()>& handler)
 {
     try {
         handler();
+        return true;
     } catch (const ProgramaDetenido&) {
         // Already shown and saved; the event loop is ending.
     } catch (const std::exception& e) {
@@ -24,6 +25,7 @@ void Protege(const std::function<void()>& handler)
     } catch (...) {
         platform::ShowException(std::runtime_error("Error inesperado"));
     }
+    return false;
 }
 
 void InstalaDetencion(std::function<void()> guardaTrabajo)

@@ -2,6 +2,8 @@
 
 // The one wrapper around every event handler: no exception crosses Qt. An exception that reaches
 // a handler is reported as the class library's application did (a message box with its text); an
+// ordinary fault the user can mend (a full disk, a table missing or damaged: an engine error that
+// raised instead of halting) is told in Spanish, saying what to do, and the program goes on; an
 // engine error that ends the program has already been shown, the project text saved and the
 // event loop told to end.
 
@@ -21,8 +23,9 @@ struct ProgramaDetenido {
     int codigo = 0;
 };
 
-// Runs an event handler; no exception leaves it.
-void Protege(const std::function<void()>& handler);
+// Runs an event handler; no exception leaves it. False when the handler failed (the failure has
+// been reported), so that its window can show the state the failure left.
+bool Protege(const std::function<void()>& handler);
 
 // Installs the halt handler of the engine's unexpected errors: it shows the error, runs
 // `guardaTrabajo` (which saves what the user would lose), ends the event loop with the error's

@@ -6,6 +6,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/message_box.h"
 #include "frame/util/project_context.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"
@@ -206,7 +207,10 @@ QAction* TFEdt::AgregaAccion(QMenu* menu, const EntradaEditor& entrada)
     else if (entrada.efecto)
         efecto = [this, f = entrada.efecto] { f(*this); };
     if (efecto)
-        connect(a, &QAction::triggered, this, [efecto] { Protege(efecto); });
+        connect(a, &QAction::triggered, this, [this, efecto] {
+            if (!Protege(efecto))
+                principal_.MuestraEstadoTrasFalla();
+        });
     else
         a->setEnabled(false);
     acciones_.emplace(entrada.nombre, a);
@@ -484,11 +488,9 @@ void TFEdt::GuardaTexto(const std::string& archivo)
     std::string bytes;
     for (const std::string& l : Lineas())
         bytes += l + "\r\n";
-    std::ofstream out(platform::systemPath(archivo), std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    if (!out)
-        throw std::runtime_error("No se pudo grabar el texto del proyecto en " + archivo);
+    // The old text stays whole until the new one is on the disk: a full disk loses nothing.
+    if (const int err = platform::ReplaceFile(platform::resolvePath(archivo), bytes))
+        throw std::runtime_error(platform::FileFailureText("No se pudo grabar el texto del proyecto en " + archivo, err));
 }
 
 void TFEdt::LimpiaMensajes()

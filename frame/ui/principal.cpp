@@ -108,7 +108,10 @@ void TFMain::CreaAcciones()
         }
         a->setEnabled(habilitada);
         if (efecto)
-            connect(a, &QAction::triggered, this, [efecto] { Protege(efecto); });
+            connect(a, &QAction::triggered, this, [this, efecto] {
+                if (!Protege(efecto))
+                    MuestraEstadoTrasFalla();
+            });
         return a;
     };
     // A design action of the program, enabled once its window is connected.
@@ -559,13 +562,20 @@ void TFMain::MuestraEstado()
         cuenta = QStringLiteral("%1 Nodos   %2 Barras").arg(c.nodos).arg(c.barras);
     }
     Paneles[2]->setText(cuenta);
-    GuardaEstadoDatos();
     if (frame::EstadoProyecto < EstadoCalculado)
         NoCalculado();
     // The design windows show the results of one design of one model: below the dimensioned
     // states neither holds any more.
     if (frame::EstadoProyecto < 20 && dimensionado_.Cierra)
         dimensionado_.Cierra();
+    // Stored last: a state that cannot be stored is still the one shown.
+    GuardaEstadoDatos();
+}
+
+void TFMain::MuestraEstadoTrasFalla()
+{
+    if (HayCalculo())
+        Protege([this] { MuestraEstado(); });
 }
 
 void TFMain::Corrige()
@@ -657,8 +667,9 @@ void TFMain::AcNuevoExecute()
         if (const auto ruta = platform::fileDialogService().save(pide)) {
             CierraProyecto();
             TomaArchivoProyecto(*ruta);
-            if (!ExisteArchivo(ArchivoTextoProyecto()) && !CreaTextoProyecto())
-                Mensaje("No se pudo crear el archivo del proyecto " + ArchivoTextoProyecto());
+            std::string error;
+            if (!ExisteArchivo(ArchivoTextoProyecto()) && !CreaTextoProyecto(&error))
+                Mensaje(error);
             MuestraModal<TFGen>(this, descripcion_.generador);
             AbreProyecto();
         }
@@ -682,8 +693,9 @@ void TFMain::AcAbrirExecute()
             CierraProyecto();
             const bool anterior = EsTextoAnterior(*ruta);
             TomaArchivoProyecto(*ruta);
-            if (!ExisteArchivo(ArchivoTextoProyecto()) && !CreaTextoProyecto())
-                Mensaje("No se pudo crear el archivo del proyecto " + ArchivoTextoProyecto());
+            std::string error;
+            if (!ExisteArchivo(ArchivoTextoProyecto()) && !CreaTextoProyecto(&error))
+                Mensaje(error);
             if (anterior)
                 MuestraModal<TFVie>(this, descripcion_.convertidor);
             AbreProyecto();
@@ -714,8 +726,9 @@ void TFMain::AcGuardarExecute()
         const std::string dir = DirProyecto;
         const std::string nombre = NombreProyecto;
         TomaArchivoProyecto(*ruta);
-        if (!CopiaTexto(anterior, ArchivoTextoProyecto())) {
-            Mensaje("No se pudo copiar el texto del proyecto en " + ArchivoTextoProyecto());
+        std::string error;
+        if (!CopiaTexto(anterior, ArchivoTextoProyecto(), &error)) {
+            Mensaje(error);
             DirProyecto = dir;
             NombreProyecto = nombre;
             AbreProyecto();

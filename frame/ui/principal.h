@@ -105,6 +105,9 @@ public:
     void ConectaDimensionado(EnlacesDimensionado enlaces);
 
     void MuestraEstado() override;
+    // After an action failed: the status bar and the windows show the state the failure left (a
+    // calculation that failed is no "Calculado"), stored when it can be.
+    void MuestraEstadoTrasFalla();
     void Corrige() override;
     void CierraVentanas();
     void AbreTexto();

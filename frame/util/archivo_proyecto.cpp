@@ -1,6 +1,7 @@
 #include "frame/util/archivo_proyecto.h"
 
 #include "frame/util/project_context.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 
 #include <fstream>
@@ -59,22 +60,28 @@ void TomaArchivoProyecto(std::string_view path)
     NombreProyecto = nombre;
 }
 
-bool CopiaTexto(const std::string& origen, const std::string& destino)
+bool CopiaTexto(const std::string& origen, const std::string& destino, std::string* error)
 {
     std::string bytes;
     {
         std::ifstream in(platform::systemPath(origen), std::ios::binary);
-        if (!in)
+        if (in)
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.is_open() || in.bad()) {
+            if (error)
+                *error = "No se pudo leer el texto del proyecto " + origen;
             return false;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad())
-            return false;
+        }
     }
-    std::ofstream out(platform::systemPath(destino), std::ios::binary | std::ios::trunc);
+    std::string copia;
     for (const std::string& linea : Lineas(bytes))
-        out << linea << "\r\n";
-    out.close();
-    return static_cast<bool>(out);
+        copia += linea + "\r\n";
+    if (const int err = platform::ReplaceFile(platform::resolvePath(destino), copia)) {
+        if (error)
+            *error = platform::FileFailureText("No se pudo copiar el texto del proyecto en " + destino, err);
+        return false;
+    }
+    return true;
 }
 
 } // namespace frame

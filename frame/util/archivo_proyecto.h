@@ -16,8 +16,9 @@ void TomaArchivoProyecto(std::string_view path);
 bool EsTextoAnterior(std::string_view path);
 
 // Copies a project text line by line into the file `destino`, lines ended by CR LF. The whole text
-// is read before anything is written, so copying a file onto itself leaves it as it was. False
-// when the source cannot be read or the target cannot be written.
-bool CopiaTexto(const std::string& origen, const std::string& destino);
+// is read before anything is written, so copying a file onto itself leaves it as it was, and the
+// target's old content stays whole until the copy is complete. False when the source cannot be
+// read or the target cannot be written; `error` then tells why and what to do, in Spanish.
+bool CopiaTexto(const std::string& origen, const std::string& destino, std::string* error = nullptr);
 
 } // namespace frame

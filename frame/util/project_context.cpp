@@ -1,7 +1,8 @@
 #include "frame/util/project_context.h"
 
-#include "platform/core/ini_file.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
+#include "platform/core/ini_file.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -152,14 +153,14 @@ std::string ArchivoTextoProyecto()
     return DirProyecto + NombreProyecto + ThisProgram.textExtension;
 }
 
-bool CreaTextoProyecto()
+bool CreaTextoProyecto(std::string* error)
 {
     EstadoProyecto = 0;
-    std::ofstream out(platform::systemPath(ArchivoTextoProyecto()), std::ios::binary | std::ios::trunc);
-    out << ThisProgram.textHeader << "\r\n"
-        << "* Creado : " << FechaHoraActual() << "\r\n";
-    out.close();
-    return static_cast<bool>(out);
+    const std::string texto = ThisProgram.textHeader + "\r\n" + "* Creado : " + FechaHoraActual() + "\r\n";
+    const int err = platform::ReplaceFile(platform::resolvePath(ArchivoTextoProyecto()), texto);
+    if (err && error)
+        *error = platform::FileFailureText("No se pudo crear el archivo del proyecto " + ArchivoTextoProyecto(), err);
+    return err == 0;
 }
 
 void TomaParametro(std::string_view path)
@@ -201,8 +202,9 @@ std::string LeeIni()
         return {};
     if (!CreaCarpeta(DirProyecto))
         return "No se pudo crear la carpeta del proyecto " + DirProyecto;
-    if (!CreaTextoProyecto())
-        return "No se pudo crear el archivo del proyecto " + ArchivoTextoProyecto();
+    std::string error;
+    if (!CreaTextoProyecto(&error))
+        return error;
     return {};
 }
 

@@ -77,9 +77,10 @@ std::string FechaHoraActual();
 std::string ArchivoIni();
 std::string ArchivoTextoProyecto();
 
-// Writes the two header lines of a new project text over whatever the file held and sets
-// EstadoProyecto to 0. False when the file could not be written.
-bool CreaTextoProyecto();
+// Writes the two header lines of a new project text in place of whatever the file held and sets
+// EstadoProyecto to 0. The old file stays whole until the new one is complete. False when the
+// file could not be written; `error` then tells why and what to do, in Spanish.
+bool CreaTextoProyecto(std::string* error = nullptr);
 
 // Takes the project from a path (CP1252, "\" or "/" between folders): the folder part, with its
 // final "\", becomes DirProyecto (empty without one); the file name without its extension

@@ -261,11 +261,39 @@ std::string FileErrorText(int err)
     case ENOENT:
     case ENOTDIR:
         return "la carpeta no existe";
+    case EISDIR:
+        return "en su lugar hay una carpeta";
     case EIO:
         return "error de entrada/salida del disco";
     default:
         return "error del sistema " + std::to_string(err);
     }
+}
+
+std::string FileErrorAdvice(int err)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "Libere espacio en el disco y vuelva a intentarlo.";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "Elija una carpeta en la que pueda escribir o cambie los permisos de \xE9sta, y vuelva a intentarlo.";
+    case ENOENT:
+    case ENOTDIR:
+        return "Compruebe que la carpeta existe y vuelva a intentarlo.";
+    case EISDIR:
+        return "Cambie el nombre de esa carpeta o elija otro nombre, y vuelva a intentarlo.";
+    default:
+        return "Compruebe el disco y vuelva a intentarlo.";
+    }
+}
+
+std::string FileFailureText(std::string_view failure, int err)
+{
+    return std::string(failure) + ": " + FileErrorText(err) + ". " + FileErrorAdvice(err);
 }
 
 } // namespace platform

@@ -122,5 +122,10 @@ int ReplaceFile(const std::string& nativeTarget, std::string_view bytes);
 // What an errno value means to the user, in Spanish, for messages such as
 // "No se pudo grabar X: el disco está lleno".
 std::string FileErrorText(int err);
+// What the user can do about it, in Spanish, as a sentence ("Libere espacio en el disco y vuelva
+// a intentarlo.").
+std::string FileErrorAdvice(int err);
+// "<failure>: <FileErrorText>. <FileErrorAdvice>", for a failure told as "No se pudo grabar X".
+std::string FileFailureText(std::string_view failure, int err);
 
 } // namespace platform

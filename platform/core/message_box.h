@@ -32,6 +32,16 @@ MessageBoxService& messageBoxService();
 // Installs a service; nullptr brings back the headless default. The caller keeps ownership.
 void setMessageBoxService(MessageBoxService* service);
 
+// An exception that an ordinary fault caused, which the user can mend (a full disk, a file missing
+// or damaged): besides its own text it tells the user, in Spanish, what happened and what to do.
+// The guard around the event handlers shows that text, when there is one, instead of the
+// exception's own.
+class UserFault {
+public:
+    virtual ~UserFault() = default;
+    virtual std::string UserText() const = 0;
+};
+
 // Ends the program after an error nobody handled: shows the text and exits with the given code.
 // Tests install a handler that throws instead; an empty handler brings back the default.
 using HaltHandler = std::function<void(const std::string& text, const std::string& caption, int exitCode)>;

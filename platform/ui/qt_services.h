@@ -25,7 +25,8 @@ void UninstallQtServices();
 QStringList qtFileFilters(const std::string& filter);
 
 // Reports an exception that reached an event handler as the class library's application did: a
-// message box with the exception's text and the application's title.
+// message box with the exception's text and the application's title. An ordinary fault the user
+// can mend (a platform::UserFault) is told in its Spanish words instead, with a warning.
 void ShowException(const std::exception& e);
 
 // Runs an event handler; no exception leaves it.

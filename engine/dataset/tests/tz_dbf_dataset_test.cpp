@@ -5,9 +5,12 @@
 #include "engine/dbf/tz_lock.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/index/tz_index_open.h"
+#include "platform/core/file_io.h"
 #include "platform/core/shared_file.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -639,6 +642,124 @@ TEST_F(DbfDataSetTest, AnEngineErrorInADirectOperationGoesThroughTheHaltingHandl
     platform::setHaltHandler(nullptr);
     ResetErrorState();
     SetRaiseMode(true);
+}
+
+} // namespace
+
+namespace {
+
+// The engine as the programs run it: automatic handling on, raise mode off, and a halt of the
+// program that the test sees.
+class RunningProgramTest : public DbfDataSetTest {
+protected:
+    struct Halted {
+        std::string text;
+    };
+    void SetUp() override
+    {
+        DbfDataSetTest::SetUp();
+        SetRaiseMode(false);
+        platform::setHaltHandler([this](const std::string& text, const std::string&, int) {
+            halts.push_back(text);
+            throw Halted{text};
+        });
+    }
+    void TearDown() override
+    {
+        platform::setHaltHandler(nullptr);
+        DbfDataSetTest::TearDown();
+    }
+    std::vector<std::string> halts;
+};
+
+// A full disk while a record is posted: an error the caller catches, with the Spanish words for
+// the user; the table on disk keeps its whole records (the header counts none that is not there),
+// and once there is space the same table takes the record.
+TEST_F(RunningProgramTest, AFullDiskWhilePostingIsAnErrorAndTheTableStaysWhole)
+{
+    writeNodes();
+    auto table = make();
+    table->IndexList = {"1,nodos.ndx,NOMBRE"};
+    table->CreateIndex = ciAlways;
+    table->Open();
+    platform::FaultPlan disk;
+    disk.OnlyFilesContaining(platform::toNativePath(dir.file("nodos.dbf")));
+    disk.FailFrom(1, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+    {
+        platform::ScopedFileFaults faults(disk);
+        table->Append();
+        table->FieldByName("NODO").SetAsInteger(4);
+        table->FieldByName("NOMBRE").SetAsString("15");
+        try {
+            table->Post();
+            FAIL() << "the failed write went unreported";
+        } catch (const ETzError& error) {
+            EXPECT_EQ(error.code(), 101);
+            EXPECT_EQ(error.file(), dir.file("nodos.dbf"));
+            EXPECT_EQ(error.UserText(), "No se pudo grabar " + dir.file("nodos.dbf") +
+                                            ": el disco est\xE1 lleno. Libere espacio en el disco y vuelva a intentarlo. "
+                                            "(error 101)");
+        }
+        table->Cancel();
+    }
+    EXPECT_TRUE(disk.Struck());
+    EXPECT_TRUE(halts.empty());
+    EXPECT_EQ(table->RecCount(), 3);
+    EXPECT_EQ(names(*table), (std::vector<std::string>{"12", "20", "30"}));
+    add(*table, 4, "15");
+    EXPECT_EQ(names(*table), (std::vector<std::string>{"12", "15", "20", "30"}));
+    table->Close();
+    EXPECT_EQ(readWithPython("nodos.dbf"), std::string(kHeader) + "R live 1|'30'|1.5|False\n"
+                                                                  "R live 2|'12'|2.5|False\n"
+                                                                  "R live 3|'20'|3.5|False\n"
+                                                                  "R live 4|'15'|0.0|False\n");
+}
+
+// A missing table that a folder without write permission cannot take: the error names the table
+// and says why, rather than the open error that would follow, and the program goes on.
+TEST_F(RunningProgramTest, ATableTheFolderCannotTakeTellsWhy)
+{
+    platform::FaultPlan readOnly;
+    readOnly.OnlyFilesContaining(platform::toNativePath(dir.file("nodos")));
+    readOnly.FailFrom(1, EROFS, static_cast<unsigned>(platform::FileStep::Create));
+    platform::ScopedFileFaults faults(readOnly);
+    auto table = make();
+    table->CreateIfNotFound = true;
+    try {
+        table->Open();
+        FAIL() << "a table that could not be created was opened";
+    } catch (const ETzError& error) {
+        EXPECT_EQ(error.code(), 5);
+        EXPECT_EQ(error.UserText(), "No se pudo abrir o grabar " + dir.file("nodos.dbf") +
+                                        ": no hay permiso para escribir en la carpeta. Elija una carpeta en la que "
+                                        "pueda escribir o cambie los permisos de \xE9sta, y vuelva a intentarlo. (error 5)");
+    }
+    EXPECT_TRUE(halts.empty());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(table->Active());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("nodos.dbf")));
+}
+
+// A file that is no table: an error the caller catches, naming the file; the file is kept.
+TEST_F(RunningProgramTest, AFileThatIsNoTableIsAnErrorNotAHalt)
+{
+    std::ofstream(dir.file("nodos.dbf"), std::ios::binary) << "no es una tabla";
+    const auto before = bytesOf("nodos.dbf");
+    auto table = make();
+    try {
+        table->Open();
+        FAIL() << "a file that is no table was opened";
+    } catch (const ETzError& error) {
+        EXPECT_EQ(error.code(), 210);
+        EXPECT_EQ(error.file(), dir.file("nodos.dbf"));
+        EXPECT_EQ(error.UserText().rfind("El archivo " + dir.file("nodos.dbf") + " est\xE1 da\xF1" "ado", 0), 0u)
+            << error.UserText();
+    }
+    EXPECT_TRUE(halts.empty());
+    EXPECT_FALSE(table->Active());
+    EXPECT_EQ(bytesOf("nodos.dbf"), before);
+    for (uint8_t n = 1; n <= kCallerAreas; ++n)
+        EXPECT_EQ(AreaAt(n), nullptr) << "work area " << int(n) << " left open";
 }
 
 } // namespace

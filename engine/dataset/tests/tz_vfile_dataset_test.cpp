@@ -7,7 +7,9 @@
 #include "engine/dbf/tz_record.h"
 
 #include "platform/core/code_page.h"
+#include "platform/core/file_io.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 
@@ -555,6 +557,77 @@ TEST_F(VFileDataSetTest, ASaveThatCannotReplaceTheTableIsAnError)
     EXPECT_THROW(file->Close(), ETzError);
     EXPECT_TRUE(std::filesystem::exists(dir.file("barcar.dbf/keep")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("barcar.dbf.$$$")));
+}
+
+// Every step of the save that can fail on a disk (a write of the new table, its sync, the rename
+// over the old one) failed in turn, as a full disk fails it, also once a halt of the program has
+// begun (the engine then neither halts nor raises): the save is an error, the old table stays as
+// it was and no temporary file is left.
+TEST_F(VFileDataSetTest, AStepOfTheSaveThatFailsLeavesTheOldTableWhole)
+{
+    writeTable({{1, false}, {2, false}, {3, false}});
+    const auto before = bytesOf("barcar.dbf");
+    const unsigned kinds = static_cast<unsigned>(platform::FileStep::Write) |
+                           static_cast<unsigned>(platform::FileStep::Sync) |
+                           static_cast<unsigned>(platform::FileStep::Rename);
+    const auto save = [&](platform::FaultPlan& plan, bool halting) {
+        auto file = make();
+        file->PopulateFromDisk = true;
+        file->SaveToDisk = true;
+        file->Open();
+        add(*file, 4, 2.0);
+        platform::ScopedFileFaults faults(plan);
+        TzHalting = halting;
+        try {
+            file->Close();
+        } catch (...) {
+            TzHalting = false;
+            throw;
+        }
+        TzHalting = false;
+    };
+    platform::FaultPlan count;
+    count.OnlyFilesContaining("barcar");
+    count.FailAt(0, 0, kinds);
+    save(count, false);
+    const int steps = count.Steps();
+    ASSERT_GE(steps, 6); // the header, four records, the header again, a sync and the rename at least
+    for (bool halting : {false, true})
+        for (int step = 1; step <= steps; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step) + (halting ? " while halting" : ""));
+            writeBytes("barcar.dbf", before);
+            platform::FaultPlan full;
+            full.OnlyFilesContaining("barcar");
+            full.FailAt(step, ENOSPC, kinds);
+            EXPECT_THROW(save(full, halting), ETzError);
+            EXPECT_TRUE(full.Struck());
+            EXPECT_EQ(bytesOf("barcar.dbf"), before);
+            EXPECT_FALSE(std::filesystem::exists(dir.file("barcar.dbf.$$$")));
+        }
+}
+
+// Once a halt has begun, the new table that cannot be opened (another holds it) is an error, not
+// a table used without being open.
+TEST_F(VFileDataSetTest, ANewTableThatCannotBeOpenedWhileHaltingIsAnError)
+{
+    writeTable({{1, false}, {2, false}});
+    const auto before = bytesOf("barcar.dbf");
+    auto file = make();
+    file->PopulateFromDisk = true;
+    file->SaveToDisk = true;
+    file->Open();
+    add(*file, 3, 1.0);
+    std::filesystem::copy_file(dir.file("barcar.dbf"), dir.file("barcar.dbf.$$$"));
+    Select(0);
+    const uint8_t holder = CurrentArea();
+    Use(dir.file("barcar.dbf.$$$"));
+    TzHalting = true;
+    EXPECT_THROW(file->Close(), ETzError);
+    TzHalting = false;
+    Select(holder);
+    Use("");
+    EXPECT_EQ(bytesOf("barcar.dbf"), before);
+    EXPECT_FALSE(file->Active());
 }
 
 TEST_F(VFileDataSetTest, ANewNameMarksTheOpenFileForSaving)

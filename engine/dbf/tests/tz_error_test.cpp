@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -112,16 +113,101 @@ TEST_F(ErrorStateTest, UnhandledErrorHaltsWithItsNumber)
 
 TEST_F(ErrorStateTest, SecondErrorWhileHaltingShowsNothing)
 {
-    EXPECT_THROW(SetError(2, "first"), Halted);
-    SetError(3, "second");
+    EXPECT_THROW(SetError(215, "first"), Halted);
+    SetError(220, "second");
+    SetFileError(101, "T.DBF", "third");
     EXPECT_EQ(halts.size(), 1u);
-    EXPECT_EQ(TzErrorCode, 3); // stored, neither shown nor raised
+    EXPECT_EQ(TzErrorCode, 101); // stored, neither shown nor raised
 }
 
 TEST_F(ErrorStateTest, HaltTextIsCutTo255Characters)
 {
-    EXPECT_THROW(SetError(2, std::string(400, 'x')), Halted);
+    EXPECT_THROW(SetError(215, std::string(400, 'x')), Halted);
     EXPECT_EQ(halts.at(0).text.size(), 255u);
+}
+
+// The errors that ordinary faults of a disk or a file cause raise ETzError with their number and
+// file, for the window that started the operation to report; the program goes on. Every other
+// error still ends it.
+TEST_F(ErrorStateTest, OrdinaryFaultsRaiseAndOnlyTheUnexpectedHalt)
+{
+    const uint16_t raising[] = {2, 3, 4, 5, 19, 29, 30, 32, 33, 100, 101, 150, 210, 211, 212, 213, 222, 223, 227,
+                                266, 1003, 1004, 1005, 1012, 1017, 1202, 1300};
+    for (uint16_t code : raising) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(IsExpectedFault(code));
+        try {
+            SetFileError(code, "C:\\OBRAS\\PORTICO_NOD.DBF", "File:  PORTICO_NOD.DBF [GetDbfRecord]");
+            FAIL() << "no exception";
+        } catch (const ETzError& e) {
+            EXPECT_EQ(e.code(), code);
+            EXPECT_EQ(e.file(), "C:\\OBRAS\\PORTICO_NOD.DBF");
+            EXPECT_EQ(std::string(e.what()), ErrorText(code) + "\r\nFile:  PORTICO_NOD.DBF [GetDbfRecord]");
+            // Too many open files is about no file in particular.
+            if (code != 4) {
+                EXPECT_NE(e.UserText().find("PORTICO_NOD.DBF"), std::string::npos) << e.UserText();
+            }
+            EXPECT_FALSE(e.UserText().empty());
+        }
+        EXPECT_EQ(TzErrorCode, code);
+        EXPECT_FALSE(TzHalting);
+    }
+    EXPECT_TRUE(halts.empty());
+    const uint16_t halting[] = {1, 7, 9, 103, 200, 215, 220, 221, 254, 354, 1100, 1103, 1200};
+    for (uint16_t code : halting) {
+        SCOPED_TRACE(code);
+        ResetErrorState();
+        EXPECT_FALSE(IsExpectedFault(code));
+        EXPECT_THROW(SetFileError(code, "T.DBF", "unexpected"), Halted);
+        EXPECT_TRUE(TzHalting);
+        EXPECT_EQ(FaultText(code, "T.DBF"), "");
+    }
+    EXPECT_EQ(halts.size(), std::size(halting));
+}
+
+// What the user reads of each kind of ordinary fault: what happened, to which file, what to do.
+TEST_F(ErrorStateTest, FaultTextsSayWhatHappenedAndWhatToDo)
+{
+    struct Case {
+        uint16_t code;
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {101, "P_NOD.DBF", "No se pudo grabar P_NOD.DBF: el disco est\xE1 lleno. Libere espacio en el disco y vuelva a "
+                           "intentarlo. (error 101)"},
+        {1004, "", "No se pudo grabar un archivo del proyecto: el disco est\xE1 lleno. Libere espacio en el disco y "
+                   "vuelva a intentarlo. (error 1004)"},
+        {5, "P_NOD.DBF", "No se pudo abrir o grabar P_NOD.DBF: no hay permiso para escribir en la carpeta. Elija una "
+                         "carpeta en la que pueda escribir o cambie los permisos de \xE9sta, y vuelva a intentarlo. (error 5)"},
+        {2, "P_NOD.DBF", "No se encuentra P_NOD.DBF, o no se pudo crear en su carpeta. Compruebe que la carpeta del "
+                         "proyecto existe y que se puede escribir en ella, y vuelva a intentarlo. (error 2)"},
+        {100, "P_NOD.DBF", "No se pudo leer o grabar P_NOD.DBF: error de entrada/salida del disco. Compruebe el disco y "
+                           "vuelva a intentarlo. (error 100)"},
+        {210, "P_NOD.DBF", "El archivo P_NOD.DBF est\xE1 da\xF1" "ado o no es una tabla v\xE1lida. Cierre el proyecto y "
+                           "vuelva a abrirlo; si el error se repite, reemplace ese archivo por una copia en buen "
+                           "estado. (error 210)"},
+        {212, "", "Un archivo del proyecto est\xE1 da\xF1" "ado o no es una tabla v\xE1lida. Cierre el proyecto y vuelva a "
+                  "abrirlo; si el error se repite, reemplace ese archivo por una copia en buen estado. (error 212)"},
+        {32, "P_NOD.DBF", "El archivo P_NOD.DBF est\xE1 en uso por otro programa (o por otra copia de \xE9ste). "
+                          "Ci\xE9rrelo y vuelva a intentarlo. (error 32)"},
+        {4, "P_NOD.DBF", "Hay demasiados archivos abiertos. Cierre otras ventanas o programas y vuelva a intentarlo. "
+                         "(error 4)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FaultText(c.code, c.file), c.text) << c.code;
+}
+
+// A caller that turned automatic handling off decides for itself, whatever the error.
+TEST_F(ErrorStateTest, WithoutAutomaticHandlingAnOrdinaryFaultIsOnlyStored)
+{
+    SetAutoHandling(false);
+    SetFileError(101, "T.DBF", "File:  T.DBF [Replace/Append/PutDbfRecord]");
+    EXPECT_EQ(TzErrorCode, 101);
+    EXPECT_EQ(TzErrorFile, "T.DBF");
+    SetError(212, "no file");
+    EXPECT_EQ(TzErrorFile, "");
+    EXPECT_TRUE(halts.empty());
 }
 
 TEST_F(ErrorStateTest, RaiseModeThrowsAndKeepsTheCode)

@@ -287,14 +287,24 @@ TEST_F(DamagedIndexTest, EachDamageIsAnEngineError)
     }
 }
 
-TEST_F(DamagedIndexTest, WithAutomaticHandlingTheErrorEndsTheProgram)
+// A damaged index is an ordinary fault: with automatic handling on it raises, naming the file, for
+// the window that started the operation to report; the program goes on.
+TEST_F(DamagedIndexTest, WithAutomaticHandlingTheErrorRaisesForTheCaller)
 {
     put32(5 * 512 + 4, 5);
     save();
     tz::IndexDesc index;
     ASSERT_TRUE(openForWalk(index, path));
-    EXPECT_THROW(tz::FirstEntry(index), Halted);
+    try {
+        tz::FirstEntry(index);
+        FAIL() << "the damaged index went unreported";
+    } catch (const tz::ETzError& error) {
+        EXPECT_EQ(error.code(), 222);
+        EXPECT_EQ(error.file(), index.FileName);
+        EXPECT_FALSE(error.UserText().empty());
+    }
     EXPECT_EQ(tz::TzErrorCode, 222);
+    EXPECT_FALSE(tz::TzHalting);
 }
 
 TEST_F(IndexTreeTest, ShortOrTinyFilesAreNotIndexes)

@@ -1,5 +1,9 @@
 #include "engine/memo/tests/memo_fixture.h"
 
+#include "platform/core/file_io.h"
+#include "platform/core/file_paths.h"
+
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -206,6 +210,62 @@ TEST_F(MemoTest, AFailedPackLeavesTheTableAndItsMemoFileAsTheyWere)
     tz::CloseArea();
     EXPECT_EQ(bytesOf("T.DBF"), table);
     EXPECT_EQ(bytesOf("T.DBT"), memo);
+}
+
+// Each write and sync of the packed file, and the rename that puts it in place, failed in turn as
+// a full disk or a failing disk fails them: the pack is an error, the table and its memo file stay
+// as they were, no packed file is left and the memo file stays in use.
+TEST_F(MemoTest, AStepOfThePackThatFailsLeavesTheMemoFileWhole)
+{
+    openTable(tz::kDbase4Memo);
+    appendRecord("A", writeMemo(std::string(700, 'a')));
+    appendRecord("B", writeMemo("bee"));
+    goTo(1);
+    tz::DeleteRec();
+    tz::CloseArea();
+    const std::vector<uint8_t> table = bytesOf("T.DBF");
+    const std::vector<uint8_t> memo = bytesOf("T.DBT");
+    struct Case {
+        const char* file;
+        unsigned kinds;
+        int err;
+    };
+    const Case cases[] = {
+        {"T.$$$", static_cast<unsigned>(platform::FileStep::Write) | static_cast<unsigned>(platform::FileStep::Sync), ENOSPC},
+        {"T.DBT", static_cast<unsigned>(platform::FileStep::Rename), EIO},
+    };
+    for (const Case& c : cases) {
+        platform::FaultPlan count;
+        count.OnlyFilesContaining(platform::toNativePath(dir.file(c.file)));
+        count.FailAt(0, 0, c.kinds);
+        reopen();
+        {
+            platform::ScopedFileFaults faults(count);
+            EXPECT_EQ(errorOf([] { tz::PackMemofile(); }), 0);
+        }
+        tz::CloseArea();
+        ASSERT_GT(count.Steps(), 0) << c.file;
+        for (int step = 1; step <= count.Steps(); ++step) {
+            SCOPED_TRACE(std::string(c.file) + " step " + std::to_string(step));
+            writeBytes("T.DBF", table);
+            writeBytes("T.DBT", memo);
+            platform::FaultPlan fault;
+            fault.OnlyFilesContaining(platform::toNativePath(dir.file(c.file)));
+            fault.FailAt(step, c.err, c.kinds);
+            reopen();
+            {
+                platform::ScopedFileFaults faults(fault);
+                EXPECT_NE(errorOf([] { tz::PackMemofile(); }), 0);
+            }
+            tz::TzErrorCode = 0;
+            EXPECT_FALSE(std::filesystem::exists(dir.file("T.$$$")));
+            goTo(2);
+            EXPECT_EQ(memoText(memoField()), "bee");
+            tz::CloseArea();
+            EXPECT_EQ(bytesOf("T.DBF"), table);
+            EXPECT_EQ(bytesOf("T.DBT"), memo);
+        }
+    }
 }
 
 TEST_F(MemoTest, PackingADbase3MemoWithANulByteKeepsItHeaded)

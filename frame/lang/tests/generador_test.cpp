@@ -5,12 +5,14 @@
 #include "frame/lang/tests/proyecto_prueba.h"
 #include "frame/lang/texto_generado.h"
 #include "frame/util/project_context.h"
+#include "platform/core/file_io.h"
 #include "testdata/support/files.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <filesystem>
@@ -222,6 +224,27 @@ TEST_F(GeneraProyectoTest, AFolderThatCannotTakeTheFileLeavesTheStateAlone)
     frame::DirProyecto = dir.str() + "/falta/";
     EXPECT_THROW(ktx::GeneraProyecto(ktx::EscribeBlanco()), std::runtime_error);
     EXPECT_EQ(frame::EstadoProyecto, 5);
+}
+
+// The generated text written on a full disk: the project's old text stays whole, and the message
+// says why and what to do.
+TEST_F(GeneraProyectoTest, OnAFullDiskTheOldTextStaysAndTheUserIsToldWhy)
+{
+    const std::string viejo = "* KTX-PORTICO\r\nNodos\r\n  1 0 0\r\nCalculo\r\n  1\r\n";
+    testsupport::writeFile(dir.path() / "Obra.KTX", viejo);
+    platform::FaultPlan disco;
+    disco.FailAt(1, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+    platform::ScopedFileFaults fallas(disco);
+    try {
+        ktx::GeneraProyecto(ktx::EscribeBlanco());
+        FAIL() << "the failed write went unreported";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "No se puede crear el archivo " + frame::ArchivoTextoProyecto() +
+                                             ": el disco est\xE1 lleno. Libere espacio en el disco y vuelva a intentarlo.");
+    }
+    EXPECT_EQ(testsupport::readFile(dir.path() / "Obra.KTX"), viejo);
+    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(LeeDecimal, PointNumbersOrTheDefault)

@@ -4,6 +4,8 @@
 #include "frame/ui/editor.h"
 #include "frame/ui/programa.h"
 #include "frame/util/project_context.h"
+#include "platform/core/file_io.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"
@@ -19,6 +21,8 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -28,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -266,6 +271,61 @@ protected:
         EXPECT_FALSE(Principal().Ocupado.Activo());
         ASSERT_FALSE(mensajes.mostrados.empty());
         EXPECT_NE(Ultimo().find("No se pudo grabar el texto"), std::string::npos);
+    }
+
+    // A table as another reader sees it: "<records the header counts> <records read>
+    // <1 when the file holds every counted record>".
+    static std::string TablaLeida(const std::filesystem::path& tabla)
+    {
+        const auto lineas = Salida("cd / && /usr/bin/python3 -c \"import sys, os, dbfread; t = dbfread.DBF(sys.argv[1]); "
+                                   "h = t.header; print(h.numrecords, len(list(t)), "
+                                   "int(h.headerlen + h.numrecords * h.recordlen <= os.path.getsize(sys.argv[1])))\" '" +
+                                   tabla.string() + "'");
+        return lineas.empty() ? std::string() : lineas.front();
+    }
+
+    // F11 while the disk is full for the bar table that the check writes: the user reads in
+    // Spanish what happened and what to do, the program goes on, the state shown is no
+    // calculation, and the table on disk is whole. Once there is space again the same F11
+    // calculates.
+    void CalculaConDiscoLleno()
+    {
+        const auto& esquemas = P::Esquemas();
+        const auto bar = std::find_if(esquemas.begin(), esquemas.end(), [](const auto& e) { return e.sufijo == "BAR"; });
+        ASSERT_NE(bar, esquemas.end());
+        const std::string tabla = programa->Datos().Nombres().Tabla(*bar);
+        const std::filesystem::path barras = platform::systemPath(tabla);
+        platform::FaultPlan disco;
+        disco.OnlyFilesContaining(platform::resolvePath(tabla));
+        disco.FailFrom(1, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+        {
+            platform::ScopedFileFaults fallas(disco);
+            Principal().CCal->trigger();
+        }
+        ASSERT_TRUE(disco.Struck());
+        EXPECT_FALSE(frame::CodigoDetencion());
+        EXPECT_FALSE(Principal().Ocupado.Activo());
+        ASSERT_FALSE(mensajes.mostrados.empty());
+        const std::string esperado = "No se pudo grabar " + platform::toNativePath(tabla) +
+                                     ": el disco est\xE1 lleno. Libere espacio en el disco y vuelva a intentarlo. (error 101)";
+        const auto falla = std::find_if(mensajes.mostrados.begin(), mensajes.mostrados.end(),
+            [&](const Mensajes::Mostrado& m) { return m.texto == esperado; });
+        ASSERT_NE(falla, mensajes.mostrados.end()) << Ultimo();
+        EXPECT_EQ(falla->flags, platform::MbOk | platform::MbIconWarning);
+        EXPECT_LT(frame::EstadoProyecto, 10);
+        EXPECT_EQ(Paneles()[1], frame::TextoEstadoProyecto(frame::EstadoProyecto));
+        const auto cuentas = TablaLeida(barras);
+        ASSERT_FALSE(cuentas.empty());
+        std::istringstream leido(cuentas);
+        int contadas = -1, leidas = -2, completa = 0;
+        leido >> contadas >> leidas >> completa;
+        EXPECT_EQ(contadas, leidas) << cuentas;
+        EXPECT_EQ(completa, 1) << cuentas;
+
+        mensajes.mostrados.clear();
+        Principal().CCal->trigger();
+        EXPECT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+        EXPECT_EQ(Paneles()[1], "Calculado");
     }
 
     std::vector<std::string> Paneles() const

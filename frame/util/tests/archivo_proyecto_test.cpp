@@ -1,10 +1,13 @@
 #include "frame/util/archivo_proyecto.h"
 
 #include "frame/util/project_context.h"
+#include "platform/core/file_io.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -63,8 +66,60 @@ TEST(CopiaTexto, OntoItselfKeepsTheText)
 TEST(CopiaTexto, MissingSourceIsAFailureAndWritesNothing)
 {
     testsupport::TempDir dir;
-    EXPECT_FALSE(frame::CopiaTexto(dir.file("NO.KTX"), dir.file("B.KTX")));
+    std::string error;
+    EXPECT_FALSE(frame::CopiaTexto(dir.file("NO.KTX"), dir.file("B.KTX"), &error));
     EXPECT_FALSE(std::filesystem::exists(dir.file("B.KTX")));
+    EXPECT_EQ(error, "No se pudo leer el texto del proyecto " + dir.file("NO.KTX"));
+}
+
+// A full disk while the copy is written: the target keeps its old text whole, no temporary file is
+// left beside it, and the user reads why and what to do.
+TEST(CopiaTexto, OnAFullDiskTheTargetKeepsItsOldText)
+{
+    testsupport::TempDir dir;
+    std::ofstream(dir.file("A.KTX"), std::ios::binary) << "* KTX\r\nNodos\r\n1 0 0\r\n";
+    const std::string viejo = "* KTX\r\nCalculo\r\n  1\r\n";
+    std::ofstream(dir.file("B.KTX"), std::ios::binary) << viejo;
+    platform::FaultPlan disco;
+    disco.FailFrom(1, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+    std::string error;
+    {
+        platform::ScopedFileFaults fallas(disco);
+        EXPECT_FALSE(frame::CopiaTexto(dir.file("A.KTX"), dir.file("B.KTX"), &error));
+    }
+    EXPECT_TRUE(disco.Struck());
+    EXPECT_EQ(Lee(dir.file("B.KTX")), viejo);
+    EXPECT_EQ(error, "No se pudo copiar el texto del proyecto en " + dir.file("B.KTX") +
+                         ": el disco est\xE1 lleno. Libere espacio en el disco y vuelva a intentarlo.");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+// The process killed at any step of the copy: the target holds either its old text or the whole
+// new one, never a part.
+TEST(CopiaTexto, KilledAtAnyStepTheTargetIsOldOrNewNeverCut)
+{
+    testsupport::TempDir dir;
+    const std::string nuevo = "* KTX\r\nNodos\r\n1 0 0\r\n2 5 0\r\n";
+    const std::string viejo = "* KTX\r\nHipotesis\r\n1 1.0\r\nCalculo\r\n  1\r\n";
+    std::ofstream(dir.file("A.KTX"), std::ios::binary) << nuevo;
+    platform::FaultPlan cuenta;
+    {
+        std::ofstream(dir.file("B.KTX"), std::ios::binary) << viejo;
+        platform::ScopedFileFaults fallas(cuenta);
+        ASSERT_TRUE(frame::CopiaTexto(dir.file("A.KTX"), dir.file("B.KTX")));
+    }
+    ASSERT_GE(cuenta.Steps(), 4); // create, write, sync, rename at least
+    for (int paso = 1; paso <= cuenta.Steps(); ++paso) {
+        std::ofstream(dir.file("B.KTX"), std::ios::binary | std::ios::trunc) << viejo;
+        platform::FaultPlan corte;
+        corte.CrashAt(paso);
+        {
+            platform::ScopedFileFaults fallas(corte);
+            frame::CopiaTexto(dir.file("A.KTX"), dir.file("B.KTX"));
+        }
+        const std::string queda = Lee(dir.file("B.KTX"));
+        EXPECT_TRUE(queda == viejo || queda == nuevo) << "paso " << paso << ": " << queda;
+    }
 }
 
 } // namespace

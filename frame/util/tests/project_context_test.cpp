@@ -1,11 +1,13 @@
 #include "frame/util/project_context.h"
 
-#include "platform/core/ini_file.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
+#include "platform/core/ini_file.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -220,6 +222,26 @@ TEST_F(ProjectContextTest, CreaTextoProyectoOverwritesAndResetsTheState)
     frame::EstadoProyecto = 5;
     EXPECT_FALSE(frame::CreaTextoProyecto());
     EXPECT_EQ(frame::EstadoProyecto, 0);
+}
+
+// A new text written over an old one on a full disk: the old text stays whole and the user reads,
+// in Spanish, what happened and what to do.
+TEST_F(ProjectContextTest, CreaTextoProyectoOnAFullDiskKeepsTheOldText)
+{
+    Start();
+    const std::string viejo = "* KTX-PORTICO\r\nHipotesis\r\n1 1.0\r\nCalculo\r\n  1\r\n";
+    WriteBytes(projects() / "Nuevo.KTX", viejo);
+    platform::FaultPlan disco;
+    disco.FailAt(1, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+    std::string error;
+    {
+        platform::ScopedFileFaults fallas(disco);
+        EXPECT_FALSE(frame::CreaTextoProyecto(&error));
+    }
+    EXPECT_EQ(ReadBytes(projects() / "Nuevo.KTX"), viejo);
+    EXPECT_EQ(error, "No se pudo crear el archivo del proyecto " + frame::ArchivoTextoProyecto() +
+                         ": el disco est\xE1 lleno. Libere espacio en el disco y vuelva a intentarlo.");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(projects()), {}), 1);
 }
 
 TEST_F(ProjectContextTest, DrawingDefaultsAndGlobalsAfterStart)

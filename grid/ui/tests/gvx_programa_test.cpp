@@ -258,6 +258,12 @@ TEST_F(Gvx, TheDrawingWindowAndTheReport)
 
 // A check that fails on the way (the text cannot be saved) leaves the window free for the next
 // command: the busy flag is not left set.
+TEST_F(Gvx, CalculatingOnAFullDiskIsToldAndLeavesNoCalculation)
+{
+    Muestra();
+    ASSERT_NO_FATAL_FAILURE(CalculaConDiscoLleno());
+}
+
 TEST_F(Gvx, AFailedCheckLeavesTheWindowFreeToCalculate)
 {
     Muestra();

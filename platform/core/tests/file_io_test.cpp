@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -183,6 +184,22 @@ TEST(FileErrorText, SaysWhatHappenedInSpanish)
     EXPECT_EQ(platform::FileErrorText(ENOSPC), "el disco est\xE1 lleno");
     EXPECT_EQ(platform::FileErrorText(EROFS), "la carpeta es de s\xF3lo lectura");
     EXPECT_EQ(platform::FileErrorText(EACCES), "no hay permiso para escribir en la carpeta");
+}
+
+// Every failure told to the user says what happened and what to do about it.
+TEST(FileFailureText, SaysWhatHappenedAndWhatToDo)
+{
+    const std::pair<int, const char*> cases[] = {
+        {ENOSPC, "No se pudo grabar X: el disco est\xE1 lleno. Libere espacio en el disco y vuelva a intentarlo."},
+        {EROFS, "No se pudo grabar X: la carpeta es de s\xF3lo lectura. Elija una carpeta en la que pueda escribir o "
+                "cambie los permisos de \xE9sta, y vuelva a intentarlo."},
+        {ENOENT, "No se pudo grabar X: la carpeta no existe. Compruebe que la carpeta existe y vuelva a intentarlo."},
+        {EISDIR, "No se pudo grabar X: en su lugar hay una carpeta. Cambie el nombre de esa carpeta o elija otro "
+                 "nombre, y vuelva a intentarlo."},
+        {EIO, "No se pudo grabar X: error de entrada/salida del disco. Compruebe el disco y vuelva a intentarlo."},
+    };
+    for (const auto& [err, text] : cases)
+        EXPECT_EQ(platform::FileFailureText("No se pudo grabar X", err), text) << err;
 }
 
 } // namespace

@@ -309,6 +309,12 @@ TEST_F(Zmx, ClosingPacksTheArchiveAndTheNextStartReopensItCalculated)
 
 // A check that fails on the way (the text cannot be saved) leaves the window free for the next
 // command: the busy flag is not left set.
+TEST_F(Zmx, CalculatingOnAFullDiskIsToldAndLeavesNoCalculation)
+{
+    Muestra();
+    ASSERT_NO_FATAL_FAILURE(CalculaConDiscoLleno());
+}
+
 TEST_F(Zmx, AFailedCheckLeavesTheWindowFreeToCalculate)
 {
     Muestra();

@@ -94,6 +94,12 @@ public:
     // Whether a file (an unpacked table, say) holds exactly the fields of the schema, so that the
     // table can take it.
     virtual bool ArchivoCompatible(const std::string& archivo) const = 0;
+    // Writes what the open table holds to its file now (a virtual table only when changed), so
+    // that the file can be made durable before the project's state vouches for it.
+    virtual void Asegura() {}
+    // What runs before every change the table takes: a record written or deleted, through the
+    // data module or a grid, and the table emptied. Whatever it raises stops the change.
+    virtual void AntesDeCambiar(std::function<void()> aviso) { (void)aviso; }
 };
 
 // Keeps the views of a table from refreshing while it is filled.

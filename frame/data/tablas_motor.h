@@ -35,6 +35,8 @@ public:
     void DesactivaControles() override { ds_->DisableControls(); }
     void ActivaControles() override { ds_->EnableControls(); }
     bool ArchivoCompatible(const std::string& archivo) const override;
+    void Asegura() override { ds_->Commit(); }
+    void AntesDeCambiar(std::function<void()> aviso) override;
     void DefineCalculado(const std::string& campo, Calculo calculo) override;
 
 private:
@@ -49,6 +51,7 @@ private:
     std::string indice_;
     std::string filtro_;
     std::vector<std::pair<std::string, Calculo>> calculos_;
+    std::function<void()> antesDeCambiar_;
 };
 
 class FabricaTablasMotor : public FabricaTablas {

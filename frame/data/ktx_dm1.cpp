@@ -201,6 +201,7 @@ void TDM1::GuardaResultados()
     llena(TablaKtx::DEN, FilasDen);
     llena(TablaKtx::SBN, FilasSbn);
     llena(TablaKtx::APOR, FilasApor);
+    ResultadosGuardados();
 }
 
 frame::Fila TDM1::FilaDeEstado(int estado) { return FilaEstado(modelo(), estado); }

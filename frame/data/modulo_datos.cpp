@@ -285,6 +285,8 @@ void ModuloDatos::aseguraTablas()
 
 void ModuloDatos::guardaEstado()
 {
+    if (calculoPendiente_ && EstadoProyecto >= kCalculado)
+        EstadoProyecto = kModificado;
     const int estado = EstadoProyecto;
     if (estado < kCalculado) {
         escribeSello(estado, std::string());
@@ -316,6 +318,7 @@ void ModuloDatos::GuardaEstado()
 void ModuloDatos::TomaHuellaTexto()
 {
     huella_ = huellaDeArchivo(ArchivoTexto());
+    calculoPendiente_ = true;
 }
 
 void ModuloDatos::tomaProyecto()
@@ -579,6 +582,16 @@ void ModuloDatos::borraTrabajo()
             platform::RemoveFile(nativo(archivo));
 }
 
+void ModuloDatos::borraIlegibles()
+{
+    for (std::size_t i = 0; i < esquemas_.size(); ++i) {
+        const EsquemaTabla& e = esquemas_[i];
+        const std::string archivo = nombres_.Tabla(e);
+        if (!e.archivada && !e.comun() && existeArchivo(archivo) && !tablaUtilizable(i, archivo))
+            platform::RemoveFile(nativo(archivo));
+    }
+}
+
 void ModuloDatos::AbreProyecto()
 {
     FijaNombres();
@@ -596,10 +609,13 @@ void ModuloDatos::AbreProyecto()
         sello = descomprime();
     if (!sello.calculado)
         borraTrabajo();
+    else
+        borraIlegibles();
     AbreTablas();
     EstadoProyecto = 0;
     estadoEnDisco_ = 0;
     huella_.clear();
+    calculoPendiente_ = false;
     if (sello.calculado) {
         if (const std::optional<Fila> fila = PrimeraFila(*tablas_[pro_]))
             EstadoProyecto = LeeFilaDeEstado(*fila);

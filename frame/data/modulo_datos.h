@@ -94,6 +94,9 @@ protected:
     // The copy of a checked model into the tables calls this first: the fingerprint of the text
     // the model comes from.
     void TomaHuellaTexto();
+    // The results of the copied model are all in their tables: until then no calculated state is
+    // stored, whatever the state says (a check or a storing of results that failed half-way).
+    void ResultadosGuardados() { calculoPendiente_ = false; }
 
 private:
     struct Sello {
@@ -121,6 +124,9 @@ private:
     void apartaArchivo(const std::string& motivo);
     bool comprime();
     void borraTrabajo();
+    // The work tables outside the archive are rebuilt from the others: one a killed program left
+    // half-written goes, rather than stop the opening.
+    void borraIlegibles();
     std::string carpetaTemporal() const;
     std::string carpetaOrigen() const;
 
@@ -134,6 +140,7 @@ private:
     int estadoEnDisco_ = 0;
     std::string huella_;
     bool abriendo_ = false;
+    bool calculoPendiente_ = false;
     bool soloLectura_ = false;
     std::string carpetaPrivada_;
     platform::LockFile bloqueo_;

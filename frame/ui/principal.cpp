@@ -551,6 +551,8 @@ void TFMain::CambiaProyecto(const std::function<void()>& paso)
 
 void TFMain::MuestraEstado()
 {
+    // Stored first: a calculated state that cannot be stored drops, and the panel says so.
+    GuardaEstadoDatos();
     Paneles[0]->setText(platform::toQString(NombreProyecto));
     Paneles[1]->setText(platform::toQString(TextoEstadoProyecto(frame::EstadoProyecto)));
     QString cuenta;
@@ -559,7 +561,6 @@ void TFMain::MuestraEstado()
         cuenta = QStringLiteral("%1 Nodos   %2 Barras").arg(c.nodos).arg(c.barras);
     }
     Paneles[2]->setText(cuenta);
-    GuardaEstadoDatos();
     if (frame::EstadoProyecto < EstadoCalculado)
         NoCalculado();
     // The design windows show the results of one design of one model: below the dimensioned

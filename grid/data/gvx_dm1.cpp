@@ -165,6 +165,7 @@ void TDM1::GuardaResultados()
     llena(TablaGvx::DEN, FilasDen);
     llena(TablaGvx::SBN, FilasSbn);
     llena(TablaGvx::APOR, FilasApor);
+    ResultadosGuardados();
 }
 
 frame::Fila TDM1::FilaDeEstado(int estado) { return FilaEstado(modelo(), estado); }

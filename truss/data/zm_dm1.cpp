@@ -219,6 +219,7 @@ void TDM1::GuardaResultados()
             bar.Agrega(f);
     }
     llena(TablaZmx::APOR, FilasApor);
+    ResultadosGuardados();
 }
 
 frame::Fila TDM1::FilaDeEstado(int estado) { return FilaEstado(modelo(), estado); }

@@ -73,6 +73,7 @@ public:
     void GuardaResultados() override;
 
     void GuardaEstado() override { ModuloDatos::GuardaEstado(); }
+    bool SoloLectura() const override { return ModuloDatos::SoloLectura(); }
     void LeeModelo() override;
 
 protected:

@@ -435,6 +435,9 @@ void TFEdt::FormShow()
         CargaTexto(ArchivoTextoProyecto());
     }
     LeeOpciones();
+    // A project open elsewhere, or in a folder that cannot be written to, is only shown.
+    if (principal_.ProyectoSoloLectura())
+        RTexto->setReadOnly(true);
     RHint->hide();
     Listo = true;
     MuestraPosicion();
@@ -524,7 +527,8 @@ void TFEdt::InsertaLinea(const std::string& texto)
 
 void TFEdt::Compila(bool enCalculo)
 {
-    GuardaTexto(ArchivoTextoProyecto());
+    if (!principal_.ProyectoSoloLectura())
+        GuardaTexto(ArchivoTextoProyecto());
     Corregir(enCalculo);
 }
 
@@ -640,7 +644,7 @@ void TFEdt::FormClose(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (cargado_) {
+    if (cargado_ && !principal_.ProyectoSoloLectura()) {
         try {
             GuardaTexto(ArchivoTextoProyecto());
         } catch (...) {

@@ -732,7 +732,7 @@ void TFMain::AcGuardarExecute()
 void TFMain::BloqueaTexto(bool bloquea)
 {
     if (FEdt)
-        FEdt->RTexto->setReadOnly(bloquea);
+        FEdt->RTexto->setReadOnly(bloquea || ProyectoSoloLectura());
     for (QAction* a : {AcNuevo, AcAbrir, AcGuardar, CCal})
         a->setEnabled(!bloquea);
 }

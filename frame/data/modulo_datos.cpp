@@ -158,6 +158,8 @@ ModuloDatos::ModuloDatos(const std::vector<EsquemaTabla>& esquemas, FabricaTabla
         if (nivel(i) == Nivel::Calculo || nivel(i) == Nivel::Diseno)
             tablas_[i]->AntesDeCambiar([this, i] { antesDeCambiar(i); });
     Zip1.AddCompLevel = 6;
+    // The archive's troubles reach the user through this module, in words about the project.
+    Zip1.Unattended = true;
     FijaNombres();
 }
 

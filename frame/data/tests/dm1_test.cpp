@@ -601,6 +601,8 @@ TEST_F(DatosKtx, TheLongStepsReportThroughTheProgressBox)
     platform::setProgressBox(&pasos);
     dm->CopiaModelo();
     EXPECT_EQ(pasos.textos, (std::vector<std::string>{"Copiando Nodos", "Copiando Barras", "Copiando Cargas"}));
+    // A copied model stands for a calculation again once its results are stored.
+    dm->GuardaResultados();
     pasos.textos.clear();
     dm->CierraProyecto();
     EXPECT_EQ(pasos.textos, (std::vector<std::string>{"[Preparando ...]", "Archivos de C\xE1lculo", "[]"}));

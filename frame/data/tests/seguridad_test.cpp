@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -16,6 +17,15 @@ std::string lee(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What is in the project folder, file by file.
+std::map<std::string, std::string> contenido(const fs::path& p)
+{
+    std::map<std::string, std::string> c;
+    for (const auto& f : fs::directory_iterator(p))
+        c[f.path().filename().string()] = lee(f.path());
+    return c;
 }
 
 // A calculated plane-frame project closed in its folder (text and archive), and its archive's
@@ -210,26 +220,19 @@ TEST_F(Seguridad, LeftoverTemporariesOfThisProjectAreRemovedAtOpen)
     dm->CierraProyecto();
 }
 
-// What is in the project folder, file by file.
-std::map<std::string, std::string> carpeta(const fs::path& p)
-{
-    std::map<std::string, std::string> c;
-    for (const auto& f : fs::directory_iterator(p))
-        c[f.path().filename().string()] = lee(f.path());
-    return c;
-}
 
-TEST_F(Seguridad, ASecondProgramOnAnOpenProjectIsToldAndWritesNothingToIt)
-{
-    Abre();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
-    EXPECT_FALSE(dm->SoloLectura());
-    auto primero = std::move(dm);
-    auto primerCalculo = std::move(calculo);
-    const auto antes = carpeta(proyecto);
+// The second program, run by the test below as a process of its own in the folder it names.
+class SegundoPrograma : public datatest::Proyecto {};
 
+TEST_F(SegundoPrograma, OpensTheProjectOfAnotherReadOnly)
+{
+    const char* otra = std::getenv("KTX_SEGUNDO_PROGRAMA");
+    if (!otra)
+        GTEST_SKIP() << "run by ASecondProgramOnAnOpenProjectIsToldAndWritesNothingToIt";
+    UsaCarpeta(otra);
+    textoProyecto = archivo("PORTICO.KTX");
     Crea();
-    frame::EstadoProyecto = 0;
+    const auto antes = contenido(proyecto);
     dm->AbreProyecto();
     ASSERT_EQ(mensajes.textos.size(), 1u);
     EXPECT_NE(mensajes.textos[0].find("est\xE1 abierto en otro programa"), std::string::npos) << mensajes.textos[0];
@@ -240,27 +243,32 @@ TEST_F(Seguridad, ASecondProgramOnAnOpenProjectIsToldAndWritesNothingToIt)
     Calcula();
     dm->GuardaEstado();
     dm->CierraProyecto();
-    EXPECT_EQ(carpeta(proyecto), antes);
-    dm.reset();
-    calculo.reset();
+    EXPECT_EQ(contenido(proyecto), antes);
+}
 
-    dm = std::move(primero);
-    calculo = std::move(primerCalculo);
+TEST_F(Seguridad, ASecondProgramOnAnOpenProjectIsToldAndWritesNothingToIt)
+{
+    Abre();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_FALSE(dm->SoloLectura());
+    const auto antes = contenido(proyecto);
+    const std::string orden = "KTX_SEGUNDO_PROGRAMA='" + proyecto.string() + "' /proc/" + std::to_string(getpid())
+                              + "/exe --gtest_filter=SegundoPrograma.OpensTheProjectOfAnotherReadOnly >/dev/null 2>&1";
+    EXPECT_EQ(std::system(orden.c_str()), 0);
+    EXPECT_EQ(contenido(proyecto), antes);
+
     frame::EstadoProyecto = 10;
     dm->CierraProyecto();
     Abre();
+    EXPECT_FALSE(dm->SoloLectura());
     EXPECT_EQ(frame::EstadoProyecto, 10);
     EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5);
-    dm->CierraProyecto();
-    // A project closed is free again.
-    Abre();
-    EXPECT_FALSE(dm->SoloLectura());
     dm->CierraProyecto();
 }
 
 TEST_F(Seguridad, AFolderThatCannotBeWrittenToShowsTheProjectReadOnly)
 {
-    const auto antes = carpeta(proyecto);
+    const auto antes = contenido(proyecto);
     {
         platform::FaultPlan plan;
         plan.OnlyFilesContaining(proyecto.string());
@@ -271,7 +279,7 @@ TEST_F(Seguridad, AFolderThatCannotBeWrittenToShowsTheProjectReadOnly)
         EXPECT_EQ(frame::EstadoProyecto, 10);
         dm->CierraProyecto();
     }
-    EXPECT_EQ(carpeta(proyecto), antes);
+    EXPECT_EQ(contenido(proyecto), antes);
     ASSERT_EQ(mensajes.textos.size(), 1u);
     EXPECT_NE(mensajes.textos[0].find("s\xF3lo lectura"), std::string::npos) << mensajes.textos[0];
     EXPECT_NE(mensajes.textos[0].find("No se puede escribir en la carpeta"), std::string::npos) << mensajes.textos[0];

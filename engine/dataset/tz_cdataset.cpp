@@ -2,6 +2,7 @@
 
 #include "engine/dataset/tz_dataset_messages.h"
 #include "engine/dbf/tz_common.h"
+#include "engine/dbf/tz_dbf.h"
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_record.h"
@@ -67,6 +68,14 @@ bool TTzCDataSet::Pack()
     MarkModified();
     ResyncFromEngine();
     return packed;
+}
+
+void TTzCDataSet::Commit()
+{
+    if (!Active())
+        return;
+    SelectWorkArea("Commit");
+    FlushDbfHeader(CurrentWorkArea()->table);
 }
 
 void TTzCDataSet::Go(int32_t recordNumber)

@@ -21,6 +21,10 @@ public:
     void SetDbfFileName(const std::string& value);
 
     bool Pack();
+    // Writes what the open table holds to its file now rather than when it closes: the header of
+    // a table that took records, the records of a changed virtual file. Syncing the file to the
+    // disk is the caller's.
+    virtual void Commit();
     void Go(int32_t recordNumber);
     // Every record of the file, deleted ones and those outside the filter included.
     int32_t RecCount();

@@ -289,6 +289,12 @@ void TTzLLDataSet::WriteToDisk()
     modified_ = false;
 }
 
+void TTzLLDataSet::Commit()
+{
+    if (Active() && SaveToDisk && modified_)
+        WriteToDisk();
+}
+
 void TTzLLDataSet::CloseTable()
 {
     if (SaveToDisk && modified_)

@@ -29,6 +29,8 @@ public:
     // Makes the next close write the file even when no record changed: a table emptied or
     // opened without a file then leaves its (empty) file behind.
     void MarkModified() override { modified_ = true; }
+    // A changed virtual file is written to its file now, as its close would.
+    void Commit() override;
 
 protected:
     bool GetCanModify() override { return true; }

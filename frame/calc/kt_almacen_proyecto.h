@@ -29,6 +29,8 @@ public:
     virtual void CierraProyecto() = 0;
     // Stores EstadoProyecto and the model's calculation options with the open project.
     virtual void GuardaEstado() = 0;
+    // The project is only shown: nothing of it is written.
+    virtual bool SoloLectura() const = 0;
     // Copies a checked model into the tables the views show.
     virtual void CopiaModelo() = 0;
     // Fills the design table of the concrete (steel) bars; the number of such bars.

@@ -27,7 +27,7 @@ TablaKtx tablaDe(TablaModelo t)
 } // namespace
 
 TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
-    : ModuloDatos(EsquemasKtx(), fabrica, ".KRW"), modelo_(modelo)
+    : ModuloDatos(EsquemasKtx(), fabrica, {".KRW", ".KTX", "par4"}), modelo_(modelo)
 {
     etiquetaResultados(TablaKtx::DEN, ExisteFNod);
     etiquetaResultados(TablaKtx::SBN, ExisteFBar);
@@ -92,6 +92,7 @@ void TDM1::llena(TablaKtx t, void (*filas)(const TKantra&, const VisitaFila&))
 
 void TDM1::CopiaModelo()
 {
+    TomaHuellaTexto();
     // The check's progress box is showing: the copy only reports its steps in it.
     platform::ProgressBox& progreso = platform::progressBox();
     progreso.MuestraPaso("Copiando Nodos");
@@ -190,20 +191,12 @@ void TDM1::GuardaResultados()
     llena(TablaKtx::DEN, FilasDen);
     llena(TablaKtx::SBN, FilasSbn);
     llena(TablaKtx::APOR, FilasApor);
+    ResultadosGuardados();
 }
 
-void TDM1::LeeEstado()
-{
-    const std::optional<Fila> primera = frame::PrimeraFila(Tabla(TablaKtx::PRO));
-    frame::EstadoProyecto = primera ? LeeFilaEstado(modelo(), *primera) : 0;
-}
+frame::Fila TDM1::FilaDeEstado(int estado) { return FilaEstado(modelo(), estado); }
 
-void TDM1::GuardaEstado()
-{
-    frame::TablaTrabajo& pro = Tabla(TablaKtx::PRO);
-    pro.Vacia();
-    pro.Agrega(FilaEstado(modelo(), frame::EstadoProyecto));
-}
+int TDM1::LeeFilaDeEstado(const frame::Fila& fila) { return LeeFilaEstado(modelo(), fila); }
 
 void TDM1::LeeModelo()
 {

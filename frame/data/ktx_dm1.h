@@ -73,9 +73,13 @@ public:
     std::vector<DefinicionCarga> DefinicionesCarga() override;
     void GuardaResultados() override;
 
-    void LeeEstado() override;
-    void GuardaEstado() override;
+    void GuardaEstado() override { ModuloDatos::GuardaEstado(); }
+    bool SoloLectura() const override { return ModuloDatos::SoloLectura(); }
     void LeeModelo() override;
+
+protected:
+    frame::Fila FilaDeEstado(int estado) override;
+    int LeeFilaDeEstado(const frame::Fila& fila) override;
 
 private:
     TKantra& modelo() const;

@@ -1,11 +1,23 @@
 #include "frame/data/modulo_datos.h"
 
+#include "engine/dbf/tz_error.h"
+#include "frame/data/tablas_cargas.h"
 #include "frame/util/project_context.h"
+#include "platform/core/dos_error.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <system_error>
 
 namespace frame {
@@ -15,19 +27,21 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kArchivosCalculo = "Archivos de C\xE1lculo";
+// The state field of every program's state table.
+constexpr const char* kCampoEstado = "par1";
+constexpr int kModificado = 1;
+constexpr int kCalculado = 10;
+constexpr std::size_t kLargoHuella = 20;
+
+std::string nativo(const std::string& nombre)
+{
+    return platform::systemPath(nombre).string();
+}
 
 bool existeArchivo(const std::string& nombre)
 {
     std::error_code ec;
     return fs::is_regular_file(platform::systemPath(nombre), ec);
-}
-
-void borraArchivo(const std::string& nombre)
-{
-    std::error_code ec;
-    fs::path p = platform::systemPath(nombre);
-    if (fs::is_regular_file(p, ec))
-        fs::remove(p, ec);
 }
 
 std::string conSeparador(std::string carpeta)
@@ -48,6 +62,12 @@ fs::path buscaEnCarpeta(const fs::path& carpeta, const std::string& nombre)
     return fs::path();
 }
 
+std::string nombreDeArchivo(const std::string& nombre)
+{
+    const auto corte = nombre.find_last_of("\\/");
+    return corte == std::string::npos ? nombre : nombre.substr(corte + 1);
+}
+
 // Restores the working folder however the scope ends: the archive component moves it.
 class CarpetaDeTrabajo {
 public:
@@ -65,19 +85,88 @@ private:
     fs::path anterior_;
 };
 
+// A file of the project that could not be written, in words for the user.
+class ErrorGrabacion : public std::runtime_error {
+public:
+    ErrorGrabacion(const std::string& archivo, int err)
+        : std::runtime_error("No se pudo grabar " + archivo + ": " + platform::FileErrorText(err))
+    {
+    }
+};
+
+// The errno behind a failed table write: the engine reports DOS error numbers.
+int errnoDe(const std::exception& e)
+{
+    if (const auto* motor = dynamic_cast<const tz::ETzError*>(&e)) {
+        switch (motor->code()) {
+        case platform::DosDiskFull: return ENOSPC;
+        case platform::DosAccessDenied: return EACCES;
+        case platform::DosFileNotFound:
+        case platform::DosPathNotFound: return ENOENT;
+        default: break;
+        }
+    }
+    return EIO;
+}
+
+// 64 bits of a hash of the bytes and 16 of their length, as 20 hexadecimal digits. A text that
+// cannot be read has the fingerprint of no bytes.
+std::string huellaDeArchivo(const std::string& nombre)
+{
+    std::ifstream in(platform::systemPath(nombre), std::ios::binary);
+    uint64_t hash = 14695981039346656037ull;
+    uint64_t largo = 0;
+    char bloque[1 << 16];
+    while (in) {
+        in.read(bloque, sizeof bloque);
+        const auto leidos = static_cast<std::size_t>(in.gcount());
+        for (std::size_t i = 0; i < leidos; ++i) {
+            hash ^= static_cast<unsigned char>(bloque[i]);
+            hash *= 1099511628211ull;
+        }
+        largo += leidos;
+    }
+    char texto[kLargoHuella + 1];
+    std::snprintf(texto, sizeof texto, "%016llX%04llX", static_cast<unsigned long long>(hash),
+                  static_cast<unsigned long long>(largo & 0xFFFF));
+    return texto;
+}
+
+bool esHuella(const std::string& texto)
+{
+    return texto.size() == kLargoHuella
+           && std::all_of(texto.begin(), texto.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+void informa(const std::string& texto)
+{
+    platform::messageBoxService().show(texto, "", platform::MbOk | platform::MbIconStop);
+}
+
 } // namespace
 
-ModuloDatos::ModuloDatos(const std::vector<EsquemaTabla>& esquemas, FabricaTablas& fabrica, std::string extension)
-    : esquemas_(esquemas), extension_(std::move(extension))
+ModuloDatos::ModuloDatos(const std::vector<EsquemaTabla>& esquemas, FabricaTablas& fabrica, Archivos archivos)
+    : esquemas_(esquemas), archivos_(std::move(archivos))
 {
     for (const EsquemaTabla& e : esquemas_)
         tablas_.push_back(fabrica.Crea(e));
+    const auto pro = std::find_if(esquemas_.begin(), esquemas_.end(), [](const EsquemaTabla& e) { return e.sufijo == "PRO"; });
+    if (pro == esquemas_.end() || !pro->campo(archivos_.campoHuella))
+        throw std::logic_error("data module without its state table");
+    pro_ = static_cast<std::size_t>(pro - esquemas_.begin());
+    for (std::size_t i = 0; i < tablas_.size(); ++i)
+        if (nivel(i) == Nivel::Calculo || nivel(i) == Nivel::Diseno)
+            tablas_[i]->AntesDeCambiar([this, i] { antesDeCambiar(i); });
     Zip1.AddCompLevel = 6;
-    Zip1.ExtrOptions = {TExtrOption::ExtrOverWrite};
+    // The archive's troubles reach the user through this module, in words about the project.
+    Zip1.Unattended = true;
     FijaNombres();
 }
 
-ModuloDatos::~ModuloDatos() = default;
+ModuloDatos::~ModuloDatos()
+{
+    sueltaProyecto();
+}
 
 void ModuloDatos::FijaNombres()
 {
@@ -86,14 +175,31 @@ void ModuloDatos::FijaNombres()
         std::error_code ec;
         carpeta = platform::programPath(fs::current_path(ec));
     }
-    nombres_.carpetaProyecto = conSeparador(carpeta);
+    carpetaProyecto_ = conSeparador(carpeta);
+    if (carpetaPrivada_.empty())
+        nombres_.carpetaProyecto = carpetaProyecto_;
     nombres_.proyecto = NombreProyecto;
     nombres_.carpetaPrograma = conSeparador(DirPrograma);
 }
 
 std::string ModuloDatos::ArchivoCalculo() const
 {
-    return nombres_.carpetaProyecto + nombres_.proyecto + extension_;
+    return carpetaProyecto_ + nombres_.proyecto + archivos_.extensionArchivo;
+}
+
+std::string ModuloDatos::ArchivoTexto() const
+{
+    return carpetaProyecto_ + nombres_.proyecto + archivos_.extensionTexto;
+}
+
+std::string ModuloDatos::ArchivoBloqueo() const
+{
+    return carpetaProyecto_ + nombres_.proyecto + ".LCK";
+}
+
+std::string ModuloDatos::carpetaTemporal() const
+{
+    return nombres_.carpetaProyecto + nombres_.proyecto + archivos_.extensionArchivo + ".tmp";
 }
 
 void ModuloDatos::AbreTablas()
@@ -112,100 +218,319 @@ void ModuloDatos::CierraTablas()
         t->Cierra();
 }
 
-void ModuloDatos::AbreProyecto()
+ModuloDatos::Nivel ModuloDatos::nivel(std::size_t i) const
 {
-    FijaNombres();
-    const ResultadoDescompresion r = Descomprime();
-    AbreTablas();
-    // A failed unpack leaves the project uncalculated: whatever state table lies in the folder
-    // belongs to no complete set of results.
-    if (r == ResultadoDescompresion::Fallida)
-        EstadoProyecto = 0;
-    else
-        LeeEstado();
-    if (EstadoProyecto > 9)
-        LeeModelo();
-    else
-        VaciaTablas();
+    const EsquemaTabla& e = esquemas_[i];
+    if (i == pro_)
+        return Nivel::Estado;
+    if (!e.archivada || e.comun())
+        return Nivel::Ninguno;
+    return e.sufijo.rfind("DIM", 0) == 0 ? Nivel::Diseno : Nivel::Calculo;
 }
 
-void ModuloDatos::CierraProyecto()
+void ModuloDatos::antesDeCambiar(std::size_t i)
 {
-    GuardaEstado();
-    CierraTablas();
-    bool borrar = true;
-    if (EstadoProyecto < 10)
-        borraArchivo(ArchivoCalculo());
-    else
-        borrar = Comprime();
-    if (borrar)
-        BorraTrabajo();
+    if (abriendo_)
+        return;
+    int rebajado = estadoEnDisco_;
+    if (nivel(i) == Nivel::Calculo && estadoEnDisco_ >= kCalculado)
+        rebajado = kModificado;
+    else if (nivel(i) == Nivel::Diseno && estadoEnDisco_ > kCalculado)
+        rebajado = kCalculado;
+    if (rebajado == estadoEnDisco_)
+        return;
+    escribeSello(rebajado, rebajado >= kCalculado ? huella_ : std::string());
+    estadoEnDisco_ = rebajado;
 }
 
-std::string ModuloDatos::carpetaTemporal() const
+void ModuloDatos::escribeSello(int estado, const std::string& huella)
 {
-    return nombres_.carpetaProyecto + nombres_.proyecto + extension_ + ".tmp";
+    TablaTrabajo& pro = *tablas_[pro_];
+    const std::string archivo = nombres_.Tabla(esquemas_[pro_]);
+    try {
+        Fila fila = FilaDeEstado(estado);
+        fila.Pon(archivos_.campoHuella, huella);
+        platform::TDataSet& ds = pro.DataSet();
+        ds.First();
+        if (ds.Eof())
+            pro.Agrega(fila);
+        else
+            pro.ReemplazaActual(fila);
+        pro.Asegura();
+    } catch (const EValorNoCabe&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ErrorGrabacion(archivo, errnoDe(e));
+    }
+    if (int err = platform::SyncPath(nativo(archivo)))
+        throw ErrorGrabacion(archivo, err);
 }
 
-bool ModuloDatos::extraeCompleto(const std::string& carpeta)
+void ModuloDatos::aseguraTablas()
 {
-    std::vector<std::string> nombres = nombres_.NombresArchivados(esquemas_);
+    for (std::size_t i = 0; i < tablas_.size(); ++i) {
+        if (nivel(i) != Nivel::Calculo && nivel(i) != Nivel::Diseno)
+            continue;
+        const std::string archivo = nombres_.Tabla(esquemas_[i]);
+        try {
+            tablas_[i]->Asegura();
+        } catch (const std::exception& e) {
+            throw ErrorGrabacion(archivo, errnoDe(e));
+        }
+        if (int err = platform::SyncPath(nativo(archivo)))
+            throw ErrorGrabacion(archivo, err);
+    }
+    const std::string pro = nombres_.Tabla(esquemas_[pro_]);
+    if (int err = platform::SyncFolderOf(nativo(pro)))
+        throw ErrorGrabacion(nombres_.carpetaProyecto, err);
+}
+
+void ModuloDatos::guardaEstado()
+{
+    if (calculoPendiente_ && EstadoProyecto >= kCalculado)
+        EstadoProyecto = kModificado;
+    const int estado = EstadoProyecto;
+    if (estado < kCalculado) {
+        escribeSello(estado, std::string());
+        estadoEnDisco_ = estado;
+        return;
+    }
+    if (huella_.empty())
+        huella_ = huellaDeArchivo(ArchivoTexto());
+    if (estadoEnDisco_ != estado)
+        aseguraTablas();
+    escribeSello(estado, huella_);
+    estadoEnDisco_ = estado;
+}
+
+void ModuloDatos::GuardaEstado()
+{
+    try {
+        guardaEstado();
+    } catch (const ErrorGrabacion& e) {
+        // Below "Calculado" nothing is at stake: what the disk says stays true either way.
+        if (EstadoProyecto < kCalculado)
+            return;
+        EstadoProyecto = estadoEnDisco_ >= kCalculado ? estadoEnDisco_ : kModificado;
+        informa(std::string(e.what()) + ". Los resultados no se guardaron: libere espacio en el disco y "
+                "vuelva a calcular.");
+    }
+}
+
+void ModuloDatos::TomaHuellaTexto()
+{
+    huella_ = huellaDeArchivo(ArchivoTexto());
+    calculoPendiente_ = true;
+}
+
+void ModuloDatos::tomaProyecto()
+{
+    sueltaProyecto();
+    const int err = bloqueo_.Take(nativo(ArchivoBloqueo()));
+    if (err == 0)
+        return;
+    std::string aviso = err == EWOULDBLOCK
+                            ? "El proyecto " + nombres_.proyecto + " est\xE1 abierto en otro programa."
+                            : "No se puede escribir en la carpeta del proyecto " + carpetaProyecto_ + ": "
+                                  + platform::FileErrorText(err) + ".";
+    std::error_code ec;
+    std::string plantilla = (fs::temp_directory_path(ec) / "proyecto-XXXXXX").string();
+    if (ec || !::mkdtemp(plantilla.data()))
+        throw std::runtime_error(aviso + " Tampoco hay una carpeta temporal donde mostrarlo.");
+    carpetaPrivada_ = plantilla;
+    nombres_.carpetaProyecto = conSeparador(platform::fromNativePath(plantilla));
+    soloLectura_ = true;
+    platform::messageBoxService().show(aviso + " Se muestra s\xF3lo para lectura: ning\xFAn cambio se grabar\xE1 en \xE9l.",
+                                       "", platform::MbOk | platform::MbIconWarning);
+}
+
+void ModuloDatos::sueltaProyecto()
+{
+    bloqueo_.Release();
+    if (!carpetaPrivada_.empty()) {
+        std::error_code ec;
+        fs::remove_all(carpetaPrivada_, ec);
+        carpetaPrivada_.clear();
+    }
+    soloLectura_ = false;
+    nombres_.carpetaProyecto = carpetaProyecto_;
+}
+
+void ModuloDatos::limpiaTemporales()
+{
+    const std::string archivo = nombreDeArchivo(ArchivoCalculo());
+    const std::string nuevo = archivo + ".new";
+    std::vector<std::string> destinos{archivo, nuevo, nombreDeArchivo(ArchivoTexto())};
+    for (const std::string& f : nombres_.ArchivosProyecto(esquemas_))
+        destinos.push_back(nombreDeArchivo(f));
+    auto esTemporal = [&](const std::string& nombre) {
+        // An archive being packed by an older release of the programs.
+        if (nombre == nuevo || nombre.rfind(nuevo + ".", 0) == 0)
+            return true;
+        return std::any_of(destinos.begin(), destinos.end(), [&](const std::string& d) {
+            return platform::IsTemporaryFor(nombre, d) || nombre == d + ".$$$";
+        });
+    };
+    std::error_code ec;
+    const fs::path carpeta = platform::systemPath(carpetaProyecto_);
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+        if (it->is_regular_file(ec) && esTemporal(platform::fromNativePath(it->path().filename().string())))
+            platform::RemoveFile(it->path().string());
+    fs::remove_all(platform::systemPath(carpetaTemporal()), ec);
+}
+
+bool ModuloDatos::huellaCoincide(const std::string& huella, bool deArchivo) const
+{
+    if (esHuella(huella))
+        return huella == huellaDeArchivo(ArchivoTexto());
+    // Without a fingerprint (an archive of the original programs, which packed it when they
+    // closed a calculated project after saving its text): trusted while the text is not newer.
+    if (!deArchivo)
+        return false;
+    std::error_code ec1, ec2;
+    const auto texto = fs::last_write_time(platform::systemPath(ArchivoTexto()), ec1);
+    const auto archivo = fs::last_write_time(platform::systemPath(ArchivoCalculo()), ec2);
+    return !ec1 && !ec2 && texto <= archivo + std::chrono::seconds(2);
+}
+
+bool ModuloDatos::tablaUtilizable(std::size_t i, const std::string& archivo)
+{
+    const RevisionArchivo r = tablas_[i]->AdecuaArchivo(archivo);
+    // A converted table's keys may have changed width: its index is rebuilt rather than trusted.
+    if (r.estado == EstadoArchivo::Convertible) {
+        const std::string indice = nombres_.Indice(esquemas_[i]);
+        if (!indice.empty())
+            platform::RemoveFile(nativo(indice));
+    }
+    return r.Utilizable();
+}
+
+ModuloDatos::Sello ModuloDatos::leeSello(const std::string& archivoPro, bool deArchivo)
+{
+    TablaTrabajo& pro = *tablas_[pro_];
+    Sello sello;
+    try {
+        pro.Nombra(archivoPro, "");
+        pro.Abre();
+        const std::optional<Fila> fila = PrimeraFila(pro);
+        pro.Cierra();
+        if (!fila)
+            return sello;
+        sello.estado = fila->Ent(kCampoEstado);
+        sello.huella = fila->Txt(archivos_.campoHuella);
+    } catch (const std::exception&) {
+        pro.Cierra();
+        return Sello{};
+    }
+    sello.calculado = sello.estado >= kCalculado && huellaCoincide(sello.huella, deArchivo);
+    return sello;
+}
+
+ModuloDatos::Sello ModuloDatos::sueltasCalculadas()
+{
+    // Every table is looked at before any is converted: a set that cannot be trusted is left as
+    // it lies.
+    for (std::size_t i = 0; i < esquemas_.size(); ++i) {
+        const EsquemaTabla& e = esquemas_[i];
+        const std::string archivo = nombres_.Tabla(e);
+        if (e.archivada && !e.comun() && (!existeArchivo(archivo) || !tablas_[i]->RevisaArchivo(archivo).Utilizable()))
+            return Sello{};
+    }
+    for (std::size_t i = 0; i < esquemas_.size(); ++i) {
+        const EsquemaTabla& e = esquemas_[i];
+        if (e.archivada && !e.comun() && !tablaUtilizable(i, nombres_.Tabla(e)))
+            return Sello{};
+    }
+    return leeSello(nombres_.Tabla(esquemas_[pro_]), false);
+}
+
+ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool& ilegible)
+{
+    const std::vector<std::string> nombres = nombres_.NombresArchivados(esquemas_);
+    ilegible = true;
+    // Read through first: a table missing or damaged in the archive is the archive's fault, a
+    // table that cannot be written out is the disk's.
     Zip1.LoadUnzEng();
     try {
         Zip1.SetZipFilename(ArchivoCalculo());
+        Zip1.ExtrOptions = {TExtrOption::ExtrTest};
+        Zip1.SetFSpecArgs(nombres);
+        Zip1.Extract();
+        if (Zip1.SuccessCnt() < static_cast<int>(nombres.size())) {
+            Zip1.UnloadUnzEng();
+            return Sello{};
+        }
+        ilegible = false;
         // Only the project's own tables: an entry of any other name is never written.
+        Zip1.ExtrOptions = {TExtrOption::ExtrOverWrite};
         Zip1.SetFSpecArgs(nombres);
         Zip1.ExtrBaseDir = carpeta;
         Zip1.Extract();
     } catch (const std::exception&) {
         Zip1.UnloadUnzEng();
-        return false;
+        return Sello{};
     }
     Zip1.UnloadUnzEng();
-    fs::path origen = platform::systemPath(carpeta);
-    std::vector<fs::path> extraidos;
-    for (const std::string& n : nombres) {
-        fs::path p = buscaEnCarpeta(origen, n);
-        if (p.empty())
-            return false;
-        extraidos.push_back(p);
-    }
-    // A table of another layout (an older release's) is converted here, before it takes the
-    // place of anything; one that cannot be read or converted leaves the project to be
-    // recalculated from its text rather than opened on tables it cannot take.
-    std::vector<std::pair<fs::path, fs::path>> movimientos;
-    for (std::size_t i = 0, k = 0; i < esquemas_.size(); ++i) {
+    const fs::path origen = platform::systemPath(carpeta);
+    std::vector<fs::path> extraidos(esquemas_.size());
+    for (std::size_t i = 0; i < esquemas_.size(); ++i) {
         const EsquemaTabla& e = esquemas_[i];
         if (!e.archivada || e.comun())
             continue;
-        const fs::path& extraido = extraidos[k++];
-        if (!tablas_[i]->AdecuaArchivo(platform::fromNativePath(extraido.string())).Utilizable())
-            return false;
-        movimientos.emplace_back(extraido, platform::systemPath(nombres_.Tabla(e)));
+        extraidos[i] = buscaEnCarpeta(origen, nombreDeArchivo(nombres_.Tabla(e)));
+        if (extraidos[i].empty()) {
+            informa("No hay lugar en el disco para desempaquetar el archivo de c\xE1lculo " + ArchivoCalculo()
+                    + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
+            return Sello{};
+        }
     }
-    for (const auto& [desde, destino] : movimientos) {
-        std::error_code ec;
-        fs::rename(desde, destino, ec);
-        if (ec)
-            return false;
+    for (std::size_t i = 0; i < esquemas_.size(); ++i)
+        if (!extraidos[i].empty() && !tablaUtilizable(i, platform::fromNativePath(extraidos[i].string()))) {
+            ilegible = true;
+            return Sello{};
+        }
+    const Sello sello = leeSello(platform::fromNativePath(extraidos[pro_].string()), true);
+    if (!sello.calculado)
+        return sello;
+    // The loose state table goes first and comes back last: until every table is in place the
+    // loose set is incomplete, and so never trusted.
+    if (platform::RemoveFile(nativo(nombres_.Tabla(esquemas_[pro_]))) != 0)
+        return Sello{};
+    for (std::size_t k = 0; k < esquemas_.size(); ++k) {
+        const std::size_t i = (k + pro_ + 1) % esquemas_.size();
+        if (extraidos[i].empty())
+            continue;
+        if (int err = platform::RenameFile(extraidos[i].string(), nativo(nombres_.Tabla(esquemas_[i])))) {
+            informa("No se pudo desempaquetar el archivo de c\xE1lculo " + ArchivoCalculo() + ": "
+                    + platform::FileErrorText(err) + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
+            return Sello{};
+        }
     }
-    return true;
+    return sello;
 }
 
-bool ModuloDatos::quedanTablasSueltas() const
+void ModuloDatos::apartaArchivo(const std::string& motivo)
 {
-    for (const EsquemaTabla& e : esquemas_)
-        if (e.archivada && !e.comun() && !existeArchivo(nombres_.Tabla(e)))
-            return false;
-    return true;
+    const std::string archivo = ArchivoCalculo();
+    std::string texto = "El archivo de c\xE1lculo " + archivo + " no se puede leer (" + motivo + ").";
+    if (soloLectura_) {
+        informa(texto + " El proyecto se abre sin calcular.");
+        return;
+    }
+    std::string aparte = archivo + ".danado";
+    for (int n = 1; existeArchivo(aparte) || fs::exists(platform::systemPath(aparte)); ++n)
+        aparte = archivo + ".danado" + std::to_string(n);
+    if (int err = platform::RenameFile(nativo(archivo), nativo(aparte)))
+        texto += " Queda en su lugar: no se pudo renombrar (" + platform::FileErrorText(err) + ").";
+    else
+        texto += " Se conserva como " + aparte + ".";
+    informa(texto + " El proyecto se abre sin calcular: vuelva a calcularlo.");
 }
 
-ResultadoDescompresion ModuloDatos::Descomprime()
+ModuloDatos::Sello ModuloDatos::descomprime()
 {
-    // A read-only archive is still an archive: it is read like any other. Tables left loose by a
-    // close that could not pack them are newer than the archive: they are kept.
-    if (!existeArchivo(ArchivoCalculo()) || quedanTablasSueltas())
-        return ResultadoDescompresion::SinArchivo;
+    if (!existeArchivo(ArchivoCalculo()))
+        return Sello{};
     platform::HourglassCursor reloj;
     platform::ProgressScope progreso("Preparando ...");
     progreso.Paso(kArchivosCalculo);
@@ -214,19 +539,29 @@ ResultadoDescompresion ModuloDatos::Descomprime()
     const fs::path temporal = platform::systemPath(carpeta);
     std::error_code ec;
     fs::remove_all(temporal, ec);
-    bool completa = fs::create_directory(temporal, ec) && extraeCompleto(carpeta);
+    if (!fs::create_directory(temporal, ec)) {
+        informa("No se pudo desempaquetar el archivo de c\xE1lculo " + ArchivoCalculo() + ": "
+                + platform::FileErrorText(ec.value()) + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
+        return Sello{};
+    }
+    bool ilegible = false;
+    const Sello sello = extraeCompleto(carpeta, ilegible);
     fs::remove_all(temporal, ec);
-    return completa ? ResultadoDescompresion::Completa : ResultadoDescompresion::Fallida;
+    if (ilegible)
+        apartaArchivo("est\xE1 incompleto o da\xF1" "ado");
+    return sello;
 }
 
-bool ModuloDatos::Comprime()
+bool ModuloDatos::comprime()
 {
     platform::HourglassCursor reloj;
     platform::ProgressScope progreso("Preparando ...");
     progreso.Paso(kArchivosCalculo);
     const std::string archivo = ArchivoCalculo();
     const std::string nuevo = archivo + ".new";
-    borraArchivo(nuevo);
+    std::error_code ec;
+    if (fs::is_regular_file(platform::systemPath(nuevo), ec))
+        platform::RemoveFile(nativo(nuevo));
     std::vector<std::string> tablas;
     for (const EsquemaTabla& e : esquemas_)
         if (e.archivada && !e.comun())
@@ -242,24 +577,91 @@ bool ModuloDatos::Comprime()
         completo = false;
     }
     Zip1.UnloadZipEng();
-    std::error_code ec;
-    if (completo)
-        fs::rename(platform::systemPath(nuevo), platform::systemPath(archivo), ec);
-    if (!completo || ec) {
-        borraArchivo(nuevo);
-        platform::messageBoxService().show(
-            "No se pudo guardar el archivo de c\xE1lculo " + archivo
-                + ". Las tablas del proyecto se conservan en su carpeta.",
-            "", platform::MbOk | platform::MbIconStop);
+    int err = completo ? platform::RenameFile(nativo(nuevo), nativo(archivo)) : 0;
+    if (!completo || err) {
+        if (fs::is_regular_file(platform::systemPath(nuevo), ec))
+            platform::RemoveFile(nativo(nuevo));
+        informa("No se pudo guardar el archivo de c\xE1lculo " + archivo
+                + (err ? ": " + platform::FileErrorText(err) : std::string())
+                + ". Las tablas del proyecto se conservan en su carpeta.");
         return false;
     }
     return true;
 }
 
-void ModuloDatos::BorraTrabajo()
+void ModuloDatos::borraTrabajo()
 {
     for (const std::string& archivo : nombres_.ArchivosProyecto(esquemas_))
-        borraArchivo(archivo);
+        if (existeArchivo(archivo))
+            platform::RemoveFile(nativo(archivo));
+}
+
+void ModuloDatos::borraIlegibles()
+{
+    for (std::size_t i = 0; i < esquemas_.size(); ++i) {
+        const EsquemaTabla& e = esquemas_[i];
+        const std::string archivo = nombres_.Tabla(e);
+        if (!e.archivada && !e.comun() && existeArchivo(archivo)
+            && tablas_[i]->RevisaArchivo(archivo).estado != EstadoArchivo::Igual)
+            platform::RemoveFile(nativo(archivo));
+    }
+}
+
+void ModuloDatos::AbreProyecto()
+{
+    FijaNombres();
+    struct Abriendo {
+        bool& b;
+        explicit Abriendo(bool& b) : b(b) { b = true; }
+        ~Abriendo() { b = false; }
+    } abriendo(abriendo_);
+    tomaProyecto();
+    if (!soloLectura_)
+        limpiaTemporales();
+    // The other program's loose tables may be changing under a read-only look: only its archive.
+    Sello sello = soloLectura_ ? Sello{} : sueltasCalculadas();
+    if (!sello.calculado)
+        sello = descomprime();
+    if (!sello.calculado)
+        borraTrabajo();
+    else
+        borraIlegibles();
+    AbreTablas();
+    EstadoProyecto = 0;
+    estadoEnDisco_ = 0;
+    huella_.clear();
+    calculoPendiente_ = false;
+    if (sello.calculado) {
+        if (const std::optional<Fila> fila = PrimeraFila(*tablas_[pro_]))
+            EstadoProyecto = LeeFilaDeEstado(*fila);
+        estadoEnDisco_ = EstadoProyecto;
+        huella_ = esHuella(sello.huella) ? sello.huella : huellaDeArchivo(ArchivoTexto());
+    }
+    if (EstadoProyecto >= kCalculado)
+        LeeModelo();
+    else
+        VaciaTablas();
+}
+
+void ModuloDatos::CierraProyecto()
+{
+    struct Suelta {
+        ModuloDatos& m;
+        ~Suelta() { m.sueltaProyecto(); }
+    } suelta{*this};
+    GuardaEstado();
+    const bool calculado = EstadoProyecto >= kCalculado && estadoEnDisco_ == EstadoProyecto;
+    try {
+        CierraTablas();
+    } catch (const std::exception&) {
+        // Tables of an uncalculated project are rebuilt from its text: they go anyway.
+        if (calculado)
+            throw;
+    }
+    if (soloLectura_)
+        return;
+    if (!calculado || comprime())
+        borraTrabajo();
 }
 
 } // namespace frame

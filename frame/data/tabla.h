@@ -98,6 +98,12 @@ public:
     // Brings such a file to the schema's layout, converting one of another layout in place; the
     // table can take it when the result is usable.
     virtual RevisionArchivo AdecuaArchivo(const std::string& archivo) = 0;
+    // Writes what the open table holds to its file now (a virtual table only when changed), so
+    // that the file can be made durable before the project's state vouches for it.
+    virtual void Asegura() {}
+    // What runs before every change the table takes: a record written or deleted, through the
+    // data module or a grid, and the table emptied. Whatever it raises stops the change.
+    virtual void AntesDeCambiar(std::function<void()> aviso) { (void)aviso; }
 };
 
 // Keeps the views of a table from refreshing while it is filled.

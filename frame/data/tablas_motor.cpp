@@ -27,12 +27,15 @@ bool existeArchivo(const std::string& nombre)
     return fs::is_regular_file(platform::systemPath(nombre), ec);
 }
 
+// An emptied table that kept its old file would take its new records after the old ones.
 void borraArchivo(const std::string& nombre)
 {
     std::error_code ec;
     fs::path p = platform::systemPath(nombre);
-    if (fs::is_regular_file(p, ec))
-        fs::remove(p, ec);
+    if (!fs::is_regular_file(p, ec))
+        return;
+    if (int err = platform::RemoveFile(p.string()))
+        throw std::runtime_error("No se pudo borrar la tabla " + nombre + ": " + platform::FileErrorText(err));
 }
 
 tz::TCreateIndexType creaIndice(CreaIndice c)
@@ -187,8 +190,21 @@ void TablaMotor::Cierra()
     ds_->Close();
 }
 
+void TablaMotor::AntesDeCambiar(std::function<void()> aviso)
+{
+    antesDeCambiar_ = std::move(aviso);
+    auto avisa = [this](platform::TDataSet&) {
+        if (antesDeCambiar_)
+            antesDeCambiar_();
+    };
+    ds_->BeforePost = avisa;
+    ds_->BeforeDelete = avisa;
+}
+
 void TablaMotor::Vacia()
 {
+    if (antesDeCambiar_)
+        antesDeCambiar_();
     const std::string archivo = esVirtual() || !ds_->Active() ? ds_->DbfFileName() : ds_->DBF();
     filtro_.clear();
     ds_->Close();

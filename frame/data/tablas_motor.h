@@ -36,6 +36,8 @@ public:
     void ActivaControles() override { ds_->EnableControls(); }
     RevisionArchivo RevisaArchivo(const std::string& archivo) const override;
     RevisionArchivo AdecuaArchivo(const std::string& archivo) override;
+    void Asegura() override { ds_->Commit(); }
+    void AntesDeCambiar(std::function<void()> aviso) override;
     void DefineCalculado(const std::string& campo, Calculo calculo) override;
 
 private:
@@ -52,6 +54,7 @@ private:
     std::string indice_;
     std::string filtro_;
     std::vector<std::pair<std::string, Calculo>> calculos_;
+    std::function<void()> antesDeCambiar_;
 };
 
 class FabricaTablasMotor : public FabricaTablas {

@@ -439,6 +439,9 @@ void TFEdt::FormShow()
         CargaTexto(ArchivoTextoProyecto());
     }
     LeeOpciones();
+    // A project open elsewhere, or in a folder that cannot be written to, is only shown.
+    if (principal_.ProyectoSoloLectura())
+        RTexto->setReadOnly(true);
     // The message pane opens only to tell how the text was converted.
     RHint->setVisible(mensajes_ > 0);
     Listo = true;
@@ -531,7 +534,8 @@ void TFEdt::InsertaLinea(const std::string& texto)
 
 void TFEdt::Compila(bool enCalculo)
 {
-    GuardaTexto(ArchivoTextoProyecto());
+    if (!principal_.ProyectoSoloLectura())
+        GuardaTexto(ArchivoTextoProyecto());
     Corregir(enCalculo);
 }
 
@@ -658,7 +662,7 @@ void TFEdt::FormClose(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (cargado_) {
+    if (cargado_ && !principal_.ProyectoSoloLectura()) {
         try {
             GuardaTexto(ArchivoTextoProyecto());
         } catch (...) {

@@ -554,6 +554,8 @@ void TFMain::CambiaProyecto(const std::function<void()>& paso)
 
 void TFMain::MuestraEstado()
 {
+    // Stored first: a calculated state that cannot be stored drops, and the panel says so.
+    GuardaEstadoDatos();
     Paneles[0]->setText(platform::toQString(NombreProyecto));
     Paneles[1]->setText(platform::toQString(TextoEstadoProyecto(frame::EstadoProyecto)));
     QString cuenta;
@@ -744,7 +746,7 @@ void TFMain::AcGuardarExecute()
 void TFMain::BloqueaTexto(bool bloquea)
 {
     if (FEdt)
-        FEdt->RTexto->setReadOnly(bloquea);
+        FEdt->RTexto->setReadOnly(bloquea || ProyectoSoloLectura());
     for (QAction* a : {AcNuevo, AcAbrir, AcGuardar, CCal})
         a->setEnabled(!bloquea);
 }

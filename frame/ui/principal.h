@@ -93,6 +93,9 @@ public:
     const DescripcionPrincipal& Descripcion() const { return descripcion_; }
     // Whether a calculation run is under way.
     bool Calculando() const { return enCalculo_; }
+    // The open project is only shown: it is open in another program, or its folder cannot be
+    // written to. Its text is never saved.
+    virtual bool ProyectoSoloLectura() const = 0;
     // The text of status panel i.
     QString TextoPanel(int i) const;
 
@@ -315,6 +318,7 @@ protected:
     void AbreProyectoDatos() override { Datos().AbreProyecto(); }
     void CierraProyectoDatos() override { Datos().CierraProyecto(); }
     void GuardaEstadoDatos() override { Datos().GuardaEstado(); }
+    bool ProyectoSoloLectura() const override { return almacen_ && almacen_->SoloLectura(); }
     CuentasModelo Cuentas() const override
     {
         const auto& m = *Calculo->Modelo;

@@ -28,7 +28,7 @@ TablaGvx tablaDe(frame::TablaModelo t)
 } // namespace
 
 TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
-    : ModuloDatos(EsquemasGvx(), fabrica, ".GRW"), modelo_(modelo)
+    : ModuloDatos(EsquemasGvx(), fabrica, {".GRW", ".GVX", "par4"}), modelo_(modelo)
 {
     etiquetaResultados(TablaGvx::DEN, ExisteFNod);
     etiquetaResultados(TablaGvx::SBN, ExisteFBar);
@@ -93,6 +93,7 @@ void TDM1::llena(TablaGvx t, void (*filas)(const TKantra&, const VisitaFila&))
 
 void TDM1::CopiaModelo()
 {
+    TomaHuellaTexto();
     // The check's progress box is showing: the copy only reports its steps in it.
     platform::ProgressBox& progreso = platform::progressBox();
     progreso.MuestraPaso("Copiando Nodos");
@@ -164,20 +165,12 @@ void TDM1::GuardaResultados()
     llena(TablaGvx::DEN, FilasDen);
     llena(TablaGvx::SBN, FilasSbn);
     llena(TablaGvx::APOR, FilasApor);
+    ResultadosGuardados();
 }
 
-void TDM1::LeeEstado()
-{
-    const std::optional<Fila> primera = frame::PrimeraFila(Tabla(TablaGvx::PRO));
-    frame::EstadoProyecto = primera ? LeeFilaEstado(modelo(), *primera) : 0;
-}
+frame::Fila TDM1::FilaDeEstado(int estado) { return FilaEstado(modelo(), estado); }
 
-void TDM1::GuardaEstado()
-{
-    frame::TablaTrabajo& pro = Tabla(TablaGvx::PRO);
-    pro.Vacia();
-    pro.Agrega(FilaEstado(modelo(), frame::EstadoProyecto));
-}
+int TDM1::LeeFilaDeEstado(const frame::Fila& fila) { return LeeFilaEstado(modelo(), fila); }
 
 void TDM1::LeeModelo()
 {

@@ -59,9 +59,11 @@ public:
     std::vector<frame::DefinicionCarga> DefinicionesCarga() override;
     void GuardaResultados() override;
 
-    void LeeEstado() override;
-    void GuardaEstado() override;
     void LeeModelo() override;
+
+protected:
+    frame::Fila FilaDeEstado(int estado) override;
+    int LeeFilaDeEstado(const frame::Fila& fila) override;
 
 private:
     TKantra& modelo() const;

@@ -145,6 +145,18 @@ int SyncFolderOf(const std::string& nativePath)
     return result;
 }
 
+int SyncPath(const std::string& nativePath)
+{
+    if (int err = seam(FileStep::Sync, nativePath))
+        return err;
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int result = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return result;
+}
+
 int RenameFile(const std::string& fromNative, const std::string& toNative)
 {
     if (int err = seam(FileStep::Rename, toNative))

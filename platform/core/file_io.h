@@ -82,6 +82,9 @@ int RenameFile(const std::string& fromNative, const std::string& toNative);
 // Removing a file that is not there is no failure.
 int RemoveFile(const std::string& nativePath);
 int SyncFolderOf(const std::string& nativePath);
+// Makes what has been written to a file durable, whoever wrote it (a file that is not there is a
+// failure).
+int SyncPath(const std::string& nativePath);
 
 // The temporary files of this seam are named "<target>.~XXXXXX", with six random letters: a new
 // such name for a target (a path in any encoding, the suffix is ASCII), and whether a file name

@@ -27,7 +27,7 @@ TablaZmx tablaDe(TablaModelo t)
 } // namespace
 
 TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
-    : ModuloDatos(EsquemasZmx(), fabrica, ".ZRW")
+    : ModuloDatos(EsquemasZmx(), fabrica, {".ZRW", ".ZMX", "para"})
     , modelo_(modelo)
 {
     etiquetaResultados(TablaZmx::DEN, ExisteFNod);
@@ -89,6 +89,7 @@ void TDM1::llena(TablaZmx t, void (*filas)(const TKantra&, const VisitaFila&))
 
 void TDM1::CopiaModelo()
 {
+    TomaHuellaTexto();
     // The check's progress box is showing: the copy only reports its steps in it.
     platform::ProgressBox& progreso = platform::progressBox();
     progreso.MuestraPaso("Copiando Nodos");
@@ -218,24 +219,12 @@ void TDM1::GuardaResultados()
             bar.Agrega(f);
     }
     llena(TablaZmx::APOR, FilasApor);
+    ResultadosGuardados();
 }
 
-void TDM1::LeeEstado()
-{
-    std::optional<Fila> primera;
-    Tabla(TablaZmx::PRO).Recorre([&](const Fila& f) {
-        if (!primera)
-            primera = f;
-    });
-    frame::EstadoProyecto = primera ? LeeFilaEstado(modelo(), *primera) : 0;
-}
+frame::Fila TDM1::FilaDeEstado(int estado) { return FilaEstado(modelo(), estado); }
 
-void TDM1::GuardaEstado()
-{
-    frame::TablaTrabajo& pro = Tabla(TablaZmx::PRO);
-    pro.Vacia();
-    pro.Agrega(FilaEstado(modelo(), frame::EstadoProyecto));
-}
+int TDM1::LeeFilaDeEstado(const frame::Fila& fila) { return LeeFilaEstado(modelo(), fila); }
 
 void TDM1::LeeModelo()
 {

@@ -56,9 +56,11 @@ public:
     // The node loads of every load state (CANE), in table order.
     std::vector<CargaNodo> CargasNodo();
 
-    void LeeEstado() override;
-    void GuardaEstado() override;
     void LeeModelo() override;
+
+protected:
+    frame::Fila FilaDeEstado(int estado) override;
+    int LeeFilaDeEstado(const frame::Fila& fila) override;
 
 private:
     TKantra& modelo() const;

@@ -251,8 +251,9 @@ TEST_F(DatosKtx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
     dm->CierraProyecto();
 }
 
-TEST_F(DatosKtx, AProjectClosedBelowStateTenLosesItsArchive)
+TEST_F(DatosKtx, AnUncalculatedCloseKeepsTheArchiveWhichOpensOnlyForTheTextItWasCalculatedFrom)
 {
+    std::ofstream(archivo("PORTICO.KTX"), std::ios::binary) << "texto calculado\r\n";
     dm->AbreProyecto();
     Calcula();
     dm->CierraProyecto();
@@ -262,13 +263,21 @@ TEST_F(DatosKtx, AProjectClosedBelowStateTenLosesItsArchive)
     ASSERT_EQ(frame::EstadoProyecto, 10);
     frame::EstadoProyecto = 5;
     dm->CierraProyecto();
-    EXPECT_FALSE(existe("PORTICO.KRW"));
+    EXPECT_TRUE(existe("PORTICO.KRW"));
     EXPECT_FALSE(existe("PORTICO_PRO.DBF"));
+    Crea();
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 4);
+    dm->CierraProyecto();
+    std::ofstream(archivo("PORTICO.KTX"), std::ios::binary) << "texto cambiado\r\n";
     Crea();
     dm->AbreProyecto();
     EXPECT_EQ(frame::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 0);
+    EXPECT_EQ(dm->Tabla(TablaKtx::SBN).NumRegistros(), 0);
     dm->CierraProyecto();
+    EXPECT_TRUE(existe("PORTICO.KRW"));
 }
 
 TEST_F(DatosKtx, EveryCalculatedStateIsPackedAndComesBack)
@@ -551,8 +560,8 @@ TEST_F(ArchivoHecho, ADamagedArchiveOpensTheProjectUncalculated)
 
 TEST_F(ArchivoHecho, OnlyTheProjectsOwnTablesAreExtracted)
 {
-    auto tablas = TablasCalculadas();
     std::ofstream(archivo("PORTICO.KTX")) << "Nodos\n1 0 0\n";
+    auto tablas = TablasCalculadas();
     tablas.emplace_back("PORTICO.KTX", "robado");
     tablas.emplace_back("../PORTICO.KTX", "robado");
     for (const auto& [nombre, contenido] : std::vector(tablas))
@@ -697,6 +706,8 @@ TEST_F(DatosKtx, TheLongStepsReportThroughTheProgressBox)
     platform::setProgressBox(&pasos);
     dm->CopiaModelo();
     EXPECT_EQ(pasos.textos, (std::vector<std::string>{"Copiando Nodos", "Copiando Barras", "Copiando Cargas"}));
+    // A copied model stands for a calculation again once its results are stored.
+    dm->GuardaResultados();
     pasos.textos.clear();
     dm->CierraProyecto();
     EXPECT_EQ(pasos.textos, (std::vector<std::string>{"[Preparando ...]", "Archivos de C\xE1lculo", "[]"}));

@@ -318,21 +318,29 @@ TEST_F(DatosGvx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
     dm->CierraProyecto();
 }
 
-TEST_F(DatosGvx, OnlyACalculatedStateSurvivesClosing)
+TEST_F(DatosGvx, AnUncalculatedCloseKeepsTheLastCalculationForItsOwnTextOnly)
 {
     dm->AbreProyecto();
     Calcula();
-    for (auto [cerrado, abierto] : {std::pair{20, 20}, {10, 10}, {5, 0}, {1, 0}}) {
+    // Closed below 10, the archive of the last calculated close stays, and opens while the text
+    // on disk is the one it was calculated from.
+    for (auto [cerrado, abierto] : {std::pair{20, 20}, {10, 10}, {5, 10}, {1, 10}}) {
         frame::EstadoProyecto = cerrado;
         dm->CierraProyecto();
-        EXPECT_EQ(existe("LOSA.GRW"), abierto != 0) << cerrado;
+        EXPECT_TRUE(existe("LOSA.GRW")) << cerrado;
         EXPECT_FALSE(existe("LOSA_PRO.DBF")) << cerrado;
         Crea();
         frame::EstadoProyecto = 7;
         dm->AbreProyecto();
         EXPECT_EQ(frame::EstadoProyecto, abierto) << cerrado;
-        EXPECT_EQ(dm->Tabla(TablaGvx::NOD).NumRegistros(), abierto == 0 ? 0 : 4) << cerrado;
+        EXPECT_EQ(dm->Tabla(TablaGvx::NOD).NumRegistros(), 4) << cerrado;
     }
+    dm->CierraProyecto();
+    std::ofstream(archivo("LOSA.GVX"), std::ios::binary) << "otro texto\r\n";
+    Crea();
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(dm->Tabla(TablaGvx::NOD).NumRegistros(), 0);
     dm->CierraProyecto();
 }
 

@@ -313,7 +313,7 @@ TEST_F(DatosZmx, NodeLoadsFollowTheirNodesWhenNodeIndicesMove)
     dm->CierraTablas();
 }
 
-TEST_F(DatosZmx, AProjectClosedBelowStateTenLosesItsArchiveAndReopensEmpty)
+TEST_F(DatosZmx, AnUncalculatedCloseKeepsTheArchiveWhichOpensOnlyForTheTextItWasCalculatedFrom)
 {
     dm->AbreProyecto();
     DosBarras();
@@ -325,8 +325,13 @@ TEST_F(DatosZmx, AProjectClosedBelowStateTenLosesItsArchiveAndReopensEmpty)
     ASSERT_EQ(frame::EstadoProyecto, 10);
     frame::EstadoProyecto = 5;
     dm->CierraProyecto();
-    EXPECT_FALSE(existe("TORRE.ZRW"));
+    EXPECT_TRUE(existe("TORRE.ZRW"));
     EXPECT_FALSE(existe("TORRE_PRO.DBF"));
+    Crea();
+    dm->AbreProyecto();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    dm->CierraProyecto();
+    std::ofstream(archivo("TORRE.ZMX"), std::ios::binary) << "otro texto\r\n";
     Crea();
     dm->AbreProyecto();
     EXPECT_EQ(frame::EstadoProyecto, 0);

@@ -1,0 +1,366 @@
+#pragma once
+
+// The crash and fault harness of the three programs' data modules. One session on a project
+// (open, save a text, check it, calculate, close, storing the state wherever the main window
+// stores it) is run again and again: with every step of the disk from the n-th on refused, which
+// leaves the disk as a program killed at that step leaves it, or with the n-th step failing once
+// as a full disk does; for every n the session has. After each, a restarted program opens the
+// project and must show either the results of exactly the text on disk, every table as a clean
+// calculation of that text leaves it, or an uncalculated project with a whole text.
+
+#include "engine/dbf/tz_common.h"
+#include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_workarea.h"
+#include "engine/expr/tz_expr_services.h"
+#include "engine/index/tz_index_open.h"
+#include "engine/vfile/tz_vfile.h"
+#include "frame/data/modulo_datos.h"
+#include "frame/util/project_context.h"
+#include "platform/core/file_io.h"
+#include "platform/core/file_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string_view>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace caidas {
+
+namespace fs = std::filesystem;
+
+inline std::string TextoFila(const frame::Fila& f)
+{
+    std::string texto;
+    for (std::size_t i = 0; i < f.Tamano(); ++i) {
+        std::visit([&](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                texto += v;
+            else
+                texto += std::to_string(v);
+        }, f.En(i));
+        texto += '|';
+    }
+    return texto;
+}
+
+inline std::string LeeArchivo(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The project folder of the harness, in memory where the system offers a file system there: a
+// run syncs files thousands of times, and only the order of the steps matters to it.
+class CarpetaRapida {
+public:
+    CarpetaRapida()
+    {
+        std::error_code ec;
+        const fs::path memoria = "/dev/shm";
+        const fs::path base = fs::is_directory(memoria, ec) ? memoria : fs::temp_directory_path();
+        std::random_device rd;
+        do
+            path_ = base / ("ktx-caidas-" + std::to_string(rd()));
+        while (!fs::create_directory(path_, ec));
+    }
+    ~CarpetaRapida()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    CarpetaRapida(const CarpetaRapida&) = delete;
+    CarpetaRapida& operator=(const CarpetaRapida&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Every archived table of a project but the state table, record by record.
+using Foto = std::map<std::string, std::vector<std::string>>;
+
+// What a program's test gives the harness, over its own project fixture.
+class Programa {
+public:
+    virtual ~Programa() = default;
+    // A new program: a new model and data module (the engine restarted as a new process has it).
+    virtual void Crea() = 0;
+    virtual void Destruye() = 0;
+    virtual frame::ModuloDatos& Datos() = 0;
+    // The check of text `variante` (the model it describes copied into the tables, state 5).
+    virtual void Verifica(int variante) = 0;
+    // The calculation of the checked model, its results stored and the state at 10; the state is
+    // stored by the harness, as the main window does.
+    virtual void Calcula() = 0;
+    // The program's two texts: their calculations differ.
+    virtual std::array<std::string, 2> Textos() const = 0;
+    // The names of the result tables, which a calculated project never shows empty.
+    virtual std::vector<std::string> TablasResultado() const = 0;
+};
+
+// Numbers the steps of a session and keeps those on the project's own data files.
+class Registro : public platform::FileFaults {
+public:
+    explicit Registro(std::string carpeta) : carpeta_(std::move(carpeta)) {}
+    int Before(platform::FileStep, std::string_view ruta) override
+    {
+        ++pasos_;
+        const bool semaforo = ruta.size() > 4 && ruta.substr(ruta.size() - 4) == ".@S@";
+        if (ruta.substr(0, carpeta_.size()) == carpeta_ && !semaforo)
+            datos.push_back(pasos_);
+        return 0;
+    }
+    std::vector<int> datos;
+
+private:
+    std::string carpeta_;
+    int pasos_ = 0;
+};
+
+class Arnes {
+public:
+    Arnes(Programa& programa, fs::path carpeta, std::vector<std::string>& mensajes)
+        : p_(programa), carpeta_(std::move(carpeta)), mensajes_(mensajes)
+    {
+    }
+
+    fs::path ArchivoTexto() { return platform::systemPath(p_.Datos().ArchivoTexto()); }
+
+    static void ReiniciaMotor()
+    {
+        tz::StopEngine();
+        tz::ResetErrorState();
+        tz::StartEngine();
+        tz::SetRaiseMode(true);
+        tz::IndexInit();
+        tz::InstallVirtualFiles();
+        tz::InstallExpressionServices();
+    }
+
+    void Reinicia()
+    {
+        p_.Destruye();
+        ReiniciaMotor();
+        frame::EstadoProyecto = 0;
+        p_.Crea();
+    }
+
+    // The text as the editor saves it before a check.
+    void GuardaTexto(int variante)
+    {
+        if (int err = platform::ReplaceFile(ArchivoTexto().string(), textos_[variante]))
+            throw std::runtime_error("texto: " + platform::FileErrorText(err));
+    }
+
+    // One session as the main window runs it.
+    void Sesion(int variante)
+    {
+        frame::ModuloDatos& dm = p_.Datos();
+        dm.AbreProyecto();
+        dm.GuardaEstado();
+        GuardaTexto(variante);
+        p_.Verifica(variante);
+        dm.GuardaEstado();
+        p_.Calcula();
+        dm.GuardaEstado();
+        dm.CierraProyecto();
+    }
+
+    Foto Tablas()
+    {
+        Foto foto;
+        frame::ModuloDatos& dm = p_.Datos();
+        for (std::size_t i = 0;; ++i) {
+            frame::TablaTrabajo* t = nullptr;
+            try {
+                t = &dm.Tabla(i);
+            } catch (const std::out_of_range&) {
+                break;
+            }
+            const frame::EsquemaTabla& e = t->Esquema();
+            if (!e.archivada || e.comun() || e.sufijo == "PRO")
+                continue;
+            auto& filas = foto[e.sufijo];
+            t->Recorre([&](const frame::Fila& f) { filas.push_back(TextoFila(f)); });
+        }
+        return foto;
+    }
+
+    // The calculated project of each text, as a restarted program reads it back; the folder is
+    // left with the project of text `inicial` calculated and closed, and kept as the start of
+    // every run.
+    void Prepara(int inicial)
+    {
+        textos_ = p_.Textos();
+        for (int v : {1 - inicial, inicial}) {
+            Reinicia();
+            Sesion(v);
+            Reinicia();
+            p_.Datos().AbreProyecto();
+            ASSERT_GE(frame::EstadoProyecto, 10) << v;
+            referencia_[v] = Tablas();
+            for (const std::string& t : p_.TablasResultado())
+                ASSERT_FALSE(referencia_[v][t].empty()) << t;
+            p_.Datos().CierraProyecto();
+        }
+        ASSERT_NE(referencia_[0], referencia_[1]);
+        inicio_.clear();
+        for (const auto& f : fs::directory_iterator(carpeta_))
+            inicio_[f.path().filename().string()] = LeeArchivo(f.path());
+    }
+
+    // Every file of the project folder, names and bytes.
+    std::string Contenido() const
+    {
+        std::map<std::string, std::string> archivos;
+        for (const auto& f : fs::recursive_directory_iterator(carpeta_))
+            if (f.is_regular_file())
+                archivos[f.path().string()] = LeeArchivo(f.path());
+        std::string todo;
+        for (const auto& [nombre, bytes] : archivos)
+            todo += nombre + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
+        return todo;
+    }
+
+    void Restaura()
+    {
+        for (const auto& f : fs::directory_iterator(carpeta_))
+            fs::remove_all(f.path());
+        for (const auto& [nombre, bytes] : inicio_)
+            std::ofstream(carpeta_ / nombre, std::ios::binary) << bytes;
+    }
+
+    // A restarted program opens the project: the results of exactly the text on disk, or none.
+    // The state it shows; -1 when the invariant failed.
+    int CompruebaInvariante(const std::string& donde)
+    {
+        Reinicia();
+        mensajes_.clear();
+        frame::ModuloDatos& dm = p_.Datos();
+        dm.AbreProyecto();
+        const std::string texto = LeeArchivo(ArchivoTexto());
+        int variante = -1;
+        for (int v : {0, 1})
+            if (texto == textos_[v])
+                variante = v;
+        EXPECT_NE(variante, -1) << donde << ": the text on disk is neither text whole";
+        const int estado = frame::EstadoProyecto;
+        bool bien = variante != -1;
+        if (estado >= 10 && variante != -1) {
+            const bool iguales = Tablas() == referencia_[variante];
+            EXPECT_TRUE(iguales) << donde << ": shown as calculated with tables that are not those of its text";
+            bien = bien && iguales;
+        } else {
+            EXPECT_EQ(estado, 0) << donde;
+            bien = bien && estado == 0;
+        }
+        return bien ? estado : -1;
+    }
+
+    // The steps of a session that change the project's data, as numbers among all its steps. The
+    // index engine's lock records in between are left out as crash points: a kill there leaves
+    // the data as a kill at the data step after it does.
+    std::vector<int> PasosDeDatos(int variante)
+    {
+        Restaura();
+        Reinicia();
+        Registro registro(carpeta_.string());
+        {
+            platform::ScopedFileFaults instalado(registro);
+            Sesion(variante);
+        }
+        return registro.datos;
+    }
+
+    // Killed at every data step n of the session whose position in the list is `parte` modulo
+    // `partes`: the restart shows a truthful project. Returns the number of data steps.
+    int CaidaEnCadaPaso(int variante, int parte = 0, int partes = 1)
+    {
+        const std::vector<int> pasos = PasosDeDatos(variante);
+        std::set<std::size_t> vistos;
+        for (std::size_t k = static_cast<std::size_t>(parte); k < pasos.size(); k += static_cast<std::size_t>(partes)) {
+            const int n = pasos[k];
+            Restaura();
+            Reinicia();
+            {
+                platform::FaultPlan plan;
+                plan.CrashAt(n);
+                platform::ScopedFileFaults instalado(plan);
+                try {
+                    Sesion(variante);
+                } catch (const std::exception&) {
+                }
+                p_.Destruye();
+            }
+            // Two kills that leave the same files leave the same project.
+            if (!vistos.insert(std::hash<std::string>()(Contenido())).second)
+                continue;
+            if (CompruebaInvariante("killed at step " + std::to_string(n)) < 0)
+                break;
+        }
+        return static_cast<int>(pasos.size());
+    }
+
+    // The data step n fails once with `err`, for the steps of `parte` as above; the program
+    // carries on and closes. The restart shows a truthful project, and one that is not the
+    // calculation of the new text was reported: a message, or an error out of the session to the
+    // window.
+    void FalloEnCadaPaso(int variante, int err, int parte = 0, int partes = 1)
+    {
+        const std::vector<int> pasos = PasosDeDatos(variante);
+        for (std::size_t k = static_cast<std::size_t>(parte); k < pasos.size(); k += static_cast<std::size_t>(partes)) {
+            const int n = pasos[k];
+            Restaura();
+            Reinicia();
+            mensajes_.clear();
+            bool informado = false;
+            {
+                platform::FaultPlan plan;
+                plan.FailAt(n, err);
+                platform::ScopedFileFaults instalado(plan);
+                try {
+                    Sesion(variante);
+                } catch (const std::exception&) {
+                    informado = true;
+                    // The window shows the error and, when it closes, closes the project.
+                    try {
+                        frame::EstadoProyecto = std::min<int>(frame::EstadoProyecto, 1);
+                        p_.Datos().CierraProyecto();
+                    } catch (const std::exception&) {
+                    }
+                }
+                p_.Destruye();
+            }
+            informado = informado || !mensajes_.empty();
+            const std::string donde = "step " + std::to_string(n) + " failed";
+            const int estado = CompruebaInvariante(donde);
+            if (estado < 0)
+                break;
+            if (!informado) {
+                const bool nuevo = estado >= 10 && LeeArchivo(ArchivoTexto()) == textos_[variante];
+                EXPECT_TRUE(nuevo) << donde << ": nothing was reported, yet the calculation is not on disk";
+                if (!nuevo)
+                    break;
+            }
+        }
+    }
+
+private:
+    Programa& p_;
+    fs::path carpeta_;
+    std::vector<std::string>& mensajes_;
+    std::array<std::string, 2> textos_;
+    std::array<Foto, 2> referencia_;
+    std::map<std::string, std::string> inicio_;
+};
+
+} // namespace caidas

@@ -1,0 +1,317 @@
+#include "frame/data/tests/proyecto_fixture.h"
+#include "platform/core/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ktx::TablaKtx;
+
+std::string lee(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What is in the project folder, file by file.
+std::map<std::string, std::string> contenido(const fs::path& p)
+{
+    std::map<std::string, std::string> c;
+    for (const auto& f : fs::directory_iterator(p))
+        c[f.path().filename().string()] = lee(f.path());
+    return c;
+}
+
+// A calculated plane-frame project closed in its folder (text and archive), and its archive's
+// entries as python's zip module reads and writes them.
+class Seguridad : public datatest::Proyecto {
+protected:
+    void SetUp() override
+    {
+        datatest::Proyecto::SetUp();
+        std::ofstream(archivo("PORTICO.KTX"), std::ios::binary) << lee(textoProyecto);
+        textoProyecto = archivo("PORTICO.KTX");
+        dm->AbreProyecto();
+        Calcula();
+        dm->GuardaEstado();
+        dm->CierraProyecto();
+        Crea();
+        mensajes.textos.clear();
+        frame::EstadoProyecto = 0;
+    }
+
+    std::map<std::string, std::string> Entradas()
+    {
+        testsupport::TempDir fuera;
+        EXPECT_EQ(std::system(("unzip -qq '" + archivo("PORTICO.KRW") + "' -d '" + fuera.str() + "'").c_str()), 0);
+        std::map<std::string, std::string> e;
+        for (const auto& f : fs::directory_iterator(fuera.path()))
+            e[f.path().filename().string()] = lee(f.path());
+        return e;
+    }
+
+    void Empaqueta(const std::map<std::string, std::string>& entradas)
+    {
+        testsupport::TempDir fuente;
+        for (const auto& [nombre, bytes] : entradas)
+            std::ofstream(fuente.path() / nombre, std::ios::binary) << bytes;
+        const std::string programa = "import zipfile, os, sys\n"
+                                     "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                     "    for n in sorted(os.listdir(sys.argv[2])): z.write(os.path.join(sys.argv[2], n), n)\n";
+        std::ofstream(fuente.path() / "empaqueta.py") << programa;
+        fs::remove(archivo("PORTICO.KRW"));
+        ASSERT_EQ(std::system(("/usr/bin/python3 '" + (fuente.path() / "empaqueta.py").string() + "' '"
+                               + archivo("PORTICO.KRW") + "' '" + fuente.str() + "' && rm '"
+                               + (fuente.path() / "empaqueta.py").string() + "'")
+                                  .c_str()),
+                  0);
+    }
+
+    // Opens the project as a restarted program does.
+    void Abre()
+    {
+        Crea();
+        frame::EstadoProyecto = 0;
+        dm->AbreProyecto();
+    }
+};
+
+// Every way an archive can be unreadable: the project opens uncalculated with its text, the
+// archive is kept byte for byte under a name that says so, and the user is told where.
+TEST_F(Seguridad, AnUnreadableArchiveIsMovedAsideAndTheUserToldWhere)
+{
+    const auto buenas = Entradas();
+    const std::string texto = lee(archivo("PORTICO.KTX"));
+    const std::string krw = lee(archivo("PORTICO.KRW"));
+    struct Caso {
+        const char* nombre;
+        std::function<void()> dana;
+    };
+    const std::vector<Caso> casos{
+        {"truncated", [&] { std::ofstream(archivo("PORTICO.KRW"), std::ios::binary) << krw.substr(0, krw.size() / 2); }},
+        {"crc error",
+         [&] {
+             std::string b = krw;
+             // The first bytes of the table's data, after its local header, name and extra field.
+             const auto p = b.find("PORTICO_SBN.DBF");
+             ASSERT_NE(p, std::string::npos);
+             const auto extra = static_cast<std::size_t>(static_cast<unsigned char>(b[p - 2]) | static_cast<unsigned char>(b[p - 1]) << 8);
+             const std::size_t datos = p + 15 + extra;
+             b[datos + 5] = static_cast<char>(b[datos + 5] ^ 0x55);
+             std::ofstream(archivo("PORTICO.KRW"), std::ios::binary) << b;
+         }},
+        {"a table missing",
+         [&] {
+             auto e = buenas;
+             e.erase("PORTICO_DEN.DBF");
+             Empaqueta(e);
+         }},
+        {"a table header damaged",
+         [&] {
+             auto e = buenas;
+             e["PORTICO_NOD.DBF"][8] = '\x07';
+             e["PORTICO_NOD.DBF"][9] = '\x00';
+             Empaqueta(e);
+         }},
+        {"not an archive", [&] { std::ofstream(archivo("PORTICO.KRW")) << "PK\x03\x04 no es un archivo"; }},
+    };
+    int apartados = 0;
+    for (const Caso& c : casos) {
+        c.dana();
+        const std::string danado = lee(archivo("PORTICO.KRW"));
+        mensajes.textos.clear();
+        Abre();
+        EXPECT_EQ(frame::EstadoProyecto, 0) << c.nombre;
+        EXPECT_EQ(dm->Tabla(TablaKtx::SBN).NumRegistros(), 0) << c.nombre;
+        dm->CierraProyecto();
+        EXPECT_EQ(lee(archivo("PORTICO.KTX")), texto) << c.nombre;
+        EXPECT_FALSE(existe("PORTICO.KRW")) << c.nombre;
+        // Never over an earlier one.
+        const std::string aparte = "PORTICO.KRW.danado" + (apartados ? std::to_string(apartados) : std::string());
+        ++apartados;
+        EXPECT_EQ(lee(archivo(aparte)), danado) << c.nombre;
+        ASSERT_EQ(mensajes.textos.size(), 1u) << c.nombre;
+        EXPECT_NE(mensajes.textos[0].find(archivo(aparte)), std::string::npos) << c.nombre << ": " << mensajes.textos[0];
+        EXPECT_NE(mensajes.textos[0].find("no se puede leer"), std::string::npos) << c.nombre;
+    }
+}
+
+TEST_F(Seguridad, AnArchiveThatCannotBeUnpackedForWantOfRoomStaysWhereItIs)
+{
+    const std::string krw = lee(archivo("PORTICO.KRW"));
+    {
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining("PORTICO.KRW.tmp");
+        plan.FailFrom(3, ENOSPC);
+        platform::ScopedFileFaults instalado(plan);
+        Abre();
+        EXPECT_EQ(frame::EstadoProyecto, 0);
+        dm->CierraProyecto();
+    }
+    EXPECT_EQ(lee(archivo("PORTICO.KRW")), krw);
+    ASSERT_FALSE(mensajes.textos.empty());
+    EXPECT_NE(mensajes.textos.back().find("No hay lugar en el disco"), std::string::npos) << mensajes.textos.back();
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    dm->CierraProyecto();
+}
+
+// Loose tables left beside a good archive that cannot be trusted (a damaged header, another
+// layout, a set without one of them): the project opens from the archive, and the archive stays
+// good.
+TEST_F(Seguridad, LooseTablesThatCannotBeTrustedFallBackToTheArchive)
+{
+    const auto buenas = Entradas();
+    const std::vector<std::pair<const char*, std::function<void(std::map<std::string, std::string>&)>>> casos{
+        {"damaged header", [](auto& e) { e["PORTICO_SBN.DBF"].resize(20); }},
+        {"narrower numbers",
+         [](auto& e) {
+             std::string& den = e["PORTICO_DEN.DBF"];
+             const auto campo = den.find(std::string("DEFX\0", 5));
+             den[campo + 16] = 12;
+         }},
+        {"a table missing", [](auto& e) { e.erase("PORTICO_APOR.DBF"); }},
+        {"another text's state",
+         [](auto& e) {
+             std::string& pro = e["PORTICO_PRO.DBF"];
+             const auto h = static_cast<std::size_t>(static_cast<unsigned char>(pro[8]) | static_cast<unsigned char>(pro[9]) << 8);
+             pro[h + 1 + 15 + 3] ^= 1;
+         }},
+    };
+    for (const auto& [nombre, dana] : casos) {
+        auto sueltas = buenas;
+        dana(sueltas);
+        for (const auto& [tabla, bytes] : sueltas)
+            std::ofstream(archivo(tabla), std::ios::binary) << bytes;
+        Abre();
+        EXPECT_EQ(frame::EstadoProyecto, 10) << nombre;
+        EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5) << nombre;
+        dm->CierraProyecto();
+        Abre();
+        EXPECT_EQ(frame::EstadoProyecto, 10) << nombre;
+        dm->CierraProyecto();
+        EXPECT_FALSE(existe("PORTICO.KRW.danado")) << nombre;
+    }
+}
+
+TEST_F(Seguridad, LeftoverTemporariesOfThisProjectAreRemovedAtOpen)
+{
+    const std::vector<std::string> nuestros{"PORTICO.KRW.new.Ab12Cd", "PORTICO.KRW.new", "PORTICO.KRW.~abc123",
+                                            "PORTICO_SBN.DBF.$$$", "PORTICO_NOD.DBF.~Zz9Yy8", "PORTICO.KTX.~q1w2e3"};
+    const std::vector<std::string> ajenos{"OTRO.KRW.~abc123", "PORTICO.KRW.viejo", "OTRO_SBN.DBF.$$$"};
+    for (const auto& n : nuestros)
+        std::ofstream(archivo(n)) << "x";
+    for (const auto& n : ajenos)
+        std::ofstream(archivo(n)) << "x";
+    fs::create_directory(archivo("PORTICO.KRW.tmp"));
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    for (const auto& n : nuestros)
+        EXPECT_FALSE(existe(n)) << n;
+    for (const auto& n : ajenos)
+        EXPECT_TRUE(existe(n)) << n;
+    EXPECT_FALSE(existe("PORTICO.KRW.tmp"));
+    dm->CierraProyecto();
+}
+
+
+// The second program, run by the test below as a process of its own in the folder it names.
+class SegundoPrograma : public datatest::Proyecto {};
+
+TEST_F(SegundoPrograma, OpensTheProjectOfAnotherReadOnly)
+{
+    const char* otra = std::getenv("KTX_SEGUNDO_PROGRAMA");
+    if (!otra)
+        GTEST_SKIP() << "run by ASecondProgramOnAnOpenProjectIsToldAndWritesNothingToIt";
+    UsaCarpeta(otra);
+    textoProyecto = archivo("PORTICO.KTX");
+    Crea();
+    const auto antes = contenido(proyecto);
+    dm->AbreProyecto();
+    ASSERT_EQ(mensajes.textos.size(), 1u);
+    EXPECT_NE(mensajes.textos[0].find("est\xE1 abierto en otro programa"), std::string::npos) << mensajes.textos[0];
+    EXPECT_TRUE(dm->SoloLectura());
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    // It may check, calculate and close: none of it reaches the project.
+    frame::EstadoProyecto = 0;
+    Calcula();
+    dm->GuardaEstado();
+    dm->CierraProyecto();
+    EXPECT_EQ(contenido(proyecto), antes);
+}
+
+TEST_F(Seguridad, ASecondProgramOnAnOpenProjectIsToldAndWritesNothingToIt)
+{
+    Abre();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_FALSE(dm->SoloLectura());
+    const auto antes = contenido(proyecto);
+    const std::string orden = "KTX_SEGUNDO_PROGRAMA='" + proyecto.string() + "' /proc/" + std::to_string(getpid())
+                              + "/exe --gtest_filter=SegundoPrograma.OpensTheProjectOfAnotherReadOnly >/dev/null 2>&1";
+    EXPECT_EQ(std::system(orden.c_str()), 0);
+    EXPECT_EQ(contenido(proyecto), antes);
+
+    frame::EstadoProyecto = 10;
+    dm->CierraProyecto();
+    Abre();
+    EXPECT_FALSE(dm->SoloLectura());
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5);
+    dm->CierraProyecto();
+}
+
+TEST_F(Seguridad, AFolderThatCannotBeWrittenToShowsTheProjectReadOnly)
+{
+    const auto antes = contenido(proyecto);
+    {
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining(proyecto.string());
+        plan.FailFrom(1, EROFS);
+        platform::ScopedFileFaults instalado(plan);
+        Abre();
+        EXPECT_TRUE(dm->SoloLectura());
+        EXPECT_EQ(frame::EstadoProyecto, 10);
+        dm->CierraProyecto();
+    }
+    EXPECT_EQ(contenido(proyecto), antes);
+    ASSERT_EQ(mensajes.textos.size(), 1u);
+    EXPECT_NE(mensajes.textos[0].find("s\xF3lo lectura"), std::string::npos) << mensajes.textos[0];
+    EXPECT_NE(mensajes.textos[0].find("No se puede escribir en la carpeta"), std::string::npos) << mensajes.textos[0];
+}
+
+// An archive without a fingerprint, as the original programs wrote it: trusted while the text is
+// not newer than the archive.
+TEST_F(Seguridad, AnArchiveWithoutAFingerprintIsTrustedOnlyWhileTheTextIsNotNewer)
+{
+    auto e = Entradas();
+    std::string& pro = e["PORTICO_PRO.DBF"];
+    const auto h = static_cast<std::size_t>(static_cast<unsigned char>(pro[8]) | static_cast<unsigned char>(pro[9]) << 8);
+    // par4 follows par1..par3 (N 5 each) after the deletion mark.
+    pro.replace(h + 1 + 15, 20, std::string(20, ' '));
+    Empaqueta(e);
+    const auto archivoKrw = fs::path(archivo("PORTICO.KRW"));
+    fs::last_write_time(archivo("PORTICO.KTX"), fs::last_write_time(archivoKrw) - std::chrono::hours(1));
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    dm->CierraProyecto();
+    // The close gave it its fingerprint: a later change of the text is seen however the times lie.
+    std::ofstream(archivo("PORTICO.KTX"), std::ios::app) << "* cambio\r\n";
+    fs::last_write_time(archivo("PORTICO.KTX"), fs::last_write_time(archivoKrw) - std::chrono::hours(1));
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    dm->CierraProyecto();
+
+    Empaqueta(e);
+    fs::last_write_time(archivo("PORTICO.KTX"), fs::last_write_time(archivoKrw) + std::chrono::hours(1));
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    dm->CierraProyecto();
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#include "frame/data/tests/caidas.h"
+#include "grid/data/tests/grilla_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPartes = 8;
+
+// The grid program as the harness drives it: the grid of the fixture, with its node loads or
+// without them, stands for the two texts.
+class CaidasGvx : public gvxdatatest::ProyectoGrilla, public caidas::Programa, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        gvxdatatest::ProyectoGrilla::SetUp();
+        frame::DirProyecto = rapida.path().string() + "/";
+        Crea();
+    }
+
+    void Crea() override { gvxdatatest::ProyectoGrilla::Crea(); }
+    void Destruye() override
+    {
+        dm.reset();
+        calculo.reset();
+    }
+    frame::ModuloDatos& Datos() override { return *dm; }
+    void Verifica(int variante) override
+    {
+        conCargasNodo = variante == 1;
+        Corrige();
+    }
+    void Calcula() override
+    {
+        gvx::CalculaTodas(*calculo, *dm, platform::progressBox());
+        if (calculo->Error != 0)
+            throw std::runtime_error("calculation failed");
+        dm->GuardaResultados();
+        frame::EstadoProyecto = 10;
+    }
+    std::array<std::string, 2> Textos() const override
+    {
+        return {"* GVX-EMPARRILADO\r\nsin cargas en los nodos\r\n", "* GVX-EMPARRILADO\r\ncon cargas en los nodos\r\n"};
+    }
+    std::vector<std::string> TablasResultado() const override { return {"SBN", "DEN", "APOR"}; }
+
+    caidas::CarpetaRapida rapida;
+    caidas::Arnes arnes{*this, rapida.path(), mensajes.textos};
+};
+
+TEST_P(CaidasGvx, AKillAtAnyStepOfASessionOnANewTextLeavesTheResultsOfTheTextOnDiskOrNone)
+{
+    arnes.Prepara(0);
+    EXPECT_GT(arnes.CaidaEnCadaPaso(1, GetParam(), kPartes), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Partes, CaidasGvx, ::testing::Range(0, kPartes));
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "frame/data/tests/caidas.h"
+#include "truss/data/tests/zm_proyecto.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPartes = 8;
+
+// The truss program as the harness drives it: the two-bar truss of the fixture, its apex load
+// doubled in the second text.
+class CaidasZmx : public zmtest::Proyecto, public caidas::Programa, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        zmtest::Proyecto::SetUp();
+        UsaCarpeta(rapida.path());
+        Crea();
+    }
+
+    void Crea() override { zmtest::Proyecto::Crea(); }
+    void Destruye() override
+    {
+        dm.reset();
+        calculo.reset();
+    }
+    frame::ModuloDatos& Datos() override { return *dm; }
+    void Verifica(int variante) override
+    {
+        DosBarras();
+        if (variante == 1) {
+            modelo().CargasNodos(1, 3, 3, 0, 0, -12);
+            dm->CopiaModelo();
+        }
+    }
+    void Calcula() override
+    {
+        Entorno entorno(*this);
+        frame::Ocupado ocupado;
+        zmx::EjecutaCalculo(*calculo, *dm, entorno, platform::progressBox(), ocupado);
+    }
+    std::array<std::string, 2> Textos() const override
+    {
+        return {"* ZMX-Reticulados Espaciales\r\ncarga simple\r\n", "* ZMX-Reticulados Espaciales\r\ncarga doble\r\n"};
+    }
+    std::vector<std::string> TablasResultado() const override { return {"DEN", "APOR"}; }
+
+    caidas::CarpetaRapida rapida;
+    caidas::Arnes arnes{*this, rapida.path(), mensajes.textos};
+};
+
+TEST_P(CaidasZmx, AKillAtAnyStepOfASessionOnANewTextLeavesTheResultsOfTheTextOnDiskOrNone)
+{
+    arnes.Prepara(0);
+    EXPECT_GT(arnes.CaidaEnCadaPaso(1, GetParam(), kPartes), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Partes, CaidasZmx, ::testing::Range(0, kPartes));
+
+} // namespace

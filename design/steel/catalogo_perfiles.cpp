@@ -45,7 +45,7 @@ PerfilCatalogo EnCentimetros(int grupo, std::string desc, const Medidas& m)
 }
 
 // Adds the root fillets and takes away the toe roundings at the corners of a sharp outline:
-// `raiz` and `punta` tell a corner of either kind.
+// `esRaiz` and `esPunta` tell a corner of either kind.
 template <class EsRaiz, class EsPunta>
 Momentos ConAcuerdos(const std::vector<Punto>& contorno, double r1, double r2, EsRaiz esRaiz, EsPunta esPunta)
 {

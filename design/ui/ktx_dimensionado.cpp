@@ -2,6 +2,9 @@
 
 #include "design/ui/ktx_dima.h"
 #include "design/ui/ktx_per.h"
+#include "design/steel/tablas_programa.h"
+#include "frame/ui/programa.h"
+#include "frame/util/project_context.h"
 
 template class frame::DimensionadoHormigonDe<ktx::HormigonKtx>;
 template class frame::DimensionadoAceroDe<ktx::AceroKtx>;
@@ -36,6 +39,14 @@ void DimensionadoKtx::BarraElegida(int barra)
 {
     DimensionadoHormigonDe::BarraElegida(barra);
     DimensionadoAceroDe::BarraElegida(barra);
+}
+
+std::string IniciaProgramaKtx(std::string_view dirPrograma, const std::vector<std::string>& argumentos)
+{
+    const std::string aviso = frame::IniciaContexto(frame::kKtx, dirPrograma, argumentos);
+    // The body starts the engine again for its own tables.
+    const frame::MotorTablas motor;
+    return frame::UneAvisos(aviso, InstalaTablasPrograma(frame::DirPrograma));
 }
 
 } // namespace ktx

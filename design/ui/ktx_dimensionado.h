@@ -15,6 +15,8 @@
 #include "frame/ui/kt_programa.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ktx {
 
@@ -63,5 +65,10 @@ public:
 
     DimensionadoKtx Dimensionado;
 };
+
+// The start of the program before its body: the project context from the program folder and the
+// command line, then the profile table the program ships, written in the program folder when it
+// is missing or empty. What either could not do, for the body to tell the user.
+std::string IniciaProgramaKtx(std::string_view dirPrograma, const std::vector<std::string>& argumentos);
 
 } // namespace ktx

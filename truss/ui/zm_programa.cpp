@@ -1,10 +1,23 @@
 #include "truss/ui/zm_programa.h"
 
+#include "design/steel/tablas_programa.h"
+#include "frame/util/project_context.h"
+#include "truss/core/zm_vars.h"
+#include "truss/steel/zm_tablas_programa.h"
+
 namespace zmx {
 
 ProgramaZmx::ProgramaZmx(const std::string& avisoContexto)
     : ProgramaDe(TextosZmx, TituloAplicacion, avisoContexto, frame::PanelDeValores)
 {
+}
+
+std::string IniciaProgramaZmx(std::string_view dirPrograma, const std::vector<std::string>& argumentos)
+{
+    const std::string aviso = IniciaContextoZmx(dirPrograma, argumentos);
+    // The body starts the engine again for its own tables.
+    const frame::MotorTablas motor;
+    return frame::UneAvisos(aviso, InstalaTablasPrograma(frame::DirPrograma));
 }
 
 } // namespace zmx

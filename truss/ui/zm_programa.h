@@ -6,6 +6,8 @@
 #include "truss/ui/zm_main.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zmx {
 
@@ -20,6 +22,11 @@ public:
 
     DimensionadoZmx Dimensionado{Principal(), Datos()};
 };
+
+// The start of the program before its body: the project context, then the profile and bolts
+// tables the program ships, written in the program folder when missing or empty. What could not be
+// done, for the body to tell the user.
+std::string IniciaProgramaZmx(std::string_view dirPrograma, const std::vector<std::string>& argumentos);
 
 // The application's title: message boxes without a caption of their own carry it.
 inline constexpr const char* TituloAplicacion = "Zimra Windows";

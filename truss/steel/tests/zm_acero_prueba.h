@@ -134,8 +134,9 @@ protected:
 };
 
 // The tower of the examples, its text checked as the editor checks it: the legs and diagonals
-// (section 1) to be chosen among the angles of type 1, the head ring (section 2) given as tube
-// 2-2; norm 1 with end code 12, bolts as in the two-bar truss, steel factors 1.5, 1.5 and 1.2.
+// (section 1) to be chosen among the angles of type 1 of this catalogue (not those of the example's
+// type 4), the head ring (section 2) given as tube 2-2; norm 1 with end code 12, bolts as in the
+// two-bar truss (lines added after the example's own), steel factors 1.5, 1.5 and 1.2.
 class TorreAcero : public ProyectoAcero {
 protected:
     static std::vector<std::string> Texto()
@@ -144,7 +145,7 @@ protected:
         std::vector<std::string> lineas;
         for (std::size_t i = 0; i < ejemplo.NumLineas(); ++i) {
             const std::string l = ejemplo.Linea(i);
-            if (l == "   1     12.5") {
+            if (l.rfind("   1     4      0       12.5", 0) == 0) {
                 lineas.push_back("   1     1    0    12.5");
                 lineas.push_back("   2     2    2");
             } else {

@@ -1,9 +1,11 @@
 // ZMX's steel design from its main window: "&Acero" over the example tower, the profile and bolts
 // editors of the "&Dimensionamiento" menu, and the messages of a project that cannot be designed.
 
+#include "frame/lang/lineas.h"
 #include "frame/lang/texto_generado.h"
 #include "frame/ui/tests/programa_prueba.h"
 #include "platform/ui/dataset_table_model.h"
+#include "testdata/support/files.h"
 #include "testdata/support/qt_application.h"
 #include "truss/core/zm_vars.h"
 #include "truss/steel/tests/zm_acero_prueba.h"
@@ -214,8 +216,23 @@ TEST_F(AceroZmx, AProjectWithoutBoltedConnectionsPassesNoConnection)
 
 // The example as it stands has steel bars but no design data: "&Acero" checks and calculates it
 // first, then says what is missing, and the state stays "Calculado".
+// The example without its steel design lines (DIMENSIONAMIENTO, UNIONES, HIPOTESIS.D).
 TEST_F(AceroZmx, AceroOnAnUncheckedProjectCalculatesItThenSaysWhatIsMissing)
 {
+    const frame::TextoLineas ejemplo(testsupport::readFile((proyectos / "TORRE.ZMX").string()));
+    std::vector<std::string> lineas;
+    bool diseno = false;
+    for (std::size_t i = 0; i < ejemplo.NumLineas(); ++i) {
+        const std::string l = ejemplo.Linea(i);
+        if (l == "Dimensionamiento")
+            diseno = true;
+        else if (l.rfind("C\xE1lculo", 0) == 0)
+            diseno = false;
+        if (!diseno)
+            lineas.push_back(l);
+    }
+    ASSERT_LT(lineas.size(), ejemplo.NumLineas());
+    frame::EscribeTexto((proyectos / "TORRE.ZMX").string(), lineas);
     Muestra();
     ASSERT_EQ(frame::EstadoProyecto, 0);
     Principal().ADimA->trigger();

@@ -41,6 +41,7 @@ public:
 private:
     bool esVirtual() const { return esquema_.clase != ClaseTabla::Dbf; }
     void escribeCampos(const Fila& fila);
+    void blanqueaVacios(const Fila& fila);
     void creaCampos();
     void ordenaPorTag();
     void calculaCampos();

@@ -4,6 +4,7 @@
 #include <vector>
 
 namespace frame {
+class Fila;
 class TablaTrabajo;
 }
 namespace platform {
@@ -68,6 +69,9 @@ public:
     platform::TDataSet& DataSet();
 
 private:
+    // A profile's record with its key; the numbers it does not carry (those not copied with it)
+    // stay empty, the others 0.
+    frame::Fila filaPerfil(int grupo, int codigo) const;
     void filtra(int n);
     int ent(const char* campo);
 

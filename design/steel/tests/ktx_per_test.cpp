@@ -3,10 +3,13 @@
 #include "frame/data/tests/proyecto_fixture.h"
 #include "frame/data/ktx_transferencias.h"
 #include "platform/core/field.h"
+#include "testdata/support/files.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,6 +67,23 @@ protected:
         }
     }
 
+    // The profile table as another reader finds it after the table is written out: group, code,
+    // area and the three section moduli of every profile, in the order of the file.
+    std::vector<std::string> Leidos()
+    {
+        dm->CierraTablas();
+        const std::string salida = testsupport::runCommand(
+            "/usr/bin/python3 -c \"import dbfread,sys\nfor r in dbfread.DBF(sys.argv[1]): "
+            "print(r['GRUPO'], r['NOMB'], r['F'], r['WMAX'], r['WMIN'], r['WMED'])\" '"
+            + (programa.path() / "ACEROKTX.DBF").string() + "'");
+        dm->AbreTablas();
+        std::vector<std::string> lineas;
+        std::istringstream in(salida);
+        for (std::string l; std::getline(in, l);)
+            lineas.push_back(l);
+        return lineas;
+    }
+
     int actual(const char* campo)
     {
         return static_cast<int>(editor->DataSet().FieldByName(campo).AsInteger());
@@ -77,6 +97,8 @@ TEST_F(Perfiles, AnEmptyTableGetsTheFirstProfileOfTypeOne)
     EXPECT_EQ(editor->CargaTabs(), 1);
     EXPECT_EQ(Claves(), (std::vector<std::pair<int, int>>{{1, 1}}));
     EXPECT_EQ(actual("stip"), 1);
+    // Its numbers are 0, save the section moduli, which a profile of this table does not carry.
+    EXPECT_EQ(Leidos(), std::vector<std::string>{"1 1 0.0 None None None"});
 }
 
 TEST_F(Perfiles, TabsRunToTheLargestTypeAndAnEmptyTypeShowsTypeOne)
@@ -166,6 +188,10 @@ TEST_F(Perfiles, CopiedProfilesFollowTheLastCodeInListOrderWithoutTheirModuli)
     EXPECT_DOUBLE_EQ(c6->Num("wmax"), 0);
     EXPECT_DOUBLE_EQ(dm->AreaPerfil(1, 8), 0);
     ClavesEnOrden();
+    // The copies leave the moduli empty; the originals keep theirs.
+    EXPECT_EQ(Leidos(), (std::vector<std::string>{"1 5 5.0 0.0 0.0 0.0", "2 1 8.0 77.0 0.0 0.0",
+                                                  "2 2 0.0 0.0 0.0 0.0", "3 4 9.0 88.0 0.0 0.0",
+                                                  "1 6 9.0 None None None", "1 7 8.0 None None None"}));
 }
 
 TEST(LineaSeccion, TheProjectTextLineOfAProfile)

@@ -334,8 +334,10 @@ TEST_F(ArchivoTabla, AnEmptyNumberStaysEmptyThroughAConversion)
     ASSERT_EQ(frame::AdecuaArchivoTabla(Esquema(), archivo).estado, EstadoArchivo::Convertible);
     const std::string convertida = readFile(archivo);
     const std::string esperada = Tabla().Valor(0, "CORX", "").Valor(1, "DESC", "").Bytes();
-    const std::size_t cabecera = static_cast<unsigned char>(esperada[8]) | (static_cast<unsigned char>(esperada[9]) << 8);
-    const std::size_t registro = static_cast<unsigned char>(esperada[10]) | (static_cast<unsigned char>(esperada[11]) << 8);
+    auto palabra = [&](std::size_t i) {
+        return std::size_t(static_cast<unsigned char>(esperada[i]) | (static_cast<unsigned char>(esperada[i + 1]) << 8));
+    };
+    const std::size_t cabecera = palabra(8), registro = palabra(10);
     ASSERT_GE(convertida.size(), cabecera + 2 * registro);
     EXPECT_EQ(convertida.substr(cabecera, 2 * registro), esperada.substr(cabecera, 2 * registro));
 

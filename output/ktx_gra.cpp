@@ -1,5 +1,7 @@
 #include "output/ktx_gra.h"
 
+#include "output/ktx_anima_dialogo.h"
+
 namespace ktx {
 
 namespace {
@@ -17,6 +19,8 @@ const frame::DisenoGrafico DisenoKtx = frame::DisenoPlano(
 TFGra::TFGra(const TKantra& modelo, CargasGrafico& cargas, TFGraD& panel, EnlacesGrafico enlaces, QWidget* parent)
     : frame::TFGraBase(Dibujo, panel, std::move(enlaces), DisenoKtx, parent), Dibujo(modelo, cargas)
 {
+    AnimacionPorOmision(
+        [this, &modelo, &cargas](const InicioAnimacion& inicio) { AbreAnimacion(modelo, cargas, inicio, this); });
 }
 
 } // namespace ktx

@@ -16,6 +16,8 @@ using frame::EnlacesGrafico;
 class TFGra : public frame::TFGraBase {
     Q_OBJECT
 public:
+    // Without an animation link of its own the window opens the frame's animation dialog; the model
+    // and the load tables outlive the window.
     TFGra(const TKantra& modelo, CargasGrafico& cargas, TFGraD& panel, EnlacesGrafico enlaces,
           QWidget* parent = nullptr);
 

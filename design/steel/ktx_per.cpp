@@ -84,11 +84,23 @@ void compruebaClave(int grupo, int codigo)
 
 } // namespace
 
+frame::Fila EditorPerfiles::filaPerfil(int grupo, int codigo) const
+{
+    frame::Fila f(ace_.Esquema());
+    f.Pon("grupo", grupo).Pon("nomb", codigo);
+    const std::vector<std::string>& copiados = formato_.copiados;
+    for (const frame::Campo& c : ace_.Esquema().campos)
+        if (c.tipo == 'N' && c.nombre != "grupo" && c.nombre != "nomb"
+            && std::find(copiados.begin(), copiados.end(), c.nombre) == copiados.end())
+            f.PonVacio(c.nombre);
+    return f;
+}
+
 void EditorPerfiles::NuevoPerfil(int grupo, int codigo)
 {
     compruebaClave(grupo, codigo);
-    frame::Fila f(ace_.Esquema());
-    f.Pon("grupo", grupo).Pon("nomb", codigo).Pon("stip", 1);
+    frame::Fila f = filaPerfil(grupo, codigo);
+    f.Pon("stip", 1);
     nuevo_ = Borrador{std::move(f), {}};
 }
 
@@ -208,8 +220,8 @@ int EditorPerfiles::CopiaPerfiles(int tipo, int ultimoCodigo, const std::vector<
             continue;
         ++ultimoCodigo;
         compruebaClave(tipo, ultimoCodigo);
-        frame::Fila copia(ace_.Esquema());
-        copia.Pon("grupo", tipo).Pon("nomb", ultimoCodigo).Pon("desc", p->Txt("desc"));
+        frame::Fila copia = filaPerfil(tipo, ultimoCodigo);
+        copia.Pon("desc", p->Txt("desc"));
         for (const std::string& campo : formato_.copiados)
             copia.Pon(campo, p->Num(campo));
         ace_.Agrega(copia);

@@ -94,6 +94,9 @@ private:
         frame::Fila fila;
         std::map<std::string, std::string> tecleado;
     };
+    // A profile's record with its key; the numbers it does not carry (those not copied with it)
+    // stay empty, the others 0.
+    frame::Fila filaPerfil(int grupo, int codigo) const;
     void filtra(int n);
     int ent(const char* campo);
     bool completo(const frame::Fila& f) const;

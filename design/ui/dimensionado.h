@@ -18,8 +18,9 @@
 // The dialogs of the concrete window (section dimensions, section detail, detailing export) are
 // made with it for the whole run.
 //
-// The steel design ("&Acero" and "Editar &Perfiles") reads the same in every program that has it;
-// DimensionadoAceroDe<P> takes the program's types and its dimensioned states from P:
+// The steel design ("&Acero", "Editar &Perfiles" and the editor's steel sections) reads the same in
+// every program that has it; DimensionadoAceroDe<P> takes the program's types and its dimensioned
+// states from P:
 //   Principal, Datos              the main window (a TFMainDe) and the data module;
 //   Ventana, Perfiles             the steel window (made from the data module and the model) and
 //                                 the profile editor (made from the data module);
@@ -129,6 +130,20 @@ Ventana& AbreDiseno(Principal& principal, Datos& dm, Ventana*& global, QAction* 
     return *global;
 }
 
+// The profile editor in its insert mode over the text editor: each profile added becomes a
+// section line of the text above the caret. Made under the hourglass, shown modally and freed.
+template <class Perfiles, class Datos> void InsertaSeccionesPerfiles(TFEdt& editor, Datos& dm)
+{
+    std::unique_ptr<Perfiles> perfiles;
+    {
+        platform::HourglassCursor espera;
+        perfiles = std::make_unique<Perfiles>(dm, &editor);
+    }
+    perfiles->Tag = 1;
+    perfiles->InsertaLinea = editor.Inserta();
+    perfiles->exec();
+}
+
 // The concrete window's dialogs for the whole run: the section dimensions (FDimG), the section
 // detail (FDimS) and the detailing export (FRuv), which writes from the open window's design.
 class DialogosHormigon {
@@ -190,6 +205,8 @@ public:
     void ADimAExecute();
     // "Editar &Perfiles": the profile editor, modal.
     void AcPerExecute();
+    // The editor's "Secciones Per&files": the profile editor writing section lines into its text.
+    void AgSeccionesAExecute(TFEdt& editor);
     // Closes the program's design windows.
     virtual void Cierra();
     // The open design windows go to the record of the picked bar.
@@ -304,6 +321,11 @@ template <class P> void DimensionadoAceroDe<P>::AcPerExecute()
     MuestraModal<typename P::Perfiles>(&principal_, dm_);
 }
 
+template <class P> void DimensionadoAceroDe<P>::AgSeccionesAExecute(TFEdt& editor)
+{
+    InsertaSeccionesPerfiles<typename P::Perfiles>(editor, dm_);
+}
+
 template <class P> void DimensionadoAceroDe<P>::Cierra()
 {
     CierraDiseno(P::Global());
@@ -322,6 +344,7 @@ template <class P> EnlacesDimensionado DimensionadoAceroDe<P>::Enlaces()
     EnlacesDimensionado enlaces;
     enlaces.Acero = [this] { ADimAExecute(); };
     enlaces.Perfiles = [this] { AcPerExecute(); };
+    enlaces.SeccionesPerfiles = [this](TFEdt& editor) { AgSeccionesAExecute(editor); };
     enlaces.Cierra = [this] { Cierra(); };
     enlaces.BarraElegida = [this](int barra) { BarraElegida(barra); };
     enlaces.Abierta = [this](QAction* accion) -> QWidget* {

@@ -2,7 +2,8 @@
 
 // The plane frame's member-design windows behind its main window's actions: "&Hormigón" and
 // "&Acero" toggle the concrete and steel dimensioning windows (designing the bars first when the
-// project is not yet dimensioned in that material), "Editar &Perfiles" edits the profile table.
+// project is not yet dimensioned in that material), "Editar &Perfiles" edits the profile table,
+// and the editor's "Secciones Per&files" writes steel section lines from it.
 // The section dimensions dialog, the section detail window and the detailing export dialog are
 // made once for the whole run.
 // The design windows close with every window and when the project leaves the dimensioned states,

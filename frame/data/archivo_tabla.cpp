@@ -59,8 +59,8 @@ struct CabeceraArchivo {
 };
 
 // A value on its way into its new field: a number with decimals, a whole number, a text (a
-// character field's OEM bytes, or a date as yyyymmdd) or a logical.
-using ValorConvertido = std::variant<double, int64_t, std::string, bool>;
+// character field's OEM bytes, or a date as yyyymmdd), a logical, or an empty number.
+using ValorConvertido = std::variant<double, int64_t, std::string, bool, std::monostate>;
 
 struct RegistroConvertido {
     bool borrado = false;
@@ -239,13 +239,16 @@ std::optional<ValorConvertido> conviertePara(const Campo& destino, const CampoAr
     case 'N':
     case 'F': {
         const std::string texto = sinBlancos(bytes);
+        // An empty number stays empty in its new field.
+        if (texto.empty())
+            return ValorConvertido(std::monostate{});
         if (destino.decimales == 0) {
-            std::optional<int64_t> v = texto.empty() ? std::optional<int64_t>(0) : leeEntero(texto);
+            std::optional<int64_t> v = leeEntero(texto);
             if (!v || tz::IntegerFieldText(*v, destino.largo).find('*') != std::string::npos)
                 return noCabe("\"" + texto + "\"");
             return ValorConvertido(*v);
         }
-        std::optional<double> v = texto.empty() ? std::optional<double>(0.0) : leeReal(texto);
+        std::optional<double> v = leeReal(texto);
         if (!v)
             return noCabe("\"" + texto + "\"");
         // Written in the new field and read back, the value must be the same number: no asterisks,
@@ -354,7 +357,10 @@ void ponEnBuffer(uint8_t* p, const Campo& c, const ValorConvertido& v)
     switch (c.tipo) {
     case 'N':
     case 'F':
-        if (c.decimales == 0) {
+        // An empty number goes into the record as 0 and is blanked in the file once written.
+        if (std::holds_alternative<std::monostate>(v)) {
+            std::memset(p, 0, c.decimales == 0 ? sizeof(int64_t) : sizeof(double));
+        } else if (c.decimales == 0) {
             const int64_t entero = std::get<int64_t>(v);
             std::memcpy(p, &entero, sizeof entero);
         } else {
@@ -466,6 +472,13 @@ bool escribeTabla(const EsquemaTabla& esquema, const std::vector<RegistroConvert
         tz::Append();
         if (tz::TzErrorCode != 0)
             return false;
+        for (std::size_t i = 0; i < esquema.campos.size(); ++i) {
+            if (!std::holds_alternative<std::monostate>(r.valores[i]))
+                continue;
+            tz::Poke(std::string(esquema.campos[i].largo, ' '), static_cast<uint8_t>(i + 1), tz::RecCount());
+            if (tz::TzErrorCode != 0)
+                return false;
+        }
     }
     return sesion.Cierra();
 }

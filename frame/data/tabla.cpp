@@ -54,6 +54,18 @@ Fila& Fila::Pon(std::string_view campo, std::string valor)
     return *this;
 }
 
+Fila& Fila::PonVacio(std::string_view campo)
+{
+    const std::size_t i = indice(campo);
+    const Campo& c = esquema_->campos[i];
+    if (c.tipo != 'N' && c.tipo != 'F')
+        throw std::logic_error("field " + c.nombre + " of " + esquema_->componente + " is not a number");
+    valores_[i] = Vacio{};
+    return *this;
+}
+
+bool Fila::EsVacio(std::string_view campo) const { return std::holds_alternative<Vacio>(valores_[indice(campo)]); }
+
 double Fila::Num(std::string_view campo) const
 {
     const Valor& v = valores_[indice(campo)];

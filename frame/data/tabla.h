@@ -17,7 +17,12 @@
 // when missing), emptied, appended to, read in table order, searched by its index key.
 namespace frame {
 
-using Valor = std::variant<double, bool, std::string>;
+// A number field left empty: its stored text is blanks, which read back as 0.
+struct Vacio {
+    bool operator==(const Vacio&) const = default;
+};
+
+using Valor = std::variant<double, bool, std::string, Vacio>;
 
 // A value that its field cannot hold: it is refused rather than written as asterisks.
 class EValorNoCabe : public ValorNoCabe {
@@ -38,8 +43,12 @@ public:
     Fila& Pon(std::string_view campo, bool valor);
     Fila& Pon(std::string_view campo, std::string valor);
     Fila& Pon(std::string_view campo, const char* valor) { return Pon(campo, std::string(valor)); }
+    // Leaves a number field empty; a field of another type is a programming error.
+    Fila& PonVacio(std::string_view campo);
 
+    // An empty number reads 0, as its stored blanks do.
     double Num(std::string_view campo) const;
+    bool EsVacio(std::string_view campo) const;
     int Ent(std::string_view campo) const;
     bool Log(std::string_view campo) const;
     std::string Txt(std::string_view campo) const;
@@ -70,6 +79,7 @@ public:
     virtual void Cierra() = 0;
     // Closes the table, deletes its file and opens it again, empty.
     virtual void Vacia() = 0;
+    // Appends the record; its empty numbers are stored as blanks.
     virtual void Agrega(const Fila& fila) = 0;
     // Every record from the first, in table order. A filter a view has set on the table is removed
     // first: no record is ever left out.

@@ -4,6 +4,10 @@
 #include "engine/dataset/tz_field_defs.h"
 #include "engine/dataset/tz_vfile_dataset.h"
 #include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_lock.h"
+#include "engine/dbf/tz_navigate.h"
+#include "engine/dbf/tz_record.h"
+#include "engine/dbf/tz_workarea.h"
 #include "platform/core/dos_error.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
@@ -242,7 +246,9 @@ void TablaMotor::escribeCampos(const Fila& fila)
         const Campo& c = esquema_.campos[i];
         platform::TField* campo = &ds_->FieldByName(c.nombre);
         const Valor& v = fila.En(i);
-        if (c.tipo == 'L')
+        if (std::holds_alternative<Vacio>(v))
+            campo->Clear();
+        else if (c.tipo == 'L')
             campo->SetAsBoolean(std::get<bool>(v));
         else if (c.tipo == 'C')
             campo->SetAsString(std::get<std::string>(v));
@@ -253,11 +259,41 @@ void TablaMotor::escribeCampos(const Fila& fila)
     }
 }
 
+// The engine's record holds a number, never its text: an empty number goes with the record as 0
+// and is then blanked in the stored record, under the record's lock. A virtual table has no
+// stored text until it is written out, and keeps the 0.
+void TablaMotor::blanqueaVacios(const Fila& fila)
+{
+    std::vector<std::size_t> vacios;
+    for (std::size_t i = 0; i < esquema_.campos.size(); ++i)
+        if (std::holds_alternative<Vacio>(fila.En(i)))
+            vacios.push_back(i);
+    if (vacios.empty() || esVirtual())
+        return;
+    const int32_t registro = ds_->RecNo();
+    tz::Select(ds_->WorkAreaNo());
+    if (tz::RecNo() != registro)
+        tz::Go(registro);
+    if (!tz::RLock())
+        throw tz::ETzError("No se pudo bloquear el registro " + std::to_string(registro) + " de " + ds_->DBF());
+    for (std::size_t i : vacios) {
+        tz::Poke(std::string(esquema_.campos[i].largo, ' '), static_cast<uint8_t>(i + 1), registro);
+        if (tz::TzErrorCode != 0)
+            break;
+    }
+    const uint16_t error = tz::TzErrorCode;
+    const std::string mensaje = error != 0 ? tz::ErrorText(error) + "\r\n" + tz::TakeErrorMsg() : std::string();
+    tz::Unlock();
+    if (error != 0)
+        throw tz::ETzError(mensaje, error);
+}
+
 void TablaMotor::Agrega(const Fila& fila)
 {
     ds_->Append();
     escribeCampos(fila);
     postOCancela();
+    blanqueaVacios(fila);
 }
 
 void TablaMotor::Filtra(const std::string& expresion)
@@ -303,6 +339,7 @@ void TablaMotor::ReemplazaActual(const Fila& fila)
     ds_->Edit();
     escribeCampos(fila);
     postOCancela();
+    blanqueaVacios(fila);
 }
 
 // A row that could not be written (a full disk) is dropped, not left pending: the next write would

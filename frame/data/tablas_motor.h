@@ -45,6 +45,7 @@ private:
     void escribeCampos(const Fila& fila);
     void postOCancela();
     void reemplazaPorVacia(const std::string& archivo);
+    void blanqueaVacios(const Fila& fila);
     void creaCampos();
     void ordenaPorTag();
     void calculaCampos();

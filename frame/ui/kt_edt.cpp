@@ -18,7 +18,8 @@ frame::DescripcionEditor PlantillasKtx()
             [](TFEdt& e) { e.MuestraDialogo<TFAgM>(e.Inserta()); }},
         {"AgSecciones", "", "&Secciones", "Agrega Secciones Rectangulares o Tipo \"T\"", Qt::Key_S, {},
             [](TFEdt& e) { e.MuestraDialogo<TFAgS>(e.Inserta()); }},
-        // The steel profile window belongs to the member design, which this program does not have yet.
+        // The steel profile window belongs to the member design, whose program body gives this
+        // action its effect (TFMain::ConectaDimensionado).
         {"AgSeccionesA", "", "Secciones Per&files", "Agrega Secciones Dimensionamiento en Acero", Qt::Key_F},
         frame::EntradaComun("AgAsignaM"),
         frame::EntradaComun("AgAsignaS"),

@@ -68,8 +68,6 @@ QWidget* TFMain::CreaGrafico(std::function<void()> alCerrar)
     if (!cargasGrafico_)
         cargasGrafico_ = std::make_unique<CargasDM1>(*dm_);
     FGra = new TFGra(*Calculo->Modelo, *cargasGrafico_, *FGraD, EnlacesDe(FGra, std::move(alCerrar)));
-    // The animation is not part of this program yet.
-    FGra->AcAnima->setEnabled(false);
     return FGra;
 }
 

@@ -374,6 +374,18 @@ void TFMain::ConectaDimensionado(EnlacesDimensionado enlaces)
     for (QAction* a : {DiHor, ADimA})
         if (a && a->isEnabled())
             SigueRaton(a);
+    // The editor's steel sections follow the link; an editor outliving the design windows (the
+    // program ending) finds the link gone and does nothing.
+    for (EntradaEditor& e : descripcion_.plantillas.entradas) {
+        if (e.nombre != "AgSeccionesA")
+            continue;
+        e.efecto = nullptr;
+        if (dimensionado_.SeccionesPerfiles)
+            e.efecto = [this](TFEdt& editor) {
+                if (dimensionado_.SeccionesPerfiles)
+                    dimensionado_.SeccionesPerfiles(editor);
+            };
+    }
 }
 
 void TFMain::AbreVentana(QAction* accion)

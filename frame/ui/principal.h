@@ -62,6 +62,9 @@ struct EnlacesDimensionado {
     // The open window of a design action (DiHor, ADimA), null while it is closed: the mouse over
     // the action's toolbar button brings it to the front.
     std::function<QWidget*(QAction* accion)> Abierta;
+    // The editor's steel sections ("AgSeccionesA"): the profile window writing section lines into
+    // the text of the editor it is given.
+    std::function<void(TFEdt& editor)> SeccionesPerfiles;
 };
 
 // The main window `FMain` of the three programs: owns the calculation object (and through it the
@@ -104,7 +107,8 @@ public:
     // The template actions of this program's editor.
     const DescripcionEditor& Plantillas() const { return descripcion_.plantillas; }
 
-    // Enables the design actions whose windows the program body connects, and only those.
+    // Enables the design actions whose windows the program body connects, and only those; an
+    // editor opened afterwards has the steel sections when the body connects them.
     void ConectaDimensionado(EnlacesDimensionado enlaces);
 
     void MuestraEstado() override;

@@ -77,7 +77,7 @@ void FilasMateriales(const TKantra& m, const VisitaFila& visita)
         Fila f(esquema(TablaGvx::MAT));
         f.Pon("mate", k).Pon("vale", double(mat.E)).Pon("valg", double(mat.G)).Pon("valt", double(mat.cT));
         f.Pon("tipo", std::string(1, mat.Tipo));
-        f.Pon("par1", double(mat.Br)).Pon("par2", double(mat.Bs)).Pon("par3", double(mat.CRP));
+        f.Pon("par1", double(mat.Br)).Pon("par2", double(mat.Bs)).Pon("par3", double(mat.CRP)).PonVacio("par4");
         visita(f);
     }
 }
@@ -160,7 +160,7 @@ void FilasApor(const TKantra& m, const VisitaFila& visita)
 Fila FilaEstado(const TKantra& m, int estadoProyecto)
 {
     Fila f(esquema(TablaGvx::PRO));
-    f.Pon("par1", estadoProyecto).Pon("par2", m.NumHipotesis);
+    f.Pon("par1", estadoProyecto).Pon("par2", m.NumHipotesis).PonVacio("par3");
     return f;
 }
 

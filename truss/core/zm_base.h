@@ -180,9 +180,10 @@ public:
 
     // Distance under which two nodes coincide (the project context's value, m).
     double ToleranciaNodos = 0.001;
-    // Planar-node tolerance (the project context's value). Used as a ratio so that the tests do not
-    // depend on the size of the structure: two bars span a plane when the sine of their angle exceeds
-    // it, and a bar lies in that plane when its rise off the plane, over its length, stays below it.
+    // Planar-node tolerance (the project context's value): two bars span a plane when the sine of
+    // their angle exceeds it. Whether a bar lies in that plane does not depend on it: only a rise
+    // within rounding is taken as planar, since a stabiliser on a node that stands off its plane
+    // would carry real load.
     double ToleranciaPlanos = 0.001;
 
     std::string TextoError() const;
@@ -207,8 +208,8 @@ public:
         double Delta_Nro);
     void PesoPropio(const std::string& Direccion, int Estado);
     bool NodoMalSustentado(int n) const;
-    // Ties a free node whose bars all lie in one plane to the ground with a 1 m bar along the plane's
-    // normal. False, with the capacity error set, when the node, bar or restraint would not fit.
+    // Ties a free node whose bars all lie in one plane, within rounding, to the ground with a 1 m
+    // bar along the plane's normal. False, with the capacity error set, when the node, bar or restraint would not fit.
     bool NodoPlano(int n);
     // A bar added by NodoPlano (beyond the bars of the text).
     bool EsEstabilizador(int b) const { return b > NumBarrasOriginal && b <= NumBarras; }

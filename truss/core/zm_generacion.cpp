@@ -1,7 +1,10 @@
 #include "truss/core/zm_base.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace zmx {
@@ -18,6 +21,41 @@ Vector resta(const Vector& a, const Vector& b)
 double norma(const Vector& v)
 {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
+Vector producto(const Vector& a, const Vector& b)
+{
+    return {a[1] * b[2] - b[1] * a[2], b[0] * a[2] - a[0] * b[2], a[0] * b[1] - b[0] * a[1]};
+}
+
+double escalar(const Vector& a, const Vector& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// A bar lies in a plane when its rise off the plane is within what rounding leaves: this fraction
+// of its length (the numbers of the text), plus the rounding of the stored single-precision
+// coordinates as the plane and the bar carry it.
+constexpr double kPlanoRelativo = 1e-6;
+constexpr double kRedondeoCoordenada = std::numeric_limits<float>::epsilon() / 2;
+
+// The plane through a node and two of its bars: the normal (not normalised) and the sum of the two
+// bars' lengths, which with the normal's length says how much rounding tilts the plane.
+struct PlanoNodo {
+    Vector normal{};
+    double largos = 0;
+    // The sine of the angle between the two bars.
+    double seno = 0;
+};
+
+PlanoNodo planoDe(const Vector& e1, const Vector& e2)
+{
+    PlanoNodo p;
+    p.normal = producto(e1, e2);
+    const double l1 = norma(e1), l2 = norma(e2);
+    p.largos = l1 + l2;
+    p.seno = norma(p.normal) / (l1 * l2);
+    return p;
 }
 
 } // namespace
@@ -126,31 +164,41 @@ bool TKantra::NodoPlano(int n)
             return false;
     auto punto = [this](int i) { return Vector{NodoX[i], NodoY[i], NodoZ[i]}; };
     const Vector p = punto(n);
-    std::vector<int> vecinos;
+    std::vector<Vector> barras;
+    double coordenada = std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
     for (int b = 1; b <= NumBarras; ++b) {
-        if (BarraI[b] == n)
-            vecinos.push_back(BarraJ[b]);
-        else if (BarraJ[b] == n)
-            vecinos.push_back(BarraI[b]);
+        if (BarraI[b] != n && BarraJ[b] != n)
+            continue;
+        const Vector v = punto(BarraI[b] == n ? BarraJ[b] : BarraI[b]);
+        coordenada = std::max({coordenada, std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
+        barras.push_back(resta(v, p));
     }
-    // A plane through the node and two neighbours whose bars are not (nearly) collinear.
-    Vector normal{};
-    bool hayPlano = false;
-    for (std::size_t i = 0; i + 1 < vecinos.size() && !hayPlano; ++i) {
-        const Vector e1 = resta(punto(vecinos[i]), p);
-        const Vector e2 = resta(punto(vecinos[i + 1]), p);
-        normal = {e1[1] * e2[2] - e2[1] * e1[2], e2[0] * e1[2] - e1[0] * e2[2], e1[0] * e2[1] - e2[0] * e1[1]};
-        hayPlano = norma(normal) > ToleranciaPlanos * norma(e1) * norma(e2);
-    }
-    if (!hayPlano)
+    // The first two bars in turn that span a plane (the sine of their angle above the planar
+    // tolerance) say which side of it the stabiliser goes to.
+    std::optional<PlanoNodo> primero;
+    for (std::size_t i = 0; i + 1 < barras.size() && !primero; ++i)
+        if (const PlanoNodo plano = planoDe(barras[i], barras[i + 1]); plano.seno > ToleranciaPlanos)
+            primero = plano;
+    if (!primero)
         return false;
-    const double largo = norma(normal);
+    // The plane is laid through the two bars nearest to square, which rounding tilts least; the
+    // tolerance depends on the shape and grows with the structure, never with the unit.
+    PlanoNodo plano = *primero;
+    for (std::size_t i = 0; i < barras.size(); ++i)
+        for (std::size_t j = i + 1; j < barras.size(); ++j)
+            if (const PlanoNodo otro = planoDe(barras[i], barras[j]); otro.seno > plano.seno)
+                plano = otro;
+    const double largoNormal = norma(plano.normal);
+    Vector normal = plano.normal;
+    const double sentido = escalar(normal, primero->normal) < 0 ? -1.0 : 1.0;
     for (double& c : normal)
-        c /= largo;
-    for (int v : vecinos) {
-        const Vector e = resta(punto(v), p);
-        const double fuera = normal[0] * e[0] + normal[1] * e[1] + normal[2] * e[2];
-        if (!(std::fabs(fuera) < ToleranciaPlanos * norma(e)))
+        c *= sentido / largoNormal;
+    const double redondeo = 4 * kRedondeoCoordenada * coordenada;
+    for (const Vector& e : barras) {
+        const double largo = norma(e);
+        const double admitido
+            = kPlanoRelativo * largo + redondeo * (1 + 2 * largo * plano.largos / largoNormal);
+        if (!(std::fabs(escalar(normal, e)) <= admitido))
             return false;
     }
     if (!hayLugarEstabilizador())

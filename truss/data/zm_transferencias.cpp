@@ -52,6 +52,10 @@ void FilasBarras(const TKantra& m, const VisitaFila& visita)
         f.Pon("mate", m.BarraMat[b]).Pon("secc", m.BarraSec[b]);
         f.Pon("desi", m.NodoNro[m.BarraI[b]]).Pon("desj", m.NodoNro[m.BarraJ[b]]);
         f.Pon("dimr", double(m.BarraDimr[b])).Pon("diml", m.BarraDiml[b] != 0);
+        // The axial forces come with the results.
+        f.PonVacio("hipc").PonVacio("hipt");
+        for (int h = 1; h <= MaxHipotesis; ++h)
+            f.PonVacio(campoHipotesis(h));
         visita(f);
     }
 }
@@ -77,6 +81,7 @@ void FilasMateriales(const TKantra& m, const VisitaFila& visita)
         Fila f(esquema(TablaZmx::MAT));
         f.Pon("mate", k).Pon("vale", double(m.Materiales.E[k])).Pon("valg", double(m.Materiales.Pe[k]));
         f.Pon("sfl", double(m.Materiales.SFl[k])).Pon("tipo", std::string(1, m.Materiales.Tipo[k]));
+        f.PonVacio("valt");
         visita(f);
     }
 }
@@ -134,8 +139,12 @@ Fila ConEsfuerzos(const TKantra& m, const Fila& barra)
     if (b < 1 || b > m.NumBarras || m.ResReservados.slots < n + 2)
         return f;
     f.Pon("hipc", m.ResBarra(n + 1, b).N()).Pon("hipt", m.ResBarra(n + 2, b).N());
-    for (int h = 1; h <= std::min(n, MaxHipotesis); ++h)
-        f.Pon(campoHipotesis(h), m.ResBarra(h, b).N());
+    for (int h = 1; h <= MaxHipotesis; ++h) {
+        if (h <= n)
+            f.Pon(campoHipotesis(h), m.ResBarra(h, b).N());
+        else
+            f.PonVacio(campoHipotesis(h));
+    }
     return f;
 }
 
@@ -144,6 +153,7 @@ Fila FilaEstado(const TKantra& m, int estadoProyecto)
     Fila f(esquema(TablaZmx::PRO));
     f.Pon("par1", estadoProyecto).Pon("par2", m.NumHipotesis).Pon("par3", m.MaxIteraciones);
     f.Pon("par4", m.NumNodosOriginal).Pon("par5", m.NumBarrasOriginal).Pon("par6", m.NumRestriccionesOriginal);
+    f.PonVacio("par7").PonVacio("par8").PonVacio("par9");
     const frame::TParAcero& a = m.ParAcero;
     f.Pon("utip", a.UTIP).Pon("carb", a.CARB).Pon("taub", a.TAUB).Pon("dmi", a.DMI).Pon("dma", a.DMA);
     f.Pon("holg", a.HOLG).Pon("secc", a.SECC).Pon("norm", a.NORM).Pon("vext", a.VEXT);

@@ -1,30 +1,11 @@
 #include "truss/ui/zm_edt.h"
 
-#include "platform/core/ui_services.h"
+#include "design/ui/dimensionado.h"
 #include "truss/core/zm_vars.h"
 #include "truss/ui/zm_agrega.h"
 #include "truss/ui/zm_per.h"
 
-#include <memory>
-
 namespace zmx {
-
-namespace {
-
-// The profile table in its insert mode: each profile added becomes a section line of the text.
-void AgregaSecciones(frame::TFEdt& editor, TDM1& datos)
-{
-    std::unique_ptr<TFPer> perfiles;
-    {
-        platform::HourglassCursor espera;
-        perfiles = std::make_unique<TFPer>(datos, &editor);
-    }
-    perfiles->Tag = 1;
-    perfiles->InsertaLinea = editor.Inserta();
-    perfiles->exec();
-}
-
-} // namespace
 
 frame::DescripcionEditor PlantillasZmx(std::function<TDM1&()> datos)
 {
@@ -40,7 +21,7 @@ frame::DescripcionEditor PlantillasZmx(std::function<TDM1&()> datos)
         {"AgMateriales", "", "&Materiales", "Agrega Materiales", Qt::Key_M, {},
             [](TFEdt& e) { e.MuestraDialogo<TFAgM>(e.Inserta()); }},
         {"AgSecciones", "", "&Secciones", "Agrega Secciones", Qt::Key_S, {},
-            [datos](TFEdt& e) { AgregaSecciones(e, datos()); }},
+            [datos](TFEdt& e) { frame::InsertaSeccionesPerfiles<TFPer>(e, datos()); }},
         frame::EntradaComun("AgAsignaM"),
         frame::EntradaComun("AgAsignaS"),
         frame::EntradaComun("AgEstado"),

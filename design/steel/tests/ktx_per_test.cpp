@@ -3,10 +3,13 @@
 #include "frame/data/tests/proyecto_fixture.h"
 #include "frame/data/ktx_transferencias.h"
 #include "platform/core/field.h"
+#include "testdata/support/files.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -62,6 +65,23 @@ protected:
             EXPECT_EQ(p->Ent("grupo"), g);
             EXPECT_EQ(p->Ent("nomb"), c);
         }
+    }
+
+    // The profile table as another reader finds it after the table is written out: group, code,
+    // area and the three section moduli of every profile, in the order of the file.
+    std::vector<std::string> Leidos()
+    {
+        dm->CierraTablas();
+        const std::string salida = testsupport::runCommand(
+            "/usr/bin/python3 -c \"import dbfread,sys\nfor r in dbfread.DBF(sys.argv[1]): "
+            "print(r['GRUPO'], r['NOMB'], r['F'], r['WMAX'], r['WMIN'], r['WMED'])\" '"
+            + (programa.path() / "ACEROKTX.DBF").string() + "'");
+        dm->AbreTablas();
+        std::vector<std::string> lineas;
+        std::istringstream in(salida);
+        for (std::string l; std::getline(in, l);)
+            lineas.push_back(l);
+        return lineas;
     }
 
     int actual(const char* campo)
@@ -128,6 +148,9 @@ TEST_F(Perfiles, ANewProfileIsStoredOnlyWhole)
     EXPECT_FALSE(editor->Admite("f", -1));
     EXPECT_TRUE(editor->Admite("ys", 0));
     EXPECT_TRUE(editor->Admite("f", 0.1));
+    // Its numbers are the typed ones or 0, save the section moduli, which a profile of this table
+    // does not carry: those stay empty.
+    EXPECT_EQ(Leidos(), (std::vector<std::string>{"1 1 5.0 0.0 0.0 0.0", "1 2 7.57 None None None"}));
 }
 
 TEST_F(Perfiles, TabsRunToTheLargestTypeAndAnEmptyTypeShowsTypeOne)
@@ -223,6 +246,10 @@ TEST_F(Perfiles, CopiedProfilesFollowTheLastCodeInListOrderWithoutTheirModuli)
     EXPECT_DOUBLE_EQ(c6->Num("wmax"), 0);
     EXPECT_DOUBLE_EQ(dm->AreaPerfil(1, 8), 0);
     ClavesEnOrden();
+    // The copies leave the moduli empty; the originals keep theirs.
+    EXPECT_EQ(Leidos(), (std::vector<std::string>{"1 5 5.0 0.0 0.0 0.0", "2 1 8.0 77.0 0.0 0.0",
+                                                  "2 2 0.0 0.0 0.0 0.0", "3 4 9.0 88.0 0.0 0.0",
+                                                  "1 6 9.0 None None None", "1 7 8.0 None None None"}));
 }
 
 TEST(LineaSeccion, TheProjectTextLineOfAProfile)

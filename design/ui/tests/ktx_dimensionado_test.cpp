@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -213,6 +215,60 @@ TEST_F(ProgramaConDimensionado, TheProfileEditorIsShownAndFreed)
     Principal().AcPer->trigger();
     EXPECT_TRUE(visto);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// "Secciones Per&files" (Ctrl+F) of the editor: the profile window in its insert mode writes the
+// chosen profile as a section line above the caret, and the check makes it a steel section with the
+// profile's area and inertia (cm2 and cm4 in the table).
+TEST_F(ProgramaConDimensionado, TheEditorsSteelSectionsComeFromTheProfileWindowAndCheck)
+{
+    Muestra();
+    frame::TablaTrabajo& ace = Tabla(TablaKtx::ACE);
+    ace.Vacia();
+    struct Perfil {
+        int codigo;
+        const char* desc;
+        double f, jmax;
+    };
+    for (const Perfil& p : {Perfil{1, "IPN 80", 7.57, 77.8}, Perfil{2, "IPN 100", 10.6, 171.0}}) {
+        frame::Fila f(ace.Esquema());
+        f.Pon("grupo", 1).Pon("nomb", p.codigo).Pon("desc", p.desc).Pon("f", p.f).Pon("jmax", p.jmax).Pon("stip", 1);
+        ace.Agrega(f);
+    }
+    ASSERT_NE(ktx::FEdt, nullptr);
+    ASSERT_TRUE(ktx::FEdt->AgSeccionesA->isEnabled());
+    const QStringList antes = Lineas();
+    const int linea = static_cast<int>(antes.indexOf("Asigna.S")) + 1;
+    ASSERT_GT(linea, 1);
+    Edt().RTexto->setFocus();
+    Caret(linea, 1);
+    int modo = -1;
+    prueba::Responde<ktx::TFPer>([&](ktx::TFPer* per) {
+        modo = per->Tag;
+        per->SeNro->setValue(3);
+        per->Perfiles.DataSet().Next();
+        per->BtAgregar->click();
+        per->BtCerrar1->click();
+    });
+    Ctrl(Qt::Key_F);
+    EXPECT_EQ(modo, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QStringList esperadas = antes;
+    const QStringList nuevas{"Secciones", platform::toQString("*  Nro   F      J    Tipo  C\xF3" "digo"),
+                             "    3    0      0     1      2    //IPN 100", ""};
+    for (int i = 0; i < nuevas.size(); ++i)
+        esperadas.insert(linea - 1 + i, nuevas[i]);
+    EXPECT_EQ(Lineas(), esperadas);
+
+    Calcula();
+    const ktx::TKantra& m = *Principal().Calculo->Modelo;
+    ASSERT_EQ(m.Secciones.Num, 3);
+    const ktx::TSeccion& s = m.Secciones.Sec[3];
+    EXPECT_EQ(s.Tipo, 'A');
+    EXPECT_EQ(s.Grupo, 1);
+    EXPECT_EQ(s.Codigo, 2);
+    EXPECT_NEAR(s.F, 10.6e-4, 1e-9);
+    EXPECT_NEAR(s.J, 171.0e-8, 1e-12);
 }
 
 TEST_F(ProgramaConDimensionado, TheDetailingExportWritesFromTheOpenConcreteWindowOnly)

@@ -324,6 +324,33 @@ TEST_F(ArchivoTabla, EachLayoutIsFoundAndOnlyAConvertibleOneIsConvertedToTheSame
     }
 }
 
+// A number left empty in a table of another layout stays empty once converted: the records are
+// those a plain writer gives the schema's layout with blanks there, and those the table component
+// writes with the numbers left empty.
+TEST_F(ArchivoTabla, AnEmptyNumberStaysEmptyThroughAConversion)
+{
+    const Tabla vieja = Tabla().Campo("DESC", {"DESC", 'N', 4}).Valor(0, "CORX", "").Valor(1, "DESC", "");
+    const std::string archivo = Archivo("PRUEBA_PRU.DBF", vieja.Bytes());
+    ASSERT_EQ(frame::AdecuaArchivoTabla(Esquema(), archivo).estado, EstadoArchivo::Convertible);
+    const std::string convertida = readFile(archivo);
+    const std::string esperada = Tabla().Valor(0, "CORX", "").Valor(1, "DESC", "").Bytes();
+    auto palabra = [&](std::size_t i) {
+        return std::size_t(static_cast<unsigned char>(esperada[i]) | (static_cast<unsigned char>(esperada[i + 1]) << 8));
+    };
+    const std::size_t cabecera = palabra(8), registro = palabra(10);
+    ASSERT_GE(convertida.size(), cabecera + 2 * registro);
+    EXPECT_EQ(convertida.substr(cabecera, 2 * registro), esperada.substr(cabecera, 2 * registro));
+
+    std::vector<frame::Fila> filas = Lee(Esquema(), archivo);
+    ASSERT_EQ(filas.size(), 2u);
+    EXPECT_EQ(filas[0].Num("corx"), 0);
+    filas[0].PonVacio("corx");
+    filas[1].PonVacio("desc");
+    const std::string escrita = readFile(Escribe(Esquema(), filas, "PROPIO.DBF"));
+    ASSERT_GE(escrita.size(), cabecera + 2 * registro);
+    EXPECT_EQ(escrita.substr(cabecera, 2 * registro), esperada.substr(cabecera, 2 * registro));
+}
+
 TEST_F(ArchivoTabla, AConvertedTableHasTheBytesTheEngineWritesForTheSchema)
 {
     const Tabla vieja = Tabla().Campo("DESC", {"DESC", 'N', 4}).Quita("EACT").Agrega({"NOTA", 'C', 8}, "x").Invierte();

@@ -48,6 +48,56 @@ TEST_F(MotorKtx, BarLoadsAppendedInAnyOrderAreReadInBarOrder)
     dm->CierraTablas();
 }
 
+// A number left empty is stored as blanks, where another reader finds no value, and reads back as
+// 0; writing over a record blanks what is left empty there and stores what is set. A virtual table
+// holds numbers, not their text, and stores the 0.
+TEST_F(MotorKtx, NumbersLeftEmptyAreStoredBlankAndReadAsZero)
+{
+    dm->AbreTablas();
+    frame::TablaTrabajo& hfa = dm->Tabla(TablaKtx::HFA);
+    frame::Fila f(hfa.Esquema());
+    f.Pon("fac1", 1.5).PonVacio("fac2").PonVacio("sism").Pon("facz", 2.25);
+    EXPECT_TRUE(f.EsVacio("fac2"));
+    EXPECT_FALSE(f.EsVacio("fac1"));
+    EXPECT_EQ(f.Num("fac2"), 0);
+    EXPECT_EQ(f.Ent("sism"), 0);
+    hfa.Agrega(f);
+    frame::Fila g(hfa.Esquema());
+    g.Pon("fac1", -3.0).Pon("fac2", 4.0).Pon("sism", 1).PonVacio("facz");
+    hfa.Agrega(g);
+    hfa.DataSet().First();
+    frame::Fila h(hfa.Esquema());
+    h.PonVacio("fac1").Pon("fac2", 0.5).PonVacio("sism").Pon("facz", 2.25);
+    hfa.ReemplazaActual(h);
+
+    std::vector<frame::Fila> leidas;
+    hfa.Recorre([&](const frame::Fila& l) { leidas.push_back(l); });
+    ASSERT_EQ(leidas.size(), 2u);
+    EXPECT_EQ(leidas[0].Num("fac1"), 0);
+    EXPECT_EQ(leidas[0].Num("fac2"), 0.5);
+    EXPECT_EQ(leidas[0].Num("facz"), 2.25);
+    EXPECT_EQ(leidas[1].Num("fac1"), -3);
+    EXPECT_EQ(leidas[1].Ent("sism"), 1);
+    EXPECT_EQ(leidas[1].Num("facz"), 0);
+
+    frame::TablaTrabajo& can = dm->Tabla(TablaKtx::CAN);
+    frame::Fila c(can.Esquema());
+    c.PonVacio("carx").Pon("cary", -2.0).Pon("nodo", 3);
+    can.Agrega(c);
+
+    // A text or a flag has no empty number.
+    frame::Fila sec(dm->Tabla(TablaKtx::SEC).Esquema());
+    EXPECT_THROW(sec.PonVacio("tipo"), std::logic_error);
+    EXPECT_THROW(sec.PonVacio("inv"), std::logic_error);
+    dm->CierraTablas();
+
+    // fac1..fac9, sism, facm, facq, favm, favq, facz.
+    EXPECT_EQ(LeePython("PORTICO_HFA.DBF"),
+              (std::vector<std::string>{"None|0.5|0.0|0.0|0.0|0.0|0.0|0.0|0.0|None|0.0|0.0|0.0|0.0|2.25",
+                                        "-3.0|4.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|1|0.0|0.0|0.0|0.0|None"}));
+    EXPECT_EQ(LeePython("PORTICO_CAN.DBF"), std::vector<std::string>{"0.0|-2.0|0.0|3"});
+}
+
 TEST_F(MotorKtx, AVirtualTableLeavesItsFileOnCloseEvenWhenEmpty)
 {
     dm->AbreTablas();

@@ -78,7 +78,8 @@ TEST_F(EditorPrueba, EveryTemplateKeyInsertsItsKeywordLine)
         EXPECT_EQ(Edt().Linea, Lineas().size()) << primera;
     }
 
-    // The steel profile window is not there: Ctrl+F neither runs anything nor types.
+    // Without the member design, which connects the steel profile window, Ctrl+F neither runs
+    // anything nor types.
     Texto(QStringLiteral("uno"), 1, 1);
     Ctrl(Qt::Key_F);
     EXPECT_EQ(Lineas(), QStringList{"uno"});

@@ -98,7 +98,7 @@ TEST_F(Recorrido, StartCalculateViewDrawPrintCloseAndReopen)
     QCoreApplication::processEvents();
     ASSERT_NE(ktx::FGra, nullptr);
     EXPECT_TRUE(Principal().EGra->isChecked());
-    EXPECT_FALSE(ktx::FGra->AcAnima->isEnabled());
+    EXPECT_TRUE(ktx::FGra->AcAnima->isEnabled());
     ASSERT_NE(Marco(ktx::FGra), nullptr);
     EXPECT_EQ(Marco(ktx::FGra)->mdiArea(), Principal().Areas);
     Marco(ktx::FGra)->resize(700, 480);

@@ -120,6 +120,20 @@ TEST_F(DatosGvx, TheCheckedModelIsCopiedToTheTablesTheViewsShow)
     dm->CierraProyecto();
 }
 
+// The project field and the material field that nothing writes stay empty, as another reader finds
+// them, beside the fields that are written.
+TEST_F(DatosGvx, FieldsNotWrittenStayEmpty)
+{
+    dm->AbreProyecto();
+    Corrige();
+    dm->GuardaEstado();
+    dm->CierraTablas();
+    const std::string lee = "/usr/bin/python3 -c \"import dbfread,sys\nfor r in dbfread.DBF(sys.argv[1]): "
+                            "print(*[r[c] for c in sys.argv[2:]])\" ";
+    EXPECT_EQ(Salida(lee + "'" + archivo("LOSA_PRO.DBF") + "' PAR1 PAR2 PAR3"), "5 2 None\n");
+    EXPECT_EQ(Salida(lee + "'" + archivo("LOSA_MAT.DBF") + "' MATE PAR3 PAR4"), "1 0.8 None\n2 1.0 None\n");
+}
+
 TEST_F(DatosGvx, HypothesisLoadsComeFromEveryLoadStateWhateverAViewShows)
 {
     dm->AbreProyecto();

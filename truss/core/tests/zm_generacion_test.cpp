@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 namespace {
 
 using prueba::Reticulado;
@@ -82,6 +85,18 @@ TEST(GeneracionZmx, PesoPropioEnLosExtremos)
     EXPECT_TRUE(r.tablas.CANE.empty());
 }
 
+using Vector3 = std::array<double, 3>;
+
+Vector3 Mas(const Vector3& a, const Vector3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+Vector3 Menos(const Vector3& a, const Vector3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vector3 Por(const Vector3& a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
+double Punto(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Largo(const Vector3& a) { return std::sqrt(Punto(a, a)); }
+Vector3 Cruz(const Vector3& a, const Vector3& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
 // A node whose bars all lie in one plane, seen at several sizes of the same structure.
 struct Estrella {
     Reticulado r;
@@ -127,14 +142,52 @@ TEST(NodosPlanosZmx, NodoPlanoRecibeUnEstabilizadorDeUnMetro)
     }
 }
 
-// The plane tests compare angles, not lengths: the same shape gives the same answer at any size.
-TEST(NodosPlanosZmx, LaPruebaDelPlanoNoDependeDelTamano)
+// Planar means planar within rounding: on bars of 5 m, a node lifted 1 mm or 5 cm off the plane of
+// the other two is not, and would have a stabiliser carry real load. The same shape gives the same
+// answer at any size of the structure, whatever its unit.
+TEST(NodosPlanosZmx, SoloEsPlanoLoQueQuedaEnElPlanoSalvoRedondeo)
 {
+    struct Caso {
+        double alzada; // metres off the plane, on the structure of 5 m bars
+        bool plano;
+    };
+    const Caso casos[] = {{0, true}, {1e-6, true}, {1e-3, false}, {5e-2, false}};
     for (double escala : {0.001, 1.0, 1000.0}) {
-        EXPECT_FALSE(Estrella(escala, 0.01).r.m.NodoPlano(1)) << escala;
-        EXPECT_TRUE(Estrella(escala, 0.0001).r.m.NodoPlano(1)) << escala;
-        EXPECT_FALSE(Estrella(escala, 0, 4).r.m.NodoPlano(1)) << escala;
+        for (const Caso& c : casos)
+            EXPECT_EQ(Estrella(5 * escala, c.alzada / 5).r.m.NodoPlano(1), c.plano) << escala << " " << c.alzada;
+        EXPECT_FALSE(Estrella(5 * escala, 0, 4).r.m.NodoPlano(1)) << escala;
     }
+}
+
+// A tower's inclined face far from the origin: the coordinates kept in single precision leave the
+// node off the plane of its bars by more than a millionth of their length, and still it is planar;
+// its stabiliser stands square to the face.
+TEST(NodosPlanosZmx, UnaCaraInclinadaLejosDelOrigenSigueSiendoPlana)
+{
+    const Vector3 origen{312.7, -845.3, 601.9};
+    const Vector3 u{0.8, 0.6, 0}, w{-0.36, 0.48, 0.8};
+    const double ab[3][2] = {{1.7, 0.2}, {-0.3, 1.3}, {-1.1, -0.9}};
+    Reticulado r;
+    r.Nodo(1, origen[0], origen[1], origen[2]);
+    for (int k = 0; k < 3; ++k) {
+        const Vector3 q = Mas(origen, Mas(Por(u, ab[k][0]), Por(w, ab[k][1])));
+        r.Nodo(2 + k, q[0], q[1], q[2]);
+        r.Apoyo(2 + k, 1, 1, 1);
+        r.Barra(1 + k, 1, 2 + k);
+    }
+    r.Originales();
+    zmx::TKantra& m = r.m;
+    auto guardado = [&](int i) { return Vector3{m.NodoX[i], m.NodoY[i], m.NodoZ[i]}; };
+    const Vector3 p = guardado(1);
+    const Vector3 normal = Cruz(Menos(guardado(2), p), Menos(guardado(3), p));
+    const Vector3 e = Menos(guardado(4), p);
+    ASSERT_GT(std::fabs(Punto(normal, e)) / Largo(normal), 1e-6 * Largo(e));
+
+    ASSERT_TRUE(m.NodoPlano(1));
+    const Vector3 barra = Menos(guardado(5), p);
+    EXPECT_NEAR(Largo(barra), 1.0, 1e-4);
+    EXPECT_NEAR(Punto(barra, u), 0, 1e-4);
+    EXPECT_NEAR(Punto(barra, w), 0, 1e-4);
 }
 
 TEST(NodosPlanosZmx, NodosQueNoSeEstabilizan)

@@ -122,12 +122,13 @@ TEST_F(DatosZmx, ACalculatedTrussIsStoredPackedAndReadBackWithItsResults)
         for (std::size_t i = 0; i < campos.size(); ++i)
             EXPECT_EQ(campos[i].nombre, e.campos[i].nombre) << e.componente;
     }
-    // Another reader finds the forces in BAR (a hypothesis beyond the third holds 0) and one DEN
-    // record per node and slot.
+    // Another reader finds the forces in BAR (the hypotheses beyond the third are empty) and one
+    // DEN record per node and slot.
     const std::string dbf = "/usr/bin/python3 -c \"import sys\nfrom dbfread import DBF\nt = list(DBF(sys.argv[1]))\n";
-    EXPECT_EQ(salida(dbf + "print(len(t), t[0]['HIP1'], t[0]['HIPC'], t[0]['HIPT'], t[0]['HIP4'])\" '"
+    EXPECT_EQ(salida(dbf + "print(len(t), t[0]['HIP1'], t[0]['HIPC'], t[0]['HIPT'], t[0]['HIP4'], t[1]['HIP9'], "
+                           "t[1]['HIPA'])\" '"
                   + archivo("TORRE_BAR.DBF") + "'"),
-        "2 -10.0 -10.0 5.0 0.0\n");
+        "2 -10.0 -10.0 5.0 None None None\n");
     EXPECT_EQ(salida(dbf + "print(len(t), t[14]['HIPO'], t[14]['NODO'])\" '" + archivo("TORRE_DEN.DBF") + "'"),
         "15 5 3\n");
     zmx::TKantra& r = modelo();
@@ -224,6 +225,30 @@ TEST_F(DatosZmx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
     dm->AbreProyecto();
     EXPECT_EQ(frame::EstadoProyecto, 10);
     dm->CierraProyecto();
+}
+
+// What the data module does not write stays empty in the stored tables, as another reader finds
+// them: the axial forces of a checked truss until it is calculated, the unused project fields and
+// the materials' thermal coefficient.
+TEST_F(DatosZmx, FieldsNotWrittenStayEmpty)
+{
+    dm->AbreProyecto();
+    DosBarras();
+    dm->GuardaEstado();
+    dm->CierraTablas();
+    const std::string dbf = "/usr/bin/python3 -c \"import sys\nfrom dbfread import DBF\nt = list(DBF(sys.argv[1]))\n";
+    const std::string hip = "print(len(t), *[r[c] for r in t for c in ['HIPC', 'HIPT'] + ['HIP%d' % k for k in "
+                            "range(1, 10)] + ['HIPA']], t[1]['DIMR'])\" '";
+    // Twelve force fields in each of the two bars.
+    std::string vacios;
+    for (int k = 0; k < 2 * 12; ++k)
+        vacios += " None";
+    EXPECT_EQ(salida(dbf + hip + archivo("TORRE_BAR.DBF") + "'"), "2" + vacios + " 0.5\n");
+    EXPECT_EQ(salida(dbf + "print(t[0]['PAR4'], t[0]['PAR5'], t[0]['PAR7'], t[0]['PAR8'], t[0]['PAR9'])\" '"
+                  + archivo("TORRE_PRO.DBF") + "'"),
+        "3 2 None None None\n");
+    EXPECT_EQ(salida(dbf + "print(t[0]['VALE'], t[0]['VALT'], t[0]['SFL'])\" '" + archivo("TORRE_MAT.DBF") + "'"),
+        "21000000.0 None 24000.0\n");
 }
 
 TEST_F(DatosZmx, ResultLabelsShowOnlyWhileTheViewIsOpen)

@@ -29,7 +29,8 @@ std::string campo(int h) { return h == 10 ? "hipa" : "hip" + std::to_string(h); 
 
 class Esfuerzos : public ::testing::TestWithParam<int> {};
 
-TEST_P(Esfuerzos, EachHypothesisHasItsFieldAndTheOthersKeepTheirs)
+// Whatever the record held before, the fields beyond the last hypothesis are left empty.
+TEST_P(Esfuerzos, EachHypothesisHasItsFieldAndTheOthersAreEmpty)
 {
     const int n = GetParam();
     auto m = UnaBarra(n);
@@ -41,8 +42,10 @@ TEST_P(Esfuerzos, EachHypothesisHasItsFieldAndTheOthersKeepTheirs)
     EXPECT_EQ(f.Ent("desc"), 7);
     EXPECT_EQ(f.Num("hipc"), n + 1);
     EXPECT_EQ(f.Num("hipt"), n + 2);
-    for (int h = 1; h <= 10; ++h)
-        EXPECT_EQ(f.Num(campo(h)), h <= n ? h : -99) << h;
+    for (int h = 1; h <= 10; ++h) {
+        EXPECT_EQ(f.EsVacio(campo(h)), h > n) << h;
+        EXPECT_EQ(f.Num(campo(h)), h <= n ? h : 0) << h;
+    }
 
     auto leido = UnaBarra(n);
     for (int s = 1; s <= n + 2; ++s)

@@ -2,11 +2,12 @@
 
 // The crash and fault harness of the three programs' data modules. One session on a project
 // (open, save a text, check it, calculate, close, storing the state wherever the main window
-// stores it) is run again and again: with every step of the disk from the n-th on refused, which
-// leaves the disk as a program killed at that step leaves it, or with the n-th step failing once
-// as a full disk does; for every n the session has. After each, a restarted program opens the
-// project and must show either the results of exactly the text on disk, every table as a clean
-// calculation of that text leaves it, or an uncalculated project with a whole text.
+// stores it) is recorded once, with the project folder as it lies before each of its steps on the
+// project's data: what a program killed at that step leaves on disk. It is also run again with
+// the n-th step failing once, as a full disk does, for every n. After each kill or failure, a
+// restarted program opens the project and must show either the results of exactly the text on
+// disk, every table as a clean calculation of that text leaves it, or an uncalculated project
+// with a whole text.
 
 #include "engine/dbf/tz_common.h"
 #include "engine/dbf/tz_error.h"

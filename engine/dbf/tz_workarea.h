@@ -44,9 +44,12 @@ struct WorkArea {
     uint16_t lockedCount() const { return static_cast<uint16_t>(lockList.size()); }
     bool variableLength() const { return isVirtual && table.recordLength == 0; }
     size_t deletedFlagOffset() const { return variableLength() ? kRecordLengthWord : 0; }
-    // The record buffer holds a record marked deleted.
+    // The record buffer holds a record marked deleted. A variable-length record of no bytes has
+    // no flag: what lies after its length word is left over from a longer record.
     bool bufferDeleted() const
     {
+        if (variableLength() && (recordBuffer[0] | recordBuffer[1]) == 0)
+            return false;
         return recordBufferSize > deletedFlagOffset() && recordBuffer[deletedFlagOffset()] != 0;
     }
 };

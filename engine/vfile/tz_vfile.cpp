@@ -247,9 +247,11 @@ void markCurrent(VirtualFile& file, WorkArea& area, uint8_t flag)
     if (area.table.currentRecord < 1 || area.table.currentRecord > file.count())
         return;
     walkTo(file, area.table.currentRecord);
+    // A variable-length record of no bytes has no flag to set.
     const size_t at = area.deletedFlagOffset();
-    if (file.current->size() > at)
-        (*file.current)[at] = flag;
+    if (file.current->size() <= at)
+        return;
+    (*file.current)[at] = flag;
     if (area.recordBufferSize > at)
         area.recordBuffer[at] = flag;
 }

@@ -533,4 +533,81 @@ TEST_F(VariableVFileTest, ARecordLongerThanTheBufferIsRefused)
     EXPECT_EQ(text(), std::string(kCapacity - 3, 'z'));
 }
 
+TEST_F(VariableVFileTest, ARecordOfNoBytesHasNoDeletedFlag)
+{
+    openVariable();
+    appendText("gone");
+    Go(1);
+    DeleteRec();
+    variable[0] = variable[1] = 0;
+    Append();
+    Go(1);
+    ASSERT_TRUE(Deleted());
+    // Reading the empty record after the deleted one leaves that one's flag behind the length word.
+    Go(2);
+    EXPECT_EQ(lengthWord(), 0u);
+    EXPECT_EQ(variable[2], 1) << "the previous record's flag is still in the buffer";
+    EXPECT_FALSE(Deleted());
+    DeleteRec();
+    EXPECT_FALSE(Deleted()) << "there is no byte to mark";
+    Go(1);
+    Go(2);
+    EXPECT_FALSE(Deleted());
+
+    TzHideDeleted = true;
+    std::vector<int32_t> visible;
+    for (GoTop(); !dEOF(); Skip(1))
+        visible.push_back(RecNo());
+    TzHideDeleted = false;
+    EXPECT_EQ(visible, (std::vector<int32_t>{2}));
+
+    EXPECT_TRUE(Pack());
+    ASSERT_EQ(RecCount(), 1);
+    Go(1);
+    EXPECT_EQ(lengthWord(), 0u);
+}
+
+TEST_F(VariableVFileTest, TheLongestRecordIsTheBufferLessItsLengthWord)
+{
+    // Each buffer takes records up to its capacity less the length word, up to the word's largest
+    // value; one byte more is refused. The record bytes are laid out here by hand: the length word
+    // low byte first, the deleted flag, then a pattern.
+    struct Case {
+        uint32_t capacity;
+        size_t longest;
+    };
+    for (const Case& c : {Case{3, 1}, Case{300, 298}, Case{2 + 0xFFFF, 0xFFFF}}) {
+        SCOPED_TRACE(c.capacity);
+        std::vector<uint8_t> buffer(c.capacity);
+        Use("LARGE VIRTUAL FILE", buffer.data(), 0, c.capacity);
+        ASSERT_EQ(TzErrorCode, 0);
+
+        std::vector<uint8_t> longest(2 + c.longest);
+        longest[0] = static_cast<uint8_t>(c.longest & 0xFF);
+        longest[1] = static_cast<uint8_t>(c.longest >> 8);
+        for (size_t k = 3; k < longest.size(); ++k)
+            longest[k] = static_cast<uint8_t>(k * 7 + 1);
+        std::copy(longest.begin(), longest.end(), buffer.begin());
+        Append();
+        ASSERT_EQ(TzErrorCode, 0);
+
+        if (c.longest < 0xFFFF) {
+            const size_t tooLong = c.longest + 1;
+            buffer[0] = static_cast<uint8_t>(tooLong & 0xFF);
+            buffer[1] = static_cast<uint8_t>(tooLong >> 8);
+            EXPECT_EQ(errorOf([] { Append(); }), 266);
+            EXPECT_EQ(RecCount(), 1);
+        }
+        const uint8_t one[] = {1, 0, 0};
+        std::copy(std::begin(one), std::end(one), buffer.begin());
+        Append();
+
+        Go(1);
+        EXPECT_TRUE(std::equal(longest.begin(), longest.end(), buffer.begin())) << "the longest record read back";
+        Go(2);
+        EXPECT_TRUE(std::equal(std::begin(one), std::end(one), buffer.begin()));
+        Use("");
+    }
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 using namespace tz;
@@ -389,6 +390,55 @@ TEST_F(MemoDataSetTest, AMemoWriteThatFailsLeavesTheRowWithItsMemo)
             table->Close();
         }
         EXPECT_FALSE(struck) << "the write ends without failing after a few steps";
+    }
+}
+
+TEST_F(MemoDataSetTest, ADamagedMemoIsAnEngineErrorAndChangesNothing)
+{
+    for (uint8_t form : {kDbase3Memo, kDbase4Memo, kFoxMemo}) {
+        SCOPED_TRACE(int(form));
+        TzMemoType = form;
+        const std::string file = "dano" + std::to_string(form) + ".dbf";
+        {
+            auto table = make(tlAnsi, file);
+            table->Open();
+            add(*table, "UNO", "primero");
+            add(*table, "DOS", std::string(2000, 'S'));
+            add(*table, "TRES", "");
+        }
+        std::string memoFile;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().stem() == "dano" + std::to_string(form) && entry.path().extension() != ".dbf")
+                memoFile = entry.path().filename().string();
+        ASSERT_FALSE(memoFile.empty());
+
+        // The first row refers to a block far beyond the memo file, and the memo file ends in the
+        // middle of the second row's memo.
+        Use(dir.file(file) + " EXCLUSIVE");
+        Go(1);
+        const int32_t farAway = form == kDbase3Memo ? -100000 : 100000;
+        std::memcpy(FieldAddress(2), &farAway, sizeof farAway);
+        Replace();
+        Use("");
+        std::vector<uint8_t> memo = bytesOf(memoFile);
+        ASSERT_GT(memo.size(), 2000u);
+        memo.resize(memo.size() - 1000);
+        writeBytes(memoFile, memo);
+        const std::vector<uint8_t> tableBytes = bytesOf(file);
+
+        auto table = make(tlAnsi, file);
+        table->Open();
+        for (int32_t record : {1, 2}) {
+            SCOPED_TRACE(record);
+            table->Go(record);
+            EXPECT_FALSE(notes(*table).IsNull());
+            EXPECT_THROW(notes(*table).AsString(), ETzError);
+        }
+        table->Go(3);
+        EXPECT_EQ(notes(*table).AsString(), "");
+        table->Close();
+        EXPECT_EQ(bytesOf(memoFile), memo);
+        EXPECT_EQ(bytesOf(file), tableBytes);
     }
 }
 

@@ -20,7 +20,7 @@ namespace {
 constexpr size_t kRealTextLimit = 24;
 constexpr size_t kPokeLabelLimit = 100;
 
-WorkArea* areaInUse(const std::string& routine)
+WorkArea* areaInUse(const char* routine)
 {
     return DatabaseInUse(routine) ? nullptr : CurrentWorkArea();
 }

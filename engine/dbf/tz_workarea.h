@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Work areas: the engine's numbered slots, each holding one open table (or virtual file) with its
@@ -47,7 +48,7 @@ uint8_t CurrentArea();
 WorkArea* AreaAt(uint8_t n);
 WorkArea* CurrentWorkArea();
 // Reports 215 and answers true when the current slot is empty.
-bool DatabaseInUse(const std::string& routine);
+bool DatabaseInUse(std::string_view routine);
 void Use(const std::string& command, uint8_t* buffer = nullptr, uint16_t size = 0);
 void UseWithConverters(const std::string& command, uint8_t* buffer, uint16_t size, RecordConversion readRoutine,
                        RecordConversion writeRoutine);

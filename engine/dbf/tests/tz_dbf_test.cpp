@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <random>
 
 namespace tz {
 namespace {
@@ -317,6 +321,62 @@ TEST_F(DbfTest, WideNumericFieldsAreReadAndWrittenSafely)
     Poke(std::string(235, ' ') + std::string(20, '9'), 1, 1);
     ReadRecord(*CurrentWorkArea(), 1);
     EXPECT_EQ(integerOf(1), INT64_MAX);
+}
+
+// The text a number field stores is std::to_chars' fixed text of the value (asterisks when it
+// does not fit), and the value read back is std::from_chars' value of that text: checked over
+// values of every kind, with exact halves at the last decimal, negative zero and rounding to zero.
+TEST(DbfNumberTextTest, StoredTextsAndValuesAreTheStandardConversions)
+{
+    DbfTable table;
+    uint32_t offset = 1;
+    for (uint8_t decimals : {1, 2, 3, 5, 9, 15}) {
+        table.fields.push_back({"F" + std::to_string(decimals), 'N', 20, decimals, static_cast<uint16_t>(offset)});
+        offset += 20;
+    }
+    table.fields.push_back({"NARROW", 'N', 6, 3, static_cast<uint16_t>(offset)});
+    offset += 6;
+    table.raw.assign(offset, ' ');
+    std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0);
+    std::mt19937_64 random(42);
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, -0.0005, 1e-20, -1e-20, 0.045, 1e15, 9.5e14,
+                                  123456789.125, 1e300, -1e300, std::numeric_limits<double>::infinity()};
+    for (int i = 0; i < 20000; ++i) {
+        const int kind = i % 4;
+        const double scale = std::pow(10.0, static_cast<int>(random() % 9));
+        double v = kind == 0   ? static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000) / scale
+                   : kind == 1 ? (static_cast<double>(static_cast<int64_t>(random() % 200001) - 100000) + 0.5) / scale
+                   : kind == 2 ? std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80))
+                               : static_cast<double>(static_cast<int64_t>(random() % 4001) - 2000) * 0.125;
+        values.push_back(random() % 2 ? -v : v);
+    }
+    for (double value : values) {
+        uint8_t* field = buffer.data() + 1;
+        for (const DbfField& f : table.fields) {
+            std::memcpy(field, &value, sizeof value);
+            field += FieldBufferSize(f.type, f.length, f.decimals);
+        }
+        RecordBufferToRaw(table, buffer.data());
+        RawToRecordBuffer(table, buffer.data());
+        field = buffer.data() + 1;
+        for (const DbfField& f : table.fields) {
+            SCOPED_TRACE(std::to_string(value) + " in " + f.name);
+            char text[400];
+            auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, f.decimals);
+            std::string expected(text, end);
+            if (ec != std::errc() || expected.size() > f.length || !std::isfinite(value) || std::fabs(value) >= 1e300)
+                expected = std::string(f.length, '*');
+            const std::string stored(reinterpret_cast<const char*>(table.raw.data()) + f.offset, f.length);
+            ASSERT_EQ(stored, std::string(f.length - expected.size(), ' ') + expected);
+            double back = 0;
+            if (expected[0] != '*')
+                std::from_chars(expected.data(), expected.data() + expected.size(), back);
+            double read = 0;
+            std::memcpy(&read, field, sizeof read);
+            ASSERT_EQ(std::memcmp(&read, &back, sizeof read), 0) << read << " " << back;
+            field += FieldBufferSize(f.type, f.length, f.decimals);
+        }
+    }
 }
 
 TEST_F(DbfTest, NumbersInTheFileUseAPointWhateverTheLocale)

@@ -5,9 +5,12 @@
 #include "engine/dbf/tz_lock.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_record_layout.h"
+#include "platform/core/dos_error.h"
+#include "platform/core/file_io.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -120,6 +123,42 @@ TEST_F(DbfTest, RecordsAreStoredAsTextAndTheHeaderIsRightAfterClose)
     EXPECT_EQ(bytes[3], today.day);
     EXPECT_EQ(bytes[4], 3);
     EXPECT_EQ(bytes[5] | bytes[6] | bytes[7], 0);
+}
+
+// A full disk is reported whenever it strikes: an exclusive table's appends reach the disk in one
+// write at the close, which then reports it; a shared table's append reports it at once. Either
+// way the header never counts a record the disk does not hold.
+TEST_F(DbfTest, AFullDiskIsReportedWhenAppendedRecordsReachIt)
+{
+    for (bool exclusive : {true, false}) {
+        SCOPED_TRACE(exclusive ? "exclusive" : "shared");
+        createNodes("nodos.dbf");
+        Use(dir.file("NODOS.DBF") + (exclusive ? " EXCLUSIVE" : ""));
+        if (!exclusive)
+            ALock();
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining("nodos.dbf");
+        plan.FailFrom(1, ENOSPC, unsigned(platform::FileStep::Write));
+        platform::ScopedFileFaults faults(plan);
+        uint16_t appended = 0;
+        for (int k = 1; k <= 3; ++k) {
+            ClearRecord();
+            setInteger(1, k);
+            appended = errorOf([] { Append(); });
+            if (appended)
+                break;
+        }
+        EXPECT_EQ(appended, exclusive ? 0 : platform::DosDiskFull);
+        if (!exclusive) {
+            EXPECT_EQ(errorOf([] { Unlock(); }), 0);
+        }
+        // The disk stays full: the header of the close cannot be written either.
+        EXPECT_EQ(errorOf([] { CloseArea(); }), platform::DosDiskFull);
+        EXPECT_TRUE(plan.Struck());
+        auto bytes = bytesOf("nodos.dbf");
+        ASSERT_EQ(bytes.size(), 194u);
+        EXPECT_EQ(bytes[4], 0); // no record counted
+    }
 }
 
 TEST_F(DbfTest, ATableOnlyReadKeepsItsHeader)

@@ -490,22 +490,22 @@ size_t shortFixedText(double value, uint8_t decimals, char* out)
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51 + 0x1p-60)
         return 0;
-    uint64_t units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-    char digits[24];
-    size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + units % 10);
-        units /= 10;
-    } while (units > 0 || count <= decimals);
+    const uint64_t units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    // The units' digits, with zeros in front up to one whole digit.
+    char digits[40];
+    std::memset(digits, '0', 16);
+    char* end = std::to_chars(digits + 16, digits + sizeof digits, units).ptr;
+    const char* first = std::min<const char*>(digits + 16, end - decimals - 1);
     size_t n = 0;
     if (std::signbit(value))
         out[n++] = '-';
-    while (count > decimals)
-        out[n++] = digits[--count];
+    const size_t wholeDigits = static_cast<size_t>(end - first) - decimals;
+    std::memcpy(out + n, first, wholeDigits);
+    n += wholeDigits;
     if (decimals > 0) {
         out[n++] = '.';
-        while (count > 0)
-            out[n++] = digits[--count];
+        std::memcpy(out + n, end - decimals, decimals);
+        n += decimals;
     }
     return n;
 }

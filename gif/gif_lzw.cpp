@@ -335,10 +335,6 @@ long TGIFWriter::Write(const std::uint8_t* buffer, long count)
     return count;
 }
 
-void TGIFWriter::WriteByte(std::uint8_t value)
-{
-    Write(&value, 1);
-}
 
 // ---- hash table ----
 
@@ -411,11 +407,8 @@ void TGIFEncoder::Encode(std::ostream& stream, int bits, const std::uint8_t* pix
     stream.put(0);
 }
 
-bool TGIFEncoder::NextPixel()
+bool TGIFEncoder::NextRow()
 {
-    ++cursor_;
-    if (--pixelsLeft_ > 0)
-        return true;
     if (!interlaced_)
         return false;
     pixelsLeft_ = width_;

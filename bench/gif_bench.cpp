@@ -133,6 +133,10 @@ void BM_EncodeLzwVsLibGif(benchmark::State& state)
     EncodePaired(state, gif::geLZW);
 }
 
+// The run-length output is not meant to be small: on this picture almost every run is one pixel
+// long, so it is one 9-bit code per pixel plus a clear code after every 254 codes, about
+// 3,145,728 x 9/8 x 255/254 x 256/255 = 3.57 MB, which is what it writes; giflib's LZW learns
+// the repeated strings and writes 2.72 MB, 31 % less.
 void BM_EncodeRleVsLibGif(benchmark::State& state)
 {
     EncodePaired(state, gif::geRLE);

@@ -127,7 +127,8 @@ void BM_IndexFindCachedVsNoCache(benchmark::State& state)
     for (auto& w : wanted)
         w = nameOf(random());
     auto finds = [&](const std::string& options) {
-        tz::Set_Index_To(index + options);
+        tz::CloseIndexes();
+        tz::SetIndexTo(index + options, tz::KeyMaker(), 1);
         int found = 0;
         for (const auto& w : wanted)
             found += tz::Find(w) ? 1 : 0;
@@ -150,7 +151,7 @@ void BM_IndexedAppendCachedVsNoCache(benchmark::State& state)
     const std::string index = benchFile("bench_keyed.ndx");
     auto appends = [&](const std::string& options) {
         openTable(table, 0);
-        tz::Index_On("NOMBRE" , index + options);
+        tz::Index_On("NOMBRE", index + options);
         std::mt19937 random(3);
         for (int32_t k = 0; k < 20000; ++k) {
             setRow(nameOf(random()), k);

@@ -360,11 +360,19 @@ void THashTable::Insert(std::uint32_t key, std::uint32_t code)
 
 std::uint32_t THashTable::Lookup(std::uint32_t key) const
 {
+    int emptyCell = 0;
+    return Lookup(key, emptyCell);
+}
+
+std::uint32_t THashTable::Lookup(std::uint32_t key, int& emptyCell) const
+{
     int index = FirstIndex(key);
     for (;;) {
         std::uint32_t upper = cells_[index] >> 12;
-        if (upper == 0xFFFFF)
+        if (upper == 0xFFFFF) {
+            emptyCell = index;
             return Absent;
+        }
         if (upper == key)
             return cells_[index] & 0xFFF;
         index = NextIndex(index);
@@ -484,7 +492,8 @@ void TLZWEncoder::EncodeData()
     while (NextPixel()) {
         int c = CurrentPixel();
         std::uint32_t key = std::uint32_t(prefix_) * 256 + std::uint32_t(c);
-        std::uint32_t code = table_->Lookup(key);
+        int emptyCell = 0;
+        std::uint32_t code = table_->Lookup(key, emptyCell);
         if (code != THashTable::Absent) {
             prefix_ = int(code);
             continue;
@@ -494,7 +503,8 @@ void TLZWEncoder::EncodeData()
         if (nextFree_ >= 4095) {
             EmitClear();
         } else {
-            table_->Insert(key, std::uint32_t(nextFree_));
+            // Emitting a code leaves the table as it was: the empty cell found is still Insert's.
+            table_->InsertAt(emptyCell, key, std::uint32_t(nextFree_));
             ++nextFree_;
         }
     }

@@ -60,6 +60,13 @@ public:
     void Reset();
     void Insert(std::uint32_t key, std::uint32_t code);
     std::uint32_t Lookup(std::uint32_t key) const;
+    // Lookup that also tells where Insert would put the key when it is absent, so that the
+    // encoder inserts it there without walking the probe path again.
+    std::uint32_t Lookup(std::uint32_t key, int& emptyCell) const;
+    void InsertAt(int emptyCell, std::uint32_t key, std::uint32_t code)
+    {
+        cells_[emptyCell] = (key << 12) | (code & 0xFFF);
+    }
 
 private:
     static int FirstIndex(std::uint32_t key) { return int((key ^ (key >> 4)) % Size); }

@@ -41,12 +41,15 @@ uint8_t* addressOf(WorkArea& area, uint8_t n)
 {
     if (area.isVirtual)
         return area.recordBuffer + area.table.fields[n - 1].offset;
-    uint8_t* p = area.recordBuffer + 1;
-    for (uint8_t k = 1; k < n; ++k) {
-        const DbfField& f = area.table.fields[k - 1];
-        p += FieldBufferSize(f.type, f.length, f.decimals);
+    if (area.fieldOffsets.size() != area.table.fields.size()) {
+        area.fieldOffsets.clear();
+        uint32_t offset = 1;
+        for (const DbfField& f : area.table.fields) {
+            area.fieldOffsets.push_back(offset);
+            offset += static_cast<uint32_t>(FieldBufferSize(f.type, f.length, f.decimals));
+        }
     }
-    return p;
+    return area.recordBuffer + area.fieldOffsets[n - 1];
 }
 
 bool holdsRecordLock(const WorkArea& area, int32_t record)

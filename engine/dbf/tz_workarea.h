@@ -30,6 +30,7 @@ struct WorkArea {
     uint8_t lockState = LockNone;
     std::vector<int32_t> lockList; // most recently locked first
     std::vector<uint8_t> swapBuffer;
+    std::vector<uint32_t> fieldOffsets; // of each field in the record buffer, once asked for
     bool exclusive = false;
     bool exclusiveBySwitch = false;
     bool isVirtual = false;

@@ -8,11 +8,15 @@
 #include "engine/index/tz_index_node.h"
 #include "engine/index/tz_index_open.h"
 #include "engine/index/tz_index_state.h"
+#include "platform/core/dos_error.h"
+#include "platform/core/file_io.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <random>
 
 namespace {
@@ -60,6 +64,7 @@ TEST_F(IndexCacheTest, OnlyAnExclusiveTablesControllingIndexGetsACacheUnlessTold
         EXPECT_EQ(cache() ? cache()->Bytes() : 0, c.bytes);
         tz::CloseIndex(1);
         EXPECT_EQ(cache(), nullptr); // freed with the controlling index
+        tz::CloseIndexes();
         tz::CloseArea();
         std::remove(dir.file("TABLA.DBF").c_str());
         create("TABLA.DBF", {{"NOMBRE", 'C', 10, 0}, {"VALOR", 'N', 10, 2}, {"FECHA", 'D', 8, 0}, {"GRUPO", 'N', 2, 0}});
@@ -170,6 +175,109 @@ TEST_F(IndexCacheTest, NodesChangedInMemoryAreWrittenBeforeTheirSlotIsReusedOrTh
     EXPECT_EQ(bytes[2 * 512 + 511], 0xA5);
     EXPECT_TRUE(nodes.Pages().empty());
     EXPECT_TRUE(check("nom.NDX").ok()) << check("nom.NDX").text();
+}
+
+// A node found in the cache is not read again: a change another hand makes to the file is not seen
+// until the cache is emptied; with " NOCACHE" every visit reads the file.
+TEST_F(IndexCacheTest, AHitIsServedFromMemoryUntilTheCacheIsEmptied)
+{
+    fillShuffled(400);
+    tz::Index_On("nombre", "nom");
+    tz::Index_On("nombre", "sin");
+    for (const char* options : {"", " NOCACHE"}) {
+        SCOPED_TRACE(options);
+        const std::string name = options[0] ? "sin.NDX" : "nom.NDX";
+        tz::CloseIndexes();
+        tz::SetIndexTo(name + options, tz::KeyMaker(), 1);
+        tz::IndexDesc& index = controlling();
+        tz::ResetPath(index);
+        ASSERT_TRUE(tz::GetNode(index, 3));
+        const uint8_t before = index.Path.back().node[511];
+        {
+            // Past the entries of a leaf: the tree stays sound whatever the byte holds.
+            std::fstream file(dir.file(name), std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(3 * 512 + 511);
+            file.put(static_cast<char>(before ^ 0xFF));
+        }
+        tz::ResetPath(index);
+        ASSERT_TRUE(tz::GetNode(index, 3));
+        EXPECT_EQ(index.Path.back().node[511], options[0] ? before ^ 0xFF : before);
+        tz::InvalidateIndexCache();
+        tz::ResetPath(index);
+        ASSERT_TRUE(tz::GetNode(index, 3));
+        EXPECT_EQ(index.Path.back().node[511], before ^ 0xFF);
+        tz::ResetPath(index);
+    }
+}
+
+// A write the disk refuses is the error of the call that makes it, and nothing the cache holds is
+// trusted afterwards: the next visit reads what the file really holds.
+TEST_F(IndexCacheTest, AFailedWriteIsReportedAndEmptiesTheCache)
+{
+    fillShuffled(400);
+    tz::Index_On("nombre", "nom");
+    tz::SetIndexCache(2048);
+    tz::InvalidateIndexCache();
+    tz::NodeCache& nodes = *cache();
+    tz::IndexDesc& index = controlling();
+    tz::ResetPath(index);
+    for (uint32_t page : {1u, 2u, 3u, 4u})
+        ASSERT_TRUE(tz::GetNode(index, page));
+    tz::ResetPath(index);
+    const auto original = bytesOf("nom.NDX");
+
+    platform::FaultPlan plan;
+    plan.OnlyFilesContaining("nom.NDX");
+    plan.FailFrom(1, ENOSPC, unsigned(platform::FileStep::Write));
+    {
+        platform::ScopedFileFaults faults(plan);
+        // A node written straight through.
+        tz::NdxPage changed = *nodes.Peek(2);
+        changed[511] ^= 0xFF;
+        EXPECT_EQ(errorOf([&] { EXPECT_FALSE(tz::SeekAndWrite(index, 2, changed)); }), platform::DosDiskFull);
+        EXPECT_TRUE(nodes.Pages().empty());
+
+        // A node changed in memory whose slot is wanted for another page.
+        tz::ResetPath(index);
+        for (uint32_t page : {1u, 2u, 3u, 4u})
+            ASSERT_TRUE(tz::GetNode(index, page));
+        tz::ResetPath(index);
+        (*nodes.Peek(4))[511] ^= 0xFF;
+        tz::NodeView(nodes.Peek(4)->data(), index.EntrySize()).SetModified(true);
+        EXPECT_EQ(errorOf([&] { EXPECT_FALSE(tz::GetNode(index, 7)); }), platform::DosDiskFull);
+        EXPECT_TRUE(nodes.Pages().empty());
+        tz::ResetPath(index);
+    }
+    EXPECT_TRUE(plan.Struck());
+    EXPECT_EQ(bytesOf("nom.NDX"), original);
+    for (uint32_t page : {2u, 4u}) {
+        tz::ResetPath(index);
+        ASSERT_TRUE(tz::GetNode(index, page));
+        EXPECT_EQ(index.Path.back().node[511], original[page * 512 + 511]) << page;
+    }
+    tz::ResetPath(index);
+}
+
+// An append whose new key cannot be written reports the full disk at the append itself, and the
+// cache holds no node the file does not.
+TEST_F(IndexCacheTest, AnAppendWhoseKeyCannotBeWrittenFails)
+{
+    fillShuffled(100);
+    tz::Index_On("nombre", "nom");
+    ASSERT_NE(cache(), nullptr);
+    ASSERT_TRUE(tz::Find("K0050"));
+    platform::FaultPlan plan;
+    plan.OnlyFilesContaining("nom.NDX");
+    plan.FailFrom(1, ENOSPC, unsigned(platform::FileStep::Write));
+    platform::ScopedFileFaults faults(plan);
+    EXPECT_EQ(errorOf([&] { append({"K0050A", 1, "", 1}); }), platform::DosDiskFull);
+    EXPECT_TRUE(plan.Struck());
+    // Whatever the cache holds after the failure is what the file holds.
+    const auto bytes = bytesOf("nom.NDX");
+    for (uint32_t page : cache()->Pages()) {
+        const tz::NdxPage& cached = *cache()->Peek(page);
+        EXPECT_TRUE(std::equal(cached.begin(), cached.end(), bytes.begin() + page * 512)) << page;
+    }
 }
 
 // Every key added, changed or removed is found (or not) at once through the cached nodes, and the

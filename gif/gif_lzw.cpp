@@ -484,31 +484,44 @@ void TLZWEncoder::EmitClear()
 
 void TLZWEncoder::EncodeData()
 {
-    auto table = std::make_unique<THashTable>();
-    table_ = table.get();
+    auto owned = std::make_unique<THashTable>();
+    THashTable& table = *owned;
+    table_ = owned.get();
     nextFree_ = clearCode_ + 2;
     EmitClear();
-    prefix_ = CurrentPixel();
-    while (NextPixel()) {
-        int c = CurrentPixel();
-        std::uint32_t key = std::uint32_t(prefix_) * 256 + std::uint32_t(c);
-        int emptyCell = 0;
-        std::uint32_t code = table_->Lookup(key, emptyCell);
-        if (code != THashTable::Absent) {
-            prefix_ = int(code);
-            continue;
+    // The pixels are taken a row at a time (the whole frame when it is not interlaced), walking a
+    // local pointer: the prefix and the cursor stay in registers through the lookups.
+    int prefix = CurrentPixel();
+    const std::uint8_t* p = cursor_ + 1;
+    const std::uint8_t* end = cursor_ + pixelsLeft_;
+    for (;;) {
+        for (; p < end; ++p) {
+            const int c = *p;
+            const std::uint32_t key = std::uint32_t(prefix) * 256 + std::uint32_t(c);
+            int emptyCell = 0;
+            const std::uint32_t code = table.Lookup(key, emptyCell);
+            if (code != THashTable::Absent) {
+                prefix = int(code);
+                continue;
+            }
+            EmitCode(prefix);
+            prefix = c;
+            if (nextFree_ >= 4095) {
+                EmitClear();
+            } else {
+                // Emitting a code leaves the table as it was: the empty cell found is still Insert's.
+                table.InsertAt(emptyCell, key, std::uint32_t(nextFree_));
+                ++nextFree_;
+            }
         }
-        EmitCode(prefix_);
-        prefix_ = c;
-        if (nextFree_ >= 4095) {
-            EmitClear();
-        } else {
-            // Emitting a code leaves the table as it was: the empty cell found is still Insert's.
-            table_->InsertAt(emptyCell, key, std::uint32_t(nextFree_));
-            ++nextFree_;
-        }
+        cursor_ = end - 1;
+        pixelsLeft_ = 1;
+        if (!NextPixel())
+            break;
+        p = cursor_;
+        end = cursor_ + pixelsLeft_;
     }
-    EmitCode(prefix_);
+    EmitCode(prefix);
     table_ = nullptr;
 }
 

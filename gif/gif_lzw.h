@@ -132,7 +132,6 @@ protected:
     void EncodeData() override;
 
 private:
-    int prefix_ = 0;
     int nextFree_ = 0;
     THashTable* table_ = nullptr;
 };

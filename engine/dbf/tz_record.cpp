@@ -297,13 +297,21 @@ void Append()
         SetError(5, "File must be locked to append: " + area->table.fileName + " [APPEND]");
         return;
     }
-    RefreshRecCount();
+    // The append lock keeps every other writer from adding records (the lock is the open file's,
+    // so another work area of this process is kept out as well): once read under the lock, the
+    // record count is this area's own to keep, and the file need not be asked again.
+    if (area->lockState != LockAppend || !area->countKnownUnderAppendLock) {
+        RefreshRecCount();
+        area->countKnownUnderAppendLock = area->lockState == LockAppend;
+    }
     if (!area->isVirtual)
         RecordBufferToRaw(area->table, area->recordBuffer);
     const bool indexed = indexControls(*area);
     if (indexed && TzIndexServices().takeWriteSemaphore)
         TzIndexServices().takeWriteSemaphore(*area);
     AppendDbfRecord(area->table);
+    if (TzErrorCode != 0)
+        area->countKnownUnderAppendLock = false; // the count went up for a record the file may not hold
     if (!area->isVirtual)
         RawToRecordBuffer(area->table, area->recordBuffer);
     if (indexed) {

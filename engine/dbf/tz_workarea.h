@@ -29,6 +29,7 @@ struct WorkArea {
     std::string alias;
     uint8_t lockState = LockNone;
     std::vector<int32_t> lockList; // most recently locked first
+    bool countKnownUnderAppendLock = false; // the file's record count read since the append lock was taken
     std::vector<uint8_t> swapBuffer;
     std::vector<uint32_t> fieldOffsets; // of each field in the record buffer, once asked for
     bool exclusive = false;

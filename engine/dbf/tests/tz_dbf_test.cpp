@@ -161,6 +161,55 @@ TEST_F(DbfTest, AFullDiskIsReportedWhenAppendedRecordsReachIt)
     }
 }
 
+// Shared appends under the append lock: the record count read at the first append of a lock is
+// kept while the lock is held, a lock taken again reads it anew (so that the records another work
+// area appended in between are kept), and a failed append leaves the count to be read again (so
+// that the next record follows the last one the file holds, without a gap).
+TEST_F(DbfTest, AppendsUnderTheAppendLockFollowTheRecordsTheFileHolds)
+{
+    create("t.dbf", {{"k", 'N', 3, 0}});
+    const std::string name = dir.file("t.dbf");
+    auto appendValue = [](int64_t v) {
+        ClearRecord();
+        std::memcpy(FieldAddress(1), &v, sizeof v);
+        return errorOf([] { Append(); });
+    };
+    Select(1);
+    Use(name);
+    Select(2);
+    Use(name + " ALIAS OTRA");
+    struct Session {
+        uint8_t area;
+        std::vector<int64_t> values;
+    };
+    for (const Session& s : {Session{1, {1, 2}}, Session{2, {3}}, Session{1, {4, 5}}}) {
+        Select(s.area);
+        ASSERT_TRUE(ALock());
+        for (int64_t v : s.values)
+            EXPECT_EQ(appendValue(v), 0) << v;
+        EXPECT_EQ(errorOf([] { Unlock(); }), 0);
+    }
+    Select(2);
+    ASSERT_TRUE(ALock());
+    EXPECT_EQ(appendValue(6), 0);
+    {
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining("t.dbf");
+        plan.FailAt(1, ENOSPC, unsigned(platform::FileStep::Write));
+        platform::ScopedFileFaults faults(plan);
+        EXPECT_EQ(appendValue(99), platform::DosDiskFull);
+        EXPECT_EQ(appendValue(7), 0);
+        EXPECT_TRUE(plan.Struck());
+    }
+    Unlock();
+    CloseAll();
+    const auto bytes = bytesOf("t.dbf");
+    ASSERT_EQ(bytes.size(), 65u + 7 * 4 + 1);
+    EXPECT_EQ(bytes[4], 7);
+    for (int k = 1; k <= 7; ++k)
+        EXPECT_EQ(std::string(bytes.begin() + 65 + (k - 1) * 4, bytes.begin() + 65 + k * 4), "   " + std::to_string(k));
+}
+
 TEST_F(DbfTest, ATableOnlyReadKeepsItsHeader)
 {
     createNodes("nodos.dbf");

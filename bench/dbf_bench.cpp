@@ -13,10 +13,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -108,7 +110,35 @@ void BM_AppendShared(benchmark::State& state)
 }
 BENCHMARK(BM_AppendShared)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void scanPaired(benchmark::State& state, bool exclusive)
+// The buffered reads of the same bytes, record by record.
+void freadRecords(const std::string& name, int records)
+{
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    char record[kRecord];
+    std::fseek(f, long(kHeader), SEEK_SET);
+    size_t total = 0;
+    for (int k = 0; k < records; ++k)
+        total += std::fread(record, 1, kRecord, f);
+    std::fclose(f);
+    benchmark::DoNotOptimize(total);
+}
+
+// One read of the file per record, as a shared table must make: another process may have changed
+// any record since it was last read.
+void preadRecords(const std::string& name, int records)
+{
+    const int fd = ::open(name.c_str(), O_RDONLY);
+    char record[kRecord];
+    size_t total = 0;
+    for (int k = 0; k < records; ++k)
+        total += size_t(::pread(fd, record, kRecord, off_t(kHeader + size_t(k) * kRecord)));
+    ::close(fd);
+    benchmark::DoNotOptimize(total);
+}
+
+enum class ScanBaseline { BufferedReads, OneReadPerRecord };
+
+void scanPaired(benchmark::State& state, bool exclusive, ScanBaseline baseline = ScanBaseline::BufferedReads)
 {
     tz::StartEngine();
     const int records = int(state.range(0));
@@ -128,14 +158,10 @@ void scanPaired(benchmark::State& state, bool exclusive)
             benchmark::DoNotOptimize(sum);
         },
         [&] {
-            std::FILE* f = std::fopen(name.c_str(), "rb");
-            char record[kRecord];
-            std::fseek(f, long(kHeader), SEEK_SET);
-            size_t total = 0;
-            for (int k = 0; k < records; ++k)
-                total += std::fread(record, 1, kRecord, f);
-            std::fclose(f);
-            benchmark::DoNotOptimize(total);
+            if (baseline == ScanBaseline::BufferedReads)
+                freadRecords(name, records);
+            else
+                preadRecords(name, records);
         });
     tz::CloseArea();
     state.SetItemsProcessed(state.iterations() * records);
@@ -153,5 +179,13 @@ void BM_ScanShared(benchmark::State& state)
     scanPaired(state, false);
 }
 BENCHMARK(BM_ScanShared)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The shared scan beside the one read per record it cannot do without: what the engine adds to
+// the reads themselves.
+void BM_ScanSharedVsOneReadPerRecord(benchmark::State& state)
+{
+    scanPaired(state, false, ScanBaseline::OneReadPerRecord);
+}
+BENCHMARK(BM_ScanSharedVsOneReadPerRecord)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

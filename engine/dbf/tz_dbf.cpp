@@ -470,58 +470,122 @@ void putRightAligned(uint8_t* raw, const DbfField& f, std::string_view text)
     std::memcpy(raw + f.offset + f.length - n, text.data(), n);
 }
 
-// The text that NumberFieldText gives a number of at most 15 significant digits at that scale,
-// made from the rounded whole number of units of the last decimal: the digits and the point,
-// after a minus for a negative number (also one that rounds to zero). None (0) when the product
-// lies too near a half unit to be sure of its rounding; the text routine decides then.
-size_t shortFixedText(double value, uint8_t decimals, char* out)
+// A number of at most 15 significant digits as a whole number of units of its last decimal,
+// rounded as NumberFieldText rounds it, and its sign (also of a number that rounds to zero).
+struct RoundedUnits {
+    uint64_t units = 0;
+    bool negative = false;
+    bool known = false; // false when the product lies too near a half unit to be sure of its rounding
+};
+
+RoundedUnits roundedUnits(double value, uint8_t decimals)
 {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
                                          1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    RoundedUnits rounded;
     if (decimals > 15)
-        return 0;
+        return rounded;
     const double scaled = std::fabs(value) * kPowers[decimals];
     if (!(scaled < 1e15))
-        return 0;
+        return rounded;
     // The product is off by at most one rounding: a whole number and its fraction are exact, and
     // the nearest whole number is the exact product's unless the fraction is within that error of
     // a half.
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51 + 0x1p-60)
-        return 0;
-    const uint64_t units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-    // The units' digits, with zeros in front up to one whole digit.
-    char digits[40];
-    std::memset(digits, '0', 16);
-    char* end = std::to_chars(digits + 16, digits + sizeof digits, units).ptr;
-    const char* first = std::min<const char*>(digits + 16, end - decimals - 1);
-    size_t n = 0;
-    if (std::signbit(value))
-        out[n++] = '-';
-    const size_t wholeDigits = static_cast<size_t>(end - first) - decimals;
-    std::memcpy(out + n, first, wholeDigits);
-    n += wholeDigits;
+        return rounded;
+    rounded.units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    rounded.negative = std::signbit(value);
+    rounded.known = true;
+    return rounded;
+}
+
+// putUnitsRightAligned for units of 17 digits or more (only whole numbers get there): one digit
+// at a time from the right.
+bool putLongUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsigned decimals, bool negative)
+{
+    char text[48];
+    char* p = text + sizeof text;
+    unsigned places = 0;
+    do {
+        if (places == decimals && decimals > 0)
+            *--p = '.';
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+        ++places;
+    } while (units > 0 || places <= decimals);
+    if (negative)
+        *--p = '-';
+    const size_t n = static_cast<size_t>(text + sizeof text - p);
+    if (n > length)
+        return false;
+    std::memset(field, ' ', length - n);
+    std::memcpy(field + length - n, p, n);
+    return true;
+}
+
+// The 100 two-digit texts, "00" to "99", end to end.
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// The eight digits of v (below 10^8), zeros in front. The four pairs are worked out side by side
+// rather than one after another from the right, which is what makes long numbers cheap.
+void eightDigits(uint32_t v, char* out)
+{
+    const uint32_t high = v / 10000;
+    const uint32_t low = v % 10000;
+    std::memcpy(out, kDigitPairs + 2 * (high / 100), 2);
+    std::memcpy(out + 2, kDigitPairs + 2 * (high % 100), 2);
+    std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
+}
+
+// Writes the units as the text of their number at that many decimals (a minus, the whole digits,
+// at least one, and the point and decimals) right-aligned in the field with blanks in front, with
+// no text between; false, with the field as it was, when the text is longer than the field.
+bool putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsigned decimals, bool negative)
+{
+    constexpr size_t kDigits = 16;
+    if (units >= 10000000000000000ull || decimals >= kDigits)
+        return putLongUnitsRightAligned(field, length, units, decimals, negative);
+    char digits[kDigits];
+    eightDigits(static_cast<uint32_t>(units / 100000000), digits);
+    eightDigits(static_cast<uint32_t>(units % 100000000), digits + 8);
+    size_t first = 0;
+    while (first < kDigits - 1 - decimals && digits[first] == '0')
+        ++first;
+    const size_t wholeDigits = kDigits - first - decimals;
+    const size_t n = (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + decimals : 0);
+    if (n > length)
+        return false;
+    uint8_t* p = field;
+    for (const uint8_t* blanksEnd = field + length - n; p != blanksEnd; ++p)
+        *p = ' ';
+    if (negative)
+        *p++ = '-';
+    for (size_t i = 0; i < wholeDigits; ++i)
+        *p++ = static_cast<uint8_t>(digits[first + i]);
     if (decimals > 0) {
-        out[n++] = '.';
-        std::memcpy(out + n, end - decimals, decimals);
-        n += decimals;
+        *p++ = '.';
+        for (size_t i = kDigits - decimals; i < kDigits; ++i)
+            *p++ = static_cast<uint8_t>(digits[i]);
     }
-    return n;
+    return true;
 }
 
 // The texts of NumberFieldText and IntegerFieldText, written into a field without a string
 // between.
 void putNumber(uint8_t* raw, const DbfField& f, double value)
 {
-    char buffer[400];
-    if (const size_t n = shortFixedText(value, f.decimals, buffer)) {
-        if (n <= f.length)
-            putRightAligned(raw, f, std::string_view(buffer, n));
-        else
+    const RoundedUnits rounded = roundedUnits(value, f.decimals);
+    if (rounded.known) {
+        if (!putUnitsRightAligned(raw + f.offset, f.length, rounded.units, f.decimals, rounded.negative))
             std::memset(raw + f.offset, '*', f.length);
         return;
     }
+    char buffer[400];
     if (std::isfinite(value) && std::fabs(value) < 1e300) {
         auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, f.decimals);
         if (ec == std::errc() && static_cast<size_t>(ptr - buffer) <= f.length) {
@@ -534,12 +598,8 @@ void putNumber(uint8_t* raw, const DbfField& f, double value)
 
 void putInteger(uint8_t* raw, const DbfField& f, int64_t value)
 {
-    char buffer[24];
-    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    const size_t n = static_cast<size_t>(ptr - buffer);
-    if (n <= f.length)
-        putRightAligned(raw, f, std::string_view(buffer, n));
-    else
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    if (!putUnitsRightAligned(raw + f.offset, f.length, magnitude, 0, value < 0))
         std::memset(raw + f.offset, '*', f.length);
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace tz {
 
@@ -374,18 +375,24 @@ PlainNumber plainNumber(const uint8_t* p, size_t n)
     return number;
 }
 
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The value of a plain number text: its digits (at most 15) with `scale` of them after the point.
+double plainValue(int64_t digits, int scale, bool negative)
+{
+    const double value = static_cast<double>(digits) / kPowersOfTen[scale];
+    return negative ? -value : value;
+}
+
 // The value of a stored number field, as reading its text without blanks gives it. A plain text
 // is converted exactly: both its digits and the power of ten are exact doubles, and their
 // quotient is the correctly rounded value of the decimal text, which the text reader gives too.
 double storedReal(const uint8_t* p, size_t n)
 {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const PlainNumber number = plainNumber(p, n);
     if (!number.plain)
         return overflowMark(p, n) ? 0 : readReal(withoutBlanks(p, n));
-    const double value = static_cast<double>(number.digits) / kPowers[number.scale];
-    return number.negative ? -value : value;
+    return plainValue(number.digits, number.scale, number.negative);
 }
 
 int64_t storedInteger(const uint8_t* p, size_t n)
@@ -480,12 +487,10 @@ struct RoundedUnits {
 
 RoundedUnits roundedUnits(double value, uint8_t decimals)
 {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     RoundedUnits rounded;
     if (decimals > 15)
         return rounded;
-    const double scaled = std::fabs(value) * kPowers[decimals];
+    const double scaled = std::fabs(value) * kPowersOfTen[decimals];
     if (!(scaled < 1e15))
         return rounded;
     // The product is off by at most one rounding: a whole number and its fraction are exact, and
@@ -503,7 +508,7 @@ RoundedUnits roundedUnits(double value, uint8_t decimals)
 
 // putUnitsRightAligned for units of 17 digits or more (only whole numbers get there): one digit
 // at a time from the right.
-bool putLongUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsigned decimals, bool negative)
+size_t putLongUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsigned decimals, bool negative)
 {
     char text[48];
     char* p = text + sizeof text;
@@ -519,10 +524,10 @@ bool putLongUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, uns
         *--p = '-';
     const size_t n = static_cast<size_t>(text + sizeof text - p);
     if (n > length)
-        return false;
+        return 0;
     std::memset(field, ' ', length - n);
     std::memcpy(field + length - n, p, n);
-    return true;
+    return places;
 }
 
 // The 100 two-digit texts, "00" to "99", end to end.
@@ -544,8 +549,9 @@ void eightDigits(uint32_t v, char* out)
 
 // Writes the units as the text of their number at that many decimals (a minus, the whole digits,
 // at least one, and the point and decimals) right-aligned in the field with blanks in front, with
-// no text between; false, with the field as it was, when the text is longer than the field.
-bool putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsigned decimals, bool negative)
+// no text between, and answers the number of digits written; 0, with the field as it was, when
+// the text is longer than the field.
+size_t putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsigned decimals, bool negative)
 {
     constexpr size_t kDigits = 16;
     if (units >= 10000000000000000ull || decimals >= kDigits)
@@ -559,7 +565,7 @@ bool putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsigne
     const size_t wholeDigits = kDigits - first - decimals;
     const size_t n = (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + decimals : 0);
     if (n > length)
-        return false;
+        return 0;
     uint8_t* p = field;
     for (const uint8_t* blanksEnd = field + length - n; p != blanksEnd; ++p)
         *p = ' ';
@@ -572,35 +578,66 @@ bool putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsigne
         for (size_t i = kDigits - decimals; i < kDigits; ++i)
             *p++ = static_cast<uint8_t>(digits[i]);
     }
-    return true;
+    return wholeDigits + decimals;
 }
 
+// The most digits a number text may have to be read back as its digits over a power of ten.
+constexpr size_t kPlainDigits = 15;
+
 // The texts of NumberFieldText and IntegerFieldText, written into a field without a string
-// between.
-void putNumber(uint8_t* raw, const DbfField& f, double value)
+// between. Each answers the value the field reads back as (storedReal's, storedInteger's) when it
+// knows it without reading: a text of at most 15 digits made from its units is a plain number.
+std::optional<double> putNumber(uint8_t* raw, const DbfField& f, double value)
 {
     const RoundedUnits rounded = roundedUnits(value, f.decimals);
     if (rounded.known) {
-        if (!putUnitsRightAligned(raw + f.offset, f.length, rounded.units, f.decimals, rounded.negative))
+        const size_t digits = putUnitsRightAligned(raw + f.offset, f.length, rounded.units, f.decimals, rounded.negative);
+        if (digits == 0)
             std::memset(raw + f.offset, '*', f.length);
-        return;
+        if (digits == 0 || digits > kPlainDigits)
+            return std::nullopt;
+        return plainValue(static_cast<int64_t>(rounded.units), f.decimals, rounded.negative);
     }
     char buffer[400];
     if (std::isfinite(value) && std::fabs(value) < 1e300) {
         auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, f.decimals);
         if (ec == std::errc() && static_cast<size_t>(ptr - buffer) <= f.length) {
             putRightAligned(raw, f, std::string_view(buffer, static_cast<size_t>(ptr - buffer)));
-            return;
+            return std::nullopt;
         }
     }
     std::memset(raw + f.offset, '*', f.length);
+    return std::nullopt;
 }
 
-void putInteger(uint8_t* raw, const DbfField& f, int64_t value)
+std::optional<int64_t> putInteger(uint8_t* raw, const DbfField& f, int64_t value)
 {
     const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    if (!putUnitsRightAligned(raw + f.offset, f.length, magnitude, 0, value < 0))
+    const size_t digits = putUnitsRightAligned(raw + f.offset, f.length, magnitude, 0, value < 0);
+    if (digits == 0)
         std::memset(raw + f.offset, '*', f.length);
+    if (digits == 0 || digits > kPlainDigits)
+        return std::nullopt;
+    return value;
+}
+
+// The value RecordBufferToRaw knew field `index` to read back as, in its record-buffer form,
+// while the field still holds the very bytes it wrote there; none otherwise.
+const uint64_t* writtenNumber(const DbfTable& table, size_t index)
+{
+    if (index >= table.writtenNumbers.size() || !table.writtenNumbers[index].known ||
+        table.writtenRaw.size() != table.raw.size())
+        return nullptr;
+    const DbfField& f = table.fields[index];
+    if (std::memcmp(table.raw.data() + f.offset, table.writtenRaw.data() + f.offset, f.length) != 0)
+        return nullptr;
+    return &table.writtenNumbers[index].bits;
+}
+
+void forgetWrittenNumbers(DbfTable& table)
+{
+    table.writtenRaw.clear();
+    table.writtenNumbers.clear();
 }
 
 } // namespace
@@ -611,6 +648,7 @@ void OpenDbf(DbfTable& table)
     table.openMode = TzOpenMode;
     table.fields.clear();
     table.raw.clear();
+    forgetWrittenNumbers(table);
     table.state = DbfClosed;
     if (uint16_t err = table.file.open(table.fileName, table.openMode.access, table.openMode.share)) {
         SetError(err, "Failure to open " + table.fileName + " [USE/OpenDbf]");
@@ -760,6 +798,7 @@ void CloseDbf(DbfTable& table)
     table.state = DbfClosed;
     table.raw.clear();
     table.fields.clear();
+    forgetWrittenNumbers(table);
     if (err)
         SetError(err, "File:  " + table.fileName + " [CloseDbf(" + table.fileName + ")]");
 }
@@ -910,7 +949,9 @@ void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer)
         }
         case 'N':
         case 'F':
-            if (f.decimals > 0) {
+            if (const uint64_t* known = writtenNumber(table, static_cast<size_t>(&f - table.fields.data()))) {
+                std::memcpy(out, known, sizeof *known);
+            } else if (f.decimals > 0) {
                 double value = storedReal(in, f.length);
                 std::memcpy(out, &value, sizeof value);
             } else {
@@ -941,7 +982,10 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
     uint8_t* raw = table.raw.data();
     raw[0] = buffer[0] ? '*' : ' ';
     const uint8_t* in = buffer + 1;
+    table.writtenNumbers.resize(table.fields.size());
     for (const auto& f : table.fields) {
+        WrittenNumber& written = table.writtenNumbers[static_cast<size_t>(&f - table.fields.data())];
+        written.known = false;
         switch (f.type) {
         case 'C':
             putText(raw, f, std::string_view(reinterpret_cast<const char*>(in + 1), std::min(in[0], f.length)));
@@ -956,11 +1000,17 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
             if (f.decimals > 0) {
                 double value = 0;
                 std::memcpy(&value, in, sizeof value);
-                putNumber(raw, f, value);
+                if (const auto back = putNumber(raw, f, value)) {
+                    written.known = true;
+                    std::memcpy(&written.bits, &*back, sizeof written.bits);
+                }
             } else {
                 int64_t value = 0;
                 std::memcpy(&value, in, sizeof value);
-                putInteger(raw, f, value);
+                if (const auto back = putInteger(raw, f, value)) {
+                    written.known = true;
+                    std::memcpy(&written.bits, &*back, sizeof written.bits);
+                }
             }
             break;
         case 'L':
@@ -978,6 +1028,7 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
         }
         in += FieldBufferSize(f.type, f.length, f.decimals);
     }
+    table.writtenRaw.assign(table.raw.begin(), table.raw.end());
 }
 
 std::string NumberFieldText(double value, uint8_t length, uint8_t decimals)

@@ -10,11 +10,11 @@
 #include "platform/core/dos_error.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <optional>
 
 namespace tz {
 
@@ -535,6 +535,23 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
 
+// The number of decimal digits of v (1 for 0): the bit length gives it to within one.
+size_t decimalDigits(uint64_t v)
+{
+    static constexpr auto kPowers = [] {
+        std::array<uint64_t, 20> powers{};
+        uint64_t power = 1;
+        for (uint64_t& p : powers) {
+            p = power;
+            power *= 10;
+        }
+        return powers;
+    }();
+    const int bits = 64 - std::countl_zero(v | 1);
+    const int below = (bits * 1233) >> 12; // 1233 / 4096 is just above log10(2)
+    return std::max<size_t>(1, static_cast<size_t>(below) + (v >= kPowers[below] ? 1 : 0));
+}
+
 // The eight digits of v (below 10^8), zeros in front. The four pairs are worked out side by side
 // rather than one after another from the right, which is what makes long numbers cheap.
 void eightDigits(uint32_t v, char* out)
@@ -556,13 +573,16 @@ size_t putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsig
     constexpr size_t kDigits = 16;
     if (units >= 10000000000000000ull || decimals >= kDigits)
         return putLongUnitsRightAligned(field, length, units, decimals, negative);
+    // The digits written: those of the units, and zeros in front up to one whole digit.
+    const size_t count = std::max<size_t>(decimalDigits(units), decimals + 1);
     char digits[kDigits];
-    eightDigits(static_cast<uint32_t>(units / 100000000), digits);
+    if (units >= 100000000)
+        eightDigits(static_cast<uint32_t>(units / 100000000), digits);
+    else if (count > 8)
+        std::memset(digits, '0', 8);
     eightDigits(static_cast<uint32_t>(units % 100000000), digits + 8);
-    size_t first = 0;
-    while (first < kDigits - 1 - decimals && digits[first] == '0')
-        ++first;
-    const size_t wholeDigits = kDigits - first - decimals;
+    const size_t first = kDigits - count;
+    const size_t wholeDigits = count - decimals;
     const size_t n = (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + decimals : 0);
     if (n > length)
         return 0;
@@ -585,40 +605,45 @@ size_t putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsig
 constexpr size_t kPlainDigits = 15;
 
 // The texts of NumberFieldText and IntegerFieldText, written into a field without a string
-// between. Each answers the value the field reads back as (storedReal's, storedInteger's) when it
+// between. Each notes the value the field reads back as (storedReal's, storedInteger's) when it
 // knows it without reading: a text of at most 15 digits made from its units is a plain number.
-std::optional<double> putNumber(uint8_t* raw, const DbfField& f, double value)
+void putNumber(uint8_t* raw, const DbfField& f, double value, WrittenNumber& written)
 {
+    written.known = false;
     const RoundedUnits rounded = roundedUnits(value, f.decimals);
     if (rounded.known) {
         const size_t digits = putUnitsRightAligned(raw + f.offset, f.length, rounded.units, f.decimals, rounded.negative);
-        if (digits == 0)
+        if (digits == 0) {
             std::memset(raw + f.offset, '*', f.length);
-        if (digits == 0 || digits > kPlainDigits)
-            return std::nullopt;
-        return plainValue(static_cast<int64_t>(rounded.units), f.decimals, rounded.negative);
+        } else if (digits <= kPlainDigits) {
+            const double back = plainValue(static_cast<int64_t>(rounded.units), f.decimals, rounded.negative);
+            std::memcpy(&written.bits, &back, sizeof back);
+            written.known = true;
+        }
+        return;
     }
     char buffer[400];
     if (std::isfinite(value) && std::fabs(value) < 1e300) {
         auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, f.decimals);
         if (ec == std::errc() && static_cast<size_t>(ptr - buffer) <= f.length) {
             putRightAligned(raw, f, std::string_view(buffer, static_cast<size_t>(ptr - buffer)));
-            return std::nullopt;
+            return;
         }
     }
     std::memset(raw + f.offset, '*', f.length);
-    return std::nullopt;
 }
 
-std::optional<int64_t> putInteger(uint8_t* raw, const DbfField& f, int64_t value)
+void putInteger(uint8_t* raw, const DbfField& f, int64_t value, WrittenNumber& written)
 {
+    written.known = false;
     const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     const size_t digits = putUnitsRightAligned(raw + f.offset, f.length, magnitude, 0, value < 0);
-    if (digits == 0)
+    if (digits == 0) {
         std::memset(raw + f.offset, '*', f.length);
-    if (digits == 0 || digits > kPlainDigits)
-        return std::nullopt;
-    return value;
+    } else if (digits <= kPlainDigits) {
+        std::memcpy(&written.bits, &value, sizeof value);
+        written.known = true;
+    }
 }
 
 // The value RecordBufferToRaw knew field `index` to read back as, in its record-buffer form,
@@ -985,7 +1010,6 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
     table.writtenNumbers.resize(table.fields.size());
     for (const auto& f : table.fields) {
         WrittenNumber& written = table.writtenNumbers[static_cast<size_t>(&f - table.fields.data())];
-        written.known = false;
         switch (f.type) {
         case 'C':
             putText(raw, f, std::string_view(reinterpret_cast<const char*>(in + 1), std::min(in[0], f.length)));
@@ -1000,17 +1024,11 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
             if (f.decimals > 0) {
                 double value = 0;
                 std::memcpy(&value, in, sizeof value);
-                if (const auto back = putNumber(raw, f, value)) {
-                    written.known = true;
-                    std::memcpy(&written.bits, &*back, sizeof written.bits);
-                }
+                putNumber(raw, f, value, written);
             } else {
                 int64_t value = 0;
                 std::memcpy(&value, in, sizeof value);
-                if (const auto back = putInteger(raw, f, value)) {
-                    written.known = true;
-                    std::memcpy(&written.bits, &*back, sizeof written.bits);
-                }
+                putInteger(raw, f, value, written);
             }
             break;
         case 'L':
@@ -1020,7 +1038,8 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
         case 'M': {
             int32_t block = 0;
             std::memcpy(&block, in, sizeof block);
-            putInteger(raw, f, block);
+            WrittenNumber notRead; // a memo block number is read back otherwise
+            putInteger(raw, f, block, notRead);
             break;
         }
         default:

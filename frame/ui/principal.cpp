@@ -55,6 +55,16 @@ bool ExisteArchivo(const std::string& archivo)
     return std::filesystem::is_regular_file(platform::systemPath(archivo), ec);
 }
 
+// Where the project dialogs open: the project's folder, or the projects folder beside the program
+// when the project names no folder that is there.
+std::string CarpetaDeProyectos()
+{
+    std::error_code ec;
+    if (!DirProyecto.empty() && std::filesystem::is_directory(platform::systemPath(DirProyecto), ec))
+        return DirProyecto;
+    return DirPrograma + "Proyectos\\";
+}
+
 // The extension of the program's project text without its dot ("KTX").
 std::string Extension()
 {
@@ -675,7 +685,7 @@ void TFMain::AcNuevoExecute()
     pide.title = "Crear Proyecto";
     pide.filter = FiltroGuardar();
     pide.defaultExt = Extension();
-    pide.initialDir = DirProyecto;
+    pide.initialDir = CarpetaDeProyectos();
     pide.confirmOverwrite = true;
     if (!FEdt) {
         if (const auto ruta = platform::fileDialogService().save(pide)) {
@@ -701,7 +711,7 @@ void TFMain::AcAbrirExecute()
     pide.title = "KTX";
     pide.filter = FiltroGuardar() + "|" + descripcion_.versionAnterior + " (*.TXT)|*.TXT";
     pide.filterIndex = 1;
-    pide.initialDir = DirProyecto;
+    pide.initialDir = CarpetaDeProyectos();
     if (!FEdt) {
         if (const auto ruta = platform::fileDialogService().open(pide)) {
             CierraProyecto();
@@ -727,7 +737,7 @@ void TFMain::AcGuardarExecute()
     pide.title = "Guardar Proyecto con otro Nombre";
     pide.filter = FiltroGuardar();
     pide.defaultExt = Extension();
-    pide.initialDir = DirProyecto;
+    pide.initialDir = CarpetaDeProyectos();
     pide.confirmOverwrite = true;
     if (const auto ruta = platform::fileDialogService().save(pide)) {
         CierraVentanas();

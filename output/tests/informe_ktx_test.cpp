@@ -3,9 +3,14 @@
 #include "frame/util/formatting.h"
 #include "output/preview_file.h"
 #include "output/tests/tabla_que_falla.h"
+#include "platform/core/file_io.h"
+#include "platform/core/in_out_error.h"
+#include "testdata/support/files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -351,6 +356,35 @@ TEST_F(InformeKtx, AReportThatFailsLeavesNoPrinterDocumentOpen)
     EXPECT_ANY_THROW(informe->Imprime(1, 1, Opciones(), carpeta.file("no/existe/INFORME.TXT")));
     const auto lineas = Texto(Opciones());
     EXPECT_FALSE(lineas.empty());
+}
+
+// The preview file is the last whole document: a text export that cannot make its file, or a disk
+// that refuses the preview file itself, leaves the previous one as it was, page count and all.
+TEST_F(InformeKtx, AFailedDocumentLeavesThePreviousPreviewFileWhole)
+{
+    Calculado();
+    informe->Imprime(1, 0, Opciones(), "");
+    const std::string completo = testsupport::readFile(platform::systemPath(frame::ArchivoPreview));
+    ASSERT_GT(completo.size(), frame::kRegPreviewSize);
+    frame::RegPreviewBytes cabecera{};
+    std::copy_n(completo.begin(), cabecera.size(), cabecera.begin());
+    ASSERT_GE(frame::DecodeRegPreview(cabecera).page, 4);
+
+    EXPECT_THROW(informe->Imprime(1, 1, Opciones(), carpeta.file("no/existe/INFORME.TXT")), platform::EInOutError);
+    EXPECT_EQ(testsupport::readFile(platform::systemPath(frame::ArchivoPreview)), completo);
+
+    for (const platform::FileStep paso : {platform::FileStep::Create, platform::FileStep::Write,
+                                          platform::FileStep::Sync, platform::FileStep::Rename}) {
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining("PREVIEW.DAT");
+        plan.FailFrom(1, ENOSPC, unsigned(paso));
+        platform::ScopedFileFaults fallas(plan);
+        frame::OpcionesImpresion soloGeometria = Opciones();
+        soloGeometria.IM2 = soloGeometria.IM3 = soloGeometria.IM4 = false;
+        EXPECT_THROW(informe->Imprime(1, 0, soloGeometria, ""), platform::EInOutError) << unsigned(paso);
+        EXPECT_TRUE(plan.Struck());
+        EXPECT_EQ(testsupport::readFile(platform::systemPath(frame::ArchivoPreview)), completo) << unsigned(paso);
+    }
 }
 
 } // namespace

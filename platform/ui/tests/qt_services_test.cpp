@@ -1,10 +1,15 @@
 #include "platform/ui/qt_services.h"
 
+#include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/ui/qt_text.h"
+#include "testdata/support/temp_dir.h"
+
+#include <QFileDialog>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -27,6 +32,54 @@ TEST(QtFileFilters, DialogFiltersMatchBothLetterCases)
     EXPECT_EQ(filters[1], "Kantra_I (*.TXT) (*.TXT *.txt)");
     EXPECT_EQ(platform::qtFileFilters("Todos|*.*")[0], "Todos (*.*)");
     EXPECT_EQ(platform::qtFileFilters("Textos|*.txt;*.Prn")[0], "Textos (*.txt *.TXT *.Prn *.prn *.PRN)");
+}
+
+// The core names folders with "\\" and any letter case; the dialog must open in the folder the
+// system knows and propose the bare name there, whichever way the request gives them.
+TEST(QtFileDialogs, OpenInTheRequestedFolderNamedAsTheSystemNamesIt)
+{
+    testsupport::TempDir dir;
+    const std::filesystem::path obras = dir.path() / "Proyectos" / "A\xC3\xB1o"; // "Año" in UTF-8
+    std::filesystem::create_directories(obras);
+    const std::string base = platform::programPath(dir.path()); // "\\tmp\\ktx-test-..."
+    struct Case {
+        std::string initialDir;
+        std::string fileName;
+        std::filesystem::path folder;
+        QString proposed;
+    };
+    const Case cases[] = {
+        {base + "\\Proyectos\\", "", dir.path() / "Proyectos", QString()},
+        {base + "\\PROYECTOS\\a\xF1o\\", "", obras, QString()},
+        {base + "/Proyectos/A\xF1o/", "", obras, QString()},
+        {base + "\\Proyectos\\", base + "\\Proyectos\\A\xF1o\\PORTICO.TXT", obras, QStringLiteral("PORTICO.TXT")},
+        {base + "\\Proyectos\\A\xF1o\\", "LOSA.WK1", obras, QStringLiteral("LOSA.WK1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.initialDir + " | " + c.fileName);
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        platform::FileDialogRequest request;
+        request.initialDir = c.initialDir;
+        request.fileName = c.fileName;
+        platform::SetUpFileDialog(dialog, request);
+        EXPECT_EQ(std::filesystem::path(dialog.directory().absolutePath().toStdString()), c.folder);
+        if (!c.proposed.isEmpty()) {
+            ASSERT_EQ(dialog.selectedFiles().size(), 1);
+            EXPECT_EQ(std::filesystem::path(dialog.selectedFiles().first().toStdString()),
+                      c.folder / c.proposed.toStdString());
+        }
+    }
+}
+
+TEST(QtFileDialogs, TheChosenFileReachesTheCoreInItsOwnNaming)
+{
+    EXPECT_EQ(platform::ChosenFile(QString::fromUtf8("/home/ana/Años/PORTICO.TXT")),
+              "\\home\\ana\\A\xF1os\\PORTICO.TXT");
+    // And back to the system it names the same file.
+    EXPECT_EQ(platform::toNativePath(platform::ChosenFile(QString::fromUtf8("/home/ana/Años/PORTICO.TXT"))),
+              "/home/ana/A\xC3\xB1os/PORTICO.TXT");
 }
 
 class RecordingBox : public platform::MessageBoxService {

@@ -41,6 +41,11 @@ void SetPreviewPresenter(PreviewPresenter nuevo)
     presenter = std::move(nuevo);
 }
 
+bool EligeImpresora()
+{
+    return platform::printDestinationService().Choose(platform::Printer(), DirProyecto + NombreProyecto + ".PDF");
+}
+
 TImpresora::TImpresora()
 {
     Fuente.Name = "Courier New";
@@ -135,6 +140,7 @@ void TImpresora::TerminaDoc()
     if (!ToPreview()) {
         open_ = false;
         platform::Printer().EndDoc();
+        platform::printDestinationService().Printed(platform::Printer());
         return;
     }
     TRegPreview cabecera = registro;

@@ -5,6 +5,7 @@
 #include "output/tests/tabla_que_falla.h"
 #include "platform/core/file_io.h"
 #include "platform/core/in_out_error.h"
+#include "platform/core/printer.h"
 #include "testdata/support/files.h"
 
 #include <gtest/gtest.h>
@@ -385,6 +386,42 @@ TEST_F(InformeKtx, AFailedDocumentLeavesThePreviousPreviewFileWhole)
         EXPECT_TRUE(plan.Struck());
         EXPECT_EQ(testsupport::readFile(platform::systemPath(frame::ArchivoPreview)), completo) << unsigned(paso);
     }
+}
+
+// Every report and table of the three programs reaches the printer through here: the user says
+// where the document goes before it is laid out, proposing the project's own PDF, and is told
+// where it went once it is whole; a cancelled choice prints nothing.
+class Destino : public platform::PrintDestinationService {
+public:
+    bool Choose(platform::TPrinter& printer, const std::string& proposedPdf) override
+    {
+        elegido.push_back(proposedPdf);
+        EXPECT_FALSE(printer.Printing());
+        return acepta;
+    }
+    void Printed(platform::TPrinter& printer) override { impresos.push_back(printer.Printing()); }
+    bool acepta = false;
+    std::vector<std::string> elegido;
+    std::vector<bool> impresos;
+};
+
+TEST_F(InformeKtx, ThePrinterIsChosenBeforeTheDocumentAndTheUserToldAfterIt)
+{
+    Calculado();
+    Destino destino;
+    platform::setPrintDestinationService(&destino);
+    informe->Imprime(0, 0, Opciones(), "");
+    EXPECT_EQ(printer.DocumentsPrinted, 0);
+    EXPECT_TRUE(destino.impresos.empty());
+    destino.acepta = true;
+    informe->Imprime(0, 0, Opciones(), "");
+    EXPECT_EQ(printer.DocumentsPrinted, 1);
+    // The preview and the text export are no printing: nobody is asked.
+    informe->Imprime(1, 0, Opciones(), "");
+    platform::setPrintDestinationService(nullptr);
+    const std::string pdf = frame::DirProyecto + frame::NombreProyecto + ".PDF";
+    EXPECT_EQ(destino.elegido, (std::vector<std::string>{pdf, pdf}));
+    EXPECT_EQ(destino.impresos, std::vector<bool>{false});
 }
 
 } // namespace

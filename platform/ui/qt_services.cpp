@@ -3,6 +3,7 @@
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
+#include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/qt_timer_service.h"
 
@@ -126,6 +127,7 @@ QtMessageBox qtMessageBox;
 QtFileDialogs qtFileDialogs;
 QtInputBox qtInputBox;
 QtHelp qtHelp;
+QtPrintDestination qtPrintDestination(InstalledPrinters);
 
 } // namespace
 
@@ -136,6 +138,7 @@ void InstallQtServices(const std::string& title)
     setFileDialogService(&qtFileDialogs);
     setInputBoxService(&qtInputBox);
     setHelpService(&qtHelp);
+    setPrintDestinationService(&qtPrintDestination);
     setMessagePump([] { QCoreApplication::processEvents(); });
     InstallQtTimerService();
     setCursorHandler([](bool busy) {
@@ -152,6 +155,7 @@ void UninstallQtServices()
     setFileDialogService(nullptr);
     setInputBoxService(nullptr);
     setHelpService(nullptr);
+    setPrintDestinationService(nullptr);
     setMessagePump(nullptr);
     UninstallQtTimerService();
     setCursorHandler(nullptr);

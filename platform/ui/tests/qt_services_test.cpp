@@ -2,6 +2,7 @@
 
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
+#include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_text.h"
 #include "testdata/support/temp_dir.h"
 
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -110,6 +113,71 @@ TEST(Guarded, NoExceptionLeavesAHandler)
     EXPECT_EQ(box.shown[0], "Disco lleno");
     EXPECT_EQ(box.shown[1], "Error inesperado");
     EXPECT_EQ(box.lastFlags, platform::MbOk | platform::MbIconStop);
+}
+
+} // namespace
+
+namespace {
+
+// Save dialogs answered with a chosen name (nothing: cancelled), the requests kept.
+class AnsweringDialogs : public platform::FileDialogService {
+public:
+    std::optional<std::string> open(const platform::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> save(const platform::FileDialogRequest& request) override
+    {
+        requests.push_back(request);
+        return answer;
+    }
+    std::optional<std::string> answer;
+    std::vector<platform::FileDialogRequest> requests;
+};
+
+std::string FileStart(const std::filesystem::path& path, std::size_t count)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), std::streamsize(count));
+    bytes.resize(std::size_t(in.gcount()));
+    return bytes;
+}
+
+// Without an installed printer the user names the PDF (the project's name proposed) and is told
+// where the document went; nothing is written where nobody asked, nor when the user cancels.
+TEST(QtPrintDestination, WithoutPrintersTheUserNamesThePdfAndIsToldWhereItWent)
+{
+    testsupport::TempDir dir;
+    const std::filesystem::path folder = dir.path() / "Obras A\xC3\xB1o"; // "Año" in UTF-8
+    std::filesystem::create_directory(folder);
+    const std::string proposed = platform::programPath(folder / "PORTICO.PDF");
+    AnsweringDialogs dialogs;
+    RecordingBox box;
+    platform::setFileDialogService(&dialogs);
+    platform::setMessageBoxService(&box);
+    platform::QtPrintDestination destination([] { return QStringList(); });
+    platform::TQtPrinter printer(platform::programPath(dir.path() / "KTX.PDF"), true);
+
+    EXPECT_FALSE(destination.Choose(printer, proposed));
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].fileName, proposed);
+    EXPECT_EQ(dialogs.requests[0].filter, "Archivos PDF|*.PDF");
+    EXPECT_EQ(dialogs.requests[0].defaultExt, "PDF");
+    EXPECT_TRUE(dialogs.requests[0].confirmOverwrite);
+
+    dialogs.answer = platform::programPath(folder / "informe.pdf");
+    ASSERT_TRUE(destination.Choose(printer, proposed));
+    printer.BeginDoc();
+    printer.Canvas().TextOut(100, 100, "Hoja 1");
+    printer.EndDoc();
+    destination.Printed(printer);
+    platform::setFileDialogService(nullptr);
+    platform::setMessageBoxService(nullptr);
+
+    EXPECT_EQ(FileStart(folder / "informe.pdf", 5), "%PDF-");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "KTX.PDF"));
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_NE(box.shown[0].find(platform::fromNativePath((folder / "informe.pdf").string())), std::string::npos)
+        << box.shown[0];
+    EXPECT_EQ(box.lastFlags, platform::MbOk | platform::MbIconInformation);
 }
 
 } // namespace

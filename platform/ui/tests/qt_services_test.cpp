@@ -27,6 +27,16 @@ TEST(QtText, Cp1252RoundTripsThroughQt)
     EXPECT_EQ(platform::fromQString(QString::fromUtf8("Año ñ")), "A\xF1o \xF1");
 }
 
+// The user reads a file name as the system writes it, and what the user types names the same
+// file for the core.
+TEST(QtText, PathsAreShownWithTheSystemsSeparator)
+{
+    const std::string core = "\\home\\ana\\A\xF1o\\PORTICO_H1.AVI";
+    EXPECT_EQ(platform::toQPath(core), QString::fromUtf8("/home/ana/Año/PORTICO_H1.AVI"));
+    EXPECT_EQ(platform::systemPath(platform::fromQString(platform::toQPath(core))), platform::systemPath(core));
+    EXPECT_EQ(platform::toQPath("LOSA.WK1"), QStringLiteral("LOSA.WK1"));
+}
+
 TEST(QtFileFilters, DialogFiltersMatchBothLetterCases)
 {
     QStringList filters = platform::qtFileFilters("Proyectos KTX (*.KTX)|*.KTX|Kantra_I (*.TXT)|*.TXT");

@@ -9,7 +9,9 @@
 
 #include "frame/ui/tests/programa_prueba.h"
 #include "platform/core/ini_file.h"
+#include "platform/ui/qt_services.h"
 
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -51,17 +53,19 @@ protected:
 
 TYPED_TEST_SUITE_P(Escritorio);
 
-// The dialogs get the project's folder in the core's naming; the system finds it as the folder
-// that holds the example.
+// The dialogs get the project's folder in the core's naming, and the window system's dialog opens
+// there: in the folder that holds the example.
 TYPED_TEST_P(Escritorio, ProjectDialogsOpenInTheProjectsFolder)
 {
     this->Muestra();
     for (QAction* a : {this->Principal().AcAbrir, this->Principal().AcNuevo, this->Principal().AcGuardar}) {
+        SCOPED_TRACE(a->text().toStdString());
         a->trigger();
         ASSERT_FALSE(this->dialogos.pedidos.empty());
-        EXPECT_EQ(platform::systemPath(this->dialogos.pedidos.back().initialDir), platform::systemPath(
-                      platform::programPath(this->proyectos) + "\\"))
-            << a->text().toStdString();
+        QFileDialog dialogo;
+        dialogo.setOption(QFileDialog::DontUseNativeDialog);
+        platform::SetUpFileDialog(dialogo, this->dialogos.pedidos.back());
+        EXPECT_EQ(std::filesystem::path(dialogo.directory().absolutePath().toStdString()), this->proyectos);
     }
 }
 

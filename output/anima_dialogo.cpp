@@ -172,7 +172,7 @@ void TFAnimaBase::FormShow()
         = NombreAviPorDefecto(DirProyecto, NombreProyecto, cuadros_.Datos().Hipotesis);
     carpeta_ = CarpetaDe(nombre);
     nombre_ = NombreDe(nombre);
-    EArch->setText(toQString(nombre));
+    EArch->setText(platform::toQPath(nombre));
     DetieneAvi();
     PreparaVista();
     DibujaCuadro(0);
@@ -332,7 +332,7 @@ void TFAnimaBase::BtArchClick()
         return;
     carpeta_ = CarpetaDe(*elegido);
     nombre_ = NombreConExtensionAvi(NombreDe(*elegido));
-    EArch->setText(toQString(carpeta_ + nombre_));
+    EArch->setText(platform::toQPath(carpeta_ + nombre_));
 }
 
 } // namespace frame

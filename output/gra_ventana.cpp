@@ -7,6 +7,7 @@
 #include "platform/ui/qt_canvas.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/window_place.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QImage>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
@@ -169,7 +171,7 @@ TFGraBase::TFGraBase(TDibujoGrafico& dibujo, TFGraD& panel, EnlacesGrafico enlac
     auto* capas = new QVBoxLayout(this);
     capas->setContentsMargins(0, 0, 0, 0);
     capas->setSpacing(0);
-    capas->addWidget(barra);
+    capas->addWidget(platform::ScrollingToolBar(barra, this));
     capas->addWidget(SB, 1);
 
     auto guardado = [](std::function<void()> f) { return [f] { platform::Guarded(f); }; };
@@ -253,6 +255,13 @@ std::vector<QAction*> TFGraBase::Existentes(std::initializer_list<QAction*> acci
 
 void TFGraBase::Invalida() { PB->update(); }
 
+QSize TFGraBase::sizeHint() const
+{
+    const QSize guardado(dibujo_.Config.Width, dibujo_.Config.Height);
+    const auto* marco = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    return marco && marco->mdiArea() ? guardado.boundedTo(marco->mdiArea()->viewport()->size()) : guardado;
+}
+
 void TFGraBase::AnimacionPorOmision(std::function<void(const InicioAnimacion&)> anima)
 {
     if (!enlaces_.Anima)
@@ -305,7 +314,7 @@ void TFGraBase::FormShow()
     dibujo_.Config = LeeConfiguracion(ini);
     const ConfiguracionGrafico& c = dibujo_.Config;
     QWidget* marco = parentWidget() ? parentWidget() : this;
-    marco->setGeometry(c.Left, c.Top, c.Width, c.Height);
+    platform::PlaceWindow(*marco, QRect(c.Left, c.Top, c.Width, c.Height));
     platform::HourglassCursor espera;
     for (QAction* a : Existentes({AcBarras, AcNodos, AcNodosP, AcCargasB, AcDef, AcMom, AcNor, AcCor, AcGir, Ac3d}))
         a->setChecked(false);

@@ -127,6 +127,10 @@ public:
     // The modal run of the view-point dialog; tests replace it.
     std::function<void(TFVal3D&)> MuestraVal3D;
 
+    // The size the window is stored with: arranging the windows gives it that size, never the
+    // width of the whole tool bar.
+    QSize sizeHint() const override;
+
     QWidget* PB;
     QScrollArea* SB;
     QComboBox* CBEstado;

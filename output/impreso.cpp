@@ -221,6 +221,8 @@ void TFImpreso::BitBtn1Click()
 // screen pixels.
 void TFImpreso::BtCopiaClick()
 {
+    if (!EligeImpresora())
+        return;
     platform::HourglassCursor reloj;
     auto copia = std::make_unique<TImpresora>();
     copia->Metrics = vista.document;

@@ -2,8 +2,12 @@
 
 #include "frame/util/project_context.h"
 #include "output/preview_sheets.h"
+#include "platform/core/file_io.h"
+#include "platform/core/file_paths.h"
+#include "platform/core/in_out_error.h"
 #include "platform/core/printer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -14,8 +18,16 @@ namespace {
 // One record buffer serves every command: a record carries, in the fields its command does not
 // set, what the previous command left there (and the page marker is a copy of the last record).
 TRegPreview registro;
-PreviewFile archivo;
+// The records of the document being recorded. The preview file takes them only when the document
+// ends, in one replacement: a document cut short (a failed export) leaves the last whole one.
+std::string grabado;
 PreviewPresenter presenter;
+
+void Graba(const TRegPreview& r)
+{
+    const RegPreviewBytes bytes = EncodeRegPreview(r);
+    grabado.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
 
 int32_t Truncate(double value)
 {
@@ -27,6 +39,11 @@ int32_t Truncate(double value)
 void SetPreviewPresenter(PreviewPresenter nuevo)
 {
     presenter = std::move(nuevo);
+}
+
+bool EligeImpresora()
+{
+    return platform::printDestinationService().Choose(platform::Printer(), DirProyecto + NombreProyecto + ".PDF");
 }
 
 TImpresora::TImpresora()
@@ -99,11 +116,11 @@ void TImpresora::IniciaDoc(uint8_t destino)
     if (carpeta.empty() || carpeta.back() != '\\')
         carpeta += '\\';
     ArchivoPreview = carpeta + "PREVIEW.DAT";
-    archivo.Create(ArchivoPreview);
+    grabado.clear();
     open_ = true;
     registro.page = 0;
     registro.command = ComandoPreview::Header;
-    archivo.Write(registro);
+    Graba(registro);
     page_ = 1;
 }
 
@@ -115,7 +132,7 @@ void TImpresora::NuevaHoja()
     }
     ++page_;
     registro.page = page_;
-    archivo.Append(registro);
+    Graba(registro);
 }
 
 void TImpresora::TerminaDoc()
@@ -123,20 +140,19 @@ void TImpresora::TerminaDoc()
     if (!ToPreview()) {
         open_ = false;
         platform::Printer().EndDoc();
+        platform::printDestinationService().Printed(platform::Printer());
         return;
     }
     TRegPreview cabecera = registro;
     cabecera.page = page_;
     cabecera.command = ComandoPreview::Header;
-    try {
-        archivo.Seek(0);
-        archivo.Write(cabecera);
-    } catch (...) {
-        AbortDoc();
-        throw;
-    }
-    archivo.Close();
+    const RegPreviewBytes bytes = EncodeRegPreview(cabecera);
+    std::copy(bytes.begin(), bytes.end(), grabado.begin());
     open_ = false;
+    const int err = platform::ReplaceFile(platform::resolvePath(ArchivoPreview), grabado);
+    grabado.clear();
+    if (err)
+        throw platform::EWriteError(ArchivoPreview, err);
     if (SalidaTexto) {
         PreviewSheets vista;
         vista.document = Metrics;
@@ -152,7 +168,7 @@ void TImpresora::AbortDoc()
         return;
     open_ = false;
     if (ToPreview())
-        archivo.Close();
+        grabado.clear();
     else
         platform::Printer().Abort();
 }
@@ -171,7 +187,7 @@ void TImpresora::Record(ComandoPreview comando)
 {
     registro.page = page_;
     registro.command = comando;
-    archivo.Append(registro);
+    Graba(registro);
 }
 
 void TImpresora::RecordCells(ComandoPreview comando, int32_t a, int32_t b, int32_t c, int32_t d)

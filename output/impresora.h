@@ -20,6 +20,10 @@ namespace frame {
 using PreviewPresenter = std::function<void(const PageMetrics& document)>;
 void SetPreviewPresenter(PreviewPresenter presenter);
 
+// Asks where a document for the printer goes before it is laid out, proposing a PDF file named
+// after the project in its folder; false when the user cancels.
+bool EligeImpresora();
+
 class TImpresora {
 public:
     // Report font "Courier New" 8, destination preview, margins of 20 mm, metrics of the printer.

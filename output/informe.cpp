@@ -61,6 +61,8 @@ void TInforme::Imprime(uint8_t destino, uint8_t texto, const OpcionesImpresion& 
 {
     if (!HayQueImprimir(opciones))
         return;
+    if (destino == 0 && !EligeImpresora())
+        return;
     Impresora.Margenes(Opciones.MAI, Opciones.MAD, Opciones.MAT, Opciones.MAB);
     Impresora.CalculaMedidas();
     PrimeraHoja = 1;

@@ -35,6 +35,7 @@
 #include "frame/ui/principal.h"
 #include "frame/util/project_context.h"
 #include "platform/core/ui_services.h"
+#include "platform/ui/window_place.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -119,12 +120,10 @@ Ventana& AbreDiseno(Principal& principal, Datos& dm, Ventana*& global, QAction* 
             sub->setAttribute(Qt::WA_DeleteOnClose);
         }
         sub->show();
-        // The frame takes the size the window was made with, as far as the MDI area allows, and
-        // stays inside the area where it was placed while it was wider.
-        const QSize area = principal.Areas->viewport()->size();
-        sub->resize((tamano + sub->size() - global->size()).boundedTo(area));
-        sub->move(std::clamp(sub->x(), 0, area.width() - sub->width()),
-                  std::clamp(sub->y(), 0, area.height() - sub->height()));
+        // Normally sized, also when another window is maximized; the frame takes the size the
+        // window was made with, as far as the MDI area allows, and stays inside the area.
+        platform::ShowNormallyInArea(*sub);
+        platform::PlaceWindow(*sub, QRect(sub->pos(), tamano + sub->size() - global->size()));
     }
     accion->setChecked(true);
     return *global;

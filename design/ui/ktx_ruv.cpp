@@ -99,7 +99,7 @@ void TFRuv::FormShow()
 void TFRuv::CambiaCarpeta(const std::string& carpeta)
 {
     carpeta_ = SinSeparador(carpeta);
-    LDir->setText(q(carpeta_));
+    LDir->setText(platform::toQPath(carpeta_));
     DL1->clear();
     DL1->addItem(q(kArriba));
     for (const std::string& nombre : Subcarpetas(carpeta_))

@@ -10,6 +10,7 @@
 #include "platform/core/file_paths.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/window_place.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -399,8 +400,9 @@ void TFEdt::LeeOpciones()
     if (descripcion_.LeeOpciones)
         descripcion_.LeeOpciones();
     const platform::IniFile ini(ArchivoIni());
-    move(ini.ReadInteger(kSeccionEdt, "left", 0), ini.ReadInteger(kSeccionEdt, "top", 0));
-    resize(ini.ReadInteger(kSeccionEdt, "width", 620), ini.ReadInteger(kSeccionEdt, "height", 400));
+    platform::PlaceWindow(*this, QRect(ini.ReadInteger(kSeccionEdt, "left", 0), ini.ReadInteger(kSeccionEdt, "top", 0),
+                                       ini.ReadInteger(kSeccionEdt, "width", 620),
+                                       ini.ReadInteger(kSeccionEdt, "height", 400)));
     int ancho = std::max(100, ini.ReadInteger(kSeccionEdt, "Hintwidth", 200));
     ClEstado = LeeColor(ini, "ClEstado", "clBlue");
     ClTexto = LeeColor(ini, "ClTexto", "clBlack");

@@ -7,6 +7,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/window_place.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -266,7 +267,7 @@ void TDBGridQMX::AplicaFormato()
     const bool normal = !(ventana->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
     if (RestauraVentana && normal
         && static_cast<long long>(formato_.Left) + formato_.Top + formato_.Width + formato_.Height > 0)
-        ventana->setGeometry(formato_.Left, formato_.Top, formato_.Width, formato_.Height);
+        platform::PlaceWindow(*ventana, QRect(formato_.Left, formato_.Top, formato_.Width, formato_.Height));
     modelo_->Recarga();
     aplicaAnchos();
     viewport()->update();

@@ -11,6 +11,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/message_box.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/window_place.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -55,6 +57,16 @@ bool ExisteArchivo(const std::string& archivo)
     return std::filesystem::is_regular_file(platform::systemPath(archivo), ec);
 }
 
+// Where the project dialogs open: the project's folder, or the projects folder beside the program
+// when the project names no folder that is there.
+std::string CarpetaDeProyectos()
+{
+    std::error_code ec;
+    if (!DirProyecto.empty() && std::filesystem::is_directory(platform::systemPath(DirProyecto), ec))
+        return DirProyecto;
+    return DirPrograma + "Proyectos\\";
+}
+
 // The extension of the program's project text without its dot ("KTX").
 std::string Extension()
 {
@@ -72,6 +84,9 @@ std::string FiltroGuardar()
 TFMain::TFMain(DescripcionPrincipal descripcion) : descripcion_(std::move(descripcion))
 {
     Areas = new QMdiArea(this);
+    // Windows larger than the area scroll inside it instead of widening the main window.
+    Areas->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Areas->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(Areas);
     SBMain = statusBar();
     for (std::size_t i = 0; i < Paneles.size(); ++i) {
@@ -84,7 +99,8 @@ TFMain::TFMain(DescripcionPrincipal descripcion) : descripcion_(std::move(descri
     CreaMenus();
     CreaBarras();
     RegistraVentanas();
-    resize(1024, 700);
+    const QScreen* pantalla = screen();
+    resize(pantalla ? QSize(1024, 700).boundedTo(pantalla->availableGeometry().size()) : QSize(1024, 700));
 }
 
 TFMain::~TFMain()
@@ -232,6 +248,8 @@ void TFMain::CreaBarras()
 {
     TBIng = addToolBar(QStringLiteral("TBIng"));
     TBIng->setMovable(false);
+    TBIng->installEventFilter(this);
+    Areas->installEventFilter(this);
     QStyle* s = style();
     AcNuevo->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     AcAbrir->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
@@ -307,6 +325,11 @@ void TFMain::SigueRaton(QAction* accion)
 // The mouse over the button of an open window brings that window to the front.
 bool TFMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // A button's hint goes with the mouse, also when the button was not told it left (a button
+    // disabled meanwhile, a window system that reports only where the mouse arrived): the bar
+    // shows the project again once the mouse is off the toolbar or over the windows.
+    if ((watched == TBIng && event->type() == QEvent::Leave) || (watched == Areas && event->type() == QEvent::Enter))
+        SBMain->clearMessage();
     if (event->type() == QEvent::MouseMove) {
         if (FEdt && watched == TBIng->widgetForAction(EEdt)) {
             Areas->setActiveSubWindow(FEdt);
@@ -407,6 +430,7 @@ void TFMain::AbreVentana(QAction* accion)
         sub->setAttribute(Qt::WA_DeleteOnClose);
     }
     sub->show();
+    platform::ShowNormallyInArea(*sub);
     accion->setChecked(true);
 }
 
@@ -568,6 +592,7 @@ void TFMain::MuestraEstado()
 {
     // Stored first: a calculated state that cannot be stored drops, and the panel says so.
     GuardaEstadoDatos();
+    SBMain->clearMessage();
     Paneles[0]->setText(platform::toQString(NombreProyecto));
     Paneles[1]->setText(platform::toQString(TextoEstadoProyecto(frame::EstadoProyecto)));
     QString cuenta;
@@ -675,7 +700,7 @@ void TFMain::AcNuevoExecute()
     pide.title = "Crear Proyecto";
     pide.filter = FiltroGuardar();
     pide.defaultExt = Extension();
-    pide.initialDir = DirProyecto;
+    pide.initialDir = CarpetaDeProyectos();
     pide.confirmOverwrite = true;
     if (!FEdt) {
         if (const auto ruta = platform::fileDialogService().save(pide)) {
@@ -701,7 +726,7 @@ void TFMain::AcAbrirExecute()
     pide.title = "KTX";
     pide.filter = FiltroGuardar() + "|" + descripcion_.versionAnterior + " (*.TXT)|*.TXT";
     pide.filterIndex = 1;
-    pide.initialDir = DirProyecto;
+    pide.initialDir = CarpetaDeProyectos();
     if (!FEdt) {
         if (const auto ruta = platform::fileDialogService().open(pide)) {
             CierraProyecto();
@@ -727,7 +752,7 @@ void TFMain::AcGuardarExecute()
     pide.title = "Guardar Proyecto con otro Nombre";
     pide.filter = FiltroGuardar();
     pide.defaultExt = Extension();
-    pide.initialDir = DirProyecto;
+    pide.initialDir = CarpetaDeProyectos();
     pide.confirmOverwrite = true;
     if (const auto ruta = platform::fileDialogService().save(pide)) {
         CierraVentanas();

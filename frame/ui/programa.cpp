@@ -63,7 +63,7 @@ CuerpoPrograma::CuerpoPrograma(const TextosPrograma& textos, const std::string& 
     splash_->repaint();
     platform::processMessages();
 
-    // Without a printer the reports go to a PDF file in the program folder.
+    // Without a printer the reports go to a PDF file, which the user names before each document.
     impresora_ = std::make_unique<platform::TQtPrinter>(DirPrograma + textos.Sigla + ".PDF");
     platform::SetPrinter(impresora_.get());
     motor_ = std::make_unique<MotorTablas>();

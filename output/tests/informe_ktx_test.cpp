@@ -3,9 +3,15 @@
 #include "frame/util/formatting.h"
 #include "output/preview_file.h"
 #include "output/tests/tabla_que_falla.h"
+#include "platform/core/file_io.h"
+#include "platform/core/in_out_error.h"
+#include "platform/core/printer.h"
+#include "testdata/support/files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -351,6 +357,71 @@ TEST_F(InformeKtx, AReportThatFailsLeavesNoPrinterDocumentOpen)
     EXPECT_ANY_THROW(informe->Imprime(1, 1, Opciones(), carpeta.file("no/existe/INFORME.TXT")));
     const auto lineas = Texto(Opciones());
     EXPECT_FALSE(lineas.empty());
+}
+
+// The preview file is the last whole document: a text export that cannot make its file, or a disk
+// that refuses the preview file itself, leaves the previous one as it was, page count and all.
+TEST_F(InformeKtx, AFailedDocumentLeavesThePreviousPreviewFileWhole)
+{
+    Calculado();
+    informe->Imprime(1, 0, Opciones(), "");
+    const std::string completo = testsupport::readFile(platform::systemPath(frame::ArchivoPreview));
+    ASSERT_GT(completo.size(), frame::kRegPreviewSize);
+    frame::RegPreviewBytes cabecera{};
+    std::copy_n(completo.begin(), cabecera.size(), cabecera.begin());
+    ASSERT_GE(frame::DecodeRegPreview(cabecera).page, 4);
+
+    EXPECT_THROW(informe->Imprime(1, 1, Opciones(), carpeta.file("no/existe/INFORME.TXT")), platform::EInOutError);
+    EXPECT_EQ(testsupport::readFile(platform::systemPath(frame::ArchivoPreview)), completo);
+
+    for (const platform::FileStep paso : {platform::FileStep::Create, platform::FileStep::Write,
+                                          platform::FileStep::Sync, platform::FileStep::Rename}) {
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining("PREVIEW.DAT");
+        plan.FailFrom(1, ENOSPC, unsigned(paso));
+        platform::ScopedFileFaults fallas(plan);
+        frame::OpcionesImpresion soloGeometria = Opciones();
+        soloGeometria.IM2 = soloGeometria.IM3 = soloGeometria.IM4 = false;
+        EXPECT_THROW(informe->Imprime(1, 0, soloGeometria, ""), platform::EInOutError) << unsigned(paso);
+        EXPECT_TRUE(plan.Struck());
+        EXPECT_EQ(testsupport::readFile(platform::systemPath(frame::ArchivoPreview)), completo) << unsigned(paso);
+    }
+}
+
+// Every report and table of the three programs reaches the printer through here: the user says
+// where the document goes before it is laid out, proposing the project's own PDF, and is told
+// where it went once it is whole; a cancelled choice prints nothing.
+class Destino : public platform::PrintDestinationService {
+public:
+    bool Choose(platform::TPrinter& printer, const std::string& proposedPdf) override
+    {
+        elegido.push_back(proposedPdf);
+        EXPECT_FALSE(printer.Printing());
+        return acepta;
+    }
+    void Printed(platform::TPrinter& printer) override { impresos.push_back(printer.Printing()); }
+    bool acepta = false;
+    std::vector<std::string> elegido;
+    std::vector<bool> impresos;
+};
+
+TEST_F(InformeKtx, ThePrinterIsChosenBeforeTheDocumentAndTheUserToldAfterIt)
+{
+    Calculado();
+    Destino destino;
+    platform::setPrintDestinationService(&destino);
+    informe->Imprime(0, 0, Opciones(), "");
+    EXPECT_EQ(printer.DocumentsPrinted, 0);
+    EXPECT_TRUE(destino.impresos.empty());
+    destino.acepta = true;
+    informe->Imprime(0, 0, Opciones(), "");
+    EXPECT_EQ(printer.DocumentsPrinted, 1);
+    // The preview and the text export are no printing: nobody is asked.
+    informe->Imprime(1, 0, Opciones(), "");
+    platform::setPrintDestinationService(nullptr);
+    const std::string pdf = frame::DirProyecto + frame::NombreProyecto + ".PDF";
+    EXPECT_EQ(destino.elegido, (std::vector<std::string>{pdf, pdf}));
+    EXPECT_EQ(destino.impresos, std::vector<bool>{false});
 }
 
 } // namespace

@@ -50,7 +50,26 @@ TPrinter& HeadlessDefault()
 
 TPrinter* installed = nullptr;
 
+class HeadlessDestination : public PrintDestinationService {
+public:
+    bool Choose(TPrinter&, const std::string&) override { return true; }
+    void Printed(TPrinter&) override {}
+};
+
+HeadlessDestination headlessDestination;
+PrintDestinationService* installedDestination = &headlessDestination;
+
 } // namespace
+
+PrintDestinationService& printDestinationService()
+{
+    return *installedDestination;
+}
+
+void setPrintDestinationService(PrintDestinationService* service)
+{
+    installedDestination = service ? service : &headlessDestination;
+}
 
 TPrinter& Printer()
 {

@@ -65,6 +65,21 @@ TPrinter& Printer();
 // Installs a printer; nullptr brings back the headless one. The caller keeps ownership.
 void SetPrinter(TPrinter* printer);
 
+// Where a document for the printer goes, asked before the document is laid out (the choice may
+// change the paper): one of the system's printers, or a PDF file when the system has none. The
+// headless default leaves the printer as it is and tells nothing.
+class PrintDestinationService {
+public:
+    virtual ~PrintDestinationService() = default;
+    // `proposedPdf` (CP1252) is the file proposed for a PDF; false when the user cancels.
+    virtual bool Choose(TPrinter& printer, const std::string& proposedPdf) = 0;
+    // After a finished document: tells the user where it went when that was a file.
+    virtual void Printed(TPrinter& printer) = 0;
+};
+PrintDestinationService& printDestinationService();
+// Installs a service; nullptr brings back the headless one. The caller keeps ownership.
+void setPrintDestinationService(PrintDestinationService* service);
+
 // A printer without a device: a paper of a given printable size and resolution whose canvas records
 // the calls. Every finished document keeps its pages (the calls of each page) until the next begins.
 class THeadlessPrinter : public TPrinter {

@@ -1,21 +1,38 @@
 #include "platform/ui/qt_printer.h"
 
 #include "platform/core/file_paths.h"
+#include "platform/core/message_box.h"
+#include "platform/core/ui_services.h"
+#include "platform/ui/qt_text.h"
+
+#include <QApplication>
+#include <QPrintDialog>
 
 #include <QPageLayout>
 #include <QPrinterInfo>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace platform {
 
 TQtPrinter::TQtPrinter(const std::string& pdfFile, bool toPdf)
     : printer_(QPrinter::HighResolution), canvas_(&printer_)
 {
-    if (toPdf || QPrinterInfo::availablePrinterNames().isEmpty()) {
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setOutputFileName(QString::fromStdString(systemPath(pdfFile).string()));
-    }
+    if (toPdf || InstalledPrinters().isEmpty())
+        SetPdfFile(pdfFile);
+}
+
+void TQtPrinter::SetPdfFile(const std::string& pdfFile)
+{
+    printer_.setOutputFormat(QPrinter::PdfFormat);
+    printer_.setOutputFileName(QString::fromStdString(systemPath(pdfFile).string()));
+}
+
+std::string TQtPrinter::PdfFile() const
+{
+    return PrintsToPdf() ? printer_.outputFileName().toStdString() : std::string();
 }
 
 TQtPrinter::~TQtPrinter()
@@ -87,6 +104,46 @@ void TQtPrinter::DiscardDocument()
         std::error_code ignored;
         std::filesystem::remove(std::filesystem::path(printer_.outputFileName().toStdString()), ignored);
     }
+}
+
+QStringList InstalledPrinters()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QtPrintDestination::QtPrintDestination(std::function<QStringList()> printers) : printers_(std::move(printers)) {}
+
+bool QtPrintDestination::Choose(TPrinter& printer, const std::string& proposedPdf)
+{
+    auto* qt = dynamic_cast<TQtPrinter*>(&printer);
+    if (!qt)
+        return true;
+    if (!printers_().isEmpty()) {
+        if (qt->PrintsToPdf())
+            qt->qprinter().setOutputFormat(QPrinter::NativeFormat);
+        QPrintDialog dialog(&qt->qprinter(), QApplication::activeWindow());
+        return dialog.exec() == QDialog::Accepted;
+    }
+    FileDialogRequest request;
+    request.title = "Imprimir en un archivo PDF";
+    request.filter = "Archivos PDF|*.PDF";
+    request.defaultExt = "PDF";
+    request.fileName = proposedPdf;
+    request.confirmOverwrite = true;
+    const std::optional<std::string> chosen = fileDialogService().save(request);
+    if (!chosen)
+        return false;
+    qt->SetPdfFile(*chosen);
+    return true;
+}
+
+void QtPrintDestination::Printed(TPrinter& printer)
+{
+    auto* qt = dynamic_cast<TQtPrinter*>(&printer);
+    if (!qt || !qt->PrintsToPdf())
+        return;
+    messageBoxService().show("El documento se imprimi\xF3 en el archivo " + fromNativePath(qt->PdfFile()), "",
+                             MbOk | MbIconInformation);
 }
 
 } // namespace platform

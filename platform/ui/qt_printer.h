@@ -1,7 +1,7 @@
 #pragma once
 
 // The printer on QPrinter: the system's default printer, or a PDF file when the machine has no
-// printer (or when asked for one).
+// printer (or when asked for one); and the dialogs that choose between them before each document.
 
 #include "platform/core/printer.h"
 #include "platform/ui/qt_canvas.h"
@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <QStringList>
+
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -21,6 +24,10 @@ public:
 
     QPrinter& qprinter() { return printer_; }
     bool PrintsToPdf() const { return printer_.outputFormat() == QPrinter::PdfFormat; }
+    // The documents go to this PDF file (CP1252), named as the system names it.
+    void SetPdfFile(const std::string& pdfFile);
+    // The PDF file the documents go to (system naming, UTF-8), empty when they go to a printer.
+    std::string PdfFile() const;
 
     TCanvas& Canvas() override { return canvas_; }
     int HorzSize() override;
@@ -41,5 +48,21 @@ private:
     QPainter painter_;
     TQtCanvas canvas_;
 };
+
+// Before each document for the printer: the system's print dialog over its installed printers, or,
+// when it has none, a save dialog (through the platform's file dialogs) for the PDF file, and a
+// message naming the file once the document is in it. `printers` lists the installed printers.
+class QtPrintDestination : public PrintDestinationService {
+public:
+    explicit QtPrintDestination(std::function<QStringList()> printers);
+    bool Choose(TPrinter& printer, const std::string& proposedPdf) override;
+    void Printed(TPrinter& printer) override;
+
+private:
+    std::function<QStringList()> printers_;
+};
+
+// The system's installed printers.
+QStringList InstalledPrinters();
 
 } // namespace platform

@@ -1,8 +1,10 @@
 #include "platform/ui/qt_services.h"
 
+#include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_message_window.h"
+#include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/qt_timer_service.h"
 
@@ -13,6 +15,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
+
+#include <filesystem>
 
 namespace platform {
 
@@ -84,20 +88,10 @@ private:
     {
         QFileDialog dialog(QApplication::activeWindow(), toQString(request.title));
         dialog.setAcceptMode(mode);
-        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        QStringList filters = qtFileFilters(request.filter);
-        dialog.setNameFilters(filters);
-        if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-            dialog.selectNameFilter(filters[request.filterIndex - 1]);
-        if (!request.initialDir.empty())
-            dialog.setDirectory(toQString(request.initialDir));
-        if (!request.fileName.empty())
-            dialog.selectFile(toQString(request.fileName));
-        dialog.setDefaultSuffix(toQString(request.defaultExt));
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+        SetUpFileDialog(dialog, request);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return fromQString(dialog.selectedFiles().first());
+        return ChosenFile(dialog.selectedFiles().first());
     }
 };
 
@@ -120,15 +114,21 @@ class QtHelp : public HelpService {
 public:
     bool show(const std::string& helpFile, int) override
     {
-        QString path = toQString(helpFile);
+        const QString path = QString::fromStdString(systemPath(helpFile).string());
         return QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
 };
+
+QString NativeFolder(const std::string& folder)
+{
+    return QString::fromStdString(systemPath(folder).string());
+}
 
 QtMessageBox qtMessageBox;
 QtFileDialogs qtFileDialogs;
 QtInputBox qtInputBox;
 QtHelp qtHelp;
+QtPrintDestination qtPrintDestination(InstalledPrinters);
 
 } // namespace
 
@@ -140,6 +140,7 @@ void InstallQtServices(const std::string& title)
     setInputBoxService(&qtInputBox);
     setHelpService(&qtHelp);
     setMessageWindowService(&qtMessageWindows());
+    setPrintDestinationService(&qtPrintDestination);
     setMessagePump([] { QCoreApplication::processEvents(); });
     InstallQtTimerService();
     setCursorHandler([](bool busy) {
@@ -157,9 +158,37 @@ void UninstallQtServices()
     setInputBoxService(nullptr);
     setHelpService(nullptr);
     setMessageWindowService(nullptr);
+    setPrintDestinationService(nullptr);
     setMessagePump(nullptr);
     UninstallQtTimerService();
     setCursorHandler(nullptr);
+}
+
+void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    dialog.setFileMode(dialog.acceptMode() == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                                      : QFileDialog::AnyFile);
+    const QStringList filters = qtFileFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    // A proposed name may carry its folder ("\obras\PORTICO.TXT"): the folder opens, the name
+    // is proposed alone.
+    const std::size_t cut = request.fileName.find_last_of("\\/");
+    const std::string folder =
+        cut == std::string::npos ? request.initialDir : request.fileName.substr(0, cut + 1);
+    if (!folder.empty())
+        dialog.setDirectory(NativeFolder(folder));
+    const std::string name = cut == std::string::npos ? request.fileName : request.fileName.substr(cut + 1);
+    if (!name.empty())
+        dialog.selectFile(toQString(name));
+    dialog.setDefaultSuffix(toQString(request.defaultExt));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+}
+
+std::string ChosenFile(const QString& selected)
+{
+    return programPath(std::filesystem::path(selected.toStdString()));
 }
 
 QStringList qtFileFilters(const std::string& filter)

@@ -4,6 +4,8 @@
 // message window, file dialogs, input boxes, help, the message loop and the busy cursor), and the
 // guard that keeps exceptions from crossing Qt's event handlers.
 
+#include "platform/core/ui_services.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +13,7 @@
 #include <functional>
 #include <string>
 
+class QFileDialog;
 class QWidget;
 
 namespace platform {
@@ -23,6 +26,13 @@ void UninstallQtServices();
 // The dialogs' filter text ("Proyectos KTX (*.KTX)|*.KTX|Todos (*.*)|*.*") as Qt's filter list.
 // Linux names keep their case, so each pattern also matches the other letter case.
 QStringList qtFileFilters(const std::string& filter);
+
+// Sets up an open or save dialog (its accept mode chosen) for a request. The request names folders
+// and files as the core does (CP1252, "\\" or "/" between folders, any letter case); the dialog
+// gets them as the system names them, so that it opens where the request says.
+void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
+// A file the dialog returned, named as the core names files.
+std::string ChosenFile(const QString& selected);
 
 // Reports an exception that reached an event handler as the class library's application did: a
 // message box with the exception's text and the application's title. An ordinary fault the user

@@ -18,4 +18,9 @@ std::string fromQString(const QString& text)
     return utf8ToAnsi(text.toUtf8().toStdString());
 }
 
+QString toQPath(std::string_view corePath)
+{
+    return toQString(corePath).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
 } // namespace platform

@@ -12,5 +12,8 @@ namespace platform {
 
 QString toQString(std::string_view ansi);
 std::string fromQString(const QString& text);
+// A file name shown to the user as the system writes it: "/" where the core may hold "\\". What
+// the user types back is read with fromQString, since the core takes either.
+QString toQPath(std::string_view corePath);
 
 } // namespace platform

@@ -88,7 +88,9 @@ TEST_F(ProgramaPrueba, TheDrawingWindowAnimatesTheHypothesisItShows)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(hipotesis, 2);
     EXPECT_EQ(amplitud, grafico->SEEscE->value());
-    EXPECT_EQ(nombre, frame::DirProyecto + "PORTICO_H2.AVI");
+    // Shown as the system names it, the project's file.
+    EXPECT_EQ(nombre.find('\\'), std::string::npos) << nombre;
+    EXPECT_EQ(platform::systemPath(nombre), platform::systemPath(frame::DirProyecto + "PORTICO_H2.AVI"));
     EXPECT_EQ(archivo, nombre);
     EXPECT_EQ(cuadros, 6);
     EXPECT_TRUE(reproduce);
@@ -138,7 +140,7 @@ TEST_F(ProgramaPrueba, TheAnimationViewerPlaysTheFileTheAnimationWrote)
         avi = anima.ArchivoAvi();
         anima.Button1Click();
     }
-    ASSERT_EQ(avi, frame::DirProyecto + "PORTICO_H1.AVI");
+    ASSERT_EQ(platform::systemPath(avi), platform::systemPath(frame::DirProyecto + "PORTICO_H1.AVI"));
     ASSERT_TRUE(std::filesystem::exists(proyectos / "PORTICO_H1.AVI"));
 
     dialogos.respuestas = {avi};

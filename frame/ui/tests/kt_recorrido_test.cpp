@@ -123,7 +123,8 @@ TEST_F(Recorrido, StartCalculateViewDrawPrintCloseAndReopen)
     EXPECT_EQ(Principal().Areas->currentSubWindow(), Marco(ktx::FGra));
     EXPECT_TRUE(Principal().grab().save(QStringLiteral(KTX_BINARY_DIR "/ktx_principal_grafico.png")));
 
-    // The report: on the screen through the preview window, then on the printer, a PDF file here.
+    // The report: on the screen through the preview window, then on the printer. Without an
+    // installed printer the user names the PDF, the project's own proposed, and is told where it went.
     bool vistaPrevia = false;
     RespondeModal<frame::TFImpreso>([&](frame::TFImpreso* v) {
         vistaPrevia = v == frame::FImpreso;
@@ -136,15 +137,23 @@ TEST_F(Recorrido, StartCalculateViewDrawPrintCloseAndReopen)
         p->BitBtn3->click();
         p->Button2->click();
     });
+    const std::filesystem::path pdf = dir.path() / "informe.pdf";
+    dialogos.respuestas = {pdf.string()};
     Principal().AcImprimir->trigger();
     EXPECT_TRUE(informe);
     EXPECT_TRUE(vistaPrevia);
     ASSERT_TRUE(programa->Impresora().PrintsToPdf());
-    EXPECT_EQ(prueba::LeeArchivo(dir.path() / "KTX.PDF").substr(0, 5), "%PDF-");
+    ASSERT_FALSE(dialogos.pedidos.empty());
+    EXPECT_EQ(platform::systemPath(dialogos.pedidos.back().fileName), proyectos / "PORTICO.PDF");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "KTX.PDF"));
+    EXPECT_EQ(prueba::LeeArchivo(pdf).substr(0, 5), "%PDF-");
     if (!Salida("command -v pdftotext").empty()) {
-        const auto texto = Salida("pdftotext -f 1 -l 1 '" + (dir.path() / "KTX.PDF").string() + "' -");
+        const auto texto = Salida("pdftotext -f 1 -l 1 '" + pdf.string() + "' -");
         EXPECT_NE(std::find(texto.begin(), texto.end(), "Proyecto : PORTICO"), texto.end());
     }
+    ASSERT_EQ(mensajes.mostrados.size(), 1u);
+    EXPECT_NE(mensajes.mostrados[0].texto.find(pdf.string()), std::string::npos) << mensajes.mostrados[0].texto;
+    mensajes.mostrados.clear();
 
     // F6 again closes the drawing window; closing the program packs the calculated project.
     Principal().EGra->trigger();

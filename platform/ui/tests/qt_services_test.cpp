@@ -1,10 +1,18 @@
 #include "platform/ui/qt_services.h"
 
+#include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
+#include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_text.h"
+#include "testdata/support/temp_dir.h"
+
+#include <QFileDialog>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -19,6 +27,16 @@ TEST(QtText, Cp1252RoundTripsThroughQt)
     EXPECT_EQ(platform::fromQString(QString::fromUtf8("Año ñ")), "A\xF1o \xF1");
 }
 
+// The user reads a file name as the system writes it, and what the user types names the same
+// file for the core.
+TEST(QtText, PathsAreShownWithTheSystemsSeparator)
+{
+    const std::string core = "\\home\\ana\\A\xF1o\\PORTICO_H1.AVI";
+    EXPECT_EQ(platform::toQPath(core), QString::fromUtf8("/home/ana/Año/PORTICO_H1.AVI"));
+    EXPECT_EQ(platform::systemPath(platform::fromQString(platform::toQPath(core))), platform::systemPath(core));
+    EXPECT_EQ(platform::toQPath("LOSA.WK1"), QStringLiteral("LOSA.WK1"));
+}
+
 TEST(QtFileFilters, DialogFiltersMatchBothLetterCases)
 {
     QStringList filters = platform::qtFileFilters("Proyectos KTX (*.KTX)|*.KTX|Kantra_I (*.TXT)|*.TXT");
@@ -27,6 +45,54 @@ TEST(QtFileFilters, DialogFiltersMatchBothLetterCases)
     EXPECT_EQ(filters[1], "Kantra_I (*.TXT) (*.TXT *.txt)");
     EXPECT_EQ(platform::qtFileFilters("Todos|*.*")[0], "Todos (*.*)");
     EXPECT_EQ(platform::qtFileFilters("Textos|*.txt;*.Prn")[0], "Textos (*.txt *.TXT *.Prn *.prn *.PRN)");
+}
+
+// The core names folders with "\\" and any letter case; the dialog must open in the folder the
+// system knows and propose the bare name there, whichever way the request gives them.
+TEST(QtFileDialogs, OpenInTheRequestedFolderNamedAsTheSystemNamesIt)
+{
+    testsupport::TempDir dir;
+    const std::filesystem::path obras = dir.path() / "Proyectos" / "A\xC3\xB1o"; // "Año" in UTF-8
+    std::filesystem::create_directories(obras);
+    const std::string base = platform::programPath(dir.path()); // "\\tmp\\ktx-test-..."
+    struct Case {
+        std::string initialDir;
+        std::string fileName;
+        std::filesystem::path folder;
+        QString proposed;
+    };
+    const Case cases[] = {
+        {base + "\\Proyectos\\", "", dir.path() / "Proyectos", QString()},
+        {base + "\\PROYECTOS\\a\xF1o\\", "", obras, QString()},
+        {base + "/Proyectos/A\xF1o/", "", obras, QString()},
+        {base + "\\Proyectos\\", base + "\\Proyectos\\A\xF1o\\PORTICO.TXT", obras, QStringLiteral("PORTICO.TXT")},
+        {base + "\\Proyectos\\A\xF1o\\", "LOSA.WK1", obras, QStringLiteral("LOSA.WK1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.initialDir + " | " + c.fileName);
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        platform::FileDialogRequest request;
+        request.initialDir = c.initialDir;
+        request.fileName = c.fileName;
+        platform::SetUpFileDialog(dialog, request);
+        EXPECT_EQ(std::filesystem::path(dialog.directory().absolutePath().toStdString()), c.folder);
+        if (!c.proposed.isEmpty()) {
+            ASSERT_EQ(dialog.selectedFiles().size(), 1);
+            EXPECT_EQ(std::filesystem::path(dialog.selectedFiles().first().toStdString()),
+                      c.folder / c.proposed.toStdString());
+        }
+    }
+}
+
+TEST(QtFileDialogs, TheChosenFileReachesTheCoreInItsOwnNaming)
+{
+    EXPECT_EQ(platform::ChosenFile(QString::fromUtf8("/home/ana/Años/PORTICO.TXT")),
+              "\\home\\ana\\A\xF1os\\PORTICO.TXT");
+    // And back to the system it names the same file.
+    EXPECT_EQ(platform::toNativePath(platform::ChosenFile(QString::fromUtf8("/home/ana/Años/PORTICO.TXT"))),
+              "/home/ana/A\xC3\xB1os/PORTICO.TXT");
 }
 
 class RecordingBox : public platform::MessageBoxService {
@@ -57,6 +123,71 @@ TEST(Guarded, NoExceptionLeavesAHandler)
     EXPECT_EQ(box.shown[0], "Disco lleno");
     EXPECT_EQ(box.shown[1], "Error inesperado");
     EXPECT_EQ(box.lastFlags, platform::MbOk | platform::MbIconStop);
+}
+
+} // namespace
+
+namespace {
+
+// Save dialogs answered with a chosen name (nothing: cancelled), the requests kept.
+class AnsweringDialogs : public platform::FileDialogService {
+public:
+    std::optional<std::string> open(const platform::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> save(const platform::FileDialogRequest& request) override
+    {
+        requests.push_back(request);
+        return answer;
+    }
+    std::optional<std::string> answer;
+    std::vector<platform::FileDialogRequest> requests;
+};
+
+std::string FileStart(const std::filesystem::path& path, std::size_t count)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), std::streamsize(count));
+    bytes.resize(std::size_t(in.gcount()));
+    return bytes;
+}
+
+// Without an installed printer the user names the PDF (the project's name proposed) and is told
+// where the document went; nothing is written where nobody asked, nor when the user cancels.
+TEST(QtPrintDestination, WithoutPrintersTheUserNamesThePdfAndIsToldWhereItWent)
+{
+    testsupport::TempDir dir;
+    const std::filesystem::path folder = dir.path() / "Obras A\xC3\xB1o"; // "Año" in UTF-8
+    std::filesystem::create_directory(folder);
+    const std::string proposed = platform::programPath(folder / "PORTICO.PDF");
+    AnsweringDialogs dialogs;
+    RecordingBox box;
+    platform::setFileDialogService(&dialogs);
+    platform::setMessageBoxService(&box);
+    platform::QtPrintDestination destination([] { return QStringList(); });
+    platform::TQtPrinter printer(platform::programPath(dir.path() / "KTX.PDF"), true);
+
+    EXPECT_FALSE(destination.Choose(printer, proposed));
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].fileName, proposed);
+    EXPECT_EQ(dialogs.requests[0].filter, "Archivos PDF|*.PDF");
+    EXPECT_EQ(dialogs.requests[0].defaultExt, "PDF");
+    EXPECT_TRUE(dialogs.requests[0].confirmOverwrite);
+
+    dialogs.answer = platform::programPath(folder / "informe.pdf");
+    ASSERT_TRUE(destination.Choose(printer, proposed));
+    printer.BeginDoc();
+    printer.Canvas().TextOut(100, 100, "Hoja 1");
+    printer.EndDoc();
+    destination.Printed(printer);
+    platform::setFileDialogService(nullptr);
+    platform::setMessageBoxService(nullptr);
+
+    EXPECT_EQ(FileStart(folder / "informe.pdf", 5), "%PDF-");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "KTX.PDF"));
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_NE(box.shown[0].find(platform::fromNativePath((folder / "informe.pdf").string())), std::string::npos)
+        << box.shown[0];
+    EXPECT_EQ(box.lastFlags, platform::MbOk | platform::MbIconInformation);
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+// KTX, with its design windows, as a desktop user meets it.
+
+#include "design/ui/ktx_dimensionado.h"
+#include "frame/data/ktx_esquemas.h"
+#include "frame/ui/aplicacion.h"
+#include "frame/ui/tests/escritorio_prueba.h"
+#include "testdata/support/qt_application.h"
+
+namespace {
+
+const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+
+struct Ktx {
+    using Programa = ktx::ProgramaKtxConDimensionado;
+    static constexpr const char* Ejemplo = "PORTICO.KTX";
+    static std::string IniciaContexto(const std::string& dir, const std::vector<std::string>& argumentos)
+    {
+        return ktx::IniciaProgramaKtx(dir, argumentos);
+    }
+    static const auto& Esquemas() { return ktx::EsquemasKtx(); }
+};
+
+} // namespace
+
+namespace prueba {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Ktx, Escritorio, ::Ktx);
+
+} // namespace prueba

@@ -1,0 +1,18 @@
+// GVX as a desktop user meets it.
+
+#include "frame/ui/aplicacion.h"
+#include "frame/ui/tests/escritorio_prueba.h"
+#include "grid/ui/tests/gvx_prueba.h"
+#include "testdata/support/qt_application.h"
+
+namespace {
+
+const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+
+} // namespace
+
+namespace prueba {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Gvx, Escritorio, prueba::PruebaGvx);
+
+} // namespace prueba

@@ -1,0 +1,102 @@
+#include "platform/ui/window_place.h"
+
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRect>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Keeps its height that of the toolbar it holds, plus the scroll bar's while that is shown.
+class ToolBarStrip : public QScrollArea {
+public:
+    ToolBarStrip(QToolBar* bar, QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setWidget(bar);
+        FitHeight();
+    }
+
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+    QSize minimumSizeHint() const override { return QSize(0, height()); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        FitHeight();
+    }
+
+private:
+    void FitHeight()
+    {
+        const bool scrolls = width() < widget()->minimumSizeHint().width();
+        const int height = widget()->sizeHint().height() + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0);
+        if (height != this->height())
+            setFixedHeight(height);
+    }
+};
+
+} // namespace
+
+QRect FitInto(const QRect& stored, const QRect& room)
+{
+    const QSize size = stored.size().expandedTo(QSize(1, 1)).boundedTo(room.size());
+    const int x = std::clamp(stored.x(), room.left(), room.left() + room.width() - size.width());
+    const int y = std::clamp(stored.y(), room.top(), room.top() + room.height() - size.height());
+    return QRect(QPoint(x, y), size);
+}
+
+namespace {
+
+QRect AreaOf(const QMdiSubWindow& child)
+{
+    return QRect(QPoint(0, 0), child.mdiArea()->viewport()->size());
+}
+
+void MakeNormal(QMdiSubWindow& child)
+{
+    if (child.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
+        child.showNormal();
+}
+
+} // namespace
+
+void PlaceWindow(QWidget& window, const QRect& stored)
+{
+    auto* child = qobject_cast<QMdiSubWindow*>(&window);
+    if (child && child->mdiArea()) {
+        MakeNormal(*child);
+        child->setGeometry(FitInto(stored, AreaOf(*child)));
+        return;
+    }
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    window.setGeometry(screen ? FitInto(stored, screen->availableGeometry()) : stored);
+}
+
+void ShowNormallyInArea(QMdiSubWindow& child)
+{
+    if (!child.mdiArea())
+        return;
+    MakeNormal(child);
+    child.setGeometry(FitInto(child.geometry(), AreaOf(child)));
+}
+
+QWidget* ScrollingToolBar(QToolBar* bar, QWidget* parent)
+{
+    return new ToolBarStrip(bar, parent);
+}
+
+} // namespace platform

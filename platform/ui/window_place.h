@@ -1,0 +1,29 @@
+#pragma once
+
+// Windows placed where they fit: a stored place and size is kept as far as the room allows, and a
+// toolbar narrower than its buttons scrolls instead of widening its window.
+
+class QMdiSubWindow;
+class QRect;
+class QToolBar;
+class QWidget;
+
+namespace platform {
+
+// The place `stored` moved and shrunk into `room`: no wider or taller than the room, and inside it.
+QRect FitInto(const QRect& stored, const QRect& room);
+
+// Places a window at its stored place and size as far as the room allows. A child of a multiple-
+// document area goes inside the area and is shown normally sized, also when another child is
+// maximized; any other window goes inside its screen's available space.
+void PlaceWindow(QWidget& window, const QRect& stored);
+
+// A child window of a multiple-document area, just shown, made normally sized (the area maximizes
+// a new child while another is maximized) and moved and shrunk into the area.
+void ShowNormallyInArea(QMdiSubWindow& child);
+
+// The toolbar in a strip as high as the toolbar that scrolls sideways when the window is narrower
+// than the buttons; the window can then be as narrow as the user likes.
+QWidget* ScrollingToolBar(QToolBar* bar, QWidget* parent);
+
+} // namespace platform

@@ -42,8 +42,11 @@ inline std::string TextoFila(const frame::Fila& f)
     std::string texto;
     for (std::size_t i = 0; i < f.Tamano(); ++i) {
         std::visit([&](const auto& v) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>)
                 texto += v;
+            else if constexpr (std::is_same_v<T, frame::Vacio>)
+                texto += "(vacio)";
             else
                 texto += std::to_string(v);
         }, f.En(i));

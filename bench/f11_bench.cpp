@@ -6,6 +6,8 @@
 // closing, one buffered write of the archived tables and their packing by libzip alone. The
 // counters "veces_*" are the ratios the run is judged by.
 
+#include "platform/core/zip_engine.h"
+#include "testdata/support/huellas_archivos.h"
 #include "testdata/support/proyectos_generados.h"
 #include "testdata/support/sesion_gvx.h"
 #include "testdata/support/sesion_ktx.h"
@@ -80,7 +82,7 @@ double EscribeUnaVez(const Archivos& archivos, const fs::path& carpeta)
     return sesion::Segundos(desde);
 }
 
-// The files of `carpeta` packed by libzip alone, as the project archive packs them.
+// The files of `carpeta` packed by libzip alone, at the level the project archive uses.
 double Empaqueta(const Archivos& archivos, const fs::path& carpeta, const fs::path& zipDestino)
 {
     const auto desde = sesion::Reloj::now();
@@ -93,7 +95,7 @@ double Empaqueta(const Archivos& archivos, const fs::path& carpeta, const fs::pa
         const zip_int64_t i = s ? zip_file_add(z, a.first.c_str(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW) : -1;
         if (i < 0)
             throw std::runtime_error("zip_file_add");
-        zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 9);
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 6);
     }
     if (zip_close(z) != 0)
         throw std::runtime_error("zip_close");
@@ -133,6 +135,9 @@ struct Carga {
     const char* nombre;
     std::string (*texto)(int, int);
     int a, b;
+    // The fingerprint of the fingerprints of the tables F11 leaves, pinned before any speed work:
+    // a faster run must write the same bytes.
+    const char* huella;
 };
 
 std::string Portico(int vanos, int pisos) { return generados::TextoPortico(vanos, pisos); }
@@ -144,12 +149,21 @@ void Milisegundos(benchmark::State& state, const char* nombre, double suma)
     state.counters[nombre] = benchmark::Counter(suma * 1e3 / static_cast<double>(state.iterations()));
 }
 
+// The truss renumbering starts from a random point taken from the clock: fixed, every run writes
+// the same results.
+template <class C> void FijaSemilla(C& calculo)
+{
+    if constexpr (requires { calculo.Reloj; })
+        calculo.Reloj = [] { return 12345u; };
+}
+
 template <class P> void F11(benchmark::State& state, Carga carga)
 {
     Carpeta carpeta, copia, programa;
     frame::DirPrograma = programa.path().string() + "/";
     sesion::Motor motor;
     sesion::Sesion<P> s(carpeta.path().string(), carga.nombre, carga.texto(carga.a, carga.b));
+    FijaSemilla(s.Calculo());
     s.AbreProyecto();
     s.F11();
     sesion::Fases suma;
@@ -180,6 +194,10 @@ template <class P> void F11(benchmark::State& state, Carga carga)
     state.counters["ms_por_MB"] = benchmark::Counter(suma.total * 1e3 / static_cast<double>(state.iterations())
         / (static_cast<double>(bytes) / 1e6));
     state.counters["veces_calculo_y_escritura"] = suma.total / (suma.calculo + escritura);
+    const std::string huella = huellas::Huella(huellas::DeCarpeta(carpeta.path(),
+        platform::BareName(s.Datos().ArchivoBloqueo())));
+    if (huella != carga.huella)
+        state.SkipWithError(("the tables written changed: " + huella).c_str());
     const auto& m = *s.Calculo().Modelo;
     state.counters["nodos"] = m.NumNodos;
     state.counters["barras"] = m.NumBarras;
@@ -192,6 +210,7 @@ template <class P> void Cierre(benchmark::State& state, Carga carga)
     frame::DirPrograma = programa.path().string() + "/";
     sesion::Motor motor;
     sesion::Sesion<P> s(carpeta.path().string(), carga.nombre, carga.texto(carga.a, carga.b));
+    FijaSemilla(s.Calculo());
     const fs::path archivo = platform::systemPath(s.Datos().ArchivoCalculo());
     double cierre = 0, escritura = 0, empaque = 0;
     std::size_t bytes = 0;
@@ -225,9 +244,9 @@ void CierreKtx(benchmark::State& state, Carga c) { Cierre<sesion::Ktx>(state, c)
 void CierreGvx(benchmark::State& state, Carga c) { Cierre<sesion::Gvx>(state, c); }
 void CierreZmx(benchmark::State& state, Carga c) { Cierre<sesion::Zmx>(state, c); }
 
-const Carga kPortico{"PORTICO", Portico, 15, 30};
-const Carga kEmparrillado{"LOSA", Emparrillado, 22, 0};
-const Carga kBoveda{"BOVEDA", Boveda, 6, 250};
+const Carga kPortico{"PORTICO", Portico, 15, 30, "7fd3dc0d3f6cf5dd"};
+const Carga kEmparrillado{"LOSA", Emparrillado, 22, 0, "08e046c8db321cae"};
+const Carga kBoveda{"BOVEDA", Boveda, 6, 250, "9deb7d6228aaa4a2"};
 
 BENCHMARK_CAPTURE(F11Ktx, portico_15x30, kPortico)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(F11Gvx, emparrillado_22x22, kEmparrillado)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -237,7 +256,7 @@ BENCHMARK_CAPTURE(CierreGvx, emparrillado_22x22, kEmparrillado)->Unit(benchmark:
 BENCHMARK_CAPTURE(CierreZmx, boveda_6x250, kBoveda)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Cost per record written: the frame of 10, 20 and 30 storeys of 15 bays.
-BENCHMARK_CAPTURE(F11Ktx, portico_15x10, (Carga{"PORTICO", Portico, 15, 10}))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(F11Ktx, portico_15x20, (Carga{"PORTICO", Portico, 15, 20}))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(F11Ktx, portico_15x10, (Carga{"PORTICO", Portico, 15, 10, "0188dec67ff3afd7"}))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(F11Ktx, portico_15x20, (Carga{"PORTICO", Portico, 15, 20, "c7d0590590a1f626"}))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -113,10 +113,12 @@ void TablaMotor::creaCampos()
             if (!c.valoresLogicos.empty())
                 f.SetDisplayValues(c.valoresLogicos);
             presenta(f, c);
+            campos_.push_back(&f);
         } else if (c.tipo == 'C') {
             auto& f = ds_->AddField<platform::TStringField>(nombre);
             f.SetSize(c.largo);
             presenta(f, c);
+            campos_.push_back(&f);
         } else {
             platform::TNumericField& f = c.decimales == 0
                                              ? static_cast<platform::TNumericField&>(ds_->AddField<platform::TIntegerField>(nombre))
@@ -124,6 +126,7 @@ void TablaMotor::creaCampos()
             if (!c.formato.empty())
                 f.SetDisplayFormat(c.formato);
             presenta(f, c);
+            campos_.push_back(&f);
         }
     }
     for (const Campo& c : esquema_.calculados) {
@@ -152,19 +155,24 @@ void TablaMotor::ordenaPorTag()
         campos[i]->SetIndex(static_cast<int>(i));
 }
 
-void TablaMotor::DefineCalculado(const std::string& campo, Calculo calculo)
+void TablaMotor::DefineCalculado(const std::string& campo, Calculo calculo, std::function<bool()> mostrado)
 {
-    calculos_.emplace_back(mayusculas(campo), std::move(calculo));
+    calculos_.push_back({&ds_->FieldByName(mayusculas(campo)), std::move(calculo), std::move(mostrado)});
 }
 
+// Runs for every record the dataset fetches and every field written: the record is read only
+// when a view shows one of the fields.
 void TablaMotor::calculaCampos()
 {
-    if (calculos_.empty())
-        return;
-    const Fila fila = Actual();
-    for (const auto& [campo, calculo] : calculos_)
-        if (std::optional<std::string> texto = calculo(fila))
-            ds_->FieldByName(campo).SetAsString(*texto);
+    std::optional<Fila> fila;
+    for (const Calculado& c : calculos_) {
+        if (!c.mostrado || !c.mostrado())
+            continue;
+        if (!fila)
+            fila = Actual();
+        if (std::optional<std::string> texto = c.calculo(*fila))
+            c.campo->SetAsString(*texto);
+    }
 }
 
 TablaMotor::~TablaMotor() = default;
@@ -244,7 +252,7 @@ void TablaMotor::escribeCampos(const Fila& fila)
 {
     for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
         const Campo& c = esquema_.campos[i];
-        platform::TField* campo = &ds_->FieldByName(c.nombre);
+        platform::TField* campo = campos_[i];
         const Valor& v = fila.En(i);
         if (std::holds_alternative<Vacio>(v))
             campo->Clear();

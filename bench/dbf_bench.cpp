@@ -1,7 +1,11 @@
-// Appending and scanning 100,000 records of the node table, beside raw writes and reads of the
-// same bytes, to show what the engine adds to the I/O.
+// Appending and scanning the records of a node table, beside buffered writes and reads of the
+// very same bytes, to show what the engine adds to the I/O. The scan runs at 100,000 and at
+// 1,000,000 records, so that a cost growing faster than the file shows in the ratio.
+#include "bench/paired.h"
+
 #include "engine/dbf/tz_dbf.h"
 #include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_lock.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_workarea.h"
 
@@ -9,15 +13,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int kRecords = 100000;
-
-std::string benchFile(const char* name)
+std::string benchFile(const std::string& name)
 {
     return (std::filesystem::temp_directory_path() / name).string();
 }
@@ -30,9 +36,9 @@ void createNodeTable(const std::string& name)
     tz::CreateDbf(table, name, fields);
 }
 
-void appendNodes()
+void appendNodes(int records)
 {
-    for (int k = 1; k <= kRecords; ++k) {
+    for (int k = 1; k <= records; ++k) {
         int64_t index = k;
         double x = k * 0.25, y = -k * 0.5;
         std::memcpy(tz::FieldAddress(1), &index, sizeof index);
@@ -44,79 +50,142 @@ void appendNodes()
     }
 }
 
-void BM_EngineAppend(benchmark::State& state)
+void writeTable(const std::string& name, int records, bool exclusive)
 {
-    tz::StartEngine();
-    const std::string name = benchFile("bench_nodes.dbf");
-    for (auto _ : state) {
-        createNodeTable(name);
-        tz::Use(name + " EXCLUSIVE");
-        appendNodes();
-        tz::CloseArea();
-    }
-    state.SetItemsProcessed(state.iterations() * kRecords);
-    std::filesystem::remove(name);
-}
-BENCHMARK(BM_EngineAppend)->Unit(benchmark::kMillisecond);
-
-void BM_EngineScan(benchmark::State& state)
-{
-    tz::StartEngine();
-    const std::string name = benchFile("bench_scan.dbf");
     createNodeTable(name);
-    tz::Use(name + " EXCLUSIVE");
-    appendNodes();
-    for (auto _ : state) {
-        double sum = 0;
-        for (int32_t r = 1; r <= kRecords; ++r) {
-            tz::ReadRecord(*tz::CurrentWorkArea(), r);
-            double x = 0;
-            std::memcpy(&x, tz::FieldAddress(3), sizeof x);
-            sum += x;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    tz::Use(name + (exclusive ? " EXCLUSIVE" : ""));
+    if (!exclusive)
+        tz::ALock();
+    appendNodes(records);
+    if (!exclusive)
+        tz::Unlock();
     tz::CloseArea();
-    state.SetItemsProcessed(state.iterations() * kRecords);
-    std::filesystem::remove(name);
 }
-BENCHMARK(BM_EngineScan)->Unit(benchmark::kMillisecond);
 
-// The same bytes (34 per record) written and read one record per call, with no conversion.
-void BM_RawWrite(benchmark::State& state)
+std::vector<char> fileBytes(const std::string& name)
 {
-    const std::string name = benchFile("bench_raw.bin");
-    const char record[] = "    1   1     0.25000    -0.50000T";
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(name.c_str(), "wb");
-        for (int k = 0; k < kRecords; ++k)
-            std::fwrite(record, 1, 34, f);
-        std::fclose(f);
-    }
-    state.SetItemsProcessed(state.iterations() * kRecords);
-    std::filesystem::remove(name);
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
 
-void BM_RawRead(benchmark::State& state)
+constexpr size_t kHeader = 32 + 5 * 32 + 1;
+constexpr size_t kRecord = 34;
+
+// The bytes of the table written as the header, one fwrite per record and the end mark.
+void fwriteRecords(const std::string& name, const std::vector<char>& bytes, int records)
 {
-    const std::string name = benchFile("bench_raw_read.bin");
-    std::vector<char> all(size_t(kRecords) * 34, ' ');
     std::FILE* f = std::fopen(name.c_str(), "wb");
-    std::fwrite(all.data(), 1, all.size(), f);
+    std::fwrite(bytes.data(), 1, kHeader, f);
+    for (int k = 0; k < records; ++k)
+        std::fwrite(bytes.data() + kHeader + k * kRecord, 1, kRecord, f);
+    std::fwrite(bytes.data() + kHeader + records * kRecord, 1, 1, f);
     std::fclose(f);
-    char record[34];
-    for (auto _ : state) {
-        f = std::fopen(name.c_str(), "rb");
-        size_t total = 0;
-        for (int k = 0; k < kRecords; ++k)
-            total += std::fread(record, 1, 34, f);
-        std::fclose(f);
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+void appendPaired(benchmark::State& state, bool exclusive)
+{
+    tz::StartEngine();
+    const int records = int(state.range(0));
+    const std::string name = benchFile("bench_append.dbf");
+    const std::string raw = benchFile("bench_append_raw.bin");
+    writeTable(name, records, exclusive);
+    const std::vector<char> bytes = fileBytes(name);
+    bench::RunPaired(
+        state, [&] { writeTable(name, records, exclusive); }, [&] { fwriteRecords(raw, bytes, records); });
+    state.SetItemsProcessed(state.iterations() * records);
+    std::filesystem::remove(name);
+    std::filesystem::remove(raw);
+}
+
+void BM_AppendExclusive(benchmark::State& state)
+{
+    appendPaired(state, true);
+}
+BENCHMARK(BM_AppendExclusive)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Shared use: the append lock held around the appends, as the programs' batch writes do.
+void BM_AppendShared(benchmark::State& state)
+{
+    appendPaired(state, false);
+}
+BENCHMARK(BM_AppendShared)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The buffered reads of the same bytes, record by record.
+void freadRecords(const std::string& name, int records)
+{
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    char record[kRecord];
+    std::fseek(f, long(kHeader), SEEK_SET);
+    size_t total = 0;
+    for (int k = 0; k < records; ++k)
+        total += std::fread(record, 1, kRecord, f);
+    std::fclose(f);
+    benchmark::DoNotOptimize(total);
+}
+
+// One read of the file per record, as a shared table must make: another process may have changed
+// any record since it was last read.
+void preadRecords(const std::string& name, int records)
+{
+    const int fd = ::open(name.c_str(), O_RDONLY);
+    char record[kRecord];
+    size_t total = 0;
+    for (int k = 0; k < records; ++k)
+        total += size_t(::pread(fd, record, kRecord, off_t(kHeader + size_t(k) * kRecord)));
+    ::close(fd);
+    benchmark::DoNotOptimize(total);
+}
+
+enum class ScanBaseline { BufferedReads, OneReadPerRecord };
+
+void scanPaired(benchmark::State& state, bool exclusive, ScanBaseline baseline = ScanBaseline::BufferedReads)
+{
+    tz::StartEngine();
+    const int records = int(state.range(0));
+    const std::string name = benchFile("bench_scan.dbf");
+    writeTable(name, records, true);
+    tz::Use(name + (exclusive ? " EXCLUSIVE" : ""));
+    bench::RunPaired(
+        state,
+        [&] {
+            double sum = 0;
+            for (int32_t r = 1; r <= records; ++r) {
+                tz::ReadRecord(*tz::CurrentWorkArea(), r);
+                double x = 0;
+                std::memcpy(&x, tz::FieldAddress(3), sizeof x);
+                sum += x;
+            }
+            benchmark::DoNotOptimize(sum);
+        },
+        [&] {
+            if (baseline == ScanBaseline::BufferedReads)
+                freadRecords(name, records);
+            else
+                preadRecords(name, records);
+        });
+    tz::CloseArea();
+    state.SetItemsProcessed(state.iterations() * records);
     std::filesystem::remove(name);
 }
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+
+void BM_ScanExclusive(benchmark::State& state)
+{
+    scanPaired(state, true);
+}
+BENCHMARK(BM_ScanExclusive)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ScanShared(benchmark::State& state)
+{
+    scanPaired(state, false);
+}
+BENCHMARK(BM_ScanShared)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The shared scan beside the one read per record it cannot do without: what the engine adds to
+// the reads themselves.
+void BM_ScanSharedVsOneReadPerRecord(benchmark::State& state)
+{
+    scanPaired(state, false, ScanBaseline::OneReadPerRecord);
+}
+BENCHMARK(BM_ScanSharedVsOneReadPerRecord)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

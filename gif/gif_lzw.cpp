@@ -335,10 +335,6 @@ long TGIFWriter::Write(const std::uint8_t* buffer, long count)
     return count;
 }
 
-void TGIFWriter::WriteByte(std::uint8_t value)
-{
-    Write(&value, 1);
-}
 
 // ---- hash table ----
 
@@ -364,11 +360,19 @@ void THashTable::Insert(std::uint32_t key, std::uint32_t code)
 
 std::uint32_t THashTable::Lookup(std::uint32_t key) const
 {
+    int emptyCell = 0;
+    return Lookup(key, emptyCell);
+}
+
+std::uint32_t THashTable::Lookup(std::uint32_t key, int& emptyCell) const
+{
     int index = FirstIndex(key);
     for (;;) {
         std::uint32_t upper = cells_[index] >> 12;
-        if (upper == 0xFFFFF)
+        if (upper == 0xFFFFF) {
+            emptyCell = index;
             return Absent;
+        }
         if (upper == key)
             return cells_[index] & 0xFFF;
         index = NextIndex(index);
@@ -411,11 +415,8 @@ void TGIFEncoder::Encode(std::ostream& stream, int bits, const std::uint8_t* pix
     stream.put(0);
 }
 
-bool TGIFEncoder::NextPixel()
+bool TGIFEncoder::NextRow()
 {
-    ++cursor_;
-    if (--pixelsLeft_ > 0)
-        return true;
     if (!interlaced_)
         return false;
     pixelsLeft_ = width_;
@@ -483,29 +484,44 @@ void TLZWEncoder::EmitClear()
 
 void TLZWEncoder::EncodeData()
 {
-    auto table = std::make_unique<THashTable>();
-    table_ = table.get();
+    auto owned = std::make_unique<THashTable>();
+    THashTable& table = *owned;
+    table_ = owned.get();
     nextFree_ = clearCode_ + 2;
     EmitClear();
-    prefix_ = CurrentPixel();
-    while (NextPixel()) {
-        int c = CurrentPixel();
-        std::uint32_t key = std::uint32_t(prefix_) * 256 + std::uint32_t(c);
-        std::uint32_t code = table_->Lookup(key);
-        if (code != THashTable::Absent) {
-            prefix_ = int(code);
-            continue;
+    // The pixels are taken a row at a time (the whole frame when it is not interlaced), walking a
+    // local pointer: the prefix and the cursor stay in registers through the lookups.
+    int prefix = CurrentPixel();
+    const std::uint8_t* p = cursor_ + 1;
+    const std::uint8_t* end = cursor_ + pixelsLeft_;
+    for (;;) {
+        for (; p < end; ++p) {
+            const int c = *p;
+            const std::uint32_t key = std::uint32_t(prefix) * 256 + std::uint32_t(c);
+            int emptyCell = 0;
+            const std::uint32_t code = table.Lookup(key, emptyCell);
+            if (code != THashTable::Absent) {
+                prefix = int(code);
+                continue;
+            }
+            EmitCode(prefix);
+            prefix = c;
+            if (nextFree_ >= 4095) {
+                EmitClear();
+            } else {
+                // Emitting a code leaves the table as it was: the empty cell found is still Insert's.
+                table.InsertAt(emptyCell, key, std::uint32_t(nextFree_));
+                ++nextFree_;
+            }
         }
-        EmitCode(prefix_);
-        prefix_ = c;
-        if (nextFree_ >= 4095) {
-            EmitClear();
-        } else {
-            table_->Insert(key, std::uint32_t(nextFree_));
-            ++nextFree_;
-        }
+        cursor_ = end - 1;
+        pixelsLeft_ = 1;
+        if (!NextPixel())
+            break;
+        p = cursor_;
+        end = cursor_ + pixelsLeft_;
     }
-    EmitCode(prefix_);
+    EmitCode(prefix);
     table_ = nullptr;
 }
 

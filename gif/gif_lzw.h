@@ -33,7 +33,14 @@ public:
     ~TGIFWriter();
 
     long Write(const std::uint8_t* buffer, long count);
-    void WriteByte(std::uint8_t value);
+    // Write of one byte, made for every byte of the codes.
+    void WriteByte(std::uint8_t value)
+    {
+        pending_ = true;
+        block_[fill_++] = value;
+        if (fill_ == 256)
+            FlushBlock();
+    }
     void FlushBlock();
 
 private:
@@ -53,6 +60,13 @@ public:
     void Reset();
     void Insert(std::uint32_t key, std::uint32_t code);
     std::uint32_t Lookup(std::uint32_t key) const;
+    // Lookup that also tells where Insert would put the key when it is absent, so that the
+    // encoder inserts it there without walking the probe path again.
+    std::uint32_t Lookup(std::uint32_t key, int& emptyCell) const;
+    void InsertAt(int emptyCell, std::uint32_t key, std::uint32_t code)
+    {
+        cells_[emptyCell] = (key << 12) | (code & 0xFFF);
+    }
 
 private:
     static int FirstIndex(std::uint32_t key) { return int((key ^ (key >> 4)) % Size); }
@@ -80,7 +94,11 @@ protected:
 
     // The pixel under the cursor; NextPixel moves to the next in walk order and answers whether one is left.
     std::uint8_t CurrentPixel() const { return *cursor_; }
-    bool NextPixel();
+    bool NextPixel()
+    {
+        ++cursor_;
+        return --pixelsLeft_ > 0 || NextRow();
+    }
 
     int bitCount_ = 0;
     int width_ = 0;
@@ -101,23 +119,26 @@ protected:
     long pixelsLeft_ = 0;
     int row_ = 0;
     int pass_ = 0;
+
+private:
+    // At the end of the pixels, or of a row of an interlaced frame: moves to the next row.
+    bool NextRow();
 };
 
-class TLZWEncoder : public TGIFEncoder {
+class TLZWEncoder final : public TGIFEncoder {
 protected:
     void EmitCode(int code) override;
     void EmitClear() override;
     void EncodeData() override;
 
 private:
-    int prefix_ = 0;
     int nextFree_ = 0;
     THashTable* table_ = nullptr;
 };
 
 // Run-length output readable by any GIF decoder: runs of one value are sent as codes that the
 // decoder's growing table makes stand for ever longer runs.
-class TRLEEncoder : public TGIFEncoder {
+class TRLEEncoder final : public TGIFEncoder {
 public:
     static int IntegerRoot(int x);
     static int StaircaseCost(long count, int n);

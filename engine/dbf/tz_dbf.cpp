@@ -25,6 +25,10 @@ namespace {
 
 const char* const kNotDbase = " is not a dBASE database.";
 
+// What a table held exclusively keeps in memory: appended records not yet written, and records
+// read ahead for a scan.
+constexpr size_t kExclusiveBuffer = 65536;
+
 uint16_t readLe16(const uint8_t* p)
 {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -320,6 +324,80 @@ double readReal(const std::string& text)
     return ec == std::errc() && std::isfinite(value) ? value : 0;
 }
 
+// The text of a number field without its outer blanks, when it holds nothing else: an optional
+// minus, digits and at most one point (at least one digit), at most 15 digits in all, as the
+// engine itself writes numbers. Such a text is the whole number `digits` divided by 10^`scale`.
+struct PlainNumber {
+    bool plain = false;
+    bool negative = false;
+    int64_t digits = 0;
+    int scale = 0;
+};
+
+// A field whose number did not fit holds asterisks, which read as no number at all.
+bool overflowMark(const uint8_t* p, size_t n)
+{
+    size_t first = 0;
+    while (first < n && p[first] == ' ')
+        ++first;
+    return first < n && p[first] == '*';
+}
+
+PlainNumber plainNumber(const uint8_t* p, size_t n)
+{
+    PlainNumber number;
+    size_t first = 0;
+    while (first < n && p[first] == ' ')
+        ++first;
+    size_t end = n;
+    while (end > first && p[end - 1] == ' ')
+        --end;
+    if (first < end && p[first] == '-') {
+        number.negative = true;
+        ++first;
+    }
+    int count = 0;
+    bool point = false;
+    for (size_t i = first; i < end; ++i) {
+        const uint8_t c = p[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return number;
+            number.digits = number.digits * 10 + (c - '0');
+            if (point)
+                ++number.scale;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return number;
+        }
+    }
+    number.plain = count > 0;
+    return number;
+}
+
+// The value of a stored number field, as reading its text without blanks gives it. A plain text
+// is converted exactly: both its digits and the power of ten are exact doubles, and their
+// quotient is the correctly rounded value of the decimal text, which the text reader gives too.
+double storedReal(const uint8_t* p, size_t n)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const PlainNumber number = plainNumber(p, n);
+    if (!number.plain)
+        return overflowMark(p, n) ? 0 : readReal(withoutBlanks(p, n));
+    const double value = static_cast<double>(number.digits) / kPowers[number.scale];
+    return number.negative ? -value : value;
+}
+
+int64_t storedInteger(const uint8_t* p, size_t n)
+{
+    const PlainNumber number = plainNumber(p, n);
+    if (!number.plain || number.scale > 0)
+        return overflowMark(p, n) ? 0 : readInteger(withoutBlanks(p, n));
+    return number.negative ? -number.digits : number.digits;
+}
+
 // A stored yyyymmdd as a date text in the current style.
 std::string storedDateToText(const uint8_t* p, size_t n)
 {
@@ -381,17 +459,90 @@ std::string dateTextToStored(std::string text)
     return (year + month + day + "        ").substr(0, 8);
 }
 
-void putText(uint8_t* raw, const DbfField& f, const std::string& text)
+void putText(uint8_t* raw, const DbfField& f, std::string_view text)
 {
     std::memset(raw + f.offset, ' ', f.length);
     std::memcpy(raw + f.offset, text.data(), std::min<size_t>(text.size(), f.length));
 }
 
-void putRightAligned(uint8_t* raw, const DbfField& f, const std::string& text)
+void putRightAligned(uint8_t* raw, const DbfField& f, std::string_view text)
 {
     std::memset(raw + f.offset, ' ', f.length);
     size_t n = std::min<size_t>(text.size(), f.length);
     std::memcpy(raw + f.offset + f.length - n, text.data(), n);
+}
+
+// The text that NumberFieldText gives a number of at most 15 significant digits at that scale,
+// made from the rounded whole number of units of the last decimal: the digits and the point,
+// after a minus for a negative number (also one that rounds to zero). None (0) when the product
+// lies too near a half unit to be sure of its rounding; the text routine decides then.
+size_t shortFixedText(double value, uint8_t decimals, char* out)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals > 15)
+        return 0;
+    const double scaled = std::fabs(value) * kPowers[decimals];
+    if (!(scaled < 1e15))
+        return 0;
+    // The product is off by at most one rounding: a whole number and its fraction are exact, and
+    // the nearest whole number is the exact product's unless the fraction is within that error of
+    // a half.
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51 + 0x1p-60)
+        return 0;
+    const uint64_t units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    // The units' digits, with zeros in front up to one whole digit.
+    char digits[40];
+    std::memset(digits, '0', 16);
+    char* end = std::to_chars(digits + 16, digits + sizeof digits, units).ptr;
+    const char* first = std::min<const char*>(digits + 16, end - decimals - 1);
+    size_t n = 0;
+    if (std::signbit(value))
+        out[n++] = '-';
+    const size_t wholeDigits = static_cast<size_t>(end - first) - decimals;
+    std::memcpy(out + n, first, wholeDigits);
+    n += wholeDigits;
+    if (decimals > 0) {
+        out[n++] = '.';
+        std::memcpy(out + n, end - decimals, decimals);
+        n += decimals;
+    }
+    return n;
+}
+
+// The texts of NumberFieldText and IntegerFieldText, written into a field without a string
+// between.
+void putNumber(uint8_t* raw, const DbfField& f, double value)
+{
+    char buffer[400];
+    if (const size_t n = shortFixedText(value, f.decimals, buffer)) {
+        if (n <= f.length)
+            putRightAligned(raw, f, std::string_view(buffer, n));
+        else
+            std::memset(raw + f.offset, '*', f.length);
+        return;
+    }
+    if (std::isfinite(value) && std::fabs(value) < 1e300) {
+        auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, f.decimals);
+        if (ec == std::errc() && static_cast<size_t>(ptr - buffer) <= f.length) {
+            putRightAligned(raw, f, std::string_view(buffer, static_cast<size_t>(ptr - buffer)));
+            return;
+        }
+    }
+    std::memset(raw + f.offset, '*', f.length);
+}
+
+void putInteger(uint8_t* raw, const DbfField& f, int64_t value)
+{
+    char buffer[24];
+    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const size_t n = static_cast<size_t>(ptr - buffer);
+    if (n <= f.length)
+        putRightAligned(raw, f, std::string_view(buffer, n));
+    else
+        std::memset(raw + f.offset, '*', f.length);
 }
 
 } // namespace
@@ -426,6 +577,10 @@ void OpenDbf(DbfTable& table)
         table.recordCount = static_cast<int32_t>(
             std::min<uint64_t>((fileSize - table.headerLength) / table.recordLength, std::numeric_limits<int32_t>::max()));
     table.raw.assign(table.recordLength, ' ');
+    // No other open can reach a file held exclusively, so what it reads and appends may wait in
+    // memory; a shared file is read and written at once, for the others to see.
+    if (table.openMode.share == platform::FileShare::Exclusive)
+        table.file.setBuffering(kExclusiveBuffer);
     const bool empty = table.recordCount < 1;
     table.currentRecord = empty ? 0 : 1;
     table.eof = table.bof = empty;
@@ -701,10 +856,10 @@ void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer)
         case 'N':
         case 'F':
             if (f.decimals > 0) {
-                double value = readReal(withoutBlanks(in, f.length));
+                double value = storedReal(in, f.length);
                 std::memcpy(out, &value, sizeof value);
             } else {
-                int64_t value = readInteger(withoutBlanks(in, f.length));
+                int64_t value = storedInteger(in, f.length);
                 std::memcpy(out, &value, sizeof value);
             }
             break;
@@ -734,7 +889,7 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
     for (const auto& f : table.fields) {
         switch (f.type) {
         case 'C':
-            putText(raw, f, std::string(reinterpret_cast<const char*>(in + 1), std::min(in[0], f.length)));
+            putText(raw, f, std::string_view(reinterpret_cast<const char*>(in + 1), std::min(in[0], f.length)));
             break;
         case 'D': {
             size_t length = std::min<size_t>(in[0], kDateTextMax);
@@ -746,11 +901,11 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
             if (f.decimals > 0) {
                 double value = 0;
                 std::memcpy(&value, in, sizeof value);
-                putRightAligned(raw, f, NumberFieldText(value, f.length, f.decimals));
+                putNumber(raw, f, value);
             } else {
                 int64_t value = 0;
                 std::memcpy(&value, in, sizeof value);
-                putRightAligned(raw, f, IntegerFieldText(value, f.length));
+                putInteger(raw, f, value);
             }
             break;
         case 'L':
@@ -760,7 +915,7 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
         case 'M': {
             int32_t block = 0;
             std::memcpy(&block, in, sizeof block);
-            putRightAligned(raw, f, IntegerFieldText(block, f.length));
+            putInteger(raw, f, block);
             break;
         }
         default:

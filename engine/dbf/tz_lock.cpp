@@ -80,6 +80,7 @@ bool ALock()
     if (!area->exclusive && !TryLockRegion(area->table.file, kAppendLockByte, 1))
         return false;
     area->lockState = LockAppend;
+    area->countKnownUnderAppendLock = false;
     return true;
 }
 

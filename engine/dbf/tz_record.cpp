@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kRealTextLimit = 24;
 constexpr size_t kPokeLabelLimit = 100;
 
-WorkArea* areaInUse(const std::string& routine)
+WorkArea* areaInUse(const char* routine)
 {
     return DatabaseInUse(routine) ? nullptr : CurrentWorkArea();
 }
@@ -42,12 +42,15 @@ uint8_t* addressOf(WorkArea& area, uint8_t n)
 {
     if (area.isVirtual)
         return area.recordBuffer + area.table.fields[n - 1].offset;
-    uint8_t* p = area.recordBuffer + 1;
-    for (uint8_t k = 1; k < n; ++k) {
-        const DbfField& f = area.table.fields[k - 1];
-        p += FieldBufferSize(f.type, f.length, f.decimals);
+    if (area.fieldOffsets.size() != area.table.fields.size()) {
+        area.fieldOffsets.clear();
+        uint32_t offset = 1;
+        for (const DbfField& f : area.table.fields) {
+            area.fieldOffsets.push_back(offset);
+            offset += static_cast<uint32_t>(FieldBufferSize(f.type, f.length, f.decimals));
+        }
     }
-    return p;
+    return area.recordBuffer + area.fieldOffsets[n - 1];
 }
 
 bool holdsRecordLock(const WorkArea& area, int32_t record)
@@ -327,12 +330,20 @@ void Append()
         SetError(5, "File must be locked to append: " + area->table.fileName + " [APPEND]");
         return;
     }
-    RefreshRecCount();
+    // The append lock keeps every other writer from adding records (the lock is the open file's,
+    // so another work area of this process is kept out as well): once read under the lock, the
+    // record count is this area's own to keep, and the file need not be asked again.
+    if (area->lockState != LockAppend || !area->countKnownUnderAppendLock) {
+        RefreshRecCount();
+        area->countKnownUnderAppendLock = area->lockState == LockAppend;
+    }
     if (!area->isVirtual)
         RecordBufferToRaw(area->table, area->recordBuffer);
     const bool indexed = indexControls(*area);
     WriteSemaphore semaphore(*area, indexed);
     AppendDbfRecord(area->table);
+    if (TzErrorCode != 0)
+        area->countKnownUnderAppendLock = false; // the count went up for a record the file may not hold
     if (!area->isVirtual)
         RawToRecordBuffer(area->table, area->recordBuffer);
     // A record that was not written gets no keys.

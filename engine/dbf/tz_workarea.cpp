@@ -244,11 +244,11 @@ WorkArea* CurrentWorkArea()
     return AreaAt(currentArea);
 }
 
-bool DatabaseInUse(const std::string& routine)
+bool DatabaseInUse(std::string_view routine)
 {
     if (CurrentWorkArea())
         return false;
-    SetError(215, "No database in use [" + routine + "]  WorkArea = " + std::to_string(currentArea));
+    SetError(215, "No database in use [" + std::string(routine) + "]  WorkArea = " + std::to_string(currentArea));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Work areas: the engine's numbered slots, each holding one open table (or virtual file) with its
@@ -28,7 +29,9 @@ struct WorkArea {
     std::string alias;
     uint8_t lockState = LockNone;
     std::vector<int32_t> lockList; // most recently locked first
+    bool countKnownUnderAppendLock = false; // the file's record count read since the append lock was taken
     std::vector<uint8_t> swapBuffer;
+    std::vector<uint32_t> fieldOffsets; // of each field in the record buffer, once asked for
     bool exclusive = false;
     bool exclusiveBySwitch = false;
     bool isVirtual = false;
@@ -47,7 +50,7 @@ uint8_t CurrentArea();
 WorkArea* AreaAt(uint8_t n);
 WorkArea* CurrentWorkArea();
 // Reports 215 and answers true when the current slot is empty.
-bool DatabaseInUse(const std::string& routine);
+bool DatabaseInUse(std::string_view routine);
 void Use(const std::string& command, uint8_t* buffer = nullptr, uint16_t size = 0);
 void UseWithConverters(const std::string& command, uint8_t* buffer, uint16_t size, RecordConversion readRoutine,
                        RecordConversion writeRoutine);

@@ -198,28 +198,60 @@ private:
 };
 
 // Items are the key bytes followed by the 32-bit record number; ordered by key, then record.
+// The two key kinds of the engine are compared inline, with the very outcomes of their compare
+// routines, so that every sort and merge takes the same steps as through the routine.
 class ItemOrder {
 public:
     ItemOrder(uint16_t keyLength, KeyCompareFn compare) : keyLength_(keyLength), compare_(compare) {}
-    bool Less(const uint8_t* a, const uint8_t* b) const
+    bool operator()(const uint8_t* a, const uint8_t* b) const
     {
         if (int c = compare_(a, b, keyLength_))
             return c < 0;
         return Get32(a + keyLength_) < Get32(b + keyLength_);
     }
+    uint16_t KeyLength() const { return keyLength_; }
 
 private:
     uint16_t keyLength_;
     KeyCompareFn compare_;
 };
 
+// CompareNumericKeys: equal doubles, then the record; otherwise below unless above.
+class NumericItemOrder {
+public:
+    bool operator()(const uint8_t* a, const uint8_t* b) const
+    {
+        double x = 0.0;
+        double y = 0.0;
+        std::memcpy(&x, a, sizeof x);
+        std::memcpy(&y, b, sizeof y);
+        if (x == y)
+            return Get32(a + 8) < Get32(b + 8);
+        return !(x > y);
+    }
+    uint16_t KeyLength() const { return 8; }
+};
+
+// CompareCharacterKeys: the bytes as unsigned values, first difference decides.
+class CharacterItemOrder {
+public:
+    explicit CharacterItemOrder(uint16_t keyLength) : keyLength_(keyLength) {}
+    bool operator()(const uint8_t* a, const uint8_t* b) const
+    {
+        if (int c = std::memcmp(a, b, keyLength_))
+            return c < 0;
+        return Get32(a + keyLength_) < Get32(b + keyLength_);
+    }
+    uint16_t KeyLength() const { return keyLength_; }
+
+private:
+    uint16_t keyLength_;
+};
+
 // The pool of items collected before they are sorted into a run.
 class ItemPool {
 public:
-    ItemPool(size_t itemSize, const ItemOrder& order) : itemSize_(itemSize), order_(order)
-    {
-        bytes_.reserve(kRunCapacity * itemSize);
-    }
+    explicit ItemPool(size_t itemSize) : itemSize_(itemSize) { bytes_.reserve(kRunCapacity * itemSize); }
     bool Full() const { return Count() == kRunCapacity; }
     size_t Count() const { return bytes_.size() / itemSize_; }
     uint8_t* Add()
@@ -228,19 +260,34 @@ public:
         return bytes_.data() + bytes_.size() - itemSize_;
     }
     // The items in sorted order.
-    std::vector<const uint8_t*> Sorted() const
+    template <typename Order>
+    std::vector<const uint8_t*> Sorted(const Order& order)
     {
         std::vector<const uint8_t*> items(Count());
         for (size_t i = 0; i < items.size(); ++i)
             items[i] = bytes_.data() + i * itemSize_;
-        std::sort(items.begin(), items.end(), [this](const uint8_t* a, const uint8_t* b) { return order_.Less(a, b); });
+        std::sort(items.begin(), items.end(), order);
+        return items;
+    }
+    // Numeric items are sorted where they lie, which takes the same steps as sorting references
+    // to them and leaves them in order.
+    std::vector<const uint8_t*> Sorted(const NumericItemOrder& order)
+    {
+        struct Item {
+            uint8_t bytes[12];
+        };
+        static_assert(sizeof(Item) == 12);
+        auto* first = reinterpret_cast<Item*>(bytes_.data());
+        std::sort(first, first + Count(), [&order](const Item& a, const Item& b) { return order(a.bytes, b.bytes); });
+        std::vector<const uint8_t*> items(Count());
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i] = bytes_.data() + i * itemSize_;
         return items;
     }
     void Clear() { bytes_.clear(); }
 
 private:
     size_t itemSize_;
-    const ItemOrder& order_;
     std::vector<uint8_t> bytes_;
 };
 
@@ -364,8 +411,8 @@ private:
 
 // Merges the runs: the heads are kept ordered (largest first), the smallest is taken from the
 // back and its run's next item goes back in by binary insertion.
-template <typename Sink>
-void MergeRuns(RunFile& runFile, size_t itemSize, const ItemOrder& order, Sink&& sink)
+template <typename Order, typename Sink>
+void MergeRuns(RunFile& runFile, size_t itemSize, const Order& order, Sink&& sink)
 {
     const auto& runs = runFile.Runs();
     const size_t share = kMergeBufferBytes / runs.size() / itemSize;
@@ -375,7 +422,7 @@ void MergeRuns(RunFile& runFile, size_t itemSize, const ItemOrder& order, Sink&&
         readers.emplace_back(runFile, run, itemSize, share);
         readers.back().Refill();
     }
-    auto greater = [&](size_t a, size_t b) { return order.Less(readers[b].Head(), readers[a].Head()); };
+    auto greater = [&](size_t a, size_t b) { return order(readers[b].Head(), readers[a].Head()); };
     std::vector<size_t> heads;
     for (size_t i = 0; i < readers.size(); ++i)
         if (readers[i].Head())
@@ -425,47 +472,66 @@ void SetIndexProgress(IndexProgressRoutine routine, int steps)
     gProgressSteps = steps;
 }
 
+namespace {
+
+// Collects every record's item, sorts and places them; throws BuildFailure.
+template <typename Order>
+uint32_t SortAndPlace(platform::SharedFile& file, const Order& order, KeyCompareFn compare, bool unique,
+                      int32_t recordCount, const RecordKeySource& keyOf)
+{
+    const uint16_t keyLength = order.KeyLength();
+    const size_t itemSize = keyLength + 4u;
+    ProgressTicker progress(recordCount);
+    ItemPool pool(itemSize);
+    RunFile runFile(itemSize);
+    for (int32_t record = 1; record <= recordCount; ++record) {
+        uint8_t* item = pool.Add();
+        if (!keyOf(record, item))
+            throw BuildFailure{TzErrorCode, TzErrorMsg, true};
+        Put32(item + keyLength, static_cast<uint32_t>(record));
+        progress.Tick(record);
+        if (pool.Full()) {
+            runFile.WriteRun(pool.Sorted(order));
+            pool.Clear();
+        }
+    }
+    PageWriter writer(file);
+    TreePlacer placer(writer, keyLength, compare, unique);
+    int64_t ordinal = 0;
+    auto place = [&](const uint8_t* item) {
+        ++ordinal;
+        if (placer.Place(item, Get32(item + keyLength)))
+            progress.Tick(ordinal);
+    };
+    if (runFile.Used()) {
+        if (pool.Count() > 0)
+            runFile.WriteRun(pool.Sorted(order));
+        pool.Clear();
+        MergeRuns(runFile, itemSize, order, place);
+    } else {
+        for (const uint8_t* item : pool.Sorted(order))
+            place(item);
+    }
+    const uint32_t root = placer.Finish();
+    progress.Finish();
+    return root;
+}
+
+} // namespace
+
 TreeBuild BuildIndexTree(platform::SharedFile& file, const std::string& fileName, uint16_t keyLength,
                          KeyCompareFn compare, bool unique, int32_t recordCount, const RecordKeySource& keyOf)
 {
     TreeBuild result;
-    const size_t itemSize = keyLength + 4u;
     try {
         CheckDiskSpace(fileName, keyLength, recordCount, MaxKeysFor(EntrySizeFor(keyLength)));
-        ProgressTicker progress(recordCount);
-        ItemOrder order(keyLength, compare);
-        ItemPool pool(itemSize, order);
-        RunFile runFile(itemSize);
-        for (int32_t record = 1; record <= recordCount; ++record) {
-            uint8_t* item = pool.Add();
-            if (!keyOf(record, item))
-                throw BuildFailure{TzErrorCode, TzErrorMsg, true};
-            Put32(item + keyLength, static_cast<uint32_t>(record));
-            progress.Tick(record);
-            if (pool.Full()) {
-                runFile.WriteRun(pool.Sorted());
-                pool.Clear();
-            }
-        }
-        PageWriter writer(file);
-        TreePlacer placer(writer, keyLength, compare, unique);
-        int64_t ordinal = 0;
-        auto place = [&](const uint8_t* item) {
-            ++ordinal;
-            if (placer.Place(item, Get32(item + keyLength)))
-                progress.Tick(ordinal);
-        };
-        if (runFile.Used()) {
-            if (pool.Count() > 0)
-                runFile.WriteRun(pool.Sorted());
-            pool.Clear();
-            MergeRuns(runFile, itemSize, order, place);
-        } else {
-            for (const uint8_t* item : pool.Sorted())
-                place(item);
-        }
-        result.rootPage = placer.Finish();
-        progress.Finish();
+        if (compare == CompareNumericKeys && keyLength == 8)
+            result.rootPage = SortAndPlace(file, NumericItemOrder(), compare, unique, recordCount, keyOf);
+        else if (compare == CompareCharacterKeys)
+            result.rootPage =
+                SortAndPlace(file, CharacterItemOrder(keyLength), compare, unique, recordCount, keyOf);
+        else
+            result.rootPage = SortAndPlace(file, ItemOrder(keyLength, compare), compare, unique, recordCount, keyOf);
     } catch (const BuildFailure& failure) {
         result.error = failure.error;
         result.detail = failure.detail;

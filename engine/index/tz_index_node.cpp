@@ -2,6 +2,7 @@
 
 #include "engine/dbf/tz_error.h"
 #include "engine/expr/tz_expr.h"
+#include "engine/index/tz_index_state.h"
 
 #include <algorithm>
 #include <cstring>
@@ -131,6 +132,82 @@ const uint8_t* IndexDesc::CurrentEntryKey()
     return at < node.Count() ? node.Key(at) : nullptr;
 }
 
+size_t NodeCache::SizeFor(size_t bytes)
+{
+    return std::max<size_t>(bytes / kNdxPageSize * kNdxPageSize, 4 * kNdxPageSize);
+}
+
+NodeCache::NodeCache(size_t bytes) : nodes_(SizeFor(bytes) / kNdxPageSize), pairs_(nodes_.size())
+{
+    for (size_t i = 0; i < pairs_.size(); ++i)
+        pairs_[i].slot = static_cast<uint16_t>(i);
+}
+
+std::vector<uint32_t> NodeCache::Pages() const
+{
+    std::vector<uint32_t> pages;
+    for (size_t i = 0; i < used_; ++i)
+        pages.push_back(pairs_[i].page);
+    return pages;
+}
+
+NdxPage* NodeCache::Find(uint32_t page)
+{
+    for (size_t i = 0; i < used_; ++i) {
+        if (pairs_[i].page != page)
+            continue;
+        if (i > 0) {
+            std::swap(pairs_[i], pairs_[i - 1]);
+            --i;
+        }
+        return &nodes_[pairs_[i].slot];
+    }
+    return nullptr;
+}
+
+NdxPage* NodeCache::Peek(uint32_t page)
+{
+    for (size_t i = 0; i < used_; ++i)
+        if (pairs_[i].page == page)
+            return &nodes_[pairs_[i].slot];
+    return nullptr;
+}
+
+NdxPage* NodeCache::Take(IndexDesc& index, uint32_t page)
+{
+    Pair& pair = used_ < pairs_.size() ? pairs_[used_++] : pairs_.back();
+    NdxPage& node = nodes_[pair.slot];
+    if (pair.page != 0 && NodeView(node.data(), index.EntrySize()).Modified() && !SeekAndWrite(index, pair.page, node))
+        return nullptr;
+    pair.page = page;
+    return &node;
+}
+
+bool NodeCache::Empty(IndexDesc& index)
+{
+    bool written = true;
+    for (size_t i = 0; i < used_; ++i) {
+        NdxPage& node = nodes_[pairs_[i].slot];
+        if (NodeView(node.data(), index.EntrySize()).Modified() && !SeekAndWrite(index, pairs_[i].page, node))
+            written = false;
+    }
+    Drop();
+    return written;
+}
+
+void NodeCache::Drop()
+{
+    for (Pair& pair : pairs_)
+        pair.page = 0;
+    used_ = 0;
+}
+
+NodeCache* CacheOf(const IndexDesc& index)
+{
+    IndexArea& state = IndexAreaOf(index.Area);
+    return state.slots[1].get() == &index ? state.nodeCache.get() : nullptr;
+}
+
 bool SeekAndRead(IndexDesc& index, uint32_t page, NdxPage& node)
 {
     size_t got = 0;
@@ -151,10 +228,16 @@ bool SeekAndWrite(IndexDesc& index, uint32_t page, NdxPage& node)
     for (PathStep& step : index.Path)
         if (step.page == page && step.node.data() != node.data())
             step.node = node;
+    NodeCache* cache = CacheOf(index);
     if (uint16_t rc = index.IndexFile.writeAt(uint64_t{page} * kNdxPageSize, node.data(), node.size())) {
+        if (cache)
+            cache->Drop();
         SetFileError(rc, index.FileName, "Error writing index file: " + index.FileName + " [SeekAndWrite]");
         return false;
     }
+    if (cache)
+        if (NdxPage* cached = cache->Peek(page); cached && cached != &node)
+            *cached = node;
     return true;
 }
 
@@ -174,8 +257,22 @@ bool GetNode(IndexDesc& index, uint32_t page)
     }
     PathStep step;
     step.page = page;
-    if (!SeekAndRead(index, page, step.node))
+    if (NodeCache* cache = CacheOf(index)) {
+        if (NdxPage* cached = cache->Find(page)) {
+            step.node = *cached;
+        } else {
+            NdxPage* slot = cache->Take(index, page);
+            if (!slot)
+                return false;
+            if (!SeekAndRead(index, page, *slot)) {
+                cache->Drop();
+                return false;
+            }
+            step.node = *slot;
+        }
+    } else if (!SeekAndRead(index, page, step.node)) {
         return false;
+    }
     const std::string problem = NodeProblem(NodeView(step.node.data(), index.EntrySize()), index.MaxKeys());
     if (!problem.empty()) {
         ReportCorruptNode(index, page, problem);

@@ -69,10 +69,53 @@ struct IndexDesc {
     const uint8_t* CurrentEntryKey();
 };
 
-// Page reads and writes of whole nodes; errors go to the engine error state.
+// The node cache of a work area's controlling index, used only where no other process can change
+// the index: whole nodes in slots, and a table of (page, slot) pairs searched from the front, the
+// used pairs first. A hit moves its pair one place forward, so that nodes often used (the root,
+// the inner nodes) are found after few comparisons; a miss takes the first free pair, or else the
+// last one. A node changed in memory (its modified flag set) is written before its slot is
+// given to another page and before the cache is emptied.
+class NodeCache {
+public:
+    // Bytes as asked: rounded down to whole nodes, at least four nodes.
+    static size_t SizeFor(size_t bytes);
+    explicit NodeCache(size_t bytes);
+
+    size_t Bytes() const { return nodes_.size() * kNdxPageSize; }
+    // The pages cached, in the order of the table.
+    std::vector<uint32_t> Pages() const;
+
+    // The cached node of the page, its pair moved one place forward; none on a miss.
+    NdxPage* Find(uint32_t page);
+    // The cached node of the page, the table as it is; none on a miss.
+    NdxPage* Peek(uint32_t page);
+    // The slot where node `page` is to be read; none after a failed write of the node it held.
+    NdxPage* Take(IndexDesc& index, uint32_t page);
+    // Writes the nodes changed in memory and frees every pair; false after a failed write (the
+    // pairs are freed all the same).
+    bool Empty(IndexDesc& index);
+    // Frees every pair without writing: the file may no longer hold what the slots hold.
+    void Drop();
+
+private:
+    struct Pair {
+        uint32_t page = 0; // 0: free
+        uint16_t slot = 0;
+    };
+    std::vector<NdxPage> nodes_;
+    std::vector<Pair> pairs_;
+    size_t used_ = 0;
+};
+
+// The node cache that serves this index: its work area's, when the index controls the order.
+NodeCache* CacheOf(const IndexDesc& index);
+
+// Page reads and writes of whole nodes; errors go to the engine error state. A node written is
+// also the cached copy of its page from then on; after a failed write nothing cached is trusted.
 bool SeekAndRead(IndexDesc& index, uint32_t page, NdxPage& node);
 bool SeekAndWrite(IndexDesc& index, uint32_t page, NdxPage& node);
-// Reads node `page` and pushes it onto the descent path (GetNode and add_path in one step).
+// Reads node `page` (from the node cache when it serves the index) and pushes it onto the descent
+// path (GetNode and add_path in one step).
 bool GetNode(IndexDesc& index, uint32_t page);
 void ResetPath(IndexDesc& index);
 

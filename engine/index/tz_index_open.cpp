@@ -153,8 +153,25 @@ void MoveToFirstVisible(IndexDesc& index)
 }
 
 // Puts every index into the slot its order takes while the index of that order controls.
+// The cache belongs to the controlling index: it is emptied (nodes changed in memory written)
+// before another index takes the lead.
+void EmptyNodeCache(IndexArea& state)
+{
+    if (state.nodeCache && state.slots[1])
+        state.nodeCache->Empty(*state.slots[1]);
+}
+
+// Frees the cache together with the controlling index it served.
+void ReleaseNodeCache(IndexArea& state)
+{
+    EmptyNodeCache(state);
+    state.nodeCache.reset();
+}
+
 void ArrangeSlots(IndexArea& state, uint8_t controlling)
 {
+    if (state.slots[1] && state.slots[1]->Slot != controlling)
+        EmptyNodeCache(state);
     std::array<std::unique_ptr<IndexDesc>, kIndexSlots + 1> arranged;
     for (auto& index : state.slots)
         if (index) {
@@ -167,6 +184,8 @@ void ArrangeSlots(IndexArea& state, uint8_t controlling)
 void CloseSlotQuietly(uint8_t slot)
 {
     IndexArea& state = IndexAreaOf(CurrentArea());
+    if (slot == 1)
+        ReleaseNodeCache(state);
     state.slots[slot].reset();
     if (!state.AnyOpen())
         DatabaseSemaphore(SemLogout);
@@ -216,7 +235,27 @@ void RepairPageCount(IndexDesc& index)
     SetLockSemaphoreProc(false);
 }
 
-void OpenIndex(const std::string& name, const KeyMaker& keyMaker, bool /*noCache*/, bool soundex, bool descending,
+void SetIndexCache(size_t bytes)
+{
+    WorkArea* area = CurrentWorkArea();
+    if (!area)
+        return;
+    IndexArea& state = IndexAreaOf(CurrentArea());
+    const size_t size = bytes > 0 ? NodeCache::SizeFor(bytes) : 0;
+    if (size == (state.nodeCache ? state.nodeCache->Bytes() : 0))
+        return;
+    ReleaseNodeCache(state);
+    if (size > 0)
+        state.nodeCache = std::make_unique<NodeCache>(size);
+}
+
+void InvalidateIndexCache()
+{
+    if (CurrentWorkArea())
+        EmptyNodeCache(IndexAreaOf(CurrentArea()));
+}
+
+void OpenIndex(const std::string& name, const KeyMaker& keyMaker, bool noCache, bool soundex, bool descending,
                uint8_t slot)
 {
     WorkArea& area = *CurrentWorkArea();
@@ -251,6 +290,10 @@ void OpenIndex(const std::string& name, const KeyMaker& keyMaker, bool /*noCache
     const uint8_t into = SlotForOrder(slot, ControllingOrder(state));
     state.slots[into] = std::move(index);
     IndexDesc& opened = *state.slots[into];
+    // Nodes are kept in memory only where no other process can change them: a table opened
+    // exclusively takes no part in the locking.
+    if (into == 1)
+        SetIndexCache(noCache || !area.exclusive || area.exclusiveBySwitch ? 0 : kDefaultIndexCache);
     if (area.table.recordCount > 0) {
         if (into == 1)
             MoveToFirstVisible(opened);
@@ -472,6 +515,8 @@ void CloseIndex(uint8_t slot)
                 return;
         }
     }
+    if (slot == 1)
+        ReleaseNodeCache(state);
     const std::string name = index.FileName;
     const uint16_t closed = index.IndexFile.close();
     state.slots[slot].reset();
@@ -516,6 +561,7 @@ void Reindex()
         const uint8_t order = index->Slot;
         std::string name = index->FileName;
         const bool expression = index->ExpressionIndex;
+        const bool cached = s == 1 && state.nodeCache;
         const KeyMaker keyMaker = index->KeyRoutine;
         const std::string text = index->Expression;
         if (index->SoundexKey)
@@ -533,7 +579,7 @@ void Reindex()
             MakeIndexWithKeyMaker(keyMaker, name);
         if (TzErrorCode != 0)
             return;
-        SetIndexTo(name + " NOCACHE", expression ? KeyMaker() : keyMaker, order);
+        SetIndexTo(cached ? name : name + " NOCACHE", expression ? KeyMaker() : keyMaker, order);
         if (TzErrorCode != 0)
             return;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/index/tz_index_node.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,8 +16,17 @@ bool Set_Index_ToCB(const KeyMaker& keyMaker, const std::string& nameWithOptions
 bool Set_Index_ToLFN(const std::string& nameWithOptions, uint8_t slot);
 void Index_On(const std::string& expression, const std::string& nameWithOptions);
 void Index_OnCB(const KeyMaker& keyMaker, const std::string& nameWithOptions);
+// Opens an index into a slot; the controlling one gets a node cache of the default size unless
+// noCache is set or other processes may change the index (the table is not held exclusively).
 void OpenIndex(const std::string& name, const KeyMaker& keyMaker, bool noCache, bool soundex, bool descending,
                uint8_t slot);
+
+constexpr size_t kDefaultIndexCache = 4096;
+// Gives the current work area a node cache for its controlling index: the size rounded down to
+// whole 512-byte nodes and raised to 2048 bytes, 0 for none; an equal size keeps the cache.
+void SetIndexCache(size_t bytes);
+// Empties the current work area's node cache (nodes changed in memory are written first).
+void InvalidateIndexCache();
 void Set_Order_To(uint8_t order);
 uint8_t CurrentOrder();
 void CloseIndex(uint8_t slot);

@@ -25,6 +25,7 @@ struct IndexArea {
     int readNesting = 0; // of the read and lock wrappers
     int lockNesting = 0;
     std::vector<uint8_t> oldRecord; // the record as stored before a replace, to undo it
+    std::unique_ptr<NodeCache> nodeCache; // of the controlling index, none while others may write
 
     IndexArea();
     ~IndexArea();

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <random>
+#include <sstream>
 
 using namespace giftest;
 
@@ -207,6 +208,56 @@ TEST(GifEncode, PillowReadsTheSameIndices)
             expected += two;
         }
         EXPECT_EQ(hex, expected);
+    }
+}
+
+// The run-length output's size, counted by hand from its codes: a pixel that differs from the one
+// before costs one code, and a clear follows every 254 codes at 8 bits (every 9 at 2 bits, where
+// the codes widen from 3 to 4 bits after the third), so a picture without repeats costs about 9
+// bits a pixel; a run of one value costs one code per step of its staircase (1 + 2 + ... + k
+// pixels in k codes), widening at the 255th and the 767th code. Sizes count the code-size byte,
+// a length byte per sub-block of at most 255 bytes, and the terminator.
+TEST(GifEncode, RunLengthOutputHasTheSizeOfItsCodes)
+{
+    auto alternating = [](int count) {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            pixels[std::size_t(i)] = std::uint8_t(i % 2);
+        return pixels;
+    };
+    struct Case {
+        const char* Name;
+        int Bits;
+        int Width;
+        int Height;
+        std::vector<std::uint8_t> Pixels;
+        std::size_t Bytes;
+    };
+    const Case cases[] = {
+        // 2540 pixel codes, 11 clears and the end code, 9 bits each: 22968 bits, 2871 bytes in 11
+        // full sub-blocks and one of 66.
+        {"no repeats, 8 bits", 8, 254, 10, alternating(2540), 1 + 11 * 256 + 67 + 1},
+        // Clear (3 bits); 3 codes of 3 bits and 6 of 4, clear (4 bits); the same again; end (3
+        // bits): 80 bits, 10 bytes.
+        {"no repeats, 2 bits", 2, 18, 1, alternating(18), 1 + 11 + 1},
+        // Clear, a staircase of 10 codes (1 + 2 + ... + 10 = 55), end: 12 codes of 9 bits.
+        {"one short run", 8, 11, 5, std::vector<std::uint8_t>(55, 7), 1 + 15 + 1},
+        // 1 + ... + 836 = 349866 pixels and a last code for the 134 left: 837 codes, 255 of 9 bits,
+        // 512 of 10 and 70 of 11, between a clear of 9 bits and a clear of 11 and the end code of
+        // 9: 8214 bits, 1027 bytes in 4 full sub-blocks and one of 7.
+        {"one long run", 8, 700, 500, std::vector<std::uint8_t>(350000, 200), 1 + 4 * 256 + 8 + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::ostringstream out;
+        gif::TRLEEncoder().Encode(out, c.Bits, c.Pixels.data(), false, c.Height, c.Width);
+        EXPECT_EQ(out.str().size(), c.Bytes);
+        gif::TGifPicture picture;
+        picture.Encoding = gif::geRLE;
+        picture.AddFrame(MakeFrame(picture, c.Width, c.Height, c.Bits, c.Pixels, true));
+        LibGif lib(Save(picture));
+        ASSERT_EQ(lib.Error, 0);
+        EXPECT_EQ(lib.Pixels(0), c.Pixels);
     }
 }
 

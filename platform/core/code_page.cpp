@@ -1,6 +1,7 @@
 #include "platform/core/code_page.h"
 
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 namespace platform {
@@ -140,17 +141,37 @@ std::string oemToAnsi(std::string_view text)
     return out;
 }
 
+namespace {
+
+// Both code pages agree on the first 128 characters: runs of eight of those are passed over whole,
+// which is what most records of a table hold.
+void translateInPlace(uint8_t* bytes, size_t count, const uint8_t* table)
+{
+    size_t i = 0;
+    while (i < count) {
+        if (count - i >= 8) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, bytes + i, 8);
+            if ((eight & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        bytes[i] = table[bytes[i]];
+        ++i;
+    }
+}
+
+} // namespace
+
 void ansiToOemInPlace(uint8_t* bytes, size_t count)
 {
-    for (size_t i = 0; i < count; ++i)
-        bytes[i] = kAnsiToOem[bytes[i]];
+    translateInPlace(bytes, count, kAnsiToOem);
 }
 
 void oemToAnsiInPlace(uint8_t* bytes, size_t count)
 {
-    const auto& table = oemToAnsiTable();
-    for (size_t i = 0; i < count; ++i)
-        bytes[i] = table[bytes[i]];
+    translateInPlace(bytes, count, oemToAnsiTable().data());
 }
 
 uint8_t ansiUpper(uint8_t c)

@@ -4,7 +4,9 @@
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,8 +48,12 @@ bool heldByOther(int fd, uint64_t offset, uint64_t length = 1)
 } // namespace
 
 SharedFile::SharedFile(SharedFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), share_(other.share_), path_(std::move(other.path_))
+    : fd_(std::exchange(other.fd_, -1)), share_(other.share_), path_(std::move(other.path_)),
+      bufferBytes_(std::exchange(other.bufferBytes_, 0)), diskSize_(other.diskSize_), held_(std::move(other.held_)),
+      heldAt_(other.heldAt_), cache_(std::move(other.cache_)), cacheAt_(other.cacheAt_),
+      lastStart_(other.lastStart_), lastEnd_(other.lastEnd_), ahead_(other.ahead_)
 {
+    other.dropBuffers();
 }
 
 SharedFile& SharedFile::operator=(SharedFile&& other) noexcept
@@ -57,6 +63,16 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept
         fd_ = std::exchange(other.fd_, -1);
         share_ = other.share_;
         path_ = std::move(other.path_);
+        bufferBytes_ = std::exchange(other.bufferBytes_, 0);
+        diskSize_ = other.diskSize_;
+        held_ = std::move(other.held_);
+        heldAt_ = other.heldAt_;
+        cache_ = std::move(other.cache_);
+        cacheAt_ = other.cacheAt_;
+        lastStart_ = other.lastStart_;
+        lastEnd_ = other.lastEnd_;
+        ahead_ = other.ahead_;
+        other.dropBuffers();
     }
     return *this;
 }
@@ -136,6 +152,8 @@ uint16_t SharedFile::changeShare(FileShare share)
 {
     if (fd_ < 0)
         return DosInvalidHandle;
+    if (uint16_t err = writeHeld())
+        return err;
     if (share == share_)
         return 0;
     if (share == FileShare::DenyNone) {
@@ -150,21 +168,107 @@ uint16_t SharedFile::close()
 {
     if (fd_ < 0)
         return 0;
+    const uint16_t held = writeHeld();
+    dropBuffers();
     int result = ::close(fd_);
     fd_ = -1;
     share_ = FileShare::DenyNone;
     path_.clear();
+    if (held)
+        return held;
     return result == 0 ? 0 : dosErrorFromErrno(errno);
 }
 
-uint16_t SharedFile::readAt(uint64_t offset, void* buffer, size_t count, size_t& got)
+uint16_t SharedFile::setBuffering(size_t bytes)
+{
+    const uint16_t err = writeHeld();
+    cache_.clear();
+    lastStart_ = lastEnd_ = ahead_ = 0;
+    bufferBytes_ = 0;
+    if (fd_ < 0 || bytes == 0)
+        return err;
+    struct stat st {};
+    if (fstat(fd_, &st) != 0)
+        return err ? err : dosErrorFromErrno(errno);
+    diskSize_ = static_cast<uint64_t>(st.st_size);
+    bufferBytes_ = bytes;
+    held_.reserve(bytes);
+    return err;
+}
+
+uint16_t SharedFile::writeHeld()
+{
+    if (held_.empty())
+        return 0;
+    const int failed = WriteFileAt(fd_, heldAt_, held_.data(), held_.size(), path_);
+    if (failed) {
+        // What the file holds now is not known: nothing more is served from memory.
+        cache_.clear();
+        struct stat st {};
+        diskSize_ = fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    } else {
+        diskSize_ = std::max<uint64_t>(diskSize_, heldAt_ + held_.size());
+    }
+    held_.clear();
+    return dosErrorFromErrno(failed);
+}
+
+void SharedFile::dropBuffers()
+{
+    bufferBytes_ = 0;
+    held_.clear();
+    held_.shrink_to_fit();
+    cache_.clear();
+    cache_.shrink_to_fit();
+    lastStart_ = lastEnd_ = ahead_ = 0;
+}
+
+bool SharedFile::holdWrite(uint64_t offset, const void* buffer, size_t count)
+{
+    if (count > bufferBytes_)
+        return false;
+    const uint64_t heldEnd = heldAt_ + held_.size();
+    if (held_.empty()) {
+        // Only writes that lengthen the file wait: a change of bytes already there goes out at once.
+        if (offset + count <= diskSize_)
+            return false;
+        heldAt_ = offset;
+    } else if (offset >= heldAt_ && offset + count <= heldEnd) {
+        std::memcpy(held_.data() + (offset - heldAt_), buffer, count);
+        return true;
+    } else if (offset != heldEnd || held_.size() + count > bufferBytes_) {
+        return false;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    held_.insert(held_.end(), bytes, bytes + count);
+    return true;
+}
+
+void SharedFile::patchCache(uint64_t offset, const void* buffer, size_t count)
+{
+    const uint64_t from = std::max(offset, cacheAt_);
+    const uint64_t to = std::min(offset + count, cacheAt_ + cache_.size());
+    if (from < to)
+        std::memcpy(cache_.data() + (from - cacheAt_), static_cast<const uint8_t*>(buffer) + (from - offset), to - from);
+}
+
+bool SharedFile::readCached(uint64_t offset, void* buffer, size_t count, size_t& got)
+{
+    if (offset < cacheAt_ || offset + count > cacheAt_ + cache_.size())
+        return false;
+    std::memcpy(buffer, cache_.data() + (offset - cacheAt_), count);
+    got = count;
+    return true;
+}
+
+namespace {
+
+uint16_t preadAll(int fd, uint64_t offset, void* buffer, size_t count, size_t& got)
 {
     got = 0;
-    if (fd_ < 0)
-        return DosInvalidHandle;
     auto* out = static_cast<char*>(buffer);
     while (got < count) {
-        ssize_t n = pread(fd_, out + got, count - got, static_cast<off_t>(offset + got));
+        ssize_t n = pread(fd, out + got, count - got, static_cast<off_t>(offset + got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -177,11 +281,76 @@ uint16_t SharedFile::readAt(uint64_t offset, void* buffer, size_t count, size_t&
     return 0;
 }
 
+} // namespace
+
+// A read that follows the one before it, forwards or backwards, brings a block twice as large as
+// the last one (up to the buffer size) into memory; any other read takes only its own bytes, so
+// that records reached by an index cost no more than before.
+uint16_t SharedFile::readAhead(uint64_t offset, void* buffer, size_t count, size_t& got)
+{
+    const bool forwards = offset == lastEnd_;
+    const bool backwards = !forwards && offset + count == lastStart_;
+    ahead_ = forwards || backwards ? std::clamp<size_t>(ahead_ * 2, 4096, bufferBytes_) : 0;
+    lastStart_ = offset;
+    lastEnd_ = offset + count;
+    const size_t span = std::max(ahead_, count);
+    const uint64_t start = backwards && offset + count > span ? offset + count - span : backwards ? 0 : offset;
+    cache_.resize(span);
+    size_t read = 0;
+    if (uint16_t err = preadAll(fd_, start, cache_.data(), span, read)) {
+        cache_.clear();
+        return err;
+    }
+    cache_.resize(read);
+    cacheAt_ = start;
+    if (!readCached(offset, buffer, count, got)) {
+        got = offset < start + read ? static_cast<size_t>(start + read - offset) : 0;
+        std::memcpy(buffer, cache_.data() + (offset - start), got);
+    }
+    return 0;
+}
+
+uint16_t SharedFile::readAt(uint64_t offset, void* buffer, size_t count, size_t& got)
+{
+    got = 0;
+    if (fd_ < 0)
+        return DosInvalidHandle;
+    if (bufferBytes_ == 0)
+        return preadAll(fd_, offset, buffer, count, got);
+    if (!held_.empty() && offset < heldAt_ + held_.size() && offset + count > heldAt_)
+        if (uint16_t err = writeHeld())
+            return err;
+    if (readCached(offset, buffer, count, got)) {
+        lastStart_ = offset;
+        lastEnd_ = offset + count;
+        return 0;
+    }
+    if (count >= bufferBytes_)
+        return preadAll(fd_, offset, buffer, count, got);
+    return readAhead(offset, buffer, count, got);
+}
+
 uint16_t SharedFile::writeAt(uint64_t offset, const void* buffer, size_t count)
 {
     if (fd_ < 0)
         return DosInvalidHandle;
-    return dosErrorFromErrno(WriteFileAt(fd_, offset, buffer, count, path_));
+    if (bufferBytes_ == 0)
+        return dosErrorFromErrno(WriteFileAt(fd_, offset, buffer, count, path_));
+    if (!holdWrite(offset, buffer, count)) {
+        if (uint16_t err = writeHeld())
+            return err;
+        if (!holdWrite(offset, buffer, count)) {
+            if (int failed = WriteFileAt(fd_, offset, buffer, count, path_)) {
+                cache_.clear();
+                struct stat st {};
+                diskSize_ = fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+                return dosErrorFromErrno(failed);
+            }
+            diskSize_ = std::max<uint64_t>(diskSize_, offset + count);
+        }
+    }
+    patchCache(offset, buffer, count);
+    return 0;
 }
 
 uint16_t SharedFile::size(uint64_t& bytes) const
@@ -193,6 +362,8 @@ uint16_t SharedFile::size(uint64_t& bytes) const
     if (fstat(fd_, &st) != 0)
         return dosErrorFromErrno(errno);
     bytes = static_cast<uint64_t>(st.st_size);
+    if (!held_.empty())
+        bytes = std::max<uint64_t>(bytes, heldAt_ + held_.size());
     return 0;
 }
 
@@ -200,13 +371,23 @@ uint16_t SharedFile::truncate(uint64_t bytes)
 {
     if (fd_ < 0)
         return DosInvalidHandle;
-    return dosErrorFromErrno(TruncateFile(fd_, bytes, path_));
+    if (uint16_t err = writeHeld())
+        return err;
+    cache_.clear();
+    const int failed = TruncateFile(fd_, bytes, path_);
+    if (bufferBytes_) {
+        struct stat st {};
+        diskSize_ = fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    }
+    return dosErrorFromErrno(failed);
 }
 
 uint16_t SharedFile::flush()
 {
     if (fd_ < 0)
         return DosInvalidHandle;
+    if (uint16_t err = writeHeld())
+        return err;
     return dosErrorFromErrno(SyncFile(fd_, path_));
 }
 
@@ -221,7 +402,9 @@ uint16_t SharedFile::unlockRegion(uint64_t offset, uint64_t length)
 {
     if (fd_ < 0)
         return DosInvalidHandle;
-    return setLock(fd_, F_UNLCK, offset, length);
+    const uint16_t held = writeHeld();
+    const uint16_t err = setLock(fd_, F_UNLCK, offset, length);
+    return held ? held : err;
 }
 
 uint16_t SharedFile::lockRegionShared(uint64_t offset, uint64_t length)

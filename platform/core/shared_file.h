@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A file opened with a share mode and byte-range locks, as the table engine expects of Windows.
 // Linux locks are advisory, so every program of the system follows one scheme: locks are open
@@ -43,11 +44,21 @@ public:
     uint16_t flush();
 
     // Switches between shared and exclusive use without reopening; refused (32) while another
-    // open holds the file.
+    // open holds the file. Held writes go to the file first.
     uint16_t changeShare(FileShare share);
+
+    // For a file no other open can reach (an exclusive open): writes that lengthen the file are
+    // held in memory, up to `bytes`, and reads are served from a block of that size read ahead.
+    // Held writes reach the file before any other write, a read of their bytes, a truncation, a
+    // flush, an unlock, a change of share and the close; their failure is the result of that
+    // call. 0 turns both off (writing what is held).
+    uint16_t setBuffering(size_t bytes);
+    // Writes what is held.
+    uint16_t writeHeld();
 
     // Write lock of a region, one attempt; refused as DosLockViolation (33).
     uint16_t lockRegion(uint64_t offset, uint64_t length);
+    // Held writes go to the file first: another open may look as soon as the lock is gone.
     uint16_t unlockRegion(uint64_t offset, uint64_t length);
     // Read (shared) lock of a region, one attempt; removed with unlockRegion.
     uint16_t lockRegionShared(uint64_t offset, uint64_t length);
@@ -57,9 +68,24 @@ public:
 
 private:
     uint16_t takeShare(FileShare share);
+    bool holdWrite(uint64_t offset, const void* buffer, size_t count);
+    bool readCached(uint64_t offset, void* buffer, size_t count, size_t& got);
+    uint16_t readAhead(uint64_t offset, void* buffer, size_t count, size_t& got);
+    void patchCache(uint64_t offset, const void* buffer, size_t count);
+    void dropBuffers();
+
     int fd_ = -1;
     FileShare share_ = FileShare::DenyNone;
     std::string path_;
+    size_t bufferBytes_ = 0;
+    uint64_t diskSize_ = 0;       // the file's size on disk while buffering
+    std::vector<uint8_t> held_;   // writes not yet on disk, from heldAt_ on
+    uint64_t heldAt_ = 0;
+    std::vector<uint8_t> cache_;  // bytes of the file from cacheAt_ on, as this open sees them
+    uint64_t cacheAt_ = 0;
+    uint64_t lastStart_ = 0;      // the bytes of the last read, to tell a scan from a jump
+    uint64_t lastEnd_ = 0;
+    size_t ahead_ = 0;            // the size of the last block read ahead
 };
 
 } // namespace platform

@@ -5,11 +5,18 @@
 #include "engine/dbf/tz_lock.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_record_layout.h"
+#include "platform/core/dos_error.h"
+#include "platform/core/file_io.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <random>
 
 namespace tz {
 namespace {
@@ -116,6 +123,91 @@ TEST_F(DbfTest, RecordsAreStoredAsTextAndTheHeaderIsRightAfterClose)
     EXPECT_EQ(bytes[3], today.day);
     EXPECT_EQ(bytes[4], 3);
     EXPECT_EQ(bytes[5] | bytes[6] | bytes[7], 0);
+}
+
+// A full disk is reported whenever it strikes: an exclusive table's appends reach the disk in one
+// write at the close, which then reports it; a shared table's append reports it at once. Either
+// way the header never counts a record the disk does not hold.
+TEST_F(DbfTest, AFullDiskIsReportedWhenAppendedRecordsReachIt)
+{
+    for (bool exclusive : {true, false}) {
+        SCOPED_TRACE(exclusive ? "exclusive" : "shared");
+        createNodes("nodos.dbf");
+        Use(dir.file("NODOS.DBF") + (exclusive ? " EXCLUSIVE" : ""));
+        if (!exclusive)
+            ALock();
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining("nodos.dbf");
+        plan.FailFrom(1, ENOSPC, unsigned(platform::FileStep::Write));
+        platform::ScopedFileFaults faults(plan);
+        uint16_t appended = 0;
+        for (int k = 1; k <= 3; ++k) {
+            ClearRecord();
+            setInteger(1, k);
+            appended = errorOf([] { Append(); });
+            if (appended)
+                break;
+        }
+        EXPECT_EQ(appended, exclusive ? 0 : platform::DosDiskFull);
+        if (!exclusive) {
+            EXPECT_EQ(errorOf([] { Unlock(); }), 0);
+        }
+        // The disk stays full: the header of the close cannot be written either.
+        EXPECT_EQ(errorOf([] { CloseArea(); }), platform::DosDiskFull);
+        EXPECT_TRUE(plan.Struck());
+        auto bytes = bytesOf("nodos.dbf");
+        ASSERT_EQ(bytes.size(), 194u);
+        EXPECT_EQ(bytes[4], 0); // no record counted
+    }
+}
+
+// Shared appends under the append lock: the record count read at the first append of a lock is
+// kept while the lock is held, a lock taken again reads it anew (so that the records another work
+// area appended in between are kept), and a failed append leaves the count to be read again (so
+// that the next record follows the last one the file holds, without a gap).
+TEST_F(DbfTest, AppendsUnderTheAppendLockFollowTheRecordsTheFileHolds)
+{
+    create("t.dbf", {{"k", 'N', 3, 0}});
+    const std::string name = dir.file("t.dbf");
+    auto appendValue = [](int64_t v) {
+        ClearRecord();
+        std::memcpy(FieldAddress(1), &v, sizeof v);
+        return errorOf([] { Append(); });
+    };
+    Select(1);
+    Use(name);
+    Select(2);
+    Use(name + " ALIAS OTRA");
+    struct Session {
+        uint8_t area;
+        std::vector<int64_t> values;
+    };
+    for (const Session& s : {Session{1, {1, 2}}, Session{2, {3}}, Session{1, {4, 5}}}) {
+        Select(s.area);
+        ASSERT_TRUE(ALock());
+        for (int64_t v : s.values)
+            EXPECT_EQ(appendValue(v), 0) << v;
+        EXPECT_EQ(errorOf([] { Unlock(); }), 0);
+    }
+    Select(2);
+    ASSERT_TRUE(ALock());
+    EXPECT_EQ(appendValue(6), 0);
+    {
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining("t.dbf");
+        plan.FailAt(1, ENOSPC, unsigned(platform::FileStep::Write));
+        platform::ScopedFileFaults faults(plan);
+        EXPECT_EQ(appendValue(99), platform::DosDiskFull);
+        EXPECT_EQ(appendValue(7), 0);
+        EXPECT_TRUE(plan.Struck());
+    }
+    Unlock();
+    CloseAll();
+    const auto bytes = bytesOf("t.dbf");
+    ASSERT_EQ(bytes.size(), 65u + 7 * 4 + 1);
+    EXPECT_EQ(bytes[4], 7);
+    for (int k = 1; k <= 7; ++k)
+        EXPECT_EQ(std::string(bytes.begin() + 65 + (k - 1) * 4, bytes.begin() + 65 + k * 4), "   " + std::to_string(k));
 }
 
 TEST_F(DbfTest, ATableOnlyReadKeepsItsHeader)
@@ -317,6 +409,62 @@ TEST_F(DbfTest, WideNumericFieldsAreReadAndWrittenSafely)
     Poke(std::string(235, ' ') + std::string(20, '9'), 1, 1);
     ReadRecord(*CurrentWorkArea(), 1);
     EXPECT_EQ(integerOf(1), INT64_MAX);
+}
+
+// The text a number field stores is std::to_chars' fixed text of the value (asterisks when it
+// does not fit), and the value read back is std::from_chars' value of that text: checked over
+// values of every kind, with exact halves at the last decimal, negative zero and rounding to zero.
+TEST(DbfNumberTextTest, StoredTextsAndValuesAreTheStandardConversions)
+{
+    DbfTable table;
+    uint32_t offset = 1;
+    for (uint8_t decimals : {1, 2, 3, 5, 9, 15}) {
+        table.fields.push_back({"F" + std::to_string(decimals), 'N', 20, decimals, static_cast<uint16_t>(offset)});
+        offset += 20;
+    }
+    table.fields.push_back({"NARROW", 'N', 6, 3, static_cast<uint16_t>(offset)});
+    offset += 6;
+    table.raw.assign(offset, ' ');
+    std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0);
+    std::mt19937_64 random(42);
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, -0.0005, 1e-20, -1e-20, 0.045, 1e15, 9.5e14,
+                                  123456789.125, 1e300, -1e300, std::numeric_limits<double>::infinity()};
+    for (int i = 0; i < 20000; ++i) {
+        const int kind = i % 4;
+        const double scale = std::pow(10.0, static_cast<int>(random() % 9));
+        double v = kind == 0   ? static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000) / scale
+                   : kind == 1 ? (static_cast<double>(static_cast<int64_t>(random() % 200001) - 100000) + 0.5) / scale
+                   : kind == 2 ? std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80))
+                               : static_cast<double>(static_cast<int64_t>(random() % 4001) - 2000) * 0.125;
+        values.push_back(random() % 2 ? -v : v);
+    }
+    for (double value : values) {
+        uint8_t* field = buffer.data() + 1;
+        for (const DbfField& f : table.fields) {
+            std::memcpy(field, &value, sizeof value);
+            field += FieldBufferSize(f.type, f.length, f.decimals);
+        }
+        RecordBufferToRaw(table, buffer.data());
+        RawToRecordBuffer(table, buffer.data());
+        field = buffer.data() + 1;
+        for (const DbfField& f : table.fields) {
+            SCOPED_TRACE(std::to_string(value) + " in " + f.name);
+            char text[400];
+            auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, f.decimals);
+            std::string expected(text, end);
+            if (ec != std::errc() || expected.size() > f.length || !std::isfinite(value) || std::fabs(value) >= 1e300)
+                expected = std::string(f.length, '*');
+            const std::string stored(reinterpret_cast<const char*>(table.raw.data()) + f.offset, f.length);
+            ASSERT_EQ(stored, std::string(f.length - expected.size(), ' ') + expected);
+            double back = 0;
+            if (expected[0] != '*')
+                std::from_chars(expected.data(), expected.data() + expected.size(), back);
+            double read = 0;
+            std::memcpy(&read, field, sizeof read);
+            ASSERT_EQ(std::memcmp(&read, &back, sizeof read), 0) << read << " " << back;
+            field += FieldBufferSize(f.type, f.length, f.decimals);
+        }
+    }
 }
 
 TEST_F(DbfTest, NumbersInTheFileUseAPointWhateverTheLocale)

@@ -1,11 +1,15 @@
 #include "platform/core/shared_file.h"
 
 #include "platform/core/dos_error.h"
+#include "platform/core/file_io.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +20,12 @@ class SharedFileTest : public ::testing::Test {
 protected:
     void SetUp() override { std::ofstream(dir.file("T.DBF")) << "0123456789"; }
     std::string path() const { return dir.file("t.dbf"); } // found whatever its case
+    // The file as another program reads it from the disk.
+    std::string onDisk() const
+    {
+        std::ifstream in(dir.file("T.DBF"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     testsupport::TempDir dir;
 };
 
@@ -116,6 +126,112 @@ TEST_F(SharedFileTest, ReadWriteSizeTruncate)
     EXPECT_EQ(a.flush(), 0);
     SharedFile missing;
     EXPECT_EQ(missing.open(dir.file("none.dbf"), FileAccess::ReadOnly, FileShare::DenyNone), DosFileNotFound);
+}
+
+// Writes that lengthen a buffered file wait in memory until a call that needs them on the disk.
+TEST_F(SharedFileTest, HeldAppendsReachTheDiskBeforeWhatNeedsThem)
+{
+    struct Case {
+        const char* name;
+        std::function<uint16_t(SharedFile&)> event;
+    };
+    char buffer[8];
+    size_t got = 0;
+    const Case cases[] = {
+        {"read of them", [&](SharedFile& f) { return f.readAt(11, buffer, 2, got); }},
+        {"write of bytes already there", [](SharedFile& f) { return f.writeAt(0, "0", 1); }},
+        {"write elsewhere", [](SharedFile& f) { return f.writeAt(40, "z", 1); }},
+        {"write beyond the buffer", [](SharedFile& f) { return f.writeAt(13, "0123456789abcdef", 16); }},
+        {"unlock", [](SharedFile& f) { return f.unlockRegion(1000, 1); }},
+        {"change of share", [](SharedFile& f) { return f.changeShare(FileShare::DenyNone); }},
+        {"truncation", [](SharedFile& f) { return f.truncate(13); }},
+        {"flush", [](SharedFile& f) { return f.flush(); }},
+        {"close", [](SharedFile& f) { return f.close(); }},
+        {"end of buffering", [](SharedFile& f) { return f.setBuffering(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir.file("T.DBF"), std::ios::trunc) << "0123456789";
+        SharedFile f;
+        ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+        ASSERT_EQ(f.setBuffering(16), 0);
+        ASSERT_EQ(f.writeAt(9, "Xa", 2), 0); // over the last byte and on
+        ASSERT_EQ(f.writeAt(11, "bc", 2), 0);
+        ASSERT_EQ(f.writeAt(12, "C", 1), 0); // again, while held
+        ASSERT_EQ(f.readAt(0, buffer, 4, got), 0);
+        EXPECT_EQ(std::string(buffer, got), "0123");
+        uint64_t bytes = 0;
+        ASSERT_EQ(f.size(bytes), 0);
+        EXPECT_EQ(bytes, 13u);
+        EXPECT_EQ(onDisk(), "0123456789");
+        ASSERT_EQ(c.event(f), 0);
+        EXPECT_EQ(onDisk().substr(1, 12), "12345678XabC");
+    }
+}
+
+TEST_F(SharedFileTest, AFailedHeldWriteIsTheResultOfTheCallThatMakesIt)
+{
+    for (bool byClose : {true, false}) {
+        std::ofstream(dir.file("T.DBF"), std::ios::trunc) << "0123456789";
+        SharedFile f;
+        ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+        ASSERT_EQ(f.setBuffering(64), 0);
+        FaultPlan plan;
+        plan.FailAt(1, ENOSPC, unsigned(FileStep::Write));
+        ScopedFileFaults faults(plan);
+        ASSERT_EQ(f.writeAt(10, "abc", 3), 0);
+        EXPECT_FALSE(plan.Struck());
+        if (byClose) {
+            EXPECT_EQ(f.close(), DosDiskFull);
+        } else {
+            char buffer[4];
+            size_t got = 0;
+            EXPECT_EQ(f.readAt(10, buffer, 3, got), DosDiskFull);
+            // Nothing is served that the disk does not hold, and the write is not made twice.
+            EXPECT_EQ(f.readAt(10, buffer, 3, got), 0);
+            EXPECT_EQ(got, 0u);
+            EXPECT_EQ(f.close(), 0);
+        }
+        EXPECT_TRUE(plan.Struck());
+        EXPECT_EQ(onDisk(), "0123456789");
+    }
+}
+
+// Scans forwards and backwards through the read-ahead block see every write of this open.
+TEST_F(SharedFileTest, ReadsAheadAndSeesItsOwnWrites)
+{
+    std::string content;
+    for (int i = 0; i < 3000; ++i)
+        content += char('a' + i % 26);
+    std::ofstream(dir.file("T.DBF"), std::ios::trunc) << content;
+    SharedFile f;
+    ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+    ASSERT_EQ(f.setBuffering(1024), 0);
+    auto readAll = [&](bool forwards) {
+        std::string seen(content.size(), ' ');
+        for (int k = 0; k < 300; ++k) {
+            const int at = (forwards ? k : 299 - k) * 10;
+            size_t got = 0;
+            EXPECT_EQ(f.readAt(at, seen.data() + at, 10, got), 0);
+            EXPECT_EQ(got, 10u);
+        }
+        return seen;
+    };
+    EXPECT_EQ(readAll(true), content);
+    ASSERT_EQ(f.writeAt(2995, "12345", 5), 0); // inside the block last read
+    content.replace(2995, 5, "12345");
+    ASSERT_EQ(f.writeAt(5, "ABC", 3), 0);
+    content.replace(5, 3, "ABC");
+    EXPECT_EQ(readAll(false), content);
+    EXPECT_EQ(readAll(true), content);
+    ASSERT_EQ(f.writeAt(3000, "tail", 4), 0); // held
+    content += "tail";
+    char buffer[8];
+    size_t got = 0;
+    ASSERT_EQ(f.readAt(2998, buffer, 6, got), 0);
+    EXPECT_EQ(std::string(buffer, got), content.substr(2998));
+    ASSERT_EQ(f.close(), 0);
+    EXPECT_EQ(onDisk(), content);
 }
 
 } // namespace

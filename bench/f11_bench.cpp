@@ -57,13 +57,14 @@ std::string Lee(const fs::path& p)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The table files a run leaves in the project folder (not its text, archive or lock).
+// The table files a run leaves in the project folder (not its text, archive, lock or index
+// semaphores).
 Archivos TablasDe(const fs::path& carpeta, const std::string& nombre)
 {
     Archivos a;
     for (const auto& e : fs::directory_iterator(carpeta)) {
         const std::string n = e.path().filename().string();
-        if (!e.is_regular_file() || n.rfind(nombre + ".", 0) == 0)
+        if (!e.is_regular_file() || n.rfind(nombre + ".", 0) == 0 || n.ends_with(".@S@"))
             continue;
         a[n] = Lee(e.path());
     }

@@ -57,6 +57,10 @@ std::unique_ptr<tz::TTzCDataSet> creaComponente(const EsquemaTabla& e)
 {
     if (e.clase == ClaseTabla::Dbf) {
         auto dbf = std::make_unique<tz::TTzDbf>();
+        // A project's table is the program's alone (the project's lock file keeps other programs
+        // out, or gives them a private copy): held exclusively, the engine writes its records in
+        // large blocks. The tables of the program folder are shared by every program running.
+        dbf->SetExclusive(!e.comun());
         dbf->CreateIndex = creaIndice(e.creaIndice);
         dbf->CreateIfNotFound = true;
         dbf->ReadOnly = false;

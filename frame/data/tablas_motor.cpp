@@ -223,12 +223,13 @@ void TablaMotor::Vacia()
         antesDeCambiar_();
     const std::string archivo = esVirtual() || !ds_->Active() ? ds_->DbfFileName() : ds_->DBF();
     filtro_.clear();
-    ds_->Close();
     if (esVirtual()) {
+        cierraSinGuardar();
         borraArchivo(archivo);
         Abre();
         return;
     }
+    ds_->Close();
     try {
         reemplazaPorVacia(archivo);
     } catch (...) {
@@ -236,6 +237,22 @@ void TablaMotor::Vacia()
         throw;
     }
     Abre();
+}
+
+// A virtual table about to be emptied drops its records: writing them to the file that is deleted
+// next would only cost time.
+void TablaMotor::cierraSinGuardar()
+{
+    auto& vf = static_cast<tz::TTzVFile&>(*ds_);
+    const bool guarda = vf.SaveToDisk;
+    vf.SaveToDisk = false;
+    try {
+        ds_->Close();
+    } catch (...) {
+        vf.SaveToDisk = guarda;
+        throw;
+    }
+    vf.SaveToDisk = guarda;
 }
 
 // The empty table is made beside the full one and takes its place only once it is complete: on a

@@ -48,6 +48,7 @@ private:
     void escribeCampos(const Fila& fila);
     void postOCancela();
     void reemplazaPorVacia(const std::string& archivo);
+    void cierraSinGuardar();
     void blanqueaVacios(const Fila& fila);
     void creaCampos();
     void ordenaPorTag();

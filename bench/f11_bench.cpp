@@ -51,11 +51,7 @@ private:
 
 using Archivos = std::map<std::string, std::string>;
 
-std::string Lee(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string Lee(const fs::path& p) { return huellas::Lee(p); }
 
 // The table files a run leaves in the project folder (not its text, archive, lock or index
 // semaphores).

@@ -44,7 +44,9 @@ inline std::string SinFecha(std::string bytes)
 inline std::string Lee(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
 }
 
 // "NAME fingerprint" of every file of the folder but `salvo` and the index semaphores (which only

@@ -44,9 +44,11 @@ inline std::string SinFecha(std::string bytes)
 inline std::string Lee(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
+    std::error_code ec;
+    std::string bytes(static_cast<std::size_t>(fs::file_size(p, ec)), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 // "NAME fingerprint" of every file of the folder but `salvo` and the index semaphores (which only

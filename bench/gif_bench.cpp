@@ -135,8 +135,9 @@ void BM_EncodeLzwVsLibGif(benchmark::State& state)
 
 // The run-length output is not meant to be small: on this picture almost every run is one pixel
 // long, so it is one 9-bit code per pixel plus a clear code after every 254 codes, about
-// 3,145,728 x 9/8 x 255/254 x 256/255 = 3.57 MB, which is what it writes; giflib's LZW learns
-// the repeated strings and writes 2.72 MB, 31 % less.
+// 3,145,728 x 9/8 x 255/254 x 256/255 = 3.57 MB, which is what it writes (a test counts such
+// sizes by hand); giflib's LZW learns the repeated strings and writes 2.72 MB, so the run-length
+// file is 31 % larger than the LZW one, as the scheme gives on a picture without runs.
 void BM_EncodeRleVsLibGif(benchmark::State& state)
 {
     EncodePaired(state, gif::geRLE);

@@ -345,9 +345,7 @@ void THashTable::Reset()
 
 int THashTable::NextIndex(int index)
 {
-    int d = index == 0 ? 1 : Size - index;
-    index -= d;
-    return index < 0 ? index + Size : index;
+    return (index + 1) & (Size - 1);
 }
 
 void THashTable::Insert(std::uint32_t key, std::uint32_t code)

@@ -50,10 +50,14 @@ private:
     bool pending_ = false;
 };
 
-// Open-addressing table from (prefix code × 256 + pixel) to code.
+// Open-addressing table from (prefix code × 256 + pixel) to code. Every pixel the encoder takes
+// makes one lookup, so the table has a power of two of cells (at most 3837 of its 8192 are ever
+// used between clears): the first cell is a mask of the key folded onto itself and the next cell
+// on a collision is the one after, with no division on the way. What the encoder writes does not
+// depend on where the table keeps a string.
 class THashTable {
 public:
-    static constexpr int Size = 8009;
+    static constexpr int Size = 8192;
     static constexpr std::uint32_t Absent = 0xFFFF;
 
     THashTable() { Reset(); }
@@ -69,7 +73,7 @@ public:
     }
 
 private:
-    static int FirstIndex(std::uint32_t key) { return int((key ^ (key >> 4)) % Size); }
+    static int FirstIndex(std::uint32_t key) { return int((key ^ (key >> 12)) & (Size - 1)); }
     static int NextIndex(int index);
 
     std::uint32_t cells_[Size];

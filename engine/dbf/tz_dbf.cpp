@@ -12,6 +12,7 @@
 #include "platform/core/file_paths.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -376,18 +377,24 @@ PlainNumber plainNumber(const uint8_t* p, size_t n)
     return number;
 }
 
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The value of a plain number text: its digits (at most 15) with `scale` of them after the point.
+double plainValue(int64_t digits, int scale, bool negative)
+{
+    const double value = static_cast<double>(digits) / kPowersOfTen[scale];
+    return negative ? -value : value;
+}
+
 // The value of a stored number field, as reading its text without blanks gives it. A plain text
 // is converted exactly: both its digits and the power of ten are exact doubles, and their
 // quotient is the correctly rounded value of the decimal text, which the text reader gives too.
 double storedReal(const uint8_t* p, size_t n)
 {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const PlainNumber number = plainNumber(p, n);
     if (!number.plain)
         return overflowMark(p, n) ? 0 : readReal(withoutBlanks(p, n));
-    const double value = static_cast<double>(number.digits) / kPowers[number.scale];
-    return number.negative ? -value : value;
+    return plainValue(number.digits, number.scale, number.negative);
 }
 
 int64_t storedInteger(const uint8_t* p, size_t n)
@@ -472,58 +479,152 @@ void putRightAligned(uint8_t* raw, const DbfField& f, std::string_view text)
     std::memcpy(raw + f.offset + f.length - n, text.data(), n);
 }
 
-// The text that NumberFieldText gives a number of at most 15 significant digits at that scale,
-// made from the rounded whole number of units of the last decimal: the digits and the point,
-// after a minus for a negative number (also one that rounds to zero). None (0) when the product
-// lies too near a half unit to be sure of its rounding; the text routine decides then.
-size_t shortFixedText(double value, uint8_t decimals, char* out)
+// A number of at most 15 significant digits as a whole number of units of its last decimal,
+// rounded as NumberFieldText rounds it, and its sign (also of a number that rounds to zero).
+struct RoundedUnits {
+    uint64_t units = 0;
+    bool negative = false;
+    bool known = false; // false when the product lies too near a half unit to be sure of its rounding
+};
+
+RoundedUnits roundedUnits(double value, uint8_t decimals)
 {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    RoundedUnits rounded;
     if (decimals > 15)
-        return 0;
-    const double scaled = std::fabs(value) * kPowers[decimals];
+        return rounded;
+    const double scaled = std::fabs(value) * kPowersOfTen[decimals];
     if (!(scaled < 1e15))
-        return 0;
+        return rounded;
     // The product is off by at most one rounding: a whole number and its fraction are exact, and
     // the nearest whole number is the exact product's unless the fraction is within that error of
     // a half.
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51 + 0x1p-60)
-        return 0;
-    const uint64_t units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-    // The units' digits, with zeros in front up to one whole digit.
-    char digits[40];
-    std::memset(digits, '0', 16);
-    char* end = std::to_chars(digits + 16, digits + sizeof digits, units).ptr;
-    const char* first = std::min<const char*>(digits + 16, end - decimals - 1);
-    size_t n = 0;
-    if (std::signbit(value))
-        out[n++] = '-';
-    const size_t wholeDigits = static_cast<size_t>(end - first) - decimals;
-    std::memcpy(out + n, first, wholeDigits);
-    n += wholeDigits;
-    if (decimals > 0) {
-        out[n++] = '.';
-        std::memcpy(out + n, end - decimals, decimals);
-        n += decimals;
-    }
-    return n;
+        return rounded;
+    rounded.units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    rounded.negative = std::signbit(value);
+    rounded.known = true;
+    return rounded;
 }
 
-// The texts of NumberFieldText and IntegerFieldText, written into a field without a string
-// between.
-void putNumber(uint8_t* raw, const DbfField& f, double value)
+// putUnitsRightAligned for units of 17 digits or more (only whole numbers get there): one digit
+// at a time from the right.
+size_t putLongUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsigned decimals, bool negative)
 {
-    char buffer[400];
-    if (const size_t n = shortFixedText(value, f.decimals, buffer)) {
-        if (n <= f.length)
-            putRightAligned(raw, f, std::string_view(buffer, n));
-        else
+    char text[48];
+    char* p = text + sizeof text;
+    unsigned places = 0;
+    do {
+        if (places == decimals && decimals > 0)
+            *--p = '.';
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+        ++places;
+    } while (units > 0 || places <= decimals);
+    if (negative)
+        *--p = '-';
+    const size_t n = static_cast<size_t>(text + sizeof text - p);
+    if (n > length)
+        return 0;
+    std::memset(field, ' ', length - n);
+    std::memcpy(field + length - n, p, n);
+    return places;
+}
+
+// The 100 two-digit texts, "00" to "99", end to end.
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// The number of decimal digits of v (1 for 0): the bit length gives it to within one.
+size_t decimalDigits(uint64_t v)
+{
+    static constexpr auto kPowers = [] {
+        std::array<uint64_t, 20> powers{};
+        uint64_t power = 1;
+        for (uint64_t& p : powers) {
+            p = power;
+            power *= 10;
+        }
+        return powers;
+    }();
+    const int bits = 64 - std::countl_zero(v | 1);
+    const int below = (bits * 1233) >> 12; // 1233 / 4096 is just above log10(2)
+    return std::max<size_t>(1, static_cast<size_t>(below) + (v >= kPowers[below] ? 1 : 0));
+}
+
+// The eight digits of v (below 10^8), zeros in front. The four pairs are worked out side by side
+// rather than one after another from the right, which is what makes long numbers cheap.
+void eightDigits(uint32_t v, char* out)
+{
+    const uint32_t high = v / 10000;
+    const uint32_t low = v % 10000;
+    std::memcpy(out, kDigitPairs + 2 * (high / 100), 2);
+    std::memcpy(out + 2, kDigitPairs + 2 * (high % 100), 2);
+    std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
+}
+
+// Writes the units as the text of their number at that many decimals (a minus, the whole digits,
+// at least one, and the point and decimals) right-aligned in the field with blanks in front, with
+// no text between, and answers the number of digits written; 0, with the field as it was, when
+// the text is longer than the field.
+size_t putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsigned decimals, bool negative)
+{
+    constexpr size_t kDigits = 16;
+    if (units >= 10000000000000000ull || decimals >= kDigits)
+        return putLongUnitsRightAligned(field, length, units, decimals, negative);
+    // The digits written: those of the units, and zeros in front up to one whole digit.
+    const size_t count = std::max<size_t>(decimalDigits(units), decimals + 1);
+    char digits[kDigits];
+    if (units >= 100000000)
+        eightDigits(static_cast<uint32_t>(units / 100000000), digits);
+    else if (count > 8)
+        std::memset(digits, '0', 8);
+    eightDigits(static_cast<uint32_t>(units % 100000000), digits + 8);
+    const size_t first = kDigits - count;
+    const size_t wholeDigits = count - decimals;
+    const size_t n = (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + decimals : 0);
+    if (n > length)
+        return 0;
+    uint8_t* p = field;
+    for (const uint8_t* blanksEnd = field + length - n; p != blanksEnd; ++p)
+        *p = ' ';
+    if (negative)
+        *p++ = '-';
+    for (size_t i = 0; i < wholeDigits; ++i)
+        *p++ = static_cast<uint8_t>(digits[first + i]);
+    if (decimals > 0) {
+        *p++ = '.';
+        for (size_t i = kDigits - decimals; i < kDigits; ++i)
+            *p++ = static_cast<uint8_t>(digits[i]);
+    }
+    return wholeDigits + decimals;
+}
+
+// The most digits a number text may have to be read back as its digits over a power of ten.
+constexpr size_t kPlainDigits = 15;
+
+// The texts of NumberFieldText and IntegerFieldText, written into a field without a string
+// between. Each notes the value the field reads back as (storedReal's, storedInteger's) when it
+// knows it without reading: a text of at most 15 digits made from its units is a plain number.
+void putNumber(uint8_t* raw, const DbfField& f, double value, WrittenNumber& written)
+{
+    written.known = false;
+    const RoundedUnits rounded = roundedUnits(value, f.decimals);
+    if (rounded.known) {
+        const size_t digits = putUnitsRightAligned(raw + f.offset, f.length, rounded.units, f.decimals, rounded.negative);
+        if (digits == 0) {
             std::memset(raw + f.offset, '*', f.length);
+        } else if (digits <= kPlainDigits) {
+            const double back = plainValue(static_cast<int64_t>(rounded.units), f.decimals, rounded.negative);
+            std::memcpy(&written.bits, &back, sizeof back);
+            written.known = true;
+        }
         return;
     }
+    char buffer[400];
     if (std::isfinite(value) && std::fabs(value) < 1e300) {
         auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, f.decimals);
         if (ec == std::errc() && static_cast<size_t>(ptr - buffer) <= f.length) {
@@ -534,15 +635,36 @@ void putNumber(uint8_t* raw, const DbfField& f, double value)
     std::memset(raw + f.offset, '*', f.length);
 }
 
-void putInteger(uint8_t* raw, const DbfField& f, int64_t value)
+void putInteger(uint8_t* raw, const DbfField& f, int64_t value, WrittenNumber& written)
 {
-    char buffer[24];
-    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    const size_t n = static_cast<size_t>(ptr - buffer);
-    if (n <= f.length)
-        putRightAligned(raw, f, std::string_view(buffer, n));
-    else
+    written.known = false;
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const size_t digits = putUnitsRightAligned(raw + f.offset, f.length, magnitude, 0, value < 0);
+    if (digits == 0) {
         std::memset(raw + f.offset, '*', f.length);
+    } else if (digits <= kPlainDigits) {
+        std::memcpy(&written.bits, &value, sizeof value);
+        written.known = true;
+    }
+}
+
+// The value RecordBufferToRaw knew field `index` to read back as, in its record-buffer form,
+// while the field still holds the very bytes it wrote there; none otherwise.
+const uint64_t* writtenNumber(const DbfTable& table, size_t index)
+{
+    if (index >= table.writtenNumbers.size() || !table.writtenNumbers[index].known ||
+        table.writtenRaw.size() != table.raw.size())
+        return nullptr;
+    const DbfField& f = table.fields[index];
+    if (std::memcmp(table.raw.data() + f.offset, table.writtenRaw.data() + f.offset, f.length) != 0)
+        return nullptr;
+    return &table.writtenNumbers[index].bits;
+}
+
+void forgetWrittenNumbers(DbfTable& table)
+{
+    table.writtenRaw.clear();
+    table.writtenNumbers.clear();
 }
 
 } // namespace
@@ -553,6 +675,7 @@ void OpenDbf(DbfTable& table)
     table.openMode = TzOpenMode;
     table.fields.clear();
     table.raw.clear();
+    forgetWrittenNumbers(table);
     table.state = DbfClosed;
     if (uint16_t err = table.file.open(table.fileName, table.openMode.access, table.openMode.share)) {
         SetFileError(err, table.fileName, "Failure to open " + table.fileName + " [USE/OpenDbf]");
@@ -703,6 +826,7 @@ void CloseDbf(DbfTable& table)
     table.state = DbfClosed;
     table.raw.clear();
     table.fields.clear();
+    forgetWrittenNumbers(table);
     if (err)
         SetFileError(err, table.fileName, "File:  " + table.fileName + " [CloseDbf(" + table.fileName + ")]");
 }
@@ -855,7 +979,9 @@ void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer)
         }
         case 'N':
         case 'F':
-            if (f.decimals > 0) {
+            if (const uint64_t* known = writtenNumber(table, static_cast<size_t>(&f - table.fields.data()))) {
+                std::memcpy(out, known, sizeof *known);
+            } else if (f.decimals > 0) {
                 double value = storedReal(in, f.length);
                 std::memcpy(out, &value, sizeof value);
             } else {
@@ -886,7 +1012,9 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
     uint8_t* raw = table.raw.data();
     raw[0] = buffer[0] ? '*' : ' ';
     const uint8_t* in = buffer + 1;
+    table.writtenNumbers.resize(table.fields.size());
     for (const auto& f : table.fields) {
+        WrittenNumber& written = table.writtenNumbers[static_cast<size_t>(&f - table.fields.data())];
         switch (f.type) {
         case 'C':
             putText(raw, f, std::string_view(reinterpret_cast<const char*>(in + 1), std::min(in[0], f.length)));
@@ -901,11 +1029,11 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
             if (f.decimals > 0) {
                 double value = 0;
                 std::memcpy(&value, in, sizeof value);
-                putNumber(raw, f, value);
+                putNumber(raw, f, value, written);
             } else {
                 int64_t value = 0;
                 std::memcpy(&value, in, sizeof value);
-                putInteger(raw, f, value);
+                putInteger(raw, f, value, written);
             }
             break;
         case 'L':
@@ -915,7 +1043,8 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
         case 'M': {
             int32_t block = 0;
             std::memcpy(&block, in, sizeof block);
-            putInteger(raw, f, block);
+            WrittenNumber notRead; // a memo block number is read back otherwise
+            putInteger(raw, f, block, notRead);
             break;
         }
         default:
@@ -923,6 +1052,7 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
         }
         in += FieldBufferSize(f.type, f.length, f.decimals);
     }
+    table.writtenRaw.assign(table.raw.begin(), table.raw.end());
 }
 
 std::string NumberFieldText(double value, uint8_t length, uint8_t decimals)

@@ -49,6 +49,13 @@ constexpr size_t kLevel7DescriptorSize = 48;
 constexpr size_t kDbase2HeaderSize = 521;
 constexpr size_t kMaxFields = 255;
 
+// A number field as RecordBufferToRaw wrote it: whether the value its text reads back as is
+// known without reading it, and that value in its record-buffer form (a double or an int64_t).
+struct WrittenNumber {
+    bool known = false;
+    uint64_t bits = 0;
+};
+
 struct DbfTable {
     std::string fileName;
     std::array<uint8_t, kDbfPrologSize> header{};
@@ -70,6 +77,10 @@ struct DbfTable {
     platform::SharedFile file;
     bool isVirtual = false;
     WorkArea* area = nullptr; // the work area a virtual table passes its requests through
+    // The record as RecordBufferToRaw last wrote it and what each number field of it reads back
+    // as: a field still holding those bytes is read back without parsing its text again.
+    std::vector<uint8_t> writtenRaw;
+    std::vector<WrittenNumber> writtenNumbers;
 
     uint8_t version() const { return header[0]; }
 };

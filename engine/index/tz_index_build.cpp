@@ -139,7 +139,8 @@ public:
         leaf.SetRecord(at, record);
         std::memcpy(leaf.Key(at), key, keyLength_);
         leaf.SetCount(at + 1);
-        std::memcpy(lastKey_.data(), key, keyLength_);
+        if (unique_)
+            std::memcpy(lastKey_.data(), key, keyLength_);
         placedAny_ = true;
         return true;
     }
@@ -251,14 +252,10 @@ private:
 // The pool of items collected before they are sorted into a run.
 class ItemPool {
 public:
-    explicit ItemPool(size_t itemSize) : itemSize_(itemSize) { bytes_.reserve(kRunCapacity * itemSize); }
-    bool Full() const { return Count() == kRunCapacity; }
-    size_t Count() const { return bytes_.size() / itemSize_; }
-    uint8_t* Add()
-    {
-        bytes_.resize(bytes_.size() + itemSize_);
-        return bytes_.data() + bytes_.size() - itemSize_;
-    }
+    explicit ItemPool(size_t itemSize) : itemSize_(itemSize), bytes_(kRunCapacity * itemSize) {}
+    bool Full() const { return count_ == kRunCapacity; }
+    size_t Count() const { return count_; }
+    uint8_t* Add() { return bytes_.data() + itemSize_ * count_++; }
     // The items in sorted order.
     template <typename Order>
     std::vector<const uint8_t*> Sorted(const Order& order)
@@ -284,11 +281,12 @@ public:
             items[i] = bytes_.data() + i * itemSize_;
         return items;
     }
-    void Clear() { bytes_.clear(); }
+    void Clear() { count_ = 0; }
 
 private:
     size_t itemSize_;
     std::vector<uint8_t> bytes_;
+    size_t count_ = 0;
 };
 
 struct Run {
@@ -313,15 +311,17 @@ public:
         if (path_.empty())
             Create();
         const size_t perBuffer = std::max<size_t>(1, kRunBufferBytes / itemSize_);
-        std::vector<uint8_t> buffer;
-        buffer.reserve(perBuffer * itemSize_);
+        buffer_.resize(perBuffer * itemSize_);
         runs_.push_back({end_, items.size()});
+        size_t held = 0;
         for (const uint8_t* item : items) {
-            buffer.insert(buffer.end(), item, item + itemSize_);
-            if (buffer.size() == perBuffer * itemSize_)
-                WriteOut(buffer);
+            std::memcpy(buffer_.data() + held * itemSize_, item, itemSize_);
+            if (++held == perBuffer) {
+                WriteOut(held);
+                held = 0;
+            }
         }
-        WriteOut(buffer);
+        WriteOut(held);
     }
 
     bool Used() const { return !path_.empty(); }
@@ -353,17 +353,19 @@ private:
         if (uint16_t rc = file_.create(path_))
             throw BuildFailure{rc, " [MakeIndex]", true};
     }
-    void WriteOut(std::vector<uint8_t>& buffer)
+    // Writes the first `items` items of the buffer at the end of the file.
+    void WriteOut(size_t items)
     {
-        if (buffer.empty())
+        if (items == 0)
             return;
-        if (uint16_t rc = file_.writeAt(end_, buffer.data(), buffer.size()))
+        const size_t bytes = items * itemSize_;
+        if (uint16_t rc = file_.writeAt(end_, buffer_.data(), bytes))
             throw BuildFailure{rc, " [MakeIndex]", true};
-        end_ += buffer.size();
-        buffer.clear();
+        end_ += bytes;
     }
 
     size_t itemSize_;
+    std::vector<uint8_t> buffer_;
     std::string path_;
     platform::SharedFile file_;
     uint64_t end_ = 0;
@@ -422,19 +424,28 @@ void MergeRuns(RunFile& runFile, size_t itemSize, const Order& order, Sink&& sin
         readers.emplace_back(runFile, run, itemSize, share);
         readers.back().Refill();
     }
-    auto greater = [&](size_t a, size_t b) { return order(readers[b].Head(), readers[a].Head()); };
-    std::vector<size_t> heads;
+    // Each head is kept with its item, so that the comparisons of the insertion read the items
+    // straight away.
+    struct HeadItem {
+        const uint8_t* item;
+        size_t reader;
+    };
+    auto greater = [&](const HeadItem& a, const HeadItem& b) { return order(b.item, a.item); };
+    std::vector<HeadItem> heads;
     for (size_t i = 0; i < readers.size(); ++i)
-        if (readers[i].Head())
-            heads.push_back(i);
+        if (const uint8_t* head = readers[i].Head())
+            heads.push_back({head, i});
     std::sort(heads.begin(), heads.end(), greater);
     while (!heads.empty()) {
-        const size_t smallest = heads.back();
+        const size_t smallest = heads.back().reader;
         heads.pop_back();
-        sink(readers[smallest].Head());
-        readers[smallest].Advance();
-        if (readers[smallest].Head())
-            heads.insert(std::upper_bound(heads.begin(), heads.end(), smallest, greater), smallest);
+        RunReader& reader = readers[smallest];
+        sink(reader.Head());
+        reader.Advance();
+        if (const uint8_t* next = reader.Head()) {
+            const HeadItem head{next, smallest};
+            heads.insert(std::upper_bound(heads.begin(), heads.end(), head, greater), head);
+        }
     }
 }
 

@@ -23,10 +23,30 @@ constexpr size_t kNodeEntriesOffset = 4;
 
 using NdxPage = std::array<uint8_t, kNdxPageSize>;
 
-uint16_t Get16(const uint8_t* p);
-uint32_t Get32(const uint8_t* p);
-void Put16(uint8_t* p, uint16_t value);
-void Put32(uint8_t* p, uint32_t value);
+// Little-endian integers in node and anchor bytes; inline, since every key comparison among
+// equal keys and every entry read takes one.
+inline uint16_t Get16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+inline uint32_t Get32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+inline void Put16(uint8_t* p, uint16_t value)
+{
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
+}
+
+inline void Put32(uint8_t* p, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
 
 // 8 + the key length rounded up to a multiple of 4.
 uint16_t EntrySizeFor(uint16_t keyLength);

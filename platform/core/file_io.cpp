@@ -195,15 +195,26 @@ AtomicFile::~AtomicFile()
 int AtomicFile::Open()
 {
     Discard();
-    // Created like any new file (the umask decides its permissions), never over another's.
+    // A rename would replace a file its owner made read-only: it is refused as writing into it
+    // would be. A new version keeps the permissions of the file it replaces; a new file is
+    // created like any other (the umask decides).
+    struct stat actual {};
+    const bool existe = ::stat(target_.c_str(), &actual) == 0 && S_ISREG(actual.st_mode);
+    if (existe && (actual.st_mode & 0222) == 0)
+        return EPERM;
     for (;;) {
         temporary_ = TemporaryNameFor(target_);
         const int err = OpenFile(temporary_, O_WRONLY | O_CREAT | O_EXCL, 0666, fd_);
-        if (err != EEXIST) {
-            if (err)
-                temporary_.clear();
-            return err;
+        if (err == EEXIST)
+            continue;
+        if (err)
+            temporary_.clear();
+        else if (existe && ::fchmod(fd_, actual.st_mode & 07777) != 0) {
+            const int fallo = errno;
+            Discard();
+            return fallo;
         }
+        return err;
     }
 }
 
@@ -266,8 +277,9 @@ std::string FileErrorText(int err)
     case EFBIG:
         return "el disco est\xE1 lleno";
     case EACCES:
-    case EPERM:
         return "no hay permiso para escribir en la carpeta";
+    case EPERM:
+        return "el archivo es de s\xF3lo lectura";
     case EROFS:
         return "la carpeta es de s\xF3lo lectura";
     case ENOENT:
@@ -289,8 +301,9 @@ std::string FileErrorAdvice(int err)
     case EDQUOT:
     case EFBIG:
         return "Libere espacio en el disco y vuelva a intentarlo.";
-    case EACCES:
     case EPERM:
+        return "Quite la marca de s\xF3lo lectura del archivo o gu\xE1rdelo con otro nombre, y vuelva a intentarlo.";
+    case EACCES:
     case EROFS:
         return "Elija una carpeta en la que pueda escribir o cambie los permisos de \xE9sta, y vuelva a intentarlo.";
     case ENOENT:

@@ -467,6 +467,86 @@ TEST(DbfNumberTextTest, StoredTextsAndValuesAreTheStandardConversions)
     }
 }
 
+// The text a whole-number field stores is std::to_chars' text of the value, right-aligned, or
+// asterisks when it does not fit, and it reads back as std::from_chars' value of that text (0 for
+// asterisks): checked at every length that matters, around each power of ten and at both ends of
+// the range.
+TEST(DbfNumberTextTest, WholeNumbersAreTheirStandardText)
+{
+    DbfTable table;
+    uint32_t offset = 1;
+    for (uint8_t length : {1, 2, 4, 7, 10, 16, 17, 19, 20}) {
+        table.fields.push_back({"I" + std::to_string(length), 'N', length, 0, static_cast<uint16_t>(offset)});
+        offset += length;
+    }
+    table.raw.assign(offset, ' ');
+    std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0);
+    std::vector<int64_t> values = {0, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+    for (int exponent = 0; exponent <= 18; ++exponent) {
+        int64_t power = 1;
+        for (int k = 0; k < exponent; ++k)
+            power *= 10;
+        for (int64_t v : {power - 1, power, power + 1})
+            for (int64_t sign : {1, -1})
+                values.push_back(sign * v);
+    }
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 5000; ++i)
+        values.push_back(static_cast<int64_t>(random()) >> (random() % 64));
+    for (int64_t value : values) {
+        uint8_t* field = buffer.data() + 1;
+        for (const DbfField& f : table.fields) {
+            std::memcpy(field, &value, sizeof value);
+            field += FieldBufferSize(f.type, f.length, f.decimals);
+        }
+        RecordBufferToRaw(table, buffer.data());
+        RawToRecordBuffer(table, buffer.data());
+        field = buffer.data() + 1;
+        for (const DbfField& f : table.fields) {
+            SCOPED_TRACE(std::to_string(value) + " in " + f.name);
+            char text[24];
+            std::string expected(text, std::to_chars(text, text + sizeof text, value).ptr);
+            if (expected.size() > f.length)
+                expected = std::string(f.length, '*');
+            const std::string stored(reinterpret_cast<const char*>(table.raw.data()) + f.offset, f.length);
+            ASSERT_EQ(stored, std::string(f.length - expected.size(), ' ') + expected);
+            int64_t back = 0;
+            if (expected[0] != '*')
+                std::from_chars(expected.data(), expected.data() + expected.size(), back);
+            int64_t read = 0;
+            std::memcpy(&read, field, sizeof read);
+            ASSERT_EQ(read, back);
+            field += FieldBufferSize(f.type, f.length, f.decimals);
+        }
+    }
+}
+
+// A number field is read back without parsing only while it holds the bytes last written to it:
+// once other bytes are there (another record read, a conversion), its text decides.
+TEST(DbfNumberTextTest, AFieldChangedSinceItWasWrittenIsReadFromItsText)
+{
+    DbfTable table;
+    table.fields.push_back({"X", 'N', 8, 2, 1});
+    table.fields.push_back({"K", 'N', 5, 0, 9});
+    table.raw.assign(14, ' ');
+    std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0);
+    const double x = 2.5;
+    const int64_t k = 42;
+    std::memcpy(buffer.data() + 1, &x, sizeof x);
+    std::memcpy(buffer.data() + 9, &k, sizeof k);
+    RecordBufferToRaw(table, buffer.data());
+    ASSERT_EQ(std::string(table.raw.begin(), table.raw.end()), "     2.50   42");
+    const std::string other = "    -7.25  -13";
+    std::copy(other.begin(), other.end(), table.raw.begin());
+    RawToRecordBuffer(table, buffer.data());
+    double readX = 0;
+    int64_t readK = 0;
+    std::memcpy(&readX, buffer.data() + 1, sizeof readX);
+    std::memcpy(&readK, buffer.data() + 9, sizeof readK);
+    EXPECT_EQ(readX, -7.25);
+    EXPECT_EQ(readK, -13);
+}
+
 TEST_F(DbfTest, NumbersInTheFileUseAPointWhateverTheLocale)
 {
     CommaLocale comma;

@@ -41,6 +41,27 @@ TEST(ReplaceFile, PutsTheNewContentInPlaceAndLeavesNothingElse)
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"CASA.KTX"});
 }
 
+// A file its owner made read-only is not replaced behind their back: the save is refused and says
+// why. Any other keeps its own permissions in its new version.
+TEST(ReplaceFile, KeepsTheTargetsPermissionsAndRefusesAReadOnlyOne)
+{
+    TempDir dir;
+    const std::string texto = dir.file("CASA.KTX");
+    for (const fs::perms modo : {fs::perms::owner_read | fs::perms::owner_write, fs::perms(0640), fs::perms(0664)}) {
+        testsupport::writeFile(texto, "viejo");
+        fs::permissions(texto, modo);
+        ASSERT_EQ(platform::ReplaceFile(texto, "nuevo"), 0);
+        EXPECT_EQ(testsupport::readFile(texto), "nuevo");
+        EXPECT_EQ(fs::status(texto).permissions(), modo);
+    }
+    fs::permissions(texto, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(platform::ReplaceFile(texto, "otro"), EPERM);
+    EXPECT_EQ(testsupport::readFile(texto), "nuevo");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"CASA.KTX"});
+    EXPECT_EQ(platform::FileErrorText(EPERM), "el archivo es de s\xF3lo lectura");
+    fs::permissions(texto, fs::perms::owner_all);
+}
+
 // Whatever step fails, the old file is whole and no temporary file is left behind.
 TEST(ReplaceFile, AFailedStepKeepsTheOldFileWhole)
 {

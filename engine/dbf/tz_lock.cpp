@@ -29,6 +29,14 @@ WorkArea* lockableArea(const std::string& routine, const std::string& virtualLab
     return area;
 }
 
+// A table opened exclusively by Use never takes a lock on its file (no other process can open
+// it, and it cannot be reopened shared): letting its locks go touches nothing on the disk, so
+// its held appends stay held. One made exclusive later may still hold locks taken while shared.
+bool neverLockedOnFile(const WorkArea& area)
+{
+    return area.exclusive && !area.exclusiveBySwitch;
+}
+
 } // namespace
 
 uint16_t LockRegion(bool unlock, platform::SharedFile& file, uint64_t offset, uint64_t length)
@@ -117,6 +125,8 @@ bool UnlockRec(int32_t which)
     if (!area || which != -3)
         return false;
     uint16_t failure = 0;
+    if (neverLockedOnFile(*area))
+        area->lockList.clear();
     while (!area->lockList.empty()) {
         // Unlocking what was never locked (an exclusive table) is harmless, and a table made
         // exclusive after its locks were taken still releases them.
@@ -141,7 +151,7 @@ void Unlock()
         return;
     if (area->lockState == LockRecords)
         UnlockRec(-3);
-    else
+    else if (!neverLockedOnFile(*area))
         TzErrorCode = LockRegion(true, area->table.file, kAppendLockByte, 1);
     area->lockState = LockNone;
 }

@@ -104,7 +104,18 @@ std::string TextoNumero(double valor, uint8_t largo, uint8_t decimales)
 
 bool CabeEnCampo(double valor, const Campo& campo)
 {
-    return campo.tipo != 'N' || !TextoNumero(valor, campo.largo, campo.decimales).empty();
+    if (campo.tipo != 'N')
+        return true;
+    // Room for the sign and the decimals taken, `enteras` digits remain; a number short of
+    // 10^enteras by a whole unit keeps that many once rounded. Such numbers are nearly all: the
+    // text is made only for the others.
+    static constexpr double kPotencias[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
+        1e13, 1e14, 1e15};
+    const int enteras = campo.largo - 1 - (campo.decimales > 0 ? campo.decimales + 1 : 0);
+    if (enteras >= 1 && enteras < static_cast<int>(std::size(kPotencias))
+        && std::fabs(valor) < kPotencias[enteras] - 1)
+        return true;
+    return !TextoNumero(valor, campo.largo, campo.decimales).empty();
 }
 
 bool CapacidadEsquemas::Cabe(std::string_view tabla, std::string_view campo, double valor) const

@@ -60,11 +60,14 @@ void TDM1::enlaza(platform::TDataSource& fuente, TablaKtx t, const std::function
 
 void TDM1::etiquetaResultados(TablaKtx t, const std::function<bool()>& vista)
 {
-    Tabla(t).DefineCalculado("hips", [this, &vista](const Fila& f) -> std::optional<std::string> {
-        if (frame::EstadoProyecto <= 9 || !vista || !vista() || !modelo_)
-            return std::nullopt;
-        return EtiquetaHipotesis(f.Ent("hipo"), modelo_->NumHipotesis);
-    });
+    Tabla(t).DefineCalculado(
+        "hips",
+        [this](const Fila& f) -> std::optional<std::string> {
+            if (frame::EstadoProyecto <= 9 || !modelo_)
+                return std::nullopt;
+            return EtiquetaHipotesis(f.Ent("hipo"), modelo_->NumHipotesis);
+        },
+        [&vista] { return vista && vista(); });
 }
 
 TKantra& TDM1::modelo() const

@@ -95,11 +95,10 @@ std::string Fila::Txt(std::string_view campo) const
 Fila TablaTrabajo::Actual()
 {
     const EsquemaTabla& esquema = Esquema();
-    platform::TDataSet& ds = DataSet();
     Fila fila(esquema);
     for (std::size_t i = 0; i < esquema.campos.size(); ++i) {
         const Campo& c = esquema.campos[i];
-        const platform::TField& campo = ds.FieldByName(c.nombre);
+        const platform::TField& campo = CampoDataSet(i);
         if (c.tipo == 'L') {
             fila.En(i) = campo.AsBoolean();
         } else if (c.tipo == 'C') {
@@ -112,6 +111,11 @@ Fila TablaTrabajo::Actual()
         }
     }
     return fila;
+}
+
+const platform::TField& TablaTrabajo::CampoDataSet(std::size_t i)
+{
+    return DataSet().FieldByName(Esquema().campos.at(i).nombre);
 }
 
 } // namespace frame

@@ -99,9 +99,10 @@ public:
     virtual void DesactivaControles() = 0;
     virtual void ActivaControles() = 0;
     // The text of a calculated field of the schema for the record being shown, from that record;
-    // nothing leaves the field empty.
+    // nothing leaves the field empty. The field is only for display: it is calculated only while
+    // `mostrado` says a view shows it, never for the records the program itself writes or reads.
     using Calculo = std::function<std::optional<std::string>(const Fila& fila)>;
-    virtual void DefineCalculado(const std::string& campo, Calculo calculo) = 0;
+    virtual void DefineCalculado(const std::string& campo, Calculo calculo, std::function<bool()> mostrado) = 0;
     // What a table file (an unpacked or a loose table) is to this table's schema, before the table
     // takes it; the file is only read.
     virtual RevisionArchivo RevisaArchivo(const std::string& archivo) const = 0;
@@ -114,6 +115,10 @@ public:
     // What runs before every change the table takes: a record written or deleted, through the
     // data module or a grid, and the table emptied. Whatever it raises stops the change.
     virtual void AntesDeCambiar(std::function<void()> aviso) { (void)aviso; }
+
+protected:
+    // The dataset's field of schema field `i`.
+    virtual const platform::TField& CampoDataSet(std::size_t i);
 };
 
 // Keeps the views of a table from refreshing while it is filled.

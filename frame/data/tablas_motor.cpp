@@ -57,6 +57,10 @@ std::unique_ptr<tz::TTzCDataSet> creaComponente(const EsquemaTabla& e)
 {
     if (e.clase == ClaseTabla::Dbf) {
         auto dbf = std::make_unique<tz::TTzDbf>();
+        // A project's table is the program's alone (the project's lock file keeps other programs
+        // out, or gives them a private copy): held exclusively, the engine writes its records in
+        // large blocks. The tables of the program folder are shared by every program running.
+        dbf->SetExclusive(!e.comun());
         dbf->CreateIndex = creaIndice(e.creaIndice);
         dbf->CreateIfNotFound = true;
         dbf->ReadOnly = false;
@@ -113,10 +117,12 @@ void TablaMotor::creaCampos()
             if (!c.valoresLogicos.empty())
                 f.SetDisplayValues(c.valoresLogicos);
             presenta(f, c);
+            campos_.push_back(&f);
         } else if (c.tipo == 'C') {
             auto& f = ds_->AddField<platform::TStringField>(nombre);
             f.SetSize(c.largo);
             presenta(f, c);
+            campos_.push_back(&f);
         } else {
             platform::TNumericField& f = c.decimales == 0
                                              ? static_cast<platform::TNumericField&>(ds_->AddField<platform::TIntegerField>(nombre))
@@ -124,6 +130,7 @@ void TablaMotor::creaCampos()
             if (!c.formato.empty())
                 f.SetDisplayFormat(c.formato);
             presenta(f, c);
+            campos_.push_back(&f);
         }
     }
     for (const Campo& c : esquema_.calculados) {
@@ -152,19 +159,24 @@ void TablaMotor::ordenaPorTag()
         campos[i]->SetIndex(static_cast<int>(i));
 }
 
-void TablaMotor::DefineCalculado(const std::string& campo, Calculo calculo)
+void TablaMotor::DefineCalculado(const std::string& campo, Calculo calculo, std::function<bool()> mostrado)
 {
-    calculos_.emplace_back(mayusculas(campo), std::move(calculo));
+    calculos_.push_back({&ds_->FieldByName(mayusculas(campo)), std::move(calculo), std::move(mostrado)});
 }
 
+// Runs for every record the dataset fetches and every field written: the record is read only
+// when a view shows one of the fields.
 void TablaMotor::calculaCampos()
 {
-    if (calculos_.empty())
-        return;
-    const Fila fila = Actual();
-    for (const auto& [campo, calculo] : calculos_)
-        if (std::optional<std::string> texto = calculo(fila))
-            ds_->FieldByName(campo).SetAsString(*texto);
+    std::optional<Fila> fila;
+    for (const Calculado& c : calculos_) {
+        if (!c.mostrado || !c.mostrado())
+            continue;
+        if (!fila)
+            fila = Actual();
+        if (std::optional<std::string> texto = c.calculo(*fila))
+            c.campo->SetAsString(*texto);
+    }
 }
 
 TablaMotor::~TablaMotor() = default;
@@ -211,12 +223,13 @@ void TablaMotor::Vacia()
         antesDeCambiar_();
     const std::string archivo = esVirtual() || !ds_->Active() ? ds_->DbfFileName() : ds_->DBF();
     filtro_.clear();
-    ds_->Close();
     if (esVirtual()) {
+        cierraSinGuardar();
         borraArchivo(archivo);
         Abre();
         return;
     }
+    ds_->Close();
     try {
         reemplazaPorVacia(archivo);
     } catch (...) {
@@ -224,6 +237,22 @@ void TablaMotor::Vacia()
         throw;
     }
     Abre();
+}
+
+// A virtual table about to be emptied drops its records: writing them to the file that is deleted
+// next would only cost time.
+void TablaMotor::cierraSinGuardar()
+{
+    auto& vf = static_cast<tz::TTzVFile&>(*ds_);
+    const bool guarda = vf.SaveToDisk;
+    vf.SaveToDisk = false;
+    try {
+        ds_->Close();
+    } catch (...) {
+        vf.SaveToDisk = guarda;
+        throw;
+    }
+    vf.SaveToDisk = guarda;
 }
 
 // The empty table is made beside the full one and takes its place only once it is complete: on a
@@ -244,7 +273,7 @@ void TablaMotor::escribeCampos(const Fila& fila)
 {
     for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
         const Campo& c = esquema_.campos[i];
-        platform::TField* campo = &ds_->FieldByName(c.nombre);
+        platform::TField* campo = campos_[i];
         const Valor& v = fila.En(i);
         if (std::holds_alternative<Vacio>(v))
             campo->Clear();

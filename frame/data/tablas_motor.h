@@ -38,13 +38,17 @@ public:
     RevisionArchivo AdecuaArchivo(const std::string& archivo) override;
     void Asegura() override { ds_->Commit(); }
     void AntesDeCambiar(std::function<void()> aviso) override;
-    void DefineCalculado(const std::string& campo, Calculo calculo) override;
+    void DefineCalculado(const std::string& campo, Calculo calculo, std::function<bool()> mostrado) override;
+
+protected:
+    const platform::TField& CampoDataSet(std::size_t i) override { return *campos_[i]; }
 
 private:
     bool esVirtual() const { return esquema_.clase != ClaseTabla::Dbf; }
     void escribeCampos(const Fila& fila);
     void postOCancela();
     void reemplazaPorVacia(const std::string& archivo);
+    void cierraSinGuardar();
     void blanqueaVacios(const Fila& fila);
     void creaCampos();
     void ordenaPorTag();
@@ -54,7 +58,15 @@ private:
     std::unique_ptr<tz::TTzCDataSet> ds_;
     std::string indice_;
     std::string filtro_;
-    std::vector<std::pair<std::string, Calculo>> calculos_;
+    struct Calculado {
+        platform::TField* campo;
+        Calculo calculo;
+        std::function<bool()> mostrado;
+    };
+    std::vector<Calculado> calculos_;
+    // The dataset's field of every schema field, in schema order: the fields outlive the table's
+    // openings, and a record is written and read without looking a name up.
+    std::vector<platform::TField*> campos_;
     std::function<void()> antesDeCambiar_;
 };
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -89,7 +90,12 @@ void TAnimacion::paintEvent(QPaintEvent*)
     }
 }
 
-TFInfoR::TFInfoR(QWidget* parent) : QDialog(parent)
+TFInfoR::TFInfoR(QWidget* parent)
+    : QDialog(parent)
+    , Reloj([] {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    })
 {
     setWindowTitle(QStringLiteral("Calculando .."));
     resize(362, 89);
@@ -106,11 +112,16 @@ void TFInfoR::Muestra(const std::string& caption)
     setWindowTitle(platform::toQString(caption));
     show();
     centraEnPantalla(this);
+    pintado_.reset();
 }
 
 void TFInfoR::MuestraPaso(const std::string& text)
 {
     LInfo1->setText(platform::toQString(text));
+    const std::int64_t ahora = Reloj();
+    if (pintado_ && ahora - *pintado_ < IntervaloPintado)
+        return;
+    pintado_ = ahora;
     platform::processMessages();
     if (RepintaPaso)
         repaint();

@@ -8,7 +8,9 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -45,6 +47,11 @@ public:
 
     // Whether the step text is painted at once after the message loop has run.
     bool RepintaPaso = true;
+    // Milliseconds of a steady clock; the steps are painted, and the message loop run, at most
+    // once in `IntervaloPintado` of them. A check steps through every line of the text:
+    // painting each one would take far longer than the check itself.
+    std::function<std::int64_t()> Reloj;
+    static constexpr std::int64_t IntervaloPintado = 33;
 
     QLabel* LInfo1;
     TAnimacion* Anima;
@@ -52,6 +59,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+
+private:
+    std::optional<std::int64_t> pintado_;
 };
 
 struct TextosPrograma {

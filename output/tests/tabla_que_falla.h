@@ -26,7 +26,7 @@ public:
     int NumRegistros() override { return 0; }
     void DesactivaControles() override {}
     void ActivaControles() override {}
-    void DefineCalculado(const std::string&, Calculo) override {}
+    void DefineCalculado(const std::string&, Calculo, std::function<bool()>) override {}
     frame::RevisionArchivo RevisaArchivo(const std::string&) const override { return {frame::EstadoArchivo::Igual, {}}; }
     frame::RevisionArchivo AdecuaArchivo(const std::string&) override { return {frame::EstadoArchivo::Igual, {}}; }
 

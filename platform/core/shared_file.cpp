@@ -317,9 +317,17 @@ uint16_t SharedFile::readAt(uint64_t offset, void* buffer, size_t count, size_t&
         return DosInvalidHandle;
     if (bufferBytes_ == 0)
         return preadAll(fd_, offset, buffer, count, got);
-    if (!held_.empty() && offset < heldAt_ + held_.size() && offset + count > heldAt_)
+    if (!held_.empty() && offset < heldAt_ + held_.size() && offset + count > heldAt_) {
+        // A record just appended is read back from memory: only a read reaching bytes on both
+        // sides of the held ones needs them on the disk.
+        if (offset >= heldAt_ && offset + count <= heldAt_ + held_.size()) {
+            std::memcpy(buffer, held_.data() + (offset - heldAt_), count);
+            got = count;
+            return 0;
+        }
         if (uint16_t err = writeHeld())
             return err;
+    }
     if (readCached(offset, buffer, count, got)) {
         lastStart_ = offset;
         lastEnd_ = offset + count;

@@ -49,9 +49,10 @@ public:
 
     // For a file no other open can reach (an exclusive open): writes that lengthen the file are
     // held in memory, up to `bytes`, and reads are served from a block of that size read ahead.
-    // Held writes reach the file before any other write, a read of their bytes, a truncation, a
-    // flush, an unlock, a change of share and the close; their failure is the result of that
-    // call. 0 turns both off (writing what is held).
+    // A read of held bytes alone is served from memory. Held writes reach the file before any
+    // other write, a read of their bytes and of bytes beside them, a truncation, a flush, an
+    // unlock, a change of share and the close; their failure is the result of that call. 0 turns
+    // both off (writing what is held).
     uint16_t setBuffering(size_t bytes);
     // Writes what is held.
     uint16_t writeHeld();

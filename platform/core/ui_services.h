@@ -18,7 +18,8 @@ class ProgressBox {
 public:
     virtual ~ProgressBox() = default;
     virtual void Muestra(const std::string& caption) = 0;
-    // Shows the step text and lets the message loop run once.
+    // Shows the step text and lets the message loop run once (a box on the screen: at most about
+    // 30 times a second, however fast the steps come).
     virtual void MuestraPaso(const std::string& text) = 0;
     virtual void Cierra() = 0;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -139,6 +141,29 @@ TEST(EsquemasKtx, UserNumbersAndResultsFitTheirFields)
     for (const char* c : {"reax", "reay", "reag"})
         EXPECT_TRUE(cabe(TablaKtx::APOR, c, -10000.25));
     EXPECT_TRUE(cabe(TablaKtx::SBN, "pt06", -987654.125));
+}
+
+// Whether a number fits its field is what printf's fixed text of it says, around every power of
+// ten a field's width can reach and on both sides of the rounding that carries into a new digit.
+TEST(CabeEnCampo, AgreesWithTheLengthOfThePrintedNumber)
+{
+    for (uint8_t largo = 1; largo <= 20; ++largo)
+        for (uint8_t decimales = 0; decimales + 2 <= largo && decimales <= 8; ++decimales) {
+            frame::Campo campo = frame::CampoDe("valor", 'N', largo, decimales);
+            for (int e = 0; e <= 17; ++e)
+                for (double delta : {-1.0, -0.5, -0.004, -1e-9, 0.0, 1e-9, 0.004, 0.5}) {
+                    for (double signo : {1.0, -1.0}) {
+                        const double v = signo * (std::pow(10.0, e) + delta);
+                        char texto[64];
+                        const int n = std::snprintf(texto, sizeof texto, "%.*f", static_cast<int>(decimales), v);
+                        EXPECT_EQ(frame::CabeEnCampo(v, campo), n <= largo)
+                            << v << " N(" << int(largo) << "," << int(decimales) << ") " << texto;
+                    }
+                }
+        }
+    frame::Campo campo = frame::CampoDe("valor", 'N', 12, 3);
+    EXPECT_FALSE(frame::CabeEnCampo(std::nan(""), campo));
+    EXPECT_FALSE(frame::CabeEnCampo(-INFINITY, campo));
 }
 
 TEST(Fila, RefusesAValueItsFieldCannotHold)

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -32,6 +34,40 @@ TEST(TFInfoR, StepsWhileHiddenChangeTheTextOnly)
     EXPECT_EQ(box.LInfo1->text(), "Guardando Resultados");
     box.Cierra();
     EXPECT_FALSE(box.isVisible());
+}
+
+// A check steps through every line of its text: the box shows the latest line but lets the
+// message loop run (and paints) only once in every interval of its clock, and again at once when
+// it is shown anew.
+TEST(TFInfoR, StepsArePaintedAtMostOnceAnInterval)
+{
+    frame::TFInfoR box;
+    std::int64_t ahora = 1000;
+    box.Reloj = [&ahora] { return ahora; };
+    int bucles = 0;
+    platform::setMessagePump([&bucles] {
+        ++bucles;
+        QCoreApplication::processEvents();
+    });
+    struct Restaura {
+        ~Restaura() { platform::setMessagePump([] { QCoreApplication::processEvents(); }); }
+    } restaura;
+    box.Muestra("Corrigiendo ...");
+    for (int linea = 1; linea <= 500; ++linea)
+        box.MuestraPaso("Linea " + std::to_string(linea));
+    EXPECT_EQ(bucles, 1);
+    EXPECT_EQ(box.LInfo1->text(), "Linea 500");
+    ahora += frame::TFInfoR::IntervaloPintado - 1;
+    box.MuestraPaso("Linea 501");
+    EXPECT_EQ(bucles, 1);
+    ahora += 1;
+    box.MuestraPaso("Linea 502");
+    EXPECT_EQ(bucles, 2);
+    box.Cierra();
+    box.Muestra("Calculando ...");
+    box.MuestraPaso("Preparando");
+    EXPECT_EQ(bucles, 3);
+    EXPECT_EQ(box.LInfo1->text(), "Preparando");
 }
 
 TEST(TFInfoR, AnimationRunsOnlyWhileShown)

@@ -138,7 +138,7 @@ TEST_F(SharedFileTest, HeldAppendsReachTheDiskBeforeWhatNeedsThem)
     char buffer[8];
     size_t got = 0;
     const Case cases[] = {
-        {"read of them", [&](SharedFile& f) { return f.readAt(11, buffer, 2, got); }},
+        {"read of them and of the bytes before", [&](SharedFile& f) { return f.readAt(8, buffer, 4, got); }},
         {"write of bytes already there", [](SharedFile& f) { return f.writeAt(0, "0", 1); }},
         {"write elsewhere", [](SharedFile& f) { return f.writeAt(40, "z", 1); }},
         {"write beyond the buffer", [](SharedFile& f) { return f.writeAt(13, "0123456789abcdef", 16); }},
@@ -169,6 +169,29 @@ TEST_F(SharedFileTest, HeldAppendsReachTheDiskBeforeWhatNeedsThem)
     }
 }
 
+// A record just appended and read back (as a dataset does after every append) stays held: it is
+// served from memory, and a change of it while held is served too.
+TEST_F(SharedFileTest, AReadOfHeldBytesAloneIsServedFromMemory)
+{
+    std::ofstream(dir.file("T.DBF"), std::ios::trunc) << "0123456789";
+    SharedFile f;
+    ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+    ASSERT_EQ(f.setBuffering(16), 0);
+    ASSERT_EQ(f.writeAt(10, "abcd", 4), 0);
+    char buffer[8];
+    size_t got = 0;
+    ASSERT_EQ(f.readAt(11, buffer, 2, got), 0);
+    EXPECT_EQ(std::string(buffer, got), "bc");
+    ASSERT_EQ(f.writeAt(12, "C", 1), 0);
+    ASSERT_EQ(f.readAt(10, buffer, 4, got), 0);
+    EXPECT_EQ(std::string(buffer, got), "abCd");
+    EXPECT_EQ(onDisk(), "0123456789");
+    ASSERT_EQ(f.readAt(9, buffer, 3, got), 0);
+    EXPECT_EQ(std::string(buffer, got), "9ab");
+    EXPECT_EQ(onDisk(), "0123456789abCd");
+    ASSERT_EQ(f.close(), 0);
+}
+
 TEST_F(SharedFileTest, AFailedHeldWriteIsTheResultOfTheCallThatMakesIt)
 {
     for (bool byClose : {true, false}) {
@@ -186,7 +209,7 @@ TEST_F(SharedFileTest, AFailedHeldWriteIsTheResultOfTheCallThatMakesIt)
         } else {
             char buffer[4];
             size_t got = 0;
-            EXPECT_EQ(f.readAt(10, buffer, 3, got), DosDiskFull);
+            EXPECT_EQ(f.readAt(9, buffer, 3, got), DosDiskFull);
             // Nothing is served that the disk does not hold, and the write is not made twice.
             EXPECT_EQ(f.readAt(10, buffer, 3, got), 0);
             EXPECT_EQ(got, 0u);

@@ -1,0 +1,259 @@
+// "&Calcular" (F11) of each program as its main window runs it, on a project text generated here,
+// from the saved text to the stored state; and the closing of the calculated project (tables
+// written, archive packed). Each run also times, on the same machine and moment, what the work
+// cannot go below: the calculation itself (solutions, station values, envelope, timed inside the
+// run) and one buffered write of the very bytes the run left in the project's tables; for the
+// closing, one buffered write of the archived tables and their packing by libzip alone. The
+// counters "veces_*" are the ratios the run is judged by.
+
+#include "platform/core/zip_engine.h"
+#include "testdata/support/huellas_archivos.h"
+#include "testdata/support/proyectos_generados.h"
+#include "testdata/support/sesion_gvx.h"
+#include "testdata/support/sesion_ktx.h"
+#include "testdata/support/sesion_zmx.h"
+
+#include <benchmark/benchmark.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Carpeta {
+public:
+    Carpeta()
+    {
+        std::random_device rd;
+        do
+            path_ = fs::temp_directory_path() / ("ktx-f11-" + std::to_string(rd()));
+        while (!fs::create_directory(path_));
+    }
+    ~Carpeta()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    Carpeta(const Carpeta&) = delete;
+    Carpeta& operator=(const Carpeta&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+using Archivos = std::map<std::string, std::string>;
+
+std::string Lee(const fs::path& p) { return huellas::Lee(p); }
+
+// The table files a run leaves in the project folder (not its text, archive, lock or index
+// semaphores).
+Archivos TablasDe(const fs::path& carpeta, const std::string& nombre)
+{
+    Archivos a;
+    for (const auto& e : fs::directory_iterator(carpeta)) {
+        const std::string n = e.path().filename().string();
+        if (!e.is_regular_file() || n.rfind(nombre + ".", 0) == 0 || n.ends_with(".@S@"))
+            continue;
+        a[n] = Lee(e.path());
+    }
+    return a;
+}
+
+// Every file written whole with one buffered write and closed.
+double EscribeUnaVez(const Archivos& archivos, const fs::path& carpeta)
+{
+    const auto desde = sesion::Reloj::now();
+    for (const auto& [nombre, bytes] : archivos) {
+        FILE* f = std::fopen((carpeta / nombre).c_str(), "wb");
+        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
+            throw std::runtime_error("cannot write " + nombre);
+    }
+    return sesion::Segundos(desde);
+}
+
+// The files of `carpeta` packed by libzip alone, at the level the project archive uses.
+double Empaqueta(const Archivos& archivos, const fs::path& carpeta, const fs::path& zipDestino)
+{
+    const auto desde = sesion::Reloj::now();
+    int err = 0;
+    zip_t* z = zip_open(zipDestino.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!z)
+        throw std::runtime_error("zip_open");
+    for (const auto& a : archivos) {
+        zip_source_t* s = zip_source_file(z, (carpeta / a.first).c_str(), 0, -1);
+        const zip_int64_t i = s ? zip_file_add(z, a.first.c_str(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW) : -1;
+        if (i < 0)
+            throw std::runtime_error("zip_file_add");
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 6);
+    }
+    if (zip_close(z) != 0)
+        throw std::runtime_error("zip_close");
+    return sesion::Segundos(desde);
+}
+
+// The entries of the project archive, by name.
+Archivos Entradas(const fs::path& archivo)
+{
+    Archivos a;
+    int err = 0;
+    zip_t* z = zip_open(archivo.c_str(), ZIP_RDONLY, &err);
+    if (!z)
+        throw std::runtime_error("no archive " + archivo.string());
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
+        std::string bytes(static_cast<std::size_t>(st.size), '\0');
+        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(f, bytes.data(), bytes.size());
+        zip_fclose(f);
+        a[st.name] = std::move(bytes);
+    }
+    zip_discard(z);
+    return a;
+}
+
+std::size_t Bytes(const Archivos& a)
+{
+    std::size_t n = 0;
+    for (const auto& e : a)
+        n += e.second.size();
+    return n;
+}
+
+struct Carga {
+    const char* nombre;
+    std::string (*texto)(int, int);
+    int a, b;
+    // The fingerprint of the fingerprints of the tables F11 leaves, pinned before any speed work:
+    // a faster run must write the same bytes.
+    const char* huella;
+};
+
+std::string Portico(int vanos, int pisos) { return generados::TextoPortico(vanos, pisos); }
+std::string Emparrillado(int n, int) { return generados::TextoEmparrillado(n); }
+std::string Boveda(int lados, int anillos) { return generados::TextoBoveda(lados, anillos); }
+
+void Milisegundos(benchmark::State& state, const char* nombre, double suma)
+{
+    state.counters[nombre] = benchmark::Counter(suma * 1e3 / static_cast<double>(state.iterations()));
+}
+
+// The truss renumbering starts from a random point taken from the clock: fixed, every run writes
+// the same results.
+template <class C> void FijaSemilla(C& calculo)
+{
+    if constexpr (requires { calculo.Reloj; })
+        calculo.Reloj = [] { return 12345u; };
+}
+
+template <class P> void F11(benchmark::State& state, Carga carga)
+{
+    Carpeta carpeta, copia, programa;
+    frame::DirPrograma = programa.path().string() + "/";
+    sesion::Motor motor;
+    sesion::Sesion<P> s(carpeta.path().string(), carga.nombre, carga.texto(carga.a, carga.b));
+    FijaSemilla(s.Calculo());
+    s.AbreProyecto();
+    s.F11();
+    sesion::Fases suma;
+    double escritura = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const sesion::Fases f = s.F11();
+        state.PauseTiming();
+        const Archivos tablas = TablasDe(carpeta.path(), carga.nombre);
+        bytes = Bytes(tablas);
+        escritura += EscribeUnaVez(tablas, copia.path());
+        state.ResumeTiming();
+        suma.analisis += f.analisis;
+        suma.copia += f.copia;
+        suma.cargas += f.cargas;
+        suma.calculo += f.calculo;
+        suma.guardado += f.guardado;
+        suma.total += f.total;
+    }
+    Milisegundos(state, "ms_analisis", suma.analisis);
+    Milisegundos(state, "ms_copia", suma.copia);
+    Milisegundos(state, "ms_cargas", suma.cargas);
+    Milisegundos(state, "ms_calculo", suma.calculo);
+    Milisegundos(state, "ms_guardado", suma.guardado);
+    Milisegundos(state, "ms_escritura_unica", escritura);
+    state.counters["MB_tablas"] = static_cast<double>(bytes) / 1e6;
+    // Constant along workloads when the cost grows linearly with what is written.
+    state.counters["ms_por_MB"] = benchmark::Counter(suma.total * 1e3 / static_cast<double>(state.iterations())
+        / (static_cast<double>(bytes) / 1e6));
+    state.counters["veces_calculo_y_escritura"] = suma.total / (suma.calculo + escritura);
+    const std::string huella = huellas::Huella(huellas::DeCarpeta(carpeta.path(),
+        platform::BareName(s.Datos().ArchivoBloqueo())));
+    if (huella != carga.huella)
+        state.SkipWithError(("the tables written changed: " + huella).c_str());
+    const auto& m = *s.Calculo().Modelo;
+    state.counters["nodos"] = m.NumNodos;
+    state.counters["barras"] = m.NumBarras;
+    s.CierraProyecto();
+}
+
+template <class P> void Cierre(benchmark::State& state, Carga carga)
+{
+    Carpeta carpeta, copia, programa;
+    frame::DirPrograma = programa.path().string() + "/";
+    sesion::Motor motor;
+    sesion::Sesion<P> s(carpeta.path().string(), carga.nombre, carga.texto(carga.a, carga.b));
+    FijaSemilla(s.Calculo());
+    const fs::path archivo = platform::systemPath(s.Datos().ArchivoCalculo());
+    double cierre = 0, escritura = 0, empaque = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.AbreProyecto();
+        frame::EstadoProyecto = 0;
+        s.F11();
+        state.ResumeTiming();
+        const auto desde = sesion::Reloj::now();
+        s.CierraProyecto();
+        cierre += sesion::Segundos(desde);
+        state.PauseTiming();
+        const Archivos entradas = Entradas(archivo);
+        bytes = Bytes(entradas);
+        escritura += EscribeUnaVez(entradas, copia.path());
+        empaque += Empaqueta(entradas, copia.path(), copia.path() / "copia.zip");
+        state.ResumeTiming();
+    }
+    Milisegundos(state, "ms_cierre", cierre);
+    Milisegundos(state, "ms_escritura_unica", escritura);
+    Milisegundos(state, "ms_libzip", empaque);
+    state.counters["MB_tablas"] = static_cast<double>(bytes) / 1e6;
+    state.counters["veces_escritura_y_libzip"] = cierre / (escritura + empaque);
+}
+
+void F11Ktx(benchmark::State& state, Carga c) { F11<sesion::Ktx>(state, c); }
+void F11Gvx(benchmark::State& state, Carga c) { F11<sesion::Gvx>(state, c); }
+void F11Zmx(benchmark::State& state, Carga c) { F11<sesion::Zmx>(state, c); }
+void CierreKtx(benchmark::State& state, Carga c) { Cierre<sesion::Ktx>(state, c); }
+void CierreGvx(benchmark::State& state, Carga c) { Cierre<sesion::Gvx>(state, c); }
+void CierreZmx(benchmark::State& state, Carga c) { Cierre<sesion::Zmx>(state, c); }
+
+const Carga kPortico{"PORTICO", Portico, 15, 30, "7fd3dc0d3f6cf5dd"};
+const Carga kEmparrillado{"LOSA", Emparrillado, 22, 0, "08e046c8db321cae"};
+const Carga kBoveda{"BOVEDA", Boveda, 6, 250, "9deb7d6228aaa4a2"};
+
+BENCHMARK_CAPTURE(F11Ktx, portico_15x30, kPortico)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(F11Gvx, emparrillado_22x22, kEmparrillado)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(F11Zmx, boveda_6x250, kBoveda)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(CierreKtx, portico_15x30, kPortico)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(CierreGvx, emparrillado_22x22, kEmparrillado)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(CierreZmx, boveda_6x250, kBoveda)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Cost per record written: the frame of 10, 20 and 30 storeys of 15 bays.
+BENCHMARK_CAPTURE(F11Ktx, portico_15x10, (Carga{"PORTICO", Portico, 15, 10, "0188dec67ff3afd7"}))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(F11Ktx, portico_15x20, (Carga{"PORTICO", Portico, 15, 20, "c7d0590590a1f626"}))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,135 @@
+// The bytes the plane-frame program writes for a project, pinned: every file of the project folder
+// once F11 has checked and calculated it, the same again after a second F11, and every entry of the
+// archive that closing the project packs. Whatever makes the run faster must leave them as they are.
+
+#include "platform/core/file_paths.h"
+#include "platform/core/zip_engine.h"
+#include "testdata/support/huellas_archivos.h"
+#include "testdata/support/proyectos_generados.h"
+#include "testdata/support/sesion_ktx.h"
+#include "testdata/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Caso {
+    const char* nombre;
+    std::string texto;
+    const char* carpeta; // after F11
+    const char* archivo; // packed at the close
+};
+
+void RevisaCaso(const Caso& caso)
+{
+    SCOPED_TRACE(caso.nombre);
+    testsupport::TempDir carpeta, programa;
+    frame::DirPrograma = programa.str() + "/";
+    sesion::Motor motor;
+    sesion::Sesion<sesion::Ktx> s(carpeta.str(), caso.nombre, caso.texto);
+    s.AbreProyecto();
+    s.F11();
+    const std::string bloqueo = platform::BareName(s.Datos().ArchivoBloqueo());
+    const std::string primera = huellas::DeCarpeta(carpeta.path(), bloqueo);
+    EXPECT_EQ(primera, caso.carpeta);
+    s.F11();
+    EXPECT_EQ(huellas::DeCarpeta(carpeta.path(), bloqueo), primera);
+    s.CierraProyecto();
+    EXPECT_EQ(huellas::DeArchivo(platform::systemPath(s.Datos().ArchivoCalculo())), caso.archivo);
+}
+
+TEST(ArchivosF11Ktx, TheFilesOfTheExampleAndOfAGeneratedFrameKeepTheirBytes)
+{
+    const Caso casos[] = {
+        {"PORTICO", huellas::Lee(std::string(KTX_SOURCE_DIR) + "/examples/PORTICO.KTX"),
+            "PORTICO.KTX ac2493783d88f2f5\n"
+            "PORTICO_APO.DBF 898be5c9cf63854c\n"
+            "PORTICO_APOR.DBF ce9a7916a6f7a08e\n"
+            "PORTICO_BAC.DBF 10457f99736f20f8\n"
+            "PORTICO_BACE.DBF 600afc5cee3e702f\n"
+            "PORTICO_BACEBAR.NDX 6558340d0293218b\n"
+            "PORTICO_BAR.DBF ef0933e3fd4de1a0\n"
+            "PORTICO_CAN.DBF d4d49abcebb13e0c\n"
+            "PORTICO_CANE.DBF 3ee5d1ecbb3f953f\n"
+            "PORTICO_CAR.DBF cb52f597a39f946c\n"
+            "PORTICO_CARCARG.NDX 301082b0d4ba2bf8\n"
+            "PORTICO_DEN.DBF b3372c38247b4f4b\n"
+            "PORTICO_DIMA.DBF c9c64927ae3d6e9e\n"
+            "PORTICO_DIMC.DBF 2792ab768fdf3b5e\n"
+            "PORTICO_DIMH.DBF 2792ab768fdf3b5e\n"
+            "PORTICO_DIMV.DBF 2792ab768fdf3b5e\n"
+            "PORTICO_HFA.DBF 3864805e58d95ee1\n"
+            "PORTICO_MAT.DBF 4c0cf58c5cce339c\n"
+            "PORTICO_MATMATE.NDX aca1b8cb7601126b\n"
+            "PORTICO_NOD.DBF 6270c57dc64b029d\n"
+            "PORTICO_PRO.DBF a67da0977bfa3c30\n"
+            "PORTICO_SBN.DBF 0c1075b4c6f5e4c4\n"
+            "PORTICO_SEC.DBF 49740bcce8462196\n"
+            "PORTICO_SECSECC.NDX 704a8be31317f098\n",
+            "PORTICO_APO.DBF 898be5c9cf63854c\n"
+            "PORTICO_APOR.DBF ce9a7916a6f7a08e\n"
+            "PORTICO_BAC.DBF 10457f99736f20f8\n"
+            "PORTICO_BACE.DBF 600afc5cee3e702f\n"
+            "PORTICO_BAR.DBF ef0933e3fd4de1a0\n"
+            "PORTICO_CAN.DBF d4d49abcebb13e0c\n"
+            "PORTICO_CANE.DBF 3ee5d1ecbb3f953f\n"
+            "PORTICO_CAR.DBF cb52f597a39f946c\n"
+            "PORTICO_DEN.DBF b3372c38247b4f4b\n"
+            "PORTICO_DIMA.DBF c9c64927ae3d6e9e\n"
+            "PORTICO_DIMH.DBF 2792ab768fdf3b5e\n"
+            "PORTICO_HFA.DBF 3864805e58d95ee1\n"
+            "PORTICO_MAT.DBF 4c0cf58c5cce339c\n"
+            "PORTICO_NOD.DBF 6270c57dc64b029d\n"
+            "PORTICO_PRO.DBF a67da0977bfa3c30\n"
+            "PORTICO_SBN.DBF 0c1075b4c6f5e4c4\n"
+            "PORTICO_SEC.DBF 49740bcce8462196\n"},
+        {"MARCO", generados::TextoPortico(3, 2),
+            "MARCO.KTX 39ace1e7e2f69ccb\n"
+            "MARCO_APO.DBF ee81e91ea5bd2fca\n"
+            "MARCO_APOR.DBF c79786e3660bfe4a\n"
+            "MARCO_BAC.DBF d7b5acf63ca8ecb5\n"
+            "MARCO_BACE.DBF 141873310759a84b\n"
+            "MARCO_BACEBAR.NDX 7b37074d7badcef7\n"
+            "MARCO_BAR.DBF 313556de1e622dc9\n"
+            "MARCO_CAN.DBF 19fe78fe02675c9f\n"
+            "MARCO_CANE.DBF 37cb659dc4829d7b\n"
+            "MARCO_CAR.DBF 18c1dbaeb54aa304\n"
+            "MARCO_CARCARG.NDX c6355f4ff4637030\n"
+            "MARCO_DEN.DBF 38dfea8a2e9783f5\n"
+            "MARCO_DIMA.DBF c9c64927ae3d6e9e\n"
+            "MARCO_DIMC.DBF 2792ab768fdf3b5e\n"
+            "MARCO_DIMH.DBF 2792ab768fdf3b5e\n"
+            "MARCO_DIMV.DBF 2792ab768fdf3b5e\n"
+            "MARCO_HFA.DBF 513a7c2a1eb4fdbf\n"
+            "MARCO_MAT.DBF 4c0cf58c5cce339c\n"
+            "MARCO_MATMATE.NDX 1c24b28c11062e23\n"
+            "MARCO_NOD.DBF 540b42ee236cfb29\n"
+            "MARCO_PRO.DBF a7765092c09629c3\n"
+            "MARCO_SBN.DBF 338df58612164016\n"
+            "MARCO_SEC.DBF e6d135c7cd023a85\n"
+            "MARCO_SECSECC.NDX 462af64bd0791429\n",
+            "MARCO_APO.DBF ee81e91ea5bd2fca\n"
+            "MARCO_APOR.DBF c79786e3660bfe4a\n"
+            "MARCO_BAC.DBF d7b5acf63ca8ecb5\n"
+            "MARCO_BACE.DBF 141873310759a84b\n"
+            "MARCO_BAR.DBF 313556de1e622dc9\n"
+            "MARCO_CAN.DBF 19fe78fe02675c9f\n"
+            "MARCO_CANE.DBF 37cb659dc4829d7b\n"
+            "MARCO_CAR.DBF 18c1dbaeb54aa304\n"
+            "MARCO_DEN.DBF 38dfea8a2e9783f5\n"
+            "MARCO_DIMA.DBF c9c64927ae3d6e9e\n"
+            "MARCO_DIMH.DBF 2792ab768fdf3b5e\n"
+            "MARCO_HFA.DBF 513a7c2a1eb4fdbf\n"
+            "MARCO_MAT.DBF 4c0cf58c5cce339c\n"
+            "MARCO_NOD.DBF 540b42ee236cfb29\n"
+            "MARCO_PRO.DBF a7765092c09629c3\n"
+            "MARCO_SBN.DBF 338df58612164016\n"
+            "MARCO_SEC.DBF e6d135c7cd023a85\n"},
+    };
+    for (const Caso& c : casos)
+        RevisaCaso(c);
+}
+
+} // namespace

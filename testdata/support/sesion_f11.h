@@ -1,0 +1,216 @@
+#pragma once
+
+// One program's project worked on headless as the main window works on it: the engine with every
+// layer the data module uses, the data module over the engine's tables, the model, the checker and
+// the calculation run ("&Calcular": the text saved, checked, copied to the tables, every hypothesis
+// solved from its load tables, the envelope formed, the results written and the state stored), and
+// the closing that packs the archive. The time of each phase of the run is kept. `P` gives the
+// program's types (sesion_ktx.h, sesion_gvx.h, sesion_zmx.h).
+
+#include "engine/dbf/tz_common.h"
+#include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_workarea.h"
+#include "engine/expr/tz_expr_services.h"
+#include "engine/index/tz_index_open.h"
+#include "engine/vfile/tz_vfile.h"
+#include "frame/calc/corrida.h"
+#include "frame/data/tablas_motor.h"
+#include "frame/lang/informe.h"
+#include "frame/lang/lineas.h"
+#include "frame/util/project_context.h"
+#include "platform/core/file_io.h"
+#include "platform/core/file_paths.h"
+#include "platform/core/message_box.h"
+#include "platform/core/ui_services.h"
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sesion {
+
+using Reloj = std::chrono::steady_clock;
+
+inline double Segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
+
+// Seconds spent in each phase of one run.
+struct Fases {
+    double analisis = 0; // reading the text into the model
+    double copia = 0;    // the checked model copied to the tables
+    double cargas = 0;   // the load tables of every hypothesis built and read
+    double calculo = 0;  // solutions, station values and envelope
+    double guardado = 0; // the result tables written
+    double total = 0;    // the whole run, state stores included
+};
+
+// Adds the time spent inside a call to a counter.
+class Mide {
+public:
+    explicit Mide(double& cuenta) : cuenta_(cuenta), desde_(Reloj::now()) {}
+    ~Mide() { cuenta_ += Segundos(desde_); }
+    Mide(const Mide&) = delete;
+    Mide& operator=(const Mide&) = delete;
+
+private:
+    double& cuenta_;
+    Reloj::time_point desde_;
+};
+
+class SinMensajes : public platform::MessageBoxService {
+public:
+    int show(const std::string& text, const std::string&, uint16_t) override
+    {
+        textos.push_back(text);
+        return platform::IdOk;
+    }
+    std::vector<std::string> textos;
+};
+
+// The engine as the programs start it, stopped at the end.
+class Motor {
+public:
+    Motor()
+    {
+        tz::ResetErrorState();
+        tz::StartEngine();
+        tz::SetRaiseMode(true);
+        tz::IndexInit();
+        tz::InstallVirtualFiles();
+        tz::InstallExpressionServices();
+        platform::setMessageBoxService(&mensajes);
+    }
+    ~Motor()
+    {
+        platform::setMessageBoxService(nullptr);
+        tz::SetRaiseMode(false);
+        tz::StopEngine();
+        tz::ResetErrorState();
+    }
+    Motor(const Motor&) = delete;
+    Motor& operator=(const Motor&) = delete;
+
+    SinMensajes mensajes;
+};
+
+template <class P> class Sesion {
+public:
+    // The project `nombre` in folder `carpeta` (which must exist), whose text will be `texto`.
+    Sesion(const std::string& carpeta, const std::string& nombre, std::string texto,
+        platform::ProgressBox& progreso = platform::progressBox())
+        : texto_(std::move(texto))
+        , progreso_(progreso)
+    {
+        frame::DirProyecto = carpeta + "/";
+        frame::NombreProyecto = nombre;
+        frame::EstadoProyecto = 0;
+        dm_ = std::make_unique<typename P::Datos>(fabrica_);
+        tablas_ = std::make_unique<typename P::TablasMedidas>(*dm_, fases_.cargas, fases_.guardado);
+        calculo_ = P::NuevoCalculo(*dm_, *tablas_, &progreso_);
+        dm_->UsaModelo(calculo_->Modelo.get());
+    }
+    ~Sesion()
+    {
+        dm_.reset();
+        calculo_.reset();
+    }
+    Sesion(const Sesion&) = delete;
+    Sesion& operator=(const Sesion&) = delete;
+
+    typename P::Datos& Datos() { return *dm_; }
+    typename P::Calculo& Calculo() { return *calculo_; }
+
+    void AbreProyecto()
+    {
+        dm_->AbreProyecto();
+        dm_->GuardaEstado();
+    }
+
+    // F11 on a project whose text was changed: the run's phases, or std::runtime_error with what
+    // the user would read when it did not end calculated.
+    Fases F11()
+    {
+        fases_ = {};
+        estados_ = 0;
+        mensajes_.clear();
+        frame::EstadoProyecto = 0;
+        const auto desde = Reloj::now();
+        frame::Ocupado ocupado;
+        Entorno entorno(*this, ocupado);
+        {
+            Mide calculo(fases_.calculo);
+            P::Ejecuta(*calculo_, *tablas_, entorno, progreso_, ocupado);
+        }
+        fases_.total = Segundos(desde);
+        fases_.calculo -= fases_.analisis + fases_.copia + fases_.cargas + fases_.guardado + estados_;
+        if (frame::EstadoProyecto != frame::EstadoCalculado)
+        {
+            std::string texto = "not calculated:";
+            for (const std::string& m : mensajes_)
+                texto += "\n" + m;
+            throw std::runtime_error(texto);
+        }
+        return fases_;
+    }
+
+    void CierraProyecto() { dm_->CierraProyecto(); }
+
+private:
+    class Entorno : public frame::EntornoCalculo {
+    public:
+        Entorno(Sesion& s, const frame::Ocupado& ocupado) : s_(s), ocupado_(ocupado) {}
+        int EstadoProyecto() const override { return frame::EstadoProyecto; }
+        void FijaEstadoProyecto(int estado) override { frame::EstadoProyecto = estado; }
+        // The run holds the busy flag while it checks.
+        void Corrige() override { s_.Corrige(ocupado_); }
+        void MuestraEstado() override
+        {
+            Mide estados(s_.estados_);
+            s_.dm_->GuardaEstado();
+        }
+        void Mensaje(const std::string& texto) override { s_.mensajes_.push_back(texto); }
+        void CursorEspera(bool) override {}
+        void TextoAlFrente() override {}
+
+    private:
+        Sesion& s_;
+        const frame::Ocupado& ocupado_;
+    };
+
+    // The editor saves the text, checks it into the model (which copies it to the tables) and
+    // shows the state, which stores it.
+    void Corrige(const frame::Ocupado& ocupado)
+    {
+        const auto desde = Reloj::now();
+        const std::string archivo = platform::resolvePath(dm_->ArchivoTexto());
+        if (int err = platform::ReplaceFile(archivo, texto_))
+            throw std::runtime_error("text: " + platform::FileErrorText(err));
+        double copia = 0;
+        typename P::Corrector corrector(calculo_->Modelo.operator*(), [this, &copia] {
+            Mide m(copia);
+            dm_->CopiaModelo();
+        }, P::Capacidad());
+        frame::InformeMemoria informe;
+        const auto lineas = frame::LeeTextoProyecto(archivo);
+        if (corrector.CorregirEnCalculo(ocupado, lineas, informe) != frame::EstadoVerificado)
+            for (const std::string& m : informe.Textos())
+                mensajes_.push_back(m);
+        fases_.copia += copia;
+        fases_.analisis += Segundos(desde) - copia;
+        Mide estados(estados_);
+        dm_->GuardaEstado();
+    }
+
+    std::string texto_;
+    platform::ProgressBox& progreso_;
+    frame::FabricaTablasMotor fabrica_;
+    std::unique_ptr<typename P::Datos> dm_;
+    std::unique_ptr<typename P::TablasMedidas> tablas_;
+    std::unique_ptr<typename P::Calculo> calculo_;
+    Fases fases_;
+    double estados_ = 0;
+    std::vector<std::string> mensajes_;
+};
+
+} // namespace sesion

@@ -1,0 +1,57 @@
+#pragma once
+
+// The space-truss program's types for sesion::Sesion, wired as its main window wires them.
+
+#include "truss/core/zm_calc.h"
+#include "truss/core/zm_corrector.h"
+#include "truss/core/zm_corrida.h"
+#include "truss/data/zm_dm1.h"
+#include "truss/data/zm_esquemas.h"
+#include "testdata/support/sesion_f11.h"
+
+#include <memory>
+
+namespace sesion {
+
+struct Zmx {
+    using Datos = zmx::TDM1;
+    using Calculo = zmx::TCalculo;
+    using Corrector = zmx::Corrector;
+    static const frame::CapacidadTablas& Capacidad() { return zmx::CapacidadZmx(); }
+
+    // The data module's hypothesis load table, timed.
+    class TablasMedidas : public zmx::TablasCalculo {
+    public:
+        TablasMedidas(Datos& dm, double& cargas, double& guardado) : t_(dm), cargas_(cargas), guardado_(guardado) {}
+        void ArmaHipotesis(int h) override
+        {
+            Mide m(cargas_);
+            t_.ArmaHipotesis(h);
+        }
+        void GuardaResultados() override
+        {
+            Mide m(guardado_);
+            t_.GuardaResultados();
+        }
+
+    private:
+        zmx::TablasCalculo& t_;
+        double& cargas_;
+        double& guardado_;
+    };
+
+    static std::unique_ptr<Calculo> NuevoCalculo(Datos& dm, TablasMedidas&, platform::ProgressBox* progreso)
+    {
+        auto calculo = std::make_unique<Calculo>(progreso);
+        calculo->Modelo->UsaTablas(&dm);
+        calculo->Modelo->ResReservados = {};
+        return calculo;
+    }
+    static void Ejecuta(Calculo& calculo, TablasMedidas& tablas, frame::EntornoCalculo& entorno,
+        platform::ProgressBox& progreso, frame::Ocupado& ocupado)
+    {
+        zmx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupado);
+    }
+};
+
+} // namespace sesion

@@ -2,6 +2,7 @@
 
 #include "design/steel/catalogo_perfiles.h"
 #include "engine/dbf/tz_error.h"
+#include "frame/data/archivo_tabla.h"
 #include "frame/data/ktx_esquemas.h"
 #include "frame/data/tablas_motor.h"
 #include "platform/core/file_io.h"
@@ -109,8 +110,7 @@ std::string InstalaTablaComun(const EsquemaTabla& esquema, const std::string& ca
     try {
         std::error_code ec;
         if (fs::exists(nativo, ec)) {
-            TablaMotor prueba(esquema);
-            if (!prueba.ArchivoCompatible(archivo) || TieneRegistros(esquema, destino))
+            if (RevisaArchivoTabla(esquema, archivo).estado != EstadoArchivo::Igual || TieneRegistros(esquema, destino))
                 return "";
         }
         const CarpetaTemporal temporal(nativo.parent_path());

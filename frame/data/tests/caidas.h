@@ -44,6 +44,8 @@ inline std::string TextoFila(const frame::Fila& f)
         std::visit([&](const auto& v) {
             if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
                 texto += v;
+            else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, frame::Vacio>)
+                texto += "(vac\xEDo)";
             else
                 texto += std::to_string(v);
         }, f.En(i));

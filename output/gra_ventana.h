@@ -22,6 +22,7 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QLabel;
 class QScrollArea;
 class QSpinBox;
 class QMenu;
@@ -129,6 +130,8 @@ public:
 
     QWidget* PB;
     QScrollArea* SB;
+    // The drawing's legend, over the top left corner of the visible part; hidden when it has none.
+    QLabel* LLeyenda;
     QComboBox* CBEstado;
     QSpinBox* SEEscE;
     QSpinBox* SEEscD;
@@ -154,6 +157,7 @@ private:
     void FormClose();
     void SBResize();
     void LeeOpciones();
+    void MuestraLeyenda();
     QAction*& Ranura(AccionGrafico id);
     void CreaAcciones();
     void Invalida();

@@ -110,7 +110,7 @@ std::string InstalaTablaComun(const EsquemaTabla& esquema, const std::string& ca
     try {
         std::error_code ec;
         if (fs::exists(nativo, ec)) {
-            if (RevisaArchivoTabla(esquema, archivo).estado != EstadoArchivo::Igual || TieneRegistros(esquema, destino))
+            if (!RevisaArchivoTabla(esquema, archivo).Utilizable() || TieneRegistros(esquema, destino))
                 return "";
         }
         const CarpetaTemporal temporal(nativo.parent_path());

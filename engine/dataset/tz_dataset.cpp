@@ -92,8 +92,10 @@ Mapping mappingOf(const TDTField& f)
         return {f.decimals > 0 ? TFieldType::ftFloat : TFieldType::ftInteger, 8};
     case 'L':
         return {TFieldType::ftBoolean, 2};
+    case 'M':
+        // The row keeps the memo's first block number; its text is read through a blob stream.
+        return {TFieldType::ftMemo, static_cast<int>(kMemoFieldSize)};
     default:
-        // Memo fields show their first block number.
         return {TFieldType::ftInteger, 8};
     }
 }
@@ -318,13 +320,9 @@ void TTzDataSet::ReadEngineRecord(TRecordBuffer buffer)
         case 'L':
             target[0] = source[0];
             break;
-        case 'M': {
-            int32_t block = 0;
-            std::memcpy(&block, source, sizeof block);
-            const int64_t wide = block;
-            std::memcpy(target, &wide, sizeof wide);
+        case 'M':
+            std::memcpy(target, source, kMemoFieldSize);
             break;
-        }
         default:
             break;
         }
@@ -370,14 +368,9 @@ void TTzDataSet::WriteEngineRecord(TRecordBuffer buffer, int onlyField)
         case 'L':
             target[0] = source[0];
             break;
-        case 'M': {
-            int64_t wide = 0;
-            std::memcpy(&wide, source, sizeof wide);
-            const auto block = static_cast<int32_t>(std::clamp<int64_t>(wide, std::numeric_limits<int32_t>::min(),
-                                                                        std::numeric_limits<int32_t>::max()));
-            std::memcpy(target, &block, sizeof block);
+        case 'M':
+            std::memcpy(target, source, kMemoFieldSize);
             break;
-        }
         default:
             break;
         }
@@ -792,6 +785,15 @@ bool TTzDataSet::GetFieldData(const platform::TField& field, TFieldValue& value)
     case TFieldType::ftBoolean:
         value = p[0] != 0;
         break;
+    case TFieldType::ftMemo: {
+        // A row without a memo is null; otherwise the value here is the memo's block number.
+        int32_t block = 0;
+        std::memcpy(&block, p, sizeof block);
+        if (block == 0)
+            return false;
+        value = int64_t{block};
+        break;
+    }
     default:
         return false;
     }
@@ -837,6 +839,12 @@ void TTzDataSet::SetFieldData(platform::TField& field, const TFieldValue& value)
         case TFieldType::ftBoolean:
             p[0] = integerOf(value) != 0 ? 1 : 0;
             break;
+        case TFieldType::ftMemo: {
+            const auto block = static_cast<int32_t>(std::clamp<int64_t>(
+                integerOf(value), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+            std::memcpy(p, &block, sizeof block);
+            break;
+        }
         default:
             break;
         }

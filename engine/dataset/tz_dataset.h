@@ -115,6 +115,9 @@ protected:
     [[noreturn]] void Fail(uint16_t code, const std::string& message);
 
 private:
+    // The stream over a memo field reads and stores the memo's block number in the row.
+    friend class TTzBlobStream;
+
     struct FieldSlot {
         int offset = -1; // in the dataset buffer; -1: the field has no room (no name)
         int size = 0;

@@ -1,7 +1,6 @@
 #include "engine/dataset/tz_dataset_messages.h"
 
 #include "platform/core/message_box.h"
-#include "platform/core/ui_services.h"
 
 namespace tz {
 
@@ -63,13 +62,8 @@ void ShowDataSetError(const std::exception& error)
 
 TTzProgress100::TTzProgress100(const std::string& caption) : bar_(kBarLength, '|')
 {
-    platform::progressBox().Muestra(caption);
-    platform::progressBox().MuestraPaso(bar_);
-}
-
-TTzProgress100::~TTzProgress100()
-{
-    platform::progressBox().Cierra();
+    Caption = caption;
+    ShowText(bar_);
 }
 
 void TTzProgress100::Step()
@@ -78,7 +72,7 @@ void TTzProgress100::Step()
         bar_.assign(kBarLength, '|');
     else
         bar_.erase(0, 1);
-    platform::progressBox().MuestraPaso(bar_);
+    ShowText(bar_);
 }
 
 } // namespace tz

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dbf/tz_message_window.h"
+
 #include <exception>
 #include <string>
 
@@ -23,14 +25,12 @@ void ShowDataSetMessage(const std::string& text);
 // destroyed): an ordinary fault in the user's words, any other error with its own text.
 void ShowDataSetError(const std::exception& error);
 
-// A progress window of 100 steps over the platform's progress box: a bar of 100 "|" that loses
-// one with every step and fills again when empty. The box closes when the window is destroyed.
-class TTzProgress100 {
+// A progress window of 100 steps in the engine's message window, apart from the program's
+// progress box (which a caller may have open around the operation): a bar of 100 "|" that loses
+// one with every step and fills again when empty. The window closes when it is destroyed.
+class TTzProgress100 : public TTzMsg {
 public:
     explicit TTzProgress100(const std::string& caption = "Progress");
-    ~TTzProgress100();
-    TTzProgress100(const TTzProgress100&) = delete;
-    TTzProgress100& operator=(const TTzProgress100&) = delete;
 
     void Step();
     const std::string& Bar() const { return bar_; }

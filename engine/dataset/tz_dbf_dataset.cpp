@@ -1,5 +1,6 @@
 #include "engine/dataset/tz_dbf_dataset.h"
 
+#include "engine/dataset/tz_blob_stream.h"
 #include "engine/dataset/tz_dataset_messages.h"
 #include "engine/dbf/tz_common.h"
 #include "engine/dbf/tz_error.h"
@@ -307,6 +308,14 @@ bool TTzFileDataSet::Locate(const std::string& keyFields, const std::vector<plat
         return LocateByScan(keyFields, keyValues, options);
     const std::string key = platform::FieldValueToString(keyValues.front());
     return options.PartialKey ? Find(key) : FindExact(key);
+}
+
+std::unique_ptr<platform::TStream> TTzFileDataSet::CreateBlobStream(platform::TField& field,
+                                                                    platform::TBlobStreamMode mode)
+{
+    if (field.DataSet() != this || field.DataType() != platform::TFieldType::ftMemo)
+        DatabaseError("Field '" + field.DisplayName() + "' is not a memo field of this table");
+    return std::make_unique<TTzBlobStream>(*this, field, mode);
 }
 
 void TTzFileDataSet::IndexOn(const std::string& expression, const std::string& indexFile)

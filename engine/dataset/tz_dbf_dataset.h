@@ -4,6 +4,7 @@
 #include "engine/vfile/tz_vfile.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
     // index; otherwise the records are scanned.
     bool Locate(const std::string& keyFields, const std::vector<platform::TFieldValue>& keyValues,
                 platform::TLocateOptions options) override;
+    // The stream over the memo of one of the table's memo fields in the active row; the text is
+    // converted between the OEM code page and the program's when the table holds OEM text.
+    std::unique_ptr<platform::TStream> CreateBlobStream(platform::TField& field,
+                                                        platform::TBlobStreamMode mode) override;
 
     virtual void IndexOn(const std::string& expression, const std::string& indexFile);
     virtual void IndexOnCB(const KeyMaker& keyMaker, const std::string& indexFile);

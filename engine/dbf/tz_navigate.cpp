@@ -112,7 +112,7 @@ bool ReadOk(WorkArea& area, int32_t n)
 bool MarkedDeleted(const WorkArea& area)
 {
     if (area.isVirtual)
-        return area.recordBufferSize > 0 && area.recordBuffer[0] != 0;
+        return area.bufferDeleted();
     return !area.table.raw.empty() && area.table.raw[0] == '*';
 }
 

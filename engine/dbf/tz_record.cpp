@@ -294,7 +294,7 @@ std::string FieldAsText(uint8_t n)
 bool Deleted()
 {
     WorkArea* area = areaInUse("Deleted");
-    return area && area->recordBuffer[0] != 0;
+    return area && area->bufferDeleted();
 }
 
 uint32_t RecordBufferSize()

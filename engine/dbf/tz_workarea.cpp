@@ -76,7 +76,7 @@ void restorePendingConverters()
     pendingWrite = nullptr;
 }
 
-void useVirtual(const std::string& original, std::string command, uint8_t* buffer, uint16_t size)
+void useVirtual(const std::string& original, std::string command, uint8_t* buffer, uint16_t size, uint32_t capacity)
 {
     if (!TzVirtualFileServices().request) {
         SetError(1101, "[USE(" + original + "," + bufferText(buffer) + "," + std::to_string(size) + ")]");
@@ -84,6 +84,11 @@ void useVirtual(const std::string& original, std::string command, uint8_t* buffe
     }
     if (!buffer) {
         SetError(220, "NIL buffer pointer [USE(" + original + ",Nil," + std::to_string(size) + ")]");
+        return;
+    }
+    if (size == 0 && capacity <= kRecordLengthWord) {
+        SetError(220, "Buffer too small for variable-length records [USE(" + original + "," + bufferText(buffer) +
+                          ",0," + std::to_string(capacity) + ")]");
         return;
     }
     takeKeyword(command, " LINKED LIST");
@@ -111,13 +116,14 @@ void useVirtual(const std::string& original, std::string command, uint8_t* buffe
         if (takeKeyword(command, word))
             order = value;
 
-    std::memset(buffer, 0, size);
+    const uint32_t bufferSize = size != 0 ? size : capacity;
+    std::memset(buffer, 0, bufferSize);
     auto area = std::make_unique<WorkArea>();
     area->isVirtual = true;
     area->exclusive = true;
     area->alias = alias;
     area->recordBuffer = buffer;
-    area->recordBufferSize = size;
+    area->recordBufferSize = bufferSize;
     area->vfileMemoryKind = memoryKind;
     area->vfileOrder = order;
     area->table.isVirtual = true;
@@ -252,7 +258,7 @@ bool DatabaseInUse(const std::string& routine)
     return true;
 }
 
-void Use(const std::string& command, uint8_t* buffer, uint16_t size)
+void Use(const std::string& command, uint8_t* buffer, uint16_t size, uint32_t capacity)
 {
     TzErrorCode = 0;
     CloseArea();
@@ -265,7 +271,7 @@ void Use(const std::string& command, uint8_t* buffer, uint16_t size)
     const std::string upper = UpperText(trimmed);
     try {
         if (upper.find("LINKED LIST") != std::string::npos || upper.find("VIRTUAL FILE") != std::string::npos)
-            useVirtual(command, trimmed, buffer, size);
+            useVirtual(command, trimmed, buffer, size, capacity);
         else
             useTable(command, trimmed, buffer, size);
     } catch (...) {

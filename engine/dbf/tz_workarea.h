@@ -18,6 +18,11 @@ constexpr uint8_t kAllAreas = 35;    // 34 and 35 are internal
 
 enum LockState : uint8_t { LockNone = 0, LockAppend = 2, LockRecords = 3 };
 
+// A virtual file of variable-length records (record length 0) keeps in front of each record a
+// 16-bit word, little-endian, with the number of bytes that follow it; the first of them is the
+// deleted flag.
+constexpr size_t kRecordLengthWord = 2;
+
 struct WorkArea {
     DbfTable table;
     uint8_t* recordBuffer = nullptr;
@@ -37,6 +42,16 @@ struct WorkArea {
     std::unique_ptr<VirtualFileData> vfile;
 
     uint16_t lockedCount() const { return static_cast<uint16_t>(lockList.size()); }
+    bool variableLength() const { return isVirtual && table.recordLength == 0; }
+    size_t deletedFlagOffset() const { return variableLength() ? kRecordLengthWord : 0; }
+    // The record buffer holds a record marked deleted. A variable-length record of no bytes has
+    // no flag: what lies after its length word is left over from a longer record.
+    bool bufferDeleted() const
+    {
+        if (variableLength() && (recordBuffer[0] | recordBuffer[1]) == 0)
+            return false;
+        return recordBufferSize > deletedFlagOffset() && recordBuffer[deletedFlagOffset()] != 0;
+    }
 };
 
 extern std::optional<OpenMode> TzOpenModeOverride;
@@ -48,7 +63,10 @@ WorkArea* AreaAt(uint8_t n);
 WorkArea* CurrentWorkArea();
 // Reports 215 and answers true when the current slot is empty.
 bool DatabaseInUse(const std::string& routine);
-void Use(const std::string& command, uint8_t* buffer = nullptr, uint16_t size = 0);
+// A virtual file takes the caller's buffer as its record buffer: of `size` bytes, or with size 0
+// for variable-length records, of `capacity` bytes (at least the length word and the deleted
+// flag); no record longer than the buffer is taken.
+void Use(const std::string& command, uint8_t* buffer = nullptr, uint16_t size = 0, uint32_t capacity = 0);
 void UseWithConverters(const std::string& command, uint8_t* buffer, uint16_t size, RecordConversion readRoutine,
                        RecordConversion writeRoutine);
 void CloseArea();

@@ -110,7 +110,7 @@ bool WorkAreaFields::RecordDeleted(int number) const
     if (!area)
         return false;
     if (area->isVirtual)
-        return area->recordBufferSize > 0 && area->recordBuffer[0] != 0;
+        return area->bufferDeleted();
     return !area->table.raw.empty() && area->table.raw[0] == '*';
 }
 

@@ -69,6 +69,24 @@ void walkTo(VirtualFile& file, int32_t n)
     file.currentNumber = n;
 }
 
+// The record in the buffer as a node: the whole buffer, or for variable-length records the length
+// word and the bytes it counts. False after reporting a length beyond the buffer.
+bool nodeOfBuffer(const WorkArea& area, Node& node)
+{
+    size_t size = area.recordBufferSize;
+    if (area.variableLength()) {
+        const uint8_t* word = area.recordBuffer;
+        size = kRecordLengthWord + (size_t(word[0]) | size_t(word[1]) << 8);
+        if (size > area.recordBufferSize) {
+            SetError(266, "Record length " + std::to_string(size - kRecordLengthWord) + " beyond the buffer of " +
+                              std::to_string(area.recordBufferSize) + " bytes. (" + area.alias + ") [PutDbfRecord]");
+            return false;
+        }
+    }
+    node.assign(area.recordBuffer, area.recordBuffer + size);
+    return true;
+}
+
 void copyToBuffer(const Node& node, WorkArea& area)
 {
     std::memcpy(area.recordBuffer, node.data(), std::min<size_t>(node.size(), area.recordBufferSize));
@@ -147,10 +165,9 @@ bool addSorted(VirtualFile& file, WorkArea& area, Node node, bool ascending)
     return true;
 }
 
-// Adds the record buffer as a new record in the file's order.
-void addRecord(VirtualFile& file, WorkArea& area)
+// Adds the record as a new record in the file's order.
+void addRecord(VirtualFile& file, WorkArea& area, Node node)
 {
-    Node node(area.recordBuffer, area.recordBuffer + area.recordBufferSize);
     area.table.eof = false;
     if (file.nodes.empty()) {
         file.current = file.nodes.insert(file.nodes.end(), std::move(node));
@@ -203,13 +220,17 @@ void snipCurrent(VirtualFile& file)
 
 void putRecord(VirtualFile& file, WorkArea& area, int32_t n)
 {
+    Node node;
+    if (!nodeOfBuffer(area, node))
+        return;
     if (n > file.count()) {
-        addRecord(file, area);
+        addRecord(file, area, std::move(node));
         return;
     }
     if (!sorted(area.vfileOrder)) {
         walkTo(file, n);
-        std::memcpy(file.current->data(), area.recordBuffer, file.current->size());
+        // A variable-length record of another length takes the old one's place in the list.
+        *file.current = std::move(node);
         return;
     }
     if (file.count() > 1 && !file.keyMaker) {
@@ -218,7 +239,7 @@ void putRecord(VirtualFile& file, WorkArea& area, int32_t n)
     }
     walkTo(file, n);
     snipCurrent(file);
-    addRecord(file, area);
+    addRecord(file, area, std::move(node));
 }
 
 void markCurrent(VirtualFile& file, WorkArea& area, uint8_t flag)
@@ -226,15 +247,18 @@ void markCurrent(VirtualFile& file, WorkArea& area, uint8_t flag)
     if (area.table.currentRecord < 1 || area.table.currentRecord > file.count())
         return;
     walkTo(file, area.table.currentRecord);
-    if (!file.current->empty())
-        (*file.current)[0] = flag;
-    if (area.recordBufferSize > 0)
-        area.recordBuffer[0] = flag;
+    // A variable-length record of no bytes has no flag to set.
+    const size_t at = area.deletedFlagOffset();
+    if (file.current->size() <= at)
+        return;
+    (*file.current)[at] = flag;
+    if (area.recordBufferSize > at)
+        area.recordBuffer[at] = flag;
 }
 
-void packList(VirtualFile& file)
+void packList(VirtualFile& file, size_t flagAt)
 {
-    file.nodes.remove_if([](const Node& node) { return !node.empty() && node[0] != 0; });
+    file.nodes.remove_if([flagAt](const Node& node) { return node.size() > flagAt && node[flagAt] != 0; });
     file.current = file.nodes.begin();
     file.currentNumber = file.nodes.empty() ? 0 : 1;
 }
@@ -270,7 +294,7 @@ void handleRequest(WorkArea& area, VFileRequest request, int32_t record, int32_t
         markCurrent(file, area, 0);
         break;
     case VFileRequest::Pack:
-        packList(file);
+        packList(file, area.deletedFlagOffset());
         break;
     default:
         break;
@@ -415,7 +439,7 @@ void SortVFile(LStatusType order)
     try {
         for (const Node& node : file.nodes) {
             copyToBuffer(node, *area);
-            addRecord(sortedFile, *area);
+            addRecord(sortedFile, *area, node);
             if (TzErrorCode)
                 break;
         }

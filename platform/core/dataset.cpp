@@ -19,6 +19,7 @@ const char* TypeName(TFieldType type)
     case TFieldType::ftFloat: return "Float";
     case TFieldType::ftBoolean: return "Boolean";
     case TFieldType::ftDate: return "Date";
+    case TFieldType::ftMemo: return "Memo";
     case TFieldType::ftUnknown: break;
     }
     return "Unknown";
@@ -874,6 +875,8 @@ int TDataSet::FieldSlotSize(const TField& field)
     case TFieldType::ftFloat:
     case TFieldType::ftDate: return 1 + 8;
     case TFieldType::ftBoolean: return 1 + 1;
+    // A memo's text lies outside the buffer: a calculated memo field has no value to keep.
+    case TFieldType::ftMemo:
     case TFieldType::ftUnknown: break;
     }
     return 1;
@@ -906,6 +909,7 @@ bool TDataSet::ReadFieldSlot(const std::uint8_t* slot, const TField& field, TFie
         break;
     }
     case TFieldType::ftBoolean: value = data[0] != 0; break;
+    case TFieldType::ftMemo:
     case TFieldType::ftUnknown: value = std::monostate{}; return false;
     }
     return true;
@@ -935,6 +939,7 @@ void TDataSet::WriteFieldSlot(std::uint8_t* slot, const TField& field, const TFi
         break;
     }
     case TFieldType::ftBoolean: data[0] = ToInt64(value) != 0 ? 1 : 0; break;
+    case TFieldType::ftMemo:
     case TFieldType::ftUnknown: return;
     }
     slot[0] = 1;
@@ -977,6 +982,11 @@ void TDataSet::AdoptField(std::unique_ptr<TField> field)
     fields_.push_back(std::move(field));
 }
 
+std::unique_ptr<TStream> TDataSet::CreateBlobStream(TField& field, TBlobStreamMode)
+{
+    DatabaseError("Field '" + field.DisplayName() + "' has no stream in this dataset");
+}
+
 std::unique_ptr<TField> TDataSet::CreateFieldOfType(TFieldType type, const std::string& fieldName)
 {
     switch (type) {
@@ -985,6 +995,7 @@ std::unique_ptr<TField> TDataSet::CreateFieldOfType(TFieldType type, const std::
     case TFieldType::ftFloat: return std::make_unique<TFloatField>(fieldName);
     case TFieldType::ftBoolean: return std::make_unique<TBooleanField>(fieldName);
     case TFieldType::ftDate: return std::make_unique<TDateField>(fieldName);
+    case TFieldType::ftMemo: return std::make_unique<TMemoField>(fieldName);
     case TFieldType::ftUnknown: break;
     }
     DatabaseError("Field '" + fieldName + "' is of an unknown type");

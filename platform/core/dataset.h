@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/field.h"
+#include "platform/core/stream.h"
 
 namespace platform {
 
@@ -207,6 +208,9 @@ public:
     bool BookmarkAvailable();
     virtual bool BookmarkValid(const TBookmark& bookmark) = 0;
     virtual int CompareBookmarks(const TBookmark& a, const TBookmark& b) = 0;
+    // A stream over the value of a blob field in the active row. Reading gives the stored
+    // value; writing replaces it. A dataset without blob fields raises EDatabaseError.
+    virtual std::unique_ptr<TStream> CreateBlobStream(TField& field, TBlobStreamMode mode);
     // Moves to the first row whose fields (names separated by ";") hold the values.
     virtual bool Locate(const std::string& keyFields, const std::vector<TFieldValue>& keyValues,
                         TLocateOptions options);

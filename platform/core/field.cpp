@@ -1,6 +1,7 @@
 #include "platform/core/field.h"
 
 #include <cmath>
+#include <memory>
 
 #include "platform/core/dataset.h"
 
@@ -443,5 +444,61 @@ void TDateField::SetAsString(const std::string& value)
 
 void TDateField::SetAsFloat(double value) { SetAsDateTime(value); }
 void TDateField::SetAsDateTime(TDateTime value) { SetData(std::floor(value)); }
+
+// ---------------------------------------------------------------------------------------------
+// TBlobField
+
+TBlobField::TBlobField(std::string fieldName, TFieldType dataType, TFieldKind kind)
+    : TField(std::move(fieldName), dataType, kind)
+{
+}
+
+TFieldValue TBlobField::Value() const
+{
+    if (IsNull())
+        return std::monostate{};
+    return GetAsString();
+}
+
+std::string TBlobField::GetAsString() const
+{
+    if (!DataSet())
+        throw EDatabaseError("Field '" + FieldName() + "' has no dataset");
+    // Reading changes nothing; the stream takes the field as the dataset's event argument.
+    std::unique_ptr<TStream> stream = DataSet()->CreateBlobStream(const_cast<TBlobField&>(*this), TBlobStreamMode::bmRead);
+    std::string value;
+    char chunk[4096];
+    for (std::int64_t got; (got = stream->Read(chunk, sizeof chunk)) > 0;)
+        value.append(chunk, static_cast<std::size_t>(got));
+    stream->Close();
+    return value;
+}
+
+void TBlobField::SetAsString(const std::string& value)
+{
+    if (!DataSet())
+        throw EDatabaseError("Field '" + FieldName() + "' has no dataset");
+    std::unique_ptr<TStream> stream = DataSet()->CreateBlobStream(*this, TBlobStreamMode::bmWrite);
+    const std::int64_t written = stream->Write(value.data(), static_cast<std::int64_t>(value.size()));
+    stream->Close();
+    if (written != static_cast<std::int64_t>(value.size()))
+        throw EDatabaseError("Field '" + DisplayName() + "': only " + std::to_string(written) + " of " +
+                             std::to_string(value.size()) + " bytes were stored");
+}
+
+std::string TBlobField::GetText(bool displayText) const
+{
+    if (!displayText)
+        return GetAsString();
+    return IsNull() ? "(Memo)" : "(MEMO)";
+}
+
+// ---------------------------------------------------------------------------------------------
+// TMemoField
+
+TMemoField::TMemoField(std::string fieldName, TFieldKind kind)
+    : TBlobField(std::move(fieldName), TFieldType::ftMemo, kind)
+{
+}
 
 } // namespace platform

@@ -22,13 +22,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftBoolean, ftDate };
+enum class TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftBoolean, ftDate, ftMemo };
 enum class TFieldKind { fkData, fkCalculated };
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+// How a stream over a blob field's value is opened: to read it, or to replace it.
+enum class TBlobStreamMode { bmRead, bmWrite, bmReadWrite };
 
 // A field's value as datasets exchange it. Each field type has one native alternative:
 // ftString std::string (CP1252), ftInteger std::int64_t, ftFloat double, ftBoolean bool,
-// ftDate double (a TDateTime of whole days). std::monostate is null.
+// ftDate double (a TDateTime of whole days). std::monostate is null. A memo field's value is
+// its text (std::string); what the dataset keeps in its record buffer for it is its own affair.
 using TFieldValue = std::variant<std::monostate, std::string, std::int64_t, double, bool>;
 
 // The text of a value: "" for null, numbers with "." and 15 significant digits, booleans
@@ -80,7 +83,7 @@ public:
 
     bool IsNull() const;
     void Clear();
-    TFieldValue Value() const;
+    virtual TFieldValue Value() const;
     void SetValue(const TFieldValue& value);
 
     std::string AsString() const { return GetAsString(); }
@@ -235,6 +238,29 @@ protected:
     double GetAsFloat() const override;
     TDateTime GetAsDateTime() const override;
     std::string GetText(bool displayText) const override;
+};
+
+// A field whose value lies outside the record buffer: it is read and written through a stream
+// that the dataset opens over it (CreateBlobStream), which also decides what a write needs (the
+// edit state, a field that may be changed). Null while the row holds no value.
+class TBlobField : public TField {
+public:
+    TFieldValue Value() const override;
+    // Replaces the whole value; "" leaves the row without one.
+    void SetAsString(const std::string& value) override;
+
+protected:
+    TBlobField(std::string fieldName, TFieldType dataType, TFieldKind kind);
+    std::string GetAsString() const override;
+    // Grids show "(Memo)" for a row without a value and "(MEMO)" for one with a value, never the
+    // value itself; the edit text is the value.
+    std::string GetText(bool displayText) const override;
+};
+
+// Text of any length kept apart from the row (CP1252).
+class TMemoField : public TBlobField {
+public:
+    explicit TMemoField(std::string fieldName, TFieldKind kind = TFieldKind::fkData);
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/core/ui_services.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -9,6 +11,40 @@ public:
     void Muestra(const std::string&) override {}
     void MuestraPaso(const std::string&) override { processMessages(); }
     void Cierra() override {}
+};
+
+class HeadlessMessageWindow : public MessageWindow {
+public:
+    MessageWindowExtent MeasureText(const std::string& text) override
+    {
+        int lines = 1;
+        int longest = 0;
+        int current = 0;
+        for (char c : text) {
+            if (c == '\n') {
+                ++lines;
+                current = 0;
+            } else if (c != '\r') {
+                longest = std::max(longest, ++current);
+            }
+        }
+        return {longest * kPitchWidth, lines * kPitchHeight};
+    }
+    MessageWindowFrame DialogFrame(const std::string& caption) override
+    {
+        return {kPitchHeight + 2, 3, 3, static_cast<int>(caption.size()) * kPitchWidth};
+    }
+    void Place(const MessageWindowLayout&) override {}
+    void ShowText(const std::string&) override {}
+
+private:
+    static constexpr int kPitchWidth = 8;
+    static constexpr int kPitchHeight = 16;
+};
+
+class HeadlessMessageWindows : public MessageWindowService {
+public:
+    std::unique_ptr<MessageWindow> Create() override { return std::make_unique<HeadlessMessageWindow>(); }
 };
 
 class HeadlessFileDialogs : public FileDialogService {
@@ -31,11 +67,13 @@ public:
 };
 
 HeadlessProgress headlessProgress;
+HeadlessMessageWindows headlessMessageWindows;
 HeadlessFileDialogs headlessFileDialogs;
 HeadlessInputBox headlessInputBox;
 HeadlessHelp headlessHelp;
 
 ProgressBox* installedProgress = &headlessProgress;
+MessageWindowService* installedMessageWindows = &headlessMessageWindows;
 FileDialogService* installedFileDialogs = &headlessFileDialogs;
 InputBoxService* installedInputBox = &headlessInputBox;
 HelpService* installedHelp = &headlessHelp;
@@ -58,6 +96,12 @@ int hourglassDepth = 0;
 
 ProgressBox& progressBox() { return *installedProgress; }
 void setProgressBox(ProgressBox* box) { installedProgress = box ? box : &headlessProgress; }
+
+MessageWindowService& messageWindowService() { return *installedMessageWindows; }
+void setMessageWindowService(MessageWindowService* service)
+{
+    installedMessageWindows = service ? service : &headlessMessageWindows;
+}
 
 void processMessages()
 {

@@ -1,11 +1,12 @@
 #pragma once
 
 // The services through which the core shows something to the user or waits on the window
-// system: the progress box, the hourglass cursor, the file dialogs, input boxes, the help viewer
-// and the message loop. Each has a headless default (nothing shown, the neutral answer); the
+// system: the progress box, the table engine's message window, the hourglass cursor, the file
+// dialogs, input boxes, the help viewer and the message loop. Each has a headless default (nothing shown, the neutral answer); the
 // user interface installs window-based ones, and tests install their own to answer and record.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,61 @@ public:
     ProgressScope& operator=(const ProgressScope&) = delete;
     void Paso(const std::string& text) { progressBox().MuestraPaso(text); }
 };
+
+// The table engine's message window: a small window of its own, apart from the program's
+// progress box, that stays on top of the others and shows one short text, without a border or,
+// when it has a caption, with a dialog's caption bar. The engine decides its size and the place
+// of its panels; the window measures, places and paints.
+struct MessageWindowExtent {
+    int width = 0;
+    int height = 0;
+};
+
+// The measures of the dialog border: the caption bar's height, the frame's width and height on
+// each side, and the width of the caption's text in the system font.
+struct MessageWindowFrame {
+    int captionHeight = 0;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int captionWidth = 0;
+};
+
+struct MessageWindowLayout {
+    std::string caption; // empty: no border
+    int width = 0;       // the whole window
+    int height = 0;
+    // The inner panel that shows the text, in the window's coordinates.
+    int panelLeft = 0;
+    int panelTop = 0;
+    int panelWidth = 0;
+    int panelHeight = 0;
+    // The outer panel, a raised bevel filling the window, frames a window without border.
+    bool outerPanelVisible = true;
+};
+
+class MessageWindow {
+public:
+    virtual ~MessageWindow() = default;
+    // The size of the text in the window's font, in pixels.
+    virtual MessageWindowExtent MeasureText(const std::string& text) = 0;
+    virtual MessageWindowFrame DialogFrame(const std::string& caption) = 0;
+    // Gives the window its border and size, centres it over the form that was active when the
+    // window was made (over the screen when none was), lays out its panels and shows it.
+    virtual void Place(const MessageWindowLayout& layout) = 0;
+    // Puts the text into the inner panel and repaints it.
+    virtual void ShowText(const std::string& text) = 0;
+};
+
+// Makes message windows: hidden, 0 x 0, yellow, on top of the other windows, remembering the form
+// that is active at that moment. The headless one shows nothing and measures texts as a fixed
+// pitch of 8 x 16 pixels a character.
+class MessageWindowService {
+public:
+    virtual ~MessageWindowService() = default;
+    virtual std::unique_ptr<MessageWindow> Create() = 0;
+};
+MessageWindowService& messageWindowService();
+void setMessageWindowService(MessageWindowService* service);
 
 // Lets pending window messages run once (nothing without a user interface).
 void processMessages();

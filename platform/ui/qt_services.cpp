@@ -2,6 +2,7 @@
 
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
+#include "platform/ui/qt_message_window.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/qt_timer_service.h"
 
@@ -138,6 +139,7 @@ void InstallQtServices(const std::string& title)
     setFileDialogService(&qtFileDialogs);
     setInputBoxService(&qtInputBox);
     setHelpService(&qtHelp);
+    setMessageWindowService(&qtMessageWindows());
     setMessagePump([] { QCoreApplication::processEvents(); });
     InstallQtTimerService();
     setCursorHandler([](bool busy) {
@@ -154,6 +156,7 @@ void UninstallQtServices()
     setFileDialogService(nullptr);
     setInputBoxService(nullptr);
     setHelpService(nullptr);
+    setMessageWindowService(nullptr);
     setMessagePump(nullptr);
     UninstallQtTimerService();
     setCursorHandler(nullptr);

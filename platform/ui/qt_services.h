@@ -1,8 +1,8 @@
 #pragma once
 
-// The window-based implementations of the platform's user services (message boxes, file dialogs,
-// input boxes, help, the message loop and the busy cursor), and the guard that keeps exceptions
-// from crossing Qt's event handlers.
+// The window-based implementations of the platform's user services (message boxes, the engine's
+// message window, file dialogs, input boxes, help, the message loop and the busy cursor), and the
+// guard that keeps exceptions from crossing Qt's event handlers.
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/dbf/tests/engine_fixture.h"
+#include "engine/dbf/tests/recording_message_window.h"
 #include "engine/expr/tz_expr_services.h"
+#include "engine/memo/tz_memo.h"
 #include "engine/vfile/tz_vfile.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
@@ -34,7 +36,8 @@ public:
     int closed = 0;
 };
 
-// The engine with virtual files and expressions installed, messages and progress recorded.
+// The engine with virtual files, expressions and memos installed; messages, the program's progress
+// box and the engine's message windows recorded.
 class DataSetTest : public EngineTest {
 protected:
     void SetUp() override
@@ -42,13 +45,16 @@ protected:
         EngineTest::SetUp();
         tz::InstallVirtualFiles();
         tz::InstallExpressionServices();
+        tz::InstallMemoServices();
         platform::setMessageBoxService(&messages);
         platform::setProgressBox(&progress);
+        platform::setMessageWindowService(&windows);
     }
     void TearDown() override
     {
         platform::setMessageBoxService(nullptr);
         platform::setProgressBox(nullptr);
+        platform::setMessageWindowService(nullptr);
         EngineTest::TearDown();
     }
 
@@ -68,4 +74,5 @@ protected:
 
     RecordingMessages messages;
     RecordingProgress progress;
+    RecordingMessageWindows windows;
 };

@@ -246,6 +246,22 @@ TEST_F(DbfDataSetTest, IndexesAreRebuiltAsCreateIndexSays)
     }
 }
 
+TEST_F(DbfDataSetTest, AnIndexBuildShowsInTheEnginesWindowAndLeavesTheProgramsBoxOpen)
+{
+    writeNodes();
+    platform::ProgressScope programBox("Abriendo");
+    auto table = make();
+    table->ShowProgress = true;
+    table->IndexList = {"1,nodos.ndx,NOMBRE"};
+    table->Open();
+    EXPECT_EQ(windows.captions(), std::vector<std::string>{"Indexing nodos.ndx..."});
+    ASSERT_EQ(windows.windows.size(), 1u);
+    EXPECT_FALSE(windows.windows[0]->open);
+    EXPECT_EQ(progress.captions, std::vector<std::string>{"Abriendo"});
+    EXPECT_EQ(progress.closed, 0);
+    EXPECT_EQ(names(*table), (std::vector<std::string>{"12", "20", "30"}));
+}
+
 TEST_F(DbfDataSetTest, IndexesInUseByAnotherProgramAreNotRebuilt)
 {
     writeNodes();

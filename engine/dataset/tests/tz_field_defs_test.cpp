@@ -109,24 +109,42 @@ TEST_F(FieldDefsTest, DateTextsBecomeDateTimes)
     EXPECT_EQ(DateTimeToDateText(0), "  /  /    ");
 }
 
-TEST_F(FieldDefsTest, TheProgressBarEmptiesInAHundredStepsAndFillsAgain)
+TEST_F(FieldDefsTest, TheProgressBarEmptiesInAHundredStepsAndFillsAgainInItsOwnWindow)
 {
     {
-        TTzProgress100 window("Indexing nodos.ndx...");
-        EXPECT_EQ(window.Bar(), std::string(100, '|'));
-        for (int i = 1; i <= 100; ++i)
+        // The program's progress box is open around the engine's work and stays open.
+        platform::ProgressScope programBox("Calculando ..");
+        {
+            TTzProgress100 window("Indexing nodos.ndx...");
+            EXPECT_EQ(window.Bar(), std::string(100, '|'));
+            for (int i = 1; i <= 100; ++i)
+                window.Step();
+            EXPECT_EQ(window.Bar(), "");
             window.Step();
-        EXPECT_EQ(window.Bar(), "");
-        window.Step();
-        EXPECT_EQ(window.Bar(), std::string(100, '|'));
+            EXPECT_EQ(window.Bar(), std::string(100, '|'));
+        }
         EXPECT_EQ(progress.closed, 0);
+        EXPECT_EQ(progress.captions, std::vector<std::string>{"Calculando .."});
+        EXPECT_TRUE(progress.steps.empty());
     }
-    EXPECT_EQ(progress.captions, std::vector<std::string>{"Indexing nodos.ndx..."});
-    ASSERT_EQ(progress.steps.size(), 102u);
-    EXPECT_EQ(progress.steps[1], std::string(99, '|'));
     EXPECT_EQ(progress.closed, 1);
+
+    ASSERT_EQ(windows.windows.size(), 1u);
+    const RecordingMessageWindows::Record& window = *windows.windows[0];
+    EXPECT_FALSE(window.open);
+    EXPECT_EQ(windows.captions(), std::vector<std::string>{"Indexing nodos.ndx..."});
+    ASSERT_EQ(window.texts.size(), 102u);
+    EXPECT_EQ(window.texts[0], std::string(100, '|'));
+    EXPECT_EQ(window.texts[1], std::string(99, '|'));
+    // An empty bar leaves the window with the last stroke; it fills again at the next step.
+    EXPECT_EQ(window.texts[100], "|");
+    EXPECT_EQ(window.texts[101], std::string(100, '|'));
+    // Sized once for the full bar (100 strokes of 10 pixels, the margin), never again.
+    ASSERT_EQ(window.placed.size(), 1u);
+    EXPECT_EQ(window.placed[0].width, 1030);
+
     TTzProgress100 plain;
-    EXPECT_EQ(progress.captions.back(), "Progress");
+    EXPECT_EQ(windows.captions().back(), "Progress");
 }
 
 TEST_F(FieldDefsTest, TheDataSetLayerTakesTheUsersDateAndNumberSettings)

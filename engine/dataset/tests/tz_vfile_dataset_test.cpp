@@ -661,15 +661,20 @@ TEST_F(VFileDataSetTest, LoadingAndSavingShowProgressForLargeFiles)
     auto file = make();
     file->SaveToDisk = true;
     file->ShowProgress = true;
+    // The program's progress box, open around the work, is left open.
+    platform::ProgressScope programBox("Guardando");
     file->Open();
     for (int64_t bar = 1; bar <= 250; ++bar)
         add(*file, bar, 1.0);
     file->Close();
-    EXPECT_EQ(progress.captions, std::vector<std::string>{"Writing to disk..."});
+    EXPECT_EQ(windows.captions(), std::vector<std::string>{"Writing to disk..."});
     file->PopulateFromDisk = true;
     file->Open();
-    EXPECT_EQ(progress.captions.back(), "Reading from disk...");
-    EXPECT_EQ(progress.closed, 2);
+    EXPECT_EQ(windows.captions(), (std::vector<std::string>{"Writing to disk...", "Reading from disk..."}));
+    for (const auto& window : windows.windows)
+        EXPECT_FALSE(window->open);
+    EXPECT_EQ(progress.captions, std::vector<std::string>{"Guardando"});
+    EXPECT_EQ(progress.closed, 0);
     EXPECT_EQ(file->RecordCount(), 250);
 }
 

@@ -356,4 +356,258 @@ TEST_F(VFileTest, ExpressionsAndFiltersReadTheFieldsOfAVirtualFile)
     EXPECT_EQ(visible, (Tags{5, 3}));
 }
 
+// Variable-length records: the buffer starts with a 16-bit word giving the number of bytes that
+// follow it, the first of which is the deleted flag; here the rest is a text.
+class VariableVFileTest : public VFileTest {
+protected:
+    static constexpr uint32_t kCapacity = 40;
+
+    void openVariable(const std::string& words = "")
+    {
+        tz::Use("NOTES VIRTUAL FILE" + words, variable, 0, kCapacity);
+    }
+    void putText(const std::string& text, uint8_t deleted = 0)
+    {
+        const size_t length = 1 + text.size();
+        variable[0] = static_cast<uint8_t>(length & 0xFF);
+        variable[1] = static_cast<uint8_t>(length >> 8);
+        variable[2] = deleted;
+        std::memcpy(variable + 3, text.data(), text.size());
+    }
+    void appendText(const std::string& text)
+    {
+        putText(text);
+        Append();
+    }
+    size_t lengthWord() const { return size_t(variable[0]) | size_t(variable[1]) << 8; }
+    std::string text() const
+    {
+        return std::string(reinterpret_cast<const char*>(variable + 3), lengthWord() - 1);
+    }
+    std::vector<std::string> texts()
+    {
+        std::vector<std::string> result;
+        for (int32_t n = 1; n <= RecCount(); ++n) {
+            Go(n);
+            result.push_back(text());
+        }
+        return result;
+    }
+
+    uint8_t variable[kCapacity] = {};
+};
+
+TEST_F(VariableVFileTest, EachRecordKeepsItsOwnLength)
+{
+    openVariable();
+    EXPECT_EQ(RecSize(), 0) << "record length 0: variable-length records";
+    EXPECT_EQ(RecordBufferSize(), kCapacity);
+    std::vector<std::string> model;
+    for (const char* t : {"a", "a much longer text", "", "mid"}) {
+        appendText(t);
+        model.push_back(t);
+    }
+    EXPECT_EQ(texts(), model);
+
+    // Replacing a record with a longer and then a shorter one leaves its neighbours as they were.
+    struct Case {
+        int32_t record;
+        const char* text;
+    };
+    for (const Case& c : {Case{2, "short"}, Case{3, "now the empty one is long"}, Case{1, ""}, Case{4, "x"}}) {
+        SCOPED_TRACE(c.text);
+        Go(c.record);
+        putText(c.text);
+        Replace();
+        model[size_t(c.record - 1)] = c.text;
+        EXPECT_EQ(texts(), model);
+    }
+    // A record holds its length word and the bytes it counts, no more: reading a short record
+    // after a long one leaves the long one's bytes behind the short one's length.
+    Go(3);
+    Go(4);
+    EXPECT_EQ(lengthWord(), 2u);
+    EXPECT_EQ(text(), "x");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(variable + 4), 4), "ow t");
+}
+
+TEST_F(VariableVFileTest, TheDeletedFlagIsTheByteAfterTheLengthWord)
+{
+    openVariable();
+    for (const char* t : {"one", "two", "three", "four"})
+        appendText(t);
+    for (int32_t n : {2, 4}) {
+        Go(n);
+        DeleteRec();
+        EXPECT_TRUE(Deleted());
+        EXPECT_EQ(variable[2], 1);
+    }
+    Go(2);
+    EXPECT_EQ(text(), "two") << "the length word is left alone";
+    EXPECT_TRUE(Deleted());
+    Go(3);
+    EXPECT_FALSE(Deleted());
+
+    // Navigation that hides deleted records, and the expressions, read the same flag.
+    InstallExpressionServices();
+    TzHideDeleted = true;
+    std::vector<std::string> visible;
+    for (GoTop(); !dEOF(); Skip(1))
+        visible.push_back(text());
+    TzHideDeleted = false;
+    EXPECT_EQ(visible, (std::vector<std::string>{"one", "three"}));
+    Set_Filter_To(".NOT. DELETED()");
+    visible.clear();
+    for (GoTop(); !dEOF(); Skip(1))
+        visible.push_back(text());
+    Set_Filter_To("");
+    EXPECT_EQ(visible, (std::vector<std::string>{"one", "three"}));
+
+    Go(4);
+    RecallRec();
+    EXPECT_TRUE(Pack());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"one", "three", "four"}));
+}
+
+TEST_F(VariableVFileTest, SortedRecordsOfAnyLengthFollowAnIndependentSort)
+{
+    std::mt19937 random(5);
+    for (const char* words : {" ASCENDING", " DESCENDING"}) {
+        SCOPED_TRACE(words);
+        openVariable(words);
+        Set_VFileKey_To([this] { return text(); });
+        std::vector<std::string> model;
+        for (int i = 0; i < 120; ++i) {
+            std::string t(random() % 30, ' ');
+            for (char& c : t)
+                c = static_cast<char>('a' + random() % 3);
+            appendText(t);
+            EXPECT_EQ(text(), t) << "the buffer keeps the new record";
+            model.push_back(t);
+        }
+        if (std::string(words) == " ASCENDING")
+            std::sort(model.begin(), model.end());
+        else
+            std::sort(model.rbegin(), model.rend());
+        EXPECT_EQ(texts(), model);
+        Use("");
+    }
+}
+
+TEST_F(VariableVFileTest, SortVFileMovesRecordsOfEveryLength)
+{
+    openVariable(" FIFO");
+    for (const char* t : {"pear", "fig", "", "banana", "kiwi"})
+        appendText(t);
+    Set_VFileKey_To([this] { return text(); });
+    SortVFile(DESCENDING);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"pear", "kiwi", "fig", "banana", ""}));
+}
+
+TEST_F(VariableVFileTest, ARecordLongerThanTheBufferIsRefused)
+{
+    uint8_t small[2] = {};
+    EXPECT_EQ(errorOf([&] { Use("TINY VIRTUAL FILE", small, 0, sizeof small); }), 220);
+    EXPECT_EQ(errorOf([&] { Use("NONE VIRTUAL FILE", small, 0); }), 220);
+
+    openVariable();
+    appendText("kept");
+    for (size_t length : {size_t(kCapacity - 1), size_t(0xFFFF)}) {
+        SCOPED_TRACE(length);
+        variable[0] = static_cast<uint8_t>(length & 0xFF);
+        variable[1] = static_cast<uint8_t>(length >> 8);
+        EXPECT_EQ(errorOf([] { Append(); }), 266);
+        EXPECT_EQ(RecCount(), 1);
+        Go(1);
+        EXPECT_EQ(errorOf([] { Replace(); }), 0) << "the record read back fits";
+        variable[0] = static_cast<uint8_t>(length & 0xFF);
+        variable[1] = static_cast<uint8_t>(length >> 8);
+        EXPECT_EQ(errorOf([] { Replace(); }), 266);
+        Go(1);
+        EXPECT_EQ(text(), "kept");
+    }
+    // The largest record the buffer holds is taken.
+    putText(std::string(kCapacity - 3, 'z'));
+    Append();
+    Go(2);
+    EXPECT_EQ(text(), std::string(kCapacity - 3, 'z'));
+}
+
+TEST_F(VariableVFileTest, ARecordOfNoBytesHasNoDeletedFlag)
+{
+    openVariable();
+    appendText("gone");
+    Go(1);
+    DeleteRec();
+    variable[0] = variable[1] = 0;
+    Append();
+    Go(1);
+    ASSERT_TRUE(Deleted());
+    // Reading the empty record after the deleted one leaves that one's flag behind the length word.
+    Go(2);
+    EXPECT_EQ(lengthWord(), 0u);
+    EXPECT_EQ(variable[2], 1) << "the previous record's flag is still in the buffer";
+    EXPECT_FALSE(Deleted());
+    DeleteRec();
+    EXPECT_FALSE(Deleted()) << "there is no byte to mark";
+    Go(1);
+    Go(2);
+    EXPECT_FALSE(Deleted());
+
+    TzHideDeleted = true;
+    std::vector<int32_t> visible;
+    for (GoTop(); !dEOF(); Skip(1))
+        visible.push_back(RecNo());
+    TzHideDeleted = false;
+    EXPECT_EQ(visible, (std::vector<int32_t>{2}));
+
+    EXPECT_TRUE(Pack());
+    ASSERT_EQ(RecCount(), 1);
+    Go(1);
+    EXPECT_EQ(lengthWord(), 0u);
+}
+
+TEST_F(VariableVFileTest, TheLongestRecordIsTheBufferLessItsLengthWord)
+{
+    // Each buffer takes records up to its capacity less the length word, up to the word's largest
+    // value; one byte more is refused. The record bytes are laid out here by hand: the length word
+    // low byte first, the deleted flag, then a pattern.
+    struct Case {
+        uint32_t capacity;
+        size_t longest;
+    };
+    for (const Case& c : {Case{3, 1}, Case{300, 298}, Case{2 + 0xFFFF, 0xFFFF}}) {
+        SCOPED_TRACE(c.capacity);
+        std::vector<uint8_t> buffer(c.capacity);
+        Use("LARGE VIRTUAL FILE", buffer.data(), 0, c.capacity);
+        ASSERT_EQ(TzErrorCode, 0);
+
+        std::vector<uint8_t> longest(2 + c.longest);
+        longest[0] = static_cast<uint8_t>(c.longest & 0xFF);
+        longest[1] = static_cast<uint8_t>(c.longest >> 8);
+        for (size_t k = 3; k < longest.size(); ++k)
+            longest[k] = static_cast<uint8_t>(k * 7 + 1);
+        std::copy(longest.begin(), longest.end(), buffer.begin());
+        Append();
+        ASSERT_EQ(TzErrorCode, 0);
+
+        if (c.longest < 0xFFFF) {
+            const size_t tooLong = c.longest + 1;
+            buffer[0] = static_cast<uint8_t>(tooLong & 0xFF);
+            buffer[1] = static_cast<uint8_t>(tooLong >> 8);
+            EXPECT_EQ(errorOf([] { Append(); }), 266);
+            EXPECT_EQ(RecCount(), 1);
+        }
+        const uint8_t one[] = {1, 0, 0};
+        std::copy(std::begin(one), std::end(one), buffer.begin());
+        Append();
+
+        Go(1);
+        EXPECT_TRUE(std::equal(longest.begin(), longest.end(), buffer.begin())) << "the longest record read back";
+        Go(2);
+        EXPECT_TRUE(std::equal(std::begin(one), std::end(one), buffer.begin()));
+        Use("");
+    }
+}
+
 } // namespace

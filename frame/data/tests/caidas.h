@@ -2,11 +2,12 @@
 
 // The crash and fault harness of the three programs' data modules. One session on a project
 // (open, save a text, check it, calculate, close, storing the state wherever the main window
-// stores it) is run again and again: with every step of the disk from the n-th on refused, which
-// leaves the disk as a program killed at that step leaves it, or with the n-th step failing once
-// as a full disk does; for every n the session has. After each, a restarted program opens the
-// project and must show either the results of exactly the text on disk, every table as a clean
-// calculation of that text leaves it, or an uncalculated project with a whole text.
+// stores it) is recorded once, with the project folder as it lies before each of its steps on the
+// project's data: what a program killed at that step leaves on disk. It is also run again with
+// the n-th step failing once, as a full disk does, for every n. After each kill or failure, a
+// restarted program opens the project and must show either the results of exactly the text on
+// disk, every table as a clean calculation of that text leaves it, or an uncalculated project
+// with a whole text.
 
 #include "engine/dbf/tz_common.h"
 #include "engine/dbf/tz_error.h"
@@ -42,10 +43,11 @@ inline std::string TextoFila(const frame::Fila& f)
     std::string texto;
     for (std::size_t i = 0; i < f.Tamano(); ++i) {
         std::visit([&](const auto& v) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>)
                 texto += v;
-            else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, frame::Vacio>)
-                texto += "(vac\xEDo)";
+            else if constexpr (std::is_same_v<T, frame::Vacio>)
+                texto += "(vacío)";
             else
                 texto += std::to_string(v);
         }, f.En(i));
@@ -56,8 +58,11 @@ inline std::string TextoFila(const frame::Fila& f)
 
 inline std::string LeeArchivo(const fs::path& p)
 {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ifstream in(p, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 // The project folder of the harness, in memory where the system offers a file system there: a
@@ -90,6 +95,29 @@ private:
 // Every archived table of a project but the state table, record by record.
 using Foto = std::map<std::string, std::vector<std::string>>;
 
+// Every file under a folder: its path relative to the folder, and its bytes.
+using Disco = std::map<std::string, std::string>;
+
+inline Disco LeeDisco(const fs::path& carpeta)
+{
+    Disco disco;
+    for (const auto& f : fs::recursive_directory_iterator(carpeta))
+        if (f.is_regular_file())
+            disco[fs::relative(f.path(), carpeta).string()] = LeeArchivo(f.path());
+    return disco;
+}
+
+inline void EscribeDisco(const fs::path& carpeta, const Disco& disco)
+{
+    for (const auto& f : fs::directory_iterator(carpeta))
+        fs::remove_all(f.path());
+    for (const auto& [nombre, bytes] : disco) {
+        const fs::path ruta = carpeta / nombre;
+        fs::create_directories(ruta.parent_path());
+        std::ofstream(ruta, std::ios::binary) << bytes;
+    }
+}
+
 // What a program's test gives the harness, over its own project fixture.
 class Programa {
 public:
@@ -109,23 +137,59 @@ public:
     virtual std::vector<std::string> TablasResultado() const = 0;
 };
 
-// Numbers the steps of a session and keeps those on the project's own data files.
+// One step of a session on the project's own data files.
+struct PasoDeDatos {
+    int numero = 0; // among all the steps of the session, as the fault plans count them
+    platform::FileStep tipo = platform::FileStep::Write;
+    std::string archivo; // the file's name, a temporary one by the name of the file it replaces
+};
+
+// Numbers the steps of a session, keeps those on the project's own data files and, before each
+// of them, the project folder as it is: what a program killed at that step leaves on disk, since
+// nothing of the step or after it reaches the disk.
 class Registro : public platform::FileFaults {
 public:
-    explicit Registro(std::string carpeta) : carpeta_(std::move(carpeta)) {}
-    int Before(platform::FileStep, std::string_view ruta) override
+    explicit Registro(fs::path carpeta) : carpeta_(std::move(carpeta)), prefijo_(carpeta_.string()) {}
+    int Before(platform::FileStep tipo, std::string_view ruta) override
     {
         ++pasos_;
         const bool semaforo = ruta.size() > 4 && ruta.substr(ruta.size() - 4) == ".@S@";
-        if (ruta.substr(0, carpeta_.size()) == carpeta_ && !semaforo)
-            datos.push_back(pasos_);
+        if (ruta.substr(0, prefijo_.size()) != prefijo_ || semaforo)
+            return 0;
+        std::string archivo = fs::path(ruta).filename().string();
+        if (const auto tilde = archivo.find(".~"); tilde != std::string::npos)
+            archivo.erase(tilde + 2);
+        datos.push_back({pasos_, tipo, archivo});
+        Guarda(LeeDisco(carpeta_));
         return 0;
     }
-    std::vector<int> datos;
+    // The folder once the session has ended.
+    void Final()
+    {
+        terminada_ = true;
+        Guarda(LeeDisco(carpeta_));
+    }
+
+    std::vector<PasoDeDatos> datos;
+    // The folders a kill can leave, each once, in the order the session reached them, with the
+    // step before which it was first reached (0 once the session has ended).
+    std::vector<std::pair<int, Disco>> caidas;
 
 private:
-    std::string carpeta_;
+    void Guarda(Disco disco)
+    {
+        std::string todo;
+        for (const auto& [nombre, bytes] : disco)
+            todo += nombre + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
+        if (vistos_.insert(std::hash<std::string>()(todo)).second)
+            caidas.emplace_back(terminada_ ? 0 : pasos_, std::move(disco));
+    }
+
+    fs::path carpeta_;
+    std::string prefijo_;
+    std::set<std::size_t> vistos_;
     int pasos_ = 0;
+    bool terminada_ = false;
 };
 
 class Arnes {
@@ -215,31 +279,18 @@ public:
             p_.Datos().CierraProyecto();
         }
         ASSERT_NE(referencia_[0], referencia_[1]);
-        inicio_.clear();
-        for (const auto& f : fs::directory_iterator(carpeta_))
-            inicio_[f.path().filename().string()] = LeeArchivo(f.path());
+        inicio_ = LeeDisco(carpeta_);
     }
 
-    // Every file of the project folder, names and bytes.
-    std::string Contenido() const
+    // The folder laid out as `disco`, under no program: the one of the last restart goes first, its
+    // tables closed before the files change under it.
+    void Deja(const Disco& disco)
     {
-        std::map<std::string, std::string> archivos;
-        for (const auto& f : fs::recursive_directory_iterator(carpeta_))
-            if (f.is_regular_file())
-                archivos[f.path().string()] = LeeArchivo(f.path());
-        std::string todo;
-        for (const auto& [nombre, bytes] : archivos)
-            todo += nombre + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
-        return todo;
+        p_.Destruye();
+        EscribeDisco(carpeta_, disco);
     }
 
-    void Restaura()
-    {
-        for (const auto& f : fs::directory_iterator(carpeta_))
-            fs::remove_all(f.path());
-        for (const auto& [nombre, bytes] : inicio_)
-            std::ofstream(carpeta_ / nombre, std::ios::binary) << bytes;
-    }
+    void Restaura() { Deja(inicio_); }
 
     // A restarted program opens the project: the results of exactly the text on disk, or none.
     // The state it shows; -1 when the invariant failed.
@@ -268,48 +319,51 @@ public:
         return bien ? estado : -1;
     }
 
-    // The steps of a session that change the project's data, as numbers among all its steps. The
-    // index engine's lock records in between are left out as crash points: a kill there leaves
-    // the data as a kill at the data step after it does.
-    std::vector<int> PasosDeDatos(int variante)
+    // A session from the start, its steps on the project's data recorded with what a kill at
+    // each leaves on disk. The index engine's lock records in between are left out: a kill there
+    // leaves the data as a kill at the data step after it does.
+    Registro Graba(int variante)
     {
         Restaura();
         Reinicia();
-        Registro registro(carpeta_.string());
+        Registro registro(carpeta_);
         {
             platform::ScopedFileFaults instalado(registro);
             Sesion(variante);
         }
-        return registro.datos;
+        registro.Final();
+        return registro;
     }
 
-    // Killed at every data step n of the session whose position in the list is `parte` modulo
-    // `partes`: the restart shows a truthful project. Returns the number of data steps.
+    // Killed at every data step of the session, those whose position among the folders a kill
+    // can leave is `parte` modulo `partes`: the restart shows a truthful project. Returns the
+    // number of data steps.
     int CaidaEnCadaPaso(int variante, int parte = 0, int partes = 1)
     {
-        const std::vector<int> pasos = PasosDeDatos(variante);
-        std::set<std::size_t> vistos;
-        for (std::size_t k = static_cast<std::size_t>(parte); k < pasos.size(); k += static_cast<std::size_t>(partes)) {
-            const int n = pasos[k];
-            Restaura();
-            Reinicia();
-            {
-                platform::FaultPlan plan;
-                plan.CrashAt(n);
-                platform::ScopedFileFaults instalado(plan);
-                try {
-                    Sesion(variante);
-                } catch (const std::exception&) {
-                }
-                p_.Destruye();
-            }
-            // Two kills that leave the same files leave the same project.
-            if (!vistos.insert(std::hash<std::string>()(Contenido())).second)
-                continue;
-            if (CompruebaInvariante("killed at step " + std::to_string(n)) < 0)
+        const Registro sesion = Graba(variante);
+        for (std::size_t k = static_cast<std::size_t>(parte); k < sesion.caidas.size(); k += static_cast<std::size_t>(partes)) {
+            const auto& [paso, disco] = sesion.caidas[k];
+            Deja(disco);
+            const std::string donde = paso ? "killed at step " + std::to_string(paso) : "killed after the close";
+            if (CompruebaInvariante(donde) < 0)
                 break;
         }
-        return static_cast<int>(pasos.size());
+        return static_cast<int>(sesion.datos.size());
+    }
+
+    // The steps that can fail each in their own way: within a run of steps of one kind on one file
+    // (a table written record by record) the first and the last stand for those in between, which
+    // fail as they do.
+    static std::vector<PasoDeDatos> PasosDistintos(const std::vector<PasoDeDatos>& pasos)
+    {
+        auto igual = [](const PasoDeDatos& a, const PasoDeDatos& b) { return a.tipo == b.tipo && a.archivo == b.archivo; };
+        std::vector<PasoDeDatos> distintos;
+        for (std::size_t k = 0; k < pasos.size(); ++k) {
+            const bool dentro = k > 0 && k + 1 < pasos.size() && igual(pasos[k - 1], pasos[k]) && igual(pasos[k], pasos[k + 1]);
+            if (!dentro)
+                distintos.push_back(pasos[k]);
+        }
+        return distintos;
     }
 
     // The data step n fails once with `err`, for the steps of `parte` as above; the program
@@ -318,9 +372,9 @@ public:
     // window.
     void FalloEnCadaPaso(int variante, int err, int parte = 0, int partes = 1)
     {
-        const std::vector<int> pasos = PasosDeDatos(variante);
+        const std::vector<PasoDeDatos> pasos = PasosDistintos(Graba(variante).datos);
         for (std::size_t k = static_cast<std::size_t>(parte); k < pasos.size(); k += static_cast<std::size_t>(partes)) {
-            const int n = pasos[k];
+            const int n = pasos[k].numero;
             Restaura();
             Reinicia();
             mensajes_.clear();
@@ -362,7 +416,7 @@ private:
     std::vector<std::string>& mensajes_;
     std::array<std::string, 2> textos_;
     std::array<Foto, 2> referencia_;
-    std::map<std::string, std::string> inicio_;
+    Disco inicio_;
 };
 
 } // namespace caidas

@@ -188,10 +188,17 @@ TEST_F(AceroZmx, AConnectionPassesOnlyWithVerifiedBoltsEvenAfterTheBoltsTableCha
 // passed, with the reason, while the members are still checked and chosen.
 TEST_F(AceroZmx, AProjectWithoutBoltedConnectionsPassesNoConnection)
 {
+    // Every "Uniones" section left out, its data lines with it.
     std::vector<std::string> texto;
-    for (const std::string& l : TextoTorre::Texto())
-        if (l != "Uniones" && l.find("10000") == std::string::npos)
+    bool enUniones = false;
+    for (const std::string& l : TextoTorre::Texto()) {
+        if (l == "Uniones")
+            enUniones = true;
+        else if (enUniones && !l.empty() && l[0] != ' ' && l[0] != '*')
+            enUniones = false;
+        if (!enUniones)
             texto.push_back(l);
+    }
     frame::EscribeTexto((proyectos / "TORRE.ZMX").string(), texto);
     Muestra();
     Tablas();

@@ -25,6 +25,7 @@
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -616,7 +617,8 @@ void TFEdt::Termina()
     RTexto->setTextCursor(c);
     RTexto->setFocus();
     MuestraPosicion();
-    AjustaAnchoMensajes();
+    // Once the splitter has laid out the controls it shows again, which would undo a width set now.
+    QTimer::singleShot(0, this, [this] { Protege([this] { AjustaAnchoMensajes(); }); });
     // The report opens at its first error, however long the listing before it.
     const auto primero = std::find_if(lineasError_.begin(), lineasError_.end(), [](const auto& l) { return l.has_value(); });
     if (primero != lineasError_.end()) {

@@ -252,8 +252,15 @@ TEST_F(EditorPrueba, F8AndADoubleClickGoToTheLinesInError)
     platform::IniFile ini(dir.str() + "/KTX.INI");
     EXPECT_EQ(ini.ReadInteger("EDT", "Hintwidth", 0), ancho);
 
-    // A text without errors leaves F8 to the main window, and the text unchanged.
+    // A narrow window keeps the text readable: the pane takes no more than three fifths of it.
     Principal().AbreTexto();
+    Edt().showNormal();
+    Edt().setGeometry(0, 0, 520, 400);
+    Ctrl(Qt::Key_A);
+    QApplication::processEvents();
+    EXPECT_GE(Edt().RTexto->width(), 250 - Edt().Sp->handleWidth());
+
+    // A text without errors leaves F8 to the main window, and the text unchanged.
     Texto(QStringLiteral("* nada"), 1, 1);
     Ctrl(Qt::Key_A);
     QTest::keyClick(Edt().RTexto, Qt::Key_F8);

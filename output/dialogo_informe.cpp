@@ -40,7 +40,7 @@ DialogoInforme::DialogoInforme(TablaTrabajo& imp, const ProgramaInforme& program
                                QWidget* parent)
     : QDialog(parent), imp_(imp), programa_(programa), informe_(crea(Impresora))
 {
-    setWindowTitle(toQString("KTX Impresi\xF3n"));
+    setWindowTitle(toQString(std::string(programa.sigla) + " Impresi\xF3n"));
     auto* l = new QVBoxLayout(this);
 
     auto* arriba = new QHBoxLayout;

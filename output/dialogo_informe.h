@@ -1,6 +1,6 @@
 #pragma once
 
-// The project report dialog "KTX Impresión" of the three programs: the sections and page settings
+// The project report dialog ("KTX Impresión" and its like) of the three programs: the sections and page settings
 // of record 1 of the print settings table, the printer and the report font, the settings dialog,
 // and the report on the screen, on the printer, as a text file or as a worksheet. Each program
 // gives it its report and its defaults; the space truss adds its DXF button.

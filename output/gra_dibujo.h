@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace frame {
@@ -155,6 +156,9 @@ public:
     virtual InicioAnimacion Animacion(int posH, int posV, int anchoScroll, int altoScroll) const;
     // The box of the view-point dialog.
     virtual CajaVistaPrevia CajaVista3D() const { return {}; }
+    // What the colours of the last passes mean, one coloured text per line; empty while the
+    // drawing has no colour that needs telling apart.
+    virtual std::vector<std::pair<platform::TColor, std::string>> Leyenda() const { return {}; }
 
     void FijaVista3D() { Vista3D.FijaVista3D(PuntoDeVista); }
     // The drawing point of a model point: projected in the 3-D view, (x, y) in the plan.

@@ -2,29 +2,31 @@
 
 #include "platform/ui/qt_text.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPalette>
+
+#include <algorithm>
 
 namespace frame {
 
 namespace {
 
-QLabel* Etiqueta(QWidget* padre, int x, int y, int ancho, Qt::Alignment alineacion, const char* color = nullptr)
+QLabel* Etiqueta(QWidget* padre, const char* nombre, Qt::Alignment alineacion, const char* color = nullptr)
 {
     auto* l = new QLabel(padre);
-    l->setGeometry(x, y, ancho, 15);
+    l->setObjectName(QString::fromLatin1(nombre));
     l->setAlignment(alineacion | Qt::AlignVCenter);
     if (color)
         l->setStyleSheet(QString("color: %1;").arg(color));
     return l;
 }
 
-QFrame* Separador(QWidget* padre, int x, int y, int ancho, int alto)
+QFrame* Separador(QWidget* padre)
 {
     auto* f = new QFrame(padre);
-    f->setFrameShape(ancho > alto ? QFrame::HLine : QFrame::VLine);
+    f->setFrameShape(QFrame::HLine);
     f->setFrameShadow(QFrame::Sunken);
-    f->setGeometry(x, y, ancho, alto);
     return f;
 }
 
@@ -41,28 +43,66 @@ TFGraD::TFGraD(QWidget* parent) : QFrame(parent, Qt::ToolTip | Qt::FramelessWind
     paleta.setColor(QPalette::Window, paleta.color(QPalette::ToolTipBase));
     setPalette(paleta);
     const Qt::Alignment derecha = Qt::AlignRight;
-    Lb = Etiqueta(this, 4, 2, 70, Qt::AlignLeft, "maroon");
-    Ll = Etiqueta(this, 74, 2, 84, derecha);
+    Lb = Etiqueta(this, "Lb", Qt::AlignLeft, "maroon");
+    Ll = Etiqueta(this, "Ll", derecha);
     Ll->setText(QStringLiteral("9999.99m"));
-    LDi = Etiqueta(this, 4, 18, 45, Qt::AlignHCenter, "navy");
-    LDm = Etiqueta(this, 52, 18, 45, Qt::AlignHCenter, "navy");
-    LDj = Etiqueta(this, 100, 18, 45, Qt::AlignHCenter, "navy");
-    Li1 = Etiqueta(this, 4, 34, 45, derecha);
-    Lm1 = Etiqueta(this, 52, 34, 45, derecha);
-    Lj1 = Etiqueta(this, 100, 34, 45, derecha);
-    lu1 = Etiqueta(this, 147, 34, 14, Qt::AlignLeft);
-    Li2 = Etiqueta(this, 4, 52, 45, derecha);
-    Lm2 = Etiqueta(this, 52, 52, 45, derecha);
-    Lj2 = Etiqueta(this, 100, 52, 45, derecha);
-    lu2 = Etiqueta(this, 147, 52, 14, Qt::AlignLeft);
-    bm = Separador(this, 2, 49, 158, 2);
-    b1 = Separador(this, 2, 65, 158, 2);
-    b2 = Separador(this, 50, 50, 2, 16);
-    b3 = Separador(this, 98, 50, 2, 16);
-    b4 = Separador(this, 146, 50, 2, 16);
-    b5 = Separador(this, 2, 50, 2, 16);
-    resize(AnchoPanel, AltoPanelDosFilas);
+    LDi = Etiqueta(this, "LDi", Qt::AlignHCenter, "navy");
+    LDm = Etiqueta(this, "LDm", Qt::AlignHCenter, "navy");
+    LDj = Etiqueta(this, "LDj", Qt::AlignHCenter, "navy");
+    Li1 = Etiqueta(this, "Li1", derecha);
+    Lm1 = Etiqueta(this, "Lm1", derecha);
+    Lj1 = Etiqueta(this, "Lj1", derecha);
+    lu1 = Etiqueta(this, "lu1", Qt::AlignLeft);
+    Li2 = Etiqueta(this, "Li2", derecha);
+    Lm2 = Etiqueta(this, "Lm2", derecha);
+    Lj2 = Etiqueta(this, "Lj2", derecha);
+    lu2 = Etiqueta(this, "lu2", Qt::AlignLeft);
+    bm = Separador(this);
+    b1 = Separador(this);
+    // The rows take the height of the font; the three value columns share the width evenly, so that
+    // a value never leaves its column whatever its length.
+    auto* g = new QGridLayout(this);
+    g->setContentsMargins(4, 2, 2, 2);
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(1);
+    g->addWidget(Lb, 0, 0, 1, 2);
+    g->addWidget(Ll, 0, 2, 1, 2);
+    g->addWidget(LDi, 1, 0);
+    g->addWidget(LDm, 1, 1);
+    g->addWidget(LDj, 1, 2);
+    g->addWidget(Li1, 2, 0);
+    g->addWidget(Lm1, 2, 1);
+    g->addWidget(Lj1, 2, 2);
+    g->addWidget(lu1, 2, 3);
+    g->addWidget(bm, 3, 0, 1, 4);
+    g->addWidget(Li2, 4, 0);
+    g->addWidget(Lm2, 4, 1);
+    g->addWidget(Lj2, 4, 2);
+    g->addWidget(lu2, 4, 3);
+    g->addWidget(b1, 5, 0, 1, 4);
+    for (int c = 0; c < 3; ++c)
+        g->setColumnStretch(c, 1);
+    g->setSizeConstraint(QLayout::SetNoConstraint);
+    Ajusta(true);
     FGraD = this;
+}
+
+void TFGraD::Ajusta(bool dosFilas)
+{
+    // The coloured labels take their style sheet's font only once polished.
+    ensurePolished();
+    layout()->invalidate();
+    layout()->activate();
+    // The three value columns as wide as the widest of them.
+    int columna = 0;
+    for (QLabel* l : {LDi, LDm, LDj, Li1, Lm1, Lj1, Li2, Lm2, Lj2})
+        if (!l->isHidden())
+            columna = std::max(columna, l->sizeHint().width());
+    for (QLabel* l : {LDi, LDm, LDj, Li1, Lm1, Lj1, Li2, Lm2, Lj2})
+        l->setMinimumWidth(columna);
+    const QSize necesita = sizeHint();
+    resize(std::max(AnchoPanel, necesita.width()),
+           std::max(dosFilas ? AltoPanelDosFilas : AltoPanelUnaFila, necesita.height()));
 }
 
 TFGraD::~TFGraD()
@@ -79,9 +119,9 @@ void TFGraD::MuestraValores(const PanelValores& p)
     };
     for (const auto& [etiqueta, texto] : textos)
         etiqueta->setText(platform::toQString(*texto));
-    for (QWidget* w : std::initializer_list<QWidget*>{Li2, Lm2, Lj2, lu2, b1, b2, b3, b4, b5})
+    for (QWidget* w : std::initializer_list<QWidget*>{Li2, Lm2, Lj2, lu2, b1})
         w->setVisible(p.DosFilas);
-    resize(AnchoPanel, p.DosFilas ? AltoPanelDosFilas : AltoPanelUnaFila);
+    Ajusta(p.DosFilas);
 }
 
 } // namespace frame

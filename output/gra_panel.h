@@ -19,13 +19,17 @@ public:
     explicit TFGraD(QWidget* parent = nullptr);
     ~TFGraD() override;
 
-    // Fills the labels, shows or hides the second row and sizes the panel (55 or 71 px high).
+    // Fills the labels, shows or hides the second row and sizes the panel: 55 or 71 px high and 162
+    // px wide, or more where the font needs it.
     void MuestraValores(const PanelValores& p);
 
     QLabel *Lb, *Ll, *LDi, *LDm, *LDj, *Li1, *Lm1, *Lj1, *lu1, *Li2, *Lm2, *Lj2, *lu2;
 
 private:
-    QFrame *bm, *b1, *b2, *b3, *b4, *b5;
+    // Sizes the panel to its labels, with or without the second row.
+    void Ajusta(bool dosFilas);
+
+    QFrame *bm, *b1;
 };
 
 // The one value panel, created at start-up; nil while there is none.

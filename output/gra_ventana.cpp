@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -167,6 +168,15 @@ TFGraBase::TFGraBase(TDibujoGrafico& dibujo, TFGraD& panel, EnlacesGrafico enlac
     PB->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PB, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(PB->mapToGlobal(p)); });
+    // A sibling of the viewport, not a child of the paint box: scrolling leaves it in place.
+    LLeyenda = new QLabel(SB);
+    LLeyenda->setObjectName(QStringLiteral("LLeyenda"));
+    LLeyenda->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LLeyenda->setAutoFillBackground(true);
+    LLeyenda->setFrameShape(QFrame::Box);
+    LLeyenda->setMargin(4);
+    LLeyenda->setTextFormat(Qt::RichText);
+    LLeyenda->hide();
 
     auto* capas = new QVBoxLayout(this);
     capas->setContentsMargins(0, 0, 0, 0);
@@ -448,9 +458,31 @@ void TFGraBase::PBPaint(platform::TCanvas& lienzo)
     if (marcada_ > 0 && !dibujo_.Vista.NadaQueDibujar)
         dibujo_.MarcaBarra(marcada_);
     dibujo_.Lienzo = nullptr;
+    MuestraLeyenda();
     dibujo_.Vista.ScrollH = SB->horizontalScrollBar()->value();
     dibujo_.Vista.ScrollV = SB->verticalScrollBar()->value();
     dibujo_.Vista.ZoomPrevio = dibujo_.Vista.Zoom;
+}
+
+void TFGraBase::MuestraLeyenda()
+{
+    const auto lineas = EstadoProyecto >= 10 ? dibujo_.Leyenda() : decltype(dibujo_.Leyenda()) {};
+    QStringList html;
+    for (const auto& [color, texto] : lineas)
+        html << QStringLiteral("<span style=\"color:%1\"><b>%2</b></span>")
+                    .arg(platform::toQColor(color).name(), platform::toQString(texto).toHtmlEscaped());
+    const QString texto = QStringLiteral("<pre style=\"margin:0\">%1</pre>").arg(html.join(QLatin1Char('\n')));
+    if (lineas.empty()) {
+        LLeyenda->hide();
+        return;
+    }
+    if (LLeyenda->text() != texto) {
+        LLeyenda->setText(texto);
+        LLeyenda->adjustSize();
+    }
+    LLeyenda->move(SB->viewport()->geometry().topLeft());
+    LLeyenda->show();
+    LLeyenda->raise();
 }
 
 void TFGraBase::PBMouseDown(Qt::MouseButton boton, int X, int Y)

@@ -22,6 +22,7 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QLabel;
 class QScrollArea;
 class QSpinBox;
 class QMenu;
@@ -133,6 +134,8 @@ public:
 
     QWidget* PB;
     QScrollArea* SB;
+    // The drawing's legend, over the top left corner of the visible part; hidden when it has none.
+    QLabel* LLeyenda;
     QComboBox* CBEstado;
     QSpinBox* SEEscE;
     QSpinBox* SEEscD;
@@ -158,6 +161,7 @@ private:
     void FormClose();
     void SBResize();
     void LeeOpciones();
+    void MuestraLeyenda();
     QAction*& Ranura(AccionGrafico id);
     void CreaAcciones();
     void Invalida();

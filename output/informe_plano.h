@@ -40,6 +40,9 @@ struct TextosPlano {
     bool grilla = false;
     // The frame's detail switches: the internal forces at the 11 stations.
     bool detalles = false;
+    // Room kept around the structure in every drawing, in longest bars: loads and diagrams drawn
+    // across the bars reach about a third of the longest bar beyond the outer ones.
+    double margenDibujo = 0;
     std::array<std::string, 9> restricciones, restriccionesHoja;
     std::vector<std::string> leyendaCargas, leyendaCargasHoja;
     // The headings of a bar load's values after the bar and the type.

@@ -319,7 +319,8 @@ void InformePlano<M>::AreaDibujo(int32_t c1, int32_t l1, int32_t c2, int32_t l2,
             ymax = std::max(ymax, p.y);
         }
     }
-    AjustaArea(c1, l1, c2, l2, xmin, ymin, xmax, ymax, fija);
+    const double margen = textos_.margenDibujo * BarraMayor;
+    AjustaArea(c1, l1, c2, l2, xmin - margen, ymin - margen, xmax + margen, ymax + margen, fija);
 }
 
 template <class M>

@@ -52,10 +52,11 @@ inline constexpr int NroInformeProyecto = 1;
 struct ProgramaInforme {
     const char* pie;
     bool detalles;
+    const char* sigla; // the program's name in the report dialog's caption
 };
-inline constexpr ProgramaInforme kInformeKtx{"KTX Kantra Windows", true};
-inline constexpr ProgramaInforme kInformeGvx{"GVX Gevra Windows", false};
-inline constexpr ProgramaInforme kInformeZmx{"ZMX Zimra Windows", false};
+inline constexpr ProgramaInforme kInformeKtx{"KTX Kantra Windows", true, "KTX"};
+inline constexpr ProgramaInforme kInformeGvx{"GVX Gevra Windows", false, "GVX"};
+inline constexpr ProgramaInforme kInformeZmx{"ZMX Zimra Windows", false, "ZMX"};
 
 // Record 1 with the defaults of the program's project report.
 Fila OpcionesOriginales(const EsquemaTabla& esquema, const ProgramaInforme& programa = kInformeKtx);

@@ -756,7 +756,7 @@ void TFDimH::BtPlanillaClick()
         platform::HourglassCursor espera;
         vigas = datos_.SeparaVigas();
         columnas = datos_.SeparaColumnas();
-        planillas = std::make_unique<TFPvc>(datos_.tablas, Dimensiona, kPiePlanillasKtx, this);
+        planillas = std::make_unique<TFPvc>(datos_.tablas, Dimensiona, datos_.piePlanillas, this);
     }
     planillas->setWindowTitle(q(frame::TituloPlanillas(vigas, columnas)));
     MuestraPlanillas(*planillas);

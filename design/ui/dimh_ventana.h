@@ -46,6 +46,7 @@ struct DatosHormigon {
     TablasPlanillas tablas;
     std::function<int()> SeparaVigas, SeparaColumnas;
     std::function<void()>& DsDimHDataChange;
+    const char* piePlanillas; // the footer a new schedules record is given: the program's name
 };
 
 class TFDimH : public QWidget {
@@ -179,7 +180,8 @@ private:
     {
         using T = typename P::Tablas;
         return {{dm.Tabla(T::DIMH), dm.Tabla(T::DIMV), dm.Tabla(T::DIMC), dm.Tabla(T::IMP)},
-                [&dm] { return dm.SeparaVigas(); }, [&dm] { return dm.SeparaColumnas(); }, dm.DsDimHDataChange};
+                [&dm] { return dm.SeparaVigas(); }, [&dm] { return dm.SeparaColumnas(); }, dm.DsDimHDataChange,
+                P::PiePlanillas};
     }
 };
 

@@ -19,6 +19,7 @@ namespace frame {
 
 inline constexpr int NroPlanillas = 2;
 inline constexpr const char* kPiePlanillasKtx = "KTX Plan Windows";
+inline constexpr const char* kPiePlanillasGvx = "GVX Plan Windows";
 
 // Record 2 with the schedules' defaults, the footer the program's.
 Fila OpcionesPlanillasOriginales(const EsquemaTabla& esquema, const char* pie = kPiePlanillasKtx);

@@ -23,6 +23,7 @@ struct HormigonKtx {
     static frame::TFDimHDe<HormigonKtx>*& Global();
     static bool Cargado(int estado) { return estado >= 20 && estado != 100; }
     static int Disenado(int estado) { return estado == 100 ? 120 : 20; }
+    static constexpr const char* PiePlanillas = frame::kPiePlanillasKtx;
 };
 
 using TFDimH = frame::TFDimHDe<HormigonKtx>;

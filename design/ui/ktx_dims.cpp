@@ -47,16 +47,17 @@ TFDimS::TFDimS(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(q("Detalle de Armaduras"));
     setModal(true);
+    // No minimum of its own: the layout's, which follows the font and the texts shown, keeps every
+    // label whole.
     resize(628, 440);
-    setMinimumSize(480, 440);
     Edit5 = CampoLectura(this);
     Edit1 = CampoLectura(this);
     Edit34 = CampoLectura(this);
     LHipN = new QLabel(q("Hip\xF3tesis "), this);
     const auto etiqueta = [this](QLabel*& l) {
         l = new QLabel(this);
+        // No fixed width: a long number widens its column rather than losing its digits.
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(70);
     };
     for (QLabel** l : {&Label72, &Label73, &Label74, &Label75, &Label76, &Label77, &Label78, &Label79, &Label80,
                        &Label81, &Label82, &Label83, &Label84, &Label85, &Label86, &Label87, &Label88, &Label89,

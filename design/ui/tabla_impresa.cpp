@@ -3,6 +3,7 @@
 #include "output/wk1_writer.h"
 #include "platform/core/printer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -31,15 +32,19 @@ void PreparaImpresoraTabla(TImpresora& impresora, int tamano)
     impresora.CalculaMedidas();
 }
 
+// Each word of the header rows is printed at its own column, as the cells and the rules are: a font
+// whose glyphs are not exactly one column wide would carry a whole row's text away from them.
 void ImprimeCabecera(TImpresora& impresora, const PlantillaTabla& t, int32_t L0)
 {
     impresora.Negrita();
     for (int k = 0; k < 3; ++k) {
-        std::string fila = t.filas[static_cast<std::size_t>(k)];
-        for (char& ch : fila)
-            if (ch == '!')
-                ch = ' ';
-        impresora.Texto(t.p[1], L0 + k, fila);
+        const std::string& fila = t.filas[static_cast<std::size_t>(k)];
+        std::size_t i = 0;
+        while ((i = fila.find_first_not_of(" !", i)) != std::string::npos) {
+            const std::size_t fin = std::min(fila.find_first_of(" !", i), fila.size());
+            impresora.Texto(t.p[1] + static_cast<int32_t>(i), L0 + k, fila.substr(i, fin - i));
+            i = fin;
+        }
     }
     impresora.Normal();
 }

@@ -19,13 +19,6 @@ constexpr EstiloMensaje EstiloLogico { ColorMensaje::Rojo, true, false };
 constexpr EstiloMensaje EstiloNegrita { ColorMensaje::Negro, true, false };
 constexpr EstiloMensaje EstiloVerde { ColorMensaje::Verde, true, false };
 
-std::string NumeroLinea(std::size_t numero)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%4zu.", numero);
-    return buffer;
-}
-
 // A loop bound far beyond any count of the model is refused before it is turned into a whole number.
 constexpr double MaxLimiteLoop = 1e9;
 

@@ -1,6 +1,31 @@
 #include "frame/lang/informe.h"
 
+#include <charconv>
+#include <cstdio>
+
 namespace frame {
+
+std::string NumeroLinea(std::size_t numero)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%4zu.", numero);
+    return buffer;
+}
+
+std::optional<std::size_t> LineaConError(const std::string& texto, const EstiloMensaje& estilo)
+{
+    if (estilo != EstiloError)
+        return std::nullopt;
+    const std::size_t cifras = texto.find_first_not_of(' ');
+    const std::size_t punto = texto.find('.');
+    if (cifras == std::string::npos || punto == std::string::npos || punto < 4 || cifras >= punto)
+        return std::nullopt;
+    std::size_t numero = 0;
+    const auto [fin, error] = std::from_chars(texto.data() + cifras, texto.data() + punto, numero);
+    if (error != std::errc() || fin != texto.data() + punto || numero == 0)
+        return std::nullopt;
+    return numero;
+}
 
 void InformeMemoria::Inicia(const std::string& texto)
 {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct EstiloMensaje {
 
 inline constexpr EstiloMensaje EstiloNormal {};
 inline constexpr EstiloMensaje EstiloError { ColorMensaje::Rojo, true, true };
+
+// The number that opens a report line about line `numero` (1-based) of the text: "%4d.".
+std::string NumeroLinea(std::size_t numero);
+// The line of the text (1-based) that a report line in error is about; nothing for a report line
+// that is no error or names no line of the text.
+std::optional<std::size_t> LineaConError(const std::string& texto, const EstiloMensaje& estilo);
 
 // What a line of the project text is, for its colour in the editor: keyword and LOOP lines take the
 // editor's state colour, data lines its text colour, comment lines its comment colour.

@@ -154,6 +154,7 @@ frame::DatosGenerador GeneradorPortico()
 {
     frame::DatosGenerador d;
     d.tipoEstructura = "P\xF3rtico ";
+    d.boceto = frame::BocetoPortico();
     d.paginaDatos = "Portico";
     d.rotuloVanos = "Nro de Vanos :";
     d.rotuloPisos = "Nro de Pisos :";

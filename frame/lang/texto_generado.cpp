@@ -207,4 +207,59 @@ bool ConvierteArchivo(const Conversion& conversion)
     return true;
 }
 
+Boceto BocetoPortico()
+{
+    constexpr int vanos = 3, pisos = 3;
+    Boceto b;
+    for (int i = 0; i <= vanos; ++i) {
+        b.barras.push_back({{double(i), 0, 0}, {double(i), 0, double(pisos)}});
+        b.apoyos.push_back({double(i), 0, 0});
+    }
+    for (int k = 1; k <= pisos; ++k)
+        b.barras.push_back({{0, 0, double(k)}, {double(vanos), 0, double(k)}});
+    return b;
+}
+
+Boceto BocetoEmparrillado()
+{
+    constexpr int tramosX = 4, tramosY = 3;
+    Boceto b;
+    for (int j = 0; j <= tramosY; ++j)
+        b.barras.push_back({{0, double(j), 0}, {double(tramosX), double(j), 0}});
+    for (int i = 0; i <= tramosX; ++i)
+        b.barras.push_back({{double(i), 0, 0}, {double(i), double(tramosY), 0}});
+    for (int j = 0; j <= tramosY; ++j)
+        for (int i = 0; i <= tramosX; ++i)
+            if (i == 0 || j == 0 || i == tramosX || j == tramosY)
+                b.apoyos.push_back({double(i), double(j), 0});
+    return b;
+}
+
+Boceto BocetoEstero()
+{
+    constexpr int tramos = 3;
+    constexpr double altura = 0.8;
+    Boceto b;
+    for (int k = 0; k <= tramos; ++k) {
+        b.barras.push_back({{0, double(k), 0}, {double(tramos), double(k), 0}});
+        b.barras.push_back({{double(k), 0, 0}, {double(k), double(tramos), 0}});
+    }
+    for (int k = 0; k < tramos; ++k) {
+        const double c = k + 0.5;
+        b.barras.push_back({{0.5, c, altura}, {tramos - 0.5, c, altura}});
+        b.barras.push_back({{c, 0.5, altura}, {c, tramos - 0.5, altura}});
+    }
+    for (int j = 0; j < tramos; ++j)
+        for (int i = 0; i < tramos; ++i) {
+            const Boceto::Punto arriba{i + 0.5, j + 0.5, altura};
+            for (const auto& [di, dj] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}})
+                b.barras.push_back({arriba, {double(i + di), double(j + dj), 0}});
+        }
+    for (int j = 0; j <= tramos; ++j)
+        for (int i = 0; i <= tramos; ++i)
+            if (i == 0 || j == 0 || i == tramos || j == tramos)
+                b.apoyos.push_back({double(i), double(j), 0});
+    return b;
+}
+
 } // namespace frame

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace frame {
@@ -34,10 +35,29 @@ std::vector<std::string> LeeLineas(const std::string& ruta);
 // line and the line with the date of creation.
 bool EsTextoNuevo(const std::vector<std::string>& lineas, std::string_view primeraLinea);
 
+// A sketch of the kind of structure a generator makes, as the dialog pictures it: its members as
+// segments and its supports as points, in model coordinates (Z upwards; a plane structure lies in
+// Y = 0 or Z = 0).
+struct Boceto {
+    struct Punto {
+        double x = 0, y = 0, z = 0;
+    };
+    std::vector<std::pair<Punto, Punto>> barras;
+    std::vector<Punto> apoyos;
+};
+
+// The sketches of the three kinds: a plane frame of three bays and three storeys on fixed feet, a
+// plane grid of beams both ways on its border, and a double-layer space truss whose upper mesh is
+// offset by half a bay and joined to the lower by diagonals, on the border of the lower mesh.
+Boceto BocetoPortico();
+Boceto BocetoEmparrillado();
+Boceto BocetoEstero();
+
 // What a program's structure generator dialog shows and does: a blank project or one kind of
 // regular structure of n spans one way and m the other, each span's width editable.
 struct DatosGenerador {
     std::string tipoEstructura;                  // the second choice, after "Proyecto en Blanco"
+    Boceto boceto;                               // pictured while that choice is made
     std::string paginaDatos;                     // caption of the data page
     std::string rotuloVanos, rotuloPisos;        // the two counts
     int minVanos = 1, minPisos = 1;

@@ -18,14 +18,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -122,6 +126,8 @@ TFEdt::TFEdt(TFMain& principal)
     RHint->setFocusPolicy(Qt::ClickFocus);
     RHint->setLineWrapMode(QTextEdit::NoWrap);
     RHint->setMinimumWidth(100);
+    RHint->setToolTip(platform::toQString("Doble clic en un error: va a su l\xEDnea del texto (F8: el error siguiente)"));
+    RHint->viewport()->installEventFilter(this);
     Sp->addWidget(RTexto);
     Sp->addWidget(RHint);
     Sp->setStretchFactor(0, 1);
@@ -250,6 +256,7 @@ void TFEdt::CreaAcciones()
     for (const auto& [miembro, nombre] : nombradas)
         this->*miembro = Accion(nombre);
     RTexto->installEventFilter(this);
+    RHint->installEventFilter(this);
 }
 
 QAction* TFEdt::Accion(const std::string& nombre) const
@@ -271,9 +278,27 @@ QAction* TFEdt::AccionDeTecla(int tecla) const
 
 bool TFEdt::eventFilter(QObject* watched, QEvent* event)
 {
+    const auto tipo = event->type();
+    if (watched == RHint->viewport() && tipo == QEvent::MouseButtonDblClick) {
+        const auto* raton = static_cast<QMouseEvent*>(event);
+        const int mensaje = RHint->cursorForPosition(raton->position().toPoint()).blockNumber();
+        bool ido = false;
+        Protege([&] { ido = IrAError(mensaje); });
+        return ido;
+    }
+    // F8 goes through the errors of the last check; without any it stays the main window's key.
+    if ((watched == RTexto || watched == RHint) && (tipo == QEvent::ShortcutOverride || tipo == QEvent::KeyPress)) {
+        const auto* tecla = static_cast<QKeyEvent*>(event);
+        const bool hayErrores = std::any_of(lineasError_.begin(), lineasError_.end(), [](const auto& l) { return l.has_value(); });
+        if (tecla->key() == Qt::Key_F8 && tecla->modifiers() == Qt::NoModifier && hayErrores) {
+            if (tipo == QEvent::KeyPress)
+                Protege([this] { SiguienteError(); });
+            event->accept();
+            return true;
+        }
+    }
     if (watched != RTexto)
         return QMdiSubWindow::eventFilter(watched, event);
-    const auto tipo = event->type();
     if (tipo != QEvent::ShortcutOverride && tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease)
         return QMdiSubWindow::eventFilter(watched, event);
     auto* tecla = static_cast<QKeyEvent*>(event);
@@ -504,6 +529,7 @@ void TFEdt::LimpiaMensajes()
     RHint->setCurrentFont(FuenteTexto());
     RHint->setTextColor(Qt::black);
     mensajes_ = 0;
+    lineasError_.clear();
 }
 
 void TFEdt::MuestraPosicion()
@@ -593,6 +619,81 @@ void TFEdt::Termina()
     RTexto->setTextCursor(c);
     RTexto->setFocus();
     MuestraPosicion();
+    // Once the splitter has laid out the controls it shows again, which would undo a width set now.
+    QTimer::singleShot(0, this, [this] { Protege([this] { AjustaAnchoMensajes(); }); });
+    // The report opens at its first error, however long the listing before it.
+    const auto primero = std::find_if(lineasError_.begin(), lineasError_.end(), [](const auto& l) { return l.has_value(); });
+    if (primero != lineasError_.end()) {
+        QTextCursor m(RHint->document()->findBlockByNumber(static_cast<int>(primero - lineasError_.begin())));
+        RHint->setTextCursor(m);
+        RHint->ensureCursorVisible();
+    }
+}
+
+void TFEdt::AjustaAnchoMensajes()
+{
+    if (!RHint->isVisibleTo(this))
+        return;
+    QFont negrita = FuenteTexto();
+    negrita.setBold(true);
+    const QFontMetrics medida(negrita);
+    int largo = 0;
+    for (QTextBlock b = RHint->document()->begin(); b.isValid(); b = b.next())
+        largo = std::max(largo, medida.horizontalAdvance(b.text()));
+    const int marco = RHint->width() - RHint->viewport()->width() + RHint->verticalScrollBar()->sizeHint().width();
+    const int necesario = largo + 2 * static_cast<int>(RHint->document()->documentMargin()) + marco + 2;
+    const int total = Sp->width() - Sp->handleWidth();
+    // The pane grows to its longest line, never shrinks below the width it was given, and leaves
+    // the text at least two fifths of the window.
+    const int tope = std::max(RHint->minimumWidth(), total - std::max(250, total * 2 / 5));
+    const int ancho = std::min(std::max(necesario, RHint->width()), tope);
+    if (ancho != RHint->width())
+        Sp->setSizes({total - ancho, ancho});
+}
+
+bool TFEdt::SiguienteError()
+{
+    std::optional<std::pair<std::size_t, int>> primero, siguiente;
+    const std::size_t actual = static_cast<std::size_t>(Linea);
+    for (int m = 0; m < static_cast<int>(lineasError_.size()); ++m) {
+        const auto& l = lineasError_[static_cast<std::size_t>(m)];
+        if (!l)
+            continue;
+        if (!primero || *l < primero->first)
+            primero = std::pair{*l, m};
+        if (*l > actual && (!siguiente || *l < siguiente->first))
+            siguiente = std::pair{*l, m};
+    }
+    const auto destino = siguiente ? siguiente : primero;
+    if (!destino)
+        return false;
+    MuestraError(destino->first, destino->second);
+    return true;
+}
+
+bool TFEdt::IrAError(int mensaje)
+{
+    if (mensaje < 0 || mensaje >= static_cast<int>(lineasError_.size()) || !lineasError_[static_cast<std::size_t>(mensaje)])
+        return false;
+    MuestraError(*lineasError_[static_cast<std::size_t>(mensaje)], mensaje);
+    return true;
+}
+
+void TFEdt::MuestraError(std::size_t linea, int mensaje)
+{
+    const QTextBlock b = RTexto->document()->findBlockByNumber(static_cast<int>(linea) - 1);
+    if (b.isValid()) {
+        RTexto->setTextCursor(QTextCursor(b));
+        RTexto->centerCursor();
+    }
+    // Selected from its end back to its start, so that a narrow pane shows where it begins.
+    QTextCursor m(RHint->document()->findBlockByNumber(mensaje));
+    m.movePosition(QTextCursor::EndOfBlock);
+    m.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    RHint->setTextCursor(m);
+    RHint->ensureCursorVisible();
+    RTexto->setFocus();
+    MuestraPosicion();
 }
 
 namespace {
@@ -620,6 +721,7 @@ void TFEdt::AgregaMensaje(const std::string& texto, const EstiloMensaje& estilo)
         c.insertBlock();
     c.insertText(platform::toQString(texto), FormatoMensaje(estilo));
     ++mensajes_;
+    lineasError_.push_back(LineaConError(texto, estilo));
 }
 
 void TFEdt::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje& estilo)
@@ -632,6 +734,7 @@ void TFEdt::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje
     c.movePosition(QTextCursor::StartOfBlock);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     c.insertText(platform::toQString(texto), FormatoMensaje(estilo));
+    lineasError_.back() = LineaConError(texto, estilo);
 }
 
 void TFEdt::ColoreaLinea(std::size_t linea, ClaseLinea clase, std::size_t comentario)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,11 @@ public:
     void AgUnidadesExecute();
     void AcHintExecute();
     void AcOpcionesExecute();
+    // F8: the caret goes to the next line the last check found in error, from the top after the
+    // last one, and the message pane shows its report line. False when the check found none.
+    bool SiguienteError();
+    // A double-click on a report line in error: the caret goes to the line it is about.
+    bool IrAError(int mensaje);
     // The action Ctrl + `tecla` runs from inside the text control (the first of the menu's order).
     QAction* AccionDeTecla(int tecla) const;
 
@@ -155,6 +161,10 @@ private:
     void RTextoSelectionChange();
     void CreaAcciones();
     QAction* AgregaAccion(QMenu* menu, const EntradaEditor& entrada);
+    // Puts the caret at the start of text line `linea` (1-based) and shows report line `mensaje`.
+    void MuestraError(std::size_t linea, int mensaje);
+    // Widens the message pane to its longest report line, leaving the text most of the window.
+    void AjustaAnchoMensajes();
 
     TFMain& principal_;
     std::unique_ptr<Corrector> corrector_;
@@ -164,6 +174,8 @@ private:
     bool corrigiendo_ = false;
     int posicionAntes_ = 0;
     int mensajes_ = 0;
+    // Per report line of the pane, the text line it finds in error.
+    std::vector<std::optional<std::size_t>> lineasError_;
     int anchoHint_ = 200;
     std::map<int, QAction*> teclas_;
     std::map<std::string, QAction*> acciones_;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -25,6 +26,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace frame {
@@ -44,30 +46,55 @@ void CentraEnPantalla(QWidget* w)
         w->move(screen->geometry().center() - w->rect().center());
 }
 
-// The sketch of a regular frame shown while the structure is chosen: bays, storeys and the fixed
-// feet.
+// The sketch of the program's structure shown while it is chosen, in an oblique view (depth drawn
+// up and to the right at half scale), fitted to the widget, the supports as small triangles.
 class FiguraEstructura : public QWidget {
 public:
-    explicit FiguraEstructura(QWidget* parent = nullptr) : QWidget(parent) { setMinimumSize(160, 160); }
+    FiguraEstructura(Boceto boceto, QWidget* parent = nullptr) : QWidget(parent), boceto_(std::move(boceto))
+    {
+        setObjectName(QStringLiteral("FiguraEstructura"));
+        setMinimumSize(160, 160);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (boceto_.barras.empty())
+            return;
         QPainter p(this);
-        p.setPen(QPen(Qt::black, 2));
-        constexpr int vanos = 3, pisos = 3;
+        p.setRenderHint(QPainter::Antialiasing);
+        auto oblicua = [](const Boceto::Punto& q) { return QPointF(q.x + 0.5 * q.y, q.z + 0.4 * q.y); };
+        const QPointF origen = oblicua(boceto_.barras.front().first);
+        double x0 = origen.x(), x1 = origen.x(), y0 = origen.y(), y1 = origen.y();
+        for (const auto& [a, b] : boceto_.barras)
+            for (const QPointF q : {oblicua(a), oblicua(b)}) {
+                x0 = std::min(x0, q.x());
+                x1 = std::max(x1, q.x());
+                y0 = std::min(y0, q.y());
+                y1 = std::max(y1, q.y());
+            }
+        const QRectF limites(QPointF(x0, y0), QPointF(x1, y1));
         const QRectF area = QRectF(rect()).adjusted(20, 20, -20, -30);
-        const double ancho = area.width() / vanos, alto = area.height() / pisos;
-        for (int i = 0; i <= vanos; ++i) {
-            const double x = area.left() + i * ancho;
-            p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-            p.fillRect(QRectF(x - 6, area.bottom(), 12, 4), Qt::black);
-        }
-        for (int k = 0; k < pisos; ++k) {
-            const double y = area.top() + k * alto;
-            p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        const double escala = std::min(area.width() / std::max(limites.width(), 1e-9),
+                                       area.height() / std::max(limites.height(), 1e-9));
+        const QPointF centro = area.center();
+        auto pixel = [&](const Boceto::Punto& q) {
+            const QPointF o = oblicua(q) - limites.center();
+            return QPointF(centro.x() + o.x() * escala, centro.y() - o.y() * escala);
+        };
+        p.setPen(QPen(Qt::black, 2));
+        for (const auto& [a, b] : boceto_.barras)
+            p.drawLine(pixel(a), pixel(b));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        for (const Boceto::Punto& q : boceto_.apoyos) {
+            const QPointF v = pixel(q);
+            p.drawPolygon(QPolygonF({v, v + QPointF(-5, 8), v + QPointF(5, 8)}));
         }
     }
+
+private:
+    Boceto boceto_;
 };
 
 QTableWidget* GrillaAnchos(QWidget* parent)
@@ -161,7 +188,7 @@ TFGen::TFGen(DatosGenerador datos, QWidget* parent) : QDialog(parent), datos_(st
 
     NBFig = new QStackedWidget(this);
     NBFig->addWidget(new QWidget(NBFig));
-    NBFig->addWidget(new FiguraEstructura(NBFig));
+    NBFig->addWidget(new FiguraEstructura(datos_.boceto, NBFig));
 
     BtSigue = new QPushButton(Q("&Fin"), this);
     BtCancela = new QPushButton(Q("&Cancelar"), this);

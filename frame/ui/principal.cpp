@@ -723,7 +723,7 @@ void TFMain::AcAbrirExecute()
         return;
     CierraVentanas();
     platform::FileDialogRequest pide;
-    pide.title = "KTX";
+    pide.title = descripcion_.textos.Sigla;
     pide.filter = FiltroGuardar() + "|" + descripcion_.versionAnterior + " (*.TXT)|*.TXT";
     pide.filterIndex = 1;
     pide.initialDir = CarpetaDeProyectos();

@@ -6,7 +6,7 @@ namespace gvx {
 
 namespace {
 
-const char* const kTitulo = "Conversi\xF3n Kantra_I";
+const char* const kTitulo = "Conversi\xF3n Gevra_I";
 
 } // namespace
 

@@ -160,6 +160,7 @@ frame::DatosGenerador GeneradorEmparrillado()
 {
     frame::DatosGenerador d;
     d.tipoEstructura = "Emparrillado";
+    d.boceto = frame::BocetoEmparrillado();
     d.paginaDatos = "Emparrillado";
     d.rotuloVanos = "Nro de Tramos X :";
     d.rotuloPisos = "Nro de Tramos Y:";

@@ -27,6 +27,7 @@ struct HormigonGvx {
     static frame::TFDimHDe<HormigonGvx>*& Global();
     static bool Cargado(int estado) { return estado >= 20; }
     static int Disenado(int) { return 20; }
+    static constexpr const char* PiePlanillas = frame::kPiePlanillasGvx;
 };
 
 // The concrete dimensioning window "Dimensionamiento en Hormigón" of the grid.

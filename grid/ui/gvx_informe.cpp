@@ -25,6 +25,8 @@ frame::TextosPlano Textos()
     frame::TextosPlano t;
     t.grilla = true;
     t.detalles = false;
+    // Every bar of a slab's border carries its loads and diagrams outwards in the plan.
+    t.margenDibujo = 0.4;
     t.restricciones = {" R-Z",     " RYZ",      " RXZ",      "   Cor-Z", "  Cor-YZ",
                        "  Cor-XZ", "   KApo-Z", "  KAPo-YZ", "  KApo-XZ"};
     t.restriccionesHoja = {"R-Z", "R-YZ", "R-XZ", "Cor-Z", "Cor-YZ", "Cor-XZ", "KApo-Z", "KAPo-YZ", "KApo-XZ"};

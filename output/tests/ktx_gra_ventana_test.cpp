@@ -151,6 +151,44 @@ TEST_F(VentanaGrafico, ClickOnABarShowsItsValuesAndReleaseSelectsNodeAndBar)
     EXPECT_EQ(barras, (std::vector<int>{2}));
 }
 
+// The value panel keeps every label whole with values of every length, at the default font and
+// at 125 %, and is never smaller than its least size; a second row makes it higher.
+TEST(PanelValores, NoLabelIsCutAtTheDefaultFontOrAt125Percent)
+{
+    frame::PanelValores valores;
+    valores.Lb = "B 9999";
+    valores.Ll = "12345.67m";
+    valores.LDi = "Mi";
+    valores.LDm = "Mm";
+    valores.LDj = "Mj";
+    valores.Li1 = "-12345.67";
+    valores.Lm1 = "1.00";
+    valores.Lj1 = "-0.01";
+    valores.lu1 = "tm";
+    valores.Li2 = "-99999.99";
+    valores.Lm2 = "0.00";
+    valores.Lj2 = "123.45";
+    valores.lu2 = "tm";
+    for (const double escala : {1.0, 1.25}) {
+        const testsupport::EscalaFuente fuente(escala);
+        int alturas[2] = {};
+        for (const bool dosFilas : {false, true}) {
+            frame::TFGraD panel;
+            valores.DosFilas = dosFilas;
+            panel.MuestraValores(valores);
+            panel.show();
+            EXPECT_EQ(testsupport::EtiquetasCortadas(panel), std::vector<std::string>{}) << escala << dosFilas;
+            for (const QLabel* l : panel.findChildren<QLabel*>())
+                if (l->isVisibleTo(&panel))
+                    EXPECT_TRUE(panel.rect().contains(l->geometry())) << l->objectName().toStdString() << escala;
+            EXPECT_GE(panel.width(), frame::AnchoPanel);
+            EXPECT_GE(panel.height(), dosFilas ? frame::AltoPanelDosFilas : frame::AltoPanelUnaFila);
+            alturas[dosFilas] = panel.height();
+        }
+        EXPECT_GT(alturas[1], alturas[0]) << escala;
+    }
+}
+
 TEST_F(VentanaGrafico, WithTheEnvelopeThePanelShowsTwoRows)
 {
     ventana->AcMom->trigger();
@@ -159,7 +197,9 @@ TEST_F(VentanaGrafico, WithTheEnvelopeThePanelShowsTwoRows)
     QApplication::processEvents();
     const QPoint medio(ventana->Dibujo.PixelX(3), ventana->Dibujo.PixelY(4));
     QTest::mousePress(ventana->PB, Qt::LeftButton, {}, medio);
-    EXPECT_EQ(panel->height(), ktx::AltoPanelDosFilas);
+    // As high as the font needs, never lower than its least height.
+    EXPECT_GE(panel->height(), ktx::AltoPanelDosFilas);
+    EXPECT_EQ(testsupport::EtiquetasCortadas(*panel), std::vector<std::string>{});
     EXPECT_TRUE(panel->Li2->isVisibleTo(panel.get()));
     double vi, vm, vj;
     modelo().ValoresMomento(5, 2, vi, vm, vj);

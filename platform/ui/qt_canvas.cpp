@@ -12,12 +12,12 @@
 
 namespace platform {
 
-namespace {
-
 QColor toQColor(TColor color)
 {
     return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
 }
+
+namespace {
 
 Qt::PenStyle toQPenStyle(TPenStyle style)
 {

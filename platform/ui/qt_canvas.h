@@ -6,6 +6,7 @@
 
 #include "platform/core/canvas.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 
@@ -17,6 +18,7 @@ namespace platform {
 // A font as the device shows it: points at the device's resolution, or a height in device pixels.
 QFont toQFont(const TFont& font);
 QImage toQImage(const TBitmap& bitmap);
+QColor toQColor(TColor color);
 
 class TQtCanvas : public TCanvas {
 public:

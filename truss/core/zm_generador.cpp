@@ -152,6 +152,7 @@ frame::DatosGenerador GeneradorEstero()
 {
     frame::DatosGenerador d;
     d.tipoEstructura = "Estero";
+    d.boceto = frame::BocetoEstero();
     d.paginaDatos = "Estero";
     d.rotuloVanos = "Nro Tramos X :";
     d.rotuloPisos = "Nro Tramos Y:";

@@ -1,5 +1,7 @@
 #include "truss/core/zm_vista.h"
 
+#include "frame/util/formatting.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -172,6 +174,21 @@ platform::TColor ClasesAxil::Color(double N) const
     if (N < 0)
         return N < LimiteCompresion ? Rojo : Granate;
     return N > LimiteTraccion ? traccionFuerte_ : traccionDebil_;
+}
+
+std::vector<ClasesAxil::ClaseLeyenda> ClasesAxil::Leyenda() const
+{
+    const double nMin = 2.0 * LimiteCompresion;
+    const double nMax = 2.0 * LimiteTraccion;
+    const double t = Umbral;
+    auto rango = [](double a, double b) {
+        return frame::FormatoReal("6.2", a) + "..." + frame::FormatoReal("6.2", b) + " [t]";
+    };
+    return {{Rojo, rango(nMin / 2, nMin)},
+            {Granate, rango(-t, nMin / 2)},
+            {platform::RGB(1, 0, 0), rango(t, -t)},
+            {AzulMarino, rango(t, nMax / 2)},
+            {Azul, rango(nMax / 2, nMax)}};
 }
 
 } // namespace zmx

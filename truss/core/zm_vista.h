@@ -10,6 +10,7 @@
 #include "truss/core/zm_base.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace zmx {
@@ -50,6 +51,15 @@ public:
     static ClasesAxil DeAnimacion(const TKantra& m, int n);
 
     platform::TColor Color(double N) const;
+
+    // One line of the legend: a class's colour and its range of the axial force.
+    struct ClaseLeyenda {
+        platform::TColor color;
+        std::string texto;
+    };
+    // The legend of the window's classes, strong compression first, each range "a...b [t]"; the
+    // black class in RGB(1, 0, 0), which prints as black on every device.
+    std::vector<ClaseLeyenda> Leyenda() const;
 
     // Held in single precision, as the drawings have always compared them.
     float Umbral = 0, LimiteCompresion = 0, LimiteTraccion = 0;

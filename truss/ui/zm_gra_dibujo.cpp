@@ -73,6 +73,16 @@ double TDibujoZmx::FactorEstado(int estado) const
     return m_.FactorHip[Hipotesis][estado];
 }
 
+std::vector<std::pair<platform::TColor, std::string>> TDibujoZmx::Leyenda() const
+{
+    std::vector<std::pair<platform::TColor, std::string>> lineas;
+    if (!Opciones.Normal || Vista.NadaQueDibujar || !HayResultados())
+        return lineas;
+    for (const zmx::ClasesAxil::ClaseLeyenda& clase : Clases.Leyenda())
+        lineas.emplace_back(clase.color, clase.texto);
+    return lineas;
+}
+
 platform::TColor TDibujoZmx::ColorAxil(int barra, int slot) const
 {
     const frame::ReservedCounts& r = m_.ResReservados;

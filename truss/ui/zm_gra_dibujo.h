@@ -58,6 +58,8 @@ public:
     void MarcaBarra(int barra) override;
     int BarraElegida(int, int, int marcada) const override { return marcada; }
     frame::CajaVistaPrevia CajaVista3D() const override;
+    // The axial-force classes while the bars are coloured by them, as the printed drawing has them.
+    std::vector<std::pair<platform::TColor, std::string>> Leyenda() const override;
 
     void EscalasCargas();
     void EscalaAjuste();

@@ -279,23 +279,11 @@ void InformeZmx::BloqueNormal(const std::string& titulo)
 void InformeZmx::LeyendaColores()
 {
     auto& p = Impresora;
-    const double nMin = 2.0 * clases_.LimiteCompresion;
-    const double nMax = 2.0 * clases_.LimiteTraccion;
-    const double t = clases_.Umbral;
-    auto rango = [](double a, double b) { return FormatoReal("6.2", a) + "..." + FormatoReal("6.2", b) + " [t]"; };
-    struct Clase {
-        platform::TColor color;
-        std::string texto;
-    };
-    const Clase clases[] = {{platform::RGB(255, 0, 0), rango(nMin / 2, nMin)},
-                            {platform::RGB(128, 0, 0), rango(-t, nMin / 2)},
-                            {platform::RGB(1, 0, 0), rango(t, -t)},
-                            {platform::RGB(0, 0, 128), rango(t, nMax / 2)},
-                            {platform::RGB(0, 0, 255), rango(nMax / 2, nMax)}};
     p.Negrita();
-    for (int k = 0; k < 5; ++k) {
-        p.Colores(0, clases[k].color);
-        p.Texto(40, Linea + k, clases[k].texto);
+    int k = 0;
+    for (const zmx::ClasesAxil::ClaseLeyenda& clase : clases_.Leyenda()) {
+        p.Colores(0, clase.color);
+        p.Texto(40, Linea + k++, clase.texto);
     }
     p.Normal();
 }

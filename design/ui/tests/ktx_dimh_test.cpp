@@ -324,6 +324,13 @@ TEST_F(VentanaHormigon, TheDetailWindowDesignsTheStationOrThePositionItIsGiven)
     EXPECT_EQ(t(d.Label99->text()), std::to_string(s.Zona));
     EXPECT_EQ(t(d.Label95->text()), frame::FormatoUnDecimal(s.SepMin));
     Fotografia(d, "ktx_dims.png");
+    // Every label whole, at the default font and at 125 %.
+    EXPECT_EQ(testsupport::EtiquetasCortadas(d), std::vector<std::string>{});
+    {
+        const testsupport::EscalaFuente fuente(1.25);
+        EXPECT_EQ(testsupport::EtiquetasCortadas(d), std::vector<std::string>{});
+        Fotografia(d, "ktx_dims_125.png");
+    }
     d.hide();
 
     // A span case given directly: no hypothesis to show.

@@ -5,6 +5,7 @@
 #include "design/ui/tests/portico_acero.h"
 #include "frame/util/formatting.h"
 #include "output/opciones_impresion.h"
+#include "output/tests/pdf_informe.h"
 #include "output/tests/registros_preview.h"
 #include "platform/core/field.h"
 #include "platform/core/printer.h"
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -224,6 +227,59 @@ TEST_F(InformeAcero, TheSteelRecordTakesItsOwnDefaults)
     EXPECT_DOUBLE_EQ(f.Num("u3l"), 1);
     EXPECT_EQ(f.Txt("u3sl"), "m");
     EXPECT_EQ(f.Ent("mai"), 15);
+}
+
+// Printed on a PDF printer and read back by poppler: the last header row's words stand over the
+// values of their columns (a column's value and its header end together where the header fills the
+// column), however the font's glyphs round against the page's columns.
+TEST_F(InformeAcero, TheHeadersStandOverTheirColumnsInThePdf)
+{
+    if (!informetest::HayPdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::filesystem::path pdf = carpeta.path() / "ACERO.PDF";
+    {
+        platform::TQtPrinter qt(platform::programPath(pdf), true);
+        platform::SetPrinter(&qt);
+        informe->PreparaImpresora();
+        informe->Determinantes = false;
+        informe->ImprimeAcero(0, 0, "");
+        platform::SetPrinter(&printer);
+    }
+    const std::vector<informetest::PalabraPdf> palabras = informetest::PalabrasPdf(pdf);
+    auto linea = [&](double y) {
+        std::vector<informetest::PalabraPdf> l;
+        for (const auto& w : palabras)
+            if (w.pagina == 1 && std::abs(w.yMin - y) < 1)
+                l.push_back(w);
+        std::sort(l.begin(), l.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+        return l;
+    };
+    const auto cs = std::find_if(palabras.begin(), palabras.end(), [](const auto& w) { return w.texto == "C.S."; });
+    ASSERT_NE(cs, palabras.end());
+    double yDatos = 1e9;
+    for (const auto& w : palabras)
+        if (w.pagina == 1 && w.yMin > cs->yMax)
+            yDatos = std::min(yDatos, w.yMin);
+    const auto cabecera = linea(cs->yMin);
+    const auto datos = linea(yDatos);
+    const std::vector<std::string> rotulos = {"F[cm2]", "J[cm4]", "Ws[cm3]", "Wi[cm3]", "L[cm]", "r.max",
+        "L2[cm]", "r.min", "L/r", "w", "N", "M", "C\u00e1lc(-)", "Adm(-)", "C\u00e1lc(+)", "Adm(+)", "C.S."};
+    const std::size_t n = rotulos.size();
+    ASSERT_GE(cabecera.size(), n);
+    ASSERT_GE(datos.size(), n);
+    const double letra = (cs->xMax - cs->xMin) / 4;
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto& h = cabecera[cabecera.size() - n + k];
+        const auto& d = datos[datos.size() - n + k];
+        EXPECT_EQ(h.texto, rotulos[k]);
+        if (h.texto == "w" || h.texto == "N" || h.texto == "M") {
+            // Set within its column: right of the column before, and not past its own value.
+            EXPECT_GT(h.xMin, datos[datos.size() - n + k - 1].xMax) << h.texto;
+            EXPECT_LT(h.xMax, d.xMax + letra / 2) << h.texto << " over " << d.texto;
+        } else {
+            EXPECT_NEAR(h.xMax, d.xMax, letra / 2) << h.texto << " over " << d.texto;
+        }
+    }
 }
 
 TEST_F(InformeAcero, ABarBelowSafetyOnePrintsBoldAndTheNextNormal)

@@ -259,4 +259,52 @@ TEST(LeeDecimal, PointNumbersOrTheDefault)
         EXPECT_EQ(frame::LeeDecimal(c.texto, 9.0), c.valor) << c.texto;
 }
 
+// Each kind's sketch is that kind of structure: where its points lie, which way its members run,
+// and what stands on the supports.
+TEST(Bocetos, EachSketchIsItsKindOfStructure)
+{
+    using P = frame::Boceto::Punto;
+    struct Caso {
+        const char* nombre;
+        frame::Boceto boceto;
+        bool plano;       // every point in Y = 0 (a plane frame) or Z = 0 (a plane grid)
+        int niveles;      // distinct heights of the points
+        bool diagonales;  // some member runs between two heights and across the plan
+        std::size_t apoyos;
+    };
+    const Caso casos[] = {
+        {"portico", frame::BocetoPortico(), true, 4, false, 4},
+        {"emparrillado", frame::BocetoEmparrillado(), true, 1, false, 14},
+        {"estero", frame::BocetoEstero(), false, 2, true, 12},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_FALSE(c.boceto.barras.empty()) << c.nombre;
+        std::vector<P> puntos;
+        bool diagonal = false;
+        for (const auto& [a, b] : c.boceto.barras) {
+            puntos.push_back(a);
+            puntos.push_back(b);
+            diagonal = diagonal || (a.z != b.z && (a.x != b.x || a.y != b.y));
+        }
+        const bool enY0 = std::all_of(puntos.begin(), puntos.end(), [](const P& q) { return q.y == 0; });
+        const bool enZ0 = std::all_of(puntos.begin(), puntos.end(), [](const P& q) { return q.z == 0; });
+        EXPECT_EQ(enY0 || enZ0, c.plano) << c.nombre;
+        std::vector<double> alturas;
+        for (const P& q : puntos)
+            if (std::find(alturas.begin(), alturas.end(), q.z) == alturas.end())
+                alturas.push_back(q.z);
+        EXPECT_EQ(alturas.size(), static_cast<std::size_t>(c.niveles)) << c.nombre;
+        EXPECT_EQ(diagonal, c.diagonales) << c.nombre;
+        EXPECT_EQ(c.boceto.apoyos.size(), c.apoyos) << c.nombre;
+        // Supports stand at the lowest level, on points of the structure.
+        const double base = *std::min_element(alturas.begin(), alturas.end());
+        for (const P& a : c.boceto.apoyos) {
+            EXPECT_EQ(a.z, base) << c.nombre;
+            EXPECT_TRUE(std::any_of(puntos.begin(), puntos.end(),
+                                    [&](const P& q) { return q.x == a.x && q.y == a.y && q.z == a.z; }))
+                << c.nombre;
+        }
+    }
+}
+
 } // namespace

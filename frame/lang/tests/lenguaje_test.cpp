@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -220,6 +221,43 @@ TEST_F(ChequeoKtx, LogicalErrorsOfTheSummary)
             EXPECT_EQ(m.estilo, (frame::EstiloMensaje { frame::ColorMensaje::Rojo, true, false }));
         }
     }
+}
+
+// The editor finds the lines in error from its report: every report line in error names its text
+// line, and no other report line (the summary's numbered logical errors included) names one.
+TEST_F(ChequeoKtx, EveryReportLineInErrorNamesItsTextLine)
+{
+    ASSERT_EQ(Corrige({ "Nodos", "1 0 0", "2 0 4", "3 0 ?", "Barras", "1 1 2 // viga", "2 2 9" }), 2);
+    std::vector<std::size_t> lineas;
+    for (const auto& m : informe.mensajes)
+        if (const auto l = frame::LineaConError(m.texto, m.estilo))
+            lineas.push_back(*l);
+    // Line 4 is reported, then the field that failed in it; line 7 names a node that is not there.
+    EXPECT_EQ(lineas, (std::vector<std::size_t> { 4, 4, 7 }));
+    EXPECT_FALSE(ErroresLogicos().empty());
+}
+
+TEST(LineaConError, ReadsTheNumberOfAReportLineInErrorOnly)
+{
+    struct Caso {
+        std::string texto;
+        frame::EstiloMensaje estilo;
+        std::optional<std::size_t> linea;
+    };
+    const frame::EstiloMensaje logico { frame::ColorMensaje::Rojo, true, false };
+    const Caso casos[] = {
+        { frame::NumeroLinea(4) + "Campo 3 \"?\": no es un n\xFAmero", frame::EstiloError, 4 },
+        { frame::NumeroLinea(12345) + "??? No se entiende", frame::EstiloError, 12345 },
+        { frame::NumeroLinea(4) + "Nodos", frame::EstiloNormal, std::nullopt },
+        { frame::NumeroLinea(1) + "Debe haber alg\xFAn nodo restringido", logico, std::nullopt },
+        { "Texto convertido de UTF-8: 3.5", frame::EstiloError, std::nullopt },
+        { "  12 .x", frame::EstiloError, std::nullopt },
+        { "   0.x", frame::EstiloError, std::nullopt },
+        { "", frame::EstiloError, std::nullopt },
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(frame::LineaConError(c.texto, c.estilo), c.linea) << c.texto;
+    EXPECT_EQ(frame::NumeroLinea(7), "   7.");
 }
 
 TEST_F(ChequeoKtx, AnExceptionNeverLeavesTheOldState)

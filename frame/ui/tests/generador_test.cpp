@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +101,36 @@ TEST_F(TFGenTest, ShowsTheProjectAndTheBlankChoice)
     EXPECT_EQ(dlg.NBFig->currentIndex(), 1);
     dlg.RgTipos->button(0)->click();
     EXPECT_EQ(dlg.BtSigue->text(), "&Fin");
+}
+
+// The picture of the chosen structure is drawn from the program's sketch, whole within its box:
+// three sketches, three pictures (written beside the tests to be looked at).
+TEST_F(TFGenTest, ThePictureDrawsTheProgramsOwnStructure)
+{
+    const std::pair<const char*, frame::Boceto> bocetos[] = {{"portico", frame::BocetoPortico()},
+        {"emparrillado", frame::BocetoEmparrillado()}, {"estero", frame::BocetoEstero()}};
+    std::vector<QImage> imagenes;
+    for (const auto& [nombre, boceto] : bocetos) {
+        frame::DatosGenerador datos = ktx::GeneradorPortico();
+        datos.boceto = boceto;
+        frame::TFGen dlg(datos);
+        dlg.show();
+        dlg.RgTipos->button(1)->click();
+        const QImage imagen = dlg.NBFig->currentWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        imagen.save(QString(KTX_BINARY_DIR) + "/generador_" + nombre + ".png");
+        // The ink, and a clear border of a few pixels around it.
+        QRect tinta;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                if (qGray(imagen.pixel(x, y)) < 64)
+                    tinta = tinta.united(QRect(x, y, 1, 1));
+        ASSERT_FALSE(tinta.isEmpty()) << nombre;
+        EXPECT_TRUE(imagen.rect().adjusted(4, 4, -4, -4).contains(tinta)) << nombre;
+        imagenes.push_back(imagen);
+    }
+    EXPECT_NE(imagenes[0], imagenes[1]);
+    EXPECT_NE(imagenes[0], imagenes[2]);
+    EXPECT_NE(imagenes[1], imagenes[2]);
 }
 
 TEST_F(TFGenTest, BlankProjectIsWrittenAtOnce)

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QLabel>
 #include <QMdiArea>
 #include <QSplitter>
@@ -201,6 +202,69 @@ TEST_F(EditorPrueba, CheckWithErrorsMarksTheirReportLines)
     Edt().setGeometry(0, 0, 900, 420);
     Edt().Sp->setSizes({450, 450});
     EXPECT_TRUE(Edt().grab().save(QStringLiteral(KTX_BINARY_DIR "/ktx_editor_errores.png")));
+}
+
+// The report of a long text is found by its errors: F8 goes from line to line in error, a
+// double-click on a report line in error goes to its line, and the pane is as wide as its lines.
+TEST_F(EditorPrueba, F8AndADoubleClickGoToTheLinesInError)
+{
+    Edt().showNormal();
+    Edt().setGeometry(0, 0, 1000, 420);
+    Texto(QStringLiteral("Nodos\n1 0 0\n2 0 4\n3 0 ?\nBarras\n1 1 2 // viga\n2 2 9"), 1, 1);
+    frame::EstadoProyecto = 0;
+    Ctrl(Qt::Key_A);
+    ASSERT_EQ(frame::EstadoProyecto, 2);
+    QApplication::processEvents();
+    // Nothing of the report is cut: it needs no horizontal scrolling.
+    EXPECT_EQ(Edt().RHint->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(Edt().RTexto->width(), Edt().width() / 3);
+    // It opens at its first error.
+    EXPECT_TRUE(Edt().RHint->textCursor().block().text().startsWith(QLatin1String("   4.")));
+
+    auto f8 = [&] {
+        QTest::keyClick(Edt().RTexto, Qt::Key_F8);
+        return Edt().Linea;
+    };
+    EXPECT_EQ(f8(), 4);
+    EXPECT_EQ(Edt().Columna, 1);
+    EXPECT_EQ(f8(), 7);
+    EXPECT_TRUE(Edt().RHint->textCursor().selectedText().startsWith(QLatin1String("   7.")));
+    EXPECT_EQ(f8(), 4); // from the top after the last
+    EXPECT_EQ(Paneles()[1], "Corregido con Errores");
+
+    auto dobleClic = [&](const char* numero) {
+        for (QTextBlock b = Edt().RHint->document()->begin(); b.isValid(); b = b.next())
+            if (b.text().startsWith(QLatin1String(numero))) {
+                const QRect r = Edt().RHint->cursorRect(QTextCursor(b));
+                QTest::mouseDClick(Edt().RHint->viewport(), Qt::LeftButton, {}, r.center() + QPoint(8, 0));
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(dobleClic("   7."));
+    EXPECT_EQ(Edt().Linea, 7);
+    ASSERT_TRUE(dobleClic("   2.")); // no error: the caret stays
+    EXPECT_EQ(Edt().Linea, 7);
+
+    // The pane's width is kept for the next opening.
+    const int ancho = Edt().RHint->width();
+    Principal().CierraTexto();
+    platform::IniFile ini(dir.str() + "/KTX.INI");
+    EXPECT_EQ(ini.ReadInteger("EDT", "Hintwidth", 0), ancho);
+
+    // A narrow window keeps the text readable: the pane takes no more than three fifths of it.
+    Principal().AbreTexto();
+    Edt().showNormal();
+    Edt().setGeometry(0, 0, 520, 400);
+    Ctrl(Qt::Key_A);
+    QApplication::processEvents();
+    EXPECT_GE(Edt().RTexto->width(), 250 - Edt().Sp->handleWidth());
+
+    // A text without errors leaves F8 to the main window, and the text unchanged.
+    Texto(QStringLiteral("* nada"), 1, 1);
+    Ctrl(Qt::Key_A);
+    QTest::keyClick(Edt().RTexto, Qt::Key_F8);
+    EXPECT_EQ(Lineas(), QStringList{"* nada"});
 }
 
 TEST_F(EditorPrueba, CtrlAChecksTheSavedText)

@@ -137,6 +137,7 @@ TEST_F(ProgramaPrueba, CalculatedProjectReopensAfterAnotherOne)
     EXPECT_EQ(frame::NombreProyecto, "PORTICO");
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Calculado", "4 Nodos   3 Barras"}));
     EXPECT_EQ(dialogos.pedidos.back().filter, "Proyectos KTX (*.KTX)|*.KTX|Kantra_I (*.TXT)|*.TXT");
+    EXPECT_EQ(dialogos.pedidos.back().title, "KTX");
 
     // Closing packs the calculation and remembers the project.
     Principal().close();

@@ -180,4 +180,20 @@ TEST(ConvertidorGvx, ConvertsIntoANewProjectText)
     EXPECT_EQ(frame::EstadoProyecto, 0);
 }
 
+// The generator pictures a grid of beams both ways, not a frame.
+TEST(GeneradorGvx, PicturesAGrid)
+{
+    const frame::DatosGenerador d = gvx::GeneradorEmparrillado();
+    EXPECT_EQ(d.boceto.barras.size(), frame::BocetoEmparrillado().barras.size());
+    EXPECT_EQ(d.boceto.apoyos.size(), frame::BocetoEmparrillado().apoyos.size());
+}
+
+// The converter's caption names the grid program's older release, not the frame program's.
+TEST(ConvertidorGvx, CaptionNamesTheGridProgram)
+{
+    const frame::DatosConvertidor datos = gvx::ConvertidorGevra();
+    EXPECT_EQ(datos.titulo, "Conversi\xF3n Gevra_I");
+    EXPECT_EQ(datos.rotulo, "Conversi\xF3n archivos Gevra_I  a Gevra Windows");
+}
+
 } // namespace

@@ -193,24 +193,28 @@ TEST_F(GvxHormigon, TheDetailWindowAndTheSchedulesWithTheDetailingExportOpen)
     gvx::TFDimH& w = *gvx::FDimH;
 
     std::string titulo, barra, momento, normal;
+    std::vector<std::string> cortadas{"not shown"};
     prueba::RespondeModal<frame::TFDimS>([&](frame::TFDimS* d) {
         titulo = T(d->windowTitle());
         barra = T(d->Edit5->text());
         momento = T(d->Label84->text());
         normal = T(d->Label85->text());
+        cortadas = testsupport::EtiquetasCortadas(*d);
         d->reject();
     });
     w.SGSupDblClick(6);
     w.BSecSClick();
     EXPECT_EQ(titulo, "Detalle de Armaduras");
+    EXPECT_EQ(cortadas, std::vector<std::string>{});
     EXPECT_EQ(barra, "1");
     EXPECT_EQ(momento, frame::FormatoDosDecimales(w.Dimensiona.Envolvente(1, 6).MSup));
     EXPECT_EQ(normal, "0.00");
 
-    std::string planillas;
+    std::string planillas, pie;
     bool generados = false;
     prueba::RespondeModal<frame::TFPvc>([&](frame::TFPvc* p) {
         planillas = T(p->windowTitle());
+        pie = T(p->DBEdit2->text());
         prueba::RespondeModal<frame::TFRuv>([&](frame::TFRuv* r) {
             r->CambiaCarpeta(dir.str());
             r->Edit1->setText("LOSA");
@@ -222,6 +226,8 @@ TEST_F(GvxHormigon, TheDetailWindowAndTheSchedulesWithTheDetailingExportOpen)
     });
     w.BtPlanilla->click();
     EXPECT_EQ(planillas, "7 Vigas y 0 Columnas");
+    // A new schedules record's footer names the grid program.
+    EXPECT_EQ(pie, "GVX Plan Windows");
     EXPECT_EQ(Registros(TablaGvx::DIMV).size(), 7u);
     EXPECT_TRUE(Registros(TablaGvx::DIMC).empty());
     ASSERT_TRUE(generados) << Ultimo();

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(DialogoGrilla, ShowingOffersTheGridsDefaultsAndTheSectionsOfACalculatedProject)
 {
-    EXPECT_EQ(dialogo->windowTitle(), QString::fromUtf8("KTX Impresión"));
+    EXPECT_EQ(dialogo->windowTitle(), QString::fromUtf8("GVX Impresión"));
     EXPECT_EQ(dialogo->DBEdit1->text(), "Proyecto : [Proyecto]");
     EXPECT_EQ(dialogo->DBEdit2->text(), "GVX Gevra Windows");
     EXPECT_TRUE(dialogo->DBC2->isEnabled());

@@ -9,11 +9,13 @@
 #include "grid/ui/gvx_agrega.h"
 #include "grid/ui/gvx_pri.h"
 #include "grid/ui/tests/gvx_prueba.h"
+#include "output/tests/pdf_informe.h"
 #include "platform/core/graphic.h"
 #include "platform/core/ini_file.h"
 #include "testdata/support/qt_application.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -26,6 +28,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -256,6 +260,39 @@ TEST_F(Gvx, TheDrawingWindowAndTheReport)
     EXPECT_TRUE(mensajes.mostrados.empty());
 }
 
+// The example's report printed into a PDF: no ink of its drawings lies left of where the report's
+// text begins (column 1, the left margin). The pages are written beside the tests to be looked at.
+TEST_F(Gvx, TheReportsDrawingsStayWithinTheLeftMargin)
+{
+    if (!informetest::HayPdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    Muestra();
+    Calcula();
+    const std::filesystem::path pdf = dir.path() / "MARGEN.PDF";
+    prueba::RespondeModal<gvx::TFPri>([&](gvx::TFPri* p) {
+        informetest::ImprimePdf(*p, pdf);
+        p->reject();
+    });
+    Principal().AcImprimir->trigger();
+    double izquierda = 1e9;
+    for (const informetest::PalabraPdf& w : informetest::PalabrasPdf(pdf))
+        izquierda = std::min(izquierda, w.xMin);
+    ASSERT_LT(izquierda, 1e9);
+    // At 72 pixels per inch a pixel is a point, as pdftotext measures.
+    const std::vector<QImage> paginas = informetest::PaginasPdf(pdf, 72);
+    ASSERT_GE(paginas.size(), 2u);
+    int pagina = 0;
+    for (const QImage& imagen : paginas) {
+        ++pagina;
+        imagen.save(QStringLiteral(KTX_BINARY_DIR "/gvx_informe_%1.png").arg(pagina));
+        int tinta = 0;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x + 2 < static_cast<int>(izquierda); ++x)
+                tinta += qGray(imagen.pixel(x, y)) < 160;
+        EXPECT_EQ(tinta, 0) << "page " << pagina << ", the text begins at " << izquierda << " pt";
+    }
+}
+
 // A check that fails on the way (the text cannot be saved) leaves the window free for the next
 // command: the busy flag is not left set.
 TEST_F(Gvx, CalculatingOnAFullDiskIsToldAndLeavesNoCalculation)
@@ -320,6 +357,7 @@ TEST_F(Gvx, TheConverterNeverTakesTheTextWithoutTheOlderFile)
     EXPECT_EQ(Edt().Lineas(), (std::vector<std::string>{"* GVX-EMPARRILADO", "* creado a mano", "Nodos", "1 0 0"}));
     ASSERT_FALSE(dialogos.pedidos.empty());
     EXPECT_EQ(dialogos.pedidos.back().filter, "Proyectos GVX (*.GVX)|*.GVX|Gevra_I (*.TXT)|*.TXT");
+    EXPECT_EQ(dialogos.pedidos.back().title, "GVX");
 }
 
 // The settings name a project folder that is not there: the start makes it and the text.

@@ -200,6 +200,9 @@ TEST(GeneradorZmx, ElDialogoLlevaAlturaYFlecha)
     const std::vector<std::string> texto = d.estructura({ 5, 5 }, { 5, 5 }, { 1.25, 0.5 });
     EXPECT_NE(std::find(texto.begin(), texto.end(), "Z      1.25         // Altura Z"), texto.end());
     EXPECT_NE(std::find(texto.begin(), texto.end(), "F1     0.50         // Flecha en X"), texto.end());
+    // The dialog pictures a double-layer truss, not a frame.
+    EXPECT_EQ(d.boceto.barras.size(), frame::BocetoEstero().barras.size());
+    EXPECT_EQ(d.boceto.apoyos.size(), frame::BocetoEstero().apoyos.size());
 }
 
 } // namespace

@@ -19,8 +19,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 
@@ -149,6 +152,42 @@ TEST_F(VentanaCercha, OffersTheTrussActionsAndShowsItWithItsForces)
     // Both bars are compressed by 10 t in hypothesis 1: strong compression, red.
     const QImage dibujo = ventana->PB->grab().toImage();
     EXPECT_EQ(QColor(dibujo.pixel(Imagen(1, 0, 0.75 - 50 * CaidaApice))), QColor(Qt::red));
+}
+
+// Lines of the legend as shown, each with its colour.
+std::vector<std::pair<QColor, std::string>> LineasLeyenda(const QLabel& leyenda)
+{
+    QTextDocument documento;
+    documento.setHtml(leyenda.text());
+    std::vector<std::pair<QColor, std::string>> lineas;
+    for (const QString& linea : documento.toPlainText().split(QLatin1Char('\n'))) {
+        const QTextCursor c = documento.find(linea);
+        QTextCursor dentro(c);
+        dentro.setPosition(c.selectionStart() + 1);
+        lineas.emplace_back(dentro.charFormat().foreground().color(), platform::fromQString(linea));
+    }
+    return lineas;
+}
+
+TEST_F(VentanaCercha, TheAxialForceColoursComeWithTheirLegend)
+{
+    ventana->PB->grab();
+    EXPECT_FALSE(ventana->LLeyenda->isVisibleTo(ventana));
+    ventana->Ac3d->trigger();
+    ventana->AcNor->trigger();
+    ventana->PB->grab();
+    ASSERT_TRUE(ventana->LLeyenda->isVisibleTo(ventana));
+    // The bars carry -10, +5 and -5 t: black within a twentieth of the range (0.75 t), the strong
+    // classes beyond half of each extreme.
+    const std::vector<std::pair<QColor, std::string>> esperadas{{QColor(255, 0, 0), " -5.00...-10.00 [t]"},
+        {QColor(128, 0, 0), " -0.75... -5.00 [t]"}, {QColor(1, 0, 0), "  0.75... -0.75 [t]"},
+        {QColor(0, 0, 128), "  0.75...  2.50 [t]"}, {QColor(0, 0, 255), "  2.50...  5.00 [t]"}};
+    EXPECT_EQ(LineasLeyenda(*ventana->LLeyenda), esperadas);
+    // Over the visible corner of the drawing, and not over the tool bar.
+    EXPECT_EQ(ventana->LLeyenda->pos(), ventana->SB->viewport()->geometry().topLeft());
+    ventana->AcNor->trigger();
+    ventana->PB->grab();
+    EXPECT_FALSE(ventana->LLeyenda->isVisibleTo(ventana));
 }
 
 TEST_F(VentanaCercha, TheZoomGoesUpTo25)

@@ -60,7 +60,7 @@ TEST_F(DialogoReticulado, ShowingOffersTheTrussDefaultsAndTheDxfButtonBeforeTheE
 {
     Calcula();
     Abre();
-    EXPECT_EQ(dialogo->windowTitle(), QString::fromUtf8("KTX Impresión"));
+    EXPECT_EQ(dialogo->windowTitle(), QString::fromUtf8("ZMX Impresión"));
     EXPECT_EQ(dialogo->DBEdit2->text(), "ZMX Zimra Windows");
     EXPECT_EQ(dialogo->BtDXF->text(), "&DXF");
     // The row of output buttons, the third of the dialog's rows.

@@ -188,6 +188,12 @@ TEST_F(Zmx, EditorTemplatesOptionsAndTab)
     EXPECT_EQ(Lineas()[1], "  1      ");
     EXPECT_EQ(Edt().Columna, 9);
 
+    // F8 goes to the line the check found in error, from below it round to the top.
+    Texto(QStringLiteral("Nodos\n1 0 0 0\n2 0 0 ?\n* fin"), 4, 1);
+    Ctrl(Qt::Key_A);
+    QTest::keyClick(Edt().RTexto, Qt::Key_F8);
+    EXPECT_EQ(Edt().Linea, 3);
+
     zmx::ToleranciaPlanos = 0.0125;
     Principal().CierraTexto();
     EXPECT_EQ(platform::IniFile(dir.str() + "/ZMX.INI").ReadInteger("NP", "Delta*100,000", 0), 1250);
@@ -341,6 +347,7 @@ TEST_F(Zmx, ProjectNamesKeepTheirDots)
     Principal().AcAbrir->trigger();
     EXPECT_EQ(frame::NombreProyecto, "obra.v2");
     EXPECT_EQ(dialogos.pedidos.back().filter, "Proyectos ZMX (*.ZMX)|*.ZMX|Zimra-III (*.TXT)|*.TXT");
+    EXPECT_EQ(dialogos.pedidos.back().title, "ZMX");
     Principal().close();
     programa.reset();
 

@@ -52,20 +52,22 @@ TEST_F(InformeKtx, GeometryListsNodesBarsAndRestrictionsOfTheExample)
         EXPECT_GT(en, previa) << fila << "\n" << Volcado(lineas);
         previa = en;
     }
-    // Bars: E of 210 000 kg/cm2 is 2 100 000 t/m2; 20 x 30 and 20 x 50 cm sections.
+    // Bars: the concrete's E of 210 000 kg/cm2 is 2 100 000 t/m2, its sections 20 x 30 and
+    // 20 x 50 cm; the steel column's E of 2 100 000 kg/cm2 is 21 000 000 t/m2, its 60 cm2 and
+    // 4500 cm4 are 0.006 m2 and 0.000045 m4.
     struct Barra {
         int nro;
-        double L, F, J;
+        double L, E, F, J;
     };
-    const Barra barras[] = {
-        {1, 4, 0.06, 0.2 * 0.027 / 12}, {2, 6, 0.1, 0.2 * 0.125 / 12}, {3, 4, 0.06, 0.2 * 0.027 / 12}};
+    const Barra barras[] = {{1, 4, 2100000.0, 0.06, 0.2 * 0.027 / 12}, {2, 6, 2100000.0, 0.1, 0.2 * 0.125 / 12},
+        {3, 4, 21000000.0, 0.006, 0.000045}};
     for (const Barra& b : barras) {
         const std::string fila = LineaEsperada()
                                      .En(2, F("%6d", b.nro))
                                      .En(9, " --")
                                      .En(12, " --")
                                      .En(15, F("%10.2f", b.L))
-                                     .En(26, F("%12.2f", 2100000.0))
+                                     .En(26, F("%12.2f", b.E))
                                      .En(39, F("%12.6f", b.F))
                                      .En(52, F("%12.8f", b.J))
                                      .Texto();

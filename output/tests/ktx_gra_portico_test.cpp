@@ -400,9 +400,15 @@ TEST_F(DibujoPortico, AnimationStartsFromTheVisibleWorldWindow)
 
 TEST_F(DibujoPortico, DesignTableRecordOfABar)
 {
-    ASSERT_EQ(dm->ArmaDimH(), 3);
+    // The concrete bars, column 1 and the beam, in the concrete table; the steel column in the
+    // steel one.
+    ASSERT_EQ(dm->ArmaDimH(), 2);
     EXPECT_EQ(ktx::RegistroDeBarra(dm->Tabla(ktx::TablaKtx::DIMH), 2), 2);
+    EXPECT_EQ(ktx::RegistroDeBarra(dm->Tabla(ktx::TablaKtx::DIMH), 3), 0);
     EXPECT_EQ(ktx::RegistroDeBarra(dm->Tabla(ktx::TablaKtx::DIMH), 7), 0);
+    ASSERT_EQ(dm->ArmaDimA(), 1);
+    EXPECT_EQ(ktx::RegistroDeBarra(dm->Tabla(ktx::TablaKtx::DIMA), 3), 1);
+    EXPECT_EQ(ktx::RegistroDeBarra(dm->Tabla(ktx::TablaKtx::DIMA), 1), 0);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
-// The example portal (columns 20 x 30, beam 20 x 50, concrete 140 and steel 4200 kg/cm2, three
-// hypotheses, no support faces) calculated, its three concrete bars in DIMH: column 1, beam 2,
-// column 3.
+// The example portal all in concrete (columns 20 x 30, beam 20 x 50, concrete 140 and steel
+// 4200 kg/cm2, three hypotheses, no support faces) calculated, its three concrete bars in DIMH:
+// column 1, beam 2, column 3.
 
 #include "frame/data/tests/filas.h"
 #include "frame/data/tests/proyecto_fixture.h"
@@ -19,6 +19,7 @@ protected:
     {
         datatest::Proyecto::SetUp();
         dm->AbreTablas();
+        textoProyecto = datatest::kPorticoDeHormigon;
         Calcula();
         ASSERT_EQ(dm->ArmaDimH(), 3);
     }

@@ -65,8 +65,9 @@ TEST_F(ProgramaConDimensionado, HormigonDesignsOnceThenLoadsAndClosesBelowTheDim
     EXPECT_EQ(Paneles()[1], "Dimensionado en Hormig\xF3n");
     EXPECT_TRUE(m.DiHor->isChecked());
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(ktx::FDimH->parentWidget()), nullptr);
+    // The example's concrete bars: column 1 and the beam (its right column is of steel).
     const std::vector<frame::Fila> disenados = Registros(TablaKtx::DIMH);
-    ASSERT_EQ(disenados.size(), 3u);
+    ASSERT_EQ(disenados.size(), 2u);
     EXPECT_EQ(disenados[1].Txt("vico"), "V");
     EXPECT_EQ(disenados[1].Ent("veri"), 1);
     EXPECT_EQ(m.Ocupado.Activo(), false);
@@ -85,12 +86,15 @@ TEST_F(ProgramaConDimensionado, HormigonDesignsOnceThenLoadsAndClosesBelowTheDim
         for (std::size_t k = 0; k < disenados[i].Tamano(); ++k)
             EXPECT_EQ(disenados[i].En(k), cargados[i].En(k));
 
-    // A bar picked in the drawing: the window goes to its record; one it lacks moves nothing.
-    dimensionado->BarraElegida(3);
-    EXPECT_EQ(Tabla(TablaKtx::DIMH).DataSet().FieldByName("barr").AsInteger(), 3);
-    EXPECT_EQ(platform::fromQString(ktx::FDimH->SGSup->item(0, 11)->text()), "4.00m.");
-    dimensionado->BarraElegida(99);
-    EXPECT_EQ(Tabla(TablaKtx::DIMH).DataSet().FieldByName("barr").AsInteger(), 3);
+    // A bar picked in the drawing: the window goes to its record; one it lacks, the steel column
+    // or no bar at all, moves nothing.
+    dimensionado->BarraElegida(2);
+    EXPECT_EQ(Tabla(TablaKtx::DIMH).DataSet().FieldByName("barr").AsInteger(), 2);
+    EXPECT_EQ(platform::fromQString(ktx::FDimH->SGSup->item(0, 11)->text()), "6.00m.");
+    for (int otra : {3, 99}) {
+        dimensionado->BarraElegida(otra);
+        EXPECT_EQ(Tabla(TablaKtx::DIMH).DataSet().FieldByName("barr").AsInteger(), 2) << otra;
+    }
 
     // The text changed: the design no longer holds and its window goes.
     frame::EstadoProyecto = 1;
@@ -117,6 +121,8 @@ TEST_F(ProgramaConDimensionado, TheMouseOverTheConcreteButtonBringsItsWindowToTh
 
 TEST_F(ProgramaConDimensionado, AProjectWithoutSteelBarsSaysSoAndOpensNothing)
 {
+    std::filesystem::copy_file(std::filesystem::path(KTX_SOURCE_DIR) / "testdata" / "ktx" / "PORTICO_HORMIGON.KTX",
+        proyectos / "PORTICO.KTX", std::filesystem::copy_options::overwrite_existing);
     Muestra();
     ktx::TFMain& m = Principal();
     m.ADimA->trigger();
@@ -281,7 +287,8 @@ TEST_F(ProgramaConDimensionado, TheDetailingExportWritesFromTheOpenConcreteWindo
     frame::FRuv->CambiaCarpeta(dir.str());
     frame::FRuv->Edit1->setText("DETALLE");
     ASSERT_TRUE(frame::FRuv->GeneraArchivos());
-    EXPECT_EQ(std::filesystem::file_size(dir.path() / "DETALLE.PLA"), 3u * 1116);
+    // One block for each concrete bar of the example: column 1 and the beam.
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "DETALLE.PLA"), 2u * 1116);
     std::filesystem::remove(dir.path() / "DETALLE.PLA");
 
     m.DiHor->trigger();

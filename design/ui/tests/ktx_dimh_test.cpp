@@ -36,8 +36,8 @@ using testsupport::TextoCelda;
 [[maybe_unused]] const auto* const kAplicacion = testsupport::kQtApplication<frame::TAplicacion>;
 
 std::string t(const QString& s) { return platform::fromQString(s); }
-// The concrete window over the calculated example portal (column 1, beam 2, column 3), designed,
-// with the dimensions dialog and the detail window of the program.
+// The concrete window over the calculated example portal all in concrete (column 1, beam 2,
+// column 3), designed, with the dimensions dialog and the detail window of the program.
 class VentanaHormigon : public datatest::Proyecto {
 protected:
     std::unique_ptr<ktx::TFDimG> dimg;
@@ -48,6 +48,7 @@ protected:
         datatest::Proyecto::SetUp();
         frame::DirPrograma = platform::programPath(programa.path()) + "\\";
         dm->AbreTablas();
+        textoProyecto = datatest::kPorticoDeHormigon;
         Calcula();
         ASSERT_EQ(dm->ArmaDimH(), 3);
         dimg = std::make_unique<ktx::TFDimG>();

@@ -1,7 +1,7 @@
 // KTX as installed: started as its main() starts it in an empty program folder, it writes the
-// profile table it ships; the example portal is designed in concrete from the main window, and,
-// its beam turned into a steel profile to be chosen among the IPE, in steel and concrete, every
-// verdict passing.
+// profile table it ships; the example portal, a concrete beam and left column and a steel right
+// column whose IPE the design chooses, is designed in concrete and in steel from the main window,
+// every verdict passing; so it is with its beam turned into a steel profile too.
 
 #include "design/steel/catalogo_perfiles.h"
 #include "design/ui/ktx_dima.h"
@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,27 +53,32 @@ protected:
         EXPECT_EQ(vistas, barras);
     }
 
-    // The example with its beam in steel: a steel of 2400 kg/cm2, the beam's section an IPE to be
-    // chosen (its first F and J for the calculation), the steel check by DIN with load case H for
-    // the first hypothesis and Hz for the two with wind.
+    // The example with its beam in steel too, an IPE to be chosen (its first F and J for the
+    // calculation), of the example's steel.
     void VigaDeAcero()
     {
         const frame::TextoLineas ejemplo(testsupport::readFile((proyectos / "PORTICO.KTX").string()));
         std::vector<std::string> lineas;
         for (std::size_t i = 0; i < ejemplo.NumLineas(); ++i) {
             const std::string l = ejemplo.Linea(i);
-            if (l == "2    R    20   50")
-                lineas.push_back("2    45   2500   2   0     // IPE a elegir");
-            else
-                lineas.push_back(l);
-            if (l.rfind("1    210,000", 0) == 0)
-                lineas.push_back("2    2,100,000    0.000012    A    2400");
-            if (l == "1    3    1" && lineas.size() > 2 && lineas[lineas.size() - 3] == "Asigna.M")
+            lineas.push_back(l == "2    R    20   50" ? "2    45   2500   2   0     // IPE a elegir" : l);
+            if (l == "3    2")
                 lineas.push_back("2    2");
         }
-        for (const char* l : {"", "Hipotesis.A", "1    1    2    2"})
-            lineas.push_back(l);
         frame::EscribeTexto((proyectos / "PORTICO.KTX").string(), lineas);
+    }
+
+    // The steel window open on its first bar shows every verdict passing and the bar's profile.
+    void ExpectVentanaAceroVerificada(const frame::Fila& primera)
+    {
+        ktx::FDimA->IniciaVista();
+        ktx::FDimA->MuestraActual();
+        EXPECT_FALSE(ktx::FDimA->LErr->isVisibleTo(ktx::FDimA));
+        for (const frame::Veredicto& v : ktx::FDimA->Veredictos) {
+            EXPECT_TRUE(v.si->isVisibleTo(ktx::FDimA)) << v.campo;
+            EXPECT_FALSE(v.no->isVisibleTo(ktx::FDimA)) << v.campo;
+        }
+        EXPECT_EQ(ktx::FDimA->DBText1->text().toStdString(), primera.Txt("cperf"));
     }
 };
 
@@ -85,12 +91,83 @@ TEST_F(EjemploKtx, TheProgramFolderGetsTheProfileTableAndThePortalIsDesignedInCo
     Principal().DiHor->trigger();
     ASSERT_NE(ktx::FDimH, nullptr) << Ultimo();
     EXPECT_EQ(frame::EstadoProyecto, 20);
-    ExpectHormigonVerificado({1, 2, 3});
+    ExpectHormigonVerificado({1, 2});
     EXPECT_EQ(programa->Datos().Tabla(TablaKtx::ACE).NumRegistros(),
         static_cast<int>(frame::CatalogoPerfiles().size()));
 }
 
-TEST_F(EjemploKtx, WithASteelBeamBothDesignsPass)
+// The check of the omega rule set by hand, for a column of published section values under the
+// example's governing case: buckling about the weak axis over the whole 4 m, omega read between
+// the tabulated slendernesses 130, 140 and 150 (2.85, 3.31, 3.80), load case Hz (24000 / 1.5).
+struct IpeDeTabla {
+    double area, modulo, radioMenor; // cm2, cm3, cm
+};
+
+// The published values of the two IPE about the choice.
+constexpr IpeDeTabla kIpe240{39.1, 324, 2.69}, kIpe270{45.9, 429, 3.02};
+
+struct ComprobacionAMano {
+    double lambda, omega, tension, cs;
+};
+
+ComprobacionAMano ComprobacionHz(const IpeDeTabla& p, double N, double M)
+{
+    ComprobacionAMano c{};
+    c.lambda = 400 / p.radioMenor;
+    const double tabla[] = {2.85, 3.31, 3.80};
+    const int k = static_cast<int>(c.lambda / 10) - 13;
+    c.omega = tabla[k] + (c.lambda - 10 * (k + 13)) / 10 * (tabla[k + 1] - tabla[k]);
+    c.tension = c.omega * std::fabs(N) / (p.area * 1e-4) + std::fabs(M) / (p.modulo * 1e-6);
+    c.cs = 16000 / c.tension;
+    return c;
+}
+
+// The head of the right column in hypothesis 2 (gravity and wind), from a stiffness solution of
+// the portal worked apart from the program: 6.5267 t of compression and 4.1359 tm. Its other
+// stations and the other hypotheses ask less (hypothesis 1, load case H: 6 t and 2.3565 tm).
+constexpr double kNCabeza = -6.5267, kMCabeza = 4.1359;
+
+TEST_F(EjemploKtx, TheSteelColumnGetsTheLightestAdequateIpeAndTheConcreteBarsPass)
+{
+    Muestra();
+    Calcula();
+    ktx::TFMain& m = Principal();
+    m.ADimA->trigger();
+    ASSERT_NE(ktx::FDimA, nullptr) << Ultimo();
+    EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
+    EXPECT_EQ(frame::EstadoProyecto, 100);
+    const std::vector<frame::Fila> dima = Registros(TablaKtx::DIMA);
+    ASSERT_EQ(dima.size(), 1u);
+    const frame::Fila& columna = dima.front();
+    EXPECT_EQ(columna.Ent("desc"), 3);
+    EXPECT_EQ(columna.Ent("sg"), frame::GrupoIPE);
+    EXPECT_EQ(columna.Txt("cperf"), "IPE 270");
+    EXPECT_DOUBLE_EQ(columna.Num("l"), 4);
+    EXPECT_DOUBLE_EQ(columna.Num("l2"), 4);
+    // The lightest adequate: by hand, the IPE 240 before it is overstressed.
+    EXPECT_LT(ComprobacionHz(kIpe240, kNCabeza, kMCabeza).cs, 0.85);
+    // The governing case and the check as worked by hand with the published IPE 270, to the 1 %
+    // its properties computed from the dimensions may differ by.
+    EXPECT_EQ(columna.Ent("hc"), 2);
+    EXPECT_NEAR(columna.Num("nc"), kNCabeza, 1e-3);
+    EXPECT_NEAR(std::fabs(columna.Num("mc")), kMCabeza, 1e-3);
+    const ComprobacionAMano mano = ComprobacionHz(kIpe270, kNCabeza, kMCabeza);
+    EXPECT_NEAR(columna.Num("lr"), mano.lambda, 0.01 * mano.lambda);
+    EXPECT_NEAR(columna.Num("klr"), mano.omega, 0.01 * mano.omega);
+    EXPECT_NEAR(columna.Num("smc"), -mano.tension, 0.01 * mano.tension);
+    EXPECT_DOUBLE_EQ(columna.Num("sac"), -16000);
+    EXPECT_NEAR(columna.Num("csmin"), mano.cs, 0.01 * mano.cs);
+    EXPECT_TRUE(columna.Log("vec"));
+    EXPECT_TRUE(columna.Log("vef"));
+    ExpectVentanaAceroVerificada(columna);
+
+    m.DiHor->trigger();
+    ASSERT_NE(ktx::FDimH, nullptr) << Ultimo();
+    EXPECT_EQ(frame::EstadoProyecto, 120);
+    ExpectHormigonVerificado({1, 2});
+}
+
+TEST_F(EjemploKtx, WithTheBeamInSteelTooBothDesignsPass)
 {
     VigaDeAcero();
     Muestra();
@@ -101,26 +178,24 @@ TEST_F(EjemploKtx, WithASteelBeamBothDesignsPass)
     EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
     EXPECT_EQ(frame::EstadoProyecto, 100);
     const std::vector<frame::Fila> dima = Registros(TablaKtx::DIMA);
-    ASSERT_EQ(dima.size(), 1u);
-    const frame::Fila& viga = dima.front();
-    EXPECT_EQ(viga.Ent("desc"), 2);
-    EXPECT_EQ(viga.Ent("sg"), frame::GrupoIPE);
-    EXPECT_GT(viga.Ent("sc"), 0);
-    EXPECT_EQ(viga.Txt("cperf").rfind("IPE ", 0), 0u) << viga.Txt("cperf");
-    EXPECT_TRUE(viga.Log("vec"));
-    EXPECT_TRUE(viga.Log("vef"));
-    EXPECT_GT(viga.Num("csmin"), 1);
-    ktx::FDimA->IniciaVista();
-    ktx::FDimA->MuestraActual();
-    EXPECT_FALSE(ktx::FDimA->LErr->isVisibleTo(ktx::FDimA));
-    for (const frame::Veredicto& v : ktx::FDimA->Veredictos)
-        EXPECT_TRUE(v.si->isVisibleTo(ktx::FDimA)) << v.campo;
-    EXPECT_EQ(ktx::FDimA->DBText1->text().toStdString(), viga.Txt("cperf"));
+    ASSERT_EQ(dima.size(), 2u);
+    std::vector<int> barras;
+    for (const frame::Fila& f : dima) {
+        barras.push_back(f.Ent("desc"));
+        EXPECT_EQ(f.Ent("sg"), frame::GrupoIPE) << f.Ent("desc");
+        EXPECT_GT(f.Ent("sc"), 0) << f.Ent("desc");
+        EXPECT_EQ(f.Txt("cperf").rfind("IPE ", 0), 0u) << f.Txt("cperf");
+        EXPECT_TRUE(f.Log("vec")) << f.Ent("desc");
+        EXPECT_TRUE(f.Log("vef")) << f.Ent("desc");
+        EXPECT_GT(f.Num("csmin"), 1) << f.Ent("desc");
+    }
+    EXPECT_EQ(barras, (std::vector<int>{2, 3}));
+    ExpectVentanaAceroVerificada(dima.front());
 
     m.DiHor->trigger();
     ASSERT_NE(ktx::FDimH, nullptr) << Ultimo();
     EXPECT_EQ(frame::EstadoProyecto, 120);
-    ExpectHormigonVerificado({1, 3});
+    ExpectHormigonVerificado({1});
 }
 
 } // namespace

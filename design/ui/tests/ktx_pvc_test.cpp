@@ -137,8 +137,8 @@ std::string Cabecera(const std::string& fila)
     return LineaEsperada().En(1, t).Texto();
 }
 
-// The example portal calculated and designed (column 1, beam 2, column 3), its beams in DIMV and
-// its columns in DIMC, on a landscape A4 page.
+// The example portal all in concrete calculated and designed (column 1, beam 2, column 3), its
+// beams in DIMV and its columns in DIMC, on a landscape A4 page.
 class Planillas : public datatest::Proyecto {
 protected:
     std::unique_ptr<ktx::ModeloHormigonKtx> hormigon;
@@ -153,6 +153,7 @@ protected:
         frame::DirPrograma = platform::programPath(programa.path()) + "\\";
         platform::SetPrinter(&printer);
         dm->AbreTablas();
+        textoProyecto = datatest::kPorticoDeHormigon;
         Prepara();
         Calcula();
         ASSERT_EQ(dm->ArmaDimH(), 3);

@@ -35,6 +35,10 @@ namespace datatest {
 
 namespace fs = std::filesystem;
 
+// The example portal all in concrete, its right column too: three concrete bars with the
+// example's results, its steel column being as stiff as the concrete one.
+inline const std::string kPorticoDeHormigon = std::string(KTX_SOURCE_DIR) + "/testdata/ktx/PORTICO_HORMIGON.KTX";
+
 class MensajesAnotados : public platform::MessageBoxService {
 public:
     int show(const std::string& text, const std::string&, uint16_t) override

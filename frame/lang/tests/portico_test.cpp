@@ -22,26 +22,28 @@ const std::string Ejemplo = std::string(KTX_SOURCE_DIR) + "/examples/PORTICO.KTX
 std::vector<std::string> InformePortico()
 {
     const std::vector<std::string> porLinea = {
-        "", "", "", "",                                    // 1-4 header comments and a blank line
-        "\"UNIDADES\" ", "\"F\" [1000] ", "\"L\" [100] ", "", // 5-8
-        "\"VARIABLES\" ", "", "\"H\" [400] ", "\"B\" [600] ", "", // 9-13
-        "\"NODOS\" ", "", "[1] [0] [0] ", "[2] [0] [400] ", "[3] [600] [400] ", "[4] [600] [0] ", "", // 14-20
-        "\"BARRAS\" ", "", "[1] [1] [2] ", "[2] [2] [3] ", "[3] [3] [4] ", "", // 21-26
-        "\"RESTRICCIONES\" ", "", "\"LOOP\" \"I\" [1] [4] [3] ", "@30", "", // 27-31
-        "\"MATERIALES\" ", "", "[1] [210000] [1E-5] \"H\" [140] [4200] ", "", // 32-35
-        "\"SECCIONES\" ", "", "[1] \"R\" [20] [30] ", "[2] \"R\" [20] [50] ", "", // 36-40
-        "\"ASIGNA.S\" ", "", "[1] [3] [1] ", "[2] [2] ", "", // 41-45
-        "\"ASIGNA.M\" ", "", "[1] [3] [1] ", "", // 46-49
-        "\"CARGAS\" ", "", "[1] [1] [20] [180] ", "[2] [1] [5] [270] ", "", // 50-54
-        "\"ESTADO\" ", "[1] ", "\"CARGAS.B\" ", "[2] [1] ", "\"ESTADO\" ", "[2] ", "\"CARGAS.B\" ", "[1] [2] ", // 55-62
-        "\"CARGAS.N\" ", "", "[2] [1000] [0] [0] ", "", // 63-66
-        "\"HIPOTESIS\" ", "", "[1] [1] ", "[2] [1] [1] ", "[3] [1] [-1] ", "", // 67-72
-        "\"C\xE1LCULO\" ", "", "[1] ", // 73-75
+        "", "", "", "", "",                                // 1-5 header comments and a blank line
+        "\"UNIDADES\" ", "\"F\" [1000] ", "\"L\" [100] ", "", // 6-9
+        "\"VARIABLES\" ", "", "\"H\" [400] ", "\"B\" [600] ", "", // 10-14
+        "\"NODOS\" ", "", "[1] [0] [0] ", "[2] [0] [400] ", "[3] [600] [400] ", "[4] [600] [0] ", "", // 15-21
+        "\"BARRAS\" ", "", "[1] [1] [2] ", "[2] [2] [3] ", "[3] [3] [4] ", "", // 22-27
+        "\"RESTRICCIONES\" ", "", "\"LOOP\" \"I\" [1] [4] [3] ", "@31", "", // 28-32
+        "\"MATERIALES\" ", "", "[1] [210000] [1E-5] \"H\" [140] [4200] ", // 33-35
+        "[2] [2100000] [1.2E-5] \"A\" [2400] ", "", // 36-37
+        "\"SECCIONES\" ", "", "[1] \"R\" [20] [30] ", "[2] \"R\" [20] [50] ", "", "[3] [60] [4500] [2] [0] ", "", // 38-44
+        "\"ASIGNA.S\" ", "", "[1] [3] [1] ", "[2] [2] ", "[3] [3] ", "", // 45-50
+        "\"ASIGNA.M\" ", "", "[1] [3] [1] ", "[3] [2] ", "", // 51-55
+        "\"CARGAS\" ", "", "[1] [1] [20] [180] ", "[2] [1] [5] [270] ", "", // 56-60
+        "\"ESTADO\" ", "[1] ", "\"CARGAS.B\" ", "[2] [1] ", "\"ESTADO\" ", "[2] ", "\"CARGAS.B\" ", "[1] [2] ", // 61-68
+        "\"CARGAS.N\" ", "", "[2] [1000] [0] [0] ", "", // 69-72
+        "\"HIPOTESIS\" ", "", "[1] [1] ", "[2] [1] [1] ", "[3] [1] [-1] ", "", // 73-78
+        "\"HIPOTESIS.A\" ", "", "[1] [1] [2] [2] ", "", // 79-82
+        "\"C\xE1LCULO\" ", "", "[1] ", // 83-85
     };
     std::vector<std::string> lineas;
     for (std::size_t i = 0; i < porLinea.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
-        if (porLinea[i] == "@30") { // the restriction line, once per loop value
+        if (porLinea[i] == "@31") { // the restriction line, once per loop value
             lineas.push_back(Numero(n) + "[1] [1] [1] [1] ");
             lineas.push_back(Numero(n) + "[4] [1] [1] [1] ");
         } else {
@@ -58,7 +60,7 @@ std::vector<std::string> InformePortico()
 TEST_F(ChequeoKtx, PorticoExampleChecksWithoutErrors)
 {
     const frame::TextoLineas texto = frame::LeeTextoProyecto(Ejemplo);
-    ASSERT_EQ(texto.NumLineas(), 75u);
+    ASSERT_EQ(texto.NumLineas(), 85u);
     EXPECT_EQ(texto.Linea(0), "* KTX-PORTICO");
 
     const auto estado = corrector.Corregir(ocupado, texto, informe);
@@ -80,20 +82,24 @@ TEST_F(ChequeoKtx, PorticoExampleChecksWithoutErrors)
     // Progress: every 20 lines, then the summary and the copy.
     EXPECT_EQ(informe.titulo, "Corrigiendo ...");
     EXPECT_EQ(informe.pasos,
-        (std::vector<std::string> { "Corrigiendo Linea 0 de 75", "Corrigiendo Linea 20 de 75",
-            "Corrigiendo Linea 40 de 75", "Corrigiendo Linea 60 de 75", "Analiza el proyecto", "Copia" }));
+        (std::vector<std::string> { "Corrigiendo Linea 0 de 85", "Corrigiendo Linea 20 de 85",
+            "Corrigiendo Linea 40 de 85", "Corrigiendo Linea 60 de 85", "Corrigiendo Linea 80 de 85",
+            "Analiza el proyecto", "Copia" }));
     EXPECT_FALSE(informe.abierto);
 
     // Colours: comments, keyword and LOOP lines, data lines with their "//" comment.
     using frame::ClaseLinea;
     EXPECT_EQ(informe.colores.at(0).clase, ClaseLinea::Comentario);
-    EXPECT_EQ(informe.colores.count(3), 0u); // an empty line takes no colour
-    EXPECT_EQ(informe.colores.at(4).clase, ClaseLinea::Estado);
-    EXPECT_EQ(informe.colores.at(5).clase, ClaseLinea::Texto);
-    EXPECT_EQ(informe.colores.at(5).comentario, 15u);
-    EXPECT_EQ(informe.colores.at(15).comentario, frame::InformeCorreccion::SinComentario);
-    EXPECT_EQ(informe.colores.at(28).clase, ClaseLinea::Estado);
-    EXPECT_EQ(informe.colores.at(72).clase, ClaseLinea::Estado);
+    EXPECT_EQ(informe.colores.at(3).clase, ClaseLinea::Comentario);
+    EXPECT_EQ(informe.colores.count(4), 0u); // an empty line takes no colour
+    EXPECT_EQ(informe.colores.at(5).clase, ClaseLinea::Estado);
+    EXPECT_EQ(informe.colores.at(6).clase, ClaseLinea::Texto);
+    EXPECT_EQ(informe.colores.at(6).comentario, 15u);
+    EXPECT_EQ(informe.colores.at(16).comentario, frame::InformeCorreccion::SinComentario);
+    EXPECT_EQ(informe.colores.at(29).clase, ClaseLinea::Estado);
+    EXPECT_EQ(informe.colores.at(35).comentario, 40u); // the steel's comment, past its fields
+    EXPECT_EQ(informe.colores.at(78).clase, ClaseLinea::Estado);
+    EXPECT_EQ(informe.colores.at(82).clase, ClaseLinea::Estado);
 }
 
 TEST_F(ChequeoKtx, PorticoExampleBuildsTheModel)
@@ -107,8 +113,9 @@ TEST_F(ChequeoKtx, PorticoExampleBuildsTheModel)
     EXPECT_EQ(modelo.BarraJ[3], 4);
     EXPECT_EQ(modelo.BarraSec[1], 1);
     EXPECT_EQ(modelo.BarraSec[2], 2);
-    EXPECT_EQ(modelo.BarraSec[3], 1);
+    EXPECT_EQ(modelo.BarraSec[3], 3);
     EXPECT_EQ(modelo.BarraMat[2], 1);
+    EXPECT_EQ(modelo.BarraMat[3], 2);
     ASSERT_EQ(modelo.NumApoyos, 2);
     EXPECT_EQ(modelo.ApoyoNodo[1], 1);
     EXPECT_EQ(modelo.ApoyoNodo[2], 4);
@@ -118,6 +125,26 @@ TEST_F(ChequeoKtx, PorticoExampleBuildsTheModel)
     EXPECT_FLOAT_EQ(modelo.Materiales.Mat[1].Br, 1400.0f);
     EXPECT_FLOAT_EQ(modelo.Materiales.Mat[1].Bs, 42000.0f);
     EXPECT_EQ(modelo.Materiales.Mat[1].Tipo, 'H');
+    // The right column: a steel of 2400 kg/cm2 (24000 t/m2) and 2 100 000 kg/cm2, its section an
+    // IPE to be chosen, 60 cm2 and 4500 cm4 for the calculation: a tenth of the concrete column's
+    // 600 cm2 and 45 000 cm4 against ten times its E, so the frame is as stiff as in concrete.
+    EXPECT_EQ(modelo.Materiales.Mat[2].Tipo, 'A');
+    EXPECT_FLOAT_EQ(modelo.Materiales.Mat[2].E, 2.1e7f);
+    EXPECT_FLOAT_EQ(modelo.Materiales.Mat[2].SFl, 24000.0f);
+    const ktx::TSeccion& acero = modelo.Secciones.Sec[3];
+    EXPECT_EQ(acero.Tipo, 'A');
+    EXPECT_EQ(acero.Grupo, 2);
+    EXPECT_EQ(acero.Codigo, 0);
+    EXPECT_FLOAT_EQ(acero.F, 0.006f);
+    EXPECT_FLOAT_EQ(acero.J, 4.5e-5f);
+    const double ea = 2.1e6 * 0.2 * 0.3, ei = 2.1e6 * 0.2 * 0.3 * 0.3 * 0.3 / 12;
+    EXPECT_NEAR(double(modelo.Materiales.Mat[2].E) * acero.F, ea, ea * 1e-6);
+    EXPECT_NEAR(double(modelo.Materiales.Mat[2].E) * acero.J, ei, ei * 1e-6);
+    // Checked in steel by the first rule set: hypothesis 1 as load case H, the two with wind Hz.
+    EXPECT_EQ(modelo.ParAcero.NORM, 1);
+    EXPECT_FLOAT_EQ(modelo.FactorHipAcero[1], 1.0f);
+    EXPECT_FLOAT_EQ(modelo.FactorHipAcero[2], 2.0f);
+    EXPECT_FLOAT_EQ(modelo.FactorHipAcero[3], 2.0f);
     // A 20 x 50 cm beam.
     EXPECT_FLOAT_EQ(modelo.Secciones.Sec[2].F, 0.1f);
     EXPECT_FLOAT_EQ(modelo.Secciones.Sec[2].J, static_cast<float>(0.2 * 0.5 * 0.5 * 0.5 / 12));

@@ -178,7 +178,7 @@ TEST_F(ProgramaPrueba, NextRunOpensTheLastProjectCalculatedWithItsText)
     platform::setMessageBoxService(&mensajes);
     Muestra();
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Calculado", "4 Nodos   3 Barras"}));
-    EXPECT_EQ(ktx::FEdt->Lineas().size(), 76u);
+    EXPECT_EQ(ktx::FEdt->Lineas().size(), 86u);
     EXPECT_EQ(ktx::FEdt->Lineas().back(), "* nota");
 }
 
@@ -226,7 +226,7 @@ TEST_F(ProgramaPrueba, SaveAsKeepsTheWholeNameAndTheText)
     Principal().AcGuardar->trigger();
     EXPECT_EQ(LeeArchivo(proyectos / "PORTICO.KTX"), original);
     ASSERT_NE(ktx::FEdt, nullptr);
-    EXPECT_EQ(ktx::FEdt->Lineas().size(), 75u);
+    EXPECT_EQ(ktx::FEdt->Lineas().size(), 85u);
 
     // Under a name with several dots: nothing of the name is lost.
     dialogos.respuestas = {(proyectos / "mi.obra.nueva.ktx").string()};
@@ -246,7 +246,7 @@ TEST_F(ProgramaPrueba, CancelledDialogsKeepTheProject)
     Principal().AcGuardar->trigger();
     EXPECT_EQ(frame::NombreProyecto, "PORTICO");
     ASSERT_NE(ktx::FEdt, nullptr);
-    EXPECT_EQ(ktx::FEdt->Lineas().size(), 75u);
+    EXPECT_EQ(ktx::FEdt->Lineas().size(), 85u);
 }
 
 TEST_F(ProgramaPrueba, NewProjectFromTheGenerator)
@@ -335,7 +335,7 @@ TEST_F(ProgramaPrueba, CalculationHoldsTheTextAndTheProject)
     EXPECT_TRUE(soloLectura);
     EXPECT_TRUE(ocupado);
     EXPECT_EQ(frame::EstadoProyecto, 10);
-    EXPECT_EQ(ktx::FEdt->Lineas().size(), 75u);
+    EXPECT_EQ(ktx::FEdt->Lineas().size(), 85u);
     EXPECT_TRUE(dialogos.pedidos.empty());
     EXPECT_FALSE(ktx::FEdt->RTexto->isReadOnly());
     EXPECT_TRUE(Principal().AcNuevo->isEnabled());

@@ -363,12 +363,16 @@ TEST_F(Vistas, MaterialAndSectionViews)
 {
     Calcula();
     ktx::TFMat* mat = Abre<ktx::TFMat>(ktx::FMat);
-    EXPECT_EQ(Texto(mat->LMn), "1 Materiales");
+    // The example's concrete and steel: 210 000 and 2 100 000 kg/cm2 are 2 100 000 and 21 000 000 t/m2.
+    EXPECT_EQ(Texto(mat->LMn), "2 Materiales");
     EXPECT_EQ(mat->DBGMat->Modelo().CellText(0, ColumnaDe(mat->DBGMat, "VALE")), "2100000");
+    EXPECT_EQ(mat->DBGMat->Modelo().CellText(1, ColumnaDe(mat->DBGMat, "VALE")), "21000000");
     ktx::TFSec* sec = Abre<ktx::TFSec>(ktx::FSec);
-    EXPECT_EQ(Texto(sec->LSn), "2 Secciones");
+    // 20 x 30 and 20 x 50 cm, and the steel column's 60 cm2.
+    EXPECT_EQ(Texto(sec->LSn), "3 Secciones");
     EXPECT_EQ(Titulos(sec->DBGSec)[1], "F [m2]");
-    EXPECT_EQ(Columna(sec->DBGSec, ColumnaDe(sec->DBGSec, "VALF")), (std::vector<std::string>{"0.0600", "0.1000"}));
+    EXPECT_EQ(Columna(sec->DBGSec, ColumnaDe(sec->DBGSec, "VALF")),
+        (std::vector<std::string>{"0.0600", "0.1000", "0.0060"}));
 }
 
 TEST_F(Vistas, NothingRefreshesWhileTheMainWindowClosesItsChildren)

@@ -26,12 +26,20 @@ inline bool HayPdfToText() { return !testsupport::runCommand("command -v pdftote
 // pages, laid out.
 inline std::string ImprimePdf(frame::DialogoInforme& dialogo, const std::filesystem::path& pdf)
 {
+    // The user's choice of destination is this PDF printer, as it stands.
+    struct EstaImpresora : platform::PrintDestinationService {
+        bool Choose(platform::TPrinter&, const std::string&) override { return true; }
+        void Printed(platform::TPrinter&) override {}
+    } destino;
+    platform::PrintDestinationService& destinoAnterior = platform::printDestinationService();
+    platform::setPrintDestinationService(&destino);
     platform::TPrinter& anterior = platform::Printer();
     platform::TQtPrinter qt(platform::programPath(pdf), true);
     platform::SetPrinter(&qt);
     dialogo.Impresora.CalculaMedidas();
     dialogo.BitBtn3->click();
     platform::SetPrinter(&anterior);
+    platform::setPrintDestinationService(&destinoAnterior);
     return testsupport::runCommand("pdftotext -layout '" + pdf.string() + "' -");
 }
 

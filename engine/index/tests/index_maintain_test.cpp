@@ -196,6 +196,8 @@ TEST_F(IndexMaintainTest, AnAppendWhoseKeyCannotBeStoredIsTakenBack)
     tz::MakeIndexFromExpression("valor", "ival");
     tz::MakeIndexFromExpression("nombre", "inom");
     tz::Set_Index_To("ival inom");
+    // The appends an exclusive table holds are on disk before its size is taken.
+    ASSERT_EQ(tz::FlushFile(tz::CurrentWorkArea()->table.file), 0);
     const auto tableSize = std::filesystem::file_size(dir.file("TABLA.DBF"));
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;

@@ -60,14 +60,9 @@ void TDM1::enlaza(platform::TDataSource& fuente, TablaKtx t, const std::function
 
 void TDM1::etiquetaResultados(TablaKtx t, const std::function<bool()>& vista)
 {
-    Tabla(t).DefineCalculado(
-        "hips",
-        [this](const Fila& f) -> std::optional<std::string> {
-            if (frame::EstadoProyecto <= 9 || !modelo_)
-                return std::nullopt;
-            return EtiquetaHipotesis(f.Ent("hipo"), modelo_->NumHipotesis);
-        },
-        [&vista] { return vista && vista(); });
+    frame::DefineEtiquetaHipotesis(
+        Tabla(t), [this]() -> std::optional<int> { return modelo_ ? std::optional<int>(modelo_->NumHipotesis) : std::nullopt; },
+        vista);
 }
 
 TKantra& TDM1::modelo() const

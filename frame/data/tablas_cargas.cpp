@@ -1,5 +1,7 @@
 #include "frame/data/tablas_cargas.h"
 
+#include "frame/util/project_context.h"
+
 namespace frame {
 
 Fila FilaDefinicion(const EsquemaTabla& car, const DefinicionCarga& d)
@@ -144,6 +146,22 @@ std::string EtiquetaHipotesis(int h, int n)
     if (h <= n)
         return "H " + std::to_string(h);
     return h == n + 1 ? "H (-)" : "H (+)";
+}
+
+void DefineEtiquetaHipotesis(TablaTrabajo& tabla, std::function<std::optional<int>()> numHipotesis,
+    const std::function<bool()>& vista)
+{
+    tabla.DefineCalculado(
+        "hips",
+        [numHipotesis = std::move(numHipotesis)](const Fila& f) -> std::optional<std::string> {
+            if (EstadoProyecto <= 9)
+                return std::nullopt;
+            const std::optional<int> n = numHipotesis();
+            if (!n)
+                return std::nullopt;
+            return EtiquetaHipotesis(f.Ent("hipo"), *n);
+        },
+        [&vista] { return vista && vista(); });
 }
 
 } // namespace frame

@@ -82,4 +82,10 @@ std::optional<Fila> PrimeraFila(TablaTrabajo& tabla);
 // Label of a result row of slot h among n hypotheses.
 std::string EtiquetaHipotesis(int h, int n);
 
+// The display-only field "hips" of a result table: the label of the row's hypothesis among the
+// model's (none while there is no model) once the project is calculated, worked out only while
+// `vista` says a view shows the table. `vista` must outlive the table.
+void DefineEtiquetaHipotesis(TablaTrabajo& tabla, std::function<std::optional<int>()> numHipotesis,
+    const std::function<bool()>& vista);
+
 } // namespace frame

@@ -14,6 +14,7 @@
 #include "engine/index/tz_index_open.h"
 #include "engine/vfile/tz_vfile.h"
 #include "frame/calc/corrida.h"
+#include "frame/calc/tablas_calculo.h"
 #include "frame/data/tablas_motor.h"
 #include "frame/lang/informe.h"
 #include "frame/lang/lineas.h"
@@ -22,6 +23,7 @@
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
+#include "testdata/support/motor_programa.h"
 
 #include <chrono>
 #include <memory>
@@ -58,6 +60,45 @@ private:
     Reloj::time_point desde_;
 };
 
+// The hypothesis load tables of the frame and grid data modules, timed.
+class TablasCalculoMedidas : public frame::TablasCalculo {
+public:
+    TablasCalculoMedidas(frame::TablasCalculo& tablas, double& cargas, double& guardado)
+        : t_(tablas), cargas_(cargas), guardado_(guardado)
+    {
+    }
+    void ArmaHipotesis(int h) override
+    {
+        Mide m(cargas_);
+        t_.ArmaHipotesis(h);
+    }
+    std::vector<frame::CargaNodoHipotesis> CargasNodoHipotesis() override
+    {
+        Mide m(cargas_);
+        return t_.CargasNodoHipotesis();
+    }
+    std::vector<frame::CargaBarraHipotesis> CargasBarraHipotesis() override
+    {
+        Mide m(cargas_);
+        return t_.CargasBarraHipotesis();
+    }
+    std::vector<frame::DefinicionCarga> DefinicionesCarga() override
+    {
+        Mide m(cargas_);
+        return t_.DefinicionesCarga();
+    }
+    void GuardaResultados() override
+    {
+        Mide m(guardado_);
+        t_.GuardaResultados();
+    }
+
+private:
+    frame::TablasCalculo& t_;
+    double& cargas_;
+    double& guardado_;
+};
+
 class SinMensajes : public platform::MessageBoxService {
 public:
     int show(const std::string& text, const std::string&, uint16_t) override
@@ -73,12 +114,7 @@ class Motor {
 public:
     Motor()
     {
-        tz::ResetErrorState();
-        tz::StartEngine();
-        tz::SetRaiseMode(true);
-        tz::IndexInit();
-        tz::InstallVirtualFiles();
-        tz::InstallExpressionServices();
+        testsupport::ArrancaMotor();
         platform::setMessageBoxService(&mensajes);
     }
     ~Motor()

@@ -19,44 +19,7 @@ struct Ktx {
     using Corrector = ktx::Corrector;
     static const frame::CapacidadTablas& Capacidad() { return ktx::CapacidadKtx(); }
 
-    // The data module's hypothesis load tables, timed.
-    class TablasMedidas : public frame::TablasCalculo {
-    public:
-        TablasMedidas(Datos& dm, double& cargas, double& guardado)
-            : t_(dm.TablasDeCalculo()), cargas_(cargas), guardado_(guardado)
-        {
-        }
-        void ArmaHipotesis(int h) override
-        {
-            Mide m(cargas_);
-            t_.ArmaHipotesis(h);
-        }
-        std::vector<frame::CargaNodoHipotesis> CargasNodoHipotesis() override
-        {
-            Mide m(cargas_);
-            return t_.CargasNodoHipotesis();
-        }
-        std::vector<frame::CargaBarraHipotesis> CargasBarraHipotesis() override
-        {
-            Mide m(cargas_);
-            return t_.CargasBarraHipotesis();
-        }
-        std::vector<frame::DefinicionCarga> DefinicionesCarga() override
-        {
-            Mide m(cargas_);
-            return t_.DefinicionesCarga();
-        }
-        void GuardaResultados() override
-        {
-            Mide m(guardado_);
-            t_.GuardaResultados();
-        }
-
-    private:
-        frame::TablasCalculo& t_;
-        double& cargas_;
-        double& guardado_;
-    };
+    using TablasMedidas = TablasCalculoMedidas;
 
     static std::unique_ptr<Calculo> NuevoCalculo(Datos& dm, TablasMedidas& tablas, platform::ProgressBox* progreso)
     {

@@ -12,6 +12,7 @@
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "testdata/support/files.h"
+#include "testdata/support/motor_programa.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -193,12 +194,7 @@ protected:
 
     void SetUp() override
     {
-        tz::ResetErrorState();
-        tz::StartEngine();
-        tz::SetRaiseMode(true);
-        tz::IndexInit();
-        tz::InstallVirtualFiles();
-        tz::InstallExpressionServices();
+        testsupport::ArrancaMotor();
     }
     void TearDown() override
     {

@@ -19,6 +19,7 @@
 #include "frame/util/project_context.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
+#include "testdata/support/motor_programa.h"
 
 #include <gtest/gtest.h>
 
@@ -204,12 +205,7 @@ public:
     static void ReiniciaMotor()
     {
         tz::StopEngine();
-        tz::ResetErrorState();
-        tz::StartEngine();
-        tz::SetRaiseMode(true);
-        tz::IndexInit();
-        tz::InstallVirtualFiles();
-        tz::InstallExpressionServices();
+        testsupport::ArrancaMotor();
     }
 
     void Reinicia()

@@ -21,6 +21,7 @@
 #include "frame/util/project_context.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
+#include "testdata/support/motor_programa.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -64,12 +65,7 @@ protected:
 
     void SetUp() override
     {
-        tz::ResetErrorState();
-        tz::StartEngine();
-        tz::SetRaiseMode(true);
-        tz::IndexInit();
-        tz::InstallVirtualFiles();
-        tz::InstallExpressionServices();
+        testsupport::ArrancaMotor();
         platform::setMessageBoxService(&mensajes);
         UsaCarpeta(carpeta.path());
         frame::DirPrograma = programa.str() + "/";

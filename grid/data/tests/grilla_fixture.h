@@ -17,6 +17,7 @@
 #include "grid/data/gvx_dm1.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
+#include "testdata/support/motor_programa.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -72,12 +73,7 @@ protected:
 
     void SetUp() override
     {
-        tz::ResetErrorState();
-        tz::StartEngine();
-        tz::SetRaiseMode(true);
-        tz::IndexInit();
-        tz::InstallVirtualFiles();
-        tz::InstallExpressionServices();
+        testsupport::ArrancaMotor();
         platform::setMessageBoxService(&mensajes);
         frame::DirProyecto = carpeta.str() + "/";
         frame::DirPrograma = programa.str() + "/";

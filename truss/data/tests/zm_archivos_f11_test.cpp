@@ -2,45 +2,13 @@
 // once F11 has checked and calculated it, the same again after a second F11, and every entry of the
 // archive that closing the project packs. Whatever makes the run faster must leave them as they are.
 
-#include "platform/core/file_paths.h"
-#include "platform/core/zip_engine.h"
-#include "testdata/support/huellas_archivos.h"
+#include "testdata/support/archivos_f11.h"
 #include "testdata/support/proyectos_generados.h"
 #include "testdata/support/sesion_zmx.h"
-#include "testdata/support/temp_dir.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace {
 
-struct Caso {
-    const char* nombre;
-    std::string texto;
-    const char* carpeta; // after F11
-    const char* archivo; // packed at the close
-};
-
-void RevisaCaso(const Caso& caso)
-{
-    SCOPED_TRACE(caso.nombre);
-    testsupport::TempDir carpeta, programa;
-    frame::DirPrograma = programa.str() + "/";
-    sesion::Motor motor;
-    sesion::Sesion<sesion::Zmx> s(carpeta.str(), caso.nombre, caso.texto);
-    // The renumbering's random start comes from the clock: fixed, the results are always the same.
-    s.Calculo().Reloj = [] { return 12345u; };
-    s.AbreProyecto();
-    s.F11();
-    const std::string bloqueo = platform::BareName(s.Datos().ArchivoBloqueo());
-    const std::string primera = huellas::DeCarpeta(carpeta.path(), bloqueo);
-    EXPECT_EQ(primera, caso.carpeta);
-    s.F11();
-    EXPECT_EQ(huellas::DeCarpeta(carpeta.path(), bloqueo), primera);
-    s.CierraProyecto();
-    EXPECT_EQ(huellas::DeArchivo(platform::systemPath(s.Datos().ArchivoCalculo())), caso.archivo);
-}
+using huellas::Caso;
 
 TEST(ArchivosF11Zmx, TheFilesOfTheExampleAndOfAGeneratedVaultKeepTheirBytes)
 {
@@ -102,8 +70,10 @@ TEST(ArchivosF11Zmx, TheFilesOfTheExampleAndOfAGeneratedVaultKeepTheirBytes)
             "BOVEDA_PRO.DBF 7fb60ae8780ea46e\n"
             "BOVEDA_SEC.DBF edd72bfe861f470e\n"},
     };
+    // The renumbering's random start comes from the clock: fixed, the results are always the same.
+    const auto relojFijo = [](sesion::Sesion<sesion::Zmx>& s) { s.Calculo().Reloj = [] { return 12345u; }; };
     for (const Caso& c : casos)
-        RevisaCaso(c);
+        huellas::RevisaCaso<sesion::Zmx>(c, relojFijo);
 }
 
 } // namespace

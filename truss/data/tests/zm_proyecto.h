@@ -14,6 +14,7 @@
 #include "frame/util/project_context.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
+#include "testdata/support/motor_programa.h"
 #include "testdata/support/temp_dir.h"
 #include "truss/core/zm_corrida.h"
 #include "truss/data/zm_dm1.h"
@@ -52,12 +53,7 @@ protected:
 
     void SetUp() override
     {
-        tz::ResetErrorState();
-        tz::StartEngine();
-        tz::SetRaiseMode(true);
-        tz::IndexInit();
-        tz::InstallVirtualFiles();
-        tz::InstallExpressionServices();
+        testsupport::ArrancaMotor();
         platform::setMessageBoxService(&mensajes);
         UsaCarpeta(carpeta.path());
         frame::DirPrograma = programa.str() + "/";

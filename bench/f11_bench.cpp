@@ -51,7 +51,6 @@ private:
 
 using Archivos = std::map<std::string, std::string>;
 
-std::string Lee(const fs::path& p) { return huellas::Lee(p); }
 
 // The table files a run leaves in the project folder (not its text, archive, lock or index
 // semaphores).
@@ -62,7 +61,7 @@ Archivos TablasDe(const fs::path& carpeta, const std::string& nombre)
         const std::string n = e.path().filename().string();
         if (!e.is_regular_file() || n.rfind(nombre + ".", 0) == 0 || n.ends_with(".@S@"))
             continue;
-        a[n] = Lee(e.path());
+        a[n] = testsupport::readFile(e.path());
     }
     return a;
 }

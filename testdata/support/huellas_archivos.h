@@ -4,6 +4,8 @@
 // entry of its archive, the archive read back by the unzip tool. They pin the bytes a program
 // writes, so that work on its speed cannot change a file.
 
+#include "testdata/support/files.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -41,16 +43,6 @@ inline std::string SinFecha(std::string bytes)
     return bytes;
 }
 
-inline std::string Lee(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::error_code ec;
-    std::string bytes(static_cast<std::size_t>(fs::file_size(p, ec)), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
-}
-
 // "NAME fingerprint" of every file of the folder but `salvo` and the index semaphores (which only
 // tell who works on an index), one a line, by name.
 inline std::string DeCarpeta(const fs::path& carpeta, const std::string& salvo)
@@ -60,7 +52,7 @@ inline std::string DeCarpeta(const fs::path& carpeta, const std::string& salvo)
         const std::string n = e.path().filename().string();
         const bool semaforo = n.size() > 4 && n.substr(n.size() - 4) == ".@S@";
         if (e.is_regular_file() && n != salvo && !semaforo)
-            lineas[n] = Huella(SinFecha(Lee(e.path())));
+            lineas[n] = Huella(SinFecha(testsupport::readFile(e.path())));
     }
     std::string t;
     for (const auto& [n, h] : lineas)

@@ -1,6 +1,7 @@
 #pragma once
 
-// The table engine started as the programs start it, its errors raised for the tests to see.
+// The table engine started as the programs start it: its errors raised for the tests to see, or
+// ending the program as they do in it.
 
 #include "engine/dbf/tz_common.h"
 #include "engine/dbf/tz_error.h"
@@ -10,11 +11,11 @@
 
 namespace testsupport {
 
-inline void ArrancaMotor()
+inline void ArrancaMotor(bool erroresComoExcepciones = true)
 {
     tz::ResetErrorState();
     tz::StartEngine();
-    tz::SetRaiseMode(true);
+    tz::SetRaiseMode(erroresComoExcepciones);
     tz::IndexInit();
     tz::InstallVirtualFiles();
     tz::InstallExpressionServices();

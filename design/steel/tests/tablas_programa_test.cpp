@@ -12,6 +12,7 @@
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "testdata/support/files.h"
+#include "testdata/support/motor_programa.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +36,7 @@ protected:
     // The engine as a program starts it, errors ending the program.
     void SetUp() override
     {
-        tz::ResetErrorState();
-        tz::StartEngine();
-        tz::IndexInit();
-        tz::InstallVirtualFiles();
-        tz::InstallExpressionServices();
+        testsupport::ArrancaMotor(false);
     }
     void TearDown() override
     {

@@ -13,7 +13,7 @@ using huellas::Caso;
 TEST(ArchivosF11Ktx, TheFilesOfTheExampleAndOfAGeneratedFrameKeepTheirBytes)
 {
     const Caso casos[] = {
-        {"PORTICO", huellas::Lee(std::string(KTX_SOURCE_DIR) + "/examples/PORTICO.KTX"),
+        {"PORTICO", testsupport::readFile(std::string(KTX_SOURCE_DIR) + "/examples/PORTICO.KTX"),
             "PORTICO.KTX 2b1162e435d9bd00\n"
             "PORTICO_APO.DBF 898be5c9cf63854c\n"
             "PORTICO_APOR.DBF 6b7924b0ca4764a6\n"

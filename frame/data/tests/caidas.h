@@ -19,6 +19,7 @@
 #include "frame/util/project_context.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
+#include "testdata/support/files.h"
 #include "testdata/support/motor_programa.h"
 
 #include <gtest/gtest.h>
@@ -55,15 +56,6 @@ inline std::string TextoFila(const frame::Fila& f)
         texto += '|';
     }
     return texto;
-}
-
-inline std::string LeeArchivo(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary | std::ios::ate);
-    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
 }
 
 // The project folder of the harness, in memory where the system offers a file system there: a
@@ -104,7 +96,7 @@ inline Disco LeeDisco(const fs::path& carpeta)
     Disco disco;
     for (const auto& f : fs::recursive_directory_iterator(carpeta))
         if (f.is_regular_file())
-            disco[fs::relative(f.path(), carpeta).string()] = LeeArchivo(f.path());
+            disco[fs::relative(f.path(), carpeta).string()] = testsupport::readFile(f.path());
     return disco;
 }
 
@@ -296,7 +288,7 @@ public:
         mensajes_.clear();
         frame::ModuloDatos& dm = p_.Datos();
         dm.AbreProyecto();
-        const std::string texto = LeeArchivo(ArchivoTexto());
+        const std::string texto = testsupport::readFile(ArchivoTexto());
         int variante = -1;
         for (int v : {0, 1})
             if (texto == textos_[v])
@@ -398,7 +390,7 @@ public:
             if (estado < 0)
                 break;
             if (!informado) {
-                const bool nuevo = estado >= 10 && LeeArchivo(ArchivoTexto()) == textos_[variante];
+                const bool nuevo = estado >= 10 && testsupport::readFile(ArchivoTexto()) == textos_[variante];
                 EXPECT_TRUE(nuevo) << donde << ": nothing was reported, yet the calculation is not on disk";
                 if (!nuevo)
                     break;

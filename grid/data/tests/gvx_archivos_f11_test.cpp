@@ -13,7 +13,7 @@ using huellas::Caso;
 TEST(ArchivosF11Gvx, TheFilesOfTheExampleAndOfAGeneratedGridKeepTheirBytes)
 {
     const Caso casos[] = {
-        {"LOSA", huellas::Lee(std::string(KTX_SOURCE_DIR) + "/examples/LOSA.GVX"),
+        {"LOSA", testsupport::readFile(std::string(KTX_SOURCE_DIR) + "/examples/LOSA.GVX"),
             "LOSA.GVX 2bf9871baacdd0a0\n"
             "LOSA_APO.DBF 9d57513c140b398e\n"
             "LOSA_APOR.DBF c1bb7172ad5618c9\n"

@@ -23,22 +23,13 @@ using platform::FileStep;
 using platform::ScopedFileFaults;
 using testsupport::TempDir;
 
-std::vector<std::string> namesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(ReplaceFile, PutsTheNewContentInPlaceAndLeavesNothingElse)
 {
     TempDir dir;
     testsupport::writeFile(dir.file("CASA.KTX"), "viejo");
     ASSERT_EQ(platform::ReplaceFile(dir.file("CASA.KTX"), "nuevo texto"), 0);
     EXPECT_EQ(testsupport::readFile(dir.file("CASA.KTX")), "nuevo texto");
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"CASA.KTX"});
+    EXPECT_EQ(testsupport::fileNamesIn(dir.path()), std::vector<std::string>{"CASA.KTX"});
 }
 
 // A file its owner made read-only is not replaced behind their back: the save is refused and says
@@ -57,7 +48,7 @@ TEST(ReplaceFile, KeepsTheTargetsPermissionsAndRefusesAReadOnlyOne)
     fs::permissions(texto, fs::perms::owner_read | fs::perms::group_read);
     EXPECT_EQ(platform::ReplaceFile(texto, "otro"), EPERM);
     EXPECT_EQ(testsupport::readFile(texto), "nuevo");
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"CASA.KTX"});
+    EXPECT_EQ(testsupport::fileNamesIn(dir.path()), std::vector<std::string>{"CASA.KTX"});
     EXPECT_EQ(platform::FileErrorText(EPERM), "el archivo es de s\xF3lo lectura");
     fs::permissions(texto, fs::perms::owner_all);
 }
@@ -79,7 +70,7 @@ TEST(ReplaceFile, AFailedStepKeepsTheOldFileWhole)
         EXPECT_EQ(platform::ReplaceFile(dir.file("CASA.KTX"), "nuevo"), c.err) << static_cast<unsigned>(c.step);
         EXPECT_TRUE(plan.Struck());
         EXPECT_EQ(testsupport::readFile(dir.file("CASA.KTX")), "viejo");
-        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"CASA.KTX"});
+        EXPECT_EQ(testsupport::fileNamesIn(dir.path()), std::vector<std::string>{"CASA.KTX"});
     }
 }
 
@@ -107,7 +98,7 @@ TEST(ReplaceFile, ACrashAtAnyStepLeavesTheOldOrTheNewContent)
         }
         const std::string content = testsupport::readFile(dir.file("CASA.KTX"));
         EXPECT_TRUE(content == "viejo" || content == "nuevo") << "step " << n << ": " << content;
-        for (const std::string& name : namesIn(dir.path()))
+        for (const std::string& name : testsupport::fileNamesIn(dir.path()))
             EXPECT_TRUE(name == "CASA.KTX" || platform::IsTemporaryFor(name, "CASA.KTX")) << name;
     }
 }
@@ -175,7 +166,7 @@ TEST(ZipEngine, AnArchiveThatCannotBeWrittenLeavesTheOldOneWhole)
     EXPECT_EQ(testsupport::readFile(dir.file("P.KRW")), good);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("Cannot write zip file"), std::string::npos);
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"A.DBF", "P.KRW"}));
+    EXPECT_EQ(testsupport::fileNamesIn(dir.path()), (std::vector<std::string>{"A.DBF", "P.KRW"}));
 }
 
 TEST(ZipEngine, AddsToAnExistingArchiveAndExtractsThroughTheSeam)

@@ -21,15 +21,6 @@ using platform::OutputFile;
 using platform::ScopedFileFaults;
 using testsupport::TempDir;
 
-std::vector<std::string> namesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(OutputFile, WritesItsBytesInPlaceOnlyWhenCommitted)
 {
     TempDir dir;
@@ -43,12 +34,12 @@ TEST(OutputFile, WritesItsBytesInPlaceOnlyWhenCommitted)
     out.Commit();
     EXPECT_FALSE(out.IsOpen());
     EXPECT_EQ(testsupport::readFile(dir.file("HOJA.WK1")), "nuevo " + grande);
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"HOJA.WK1"});
+    EXPECT_EQ(testsupport::fileNamesIn(dir.path()), std::vector<std::string>{"HOJA.WK1"});
     out.Create(dir.file("HOJA.WK1"));
     out.Write("abandonado");
     out.Discard();
     EXPECT_EQ(testsupport::readFile(dir.file("HOJA.WK1")), "nuevo " + grande);
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"HOJA.WK1"});
+    EXPECT_EQ(testsupport::fileNamesIn(dir.path()), std::vector<std::string>{"HOJA.WK1"});
 }
 
 // Whatever step the disk refuses, the user reads why in Spanish under the name they gave, keeps
@@ -81,7 +72,7 @@ TEST(OutputFile, AFailedStepIsASpanishErrorAndKeepsTheOldFile)
         }
         EXPECT_TRUE(plan.Struck());
         EXPECT_EQ(testsupport::readFile(dir.file("INFORME.TXT")), "anterior");
-        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"INFORME.TXT"});
+        EXPECT_EQ(testsupport::fileNamesIn(dir.path()), std::vector<std::string>{"INFORME.TXT"});
     }
 }
 

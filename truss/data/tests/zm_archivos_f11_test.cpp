@@ -13,7 +13,7 @@ using huellas::Caso;
 TEST(ArchivosF11Zmx, TheFilesOfTheExampleAndOfAGeneratedVaultKeepTheirBytes)
 {
     const Caso casos[] = {
-        {"TORRE", huellas::Lee(std::string(KTX_SOURCE_DIR) + "/examples/TORRE.ZMX"),
+        {"TORRE", testsupport::readFile(std::string(KTX_SOURCE_DIR) + "/examples/TORRE.ZMX"),
             "TORRE.ZMX a12065bcc75f008d\n"
             "TORRE_APO.DBF 3d8dccd5ba448ea1\n"
             "TORRE_APOR.DBF c0152659c28e32ea\n"

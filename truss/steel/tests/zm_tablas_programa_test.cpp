@@ -9,6 +9,7 @@
 #include "frame/data/tablas_motor.h"
 #include "platform/core/file_paths.h"
 #include "testdata/support/files.h"
+#include "testdata/support/motor_programa.h"
 #include "testdata/support/temp_dir.h"
 #include "truss/data/zm_esquemas.h"
 
@@ -29,11 +30,7 @@ protected:
 
     void SetUp() override
     {
-        tz::ResetErrorState();
-        tz::StartEngine();
-        tz::IndexInit();
-        tz::InstallVirtualFiles();
-        tz::InstallExpressionServices();
+        testsupport::ArrancaMotor(false);
     }
     void TearDown() override
     {

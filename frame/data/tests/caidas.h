@@ -12,9 +12,6 @@
 #include "engine/dbf/tz_common.h"
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_workarea.h"
-#include "engine/expr/tz_expr_services.h"
-#include "engine/index/tz_index_open.h"
-#include "engine/vfile/tz_vfile.h"
 #include "frame/data/modulo_datos.h"
 #include "frame/util/project_context.h"
 #include "platform/core/file_io.h"
@@ -153,15 +150,11 @@ public:
         if (const auto tilde = archivo.find(".~"); tilde != std::string::npos)
             archivo.erase(tilde + 2);
         datos.push_back({pasos_, tipo, archivo});
-        Guarda(LeeDisco(carpeta_));
+        Guarda(pasos_, LeeDisco(carpeta_));
         return 0;
     }
     // The folder once the session has ended.
-    void Final()
-    {
-        terminada_ = true;
-        Guarda(LeeDisco(carpeta_));
-    }
+    void Final() { Guarda(0, LeeDisco(carpeta_)); }
 
     std::vector<PasoDeDatos> datos;
     // The folders a kill can leave, each once, in the order the session reached them, with the
@@ -169,20 +162,19 @@ public:
     std::vector<std::pair<int, Disco>> caidas;
 
 private:
-    void Guarda(Disco disco)
+    void Guarda(int paso, Disco disco)
     {
         std::string todo;
         for (const auto& [nombre, bytes] : disco)
             todo += nombre + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
         if (vistos_.insert(std::hash<std::string>()(todo)).second)
-            caidas.emplace_back(terminada_ ? 0 : pasos_, std::move(disco));
+            caidas.emplace_back(paso, std::move(disco));
     }
 
     fs::path carpeta_;
     std::string prefijo_;
     std::set<std::size_t> vistos_;
     int pasos_ = 0;
-    bool terminada_ = false;
 };
 
 class Arnes {

@@ -13,7 +13,11 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <numeric>
+#include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tz {
@@ -211,26 +215,53 @@ public:
         return Get32(a + keyLength_) < Get32(b + keyLength_);
     }
     uint16_t KeyLength() const { return keyLength_; }
+    // An unknown compare routine gives no prefix: its whole key decides.
+    static uint64_t Prefix(const uint8_t* /*key*/) { return 0; }
+    int CompareTails(const uint8_t* a, const uint8_t* b) const { return compare_(a, b, keyLength_); }
 
 private:
     uint16_t keyLength_;
     KeyCompareFn compare_;
 };
 
-// CompareNumericKeys: equal doubles, then the record; otherwise below unless above.
+// CompareNumericKeys: equal doubles, then the record; otherwise the lower value first. The values
+// are compared through their order prefixes, which gives every pair of numbers the routine's
+// outcome and, unlike comparing the doubles, a consistent place to a key that is not a number.
 class NumericItemOrder {
 public:
     bool operator()(const uint8_t* a, const uint8_t* b) const
     {
-        double x = 0.0;
-        double y = 0.0;
-        std::memcpy(&x, a, sizeof x);
-        std::memcpy(&y, b, sizeof y);
+        const uint64_t x = ValueOrder(a);
+        const uint64_t y = ValueOrder(b);
         if (x == y)
             return Get32(a + 8) < Get32(b + 8);
-        return !(x > y);
+        return x < y;
     }
     uint16_t KeyLength() const { return 8; }
+    // The double's bits arranged so that unsigned order is the order of the values: the sign bit
+    // set for positive values, every bit inverted for negative ones. Minus zero and zero, which
+    // compare equal, come out as neighbours.
+    static uint64_t Prefix(const uint8_t* key)
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, key, sizeof bits);
+        return (bits >> 63) != 0 ? ~bits : bits | kSignBit;
+    }
+    static void KeyOfPrefix(uint64_t prefix, uint8_t* key)
+    {
+        const uint64_t bits = (prefix >> 63) != 0 ? prefix & ~kSignBit : ~prefix;
+        std::memcpy(key, &bits, sizeof bits);
+    }
+    static constexpr uint64_t kSignBit = uint64_t{1} << 63;
+    static constexpr uint64_t kZeroPrefix = kSignBit;
+    static constexpr uint64_t kMinusZeroPrefix = ~kSignBit;
+
+private:
+    static uint64_t ValueOrder(const uint8_t* key)
+    {
+        const uint64_t prefix = Prefix(key);
+        return prefix == kMinusZeroPrefix ? kZeroPrefix : prefix;
+    }
 };
 
 // CompareCharacterKeys: the bytes as unsigned values, first difference decides.
@@ -244,6 +275,18 @@ public:
         return Get32(a + keyLength_) < Get32(b + keyLength_);
     }
     uint16_t KeyLength() const { return keyLength_; }
+    // The first eight bytes read big-endian (a shorter key padded with zeros, as all keys are).
+    uint64_t Prefix(const uint8_t* key) const
+    {
+        uint64_t prefix = 0;
+        for (size_t i = 0; i < 8; ++i)
+            prefix = prefix << 8 | (i < keyLength_ ? key[i] : 0u);
+        return prefix;
+    }
+    int CompareTails(const uint8_t* a, const uint8_t* b) const
+    {
+        return keyLength_ > 8 ? std::memcmp(a + 8, b + 8, keyLength_ - 8u) : 0;
+    }
 
 private:
     uint16_t keyLength_;
@@ -449,6 +492,161 @@ void MergeRuns(RunFile& runFile, size_t itemSize, const Order& order, Sink&& sin
     }
 }
 
+// One record in an in-memory sort: the key's order prefix and the record number, packed so that
+// the entries of a large table take as little memory as they can.
+#pragma pack(push, 4)
+struct SortEntry {
+    uint64_t prefix;
+    uint32_t record;
+};
+#pragma pack(pop)
+static_assert(sizeof(SortEntry) == 12);
+
+// The entries of an in-memory sort, left unset when made: every one is written before it is read.
+class SortEntries {
+public:
+    explicit SortEntries(size_t count) : entries_(std::make_unique_for_overwrite<SortEntry[]>(count)), count_(count) {}
+    SortEntry* begin() { return entries_.get(); }
+    SortEntry* end() { return entries_.get() + count_; }
+    size_t size() const { return count_; }
+    SortEntry& operator[](size_t i) { return entries_[i]; }
+    void swap(SortEntries& other) noexcept
+    {
+        entries_.swap(other.entries_);
+        std::swap(count_, other.count_);
+    }
+
+private:
+    std::unique_ptr<SortEntry[]> entries_;
+    size_t count_;
+};
+
+// A stable radix sort on the prefixes, a byte at a time from the lowest; a byte that is the same
+// in every prefix takes no pass. Entries made in record order thus end up ordered by prefix, then
+// record.
+void SortByPrefix(SortEntries& entries)
+{
+    constexpr size_t kDigits = sizeof(uint64_t);
+    uint32_t counts[kDigits][256] = {};
+    for (const SortEntry& e : entries)
+        for (size_t d = 0; d < kDigits; ++d)
+            ++counts[d][(e.prefix >> (8 * d)) & 0xFF];
+    std::optional<SortEntries> other;
+    for (size_t d = 0; d < kDigits; ++d) {
+        uint32_t* count = counts[d];
+        if (std::any_of(count, count + 256, [&](uint32_t n) { return n == entries.size(); }))
+            continue;
+        if (!other)
+            other.emplace(entries.size());
+        uint32_t start = 0;
+        for (size_t b = 0; b < 256; ++b)
+            start += std::exchange(count[b], start);
+        const unsigned shift = static_cast<unsigned>(8 * d);
+        SortEntry* into = other->begin();
+        for (const SortEntry& e : entries)
+            into[count[(e.prefix >> shift) & 0xFF]++] = e;
+        entries.swap(*other);
+    }
+}
+
+// Orders every stretch of entries with equal prefixes by the rest of their keys.
+template <typename Less>
+void SortEqualPrefixes(SortEntries& entries, const Less& less)
+{
+    for (SortEntry* first = entries.begin(); first != entries.end();) {
+        SortEntry* last =
+            std::find_if(first + 1, entries.end(), [&](const SortEntry& e) { return e.prefix != first->prefix; });
+        if (last - first > 1)
+            std::sort(first, last, less);
+        first = last;
+    }
+}
+
+// Minus zero and zero are the neighbouring prefixes of two equal keys: their entries are merged
+// into one stretch in record order.
+void InterleaveZeros(SortEntries& entries)
+{
+    static_assert(NumericItemOrder::kMinusZeroPrefix + 1 == NumericItemOrder::kZeroPrefix);
+    auto byPrefix = [](const SortEntry& e, uint64_t p) { return e.prefix < p; };
+    SortEntry* first = std::lower_bound(entries.begin(), entries.end(), NumericItemOrder::kMinusZeroPrefix, byPrefix);
+    SortEntry* middle = std::lower_bound(first, entries.end(), NumericItemOrder::kZeroPrefix, byPrefix);
+    SortEntry* last = std::lower_bound(middle, entries.end(), NumericItemOrder::kZeroPrefix + 1, byPrefix);
+    std::inplace_merge(first, middle, last, [](const SortEntry& a, const SortEntry& b) { return a.record < b.record; });
+}
+
+// Every key is read into memory and the lot sorted at once; the sink gets the keys in order.
+// A numeric key is its prefix turned back; other keys are kept in record order beside the
+// entries.
+template <typename Order, typename Sink>
+void SortInMemory(const Order& order, int32_t recordCount, const RecordKeySource& keyOf, ProgressTicker& progress,
+                  Sink&& sink)
+{
+    constexpr bool kNumeric = std::is_same_v<Order, NumericItemOrder>;
+    const size_t keyLength = order.KeyLength();
+    std::vector<uint8_t> keys(kNumeric ? 0 : static_cast<size_t>(recordCount) * keyLength);
+    SortEntries entries(static_cast<size_t>(recordCount));
+    uint8_t numericKey[8];
+    for (int32_t record = 1; record <= recordCount; ++record) {
+        uint8_t* key = kNumeric ? numericKey : keys.data() + static_cast<size_t>(record - 1) * keyLength;
+        if (!keyOf(record, key))
+            throw BuildFailure{TzErrorCode, TzErrorMsg, true};
+        entries[record - 1] = {order.Prefix(key), static_cast<uint32_t>(record)};
+        progress.Tick(record);
+    }
+    SortByPrefix(entries);
+    if constexpr (kNumeric) {
+        InterleaveZeros(entries);
+        for (const SortEntry& e : entries) {
+            NumericItemOrder::KeyOfPrefix(e.prefix, numericKey);
+            sink(numericKey, e.record);
+        }
+    } else {
+        auto keyOfEntry = [&](const SortEntry& e) {
+            return keys.data() + static_cast<size_t>(e.record - 1) * keyLength;
+        };
+        SortEqualPrefixes(entries, [&](const SortEntry& a, const SortEntry& b) {
+            if (int c = order.CompareTails(keyOfEntry(a), keyOfEntry(b)))
+                return c < 0;
+            return a.record < b.record;
+        });
+        for (const SortEntry& e : entries)
+            sink(keyOfEntry(e), e.record);
+    }
+}
+
+// The items are collected into runs of at most 8189, each sorted and written to a temporary
+// file, and the runs merged; the sink gets the keys in order.
+template <typename Order, typename Sink>
+void SortThroughRuns(const Order& order, int32_t recordCount, const RecordKeySource& keyOf,
+                     ProgressTicker& progress, Sink&& sink)
+{
+    const uint16_t keyLength = order.KeyLength();
+    const size_t itemSize = keyLength + 4u;
+    ItemPool pool(itemSize);
+    RunFile runFile(itemSize);
+    for (int32_t record = 1; record <= recordCount; ++record) {
+        uint8_t* item = pool.Add();
+        if (!keyOf(record, item))
+            throw BuildFailure{TzErrorCode, TzErrorMsg, true};
+        Put32(item + keyLength, static_cast<uint32_t>(record));
+        progress.Tick(record);
+        if (pool.Full()) {
+            runFile.WriteRun(pool.Sorted(order));
+            pool.Clear();
+        }
+    }
+    auto sinkItem = [&](const uint8_t* item) { sink(item, Get32(item + keyLength)); };
+    if (runFile.Used()) {
+        if (pool.Count() > 0)
+            runFile.WriteRun(pool.Sorted(order));
+        pool.Clear();
+        MergeRuns(runFile, itemSize, order, sinkItem);
+    } else {
+        for (const uint8_t* item : pool.Sorted(order))
+            sinkItem(item);
+    }
+}
+
 int LevelCount(int32_t recordCount, uint16_t maxKeys)
 {
     int levels = 2;
@@ -488,41 +686,23 @@ namespace {
 // Collects every record's item, sorts and places them; throws BuildFailure.
 template <typename Order>
 uint32_t SortAndPlace(platform::SharedFile& file, const Order& order, KeyCompareFn compare, bool unique,
-                      int32_t recordCount, const RecordKeySource& keyOf)
+                      int32_t recordCount, const RecordKeySource& keyOf, size_t sortMemory)
 {
     const uint16_t keyLength = order.KeyLength();
-    const size_t itemSize = keyLength + 4u;
     ProgressTicker progress(recordCount);
-    ItemPool pool(itemSize);
-    RunFile runFile(itemSize);
-    for (int32_t record = 1; record <= recordCount; ++record) {
-        uint8_t* item = pool.Add();
-        if (!keyOf(record, item))
-            throw BuildFailure{TzErrorCode, TzErrorMsg, true};
-        Put32(item + keyLength, static_cast<uint32_t>(record));
-        progress.Tick(record);
-        if (pool.Full()) {
-            runFile.WriteRun(pool.Sorted(order));
-            pool.Clear();
-        }
-    }
     PageWriter writer(file);
     TreePlacer placer(writer, keyLength, compare, unique);
     int64_t ordinal = 0;
-    auto place = [&](const uint8_t* item) {
+    auto place = [&](const uint8_t* key, uint32_t record) {
         ++ordinal;
-        if (placer.Place(item, Get32(item + keyLength)))
+        if (placer.Place(key, record))
             progress.Tick(ordinal);
     };
-    if (runFile.Used()) {
-        if (pool.Count() > 0)
-            runFile.WriteRun(pool.Sorted(order));
-        pool.Clear();
-        MergeRuns(runFile, itemSize, order, place);
-    } else {
-        for (const uint8_t* item : pool.Sorted(order))
-            place(item);
-    }
+    const uint64_t needed = static_cast<uint64_t>(recordCount) * (keyLength + 2 * sizeof(SortEntry));
+    if (needed <= sortMemory)
+        SortInMemory(order, recordCount, keyOf, progress, place);
+    else
+        SortThroughRuns(order, recordCount, keyOf, progress, place);
     const uint32_t root = placer.Finish();
     progress.Finish();
     return root;
@@ -531,18 +711,20 @@ uint32_t SortAndPlace(platform::SharedFile& file, const Order& order, KeyCompare
 } // namespace
 
 TreeBuild BuildIndexTree(platform::SharedFile& file, const std::string& fileName, uint16_t keyLength,
-                         KeyCompareFn compare, bool unique, int32_t recordCount, const RecordKeySource& keyOf)
+                         KeyCompareFn compare, bool unique, int32_t recordCount, const RecordKeySource& keyOf,
+                         size_t sortMemory)
 {
     TreeBuild result;
     try {
         CheckDiskSpace(fileName, keyLength, recordCount, MaxKeysFor(EntrySizeFor(keyLength)));
         if (compare == CompareNumericKeys && keyLength == 8)
-            result.rootPage = SortAndPlace(file, NumericItemOrder(), compare, unique, recordCount, keyOf);
+            result.rootPage = SortAndPlace(file, NumericItemOrder(), compare, unique, recordCount, keyOf, sortMemory);
         else if (compare == CompareCharacterKeys)
             result.rootPage =
-                SortAndPlace(file, CharacterItemOrder(keyLength), compare, unique, recordCount, keyOf);
+                SortAndPlace(file, CharacterItemOrder(keyLength), compare, unique, recordCount, keyOf, sortMemory);
         else
-            result.rootPage = SortAndPlace(file, ItemOrder(keyLength, compare), compare, unique, recordCount, keyOf);
+            result.rootPage =
+                SortAndPlace(file, ItemOrder(keyLength, compare), compare, unique, recordCount, keyOf, sortMemory);
     } catch (const BuildFailure& failure) {
         result.error = failure.error;
         result.detail = failure.detail;

@@ -8,9 +8,10 @@ namespace platform {
 class SharedFile;
 }
 
-// The bulk build of an index tree: every record's (key, record number) item is collected, sorted
-// in runs of at most 8189 items (spilled to a temporary file when there are more), merged, and
-// placed bottom-up into full nodes that are written strictly in page order from page 1.
+// The bulk build of an index tree: every record's (key, record number) item is collected and
+// sorted, in memory when the keys fit in the sort memory, otherwise in runs of at most 8189 items
+// spilled to a temporary file and merged, and placed bottom-up into full nodes that are written
+// strictly in page order from page 1. Both ways give the same file.
 namespace tz {
 
 using KeyCompareFn = int (*)(const uint8_t* a, const uint8_t* b, size_t length);
@@ -21,6 +22,9 @@ int CompareNumericKeys(const uint8_t* a, const uint8_t* b, size_t length);
 KeyCompareFn KeyCompareFor(char keyType);
 
 constexpr size_t kRunCapacity = 8189;
+
+// The memory a build may take to sort its keys at once: the key and 24 bytes per record.
+constexpr size_t kSortMemory = size_t{64} << 20;
 
 // Process-wide progress of index builds: a routine and the number of calls it gets per build
 // (0 = none).
@@ -41,6 +45,7 @@ struct TreeBuild {
 // offset 512 on; the anchor is the caller's. Temporary run files are created through
 // UniqueFilename and always removed.
 TreeBuild BuildIndexTree(platform::SharedFile& file, const std::string& fileName, uint16_t keyLength,
-                         KeyCompareFn compare, bool unique, int32_t recordCount, const RecordKeySource& keyOf);
+                         KeyCompareFn compare, bool unique, int32_t recordCount, const RecordKeySource& keyOf,
+                         size_t sortMemory = kSortMemory);
 
 } // namespace tz

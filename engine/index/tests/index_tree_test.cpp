@@ -2,6 +2,7 @@
 // reading of the file and against a plain sort of the same keys.
 #include "engine/index/tests/ndx_checker.h"
 #include "engine/index/tests/tree_fixture.h"
+#include "testdata/support/files.h"
 
 #include "engine/dbf/tz_error.h"
 #include "engine/index/tz_index_build.h"
@@ -11,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <random>
 
 using namespace treetest;
@@ -170,35 +173,90 @@ TEST_F(IndexTreeTest, UniqueIndexKeepsTheLowestRecordOfEveryKey)
     EXPECT_EQ(report.entries[1].record, 1u); // the key 0 of the first record survives
 }
 
+// Keys beyond the sort memory go through runs in one temporary file, which is there during the
+// merge and gone afterwards; keys within it are sorted without any file.
 TEST_F(IndexTreeTest, RunFilesExistDuringTheMergeAndAreGoneAfterwards)
 {
     testsupport::TempDir temp;
     const char* old = std::getenv("TMPDIR");
     std::string saved = old ? old : "";
     setenv("TMPDIR", temp.str().c_str(), 1);
-    size_t mostFiles = 0;
-    int calls = 0;
-    tz::SetIndexProgress(
-        [&] {
-            ++calls;
-            mostFiles = std::max<size_t>(mostFiles, std::distance(std::filesystem::directory_iterator(temp.path()),
-                                                                   std::filesystem::directory_iterator()));
-        },
-        100);
     std::vector<std::string> keys;
     for (int i = 20000; i > 0; --i)
         keys.push_back(numberKey(i));
-    auto built = buildFile(path, 'N', keys);
-    tz::SetIndexProgress(nullptr, 0);
+    struct Case {
+        size_t sortMemory;
+        size_t runFiles;
+    };
+    for (Case c : {Case{1, 1}, Case{tz::kSortMemory, 0}}) {
+        SCOPED_TRACE(c.sortMemory);
+        size_t mostFiles = 0;
+        int calls = 0;
+        tz::SetIndexProgress(
+            [&] {
+                ++calls;
+                mostFiles = std::max<size_t>(mostFiles,
+                                             std::distance(std::filesystem::directory_iterator(temp.path()),
+                                                           std::filesystem::directory_iterator()));
+            },
+            100);
+        auto built = buildFile(path, 'N', keys, false, "TABLA.DBF", c.sortMemory);
+        tz::SetIndexProgress(nullptr, 0);
+        ASSERT_EQ(built.error, 0);
+        EXPECT_EQ(mostFiles, c.runFiles);
+        EXPECT_EQ(calls, 100);
+        EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+        EXPECT_TRUE(ndxcheck::check(path).ok());
+    }
     if (old)
         setenv("TMPDIR", saved.c_str(), 1);
     else
         unsetenv("TMPDIR");
-    ASSERT_EQ(built.error, 0);
-    EXPECT_EQ(mostFiles, 1u);
-    EXPECT_EQ(calls, 100);
-    EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
-    EXPECT_TRUE(ndxcheck::check(path).ok());
+}
+
+// A build sorted in memory and one merged from runs write the same bytes, and both hold the keys
+// in the order of a plain stable sort: numbers of both signs with minus zero beside zero,
+// infinities and tiny values, short character keys and long ones that differ only after their
+// eighth byte. Keys that are not numbers have no order to check against, but take one place.
+TEST_F(IndexTreeTest, InMemoryAndMergedBuildsWriteTheSameFile)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const std::vector<double> numbers = {0.0, -0.0, 1.5, -1.5, 1e250, -1e250, inf, -inf, tiny, -tiny, 12.25, -0.01};
+    struct Case {
+        char type;
+        int keyLength;
+        bool unique;
+        bool notANumber;
+    };
+    std::mt19937 random(5);
+    for (Case c : {Case{'N', 8, false, false}, Case{'N', 8, true, false}, Case{'N', 8, false, true},
+                   Case{'C', 4, false, false}, Case{'C', 12, false, false}, Case{'C', 12, true, false}}) {
+        std::vector<std::string> keys;
+        for (int i = 0; i < 20000; ++i) {
+            const uint32_t v = random();
+            if (c.type == 'N') {
+                const bool odd = c.notANumber && v % 50 == 0;
+                keys.push_back(numberKey(odd ? ((v & 64) ? nan : -nan) : numbers[v % numbers.size()] * (1 + v % 3)));
+            } else {
+                char text[16];
+                std::snprintf(text, sizeof text, c.keyLength > 8 ? "GRUPO%03u%04u" : "%04u", v % 7, v % 900);
+                keys.push_back(textKey(text, c.keyLength));
+            }
+        }
+        SCOPED_TRACE(std::string(1, c.type) + std::to_string(c.keyLength) + (c.unique ? " unique" : "") +
+                     (c.notANumber ? " NaN" : ""));
+        const std::string merged = dir.file("merged.ndx");
+        ASSERT_EQ(buildFile(merged, c.type, keys, c.unique, "TABLA.DBF", 1).error, 0);
+        ASSERT_EQ(buildFile(path, c.type, keys, c.unique).error, 0);
+        EXPECT_TRUE(testsupport::readFile(path) == testsupport::readFile(merged)) << "the two builds differ";
+        auto report = ndxcheck::check(path);
+        ASSERT_TRUE(report.ok()) << report.text();
+        if (!c.notANumber) {
+            EXPECT_EQ(report.entries, sortedEntries(c.type, keys, c.unique));
+        }
+    }
 }
 
 TEST_F(IndexTreeTest, SeekFindsKeysAndStandsBeforeTheNextHigher)

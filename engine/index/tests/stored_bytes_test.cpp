@@ -32,7 +32,7 @@ std::string hex(uint64_t value)
     return text;
 }
 
-constexpr int kRows = 9000; // more than one sorting run of a bulk build
+constexpr int kRows = 9000; // more records than one sorting run of a bulk build holds
 
 Row rowOf(std::mt19937& random)
 {

@@ -52,7 +52,8 @@ inline std::string textKey(const std::string& text, size_t length)
 
 // Writes an index of the keys, with an anchor naming the table; the result of the tree build.
 inline tz::TreeBuild buildFile(const std::string& path, char type, const std::vector<std::string>& keys,
-                               bool unique = false, const std::string& table = "TABLA.DBF")
+                               bool unique = false, const std::string& table = "TABLA.DBF",
+                               size_t sortMemory = tz::kSortMemory)
 {
     const auto keyLength = static_cast<uint16_t>(type == 'C' ? (keys.empty() ? 10 : keys[0].size()) : 8);
     platform::SharedFile file;
@@ -61,7 +62,8 @@ inline tz::TreeBuild buildFile(const std::string& path, char type, const std::ve
                                      static_cast<int32_t>(keys.size()), [&](int32_t record, uint8_t* key) {
                                          std::memcpy(key, keys[record - 1].data(), keyLength);
                                          return true;
-                                     });
+                                     },
+                                     sortMemory);
     if (result.error == 0) {
         auto head = tz::AnchorHead::Make(type, keyLength, unique);
         head.SetRootPage(result.rootPage);

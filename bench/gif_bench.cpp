@@ -14,6 +14,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,7 +52,7 @@ std::string EncodeOurs(std::uint8_t encoding)
     picture.AddFrame(std::move(frame));
     std::ostringstream out;
     picture.SaveToStream(out);
-    return out.str();
+    return std::move(out).str(); // the bytes as they stand, as giflib's side hands its string over
 }
 
 int WriteMemory(GifFileType* gif, const GifByteType* data, int count)

@@ -1,5 +1,5 @@
-// Building an index tree over 100,000 numeric keys (sorted in runs, merged through a temporary
-// file, written bottom-up) beside a plain in-memory sort of the same keys; and the searches and
+// Building an index tree over 100,000 numeric keys (sorted in memory, written bottom-up) beside a
+// plain in-memory sort of the same keys; and the searches and
 // keyed appends of an exclusive table with the controlling index's node cache against the same
 // work with the index opened " NOCACHE".
 #include "bench/paired.h"

@@ -327,8 +327,11 @@ void TGIFWriter::FlushBlock()
 long TGIFWriter::Write(const std::uint8_t* buffer, long count)
 {
     pending_ = true;
-    for (long i = 0; i < count; ++i) {
-        block_[fill_++] = buffer[i];
+    for (long done = 0; done < count;) {
+        const long piece = std::min<long>(count - done, 256 - fill_);
+        std::memcpy(block_ + fill_, buffer + done, std::size_t(piece));
+        fill_ += int(piece);
+        done += piece;
         if (fill_ == 256)
             FlushBlock();
     }
@@ -458,37 +461,80 @@ void TGIFEncoder::EmitClear()
     EmitCode(clearCode_);
 }
 
-void TLZWEncoder::EmitCode(int code)
+namespace {
+
+// The bytes of one frame's LZW codes on their way to the sub-block packer, a buffer at a time.
+// The encoder keeps the bucket of bits it packs in a local and stores whole 32-bit words here.
+class CodeBytes {
+public:
+    static constexpr int Capacity = 4096;
+
+    explicit CodeBytes(TGIFWriter& writer) : writer_(writer) {}
+    std::uint8_t* Start() { return bytes_; }
+    bool Full(const std::uint8_t* end) const { return end == bytes_ + Capacity; }
+    void Flush(const std::uint8_t* end) { writer_.Write(bytes_, long(end - bytes_)); }
+
+private:
+    TGIFWriter& writer_;
+    std::uint8_t bytes_[Capacity];
+};
+
+void PutWord(std::uint8_t* at, std::uint32_t word)
 {
-    TGIFEncoder::EmitCode(code);
-    if (nextFree_ > maxCode_ || clearPending_) {
-        if (clearPending_) {
-            bitSize_ = initialBitSize_;
-            maxCode_ = (1 << bitSize_) - 1;
-            clearPending_ = false;
-        } else {
-            ++bitSize_;
-            maxCode_ = bitSize_ == 12 ? 4096 : (1 << bitSize_) - 1;
-        }
-    }
+    for (int i = 0; i < 4; ++i)
+        at[i] = std::uint8_t(word >> (8 * i));
 }
 
-void TLZWEncoder::EmitClear()
-{
-    TGIFEncoder::EmitClear();
-    table_->Reset();
-    nextFree_ = clearCode_ + 2;
-}
+} // namespace
 
+// Everything a pixel touches lives in locals, so that the loop keeps it in registers: the codes
+// are packed least significant bit first into a 64-bit bucket whose whole words go out together,
+// which gives the bytes of packing one byte at a time. The bits of an incomplete byte and the code
+// size go back into the encoder at the end, for the end code that Encode emits.
 void TLZWEncoder::EncodeData()
 {
     auto owned = std::make_unique<THashTable>();
     THashTable& table = *owned;
-    table_ = owned.get();
-    nextFree_ = clearCode_ + 2;
-    EmitClear();
+    CodeBytes bytes(*writer_);
+    std::uint8_t* out = bytes.Start();
+    std::uint64_t bucket = bucketBits_ > 0 ? bucket_ & ((1u << bucketBits_) - 1) : 0;
+    int bits = bucketBits_;
+    int bitSize = initialBitSize_;
+    int maxCode = (1 << bitSize) - 1;
+    int nextFree = clearCode_ + 2;
+    auto put = [&](int code) {
+        bucket |= std::uint64_t(code) << bits;
+        bits += bitSize;
+        if (bits >= 32) {
+            PutWord(out, std::uint32_t(bucket));
+            out += 4;
+            bucket >>= 32;
+            bits -= 32;
+            if (bytes.Full(out)) {
+                bytes.Flush(out);
+                out = bytes.Start();
+            }
+        }
+    };
+    // After a clear code the sizes start again; after any other code they widen once the next
+    // free code no longer fits.
+    auto emitClear = [&] {
+        put(clearCode_);
+        bitSize = initialBitSize_;
+        maxCode = (1 << bitSize) - 1;
+        table.Reset();
+        nextFree = clearCode_ + 2;
+    };
+    auto emit = [&](int code) {
+        put(code);
+        if (nextFree > maxCode) {
+            ++bitSize;
+            maxCode = bitSize == 12 ? 4096 : (1 << bitSize) - 1;
+        }
+    };
+    emitClear();
     // The pixels are taken a row at a time (the whole frame when it is not interlaced), walking a
-    // local pointer: the prefix and the cursor stay in registers through the lookups.
+    // local pointer.
     int prefix = CurrentPixel();
     const std::uint8_t* p = cursor_ + 1;
     const std::uint8_t* end = cursor_ + pixelsLeft_;
@@ -502,14 +548,14 @@ void TLZWEncoder::EncodeData()
                 prefix = int(code);
                 continue;
             }
-            EmitCode(prefix);
+            emit(prefix);
             prefix = c;
-            if (nextFree_ >= 4095) {
-                EmitClear();
+            if (nextFree >= 4095) {
+                emitClear();
             } else {
                 // Emitting a code leaves the table as it was: the empty cell found is still Insert's.
-                table.InsertAt(emptyCell, key, std::uint32_t(nextFree_));
-                ++nextFree_;
+                table.InsertAt(emptyCell, key, std::uint32_t(nextFree));
+                ++nextFree;
             }
         }
         cursor_ = end - 1;
@@ -519,8 +565,14 @@ void TLZWEncoder::EncodeData()
         p = cursor_;
         end = cursor_ + pixelsLeft_;
     }
-    EmitCode(prefix);
-    table_ = nullptr;
+    emit(prefix);
+    for (; bits >= 8; bits -= 8, bucket >>= 8)
+        *out++ = std::uint8_t(bucket);
+    bytes.Flush(out);
+    bucket_ = std::uint32_t(bucket);
+    bucketBits_ = bits;
+    bitSize_ = bitSize;
+    maxCode_ = maxCode;
 }
 
 int TRLEEncoder::IntegerRoot(int x)

@@ -129,15 +129,12 @@ private:
     bool NextRow();
 };
 
+// LZW output: the strings of pixels met so far are looked up in a THashTable, which starts again
+// with a clear code when the codes run out. The codes are emitted inside EncodeData, without the
+// virtual EmitCode, so that the whole loop works in registers.
 class TLZWEncoder final : public TGIFEncoder {
 protected:
-    void EmitCode(int code) override;
-    void EmitClear() override;
     void EncodeData() override;
-
-private:
-    int nextFree_ = 0;
-    THashTable* table_ = nullptr;
 };
 
 // Run-length output readable by any GIF decoder: runs of one value are sent as codes that the

@@ -314,14 +314,23 @@ TGIFWriter::~TGIFWriter()
 {
     if (pending_)
         FlushBlock();
+    WriteHeld();
 }
 
 void TGIFWriter::FlushBlock()
 {
     block_[0] = std::uint8_t(fill_ - 1);
-    stream_.write(reinterpret_cast<const char*>(block_), fill_);
+    block_ += fill_;
     fill_ = 1;
     pending_ = false;
+    if (blocks_ + sizeof blocks_ - block_ < 256)
+        WriteHeld();
+}
+
+void TGIFWriter::WriteHeld()
+{
+    stream_.write(reinterpret_cast<const char*>(blocks_), block_ - blocks_);
+    block_ = blocks_;
 }
 
 long TGIFWriter::Write(const std::uint8_t* buffer, long count)
@@ -349,20 +358,6 @@ void THashTable::Reset()
 int THashTable::NextIndex(int index)
 {
     return (index + 1) & (Size - 1);
-}
-
-void THashTable::Insert(std::uint32_t key, std::uint32_t code)
-{
-    int index = FirstIndex(key);
-    while ((cells_[index] >> 12) != 0xFFFFF)
-        index = NextIndex(index);
-    cells_[index] = (key << 12) | (code & 0xFFF);
-}
-
-std::uint32_t THashTable::Lookup(std::uint32_t key) const
-{
-    int emptyCell = 0;
-    return Lookup(key, emptyCell);
 }
 
 std::uint32_t THashTable::Lookup(std::uint32_t key, int& emptyCell) const

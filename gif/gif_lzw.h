@@ -23,13 +23,14 @@ void DecodeImageData(std::istream& stream, int width, int height, bool interlace
 // Allocates the frame's pixels and decodes its image data.
 void DecodePixels(TGIFSubImage& frame, std::istream& stream);
 
-// Packs bytes into data sub-blocks of at most 255 bytes.
+// Packs bytes into data sub-blocks of at most 255 bytes. Finished blocks are held and go to the
+// stream sixteen at a time, in one write.
 class TGIFWriter {
 public:
     explicit TGIFWriter(std::ostream& stream) : stream_(stream) {}
     TGIFWriter(const TGIFWriter&) = delete;
     TGIFWriter& operator=(const TGIFWriter&) = delete;
-    // Flushes the last partial block.
+    // Flushes the last partial block and writes every block held.
     ~TGIFWriter();
 
     long Write(const std::uint8_t* buffer, long count);
@@ -41,11 +42,16 @@ public:
         if (fill_ == 256)
             FlushBlock();
     }
+    // Closes the block being filled with its length byte.
     void FlushBlock();
 
 private:
+    static constexpr int BlocksHeld = 16;
+    void WriteHeld();
+
     std::ostream& stream_;
-    std::uint8_t block_[256] = {};
+    std::uint8_t blocks_[BlocksHeld * 256] = {};
+    std::uint8_t* block_ = blocks_; // the block being filled
     int fill_ = 1;
     bool pending_ = false;
 };
@@ -62,10 +68,8 @@ public:
 
     THashTable() { Reset(); }
     void Reset();
-    void Insert(std::uint32_t key, std::uint32_t code);
-    std::uint32_t Lookup(std::uint32_t key) const;
-    // Lookup that also tells where Insert would put the key when it is absent, so that the
-    // encoder inserts it there without walking the probe path again.
+    // The key's code, or Absent with the empty cell where the key goes, so that the encoder puts
+    // it there without walking the probe path again.
     std::uint32_t Lookup(std::uint32_t key, int& emptyCell) const;
     void InsertAt(int emptyCell, std::uint32_t key, std::uint32_t code)
     {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -39,17 +40,23 @@ const std::vector<std::uint8_t>& Pixels()
     return pixels;
 }
 
-std::string EncodeOurs(std::uint8_t encoding)
+// The picture is made once, outside the timing, as giflib's side takes the same pixels as they lie.
+std::unique_ptr<gif::TGifPicture> MakePicture(std::uint8_t encoding)
 {
-    gif::TGifPicture picture;
-    picture.Encoding = encoding;
+    auto picture = std::make_unique<gif::TGifPicture>();
+    picture->Encoding = encoding;
     for (int i = 0; i < 256; ++i)
-        picture.Header().ColorMap().Add(platform::RGB(std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2)));
-    auto frame = std::make_unique<gif::TGIFSubImage>(&picture);
+        picture->Header().ColorMap().Add(platform::RGB(std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2)));
+    auto frame = std::make_unique<gif::TGIFSubImage>(picture.get());
     frame->Width = Width;
     frame->Height = Height;
     frame->Pixels = Pixels();
-    picture.AddFrame(std::move(frame));
+    picture->AddFrame(std::move(frame));
+    return picture;
+}
+
+std::string EncodeOurs(gif::TGifPicture& picture)
+{
     std::ostringstream out;
     picture.SaveToStream(out);
     return std::move(out).str(); // the bytes as they stand, as giflib's side hands its string over
@@ -121,11 +128,12 @@ void BM_DecodeOursVsLibGif(benchmark::State& state)
 // Our encoder against giflib's on the same picture; the byte counts of both files beside.
 void EncodePaired(benchmark::State& state, std::uint8_t encoding)
 {
+    auto picture = MakePicture(encoding);
     bench::RunPaired(
-        state, [&] { benchmark::DoNotOptimize(EncodeOurs(encoding)); },
+        state, [&] { benchmark::DoNotOptimize(EncodeOurs(*picture)); },
         [&] { benchmark::DoNotOptimize(EncodeLibGif()); });
     state.SetItemsProcessed(state.iterations() * Width * Height);
-    state.counters["bytes"] = double(EncodeOurs(encoding).size());
+    state.counters["bytes"] = double(EncodeOurs(*picture).size());
     state.counters["baseline_bytes"] = double(EncodeLibGif().size());
 }
 

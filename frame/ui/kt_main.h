@@ -20,12 +20,16 @@ extern const frame::TextosPrograma TextosKtx;
 
 using frame::EnlacesDimensionado;
 
+class TFMain;
+
 // The types the plane-frame program's main window works with.
 struct ProgramaPortico {
+    using Principal = TFMain;
     using Calculo = TCalculo;
     using Almacen = AlmacenProyecto;
     using Datos = TDM1;
     using Corrector = ktx::Corrector;
+    using Grafico = TFGra;
     static const frame::CapacidadTablas& Capacidad() { return CapacidadKtx(); }
 };
 
@@ -36,8 +40,6 @@ class TFMain : public frame::TFMainDe<ProgramaPortico> {
     Q_OBJECT
 public:
     TFMain();
-    ~TFMain() override;
-
 
 protected:
     std::unique_ptr<TCalculo> NuevoCalculo() override;
@@ -45,15 +47,14 @@ protected:
     // The drawing window, with the program's value panel (FGraD); a picked node or bar moves the
     // open node and bar views to it.
     QWidget* CreaGrafico(std::function<void()> alCerrar) override;
-    QWidget* Grafico() const override;
     void Imprime() override;
 
 private:
     std::unique_ptr<CargasDM1> cargasGrafico_;
 };
 
-extern TFMain* FMain;
-// The drawing window while it is open.
-extern TFGra* FGra;
+// The main window while it lives, and its drawing window while it is open.
+inline TFMain*& FMain = TFMain::FMain;
+inline TFGra*& FGra = TFMain::FGra;
 
 } // namespace ktx

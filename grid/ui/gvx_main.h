@@ -15,12 +15,16 @@ namespace gvx {
 // The program's texts in its windows.
 extern const frame::TextosPrograma TextosGvx;
 
+class TFMain;
+
 // The types the plane-grid program's main window works with: its data module is its project store.
 struct ProgramaEmparrillado {
+    using Principal = TFMain;
     using Calculo = TCalculo;
     using Almacen = TDM1;
     using Datos = TDM1;
     using Corrector = gvx::Corrector;
+    using Grafico = TFGra;
     static const frame::CapacidadTablas& Capacidad() { return CapacidadGvx(); }
 };
 
@@ -33,19 +37,17 @@ class TFMain : public frame::TFMainDe<ProgramaEmparrillado> {
     Q_OBJECT
 public:
     TFMain();
-    ~TFMain() override;
 
 protected:
     std::unique_ptr<TCalculo> NuevoCalculo() override;
     void CorreCalculo(platform::ProgressBox& progreso) override;
     // The drawing window, with the program's value panel (FGraD).
     QWidget* CreaGrafico(std::function<void()> alCerrar) override;
-    QWidget* Grafico() const override;
     void Imprime() override;
 };
 
-extern TFMain* FMain;
-// The drawing window while it is open.
-extern TFGra* FGra;
+// The main window while it lives, and its drawing window while it is open.
+inline TFMain*& FMain = TFMain::FMain;
+inline TFGra*& FGra = TFMain::FGra;
 
 } // namespace gvx

@@ -15,12 +15,16 @@ namespace zmx {
 // The program's texts in its windows.
 extern const frame::TextosPrograma TextosZmx;
 
+class TFMain;
+
 // The types the space-truss program's main window works with: its data module is its project store.
 struct ProgramaReticulado {
+    using Principal = TFMain;
     using Calculo = TCalculo;
     using Almacen = TDM1;
     using Datos = TDM1;
     using Corrector = zmx::Corrector;
+    using Grafico = TFGra;
     static const frame::CapacidadTablas& Capacidad() { return CapacidadZmx(); }
 };
 
@@ -33,7 +37,6 @@ class TFMain : public frame::TFMainDe<ProgramaReticulado> {
     Q_OBJECT
 public:
     TFMain();
-    ~TFMain() override;
 
 
 protected:
@@ -43,13 +46,12 @@ protected:
     void NoCalculado() override;
     // The drawing window, with the program's value panel (FGraD).
     QWidget* CreaGrafico(std::function<void()> alCerrar) override;
-    QWidget* Grafico() const override;
     // The report dialog (TFPri), with its DXF drawings.
     void Imprime() override;
 };
 
-extern TFMain* FMain;
-// The drawing window while it is open.
-extern TFGra* FGra;
+// The main window while it lives, and its drawing window while it is open.
+inline TFMain*& FMain = TFMain::FMain;
+inline TFGra*& FGra = TFMain::FGra;
 
 } // namespace zmx

@@ -20,11 +20,8 @@ extern const frame::TextosPrograma TextosKtx;
 
 using frame::EnlacesDimensionado;
 
-class TFMain;
-
 // The types the plane-frame program's main window works with.
 struct ProgramaPortico {
-    using Principal = TFMain;
     using Calculo = TCalculo;
     using Almacen = AlmacenProyecto;
     using Datos = TDM1;
@@ -36,7 +33,7 @@ struct ProgramaPortico {
 // The main window `FMain` of the plane-frame program: the three programs' main window with the
 // frame's calculation (first or second order), its drawing window and its report. The member-design
 // actions stay disabled until the program body connects the design windows.
-class TFMain : public frame::TFMainDe<ProgramaPortico> {
+class TFMain : public frame::TFMainDe<ProgramaPortico, TFMain> {
     Q_OBJECT
 public:
     TFMain();

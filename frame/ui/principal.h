@@ -261,18 +261,18 @@ private:
 };
 
 // The part of the main window that reads the same with each program's types, given by P:
-// `Principal` (the program's main window, derived from this), `Calculo` (the calculation object,
-// owner of the `Modelo`), `Almacen` (the project store: open, close, store the state, copy a
+// `Calculo` (the calculation object, owner of the `Modelo`), `Almacen` (the project store: open, close, store the state, copy a
 // checked model, the model it keeps), `Datos` (the data module the views read, for which the
 // program gives DatosDeVistas), `Corrector` (the check of the text), `Grafico` (the drawing
-// window) and `Capacidad()` (what the project tables can hold, for the check).
-template <class P> class TFMainDe : public TFMain {
+// window) and `Capacidad()` (what the project tables can hold, for the check). `TPrincipal` is the
+// program's main window, derived from this.
+template <class P, class TPrincipal> class TFMainDe : public TFMain {
 public:
     using Almacen = typename P::Almacen;
 
     // The program's main window while it lives (it sets itself when made) and its drawing window
     // while it is open.
-    static inline typename P::Principal* FMain = nullptr;
+    static inline TPrincipal* FMain = nullptr;
     static inline typename P::Grafico* FGra = nullptr;
 
     std::unique_ptr<typename P::Calculo> Calculo;

@@ -15,11 +15,8 @@ namespace gvx {
 // The program's texts in its windows.
 extern const frame::TextosPrograma TextosGvx;
 
-class TFMain;
-
 // The types the plane-grid program's main window works with: its data module is its project store.
 struct ProgramaEmparrillado {
-    using Principal = TFMain;
     using Calculo = TCalculo;
     using Almacen = TDM1;
     using Datos = TDM1;
@@ -33,7 +30,7 @@ struct ProgramaEmparrillado {
 // module), its text, generator and converter, its drawing window and its report. Its concrete
 // dimensioning, the one entry of "&Dimensionamiento", is connected by the program body
 // (DimensionadoGvx). The first showing frees the splash window.
-class TFMain : public frame::TFMainDe<ProgramaEmparrillado> {
+class TFMain : public frame::TFMainDe<ProgramaEmparrillado, TFMain> {
     Q_OBJECT
 public:
     TFMain();

@@ -15,11 +15,8 @@ namespace zmx {
 // The program's texts in its windows.
 extern const frame::TextosPrograma TextosZmx;
 
-class TFMain;
-
 // The types the space-truss program's main window works with: its data module is its project store.
 struct ProgramaReticulado {
-    using Principal = TFMain;
     using Calculo = TCalculo;
     using Almacen = TDM1;
     using Datos = TDM1;
@@ -33,7 +30,7 @@ struct ProgramaReticulado {
 // has no bar loads, and its data views stay open only over a calculated project. The actions of its
 // steel design and of its tables of profiles and bolts stay disabled until those windows are
 // connected (ConectaDimensionado). The first showing frees the splash window.
-class TFMain : public frame::TFMainDe<ProgramaReticulado> {
+class TFMain : public frame::TFMainDe<ProgramaReticulado, TFMain> {
     Q_OBJECT
 public:
     TFMain();

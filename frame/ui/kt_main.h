@@ -26,18 +26,17 @@ struct ProgramaPortico {
     using Almacen = AlmacenProyecto;
     using Datos = TDM1;
     using Corrector = ktx::Corrector;
+    using Grafico = TFGra;
     static const frame::CapacidadTablas& Capacidad() { return CapacidadKtx(); }
 };
 
 // The main window `FMain` of the plane-frame program: the three programs' main window with the
 // frame's calculation (first or second order), its drawing window and its report. The member-design
 // actions stay disabled until the program body connects the design windows.
-class TFMain : public frame::TFMainDe<ProgramaPortico> {
+class TFMain : public frame::TFMainDe<ProgramaPortico, TFMain> {
     Q_OBJECT
 public:
     TFMain();
-    ~TFMain() override;
-
 
 protected:
     std::unique_ptr<TCalculo> NuevoCalculo() override;
@@ -45,15 +44,14 @@ protected:
     // The drawing window, with the program's value panel (FGraD); a picked node or bar moves the
     // open node and bar views to it.
     QWidget* CreaGrafico(std::function<void()> alCerrar) override;
-    QWidget* Grafico() const override;
     void Imprime() override;
 
 private:
     std::unique_ptr<CargasDM1> cargasGrafico_;
 };
 
-extern TFMain* FMain;
-// The drawing window while it is open.
-extern TFGra* FGra;
+// The main window while it lives, and its drawing window while it is open.
+inline TFMain*& FMain = TFMain::FMain;
+inline TFGra*& FGra = TFMain::FGra;
 
 } // namespace ktx

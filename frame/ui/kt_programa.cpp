@@ -3,7 +3,7 @@
 namespace ktx {
 
 ProgramaKtx::ProgramaKtx(const std::string& avisoContexto)
-    : ProgramaDe(TextosKtx, TituloAplicacion, avisoContexto, frame::PanelDeValores)
+    : ProgramaDe(TextosKtx, TituloAplicacion, avisoContexto)
 {
 }
 

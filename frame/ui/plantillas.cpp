@@ -18,6 +18,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace frame {
 
 namespace {
@@ -174,8 +176,10 @@ void TFAgItems::Button1Click()
     accept();
 }
 
-TFAgMateriales::TFAgMateriales(InsertaTexto inserta, QWidget* parent)
-    : TFAgItems(QStringLiteral("Materiales"), QStringLiteral("Nro de Material :"), 10, std::move(inserta), parent)
+TFAgMateriales::TFAgMateriales(
+    InsertaTexto inserta, std::vector<std::string> sinItems, LineasDeMaterial lineas, QWidget* parent)
+    : TFAgItems(QStringLiteral("Materiales"), QStringLiteral("Nro de Material :"), 10, std::move(inserta), parent),
+      sinItems_(std::move(sinItems)), lineas_(std::move(lineas))
 {
     auto* capas = new QVBoxLayout(Cuerpo);
     RgM = new GrupoOpciones(QString(),
@@ -183,6 +187,16 @@ TFAgMateriales::TFAgMateriales(InsertaTexto inserta, QWidget* parent)
             QStringLiteral("Madera (30,000 kg/cm2)")},
         1, Cuerpo);
     capas->addWidget(RgM);
+}
+
+std::vector<std::string> TFAgMateriales::SinItems() const
+{
+    return sinItems_;
+}
+
+std::vector<std::string> TFAgMateriales::Item(bool primera, const std::string& numero)
+{
+    return lineas_(primera, numero, std::max(0, RgM->ItemIndex()));
 }
 
 TFEdtO::TFEdtO(QWidget* parent) : QDialog(parent)

@@ -92,14 +92,25 @@ protected:
     bool primera_ = true;
 };
 
-// "Materiales" with concrete, steel and timber to choose, the first of them chosen.
+// "Materiales" with concrete, steel and timber to choose, the first of them chosen. The program
+// gives its lines when nothing was added, and those of one add for the kind chosen (0 concrete,
+// 1 steel, 2 timber).
 class TFAgMateriales : public TFAgItems {
     Q_OBJECT
 public:
     GrupoOpciones* RgM;
 
 protected:
-    TFAgMateriales(InsertaTexto inserta, QWidget* parent);
+    using LineasDeMaterial =
+        std::function<std::vector<std::string>(bool primera, const std::string& numero, int tipo)>;
+    TFAgMateriales(InsertaTexto inserta, std::vector<std::string> sinItems, LineasDeMaterial lineas,
+                   QWidget* parent);
+    std::vector<std::string> SinItems() const override;
+    std::vector<std::string> Item(bool primera, const std::string& numero) override;
+
+private:
+    std::vector<std::string> sinItems_;
+    LineasDeMaterial lineas_;
 };
 
 // "Opciones del Texto": colours and report options of the editor.

@@ -309,11 +309,6 @@ void TFMain::RegistraVentanas()
                          }});
 }
 
-QWidget* TFMain::CreaGrafico(std::function<void()>)
-{
-    return nullptr;
-}
-
 // A button reports the mouse moving over it without a button held only when it tracks the mouse.
 void TFMain::SigueRaton(QAction* accion)
 {
@@ -375,10 +370,7 @@ void TFMain::HabilitaVistas()
     std::vector<QAction*> acciones{ENod, EBar, EApo, EMat, ESec, ECaN, CvNodos, CvBarras, CvRest, CvMat, CvSec, CvCarN};
     if (ECar)
         acciones.insert(acciones.end(), {ECar, CvCarB});
-    if (descripcion_.grafico)
-        acciones.insert(acciones.end(), {EGra, CvGrafico});
-    if (descripcion_.informe)
-        acciones.push_back(AcImprimir);
+    acciones.insert(acciones.end(), {EGra, CvGrafico, AcImprimir});
     for (QAction* a : acciones)
         a->setEnabled(true);
     for (const Ventana& v : ventanas_)

@@ -42,8 +42,6 @@ struct DescripcionPrincipal {
     // The status bar's panels: project name, state text, node and bar counts.
     std::array<int, 3> anchosPaneles{120, 200, 50};
     bool cargasBarras = true;     // the bar-load view and its keys
-    bool grafico = false;         // the drawing window is part of the program
-    bool informe = false;         // the report is part of the program
     bool liberaSplash = false;    // the first showing frees the splash window
     std::optional<AccionPrograma> hormigon, acero, perfiles, bulones;
     DescripcionEditor plantillas; // the template actions of the program's text editor
@@ -184,10 +182,10 @@ protected:
     virtual void CorreCalculo(platform::ProgressBox& progreso) = 0;
     virtual std::shared_ptr<DatosVistas> CreaDatosVistas() = 0;
     // The drawing window (its global set), which runs `alCerrar` when it closes; and the open one.
-    virtual QWidget* CreaGrafico(std::function<void()> alCerrar);
-    virtual QWidget* Grafico() const { return nullptr; }
+    virtual QWidget* CreaGrafico(std::function<void()> alCerrar) = 0;
+    virtual QWidget* Grafico() const = 0;
     // The report dialog, modal.
-    virtual void Imprime() { }
+    virtual void Imprime() = 0;
     // What a state below "Calculado" closes besides the design windows.
     virtual void NoCalculado() { }
     // Closes the data views (not the editor, the drawing or the design windows).
@@ -263,15 +261,29 @@ private:
 };
 
 // The part of the main window that reads the same with each program's types, given by P:
-// `Calculo` (the calculation object, owner of the `Modelo`), `Almacen` (the project store: open,
-// close, store the state, copy a checked model, the model it keeps), `Datos` (the data module the
-// views read, for which the program gives DatosDeVistas), `Corrector` (the check of the text) and
-// `Capacidad()` (what the project tables can hold, for the check).
-template <class P> class TFMainDe : public TFMain {
+// `Calculo` (the calculation object, owner of the `Modelo`), `Almacen` (the project store: open, close, store the state, copy a
+// checked model, the model it keeps), `Datos` (the data module the views read, for which the
+// program gives DatosDeVistas), `Corrector` (the check of the text), `Grafico` (the drawing
+// window) and `Capacidad()` (what the project tables can hold, for the check). `TPrincipal` is the
+// program's main window, derived from this.
+template <class P, class TPrincipal> class TFMainDe : public TFMain {
 public:
     using Almacen = typename P::Almacen;
 
+    // The program's main window while it lives (it sets itself when made) and its drawing window
+    // while it is open.
+    static inline TPrincipal* FMain = nullptr;
+    static inline typename P::Grafico* FGra = nullptr;
+
     std::unique_ptr<typename P::Calculo> Calculo;
+
+    ~TFMainDe() override
+    {
+        // The drawing window goes with the MDI area, without closing.
+        FGra = nullptr;
+        if (FMain == this)
+            FMain = nullptr;
+    }
 
     // The project store and the progress box, created after the main window; both before it shows.
     void Conecta(Almacen& almacen, platform::ProgressBox& progreso)
@@ -329,6 +341,16 @@ protected:
         return {m.NumNodos, m.NumBarras, m.NumApoyos};
     }
     std::shared_ptr<DatosVistas> CreaDatosVistas() override { return DatosDeVistas(*dm_, *Calculo->Modelo); }
+    QWidget* Grafico() const override { return FGra; }
+    // Opens the drawing window over the model, `cargas` (what it reads the loads from) and the value
+    // panel (FGraD).
+    template <class Cargas> QWidget* NuevoGrafico(Cargas& cargas, std::function<void()> alCerrar)
+    {
+        if (!FGraD)
+            throw std::logic_error("drawing window without its value panel");
+        FGra = new typename P::Grafico(*Calculo->Modelo, cargas, *FGraD, EnlacesDe(FGra, std::move(alCerrar)));
+        return FGra;
+    }
 
     typename P::Datos* dm_ = nullptr;
 

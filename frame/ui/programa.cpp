@@ -30,13 +30,6 @@ void GuardaTextoAlDetener()
 
 } // namespace
 
-std::vector<std::unique_ptr<QWidget>> PanelDeValores()
-{
-    std::vector<std::unique_ptr<QWidget>> ventanas;
-    ventanas.push_back(std::make_unique<TFGraD>());
-    return ventanas;
-}
-
 MotorTablas::MotorTablas()
 {
     tz::StartEngine();
@@ -80,12 +73,11 @@ CuerpoPrograma::~CuerpoPrograma()
     gif::UnregisterGifPicture();
 }
 
-void CuerpoPrograma::Arma(TFMain& principal, const VentanasPrograma& ventanas)
+void CuerpoPrograma::Arma(TFMain& principal)
 {
     principal_ = &principal;
     progreso_ = std::make_unique<TFInfoR>();
-    if (ventanas)
-        ventanas_ = ventanas();
+    panel_ = std::make_unique<TFGraD>();
     preliminar_ = std::make_unique<TFImpreso>();
     platform::setProgressBox(progreso_.get());
     if (principal.Descripcion().liberaSplash)
@@ -105,8 +97,7 @@ void CuerpoPrograma::Desarma()
 {
     principal_ = nullptr;
     preliminar_.reset();
-    while (!ventanas_.empty())
-        ventanas_.pop_back();
+    panel_.reset();
     progreso_.reset();
 }
 

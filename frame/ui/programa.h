@@ -6,12 +6,8 @@
 #include "output/impreso.h"
 #include "platform/ui/qt_printer.h"
 
-#include <QWidget>
-
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace frame {
 
@@ -25,17 +21,11 @@ public:
     MotorTablas& operator=(const MotorTablas&) = delete;
 };
 
-// The windows a program makes once for the whole run besides the shared ones (the value panel of
-// its drawing window, its design dialogs), in the order of its start-up.
-using VentanasPrograma = std::function<std::vector<std::unique_ptr<QWidget>>()>;
-// The value panel of the drawing window (FGraD), the one window of the plane programs.
-std::vector<std::unique_ptr<QWidget>> PanelDeValores();
-
 // What the three program bodies share once the project context is set: the GIF picture among the
 // picture formats (files and clipboard) for the run, the user services with the application's
 // title, the splash window, the printer and the table engine; then the program's
-// main window and data module, the progress box, the program's own windows and the preview window,
-// in this order; the message loop.
+// main window and data module, the progress box, the value panel of the drawing window (FGraD)
+// and the preview window, in this order; the message loop.
 class CuerpoPrograma {
 public:
     virtual ~CuerpoPrograma();
@@ -57,9 +47,9 @@ public:
 protected:
     // `titulo`: the application's title, which message boxes without a caption of their own carry.
     CuerpoPrograma(const TextosPrograma& textos, const std::string& titulo);
-    // After the main window and the data module: the progress box, the program's windows and the
-    // preview window; the main window frees the splash when its program does so.
-    void Arma(TFMain& principal, const VentanasPrograma& ventanas);
+    // After the main window and the data module: the progress box, the value panel and the preview
+    // window; the main window frees the splash when its program does so.
+    void Arma(TFMain& principal);
     // Tells what the context could not do at start (a folder or text not created), if anything.
     static void Avisa(const std::string& avisoContexto);
     // Before the data module goes, after the main window: the windows Arma made.
@@ -73,7 +63,7 @@ private:
     std::unique_ptr<platform::TQtPrinter> impresora_;
     std::unique_ptr<MotorTablas> motor_;
     std::unique_ptr<TFInfoR> progreso_;
-    std::vector<std::unique_ptr<QWidget>> ventanas_;
+    std::unique_ptr<TFGraD> panel_;
     std::unique_ptr<TFImpreso> preliminar_;
 };
 
@@ -92,13 +82,12 @@ public:
     TDatos& Datos() const { return *datos_; }
 
 protected:
-    ProgramaDe(const TextosPrograma& textos, const std::string& titulo, const std::string& avisoContexto,
-        const VentanasPrograma& ventanas = {})
+    ProgramaDe(const TextosPrograma& textos, const std::string& titulo, const std::string& avisoContexto)
         : CuerpoPrograma(textos, titulo)
     {
         principal_ = std::make_unique<TPrincipal>();
         datos_ = std::make_unique<TDatos>(fabrica_);
-        Arma(*principal_, ventanas);
+        Arma(*principal_);
         principal_->Conecta(*datos_, Progreso());
         principal_->ConectaVistas(*datos_);
         Avisa(avisoContexto);

@@ -75,6 +75,13 @@ std::vector<std::array<double, 3>> SumaPorHipotesis(const Modelo& modelo, Aporte
     return filas;
 }
 
+// The sums under the three headers `columnas`, with `aporte` as in SumaPorHipotesis.
+template <class Modelo, class Aporte>
+SumasReacciones SumasDeReacciones(const Modelo& modelo, std::array<std::string, 3> columnas, Aporte aporte)
+{
+    return {std::move(columnas), SumaPorHipotesis(modelo, aporte)};
+}
+
 // What the views read of a program's data module and model.
 class DatosVistas {
 public:
@@ -104,9 +111,9 @@ public:
 template <class DM, class Modelo, class Tablas> class DatosVistasModelo : public DatosVistas {
 public:
     using FuncionSumas = SumasReacciones (*)(const Modelo&);
-    DatosVistasModelo(DM& dm, const Modelo& modelo, const std::vector<EdicionBarra>& ediciones,
-                      const std::vector<ResultadoBarra>& resultados, FuncionSumas sumas)
-        : dm_(dm), modelo_(modelo), ediciones_(ediciones), resultados_(resultados), sumas_(sumas)
+    DatosVistasModelo(DM& dm, const Modelo& modelo, std::vector<EdicionBarra> ediciones,
+                      std::vector<ResultadoBarra> resultados, FuncionSumas sumas)
+        : dm_(dm), modelo_(modelo), ediciones_(std::move(ediciones)), resultados_(std::move(resultados)), sumas_(sumas)
     {
     }
     TablaTrabajo* Tabla(TablaVista t) override
@@ -152,10 +159,22 @@ public:
 private:
     DM& dm_;
     const Modelo& modelo_;
-    const std::vector<EdicionBarra>& ediciones_;
-    const std::vector<ResultadoBarra>& resultados_;
+    const std::vector<EdicionBarra> ediciones_;
+    const std::vector<ResultadoBarra> resultados_;
     FuncionSumas sumas_;
 };
+
+// The views' data of a program whose bar panel shows the material's modulus E, as every program
+// does, then `seccion` (the section's values), and whose result grid offers `resultados`.
+template <class Tablas, class DM, class Modelo>
+std::shared_ptr<DatosVistas> DatosDeVistasDe(DM& dm, const Modelo& modelo, std::vector<EdicionBarra> seccion,
+                                             std::vector<ResultadoBarra> resultados,
+                                             SumasReacciones (*sumas)(const Modelo&))
+{
+    seccion.insert(seccion.begin(), EdicionBarra{"E", "t/m2", TablaVista::MAT, "vale", "0."});
+    return std::make_shared<DatosVistasModelo<DM, Modelo, Tablas>>(dm, modelo, std::move(seccion),
+                                                                   std::move(resultados), sumas);
+}
 
 // First, prior, next and last over one dataset.
 class TNavegador : public QWidget {

@@ -34,16 +34,14 @@ std::vector<std::string> Textos(const std::vector<QLineEdit*>& campos)
 
 } // namespace
 
-TFAgM::TFAgM(frame::InsertaTexto inserta, QWidget* parent) : TFAgMateriales(std::move(inserta), parent) { }
-
-std::vector<std::string> TFAgM::SinItems() const
+TFAgM::TFAgM(frame::InsertaTexto inserta, QWidget* parent)
+    : TFAgMateriales(
+          std::move(inserta), FinMateriales(false),
+          [](bool primera, const std::string& numero, int tipo) {
+              return LineasMaterial(primera, std::stoi(numero), tipo);
+          },
+          parent)
 {
-    return FinMateriales(false);
-}
-
-std::vector<std::string> TFAgM::Item(bool primera, const std::string& numero)
-{
-    return LineasMaterial(primera, std::stoi(numero), std::max(0, RgM->ItemIndex()));
 }
 
 TFAgS::TFAgS(frame::InsertaTexto inserta, QWidget* parent)

@@ -19,10 +19,6 @@ class TFAgM : public frame::TFAgMateriales {
     Q_OBJECT
 public:
     explicit TFAgM(frame::InsertaTexto inserta, QWidget* parent = nullptr);
-
-protected:
-    std::vector<std::string> SinItems() const override;
-    std::vector<std::string> Item(bool primera, const std::string& numero) override;
 };
 
 // "Secciones": rectangular, circular or T, with the values of its page as typed.

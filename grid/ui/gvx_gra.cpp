@@ -18,10 +18,8 @@ const frame::DisenoGrafico DisenoGvx = frame::DisenoPlano(
 } // namespace
 
 TFGra::TFGra(const TKantra& modelo, TDM1& dm, frame::TFGraD& panel, frame::EnlacesGrafico enlaces, QWidget* parent)
-    : frame::TFGraDe<TDibujoGvx, CargasDM1>(modelo, dm, panel, std::move(enlaces), DisenoGvx, parent)
+    : TFGraAnimado(modelo, dm, panel, std::move(enlaces), DisenoGvx, parent)
 {
-    AnimacionPorOmision(
-        [this, &modelo](const frame::InicioAnimacion& inicio) { AbreAnimacion(modelo, Cargas, inicio, this); });
 }
 
 } // namespace gvx

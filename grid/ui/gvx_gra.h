@@ -5,14 +5,13 @@
 // animation of the deflected grid. The main window opens it (its CreaGrafico) over the model, the
 // data module and the value panel; a picked node or bar goes where the links say.
 
+#include "frame/ui/grafico.h"
 #include "grid/ui/gvx_gra_dibujo.h"
-#include "output/gra_ventana.h"
 
 namespace gvx {
 
-class TFGra : public frame::TFGraDe<TDibujoGvx, CargasDM1> {
+class TFGra : public frame::TFGraAnimado<TDibujoGvx, CargasDM1> {
 public:
-    // Without an animation link of its own the window opens the program's animation dialog.
     TFGra(const TKantra& modelo, TDM1& dm, frame::TFGraD& panel, frame::EnlacesGrafico enlaces,
           QWidget* parent = nullptr);
 };

@@ -6,14 +6,9 @@
 #include "grid/ui/gvx_edt.h"
 #include "grid/ui/gvx_pri.h"
 
-#include <stdexcept>
-
 namespace gvx {
 
 const frame::TextosPrograma TextosGvx{"GVX", "GEVRA WINDOWS", "GVX Gevra Windows", "2020.9"};
-
-TFMain* FMain = nullptr;
-TFGra* FGra = nullptr;
 
 namespace {
 
@@ -24,8 +19,6 @@ frame::DescripcionPrincipal DescripcionGvx()
     d.caption = "GVX - GEVRA Windows 2020.9 - Dimensionamiento";
     d.versionAnterior = "Gevra_I";
     d.anchosPaneles = {120, 120, 50};
-    d.grafico = true;
-    d.informe = true;
     d.liberaSplash = true;
     d.hormigon = frame::AccionPrograma{"&Hormig\xF3n", "Dimensionamiento en Hormig\xF3n Armado", Qt::Key_F12};
     d.plantillas = PlantillasGvx();
@@ -39,14 +32,6 @@ frame::DescripcionPrincipal DescripcionGvx()
 TFMain::TFMain() : TFMainDe(DescripcionGvx())
 {
     FMain = this;
-}
-
-TFMain::~TFMain()
-{
-    // The drawing window goes with the MDI area, without closing.
-    FGra = nullptr;
-    if (FMain == this)
-        FMain = nullptr;
 }
 
 std::unique_ptr<TCalculo> TFMain::NuevoCalculo()
@@ -63,15 +48,7 @@ void TFMain::CorreCalculo(platform::ProgressBox& progreso)
 
 QWidget* TFMain::CreaGrafico(std::function<void()> alCerrar)
 {
-    if (!frame::FGraD)
-        throw std::logic_error("drawing window without its value panel");
-    FGra = new TFGra(*Calculo->Modelo, *dm_, *frame::FGraD, EnlacesDe(FGra, std::move(alCerrar)));
-    return FGra;
-}
-
-QWidget* TFMain::Grafico() const
-{
-    return FGra;
+    return NuevoGrafico(*dm_, std::move(alCerrar));
 }
 
 void TFMain::Imprime()

@@ -21,6 +21,7 @@ struct ProgramaEmparrillado {
     using Almacen = TDM1;
     using Datos = TDM1;
     using Corrector = gvx::Corrector;
+    using Grafico = TFGra;
     static const frame::CapacidadTablas& Capacidad() { return CapacidadGvx(); }
 };
 
@@ -29,23 +30,21 @@ struct ProgramaEmparrillado {
 // module), its text, generator and converter, its drawing window and its report. Its concrete
 // dimensioning, the one entry of "&Dimensionamiento", is connected by the program body
 // (DimensionadoGvx). The first showing frees the splash window.
-class TFMain : public frame::TFMainDe<ProgramaEmparrillado> {
+class TFMain : public frame::TFMainDe<ProgramaEmparrillado, TFMain> {
     Q_OBJECT
 public:
     TFMain();
-    ~TFMain() override;
 
 protected:
     std::unique_ptr<TCalculo> NuevoCalculo() override;
     void CorreCalculo(platform::ProgressBox& progreso) override;
     // The drawing window, with the program's value panel (FGraD).
     QWidget* CreaGrafico(std::function<void()> alCerrar) override;
-    QWidget* Grafico() const override;
     void Imprime() override;
 };
 
-extern TFMain* FMain;
-// The drawing window while it is open.
-extern TFGra* FGra;
+// The main window while it lives, and its drawing window while it is open.
+inline TFMain*& FMain = TFMain::FMain;
+inline TFGra*& FGra = TFMain::FGra;
 
 } // namespace gvx

@@ -3,7 +3,7 @@
 namespace gvx {
 
 ProgramaGvx::ProgramaGvx(const std::string& avisoContexto)
-    : ProgramaDe(TextosGvx, TituloAplicacion, avisoContexto, frame::PanelDeValores)
+    : ProgramaDe(TextosGvx, TituloAplicacion, avisoContexto)
 {
 }
 

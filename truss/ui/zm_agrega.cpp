@@ -1,7 +1,8 @@
 #include "truss/ui/zm_agrega.h"
 
-#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 namespace zmx {
 
@@ -20,22 +21,9 @@ constexpr std::array<ValoresMaterial, 3> Valores{{
     {"     30,000kg/cm^2", "    0.9t/m^3"},
 }};
 
-} // namespace
-
-TFAgM::TFAgM(frame::InsertaTexto inserta, QWidget* parent) : TFAgMateriales(std::move(inserta), parent)
-{
-    RgM->SetItemIndex(Acero);
-}
-
-std::vector<std::string> TFAgM::SinItems() const
-{
-    return {"Materiales", "*  Nro     E           Pe         Tipo    Sfl"};
-}
-
 // A steel line carries its type and yield stress; concrete and timber lines only E and Pe.
-std::vector<std::string> TFAgM::Item(bool primera, const std::string& numero)
+std::vector<std::string> LineasMaterial(bool primera, const std::string& numero, int tipo)
 {
-    const int tipo = std::max(0, RgM->ItemIndex());
     std::vector<std::string> lineas;
     if (primera)
         lineas = {"Materiales", "*  Nro     E               Pe        Tipo   Sfl"};
@@ -45,6 +33,15 @@ std::vector<std::string> TFAgM::Item(bool primera, const std::string& numero)
         linea += std::string("    A") + "   2,400kg/cm^2";
     lineas.push_back(linea);
     return lineas;
+}
+
+} // namespace
+
+TFAgM::TFAgM(frame::InsertaTexto inserta, QWidget* parent)
+    : TFAgMateriales(std::move(inserta), {"Materiales", "*  Nro     E           Pe         Tipo    Sfl"},
+                     LineasMaterial, parent)
+{
+    RgM->SetItemIndex(Acero);
 }
 
 } // namespace zmx

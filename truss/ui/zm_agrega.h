@@ -5,19 +5,13 @@
 
 #include "frame/ui/plantillas.h"
 
-#include <string>
-#include <vector>
-
 namespace zmx {
 
 class TFAgM : public frame::TFAgMateriales {
     Q_OBJECT
 public:
+    // Steel first chosen.
     explicit TFAgM(frame::InsertaTexto inserta, QWidget* parent = nullptr);
-
-protected:
-    std::vector<std::string> SinItems() const override;
-    std::vector<std::string> Item(bool primera, const std::string& numero) override;
 };
 
 } // namespace zmx

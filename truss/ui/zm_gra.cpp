@@ -42,10 +42,8 @@ const frame::DisenoGrafico DisenoZmx{
 } // namespace
 
 TFGra::TFGra(const TKantra& modelo, TDM1& dm, frame::TFGraD& panel, frame::EnlacesGrafico enlaces, QWidget* parent)
-    : frame::TFGraDe<TDibujoZmx, CargasDM1>(modelo, dm, panel, std::move(enlaces), DisenoZmx, parent)
+    : TFGraAnimado(modelo, dm, panel, std::move(enlaces), DisenoZmx, parent)
 {
-    AnimacionPorOmision(
-        [this, &modelo](const frame::InicioAnimacion& inicio) { AbreAnimacion(modelo, Cargas, inicio, this); });
 }
 
 } // namespace zmx

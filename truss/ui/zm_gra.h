@@ -6,14 +6,13 @@
 // opens it (its CreaGrafico) over the model, the data module and the value panel; a picked node or
 // bar goes where the links say.
 
-#include "output/gra_ventana.h"
+#include "frame/ui/grafico.h"
 #include "truss/ui/zm_gra_dibujo.h"
 
 namespace zmx {
 
-class TFGra : public frame::TFGraDe<TDibujoZmx, CargasDM1> {
+class TFGra : public frame::TFGraAnimado<TDibujoZmx, CargasDM1> {
 public:
-    // Without an animation link of its own the window opens the program's animation dialog.
     TFGra(const TKantra& modelo, TDM1& dm, frame::TFGraD& panel, frame::EnlacesGrafico enlaces,
           QWidget* parent = nullptr);
 };

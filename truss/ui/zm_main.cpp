@@ -7,14 +7,9 @@
 #include "truss/ui/zm_edt.h"
 #include "truss/ui/zm_pri.h"
 
-#include <stdexcept>
-
 namespace zmx {
 
 const frame::TextosPrograma TextosZmx{"ZMX", "ZIMRA WINDOWS", "ZMX Zimra Windows", "2020.9"};
-
-TFMain* FMain = nullptr;
-TFGra* FGra = nullptr;
 
 namespace {
 
@@ -26,8 +21,6 @@ frame::DescripcionPrincipal DescripcionZmx(TFMain* principal)
     d.versionAnterior = "Zimra-III";
     d.anchosPaneles = {120, 120, 50};
     d.cargasBarras = false;
-    d.grafico = true;
-    d.informe = true;
     d.liberaSplash = true;
     d.acero = frame::AccionPrograma{"&Acero", "Dimensionamiento en Acero", Qt::Key_F12};
     d.perfiles = frame::AccionPrograma{"&Editar Perfiles", "Editar Perfiles de Acero"};
@@ -43,14 +36,6 @@ frame::DescripcionPrincipal DescripcionZmx(TFMain* principal)
 TFMain::TFMain() : TFMainDe(DescripcionZmx(this))
 {
     FMain = this;
-}
-
-TFMain::~TFMain()
-{
-    // The drawing window goes with the MDI area, without closing.
-    FGra = nullptr;
-    if (FMain == this)
-        FMain = nullptr;
 }
 
 std::unique_ptr<TCalculo> TFMain::NuevoCalculo()
@@ -75,15 +60,7 @@ void TFMain::NoCalculado()
 
 QWidget* TFMain::CreaGrafico(std::function<void()> alCerrar)
 {
-    if (!frame::FGraD)
-        throw std::logic_error("drawing window without its value panel");
-    FGra = new TFGra(*Calculo->Modelo, *dm_, *frame::FGraD, EnlacesDe(FGra, std::move(alCerrar)));
-    return FGra;
-}
-
-QWidget* TFMain::Grafico() const
-{
-    return FGra;
+    return NuevoGrafico(*dm_, std::move(alCerrar));
 }
 
 void TFMain::Imprime()

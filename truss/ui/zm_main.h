@@ -21,6 +21,7 @@ struct ProgramaReticulado {
     using Almacen = TDM1;
     using Datos = TDM1;
     using Corrector = zmx::Corrector;
+    using Grafico = TFGra;
     static const frame::CapacidadTablas& Capacidad() { return CapacidadZmx(); }
 };
 
@@ -29,11 +30,10 @@ struct ProgramaReticulado {
 // has no bar loads, and its data views stay open only over a calculated project. The actions of its
 // steel design and of its tables of profiles and bolts stay disabled until those windows are
 // connected (ConectaDimensionado). The first showing frees the splash window.
-class TFMain : public frame::TFMainDe<ProgramaReticulado> {
+class TFMain : public frame::TFMainDe<ProgramaReticulado, TFMain> {
     Q_OBJECT
 public:
     TFMain();
-    ~TFMain() override;
 
 
 protected:
@@ -43,13 +43,12 @@ protected:
     void NoCalculado() override;
     // The drawing window, with the program's value panel (FGraD).
     QWidget* CreaGrafico(std::function<void()> alCerrar) override;
-    QWidget* Grafico() const override;
     // The report dialog (TFPri), with its DXF drawings.
     void Imprime() override;
 };
 
-extern TFMain* FMain;
-// The drawing window while it is open.
-extern TFGra* FGra;
+// The main window while it lives, and its drawing window while it is open.
+inline TFMain*& FMain = TFMain::FMain;
+inline TFGra*& FGra = TFMain::FGra;
 
 } // namespace zmx

@@ -8,7 +8,7 @@
 namespace zmx {
 
 ProgramaZmx::ProgramaZmx(const std::string& avisoContexto)
-    : ProgramaDe(TextosZmx, TituloAplicacion, avisoContexto, frame::PanelDeValores)
+    : ProgramaDe(TextosZmx, TituloAplicacion, avisoContexto)
 {
 }
 

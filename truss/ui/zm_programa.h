@@ -13,8 +13,8 @@ namespace zmx {
 
 // The program body after the project context has been set: the user services with the
 // application's title, the splash window, the printer, the table engine, then the main window,
-// the data module, the progress box and the preview window, in this order; the steel design
-// behind the main window's actions.
+// the data module, the progress box, the drawing window's value panel and the preview window, in
+// this order; the steel design behind the main window's actions.
 class ProgramaZmx : public frame::ProgramaDe<TFMain, TDM1> {
 public:
     // `avisoContexto`: what the context could not do at start (a folder or text not created).

@@ -130,6 +130,7 @@ using TError = frame::TError;
 using TParAcero = frame::TParAcero;
 
 using enum frame::ErroresModelo;
+using enum frame::ErroresPlanos;
 
 // The plane frame as a kind of structure: degrees of freedom X, Y and rotation per node.
 struct Portico : frame::TipoEstructura<ResultadosKtx, TReacciones, TCedimientos, TResortes, TSecciones, TMateriales,

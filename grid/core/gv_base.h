@@ -121,6 +121,7 @@ using TCargasBarra = frame::TCargasBarra<MaxCargasBarra>;
 using TError = frame::TError;
 
 using enum frame::ErroresModelo;
+using enum frame::ErroresPlanos;
 
 // The plane grid as a kind of structure: degrees of freedom w, rotation YZ and rotation XZ per node.
 struct Emparrillado : frame::TipoEstructura<ResultadosGvx, TReacciones, TCedimientos, TResortes, TSecciones,

@@ -14,11 +14,6 @@ namespace {
 using frame::NumeroUsuario;
 using frame::Truncado;
 
-std::uint8_t bandera(double v)
-{
-    return Truncado(v) != 0 ? 1 : 0;
-}
-
 constexpr double Pi = 3.14159265358979323846;
 
 double angulo(double d1, double d2)
@@ -32,28 +27,9 @@ double angulo(double d1, double d2)
     return 0.0;
 }
 
-const char* textoDelCodigo(std::int32_t code)
+const char* textoPropio(std::int32_t code)
 {
     switch (code) {
-    case 0: return "No hay Error";
-    case 1: return "La numeraci\xF3n debe ser creciente";
-    case 2: return "Coordenadas coincidentes con nodo ";
-    case 3: return "Barra igual a Barra ";
-    case 4: return "El Nodo j NO Existe";
-    case 5: return "El Nodo i NO Existe";
-    case 6: return "El Nodo j debe ser mayor al i";
-    case 7: return "El Nodo debe existir";
-    case 8: return "Las restricciones no pueden ser todas 0(cero)";
-    case 9: return "El nodo debe estar Restringido en la direcci\xF3n del Cedimiento";
-    case 10: return "El n\xFAmero de Material debe ser >0 y correlativo";
-    case 11: return "El n\xFAmero de Secci\xF3n debe ser >0 y correlativo";
-    case 12: return "La Barra Hasta debe ser mayor que la Desde";
-    case 13: return "La Barra a Asignar NO existe";
-    case 14: return "La Secci\xF3n no ha sido definida";
-    case 15: return "El Material no ha sido definido";
-    case 16: return "La carga no ha sido definida";
-    case 17: return "Nro de Hip\xF3tesis debe ser >0,<11 y correlativo";
-    case 18: return "El Nodo Hasta debe ser mayor que el Desde";
     case 20: return "";
     case 21: return "No puede ingresar mas de 1500 Nodos";
     case 22: return "No puede ingresar mas de 4000 Barras";
@@ -62,10 +38,8 @@ const char* textoDelCodigo(std::int32_t code)
     case 25: return "No puede ingresar mas de 400 Restricciones";
     case 26: return "No puede ingresar mas de 500 Secciones";
     case 27: return "No puede ingresar mas de 10 Materiales";
-    case 28: return "El Estado de carga debe ser >0,<10";
-    case 29: return "La numeraci\xF3n debe ser >=0,<65536";
     case 30: return "El \xE1rea de la secci\xF3n debe ser >0";
-    default: return "Error Desconocido";
+    default: return nullptr;
     }
 }
 
@@ -75,16 +49,7 @@ TKantra::TKantra(ModelTables* tablas) : ModeloBase(tablas) {}
 
 std::string TKantra::TextoError() const
 {
-    std::string texto = "(" + std::to_string(Error.code) + ")";
-    switch (Error.code) {
-    case ErrNodoCoincidente:
-    case ErrBarraIgual:
-        return texto + textoDelCodigo(Error.code) + std::to_string(Error.argument);
-    case ErrNodoConBarra:
-        return texto + "No puede sacarse el Nodo, la Barra =" + std::to_string(Error.argument) + " lo utiliza";
-    default:
-        return texto + textoDelCodigo(Error.code);
-    }
+    return frame::TextoErrorModelo(Error.code, Error.argument, textoPropio);
 }
 
 void TKantra::Limpia()
@@ -225,7 +190,7 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double Dimr, d
             return;
         }
     const float dimr = static_cast<float>(Dimr);
-    const std::uint8_t diml = bandera(Diml);
+    const std::uint8_t diml = frame::Bandera(Diml);
     if (k != 0) {
         BarraI[k] = static_cast<std::uint16_t>(ni);
         BarraJ[k] = static_cast<std::uint16_t>(nj);

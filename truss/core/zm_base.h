@@ -82,39 +82,17 @@ struct TConvergencia {
     double tolerance = 0; // fraction
 };
 
-// Codes of TKantra::Error. 0..24 are the checker's long-standing messages; the later ones guard the
-// capacities and the ranges that the stored fields can hold.
-enum ErroresModelo : std::int32_t {
-    ErrNinguno = 0,
-    ErrNumeracion = 1,
-    ErrNodoCoincidente = 2,
-    ErrBarraIgual = 3,
-    ErrNodoJNoExiste = 4,
-    ErrNodoINoExiste = 5,
-    ErrNodoJMenor = 6,
-    ErrNodoNoExiste = 7,
-    ErrRestriccionesCero = 8,
-    ErrCedimientoLibre = 9,
-    ErrNumeroMaterial = 10,
-    ErrNumeroSeccion = 11,
-    ErrBarraHasta = 12,
-    ErrBarraNoExiste = 13,
-    ErrSeccionNoDefinida = 14,
-    ErrMaterialNoDefinido = 15,
-    ErrCargaNoDefinida = 16,
-    ErrNumeroHipotesis = 17,
-    ErrNodoHasta = 18,
-    ErrNodoConBarra = 19,
+// Codes of TKantra::Error: the shared ones and the truss's own. 0..24 are the checker's
+// long-standing messages; the later ones guard the capacities and the ranges that the stored fields
+// can hold.
+using enum frame::ErroresModelo;
+enum ErroresArmadura : std::int32_t {
     ErrVacio = 20,
-    ErrMaxNodos = 21,
-    ErrMaxBarras = 22,
     ErrNodosGeneracion = 23,
     ErrPerfilNoExiste = 24,
     ErrMaxApoyos = 25,
     ErrMaxSecciones = 26,
     ErrMaxMateriales = 27,
-    ErrEstadoCarga = 28,
-    ErrNumeroFueraDeRango = 29,
     ErrAreaNula = 30,
 };
 

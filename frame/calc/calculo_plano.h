@@ -1,10 +1,15 @@
 #pragma once
 
 #include "frame/calc/banda.h"
+#include "frame/calc/calculo_base.h"
 #include "frame/calc/corrida.h"
+#include "frame/calc/tablas_calculo.h"
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <new>
+#include <string>
 #include <vector>
 
 // Steps of the calculation that the plane programs (frame and grid) take alike on their models.
@@ -55,5 +60,122 @@ void ArticulaNodos(Modelo& m)
         }
     }
 }
+
+// One bar-load row of a bar with its definition.
+struct FilaDeBarra {
+    const DefinicionCarga* definicion = nullptr;
+    double factor = 0;
+};
+
+// The calculation of a plane model `M` (a ModeloPlano): the band over the model's own node order,
+// the fixed-end sums of the bars and the load tables of the hypothesis. The third degree of freedom
+// of the band turns the other way than the model's.
+template <class M>
+class CalculoPlano : public CalculoBase<M> {
+public:
+    CalculoPlano(LimitesBanda limites, TablasCalculo* tablas, platform::ProgressBox* progreso)
+        : CalculoBase<M>(limites, progreso)
+        , tablas_(tablas)
+    {
+    }
+
+    void UsaTablas(TablasCalculo* tablas) { tablas_ = tablas; }
+    TablasCalculo* Tablas() const { return tablas_; }
+
+    long long SemiBanda() const { return semiBanda_; }
+
+    // Takes the band and the fixed-end sums for the model's nodes and bars.
+    void ArmaBanda()
+    {
+        const M& m = *this->Modelo;
+        this->solver_ = SolverBanda(this->Limites);
+        this->Error = static_cast<std::uint8_t>(PreparaBanda(m, this->solver_, semiBanda_));
+        if (this->Error != 0)
+            return;
+        try {
+            esfuerzosFijos_.assign(static_cast<std::size_t>(m.NumBarras) + 1, std::array<double, 6>{});
+        } catch (const std::bad_alloc&) {
+            this->Error = ErrorMemoria;
+        }
+    }
+
+    void LiberaMatriz()
+    {
+        this->solver_.Libera();
+        std::vector<std::array<double, 6>>().swap(esfuerzosFijos_);
+    }
+
+protected:
+    void iniciaModeloPlano()
+    {
+        this->iniciaModeloBase();
+        M& m = *this->Modelo;
+        for (int k = 1; k <= M::MaxNodos; ++k)
+            m.NodoArt[k] = 0;
+        for (int b = 1; b <= M::MaxBarras; ++b)
+            m.BarraRel[b] = 0;
+    }
+
+    // Settlements and node loads into the band, and the bar loads and load definitions of the
+    // hypothesis read; false when there are no load tables.
+    bool armaCargasDeNodos()
+    {
+        this->imponeCedimientos(true);
+        barrasCargadas_.clear();
+        definiciones_.clear();
+        if (!tablas_)
+            return false;
+        this->sumaCargasNodo(tablas_->CargasNodoHipotesis(), &CargaNodoHipotesis::CARG, true);
+        barrasCargadas_ = tablas_->CargasBarraHipotesis();
+        definiciones_ = tablas_->DefinicionesCarga();
+        return true;
+    }
+
+    // Hands `visita` every bar-load row of a bar of the model with its definition, definition by
+    // definition in table order.
+    template <class Visita>
+    void recorreCargasDeBarras(Visita visita) const
+    {
+        for (const DefinicionCarga& def : definiciones_)
+            for (const CargaBarraHipotesis& fila : barrasCargadas_) {
+                if (fila.CARG != def.Numero || fila.BARR < 1 || fila.BARR > this->Modelo->NumBarras)
+                    continue;
+                visita(def, fila);
+            }
+    }
+
+    // The bar-load rows of every bar in table order, each with the first definition of its number;
+    // rows of undefined loads are passed over.
+    std::vector<std::vector<FilaDeBarra>> filasPorBarra() const
+    {
+        std::map<int, const DefinicionCarga*> porNumero;
+        for (const DefinicionCarga& def : definiciones_)
+            porNumero.emplace(def.Numero, &def);
+        const int barras = this->Modelo->NumBarras;
+        std::vector<std::vector<FilaDeBarra>> filas(static_cast<std::size_t>(barras) + 1);
+        for (const CargaBarraHipotesis& fila : barrasCargadas_) {
+            if (fila.BARR < 1 || fila.BARR > barras)
+                continue;
+            auto def = porNumero.find(fila.CARG);
+            if (def != porNumero.end())
+                filas[static_cast<std::size_t>(fila.BARR)].push_back({def->second, fila.FACT});
+        }
+        return filas;
+    }
+
+    // Shows every twentieth bar of the station values.
+    void muestraBarra(int b) const
+    {
+        if (b % 20 == 0)
+            this->Progreso().MuestraPaso(
+                "Barra :" + std::to_string(b) + " / " + std::to_string(this->Modelo->NumBarras));
+    }
+
+    TablasCalculo* tablas_ = nullptr;
+    long long semiBanda_ = 0;
+    std::vector<std::array<double, 6>> esfuerzosFijos_;
+    std::vector<CargaBarraHipotesis> barrasCargadas_;
+    std::vector<DefinicionCarga> definiciones_;
+};
 
 } // namespace frame

@@ -14,25 +14,12 @@
 
 namespace ktx {
 
-// Capacities of the plane-frame model.
-inline constexpr int MaxNodos = 1000;
-inline constexpr int MaxBarras = 1000;
+// Capacities of the plane-frame model and the station groups of its own: those of every plane
+// program and these.
+using namespace frame::plano;
 inline constexpr int MaxApoyos = 150;
-inline constexpr int MaxSecciones = 100;
-inline constexpr int MaxMateriales = 10;
-inline constexpr int MaxHipotesis = 10;
-inline constexpr int MaxEstados = frame::MaxEstadosCarga;
-inline constexpr int MaxCargasBarra = frame::MaxCargasBarraPlano;
-inline constexpr int MaxResultados = MaxHipotesis + 2;
-// Load numbers are stored in a four-digit table field.
-inline constexpr int MaxNumeroCarga = frame::MaxNumeroCarga;
-
-// Groups of a bar's station block.
-inline constexpr int GrupoMomento = 1;
-inline constexpr int GrupoCorte = 2;
-inline constexpr int GrupoNormal = 3;
-inline constexpr int GrupoGiro = 4;
-inline constexpr int GrupoElastica = 5;
+inline constexpr int GrupoNormal = 3; // axial force
+inline constexpr int GrupoElastica = 5; // elastic line
 
 // Internal forces and deformations of one bar at 11 stations: moment, shear, axial force, rotation,
 // elastic line. Station s lies at (s - 1) x 10 % of the length from end i.

@@ -120,6 +120,7 @@ struct TipoEstructura {
 template <class Tipo>
 class ModeloBase : public ResultStore<typename Tipo::Resultados> {
 public:
+    using Estructura = Tipo;
     using Tablas = typename Tipo::Tablas;
     static constexpr int MaxNodos = Tipo::MaxNodos;
     static constexpr int MaxBarras = Tipo::MaxBarras;

@@ -36,6 +36,26 @@ inline constexpr int MaxNumeroCarga = 9999;
 // Bar-load assignments a plane model holds.
 inline constexpr int MaxCargasBarraPlano = 2000;
 
+// The capacities and station groups both plane programs have; each program adds its restriction
+// capacity and the names of its own groups.
+namespace plano {
+inline constexpr int MaxNodos = 1000;
+inline constexpr int MaxBarras = 1000;
+inline constexpr int MaxSecciones = 100;
+inline constexpr int MaxMateriales = 10;
+inline constexpr int MaxHipotesis = 10;
+inline constexpr int MaxEstados = MaxEstadosCarga;
+inline constexpr int MaxCargasBarra = MaxCargasBarraPlano;
+inline constexpr int MaxResultados = MaxHipotesis + 2;
+// Load numbers are stored in a four-digit table field.
+inline constexpr int MaxNumeroCarga = frame::MaxNumeroCarga;
+
+// Groups of a bar's station block: bending moment, shear and rotation.
+inline constexpr int GrupoMomento = 1;
+inline constexpr int GrupoCorte = 2;
+inline constexpr int GrupoGiro = 4;
+} // namespace plano
+
 // Seismic data of the hypotheses, carried to the tables and the dimensioning.
 template <std::size_t N>
 struct TSismo {

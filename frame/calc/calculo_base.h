@@ -26,6 +26,25 @@ struct LiberaAlSalir {
     ~LiberaAlSalir() { calculo.LiberaMatriz(); }
 };
 
+// Assembles and solves the band of a calculation whose band is taken and whose bars are valid:
+// stiffness, restraints and loads, triangulation, back substitution and the displacements stored.
+// False when a step set the calculation's error.
+template <class Calculo>
+bool ResuelveBanda(Calculo& calculo)
+{
+    calculo.ArmaRigidez();
+    calculo.AplicaRestricciones();
+    calculo.ArmaCargas();
+    if (calculo.Error != 0)
+        return false;
+    calculo.Triangula();
+    if (calculo.Error != 0)
+        return false;
+    calculo.Retrosustituye();
+    calculo.GuardaDesplazamientos();
+    return calculo.Error == 0;
+}
+
 // Solves one load hypothesis of a model `M` (a ModeloBase) by the direct stiffness method on a band
 // of three equations per node. The program's calculation derives from it and adds its element.
 template <class M>
@@ -54,6 +73,9 @@ public:
     LimitesBanda Limites;        // band width, pivot thresholds and heap of one solution
 
     double DiagonalMaxima() const { return solver_.DiagonalMaxima(); }
+
+    // The model's creation defaults.
+    void IniciaModelo() { iniciaModeloBase(); }
 
     // Restraints fix their degrees; springs add to the diagonal.
     void AplicaRestricciones()
@@ -119,6 +141,33 @@ protected:
         m.Materiales.Num = 1;
         m.NumHipotesis = 1;
         m.FactorHip[1][1] = 1.0f;
+    }
+
+    // Every bar must join two distinct nodes, have a section and a material of the model and what
+    // `tieneLongitud(b)` asks of its length, else it is a mechanism at its end i; and what
+    // `tieneRigidez(b)` asks of its stiffness, else it is named: at its nodes the solution would
+    // only see a mechanism. False at the first bar that fails.
+    template <class TieneLongitud, class TieneRigidez>
+    bool barrasValidas(TieneLongitud tieneLongitud, TieneRigidez tieneRigidez)
+    {
+        const M& m = *Modelo;
+        BarraSinRigidez = 0;
+        for (int b = 1; b <= m.NumBarras; ++b) {
+            const int sec = m.BarraSec[b], mat = m.BarraMat[b];
+            const bool valida = m.BarraI[b] != m.BarraJ[b] && sec >= 1 && sec <= m.Secciones.Num && mat >= 1
+                && mat <= m.Materiales.Num && tieneLongitud(b);
+            if (!valida) {
+                Error = Mecanismo;
+                NodoMecanismo = m.BarraI[b];
+                return false;
+            }
+            if (!tieneRigidez(b)) {
+                Error = frame::BarraSinRigidez;
+                BarraSinRigidez = b;
+                return false;
+            }
+        }
+        return true;
     }
 
     // Settlements prescribe the displacements of their degrees; `terceroOpuesto` when the third

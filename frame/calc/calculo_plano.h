@@ -4,6 +4,7 @@
 #include "frame/calc/calculo_base.h"
 #include "frame/calc/corrida.h"
 #include "frame/calc/tablas_calculo.h"
+#include "frame/model/result_store.h"
 
 #include <array>
 #include <cstdint>
@@ -67,6 +68,42 @@ struct FilaDeBarra {
     double factor = 0;
 };
 
+// The loads of one bar resolved for its element.
+template <class Barra>
+auto CargasResueltas(const std::vector<FilaDeBarra>& filas, const Barra& barra)
+{
+    std::vector<decltype(ResuelveCarga(*filas.front().definicion, 0.0, barra))> cargas;
+    for (const FilaDeBarra& fila : filas)
+        cargas.push_back(ResuelveCarga(*fila.definicion, fila.factor, barra));
+    return cargas;
+}
+
+// Stores the groups of station values, in group order, into a bar's block.
+template <std::size_t G, std::size_t S>
+void GuardaEstaciones(StationBlock<G, S>& bloque, const std::array<const std::array<double, S>*, G>& grupos)
+{
+    for (int g = 1; g <= static_cast<int>(G); ++g)
+        for (int s = 1; s <= static_cast<int>(S); ++s)
+            bloque.at(g, s) = (*grupos[static_cast<std::size_t>(g - 1)])[static_cast<std::size_t>(s - 1)];
+}
+
+// One plane solution up to the bars' end forces: the band taken, hinged nodes released, the bars
+// checked by `barrasValidas()`, the band solved and the end forces. False when a step failed; the
+// calculation's error tells why.
+template <class Calculo, class BarrasValidas>
+bool ResuelveHastaExtremos(Calculo& calculo, BarrasValidas barrasValidas)
+{
+    calculo.Progreso().MuestraPaso(PasoDeHipotesis("Inicia Hip\xF3tesis ", calculo.Hipotesis));
+    calculo.ArmaBanda();
+    if (calculo.Error != 0)
+        return false;
+    calculo.ArticulaNodos();
+    if (!barrasValidas() || !ResuelveBanda(calculo))
+        return false;
+    calculo.EsfuerzosExtremos();
+    return true;
+}
+
 // The calculation of a plane model `M` (a ModeloPlano): the band over the model's own node order,
 // the fixed-end sums of the bars and the load tables of the hypothesis. The third degree of freedom
 // of the band turns the other way than the model's.
@@ -83,6 +120,11 @@ public:
     TablasCalculo* Tablas() const { return tablas_; }
 
     long long SemiBanda() const { return semiBanda_; }
+
+    // The model's creation defaults.
+    void IniciaModelo() { iniciaModeloPlano(); }
+
+    void ArticulaNodos() { frame::ArticulaNodos(*this->Modelo); }
 
     // Takes the band and the fixed-end sums for the model's nodes and bars.
     void ArmaBanda()
@@ -163,12 +205,25 @@ protected:
         return filas;
     }
 
-    // Shows every twentieth bar of the station values.
-    void muestraBarra(int b) const
+    // Hands `visita` every bar with its bar-load rows, showing every twentieth.
+    template <class Visita>
+    void recorreBarras(Visita visita) const
     {
-        if (b % 20 == 0)
-            this->Progreso().MuestraPaso(
-                "Barra :" + std::to_string(b) + " / " + std::to_string(this->Modelo->NumBarras));
+        const int barras = this->Modelo->NumBarras;
+        const std::vector<std::vector<FilaDeBarra>> filas = filasPorBarra();
+        for (int b = 1; b <= barras; ++b) {
+            if (b % 20 == 0)
+                this->Progreso().MuestraPaso("Barra :" + std::to_string(b) + " / " + std::to_string(barras));
+            visita(b, filas[static_cast<std::size_t>(b)]);
+        }
+    }
+
+    // Both ends of bar b are nodes of the model.
+    bool nodosEnModelo(int b) const
+    {
+        const M& m = *this->Modelo;
+        const int i = m.BarraI[b], j = m.BarraJ[b];
+        return i >= 1 && i <= m.NumNodos && j >= 1 && j <= m.NumNodos;
     }
 
     TablasCalculo* tablas_ = nullptr;

@@ -26,30 +26,11 @@ TCalculo::TCalculo(TablasCalculo* tablas, platform::ProgressBox* progreso)
 
 TCalculo::~TCalculo() = default;
 
-void TCalculo::IniciaModelo()
-{
-    iniciaModeloPlano();
-}
-
 void TCalculo::CalculaHipotesis()
 {
-    Progreso().MuestraPaso(frame::PasoDeHipotesis("Inicia Hip\xF3tesis ", Hipotesis));
     frame::LiberaAlSalir libera{*this};
-    ArmaBanda();
-    if (Error != 0)
+    if (!frame::ResuelveHastaExtremos(*this, [this] { return BarrasValidas(); }))
         return;
-    ArticulaNodos();
-    if (!BarrasValidas())
-        return;
-    ArmaRigidez();
-    AplicaRestricciones();
-    ArmaCargas();
-    Triangula();
-    if (Error != 0)
-        return;
-    Retrosustituye();
-    GuardaDesplazamientos();
-    EsfuerzosExtremos();
     if (ConSolicitaciones) {
         Progreso().MuestraPaso(frame::PasoDeHipotesis("Solicitaciones Hip\xF3tesis ", Hipotesis));
         Solicitaciones();
@@ -98,27 +79,11 @@ const TMaterial& TCalculo::Material(int b) const
 bool TCalculo::BarrasValidas()
 {
     const TKantra& m = *Modelo;
-    BarraSinRigidez = 0;
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        const int sec = m.BarraSec[b], mat = m.BarraMat[b];
-        const bool valida = m.BarraI[b] >= 1 && m.BarraI[b] <= m.NumNodos && m.BarraJ[b] >= 1
-            && m.BarraJ[b] <= m.NumNodos && m.BarraI[b] != m.BarraJ[b]
-            && sec >= 1 && sec <= m.Secciones.Num && mat >= 1 && mat <= m.Materiales.Num
-            && DireccionActual(b).L > 0 && m.LongBarraInicial(b) > 0;
-        if (!valida) {
-            Error = frame::Mecanismo;
-            NodoMecanismo = m.BarraI[b];
-            return false;
-        }
-        // A bar without stiffness is named: at its nodes the solution would only see a mechanism.
-        const double EF = static_cast<double>(Material(b).E) * Seccion(b).F;
-        if (!(EF > 0 && std::isfinite(EF) && Seccion(b).J >= 0 && std::isfinite(Material(b).CRP))) {
-            Error = frame::BarraSinRigidez;
-            BarraSinRigidez = b;
-            return false;
-        }
-    }
-    return true;
+    return barrasValidas([&](int b) { return nodosEnModelo(b) && DireccionActual(b).L > 0 && m.LongBarraInicial(b) > 0; },
+        [&](int b) {
+            const double EF = static_cast<double>(Material(b).E) * Seccion(b).F;
+            return EF > 0 && std::isfinite(EF) && Seccion(b).J >= 0 && std::isfinite(Material(b).CRP);
+        });
 }
 
 Direccion TCalculo::DireccionActual(int b) const
@@ -212,42 +177,23 @@ void TCalculo::EsfuerzosExtremos()
         const Extremos x = EsfuerzosBarra(DireccionActual(b), E * sec.F, E * sec.J,
                                           FactoresLiberacion(m.BarraRel[b], mat.CRP), ui, uj,
                                           esfuerzosFijos_[static_cast<std::size_t>(b)]);
-        TResExtremos& r = m.ResExtremos(Hipotesis, b);
-        r.Mi() = x.Mi;
-        r.Ni() = x.Ni;
-        r.Qi() = x.Qi;
-        r.Mj() = x.Mj;
-        r.Nj() = x.Nj;
-        r.Qj() = x.Qj;
+        m.ResExtremos(Hipotesis, b).values = {x.Mi, x.Ni, x.Qi, x.Mj, x.Nj, x.Qj};
     }
 }
 
 void TCalculo::Solicitaciones()
 {
     TKantra& m = *Modelo;
-    const std::vector<std::vector<frame::FilaDeBarra>> filas = filasPorBarra();
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        muestraBarra(b);
+    recorreBarras([&](int b, const std::vector<frame::FilaDeBarra>& filas) {
         const BarraCargada barra = Cargada(b);
-        std::vector<CargaResuelta> cargas;
-        for (const frame::FilaDeBarra& fila : filas[static_cast<std::size_t>(b)])
-            cargas.push_back(ResuelveCarga(*fila.definicion, fila.factor, barra));
         const int i = m.BarraI[b], j = m.BarraJ[b];
         const double vi = -barra.s0 * solver_.Desplazamiento(i, 1) + barra.c0 * solver_.Desplazamiento(i, 2);
         const double vj = -barra.s0 * solver_.Desplazamiento(j, 1) + barra.c0 * solver_.Desplazamiento(j, 2);
         const TResExtremos& e = m.ResExtremos(Hipotesis, b);
         const Extremos extremos{e.Mi(), e.Ni(), e.Qi(), e.Mj(), e.Nj(), e.Qj()};
-        const Estaciones est = ktx::Solicitaciones(extremos, barra, vi, vj, cargas);
-        TResBarra& r = m.ResBarra(Hipotesis, b);
-        for (int s = 1; s <= Estaciones::Cantidad; ++s) {
-            const auto k = static_cast<std::size_t>(s - 1);
-            r.at(GrupoMomento, s) = est.M[k];
-            r.at(GrupoCorte, s) = est.Q[k];
-            r.at(GrupoNormal, s) = est.N[k];
-            r.at(GrupoGiro, s) = est.Giro[k];
-            r.at(GrupoElastica, s) = est.Flecha[k];
-        }
-    }
+        const Estaciones est = ktx::Solicitaciones(extremos, barra, vi, vj, frame::CargasResueltas(filas, barra));
+        frame::GuardaEstaciones(m.ResBarra(Hipotesis, b), {&est.M, &est.Q, &est.N, &est.Giro, &est.Flecha});
+    });
 }
 
 bool TCalculo::ResultadosFinitos() const

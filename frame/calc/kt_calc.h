@@ -31,9 +31,6 @@ public:
     frame::FaltaDeConvergencia SinConvergencia; // a second-order hypothesis that did not settle
     bool ConSolicitaciones = true;
 
-    // The model's creation defaults.
-    void IniciaModelo();
-
     // Solves hypothesis `Hipotesis`; the caller reads `Error`.
     void CalculaHipotesis();
 

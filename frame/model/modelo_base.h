@@ -21,6 +21,14 @@ namespace frame {
 // Load states of a hypothesis.
 inline constexpr int MaxEstadosCarga = 9;
 
+// The capacities every structure model has alike.
+namespace capacidades {
+inline constexpr int MaxMateriales = 10;
+inline constexpr int MaxHipotesis = 10;
+inline constexpr int MaxEstados = MaxEstadosCarga;
+inline constexpr int MaxResultados = MaxHipotesis + 2;
+} // namespace capacidades
+
 // The node of every entry of a restriction's side list (settlements, springs): entry r goes with
 // restriction r.
 template <std::size_t N>
@@ -101,16 +109,17 @@ struct TipoEstructura {
     using Reacciones = ReaccionesT;
     using Cedimientos = CedimientosT;
     using Resortes = ResortesT;
-    using Secciones = SeccionesT;
-    using Materiales = MaterialesT;
-    using Tablas = TablasT;
-    // The stored type of a bar's section and material numbers.
-    using Propiedad = PropiedadT;
     static constexpr int MaxNodos = Resultados::maxNodes;
     static constexpr int MaxBarras = Resultados::maxBars;
     static constexpr int MaxApoyos = Resultados::maxRestrictions;
     static constexpr int MaxHipotesis = Resultados::maxSlots - 2;
     static constexpr int MaxEstados = MaxEstadosCarga;
+    // The lists the element's own data live in, the data module, and the stored type of a bar's
+    // section and material numbers.
+    using Secciones = SeccionesT;
+    using Materiales = MaterialesT;
+    using Tablas = TablasT;
+    using Propiedad = PropiedadT;
     static constexpr std::int32_t ErrMaxApoyos = errMaxApoyos;
 };
 

@@ -39,14 +39,11 @@ inline constexpr int MaxCargasBarraPlano = 2000;
 // The capacities and station groups both plane programs have; each program adds its restriction
 // capacity and the names of its own groups.
 namespace plano {
+using namespace capacidades;
 inline constexpr int MaxNodos = 1000;
 inline constexpr int MaxBarras = 1000;
 inline constexpr int MaxSecciones = 100;
-inline constexpr int MaxMateriales = 10;
-inline constexpr int MaxHipotesis = 10;
-inline constexpr int MaxEstados = MaxEstadosCarga;
 inline constexpr int MaxCargasBarra = MaxCargasBarraPlano;
-inline constexpr int MaxResultados = MaxHipotesis + 2;
 // Load numbers are stored in a four-digit table field.
 inline constexpr int MaxNumeroCarga = frame::MaxNumeroCarga;
 

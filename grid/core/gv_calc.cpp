@@ -38,25 +38,9 @@ void TCalculo::IniciaModelo()
 
 void TCalculo::CalculaHipotesis()
 {
-    Progreso().MuestraPaso(frame::PasoDeHipotesis("Inicia Hip\xF3tesis ", Hipotesis));
     frame::LiberaAlSalir libera{*this};
-    ArmaBanda();
-    if (Error != 0)
+    if (!frame::ResuelveHastaExtremos(*this, [this] { return BarrasValidas(); }))
         return;
-    ArticulaNodos();
-    if (!BarrasValidas())
-        return;
-    ArmaRigidez();
-    AplicaRestricciones();
-    ArmaCargas();
-    if (Error != 0)
-        return;
-    Triangula();
-    if (Error != 0)
-        return;
-    Retrosustituye();
-    GuardaDesplazamientos();
-    EsfuerzosExtremos();
     Progreso().MuestraPaso(frame::PasoDeHipotesis("Solicitaciones Hip\xF3tesis ", Hipotesis));
     Solicitaciones();
     Modelo->CalculaReacciones(Hipotesis);
@@ -68,11 +52,6 @@ void TCalculo::ArmaBanda()
     BarraSinCanto = 0;
     BarraSinRigidez = 0;
     CalculoPlano::ArmaBanda();
-}
-
-void TCalculo::ArticulaNodos()
-{
-    frame::ArticulaNodos(*Modelo);
 }
 
 const TSeccion& TCalculo::Seccion(int b) const
@@ -93,27 +72,12 @@ Direccion TCalculo::DireccionDe(int b) const
 
 bool TCalculo::BarrasValidas()
 {
-    const TKantra& m = *Modelo;
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        const int i = m.BarraI[b], j = m.BarraJ[b];
-        const int sec = m.BarraSec[b], mat = m.BarraMat[b];
-        const bool valida = i >= 1 && i <= m.NumNodos && j >= 1 && j <= m.NumNodos && i != j && sec >= 1
-            && sec <= m.Secciones.Num && mat >= 1 && mat <= m.Materiales.Num && DireccionDe(b).L > 0;
-        if (!valida) {
-            Error = frame::Mecanismo;
-            NodoMecanismo = i;
-            return false;
-        }
-        // A bar without stiffness is named: at its nodes the solution would only see a mechanism.
-        const double EJ = static_cast<double>(Material(b).E) * Seccion(b).J;
-        const double GJ = static_cast<double>(Material(b).G) * Seccion(b).Jt;
-        if (!(EJ > 0 && std::isfinite(EJ) && GJ >= 0 && std::isfinite(GJ) && std::isfinite(Material(b).CRP))) {
-            Error = frame::BarraSinRigidez;
-            BarraSinRigidez = b;
-            return false;
-        }
-    }
-    return true;
+    return barrasValidas([&](int b) { return nodosEnModelo(b) && DireccionDe(b).L > 0; },
+        [&](int b) {
+            const double EJ = static_cast<double>(Material(b).E) * Seccion(b).J;
+            const double GJ = static_cast<double>(Material(b).G) * Seccion(b).Jt;
+            return EJ > 0 && std::isfinite(EJ) && GJ >= 0 && std::isfinite(GJ) && std::isfinite(Material(b).CRP);
+        });
 }
 
 void TCalculo::ArmaRigidez()
@@ -216,40 +180,21 @@ void TCalculo::EsfuerzosExtremos()
         const Extremos x = EsfuerzosBarra(DireccionDe(b), double(mat.E) * sec.J, double(mat.G) * sec.Jt,
             FactoresLiberacion(m.BarraRel[b], mat.CRP), Grados(m.BarraI[b]), Grados(m.BarraJ[b]),
             esfuerzosFijos_[static_cast<std::size_t>(b)]);
-        TResExtremos& r = m.ResExtremos(Hipotesis, b);
-        r.Mi() = x.Mi;
-        r.Ti() = x.Ti;
-        r.Vi() = x.Vi;
-        r.Mj() = x.Mj;
-        r.Tj() = x.Tj;
-        r.Vj() = x.Vj;
+        m.ResExtremos(Hipotesis, b).values = {x.Mi, x.Ti, x.Vi, x.Mj, x.Tj, x.Vj};
     }
 }
 
 void TCalculo::Solicitaciones()
 {
     TKantra& m = *Modelo;
-    const std::vector<std::vector<frame::FilaDeBarra>> filas = filasPorBarra();
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        muestraBarra(b);
+    recorreBarras([&](int b, const std::vector<frame::FilaDeBarra>& filas) {
         const BarraCargada barra = Cargada(b);
-        std::vector<CargaResuelta> cargas;
-        for (const frame::FilaDeBarra& fila : filas[static_cast<std::size_t>(b)])
-            cargas.push_back(ResuelveCarga(*fila.definicion, fila.factor, barra));
         const TResExtremos& e = m.ResExtremos(Hipotesis, b);
         const Extremos extremos{e.Mi(), e.Ti(), e.Vi(), e.Mj(), e.Tj(), e.Vj()};
         const Estaciones est = gvx::Solicitaciones(extremos, barra, solver_.Desplazamiento(m.BarraI[b], 1),
-            solver_.Desplazamiento(m.BarraJ[b], 1), cargas);
-        TResBarra& r = m.ResBarra(Hipotesis, b);
-        for (int s = 1; s <= Estaciones::Cantidad; ++s) {
-            const auto k = static_cast<std::size_t>(s - 1);
-            r.at(GrupoMomento, s) = est.M[k];
-            r.at(GrupoCorte, s) = est.Q[k];
-            r.at(GrupoTorsor, s) = est.T[k];
-            r.at(GrupoGiro, s) = est.Giro[k];
-            r.at(GrupoFlecha, s) = est.Flecha[k];
-        }
-    }
+            solver_.Desplazamiento(m.BarraJ[b], 1), frame::CargasResueltas(filas, barra));
+        frame::GuardaEstaciones(m.ResBarra(Hipotesis, b), {&est.M, &est.Q, &est.T, &est.Giro, &est.Flecha});
+    });
 }
 
 } // namespace gvx

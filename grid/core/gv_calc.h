@@ -39,7 +39,6 @@ public:
 
     // Steps of CalculaHipotesis, in calling order; the band's are shared with the other programs.
     void ArmaBanda();
-    void ArticulaNodos();
     void ArmaRigidez();
     void ArmaCargas();
     void GuardaDesplazamientos();

@@ -13,15 +13,12 @@
 
 namespace zmx {
 
-// Capacities of the space-truss model.
+// Capacities of the space-truss model: those of every model and these.
+using namespace frame::capacidades;
 inline constexpr int MaxNodos = 1500;
 inline constexpr int MaxBarras = 4000;
 inline constexpr int MaxApoyos = 400;
 inline constexpr int MaxSecciones = 500;
-inline constexpr int MaxMateriales = 10;
-inline constexpr int MaxHipotesis = 10;
-inline constexpr int MaxEstados = 9;
-inline constexpr int MaxResultados = MaxHipotesis + 2;
 
 // Axial force N of one bar (t), tension positive.
 struct TResBarra {

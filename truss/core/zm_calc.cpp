@@ -33,11 +33,6 @@ TCalculo::TCalculo(platform::ProgressBox* progreso) : CalculoBase(LimitesZmx(), 
 
 TCalculo::~TCalculo() = default;
 
-void TCalculo::IniciaModelo()
-{
-    iniciaModeloBase();
-}
-
 bool TCalculo::NumeracionValida() const
 {
     const TKantra& m = *Modelo;
@@ -65,17 +60,7 @@ void TCalculo::CalculaHipotesis()
     ArmaBanda();
     if (Error != 0)
         return;
-    if (!BarrasValidas())
-        return;
-    ArmaRigidez();
-    AplicaRestricciones();
-    ArmaCargas();
-    Triangula();
-    if (Error != 0)
-        return;
-    Retrosustituye();
-    GuardaDesplazamientos();
-    if (Error != 0)
+    if (!BarrasValidas() || !frame::ResuelveBanda(*this))
         return;
     EsfuerzosExtremos();
     Progreso().MuestraPaso(frame::PasoDeHipotesis("Solicitaciones Hip\xF3tesis ", Hipotesis));
@@ -120,26 +105,15 @@ TCalculo::Barra TCalculo::Geometria(int b) const
 bool TCalculo::BarrasValidas()
 {
     const TKantra& m = *Modelo;
-    BarraSinRigidez = 0;
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        const int sec = m.BarraSec[b], mat = m.BarraMat[b];
-        const double L = m.LongBarra(b);
-        const bool valida = m.BarraI[b] != m.BarraJ[b] && sec >= 1 && sec <= m.Secciones.Num && mat >= 1
-            && mat <= m.Materiales.Num && L > 0 && std::isfinite(L);
-        if (!valida) {
-            Error = frame::Mecanismo;
-            NodoMecanismo = m.BarraI[b];
-            return false;
-        }
-        // A bar without stiffness is named: at its nodes the solution would only see a mechanism.
-        const double k = double(m.Materiales.E[mat]) * m.Secciones.F[sec] / L;
-        if (!(k > 0 && std::isfinite(k))) {
-            Error = frame::BarraSinRigidez;
-            BarraSinRigidez = b;
-            return false;
-        }
-    }
-    return true;
+    return barrasValidas(
+        [&](int b) {
+            const double L = m.LongBarra(b);
+            return L > 0 && std::isfinite(L);
+        },
+        [&](int b) {
+            const double k = double(m.Materiales.E[m.BarraMat[b]]) * m.Secciones.F[m.BarraSec[b]] / m.LongBarra(b);
+            return k > 0 && std::isfinite(k);
+        });
 }
 
 void TCalculo::ArmaRigidez()

@@ -48,9 +48,6 @@ public:
     // Where IniciaNumeracion takes its seed from (the clock unless replaced).
     std::function<std::uint32_t()> Reloj = SemillaDelReloj;
 
-    // The model's creation defaults.
-    void IniciaModelo();
-
     // Solves hypothesis `Hipotesis` on the current geometry; the caller reads `Error`.
     void CalculaHipotesis();
 

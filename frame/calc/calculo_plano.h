@@ -1,10 +1,16 @@
 #pragma once
 
 #include "frame/calc/banda.h"
+#include "frame/calc/calculo_base.h"
 #include "frame/calc/corrida.h"
+#include "frame/calc/tablas_calculo.h"
+#include "frame/model/result_store.h"
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <new>
+#include <string>
 #include <vector>
 
 // Steps of the calculation that the plane programs (frame and grid) take alike on their models.
@@ -55,5 +61,176 @@ void ArticulaNodos(Modelo& m)
         }
     }
 }
+
+// One bar-load row of a bar with its definition.
+struct FilaDeBarra {
+    const DefinicionCarga* definicion = nullptr;
+    double factor = 0;
+};
+
+// The loads of one bar resolved for its element.
+template <class Barra>
+auto CargasResueltas(const std::vector<FilaDeBarra>& filas, const Barra& barra)
+{
+    std::vector<decltype(ResuelveCarga(*filas.front().definicion, 0.0, barra))> cargas;
+    for (const FilaDeBarra& fila : filas)
+        cargas.push_back(ResuelveCarga(*fila.definicion, fila.factor, barra));
+    return cargas;
+}
+
+// Stores the groups of station values, in group order, into a bar's block.
+template <std::size_t G, std::size_t S>
+void GuardaEstaciones(StationBlock<G, S>& bloque, const std::array<const std::array<double, S>*, G>& grupos)
+{
+    for (int g = 1; g <= static_cast<int>(G); ++g)
+        for (int s = 1; s <= static_cast<int>(S); ++s)
+            bloque.at(g, s) = (*grupos[static_cast<std::size_t>(g - 1)])[static_cast<std::size_t>(s - 1)];
+}
+
+// One plane solution up to the bars' end forces: the band taken, hinged nodes released, the bars
+// checked by `barrasValidas()`, the band solved and the end forces. False when a step failed; the
+// calculation's error tells why.
+template <class Calculo, class BarrasValidas>
+bool ResuelveHastaExtremos(Calculo& calculo, BarrasValidas barrasValidas)
+{
+    calculo.Progreso().MuestraPaso(PasoDeHipotesis("Inicia Hip\xF3tesis ", calculo.Hipotesis));
+    calculo.ArmaBanda();
+    if (calculo.Error != 0)
+        return false;
+    calculo.ArticulaNodos();
+    if (!barrasValidas() || !ResuelveBanda(calculo))
+        return false;
+    calculo.EsfuerzosExtremos();
+    return true;
+}
+
+// The calculation of a plane model `M` (a ModeloPlano): the band over the model's own node order,
+// the fixed-end sums of the bars and the load tables of the hypothesis. The third degree of freedom
+// of the band turns the other way than the model's.
+template <class M>
+class CalculoPlano : public CalculoBase<M> {
+public:
+    CalculoPlano(LimitesBanda limites, TablasCalculo* tablas, platform::ProgressBox* progreso)
+        : CalculoBase<M>(limites, progreso)
+        , tablas_(tablas)
+    {
+    }
+
+    void UsaTablas(TablasCalculo* tablas) { tablas_ = tablas; }
+    TablasCalculo* Tablas() const { return tablas_; }
+
+    long long SemiBanda() const { return semiBanda_; }
+
+    // The model's creation defaults.
+    void IniciaModelo() { iniciaModeloPlano(); }
+
+    void ArticulaNodos() { frame::ArticulaNodos(*this->Modelo); }
+
+    // Takes the band and the fixed-end sums for the model's nodes and bars.
+    void ArmaBanda()
+    {
+        const M& m = *this->Modelo;
+        this->solver_ = SolverBanda(this->Limites);
+        this->Error = static_cast<std::uint8_t>(PreparaBanda(m, this->solver_, semiBanda_));
+        if (this->Error != 0)
+            return;
+        try {
+            esfuerzosFijos_.assign(static_cast<std::size_t>(m.NumBarras) + 1, std::array<double, 6>{});
+        } catch (const std::bad_alloc&) {
+            this->Error = ErrorMemoria;
+        }
+    }
+
+    void LiberaMatriz()
+    {
+        this->solver_.Libera();
+        std::vector<std::array<double, 6>>().swap(esfuerzosFijos_);
+    }
+
+protected:
+    void iniciaModeloPlano()
+    {
+        this->iniciaModeloBase();
+        M& m = *this->Modelo;
+        for (int k = 1; k <= M::MaxNodos; ++k)
+            m.NodoArt[k] = 0;
+        for (int b = 1; b <= M::MaxBarras; ++b)
+            m.BarraRel[b] = 0;
+    }
+
+    // Settlements and node loads into the band, and the bar loads and load definitions of the
+    // hypothesis read; false when there are no load tables.
+    bool armaCargasDeNodos()
+    {
+        this->imponeCedimientos(true);
+        barrasCargadas_.clear();
+        definiciones_.clear();
+        if (!tablas_)
+            return false;
+        this->sumaCargasNodo(tablas_->CargasNodoHipotesis(), &CargaNodoHipotesis::CARG, true);
+        barrasCargadas_ = tablas_->CargasBarraHipotesis();
+        definiciones_ = tablas_->DefinicionesCarga();
+        return true;
+    }
+
+    // Hands `visita` every bar-load row of a bar of the model with its definition, definition by
+    // definition in table order.
+    template <class Visita>
+    void recorreCargasDeBarras(Visita visita) const
+    {
+        for (const DefinicionCarga& def : definiciones_)
+            for (const CargaBarraHipotesis& fila : barrasCargadas_) {
+                if (fila.CARG != def.Numero || fila.BARR < 1 || fila.BARR > this->Modelo->NumBarras)
+                    continue;
+                visita(def, fila);
+            }
+    }
+
+    // The bar-load rows of every bar in table order, each with the first definition of its number;
+    // rows of undefined loads are passed over.
+    std::vector<std::vector<FilaDeBarra>> filasPorBarra() const
+    {
+        std::map<int, const DefinicionCarga*> porNumero;
+        for (const DefinicionCarga& def : definiciones_)
+            porNumero.emplace(def.Numero, &def);
+        const int barras = this->Modelo->NumBarras;
+        std::vector<std::vector<FilaDeBarra>> filas(static_cast<std::size_t>(barras) + 1);
+        for (const CargaBarraHipotesis& fila : barrasCargadas_) {
+            if (fila.BARR < 1 || fila.BARR > barras)
+                continue;
+            auto def = porNumero.find(fila.CARG);
+            if (def != porNumero.end())
+                filas[static_cast<std::size_t>(fila.BARR)].push_back({def->second, fila.FACT});
+        }
+        return filas;
+    }
+
+    // Hands `visita` every bar with its bar-load rows, showing every twentieth.
+    template <class Visita>
+    void recorreBarras(Visita visita) const
+    {
+        const int barras = this->Modelo->NumBarras;
+        const std::vector<std::vector<FilaDeBarra>> filas = filasPorBarra();
+        for (int b = 1; b <= barras; ++b) {
+            if (b % 20 == 0)
+                this->Progreso().MuestraPaso("Barra :" + std::to_string(b) + " / " + std::to_string(barras));
+            visita(b, filas[static_cast<std::size_t>(b)]);
+        }
+    }
+
+    // Both ends of bar b are nodes of the model.
+    bool nodosEnModelo(int b) const
+    {
+        const M& m = *this->Modelo;
+        const int i = m.BarraI[b], j = m.BarraJ[b];
+        return i >= 1 && i <= m.NumNodos && j >= 1 && j <= m.NumNodos;
+    }
+
+    TablasCalculo* tablas_ = nullptr;
+    long long semiBanda_ = 0;
+    std::vector<std::array<double, 6>> esfuerzosFijos_;
+    std::vector<CargaBarraHipotesis> barrasCargadas_;
+    std::vector<DefinicionCarga> definiciones_;
+};
 
 } // namespace frame

@@ -123,6 +123,73 @@ public:
     virtual std::string Advertencia() const { return {}; }
 };
 
+// The user number the message of a failed calculation names: of bar `barra` when the failure names
+// a bar, of node `nodo` otherwise; an index outside the model is told as it is.
+template <class Modelo>
+int NumeroNombrado(const Modelo& m, bool nombraBarra, int barra, int nodo)
+{
+    if (nombraBarra)
+        return barra >= 1 && barra <= m.NumBarras ? m.BarraNro[barra] : barra;
+    return nodo >= 1 && nodo <= m.NumNodos ? m.NodoNro[nodo] : nodo;
+}
+
+// A program's calculation with the data module that builds its load tables and stores its results,
+// as the shared run drives it; the program adds how all hypotheses are solved.
+template <class Calculo, class Tablas>
+class CalculoConTablas : public CalculoDelPrograma {
+public:
+    CalculoConTablas(Calculo& calculo, Tablas& tablas)
+        : calculo_(calculo)
+        , tablas_(tablas)
+    {
+    }
+    int NumeroNodoMecanismo() const override
+    {
+        return NumeroNombrado(*calculo_.Modelo, calculo_.Error == BarraSinRigidez, calculo_.BarraSinRigidez,
+            calculo_.NodoMecanismo);
+    }
+    void GuardaResultados() override { tablas_.GuardaResultados(); }
+
+protected:
+    Calculo& calculo_;
+    Tablas& tablas_;
+};
+
+// Reserves the result blocks, builds and solves hypothesis 1, 2 .. n while no error stops it, and
+// forms the envelope; the outcome is in `calculo.Error` (memory when the blocks cannot be
+// reserved). `resuelve(h)` solves hypothesis h once its load tables are built. `guarda` keeps the
+// coordinates of the text before the first; `restaura` puts the nodes back on them after every
+// hypothesis and however the run ends.
+template <class Calculo, class Tablas, class Guarda, class Restaura, class Resuelve>
+void ResuelveHipotesis(Calculo& calculo, Tablas& tablas, platform::ProgressBox& progreso, Guarda guarda,
+    Restaura restaura, Resuelve resuelve)
+{
+    auto& m = *calculo.Modelo;
+    calculo.Error = CalculoCorrecto;
+    m.LiberaResultados();
+    if (!m.ReservaResultados()) {
+        calculo.Error = ErrorMemoria;
+        return;
+    }
+    guarda();
+    try {
+        for (int h = 1; h <= m.NumHipotesis && calculo.Error == 0; ++h) {
+            progreso.MuestraPaso("Arma Hip\xF3tesis " + std::to_string(h));
+            tablas.ArmaHipotesis(h);
+            calculo.Hipotesis = h;
+            resuelve(h);
+            restaura();
+        }
+    } catch (...) {
+        restaura();
+        throw;
+    }
+    if (calculo.Error != 0)
+        return;
+    progreso.MuestraPaso("Armando envolvente");
+    m.Envolvente();
+}
+
 // The calculation run ("&Calcular"): checks the text when it needs it, solves and stores through
 // the program's calculation and moves the project to "Calculado"; or reports the coded failure and
 // moves it back to "Modificado" with nothing stored. Does nothing while `ocupado` is held (a run or

@@ -1,6 +1,7 @@
 #include "frame/calc/kt_barra.h"
 
 #include "frame/calc/carga_estaciones.h"
+#include "frame/calc/liberacion_extremos.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,33 +205,8 @@ FuerzasFijas FuerzasFijasCarga(const CargaResuelta& carga, const BarraCargada& b
     default:
         return {};
     }
-    const double L = barra.L, crp = barra.crp;
-    switch (barra.Liberacion) {
-    case 1:
-        r.Vi -= 3 * r.Mj / (2 * L);
-        r.T -= 3 * r.Mj / (2 * L);
-        r.Mi += r.Mj / 2;
-        r.Mj = 0;
-        break;
-    case 2:
-    case 3:
-        r.Vi += 3 * r.Mi / (2 * L);
-        r.T += 3 * r.Mi / (2 * L);
-        r.Mj += r.Mi / 2;
-        r.Mi = 0;
-        if (barra.Liberacion == 3) {
-            r.Vi -= r.Mj / L;
-            r.T -= r.Mj / L;
-            r.Mj = 0;
-        }
-        break;
-    default: {
-        const double B = -(r.Mi - r.Mj) / L;
-        r.Vi -= (1 - crp) * B;
-        r.T -= (1 - crp) * B;
-        break;
-    }
-    }
+    const double crp = barra.crp;
+    frame::CorrigePorLiberacion(barra.Liberacion, barra.L, crp, r.Vi, r.T, r.Mi, r.Mj);
     return {r.Ai, r.Vi, crp * r.Mi, r.Aj, -r.T, crp * r.Mj};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/calc/banda.h"
+#include "frame/calc/calculo_plano.h"
 #include "frame/calc/corrida.h"
 #include "frame/calc/kt_barra.h"
 #include "frame/calc/kt_tablas_calculo.h"
@@ -20,52 +21,28 @@ frame::LimitesBanda LimitesKtx();
 // Solves one load hypothesis of the plane frame held in its model by the direct stiffness method
 // and writes displacements, end forces, station values and reactions into the model's result
 // blocks. Band, vectors and the fixed-end buffer exist only inside one CalculaHipotesis.
-class TCalculo {
+class TCalculo : public frame::CalculoPlano<TKantra> {
 public:
     // Creates the model with its creation defaults. Loads come from `tablas`; steps are reported to
     // `progreso` (none when null).
     explicit TCalculo(TablasCalculo* tablas = nullptr, platform::ProgressBox* progreso = nullptr);
     ~TCalculo();
-    TCalculo(const TCalculo&) = delete;
-    TCalculo& operator=(const TCalculo&) = delete;
 
-    void UsaTablas(TablasCalculo* tablas) { tablas_ = tablas; }
-    void UsaProgreso(platform::ProgressBox* progreso) { progreso_ = progreso; }
-    TablasCalculo* Tablas() const { return tablas_; }
-    platform::ProgressBox& Progreso() const;
-
-    const std::unique_ptr<TKantra> Modelo;
-
-    std::uint8_t Error = 0;      // frame::ErrorCalculo
-    int NodoMecanismo = 0;       // node index where a mechanism was found
     frame::FaltaDeConvergencia SinConvergencia; // a second-order hypothesis that did not settle
-    int BarraSinRigidez = 0;     // bar index whose material and section give no stiffness
-    std::int32_t Hipotesis = 0;  // result slot being solved
     bool ConSolicitaciones = true;
-    frame::LimitesBanda Limites; // band width, pivot thresholds and heap of one solution
-
-    // The model's creation defaults.
-    void IniciaModelo();
 
     // Solves hypothesis `Hipotesis`; the caller reads `Error`.
     void CalculaHipotesis();
 
     int NumIncognitas() const { return 3 * Modelo->NumNodos; }
-    long long SemiBanda() const { return semiBanda_; }
-    double DiagonalMaxima() const { return solver_.DiagonalMaxima(); }
 
-    // Steps of CalculaHipotesis, in calling order.
-    void ArmaBanda();
+    // Steps of CalculaHipotesis, in calling order; the band's are shared with the other programs.
     void ArticulaNodos();
     void ArmaRigidez();
-    void AplicaRestricciones();
     void ArmaCargas();
-    void Triangula();
-    void Retrosustituye();
     void GuardaDesplazamientos();
     void EsfuerzosExtremos();
     void Solicitaciones();
-    void LiberaMatriz();
 
 private:
     // A bar the stiffness method cannot take: no length, or a section or material that is missing
@@ -76,14 +53,6 @@ private:
     const TSeccion& Seccion(int b) const;
     const TMaterial& Material(int b) const;
     bool ResultadosFinitos() const;
-
-    TablasCalculo* tablas_ = nullptr;
-    platform::ProgressBox* progreso_ = nullptr;
-    frame::SolverBanda solver_;
-    long long semiBanda_ = 0;
-    std::vector<std::array<double, 6>> esfuerzosFijos_;
-    std::vector<CargaBarraHipotesis> barrasCargadas_;
-    std::vector<DefinicionCarga> definiciones_;
 };
 
 // The second-order step after a solution of hypothesis h: moves the nodes to their saved position

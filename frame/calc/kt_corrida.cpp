@@ -18,12 +18,9 @@ void RestauraGeometria(TKantra& m)
     }
 }
 
-void CalculaHipotesisDelModelo(TCalculo& calculo, TablasCalculo& tablas, platform::ProgressBox& progreso, int i)
+void CalculaHipotesisDelModelo(TCalculo& calculo, int i)
 {
     TKantra& m = *calculo.Modelo;
-    progreso.MuestraPaso("Arma Hip\xF3tesis " + std::to_string(i));
-    tablas.ArmaHipotesis(i);
-    calculo.Hipotesis = i;
     calculo.ConSolicitaciones = m.MaxIteraciones == 0;
     m.Iteracion = 0;
     if (m.MaxIteraciones <= 0) {
@@ -38,64 +35,26 @@ void CalculaHipotesisDelModelo(TCalculo& calculo, TablasCalculo& tablas, platfor
     }
 }
 
-// Solves every hypothesis and forms the envelope; `Error` tells whether the results may be stored.
-void CalculaTodas(TCalculo& calculo, TablasCalculo& tablas, platform::ProgressBox& progreso)
-{
-    TKantra& m = *calculo.Modelo;
-    m.LiberaResultados();
-    if (!m.ReservaResultados()) {
-        calculo.Error = frame::ErrorMemoria;
-        return;
-    }
-    for (int k = 1; k <= m.NumNodos; ++k) {
-        m.NodoX0[k] = m.NodoX[k];
-        m.NodoY0[k] = m.NodoY[k];
-    }
-    try {
-        for (int i = 1; i <= m.NumHipotesis && calculo.Error == 0; ++i) {
-            CalculaHipotesisDelModelo(calculo, tablas, progreso, i);
-            RestauraGeometria(m);
-        }
-    } catch (...) {
-        RestauraGeometria(m);
-        throw;
-    }
-    if (calculo.Error != 0)
-        return;
-    progreso.MuestraPaso("Armando envolvente");
-    m.Envolvente();
-}
-
 // The plane frame's calculation as the shared run drives it.
-class CalculoKtx : public frame::CalculoDelPrograma {
+class CalculoKtx : public frame::CalculoConTablas<TCalculo, TablasCalculo> {
 public:
-    CalculoKtx(TCalculo& calculo, TablasCalculo& tablas)
-        : calculo_(calculo)
-        , tablas_(tablas)
-    {
-    }
+    using CalculoConTablas::CalculoConTablas;
+    // Solves every hypothesis and forms the envelope; `Error` tells whether the results may be
+    // stored.
     int CalculaTodas(platform::ProgressBox& progreso) override
     {
-        calculo_.Error = frame::CalculoCorrecto;
-        ktx::CalculaTodas(calculo_, tablas_, progreso);
+        TKantra& m = *calculo_.Modelo;
+        auto guarda = [&m] {
+            for (int k = 1; k <= m.NumNodos; ++k) {
+                m.NodoX0[k] = m.NodoX[k];
+                m.NodoY0[k] = m.NodoY[k];
+            }
+        };
+        frame::ResuelveHipotesis(calculo_, tablas_, progreso, guarda, [&m] { RestauraGeometria(m); },
+            [this](int h) { CalculaHipotesisDelModelo(calculo_, h); });
         return calculo_.Error;
     }
-    int NumeroNodoMecanismo() const override
-    {
-        const TKantra& m = *calculo_.Modelo;
-        if (calculo_.Error == frame::BarraSinRigidez) {
-            const int barra = calculo_.BarraSinRigidez;
-            return barra >= 1 && barra <= m.NumBarras ? m.BarraNro[barra] : barra;
-        }
-        const int nodo = calculo_.NodoMecanismo;
-        return nodo >= 1 && nodo <= m.NumNodos ? m.NodoNro[nodo] : nodo;
-    }
     frame::FaltaDeConvergencia SinConvergencia() const override { return calculo_.SinConvergencia; }
-    void GuardaResultados() override { tablas_.GuardaResultados(); }
-
-private:
-    TCalculo& calculo_;
-    TablasCalculo& tablas_;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "frame/model/model_records.h"
 #include "frame/model/modelo_plano.h"
 #include "frame/model/model_tables.h"
+#include "frame/model/modelo_base.h"
 #include "frame/model/result_store.h"
 
 #include <array>
@@ -13,25 +14,12 @@
 
 namespace ktx {
 
-// Capacities of the plane-frame model.
-inline constexpr int MaxNodos = 1000;
-inline constexpr int MaxBarras = 1000;
+// Capacities of the plane-frame model and the station groups of its own: those of every plane
+// program and these.
+using namespace frame::plano;
 inline constexpr int MaxApoyos = 150;
-inline constexpr int MaxSecciones = 100;
-inline constexpr int MaxMateriales = 10;
-inline constexpr int MaxHipotesis = 10;
-inline constexpr int MaxEstados = frame::MaxEstadosCarga;
-inline constexpr int MaxCargasBarra = 2000;
-inline constexpr int MaxResultados = MaxHipotesis + 2;
-// Load numbers are stored in a four-digit table field.
-inline constexpr int MaxNumeroCarga = frame::MaxNumeroCarga;
-
-// Groups of a bar's station block.
-inline constexpr int GrupoMomento = 1;
-inline constexpr int GrupoCorte = 2;
-inline constexpr int GrupoNormal = 3;
-inline constexpr int GrupoGiro = 4;
-inline constexpr int GrupoElastica = 5;
+inline constexpr int GrupoNormal = 3; // axial force
+inline constexpr int GrupoElastica = 5; // elastic line
 
 // Internal forces and deformations of one bar at 11 stations: moment, shear, axial force, rotation,
 // elastic line. Station s lies at (s - 1) x 10 % of the length from end i.
@@ -78,15 +66,11 @@ struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
     double RM(int s, int r) const { return at(3, s, r); }
 };
 
-struct TCedimientos {
-    std::uint16_t Num = 0;
-    frame::Array1<std::uint16_t, MaxApoyos> Nodo;
+struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> {
     frame::Array1<float, MaxApoyos> CX, CY, CG;
 };
 
-struct TResortes {
-    std::uint16_t Num = 0;
-    frame::Array1<std::uint16_t, MaxApoyos> Nodo;
+struct TResortes : frame::ListaPorApoyo<MaxApoyos> {
     frame::Array1<float, MaxApoyos> KX, KY, KG;
 };
 
@@ -118,11 +102,7 @@ struct TMateriales {
     frame::Array1<TMaterial, MaxMateriales> Mat;
 };
 
-struct TSismo {
-    frame::Array1<std::uint8_t, MaxHipotesis> Flag;
-    float Z = 0;
-    frame::Array1<float, MaxHipotesis> M_C, Q_C, M_V, Q_V;
-};
+using TSismo = frame::TSismo<MaxHipotesis>;
 
 using TCargaBarra = frame::TCargaBarra;
 using TCargasBarra = frame::TCargasBarra<MaxCargasBarra>;
@@ -137,50 +117,26 @@ using TError = frame::TError;
 using TParAcero = frame::TParAcero;
 
 using enum frame::ErroresModelo;
+using enum frame::ErroresPlanos;
+
+// The plane frame as a kind of structure: degrees of freedom X, Y and rotation per node.
+struct Portico : frame::TipoEstructura<ResultadosKtx, TReacciones, TCedimientos, TResortes, TSecciones, TMateriales,
+                     ModelTables, std::uint8_t> {
+    static constexpr std::array Cedimiento{&TCedimientos::CX, &TCedimientos::CY, &TCedimientos::CG};
+    static constexpr std::array Resorte{&TResortes::KX, &TResortes::KY, &TResortes::KG};
+};
 
 // The structure model of the plane-frame program with its results. Every add, assign, define and
 // remove operation clears the error, checks its arguments and reports failure only through `Error`
 // (read `TextoError` after each call); a failing operation stores nothing.
-class TKantra : public frame::ResultStore<ResultadosKtx> {
+class TKantra : public frame::ModeloPlano<Portico> {
 public:
     explicit TKantra(ModelTables* tablas = nullptr);
 
-    // The data module the operations that reach tables write through.
-    void UsaTablas(ModelTables* tablas) { tablas_ = tablas; }
-
-    // Nodes
-    std::uint16_t NumNodos = 0;
-    frame::Array1<float, MaxNodos> NodoX, NodoY;
-    frame::Array1<std::uint16_t, MaxNodos> NodoNro;
-    frame::Array1<std::uint8_t, MaxNodos> NodoArt;
-
-    // Bars
-    std::uint16_t NumBarras = 0;
-    frame::Array1<std::uint16_t, MaxBarras> BarraI, BarraJ;
-    frame::Array1<std::uint16_t, MaxBarras> BarraNro;
-    frame::Array1<std::uint8_t, MaxBarras> BarraSec;
-    frame::Array1<std::uint8_t, MaxBarras> BarraMat;
-    frame::Array1<std::uint8_t, MaxBarras> BarraRel; // 2 = hinge at i, 1 = hinge at j, 3 = both
     frame::Array1<float, MaxBarras> BarraDimr;
 
-    // Restrictions
-    std::uint16_t NumApoyos = 0;
-    frame::Array1<std::uint16_t, MaxApoyos> ApoyoNodo;
-    frame::Array1<std::uint8_t, MaxApoyos> ApoyoCod; // 4 = X, 2 = Y, 1 = rotation
-    TReacciones Reacciones;
-    TCedimientos Cedimientos;
-    TResortes Resortes;
-
-    TSecciones Secciones;
-    TMateriales Materiales;
-
     // Loads
-    std::uint16_t EstadoActual = 0;
-    std::uint16_t NumHipotesis = 0;
-    frame::Array1<frame::Array1<float, MaxEstados>, MaxHipotesis> FactorHip;
-    TSismo Sismo;
     frame::Array1<float, MaxHipotesis> FactorHipAcero;
-    TCargasBarra CargasBarra;
 
     // Calculation
     std::int32_t Iteracion = 0;
@@ -188,65 +144,26 @@ public:
     frame::Array1<float, MaxNodos> NodoX0, NodoY0;
     TConvergencia Convergencia;
 
-    TError Error;
     TParAcero ParAcero;
 
-    // Distance under which two nodes coincide (the project context's value).
-    double ToleranciaNodos = 0.001;
-
-    std::string TextoError() const;
-
     void Limpia();
-    void AgregaNodo(double Nro, double X, double Y, double Art);
     void AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, double ArtJ, double Dimr);
     void SacaBarra(double Nro);
-    void SacaNodo(double Nro);
     void AgregaRestriccion(double Nodo, double RX, double RY, double RG, double CX, double CY, double CG, double KX,
         double KY, double KG);
     void AgregaMaterial(char Tipo, double Nro, double E, double cT, double Br, double Bs, double CRP, double Filo);
     void AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, double J, double b, double d, double b0,
         double d0, double h, double hp);
-    void AsignaSeccion(double Desde, double Hasta, double Sec);
-    void AsignaMaterial(double Desde, double Hasta, double Mat);
     void DefineCarga(double Nro, double Tipo, bool Local, double L1, double L2, double q1, double q2, double Angulo);
-    void AsignaCargas(int Estado, double Desde, double Hasta, double Carga);
-    void CargasNodos(int Estado, double Desde, double Hasta, double FX, double FY, double M);
     void AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& FE);
     void AgregaSismo(double Hipotesis, double Z, double M_C, double Q_C, double M_V, double Q_V);
 
-    // Index of the node (bar) with that user number, 0 when there is none.
-    int BuscaNodo(std::uint16_t Nro) const;
-    int BuscaBarra(std::uint16_t Nro) const;
-
-    // Results (slots 1..n hypotheses, n+1 minimum, n+2 maximum).
-    int HipEnvolventeMin() const { return NumHipotesis + 1; }
-    int HipEnvolventeMax() const { return NumHipotesis + 2; }
-    // False when the blocks could not be allocated: then none are, and no calculation may start.
-    bool ReservaResultados();
-    void LiberaResultados();
-    void Envolvente();
     void CalculaReacciones(int h);
 
-    // Geometry and result queries; bar and node arguments are indices.
-    double LongBarra(int b) const;
-    double AnguloBarra(int b) const;
+    // Geometry on the coordinates before the second-order iteration moved the nodes.
     double LongBarraInicial(int b) const;
     double AnguloBarraInicial(int b) const;
-    bool EsHorizontal(int b) const;
-    void Extremos(double& XMin, double& YMin, double& XMax, double& YMax) const;
-    int BarraDelNodo(int n) const;
     void ZonasExtremas(int b, double& zi, double& zj) const;
-    void ValoresMomento(int slot, int b, double& Vi, double& Vmax, double& Vj) const;
-    void ValoresCorte(int slot, int b, double& Vi, double& Vmax, double& Vj) const;
-    void ValoresNormal(int slot, int b, double& Vi, double& Vmax, double& Vj) const;
-    void ValoresGiro(int slot, int b, double& Vi, double& Vmax, double& Vj) const;
-
-private:
-    ModelTables& tablas() const;
-    void valoresDelGrupo(int group, int slot, int b, double& Vi, double& Vmax, double& Vj) const;
-    void sacaApoyo(int r);
-
-    ModelTables* tablas_ = nullptr;
 };
 
 } // namespace ktx

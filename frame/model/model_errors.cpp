@@ -4,7 +4,7 @@ namespace frame {
 
 namespace {
 
-const char* textoDelCodigo(std::int32_t code)
+const char* textoComun(std::int32_t code)
 {
     switch (code) {
     case 0: return "No hay Error";
@@ -26,6 +26,15 @@ const char* textoDelCodigo(std::int32_t code)
     case 16: return "La carga no ha sido definida";
     case 17: return "Nro de Hip\xF3tesis debe ser >0,<11 y correlativo";
     case 18: return "El Nodo Hasta debe ser mayor que el Desde";
+    case 28: return "El Estado de carga debe ser >0,<10";
+    case 29: return "La numeraci\xF3n debe ser >=0,<65536";
+    default: return nullptr;
+    }
+}
+
+const char* textoPlano(std::int32_t code)
+{
+    switch (code) {
     case 20: return "No puede ingresar mas de 2000 cargas en Barras";
     case 21: return "No puede ingresar mas de 1000 Nodos";
     case 22: return "No puede ingresar mas de 1000 Barras";
@@ -33,30 +42,37 @@ const char* textoDelCodigo(std::int32_t code)
     case 25: return "No puede ingresar mas de 100 Secciones";
     case 26: return "No puede ingresar mas de 10 Materiales";
     case 27: return "Nro de Carga debe ser >=0,<10000";
-    case 28: return "El Estado de carga debe ser >0,<10";
-    case 29: return "La numeraci\xF3n debe ser >=0,<65536";
     case 30: return "Las longitudes deben ser entre 0% y 100%";
     case 31: return "La carga repartida debe terminar despu\xE9s de su comienzo";
-    default: return "Error Desconocido";
+    default: return nullptr;
     }
 }
 
 } // namespace
 
-std::string TextoErrorModelo(std::int32_t code, std::int32_t argument, int maxApoyos)
+std::string TextoErrorModelo(std::int32_t code, std::int32_t argument, TextoPropio propio)
 {
     std::string texto = "(" + std::to_string(code) + ")";
     switch (code) {
     case ErrNodoCoincidente:
     case ErrBarraIgual:
-        return texto + textoDelCodigo(code) + std::to_string(argument);
+        return texto + textoComun(code) + std::to_string(argument);
     case ErrNodoConBarra:
         return texto + "No puede sacarse el Nodo, la Barra =" + std::to_string(argument) + " lo utiliza";
-    case ErrMaxApoyos:
-        return texto + "No puede ingresar mas de " + std::to_string(maxApoyos) + " Restricciones";
     default:
-        return texto + textoDelCodigo(code);
+        break;
     }
+    const char* mensaje = textoComun(code);
+    if (!mensaje)
+        mensaje = propio(code);
+    return texto + (mensaje ? mensaje : "Error Desconocido");
+}
+
+std::string TextoErrorModelo(std::int32_t code, std::int32_t argument, int maxApoyos)
+{
+    if (code == ErrMaxApoyos)
+        return "(" + std::to_string(code) + ")No puede ingresar mas de " + std::to_string(maxApoyos) + " Restricciones";
+    return TextoErrorModelo(code, argument, textoPlano);
 }
 
 } // namespace frame

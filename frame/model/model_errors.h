@@ -5,9 +5,9 @@
 
 namespace frame {
 
-// Codes of a structure model's `Error`. 0..23 are the checkers' long-standing messages; the later
-// ones guard the capacities, the ranges that the stored fields can hold and the load positions.
-// A program sets only the codes its operations can meet.
+// Codes of a structure model's `Error` that every program numbers alike. 0..19 are the checkers'
+// long-standing messages; the later ones guard the capacities and the ranges that the stored fields
+// can hold. A program sets only the codes its operations can meet.
 enum ErroresModelo : std::int32_t {
     ErrNinguno = 0,
     ErrNumeracion = 1,
@@ -29,22 +29,32 @@ enum ErroresModelo : std::int32_t {
     ErrNumeroHipotesis = 17,
     ErrNodoHasta = 18,
     ErrNodoConBarra = 19,
-    ErrMaxCargasBarra = 20,
     ErrMaxNodos = 21,
     ErrMaxBarras = 22,
+    ErrEstadoCarga = 28,
+    ErrNumeroFueraDeRango = 29,
+};
+
+// The codes of the plane programs (frame and grid) in between and after those.
+enum ErroresPlanos : std::int32_t {
+    ErrMaxCargasBarra = 20,
     ErrPerfilNoExiste = 23,
     ErrMaxApoyos = 24,
     ErrMaxSecciones = 25,
     ErrMaxMateriales = 26,
     ErrNumeroCarga = 27,
-    ErrEstadoCarga = 28,
-    ErrNumeroFueraDeRango = 29,
     ErrPosicionCarga = 30,
     ErrLargoCarga = 31,
 };
 
-// "(" + code + ")" directly followed by the code's message; the argument is appended where the
-// message names a node or bar. maxApoyos is the program's restriction capacity.
+// A program's own message for a code, nullptr when it has none.
+using TextoPropio = const char* (*)(std::int32_t code);
+
+// "(" + code + ")" directly followed by the code's message, the shared one or else the program's
+// own; the argument is appended where the message names a node or bar.
+std::string TextoErrorModelo(std::int32_t code, std::int32_t argument, TextoPropio propio);
+
+// The same with the plane programs' messages; maxApoyos is the program's restriction capacity.
 std::string TextoErrorModelo(std::int32_t code, std::int32_t argument, int maxApoyos);
 
 } // namespace frame

@@ -5,10 +5,12 @@
 #include "frame/model/model_numbers.h"
 #include "frame/model/model_records.h"
 #include "frame/model/model_tables.h"
+#include "frame/model/modelo_base.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 // What the models of the plane programs (frame and grid) do alike: nodes in the plane XY kept in
 // ascending order of their user numbers, bars between them, bar-load assignments, node loads and
@@ -29,9 +31,35 @@ struct TCargasBarra {
     Array1<TCargaBarra, N> Item;
 };
 
-// Load states of a hypothesis and load numbers of a table of load definitions.
-inline constexpr int MaxEstadosCarga = 9;
+// Load numbers of a table of load definitions.
 inline constexpr int MaxNumeroCarga = 9999;
+// Bar-load assignments a plane model holds.
+inline constexpr int MaxCargasBarraPlano = 2000;
+
+// The capacities and station groups both plane programs have; each program adds its restriction
+// capacity and the names of its own groups.
+namespace plano {
+using namespace capacidades;
+inline constexpr int MaxNodos = 1000;
+inline constexpr int MaxBarras = 1000;
+inline constexpr int MaxSecciones = 100;
+inline constexpr int MaxCargasBarra = MaxCargasBarraPlano;
+// Load numbers are stored in a four-digit table field.
+inline constexpr int MaxNumeroCarga = frame::MaxNumeroCarga;
+
+// Groups of a bar's station block: bending moment, shear and rotation.
+inline constexpr int GrupoMomento = 1;
+inline constexpr int GrupoCorte = 2;
+inline constexpr int GrupoGiro = 4;
+} // namespace plano
+
+// Seismic data of the hypotheses, carried to the tables and the dimensioning.
+template <std::size_t N>
+struct TSismo {
+    Array1<std::uint8_t, N> Flag;
+    float Z = 0;
+    Array1<float, N> M_C, Q_C, M_V, Q_V;
+};
 
 // Adds node Nro or replaces the coordinates and flag of the node of that number.
 template <class M>
@@ -158,44 +186,6 @@ void SacaCargasDeBarra(TCargasBarra<N>& cargas, int k)
     cargas.Num = static_cast<std::uint16_t>(kept);
 }
 
-// Bars Desde..Hasta (user numbers): the index of the first and the count; 0 with the error set
-// when either is missing or the range runs backwards.
-template <class M>
-int RangoDeBarras(M& m, double Desde, double Hasta, int& desde)
-{
-    auto busca = [&m](std::uint16_t n) { return m.BuscaBarra(n); };
-    desde = BuscaReal(Desde, busca);
-    const int hasta = BuscaReal(Hasta, busca);
-    if (desde == 0 || hasta == 0) {
-        m.Error.Falla(ErrBarraNoExiste);
-        return 0;
-    }
-    if (hasta < desde) {
-        m.Error.Falla(ErrBarraHasta);
-        return 0;
-    }
-    return hasta - desde + 1;
-}
-
-// Gives the bars Desde..Hasta a section or material number 0..definidos (0: none).
-template <class M, std::size_t N>
-void AsignaABarrasPlano(M& m, double Desde, double Hasta, double numero, int definidos, std::int32_t noDefinido,
-    Array1<std::uint8_t, N>& destino)
-{
-    m.Error.Limpia();
-    int desde = 0;
-    const int cuantas = RangoDeBarras(m, Desde, Hasta, desde);
-    if (m.Error.flag)
-        return;
-    const long long n = Truncado(numero);
-    if (n < 0 || n > definidos) {
-        m.Error.Falla(noDefinido);
-        return;
-    }
-    for (int b = desde; b < desde + cuantas; ++b)
-        destino[b] = static_cast<std::uint8_t>(n);
-}
-
 // Assigns defined load Carga to the bars Desde..Hasta in load state Estado.
 template <class M>
 void AsignaCargasPlano(M& m, ModelTables& tablas, int Estado, double Desde, double Hasta, double Carga)
@@ -231,22 +221,8 @@ template <class M>
 void CargasNodosPlano(M& m, ModelTables& tablas, int Estado, double Desde, double Hasta, double F1, double F2,
     double F3)
 {
-    m.Error.Limpia();
-    if (Estado < 1 || Estado > MaxEstadosCarga) {
-        m.Error.Falla(ErrEstadoCarga);
-        return;
-    }
-    auto busca = [&m](std::uint16_t n) { return m.BuscaNodo(n); };
-    const int desde = BuscaReal(Desde, busca);
-    const int hasta = BuscaReal(Hasta, busca);
-    if (desde == 0 || hasta == 0)
-        m.Error.Falla(ErrNodoNoExiste);
-    else if (hasta < desde)
-        m.Error.Falla(ErrNodoHasta);
-    if (m.Error.flag)
-        return;
-    for (int i = desde; i <= hasta; ++i)
-        tablas.AgregaCargaNodo(i, m.NodoNro[i], Estado, F1, F2, F3);
+    CargasEnNodos(m, Estado, Desde, Hasta,
+        [&](int i) { tablas.AgregaCargaNodo(i, m.NodoNro[i], Estado, F1, F2, F3); });
 }
 
 template <class M>
@@ -296,5 +272,145 @@ int BarraDelNodoPlana(const M& m, int n)
             return b;
     return 0;
 }
+
+// The model of a plane program: the shared lists with hinged nodes, bar releases, bar loads and the
+// seismic data, and the operations that do not depend on what the three degrees of freedom are.
+template <class Tipo>
+class ModeloPlano : public ModeloBase<Tipo> {
+    using Base = ModeloBase<Tipo>;
+
+public:
+    using Base::Base;
+
+    Array1<std::uint8_t, Base::MaxNodos> NodoArt;
+    Array1<std::uint8_t, Base::MaxBarras> BarraRel; // 2 = hinge at i, 1 = hinge at j, 3 = both
+    TSismo<Base::MaxHipotesis> Sismo;
+    TCargasBarra<MaxCargasBarraPlano> CargasBarra;
+
+    std::string TextoError() const
+    {
+        return TextoErrorModelo(this->Error.code, this->Error.argument, Base::MaxApoyos);
+    }
+
+    void AgregaNodo(double Nro, double X, double Y, double Art) { AgregaNodoPlano(*this, Nro, X, Y, Art); }
+    void SacaBarra(double Nro) { sacaBarra(Nro); }
+    void SacaNodo(double Nro)
+    {
+        const int k = this->nodoQueSale(Nro);
+        if (k == 0)
+            return;
+        SacaNodoPlano(*this, k);
+        this->siguenAlNodoSacado(k);
+    }
+    void AsignaSeccion(double Desde, double Hasta, double Sec)
+    {
+        AsignaABarras(*this, Desde, Hasta, Sec, this->Secciones.Num, ErrSeccionNoDefinida, this->BarraSec);
+    }
+    void AsignaMaterial(double Desde, double Hasta, double Mat)
+    {
+        AsignaABarras(*this, Desde, Hasta, Mat, this->Materiales.Num, ErrMaterialNoDefinido, this->BarraMat);
+    }
+    void AsignaCargas(int Estado, double Desde, double Hasta, double Carga)
+    {
+        AsignaCargasPlano(*this, this->tablas(), Estado, Desde, Hasta, Carga);
+    }
+    void CargasNodos(int Estado, double Desde, double Hasta, double F1, double F2, double F3)
+    {
+        CargasNodosPlano(*this, this->tablas(), Estado, Desde, Hasta, F1, F2, F3);
+    }
+
+    // Geometry and result queries; bar and node arguments are indices.
+    double LongBarra(int b) const { return LongBarraPlana(*this, b); }
+    double AnguloBarra(int b) const { return AnguloBarraPlana(*this, b); }
+    bool EsHorizontal(int b) const { return EsHorizontalPlana(*this, b); }
+    void Extremos(double& XMin, double& YMin, double& XMax, double& YMax) const
+    {
+        ExtremosPlanos(*this, XMin, YMin, XMax, YMax);
+    }
+    int BarraDelNodo(int n) const { return BarraDelNodoPlana(*this, n); }
+    // Values of the station groups 1..4: bending moment, shear, the axial force of a frame or the
+    // torsion moment of a grid, and rotation.
+    void ValoresMomento(int slot, int b, double& Vi, double& Vmax, double& Vj) const
+    {
+        valoresDelGrupo(1, slot, b, Vi, Vmax, Vj);
+    }
+    void ValoresCorte(int slot, int b, double& Vi, double& Vmax, double& Vj) const
+    {
+        valoresDelGrupo(2, slot, b, Vi, Vmax, Vj);
+    }
+    void ValoresNormal(int slot, int b, double& Vi, double& Vmax, double& Vj) const
+    {
+        valoresDelGrupo(3, slot, b, Vi, Vmax, Vj);
+    }
+    void ValoresGiro(int slot, int b, double& Vi, double& Vmax, double& Vj) const
+    {
+        valoresDelGrupo(4, slot, b, Vi, Vmax, Vj);
+    }
+
+protected:
+    // Empties the lists and the work tables; the program empties its own lists first.
+    void limpiaPlano()
+    {
+        this->limpiaListas();
+        CargasBarra.Num = 0;
+        for (int h = 1; h <= Base::MaxHipotesis; ++h)
+            Sismo.M_C[h] = Sismo.Q_C[h] = Sismo.M_V[h] = Sismo.Q_V[h] = 1.0f;
+        Sismo.Flag.fill(0);
+        Sismo.Z = 0;
+        for (int k = 1; k <= MaxCargasBarraPlano; ++k)
+            CargasBarra.Item[k].Barra = 0;
+        for (TablaModelo t : {TablaModelo::BACE, TablaModelo::CANE, TablaModelo::CAR, TablaModelo::DEN,
+                 TablaModelo::SBN, TablaModelo::APOR})
+            this->tablas().VaciaTabla(t);
+    }
+
+    // Removes the bar numbered Nro with its bar loads; the index it had, 0 when there is none.
+    int sacaBarra(double Nro)
+    {
+        this->Error.Limpia();
+        const int k = this->barraDelNumero(Nro);
+        if (k == 0)
+            return 0;
+        for (int b = k; b < this->NumBarras; ++b) {
+            this->BarraI[b] = this->BarraI[b + 1];
+            this->BarraJ[b] = this->BarraJ[b + 1];
+            this->BarraNro[b] = this->BarraNro[b + 1];
+            this->BarraSec[b] = this->BarraSec[b + 1];
+            this->BarraMat[b] = this->BarraMat[b + 1];
+            BarraRel[b] = BarraRel[b + 1];
+        }
+        --this->NumBarras;
+        SacaCargasDeBarra(CargasBarra, k);
+        return k;
+    }
+
+    // Takes the node loads of the load states of hypothesis h off the reactions of their nodes.
+    void restaCargasDeNodos(int h)
+    {
+        if (this->NumApoyos == 0)
+            return;
+        this->tablas().RecorreCargasNodo([&](const CargaNodo& carga) {
+            // A load state outside 1..9 has no factor in any hypothesis.
+            if (carga.ESTA < 1 || carga.ESTA > Base::MaxEstados)
+                return;
+            const double f = this->FactorHip[h][carga.ESTA];
+            for (int r = 1; r <= this->NumApoyos; ++r)
+                if (this->ApoyoNodo[r] == carga.NODO) {
+                    this->Reacciones.at(1, h, r) -= carga.CARX * f;
+                    this->Reacciones.at(2, h, r) -= carga.CARY * f;
+                    this->Reacciones.at(3, h, r) -= carga.CARG * f;
+                }
+        });
+    }
+
+private:
+    void valoresDelGrupo(int group, int slot, int b, double& Vi, double& Vmax, double& Vj) const
+    {
+        const MiddleValues v = ValoresIntermedios(this->ResBarra(slot, b).group(group), slot > this->NumHipotesis);
+        Vi = v.Vi;
+        Vmax = v.Vmax;
+        Vj = v.Vj;
+    }
+};
 
 } // namespace frame

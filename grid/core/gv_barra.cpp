@@ -1,6 +1,7 @@
 #include "grid/core/gv_barra.h"
 
 #include "frame/calc/carga_estaciones.h"
+#include "frame/calc/liberacion_extremos.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,33 +180,8 @@ FuerzasFijas FuerzasFijasCarga(const CargaResuelta& carga, const BarraCargada& b
     default:
         return {};
     }
-    const double L = barra.d.L, crp = barra.crp;
-    switch (barra.Liberacion) {
-    case 1:
-        r.F1 -= 3 * r.F4 / (2 * L);
-        r.F2 -= 3 * r.F4 / (2 * L);
-        r.F3 += r.F4 / 2;
-        r.F4 = 0;
-        break;
-    case 2:
-    case 3:
-        r.F1 += 3 * r.F3 / (2 * L);
-        r.F2 += 3 * r.F3 / (2 * L);
-        r.F4 += r.F3 / 2;
-        r.F3 = 0;
-        if (barra.Liberacion == 3) {
-            r.F1 -= r.F4 / L;
-            r.F2 -= r.F4 / L;
-            r.F4 = 0;
-        }
-        break;
-    default: {
-        const double d = (r.F4 - r.F3) / L;
-        r.F1 -= (1 - crp) * d;
-        r.F2 -= (1 - crp) * d;
-        break;
-    }
-    }
+    const double crp = barra.crp;
+    frame::CorrigePorLiberacion(barra.Liberacion, barra.d.L, crp, r.F1, r.F2, r.F3, r.F4);
     r.F3 *= crp;
     r.F4 *= crp;
     r.F2 = -r.F2;

@@ -4,6 +4,7 @@
 #include "frame/model/model_errors.h"
 #include "frame/model/modelo_plano.h"
 #include "frame/model/model_tables.h"
+#include "frame/model/modelo_base.h"
 #include "frame/model/result_store.h"
 
 #include <array>
@@ -12,25 +13,12 @@
 
 namespace gvx {
 
-// Capacities of the plane-grid model.
-inline constexpr int MaxNodos = 1000;
-inline constexpr int MaxBarras = 1000;
+// Capacities of the plane-grid model and the station groups of its own: those of every plane
+// program and these.
+using namespace frame::plano;
 inline constexpr int MaxApoyos = 500;
-inline constexpr int MaxSecciones = 100;
-inline constexpr int MaxMateriales = 10;
-inline constexpr int MaxHipotesis = 10;
-inline constexpr int MaxEstados = frame::MaxEstadosCarga;
-inline constexpr int MaxCargasBarra = 2000;
-inline constexpr int MaxResultados = MaxHipotesis + 2;
-// Load numbers are stored in a four-digit table field.
-inline constexpr int MaxNumeroCarga = frame::MaxNumeroCarga;
-
-// Groups of a bar's station block.
-inline constexpr int GrupoMomento = 1;
-inline constexpr int GrupoCorte = 2;
-inline constexpr int GrupoTorsor = 3;
-inline constexpr int GrupoGiro = 4;
-inline constexpr int GrupoFlecha = 5;
+inline constexpr int GrupoTorsor = 3; // torsion moment
+inline constexpr int GrupoFlecha = 5; // deflection along Z
 
 // Bending moment, shear, torsion moment, rotation of the bar axis in its bending plane and
 // deflection along Z of one bar at 11 stations; station s lies at (s - 1) x 10 % of the length
@@ -79,15 +67,11 @@ struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
     double RXZ(int s, int r) const { return at(3, s, r); }
 };
 
-struct TCedimientos {
-    std::uint16_t Num = 0;
-    frame::Array1<std::uint16_t, MaxApoyos> Nodo;
+struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> {
     frame::Array1<float, MaxApoyos> CZ, CYZ, CXZ;
 };
 
-struct TResortes {
-    std::uint16_t Num = 0;
-    frame::Array1<std::uint16_t, MaxApoyos> Nodo;
+struct TResortes : frame::ListaPorApoyo<MaxApoyos> {
     frame::Array1<float, MaxApoyos> KZ, KYZ, KXZ;
 };
 
@@ -116,11 +100,7 @@ struct TMateriales {
 
 // Seismic data of the hypotheses: never set by the grid program, carried to the tables and the
 // dimensioning as they are.
-struct TSismo {
-    frame::Array1<std::uint8_t, MaxHipotesis> Flag;
-    float Z = 0;
-    frame::Array1<float, MaxHipotesis> M_C, Q_C, M_V, Q_V;
-};
+using TSismo = frame::TSismo<MaxHipotesis>;
 
 using TCargaBarra = frame::TCargaBarra;
 using TCargasBarra = frame::TCargasBarra<MaxCargasBarra>;
@@ -128,110 +108,40 @@ using TCargasBarra = frame::TCargasBarra<MaxCargasBarra>;
 using TError = frame::TError;
 
 using enum frame::ErroresModelo;
+using enum frame::ErroresPlanos;
+
+// The plane grid as a kind of structure: degrees of freedom w, rotation YZ and rotation XZ per node.
+struct Emparrillado : frame::TipoEstructura<ResultadosGvx, TReacciones, TCedimientos, TResortes, TSecciones,
+                          TMateriales, frame::ModelTables, std::uint8_t> {
+    static constexpr std::array Cedimiento{&TCedimientos::CZ, &TCedimientos::CYZ, &TCedimientos::CXZ};
+    static constexpr std::array Resorte{&TResortes::KZ, &TResortes::KYZ, &TResortes::KXZ};
+};
 
 // The structure model of the plane-grid program with its results: bars in the plane XY loaded
 // along Z, three degrees of freedom per node (w, rotation YZ, rotation XZ). Every add, assign,
 // define and remove operation clears the error, checks its arguments and reports failure only
-// through `Error` (read `TextoError` after each call); a failing operation stores nothing.
-class TKantra : public frame::ResultStore<ResultadosGvx> {
+// through `Error` (read `TextoError` after each call); a failing operation stores nothing. The
+// station group of the torsion moment takes the place of the plane frame's axial force
+// (ValoresNormal).
+class TKantra : public frame::ModeloPlano<Emparrillado> {
 public:
     explicit TKantra(frame::ModelTables* tablas = nullptr);
 
-    // The data module the operations that reach tables write through.
-    void UsaTablas(frame::ModelTables* tablas) { tablas_ = tablas; }
-
-    // Nodes
-    std::uint16_t NumNodos = 0;
-    frame::Array1<float, MaxNodos> NodoX, NodoY;
-    frame::Array1<std::uint16_t, MaxNodos> NodoNro;
-    frame::Array1<std::uint8_t, MaxNodos> NodoArt;
-
-    // Bars
-    std::uint16_t NumBarras = 0;
-    frame::Array1<std::uint16_t, MaxBarras> BarraI, BarraJ;
-    frame::Array1<std::uint16_t, MaxBarras> BarraNro;
-    frame::Array1<std::uint8_t, MaxBarras> BarraSec;
-    frame::Array1<std::uint8_t, MaxBarras> BarraMat;
-    frame::Array1<std::uint8_t, MaxBarras> BarraRel; // 2 = hinge at i, 1 = hinge at j, 3 = both
-
-    // Restrictions
-    std::uint16_t NumApoyos = 0;
-    frame::Array1<std::uint16_t, MaxApoyos> ApoyoNodo;
-    frame::Array1<std::uint8_t, MaxApoyos> ApoyoCod; // 4 = Z, 2 = rotation YZ, 1 = rotation XZ
-    TReacciones Reacciones;
-    TCedimientos Cedimientos;
-    TResortes Resortes;
-
-    TSecciones Secciones;
-    TMateriales Materiales;
-
-    // Loads
-    std::uint16_t EstadoActual = 0;
-    std::uint16_t NumHipotesis = 0;
-    frame::Array1<frame::Array1<float, MaxEstados>, MaxHipotesis> FactorHip;
-    TSismo Sismo;
-    TCargasBarra CargasBarra;
-
-    TError Error;
-
-    // Distance under which two nodes coincide (the project context's value).
-    double ToleranciaNodos = 0.001;
-
-    std::string TextoError() const;
-
     void Limpia();
-    void AgregaNodo(double Nro, double X, double Y, double Art);
     void AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, double ArtJ);
-    void SacaBarra(double Nro);
-    void SacaNodo(double Nro);
     void AgregaRestriccion(double Nodo, double RZ, double RYZ, double RXZ, double CZ, double CYZ, double CXZ,
         double KZ, double KYZ, double KXZ);
     // The type letter comes first, typed, so that it cannot be taken for one of the numbers.
     void AgregaMaterial(char Tipo, double Nro, double E, double G, double cT, double Br, double Bs, double CRP);
     void AgregaSeccion(char Tipo, double Nro, double Jt, double J, double b, double d, double b0, double d0,
         double h, double hp);
-    void AsignaSeccion(double Desde, double Hasta, double Sec);
-    void AsignaMaterial(double Desde, double Hasta, double Mat);
     void DefineCarga(double Nro, double Tipo, double L1, double L2, double Q1, double Q2, double Ang, bool Local);
-    void AsignaCargas(int Estado, double Desde, double Hasta, double Carga);
-    void CargasNodos(int Estado, double Desde, double Hasta, double F1, double F2, double F3);
-    void AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& FE);
 
-    // Index of the node (bar) with that user number, 0 when there is none.
-    int BuscaNodo(std::uint16_t Nro) const;
-    int BuscaBarra(std::uint16_t Nro) const;
-
-    // Results (slots 1..n hypotheses, n+1 minimum, n+2 maximum).
-    int HipEnvolventeMin() const { return NumHipotesis + 1; }
-    int HipEnvolventeMax() const { return NumHipotesis + 2; }
-    // False when the blocks could not be allocated: then none are, and no calculation may start.
-    bool ReservaResultados();
-    void LiberaResultados();
-    void Envolvente();
     void CalculaReacciones(int h);
     // What restriction r adds in slot `slot` to the sums of the reactions about the node of the
     // first restriction: the force Z, the moment in plane YZ (about the X axis) and the one in
     // plane XZ (about the Y axis, counted in the sense opposite to the axis, as the loads CARG).
     std::array<double, 3> AporteReaccion(int slot, int r) const;
-
-    // Geometry and result queries; bar and node arguments are indices.
-    double LongBarra(int b) const;
-    double AnguloBarra(int b) const;
-    bool EsHorizontal(int b) const;
-    void Extremos(double& XMin, double& YMin, double& XMax, double& YMax) const;
-    int BarraDelNodo(int n) const;
-    void ValoresMomento(int slot, int b, double& Mi, double& Mmax, double& Mj) const;
-    void ValoresCorte(int slot, int b, double& Vi, double& Vmax, double& Vj) const;
-    // On the torsion moment, which takes the place of the plane frame's axial force.
-    void ValoresNormal(int slot, int b, double& Ti, double& Tmax, double& Tj) const;
-    void ValoresGiro(int slot, int b, double& Gi, double& Gmax, double& Gj) const;
-
-private:
-    frame::ModelTables& tablas() const;
-    void valoresDelGrupo(int group, int slot, int b, double& Vi, double& Vmax, double& Vj) const;
-    void sacaApoyo(int r);
-
-    frame::ModelTables* tablas_ = nullptr;
 };
 
 // Depth of a section for a temperature load: the total depth of a T section, the depth of any

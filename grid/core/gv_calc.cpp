@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <map>
-#include <new>
 #include <string>
 
 namespace gvx {
@@ -20,93 +19,29 @@ frame::LimitesBanda LimitesGvx()
 }
 
 TCalculo::TCalculo(frame::TablasCalculo* tablas, platform::ProgressBox* progreso)
-    : Modelo(std::make_unique<TKantra>())
-    , Limites(LimitesGvx())
-    , tablas_(tablas)
-    , progreso_(progreso)
-    , solver_(Limites)
+    : CalculoPlano(LimitesGvx(), tablas, progreso)
 {
     IniciaModelo();
 }
 
 TCalculo::~TCalculo() = default;
 
-platform::ProgressBox& TCalculo::Progreso() const
-{
-    return progreso_ ? *progreso_ : platform::progressBox();
-}
-
 void TCalculo::IniciaModelo()
 {
+    iniciaModeloPlano();
     TKantra& m = *Modelo;
-    for (int k = 1; k <= MaxNodos; ++k) {
-        m.NodoNro[k] = static_cast<std::uint16_t>(k);
-        m.NodoArt[k] = 0;
-    }
-    for (int b = 1; b <= MaxBarras; ++b) {
-        m.BarraNro[b] = static_cast<std::uint16_t>(b);
-        m.BarraSec[b] = 1;
-        m.BarraMat[b] = 1;
-        m.BarraRel[b] = 0;
-    }
-    for (int r = 1; r <= MaxApoyos; ++r) {
-        m.ApoyoNodo[r] = static_cast<std::uint16_t>(r);
-        m.ApoyoCod[r] = 0;
-        m.Cedimientos.Nodo[r] = static_cast<std::uint16_t>(r);
-        m.Cedimientos.CZ[r] = m.Cedimientos.CYZ[r] = m.Cedimientos.CXZ[r] = 0;
-        m.Resortes.Nodo[r] = static_cast<std::uint16_t>(r);
-        m.Resortes.KZ[r] = m.Resortes.KYZ[r] = m.Resortes.KXZ[r] = 0;
-    }
-    m.Cedimientos.Num = 0;
-    m.Resortes.Num = 0;
-    m.EstadoActual = 1;
-    m.Secciones.Num = 1;
-    m.Materiales.Num = 1;
-    m.NumHipotesis = 1;
-    m.FactorHip[1][1] = 1.0f;
     for (int h = 1; h <= MaxHipotesis; ++h)
         m.Sismo.M_C[h] = m.Sismo.Q_C[h] = m.Sismo.M_V[h] = m.Sismo.Q_V[h] = 1.0f;
     definiciones_.clear();
     barrasCargadas_.clear();
 }
 
-namespace {
-
-std::string Hip(const char* texto, int h)
-{
-    return texto + std::to_string(h);
-}
-
-// Frees the band whichever way a solution ends.
-struct LiberaAlSalir {
-    TCalculo& calculo;
-    ~LiberaAlSalir() { calculo.LiberaMatriz(); }
-};
-
-} // namespace
-
 void TCalculo::CalculaHipotesis()
 {
-    Progreso().MuestraPaso(Hip("Inicia Hip\xF3tesis ", Hipotesis));
-    LiberaAlSalir libera{*this};
-    ArmaBanda();
-    if (Error != 0)
+    frame::LiberaAlSalir libera{*this};
+    if (!frame::ResuelveHastaExtremos(*this, [this] { return BarrasValidas(); }))
         return;
-    ArticulaNodos();
-    if (!BarrasValidas())
-        return;
-    ArmaRigidez();
-    AplicaRestricciones();
-    ArmaCargas();
-    if (Error != 0)
-        return;
-    Triangula();
-    if (Error != 0)
-        return;
-    Retrosustituye();
-    GuardaDesplazamientos();
-    EsfuerzosExtremos();
-    Progreso().MuestraPaso(Hip("Solicitaciones Hip\xF3tesis ", Hipotesis));
+    Progreso().MuestraPaso(frame::PasoDeHipotesis("Solicitaciones Hip\xF3tesis ", Hipotesis));
     Solicitaciones();
     Modelo->CalculaReacciones(Hipotesis);
 }
@@ -116,21 +51,7 @@ void TCalculo::ArmaBanda()
     NodoMecanismo = 0;
     BarraSinCanto = 0;
     BarraSinRigidez = 0;
-    const TKantra& m = *Modelo;
-    solver_ = frame::SolverBanda(Limites);
-    Error = static_cast<std::uint8_t>(frame::PreparaBanda(m, solver_, semiBanda_));
-    if (Error != 0)
-        return;
-    try {
-        esfuerzosFijos_.assign(static_cast<std::size_t>(m.NumBarras) + 1, std::array<double, 6>{});
-    } catch (const std::bad_alloc&) {
-        Error = frame::ErrorMemoria;
-    }
-}
-
-void TCalculo::ArticulaNodos()
-{
-    frame::ArticulaNodos(*Modelo);
+    CalculoPlano::ArmaBanda();
 }
 
 const TSeccion& TCalculo::Seccion(int b) const
@@ -151,27 +72,12 @@ Direccion TCalculo::DireccionDe(int b) const
 
 bool TCalculo::BarrasValidas()
 {
-    const TKantra& m = *Modelo;
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        const int i = m.BarraI[b], j = m.BarraJ[b];
-        const int sec = m.BarraSec[b], mat = m.BarraMat[b];
-        const bool valida = i >= 1 && i <= m.NumNodos && j >= 1 && j <= m.NumNodos && i != j && sec >= 1
-            && sec <= m.Secciones.Num && mat >= 1 && mat <= m.Materiales.Num && DireccionDe(b).L > 0;
-        if (!valida) {
-            Error = frame::Mecanismo;
-            NodoMecanismo = i;
-            return false;
-        }
-        // A bar without stiffness is named: at its nodes the solution would only see a mechanism.
-        const double EJ = static_cast<double>(Material(b).E) * Seccion(b).J;
-        const double GJ = static_cast<double>(Material(b).G) * Seccion(b).Jt;
-        if (!(EJ > 0 && std::isfinite(EJ) && GJ >= 0 && std::isfinite(GJ) && std::isfinite(Material(b).CRP))) {
-            Error = frame::BarraSinRigidez;
-            BarraSinRigidez = b;
-            return false;
-        }
-    }
-    return true;
+    return barrasValidas([&](int b) { return nodosEnModelo(b) && DireccionDe(b).L > 0; },
+        [&](int b) {
+            const double EJ = static_cast<double>(Material(b).E) * Seccion(b).J;
+            const double GJ = static_cast<double>(Material(b).G) * Seccion(b).Jt;
+            return EJ > 0 && std::isfinite(EJ) && GJ >= 0 && std::isfinite(GJ) && std::isfinite(Material(b).CRP);
+        });
 }
 
 void TCalculo::ArmaRigidez()
@@ -183,28 +89,6 @@ void TCalculo::ArmaRigidez()
         solver_.SumaBarra(m.BarraI[b], m.BarraJ[b],
             RigidezBarra(DireccionDe(b), double(mat.E) * sec.J, double(mat.G) * sec.Jt,
                 FactoresLiberacion(m.BarraRel[b], mat.CRP)));
-    }
-}
-
-void TCalculo::AplicaRestricciones()
-{
-    const TKantra& m = *Modelo;
-    solver_.FijaDiagonalMaxima();
-    for (int r = 1; r <= m.NumApoyos; ++r) {
-        const int n = m.ApoyoNodo[r];
-        const int cod = m.ApoyoCod[r];
-        if (cod & 4)
-            solver_.Restringe(n, 1);
-        if (cod & 2)
-            solver_.Restringe(n, 2);
-        if (cod & 1)
-            solver_.Restringe(n, 3);
-    }
-    for (int r = 1; r <= m.Resortes.Num; ++r) {
-        const int n = m.Resortes.Nodo[r];
-        solver_.SumaDiagonal(n, 1, m.Resortes.KZ[r]);
-        solver_.SumaDiagonal(n, 2, m.Resortes.KYZ[r]);
-        solver_.SumaDiagonal(n, 3, m.Resortes.KXZ[r]);
     }
 }
 
@@ -245,65 +129,29 @@ bool TCalculo::TemperaturasValidas()
 
 void TCalculo::ArmaCargas()
 {
+    if (!armaCargasDeNodos() || !TemperaturasValidas())
+        return;
     const TKantra& m = *Modelo;
-    for (int r = 1; r <= m.Cedimientos.Num; ++r) {
-        const int n = m.Cedimientos.Nodo[r];
-        solver_.ImponeDesplazamiento(n, 1, m.Cedimientos.CZ[r]);
-        solver_.ImponeDesplazamiento(n, 2, m.Cedimientos.CYZ[r]);
-        solver_.ImponeDesplazamiento(n, 3, -m.Cedimientos.CXZ[r]);
-    }
-    barrasCargadas_.clear();
-    definiciones_.clear();
-    if (!tablas_)
-        return;
-    for (const frame::CargaNodoHipotesis& c : tablas_->CargasNodoHipotesis()) {
-        if (c.NODO < 1 || c.NODO > m.NumNodos)
-            continue;
-        solver_.SumaCarga(c.NODO, 1, c.CARX);
-        solver_.SumaCarga(c.NODO, 2, c.CARY);
-        solver_.SumaCarga(c.NODO, 3, -c.CARG);
-    }
-    barrasCargadas_ = tablas_->CargasBarraHipotesis();
-    definiciones_ = tablas_->DefinicionesCarga();
-    if (!TemperaturasValidas())
-        return;
-    for (const frame::DefinicionCarga& def : definiciones_) {
-        for (const frame::CargaBarraHipotesis& fila : barrasCargadas_) {
-            if (fila.CARG != def.Numero || fila.BARR < 1 || fila.BARR > m.NumBarras)
-                continue;
-            const int b = fila.BARR;
-            const BarraCargada barra = Cargada(b);
-            const FuerzasFijas f = FuerzasFijasCarga(ResuelveCarga(def, fila.FACT, barra), barra);
-            const double c = barra.d.c, s = barra.d.s;
-            const int i = m.BarraI[b], j = m.BarraJ[b];
-            solver_.SumaCarga(i, 1, f.F1);
-            solver_.SumaCarga(i, 2, -s * f.F3 - c * f.T1);
-            solver_.SumaCarga(i, 3, c * f.F3 - s * f.T1);
-            solver_.SumaCarga(j, 1, f.F2);
-            solver_.SumaCarga(j, 2, s * f.F4 - c * f.T2);
-            solver_.SumaCarga(j, 3, -c * f.F4 - s * f.T2);
-            auto& e = esfuerzosFijos_[static_cast<std::size_t>(b)];
-            e[0] += f.F1;
-            e[1] += f.T1;
-            e[2] -= f.F3;
-            e[3] += f.F2;
-            e[4] -= f.T2;
-            e[5] -= f.F4;
-        }
-    }
-}
-
-void TCalculo::Triangula()
-{
-    if (solver_.Triangula() == frame::EstadoBanda::Mecanismo) {
-        Error = frame::Mecanismo;
-        NodoMecanismo = solver_.NodoMecanismo();
-    }
-}
-
-void TCalculo::Retrosustituye()
-{
-    solver_.Retrosustituye();
+    recorreCargasDeBarras([&](const frame::DefinicionCarga& def, const frame::CargaBarraHipotesis& fila) {
+        const int b = fila.BARR;
+        const BarraCargada barra = Cargada(b);
+        const FuerzasFijas f = FuerzasFijasCarga(ResuelveCarga(def, fila.FACT, barra), barra);
+        const double c = barra.d.c, s = barra.d.s;
+        const int i = m.BarraI[b], j = m.BarraJ[b];
+        solver_.SumaCarga(i, 1, f.F1);
+        solver_.SumaCarga(i, 2, -s * f.F3 - c * f.T1);
+        solver_.SumaCarga(i, 3, c * f.F3 - s * f.T1);
+        solver_.SumaCarga(j, 1, f.F2);
+        solver_.SumaCarga(j, 2, s * f.F4 - c * f.T2);
+        solver_.SumaCarga(j, 3, -c * f.F4 - s * f.T2);
+        auto& e = esfuerzosFijos_[static_cast<std::size_t>(b)];
+        e[0] += f.F1;
+        e[1] += f.T1;
+        e[2] -= f.F3;
+        e[3] += f.F2;
+        e[4] -= f.T2;
+        e[5] -= f.F4;
+    });
 }
 
 std::array<double, 3> TCalculo::Grados(int nodo) const
@@ -332,56 +180,21 @@ void TCalculo::EsfuerzosExtremos()
         const Extremos x = EsfuerzosBarra(DireccionDe(b), double(mat.E) * sec.J, double(mat.G) * sec.Jt,
             FactoresLiberacion(m.BarraRel[b], mat.CRP), Grados(m.BarraI[b]), Grados(m.BarraJ[b]),
             esfuerzosFijos_[static_cast<std::size_t>(b)]);
-        TResExtremos& r = m.ResExtremos(Hipotesis, b);
-        r.Mi() = x.Mi;
-        r.Ti() = x.Ti;
-        r.Vi() = x.Vi;
-        r.Mj() = x.Mj;
-        r.Tj() = x.Tj;
-        r.Vj() = x.Vj;
+        m.ResExtremos(Hipotesis, b).values = {x.Mi, x.Ti, x.Vi, x.Mj, x.Tj, x.Vj};
     }
 }
 
 void TCalculo::Solicitaciones()
 {
     TKantra& m = *Modelo;
-    std::map<int, const frame::DefinicionCarga*> porNumero;
-    for (const frame::DefinicionCarga& def : definiciones_)
-        porNumero.emplace(def.Numero, &def);
-    std::vector<std::vector<const frame::CargaBarraHipotesis*>> filasDeBarra(static_cast<std::size_t>(m.NumBarras) + 1);
-    for (const frame::CargaBarraHipotesis& fila : barrasCargadas_)
-        if (fila.BARR >= 1 && fila.BARR <= m.NumBarras)
-            filasDeBarra[static_cast<std::size_t>(fila.BARR)].push_back(&fila);
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        if (b % 20 == 0)
-            Progreso().MuestraPaso("Barra :" + std::to_string(b) + " / " + std::to_string(m.NumBarras));
+    recorreBarras([&](int b, const std::vector<frame::FilaDeBarra>& filas) {
         const BarraCargada barra = Cargada(b);
-        std::vector<CargaResuelta> cargas;
-        for (const frame::CargaBarraHipotesis* fila : filasDeBarra[static_cast<std::size_t>(b)]) {
-            auto def = porNumero.find(fila->CARG);
-            if (def != porNumero.end())
-                cargas.push_back(ResuelveCarga(*def->second, fila->FACT, barra));
-        }
         const TResExtremos& e = m.ResExtremos(Hipotesis, b);
         const Extremos extremos{e.Mi(), e.Ti(), e.Vi(), e.Mj(), e.Tj(), e.Vj()};
         const Estaciones est = gvx::Solicitaciones(extremos, barra, solver_.Desplazamiento(m.BarraI[b], 1),
-            solver_.Desplazamiento(m.BarraJ[b], 1), cargas);
-        TResBarra& r = m.ResBarra(Hipotesis, b);
-        for (int s = 1; s <= Estaciones::Cantidad; ++s) {
-            const auto k = static_cast<std::size_t>(s - 1);
-            r.at(GrupoMomento, s) = est.M[k];
-            r.at(GrupoCorte, s) = est.Q[k];
-            r.at(GrupoTorsor, s) = est.T[k];
-            r.at(GrupoGiro, s) = est.Giro[k];
-            r.at(GrupoFlecha, s) = est.Flecha[k];
-        }
-    }
-}
-
-void TCalculo::LiberaMatriz()
-{
-    solver_.Libera();
-    std::vector<std::array<double, 6>>().swap(esfuerzosFijos_);
+            solver_.Desplazamiento(m.BarraJ[b], 1), frame::CargasResueltas(filas, barra));
+        frame::GuardaEstaciones(m.ResBarra(Hipotesis, b), {&est.M, &est.Q, &est.T, &est.Giro, &est.Flecha});
+    });
 }
 
 } // namespace gvx

@@ -6,35 +6,17 @@ namespace gvx {
 
 void CalculaTodas(TCalculo& calculo, frame::TablasCalculo& tablas, platform::ProgressBox& progreso)
 {
-    TKantra& m = *calculo.Modelo;
-    calculo.Error = frame::CalculoCorrecto;
-    m.LiberaResultados();
-    if (!m.ReservaResultados()) {
-        calculo.Error = frame::ErrorMemoria;
-        return;
-    }
-    for (int h = 1; h <= m.NumHipotesis && calculo.Error == 0; ++h) {
-        progreso.MuestraPaso("Arma Hip\xF3tesis " + std::to_string(h));
-        tablas.ArmaHipotesis(h);
-        calculo.Hipotesis = h;
-        calculo.CalculaHipotesis();
-    }
-    if (calculo.Error != 0)
-        return;
-    progreso.MuestraPaso("Armando envolvente");
-    m.Envolvente();
+    // The grid moves no node: there is no geometry to keep.
+    auto nada = [] {};
+    frame::ResuelveHipotesis(calculo, tablas, progreso, nada, nada, [&calculo](int) { calculo.CalculaHipotesis(); });
 }
 
 namespace {
 
 // The plane grid's calculation as the shared run drives it.
-class CalculoGvx : public frame::CalculoDelPrograma {
+class CalculoGvx : public frame::CalculoConTablas<TCalculo, frame::TablasCalculo> {
 public:
-    CalculoGvx(TCalculo& calculo, frame::TablasCalculo& tablas)
-        : calculo_(calculo)
-        , tablas_(tablas)
-    {
-    }
+    using CalculoConTablas::CalculoConTablas;
     int CalculaTodas(platform::ProgressBox& progreso) override
     {
         gvx::CalculaTodas(calculo_, tablas_, progreso);
@@ -44,20 +26,10 @@ public:
     // without stiffness.
     int NumeroNodoMecanismo() const override
     {
-        const TKantra& m = *calculo_.Modelo;
-        if (calculo_.Error == frame::TemperaturaSinCanto || calculo_.Error == frame::BarraSinRigidez) {
-            const int barra =
-                calculo_.Error == frame::TemperaturaSinCanto ? calculo_.BarraSinCanto : calculo_.BarraSinRigidez;
-            return barra >= 1 && barra <= m.NumBarras ? m.BarraNro[barra] : barra;
-        }
-        const int nodo = calculo_.NodoMecanismo;
-        return nodo >= 1 && nodo <= m.NumNodos ? m.NodoNro[nodo] : nodo;
+        const bool sinCanto = calculo_.Error == frame::TemperaturaSinCanto;
+        return frame::NumeroNombrado(*calculo_.Modelo, sinCanto || calculo_.Error == frame::BarraSinRigidez,
+            sinCanto ? calculo_.BarraSinCanto : calculo_.BarraSinRigidez, calculo_.NodoMecanismo);
     }
-    void GuardaResultados() override { tablas_.GuardaResultados(); }
-
-private:
-    TCalculo& calculo_;
-    frame::TablasCalculo& tablas_;
 };
 
 } // namespace

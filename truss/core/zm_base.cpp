@@ -1,5 +1,6 @@
 #include "truss/core/zm_base.h"
 
+#include "frame/model/modelo_base.h"
 #include "frame/model/number_search.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@ namespace {
 
 using frame::NumeroUsuario;
 using frame::Truncado;
-
-std::uint8_t bandera(double v)
-{
-    return Truncado(v) != 0 ? 1 : 0;
-}
 
 constexpr double Pi = 3.14159265358979323846;
 
@@ -31,28 +27,9 @@ double angulo(double d1, double d2)
     return 0.0;
 }
 
-const char* textoDelCodigo(std::int32_t code)
+const char* textoPropio(std::int32_t code)
 {
     switch (code) {
-    case 0: return "No hay Error";
-    case 1: return "La numeraci\xF3n debe ser creciente";
-    case 2: return "Coordenadas coincidentes con nodo ";
-    case 3: return "Barra igual a Barra ";
-    case 4: return "El Nodo j NO Existe";
-    case 5: return "El Nodo i NO Existe";
-    case 6: return "El Nodo j debe ser mayor al i";
-    case 7: return "El Nodo debe existir";
-    case 8: return "Las restricciones no pueden ser todas 0(cero)";
-    case 9: return "El nodo debe estar Restringido en la direcci\xF3n del Cedimiento";
-    case 10: return "El n\xFAmero de Material debe ser >0 y correlativo";
-    case 11: return "El n\xFAmero de Secci\xF3n debe ser >0 y correlativo";
-    case 12: return "La Barra Hasta debe ser mayor que la Desde";
-    case 13: return "La Barra a Asignar NO existe";
-    case 14: return "La Secci\xF3n no ha sido definida";
-    case 15: return "El Material no ha sido definido";
-    case 16: return "La carga no ha sido definida";
-    case 17: return "Nro de Hip\xF3tesis debe ser >0,<11 y correlativo";
-    case 18: return "El Nodo Hasta debe ser mayor que el Desde";
     case 20: return "";
     case 21: return "No puede ingresar mas de 1500 Nodos";
     case 22: return "No puede ingresar mas de 4000 Barras";
@@ -61,94 +38,23 @@ const char* textoDelCodigo(std::int32_t code)
     case 25: return "No puede ingresar mas de 400 Restricciones";
     case 26: return "No puede ingresar mas de 500 Secciones";
     case 27: return "No puede ingresar mas de 10 Materiales";
-    case 28: return "El Estado de carga debe ser >0,<10";
-    case 29: return "La numeraci\xF3n debe ser >=0,<65536";
     case 30: return "El \xE1rea de la secci\xF3n debe ser >0";
-    default: return "Error Desconocido";
+    default: return nullptr;
     }
 }
 
 } // namespace
 
-TKantra::TKantra(ModelTables* tablas) : tablas_(tablas) {}
-
-ModelTables& TKantra::tablas() const
-{
-    if (!tablas_)
-        throw std::logic_error("the truss model has no data module to reach its tables");
-    return *tablas_;
-}
-
-void TKantra::limpiaError()
-{
-    Error.flag = 0;
-    Error.code = 0;
-}
-
-void TKantra::fallo(std::int32_t code)
-{
-    Error.flag = 1;
-    Error.code = code;
-}
-
-void TKantra::fallo(std::int32_t code, std::int32_t argument)
-{
-    fallo(code);
-    Error.argument = argument;
-}
+TKantra::TKantra(ModelTables* tablas) : ModeloBase(tablas) {}
 
 std::string TKantra::TextoError() const
 {
-    std::string texto = "(" + std::to_string(Error.code) + ")";
-    switch (Error.code) {
-    case ErrNodoCoincidente:
-    case ErrBarraIgual:
-        return texto + textoDelCodigo(Error.code) + std::to_string(Error.argument);
-    case ErrNodoConBarra:
-        return texto + "No puede sacarse el Nodo, la Barra =" + std::to_string(Error.argument) + " lo utiliza";
-    default:
-        return texto + textoDelCodigo(Error.code);
-    }
-}
-
-int TKantra::BuscaNodo(std::uint16_t Nro) const
-{
-    return frame::BuscaNumero(NodoNro, NumNodos, Nro);
-}
-
-int TKantra::BuscaBarra(std::uint16_t Nro) const
-{
-    return frame::BuscaNumero(BarraNro, NumBarras, Nro);
-}
-
-// A number that does not fit a user number is not there.
-int TKantra::buscaNodoReal(double Nro) const
-{
-    std::uint16_t nro;
-    return NumeroUsuario(Nro, nro) ? BuscaNodo(nro) : 0;
-}
-
-int TKantra::buscaBarraReal(double Nro) const
-{
-    std::uint16_t nro;
-    return NumeroUsuario(Nro, nro) ? BuscaBarra(nro) : 0;
+    return frame::TextoErrorModelo(Error.code, Error.argument, textoPropio);
 }
 
 void TKantra::Limpia()
 {
-    NumNodos = 0;
-    NumBarras = 0;
-    NumApoyos = 0;
-    Cedimientos.Num = 0;
-    Resortes.Num = 0;
-    Secciones.Num = 0;
-    Materiales.Num = 0;
-    NumHipotesis = 0;
-    EstadoActual = 0;
-    BarraSec.fill(0);
-    BarraMat.fill(0);
-    for (int h = 1; h <= MaxHipotesis; ++h)
-        FactorHip[h].fill(0.0f);
+    limpiaListas();
     FactorHipAcero.fill(0.0f);
     Iteracion = 0;
     MaxIteraciones = 0;
@@ -263,8 +169,8 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double Dimr, d
         fallo(ErrMaxBarras);
         return;
     }
-    int ni = buscaNodoReal(NodoI);
-    int nj = buscaNodoReal(NodoJ);
+    int ni = nodoDelNumero(NodoI);
+    int nj = nodoDelNumero(NodoJ);
     if (nj == 0)
         fallo(ErrNodoJNoExiste);
     if (ni == 0)
@@ -284,7 +190,7 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double Dimr, d
             return;
         }
     const float dimr = static_cast<float>(Dimr);
-    const std::uint8_t diml = bandera(Diml);
+    const std::uint8_t diml = frame::Bandera(Diml);
     if (k != 0) {
         BarraI[k] = static_cast<std::uint16_t>(ni);
         BarraJ[k] = static_cast<std::uint16_t>(nj);
@@ -301,7 +207,7 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double Dimr, d
 void TKantra::SacaBarra(double Nro)
 {
     limpiaError();
-    const int k = buscaBarraReal(Nro);
+    const int k = barraDelNumero(Nro);
     if (k == 0)
         return;
     for (int b = k; b < NumBarras; ++b) {
@@ -316,36 +222,11 @@ void TKantra::SacaBarra(double Nro)
     --NumBarras;
 }
 
-void TKantra::sacaApoyo(int r)
-{
-    for (int s = r; s < NumApoyos; ++s) {
-        ApoyoNodo[s] = ApoyoNodo[s + 1];
-        ApoyoCod[s] = ApoyoCod[s + 1];
-        Cedimientos.Nodo[s] = Cedimientos.Nodo[s + 1];
-        Cedimientos.CX[s] = Cedimientos.CX[s + 1];
-        Cedimientos.CY[s] = Cedimientos.CY[s + 1];
-        Cedimientos.CZ[s] = Cedimientos.CZ[s + 1];
-        Resortes.Nodo[s] = Resortes.Nodo[s + 1];
-        Resortes.KX[s] = Resortes.KX[s + 1];
-        Resortes.KY[s] = Resortes.KY[s + 1];
-        Resortes.KZ[s] = Resortes.KZ[s + 1];
-    }
-    --NumApoyos;
-    Cedimientos.Num = std::min(Cedimientos.Num, NumApoyos);
-    Resortes.Num = std::min(Resortes.Num, NumApoyos);
-}
-
 void TKantra::SacaNodo(double Nro)
 {
-    limpiaError();
-    const int k = buscaNodoReal(Nro);
+    const int k = nodoQueSale(Nro);
     if (k == 0)
         return;
-    for (int b = 1; b <= NumBarras; ++b)
-        if (BarraI[b] == k || BarraJ[b] == k) {
-            fallo(ErrNodoConBarra, BarraNro[b]);
-            return;
-        }
     for (int i = k; i < NumNodos; ++i) {
         NodoX[i] = NodoX[i + 1];
         NodoY[i] = NodoY[i + 1];
@@ -359,82 +240,20 @@ void TKantra::SacaNodo(double Nro)
         if (BarraJ[b] > k)
             --BarraJ[b];
     }
-    // Supports and node loads follow their nodes: those of the removed node go with it.
-    for (int r = NumApoyos; r >= 1; --r)
-        if (ApoyoNodo[r] == k)
-            sacaApoyo(r);
-    for (int r = 1; r <= NumApoyos; ++r)
-        if (ApoyoNodo[r] > k) {
-            --ApoyoNodo[r];
-            Cedimientos.Nodo[r] = ApoyoNodo[r];
-            Resortes.Nodo[r] = ApoyoNodo[r];
-        }
-    if (tablas_)
-        tablas_->SacaCargasNodo(k);
+    siguenAlNodoSacado(k);
 }
 
 void TKantra::AgregaRestriccion(double Nodo, double RX, double RY, double RZ, double CX, double CY, double CZ,
     double KX, double KY, double KZ)
 {
-    limpiaError();
-    KX = std::fabs(KX);
-    KY = std::fabs(KY);
-    KZ = std::fabs(KZ);
-    const int n = buscaNodoReal(Nodo);
-    if (n == 0) {
-        fallo(ErrNodoNoExiste);
-        return;
-    }
-    if (!(RX + RY + RZ >= 1)) {
-        fallo(ErrRestriccionesCero);
-        return;
-    }
-    int r = 0;
-    for (int e = 1; e <= NumApoyos; ++e)
-        if (ApoyoNodo[e] == n)
-            r = e;
-    if (r == 0) {
-        if (NumApoyos >= MaxApoyos) {
-            fallo(ErrMaxApoyos);
-            return;
-        }
-        r = NumApoyos + 1;
-    }
-    if ((std::fabs(CX) > 1e-8 && RX < 1) || (std::fabs(CY) > 1e-8 && RY < 1) || (std::fabs(CZ) > 1e-8 && RZ < 1)) {
-        fallo(ErrCedimientoLibre);
-        return;
-    }
-    // A spring takes the place of the restraint in its direction.
-    if (KX > 1e-8)
-        RX = 0;
-    if (KY > 1e-8)
-        RY = 0;
-    if (KZ > 1e-8)
-        RZ = 0;
-    NumApoyos = static_cast<std::uint16_t>(std::max<int>(NumApoyos, r));
-    Cedimientos.Num = NumApoyos;
-    Resortes.Num = NumApoyos;
-    ApoyoNodo[r] = static_cast<std::uint16_t>(n);
-    ApoyoCod[r] = static_cast<std::uint8_t>(4 * bandera(RX) + 2 * bandera(RY) + bandera(RZ));
-    Cedimientos.Nodo[r] = static_cast<std::uint16_t>(n);
-    Cedimientos.CX[r] = static_cast<float>(CX);
-    Cedimientos.CY[r] = static_cast<float>(CY);
-    Cedimientos.CZ[r] = static_cast<float>(CZ);
-    Resortes.Nodo[r] = static_cast<std::uint16_t>(n);
-    Resortes.KX[r] = static_cast<float>(KX);
-    Resortes.KY[r] = static_cast<float>(KY);
-    Resortes.KZ[r] = static_cast<float>(KZ);
+    agregaApoyo(Nodo, {RX, RY, RZ}, {CX, CY, CZ}, {KX, KY, KZ});
 }
 
 void TKantra::AgregaMaterial(double Nro, double E, double Pe, double SFl, char Tipo)
 {
     limpiaError();
     const long long k = Truncado(Nro);
-    if (k < 1 || k > Materiales.Num + 1)
-        fallo(ErrNumeroMaterial);
-    else if (k > MaxMateriales)
-        fallo(ErrMaxMateriales);
-    if (Error.flag)
+    if (!numeroCorrelativo(k, Materiales.Num, MaxMateriales, ErrNumeroMaterial, ErrMaxMateriales))
         return;
     Materiales.Num = static_cast<std::uint16_t>(std::max<long long>(Materiales.Num, k));
     Materiales.E[k] = static_cast<float>(E);
@@ -447,11 +266,7 @@ void TKantra::AgregaSeccion(double Nro, double F, double Codigo, std::int32_t Gr
 {
     limpiaError();
     const long long k = Truncado(Nro);
-    if (k < 1 || k > Secciones.Num + 1)
-        fallo(ErrNumeroSeccion);
-    else if (k > MaxSecciones)
-        fallo(ErrMaxSecciones);
-    if (Error.flag)
+    if (!numeroCorrelativo(k, Secciones.Num, MaxSecciones, ErrNumeroSeccion, ErrMaxSecciones))
         return;
     const long long codigo = std::clamp<long long>(std::llround(std::clamp(Codigo, -1e9, 1e9)), -1000000000,
         1000000000);
@@ -472,64 +287,18 @@ void TKantra::AgregaSeccion(double Nro, double F, double Codigo, std::int32_t Gr
 
 void TKantra::AsignaSeccion(double Desde, double Hasta, double Sec)
 {
-    asignaABarras(Desde, Hasta, Sec, Secciones.Num, ErrSeccionNoDefinida, BarraSec);
+    frame::AsignaABarras(*this, Desde, Hasta, Sec, Secciones.Num, ErrSeccionNoDefinida, BarraSec);
 }
 
 void TKantra::AsignaMaterial(double Desde, double Hasta, double Mat)
 {
-    asignaABarras(Desde, Hasta, Mat, Materiales.Num, ErrMaterialNoDefinido, BarraMat);
-}
-
-// Gives the bars Desde..Hasta (user numbers) a section or material number 0..defined (0: none).
-void TKantra::asignaABarras(double Desde, double Hasta, double numero, int definidos, std::int32_t noDefinido,
-    frame::Array1<std::uint16_t, MaxBarras>& destino)
-{
-    limpiaError();
-    const int desde = buscaBarraReal(Desde);
-    const int hasta = buscaBarraReal(Hasta);
-    if (desde == 0 || hasta == 0)
-        fallo(ErrBarraNoExiste);
-    else if (hasta < desde)
-        fallo(ErrBarraHasta);
-    const long long n = Truncado(numero);
-    if (!Error.flag && (n < 0 || n > definidos))
-        fallo(noDefinido);
-    if (Error.flag)
-        return;
-    for (int b = desde; b <= hasta; ++b)
-        destino[b] = static_cast<std::uint16_t>(n);
+    frame::AsignaABarras(*this, Desde, Hasta, Mat, Materiales.Num, ErrMaterialNoDefinido, BarraMat);
 }
 
 void TKantra::CargasNodos(int Estado, double Desde, double Hasta, double FX, double FY, double FZ)
 {
-    limpiaError();
-    if (Estado < 1 || Estado > MaxEstados) {
-        fallo(ErrEstadoCarga);
-        return;
-    }
-    const int desde = buscaNodoReal(Desde);
-    const int hasta = buscaNodoReal(Hasta);
-    if (desde == 0 || hasta == 0)
-        fallo(ErrNodoNoExiste);
-    else if (hasta < desde)
-        fallo(ErrNodoHasta);
-    if (Error.flag)
-        return;
-    for (int i = desde; i <= hasta; ++i)
-        tablas().AgregaCargaNodo(i, NodoNro[i], FX, FY, FZ, Estado);
-}
-
-void TKantra::AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& FE)
-{
-    limpiaError();
-    const long long k = Truncado(Nro);
-    if (k < 1 || k > NumHipotesis + 1 || k > MaxHipotesis) {
-        fallo(ErrNumeroHipotesis);
-        return;
-    }
-    NumHipotesis = static_cast<std::uint16_t>(std::max<long long>(NumHipotesis, k));
-    for (int e = 1; e <= MaxEstados; ++e)
-        FactorHip[k][e] = static_cast<float>(FE[static_cast<std::size_t>(e - 1)]);
+    frame::CargasEnNodos(*this, Estado, Desde, Hasta,
+        [&](int i) { tablas().AgregaCargaNodo(i, NodoNro[i], FX, FY, FZ, Estado); });
 }
 
 // Geometry
@@ -570,21 +339,6 @@ void TKantra::Extremos(double& XMin, double& YMin, double& ZMin, double& XMax, d
 }
 
 // Results
-
-bool TKantra::ReservaResultados()
-{
-    return reserveBlocks(NumHipotesis + 2, NumBarras, NumNodos);
-}
-
-void TKantra::LiberaResultados()
-{
-    releaseBlocks();
-}
-
-void TKantra::Envolvente()
-{
-    formEnvelope(NumHipotesis, NumBarras, NumNodos, NumApoyos, Reacciones);
-}
 
 std::vector<CargaNodoHipotesis> TKantra::CargasDeHipotesis() const
 {

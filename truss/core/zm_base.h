@@ -2,6 +2,7 @@
 
 #include "frame/model/indexed_array.h"
 #include "frame/model/model_records.h"
+#include "frame/model/modelo_base.h"
 #include "frame/model/result_store.h"
 #include "truss/core/zm_tablas.h"
 
@@ -12,15 +13,12 @@
 
 namespace zmx {
 
-// Capacities of the space-truss model.
+// Capacities of the space-truss model: those of every model and these.
+using namespace frame::capacidades;
 inline constexpr int MaxNodos = 1500;
 inline constexpr int MaxBarras = 4000;
 inline constexpr int MaxApoyos = 400;
 inline constexpr int MaxSecciones = 500;
-inline constexpr int MaxMateriales = 10;
-inline constexpr int MaxHipotesis = 10;
-inline constexpr int MaxEstados = 9;
-inline constexpr int MaxResultados = MaxHipotesis + 2;
 
 // Axial force N of one bar (t), tension positive.
 struct TResBarra {
@@ -53,15 +51,11 @@ struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
     double RZ(int s, int r) const { return at(3, s, r); }
 };
 
-struct TCedimientos {
-    std::uint16_t Num = 0;
-    frame::Array1<std::uint16_t, MaxApoyos> Nodo;
+struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> {
     frame::Array1<float, MaxApoyos> CX, CY, CZ;
 };
 
-struct TResortes {
-    std::uint16_t Num = 0;
-    frame::Array1<std::uint16_t, MaxApoyos> Nodo;
+struct TResortes : frame::ListaPorApoyo<MaxApoyos> {
     frame::Array1<float, MaxApoyos> KX, KY, KZ;
 };
 
@@ -85,40 +79,25 @@ struct TConvergencia {
     double tolerance = 0; // fraction
 };
 
-// Codes of TKantra::Error. 0..24 are the checker's long-standing messages; the later ones guard the
-// capacities and the ranges that the stored fields can hold.
-enum ErroresModelo : std::int32_t {
-    ErrNinguno = 0,
-    ErrNumeracion = 1,
-    ErrNodoCoincidente = 2,
-    ErrBarraIgual = 3,
-    ErrNodoJNoExiste = 4,
-    ErrNodoINoExiste = 5,
-    ErrNodoJMenor = 6,
-    ErrNodoNoExiste = 7,
-    ErrRestriccionesCero = 8,
-    ErrCedimientoLibre = 9,
-    ErrNumeroMaterial = 10,
-    ErrNumeroSeccion = 11,
-    ErrBarraHasta = 12,
-    ErrBarraNoExiste = 13,
-    ErrSeccionNoDefinida = 14,
-    ErrMaterialNoDefinido = 15,
-    ErrCargaNoDefinida = 16,
-    ErrNumeroHipotesis = 17,
-    ErrNodoHasta = 18,
-    ErrNodoConBarra = 19,
+// Codes of TKantra::Error: the shared ones and the truss's own. 0..24 are the checker's
+// long-standing messages; the later ones guard the capacities and the ranges that the stored fields
+// can hold.
+using enum frame::ErroresModelo;
+enum ErroresArmadura : std::int32_t {
     ErrVacio = 20,
-    ErrMaxNodos = 21,
-    ErrMaxBarras = 22,
     ErrNodosGeneracion = 23,
     ErrPerfilNoExiste = 24,
     ErrMaxApoyos = 25,
     ErrMaxSecciones = 26,
     ErrMaxMateriales = 27,
-    ErrEstadoCarga = 28,
-    ErrNumeroFueraDeRango = 29,
     ErrAreaNula = 30,
+};
+
+// The space truss as a kind of structure: translations X, Y and Z per node.
+struct Armadura : frame::TipoEstructura<ResultadosZmx, TReacciones, TCedimientos, TResortes, TSecciones, TMateriales,
+                      ModelTables, std::uint16_t, ErrMaxApoyos> {
+    static constexpr std::array Cedimiento{&TCedimientos::CX, &TCedimientos::CY, &TCedimientos::CZ};
+    static constexpr std::array Resorte{&TResortes::KX, &TResortes::KY, &TResortes::KZ};
 };
 
 // The structure model of the space-truss program with its results: pin-jointed bars between nodes
@@ -127,44 +106,23 @@ enum ErroresModelo : std::int32_t {
 // written follow their nodes when an insertion or removal moves node indices. Every add, assign,
 // define and remove operation clears the error, checks its arguments and reports failure only
 // through `Error` (read `TextoError` after each call); a failing operation stores nothing.
-class TKantra : public frame::ResultStore<ResultadosZmx> {
+// Section and material numbers are 16-bit so that every one of the 500 sections can be assigned.
+class TKantra : public frame::ModeloBase<Armadura> {
 public:
     explicit TKantra(ModelTables* tablas = nullptr);
 
-    // The data module the operations that reach tables go through.
-    void UsaTablas(ModelTables* tablas) { tablas_ = tablas; }
-
     // Nodes
-    std::uint16_t NumNodos = 0;
-    frame::Array1<float, MaxNodos> NodoX, NodoY, NodoZ;
-    frame::Array1<std::uint16_t, MaxNodos> NodoNro;
+    frame::Array1<float, MaxNodos> NodoZ;
     std::uint16_t NumNodosOriginal = 0;
 
-    // Bars. Section and material are 16-bit so that every one of the 500 sections can be assigned.
-    std::uint16_t NumBarras = 0;
-    frame::Array1<std::uint16_t, MaxBarras> BarraI, BarraJ; // BarraI < BarraJ
-    frame::Array1<std::uint16_t, MaxBarras> BarraNro;
-    frame::Array1<std::uint16_t, MaxBarras> BarraSec, BarraMat;
+    // Bars, BarraI < BarraJ.
     frame::Array1<float, MaxBarras> BarraDimr;
     frame::Array1<std::uint8_t, MaxBarras> BarraDiml;
     std::uint16_t NumBarrasOriginal = 0;
 
-    // Restrained nodes; settlements and springs share the entry index.
-    std::uint16_t NumApoyos = 0;
-    frame::Array1<std::uint16_t, MaxApoyos> ApoyoNodo;
-    frame::Array1<std::uint8_t, MaxApoyos> ApoyoCod; // 4 = X, 2 = Y, 1 = Z
+    // Restrictions: ApoyoCod 4 = X, 2 = Y, 1 = Z.
     std::uint16_t NumRestriccionesOriginal = 0;
-    TReacciones Reacciones;
-    TCedimientos Cedimientos;
-    TResortes Resortes;
 
-    TSecciones Secciones;
-    TMateriales Materiales;
-
-    // Loads and hypotheses
-    std::uint16_t EstadoActual = 0;
-    std::uint16_t NumHipotesis = 0;
-    frame::Array1<frame::Array1<float, MaxEstados>, MaxHipotesis> FactorHip;
     frame::Array1<float, MaxHipotesis> FactorHipAcero;
 
     // Solver numbering and second order
@@ -175,11 +133,8 @@ public:
     frame::Array1<float, MaxNodos> NodoX0, NodoY0, NodoZ0;
     TConvergencia Convergencia;
 
-    frame::TError Error;
     frame::TParAcero ParAcero;
 
-    // Distance under which two nodes coincide (the project context's value, m).
-    double ToleranciaNodos = 0.001;
     // Planar-node tolerance (the project context's value): two bars span a plane when the sine of
     // their angle exceeds it. Whether a bar lies in that plane does not depend on it: only a rise
     // within rounding is taken as planar, since a stabiliser on a node that stands off its plane
@@ -200,7 +155,6 @@ public:
     void AsignaSeccion(double Desde, double Hasta, double Sec);
     void AsignaMaterial(double Desde, double Hasta, double Mat);
     void CargasNodos(int Estado, double Desde, double Hasta, double FX, double FY, double FZ);
-    void AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& FE);
 
     // Generation, self weight and planar nodes.
     void GeneraNodos(double Ni, double Nf, double Cant, double Nro_1, double Delta_Nro);
@@ -214,44 +168,26 @@ public:
     // A bar added by NodoPlano (beyond the bars of the text).
     bool EsEstabilizador(int b) const { return b > NumBarrasOriginal && b <= NumBarras; }
 
-    // Index of the node (bar) with that user number, 0 when there is none.
-    int BuscaNodo(std::uint16_t Nro) const;
-    int BuscaBarra(std::uint16_t Nro) const;
-
     // Geometry queries on the current coordinates; bar and node arguments are indices.
     double LongBarra(int b) const;
     double AnguloBarra(int b) const;
     double AnguloBarraXZ(int b) const;
     void Extremos(double& XMin, double& YMin, double& ZMin, double& XMax, double& YMax, double& ZMax) const;
 
-    // Results (slots 1..n hypotheses, n+1 minimum, n+2 maximum).
-    int HipEnvolventeMin() const { return NumHipotesis + 1; }
-    int HipEnvolventeMax() const { return NumHipotesis + 2; }
-    // False when the blocks could not be allocated: then none are, and no calculation may start.
-    bool ReservaResultados();
-    void LiberaResultados();
     // The node loads of the hypothesis being solved (none without a data module).
     std::vector<CargaNodoHipotesis> CargasDeHipotesis() const;
     void CalculaReacciones(int h);
-    void Envolvente();
     void ActualizaGeometria(int h);
     void RestauraGeometria();
 
 private:
-    ModelTables& tablas() const;
-    void limpiaError();
-    void fallo(std::int32_t code);
-    void fallo(std::int32_t code, std::int32_t argument);
-    int buscaNodoReal(double Nro) const;
-    int buscaBarraReal(double Nro) const;
+    void limpiaError() { Error.Limpia(); }
+    void fallo(std::int32_t code) { Error.Falla(code); }
+    void fallo(std::int32_t code, std::int32_t argument) { Error.Falla(code, argument); }
+    int buscaNodoReal(double Nro) const { return nodoDelNumero(Nro); }
     void insertaNodo(int p, std::uint16_t nro, float x, float y, float z);
     void insertaBarra(int p, std::uint16_t nro, int ni, int nj, float dimr, std::uint8_t diml);
-    void sacaApoyo(int r);
-    void asignaABarras(double Desde, double Hasta, double numero, int definidos, std::int32_t noDefinido,
-        frame::Array1<std::uint16_t, MaxBarras>& destino);
     bool hayLugarEstabilizador();
-
-    ModelTables* tablas_ = nullptr;
 };
 
 } // namespace zmx

@@ -26,62 +26,12 @@ std::uint32_t SemillaDelReloj()
     return static_cast<std::uint32_t>(dia.count());
 }
 
-TCalculo::TCalculo(platform::ProgressBox* progreso)
-    : Modelo(std::make_unique<TKantra>())
-    , Limites(LimitesZmx())
-    , progreso_(progreso)
-    , solver_(Limites)
+TCalculo::TCalculo(platform::ProgressBox* progreso) : CalculoBase(LimitesZmx(), progreso)
 {
     IniciaModelo();
 }
 
 TCalculo::~TCalculo() = default;
-
-platform::ProgressBox& TCalculo::Progreso() const
-{
-    return progreso_ ? *progreso_ : platform::progressBox();
-}
-
-void TCalculo::IniciaModelo()
-{
-    TKantra& m = *Modelo;
-    for (int k = 1; k <= MaxNodos; ++k)
-        m.NodoNro[k] = static_cast<std::uint16_t>(k);
-    for (int r = 1; r <= MaxApoyos; ++r) {
-        m.ApoyoNodo[r] = static_cast<std::uint16_t>(r);
-        m.Cedimientos.Nodo[r] = static_cast<std::uint16_t>(r);
-        m.Cedimientos.CX[r] = m.Cedimientos.CY[r] = m.Cedimientos.CZ[r] = 0;
-        m.Resortes.Nodo[r] = static_cast<std::uint16_t>(r);
-        m.Resortes.KX[r] = m.Resortes.KY[r] = m.Resortes.KZ[r] = 0;
-    }
-    for (int b = 1; b <= MaxBarras; ++b) {
-        m.BarraNro[b] = static_cast<std::uint16_t>(b);
-        m.BarraSec[b] = 1;
-        m.BarraMat[b] = 1;
-    }
-    m.Cedimientos.Num = 0;
-    m.Resortes.Num = 0;
-    m.EstadoActual = 1;
-    m.Secciones.Num = 1;
-    m.Materiales.Num = 1;
-    m.NumHipotesis = 1;
-    m.FactorHip[1][1] = 1.0f;
-}
-
-namespace {
-
-std::string Hip(const char* texto, int h)
-{
-    return texto + std::to_string(h);
-}
-
-// Frees the band whichever way a solution ends.
-struct LiberaAlSalir {
-    TCalculo& calculo;
-    ~LiberaAlSalir() { calculo.LiberaMatriz(); }
-};
-
-} // namespace
 
 bool TCalculo::NumeracionValida() const
 {
@@ -105,25 +55,15 @@ void TCalculo::CalculaHipotesis()
         IniciaNumeracion();
         MinimizaBanda();
     }
-    Progreso().MuestraPaso(Hip("Hip\xF3tesis ", Hipotesis));
-    LiberaAlSalir libera{*this};
+    Progreso().MuestraPaso(frame::PasoDeHipotesis("Hip\xF3tesis ", Hipotesis));
+    frame::LiberaAlSalir libera{*this};
     ArmaBanda();
     if (Error != 0)
         return;
-    if (!BarrasValidas())
-        return;
-    ArmaRigidez();
-    AplicaRestricciones();
-    ArmaCargas();
-    Triangula();
-    if (Error != 0)
-        return;
-    Retrosustituye();
-    GuardaDesplazamientos();
-    if (Error != 0)
+    if (!BarrasValidas() || !frame::ResuelveBanda(*this))
         return;
     EsfuerzosExtremos();
-    Progreso().MuestraPaso(Hip("Solicitaciones Hip\xF3tesis ", Hipotesis));
+    Progreso().MuestraPaso(frame::PasoDeHipotesis("Solicitaciones Hip\xF3tesis ", Hipotesis));
     Modelo->CalculaReacciones(Hipotesis);
 }
 
@@ -165,26 +105,15 @@ TCalculo::Barra TCalculo::Geometria(int b) const
 bool TCalculo::BarrasValidas()
 {
     const TKantra& m = *Modelo;
-    BarraSinRigidez = 0;
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        const int sec = m.BarraSec[b], mat = m.BarraMat[b];
-        const double L = m.LongBarra(b);
-        const bool valida = m.BarraI[b] != m.BarraJ[b] && sec >= 1 && sec <= m.Secciones.Num && mat >= 1
-            && mat <= m.Materiales.Num && L > 0 && std::isfinite(L);
-        if (!valida) {
-            Error = frame::Mecanismo;
-            NodoMecanismo = m.BarraI[b];
-            return false;
-        }
-        // A bar without stiffness is named: at its nodes the solution would only see a mechanism.
-        const double k = double(m.Materiales.E[mat]) * m.Secciones.F[sec] / L;
-        if (!(k > 0 && std::isfinite(k))) {
-            Error = frame::BarraSinRigidez;
-            BarraSinRigidez = b;
-            return false;
-        }
-    }
-    return true;
+    return barrasValidas(
+        [&](int b) {
+            const double L = m.LongBarra(b);
+            return L > 0 && std::isfinite(L);
+        },
+        [&](int b) {
+            const double k = double(m.Materiales.E[m.BarraMat[b]]) * m.Secciones.F[m.BarraSec[b]] / m.LongBarra(b);
+            return k > 0 && std::isfinite(k);
+        });
 }
 
 void TCalculo::ArmaRigidez()
@@ -206,57 +135,10 @@ void TCalculo::ArmaRigidez()
     }
 }
 
-void TCalculo::AplicaRestricciones()
-{
-    const TKantra& m = *Modelo;
-    solver_.FijaDiagonalMaxima();
-    for (int r = 1; r <= m.NumApoyos; ++r) {
-        const int k = m.ApoyoNodo[r];
-        const int cod = m.ApoyoCod[r];
-        if (cod & 4)
-            solver_.Restringe(k, 1);
-        if (cod & 2)
-            solver_.Restringe(k, 2);
-        if (cod & 1)
-            solver_.Restringe(k, 3);
-    }
-    for (int r = 1; r <= m.Resortes.Num; ++r) {
-        const int k = m.Resortes.Nodo[r];
-        solver_.SumaDiagonal(k, 1, m.Resortes.KX[r]);
-        solver_.SumaDiagonal(k, 2, m.Resortes.KY[r]);
-        solver_.SumaDiagonal(k, 3, m.Resortes.KZ[r]);
-    }
-}
-
 void TCalculo::ArmaCargas()
 {
-    TKantra& m = *Modelo;
-    for (int r = 1; r <= m.Cedimientos.Num; ++r) {
-        const int k = m.Cedimientos.Nodo[r];
-        solver_.ImponeDesplazamiento(k, 1, m.Cedimientos.CX[r]);
-        solver_.ImponeDesplazamiento(k, 2, m.Cedimientos.CY[r]);
-        solver_.ImponeDesplazamiento(k, 3, m.Cedimientos.CZ[r]);
-    }
-    for (const CargaNodoHipotesis& c : m.CargasDeHipotesis()) {
-        if (c.NODO < 1 || c.NODO > m.NumNodos)
-            continue;
-        solver_.SumaCarga(c.NODO, 1, c.CARX);
-        solver_.SumaCarga(c.NODO, 2, c.CARY);
-        solver_.SumaCarga(c.NODO, 3, c.CARZ);
-    }
-}
-
-void TCalculo::Triangula()
-{
-    if (solver_.Triangula() == frame::EstadoBanda::Mecanismo) {
-        Error = frame::Mecanismo;
-        NodoMecanismo = solver_.NodoMecanismo();
-    }
-}
-
-void TCalculo::Retrosustituye()
-{
-    solver_.Retrosustituye();
+    imponeCedimientos(false);
+    sumaCargasNodo(Modelo->CargasDeHipotesis(), &CargaNodoHipotesis::CARZ, false);
 }
 
 void TCalculo::GuardaDesplazamientos()

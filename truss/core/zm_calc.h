@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/calc/banda.h"
+#include "frame/calc/calculo_base.h"
 #include "frame/calc/corrida.h"
 #include "platform/core/ui_services.h"
 #include "truss/core/zm_base.h"
@@ -28,26 +29,14 @@ std::uint32_t SemillaDelReloj();
 // on a banded system whose nodes are renumbered first to narrow the band, and writes node
 // displacements, bar axial forces and reactions into the model's result blocks. Band and vectors
 // exist only inside one CalculaHipotesis.
-class TCalculo {
+class TCalculo : public frame::CalculoBase<TKantra> {
 public:
     // Creates the model with its creation defaults; steps are reported to `progreso` (the installed
     // progress box when null).
     explicit TCalculo(platform::ProgressBox* progreso = nullptr);
     ~TCalculo();
-    TCalculo(const TCalculo&) = delete;
-    TCalculo& operator=(const TCalculo&) = delete;
 
-    void UsaProgreso(platform::ProgressBox* progreso) { progreso_ = progreso; }
-    platform::ProgressBox& Progreso() const;
-
-    const std::unique_ptr<TKantra> Modelo;
-
-    std::uint8_t Error = 0;     // frame::ErrorCalculo
-    int NodoMecanismo = 0;      // node index where the solution failed
     frame::FaltaDeConvergencia SinConvergencia; // a second-order hypothesis that did not settle
-    int BarraSinRigidez = 0;    // bar index whose material and section give no stiffness
-    std::int32_t Hipotesis = 0; // hypothesis being solved
-    frame::LimitesBanda Limites;
 
     // Renumbering state.
     bool Desempate = false; // false: the first widest bar counts; true: the last
@@ -59,15 +48,11 @@ public:
     // Where IniciaNumeracion takes its seed from (the clock unless replaced).
     std::function<std::uint32_t()> Reloj = SemillaDelReloj;
 
-    // The model's creation defaults.
-    void IniciaModelo();
-
     // Solves hypothesis `Hipotesis` on the current geometry; the caller reads `Error`.
     void CalculaHipotesis();
 
     int NumEcuaciones() const { return 3 * Modelo->NumNodos; }
     std::int32_t SemiBanda() const { return semiBanda_; }
-    double DiagonalMaxima() const { return solver_.DiagonalMaxima(); }
 
     // Band-narrowing renumbering.
     void IniciaNumeracion();
@@ -76,13 +61,10 @@ public:
     // A whole number 0..m-1 of the random source (0 when m is 0).
     std::uint32_t Random(std::uint32_t m);
 
-    // Steps of CalculaHipotesis, in calling order.
+    // Steps of CalculaHipotesis, in calling order; the band's are shared with the other programs.
     void ArmaBanda();
     void ArmaRigidez();
-    void AplicaRestricciones();
     void ArmaCargas();
-    void Triangula();
-    void Retrosustituye();
     void GuardaDesplazamientos();
     void EsfuerzosExtremos();
     void LiberaMatriz();
@@ -98,8 +80,6 @@ private:
     // gives no axial stiffness. Reported as a mechanism at its end i.
     bool BarrasValidas();
 
-    platform::ProgressBox* progreso_ = nullptr;
-    frame::SolverBanda solver_;
     std::int32_t semiBanda_ = 0;
 };
 

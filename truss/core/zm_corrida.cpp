@@ -8,52 +8,25 @@
 
 namespace zmx {
 
-namespace {
-
-void CalculaHipotesisDelModelo(TCalculo& calculo, TablasCalculo& tablas, platform::ProgressBox& progreso, int h)
-{
-    TKantra& m = *calculo.Modelo;
-    progreso.MuestraPaso("Arma Hip\xF3tesis " + std::to_string(h));
-    tablas.ArmaHipotesis(h);
-    calculo.Hipotesis = h;
-    m.Iteracion = 0;
-    if (m.MaxIteraciones <= 0) {
-        calculo.CalculaHipotesis();
-        return;
-    }
-    frame::IteraSegundoOrden<3>(calculo, h, [&] { m.ActualizaGeometria(h); });
-}
-
-} // namespace
-
 void CalculaTodas(TCalculo& calculo, TablasCalculo& tablas, platform::ProgressBox& progreso)
 {
     TKantra& m = *calculo.Modelo;
-    calculo.Error = frame::CalculoCorrecto;
-    m.LiberaResultados();
-    if (!m.ReservaResultados()) {
-        calculo.Error = frame::ErrorMemoria;
-        return;
-    }
     // The undeformed coordinates, also for a hypothesis that fails before its first update.
-    for (int k = 1; k <= m.NumNodos; ++k) {
-        m.NodoX0[k] = m.NodoX[k];
-        m.NodoY0[k] = m.NodoY[k];
-        m.NodoZ0[k] = m.NodoZ[k];
-    }
-    try {
-        for (int h = 1; h <= m.NumHipotesis && calculo.Error == 0; ++h) {
-            CalculaHipotesisDelModelo(calculo, tablas, progreso, h);
-            m.RestauraGeometria();
+    auto guarda = [&m] {
+        for (int k = 1; k <= m.NumNodos; ++k) {
+            m.NodoX0[k] = m.NodoX[k];
+            m.NodoY0[k] = m.NodoY[k];
+            m.NodoZ0[k] = m.NodoZ[k];
         }
-    } catch (...) {
-        m.RestauraGeometria();
-        throw;
-    }
-    if (calculo.Error != 0)
-        return;
-    progreso.MuestraPaso("Armando envolvente");
-    m.Envolvente();
+    };
+    frame::ResuelveHipotesis(calculo, tablas, progreso, guarda, [&m] { m.RestauraGeometria(); }, [&](int h) {
+        m.Iteracion = 0;
+        if (m.MaxIteraciones <= 0) {
+            calculo.CalculaHipotesis();
+            return;
+        }
+        frame::IteraSegundoOrden<3>(calculo, h, [&] { m.ActualizaGeometria(h); });
+    });
 }
 
 std::vector<int> NodosPlanosCargados(const TKantra& m)
@@ -92,38 +65,19 @@ std::string AdvertenciaNodosPlanos(const std::vector<int>& nodos)
 namespace {
 
 // The space truss's calculation as the shared run drives it.
-class CalculoZmx : public frame::CalculoDelPrograma {
+class CalculoZmx : public frame::CalculoConTablas<TCalculo, TablasCalculo> {
 public:
-    CalculoZmx(TCalculo& calculo, TablasCalculo& tablas)
-        : calculo_(calculo)
-        , tablas_(tablas)
-    {
-    }
+    using CalculoConTablas::CalculoConTablas;
     int CalculaTodas(platform::ProgressBox& progreso) override
     {
         zmx::CalculaTodas(calculo_, tablas_, progreso);
         return calculo_.Error;
     }
-    int NumeroNodoMecanismo() const override
-    {
-        const TKantra& m = *calculo_.Modelo;
-        if (calculo_.Error == frame::BarraSinRigidez) {
-            const int barra = calculo_.BarraSinRigidez;
-            return barra >= 1 && barra <= m.NumBarras ? m.BarraNro[barra] : barra;
-        }
-        const int nodo = calculo_.NodoMecanismo;
-        return nodo >= 1 && nodo <= m.NumNodos ? m.NodoNro[nodo] : nodo;
-    }
     frame::FaltaDeConvergencia SinConvergencia() const override { return calculo_.SinConvergencia; }
-    void GuardaResultados() override { tablas_.GuardaResultados(); }
     std::string Advertencia() const override
     {
         return AdvertenciaNodosPlanos(NodosPlanosCargados(*calculo_.Modelo));
     }
-
-private:
-    TCalculo& calculo_;
-    TablasCalculo& tablas_;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -50,6 +51,10 @@ const ErrorCase errorCases[] = {
     {"RemoveMissingBar", [](TKantra& m) { m.SacaBarra(99); }, 0, 0},
     {"RestrictionOfMissingNode", [](TKantra& m) { m.AgregaRestriccion(9, 1, 1, 1, 0, 0, 0, 0, 0, 0); }, 7, 0},
     {"RestrictionAllZero", [](TKantra& m) { m.AgregaRestriccion(1, 0, 0, 0, 0, 0, 0, 0, 0, 0); }, 8, 0},
+    {"RestrictionCodeNotANumber",
+        [](TKantra& m) { m.AgregaRestriccion(1, std::nan(""), 0, 0, 0, 0, 0, 0, 0, 0); }, 8, 0},
+    {"RestrictionCodesCancelToNotANumber",
+        [](TKantra& m) { m.AgregaRestriccion(1, HUGE_VAL, -HUGE_VAL, 1, 0, 0, 0, 0, 0, 0); }, 8, 0},
     {"SettlementInFreeDirection", [](TKantra& m) { m.AgregaRestriccion(1, 1, 0, 0, 0, 0.01, 0, 0, 0, 0); }, 9, 0},
     {"RotationalSettlementInFreeDirection",
         [](TKantra& m) { m.AgregaRestriccion(1, 1, 1, 0, 0, 0, 0.001, 0, 0, 0); }, 9, 0},

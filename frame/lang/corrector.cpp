@@ -526,7 +526,7 @@ bool Corrector::LeeEstado()
         Mensaje(18);
     else if (TipificaCampos({ TipoCampo::Entero }))
         numero = std::trunc(V(1));
-    if (numero < 1 || numero > 9 || numero != estadoCarga + 1) {
+    if (numero < 1 || numero > EstadosDeCarga || numero != estadoCarga + 1) {
         Mensaje(22);
         return false;
     }

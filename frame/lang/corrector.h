@@ -67,6 +67,9 @@ struct Lenguaje {
     bool loopMalAgregado = false;
 };
 
+// Load states the text may open, numbered from 1.
+inline constexpr int EstadosDeCarga = 9;
+
 // The code EvaluaValor gives a text that reads a variable never given a value.
 inline constexpr int ErrorSinValor = 10;
 

@@ -33,20 +33,22 @@ constexpr std::array<Direccion, 8> Direcciones { {
     { "-YL", 180.0, true },
 } };
 
+// A node has two translations and a rotation in its plane; a node load two forces and a moment.
+const frame::TipoEstructura Portico {
+    false,
+    { { { false, "cedx", "El cedimiento X", "elax", "El resorte X" },
+        { false, "cedy", "El cedimiento Y", "elay", "El resorte Y" },
+        { true, "cedg", "El cedimiento G", "elag", "El resorte G" } } },
+    false,
+    { { { "carx", "La fuerza X", frame::ComponenteCarga::Fuerza },
+        { "cary", "La fuerza Y", frame::ComponenteCarga::Fuerza },
+        { "carg", "El momento", frame::ComponenteCarga::Momento } } },
+};
+
 } // namespace
 
-int ConsultasKantra::FindNode(int number) const
-{
-    if (number < 0 || number > 65535)
-        return 0;
-    return modelo_.BuscaNodo(static_cast<std::uint16_t>(number));
-}
-
 Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad)
-    : frame::Corrector(LenguajeKtx(), capacidad)
-    , modelo_(modelo)
-    , consultas_(modelo)
-    , copiaModelo_(std::move(copiaModelo))
+    : CorrectorEstructura(Portico, modelo, std::move(copiaModelo), LenguajeKtx(), capacidad)
 {
 }
 
@@ -57,25 +59,6 @@ std::string Corrector::TextoAngulo(double radianes, double factorG)
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, valor + 0.0, std::chars_format::fixed,
         valor > 10.0 ? 0 : 4);
     return std::string(buffer, r.ptr);
-}
-
-void Corrector::Limpia() { modelo_.Limpia(); }
-
-void Corrector::CopiaModelo()
-{
-    if (copiaModelo_)
-        copiaModelo_();
-}
-
-frame::CuentasModelo Corrector::Cuentas() const
-{
-    return { modelo_.NumNodos, modelo_.NumBarras, modelo_.NumApoyos };
-}
-
-void Corrector::VerificaModelo()
-{
-    if (modelo_.Error.flag != 0)
-        ErrorModelo(modelo_.TextoError());
 }
 
 void Corrector::LeeSeccion(int codigo)
@@ -102,82 +85,12 @@ void Corrector::LeeSeccion(int codigo)
     }
 }
 
-void Corrector::LeeNodos()
-{
-    bool correcto = false;
-    switch (NF()) {
-    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
-    case 4: correcto = TipificaCampos({ Entero, Real, Real, Bandera }); break;
-    default: Mensaje(1); return;
-    }
-    if (!correcto)
-        return;
-    const double x = V(2) * FactorL;
-    const double y = V(3) * FactorL;
-    if (!Caben(De("del nodo", V(1)),
-            { { x, "TzNod", "corx", "La coordenada X" }, { y, "TzNod", "cory", "La coordenada Y" } }))
-        return;
-    modelo_.AgregaNodo(V(1), x, y, V(4));
-    VerificaModelo();
-}
-
 void Corrector::LeeBarras()
 {
-    bool correcto = false;
-    double artI = 0.0, artJ = 0.0, dimr = 1.0;
-    switch (NF()) {
-    case 3: correcto = TipificaCampos({ Entero, Entero, Entero }); break;
-    case 4:
-        correcto = TipificaCampos({ Entero, Entero, Entero, Real });
-        dimr = V(4);
-        break;
-    case 5:
-        correcto = TipificaCampos({ Entero, Entero, Entero, Bandera, Bandera });
-        artI = V(4);
-        artJ = V(5);
-        break;
-    case 6:
-        correcto = TipificaCampos({ Entero, Entero, Entero, Bandera, Bandera, Real });
-        artI = V(4);
-        artJ = V(5);
-        dimr = V(6);
-        break;
-    default: Mensaje(2); return;
-    }
-    if (!correcto)
+    DatosBarra barra;
+    if (!LeeBarra(true, true, barra))
         return;
-    if (!Caben(De("de la barra", V(1)), { { dimr, "TzBar", "dimr", "El coeficiente de longitud" } }))
-        return;
-    modelo_.AgregaBarra(V(1), V(2), V(3), artI, artJ, dimr);
-    VerificaModelo();
-}
-
-void Corrector::LeeRestricciones()
-{
-    bool correcto = false;
-    switch (NF()) {
-    case 4: correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera }); break;
-    case 7: correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera, Real, Real, Real }); break;
-    case 10:
-        correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera, Real, Real, Real, Real, Real, Real });
-        break;
-    default: Mensaje(7); return;
-    }
-    if (!correcto)
-        return;
-    // A rotation is in radians whatever the length unit, and a rotational spring is a moment per
-    // radian: scaling them as lengths and forces per length would change them with the units.
-    const double L = FactorL;
-    const double K = FactorF / FactorL;
-    const double KG = FactorF * FactorL;
-    const double cx = V(5) * L, cy = V(6) * L, cg = V(7);
-    const double kx = V(8) * K, ky = V(9) * K, kg = V(10) * KG;
-    if (!Caben(De("del nodo", V(1)),
-            { { cx, "TzApo", "cedx", "El cedimiento X" }, { cy, "TzApo", "cedy", "El cedimiento Y" },
-                { cg, "TzApo", "cedg", "El cedimiento G" }, { kx, "TzApo", "elax", "El resorte X" },
-                { ky, "TzApo", "elay", "El resorte Y" }, { kg, "TzApo", "elag", "El resorte G" } }))
-        return;
-    modelo_.AgregaRestriccion(V(1), V(2), V(3), V(4), cx, cy, cg, kx, ky, kg);
+    modelo_.AgregaBarra(V(1), V(2), V(3), barra.artI, barra.artJ, barra.dimr);
     VerificaModelo();
 }
 
@@ -378,24 +291,6 @@ void Corrector::LeeSecciones()
     VerificaModelo();
 }
 
-void Corrector::LeeAsignaS()
-{
-    double desde = 0, hasta = 0, numero = 0;
-    if (!LeeRango(10, false, desde, hasta, numero))
-        return;
-    modelo_.AsignaSeccion(desde, hasta, numero);
-    VerificaModelo();
-}
-
-void Corrector::LeeAsignaM()
-{
-    double desde = 0, hasta = 0, numero = 0;
-    if (!LeeRango(10, false, desde, hasta, numero))
-        return;
-    modelo_.AsignaMaterial(desde, hasta, numero);
-    VerificaModelo();
-}
-
 void Corrector::LeeCargas()
 {
     bool local = false;
@@ -407,53 +302,12 @@ void Corrector::LeeCargas()
                 break;
             }
     }
-    bool correcto = false;
-    switch (NF()) {
-    case 4: correcto = TipificaCampos({ Entero, Entero, Real, Real }); break;
-    case 5: correcto = TipificaCampos({ Entero, Entero, Real, Real, Real }); break;
-    case 7: correcto = TipificaCampos({ Entero, Entero, Real, Real, Real, Real, Real }); break;
-    default: Mensaje(11); return;
-    }
-    if (!correcto)
+    CargaLeida carga;
+    if (!LeeCargaBarra(4, carga))
         return;
-    const double tipo = std::trunc(V(2));
-    const int campos = tipo == 1 ? 4 : tipo == 2 ? 7 : tipo == 3 ? 5 : tipo == 4 ? 4 : tipo == 5 ? 4 : 0;
-    if (campos == 0) {
-        Mensaje(17);
-        return;
-    }
-    if (NF() != campos) {
-        Mensaje(11 + static_cast<int>(tipo));
-        return;
-    }
-    const double F = FactorF, L = FactorL, G = FactorG;
-    double l1 = 0, l2 = 100, q1 = 0, q2 = 0, angulo = 0;
-    switch (static_cast<int>(tipo)) {
-    case 1:
-        q1 = q2 = V(3) * F / L;
-        angulo = V(4) * G;
-        break;
-    case 2:
-        l1 = V(3);
-        l2 = V(4);
-        q1 = V(5) * F / L;
-        q2 = V(6) * F / L;
-        angulo = V(7) * G;
-        break;
-    case 3:
-        l1 = V(3);
-        q1 = V(4) * F;
-        angulo = V(5) * G;
-        break;
-    case 4:
-        l1 = V(3);
-        q1 = V(4) * F * L;
-        break;
-    default:
-        q1 = V(3);
-        q2 = V(4);
-        break;
-    }
+    const double tipo = carga.tipo;
+    const double l1 = carga.l1, l2 = carga.l2, q1 = carga.q1, q2 = carga.q2;
+    const double angulo = tipo <= 3 ? carga.direccion * FactorG : 0.0;
     // A trapezoid of no length would divide by its length in the calculation.
     if (l1 < 0 || l1 > 100 || l2 < 0 || l2 > 100 || l1 > l2 || (tipo == 2 && l1 == l2)) {
         Mensaje(27);
@@ -474,92 +328,6 @@ void Corrector::LeeCargas()
                 { angulo, "TzCar", "angu", "La direcci\xF3n" } }))
         return;
     modelo_.DefineCarga(V(1), tipo, local, l1, l2, q1, q2, angulo);
-    VerificaModelo();
-}
-
-void Corrector::LeeEstado()
-{
-    if (frame::Corrector::LeeEstado())
-        modelo_.EstadoActual = static_cast<std::uint16_t>(estadoCarga);
-}
-
-void Corrector::LeeCargasB()
-{
-    double desde = 0, hasta = 0, carga = 0;
-    if (!LeeRango(10, true, desde, hasta, carga))
-        return;
-    modelo_.AsignaCargas(estadoCarga, desde, hasta, carga);
-    VerificaModelo();
-}
-
-void Corrector::LeeCargasN()
-{
-    bool correcto = false;
-    bool cuenta = true;
-    double desde = 0, hasta = 0, fx = 0, fy = 0, m = 0;
-    switch (NF()) {
-    case 4:
-        correcto = TipificaCampos({ Entero, Real, Real, Real });
-        desde = hasta = V(1);
-        fx = V(2);
-        fy = V(3);
-        m = V(4);
-        break;
-    case 5:
-        correcto = TipificaCampos({ Entero, Entero, Real, Real, Real });
-        desde = V(1);
-        hasta = V(2);
-        fx = V(3);
-        fy = V(4);
-        m = V(5);
-        break;
-    default:
-        Mensaje(26);
-        cuenta = false;
-    }
-    if (estadoCarga == 0) {
-        Mensaje(20);
-        return;
-    }
-    if (!cuenta || !correcto)
-        return;
-    fx *= FactorF;
-    fy *= FactorF;
-    m *= FactorF * FactorL;
-    if (!Caben(De("del nodo", desde),
-            { { fx, "TzCanE", "carx", "La fuerza X" }, { fy, "TzCanE", "cary", "La fuerza Y" },
-                { m, "TzCanE", "carg", "El momento" } }))
-        return;
-    modelo_.CargasNodos(estadoCarga, desde, hasta, fx, fy, m);
-    VerificaModelo();
-}
-
-void Corrector::LeeHipotesis()
-{
-    if (!LeeNumeroYValores(21, 10))
-        return;
-    std::array<double, MaxEstados> factores {};
-    for (int k = 2; k <= NF(); ++k)
-        factores[static_cast<std::size_t>(k - 2)] = V(k);
-    if (!CabenFactores())
-        return;
-    modelo_.AgregaHipotesis(V(1), factores);
-    VerificaModelo();
-}
-
-void Corrector::LeeSacaBarras()
-{
-    if (!LeeNumero(29))
-        return;
-    modelo_.SacaBarra(V(1));
-    VerificaModelo();
-}
-
-void Corrector::LeeSacaNodos()
-{
-    if (!LeeNumero(30))
-        return;
-    modelo_.SacaNodo(V(1));
     VerificaModelo();
 }
 
@@ -659,22 +427,8 @@ void Corrector::LeeHipotesisA()
 
 void Corrector::ChequeosLogicos()
 {
-    for (int i = 1; i <= modelo_.NumNodos; ++i)
-        if (modelo_.BarraDelNodo(i) == 0)
-            ErrorLogico("El Nodo " + std::to_string(modelo_.NodoNro[i]) + " No pertenece a ninguna Barra");
-    for (int b = 1; b <= modelo_.NumBarras; ++b) {
-        const std::string barra = "La Barra " + std::to_string(modelo_.BarraNro[b]);
-        if (modelo_.LongBarra(b) < 1e-8)
-            ErrorLogico(barra + " Tiene longitud cero");
-        if (modelo_.BarraSec[b] == 0)
-            ErrorLogico(barra + " NO tiene una secci\xF3n asignada");
-        if (modelo_.BarraMat[b] == 0)
-            ErrorLogico(barra + " NO tiene un Material asignado");
-    }
-    if (modelo_.NumApoyos == 0)
-        ErrorLogico("Debe haber alg\xFAn nodo restringido");
-    if (modelo_.NumHipotesis == 0)
-        ErrorLogico("No hay Hip\xF3tesis definidas");
+    ChequeaNodosEnBarras();
+    ChequeaBarrasYApoyos();
     if (!(modelo_.Convergencia.tolerance > 0))
         ErrorLogico("No se defini\xF3 el tipo de CAlCULO");
 }

@@ -30,6 +30,19 @@ constexpr std::array<Direccion, 4> Direcciones { {
     { "YZ", "-1" },
 } };
 
+// A node moves along Z and turns in the planes YZ and XZ; a node load is a force along Z and a
+// moment in each plane, the model keeping the moment in XZ with the opposite sign of the text.
+const frame::TipoEstructura Emparrillado {
+    false,
+    { { { false, "cedx", "El cedimiento Z", "elax", "El resorte Z" },
+        { true, "cedy", "El giro impuesto YZ", "elay", "El resorte YZ" },
+        { true, "cedg", "El giro impuesto XZ", "elag", "El resorte XZ" } } },
+    true,
+    { { { "carx", "La fuerza Z", frame::ComponenteCarga::Fuerza },
+        { "cary", "El momento YZ", frame::ComponenteCarga::Momento },
+        { "carg", "El momento XZ", frame::ComponenteCarga::MomentoOpuesto } } },
+};
+
 } // namespace
 
 double TorsionRectangulo(double a, double b)
@@ -44,27 +57,8 @@ double TorsionRectangulo(double a, double b)
 }
 
 Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad)
-    : frame::Corrector(LenguajeGvx(), capacidad)
-    , modelo_(modelo)
-    , consultas_(modelo)
-    , copiaModelo_(std::move(copiaModelo))
+    : CorrectorEstructura(Emparrillado, modelo, std::move(copiaModelo), LenguajeGvx(), capacidad)
 {
-}
-
-void Corrector::Limpia() { modelo_.Limpia(); }
-
-void Corrector::CopiaModelo()
-{
-    if (copiaModelo_)
-        copiaModelo_();
-}
-
-frame::CuentasModelo Corrector::Cuentas() const { return { modelo_.NumNodos, modelo_.NumBarras, modelo_.NumApoyos }; }
-
-void Corrector::VerificaModelo()
-{
-    if (modelo_.Error.flag != 0)
-        ErrorModelo(modelo_.TextoError());
 }
 
 void Corrector::LeeSeccion(int codigo)
@@ -88,85 +82,13 @@ void Corrector::LeeSeccion(int codigo)
     }
 }
 
-void Corrector::LeeNodos()
-{
-    bool correcto = false;
-    switch (NF()) {
-    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
-    case 4: correcto = TipificaCampos({ Entero, Real, Real, Bandera }); break;
-    default: Mensaje(1); return;
-    }
-    if (!correcto)
-        return;
-    const double x = V(2) * FactorL;
-    const double y = V(3) * FactorL;
-    if (!Caben(De("del nodo", V(1)),
-            { { x, "TzNod", "corx", "La coordenada X" }, { y, "TzNod", "cory", "La coordenada Y" } }))
-        return;
-    modelo_.AgregaNodo(V(1), x, y, V(4));
-    VerificaModelo();
-}
-
 void Corrector::LeeBarras()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 3: correcto = TipificaCampos({ Entero, Entero, Entero }); break;
-    case 5: correcto = TipificaCampos({ Entero, Entero, Entero, Bandera, Bandera }); break;
-    default: Mensaje(2); return;
-    }
-    if (!correcto)
+    DatosBarra barra;
+    if (!LeeBarra(true, false, barra))
         return;
-    modelo_.AgregaBarra(V(1), V(2), V(3), V(4), V(5));
+    modelo_.AgregaBarra(V(1), V(2), V(3), barra.artI, barra.artJ);
     VerificaModelo();
-}
-
-void Corrector::LeeRestricciones()
-{
-    const bool rango = NF() == 5 || NF() == 8 || NF() == 11;
-    if (NF() < 4 || NF() > 11 || (NF() - 4) % 3 > 1) {
-        Mensaje(7);
-        return;
-    }
-    std::vector<frame::TipoCampo> tipos { Entero };
-    if (rango)
-        tipos.push_back(Entero);
-    tipos.insert(tipos.end(), { Bandera, Bandera, Bandera });
-    tipos.resize(static_cast<std::size_t>(NF()), Real);
-    if (!TipificaCampos(tipos))
-        return;
-    const int d = rango ? 1 : 0;
-    const double nodo = V(1);
-    const double hasta = rango ? V(2) : nodo;
-    // Settlements are a length and two rotations in radians; springs a force per length and two
-    // moments per radian.
-    const double L = FactorL;
-    const double K = FactorF / FactorL;
-    const double KG = FactorF * FactorL;
-    const double cz = V(5 + d) * L, cyz = V(6 + d), cxz = V(7 + d);
-    const double kz = V(8 + d) * K, kyz = V(9 + d) * KG, kxz = V(10 + d) * KG;
-    if (!Caben(De("del nodo", nodo),
-            { { cz, "TzApo", "cedx", "El cedimiento Z" }, { cyz, "TzApo", "cedy", "El giro impuesto YZ" },
-                { cxz, "TzApo", "cedg", "El giro impuesto XZ" }, { kz, "TzApo", "elax", "El resorte Z" },
-                { kyz, "TzApo", "elay", "El resorte YZ" }, { kxz, "TzApo", "elag", "El resorte XZ" } }))
-        return;
-    const auto restringe = [&](double n) {
-        modelo_.AgregaRestriccion(n, V(2 + d), V(3 + d), V(4 + d), cz, cyz, cxz, kz, kyz, kxz);
-    };
-    restringe(nodo);
-    if (modelo_.Error.flag != 0) {
-        VerificaModelo();
-        return;
-    }
-    // The range walks the nodes that exist, so numbers missing from it are passed over and a
-    // range of any width takes no longer than the node list.
-    for (int i = 1; i <= modelo_.NumNodos; ++i) {
-        const double numero = modelo_.NodoNro[i];
-        if (numero <= std::trunc(nodo) || numero > std::trunc(hasta))
-            continue;
-        restringe(numero);
-        VerificaModelo();
-    }
 }
 
 void Corrector::LeeMateriales()
@@ -320,24 +242,6 @@ void Corrector::LeeSecciones()
     VerificaModelo();
 }
 
-void Corrector::LeeAsignaS()
-{
-    double desde = 0, hasta = 0, numero = 0;
-    if (!LeeRango(10, false, desde, hasta, numero))
-        return;
-    modelo_.AsignaSeccion(desde, hasta, numero);
-    VerificaModelo();
-}
-
-void Corrector::LeeAsignaM()
-{
-    double desde = 0, hasta = 0, numero = 0;
-    if (!LeeRango(10, false, desde, hasta, numero))
-        return;
-    modelo_.AsignaMaterial(desde, hasta, numero);
-    VerificaModelo();
-}
-
 void Corrector::LeeCargas()
 {
     for (const auto& direccion : Direcciones)
@@ -345,55 +249,18 @@ void Corrector::LeeCargas()
             CambiaCampo(NF(), direccion.valor);
             break;
         }
-    bool correcto = false;
-    switch (NF()) {
-    case 4: correcto = TipificaCampos({ Entero, Entero, Real, Real }); break;
-    case 5: correcto = TipificaCampos({ Entero, Entero, Real, Real, Real }); break;
-    case 7: correcto = TipificaCampos({ Entero, Entero, Real, Real, Real, Real, Real }); break;
-    default: Mensaje(11); return;
-    }
-    if (!correcto)
+    CargaLeida carga;
+    if (!LeeCargaBarra(5, carga))
         return;
-    const double tipo = std::trunc(V(2));
-    const int campos = tipo == 1 ? 4 : tipo == 2 ? 7 : tipo == 3 ? 5 : tipo == 4 ? 5 : tipo == 5 ? 4 : 0;
-    if (campos == 0) {
-        Mensaje(17);
-        return;
-    }
-    if (NF() != campos) {
-        Mensaje(11 + static_cast<int>(tipo));
-        return;
-    }
-    const double F = FactorF, L = FactorL;
-    const auto sentido = [](double v) { return v >= 1e-8 ? 2.0 * std::numbers::pi : -std::numbers::pi; };
-    double l1 = 0, l2 = 100, q1 = 0, q2 = 0, angulo = 0;
-    switch (static_cast<int>(tipo)) {
-    case 1:
-        q1 = q2 = V(3) * F / L;
-        angulo = sentido(V(4));
-        break;
-    case 2:
-        l1 = V(3);
-        l2 = V(4);
-        q1 = V(5) * F / L;
-        q2 = V(6) * F / L;
-        angulo = sentido(V(7));
-        break;
-    case 3:
-        l1 = V(3);
-        q1 = V(4) * F;
-        angulo = sentido(V(5));
-        break;
-    case 4:
-        l1 = V(3);
-        q1 = V(4) * F * L;
-        angulo = V(5) >= 1e-8 ? 1.0 : -1.0;
-        break;
-    default:
-        q1 = V(3);
-        q2 = V(4);
-        break;
-    }
+    const double tipo = carga.tipo;
+    const double l1 = carga.l1, l2 = carga.l2, q1 = carga.q1, q2 = carga.q2;
+    // The direction field gives the sense of a force, as an angle of 2 pi or -pi, or the plane of a moment.
+    const bool positivo = carga.direccion >= 1e-8;
+    double angulo = 0;
+    if (tipo <= 3)
+        angulo = positivo ? 2.0 * std::numbers::pi : -std::numbers::pi;
+    else if (tipo == 4)
+        angulo = positivo ? 1.0 : -1.0;
     if (l1 < 0 || l1 > 100 || l2 < 0 || l2 > 100 || l1 > l2) {
         Mensaje(27);
         return;
@@ -413,112 +280,10 @@ void Corrector::LeeCargas()
     VerificaModelo();
 }
 
-void Corrector::LeeEstado()
-{
-    if (frame::Corrector::LeeEstado())
-        modelo_.EstadoActual = static_cast<std::uint16_t>(estadoCarga);
-}
-
-void Corrector::LeeCargasB()
-{
-    double desde = 0, hasta = 0, carga = 0;
-    if (!LeeRango(10, true, desde, hasta, carga))
-        return;
-    modelo_.AsignaCargas(estadoCarga, desde, hasta, carga);
-    VerificaModelo();
-}
-
-void Corrector::LeeCargasN()
-{
-    bool correcto = false;
-    bool cuenta = true;
-    double desde = 0, hasta = 0, fz = 0, myz = 0, mxz = 0;
-    switch (NF()) {
-    case 4:
-        correcto = TipificaCampos({ Entero, Real, Real, Real });
-        desde = hasta = V(1);
-        fz = V(2);
-        myz = V(3);
-        mxz = V(4);
-        break;
-    case 5:
-        correcto = TipificaCampos({ Entero, Entero, Real, Real, Real });
-        desde = V(1);
-        hasta = V(2);
-        fz = V(3);
-        myz = V(4);
-        mxz = V(5);
-        break;
-    default:
-        Mensaje(26);
-        cuenta = false;
-    }
-    if (estadoCarga == 0) {
-        Mensaje(20);
-        return;
-    }
-    if (!cuenta || !correcto)
-        return;
-    // The model keeps moments in plane XZ with the opposite sign of the text.
-    const double momento = FactorF * FactorL;
-    fz *= FactorF;
-    myz *= momento;
-    mxz *= -momento;
-    if (!Caben(De("del nodo", desde),
-            { { fz, "TzCanE", "carx", "La fuerza Z" }, { myz, "TzCanE", "cary", "El momento YZ" },
-                { mxz, "TzCanE", "carg", "El momento XZ" } }))
-        return;
-    modelo_.CargasNodos(estadoCarga, desde, hasta, fz, myz, mxz);
-    VerificaModelo();
-}
-
-void Corrector::LeeHipotesis()
-{
-    if (!LeeNumeroYValores(21, 10))
-        return;
-    std::array<double, MaxEstados> factores {};
-    for (int k = 2; k <= NF(); ++k)
-        factores[static_cast<std::size_t>(k - 2)] = V(k);
-    if (!CabenFactores())
-        return;
-    modelo_.AgregaHipotesis(V(1), factores);
-    VerificaModelo();
-}
-
-void Corrector::LeeSacaBarras()
-{
-    if (!LeeNumero(29))
-        return;
-    modelo_.SacaBarra(V(1));
-    VerificaModelo();
-}
-
-void Corrector::LeeSacaNodos()
-{
-    if (!LeeNumero(30))
-        return;
-    modelo_.SacaNodo(V(1));
-    VerificaModelo();
-}
-
 void Corrector::ChequeosLogicos()
 {
-    for (int i = 1; i <= modelo_.NumNodos; ++i)
-        if (modelo_.BarraDelNodo(i) == 0)
-            ErrorLogico("El Nodo " + std::to_string(modelo_.NodoNro[i]) + " No pertenece a ninguna Barra");
-    for (int b = 1; b <= modelo_.NumBarras; ++b) {
-        const std::string barra = "La Barra " + std::to_string(modelo_.BarraNro[b]);
-        if (modelo_.LongBarra(b) < 1e-8)
-            ErrorLogico(barra + " Tiene longitud cero");
-        if (modelo_.BarraSec[b] == 0)
-            ErrorLogico(barra + " NO tiene una secci\xF3n asignada");
-        if (modelo_.BarraMat[b] == 0)
-            ErrorLogico(barra + " NO tiene un Material asignado");
-    }
-    if (modelo_.NumApoyos == 0)
-        ErrorLogico("Debe haber alg\xFAn nodo restringido");
-    if (modelo_.NumHipotesis == 0)
-        ErrorLogico("No hay Hip\xF3tesis definidas");
+    ChequeaNodosEnBarras();
+    ChequeaBarrasYApoyos();
 }
 
 } // namespace gvx

@@ -5,30 +5,28 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "frame/lang/corrector.h"
+#include "frame/lang/lenguaje_comun.h"
 #include "frame/model/consultas_modelo.h"
 
 namespace frame {
 
-// One degree of freedom of a node as a restraint line gives it: a translation (its settlement is
-// a length, its spring a force per length) or a rotation (a settlement in radians, a moment per
-// radian), the fields of TzApo that keep them and what they are in the user's words.
+// One degree of freedom of a node, by its name in the text ("X", "YZ"): a translation, whose
+// settlement is a length and whose spring a force per length, or a rotation (`giro`), whose
+// settlement is in radians and whose spring a moment per radian.
 struct GradoLibertad {
+    const char* nombre;
     bool giro;
-    const char* campoCedimiento;
-    const char* cedimiento;
-    const char* campoResorte;
-    const char* resorte;
 };
 
-// One component of a node load: its field of TzCanE, what it is in the user's words and its unit
-// (a moment whose sign the model keeps opposite to the text's is MomentoOpuesto).
+// One component of a node load: what it is in the user's words and its unit (a moment whose sign
+// the model keeps opposite to the text's is MomentoOpuesto).
 struct ComponenteCarga {
     enum Unidad { Fuerza, Momento, MomentoOpuesto };
-    const char* campo;
     const char* que;
     Unidad unidad;
 };
@@ -40,6 +38,8 @@ struct TipoEstructura {
     bool espacial;
     // The three degrees of freedom of a node, in the order the text gives them.
     std::array<GradoLibertad, 3> grados;
+    // What the settlement of a rotation is called ("El cedimiento", "El giro impuesto").
+    const char* giroImpuesto;
     // A restraint line may give a range of nodes (two numbers) before its flags.
     bool restriccionesPorRango;
     // The three components of a node load, in the order the text gives them.
@@ -48,7 +48,7 @@ struct TipoEstructura {
 
 // The section readers that the three programs' languages share, written once over the kind of
 // structure (`tipo`) and the program's model, whose operations go by the same names in the three.
-// A program derives from it, reads its own sections and dispatches every section to its reader.
+// A program derives from it and reads its own sections.
 template <class Modelo, class ConsultasDelModelo = ConsultasModelo<Modelo>>
 class CorrectorEstructura : public Corrector {
 public:
@@ -63,6 +63,31 @@ public:
     }
 
 protected:
+    // The types of a line's fields, by their short names.
+    static constexpr TipoCampo Texto = TipoCampo::Texto;
+    static constexpr TipoCampo Entero = TipoCampo::Entero;
+    static constexpr TipoCampo Real = TipoCampo::Real;
+    static constexpr TipoCampo Bandera = TipoCampo::Bandera;
+
+    // The readers of the program's own sections.
+    virtual void LeeSeccionPropia(int codigo) = 0;
+
+    void LeeSeccion(int codigo) final
+    {
+        switch (codigo) {
+        case SecNodos: LeeNodos(); break;
+        case SecRestricciones: LeeRestricciones(); break;
+        case SecAsignaS: LeeAsignaS(); break;
+        case SecAsignaM: LeeAsignaM(); break;
+        case SecEstado: LeeEstado(); break;
+        case SecCargasN: LeeCargasN(); break;
+        case SecHipotesis: LeeHipotesis(); break;
+        case SecSacaBarras: LeeSacaBarras(); break;
+        case SecSacaNodos: LeeSacaNodos(); break;
+        default: LeeSeccionPropia(codigo); break;
+        }
+    }
+
     const ModelQueries* Consultas() const override { return &consultas_; }
     void Limpia() override { modelo_.Limpia(); }
     void CopiaModelo() override
@@ -84,10 +109,10 @@ protected:
         const bool espacial = tipo_.espacial;
         bool correcto = false;
         if (NF() == 4)
-            correcto = TipificaCampos({ TipoCampo::Entero, TipoCampo::Real, TipoCampo::Real,
-                espacial ? TipoCampo::Real : TipoCampo::Bandera });
+            correcto = TipificaCampos({ Entero, Real, Real,
+                espacial ? Real : Bandera });
         else if (NF() == 3 && !espacial)
-            correcto = TipificaCampos({ TipoCampo::Entero, TipoCampo::Real, TipoCampo::Real });
+            correcto = TipificaCampos({ Entero, Real, Real });
         else {
             Mensaje(1);
             return;
@@ -115,11 +140,11 @@ protected:
             Mensaje(7);
             return;
         }
-        std::vector<TipoCampo> tipos { TipoCampo::Entero };
+        std::vector<TipoCampo> tipos { Entero };
         if (rango)
-            tipos.push_back(TipoCampo::Entero);
-        tipos.insert(tipos.end(), { TipoCampo::Bandera, TipoCampo::Bandera, TipoCampo::Bandera });
-        tipos.resize(static_cast<std::size_t>(NF()), TipoCampo::Real);
+            tipos.push_back(Entero);
+        tipos.insert(tipos.end(), { Bandera, Bandera, Bandera });
+        tipos.resize(static_cast<std::size_t>(NF()), Real);
         if (!TipificaCampos(tipos))
             return;
         const double nodo = V(1);
@@ -133,14 +158,24 @@ protected:
             c[g] = tipo_.grados[g].giro ? V(5 + campo) : V(5 + campo) * L;
             k[g] = V(8 + campo) * (tipo_.grados[g].giro ? KG : K);
         }
-        const auto& gl = tipo_.grados;
+        // The table fields of the three degrees of freedom go by their place, the third one's by
+        // whether the structure is in space.
+        const int e = tipo_.espacial ? 1 : 0;
+        static constexpr const char* CampoCedimiento[2][3] = { { "cedx", "cedy", "cedg" }, { "cedx", "cedy", "cedz" } };
+        static constexpr const char* CampoResorte[2][3] = { { "elax", "elay", "elag" }, { "elax", "elay", "elaz" } };
+        std::array<std::string, 3> cedimiento, resorte;
+        for (std::size_t g = 0; g < 3; ++g) {
+            const GradoLibertad& grado = tipo_.grados[g];
+            cedimiento[g] = std::string(grado.giro ? tipo_.giroImpuesto : "El cedimiento") + " " + grado.nombre;
+            resorte[g] = std::string("El resorte ") + grado.nombre;
+        }
         if (!Caben(De("del nodo", nodo),
-                { { c[0], "TzApo", gl[0].campoCedimiento, gl[0].cedimiento },
-                    { c[1], "TzApo", gl[1].campoCedimiento, gl[1].cedimiento },
-                    { c[2], "TzApo", gl[2].campoCedimiento, gl[2].cedimiento },
-                    { k[0], "TzApo", gl[0].campoResorte, gl[0].resorte },
-                    { k[1], "TzApo", gl[1].campoResorte, gl[1].resorte },
-                    { k[2], "TzApo", gl[2].campoResorte, gl[2].resorte } }))
+                { { c[0], "TzApo", CampoCedimiento[e][0], cedimiento[0].c_str() },
+                    { c[1], "TzApo", CampoCedimiento[e][1], cedimiento[1].c_str() },
+                    { c[2], "TzApo", CampoCedimiento[e][2], cedimiento[2].c_str() },
+                    { k[0], "TzApo", CampoResorte[e][0], resorte[0].c_str() },
+                    { k[1], "TzApo", CampoResorte[e][1], resorte[1].c_str() },
+                    { k[2], "TzApo", CampoResorte[e][2], resorte[2].c_str() } }))
             return;
         const auto restringe = [&](double n) {
             modelo_.AgregaRestriccion(n, V(2 + d), V(3 + d), V(4 + d), c[0], c[1], c[2], k[0], k[1], k[2]);
@@ -178,11 +213,11 @@ protected:
             Mensaje(2);
             return false;
         }
-        std::vector<TipoCampo> tipos { TipoCampo::Entero, TipoCampo::Entero, TipoCampo::Entero };
+        std::vector<TipoCampo> tipos { Entero, Entero, Entero };
         if (conArt)
-            tipos.insert(tipos.end(), { TipoCampo::Bandera, TipoCampo::Bandera });
+            tipos.insert(tipos.end(), { Bandera, Bandera });
         if (conCoef)
-            tipos.push_back(TipoCampo::Real);
+            tipos.push_back(Real);
         if (!TipificaCampos(tipos))
             return false;
         if (conArt) {
@@ -207,11 +242,10 @@ protected:
     bool LeeCargaBarra(int camposMomento, CargaLeida& carga)
     {
         bool correcto = false;
-        const TipoCampo E = TipoCampo::Entero, R = TipoCampo::Real;
         switch (NF()) {
-        case 4: correcto = TipificaCampos({ E, E, R, R }); break;
-        case 5: correcto = TipificaCampos({ E, E, R, R, R }); break;
-        case 7: correcto = TipificaCampos({ E, E, R, R, R, R, R }); break;
+        case 4: correcto = TipificaCampos({ Entero, Entero, Real, Real }); break;
+        case 5: correcto = TipificaCampos({ Entero, Entero, Real, Real, Real }); break;
+        case 7: correcto = TipificaCampos({ Entero, Entero, Real, Real, Real, Real, Real }); break;
         default: Mensaje(11); return false;
         }
         if (!correcto)
@@ -259,6 +293,94 @@ protected:
         return true;
     }
 
+    // The shape of a section line of the plane kinds: none ('0'), a rectangle ('R') of width b and
+    // depth d, or a T ('T') whose web b d hangs from a flange b0 d0; h and hp are the depths of the
+    // reinforcement from either face.
+    struct FormaSeccion {
+        char tipo = '0';
+        double b = 0, d = 0, b0 = 0, d0 = 0, h = 0, hp = 0;
+    };
+
+    // The type letter in field `campo`, one of `letras`; false, with message `mensaje`, when the
+    // field is anything else.
+    bool LeeLetra(int campo, std::string_view letras, int mensaje, char& letra)
+    {
+        const std::string& texto = Campo(campo);
+        if (texto.size() != 1 || letras.find(texto[0]) == std::string_view::npos) {
+            Mensaje(mensaje);
+            return false;
+        }
+        letra = texto[0];
+        return true;
+    }
+
+    // The shape of the current section line of type `tipo`, in the text's units.
+    FormaSeccion LeeForma(char tipo) const
+    {
+        FormaSeccion f;
+        f.tipo = tipo;
+        if (tipo != 'R' && tipo != 'T')
+            return f;
+        f.b = V(3);
+        f.d = V(4);
+        if (tipo == 'R') {
+            if (NF() >= 6) {
+                f.h = V(5);
+                f.hp = V(6);
+            }
+            return f;
+        }
+        if (NF() >= 6) {
+            f.b0 = V(5);
+            f.d0 = V(6);
+        }
+        if (NF() == 8) {
+            f.h = V(7);
+            f.hp = V(8);
+        }
+        return f;
+    }
+
+    // Completes a section of the plane kinds: its two properties, already in model units, must not
+    // be nil (message `msgNulas`); the dimensions of a shape, taken to model units, must be 5 cm at
+    // least (message `msgMinima`) and a T's flange no narrower and no deeper than its web (message
+    // `msgT`), and reinforcement depths missing or beyond the depth sit 3 cm from either face. False
+    // when the line is refused or a value does not fit its field.
+    bool CompletaSeccion(FormaSeccion& f, const ValorGuardado& p1, const ValorGuardado& p2, int msgNulas,
+        int msgMinima, int msgT)
+    {
+        const double L = FactorL;
+        f.b *= L;
+        f.d *= L;
+        f.b0 *= L;
+        f.d0 *= L;
+        f.h *= L;
+        f.hp *= L;
+        if (p1.valor < 1e-8 || p2.valor < 1e-8) {
+            Mensaje(msgNulas);
+            return false;
+        }
+        if (f.tipo == 'R' || f.tipo == 'T') {
+            if (f.b < 0.05 || f.d < 0.05 || (f.tipo == 'T' && (f.b0 < 0.05 || f.d0 < 0.05))) {
+                Mensaje(msgMinima);
+                return false;
+            }
+            const double canto = f.tipo == 'R' ? f.d : f.d0;
+            if (f.h < 1e-8 || f.h > canto)
+                f.h = canto - 0.03;
+            if (f.hp < 1e-8 || f.hp > canto)
+                f.hp = 0.03;
+            if (f.tipo == 'T' && (f.b < f.b0 || f.d0 < f.d)) {
+                Mensaje(msgT);
+                return false;
+            }
+        }
+        return Caben(De("de la secci\xF3n", V(1)),
+            { p1, p2, { f.b, "TzSec", "par1", "El ancho b" }, { f.d, "TzSec", "par2", "El canto d" },
+                { f.b0, "TzSec", "par3", "El ancho b0" }, { f.d0, "TzSec", "par4", "El canto d0" },
+                { f.h, "TzSec", "par5", "El valor h" }, { f.hp, "TzSec", "par6", "El valor hp" } });
+    }
+
     void LeeAsignaS()
     {
         double desde = 0, hasta = 0, numero = 0;
@@ -302,13 +424,13 @@ protected:
         std::array<double, 3> q {};
         switch (NF()) {
         case 4:
-            correcto = TipificaCampos({ TipoCampo::Entero, TipoCampo::Real, TipoCampo::Real, TipoCampo::Real });
+            correcto = TipificaCampos({ Entero, Real, Real, Real });
             desde = hasta = V(1);
             q = { V(2), V(3), V(4) };
             break;
         case 5:
             correcto = TipificaCampos(
-                { TipoCampo::Entero, TipoCampo::Entero, TipoCampo::Real, TipoCampo::Real, TipoCampo::Real });
+                { Entero, Entero, Real, Real, Real });
             desde = V(1);
             hasta = V(2);
             q = { V(3), V(4), V(5) };
@@ -330,8 +452,8 @@ protected:
                 : cq[i].unidad == ComponenteCarga::Momento  ? momento
                                                             : -momento;
         if (!Caben(De("del nodo", desde),
-                { { q[0], "TzCanE", cq[0].campo, cq[0].que }, { q[1], "TzCanE", cq[1].campo, cq[1].que },
-                    { q[2], "TzCanE", cq[2].campo, cq[2].que } }))
+                { { q[0], "TzCanE", "carx", cq[0].que }, { q[1], "TzCanE", "cary", cq[1].que },
+                    { q[2], "TzCanE", tipo_.espacial ? "carz" : "carg", cq[2].que } }))
             return;
         modelo_.CargasNodos(estadoCarga, desde, hasta, q[0], q[1], q[2]);
         VerificaModelo();

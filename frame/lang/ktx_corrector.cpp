@@ -10,12 +10,6 @@ namespace ktx {
 
 namespace {
 
-using T = frame::TipoCampo;
-constexpr T Texto = T::Texto;
-constexpr T Entero = T::Entero;
-constexpr T Real = T::Real;
-constexpr T Bandera = T::Bandera;
-
 // Direction words of a load line and the angle (degrees) each stands for.
 struct Direccion {
     const char* palabra;
@@ -34,16 +28,9 @@ constexpr std::array<Direccion, 8> Direcciones { {
 } };
 
 // A node has two translations and a rotation in its plane; a node load two forces and a moment.
-const frame::TipoEstructura Portico {
-    false,
-    { { { false, "cedx", "El cedimiento X", "elax", "El resorte X" },
-        { false, "cedy", "El cedimiento Y", "elay", "El resorte Y" },
-        { true, "cedg", "El cedimiento G", "elag", "El resorte G" } } },
-    false,
-    { { { "carx", "La fuerza X", frame::ComponenteCarga::Fuerza },
-        { "cary", "La fuerza Y", frame::ComponenteCarga::Fuerza },
-        { "carg", "El momento", frame::ComponenteCarga::Momento } } },
-};
+const frame::TipoEstructura Portico { false, { { { "X", false }, { "Y", false }, { "G", true } } }, "El cedimiento",
+    false, { { { "La fuerza X", frame::ComponenteCarga::Fuerza }, { "La fuerza Y", frame::ComponenteCarga::Fuerza },
+        { "El momento", frame::ComponenteCarga::Momento } } } };
 
 } // namespace
 
@@ -61,23 +48,14 @@ std::string Corrector::TextoAngulo(double radianes, double factorG)
     return std::string(buffer, r.ptr);
 }
 
-void Corrector::LeeSeccion(int codigo)
+void Corrector::LeeSeccionPropia(int codigo)
 {
     switch (codigo) {
-    case SecNodos: LeeNodos(); break;
     case SecBarras: LeeBarras(); break;
-    case SecRestricciones: LeeRestricciones(); break;
     case SecMateriales: LeeMateriales(); break;
     case SecSecciones: LeeSecciones(); break;
-    case SecAsignaS: LeeAsignaS(); break;
-    case SecAsignaM: LeeAsignaM(); break;
     case SecCargas: LeeCargas(); break;
-    case SecEstado: LeeEstado(); break;
     case SecCargasB: LeeCargasB(); break;
-    case SecCargasN: LeeCargasN(); break;
-    case SecHipotesis: LeeHipotesis(); break;
-    case SecSacaBarras: LeeSacaBarras(); break;
-    case SecSacaNodos: LeeSacaNodos(); break;
     case SecCalculo: LeeCalculo(); break;
     case SecSismo: LeeSismo(); break;
     case SecHipotesisA: LeeHipotesisA(); break;
@@ -108,14 +86,8 @@ void Corrector::LeeMateriales()
     if (!correcto)
         return;
     char tipo = '0';
-    if (NF() > 3) {
-        const std::string& t = Campo(4);
-        if (t != "H" && t != "A" && t != "M") {
-            Mensaje(40);
-            return;
-        }
-        tipo = t[0];
-    }
+    if (NF() > 3 && !LeeLetra(4, "HAM", 40, tipo))
+        return;
     const double crp = NF() >= 7 ? V(7) : 1.0;
     const double tension = FactorF / (FactorL * FactorL);
     const double E = V(2) * tension;
@@ -195,37 +167,19 @@ void Corrector::LeeSecciones()
         return;
 
     char tipo = acero ? 'A' : '0';
-    if (conTipo) {
-        if (Campo(2) != "R" && Campo(2) != "T") {
-            Mensaje(37);
-            return;
-        }
-        tipo = Campo(2)[0];
-    }
-    double F = 0, J = 0, b = 0, d = 0, b0 = 0, d0 = 0, h = 0, hp = 0;
+    if (conTipo && !LeeLetra(2, "RT", 37, tipo))
+        return;
+    FormaSeccion forma = LeeForma(tipo);
+    double F = 0, J = 0;
     if (tipo == '0' || tipo == 'A') {
         F = V(2);
         J = V(3);
     } else if (tipo == 'R') {
-        b = V(3);
-        d = V(4);
-        if (NF() >= 6) {
-            h = V(5);
-            hp = V(6);
-        }
+        const double b = forma.b, d = forma.d;
         F = b * d;
         J = b * d * d * d / 12.0;
     } else {
-        b = V(3);
-        d = V(4);
-        if (NF() >= 6) {
-            b0 = V(5);
-            d0 = V(6);
-        }
-        if (NF() == 8) {
-            h = V(7);
-            hp = V(8);
-        }
+        const double b = forma.b, d = forma.d, b0 = forma.b0, d0 = forma.d0;
         const double a1 = b * d;
         const double a2 = (d0 - d) * b0;
         F = a1 + a2;
@@ -236,12 +190,6 @@ void Corrector::LeeSecciones()
     const double L = FactorL;
     F *= L * L;
     J *= L * L * L * L;
-    b *= L;
-    d *= L;
-    b0 *= L;
-    d0 *= L;
-    h *= L;
-    hp *= L;
 
     if (tipo == 'A') {
         const double codigo = V(5);
@@ -262,32 +210,10 @@ void Corrector::LeeSecciones()
         VerificaModelo();
         return;
     }
-    if (F < 1e-8 || J < 1e-8) {
-        Mensaje(46);
+    if (!CompletaSeccion(forma, { F, "TzSec", "valf", "El \xE1rea F" }, { J, "TzSec", "valj", "La inercia J" }, 46,
+            38, 39))
         return;
-    }
-    if (tipo == 'R' || tipo == 'T') {
-        if (b < 0.05 || d < 0.05 || (tipo == 'T' && (b0 < 0.05 || d0 < 0.05))) {
-            Mensaje(38);
-            return;
-        }
-        const double canto = tipo == 'R' ? d : d0;
-        if (h < 1e-8 || h > canto)
-            h = canto - 0.03;
-        if (hp < 1e-8 || hp > canto)
-            hp = 0.03;
-        if (tipo == 'T' && (b < b0 || d0 < d)) {
-            Mensaje(39);
-            return;
-        }
-    }
-    if (!Caben(De("de la secci\xF3n", V(1)),
-            { { F, "TzSec", "valf", "El \xE1rea F" }, { J, "TzSec", "valj", "La inercia J" },
-                { b, "TzSec", "par1", "El ancho b" }, { d, "TzSec", "par2", "El canto d" },
-                { b0, "TzSec", "par3", "El ancho b0" }, { d0, "TzSec", "par4", "El canto d0" },
-                { h, "TzSec", "par5", "El valor h" }, { hp, "TzSec", "par6", "El valor hp" } }))
-        return;
-    modelo_.AgregaSeccion(tipo, 0, V(1), F, J, b, d, b0, d0, h, hp);
+    modelo_.AgregaSeccion(tipo, 0, V(1), F, J, forma.b, forma.d, forma.b0, forma.d0, forma.h, forma.hp);
     VerificaModelo();
 }
 

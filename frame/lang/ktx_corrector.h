@@ -25,7 +25,7 @@ public:
     static std::string TextoAngulo(double radianes, double factorG);
 
 protected:
-    void LeeSeccion(int codigo) override;
+    void LeeSeccionPropia(int codigo) override;
     void ChequeosLogicos() override;
 
 private:

@@ -11,12 +11,6 @@ namespace gvx {
 
 namespace {
 
-using T = frame::TipoCampo;
-constexpr T Texto = T::Texto;
-constexpr T Entero = T::Entero;
-constexpr T Real = T::Real;
-constexpr T Bandera = T::Bandera;
-
 // Direction words that may close a load line, and the number each stands for: the sense of a
 // force along Z or the plane of a moment.
 struct Direccion {
@@ -32,16 +26,10 @@ constexpr std::array<Direccion, 4> Direcciones { {
 
 // A node moves along Z and turns in the planes YZ and XZ; a node load is a force along Z and a
 // moment in each plane, the model keeping the moment in XZ with the opposite sign of the text.
-const frame::TipoEstructura Emparrillado {
-    false,
-    { { { false, "cedx", "El cedimiento Z", "elax", "El resorte Z" },
-        { true, "cedy", "El giro impuesto YZ", "elay", "El resorte YZ" },
-        { true, "cedg", "El giro impuesto XZ", "elag", "El resorte XZ" } } },
-    true,
-    { { { "carx", "La fuerza Z", frame::ComponenteCarga::Fuerza },
-        { "cary", "El momento YZ", frame::ComponenteCarga::Momento },
-        { "carg", "El momento XZ", frame::ComponenteCarga::MomentoOpuesto } } },
-};
+const frame::TipoEstructura Emparrillado { false, { { { "Z", false }, { "YZ", true }, { "XZ", true } } },
+    "El giro impuesto", true,
+    { { { "La fuerza Z", frame::ComponenteCarga::Fuerza }, { "El momento YZ", frame::ComponenteCarga::Momento },
+        { "El momento XZ", frame::ComponenteCarga::MomentoOpuesto } } } };
 
 } // namespace
 
@@ -61,23 +49,14 @@ Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const f
 {
 }
 
-void Corrector::LeeSeccion(int codigo)
+void Corrector::LeeSeccionPropia(int codigo)
 {
     switch (codigo) {
-    case SecNodos: LeeNodos(); break;
     case SecBarras: LeeBarras(); break;
-    case SecRestricciones: LeeRestricciones(); break;
     case SecMateriales: LeeMateriales(); break;
     case SecSecciones: LeeSecciones(); break;
-    case SecAsignaS: LeeAsignaS(); break;
-    case SecAsignaM: LeeAsignaM(); break;
     case SecCargas: LeeCargas(); break;
-    case SecEstado: LeeEstado(); break;
     case SecCargasB: LeeCargasB(); break;
-    case SecCargasN: LeeCargasN(); break;
-    case SecHipotesis: LeeHipotesis(); break;
-    case SecSacaBarras: LeeSacaBarras(); break;
-    case SecSacaNodos: LeeSacaNodos(); break;
     default: break;
     }
 }
@@ -103,14 +82,8 @@ void Corrector::LeeMateriales()
     if (!correcto)
         return;
     char tipo = '0';
-    if (NF() > 4) {
-        const std::string& t = Campo(5);
-        if (t != "H" && t != "A" && t != "M") {
-            Mensaje(34);
-            return;
-        }
-        tipo = t[0];
-    }
+    if (NF() > 4 && !LeeLetra(5, "HAM", 34, tipo))
+        return;
     const double tension = FactorF / (FactorL * FactorL);
     const double br = V(6) * tension;
     const double bs = V(7) * tension;
@@ -165,37 +138,19 @@ void Corrector::LeeSecciones()
     if (!correcto)
         return;
     char tipo = '0';
-    if (NF() > 3) {
-        if (Campo(2) != "R" && Campo(2) != "T") {
-            Mensaje(36);
-            return;
-        }
-        tipo = Campo(2)[0];
-    }
-    double Jt = 0, Jf = 0, b = 0, d = 0, b0 = 0, d0 = 0, h = 0, hp = 0;
+    if (NF() > 3 && !LeeLetra(2, "RT", 36, tipo))
+        return;
+    FormaSeccion forma = LeeForma(tipo);
+    double Jt = 0, Jf = 0;
     if (tipo == '0') {
         Jt = V(2);
         Jf = V(3);
     } else if (tipo == 'R') {
-        b = V(3);
-        d = V(4);
-        if (NF() >= 6) {
-            h = V(5);
-            hp = V(6);
-        }
+        const double b = forma.b, d = forma.d;
         Jf = b * d * d * d / 12.0;
         Jt = TorsionRectangulo(b, d);
     } else {
-        b = V(3);
-        d = V(4);
-        if (NF() >= 6) {
-            b0 = V(5);
-            d0 = V(6);
-        }
-        if (NF() == 8) {
-            h = V(7);
-            hp = V(8);
-        }
+        const double b = forma.b, d = forma.d, b0 = forma.b0, d0 = forma.d0;
         const double a1 = b * d;
         const double a2 = (d0 - d) * b0;
         const double yc = a1 + a2 != 0.0 ? (a1 * (d0 - d / 2.0) + b0 * (d0 - d) * (d0 - d) / 2.0) / (a1 + a2) : 0.0;
@@ -207,38 +162,10 @@ void Corrector::LeeSecciones()
     const double L = FactorL;
     Jt *= L * L * L * L;
     Jf *= L * L * L * L;
-    b *= L;
-    d *= L;
-    b0 *= L;
-    d0 *= L;
-    h *= L;
-    hp *= L;
-    if (Jt < 1e-8 || Jf < 1e-8) {
-        Mensaje(40);
+    if (!CompletaSeccion(forma, { Jt, "TzSec", "valf", "La inercia a torsi\xF3n Jt" },
+            { Jf, "TzSec", "valj", "La inercia Jf" }, 40, 37, 38))
         return;
-    }
-    if (tipo != '0') {
-        if (b < 0.05 || d < 0.05 || (tipo == 'T' && (b0 < 0.05 || d0 < 0.05))) {
-            Mensaje(37);
-            return;
-        }
-        const double canto = tipo == 'R' ? d : d0;
-        if (h < 1e-8 || h > canto)
-            h = canto - 0.03;
-        if (hp < 1e-8 || hp > canto)
-            hp = 0.03;
-        if (tipo == 'T' && (b < b0 || d0 < d)) {
-            Mensaje(38);
-            return;
-        }
-    }
-    if (!Caben(De("de la secci\xF3n", V(1)),
-            { { Jt, "TzSec", "valf", "La inercia a torsi\xF3n Jt" }, { Jf, "TzSec", "valj", "La inercia Jf" },
-                { b, "TzSec", "par1", "El ancho b" }, { d, "TzSec", "par2", "El canto d" },
-                { b0, "TzSec", "par3", "El ancho b0" }, { d0, "TzSec", "par4", "El canto d0" },
-                { h, "TzSec", "par5", "El valor h" }, { hp, "TzSec", "par6", "El valor hp" } }))
-        return;
-    modelo_.AgregaSeccion(tipo, V(1), Jt, Jf, b, d, b0, d0, h, hp);
+    modelo_.AgregaSeccion(tipo, V(1), Jt, Jf, forma.b, forma.d, forma.b0, forma.d0, forma.h, forma.hp);
     VerificaModelo();
 }
 

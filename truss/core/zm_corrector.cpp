@@ -12,12 +12,6 @@ namespace zmx {
 
 namespace {
 
-using T = frame::TipoCampo;
-constexpr T Texto = T::Texto;
-constexpr T Entero = T::Entero;
-constexpr T Real = T::Real;
-constexpr T Bandera = T::Bandera;
-
 constexpr frame::EstiloMensaje EstiloPlanos { frame::ColorMensaje::AzulMarino, true, false };
 
 bool EsDireccion(const std::string& d)
@@ -29,16 +23,9 @@ bool EsDireccion(const std::string& d)
 double Codigo(double v) { return std::round(std::fabs(v) < 1e9 ? v : 1e9); }
 
 // A node moves along X, Y and Z and does not turn; a node load is a force along each axis.
-const frame::TipoEstructura Reticulado {
-    true,
-    { { { false, "cedx", "El cedimiento X", "elax", "El resorte X" },
-        { false, "cedy", "El cedimiento Y", "elay", "El resorte Y" },
-        { false, "cedz", "El cedimiento Z", "elaz", "El resorte Z" } } },
-    false,
-    { { { "carx", "La fuerza X", frame::ComponenteCarga::Fuerza },
-        { "cary", "La fuerza Y", frame::ComponenteCarga::Fuerza },
-        { "carz", "La fuerza Z", frame::ComponenteCarga::Fuerza } } },
-};
+const frame::TipoEstructura Reticulado { true, { { { "X", false }, { "Y", false }, { "Z", false } } }, "El cedimiento",
+    false, { { { "La fuerza X", frame::ComponenteCarga::Fuerza }, { "La fuerza Y", frame::ComponenteCarga::Fuerza },
+               { "La fuerza Z", frame::ComponenteCarga::Fuerza } } } };
 
 } // namespace
 
@@ -47,22 +34,13 @@ Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const f
 {
 }
 
-void Corrector::LeeSeccion(int codigo)
+void Corrector::LeeSeccionPropia(int codigo)
 {
     switch (codigo) {
-    case SecNodos: LeeNodos(); break;
     case SecBarras: LeeBarras(); break;
-    case SecRestricciones: LeeRestricciones(); break;
     case SecMateriales: LeeMateriales(); break;
     case SecSecciones: LeeSecciones(); break;
-    case SecAsignaS: LeeAsignaS(); break;
-    case SecAsignaM: LeeAsignaM(); break;
-    case SecEstado: LeeEstado(); break;
     case SecPesoPropio: LeePesoPropio(); break;
-    case SecCargasN: LeeCargasN(); break;
-    case SecHipotesis: LeeHipotesis(); break;
-    case SecSacaBarras: LeeSacaBarras(); break;
-    case SecSacaNodos: LeeSacaNodos(); break;
     case SecCalculo: LeeCalculo(); break;
     case SecGNodos: LeeGeneracion(5, 37); break;
     case SecGBarras: LeeGeneracion(7, 39); break;
@@ -94,13 +72,8 @@ void Corrector::LeeMateriales()
     if (!correcto)
         return;
     char tipo = '0';
-    if (NF() == 5) {
-        if (Campo(4) != "A") {
-            Mensaje(40);
-            return;
-        }
-        tipo = 'A';
-    }
+    if (NF() == 5 && !LeeLetra(4, "A", 40, tipo))
+        return;
     const double L = FactorL;
     const double tension = FactorF / (L * L);
     const double sfl = V(5) * tension;

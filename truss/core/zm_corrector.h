@@ -22,7 +22,7 @@ public:
     Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad);
 
 protected:
-    void LeeSeccion(int codigo) override;
+    void LeeSeccionPropia(int codigo) override;
     void ChequeosLogicos() override;
     void AgregaAlResumen() override;
 

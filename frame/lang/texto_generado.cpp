@@ -16,6 +16,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace frame {
 
@@ -127,6 +128,41 @@ std::vector<std::string> CabeceraTexto(std::string_view primeraLinea, std::strin
         "* " + std::string(static_cast<std::size_t>(guiones), '-') };
 }
 
+void Agrega(std::vector<std::string>& lineas, std::initializer_list<const char*> nuevas)
+{
+    for (const char* linea : nuevas)
+        lineas.emplace_back(linea);
+}
+
+std::string LineaBarra(int barra, int desde, int hasta)
+{
+    return FormatoEntero("6", barra) + FormatoEntero("9", desde) + FormatoEntero("9", hasta);
+}
+
+void GeneraTexto(std::string_view primeraLinea, const std::vector<std::string>& cuerpo)
+{
+    std::vector<std::string> texto = CabeceraTexto(primeraLinea, "* Generado : ", 36);
+    texto.insert(texto.end(), cuerpo.begin(), cuerpo.end());
+    EscribeTexto(ArchivoTextoProyecto(), texto);
+    EstadoProyecto = 0;
+}
+
+DatosGenerador GeneradorPlano(std::function<std::vector<std::string>()> blanco,
+    std::function<void(const std::vector<std::string>& lineas)> genera)
+{
+    DatosGenerador d;
+    d.maxVanos = 25;
+    d.maxPisos = 60;
+    d.vanosInicial = 3;
+    d.pisosInicial = 10;
+    d.anchoInicial = "5.00";
+    d.altoInicial = "3.00";
+    d.cabeceraVanos[1] = "Ancho [m]";
+    d.blanco = std::move(blanco);
+    d.genera = std::move(genera);
+    return d;
+}
+
 double LeeDecimal(std::string_view texto, double defecto)
 {
     std::string_view numero = SinBlancos(texto);
@@ -188,6 +224,19 @@ std::vector<std::string> ConvierteLineas(const Conversion& conversion, const std
     for (const std::string& linea : entrada)
         salida.push_back(conversion.convierteLinea(linea, estado));
     return salida;
+}
+
+bool ConvierteProyectoAntiguo(std::string_view primeraLinea, std::string_view rotulo,
+    ConvierteLineaFn convierteLinea, std::string titulo)
+{
+    Conversion conversion;
+    conversion.origen = DirProyecto + NombreProyecto + ".TXT";
+    conversion.destino = ArchivoTextoProyecto();
+    conversion.cabecera = CabeceraTexto(primeraLinea, rotulo, 42);
+    conversion.convierteLinea = std::move(convierteLinea);
+    conversion.primeraLinea = std::string(primeraLinea);
+    conversion.titulo = std::move(titulo);
+    return ConvierteArchivo(conversion);
 }
 
 bool ConvierteArchivo(const Conversion& conversion)

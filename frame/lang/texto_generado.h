@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,24 @@ namespace frame {
 // The three lines that open a generated or converted text: the program's first line, `rotulo`
 // followed by the current date and time, and "* " with `guiones` dashes.
 std::vector<std::string> CabeceraTexto(std::string_view primeraLinea, std::string_view rotulo, int guiones);
+
+// Appends `nuevas` to `lineas`.
+void Agrega(std::vector<std::string>& lineas, std::initializer_list<const char*> nuevas);
+
+// Column comments of the sections the three programs' generated texts write alike.
+inline constexpr const char* ComentarioAsignaM = "*  Barra  (Barra_Hasta) Nro_de_Material";
+inline constexpr const char* ComentarioAsignaS = "*  Barra  (Barra_Hasta) Nro_de_Secci\xF3n";
+inline constexpr const char* ComentarioCargasB = "*  Barra  (Barra_Hasta) Nro_de_Carga";
+inline constexpr const char* ComentarioHipotesis = "* Nro (FE1) (FE2) (FE3) (FE4) (FE5) (FE6) (FE7) (FE8) (FE9)";
+
+// A bar line of a generated plane structure: the number and nodes I and J in columns of 6, 9 and
+// 9 characters.
+std::string LineaBarra(int barra, int desde, int hasta);
+
+// Writes the project text (DirProyecto + NombreProyecto + the program's extension, replaced when
+// it exists) with the generator's header under `primeraLinea` and the lines of `cuerpo`, and sets
+// EstadoProyecto to 0. Throws std::runtime_error when the file cannot be written.
+void GeneraTexto(std::string_view primeraLinea, const std::vector<std::string>& cuerpo);
 
 // A number typed into a dialog's edit or grid cell, with "." as the decimal point whatever the
 // locale and blanks around it allowed; `defecto` when the text is not such a number.
@@ -86,6 +105,12 @@ struct DatosGenerador {
     std::function<void(const std::vector<std::string>& lineas)> genera;
 };
 
+// The generator dialog of the plane programs as far as they show it alike: up to 25 spans one way
+// and 60 the other, 3 by 10 at first, 5.00 and 3.00 m wide, the blank project of `blanco` and the
+// project text written by `genera`.
+DatosGenerador GeneradorPlano(std::function<std::vector<std::string>()> blanco,
+    std::function<void(const std::vector<std::string>& lineas)> genera);
+
 // What a program's older-release converter dialog shows and does.
 struct DatosConvertidor {
     std::string titulo; // caption
@@ -129,5 +154,12 @@ std::vector<std::string> ConvierteLineas(const Conversion& conversion, const std
 // holds a project is replaced only when the user answers Yes to the question; false, with nothing
 // written and the state unchanged, when the user answers No.
 bool ConvierteArchivo(const Conversion& conversion);
+
+// Converts the project's older-release file (DirProyecto + NombreProyecto + ".TXT") into the
+// project text as ConvierteArchivo does, line by line through `convierteLinea`, under the header
+// of a converted text: `primeraLinea` (also the first line of a new project text) and `rotulo`
+// with the date. `titulo` is the caption of the question.
+bool ConvierteProyectoAntiguo(std::string_view primeraLinea, std::string_view rotulo,
+    ConvierteLineaFn convierteLinea, std::string titulo);
 
 } // namespace frame

@@ -1,11 +1,9 @@
 #include "grid/core/gv_generador.h"
 
 #include "frame/util/formatting.h"
-#include "frame/util/project_context.h"
 #include "grid/core/gv_base.h"
 #include "grid/core/gv_calc.h"
 
-#include <initializer_list>
 #include <stdexcept>
 
 namespace gvx {
@@ -13,26 +11,13 @@ namespace gvx {
 namespace {
 
 using Lineas = std::vector<std::string>;
-
-void Agrega(Lineas& lineas, std::initializer_list<const char*> nuevas)
-{
-    for (const char* linea : nuevas)
-        lineas.emplace_back(linea);
-}
+using frame::Agrega;
+using frame::LineaBarra;
 
 const char* const kNodos = "*  Nro  Coord-X  Coord-Y";
 const char* const kBarras = "*  Nro  Desde-i  Hasta-j";
 const char* const kRestricciones = "* Nodo (Nodo_Hasta) R-Z R-YZ R-XZ  (C-z) (g-yz) (g-xz)  (K-z) (K-yz) (K-xz)";
-const char* const kAsignaM = "*  Barra  (Barra_Hasta) Nro_de_Material";
-const char* const kAsignaS = "*  Barra  (Barra_Hasta) Nro_de_Secci\xF3n";
 const char* const kCargas = "*  Nro    Tipo  (l1) (l2) (q1) (q2) (sentido)";
-const char* const kCargasB = "*  Barra  (Barra_Hasta) Nro_de_Carga";
-const char* const kHipotesis = "* Nro (FE1) (FE2) (FE3) (FE4) (FE5) (FE6) (FE7) (FE8) (FE9)";
-
-std::string LineaBarra(int barra, int desde, int hasta)
-{
-    return frame::FormatoEntero("6", barra) + frame::FormatoEntero("9", desde) + frame::FormatoEntero("9", hasta);
-}
 
 std::string LineaApoyo(int nodo)
 {
@@ -60,13 +45,13 @@ std::vector<std::string> EscribeBlanco()
     Agrega(l, { "Restricciones ", kRestricciones, "" });
     Agrega(l, { "Materiales", "*  Nro     E       G     cT", "" });
     Agrega(l, { "Secciones", "*  Nro       Jt           Jf", "" });
-    Agrega(l, { "Asigna.M", kAsignaM, "" });
-    Agrega(l, { "Asigna.S", kAsignaS, "", "" });
+    Agrega(l, { "Asigna.M", frame::ComentarioAsignaM, "" });
+    Agrega(l, { "Asigna.S", frame::ComentarioAsignaS, "", "" });
     Agrega(l, { "Cargas", kCargas, "", "" });
     Agrega(l, { "Estado", "*  Nro", "" });
-    Agrega(l, { "Cargas.B", kCargasB, "" });
+    Agrega(l, { "Cargas.B", frame::ComentarioCargasB, "" });
     Agrega(l, { "Cargas.N", "*  Nodo  (Nodo_Hasta)  F-Z    M-YZ   M-XZ", "", "", "" });
-    Agrega(l, { "Hipotesis", kHipotesis });
+    Agrega(l, { "Hipotesis", frame::ComentarioHipotesis });
     return l;
 }
 
@@ -135,54 +120,41 @@ std::vector<std::string> EscribeEmparrillado(const std::vector<double>& tramosX,
     Agrega(l, { "Secciones", "*  Nro       Jt            Jf",
                   "    1        0.228*0.2^3*0.4   0.2*0.4^3/12    // 20x40cm.", "" });
     const std::string asignacion = "     1          " + std::to_string(Cuentas(nX, nY).barras) + "         1";
-    Agrega(l, { "Asigna.M", kAsignaM });
+    Agrega(l, { "Asigna.M", frame::ComentarioAsignaM });
     l.push_back(asignacion);
-    Agrega(l, { "", "Asigna.S", kAsignaS });
+    Agrega(l, { "", "Asigna.S", frame::ComentarioAsignaS });
     l.push_back(asignacion);
     Agrega(l, { "", "" });
     Agrega(l, { "Cargas", kCargas, "", "" });
     Agrega(l, { "Estado", "*  Nro", "     1" });
-    Agrega(l, { "Cargas.B", kCargasB, "" });
+    Agrega(l, { "Cargas.B", frame::ComentarioCargasB, "" });
     Agrega(l, { "Cargas.N", "*  Nodo  (Nodo_Hasta)  F-Z    M-yz   M-xz", "", "", "" });
-    Agrega(l, { "Hipotesis", kHipotesis, "   1    1 " });
+    Agrega(l, { "Hipotesis", frame::ComentarioHipotesis, "   1    1 " });
     return l;
 }
 
 void GeneraProyecto(const std::vector<std::string>& cuerpo)
 {
-    std::vector<std::string> texto = frame::CabeceraTexto(PrimeraLineaGenerada, "* Generado : ", 36);
-    texto.insert(texto.end(), cuerpo.begin(), cuerpo.end());
-    frame::EscribeTexto(frame::ArchivoTextoProyecto(), texto);
-    frame::EstadoProyecto = 0;
+    frame::GeneraTexto(PrimeraLineaGenerada, cuerpo);
 }
 
 frame::DatosGenerador GeneradorEmparrillado()
 {
-    frame::DatosGenerador d;
+    frame::DatosGenerador d = frame::GeneradorPlano(EscribeBlanco, GeneraProyecto);
     d.tipoEstructura = "Emparrillado";
     d.boceto = frame::BocetoEmparrillado();
     d.paginaDatos = "Emparrillado";
     d.rotuloVanos = "Nro de Tramos X :";
     d.rotuloPisos = "Nro de Tramos Y:";
-    d.maxVanos = 25;
-    d.maxPisos = 60;
-    d.vanosInicial = 3;
-    d.pisosInicial = 10;
     d.rotuloAncho = "Tramo X :";
     d.rotuloAlto = "Tramo Y :";
-    d.anchoInicial = "5.00";
-    d.altoInicial = "3.00";
-    d.anchoDefecto = TramoDefecto;
-    d.altoDefecto = TramoDefecto;
+    d.anchoDefecto = d.altoDefecto = TramoDefecto;
     d.cabeceraVanos[0] = "T-X";
-    d.cabeceraVanos[1] = "Ancho [m]";
     d.cabeceraPisos[0] = "T-Y";
     d.cabeceraPisos[1] = "Ancho [m]";
     d.capacidad = CapacidadEmparrillado;
-    d.blanco = EscribeBlanco;
     d.estructura = [](const std::vector<double>& anchos, const std::vector<double>& largos,
                       const std::vector<double>&) { return EscribeEmparrillado(anchos, largos); };
-    d.genera = GeneraProyecto;
     return d;
 }
 

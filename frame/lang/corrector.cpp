@@ -232,6 +232,15 @@ bool Corrector::TipificaCampos(std::initializer_list<TipoCampo> tipos)
     return TipificaCampos(std::vector<TipoCampo>(tipos));
 }
 
+bool Corrector::TipificaForma(int mensaje, std::initializer_list<std::initializer_list<TipoCampo>> formas)
+{
+    for (const auto& forma : formas)
+        if (static_cast<int>(forma.size()) == nf_)
+            return TipificaCampos(forma);
+    Mensaje(mensaje);
+    return false;
+}
+
 bool Corrector::TipificaCampos(const std::vector<TipoCampo>& tipos)
 {
     std::string informe;

@@ -138,6 +138,9 @@ protected:
     bool PreparaLinea(const std::string& linea);
     bool TipificaCampos(std::initializer_list<TipoCampo> tipos);
     bool TipificaCampos(const std::vector<TipoCampo>& tipos);
+    // Types the current line by the one of `formas` that has as many fields; false when none has
+    // (message `mensaje`) or a field fails.
+    bool TipificaForma(int mensaje, std::initializer_list<std::initializer_list<TipoCampo>> formas);
     bool LeeLoop();
     void LeeVariables();
     void LeeUnidades();

@@ -107,16 +107,8 @@ protected:
     void LeeNodos()
     {
         const bool espacial = tipo_.espacial;
-        bool correcto = false;
-        if (NF() == 4)
-            correcto = TipificaCampos({ Entero, Real, Real,
-                espacial ? Real : Bandera });
-        else if (NF() == 3 && !espacial)
-            correcto = TipificaCampos({ Entero, Real, Real });
-        else {
-            Mensaje(1);
-            return;
-        }
+        const bool correcto = espacial ? TipificaForma(1, { { Entero, Real, Real, Real } })
+                                       : TipificaForma(1, { { Entero, Real, Real }, { Entero, Real, Real, Bandera } });
         if (!correcto)
             return;
         const double L = FactorL;
@@ -241,14 +233,9 @@ protected:
     // line has `camposMomento` fields. False when the line fails.
     bool LeeCargaBarra(int camposMomento, CargaLeida& carga)
     {
-        bool correcto = false;
-        switch (NF()) {
-        case 4: correcto = TipificaCampos({ Entero, Entero, Real, Real }); break;
-        case 5: correcto = TipificaCampos({ Entero, Entero, Real, Real, Real }); break;
-        case 7: correcto = TipificaCampos({ Entero, Entero, Real, Real, Real, Real, Real }); break;
-        default: Mensaje(11); return false;
-        }
-        if (!correcto)
+        if (!TipificaForma(11,
+                { { Entero, Entero, Real, Real }, { Entero, Entero, Real, Real, Real },
+                    { Entero, Entero, Real, Real, Real, Real, Real } }))
             return false;
         const double tipo = std::trunc(V(2));
         const int campos

@@ -74,16 +74,12 @@ void Corrector::LeeBarras()
 
 void Corrector::LeeMateriales()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
-    case 5: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real }); break;
-    case 6: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real, Real }); break;
-    case 7: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real, Real, Real }); break;
-    case 8: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real, Real, Real, Bandera }); break;
-    default: Mensaje(8); return;
-    }
-    if (!correcto)
+    if (!TipificaForma(8,
+            { { Entero, Real, Real },
+              { Entero, Real, Real, Texto, Real },
+              { Entero, Real, Real, Texto, Real, Real },
+              { Entero, Real, Real, Texto, Real, Real, Real },
+              { Entero, Real, Real, Texto, Real, Real, Real, Bandera } }))
         return;
     char tipo = '0';
     if (NF() > 3 && !LeeLetra(4, "HAM", 40, tipo))
@@ -259,14 +255,7 @@ void Corrector::LeeCargas()
 
 void Corrector::LeeCalculo()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 1: correcto = TipificaCampos({ Entero }); break;
-    case 2: correcto = TipificaCampos({ Entero, Real }); break;
-    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
-    default: Mensaje(33); return;
-    }
-    if (!correcto)
+    if (!TipificaForma(33, { { Entero }, { Entero, Real }, { Entero, Real, Real } }))
         return;
     const double orden = std::round(V(1));
     if (orden != 1 && orden != 2) {

@@ -72,14 +72,10 @@ void Corrector::LeeBarras()
 
 void Corrector::LeeMateriales()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 4: correcto = TipificaCampos({ Entero, Real, Real, Real }); break;
-    case 7: correcto = TipificaCampos({ Entero, Real, Real, Real, Texto, Real, Real }); break;
-    case 8: correcto = TipificaCampos({ Entero, Real, Real, Real, Texto, Real, Real, Real }); break;
-    default: Mensaje(8); return;
-    }
-    if (!correcto)
+    if (!TipificaForma(8,
+            { { Entero, Real, Real, Real },
+              { Entero, Real, Real, Real, Texto, Real, Real },
+              { Entero, Real, Real, Real, Texto, Real, Real, Real } }))
         return;
     char tipo = '0';
     if (NF() > 4 && !LeeLetra(5, "HAM", 34, tipo))
@@ -127,15 +123,11 @@ void Corrector::LeeMateriales()
 
 void Corrector::LeeSecciones()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
-    case 4: correcto = TipificaCampos({ Entero, Texto, Real, Real }); break;
-    case 6: correcto = TipificaCampos({ Entero, Texto, Real, Real, Real, Real }); break;
-    case 8: correcto = TipificaCampos({ Entero, Texto, Real, Real, Real, Real, Real, Real }); break;
-    default: Mensaje(9); return;
-    }
-    if (!correcto)
+    if (!TipificaForma(9,
+            { { Entero, Real, Real },
+              { Entero, Texto, Real, Real },
+              { Entero, Texto, Real, Real, Real, Real },
+              { Entero, Texto, Real, Real, Real, Real, Real, Real } }))
         return;
     char tipo = '0';
     if (NF() > 3 && !LeeLetra(2, "RT", 36, tipo))

@@ -63,13 +63,7 @@ void Corrector::LeeBarras()
 
 void Corrector::LeeMateriales()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
-    case 5: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real }); break;
-    default: Mensaje(8); return;
-    }
-    if (!correcto)
+    if (!TipificaForma(8, { { Entero, Real, Real }, { Entero, Real, Real, Texto, Real } }))
         return;
     char tipo = '0';
     if (NF() == 5 && !LeeLetra(4, "A", 40, tipo))
@@ -100,14 +94,7 @@ void Corrector::LeeMateriales()
 
 void Corrector::LeeSecciones()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 2: correcto = TipificaCampos({ Entero, Real }); break;
-    case 3: correcto = TipificaCampos({ Entero, Entero, Entero }); break;
-    case 4: correcto = TipificaCampos({ Entero, Entero, Entero, Real }); break;
-    default: Mensaje(9); return;
-    }
-    if (!correcto)
+    if (!TipificaForma(9, { { Entero, Real }, { Entero, Entero, Entero }, { Entero, Entero, Entero, Real } }))
         return;
     const double area = FactorL * FactorL;
     if (NF() == 2) {
@@ -170,13 +157,7 @@ void Corrector::LeePesoPropio()
 
 void Corrector::LeeCalculo()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 1: correcto = TipificaCampos({ Entero }); break;
-    case 2: correcto = TipificaCampos({ Entero, Real }); break;
-    default: Mensaje(35); return;
-    }
-    if (!correcto)
+    if (!TipificaForma(35, { { Entero }, { Entero, Real } }))
         return;
     const double orden = Codigo(V(1));
     if (orden != 1 && orden != 2) {
@@ -219,13 +200,7 @@ void Corrector::LeeGeneracion(int campos, int mensaje)
 
 void Corrector::LeeDimensionamiento()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 1: correcto = TipificaCampos({ Entero }); break;
-    case 2: correcto = TipificaCampos({ Entero, Entero }); break;
-    default: Mensaje(42); return;
-    }
-    if (!correcto)
+    if (!TipificaForma(42, { { Entero }, { Entero, Entero } }))
         return;
     const double norma = Codigo(V(1));
     if (norma != 1 && norma != 2 && norma != 3) {

@@ -3,7 +3,6 @@
 #include "frame/calc/kt_calc.h"
 #include "frame/lang/texto_generado.h"
 #include "frame/model/kantra.h"
-#include "frame/util/formatting.h"
 #include "frame/util/project_context.h"
 
 #include <stdexcept>
@@ -14,7 +13,6 @@ namespace {
 
 using Lineas = std::vector<std::string>;
 using frame::Agrega;
-using frame::LineaBarra;
 
 const char* const kNodos = "*  Nro  Coord-X  Coord-Y (Articulado 1/0)";
 const char* const kBarras = "*  Nro  Desde-i  Hasta-j (Art-i 1/0) (Art-j 1/0)";
@@ -23,11 +21,7 @@ const char* const kCargas = "*  Nro    Tipo  (l1) (l2) (q1) (q2) (ang)";
 const char* const kCargasN = "*  Nodo  (Nodo_Hasta)  F-X    F-Y   M";
 const char* const kCalculo = "* Orden (Tolerancia)";
 
-struct CuentasPortico {
-    long long nodos, barras, apoyos, semiBanda;
-};
-
-CuentasPortico Cuentas(long long vanos, long long pisos)
+frame::CuentasEstructura Cuentas(long long vanos, long long pisos)
 {
     // Columns join node e to e + V + 1: the widest spread of node numbers in a bar.
     return { (vanos + 1) * (pisos + 1), 2 * pisos * vanos + pisos, vanos + 1, 3 * (vanos + 2) };
@@ -59,18 +53,9 @@ std::string CapacidadPortico(int vanos, int pisos)
 {
     if (vanos < 1 || pisos < 1)
         return "El p\xF3rtico debe tener al menos un vano y un piso";
-    const CuentasPortico c = Cuentas(vanos, pisos);
     const std::string tamano = "Un p\xF3rtico de " + std::to_string(vanos) + " vanos y " + std::to_string(pisos) + " pisos";
-    if (c.nodos > MaxNodos || c.barras > MaxBarras)
-        return tamano + " tiene " + std::to_string(c.nodos) + " nodos y " + std::to_string(c.barras)
-            + " barras; la estructura admite hasta " + std::to_string(MaxNodos) + " nodos y "
-            + std::to_string(MaxBarras) + " barras";
-    if (c.apoyos > MaxApoyos)
-        return tamano + " tiene " + std::to_string(c.apoyos) + " nodos restringidos; la estructura admite hasta "
-            + std::to_string(MaxApoyos);
-    if (c.semiBanda > LimitesKtx().SemiBandaMaxima)
-        return tamano + " tiene demasiados vanos para el c\xE1lculo";
-    return {};
+    return frame::RechazoCapacidad(tamano, Cuentas(vanos, pisos),
+        { MaxNodos, MaxBarras, MaxApoyos, LimitesKtx().SemiBandaMaxima }, "vanos");
 }
 
 std::vector<std::string> EscribePortico(const std::vector<double>& anchos, const std::vector<double>& alturas)
@@ -85,40 +70,21 @@ std::vector<std::string> EscribePortico(const std::vector<double>& anchos, const
 
     Lineas l;
     Agrega(l, { "", "Nodos", kNodos });
-    for (int k = 0; k <= P; ++k)
-        for (int i = 1; i <= V + 1; ++i)
-            l.push_back(frame::FormatoEntero("6", i + (V + 1) * k) + frame::FormatoReal("9.2", x[i - 1])
-                + frame::FormatoReal("9.2", y[k]));
+    frame::AgregaNodosMalla(l, x, y);
 
-    Agrega(l, { "", "Barras", kBarras, "*  Columnas " });
-    for (int k = 1; k <= P; ++k)
-        for (int i = 1; i <= V + 1; ++i) {
-            const int e = i + (V + 1) * (k - 1);
-            l.push_back(LineaBarra(e, e, e + V + 1));
-        }
-    Agrega(l, { "", "*  Vigas " });
-    for (int k = 1; k <= P; ++k)
-        for (int i = 1; i <= V; ++i) {
-            const int desde = (V + 1) * k + i;
-            l.push_back(LineaBarra((V + 1) * P + (k - 1) * V + i, desde, desde + 1));
-        }
+    Agrega(l, { "", "Barras", kBarras });
+    frame::AgregaBarrasMalla(l, V + 1, P + 1, 1, "*  Columnas ", "*  Vigas ");
 
     Agrega(l, { "", "Restricciones ", kRestricciones });
     for (int i = 1; i <= V + 1; ++i)
-        l.push_back(frame::FormatoEntero("7", i) + frame::FormatoEntero("5", 1) + frame::FormatoEntero("5", 1)
-            + frame::FormatoEntero("5", 1));
+        l.push_back(frame::LineaApoyo(i));
 
     Agrega(l, { "", "Materiales", "*  Nro     E          cT       (Tipo)  (Br)         (Bs)",
                   "    1    3,000,000     0.00001   H      175kg/cm^2  4,200kg/cm^2  // Hormigon", "" });
     Agrega(l, { "Secciones", "*  Nro       F                J", "*  Nro  Tipo(R)   b      d",
                   "*  Nro  Tipo(R)   b      d      h       hp",
                   "    1     R      0.20    0.40   0.37    0.03  // 20cm X 40cm", "" });
-    const std::string asignacion = "     1          " + std::to_string(2 * P * V + P) + "      1";
-    Agrega(l, { "Asigna.M", frame::ComentarioAsignaM });
-    l.push_back(asignacion);
-    Agrega(l, { "", "Asigna.S", frame::ComentarioAsignaS });
-    l.push_back(asignacion);
-    Agrega(l, { "", "" });
+    frame::AgregaAsignaciones(l, "     1          " + std::to_string(2 * P * V + P) + "      1");
     Agrega(l, { "Cargas", kCargas, "", "" });
     Agrega(l, { "Estado", "*  Nro", "    1", "" });
     Agrega(l, { "Cargas.B", frame::ComentarioCargasB, "" });

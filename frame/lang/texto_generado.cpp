@@ -139,6 +139,62 @@ std::string LineaBarra(int barra, int desde, int hasta)
     return FormatoEntero("6", barra) + FormatoEntero("9", desde) + FormatoEntero("9", hasta);
 }
 
+std::string RechazoCapacidad(const std::string& tamano, const CuentasEstructura& cuentas,
+    const CuentasEstructura& maximos, const char* demasiados)
+{
+    if (cuentas.nodos > maximos.nodos || cuentas.barras > maximos.barras)
+        return tamano + " tiene " + std::to_string(cuentas.nodos) + " nodos y " + std::to_string(cuentas.barras)
+            + " barras; la estructura admite hasta " + std::to_string(maximos.nodos) + " nodos y "
+            + std::to_string(maximos.barras) + " barras";
+    if (cuentas.apoyos > maximos.apoyos)
+        return tamano + " tiene " + std::to_string(cuentas.apoyos) + " nodos restringidos; la estructura admite hasta "
+            + std::to_string(maximos.apoyos);
+    if (cuentas.semiBanda > maximos.semiBanda)
+        return tamano + " tiene demasiados " + demasiados + " para el c\xE1lculo";
+    return {};
+}
+
+void AgregaNodosMalla(std::vector<std::string>& lineas, const std::vector<double>& x, const std::vector<double>& y)
+{
+    const int columnas = static_cast<int>(x.size());
+    for (int r = 1; r <= static_cast<int>(y.size()); ++r)
+        for (int c = 1; c <= columnas; ++c)
+            lineas.push_back(FormatoEntero("6", c + columnas * (r - 1)) + FormatoReal("9.2", x[c - 1])
+                + FormatoReal("9.2", y[r - 1]));
+}
+
+void AgregaBarrasMalla(std::vector<std::string>& lineas, int columnas, int filas, int primeraFila,
+    const char* rotuloFilas, const char* rotuloColumnas)
+{
+    lineas.emplace_back(rotuloFilas);
+    for (int r = 1; r < filas; ++r)
+        for (int c = 1; c <= columnas; ++c) {
+            const int e = c + columnas * (r - 1);
+            lineas.push_back(LineaBarra(e, e, e + columnas));
+        }
+    Agrega(lineas, { "", rotuloColumnas });
+    for (int r = primeraFila; r < filas; ++r)
+        for (int c = 1; c < columnas; ++c) {
+            const int desde = columnas * r + c;
+            const int numero = columnas * (filas - 1) + (columnas - 1) * (r - primeraFila) + c;
+            lineas.push_back(LineaBarra(numero, desde, desde + 1));
+        }
+}
+
+void AgregaAsignaciones(std::vector<std::string>& lineas, const std::string& asignacion)
+{
+    Agrega(lineas, { "Asigna.M", ComentarioAsignaM });
+    lineas.push_back(asignacion);
+    Agrega(lineas, { "", "Asigna.S", ComentarioAsignaS });
+    lineas.push_back(asignacion);
+    Agrega(lineas, { "", "" });
+}
+
+std::string LineaApoyo(int nodo)
+{
+    return FormatoEntero("7", nodo) + FormatoEntero("5", 1) + FormatoEntero("5", 1) + FormatoEntero("5", 1);
+}
+
 void GeneraTexto(std::string_view primeraLinea, const std::vector<std::string>& cuerpo)
 {
     std::vector<std::string> texto = CabeceraTexto(primeraLinea, "* Generado : ", 36);

@@ -29,6 +29,34 @@ inline constexpr const char* ComentarioHipotesis = "* Nro (FE1) (FE2) (FE3) (FE4
 // 9 characters.
 std::string LineaBarra(int barra, int desde, int hasta);
 
+// What a generated structure needs of the model, or what the model holds.
+struct CuentasEstructura {
+    long long nodos, barras, apoyos, semiBanda;
+};
+
+// Empty when a generated structure of `cuentas` fits `maximos`; otherwise why not, told of the
+// structure `tamano` ("Un p\xF3rtico de 3 vanos y 2 pisos"); when only the band is too wide, that
+// it has too many `demasiados` ("vanos") for the calculation.
+std::string RechazoCapacidad(const std::string& tamano, const CuentasEstructura& cuentas,
+    const CuentasEstructura& maximos, const char* demasiados);
+
+// The node lines of a plane mesh of nodes at the abscissas `x` of each ordinate `y`, numbered row
+// by row from 1.
+void AgregaNodosMalla(std::vector<std::string>& lineas, const std::vector<double>& x, const std::vector<double>& y);
+
+// The bar lines of that mesh: under `rotuloFilas`, the bars joining each row to the next; under
+// `rotuloColumnas`, the bars along the rows from row `primeraFila` (0-based) on, numbered after
+// the others.
+void AgregaBarrasMalla(std::vector<std::string>& lineas, int columnas, int filas, int primeraFila,
+    const char* rotuloFilas, const char* rotuloColumnas);
+
+// The sections that give every bar material 1 and section 1 (`asignacion`, a line of both
+// assignments), and the blank lines after them.
+void AgregaAsignaciones(std::vector<std::string>& lineas, const std::string& asignacion);
+
+// A restraint line of a generated text: node `nodo` held in its three directions.
+std::string LineaApoyo(int nodo);
+
 // Writes the project text (DirProyecto + NombreProyecto + the program's extension, replaced when
 // it exists) with the generator's header under `primeraLinea` and the lines of `cuerpo`, and sets
 // EstadoProyecto to 0. Throws std::runtime_error when the file cannot be written.

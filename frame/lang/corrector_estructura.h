@@ -69,14 +69,21 @@ protected:
     static constexpr TipoCampo Real = TipoCampo::Real;
     static constexpr TipoCampo Bandera = TipoCampo::Bandera;
 
-    // The readers of the program's own sections.
+    // The readers of the sections every kind has but reads its own way, and of the program's own
+    // sections.
+    virtual void LeeBarras() = 0;
+    virtual void LeeMateriales() = 0;
+    virtual void LeeSecciones() = 0;
     virtual void LeeSeccionPropia(int codigo) = 0;
 
     void LeeSeccion(int codigo) final
     {
         switch (codigo) {
         case SecNodos: LeeNodos(); break;
+        case SecBarras: LeeBarras(); break;
         case SecRestricciones: LeeRestricciones(); break;
+        case SecMateriales: LeeMateriales(); break;
+        case SecSecciones: LeeSecciones(); break;
         case SecAsignaS: LeeAsignaS(); break;
         case SecAsignaM: LeeAsignaM(); break;
         case SecEstado: LeeEstado(); break;
@@ -278,6 +285,29 @@ protected:
             break;
         }
         return true;
+    }
+
+    // The checks of a bar-load definition: its span within the bar, a trapezoid of no length refused
+    // where `sinTrapecioNulo`; no negative value of a distributed or point load; not both values
+    // nil, of any type or, where `nulasSoloFuerzas`, of those loads only; the values fit their
+    // fields. False when the line is refused.
+    bool ValidaCarga(const CargaLeida& c, bool sinTrapecioNulo, bool nulasSoloFuerzas)
+    {
+        if (c.l1 < 0 || c.l1 > 100 || c.l2 < 0 || c.l2 > 100 || c.l1 > c.l2
+            || (sinTrapecioNulo && c.tipo == 2 && c.l1 == c.l2)) {
+            Mensaje(27);
+            return false;
+        }
+        if (c.tipo <= 3 && (c.q1 < 0 || c.q2 < 0)) {
+            Mensaje(28);
+            return false;
+        }
+        if ((!nulasSoloFuerzas || c.tipo <= 3) && c.q1 < 1e-8 && c.q2 < 1e-8) {
+            Mensaje(32);
+            return false;
+        }
+        return Caben(De("de la carga", V(1)),
+            { { c.q1, "TzCar", "vqu1", "El valor q1" }, { c.q2, "TzCar", "vqu2", "El valor q2" } });
     }
 
     // The shape of a section line of the plane kinds: none ('0'), a rectangle ('R') of width b and

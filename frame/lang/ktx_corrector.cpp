@@ -51,9 +51,6 @@ std::string Corrector::TextoAngulo(double radianes, double factorG)
 void Corrector::LeeSeccionPropia(int codigo)
 {
     switch (codigo) {
-    case SecBarras: LeeBarras(); break;
-    case SecMateriales: LeeMateriales(); break;
-    case SecSecciones: LeeSecciones(); break;
     case SecCargas: LeeCargas(); break;
     case SecCargasB: LeeCargasB(); break;
     case SecCalculo: LeeCalculo(); break;
@@ -227,29 +224,12 @@ void Corrector::LeeCargas()
     CargaLeida carga;
     if (!LeeCargaBarra(4, carga))
         return;
-    const double tipo = carga.tipo;
-    const double l1 = carga.l1, l2 = carga.l2, q1 = carga.q1, q2 = carga.q2;
-    const double angulo = tipo <= 3 ? carga.direccion * FactorG : 0.0;
+    const double angulo = carga.tipo <= 3 ? carga.direccion * FactorG : 0.0;
     // A trapezoid of no length would divide by its length in the calculation.
-    if (l1 < 0 || l1 > 100 || l2 < 0 || l2 > 100 || l1 > l2 || (tipo == 2 && l1 == l2)) {
-        Mensaje(27);
+    if (!ValidaCarga(carga, true, true)
+        || !Caben(De("de la carga", V(1)), { { angulo, "TzCar", "angu", "La direcci\xF3n" } }))
         return;
-    }
-    if (tipo <= 3) {
-        if (q1 < 0 || q2 < 0) {
-            Mensaje(28);
-            return;
-        }
-        if (q1 < 1e-8 && q2 < 1e-8) {
-            Mensaje(32);
-            return;
-        }
-    }
-    if (!Caben(De("de la carga", V(1)),
-            { { q1, "TzCar", "vqu1", "El valor q1" }, { q2, "TzCar", "vqu2", "El valor q2" },
-                { angulo, "TzCar", "angu", "La direcci\xF3n" } }))
-        return;
-    modelo_.DefineCarga(V(1), tipo, local, l1, l2, q1, q2, angulo);
+    modelo_.DefineCarga(V(1), carga.tipo, local, carga.l1, carga.l2, carga.q1, carga.q2, angulo);
     VerificaModelo();
 }
 

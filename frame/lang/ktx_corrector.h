@@ -25,13 +25,13 @@ public:
     static std::string TextoAngulo(double radianes, double factorG);
 
 protected:
+    void LeeBarras() override;
+    void LeeMateriales() override;
+    void LeeSecciones() override;
     void LeeSeccionPropia(int codigo) override;
     void ChequeosLogicos() override;
 
 private:
-    void LeeBarras();
-    void LeeMateriales();
-    void LeeSecciones();
     void LeeCargas();
     void LeeCalculo();
     void LeeSismo();

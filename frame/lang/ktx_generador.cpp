@@ -5,8 +5,6 @@
 #include "frame/model/kantra.h"
 #include "frame/util/project_context.h"
 
-#include <stdexcept>
-
 namespace ktx {
 
 namespace {
@@ -62,18 +60,8 @@ std::vector<std::string> EscribePortico(const std::vector<double>& anchos, const
 {
     const int V = static_cast<int>(anchos.size());
     const int P = static_cast<int>(alturas.size());
-    const std::string rechazo = CapacidadPortico(V, P);
-    if (!rechazo.empty())
-        throw std::length_error(rechazo);
-    const std::vector<double> x = frame::Bordes(anchos);
-    const std::vector<double> y = frame::Bordes(alturas);
-
-    Lineas l;
-    Agrega(l, { "", "Nodos", kNodos });
-    frame::AgregaNodosMalla(l, x, y);
-
-    Agrega(l, { "", "Barras", kBarras });
-    frame::AgregaBarrasMalla(l, V + 1, P + 1, 1, "*  Columnas ", "*  Vigas ");
+    Lineas l = frame::LineasMalla(
+        CapacidadPortico(V, P), anchos, alturas, { kNodos, kBarras, 1, "*  Columnas ", "*  Vigas " });
 
     Agrega(l, { "", "Restricciones ", kRestricciones });
     for (int i = 1; i <= V + 1; ++i)

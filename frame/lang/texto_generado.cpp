@@ -154,31 +154,35 @@ std::string RechazoCapacidad(const std::string& tamano, const CuentasEstructura&
     return {};
 }
 
-void AgregaNodosMalla(std::vector<std::string>& lineas, const std::vector<double>& x, const std::vector<double>& y)
+std::vector<std::string> LineasMalla(
+    const std::string& rechazo, const std::vector<double>& anchos, const std::vector<double>& altos, const Malla& malla)
 {
+    if (!rechazo.empty())
+        throw std::length_error(rechazo);
+    const std::vector<double> x = Bordes(anchos);
+    const std::vector<double> y = Bordes(altos);
     const int columnas = static_cast<int>(x.size());
-    for (int r = 1; r <= static_cast<int>(y.size()); ++r)
+    const int filas = static_cast<int>(y.size());
+    std::vector<std::string> lineas;
+    Agrega(lineas, { "", "Nodos", malla.comentarioNodos });
+    for (int r = 1; r <= filas; ++r)
         for (int c = 1; c <= columnas; ++c)
             lineas.push_back(FormatoEntero("6", c + columnas * (r - 1)) + FormatoReal("9.2", x[c - 1])
                 + FormatoReal("9.2", y[r - 1]));
-}
-
-void AgregaBarrasMalla(std::vector<std::string>& lineas, int columnas, int filas, int primeraFila,
-    const char* rotuloFilas, const char* rotuloColumnas)
-{
-    lineas.emplace_back(rotuloFilas);
+    Agrega(lineas, { "", "Barras", malla.comentarioBarras, malla.rotuloFilas });
     for (int r = 1; r < filas; ++r)
         for (int c = 1; c <= columnas; ++c) {
             const int e = c + columnas * (r - 1);
             lineas.push_back(LineaBarra(e, e, e + columnas));
         }
-    Agrega(lineas, { "", rotuloColumnas });
-    for (int r = primeraFila; r < filas; ++r)
+    Agrega(lineas, { "", malla.rotuloColumnas });
+    for (int r = malla.primeraFila; r < filas; ++r)
         for (int c = 1; c < columnas; ++c) {
             const int desde = columnas * r + c;
-            const int numero = columnas * (filas - 1) + (columnas - 1) * (r - primeraFila) + c;
+            const int numero = columnas * (filas - 1) + (columnas - 1) * (r - malla.primeraFila) + c;
             lineas.push_back(LineaBarra(numero, desde, desde + 1));
         }
+    return lineas;
 }
 
 void AgregaAsignaciones(std::vector<std::string>& lineas, const std::string& asignacion)

@@ -40,15 +40,23 @@ struct CuentasEstructura {
 std::string RechazoCapacidad(const std::string& tamano, const CuentasEstructura& cuentas,
     const CuentasEstructura& maximos, const char* demasiados);
 
-// The node lines of a plane mesh of nodes at the abscissas `x` of each ordinate `y`, numbered row
-// by row from 1.
-void AgregaNodosMalla(std::vector<std::string>& lineas, const std::vector<double>& x, const std::vector<double>& y);
+// How a generated plane mesh writes its nodes and bars: the column comments of the two sections;
+// under `rotuloFilas` the bars that join each row of nodes to the next, then under
+// `rotuloColumnas` the bars along the rows from row `primeraFila` (0-based) on.
+struct Malla {
+    const char* comentarioNodos;
+    const char* comentarioBarras;
+    int primeraFila;
+    const char* rotuloFilas;
+    const char* rotuloColumnas;
+};
 
-// The bar lines of that mesh: under `rotuloFilas`, the bars joining each row to the next; under
-// `rotuloColumnas`, the bars along the rows from row `primeraFila` (0-based) on, numbered after
-// the others.
-void AgregaBarrasMalla(std::vector<std::string>& lineas, int columnas, int filas, int primeraFila,
-    const char* rotuloFilas, const char* rotuloColumnas);
+// The opening lines of a plane mesh of spans `anchos` one way and `altos` the other: "Nodos" with
+// a node at each edge of the spans, numbered row by row from 1, then "Barras" with the bars, the
+// bars along the rows numbered after the others. Throws std::length_error with `rechazo` when it
+// is not empty.
+std::vector<std::string> LineasMalla(
+    const std::string& rechazo, const std::vector<double>& anchos, const std::vector<double>& altos, const Malla& malla);
 
 // The sections that give every bar material 1 and section 1 (`asignacion`, a line of both
 // assignments), and the blank lines after them.

@@ -52,9 +52,6 @@ Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const f
 void Corrector::LeeSeccionPropia(int codigo)
 {
     switch (codigo) {
-    case SecBarras: LeeBarras(); break;
-    case SecMateriales: LeeMateriales(); break;
-    case SecSecciones: LeeSecciones(); break;
     case SecCargas: LeeCargas(); break;
     case SecCargasB: LeeCargasB(); break;
     default: break;
@@ -171,31 +168,17 @@ void Corrector::LeeCargas()
     CargaLeida carga;
     if (!LeeCargaBarra(5, carga))
         return;
-    const double tipo = carga.tipo;
-    const double l1 = carga.l1, l2 = carga.l2, q1 = carga.q1, q2 = carga.q2;
-    // The direction field gives the sense of a force, as an angle of 2 pi or -pi, or the plane of a moment.
+    // The direction field gives the sense of a force, as an angle of 2 pi or -pi, or the plane of a
+    // moment.
     const bool positivo = carga.direccion >= 1e-8;
     double angulo = 0;
-    if (tipo <= 3)
+    if (carga.tipo <= 3)
         angulo = positivo ? 2.0 * std::numbers::pi : -std::numbers::pi;
-    else if (tipo == 4)
+    else if (carga.tipo == 4)
         angulo = positivo ? 1.0 : -1.0;
-    if (l1 < 0 || l1 > 100 || l2 < 0 || l2 > 100 || l1 > l2) {
-        Mensaje(27);
+    if (!ValidaCarga(carga, false, false))
         return;
-    }
-    if (tipo <= 3 && (q1 < 0 || q2 < 0)) {
-        Mensaje(28);
-        return;
-    }
-    if (q1 < 1e-8 && q2 < 1e-8) {
-        Mensaje(32);
-        return;
-    }
-    if (!Caben(De("de la carga", V(1)),
-            { { q1, "TzCar", "vqu1", "El valor q1" }, { q2, "TzCar", "vqu2", "El valor q2" } }))
-        return;
-    modelo_.DefineCarga(V(1), tipo, l1, l2, q1, q2, angulo, true);
+    modelo_.DefineCarga(V(1), carga.tipo, carga.l1, carga.l2, carga.q1, carga.q2, angulo, true);
     VerificaModelo();
 }
 

@@ -23,13 +23,13 @@ public:
     Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad);
 
 protected:
+    void LeeBarras() override;
+    void LeeMateriales() override;
+    void LeeSecciones() override;
     void LeeSeccionPropia(int codigo) override;
     void ChequeosLogicos() override;
 
 private:
-    void LeeBarras();
-    void LeeMateriales();
-    void LeeSecciones();
     void LeeCargas();
 };
 

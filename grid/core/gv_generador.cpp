@@ -3,8 +3,6 @@
 #include "grid/core/gv_base.h"
 #include "grid/core/gv_calc.h"
 
-#include <stdexcept>
-
 namespace gvx {
 
 namespace {
@@ -58,18 +56,8 @@ std::vector<std::string> EscribeEmparrillado(const std::vector<double>& tramosX,
 {
     const int nX = static_cast<int>(tramosX.size());
     const int nY = static_cast<int>(tramosY.size());
-    const std::string rechazo = CapacidadEmparrillado(nX, nY);
-    if (!rechazo.empty())
-        throw std::length_error(rechazo);
-    const std::vector<double> x = frame::Bordes(tramosX);
-    const std::vector<double> y = frame::Bordes(tramosY);
-
-    Lineas l;
-    Agrega(l, { "", "Nodos", kNodos });
-    frame::AgregaNodosMalla(l, x, y);
-
-    Agrega(l, { "", "Barras", kBarras });
-    frame::AgregaBarrasMalla(l, nX + 1, nY + 1, 0, "*  Barras en Y", "*  Barras en X");
+    Lineas l = frame::LineasMalla(
+        CapacidadEmparrillado(nX, nY), tramosX, tramosY, { kNodos, kBarras, 0, "*  Barras en Y", "*  Barras en X" });
 
     Agrega(l, { "", "Restricciones ", kRestricciones });
     for (int c = 1; c <= nX + 1; ++c) {

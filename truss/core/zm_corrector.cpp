@@ -37,9 +37,6 @@ Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const f
 void Corrector::LeeSeccionPropia(int codigo)
 {
     switch (codigo) {
-    case SecBarras: LeeBarras(); break;
-    case SecMateriales: LeeMateriales(); break;
-    case SecSecciones: LeeSecciones(); break;
     case SecPesoPropio: LeePesoPropio(); break;
     case SecCalculo: LeeCalculo(); break;
     case SecGNodos: LeeGeneracion(5, 37); break;

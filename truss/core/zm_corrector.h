@@ -22,14 +22,14 @@ public:
     Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad);
 
 protected:
+    void LeeBarras() override;
+    void LeeMateriales() override;
+    void LeeSecciones() override;
     void LeeSeccionPropia(int codigo) override;
     void ChequeosLogicos() override;
     void AgregaAlResumen() override;
 
 private:
-    void LeeBarras();
-    void LeeMateriales();
-    void LeeSecciones();
     void LeePesoPropio();
     void LeeCalculo();
     void LeeGeneracion(int campos, int mensaje);

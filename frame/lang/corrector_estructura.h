@@ -151,20 +151,18 @@ protected:
         const double L = FactorL;
         const double K = FactorF / FactorL;
         const double KG = FactorF * FactorL;
-        std::array<double, 3> c {}, k {};
-        for (std::size_t g = 0; g < 3; ++g) {
-            const int campo = static_cast<int>(g) + d;
-            c[g] = tipo_.grados[g].giro ? V(5 + campo) : V(5 + campo) * L;
-            k[g] = V(8 + campo) * (tipo_.grados[g].giro ? KG : K);
-        }
         // The table fields of the three degrees of freedom go by their place, the third one's by
         // whether the structure is in space.
         const int e = tipo_.espacial ? 1 : 0;
         static constexpr const char* CampoCedimiento[2][3] = { { "cedx", "cedy", "cedg" }, { "cedx", "cedy", "cedz" } };
         static constexpr const char* CampoResorte[2][3] = { { "elax", "elay", "elag" }, { "elax", "elay", "elaz" } };
+        std::array<double, 3> c {}, k {};
         std::array<std::string, 3> cedimiento, resorte;
         for (std::size_t g = 0; g < 3; ++g) {
             const GradoLibertad& grado = tipo_.grados[g];
+            const int campo = static_cast<int>(g) + d;
+            c[g] = grado.giro ? V(5 + campo) : V(5 + campo) * L;
+            k[g] = V(8 + campo) * (grado.giro ? KG : K);
             cedimiento[g] = std::string(grado.giro ? tipo_.giroImpuesto : "El cedimiento") + " " + grado.nombre;
             resorte[g] = std::string("El resorte ") + grado.nombre;
         }
@@ -446,8 +444,7 @@ protected:
             q = { V(2), V(3), V(4) };
             break;
         case 5:
-            correcto = TipificaCampos(
-                { Entero, Entero, Real, Real, Real });
+            correcto = TipificaCampos({ Entero, Entero, Real, Real, Real });
             desde = V(1);
             hasta = V(2);
             q = { V(3), V(4), V(5) };

@@ -81,8 +81,14 @@ std::string DatosDeSeccion(const TAwkParser& p, int estado)
 
 std::string ConvierteLineaAntigua(std::string_view line, int& estado)
 {
+    return ConvierteLineaAntigua(line, estado, { DatosDeSeccion, "NODOS", "CON", true });
+}
+
+std::string ConvierteLineaAntigua(std::string_view line, int& estado, const FormaAntigua& forma)
+{
     std::string limpia(line);
-    std::replace(limpia.begin(), limpia.end(), '\t', ' ');
+    if (forma.tabuladores)
+        std::replace(limpia.begin(), limpia.end(), '\t', ' ');
     limpia = SacaNumerales(limpia);
     TAwkParser p;
     p.SetLine(limpia);
@@ -90,7 +96,7 @@ std::string ConvierteLineaAntigua(std::string_view line, int& estado)
         return limpia;
 
     const std::string comentario = "// " + limpia;
-    std::string resultado = DatosDeSeccion(p, estado);
+    std::string resultado = forma.datos(p, estado);
     if (resultado.empty())
         resultado = comentario;
 
@@ -114,7 +120,7 @@ std::string ConvierteLineaAntigua(std::string_view line, int& estado)
     } else if (f1 == "NODOS" && f2 == "RESTRINGIDOS") {
         resultado = "Restricciones";
         estado = SeccionRestringidos;
-    } else if (f1 == "NODOS" && f2 == "CON") {
+    } else if (f1 == forma.fin1 && f2 == forma.fin2) {
         // Ends the section; the line itself, even one shaped like the section's data, stays a comment.
         resultado = comentario;
         estado = SinSeccion;

@@ -169,6 +169,21 @@ enum SeccionAntigua : int { SinSeccion = 0, SeccionVariables = 1, SeccionNodos =
 // follows them), every other line becomes a "// " comment for the user to complete.
 std::string ConvierteLineaAntigua(std::string_view line, int& estado);
 
+class TAwkParser;
+
+// How one program's older release wrote its text where the others differ: the data line of the
+// current section in the current language (empty when the line is none), the two words of the
+// line that ends a section, and whether tabs are blanks.
+struct FormaAntigua {
+    std::function<std::string(const TAwkParser& p, int estado)> datos;
+    const char* fin1;
+    const char* fin2;
+    bool tabuladores;
+};
+
+// ConvierteLineaAntigua for an older text of that form.
+std::string ConvierteLineaAntigua(std::string_view line, int& estado, const FormaAntigua& forma);
+
 // What a converter needs: the files, the header of the converted text, the line conversion, and
 // the first line of a new project text (a target holding only a new project's lines is replaced
 // without asking).

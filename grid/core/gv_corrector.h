@@ -5,7 +5,6 @@
 
 #include "frame/lang/corrector_estructura.h"
 #include "grid/core/gv_base.h"
-#include "grid/core/gv_consultas.h"
 #include "grid/core/gv_lenguaje.h"
 
 namespace gvx {

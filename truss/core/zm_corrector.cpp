@@ -2,7 +2,6 @@
 
 #include "truss/core/zm_vars.h"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>

@@ -197,38 +197,8 @@ std::string FilaDeBloque(const frame::TAwkParser& p, int bloque)
 
 std::string ConvertLine(std::string_view line, int& bloque)
 {
-    const std::string limpia = frame::SacaNumerales(std::string(line));
-    frame::TAwkParser p;
-    p.SetLine(limpia);
-    if (p.NF == 0 || limpia.front() == '*')
-        return limpia;
-    const std::string comentario = "// " + limpia;
-    std::string resultado = FilaDeBloque(p, bloque);
-    if (resultado.empty())
-        resultado = comentario;
-    const std::string f1 = p.Field(1);
-    const std::string f2 = p.Field(2);
-    const std::string f3 = p.Field(3);
-    if (f1 == "DESDE" && p.NF == 5)
-        resultado = "Loop " + f2 + " " + f3 + " " + p.Field(5);
-    if (f1 == "NUMERO" && f2 == "DE" && f3 == "VARIABLES") {
-        resultado = "Variables";
-        bloque = BloqueVariables;
-    } else if (f1 == "NUMERO" && f2 == "DE" && f3 == "NODOS" && p.NF < 5) {
-        resultado = "Nodos";
-        bloque = BloqueNodos;
-    } else if (f1 == "NUMERO" && f2 == "DE" && f3 == "BARRAS") {
-        resultado = "Barras";
-        bloque = BloqueBarras;
-    } else if (f1 == "NODOS" && f2 == "RESTRINGIDOS") {
-        resultado = "Restricciones";
-        bloque = BloqueRestringidos;
-    } else if (f1 == "DEFINICION" && f2 == "DE") {
-        // Ends the block; the line itself, even one shaped like the block's rows, stays a comment.
-        resultado = comentario;
-        bloque = SinBloque;
-    }
-    return resultado;
+    // A block ends at the definitions that follow it; tabs stay as they are.
+    return frame::ConvierteLineaAntigua(line, bloque, { FilaDeBloque, "DEFINICION", "DE", false });
 }
 
 bool ConvierteProyecto()

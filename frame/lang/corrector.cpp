@@ -232,6 +232,15 @@ bool Corrector::TipificaCampos(std::initializer_list<TipoCampo> tipos)
     return TipificaCampos(std::vector<TipoCampo>(tipos));
 }
 
+bool Corrector::TipificaForma(int mensaje, std::initializer_list<std::initializer_list<TipoCampo>> formas)
+{
+    for (const auto& forma : formas)
+        if (static_cast<int>(forma.size()) == nf_)
+            return TipificaCampos(forma);
+    Mensaje(mensaje);
+    return false;
+}
+
 bool Corrector::TipificaCampos(const std::vector<TipoCampo>& tipos)
 {
     std::string informe;
@@ -526,7 +535,7 @@ bool Corrector::LeeEstado()
         Mensaje(18);
     else if (TipificaCampos({ TipoCampo::Entero }))
         numero = std::trunc(V(1));
-    if (numero < 1 || numero > 9 || numero != estadoCarga + 1) {
+    if (numero < 1 || numero > EstadosDeCarga || numero != estadoCarga + 1) {
         Mensaje(22);
         return false;
     }

@@ -67,6 +67,9 @@ struct Lenguaje {
     bool loopMalAgregado = false;
 };
 
+// Load states the text may open, numbered from 1.
+inline constexpr int EstadosDeCarga = 9;
+
 // The code EvaluaValor gives a text that reads a variable never given a value.
 inline constexpr int ErrorSinValor = 10;
 
@@ -135,6 +138,9 @@ protected:
     bool PreparaLinea(const std::string& linea);
     bool TipificaCampos(std::initializer_list<TipoCampo> tipos);
     bool TipificaCampos(const std::vector<TipoCampo>& tipos);
+    // Types the current line by the one of `formas` that has as many fields; false when none has
+    // (message `mensaje`) or a field fails.
+    bool TipificaForma(int mensaje, std::initializer_list<std::initializer_list<TipoCampo>> formas);
     bool LeeLoop();
     void LeeVariables();
     void LeeUnidades();

@@ -15,14 +15,8 @@ std::string ConvertLine(std::string_view line, int& estado) { return frame::Conv
 
 bool ConvierteProyecto()
 {
-    frame::Conversion conversion;
-    conversion.origen = frame::DirProyecto + frame::NombreProyecto + ".TXT";
-    conversion.destino = frame::ArchivoTextoProyecto();
-    conversion.cabecera = frame::CabeceraTexto(frame::ThisProgram.textHeader, "* Convertido de Kantra_I : ", 42);
-    conversion.convierteLinea = ConvertLine;
-    conversion.primeraLinea = frame::ThisProgram.textHeader;
-    conversion.titulo = kTitulo;
-    return frame::ConvierteArchivo(conversion);
+    return frame::ConvierteProyectoAntiguo(
+        frame::ThisProgram.textHeader, "* Convertido de Kantra_I : ", ConvertLine, kTitulo);
 }
 
 frame::DatosConvertidor ConvertidorKantra()

@@ -10,12 +10,6 @@ namespace ktx {
 
 namespace {
 
-using T = frame::TipoCampo;
-constexpr T Texto = T::Texto;
-constexpr T Entero = T::Entero;
-constexpr T Real = T::Real;
-constexpr T Bandera = T::Bandera;
-
 // Direction words of a load line and the angle (degrees) each stands for.
 struct Direccion {
     const char* palabra;
@@ -33,20 +27,15 @@ constexpr std::array<Direccion, 8> Direcciones { {
     { "-YL", 180.0, true },
 } };
 
+// A node has two translations and a rotation in its plane; a node load two forces and a moment.
+const frame::TipoEstructura Portico { false, { { { "X", false }, { "Y", false }, { "G", true } } }, "El cedimiento",
+    false, { { { "La fuerza X", frame::ComponenteCarga::Fuerza }, { "La fuerza Y", frame::ComponenteCarga::Fuerza },
+        { "El momento", frame::ComponenteCarga::Momento } } } };
+
 } // namespace
 
-int ConsultasKantra::FindNode(int number) const
-{
-    if (number < 0 || number > 65535)
-        return 0;
-    return modelo_.BuscaNodo(static_cast<std::uint16_t>(number));
-}
-
 Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad)
-    : frame::Corrector(LenguajeKtx(), capacidad)
-    , modelo_(modelo)
-    , consultas_(modelo)
-    , copiaModelo_(std::move(copiaModelo))
+    : CorrectorEstructura(Portico, modelo, std::move(copiaModelo), LenguajeKtx(), capacidad)
 {
 }
 
@@ -59,42 +48,11 @@ std::string Corrector::TextoAngulo(double radianes, double factorG)
     return std::string(buffer, r.ptr);
 }
 
-void Corrector::Limpia() { modelo_.Limpia(); }
-
-void Corrector::CopiaModelo()
-{
-    if (copiaModelo_)
-        copiaModelo_();
-}
-
-frame::CuentasModelo Corrector::Cuentas() const
-{
-    return { modelo_.NumNodos, modelo_.NumBarras, modelo_.NumApoyos };
-}
-
-void Corrector::VerificaModelo()
-{
-    if (modelo_.Error.flag != 0)
-        ErrorModelo(modelo_.TextoError());
-}
-
-void Corrector::LeeSeccion(int codigo)
+void Corrector::LeeSeccionPropia(int codigo)
 {
     switch (codigo) {
-    case SecNodos: LeeNodos(); break;
-    case SecBarras: LeeBarras(); break;
-    case SecRestricciones: LeeRestricciones(); break;
-    case SecMateriales: LeeMateriales(); break;
-    case SecSecciones: LeeSecciones(); break;
-    case SecAsignaS: LeeAsignaS(); break;
-    case SecAsignaM: LeeAsignaM(); break;
     case SecCargas: LeeCargas(); break;
-    case SecEstado: LeeEstado(); break;
     case SecCargasB: LeeCargasB(); break;
-    case SecCargasN: LeeCargasN(); break;
-    case SecHipotesis: LeeHipotesis(); break;
-    case SecSacaBarras: LeeSacaBarras(); break;
-    case SecSacaNodos: LeeSacaNodos(); break;
     case SecCalculo: LeeCalculo(); break;
     case SecSismo: LeeSismo(); break;
     case SecHipotesisA: LeeHipotesisA(); break;
@@ -102,107 +60,27 @@ void Corrector::LeeSeccion(int codigo)
     }
 }
 
-void Corrector::LeeNodos()
-{
-    bool correcto = false;
-    switch (NF()) {
-    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
-    case 4: correcto = TipificaCampos({ Entero, Real, Real, Bandera }); break;
-    default: Mensaje(1); return;
-    }
-    if (!correcto)
-        return;
-    const double x = V(2) * FactorL;
-    const double y = V(3) * FactorL;
-    if (!Caben(De("del nodo", V(1)),
-            { { x, "TzNod", "corx", "La coordenada X" }, { y, "TzNod", "cory", "La coordenada Y" } }))
-        return;
-    modelo_.AgregaNodo(V(1), x, y, V(4));
-    VerificaModelo();
-}
-
 void Corrector::LeeBarras()
 {
-    bool correcto = false;
-    double artI = 0.0, artJ = 0.0, dimr = 1.0;
-    switch (NF()) {
-    case 3: correcto = TipificaCampos({ Entero, Entero, Entero }); break;
-    case 4:
-        correcto = TipificaCampos({ Entero, Entero, Entero, Real });
-        dimr = V(4);
-        break;
-    case 5:
-        correcto = TipificaCampos({ Entero, Entero, Entero, Bandera, Bandera });
-        artI = V(4);
-        artJ = V(5);
-        break;
-    case 6:
-        correcto = TipificaCampos({ Entero, Entero, Entero, Bandera, Bandera, Real });
-        artI = V(4);
-        artJ = V(5);
-        dimr = V(6);
-        break;
-    default: Mensaje(2); return;
-    }
-    if (!correcto)
+    DatosBarra barra;
+    if (!LeeBarra(true, true, barra))
         return;
-    if (!Caben(De("de la barra", V(1)), { { dimr, "TzBar", "dimr", "El coeficiente de longitud" } }))
-        return;
-    modelo_.AgregaBarra(V(1), V(2), V(3), artI, artJ, dimr);
-    VerificaModelo();
-}
-
-void Corrector::LeeRestricciones()
-{
-    bool correcto = false;
-    switch (NF()) {
-    case 4: correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera }); break;
-    case 7: correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera, Real, Real, Real }); break;
-    case 10:
-        correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera, Real, Real, Real, Real, Real, Real });
-        break;
-    default: Mensaje(7); return;
-    }
-    if (!correcto)
-        return;
-    // A rotation is in radians whatever the length unit, and a rotational spring is a moment per
-    // radian: scaling them as lengths and forces per length would change them with the units.
-    const double L = FactorL;
-    const double K = FactorF / FactorL;
-    const double KG = FactorF * FactorL;
-    const double cx = V(5) * L, cy = V(6) * L, cg = V(7);
-    const double kx = V(8) * K, ky = V(9) * K, kg = V(10) * KG;
-    if (!Caben(De("del nodo", V(1)),
-            { { cx, "TzApo", "cedx", "El cedimiento X" }, { cy, "TzApo", "cedy", "El cedimiento Y" },
-                { cg, "TzApo", "cedg", "El cedimiento G" }, { kx, "TzApo", "elax", "El resorte X" },
-                { ky, "TzApo", "elay", "El resorte Y" }, { kg, "TzApo", "elag", "El resorte G" } }))
-        return;
-    modelo_.AgregaRestriccion(V(1), V(2), V(3), V(4), cx, cy, cg, kx, ky, kg);
+    modelo_.AgregaBarra(V(1), V(2), V(3), barra.artI, barra.artJ, barra.dimr);
     VerificaModelo();
 }
 
 void Corrector::LeeMateriales()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
-    case 5: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real }); break;
-    case 6: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real, Real }); break;
-    case 7: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real, Real, Real }); break;
-    case 8: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real, Real, Real, Bandera }); break;
-    default: Mensaje(8); return;
-    }
-    if (!correcto)
+    if (!TipificaForma(8,
+            { { Entero, Real, Real },
+              { Entero, Real, Real, Texto, Real },
+              { Entero, Real, Real, Texto, Real, Real },
+              { Entero, Real, Real, Texto, Real, Real, Real },
+              { Entero, Real, Real, Texto, Real, Real, Real, Bandera } }))
         return;
     char tipo = '0';
-    if (NF() > 3) {
-        const std::string& t = Campo(4);
-        if (t != "H" && t != "A" && t != "M") {
-            Mensaje(40);
-            return;
-        }
-        tipo = t[0];
-    }
+    if (NF() > 3 && !LeeLetra(4, "HAM", 40, tipo))
+        return;
     const double crp = NF() >= 7 ? V(7) : 1.0;
     const double tension = FactorF / (FactorL * FactorL);
     const double E = V(2) * tension;
@@ -282,37 +160,19 @@ void Corrector::LeeSecciones()
         return;
 
     char tipo = acero ? 'A' : '0';
-    if (conTipo) {
-        if (Campo(2) != "R" && Campo(2) != "T") {
-            Mensaje(37);
-            return;
-        }
-        tipo = Campo(2)[0];
-    }
-    double F = 0, J = 0, b = 0, d = 0, b0 = 0, d0 = 0, h = 0, hp = 0;
+    if (conTipo && !LeeLetra(2, "RT", 37, tipo))
+        return;
+    FormaSeccion forma = LeeForma(tipo);
+    double F = 0, J = 0;
     if (tipo == '0' || tipo == 'A') {
         F = V(2);
         J = V(3);
     } else if (tipo == 'R') {
-        b = V(3);
-        d = V(4);
-        if (NF() >= 6) {
-            h = V(5);
-            hp = V(6);
-        }
+        const double b = forma.b, d = forma.d;
         F = b * d;
         J = b * d * d * d / 12.0;
     } else {
-        b = V(3);
-        d = V(4);
-        if (NF() >= 6) {
-            b0 = V(5);
-            d0 = V(6);
-        }
-        if (NF() == 8) {
-            h = V(7);
-            hp = V(8);
-        }
+        const double b = forma.b, d = forma.d, b0 = forma.b0, d0 = forma.d0;
         const double a1 = b * d;
         const double a2 = (d0 - d) * b0;
         F = a1 + a2;
@@ -323,12 +183,6 @@ void Corrector::LeeSecciones()
     const double L = FactorL;
     F *= L * L;
     J *= L * L * L * L;
-    b *= L;
-    d *= L;
-    b0 *= L;
-    d0 *= L;
-    h *= L;
-    hp *= L;
 
     if (tipo == 'A') {
         const double codigo = V(5);
@@ -349,50 +203,10 @@ void Corrector::LeeSecciones()
         VerificaModelo();
         return;
     }
-    if (F < 1e-8 || J < 1e-8) {
-        Mensaje(46);
+    if (!CompletaSeccion(forma, { F, "TzSec", "valf", "El \xE1rea F" }, { J, "TzSec", "valj", "La inercia J" }, 46,
+            38, 39))
         return;
-    }
-    if (tipo == 'R' || tipo == 'T') {
-        if (b < 0.05 || d < 0.05 || (tipo == 'T' && (b0 < 0.05 || d0 < 0.05))) {
-            Mensaje(38);
-            return;
-        }
-        const double canto = tipo == 'R' ? d : d0;
-        if (h < 1e-8 || h > canto)
-            h = canto - 0.03;
-        if (hp < 1e-8 || hp > canto)
-            hp = 0.03;
-        if (tipo == 'T' && (b < b0 || d0 < d)) {
-            Mensaje(39);
-            return;
-        }
-    }
-    if (!Caben(De("de la secci\xF3n", V(1)),
-            { { F, "TzSec", "valf", "El \xE1rea F" }, { J, "TzSec", "valj", "La inercia J" },
-                { b, "TzSec", "par1", "El ancho b" }, { d, "TzSec", "par2", "El canto d" },
-                { b0, "TzSec", "par3", "El ancho b0" }, { d0, "TzSec", "par4", "El canto d0" },
-                { h, "TzSec", "par5", "El valor h" }, { hp, "TzSec", "par6", "El valor hp" } }))
-        return;
-    modelo_.AgregaSeccion(tipo, 0, V(1), F, J, b, d, b0, d0, h, hp);
-    VerificaModelo();
-}
-
-void Corrector::LeeAsignaS()
-{
-    double desde = 0, hasta = 0, numero = 0;
-    if (!LeeRango(10, false, desde, hasta, numero))
-        return;
-    modelo_.AsignaSeccion(desde, hasta, numero);
-    VerificaModelo();
-}
-
-void Corrector::LeeAsignaM()
-{
-    double desde = 0, hasta = 0, numero = 0;
-    if (!LeeRango(10, false, desde, hasta, numero))
-        return;
-    modelo_.AsignaMaterial(desde, hasta, numero);
+    modelo_.AgregaSeccion(tipo, 0, V(1), F, J, forma.b, forma.d, forma.b0, forma.d0, forma.h, forma.hp);
     VerificaModelo();
 }
 
@@ -407,172 +221,21 @@ void Corrector::LeeCargas()
                 break;
             }
     }
-    bool correcto = false;
-    switch (NF()) {
-    case 4: correcto = TipificaCampos({ Entero, Entero, Real, Real }); break;
-    case 5: correcto = TipificaCampos({ Entero, Entero, Real, Real, Real }); break;
-    case 7: correcto = TipificaCampos({ Entero, Entero, Real, Real, Real, Real, Real }); break;
-    default: Mensaje(11); return;
-    }
-    if (!correcto)
+    CargaLeida carga;
+    if (!LeeCargaBarra(4, carga))
         return;
-    const double tipo = std::trunc(V(2));
-    const int campos = tipo == 1 ? 4 : tipo == 2 ? 7 : tipo == 3 ? 5 : tipo == 4 ? 4 : tipo == 5 ? 4 : 0;
-    if (campos == 0) {
-        Mensaje(17);
-        return;
-    }
-    if (NF() != campos) {
-        Mensaje(11 + static_cast<int>(tipo));
-        return;
-    }
-    const double F = FactorF, L = FactorL, G = FactorG;
-    double l1 = 0, l2 = 100, q1 = 0, q2 = 0, angulo = 0;
-    switch (static_cast<int>(tipo)) {
-    case 1:
-        q1 = q2 = V(3) * F / L;
-        angulo = V(4) * G;
-        break;
-    case 2:
-        l1 = V(3);
-        l2 = V(4);
-        q1 = V(5) * F / L;
-        q2 = V(6) * F / L;
-        angulo = V(7) * G;
-        break;
-    case 3:
-        l1 = V(3);
-        q1 = V(4) * F;
-        angulo = V(5) * G;
-        break;
-    case 4:
-        l1 = V(3);
-        q1 = V(4) * F * L;
-        break;
-    default:
-        q1 = V(3);
-        q2 = V(4);
-        break;
-    }
+    const double angulo = carga.tipo <= 3 ? carga.direccion * FactorG : 0.0;
     // A trapezoid of no length would divide by its length in the calculation.
-    if (l1 < 0 || l1 > 100 || l2 < 0 || l2 > 100 || l1 > l2 || (tipo == 2 && l1 == l2)) {
-        Mensaje(27);
+    if (!ValidaCarga(carga, true, true)
+        || !Caben(De("de la carga", V(1)), { { angulo, "TzCar", "angu", "La direcci\xF3n" } }))
         return;
-    }
-    if (tipo <= 3) {
-        if (q1 < 0 || q2 < 0) {
-            Mensaje(28);
-            return;
-        }
-        if (q1 < 1e-8 && q2 < 1e-8) {
-            Mensaje(32);
-            return;
-        }
-    }
-    if (!Caben(De("de la carga", V(1)),
-            { { q1, "TzCar", "vqu1", "El valor q1" }, { q2, "TzCar", "vqu2", "El valor q2" },
-                { angulo, "TzCar", "angu", "La direcci\xF3n" } }))
-        return;
-    modelo_.DefineCarga(V(1), tipo, local, l1, l2, q1, q2, angulo);
-    VerificaModelo();
-}
-
-void Corrector::LeeEstado()
-{
-    if (frame::Corrector::LeeEstado())
-        modelo_.EstadoActual = static_cast<std::uint16_t>(estadoCarga);
-}
-
-void Corrector::LeeCargasB()
-{
-    double desde = 0, hasta = 0, carga = 0;
-    if (!LeeRango(10, true, desde, hasta, carga))
-        return;
-    modelo_.AsignaCargas(estadoCarga, desde, hasta, carga);
-    VerificaModelo();
-}
-
-void Corrector::LeeCargasN()
-{
-    bool correcto = false;
-    bool cuenta = true;
-    double desde = 0, hasta = 0, fx = 0, fy = 0, m = 0;
-    switch (NF()) {
-    case 4:
-        correcto = TipificaCampos({ Entero, Real, Real, Real });
-        desde = hasta = V(1);
-        fx = V(2);
-        fy = V(3);
-        m = V(4);
-        break;
-    case 5:
-        correcto = TipificaCampos({ Entero, Entero, Real, Real, Real });
-        desde = V(1);
-        hasta = V(2);
-        fx = V(3);
-        fy = V(4);
-        m = V(5);
-        break;
-    default:
-        Mensaje(26);
-        cuenta = false;
-    }
-    if (estadoCarga == 0) {
-        Mensaje(20);
-        return;
-    }
-    if (!cuenta || !correcto)
-        return;
-    fx *= FactorF;
-    fy *= FactorF;
-    m *= FactorF * FactorL;
-    if (!Caben(De("del nodo", desde),
-            { { fx, "TzCanE", "carx", "La fuerza X" }, { fy, "TzCanE", "cary", "La fuerza Y" },
-                { m, "TzCanE", "carg", "El momento" } }))
-        return;
-    modelo_.CargasNodos(estadoCarga, desde, hasta, fx, fy, m);
-    VerificaModelo();
-}
-
-void Corrector::LeeHipotesis()
-{
-    if (!LeeNumeroYValores(21, 10))
-        return;
-    std::array<double, MaxEstados> factores {};
-    for (int k = 2; k <= NF(); ++k)
-        factores[static_cast<std::size_t>(k - 2)] = V(k);
-    if (!CabenFactores())
-        return;
-    modelo_.AgregaHipotesis(V(1), factores);
-    VerificaModelo();
-}
-
-void Corrector::LeeSacaBarras()
-{
-    if (!LeeNumero(29))
-        return;
-    modelo_.SacaBarra(V(1));
-    VerificaModelo();
-}
-
-void Corrector::LeeSacaNodos()
-{
-    if (!LeeNumero(30))
-        return;
-    modelo_.SacaNodo(V(1));
+    modelo_.DefineCarga(V(1), carga.tipo, local, carga.l1, carga.l2, carga.q1, carga.q2, angulo);
     VerificaModelo();
 }
 
 void Corrector::LeeCalculo()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 1: correcto = TipificaCampos({ Entero }); break;
-    case 2: correcto = TipificaCampos({ Entero, Real }); break;
-    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
-    default: Mensaje(33); return;
-    }
-    if (!correcto)
+    if (!TipificaForma(33, { { Entero }, { Entero, Real }, { Entero, Real, Real } }))
         return;
     const double orden = std::round(V(1));
     if (orden != 1 && orden != 2) {
@@ -659,22 +322,8 @@ void Corrector::LeeHipotesisA()
 
 void Corrector::ChequeosLogicos()
 {
-    for (int i = 1; i <= modelo_.NumNodos; ++i)
-        if (modelo_.BarraDelNodo(i) == 0)
-            ErrorLogico("El Nodo " + std::to_string(modelo_.NodoNro[i]) + " No pertenece a ninguna Barra");
-    for (int b = 1; b <= modelo_.NumBarras; ++b) {
-        const std::string barra = "La Barra " + std::to_string(modelo_.BarraNro[b]);
-        if (modelo_.LongBarra(b) < 1e-8)
-            ErrorLogico(barra + " Tiene longitud cero");
-        if (modelo_.BarraSec[b] == 0)
-            ErrorLogico(barra + " NO tiene una secci\xF3n asignada");
-        if (modelo_.BarraMat[b] == 0)
-            ErrorLogico(barra + " NO tiene un Material asignado");
-    }
-    if (modelo_.NumApoyos == 0)
-        ErrorLogico("Debe haber alg\xFAn nodo restringido");
-    if (modelo_.NumHipotesis == 0)
-        ErrorLogico("No hay Hip\xF3tesis definidas");
+    ChequeaNodosEnBarras();
+    ChequeaBarrasYApoyos();
     if (!(modelo_.Convergencia.tolerance > 0))
         ErrorLogico("No se defini\xF3 el tipo de CAlCULO");
 }

@@ -3,45 +3,23 @@
 #include "frame/calc/kt_calc.h"
 #include "frame/lang/texto_generado.h"
 #include "frame/model/kantra.h"
-#include "frame/util/formatting.h"
 #include "frame/util/project_context.h"
-
-#include <initializer_list>
-#include <stdexcept>
 
 namespace ktx {
 
 namespace {
 
 using Lineas = std::vector<std::string>;
-
-void Agrega(Lineas& lineas, std::initializer_list<const char*> nuevas)
-{
-    for (const char* linea : nuevas)
-        lineas.emplace_back(linea);
-}
+using frame::Agrega;
 
 const char* const kNodos = "*  Nro  Coord-X  Coord-Y (Articulado 1/0)";
 const char* const kBarras = "*  Nro  Desde-i  Hasta-j (Art-i 1/0) (Art-j 1/0)";
 const char* const kRestricciones = "*  Nodo  R-X  R-Y  R-G (C-x) (C-y) (C-g) (K-x) (K-y) (K-g)";
-const char* const kAsignaM = "*  Barra  (Barra_Hasta) Nro_de_Material";
-const char* const kAsignaS = "*  Barra  (Barra_Hasta) Nro_de_Secci\xF3n";
 const char* const kCargas = "*  Nro    Tipo  (l1) (l2) (q1) (q2) (ang)";
-const char* const kCargasB = "*  Barra  (Barra_Hasta) Nro_de_Carga";
 const char* const kCargasN = "*  Nodo  (Nodo_Hasta)  F-X    F-Y   M";
-const char* const kHipotesis = "* Nro (FE1) (FE2) (FE3) (FE4) (FE5) (FE6) (FE7) (FE8) (FE9)";
 const char* const kCalculo = "* Orden (Tolerancia)";
 
-std::string LineaBarra(int barra, int desde, int hasta)
-{
-    return frame::FormatoEntero("6", barra) + frame::FormatoEntero("9", desde) + frame::FormatoEntero("9", hasta);
-}
-
-struct CuentasPortico {
-    long long nodos, barras, apoyos, semiBanda;
-};
-
-CuentasPortico Cuentas(long long vanos, long long pisos)
+frame::CuentasEstructura Cuentas(long long vanos, long long pisos)
 {
     // Columns join node e to e + V + 1: the widest spread of node numbers in a bar.
     return { (vanos + 1) * (pisos + 1), 2 * pisos * vanos + pisos, vanos + 1, 3 * (vanos + 2) };
@@ -57,14 +35,14 @@ std::vector<std::string> EscribeBlanco()
     Agrega(l, { "Restricciones ", kRestricciones, "" });
     Agrega(l, { "Materiales", "*  Nro     E       cT  (Tipo)   (Br)   (Bs)", "" });
     Agrega(l, { "Secciones", "*  Nro       F           J", "" });
-    Agrega(l, { "Asigna.M", kAsignaM, "" });
-    Agrega(l, { "Asigna.S", kAsignaS, "" });
+    Agrega(l, { "Asigna.M", frame::ComentarioAsignaM, "" });
+    Agrega(l, { "Asigna.S", frame::ComentarioAsignaS, "" });
     Agrega(l, { "", "Cargas", kCargas, "" });
     Agrega(l, { "", "Estado", "*  Nro", "" });
-    Agrega(l, { "Cargas.B", kCargasB, "" });
+    Agrega(l, { "Cargas.B", frame::ComentarioCargasB, "" });
     Agrega(l, { "Cargas.N", kCargasN, "" });
     Agrega(l, { "", "" });
-    Agrega(l, { "Hipotesis", kHipotesis, "" });
+    Agrega(l, { "Hipotesis", frame::ComentarioHipotesis, "" });
     Agrega(l, { "C\xE1lculo", kCalculo, "  1" });
     return l;
 }
@@ -73,110 +51,60 @@ std::string CapacidadPortico(int vanos, int pisos)
 {
     if (vanos < 1 || pisos < 1)
         return "El p\xF3rtico debe tener al menos un vano y un piso";
-    const CuentasPortico c = Cuentas(vanos, pisos);
     const std::string tamano = "Un p\xF3rtico de " + std::to_string(vanos) + " vanos y " + std::to_string(pisos) + " pisos";
-    if (c.nodos > MaxNodos || c.barras > MaxBarras)
-        return tamano + " tiene " + std::to_string(c.nodos) + " nodos y " + std::to_string(c.barras)
-            + " barras; la estructura admite hasta " + std::to_string(MaxNodos) + " nodos y "
-            + std::to_string(MaxBarras) + " barras";
-    if (c.apoyos > MaxApoyos)
-        return tamano + " tiene " + std::to_string(c.apoyos) + " nodos restringidos; la estructura admite hasta "
-            + std::to_string(MaxApoyos);
-    if (c.semiBanda > LimitesKtx().SemiBandaMaxima)
-        return tamano + " tiene demasiados vanos para el c\xE1lculo";
-    return {};
+    return frame::RechazoCapacidad(tamano, Cuentas(vanos, pisos),
+        { MaxNodos, MaxBarras, MaxApoyos, LimitesKtx().SemiBandaMaxima }, "vanos");
 }
 
 std::vector<std::string> EscribePortico(const std::vector<double>& anchos, const std::vector<double>& alturas)
 {
     const int V = static_cast<int>(anchos.size());
     const int P = static_cast<int>(alturas.size());
-    const std::string rechazo = CapacidadPortico(V, P);
-    if (!rechazo.empty())
-        throw std::length_error(rechazo);
-    const std::vector<double> x = frame::Bordes(anchos);
-    const std::vector<double> y = frame::Bordes(alturas);
-
-    Lineas l;
-    Agrega(l, { "", "Nodos", kNodos });
-    for (int k = 0; k <= P; ++k)
-        for (int i = 1; i <= V + 1; ++i)
-            l.push_back(frame::FormatoEntero("6", i + (V + 1) * k) + frame::FormatoReal("9.2", x[i - 1])
-                + frame::FormatoReal("9.2", y[k]));
-
-    Agrega(l, { "", "Barras", kBarras, "*  Columnas " });
-    for (int k = 1; k <= P; ++k)
-        for (int i = 1; i <= V + 1; ++i) {
-            const int e = i + (V + 1) * (k - 1);
-            l.push_back(LineaBarra(e, e, e + V + 1));
-        }
-    Agrega(l, { "", "*  Vigas " });
-    for (int k = 1; k <= P; ++k)
-        for (int i = 1; i <= V; ++i) {
-            const int desde = (V + 1) * k + i;
-            l.push_back(LineaBarra((V + 1) * P + (k - 1) * V + i, desde, desde + 1));
-        }
+    Lineas l = frame::LineasMalla(
+        CapacidadPortico(V, P), anchos, alturas, { kNodos, kBarras, 1, "*  Columnas ", "*  Vigas " });
 
     Agrega(l, { "", "Restricciones ", kRestricciones });
     for (int i = 1; i <= V + 1; ++i)
-        l.push_back(frame::FormatoEntero("7", i) + frame::FormatoEntero("5", 1) + frame::FormatoEntero("5", 1)
-            + frame::FormatoEntero("5", 1));
+        l.push_back(frame::LineaApoyo(i));
 
     Agrega(l, { "", "Materiales", "*  Nro     E          cT       (Tipo)  (Br)         (Bs)",
                   "    1    3,000,000     0.00001   H      175kg/cm^2  4,200kg/cm^2  // Hormigon", "" });
     Agrega(l, { "Secciones", "*  Nro       F                J", "*  Nro  Tipo(R)   b      d",
                   "*  Nro  Tipo(R)   b      d      h       hp",
                   "    1     R      0.20    0.40   0.37    0.03  // 20cm X 40cm", "" });
-    const std::string asignacion = "     1          " + std::to_string(2 * P * V + P) + "      1";
-    Agrega(l, { "Asigna.M", kAsignaM });
-    l.push_back(asignacion);
-    Agrega(l, { "", "Asigna.S", kAsignaS });
-    l.push_back(asignacion);
-    Agrega(l, { "", "" });
+    frame::AgregaAsignaciones(l, "     1          " + std::to_string(2 * P * V + P) + "      1");
     Agrega(l, { "Cargas", kCargas, "", "" });
     Agrega(l, { "Estado", "*  Nro", "    1", "" });
-    Agrega(l, { "Cargas.B", kCargasB, "" });
+    Agrega(l, { "Cargas.B", frame::ComentarioCargasB, "" });
     Agrega(l, { "Cargas.N", kCargasN, "", "", "" });
-    Agrega(l, { "Hipotesis", kHipotesis, "   1    1 ", "" });
+    Agrega(l, { "Hipotesis", frame::ComentarioHipotesis, "   1    1 ", "" });
     Agrega(l, { "C\xE1lculo", kCalculo, "  1" });
     return l;
 }
 
 void GeneraProyecto(const std::vector<std::string>& cuerpo)
 {
-    std::vector<std::string> texto = frame::CabeceraTexto(frame::ThisProgram.textHeader, "* Generado : ", 36);
-    texto.insert(texto.end(), cuerpo.begin(), cuerpo.end());
-    frame::EscribeTexto(frame::ArchivoTextoProyecto(), texto);
-    frame::EstadoProyecto = 0;
+    frame::GeneraTexto(frame::ThisProgram.textHeader, cuerpo);
 }
 
 frame::DatosGenerador GeneradorPortico()
 {
-    frame::DatosGenerador d;
+    frame::DatosGenerador d = frame::GeneradorPlano(EscribeBlanco, GeneraProyecto);
     d.tipoEstructura = "P\xF3rtico ";
     d.boceto = frame::BocetoPortico();
     d.paginaDatos = "Portico";
     d.rotuloVanos = "Nro de Vanos :";
     d.rotuloPisos = "Nro de Pisos :";
-    d.maxVanos = 25;
-    d.maxPisos = 60;
-    d.vanosInicial = 3;
-    d.pisosInicial = 10;
     d.rotuloAncho = "Ancho Vanos :";
     d.rotuloAlto = "Altura Pisos :";
-    d.anchoInicial = "5.00";
-    d.altoInicial = "3.00";
     d.anchoDefecto = AnchoVanoDefecto;
     d.altoDefecto = AlturaPisoDefecto;
     d.cabeceraVanos[0] = "Vano";
-    d.cabeceraVanos[1] = "Ancho [m]";
     d.cabeceraPisos[0] = "Piso";
     d.cabeceraPisos[1] = "Altura [m]";
     d.capacidad = CapacidadPortico;
-    d.blanco = EscribeBlanco;
     d.estructura = [](const std::vector<double>& anchos, const std::vector<double>& alturas,
                        const std::vector<double>&) { return EscribePortico(anchos, alturas); };
-    d.genera = GeneraProyecto;
     return d;
 }
 

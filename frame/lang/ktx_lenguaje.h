@@ -3,35 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/lang/corrector.h"
+#include "frame/lang/lenguaje_comun.h"
 
 namespace ktx {
 
 // Section codes of the plane-frame language.
-enum SeccionKtx : int {
-    SecNinguna = 0,
-    SecVariables = 1,
-    SecNodos = 2,
-    SecBarras = 3,
-    SecRestricciones = 4,
-    SecMateriales = 5,
-    SecSecciones = 6,
-    SecAsignaS = 7,
-    SecAsignaM = 8,
-    SecCargas = 9,
-    SecEstado = 10,
-    SecCargasB = 11,
-    SecCargasN = 12,
-    SecHipotesis = 13,
-    SecUnidades = 14,
-    SecSacaBarras = 15,
-    SecSacaNodos = 16,
-    SecCalculo = 17,
-    SecSismo = 18,
-    SecDimensionamiento = 19,
-    SecUniones = 20,
-    SecHipotesisA = 21,
-};
+using SeccionKtx = frame::SeccionTexto;
+using enum frame::SeccionTexto;
 
 // Number of the message given to a LOOP whose repetitions exceed what the model can hold.
 inline constexpr int MsgLoopExcesivo = 63;

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace frame {
 
@@ -80,8 +81,14 @@ std::string DatosDeSeccion(const TAwkParser& p, int estado)
 
 std::string ConvierteLineaAntigua(std::string_view line, int& estado)
 {
+    return ConvierteLineaAntigua(line, estado, { DatosDeSeccion, "NODOS", "CON", true });
+}
+
+std::string ConvierteLineaAntigua(std::string_view line, int& estado, const FormaAntigua& forma)
+{
     std::string limpia(line);
-    std::replace(limpia.begin(), limpia.end(), '\t', ' ');
+    if (forma.tabuladores)
+        std::replace(limpia.begin(), limpia.end(), '\t', ' ');
     limpia = SacaNumerales(limpia);
     TAwkParser p;
     p.SetLine(limpia);
@@ -89,7 +96,7 @@ std::string ConvierteLineaAntigua(std::string_view line, int& estado)
         return limpia;
 
     const std::string comentario = "// " + limpia;
-    std::string resultado = DatosDeSeccion(p, estado);
+    std::string resultado = forma.datos(p, estado);
     if (resultado.empty())
         resultado = comentario;
 
@@ -113,7 +120,7 @@ std::string ConvierteLineaAntigua(std::string_view line, int& estado)
     } else if (f1 == "NODOS" && f2 == "RESTRINGIDOS") {
         resultado = "Restricciones";
         estado = SeccionRestringidos;
-    } else if (f1 == "NODOS" && f2 == "CON") {
+    } else if (f1 == forma.fin1 && f2 == forma.fin2) {
         // Ends the section; the line itself, even one shaped like the section's data, stays a comment.
         resultado = comentario;
         estado = SinSeccion;
@@ -125,6 +132,101 @@ std::vector<std::string> CabeceraTexto(std::string_view primeraLinea, std::strin
 {
     return { std::string(primeraLinea), std::string(rotulo) + FechaHoraActual(),
         "* " + std::string(static_cast<std::size_t>(guiones), '-') };
+}
+
+void Agrega(std::vector<std::string>& lineas, std::initializer_list<const char*> nuevas)
+{
+    for (const char* linea : nuevas)
+        lineas.emplace_back(linea);
+}
+
+std::string LineaBarra(int barra, int desde, int hasta)
+{
+    return FormatoEntero("6", barra) + FormatoEntero("9", desde) + FormatoEntero("9", hasta);
+}
+
+std::string RechazoCapacidad(const std::string& tamano, const CuentasEstructura& cuentas,
+    const CuentasEstructura& maximos, const char* demasiados)
+{
+    if (cuentas.nodos > maximos.nodos || cuentas.barras > maximos.barras)
+        return tamano + " tiene " + std::to_string(cuentas.nodos) + " nodos y " + std::to_string(cuentas.barras)
+            + " barras; la estructura admite hasta " + std::to_string(maximos.nodos) + " nodos y "
+            + std::to_string(maximos.barras) + " barras";
+    if (cuentas.apoyos > maximos.apoyos)
+        return tamano + " tiene " + std::to_string(cuentas.apoyos) + " nodos restringidos; la estructura admite hasta "
+            + std::to_string(maximos.apoyos);
+    if (cuentas.semiBanda > maximos.semiBanda)
+        return tamano + " tiene demasiados " + demasiados + " para el c\xE1lculo";
+    return {};
+}
+
+std::vector<std::string> LineasMalla(
+    const std::string& rechazo, const std::vector<double>& anchos, const std::vector<double>& altos, const Malla& malla)
+{
+    if (!rechazo.empty())
+        throw std::length_error(rechazo);
+    const std::vector<double> x = Bordes(anchos);
+    const std::vector<double> y = Bordes(altos);
+    const int columnas = static_cast<int>(x.size());
+    const int filas = static_cast<int>(y.size());
+    std::vector<std::string> lineas;
+    Agrega(lineas, { "", "Nodos", malla.comentarioNodos });
+    for (int r = 1; r <= filas; ++r)
+        for (int c = 1; c <= columnas; ++c)
+            lineas.push_back(FormatoEntero("6", c + columnas * (r - 1)) + FormatoReal("9.2", x[c - 1])
+                + FormatoReal("9.2", y[r - 1]));
+    Agrega(lineas, { "", "Barras", malla.comentarioBarras, malla.rotuloFilas });
+    for (int r = 1; r < filas; ++r)
+        for (int c = 1; c <= columnas; ++c) {
+            const int e = c + columnas * (r - 1);
+            lineas.push_back(LineaBarra(e, e, e + columnas));
+        }
+    Agrega(lineas, { "", malla.rotuloColumnas });
+    for (int r = malla.primeraFila; r < filas; ++r)
+        for (int c = 1; c < columnas; ++c) {
+            const int desde = columnas * r + c;
+            const int numero = columnas * (filas - 1) + (columnas - 1) * (r - malla.primeraFila) + c;
+            lineas.push_back(LineaBarra(numero, desde, desde + 1));
+        }
+    return lineas;
+}
+
+void AgregaAsignaciones(std::vector<std::string>& lineas, const std::string& asignacion)
+{
+    Agrega(lineas, { "Asigna.M", ComentarioAsignaM });
+    lineas.push_back(asignacion);
+    Agrega(lineas, { "", "Asigna.S", ComentarioAsignaS });
+    lineas.push_back(asignacion);
+    Agrega(lineas, { "", "" });
+}
+
+std::string LineaApoyo(int nodo)
+{
+    return FormatoEntero("7", nodo) + FormatoEntero("5", 1) + FormatoEntero("5", 1) + FormatoEntero("5", 1);
+}
+
+void GeneraTexto(std::string_view primeraLinea, const std::vector<std::string>& cuerpo)
+{
+    std::vector<std::string> texto = CabeceraTexto(primeraLinea, "* Generado : ", 36);
+    texto.insert(texto.end(), cuerpo.begin(), cuerpo.end());
+    EscribeTexto(ArchivoTextoProyecto(), texto);
+    EstadoProyecto = 0;
+}
+
+DatosGenerador GeneradorPlano(std::function<std::vector<std::string>()> blanco,
+    std::function<void(const std::vector<std::string>& lineas)> genera)
+{
+    DatosGenerador d;
+    d.maxVanos = 25;
+    d.maxPisos = 60;
+    d.vanosInicial = 3;
+    d.pisosInicial = 10;
+    d.anchoInicial = "5.00";
+    d.altoInicial = "3.00";
+    d.cabeceraVanos[1] = "Ancho [m]";
+    d.blanco = std::move(blanco);
+    d.genera = std::move(genera);
+    return d;
 }
 
 double LeeDecimal(std::string_view texto, double defecto)
@@ -188,6 +290,19 @@ std::vector<std::string> ConvierteLineas(const Conversion& conversion, const std
     for (const std::string& linea : entrada)
         salida.push_back(conversion.convierteLinea(linea, estado));
     return salida;
+}
+
+bool ConvierteProyectoAntiguo(std::string_view primeraLinea, std::string_view rotulo,
+    ConvierteLineaFn convierteLinea, std::string titulo)
+{
+    Conversion conversion;
+    conversion.origen = DirProyecto + NombreProyecto + ".TXT";
+    conversion.destino = ArchivoTextoProyecto();
+    conversion.cabecera = CabeceraTexto(primeraLinea, rotulo, 42);
+    conversion.convierteLinea = std::move(convierteLinea);
+    conversion.primeraLinea = std::string(primeraLinea);
+    conversion.titulo = std::move(titulo);
+    return ConvierteArchivo(conversion);
 }
 
 bool ConvierteArchivo(const Conversion& conversion)

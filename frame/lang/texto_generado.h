@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,60 @@ namespace frame {
 // The three lines that open a generated or converted text: the program's first line, `rotulo`
 // followed by the current date and time, and "* " with `guiones` dashes.
 std::vector<std::string> CabeceraTexto(std::string_view primeraLinea, std::string_view rotulo, int guiones);
+
+// Appends `nuevas` to `lineas`.
+void Agrega(std::vector<std::string>& lineas, std::initializer_list<const char*> nuevas);
+
+// Column comments of the sections the three programs' generated texts write alike.
+inline constexpr const char* ComentarioAsignaM = "*  Barra  (Barra_Hasta) Nro_de_Material";
+inline constexpr const char* ComentarioAsignaS = "*  Barra  (Barra_Hasta) Nro_de_Secci\xF3n";
+inline constexpr const char* ComentarioCargasB = "*  Barra  (Barra_Hasta) Nro_de_Carga";
+inline constexpr const char* ComentarioHipotesis = "* Nro (FE1) (FE2) (FE3) (FE4) (FE5) (FE6) (FE7) (FE8) (FE9)";
+
+// A bar line of a generated plane structure: the number and nodes I and J in columns of 6, 9 and
+// 9 characters.
+std::string LineaBarra(int barra, int desde, int hasta);
+
+// What a generated structure needs of the model, or what the model holds.
+struct CuentasEstructura {
+    long long nodos, barras, apoyos, semiBanda;
+};
+
+// Empty when a generated structure of `cuentas` fits `maximos`; otherwise why not, told of the
+// structure `tamano` ("Un p\xF3rtico de 3 vanos y 2 pisos"); when only the band is too wide, that
+// it has too many `demasiados` ("vanos") for the calculation.
+std::string RechazoCapacidad(const std::string& tamano, const CuentasEstructura& cuentas,
+    const CuentasEstructura& maximos, const char* demasiados);
+
+// How a generated plane mesh writes its nodes and bars: the column comments of the two sections;
+// under `rotuloFilas` the bars that join each row of nodes to the next, then under
+// `rotuloColumnas` the bars along the rows from row `primeraFila` (0-based) on.
+struct Malla {
+    const char* comentarioNodos;
+    const char* comentarioBarras;
+    int primeraFila;
+    const char* rotuloFilas;
+    const char* rotuloColumnas;
+};
+
+// The opening lines of a plane mesh of spans `anchos` one way and `altos` the other: "Nodos" with
+// a node at each edge of the spans, numbered row by row from 1, then "Barras" with the bars, the
+// bars along the rows numbered after the others. Throws std::length_error with `rechazo` when it
+// is not empty.
+std::vector<std::string> LineasMalla(
+    const std::string& rechazo, const std::vector<double>& anchos, const std::vector<double>& altos, const Malla& malla);
+
+// The sections that give every bar material 1 and section 1 (`asignacion`, a line of both
+// assignments), and the blank lines after them.
+void AgregaAsignaciones(std::vector<std::string>& lineas, const std::string& asignacion);
+
+// A restraint line of a generated text: node `nodo` held in its three directions.
+std::string LineaApoyo(int nodo);
+
+// Writes the project text (DirProyecto + NombreProyecto + the program's extension, replaced when
+// it exists) with the generator's header under `primeraLinea` and the lines of `cuerpo`, and sets
+// EstadoProyecto to 0. Throws std::runtime_error when the file cannot be written.
+void GeneraTexto(std::string_view primeraLinea, const std::vector<std::string>& cuerpo);
 
 // A number typed into a dialog's edit or grid cell, with "." as the decimal point whatever the
 // locale and blanks around it allowed; `defecto` when the text is not such a number.
@@ -86,6 +141,12 @@ struct DatosGenerador {
     std::function<void(const std::vector<std::string>& lineas)> genera;
 };
 
+// The generator dialog of the plane programs as far as they show it alike: up to 25 spans one way
+// and 60 the other, 3 by 10 at first, 5.00 and 3.00 m wide, the blank project of `blanco` and the
+// project text written by `genera`.
+DatosGenerador GeneradorPlano(std::function<std::vector<std::string>()> blanco,
+    std::function<void(const std::vector<std::string>& lineas)> genera);
+
 // What a program's older-release converter dialog shows and does.
 struct DatosConvertidor {
     std::string titulo; // caption
@@ -108,6 +169,21 @@ enum SeccionAntigua : int { SinSeccion = 0, SeccionVariables = 1, SeccionNodos =
 // follows them), every other line becomes a "// " comment for the user to complete.
 std::string ConvierteLineaAntigua(std::string_view line, int& estado);
 
+class TAwkParser;
+
+// How one program's older release wrote its text where the others differ: the data line of the
+// current section in the current language (empty when the line is none), the two words of the
+// line that ends a section, and whether tabs are blanks.
+struct FormaAntigua {
+    std::function<std::string(const TAwkParser& p, int estado)> datos;
+    const char* fin1;
+    const char* fin2;
+    bool tabuladores;
+};
+
+// ConvierteLineaAntigua for an older text of that form.
+std::string ConvierteLineaAntigua(std::string_view line, int& estado, const FormaAntigua& forma);
+
 // What a converter needs: the files, the header of the converted text, the line conversion, and
 // the first line of a new project text (a target holding only a new project's lines is replaced
 // without asking).
@@ -129,5 +205,12 @@ std::vector<std::string> ConvierteLineas(const Conversion& conversion, const std
 // holds a project is replaced only when the user answers Yes to the question; false, with nothing
 // written and the state unchanged, when the user answers No.
 bool ConvierteArchivo(const Conversion& conversion);
+
+// Converts the project's older-release file (DirProyecto + NombreProyecto + ".TXT") into the
+// project text as ConvierteArchivo does, line by line through `convierteLinea`, under the header
+// of a converted text: `primeraLinea` (also the first line of a new project text) and `rotulo`
+// with the date. `titulo` is the caption of the question.
+bool ConvierteProyectoAntiguo(std::string_view primeraLinea, std::string_view rotulo,
+    ConvierteLineaFn convierteLinea, std::string titulo);
 
 } // namespace frame

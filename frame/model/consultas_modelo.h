@@ -26,8 +26,18 @@ public:
     double NodeXAt(int index) const override { return modelo_.NodoX[index]; }
     double NodeYAt(int index) const override { return modelo_.NodoY[index]; }
 
-private:
+protected:
     const Modelo& modelo_;
+};
+
+// A model in space, so COZ reads Z.
+template <class Modelo>
+class ConsultasModeloEspacial : public ConsultasModelo<Modelo> {
+public:
+    using ConsultasModelo<Modelo>::ConsultasModelo;
+
+    bool HasZ() const override { return true; }
+    double NodeZAt(int index) const override { return this->modelo_.NodoZ[index]; }
 };
 
 } // namespace frame

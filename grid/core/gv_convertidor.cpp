@@ -14,14 +14,7 @@ std::string ConvertLine(std::string_view line, int& estado) { return frame::Conv
 
 bool ConvierteProyecto()
 {
-    frame::Conversion conversion;
-    conversion.origen = frame::DirProyecto + frame::NombreProyecto + ".TXT";
-    conversion.destino = frame::ArchivoTextoProyecto();
-    conversion.cabecera = frame::CabeceraTexto(frame::kGvx.textHeader, "* Convertido de Gevra_I : ", 42);
-    conversion.convierteLinea = ConvertLine;
-    conversion.primeraLinea = frame::kGvx.textHeader;
-    conversion.titulo = kTitulo;
-    return frame::ConvierteArchivo(conversion);
+    return frame::ConvierteProyectoAntiguo(frame::kGvx.textHeader, "* Convertido de Gevra_I : ", ConvertLine, kTitulo);
 }
 
 frame::DatosConvertidor ConvertidorGevra()

@@ -3,9 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "frame/lang/corrector.h"
+#include "frame/lang/corrector_estructura.h"
 #include "grid/core/gv_base.h"
-#include "grid/core/gv_consultas.h"
 #include "grid/core/gv_lenguaje.h"
 
 namespace gvx {
@@ -17,41 +16,20 @@ double TorsionRectangulo(double a, double b);
 // The check of a plane-grid project text (`TFEdt.Corregir` and its section readers): builds the
 // model from the text and ends by handing it to `copiaModelo`, the data module's copy of the model
 // into the project tables.
-class Corrector : public frame::Corrector {
+class Corrector : public frame::CorrectorEstructura<TKantra> {
 public:
     // `capacidad`: what the project tables can hold.
     Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad);
 
 protected:
-    const frame::ModelQueries* Consultas() const override { return &consultas_; }
-    void Limpia() override;
-    void LeeSeccion(int codigo) override;
+    void LeeBarras() override;
+    void LeeMateriales() override;
+    void LeeSecciones() override;
+    void LeeSeccionPropia(int codigo) override;
     void ChequeosLogicos() override;
-    frame::CuentasModelo Cuentas() const override;
-    void CopiaModelo() override;
 
 private:
-    void LeeNodos();
-    void LeeBarras();
-    void LeeRestricciones();
-    void LeeMateriales();
-    void LeeSecciones();
-    void LeeAsignaS();
-    void LeeAsignaM();
     void LeeCargas();
-    void LeeEstado();
-    void LeeCargasB();
-    void LeeCargasN();
-    void LeeHipotesis();
-    void LeeSacaBarras();
-    void LeeSacaNodos();
-
-    // Appends the model's error text to the line's report when the last operation failed.
-    void VerificaModelo();
-
-    TKantra& modelo_;
-    KantraQueries consultas_;
-    std::function<void()> copiaModelo_;
 };
 
 } // namespace gvx

@@ -2,7 +2,6 @@
 
 #include "truss/core/zm_vars.h"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -11,12 +10,6 @@
 namespace zmx {
 
 namespace {
-
-using T = frame::TipoCampo;
-constexpr T Texto = T::Texto;
-constexpr T Entero = T::Entero;
-constexpr T Real = T::Real;
-constexpr T Bandera = T::Bandera;
 
 constexpr frame::EstiloMensaje EstiloPlanos { frame::ColorMensaje::AzulMarino, true, false };
 
@@ -28,58 +21,22 @@ bool EsDireccion(const std::string& d)
 // A whole-number code of a field, far values kept far so that no code matches them.
 double Codigo(double v) { return std::round(std::fabs(v) < 1e9 ? v : 1e9); }
 
+// A node moves along X, Y and Z and does not turn; a node load is a force along each axis.
+const frame::TipoEstructura Reticulado { true, { { { "X", false }, { "Y", false }, { "Z", false } } }, "El cedimiento",
+    false, { { { "La fuerza X", frame::ComponenteCarga::Fuerza }, { "La fuerza Y", frame::ComponenteCarga::Fuerza },
+               { "La fuerza Z", frame::ComponenteCarga::Fuerza } } } };
+
 } // namespace
 
-int ConsultasZmx::FindNode(int number) const
-{
-    if (number < 0 || number > 65535)
-        return 0;
-    return modelo_.BuscaNodo(static_cast<std::uint16_t>(number));
-}
-
 Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad)
-    : frame::Corrector(LenguajeZmx(), capacidad)
-    , modelo_(modelo)
-    , consultas_(modelo)
-    , copiaModelo_(std::move(copiaModelo))
+    : CorrectorEstructura(Reticulado, modelo, std::move(copiaModelo), LenguajeZmx(), capacidad)
 {
 }
 
-void Corrector::Limpia() { modelo_.Limpia(); }
-
-void Corrector::CopiaModelo()
-{
-    if (copiaModelo_)
-        copiaModelo_();
-}
-
-frame::CuentasModelo Corrector::Cuentas() const
-{
-    return { modelo_.NumNodos, modelo_.NumBarras, modelo_.NumApoyos };
-}
-
-void Corrector::VerificaModelo()
-{
-    if (modelo_.Error.flag != 0)
-        ErrorModelo(modelo_.TextoError());
-}
-
-void Corrector::LeeSeccion(int codigo)
+void Corrector::LeeSeccionPropia(int codigo)
 {
     switch (codigo) {
-    case SecNodos: LeeNodos(); break;
-    case SecBarras: LeeBarras(); break;
-    case SecRestricciones: LeeRestricciones(); break;
-    case SecMateriales: LeeMateriales(); break;
-    case SecSecciones: LeeSecciones(); break;
-    case SecAsignaS: LeeAsignacion(false); break;
-    case SecAsignaM: LeeAsignacion(true); break;
-    case SecEstado: LeeEstado(); break;
     case SecPesoPropio: LeePesoPropio(); break;
-    case SecCargasN: LeeCargasN(); break;
-    case SecHipotesis: LeeHipotesis(); break;
-    case SecSacaBarras: LeeSacaBarras(); break;
-    case SecSacaNodos: LeeSacaNodos(); break;
     case SecCalculo: LeeCalculo(); break;
     case SecGNodos: LeeGeneracion(5, 37); break;
     case SecGBarras: LeeGeneracion(7, 39); break;
@@ -90,86 +47,23 @@ void Corrector::LeeSeccion(int codigo)
     }
 }
 
-void Corrector::LeeNodos()
-{
-    if (NF() != 4) {
-        Mensaje(1);
-        return;
-    }
-    if (!TipificaCampos({ Entero, Real, Real, Real }))
-        return;
-    const double L = FactorL;
-    const double x = V(2) * L, y = V(3) * L, z = V(4) * L;
-    if (!Caben(De("del nodo", V(1)),
-            { { x, "TzNod", "corx", "La coordenada X" }, { y, "TzNod", "cory", "La coordenada Y" },
-                { z, "TzNod", "corz", "La coordenada Z" } }))
-        return;
-    modelo_.AgregaNodo(V(1), x, y, z);
-    VerificaModelo();
-}
-
 void Corrector::LeeBarras()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 3: correcto = TipificaCampos({ Entero, Entero, Entero }); break;
-    case 4: correcto = TipificaCampos({ Entero, Entero, Entero, Real }); break;
-    default: Mensaje(2); return;
-    }
-    if (!correcto)
+    DatosBarra barra;
+    if (!LeeBarra(false, true, barra))
         return;
-    const double dimr = NF() == 4 ? V(4) : 1.0;
-    const double diml = dimr < 1e-8 ? 1.0 : 0.0;
-    if (!Caben(De("de la barra", V(1)), { { dimr, "TzBar", "dimr", "El coeficiente de longitud" } }))
-        return;
-    modelo_.AgregaBarra(V(1), V(2), V(3), dimr, diml);
-    VerificaModelo();
-}
-
-void Corrector::LeeRestricciones()
-{
-    bool correcto = false;
-    switch (NF()) {
-    case 4: correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera }); break;
-    case 7: correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera, Real, Real, Real }); break;
-    case 10:
-        correcto = TipificaCampos({ Entero, Bandera, Bandera, Bandera, Real, Real, Real, Real, Real, Real });
-        break;
-    default: Mensaje(7); return;
-    }
-    if (!correcto)
-        return;
-    const double L = FactorL;
-    const double K = FactorF / FactorL;
-    const double cx = V(5) * L, cy = V(6) * L, cz = V(7) * L;
-    const double kx = V(8) * K, ky = V(9) * K, kz = V(10) * K;
-    if (!Caben(De("del nodo", V(1)),
-            { { cx, "TzApo", "cedx", "El cedimiento X" }, { cy, "TzApo", "cedy", "El cedimiento Y" },
-                { cz, "TzApo", "cedz", "El cedimiento Z" }, { kx, "TzApo", "elax", "El resorte X" },
-                { ky, "TzApo", "elay", "El resorte Y" }, { kz, "TzApo", "elaz", "El resorte Z" } }))
-        return;
-    modelo_.AgregaRestriccion(V(1), V(2), V(3), V(4), cx, cy, cz, kx, ky, kz);
+    const double diml = barra.dimr < 1e-8 ? 1.0 : 0.0;
+    modelo_.AgregaBarra(V(1), V(2), V(3), barra.dimr, diml);
     VerificaModelo();
 }
 
 void Corrector::LeeMateriales()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 3: correcto = TipificaCampos({ Entero, Real, Real }); break;
-    case 5: correcto = TipificaCampos({ Entero, Real, Real, Texto, Real }); break;
-    default: Mensaje(8); return;
-    }
-    if (!correcto)
+    if (!TipificaForma(8, { { Entero, Real, Real }, { Entero, Real, Real, Texto, Real } }))
         return;
     char tipo = '0';
-    if (NF() == 5) {
-        if (Campo(4) != "A") {
-            Mensaje(40);
-            return;
-        }
-        tipo = 'A';
-    }
+    if (NF() == 5 && !LeeLetra(4, "A", 40, tipo))
+        return;
     const double L = FactorL;
     const double tension = FactorF / (L * L);
     const double sfl = V(5) * tension;
@@ -196,14 +90,7 @@ void Corrector::LeeMateriales()
 
 void Corrector::LeeSecciones()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 2: correcto = TipificaCampos({ Entero, Real }); break;
-    case 3: correcto = TipificaCampos({ Entero, Entero, Entero }); break;
-    case 4: correcto = TipificaCampos({ Entero, Entero, Entero, Real }); break;
-    default: Mensaje(9); return;
-    }
-    if (!correcto)
+    if (!TipificaForma(9, { { Entero, Real }, { Entero, Entero, Entero }, { Entero, Entero, Entero, Real } }))
         return;
     const double area = FactorL * FactorL;
     if (NF() == 2) {
@@ -239,48 +126,6 @@ void Corrector::LeeSecciones()
     VerificaModelo();
 }
 
-void Corrector::LeeAsignacion(bool material)
-{
-    bool correcto = false;
-    double desde = 0, hasta = 0, numero = 0;
-    switch (NF()) {
-    case 2:
-        correcto = TipificaCampos({ Entero, Entero });
-        desde = hasta = V(1);
-        numero = V(2);
-        break;
-    case 3:
-        correcto = TipificaCampos({ Entero, Entero, Entero });
-        desde = V(1);
-        hasta = V(2);
-        numero = V(3);
-        break;
-    default: Mensaje(10); return;
-    }
-    if (!correcto)
-        return;
-    if (material)
-        modelo_.AsignaMaterial(desde, hasta, numero);
-    else
-        modelo_.AsignaSeccion(desde, hasta, numero);
-    VerificaModelo();
-}
-
-void Corrector::LeeEstado()
-{
-    double numero = 0;
-    if (NF() != 1)
-        Mensaje(18);
-    else if (TipificaCampos({ Entero }))
-        numero = std::trunc(V(1));
-    if (numero < 1 || numero > MaxEstados || numero != estadoCarga + 1) {
-        Mensaje(22);
-        return;
-    }
-    estadoCarga = static_cast<int>(numero);
-    modelo_.EstadoActual = static_cast<std::uint16_t>(estadoCarga);
-}
-
 void Corrector::LeePesoPropio()
 {
     if (NF() != 1) {
@@ -306,101 +151,9 @@ void Corrector::LeePesoPropio()
     VerificaModelo();
 }
 
-void Corrector::LeeCargasN()
-{
-    bool correcto = false;
-    bool cuenta = true;
-    double desde = 0, hasta = 0, fx = 0, fy = 0, fz = 0;
-    switch (NF()) {
-    case 4:
-        correcto = TipificaCampos({ Entero, Real, Real, Real });
-        desde = hasta = V(1);
-        fx = V(2);
-        fy = V(3);
-        fz = V(4);
-        break;
-    case 5:
-        correcto = TipificaCampos({ Entero, Entero, Real, Real, Real });
-        desde = V(1);
-        hasta = V(2);
-        fx = V(3);
-        fy = V(4);
-        fz = V(5);
-        break;
-    default:
-        Mensaje(26);
-        cuenta = false;
-    }
-    if (estadoCarga == 0) {
-        Mensaje(20);
-        return;
-    }
-    if (!cuenta || !correcto)
-        return;
-    const double F = FactorF;
-    fx *= F;
-    fy *= F;
-    fz *= F;
-    if (!Caben(De("del nodo", desde),
-            { { fx, "TzCanE", "carx", "La fuerza X" }, { fy, "TzCanE", "cary", "La fuerza Y" },
-                { fz, "TzCanE", "carz", "La fuerza Z" } }))
-        return;
-    modelo_.CargasNodos(estadoCarga, desde, hasta, fx, fy, fz);
-    VerificaModelo();
-}
-
-void Corrector::LeeHipotesis()
-{
-    if (NF() < 2) {
-        Mensaje(21);
-        return;
-    }
-    std::vector<frame::TipoCampo> tipos(static_cast<std::size_t>(NF()), Real);
-    tipos[0] = Entero;
-    if (!TipificaCampos(tipos))
-        return;
-    std::array<double, MaxEstados> factores {};
-    for (int k = 2; k <= NF(); ++k)
-        factores[static_cast<std::size_t>(k - 2)] = V(k);
-    if (!CabenFactores())
-        return;
-    modelo_.AgregaHipotesis(V(1), factores);
-    VerificaModelo();
-}
-
-void Corrector::LeeSacaBarras()
-{
-    if (NF() != 1) {
-        Mensaje(29);
-        return;
-    }
-    if (!TipificaCampos({ Entero }))
-        return;
-    modelo_.SacaBarra(V(1));
-    VerificaModelo();
-}
-
-void Corrector::LeeSacaNodos()
-{
-    if (NF() != 1) {
-        Mensaje(30);
-        return;
-    }
-    if (!TipificaCampos({ Entero }))
-        return;
-    modelo_.SacaNodo(V(1));
-    VerificaModelo();
-}
-
 void Corrector::LeeCalculo()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 1: correcto = TipificaCampos({ Entero }); break;
-    case 2: correcto = TipificaCampos({ Entero, Real }); break;
-    default: Mensaje(35); return;
-    }
-    if (!correcto)
+    if (!TipificaForma(35, { { Entero }, { Entero, Real } }))
         return;
     const double orden = Codigo(V(1));
     if (orden != 1 && orden != 2) {
@@ -443,13 +196,7 @@ void Corrector::LeeGeneracion(int campos, int mensaje)
 
 void Corrector::LeeDimensionamiento()
 {
-    bool correcto = false;
-    switch (NF()) {
-    case 1: correcto = TipificaCampos({ Entero }); break;
-    case 2: correcto = TipificaCampos({ Entero, Entero }); break;
-    default: Mensaje(42); return;
-    }
-    if (!correcto)
+    if (!TipificaForma(42, { { Entero }, { Entero, Entero } }))
         return;
     const double norma = Codigo(V(1));
     if (norma != 1 && norma != 2 && norma != 3) {
@@ -546,19 +293,7 @@ void Corrector::ChequeosLogicos()
     for (int i = 1; i <= modelo_.NumNodos; ++i)
         if (modelo_.NodoMalSustentado(i))
             ErrorLogico("El Nodo " + std::to_string(modelo_.NodoNro[i]) + " Esta mal sustentado");
-    for (int b = 1; b <= modelo_.NumBarras; ++b) {
-        const std::string barra = "La Barra " + std::to_string(modelo_.BarraNro[b]);
-        if (std::fabs(modelo_.LongBarra(b)) < 1e-8)
-            ErrorLogico(barra + " Tiene longitud cero");
-        if (modelo_.BarraSec[b] == 0)
-            ErrorLogico(barra + " NO tiene una secci\xF3n asignada");
-        if (modelo_.BarraMat[b] == 0)
-            ErrorLogico(barra + " NO tiene un Material asignado");
-    }
-    if (modelo_.NumApoyos == 0)
-        ErrorLogico("Debe haber alg\xFAn nodo restringido");
-    if (modelo_.NumHipotesis == 0)
-        ErrorLogico("No hay Hip\xF3tesis definidas");
+    ChequeaBarrasYApoyos();
     if (std::fabs(modelo_.Convergencia.tolerance) < 1e-8)
         ErrorLogico("No se defini\xF3 el tipo de CAlCULO");
 }

@@ -2,30 +2,19 @@
 
 #include "frame/util/awk_parser.h"
 #include "frame/util/formatting.h"
-#include "frame/util/project_context.h"
-
-#include <initializer_list>
 
 namespace zmx {
 
 namespace {
 
 using Lineas = std::vector<std::string>;
-
-void Agrega(Lineas& lineas, std::initializer_list<const char*> nuevas)
-{
-    for (const char* linea : nuevas)
-        lineas.emplace_back(linea);
-}
+using frame::Agrega;
 
 const char* const kNodos = "*  Nro  Coord-X   Coord-Y   Coord-Z";
 const char* const kBarras = "*  Nro  Desde-i  Hasta-j";
 const char* const kRestricciones = "*  Nodo  R-X  R-Y  R-Z (C-x) (C-y) (C-z) (K-x) (K-y) (K-z)";
-const char* const kAsignaM = "*  Barra  (Barra_Hasta) Nro_de_Material";
-const char* const kAsignaS = "*  Barra  (Barra_Hasta) Nro_de_Secci\xF3n";
 const char* const kSecciones = "*  Nro        F   ";
 const char* const kCargasN = "*  Nodo  (Nodo_Hasta)  F-X    F-Y   F-Z";
-const char* const kHipotesis = "* Nro (FE1) (FE2) (FE3) (FE4) (FE5) (FE6) (FE7) (FE8) (FE9)";
 
 // The sections that close both kinds of generated text, from the calculation on.
 void AgregaFinal(Lineas& l)
@@ -56,8 +45,8 @@ Lineas EscribeBlanco()
     Lineas l;
     Agrega(l, { "", "Nodos", kNodos, "", "Barras", kBarras, "", "Restricciones ", kRestricciones, "", "Materiales",
                   "*  Nro     E               Pe        Tipo   Sfl", "", "Secciones", kSecciones, "", "Asigna.M",
-                  kAsignaM, "", "Asigna.S", kAsignaS, "", "", "Estado", "*  Nro", "", "Peso.P", "*  +- XYZ", "",
-                  "Cargas.N", kCargasN, "", "", "Hipotesis", kHipotesis, "" });
+                  frame::ComentarioAsignaM, "", "Asigna.S", frame::ComentarioAsignaS, "", "", "Estado", "*  Nro", "", "Peso.P", "*  +- XYZ", "",
+                  "Cargas.N", kCargasN, "", "", "Hipotesis", frame::ComentarioHipotesis, "" });
     AgregaFinal(l);
     return l;
 }
@@ -129,23 +118,20 @@ Lineas EscribeEstero(const std::vector<double>& anchosX, const std::vector<doubl
         l.push_back(LineaApoyo(inferior(r, nx + 1)));
     Agrega(l, { "", "Materiales", "*  Nro       E               Pe       Tipo      Sfl",
                   "    1     2,100,000kg/cm^2   7.8t/m^3   A     2,400kg/cm^2  // Acero", "", "Secciones", kSecciones,
-                  "    1     0.05*0.05  // 5cm x 5cm", "", "Asigna.M", kAsignaM });
+                  "    1     0.05*0.05  // 5cm x 5cm", "", "Asigna.M", frame::ComentarioAsignaM });
     const std::string rango = "     2          " + std::to_string(16 * nx * ny) + "             1 ";
     l.push_back(rango);
-    Agrega(l, { "", "Asigna.S", kAsignaS });
+    Agrega(l, { "", "Asigna.S", frame::ComentarioAsignaS });
     l.push_back(rango);
     Agrega(l, { "", "", "Estado", "*  Nro", "     1", "", "Peso.P", "*  +- XYZ", "    -Z", "", "Cargas.N", kCargasN, "",
-                  "", "Hipotesis", kHipotesis, "   1    1", "" });
+                  "", "Hipotesis", frame::ComentarioHipotesis, "   1    1", "" });
     AgregaFinal(l);
     return l;
 }
 
 void GeneraProyecto(const std::vector<std::string>& cuerpo)
 {
-    std::vector<std::string> texto = frame::CabeceraTexto("* ZMX-RETICUALDOS ESPACIALES", "* Generado : ", 36);
-    texto.insert(texto.end(), cuerpo.begin(), cuerpo.end());
-    frame::EscribeTexto(frame::ArchivoTextoProyecto(), texto);
-    frame::EstadoProyecto = 0;
+    frame::GeneraTexto("* ZMX-RETICUALDOS ESPACIALES", cuerpo);
 }
 
 frame::DatosGenerador GeneradorEstero()
@@ -211,50 +197,14 @@ std::string FilaDeBloque(const frame::TAwkParser& p, int bloque)
 
 std::string ConvertLine(std::string_view line, int& bloque)
 {
-    const std::string limpia = frame::SacaNumerales(std::string(line));
-    frame::TAwkParser p;
-    p.SetLine(limpia);
-    if (p.NF == 0 || limpia.front() == '*')
-        return limpia;
-    const std::string comentario = "// " + limpia;
-    std::string resultado = FilaDeBloque(p, bloque);
-    if (resultado.empty())
-        resultado = comentario;
-    const std::string f1 = p.Field(1);
-    const std::string f2 = p.Field(2);
-    const std::string f3 = p.Field(3);
-    if (f1 == "DESDE" && p.NF == 5)
-        resultado = "Loop " + f2 + " " + f3 + " " + p.Field(5);
-    if (f1 == "NUMERO" && f2 == "DE" && f3 == "VARIABLES") {
-        resultado = "Variables";
-        bloque = BloqueVariables;
-    } else if (f1 == "NUMERO" && f2 == "DE" && f3 == "NODOS" && p.NF < 5) {
-        resultado = "Nodos";
-        bloque = BloqueNodos;
-    } else if (f1 == "NUMERO" && f2 == "DE" && f3 == "BARRAS") {
-        resultado = "Barras";
-        bloque = BloqueBarras;
-    } else if (f1 == "NODOS" && f2 == "RESTRINGIDOS") {
-        resultado = "Restricciones";
-        bloque = BloqueRestringidos;
-    } else if (f1 == "DEFINICION" && f2 == "DE") {
-        // Ends the block; the line itself, even one shaped like the block's rows, stays a comment.
-        resultado = comentario;
-        bloque = SinBloque;
-    }
-    return resultado;
+    // A block ends at the definitions that follow it; tabs stay as they are.
+    return frame::ConvierteLineaAntigua(line, bloque, { FilaDeBloque, "DEFINICION", "DE", false });
 }
 
 bool ConvierteProyecto()
 {
-    frame::Conversion conversion;
-    conversion.origen = frame::DirProyecto + frame::NombreProyecto + ".TXT";
-    conversion.destino = frame::ArchivoTextoProyecto();
-    conversion.cabecera = frame::CabeceraTexto("* ZMX-Reticulados Espaciales", "* Convertido de Zimra-III : ", 42);
-    conversion.convierteLinea = ConvertLine;
-    conversion.primeraLinea = "* ZMX-Reticulados Espaciales";
-    conversion.titulo = kTitulo;
-    return frame::ConvierteArchivo(conversion);
+    return frame::ConvierteProyectoAntiguo(
+        "* ZMX-Reticulados Espaciales", "* Convertido de Zimra-III : ", ConvertLine, kTitulo);
 }
 
 frame::DatosConvertidor ConvertidorZimra()

@@ -19,29 +19,32 @@ struct frame::EstructuraDatos<ktx::TKantra> {
     using Tabla = ktx::TablaKtx;
     static const EsquemaTabla& Esquema(Tabla t) { return ktx::EsquemaKtx(t); }
     static constexpr const CamposNodo& campos = kCamposPlanos;
-    static constexpr int maxMateriales = ktx::MaxMateriales;
-    static constexpr int maxSecciones = ktx::MaxSecciones;
     // The rotations come last, after the four groups the bar view shows; a record takes one group.
     static constexpr GrupoSbn gruposSbn[] = {{"mome", ktx::GrupoMomento}, {"cort", ktx::GrupoCorte},
         {"norm", ktx::GrupoNormal}, {"elas", ktx::GrupoElastica}, {"giro", ktx::GrupoGiro}};
     static constexpr bool unGrupoPorRegistro = true;
 
-    template <class M>
-    static auto Cedimientos(M& m, int r)
-    {
-        return std::array{&m.Cedimientos.CX[r], &m.Cedimientos.CY[r], &m.Cedimientos.CG[r]};
-    }
-    template <class M>
-    static auto Resortes(M& m, int r)
-    {
-        return std::array{&m.Resortes.KX[r], &m.Resortes.KY[r], &m.Resortes.KG[r]};
-    }
-    static void FilaMaterial(const ktx::TKantra& m, int k, Fila& f);
-    static void LeeMaterial(const Fila& f, ktx::TKantra& m, int k);
-    static void FilaSeccion(const ktx::TKantra& m, int k, Fila& f);
-    static void LeeSeccion(const Fila& f, ktx::TKantra& m, int k);
-    static void FilaHipotesis(const ktx::TKantra& m, int h, Fila& f) { PonSismo(f, m, h); }
-    static void LeeHipotesis(const Fila& f, ktx::TKantra& m, int h) { LeeSismo(f, m, h); }
+    static constexpr auto Apoyo = [](auto& m, int r) {
+        auto& c = m.Cedimientos;
+        auto& k = m.Resortes;
+        return std::array{&c.CX[r], &c.CY[r], &c.CG[r], &k.KX[r], &k.KY[r], &k.KG[r]};
+    };
+    static constexpr int maxMateriales = ktx::MaxMateriales;
+    // The material keeps its steel yield again in PAR4, and the flag of its end zones.
+    static constexpr auto Material = [](auto&& v, auto& m, int k) {
+        auto& mat = m.Materiales.Mat[k];
+        v.Num("vale", mat.E).Num("valt", mat.cT).Letra("tipo", mat.Tipo).Num("par1", mat.Br).Num("par2", mat.Bs);
+        v.Num("par3", mat.CRP).Num("par4", mat.SFl).Ent("filo", mat.Filo);
+    };
+    static constexpr int maxSecciones = ktx::MaxSecciones;
+    // A steel section names its profile.
+    static constexpr auto Seccion = [](auto&& v, auto& m, int k) {
+        auto& s = m.Secciones.Sec[k];
+        v.Num("valf", s.F).Num("valj", s.J);
+        Dimensiones(v, s);
+        v.Ent("valg", s.Grupo).Ent("valc", s.Codigo).Log("inv", s.Inv);
+    };
+    static constexpr auto Hipotesis = [](auto&& v, auto& m, int h) { Sismo(v, m, h); };
 };
 
 // What goes from the plane-frame model into each work table and back.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -19,12 +20,13 @@
 // beside its model:
 //   Tabla, Esquema(Tabla)   its tables (every program names them alike: NOD, BAR, APO, ...);
 //   campos                  what its tables call the three values of a node;
-//   Cedimientos(m, r), Resortes(m, r)
-//                           where its model keeps the settlements and springs of restriction r;
+//   Apoyo(m, r)             where its model keeps the three settlements and three springs of
+//                           restriction r;
 //   maxMateriales, maxSecciones
 //                           the capacities of its lists of materials and sections;
-//   FilaMaterial, LeeMaterial, FilaSeccion, LeeSeccion, FilaHipotesis, LeeHipotesis
-//                           its own fields of those records;
+//   Material(campos, m, k), Seccion(campos, m, k), Hipotesis(campos, m, h)
+//                           its own fields of those records, named once for both ways (see
+//                           EscribeCampos and LeeCampos);
 //   gruposSbn, unGrupoPorRegistro
 //                           for a kind whose bars keep results along them, the records of SBN.
 // What a model has or lacks (hinged nodes and bars, a third coordinate, buckling lengths) its own
@@ -58,11 +60,6 @@ struct GrupoSbn {
 std::uint16_t Acotado(int v, int maximo);
 // "pt01".."pt11": the field of station k.
 std::string CampoEstacion(int k);
-// The type letter of a record; blank when it has none.
-char LetraTipo(const Fila& f);
-// The steel parameters as PRO keeps them.
-void PonParAcero(Fila& f, const TParAcero& a);
-void LeeParAcero(const Fila& f, TParAcero& a);
 // The project state a state record stores: below 10 reads as 0 (uncalculated).
 int EstadoLeido(const Fila& f);
 
@@ -78,68 +75,159 @@ void Guarda(T& destino, int v)
     destino = static_cast<T>(v);
 }
 
+// The fields of a record and the model's values they hold, named once for both ways: a list of
+// fields written against `EscribeCampos` puts the values into a record, against `LeeCampos` takes
+// them back into the model.
+class EscribeCampos {
+public:
+    explicit EscribeCampos(Fila& f) : f_(f) {}
+
+    template <class T>
+    EscribeCampos& Num(const char* campo, const T& v)
+    {
+        f_.Pon(campo, double(v));
+        return *this;
+    }
+    template <class T>
+    EscribeCampos& Ent(const char* campo, const T& v)
+    {
+        f_.Pon(campo, int(v));
+        return *this;
+    }
+    // A flag kept as 0 or 1 in a number field.
+    EscribeCampos& Bandera(const char* campo, const std::uint8_t& v) { return Ent(campo, v); }
+    // A flag kept in a logical field.
+    EscribeCampos& Log(const char* campo, const std::uint8_t& v)
+    {
+        f_.Pon(campo, v != 0);
+        return *this;
+    }
+    EscribeCampos& Letra(const char* campo, const char& v)
+    {
+        f_.Pon(campo, std::string(1, v));
+        return *this;
+    }
+    // A number field this kind leaves empty.
+    EscribeCampos& Vacio(const char* campo)
+    {
+        f_.PonVacio(campo);
+        return *this;
+    }
+
+private:
+    Fila& f_;
+};
+
+class LeeCampos {
+public:
+    explicit LeeCampos(const Fila& f) : f_(f) {}
+
+    template <class T>
+    LeeCampos& Num(const char* campo, T& v)
+    {
+        v = static_cast<T>(f_.Num(campo));
+        return *this;
+    }
+    // An integer beyond what the model's field holds takes the nearest it holds.
+    template <class T>
+    LeeCampos& Ent(const char* campo, T& v)
+    {
+        v = static_cast<T>(std::clamp<long long>(f_.Ent(campo), std::numeric_limits<T>::min(),
+            std::numeric_limits<T>::max()));
+        return *this;
+    }
+    LeeCampos& Bandera(const char* campo, std::uint8_t& v)
+    {
+        v = f_.Ent(campo) != 0 ? 1 : 0;
+        return *this;
+    }
+    LeeCampos& Log(const char* campo, std::uint8_t& v)
+    {
+        v = f_.Log(campo) ? 1 : 0;
+        return *this;
+    }
+    // A record without a type letter reads as blank.
+    LeeCampos& Letra(const char* campo, char& v)
+    {
+        const std::string tipo = f_.Txt(campo);
+        v = tipo.empty() ? ' ' : tipo[0];
+        return *this;
+    }
+    LeeCampos& Vacio(const char*) { return *this; }
+
+private:
+    const Fila& f_;
+};
+
 // The concrete design fields of a section: its type letter and six dimensions.
-template <class Seccion>
-void PonDimensiones(Fila& f, const Seccion& s)
+template <class Campos, class Seccion>
+void Dimensiones(Campos&& v, Seccion& s)
 {
-    f.Pon("tipo", std::string(1, s.Tipo));
-    f.Pon("par1", double(s.b)).Pon("par2", double(s.d)).Pon("par3", double(s.b0)).Pon("par4", double(s.d0));
-    f.Pon("par5", double(s.h)).Pon("par6", double(s.hp));
+    v.Letra("tipo", s.Tipo).Num("par1", s.b).Num("par2", s.d).Num("par3", s.b0).Num("par4", s.d0);
+    v.Num("par5", s.h).Num("par6", s.hp);
 }
 
-template <class Seccion>
-void LeeDimensiones(const Fila& f, Seccion& s)
+// The seismic factors of hypothesis h as HFA keeps them.
+template <class Campos, class Modelo>
+void Sismo(Campos&& v, Modelo& m, int h)
 {
-    s.Tipo = LetraTipo(f);
-    s.b = static_cast<float>(f.Num("par1"));
-    s.d = static_cast<float>(f.Num("par2"));
-    s.b0 = static_cast<float>(f.Num("par3"));
-    s.d0 = static_cast<float>(f.Num("par4"));
-    s.h = static_cast<float>(f.Num("par5"));
-    s.hp = static_cast<float>(f.Num("par6"));
+    v.Bandera("sism", m.Sismo.Flag[h]).Num("facm", m.Sismo.M_C[h]).Num("facq", m.Sismo.Q_C[h]);
+    v.Num("favm", m.Sismo.M_V[h]).Num("favq", m.Sismo.Q_V[h]).Num("facz", m.Sismo.Z);
 }
 
-// The seismic factors of hypothesis h, as HFA keeps them.
-template <class Modelo>
-void PonSismo(Fila& f, const Modelo& m, int h)
+// The steel parameters as PRO keeps them.
+template <class Campos, class Acero>
+void ParAcero(Campos&& v, Acero& a)
 {
-    f.Pon("sism", m.Sismo.Flag[h]).Pon("facm", double(m.Sismo.M_C[h])).Pon("facq", double(m.Sismo.Q_C[h]));
-    f.Pon("favm", double(m.Sismo.M_V[h])).Pon("favq", double(m.Sismo.Q_V[h])).Pon("facz", double(m.Sismo.Z));
+    v.Ent("utip", a.UTIP).Ent("carb", a.CARB).Num("taub", a.TAUB).Num("dmi", a.DMI).Num("dma", a.DMA);
+    v.Num("holg", a.HOLG).Ent("secc", a.SECC).Ent("norm", a.NORM).Ent("vext", a.VEXT);
 }
 
-template <class Modelo>
-void LeeSismo(const Fila& f, Modelo& m, int h)
+// One record of table t per entry 1..n, in index order, filled by `llena(k, record)`.
+template <class Modelo, class Llena>
+void FilasPorEntrada(typename EstructuraDatos<Modelo>::Tabla t, int n, const VisitaFila& visita, Llena llena)
 {
-    m.Sismo.Flag[h] = f.Ent("sism") != 0 ? 1 : 0;
-    m.Sismo.M_C[h] = static_cast<float>(f.Num("facm"));
-    m.Sismo.Q_C[h] = static_cast<float>(f.Num("facq"));
-    m.Sismo.M_V[h] = static_cast<float>(f.Num("favm"));
-    m.Sismo.Q_V[h] = static_cast<float>(f.Num("favq"));
-    m.Sismo.Z = static_cast<float>(f.Num("facz"));
+    for (int k = 1; k <= n; ++k) {
+        Fila f(EstructuraDatos<Modelo>::Esquema(t));
+        llena(k, f);
+        visita(f);
+    }
+}
+
+// One result record of table t per entry 1..n and slot 1..n+2 of the model, entry then slot,
+// filled by `llena(k, slot, record)`.
+template <class Modelo, class Llena>
+void FilasPorSlot(const Modelo& m, typename EstructuraDatos<Modelo>::Tabla t, int n, const VisitaFila& visita,
+    Llena llena)
+{
+    const int slots = m.NumHipotesis + 2;
+    for (int k = 1; k <= n; ++k)
+        for (int s = 1; s <= slots; ++s) {
+            Fila f(EstructuraDatos<Modelo>::Esquema(t));
+            f.Pon("hipo", s);
+            llena(k, s, f);
+            visita(f);
+        }
 }
 
 // The model into the tables the views show, one record per entry in index order.
 template <class Modelo>
 void FilasNodos(const Modelo& m, const VisitaFila& visita)
 {
-    using E = EstructuraDatos<Modelo>;
-    for (int i = 1; i <= m.NumNodos; ++i) {
-        Fila f(E::Esquema(E::Tabla::NOD));
+    FilasPorEntrada<Modelo>(EstructuraDatos<Modelo>::Tabla::NOD, m.NumNodos, visita, [&](int i, Fila& f) {
         f.Pon("nodo", i).Pon("desc", m.NodoNro[i]).Pon("corx", double(m.NodoX[i])).Pon("cory", double(m.NodoY[i]));
         if constexpr (requires { m.NodoZ; })
             f.Pon("corz", double(m.NodoZ[i]));
         if constexpr (requires { m.NodoArt; })
             f.Pon("rele", m.NodoArt[i] == 1);
-        visita(f);
-    }
+    });
 }
 
 template <class Modelo>
 void FilasBarras(const Modelo& m, const VisitaFila& visita)
 {
     using E = EstructuraDatos<Modelo>;
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        Fila f(E::Esquema(E::Tabla::BAR));
+    FilasPorEntrada<Modelo>(E::Tabla::BAR, m.NumBarras, visita, [&](int b, Fila& f) {
         f.Pon("barr", b).Pon("desc", m.BarraNro[b]).Pon("nodi", m.BarraI[b]).Pon("nodj", m.BarraJ[b]);
         if constexpr (requires { m.BarraRel; })
             f.Pon("reli", m.BarraRel[b] > 1).Pon("relj", m.BarraRel[b] % 2 == 1);
@@ -151,77 +239,56 @@ void FilasBarras(const Modelo& m, const VisitaFila& visita)
             f.Pon("dimr", double(m.BarraDimr[b])).Pon("diml", false);
         if constexpr (requires { E::CompletaBarra(f); })
             E::CompletaBarra(f);
-        visita(f);
-    }
+    });
 }
 
 template <class Modelo>
 void FilasApoyos(const Modelo& m, const VisitaFila& visita)
 {
     using E = EstructuraDatos<Modelo>;
-    for (int r = 1; r <= m.NumApoyos; ++r) {
-        Fila f(E::Esquema(E::Tabla::APO));
+    FilasPorEntrada<Modelo>(E::Tabla::APO, m.NumApoyos, visita, [&](int r, Fila& f) {
         const int cod = m.ApoyoCod[r];
         f.Pon("apoy", r).Pon("desc", m.NodoNro[m.ApoyoNodo[r]]);
-        const auto ced = E::Cedimientos(m, r);
-        const auto ela = E::Resortes(m, r);
         for (int k = 0; k < 3; ++k)
             f.Pon(E::campos.restricciones[k], (cod & (4 >> k)) != 0);
-        for (int k = 0; k < 3; ++k)
-            f.Pon(E::campos.cedimientos[k], double(*ced[k]));
-        for (int k = 0; k < 3; ++k)
-            f.Pon(E::campos.resortes[k], double(*ela[k]));
-        visita(f);
-    }
+        const auto valores = E::Apoyo(m, r);
+        for (int k = 0; k < 6; ++k)
+            f.Pon(k < 3 ? E::campos.cedimientos[k] : E::campos.resortes[k - 3], double(*valores[k]));
+    });
 }
 
+// Materials and sections: one record per entry with its number and the fields its kind keeps.
 template <class Modelo>
 void FilasMateriales(const Modelo& m, const VisitaFila& visita)
 {
-    using E = EstructuraDatos<Modelo>;
-    for (int k = 1; k <= m.Materiales.Num; ++k) {
-        Fila f(E::Esquema(E::Tabla::MAT));
-        f.Pon("mate", k);
-        E::FilaMaterial(m, k, f);
-        visita(f);
-    }
+    FilasPorEntrada<Modelo>(EstructuraDatos<Modelo>::Tabla::MAT, m.Materiales.Num, visita,
+        [&](int k, Fila& f) { EstructuraDatos<Modelo>::Material(EscribeCampos(f.Pon("mate", k)), m, k); });
 }
-
 template <class Modelo>
 void FilasSecciones(const Modelo& m, const VisitaFila& visita)
 {
-    using E = EstructuraDatos<Modelo>;
-    for (int k = 1; k <= m.Secciones.Num; ++k) {
-        Fila f(E::Esquema(E::Tabla::SEC));
-        f.Pon("secc", k);
-        E::FilaSeccion(m, k, f);
-        visita(f);
-    }
+    FilasPorEntrada<Modelo>(EstructuraDatos<Modelo>::Tabla::SEC, m.Secciones.Num, visita,
+        [&](int k, Fila& f) { EstructuraDatos<Modelo>::Seccion(EscribeCampos(f.Pon("secc", k)), m, k); });
 }
 
 template <class Modelo>
 void FilasAsignaciones(const Modelo& m, const VisitaFila& visita)
 {
-    using E = EstructuraDatos<Modelo>;
-    for (int k = 1; k <= m.CargasBarra.Num; ++k) {
+    FilasPorEntrada<Modelo>(EstructuraDatos<Modelo>::Tabla::BACE, m.CargasBarra.Num, visita, [&](int k, Fila& f) {
         const auto& a = m.CargasBarra.Item[k];
-        Fila f(E::Esquema(E::Tabla::BACE));
         f.Pon("barr", a.Barra).Pon("esta", a.Estado).Pon("carg", a.Carga).Pon("desc", m.BarraNro[a.Barra]);
-        visita(f);
-    }
+    });
 }
 
 template <class Modelo>
 void FilasHipotesis(const Modelo& m, const VisitaFila& visita)
 {
     using E = EstructuraDatos<Modelo>;
-    for (int h = 1; h <= m.NumHipotesis; ++h) {
-        Fila f(E::Esquema(E::Tabla::HFA));
+    FilasPorEntrada<Modelo>(E::Tabla::HFA, m.NumHipotesis, visita, [&](int h, Fila& f) {
         for (int e = 1; e <= Capacidad(m.FactorHip[h]); ++e)
             f.Pon("fac" + std::to_string(e), double(m.FactorHip[h][e]));
-        E::FilaHipotesis(m, h, f);
-        visita(f);
-    }
+        E::Hipotesis(EscribeCampos(f), m, h);
+    });
 }
 
 // Results of every slot 1..n+2: DEN per node then slot, SBN per bar then slot (one record per
@@ -230,16 +297,12 @@ template <class Modelo>
 void FilasDen(const Modelo& m, const VisitaFila& visita)
 {
     using E = EstructuraDatos<Modelo>;
-    const int slots = m.NumHipotesis + 2;
-    for (int i = 1; i <= m.NumNodos; ++i)
-        for (int s = 1; s <= slots; ++s) {
-            const auto& r = m.ResNodo(s, i);
-            Fila f(E::Esquema(E::Tabla::DEN));
-            f.Pon("hipo", s).Pon("nodo", i);
-            for (int k = 0; k < 3; ++k)
-                f.Pon(E::campos.desplazamientos[k], r.values[k]);
-            visita(f);
-        }
+    FilasPorSlot(m, E::Tabla::DEN, m.NumNodos, visita, [&](int i, int s, Fila& f) {
+        const auto& r = m.ResNodo(s, i);
+        f.Pon("nodo", i);
+        for (int k = 0; k < 3; ++k)
+            f.Pon(E::campos.desplazamientos[k], r.values[k]);
+    });
 }
 
 template <class Modelo>
@@ -265,15 +328,11 @@ template <class Modelo>
 void FilasApor(const Modelo& m, const VisitaFila& visita)
 {
     using E = EstructuraDatos<Modelo>;
-    const int slots = m.NumHipotesis + 2;
-    for (int r = 1; r <= m.NumApoyos; ++r)
-        for (int s = 1; s <= slots; ++s) {
-            Fila f(E::Esquema(E::Tabla::APOR));
-            f.Pon("hipo", s).Pon("apoy", r);
-            for (int k = 0; k < 3; ++k)
-                f.Pon(E::campos.reacciones[k], m.Reacciones.at(k + 1, s, r));
-            visita(f);
-        }
+    FilasPorSlot(m, E::Tabla::APOR, m.NumApoyos, visita, [&](int r, int s, Fila& f) {
+        f.Pon("apoy", r);
+        for (int k = 0; k < 3; ++k)
+            f.Pon(E::campos.reacciones[k], m.Reacciones.at(k + 1, s, r));
+    });
 }
 
 // The concrete design table: one DIMH record per bar of a concrete material ('H'), in index order.
@@ -289,7 +348,7 @@ void FilasDimH(const Modelo& m, const VisitaFila& visita)
         f.Pon("barr", b).Pon("desc", m.BarraNro[b]).Pon("long", m.LongBarra(b)).Pon("vico", "?");
         const int sec = m.BarraSec[b];
         if (sec >= 1 && sec <= m.Secciones.Num)
-            PonDimensiones(f, m.Secciones.Sec[sec]);
+            Dimensiones(EscribeCampos(f), m.Secciones.Sec[sec]);
         f.Pon("veri", 0).Pon("modi", false);
         visita(f);
     }
@@ -321,9 +380,9 @@ public:
     void IniciaNodos() { m_.NumNodos = 0; }
     void Nodo(const Fila& f)
     {
-        if (m_.NumNodos >= Capacidad(m_.NodoX))
+        const int i = siguiente(m_.NumNodos, Capacidad(m_.NodoX));
+        if (i == 0)
             return;
-        const int i = ++m_.NumNodos;
         m_.NodoNro[i] = Acotado(f.Ent("desc"), 65535);
         m_.NodoX[i] = static_cast<float>(f.Num("corx"));
         m_.NodoY[i] = static_cast<float>(f.Num("cory"));
@@ -342,9 +401,9 @@ public:
     void IniciaBarras() { m_.NumBarras = 0; }
     void Barra(const Fila& f)
     {
-        if (m_.NumBarras >= Capacidad(m_.BarraI))
+        const int b = siguiente(m_.NumBarras, Capacidad(m_.BarraI));
+        if (b == 0)
             return;
-        const int b = ++m_.NumBarras;
         m_.BarraNro[b] = Acotado(f.Ent("desc"), 65535);
         m_.BarraI[b] = Acotado(f.Ent("nodi"), Capacidad(m_.NodoX));
         m_.BarraJ[b] = Acotado(f.Ent("nodj"), Capacidad(m_.NodoX));
@@ -368,21 +427,18 @@ public:
     // with it, so that a project read back calculates as the one that was stored.
     void Apoyo(const Fila& f)
     {
-        if (m_.NumApoyos >= Capacidad(m_.ApoyoNodo))
+        const int r = siguiente(m_.NumApoyos, Capacidad(m_.ApoyoNodo));
+        if (r == 0)
             return;
-        const int r = ++m_.NumApoyos;
         const auto nodo = static_cast<std::uint16_t>(m_.BuscaNodo(Acotado(f.Ent("desc"), 65535)));
         m_.ApoyoNodo[r] = nodo;
         m_.ApoyoCod[r] = static_cast<std::uint8_t>(4 * f.Log(E::campos.restricciones[0])
             + 2 * f.Log(E::campos.restricciones[1]) + f.Log(E::campos.restricciones[2]));
         m_.Cedimientos.Nodo[r] = nodo;
-        const auto ced = E::Cedimientos(m_, r);
-        for (int k = 0; k < 3; ++k)
-            *ced[k] = static_cast<float>(f.Num(E::campos.cedimientos[k]));
         m_.Resortes.Nodo[r] = nodo;
-        const auto ela = E::Resortes(m_, r);
-        for (int k = 0; k < 3; ++k)
-            *ela[k] = static_cast<float>(f.Num(E::campos.resortes[k]));
+        const auto valores = E::Apoyo(m_, r);
+        for (int k = 0; k < 6; ++k)
+            *valores[k] = static_cast<float>(f.Num(k < 3 ? E::campos.cedimientos[k] : E::campos.resortes[k - 3]));
         m_.Cedimientos.Num = m_.NumApoyos;
         m_.Resortes.Num = m_.NumApoyos;
     }
@@ -390,25 +446,24 @@ public:
     void IniciaMateriales() { m_.Materiales.Num = 0; }
     void Material(const Fila& f)
     {
-        if (m_.Materiales.Num >= E::maxMateriales)
-            return;
-        E::LeeMaterial(f, m_, ++m_.Materiales.Num);
+        if (const int k = siguiente(m_.Materiales.Num, E::maxMateriales))
+            E::Material(LeeCampos(f), m_, k);
     }
 
     void IniciaSecciones() { m_.Secciones.Num = 0; }
     void Seccion(const Fila& f)
     {
-        if (m_.Secciones.Num >= E::maxSecciones)
-            return;
-        E::LeeSeccion(f, m_, ++m_.Secciones.Num);
+        if (const int k = siguiente(m_.Secciones.Num, E::maxSecciones))
+            E::Seccion(LeeCampos(f), m_, k);
     }
 
     void IniciaAsignaciones() { m_.CargasBarra.Num = 0; }
     void Asignacion(const Fila& f)
     {
-        if (m_.CargasBarra.Num >= m_.CargasBarra.capacidad)
+        const int k = siguiente(m_.CargasBarra.Num, m_.CargasBarra.capacidad);
+        if (k == 0)
             return;
-        auto& a = m_.CargasBarra.Item[++m_.CargasBarra.Num];
+        auto& a = m_.CargasBarra.Item[k];
         a.Barra = Acotado(f.Ent("barr"), Capacidad(m_.BarraI));
         a.Estado = static_cast<std::uint8_t>(Acotado(f.Ent("esta"), Capacidad(m_.FactorHip[1])));
         a.Carga = Acotado(f.Ent("carg"), MaxNumeroCarga);
@@ -464,15 +519,22 @@ public:
     void IniciaHipotesis() { hipotesis_ = 0; }
     void Hipotesis(const Fila& f)
     {
-        if (hipotesis_ >= Capacidad(m_.FactorHip))
+        const int h = siguiente(hipotesis_, Capacidad(m_.FactorHip));
+        if (h == 0)
             return;
-        const int h = ++hipotesis_;
         for (int e = 1; e <= Capacidad(m_.FactorHip[h]); ++e)
             m_.FactorHip[h][e] = static_cast<float>(f.Num("fac" + std::to_string(e)));
-        E::LeeHipotesis(f, m_, h);
+        E::Hipotesis(LeeCampos(f), m_, h);
     }
 
 protected:
+    // The index of the next entry of a list of `capacidad` entries, counted in; 0 when it is full.
+    template <class N>
+    static int siguiente(N& numero, int capacidad)
+    {
+        return numero < capacidad ? ++numero : 0;
+    }
+
     bool slotValido(int s) const { return s >= 1 && s <= m_.ResReservados.slots; }
 
     Modelo& m_;

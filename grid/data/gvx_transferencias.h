@@ -16,29 +16,30 @@ struct frame::EstructuraDatos<gvx::TKantra> {
     using Tabla = gvx::TablaGvx;
     static const EsquemaTabla& Esquema(Tabla t) { return gvx::EsquemaGvx(t); }
     static constexpr const CamposNodo& campos = kCamposPlanos;
-    static constexpr int maxMateriales = gvx::MaxMateriales;
-    static constexpr int maxSecciones = gvx::MaxSecciones;
     // A record flagged for several groups fills each of them.
     static constexpr GrupoSbn gruposSbn[] = {{"mome", gvx::GrupoMomento}, {"cort", gvx::GrupoCorte},
         {"norm", gvx::GrupoTorsor}, {"elas", gvx::GrupoFlecha}};
     static constexpr bool unGrupoPorRegistro = false;
 
-    template <class M>
-    static auto Cedimientos(M& m, int r)
-    {
-        return std::array{&m.Cedimientos.CZ[r], &m.Cedimientos.CYZ[r], &m.Cedimientos.CXZ[r]};
-    }
-    template <class M>
-    static auto Resortes(M& m, int r)
-    {
-        return std::array{&m.Resortes.KZ[r], &m.Resortes.KYZ[r], &m.Resortes.KXZ[r]};
-    }
-    static void FilaMaterial(const gvx::TKantra& m, int k, Fila& f);
-    static void LeeMaterial(const Fila& f, gvx::TKantra& m, int k);
-    static void FilaSeccion(const gvx::TKantra& m, int k, Fila& f);
-    static void LeeSeccion(const Fila& f, gvx::TKantra& m, int k);
-    static void FilaHipotesis(const gvx::TKantra& m, int h, Fila& f) { PonSismo(f, m, h); }
-    static void LeeHipotesis(const Fila& f, gvx::TKantra& m, int h) { LeeSismo(f, m, h); }
+    static constexpr auto Apoyo = [](auto& m, int r) {
+        auto& c = m.Cedimientos;
+        auto& k = m.Resortes;
+        return std::array{&c.CZ[r], &c.CYZ[r], &c.CXZ[r], &k.KZ[r], &k.KYZ[r], &k.KXZ[r]};
+    };
+    static constexpr int maxMateriales = gvx::MaxMateriales;
+    // The shear modulus has a field of its own; PAR4 stays empty.
+    static constexpr auto Material = [](auto&& v, auto& m, int k) {
+        auto& mat = m.Materiales.Mat[k];
+        v.Num("vale", mat.E).Num("valg", mat.G).Num("valt", mat.cT).Letra("tipo", mat.Tipo);
+        v.Num("par1", mat.Br).Num("par2", mat.Bs).Num("par3", mat.CRP).Vacio("par4");
+    };
+    static constexpr int maxSecciones = gvx::MaxSecciones;
+    // The torsion constant takes the field of the plane frame's area.
+    static constexpr auto Seccion = [](auto&& v, auto& m, int k) {
+        auto& s = m.Secciones.Sec[k];
+        Dimensiones(v.Num("valf", s.Jt).Num("valj", s.J), s);
+    };
+    static constexpr auto Hipotesis = [](auto&& v, auto& m, int h) { Sismo(v, m, h); };
 };
 
 // What goes from the plane-grid model into each work table and back.

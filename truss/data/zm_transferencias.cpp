@@ -55,7 +55,7 @@ Fila FilaEstado(const TKantra& m, int estadoProyecto)
     f.Pon("par1", estadoProyecto).Pon("par2", m.NumHipotesis).Pon("par3", m.MaxIteraciones);
     f.Pon("par4", m.NumNodosOriginal).Pon("par5", m.NumBarrasOriginal).Pon("par6", m.NumRestriccionesOriginal);
     f.PonVacio("par7").PonVacio("par8").PonVacio("par9");
-    frame::PonParAcero(f, m.ParAcero);
+    frame::ParAcero(frame::EscribeCampos(f), m.ParAcero);
     return f;
 }
 
@@ -66,7 +66,7 @@ int LeeFilaEstado(TKantra& m, const Fila& f)
     m.NumNodosOriginal = frame::Acotado(f.Ent("par4"), MaxNodos);
     m.NumBarrasOriginal = frame::Acotado(f.Ent("par5"), MaxBarras);
     m.NumRestriccionesOriginal = frame::Acotado(f.Ent("par6"), MaxApoyos);
-    frame::LeeParAcero(f, m.ParAcero);
+    frame::ParAcero(frame::LeeCampos(f), m.ParAcero);
     return frame::EstadoLeido(f);
 }
 
@@ -152,41 +152,4 @@ void frame::EstructuraDatos<zmx::TKantra>::CompletaBarra(Fila& f)
     f.PonVacio("hipc").PonVacio("hipt");
     for (int h = 1; h <= zmx::MaxHipotesis; ++h)
         f.PonVacio(zmx::campoHipotesis(h));
-}
-
-void frame::EstructuraDatos<zmx::TKantra>::FilaMaterial(const zmx::TKantra& m, int k, Fila& f)
-{
-    f.Pon("vale", double(m.Materiales.E[k])).Pon("valg", double(m.Materiales.Pe[k]));
-    f.Pon("sfl", double(m.Materiales.SFl[k])).Pon("tipo", std::string(1, m.Materiales.Tipo[k]));
-    f.PonVacio("valt");
-}
-
-void frame::EstructuraDatos<zmx::TKantra>::LeeMaterial(const Fila& f, zmx::TKantra& m, int k)
-{
-    m.Materiales.E[k] = static_cast<float>(f.Num("vale"));
-    m.Materiales.Pe[k] = static_cast<float>(f.Num("valg"));
-    m.Materiales.SFl[k] = static_cast<float>(f.Num("sfl"));
-    m.Materiales.Tipo[k] = LetraTipo(f);
-}
-
-void frame::EstructuraDatos<zmx::TKantra>::FilaSeccion(const zmx::TKantra& m, int k, Fila& f)
-{
-    f.Pon("valf", double(m.Secciones.F[k])).Pon("valg", m.Secciones.Grupo[k]).Pon("valc", m.Secciones.Codigo[k]);
-}
-
-void frame::EstructuraDatos<zmx::TKantra>::LeeSeccion(const Fila& f, zmx::TKantra& m, int k)
-{
-    m.Secciones.F[k] = static_cast<float>(f.Num("valf"));
-    m.Secciones.Grupo[k] = f.Ent("valg");
-    m.Secciones.Codigo[k] = f.Ent("valc");
-}
-
-void frame::EstructuraDatos<zmx::TKantra>::FilaHipotesis(const zmx::TKantra& m, int h, Fila& f)
-{
-    f.Pon("facd", double(m.FactorHipAcero[h]));
-}
-
-void frame::EstructuraDatos<zmx::TKantra>::LeeHipotesis(const Fila& f, zmx::TKantra& m, int h)
-{
-    m.FactorHipAcero[h] = static_cast<float>(f.Num("facd"));
 }

@@ -16,28 +16,29 @@ struct frame::EstructuraDatos<zmx::TKantra> {
     using Tabla = zmx::TablaZmx;
     static const EsquemaTabla& Esquema(Tabla t) { return zmx::EsquemaZmx(t); }
     static constexpr const CamposNodo& campos = kCamposEspaciales;
-    static constexpr int maxMateriales = zmx::MaxMateriales;
-    static constexpr int maxSecciones = zmx::MaxSecciones;
 
-    template <class M>
-    static auto Cedimientos(M& m, int r)
-    {
-        return std::array{&m.Cedimientos.CX[r], &m.Cedimientos.CY[r], &m.Cedimientos.CZ[r]};
-    }
-    template <class M>
-    static auto Resortes(M& m, int r)
-    {
-        return std::array{&m.Resortes.KX[r], &m.Resortes.KY[r], &m.Resortes.KZ[r]};
-    }
+    static constexpr auto Apoyo = [](auto& m, int r) {
+        auto& c = m.Cedimientos;
+        auto& k = m.Resortes;
+        return std::array{&c.CX[r], &c.CY[r], &c.CZ[r], &k.KX[r], &k.KY[r], &k.KZ[r]};
+    };
     // The axial forces of BAR are left empty by the copy of the model; the results fill them.
     static void CompletaBarra(Fila& f);
-    static void FilaMaterial(const zmx::TKantra& m, int k, Fila& f);
-    static void LeeMaterial(const Fila& f, zmx::TKantra& m, int k);
-    static void FilaSeccion(const zmx::TKantra& m, int k, Fila& f);
-    static void LeeSeccion(const Fila& f, zmx::TKantra& m, int k);
+    static constexpr int maxMateriales = zmx::MaxMateriales;
+    // The unit weight takes the field of the plane programs' shear modulus; T stays empty.
+    static constexpr auto Material = [](auto&& v, auto& m, int k) {
+        auto& mat = m.Materiales;
+        v.Num("vale", mat.E[k]).Num("valg", mat.Pe[k]).Num("sfl", mat.SFl[k]).Letra("tipo", mat.Tipo[k]).Vacio("valt");
+    };
+    static constexpr int maxSecciones = zmx::MaxSecciones;
+    // The area, or the profile it was taken from.
+    static constexpr auto Seccion = [](auto&& v, auto& m, int k) {
+        v.Num("valf", m.Secciones.F[k]).Ent("valg", m.Secciones.Grupo[k]).Ent("valc", m.Secciones.Codigo[k]);
+    };
     // The steel factor of the hypothesis.
-    static void FilaHipotesis(const zmx::TKantra& m, int h, Fila& f);
-    static void LeeHipotesis(const Fila& f, zmx::TKantra& m, int h);
+    static constexpr auto Hipotesis = [](auto&& v, auto& m, int h) {
+        v.Num("facd", m.FactorHipAcero[h]);
+    };
 };
 
 // What goes from the truss model into each work table and back.

@@ -38,19 +38,6 @@ using VisitaFila = std::function<void(const Fila&)>;
 template <class Modelo>
 struct EstructuraDatos;
 
-// The names of a node's three values in one table, in the order the model keeps them.
-using TresCampos = std::array<const char*, 3>;
-
-struct CamposNodo {
-    TresCampos restricciones, cedimientos, resortes, desplazamientos, reacciones;
-};
-
-// The plane programs name the third value after the frame's rotation, whatever it means to them.
-inline constexpr CamposNodo kCamposPlanos{{"resx", "resy", "resg"}, {"cedx", "cedy", "cedg"},
-    {"elax", "elay", "elag"}, {"defx", "defy", "defg"}, {"reax", "reay", "reag"}};
-inline constexpr CamposNodo kCamposEspaciales{{"resx", "resy", "resz"}, {"cedx", "cedy", "cedz"},
-    {"elax", "elay", "elaz"}, {"defx", "defy", "defz"}, {"reax", "reay", "reaz"}};
-
 // One group of a bar's station block and the flag of its records in SBN.
 struct GrupoSbn {
     const char* bandera;

@@ -33,6 +33,41 @@ void AgregaSerie(std::vector<Campo>& campos, const std::string& prefijo, int des
     }
 }
 
+EsquemaTabla NuevaTabla(const char* componente, const char* sufijo, bool archivada, ClaseTabla clase,
+    CreaIndice creaIndice, std::vector<Campo> campos)
+{
+    EsquemaTabla e;
+    e.componente = componente;
+    e.sufijo = sufijo;
+    e.archivada = archivada;
+    e.clase = clase;
+    e.ocultaBorrados = clase == ClaseTabla::Dbf;
+    e.creaIndice = creaIndice;
+    e.campos = std::move(campos);
+    return e;
+}
+
+EsquemaTabla ConIndice(EsquemaTabla e, const char* indice, const char* clave)
+{
+    e.indice = indice;
+    e.claveIndice = clave;
+    return e;
+}
+
+EsquemaTabla Comun(EsquemaTabla e, const char* archivo)
+{
+    e.sufijo.clear();
+    e.archivada = false;
+    e.archivoComun = archivo;
+    return e;
+}
+
+EsquemaTabla ConBorrados(EsquemaTabla e)
+{
+    e.ocultaBorrados = false;
+    return e;
+}
+
 Campo& BuscaCampo(EsquemaTabla& esquema, std::string_view nombre)
 {
     if (const Campo* c = esquema.campo(nombre))
@@ -69,6 +104,33 @@ void Ordena(EsquemaTabla& esquema, std::initializer_list<const char*> nombres)
         if (!hecho)
             BuscaCampo(esquema, n).tag = tag;
     }
+}
+
+void Oculta(EsquemaTabla& esquema, std::initializer_list<const char*> nombres)
+{
+    for (const char* n : nombres)
+        BuscaCampo(esquema, n).visible = false;
+}
+
+void RotulaApoyos(EsquemaTabla& esquema, const CamposNodo& campos, const std::array<const char*, 3>& ejes,
+    const std::array<bool, 3>& giros)
+{
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::string eje = ejes[k];
+        Rotula(esquema, campos.restricciones[k], ("R. " + eje).c_str(), "", "Si;No");
+        Rotula(esquema, campos.cedimientos[k], ("Ced. " + eje + (giros[k] ? " [rad]" : " [m]")).c_str(), "0.000");
+        Rotula(esquema, campos.resortes[k], ("Resorte " + eje + (giros[k] ? " [tm/rad]" : " [t/m]")).c_str(), "0.00");
+    }
+}
+
+void RotulaDimensiones(EsquemaTabla& esquema)
+{
+    Rotula(esquema, "par1", "b [m]", "0.00");
+    Rotula(esquema, "par2", "d [m]", "0.00");
+    Rotula(esquema, "par3", "b0 [m]", "0.00");
+    Rotula(esquema, "par4", "d0 [m]", "0.00");
+    Rotula(esquema, "par5", "H [m]", "0.00");
+    Rotula(esquema, "par6", "H\" [m]", "0.00");
 }
 
 void AgregaEtiquetaHipotesis(EsquemaTabla& esquema)

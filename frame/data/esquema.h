@@ -2,6 +2,7 @@
 
 #include "frame/util/capacidad_tablas.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -46,6 +47,16 @@ inline Campo CampoN(std::string nombre, uint8_t largo, uint8_t decimales = 0)
 }
 inline Campo CampoC(std::string nombre, uint8_t largo) { return CampoDe(std::move(nombre), 'C', largo, 0); }
 inline Campo CampoL(std::string nombre) { return CampoDe(std::move(nombre), 'L', 1, 0); }
+// The short names the programs' table definitions write their fields with.
+namespace cortos {
+inline Campo N(std::string nombre, uint8_t largo, uint8_t decimales = 0)
+{
+    return CampoN(std::move(nombre), largo, decimales);
+}
+inline Campo C(std::string nombre, uint8_t largo) { return CampoC(std::move(nombre), largo); }
+inline Campo L(std::string nombre) { return CampoL(std::move(nombre)); }
+} // namespace cortos
+
 inline Campo Opcional(Campo c)
 {
     c.opcional = true;
@@ -56,6 +67,19 @@ inline Campo Opcional(Campo c)
 // one type.
 void AgregaSerie(std::vector<Campo>& campos, const std::string& prefijo, int desde, int hasta, const Campo& modelo,
                  bool dosCifras = false);
+
+// The names of a node's three values in one table, in the order the model keeps them.
+using TresCampos = std::array<const char*, 3>;
+
+struct CamposNodo {
+    TresCampos restricciones, cedimientos, resortes, desplazamientos, reacciones;
+};
+
+// The plane programs name the third value after the frame's rotation, whatever it means to them.
+inline constexpr CamposNodo kCamposPlanos{{"resx", "resy", "resg"}, {"cedx", "cedy", "cedg"},
+    {"elax", "elay", "elag"}, {"defx", "defy", "defg"}, {"reax", "reay", "reag"}};
+inline constexpr CamposNodo kCamposEspaciales{{"resx", "resy", "resz"}, {"cedx", "cedy", "cedz"},
+    {"elax", "elay", "elaz"}, {"defx", "defy", "defz"}, {"reax", "reay", "reaz"}};
 
 // When an index file is rebuilt on open.
 enum class CreaIndice { NoEncontrado, Siempre, VerificaCabecera, Nunca };
@@ -90,6 +114,15 @@ struct EsquemaTabla {
     const Campo* campo(std::string_view nombre) const;
 };
 
+// A per-project table of a program; a table file (Dbf) hides its deleted records.
+EsquemaTabla NuevaTabla(const char* componente, const char* sufijo, bool archivada, ClaseTabla clase,
+    CreaIndice creaIndice, std::vector<Campo> campos);
+EsquemaTabla ConIndice(EsquemaTabla e, const char* indice, const char* clave);
+// A shared table of the program folder, never archived with a project.
+EsquemaTabla Comun(EsquemaTabla e, const char* archivo);
+// A table that shows its deleted records too.
+EsquemaTabla ConBorrados(EsquemaTabla e);
+
 // How the grids show the fields of a table. Naming a field the schema lacks is a programming
 // error (std::logic_error).
 Campo& BuscaCampo(EsquemaTabla& esquema, std::string_view nombre);
@@ -99,8 +132,33 @@ void Formatea(EsquemaTabla& esquema, std::initializer_list<const char*> nombres,
 // Tags 1, 2, ... in the order given: the default column order; a calculated field among them is
 // named by its name too.
 void Ordena(EsquemaTabla& esquema, std::initializer_list<const char*> nombres);
+// Hides the fields from the grids.
+void Oculta(EsquemaTabla& esquema, std::initializer_list<const char*> nombres);
+// The restrictions, settlements and springs of a support table: the axes of the three values
+// ("X", "Y", "G") and which of them are rotations.
+void RotulaApoyos(EsquemaTabla& esquema, const CamposNodo& campos, const std::array<const char*, 3>& ejes,
+    const std::array<bool, 3>& giros);
+// The six dimensions of a concrete section (PAR1..PAR6), in metres.
+void RotulaDimensiones(EsquemaTabla& esquema);
 // The calculated label "Hip." of the result slot a record belongs to.
 void AgregaEtiquetaHipotesis(EsquemaTabla& esquema);
+
+// The schemas of a program's tables, built by `Construye` once, on first use: all of them, one
+// by the program's enumeration of its tables, and what they can hold.
+template <std::vector<EsquemaTabla> (*Construye)()>
+struct EsquemasPrograma {
+    static const std::vector<EsquemaTabla>& Todos()
+    {
+        static const std::vector<EsquemaTabla> esquemas = Construye();
+        return esquemas;
+    }
+    template <class Tabla>
+    static const EsquemaTabla& De(Tabla tabla)
+    {
+        return Todos().at(static_cast<std::size_t>(tabla));
+    }
+    static const CapacidadTablas& Capacidad();
+};
 
 // Field lines as the table components take them: "nodo, N, 4, 0".
 std::vector<std::string> LineasCampos(const EsquemaTabla& esquema);
@@ -120,6 +178,13 @@ public:
 private:
     const std::vector<EsquemaTabla>& esquemas_;
 };
+
+template <std::vector<EsquemaTabla> (*Construye)()>
+const CapacidadTablas& EsquemasPrograma<Construye>::Capacidad()
+{
+    static const CapacidadEsquemas capacidad(Todos());
+    return capacidad;
+}
 
 // File names of one project's work files, always in full: <folder><project>_<suffix>.DBF and the
 // project's own index files <folder><project>_<index>.NDX. Shared tables and their indexes lie in

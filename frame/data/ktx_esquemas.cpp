@@ -12,16 +12,14 @@ using frame::EsquemaTabla;
 namespace {
 
 using frame::AgregaSerie;
+using frame::Comun;
+using frame::ConIndice;
 using frame::Formatea;
+using frame::NuevaTabla;
 using frame::Ordena;
 using frame::Rotula;
 
-Campo N(std::string nombre, uint8_t largo, uint8_t decimales = 0)
-{
-    return frame::CampoN(std::move(nombre), largo, decimales);
-}
-Campo C(std::string nombre, uint8_t largo) { return frame::CampoC(std::move(nombre), largo); }
-Campo L(std::string nombre) { return frame::CampoL(std::move(nombre)); }
+using namespace frame::cortos;
 
 void agrega(std::vector<Campo>& campos, std::initializer_list<Campo> mas) { campos.insert(campos.end(), mas); }
 
@@ -29,27 +27,6 @@ void agrega(std::vector<Campo>& campos, std::initializer_list<Campo> mas) { camp
 // asterisks. Result values get the widest numeric field for the same reason.
 constexpr uint8_t kNumeroUsuario = 5;
 constexpr uint8_t kResultado = 20;
-
-EsquemaTabla tabla(const char* componente, const char* sufijo, bool archivada, ClaseTabla clase,
-                   CreaIndice creaIndice, std::vector<Campo> campos)
-{
-    EsquemaTabla e;
-    e.componente = componente;
-    e.sufijo = sufijo;
-    e.archivada = archivada;
-    e.clase = clase;
-    e.ocultaBorrados = clase == ClaseTabla::Dbf;
-    e.creaIndice = creaIndice;
-    e.campos = std::move(campos);
-    return e;
-}
-
-EsquemaTabla conIndice(EsquemaTabla e, const char* indice, const char* clave)
-{
-    e.indice = indice;
-    e.claveIndice = clave;
-    return e;
-}
 
 std::vector<Campo> camposPro()
 {
@@ -147,16 +124,6 @@ std::vector<Campo> camposAce()
 constexpr const char* kSiNo = "Si;No";
 constexpr const char* kSINO = "SI;NO";
 
-void rotulaParametros(EsquemaTabla& e)
-{
-    Rotula(e, "par1", "b [m]", "0.00");
-    Rotula(e, "par2", "d [m]", "0.00");
-    Rotula(e, "par3", "b0 [m]", "0.00");
-    Rotula(e, "par4", "d0 [m]", "0.00");
-    Rotula(e, "par5", "H [m]", "0.00");
-    Rotula(e, "par6", "H\" [m]", "0.00");
-}
-
 void rotulaTablas(std::vector<EsquemaTabla>& t)
 {
     auto& nod = t[static_cast<std::size_t>(TablaKtx::NOD)];
@@ -178,15 +145,7 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
 
     auto& apo = t[static_cast<std::size_t>(TablaKtx::APO)];
     Rotula(apo, "desc", "Nodo");
-    Rotula(apo, "resx", "R. X", "", kSiNo);
-    Rotula(apo, "resy", "R. Y", "", kSiNo);
-    Rotula(apo, "resg", "R. G", "", kSiNo);
-    Rotula(apo, "cedx", "Ced. X [m]", "0.000");
-    Rotula(apo, "cedy", "Ced. Y [m]", "0.000");
-    Rotula(apo, "cedg", "Ced. G [rad]", "0.000");
-    Rotula(apo, "elax", "Resorte X [t/m]", "0.00");
-    Rotula(apo, "elay", "Resorte Y [t/m]", "0.00");
-    Rotula(apo, "elag", "Resorte G [tm/rad]", "0.00");
+    frame::RotulaApoyos(apo, frame::kCamposPlanos, {"X", "Y", "G"}, {false, false, true});
 
     auto& car = t[static_cast<std::size_t>(TablaKtx::CAR)];
     Rotula(car, "carg", "Carga");
@@ -212,7 +171,7 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     Rotula(sec, "valf", "F [m2]", "0.0000");
     Rotula(sec, "valj", "J [m4]", "0.00000000");
     Rotula(sec, "tipo", "Tipo");
-    rotulaParametros(sec);
+    frame::RotulaDimensiones(sec);
     Rotula(sec, "valg", "Tipo");
     Rotula(sec, "valc", "C\xF3" "digo");
     Rotula(sec, "inv", "Inv.?", "", kSINO);
@@ -260,7 +219,7 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
         Rotula(dim, "long", "L [m]");
         Rotula(dim, "tipo", "T");
         Rotula(dim, "vico", "V/C");
-        rotulaParametros(dim);
+        frame::RotulaDimensiones(dim);
         Rotula(dim, "veri", "Verifica");
         Rotula(dim, "nomb", "Descripci\xF3n");
         // The bar's place in the model is no column of the list: its number is.
@@ -286,13 +245,6 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     Rotula(ace, "desc", "Descripci\xF3n");
 }
 
-EsquemaTabla comun(EsquemaTabla e, const char* archivo)
-{
-    e.sufijo.clear();
-    e.archivoComun = archivo;
-    return e;
-}
-
 std::vector<EsquemaTabla> construye()
 {
     const auto dbf = ClaseTabla::Dbf;
@@ -301,76 +253,70 @@ std::vector<EsquemaTabla> construye()
     const auto verifica = CreaIndice::VerificaCabecera;
     const auto noEncontrado = CreaIndice::NoEncontrado;
     std::vector<EsquemaTabla> t;
-    t.push_back(tabla("TzPro", "PRO", true, dbf, nunca, camposPro()));
-    t.push_back(tabla("TzHfa", "HFA", true, dbf, nunca, camposHfa()));
-    t.push_back(tabla("TzNod", "NOD", true, dbf, nunca,
+    t.push_back(NuevaTabla("TzPro", "PRO", true, dbf, nunca, camposPro()));
+    t.push_back(NuevaTabla("TzHfa", "HFA", true, dbf, nunca, camposHfa()));
+    t.push_back(NuevaTabla("TzNod", "NOD", true, dbf, nunca,
                       {N("nodo", 4), N("desc", kNumeroUsuario), N("corx", 12, 5), N("cory", 12, 5), L("rele")}));
-    t.push_back(tabla("TzBar", "BAR", true, dbf, nunca,
+    t.push_back(NuevaTabla("TzBar", "BAR", true, dbf, nunca,
                       {N("barr", 4), N("desc", kNumeroUsuario), N("nodi", 4), N("nodj", 4), L("reli"), L("relj"),
                        N("secc", 3), N("mate", 3), N("desi", kNumeroUsuario), N("desj", kNumeroUsuario),
                        N("dimr", 8, 3), L("diml")}));
-    t.push_back(tabla("TzApo", "APO", true, dbf, verifica,
+    t.push_back(NuevaTabla("TzApo", "APO", true, dbf, verifica,
                       {N("apoy", 4), N("desc", kNumeroUsuario), L("resx"), L("resy"), L("resg"), N("cedx", 12, 5),
                        N("cedy", 12, 5), N("cedg", 12, 5), N("elax", 12, 5), N("elay", 12, 5), N("elag", 12, 5)}));
-    t.push_back(conIndice(tabla("TzCar", "CAR", true, dbf, verifica,
+    t.push_back(ConIndice(NuevaTabla("TzCar", "CAR", true, dbf, verifica,
                                 {N("carg", 4), N("tipo", 1), N("long", 12, 5), N("lon1", 12, 5), N("lon2", 12, 5),
                                  N("vqu1", 12, 5), N("vqu2", 12, 5), N("angu", 12, 8)}),
                           "carcarg", "carg"));
-    t.push_back(tabla("TzCan", "CAN", true, vf, nunca,
+    t.push_back(NuevaTabla("TzCan", "CAN", true, vf, nunca,
                       {N("carx", 12, 4), N("cary", 12, 4), N("carg", 12, 4), N("nodo", 4)}));
-    EsquemaTabla bac = tabla("TzBac", "BAC", true, ClaseTabla::VirtualOrdenada, nunca,
+    EsquemaTabla bac = NuevaTabla("TzBac", "BAC", true, ClaseTabla::VirtualOrdenada, nunca,
                              {N("barr", 4), N("carg", 4), N("fact", 12, 6)});
     bac.campoOrden = "barr";
     t.push_back(bac);
     // The Filo flag of a material is kept too, so a reopened project has the same end zones.
-    t.push_back(conIndice(tabla("TzMat", "MAT", true, dbf, verifica,
+    t.push_back(ConIndice(NuevaTabla("TzMat", "MAT", true, dbf, verifica,
                                 {N("mate", 4), N("vale", 12, 2), N("valt", 12, 8), C("tipo", 1), N("par1", 10, 4),
                                  N("par2", 10, 4), N("par3", 10, 4), N("par4", 10, 4),
                                  frame::Opcional(N("filo", 3))}),
                           "matmate", "mate"));
-    t.push_back(conIndice(tabla("TzSec", "SEC", true, dbf, verifica, camposSec()), "secsecc", "secc"));
-    t.push_back(tabla("TzCanE", "CANE", true, dbf, verifica,
+    t.push_back(ConIndice(NuevaTabla("TzSec", "SEC", true, dbf, verifica, camposSec()), "secsecc", "secc"));
+    t.push_back(NuevaTabla("TzCanE", "CANE", true, dbf, verifica,
                       {N("desc", kNumeroUsuario), N("carx", 12, 4), N("cary", 12, 4), N("carg", 12, 4), N("nodo", 4),
                        N("esta", 1)}));
-    t.push_back(conIndice(tabla("TzBaCE", "BACE", true, dbf, verifica,
+    t.push_back(ConIndice(NuevaTabla("TzBaCE", "BACE", true, dbf, verifica,
                                 {N("barr", 4), N("carg", 4), N("desc", kNumeroUsuario), N("esta", 1)}),
                           "bacebar", "barr"));
-    t.push_back(tabla("TzSbn", "SBN", true, vf, nunca, camposSbn()));
-    t.push_back(tabla("TzDen", "DEN", true, vf, nunca,
+    t.push_back(NuevaTabla("TzSbn", "SBN", true, vf, nunca, camposSbn()));
+    t.push_back(NuevaTabla("TzDen", "DEN", true, vf, nunca,
                       {N("hipo", 2), N("nodo", 4), N("defx", kResultado, 6), N("defy", kResultado, 6),
                        N("defg", kResultado, 6)}));
-    EsquemaTabla apor = tabla("TzApoR", "APOR", true, dbf, noEncontrado,
+    EsquemaTabla apor = NuevaTabla("TzApoR", "APOR", true, dbf, noEncontrado,
                               {N("hipo", 2), N("apoy", 4), N("reax", kResultado, 6), N("reay", kResultado, 6),
                                N("reag", kResultado, 6)});
     apor.ocultaBorrados = false;
     t.push_back(apor);
-    t.push_back(tabla("TzDimH", "DIMH", true, dbf, nunca, camposDim()));
-    t.push_back(tabla("TzDimV", "DIMV", false, dbf, nunca, camposDim()));
-    t.push_back(tabla("TzDimC", "DIMC", false, dbf, nunca, camposDim()));
-    t.push_back(tabla("TzDimA", "DIMA", true, dbf, noEncontrado, camposDima()));
-    t.push_back(comun(conIndice(tabla("TzImp", "", false, dbf, verifica, camposImp()), "impnro", "nro"),
+    t.push_back(NuevaTabla("TzDimH", "DIMH", true, dbf, nunca, camposDim()));
+    t.push_back(NuevaTabla("TzDimV", "DIMV", false, dbf, nunca, camposDim()));
+    t.push_back(NuevaTabla("TzDimC", "DIMC", false, dbf, nunca, camposDim()));
+    t.push_back(NuevaTabla("TzDimA", "DIMA", true, dbf, noEncontrado, camposDima()));
+    t.push_back(Comun(ConIndice(NuevaTabla("TzImp", "", false, dbf, verifica, camposImp()), "impnro", "nro"),
                       "IMPRE.DBF"));
-    t.push_back(comun(conIndice(tabla("TzAce", "", false, dbf, CreaIndice::Siempre, camposAce()), "acerogn",
+    t.push_back(Comun(ConIndice(NuevaTabla("TzAce", "", false, dbf, CreaIndice::Siempre, camposAce()), "acerogn",
                                 "str(grupo,3)+str(nomb,3)"),
                       "ACEROKTX.DBF"));
     rotulaTablas(t);
     return t;
 }
 
+using Esquemas = frame::EsquemasPrograma<construye>;
+
 } // namespace
 
-const std::vector<EsquemaTabla>& EsquemasKtx()
-{
-    static const std::vector<EsquemaTabla> esquemas = construye();
-    return esquemas;
-}
+const std::vector<EsquemaTabla>& EsquemasKtx() { return Esquemas::Todos(); }
 
-const EsquemaTabla& EsquemaKtx(TablaKtx tabla) { return EsquemasKtx().at(static_cast<std::size_t>(tabla)); }
+const EsquemaTabla& EsquemaKtx(TablaKtx tabla) { return Esquemas::De(tabla); }
 
-const frame::CapacidadTablas& CapacidadKtx()
-{
-    static const frame::CapacidadEsquemas capacidad(EsquemasKtx());
-    return capacidad;
-}
+const frame::CapacidadTablas& CapacidadKtx() { return Esquemas::Capacidad(); }
 
 } // namespace ktx

@@ -1,72 +1,70 @@
 #pragma once
 
 #include "frame/calc/kt_tablas_calculo.h"
+#include "frame/data/ktx_esquemas.h"
 #include "frame/data/tabla.h"
 #include "frame/data/tablas_cargas.h"
+#include "frame/data/transferencias.h"
 #include "frame/model/kantra.h"
 
-#include <functional>
+#include <array>
 #include <string>
 #include <vector>
 
-// What goes from the plane-frame model into each work table and back, record by record. The data
-// module moves these records through its tables; the rules themselves need no table.
+// The plane frame's records: nodes with a hinge flag, bars with their releases and buckling
+// factor, two translations and a rotation per node; SBN keeps five records per bar and slot
+// (moments, shears, axial forces, elastic line, then rotations).
+template <>
+struct frame::EstructuraDatos<ktx::TKantra> {
+    using Tabla = ktx::TablaKtx;
+    static const EsquemaTabla& Esquema(Tabla t) { return ktx::EsquemaKtx(t); }
+    static constexpr const CamposNodo& campos = kCamposPlanos;
+    // The rotations come last, after the four groups the bar view shows; a record takes one group.
+    static constexpr GrupoSbn gruposSbn[] = {{"mome", ktx::GrupoMomento}, {"cort", ktx::GrupoCorte},
+        {"norm", ktx::GrupoNormal}, {"elas", ktx::GrupoElastica}, {"giro", ktx::GrupoGiro}};
+    static constexpr bool unGrupoPorRegistro = true;
+
+    static constexpr auto Apoyo = [](auto& m, int r) {
+        auto& c = m.Cedimientos;
+        auto& k = m.Resortes;
+        return std::array{&c.CX[r], &c.CY[r], &c.CG[r], &k.KX[r], &k.KY[r], &k.KG[r]};
+    };
+    static constexpr int maxMateriales = ktx::MaxMateriales;
+    // The material keeps its steel yield again in PAR4, and the flag of its end zones.
+    static constexpr auto Material = [](auto&& v, auto& m, int k) {
+        auto& mat = m.Materiales.Mat[k];
+        v.Num("vale", mat.E).Num("valt", mat.cT).Letra("tipo", mat.Tipo).Num("par1", mat.Br).Num("par2", mat.Bs);
+        v.Num("par3", mat.CRP).Num("par4", mat.SFl).Ent("filo", mat.Filo);
+    };
+    static constexpr int maxSecciones = ktx::MaxSecciones;
+    // A steel section names its profile.
+    static constexpr auto Seccion = [](auto&& v, auto& m, int k) {
+        auto& s = m.Secciones.Sec[k];
+        v.Num("valf", s.F).Num("valj", s.J);
+        Dimensiones(v, s);
+        v.Ent("valg", s.Grupo).Ent("valc", s.Codigo).Log("inv", s.Inv);
+    };
+    static constexpr auto Hipotesis = [](auto&& v, auto& m, int h) { Sismo(v, m, h); };
+};
+
+// What goes from the plane-frame model into each work table and back.
 namespace ktx {
 
-using VisitaFila = std::function<void(const frame::Fila&)>;
-
-// The model into the tables the views show, one record per entry in index order.
-void FilasNodos(const TKantra& m, const VisitaFila& visita);
-void FilasBarras(const TKantra& m, const VisitaFila& visita);
-void FilasApoyos(const TKantra& m, const VisitaFila& visita);
-void FilasMateriales(const TKantra& m, const VisitaFila& visita);
-void FilasSecciones(const TKantra& m, const VisitaFila& visita);
-void FilasAsignaciones(const TKantra& m, const VisitaFila& visita);
-void FilasHipotesis(const TKantra& m, const VisitaFila& visita);
-
-// Results of every slot 1..n+2: DEN per node then slot; SBN per bar then slot, five records (moments,
-// shears, axial forces, elastic line, then rotations); APOR per restriction then slot.
-void FilasDen(const TKantra& m, const VisitaFila& visita);
-void FilasSbn(const TKantra& m, const VisitaFila& visita);
-void FilasApor(const TKantra& m, const VisitaFila& visita);
+using frame::VisitaFila;
+// The records of each table, as functions of this model.
+inline constexpr auto FilasNodos = frame::FilasNodos<TKantra>, FilasBarras = frame::FilasBarras<TKantra>,
+                      FilasApoyos = frame::FilasApoyos<TKantra>, FilasMateriales = frame::FilasMateriales<TKantra>,
+                      FilasSecciones = frame::FilasSecciones<TKantra>,
+                      FilasAsignaciones = frame::FilasAsignaciones<TKantra>,
+                      FilasHipotesis = frame::FilasHipotesis<TKantra>, FilasDen = frame::FilasDen<TKantra>,
+                      FilasSbn = frame::FilasSbn<TKantra>, FilasApor = frame::FilasApor<TKantra>,
+                      FilasDimH = frame::FilasDimH<TKantra>;
+using LectorModelo = frame::LectorModelo<TKantra>;
 
 // The project state record.
 frame::Fila FilaEstado(const TKantra& m, int estadoProyecto);
 // Reads the state record into the model; returns the project state (below 10 reads as 0).
 int LeeFilaEstado(TKantra& m, const frame::Fila& fila);
-
-// Reading a calculated project back. Each reader takes the records of its table in table order and
-// ignores what lies beyond the model's capacities.
-class LectorModelo {
-public:
-    explicit LectorModelo(TKantra& m) : m_(m) {}
-
-    void IniciaNodos() { m_.NumNodos = 0; }
-    void Nodo(const frame::Fila& f);
-    void IniciaBarras() { m_.NumBarras = 0; }
-    void Barra(const frame::Fila& f);
-    void IniciaApoyos();
-    void Apoyo(const frame::Fila& f);
-    void IniciaMateriales() { m_.Materiales.Num = 0; }
-    void Material(const frame::Fila& f);
-    void IniciaSecciones() { m_.Secciones.Num = 0; }
-    void Seccion(const frame::Fila& f);
-    void IniciaAsignaciones() { m_.CargasBarra.Num = 0; }
-    void Asignacion(const frame::Fila& f);
-    // Allocates the result blocks for the counts read; false when they could not be.
-    bool IniciaResultados();
-    void Den(const frame::Fila& f);
-    void Sbn(const frame::Fila& f);
-    void Apor(const frame::Fila& f);
-    void IniciaHipotesis() { hipotesis_ = 0; }
-    void Hipotesis(const frame::Fila& f);
-
-private:
-    bool slotValido(int s) const { return s >= 1 && s <= m_.ResReservados.slots; }
-
-    TKantra& m_;
-    int hipotesis_ = 0;
-};
 
 using frame::CargasDeHipotesis;
 inline CargasDeHipotesis CalculaCargasHipotesis(const TKantra& m, int h, const std::vector<CargaNodo>& cargasNodo)
@@ -74,9 +72,7 @@ inline CargasDeHipotesis CalculaCargasHipotesis(const TKantra& m, int h, const s
     return frame::CalculaCargasHipotesis(m, h, cargasNodo);
 }
 
-// The design tables: one DIMH record per bar of a concrete material ('H'), in index order; the
-// start of a DIMA record per bar of a steel material ('A'), its profile still to be looked up.
-void FilasDimH(const TKantra& m, const VisitaFila& visita);
+// The start of a DIMA record per bar of a steel material ('A'), its profile still to be looked up.
 bool EsBarraDeAcero(const TKantra& m, int b);
 bool EsSeccionDeAcero(const TKantra& m, int b);
 frame::Fila FilaDimA(const TKantra& m, int b);

@@ -30,31 +30,22 @@ constexpr const char* kSiNo = "Si;No";
 // programs may share one program folder, the print settings with every field the reports read.
 EsquemaTabla deKtx(TablaKtx t) { return ktx::EsquemaKtx(t); }
 
+// Every table of the grid's own is archived with the project.
 EsquemaTabla tabla(const char* componente, const char* sufijo, CreaIndice creaIndice, std::vector<Campo> campos)
 {
-    EsquemaTabla e;
-    e.componente = componente;
-    e.sufijo = sufijo;
-    e.archivada = true;
-    e.creaIndice = creaIndice;
-    e.campos = std::move(campos);
-    return e;
+    return frame::NuevaTabla(componente, sufijo, true, ClaseTabla::Dbf, creaIndice, std::move(campos));
 }
 
 EsquemaTabla pro()
 {
-    EsquemaTabla e = tabla("TzPro", "PRO", CreaIndice::Nunca,
-                           {CampoN("par1", 5), CampoN("par2", 5), CampoN("par3", 5), CampoC("par4", 50),
-                            CampoC("par5", 50), CampoC("par6", 50)});
-    e.ocultaBorrados = false;
-    return e;
+    return frame::ConBorrados(tabla("TzPro", "PRO", CreaIndice::Nunca,
+        {CampoN("par1", 5), CampoN("par2", 5), CampoN("par3", 5), CampoC("par4", 50), CampoC("par5", 50),
+            CampoC("par6", 50)}));
 }
 
 EsquemaTabla hfa()
 {
-    EsquemaTabla e = deKtx(TablaKtx::HFA);
-    e.ocultaBorrados = false;
-    return e;
+    return frame::ConBorrados(deKtx(TablaKtx::HFA));
 }
 
 EsquemaTabla nod()
@@ -86,15 +77,7 @@ EsquemaTabla bar()
 EsquemaTabla apo()
 {
     EsquemaTabla e = deKtx(TablaKtx::APO);
-    Rotula(e, "resx", "R. Z", "", kSiNo);
-    Rotula(e, "resy", "R. YZ", "", kSiNo);
-    Rotula(e, "resg", "R. XZ", "", kSiNo);
-    Rotula(e, "cedx", "Ced. Z [m]", "0.000");
-    Rotula(e, "cedy", "Ced. YZ [rad]", "0.000");
-    Rotula(e, "cedg", "Ced. XZ [rad]", "0.000");
-    Rotula(e, "elax", "Resorte Z [t/m]", "0.00");
-    Rotula(e, "elay", "Resorte YZ [tm/rad]", "0.00");
-    Rotula(e, "elag", "Resorte XZ [tm/rad]", "0.00");
+    frame::RotulaApoyos(e, frame::kCamposPlanos, {"Z", "YZ", "XZ"}, {false, true, true});
     frame::BuscaCampo(e, "apoy").visible = false;
     Ordena(e, {"desc", "resx", "resy", "resg", "cedx", "cedy", "cedg", "elax", "elay", "elag", "apoy"});
     return e;
@@ -130,16 +113,6 @@ EsquemaTabla mat()
     return e;
 }
 
-void rotulaDimensiones(EsquemaTabla& e)
-{
-    Rotula(e, "par1", "b [m]", "0.00");
-    Rotula(e, "par2", "d [m]", "0.00");
-    Rotula(e, "par3", "b0 [m]", "0.00");
-    Rotula(e, "par4", "d0 [m]", "0.00");
-    Rotula(e, "par5", "H [m]", "0.00");
-    Rotula(e, "par6", "H\" [m]", "0.00");
-}
-
 EsquemaTabla sec()
 {
     std::vector<Campo> campos{CampoN("secc", 4), CampoN("valf", 14, 8), CampoN("valj", 14, 8), CampoC("tipo", 1)};
@@ -151,7 +124,7 @@ EsquemaTabla sec()
     Rotula(e, "valf", "Jt [m4]", "0.0000000");
     Rotula(e, "valj", "J [m4]", "0.0000000");
     Rotula(e, "tipo", "Tipo");
-    rotulaDimensiones(e);
+    frame::RotulaDimensiones(e);
     return e;
 }
 
@@ -226,20 +199,14 @@ std::vector<EsquemaTabla> construye()
     return t;
 }
 
+using Esquemas = frame::EsquemasPrograma<construye>;
+
 } // namespace
 
-const std::vector<EsquemaTabla>& EsquemasGvx()
-{
-    static const std::vector<EsquemaTabla> esquemas = construye();
-    return esquemas;
-}
+const std::vector<EsquemaTabla>& EsquemasGvx() { return Esquemas::Todos(); }
 
-const EsquemaTabla& EsquemaGvx(TablaGvx tabla) { return EsquemasGvx().at(static_cast<std::size_t>(tabla)); }
+const EsquemaTabla& EsquemaGvx(TablaGvx tabla) { return Esquemas::De(tabla); }
 
-const frame::CapacidadTablas& CapacidadGvx()
-{
-    static const frame::CapacidadEsquemas capacidad(EsquemasGvx());
-    return capacidad;
-}
+const frame::CapacidadTablas& CapacidadGvx() { return Esquemas::Capacidad(); }
 
 } // namespace gvx

@@ -1,74 +1,59 @@
 #pragma once
 
 #include "frame/data/tabla.h"
+#include "frame/data/transferencias.h"
 #include "grid/core/gv_base.h"
+#include "grid/data/gvx_esquemas.h"
 
-#include <functional>
+#include <array>
 
-// What goes from the plane-grid model into each work table and back, record by record. The data
-// module moves these records through its tables; the rules themselves need no table.
+// The plane grid's records on the plane frame's tables: the deflection and two rotations of a
+// node take the fields of the frame's translations and rotation, the torsion the field of the
+// axial force; bars keep no buckling factor. SBN keeps four records per bar and slot (bending
+// moment, shear, torsion moment, deflection; the rotation is not stored).
+template <>
+struct frame::EstructuraDatos<gvx::TKantra> {
+    using Tabla = gvx::TablaGvx;
+    static const EsquemaTabla& Esquema(Tabla t) { return gvx::EsquemaGvx(t); }
+    static constexpr const CamposNodo& campos = kCamposPlanos;
+    // A record flagged for several groups fills each of them.
+    static constexpr GrupoSbn gruposSbn[] = {{"mome", gvx::GrupoMomento}, {"cort", gvx::GrupoCorte},
+        {"norm", gvx::GrupoTorsor}, {"elas", gvx::GrupoFlecha}};
+    static constexpr bool unGrupoPorRegistro = false;
+
+    static constexpr auto Apoyo = [](auto& m, int r) {
+        auto& c = m.Cedimientos;
+        auto& k = m.Resortes;
+        return std::array{&c.CZ[r], &c.CYZ[r], &c.CXZ[r], &k.KZ[r], &k.KYZ[r], &k.KXZ[r]};
+    };
+    static constexpr int maxMateriales = gvx::MaxMateriales;
+    // The shear modulus has a field of its own; PAR4 stays empty.
+    static constexpr auto Material = [](auto&& v, auto& m, int k) {
+        auto& mat = m.Materiales.Mat[k];
+        v.Num("vale", mat.E).Num("valg", mat.G).Num("valt", mat.cT).Letra("tipo", mat.Tipo);
+        v.Num("par1", mat.Br).Num("par2", mat.Bs).Num("par3", mat.CRP).Vacio("par4");
+    };
+    static constexpr int maxSecciones = gvx::MaxSecciones;
+    // The torsion constant takes the field of the plane frame's area.
+    static constexpr auto Seccion = [](auto&& v, auto& m, int k) {
+        auto& s = m.Secciones.Sec[k];
+        Dimensiones(v.Num("valf", s.Jt).Num("valj", s.J), s);
+    };
+    static constexpr auto Hipotesis = [](auto&& v, auto& m, int h) { Sismo(v, m, h); };
+};
+
+// What goes from the plane-grid model into each work table and back.
 namespace gvx {
 
-using VisitaFila = std::function<void(const frame::Fila&)>;
-
-// The model into the tables the views show, one record per entry in index order.
-void FilasNodos(const TKantra& m, const VisitaFila& visita);
-void FilasBarras(const TKantra& m, const VisitaFila& visita);
-void FilasApoyos(const TKantra& m, const VisitaFila& visita);
-void FilasMateriales(const TKantra& m, const VisitaFila& visita);
-void FilasSecciones(const TKantra& m, const VisitaFila& visita);
-void FilasAsignaciones(const TKantra& m, const VisitaFila& visita);
-void FilasHipotesis(const TKantra& m, const VisitaFila& visita);
-
-// Results of every slot 1..n+2: DEN per node then slot; SBN per bar then slot, four records
-// (bending moment, shear, torsion moment, deflection; the rotation is not stored); APOR per
-// restriction then slot.
-void FilasDen(const TKantra& m, const VisitaFila& visita);
-void FilasSbn(const TKantra& m, const VisitaFila& visita);
-void FilasApor(const TKantra& m, const VisitaFila& visita);
+using frame::VisitaFila;
+using frame::FilasNodos, frame::FilasBarras, frame::FilasApoyos, frame::FilasMateriales, frame::FilasSecciones,
+    frame::FilasAsignaciones, frame::FilasHipotesis, frame::FilasDen, frame::FilasSbn, frame::FilasApor,
+    frame::FilasDimH;
+using LectorModelo = frame::LectorModelo<TKantra>;
 
 // The project record: the state and the number of hypotheses.
 frame::Fila FilaEstado(const TKantra& m, int estadoProyecto);
 // Reads the project record into the model; returns the project state (below 10 reads as 0).
 int LeeFilaEstado(TKantra& m, const frame::Fila& fila);
-
-// Reading a calculated project back. Each reader takes the records of its table in table order,
-// the record's position giving the index, and ignores what lies beyond the model's capacities.
-class LectorModelo {
-public:
-    explicit LectorModelo(TKantra& m) : m_(m) {}
-
-    void IniciaNodos() { m_.NumNodos = 0; }
-    void Nodo(const frame::Fila& f);
-    void IniciaBarras() { m_.NumBarras = 0; }
-    void Barra(const frame::Fila& f);
-    void IniciaApoyos();
-    // The settlements and springs come back with their restriction: the calculation reads them.
-    void Apoyo(const frame::Fila& f);
-    void IniciaMateriales() { m_.Materiales.Num = 0; }
-    void Material(const frame::Fila& f);
-    void IniciaSecciones() { m_.Secciones.Num = 0; }
-    void Seccion(const frame::Fila& f);
-    void IniciaAsignaciones() { m_.CargasBarra.Num = 0; }
-    void Asignacion(const frame::Fila& f);
-    // Allocates zeroed result blocks for the counts read (so the rotation group, never stored,
-    // reads 0); false when they could not be.
-    bool IniciaResultados();
-    // Records whose slot or index lies outside the model read back are skipped.
-    void Den(const frame::Fila& f);
-    void Sbn(const frame::Fila& f);
-    void Apor(const frame::Fila& f);
-    void IniciaHipotesis() { hipotesis_ = 0; }
-    void Hipotesis(const frame::Fila& f);
-
-private:
-    bool slotValido(int s) const { return s >= 1 && s <= m_.ResReservados.slots; }
-
-    TKantra& m_;
-    int hipotesis_ = 0;
-};
-
-// One DIMH record per bar of a concrete material ('H'), in index order.
-void FilasDimH(const TKantra& m, const VisitaFila& visita);
 
 } // namespace gvx

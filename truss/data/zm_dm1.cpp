@@ -27,47 +27,11 @@ TablaZmx tablaDe(TablaModelo t)
 } // namespace
 
 TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
-    : ModuloDatos(EsquemasZmx(), fabrica, {".ZRW", ".ZMX", "para"})
-    , modelo_(modelo)
+    : ModuloEstructura(EsquemasZmx(), fabrica, {".ZRW", ".ZMX", "para"}, modelo)
 {
-    etiquetaResultados(TablaZmx::DEN, ExisteFNod);
-    etiquetaResultados(TablaZmx::APOR, ExisteFApo);
-    enlaza(DSNod, TablaZmx::NOD, &DSNodDataChange);
-    enlaza(DsBar, TablaZmx::BAR, &DsBarDataChange);
-    enlaza(DSApo, TablaZmx::APO, &DSApoDataChange);
-    enlaza(DSMat, TablaZmx::MAT);
-    enlaza(DsSec, TablaZmx::SEC);
-    enlaza(DsCaN, TablaZmx::CANE);
-    enlaza(DsDen, TablaZmx::DEN);
-    enlaza(DsApoR, TablaZmx::APOR);
-    enlaza(DsImp, TablaZmx::IMP);
     enlaza(DSAce, TablaZmx::ACE);
     enlaza(DsBul, TablaZmx::BUL);
     enlaza(DsDimA, TablaZmx::DIMA, &DsDimADataChange);
-}
-
-void TDM1::enlaza(platform::TDataSource& fuente, TablaZmx t, const std::function<void()>* alCambiar)
-{
-    fuente.SetDataSet(&Tabla(t).DataSet());
-    if (alCambiar)
-        fuente.OnDataChange = [alCambiar](platform::TField*) {
-            if (*alCambiar)
-                (*alCambiar)();
-        };
-}
-
-void TDM1::etiquetaResultados(TablaZmx t, const std::function<bool()>& vista)
-{
-    frame::DefineEtiquetaHipotesis(
-        Tabla(t), [this]() -> std::optional<int> { return modelo_ ? std::optional<int>(modelo_->NumHipotesis) : std::nullopt; },
-        vista);
-}
-
-TKantra& TDM1::modelo() const
-{
-    if (!modelo_)
-        throw std::logic_error("data module without a model");
-    return *modelo_;
 }
 
 void TDM1::VaciaTablas()
@@ -75,30 +39,6 @@ void TDM1::VaciaTablas()
     for (TablaZmx t : {TablaZmx::PRO, TablaZmx::HFA, TablaZmx::NOD, TablaZmx::BAR, TablaZmx::APO, TablaZmx::CAN,
              TablaZmx::MAT, TablaZmx::SEC, TablaZmx::CANE, TablaZmx::DEN, TablaZmx::APOR})
         Tabla(t).Vacia();
-}
-
-void TDM1::llena(TablaZmx t, void (*filas)(const TKantra&, const VisitaFila&))
-{
-    frame::TablaTrabajo& tabla = Tabla(t);
-    tabla.Vacia();
-    frame::ControlesInactivos inactivos(tabla);
-    filas(modelo(), [&](const Fila& f) { tabla.Agrega(f); });
-}
-
-void TDM1::CopiaModelo()
-{
-    TomaHuellaTexto();
-    // The check's progress box is showing: the copy only reports its steps in it.
-    platform::ProgressBox& progreso = platform::progressBox();
-    progreso.MuestraPaso("Copiando Nodos");
-    llena(TablaZmx::NOD, FilasNodos);
-    progreso.MuestraPaso("Copiando Barras");
-    llena(TablaZmx::BAR, FilasBarras);
-    llena(TablaZmx::APO, FilasApoyos);
-    progreso.MuestraPaso("Copiando Materiales");
-    llena(TablaZmx::MAT, FilasMateriales);
-    llena(TablaZmx::SEC, FilasSecciones);
-    llena(TablaZmx::HFA, FilasHipotesis);
 }
 
 int TDM1::ArmaDimA()
@@ -218,42 +158,6 @@ void TDM1::GuardaResultados()
     }
     llena(TablaZmx::APOR, FilasApor);
     ResultadosGuardados();
-}
-
-frame::Fila TDM1::FilaDeEstado(int estado) { return FilaEstado(modelo(), estado); }
-
-int TDM1::LeeFilaDeEstado(const frame::Fila& fila) { return LeeFilaEstado(modelo(), fila); }
-
-void TDM1::LeeModelo()
-{
-    platform::HourglassCursor reloj;
-    platform::ProgressScope progreso("Leyendo ...");
-    TKantra& m = modelo();
-    LectorModelo lector(m);
-    progreso.Paso("Leyendo Nodos");
-    lector.IniciaNodos();
-    Tabla(TablaZmx::NOD).Recorre([&](const Fila& f) { lector.Nodo(f); });
-    progreso.Paso("Leyendo Barras");
-    lector.IniciaBarras();
-    Tabla(TablaZmx::BAR).Recorre([&](const Fila& f) { lector.Barra(f); });
-    lector.IniciaApoyos();
-    Tabla(TablaZmx::APO).Recorre([&](const Fila& f) { lector.Apoyo(f); });
-    lector.IniciaMateriales();
-    Tabla(TablaZmx::MAT).Recorre([&](const Fila& f) { lector.Material(f); });
-    lector.IniciaSecciones();
-    Tabla(TablaZmx::SEC).Recorre([&](const Fila& f) { lector.Seccion(f); });
-    if (!lector.IniciaResultados()) {
-        // No room for the results: the project opens as uncalculated rather than without them.
-        frame::EstadoProyecto = 0;
-        return;
-    }
-    progreso.Paso("Leyendo Resultados");
-    Tabla(TablaZmx::BAR).Recorre([&](const Fila& f) { lector.Esfuerzos(f); });
-    progreso.Paso("Leyendo Resultados");
-    Tabla(TablaZmx::DEN).Recorre([&](const Fila& f) { lector.Den(f); });
-    Tabla(TablaZmx::APOR).Recorre([&](const Fila& f) { lector.Apor(f); });
-    lector.IniciaHipotesis();
-    Tabla(TablaZmx::HFA).Recorre([&](const Fila& f) { lector.Hipotesis(f); });
 }
 
 } // namespace zmx

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/data/modulo_datos.h"
+#include "frame/data/modulo_estructura.h"
 #include "platform/core/dataset.h"
 #include "truss/core/zm_base.h"
 #include "truss/core/zm_tablas.h"
@@ -16,27 +16,16 @@
 // archive of a calculated project is <project>.ZRW.
 namespace zmx {
 
-class TDM1 : public frame::ModuloDatos, public ModelTables, public TablasCalculo {
+class TDM1 : public frame::ModuloEstructura<TKantra, LectorModelo>, public ModelTables, public TablasCalculo {
 public:
     explicit TDM1(frame::FabricaTablas& fabrica, TKantra* modelo = nullptr);
 
-    using ModuloDatos::Tabla;
-    frame::TablaTrabajo& Tabla(TablaZmx t) { return ModuloDatos::Tabla(static_cast<std::size_t>(t)); }
-
-    void UsaModelo(TKantra* modelo) { modelo_ = modelo; }
-
-    // The data sources the grids of the views are bound to.
-    platform::TDataSource DSNod, DsBar, DSApo, DSMat, DsSec, DsCaN, DsDen, DsApoR, DsImp, DSAce, DsBul, DsDimA;
-    // What the open windows do when the data they show changes; the windows set them.
-    std::function<void()> DsBarDataChange, DSNodDataChange, DSApoDataChange, DsDimADataChange;
-    // Whether the node and restraint views are open: only then do the result rows of DEN and APOR
-    // carry the label of their slot.
-    std::function<bool()> ExisteFNod, ExisteFApo;
+    // The data sources of the profiles, the bolts and the steel design.
+    platform::TDataSource DSAce, DsBul, DsDimA;
+    std::function<void()> DsDimADataChange;
 
     // Empties the eleven project tables (not DIMA, the print settings, the profiles or the bolts).
     void VaciaTablas() override;
-    // After every check: NOD, BAR, APO, MAT, SEC and HFA anew from the model.
-    void CopiaModelo();
     // One DIMA record per steel bar of the text (the planar nodes' bars stay out); returns their
     // number.
     int ArmaDimA();
@@ -56,20 +45,8 @@ public:
     // The node loads of every load state (CANE), in table order.
     std::vector<CargaNodo> CargasNodo();
 
-    void LeeModelo() override;
-
-protected:
-    frame::Fila FilaDeEstado(int estado) override;
-    int LeeFilaDeEstado(const frame::Fila& fila) override;
-
 private:
-    TKantra& modelo() const;
-    void llena(TablaZmx t, void (*filas)(const TKantra&, const VisitaFila&));
     void reescribeCargas(const std::vector<CargaNodo>& cargas);
-    void etiquetaResultados(TablaZmx t, const std::function<bool()>& vista);
-    void enlaza(platform::TDataSource& fuente, TablaZmx t, const std::function<void()>* alCambiar = nullptr);
-
-    TKantra* modelo_;
 };
 
 } // namespace zmx

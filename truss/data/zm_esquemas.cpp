@@ -2,8 +2,6 @@
 
 #include "frame/data/ktx_esquemas.h"
 
-#include <initializer_list>
-#include <stdexcept>
 #include <string>
 
 namespace zmx {
@@ -15,51 +13,24 @@ using frame::EsquemaTabla;
 
 namespace {
 
-Campo N(std::string nombre, uint8_t largo, uint8_t decimales = 0)
-{
-    return frame::CampoDe(std::move(nombre), 'N', largo, decimales);
-}
-Campo C(std::string nombre, uint8_t largo) { return frame::CampoDe(std::move(nombre), 'C', largo, 0); }
-Campo L(std::string nombre) { return frame::CampoDe(std::move(nombre), 'L', 1, 0); }
+using frame::AgregaEtiquetaHipotesis;
+using frame::BuscaCampo;
+using frame::Comun;
+using frame::ConBorrados;
+using frame::ConIndice;
+using frame::Oculta;
+using namespace frame::cortos;
 
 // A user number reaches 65535: five digits, so a number of 10000 or more is never refused by its
 // field. Results get the widest numeric field for the same reason.
 constexpr uint8_t kNumeroUsuario = 5;
 constexpr uint8_t kResultado = 20;
 
+// Every table of the truss's own is archived with the project.
 EsquemaTabla tabla(const char* componente, const char* sufijo, ClaseTabla clase, CreaIndice creaIndice,
     std::vector<Campo> campos)
 {
-    EsquemaTabla e;
-    e.componente = componente;
-    e.sufijo = sufijo;
-    e.archivada = true;
-    e.clase = clase;
-    e.ocultaBorrados = clase == ClaseTabla::Dbf;
-    e.creaIndice = creaIndice;
-    e.campos = std::move(campos);
-    return e;
-}
-
-EsquemaTabla conIndice(EsquemaTabla e, const char* indice, const char* clave)
-{
-    e.indice = indice;
-    e.claveIndice = clave;
-    return e;
-}
-
-EsquemaTabla comun(EsquemaTabla e, const char* archivo)
-{
-    e.sufijo.clear();
-    e.archivada = false;
-    e.archivoComun = archivo;
-    return e;
-}
-
-EsquemaTabla conBorrados(EsquemaTabla e)
-{
-    e.ocultaBorrados = false;
-    return e;
+    return frame::NuevaTabla(componente, sufijo, true, clase, creaIndice, std::move(campos));
 }
 
 std::vector<Campo> camposPro()
@@ -120,51 +91,26 @@ std::vector<Campo> camposDima()
         L("dimb"), N("csmin", 8, 3)};
 }
 
-Campo& campo(EsquemaTabla& e, const char* nombre)
-{
-    for (Campo& c : e.campos)
-        if (c.nombre == nombre)
-            return c;
-    throw std::logic_error(std::string("field ") + nombre + " not in " + e.componente);
-}
-
-void rotula(EsquemaTabla& e, const char* nombre, std::string etiqueta, const char* formato = "",
+// The labels built from numbers and axis letters are texts of their own.
+void rotula(EsquemaTabla& e, const char* nombre, const std::string& etiqueta, const char* formato = "",
     const char* logicos = "")
 {
-    Campo& c = campo(e, nombre);
-    c.etiqueta = std::move(etiqueta);
-    c.formato = formato;
-    c.valoresLogicos = logicos;
+    frame::Rotula(e, nombre, etiqueta.c_str(), formato, logicos);
 }
-
-void oculta(EsquemaTabla& e, std::initializer_list<const char*> nombres)
-{
-    for (const char* n : nombres)
-        campo(e, n).visible = false;
-}
-
-void conEtiquetaHipotesis(EsquemaTabla& e)
-{
-    Campo hips = frame::CampoDe("hips", 'C', 8, 0);
-    hips.etiqueta = "Hip.";
-    e.calculados.push_back(hips);
-}
-
-constexpr const char* kSiNo = "Si;No";
 
 EsquemaTabla& de(std::vector<EsquemaTabla>& t, TablaZmx z) { return t[static_cast<std::size_t>(z)]; }
 
 void rotulaTablas(std::vector<EsquemaTabla>& t)
 {
     auto& nod = de(t, TablaZmx::NOD);
-    oculta(nod, {"nodo"});
+    Oculta(nod, {"nodo"});
     rotula(nod, "desc", "Nro");
     rotula(nod, "corx", "X [m]", "0.00");
     rotula(nod, "cory", "Y [m]", "0.00");
     rotula(nod, "corz", "Z [m]", "0.00");
 
     auto& bar = de(t, TablaZmx::BAR);
-    oculta(bar, {"nodi", "nodj"});
+    Oculta(bar, {"nodi", "nodj"});
     rotula(bar, "desc", "Nro");
     rotula(bar, "desi", "N i");
     rotula(bar, "desj", "N j");
@@ -179,22 +125,16 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     rotula(bar, "hipa", "H10", "0.00");
 
     auto& apo = de(t, TablaZmx::APO);
-    oculta(apo, {"apoy"});
+    Oculta(apo, {"apoy"});
     rotula(apo, "desc", "Nodo");
-    for (const char* eje : {"X", "Y", "Z"}) {
-        const std::string e = eje;
-        const std::string m = std::string(1, static_cast<char>(eje[0] - 'A' + 'a'));
-        rotula(apo, ("res" + m).c_str(), "R. " + e, "", kSiNo);
-        rotula(apo, ("ced" + m).c_str(), "Ced. " + e + " [m]", "0.000");
-        rotula(apo, ("ela" + m).c_str(), "Resorte " + e + " [t/m]", "0.00");
-    }
+    frame::RotulaApoyos(apo, frame::kCamposEspaciales, {"X", "Y", "Z"}, {false, false, false});
 
     auto& mat = de(t, TablaZmx::MAT);
     rotula(mat, "mate", "Nro");
     rotula(mat, "vale", "E [t/m2]", "0.");
     rotula(mat, "valg", "Pe [t/m3]");
     rotula(mat, "valt", "T");
-    oculta(mat, {"valt"});
+    Oculta(mat, {"valt"});
     rotula(mat, "tipo", "Tipo");
     rotula(mat, "sfl", "Sigma Fluencia [t/m2]");
 
@@ -209,16 +149,16 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     rotula(cane, "carx", "X [t]");
     rotula(cane, "cary", "Y [t]");
     rotula(cane, "carz", "Z [t]");
-    oculta(cane, {"nodo", "esta"});
+    Oculta(cane, {"nodo", "esta"});
 
     auto& den = de(t, TablaZmx::DEN);
-    conEtiquetaHipotesis(den);
+    AgregaEtiquetaHipotesis(den);
     rotula(den, "defx", "C-X [m]", "0.000");
     rotula(den, "defy", "C-Y [m]", "0.000");
     rotula(den, "defz", "C-Z [m]", "0.000");
 
     auto& apor = de(t, TablaZmx::APOR);
-    conEtiquetaHipotesis(apor);
+    AgregaEtiquetaHipotesis(apor);
     rotula(apor, "reax", "R-X [t]", "0.00");
     rotula(apor, "reay", "R-Y [t]", "0.00");
     rotula(apor, "reaz", "R-Z [t]", "0.00");
@@ -241,8 +181,8 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     int orden = 0;
     auto muestra = [&](const char* nombre, const char* etiqueta, const char* formato = "") {
         rotula(dima, nombre, etiqueta, formato);
-        campo(dima, nombre).visible = true;
-        campo(dima, nombre).tag = ++orden;
+        BuscaCampo(dima, nombre).visible = true;
+        BuscaCampo(dima, nombre).tag = ++orden;
     };
     muestra("desc", "Nro");
     muestra("desb", "Descripcion");
@@ -261,7 +201,7 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     rotula(dima, "klr", "Kl/r", "0.0");
     rotula(dima, "clr", "curva");
     for (const char* n : {"udbu", "ucc", "uca", "csmin"})
-        campo(dima, n).formato = "0.00";
+        BuscaCampo(dima, n).formato = "0.00";
 }
 
 std::vector<EsquemaTabla> construye()
@@ -272,51 +212,45 @@ std::vector<EsquemaTabla> construye()
     const auto verifica = CreaIndice::VerificaCabecera;
     const auto noEncontrado = CreaIndice::NoEncontrado;
     std::vector<EsquemaTabla> t;
-    t.push_back(conBorrados(tabla("TzPro", "PRO", dbf, nunca, camposPro())));
-    t.push_back(conBorrados(tabla("TzHfa", "HFA", dbf, nunca, camposHfa())));
+    t.push_back(ConBorrados(tabla("TzPro", "PRO", dbf, nunca, camposPro())));
+    t.push_back(ConBorrados(tabla("TzHfa", "HFA", dbf, nunca, camposHfa())));
     t.push_back(tabla("TzNod", "NOD", dbf, verifica,
         {N("nodo", 4), N("desc", kNumeroUsuario), N("corx", 12, 5), N("cory", 12, 5), N("corz", 12, 5)}));
     t.push_back(tabla("TzBar", "BAR", dbf, nunca, camposBar()));
     t.push_back(tabla("TzApo", "APO", dbf, verifica, camposApo()));
     t.push_back(tabla("TzCan", "CAN", vf, nunca, {N("carx", 12, 4), N("cary", 12, 4), N("carz", 12, 4), N("nodo", 4)}));
-    t.push_back(conIndice(tabla("TzMat", "MAT", dbf, verifica,
+    t.push_back(ConIndice(tabla("TzMat", "MAT", dbf, verifica,
                               {N("mate", 4), N("vale", 12, 2), N("valg", 12, 2), N("valt", 12, 8), C("tipo", 1),
                                   N("sfl", 10, 4)}),
         "matmate", "mate"));
-    t.push_back(conIndice(
+    t.push_back(ConIndice(
         tabla("TzSec", "SEC", dbf, verifica, {N("secc", 4), N("valf", 14, 8), N("valg", 2), N("valc", 2)}), "secsecc",
         "secc"));
     t.push_back(tabla("TzCanE", "CANE", dbf, verifica,
         {N("desc", kNumeroUsuario), N("carx", 12, 4), N("cary", 12, 4), N("carz", 12, 4), N("nodo", 4), N("esta", 1)}));
     t.push_back(tabla("TzDen", "DEN", vf, nunca,
         {N("hipo", 2), N("nodo", 4), N("defx", kResultado, 6), N("defy", kResultado, 6), N("defz", kResultado, 6)}));
-    t.push_back(conBorrados(tabla("TzApoR", "APOR", dbf, noEncontrado,
+    t.push_back(ConBorrados(tabla("TzApoR", "APOR", dbf, noEncontrado,
         {N("hipo", 2), N("apoy", 4), N("reax", kResultado, 6), N("reay", kResultado, 6), N("reaz", kResultado, 6)})));
     // The print settings are the same table in the three programs.
     t.push_back(ktx::EsquemaKtx(ktx::TablaKtx::IMP));
-    t.push_back(comun(conIndice(tabla("TzAce", "", dbf, CreaIndice::Siempre, camposAce()), "acerogn",
+    t.push_back(Comun(ConIndice(tabla("TzAce", "", dbf, CreaIndice::Siempre, camposAce()), "acerogn",
                           "str(grupo,3)+str(nomb,3)"),
         "ACERO.DBF"));
-    t.push_back(comun(tabla("TzBul", "", dbf, noEncontrado, {C("nomb", 12), N("diam", 9, 4)}), "BULONES.DBF"));
+    t.push_back(Comun(tabla("TzBul", "", dbf, noEncontrado, {C("nomb", 12), N("diam", 9, 4)}), "BULONES.DBF"));
     t.push_back(tabla("TzDimA", "DIMA", dbf, noEncontrado, camposDima()));
     rotulaTablas(t);
     return t;
 }
 
+using Esquemas = frame::EsquemasPrograma<construye>;
+
 } // namespace
 
-const std::vector<EsquemaTabla>& EsquemasZmx()
-{
-    static const std::vector<EsquemaTabla> esquemas = construye();
-    return esquemas;
-}
+const std::vector<EsquemaTabla>& EsquemasZmx() { return Esquemas::Todos(); }
 
-const EsquemaTabla& EsquemaZmx(TablaZmx tabla) { return EsquemasZmx().at(static_cast<std::size_t>(tabla)); }
+const EsquemaTabla& EsquemaZmx(TablaZmx tabla) { return Esquemas::De(tabla); }
 
-const frame::CapacidadTablas& CapacidadZmx()
-{
-    static const frame::CapacidadEsquemas capacidad(EsquemasZmx());
-    return capacidad;
-}
+const frame::CapacidadTablas& CapacidadZmx() { return Esquemas::Capacidad(); }
 
 } // namespace zmx

@@ -1,30 +1,53 @@
 #pragma once
 
 #include "frame/data/tabla.h"
+#include "frame/data/transferencias.h"
 #include "truss/core/zm_base.h"
+#include "truss/data/zm_esquemas.h"
 
-#include <functional>
+#include <array>
 #include <string>
 #include <vector>
 
-// What goes from the truss model into each work table and back, record by record. The data module
-// moves these records through its tables; the rules themselves need no table.
+// The space truss's records: three coordinates and three translations per node, bars with their
+// buckling length, and the axial forces of the results kept in BAR itself.
+template <>
+struct frame::EstructuraDatos<zmx::TKantra> {
+    using Tabla = zmx::TablaZmx;
+    static const EsquemaTabla& Esquema(Tabla t) { return zmx::EsquemaZmx(t); }
+    static constexpr const CamposNodo& campos = kCamposEspaciales;
+
+    static constexpr auto Apoyo = [](auto& m, int r) {
+        auto& c = m.Cedimientos;
+        auto& k = m.Resortes;
+        return std::array{&c.CX[r], &c.CY[r], &c.CZ[r], &k.KX[r], &k.KY[r], &k.KZ[r]};
+    };
+    // The axial forces of BAR are left empty by the copy of the model; the results fill them.
+    static void CompletaBarra(Fila& f);
+    static constexpr int maxMateriales = zmx::MaxMateriales;
+    // The unit weight takes the field of the plane programs' shear modulus; T stays empty.
+    static constexpr auto Material = [](auto&& v, auto& m, int k) {
+        auto& mat = m.Materiales;
+        v.Num("vale", mat.E[k]).Num("valg", mat.Pe[k]).Num("sfl", mat.SFl[k]).Letra("tipo", mat.Tipo[k]).Vacio("valt");
+    };
+    static constexpr int maxSecciones = zmx::MaxSecciones;
+    // The area, or the profile it was taken from.
+    static constexpr auto Seccion = [](auto&& v, auto& m, int k) {
+        v.Num("valf", m.Secciones.F[k]).Ent("valg", m.Secciones.Grupo[k]).Ent("valc", m.Secciones.Codigo[k]);
+    };
+    // The steel factor of the hypothesis.
+    static constexpr auto Hipotesis = [](auto&& v, auto& m, int h) {
+        v.Num("facd", m.FactorHipAcero[h]);
+    };
+};
+
+// What goes from the truss model into each work table and back.
 namespace zmx {
 
-using VisitaFila = std::function<void(const frame::Fila&)>;
+using frame::VisitaFila;
+using frame::FilasNodos, frame::FilasBarras, frame::FilasApoyos, frame::FilasMateriales, frame::FilasSecciones,
+    frame::FilasHipotesis, frame::FilasDen, frame::FilasApor;
 
-// The model into the tables the views show, one record per entry in index order. The axial forces
-// of BAR are left empty here; the results fill them.
-void FilasNodos(const TKantra& m, const VisitaFila& visita);
-void FilasBarras(const TKantra& m, const VisitaFila& visita);
-void FilasApoyos(const TKantra& m, const VisitaFila& visita);
-void FilasMateriales(const TKantra& m, const VisitaFila& visita);
-void FilasSecciones(const TKantra& m, const VisitaFila& visita);
-void FilasHipotesis(const TKantra& m, const VisitaFila& visita);
-
-// Results of every slot 1..n+2: DEN per node then slot, APOR per restraint then slot.
-void FilasDen(const TKantra& m, const VisitaFila& visita);
-void FilasApor(const TKantra& m, const VisitaFila& visita);
 // A BAR record with the axial forces of its bar (found by BARR) written over it: the envelope into
 // HIPC and HIPT, hypothesis k into HIPk (HIPA for the tenth); fields of hypotheses beyond n are
 // left as they were. A record of a bar the model lacks comes back unchanged.
@@ -35,35 +58,12 @@ frame::Fila FilaEstado(const TKantra& m, int estadoProyecto);
 // Reads the state record into the model; returns the project state (below 10 reads as 0).
 int LeeFilaEstado(TKantra& m, const frame::Fila& fila);
 
-// Reading a calculated project back. Each reader takes the records of its table in table order and
-// ignores what lies beyond the model's capacities or names an entry the model does not hold.
-class LectorModelo {
+// Reading a calculated project back, the axial forces from the BAR records.
+class LectorModelo : public frame::LectorModelo<TKantra> {
 public:
-    explicit LectorModelo(TKantra& m) : m_(m) {}
+    using frame::LectorModelo<TKantra>::LectorModelo;
 
-    void IniciaNodos() { m_.NumNodos = 0; }
-    void Nodo(const frame::Fila& f);
-    void IniciaBarras() { m_.NumBarras = 0; }
-    void Barra(const frame::Fila& f);
-    void IniciaApoyos();
-    void Apoyo(const frame::Fila& f);
-    void IniciaMateriales() { m_.Materiales.Num = 0; }
-    void Material(const frame::Fila& f);
-    void IniciaSecciones() { m_.Secciones.Num = 0; }
-    void Seccion(const frame::Fila& f);
-    // Allocates the result blocks for the counts read; false when they could not be.
-    bool IniciaResultados();
     void Esfuerzos(const frame::Fila& barra);
-    void Den(const frame::Fila& f);
-    void Apor(const frame::Fila& f);
-    void IniciaHipotesis() { hipotesis_ = 0; }
-    void Hipotesis(const frame::Fila& f);
-
-private:
-    bool slotValido(int s) const { return s >= 1 && s <= m_.ResReservados.slots; }
-
-    TKantra& m_;
-    int hipotesis_ = 0;
 };
 
 // One node load of a load state, as CANE holds it.

@@ -1,0 +1,531 @@
+#pragma once
+
+#include "frame/data/tabla.h"
+#include "frame/model/model_records.h"
+#include "frame/model/modelo_plano.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+// What goes from a structure model into each work table and back, record by record, written once
+// for every kind of structure. The data module moves these records through its tables; the rules
+// themselves need no table.
+//
+// A kind of structure says what sets it apart in a specialization of `EstructuraDatos<Modelo>`
+// beside its model:
+//   Tabla, Esquema(Tabla)   its tables (every program names them alike: NOD, BAR, APO, ...);
+//   campos                  what its tables call the three values of a node;
+//   Apoyo(m, r)             where its model keeps the three settlements and three springs of
+//                           restriction r;
+//   maxMateriales, maxSecciones
+//                           the capacities of its lists of materials and sections;
+//   Material(campos, m, k), Seccion(campos, m, k), Hipotesis(campos, m, h)
+//                           its own fields of those records, named once for both ways (see
+//                           EscribeCampos and LeeCampos);
+//   gruposSbn, unGrupoPorRegistro
+//                           for a kind whose bars keep results along them, the records of SBN.
+// What a model has or lacks (hinged nodes and bars, a third coordinate, buckling lengths) its own
+// members say. Every result block keeps its values in order in `values`.
+namespace frame {
+
+using VisitaFila = std::function<void(const Fila&)>;
+
+template <class Modelo>
+struct EstructuraDatos;
+
+// One group of a bar's station block and the flag of its records in SBN.
+struct GrupoSbn {
+    const char* bandera;
+    int grupo;
+};
+
+std::uint16_t Acotado(int v, int maximo);
+// "pt01".."pt11": the field of station k.
+std::string CampoEstacion(int k);
+// The project state a state record stores: below 10 reads as 0 (uncalculated).
+int EstadoLeido(const Fila& f);
+
+template <class A>
+constexpr int Capacidad(const A&)
+{
+    return static_cast<int>(std::remove_cvref_t<A>::capacity);
+}
+
+template <class T>
+void Guarda(T& destino, int v)
+{
+    destino = static_cast<T>(v);
+}
+
+// The fields of a record and the model's values they hold, named once for both ways: a list of
+// fields written against `EscribeCampos` puts the values into a record, against `LeeCampos` takes
+// them back into the model.
+class EscribeCampos {
+public:
+    explicit EscribeCampos(Fila& f) : f_(f) {}
+
+    template <class T>
+    EscribeCampos& Num(const char* campo, const T& v)
+    {
+        f_.Pon(campo, double(v));
+        return *this;
+    }
+    template <class T>
+    EscribeCampos& Ent(const char* campo, const T& v)
+    {
+        f_.Pon(campo, int(v));
+        return *this;
+    }
+    // A flag kept as 0 or 1 in a number field.
+    EscribeCampos& Bandera(const char* campo, const std::uint8_t& v) { return Ent(campo, v); }
+    // A flag kept in a logical field.
+    EscribeCampos& Log(const char* campo, const std::uint8_t& v)
+    {
+        f_.Pon(campo, v != 0);
+        return *this;
+    }
+    EscribeCampos& Letra(const char* campo, const char& v)
+    {
+        f_.Pon(campo, std::string(1, v));
+        return *this;
+    }
+    // A number field this kind leaves empty.
+    EscribeCampos& Vacio(const char* campo)
+    {
+        f_.PonVacio(campo);
+        return *this;
+    }
+
+private:
+    Fila& f_;
+};
+
+class LeeCampos {
+public:
+    explicit LeeCampos(const Fila& f) : f_(f) {}
+
+    template <class T>
+    LeeCampos& Num(const char* campo, T& v)
+    {
+        v = static_cast<T>(f_.Num(campo));
+        return *this;
+    }
+    // An integer beyond what the model's field holds takes the nearest it holds.
+    template <class T>
+    LeeCampos& Ent(const char* campo, T& v)
+    {
+        v = static_cast<T>(std::clamp<long long>(f_.Ent(campo), std::numeric_limits<T>::min(),
+            std::numeric_limits<T>::max()));
+        return *this;
+    }
+    LeeCampos& Bandera(const char* campo, std::uint8_t& v)
+    {
+        v = f_.Ent(campo) != 0 ? 1 : 0;
+        return *this;
+    }
+    LeeCampos& Log(const char* campo, std::uint8_t& v)
+    {
+        v = f_.Log(campo) ? 1 : 0;
+        return *this;
+    }
+    // A record without a type letter reads as blank.
+    LeeCampos& Letra(const char* campo, char& v)
+    {
+        const std::string tipo = f_.Txt(campo);
+        v = tipo.empty() ? ' ' : tipo[0];
+        return *this;
+    }
+    LeeCampos& Vacio(const char*) { return *this; }
+
+private:
+    const Fila& f_;
+};
+
+// The concrete design fields of a section: its type letter and six dimensions.
+template <class Campos, class Seccion>
+void Dimensiones(Campos&& v, Seccion& s)
+{
+    v.Letra("tipo", s.Tipo).Num("par1", s.b).Num("par2", s.d).Num("par3", s.b0).Num("par4", s.d0);
+    v.Num("par5", s.h).Num("par6", s.hp);
+}
+
+// The seismic factors of hypothesis h as HFA keeps them.
+template <class Campos, class Modelo>
+void Sismo(Campos&& v, Modelo& m, int h)
+{
+    v.Bandera("sism", m.Sismo.Flag[h]).Num("facm", m.Sismo.M_C[h]).Num("facq", m.Sismo.Q_C[h]);
+    v.Num("favm", m.Sismo.M_V[h]).Num("favq", m.Sismo.Q_V[h]).Num("facz", m.Sismo.Z);
+}
+
+// The steel parameters as PRO keeps them.
+template <class Campos, class Acero>
+void ParAcero(Campos&& v, Acero& a)
+{
+    v.Ent("utip", a.UTIP).Ent("carb", a.CARB).Num("taub", a.TAUB).Num("dmi", a.DMI).Num("dma", a.DMA);
+    v.Num("holg", a.HOLG).Ent("secc", a.SECC).Ent("norm", a.NORM).Ent("vext", a.VEXT);
+}
+
+// One record of table t per entry 1..n, in index order, filled by `llena(k, record)`.
+template <class Modelo, class Llena>
+void FilasPorEntrada(typename EstructuraDatos<Modelo>::Tabla t, int n, const VisitaFila& visita, Llena llena)
+{
+    for (int k = 1; k <= n; ++k) {
+        Fila f(EstructuraDatos<Modelo>::Esquema(t));
+        llena(k, f);
+        visita(f);
+    }
+}
+
+// One result record of table t per entry 1..n and slot 1..n+2 of the model, entry then slot,
+// filled by `llena(k, slot, record)`.
+template <class Modelo, class Llena>
+void FilasPorSlot(const Modelo& m, typename EstructuraDatos<Modelo>::Tabla t, int n, const VisitaFila& visita,
+    Llena llena)
+{
+    const int slots = m.NumHipotesis + 2;
+    for (int k = 1; k <= n; ++k)
+        for (int s = 1; s <= slots; ++s) {
+            Fila f(EstructuraDatos<Modelo>::Esquema(t));
+            f.Pon("hipo", s);
+            llena(k, s, f);
+            visita(f);
+        }
+}
+
+// The model into the tables the views show, one record per entry in index order.
+template <class Modelo>
+void FilasNodos(const Modelo& m, const VisitaFila& visita)
+{
+    FilasPorEntrada<Modelo>(EstructuraDatos<Modelo>::Tabla::NOD, m.NumNodos, visita, [&](int i, Fila& f) {
+        f.Pon("nodo", i).Pon("desc", m.NodoNro[i]).Pon("corx", double(m.NodoX[i])).Pon("cory", double(m.NodoY[i]));
+        if constexpr (requires { m.NodoZ; })
+            f.Pon("corz", double(m.NodoZ[i]));
+        if constexpr (requires { m.NodoArt; })
+            f.Pon("rele", m.NodoArt[i] == 1);
+    });
+}
+
+template <class Modelo>
+void FilasBarras(const Modelo& m, const VisitaFila& visita)
+{
+    using E = EstructuraDatos<Modelo>;
+    FilasPorEntrada<Modelo>(E::Tabla::BAR, m.NumBarras, visita, [&](int b, Fila& f) {
+        f.Pon("barr", b).Pon("desc", m.BarraNro[b]).Pon("nodi", m.BarraI[b]).Pon("nodj", m.BarraJ[b]);
+        if constexpr (requires { m.BarraRel; })
+            f.Pon("reli", m.BarraRel[b] > 1).Pon("relj", m.BarraRel[b] % 2 == 1);
+        f.Pon("mate", m.BarraMat[b]).Pon("secc", m.BarraSec[b]);
+        f.Pon("desi", m.NodoNro[m.BarraI[b]]).Pon("desj", m.NodoNro[m.BarraJ[b]]);
+        if constexpr (requires { m.BarraDiml; })
+            f.Pon("dimr", double(m.BarraDimr[b])).Pon("diml", m.BarraDiml[b] != 0);
+        else if constexpr (requires { m.BarraDimr; })
+            f.Pon("dimr", double(m.BarraDimr[b])).Pon("diml", false);
+        if constexpr (requires { E::CompletaBarra(f); })
+            E::CompletaBarra(f);
+    });
+}
+
+template <class Modelo>
+void FilasApoyos(const Modelo& m, const VisitaFila& visita)
+{
+    using E = EstructuraDatos<Modelo>;
+    FilasPorEntrada<Modelo>(E::Tabla::APO, m.NumApoyos, visita, [&](int r, Fila& f) {
+        const int cod = m.ApoyoCod[r];
+        f.Pon("apoy", r).Pon("desc", m.NodoNro[m.ApoyoNodo[r]]);
+        for (int k = 0; k < 3; ++k)
+            f.Pon(E::campos.restricciones[k], (cod & (4 >> k)) != 0);
+        const auto valores = E::Apoyo(m, r);
+        for (int k = 0; k < 6; ++k)
+            f.Pon(k < 3 ? E::campos.cedimientos[k] : E::campos.resortes[k - 3], double(*valores[k]));
+    });
+}
+
+// Materials and sections: one record per entry with its number and the fields its kind keeps.
+template <class Modelo>
+void FilasMateriales(const Modelo& m, const VisitaFila& visita)
+{
+    FilasPorEntrada<Modelo>(EstructuraDatos<Modelo>::Tabla::MAT, m.Materiales.Num, visita,
+        [&](int k, Fila& f) { EstructuraDatos<Modelo>::Material(EscribeCampos(f.Pon("mate", k)), m, k); });
+}
+template <class Modelo>
+void FilasSecciones(const Modelo& m, const VisitaFila& visita)
+{
+    FilasPorEntrada<Modelo>(EstructuraDatos<Modelo>::Tabla::SEC, m.Secciones.Num, visita,
+        [&](int k, Fila& f) { EstructuraDatos<Modelo>::Seccion(EscribeCampos(f.Pon("secc", k)), m, k); });
+}
+
+template <class Modelo>
+void FilasAsignaciones(const Modelo& m, const VisitaFila& visita)
+{
+    FilasPorEntrada<Modelo>(EstructuraDatos<Modelo>::Tabla::BACE, m.CargasBarra.Num, visita, [&](int k, Fila& f) {
+        const auto& a = m.CargasBarra.Item[k];
+        f.Pon("barr", a.Barra).Pon("esta", a.Estado).Pon("carg", a.Carga).Pon("desc", m.BarraNro[a.Barra]);
+    });
+}
+
+template <class Modelo>
+void FilasHipotesis(const Modelo& m, const VisitaFila& visita)
+{
+    using E = EstructuraDatos<Modelo>;
+    FilasPorEntrada<Modelo>(E::Tabla::HFA, m.NumHipotesis, visita, [&](int h, Fila& f) {
+        for (int e = 1; e <= Capacidad(m.FactorHip[h]); ++e)
+            f.Pon("fac" + std::to_string(e), double(m.FactorHip[h][e]));
+        E::Hipotesis(EscribeCampos(f), m, h);
+    });
+}
+
+// Results of every slot 1..n+2: DEN per node then slot, SBN per bar then slot (one record per
+// group the kind keeps), APOR per restriction then slot.
+template <class Modelo>
+void FilasDen(const Modelo& m, const VisitaFila& visita)
+{
+    using E = EstructuraDatos<Modelo>;
+    FilasPorSlot(m, E::Tabla::DEN, m.NumNodos, visita, [&](int i, int s, Fila& f) {
+        const auto& r = m.ResNodo(s, i);
+        f.Pon("nodo", i);
+        for (int k = 0; k < 3; ++k)
+            f.Pon(E::campos.desplazamientos[k], r.values[k]);
+    });
+}
+
+template <class Modelo>
+void FilasSbn(const Modelo& m, const VisitaFila& visita)
+{
+    using E = EstructuraDatos<Modelo>;
+    const int slots = m.NumHipotesis + 2;
+    for (int b = 1; b <= m.NumBarras; ++b)
+        for (int s = 1; s <= slots; ++s) {
+            const auto& r = m.ResBarra(s, b);
+            for (const GrupoSbn& g : E::gruposSbn) {
+                Fila f(E::Esquema(E::Tabla::SBN));
+                f.Pon("hipo", s).Pon("barr", b);
+                for (int st = 1; st <= 11; ++st)
+                    f.Pon(CampoEstacion(st), r.at(g.grupo, st));
+                f.Pon(g.bandera, true);
+                visita(f);
+            }
+        }
+}
+
+template <class Modelo>
+void FilasApor(const Modelo& m, const VisitaFila& visita)
+{
+    using E = EstructuraDatos<Modelo>;
+    FilasPorSlot(m, E::Tabla::APOR, m.NumApoyos, visita, [&](int r, int s, Fila& f) {
+        f.Pon("apoy", r);
+        for (int k = 0; k < 3; ++k)
+            f.Pon(E::campos.reacciones[k], m.Reacciones.at(k + 1, s, r));
+    });
+}
+
+// The concrete design table: one DIMH record per bar of a concrete material ('H'), in index order.
+template <class Modelo>
+void FilasDimH(const Modelo& m, const VisitaFila& visita)
+{
+    using E = EstructuraDatos<Modelo>;
+    for (int b = 1; b <= m.NumBarras; ++b) {
+        const int k = m.BarraMat[b];
+        if (k < 1 || k > m.Materiales.Num || m.Materiales.Mat[k].Tipo != 'H')
+            continue;
+        Fila f(E::Esquema(E::Tabla::DIMH));
+        f.Pon("barr", b).Pon("desc", m.BarraNro[b]).Pon("long", m.LongBarra(b)).Pon("vico", "?");
+        const int sec = m.BarraSec[b];
+        if (sec >= 1 && sec <= m.Secciones.Num)
+            Dimensiones(EscribeCampos(f), m.Secciones.Sec[sec]);
+        f.Pon("veri", 0).Pon("modi", false);
+        visita(f);
+    }
+}
+
+// The start of a steel design record of bar b: its numbers and lengths.
+template <class Modelo>
+Fila FilaDimABarra(const Modelo& m, int b)
+{
+    using E = EstructuraDatos<Modelo>;
+    Fila f(E::Esquema(E::Tabla::DIMA));
+    const double l = m.LongBarra(b);
+    const double dimr = m.BarraDimr[b];
+    f.Pon("barr", b).Pon("desc", m.BarraNro[b]).Pon("desb", "Barra Nro " + std::to_string(m.BarraNro[b]));
+    f.Pon("l", l).Pon("l2", dimr > 1e-8 ? l / dimr : l);
+    return f;
+}
+
+// Reading a calculated project back. Each reader takes the records of its table in table order,
+// the record's position giving the index, and ignores what lies beyond the model's capacities or
+// names an entry the model does not hold.
+template <class Modelo>
+class LectorModelo {
+    using E = EstructuraDatos<Modelo>;
+
+public:
+    explicit LectorModelo(Modelo& m) : m_(m) {}
+
+    void IniciaNodos() { m_.NumNodos = 0; }
+    void Nodo(const Fila& f)
+    {
+        const int i = siguiente(m_.NumNodos, Capacidad(m_.NodoX));
+        if (i == 0)
+            return;
+        m_.NodoNro[i] = Acotado(f.Ent("desc"), 65535);
+        m_.NodoX[i] = static_cast<float>(f.Num("corx"));
+        m_.NodoY[i] = static_cast<float>(f.Num("cory"));
+        if constexpr (requires { m_.NodoZ; })
+            m_.NodoZ[i] = static_cast<float>(f.Num("corz"));
+        if constexpr (requires { m_.NodoX0; }) {
+            m_.NodoX0[i] = m_.NodoX[i];
+            m_.NodoY0[i] = m_.NodoY[i];
+        }
+        if constexpr (requires { m_.NodoZ0; })
+            m_.NodoZ0[i] = m_.NodoZ[i];
+        if constexpr (requires { m_.NodoArt; })
+            m_.NodoArt[i] = f.Log("rele") ? 1 : 0;
+    }
+
+    void IniciaBarras() { m_.NumBarras = 0; }
+    void Barra(const Fila& f)
+    {
+        const int b = siguiente(m_.NumBarras, Capacidad(m_.BarraI));
+        if (b == 0)
+            return;
+        m_.BarraNro[b] = Acotado(f.Ent("desc"), 65535);
+        m_.BarraI[b] = Acotado(f.Ent("nodi"), Capacidad(m_.NodoX));
+        m_.BarraJ[b] = Acotado(f.Ent("nodj"), Capacidad(m_.NodoX));
+        if constexpr (requires { m_.BarraRel; })
+            m_.BarraRel[b] = static_cast<std::uint8_t>((f.Log("reli") ? 2 : 0) + (f.Log("relj") ? 1 : 0));
+        Guarda(m_.BarraMat[b], Acotado(f.Ent("mate"), E::maxMateriales));
+        Guarda(m_.BarraSec[b], Acotado(f.Ent("secc"), E::maxSecciones));
+        if constexpr (requires { m_.BarraDimr; })
+            m_.BarraDimr[b] = static_cast<float>(f.Num("dimr"));
+        if constexpr (requires { m_.BarraDiml; })
+            m_.BarraDiml[b] = f.Log("diml") ? 1 : 0;
+    }
+
+    void IniciaApoyos()
+    {
+        m_.NumApoyos = 0;
+        m_.Cedimientos.Num = 0;
+        m_.Resortes.Num = 0;
+    }
+    // Settlements and springs share the entry index of the restriction: their lists are rebuilt
+    // with it, so that a project read back calculates as the one that was stored.
+    void Apoyo(const Fila& f)
+    {
+        const int r = siguiente(m_.NumApoyos, Capacidad(m_.ApoyoNodo));
+        if (r == 0)
+            return;
+        const auto nodo = static_cast<std::uint16_t>(m_.BuscaNodo(Acotado(f.Ent("desc"), 65535)));
+        m_.ApoyoNodo[r] = nodo;
+        m_.ApoyoCod[r] = static_cast<std::uint8_t>(4 * f.Log(E::campos.restricciones[0])
+            + 2 * f.Log(E::campos.restricciones[1]) + f.Log(E::campos.restricciones[2]));
+        m_.Cedimientos.Nodo[r] = nodo;
+        m_.Resortes.Nodo[r] = nodo;
+        const auto valores = E::Apoyo(m_, r);
+        for (int k = 0; k < 6; ++k)
+            *valores[k] = static_cast<float>(f.Num(k < 3 ? E::campos.cedimientos[k] : E::campos.resortes[k - 3]));
+        m_.Cedimientos.Num = m_.NumApoyos;
+        m_.Resortes.Num = m_.NumApoyos;
+    }
+
+    void IniciaMateriales() { m_.Materiales.Num = 0; }
+    void Material(const Fila& f)
+    {
+        if (const int k = siguiente(m_.Materiales.Num, E::maxMateriales))
+            E::Material(LeeCampos(f), m_, k);
+    }
+
+    void IniciaSecciones() { m_.Secciones.Num = 0; }
+    void Seccion(const Fila& f)
+    {
+        if (const int k = siguiente(m_.Secciones.Num, E::maxSecciones))
+            E::Seccion(LeeCampos(f), m_, k);
+    }
+
+    void IniciaAsignaciones() { m_.CargasBarra.Num = 0; }
+    void Asignacion(const Fila& f)
+    {
+        const int k = siguiente(m_.CargasBarra.Num, m_.CargasBarra.capacidad);
+        if (k == 0)
+            return;
+        auto& a = m_.CargasBarra.Item[k];
+        a.Barra = Acotado(f.Ent("barr"), Capacidad(m_.BarraI));
+        a.Estado = static_cast<std::uint8_t>(Acotado(f.Ent("esta"), Capacidad(m_.FactorHip[1])));
+        a.Carga = Acotado(f.Ent("carg"), MaxNumeroCarga);
+    }
+
+    // Allocates zeroed result blocks for the counts read (so a group never stored reads 0); false
+    // when they could not be.
+    bool IniciaResultados()
+    {
+        m_.LiberaResultados();
+        return m_.ReservaResultados();
+    }
+
+    // Records whose slot or index lies outside the model read back are skipped.
+    void Den(const Fila& f)
+    {
+        const int s = f.Ent("hipo");
+        const int i = f.Ent("nodo");
+        if (!slotValido(s) || i < 1 || i > m_.NumNodos)
+            return;
+        auto& r = m_.ResNodo(s, i);
+        for (int k = 0; k < 3; ++k)
+            r.values[k] = f.Num(E::campos.desplazamientos[k]);
+    }
+
+    void Sbn(const Fila& f)
+    {
+        const int s = f.Ent("hipo");
+        const int b = f.Ent("barr");
+        if (!slotValido(s) || b < 1 || b > m_.NumBarras)
+            return;
+        auto& r = m_.ResBarra(s, b);
+        for (const GrupoSbn& g : E::gruposSbn) {
+            if (!f.Log(g.bandera))
+                continue;
+            for (int st = 1; st <= 11; ++st)
+                r.at(g.grupo, st) = f.Num(CampoEstacion(st));
+            if constexpr (E::unGrupoPorRegistro)
+                return;
+        }
+    }
+
+    void Apor(const Fila& f)
+    {
+        const int s = f.Ent("hipo");
+        const int r = f.Ent("apoy");
+        if (!slotValido(s) || r < 1 || r > m_.NumApoyos)
+            return;
+        for (int k = 0; k < 3; ++k)
+            m_.Reacciones.at(k + 1, s, r) = f.Num(E::campos.reacciones[k]);
+    }
+
+    void IniciaHipotesis() { hipotesis_ = 0; }
+    void Hipotesis(const Fila& f)
+    {
+        const int h = siguiente(hipotesis_, Capacidad(m_.FactorHip));
+        if (h == 0)
+            return;
+        for (int e = 1; e <= Capacidad(m_.FactorHip[h]); ++e)
+            m_.FactorHip[h][e] = static_cast<float>(f.Num("fac" + std::to_string(e)));
+        E::Hipotesis(LeeCampos(f), m_, h);
+    }
+
+protected:
+    // The index of the next entry of a list of `capacidad` entries, counted in; 0 when it is full.
+    template <class N>
+    static int siguiente(N& numero, int capacidad)
+    {
+        return numero < capacidad ? ++numero : 0;
+    }
+
+    bool slotValido(int s) const { return s >= 1 && s <= m_.ResReservados.slots; }
+
+    Modelo& m_;
+    int hipotesis_ = 0;
+};
+
+} // namespace frame

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -183,8 +184,15 @@ int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed)
     {
         std::vector<std::jthread> syncs;
         syncs.reserve(fds.size());
-        for (std::size_t i = 0; i < fds.size(); ++i)
-            syncs.emplace_back([&fds, &results, i] { results[i] = ::fsync(fds[i]) == 0 ? 0 : errno; });
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            const auto syncOne = [&fds, &results, i] { results[i] = ::fsync(fds[i]) == 0 ? 0 : errno; };
+            try {
+                syncs.emplace_back(syncOne);
+            } catch (const std::system_error&) {
+                // No thread to spare: this one waits for that file on its own.
+                syncOne();
+            }
+        }
     }
     closeAll();
     for (failed = 0; failed < results.size(); ++failed)

@@ -75,7 +75,7 @@ void TTzCDataSet::Commit()
     if (!Active())
         return;
     SelectWorkArea("Commit");
-    FlushDbfHeader(CurrentWorkArea()->table);
+    WriteDbfChanges(CurrentWorkArea()->table);
 }
 
 void TTzCDataSet::Go(int32_t recordNumber)

@@ -4,6 +4,7 @@
 #include "engine/dataset/tz_date_field.h"
 #include "engine/dbf/tz_common.h"
 #include "engine/dbf/tz_date.h"
+#include "engine/dbf/tz_dbf.h"
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_record.h"
@@ -11,7 +12,6 @@
 #include "engine/dbf/tz_workarea.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -34,20 +34,6 @@ constexpr size_t kDateTextLimit = 10;
 // The dataset's integer and float slots take the engine's typed numbers byte for byte.
 static_assert(kIntegerFieldSize == sizeof(int64_t) && kRealFieldSize == sizeof(double),
               "the dataset's number slots must hold the engine's record buffer numbers");
-
-// The value as the field's decimals show it: formatted with that many decimals and read back.
-double roundedToDecimals(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return value;
-    char text[400];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc())
-        return value;
-    double rounded = value;
-    std::from_chars(text, end, rounded);
-    return rounded;
-}
 
 int64_t integerOf(const TFieldValue& value)
 {
@@ -311,7 +297,7 @@ void TTzDataSet::ReadEngineRecord(TRecordBuffer buffer)
             if (f.decimals > 0) {
                 double value = 0;
                 std::memcpy(&value, source, sizeof value);
-                value = roundedToDecimals(value, f.decimals);
+                value = RoundedToDecimals(value, static_cast<uint8_t>(f.decimals));
                 std::memcpy(target, &value, sizeof value);
             } else {
                 std::memcpy(target, source, kIntegerFieldSize);
@@ -334,46 +320,55 @@ void TTzDataSet::WriteEngineRecord(TRecordBuffer buffer, int onlyField)
     if (!fieldList_)
         return;
     *fieldList_->Address(0) = buffer[0];
-    for (int i = 1; i <= fieldList_->Count(); ++i) {
-        const FieldSlot slot = slotOf(i);
-        if ((onlyField != 0 && i != onlyField) || slot.offset < 0)
-            continue;
-        const TDTField& f = fieldList_->Item(i);
-        uint8_t* target = fieldList_->Address(i);
-        const uint8_t* source = buffer + slot.offset;
-        switch (f.type) {
-        case 'C': {
-            // Stored padded to the field's width, as a record read from the table holds it.
-            std::string text(reinterpret_cast<const char*>(source + 1), std::min<size_t>(source[0], f.length));
-            text.resize(f.length, ' ');
-            target[0] = static_cast<uint8_t>(f.length);
-            std::memcpy(target + 1, text.data(), text.size());
-            break;
-        }
-        case 'D': {
-            double value = 0;
-            std::memcpy(&value, source, sizeof value);
-            std::string text = DateTimeToDateText(value);
-            if (!CheckDate(text))
-                DatabaseError("Invalid date in field '" + f.name + "'");
-            text.resize(std::min(text.size(), kDateTextLimit));
-            target[0] = static_cast<uint8_t>(text.size());
-            std::memcpy(target + 1, text.data(), text.size());
-            break;
-        }
-        case 'N':
-        case 'F':
-            std::memcpy(target, source, FieldBufferSize(f.type, f.length, f.decimals));
-            break;
-        case 'L':
-            target[0] = source[0];
-            break;
-        case 'M':
-            std::memcpy(target, source, kMemoFieldSize);
-            break;
-        default:
-            break;
-        }
+    if (onlyField != 0) {
+        if (onlyField <= fieldList_->Count())
+            writeEngineField(buffer, onlyField);
+        return;
+    }
+    for (int i = 1; i <= fieldList_->Count(); ++i)
+        writeEngineField(buffer, i);
+}
+
+void TTzDataSet::writeEngineField(TRecordBuffer buffer, int i)
+{
+    const FieldSlot slot = slotOf(i);
+    if (slot.offset < 0)
+        return;
+    const TDTField& f = fieldList_->Item(i);
+    uint8_t* target = fieldList_->Address(i);
+    const uint8_t* source = buffer + slot.offset;
+    switch (f.type) {
+    case 'C': {
+        // Stored padded to the field's width, as a record read from the table holds it.
+        const size_t length = std::min<size_t>(source[0], f.length);
+        target[0] = static_cast<uint8_t>(f.length);
+        std::memcpy(target + 1, source + 1, length);
+        std::memset(target + 1 + length, ' ', f.length - length);
+        break;
+    }
+    case 'D': {
+        double value = 0;
+        std::memcpy(&value, source, sizeof value);
+        std::string text = DateTimeToDateText(value);
+        if (!CheckDate(text))
+            DatabaseError("Invalid date in field '" + f.name + "'");
+        text.resize(std::min(text.size(), kDateTextLimit));
+        target[0] = static_cast<uint8_t>(text.size());
+        std::memcpy(target + 1, text.data(), text.size());
+        break;
+    }
+    case 'N':
+    case 'F':
+        std::memcpy(target, source, FieldBufferSize(f.type, f.length, f.decimals));
+        break;
+    case 'L':
+        target[0] = source[0];
+        break;
+    case 'M':
+        std::memcpy(target, source, kMemoFieldSize);
+        break;
+    default:
+        break;
     }
 }
 
@@ -611,8 +606,18 @@ void TTzDataSet::InternalSetToRecord(TRecordBuffer buffer)
     InternalGotoBookmark(buffer + bookmarkOffset_);
 }
 
+// A buffer of one row that holds its row has nothing to fetch: the engine stays on the row it was
+// read from (or, for a row being appended, is put at the end after the scroll), so there is no
+// cursor to put back. That is every table no grid shows, written and read a record at a time.
+bool TTzDataSet::nothingToFetch() const
+{
+    return BufferCount() == 1 && BufferedRowCount() >= 1;
+}
+
 int TTzDataSet::GetNextRecords()
 {
+    if (nothingToFetch())
+        return 0;
     const int fetched = platform::TDataSet::GetNextRecords();
     UpdateEngineCursor();
     return fetched;
@@ -620,6 +625,8 @@ int TTzDataSet::GetNextRecords()
 
 int TTzDataSet::GetPriorRecords()
 {
+    if (nothingToFetch())
+        return 0;
     const int fetched = platform::TDataSet::GetPriorRecords();
     UpdateEngineCursor();
     return fetched;

@@ -123,6 +123,8 @@ private:
         int size = 0;
     };
     FieldSlot slotOf(int fieldNo) const;
+    void writeEngineField(platform::TRecordBuffer buffer, int fieldNo);
+    bool nothingToFetch() const;
     int32_t bufferRecNo(platform::TRecordBuffer buffer) const;
 
     std::string dbfFileName_;

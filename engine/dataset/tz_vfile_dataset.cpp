@@ -269,7 +269,7 @@ void TTzLLDataSet::WriteToDisk()
             raiseEngineError(266, "Database record/buffer size mismatch: " + temporary + " [SaveToDisk]");
         CopyRecordsTo(dbfArea);
         Select(dbfArea);
-        FlushDbfHeader(dbf->table);
+        WriteDbfChanges(dbf->table);
         failOnEngineError();
         if (const uint16_t err = FlushFile(dbf->table.file))
             raiseEngineError(err, "Unable to flush " + temporary + " [SaveToDisk]");

@@ -784,19 +784,26 @@ void WriteDbfHeader(DbfTable& table)
         SetFileError(err, table.fileName, "File:  " + table.fileName + " [WriteDbfHeader]");
 }
 
-void FlushDbfHeader(DbfTable& table)
+bool WriteDbfChanges(DbfTable& table)
 {
     TzErrorCode = 0;
     if (table.state != DbfChanged && table.state != DbfAppended)
-        return;
+        return false;
     uint16_t err = writeHeaderImage(table);
     if (!err && table.state == DbfAppended)
         err = writeEndMark(table);
+    if (!err)
+        err = table.file.writeHeld();
     table.state = DbfOpen;
-    if (err) {
+    if (err)
         SetFileError(err, table.fileName, "File:  " + table.fileName + " [WriteDbfHeader]");
+    return err == 0;
+}
+
+void FlushDbfHeader(DbfTable& table)
+{
+    if (!WriteDbfChanges(table))
         return;
-    }
     if (uint16_t flushErr = FlushFile(table.file))
         SetFileError(flushErr, table.fileName, "Unable to flush file [FlushFile]");
 }
@@ -1053,6 +1060,22 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
         in += FieldBufferSize(f.type, f.length, f.decimals);
     }
     table.writtenRaw.assign(table.raw.begin(), table.raw.end());
+}
+
+double RoundedToDecimals(double value, uint8_t decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    const RoundedUnits rounded = roundedUnits(value, decimals);
+    if (rounded.known)
+        return plainValue(static_cast<int64_t>(rounded.units), decimals, rounded.negative);
+    char text[400];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc())
+        return value;
+    double back = value;
+    std::from_chars(text, end, back);
+    return back;
 }
 
 std::string NumberFieldText(double value, uint8_t length, uint8_t decimals)

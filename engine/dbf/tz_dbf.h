@@ -94,6 +94,11 @@ void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra = 0);
 void AppendDbfRecord(DbfTable& table);
 void PutDeleteFlag(DbfTable& table, int32_t n);
 void WriteDbfHeader(DbfTable& table);
+// Writes the header (and end mark) of a table that took records, and every write the file holds
+// in memory; false when there was nothing to write or the writing failed (the engine's error set).
+// The file is not synced.
+bool WriteDbfChanges(DbfTable& table);
+// WriteDbfChanges, and the file synced when anything was written.
 void FlushDbfHeader(DbfTable& table);
 uint16_t FlushFile(platform::SharedFile& file);
 void CloseDbf(DbfTable& table);
@@ -108,6 +113,9 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer);
 // The text of a number as a field of that width and decimals stores it ("." always); asterisks
 // when it does not fit.
 std::string NumberFieldText(double value, uint8_t length, uint8_t decimals);
+// The value as its fixed text with that many decimals reads back (a value that is not finite
+// stays as it is), worked out without the text where the rounding is sure.
+double RoundedToDecimals(double value, uint8_t decimals);
 std::string IntegerFieldText(int64_t value, uint8_t length);
 
 } // namespace tz

@@ -262,12 +262,17 @@ void ModuloDatos::escribeSello(int estado, const std::string& huella)
     } catch (const std::exception& e) {
         throw ErrorGrabacion(archivo, errnoDe(e));
     }
+    // One uncalculated state in the place of another: whichever a power cut leaves, the disk says
+    // uncalculated.
+    if (estado < kCalculado && estadoEnDisco_ < kCalculado)
+        return;
     if (int err = platform::SyncPath(nativo(archivo)))
         throw ErrorGrabacion(archivo, err);
 }
 
 void ModuloDatos::aseguraTablas()
 {
+    std::vector<std::string> archivos;
     for (std::size_t i = 0; i < tablas_.size(); ++i) {
         if (nivel(i) != Nivel::Calculo && nivel(i) != Nivel::Diseno)
             continue;
@@ -277,9 +282,14 @@ void ModuloDatos::aseguraTablas()
         } catch (const std::exception& e) {
             throw ErrorGrabacion(archivo, errnoDe(e));
         }
-        if (int err = platform::SyncPath(nativo(archivo)))
-            throw ErrorGrabacion(archivo, err);
+        archivos.push_back(archivo);
     }
+    std::vector<std::string> nativos;
+    for (const std::string& archivo : archivos)
+        nativos.push_back(nativo(archivo));
+    std::size_t fallido = 0;
+    if (int err = platform::SyncPaths(nativos, fallido))
+        throw ErrorGrabacion(archivos[fallido], err);
     const std::string pro = nombres_.Tabla(esquemas_[pro_]);
     if (int err = platform::SyncFolderOf(nativo(pro)))
         throw ErrorGrabacion(nombres_.carpetaProyecto, err);

@@ -5,7 +5,10 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -155,6 +158,47 @@ int SyncPath(const std::string& nativePath)
     const int result = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return result;
+}
+
+int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed)
+{
+    std::vector<int> fds;
+    const auto closeAll = [&fds] {
+        for (int fd : fds)
+            ::close(fd);
+    };
+    for (failed = 0; failed < nativePaths.size(); ++failed) {
+        int err = seam(FileStep::Sync, nativePaths[failed]);
+        const int fd = err ? -1 : ::open(nativePaths[failed].c_str(), O_RDONLY | O_CLOEXEC);
+        if (!err && fd < 0)
+            err = errno;
+        if (err) {
+            closeAll();
+            return err;
+        }
+        fds.push_back(fd);
+    }
+    // Syncs asked for together are committed together: one after another, each would wait for a
+    // commit of its own.
+    std::vector<int> results(fds.size(), 0);
+    {
+        std::vector<std::jthread> syncs;
+        syncs.reserve(fds.size());
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            const auto syncOne = [&fds, &results, i] { results[i] = ::fsync(fds[i]) == 0 ? 0 : errno; };
+            try {
+                syncs.emplace_back(syncOne);
+            } catch (const std::system_error&) {
+                // No thread to spare: this one waits for that file on its own.
+                syncOne();
+            }
+        }
+    }
+    closeAll();
+    for (failed = 0; failed < results.size(); ++failed)
+        if (results[failed] != 0)
+            return results[failed];
+    return 0;
 }
 
 int RenameFile(const std::string& fromNative, const std::string& toNative)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Every change the programs make to a file on disk passes through here: creating, writing,
 // truncating, syncing, renaming and removing tables, archives, project texts and exports. That
@@ -85,6 +86,11 @@ int SyncFolderOf(const std::string& nativePath);
 // Makes what has been written to a file durable, whoever wrote it (a file that is not there is a
 // failure).
 int SyncPath(const std::string& nativePath);
+// SyncPath for several files at once, which the file system commits together rather than one
+// after another. The first failure in the order given is the result, and `failed` its index (the
+// number of files when none failed); a file that cannot be opened, or whose sync the fault seam
+// fails, stops the files after it from being synced.
+int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed);
 
 // The temporary files of this seam are named "<target>.~XXXXXX", with six random letters: a new
 // such name for a target (a path in any encoding, the suffix is ASCII), and whether a file name

@@ -467,6 +467,37 @@ TEST(DbfNumberTextTest, StoredTextsAndValuesAreTheStandardConversions)
     }
 }
 
+// A value rounded to a field's decimals is what std::from_chars reads from std::to_chars' fixed
+// text of it: over values of every kind, exact and near halves at the last decimal, negative zero,
+// numbers too long for a plain text and values that are not finite.
+TEST(DbfNumberTextTest, RoundingToDecimalsIsTheFixedTextReadBack)
+{
+    std::mt19937_64 random(7);
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, -0.0005, 0.045, 1.005, 2.675, 1e-20, 1e15,
+                                  9.5e14, 999999999999999.5, 123456789.125, 1e300, -1e300,
+                                  std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, static_cast<int>(random() % 12));
+        const double v = i % 3 == 0   ? (static_cast<double>(static_cast<int64_t>(random() % 200001) - 100000) + 0.5) / scale
+                         : i % 3 == 1 ? std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 90))
+                                      : std::nextafter(static_cast<double>(random() % 100000) / 1000 + 0.0005, 0.0);
+        values.push_back(random() % 2 ? -v : v);
+    }
+    for (double value : values)
+        for (uint8_t decimals : {0, 1, 2, 3, 4, 6, 9, 15, 18}) {
+            double expected = value;
+            if (std::isfinite(value)) {
+                char text[400];
+                auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+                ASSERT_EQ(ec, std::errc());
+                std::from_chars(text, end, expected);
+            }
+            const double rounded = RoundedToDecimals(value, decimals);
+            ASSERT_EQ(std::memcmp(&rounded, &expected, sizeof rounded), 0)
+                << value << " to " << int{decimals} << ": " << rounded << " instead of " << expected;
+        }
+}
+
 // The text a whole-number field stores is std::to_chars' text of the value, right-aligned, or
 // asterisks when it does not fit, and it reads back as std::from_chars' value of that text (0 for
 // asterisks): checked at every length that matters, around each power of ten and at both ends of

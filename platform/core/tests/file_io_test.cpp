@@ -117,6 +117,47 @@ TEST(FaultPlan, CountsOnlyTheWatchedKindsAndFiles)
     EXPECT_EQ(testsupport::readFile(dir.file("B.TXT")), "b");
 }
 
+// Files synced together answer as the same files synced one by one would: the first failure in
+// their order, whichever of them the system or the fault seam fails.
+TEST(SyncPaths, AnswersTheFirstFailureInTheOrderGiven)
+{
+    struct Case {
+        std::vector<std::string> archivos; // "-" in front: a file that is not there
+        int fallaSeam;                     // the sync step the seam fails (0: none)
+        int err;
+        std::size_t fallido;
+        int pasos; // the syncs the seam sees
+    };
+    const std::vector<Case> casos{
+        {{}, 0, 0, 0, 0},
+        {{"A", "B", "C"}, 0, 0, 3, 3},
+        {{"A", "-B", "-C"}, 0, ENOENT, 1, 2},
+        {{"A", "B", "C", "D"}, 3, EIO, 2, 3},
+        {{"A", "-B", "C"}, 3, ENOENT, 1, 2},
+    };
+    for (const Case& c : casos) {
+        TempDir dir;
+        std::vector<std::string> rutas;
+        for (const std::string& a : c.archivos) {
+            if (a[0] != '-')
+                testsupport::writeFile(dir.file(a), "datos de " + a);
+            rutas.push_back(dir.file(a[0] == '-' ? a.substr(1) : a));
+        }
+        FaultPlan plan;
+        if (c.fallaSeam)
+            plan.FailAt(c.fallaSeam, EIO, static_cast<unsigned>(FileStep::Sync));
+        ScopedFileFaults seam(plan);
+        std::size_t fallido = 99;
+        EXPECT_EQ(platform::SyncPaths(rutas, fallido), c.err) << rutas.size();
+        EXPECT_EQ(fallido, c.fallido) << rutas.size();
+        // The seam sees every sync up to the first that fails, in order, and none after it.
+        EXPECT_EQ(plan.Steps(), c.pasos) << rutas.size();
+        for (const std::string& a : c.archivos)
+            if (a[0] != '-')
+                EXPECT_EQ(testsupport::readFile(dir.file(a)), "datos de " + a);
+    }
+}
+
 TEST(IsTemporaryFor, RecognisesOnlyTheTemporariesOfTheTarget)
 {
     EXPECT_TRUE(platform::IsTemporaryFor("CASA.KRW.~aB3xY9", "CASA.KRW"));

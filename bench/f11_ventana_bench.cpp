@@ -1,0 +1,135 @@
+// "&Calcular" (F11) of the plane-frame program's main window, shown on the offscreen window
+// system, and the same run without windows on the same project text, in the same process and
+// moment. The counter "veces_ventana_sobre_sin_ventana" is what the windows (the progress box,
+// the views the run refreshes, the message loop) add to the run; the time per iteration is the
+// window's run until its message loop is idle again.
+
+#include "frame/ui/aplicacion.h"
+#include "frame/ui/kt_main.h"
+#include "frame/ui/kt_programa.h"
+#include "frame/util/project_context.h"
+#include "platform/core/message_box.h"
+#include "testdata/support/proyectos_generados.h"
+#include "testdata/support/sesion_ktx.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Carpeta {
+public:
+    Carpeta()
+    {
+        std::random_device rd;
+        do
+            path_ = fs::temp_directory_path() / ("ktx-f11-ventana-" + std::to_string(rd()));
+        while (!fs::create_directory(path_));
+    }
+    ~Carpeta()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    Carpeta(const Carpeta&) = delete;
+    Carpeta& operator=(const Carpeta&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Every message box answered at once, as the user who only reads it would.
+class SinMensajes : public platform::MessageBoxService {
+public:
+    int show(const std::string&, const std::string&, uint16_t) override { return platform::IdOk; }
+};
+
+constexpr int kRepeticiones = 3;
+
+// The mean seconds of F11 without windows: the project opened, one run to warm up, then
+// kRepeticiones runs.
+double SinVentana(const std::string& texto)
+{
+    Carpeta carpeta, programa;
+    frame::DirPrograma = programa.path().string() + "/";
+    sesion::Motor motor;
+    sesion::Sesion<sesion::Ktx> s(carpeta.path().string(), "PORTICO", texto);
+    s.AbreProyecto();
+    s.F11();
+    double suma = 0;
+    for (int i = 0; i < kRepeticiones; ++i)
+        suma += s.F11().total;
+    s.CierraProyecto();
+    return suma / kRepeticiones;
+}
+
+void VentanaKtx(benchmark::State& state, int vanos, int pisos)
+{
+    const std::string texto = generados::TextoPortico(vanos, pisos);
+    const double sinVentana = SinVentana(texto);
+
+    Carpeta programa;
+    const fs::path proyectos = programa.path() / "Proyectos";
+    fs::create_directories(proyectos);
+    const fs::path archivo = proyectos / "PORTICO.KTX";
+    std::ofstream(archivo, std::ios::binary) << texto;
+    const std::string aviso = frame::IniciaContexto(frame::kKtx, programa.path().string() + "/", {archivo.string()});
+    auto cuerpo = std::make_unique<ktx::ProgramaKtx>(aviso);
+    SinMensajes mensajes;
+    platform::setMessageBoxService(&mensajes);
+    cuerpo->Muestra();
+    QApplication::processEvents();
+    auto f11 = [&] {
+        frame::EstadoProyecto = 0;
+        cuerpo->Principal().CCal->trigger();
+        QApplication::processEvents();
+        if (frame::EstadoProyecto != frame::EstadoCalculado)
+            throw std::runtime_error("the main window's F11 did not calculate the project");
+    };
+    f11();
+    double conVentana = 0;
+    for (auto _ : state) {
+        const auto desde = sesion::Reloj::now();
+        f11();
+        conVentana += sesion::Segundos(desde);
+    }
+    conVentana /= static_cast<double>(state.iterations());
+    cuerpo->Principal().close();
+    cuerpo.reset();
+    platform::setMessageBoxService(nullptr);
+    state.counters["ms_sin_ventana"] = sinVentana * 1e3;
+    state.counters["ms_ventana"] = conVentana * 1e3;
+    state.counters["veces_ventana_sobre_sin_ventana"] = conVentana / sinVentana;
+}
+
+BENCHMARK_CAPTURE(VentanaKtx, portico_15x30, 15, 30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+// The windows need the application before any benchmark runs; without a screen named, the
+// offscreen window system.
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    frame::TAplicacion aplicacion(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -31,8 +31,8 @@ struct ComponenteCarga {
     Unidad unidad;
 };
 
-// What the shared section readers need to know of a kind of structure.
-struct TipoEstructura {
+// What the shared section readers need to know of how a kind of structure is written in its text.
+struct TextoEstructura {
     // Nodes in space: a node line is the number and X Y Z; else the number, X Y and an optional
     // flag.
     bool espacial;
@@ -52,7 +52,7 @@ struct TipoEstructura {
 template <class Modelo, class ConsultasDelModelo = ConsultasModelo<Modelo>>
 class CorrectorEstructura : public Corrector {
 public:
-    CorrectorEstructura(const TipoEstructura& tipo, Modelo& modelo, std::function<void()> copiaModelo,
+    CorrectorEstructura(const TextoEstructura& tipo, Modelo& modelo, std::function<void()> copiaModelo,
         Lenguaje lenguaje, const CapacidadTablas& capacidad)
         : Corrector(std::move(lenguaje), capacidad)
         , modelo_(modelo)
@@ -532,7 +532,7 @@ protected:
     Modelo& modelo_;
 
 private:
-    const TipoEstructura& tipo_;
+    const TextoEstructura& tipo_;
     ConsultasDelModelo consultas_;
     std::function<void()> copiaModelo_;
 };

@@ -28,14 +28,14 @@ constexpr std::array<Direccion, 8> Direcciones { {
 } };
 
 // A node has two translations and a rotation in its plane; a node load two forces and a moment.
-const frame::TipoEstructura Portico { false, { { { "X", false }, { "Y", false }, { "G", true } } }, "El cedimiento",
+const frame::TextoEstructura TextoPortico { false, { { { "X", false }, { "Y", false }, { "G", true } } }, "El cedimiento",
     false, { { { "La fuerza X", frame::ComponenteCarga::Fuerza }, { "La fuerza Y", frame::ComponenteCarga::Fuerza },
         { "El momento", frame::ComponenteCarga::Momento } } } };
 
 } // namespace
 
 Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad)
-    : CorrectorEstructura(Portico, modelo, std::move(copiaModelo), LenguajeKtx(), capacidad)
+    : CorrectorEstructura(TextoPortico, modelo, std::move(copiaModelo), LenguajeKtx(), capacidad)
 {
 }
 

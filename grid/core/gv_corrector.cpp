@@ -25,7 +25,7 @@ constexpr std::array<Direccion, 4> Direcciones { {
 
 // A node moves along Z and turns in the planes YZ and XZ; a node load is a force along Z and a
 // moment in each plane, the model keeping the moment in XZ with the opposite sign of the text.
-const frame::TipoEstructura Emparrillado { false, { { { "Z", false }, { "YZ", true }, { "XZ", true } } },
+const frame::TextoEstructura TextoEmparrillado { false, { { { "Z", false }, { "YZ", true }, { "XZ", true } } },
     "El giro impuesto", true,
     { { { "La fuerza Z", frame::ComponenteCarga::Fuerza }, { "El momento YZ", frame::ComponenteCarga::Momento },
         { "El momento XZ", frame::ComponenteCarga::MomentoOpuesto } } } };
@@ -44,7 +44,7 @@ double TorsionRectangulo(double a, double b)
 }
 
 Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad)
-    : CorrectorEstructura(Emparrillado, modelo, std::move(copiaModelo), LenguajeGvx(), capacidad)
+    : CorrectorEstructura(TextoEmparrillado, modelo, std::move(copiaModelo), LenguajeGvx(), capacidad)
 {
 }
 

@@ -22,14 +22,14 @@ bool EsDireccion(const std::string& d)
 double Codigo(double v) { return std::round(std::fabs(v) < 1e9 ? v : 1e9); }
 
 // A node moves along X, Y and Z and does not turn; a node load is a force along each axis.
-const frame::TipoEstructura Reticulado { true, { { { "X", false }, { "Y", false }, { "Z", false } } }, "El cedimiento",
+const frame::TextoEstructura TextoReticulado { true, { { { "X", false }, { "Y", false }, { "Z", false } } }, "El cedimiento",
     false, { { { "La fuerza X", frame::ComponenteCarga::Fuerza }, { "La fuerza Y", frame::ComponenteCarga::Fuerza },
                { "La fuerza Z", frame::ComponenteCarga::Fuerza } } } };
 
 } // namespace
 
 Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad)
-    : CorrectorEstructura(Reticulado, modelo, std::move(copiaModelo), LenguajeZmx(), capacidad)
+    : CorrectorEstructura(TextoReticulado, modelo, std::move(copiaModelo), LenguajeZmx(), capacidad)
 {
 }
 

@@ -576,9 +576,11 @@ void TFEdt::Corregir(bool enCalculo)
         if (enCalculo) {
             corrector_->CorregirEnCalculo(principal_.Ocupado, lineas, *this);
         } else if (!corrector_->Corregir(principal_.Ocupado, lineas, *this)) {
+            CierraLoteMensajes();
             return;
         }
     } catch (...) {
+        CierraLoteMensajes();
         // A check that failed half-way has left the project with errors: the status bar shows, and
         // the project stores, that state before the user is told why.
         try {
@@ -588,6 +590,7 @@ void TFEdt::Corregir(bool enCalculo)
         }
         throw;
     }
+    CierraLoteMensajes();
     principal_.MuestraEstado();
 }
 
@@ -599,6 +602,8 @@ void TFEdt::Inicia(const std::string& titulo)
     posicionAntes_ = RTexto->textCursor().position();
     RTexto->hide();
     LimpiaMensajes();
+    loteMensajes_ = QTextCursor(RHint->document());
+    loteMensajes_.beginEditBlock();
     platform::progressBox().Muestra(titulo);
 }
 
@@ -607,8 +612,17 @@ void TFEdt::MuestraPaso(const std::string& texto)
     platform::progressBox().MuestraPaso(texto);
 }
 
+void TFEdt::CierraLoteMensajes()
+{
+    if (loteMensajes_.isNull())
+        return;
+    loteMensajes_.endEditBlock();
+    loteMensajes_ = QTextCursor();
+}
+
 void TFEdt::Termina()
 {
+    CierraLoteMensajes();
     corrigiendo_ = false;
     platform::progressBox().Cierra();
     RTexto->show();

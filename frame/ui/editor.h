@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QMdiSubWindow>
+#include <QTextCursor>
 
 #include <functional>
 #include <map>
@@ -165,6 +166,8 @@ private:
     void MuestraError(std::size_t linea, int mensaje);
     // Widens the message pane to its longest report line, leaving the text most of the window.
     void AjustaAnchoMensajes();
+    // Ends the batch of report lines a check adds, which lays the pane out once.
+    void CierraLoteMensajes();
 
     TFMain& principal_;
     std::unique_ptr<Corrector> corrector_;
@@ -174,6 +177,8 @@ private:
     bool corrigiendo_ = false;
     int posicionAntes_ = 0;
     int mensajes_ = 0;
+    // Open while a check reports: one layout of the pane for all its lines instead of one a line.
+    QTextCursor loteMensajes_;
     // Per report line of the pane, the text line it finds in error.
     std::vector<std::optional<std::size_t>> lineasError_;
     int anchoHint_ = 200;

@@ -30,17 +30,6 @@ FactoresBarra FactoresLiberacion(int codigo, double crp)
     return f;
 }
 
-Direccion DireccionBarra(double xi, double yi, double xj, double yj)
-{
-    Direccion d;
-    d.L = std::hypot(xj - xi, yj - yi);
-    if (d.L > 0) {
-        d.c = (xj - xi) / d.L;
-        d.s = (yj - yi) / d.L;
-    }
-    return d;
-}
-
 frame::MatrizBarra RigidezBarra(const Direccion& d, double EJ, double GJ, const FactoresBarra& f)
 {
     const double L = d.L, c = d.c, s = d.s;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/calc/banda.h"
+#include "frame/calc/direccion_barra.h"
 #include "frame/calc/tablas_calculo.h"
 
 #include <array>
@@ -19,11 +20,8 @@ using FactoresBarra = std::array<double, 11>;
 // Release code: 0 none, 1 hinge at j, 2 hinge at i, 3 both.
 FactoresBarra FactoresLiberacion(int codigo, double crp);
 
-// Length and direction cosines from end i to end j.
-struct Direccion {
-    double L = 0, c = 0, s = 0;
-};
-Direccion DireccionBarra(double xi, double yi, double xj, double yj);
+using frame::Direccion;
+using frame::DireccionBarra;
 
 // Symmetric 6 x 6 matrix over (wi, theta-x i, theta-3 i, wj, theta-x j, theta-3 j).
 frame::MatrizBarra RigidezBarra(const Direccion& d, double EJ, double GJ, const FactoresBarra& f);

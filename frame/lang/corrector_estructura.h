@@ -46,17 +46,19 @@ struct TextoEstructura {
     std::array<ComponenteCarga, 3> cargasNodo;
 };
 
-// The section readers that the three programs' languages share, written once over the kind of
-// structure (`tipo`) and the program's model, whose operations go by the same names in the three.
-// A program derives from it and reads its own sections.
-template <class Modelo, class ConsultasDelModelo = ConsultasModelo<Modelo>>
+// The section readers that the three programs' languages share, written once over the program's
+// model (whose operations go by the same names in the three), how its kind of structure is written
+// (`TextoDelPrograma`), its language (`LenguajeDelPrograma`) and what the expression evaluator may
+// ask of its model. A program derives from it, inherits its constructor and reads its own sections.
+template <class Modelo, const TextoEstructura& (*TextoDelPrograma)(), const Lenguaje& (*LenguajeDelPrograma)(),
+    class ConsultasDelModelo = ConsultasModelo<Modelo>>
 class CorrectorEstructura : public Corrector {
 public:
-    CorrectorEstructura(const TextoEstructura& tipo, Modelo& modelo, std::function<void()> copiaModelo,
-        Lenguaje lenguaje, const CapacidadTablas& capacidad)
-        : Corrector(std::move(lenguaje), capacidad)
+    // `capacidad`: what the project tables can hold.
+    CorrectorEstructura(Modelo& modelo, std::function<void()> copiaModelo, const CapacidadTablas& capacidad)
+        : Corrector(LenguajeDelPrograma(), capacidad)
         , modelo_(modelo)
-        , tipo_(tipo)
+        , tipo_(TextoDelPrograma())
         , consultas_(modelo)
         , copiaModelo_(std::move(copiaModelo))
     {

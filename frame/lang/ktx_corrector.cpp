@@ -34,10 +34,7 @@ const frame::TextoEstructura TextoPortico { false, { { { "X", false }, { "Y", fa
 
 } // namespace
 
-Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad)
-    : CorrectorEstructura(TextoPortico, modelo, std::move(copiaModelo), LenguajeKtx(), capacidad)
-{
-}
+const frame::TextoEstructura& TextoKtx() { return TextoPortico; }
 
 std::string Corrector::TextoAngulo(double radianes, double factorG)
 {

@@ -12,13 +12,15 @@ namespace ktx {
 // What the expression evaluator may ask of the plane-frame model.
 using ConsultasKantra = frame::ConsultasModelo<TKantra>;
 
+// How a plane-frame project text writes its nodes, restraints and node loads.
+const frame::TextoEstructura& TextoKtx();
+
 // The check of a plane-frame project text (`TFEdt.Corregir` and its section readers): builds the
 // model from the text and ends by handing it to `copiaModelo`, the data module's copy of the model
 // into the project tables.
-class Corrector : public frame::CorrectorEstructura<TKantra> {
+class Corrector : public frame::CorrectorEstructura<TKantra, TextoKtx, LenguajeKtx, ConsultasKantra> {
 public:
-    // `capacidad`: what the project tables can hold.
-    Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad);
+    using CorrectorEstructura::CorrectorEstructura;
 
     // A direction in radians written in the user's angle unit (`factorG` radians per unit): without
     // decimals above 10, with four decimals otherwise; "." as the decimal point.

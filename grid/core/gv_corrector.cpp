@@ -43,10 +43,7 @@ double TorsionRectangulo(double a, double b)
     return k * s * s * s * l;
 }
 
-Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad)
-    : CorrectorEstructura(TextoEmparrillado, modelo, std::move(copiaModelo), LenguajeGvx(), capacidad)
-{
-}
+const frame::TextoEstructura& TextoGvx() { return TextoEmparrillado; }
 
 void Corrector::LeeSeccionPropia(int codigo)
 {

@@ -13,13 +13,15 @@ namespace gvx {
 // larger and k = (1 - 0.62 s/l + 0.055 (s/l)^3) / 3; 0 when a side is not positive.
 double TorsionRectangulo(double a, double b);
 
+// How a plane-grid project text writes its nodes, restraints and node loads.
+const frame::TextoEstructura& TextoGvx();
+
 // The check of a plane-grid project text (`TFEdt.Corregir` and its section readers): builds the
 // model from the text and ends by handing it to `copiaModelo`, the data module's copy of the model
 // into the project tables.
-class Corrector : public frame::CorrectorEstructura<TKantra> {
+class Corrector : public frame::CorrectorEstructura<TKantra, TextoGvx, LenguajeGvx> {
 public:
-    // `capacidad`: what the project tables can hold.
-    Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad);
+    using CorrectorEstructura::CorrectorEstructura;
 
 protected:
     void LeeBarras() override;

@@ -28,10 +28,7 @@ const frame::TextoEstructura TextoReticulado { true, { { { "X", false }, { "Y", 
 
 } // namespace
 
-Corrector::Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad)
-    : CorrectorEstructura(TextoReticulado, modelo, std::move(copiaModelo), LenguajeZmx(), capacidad)
-{
-}
+const frame::TextoEstructura& TextoZmx() { return TextoReticulado; }
 
 void Corrector::LeeSeccionPropia(int codigo)
 {

@@ -12,14 +12,16 @@ namespace zmx {
 // What the expression evaluator may ask of the truss model: a model in space, so COZ reads Z.
 using ConsultasZmx = frame::ConsultasModeloEspacial<TKantra>;
 
+// How a space-truss project text writes its nodes, restraints and node loads.
+const frame::TextoEstructura& TextoZmx();
+
 // The check of a space-truss project text (`TFEdt.Corregir` and its section readers): builds the
 // model from the text (node loads go to the data module's tables as they are read), adds the
 // planar-node stabilisers in the summary and ends by handing the model to `copiaModelo`, the data
 // module's copy of the model into the project tables.
-class Corrector : public frame::CorrectorEstructura<TKantra, ConsultasZmx> {
+class Corrector : public frame::CorrectorEstructura<TKantra, TextoZmx, LenguajeZmx, ConsultasZmx> {
 public:
-    // `capacidad`: what the project tables can hold.
-    Corrector(TKantra& modelo, std::function<void()> copiaModelo, const frame::CapacidadTablas& capacidad);
+    using CorrectorEstructura::CorrectorEstructura;
 
 protected:
     void LeeBarras() override;

@@ -29,15 +29,9 @@ frame::CuentasEstructura Cuentas(long long vanos, long long pisos)
 
 std::vector<std::string> EscribeBlanco()
 {
-    Lineas l;
-    Agrega(l, { "", "Nodos", kNodos, "" });
-    Agrega(l, { "Barras", kBarras, "" });
-    Agrega(l, { "Restricciones ", kRestricciones, "" });
-    Agrega(l, { "Materiales", "*  Nro     E       cT  (Tipo)   (Br)   (Bs)", "" });
-    Agrega(l, { "Secciones", "*  Nro       F           J", "" });
-    Agrega(l, { "Asigna.M", frame::ComentarioAsignaM, "" });
-    Agrega(l, { "Asigna.S", frame::ComentarioAsignaS, "" });
-    Agrega(l, { "", "Cargas", kCargas, "" });
+    Lineas l = frame::AbreBlanco(kNodos, kBarras, kRestricciones, "*  Nro     E       cT  (Tipo)   (Br)   (Bs)",
+        "*  Nro       F           J");
+    Agrega(l, { "Cargas", kCargas, "" });
     Agrega(l, { "", "Estado", "*  Nro", "" });
     Agrega(l, { "Cargas.B", frame::ComentarioCargasB, "" });
     Agrega(l, { "Cargas.N", kCargasN, "" });
@@ -61,9 +55,7 @@ std::vector<std::string> EscribePortico(const std::vector<double>& anchos, const
     const int V = static_cast<int>(anchos.size());
     const int P = static_cast<int>(alturas.size());
     Lineas l = frame::LineasMalla(
-        CapacidadPortico(V, P), anchos, alturas, { kNodos, kBarras, 1, "*  Columnas ", "*  Vigas " });
-
-    Agrega(l, { "", "Restricciones ", kRestricciones });
+        CapacidadPortico, anchos, alturas, { kNodos, kBarras, 1, "*  Columnas ", "*  Vigas ", kRestricciones });
     for (int i = 1; i <= V + 1; ++i)
         l.push_back(frame::LineaApoyo(i));
 

@@ -160,9 +160,24 @@ std::string RechazoCapacidad(const std::string& tamano, const CuentasEstructura&
     return {};
 }
 
-std::vector<std::string> LineasMalla(
-    const std::string& rechazo, const std::vector<double>& anchos, const std::vector<double>& altos, const Malla& malla)
+std::vector<std::string> AbreBlanco(const char* nodos, const char* barras, const char* restricciones,
+    const char* materiales, const char* secciones)
 {
+    std::vector<std::string> lineas;
+    Agrega(lineas, { "", "Nodos", nodos, "" });
+    Agrega(lineas, { "Barras", barras, "" });
+    Agrega(lineas, { "Restricciones ", restricciones, "" });
+    Agrega(lineas, { "Materiales", materiales, "" });
+    Agrega(lineas, { "Secciones", secciones, "" });
+    Agrega(lineas, { "Asigna.M", ComentarioAsignaM, "" });
+    Agrega(lineas, { "Asigna.S", ComentarioAsignaS, "", "" });
+    return lineas;
+}
+
+std::vector<std::string> LineasMalla(
+    CapacidadMalla capacidad, const std::vector<double>& anchos, const std::vector<double>& altos, const Malla& malla)
+{
+    const std::string rechazo = capacidad(static_cast<int>(anchos.size()), static_cast<int>(altos.size()));
     if (!rechazo.empty())
         throw std::length_error(rechazo);
     const std::vector<double> x = Bordes(anchos);
@@ -188,6 +203,7 @@ std::vector<std::string> LineasMalla(
             const int numero = columnas * (filas - 1) + (columnas - 1) * (r - malla.primeraFila) + c;
             lineas.push_back(LineaBarra(numero, desde, desde + 1));
         }
+    Agrega(lineas, { "", "Restricciones ", malla.comentarioRestricciones });
     return lineas;
 }
 

@@ -42,21 +42,33 @@ std::string RechazoCapacidad(const std::string& tamano, const CuentasEstructura&
 
 // How a generated plane mesh writes its nodes and bars: the column comments of the two sections;
 // under `rotuloFilas` the bars that join each row of nodes to the next, then under
-// `rotuloColumnas` the bars along the rows from row `primeraFila` (0-based) on.
+// `rotuloColumnas` the bars along the rows from row `primeraFila` (0-based) on; the column comment
+// of the restraints that follow.
 struct Malla {
     const char* comentarioNodos;
     const char* comentarioBarras;
     int primeraFila;
     const char* rotuloFilas;
     const char* rotuloColumnas;
+    const char* comentarioRestricciones;
 };
+
+// Empty when a generated structure of that many spans one way and the other fits the model, else
+// why not.
+using CapacidadMalla = std::string (*)(int vanos, int pisos);
 
 // The opening lines of a plane mesh of spans `anchos` one way and `altos` the other: "Nodos" with
 // a node at each edge of the spans, numbered row by row from 1, then "Barras" with the bars, the
-// bars along the rows numbered after the others. Throws std::length_error with `rechazo` when it
-// is not empty.
+// bars along the rows numbered after the others, and the header of "Restricciones ". Throws
+// std::length_error with what `capacidad` says of that many spans when it is not empty.
 std::vector<std::string> LineasMalla(
-    const std::string& rechazo, const std::vector<double>& anchos, const std::vector<double>& altos, const Malla& malla);
+    CapacidadMalla capacidad, const std::vector<double>& anchos, const std::vector<double>& altos, const Malla& malla);
+
+// The opening of a blank project text: the sections "Nodos" to "Asigna.S" under their column
+// comments (those of nodes, bars, restraints, materials and sections given), without data, then a
+// blank line.
+std::vector<std::string> AbreBlanco(const char* nodos, const char* barras, const char* restricciones,
+    const char* materiales, const char* secciones);
 
 // The sections that give every bar material 1 and section 1 (`asignacion`, a line of both
 // assignments), and the blank lines after them.

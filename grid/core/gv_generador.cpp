@@ -26,14 +26,8 @@ frame::CuentasEstructura Cuentas(long long nX, long long nY)
 
 std::vector<std::string> EscribeBlanco()
 {
-    Lineas l;
-    Agrega(l, { "", "Nodos", kNodos, "" });
-    Agrega(l, { "Barras", kBarras, "" });
-    Agrega(l, { "Restricciones ", kRestricciones, "" });
-    Agrega(l, { "Materiales", "*  Nro     E       G     cT", "" });
-    Agrega(l, { "Secciones", "*  Nro       Jt           Jf", "" });
-    Agrega(l, { "Asigna.M", frame::ComentarioAsignaM, "" });
-    Agrega(l, { "Asigna.S", frame::ComentarioAsignaS, "", "" });
+    Lineas l = frame::AbreBlanco(
+        kNodos, kBarras, kRestricciones, "*  Nro     E       G     cT", "*  Nro       Jt           Jf");
     Agrega(l, { "Cargas", kCargas, "", "" });
     Agrega(l, { "Estado", "*  Nro", "" });
     Agrega(l, { "Cargas.B", frame::ComentarioCargasB, "" });
@@ -56,10 +50,8 @@ std::vector<std::string> EscribeEmparrillado(const std::vector<double>& tramosX,
 {
     const int nX = static_cast<int>(tramosX.size());
     const int nY = static_cast<int>(tramosY.size());
-    Lineas l = frame::LineasMalla(
-        CapacidadEmparrillado(nX, nY), tramosX, tramosY, { kNodos, kBarras, 0, "*  Barras en Y", "*  Barras en X" });
-
-    Agrega(l, { "", "Restricciones ", kRestricciones });
+    Lineas l = frame::LineasMalla(CapacidadEmparrillado, tramosX, tramosY,
+        { kNodos, kBarras, 0, "*  Barras en Y", "*  Barras en X", kRestricciones });
     for (int c = 1; c <= nX + 1; ++c) {
         l.push_back(LineaApoyo(c));
         l.push_back(LineaApoyo((nX + 1) * nY + c));

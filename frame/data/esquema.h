@@ -143,20 +143,17 @@ void RotulaDimensiones(EsquemaTabla& esquema);
 // The calculated label "Hip." of the result slot a record belongs to.
 void AgregaEtiquetaHipotesis(EsquemaTabla& esquema);
 
-// The schemas of a program's tables, built by `Construye` once, on first use: all of them, one
-// by the program's enumeration of its tables, and what they can hold.
-template <std::vector<EsquemaTabla> (*Construye)()>
-struct EsquemasPrograma {
+// The schemas of a program's tables, by the program's enumeration of them: all of them, one
+// table's, and what they can hold. They are built once, on first use, by the program's
+// ConstruyeEsquemas(Tabla), declared beside the enumeration.
+template <class Tabla>
+struct EsquemasDe {
     static const std::vector<EsquemaTabla>& Todos()
     {
-        static const std::vector<EsquemaTabla> esquemas = Construye();
+        static const std::vector<EsquemaTabla> esquemas = ConstruyeEsquemas(Tabla{});
         return esquemas;
     }
-    template <class Tabla>
-    static const EsquemaTabla& De(Tabla tabla)
-    {
-        return Todos().at(static_cast<std::size_t>(tabla));
-    }
+    static const EsquemaTabla& De(Tabla tabla) { return Todos().at(static_cast<std::size_t>(tabla)); }
     static const CapacidadTablas& Capacidad();
 };
 
@@ -179,8 +176,8 @@ private:
     const std::vector<EsquemaTabla>& esquemas_;
 };
 
-template <std::vector<EsquemaTabla> (*Construye)()>
-const CapacidadTablas& EsquemasPrograma<Construye>::Capacidad()
+template <class Tabla>
+const CapacidadTablas& EsquemasDe<Tabla>::Capacidad()
 {
     static const CapacidadEsquemas capacidad(Todos());
     return capacidad;

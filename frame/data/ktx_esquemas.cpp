@@ -245,7 +245,9 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     Rotula(ace, "desc", "Descripci\xF3n");
 }
 
-std::vector<EsquemaTabla> construye()
+} // namespace
+
+std::vector<EsquemaTabla> ConstruyeEsquemas(TablaKtx)
 {
     const auto dbf = ClaseTabla::Dbf;
     const auto vf = ClaseTabla::Virtual;
@@ -308,15 +310,5 @@ std::vector<EsquemaTabla> construye()
     rotulaTablas(t);
     return t;
 }
-
-using Esquemas = frame::EsquemasPrograma<construye>;
-
-} // namespace
-
-const std::vector<EsquemaTabla>& EsquemasKtx() { return Esquemas::Todos(); }
-
-const EsquemaTabla& EsquemaKtx(TablaKtx tabla) { return Esquemas::De(tabla); }
-
-const frame::CapacidadTablas& CapacidadKtx() { return Esquemas::Capacidad(); }
 
 } // namespace ktx

@@ -14,9 +14,11 @@ enum class TablaKtx {
 };
 inline constexpr int NumTablasKtx = 21;
 
-const std::vector<frame::EsquemaTabla>& EsquemasKtx();
+std::vector<frame::EsquemaTabla> ConstruyeEsquemas(TablaKtx);
+
+inline const std::vector<frame::EsquemaTabla>& EsquemasKtx() { return frame::EsquemasDe<TablaKtx>::Todos(); }
 // What the program's tables can hold, for the check of the project text.
-const frame::CapacidadTablas& CapacidadKtx();
-const frame::EsquemaTabla& EsquemaKtx(TablaKtx tabla);
+inline const frame::CapacidadTablas& CapacidadKtx() { return frame::EsquemasDe<TablaKtx>::Capacidad(); }
+inline const frame::EsquemaTabla& EsquemaKtx(TablaKtx tabla) { return frame::EsquemasDe<TablaKtx>::De(tabla); }
 
 } // namespace ktx

@@ -174,7 +174,9 @@ EsquemaTabla dimh()
     return e;
 }
 
-std::vector<EsquemaTabla> construye()
+} // namespace
+
+std::vector<EsquemaTabla> ConstruyeEsquemas(TablaGvx)
 {
     std::vector<EsquemaTabla> t;
     t.push_back(pro());
@@ -198,15 +200,5 @@ std::vector<EsquemaTabla> construye()
     t.push_back(deKtx(TablaKtx::IMP));
     return t;
 }
-
-using Esquemas = frame::EsquemasPrograma<construye>;
-
-} // namespace
-
-const std::vector<EsquemaTabla>& EsquemasGvx() { return Esquemas::Todos(); }
-
-const EsquemaTabla& EsquemaGvx(TablaGvx tabla) { return Esquemas::De(tabla); }
-
-const frame::CapacidadTablas& CapacidadGvx() { return Esquemas::Capacidad(); }
 
 } // namespace gvx

@@ -31,9 +31,11 @@ enum class TablaGvx {
 };
 inline constexpr int NumTablasGvx = 19;
 
-const std::vector<frame::EsquemaTabla>& EsquemasGvx();
+std::vector<frame::EsquemaTabla> ConstruyeEsquemas(TablaGvx);
+
+inline const std::vector<frame::EsquemaTabla>& EsquemasGvx() { return frame::EsquemasDe<TablaGvx>::Todos(); }
 // What the program's tables can hold, for the check of the project text.
-const frame::CapacidadTablas& CapacidadGvx();
-const frame::EsquemaTabla& EsquemaGvx(TablaGvx tabla);
+inline const frame::CapacidadTablas& CapacidadGvx() { return frame::EsquemasDe<TablaGvx>::Capacidad(); }
+inline const frame::EsquemaTabla& EsquemaGvx(TablaGvx tabla) { return frame::EsquemasDe<TablaGvx>::De(tabla); }
 
 } // namespace gvx

@@ -204,7 +204,9 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
         BuscaCampo(dima, n).formato = "0.00";
 }
 
-std::vector<EsquemaTabla> construye()
+} // namespace
+
+std::vector<EsquemaTabla> ConstruyeEsquemas(TablaZmx)
 {
     const auto dbf = ClaseTabla::Dbf;
     const auto vf = ClaseTabla::Virtual;
@@ -242,15 +244,5 @@ std::vector<EsquemaTabla> construye()
     rotulaTablas(t);
     return t;
 }
-
-using Esquemas = frame::EsquemasPrograma<construye>;
-
-} // namespace
-
-const std::vector<EsquemaTabla>& EsquemasZmx() { return Esquemas::Todos(); }
-
-const EsquemaTabla& EsquemaZmx(TablaZmx tabla) { return Esquemas::De(tabla); }
-
-const frame::CapacidadTablas& CapacidadZmx() { return Esquemas::Capacidad(); }
 
 } // namespace zmx

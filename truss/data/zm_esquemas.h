@@ -12,9 +12,11 @@ namespace zmx {
 enum class TablaZmx { PRO, HFA, NOD, BAR, APO, CAN, MAT, SEC, CANE, DEN, APOR, IMP, ACE, BUL, DIMA };
 inline constexpr int NumTablasZmx = 15;
 
-const std::vector<frame::EsquemaTabla>& EsquemasZmx();
+std::vector<frame::EsquemaTabla> ConstruyeEsquemas(TablaZmx);
+
+inline const std::vector<frame::EsquemaTabla>& EsquemasZmx() { return frame::EsquemasDe<TablaZmx>::Todos(); }
 // What the program's tables can hold, for the check of the project text.
-const frame::CapacidadTablas& CapacidadZmx();
-const frame::EsquemaTabla& EsquemaZmx(TablaZmx tabla);
+inline const frame::CapacidadTablas& CapacidadZmx() { return frame::EsquemasDe<TablaZmx>::Capacidad(); }
+inline const frame::EsquemaTabla& EsquemaZmx(TablaZmx tabla) { return frame::EsquemasDe<TablaZmx>::De(tabla); }
 
 } // namespace zmx

@@ -12,6 +12,7 @@
 #include "testdata/support/sesion_gvx.h"
 #include "testdata/support/sesion_ktx.h"
 #include "testdata/support/sesion_zmx.h"
+#include "testdata/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 #include <zip.h>
@@ -20,34 +21,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Carpeta {
-public:
-    Carpeta()
-    {
-        std::random_device rd;
-        do
-            path_ = fs::temp_directory_path() / ("ktx-f11-" + std::to_string(rd()));
-        while (!fs::create_directory(path_));
-    }
-    ~Carpeta()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    Carpeta(const Carpeta&) = delete;
-    Carpeta& operator=(const Carpeta&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using Carpeta = testsupport::TempDir;
 
 using Archivos = std::map<std::string, std::string>;
 

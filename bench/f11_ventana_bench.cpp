@@ -11,6 +11,7 @@
 #include "platform/core/message_box.h"
 #include "testdata/support/proyectos_generados.h"
 #include "testdata/support/sesion_ktx.h"
+#include "testdata/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -29,27 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Carpeta {
-public:
-    Carpeta()
-    {
-        std::random_device rd;
-        do
-            path_ = fs::temp_directory_path() / ("ktx-f11-ventana-" + std::to_string(rd()));
-        while (!fs::create_directory(path_));
-    }
-    ~Carpeta()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    Carpeta(const Carpeta&) = delete;
-    Carpeta& operator=(const Carpeta&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using Carpeta = testsupport::TempDir;
 
 // Every message box answered at once, as the user who only reads it would.
 class SinMensajes : public platform::MessageBoxService {

@@ -44,6 +44,23 @@ std::string randomLetters()
     return s;
 }
 
+// Asks the seam, then opens the file to sync it: the descriptor, or -1 with the error in `err`.
+int openToSync(const std::string& nativePath, int& err)
+{
+    err = seam(FileStep::Sync, nativePath);
+    if (err)
+        return -1;
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        err = errno;
+    return fd;
+}
+
+int syncDescriptor(int fd)
+{
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 FileFaults* SetFileFaults(FileFaults* faults)
@@ -150,12 +167,11 @@ int SyncFolderOf(const std::string& nativePath)
 
 int SyncPath(const std::string& nativePath)
 {
-    if (int err = seam(FileStep::Sync, nativePath))
-        return err;
-    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    int err = 0;
+    const int fd = openToSync(nativePath, err);
     if (fd < 0)
-        return errno;
-    const int result = ::fsync(fd) == 0 ? 0 : errno;
+        return err;
+    const int result = syncDescriptor(fd);
     ::close(fd);
     return result;
 }
@@ -168,11 +184,9 @@ int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed)
             ::close(fd);
     };
     for (failed = 0; failed < nativePaths.size(); ++failed) {
-        int err = seam(FileStep::Sync, nativePaths[failed]);
-        const int fd = err ? -1 : ::open(nativePaths[failed].c_str(), O_RDONLY | O_CLOEXEC);
-        if (!err && fd < 0)
-            err = errno;
-        if (err) {
+        int err = 0;
+        const int fd = openToSync(nativePaths[failed], err);
+        if (fd < 0) {
             closeAll();
             return err;
         }
@@ -185,7 +199,7 @@ int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed)
         std::vector<std::jthread> syncs;
         syncs.reserve(fds.size());
         for (std::size_t i = 0; i < fds.size(); ++i) {
-            const auto syncOne = [&fds, &results, i] { results[i] = ::fsync(fds[i]) == 0 ? 0 : errno; };
+            const auto syncOne = [&fds, &results, i] { results[i] = syncDescriptor(fds[i]); };
             try {
                 syncs.emplace_back(syncOne);
             } catch (const std::system_error&) {

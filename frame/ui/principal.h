@@ -358,4 +358,22 @@ private:
     Almacen* almacen_ = nullptr;
 };
 
+// The main window of a program whose data module is its project store: the calculation run builds
+// each hypothesis from the data module's load tables, and the drawing window reads its loads from
+// the data module. The program's calculation run (EjecutaCalculo) is found beside its types.
+template <class P, class TPrincipal> class TFMainDM : public TFMainDe<P, TPrincipal> {
+protected:
+    using TFMainDe<P, TPrincipal>::TFMainDe;
+
+    void CorreCalculo(platform::ProgressBox& progreso) override
+    {
+        EjecutaCalculo(*this->Calculo, this->Datos(), *this, progreso, this->Ocupado);
+    }
+    // The drawing window, with the program's value panel (FGraD).
+    QWidget* CreaGrafico(std::function<void()> alCerrar) override
+    {
+        return this->NuevoGrafico(*this->dm_, std::move(alCerrar));
+    }
+};
+
 } // namespace frame

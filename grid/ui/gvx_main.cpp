@@ -1,7 +1,6 @@
 #include "grid/ui/gvx_main.h"
 
 #include "grid/core/gv_convertidor.h"
-#include "grid/core/gv_corrida.h"
 #include "grid/core/gv_generador.h"
 #include "grid/ui/gvx_edt.h"
 #include "grid/ui/gvx_pri.h"
@@ -29,7 +28,7 @@ frame::DescripcionPrincipal DescripcionGvx()
 
 } // namespace
 
-TFMain::TFMain() : TFMainDe(DescripcionGvx())
+TFMain::TFMain() : TFMainDM(DescripcionGvx())
 {
     FMain = this;
 }
@@ -39,16 +38,6 @@ std::unique_ptr<TCalculo> TFMain::NuevoCalculo()
     auto calculo = std::make_unique<TCalculo>(&Datos(), Progreso());
     calculo->Modelo->UsaTablas(&Datos());
     return calculo;
-}
-
-void TFMain::CorreCalculo(platform::ProgressBox& progreso)
-{
-    EjecutaCalculo(*Calculo, Datos(), *this, progreso, Ocupado);
-}
-
-QWidget* TFMain::CreaGrafico(std::function<void()> alCerrar)
-{
-    return NuevoGrafico(*dm_, std::move(alCerrar));
 }
 
 void TFMain::Imprime()

@@ -2,6 +2,7 @@
 
 #include "frame/ui/principal.h"
 #include "grid/core/gv_calc.h"
+#include "grid/core/gv_corrida.h"
 #include "grid/core/gv_corrector.h"
 #include "grid/data/gvx_dm1.h"
 #include "grid/data/gvx_esquemas.h"
@@ -30,16 +31,13 @@ struct ProgramaEmparrillado {
 // module), its text, generator and converter, its drawing window and its report. Its concrete
 // dimensioning, the one entry of "&Dimensionamiento", is connected by the program body
 // (DimensionadoGvx). The first showing frees the splash window.
-class TFMain : public frame::TFMainDe<ProgramaEmparrillado, TFMain> {
+class TFMain : public frame::TFMainDM<ProgramaEmparrillado, TFMain> {
     Q_OBJECT
 public:
     TFMain();
 
 protected:
     std::unique_ptr<TCalculo> NuevoCalculo() override;
-    void CorreCalculo(platform::ProgressBox& progreso) override;
-    // The drawing window, with the program's value panel (FGraD).
-    QWidget* CreaGrafico(std::function<void()> alCerrar) override;
     void Imprime() override;
 };
 

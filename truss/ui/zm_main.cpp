@@ -2,7 +2,6 @@
 
 #include "frame/util/project_context.h"
 #include "platform/core/ui_services.h"
-#include "truss/core/zm_corrida.h"
 #include "truss/core/zm_generador.h"
 #include "truss/ui/zm_edt.h"
 #include "truss/ui/zm_pri.h"
@@ -33,7 +32,7 @@ frame::DescripcionPrincipal DescripcionZmx(TFMain* principal)
 
 } // namespace
 
-TFMain::TFMain() : TFMainDe(DescripcionZmx(this))
+TFMain::TFMain() : TFMainDM(DescripcionZmx(this))
 {
     FMain = this;
 }
@@ -45,22 +44,12 @@ std::unique_ptr<TCalculo> TFMain::NuevoCalculo()
     return calculo;
 }
 
-void TFMain::CorreCalculo(platform::ProgressBox& progreso)
-{
-    EjecutaCalculo(*Calculo, Datos(), *this, progreso, Ocupado);
-}
-
 void TFMain::NoCalculado()
 {
     const uint8_t antes = frame::Cerrando;
     frame::Cerrando = 1;
     CierraVistasDeDatos();
     frame::Cerrando = antes;
-}
-
-QWidget* TFMain::CreaGrafico(std::function<void()> alCerrar)
-{
-    return NuevoGrafico(*dm_, std::move(alCerrar));
 }
 
 void TFMain::Imprime()

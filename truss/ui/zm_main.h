@@ -2,6 +2,7 @@
 
 #include "frame/ui/principal.h"
 #include "truss/core/zm_calc.h"
+#include "truss/core/zm_corrida.h"
 #include "truss/core/zm_corrector.h"
 #include "truss/data/zm_dm1.h"
 #include "truss/data/zm_esquemas.h"
@@ -30,7 +31,7 @@ struct ProgramaReticulado {
 // has no bar loads, and its data views stay open only over a calculated project. The actions of its
 // steel design and of its tables of profiles and bolts stay disabled until those windows are
 // connected (ConectaDimensionado). The first showing frees the splash window.
-class TFMain : public frame::TFMainDe<ProgramaReticulado, TFMain> {
+class TFMain : public frame::TFMainDM<ProgramaReticulado, TFMain> {
     Q_OBJECT
 public:
     TFMain();
@@ -38,11 +39,8 @@ public:
 
 protected:
     std::unique_ptr<TCalculo> NuevoCalculo() override;
-    void CorreCalculo(platform::ProgressBox& progreso) override;
     // Closes the data views, which show a calculated project's tables.
     void NoCalculado() override;
-    // The drawing window, with the program's value panel (FGraD).
-    QWidget* CreaGrafico(std::function<void()> alCerrar) override;
     // The report dialog (TFPri), with its DXF drawings.
     void Imprime() override;
 };

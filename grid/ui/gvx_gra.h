@@ -6,14 +6,15 @@
 // data module and the value panel; a picked node or bar goes where the links say.
 
 #include "frame/ui/grafico.h"
+#include "grid/data/gvx_dm1.h"
+#include "grid/ui/gvx_anima.h"
 #include "grid/ui/gvx_gra_dibujo.h"
 
 namespace gvx {
 
-class TFGra : public frame::TFGraAnimado<TDibujoGvx, CargasDM1> {
-public:
-    TFGra(const TKantra& modelo, TDM1& dm, frame::TFGraD& panel, frame::EnlacesGrafico enlaces,
-          QWidget* parent = nullptr);
-};
+// The window's actions, menus and toolbars.
+extern const frame::DisenoGrafico DisenoGvx;
+
+using TFGra = frame::TFGraAnimado<TDibujoGvx, CargasDM1, DisenoGvx>;
 
 } // namespace gvx

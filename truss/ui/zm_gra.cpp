@@ -1,14 +1,13 @@
 #include "truss/ui/zm_gra.h"
 
-#include "truss/data/zm_dm1.h"
-#include "truss/ui/zm_anima.h"
-
 namespace zmx {
 
 namespace {
 
 using A = frame::AccionGrafico;
 using W = frame::ControlGrafico;
+
+} // namespace
 
 // The deformed shape and the axial force are independent: the bars of the one take the colours of
 // the other.
@@ -38,12 +37,5 @@ const frame::DisenoGrafico DisenoZmx{
     25,
     "Debe graficar la Deformada en 3D para hacer la Animaci\xF3n",
 };
-
-} // namespace
-
-TFGra::TFGra(const TKantra& modelo, TDM1& dm, frame::TFGraD& panel, frame::EnlacesGrafico enlaces, QWidget* parent)
-    : TFGraAnimado(modelo, dm, panel, std::move(enlaces), DisenoZmx, parent)
-{
-}
 
 } // namespace zmx

@@ -7,14 +7,15 @@
 // bar goes where the links say.
 
 #include "frame/ui/grafico.h"
+#include "truss/data/zm_dm1.h"
+#include "truss/ui/zm_anima.h"
 #include "truss/ui/zm_gra_dibujo.h"
 
 namespace zmx {
 
-class TFGra : public frame::TFGraAnimado<TDibujoZmx, CargasDM1> {
-public:
-    TFGra(const TKantra& modelo, TDM1& dm, frame::TFGraD& panel, frame::EnlacesGrafico enlaces,
-          QWidget* parent = nullptr);
-};
+// The window's actions, menus and toolbars.
+extern const frame::DisenoGrafico DisenoZmx;
+
+using TFGra = frame::TFGraAnimado<TDibujoZmx, CargasDM1, DisenoZmx>;
 
 } // namespace zmx

@@ -76,7 +76,7 @@ Medida SinVentana(const std::string& texto)
     return {suma.real / kRepeticiones, suma.procesador / kRepeticiones};
 }
 
-void VentanaKtx(benchmark::State& state, int vanos, int pisos)
+void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
 {
     const std::string texto = generados::TextoPortico(vanos, pisos);
     const Medida sinVentana = SinVentana(texto);
@@ -100,6 +100,13 @@ void VentanaKtx(benchmark::State& state, int vanos, int pisos)
             throw std::runtime_error("the main window's F11 did not calculate the project");
     };
     f11();
+    // The bar view and the drawing window open, as a user who looks at the results keeps them.
+    if (vistas) {
+        auto& principal = cuerpo->Principal();
+        for (QAction* vista : {principal.EBar, principal.EGra})
+            vista->trigger();
+        QApplication::processEvents();
+    }
     Medida conVentana;
     for (auto _ : state) {
         const auto desde = sesion::Reloj::now();
@@ -121,7 +128,8 @@ void VentanaKtx(benchmark::State& state, int vanos, int pisos)
     state.counters["veces_cpu_ventana_sobre_sin_ventana"] = conVentana.procesador / sinVentana.procesador;
 }
 
-BENCHMARK_CAPTURE(VentanaKtx, portico_15x30, 15, 30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(VentanaKtx, portico_15x30, 15, 30, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(VentanaKtx, portico_15x30_vistas, 15, 30, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

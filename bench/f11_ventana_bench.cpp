@@ -2,7 +2,10 @@
 // system, and the same run without windows on the same project text, in the same process and
 // moment. The counter "veces_ventana_sobre_sin_ventana" is what the windows (the progress box,
 // the views the run refreshes, the message loop) add to the run; the time per iteration is the
-// window's run until its message loop is idle again.
+// window's run until its message loop is idle again. The run waits on the disk for much of its
+// time, and on a shared machine those waits vary more than anything the windows do: the
+// processor time of the whole process ("veces_cpu_...") is the steadier measure of the windows'
+// own work.
 
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/kt_main.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -39,9 +43,22 @@ public:
 
 constexpr int kRepeticiones = 3;
 
+// Seconds of processor time the whole process has used, its helper threads included.
+double SegundosProcesador()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Medida {
+    double real = 0;
+    double procesador = 0;
+};
+
 // The mean seconds of F11 without windows: the project opened, one run to warm up, then
 // kRepeticiones runs.
-double SinVentana(const std::string& texto)
+Medida SinVentana(const std::string& texto)
 {
     Carpeta carpeta, programa;
     frame::DirPrograma = programa.path().string() + "/";
@@ -49,17 +66,20 @@ double SinVentana(const std::string& texto)
     sesion::Sesion<sesion::Ktx> s(carpeta.path().string(), "PORTICO", texto);
     s.AbreProyecto();
     s.F11();
-    double suma = 0;
-    for (int i = 0; i < kRepeticiones; ++i)
-        suma += s.F11().total;
+    Medida suma;
+    for (int i = 0; i < kRepeticiones; ++i) {
+        const double procesador = SegundosProcesador();
+        suma.real += s.F11().total;
+        suma.procesador += SegundosProcesador() - procesador;
+    }
     s.CierraProyecto();
-    return suma / kRepeticiones;
+    return {suma.real / kRepeticiones, suma.procesador / kRepeticiones};
 }
 
-void VentanaKtx(benchmark::State& state, int vanos, int pisos)
+void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
 {
     const std::string texto = generados::TextoPortico(vanos, pisos);
-    const double sinVentana = SinVentana(texto);
+    const Medida sinVentana = SinVentana(texto);
 
     Carpeta programa;
     const fs::path proyectos = programa.path() / "Proyectos";
@@ -80,22 +100,36 @@ void VentanaKtx(benchmark::State& state, int vanos, int pisos)
             throw std::runtime_error("the main window's F11 did not calculate the project");
     };
     f11();
-    double conVentana = 0;
+    // The bar view and the drawing window open, as a user who looks at the results keeps them.
+    if (vistas) {
+        auto& principal = cuerpo->Principal();
+        for (QAction* vista : {principal.EBar, principal.EGra})
+            vista->trigger();
+        QApplication::processEvents();
+    }
+    Medida conVentana;
     for (auto _ : state) {
         const auto desde = sesion::Reloj::now();
+        const double procesador = SegundosProcesador();
         f11();
-        conVentana += sesion::Segundos(desde);
+        conVentana.procesador += SegundosProcesador() - procesador;
+        conVentana.real += sesion::Segundos(desde);
     }
-    conVentana /= static_cast<double>(state.iterations());
+    conVentana.real /= static_cast<double>(state.iterations());
+    conVentana.procesador /= static_cast<double>(state.iterations());
     cuerpo->Principal().close();
     cuerpo.reset();
     platform::setMessageBoxService(nullptr);
-    state.counters["ms_sin_ventana"] = sinVentana * 1e3;
-    state.counters["ms_ventana"] = conVentana * 1e3;
-    state.counters["veces_ventana_sobre_sin_ventana"] = conVentana / sinVentana;
+    state.counters["ms_sin_ventana"] = sinVentana.real * 1e3;
+    state.counters["ms_ventana"] = conVentana.real * 1e3;
+    state.counters["veces_ventana_sobre_sin_ventana"] = conVentana.real / sinVentana.real;
+    state.counters["ms_cpu_sin_ventana"] = sinVentana.procesador * 1e3;
+    state.counters["ms_cpu_ventana"] = conVentana.procesador * 1e3;
+    state.counters["veces_cpu_ventana_sobre_sin_ventana"] = conVentana.procesador / sinVentana.procesador;
 }
 
-BENCHMARK_CAPTURE(VentanaKtx, portico_15x30, 15, 30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(VentanaKtx, portico_15x30, 15, 30, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(VentanaKtx, portico_15x30_vistas, 15, 30, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

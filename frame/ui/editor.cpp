@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace frame {
 
@@ -623,6 +624,8 @@ void TFEdt::CierraLoteMensajes()
 void TFEdt::Termina()
 {
     CierraLoteMensajes();
+    if (std::exchange(recolorea_, false))
+        colores_->rehighlight();
     corrigiendo_ = false;
     platform::progressBox().Cierra();
     RTexto->show();
@@ -757,7 +760,10 @@ void TFEdt::ColoreaLinea(std::size_t linea, ClaseLinea clase, std::size_t coment
     if (!b.isValid())
         return;
     b.setUserData(new ColorDeLinea(clase, comentario));
-    colores_->rehighlightBlock(b);
+    if (corrigiendo_)
+        recolorea_ = true;
+    else
+        colores_->rehighlightBlock(b);
 }
 
 void TFEdt::AcHintExecute()

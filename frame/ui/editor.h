@@ -175,6 +175,9 @@ private:
     ColoresTexto* colores_;
     bool cargado_ = false;
     bool corrigiendo_ = false;
+    // A check colours every line it reads: the lines are highlighted again once, when it ends,
+    // instead of laying the text out anew for each line.
+    bool recolorea_ = false;
     int posicionAntes_ = 0;
     int mensajes_ = 0;
     // Open while a check reports: one layout of the pane for all its lines instead of one a line.

@@ -9,11 +9,16 @@
 #include "platform/ui/qt_text.h"
 
 #include <QAction>
+#include <QColor>
+#include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTest>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cstdio>
@@ -93,6 +98,47 @@ TEST_F(ProgramaPrueba, F11ChecksAndCalculatesTheExample)
     Principal().resize(1024, 700);
     const QString imagen = QStringLiteral(KTX_BINARY_DIR "/ktx_principal.png");
     EXPECT_TRUE(Principal().grab().save(imagen));
+}
+
+// F11 from the main window: the progress box shows while it runs and is left at the run's last step,
+// and the text comes back coloured line by line by the check, comments in their own colour.
+TEST_F(ProgramaPrueba, CalculationShowsItsProgressAndColoursTheText)
+{
+    Muestra();
+    struct CuentaApariciones : QObject {
+        int veces = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            veces += e->type() == QEvent::Show;
+            return false;
+        }
+    } apariciones;
+    programa->Progreso().installEventFilter(&apariciones);
+    const QTextDocument& texto = *ktx::FEdt->RTexto->document();
+    auto color = [&](int linea, int columna) {
+        const QTextBlock b = texto.findBlockByNumber(linea);
+        for (const QTextLayout::FormatRange& r : b.layout()->formats())
+            if (columna >= r.start && columna < r.start + r.length)
+                return r.format.foreground().color();
+        return QColor();
+    };
+    ASSERT_EQ(texto.findBlockByNumber(5).text(), "Unidades");
+    ASSERT_EQ(texto.findBlockByNumber(6).text(), "F  1000        // fuerzas en kg");
+    EXPECT_EQ(color(6, 0), QColor());
+
+    Principal().CCal->trigger();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    // Once for the check and once for the calculation.
+    EXPECT_EQ(apariciones.veces, 2);
+    EXPECT_FALSE(programa->Progreso().isVisible());
+    EXPECT_EQ(programa->Progreso().LInfo1->text(), "Guardando Resultados");
+    EXPECT_EQ(color(0, 0), ktx::FEdt->ClCome);
+    EXPECT_EQ(color(5, 0), ktx::FEdt->ClEstado);
+    EXPECT_EQ(color(6, 0), ktx::FEdt->ClTexto);
+    EXPECT_EQ(color(6, 15), ktx::FEdt->ClCome);
+    const QTextBlock ultima = texto.lastBlock().previous();
+    EXPECT_TRUE(color(ultima.blockNumber(), 0).isValid()) << ultima.text().toStdString();
+    EXPECT_FALSE(ktx::FEdt->RTexto->document()->isUndoAvailable());
 }
 
 TEST_F(ProgramaPrueba, TextWithErrorsIsNotCalculated)

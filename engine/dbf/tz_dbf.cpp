@@ -263,6 +263,20 @@ void convertForWriting(DbfTable& table)
         table.writeConversion(table.raw.data() + 1, table.raw.size() - 1);
 }
 
+// Whether writing the record and reading it back through the conversions leaves it as it is
+// without converting it: no routines of the caller's, and only characters both code pages share.
+bool convertsToItself(const DbfTable& table)
+{
+    if (table.readConversion || table.writeConversion)
+        return false;
+    if (!table.oemText)
+        return true;
+    uint8_t any = 0;
+    for (size_t i = 1; i < table.raw.size(); ++i)
+        any |= table.raw[i];
+    return (any & 0x80) == 0;
+}
+
 uint64_t recordOffset(const DbfTable& table, int32_t n)
 {
     return table.headerLength + uint64_t(n - 1) * table.recordLength;
@@ -767,9 +781,12 @@ void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
         requestVirtual(table, VFileRequest::Write, target, extra);
         return;
     }
-    convertForWriting(table);
+    const bool plain = convertsToItself(table);
+    if (!plain)
+        convertForWriting(table);
     uint16_t err = table.file.writeAt(recordOffset(table, target), table.raw.data(), table.recordLength);
-    convertForReading(table);
+    if (!plain)
+        convertForReading(table);
     // A record that did not reach the file is not counted: the header never claims it.
     if (append && !err) {
         table.recordCount = target;

@@ -5,6 +5,7 @@
 #include "engine/dbf/tz_lock.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_record_layout.h"
+#include "platform/core/code_page.h"
 #include "platform/core/dos_error.h"
 #include "platform/core/file_io.h"
 
@@ -704,6 +705,42 @@ TEST_F(DbfTest, OemTablesStoreCp850AndReadBackAnsi)
     EXPECT_EQ(Peek(1, 1), "Espa\xA4" "a  ");
     ReadRecord(*CurrentWorkArea(), 1);
     EXPECT_EQ(FieldAsText(1), "Espa\xF1" "a  ");
+}
+
+// Every character, alone among plain ones or not, is stored in the table's code page and the
+// record buffer after the append holds what reading that back gives, in either kind of table.
+TEST_F(DbfTest, AppendedTextIsStoredInTheTableCodePageAndReadBackFromIt)
+{
+    for (bool ansi : {false, true}) {
+        SCOPED_TRACE(ansi ? "ANSI table" : "OEM table");
+        TzAnsiTables = ansi;
+        create("cp.dbf", {{"texto", 'C', 4, 0}, {"x", 'N', 6, 2}});
+        Use(dir.file("cp.dbf") + " EXCLUSIVE");
+        std::vector<std::string> written;
+        for (int c = 0; c < 256; ++c)
+            written.push_back(std::string("ab") + static_cast<char>(c) + "d");
+        written.push_back("abcd");
+        for (const std::string& t : written) {
+            setText(1, t);
+            setReal(2, 1.5);
+            Append();
+            ASSERT_EQ(TzErrorCode, 0);
+            const std::string stored = ansi ? t : platform::ansiToOem(t);
+            const std::string readBack = ansi ? t : platform::oemToAnsi(stored);
+            const uint8_t* field = FieldAddress(1);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(field + 1), field[0]), readBack)
+                << int(static_cast<uint8_t>(t[2]));
+            EXPECT_EQ(realOf(2), 1.5);
+        }
+        CloseArea();
+        const auto bytes = bytesOf("cp.dbf");
+        const size_t header = 32 + 2 * 32 + 1;
+        ASSERT_EQ(bytes.size(), header + written.size() * 11 + 1);
+        for (size_t r = 0; r < written.size(); ++r) {
+            const std::string stored = ansi ? written[r] : platform::ansiToOem(written[r]);
+            EXPECT_EQ(text(bytes, header + r * 11, 11), " " + stored + "  1.50") << r;
+        }
+    }
 }
 
 TEST_F(DbfTest, FieldNamesAreUpperCasedAndTypesFromTheFile)

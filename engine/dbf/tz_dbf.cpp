@@ -243,13 +243,23 @@ bool openDbase3(DbfTable& table, uint64_t fileSize)
     return checkGeometry(table, offset - 1, fileSize);
 }
 
+// Whether the record after its deletion byte holds only the characters both code pages share,
+// which the conversion between them leaves as they are.
+bool sharedCharactersOnly(const DbfTable& table)
+{
+    uint8_t any = 0;
+    for (size_t i = 1; i < table.raw.size(); ++i)
+        any |= table.raw[i];
+    return (any & 0x80) == 0;
+}
+
 void convertForReading(DbfTable& table)
 {
     if (table.raw.size() < 2)
         return;
     if (table.readConversion)
         table.readConversion(table.raw.data() + 1, table.raw.size() - 1);
-    if (table.oemText)
+    if (table.oemText && !sharedCharactersOnly(table))
         platform::oemToAnsiInPlace(table.raw.data() + 1, table.raw.size() - 1);
 }
 
@@ -269,12 +279,7 @@ bool convertsToItself(const DbfTable& table)
 {
     if (table.readConversion || table.writeConversion)
         return false;
-    if (!table.oemText)
-        return true;
-    uint8_t any = 0;
-    for (size_t i = 1; i < table.raw.size(); ++i)
-        any |= table.raw[i];
-    return (any & 0x80) == 0;
+    return !table.oemText || sharedCharactersOnly(table);
 }
 
 uint64_t recordOffset(const DbfTable& table, int32_t n)

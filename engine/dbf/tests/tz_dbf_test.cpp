@@ -707,8 +707,9 @@ TEST_F(DbfTest, OemTablesStoreCp850AndReadBackAnsi)
     EXPECT_EQ(FieldAsText(1), "Espa\xF1" "a  ");
 }
 
-// Every character, alone among plain ones or not, is stored in the table's code page and the
-// record buffer after the append holds what reading that back gives, in either kind of table.
+// Every character, alone among plain ones or not, is stored in the table's code page, and the
+// record buffer after the append, and after a later read, holds what reading that back gives, in
+// either kind of table.
 TEST_F(DbfTest, AppendedTextIsStoredInTheTableCodePageAndReadBackFromIt)
 {
     for (bool ansi : {false, true}) {
@@ -740,6 +741,14 @@ TEST_F(DbfTest, AppendedTextIsStoredInTheTableCodePageAndReadBackFromIt)
             const std::string stored = ansi ? written[r] : platform::ansiToOem(written[r]);
             EXPECT_EQ(text(bytes, header + r * 11, 11), " " + stored + "  1.50") << r;
         }
+        Use(dir.file("cp.dbf") + " EXCLUSIVE");
+        for (size_t r = 0; r < written.size(); ++r) {
+            ReadRecord(*CurrentWorkArea(), static_cast<int32_t>(r + 1));
+            const std::string readBack = ansi ? written[r] : platform::oemToAnsi(platform::ansiToOem(written[r]));
+            const uint8_t* field = FieldAddress(1);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(field + 1), field[0]), readBack) << r;
+        }
+        CloseArea();
     }
 }
 

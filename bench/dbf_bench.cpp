@@ -6,6 +6,7 @@
 #include "engine/dbf/tz_dbf.h"
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_lock.h"
+#include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_workarea.h"
 
@@ -148,13 +149,17 @@ void scanPaired(benchmark::State& state, bool exclusive, ScanBaseline baseline =
     bench::RunPaired(
         state,
         [&] {
+            // As a program walks a table: from the first record to the end, one field read from each.
             double sum = 0;
-            for (int32_t r = 1; r <= records; ++r) {
-                tz::ReadRecord(*tz::CurrentWorkArea(), r);
+            int visited = 0;
+            for (tz::GoTop(); !tz::dEOF(); tz::Skip(1)) {
                 double x = 0;
                 std::memcpy(&x, tz::FieldAddress(3), sizeof x);
                 sum += x;
+                ++visited;
             }
+            if (visited != records)
+                state.SkipWithError("the scan did not visit every record");
             benchmark::DoNotOptimize(sum);
         },
         [&] {

@@ -243,13 +243,23 @@ bool openDbase3(DbfTable& table, uint64_t fileSize)
     return checkGeometry(table, offset - 1, fileSize);
 }
 
+// Whether the record after its deletion byte holds only the characters both code pages share,
+// which the conversion between them leaves as they are.
+bool sharedCharactersOnly(const DbfTable& table)
+{
+    uint8_t any = 0;
+    for (size_t i = 1; i < table.raw.size(); ++i)
+        any |= table.raw[i];
+    return (any & 0x80) == 0;
+}
+
 void convertForReading(DbfTable& table)
 {
     if (table.raw.size() < 2)
         return;
     if (table.readConversion)
         table.readConversion(table.raw.data() + 1, table.raw.size() - 1);
-    if (table.oemText)
+    if (table.oemText && !sharedCharactersOnly(table))
         platform::oemToAnsiInPlace(table.raw.data() + 1, table.raw.size() - 1);
 }
 
@@ -261,6 +271,15 @@ void convertForWriting(DbfTable& table)
         platform::ansiToOemInPlace(table.raw.data() + 1, table.raw.size() - 1);
     if (table.writeConversion)
         table.writeConversion(table.raw.data() + 1, table.raw.size() - 1);
+}
+
+// Whether writing the record and reading it back through the conversions leaves it as it is
+// without converting it: no routines of the caller's, and only characters both code pages share.
+bool convertsToItself(const DbfTable& table)
+{
+    if (table.readConversion || table.writeConversion)
+        return false;
+    return !table.oemText || sharedCharactersOnly(table);
 }
 
 uint64_t recordOffset(const DbfTable& table, int32_t n)
@@ -344,36 +363,48 @@ bool overflowMark(const uint8_t* p, size_t n)
     return first < n && p[first] == '*';
 }
 
+// Digits from p up to end, added to `digits`; where the digits stop.
+const uint8_t* addDigits(const uint8_t* p, const uint8_t* end, int64_t& digits)
+{
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned>(*p) - '0';
+        if (digit > 9)
+            break;
+        digits = digits * 10 + digit;
+    }
+    return p;
+}
+
 PlainNumber plainNumber(const uint8_t* p, size_t n)
 {
     PlainNumber number;
     size_t first = 0;
     while (first < n && p[first] == ' ')
         ++first;
-    size_t end = n;
-    while (end > first && p[end - 1] == ' ')
-        --end;
-    if (first < end && p[first] == '-') {
+    size_t last = n;
+    while (last > first && p[last - 1] == ' ')
+        --last;
+    if (first < last && p[first] == '-') {
         number.negative = true;
         ++first;
     }
-    int count = 0;
-    bool point = false;
-    for (size_t i = first; i < end; ++i) {
-        const uint8_t c = p[i];
-        if (c >= '0' && c <= '9') {
-            if (++count > 15)
-                return number;
-            number.digits = number.digits * 10 + (c - '0');
-            if (point)
-                ++number.scale;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
+    // More than 15 digits and a point cannot be plain; fewer cannot overflow the digits.
+    if (last - first > 16)
+        return number;
+    const uint8_t* end = p + last;
+    const uint8_t* wholeEnd = addDigits(p + first, end, number.digits);
+    const uint8_t* at = wholeEnd;
+    if (at != end) {
+        if (*at != '.')
             return number;
-        }
+        ++at;
+        at = addDigits(at, end, number.digits);
+        if (at != end)
+            return number;
+        number.scale = static_cast<int>(end - wholeEnd - 1);
     }
-    number.plain = count > 0;
+    const size_t count = static_cast<size_t>(end - (p + first)) - (wholeEnd != end ? 1 : 0);
+    number.plain = count > 0 && count <= 15;
     return number;
 }
 
@@ -497,8 +528,8 @@ RoundedUnits roundedUnits(double value, uint8_t decimals)
         return rounded;
     // The product is off by at most one rounding: a whole number and its fraction are exact, and
     // the nearest whole number is the exact product's unless the fraction is within that error of
-    // a half.
-    const double whole = std::floor(scaled);
+    // a half. The product is below 1e15 and not negative, so converting it to an integer floors it.
+    const double whole = static_cast<double>(static_cast<uint64_t>(scaled));
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51 + 0x1p-60)
         return rounded;
@@ -606,6 +637,15 @@ size_t putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsig
 // The most digits a number text may have to be read back as its digits over a power of ten.
 constexpr size_t kPlainDigits = 15;
 
+// A number too wide for its field is stored as asterisks, which read back as zero (the same
+// all-zero bits as a double and as an int64_t).
+void markOverflow(uint8_t* raw, const DbfField& f, WrittenNumber& written)
+{
+    std::memset(raw + f.offset, '*', f.length);
+    written.bits = 0;
+    written.known = true;
+}
+
 // The texts of NumberFieldText and IntegerFieldText, written into a field without a string
 // between. Each notes the value the field reads back as (storedReal's, storedInteger's) when it
 // knows it without reading: a text of at most 15 digits made from its units is a plain number.
@@ -616,7 +656,7 @@ void putNumber(uint8_t* raw, const DbfField& f, double value, WrittenNumber& wri
     if (rounded.known) {
         const size_t digits = putUnitsRightAligned(raw + f.offset, f.length, rounded.units, f.decimals, rounded.negative);
         if (digits == 0) {
-            std::memset(raw + f.offset, '*', f.length);
+            markOverflow(raw, f, written);
         } else if (digits <= kPlainDigits) {
             const double back = plainValue(static_cast<int64_t>(rounded.units), f.decimals, rounded.negative);
             std::memcpy(&written.bits, &back, sizeof back);
@@ -632,7 +672,7 @@ void putNumber(uint8_t* raw, const DbfField& f, double value, WrittenNumber& wri
             return;
         }
     }
-    std::memset(raw + f.offset, '*', f.length);
+    markOverflow(raw, f, written);
 }
 
 void putInteger(uint8_t* raw, const DbfField& f, int64_t value, WrittenNumber& written)
@@ -641,22 +681,27 @@ void putInteger(uint8_t* raw, const DbfField& f, int64_t value, WrittenNumber& w
     const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     const size_t digits = putUnitsRightAligned(raw + f.offset, f.length, magnitude, 0, value < 0);
     if (digits == 0) {
-        std::memset(raw + f.offset, '*', f.length);
+        markOverflow(raw, f, written);
     } else if (digits <= kPlainDigits) {
         std::memcpy(&written.bits, &value, sizeof value);
         written.known = true;
     }
 }
 
-// The value RecordBufferToRaw knew field `index` to read back as, in its record-buffer form,
-// while the field still holds the very bytes it wrote there; none otherwise.
-const uint64_t* writtenNumber(const DbfTable& table, size_t index)
+// Whether the record holds the very bytes RecordBufferToRaw last wrote. Asked once per record
+// rather than once per number field: a record read from elsewhere differs somewhere, and its
+// numbers are read from their texts, which give the same values.
+bool holdsWrittenRecord(const DbfTable& table)
 {
-    if (index >= table.writtenNumbers.size() || !table.writtenNumbers[index].known ||
-        table.writtenRaw.size() != table.raw.size())
-        return nullptr;
-    const DbfField& f = table.fields[index];
-    if (std::memcmp(table.raw.data() + f.offset, table.writtenRaw.data() + f.offset, f.length) != 0)
+    return !table.writtenRaw.empty() && table.writtenRaw.size() == table.raw.size() &&
+           std::memcmp(table.raw.data(), table.writtenRaw.data(), table.raw.size()) == 0;
+}
+
+// The value RecordBufferToRaw knew field `index` to read back as, in its record-buffer form,
+// when the record still holds what it wrote; none otherwise.
+const uint64_t* writtenNumber(const DbfTable& table, size_t index, bool asWritten)
+{
+    if (!asWritten || index >= table.writtenNumbers.size() || !table.writtenNumbers[index].known)
         return nullptr;
     return &table.writtenNumbers[index].bits;
 }
@@ -741,9 +786,12 @@ void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
         requestVirtual(table, VFileRequest::Write, target, extra);
         return;
     }
-    convertForWriting(table);
+    const bool plain = convertsToItself(table);
+    if (!plain)
+        convertForWriting(table);
     uint16_t err = table.file.writeAt(recordOffset(table, target), table.raw.data(), table.recordLength);
-    convertForReading(table);
+    if (!plain)
+        convertForReading(table);
     // A record that did not reach the file is not counted: the header never claims it.
     if (append && !err) {
         table.recordCount = target;
@@ -968,6 +1016,7 @@ size_t RecordBufferSize(const std::vector<DbfField>& fields)
 
 void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer)
 {
+    const bool asWritten = holdsWrittenRecord(table);
     const uint8_t* raw = table.raw.data();
     buffer[0] = raw[0] == '*' ? 1 : 0;
     uint8_t* out = buffer + 1;
@@ -986,7 +1035,7 @@ void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer)
         }
         case 'N':
         case 'F':
-            if (const uint64_t* known = writtenNumber(table, static_cast<size_t>(&f - table.fields.data()))) {
+            if (const uint64_t* known = writtenNumber(table, static_cast<size_t>(&f - table.fields.data()), asWritten)) {
                 std::memcpy(out, known, sizeof *known);
             } else if (f.decimals > 0) {
                 double value = storedReal(in, f.length);

@@ -46,10 +46,10 @@ LocateState& Search()
 class IndexOrder {
 public:
     explicit IndexOrder(WorkArea& area)
-        : area_(area), services_(TzIndexServices()), active_(IndexControls() && services_.firstKey),
-          exceptions_(std::uncaught_exceptions())
+        : area_(area), services_(TzIndexServices()), active_(IndexControls() && services_.firstKey)
     {
         if (active_ && services_.readSemaphore) {
+            exceptions_ = std::uncaught_exceptions();
             services_.readSemaphore(area_, true);
             held_ = TzErrorCode == 0;
         }
@@ -100,7 +100,7 @@ private:
     IndexServices& services_;
     bool active_;
     bool held_ = false;
-    int exceptions_;
+    int exceptions_ = 0; // the exceptions in flight when the semaphore was taken
 };
 
 bool ReadOk(WorkArea& area, int32_t n)
@@ -460,8 +460,14 @@ void Skip(int32_t n)
         SetFileError(212, table.fileName, "Database " + QuotedFile(area) + " is empty. [SKIP]");
         return;
     }
-    if (dBOF() && n < 0)
-        return;
+    // Forward in record order the count is read again below before any record is compared with
+    // it; in index order the next record number comes from the index and needs it read now.
+    if (n < 0) {
+        if (dBOF())
+            return;
+    } else if (IndexControls()) {
+        RefreshRecCount();
+    }
     table.eof = table.bof = false;
     IndexOrder index(area);
     if (IndexOrder::failed())

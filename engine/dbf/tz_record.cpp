@@ -80,7 +80,8 @@ void call(const std::function<void(WorkArea&)>& routine, WorkArea& area)
 // leaving by an exception: then that one is the failure that counts.
 class WriteSemaphore {
 public:
-    WriteSemaphore(WorkArea& area, bool take) : area_(area), held_(take), exceptions_(std::uncaught_exceptions())
+    WriteSemaphore(WorkArea& area, bool take)
+        : area_(area), held_(take), exceptions_(take ? std::uncaught_exceptions() : 0)
     {
         if (held_ && TzIndexServices().takeWriteSemaphore)
             TzIndexServices().takeWriteSemaphore(area_);
@@ -251,6 +252,12 @@ uint8_t FieldDec(uint8_t n)
 
 uint8_t* FieldAddress(uint8_t n)
 {
+    // Programs ask for every field of every record they write: once the offsets are worked out,
+    // a field of the open table is a lookup with nothing to check or report.
+    WorkArea* current = CurrentWorkArea();
+    if (current && !current->isVirtual && n != 0 && n <= current->fieldOffsets.size() &&
+        current->fieldOffsets.size() == current->table.fields.size())
+        return current->recordBuffer + current->fieldOffsets[n - 1];
     WorkArea* area = areaInUse("FieldAddress");
     if (!area)
         return nullptr;
@@ -334,7 +341,8 @@ void Append()
     // so another work area of this process is kept out as well): once read under the lock, the
     // record count is this area's own to keep, and the file need not be asked again.
     if (area->lockState != LockAppend || !area->countKnownUnderAppendLock) {
-        RefreshRecCount();
+        if (shared(*area))
+            RefreshRecCount();
         area->countKnownUnderAppendLock = area->lockState == LockAppend;
     }
     if (!area->isVirtual)

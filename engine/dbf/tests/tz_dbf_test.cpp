@@ -5,11 +5,13 @@
 #include "engine/dbf/tz_lock.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_record_layout.h"
+#include "platform/core/code_page.h"
 #include "platform/core/dos_error.h"
 #include "platform/core/file_io.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -17,6 +19,8 @@
 #include <filesystem>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace tz {
 namespace {
@@ -446,6 +450,13 @@ TEST(DbfNumberTextTest, StoredTextsAndValuesAreTheStandardConversions)
         }
         RecordBufferToRaw(table, buffer.data());
         RawToRecordBuffer(table, buffer.data());
+        // The same record read by a table that did not write it reads every text.
+        DbfTable reader;
+        reader.fields = table.fields;
+        reader.raw = table.raw;
+        std::vector<uint8_t> parsed(buffer.size(), 0);
+        RawToRecordBuffer(reader, parsed.data());
+        ASSERT_EQ(parsed, buffer) << value;
         field = buffer.data() + 1;
         for (const DbfField& f : table.fields) {
             SCOPED_TRACE(std::to_string(value) + " in " + f.name);
@@ -532,6 +543,12 @@ TEST(DbfNumberTextTest, WholeNumbersAreTheirStandardText)
         }
         RecordBufferToRaw(table, buffer.data());
         RawToRecordBuffer(table, buffer.data());
+        DbfTable reader;
+        reader.fields = table.fields;
+        reader.raw = table.raw;
+        std::vector<uint8_t> parsed(buffer.size(), 0);
+        RawToRecordBuffer(reader, parsed.data());
+        ASSERT_EQ(parsed, buffer) << value;
         field = buffer.data() + 1;
         for (const DbfField& f : table.fields) {
             SCOPED_TRACE(std::to_string(value) + " in " + f.name);
@@ -550,6 +567,59 @@ TEST(DbfNumberTextTest, WholeNumbersAreTheirStandardText)
             field += FieldBufferSize(f.type, f.length, f.decimals);
         }
     }
+}
+
+// Texts of number fields not as the engine writes them read as std::from_chars reads them once
+// the blanks are taken out (0 for asterisks and for what is no number), whole-number fields
+// stopping at a point; the plain ones among them are read without that detour, which must agree.
+TEST(DbfNumberTextTest, NumberTextsOfAnyShapeReadAsTheirTextWithoutBlanks)
+{
+    const std::vector<std::string> texts = {
+        "          42", "42          ", "   -17.250  ", "-17.25", "-", ".", "5.", ".5", "-.5", "-5.", "  -  5 ",
+        "1.2.3", "12 34", "1 2.5 ", "+5", "****", " ***.**", "  1e3", "0x10", "-0", "-0.000", "000123.4500",
+        "123456789012345", "1234567890123456", "12345678.1234567", "12345678.12345678", "-99999999999999.9",
+        "9223372036854775807", "99999999999999999999", "-99999999999999999999", "            ", "",
+        "12a", "1,5", "--5", "5-"};
+    for (const std::string& text : texts)
+        for (uint8_t decimals : {0, 3}) {
+            SCOPED_TRACE("'" + text + "' with " + std::to_string(decimals) + " decimals");
+            DbfTable table;
+            const auto length = static_cast<uint8_t>(std::max<size_t>(text.size(), 1));
+            table.fields.push_back({"X", 'N', length, decimals, 1});
+            table.raw.assign(1 + length, ' ');
+            std::copy(text.begin(), text.end(), table.raw.begin() + 1);
+            std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0xFF);
+            RawToRecordBuffer(table, buffer.data());
+            std::string compact;
+            for (char c : text)
+                if (c != ' ')
+                    compact += c;
+            const bool asterisks = !compact.empty() && compact[0] == '*';
+            const char* begin = compact.data();
+            const char* end = compact.data() + compact.size();
+            if (decimals > 0) {
+                double expected = 0;
+                if (!asterisks && (std::from_chars(begin, end, expected).ec != std::errc() || !std::isfinite(expected)))
+                    expected = 0;
+                if (asterisks)
+                    expected = 0;
+                double read = 0;
+                std::memcpy(&read, buffer.data() + 1, sizeof read);
+                EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << read << " instead of " << expected;
+            } else {
+                int64_t expected = 0;
+                const auto result = asterisks ? std::from_chars_result{begin, std::errc()}
+                                              : std::from_chars(begin, end, expected);
+                if (result.ec == std::errc::result_out_of_range)
+                    expected = compact[0] == '-' ? std::numeric_limits<int64_t>::min()
+                                                 : std::numeric_limits<int64_t>::max();
+                else if (result.ec != std::errc())
+                    expected = 0;
+                int64_t read = 0;
+                std::memcpy(&read, buffer.data() + 1, sizeof read);
+                EXPECT_EQ(read, expected);
+            }
+        }
 }
 
 // A number field is read back without parsing only while it holds the bytes last written to it:
@@ -635,6 +705,51 @@ TEST_F(DbfTest, OemTablesStoreCp850AndReadBackAnsi)
     EXPECT_EQ(Peek(1, 1), "Espa\xA4" "a  ");
     ReadRecord(*CurrentWorkArea(), 1);
     EXPECT_EQ(FieldAsText(1), "Espa\xF1" "a  ");
+}
+
+// Every character, alone among plain ones or not, is stored in the table's code page, and the
+// record buffer after the append, and after a later read, holds what reading that back gives, in
+// either kind of table.
+TEST_F(DbfTest, AppendedTextIsStoredInTheTableCodePageAndReadBackFromIt)
+{
+    for (bool ansi : {false, true}) {
+        SCOPED_TRACE(ansi ? "ANSI table" : "OEM table");
+        TzAnsiTables = ansi;
+        create("cp.dbf", {{"texto", 'C', 4, 0}, {"x", 'N', 6, 2}});
+        Use(dir.file("cp.dbf") + " EXCLUSIVE");
+        std::vector<std::string> written;
+        for (int c = 0; c < 256; ++c)
+            written.push_back(std::string("ab") + static_cast<char>(c) + "d");
+        written.push_back("abcd");
+        for (const std::string& t : written) {
+            setText(1, t);
+            setReal(2, 1.5);
+            Append();
+            ASSERT_EQ(TzErrorCode, 0);
+            const std::string stored = ansi ? t : platform::ansiToOem(t);
+            const std::string readBack = ansi ? t : platform::oemToAnsi(stored);
+            const uint8_t* field = FieldAddress(1);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(field + 1), field[0]), readBack)
+                << int(static_cast<uint8_t>(t[2]));
+            EXPECT_EQ(realOf(2), 1.5);
+        }
+        CloseArea();
+        const auto bytes = bytesOf("cp.dbf");
+        const size_t header = 32 + 2 * 32 + 1;
+        ASSERT_EQ(bytes.size(), header + written.size() * 11 + 1);
+        for (size_t r = 0; r < written.size(); ++r) {
+            const std::string stored = ansi ? written[r] : platform::ansiToOem(written[r]);
+            EXPECT_EQ(text(bytes, header + r * 11, 11), " " + stored + "  1.50") << r;
+        }
+        Use(dir.file("cp.dbf") + " EXCLUSIVE");
+        for (size_t r = 0; r < written.size(); ++r) {
+            ReadRecord(*CurrentWorkArea(), static_cast<int32_t>(r + 1));
+            const std::string readBack = ansi ? written[r] : platform::oemToAnsi(platform::ansiToOem(written[r]));
+            const uint8_t* field = FieldAddress(1);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(field + 1), field[0]), readBack) << r;
+        }
+        CloseArea();
+    }
 }
 
 TEST_F(DbfTest, FieldNamesAreUpperCasedAndTypesFromTheFile)

@@ -3,11 +3,14 @@
 #include "engine/dbf/tests/child_process.h"
 #include "engine/dbf/tests/engine_fixture.h"
 #include "engine/dbf/tz_lock.h"
+#include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_record.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace tz {
 namespace {
@@ -280,6 +283,45 @@ TEST_F(WorkAreaTest, RecCountSeesAppendsOfAnotherProcess)
     EXPECT_EQ(bytes[4], 4);
     EXPECT_EQ(bytes.size(), 193u + 4 * 34 + 1);
     EXPECT_EQ(bytes.back(), 0x1A);
+}
+
+// A walk forward through a shared table reaches the records another open appended while it was
+// under way, one by one, and ends after the last of them.
+TEST_F(WorkAreaTest, AForwardWalkOfASharedTableReachesRecordsAppendedMeanwhile)
+{
+    auto appendNodes = [](std::initializer_list<int64_t> nodes) {
+        ASSERT_TRUE(ALock());
+        for (int64_t node : nodes) {
+            ClearRecord();
+            std::memcpy(FieldAddress(1), &node, sizeof node);
+            Append();
+            ASSERT_EQ(TzErrorCode, 0);
+        }
+        Unlock();
+    };
+    auto nodeHere = [] {
+        int64_t node = 0;
+        std::memcpy(&node, FieldAddress(1), sizeof node);
+        return node;
+    };
+    Select(1);
+    Use("NODOS");
+    appendNodes({11, 12});
+    Select(2);
+    Use("NODOS ALIAS OTRA");
+    Select(1);
+    GoTop();
+    Skip(1);
+    ASSERT_EQ(RecNo(), 2);
+    Select(2);
+    appendNodes({13, 14});
+    Select(1);
+    std::vector<int64_t> walked = {11, nodeHere()};
+    for (Skip(1); !dEOF(); Skip(1))
+        walked.push_back(nodeHere());
+    EXPECT_EQ(walked, (std::vector<int64_t>{11, 12, 13, 14}));
+    EXPECT_EQ(RecNo(), 5);
+    EXPECT_EQ(TzErrorCode, 0);
 }
 
 TEST_F(WorkAreaTest, SwitchExclusiveOnAndOff)

@@ -8,6 +8,17 @@
 
 namespace frame {
 
+MatrizBarra MatrizSimetrica(const double (&k)[7][7])
+{
+    MatrizBarra m{};
+    for (int r = 1; r <= 6; ++r)
+        for (int col = r; col <= 6; ++col) {
+            m[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(col - 1)] = k[r][col];
+            m[static_cast<std::size_t>(col - 1)][static_cast<std::size_t>(r - 1)] = k[r][col];
+        }
+    return m;
+}
+
 SolverBanda::SolverBanda(LimitesBanda limites)
     : limites_(limites)
 {

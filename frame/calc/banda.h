@@ -11,6 +11,10 @@ namespace frame {
 // (node i: 1, 2, 3; node j: 1, 2, 3), full and symmetric.
 using MatrizBarra = std::array<std::array<double, 6>, 6>;
 
+// The full matrix of an element whose stiffness is written as its upper triangle k[r][c], c >= r,
+// with rows and columns numbered 1..6 (row and column 0 unused).
+MatrizBarra MatrizSimetrica(const double (&k)[7][7]);
+
 // What tells one program's banded system from another's.
 struct LimitesBanda {
     int SemiBandaMaxima = 0;   // coefficients per band row

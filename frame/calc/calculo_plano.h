@@ -3,6 +3,7 @@
 #include "frame/calc/banda.h"
 #include "frame/calc/calculo_base.h"
 #include "frame/calc/corrida.h"
+#include "frame/calc/direccion_barra.h"
 #include "frame/calc/tablas_calculo.h"
 #include "frame/model/result_store.h"
 
@@ -147,6 +148,16 @@ public:
         std::vector<std::array<double, 6>>().swap(esfuerzosFijos_);
     }
 
+    // The node displacements into the result blocks, the third degree turned back to the model's.
+    void GuardaDesplazamientos()
+    {
+        M& m = *this->Modelo;
+        for (int k = 1; k <= m.NumNodos; ++k) {
+            const std::array<double, 3> u = Grados(k);
+            m.ResNodo(this->Hipotesis, k).values = {u[0], u[1], -u[2]};
+        }
+    }
+
 protected:
     void iniciaModeloPlano()
     {
@@ -216,6 +227,24 @@ protected:
                 this->Progreso().MuestraPaso("Barra :" + std::to_string(b) + " / " + std::to_string(barras));
             visita(b, filas[static_cast<std::size_t>(b)]);
         }
+    }
+
+    // The section and material of bar b; only for a bar whose numbers the bar checks found defined.
+    const auto& Seccion(int b) const { return this->Modelo->Secciones.Sec[this->Modelo->BarraSec[b]]; }
+    const auto& Material(int b) const { return this->Modelo->Materiales.Mat[this->Modelo->BarraMat[b]]; }
+
+    // Length and direction of bar b on the nodes' current coordinates.
+    Direccion DireccionActual(int b) const
+    {
+        const M& m = *this->Modelo;
+        return DireccionBarra(m.NodoX[m.BarraI[b]], m.NodoY[m.BarraI[b]], m.NodoX[m.BarraJ[b]], m.NodoY[m.BarraJ[b]]);
+    }
+
+    // The band's displacements of a node in its three degrees.
+    std::array<double, 3> Grados(int nodo) const
+    {
+        return {this->solver_.Desplazamiento(nodo, 1), this->solver_.Desplazamiento(nodo, 2),
+            this->solver_.Desplazamiento(nodo, 3)};
     }
 
     // Both ends of bar b are nodes of the model.

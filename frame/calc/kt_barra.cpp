@@ -60,13 +60,7 @@ frame::MatrizBarra RigidezBarra(const Direccion& d, double EF, double EJ, const 
     k[3][3] = 4 * EJ * f.f4i / L;
     k[3][6] = 2 * EJ * f.f2 / L;
     k[6][6] = 4 * EJ * f.f4j / L;
-    frame::MatrizBarra m{};
-    for (int r = 1; r <= 6; ++r)
-        for (int col = r; col <= 6; ++col) {
-            m[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(col - 1)] = k[r][col];
-            m[static_cast<std::size_t>(col - 1)][static_cast<std::size_t>(r - 1)] = k[r][col];
-        }
-    return m;
+    return frame::MatrizSimetrica(k);
 }
 
 CargaResuelta ResuelveCarga(const DefinicionCarga& carga, double factor, const BarraCargada& barra)

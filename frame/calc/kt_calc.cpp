@@ -66,16 +66,6 @@ void TCalculo::ArticulaNodos()
     }
 }
 
-const TSeccion& TCalculo::Seccion(int b) const
-{
-    return Modelo->Secciones.Sec[Modelo->BarraSec[b]];
-}
-
-const TMaterial& TCalculo::Material(int b) const
-{
-    return Modelo->Materiales.Mat[Modelo->BarraMat[b]];
-}
-
 bool TCalculo::BarrasValidas()
 {
     const TKantra& m = *Modelo;
@@ -84,12 +74,6 @@ bool TCalculo::BarrasValidas()
             const double EF = static_cast<double>(Material(b).E) * Seccion(b).F;
             return EF > 0 && std::isfinite(EF) && Seccion(b).J >= 0 && std::isfinite(Material(b).CRP);
         });
-}
-
-Direccion TCalculo::DireccionActual(int b) const
-{
-    const TKantra& m = *Modelo;
-    return DireccionBarra(m.NodoX[m.BarraI[b]], m.NodoY[m.BarraI[b]], m.NodoX[m.BarraJ[b]], m.NodoY[m.BarraJ[b]]);
 }
 
 void TCalculo::ArmaRigidez()
@@ -151,17 +135,6 @@ void TCalculo::ArmaCargas()
     });
 }
 
-void TCalculo::GuardaDesplazamientos()
-{
-    TKantra& m = *Modelo;
-    for (int k = 1; k <= m.NumNodos; ++k) {
-        TResNodo& r = m.ResNodo(Hipotesis, k);
-        r.DX() = solver_.Desplazamiento(k, 1);
-        r.DY() = solver_.Desplazamiento(k, 2);
-        r.Giro() = -solver_.Desplazamiento(k, 3);
-    }
-}
-
 void TCalculo::EsfuerzosExtremos()
 {
     TKantra& m = *Modelo;
@@ -169,14 +142,9 @@ void TCalculo::EsfuerzosExtremos()
         const TMaterial& mat = Material(b);
         const TSeccion& sec = Seccion(b);
         const double E = mat.E;
-        const int i = m.BarraI[b], j = m.BarraJ[b];
-        const std::array<double, 3> ui{solver_.Desplazamiento(i, 1), solver_.Desplazamiento(i, 2),
-                                       solver_.Desplazamiento(i, 3)};
-        const std::array<double, 3> uj{solver_.Desplazamiento(j, 1), solver_.Desplazamiento(j, 2),
-                                       solver_.Desplazamiento(j, 3)};
         const Extremos x = EsfuerzosBarra(DireccionActual(b), E * sec.F, E * sec.J,
-                                          FactoresLiberacion(m.BarraRel[b], mat.CRP), ui, uj,
-                                          esfuerzosFijos_[static_cast<std::size_t>(b)]);
+            FactoresLiberacion(m.BarraRel[b], mat.CRP), Grados(m.BarraI[b]), Grados(m.BarraJ[b]),
+            esfuerzosFijos_[static_cast<std::size_t>(b)]);
         m.ResExtremos(Hipotesis, b).values = {x.Mi, x.Ni, x.Qi, x.Mj, x.Nj, x.Qj};
     }
 }

@@ -40,7 +40,6 @@ public:
     void ArticulaNodos();
     void ArmaRigidez();
     void ArmaCargas();
-    void GuardaDesplazamientos();
     void EsfuerzosExtremos();
     void Solicitaciones();
 
@@ -49,9 +48,6 @@ private:
     // or gives no axial stiffness. Reported as a mechanism at its end i.
     bool BarrasValidas();
     BarraCargada Cargada(int b) const;
-    Direccion DireccionActual(int b) const;
-    const TSeccion& Seccion(int b) const;
-    const TMaterial& Material(int b) const;
     bool ResultadosFinitos() const;
 };
 

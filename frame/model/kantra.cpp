@@ -51,28 +51,17 @@ void TKantra::AgregaRestriccion(double Nodo, double RX, double RY, double RG, do
 void TKantra::AgregaMaterial(char Tipo, double Nro, double E, double cT, double Br, double Bs, double CRP,
     double Filo)
 {
-    Error.Limpia();
-    long long k = frame::Truncado(Nro);
-    if (!numeroCorrelativo(k, Materiales.Num, MaxMateriales, ErrNumeroMaterial, ErrMaxMateriales))
+    TMaterial* m = defineMaterial(Nro, Tipo, E, cT, Br, Bs, CRP);
+    if (!m)
         return;
-    Materiales.Num = static_cast<std::uint16_t>(std::max<long long>(Materiales.Num, k));
-    TMaterial& m = Materiales.Mat[k];
-    m.E = static_cast<float>(E);
-    m.cT = static_cast<float>(cT);
-    m.Br = static_cast<float>(Br);
-    m.SFl = static_cast<float>(Br);
-    m.Bs = static_cast<float>(Bs);
-    m.CRP = static_cast<float>(CRP);
-    m.Filo = static_cast<std::uint8_t>(std::clamp<long long>(frame::Truncado(Filo), 0, 255));
-    m.Tipo = Tipo;
+    m->SFl = static_cast<float>(Br);
+    m->Filo = static_cast<std::uint8_t>(std::clamp<long long>(frame::Truncado(Filo), 0, 255));
 }
 
 void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, double J, double b, double d,
     double b0, double d0, double h, double hp)
 {
-    Error.Limpia();
-    long long k = frame::Truncado(Nro);
-    numeroCorrelativo(k, Secciones.Num, MaxSecciones, ErrNumeroSeccion, ErrMaxSecciones);
+    const long long k = numeroDeSeccion(Nro);
     long long grupo = 0;
     long long codigo = 0;
     if (Tipo == 'A') {
@@ -91,20 +80,11 @@ void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, d
     }
     if (Error.flag)
         return;
-    Secciones.Num = static_cast<std::uint16_t>(std::max<long long>(Secciones.Num, k));
-    TSeccion& s = Secciones.Sec[k];
+    TSeccion& s = defineSeccion(k, Tipo, J, b, d, b0, d0, h, hp);
     s.F = static_cast<float>(F);
-    s.J = static_cast<float>(J);
-    s.b = static_cast<float>(b);
-    s.d = static_cast<float>(d);
-    s.b0 = static_cast<float>(b0);
-    s.d0 = static_cast<float>(d0);
-    s.h = static_cast<float>(h);
-    s.hp = static_cast<float>(hp);
     s.Grupo = Tipo == 'A' ? static_cast<std::int32_t>(grupo) : 0;
     s.Codigo = Tipo == 'A' ? static_cast<std::int32_t>(codigo) : 0;
     s.Inv = Tipo == 'A' ? Inv : 0;
-    s.Tipo = Tipo;
 }
 
 void TKantra::DefineCarga(double Nro, double Tipo, bool Local, double L1, double L2, double q1, double q2,
@@ -148,32 +128,14 @@ void TKantra::AgregaSismo(double Hipotesis, double Z, double M_C, double Q_C, do
 
 // Results and queries
 
+// RX, RY and RM at a bar end: its forces turned from the bar's axes to X and Y.
 void TKantra::CalculaReacciones(int h)
 {
-    for (int r = 1; r <= NumApoyos; ++r) {
-        const int c = ApoyoNodo[r];
-        double rx = 0, ry = 0, rm = 0;
-        for (int j = 1; j <= NumBarras; ++j) {
-            if (BarraI[j] != c && BarraJ[j] != c)
-                continue;
-            const double a = AnguloBarra(j);
-            const TResExtremos& e = ResExtremos(h, j);
-            if (BarraI[j] == c) {
-                rx += -std::cos(a) * e.Ni() + std::sin(a) * e.Qi();
-                ry += -std::sin(a) * e.Ni() - std::cos(a) * e.Qi();
-                rm += e.Mi();
-            }
-            if (BarraJ[j] == c) {
-                rx += std::cos(a) * e.Nj() - std::sin(a) * e.Qj();
-                ry += std::sin(a) * e.Nj() + std::cos(a) * e.Qj();
-                rm -= e.Mj();
-            }
-        }
-        Reacciones.RX(h, r) = rx;
-        Reacciones.RY(h, r) = ry;
-        Reacciones.RM(h, r) = rm;
-    }
-    restaCargasDeNodos(h);
+    sumaReacciones(h, [](double a, const TResExtremos& e, bool enI) -> std::array<double, 3> {
+        if (enI)
+            return {-std::cos(a) * e.Ni() + std::sin(a) * e.Qi(), -std::sin(a) * e.Ni() - std::cos(a) * e.Qi(), e.Mi()};
+        return {std::cos(a) * e.Nj() - std::sin(a) * e.Qj(), std::sin(a) * e.Nj() + std::cos(a) * e.Qj(), -e.Mj()};
+    });
 }
 
 double TKantra::LongBarraInicial(int b) const

@@ -74,33 +74,22 @@ struct TResortes : frame::ListaPorApoyo<MaxApoyos> {
     frame::Array1<float, MaxApoyos> KX, KY, KG;
 };
 
-struct TSeccion {
-    float F = 0, J = 0, b = 0, d = 0, b0 = 0, d0 = 0, h = 0, hp = 0;
-    char Tipo = 0;
+// A frame section adds its area and, for a steel profile, the profile it was taken from.
+struct TSeccion : frame::SeccionPlana {
+    float F = 0;
     std::int32_t Grupo = 0;  // steel profile group
     std::int32_t Codigo = 0; // steel profile code
     std::uint8_t Inv = 0;    // inverted profile
 };
 
-struct TSecciones {
-    std::uint16_t Num = 0;
-    frame::Array1<TSeccion, MaxSecciones> Sec;
-};
+using TSecciones = frame::SeccionesPlanas<TSeccion>;
 
-struct TMaterial {
-    float E = 0, cT = 0;
-    float Br = 0; // concrete strength or steel yield
-    float Bs = 0;
-    char Tipo = 0;
-    float CRP = 0;
+struct TMaterial : frame::MaterialPlano {
     std::uint8_t Filo = 0;
     float SFl = 0; // copy of Br
 };
 
-struct TMateriales {
-    std::uint16_t Num = 0;
-    frame::Array1<TMaterial, MaxMateriales> Mat;
-};
+using TMateriales = frame::MaterialesPlanos<TMaterial>;
 
 using TSismo = frame::TSismo<MaxHipotesis>;
 

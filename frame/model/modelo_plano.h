@@ -8,6 +8,7 @@
 #include "frame/model/modelo_base.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -52,6 +53,37 @@ inline constexpr int GrupoMomento = 1;
 inline constexpr int GrupoCorte = 2;
 inline constexpr int GrupoGiro = 4;
 } // namespace plano
+
+// The section fields both plane elements have: the bending inertia J and the shape the section is
+// drawn and sized by (type letter, widths, depths).
+struct SeccionPlana {
+    float J = 0, b = 0, d = 0, b0 = 0, d0 = 0, h = 0, hp = 0;
+    char Tipo = 0;
+};
+
+// The material fields both plane elements have.
+struct MaterialPlano {
+    float E = 0, cT = 0;
+    float Br = 0; // concrete strength (in the frame also the steel yield)
+    float Bs = 0; // steel strength
+    char Tipo = 0;
+    float CRP = 0;
+};
+
+// The defined sections (materials) 1..Num of a plane model, each of the element's own type.
+template <class Seccion>
+struct SeccionesPlanas {
+    using Elemento = Seccion;
+    std::uint16_t Num = 0;
+    Array1<Seccion, plano::MaxSecciones> Sec;
+};
+
+template <class Material>
+struct MaterialesPlanos {
+    using Elemento = Material;
+    std::uint16_t Num = 0;
+    Array1<Material, plano::MaxMateriales> Mat;
+};
 
 // Seismic data of the hypotheses, carried to the tables and the dimensioning.
 template <std::size_t N>
@@ -362,6 +394,83 @@ protected:
         for (TablaModelo t : {TablaModelo::BACE, TablaModelo::CANE, TablaModelo::CAR, TablaModelo::DEN,
                  TablaModelo::SBN, TablaModelo::APOR})
             this->tablas().VaciaTabla(t);
+    }
+
+    // The number of a new or redefined section, checked: the error is set when it is refused.
+    long long numeroDeSeccion(double Nro)
+    {
+        this->Error.Limpia();
+        const long long k = Truncado(Nro);
+        this->numeroCorrelativo(k, this->Secciones.Num, plano::MaxSecciones, ErrNumeroSeccion, ErrMaxSecciones);
+        return k;
+    }
+
+    // Defines section k, whose number was accepted, with the fields of every plane section; the
+    // element stores its own in the entry returned.
+    typename Tipo::Secciones::Elemento& defineSeccion(long long k, char tipo, double J, double b, double d,
+        double b0, double d0, double h, double hp)
+    {
+        this->Secciones.Num = static_cast<std::uint16_t>(std::max<long long>(this->Secciones.Num, k));
+        auto& s = this->Secciones.Sec[k];
+        s.J = static_cast<float>(J);
+        s.b = static_cast<float>(b);
+        s.d = static_cast<float>(d);
+        s.b0 = static_cast<float>(b0);
+        s.d0 = static_cast<float>(d0);
+        s.h = static_cast<float>(h);
+        s.hp = static_cast<float>(hp);
+        s.Tipo = tipo;
+        return s;
+    }
+
+    // Defines material Nro (1..defined + 1) with the fields of every plane material; the element
+    // stores its own in the entry returned. Null, with the error set, when the number is refused.
+    typename Tipo::Materiales::Elemento* defineMaterial(double Nro, char tipo, double E, double cT, double Br,
+        double Bs, double CRP)
+    {
+        this->Error.Limpia();
+        const long long k = Truncado(Nro);
+        if (!this->numeroCorrelativo(k, this->Materiales.Num, plano::MaxMateriales, ErrNumeroMaterial,
+                ErrMaxMateriales))
+            return nullptr;
+        this->Materiales.Num = static_cast<std::uint16_t>(std::max<long long>(this->Materiales.Num, k));
+        auto* m = &this->Materiales.Mat[k];
+        m->E = static_cast<float>(E);
+        m->cT = static_cast<float>(cT);
+        m->Br = static_cast<float>(Br);
+        m->Bs = static_cast<float>(Bs);
+        m->CRP = static_cast<float>(CRP);
+        m->Tipo = tipo;
+        return m;
+    }
+
+    // The reactions of hypothesis h: at each restriction, the sum over the bar ends at its node of
+    // what `extremo(angulo, fuerzas, enI)` gives for that end (end i before end j, bars in index
+    // order), less the node loads.
+    template <class Extremo>
+    void sumaReacciones(int h, Extremo extremo)
+    {
+        for (int r = 1; r <= this->NumApoyos; ++r) {
+            const int n = this->ApoyoNodo[r];
+            std::array<double, 3> suma{};
+            auto agrega = [&suma](const std::array<double, 3>& aporte) {
+                for (std::size_t g = 0; g < 3; ++g)
+                    suma[g] += aporte[g];
+            };
+            for (int b = 1; b <= this->NumBarras; ++b) {
+                if (this->BarraI[b] != n && this->BarraJ[b] != n)
+                    continue;
+                const double a = AnguloBarra(b);
+                const auto& e = this->ResExtremos(h, b);
+                if (this->BarraI[b] == n)
+                    agrega(extremo(a, e, true));
+                if (this->BarraJ[b] == n)
+                    agrega(extremo(a, e, false));
+            }
+            for (int g = 1; g <= 3; ++g)
+                this->Reacciones.at(g, h, r) = suma[static_cast<std::size_t>(g - 1)];
+        }
+        restaCargasDeNodos(h);
     }
 
     // Removes the bar numbered Nro with its bar loads; the index it had, 0 when there is none.

@@ -57,13 +57,7 @@ frame::MatrizBarra RigidezBarra(const Direccion& d, double EJ, double GJ, const 
     k[5][5] = kt * c * c + f[10] * k4 * s * s;
     k[5][6] = (kt - f[10] * k4) * s * c;
     k[6][6] = f[10] * k4 * c * c + kt * s * s;
-    frame::MatrizBarra m{};
-    for (int r = 1; r <= 6; ++r)
-        for (int col = r; col <= 6; ++col) {
-            m[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(col - 1)] = k[r][col];
-            m[static_cast<std::size_t>(col - 1)][static_cast<std::size_t>(r - 1)] = k[r][col];
-        }
-    return m;
+    return frame::MatrizSimetrica(k);
 }
 
 CargaResuelta ResuelveCarga(const frame::DefinicionCarga& carga, double factor, const BarraCargada& barra)

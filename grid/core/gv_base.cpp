@@ -35,39 +35,18 @@ void TKantra::AgregaRestriccion(double Nodo, double RZ, double RYZ, double RXZ, 
 
 void TKantra::AgregaMaterial(char Tipo, double Nro, double E, double G, double cT, double Br, double Bs, double CRP)
 {
-    Error.Limpia();
-    const long long k = Truncado(Nro);
-    if (!numeroCorrelativo(k, Materiales.Num, MaxMateriales, ErrNumeroMaterial, ErrMaxMateriales))
-        return;
-    Materiales.Num = static_cast<std::uint16_t>(std::max<long long>(Materiales.Num, k));
-    TMaterial& m = Materiales.Mat[k];
-    m.E = static_cast<float>(E);
-    m.G = static_cast<float>(G);
-    m.cT = static_cast<float>(cT);
-    m.Br = static_cast<float>(Br);
-    m.Bs = static_cast<float>(Bs);
-    m.CRP = static_cast<float>(CRP);
-    m.Tipo = Tipo;
+    TMaterial* m = defineMaterial(Nro, Tipo, E, cT, Br, Bs, CRP);
+    if (m)
+        m->G = static_cast<float>(G);
 }
 
 void TKantra::AgregaSeccion(char Tipo, double Nro, double Jt, double J, double b, double d, double b0, double d0,
     double h, double hp)
 {
-    Error.Limpia();
-    const long long k = Truncado(Nro);
-    if (!numeroCorrelativo(k, Secciones.Num, MaxSecciones, ErrNumeroSeccion, ErrMaxSecciones))
+    const long long k = numeroDeSeccion(Nro);
+    if (Error.flag)
         return;
-    Secciones.Num = static_cast<std::uint16_t>(std::max<long long>(Secciones.Num, k));
-    TSeccion& s = Secciones.Sec[k];
-    s.Jt = static_cast<float>(Jt);
-    s.J = static_cast<float>(J);
-    s.b = static_cast<float>(b);
-    s.d = static_cast<float>(d);
-    s.b0 = static_cast<float>(b0);
-    s.d0 = static_cast<float>(d0);
-    s.h = static_cast<float>(h);
-    s.hp = static_cast<float>(hp);
-    s.Tipo = Tipo;
+    defineSeccion(k, Tipo, J, b, d, b0, d0, h, hp).Jt = static_cast<float>(Jt);
 }
 
 void TKantra::DefineCarga(double Nro, double Tipo, double L1, double L2, double Q1, double Q2, double Ang, bool Local)
@@ -86,33 +65,16 @@ void TKantra::DefineCarga(double Nro, double Tipo, double L1, double L2, double 
     tablas().GrabaCarga(static_cast<int>(nro), tipo, Local, L1, L2, Q1, Q2, Ang);
 }
 
+// RZ, RYZ and RXZ at a bar end: its bending and torsion moments turned from the bar's axes to the
+// planes YZ and XZ.
 void TKantra::CalculaReacciones(int h)
 {
-    for (int r = 1; r <= NumApoyos; ++r) {
-        const int n = ApoyoNodo[r];
-        double rz = 0, ryz = 0, rxz = 0;
-        for (int b = 1; b <= NumBarras; ++b) {
-            if (BarraI[b] != n && BarraJ[b] != n)
-                continue;
-            const double a = AnguloBarra(b);
-            const double c = std::cos(a), s = std::sin(a);
-            const TResExtremos& e = ResExtremos(h, b);
-            if (BarraI[b] == n) {
-                rz -= e.Vi();
-                ryz += -c * e.Ti() - s * e.Mi();
-                rxz += s * e.Ti() - c * e.Mi();
-            }
-            if (BarraJ[b] == n) {
-                rz += e.Vj();
-                ryz += c * e.Tj() + s * e.Mj();
-                rxz += -s * e.Tj() + c * e.Mj();
-            }
-        }
-        Reacciones.RZ(h, r) = rz;
-        Reacciones.RYZ(h, r) = ryz;
-        Reacciones.RXZ(h, r) = rxz;
-    }
-    restaCargasDeNodos(h);
+    sumaReacciones(h, [](double a, const TResExtremos& e, bool enI) -> std::array<double, 3> {
+        const double c = std::cos(a), s = std::sin(a);
+        if (enI)
+            return {-e.Vi(), -c * e.Ti() - s * e.Mi(), s * e.Ti() - c * e.Mi()};
+        return {e.Vj(), c * e.Tj() + s * e.Mj(), -s * e.Tj() + c * e.Mj()};
+    });
 }
 
 // A force RZ at (X, Y) adds (Y - Y1) RZ about X and -(X - X1) RZ about Y: so (X - X1) RZ in the

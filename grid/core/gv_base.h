@@ -75,28 +75,18 @@ struct TResortes : frame::ListaPorApoyo<MaxApoyos> {
     frame::Array1<float, MaxApoyos> KZ, KYZ, KXZ;
 };
 
-struct TSeccion {
-    float Jt = 0, J = 0, b = 0, d = 0, b0 = 0, d0 = 0, h = 0, hp = 0;
-    char Tipo = 0;
+// A grid section adds its torsion constant, a grid material its shear modulus.
+struct TSeccion : frame::SeccionPlana {
+    float Jt = 0;
 };
 
-struct TSecciones {
-    std::uint16_t Num = 0;
-    frame::Array1<TSeccion, MaxSecciones> Sec;
+using TSecciones = frame::SeccionesPlanas<TSeccion>;
+
+struct TMaterial : frame::MaterialPlano {
+    float G = 0;
 };
 
-struct TMaterial {
-    float E = 0, G = 0, cT = 0;
-    float Br = 0; // concrete strength
-    float Bs = 0; // steel strength
-    char Tipo = 0;
-    float CRP = 0;
-};
-
-struct TMateriales {
-    std::uint16_t Num = 0;
-    frame::Array1<TMaterial, MaxMateriales> Mat;
-};
+using TMateriales = frame::MaterialesPlanos<TMaterial>;
 
 // Seismic data of the hypotheses: never set by the grid program, carried to the tables and the
 // dimensioning as they are.

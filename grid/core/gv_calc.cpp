@@ -54,25 +54,9 @@ void TCalculo::ArmaBanda()
     CalculoPlano::ArmaBanda();
 }
 
-const TSeccion& TCalculo::Seccion(int b) const
-{
-    return Modelo->Secciones.Sec[Modelo->BarraSec[b]];
-}
-
-const TMaterial& TCalculo::Material(int b) const
-{
-    return Modelo->Materiales.Mat[Modelo->BarraMat[b]];
-}
-
-Direccion TCalculo::DireccionDe(int b) const
-{
-    const TKantra& m = *Modelo;
-    return DireccionBarra(m.NodoX[m.BarraI[b]], m.NodoY[m.BarraI[b]], m.NodoX[m.BarraJ[b]], m.NodoY[m.BarraJ[b]]);
-}
-
 bool TCalculo::BarrasValidas()
 {
-    return barrasValidas([&](int b) { return nodosEnModelo(b) && DireccionDe(b).L > 0; },
+    return barrasValidas([&](int b) { return nodosEnModelo(b) && DireccionActual(b).L > 0; },
         [&](int b) {
             const double EJ = static_cast<double>(Material(b).E) * Seccion(b).J;
             const double GJ = static_cast<double>(Material(b).G) * Seccion(b).Jt;
@@ -87,7 +71,7 @@ void TCalculo::ArmaRigidez()
         const TMaterial& mat = Material(b);
         const TSeccion& sec = Seccion(b);
         solver_.SumaBarra(m.BarraI[b], m.BarraJ[b],
-            RigidezBarra(DireccionDe(b), double(mat.E) * sec.J, double(mat.G) * sec.Jt,
+            RigidezBarra(DireccionActual(b), double(mat.E) * sec.J, double(mat.G) * sec.Jt,
                 FactoresLiberacion(m.BarraRel[b], mat.CRP)));
     }
 }
@@ -98,7 +82,7 @@ BarraCargada TCalculo::Cargada(int b) const
     const TMaterial& mat = Material(b);
     const TSeccion& sec = Seccion(b);
     BarraCargada c;
-    c.d = DireccionDe(b);
+    c.d = DireccionActual(b);
     c.angulo = m.AnguloBarra(b);
     c.E = mat.E;
     c.J = sec.J;
@@ -154,30 +138,13 @@ void TCalculo::ArmaCargas()
     });
 }
 
-std::array<double, 3> TCalculo::Grados(int nodo) const
-{
-    return {solver_.Desplazamiento(nodo, 1), solver_.Desplazamiento(nodo, 2), solver_.Desplazamiento(nodo, 3)};
-}
-
-void TCalculo::GuardaDesplazamientos()
-{
-    TKantra& m = *Modelo;
-    for (int n = 1; n <= m.NumNodos; ++n) {
-        const std::array<double, 3> u = Grados(n);
-        TResNodo& r = m.ResNodo(Hipotesis, n);
-        r.W() = u[0];
-        r.GiroYZ() = u[1];
-        r.GiroXZ() = -u[2];
-    }
-}
-
 void TCalculo::EsfuerzosExtremos()
 {
     TKantra& m = *Modelo;
     for (int b = 1; b <= m.NumBarras; ++b) {
         const TMaterial& mat = Material(b);
         const TSeccion& sec = Seccion(b);
-        const Extremos x = EsfuerzosBarra(DireccionDe(b), double(mat.E) * sec.J, double(mat.G) * sec.Jt,
+        const Extremos x = EsfuerzosBarra(DireccionActual(b), double(mat.E) * sec.J, double(mat.G) * sec.Jt,
             FactoresLiberacion(m.BarraRel[b], mat.CRP), Grados(m.BarraI[b]), Grados(m.BarraJ[b]),
             esfuerzosFijos_[static_cast<std::size_t>(b)]);
         m.ResExtremos(Hipotesis, b).values = {x.Mi, x.Ti, x.Vi, x.Mj, x.Tj, x.Vj};

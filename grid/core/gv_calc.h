@@ -41,7 +41,6 @@ public:
     void ArmaBanda();
     void ArmaRigidez();
     void ArmaCargas();
-    void GuardaDesplazamientos();
     void EsfuerzosExtremos();
     void Solicitaciones();
 
@@ -52,10 +51,6 @@ private:
     // A temperature load needs the depth of the bar's section.
     bool TemperaturasValidas();
     BarraCargada Cargada(int b) const;
-    Direccion DireccionDe(int b) const;
-    const TSeccion& Seccion(int b) const;
-    const TMaterial& Material(int b) const;
-    std::array<double, 3> Grados(int nodo) const;
 };
 
 } // namespace gvx

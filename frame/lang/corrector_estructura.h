@@ -46,12 +46,15 @@ struct TextoEstructura {
     std::array<ComponenteCarga, 3> cargasNodo;
 };
 
+// A model that holds the loads of its bars by ranges of bars (the plane kinds).
+template <class Modelo>
+concept ConCargasDeBarra = requires(Modelo& modelo) { modelo.AsignaCargas(0, 0.0, 0.0, 0.0); };
+
 // The section readers that the three programs' languages share, written once over the program's
 // model (whose operations go by the same names in the three), how its kind of structure is written
-// (`TextoDelPrograma`), its language (`LenguajeDelPrograma`) and what the expression evaluator may
-// ask of its model. A program derives from it, inherits its constructor and reads its own sections.
-template <class Modelo, const TextoEstructura& (*TextoDelPrograma)(), const Lenguaje& (*LenguajeDelPrograma)(),
-    class ConsultasDelModelo = ConsultasModelo<Modelo>>
+// (`TextoDelPrograma`) and its language (`LenguajeDelPrograma`). A program derives from it,
+// inherits its constructor and reads its own sections.
+template <class Modelo, const TextoEstructura& (*TextoDelPrograma)(), const Lenguaje& (*LenguajeDelPrograma)()>
 class CorrectorEstructura : public Corrector {
 public:
     // `capacidad`: what the project tables can hold.
@@ -71,12 +74,22 @@ protected:
     static constexpr TipoCampo Real = TipoCampo::Real;
     static constexpr TipoCampo Bandera = TipoCampo::Bandera;
 
-    // The readers of the sections every kind has but reads its own way, and of the program's own
-    // sections.
+    // The readers of the sections every kind has but reads its own way.
     virtual void LeeBarras() = 0;
     virtual void LeeMateriales() = 0;
     virtual void LeeSecciones() = 0;
-    virtual void LeeSeccionPropia(int codigo) = 0;
+    // The readers of the sections of some kinds only. A kind whose language has such a section
+    // but reads nothing of it (the frame's steel design and joints) accepts its lines as they are.
+    virtual void LeeCargas() {}
+    virtual void LeeCalculo() {}
+    virtual void LeeSismo() {}
+    virtual void LeeDimensionamiento() {}
+    virtual void LeeUniones() {}
+    virtual void LeeHipotesisA() {}
+    virtual void LeePesoPropio() {}
+    virtual void LeeGNodos() {}
+    virtual void LeeGBarras() {}
+    virtual void LeeHipotesisD() {}
 
     void LeeSeccion(int codigo) final
     {
@@ -88,12 +101,26 @@ protected:
         case SecSecciones: LeeSecciones(); break;
         case SecAsignaS: LeeAsignaS(); break;
         case SecAsignaM: LeeAsignaM(); break;
+        case SecCargas: LeeCargas(); break;
         case SecEstado: LeeEstado(); break;
+        case SecCargasB:
+            if constexpr (ConCargasDeBarra<Modelo>)
+                LeeCargasB();
+            break;
         case SecCargasN: LeeCargasN(); break;
         case SecHipotesis: LeeHipotesis(); break;
         case SecSacaBarras: LeeSacaBarras(); break;
         case SecSacaNodos: LeeSacaNodos(); break;
-        default: LeeSeccionPropia(codigo); break;
+        case SecCalculo: LeeCalculo(); break;
+        case SecSismo: LeeSismo(); break;
+        case SecDimensionamiento: LeeDimensionamiento(); break;
+        case SecUniones: LeeUniones(); break;
+        case SecHipotesisA: LeeHipotesisA(); break;
+        case SecPesoPropio: LeePesoPropio(); break;
+        case SecGNodos: LeeGNodos(); break;
+        case SecGBarras: LeeGBarras(); break;
+        case SecHipotesisD: LeeHipotesisD(); break;
+        default: break;
         }
     }
 
@@ -227,6 +254,40 @@ protected:
             barra.dimr = V(NF());
         return !coeficiente
             || Caben(De("de la barra", V(1)), { { barra.dimr, "TzBar", "dimr", "El coeficiente de longitud" } });
+    }
+
+    // The checks of a concrete material ('H') of the plane kinds: both strengths Br and Bs (message
+    // `msgHormigon`) and a plastic reduction factor above 0 and up to 1 (message `msgReduccion`). A
+    // factor of 0 is refused for any type: a bar of that material would have no bending stiffness and
+    // the calculation could only call it a mechanism at one of its nodes. False when the line is
+    // refused.
+    bool ValidaHormigon(char tipo, double br, double bs, double crp, int msgHormigon, int msgReduccion)
+    {
+        if (tipo == 'H') {
+            if (br < 1e-8 || bs < 1e-8) {
+                Mensaje(msgHormigon);
+                return false;
+            }
+            if (crp < 1e-8 || crp > 1.0) {
+                Mensaje(msgReduccion);
+                return false;
+            }
+        }
+        if (crp < 1e-8) {
+            Mensaje(msgReduccion);
+            return false;
+        }
+        return true;
+    }
+
+    // Whether the modulus E of `material` ("del material 1") is positive, as every bar needs some
+    // stiffness; the line's error when it is not.
+    bool ModuloPositivo(double E, const std::string& material)
+    {
+        if (E > 0)
+            return true;
+        ErrorLinea("El m\xF3" "dulo E " + material + " debe ser mayor que cero");
+        return false;
     }
 
     // What a bar-load definition line gives: its type, the span (percent of the bar), the two
@@ -535,7 +596,7 @@ protected:
 
 private:
     const TextoEstructura& tipo_;
-    ConsultasDelModelo consultas_;
+    ConsultasDe<Modelo> consultas_;
     std::function<void()> copiaModelo_;
 };
 

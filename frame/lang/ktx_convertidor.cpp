@@ -5,23 +5,10 @@
 
 namespace ktx {
 
-namespace {
-
-const char* const kTitulo = "Conversi\xF3n Kantra_I";
-
-} // namespace
-
 std::string ConvertLine(std::string_view line, int& estado) { return frame::ConvierteLineaAntigua(line, estado); }
 
-bool ConvierteProyecto()
-{
-    return frame::ConvierteProyectoAntiguo(
-        frame::ThisProgram.textHeader, "* Convertido de Kantra_I : ", ConvertLine, kTitulo);
-}
+bool ConvierteProyecto() { return frame::ConvierteProyectoPlano(frame::ThisProgram.textHeader, "Kantra"); }
 
-frame::DatosConvertidor ConvertidorKantra()
-{
-    return { kTitulo, "Conversi\xF3n archivos Kantra_I  a Kantra Windows", ConvierteProyecto };
-}
+frame::DatosConvertidor ConvertidorKantra() { return frame::ConvertidorPlano("Kantra", ConvierteProyecto); }
 
 } // namespace ktx

@@ -45,18 +45,6 @@ std::string Corrector::TextoAngulo(double radianes, double factorG)
     return std::string(buffer, r.ptr);
 }
 
-void Corrector::LeeSeccionPropia(int codigo)
-{
-    switch (codigo) {
-    case SecCargas: LeeCargas(); break;
-    case SecCargasB: LeeCargasB(); break;
-    case SecCalculo: LeeCalculo(); break;
-    case SecSismo: LeeSismo(); break;
-    case SecHipotesisA: LeeHipotesisA(); break;
-    default: break; // steel design and joint lines are accepted and not read
-    }
-}
-
 void Corrector::LeeBarras()
 {
     DatosBarra barra;
@@ -83,33 +71,15 @@ void Corrector::LeeMateriales()
     const double E = V(2) * tension;
     const double br = V(5) * tension;
     const double bs = V(6) * tension;
-    if (NF() >= 5) {
-        if (tipo == 'A' && br < 1e-8) {
-            Mensaje(47);
-            return;
-        }
-        if (tipo == 'H') {
-            if (br < 1e-8 || bs < 1e-8) {
-                Mensaje(41);
-                return;
-            }
-            if (crp < 1e-8 || crp > 1.0) {
-                Mensaje(45);
-                return;
-            }
-        }
-    }
-    // A bar of this material would have no stiffness (or no bending stiffness): the calculation
-    // could only call it a mechanism at one of its nodes.
-    if (NF() >= 7 && crp < 1e-8) {
-        Mensaje(45);
+    if (tipo == 'A' && br < 1e-8) {
+        Mensaje(47);
         return;
     }
+    if (!ValidaHormigon(tipo, br, bs, crp, 41, 45))
+        return;
     const std::string material = De("del material", V(1));
-    if (!(E > 0)) {
-        ErrorLinea("El m\xF3" "dulo E " + material + " debe ser mayor que cero");
+    if (!ModuloPositivo(E, material))
         return;
-    }
     if (!Caben(material,
             { { E, "TzMat", "vale", "El m\xF3" "dulo E" }, { V(3), "TzMat", "valt", "El coeficiente t\xE9rmico" },
                 { br, "TzMat", "par1", tipo == 'A' ? "La tensi\xF3n de fluencia" : "El valor Br" },

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "frame/lang/corrector_estructura.h"
@@ -9,16 +8,13 @@
 
 namespace ktx {
 
-// What the expression evaluator may ask of the plane-frame model.
-using ConsultasKantra = frame::ConsultasModelo<TKantra>;
-
 // How a plane-frame project text writes its nodes, restraints and node loads.
 const frame::TextoEstructura& TextoKtx();
 
 // The check of a plane-frame project text (`TFEdt.Corregir` and its section readers): builds the
 // model from the text and ends by handing it to `copiaModelo`, the data module's copy of the model
 // into the project tables.
-class Corrector : public frame::CorrectorEstructura<TKantra, TextoKtx, LenguajeKtx, ConsultasKantra> {
+class Corrector : public frame::CorrectorEstructura<TKantra, TextoKtx, LenguajeKtx> {
 public:
     using CorrectorEstructura::CorrectorEstructura;
 
@@ -30,14 +26,11 @@ protected:
     void LeeBarras() override;
     void LeeMateriales() override;
     void LeeSecciones() override;
-    void LeeSeccionPropia(int codigo) override;
+    void LeeCargas() override;
+    void LeeCalculo() override;
+    void LeeSismo() override;
+    void LeeHipotesisA() override;
     void ChequeosLogicos() override;
-
-private:
-    void LeeCargas();
-    void LeeCalculo();
-    void LeeSismo();
-    void LeeHipotesisA();
 };
 
 } // namespace ktx

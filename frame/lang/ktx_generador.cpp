@@ -81,7 +81,7 @@ void GeneraProyecto(const std::vector<std::string>& cuerpo)
 
 frame::DatosGenerador GeneradorPortico()
 {
-    frame::DatosGenerador d = frame::GeneradorPlano(EscribeBlanco, GeneraProyecto);
+    frame::DatosGenerador d = frame::GeneradorPlano(EscribeBlanco, GeneraProyecto, CapacidadPortico, EscribePortico);
     d.tipoEstructura = "P\xF3rtico ";
     d.boceto = frame::BocetoPortico();
     d.paginaDatos = "Portico";
@@ -94,9 +94,6 @@ frame::DatosGenerador GeneradorPortico()
     d.cabeceraVanos[0] = "Vano";
     d.cabeceraPisos[0] = "Piso";
     d.cabeceraPisos[1] = "Altura [m]";
-    d.capacidad = CapacidadPortico;
-    d.estructura = [](const std::vector<double>& anchos, const std::vector<double>& alturas,
-                       const std::vector<double>&) { return EscribePortico(anchos, alturas); };
     return d;
 }
 

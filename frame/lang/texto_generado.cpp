@@ -230,7 +230,7 @@ void GeneraTexto(std::string_view primeraLinea, const std::vector<std::string>& 
 }
 
 DatosGenerador GeneradorPlano(std::function<std::vector<std::string>()> blanco,
-    std::function<void(const std::vector<std::string>& lineas)> genera)
+    std::function<void(const std::vector<std::string>& lineas)> genera, CapacidadMalla capacidad, EscribeMalla malla)
 {
     DatosGenerador d;
     d.maxVanos = 25;
@@ -240,7 +240,10 @@ DatosGenerador GeneradorPlano(std::function<std::vector<std::string>()> blanco,
     d.anchoInicial = "5.00";
     d.altoInicial = "3.00";
     d.cabeceraVanos[1] = "Ancho [m]";
+    d.capacidad = capacidad;
     d.blanco = std::move(blanco);
+    d.estructura = [malla](const std::vector<double>& anchos, const std::vector<double>& altos,
+                       const std::vector<double>&) { return malla(anchos, altos); };
     d.genera = std::move(genera);
     return d;
 }
@@ -319,6 +322,29 @@ bool ConvierteProyectoAntiguo(std::string_view primeraLinea, std::string_view ro
     conversion.primeraLinea = std::string(primeraLinea);
     conversion.titulo = std::move(titulo);
     return ConvierteArchivo(conversion);
+}
+
+namespace {
+
+std::string TituloConversionPlano(std::string_view programa)
+{
+    return "Conversi\xF3n " + std::string(programa) + "_I";
+}
+
+} // namespace
+
+bool ConvierteProyectoPlano(std::string_view primeraLinea, std::string_view programa)
+{
+    const std::string rotulo = "* Convertido de " + std::string(programa) + "_I : ";
+    const auto convierteLinea = [](std::string_view linea, int& estado) { return ConvierteLineaAntigua(linea, estado); };
+    return ConvierteProyectoAntiguo(primeraLinea, rotulo, convierteLinea, TituloConversionPlano(programa));
+}
+
+DatosConvertidor ConvertidorPlano(std::string_view programa, std::function<bool()> convierte)
+{
+    const std::string nombre(programa);
+    return { TituloConversionPlano(programa), "Conversi\xF3n archivos " + nombre + "_I  a " + nombre + " Windows",
+        std::move(convierte) };
 }
 
 bool ConvierteArchivo(const Conversion& conversion)

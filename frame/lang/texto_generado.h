@@ -153,11 +153,15 @@ struct DatosGenerador {
     std::function<void(const std::vector<std::string>& lineas)> genera;
 };
 
+// The lines of a generated plane mesh of spans `anchos` one way and `altos` the other.
+using EscribeMalla = std::vector<std::string> (*)(const std::vector<double>& anchos, const std::vector<double>& altos);
+
 // The generator dialog of the plane programs as far as they show it alike: up to 25 spans one way
-// and 60 the other, 3 by 10 at first, 5.00 and 3.00 m wide, the blank project of `blanco` and the
+// and 60 the other, 3 by 10 at first, 5.00 and 3.00 m wide, the blank project of `blanco`, the
+// mesh that `capacidad` allows and `malla` writes (a plane mesh takes no further numbers), and the
 // project text written by `genera`.
 DatosGenerador GeneradorPlano(std::function<std::vector<std::string>()> blanco,
-    std::function<void(const std::vector<std::string>& lineas)> genera);
+    std::function<void(const std::vector<std::string>& lineas)> genera, CapacidadMalla capacidad, EscribeMalla malla);
 
 // What a program's older-release converter dialog shows and does.
 struct DatosConvertidor {
@@ -224,5 +228,14 @@ bool ConvierteArchivo(const Conversion& conversion);
 // with the date. `titulo` is the caption of the question.
 bool ConvierteProyectoAntiguo(std::string_view primeraLinea, std::string_view rotulo,
     ConvierteLineaFn convierteLinea, std::string titulo);
+
+// The converter of a plane program named `programa` ("Kantra"), whose older release
+// (`programa` + "_I") wrote the older text form as ConvierteLineaAntigua reads it: converts the
+// project's older file into a project text whose first line is `primeraLinea`, as
+// ConvierteProyectoAntiguo does.
+bool ConvierteProyectoPlano(std::string_view primeraLinea, std::string_view programa);
+
+// The converter dialog of that plane program, converting through `convierte`.
+DatosConvertidor ConvertidorPlano(std::string_view programa, std::function<bool()> convierte);
 
 } // namespace frame

@@ -3,6 +3,7 @@
 #include "frame/util/model_queries.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace frame {
 
@@ -39,5 +40,10 @@ public:
     bool HasZ() const override { return true; }
     double NodeZAt(int index) const override { return this->modelo_.NodoZ[index]; }
 };
+
+// What the expression evaluator may ask of a model: one in space when it keeps Z coordinates.
+template <class Modelo>
+using ConsultasDe = std::conditional_t<requires(const Modelo& modelo) { modelo.NodoZ; },
+    ConsultasModeloEspacial<Modelo>, ConsultasModelo<Modelo>>;
 
 } // namespace frame

@@ -4,22 +4,10 @@
 
 namespace gvx {
 
-namespace {
-
-const char* const kTitulo = "Conversi\xF3n Gevra_I";
-
-} // namespace
-
 std::string ConvertLine(std::string_view line, int& estado) { return frame::ConvierteLineaAntigua(line, estado); }
 
-bool ConvierteProyecto()
-{
-    return frame::ConvierteProyectoAntiguo(frame::kGvx.textHeader, "* Convertido de Gevra_I : ", ConvertLine, kTitulo);
-}
+bool ConvierteProyecto() { return frame::ConvierteProyectoPlano(frame::kGvx.textHeader, "Gevra"); }
 
-frame::DatosConvertidor ConvertidorGevra()
-{
-    return { kTitulo, "Conversi\xF3n archivos Gevra_I  a Gevra Windows", ConvierteProyecto };
-}
+frame::DatosConvertidor ConvertidorGevra() { return frame::ConvertidorPlano("Gevra", ConvierteProyecto); }
 
 } // namespace gvx

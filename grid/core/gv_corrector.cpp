@@ -45,15 +45,6 @@ double TorsionRectangulo(double a, double b)
 
 const frame::TextoEstructura& TextoGvx() { return TextoEmparrillado; }
 
-void Corrector::LeeSeccionPropia(int codigo)
-{
-    switch (codigo) {
-    case SecCargas: LeeCargas(); break;
-    case SecCargasB: LeeCargasB(); break;
-    default: break;
-    }
-}
-
 void Corrector::LeeBarras()
 {
     DatosBarra barra;
@@ -77,29 +68,13 @@ void Corrector::LeeMateriales()
     const double br = V(6) * tension;
     const double bs = V(7) * tension;
     const double crp = NF() == 8 ? V(8) : 1.0;
-    if (tipo == 'H') {
-        if (br < 1e-8 || bs < 1e-8) {
-            Mensaje(35);
-            return;
-        }
-        if (crp < 1e-8 || crp > 1.0) {
-            Mensaje(39);
-            return;
-        }
-    }
-    // A bar of this material would have no stiffness (or no bending stiffness): the calculation
-    // could only call it a mechanism at one of its nodes.
-    if (crp < 1e-8) {
-        Mensaje(39);
+    if (!ValidaHormigon(tipo, br, bs, crp, 35, 39))
         return;
-    }
     const double E = V(2) * tension;
     const double G = V(3) * tension;
     const std::string material = De("del material", V(1));
-    if (!(E > 0)) {
-        ErrorLinea("El m\xF3" "dulo E " + material + " debe ser mayor que cero");
+    if (!ModuloPositivo(E, material))
         return;
-    }
     if (G < 0) {
         ErrorLinea("El m\xF3" "dulo G " + material + " no puede ser negativo");
         return;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "frame/lang/corrector_estructura.h"
 #include "grid/core/gv_base.h"
 #include "grid/core/gv_lenguaje.h"
@@ -27,11 +24,8 @@ protected:
     void LeeBarras() override;
     void LeeMateriales() override;
     void LeeSecciones() override;
-    void LeeSeccionPropia(int codigo) override;
+    void LeeCargas() override;
     void ChequeosLogicos() override;
-
-private:
-    void LeeCargas();
 };
 
 } // namespace gvx

@@ -82,7 +82,8 @@ void GeneraProyecto(const std::vector<std::string>& cuerpo)
 
 frame::DatosGenerador GeneradorEmparrillado()
 {
-    frame::DatosGenerador d = frame::GeneradorPlano(EscribeBlanco, GeneraProyecto);
+    frame::DatosGenerador d
+        = frame::GeneradorPlano(EscribeBlanco, GeneraProyecto, CapacidadEmparrillado, EscribeEmparrillado);
     d.tipoEstructura = "Emparrillado";
     d.boceto = frame::BocetoEmparrillado();
     d.paginaDatos = "Emparrillado";
@@ -94,9 +95,6 @@ frame::DatosGenerador GeneradorEmparrillado()
     d.cabeceraVanos[0] = "T-X";
     d.cabeceraPisos[0] = "T-Y";
     d.cabeceraPisos[1] = "Ancho [m]";
-    d.capacidad = CapacidadEmparrillado;
-    d.estructura = [](const std::vector<double>& anchos, const std::vector<double>& largos,
-                      const std::vector<double>&) { return EscribeEmparrillado(anchos, largos); };
     return d;
 }
 

@@ -30,20 +30,6 @@ const frame::TextoEstructura TextoReticulado { true, { { { "X", false }, { "Y", 
 
 const frame::TextoEstructura& TextoZmx() { return TextoReticulado; }
 
-void Corrector::LeeSeccionPropia(int codigo)
-{
-    switch (codigo) {
-    case SecPesoPropio: LeePesoPropio(); break;
-    case SecCalculo: LeeCalculo(); break;
-    case SecGNodos: LeeGeneracion(5, 37); break;
-    case SecGBarras: LeeGeneracion(7, 39); break;
-    case SecDimensionamiento: LeeDimensionamiento(); break;
-    case SecUniones: LeeUniones(); break;
-    case SecHipotesisD: LeeHipotesisD(); break;
-    default: break;
-    }
-}
-
 void Corrector::LeeBarras()
 {
     DatosBarra barra;
@@ -71,12 +57,8 @@ void Corrector::LeeMateriales()
     const double E = V(2) * tension;
     const double pe = V(3) * FactorF / (L * L * L);
     const std::string material = De("del material", V(1));
-    // A bar of this material would have no stiffness: the calculation could only call it a
-    // mechanism at one of its nodes.
-    if (!(E > 0)) {
-        ErrorLinea("El m\xF3" "dulo E " + material + " debe ser mayor que cero");
+    if (!ModuloPositivo(E, material))
         return;
-    }
     if (!Caben(material,
             { { E, "TzMat", "vale", "El m\xF3" "dulo E" }, { pe, "TzMat", "valg", "El peso espec\xED" "fico" },
                 { sfl, "TzMat", "sfl", "La tensi\xF3n de fluencia" } }))
@@ -167,6 +149,10 @@ void Corrector::LeeCalculo()
     modelo_.MaxIteraciones = orden == 2 ? 25 : 0;
     modelo_.Convergencia.tolerance = std::fabs(tolerancia / 100.0);
 }
+
+void Corrector::LeeGNodos() { LeeGeneracion(5, 37); }
+
+void Corrector::LeeGBarras() { LeeGeneracion(7, 39); }
 
 void Corrector::LeeGeneracion(int campos, int mensaje)
 {

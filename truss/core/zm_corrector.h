@@ -1,16 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "frame/lang/corrector_estructura.h"
 #include "truss/core/zm_base.h"
 #include "truss/core/zm_lenguaje.h"
 
 namespace zmx {
-
-// What the expression evaluator may ask of the truss model: a model in space, so COZ reads Z.
-using ConsultasZmx = frame::ConsultasModeloEspacial<TKantra>;
 
 // How a space-truss project text writes its nodes, restraints and node loads.
 const frame::TextoEstructura& TextoZmx();
@@ -19,7 +13,7 @@ const frame::TextoEstructura& TextoZmx();
 // model from the text (node loads go to the data module's tables as they are read), adds the
 // planar-node stabilisers in the summary and ends by handing the model to `copiaModelo`, the data
 // module's copy of the model into the project tables.
-class Corrector : public frame::CorrectorEstructura<TKantra, TextoZmx, LenguajeZmx, ConsultasZmx> {
+class Corrector : public frame::CorrectorEstructura<TKantra, TextoZmx, LenguajeZmx> {
 public:
     using CorrectorEstructura::CorrectorEstructura;
 
@@ -27,17 +21,20 @@ protected:
     void LeeBarras() override;
     void LeeMateriales() override;
     void LeeSecciones() override;
-    void LeeSeccionPropia(int codigo) override;
+    void LeePesoPropio() override;
+    void LeeCalculo() override;
+    void LeeGNodos() override;
+    void LeeGBarras() override;
+    void LeeDimensionamiento() override;
+    void LeeUniones() override;
+    void LeeHipotesisD() override;
     void ChequeosLogicos() override;
     void AgregaAlResumen() override;
 
 private:
-    void LeePesoPropio();
-    void LeeCalculo();
+    // A generation line of `campos` whole numbers, none of them 0; message `mensaje` when it has
+    // another count of fields.
     void LeeGeneracion(int campos, int mensaje);
-    void LeeDimensionamiento();
-    void LeeUniones();
-    void LeeHipotesisD();
 
     // Adds the stabilisers of the planar nodes and reports them; the number added.
     int NodosPlanos();

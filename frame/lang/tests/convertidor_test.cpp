@@ -246,4 +246,12 @@ TEST(EsTextoNuevo, OnlyTheLinesOfANewProject)
     EXPECT_FALSE(frame::EsTextoNuevo({ "Nodos" }, primera));
 }
 
+TEST(ConvertidorKantra, TheDialogNamesTheOlderReleaseAndTheProgram)
+{
+    const frame::DatosConvertidor datos = ktx::ConvertidorKantra();
+    EXPECT_EQ(datos.titulo, "Conversi\xF3n Kantra_I");
+    EXPECT_EQ(datos.rotulo, "Conversi\xF3n archivos Kantra_I  a Kantra Windows");
+    EXPECT_TRUE(datos.convierte);
+}
+
 } // namespace

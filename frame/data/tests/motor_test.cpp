@@ -1,4 +1,6 @@
 #include "frame/data/tests/proyecto_fixture.h"
+#include "platform/core/file_io.h"
+#include "testdata/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,91 @@ TEST_F(MotorKtx, ResultsAreWrittenToTheirFilesOnCloseAndReadBack)
                 for (int st = 1; st <= 11; ++st)
                     EXPECT_NEAR(modelo().ResBarra(s, b).at(g, st), antes.ResBarra(s, b).at(g, st), 1e-6);
     dm->CierraProyecto();
+}
+
+// Emptying a table file that holds no record leaves the file as it is, with no step on the disk;
+// a record marked deleted is a record, and its table is made anew.
+TEST_F(MotorKtx, EmptyingATableWithoutRecordsTouchesNoFile)
+{
+    dm->AbreTablas();
+    frame::TablaTrabajo& apor = dm->Tabla(TablaKtx::APOR);
+    const struct {
+        const char* caso;
+        int registros;
+        bool borrados;
+        bool tocaDisco;
+    } casos[] = {
+        {"no records", 0, false, false},
+        {"two records", 2, false, true},
+        {"one record marked deleted", 1, true, true},
+    };
+    for (const auto& c : casos) {
+        apor.Vacia();
+        for (int i = 1; i <= c.registros; ++i) {
+            frame::Fila f(apor.Esquema());
+            f.Pon("hipo", 1).Pon("apoy", i).Pon("reax", 2.5);
+            apor.Agrega(f);
+        }
+        if (c.borrados)
+            apor.DataSet().Delete();
+        apor.Filtra("APOY = 7");
+        const std::string antes = testsupport::readFile(archivo("PORTICO_APOR.DBF"));
+        platform::FaultPlan pasos;
+        pasos.OnlyFilesContaining("PORTICO_APOR");
+        {
+            platform::ScopedFileFaults observados(pasos);
+            apor.Vacia();
+        }
+        EXPECT_EQ(pasos.Steps() > 0, c.tocaDisco) << c.caso;
+        if (!c.tocaDisco)
+            EXPECT_EQ(testsupport::readFile(archivo("PORTICO_APOR.DBF")), antes) << c.caso;
+        EXPECT_EQ(apor.NumRegistros(), 0) << c.caso;
+        EXPECT_TRUE(LeePython("PORTICO_APOR.DBF").empty()) << c.caso;
+        // The view's filter went with the records.
+        frame::Fila f(apor.Esquema());
+        f.Pon("hipo", 1).Pon("apoy", 3);
+        apor.Agrega(f);
+        apor.DataSet().First();
+        EXPECT_FALSE(apor.DataSet().Eof()) << c.caso;
+        apor.Vacia();
+    }
+    dm->CierraTablas();
+}
+
+// A virtual table emptied while open, whatever it held, keeps taking records in its own order
+// (BAC by bar), drops the view's filter, has no file until it closes, and then writes exactly
+// the records taken after the emptying.
+TEST_F(MotorKtx, AnOpenVirtualTableEmptiedTakesOnlyTheRecordsThatFollow)
+{
+    dm->AbreTablas();
+    frame::TablaTrabajo& bac = dm->Tabla(TablaKtx::BAC);
+    for (int antes : {0, 1, 500}) {
+        bac.Vacia();
+        for (int i = 0; i < antes; ++i) {
+            frame::Fila f(bac.Esquema());
+            f.Pon("barr", 1 + (i * 7) % 500).Pon("carg", 9).Pon("fact", 0.5);
+            bac.Agrega(f);
+        }
+        bac.Asegura();
+        bac.Filtra("BARR = 1");
+        bac.Vacia();
+        EXPECT_FALSE(existe("PORTICO_BAC.DBF")) << antes;
+        EXPECT_EQ(bac.NumRegistros(), 0) << antes;
+        for (int barra : {30, 4, 12}) {
+            frame::Fila f(bac.Esquema());
+            f.Pon("barr", barra).Pon("carg", 2).Pon("fact", 1.25);
+            bac.Agrega(f);
+        }
+        std::vector<int> orden;
+        for (const auto& c : dm->CargasBarraHipotesis())
+            orden.push_back(c.BARR);
+        EXPECT_EQ(orden, (std::vector<int>{4, 12, 30})) << antes;
+        bac.Cierra();
+        EXPECT_EQ(LeePython("PORTICO_BAC.DBF"), (std::vector<std::string>{"4|2|1.25", "12|2|1.25", "30|2|1.25"}))
+            << antes;
+        bac.Abre();
+    }
+    dm->CierraTablas();
 }
 
 TEST_F(MotorKtx, EmptyingAVirtualTableDeletesItsFile)

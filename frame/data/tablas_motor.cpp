@@ -235,13 +235,6 @@ void TablaMotor::Vacia()
         Abre();
         return;
     }
-    // A table without a single record, deleted ones included, is empty already: a new file would
-    // only cost a rename and the sync of its folder. A record a view is still entering is dropped
-    // by the reopening, so that table is made anew.
-    if (ds_->Active() && ds_->State() == platform::TDataSetState::dsBrowse && ds_->RecCount() == 0) {
-        ds_->SetFilterTo("");
-        return;
-    }
     ds_->Close();
     try {
         reemplazaPorVacia(archivo);

@@ -1,6 +1,4 @@
 #include "frame/data/tests/proyecto_fixture.h"
-#include "platform/core/file_io.h"
-#include "testdata/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -144,55 +142,6 @@ TEST_F(MotorKtx, ResultsAreWrittenToTheirFilesOnCloseAndReadBack)
                 for (int st = 1; st <= 11; ++st)
                     EXPECT_NEAR(modelo().ResBarra(s, b).at(g, st), antes.ResBarra(s, b).at(g, st), 1e-6);
     dm->CierraProyecto();
-}
-
-// Emptying a table file that holds no record leaves the file as it is, with no step on the disk;
-// a record marked deleted is a record, and its table is made anew.
-TEST_F(MotorKtx, EmptyingATableWithoutRecordsTouchesNoFile)
-{
-    dm->AbreTablas();
-    frame::TablaTrabajo& apor = dm->Tabla(TablaKtx::APOR);
-    const struct {
-        const char* caso;
-        int registros;
-        bool borrados;
-        bool tocaDisco;
-    } casos[] = {
-        {"no records", 0, false, false},
-        {"two records", 2, false, true},
-        {"one record marked deleted", 1, true, true},
-    };
-    for (const auto& c : casos) {
-        apor.Vacia();
-        for (int i = 1; i <= c.registros; ++i) {
-            frame::Fila f(apor.Esquema());
-            f.Pon("hipo", 1).Pon("apoy", i).Pon("reax", 2.5);
-            apor.Agrega(f);
-        }
-        if (c.borrados)
-            apor.DataSet().Delete();
-        apor.Filtra("APOY = 7");
-        const std::string antes = testsupport::readFile(archivo("PORTICO_APOR.DBF"));
-        platform::FaultPlan pasos;
-        pasos.OnlyFilesContaining("PORTICO_APOR");
-        {
-            platform::ScopedFileFaults observados(pasos);
-            apor.Vacia();
-        }
-        EXPECT_EQ(pasos.Steps() > 0, c.tocaDisco) << c.caso;
-        if (!c.tocaDisco)
-            EXPECT_EQ(testsupport::readFile(archivo("PORTICO_APOR.DBF")), antes) << c.caso;
-        EXPECT_EQ(apor.NumRegistros(), 0) << c.caso;
-        EXPECT_TRUE(LeePython("PORTICO_APOR.DBF").empty()) << c.caso;
-        // The view's filter went with the records.
-        frame::Fila f(apor.Esquema());
-        f.Pon("hipo", 1).Pon("apoy", 3);
-        apor.Agrega(f);
-        apor.DataSet().First();
-        EXPECT_FALSE(apor.DataSet().Eof()) << c.caso;
-        apor.Vacia();
-    }
-    dm->CierraTablas();
 }
 
 // A virtual table emptied while open, whatever it held, keeps taking records in its own order

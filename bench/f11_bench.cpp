@@ -4,7 +4,9 @@
 // cannot go below: the calculation itself (solutions, station values, envelope, timed inside the
 // run) and one buffered write of the very bytes the run left in the project's tables; for the
 // closing, one buffered write of the archived tables and their packing by libzip alone. The
-// counters "veces_*" are the ratios the run is judged by.
+// counters "veces_*" are the ratios the run is judged by. The time the run waits for the disk
+// (fsync) is counted apart, and a second floor makes the same bytes durable: written once and
+// synced together, as the program syncs what a calculated state vouches for.
 
 #include "platform/core/zip_engine.h"
 #include "testdata/support/huellas_archivos.h"
@@ -15,13 +17,68 @@
 #include "testdata/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
+
+// Every fsync of the process passes here on its way to the C library's: the wall time during which
+// at least one is waiting (the program syncs several files at once, on threads) and their number.
+namespace {
+namespace esperas {
+
+std::mutex cerrojo;
+int activos = 0;
+sesion::Reloj::time_point desde;
+double segundos = 0;
+std::atomic<long> cuenta{0};
+
+void Empieza()
+{
+    ++cuenta;
+    std::lock_guard<std::mutex> l(cerrojo);
+    if (activos++ == 0)
+        desde = sesion::Reloj::now();
+}
+
+void Termina()
+{
+    std::lock_guard<std::mutex> l(cerrojo);
+    if (--activos == 0)
+        segundos += sesion::Segundos(desde);
+}
+
+double Segundos()
+{
+    std::lock_guard<std::mutex> l(cerrojo);
+    return segundos;
+}
+
+} // namespace esperas
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    using Fsync = int (*)(int);
+    static const auto real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
+    esperas::Empieza();
+    const int r = real(fd);
+    const int err = errno;
+    esperas::Termina();
+    errno = err;
+    return r;
+}
 
 namespace {
 
@@ -55,6 +112,31 @@ double EscribeUnaVez(const Archivos& archivos, const fs::path& carpeta)
         if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
             throw std::runtime_error("cannot write " + nombre);
     }
+    return sesion::Segundos(desde);
+}
+
+// Every file written whole with one buffered write, then all made durable together: synced at once
+// and their folder synced, as the program makes durable what a calculated state vouches for.
+double EscribeUnaVezDurable(const Archivos& archivos, const fs::path& carpeta)
+{
+    const auto desde = sesion::Reloj::now();
+    std::vector<int> abiertos;
+    for (const auto& [nombre, bytes] : archivos) {
+        const int fd = ::open((carpeta / nombre).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            throw std::runtime_error("cannot write " + nombre);
+        abiertos.push_back(fd);
+    }
+    {
+        std::vector<std::jthread> syncs;
+        for (int fd : abiertos)
+            syncs.emplace_back([fd] { ::fsync(fd); });
+    }
+    for (int fd : abiertos)
+        ::close(fd);
+    const int dir = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(dir);
+    ::close(dir);
     return sesion::Segundos(desde);
 }
 
@@ -143,20 +225,27 @@ template <class P> void F11(benchmark::State& state, Carga carga)
     s.AbreProyecto();
     s.F11();
     sesion::Fases suma;
-    double escritura = 0;
+    double escritura = 0, durable = 0, espera = 0;
+    long fsyncs = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
+        const double esperaAntes = esperas::Segundos();
+        const long cuentaAntes = esperas::cuenta;
         const sesion::Fases f = s.F11();
         state.PauseTiming();
+        espera += esperas::Segundos() - esperaAntes;
+        fsyncs += esperas::cuenta - cuentaAntes;
         const Archivos tablas = TablasDe(carpeta.path(), carga.nombre);
         bytes = Bytes(tablas);
         escritura += EscribeUnaVez(tablas, copia.path());
+        durable += EscribeUnaVezDurable(tablas, copia.path());
         state.ResumeTiming();
         suma.analisis += f.analisis;
         suma.copia += f.copia;
         suma.cargas += f.cargas;
         suma.calculo += f.calculo;
         suma.guardado += f.guardado;
+        suma.estados += f.estados;
         suma.total += f.total;
     }
     Milisegundos(state, "ms_analisis", suma.analisis);
@@ -164,12 +253,17 @@ template <class P> void F11(benchmark::State& state, Carga carga)
     Milisegundos(state, "ms_cargas", suma.cargas);
     Milisegundos(state, "ms_calculo", suma.calculo);
     Milisegundos(state, "ms_guardado", suma.guardado);
+    Milisegundos(state, "ms_estados", suma.estados);
+    Milisegundos(state, "ms_fsync", espera);
+    state.counters["fsyncs"] = benchmark::Counter(static_cast<double>(fsyncs) / static_cast<double>(state.iterations()));
     Milisegundos(state, "ms_escritura_unica", escritura);
+    Milisegundos(state, "ms_escritura_durable", durable);
     state.counters["MB_tablas"] = static_cast<double>(bytes) / 1e6;
     // Constant along workloads when the cost grows linearly with what is written.
     state.counters["ms_por_MB"] = benchmark::Counter(suma.total * 1e3 / static_cast<double>(state.iterations())
         / (static_cast<double>(bytes) / 1e6));
     state.counters["veces_calculo_y_escritura"] = suma.total / (suma.calculo + escritura);
+    state.counters["veces_calculo_y_escritura_durable"] = suma.total / (suma.calculo + durable);
     const std::string huella = huellas::Huella(huellas::DeCarpeta(carpeta.path(),
         platform::BareName(s.Datos().ArchivoBloqueo())));
     if (huella != carga.huella)

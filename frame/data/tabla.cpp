@@ -2,6 +2,7 @@
 
 #include "platform/core/field.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace frame {
@@ -19,12 +20,29 @@ Fila::Fila(const EsquemaTabla& esquema) : esquema_(&esquema)
     }
 }
 
+namespace {
+
+// Field names are matched as the schema matches them, ignoring the case of ASCII letters.
+bool mismoNombre(std::string_view a, std::string_view b)
+{
+    auto minuscula = [](char x) { return x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x; };
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return minuscula(x) == minuscula(y); });
+}
+
+} // namespace
+
 std::size_t Fila::indice(std::string_view campo) const
 {
+    const std::vector<Campo>& campos = esquema_->campos;
+    if (siguiente_ < campos.size() && mismoNombre(campos[siguiente_].nombre, campo))
+        return siguiente_++;
     const Campo* c = esquema_->campo(campo);
     if (!c)
         throw std::logic_error("field " + std::string(campo) + " not in " + esquema_->componente);
-    return static_cast<std::size_t>(c - esquema_->campos.data());
+    const auto i = static_cast<std::size_t>(c - campos.data());
+    siguiente_ = i + 1;
+    return i;
 }
 
 Fila& Fila::Pon(std::string_view campo, double valor)

@@ -62,6 +62,9 @@ private:
 
     const EsquemaTabla* esquema_;
     std::vector<Valor> valores_;
+    // Rows are mostly filled and read in schema order: the field after the last one named is
+    // tried before the schema is searched.
+    mutable std::size_t siguiente_ = 0;
 };
 
 class TablaTrabajo {

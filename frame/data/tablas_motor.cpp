@@ -8,6 +8,7 @@
 #include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_workarea.h"
+#include "engine/vfile/tz_vfile.h"
 #include "platform/core/dos_error.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
@@ -224,6 +225,11 @@ void TablaMotor::Vacia()
     const std::string archivo = esVirtual() || !ds_->Active() ? ds_->DbfFileName() : ds_->DBF();
     filtro_.clear();
     if (esVirtual()) {
+        if (ds_->Active() && ds_->State() == platform::TDataSetState::dsBrowse) {
+            borraArchivo(archivo);
+            sueltaRegistros();
+            return;
+        }
         cierraSinGuardar();
         borraArchivo(archivo);
         Abre();
@@ -237,6 +243,27 @@ void TablaMotor::Vacia()
         throw;
     }
     Abre();
+}
+
+// An open virtual table drops its records where they lie, without a closing and an opening: a
+// table emptied once for each hypothesis would otherwise be made anew that many times. With its
+// file gone, it writes one when it closes, empty if need be, as a table opened without a file does.
+void TablaMotor::sueltaRegistros()
+{
+    const uint8_t anterior = tz::CurrentArea();
+    tz::Select(ds_->WorkAreaNo());
+    while (tz::TzErrorCode == 0 && tz::RecCount() > 0) {
+        tz::Go(1);
+        if (tz::TzErrorCode == 0)
+            tz::SnipRec();
+    }
+    const uint16_t error = tz::TzErrorCode;
+    const std::string mensaje = error != 0 ? tz::ErrorText(error) + "\r\n" + tz::TakeErrorMsg() : std::string();
+    tz::Select(anterior);
+    static_cast<tz::TTzLLDataSet&>(*ds_).MarkModified();
+    ds_->SetFilterTo("");
+    if (error != 0)
+        throw tz::ETzError(mensaje, error, ds_->DbfFileName());
 }
 
 // A virtual table about to be emptied drops its records: writing them to the file that is deleted

@@ -49,6 +49,7 @@ private:
     void postOCancela();
     void reemplazaPorVacia(const std::string& archivo);
     void cierraSinGuardar();
+    void sueltaRegistros();
     void blanqueaVacios(const Fila& fila);
     void creaCampos();
     void ordenaPorTag();

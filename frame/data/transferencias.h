@@ -45,8 +45,8 @@ struct GrupoSbn {
 };
 
 std::uint16_t Acotado(int v, int maximo);
-// "pt01".."pt11": the field of station k.
-std::string CampoEstacion(int k);
+// "pt01".."pt11": the field of station k (1..11), made once.
+const std::string& CampoEstacion(int k);
 // The project state a state record stores: below 10 reads as 0 (uncalculated).
 int EstadoLeido(const Fila& f);
 

@@ -41,7 +41,8 @@ struct Fases {
     double cargas = 0;   // the load tables of every hypothesis built and read
     double calculo = 0;  // solutions, station values and envelope
     double guardado = 0; // the result tables written
-    double total = 0;    // the whole run, state stores included
+    double estados = 0;  // the state stored, and what it vouches for made durable first
+    double total = 0;    // the whole run
 };
 
 // Adds the time spent inside a call to a counter.
@@ -176,7 +177,8 @@ public:
             P::Ejecuta(*calculo_, *tablas_, entorno, progreso_, ocupado);
         }
         fases_.total = Segundos(desde);
-        fases_.calculo -= fases_.analisis + fases_.copia + fases_.cargas + fases_.guardado + estados_;
+        fases_.estados = estados_;
+        fases_.calculo -= fases_.analisis + fases_.copia + fases_.cargas + fases_.guardado + fases_.estados;
         if (frame::EstadoProyecto != frame::EstadoCalculado)
         {
             std::string texto = "not calculated:";

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -175,6 +179,64 @@ TEST(Fila, RefusesAValueItsFieldCannotHold)
     EXPECT_EQ(f.Num("carx"), -5.5);
     EXPECT_EQ(f.Ent("esta"), 3);
     EXPECT_EQ(f.Num("cary"), 0.0);
+}
+
+// Whatever order a row's fields are named in (schema order, backwards, one field again and again,
+// a name it lacks in between, any letter case), each name reaches its own field: the position of
+// the field in the schema, found here by a plain search of its own.
+TEST(Fila, EveryNameReachesItsOwnFieldInAnyOrder)
+{
+    const frame::EsquemaTabla& sbn = EsquemaKtx(TablaKtx::SBN);
+    std::vector<std::size_t> numeros;
+    for (std::size_t i = 0; i < sbn.campos.size(); ++i)
+        if (sbn.campos[i].tipo == 'N')
+            numeros.push_back(i);
+    auto posicion = [&](const std::string& nombre) {
+        for (std::size_t i = 0; i < sbn.campos.size(); ++i)
+            if (sbn.campos[i].nombre == nombre)
+                return i;
+        return sbn.campos.size();
+    };
+    auto mayusculas = [](std::string t) {
+        for (char& c : t)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const std::vector<std::size_t> alReves(numeros.rbegin(), numeros.rend());
+    std::vector<std::size_t> salteados;
+    for (std::size_t k = 0; k < numeros.size(); k += 2)
+        salteados.push_back(numeros[k]);
+    for (std::size_t k = 1; k < numeros.size(); k += 2)
+        salteados.push_back(numeros[k]);
+    const struct {
+        const char* caso;
+        std::vector<std::size_t> orden;
+        bool conAjeno;
+        bool enMayusculas;
+    } casos[] = {
+        {"schema order", numeros, false, false},
+        {"backwards", alReves, false, false},
+        {"every other, then the rest", salteados, false, true},
+        {"the same field again", {numeros[3], numeros[3], numeros[3], numeros[4]}, false, false},
+        {"a name it lacks in between", numeros, true, true},
+    };
+    for (const auto& c : casos) {
+        frame::Fila f(sbn);
+        double valor = 0;
+        std::vector<double> esperado(sbn.campos.size(), 0.0);
+        for (std::size_t i : c.orden) {
+            const std::string& nombre = sbn.campos[i].nombre;
+            valor += 1;
+            f.Pon(c.enMayusculas ? mayusculas(nombre) : nombre, valor);
+            esperado[posicion(nombre)] = valor;
+            if (c.conAjeno)
+                EXPECT_THROW(f.Pon("pt12", 1.0), std::logic_error) << c.caso;
+        }
+        for (std::size_t i : numeros) {
+            EXPECT_EQ(std::get<double>(f.En(i)), esperado[i]) << c.caso << " " << sbn.campos[i].nombre;
+            EXPECT_EQ(f.Num(sbn.campos[i].nombre), esperado[i]) << c.caso << " " << sbn.campos[i].nombre;
+        }
+    }
 }
 
 } // namespace

@@ -144,6 +144,42 @@ TEST_F(MotorKtx, ResultsAreWrittenToTheirFilesOnCloseAndReadBack)
     dm->CierraProyecto();
 }
 
+// A virtual table emptied while open, whatever it held, keeps taking records in its own order
+// (BAC by bar), drops the view's filter, has no file until it closes, and then writes exactly
+// the records taken after the emptying.
+TEST_F(MotorKtx, AnOpenVirtualTableEmptiedTakesOnlyTheRecordsThatFollow)
+{
+    dm->AbreTablas();
+    frame::TablaTrabajo& bac = dm->Tabla(TablaKtx::BAC);
+    for (int antes : {0, 1, 500}) {
+        bac.Vacia();
+        for (int i = 0; i < antes; ++i) {
+            frame::Fila f(bac.Esquema());
+            f.Pon("barr", 1 + (i * 7) % 500).Pon("carg", 9).Pon("fact", 0.5);
+            bac.Agrega(f);
+        }
+        bac.Asegura();
+        bac.Filtra("BARR = 1");
+        bac.Vacia();
+        EXPECT_FALSE(existe("PORTICO_BAC.DBF")) << antes;
+        EXPECT_EQ(bac.NumRegistros(), 0) << antes;
+        for (int barra : {30, 4, 12}) {
+            frame::Fila f(bac.Esquema());
+            f.Pon("barr", barra).Pon("carg", 2).Pon("fact", 1.25);
+            bac.Agrega(f);
+        }
+        std::vector<int> orden;
+        for (const auto& c : dm->CargasBarraHipotesis())
+            orden.push_back(c.BARR);
+        EXPECT_EQ(orden, (std::vector<int>{4, 12, 30})) << antes;
+        bac.Cierra();
+        EXPECT_EQ(LeePython("PORTICO_BAC.DBF"), (std::vector<std::string>{"4|2|1.25", "12|2|1.25", "30|2|1.25"}))
+            << antes;
+        bac.Abre();
+    }
+    dm->CierraTablas();
+}
+
 TEST_F(MotorKtx, EmptyingAVirtualTableDeletesItsFile)
 {
     dm->AbreTablas();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -275,6 +276,20 @@ TEST(ClavePerfil, GroupAndCodeRightAlignedInThreeCharacters)
     EXPECT_EQ(ktx::ClavePerfil(3, 12), "  3 12");
     EXPECT_EQ(ktx::ClavePerfil(12, 3), " 12  3");
     EXPECT_EQ(ktx::ClavePerfil(1, 100), "  1100");
+}
+
+TEST(CampoEstacion, TheElevenStationFieldsOfTheResultsAlongABar)
+{
+    const struct {
+        int k;
+        const char* campo;
+    } casos[] = {{1, "pt01"}, {9, "pt09"}, {10, "pt10"}, {11, "pt11"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(frame::CampoEstacion(c.k), c.campo) << c.k;
+    for (int k = 1; k <= 11; ++k)
+        EXPECT_NE(ktx::EsquemaKtx(ktx::TablaKtx::SBN).campo(frame::CampoEstacion(k)), nullptr) << k;
+    EXPECT_THROW(frame::CampoEstacion(0), std::out_of_range);
+    EXPECT_THROW(frame::CampoEstacion(12), std::out_of_range);
 }
 
 TEST(EtiquetaHipotesis, SlotsAndEnvelope)

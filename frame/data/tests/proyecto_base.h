@@ -16,6 +16,7 @@
 #include "frame/util/project_context.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
+#include "testdata/support/mensajes_anotados.h"
 #include "testdata/support/motor_programa.h"
 #include "testdata/support/temp_dir.h"
 
@@ -31,15 +32,7 @@ namespace datatest {
 
 namespace fs = std::filesystem;
 
-class MensajesAnotados : public platform::MessageBoxService {
-public:
-    int show(const std::string& text, const std::string&, uint16_t) override
-    {
-        textos.push_back(text);
-        return platform::IdOk;
-    }
-    std::vector<std::string> textos;
-};
+using testsupport::MensajesAnotados;
 
 template <class Calculo, class Datos>
 class ProyectoDe : public ::testing::Test {

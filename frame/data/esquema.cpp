@@ -75,6 +75,15 @@ Campo& BuscaCampo(EsquemaTabla& esquema, std::string_view nombre)
     throw std::logic_error("field " + std::string(nombre) + " not in " + esquema.componente);
 }
 
+EsquemaTabla SinCampos(EsquemaTabla e, std::initializer_list<const char*> nombres)
+{
+    for (const char* n : nombres) {
+        const Campo& c = BuscaCampo(e, n);
+        e.campos.erase(e.campos.begin() + (&c - e.campos.data()));
+    }
+    return e;
+}
+
 void Rotula(EsquemaTabla& esquema, std::string_view nombre, const char* etiqueta, const char* formato,
             const char* logicos)
 {

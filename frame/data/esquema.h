@@ -47,6 +47,11 @@ inline Campo CampoN(std::string nombre, uint8_t largo, uint8_t decimales = 0)
 }
 inline Campo CampoC(std::string nombre, uint8_t largo) { return CampoDe(std::move(nombre), 'C', largo, 0); }
 inline Campo CampoL(std::string nombre) { return CampoDe(std::move(nombre), 'L', 1, 0); }
+// A user number reaches 65535: five digits, so a number of 10000 or more is never refused by its
+// field nor written as asterisks. Results get the widest numeric field for the same reason.
+inline constexpr uint8_t kNumeroUsuario = 5;
+inline constexpr uint8_t kResultado = 20;
+
 // The short names the programs' table definitions write their fields with.
 namespace cortos {
 inline Campo N(std::string nombre, uint8_t largo, uint8_t decimales = 0)
@@ -91,6 +96,15 @@ enum class ClaseTabla {
     VirtualOrdenada // the same, kept in ascending order of a key
 };
 
+// The short names the programs' table definitions write their tables' kinds with.
+namespace cortos {
+inline constexpr ClaseTabla dbf = ClaseTabla::Dbf;
+inline constexpr ClaseTabla vf = ClaseTabla::Virtual;
+inline constexpr CreaIndice nunca = CreaIndice::Nunca;
+inline constexpr CreaIndice verifica = CreaIndice::VerificaCabecera;
+inline constexpr CreaIndice noEncontrado = CreaIndice::NoEncontrado;
+} // namespace cortos
+
 struct EsquemaTabla {
     std::string componente; // the data module's component name (TzNod)
     // Per-project tables: the file is <project>_<sufijo>.DBF in the project folder. Shared tables
@@ -122,6 +136,9 @@ EsquemaTabla ConIndice(EsquemaTabla e, const char* indice, const char* clave);
 EsquemaTabla Comun(EsquemaTabla e, const char* archivo);
 // A table that shows its deleted records too.
 EsquemaTabla ConBorrados(EsquemaTabla e);
+// The same table without the named fields, for a program whose records lack them. Naming a field
+// the schema lacks is a programming error (std::logic_error).
+EsquemaTabla SinCampos(EsquemaTabla e, std::initializer_list<const char*> nombres);
 
 // How the grids show the fields of a table. Naming a field the schema lacks is a programming
 // error (std::logic_error).

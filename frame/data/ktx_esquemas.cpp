@@ -15,6 +15,8 @@ using frame::AgregaSerie;
 using frame::Comun;
 using frame::ConIndice;
 using frame::Formatea;
+using frame::kNumeroUsuario;
+using frame::kResultado;
 using frame::NuevaTabla;
 using frame::Ordena;
 using frame::Rotula;
@@ -22,11 +24,6 @@ using frame::Rotula;
 using namespace frame::cortos;
 
 void agrega(std::vector<Campo>& campos, std::initializer_list<Campo> mas) { campos.insert(campos.end(), mas); }
-
-// A user number reaches 65535: five digits, so a number of 10000 or more is never written as
-// asterisks. Result values get the widest numeric field for the same reason.
-constexpr uint8_t kNumeroUsuario = 5;
-constexpr uint8_t kResultado = 20;
 
 std::vector<Campo> camposPro()
 {
@@ -249,11 +246,6 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
 
 std::vector<EsquemaTabla> ConstruyeEsquemas(TablaKtx)
 {
-    const auto dbf = ClaseTabla::Dbf;
-    const auto vf = ClaseTabla::Virtual;
-    const auto nunca = CreaIndice::Nunca;
-    const auto verifica = CreaIndice::VerificaCabecera;
-    const auto noEncontrado = CreaIndice::NoEncontrado;
     std::vector<EsquemaTabla> t;
     t.push_back(NuevaTabla("TzPro", "PRO", true, dbf, nunca, camposPro()));
     t.push_back(NuevaTabla("TzHfa", "HFA", true, dbf, nunca, camposHfa()));

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "frame/calc/kt_tablas_calculo.h"
+#include "frame/data/esquemas_estructura.h"
 #include "frame/data/ktx_esquemas.h"
 #include "frame/data/tabla.h"
 #include "frame/data/tablas_cargas.h"
 #include "frame/data/transferencias.h"
 #include "frame/model/kantra.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -15,20 +15,13 @@
 // factor, two translations and a rotation per node; SBN keeps five records per bar and slot
 // (moments, shears, axial forces, elastic line, then rotations).
 template <>
-struct frame::EstructuraDatos<ktx::TKantra> {
-    using Tabla = ktx::TablaKtx;
-    static const EsquemaTabla& Esquema(Tabla t) { return ktx::EsquemaKtx(t); }
-    static constexpr const CamposNodo& campos = kCamposPlanos;
+struct frame::EstructuraDatos<ktx::TKantra>
+    : frame::EsquemasEstructura<ktx::TKantra, ktx::TablaKtx, frame::kCamposPlanos> {
     // The rotations come last, after the four groups the bar view shows; a record takes one group.
     static constexpr GrupoSbn gruposSbn[] = {{"mome", ktx::GrupoMomento}, {"cort", ktx::GrupoCorte},
         {"norm", ktx::GrupoNormal}, {"elas", ktx::GrupoElastica}, {"giro", ktx::GrupoGiro}};
     static constexpr bool unGrupoPorRegistro = true;
 
-    static constexpr auto Apoyo = [](auto& m, int r) {
-        auto& c = m.Cedimientos;
-        auto& k = m.Resortes;
-        return std::array{&c.CX[r], &c.CY[r], &c.CG[r], &k.KX[r], &k.KY[r], &k.KG[r]};
-    };
     static constexpr int maxMateriales = ktx::MaxMateriales;
     // The material keeps its steel yield again in PAR4, and the flag of its end zones.
     static constexpr auto Material = [](auto&& v, auto& m, int k) {

@@ -8,7 +8,6 @@ namespace gvx {
 
 using frame::Campo;
 using frame::CampoC;
-using frame::CampoL;
 using frame::CampoN;
 using frame::ClaseTabla;
 using frame::CreaIndice;
@@ -19,11 +18,6 @@ using frame::Rotula;
 using ktx::TablaKtx;
 
 namespace {
-
-// Wide enough for any user number (up to 65535) and any result, as in the plane frame's tables.
-constexpr uint8_t kNumeroUsuario = 5;
-
-constexpr const char* kSiNo = "Si;No";
 
 // The tables whose records mean the same in both programs take the plane frame's definition: the
 // load definitions and node loads, the hypothesis load tables, the design tables and, so that both
@@ -55,21 +49,11 @@ EsquemaTabla nod()
     return e;
 }
 
+// The frame's bars without the buckling factor its steel design reads.
 EsquemaTabla bar()
 {
-    EsquemaTabla e = tabla("TzBar", "BAR", CreaIndice::Nunca,
-                           {CampoN("barr", 4), CampoN("desc", kNumeroUsuario), CampoN("nodi", 4), CampoN("nodj", 4),
-                            CampoL("reli"), CampoL("relj"), CampoN("secc", 3), CampoN("mate", 3),
-                            CampoN("desi", kNumeroUsuario), CampoN("desj", kNumeroUsuario)});
-    Rotula(e, "desc", "Nro");
-    Rotula(e, "reli", "Art. i", "", kSiNo);
-    Rotula(e, "relj", "Art. j", "", kSiNo);
-    Rotula(e, "secc", "Secci\xF3n");
-    Rotula(e, "mate", "Material");
-    Rotula(e, "desi", "Nodo i");
-    Rotula(e, "desj", "Nodo j");
-    for (const char* oculto : {"barr", "nodi", "nodj", "reli", "relj"})
-        frame::BuscaCampo(e, oculto).visible = false;
+    EsquemaTabla e = frame::SinCampos(deKtx(TablaKtx::BAR), {"dimr", "diml"});
+    frame::Oculta(e, {"barr", "nodi", "nodj", "reli", "relj"});
     Ordena(e, {"desc", "desi", "desj", "secc", "mate", "reli", "relj", "nodi", "nodj", "barr"});
     return e;
 }

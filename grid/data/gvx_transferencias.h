@@ -1,31 +1,23 @@
 #pragma once
 
+#include "frame/data/esquemas_estructura.h"
 #include "frame/data/tabla.h"
 #include "frame/data/transferencias.h"
 #include "grid/core/gv_base.h"
 #include "grid/data/gvx_esquemas.h"
-
-#include <array>
 
 // The plane grid's records on the plane frame's tables: the deflection and two rotations of a
 // node take the fields of the frame's translations and rotation, the torsion the field of the
 // axial force; bars keep no buckling factor. SBN keeps four records per bar and slot (bending
 // moment, shear, torsion moment, deflection; the rotation is not stored).
 template <>
-struct frame::EstructuraDatos<gvx::TKantra> {
-    using Tabla = gvx::TablaGvx;
-    static const EsquemaTabla& Esquema(Tabla t) { return gvx::EsquemaGvx(t); }
-    static constexpr const CamposNodo& campos = kCamposPlanos;
+struct frame::EstructuraDatos<gvx::TKantra>
+    : frame::EsquemasEstructura<gvx::TKantra, gvx::TablaGvx, frame::kCamposPlanos> {
     // A record flagged for several groups fills each of them.
     static constexpr GrupoSbn gruposSbn[] = {{"mome", gvx::GrupoMomento}, {"cort", gvx::GrupoCorte},
         {"norm", gvx::GrupoTorsor}, {"elas", gvx::GrupoFlecha}};
     static constexpr bool unGrupoPorRegistro = false;
 
-    static constexpr auto Apoyo = [](auto& m, int r) {
-        auto& c = m.Cedimientos;
-        auto& k = m.Resortes;
-        return std::array{&c.CZ[r], &c.CYZ[r], &c.CXZ[r], &k.KZ[r], &k.KYZ[r], &k.KXZ[r]};
-    };
     static constexpr int maxMateriales = gvx::MaxMateriales;
     // The shear modulus has a field of its own; PAR4 stays empty.
     static constexpr auto Material = [](auto&& v, auto& m, int k) {

@@ -20,6 +20,7 @@
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
+#include "testdata/support/mensajes_anotados.h"
 #include "testdata/support/motor_programa.h"
 
 #include <chrono>
@@ -97,15 +98,7 @@ private:
     double& guardado_;
 };
 
-class SinMensajes : public platform::MessageBoxService {
-public:
-    int show(const std::string& text, const std::string&, uint16_t) override
-    {
-        textos.push_back(text);
-        return platform::IdOk;
-    }
-    std::vector<std::string> textos;
-};
+using SinMensajes = testsupport::MensajesAnotados;
 
 // The engine as the programs start it, stopped at the end.
 class Motor {

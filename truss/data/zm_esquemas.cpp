@@ -18,13 +18,10 @@ using frame::BuscaCampo;
 using frame::Comun;
 using frame::ConBorrados;
 using frame::ConIndice;
+using frame::kNumeroUsuario;
+using frame::kResultado;
 using frame::Oculta;
 using namespace frame::cortos;
-
-// A user number reaches 65535: five digits, so a number of 10000 or more is never refused by its
-// field. Results get the widest numeric field for the same reason.
-constexpr uint8_t kNumeroUsuario = 5;
-constexpr uint8_t kResultado = 20;
 
 // Every table of the truss's own is archived with the project.
 EsquemaTabla tabla(const char* componente, const char* sufijo, ClaseTabla clase, CreaIndice creaIndice,
@@ -208,11 +205,6 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
 
 std::vector<EsquemaTabla> ConstruyeEsquemas(TablaZmx)
 {
-    const auto dbf = ClaseTabla::Dbf;
-    const auto vf = ClaseTabla::Virtual;
-    const auto nunca = CreaIndice::Nunca;
-    const auto verifica = CreaIndice::VerificaCabecera;
-    const auto noEncontrado = CreaIndice::NoEncontrado;
     std::vector<EsquemaTabla> t;
     t.push_back(ConBorrados(tabla("TzPro", "PRO", dbf, nunca, camposPro())));
     t.push_back(ConBorrados(tabla("TzHfa", "HFA", dbf, nunca, camposHfa())));

@@ -1,27 +1,19 @@
 #pragma once
 
+#include "frame/data/esquemas_estructura.h"
 #include "frame/data/tabla.h"
 #include "frame/data/transferencias.h"
 #include "truss/core/zm_base.h"
 #include "truss/data/zm_esquemas.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
 // The space truss's records: three coordinates and three translations per node, bars with their
 // buckling length, and the axial forces of the results kept in BAR itself.
 template <>
-struct frame::EstructuraDatos<zmx::TKantra> {
-    using Tabla = zmx::TablaZmx;
-    static const EsquemaTabla& Esquema(Tabla t) { return zmx::EsquemaZmx(t); }
-    static constexpr const CamposNodo& campos = kCamposEspaciales;
-
-    static constexpr auto Apoyo = [](auto& m, int r) {
-        auto& c = m.Cedimientos;
-        auto& k = m.Resortes;
-        return std::array{&c.CX[r], &c.CY[r], &c.CZ[r], &k.KX[r], &k.KY[r], &k.KZ[r]};
-    };
+struct frame::EstructuraDatos<zmx::TKantra>
+    : frame::EsquemasEstructura<zmx::TKantra, zmx::TablaZmx, frame::kCamposEspaciales> {
     // The axial forces of BAR are left empty by the copy of the model; the results fill them.
     static void CompletaBarra(Fila& f);
     static constexpr int maxMateriales = zmx::MaxMateriales;

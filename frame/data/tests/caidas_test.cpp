@@ -1,4 +1,4 @@
-#include "frame/data/tests/caidas.h"
+#include "frame/data/tests/caidas_proyecto.h"
 #include "frame/data/tests/proyecto_fixture.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +25,11 @@ constexpr int kPartes = 8;
 
 // The plane frame's program as the harness drives it: the texts saved in the project folder are
 // checked by the program's checker and calculated by its calculation run.
-class CaidasKtx : public datatest::Proyecto, public caidas::Programa, public ::testing::WithParamInterface<int> {
+class CaidasKtx : public caidas::ProgramaSobre<datatest::Proyecto> {
 protected:
     void SetUp() override
     {
-        datatest::Proyecto::SetUp();
-        UsaCarpeta(rapida.path());
-        Crea();
+        ProgramaSobre::SetUp();
         textos_[0] = kColumna;
         textos_[1] = kColumna;
         const std::string carga = "1    1    2    +X";
@@ -39,13 +37,6 @@ protected:
         textoProyecto = archivo("PORTICO.KTX");
     }
 
-    void Crea() override { datatest::Proyecto::Crea(); }
-    void Destruye() override
-    {
-        dm.reset();
-        calculo.reset();
-    }
-    frame::ModuloDatos& Datos() override { return *dm; }
     void Verifica(int) override { Corrige(); }
     void Calcula() override
     {
@@ -56,8 +47,6 @@ protected:
     std::array<std::string, 2> Textos() const override { return textos_; }
     std::vector<std::string> TablasResultado() const override { return {"SBN", "DEN", "APOR"}; }
 
-    caidas::CarpetaRapida rapida;
-    caidas::Arnes arnes{*this, rapida.path(), mensajes.textos};
     std::array<std::string, 2> textos_;
 };
 

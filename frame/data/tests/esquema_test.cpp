@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -97,6 +98,27 @@ TEST(EsquemasKtx, IndexesAndKeys)
     EXPECT_FALSE(EsquemaKtx(TablaKtx::APOR).ocultaBorrados);
     EXPECT_TRUE(EsquemaKtx(TablaKtx::NOD).ocultaBorrados);
     EXPECT_FALSE(EsquemaKtx(TablaKtx::DEN).ocultaBorrados);
+}
+
+// Fields are found without regard to case, the others keep their order and everything they carry.
+TEST(SinCampos, DropsTheNamedFieldsKeepsTheRest)
+{
+    using namespace frame::cortos;
+    frame::EsquemaTabla e = frame::NuevaTabla("TzX", "X", true, dbf, nunca,
+        {N("a", 4), L("b"), C("c", 10), N("d", 12, 5), L("e")});
+    frame::Rotula(e, "d", "D [m]", "0.00");
+    e.campos[3].tag = 7;
+    const frame::EsquemaTabla r = frame::SinCampos(e, {"B", "e"});
+    ASSERT_EQ(r.campos.size(), 3u);
+    EXPECT_EQ(r.campos[0].nombre, "a");
+    EXPECT_EQ(r.campos[1].nombre, "c");
+    EXPECT_EQ(r.campos[2].nombre, "d");
+    EXPECT_EQ(r.campos[2].etiqueta, "D [m]");
+    EXPECT_EQ(r.campos[2].tag, 7);
+    EXPECT_EQ(r.campos[2].decimales, 5);
+    EXPECT_EQ(r.componente, "TzX");
+    EXPECT_EQ(e.campos.size(), 5u);
+    EXPECT_THROW(frame::SinCampos(e, {"a", "zz"}), std::logic_error);
 }
 
 TEST(NombresTrabajo, ProjectFilesCarryTheProjectNameSharedOnesLieInTheProgramFolder)

@@ -1,8 +1,10 @@
 #include "frame/data/ktx_esquemas.h"
 #include "frame/data/ktx_transferencias.h"
+#include "frame/data/tests/apoyos_prueba.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 #include <vector>
 
@@ -234,6 +236,14 @@ TEST_F(ModeloPrueba, ResultRecordsOutsideTheCountsAreSkipped)
     }
     for (int s = 1; s <= 3; ++s)
         EXPECT_EQ(r.ResNodo(s, 1).DX(), 0.0);
+}
+
+TEST(ApoyosKtx, SettlementsAndSpringsTakeTheFieldsOfTheirAxes)
+{
+    datatest::RevisaCamposDeApoyo<TKantra>(std::array{&ktx::TCedimientos::CX, &ktx::TCedimientos::CY,
+                                               &ktx::TCedimientos::CG},
+        std::array{&ktx::TResortes::KX, &ktx::TResortes::KY, &ktx::TResortes::KG},
+        {"cedx", "cedy", "cedg", "elax", "elay", "elag"});
 }
 
 TEST(EstadoProyecto, AStateBelowTenReadsAsZero)

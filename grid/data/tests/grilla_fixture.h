@@ -3,22 +3,14 @@
 // A plane-grid project in a temporary folder: the data module over the engine's tables, the
 // model of the calculation writing its loads through it, as the main window wires them.
 
-#include "engine/dbf/tz_common.h"
-#include "engine/dbf/tz_error.h"
-#include "engine/dbf/tz_workarea.h"
-#include "engine/expr/tz_expr_services.h"
-#include "engine/index/tz_index_open.h"
-#include "engine/vfile/tz_vfile.h"
-#include "frame/data/tablas_motor.h"
 #include "frame/data/tests/filas.h"
+#include "frame/data/tests/proyecto_base.h"
 #include "frame/util/project_context.h"
 #include "grid/core/gv_calc.h"
 #include "grid/core/gv_corrida.h"
 #include "grid/data/gvx_dm1.h"
-#include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
-#include "testdata/support/motor_programa.h"
-#include "testdata/support/temp_dir.h"
+#include "testdata/support/huellas_archivos.h"
 
 #include <gtest/gtest.h>
 
@@ -33,78 +25,19 @@ namespace gvxdatatest {
 
 namespace fs = std::filesystem;
 
-class MensajesAnotados : public platform::MessageBoxService {
-public:
-    int show(const std::string& text, const std::string&, uint16_t) override
-    {
-        textos.push_back(text);
-        return platform::IdOk;
-    }
-    std::vector<std::string> textos;
-};
-
 // The output of a shell command; "fallo:" before it when the command failed.
-inline std::string Salida(const std::string& orden)
-{
-    std::string texto;
-    FILE* p = popen(orden.c_str(), "r");
-    if (!p)
-        return "fallo:";
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, p))
-        texto += buffer;
-    return pclose(p) == 0 ? texto : "fallo:" + texto;
-}
+using huellas::Salida;
 
 using datatest::Filas;
 
-class ProyectoGrilla : public ::testing::Test {
+class ProyectoGrilla : public datatest::ProyectoDe<gvx::TCalculo, gvx::TDM1> {
 protected:
-    testsupport::TempDir carpeta;
-    testsupport::TempDir programa;
-    frame::FabricaTablasMotor fabrica;
-    MensajesAnotados mensajes;
-    std::unique_ptr<gvx::TCalculo> calculo;
-    std::unique_ptr<gvx::TDM1> dm;
+    ProyectoGrilla() : ProyectoDe("LOSA") {}
+
     bool conCargasNodo = true;
     // The user numbers of the last node and bar: five digits, which older releases could not store.
     int nodoAlto = 12000;
     int barraAlta = 15000;
-
-    void SetUp() override
-    {
-        testsupport::ArrancaMotor();
-        platform::setMessageBoxService(&mensajes);
-        frame::DirProyecto = carpeta.str() + "/";
-        frame::DirPrograma = programa.str() + "/";
-        frame::NombreProyecto = "LOSA";
-        frame::EstadoProyecto = 0;
-        Crea();
-    }
-
-    void TearDown() override
-    {
-        dm.reset();
-        calculo.reset();
-        platform::setMessageBoxService(nullptr);
-        tz::SetRaiseMode(false);
-        tz::StopEngine();
-        tz::ResetErrorState();
-    }
-
-    // A fresh program: a new model and data module, as after a restart.
-    void Crea()
-    {
-        dm.reset();
-        calculo = std::make_unique<gvx::TCalculo>();
-        dm = std::make_unique<gvx::TDM1>(fabrica, calculo->Modelo.get());
-        calculo->Modelo->UsaTablas(dm.get());
-        calculo->UsaTablas(dm.get());
-    }
-
-    gvx::TKantra& modelo() { return *calculo->Modelo; }
-    bool existe(const std::string& nombre) const { return fs::exists(carpeta.path() / nombre); }
-    std::string archivo(const std::string& nombre) const { return (carpeta.path() / nombre).string(); }
 
     void Sin(const gvx::TKantra& m) { ASSERT_EQ(m.Error.code, 0) << m.TextoError(); }
 

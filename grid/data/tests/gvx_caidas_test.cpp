@@ -1,4 +1,4 @@
-#include "frame/data/tests/caidas.h"
+#include "frame/data/tests/caidas_proyecto.h"
 #include "grid/data/tests/grilla_fixture.h"
 
 #include <gtest/gtest.h>
@@ -9,22 +9,8 @@ constexpr int kPartes = 8;
 
 // The grid program as the harness drives it: the grid of the fixture, with its node loads or
 // without them, stands for the two texts.
-class CaidasGvx : public gvxdatatest::ProyectoGrilla, public caidas::Programa, public ::testing::WithParamInterface<int> {
+class CaidasGvx : public caidas::ProgramaSobre<gvxdatatest::ProyectoGrilla> {
 protected:
-    void SetUp() override
-    {
-        gvxdatatest::ProyectoGrilla::SetUp();
-        frame::DirProyecto = rapida.path().string() + "/";
-        Crea();
-    }
-
-    void Crea() override { gvxdatatest::ProyectoGrilla::Crea(); }
-    void Destruye() override
-    {
-        dm.reset();
-        calculo.reset();
-    }
-    frame::ModuloDatos& Datos() override { return *dm; }
     void Verifica(int variante) override
     {
         conCargasNodo = variante == 1;
@@ -43,9 +29,6 @@ protected:
         return {"* GVX-EMPARRILADO\r\nsin cargas en los nodos\r\n", "* GVX-EMPARRILADO\r\ncon cargas en los nodos\r\n"};
     }
     std::vector<std::string> TablasResultado() const override { return {"SBN", "DEN", "APOR"}; }
-
-    caidas::CarpetaRapida rapida;
-    caidas::Arnes arnes{*this, rapida.path(), mensajes.textos};
 };
 
 TEST_P(CaidasGvx, AKillAtAnyStepOfASessionOnANewTextLeavesTheResultsOfTheTextOnDiskOrNone)

@@ -1,8 +1,10 @@
+#include "frame/data/tests/apoyos_prueba.h"
 #include "grid/data/gvx_esquemas.h"
 #include "grid/data/gvx_transferencias.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -83,6 +85,15 @@ TEST_F(LecturaGrilla, ARestrictionOnAnUnknownNodeReadsBackOnNodeZero)
     EXPECT_EQ(m.ApoyoNodo[2], 0);
     EXPECT_EQ(m.ApoyoCod[1], 5);
     EXPECT_EQ(m.Resortes.KYZ[2], 250.0f);
+}
+
+// The deflection and the two rotations of a support take the frame's X, Y and rotation fields.
+TEST(ApoyosGrilla, SettlementsAndSpringsTakeTheFieldsOfTheirAxes)
+{
+    datatest::RevisaCamposDeApoyo<gvx::TKantra>(
+        std::array{&gvx::TCedimientos::CZ, &gvx::TCedimientos::CYZ, &gvx::TCedimientos::CXZ},
+        std::array{&gvx::TResortes::KZ, &gvx::TResortes::KYZ, &gvx::TResortes::KXZ},
+        {"cedx", "cedy", "cedg", "elax", "elay", "elag"});
 }
 
 TEST(EstadoGrilla, OnlyCalculatedStatesAreReadBack)

@@ -1,4 +1,4 @@
-#include "frame/data/tests/caidas.h"
+#include "frame/data/tests/caidas_proyecto.h"
 #include "truss/data/tests/zm_proyecto.h"
 
 #include <gtest/gtest.h>
@@ -9,22 +9,8 @@ constexpr int kPartes = 8;
 
 // The truss program as the harness drives it: the two-bar truss of the fixture, its apex load
 // doubled in the second text.
-class CaidasZmx : public zmtest::Proyecto, public caidas::Programa, public ::testing::WithParamInterface<int> {
+class CaidasZmx : public caidas::ProgramaSobre<zmtest::Proyecto> {
 protected:
-    void SetUp() override
-    {
-        zmtest::Proyecto::SetUp();
-        UsaCarpeta(rapida.path());
-        Crea();
-    }
-
-    void Crea() override { zmtest::Proyecto::Crea(); }
-    void Destruye() override
-    {
-        dm.reset();
-        calculo.reset();
-    }
-    frame::ModuloDatos& Datos() override { return *dm; }
     void Verifica(int variante) override
     {
         DosBarras();
@@ -44,9 +30,6 @@ protected:
         return {"* ZMX-Reticulados Espaciales\r\ncarga simple\r\n", "* ZMX-Reticulados Espaciales\r\ncarga doble\r\n"};
     }
     std::vector<std::string> TablasResultado() const override { return {"DEN", "APOR"}; }
-
-    caidas::CarpetaRapida rapida;
-    caidas::Arnes arnes{*this, rapida.path(), mensajes.textos};
 };
 
 TEST_P(CaidasZmx, AKillAtAnyStepOfASessionOnANewTextLeavesTheResultsOfTheTextOnDiskOrNone)

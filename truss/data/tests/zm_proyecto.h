@@ -3,19 +3,10 @@
 // A space-truss project in a temporary folder: the data module over the engine's tables, the model
 // of the calculation and the calculation run, wired as the main window wires them.
 
-#include "engine/dbf/tz_common.h"
-#include "engine/dbf/tz_error.h"
-#include "engine/dbf/tz_workarea.h"
-#include "engine/expr/tz_expr_services.h"
-#include "engine/index/tz_index_open.h"
-#include "engine/vfile/tz_vfile.h"
-#include "frame/data/tablas_motor.h"
 #include "frame/data/tests/filas.h"
+#include "frame/data/tests/proyecto_base.h"
 #include "frame/util/project_context.h"
-#include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
-#include "testdata/support/motor_programa.h"
-#include "testdata/support/temp_dir.h"
 #include "truss/core/zm_corrida.h"
 #include "truss/data/zm_dm1.h"
 
@@ -31,68 +22,16 @@ namespace zmtest {
 
 namespace fs = std::filesystem;
 
-class MensajesAnotados : public platform::MessageBoxService {
-public:
-    int show(const std::string& text, const std::string&, uint16_t) override
-    {
-        textos.push_back(text);
-        return platform::IdOk;
-    }
-    std::vector<std::string> textos;
-};
-
-class Proyecto : public ::testing::Test {
+class Proyecto : public datatest::ProyectoDe<zmx::TCalculo, zmx::TDM1> {
 protected:
-    testsupport::TempDir carpeta;
-    testsupport::TempDir programa;
-    frame::FabricaTablasMotor fabrica;
-    MensajesAnotados mensajes;
-    std::unique_ptr<zmx::TCalculo> calculo;
-    std::unique_ptr<zmx::TDM1> dm;
-    fs::path proyecto;
+    Proyecto() : ProyectoDe("TORRE") {}
 
-    void SetUp() override
+    // A fresh program, its calculation on a fixed clock.
+    void Crea() override
     {
-        testsupport::ArrancaMotor();
-        platform::setMessageBoxService(&mensajes);
-        UsaCarpeta(carpeta.path());
-        frame::DirPrograma = programa.str() + "/";
-        frame::NombreProyecto = "TORRE";
-        frame::EstadoProyecto = 0;
-        Crea();
-    }
-
-    void TearDown() override
-    {
-        dm.reset();
-        calculo.reset();
-        platform::setMessageBoxService(nullptr);
-        tz::SetRaiseMode(false);
-        tz::StopEngine();
-        tz::ResetErrorState();
-    }
-
-    void UsaCarpeta(const fs::path& p)
-    {
-        proyecto = p;
-        fs::create_directories(p);
-        frame::DirProyecto = p.string() + "/";
-    }
-
-    // A fresh program: a new model and data module, as after a restart.
-    void Crea()
-    {
-        dm.reset();
-        calculo = std::make_unique<zmx::TCalculo>();
+        ProyectoDe::Crea();
         calculo->Reloj = [] { return 12345u; };
-        dm = std::make_unique<zmx::TDM1>(fabrica, calculo->Modelo.get());
-        calculo->Modelo->UsaTablas(dm.get());
     }
-
-    zmx::TKantra& modelo() { return *calculo->Modelo; }
-
-    std::string archivo(const std::string& nombre) const { return (proyecto / nombre).string(); }
-    bool existe(const std::string& nombre) const { return fs::exists(proyecto / nombre); }
 
     void Ok()
     {
@@ -142,21 +81,6 @@ protected:
         dm->CopiaModelo();
         frame::EstadoProyecto = frame::EstadoVerificado;
     }
-
-    class Entorno : public frame::EntornoCalculo {
-    public:
-        explicit Entorno(Proyecto& p) : p_(p) {}
-        int EstadoProyecto() const override { return frame::EstadoProyecto; }
-        void FijaEstadoProyecto(int estado) override { frame::EstadoProyecto = estado; }
-        void Corrige() override {}
-        void MuestraEstado() override {}
-        void Mensaje(const std::string& texto) override { p_.mensajes.textos.push_back(texto); }
-        void CursorEspera(bool) override {}
-        void TextoAlFrente() override {}
-
-    private:
-        Proyecto& p_;
-    };
 
     // Calculates the checked project; the state ends at 10.
     void Calcula()

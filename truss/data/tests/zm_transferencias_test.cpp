@@ -1,8 +1,10 @@
+#include "frame/data/tests/apoyos_prueba.h"
 #include "truss/data/zm_esquemas.h"
 #include "truss/data/zm_transferencias.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -65,6 +67,14 @@ TEST(EsfuerzosZmx, ARecordOfABarTheModelLacksIsLeftAlone)
     barra.Pon("barr", 2).Pon("hip1", 4.5);
     EXPECT_EQ(zmx::ConEsfuerzos(*m, barra).Num("hip1"), 4.5);
     EXPECT_EQ(zmx::ConEsfuerzos(*m, barra).Num("hipc"), 0);
+}
+
+TEST(ApoyosZmx, SettlementsAndSpringsTakeTheFieldsOfTheirAxes)
+{
+    datatest::RevisaCamposDeApoyo<zmx::TKantra>(
+        std::array{&zmx::TCedimientos::CX, &zmx::TCedimientos::CY, &zmx::TCedimientos::CZ},
+        std::array{&zmx::TResortes::KX, &zmx::TResortes::KY, &zmx::TResortes::KZ},
+        {"cedx", "cedy", "cedz", "elax", "elay", "elaz"});
 }
 
 TEST(EstadoZmx, AStateBelowTenReadsAsUncalculated)

@@ -302,7 +302,7 @@ protected:
         m.AgregaBarra(1, 1, 2, 0, 0, 0);
         m.AgregaMaterial('A', 1, 2.1e7, 1.2e-5, 24000, 0, 1, 0);
         m.Secciones.Num = 1;
-        m.Secciones.Sec[1] = {0.002, 1e-5, 0, 0, 0, 0, 0, 0, 'A', 1, 0, 0};
+        m.Secciones.Sec[1] = {{1e-5, 0, 0, 0, 0, 0, 0, 'A'}, 0.002, 1, 0, 0};
         m.AsignaMaterial(1, 1, 1);
         m.AsignaSeccion(1, 1, 1);
         m.ParAcero.NORM = 1;

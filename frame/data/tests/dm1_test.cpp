@@ -615,7 +615,7 @@ protected:
         m.AgregaMaterial('A', 2, 2.1e7, 1.2e-5, 24000, 0, 1, 0);
         m.AgregaSeccion('R', 0, 1, 0.06, 4.5e-4, 0.2, 0.3, 0, 0, 0, 0);
         m.Secciones.Num = 2;
-        m.Secciones.Sec[2] = {0.002, 1e-5, 3, 12, 0, 0, 0, 0, 'A', 3, 12, 1};
+        m.Secciones.Sec[2] = {{1e-5, 3, 12, 0, 0, 0, 0, 'A'}, 0.002, 3, 12, 1};
         m.AsignaMaterial(10, 10, 1);
         m.AsignaSeccion(10, 10, 1);
         m.AsignaMaterial(20, 30, 2);

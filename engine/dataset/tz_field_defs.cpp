@@ -4,9 +4,9 @@
 #include "engine/dbf/tz_common.h"
 #include "engine/dbf/tz_date.h"
 #include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_message_window.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_text.h"
-#include "platform/core/ui_services.h"
 
 #include <algorithm>
 #include <chrono>
@@ -198,7 +198,7 @@ void Wait(unsigned milliseconds)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     do {
-        platform::processMessages();
+        HandleMessages();
     } while (std::chrono::steady_clock::now() < until);
 }
 

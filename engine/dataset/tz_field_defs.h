@@ -65,7 +65,8 @@ std::string DateTimeToDateText(platform::TDateTime value);
 // that both read and write dates alike.
 void StartDataSetUnit(const platform::TFormatSettings& user);
 
-// Lets the message loop run until at least `milliseconds` have passed.
+// Lets the message loop run until at least `milliseconds` have passed, the engine left as it was
+// (HandleMessages).
 void Wait(unsigned milliseconds);
 
 } // namespace tz

@@ -1,5 +1,9 @@
 #include "engine/dbf/tz_message_window.h"
 
+#include "engine/dbf/tz_common.h"
+#include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_workarea.h"
+
 #include <algorithm>
 
 namespace tz {
@@ -11,7 +15,42 @@ constexpr int kTextMargin = 30;
 // A window without border keeps its text inside the outer panel's bevel.
 constexpr int kBevelFrame = 4;
 
+// The engine state a message handler may change behind the back of the operation it interrupts.
+class EngineStateKept {
+public:
+    EngineStateKept()
+        : area_(CurrentArea()), hideDeleted_(TzHideDeleted), ansiTables_(TzAnsiTables), errorCode_(TzErrorCode),
+          errorMsg_(TzErrorMsg), errorFile_(TzErrorFile)
+    {
+    }
+    ~EngineStateKept()
+    {
+        Select(area_);
+        TzHideDeleted = hideDeleted_;
+        TzAnsiTables = ansiTables_;
+        TzErrorCode = errorCode_;
+        TzErrorMsg = std::move(errorMsg_);
+        TzErrorFile = std::move(errorFile_);
+    }
+    EngineStateKept(const EngineStateKept&) = delete;
+    EngineStateKept& operator=(const EngineStateKept&) = delete;
+
+private:
+    uint8_t area_;
+    bool hideDeleted_;
+    bool ansiTables_;
+    uint16_t errorCode_;
+    std::string errorMsg_;
+    std::string errorFile_;
+};
+
 } // namespace
+
+void HandleMessages()
+{
+    const EngineStateKept kept;
+    platform::processMessages();
+}
 
 TTzMsg::TTzMsg() : window_(platform::messageWindowService().Create()) {}
 
@@ -49,7 +88,7 @@ void TTzMsg::ShowText(const std::string& text)
         window_->Place(layout);
     }
     window_->ShowText(text_);
-    platform::processMessages();
+    HandleMessages();
 }
 
 } // namespace tz

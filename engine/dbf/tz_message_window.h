@@ -11,6 +11,12 @@
 // stands centred over the form that was active when it was made.
 namespace tz {
 
+// Lets the message loop run once and leaves the engine as the caller had it: a handler that reads
+// another table selects that table's work area and settings, and an operation that lets the loop
+// run in its midst (a wait, a progress bar) goes on in its own area, with its own settings and
+// error state.
+void HandleMessages();
+
 class TTzMsg {
 public:
     // The window exists hidden until the first text.

@@ -678,4 +678,59 @@ TEST_F(VFileDataSetTest, LoadingAndSavingShowProgressForLargeFiles)
     EXPECT_EQ(file->RecordCount(), 250);
 }
 
+
+// A message handler that reads another table (a view repainting its grid) runs while a file waits
+// for its alias, loads and saves with a progress bar: each goes on in its own work area with its
+// own settings, and the other table keeps its records.
+TEST_F(VFileDataSetTest, AHandlerReadingAnotherTableLeavesOpeningLoadingAndSavingInTheirOwnArea)
+{
+    std::vector<std::pair<int64_t, bool>> rows;
+    std::vector<int64_t> live;
+    for (int64_t bar = 1; bar <= 250; ++bar) {
+        rows.emplace_back(bar, bar % 10 == 0);
+        if (bar % 10 != 0)
+            live.push_back(bar);
+    }
+    writeTable(rows);
+    auto other = make("Other");
+    other->SetDbfFileName(dir.file("other.dbf"));
+    other->Open();
+    add(*other, 7, 1.0);
+    add(*other, 8, 2.0);
+    int handled = 0;
+    struct PumpReset {
+        ~PumpReset() { platform::setMessagePump(nullptr); }
+    } reset;
+    platform::setMessagePump([&] {
+        ++handled;
+        other->First();
+    });
+
+    auto file = make();
+    file->PopulateFromDisk = true;
+    file->SaveToDisk = true;
+    file->ShowProgress = true;
+    file->HideDeletedRecs = true;
+    file->Open();
+    EXPECT_GT(handled, 0);
+    EXPECT_EQ(file->RecordCount(), static_cast<int>(live.size()));
+    EXPECT_EQ(bars(*file), live);
+    EXPECT_EQ(bars(*other), (std::vector<int64_t>{7, 8}));
+    file->First();
+    file->Delete();
+    const int before = handled;
+    file->Close();
+    EXPECT_GT(handled, before);
+    EXPECT_EQ(bars(*other), (std::vector<int64_t>{7, 8}));
+
+    // Every record written is one of the live ones, the first deleted since; none is left marked.
+    const std::string table = readWithPython("barcar.dbf");
+    size_t written = 0;
+    for (size_t at = table.find("R live "); at != std::string::npos; at = table.find("R live ", at + 1))
+        ++written;
+    EXPECT_EQ(written, live.size() - 1);
+    EXPECT_EQ(table.find("R deleted"), std::string::npos);
+    EXPECT_EQ(table.find("R live 1|"), std::string::npos);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "frame/lang/lineas.h"
 #include "frame/ui/generador.h"
 #include "frame/ui/aplicacion.h"
+#include "frame/ui/kt_vistas.h"
 #include "frame/util/actualiza_version.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/qt_text.h"
@@ -451,4 +452,39 @@ TEST_F(ProgramaPrueba, NoExceptionCrossesAnEventHandler)
     EXPECT_EQ(mensajes.Textos(), std::vector<std::string>{"fallo del manejador"});
 }
 
+// F11 on a changed text with the node view open: the view shows tables the check writes again,
+// and the run still calculates the project.
+TEST_F(ProgramaPrueba, F11WithTheNodeViewOpenCalculatesAChangedText)
+{
+    Muestra();
+    Principal().CCal->trigger();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    Principal().ENod->trigger();
+    QApplication::processEvents();
+    for (int estado : {1, 0}) {
+        SCOPED_TRACE(estado);
+        frame::EstadoProyecto = estado;
+        Principal().MuestraEstado();
+        Principal().CCal->trigger();
+        EXPECT_EQ(frame::EstadoProyecto, 10);
+        EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
+        mensajes.mostrados.clear();
+        // The view shows the new results: the nodes, and those of its node once it is active.
+        ASSERT_NE(ktx::FNod, nullptr);
+        EXPECT_EQ(ktx::FNod->DBGNod->Modelo().rowCount(), 4);
+        Principal().CvNodos->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(ktx::FNod->DBGNodR->Modelo().rowCount(), 5);
+        Principal().CvTexto->trigger();
+        QApplication::processEvents();
+    }
+}
+
+
+
+TEST_F(ProgramaPrueba, F11WithAnyDataViewOpenCalculatesAChangedText)
+{
+    Muestra();
+    ASSERT_NO_FATAL_FAILURE(CalculaConCadaVistaAbierta());
+}
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -326,6 +327,34 @@ protected:
         Principal().CCal->trigger();
         EXPECT_EQ(frame::EstadoProyecto, 10) << Ultimo();
         EXPECT_EQ(Paneles()[1], "Calculado");
+    }
+
+    // F11 on a changed text with each view of the views menu open in turn: the check writes the
+    // tables the view shows, the run calculates the project and nothing is reported.
+    void CalculaConCadaVistaAbierta()
+    {
+        Principal().CCal->trigger();
+        ASSERT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+        auto& p = Principal();
+        for (QAction* vista : {p.ENod, p.EBar, p.EApo, p.EGra, p.EMat, p.ESec, p.ECar, p.ECaN}) {
+            if (!vista || !vista->isEnabled())
+                continue;
+            SCOPED_TRACE(vista->text().toStdString());
+            vista->trigger();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(vista->isChecked());
+            frame::EstadoProyecto = 1;
+            p.MuestraEstado();
+            p.CCal->trigger();
+            EXPECT_EQ(frame::EstadoProyecto, 10);
+            EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
+            mensajes.mostrados.clear();
+            // A program may close its data views when the text changes.
+            if (vista->isChecked())
+                vista->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(vista->isChecked());
+        }
     }
 
     std::vector<std::string> Paneles() const

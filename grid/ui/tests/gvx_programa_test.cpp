@@ -202,6 +202,13 @@ TEST_F(Gvx, F11CalculatesAndTheViewsShowTheResults)
     EXPECT_TRUE(Principal().grab().save(QStringLiteral(KTX_BINARY_DIR "/gvx_principal.png")));
 }
 
+// F11 on a changed text with any data view open calculates the project.
+TEST_F(Gvx, F11WithAnyDataViewOpenCalculatesAChangedText)
+{
+    Muestra();
+    ASSERT_NO_FATAL_FAILURE(CalculaConCadaVistaAbierta());
+}
+
 TEST_F(Gvx, ClosingPacksTheArchiveAndTheNextStartReopensItCalculated)
 {
     // Another project's tables share the folder: they are not this project's to delete.

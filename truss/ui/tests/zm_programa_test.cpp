@@ -269,6 +269,13 @@ TEST_F(Zmx, F11CalculatesAndTheViewsShowTheResults)
     EXPECT_TRUE(Principal().grab().save(QStringLiteral(KTX_BINARY_DIR "/zmx_principal.png")));
 }
 
+// F11 on a changed text with any data view open calculates the project.
+TEST_F(Zmx, F11WithAnyDataViewOpenCalculatesAChangedText)
+{
+    Muestra();
+    ASSERT_NO_FATAL_FAILURE(CalculaConCadaVistaAbierta());
+}
+
 // "&Imprimir" opens the report of the calculated tower, with the truss's defaults.
 TEST_F(Zmx, ImprimirOpensTheTrussReport)
 {

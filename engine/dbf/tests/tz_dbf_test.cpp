@@ -415,6 +415,18 @@ TEST_F(DbfTest, WideNumericFieldsAreReadAndWrittenSafely)
     EXPECT_EQ(integerOf(1), INT64_MAX);
 }
 
+// The record buffer that a table which did not write the record reads from its bytes: every text
+// parsed, nothing taken from what the writer remembers.
+std::vector<uint8_t> ReadByAnotherTable(const DbfTable& writer)
+{
+    DbfTable reader;
+    reader.fields = writer.fields;
+    reader.raw = writer.raw;
+    std::vector<uint8_t> parsed(RecordBufferSize(writer.fields), 0);
+    RawToRecordBuffer(reader, parsed.data());
+    return parsed;
+}
+
 // The text a number field stores is std::to_chars' fixed text of the value (asterisks when it
 // does not fit), and the value read back is std::from_chars' value of that text: checked over
 // values of every kind, with exact halves at the last decimal, negative zero and rounding to zero.
@@ -450,13 +462,7 @@ TEST(DbfNumberTextTest, StoredTextsAndValuesAreTheStandardConversions)
         }
         RecordBufferToRaw(table, buffer.data());
         RawToRecordBuffer(table, buffer.data());
-        // The same record read by a table that did not write it reads every text.
-        DbfTable reader;
-        reader.fields = table.fields;
-        reader.raw = table.raw;
-        std::vector<uint8_t> parsed(buffer.size(), 0);
-        RawToRecordBuffer(reader, parsed.data());
-        ASSERT_EQ(parsed, buffer) << value;
+        ASSERT_EQ(ReadByAnotherTable(table), buffer) << value;
         field = buffer.data() + 1;
         for (const DbfField& f : table.fields) {
             SCOPED_TRACE(std::to_string(value) + " in " + f.name);
@@ -543,12 +549,7 @@ TEST(DbfNumberTextTest, WholeNumbersAreTheirStandardText)
         }
         RecordBufferToRaw(table, buffer.data());
         RawToRecordBuffer(table, buffer.data());
-        DbfTable reader;
-        reader.fields = table.fields;
-        reader.raw = table.raw;
-        std::vector<uint8_t> parsed(buffer.size(), 0);
-        RawToRecordBuffer(reader, parsed.data());
-        ASSERT_EQ(parsed, buffer) << value;
+        ASSERT_EQ(ReadByAnotherTable(table), buffer) << value;
         field = buffer.data() + 1;
         for (const DbfField& f : table.fields) {
             SCOPED_TRACE(std::to_string(value) + " in " + f.name);

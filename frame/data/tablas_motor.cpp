@@ -296,7 +296,23 @@ void TablaMotor::reemplazaPorVacia(const std::string& archivo)
     throw tz::ETzError(tz::ErrorText(codigo) + "\r\nCould not empty " + archivo + " [Vacia]", codigo, archivo);
 }
 
+// The calculated labels of a view depend on the whole row and are worked out when the posted row
+// is fetched again: working them out after each field written, as the dataset does on its own
+// while a view shows them, would read the whole row once per field.
 void TablaMotor::escribeCampos(const Fila& fila)
+{
+    const bool automaticos = ds_->AutoCalcFields();
+    ds_->SetAutoCalcFields(false);
+    try {
+        escribeValores(fila);
+    } catch (...) {
+        ds_->SetAutoCalcFields(automaticos);
+        throw;
+    }
+    ds_->SetAutoCalcFields(automaticos);
+}
+
+void TablaMotor::escribeValores(const Fila& fila)
 {
     for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
         const Campo& c = esquema_.campos[i];

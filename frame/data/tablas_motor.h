@@ -46,6 +46,7 @@ protected:
 private:
     bool esVirtual() const { return esquema_.clase != ClaseTabla::Dbf; }
     void escribeCampos(const Fila& fila);
+    void escribeValores(const Fila& fila);
     void postOCancela();
     void reemplazaPorVacia(const std::string& archivo);
     void cierraSinGuardar();

@@ -298,6 +298,29 @@ TEST_F(MotorKtx, ResultRowsAreLabelledWithTheirSlotWhileTheirViewIsOpen)
     dm->CierraProyecto();
 }
 
+// With the bar view open during a calculation, each result row written has its label worked out
+// when it is stored, not once for every field set on the way: the label is the same, the work of
+// reading the whole row is done a few times per row instead of once per field.
+TEST_F(MotorKtx, ResultRowsWrittenWhileTheirViewIsOpenAreLabelledOncePerRow)
+{
+    dm->AbreProyecto();
+    int preguntas = 0;
+    dm->ExisteFBar = [&] {
+        ++preguntas;
+        return true;
+    };
+    Calcula();
+    auto& sbn = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::SBN)).DataSet();
+    const int filas = sbn.RecordCount();
+    const int campos = sbn.FieldCount();
+    ASSERT_GT(filas, 0);
+    ASSERT_GT(campos, 10);
+    EXPECT_LE(preguntas, 3 * filas);
+    sbn.First();
+    EXPECT_EQ(sbn.FieldByName("HIPS").AsString(), "H 1");
+    dm->CierraProyecto();
+}
+
 TEST_F(MotorKtx, FieldsCarryTheLabelsAndPicturesOfTheGrids)
 {
     dm->AbreTablas();

@@ -263,17 +263,11 @@ protected:
     // refused.
     bool ValidaHormigon(char tipo, double br, double bs, double crp, int msgHormigon, int msgReduccion)
     {
-        if (tipo == 'H') {
-            if (br < 1e-8 || bs < 1e-8) {
-                Mensaje(msgHormigon);
-                return false;
-            }
-            if (crp < 1e-8 || crp > 1.0) {
-                Mensaje(msgReduccion);
-                return false;
-            }
+        if (tipo == 'H' && (br < 1e-8 || bs < 1e-8)) {
+            Mensaje(msgHormigon);
+            return false;
         }
-        if (crp < 1e-8) {
+        if (crp < 1e-8 || (tipo == 'H' && crp > 1.0)) {
             Mensaje(msgReduccion);
             return false;
         }

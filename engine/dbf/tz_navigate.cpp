@@ -46,7 +46,7 @@ LocateState& Search()
 class IndexOrder {
 public:
     explicit IndexOrder(WorkArea& area)
-        : area_(area), services_(TzIndexServices()), active_(IndexControls() && services_.firstKey)
+        : area_(area), services_(TzIndexServices()), active_(IndexControls(area) && services_.firstKey)
     {
         if (active_ && services_.readSemaphore) {
             exceptions_ = std::uncaught_exceptions();
@@ -297,6 +297,17 @@ std::string PreparedText(std::string text)
     return text;
 }
 
+// Whether the record the work area stands on passes the deletion rule and its filter.
+bool Visible(WorkArea& area)
+{
+    if (TzHideDeleted && MarkedDeleted(area))
+        return false;
+    if (!area.filter)
+        return true;
+    auto& expressions = TzExpressionServices();
+    return !expressions.evaluateLogical || expressions.evaluateLogical(area, *area.filter);
+}
+
 std::vector<std::string> SplitFields(const std::string& fields)
 {
     std::vector<std::string> names;
@@ -325,14 +336,7 @@ void GoPhantom()
 bool RecordVisible()
 {
     WorkArea* area = CurrentWorkArea();
-    if (!area)
-        return false;
-    if (TzHideDeleted && MarkedDeleted(*area))
-        return false;
-    auto& expressions = TzExpressionServices();
-    if (area->filter && expressions.evaluateLogical)
-        return expressions.evaluateLogical(*area, *area->filter);
-    return true;
+    return area && Visible(*area);
 }
 
 void GoTop()
@@ -465,8 +469,8 @@ void Skip(int32_t n)
     if (n < 0) {
         if (dBOF())
             return;
-    } else if (IndexControls()) {
-        RefreshRecCount();
+    } else if (IndexControls(area)) {
+        RefreshRecCount(area);
     }
     table.eof = table.bof = false;
     IndexOrder index(area);
@@ -483,7 +487,7 @@ void Skip(int32_t n)
                 atEnd = p == before;
             } else {
                 p = table.currentRecord + 1;
-                RefreshRecCount();
+                RefreshRecCount(area);
             }
             if (p > table.recordCount) {
                 atEnd = true;
@@ -504,7 +508,7 @@ void Skip(int32_t n)
         }
         if (IndexOrder::failed() || !ReadOk(area, p))
             return;
-        if (RecordVisible())
+        if (Visible(area))
             moved += n > 0 ? 1 : -1;
     }
     if (atEnd) {
@@ -579,11 +583,11 @@ bool dEOF()
     WorkArea* area = CurrentWorkArea();
     if (!area)
         return true;
-    RefreshRecCount();
+    RefreshRecCount(*area);
     if (area->table.currentRecord > area->table.recordCount)
         area->table.eof = true;
     const auto& indexes = TzIndexServices();
-    if (IndexControls() && indexes.atEnd)
+    if (IndexControls(*area) && indexes.atEnd)
         return indexes.atEnd(*area);
     return area->table.eof;
 }
@@ -593,11 +597,11 @@ bool dBOF()
     WorkArea* area = CurrentWorkArea();
     if (!area)
         return true;
-    RefreshRecCount();
+    RefreshRecCount(*area);
     if (area->table.currentRecord > area->table.recordCount)
         area->table.eof = true;
     const auto& indexes = TzIndexServices();
-    if (IndexControls() && indexes.atBeginning)
+    if (IndexControls(*area) && indexes.atBeginning)
         return indexes.atBeginning(*area);
     return area->table.bof;
 }

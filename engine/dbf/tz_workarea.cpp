@@ -354,14 +354,19 @@ uint16_t RecSize()
 
 void RefreshRecCount()
 {
-    WorkArea* area = CurrentWorkArea();
-    if (!area || area->exclusive || area->isVirtual || !area->table.file.isOpen())
+    if (WorkArea* area = CurrentWorkArea())
+        RefreshRecCount(*area);
+}
+
+void RefreshRecCount(WorkArea& area)
+{
+    if (area.exclusive || area.isVirtual || !area.table.file.isOpen())
         return;
     uint64_t size = 0;
-    if (area->table.file.size(size) != 0 || size < area->table.headerLength || area->table.recordLength == 0)
+    if (area.table.file.size(size) != 0 || size < area.table.headerLength || area.table.recordLength == 0)
         return;
-    area->table.recordCount = static_cast<int32_t>(std::min<uint64_t>(
-        (size - area->table.headerLength) / area->table.recordLength, std::numeric_limits<int32_t>::max()));
+    area.table.recordCount = static_cast<int32_t>(std::min<uint64_t>(
+        (size - area.table.headerLength) / area.table.recordLength, std::numeric_limits<int32_t>::max()));
 }
 
 uint16_t SwitchExclusive(bool on)
@@ -384,8 +389,13 @@ uint16_t SwitchExclusive(bool on)
 bool IndexControls()
 {
     WorkArea* area = CurrentWorkArea();
+    return area && IndexControls(*area);
+}
+
+bool IndexControls(WorkArea& area)
+{
     auto& indexes = TzIndexServices();
-    return area && indexes.controls && indexes.controls(*area);
+    return indexes.controls && indexes.controls(area);
 }
 
 bool IsWhileOn()

@@ -80,8 +80,11 @@ int32_t RecCount();
 int32_t RecNo();
 uint16_t RecSize();
 void RefreshRecCount();
+// The same for a given work area: a walk that holds its work area asks without looking it up.
+void RefreshRecCount(WorkArea& area);
 uint16_t SwitchExclusive(bool on);
 bool IndexControls();
+bool IndexControls(WorkArea& area);
 bool IsWhileOn();
 bool InWhileScope();
 

@@ -263,6 +263,35 @@ void convertForReading(DbfTable& table)
         platform::oemToAnsiInPlace(table.raw.data() + 1, table.raw.size() - 1);
 }
 
+// Puts a record read at `bytes` into the raw record, as read: copied eight bytes at a time,
+// which tells on the way whether it holds only characters both code pages share.
+void takeRecord(DbfTable& table, const uint8_t* bytes)
+{
+    if (bytes == table.raw.data() || table.raw.size() < 2 || table.readConversion) {
+        if (bytes != table.raw.data())
+            std::memcpy(table.raw.data(), bytes, table.raw.size());
+        convertForReading(table);
+        return;
+    }
+    uint8_t* raw = table.raw.data();
+    const size_t n = table.raw.size();
+    raw[0] = bytes[0];
+    uint64_t any = 0;
+    size_t i = 1;
+    for (; i + sizeof any <= n; i += sizeof any) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        std::memcpy(raw + i, &word, sizeof word);
+        any |= word;
+    }
+    for (; i < n; ++i) {
+        raw[i] = bytes[i];
+        any |= bytes[i];
+    }
+    if (table.oemText && (any & 0x8080808080808080ull) != 0)
+        platform::oemToAnsiInPlace(raw + 1, n - 1);
+}
+
 void convertForWriting(DbfTable& table)
 {
     if (table.raw.size() < 2)
@@ -363,48 +392,39 @@ bool overflowMark(const uint8_t* p, size_t n)
     return first < n && p[first] == '*';
 }
 
-// Digits from p up to end, added to `digits`; where the digits stop.
-const uint8_t* addDigits(const uint8_t* p, const uint8_t* end, int64_t& digits)
-{
-    for (; p != end; ++p) {
-        const unsigned digit = static_cast<unsigned>(*p) - '0';
-        if (digit > 9)
-            break;
-        digits = digits * 10 + digit;
-    }
-    return p;
-}
-
+// One pass over the field: blanks, an optional minus, digits with at most one point among them,
+// blanks. Digits past the fifteenth make the text not plain, so their wrapping sum is never used.
 PlainNumber plainNumber(const uint8_t* p, size_t n)
 {
     PlainNumber number;
-    size_t first = 0;
-    while (first < n && p[first] == ' ')
-        ++first;
-    size_t last = n;
-    while (last > first && p[last - 1] == ' ')
-        --last;
-    if (first < last && p[first] == '-') {
+    const uint8_t* const end = p + n;
+    while (p != end && *p == ' ')
+        ++p;
+    if (p != end && *p == '-') {
         number.negative = true;
-        ++first;
+        ++p;
     }
-    // More than 15 digits and a point cannot be plain; fewer cannot overflow the digits.
-    if (last - first > 16)
+    const uint8_t* const start = p;
+    const uint8_t* point = nullptr;
+    uint64_t digits = 0;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned>(*p) - '0';
+        if (digit <= 9)
+            digits = digits * 10 + digit;
+        else if (*p == '.' && !point)
+            point = p;
+        else
+            break;
+    }
+    const uint8_t* const stop = p;
+    while (p != end && *p == ' ')
+        ++p;
+    const size_t count = static_cast<size_t>(stop - start) - (point ? 1 : 0);
+    if (p != end || count == 0 || count > 15)
         return number;
-    const uint8_t* end = p + last;
-    const uint8_t* wholeEnd = addDigits(p + first, end, number.digits);
-    const uint8_t* at = wholeEnd;
-    if (at != end) {
-        if (*at != '.')
-            return number;
-        ++at;
-        at = addDigits(at, end, number.digits);
-        if (at != end)
-            return number;
-        number.scale = static_cast<int>(end - wholeEnd - 1);
-    }
-    const size_t count = static_cast<size_t>(end - (p + first)) - (wholeEnd != end ? 1 : 0);
-    number.plain = count > 0 && count <= 15;
+    number.plain = true;
+    number.digits = static_cast<int64_t>(digits);
+    number.scale = point ? static_cast<int>(stop - point - 1) : 0;
     return number;
 }
 
@@ -413,7 +433,8 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 
 // The value of a plain number text: its digits (at most 15) with `scale` of them after the point.
 double plainValue(int64_t digits, int scale, bool negative)
 {
-    const double value = static_cast<double>(digits) / kPowersOfTen[scale];
+    const double whole = static_cast<double>(digits);
+    const double value = scale == 0 ? whole : whole / kPowersOfTen[scale];
     return negative ? -value : value;
 }
 
@@ -697,11 +718,11 @@ bool holdsWrittenRecord(const DbfTable& table)
            std::memcmp(table.raw.data(), table.writtenRaw.data(), table.raw.size()) == 0;
 }
 
-// The value RecordBufferToRaw knew field `index` to read back as, in its record-buffer form,
-// when the record still holds what it wrote; none otherwise.
-const uint64_t* writtenNumber(const DbfTable& table, size_t index, bool asWritten)
+// The value RecordBufferToRaw knew field `index` to read back as, in its record-buffer form;
+// none when it did not know it. Asked only while the record still holds what it wrote.
+const uint64_t* writtenNumber(const DbfTable& table, size_t index)
 {
-    if (!asWritten || index >= table.writtenNumbers.size() || !table.writtenNumbers[index].known)
+    if (index >= table.writtenNumbers.size() || !table.writtenNumbers[index].known)
         return nullptr;
     return &table.writtenNumbers[index].bits;
 }
@@ -767,7 +788,8 @@ void GetDbfRecord(DbfTable& table, int32_t n)
         return;
     }
     size_t got = 0;
-    uint16_t err = table.file.readAt(recordOffset(table, n), table.raw.data(), table.recordLength, got);
+    const uint8_t* bytes = nullptr;
+    uint16_t err = table.file.readInPlace(recordOffset(table, n), table.raw.data(), table.recordLength, bytes, got);
     if (!err && got < table.recordLength)
         err = 213;
     if (err) {
@@ -775,7 +797,7 @@ void GetDbfRecord(DbfTable& table, int32_t n)
         return;
     }
     table.currentRecord = n;
-    convertForReading(table);
+    takeRecord(table, bytes);
 }
 
 void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
@@ -1020,33 +1042,42 @@ void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer)
     const uint8_t* raw = table.raw.data();
     buffer[0] = raw[0] == '*' ? 1 : 0;
     uint8_t* out = buffer + 1;
-    for (const auto& f : table.fields) {
+    const size_t fieldCount = table.fields.size();
+    // Each kind of field moves on by its own size: one choice per field, not two.
+    for (size_t index = 0; index < fieldCount; ++index) {
+        const DbfField& f = table.fields[index];
         const uint8_t* in = raw + f.offset;
         switch (f.type) {
         case 'C':
             out[0] = f.length;
             std::memcpy(out + 1, in, f.length);
+            out += FieldBufferSize('C', f.length, 0);
             break;
         case 'D': {
             std::string text = storedDateToText(in, f.length);
             out[0] = static_cast<uint8_t>(text.size());
             std::memcpy(out + 1, text.data(), text.size());
+            out += FieldBufferSize('D', f.length, 0);
             break;
         }
         case 'N':
         case 'F':
-            if (const uint64_t* known = writtenNumber(table, static_cast<size_t>(&f - table.fields.data()), asWritten)) {
+            if (const uint64_t* known = asWritten ? writtenNumber(table, index) : nullptr) {
                 std::memcpy(out, known, sizeof *known);
+                out += sizeof *known;
             } else if (f.decimals > 0) {
                 double value = storedReal(in, f.length);
                 std::memcpy(out, &value, sizeof value);
+                out += kRealFieldSize;
             } else {
                 int64_t value = storedInteger(in, f.length);
                 std::memcpy(out, &value, sizeof value);
+                out += kIntegerFieldSize;
             }
             break;
         case 'L':
             out[0] = f.length > 0 && (in[0] == 'T' || in[0] == 't' || in[0] == 'Y' || in[0] == 'y') ? 1 : 0;
+            out += kLogicalFieldSize;
             break;
         case 'M': {
             std::string text = TrimLeft(std::string(reinterpret_cast<const char*>(in), f.length));
@@ -1054,12 +1085,12 @@ void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer)
             auto value = static_cast<int32_t>(std::clamp<int64_t>(block, std::numeric_limits<int32_t>::min(),
                                                                   std::numeric_limits<int32_t>::max()));
             std::memcpy(out, &value, sizeof value);
+            out += kMemoFieldSize;
             break;
         }
         default:
             break;
         }
-        out += FieldBufferSize(f.type, f.length, f.decimals);
     }
 }
 

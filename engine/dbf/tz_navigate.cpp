@@ -45,8 +45,10 @@ LocateState& Search()
 // and holds the layer's read semaphore until the operation ends, whichever way it ends.
 class IndexOrder {
 public:
-    explicit IndexOrder(WorkArea& area)
-        : area_(area), services_(TzIndexServices()), active_(IndexControls(area) && services_.firstKey)
+    explicit IndexOrder(WorkArea& area) : IndexOrder(area, IndexControls(area)) {}
+    // For a caller that has asked already whether an index controls the work area.
+    IndexOrder(WorkArea& area, bool indexed)
+        : area_(area), services_(TzIndexServices()), active_(indexed && services_.firstKey)
     {
         if (active_ && services_.readSemaphore) {
             exceptions_ = std::uncaught_exceptions();
@@ -466,14 +468,15 @@ void Skip(int32_t n)
     }
     // Forward in record order the count is read again below before any record is compared with
     // it; in index order the next record number comes from the index and needs it read now.
+    const bool indexed = IndexControls(area);
     if (n < 0) {
         if (dBOF())
             return;
-    } else if (IndexControls(area)) {
+    } else if (indexed) {
         RefreshRecCount(area);
     }
     table.eof = table.bof = false;
-    IndexOrder index(area);
+    IndexOrder index(area, indexed);
     if (IndexOrder::failed())
         return;
     int32_t moved = 0;

@@ -392,12 +392,6 @@ bool IndexControls()
     return area && IndexControls(*area);
 }
 
-bool IndexControls(WorkArea& area)
-{
-    auto& indexes = TzIndexServices();
-    return indexes.controls && indexes.controls(area);
-}
-
 bool IsWhileOn()
 {
     DatabaseInUse("IsWhileOn");

@@ -84,7 +84,11 @@ void RefreshRecCount();
 void RefreshRecCount(WorkArea& area);
 uint16_t SwitchExclusive(bool on);
 bool IndexControls();
-bool IndexControls(WorkArea& area);
+inline bool IndexControls(WorkArea& area)
+{
+    const auto& indexes = TzIndexServices();
+    return indexes.controls && indexes.controls(area);
+}
 bool IsWhileOn();
 bool InWhileScope();
 

@@ -252,13 +252,11 @@ void SharedFile::patchCache(uint64_t offset, const void* buffer, size_t count)
         std::memcpy(cache_.data() + (from - cacheAt_), static_cast<const uint8_t*>(buffer) + (from - offset), to - from);
 }
 
-bool SharedFile::readCached(uint64_t offset, void* buffer, size_t count, size_t& got)
+const uint8_t* SharedFile::cached(uint64_t offset, size_t count) const
 {
     if (offset < cacheAt_ || offset + count > cacheAt_ + cache_.size())
-        return false;
-    std::memcpy(buffer, cache_.data() + (offset - cacheAt_), count);
-    got = count;
-    return true;
+        return nullptr;
+    return cache_.data() + (offset - cacheAt_);
 }
 
 namespace {
@@ -286,7 +284,7 @@ uint16_t preadAll(int fd, uint64_t offset, void* buffer, size_t count, size_t& g
 // A read that follows the one before it, forwards or backwards, brings a block twice as large as
 // the last one (up to the buffer size) into memory; any other read takes only its own bytes, so
 // that records reached by an index cost no more than before.
-uint16_t SharedFile::readAhead(uint64_t offset, void* buffer, size_t count, size_t& got)
+uint16_t SharedFile::readAhead(uint64_t offset, void* buffer, size_t count, const uint8_t*& bytes, size_t& got)
 {
     const bool forwards = offset == lastEnd_;
     const bool backwards = !forwards && offset + count == lastStart_;
@@ -303,7 +301,10 @@ uint16_t SharedFile::readAhead(uint64_t offset, void* buffer, size_t count, size
     }
     cache_.resize(read);
     cacheAt_ = start;
-    if (!readCached(offset, buffer, count, got)) {
+    if (const uint8_t* inCache = cached(offset, count)) {
+        bytes = inCache;
+        got = count;
+    } else {
         got = offset < start + read ? static_cast<size_t>(start + read - offset) : 0;
         std::memcpy(buffer, cache_.data() + (offset - start), got);
     }
@@ -312,7 +313,17 @@ uint16_t SharedFile::readAhead(uint64_t offset, void* buffer, size_t count, size
 
 uint16_t SharedFile::readAt(uint64_t offset, void* buffer, size_t count, size_t& got)
 {
+    const uint8_t* bytes = nullptr;
+    const uint16_t err = readInPlace(offset, buffer, count, bytes, got);
+    if (bytes != buffer && got > 0)
+        std::memcpy(buffer, bytes, got);
+    return err;
+}
+
+uint16_t SharedFile::readInPlace(uint64_t offset, void* buffer, size_t count, const uint8_t*& bytes, size_t& got)
+{
     got = 0;
+    bytes = static_cast<const uint8_t*>(buffer);
     if (fd_ < 0)
         return DosInvalidHandle;
     if (bufferBytes_ == 0)
@@ -321,21 +332,23 @@ uint16_t SharedFile::readAt(uint64_t offset, void* buffer, size_t count, size_t&
         // A record just appended is read back from memory: only a read reaching bytes on both
         // sides of the held ones needs them on the disk.
         if (offset >= heldAt_ && offset + count <= heldAt_ + held_.size()) {
-            std::memcpy(buffer, held_.data() + (offset - heldAt_), count);
+            bytes = held_.data() + (offset - heldAt_);
             got = count;
             return 0;
         }
         if (uint16_t err = writeHeld())
             return err;
     }
-    if (readCached(offset, buffer, count, got)) {
+    if (const uint8_t* inCache = cached(offset, count)) {
         lastStart_ = offset;
         lastEnd_ = offset + count;
+        bytes = inCache;
+        got = count;
         return 0;
     }
     if (count >= bufferBytes_)
         return preadAll(fd_, offset, buffer, count, got);
-    return readAhead(offset, buffer, count, got);
+    return readAhead(offset, buffer, count, bytes, got);
 }
 
 uint16_t SharedFile::writeAt(uint64_t offset, const void* buffer, size_t count)

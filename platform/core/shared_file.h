@@ -37,6 +37,10 @@ public:
     FileShare share() const { return share_; }
 
     uint16_t readAt(uint64_t offset, void* buffer, size_t count, size_t& got);
+    // readAt that leaves bytes this open holds in memory (read ahead or held) where they are:
+    // `bytes` points to them, or to `buffer` when they were read into it, and stays valid until
+    // the next call on this file. A reader that copies them anyway copies them once.
+    uint16_t readInPlace(uint64_t offset, void* buffer, size_t count, const uint8_t*& bytes, size_t& got);
     // A short write is DosDiskFull.
     uint16_t writeAt(uint64_t offset, const void* buffer, size_t count);
     uint16_t size(uint64_t& bytes) const;
@@ -70,8 +74,8 @@ public:
 private:
     uint16_t takeShare(FileShare share);
     bool holdWrite(uint64_t offset, const void* buffer, size_t count);
-    bool readCached(uint64_t offset, void* buffer, size_t count, size_t& got);
-    uint16_t readAhead(uint64_t offset, void* buffer, size_t count, size_t& got);
+    const uint8_t* cached(uint64_t offset, size_t count) const;
+    uint16_t readAhead(uint64_t offset, void* buffer, size_t count, const uint8_t*& bytes, size_t& got);
     void patchCache(uint64_t offset, const void* buffer, size_t count);
     void dropBuffers();
 

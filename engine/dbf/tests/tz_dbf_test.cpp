@@ -3,6 +3,7 @@
 #include "engine/dbf/tests/comma_locale.h"
 #include "engine/dbf/tests/engine_fixture.h"
 #include "engine/dbf/tz_lock.h"
+#include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_record_layout.h"
 #include "platform/core/code_page.h"
@@ -750,6 +751,62 @@ TEST_F(DbfTest, AppendedTextIsStoredInTheTableCodePageAndReadBackFromIt)
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(field + 1), field[0]), readBack) << r;
         }
         CloseArea();
+    }
+}
+
+// A conversion routine of the caller's that moves text in and out of the upper half: whether a
+// record needs the code-page conversion is known only after the routine has run.
+void flipHighBit(uint8_t* bytes, size_t count)
+{
+    for (size_t k = 0; k < count; ++k)
+        bytes[k] ^= 0x80;
+}
+
+// A walk through an OEM table, shared (each record read from the file) and exclusive (records read
+// ahead in blocks), reads back every record as it was stored, whichever byte of the record holds
+// the one character outside the shared half, with the caller's conversion routines and without.
+TEST_F(DbfTest, AWalkReadsBackEveryRecordWhereverItsOemCharacterLies)
+{
+    constexpr size_t kLength = 19; // a record of 20 bytes: whole words and a tail
+    std::vector<std::string> written(1, std::string(kLength, 'a'));
+    for (size_t at = 0; at < kLength; ++at) {
+        std::string t(kLength, 'a' + char(at));
+        t[at] = '\xF1'; // stored as 0xA4 in the OEM code page
+        written.push_back(t);
+    }
+    for (bool converting : {false, true}) {
+        for (bool exclusive : {false, true}) {
+            SCOPED_TRACE(std::string(converting ? "converting" : "plain") + (exclusive ? ", exclusive" : ", shared"));
+            TzAnsiTables = false;
+            create("walk.dbf", {{"texto", 'C', kLength, 0}});
+            const RecordConversion conversion = converting ? flipHighBit : nullptr;
+            UseWithConverters(dir.file("walk.dbf") + " EXCLUSIVE", nullptr, 0, conversion, conversion);
+            for (const std::string& t : written) {
+                setText(1, t);
+                Append();
+            }
+            CloseArea();
+            const auto bytes = bytesOf("walk.dbf");
+            const size_t header = 32 + 32 + 1;
+            for (size_t r = 0; r < written.size(); ++r) {
+                std::string stored = platform::ansiToOem(written[r]);
+                if (converting)
+                    flipHighBit(reinterpret_cast<uint8_t*>(stored.data()), stored.size());
+                ASSERT_EQ(text(bytes, header + r * (kLength + 1) + 1, kLength), stored) << r;
+            }
+            UseWithConverters(dir.file("walk.dbf") + (exclusive ? " EXCLUSIVE" : ""), nullptr, 0, conversion,
+                              conversion);
+            size_t r = 0;
+            for (GoTop(); !dEOF(); Skip(1), ++r) {
+                ASSERT_LT(r, written.size());
+                const uint8_t* field = FieldAddress(1);
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(field + 1), field[0]),
+                          platform::oemToAnsi(platform::ansiToOem(written[r])))
+                    << r;
+            }
+            EXPECT_EQ(r, written.size());
+            CloseArea();
+        }
     }
 }
 

@@ -220,6 +220,48 @@ TEST_F(SharedFileTest, AFailedHeldWriteIsTheResultOfTheCallThatMakesIt)
     }
 }
 
+// A read in place gives what readAt gives, whichever way the bytes come: read into the caller's
+// buffer by a file that does not buffer, left in the held appends or in the block read ahead, read
+// into the buffer when the read is as large as the buffering, and cut short at the end of the file.
+TEST_F(SharedFileTest, AReadInPlaceGivesWhatAReadGives)
+{
+    SharedFile f;
+    ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+    char buffer[32] = {};
+    const uint8_t* bytes = nullptr;
+    size_t got = 0;
+    ASSERT_EQ(f.readInPlace(2, buffer, 3, bytes, got), 0);
+    EXPECT_EQ(static_cast<const void*>(bytes), static_cast<const void*>(buffer));
+    EXPECT_EQ(std::string(buffer, got), "234");
+
+    ASSERT_EQ(f.setBuffering(16), 0);
+    ASSERT_EQ(f.writeAt(10, "abcd", 4), 0);
+    struct Case {
+        uint64_t at;
+        size_t count;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {11, 2, "bc"},                   // held
+        {0, 3, "012"},                   // read ahead
+        {3, 4, "3456"},                  // in the block read ahead
+        {8, 4, "89ab"},                  // held and on the disk
+        {0, 16, "0123456789abcd"},       // as large as the buffering, cut short by the end
+        {12, 4, "cd"},                   // cut short by the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        std::fill(std::begin(buffer), std::end(buffer), '.');
+        ASSERT_EQ(f.readInPlace(c.at, buffer, c.count, bytes, got), 0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), got), c.expected);
+        char copy[32] = {};
+        ASSERT_EQ(f.readAt(c.at, copy, c.count, got), 0);
+        EXPECT_EQ(std::string(copy, got), c.expected);
+    }
+    ASSERT_EQ(f.close(), 0);
+    EXPECT_EQ(onDisk(), "0123456789abcd");
+}
+
 // Scans forwards and backwards through the read-ahead block see every write of this open.
 TEST_F(SharedFileTest, ReadsAheadAndSeesItsOwnWrites)
 {

@@ -627,8 +627,13 @@ size_t putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsig
     constexpr size_t kDigits = 16;
     if (units >= 10000000000000000ull || decimals >= kDigits)
         return putLongUnitsRightAligned(field, length, units, decimals, negative);
-    // The digits written: those of the units, and zeros in front up to one whole digit.
+    // The digits written: those of the units, and zeros in front up to one whole digit. A text
+    // too long for the field is known from their count, before any digit is worked out.
     const size_t count = std::max<size_t>(decimalDigits(units), decimals + 1);
+    const size_t wholeDigits = count - decimals;
+    const size_t n = (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + decimals : 0);
+    if (n > length)
+        return 0;
     char digits[kDigits];
     if (units >= 100000000)
         eightDigits(static_cast<uint32_t>(units / 100000000), digits);
@@ -636,10 +641,6 @@ size_t putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsig
         std::memset(digits, '0', 8);
     eightDigits(static_cast<uint32_t>(units % 100000000), digits + 8);
     const size_t first = kDigits - count;
-    const size_t wholeDigits = count - decimals;
-    const size_t n = (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + decimals : 0);
-    if (n > length)
-        return 0;
     uint8_t* p = field;
     for (const uint8_t* blanksEnd = field + length - n; p != blanksEnd; ++p)
         *p = ' ';
@@ -1099,16 +1100,20 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
     uint8_t* raw = table.raw.data();
     raw[0] = buffer[0] ? '*' : ' ';
     const uint8_t* in = buffer + 1;
-    table.writtenNumbers.resize(table.fields.size());
-    for (const auto& f : table.fields) {
-        WrittenNumber& written = table.writtenNumbers[static_cast<size_t>(&f - table.fields.data())];
+    const size_t fieldCount = table.fields.size();
+    table.writtenNumbers.resize(fieldCount);
+    // Each kind of field moves on by its own size: one choice per field, not two.
+    for (size_t index = 0; index < fieldCount; ++index) {
+        const DbfField& f = table.fields[index];
         switch (f.type) {
         case 'C':
             putText(raw, f, std::string_view(reinterpret_cast<const char*>(in + 1), std::min(in[0], f.length)));
+            in += FieldBufferSize('C', f.length, 0);
             break;
         case 'D': {
             size_t length = std::min<size_t>(in[0], kDateTextMax);
             putText(raw, f, dateTextToStored(std::string(reinterpret_cast<const char*>(in + 1), length)));
+            in += FieldBufferSize('D', f.length, 0);
             break;
         }
         case 'N':
@@ -1116,28 +1121,31 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
             if (f.decimals > 0) {
                 double value = 0;
                 std::memcpy(&value, in, sizeof value);
-                putNumber(raw, f, value, written);
+                putNumber(raw, f, value, table.writtenNumbers[index]);
+                in += kRealFieldSize;
             } else {
                 int64_t value = 0;
                 std::memcpy(&value, in, sizeof value);
-                putInteger(raw, f, value, written);
+                putInteger(raw, f, value, table.writtenNumbers[index]);
+                in += kIntegerFieldSize;
             }
             break;
         case 'L':
             if (f.length > 0)
                 raw[f.offset] = in[0] ? 'T' : 'F';
+            in += kLogicalFieldSize;
             break;
         case 'M': {
             int32_t block = 0;
             std::memcpy(&block, in, sizeof block);
             WrittenNumber notRead; // a memo block number is read back otherwise
             putInteger(raw, f, block, notRead);
+            in += kMemoFieldSize;
             break;
         }
         default:
             break;
         }
-        in += FieldBufferSize(f.type, f.length, f.decimals);
     }
     table.writtenRaw.assign(table.raw.begin(), table.raw.end());
 }

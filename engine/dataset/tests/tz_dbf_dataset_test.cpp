@@ -3,6 +3,7 @@
 #include "engine/dataset/tz_dbf_dataset.h"
 #include "engine/dbf/tz_files.h"
 #include "engine/dbf/tz_lock.h"
+#include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/index/tz_index_open.h"
 #include "platform/core/file_io.h"
@@ -568,6 +569,47 @@ TEST_F(DbfDataSetTest, AnIndexKeptInMemoryIsWrittenAsOneReadFromTheFile)
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(orderInMemory, sorted);
     EXPECT_EQ(orderFromFile, sorted);
+}
+
+// A row appended after the record just posted stands past the end of the table, and a cancelled
+// one gives the last record back, whether the table is shared, held exclusively or in key order.
+TEST_F(DbfDataSetTest, AnAppendedRowStandsPastTheEndAndACancelGivesTheLastRecordBack)
+{
+    struct Case {
+        bool exclusive;
+        bool indexed;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(std::to_string(c.exclusive) + std::to_string(c.indexed));
+        std::filesystem::remove(dir.file("nodos.dbf"));
+        std::filesystem::remove(dir.file("nodos.ndx"));
+        writeNodes();
+        auto table = make();
+        if (c.indexed)
+            table->IndexList = {"1,nodos.ndx,NOMBRE"};
+        table->SetExclusive(c.exclusive);
+        table->Open();
+        add(*table, 4, "40", 4.5);
+        table->Append();
+        Select(table->WorkAreaNo());
+        EXPECT_TRUE(tz::dEOF());
+        EXPECT_EQ(tz::RecNo(), 5);
+        table->Cancel();
+        EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "40");
+        Select(table->WorkAreaNo());
+        EXPECT_EQ(tz::RecNo(), 4);
+        add(*table, 5, "50", 5.5);
+        add(*table, 6, "60", 6.5);
+        EXPECT_EQ(table->RecCount(), 6);
+        EXPECT_EQ(table->FieldByName("CORX").AsFloat(), 6.5);
+        table->Close();
+        EXPECT_EQ(readWithPython("nodos.dbf"), std::string(kHeader) + "R live 1|'30'|1.5|False\n"
+                                                                      "R live 2|'12'|2.5|False\n"
+                                                                      "R live 3|'20'|3.5|False\n"
+                                                                      "R live 4|'40'|4.5|False\n"
+                                                                      "R live 5|'50'|5.5|False\n"
+                                                                      "R live 6|'60'|6.5|False\n");
+    }
 }
 
 TEST_F(DbfDataSetTest, AnEditWhoseLockIsHeldElsewhereIsNeverReportedAsSaved)

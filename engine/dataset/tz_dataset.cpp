@@ -101,10 +101,11 @@ void TTzDataSet::Fail(uint16_t code, const std::string& message)
     throw ETzError(ErrorText(code) + "\r\n" + message, code);
 }
 
-void TTzDataSet::SelectWorkArea(const std::string& routine)
+// Every engine step passes here; the routine's name only goes into the message.
+void TTzDataSet::SelectWorkArea(std::string_view routine)
 {
     if (workArea_ == 0)
-        Fail(1103, DataSetText(kMsgDatabaseNotOpen) + " [" + Name() + "." + routine + "]");
+        Fail(1103, DataSetText(kMsgDatabaseNotOpen) + " [" + Name() + "." + std::string(routine) + "]");
     if (tz::CurrentArea() != workArea_)
         tz::Select(workArea_);
     TzHideDeleted = HideDeletedRecs;
@@ -589,9 +590,27 @@ void TTzDataSet::InternalFirst()
 
 void TTzDataSet::InternalLast()
 {
+    // A row appended after the record just written: one step puts the engine past the end, where
+    // going to the bottom first would only read that record again.
+    if (editing(State()) && standsOnLastRecord()) {
+        SkipEngine(1);
+        return;
+    }
     GoBottomEngine();
     if (!EngineEOF())
         SkipEngine(1);
+}
+
+// In record order, without a filter, on a table no other process can lengthen, the bottom is the
+// last record: standing on it, the step past the end is all that is left to take.
+bool TTzDataSet::standsOnLastRecord()
+{
+    SelectWorkArea("s_GoBottomWhile");
+    const WorkArea* area = tz::CurrentWorkArea();
+    if (!area || !(area->exclusive || area->isVirtual) || area->filter || tz::IndexControls())
+        return false;
+    const DbfTable& table = area->table;
+    return !table.eof && table.recordCount > 0 && table.currentRecord == table.recordCount;
 }
 
 void TTzDataSet::InternalGotoBookmark(const uint8_t* bookmark)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The common base of the engine's dataset components: the table or virtual file open in one
@@ -46,7 +47,7 @@ public:
 protected:
     virtual void DoBeforeRestore() { if (BeforeRestore) BeforeRestore(*this); }
     virtual void DoAfterRestore() { if (AfterRestore) AfterRestore(*this); }
-    virtual void SelectWorkArea(const std::string& routine);
+    virtual void SelectWorkArea(std::string_view routine);
     virtual bool IsVirtualFile() { return false; }
     virtual void MarkModified() {}
     virtual void CloseTable() {}
@@ -125,6 +126,7 @@ private:
     FieldSlot slotOf(int fieldNo) const;
     void writeEngineField(platform::TRecordBuffer buffer, int fieldNo);
     bool nothingToFetch() const;
+    bool standsOnLastRecord();
     int32_t bufferRecNo(platform::TRecordBuffer buffer) const;
 
     std::string dbfFileName_;

@@ -206,12 +206,21 @@ bool TTzFileDataSet::OpenIndexes()
             if (TzErrorCode != 0)
                 return FailIndexes(handling);
         }
+        sizeIndexCache();
     } catch (...) {
         SetAutoHandling(handling);
         throw;
     }
     SetAutoHandling(handling);
     return true;
+}
+
+// Only a cache the engine chose to keep is resized: with other processes sharing the table,
+// nodes are always read from the file.
+void TTzFileDataSet::sizeIndexCache()
+{
+    if (IndexCacheSize > 0 && IndexCacheBytes() > 0)
+        SetIndexCache(IndexCacheSize);
 }
 
 void TTzFileDataSet::LockedEdit(const char* routine, const char* label, bool appendLock,
@@ -336,6 +345,7 @@ void TTzFileDataSet::SetIndexTo(const std::string& indexFiles)
 {
     SelectWorkArea("SetIndexTo");
     Set_Index_To(indexFiles);
+    sizeIndexCache();
     ResyncFromEngine();
 }
 
@@ -343,6 +353,7 @@ void TTzFileDataSet::SetIndexToCB(const KeyMaker& keyMaker, const std::string& i
 {
     SelectWorkArea("SetIndexToCB");
     Set_Index_ToCB(keyMaker, indexFile, order);
+    sizeIndexCache();
     ResyncFromEngine();
 }
 
@@ -350,6 +361,7 @@ void TTzFileDataSet::SetIndexToLFN(const std::string& indexFile, uint8_t order)
 {
     SelectWorkArea("SetIndexToLFN");
     Set_Index_ToLFN(indexFile, order);
+    sizeIndexCache();
     ResyncFromEngine();
 }
 

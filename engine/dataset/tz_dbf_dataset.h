@@ -36,6 +36,10 @@ public:
     bool CreateIfNotFound = true;
     bool AutoFixRecCount = false;
     std::vector<std::string> IndexList;
+    // Bytes of node cache for the controlling index, where the engine keeps one (the table is
+    // held exclusively); 0 keeps the engine's default. A table filled with many keys out of order
+    // reads its index from memory instead of the file when the cache holds the whole tree.
+    size_t IndexCacheSize = 0;
     TBeforeMakeIndexEvent OnBeforeMakeIndex;
     TAfterMakeIndexEvent OnAfterMakeIndex;
     TTzLockFailedEvent OnRLockFailedOnPost, OnALockFailedOnInsert, OnRLockFailedOnDelete, OnRLockFailedOnRestore;
@@ -73,6 +77,7 @@ protected:
 
 private:
     bool OpenIndexes();
+    void sizeIndexCache();
     bool IndexIsCurrent(const TIndexItem& item);
     void RebuildIndex(const TIndexItem& item);
     bool FailIndexes(bool handling);

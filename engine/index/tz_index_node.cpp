@@ -255,30 +255,32 @@ bool GetNode(IndexDesc& index, uint32_t page)
         ReportCorruptNode(index, page, "Node reached twice on one path:");
         return false;
     }
-    PathStep step;
+    PathStep& step = index.Path.emplace_back();
     step.page = page;
-    if (NodeCache* cache = CacheOf(index)) {
-        if (NdxPage* cached = cache->Find(page)) {
-            step.node = *cached;
-        } else {
-            NdxPage* slot = cache->Take(index, page);
-            if (!slot)
-                return false;
-            if (!SeekAndRead(index, page, *slot)) {
-                cache->Drop();
-                return false;
+    // A node is checked as it comes from the file; what the cache holds was checked then or
+    // written by this process, and a node found unsound never stays there.
+    NodeCache* cache = CacheOf(index);
+    if (NdxPage* cached = cache ? cache->Find(page) : nullptr) {
+        step.node = *cached;
+    } else {
+        NdxPage* slot = cache ? cache->Take(index, page) : &step.node;
+        bool read = slot && SeekAndRead(index, page, *slot);
+        if (read) {
+            const std::string problem = NodeProblem(NodeView(slot->data(), index.EntrySize()), index.MaxKeys());
+            if (!problem.empty()) {
+                ReportCorruptNode(index, page, problem);
+                read = false;
             }
-            step.node = *slot;
         }
-    } else if (!SeekAndRead(index, page, step.node)) {
-        return false;
+        if (!read) {
+            if (cache && slot)
+                cache->Drop();
+            index.Path.pop_back();
+            return false;
+        }
+        if (cache)
+            step.node = *slot;
     }
-    const std::string problem = NodeProblem(NodeView(step.node.data(), index.EntrySize()), index.MaxKeys());
-    if (!problem.empty()) {
-        ReportCorruptNode(index, page, problem);
-        return false;
-    }
-    index.Path.push_back(step);
     index.OnEofEntry = false;
     return true;
 }

@@ -249,6 +249,14 @@ void SetIndexCache(size_t bytes)
         state.nodeCache = std::make_unique<NodeCache>(size);
 }
 
+size_t IndexCacheBytes()
+{
+    if (!CurrentWorkArea())
+        return 0;
+    const IndexArea& state = IndexAreaOf(CurrentArea());
+    return state.nodeCache ? state.nodeCache->Bytes() : 0;
+}
+
 void InvalidateIndexCache()
 {
     if (CurrentWorkArea())

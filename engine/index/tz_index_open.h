@@ -25,6 +25,8 @@ constexpr size_t kDefaultIndexCache = 4096;
 // Gives the current work area a node cache for its controlling index: the size rounded down to
 // whole 512-byte nodes and raised to 2048 bytes, 0 for none; an equal size keeps the cache.
 void SetIndexCache(size_t bytes);
+// The size of the current work area's node cache in bytes, 0 when its controlling index has none.
+size_t IndexCacheBytes();
 // Empties the current work area's node cache (nodes changed in memory are written first).
 void InvalidateIndexCache();
 void Set_Order_To(uint8_t order);

@@ -146,11 +146,12 @@ int32_t FindStep(bool forward)
     }
     if (TzErrorCode != 0)
         return count + 1;
-    const int32_t end = FindEndRec(!forward);
+    // No further entry: the walk stayed on the entry it stood on, the end of the index this way.
+    index->AtBof = index->AtEof = false;
+    (forward ? index->AtEof : index->AtBof) = true;
+    index->CurrentKey = EntryKeyText(*index);
     TzIndexFound = false;
-    if (end == stoodOn)
-        (forward ? index->AtEof : index->AtBof) = true;
-    return end;
+    return stoodOn;
 }
 
 // The search key of a text for the controlling index and the number of bytes that must match.
@@ -345,6 +346,12 @@ bool SyncOne(IndexDesc& index, bool controlling, bool wasNatural, bool soft)
         text.append(KeyForMessage(index, key)).append("\" not in index: ").append(index.FileName);
         return text;
     };
+    // An index that stands on the record's entry already (as after the record's key was added)
+    // is not searched again.
+    if (!index.Path.empty() && !index.OnEofEntry && index.CurrentRecord() == record && EntryKeyText(index) == key) {
+        index.CurrentKey = key;
+        return true;
+    }
     if (!SeekKey(index, key)) {
         if (TzErrorCode == 0)
             SetError(212, soft ? "Record with key: " + shown() + ". [SoftSyncIndex]"

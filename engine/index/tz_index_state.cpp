@@ -37,6 +37,9 @@ IndexArea& IndexAreaOf(uint8_t area)
 
 uint8_t AreaNumberOf(const WorkArea& area)
 {
+    // The record layer asks about the current work area nearly always.
+    if (AreaAt(CurrentArea()) == &area)
+        return CurrentArea();
     for (uint8_t n = 1; n <= kAllAreas; ++n)
         if (AreaAt(n) == &area)
             return n;

@@ -43,6 +43,8 @@ void borraArchivo(const std::string& nombre)
         throw std::runtime_error("No se pudo borrar la tabla " + nombre + ": " + platform::FileErrorText(err));
 }
 
+constexpr size_t kCacheIndice = 256 * 512;
+
 tz::TCreateIndexType creaIndice(CreaIndice c)
 {
     switch (c) {
@@ -62,6 +64,9 @@ std::unique_ptr<tz::TTzCDataSet> creaComponente(const EsquemaTabla& e)
         // out, or gives them a private copy): held exclusively, the engine writes its records in
         // large blocks. The tables of the program folder are shared by every program running.
         dbf->SetExclusive(!e.comun());
+        // Held exclusively, the index is read from memory: the whole tree of a large model's
+        // table (bar loads come in by state, so keys go in all over the tree) fits in the cache.
+        dbf->IndexCacheSize = kCacheIndice;
         dbf->CreateIndex = creaIndice(e.creaIndice);
         dbf->CreateIfNotFound = true;
         dbf->ReadOnly = false;

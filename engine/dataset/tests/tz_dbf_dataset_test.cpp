@@ -3,11 +3,13 @@
 #include "engine/dataset/tz_dbf_dataset.h"
 #include "engine/dbf/tz_files.h"
 #include "engine/dbf/tz_lock.h"
+#include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/index/tz_index_open.h"
 #include "platform/core/file_io.h"
 #include "platform/core/shared_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -509,6 +511,105 @@ TEST_F(DbfDataSetTest, ExclusiveReopensTheTable)
     EXPECT_TRUE(CurrentWorkArea()->exclusive);
     add(*table, 4, "40");
     EXPECT_EQ(table->RecCount(), 4);
+}
+
+TEST_F(DbfDataSetTest, TheIndexCacheAskedForServesOnlyAnExclusiveTable)
+{
+    struct Case {
+        bool exclusive;
+        size_t asked;
+        size_t bytes;
+    };
+    for (const Case& c : {Case{true, 0, kDefaultIndexCache}, Case{true, 256 * 512, 256 * 512}, Case{true, 1000, 2048},
+                          Case{false, 256 * 512, 0}}) {
+        SCOPED_TRACE(std::to_string(c.exclusive) + " " + std::to_string(c.asked));
+        auto table = make();
+        table->IndexList = {"1,nodos.ndx,NOMBRE"};
+        table->SetExclusive(c.exclusive);
+        table->IndexCacheSize = c.asked;
+        table->Open();
+        Select(table->WorkAreaNo());
+        EXPECT_EQ(IndexCacheBytes(), c.bytes);
+        table->SetIndexToLFN("nodos.ndx", 1);
+        Select(table->WorkAreaNo());
+        EXPECT_EQ(IndexCacheBytes(), c.bytes) << "an index opened again keeps the size";
+        table->Close();
+    }
+}
+
+// Keys that go in all over the tree, many of them equal (a load per bar and state, states one
+// after the other): the index of a table held exclusively with its tree in memory is the same file,
+// byte for byte, as the index written by a table that reads every node from the file, and it
+// orders the records as a sort does.
+TEST_F(DbfDataSetTest, AnIndexKeptInMemoryIsWrittenAsOneReadFromTheFile)
+{
+    std::vector<std::string> keys;
+    for (int state = 1; state <= 4; ++state)
+        for (int bar = 1; bar <= 150; ++bar)
+            keys.push_back(std::to_string((bar * 37) % 150));
+    auto build = [&](bool exclusive) {
+        std::filesystem::remove(dir.file("nodos.dbf"));
+        std::filesystem::remove(dir.file("nodos.ndx"));
+        auto table = make();
+        table->IndexList = {"1,nodos.ndx,NOMBRE"};
+        table->SetExclusive(exclusive);
+        table->IndexCacheSize = exclusive ? 256 * 512 : 0;
+        table->Open();
+        for (size_t i = 0; i < keys.size(); ++i)
+            add(*table, static_cast<int64_t>(i + 1), keys[i]);
+        std::vector<std::string> ordered = names(*table);
+        table->Close();
+        return std::make_pair(bytesOf("nodos.ndx"), ordered);
+    };
+    const auto [fromFile, orderFromFile] = build(false);
+    const auto [inMemory, orderInMemory] = build(true);
+    EXPECT_GT(inMemory.size(), 8u * 512) << "a tree larger than the engine's default cache";
+    EXPECT_EQ(inMemory, fromFile);
+    std::vector<std::string> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(orderInMemory, sorted);
+    EXPECT_EQ(orderFromFile, sorted);
+}
+
+// A row appended after the record just posted stands past the end of the table, and a cancelled
+// one gives the last record back, whether the table is shared, held exclusively or in key order.
+TEST_F(DbfDataSetTest, AnAppendedRowStandsPastTheEndAndACancelGivesTheLastRecordBack)
+{
+    struct Case {
+        bool exclusive;
+        bool indexed;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(std::to_string(c.exclusive) + std::to_string(c.indexed));
+        std::filesystem::remove(dir.file("nodos.dbf"));
+        std::filesystem::remove(dir.file("nodos.ndx"));
+        writeNodes();
+        auto table = make();
+        if (c.indexed)
+            table->IndexList = {"1,nodos.ndx,NOMBRE"};
+        table->SetExclusive(c.exclusive);
+        table->Open();
+        add(*table, 4, "40", 4.5);
+        table->Append();
+        Select(table->WorkAreaNo());
+        EXPECT_TRUE(tz::dEOF());
+        EXPECT_EQ(tz::RecNo(), 5);
+        table->Cancel();
+        EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "40");
+        Select(table->WorkAreaNo());
+        EXPECT_EQ(tz::RecNo(), 4);
+        add(*table, 5, "50", 5.5);
+        add(*table, 6, "60", 6.5);
+        EXPECT_EQ(table->RecCount(), 6);
+        EXPECT_EQ(table->FieldByName("CORX").AsFloat(), 6.5);
+        table->Close();
+        EXPECT_EQ(readWithPython("nodos.dbf"), std::string(kHeader) + "R live 1|'30'|1.5|False\n"
+                                                                      "R live 2|'12'|2.5|False\n"
+                                                                      "R live 3|'20'|3.5|False\n"
+                                                                      "R live 4|'40'|4.5|False\n"
+                                                                      "R live 5|'50'|5.5|False\n"
+                                                                      "R live 6|'60'|6.5|False\n");
+    }
 }
 
 TEST_F(DbfDataSetTest, AnEditWhoseLockIsHeldElsewhereIsNeverReportedAsSaved)

@@ -258,6 +258,30 @@ TEST_F(IndexCacheTest, AFailedWriteIsReportedAndEmptiesTheCache)
     tz::ResetPath(index);
 }
 
+// A node found unsound as it is read is refused at every visit: the cache never serves it as if it
+// had been checked.
+TEST_F(IndexCacheTest, AnUnsoundNodeIsRefusedEveryTimeNotServedFromTheCache)
+{
+    fillShuffled(400);
+    tz::Index_On("nombre", "nom");
+    tz::IndexDesc& index = controlling();
+    ASSERT_NE(cache(), nullptr);
+    {
+        std::fstream file(dir.file("nom.NDX"), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(2 * 512);
+        file.put(static_cast<char>(0xFF)); // an entry count far above MaxKeys
+        file.put(static_cast<char>(0x7F));
+    }
+    tz::InvalidateIndexCache();
+    for (int visit = 0; visit < 2; ++visit) {
+        tz::ResetPath(index);
+        EXPECT_EQ(errorOf([&] { EXPECT_FALSE(tz::GetNode(index, 2)); }), 222) << visit;
+        EXPECT_TRUE(index.Path.empty());
+        const auto pages = cache()->Pages();
+        EXPECT_EQ(std::count(pages.begin(), pages.end(), 2u), 0) << visit;
+    }
+}
+
 // An append whose new key cannot be written reports the full disk at the append itself, and the
 // cache holds no node the file does not.
 TEST_F(IndexCacheTest, AnAppendWhoseKeyCannotBeWrittenFails)

@@ -19,19 +19,63 @@ namespace {
 // records the length word and the bytes it counts).
 using Node = std::vector<uint8_t>;
 
-// The list of one virtual work area. The records' bytes lie one after another in one block and a
-// table of places gives them their order: reaching record n takes one step, and adding a record
-// rarely asks for memory. The record count and current record number of the work area's table
-// follow the list after every request.
+// Where the records of a virtual file lie: blocks filled one after another, never moved while
+// they hold records, so that the file grows without copying what it holds and a file emptied and
+// filled again reuses its blocks.
+class RecordBlocks {
+public:
+    // Copies the bytes in; `data` never points into the blocks.
+    uint8_t* store(const uint8_t* data, size_t size)
+    {
+        while (filling_ < blocks_.size() && blocks_[filling_].size - blocks_[filling_].used < size)
+            ++filling_;
+        if (filling_ == blocks_.size()) {
+            const size_t blockSize = std::max(kBlockSize, size);
+            blocks_.push_back({std::make_unique_for_overwrite<uint8_t[]>(blockSize), blockSize, 0});
+        }
+        Block& block = blocks_[filling_];
+        uint8_t* at = block.bytes.get() + block.used;
+        std::memcpy(at, data, size);
+        block.used += size;
+        held_ += size;
+        return at;
+    }
+    // The bytes of a record no longer in the file.
+    void release(size_t size) { unused_ += size; }
+    // Most of what the blocks hold belongs to no record any more.
+    bool wasteful() const { return unused_ > kCompactFrom && unused_ * 2 > held_; }
+    void clear()
+    {
+        for (Block& block : blocks_)
+            block.used = 0;
+        filling_ = 0;
+        held_ = unused_ = 0;
+    }
+
+private:
+    static constexpr size_t kBlockSize = 1 << 18;
+    static constexpr size_t kCompactFrom = 1 << 16;
+    struct Block {
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t size = 0;
+        size_t used = 0;
+    };
+    std::vector<Block> blocks_;
+    size_t filling_ = 0;
+    size_t held_ = 0;
+    size_t unused_ = 0;
+};
+
+// The list of one virtual work area: a table of the places of its records, in the file's order,
+// so that reaching record n takes one step. The record count and current record number of the
+// work area's table follow the list after every request.
 struct VirtualFile : VirtualFileData {
     struct Place {
-        size_t at = 0;
+        uint8_t* data = nullptr;
         size_t size = 0;
     };
-    std::vector<uint8_t> bytes;
+    RecordBlocks blocks;
     std::vector<Place> places;
-    // Bytes of the block no record uses any more (records replaced, snipped or packed away).
-    size_t unused = 0;
     int32_t currentNumber = 0;
     KeyMaker keyMaker;
     // The record being placed in a sorted file, while the search loads others into the buffer.
@@ -39,19 +83,17 @@ struct VirtualFile : VirtualFileData {
 
     int32_t count() const { return static_cast<int32_t>(places.size()); }
     bool hasCurrent() const { return currentNumber >= 1 && currentNumber <= count(); }
-    uint8_t* record(int32_t n) { return bytes.data() + places[size_t(n - 1)].at; }
+    uint8_t* record(int32_t n) { return places[size_t(n - 1)].data; }
     size_t recordSize(int32_t n) const { return places[size_t(n - 1)].size; }
 
-    // Copies the bytes into the block; `data` never points into it.
+    // Copies the bytes into the file's blocks; `data` never points into them.
     Place store(const uint8_t* data, size_t size)
     {
-        if (unused > kCompactFrom && unused * 2 > bytes.size())
+        if (blocks.wasteful())
             compact();
-        const Place place{bytes.size(), size};
-        bytes.insert(bytes.end(), data, data + size);
-        return place;
+        return Place{blocks.store(data, size), size};
     }
-    void release(const Place& place) { unused += place.size; }
+    void release(const Place& place) { blocks.release(place.size); }
     void insertAt(int32_t n, const uint8_t* data, size_t size)
     {
         const Place place = store(data, size);
@@ -64,28 +106,20 @@ struct VirtualFile : VirtualFileData {
     }
     void clear()
     {
-        bytes.clear();
+        blocks.clear();
         places.clear();
-        unused = 0;
         currentNumber = 0;
     }
 
 private:
-    // The block is rewritten without the unused bytes once they are the larger part of it, so
-    // that a file whose records keep changing stays in proportion to what it holds.
-    static constexpr size_t kCompactFrom = 1 << 16;
+    // The records move to new blocks without the bytes of old ones, so that a file whose records
+    // keep changing stays in proportion to what it holds.
     void compact()
     {
-        std::vector<uint8_t> kept;
-        kept.reserve(bytes.size() - unused);
-        for (Place& place : places) {
-            const size_t at = kept.size();
-            kept.insert(kept.end(), bytes.begin() + std::ptrdiff_t(place.at),
-                        bytes.begin() + std::ptrdiff_t(place.at + place.size));
-            place.at = at;
-        }
-        bytes.swap(kept);
-        unused = 0;
+        RecordBlocks kept;
+        for (Place& place : places)
+            place.data = kept.store(place.data, place.size);
+        blocks = std::move(kept);
     }
 };
 
@@ -305,7 +339,7 @@ void packList(VirtualFile& file, size_t flagAt)
     std::vector<VirtualFile::Place> kept;
     kept.reserve(file.places.size());
     for (const VirtualFile::Place& place : file.places) {
-        if (place.size > flagAt && file.bytes[place.at + flagAt] != 0)
+        if (place.size > flagAt && place.data[flagAt] != 0)
             file.release(place);
         else
             kept.push_back(place);
@@ -506,7 +540,6 @@ void SortVFile(LStatusType order)
     // fails part-way leaves the file as it was.
     VirtualFile sortedFile;
     sortedFile.keyMaker = file.keyMaker;
-    sortedFile.bytes.reserve(file.bytes.size() - file.unused);
     sortedFile.places.reserve(file.places.size());
     const uint8_t previousOrder = area->vfileOrder;
     area->vfileOrder = order;
@@ -525,9 +558,8 @@ void SortVFile(LStatusType order)
         area->vfileOrder = previousOrder;
         return;
     }
-    file.bytes.swap(sortedFile.bytes);
+    file.blocks = std::move(sortedFile.blocks);
     file.places.swap(sortedFile.places);
-    file.unused = 0;
     file.currentNumber = 0;
     if (!file.places.empty()) {
         load(file, *area, 1);

@@ -233,6 +233,22 @@ TEST_F(VFileTest, RandomRequestsAgreeWithAPlainVector)
     }
 }
 
+TEST_F(VFileTest, AFileOfManyRecordsKeepsEachOneAndTakesThemAgainOnceEmptied)
+{
+    open();
+    constexpr int64_t kRecords = 40000;
+    Tags expected;
+    for (int round = 0; round < 2; ++round) {
+        expected.clear();
+        for (int64_t t = 1; t <= kRecords; ++t) {
+            append("K", t * (round + 1));
+            expected.push_back(t * (round + 1));
+        }
+        EXPECT_EQ(tags(), expected);
+        ZapVFile();
+    }
+}
+
 TEST_F(VFileTest, SortVFileSortsByTheKeyMakerAndGoesToTheFirstRecord)
 {
     open();

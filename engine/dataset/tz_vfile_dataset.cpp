@@ -4,7 +4,6 @@
 #include "engine/dbf/tz_dbf.h"
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_files.h"
-#include "engine/dbf/tz_lock.h"
 #include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_record_layout.h"
@@ -13,7 +12,7 @@
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 
-#include <chrono>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -30,13 +29,11 @@ bool sortedMode(LStatusType mode)
     return mode == ASCENDING || mode == DESCENDING;
 }
 
-// A non-negative 31-bit count of milliseconds that has moved on since the previous call.
+// A number no other virtual file of the process has had: the alias of a new virtual file.
 std::string freshTick()
 {
-    Wait(1);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    return std::to_string(static_cast<uint64_t>(ms.count()) & 0x7FFFFFFFu);
+    static std::atomic<uint64_t> last{0};
+    return std::to_string(++last);
 }
 
 bool sameStructure(const std::vector<DbfField>& file, const std::vector<DbfField>& wanted)
@@ -208,36 +205,32 @@ void TTzLLDataSet::LoadFromDisk()
 
 void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
 {
-    const uint8_t fileArea = WorkAreaNo();
-    Select(fileArea);
-    const int32_t count = tz::RecCount();
-    const int32_t step = count / kProgressSteps;
+    WorkArea& file = *AreaAt(WorkAreaNo());
+    DbfTable& dbf = AreaAt(dbfArea)->table;
+    const int32_t step = file.table.recordCount / kProgressSteps;
     std::optional<TTzProgress100> progress;
     if (ShowProgress && step > 0)
         progress.emplace("Writing to disk...");
-    // Every record by its number: a filter set on the dataset does not keep records from disk.
-    for (int32_t n = 1; n <= count; ++n) {
-        Select(fileArea);
-        tz::Go(n);
-        failOnEngineError();
+    // Every record in the file's order, straight from the list to the table: a filter set on the
+    // dataset does not keep records from disk, and the dataset's current record stays where it is.
+    int32_t n = 0;
+    TzErrorCode = 0;
+    VisitVFileRecords(file, [&](const uint8_t* bytes, size_t size) {
+        ++n;
         if (progress && n % step == 0)
             progress->Step();
-        if (HideDeletedRecs && Deleted())
-            continue;
-        Select(dbfArea);
-        WorkArea* dbf = CurrentWorkArea();
-        std::memcpy(dbf->recordBuffer, recordBuffer_.get(), recordBufferSize_);
-        if (!ALock())
-            raiseEngineError(platform::DosLockViolation, "Record " + std::to_string(n) + " cannot be written to " +
-                                                           dbf->table.fileName + " [SaveToDisk]");
-        tz::Append();
+        if (size != recordBufferSize_)
+            raiseEngineError(266, "Record " + std::to_string(n) + " does not fit " + dbf.fileName + " [SaveToDisk]");
+        if (HideDeletedRecs && bytes[0] != 0)
+            return true;
+        RecordBufferToRaw(dbf, bytes);
+        AppendDbfRecord(dbf);
         failOnEngineError();
-        Unlock();
-        failOnEngineError();
-    }
+        return true;
+    });
 }
 
-void TTzLLDataSet::WriteToDisk()
+void TTzLLDataSet::WriteToDisk(bool syncFolder)
 {
     if (DbfFileName().empty())
         return;
@@ -275,7 +268,9 @@ void TTzLLDataSet::WriteToDisk()
             raiseEngineError(err, "Unable to flush " + temporary + " [SaveToDisk]");
         Use("");
         failOnEngineError();
-        if (const int err = platform::RenameFile(platform::resolvePath(temporary), platform::resolvePath(target)))
+        const std::string from = platform::resolvePath(temporary);
+        const std::string to = platform::resolvePath(target);
+        if (const int err = syncFolder ? platform::RenameFile(from, to) : platform::RenameFileUnsynced(from, to))
             raiseEngineError(platform::dosErrorFromErrno(err), "Could not replace " + target + " [SaveToDisk]");
     } catch (const ETzError& error) {
         abandon();
@@ -292,13 +287,13 @@ void TTzLLDataSet::WriteToDisk()
 void TTzLLDataSet::Commit()
 {
     if (Active() && SaveToDisk && modified_)
-        WriteToDisk();
+        WriteToDisk(false);
 }
 
 void TTzLLDataSet::CloseTable()
 {
     if (SaveToDisk && modified_)
-        WriteToDisk();
+        WriteToDisk(true);
     SelectWorkArea("CloseTable");
     Use("");
     recordBuffer_.reset();

@@ -29,7 +29,8 @@ public:
     // Makes the next close write the file even when no record changed: a table emptied or
     // opened without a file then leaves its (empty) file behind.
     void MarkModified() override { modified_ = true; }
-    // A changed virtual file is written to its file now, as its close would.
+    // A changed virtual file is written to its file now, as its close would, except that its
+    // folder is not synced: the caller syncs the file and its folder before relying on it.
     void Commit() override;
 
 protected:
@@ -48,7 +49,9 @@ protected:
 
 private:
     void LoadFromDisk();
-    void WriteToDisk();
+    // The records go to a new file that takes the table's place once synced; the folder is synced
+    // after the renaming when asked.
+    void WriteToDisk(bool syncFolder);
     void CopyRecordsTo(uint8_t dbfArea);
 
     bool modified_ = false;

@@ -7,29 +7,120 @@
 #include "engine/dbf/tz_workarea.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
-#include <iterator>
-#include <list>
 #include <memory>
 
 namespace tz {
 
 namespace {
 
+// A record's bytes as they stand in the list (a copy of the record buffer, or for variable-length
+// records the length word and the bytes it counts).
 using Node = std::vector<uint8_t>;
-using NodeList = std::list<Node>;
 
-// The list of one virtual work area. The record count and current record number of the work
-// area's table follow the list after every request.
+// Where the records of a virtual file lie: blocks filled one after another, never moved while
+// they hold records, so that the file grows without copying what it holds and a file emptied and
+// filled again reuses its blocks.
+class RecordBlocks {
+public:
+    // Copies the bytes in; `data` never points into the blocks.
+    uint8_t* store(const uint8_t* data, size_t size)
+    {
+        while (filling_ < blocks_.size() && blocks_[filling_].size - blocks_[filling_].used < size)
+            ++filling_;
+        if (filling_ == blocks_.size()) {
+            const size_t blockSize = std::max(kBlockSize, size);
+            blocks_.push_back({std::make_unique_for_overwrite<uint8_t[]>(blockSize), blockSize, 0});
+        }
+        Block& block = blocks_[filling_];
+        uint8_t* at = block.bytes.get() + block.used;
+        std::memcpy(at, data, size);
+        block.used += size;
+        held_ += size;
+        return at;
+    }
+    // The bytes of a record no longer in the file.
+    void release(size_t size) { unused_ += size; }
+    // Most of what the blocks hold belongs to no record any more.
+    bool wasteful() const { return unused_ > kCompactFrom && unused_ * 2 > held_; }
+    void clear()
+    {
+        for (Block& block : blocks_)
+            block.used = 0;
+        filling_ = 0;
+        held_ = unused_ = 0;
+    }
+
+private:
+    static constexpr size_t kBlockSize = 1 << 18;
+    static constexpr size_t kCompactFrom = 1 << 16;
+    struct Block {
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t size = 0;
+        size_t used = 0;
+    };
+    std::vector<Block> blocks_;
+    size_t filling_ = 0;
+    size_t held_ = 0;
+    size_t unused_ = 0;
+};
+
+// The list of one virtual work area: a table of the places of its records, in the file's order,
+// so that reaching record n takes one step. The record count and current record number of the
+// work area's table follow the list after every request.
 struct VirtualFile : VirtualFileData {
-    NodeList nodes;
-    NodeList::iterator current = nodes.end();
+    struct Place {
+        uint8_t* data = nullptr;
+        size_t size = 0;
+    };
+    RecordBlocks blocks;
+    std::vector<Place> places;
     int32_t currentNumber = 0;
     KeyMaker keyMaker;
+    // The record being placed in a sorted file, while the search loads others into the buffer.
+    Node pending;
 
-    int32_t count() const { return static_cast<int32_t>(nodes.size()); }
-    bool hasCurrent() const { return current != nodes.end(); }
+    int32_t count() const { return static_cast<int32_t>(places.size()); }
+    bool hasCurrent() const { return currentNumber >= 1 && currentNumber <= count(); }
+    uint8_t* record(int32_t n) { return places[size_t(n - 1)].data; }
+    size_t recordSize(int32_t n) const { return places[size_t(n - 1)].size; }
+
+    // Copies the bytes into the file's blocks; `data` never points into them.
+    Place store(const uint8_t* data, size_t size)
+    {
+        if (blocks.wasteful())
+            compact();
+        return Place{blocks.store(data, size), size};
+    }
+    void release(const Place& place) { blocks.release(place.size); }
+    void insertAt(int32_t n, const uint8_t* data, size_t size)
+    {
+        const Place place = store(data, size);
+        places.insert(places.begin() + (n - 1), place);
+    }
+    void erase(int32_t n)
+    {
+        release(places[size_t(n - 1)]);
+        places.erase(places.begin() + (n - 1));
+    }
+    void clear()
+    {
+        blocks.clear();
+        places.clear();
+        currentNumber = 0;
+    }
+
+private:
+    // The records move to new blocks without the bytes of old ones, so that a file whose records
+    // keep changing stays in proportion to what it holds.
+    void compact()
+    {
+        RecordBlocks kept;
+        for (Place& place : places)
+            place.data = kept.store(place.data, place.size);
+        blocks = std::move(kept);
+    }
 };
 
 VirtualFile& listOf(WorkArea& area)
@@ -48,30 +139,13 @@ void syncTable(WorkArea& area, const VirtualFile& file)
 {
     area.table.recordCount = file.count();
     area.table.currentRecord = file.currentNumber;
-    if (file.nodes.empty())
+    if (file.places.empty())
         area.table.eof = area.table.bof = true;
 }
 
-// Moves the current node to record n (1..count) along the shortest of the four routes.
-void walkTo(VirtualFile& file, int32_t n)
-{
-    const int32_t count = file.count();
-    const int32_t fromFirst = n - 1;
-    const int32_t fromLast = count - n;
-    const int32_t fromCurrent = file.hasCurrent() ? std::abs(n - file.currentNumber) : count + 1;
-    if (fromFirst < fromCurrent && fromFirst < fromLast) {
-        file.current = std::next(file.nodes.begin(), fromFirst);
-    } else if (fromLast < fromCurrent && fromLast <= fromFirst) {
-        file.current = std::prev(file.nodes.end(), fromLast + 1);
-    } else {
-        file.current = std::next(file.current, n - file.currentNumber);
-    }
-    file.currentNumber = n;
-}
-
-// The record in the buffer as a node: the whole buffer, or for variable-length records the length
-// word and the bytes it counts. False after reporting a length beyond the buffer.
-bool nodeOfBuffer(const WorkArea& area, Node& node)
+// The size of the record in the buffer: the whole buffer, or for variable-length records the
+// length word and the bytes it counts. 0 after reporting a length beyond the buffer.
+size_t bufferRecordSize(const WorkArea& area)
 {
     size_t size = area.recordBufferSize;
     if (area.variableLength()) {
@@ -80,22 +154,21 @@ bool nodeOfBuffer(const WorkArea& area, Node& node)
         if (size > area.recordBufferSize) {
             SetError(266, "Record length " + std::to_string(size - kRecordLengthWord) + " beyond the buffer of " +
                               std::to_string(area.recordBufferSize) + " bytes. (" + area.alias + ") [PutDbfRecord]");
-            return false;
+            return 0;
         }
     }
-    node.assign(area.recordBuffer, area.recordBuffer + size);
-    return true;
+    return size;
 }
 
-void copyToBuffer(const Node& node, WorkArea& area)
+void copyToBuffer(const uint8_t* data, size_t size, WorkArea& area)
 {
-    std::memcpy(area.recordBuffer, node.data(), std::min<size_t>(node.size(), area.recordBufferSize));
+    std::memcpy(area.recordBuffer, data, std::min<size_t>(size, area.recordBufferSize));
 }
 
 void load(VirtualFile& file, WorkArea& area, int32_t n)
 {
-    walkTo(file, n);
-    copyToBuffer(*file.current, area);
+    file.currentNumber = n;
+    copyToBuffer(file.record(n), file.recordSize(n), area);
 }
 
 std::string keyOf(const VirtualFile& file)
@@ -133,23 +206,25 @@ int32_t searchPlace(VirtualFile& file, WorkArea& area, const std::string& k, boo
 }
 
 // Links the record in sorted order; the record buffer holds the new record afterwards.
-bool addSorted(VirtualFile& file, WorkArea& area, Node node, bool ascending)
+bool addSorted(VirtualFile& file, WorkArea& area, const uint8_t* data, size_t size, bool ascending)
 {
     if (!file.keyMaker) {
         SetError(1100, area.alias + " is a \"Sorted\" virtual file with no keymaker function. [Append/InsertRec/PushRec]");
         return false;
     }
+    // The search loads other records into the buffer, where the record may come from.
+    file.pending.assign(data, data + size);
     struct RestoreBuffer {
         const Node& node;
         WorkArea& area;
-        ~RestoreBuffer() { copyToBuffer(node, area); }
-    } restore{node, area};
+        ~RestoreBuffer() { copyToBuffer(node.data(), node.size(), area); }
+    } restore{file.pending, area};
 
     const std::string k = keyOf(file);
     load(file, area, 1);
     const std::string f = keyOf(file);
     if (ascending ? k <= f : k >= f) {
-        file.current = file.nodes.insert(file.nodes.begin(), node);
+        file.insertAt(1, file.pending.data(), file.pending.size());
         file.currentNumber = 1;
         return true;
     }
@@ -159,45 +234,44 @@ bool addSorted(VirtualFile& file, WorkArea& area, Node node, bool ascending)
         const std::string l = keyOf(file);
         after = (ascending ? k >= l : k <= l) ? file.count() : searchPlace(file, area, k, ascending);
     }
-    walkTo(file, after);
-    file.current = file.nodes.insert(std::next(file.current), node);
+    file.insertAt(after + 1, file.pending.data(), file.pending.size());
     file.currentNumber = after + 1;
     return true;
 }
 
 // Adds the record as a new record in the file's order.
-void addRecord(VirtualFile& file, WorkArea& area, Node node)
+void addRecord(VirtualFile& file, WorkArea& area, const uint8_t* data, size_t size)
 {
     area.table.eof = false;
-    if (file.nodes.empty()) {
-        file.current = file.nodes.insert(file.nodes.end(), std::move(node));
+    if (file.places.empty()) {
+        file.insertAt(1, data, size);
         file.currentNumber = 1;
         return;
     }
     switch (area.vfileOrder) {
     case LIFO:
-        file.current = file.nodes.insert(file.nodes.begin(), std::move(node));
+        file.insertAt(1, data, size);
         file.currentNumber = 1;
         break;
     case INSERTION:
         if (area.table.currentRecord <= 1) {
-            file.current = file.nodes.insert(file.nodes.begin(), std::move(node));
+            file.insertAt(1, data, size);
             file.currentNumber = 1;
         } else if (area.table.currentRecord > file.count()) {
             // Past the end the new record follows the last one.
-            file.current = file.nodes.insert(file.nodes.end(), std::move(node));
+            file.insertAt(file.count() + 1, data, size);
             file.currentNumber = file.count();
         } else {
-            walkTo(file, area.table.currentRecord);
-            file.current = file.nodes.insert(file.current, std::move(node));
+            file.insertAt(area.table.currentRecord, data, size);
+            file.currentNumber = area.table.currentRecord;
         }
         break;
     case ASCENDING:
     case DESCENDING:
-        addSorted(file, area, std::move(node), area.vfileOrder == ASCENDING);
+        addSorted(file, area, data, size, area.vfileOrder == ASCENDING);
         break;
     default:
-        file.current = file.nodes.insert(file.nodes.end(), std::move(node));
+        file.insertAt(file.count() + 1, data, size);
         file.currentNumber = file.count();
         break;
     }
@@ -207,60 +281,71 @@ void snipCurrent(VirtualFile& file)
 {
     if (!file.hasCurrent())
         return;
-    file.current = file.nodes.erase(file.current);
-    if (file.current == file.nodes.end()) {
-        if (file.nodes.empty()) {
-            file.currentNumber = 0;
-        } else {
-            file.current = std::prev(file.nodes.end());
-            file.currentNumber = file.count();
-        }
-    }
+    file.erase(file.currentNumber);
+    // The record after the snipped one becomes current, or the last one when it was the last.
+    if (file.currentNumber > file.count())
+        file.currentNumber = file.count();
 }
 
 void putRecord(VirtualFile& file, WorkArea& area, int32_t n)
 {
-    Node node;
-    if (!nodeOfBuffer(area, node))
+    const size_t size = bufferRecordSize(area);
+    if (size == 0)
         return;
+    const uint8_t* data = area.recordBuffer;
     if (n > file.count()) {
-        addRecord(file, area, std::move(node));
+        addRecord(file, area, data, size);
         return;
     }
     if (!sorted(area.vfileOrder)) {
-        walkTo(file, n);
+        file.currentNumber = n;
+        VirtualFile::Place& place = file.places[size_t(n - 1)];
+        if (place.size == size) {
+            std::memcpy(file.record(n), data, size);
+            return;
+        }
         // A variable-length record of another length takes the old one's place in the list.
-        *file.current = std::move(node);
+        const VirtualFile::Place stored = file.store(data, size);
+        file.release(file.places[size_t(n - 1)]);
+        file.places[size_t(n - 1)] = stored;
         return;
     }
     if (file.count() > 1 && !file.keyMaker) {
         SetError(1100, area.alias + " is a \"Sorted\" virtual file with no keymaker function. [Append/InsertRec/PushRec]");
         return;
     }
-    walkTo(file, n);
+    file.currentNumber = n;
     snipCurrent(file);
-    addRecord(file, area, std::move(node));
+    addRecord(file, area, data, size);
 }
 
 void markCurrent(VirtualFile& file, WorkArea& area, uint8_t flag)
 {
     if (area.table.currentRecord < 1 || area.table.currentRecord > file.count())
         return;
-    walkTo(file, area.table.currentRecord);
+    const int32_t n = area.table.currentRecord;
+    file.currentNumber = n;
     // A variable-length record of no bytes has no flag to set.
     const size_t at = area.deletedFlagOffset();
-    if (file.current->size() <= at)
+    if (file.recordSize(n) <= at)
         return;
-    (*file.current)[at] = flag;
+    file.record(n)[at] = flag;
     if (area.recordBufferSize > at)
         area.recordBuffer[at] = flag;
 }
 
 void packList(VirtualFile& file, size_t flagAt)
 {
-    file.nodes.remove_if([flagAt](const Node& node) { return node.size() > flagAt && node[flagAt] != 0; });
-    file.current = file.nodes.begin();
-    file.currentNumber = file.nodes.empty() ? 0 : 1;
+    std::vector<VirtualFile::Place> kept;
+    kept.reserve(file.places.size());
+    for (const VirtualFile::Place& place : file.places) {
+        if (place.size > flagAt && place.data[flagAt] != 0)
+            file.release(place);
+        else
+            kept.push_back(place);
+    }
+    file.places.swap(kept);
+    file.currentNumber = file.places.empty() ? 0 : 1;
 }
 
 void handleRequest(WorkArea& area, VFileRequest request, int32_t record, int32_t)
@@ -409,9 +494,30 @@ void SnipRec()
     VirtualFile& file = listOf(*area);
     if (area->table.currentRecord < 1 || area->table.currentRecord > file.count())
         return;
-    walkTo(file, area->table.currentRecord);
+    file.currentNumber = area->table.currentRecord;
     snipCurrent(file);
     syncTable(*area, file);
+}
+
+void ZapVFile()
+{
+    TzErrorCode = 0;
+    WorkArea* area = virtualArea("ZapVFile");
+    if (!area)
+        return;
+    VirtualFile& file = listOf(*area);
+    file.clear();
+    syncTable(*area, file);
+}
+
+void VisitVFileRecords(WorkArea& area, const std::function<bool(const uint8_t*, size_t)>& visit)
+{
+    if (!area.isVirtual || !area.vfile)
+        return;
+    VirtualFile& file = listOf(area);
+    for (int32_t n = 1; n <= file.count(); ++n)
+        if (!visit(file.record(n), file.recordSize(n)))
+            return;
 }
 
 void SortVFile(LStatusType order)
@@ -434,12 +540,13 @@ void SortVFile(LStatusType order)
     // fails part-way leaves the file as it was.
     VirtualFile sortedFile;
     sortedFile.keyMaker = file.keyMaker;
+    sortedFile.places.reserve(file.places.size());
     const uint8_t previousOrder = area->vfileOrder;
     area->vfileOrder = order;
     try {
-        for (const Node& node : file.nodes) {
-            copyToBuffer(node, *area);
-            addRecord(sortedFile, *area, node);
+        for (int32_t n = 1; n <= file.count(); ++n) {
+            copyToBuffer(file.record(n), file.recordSize(n), *area);
+            addRecord(sortedFile, *area, file.record(n), file.recordSize(n));
             if (TzErrorCode)
                 break;
         }
@@ -451,10 +558,10 @@ void SortVFile(LStatusType order)
         area->vfileOrder = previousOrder;
         return;
     }
-    file.nodes.swap(sortedFile.nodes);
-    file.current = file.nodes.end();
+    file.blocks = std::move(sortedFile.blocks);
+    file.places.swap(sortedFile.places);
     file.currentNumber = 0;
-    if (!file.nodes.empty()) {
+    if (!file.places.empty()) {
         load(file, *area, 1);
         area->table.eof = area->table.bof = false;
     }

@@ -30,6 +30,12 @@ void AddStru(const std::vector<DbfField>& descriptors);
 void Set_VFileKey_To(KeyMaker keyMaker);
 void Set_VFileMode_To(LStatusType order);
 void SnipRec();
+// Drops every record of the current virtual file at once.
+void ZapVFile();
+// The records of a virtual work area in list order, each as its bytes (what SnipRec and the reads
+// of the work area see), until the visit answers false. The current record and the record buffer
+// stay as they are; the visit must not make requests of the file.
+void VisitVFileRecords(WorkArea& area, const std::function<bool(const uint8_t* bytes, size_t size)>& visit);
 void SortVFile(LStatusType order);
 
 } // namespace tz

@@ -257,11 +257,7 @@ void TablaMotor::sueltaRegistros()
 {
     const uint8_t anterior = tz::CurrentArea();
     tz::Select(ds_->WorkAreaNo());
-    while (tz::TzErrorCode == 0 && tz::RecCount() > 0) {
-        tz::Go(1);
-        if (tz::TzErrorCode == 0)
-            tz::SnipRec();
-    }
+    tz::ZapVFile();
     const uint16_t error = tz::TzErrorCode;
     const std::string mensaje = error != 0 ? tz::ErrorText(error) + "\r\n" + tz::TakeErrorMsg() : std::string();
     tz::Select(anterior);
@@ -288,12 +284,19 @@ void TablaMotor::cierraSinGuardar()
 }
 
 // The empty table is made beside the full one and takes its place only once it is complete: on a
-// full disk the table stays as it was.
+// full disk the table stays as it was. A table whose changes are announced first is one whose
+// project state was lowered on disk and synced before the emptying, and whose folder is synced
+// before a state vouches for it again: a power cut that undoes its renaming leaves a table no
+// state vouches for, so the renaming does not wait for the folder.
 void TablaMotor::reemplazaPorVacia(const std::string& archivo)
 {
     const std::string temporal = archivo + ".$$$";
     const bool creada = tz::CreateTable(ds_->DbfFields, temporal, false, ds_->Name());
-    const int err = creada ? platform::RenameFile(platform::resolvePath(temporal), platform::resolvePath(archivo)) : 0;
+    const std::string desde = platform::resolvePath(temporal);
+    const std::string hacia = platform::resolvePath(archivo);
+    const int err = !creada ? 0
+                    : antesDeCambiar_ ? platform::RenameFileUnsynced(desde, hacia)
+                                      : platform::RenameFile(desde, hacia);
     if (creada && err == 0)
         return;
     platform::RemoveFile(platform::resolvePath(temporal));

@@ -215,12 +215,17 @@ int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed)
     return 0;
 }
 
-int RenameFile(const std::string& fromNative, const std::string& toNative)
+int RenameFileUnsynced(const std::string& fromNative, const std::string& toNative)
 {
     if (int err = seam(FileStep::Rename, toNative))
         return err;
-    if (::rename(fromNative.c_str(), toNative.c_str()) != 0)
-        return errno;
+    return ::rename(fromNative.c_str(), toNative.c_str()) == 0 ? 0 : errno;
+}
+
+int RenameFile(const std::string& fromNative, const std::string& toNative)
+{
+    if (int err = RenameFileUnsynced(fromNative, toNative))
+        return err;
     return SyncFolderOf(toNative);
 }
 

@@ -80,6 +80,9 @@ int TruncateFile(int fd, uint64_t size, std::string_view nativePath);
 int SyncFile(int fd, std::string_view nativePath);
 // Renames and then syncs the folder of the new name, so that the rename survives a power cut.
 int RenameFile(const std::string& fromNative, const std::string& toNative);
+// Renames without syncing the folder, for a caller that syncs it (SyncFolderOf) before anything
+// relies on the new name: until then a power cut may leave either name in place.
+int RenameFileUnsynced(const std::string& fromNative, const std::string& toNative);
 // Removing a file that is not there is no failure.
 int RemoveFile(const std::string& nativePath);
 int SyncFolderOf(const std::string& nativePath);

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 using namespace tz;
@@ -284,6 +285,48 @@ TEST_F(VFileDataSetTest, TwoFilesOpenedInARowGetDistinctAliases)
     Select(second->WorkAreaNo());
     EXPECT_NE(alias, AliasName());
     EXPECT_EQ(alias.front(), '*');
+}
+
+TEST_F(VFileDataSetTest, ManyFilesOpenedAtOnceEachGetTheirOwnAlias)
+{
+    std::vector<std::unique_ptr<TTzVFile>> files;
+    std::set<std::string> aliases;
+    for (int i = 0; i < 20; ++i) {
+        files.push_back(make("F" + std::to_string(i)));
+        files.back()->Open();
+        ASSERT_TRUE(files.back()->Active()) << i;
+        Select(files.back()->WorkAreaNo());
+        aliases.insert(AliasName());
+    }
+    EXPECT_EQ(aliases.size(), files.size());
+}
+
+TEST_F(VFileDataSetTest, ACommitWritesEveryRecordAndLeavesTheCurrentRowAsItWas)
+{
+    auto file = make();
+    file->SaveToDisk = true;
+    file->Open();
+    for (int64_t bar : {7, 8, 9})
+        add(*file, bar, bar * 0.25, "B" + std::to_string(bar));
+    file->First();
+    file->Next();
+    file->Commit();
+    EXPECT_FALSE(file->Modified());
+    EXPECT_EQ(file->RecNo(), 2);
+    EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 8);
+    EXPECT_EQ(file->FieldByName("NOMBRE").AsString(), "B8");
+    EXPECT_EQ(readWithPython("barcar.dbf"), "F BARR N 4 0\nF CARG N 12 6\nF NOMBRE C 8 0\nF FECHA D 8 0\nF RELE L 1 0\n"
+                                           "R live 7|1.75|'B7'|None|False\n"
+                                           "R live 8|2.0|'B8'|None|False\n"
+                                           "R live 9|2.25|'B9'|None|False\n");
+    file->Edit();
+    file->FieldByName("CARG").SetAsFloat(-1.5);
+    file->Post();
+    file->Close();
+    EXPECT_EQ(readWithPython("barcar.dbf"), "F BARR N 4 0\nF CARG N 12 6\nF NOMBRE C 8 0\nF FECHA D 8 0\nF RELE L 1 0\n"
+                                           "R live 7|1.75|'B7'|None|False\n"
+                                           "R live 8|-1.5|'B8'|None|False\n"
+                                           "R live 9|2.25|'B9'|None|False\n");
 }
 
 TEST_F(VFileDataSetTest, AnAscendingKeyOfRightAlignedBarNumbers)

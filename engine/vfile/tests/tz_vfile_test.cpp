@@ -233,6 +233,22 @@ TEST_F(VFileTest, RandomRequestsAgreeWithAPlainVector)
     }
 }
 
+TEST_F(VFileTest, AFileOfManyRecordsKeepsEachOneAndTakesThemAgainOnceEmptied)
+{
+    open();
+    constexpr int64_t kRecords = 40000;
+    Tags expected;
+    for (int round = 0; round < 2; ++round) {
+        expected.clear();
+        for (int64_t t = 1; t <= kRecords; ++t) {
+            append("K", t * (round + 1));
+            expected.push_back(t * (round + 1));
+        }
+        EXPECT_EQ(tags(), expected);
+        ZapVFile();
+    }
+}
+
 TEST_F(VFileTest, SortVFileSortsByTheKeyMakerAndGoesToTheFirstRecord)
 {
     open();
@@ -319,12 +335,57 @@ TEST_F(VFileTest, OperationsNeedAVirtualFileInUse)
     for (auto& [operation, label] : std::vector<std::pair<std::function<void()>, std::string>>{
              {[] { AddStru({}); }, "AddStru"},
              {[] { SnipRec(); }, "SnipRec"},
+             {[] { ZapVFile(); }, "ZapVFile"},
              {[] { Set_VFileKey_To({}); }, "Set_VFileKey_To"},
              {[] { Set_VFileMode_To(FIFO); }, "Set_VFileMode_To"},
              {[] { SortVFile(ASCENDING); }, "SortVFile"}}) {
         EXPECT_EQ(errorOf(operation), 1100);
         EXPECT_EQ(TzErrorMsg, "NODOS is not a virtual file. [" + label + "]");
     }
+}
+
+TEST_F(VFileTest, ZapVFileDropsEveryRecordAndTheFileTakesNewOnes)
+{
+    for (const char* words : {" FIFO", " LIFO", " ASCENDING"}) {
+        open(words);
+        keyByField();
+        for (int64_t t = 1; t <= 5; ++t)
+            append(std::to_string(6 - t), t);
+        Go(3);
+        ZapVFile();
+        EXPECT_EQ(TzErrorCode, 0);
+        EXPECT_EQ(RecCount(), 0) << words;
+        EXPECT_EQ(RecNo(), 0) << words;
+        EXPECT_TRUE(dEOF());
+        EXPECT_TRUE(dBOF());
+        append("B", 7);
+        append("A", 8);
+        const std::string order = words;
+        EXPECT_EQ(tags(), (order == " FIFO" ? Tags{7, 8} : Tags{8, 7})) << words;
+        Use("");
+    }
+}
+
+TEST_F(VFileTest, VisitVFileRecordsSeesTheListInOrderAndMovesNothing)
+{
+    open(" LIFO");
+    for (int64_t t = 1; t <= 4; ++t)
+        append("K", t);
+    Go(2);
+    put("X", 99);
+    Tags seen;
+    std::vector<size_t> sizes;
+    VisitVFileRecords(*CurrentWorkArea(), [&](const uint8_t* bytes, size_t size) {
+        int64_t t = 0;
+        std::memcpy(&t, bytes + kTagOffset, sizeof t);
+        seen.push_back(t);
+        sizes.push_back(size);
+        return seen.size() < 3;
+    });
+    EXPECT_EQ(seen, (Tags{4, 3, 2})) << "the visit stops when told to";
+    EXPECT_EQ(sizes, (std::vector<size_t>(3, kBufferSize)));
+    EXPECT_EQ(RecNo(), 2);
+    EXPECT_EQ(tag(), 99) << "the record buffer is left alone";
 }
 
 TEST_F(VFileTest, ClosingFreesTheListAndTheStructure)
@@ -429,6 +490,61 @@ TEST_F(VariableVFileTest, EachRecordKeepsItsOwnLength)
     EXPECT_EQ(lengthWord(), 2u);
     EXPECT_EQ(text(), "x");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(variable + 4), 4), "ow t");
+}
+
+// Records of changing lengths replaced, snipped, deleted and packed away many times over, against a
+// plain vector of texts: enough changes for the file to reclaim the room of old records more than
+// once.
+TEST_F(VariableVFileTest, ManyChangesOfEveryKindAgreeWithAPlainVector)
+{
+    openVariable();
+    std::mt19937 random(5);
+    std::vector<std::string> model;
+    std::vector<bool> deleted;
+    const auto textOf = [&](int step) { return std::string(1 + random() % 30, char('a' + step % 26)); };
+    for (int step = 1; step <= 20000; ++step) {
+        const unsigned action = random() % 16;
+        if (model.size() < 20 || action < 3) {
+            const std::string t = textOf(step);
+            appendText(t);
+            model.push_back(t);
+            deleted.push_back(false);
+            ASSERT_EQ(RecNo(), static_cast<int32_t>(model.size()));
+        } else if (action < 12) {
+            const auto n = static_cast<int32_t>(1 + random() % model.size());
+            Go(n);
+            ASSERT_EQ(text(), model[size_t(n - 1)]) << step;
+            const std::string t = textOf(step);
+            putText(t, deleted[size_t(n - 1)] ? 1 : 0);
+            Replace();
+            model[size_t(n - 1)] = t;
+        } else if (action < 14) {
+            const auto n = static_cast<int32_t>(1 + random() % model.size());
+            Go(n);
+            SnipRec();
+            model.erase(model.begin() + (n - 1));
+            deleted.erase(deleted.begin() + (n - 1));
+            ASSERT_EQ(RecNo(), std::min<int32_t>(n, static_cast<int32_t>(model.size()))) << step;
+        } else if (action == 14) {
+            const auto n = static_cast<int32_t>(1 + random() % model.size());
+            Go(n);
+            DeleteRec();
+            deleted[size_t(n - 1)] = true;
+        } else {
+            ASSERT_TRUE(Pack());
+            std::vector<std::string> kept;
+            for (size_t i = 0; i < model.size(); ++i)
+                if (!deleted[i])
+                    kept.push_back(model[i]);
+            model = kept;
+            deleted.assign(model.size(), false);
+        }
+        ASSERT_EQ(RecCount(), static_cast<int32_t>(model.size())) << step;
+        if (step % 1000 == 0) {
+            ASSERT_EQ(texts(), model) << step;
+        }
+    }
+    EXPECT_EQ(texts(), model);
 }
 
 TEST_F(VariableVFileTest, TheDeletedFlagIsTheByteAfterTheLengthWord)

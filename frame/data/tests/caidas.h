@@ -21,12 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <random>
@@ -150,30 +152,80 @@ public:
         if (const auto tilde = archivo.find(".~"); tilde != std::string::npos)
             archivo.erase(tilde + 2);
         datos.push_back({pasos_, tipo, archivo});
-        Guarda(pasos_, LeeDisco(carpeta_));
+        Disco disco = LeeDisco(carpeta_);
+        GuardaCorte(pasos_, disco);
+        Asienta(tipo, ruta, disco);
+        Guarda(pasos_, std::move(disco));
         return 0;
     }
     // The folder once the session has ended.
-    void Final() { Guarda(0, LeeDisco(carpeta_)); }
+    void Final()
+    {
+        Disco disco = LeeDisco(carpeta_);
+        GuardaCorte(0, disco);
+        Guarda(0, std::move(disco));
+    }
 
     std::vector<PasoDeDatos> datos;
     // The folders a kill can leave, each once, in the order the session reached them, with the
     // step before which it was first reached (0 once the session has ended).
     std::vector<std::pair<int, Disco>> caidas;
+    // The same for a power cut, which also loses every file created, renamed into place or removed
+    // since its folder was last synced: those names are as they were before the first such step.
+    std::vector<std::pair<int, Disco>> cortes;
 
 private:
-    void Guarda(int paso, Disco disco)
+    static std::string Huella(const Disco& disco)
     {
         std::string todo;
         for (const auto& [nombre, bytes] : disco)
             todo += nombre + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
-        if (vistos_.insert(std::hash<std::string>()(todo)).second)
+        return todo;
+    }
+    void Guarda(int paso, Disco disco)
+    {
+        if (vistos_.insert(std::hash<std::string>()(Huella(disco))).second)
             caidas.emplace_back(paso, std::move(disco));
+    }
+    void GuardaCorte(int paso, Disco disco)
+    {
+        for (const auto& [nombre, antes] : sinAsentar_) {
+            if (antes)
+                disco[nombre] = *antes;
+            else
+                disco.erase(nombre);
+        }
+        if (cortesVistos_.insert(std::hash<std::string>()(Huella(disco))).second)
+            cortes.emplace_back(paso, std::move(disco));
+    }
+    // Keeps what a name held before the first change of the folder's entries since its last sync,
+    // and forgets the names of a folder being synced.
+    void Asienta(platform::FileStep tipo, std::string_view ruta, const Disco& disco)
+    {
+        const fs::path relativa = fs::path(ruta).lexically_relative(carpeta_);
+        if (tipo == platform::FileStep::Sync) {
+            std::error_code ec;
+            if (!fs::is_directory(fs::path(ruta), ec))
+                return;
+            const fs::path carpeta = relativa == "." ? fs::path() : relativa;
+            std::erase_if(sinAsentar_, [&](const auto& e) { return fs::path(e.first).parent_path() == carpeta; });
+            return;
+        }
+        const std::string nombre = relativa.string();
+        const auto esta = disco.find(nombre);
+        // Creating a file that is there already truncates it: its name is not new.
+        const bool cambiaNombre = tipo == platform::FileStep::Rename || tipo == platform::FileStep::Remove
+                                  || (tipo == platform::FileStep::Create && esta == disco.end());
+        if (!cambiaNombre || sinAsentar_.count(nombre))
+            return;
+        sinAsentar_[nombre] = esta == disco.end() ? std::nullopt : std::optional<std::string>(esta->second);
     }
 
     fs::path carpeta_;
     std::string prefijo_;
     std::set<std::size_t> vistos_;
+    std::set<std::size_t> cortesVistos_;
+    std::map<std::string, std::optional<std::string>> sinAsentar_;
     int pasos_ = 0;
 };
 
@@ -329,6 +381,25 @@ public:
                 break;
         }
         return static_cast<int>(sesion.datos.size());
+    }
+
+    // Power cut at every data step of the session, as CaidaEnCadaPaso kills it. Returns the
+    // number of folders a cut can leave that a kill cannot.
+    int CorteEnCadaPaso(int variante, int parte = 0, int partes = 1)
+    {
+        const Registro sesion = Graba(variante);
+        for (std::size_t k = static_cast<std::size_t>(parte); k < sesion.cortes.size(); k += static_cast<std::size_t>(partes)) {
+            const auto& [paso, disco] = sesion.cortes[k];
+            Deja(disco);
+            const std::string donde = paso ? "power cut at step " + std::to_string(paso) : "power cut after the close";
+            if (CompruebaInvariante(donde) < 0)
+                break;
+        }
+        int nuevos = 0;
+        for (const auto& [paso, corte] : sesion.cortes)
+            nuevos += std::none_of(sesion.caidas.begin(), sesion.caidas.end(),
+                                   [&](const auto& c) { return c.second == corte; });
+        return nuevos;
     }
 
     // The steps that can fail each in their own way: within a run of steps of one kind on one file

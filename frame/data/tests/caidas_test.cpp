@@ -62,6 +62,14 @@ TEST_P(CaidasKtx, AKillAtAnyStepOfARecalculationOfTheSameTextKeepsItsResultsOrNo
     arnes.CaidaEnCadaPaso(0, GetParam(), kPartes);
 }
 
+// The emptied tables take their places without waiting for their folder to be synced: a cut that
+// undoes those renamings, and every other change of names not yet synced, still leaves the truth.
+TEST_P(CaidasKtx, APowerCutAtAnyStepOfASessionOnANewTextLeavesTheResultsOfTheTextOnDiskOrNone)
+{
+    arnes.Prepara(0);
+    EXPECT_GT(arnes.CorteEnCadaPaso(1, GetParam(), kPartes), 10);
+}
+
 TEST_P(CaidasKtx, AFullDiskAtAnyStepIsReportedAndLeavesTheDiskTruthful)
 {
     arnes.Prepara(0);

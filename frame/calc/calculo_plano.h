@@ -17,6 +17,16 @@
 // Steps of the calculation that the plane programs (frame and grid) take alike on their models.
 namespace frame {
 
+// Band limits of a plane program: its band width and the pivot thresholds both plane programs take.
+inline LimitesBanda LimitesPlanos(int semiBandaMaxima)
+{
+    LimitesBanda l;
+    l.SemiBandaMaxima = semiBandaMaxima;
+    l.PivoteMinimo = 1e-5;
+    l.PivoteRelativo = 1e-9;
+    return l;
+}
+
 // Takes the band for the model's nodes with the half band its bars need; the calculation's error
 // code (band exceeded or memory) when it cannot, 0 otherwise.
 template <class Modelo>
@@ -88,12 +98,14 @@ void GuardaEstaciones(StationBlock<G, S>& bloque, const std::array<const std::ar
             bloque.at(g, s) = (*grupos[static_cast<std::size_t>(g - 1)])[static_cast<std::size_t>(s - 1)];
 }
 
-// One plane solution up to the bars' end forces: the band taken, hinged nodes released, the bars
-// checked by `barrasValidas()`, the band solved and the end forces. False when a step failed; the
+// One plane hypothesis: the band taken, hinged nodes released, the bars checked by
+// `barrasValidas()`, the band solved, the end forces, the station values when they are asked for
+// and the reactions. The band is freed whichever way it ends. False when a step failed; the
 // calculation's error tells why.
 template <class Calculo, class BarrasValidas>
-bool ResuelveHastaExtremos(Calculo& calculo, BarrasValidas barrasValidas)
+bool ResuelveHipotesisPlana(Calculo& calculo, BarrasValidas barrasValidas, bool conSolicitaciones)
 {
+    LiberaAlSalir libera{calculo};
     calculo.Progreso().MuestraPaso(PasoDeHipotesis("Inicia Hip\xF3tesis ", calculo.Hipotesis));
     calculo.ArmaBanda();
     if (calculo.Error != 0)
@@ -102,14 +114,33 @@ bool ResuelveHastaExtremos(Calculo& calculo, BarrasValidas barrasValidas)
     if (!barrasValidas() || !ResuelveBanda(calculo))
         return false;
     calculo.EsfuerzosExtremos();
+    if (conSolicitaciones) {
+        calculo.Progreso().MuestraPaso(PasoDeHipotesis("Solicitaciones Hip\xF3tesis ", calculo.Hipotesis));
+        calculo.Solicitaciones();
+    }
+    calculo.Modelo->CalculaReacciones(calculo.Hipotesis);
     return true;
 }
 
+// A bar load's share of the band's loads (degrees 1..3 at end i, then at end j) and of the bar's
+// fixed-end sums.
+struct CargaDeBarra {
+    std::array<double, 6> nodos{};
+    std::array<double, 6> fijos{};
+};
+
 // The calculation of a plane model `M` (a ModeloPlano): the band over the model's own node order,
 // the fixed-end sums of the bars and the load tables of the hypothesis. The third degree of freedom
-// of the band turns the other way than the model's.
-template <class M>
+// of the band turns the other way than the model's. The steps are taken here over the kind's
+// element `E`, whose static members give, for bar b of calculation c:
+//   Rigidez(c, b): the stiffness of the bar in the band's axes;
+//   Carga(c, definicion, fila): what one of its loads adds (a CargaDeBarra);
+//   Extremos(c, b): the values of its end-force block once the band is solved;
+//   Solicitaciones(c, b, filas, bloque): its station values, from its end forces and its loads.
+template <class M, class E>
 class CalculoPlano : public CalculoBase<M> {
+    friend E;
+
 public:
     CalculoPlano(LimitesBanda limites, TablasCalculo* tablas, platform::ProgressBox* progreso)
         : CalculoBase<M>(limites, progreso)
@@ -148,6 +179,36 @@ public:
         std::vector<std::array<double, 6>>().swap(esfuerzosFijos_);
     }
 
+    // Steps of a hypothesis, in calling order, besides the band's, which are shared with the other
+    // programs.
+    void ArmaRigidez()
+    {
+        const M& m = *this->Modelo;
+        for (int b = 1; b <= m.NumBarras; ++b)
+            this->solver_.SumaBarra(m.BarraI[b], m.BarraJ[b], E::Rigidez(*this, b));
+    }
+
+    void ArmaCargas()
+    {
+        if (armaCargasDeNodos())
+            sumaCargasDeBarras();
+    }
+
+    void EsfuerzosExtremos()
+    {
+        M& m = *this->Modelo;
+        for (int b = 1; b <= m.NumBarras; ++b)
+            m.ResExtremos(this->Hipotesis, b).values = E::Extremos(*this, b);
+    }
+
+    void Solicitaciones()
+    {
+        M& m = *this->Modelo;
+        recorreBarras([&](int b, const std::vector<FilaDeBarra>& filas) {
+            E::Solicitaciones(*this, b, filas, m.ResBarra(this->Hipotesis, b));
+        });
+    }
+
     // The node displacements into the result blocks, the third degree turned back to the model's.
     void GuardaDesplazamientos()
     {
@@ -184,16 +245,24 @@ protected:
         return true;
     }
 
-    // Hands `visita` every bar-load row of a bar of the model with its definition, definition by
-    // definition in table order.
-    template <class Visita>
-    void recorreCargasDeBarras(Visita visita) const
+    // What every bar-load row of a bar of the model adds to the band and to its bar's fixed-end
+    // sums, definition by definition in table order.
+    void sumaCargasDeBarras()
     {
+        const M& m = *this->Modelo;
         for (const DefinicionCarga& def : definiciones_)
             for (const CargaBarraHipotesis& fila : barrasCargadas_) {
-                if (fila.CARG != def.Numero || fila.BARR < 1 || fila.BARR > this->Modelo->NumBarras)
+                if (fila.CARG != def.Numero || fila.BARR < 1 || fila.BARR > m.NumBarras)
                     continue;
-                visita(def, fila);
+                const CargaDeBarra carga = E::Carga(*this, def, fila);
+                const int b = fila.BARR;
+                for (int g = 1; g <= 3; ++g)
+                    this->solver_.SumaCarga(m.BarraI[b], g, carga.nodos[static_cast<std::size_t>(g - 1)]);
+                for (int g = 1; g <= 3; ++g)
+                    this->solver_.SumaCarga(m.BarraJ[b], g, carga.nodos[static_cast<std::size_t>(g + 2)]);
+                std::array<double, 6>& fijos = esfuerzosFijos_[static_cast<std::size_t>(b)];
+                for (std::size_t k = 0; k < fijos.size(); ++k)
+                    fijos[k] += carga.fijos[k];
             }
     }
 

@@ -9,13 +9,81 @@
 
 namespace ktx {
 
+struct ElementoPortico {
+    using Calculo = frame::CalculoPlano<TKantra, ElementoPortico>;
+
+    static frame::MatrizBarra Rigidez(const Calculo& c, int b)
+    {
+        const TMaterial& mat = c.Material(b);
+        const double E = mat.E;
+        return RigidezBarra(c.DireccionActual(b), E * c.Seccion(b).F, E * c.Seccion(b).J,
+            FactoresLiberacion(c.Modelo->BarraRel[b], mat.CRP));
+    }
+
+    static std::array<double, 6> Extremos(const Calculo& c, int b)
+    {
+        const TKantra& m = *c.Modelo;
+        const TMaterial& mat = c.Material(b);
+        const double E = mat.E;
+        const ktx::Extremos x = EsfuerzosBarra(c.DireccionActual(b), E * c.Seccion(b).F, E * c.Seccion(b).J,
+            FactoresLiberacion(m.BarraRel[b], mat.CRP), c.Grados(m.BarraI[b]), c.Grados(m.BarraJ[b]),
+            c.esfuerzosFijos_[static_cast<std::size_t>(b)]);
+        return {x.Mi, x.Ni, x.Qi, x.Mj, x.Nj, x.Qj};
+    }
+
+    // The bar's load data on the geometry before the second-order iteration moved the nodes.
+    static BarraCargada Cargada(const Calculo& c, int b)
+    {
+        const TKantra& m = *c.Modelo;
+        const TMaterial& mat = c.Material(b);
+        const TSeccion& sec = c.Seccion(b);
+        const int i = m.BarraI[b], j = m.BarraJ[b];
+        const Direccion d0 = DireccionBarra(m.NodoX0[i], m.NodoY0[i], m.NodoX0[j], m.NodoY0[j]);
+        BarraCargada barra;
+        barra.L = m.LongBarraInicial(b);
+        barra.c0 = d0.c;
+        barra.s0 = d0.s;
+        barra.angulo0 = m.AnguloBarraInicial(b);
+        barra.E = mat.E;
+        barra.cT = mat.cT;
+        barra.F = sec.F;
+        barra.J = sec.J;
+        barra.crp = mat.CRP;
+        barra.Liberacion = m.BarraRel[b];
+        return barra;
+    }
+
+    // Axial and transverse fixed-end forces turned to X and Y; the moments enter the band with the
+    // calculation's sense of rotation.
+    static frame::CargaDeBarra Carga(
+        const Calculo& c, const DefinicionCarga& def, const CargaBarraHipotesis& fila)
+    {
+        const BarraCargada barra = Cargada(c, fila.BARR);
+        const FuerzasFijas f = FuerzasFijasCarga(ResuelveCarga(def, fila.FACT, barra), barra);
+        const double co = barra.c0, so = barra.s0;
+        return {{co * f.Ai - so * f.Vi, so * f.Ai + co * f.Vi, -f.Mi, co * f.Aj - so * f.Vj,
+                    so * f.Aj + co * f.Vj, f.Mj},
+            {f.Ai, f.Vi, f.Mi, -f.Aj, -f.Vj, -f.Mj}};
+    }
+
+    static void Solicitaciones(
+        const Calculo& c, int b, const std::vector<frame::FilaDeBarra>& filas, TResBarra& bloque)
+    {
+        const TKantra& m = *c.Modelo;
+        const BarraCargada barra = Cargada(c, b);
+        const std::array<double, 3> ui = c.Grados(m.BarraI[b]), uj = c.Grados(m.BarraJ[b]);
+        const double vi = -barra.s0 * ui[0] + barra.c0 * ui[1];
+        const double vj = -barra.s0 * uj[0] + barra.c0 * uj[1];
+        const TResExtremos& e = m.ResExtremos(c.Hipotesis, b);
+        const ktx::Extremos extremos{e.Mi(), e.Ni(), e.Qi(), e.Mj(), e.Nj(), e.Qj()};
+        const Estaciones est = ktx::Solicitaciones(extremos, barra, vi, vj, frame::CargasResueltas(filas, barra));
+        frame::GuardaEstaciones(bloque, {&est.M, &est.Q, &est.N, &est.Giro, &est.Flecha});
+    }
+};
+
 frame::LimitesBanda LimitesKtx()
 {
-    frame::LimitesBanda l;
-    l.SemiBandaMaxima = 90;
-    l.PivoteMinimo = 1e-5;
-    l.PivoteRelativo = 1e-9;
-    return l;
+    return frame::LimitesPlanos(90);
 }
 
 TCalculo::TCalculo(TablasCalculo* tablas, platform::ProgressBox* progreso)
@@ -28,15 +96,8 @@ TCalculo::~TCalculo() = default;
 
 void TCalculo::CalculaHipotesis()
 {
-    frame::LiberaAlSalir libera{*this};
-    if (!frame::ResuelveHastaExtremos(*this, [this] { return BarrasValidas(); }))
-        return;
-    if (ConSolicitaciones) {
-        Progreso().MuestraPaso(frame::PasoDeHipotesis("Solicitaciones Hip\xF3tesis ", Hipotesis));
-        Solicitaciones();
-    }
-    Modelo->CalculaReacciones(Hipotesis);
-    if (!ResultadosFinitos())
+    if (frame::ResuelveHipotesisPlana(*this, [this] { return BarrasValidas(); }, ConSolicitaciones)
+        && !ResultadosFinitos())
         Error = frame::ResultadoNoFinito;
 }
 
@@ -74,94 +135,6 @@ bool TCalculo::BarrasValidas()
             const double EF = static_cast<double>(Material(b).E) * Seccion(b).F;
             return EF > 0 && std::isfinite(EF) && Seccion(b).J >= 0 && std::isfinite(Material(b).CRP);
         });
-}
-
-void TCalculo::ArmaRigidez()
-{
-    const TKantra& m = *Modelo;
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        const TMaterial& mat = Material(b);
-        const TSeccion& sec = Seccion(b);
-        const double E = mat.E;
-        const FactoresBarra f = FactoresLiberacion(m.BarraRel[b], mat.CRP);
-        solver_.SumaBarra(m.BarraI[b], m.BarraJ[b], RigidezBarra(DireccionActual(b), E * sec.F, E * sec.J, f));
-    }
-}
-
-BarraCargada TCalculo::Cargada(int b) const
-{
-    const TKantra& m = *Modelo;
-    const TMaterial& mat = Material(b);
-    const TSeccion& sec = Seccion(b);
-    const int i = m.BarraI[b], j = m.BarraJ[b];
-    const Direccion d0 = DireccionBarra(m.NodoX0[i], m.NodoY0[i], m.NodoX0[j], m.NodoY0[j]);
-    BarraCargada c;
-    c.L = m.LongBarraInicial(b);
-    c.c0 = d0.c;
-    c.s0 = d0.s;
-    c.angulo0 = m.AnguloBarraInicial(b);
-    c.E = mat.E;
-    c.cT = mat.cT;
-    c.F = sec.F;
-    c.J = sec.J;
-    c.crp = mat.CRP;
-    c.Liberacion = m.BarraRel[b];
-    return c;
-}
-
-void TCalculo::ArmaCargas()
-{
-    if (!armaCargasDeNodos())
-        return;
-    const TKantra& m = *Modelo;
-    recorreCargasDeBarras([&](const DefinicionCarga& def, const CargaBarraHipotesis& fila) {
-        const int b = fila.BARR;
-        const BarraCargada barra = Cargada(b);
-        const FuerzasFijas f = FuerzasFijasCarga(ResuelveCarga(def, fila.FACT, barra), barra);
-        const int I = m.BarraI[b], J = m.BarraJ[b];
-        solver_.SumaCarga(I, 1, barra.c0 * f.Ai - barra.s0 * f.Vi);
-        solver_.SumaCarga(I, 2, barra.s0 * f.Ai + barra.c0 * f.Vi);
-        solver_.SumaCarga(I, 3, -f.Mi);
-        solver_.SumaCarga(J, 1, barra.c0 * f.Aj - barra.s0 * f.Vj);
-        solver_.SumaCarga(J, 2, barra.s0 * f.Aj + barra.c0 * f.Vj);
-        solver_.SumaCarga(J, 3, f.Mj);
-        auto& buf = esfuerzosFijos_[static_cast<std::size_t>(b)];
-        buf[0] += f.Ai;
-        buf[1] += f.Vi;
-        buf[2] += f.Mi;
-        buf[3] -= f.Aj;
-        buf[4] -= f.Vj;
-        buf[5] -= f.Mj;
-    });
-}
-
-void TCalculo::EsfuerzosExtremos()
-{
-    TKantra& m = *Modelo;
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        const TMaterial& mat = Material(b);
-        const TSeccion& sec = Seccion(b);
-        const double E = mat.E;
-        const Extremos x = EsfuerzosBarra(DireccionActual(b), E * sec.F, E * sec.J,
-            FactoresLiberacion(m.BarraRel[b], mat.CRP), Grados(m.BarraI[b]), Grados(m.BarraJ[b]),
-            esfuerzosFijos_[static_cast<std::size_t>(b)]);
-        m.ResExtremos(Hipotesis, b).values = {x.Mi, x.Ni, x.Qi, x.Mj, x.Nj, x.Qj};
-    }
-}
-
-void TCalculo::Solicitaciones()
-{
-    TKantra& m = *Modelo;
-    recorreBarras([&](int b, const std::vector<frame::FilaDeBarra>& filas) {
-        const BarraCargada barra = Cargada(b);
-        const int i = m.BarraI[b], j = m.BarraJ[b];
-        const double vi = -barra.s0 * solver_.Desplazamiento(i, 1) + barra.c0 * solver_.Desplazamiento(i, 2);
-        const double vj = -barra.s0 * solver_.Desplazamiento(j, 1) + barra.c0 * solver_.Desplazamiento(j, 2);
-        const TResExtremos& e = m.ResExtremos(Hipotesis, b);
-        const Extremos extremos{e.Mi(), e.Ni(), e.Qi(), e.Mj(), e.Nj(), e.Qj()};
-        const Estaciones est = ktx::Solicitaciones(extremos, barra, vi, vj, frame::CargasResueltas(filas, barra));
-        frame::GuardaEstaciones(m.ResBarra(Hipotesis, b), {&est.M, &est.Q, &est.N, &est.Giro, &est.Flecha});
-    });
 }
 
 bool TCalculo::ResultadosFinitos() const

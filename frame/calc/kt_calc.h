@@ -18,10 +18,13 @@ namespace ktx {
 // Band limits of the plane frame: 90 coefficients per row (30 nodes of index spread).
 frame::LimitesBanda LimitesKtx();
 
+// The frame bar as the shared plane steps take it.
+struct ElementoPortico;
+
 // Solves one load hypothesis of the plane frame held in its model by the direct stiffness method
 // and writes displacements, end forces, station values and reactions into the model's result
 // blocks. Band, vectors and the fixed-end buffer exist only inside one CalculaHipotesis.
-class TCalculo : public frame::CalculoPlano<TKantra> {
+class TCalculo : public frame::CalculoPlano<TKantra, ElementoPortico> {
 public:
     // Creates the model with its creation defaults. Loads come from `tablas`; steps are reported to
     // `progreso` (none when null).
@@ -36,18 +39,13 @@ public:
 
     int NumIncognitas() const { return 3 * Modelo->NumNodos; }
 
-    // Steps of CalculaHipotesis, in calling order; the band's are shared with the other programs.
+    // The shared step, and a node whose bar ends are all released keeps its first bar's end.
     void ArticulaNodos();
-    void ArmaRigidez();
-    void ArmaCargas();
-    void EsfuerzosExtremos();
-    void Solicitaciones();
 
 private:
     // A bar the stiffness method cannot take: no length, or a section or material that is missing
     // or gives no axial stiffness. Reported as a mechanism at its end i.
     bool BarrasValidas();
-    BarraCargada Cargada(int b) const;
     bool ResultadosFinitos() const;
 };
 

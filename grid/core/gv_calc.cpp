@@ -9,13 +9,72 @@
 
 namespace gvx {
 
+struct ElementoEmparrillado {
+    using Calculo = frame::CalculoPlano<TKantra, ElementoEmparrillado>;
+
+    static frame::MatrizBarra Rigidez(const Calculo& c, int b)
+    {
+        const TMaterial& mat = c.Material(b);
+        const TSeccion& sec = c.Seccion(b);
+        return RigidezBarra(c.DireccionActual(b), double(mat.E) * sec.J, double(mat.G) * sec.Jt,
+            FactoresLiberacion(c.Modelo->BarraRel[b], mat.CRP));
+    }
+
+    static std::array<double, 6> Extremos(const Calculo& c, int b)
+    {
+        const TKantra& m = *c.Modelo;
+        const TMaterial& mat = c.Material(b);
+        const TSeccion& sec = c.Seccion(b);
+        const gvx::Extremos x = EsfuerzosBarra(c.DireccionActual(b), double(mat.E) * sec.J, double(mat.G) * sec.Jt,
+            FactoresLiberacion(m.BarraRel[b], mat.CRP), c.Grados(m.BarraI[b]), c.Grados(m.BarraJ[b]),
+            c.esfuerzosFijos_[static_cast<std::size_t>(b)]);
+        return {x.Mi, x.Ti, x.Vi, x.Mj, x.Tj, x.Vj};
+    }
+
+    static BarraCargada Cargada(const Calculo& c, int b)
+    {
+        const TMaterial& mat = c.Material(b);
+        const TSeccion& sec = c.Seccion(b);
+        BarraCargada barra;
+        barra.d = c.DireccionActual(b);
+        barra.angulo = c.Modelo->AnguloBarra(b);
+        barra.E = mat.E;
+        barra.J = sec.J;
+        barra.cT = mat.cT;
+        barra.crp = mat.CRP;
+        barra.canto = CantoSeccion(sec);
+        barra.Liberacion = c.Modelo->BarraRel[b];
+        return barra;
+    }
+
+    // Shears along Z; bending and torsion moments turned to the planes YZ and XZ of the band.
+    static frame::CargaDeBarra Carga(
+        const Calculo& c, const frame::DefinicionCarga& def, const frame::CargaBarraHipotesis& fila)
+    {
+        const BarraCargada barra = Cargada(c, fila.BARR);
+        const FuerzasFijas f = FuerzasFijasCarga(ResuelveCarga(def, fila.FACT, barra), barra);
+        const double co = barra.d.c, s = barra.d.s;
+        return {{f.F1, -s * f.F3 - co * f.T1, co * f.F3 - s * f.T1, f.F2, s * f.F4 - co * f.T2,
+                    -co * f.F4 - s * f.T2},
+            {f.F1, f.T1, -f.F3, f.F2, -f.T2, -f.F4}};
+    }
+
+    static void Solicitaciones(
+        const Calculo& c, int b, const std::vector<frame::FilaDeBarra>& filas, TResBarra& bloque)
+    {
+        const TKantra& m = *c.Modelo;
+        const BarraCargada barra = Cargada(c, b);
+        const TResExtremos& e = m.ResExtremos(c.Hipotesis, b);
+        const gvx::Extremos extremos{e.Mi(), e.Ti(), e.Vi(), e.Mj(), e.Tj(), e.Vj()};
+        const Estaciones est = gvx::Solicitaciones(extremos, barra, c.Grados(m.BarraI[b])[0],
+            c.Grados(m.BarraJ[b])[0], frame::CargasResueltas(filas, barra));
+        frame::GuardaEstaciones(bloque, {&est.M, &est.Q, &est.T, &est.Giro, &est.Flecha});
+    }
+};
+
 frame::LimitesBanda LimitesGvx()
 {
-    frame::LimitesBanda l;
-    l.SemiBandaMaxima = 150;
-    l.PivoteMinimo = 1e-5;
-    l.PivoteRelativo = 1e-9;
-    return l;
+    return frame::LimitesPlanos(150);
 }
 
 TCalculo::TCalculo(frame::TablasCalculo* tablas, platform::ProgressBox* progreso)
@@ -38,12 +97,7 @@ void TCalculo::IniciaModelo()
 
 void TCalculo::CalculaHipotesis()
 {
-    frame::LiberaAlSalir libera{*this};
-    if (!frame::ResuelveHastaExtremos(*this, [this] { return BarrasValidas(); }))
-        return;
-    Progreso().MuestraPaso(frame::PasoDeHipotesis("Solicitaciones Hip\xF3tesis ", Hipotesis));
-    Solicitaciones();
-    Modelo->CalculaReacciones(Hipotesis);
+    frame::ResuelveHipotesisPlana(*this, [this] { return BarrasValidas(); }, true);
 }
 
 void TCalculo::ArmaBanda()
@@ -62,35 +116,6 @@ bool TCalculo::BarrasValidas()
             const double GJ = static_cast<double>(Material(b).G) * Seccion(b).Jt;
             return EJ > 0 && std::isfinite(EJ) && GJ >= 0 && std::isfinite(GJ) && std::isfinite(Material(b).CRP);
         });
-}
-
-void TCalculo::ArmaRigidez()
-{
-    const TKantra& m = *Modelo;
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        const TMaterial& mat = Material(b);
-        const TSeccion& sec = Seccion(b);
-        solver_.SumaBarra(m.BarraI[b], m.BarraJ[b],
-            RigidezBarra(DireccionActual(b), double(mat.E) * sec.J, double(mat.G) * sec.Jt,
-                FactoresLiberacion(m.BarraRel[b], mat.CRP)));
-    }
-}
-
-BarraCargada TCalculo::Cargada(int b) const
-{
-    const TKantra& m = *Modelo;
-    const TMaterial& mat = Material(b);
-    const TSeccion& sec = Seccion(b);
-    BarraCargada c;
-    c.d = DireccionActual(b);
-    c.angulo = m.AnguloBarra(b);
-    c.E = mat.E;
-    c.J = sec.J;
-    c.cT = mat.cT;
-    c.crp = mat.CRP;
-    c.canto = CantoSeccion(sec);
-    c.Liberacion = m.BarraRel[b];
-    return c;
 }
 
 bool TCalculo::TemperaturasValidas()
@@ -113,55 +138,8 @@ bool TCalculo::TemperaturasValidas()
 
 void TCalculo::ArmaCargas()
 {
-    if (!armaCargasDeNodos() || !TemperaturasValidas())
-        return;
-    const TKantra& m = *Modelo;
-    recorreCargasDeBarras([&](const frame::DefinicionCarga& def, const frame::CargaBarraHipotesis& fila) {
-        const int b = fila.BARR;
-        const BarraCargada barra = Cargada(b);
-        const FuerzasFijas f = FuerzasFijasCarga(ResuelveCarga(def, fila.FACT, barra), barra);
-        const double c = barra.d.c, s = barra.d.s;
-        const int i = m.BarraI[b], j = m.BarraJ[b];
-        solver_.SumaCarga(i, 1, f.F1);
-        solver_.SumaCarga(i, 2, -s * f.F3 - c * f.T1);
-        solver_.SumaCarga(i, 3, c * f.F3 - s * f.T1);
-        solver_.SumaCarga(j, 1, f.F2);
-        solver_.SumaCarga(j, 2, s * f.F4 - c * f.T2);
-        solver_.SumaCarga(j, 3, -c * f.F4 - s * f.T2);
-        auto& e = esfuerzosFijos_[static_cast<std::size_t>(b)];
-        e[0] += f.F1;
-        e[1] += f.T1;
-        e[2] -= f.F3;
-        e[3] += f.F2;
-        e[4] -= f.T2;
-        e[5] -= f.F4;
-    });
-}
-
-void TCalculo::EsfuerzosExtremos()
-{
-    TKantra& m = *Modelo;
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        const TMaterial& mat = Material(b);
-        const TSeccion& sec = Seccion(b);
-        const Extremos x = EsfuerzosBarra(DireccionActual(b), double(mat.E) * sec.J, double(mat.G) * sec.Jt,
-            FactoresLiberacion(m.BarraRel[b], mat.CRP), Grados(m.BarraI[b]), Grados(m.BarraJ[b]),
-            esfuerzosFijos_[static_cast<std::size_t>(b)]);
-        m.ResExtremos(Hipotesis, b).values = {x.Mi, x.Ti, x.Vi, x.Mj, x.Tj, x.Vj};
-    }
-}
-
-void TCalculo::Solicitaciones()
-{
-    TKantra& m = *Modelo;
-    recorreBarras([&](int b, const std::vector<frame::FilaDeBarra>& filas) {
-        const BarraCargada barra = Cargada(b);
-        const TResExtremos& e = m.ResExtremos(Hipotesis, b);
-        const Extremos extremos{e.Mi(), e.Ti(), e.Vi(), e.Mj(), e.Tj(), e.Vj()};
-        const Estaciones est = gvx::Solicitaciones(extremos, barra, solver_.Desplazamiento(m.BarraI[b], 1),
-            solver_.Desplazamiento(m.BarraJ[b], 1), frame::CargasResueltas(filas, barra));
-        frame::GuardaEstaciones(m.ResBarra(Hipotesis, b), {&est.M, &est.Q, &est.T, &est.Giro, &est.Flecha});
-    });
+    if (armaCargasDeNodos() && TemperaturasValidas())
+        sumaCargasDeBarras();
 }
 
 } // namespace gvx

@@ -17,10 +17,13 @@ namespace gvx {
 // Band limits of the plane grid: 150 coefficients per row (50 nodes of index spread).
 frame::LimitesBanda LimitesGvx();
 
+// The grid bar as the shared plane steps take it.
+struct ElementoEmparrillado;
+
 // Solves one load hypothesis of the plane grid held in its model by the direct stiffness method
 // and writes displacements, end forces, station values and reactions into the model's result
 // blocks. Band, vectors and the fixed-end sums exist only inside one CalculaHipotesis.
-class TCalculo : public frame::CalculoPlano<TKantra> {
+class TCalculo : public frame::CalculoPlano<TKantra, ElementoEmparrillado> {
 public:
     // Creates the model with its creation defaults. Loads come from `tablas`; steps are reported to
     // `progreso` (the installed progress box when null).
@@ -37,12 +40,10 @@ public:
 
     int NumEcuaciones() const { return 3 * Modelo->NumNodos; }
 
-    // Steps of CalculaHipotesis, in calling order; the band's are shared with the other programs.
+    // The shared steps, with what the grid asks besides: the band clears the bars and node named
+    // by an earlier failure, the loads are refused when a temperature meets a bar without depth.
     void ArmaBanda();
-    void ArmaRigidez();
     void ArmaCargas();
-    void EsfuerzosExtremos();
-    void Solicitaciones();
 
 private:
     // A bar the stiffness method cannot take: no length, or a section or material that is missing
@@ -50,7 +51,6 @@ private:
     bool BarrasValidas();
     // A temperature load needs the depth of the bar's section.
     bool TemperaturasValidas();
-    BarraCargada Cargada(int b) const;
 };
 
 } // namespace gvx

@@ -81,17 +81,19 @@ struct TConvergencia {
 
 // Codes of TKantra::Error: the shared ones and the truss's own. 0..24 are the checker's
 // long-standing messages; the later ones guard the capacities and the ranges that the stored fields
-// can hold.
+// can hold. The truss's generation code came in at 23, so the plane programs' codes from the missing
+// profile on stand one later here; the numbers are shown to the user and must keep their values.
 using enum frame::ErroresModelo;
 enum ErroresArmadura : std::int32_t {
     ErrVacio = 20,
     ErrNodosGeneracion = 23,
-    ErrPerfilNoExiste = 24,
-    ErrMaxApoyos = 25,
-    ErrMaxSecciones = 26,
-    ErrMaxMateriales = 27,
+    ErrPerfilNoExiste = frame::ErrPerfilNoExiste + 1,
+    ErrMaxApoyos = frame::ErrMaxApoyos + 1,
+    ErrMaxSecciones = frame::ErrMaxSecciones + 1,
+    ErrMaxMateriales = frame::ErrMaxMateriales + 1,
     ErrAreaNula = 30,
 };
+static_assert(ErrPerfilNoExiste == 24 && ErrMaxMateriales == 27);
 
 // The space truss as a kind of structure: translations X, Y and Z per node.
 struct Armadura : frame::TipoEstructura<ResultadosZmx, TReacciones, TCedimientos, TResortes, TSecciones, TMateriales,

@@ -18,7 +18,7 @@ namespace ktx {
 using frame::EnlacesDimensionado;
 
 // The types the plane-frame program's main window works with.
-using ProgramaPortico = frame::TiposPrograma<TCalculo, AlmacenProyecto, TDM1, Corrector, TFGra, CapacidadKtx>;
+using ProgramaPortico = frame::TiposPrograma<TCalculo, AlmacenProyecto, TDM1, Corrector, CapacidadKtx, TFGra>;
 
 // The main window `FMain` of the plane-frame program: the three programs' main window with the
 // frame's calculation (first or second order), its drawing window and its report. The member-design

@@ -263,17 +263,17 @@ private:
 // The types a program's main window works with, given in this order: the calculation object
 // `Calculo` (owner of the `Modelo`), the project store `Almacen` (open, close, store the state, copy
 // a checked model, the model it keeps), the data module `Datos` the views read (for which the
-// program gives DatosDeVistas), the check of the text `Corrector`, the drawing window `Grafico`, and
-// `Capacidad()`, what the project tables can hold, for the check.
-template <class TCalculo, class TAlmacen, class TDatos, class TCorrector, class TGrafico,
-    const CapacidadTablas& (*capacidad)()>
+// program gives DatosDeVistas), the check of the text `Corrector` with `Capacidad()`, what the
+// project tables it fills can hold, and the drawing window `Grafico`.
+template <class TCalculo, class TAlmacen, class TDatos, class TCorrector, const CapacidadTablas& (*capacidad)(),
+    class TGrafico>
 struct TiposPrograma {
     using Calculo = TCalculo;
     using Almacen = TAlmacen;
     using Datos = TDatos;
     using Corrector = TCorrector;
-    using Grafico = TGrafico;
     static const CapacidadTablas& Capacidad() { return capacidad(); }
+    using Grafico = TGrafico;
 };
 
 // What sets a program's main window apart, with what it does its own way over the types of P (a

@@ -16,7 +16,7 @@ namespace gvx {
 // hypothesis from the load tables of the data module), its text, generator and converter, its
 // drawing window and its report. Its concrete dimensioning, the one entry of "&Dimensionamiento",
 // is connected by the program body (DimensionadoGvx). The first showing frees the splash window.
-struct ProgramaEmparrillado : frame::TiposPrograma<TCalculo, TDM1, TDM1, Corrector, TFGra, CapacidadGvx> {
+struct ProgramaEmparrillado : frame::TiposPrograma<TCalculo, TDM1, TDM1, Corrector, CapacidadGvx, TFGra> {
     static frame::DescripcionDe<ProgramaEmparrillado> Descripcion(frame::TFMainDM<ProgramaEmparrillado>* principal);
 };
 

@@ -17,7 +17,7 @@ namespace zmx {
 // open only over a calculated project. The actions of its steel design and of its tables of
 // profiles and bolts stay disabled until those windows are connected (ConectaDimensionado). The
 // first showing frees the splash window.
-struct ProgramaReticulado : frame::TiposPrograma<TCalculo, TDM1, TDM1, Corrector, TFGra, CapacidadZmx> {
+struct ProgramaReticulado : frame::TiposPrograma<TCalculo, TDM1, TDM1, Corrector, CapacidadZmx, TFGra> {
     static frame::DescripcionDe<ProgramaReticulado> Descripcion(frame::TFMainDM<ProgramaReticulado>* principal);
 };
 

@@ -221,6 +221,23 @@ protected:
     Datos& dm_;
 };
 
+// The dimensioned state of a program that has only one (20): a design there is only loaded, and a
+// design leaves the project there.
+struct UnEstadoDimensionado {
+    static bool Cargado(int estado) { return estado >= 20; }
+    static int Disenado(int) { return 20; }
+};
+
+// The design of a program that has no other: it connects the main window's design actions while it
+// lives.
+template <class Diseno> class DisenoUnico final : public Diseno {
+public:
+    DisenoUnico(typename Diseno::Principal& principal, typename Diseno::Datos& dm) : Diseno(principal, dm)
+    {
+        principal.ConectaDimensionado(this->Enlaces());
+    }
+};
+
 // The members are made once per program, where its steel windows are known (an explicit
 // instantiation beside the program's design actions).
 

@@ -81,20 +81,9 @@ void GeneraProyecto(const std::vector<std::string>& cuerpo)
 
 frame::DatosGenerador GeneradorPortico()
 {
-    frame::DatosGenerador d = frame::GeneradorPlano(EscribeBlanco, GeneraProyecto, CapacidadPortico, EscribePortico);
-    d.tipoEstructura = "P\xF3rtico ";
-    d.boceto = frame::BocetoPortico();
-    d.paginaDatos = "Portico";
-    d.rotuloVanos = "Nro de Vanos :";
-    d.rotuloPisos = "Nro de Pisos :";
-    d.rotuloAncho = "Ancho Vanos :";
-    d.rotuloAlto = "Altura Pisos :";
-    d.anchoDefecto = AnchoVanoDefecto;
-    d.altoDefecto = AlturaPisoDefecto;
-    d.cabeceraVanos[0] = "Vano";
-    d.cabeceraPisos[0] = "Piso";
-    d.cabeceraPisos[1] = "Altura [m]";
-    return d;
+    return frame::GeneradorPlano(EscribeBlanco, GeneraProyecto, CapacidadPortico, EscribePortico,
+        { "P\xF3rtico ", "Portico", frame::BocetoPortico(), { "Nro de Vanos :", "Nro de Pisos :" },
+            { "Ancho Vanos :", "Altura Pisos :" }, { AnchoVanoDefecto, AlturaPisoDefecto }, { "Vano", "Piso", "Altura [m]" } });
 }
 
 } // namespace ktx

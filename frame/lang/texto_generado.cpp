@@ -230,9 +230,22 @@ void GeneraTexto(std::string_view primeraLinea, const std::vector<std::string>& 
 }
 
 DatosGenerador GeneradorPlano(std::function<std::vector<std::string>()> blanco,
-    std::function<void(const std::vector<std::string>& lineas)> genera, CapacidadMalla capacidad, EscribeMalla malla)
+    std::function<void(const std::vector<std::string>& lineas)> genera, CapacidadMalla capacidad, EscribeMalla malla,
+    RotulosMalla rotulos)
 {
     DatosGenerador d;
+    d.tipoEstructura = rotulos.tipoEstructura;
+    d.boceto = std::move(rotulos.boceto);
+    d.paginaDatos = rotulos.paginaDatos;
+    d.rotuloVanos = rotulos.cuentas[0];
+    d.rotuloPisos = rotulos.cuentas[1];
+    d.rotuloAncho = rotulos.anchos[0];
+    d.rotuloAlto = rotulos.anchos[1];
+    d.anchoDefecto = rotulos.defectos[0];
+    d.altoDefecto = rotulos.defectos[1];
+    d.cabeceraVanos[0] = rotulos.cabeceras[0];
+    d.cabeceraPisos[0] = rotulos.cabeceras[1];
+    d.cabeceraPisos[1] = rotulos.cabeceras[2];
     d.maxVanos = 25;
     d.maxPisos = 60;
     d.vanosInicial = 3;

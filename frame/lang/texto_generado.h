@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -156,12 +157,26 @@ struct DatosGenerador {
 // The lines of a generated plane mesh of spans `anchos` one way and `altos` the other.
 using EscribeMalla = std::vector<std::string> (*)(const std::vector<double>& anchos, const std::vector<double>& altos);
 
+// What a plane program's generator dialog names its own way: the kind of structure, its data
+// page and its sketch; the two counts, the two default widths and their fallbacks when an edit
+// cannot be read; the first header cells of the two width grids and the second one of the other.
+struct RotulosMalla {
+    const char* tipoEstructura;
+    const char* paginaDatos;
+    Boceto boceto;
+    std::array<const char*, 2> cuentas;
+    std::array<const char*, 2> anchos;
+    std::array<double, 2> defectos;
+    std::array<const char*, 3> cabeceras;
+};
+
 // The generator dialog of the plane programs as far as they show it alike: up to 25 spans one way
 // and 60 the other, 3 by 10 at first, 5.00 and 3.00 m wide, the blank project of `blanco`, the
-// mesh that `capacidad` allows and `malla` writes (a plane mesh takes no further numbers), and the
-// project text written by `genera`.
+// mesh that `capacidad` allows and `malla` writes (a plane mesh takes no further numbers), the
+// project text written by `genera`, and the program's own `rotulos`.
 DatosGenerador GeneradorPlano(std::function<std::vector<std::string>()> blanco,
-    std::function<void(const std::vector<std::string>& lineas)> genera, CapacidadMalla capacidad, EscribeMalla malla);
+    std::function<void(const std::vector<std::string>& lineas)> genera, CapacidadMalla capacidad, EscribeMalla malla,
+    RotulosMalla rotulos);
 
 // What a program's older-release converter dialog shows and does.
 struct DatosConvertidor {

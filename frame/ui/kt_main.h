@@ -15,20 +15,10 @@
 
 namespace ktx {
 
-// The program's texts in its windows.
-extern const frame::TextosPrograma TextosKtx;
-
 using frame::EnlacesDimensionado;
 
 // The types the plane-frame program's main window works with.
-struct ProgramaPortico {
-    using Calculo = TCalculo;
-    using Almacen = AlmacenProyecto;
-    using Datos = TDM1;
-    using Corrector = ktx::Corrector;
-    using Grafico = TFGra;
-    static const frame::CapacidadTablas& Capacidad() { return CapacidadKtx(); }
-};
+using ProgramaPortico = frame::TiposPrograma<TCalculo, AlmacenProyecto, TDM1, Corrector, CapacidadKtx, TFGra>;
 
 // The main window `FMain` of the plane-frame program: the three programs' main window with the
 // frame's calculation (first or second order), its drawing window and its report. The member-design
@@ -39,12 +29,10 @@ public:
     TFMain();
 
 protected:
-    std::unique_ptr<TCalculo> NuevoCalculo() override;
     void CorreCalculo(platform::ProgressBox& progreso) override;
     // The drawing window, with the program's value panel (FGraD); a picked node or bar moves the
     // open node and bar views to it.
     QWidget* CreaGrafico(std::function<void()> alCerrar) override;
-    void Imprime() override;
 
 private:
     std::unique_ptr<CargasDM1> cargasGrafico_;

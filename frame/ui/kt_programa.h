@@ -18,6 +18,9 @@ public:
     explicit ProgramaKtx(const std::string& avisoContexto = std::string());
 };
 
+// The program's texts in its windows.
+extern const frame::TextosPrograma TextosKtx;
+
 // The application's title: message boxes without a caption of their own carry it.
 inline constexpr const char* TituloAplicacion = "Kantra Windows";
 

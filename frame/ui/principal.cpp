@@ -593,8 +593,12 @@ void TFMain::MuestraEstado()
         cuenta = QStringLiteral("%1 Nodos   %2 Barras").arg(c.nodos).arg(c.barras);
     }
     Paneles[2]->setText(cuenta);
-    if (frame::EstadoProyecto < EstadoCalculado)
-        NoCalculado();
+    if (frame::EstadoProyecto < EstadoCalculado && descripcion_.vistasSoloCalculado) {
+        const uint8_t antes = Cerrando;
+        Cerrando = 1;
+        CierraVistasDeDatos();
+        Cerrando = antes;
+    }
     // The design windows show the results of one design of one model: below the dimensioned
     // states neither holds any more.
     if (frame::EstadoProyecto < 20 && dimensionado_.Cierra)

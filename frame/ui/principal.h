@@ -43,7 +43,9 @@ struct DescripcionPrincipal {
     std::array<int, 3> anchosPaneles{120, 200, 50};
     bool cargasBarras = true;     // the bar-load view and its keys
     bool liberaSplash = false;    // the first showing frees the splash window
-    std::optional<AccionPrograma> hormigon, acero, perfiles, bulones;
+    // The data views show a calculated project's tables: a state below "Calculado" closes them.
+    bool vistasSoloCalculado = false;
+    std::optional<AccionPrograma> hormigon {}, acero {}, perfiles {}, bulones {};
     DescripcionEditor plantillas; // the template actions of the program's text editor
     DatosGenerador generador;     // the structure generator of a new project
     DatosConvertidor convertidor; // the older-release converter
@@ -186,8 +188,6 @@ protected:
     virtual QWidget* Grafico() const = 0;
     // The report dialog, modal.
     virtual void Imprime() = 0;
-    // What a state below "Calculado" closes besides the design windows.
-    virtual void NoCalculado() { }
     // Closes the data views (not the editor, the drawing or the design windows).
     void CierraVistasDeDatos();
 
@@ -260,12 +260,35 @@ private:
     std::optional<platform::HourglassCursor> espera_;
 };
 
-// The part of the main window that reads the same with each program's types, given by P:
-// `Calculo` (the calculation object, owner of the `Modelo`), `Almacen` (the project store: open, close, store the state, copy a
-// checked model, the model it keeps), `Datos` (the data module the views read, for which the
-// program gives DatosDeVistas), `Corrector` (the check of the text), `Grafico` (the drawing
-// window) and `Capacidad()` (what the project tables can hold, for the check). `TPrincipal` is the
-// program's main window, derived from this.
+// The types a program's main window works with, given in this order: the calculation object
+// `Calculo` (owner of the `Modelo`), the project store `Almacen` (open, close, store the state, copy
+// a checked model, the model it keeps), the data module `Datos` the views read (for which the
+// program gives DatosDeVistas), the check of the text `Corrector` with `Capacidad()`, what the
+// project tables it fills can hold, and the drawing window `Grafico`.
+template <class TCalculo, class TAlmacen, class TDatos, class TCorrector, const CapacidadTablas& (*capacidad)(),
+    class TGrafico>
+struct TiposPrograma {
+    using Calculo = TCalculo;
+    using Almacen = TAlmacen;
+    using Datos = TDatos;
+    using Corrector = TCorrector;
+    static const CapacidadTablas& Capacidad() { return capacidad(); }
+    using Grafico = TGrafico;
+};
+
+// What sets a program's main window apart, with what it does its own way over the types of P (a
+// TiposPrograma).
+template <class P> struct DescripcionDe : DescripcionPrincipal {
+    // A new calculation object, its model reading and writing the store's tables.
+    std::function<std::unique_ptr<typename P::Calculo>(typename P::Almacen& almacen, platform::ProgressBox* progreso)>
+        nuevoCalculo {};
+    // The report dialog over the calculation's model and the data module's tables, modal.
+    std::function<void(QWidget* padre, const typename P::Calculo& calculo, typename P::Datos& dm)> imprime {};
+};
+
+// The part of the main window that reads the same with each program's types, given by P (a
+// TiposPrograma), and its description. `TPrincipal` is the program's main window, derived from
+// this.
 template <class P, class TPrincipal> class TFMainDe : public TFMain {
 public:
     using Almacen = typename P::Almacen;
@@ -313,15 +336,17 @@ public:
     }
 
 protected:
-    using TFMain::TFMain;
-
-    // A new calculation object, its model reading and writing the store's tables.
-    virtual std::unique_ptr<typename P::Calculo> NuevoCalculo() = 0;
+    explicit TFMainDe(DescripcionDe<P> descripcion)
+        : TFMain(static_cast<DescripcionPrincipal&&>(descripcion))
+        , nuevoCalculo_(std::move(descripcion.nuevoCalculo))
+        , imprime_(std::move(descripcion.imprime))
+    {
+    }
 
     bool HayCalculo() const override { return Calculo != nullptr; }
     void CreaCalculo() override
     {
-        Calculo = NuevoCalculo();
+        Calculo = nuevoCalculo_(Datos(), Progreso());
         Calculo->Modelo->ResReservados = {};
         Datos().UsaModelo(Calculo->Modelo.get());
     }
@@ -342,6 +367,7 @@ protected:
     }
     std::shared_ptr<DatosVistas> CreaDatosVistas() override { return DatosDeVistas(*dm_, *Calculo->Modelo); }
     QWidget* Grafico() const override { return FGra; }
+    void Imprime() override { imprime_(this, *Calculo, *dm_); }
     // Opens the drawing window over the model, `cargas` (what it reads the loads from) and the value
     // panel (FGraD).
     template <class Cargas> QWidget* NuevoGrafico(Cargas& cargas, std::function<void()> alCerrar)
@@ -356,15 +382,20 @@ protected:
 
 private:
     Almacen* almacen_ = nullptr;
+    decltype(DescripcionDe<P>::nuevoCalculo) nuevoCalculo_;
+    decltype(DescripcionDe<P>::imprime) imprime_;
 };
 
 // The main window of a program whose data module is its project store: the calculation run builds
 // each hypothesis from the data module's load tables, and the drawing window reads its loads from
-// the data module. The program's calculation run (EjecutaCalculo) is found beside its types.
-template <class P, class TPrincipal> class TFMainDM : public TFMainDe<P, TPrincipal> {
-protected:
-    using TFMainDe<P, TPrincipal>::TFMainDe;
+// the data module. The program's calculation run (EjecutaCalculo) is found beside its types; P
+// gives the description (`Descripcion(principal)`) besides the types. It sets itself as the
+// program's main window when made.
+template <class P> class TFMainDM final : public TFMainDe<P, TFMainDM<P>> {
+public:
+    TFMainDM() : TFMainDe<P, TFMainDM>(P::Descripcion(this)) { this->FMain = this; }
 
+protected:
     void CorreCalculo(platform::ProgressBox& progreso) override
     {
         EjecutaCalculo(*this->Calculo, this->Datos(), *this, progreso, this->Ocupado);

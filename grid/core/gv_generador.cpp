@@ -82,20 +82,9 @@ void GeneraProyecto(const std::vector<std::string>& cuerpo)
 
 frame::DatosGenerador GeneradorEmparrillado()
 {
-    frame::DatosGenerador d
-        = frame::GeneradorPlano(EscribeBlanco, GeneraProyecto, CapacidadEmparrillado, EscribeEmparrillado);
-    d.tipoEstructura = "Emparrillado";
-    d.boceto = frame::BocetoEmparrillado();
-    d.paginaDatos = "Emparrillado";
-    d.rotuloVanos = "Nro de Tramos X :";
-    d.rotuloPisos = "Nro de Tramos Y:";
-    d.rotuloAncho = "Tramo X :";
-    d.rotuloAlto = "Tramo Y :";
-    d.anchoDefecto = d.altoDefecto = TramoDefecto;
-    d.cabeceraVanos[0] = "T-X";
-    d.cabeceraPisos[0] = "T-Y";
-    d.cabeceraPisos[1] = "Ancho [m]";
-    return d;
+    return frame::GeneradorPlano(EscribeBlanco, GeneraProyecto, CapacidadEmparrillado, EscribeEmparrillado,
+        { "Emparrillado", "Emparrillado", frame::BocetoEmparrillado(), { "Nro de Tramos X :", "Nro de Tramos Y:" },
+            { "Tramo X :", "Tramo Y :" }, { TramoDefecto, TramoDefecto }, { "T-X", "T-Y", "Ancho [m]" } });
 }
 
 } // namespace gvx

@@ -11,9 +11,4 @@ TFDimH*& HormigonGvx::Global()
     return FDimH;
 }
 
-DimensionadoGvx::DimensionadoGvx(TFMain& principal, TDM1& dm) : DimensionadoHormigonDe(principal, dm)
-{
-    principal.ConectaDimensionado(Enlaces());
-}
-
 } // namespace gvx

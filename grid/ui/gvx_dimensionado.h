@@ -18,15 +18,13 @@
 namespace gvx {
 
 // The grid has one dimensioned state, "Dimensionado en Hormigón".
-struct HormigonGvx {
+struct HormigonGvx : frame::UnEstadoDimensionado {
     using Principal = TFMain;
     using Datos = TDM1;
     using Kantra = TKantra;
     using Tablas = TablaGvx;
     using Diseno = TDimensionadoGrilla;
     static frame::TFDimHDe<HormigonGvx>*& Global();
-    static bool Cargado(int estado) { return estado >= 20; }
-    static int Disenado(int) { return 20; }
     static constexpr const char* PiePlanillas = frame::kPiePlanillasGvx;
 };
 
@@ -42,10 +40,7 @@ extern template class frame::DimensionadoHormigonDe<gvx::HormigonGvx>;
 
 namespace gvx {
 
-class DimensionadoGvx : public frame::DimensionadoHormigonDe<HormigonGvx> {
-public:
-    // Connects the main window's concrete action.
-    DimensionadoGvx(TFMain& principal, TDM1& dm);
-};
+// Connects the main window's concrete action while it lives.
+using DimensionadoGvx = frame::DisenoUnico<frame::DimensionadoHormigonDe<HormigonGvx>>;
 
 } // namespace gvx

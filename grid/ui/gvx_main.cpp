@@ -4,46 +4,27 @@
 #include "grid/core/gv_generador.h"
 #include "grid/ui/gvx_edt.h"
 #include "grid/ui/gvx_pri.h"
+#include "grid/ui/gvx_programa.h"
 
 namespace gvx {
 
-const frame::TextosPrograma TextosGvx{"GVX", "GEVRA WINDOWS", "GVX Gevra Windows", "2020.9"};
-
-namespace {
-
-frame::DescripcionPrincipal DescripcionGvx()
+frame::DescripcionDe<ProgramaEmparrillado> ProgramaEmparrillado::Descripcion(frame::TFMainDM<ProgramaEmparrillado>*)
 {
-    frame::DescripcionPrincipal d;
-    d.textos = TextosGvx;
-    d.caption = "GVX - GEVRA Windows 2020.9 - Dimensionamiento";
-    d.versionAnterior = "Gevra_I";
-    d.anchosPaneles = {120, 120, 50};
-    d.liberaSplash = true;
-    d.hormigon = frame::AccionPrograma{"&Hormig\xF3n", "Dimensionamiento en Hormig\xF3n Armado", Qt::Key_F12};
-    d.plantillas = PlantillasGvx();
-    d.generador = GeneradorEmparrillado();
-    d.convertidor = ConvertidorGevra();
+    frame::DescripcionDe<ProgramaEmparrillado> d { { .textos = TextosGvx,
+        .caption = "GVX - GEVRA Windows 2020.9 - Dimensionamiento", .versionAnterior = "Gevra_I",
+        .anchosPaneles = { 120, 120, 50 }, .liberaSplash = true,
+        .hormigon = frame::AccionPrograma { "&Hormig\xF3n", "Dimensionamiento en Hormig\xF3n Armado", Qt::Key_F12 },
+        .plantillas = PlantillasGvx(), .generador = GeneradorEmparrillado(), .convertidor = ConvertidorGevra() } };
+    d.nuevoCalculo = [](TDM1& dm, platform::ProgressBox* progreso) {
+        auto calculo = std::make_unique<TCalculo>(&dm, progreso);
+        calculo->Modelo->UsaTablas(&dm);
+        return calculo;
+    };
+    d.imprime = [](QWidget* padre, const TCalculo& calculo, TDM1& dm) {
+        frame::MuestraModal<TFPri>(
+            padre, *calculo.Modelo, dm.Tabla(TablaGvx::IMP), dm.Tabla(TablaGvx::CAR), dm.Tabla(TablaGvx::CANE));
+    };
     return d;
-}
-
-} // namespace
-
-TFMain::TFMain() : TFMainDM(DescripcionGvx())
-{
-    FMain = this;
-}
-
-std::unique_ptr<TCalculo> TFMain::NuevoCalculo()
-{
-    auto calculo = std::make_unique<TCalculo>(&Datos(), Progreso());
-    calculo->Modelo->UsaTablas(&Datos());
-    return calculo;
-}
-
-void TFMain::Imprime()
-{
-    frame::MuestraModal<TFPri>(this, *Calculo->Modelo, dm_->Tabla(TablaGvx::IMP), dm_->Tabla(TablaGvx::CAR),
-                               dm_->Tabla(TablaGvx::CANE));
 }
 
 } // namespace gvx

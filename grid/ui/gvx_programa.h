@@ -22,6 +22,9 @@ public:
     DimensionadoGvx Dimensionado{Principal(), Datos()};
 };
 
+// The program's texts in its windows.
+extern const frame::TextosPrograma TextosGvx;
+
 // The application's title: message boxes without a caption of their own carry it.
 inline constexpr const char* TituloAplicacion = "Gevra Windows";
 

@@ -16,15 +16,13 @@ class TFDimA;
 class TFPer;
 
 // The truss has one dimensioned state, "Dimensionado".
-struct AceroZmx {
+struct AceroZmx : frame::UnEstadoDimensionado {
     using Principal = TFMain;
     using Datos = TDM1;
     using Ventana = TFDimA;
     using Perfiles = TFPer;
     static TFDimA*& Global();
     static frame::TablaTrabajo& Dima(TDM1& dm) { return dm.Tabla(TablaZmx::DIMA); }
-    static bool Cargado(int estado) { return estado >= 20; }
-    static int Disenado(int) { return 20; }
 };
 
 } // namespace zmx

@@ -7,6 +7,8 @@
 
 namespace zmx {
 
+const frame::TextosPrograma TextosZmx{"ZMX", "ZIMRA WINDOWS", "ZMX Zimra Windows", "2020.9"};
+
 ProgramaZmx::ProgramaZmx(const std::string& avisoContexto)
     : ProgramaDe(TextosZmx, TituloAplicacion, avisoContexto)
 {

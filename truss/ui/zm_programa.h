@@ -28,6 +28,9 @@ public:
 // done, for the body to tell the user.
 std::string IniciaProgramaZmx(std::string_view dirPrograma, const std::vector<std::string>& argumentos);
 
+// The program's texts in its windows.
+extern const frame::TextosPrograma TextosZmx;
+
 // The application's title: message boxes without a caption of their own carry it.
 inline constexpr const char* TituloAplicacion = "Zimra Windows";
 

@@ -17,13 +17,14 @@
 namespace tz {
 
 std::optional<OpenMode> TzOpenModeOverride;
+WorkAreaSlots TzSlots;
 
 namespace {
 
 constexpr size_t kAliasLimit = 64;
 
-std::array<std::unique_ptr<WorkArea>, kAllAreas + 1> slots;
-uint8_t currentArea = 1;
+auto& slots = TzSlots.areas;
+uint8_t& currentArea = TzSlots.current;
 RecordConversion pendingRead = nullptr;
 RecordConversion pendingWrite = nullptr;
 
@@ -238,16 +239,6 @@ void Select(uint8_t n)
 uint8_t CurrentArea()
 {
     return currentArea;
-}
-
-WorkArea* AreaAt(uint8_t n)
-{
-    return n >= 1 && n <= kAllAreas ? slots[n].get() : nullptr;
-}
-
-WorkArea* CurrentWorkArea()
-{
-    return AreaAt(currentArea);
 }
 
 bool DatabaseInUse(std::string_view routine)

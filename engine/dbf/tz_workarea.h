@@ -3,6 +3,7 @@
 #include "engine/dbf/tz_dbf.h"
 #include "engine/dbf/tz_hooks.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -59,11 +60,25 @@ struct WorkArea {
 
 extern std::optional<OpenMode> TzOpenModeOverride;
 
+// The slots and the number of the current one. Read through AreaAt and CurrentWorkArea, which are
+// inline: nearly every engine call, many for every record, asks for the current work area.
+struct WorkAreaSlots {
+    std::array<std::unique_ptr<WorkArea>, kAllAreas + 1> areas;
+    uint8_t current = 1;
+};
+extern WorkAreaSlots TzSlots;
+
 void Select(uint8_t n);
 uint8_t CurrentArea();
 // The work area of slot n (1..35), nullptr when empty.
-WorkArea* AreaAt(uint8_t n);
-WorkArea* CurrentWorkArea();
+inline WorkArea* AreaAt(uint8_t n)
+{
+    return n >= 1 && n <= kAllAreas ? TzSlots.areas[n].get() : nullptr;
+}
+inline WorkArea* CurrentWorkArea()
+{
+    return AreaAt(TzSlots.current);
+}
 // Reports 215 and answers true when the current slot is empty.
 bool DatabaseInUse(std::string_view routine);
 // A virtual file takes the caller's buffer as its record buffer: of `size` bytes, or with size 0

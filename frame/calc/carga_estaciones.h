@@ -8,6 +8,13 @@ namespace frame {
 
 constexpr int PasosEstaciones = 50;
 
+// A load on one bar of a plane element, resolved: positions in metres from end i, within the bar,
+// values times the hypothesis factor, direction in radians.
+struct CargaResuelta {
+    int Tipo = CargaUniforme;
+    double a = 0, b = 0, q1 = 0, q2 = 0, alfa = 0;
+};
+
 // The force load along the bar: a linear load from intensity p1 at a to p2 at b, or a point
 // force p1 at a that acts only beyond it (the shear at its own point is the one before it).
 struct CargaTramo {

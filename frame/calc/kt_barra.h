@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/calc/banda.h"
+#include "frame/calc/carga_estaciones.h"
 #include "frame/calc/direccion_barra.h"
 #include "frame/calc/tablas_calculo.h"
 
@@ -35,12 +36,8 @@ struct BarraCargada {
     int Liberacion = 0;
 };
 
-// A load on one bar, resolved: positions in metres from end i (within the bar, a <= b), values
-// times the hypothesis factor, direction in radians.
-struct CargaResuelta {
-    int Tipo = CargaUniforme;
-    double a = 0, b = 0, q1 = 0, q2 = 0, alfa = 0;
-};
+// A distributed load comes with a <= b.
+using frame::CargaResuelta;
 CargaResuelta ResuelveCarga(const DefinicionCarga& carga, double factor, const BarraCargada& barra);
 
 // Components of a load value along the bar (axial) and along its normal (transverse).

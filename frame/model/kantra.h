@@ -21,58 +21,17 @@ inline constexpr int MaxApoyos = 150;
 inline constexpr int GrupoNormal = 3; // axial force
 inline constexpr int GrupoElastica = 5; // elastic line
 
-// Internal forces and deformations of one bar at 11 stations: moment, shear, axial force, rotation,
-// elastic line. Station s lies at (s - 1) x 10 % of the length from end i.
-using TResBarra = frame::StationBlock<5, 11>;
-
-// End forces of one bar in its local axes.
-struct TResExtremos {
-    std::array<double, 6> values{};
-    double& Mi() { return values[0]; }
-    double& Ni() { return values[1]; }
-    double& Qi() { return values[2]; }
-    double& Mj() { return values[3]; }
-    double& Nj() { return values[4]; }
-    double& Qj() { return values[5]; }
-    double Mi() const { return values[0]; }
-    double Ni() const { return values[1]; }
-    double Qi() const { return values[2]; }
-    double Mj() const { return values[3]; }
-    double Nj() const { return values[4]; }
-    double Qj() const { return values[5]; }
-};
+// End forces of one bar in its local axes: moment, axial force and shear at end i, then at end j.
+struct TResExtremos : frame::ValueBlock<6> { FRAME_NOMBRES_6(Mi, Ni, Qi, Mj, Nj, Qj) };
 
 // Displacements of one node: X, Y (m) and rotation (rad).
-struct TResNodo {
-    std::array<double, 3> values{};
-    double& DX() { return values[0]; }
-    double& DY() { return values[1]; }
-    double& Giro() { return values[2]; }
-    double DX() const { return values[0]; }
-    double DY() const { return values[1]; }
-    double Giro() const { return values[2]; }
-};
-
-using ResultadosKtx = frame::ResultLayout<TResBarra, TResExtremos, TResNodo, 3, MaxResultados, MaxBarras, MaxNodos,
-    MaxApoyos>;
+struct TResNodo : frame::ValueBlock<3> { FRAME_NOMBRES_3(DX, DY, Giro) };
 
 // Reactions RX, RY (t) and RM (tm) of slot s and restriction r.
-struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
-    double& RX(int s, int r) { return at(1, s, r); }
-    double& RY(int s, int r) { return at(2, s, r); }
-    double& RM(int s, int r) { return at(3, s, r); }
-    double RX(int s, int r) const { return at(1, s, r); }
-    double RY(int s, int r) const { return at(2, s, r); }
-    double RM(int s, int r) const { return at(3, s, r); }
-};
+struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> { FRAME_REACCIONES(RX, RY, RM) };
 
-struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> {
-    frame::Array1<float, MaxApoyos> CX, CY, CG;
-};
-
-struct TResortes : frame::ListaPorApoyo<MaxApoyos> {
-    frame::Array1<float, MaxApoyos> KX, KY, KG;
-};
+struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> CX, CY, CG; };
+struct TResortes : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> KX, KY, KG; };
 
 // A frame section adds its area and, for a steel profile, the profile it was taken from.
 struct TSeccion : frame::SeccionPlana {
@@ -91,29 +50,22 @@ struct TMaterial : frame::MaterialPlano {
 
 using TMateriales = frame::MaterialesPlanos<TMaterial>;
 
-using TSismo = frame::TSismo<MaxHipotesis>;
-
-using TCargaBarra = frame::TCargaBarra;
-using TCargasBarra = frame::TCargasBarra<MaxCargasBarra>;
-
 // The second-order settings of the CALCULO line; the iteration itself is judged by the run.
 struct TConvergencia {
     double tolerance = 0; // fraction
     double FMC = 0;       // load amplification factor
 };
 
-using TError = frame::TError;
-using TParAcero = frame::TParAcero;
-
-using enum frame::ErroresModelo;
-using enum frame::ErroresPlanos;
-
 // The plane frame as a kind of structure: degrees of freedom X, Y and rotation per node.
-struct Portico : frame::TipoEstructura<ResultadosKtx, TReacciones, TCedimientos, TResortes, TSecciones, TMateriales,
-                     ModelTables, std::uint8_t> {
+struct Portico : frame::TipoEstructura<
+                     frame::ResultLayout<TResBarra, TResExtremos, TResNodo, 3, MaxResultados, MaxBarras, MaxNodos,
+                         MaxApoyos>,
+                     TReacciones, TCedimientos, TResortes, TSecciones, TMateriales, ModelTables, std::uint8_t> {
     static constexpr std::array Cedimiento{&TCedimientos::CX, &TCedimientos::CY, &TCedimientos::CG};
     static constexpr std::array Resorte{&TResortes::KX, &TResortes::KY, &TResortes::KG};
 };
+
+using TParAcero = frame::TParAcero;
 
 // The structure model of the plane-frame program with its results. Every add, assign, define and
 // remove operation clears the error, checks its arguments and reports failure only through `Error`

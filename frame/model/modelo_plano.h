@@ -93,6 +93,18 @@ struct TSismo {
     Array1<float, N> M_C, Q_C, M_V, Q_V;
 };
 
+// What both plane programs' models hold alike, under the names each program uses.
+namespace plano {
+// Internal forces and deformations of one bar at 11 stations, station s at (s - 1) x 10 % of the
+// length from end i; the groups are the program's (moment, shear, rotation and two of its own).
+using TResBarra = StationBlock<5, 11>;
+using TSismo = frame::TSismo<MaxHipotesis>;
+using TCargaBarra = frame::TCargaBarra;
+using TCargasBarra = frame::TCargasBarra<MaxCargasBarra>;
+using enum ErroresModelo;
+using enum ErroresPlanos;
+} // namespace plano
+
 // Adds node Nro or replaces the coordinates and flag of the node of that number.
 template <class M>
 void AgregaNodoPlano(M& m, double Nro, double X, double Y, double Art)

@@ -127,6 +127,22 @@ private:
     std::array<double, Components * MaxSlots * MaxRestrictions> values_{};
 };
 
+// A kind of structure knows the values of its blocks and the components of its reactions by its
+// own names (a node's degrees of freedom, a bar's end forces): it lists them once, in the order of
+// the values, and reads and writes them by those names, e.g.
+//   struct TResNodo : frame::ValueBlock<3> { FRAME_NOMBRES_3(DX, DY, Giro) };
+//   struct TReacciones : frame::ReactionTable<3, S, R> { FRAME_REACCIONES(RX, RY, RM) };
+#define FRAME_NOMBRE(nombre, i)                                                                        \
+    double& nombre() { return values[i]; }                                                             \
+    double nombre() const { return values[i]; }
+#define FRAME_NOMBRES_3(a, b, c) FRAME_NOMBRE(a, 0) FRAME_NOMBRE(b, 1) FRAME_NOMBRE(c, 2)
+#define FRAME_NOMBRES_6(a, b, c, d, e, f)                                                              \
+    FRAME_NOMBRES_3(a, b, c) FRAME_NOMBRE(d, 3) FRAME_NOMBRE(e, 4) FRAME_NOMBRE(f, 5)
+#define FRAME_REACCION(nombre, c)                                                                      \
+    double& nombre(int s, int r) { return at(c, s, r); }                                               \
+    double nombre(int s, int r) const { return at(c, s, r); }
+#define FRAME_REACCIONES(a, b, c) FRAME_REACCION(a, 1) FRAME_REACCION(b, 2) FRAME_REACCION(c, 3)
+
 // Slots, bars and nodes of the blocks currently allocated.
 struct ReservedCounts {
     std::int32_t slots = 0;

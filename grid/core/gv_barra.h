@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/calc/banda.h"
+#include "frame/calc/carga_estaciones.h"
 #include "frame/calc/direccion_barra.h"
 #include "frame/calc/tablas_calculo.h"
 
@@ -35,12 +36,7 @@ struct BarraCargada {
     int Liberacion = 0;
 };
 
-// A load on one bar, resolved: positions in metres from end i, values times the hypothesis factor,
-// direction in radians.
-struct CargaResuelta {
-    int Tipo = frame::CargaUniforme;
-    double a = 0, b = 0, q1 = 0, q2 = 0, alfa = 0;
-};
+using frame::CargaResuelta;
 // Positions outside the bar are brought to its nearer end.
 CargaResuelta ResuelveCarga(const frame::DefinicionCarga& carga, double factor, const BarraCargada& barra);
 

@@ -20,60 +20,18 @@ inline constexpr int MaxApoyos = 500;
 inline constexpr int GrupoTorsor = 3; // torsion moment
 inline constexpr int GrupoFlecha = 5; // deflection along Z
 
-// Bending moment, shear, torsion moment, rotation of the bar axis in its bending plane and
-// deflection along Z of one bar at 11 stations; station s lies at (s - 1) x 10 % of the length
-// from end i.
-using TResBarra = frame::StationBlock<5, 11>;
-
 // Bending moment, torsion moment and shear at end i and at end j.
-struct TResExtremos {
-    std::array<double, 6> values{};
-    double& Mi() { return values[0]; }
-    double& Ti() { return values[1]; }
-    double& Vi() { return values[2]; }
-    double& Mj() { return values[3]; }
-    double& Tj() { return values[4]; }
-    double& Vj() { return values[5]; }
-    double Mi() const { return values[0]; }
-    double Ti() const { return values[1]; }
-    double Vi() const { return values[2]; }
-    double Mj() const { return values[3]; }
-    double Tj() const { return values[4]; }
-    double Vj() const { return values[5]; }
-};
+struct TResExtremos : frame::ValueBlock<6> { FRAME_NOMBRES_6(Mi, Ti, Vi, Mj, Tj, Vj) };
 
 // Displacement w along Z (m), rotation in plane YZ and rotation in plane XZ (rad) of one node.
-struct TResNodo {
-    std::array<double, 3> values{};
-    double& W() { return values[0]; }
-    double& GiroYZ() { return values[1]; }
-    double& GiroXZ() { return values[2]; }
-    double W() const { return values[0]; }
-    double GiroYZ() const { return values[1]; }
-    double GiroXZ() const { return values[2]; }
-};
-
-using ResultadosGvx = frame::ResultLayout<TResBarra, TResExtremos, TResNodo, 3, MaxResultados, MaxBarras, MaxNodos,
-    MaxApoyos>;
+struct TResNodo : frame::ValueBlock<3> { FRAME_NOMBRES_3(W, GiroYZ, GiroXZ) };
 
 // Reaction force along Z (t) and reaction moments in planes YZ and XZ (tm) of slot s and
 // restriction r.
-struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
-    double& RZ(int s, int r) { return at(1, s, r); }
-    double& RYZ(int s, int r) { return at(2, s, r); }
-    double& RXZ(int s, int r) { return at(3, s, r); }
-    double RZ(int s, int r) const { return at(1, s, r); }
-    double RYZ(int s, int r) const { return at(2, s, r); }
-    double RXZ(int s, int r) const { return at(3, s, r); }
-};
+struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> { FRAME_REACCIONES(RZ, RYZ, RXZ) };
 
-struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> {
-    frame::Array1<float, MaxApoyos> CZ, CYZ, CXZ;
-};
-
-struct TResortes : frame::ListaPorApoyo<MaxApoyos> {
-    frame::Array1<float, MaxApoyos> KZ, KYZ, KXZ;
-};
+struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> CZ, CYZ, CXZ; };
+struct TResortes : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> KZ, KYZ, KXZ; };
 
 // A grid section adds its torsion constant, a grid material its shear modulus.
 struct TSeccion : frame::SeccionPlana {
@@ -88,21 +46,12 @@ struct TMaterial : frame::MaterialPlano {
 
 using TMateriales = frame::MaterialesPlanos<TMaterial>;
 
-// Seismic data of the hypotheses: never set by the grid program, carried to the tables and the
-// dimensioning as they are.
-using TSismo = frame::TSismo<MaxHipotesis>;
-
-using TCargaBarra = frame::TCargaBarra;
-using TCargasBarra = frame::TCargasBarra<MaxCargasBarra>;
-
-using TError = frame::TError;
-
-using enum frame::ErroresModelo;
-using enum frame::ErroresPlanos;
-
 // The plane grid as a kind of structure: degrees of freedom w, rotation YZ and rotation XZ per node.
-struct Emparrillado : frame::TipoEstructura<ResultadosGvx, TReacciones, TCedimientos, TResortes, TSecciones,
-                          TMateriales, frame::ModelTables, std::uint8_t> {
+struct Emparrillado : frame::TipoEstructura<
+                          frame::ResultLayout<TResBarra, TResExtremos, TResNodo, 3, MaxResultados, MaxBarras,
+                              MaxNodos, MaxApoyos>,
+                          TReacciones, TCedimientos, TResortes, TSecciones, TMateriales, frame::ModelTables,
+                          std::uint8_t> {
     static constexpr std::array Cedimiento{&TCedimientos::CZ, &TCedimientos::CYZ, &TCedimientos::CXZ};
     static constexpr std::array Resorte{&TResortes::KZ, &TResortes::KYZ, &TResortes::KXZ};
 };

@@ -21,43 +21,16 @@ inline constexpr int MaxApoyos = 400;
 inline constexpr int MaxSecciones = 500;
 
 // Axial force N of one bar (t), tension positive.
-struct TResBarra {
-    std::array<double, 1> values{};
-    double& N() { return values[0]; }
-    double N() const { return values[0]; }
-};
+struct TResBarra : frame::ValueBlock<1> { FRAME_NOMBRE(N, 0) };
 
 // Translations of one node (m).
-struct TResNodo {
-    std::array<double, 3> values{};
-    double& DX() { return values[0]; }
-    double& DY() { return values[1]; }
-    double& DZ() { return values[2]; }
-    double DX() const { return values[0]; }
-    double DY() const { return values[1]; }
-    double DZ() const { return values[2]; }
-};
-
-using ResultadosZmx = frame::ResultLayout<TResBarra, frame::NoBlock, TResNodo, 3, MaxResultados, MaxBarras, MaxNodos,
-    MaxApoyos>;
+struct TResNodo : frame::ValueBlock<3> { FRAME_NOMBRES_3(DX, DY, DZ) };
 
 // Reactions RX, RY, RZ (t) of slot s and restraint r.
-struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
-    double& RX(int s, int r) { return at(1, s, r); }
-    double& RY(int s, int r) { return at(2, s, r); }
-    double& RZ(int s, int r) { return at(3, s, r); }
-    double RX(int s, int r) const { return at(1, s, r); }
-    double RY(int s, int r) const { return at(2, s, r); }
-    double RZ(int s, int r) const { return at(3, s, r); }
-};
+struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> { FRAME_REACCIONES(RX, RY, RZ) };
 
-struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> {
-    frame::Array1<float, MaxApoyos> CX, CY, CZ;
-};
-
-struct TResortes : frame::ListaPorApoyo<MaxApoyos> {
-    frame::Array1<float, MaxApoyos> KX, KY, KZ;
-};
+struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> CX, CY, CZ; };
+struct TResortes : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> KX, KY, KZ; };
 
 struct TSecciones {
     std::uint16_t Num = 0;
@@ -79,10 +52,9 @@ struct TConvergencia {
     double tolerance = 0; // fraction
 };
 
-// Codes of TKantra::Error: the shared ones and the truss's own. 0..24 are the checker's
-// long-standing messages; the later ones guard the capacities and the ranges that the stored fields
-// can hold. The truss's generation code came in at 23, so the plane programs' codes from the missing
-// profile on stand one later here; the numbers are shown to the user and must keep their values.
+// Codes of TKantra::Error, shown to the user: the shared ones and the truss's own. 0..24 are the
+// checker's long-standing messages, with the plane programs' from the missing profile on one later
+// behind the truss's own 23; the later ones guard the capacities and the fields' ranges.
 using enum frame::ErroresModelo;
 enum ErroresArmadura : std::int32_t {
     ErrVacio = 20,
@@ -93,11 +65,13 @@ enum ErroresArmadura : std::int32_t {
     ErrMaxMateriales = frame::ErrMaxMateriales + 1,
     ErrAreaNula = 30,
 };
-static_assert(ErrPerfilNoExiste == 24 && ErrMaxMateriales == 27);
 
 // The space truss as a kind of structure: translations X, Y and Z per node.
-struct Armadura : frame::TipoEstructura<ResultadosZmx, TReacciones, TCedimientos, TResortes, TSecciones, TMateriales,
-                      ModelTables, std::uint16_t, ErrMaxApoyos> {
+struct Armadura : frame::TipoEstructura<
+                      frame::ResultLayout<TResBarra, frame::NoBlock, TResNodo, 3, MaxResultados, MaxBarras, MaxNodos,
+                          MaxApoyos>,
+                      TReacciones, TCedimientos, TResortes, TSecciones, TMateriales, ModelTables, std::uint16_t,
+                      ErrMaxApoyos> {
     static constexpr std::array Cedimiento{&TCedimientos::CX, &TCedimientos::CY, &TCedimientos::CZ};
     static constexpr std::array Resorte{&TResortes::KX, &TResortes::KY, &TResortes::KZ};
 };

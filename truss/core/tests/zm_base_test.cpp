@@ -246,6 +246,23 @@ TEST(ModeloZmx, TextosDeError)
     }
 }
 
+// The truss's own codes keep the numbers its messages have always shown, however the codes the
+// plane programs share are numbered.
+TEST(ModeloZmx, CodigosPropiosConservanSusNumeros)
+{
+    const std::pair<int, int> casos[] = {
+        {zmx::ErrVacio, 20},
+        {zmx::ErrNodosGeneracion, 23},
+        {zmx::ErrPerfilNoExiste, 24},
+        {zmx::ErrMaxApoyos, 25},
+        {zmx::ErrMaxSecciones, 26},
+        {zmx::ErrMaxMateriales, 27},
+        {zmx::ErrAreaNula, 30},
+    };
+    for (const auto& [codigo, numero] : casos)
+        EXPECT_EQ(codigo, numero);
+}
+
 TEST(ModeloZmx, LimpiaVaciaLasTablasDelModelo)
 {
     Reticulado r;

@@ -288,7 +288,7 @@ uint16_t SharedFile::readAhead(uint64_t offset, void* buffer, size_t count, cons
 {
     const bool forwards = offset == lastEnd_;
     const bool backwards = !forwards && offset + count == lastStart_;
-    ahead_ = forwards || backwards ? std::clamp<size_t>(ahead_ * 2, 4096, bufferBytes_) : 0;
+    ahead_ = forwards || backwards ? std::min(std::max<size_t>(ahead_ * 2, 4096), bufferBytes_) : 0;
     lastStart_ = offset;
     lastEnd_ = offset + count;
     const size_t span = std::max(ahead_, count);

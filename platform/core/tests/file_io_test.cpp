@@ -117,6 +117,48 @@ TEST(FaultPlan, CountsOnlyTheWatchedKindsAndFiles)
     EXPECT_EQ(testsupport::readFile(dir.file("B.TXT")), "b");
 }
 
+// A rename that leaves the folder to its caller takes one step on the seam, the renaming; the
+// other also syncs the folder. A refused renaming leaves both files as they were.
+TEST(RenameFile, RenamesWithOrWithoutSyncingTheFolder)
+{
+    using Rename = int (*)(const std::string&, const std::string&);
+    struct Case {
+        Rename rename;
+        std::vector<std::pair<FileStep, std::string>> steps;
+    };
+    TempDir dir;
+    const std::string folder = fs::path(dir.file("A.TXT")).parent_path().string();
+    for (const Case& c : {Case{platform::RenameFile, {{FileStep::Rename, dir.file("B.TXT")}, {FileStep::Sync, folder}}},
+                          Case{platform::RenameFileUnsynced, {{FileStep::Rename, dir.file("B.TXT")}}}}) {
+        testsupport::writeFile(dir.file("A.TXT"), "new");
+        testsupport::writeFile(dir.file("B.TXT"), "old");
+        struct Recorder : platform::FileFaults {
+            std::vector<std::pair<FileStep, std::string>> steps;
+            int Before(FileStep step, std::string_view path) override
+            {
+                steps.emplace_back(step, std::string(path));
+                return 0;
+            }
+        } recorder;
+        {
+            ScopedFileFaults seam(recorder);
+            EXPECT_EQ(c.rename(dir.file("A.TXT"), dir.file("B.TXT")), 0);
+        }
+        EXPECT_EQ(recorder.steps, c.steps);
+        EXPECT_FALSE(fs::exists(dir.file("A.TXT")));
+        EXPECT_EQ(testsupport::readFile(dir.file("B.TXT")), "new");
+
+        testsupport::writeFile(dir.file("A.TXT"), "newer");
+        FaultPlan refused;
+        refused.FailAt(1, EIO, static_cast<unsigned>(FileStep::Rename));
+        ScopedFileFaults seam(refused);
+        EXPECT_EQ(c.rename(dir.file("A.TXT"), dir.file("B.TXT")), EIO);
+        EXPECT_EQ(testsupport::readFile(dir.file("A.TXT")), "newer");
+        EXPECT_EQ(testsupport::readFile(dir.file("B.TXT")), "new");
+        fs::remove(dir.file("A.TXT"));
+    }
+}
+
 // Files synced together answer as the same files synced one by one would: the first failure in
 // their order, whichever of them the system or the fault seam fails.
 TEST(SyncPaths, AnswersTheFirstFailureInTheOrderGiven)

@@ -155,6 +155,23 @@ protected:
     Tablas& tablas_;
 };
 
+// Tells the tables that hypotheses are being built, for as long as it lives.
+template <class Tablas>
+class HipotesisEnCurso {
+public:
+    explicit HipotesisEnCurso(Tablas& tablas)
+        : tablas_(tablas)
+    {
+        tablas_.IniciaHipotesis();
+    }
+    ~HipotesisEnCurso() { tablas_.TerminaHipotesis(); }
+    HipotesisEnCurso(const HipotesisEnCurso&) = delete;
+    HipotesisEnCurso& operator=(const HipotesisEnCurso&) = delete;
+
+private:
+    Tablas& tablas_;
+};
+
 // Reserves the result blocks, builds and solves hypothesis 1, 2 .. n while no error stops it, and
 // forms the envelope; the outcome is in `calculo.Error` (memory when the blocks cannot be
 // reserved). `resuelve(h)` solves hypothesis h once its load tables are built. `guarda` keeps the
@@ -172,6 +189,7 @@ void ResuelveHipotesis(Calculo& calculo, Tablas& tablas, platform::ProgressBox& 
         return;
     }
     guarda();
+    HipotesisEnCurso<Tablas> enCurso(tablas);
     try {
         for (int h = 1; h <= m.NumHipotesis && calculo.Error == 0; ++h) {
             progreso.MuestraPaso("Arma Hip\xF3tesis " + std::to_string(h));

@@ -46,6 +46,10 @@ public:
     virtual ~TablasCalculo() = default;
     // Builds CAN and BAC of hypothesis h.
     virtual void ArmaHipotesis(int h) = 0;
+    // A calculation run calls these around its hypotheses: between them nothing but the run
+    // changes the tables, so what every hypothesis reads may be read once.
+    virtual void IniciaHipotesis() {}
+    virtual void TerminaHipotesis() {}
     virtual std::vector<CargaNodoHipotesis> CargasNodoHipotesis() = 0;
     // In bar order.
     virtual std::vector<CargaBarraHipotesis> CargasBarraHipotesis() = 0;

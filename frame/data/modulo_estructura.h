@@ -20,6 +20,23 @@
 // records back: `LectorModelo<Modelo>`, or one that also reads what only that program stores.
 namespace frame {
 
+// The node loads of every load state, read once when a calculation run starts to build its
+// hypotheses and held until it ends; outside a run they are read from their table every time.
+template <class Carga>
+class CargasDeLaCorrida {
+public:
+    void Retiene(std::vector<Carga> cargas) { retenidas_ = std::move(cargas); }
+    void Suelta() { retenidas_.reset(); }
+    template <class Lee>
+    std::vector<Carga> Cargas(Lee lee) const
+    {
+        return retenidas_ ? *retenidas_ : lee();
+    }
+
+private:
+    std::optional<std::vector<Carga>> retenidas_;
+};
+
 template <class Modelo, class Lector = LectorModelo<Modelo>>
 class ModuloEstructura : public ModuloDatos {
 public:
@@ -231,11 +248,11 @@ public:
     // TablasCalculo
     void ArmaHipotesis(int h) override
     {
-        std::vector<CargaNodo> cargasNodo;
-        RecorreCargasNodo([&](const CargaNodo& c) { cargasNodo.push_back(c); });
         LlenaHipotesis(Tabla(TablaPrograma::CAN), Tabla(TablaPrograma::BAC),
-            frame::CalculaCargasHipotesis(this->modelo(), h, cargasNodo));
+            frame::CalculaCargasHipotesis(this->modelo(), h, cargasCorrida_.Cargas([this] { return cargasNodo(); })));
     }
+    void IniciaHipotesis() override { cargasCorrida_.Retiene(cargasNodo()); }
+    void TerminaHipotesis() override { cargasCorrida_.Suelta(); }
     std::vector<CargaNodoHipotesis> CargasNodoHipotesis() override
     {
         return frame::CargasNodoHipotesis(Tabla(TablaPrograma::CAN));
@@ -269,6 +286,15 @@ protected:
     }
 
 private:
+    std::vector<CargaNodo> cargasNodo()
+    {
+        std::vector<CargaNodo> cargas;
+        RecorreCargasNodo([&](const CargaNodo& c) { cargas.push_back(c); });
+        return cargas;
+    }
+
+    CargasDeLaCorrida<CargaNodo> cargasCorrida_;
+
     static TablaPrograma tablaDe(TablaModelo t)
     {
         switch (t) {

@@ -71,6 +71,12 @@ public:
         Mide m(cargas_);
         t_.ArmaHipotesis(h);
     }
+    void IniciaHipotesis() override
+    {
+        Mide m(cargas_);
+        t_.IniciaHipotesis();
+    }
+    void TerminaHipotesis() override { t_.TerminaHipotesis(); }
     std::vector<frame::CargaNodoHipotesis> CargasNodoHipotesis() override
     {
         Mide m(cargas_);

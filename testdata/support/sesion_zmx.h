@@ -28,6 +28,12 @@ struct Zmx {
             Mide m(cargas_);
             t_.ArmaHipotesis(h);
         }
+        void IniciaHipotesis() override
+        {
+            Mide m(cargas_);
+            t_.IniciaHipotesis();
+        }
+        void TerminaHipotesis() override { t_.TerminaHipotesis(); }
         void GuardaResultados() override
         {
             Mide m(guardado_);

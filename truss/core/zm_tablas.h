@@ -39,6 +39,10 @@ public:
     virtual ~TablasCalculo() = default;
     // Builds CAN of hypothesis h from the node loads of every load state and the factors of h.
     virtual void ArmaHipotesis(int h) = 0;
+    // A calculation run calls these around its hypotheses: between them nothing but the run
+    // changes the tables, so what every hypothesis reads may be read once.
+    virtual void IniciaHipotesis() {}
+    virtual void TerminaHipotesis() {}
     // Writes every result slot of the model to the result tables.
     virtual void GuardaResultados() = 0;
 };

@@ -123,7 +123,7 @@ double TDM1::AreaPerfil(int grupo, int codigo)
 
 void TDM1::ArmaHipotesis(int h)
 {
-    const std::vector<CargaNodoHipotesis> cargas = CalculaCargasHipotesis(modelo(), h, CargasNodo());
+    const std::vector<CargaNodoHipotesis> cargas = CalculaCargasHipotesis(modelo(), h, cargasCorrida_.Cargas([this] { return CargasNodo(); }));
     frame::TablaTrabajo& can = Tabla(TablaZmx::CAN);
     can.Vacia();
     frame::ControlesInactivos inactivos(can);

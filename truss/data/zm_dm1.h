@@ -40,6 +40,8 @@ public:
 
     // TablasCalculo
     void ArmaHipotesis(int h) override;
+    void IniciaHipotesis() override { cargasCorrida_.Retiene(CargasNodo()); }
+    void TerminaHipotesis() override { cargasCorrida_.Suelta(); }
     void GuardaResultados() override;
 
     // The node loads of every load state (CANE), in table order.
@@ -47,6 +49,8 @@ public:
 
 private:
     void reescribeCargas(const std::vector<CargaNodo>& cargas);
+
+    frame::CargasDeLaCorrida<CargaNodo> cargasCorrida_;
 };
 
 } // namespace zmx

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -178,6 +179,51 @@ TEST_F(DatosKtx, NodeLoadsOfAHypothesisKeepOnlyActingStatesScaledOnce)
     EXPECT_DOUBLE_EQ(can[0].CARY, -3.0);
     EXPECT_DOUBLE_EQ(can[0].CARG, 0.75);
     EXPECT_NEAR(can[1].CARX, 0.9, 1e-6);
+    dm->CierraTablas();
+}
+
+// A run reads the node loads of every state once for all its hypotheses; once it has ended,
+// however it ended, each hypothesis built reads them from their table again.
+TEST_F(DatosKtx, NodeLoadsHeldForARunAreReadAgainOnceItEnds)
+{
+    dm->AbreTablas();
+    ktx::TKantra& m = modelo();
+    m.AgregaNodo(1, 0, 0, 0);
+    m.AgregaNodo(2, 0, 4, 0);
+    m.AgregaBarra(1, 1, 2, 0, 0, 0);
+    std::array<double, ktx::MaxEstados> fe{};
+    fe[0] = 2.0;
+    m.AgregaHipotesis(1, fe);
+    ASSERT_EQ(m.Error.code, 0);
+    dm->AgregaCargaNodo(2, 2, 1, 1.0, 0.0, 0.0);
+    const auto cargasX = [&] {
+        std::vector<double> x;
+        for (const auto& c : dm->CargasNodoHipotesis())
+            x.push_back(c.CARX);
+        std::sort(x.begin(), x.end());
+        return x;
+    };
+
+    {
+        frame::HipotesisEnCurso<frame::TablasCalculo> enCurso(*dm);
+        dm->ArmaHipotesis(1);
+        EXPECT_EQ(cargasX(), std::vector<double>{2.0});
+        dm->AgregaCargaNodo(1, 1, 1, 3.0, 0.0, 0.0);
+        dm->ArmaHipotesis(1);
+        EXPECT_EQ(cargasX(), std::vector<double>{2.0}) << "held for the run";
+    }
+    dm->ArmaHipotesis(1);
+    EXPECT_EQ(cargasX(), (std::vector<double>{2.0, 6.0}));
+
+    EXPECT_THROW(
+        {
+            frame::HipotesisEnCurso<frame::TablasCalculo> enCurso(*dm);
+            throw std::runtime_error("corte");
+        },
+        std::runtime_error);
+    dm->AgregaCargaNodo(2, 2, 1, 0.5, 0.0, 0.0);
+    dm->ArmaHipotesis(1);
+    EXPECT_EQ(cargasX(), (std::vector<double>{1.0, 2.0, 6.0}));
     dm->CierraTablas();
 }
 

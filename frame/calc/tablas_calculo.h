@@ -39,24 +39,29 @@ struct CargaBarraHipotesis {
     double FACT = 0;
 };
 
-// What a calculation needs of the data module: the hypothesis load tables it builds for every
-// hypothesis, the load definitions, and the storing of the results after the envelope.
-class TablasCalculo {
+// What the calculation of every program needs of its data module: the load tables of each
+// hypothesis built in turn, and the storing of the results after the envelope.
+class TablasHipotesis {
 public:
-    virtual ~TablasCalculo() = default;
-    // Builds CAN and BAC of hypothesis h.
+    virtual ~TablasHipotesis() = default;
+    // Builds the load tables of hypothesis h (CAN, and BAC where bars carry loads).
     virtual void ArmaHipotesis(int h) = 0;
     // A calculation run calls these around its hypotheses: between them nothing but the run
     // changes the tables, so what every hypothesis reads may be read once.
     virtual void IniciaHipotesis() {}
     virtual void TerminaHipotesis() {}
+    // Writes every result slot of the model to the result tables.
+    virtual void GuardaResultados() = 0;
+};
+
+// What a plane calculation reads back of its hypothesis: the loads, and the load definitions.
+class TablasCalculo : public TablasHipotesis {
+public:
     virtual std::vector<CargaNodoHipotesis> CargasNodoHipotesis() = 0;
     // In bar order.
     virtual std::vector<CargaBarraHipotesis> CargasBarraHipotesis() = 0;
     // The load definitions (CAR) in table order.
     virtual std::vector<DefinicionCarga> DefinicionesCarga() = 0;
-    // Writes every result slot of the model to the result tables.
-    virtual void GuardaResultados() = 0;
 };
 
 } // namespace frame

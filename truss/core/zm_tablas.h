@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/calc/tablas_calculo.h"
+
 #include <vector>
 
 namespace zmx {
@@ -33,18 +35,9 @@ public:
     virtual std::vector<CargaNodoHipotesis> CargasHipotesis() = 0;
 };
 
-// What the calculation needs of the data module besides the model's tables.
-class TablasCalculo {
-public:
-    virtual ~TablasCalculo() = default;
-    // Builds CAN of hypothesis h from the node loads of every load state and the factors of h.
-    virtual void ArmaHipotesis(int h) = 0;
-    // A calculation run calls these around its hypotheses: between them nothing but the run
-    // changes the tables, so what every hypothesis reads may be read once.
-    virtual void IniciaHipotesis() {}
-    virtual void TerminaHipotesis() {}
-    // Writes every result slot of the model to the result tables.
-    virtual void GuardaResultados() = 0;
-};
+// What the calculation needs of the data module besides the model's tables: CAN of each hypothesis
+// built from the node loads of every load state and the factors of the hypothesis, and the results
+// stored.
+using TablasCalculo = frame::TablasHipotesis;
 
 } // namespace zmx

@@ -299,7 +299,7 @@ void TablaMotor::reemplazaPorVacia(const std::string& archivo)
                                       : platform::RenameFile(desde, hacia);
     if (creada && err == 0)
         return;
-    platform::RemoveFile(platform::resolvePath(temporal));
+    platform::RemoveFile(desde);
     const uint16_t codigo = creada ? platform::dosErrorFromErrno(err) : tz::TzErrorCode;
     throw tz::ETzError(tz::ErrorText(codigo) + "\r\nCould not empty " + archivo + " [Vacia]", codigo, archivo);
 }

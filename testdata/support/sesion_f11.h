@@ -59,10 +59,12 @@ private:
     Reloj::time_point desde_;
 };
 
-// The hypothesis load tables of the frame and grid data modules, timed.
-class TablasCalculoMedidas : public frame::TablasCalculo {
+// The hypothesis load tables of a program's data module (`Tablas`, a frame::TablasHipotesis),
+// timed: building them counts as loads, storing the results as stored.
+template <class Tablas>
+class HipotesisMedidas : public Tablas {
 public:
-    TablasCalculoMedidas(frame::TablasCalculo& tablas, double& cargas, double& guardado)
+    HipotesisMedidas(Tablas& tablas, double& cargas, double& guardado)
         : t_(tablas), cargas_(cargas), guardado_(guardado)
     {
     }
@@ -77,6 +79,22 @@ public:
         t_.IniciaHipotesis();
     }
     void TerminaHipotesis() override { t_.TerminaHipotesis(); }
+    void GuardaResultados() override
+    {
+        Mide m(guardado_);
+        t_.GuardaResultados();
+    }
+
+protected:
+    Tablas& t_;
+    double& cargas_;
+    double& guardado_;
+};
+
+// The frame's and grid's, which the calculation also reads its hypothesis from.
+class TablasCalculoMedidas : public HipotesisMedidas<frame::TablasCalculo> {
+public:
+    using HipotesisMedidas::HipotesisMedidas;
     std::vector<frame::CargaNodoHipotesis> CargasNodoHipotesis() override
     {
         Mide m(cargas_);
@@ -92,16 +110,6 @@ public:
         Mide m(cargas_);
         return t_.DefinicionesCarga();
     }
-    void GuardaResultados() override
-    {
-        Mide m(guardado_);
-        t_.GuardaResultados();
-    }
-
-private:
-    frame::TablasCalculo& t_;
-    double& cargas_;
-    double& guardado_;
 };
 
 using SinMensajes = testsupport::MensajesAnotados;

@@ -20,31 +20,7 @@ struct Zmx {
     static const frame::CapacidadTablas& Capacidad() { return zmx::CapacidadZmx(); }
 
     // The data module's hypothesis load table, timed.
-    class TablasMedidas : public zmx::TablasCalculo {
-    public:
-        TablasMedidas(Datos& dm, double& cargas, double& guardado) : t_(dm), cargas_(cargas), guardado_(guardado) {}
-        void ArmaHipotesis(int h) override
-        {
-            Mide m(cargas_);
-            t_.ArmaHipotesis(h);
-        }
-        void IniciaHipotesis() override
-        {
-            Mide m(cargas_);
-            t_.IniciaHipotesis();
-        }
-        void TerminaHipotesis() override { t_.TerminaHipotesis(); }
-        void GuardaResultados() override
-        {
-            Mide m(guardado_);
-            t_.GuardaResultados();
-        }
-
-    private:
-        zmx::TablasCalculo& t_;
-        double& cargas_;
-        double& guardado_;
-    };
+    using TablasMedidas = HipotesisMedidas<zmx::TablasCalculo>;
 
     static std::unique_ptr<Calculo> NuevoCalculo(Datos& dm, TablasMedidas&, platform::ProgressBox* progreso)
     {

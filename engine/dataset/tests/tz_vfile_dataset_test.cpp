@@ -21,6 +21,8 @@ namespace {
 
 const std::vector<std::string> kLoadFields = {"barr, N, 4, 0", "carg, N, 12, 6", "nombre, C, 8, 0", "fecha, D, 8, 0",
                                               "rele, L, 1, 0"};
+// Those fields as the independent reader lists them.
+const std::string kBarcarFields = "F BARR N 4 0\nF CARG N 12 6\nF NOMBRE C 8 0\nF FECHA D 8 0\nF RELE L 1 0\n";
 
 class VFileDataSetTest : public DataSetTest {
 protected:
@@ -315,7 +317,7 @@ TEST_F(VFileDataSetTest, ACommitWritesEveryRecordAndLeavesTheCurrentRowAsItWas)
     EXPECT_EQ(file->RecNo(), 2);
     EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 8);
     EXPECT_EQ(file->FieldByName("NOMBRE").AsString(), "B8");
-    EXPECT_EQ(readWithPython("barcar.dbf"), "F BARR N 4 0\nF CARG N 12 6\nF NOMBRE C 8 0\nF FECHA D 8 0\nF RELE L 1 0\n"
+    EXPECT_EQ(readWithPython("barcar.dbf"), kBarcarFields +
                                            "R live 7|1.75|'B7'|None|False\n"
                                            "R live 8|2.0|'B8'|None|False\n"
                                            "R live 9|2.25|'B9'|None|False\n");
@@ -323,7 +325,7 @@ TEST_F(VFileDataSetTest, ACommitWritesEveryRecordAndLeavesTheCurrentRowAsItWas)
     file->FieldByName("CARG").SetAsFloat(-1.5);
     file->Post();
     file->Close();
-    EXPECT_EQ(readWithPython("barcar.dbf"), "F BARR N 4 0\nF CARG N 12 6\nF NOMBRE C 8 0\nF FECHA D 8 0\nF RELE L 1 0\n"
+    EXPECT_EQ(readWithPython("barcar.dbf"), kBarcarFields +
                                            "R live 7|1.75|'B7'|None|False\n"
                                            "R live 8|-1.5|'B8'|None|False\n"
                                            "R live 9|2.25|'B9'|None|False\n");
@@ -460,7 +462,7 @@ TEST_F(VFileDataSetTest, AnOemTableIsReadAndWrittenInItsCodePage)
 TEST_F(VFileDataSetTest, PopulateAndSaveAsAnIndependentReaderSeesThem)
 {
     writeTable({{1, false}, {2, true}, {3, false}});
-    EXPECT_EQ(readWithPython("barcar.dbf"), "F BARR N 4 0\nF CARG N 12 6\nF NOMBRE C 8 0\nF FECHA D 8 0\nF RELE L 1 0\n"
+    EXPECT_EQ(readWithPython("barcar.dbf"), kBarcarFields +
                                            "R live 1|0.5|'B1'|None|False\n"
                                            "R live 3|1.5|'B3'|None|False\n"
                                            "R deleted 2|1.0|'B2'|None|False\n");
@@ -475,7 +477,7 @@ TEST_F(VFileDataSetTest, PopulateAndSaveAsAnIndependentReaderSeesThem)
     file->FieldByName("CARG").SetAsFloat(-7.25);
     file->Post();
     file->Close();
-    EXPECT_EQ(readWithPython("barcar.dbf"), "F BARR N 4 0\nF CARG N 12 6\nF NOMBRE C 8 0\nF FECHA D 8 0\nF RELE L 1 0\n"
+    EXPECT_EQ(readWithPython("barcar.dbf"), kBarcarFields +
                                            "R live 1|0.5|'B1'|None|False\n"
                                            "R live 3|-7.25|'B3'|None|False\n"
                                            "R deleted 2|1.0|'B2'|None|False\n");
@@ -494,7 +496,7 @@ TEST_F(VFileDataSetTest, HiddenDeletedRecordsAreDroppedBothWays)
     file->First();
     file->Delete();
     file->Close();
-    EXPECT_EQ(readWithPython("barcar.dbf"), "F BARR N 4 0\nF CARG N 12 6\nF NOMBRE C 8 0\nF FECHA D 8 0\nF RELE L 1 0\n"
+    EXPECT_EQ(readWithPython("barcar.dbf"), kBarcarFields +
                                            "R live 3|1.5|'B3'|None|False\n");
 }
 

@@ -367,19 +367,27 @@ public:
         return registro;
     }
 
+    // Leaves the folder of every recorded step that is `parte` modulo `partes` and checks that the
+    // restart shows a truthful project; `como` tells how the session ended there.
+    template <class Pasos>
+    void CompruebaCadaPaso(const Pasos& pasos, const std::string& como, int parte, int partes)
+    {
+        for (std::size_t k = static_cast<std::size_t>(parte); k < pasos.size(); k += static_cast<std::size_t>(partes)) {
+            const auto& [paso, disco] = pasos[k];
+            Deja(disco);
+            const std::string donde = paso ? como + " at step " + std::to_string(paso) : como + " after the close";
+            if (CompruebaInvariante(donde) < 0)
+                break;
+        }
+    }
+
     // Killed at every data step of the session, those whose position among the folders a kill
     // can leave is `parte` modulo `partes`: the restart shows a truthful project. Returns the
     // number of data steps.
     int CaidaEnCadaPaso(int variante, int parte = 0, int partes = 1)
     {
         const Registro sesion = Graba(variante);
-        for (std::size_t k = static_cast<std::size_t>(parte); k < sesion.caidas.size(); k += static_cast<std::size_t>(partes)) {
-            const auto& [paso, disco] = sesion.caidas[k];
-            Deja(disco);
-            const std::string donde = paso ? "killed at step " + std::to_string(paso) : "killed after the close";
-            if (CompruebaInvariante(donde) < 0)
-                break;
-        }
+        CompruebaCadaPaso(sesion.caidas, "killed", parte, partes);
         return static_cast<int>(sesion.datos.size());
     }
 
@@ -388,13 +396,7 @@ public:
     int CorteEnCadaPaso(int variante, int parte = 0, int partes = 1)
     {
         const Registro sesion = Graba(variante);
-        for (std::size_t k = static_cast<std::size_t>(parte); k < sesion.cortes.size(); k += static_cast<std::size_t>(partes)) {
-            const auto& [paso, disco] = sesion.cortes[k];
-            Deja(disco);
-            const std::string donde = paso ? "power cut at step " + std::to_string(paso) : "power cut after the close";
-            if (CompruebaInvariante(donde) < 0)
-                break;
-        }
+        CompruebaCadaPaso(sesion.cortes, "power cut", parte, partes);
         int nuevos = 0;
         for (const auto& [paso, corte] : sesion.cortes)
             nuevos += std::none_of(sesion.caidas.begin(), sesion.caidas.end(),

@@ -16,7 +16,19 @@ namespace fs = std::filesystem;
 using fs::exists;
 using ktx::TablaKtx;
 
-class DatosKtx : public datatest::Proyecto {};
+class DatosKtx : public datatest::Proyecto {
+protected:
+    // The tables open on a model of one column, nodes 1 (foot) and 2 (4 m up).
+    ktx::TKantra& columnaAbierta()
+    {
+        dm->AbreTablas();
+        ktx::TKantra& m = modelo();
+        m.AgregaNodo(1, 0, 0, 0);
+        m.AgregaNodo(2, 0, 4, 0);
+        m.AgregaBarra(1, 1, 2, 0, 0, 0);
+        return m;
+    }
+};
 
 using datatest::Filas;
 
@@ -159,11 +171,7 @@ TEST_F(DatosKtx, BarLoadsOfAHypothesisStayInBarOrder)
 
 TEST_F(DatosKtx, NodeLoadsOfAHypothesisKeepOnlyActingStatesScaledOnce)
 {
-    dm->AbreTablas();
-    ktx::TKantra& m = modelo();
-    m.AgregaNodo(1, 0, 0, 0);
-    m.AgregaNodo(2, 0, 4, 0);
-    m.AgregaBarra(1, 1, 2, 0, 0, 0);
+    ktx::TKantra& m = columnaAbierta();
     dm->AgregaCargaNodo(2, 2, 1, 1.0, -2.0, 0.5);
     dm->AgregaCargaNodo(2, 2, 3, 1.0, 0.0, 0.0);
     dm->AgregaCargaNodo(1, 1, 2, 7.0, 0.0, 0.0);
@@ -186,11 +194,7 @@ TEST_F(DatosKtx, NodeLoadsOfAHypothesisKeepOnlyActingStatesScaledOnce)
 // however it ended, each hypothesis built reads them from their table again.
 TEST_F(DatosKtx, NodeLoadsHeldForARunAreReadAgainOnceItEnds)
 {
-    dm->AbreTablas();
-    ktx::TKantra& m = modelo();
-    m.AgregaNodo(1, 0, 0, 0);
-    m.AgregaNodo(2, 0, 4, 0);
-    m.AgregaBarra(1, 1, 2, 0, 0, 0);
+    ktx::TKantra& m = columnaAbierta();
     std::array<double, ktx::MaxEstados> fe{};
     fe[0] = 2.0;
     m.AgregaHipotesis(1, fe);

@@ -1,13 +1,15 @@
 // "&Calcular" (F11) of each program as its main window runs it, on a project text generated here,
 // from the saved text to the stored state; and the closing of the calculated project (tables
 // written, archive packed). Each run also times, on the same machine and moment, what the work
-// cannot go below: the calculation itself (solutions, station values, envelope, timed inside the
-// run) and one buffered write of the very bytes the run left in the project's tables; for the
-// closing, one buffered write of the archived tables and their packing by libzip alone. The
-// counters "veces_*" are the ratios the run is judged by. The time the run waits for the disk
+// cannot go below: the bare banded solve of the same system, one per hypothesis, and one buffered
+// write of the very bytes the run left in the project's tables; for the closing, one buffered write
+// of the archived tables and their packing by libzip alone. The counters "veces_*" are the ratios
+// the run is judged by; "veces_calculo_y_escritura" takes instead the calculation as the run timed
+// it (solutions, station values, envelope and whatever else no other phase counts). The time the run waits for the disk
 // (fsync) is counted apart, and a second floor makes the same bytes durable: written once and
 // synced together, as the program syncs what a calculated state vouches for.
 
+#include "frame/calc/banda.h"
 #include "platform/core/zip_engine.h"
 #include "testdata/support/huellas_archivos.h"
 #include "testdata/support/proyectos_generados.h"
@@ -189,6 +191,43 @@ std::size_t Bytes(const Archivos& a)
     return n;
 }
 
+// The bare banded solve of a calculated model's system, as many times as it has hypotheses: the
+// band of the same nodes, numbering and width taken, every bar's element added, the system
+// eliminated and one load solved. The element is a unit spring per degree of freedom, and every
+// node has one more to the ground, so the system is sound whatever the model's supports: the
+// elimination's cost depends only on the band's size, not on its values.
+template <class M> double SolucionDesnuda(const M& m, long long semiBanda)
+{
+    std::vector<int> numeracion;
+    if constexpr (requires { m.Numeracion; })
+        for (int k = 1; k <= m.NumNodos; ++k)
+            numeracion.push_back(m.Numeracion[k]);
+    frame::MatrizBarra k{};
+    for (int g = 0; g < 3; ++g) {
+        k[g][g] = k[g + 3][g + 3] = 1;
+        k[g][g + 3] = k[g + 3][g] = -1;
+    }
+    frame::LimitesBanda limites;
+    limites.SemiBandaMaxima = static_cast<int>(semiBanda);
+    const auto desde = sesion::Reloj::now();
+    for (int h = 1; h <= m.NumHipotesis; ++h) {
+        frame::SolverBanda banda(limites);
+        if (banda.Prepara(m.NumNodos, semiBanda, numeracion) != frame::EstadoBanda::Correcto)
+            throw std::runtime_error("the bare band could not be taken");
+        for (int b = 1; b <= m.NumBarras; ++b)
+            banda.SumaBarra(m.BarraI[b], m.BarraJ[b], k);
+        for (int n = 1; n <= m.NumNodos; ++n)
+            for (int g = 1; g <= 3; ++g)
+                banda.SumaDiagonal(n, g, 1);
+        banda.SumaCarga(m.NumNodos, 1, 1);
+        if (banda.Triangula() != frame::EstadoBanda::Correcto)
+            throw std::runtime_error("the bare band is singular");
+        banda.Retrosustituye();
+        benchmark::DoNotOptimize(banda.Desplazamiento(1, 1));
+    }
+    return sesion::Segundos(desde);
+}
+
 struct Carga {
     const char* nombre;
     std::string (*texto)(int, int);
@@ -225,7 +264,7 @@ template <class P> void F11(benchmark::State& state, Carga carga)
     s.AbreProyecto();
     s.F11();
     sesion::Fases suma;
-    double escritura = 0, durable = 0, espera = 0;
+    double escritura = 0, durable = 0, espera = 0, desnuda = 0;
     long fsyncs = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -239,6 +278,7 @@ template <class P> void F11(benchmark::State& state, Carga carga)
         bytes = Bytes(tablas);
         escritura += EscribeUnaVez(tablas, copia.path());
         durable += EscribeUnaVezDurable(tablas, copia.path());
+        desnuda += SolucionDesnuda(*s.Calculo().Modelo, s.Calculo().SemiBanda());
         state.ResumeTiming();
         suma.analisis += f.analisis;
         suma.copia += f.copia;
@@ -258,12 +298,15 @@ template <class P> void F11(benchmark::State& state, Carga carga)
     state.counters["fsyncs"] = benchmark::Counter(static_cast<double>(fsyncs) / static_cast<double>(state.iterations()));
     Milisegundos(state, "ms_escritura_unica", escritura);
     Milisegundos(state, "ms_escritura_durable", durable);
+    Milisegundos(state, "ms_solucion_desnuda", desnuda);
     state.counters["MB_tablas"] = static_cast<double>(bytes) / 1e6;
     // Constant along workloads when the cost grows linearly with what is written.
     state.counters["ms_por_MB"] = benchmark::Counter(suma.total * 1e3 / static_cast<double>(state.iterations())
         / (static_cast<double>(bytes) / 1e6));
     state.counters["veces_calculo_y_escritura"] = suma.total / (suma.calculo + escritura);
     state.counters["veces_calculo_y_escritura_durable"] = suma.total / (suma.calculo + durable);
+    state.counters["veces_solucion_y_escritura"] = suma.total / (desnuda + escritura);
+    state.counters["veces_solucion_y_escritura_durable"] = suma.total / (desnuda + durable);
     const std::string huella = huellas::Huella(huellas::DeCarpeta(carpeta.path(),
         platform::BareName(s.Datos().ArchivoBloqueo())));
     if (huella != carga.huella)

@@ -206,6 +206,9 @@ public:
     virtual void FormActivate() = 0;
     virtual void FormDeactivate() {}
     virtual void FormClose() = 0;
+    // After a calculation run rewrote the tables: the view shows them again as its activation
+    // does, so that its result grid stands filtered on its record before the grid reads its rows.
+    virtual void Refresca() { FormActivate(); }
 
     // Whether this view is the active window: the MDI area's current child, or, outside an MDI
     // area, any visible view.
@@ -354,6 +357,8 @@ public:
     void FormActivate() override { MuestraTitulo(); }
     void FormDeactivate() override;
     void FormClose() override;
+    // Only the active view filters its table: while another window is active it shows every load.
+    void Refresca() override;
 };
 
 extern TFNod* FNod;
@@ -383,6 +388,10 @@ template <class DM> void EnlazaVistas(DM& dm)
     if constexpr (requires { dm.DSBacDataChange; })
         dm.DSBacDataChange = RefrescaCarga;
 }
+
+// After a calculation run: every open view refreshes once (TFVista::Refresca); nothing while the
+// main window closes its children.
+void RefrescaVistas();
 
 // The station headings of a bar of length L: "0.00m" at end i up to the full length, by tenths.
 std::string TituloEstacion(double L, int k);

@@ -3,12 +3,14 @@
 #include "frame/ui/kt_edt.h"
 #include "frame/ui/kt_vistas.h"
 #include "frame/ui/tests/principal_prueba.h"
+#include "testdata/support/qt_application.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -85,14 +87,16 @@ TEST_F(PrincipalConVistas, ViewActionsOpenRaiseAndCloseTheViews)
 }
 
 // How often a grid read its rows: every reading announces the columns' headers again (or resets
-// the model when the columns changed).
+// the model when the columns changed). A table closed empties the grid, columns and all, without
+// reading anything.
 class Lecturas {
 public:
     explicit Lecturas(const platform::TDataSetTableModel& modelo)
     {
         QObject::connect(&modelo, &QAbstractItemModel::headerDataChanged, &contexto_,
                          [this](Qt::Orientation o, int, int) { veces += o == Qt::Horizontal; });
-        QObject::connect(&modelo, &QAbstractItemModel::modelReset, &contexto_, [this] { ++veces; });
+        QObject::connect(&modelo, &QAbstractItemModel::modelReset, &contexto_,
+                         [this, &modelo] { veces += modelo.columnCount() > 0; });
     }
     int veces = 0;
 
@@ -131,18 +135,31 @@ void ExpectCerca(const std::vector<double>& vistos, const std::vector<double>& e
         EXPECT_NEAR(vistos[i], esperados[i], tolerancia) << i;
 }
 
-// F11 with the bar and node views open (neither of them the active window): the run rewrites the
-// tables, and each view's result grid shows the new results of its own bar or node, read once,
-// after the run. Every load doubled doubles every result of the linear calculation.
+// The restriction view's sums of hypothesis h (1 ..): X, Y.
+std::vector<double> Sumas(const QTableWidget& sumas, int h)
+{
+    return {std::stod(testsupport::TextoCelda(&sumas, h, 1)), std::stod(testsupport::TextoCelda(&sumas, h, 2))};
+}
+
+// F11 with the bar, node and restriction views open (none of them the active window): the run
+// rewrites the tables, and each view's result grid shows the new results of its own bar, node or
+// restriction, after the run; the bar and node grids read them once. Every load doubled doubles every result of the linear
+// calculation. The sums of the reactions balance the loads: 2 t/m over the 6 m beam (state 1) and
+// 0.5 t/m over the 4 m left column plus 1 t at node 2 along X (state 2); hypotheses 1, 1+2, 1-2.
 TEST_F(PrincipalConVistas, OpenViewsShowTheNewResultsOfTheirRecordOnceAfterF11)
 {
     principal->CCal->trigger();
     ASSERT_EQ(frame::EstadoProyecto, 10);
+    principal->EApo->trigger();
     principal->EBar->trigger();
     principal->ENod->trigger();
     QCoreApplication::processEvents();
+    ASSERT_NE(ktx::FApo, nullptr);
     ASSERT_NE(ktx::FBar, nullptr);
     ASSERT_NE(ktx::FNod, nullptr);
+    const std::vector<std::vector<double>> sumas{{0, 12}, {-3, 12}, {3, 12}};
+    for (int h = 1; h <= 3; ++h)
+        ExpectCerca(Sumas(*ktx::FApo->SGSum, h), sumas[static_cast<std::size_t>(h - 1)], 0.005);
     // The views on the last bar and node, where the tables stand after the check rewrote them.
     platform::TDataSet& bar = dm->Tabla(TablaKtx::BAR).DataSet();
     platform::TDataSet& nod = dm->Tabla(TablaKtx::NOD).DataSet();
@@ -168,6 +185,7 @@ TEST_F(PrincipalConVistas, OpenViewsShowTheNewResultsOfTheirRecordOnceAfterF11)
     ASSERT_EQ(frame::EstadoProyecto, 10);
     EXPECT_NE(principal->Areas->currentSubWindow(), Marco(ktx::FBar));
     EXPECT_NE(principal->Areas->currentSubWindow(), Marco(ktx::FNod));
+    EXPECT_NE(principal->Areas->currentSubWindow(), Marco(ktx::FApo));
     EXPECT_EQ(barras.veces, 1);
     EXPECT_EQ(nodos.veces, 1);
 
@@ -182,6 +200,14 @@ TEST_F(PrincipalConVistas, OpenViewsShowTheNewResultsOfTheirRecordOnceAfterF11)
     const std::vector<double> corrimientos = Columna(*ktx::FNod->DBGNodR, "DEFX");
     EXPECT_EQ(corrimientos.size(), 5u);
     ExpectCerca(corrimientos, Registros(dm->Tabla(TablaKtx::DEN), "NODO", nodo, "DEFX"), 0.0005);
+
+    const int apoyo = static_cast<int>(dm->Tabla(TablaKtx::APO).DataSet().FieldByName("APOY").AsInteger());
+    const std::vector<double> reaccionesX = Columna(*ktx::FApo->DBGApoR, "REAX");
+    EXPECT_EQ(reaccionesX.size(), 5u);
+    ExpectCerca(reaccionesX, Registros(dm->Tabla(TablaKtx::APOR), "APOY", apoyo, "REAX"), 0.005);
+    for (int h = 1; h <= 3; ++h)
+        ExpectCerca(Sumas(*ktx::FApo->SGSum, h),
+                    {2 * sumas[static_cast<std::size_t>(h - 1)][0], 2 * sumas[static_cast<std::size_t>(h - 1)][1]}, 0.005);
 }
 
 } // namespace

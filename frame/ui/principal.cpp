@@ -799,6 +799,9 @@ void TFMain::CCalExecute()
     enCalculo_ = true;
     BloqueaTexto(true);
     CorreCalculo(progreso_ ? *progreso_ : platform::progressBox());
+    // The run emptied and refilled the tables the open views show, which drops their result
+    // filters: filtered again now, their grids read only the rows they show.
+    RefrescaVistas();
 }
 
 void TFMain::AcImprimirExecute()

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -816,6 +817,12 @@ void TFCan::FormDeactivate()
         QuitaFiltro();
 }
 
+void TFCan::Refresca()
+{
+    if (EsActiva())
+        FormActivate();
+}
+
 void TFCan::FormClose()
 {
     QuitaFiltro();
@@ -848,6 +855,16 @@ void RefrescaCarga()
 {
     if (FCar && FCar->EsActiva())
         platform::Guarded([] { FCar->MuestraCarga(); });
+}
+
+void RefrescaVistas()
+{
+    if (cerrando())
+        return;
+    const std::array<TFVista*, 7> vistas{FNod, FBar, FApo, FCar, FMat, FSec, FCan};
+    for (TFVista* vista : vistas)
+        if (vista)
+            platform::Guarded([vista] { vista->Refresca(); });
 }
 
 } // namespace frame

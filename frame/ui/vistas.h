@@ -11,6 +11,7 @@
 
 #include "frame/data/tabla.h"
 #include "frame/ui/grid_qmx.h"
+#include "frame/util/project_context.h"
 
 #include <QWidget>
 
@@ -206,6 +207,9 @@ public:
     virtual void FormActivate() = 0;
     virtual void FormDeactivate() {}
     virtual void FormClose() = 0;
+    // After a calculation run rewrote the tables: the view shows them again as its activation
+    // does, so that its result grid stands filtered on its record before the grid reads its rows.
+    virtual void Refresca() { FormActivate(); }
 
     // Whether this view is the active window: the MDI area's current child, or, outside an MDI
     // area, any visible view.
@@ -354,6 +358,8 @@ public:
     void FormActivate() override { MuestraTitulo(); }
     void FormDeactivate() override;
     void FormClose() override;
+    // Only the active view filters its table: while another window is active it shows every load.
+    void Refresca() override;
 };
 
 extern TFNod* FNod;
@@ -365,24 +371,32 @@ extern TFSec* FSec;
 extern TFCan* FCan;
 
 // What the data module does for the open views: the result labels of DEN, SBN and APOR follow
-// whether their view is open, and a moved NOD, BAR, APO or BACE record refreshes its view when
-// that view is the active window. A program's data module has the hooks of the tables it has.
+// whether their view shows results, and a moved NOD, BAR, APO or BACE record refreshes its view
+// when that view is the active window. A program's data module has the hooks of the tables it has.
 void RefrescaNodo();
 void RefrescaBarra();
 void RefrescaApoyo();
 void RefrescaCarga();
+// A view shows results only while the project is calculated: a run writes its result rows before
+// it is, and with the view open each row appended would otherwise be read back for a label that
+// stays empty.
+inline bool MuestraResultados(const TFVista* vista) { return vista != nullptr && EstadoProyecto > 9; }
 template <class DM> void EnlazaVistas(DM& dm)
 {
-    dm.ExisteFNod = [] { return FNod != nullptr; };
-    dm.ExisteFApo = [] { return FApo != nullptr; };
+    dm.ExisteFNod = [] { return MuestraResultados(FNod); };
+    dm.ExisteFApo = [] { return MuestraResultados(FApo); };
     dm.DSNodDataChange = RefrescaNodo;
     dm.DsBarDataChange = RefrescaBarra;
     dm.DSApoDataChange = RefrescaApoyo;
     if constexpr (requires { dm.ExisteFBar; })
-        dm.ExisteFBar = [] { return FBar != nullptr; };
+        dm.ExisteFBar = [] { return MuestraResultados(FBar); };
     if constexpr (requires { dm.DSBacDataChange; })
         dm.DSBacDataChange = RefrescaCarga;
 }
+
+// After a calculation run: every open view refreshes once (TFVista::Refresca); nothing while the
+// main window closes its children.
+void RefrescaVistas();
 
 // The station headings of a bar of length L: "0.00m" at end i up to the full length, by tenths.
 std::string TituloEstacion(double L, int k);

@@ -3,15 +3,21 @@
 #include "frame/ui/kt_edt.h"
 #include "frame/ui/kt_vistas.h"
 #include "frame/ui/tests/principal_prueba.h"
+#include "testdata/support/qt_application.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +84,130 @@ TEST_F(PrincipalConVistas, ViewActionsOpenRaiseAndCloseTheViews)
         EXPECT_FALSE(a->isChecked());
     for (const char* archivo : {"NOD.PAR", "NODR.PAR", "BAR.PAR", "BARR.PAR", "APO.PAR", "APOR.PAR", "CAN.PAR"})
         EXPECT_EQ(std::filesystem::file_size(programa.path() / archivo), 4440u) << archivo;
+}
+
+// How often a grid read its rows: every reading announces the columns' headers again (or resets
+// the model when the columns changed). A table closed empties the grid, columns and all, without
+// reading anything.
+class Lecturas {
+public:
+    explicit Lecturas(const platform::TDataSetTableModel& modelo)
+    {
+        QObject::connect(&modelo, &QAbstractItemModel::headerDataChanged, &contexto_,
+                         [this](Qt::Orientation o, int, int) { veces += o == Qt::Horizontal; });
+        QObject::connect(&modelo, &QAbstractItemModel::modelReset, &contexto_,
+                         [this, &modelo] { veces += modelo.columnCount() > 0; });
+    }
+    int veces = 0;
+
+private:
+    QObject contexto_;
+};
+
+// The numbers a grid shows in a column, row by row.
+std::vector<double> Columna(const frame::TDBGridQMX& grilla, const char* campo)
+{
+    const platform::TDataSetTableModel& m = grilla.Modelo();
+    const int c = m.ColumnOfField(&grilla.DataSet()->FieldByName(campo));
+    std::vector<double> valores;
+    for (int r = 0; r < m.rowCount(); ++r)
+        valores.push_back(std::stod(m.CellText(r, c)));
+    return valores;
+}
+
+// A field of the records of a table whose `clave` is `valor` (and, when given, whose logical
+// `bandera` is true), in table order, read by walking the whole table.
+std::vector<double> Registros(frame::TablaTrabajo& tabla, const char* clave, int valor, const char* campo,
+                              const char* bandera = nullptr)
+{
+    std::vector<double> valores;
+    tabla.Recorre([&](const frame::Fila& f) {
+        if (f.Ent(clave) == valor && (!bandera || f.Log(bandera)))
+            valores.push_back(f.Num(campo));
+    });
+    return valores;
+}
+
+void ExpectCerca(const std::vector<double>& vistos, const std::vector<double>& esperados, double tolerancia)
+{
+    ASSERT_EQ(vistos.size(), esperados.size());
+    for (std::size_t i = 0; i < vistos.size(); ++i)
+        EXPECT_NEAR(vistos[i], esperados[i], tolerancia) << i;
+}
+
+// The restriction view's sums of hypothesis h (1 ..): X, Y.
+std::vector<double> Sumas(const QTableWidget& sumas, int h)
+{
+    return {std::stod(testsupport::TextoCelda(&sumas, h, 1)), std::stod(testsupport::TextoCelda(&sumas, h, 2))};
+}
+
+// F11 with the bar, node and restriction views open (none of them the active window): the run
+// rewrites the tables, and each view's result grid shows the new results of its own bar, node or
+// restriction, after the run; the bar and node grids read them once. Every load doubled doubles every result of the linear
+// calculation. The sums of the reactions balance the loads: 2 t/m over the 6 m beam (state 1) and
+// 0.5 t/m over the 4 m left column plus 1 t at node 2 along X (state 2); hypotheses 1, 1+2, 1-2.
+TEST_F(PrincipalConVistas, OpenViewsShowTheNewResultsOfTheirRecordOnceAfterF11)
+{
+    principal->CCal->trigger();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    principal->EApo->trigger();
+    principal->EBar->trigger();
+    principal->ENod->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(ktx::FApo, nullptr);
+    ASSERT_NE(ktx::FBar, nullptr);
+    ASSERT_NE(ktx::FNod, nullptr);
+    const std::vector<std::vector<double>> sumas{{0, 12}, {-3, 12}, {3, 12}};
+    for (int h = 1; h <= 3; ++h)
+        ExpectCerca(Sumas(*ktx::FApo->SGSum, h), sumas[static_cast<std::size_t>(h - 1)], 0.005);
+    // The views on the last bar and node, where the tables stand after the check rewrote them.
+    platform::TDataSet& bar = dm->Tabla(TablaKtx::BAR).DataSet();
+    platform::TDataSet& nod = dm->Tabla(TablaKtx::NOD).DataSet();
+    bar.Last();
+    nod.Last();
+    principal->CvBarras->trigger();
+    QCoreApplication::processEvents();
+    const std::vector<double> momentos = Columna(*ktx::FBar->DBGBarR, "PT06");
+    ASSERT_EQ(momentos.size(), 5u);
+
+    QString texto = ktx::FEdt->RTexto->toPlainText();
+    texto.replace(QStringLiteral("1    1    20   -Y"), QStringLiteral("1    1    40   -Y"));
+    texto.replace(QStringLiteral("2    1    5    +X"), QStringLiteral("2    1    10   +X"));
+    texto.replace(QStringLiteral("2    1000    0    0"), QStringLiteral("2    2000    0    0"));
+    ktx::FEdt->RTexto->setPlainText(texto);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame::EstadoProyecto, 1);
+
+    Lecturas barras(ktx::FBar->DBGBarR->Modelo());
+    Lecturas nodos(ktx::FNod->DBGNodR->Modelo());
+    principal->CCal->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_NE(principal->Areas->currentSubWindow(), Marco(ktx::FBar));
+    EXPECT_NE(principal->Areas->currentSubWindow(), Marco(ktx::FNod));
+    EXPECT_NE(principal->Areas->currentSubWindow(), Marco(ktx::FApo));
+    EXPECT_EQ(barras.veces, 1);
+    EXPECT_EQ(nodos.veces, 1);
+
+    const int barra = static_cast<int>(bar.FieldByName("BARR").AsInteger());
+    const int nodo = static_cast<int>(nod.FieldByName("NODO").AsInteger());
+    ASSERT_EQ(barra, 3);
+    const std::vector<double> nuevos = Columna(*ktx::FBar->DBGBarR, "PT06");
+    ExpectCerca(nuevos, Registros(dm->Tabla(TablaKtx::SBN), "BARR", barra, "PT06", "MOME"), 0.005);
+    ASSERT_EQ(nuevos.size(), momentos.size());
+    for (std::size_t i = 0; i < momentos.size(); ++i)
+        EXPECT_NEAR(nuevos[i], 2 * momentos[i], 0.011) << i;
+    const std::vector<double> corrimientos = Columna(*ktx::FNod->DBGNodR, "DEFX");
+    EXPECT_EQ(corrimientos.size(), 5u);
+    ExpectCerca(corrimientos, Registros(dm->Tabla(TablaKtx::DEN), "NODO", nodo, "DEFX"), 0.0005);
+
+    const int apoyo = static_cast<int>(dm->Tabla(TablaKtx::APO).DataSet().FieldByName("APOY").AsInteger());
+    const std::vector<double> reaccionesX = Columna(*ktx::FApo->DBGApoR, "REAX");
+    EXPECT_EQ(reaccionesX.size(), 5u);
+    ExpectCerca(reaccionesX, Registros(dm->Tabla(TablaKtx::APOR), "APOY", apoyo, "REAX"), 0.005);
+    for (int h = 1; h <= 3; ++h)
+        ExpectCerca(Sumas(*ktx::FApo->SGSum, h),
+                    {2 * sumas[static_cast<std::size_t>(h - 1)][0], 2 * sumas[static_cast<std::size_t>(h - 1)][1]}, 0.005);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "frame/model/modelo_plano.h"
 #include "frame/model/model_tables.h"
 #include "frame/model/modelo_base.h"
+#include "frame/model/nombres_nodo.h"
 #include "frame/model/result_store.h"
 
 #include <array>
@@ -24,14 +25,8 @@ inline constexpr int GrupoElastica = 5; // elastic line
 // End forces of one bar in its local axes: moment, axial force and shear at end i, then at end j.
 struct TResExtremos : frame::ValueBlock<6> { FRAME_NOMBRES_6(Mi, Ni, Qi, Mj, Nj, Qj) };
 
-// Displacements of one node: X, Y (m) and rotation (rad).
-struct TResNodo : frame::ValueBlock<3> { FRAME_NOMBRES_3(DX, DY, Giro) };
-
-// Reactions RX, RY (t) and RM (tm) of slot s and restriction r.
-struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> { FRAME_REACCIONES(RX, RY, RM) };
-
-struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> CX, CY, CG; };
-struct TResortes : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> KX, KY, KG; };
+// A node moves along X and Y (m) and turns (rad); a restriction reacts with RX, RY (t) and RM (tm).
+FRAME_NOMBRES_NODO((DX, DY, Giro), (RX, RY, RM), (CX, CY, CG), (KX, KY, KG))
 
 // A frame section adds its area and, for a steel profile, the profile it was taken from.
 struct TSeccion : frame::SeccionPlana {
@@ -60,10 +55,8 @@ struct TConvergencia {
 struct Portico : frame::TipoEstructura<
                      frame::ResultLayout<TResBarra, TResExtremos, TResNodo, 3, MaxResultados, MaxBarras, MaxNodos,
                          MaxApoyos>,
-                     TReacciones, TCedimientos, TResortes, TSecciones, TMateriales, ModelTables, std::uint8_t> {
-    static constexpr std::array Cedimiento{&TCedimientos::CX, &TCedimientos::CY, &TCedimientos::CG};
-    static constexpr std::array Resorte{&TResortes::KX, &TResortes::KY, &TResortes::KG};
-};
+                     TReacciones, TCedimientos, TResortes, TSecciones, TMateriales, ModelTables, std::uint8_t>,
+                 NombresApoyo {};
 
 using TParAcero = frame::TParAcero;
 

@@ -5,6 +5,7 @@
 #include "frame/model/modelo_plano.h"
 #include "frame/model/model_tables.h"
 #include "frame/model/modelo_base.h"
+#include "frame/model/nombres_nodo.h"
 #include "frame/model/result_store.h"
 
 #include <array>
@@ -23,15 +24,9 @@ inline constexpr int GrupoFlecha = 5; // deflection along Z
 // Bending moment, torsion moment and shear at end i and at end j.
 struct TResExtremos : frame::ValueBlock<6> { FRAME_NOMBRES_6(Mi, Ti, Vi, Mj, Tj, Vj) };
 
-// Displacement w along Z (m), rotation in plane YZ and rotation in plane XZ (rad) of one node.
-struct TResNodo : frame::ValueBlock<3> { FRAME_NOMBRES_3(W, GiroYZ, GiroXZ) };
-
-// Reaction force along Z (t) and reaction moments in planes YZ and XZ (tm) of slot s and
-// restriction r.
-struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> { FRAME_REACCIONES(RZ, RYZ, RXZ) };
-
-struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> CZ, CYZ, CXZ; };
-struct TResortes : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> KZ, KYZ, KXZ; };
+// A node moves by w along Z (m) and turns in the planes YZ and XZ (rad); a restriction reacts with a
+// force along Z (t) and moments in the planes YZ and XZ (tm).
+FRAME_NOMBRES_NODO((W, GiroYZ, GiroXZ), (RZ, RYZ, RXZ), (CZ, CYZ, CXZ), (KZ, KYZ, KXZ))
 
 // A grid section adds its torsion constant, a grid material its shear modulus.
 struct TSeccion : frame::SeccionPlana {
@@ -51,10 +46,8 @@ struct Emparrillado : frame::TipoEstructura<
                           frame::ResultLayout<TResBarra, TResExtremos, TResNodo, 3, MaxResultados, MaxBarras,
                               MaxNodos, MaxApoyos>,
                           TReacciones, TCedimientos, TResortes, TSecciones, TMateriales, frame::ModelTables,
-                          std::uint8_t> {
-    static constexpr std::array Cedimiento{&TCedimientos::CZ, &TCedimientos::CYZ, &TCedimientos::CXZ};
-    static constexpr std::array Resorte{&TResortes::KZ, &TResortes::KYZ, &TResortes::KXZ};
-};
+                          std::uint8_t>,
+                      NombresApoyo {};
 
 // The structure model of the plane-grid program with its results: bars in the plane XY loaded
 // along Z, three degrees of freedom per node (w, rotation YZ, rotation XZ). Every add, assign,

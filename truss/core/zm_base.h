@@ -175,7 +175,8 @@ public:
 
     // The node loads of the hypothesis being solved (none without a data module).
     std::vector<CargaNodoHipotesis> CargasDeHipotesis() const;
-    void CalculaReacciones(int h);
+    // The reactions of hypothesis h from its bar forces and `cargas`, its node loads.
+    void CalculaReacciones(int h, const std::vector<CargaNodoHipotesis>& cargas);
     void ActualizaGeometria(int h);
     void RestauraGeometria();
 

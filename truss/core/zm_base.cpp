@@ -187,11 +187,10 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double Dimr, d
     }
     if (nj < ni)
         std::swap(ni, nj);
-    for (int m = 1; m <= NumBarras; ++m)
-        if (m != k && BarraI[m] == ni && BarraJ[m] == nj) {
-            fallo(ErrBarraIgual, m);
-            return;
-        }
+    if (const int m = frame::BarraEntre(BarraI, BarraJ, NumBarras, ni, nj, k, false)) {
+        fallo(ErrBarraIgual, m);
+        return;
+    }
     const float dimr = static_cast<float>(Dimr);
     const std::uint8_t diml = frame::Bandera(Diml);
     if (k != 0) {

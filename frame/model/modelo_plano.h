@@ -6,6 +6,7 @@
 #include "frame/model/model_records.h"
 #include "frame/model/model_tables.h"
 #include "frame/model/modelo_base.h"
+#include "frame/model/number_search.h"
 
 #include <algorithm>
 #include <array>
@@ -178,9 +179,8 @@ int AgregaBarraPlana(M& m, double Nro, double NodoI, double NodoJ, double ArtI, 
         m.Error.Falla(ErrNodoJMenor);
     if (!m.Error.flag) {
         const int count = nueva ? k - 1 : m.NumBarras;
-        for (int b = 1; b <= count; ++b)
-            if (b != k && m.BarraI[b] == ni && m.BarraJ[b] == nj)
-                m.Error.Falla(ErrBarraIgual, b);
+        if (const int b = BarraEntre(m.BarraI, m.BarraJ, count, ni, nj, k, true))
+            m.Error.Falla(ErrBarraIgual, b);
     }
     if (m.Error.flag)
         return 0;

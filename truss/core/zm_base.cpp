@@ -4,8 +4,11 @@
 #include "frame/model/number_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace zmx {
 
@@ -184,11 +187,10 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double Dimr, d
     }
     if (nj < ni)
         std::swap(ni, nj);
-    for (int m = 1; m <= NumBarras; ++m)
-        if (m != k && BarraI[m] == ni && BarraJ[m] == nj) {
-            fallo(ErrBarraIgual, m);
-            return;
-        }
+    if (const int m = frame::BarraEntre(BarraI, BarraJ, NumBarras, ni, nj, k, false)) {
+        fallo(ErrBarraIgual, m);
+        return;
+    }
     const float dimr = static_cast<float>(Dimr);
     const std::uint8_t diml = frame::Bandera(Diml);
     if (k != 0) {
@@ -345,39 +347,54 @@ std::vector<CargaNodoHipotesis> TKantra::CargasDeHipotesis() const
     return tablas_ ? tablas_->CargasHipotesis() : std::vector<CargaNodoHipotesis>{};
 }
 
-void TKantra::CalculaReacciones(int h)
+void TKantra::CalculaReacciones(int h, const std::vector<CargaNodoHipotesis>& cargas)
 {
     if (NumApoyos == 0)
         return;
-    const std::vector<CargaNodoHipotesis> cargas = CargasDeHipotesis();
-    for (int r = 1; r <= NumApoyos; ++r) {
-        const int k = ApoyoNodo[r];
-        double rx = 0, ry = 0, rz = 0;
-        for (const CargaNodoHipotesis& c : cargas)
-            if (c.NODO == k) {
-                rx -= c.CARX;
-                ry -= c.CARY;
-                rz -= c.CARZ;
-            }
-        for (int b = 1; b <= NumBarras; ++b) {
-            const int i = BarraI[b], j = BarraJ[b];
-            if (i != k && j != k)
-                continue;
-            const double L = LongBarra(b);
-            if (!(L > 0))
-                continue;
-            const double cx = (double(NodoX[i]) - NodoX[j]) / L;
-            const double cy = (double(NodoY[i]) - NodoY[j]) / L;
-            const double cz = (double(NodoZ[i]) - NodoZ[j]) / L;
-            const double signo = i == k ? 1.0 : -1.0;
-            const double N = ResBarra(h, b).N();
-            rx += signo * N * cx;
-            ry += signo * N * cy;
-            rz += signo * N * cz;
+    // Each support sums the loads on its node, then the forces of its bars, both in their order:
+    // one pass over the loads and one over the bars serve every support.
+    std::vector<std::array<double, 3>> suma(static_cast<std::size_t>(NumApoyos) + 1, {0.0, 0.0, 0.0});
+    std::vector<std::vector<int>> apoyosDelNodo(static_cast<std::size_t>(NumNodos) + 1);
+    for (int r = 1; r <= NumApoyos; ++r)
+        if (ApoyoNodo[r] >= 1 && ApoyoNodo[r] <= NumNodos)
+            apoyosDelNodo[ApoyoNodo[r]].push_back(r);
+    auto apoyosEn = [&](int k) -> const std::vector<int>& {
+        static const std::vector<int> ninguno;
+        return k >= 1 && k <= NumNodos ? apoyosDelNodo[static_cast<std::size_t>(k)] : ninguno;
+    };
+    for (const CargaNodoHipotesis& c : cargas)
+        for (const int r : apoyosEn(c.NODO)) {
+            auto& s = suma[static_cast<std::size_t>(r)];
+            s[0] -= c.CARX;
+            s[1] -= c.CARY;
+            s[2] -= c.CARZ;
         }
-        Reacciones.RX(h, r) = rx;
-        Reacciones.RY(h, r) = ry;
-        Reacciones.RZ(h, r) = rz;
+    for (int b = 1; b <= NumBarras; ++b) {
+        const int i = BarraI[b], j = BarraJ[b];
+        const std::vector<int>& enI = apoyosEn(i);
+        const std::vector<int>& enJ = j == i ? apoyosEn(0) : apoyosEn(j);
+        if (enI.empty() && enJ.empty())
+            continue;
+        const double L = LongBarra(b);
+        if (!(L > 0))
+            continue;
+        const double cx = (double(NodoX[i]) - NodoX[j]) / L;
+        const double cy = (double(NodoY[i]) - NodoY[j]) / L;
+        const double cz = (double(NodoZ[i]) - NodoZ[j]) / L;
+        const double N = ResBarra(h, b).N();
+        for (const auto& [apoyos, signo] : {std::pair{&enI, 1.0}, std::pair{&enJ, -1.0}})
+            for (const int r : *apoyos) {
+                auto& s = suma[static_cast<std::size_t>(r)];
+                s[0] += signo * N * cx;
+                s[1] += signo * N * cy;
+                s[2] += signo * N * cz;
+            }
+    }
+    for (int r = 1; r <= NumApoyos; ++r) {
+        const auto& s = suma[static_cast<std::size_t>(r)];
+        Reacciones.RX(h, r) = s[0];
+        Reacciones.RY(h, r) = s[1];
+        Reacciones.RZ(h, r) = s[2];
     }
 }
 

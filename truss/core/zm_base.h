@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -137,10 +138,32 @@ public:
     void GeneraBarras(double Ni, double Nf, double Delta_Ni, double Delta_Nf, double Cant, double Nro_1,
         double Delta_Nro);
     void PesoPropio(const std::string& Direccion, int Estado);
-    bool NodoMalSustentado(int n) const;
+
+    // The bars meeting at each node, by index in ascending order, a bar once for each of its ends
+    // there. Taken once for a pass over every node, it stays true for a node as long as no bar was
+    // added or moved at it since.
+    class BarrasEnNodos {
+    public:
+        explicit BarrasEnNodos(const TKantra& m);
+        std::span<const int> De(int n) const
+        {
+            if (n < 1 || static_cast<std::size_t>(n) >= inicio_.size())
+                return {};
+            const auto i = static_cast<std::size_t>(n);
+            return std::span<const int>(barras_).subspan(inicio_[i - 1], inicio_[i] - inicio_[i - 1]);
+        }
+
+    private:
+        std::vector<std::size_t> inicio_;
+        std::vector<int> barras_;
+    };
+
+    bool NodoMalSustentado(int n) const { return NodoMalSustentado(n, BarrasEnNodos(*this)); }
+    bool NodoMalSustentado(int n, const BarrasEnNodos& barras) const;
     // Ties a free node whose bars all lie in one plane, within rounding, to the ground with a 1 m
     // bar along the plane's normal. False, with the capacity error set, when the node, bar or restraint would not fit.
-    bool NodoPlano(int n);
+    bool NodoPlano(int n) { return NodoPlano(n, BarrasEnNodos(*this)); }
+    bool NodoPlano(int n, const BarrasEnNodos& barras);
     // A bar added by NodoPlano (beyond the bars of the text).
     bool EsEstabilizador(int b) const { return b > NumBarrasOriginal && b <= NumBarras; }
 
@@ -152,7 +175,8 @@ public:
 
     // The node loads of the hypothesis being solved (none without a data module).
     std::vector<CargaNodoHipotesis> CargasDeHipotesis() const;
-    void CalculaReacciones(int h);
+    // The reactions of hypothesis h from its bar forces and `cargas`, its node loads.
+    void CalculaReacciones(int h, const std::vector<CargaNodoHipotesis>& cargas);
     void ActualizaGeometria(int h);
     void RestauraGeometria();
 

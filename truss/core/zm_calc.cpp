@@ -64,7 +64,7 @@ void TCalculo::CalculaHipotesis()
         return;
     EsfuerzosExtremos();
     Progreso().MuestraPaso(frame::PasoDeHipotesis("Solicitaciones Hip\xF3tesis ", Hipotesis));
-    Modelo->CalculaReacciones(Hipotesis);
+    Modelo->CalculaReacciones(Hipotesis, cargas_);
 }
 
 void TCalculo::ArmaBanda()
@@ -138,7 +138,8 @@ void TCalculo::ArmaRigidez()
 void TCalculo::ArmaCargas()
 {
     imponeCedimientos(false);
-    sumaCargasNodo(Modelo->CargasDeHipotesis(), &CargaNodoHipotesis::CARZ, false);
+    cargas_ = Modelo->CargasDeHipotesis();
+    sumaCargasNodo(cargas_, &CargaNodoHipotesis::CARZ, false);
 }
 
 void TCalculo::GuardaDesplazamientos()

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zmx {
 
@@ -81,6 +82,8 @@ private:
     bool BarrasValidas();
 
     std::int32_t semiBanda_ = 0;
+    // The node loads of the hypothesis being solved, read once for its loads vector and reactions.
+    std::vector<CargaNodoHipotesis> cargas_;
 };
 
 } // namespace zmx

@@ -273,8 +273,9 @@ void Corrector::LeeHipotesisD()
 
 void Corrector::ChequeosLogicos()
 {
+    const TKantra::BarrasEnNodos barras(modelo_);
     for (int i = 1; i <= modelo_.NumNodos; ++i)
-        if (modelo_.NodoMalSustentado(i))
+        if (modelo_.NodoMalSustentado(i, barras))
             ErrorLogico("El Nodo " + std::to_string(modelo_.NodoNro[i]) + " Esta mal sustentado");
     ChequeaBarrasYApoyos();
     if (std::fabs(modelo_.Convergencia.tolerance) < 1e-8)
@@ -300,8 +301,11 @@ int Corrector::NodosPlanos()
     modelo_.ToleranciaPlanos = ToleranciaPlanos;
     int agregados = 0;
     const int nodos = modelo_.NumNodos;
+    // A stabiliser only adds a bar at the node it ties and at its own new node: the nodes still to
+    // come keep the bars they had.
+    const TKantra::BarrasEnNodos barras(modelo_);
     for (int n = 1; n <= nodos; ++n) {
-        if (!modelo_.NodoPlano(n)) {
+        if (!modelo_.NodoPlano(n, barras)) {
             // A stabiliser that does not fit leaves the node a mechanism: the structure cannot be
             // calculated as it stands.
             if (modelo_.Error.flag != 0)

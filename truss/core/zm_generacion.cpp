@@ -126,19 +126,28 @@ void TKantra::PesoPropio(const std::string& Direccion, int Estado)
     }
 }
 
-bool TKantra::NodoMalSustentado(int n) const
+TKantra::BarrasEnNodos::BarrasEnNodos(const TKantra& m) : inicio_(static_cast<std::size_t>(m.NumNodos) + 1, 0)
+{
+    for (int b = 1; b <= m.NumBarras; ++b)
+        for (const int n : {m.BarraI[b], m.BarraJ[b]})
+            if (n >= 1 && n <= m.NumNodos)
+                ++inicio_[static_cast<std::size_t>(n)];
+    for (std::size_t n = 1; n < inicio_.size(); ++n)
+        inicio_[n] += inicio_[n - 1];
+    barras_.resize(inicio_.back());
+    std::vector<std::size_t> libre(inicio_.begin(), inicio_.end() - 1);
+    for (int b = 1; b <= m.NumBarras; ++b)
+        for (const int n : {m.BarraI[b], m.BarraJ[b]})
+            if (n >= 1 && n <= m.NumNodos)
+                barras_[libre[static_cast<std::size_t>(n - 1)]++] = b;
+}
+
+bool TKantra::NodoMalSustentado(int n, const BarrasEnNodos& barras) const
 {
     for (int r = 1; r <= NumApoyos; ++r)
         if (ApoyoNodo[r] == n)
             return false;
-    int extremos = 0;
-    for (int b = 1; b <= NumBarras && extremos < 3; ++b) {
-        if (BarraI[b] == n)
-            ++extremos;
-        if (BarraJ[b] == n)
-            ++extremos;
-    }
-    return extremos < 3;
+    return barras.De(n).size() < 3;
 }
 
 bool TKantra::hayLugarEstabilizador()
@@ -154,10 +163,10 @@ bool TKantra::hayLugarEstabilizador()
     return !Error.flag;
 }
 
-bool TKantra::NodoPlano(int n)
+bool TKantra::NodoPlano(int n, const BarrasEnNodos& barrasEnNodos)
 {
     limpiaError();
-    if (NodoMalSustentado(n))
+    if (NodoMalSustentado(n, barrasEnNodos))
         return false;
     for (int r = 1; r <= NumApoyos; ++r)
         if (ApoyoNodo[r] == n)
@@ -166,9 +175,11 @@ bool TKantra::NodoPlano(int n)
     const Vector p = punto(n);
     std::vector<Vector> barras;
     double coordenada = std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
-    for (int b = 1; b <= NumBarras; ++b) {
-        if (BarraI[b] != n && BarraJ[b] != n)
+    int anterior = 0;
+    for (const int b : barrasEnNodos.De(n)) {
+        if (b == anterior)
             continue;
+        anterior = b;
         const Vector v = punto(BarraI[b] == n ? BarraJ[b] : BarraI[b]);
         coordenada = std::max({coordenada, std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
         barras.push_back(resta(v, p));

@@ -213,6 +213,52 @@ TEST_F(ChequeoZmx, ElNodoPlanoRecibeSuEstabilizador)
     EXPECT_EQ(modelo.NumBarras, 4);
 }
 
+// A flat lattice in z = 0, two rows of five nodes held at its corners: each of the six inner nodes
+// gets a stabiliser in turn, those after the first ones too, numbered after the text's nodes and bars.
+TEST_F(ChequeoZmx, CadaNodoPlanoDeUnaRedRecibeSuEstabilizador)
+{
+    std::vector<std::string> texto { "Nodos" };
+    for (int i = 0; i < 5; ++i) {
+        texto.push_back(std::to_string(1 + i) + " " + std::to_string(i) + " 0 0");
+        texto.push_back(std::to_string(6 + i) + " " + std::to_string(i) + " 1 0");
+    }
+    texto.push_back("Barras");
+    int barra = 0;
+    auto agrega = [&](int i, int j) {
+        texto.push_back(std::to_string(++barra) + " " + std::to_string(i) + " " + std::to_string(j));
+    };
+    for (int i = 1; i <= 4; ++i) {
+        agrega(i, i + 1);
+        agrega(i + 5, i + 6);
+        agrega(i, i + 6);
+    }
+    for (int i = 1; i <= 5; ++i)
+        agrega(i, i + 5);
+    ASSERT_EQ(barra, 17);
+    texto.insert(texto.end(), { "Restricciones", "1 1 1 1", "5 1 1 1", "6 1 1 1", "10 1 1 1", "Materiales",
+        "1 2.1e7 7.85", "Secciones", "1 0.001", "Asigna.S", "1 17 1", "Asigna.M", "1 17 1", "Estado", "1",
+        "Cargas.N", "3 0 -1 0", "Hipotesis", "1 1", "Calculo", "1" });
+    EXPECT_EQ(Corrige(texto), 5);
+    std::vector<std::string> agregados;
+    for (const auto& m : informe.mensajes)
+        if (m.texto.starts_with("Se agreg"))
+            agregados.push_back(m.texto);
+    const std::vector<std::string> esperados { "Se agreg\xF3 al Nodo 2 la Barra 18",
+        "Se agreg\xF3 al Nodo 3 la Barra 19", "Se agreg\xF3 al Nodo 4 la Barra 20", "Se agreg\xF3 al Nodo 7 la Barra 21",
+        "Se agreg\xF3 al Nodo 8 la Barra 22", "Se agreg\xF3 al Nodo 9 la Barra 23" };
+    EXPECT_EQ(agregados, esperados);
+    ASSERT_EQ(modelo.NumNodos, 16);
+    ASSERT_EQ(modelo.NumBarras, 23);
+    const int tocados[] = { 2, 3, 4, 7, 8, 9 };
+    for (int k = 0; k < 6; ++k) {
+        const int b = 18 + k, nuevo = 11 + k;
+        EXPECT_EQ(modelo.BarraI[b], tocados[k]) << b;
+        EXPECT_EQ(modelo.BarraJ[b], nuevo) << b;
+        EXPECT_NEAR(modelo.LongBarra(b), 1.0, 1e-6) << b;
+        EXPECT_NEAR(std::fabs(modelo.NodoZ[nuevo]), 1.0, 1e-6) << b;
+    }
+}
+
 TEST_F(ChequeoZmx, UnaLineaDeOnceCamposSeLeeComoLaDeDiez)
 {
     std::vector<std::string> texto = Piramide();

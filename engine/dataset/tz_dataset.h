@@ -43,7 +43,7 @@ public:
     void Post() override;
     // Whether AppendDirect can take a record now: the dataset is open and browsing, no view
     // follows it (controls disabled) and no handler waits on an insertion but BeforePost.
-    bool CanAppendDirect();
+    virtual bool CanAppendDirect();
     // Appends the record whose data fields `fields` hold `values` (std::monostate: cleared),
     // the other fields blank: the record stored is the one a row appended, given those values
     // field by field and posted, stores, without the dataset's row. For a program filling a table

@@ -249,6 +249,11 @@ TEST_F(DirectAppendTest, OnlyABrowsingTableNoViewFollowsAndNoHandlerWaitsOnTakes
     table->AfterPost = nullptr;
     table->BeforePost = [](platform::TDataSet&) {};
     EXPECT_TRUE(table->CanAppendDirect());
+    // A file that inserts at its current record places a record where the posted row stands.
+    table->SetAppendMode(INSERTION);
+    EXPECT_FALSE(table->CanAppendDirect());
+    table->SetAppendMode(LIFO);
+    EXPECT_TRUE(table->CanAppendDirect());
     table->EnableControls();
     EXPECT_THROW(table->AppendDirect(fieldsOf(*table), valuesOf(kCases[0])), platform::EDatabaseError);
     EXPECT_EQ(table->RecordCount(), 0);

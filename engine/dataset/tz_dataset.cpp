@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace tz {
 
@@ -53,6 +54,45 @@ double realOf(const TFieldValue& value)
     if (const auto* i = std::get_if<int64_t>(&value))
         return static_cast<double>(*i);
     return 0;
+}
+
+// A value of the field's type into its slot of a row; std::monostate leaves the slot null.
+void storeFieldValue(uint8_t* p, int size, TFieldType type, const TFieldValue& value)
+{
+    std::memset(p, 0, static_cast<size_t>(size));
+    if (std::holds_alternative<std::monostate>(value))
+        return;
+    switch (type) {
+    case TFieldType::ftString: {
+        std::string text = platform::FieldValueToString(value);
+        text.resize(std::min(text.size(), static_cast<size_t>(size - 1)));
+        p[0] = static_cast<uint8_t>(text.size());
+        std::memcpy(p + 1, text.data(), text.size());
+        break;
+    }
+    case TFieldType::ftInteger: {
+        const int64_t number = integerOf(value);
+        std::memcpy(p, &number, sizeof number);
+        break;
+    }
+    case TFieldType::ftFloat:
+    case TFieldType::ftDate: {
+        const double number = realOf(value);
+        std::memcpy(p, &number, sizeof number);
+        break;
+    }
+    case TFieldType::ftBoolean:
+        p[0] = integerOf(value) != 0 ? 1 : 0;
+        break;
+    case TFieldType::ftMemo: {
+        const auto block = static_cast<int32_t>(std::clamp<int64_t>(
+            integerOf(value), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        std::memcpy(p, &block, sizeof block);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 bool editing(TDataSetState state)
@@ -537,10 +577,12 @@ void TTzDataSet::InternalInitFieldDefs()
     if (!fieldList_)
         DatabaseError(Name() + ".DbfFields undefined. Set Active to TRUE");
     dataSize_ = 1;
+    unnamedFields_ = false;
     for (int i = 1; i <= fieldList_->Count(); ++i) {
         const TDTField& f = fieldList_->Item(i);
         const Mapping mapping = mappingOf(f);
         if (f.name.empty()) {
+            unnamedFields_ = true;
             slots_.push_back({});
             continue;
         }
@@ -666,8 +708,12 @@ void TTzDataSet::DoAfterDelete()
 
 void TTzDataSet::DataEvent(platform::TDataEvent event, platform::TDataEventInfo info)
 {
-    if (event == platform::TDataEvent::deDataSetChange && resyncPending_)
+    // A resync made here tells the views of the change itself: they hear of it once.
+    if (event == platform::TDataEvent::deDataSetChange && resyncPending_) {
         ResyncFromEngine();
+        if (!resyncPending_)
+            return;
+    }
     platform::TDataSet::DataEvent(event, info);
 }
 
@@ -840,42 +886,57 @@ void TTzDataSet::SetFieldData(platform::TField& field, const TFieldValue& value)
     const FieldSlot slot = slotOf(field.FieldNo());
     if (slot.offset < 0)
         return;
-    uint8_t* p = buffer + slot.offset;
-    std::memset(p, 0, static_cast<size_t>(slot.size));
-    if (!std::holds_alternative<std::monostate>(value)) {
-        switch (field.DataType()) {
-        case TFieldType::ftString: {
-            std::string text = platform::FieldValueToString(value);
-            text.resize(std::min(text.size(), static_cast<size_t>(slot.size - 1)));
-            p[0] = static_cast<uint8_t>(text.size());
-            std::memcpy(p + 1, text.data(), text.size());
-            break;
-        }
-        case TFieldType::ftInteger: {
-            const int64_t number = integerOf(value);
-            std::memcpy(p, &number, sizeof number);
-            break;
-        }
-        case TFieldType::ftFloat:
-        case TFieldType::ftDate: {
-            const double number = realOf(value);
-            std::memcpy(p, &number, sizeof number);
-            break;
-        }
-        case TFieldType::ftBoolean:
-            p[0] = integerOf(value) != 0 ? 1 : 0;
-            break;
-        case TFieldType::ftMemo: {
-            const auto block = static_cast<int32_t>(std::clamp<int64_t>(
-                integerOf(value), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-            std::memcpy(p, &block, sizeof block);
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    storeFieldValue(buffer + slot.offset, slot.size, field.DataType(), value);
     WriteEngineRecord(buffer, field.FieldNo());
+}
+
+// ---- appending without the row -----------------------------------------------------------------
+
+bool TTzDataSet::CanAppendDirect()
+{
+    return Active() && cursorOpen_ && fieldList_ && State() == TDataSetState::dsBrowse && ControlsDisabled()
+           && GetCanModify() && !BeforeInsert && !AfterInsert && !OnNewRecord && !AfterPost && !BeforeScroll
+           && !AfterScroll;
+}
+
+void TTzDataSet::AppendDirect(const std::vector<platform::TField*>& fields, const std::vector<TFieldValue>& values)
+{
+    if (fields.size() != values.size())
+        throw std::logic_error("AppendDirect: a value for every field");
+    if (!CanAppendDirect())
+        DatabaseError("Cannot append a record directly now");
+    DoBeforePost();
+    directRow_.assign(static_cast<size_t>(bufferSize_), 0);
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const platform::TField& field = *fields[k];
+        if (field.Calculated() || field.DataSet() != this)
+            throw std::logic_error("AppendDirect: " + field.FieldName() + " is no data field of " + Name());
+        if (field.ReadOnly())
+            DatabaseError("Field '" + field.DisplayName() + "' cannot be modified");
+        const FieldSlot slot = slotOf(field.FieldNo());
+        if (slot.offset >= 0)
+            storeFieldValue(directRow_.data() + slot.offset, slot.size, field.DataType(), values[k]);
+    }
+    if (unnamedFields_)
+        ClearEngineRecord();
+    WriteEngineRecord(directRow_.data());
+    AppendWithLock();
+    showEngineRecord();
+}
+
+// The record just appended is the dataset's one row, as a posted row is read back; the window
+// around it is filled when controls come back.
+void TTzDataSet::showEngineRecord()
+{
+    ActivateBuffers();
+    TRecordBuffer buffer = ActiveBuffer();
+    ReadEngineRecord(buffer);
+    ClearCalcFields(buffer);
+    const int32_t recNo = EngineRecNo();
+    std::memcpy(buffer + recordInfoOffset_, &recNo, sizeof recNo);
+    SetBookmarkFlag(buffer, TBookmarkFlag::bfCurrent);
+    SetBookmarkData(buffer, reinterpret_cast<const uint8_t*>(&recNo));
+    resyncPending_ = true;
 }
 
 } // namespace tz

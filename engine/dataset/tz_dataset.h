@@ -41,6 +41,15 @@ public:
     // an empty bookmark comes before any other.
     int CompareBookmarks(const platform::TBookmark& a, const platform::TBookmark& b) override;
     void Post() override;
+    // Whether AppendDirect can take a record now: the dataset is open and browsing, no view
+    // follows it (controls disabled) and no handler waits on an insertion but BeforePost.
+    virtual bool CanAppendDirect();
+    // Appends the record whose data fields `fields` hold `values` (std::monostate: cleared),
+    // the other fields blank: the record stored is the one a row appended, given those values
+    // field by field and posted, stores, without the dataset's row. For a program filling a table
+    // record after record: BeforePost runs for each, and the dataset stands on the record appended
+    // (its window refilled when controls come back). A failed append throws and leaves nothing.
+    void AppendDirect(const std::vector<platform::TField*>& fields, const std::vector<platform::TFieldValue>& values);
     bool IsSequenced() override;
     void SetRecNo(int value) override;
 
@@ -125,6 +134,7 @@ private:
     };
     FieldSlot slotOf(int fieldNo) const;
     void writeEngineField(platform::TRecordBuffer buffer, int fieldNo);
+    void showEngineRecord();
     bool nothingToFetch() const;
     bool standsOnLastRecord();
     int32_t bufferRecNo(platform::TRecordBuffer buffer) const;
@@ -143,6 +153,10 @@ private:
     bool destroying_ = false;
     std::unique_ptr<TDbfFieldProps> fieldList_;
     std::vector<FieldSlot> slots_;
+    // A field of the table without a name has no slot and keeps what a cleared record holds.
+    bool unnamedFields_ = false;
+    // The row AppendDirect builds its record in, as large as a record buffer.
+    std::vector<uint8_t> directRow_;
 };
 
 } // namespace tz

@@ -32,6 +32,8 @@ public:
     // A changed virtual file is written to its file now, as its close would, except that its
     // folder is not synced: the caller syncs the file and its folder before relying on it.
     void Commit() override;
+    // A file that inserts its records at the current one takes them where the posted row stands.
+    bool CanAppendDirect() override { return appendMode_ != INSERTION && TTzCDataSet::CanAppendDirect(); }
 
 protected:
     bool GetCanModify() override { return true; }

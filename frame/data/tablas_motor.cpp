@@ -368,12 +368,45 @@ void TablaMotor::blanqueaVacios(const Fila& fila)
         throw tz::ETzError(mensaje, error);
 }
 
+// A table the program fills while no view follows it takes each record straight into the engine:
+// the row of the dataset, written field by field and read back after posting, would cost more than
+// the record itself.
 void TablaMotor::Agrega(const Fila& fila)
 {
-    ds_->Append();
-    escribeCampos(fila);
-    postOCancela();
+    if (ds_->CanAppendDirect()) {
+        agregaDirecto(fila);
+    } else {
+        ds_->Append();
+        escribeCampos(fila);
+        postOCancela();
+    }
     blanqueaVacios(fila);
+}
+
+// The values as escribeValores gives them to the fields.
+void TablaMotor::agregaDirecto(const Fila& fila)
+{
+    valores_.resize(campos_.size());
+    for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
+        const Campo& c = esquema_.campos[i];
+        const Valor& v = fila.En(i);
+        platform::TFieldValue& destino = valores_[i];
+        if (std::holds_alternative<Vacio>(v)) {
+            destino = std::monostate{};
+        } else if (c.tipo == 'L') {
+            destino = std::get<bool>(v);
+        } else if (c.tipo == 'C') {
+            const std::string& texto = std::get<std::string>(v);
+            const int largo = campos_[i]->Size();
+            destino = largo > 0 && static_cast<int>(texto.size()) > largo ? texto.substr(0, static_cast<std::size_t>(largo))
+                                                                         : texto;
+        } else if (c.decimales == 0) {
+            destino = static_cast<int64_t>(std::llround(std::get<double>(v)));
+        } else {
+            destino = std::get<double>(v);
+        }
+    }
+    ds_->AppendDirect(campos_, valores_);
 }
 
 void TablaMotor::Filtra(const std::string& expresion)

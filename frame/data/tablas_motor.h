@@ -47,6 +47,7 @@ private:
     bool esVirtual() const { return esquema_.clase != ClaseTabla::Dbf; }
     void escribeCampos(const Fila& fila);
     void escribeValores(const Fila& fila);
+    void agregaDirecto(const Fila& fila);
     void postOCancela();
     void reemplazaPorVacia(const std::string& archivo);
     void cierraSinGuardar();
@@ -69,6 +70,8 @@ private:
     // The dataset's field of every schema field, in schema order: the fields outlive the table's
     // openings, and a record is written and read without looking a name up.
     std::vector<platform::TField*> campos_;
+    // The values of the record being appended directly, one per field of campos_.
+    std::vector<platform::TFieldValue> valores_;
     std::function<void()> antesDeCambiar_;
 };
 

@@ -363,6 +363,8 @@ protected:
     TRecordBuffer GetActiveRecordBuffer() const;
     // Empties the window (Bof and Eof set).
     void ClearBuffers();
+    // The window holds one row, the first buffer, active and current (Bof and Eof clear).
+    void ActivateBuffers();
     void SetState(TDataSetState state);
     void SetModified(bool modified) { modified_ = modified; }
 
@@ -383,7 +385,6 @@ private:
     void SetBufferCount(int count);
     void SetBufListSize(int count);
     void MoveBuffer(int from, int to);
-    void ActivateBuffers();
     void SetCurrentRecord(int index);
     bool GetNextRecord();
     bool GetPriorRecord();

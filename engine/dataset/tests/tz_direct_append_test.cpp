@@ -1,0 +1,286 @@
+#include "engine/dataset/tests/dataset_fixture.h"
+
+#include "engine/dataset/tz_dbf_dataset.h"
+#include "engine/dataset/tz_vfile_dataset.h"
+#include "engine/index/tz_index_open.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+using namespace tz;
+using platform::TDataSetState;
+using platform::TFieldValue;
+
+namespace {
+
+// A narrow number field beside the wide ones, so that values reach and pass its width.
+const std::vector<std::string> kFields = {"nodo, N, 4, 0", "nombre, C, 6, 0", "corx, N, 12, 5",
+                                          "ancho, N, 5, 2", "rele, L, 1, 0",  "fecha, D, 8, 0"};
+const std::vector<std::string> kNames = {"NODO", "NOMBRE", "CORX", "ANCHO", "RELE", "FECHA"};
+
+// One record as the program gives it: nothing leaves the field cleared.
+struct Case {
+    std::optional<int64_t> nodo;
+    std::optional<std::string> nombre;
+    std::optional<double> corx;
+    std::optional<double> ancho;
+    std::optional<bool> rele;
+    std::optional<double> fecha;
+};
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+const std::vector<Case> kCases = {
+    // At the width of each field.
+    {9999, "ABCDEF", 123456.12345, 99.99, true, 45000},
+    {-999, "A", -12345.12345, -9.99, false, 1},
+    // Negative zero, and a field that reads back as zero once rounded.
+    {0, "", -0.0, -0.0, false, std::nullopt},
+    {1, "x", -0.000001, -0.001, true, 73050},
+    // Halves at the last decimal: exact ones and ones only near a half in binary.
+    {2, "h", 0.000005, 0.125, true, 2},
+    {3, "h", 1.000015, 2.675, false, 3},
+    {4, "h", -0.000005, -0.005, true, 4},
+    {5, "h", 2.5e-6, 1.005, false, 5},
+    // Wider than the field: the stored text says it does not fit.
+    {123456, "too long", 1e12, 1000.0, true, 6},
+    {-12345, "\xD1and\xFA\xE9", -1e11, -100.0, false, 7},
+    {7, "x", kInf, -kInf, true, 8},
+    // Texts with letters of the upper half, cut to the field.
+    {8, "\xC1rbol\xF1\xFC", 0.5, 0.5, true, 9},
+    // Every field cleared.
+    {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+    {10, std::nullopt, 1.5, std::nullopt, std::nullopt, 10},
+};
+
+// The values of a case as the fields' setters hand them to the dataset.
+std::vector<TFieldValue> valuesOf(const Case& c)
+{
+    auto value = [](const auto& v) -> TFieldValue {
+        if (!v)
+            return std::monostate{};
+        return *v;
+    };
+    return {value(c.nodo), value(c.nombre), value(c.corx), value(c.ancho), value(c.rele), value(c.fecha)};
+}
+
+class Grid : public platform::TDataSetObserver {};
+
+class DirectAppendTest : public DataSetTest {
+protected:
+    void SetUp() override
+    {
+        DataSetTest::SetUp();
+        IndexInit();
+    }
+
+    template <class Table>
+    std::unique_ptr<Table> make(const std::string& file)
+    {
+        auto table = std::make_unique<Table>();
+        table->SetName(file.substr(0, file.find('.')));
+        table->DbfFields = kFields;
+        table->ShowProgress = false;
+        // Stored as OEM text: the program's letters of the upper half are converted on the way.
+        table->TableLanguage = tlOem;
+        table->SetDbfFileName(dir.file(file));
+        if constexpr (std::is_same_v<Table, TTzVFile>) {
+            table->PopulateFromDisk = true;
+            table->SaveToDisk = true;
+        }
+        return table;
+    }
+
+    static std::vector<platform::TField*> fieldsOf(platform::TDataSet& table)
+    {
+        std::vector<platform::TField*> fields;
+        for (const std::string& name : kNames)
+            fields.push_back(&table.FieldByName(name));
+        return fields;
+    }
+
+    // The record through the dataset's row, field by field, and posted.
+    static void postRow(platform::TDataSet& table, const Case& c)
+    {
+        table.Append();
+        auto set = [&](const char* name, const auto& v, auto setter) {
+            platform::TField& field = table.FieldByName(name);
+            if (v)
+                setter(field, *v);
+            else
+                field.Clear();
+        };
+        set("NODO", c.nodo, [](platform::TField& f, int64_t v) { f.SetAsInteger(v); });
+        set("NOMBRE", c.nombre, [](platform::TField& f, const std::string& v) { f.SetAsString(v); });
+        set("CORX", c.corx, [](platform::TField& f, double v) { f.SetAsFloat(v); });
+        set("ANCHO", c.ancho, [](platform::TField& f, double v) { f.SetAsFloat(v); });
+        set("RELE", c.rele, [](platform::TField& f, bool v) { f.SetAsBoolean(v); });
+        set("FECHA", c.fecha, [](platform::TField& f, double v) { f.SetAsFloat(v); });
+        table.Post();
+    }
+
+    // The table's file with the date of its last update left out: the two ways may write it on
+    // either side of midnight.
+    std::vector<uint8_t> storedWithoutDate(const std::string& file) const
+    {
+        std::vector<uint8_t> bytes = bytesOf(file);
+        if (bytes.size() >= 4)
+            std::fill(bytes.begin() + 1, bytes.begin() + 4, 0);
+        return bytes;
+    }
+
+    template <class Table>
+    void expectSameFileBothWays()
+    {
+        {
+            auto table = make<Table>("campo.dbf");
+            table->Open();
+            for (const Case& c : kCases)
+                postRow(*table, c);
+            table->Close();
+        }
+        {
+            auto table = make<Table>("directo.dbf");
+            table->Open();
+            const auto fields = fieldsOf(*table);
+            table->DisableControls();
+            ASSERT_TRUE(table->CanAppendDirect());
+            for (const Case& c : kCases)
+                table->AppendDirect(fields, valuesOf(c));
+            table->EnableControls();
+            table->Close();
+        }
+        const std::vector<uint8_t> byField = storedWithoutDate("campo.dbf");
+        ASSERT_GT(byField.size(), kCases.size() * 40);
+        EXPECT_EQ(storedWithoutDate("directo.dbf"), byField);
+    }
+
+    // Where the dataset stands and what its row shows.
+    static std::string position(platform::TDataSet& table)
+    {
+        std::string text = std::to_string(table.RecNo()) + (table.Bof() ? " bof" : "") + (table.Eof() ? " eof" : "");
+        text += " " + std::to_string(static_cast<int>(table.State()));
+        for (const std::string& name : kNames)
+            text += "|" + table.FieldByName(name).AsString();
+        return text;
+    }
+};
+
+TEST_F(DirectAppendTest, ATableFileHoldsTheSameBytesAsFromRowsPostedFieldByField)
+{
+    expectSameFileBothWays<TTzDbf>();
+}
+
+TEST_F(DirectAppendTest, AVirtualFileWritesTheSameBytesAsFromRowsPostedFieldByField)
+{
+    expectSameFileBothWays<TTzVFile>();
+}
+
+// The stored text of the table file as another reader sees it: the direct way is checked against
+// what the program means, not only against the other way.
+TEST_F(DirectAppendTest, AnotherReaderFindsTheValuesAppendedDirectly)
+{
+    auto table = make<TTzDbf>("directo.dbf");
+    table->TableLanguage = tlAnsi;
+    table->Open();
+    const auto fields = fieldsOf(*table);
+    table->DisableControls();
+    table->AppendDirect(fields, valuesOf({42, "\xC1rbol", 1.5, -2.25, true, std::nullopt}));
+    table->AppendDirect(fields, valuesOf({-7, "ab", 3.0, 1000.0, false, std::nullopt}));
+    table->EnableControls();
+    table->Close();
+    const std::string seen = readWithPython("directo.dbf");
+    EXPECT_NE(seen.find("R live 42|'\xC3\x81rbol'|1.5|-2.25|True|None\n"), std::string::npos) << seen;
+    // Too wide for its field: no value, rather than another one.
+    EXPECT_NE(seen.find("R live -7|'ab'|3.0|None|False|None\n"), std::string::npos) << seen;
+}
+
+// While controls are off the dataset stands on each record appended; once they are back it shows
+// what posting the rows one by one shows.
+TEST_F(DirectAppendTest, TheDatasetStandsWhereTheRowsPostedOneByOneLeaveIt)
+{
+    for (int window : {1, 5}) {
+        SCOPED_TRACE(window);
+        auto byField = make<TTzDbf>("campo" + std::to_string(window) + ".dbf");
+        auto direct = make<TTzDbf>("directo" + std::to_string(window) + ".dbf");
+        byField->Open();
+        direct->Open();
+        // A grid bound to the table shows several rows at once.
+        Grid byFieldGrid;
+        Grid directGrid;
+        byFieldGrid.SetBufferCount(window);
+        directGrid.SetBufferCount(window);
+        byFieldGrid.SetDataSet(byField.get());
+        directGrid.SetDataSet(direct.get());
+        const auto fields = fieldsOf(*direct);
+        byField->DisableControls();
+        direct->DisableControls();
+        for (std::size_t k = 0; k < 4; ++k) {
+            postRow(*byField, kCases[k]);
+            direct->AppendDirect(fields, valuesOf(kCases[k]));
+            EXPECT_EQ(position(*direct), position(*byField));
+        }
+        byField->EnableControls();
+        direct->EnableControls();
+        EXPECT_EQ(position(*direct), position(*byField));
+        EXPECT_EQ(direct->RecordCount(), 4);
+        direct->Prior();
+        byField->Prior();
+        EXPECT_EQ(position(*direct), position(*byField));
+        direct->Close();
+        byField->Close();
+    }
+}
+
+TEST_F(DirectAppendTest, OnlyABrowsingTableNoViewFollowsAndNoHandlerWaitsOnTakesRecordsDirectly)
+{
+    auto table = make<TTzVFile>("casos.dbf");
+    EXPECT_FALSE(table->CanAppendDirect());
+    table->Open();
+    EXPECT_FALSE(table->CanAppendDirect());
+    table->DisableControls();
+    EXPECT_TRUE(table->CanAppendDirect());
+    table->Append();
+    EXPECT_FALSE(table->CanAppendDirect());
+    table->Cancel();
+    table->AfterPost = [](platform::TDataSet&) {};
+    EXPECT_FALSE(table->CanAppendDirect());
+    table->AfterPost = nullptr;
+    table->BeforePost = [](platform::TDataSet&) {};
+    EXPECT_TRUE(table->CanAppendDirect());
+    // A file that inserts at its current record places a record where the posted row stands.
+    table->SetAppendMode(INSERTION);
+    EXPECT_FALSE(table->CanAppendDirect());
+    table->SetAppendMode(LIFO);
+    EXPECT_TRUE(table->CanAppendDirect());
+    table->EnableControls();
+    EXPECT_THROW(table->AppendDirect(fieldsOf(*table), valuesOf(kCases[0])), platform::EDatabaseError);
+    EXPECT_EQ(table->RecordCount(), 0);
+}
+
+// BeforePost runs for every record, and what it raises stops the record.
+TEST_F(DirectAppendTest, ARecordRefusedBeforeItIsPostedIsNotAppended)
+{
+    auto table = make<TTzDbf>("casos.dbf");
+    table->Open();
+    int asked = 0;
+    table->BeforePost = [&](platform::TDataSet&) {
+        if (++asked == 2)
+            throw std::runtime_error("refused");
+    };
+    const auto fields = fieldsOf(*table);
+    table->DisableControls();
+    table->AppendDirect(fields, valuesOf(kCases[0]));
+    EXPECT_THROW(table->AppendDirect(fields, valuesOf(kCases[1])), std::runtime_error);
+    table->AppendDirect(fields, valuesOf(kCases[2]));
+    table->EnableControls();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(table->RecordCount(), 2);
+    table->First();
+    EXPECT_EQ(table->FieldByName("NODO").AsInteger(), 9999);
+    table->Next();
+    EXPECT_EQ(table->FieldByName("NODO").AsInteger(), 0);
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "frame/data/tablas_motor.h"
+
+#include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_workarea.h"
+#include "frame/data/tests/filas.h"
+#include "testdata/support/files.h"
+#include "testdata/support/motor_programa.h"
+#include "testdata/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using frame::ClaseTabla;
+using frame::CreaIndice;
+using frame::EsquemaTabla;
+using frame::Fila;
+
+// Numbers at the width of their fields, halves at the last decimal, negative zero, an integer
+// field given fractions, texts with letters of the upper half and longer than their field, and
+// numbers left empty.
+std::vector<Fila> Casos(const EsquemaTabla& e)
+{
+    std::vector<Fila> filas;
+    auto fila = [&]() -> Fila& { return filas.emplace_back(e); };
+    fila().Pon("nodo", 99999).Pon("corx", 123456.12345).Pon("ancho", 99.99).Pon("nomb", "ABCDEFGH").Pon("rele", true);
+    fila().Pon("nodo", -9999).Pon("corx", -12345.12345).Pon("ancho", -9.99).Pon("nomb", "a").Pon("rele", false);
+    fila().Pon("nodo", 2.5).Pon("corx", -0.0).Pon("ancho", -0.0).Pon("nomb", "");
+    fila().Pon("nodo", -2.5).Pon("corx", 0.000005).Pon("ancho", 0.125).Pon("nomb", "\xD1" "and\xFA" "es largos");
+    fila().Pon("nodo", 0.49999999999999994).Pon("corx", 1.000015).Pon("ancho", 2.675).Pon("nomb", "\xC1rbol");
+    fila().Pon("nodo", 7).Pon("corx", -0.000005).Pon("ancho", -0.005).Pon("rele", true);
+    fila().Pon("nodo", 8).PonVacio("corx").Pon("ancho", 1.005).PonVacio("nodo");
+    fila().PonVacio("nodo").PonVacio("corx").PonVacio("ancho").Pon("nomb", "vac\xEDo");
+    return filas;
+}
+
+// The record as "value|value|..." (an empty number shows as "-").
+std::string Texto(const Fila& f)
+{
+    std::string texto;
+    for (std::size_t i = 0; i < f.Tamano(); ++i) {
+        const frame::Valor& v = f.En(i);
+        if (const double* d = std::get_if<double>(&v))
+            texto += std::to_string(*d);
+        else if (const bool* b = std::get_if<bool>(&v))
+            texto += *b ? "T" : "F";
+        else if (const std::string* s = std::get_if<std::string>(&v))
+            texto += *s;
+        else
+            texto += "-";
+        texto += "|";
+    }
+    return texto;
+}
+
+EsquemaTabla Esquema(const char* componente, ClaseTabla clase, bool conIndice)
+{
+    using namespace frame::cortos;
+    EsquemaTabla e = frame::NuevaTabla(componente, "CAS", false, clase, CreaIndice::NoEncontrado,
+        {N("nodo", 5), N("corx", 12, 5), N("ancho", 5, 2), C("nomb", 8), L("rele")});
+    if (clase == ClaseTabla::VirtualOrdenada)
+        e.campoOrden = "nodo";
+    return conIndice ? frame::ConIndice(e, "casnodo", "nodo") : e;
+}
+
+struct Caso {
+    const char* nombre;
+    ClaseTabla clase;
+    bool conIndice;
+};
+
+class AgregaDirecto : public ::testing::TestWithParam<Caso> {
+protected:
+    void SetUp() override { testsupport::ArrancaMotor(); }
+    void TearDown() override
+    {
+        tz::SetRaiseMode(false);
+        tz::StopEngine();
+        tz::ResetErrorState();
+    }
+
+    // The cases written into a new table, with its views held off (`sinVistas`) or not, and the
+    // table left open.
+    frame::TablaMotor& Escribe(const std::string& nombre, bool sinVistas)
+    {
+        const EsquemaTabla& esquema = sinVistas ? esquemaDirecta : esquemaPorFila;
+        auto& tabla = *tablas.emplace_back(std::make_unique<frame::TablaMotor>(esquema));
+        tabla.Nombra(carpeta.file(nombre + ".dbf"), GetParam().conIndice ? carpeta.file(nombre + ".ntx") : "");
+        tabla.Abre();
+        if (sinVistas) {
+            frame::ControlesInactivos inactivos(tabla);
+            EXPECT_TRUE(static_cast<tz::TTzCDataSet&>(tabla.DataSet()).CanAppendDirect());
+            for (const Fila& f : Casos(esquema))
+                tabla.Agrega(f);
+        } else {
+            EXPECT_FALSE(static_cast<tz::TTzCDataSet&>(tabla.DataSet()).CanAppendDirect());
+            for (const Fila& f : Casos(esquema))
+                tabla.Agrega(f);
+        }
+        return tabla;
+    }
+
+    // A file's bytes without the date of the table's last update: the two tables may be written
+    // on either side of midnight.
+    std::string Guardado(const std::string& archivo)
+    {
+        std::string bytes = testsupport::readFile(carpeta.file(archivo));
+        if (bytes.size() >= 4 && archivo.ends_with(".dbf"))
+            bytes.replace(1, 3, 3, '\0');
+        return bytes;
+    }
+
+    // Two tables open at once need two component names.
+    const EsquemaTabla esquemaPorFila = Esquema("TzPorFila", GetParam().clase, GetParam().conIndice);
+    const EsquemaTabla esquemaDirecta = Esquema("TzDirecta", GetParam().clase, GetParam().conIndice);
+    testsupport::TempDir carpeta;
+    std::vector<std::unique_ptr<frame::TablaMotor>> tablas;
+};
+
+TEST_P(AgregaDirecto, RecordsTakenWhileNoViewFollowsAreStoredAsTheRowsPostedOneByOne)
+{
+    frame::TablaMotor& porFila = Escribe("porfila", false);
+    frame::TablaMotor& directa = Escribe("directa", true);
+    // Where each table stands once its views follow it again.
+    EXPECT_EQ(Texto(directa.Actual()), Texto(porFila.Actual()));
+    EXPECT_EQ(directa.DataSet().RecNo(), porFila.DataSet().RecNo());
+    EXPECT_EQ(directa.DataSet().Eof(), porFila.DataSet().Eof());
+    EXPECT_EQ(directa.NumRegistros(), 8);
+    if (GetParam().conIndice) {
+        ASSERT_TRUE(directa.Busca("    7"));
+        EXPECT_EQ(directa.Actual().Num("ancho"), -0.01);
+    }
+    porFila.Cierra();
+    directa.Cierra();
+    const std::string guardado = Guardado("porfila.dbf");
+    EXPECT_GT(guardado.size(), 8u * 32);
+    EXPECT_EQ(Guardado("directa.dbf"), guardado);
+    if (GetParam().conIndice) {
+        // The index names its table: the two names are of one length.
+        std::string indice = Guardado("directa.ntx");
+        const std::size_t nombre = indice.find("directa.dbf");
+        ASSERT_NE(nombre, std::string::npos);
+        indice.replace(nombre, 7, "porfila");
+        EXPECT_EQ(indice, Guardado("porfila.ntx"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tablas, AgregaDirecto,
+    ::testing::Values(Caso{"archivo", ClaseTabla::Dbf, false}, Caso{"indexada", ClaseTabla::Dbf, true},
+        Caso{"virtual", ClaseTabla::Virtual, false}, Caso{"ordenada", ClaseTabla::VirtualOrdenada, false}),
+    [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
+
+} // namespace

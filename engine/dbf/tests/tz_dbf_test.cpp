@@ -495,7 +495,7 @@ TEST(DbfNumberTextTest, NumberFieldsStoreTheseTexts)
         uint8_t length;
         uint8_t decimals;
         double value;
-        const char* stored;
+        std::string stored;
         double readBack;
     };
     const Case cases[] = {
@@ -526,9 +526,11 @@ TEST(DbfNumberTextTest, NumberFieldsStoreTheseTexts)
         {20, 5, 1e15, "********************", 0.0},
         {20, 2, 1e300, "********************", 0.0},
         {20, 2, -std::numeric_limits<double>::infinity(), "********************", 0.0},
+        {70, 3, -1.0015, std::string(64, ' ') + "-1.002", -1.002}, // wider than most fields
+        {70, 15, 0.1, std::string(53, ' ') + "0.100000000000000", 0.1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.stored) + " at " + std::to_string(c.length) + "," + std::to_string(c.decimals));
+        SCOPED_TRACE(c.stored + " at " + std::to_string(c.length) + "," + std::to_string(c.decimals));
         DbfTable table;
         table.fields.push_back({"X", 'N', c.length, c.decimals, 1});
         table.raw.assign(1 + c.length, '#');
@@ -536,7 +538,7 @@ TEST(DbfNumberTextTest, NumberFieldsStoreTheseTexts)
         std::memcpy(buffer.data() + 1, &c.value, sizeof c.value);
         RecordBufferToRaw(table, buffer.data());
         EXPECT_EQ(std::string(table.raw.begin() + 1, table.raw.end()), c.stored);
-        EXPECT_EQ(NumberFieldText(c.value, c.length, c.decimals), std::string(c.stored).substr(std::string(c.stored).find_first_not_of(' ')));
+        EXPECT_EQ(NumberFieldText(c.value, c.length, c.decimals), c.stored.substr(c.stored.find_first_not_of(' ')));
         for (const bool fromText : {false, true}) {
             std::vector<uint8_t> read(buffer.size(), 0);
             if (fromText)
@@ -557,7 +559,7 @@ TEST(DbfNumberTextTest, WholeNumberFieldsStoreTheseTexts)
     struct Case {
         uint8_t length;
         int64_t value;
-        const char* stored;
+        std::string stored;
     };
     const Case cases[] = {
         {1, 0, "0"},
@@ -573,6 +575,10 @@ TEST(DbfNumberTextTest, WholeNumberFieldsStoreTheseTexts)
         {19, std::numeric_limits<int64_t>::max(), "9223372036854775807"},
         {18, 100000000000000000, "100000000000000000"},
         {17, 100000000000000000, "*****************"},
+        {16, 9999999999999999, "9999999999999999"},
+        {16, -999999999999999, "-999999999999999"},
+        {70, -1234567, std::string(62, ' ') + "-1234567"}, // wider than most fields
+        {70, std::numeric_limits<int64_t>::min(), std::string(50, ' ') + "-9223372036854775808"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

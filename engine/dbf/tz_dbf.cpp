@@ -557,12 +557,14 @@ RoundedUnits roundedUnits(double value, uint8_t decimals)
         return rounded;
     // The product is off by at most one rounding: a whole number and its fraction are exact, and
     // the nearest whole number is the exact product's unless the fraction is within that error of
-    // a half. The product is below 1e15 and not negative, so converting it to an integer floors it.
-    const double whole = static_cast<double>(static_cast<uint64_t>(scaled));
+    // a half. The product is below 1e15 and not negative, so converting it to an integer floors it
+    // (a signed one: the conversion the processor makes in one step).
+    const int64_t truncated = static_cast<int64_t>(scaled);
+    const double whole = static_cast<double>(truncated);
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51 + 0x1p-60)
         return rounded;
-    rounded.units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    rounded.units = static_cast<uint64_t>(truncated) + (fraction > 0.5 ? 1 : 0);
     rounded.negative = std::signbit(value);
     rounded.known = true;
     return rounded;
@@ -814,7 +816,10 @@ void writeRecord(DbfTable& table, const uint8_t* buffer, uint8_t* readBack)
         const DbfField& f = table.fields[index];
         WrittenNumber& written = table.writtenNumbers[index];
         const size_t size = writeField(raw, f, buffer + at, written);
-        if (readBack)
+        // Most fields are numbers whose value read back is known: put at once, without a call.
+        if (readBack && written.known && (f.type == 'N' || f.type == 'F'))
+            std::memcpy(readBack + at, &written.bits, sizeof written.bits);
+        else if (readBack)
             readField(f, raw, written.known ? &written.bits : nullptr, readBack + at);
         at += size;
     }

@@ -72,10 +72,13 @@ std::vector<char> fileBytes(const std::string& name)
 constexpr size_t kHeader = 32 + 5 * 32 + 1;
 constexpr size_t kRecord = 34;
 
-// The bytes of the table written as the header, one fwrite per record and the end mark.
-void fwriteRecords(const std::string& name, const std::vector<char>& bytes, int records)
+// The bytes of the table written as the header, one fwrite per record and the end mark, through
+// the stream's own buffer or through one as large as the engine's.
+void fwriteRecords(const std::string& name, const std::vector<char>& bytes, int records, size_t buffer = 0)
 {
     std::FILE* f = std::fopen(name.c_str(), "wb");
+    if (buffer > 0)
+        std::setvbuf(f, nullptr, _IOFBF, buffer);
     std::fwrite(bytes.data(), 1, kHeader, f);
     for (int k = 0; k < records; ++k)
         std::fwrite(bytes.data() + kHeader + k * kRecord, 1, kRecord, f);
@@ -83,7 +86,10 @@ void fwriteRecords(const std::string& name, const std::vector<char>& bytes, int 
     std::fclose(f);
 }
 
-void appendPaired(benchmark::State& state, bool exclusive)
+// What a table held exclusively keeps in memory before it writes.
+constexpr size_t kEngineBuffer = 65536;
+
+void appendPaired(benchmark::State& state, bool exclusive, size_t baselineBuffer = 0)
 {
     tz::StartEngine();
     const int records = int(state.range(0));
@@ -92,7 +98,7 @@ void appendPaired(benchmark::State& state, bool exclusive)
     writeTable(name, records, exclusive);
     const std::vector<char> bytes = fileBytes(name);
     bench::RunPaired(
-        state, [&] { writeTable(name, records, exclusive); }, [&] { fwriteRecords(raw, bytes, records); });
+        state, [&] { writeTable(name, records, exclusive); }, [&] { fwriteRecords(raw, bytes, records, baselineBuffer); });
     state.SetItemsProcessed(state.iterations() * records);
     std::filesystem::remove(name);
     std::filesystem::remove(raw);
@@ -103,6 +109,14 @@ void BM_AppendExclusive(benchmark::State& state)
     appendPaired(state, true);
 }
 BENCHMARK(BM_AppendExclusive)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same beside writes buffered as the engine buffers them: stdio's own buffer is the file
+// system's block, a sixteenth of the engine's, so the baseline above makes sixteen times the calls.
+void BM_AppendExclusiveVsSameBuffer(benchmark::State& state)
+{
+    appendPaired(state, true, kEngineBuffer);
+}
+BENCHMARK(BM_AppendExclusiveVsSameBuffer)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Shared use: the append lock held around the appends, as the programs' batch writes do.
 void BM_AppendShared(benchmark::State& state)

@@ -247,10 +247,18 @@ bool openDbase3(DbfTable& table, uint64_t fileSize)
 // which the conversion between them leaves as they are.
 bool sharedCharactersOnly(const DbfTable& table)
 {
-    uint8_t any = 0;
-    for (size_t i = 1; i < table.raw.size(); ++i)
-        any |= table.raw[i];
-    return (any & 0x80) == 0;
+    const uint8_t* raw = table.raw.data();
+    const size_t n = table.raw.size();
+    uint64_t any = 0;
+    size_t i = 1;
+    for (; i + sizeof any <= n; i += sizeof any) {
+        uint64_t word = 0;
+        std::memcpy(&word, raw + i, sizeof word);
+        any |= word;
+    }
+    for (; i < n; ++i)
+        any |= raw[i];
+    return (any & 0x8080808080808080ull) == 0;
 }
 
 void convertForReading(DbfTable& table)
@@ -549,39 +557,17 @@ RoundedUnits roundedUnits(double value, uint8_t decimals)
         return rounded;
     // The product is off by at most one rounding: a whole number and its fraction are exact, and
     // the nearest whole number is the exact product's unless the fraction is within that error of
-    // a half. The product is below 1e15 and not negative, so converting it to an integer floors it.
-    const double whole = static_cast<double>(static_cast<uint64_t>(scaled));
+    // a half. The product is below 1e15 and not negative, so converting it to an integer floors it
+    // (a signed one: the conversion the processor makes in one step).
+    const int64_t truncated = static_cast<int64_t>(scaled);
+    const double whole = static_cast<double>(truncated);
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51 + 0x1p-60)
         return rounded;
-    rounded.units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    rounded.units = static_cast<uint64_t>(truncated) + (fraction > 0.5 ? 1 : 0);
     rounded.negative = std::signbit(value);
     rounded.known = true;
     return rounded;
-}
-
-// putUnitsRightAligned for units of 17 digits or more (only whole numbers get there): one digit
-// at a time from the right.
-size_t putLongUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsigned decimals, bool negative)
-{
-    char text[48];
-    char* p = text + sizeof text;
-    unsigned places = 0;
-    do {
-        if (places == decimals && decimals > 0)
-            *--p = '.';
-        *--p = static_cast<char>('0' + units % 10);
-        units /= 10;
-        ++places;
-    } while (units > 0 || places <= decimals);
-    if (negative)
-        *--p = '-';
-    const size_t n = static_cast<size_t>(text + sizeof text - p);
-    if (n > length)
-        return 0;
-    std::memset(field, ' ', length - n);
-    std::memcpy(field + length - n, p, n);
-    return places;
 }
 
 // The 100 two-digit texts, "00" to "99", end to end.
@@ -589,33 +575,38 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
 
+constexpr auto kWholePowersOfTen = [] {
+    std::array<uint64_t, 20> powers{};
+    uint64_t power = 1;
+    for (uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
 // The number of decimal digits of v (1 for 0): the bit length gives it to within one.
 size_t decimalDigits(uint64_t v)
 {
-    static constexpr auto kPowers = [] {
-        std::array<uint64_t, 20> powers{};
-        uint64_t power = 1;
-        for (uint64_t& p : powers) {
-            p = power;
-            power *= 10;
-        }
-        return powers;
-    }();
     const int bits = 64 - std::countl_zero(v | 1);
     const int below = (bits * 1233) >> 12; // 1233 / 4096 is just above log10(2)
-    return std::max<size_t>(1, static_cast<size_t>(below) + (v >= kPowers[below] ? 1 : 0));
+    return std::max<size_t>(1, static_cast<size_t>(below) + (v >= kWholePowersOfTen[below] ? 1 : 0));
 }
 
-// The eight digits of v (below 10^8), zeros in front. The four pairs are worked out side by side
-// rather than one after another from the right, which is what makes long numbers cheap.
-void eightDigits(uint32_t v, char* out)
+// Writes the last `count` digits of v (zeros in front) so that they end just before `end`, takes
+// them off v and answers where they begin. Two digits at a time from the right: half the steps.
+uint8_t* putDigitsBefore(uint8_t* end, uint64_t& v, size_t count)
 {
-    const uint32_t high = v / 10000;
-    const uint32_t low = v % 10000;
-    std::memcpy(out, kDigitPairs + 2 * (high / 100), 2);
-    std::memcpy(out + 2, kDigitPairs + 2 * (high % 100), 2);
-    std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
-    std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (count > 0) {
+        *--end = static_cast<uint8_t>('0' + v % 10);
+        v /= 10;
+    }
+    return end;
 }
 
 // Writes the units as the text of their number at that many decimals (a minus, the whole digits,
@@ -624,36 +615,22 @@ void eightDigits(uint32_t v, char* out)
 // the text is longer than the field.
 size_t putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsigned decimals, bool negative)
 {
-    constexpr size_t kDigits = 16;
-    if (units >= 10000000000000000ull || decimals >= kDigits)
-        return putLongUnitsRightAligned(field, length, units, decimals, negative);
-    // The digits written: those of the units, and zeros in front up to one whole digit. A text
-    // too long for the field is known from their count, before any digit is worked out.
+    // A text too long for the field is known from the count of its digits, before any is written.
     const size_t count = std::max<size_t>(decimalDigits(units), decimals + 1);
     const size_t wholeDigits = count - decimals;
     const size_t n = (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + decimals : 0);
     if (n > length)
         return 0;
-    char digits[kDigits];
-    if (units >= 100000000)
-        eightDigits(static_cast<uint32_t>(units / 100000000), digits);
-    else if (count > 8)
-        std::memset(digits, '0', 8);
-    eightDigits(static_cast<uint32_t>(units % 100000000), digits + 8);
-    const size_t first = kDigits - count;
-    uint8_t* p = field;
-    for (const uint8_t* blanksEnd = field + length - n; p != blanksEnd; ++p)
-        *p = ' ';
+    uint8_t* p = putDigitsBefore(field + length, units, decimals);
+    if (decimals > 0)
+        *--p = '.';
+    p = putDigitsBefore(p, units, wholeDigits);
     if (negative)
-        *p++ = '-';
-    for (size_t i = 0; i < wholeDigits; ++i)
-        *p++ = static_cast<uint8_t>(digits[first + i]);
-    if (decimals > 0) {
-        *p++ = '.';
-        for (size_t i = kDigits - decimals; i < kDigits; ++i)
-            *p++ = static_cast<uint8_t>(digits[i]);
-    }
-    return wholeDigits + decimals;
+        *--p = '-';
+    // Few blanks, if any: a loop costs less than a call.
+    while (p != field)
+        *--p = ' ';
+    return count;
 }
 
 // The most digits a number text may have to be read back as its digits over a power of ten.
@@ -732,6 +709,121 @@ void forgetWrittenNumbers(DbfTable& table)
 {
     table.writtenRaw.clear();
     table.writtenNumbers.clear();
+}
+
+// Field f of the raw record in its record-buffer form at `out`, given the value it is known to
+// read back as when there is one; answers the size it takes in the record buffer.
+size_t readField(const DbfField& f, const uint8_t* raw, const uint64_t* known, uint8_t* out)
+{
+    const uint8_t* in = raw + f.offset;
+    switch (f.type) {
+    case 'C':
+        out[0] = f.length;
+        std::memcpy(out + 1, in, f.length);
+        return FieldBufferSize('C', f.length, 0);
+    case 'D': {
+        std::string text = storedDateToText(in, f.length);
+        out[0] = static_cast<uint8_t>(text.size());
+        std::memcpy(out + 1, text.data(), text.size());
+        return FieldBufferSize('D', f.length, 0);
+    }
+    case 'N':
+    case 'F':
+        if (known) {
+            std::memcpy(out, known, sizeof *known);
+            return sizeof *known;
+        }
+        if (f.decimals > 0) {
+            double value = storedReal(in, f.length);
+            std::memcpy(out, &value, sizeof value);
+            return kRealFieldSize;
+        } else {
+            int64_t value = storedInteger(in, f.length);
+            std::memcpy(out, &value, sizeof value);
+            return kIntegerFieldSize;
+        }
+    case 'L':
+        out[0] = f.length > 0 && (in[0] == 'T' || in[0] == 't' || in[0] == 'Y' || in[0] == 'y') ? 1 : 0;
+        return kLogicalFieldSize;
+    case 'M': {
+        std::string text = TrimLeft(std::string(reinterpret_cast<const char*>(in), f.length));
+        int64_t block = readInteger(text.substr(0, text.find(' ')));
+        auto value = static_cast<int32_t>(std::clamp<int64_t>(block, std::numeric_limits<int32_t>::min(),
+                                                              std::numeric_limits<int32_t>::max()));
+        std::memcpy(out, &value, sizeof value);
+        return kMemoFieldSize;
+    }
+    default:
+        return 0;
+    }
+}
+
+// Field f of the record buffer at `in` stored in the raw record, noting in `written` the value it
+// reads back as when that is known without reading it; answers the size it takes in the buffer.
+size_t writeField(uint8_t* raw, const DbfField& f, const uint8_t* in, WrittenNumber& written)
+{
+    switch (f.type) {
+    case 'C':
+        putText(raw, f, std::string_view(reinterpret_cast<const char*>(in + 1), std::min(in[0], f.length)));
+        return FieldBufferSize('C', f.length, 0);
+    case 'D': {
+        size_t length = std::min<size_t>(in[0], kDateTextMax);
+        putText(raw, f, dateTextToStored(std::string(reinterpret_cast<const char*>(in + 1), length)));
+        return FieldBufferSize('D', f.length, 0);
+    }
+    case 'N':
+    case 'F':
+        if (f.decimals > 0) {
+            double value = 0;
+            std::memcpy(&value, in, sizeof value);
+            putNumber(raw, f, value, written);
+            return kRealFieldSize;
+        } else {
+            int64_t value = 0;
+            std::memcpy(&value, in, sizeof value);
+            putInteger(raw, f, value, written);
+            return kIntegerFieldSize;
+        }
+    case 'L':
+        if (f.length > 0)
+            raw[f.offset] = in[0] ? 'T' : 'F';
+        return kLogicalFieldSize;
+    case 'M': {
+        int32_t block = 0;
+        std::memcpy(&block, in, sizeof block);
+        WrittenNumber notRead; // a memo block number is read back otherwise
+        putInteger(raw, f, block, notRead);
+        return kMemoFieldSize;
+    }
+    default:
+        return 0;
+    }
+}
+
+// The record buffer stored in the raw record and, when `readBack` is given, what each field reads
+// back as put there field by field (it may be the buffer itself: each field is taken before its
+// place is overwritten).
+void writeRecord(DbfTable& table, const uint8_t* buffer, uint8_t* readBack)
+{
+    uint8_t* raw = table.raw.data();
+    raw[0] = buffer[0] ? '*' : ' ';
+    if (readBack)
+        readBack[0] = buffer[0] ? 1 : 0;
+    size_t at = 1;
+    const size_t fieldCount = table.fields.size();
+    table.writtenNumbers.resize(fieldCount);
+    for (size_t index = 0; index < fieldCount; ++index) {
+        const DbfField& f = table.fields[index];
+        WrittenNumber& written = table.writtenNumbers[index];
+        const size_t size = writeField(raw, f, buffer + at, written);
+        // Most fields are numbers whose value read back is known: put at once, without a call.
+        if (readBack && written.known && (f.type == 'N' || f.type == 'F'))
+            std::memcpy(readBack + at, &written.bits, sizeof written.bits);
+        else if (readBack)
+            readField(f, raw, written.known ? &written.bits : nullptr, readBack + at);
+        at += size;
+    }
+    table.writtenRaw.assign(table.raw.begin(), table.raw.end());
 }
 
 } // namespace
@@ -1044,110 +1136,19 @@ void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer)
     buffer[0] = raw[0] == '*' ? 1 : 0;
     uint8_t* out = buffer + 1;
     const size_t fieldCount = table.fields.size();
-    // Each kind of field moves on by its own size: one choice per field, not two.
-    for (size_t index = 0; index < fieldCount; ++index) {
-        const DbfField& f = table.fields[index];
-        const uint8_t* in = raw + f.offset;
-        switch (f.type) {
-        case 'C':
-            out[0] = f.length;
-            std::memcpy(out + 1, in, f.length);
-            out += FieldBufferSize('C', f.length, 0);
-            break;
-        case 'D': {
-            std::string text = storedDateToText(in, f.length);
-            out[0] = static_cast<uint8_t>(text.size());
-            std::memcpy(out + 1, text.data(), text.size());
-            out += FieldBufferSize('D', f.length, 0);
-            break;
-        }
-        case 'N':
-        case 'F':
-            if (const uint64_t* known = asWritten ? writtenNumber(table, index) : nullptr) {
-                std::memcpy(out, known, sizeof *known);
-                out += sizeof *known;
-            } else if (f.decimals > 0) {
-                double value = storedReal(in, f.length);
-                std::memcpy(out, &value, sizeof value);
-                out += kRealFieldSize;
-            } else {
-                int64_t value = storedInteger(in, f.length);
-                std::memcpy(out, &value, sizeof value);
-                out += kIntegerFieldSize;
-            }
-            break;
-        case 'L':
-            out[0] = f.length > 0 && (in[0] == 'T' || in[0] == 't' || in[0] == 'Y' || in[0] == 'y') ? 1 : 0;
-            out += kLogicalFieldSize;
-            break;
-        case 'M': {
-            std::string text = TrimLeft(std::string(reinterpret_cast<const char*>(in), f.length));
-            int64_t block = readInteger(text.substr(0, text.find(' ')));
-            auto value = static_cast<int32_t>(std::clamp<int64_t>(block, std::numeric_limits<int32_t>::min(),
-                                                                  std::numeric_limits<int32_t>::max()));
-            std::memcpy(out, &value, sizeof value);
-            out += kMemoFieldSize;
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    for (size_t index = 0; index < fieldCount; ++index)
+        out += readField(table.fields[index], raw, asWritten ? writtenNumber(table, index) : nullptr, out);
 }
 
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
 {
-    uint8_t* raw = table.raw.data();
-    raw[0] = buffer[0] ? '*' : ' ';
-    const uint8_t* in = buffer + 1;
-    const size_t fieldCount = table.fields.size();
-    table.writtenNumbers.resize(fieldCount);
-    // Each kind of field moves on by its own size: one choice per field, not two.
-    for (size_t index = 0; index < fieldCount; ++index) {
-        const DbfField& f = table.fields[index];
-        switch (f.type) {
-        case 'C':
-            putText(raw, f, std::string_view(reinterpret_cast<const char*>(in + 1), std::min(in[0], f.length)));
-            in += FieldBufferSize('C', f.length, 0);
-            break;
-        case 'D': {
-            size_t length = std::min<size_t>(in[0], kDateTextMax);
-            putText(raw, f, dateTextToStored(std::string(reinterpret_cast<const char*>(in + 1), length)));
-            in += FieldBufferSize('D', f.length, 0);
-            break;
-        }
-        case 'N':
-        case 'F':
-            if (f.decimals > 0) {
-                double value = 0;
-                std::memcpy(&value, in, sizeof value);
-                putNumber(raw, f, value, table.writtenNumbers[index]);
-                in += kRealFieldSize;
-            } else {
-                int64_t value = 0;
-                std::memcpy(&value, in, sizeof value);
-                putInteger(raw, f, value, table.writtenNumbers[index]);
-                in += kIntegerFieldSize;
-            }
-            break;
-        case 'L':
-            if (f.length > 0)
-                raw[f.offset] = in[0] ? 'T' : 'F';
-            in += kLogicalFieldSize;
-            break;
-        case 'M': {
-            int32_t block = 0;
-            std::memcpy(&block, in, sizeof block);
-            WrittenNumber notRead; // a memo block number is read back otherwise
-            putInteger(raw, f, block, notRead);
-            in += kMemoFieldSize;
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    table.writtenRaw.assign(table.raw.begin(), table.raw.end());
+    writeRecord(table, buffer, nullptr);
+}
+
+bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer)
+{
+    writeRecord(table, buffer, buffer);
+    return convertsToItself(table);
 }
 
 double RoundedToDecimals(double value, uint8_t decimals)

@@ -109,6 +109,11 @@ std::string MemoExtension(uint8_t memoType);
 size_t RecordBufferSize(const std::vector<DbfField>& fields);
 void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer);
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer);
+// RecordBufferToRaw, with the buffer made in the same pass what RawToRecordBuffer makes of the
+// record once written; false when writing may change the record's bytes (a conversion of the
+// caller's or of the code page), and then the buffer is to be read back from the record after
+// the write.
+bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer);
 
 // The text of a number as a field of that width and decimals stores it ("." always); asterisks
 // when it does not fit.

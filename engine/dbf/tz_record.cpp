@@ -21,9 +21,13 @@ namespace {
 constexpr size_t kRealTextLimit = 24;
 constexpr size_t kPokeLabelLimit = 100;
 
+// The current work area; nullptr, with 215 reported for the routine, when its slot is empty.
 WorkArea* areaInUse(const char* routine)
 {
-    return DatabaseInUse(routine) ? nullptr : CurrentWorkArea();
+    if (WorkArea* area = CurrentWorkArea())
+        return area;
+    DatabaseInUse(routine);
+    return nullptr;
 }
 
 // The field descriptor of n, or nullptr after reporting 220 for the routine.
@@ -250,14 +254,8 @@ uint8_t FieldDec(uint8_t n)
     return f ? f->decimals : 0;
 }
 
-uint8_t* FieldAddress(uint8_t n)
+uint8_t* CheckedFieldAddress(uint8_t n)
 {
-    // Programs ask for every field of every record they write: once the offsets are worked out,
-    // a field of the open table is a lookup with nothing to check or report.
-    WorkArea* current = CurrentWorkArea();
-    if (current && !current->isVirtual && n != 0 && n <= current->fieldOffsets.size() &&
-        current->fieldOffsets.size() == current->table.fields.size())
-        return current->recordBuffer + current->fieldOffsets[n - 1];
     WorkArea* area = areaInUse("FieldAddress");
     if (!area)
         return nullptr;
@@ -345,14 +343,14 @@ void Append()
             RefreshRecCount();
         area->countKnownUnderAppendLock = area->lockState == LockAppend;
     }
-    if (!area->isVirtual)
-        RecordBufferToRaw(area->table, area->recordBuffer);
+    // The buffer is left as the record reads back, as if read from the file after the write.
+    const bool readBack = !area->isVirtual && !RecordBufferToRawAndBack(area->table, area->recordBuffer);
     const bool indexed = indexControls(*area);
     WriteSemaphore semaphore(*area, indexed);
     AppendDbfRecord(area->table);
     if (TzErrorCode != 0)
         area->countKnownUnderAppendLock = false; // the count went up for a record the file may not hold
-    if (!area->isVirtual)
+    if (readBack)
         RawToRecordBuffer(area->table, area->recordBuffer);
     // A record that was not written gets no keys.
     if (TzErrorCode)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dbf/tz_workarea.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,7 +16,11 @@ uint8_t FieldNo(const std::string& name);
 char FieldType(uint8_t n);
 uint8_t FieldLen(uint8_t n);
 uint8_t FieldDec(uint8_t n);
-uint8_t* FieldAddress(uint8_t n);
+// The address of field n (0: the deletion flag) in the current work area's record buffer;
+// nullptr, with the error reported, when there is no such field.
+inline uint8_t* FieldAddress(uint8_t n);
+// FieldAddress the long way: every case checked, the offsets worked out when first asked for.
+uint8_t* CheckedFieldAddress(uint8_t n);
 std::string FieldAsText(uint8_t n);
 bool Deleted();
 uint32_t RecordBufferSize();
@@ -29,5 +35,16 @@ bool Pack();
 // range. A failed read throws std::ios_base::failure.
 std::string Peek(uint8_t n, int32_t r);
 void Poke(const std::string& text, uint8_t n, int32_t r);
+
+// Programs ask for every field of every record they write: once the offsets are worked out, a
+// field of the open table is a lookup with nothing to check or report, made where it is asked for.
+inline uint8_t* FieldAddress(uint8_t n)
+{
+    const WorkArea* current = CurrentWorkArea();
+    if (current && !current->isVirtual && n != 0 && n <= current->fieldOffsets.size() &&
+        current->fieldOffsets.size() == current->table.fields.size())
+        return current->recordBuffer + current->fieldOffsets[n - 1];
+    return CheckedFieldAddress(n);
+}
 
 } // namespace tz

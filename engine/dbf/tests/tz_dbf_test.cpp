@@ -485,6 +485,124 @@ TEST(DbfNumberTextTest, StoredTextsAndValuesAreTheStandardConversions)
     }
 }
 
+// Number fields store these texts, worked out by hand from each value's exact binary expansion
+// (rounded to the nearest, an exact half to the even digit) and read back as these values: exact
+// and inexact halves at the last decimal, negative zero and values rounding to zero, texts that
+// just fit the field and just overflow it, and very large and very small values.
+TEST(DbfNumberTextTest, NumberFieldsStoreTheseTexts)
+{
+    struct Case {
+        uint8_t length;
+        uint8_t decimals;
+        double value;
+        std::string stored;
+        double readBack;
+    };
+    const Case cases[] = {
+        {8, 2, 0.125, "    0.12", 0.12},   // an exact half: to the even digit
+        {8, 2, 0.375, "    0.38", 0.38},
+        {8, 2, 2.675, "    2.67", 2.67},   // 2.67499999...
+        {8, 2, -2.675, "   -2.67", -2.67},
+        {6, 2, -0.0, " -0.00", -0.0},
+        {6, 2, -0.004, " -0.00", -0.0},
+        {6, 2, 999.994, "999.99", 999.99},  // just fits
+        {6, 2, 999.995, "******", 0.0},     // 999.99500000000000454...: rounds up to seven characters
+        {6, 2, -99.99, "-99.99", -99.99},
+        {6, 2, -999.99, "******", 0.0},
+        {3, 1, 0.05, "0.1", 0.1},           // 0.0500000000000000027...
+        {10, 4, 5e-5, "    0.0001", 0.0001},
+        {10, 4, 1.5e-4, "    0.0001", 0.0001}, // 0.000149999999999999986...
+        {8, 3, 1.0005, "   1.000", 1.0},
+        {8, 3, -1.0015, "  -1.002", -1.002},
+        {12, 3, 123456.7895, "  123456.789", 123456.789},
+        {12, 5, 25000.0, " 25000.00000", 25000.0},
+        {12, 5, -12345.678905, "-12345.67891", -12345.67891},
+        {12, 5, 1e-20, "     0.00000", 0.0},
+        {12, 5, -1e-20, "    -0.00000", -0.0},
+        {20, 15, 0.1, "   0.100000000000000", 0.1},
+        {19, 2, 9999999999999.994, "   9999999999999.99", 9999999999999.99},
+        {18, 2, -999999999999.995, "  -999999999999.99", -999999999999.99},
+        {22, 5, 1e15, "1000000000000000.00000", 1e15},
+        {20, 5, 1e15, "********************", 0.0},
+        {20, 2, 1e300, "********************", 0.0},
+        {20, 2, -std::numeric_limits<double>::infinity(), "********************", 0.0},
+        {70, 3, -1.0015, std::string(64, ' ') + "-1.002", -1.002}, // wider than most fields
+        {70, 15, 0.1, std::string(53, ' ') + "0.100000000000000", 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored + " at " + std::to_string(c.length) + "," + std::to_string(c.decimals));
+        DbfTable table;
+        table.fields.push_back({"X", 'N', c.length, c.decimals, 1});
+        table.raw.assign(1 + c.length, '#');
+        std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0);
+        std::memcpy(buffer.data() + 1, &c.value, sizeof c.value);
+        RecordBufferToRaw(table, buffer.data());
+        EXPECT_EQ(std::string(table.raw.begin() + 1, table.raw.end()), c.stored);
+        EXPECT_EQ(NumberFieldText(c.value, c.length, c.decimals), c.stored.substr(c.stored.find_first_not_of(' ')));
+        for (const bool fromText : {false, true}) {
+            std::vector<uint8_t> read(buffer.size(), 0);
+            if (fromText)
+                read = ReadByAnotherTable(table);
+            else
+                RawToRecordBuffer(table, read.data());
+            double back = 1;
+            std::memcpy(&back, read.data() + 1, sizeof back);
+            EXPECT_EQ(std::memcmp(&back, &c.readBack, sizeof back), 0) << back << (fromText ? " parsed" : " known");
+        }
+    }
+}
+
+// Whole-number fields store these texts, written out by hand: the widest values, texts that just
+// fit and just overflow, and negatives.
+TEST(DbfNumberTextTest, WholeNumberFieldsStoreTheseTexts)
+{
+    struct Case {
+        uint8_t length;
+        int64_t value;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {1, 0, "0"},
+        {1, -1, "*"},
+        {4, 9999, "9999"},
+        {4, 10000, "****"},
+        {4, -999, "-999"},
+        {4, -1000, "****"},
+        {6, 42, "    42"},
+        {10, -1234567, "  -1234567"},
+        {20, std::numeric_limits<int64_t>::min(), "-9223372036854775808"},
+        {19, std::numeric_limits<int64_t>::min(), "*******************"},
+        {19, std::numeric_limits<int64_t>::max(), "9223372036854775807"},
+        {18, 100000000000000000, "100000000000000000"},
+        {17, 100000000000000000, "*****************"},
+        {16, 9999999999999999, "9999999999999999"},
+        {16, -999999999999999, "-999999999999999"},
+        {70, -1234567, std::string(62, ' ') + "-1234567"}, // wider than most fields
+        {70, std::numeric_limits<int64_t>::min(), std::string(50, ' ') + "-9223372036854775808"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        DbfTable table;
+        table.fields.push_back({"K", 'N', c.length, 0, 1});
+        table.raw.assign(1 + c.length, '#');
+        std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0);
+        std::memcpy(buffer.data() + 1, &c.value, sizeof c.value);
+        RecordBufferToRaw(table, buffer.data());
+        EXPECT_EQ(std::string(table.raw.begin() + 1, table.raw.end()), c.stored);
+        const int64_t expected = c.stored[0] == '*' ? 0 : c.value;
+        for (const bool fromText : {false, true}) {
+            std::vector<uint8_t> read(buffer.size(), 0);
+            if (fromText)
+                read = ReadByAnotherTable(table);
+            else
+                RawToRecordBuffer(table, read.data());
+            int64_t back = 1;
+            std::memcpy(&back, read.data() + 1, sizeof back);
+            EXPECT_EQ(back, expected) << (fromText ? "parsed" : "known");
+        }
+    }
+}
+
 // A value rounded to a field's decimals is what std::from_chars reads from std::to_chars' fixed
 // text of it: over values of every kind, exact and near halves at the last decimal, negative zero,
 // numbers too long for a plain text and values that are not finite.

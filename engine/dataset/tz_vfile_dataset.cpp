@@ -12,6 +12,7 @@
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr size_t kMaxBufferSize = std::numeric_limits<uint16_t>::max();
 constexpr int32_t kProgressSteps = 100;
+constexpr int32_t kWritebackBytes = 1 << 20;
 
 bool sortedMode(LStatusType mode)
 {
@@ -213,6 +215,9 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
         progress.emplace("Writing to disk...");
     // Every record in the file's order, straight from the list to the table: a filter set on the
     // dataset does not keep records from disk, and the dataset's current record stays where it is.
+    // The disk starts on a large table while the rest is still being formatted: the sync that
+    // makes it durable then waits only for the last part.
+    const int32_t writebackEvery = std::max<int32_t>(1, kWritebackBytes / std::max<int32_t>(1, dbf.recordLength));
     int32_t n = 0;
     TzErrorCode = 0;
     VisitVFileRecords(file, [&](const uint8_t* bytes, size_t size) {
@@ -226,6 +231,8 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
         RecordBufferToRaw(dbf, bytes);
         AppendDbfRecord(dbf);
         failOnEngineError();
+        if (n % writebackEvery == 0)
+            dbf.file.startWriteback();
         return true;
     });
 }
@@ -264,13 +271,19 @@ void TTzLLDataSet::WriteToDisk(bool syncFolder)
         Select(dbfArea);
         WriteDbfChanges(dbf->table);
         failOnEngineError();
-        if (const uint16_t err = FlushFile(dbf->table.file))
+        // A batch syncs the new file together with the others it holds before renaming it.
+        platform::DurableReplacements* batch = syncFolder ? nullptr : platform::DurableReplacements::Current();
+        if (batch)
+            dbf->table.file.startWriteback();
+        else if (const uint16_t err = FlushFile(dbf->table.file))
             raiseEngineError(err, "Unable to flush " + temporary + " [SaveToDisk]");
         Use("");
         failOnEngineError();
         const std::string from = platform::resolvePath(temporary);
         const std::string to = platform::resolvePath(target);
-        if (const int err = syncFolder ? platform::RenameFile(from, to) : platform::RenameFileUnsynced(from, to))
+        if (batch)
+            batch->Add(from, to, [this] { modified_ = true; });
+        else if (const int err = syncFolder ? platform::RenameFile(from, to) : platform::RenameFileUnsynced(from, to))
             raiseEngineError(platform::dosErrorFromErrno(err), "Could not replace " + target + " [SaveToDisk]");
     } catch (const ETzError& error) {
         abandon();

@@ -30,7 +30,9 @@ public:
     // opened without a file then leaves its (empty) file behind.
     void MarkModified() override { modified_ = true; }
     // A changed virtual file is written to its file now, as its close would, except that its
-    // folder is not synced: the caller syncs the file and its folder before relying on it.
+    // folder is not synced: the caller syncs the file and its folder before relying on it. Within
+    // a batch of durable replacements (platform::DurableReplacements) the new file is handed to
+    // the batch, which syncs and renames it; should it never do so, the file counts as changed.
     void Commit() override;
     // A file that inserts its records at the current one takes them where the posted row stands.
     bool CanAppendDirect() override { return appendMode_ != INSERTION && TTzCDataSet::CanAppendDirect(); }

@@ -272,6 +272,9 @@ void ModuloDatos::escribeSello(int estado, const std::string& huella)
 
 void ModuloDatos::aseguraTablas()
 {
+    // The new versions of the tables written whole are synced together with the tables written in
+    // place, rather than one after another as each is written.
+    platform::DurableReplacements nuevas;
     std::vector<std::string> archivos;
     for (std::size_t i = 0; i < tablas_.size(); ++i) {
         if (nivel(i) != Nivel::Calculo && nivel(i) != Nivel::Diseno)
@@ -287,9 +290,11 @@ void ModuloDatos::aseguraTablas()
     std::vector<std::string> nativos;
     for (const std::string& archivo : archivos)
         nativos.push_back(nativo(archivo));
-    std::size_t fallido = 0;
-    if (int err = platform::SyncPaths(nativos, fallido))
-        throw ErrorGrabacion(archivos[fallido], err);
+    std::string fallido;
+    if (int err = nuevas.Complete(nativos, fallido)) {
+        const auto i = std::find(nativos.begin(), nativos.end(), fallido);
+        throw ErrorGrabacion(i == nativos.end() ? platform::fromNativePath(fallido) : archivos[i - nativos.begin()], err);
+    }
     const std::string pro = nombres_.Tabla(esquemas_[pro_]);
     if (int err = platform::SyncFolderOf(nativo(pro)))
         throw ErrorGrabacion(nombres_.carpetaProyecto, err);

@@ -1,5 +1,6 @@
 #include "platform/core/file_io.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -176,6 +177,12 @@ int SyncPath(const std::string& nativePath)
     return result;
 }
 
+void StartWriteback(int fd)
+{
+    // Where the system cannot start it early, the sync does all the writing as before.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed)
 {
     std::vector<int> fds;
@@ -213,6 +220,69 @@ int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed)
         if (results[failed] != 0)
             return results[failed];
     return 0;
+}
+
+namespace {
+
+thread_local DurableReplacements* tCurrentReplacements = nullptr;
+
+} // namespace
+
+DurableReplacements::DurableReplacements() : previous_(tCurrentReplacements)
+{
+    tCurrentReplacements = this;
+}
+
+DurableReplacements::~DurableReplacements()
+{
+    tCurrentReplacements = previous_;
+    for (Replacement& r : pending_) {
+        RemoveFile(r.temporary);
+        if (r.kept)
+            r.kept();
+    }
+}
+
+DurableReplacements* DurableReplacements::Current()
+{
+    return tCurrentReplacements;
+}
+
+void DurableReplacements::Add(std::string temporaryNative, std::string targetNative, std::function<void()> kept)
+{
+    for (const Replacement& r : pending_)
+        if (r.temporary == temporaryNative)
+            return;
+    pending_.push_back({std::move(temporaryNative), std::move(targetNative), std::move(kept)});
+}
+
+int DurableReplacements::Complete(const std::vector<std::string>& others, std::string& failed)
+{
+    std::vector<std::string> paths;
+    for (const Replacement& r : pending_)
+        paths.push_back(r.temporary);
+    const auto replaced = [this](const std::string& path) {
+        return std::any_of(pending_.begin(), pending_.end(), [&](const Replacement& r) { return r.target == path; });
+    };
+    for (const std::string& other : others)
+        if (!replaced(other))
+            paths.push_back(other);
+    std::size_t index = 0;
+    if (int err = SyncPaths(paths, index)) {
+        failed = index < pending_.size() ? pending_[index].target : paths[index];
+        return err;
+    }
+    std::size_t renamed = 0;
+    int err = 0;
+    for (; renamed < pending_.size(); ++renamed) {
+        err = RenameFileUnsynced(pending_[renamed].temporary, pending_[renamed].target);
+        if (err) {
+            failed = pending_[renamed].target;
+            break;
+        }
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(renamed));
+    return err;
 }
 
 int RenameFileUnsynced(const std::string& fromNative, const std::string& toNative)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,11 +90,50 @@ int SyncFolderOf(const std::string& nativePath);
 // Makes what has been written to a file durable, whoever wrote it (a file that is not there is a
 // failure).
 int SyncPath(const std::string& nativePath);
+// Starts writing to the disk what has been written to a file so far, without waiting for it: the
+// sync that later makes a large file durable then waits only for what came after. Durability is
+// the sync's business alone, so this is no step of the seam and cannot fail.
+void StartWriteback(int fd);
 // SyncPath for several files at once, which the file system commits together rather than one
 // after another. The first failure in the order given is the result, and `failed` its index (the
 // number of files when none failed); a file that cannot be opened, or whose sync the fault seam
 // fails, stops the files after it from being synced.
 int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed);
+
+// New versions of several files made durable together, each put in its file's place only once it
+// is on the disk. While a batch is open on a thread, a virtual table committed on that thread
+// (written for a caller that syncs it) hands its complete new version to the batch instead of
+// syncing and renaming it on its own: Complete then syncs every new version at once, with the
+// other files the caller names, and renames each over its file. A batch that ends without
+// completing removes the new versions it still holds and tells their writers, whose files stay as
+// they were.
+class DurableReplacements {
+public:
+    DurableReplacements();
+    ~DurableReplacements();
+    DurableReplacements(const DurableReplacements&) = delete;
+    DurableReplacements& operator=(const DurableReplacements&) = delete;
+
+    // The batch open on this thread, or nullptr.
+    static DurableReplacements* Current();
+    // `temporaryNative`, complete and closed, is to replace `targetNative`; `kept` runs if it never
+    // does. A temporary file handed over again stays one replacement: it holds its newest content.
+    void Add(std::string temporaryNative, std::string targetNative, std::function<void()> kept);
+    // Syncs every new version and every file of `others` at once (a file being replaced is synced
+    // as its new version), then renames the new versions over their files without syncing their
+    // folders: the caller syncs those before relying on the new names. The first failure is the
+    // result, and `failed` the file it concerns (the replaced file for a new version).
+    int Complete(const std::vector<std::string>& others, std::string& failed);
+
+private:
+    struct Replacement {
+        std::string temporary;
+        std::string target;
+        std::function<void()> kept;
+    };
+    std::vector<Replacement> pending_;
+    DurableReplacements* previous_;
+};
 
 // The temporary files of this seam are named "<target>.~XXXXXX", with six random letters: a new
 // such name for a target (a path in any encoding, the suffix is ASCII), and whether a file name

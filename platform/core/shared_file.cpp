@@ -412,6 +412,12 @@ uint16_t SharedFile::flush()
     return dosErrorFromErrno(SyncFile(fd_, path_));
 }
 
+void SharedFile::startWriteback() const
+{
+    if (fd_ >= 0)
+        StartWriteback(fd_);
+}
+
 uint16_t SharedFile::lockRegion(uint64_t offset, uint64_t length)
 {
     if (fd_ < 0)

@@ -46,6 +46,9 @@ public:
     uint16_t size(uint64_t& bytes) const;
     uint16_t truncate(uint64_t bytes);
     uint16_t flush();
+    // Starts writing to the disk what has reached the file (held writes have not), so that a
+    // later flush of a large file waits less; durability is still the flush's.
+    void startWriteback() const;
 
     // Switches between shared and exclusive use without reopening; refused (32) while another
     // open holds the file. Held writes go to the file first.

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 
@@ -776,6 +778,46 @@ TEST_F(VFileDataSetTest, AHandlerReadingAnotherTableLeavesOpeningLoadingAndSavin
     EXPECT_EQ(written, live.size() - 1);
     EXPECT_EQ(table.find("R deleted"), std::string::npos);
     EXPECT_EQ(table.find("R live 1|"), std::string::npos);
+}
+
+// A table of several megabytes goes to the disk while it is still being written: every record must
+// still land where the file's header says, in order, as a reader of the format finds them.
+TEST_F(VFileDataSetTest, ATableLargerThanAWritebackSpanIsWrittenWhole)
+{
+    constexpr int kRecords = 9000; // 2.3 MB of 257-byte records
+    auto file = make();
+    file->DbfFields = {"n, N, 6, 0", "texto, C, 250, 0"};
+    file->SaveToDisk = true;
+    file->Open();
+    const auto text = [](int n) { return "fila " + std::to_string(n) + std::string(static_cast<std::size_t>(n % 200), 'x'); };
+    for (int n = 1; n <= kRecords; ++n) {
+        file->Append();
+        file->FieldByName("N").SetAsInteger(n);
+        file->FieldByName("TEXTO").SetAsString(text(n));
+        file->Post();
+    }
+    file->Close();
+
+    std::ifstream in(platform::toNativePath(dir.file("barcar.dbf")), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto little = [&](std::size_t at, int size) {
+        uint32_t v = 0;
+        for (int i = size - 1; i >= 0; --i)
+            v = v << 8 | static_cast<uint8_t>(bytes.at(at + static_cast<std::size_t>(i)));
+        return v;
+    };
+    ASSERT_GT(bytes.size(), 32u);
+    const uint32_t count = little(4, 4), header = little(8, 2), length = little(10, 2);
+    ASSERT_EQ(count, static_cast<uint32_t>(kRecords));
+    ASSERT_EQ(length, 257u);
+    ASSERT_EQ(bytes.size(), header + std::size_t{count} * length + 1);
+    EXPECT_EQ(bytes.back(), '\x1A');
+    for (int n = 1; n <= kRecords; ++n) {
+        std::string number = std::to_string(n);
+        std::string expected = " " + std::string(6 - number.size(), ' ') + number + text(n);
+        expected.resize(length, ' ');
+        ASSERT_EQ(bytes.substr(header + std::size_t(n - 1) * length, length), expected) << "record " << n;
+    }
 }
 
 } // namespace

@@ -200,6 +200,104 @@ TEST(SyncPaths, AnswersTheFirstFailureInTheOrderGiven)
     }
 }
 
+// Records every step the seam is asked about, and fails the n-th of one kind once.
+struct StepRecorder : platform::FileFaults {
+    std::vector<std::pair<FileStep, std::string>> steps;
+    FileStep failKind = FileStep::Sync;
+    int failAt = 0;
+    int err = EIO;
+    int Before(FileStep step, std::string_view path) override
+    {
+        steps.emplace_back(step, fs::path(path).filename().string());
+        if (step == failKind && --failAt == 0)
+            return err;
+        return 0;
+    }
+};
+
+// A batch syncs every new version together with the other files, a file being replaced only as its
+// new version, and renames none before all are synced; the folder is left to the caller.
+TEST(DurableReplacements, SyncsEveryNewVersionBeforeRenamingAny)
+{
+    TempDir dir;
+    for (const char* name : {"A.DBF", "B.DBF", "C.DBF", "A.DBF.$$$", "B.DBF.$$$"})
+        testsupport::writeFile(dir.file(name), std::string("datos de ") + name);
+    StepRecorder recorder;
+    int kept = 0;
+    {
+        platform::DurableReplacements batch;
+        EXPECT_EQ(platform::DurableReplacements::Current(), &batch);
+        batch.Add(dir.file("A.DBF.$$$"), dir.file("A.DBF"), [&] { ++kept; });
+        batch.Add(dir.file("B.DBF.$$$"), dir.file("B.DBF"), [&] { ++kept; });
+        batch.Add(dir.file("A.DBF.$$$"), dir.file("A.DBF"), [&] { ++kept; });
+        ScopedFileFaults seam(recorder);
+        std::string failed = "none";
+        EXPECT_EQ(batch.Complete({dir.file("A.DBF"), dir.file("C.DBF"), dir.file("B.DBF")}, failed), 0);
+        EXPECT_EQ(failed, "none");
+    }
+    EXPECT_EQ(platform::DurableReplacements::Current(), nullptr);
+    EXPECT_EQ(kept, 0);
+    const std::vector<std::pair<FileStep, std::string>> expected{
+        {FileStep::Sync, "A.DBF.$$$"}, {FileStep::Sync, "B.DBF.$$$"}, {FileStep::Sync, "C.DBF"},
+        {FileStep::Rename, "A.DBF"}, {FileStep::Rename, "B.DBF"}};
+    EXPECT_EQ(recorder.steps, expected);
+    EXPECT_EQ(testsupport::fileNamesIn(dir.path()), (std::vector<std::string>{"A.DBF", "B.DBF", "C.DBF"}));
+    EXPECT_EQ(testsupport::readFile(dir.file("A.DBF")), "datos de A.DBF.$$$");
+    EXPECT_EQ(testsupport::readFile(dir.file("B.DBF")), "datos de B.DBF.$$$");
+    EXPECT_EQ(testsupport::readFile(dir.file("C.DBF")), "datos de C.DBF");
+}
+
+// Whatever step of the batch fails, each file holds either its old content or, renamed after every
+// sync succeeded, its new one; the new versions not put in place are removed and their writers
+// told; the failure names the file it concerns.
+TEST(DurableReplacements, AFailureLeavesEachFileOldOrNewAndTellsTheWritersOfTheRest)
+{
+    struct Case {
+        FileStep kind;
+        int at;
+        std::string failed;
+        std::vector<std::string> newContent; // the files renamed into place
+        std::vector<std::string> kept;       // the writers told
+    };
+    const std::vector<Case> cases{
+        {FileStep::Sync, 1, "A.DBF", {}, {"A", "B"}},
+        {FileStep::Sync, 2, "B.DBF", {}, {"A", "B"}},
+        {FileStep::Sync, 3, "C.DBF", {}, {"A", "B"}},
+        {FileStep::Rename, 1, "A.DBF", {}, {"A", "B"}},
+        {FileStep::Rename, 2, "B.DBF", {"A.DBF"}, {"B"}},
+        {FileStep::Create, 0, "", {}, {"A", "B"}}, // never completed
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        for (const char* name : {"A.DBF", "B.DBF", "C.DBF"}) {
+            testsupport::writeFile(dir.file(name), "viejo");
+            testsupport::writeFile(dir.file(name) + ".$$$", "nuevo");
+        }
+        std::vector<std::string> kept;
+        std::string failed;
+        {
+            platform::DurableReplacements batch;
+            batch.Add(dir.file("A.DBF.$$$"), dir.file("A.DBF"), [&] { kept.push_back("A"); });
+            batch.Add(dir.file("B.DBF.$$$"), dir.file("B.DBF"), [&] { kept.push_back("B"); });
+            StepRecorder recorder;
+            recorder.failKind = c.kind;
+            recorder.failAt = c.at;
+            ScopedFileFaults seam(recorder);
+            if (c.at > 0) {
+                EXPECT_EQ(batch.Complete({dir.file("A.DBF"), dir.file("B.DBF"), dir.file("C.DBF")}, failed), EIO);
+            }
+        }
+        EXPECT_EQ(fs::path(failed).filename().string(), c.failed);
+        EXPECT_EQ(kept, c.kept);
+        for (const char* name : {"A.DBF", "B.DBF", "C.DBF"}) {
+            const bool renamed = std::count(c.newContent.begin(), c.newContent.end(), name) > 0;
+            EXPECT_EQ(testsupport::readFile(dir.file(name)), renamed ? "nuevo" : "viejo") << name;
+        }
+        // The temporaries the batch held are gone; C's was never handed to it.
+        EXPECT_EQ(testsupport::fileNamesIn(dir.path()), (std::vector<std::string>{"A.DBF", "B.DBF", "C.DBF", "C.DBF.$$$"}));
+    }
+}
+
 TEST(IsTemporaryFor, RecognisesOnlyTheTemporariesOfTheTarget)
 {
     EXPECT_TRUE(platform::IsTemporaryFor("CASA.KRW.~aB3xY9", "CASA.KRW"));

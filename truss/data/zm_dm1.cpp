@@ -123,7 +123,6 @@ double TDM1::AreaPerfil(int grupo, int codigo)
 
 void TDM1::ArmaHipotesis(int h)
 {
-    cargasHipotesis_.reset();
     const std::vector<CargaNodoHipotesis> cargas = CalculaCargasHipotesis(modelo(), h, cargasCorrida_.Cargas([this] { return CargasNodo(); }));
     frame::TablaTrabajo& can = Tabla(TablaZmx::CAN);
     can.Vacia();
@@ -133,29 +132,9 @@ void TDM1::ArmaHipotesis(int h)
         f.Pon("nodo", c.NODO).Pon("carx", c.CARX).Pon("cary", c.CARY).Pon("carz", c.CARZ);
         can.Agrega(f);
     }
-    if (enCorrida_)
-        cargasHipotesis_ = leeCargasHipotesis();
-}
-
-void TDM1::IniciaHipotesis()
-{
-    cargasCorrida_.Retiene(CargasNodo());
-    enCorrida_ = true;
-}
-
-void TDM1::TerminaHipotesis()
-{
-    cargasCorrida_.Suelta();
-    enCorrida_ = false;
-    cargasHipotesis_.reset();
 }
 
 std::vector<CargaNodoHipotesis> TDM1::CargasHipotesis()
-{
-    return cargasHipotesis_ ? *cargasHipotesis_ : leeCargasHipotesis();
-}
-
-std::vector<CargaNodoHipotesis> TDM1::leeCargasHipotesis()
 {
     std::vector<CargaNodoHipotesis> cargas;
     Tabla(TablaZmx::CAN).Recorre([&](const Fila& f) {

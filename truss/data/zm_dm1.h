@@ -8,7 +8,6 @@
 #include "truss/data/zm_transferencias.h"
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 // The space-truss program's data module: its 15 tables, the node loads the check writes, the
@@ -41,8 +40,8 @@ public:
 
     // TablasCalculo
     void ArmaHipotesis(int h) override;
-    void IniciaHipotesis() override;
-    void TerminaHipotesis() override;
+    void IniciaHipotesis() override { cargasCorrida_.Retiene(CargasNodo()); }
+    void TerminaHipotesis() override { cargasCorrida_.Suelta(); }
     void GuardaResultados() override;
 
     // The node loads of every load state (CANE), in table order.
@@ -50,13 +49,8 @@ public:
 
 private:
     void reescribeCargas(const std::vector<CargaNodo>& cargas);
-    std::vector<CargaNodoHipotesis> leeCargasHipotesis();
 
     frame::CargasDeLaCorrida<CargaNodo> cargasCorrida_;
-    // While a run lasts, the loads of the hypothesis being solved as CAN gives them back (rounded
-    // to its fields): the calculation asks for them more than once per hypothesis.
-    bool enCorrida_ = false;
-    std::optional<std::vector<CargaNodoHipotesis>> cargasHipotesis_;
 };
 
 } // namespace zmx

@@ -298,44 +298,6 @@ TEST_F(DatosZmx, AHypothesisTakesTheLoadsOfTheStatesWithAFactor)
     dm->CierraTablas();
 }
 
-// The calculation asks for the loads of a hypothesis more than once: within a run they come back
-// as CAN holds them (rounded to its four decimals), those of the hypothesis last built, and never
-// those of an earlier one whose successor could not be built.
-TEST_F(DatosZmx, WithinARunAHypothesisGivesTheLoadsItsTableHolds)
-{
-    dm->AbreTablas();
-    zmx::TKantra& m = modelo();
-    m.NumHipotesis = 3;
-    for (int h = 1; h <= 3; ++h)
-        m.FactorHip[h].fill(0.0f);
-    m.FactorHip[1][1] = 1.5f;
-    m.FactorHip[2][1] = 2.0f;
-    m.FactorHip[3][1] = 1e9f;
-    dm->AgregaCargaNodo(4, 40, 1.23456, 0, -2.00004, 1);
-    dm->ArmaHipotesis(1);
-    const auto fuera = dm->CargasHipotesis();
-    dm->IniciaHipotesis();
-    dm->ArmaHipotesis(1);
-    for (int vez = 0; vez < 2; ++vez) {
-        const auto can = dm->CargasHipotesis();
-        ASSERT_EQ(can.size(), 1u);
-        // CANE holds 1.2346 and -2.0000; CAN holds 1.5 times them to four decimals.
-        EXPECT_DOUBLE_EQ(can[0].CARX, 1.8519);
-        EXPECT_DOUBLE_EQ(can[0].CARZ, -3.0);
-        EXPECT_EQ(can[0].CARX, fuera[0].CARX);
-    }
-    dm->ArmaHipotesis(2);
-    ASSERT_EQ(dm->CargasHipotesis().size(), 1u);
-    EXPECT_DOUBLE_EQ(dm->CargasHipotesis()[0].CARX, 2.4692);
-    // Twelve digits cannot hold a load of 1.2e9: the third hypothesis is not built.
-    EXPECT_THROW(dm->ArmaHipotesis(3), frame::EValorNoCabe);
-    EXPECT_TRUE(dm->CargasHipotesis().empty());
-    dm->TerminaHipotesis();
-    dm->ArmaHipotesis(2);
-    EXPECT_DOUBLE_EQ(dm->CargasHipotesis()[0].CARX, 2.4692);
-    dm->CierraTablas();
-}
-
 TEST_F(DatosZmx, NodeLoadsFollowTheirNodesWhenNodeIndicesMove)
 {
     dm->AbreTablas();

@@ -45,7 +45,7 @@ const std::vector<Case> kCases = {
     {5, "h", 2.5e-6, 1.005, false, 5},
     // Wider than the field: the stored text says it does not fit.
     {123456, "too long", 1e12, 1000.0, true, 6},
-    {-12345, "\xD1and\xFA\xE9", -1e11, -100.0, false, 7},
+    {-12345, "\xD1" "and\xFA\xE9", -1e11, -100.0, false, 7},
     {7, "x", kInf, -kInf, true, 8},
     // Texts with letters of the upper half, cut to the field.
     {8, "\xC1rbol\xF1\xFC", 0.5, 0.5, true, 9},

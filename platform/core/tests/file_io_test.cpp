@@ -194,9 +194,11 @@ TEST(SyncPaths, AnswersTheFirstFailureInTheOrderGiven)
         EXPECT_EQ(fallido, c.fallido) << rutas.size();
         // The seam sees every sync up to the first that fails, in order, and none after it.
         EXPECT_EQ(plan.Steps(), c.pasos) << rutas.size();
-        for (const std::string& a : c.archivos)
-            if (a[0] != '-')
+        for (const std::string& a : c.archivos) {
+            if (a[0] != '-') {
                 EXPECT_EQ(testsupport::readFile(dir.file(a)), "datos de " + a);
+            }
+        }
     }
 }
 

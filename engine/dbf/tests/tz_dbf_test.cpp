@@ -485,6 +485,32 @@ TEST(DbfNumberTextTest, StoredTextsAndValuesAreTheStandardConversions)
     }
 }
 
+// A table of one number field whose record holds `value` (a double, or a whole number for a field
+// without decimals), stored as its text.
+template <class T> DbfTable OneNumberStored(uint8_t length, uint8_t decimals, T value)
+{
+    DbfTable table;
+    table.fields.push_back({"X", 'N', length, decimals, 1});
+    table.raw.assign(1 + length, '#');
+    std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0);
+    std::memcpy(buffer.data() + 1, &value, sizeof value);
+    RecordBufferToRaw(table, buffer.data());
+    return table;
+}
+
+// The value the stored text gives back: as the table knows it, or parsed by another table.
+template <class T> T NumberReadBack(DbfTable& table, bool fromText)
+{
+    std::vector<uint8_t> read(RecordBufferSize(table.fields), 0);
+    if (fromText)
+        read = ReadByAnotherTable(table);
+    else
+        RawToRecordBuffer(table, read.data());
+    T back{1};
+    std::memcpy(&back, read.data() + 1, sizeof back);
+    return back;
+}
+
 // Number fields store these texts, worked out by hand from each value's exact binary expansion
 // (rounded to the nearest, an exact half to the even digit) and read back as these values: exact
 // and inexact halves at the last decimal, negative zero and values rounding to zero, texts that
@@ -531,22 +557,11 @@ TEST(DbfNumberTextTest, NumberFieldsStoreTheseTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored + " at " + std::to_string(c.length) + "," + std::to_string(c.decimals));
-        DbfTable table;
-        table.fields.push_back({"X", 'N', c.length, c.decimals, 1});
-        table.raw.assign(1 + c.length, '#');
-        std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0);
-        std::memcpy(buffer.data() + 1, &c.value, sizeof c.value);
-        RecordBufferToRaw(table, buffer.data());
+        DbfTable table = OneNumberStored(c.length, c.decimals, c.value);
         EXPECT_EQ(std::string(table.raw.begin() + 1, table.raw.end()), c.stored);
         EXPECT_EQ(NumberFieldText(c.value, c.length, c.decimals), c.stored.substr(c.stored.find_first_not_of(' ')));
         for (const bool fromText : {false, true}) {
-            std::vector<uint8_t> read(buffer.size(), 0);
-            if (fromText)
-                read = ReadByAnotherTable(table);
-            else
-                RawToRecordBuffer(table, read.data());
-            double back = 1;
-            std::memcpy(&back, read.data() + 1, sizeof back);
+            const double back = NumberReadBack<double>(table, fromText);
             EXPECT_EQ(std::memcmp(&back, &c.readBack, sizeof back), 0) << back << (fromText ? " parsed" : " known");
         }
     }
@@ -582,24 +597,11 @@ TEST(DbfNumberTextTest, WholeNumberFieldsStoreTheseTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        DbfTable table;
-        table.fields.push_back({"K", 'N', c.length, 0, 1});
-        table.raw.assign(1 + c.length, '#');
-        std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0);
-        std::memcpy(buffer.data() + 1, &c.value, sizeof c.value);
-        RecordBufferToRaw(table, buffer.data());
+        DbfTable table = OneNumberStored(c.length, 0, c.value);
         EXPECT_EQ(std::string(table.raw.begin() + 1, table.raw.end()), c.stored);
         const int64_t expected = c.stored[0] == '*' ? 0 : c.value;
-        for (const bool fromText : {false, true}) {
-            std::vector<uint8_t> read(buffer.size(), 0);
-            if (fromText)
-                read = ReadByAnotherTable(table);
-            else
-                RawToRecordBuffer(table, read.data());
-            int64_t back = 1;
-            std::memcpy(&back, read.data() + 1, sizeof back);
-            EXPECT_EQ(back, expected) << (fromText ? "parsed" : "known");
-        }
+        for (const bool fromText : {false, true})
+            EXPECT_EQ(NumberReadBack<int64_t>(table, fromText), expected) << (fromText ? "parsed" : "known");
     }
 }
 

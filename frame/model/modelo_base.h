@@ -102,6 +102,7 @@ void CargasEnNodos(M& m, int Estado, double Desde, double Hasta, Agrega agrega)
 // the member pointers of its three degrees of freedom per node, in the solver's order:
 //   static constexpr std::array Cedimiento{&Cedimientos::C1, &Cedimientos::C2, &Cedimientos::C3};
 //   static constexpr std::array Resorte{&Resortes::K1, &Resortes::K2, &Resortes::K3};
+// A kind that names its node values with FRAME_NOMBRES_NODO takes them from its NombresApoyo.
 template <class ResultadosT, class ReaccionesT, class CedimientosT, class ResortesT, class SeccionesT,
     class MaterialesT, class TablasT, class PropiedadT, std::int32_t errMaxApoyos = ErrMaxApoyos>
 struct TipoEstructura {

@@ -320,23 +320,27 @@ void TablaMotor::escribeCampos(const Fila& fila)
     ds_->SetAutoCalcFields(automaticos);
 }
 
+// The value of field i of a row as its field takes it: an empty one clears it, a number without
+// decimals goes whole.
+platform::TFieldValue TablaMotor::valorDeCampo(const Fila& fila, std::size_t i) const
+{
+    const Campo& c = esquema_.campos[i];
+    const Valor& v = fila.En(i);
+    if (std::holds_alternative<Vacio>(v))
+        return std::monostate{};
+    if (c.tipo == 'L')
+        return std::get<bool>(v);
+    if (c.tipo == 'C')
+        return std::get<std::string>(v);
+    if (c.decimales == 0)
+        return static_cast<int64_t>(std::llround(std::get<double>(v)));
+    return std::get<double>(v);
+}
+
 void TablaMotor::escribeValores(const Fila& fila)
 {
-    for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
-        const Campo& c = esquema_.campos[i];
-        platform::TField* campo = campos_[i];
-        const Valor& v = fila.En(i);
-        if (std::holds_alternative<Vacio>(v))
-            campo->Clear();
-        else if (c.tipo == 'L')
-            campo->SetAsBoolean(std::get<bool>(v));
-        else if (c.tipo == 'C')
-            campo->SetAsString(std::get<std::string>(v));
-        else if (c.decimales == 0)
-            campo->SetAsInteger(std::llround(std::get<double>(v)));
-        else
-            campo->SetAsFloat(std::get<double>(v));
-    }
+    for (std::size_t i = 0; i < esquema_.campos.size(); ++i)
+        campos_[i]->SetValue(valorDeCampo(fila, i));
 }
 
 // The engine's record holds a number, never its text: an empty number goes with the record as 0
@@ -383,29 +387,12 @@ void TablaMotor::Agrega(const Fila& fila)
     blanqueaVacios(fila);
 }
 
-// The values as escribeValores gives them to the fields.
+// A text longer than its field is cut to it by the engine, as the field would cut it.
 void TablaMotor::agregaDirecto(const Fila& fila)
 {
     valores_.resize(campos_.size());
-    for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
-        const Campo& c = esquema_.campos[i];
-        const Valor& v = fila.En(i);
-        platform::TFieldValue& destino = valores_[i];
-        if (std::holds_alternative<Vacio>(v)) {
-            destino = std::monostate{};
-        } else if (c.tipo == 'L') {
-            destino = std::get<bool>(v);
-        } else if (c.tipo == 'C') {
-            const std::string& texto = std::get<std::string>(v);
-            const int largo = campos_[i]->Size();
-            destino = largo > 0 && static_cast<int>(texto.size()) > largo ? texto.substr(0, static_cast<std::size_t>(largo))
-                                                                         : texto;
-        } else if (c.decimales == 0) {
-            destino = static_cast<int64_t>(std::llround(std::get<double>(v)));
-        } else {
-            destino = std::get<double>(v);
-        }
-    }
+    for (std::size_t i = 0; i < esquema_.campos.size(); ++i)
+        valores_[i] = valorDeCampo(fila, i);
     ds_->AppendDirect(campos_, valores_);
 }
 

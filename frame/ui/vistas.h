@@ -9,6 +9,7 @@
 // Each view has one global that is null while it is closed; the view clears it when it closes.
 // While the main window closes all its children (`Cerrando`), no view refreshes.
 
+#include "frame/calc/corrida.h"
 #include "frame/data/tabla.h"
 #include "frame/ui/grid_qmx.h"
 #include "frame/util/project_context.h"
@@ -380,7 +381,7 @@ void RefrescaCarga();
 // A view shows results only while the project is calculated: a run writes its result rows before
 // it is, and with the view open each row appended would otherwise be read back for a label that
 // stays empty.
-inline bool MuestraResultados(const TFVista* vista) { return vista != nullptr && EstadoProyecto > 9; }
+inline bool MuestraResultados(const TFVista* vista) { return vista != nullptr && EstadoProyecto >= EstadoCalculado; }
 template <class DM> void EnlazaVistas(DM& dm)
 {
     dm.ExisteFNod = [] { return MuestraResultados(FNod); };

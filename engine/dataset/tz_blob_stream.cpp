@@ -70,7 +70,7 @@ TTzBlobStream::~TTzBlobStream()
 
 int32_t TTzBlobStream::rowBlock() const
 {
-    const platform::TRecordBuffer buffer = dataSet_.GetActiveRecordBuffer();
+    const platform::TRecordBuffer buffer = dataSet_.ActiveRowRead();
     const TTzDataSet::FieldSlot slot = dataSet_.slotOf(field_.FieldNo());
     if (!buffer || field_.Calculated() || slot.offset < 0)
         return 0;
@@ -81,7 +81,7 @@ int32_t TTzBlobStream::rowBlock() const
 
 void TTzBlobStream::setRowBlock(int32_t block)
 {
-    const platform::TRecordBuffer buffer = dataSet_.GetActiveRecordBuffer();
+    const platform::TRecordBuffer buffer = dataSet_.ActiveRowRead();
     const TTzDataSet::FieldSlot slot = dataSet_.slotOf(field_.FieldNo());
     if (buffer && slot.offset >= 0)
         std::memcpy(buffer + slot.offset, &block, sizeof block);
@@ -161,7 +161,7 @@ void TTzBlobStream::Close()
             setRowBlock(0);
             modified_ = true;
         }
-        if (const platform::TRecordBuffer buffer = dataSet_.GetActiveRecordBuffer())
+        if (const platform::TRecordBuffer buffer = dataSet_.ActiveRowRead())
             dataSet_.WriteEngineRecord(buffer);
     }
     if (modified_) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -30,6 +31,9 @@ using platform::TRecordBuffer;
 namespace {
 
 constexpr int kRecordInfoSize = 8;
+// In a row's record information after its record number and bookmark flag: set while the row's
+// fields are still to be read from the engine record kept behind the row.
+constexpr int kUnreadFieldsByte = 5;
 constexpr int kBookmarkSize = 4;
 constexpr size_t kDateTextLimit = 10;
 // The dataset's integer and float slots take the engine's typed numbers byte for byte.
@@ -313,13 +317,20 @@ void TTzDataSet::ReadEngineRecord(TRecordBuffer buffer)
 {
     if (!fieldList_)
         return;
-    buffer[0] = *fieldList_->Address(0);
+    buffer[recordInfoOffset_ + kUnreadFieldsByte] = 0;
+    readRecordInto(fieldList_->Address(0), buffer);
+}
+
+// The fields of an engine record buffer (`record` its first byte) into the slots of a row.
+void TTzDataSet::readRecordInto(const uint8_t* record, TRecordBuffer buffer)
+{
+    buffer[0] = record[0];
     for (int i = 1; i <= fieldList_->Count(); ++i) {
         const FieldSlot slot = slotOf(i);
         if (slot.offset < 0)
             continue;
         const TDTField& f = fieldList_->Item(i);
-        const uint8_t* source = fieldList_->Address(i);
+        const uint8_t* source = record + f.offset;
         uint8_t* target = buffer + slot.offset;
         std::memset(target, 0, static_cast<size_t>(slot.size));
         switch (f.type) {
@@ -354,6 +365,28 @@ void TTzDataSet::ReadEngineRecord(TRecordBuffer buffer)
             break;
         }
     }
+}
+
+// A row appended directly keeps the engine record it was stored from behind its slots: its fields
+// are read from there only when something looks at them, which a program filling a table never does.
+void TTzDataSet::keepUnread(TRecordBuffer buffer)
+{
+    std::memcpy(buffer + bufferSize_, fieldList_->Address(0), engineRecordSize_);
+    buffer[recordInfoOffset_ + kUnreadFieldsByte] = 1;
+}
+
+TRecordBuffer TTzDataSet::rowRead(TRecordBuffer buffer)
+{
+    if (buffer && buffer[recordInfoOffset_ + kUnreadFieldsByte] != 0) {
+        buffer[recordInfoOffset_ + kUnreadFieldsByte] = 0;
+        readRecordInto(buffer + bufferSize_, buffer);
+    }
+    return buffer;
+}
+
+TRecordBuffer TTzDataSet::ActiveRowRead()
+{
+    return rowRead(GetActiveRecordBuffer());
 }
 
 void TTzDataSet::WriteEngineRecord(TRecordBuffer buffer, int onlyField)
@@ -415,7 +448,7 @@ void TTzDataSet::writeEngineField(TRecordBuffer buffer, int i)
 
 std::unique_ptr<uint8_t[]> TTzDataSet::AllocRecordBuffer()
 {
-    return std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize_));
+    return std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize_) + engineRecordSize_);
 }
 
 TGetResult TTzDataSet::GetRecord(TRecordBuffer buffer, TGetMode mode, bool)
@@ -526,6 +559,7 @@ void TTzDataSet::InternalOpen()
         if (result && TzErrorCode == 0) {
             workArea_ = area;
             fieldList_ = std::make_unique<TDbfFieldProps>();
+            engineRecordSize_ = tz::RecordBufferSize();
             AfterOpenTable();
         }
     } catch (...) {
@@ -781,6 +815,7 @@ void TTzDataSet::Post()
 
 void TTzDataSet::InternalEdit()
 {
+    rowRead(ActiveBuffer());
     SkipEngine(0);
 }
 
@@ -792,7 +827,7 @@ void TTzDataSet::InternalInitRecord(TRecordBuffer buffer)
 
 void TTzDataSet::InternalPost()
 {
-    TRecordBuffer buffer = ActiveBuffer();
+    TRecordBuffer buffer = rowRead(ActiveBuffer());
     buffer[0] = State() == TDataSetState::dsInsert ? 0 : buffer[0];
     // The whole row goes to the engine's record buffer, so that the stored record is the row
     // the user sees even if the engine's buffer was read again since the edit began.
@@ -823,6 +858,7 @@ bool TTzDataSet::GetFieldData(const platform::TField& field, TFieldValue& value)
         return false;
     if (field.Calculated())
         return ReadFieldSlot(buffer + calcFieldsOffset_ + field.Offset(), field, value);
+    rowRead(buffer);
     const FieldSlot slot = slotOf(field.FieldNo());
     if (slot.offset < 0)
         return false;
@@ -930,13 +966,109 @@ void TTzDataSet::showEngineRecord()
 {
     ActivateBuffers();
     TRecordBuffer buffer = ActiveBuffer();
-    ReadEngineRecord(buffer);
+    buffer[0] = *fieldList_->Address(0);
+    keepUnread(buffer);
     ClearCalcFields(buffer);
     const int32_t recNo = EngineRecNo();
     std::memcpy(buffer + recordInfoOffset_, &recNo, sizeof recNo);
     SetBookmarkFlag(buffer, TBookmarkFlag::bfCurrent);
     SetBookmarkData(buffer, reinterpret_cast<const uint8_t*>(&recNo));
     resyncPending_ = true;
+}
+
+// ---- walking without the window of rows ---------------------------------------------------------
+
+bool TTzDataSet::CanWalkDirect()
+{
+    return Active() && cursorOpen_ && fieldList_ && State() == TDataSetState::dsBrowse && ControlsDisabled()
+           && !BeforeScroll && !AfterScroll;
+}
+
+// The records come as the rows of the window fetch them (GetRecord's gmNext from the top): the
+// engine's order and visibility, and the dataset's own rule for deleted records.
+void TTzDataSet::WalkDirect(const std::function<void()>& visit)
+{
+    if (!CanWalkDirect())
+        DatabaseError("Cannot walk the table directly now");
+    int visited = 0;
+    for (bool found = firstToWalk(); found; found = nextToWalk()) {
+        ++visited;
+        try {
+            visit();
+        } catch (...) {
+            standAfterFailedVisit(visited);
+            throw;
+        }
+        // A visit that put a view back on the table, or began an edit, gets the rows' walk for the
+        // rest, as the walk through the rows it stands in for would do from here.
+        if (!CanWalkDirect()) {
+            for (Next(); !Eof(); Next())
+                visit();
+            return;
+        }
+    }
+    // Past the last record the rows end where stepping through them leaves them: on the last one,
+    // with the window before it filled, at the end.
+    Last();
+}
+
+bool TTzDataSet::firstToWalk()
+{
+    if (EngineEmpty())
+        return false;
+    GoTopEngine();
+    return walkedRecordRead();
+}
+
+bool TTzDataSet::nextToWalk()
+{
+    if (EngineEmpty() || EngineEOF())
+        return false;
+    SkipEngine(1);
+    return walkedRecordRead();
+}
+
+// The engine's current record, unless it stands past the end, becomes the one row; a deleted
+// record the dataset hides is stepped over.
+bool TTzDataSet::walkedRecordRead()
+{
+    while (!EngineEOF()) {
+        ActivateBuffers();
+        TRecordBuffer buffer = ActiveBuffer();
+        ReadEngineRecord(buffer);
+        if (!(buffer[0] && HideDeletedRecs)) {
+            GetCalcFields(buffer);
+            SelectWorkArea("s_RecCount");
+            const int32_t recNo = std::clamp<int32_t>(tz::RecNo(), 1, std::max<int32_t>(tz::RecCount(), 1));
+            std::memcpy(buffer + recordInfoOffset_, &recNo, sizeof recNo);
+            SetBookmarkFlag(buffer, TBookmarkFlag::bfCurrent);
+            SetBookmarkData(buffer, reinterpret_cast<const uint8_t*>(&recNo));
+            return true;
+        }
+        SkipEngine(1);
+    }
+    ClearBuffers();
+    return false;
+}
+
+// The rows as stepping through them stands when a visit fails: on that record, with the records
+// before it in the window, at the start when it is the first. The visit's failure is the one
+// reported, whatever putting the rows back meets. A visit that left an edit keeps it, on its row.
+void TTzDataSet::standAfterFailedVisit(int visited)
+{
+    if (State() != TDataSetState::dsBrowse)
+        return;
+    try {
+        if (visited == 1) {
+            First();
+            return;
+        }
+        ClearBuffers();
+        SkipEngine(1);
+        GetPriorRecords();
+        DataEvent(platform::TDataEvent::deDataSetChange);
+    } catch (...) {
+    }
 }
 
 } // namespace tz

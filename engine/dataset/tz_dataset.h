@@ -4,6 +4,7 @@
 #include "platform/core/dataset.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,14 @@ public:
     // record after record: BeforePost runs for each, and the dataset stands on the record appended
     // (its window refilled when controls come back). A failed append throws and leaves nothing.
     void AppendDirect(const std::vector<platform::TField*>& fields, const std::vector<platform::TFieldValue>& values);
+    // Whether WalkDirect can walk the table now: the dataset is open and browsing, no view follows
+    // it (controls disabled) and no handler waits on a scroll.
+    bool CanWalkDirect();
+    // Calls `visit` on each record that stepping through the rows from First until Eof stands on,
+    // in the same order, the dataset standing on it (its fields read the record), without the
+    // window of rows: for a program reading a whole table. Afterwards the dataset stands where
+    // that stepping leaves it: at the end, or on the record whose visit threw.
+    void WalkDirect(const std::function<void()>& visit);
     bool IsSequenced() override;
     void SetRecNo(int value) override;
 
@@ -119,6 +128,8 @@ protected:
 
     // Engine record buffer <-> dataset record buffer.
     void ReadEngineRecord(platform::TRecordBuffer buffer);
+    // The row whose fields are read (GetActiveRecordBuffer's), its fields read if they were not.
+    platform::TRecordBuffer ActiveRowRead();
     void WriteEngineRecord(platform::TRecordBuffer buffer, int onlyField = 0);
 
     // Ends the operation with an engine error: the engine's handling first, then ETzError.
@@ -135,6 +146,13 @@ private:
     FieldSlot slotOf(int fieldNo) const;
     void writeEngineField(platform::TRecordBuffer buffer, int fieldNo);
     void showEngineRecord();
+    bool firstToWalk();
+    bool nextToWalk();
+    bool walkedRecordRead();
+    void standAfterFailedVisit(int visited);
+    void readRecordInto(const uint8_t* record, platform::TRecordBuffer buffer);
+    void keepUnread(platform::TRecordBuffer buffer);
+    platform::TRecordBuffer rowRead(platform::TRecordBuffer buffer);
     bool nothingToFetch() const;
     bool standsOnLastRecord();
     int32_t bufferRecNo(platform::TRecordBuffer buffer) const;
@@ -147,6 +165,8 @@ private:
     int recordInfoOffset_ = 0;
     int bookmarkOffset_ = 0;
     int bufferSize_ = 0;
+    // The engine's record buffer of the work area, kept behind each row for keepUnread.
+    size_t engineRecordSize_ = 0;
     bool resyncing_ = false;
     bool resyncPending_ = false;
     bool updatingCursor_ = false;

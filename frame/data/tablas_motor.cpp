@@ -402,27 +402,37 @@ void TablaMotor::Filtra(const std::string& expresion)
     filtro_ = expresion;
 }
 
+// The data module's walks are not for the views: they are not redrawn meanwhile, and a view's
+// filter comes back however the walk ends.
 void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
 {
     ds_->SetFilterTo("");
-    if (filtro_.empty()) {
-        for (ds_->First(); !ds_->Eof(); ds_->Next())
-            visita(Actual());
-        return;
-    }
-    // The view's filter comes back however the walk ends; its grid is not redrawn meanwhile.
     ds_->DisableControls();
     try {
-        for (ds_->First(); !ds_->Eof(); ds_->Next())
-            visita(Actual());
+        recorreRegistros(visita);
     } catch (...) {
-        ds_->SetFilterTo(filtro_);
+        if (!filtro_.empty())
+            ds_->SetFilterTo(filtro_);
         ds_->EnableControls();
         throw;
     }
-    ds_->SetFilterTo(filtro_);
-    ds_->First();
+    if (!filtro_.empty()) {
+        ds_->SetFilterTo(filtro_);
+        ds_->First();
+    }
     ds_->EnableControls();
+}
+
+// With no view following the table, each record is read straight from the engine; the rows'
+// window, fetched and put back around every step, would cost more than the record.
+void TablaMotor::recorreRegistros(const std::function<void(const Fila&)>& visita)
+{
+    if (ds_->CanWalkDirect()) {
+        ds_->WalkDirect([&] { visita(Actual()); });
+        return;
+    }
+    for (ds_->First(); !ds_->Eof(); ds_->Next())
+        visita(Actual());
 }
 
 std::optional<Fila> TablaMotor::Busca(const std::string& clave)

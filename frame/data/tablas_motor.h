@@ -49,6 +49,7 @@ private:
     platform::TFieldValue valorDeCampo(const Fila& fila, std::size_t i) const;
     void escribeValores(const Fila& fila);
     void agregaDirecto(const Fila& fila);
+    void recorreRegistros(const std::function<void(const Fila&)>& visita);
     void postOCancela();
     void reemplazaPorVacia(const std::string& archivo);
     void cierraSinGuardar();

@@ -1051,9 +1051,10 @@ bool TTzDataSet::walkedRecordRead()
     return false;
 }
 
-// The rows as stepping through them stands when a visit fails: on that record, with the records
-// before it in the window, at the start when it is the first. The visit's failure is the one
-// reported, whatever putting the rows back meets. A visit that left an edit keeps it, on its row.
+// The rows as stepping through them stands when a visit fails: on that record, at the start when it
+// is the first, the window filled with the records before it and, when those are too few, with the
+// ones the first step read ahead. The visit's failure is the one reported, whatever putting the
+// rows back meets. A visit that left an edit keeps it, on its row.
 void TTzDataSet::standAfterFailedVisit(int visited)
 {
     if (State() != TDataSetState::dsBrowse)
@@ -1066,6 +1067,7 @@ void TTzDataSet::standAfterFailedVisit(int visited)
         ClearBuffers();
         SkipEngine(1);
         GetPriorRecords();
+        GetNextRecords();
         DataEvent(platform::TDataEvent::deDataSetChange);
     } catch (...) {
     }

@@ -233,6 +233,58 @@ TEST_F(DirectAppendTest, TheDatasetStandsWhereTheRowsPostedOneByOneLeaveIt)
     }
 }
 
+// The row of a record appended directly is read when something looks at it: an edit started on it
+// at once, or after stepping away and back, starts from the record as stored.
+TEST_F(DirectAppendTest, AnEditOfARecordJustAppendedStartsFromTheRecordStored)
+{
+    for (int window : {1, 5}) {
+        SCOPED_TRACE(window);
+        auto byField = make<TTzVFile>("campo" + std::to_string(window) + ".dbf");
+        auto direct = make<TTzVFile>("directo" + std::to_string(window) + ".dbf");
+        byField->Open();
+        direct->Open();
+        Grid byFieldGrid;
+        Grid directGrid;
+        byFieldGrid.SetBufferCount(window);
+        directGrid.SetBufferCount(window);
+        byFieldGrid.SetDataSet(byField.get());
+        directGrid.SetDataSet(direct.get());
+        const auto fields = fieldsOf(*direct);
+        byField->DisableControls();
+        direct->DisableControls();
+        auto edit = [](platform::TDataSet& table, std::size_t k) {
+            table.Edit();
+            table.FieldByName("NOMBRE").SetAsString("e" + std::to_string(k));
+            table.Post();
+        };
+        for (std::size_t k = 0; k < 6; ++k) {
+            postRow(*byField, kCases[k]);
+            direct->AppendDirect(fields, valuesOf(kCases[k]));
+            if (k % 2 == 0) {
+                edit(*byField, k);
+                edit(*direct, k);
+            } else {
+                byField->Prior();
+                direct->Prior();
+                byField->Next();
+                direct->Next();
+                edit(*byField, k);
+                edit(*direct, k);
+            }
+            EXPECT_EQ(position(*direct), position(*byField));
+        }
+        byField->EnableControls();
+        direct->EnableControls();
+        EXPECT_EQ(position(*direct), position(*byField));
+        byFieldGrid.SetDataSet(nullptr);
+        directGrid.SetDataSet(nullptr);
+        byField->Close();
+        direct->Close();
+        EXPECT_EQ(storedWithoutDate("directo" + std::to_string(window) + ".dbf"),
+                  storedWithoutDate("campo" + std::to_string(window) + ".dbf"));
+    }
+}
+
 TEST_F(DirectAppendTest, OnlyABrowsingTableNoViewFollowsAndNoHandlerWaitsOnTakesRecordsDirectly)
 {
     auto table = make<TTzVFile>("casos.dbf");

@@ -1,0 +1,226 @@
+#include "engine/dataset/tests/dataset_fixture.h"
+
+#include "engine/dataset/tz_dbf_dataset.h"
+#include "engine/dataset/tz_vfile_dataset.h"
+#include "engine/index/tz_index_open.h"
+
+#include <functional>
+#include <stdexcept>
+
+using namespace tz;
+
+namespace {
+
+const std::vector<std::string> kFields = {"nodo, N, 4, 0", "nombre, C, 6, 0", "corx, N, 12, 5"};
+
+// The records in the order they are appended; the names sort the records by node, and the marked
+// ones are deleted.
+struct Record {
+    int64_t nodo;
+    const char* nombre;
+    bool deleted;
+};
+const std::vector<Record> kRecords = {{5, "e", false}, {2, "b", true},  {9, "i", false},
+                                      {1, "a", false}, {7, "g", false}, {3, "c", true}};
+
+enum class Kind { Table, IndexedTable, Memory, SortedMemory };
+
+struct WalkCase {
+    const char* name;
+    Kind kind;
+    bool filled;
+    bool hideDeleted;
+    std::string filter;
+    // The visit throws on this visit (counted from 1); 0: never.
+    int throwsAt;
+    // The nodes visited, worked out by hand from kRecords.
+    std::vector<int64_t> nodes;
+};
+
+const std::vector<WalkCase> kWalks = {
+    {"record order, deleted shown", Kind::Table, true, false, "", 0, {5, 2, 9, 1, 7, 3}},
+    {"record order, deleted hidden", Kind::Table, true, true, "", 0, {5, 9, 1, 7}},
+    {"index order, deleted shown", Kind::IndexedTable, true, false, "", 0, {1, 2, 3, 5, 7, 9}},
+    {"index order, deleted hidden", Kind::IndexedTable, true, true, "", 0, {1, 5, 7, 9}},
+    {"filter", Kind::Table, true, false, "CORX > 4", 0, {5, 9, 7, 3}},
+    {"filter in index order, deleted hidden", Kind::IndexedTable, true, true, "CORX > 4", 0, {5, 7, 9}},
+    {"a filter nothing passes", Kind::IndexedTable, true, false, "CORX > 100", 0, {}},
+    {"empty table", Kind::Table, false, false, "", 0, {}},
+    {"empty indexed table", Kind::IndexedTable, false, true, "", 0, {}},
+    {"in memory, deleted hidden", Kind::Memory, true, true, "", 0, {5, 9, 1, 7}},
+    {"in memory, sorted", Kind::SortedMemory, true, false, "", 0, {1, 2, 3, 5, 7, 9}},
+    {"in memory, sorted, deleted hidden", Kind::SortedMemory, true, true, "", 0, {1, 5, 7, 9}},
+    {"the first visit throws", Kind::IndexedTable, true, true, "", 1, {1}},
+    {"a visit in the middle throws", Kind::IndexedTable, true, false, "", 4, {1, 2, 3, 5}},
+    {"the last visit throws", Kind::Table, true, true, "", 4, {5, 9, 1, 7}},
+    {"a visit in memory throws", Kind::SortedMemory, true, false, "", 2, {1, 2}},
+};
+
+class Grid : public platform::TDataSetObserver {};
+
+class DirectWalkTest : public DataSetTest {
+protected:
+    void SetUp() override
+    {
+        DataSetTest::SetUp();
+        IndexInit();
+    }
+
+    std::unique_ptr<TTzCDataSet> make(const WalkCase& c, const std::string& file)
+    {
+        std::unique_ptr<TTzCDataSet> table;
+        if (c.kind == Kind::Table || c.kind == Kind::IndexedTable) {
+            auto dbf = std::make_unique<TTzDbf>();
+            if (c.kind == Kind::IndexedTable)
+                dbf->IndexList = {"1," + file + ".ndx,NOMBRE"};
+            table = std::move(dbf);
+        } else {
+            auto memory = std::make_unique<TTzVFile>();
+            if (c.kind == Kind::SortedMemory) {
+                TTzVFile* self = memory.get();
+                memory->KeyMakerAddress = [self] { return KeyMaker([self] { return self->GetField("NODO"); }); };
+                memory->SetAppendMode(ASCENDING);
+            }
+            table = std::move(memory);
+        }
+        table->SetName(file);
+        table->DbfFields = kFields;
+        table->ShowProgress = false;
+        table->SetDbfFileName(dir.file(file + ".dbf"));
+        table->Open();
+        if (c.filled) {
+            for (const Record& r : kRecords) {
+                table->Append();
+                table->FieldByName("NODO").SetAsInteger(r.nodo);
+                table->FieldByName("NOMBRE").SetAsString(r.nombre);
+                table->FieldByName("CORX").SetAsFloat(static_cast<double>(r.nodo) * 1.5);
+                table->Post();
+                if (r.deleted)
+                    table->Delete();
+            }
+        }
+        table->HideDeletedRecs = c.hideDeleted;
+        table->SetFilterTo(c.filter);
+        return table;
+    }
+
+    static std::string row(platform::TDataSet& table)
+    {
+        return table.FieldByName("NODO").AsString() + "," + table.FieldByName("NOMBRE").AsString() + ","
+               + table.FieldByName("CORX").AsString();
+    }
+
+    // Where the dataset stands, what its row shows and the rows of its window.
+    static std::string position(platform::TDataSet& table)
+    {
+        std::string text = std::to_string(table.RecNo()) + (table.Bof() ? " bof" : "") + (table.Eof() ? " eof" : "")
+                           + " state " + std::to_string(static_cast<int>(table.State())) + " " + row(table)
+                           + " window";
+        const int active = table.ActiveRecord();
+        for (int i = 0; i < table.BufferedRowCount(); ++i) {
+            platform::TBufferedRowScope scope(table, i);
+            text += " " + table.FieldByName("NODO").AsString() + (i == active ? "*" : "");
+        }
+        return text;
+    }
+
+    struct Walked {
+        std::vector<std::string> rows;
+        std::vector<int64_t> nodes;
+        bool threw = false;
+        std::string after;
+        std::string afterViewsBack;
+        std::string afterPrior;
+    };
+
+    // One walk with the views held still, as a program reads a table, then the table as the views
+    // find it and one step back.
+    static Walked walk(TTzCDataSet& table, const WalkCase& c, const std::function<void(const std::function<void()>&)>& how)
+    {
+        Walked w;
+        table.DisableControls();
+        try {
+            how([&] {
+                w.rows.push_back(std::to_string(table.RecNo()) + ":" + row(table));
+                w.nodes.push_back(table.FieldByName("NODO").AsInteger());
+                if (static_cast<int>(w.nodes.size()) == c.throwsAt)
+                    throw std::runtime_error("visit failed");
+            });
+        } catch (const std::runtime_error&) {
+            w.threw = true;
+        }
+        w.after = position(table);
+        table.EnableControls();
+        w.afterViewsBack = position(table);
+        table.Prior();
+        w.afterPrior = position(table);
+        return w;
+    }
+};
+
+TEST_F(DirectWalkTest, VisitsWhatSteppingThroughTheRowsVisitsAndStandsWhereItLeavesThem)
+{
+    int n = 0;
+    for (const WalkCase& c : kWalks) {
+        for (int window : {1, 5}) {
+            SCOPED_TRACE(std::string(c.name) + ", window " + std::to_string(window));
+            auto table = make(c, "t" + std::to_string(++n));
+            Grid grid;
+            grid.SetBufferCount(window);
+            grid.SetDataSet(table.get());
+            // Each walk starts away from the first record.
+            table->Last();
+            const Walked byRows = walk(*table, c, [&](const std::function<void()>& visit) {
+                for (table->First(); !table->Eof(); table->Next())
+                    visit();
+            });
+            table->Last();
+            table->DisableControls();
+            ASSERT_TRUE(table->CanWalkDirect());
+            table->EnableControls();
+            const Walked direct = walk(*table, c, [&](const std::function<void()>& visit) { table->WalkDirect(visit); });
+            EXPECT_EQ(direct.nodes, c.nodes);
+            EXPECT_EQ(byRows.nodes, c.nodes);
+            EXPECT_EQ(direct.rows, byRows.rows);
+            EXPECT_EQ(direct.threw, c.throwsAt != 0);
+            EXPECT_EQ(byRows.threw, c.throwsAt != 0);
+            EXPECT_EQ(direct.after, byRows.after);
+            EXPECT_EQ(direct.afterViewsBack, byRows.afterViewsBack);
+            EXPECT_EQ(direct.afterPrior, byRows.afterPrior);
+            grid.SetDataSet(nullptr);
+            table->Close();
+        }
+    }
+}
+
+// A visit that puts a view back on the table or begins an edit gets the rest of the walk through
+// the rows, as stepping through them would give it; a table a view follows is not walked directly.
+TEST_F(DirectWalkTest, AVisitThatChangesTheTableGetsTheRestThroughTheRows)
+{
+    const WalkCase c{"", Kind::Table, true, false, "", 0, {}};
+    auto table = make(c, "cambia");
+    EXPECT_FALSE(table->CanWalkDirect());
+    EXPECT_THROW(table->WalkDirect([] {}), platform::EDatabaseError);
+    table->DisableControls();
+    table->AfterScroll = [](platform::TDataSet&) {};
+    EXPECT_FALSE(table->CanWalkDirect());
+    table->AfterScroll = nullptr;
+    std::vector<int64_t> nodes;
+    table->WalkDirect([&] {
+        nodes.push_back(table->FieldByName("NODO").AsInteger());
+        if (nodes.size() == 2) {
+            table->Edit();
+            table->FieldByName("NOMBRE").SetAsString("editado");
+        }
+    });
+    EXPECT_EQ(nodes, (std::vector<int64_t>{5, 2, 9, 1, 7, 3}));
+    EXPECT_TRUE(table->Eof());
+    EXPECT_EQ(table->State(), platform::TDataSetState::dsBrowse);
+    table->First();
+    table->Next();
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "editad");
+    table->EnableControls();
+    table->Close();
+}
+
+} // namespace

@@ -935,7 +935,8 @@ bool TTzDataSet::CanAppendDirect()
            && !AfterScroll;
 }
 
-void TTzDataSet::AppendDirect(const std::vector<platform::TField*>& fields, const std::vector<TFieldValue>& values)
+void TTzDataSet::AppendDirect(const std::vector<platform::TField*>& fields, const std::vector<TFieldValue>& values,
+                              bool clearedNumbersBlank)
 {
     if (fields.size() != values.size())
         throw std::logic_error("AppendDirect: a value for every field");
@@ -943,6 +944,7 @@ void TTzDataSet::AppendDirect(const std::vector<platform::TField*>& fields, cons
         DatabaseError("Cannot append a record directly now");
     DoBeforePost();
     directRow_.assign(static_cast<size_t>(bufferSize_), 0);
+    blankNumbers_.clear();
     for (size_t k = 0; k < fields.size(); ++k) {
         const platform::TField& field = *fields[k];
         if (field.Calculated() || field.DataSet() != this)
@@ -950,14 +952,26 @@ void TTzDataSet::AppendDirect(const std::vector<platform::TField*>& fields, cons
         if (field.ReadOnly())
             DatabaseError("Field '" + field.DisplayName() + "' cannot be modified");
         const FieldSlot slot = slotOf(field.FieldNo());
-        if (slot.offset >= 0)
-            storeFieldValue(directRow_.data() + slot.offset, slot.size, field.DataType(), values[k]);
+        if (slot.offset < 0)
+            continue;
+        storeFieldValue(directRow_.data() + slot.offset, slot.size, field.DataType(), values[k]);
+        if (clearedNumbersBlank && std::holds_alternative<std::monostate>(values[k]) && isNumber(field.FieldNo()))
+            blankNumbers_.push_back(static_cast<uint8_t>(field.FieldNo()));
     }
     if (unnamedFields_)
         ClearEngineRecord();
     WriteEngineRecord(directRow_.data());
-    AppendWithLock();
+    if (blankNumbers_.empty())
+        AppendWithLock();
+    else
+        AppendBlankingWithLock(blankNumbers_);
     showEngineRecord();
+}
+
+bool TTzDataSet::isNumber(int fieldNo) const
+{
+    const char type = fieldList_->Item(fieldNo).type;
+    return type == 'N' || type == 'F';
 }
 
 // The record just appended is the dataset's one row, as a posted row is read back; the window

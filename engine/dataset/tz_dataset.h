@@ -50,7 +50,10 @@ public:
     // field by field and posted, stores, without the dataset's row. For a program filling a table
     // record after record: BeforePost runs for each, and the dataset stands on the record appended
     // (its window refilled when controls come back). A failed append throws and leaves nothing.
-    void AppendDirect(const std::vector<platform::TField*>& fields, const std::vector<platform::TFieldValue>& values);
+    // With `clearedNumbersBlank` a number field cleared is stored as blanks rather than as the 0 a
+    // cleared field posted stores (its index keys are those of the 0 all the same).
+    void AppendDirect(const std::vector<platform::TField*>& fields, const std::vector<platform::TFieldValue>& values,
+                      bool clearedNumbersBlank = false);
     // Whether WalkDirect can walk the table now: the dataset is open and browsing, no view follows
     // it (controls disabled) and no handler waits on a scroll.
     bool CanWalkDirect();
@@ -72,6 +75,9 @@ protected:
     virtual void AfterOpenTable() {}
     virtual bool OpenTable(const std::string& fileName) = 0;
     virtual void AppendWithLock() = 0;
+    // AppendWithLock with the number fields numbered in `blank`, which hold 0, stored as blanks;
+    // a table without stored text keeps the 0.
+    virtual void AppendBlankingWithLock(const std::vector<uint8_t>& blank) { (void)blank; AppendWithLock(); }
     virtual void DeleteWithLock() = 0;
     virtual void RestoreWithLock() = 0;
     virtual void ReplaceWithLock() = 0;
@@ -146,6 +152,7 @@ private:
     FieldSlot slotOf(int fieldNo) const;
     void writeEngineField(platform::TRecordBuffer buffer, int fieldNo);
     void showEngineRecord();
+    bool isNumber(int fieldNo) const;
     bool firstToWalk();
     bool nextToWalk();
     bool walkedRecordRead();
@@ -177,6 +184,8 @@ private:
     bool unnamedFields_ = false;
     // The row AppendDirect builds its record in, as large as a record buffer.
     std::vector<uint8_t> directRow_;
+    // The number fields AppendDirect stores as blanks.
+    std::vector<uint8_t> blankNumbers_;
 };
 
 } // namespace tz

@@ -224,7 +224,7 @@ void TTzFileDataSet::sizeIndexCache()
 }
 
 void TTzFileDataSet::LockedEdit(const char* routine, const char* label, bool appendLock,
-                                const TTzLockFailedEvent& event, void (*edit)())
+                                const TTzLockFailedEvent& event, const std::function<void()>& edit)
 {
     if (!GetCanModify())
         return;
@@ -254,6 +254,11 @@ void TTzFileDataSet::LockedEdit(const char* routine, const char* label, bool app
 void TTzFileDataSet::AppendWithLock()
 {
     LockedEdit("s_AppendWithLock", "Insert", true, OnALockFailedOnInsert, [] { tz::Append(); });
+}
+
+void TTzFileDataSet::AppendBlankingWithLock(const std::vector<uint8_t>& blank)
+{
+    LockedEdit("s_AppendWithLock", "Insert", true, OnALockFailedOnInsert, [&blank] { tz::AppendBlanking(blank); });
 }
 
 void TTzFileDataSet::DeleteWithLock()

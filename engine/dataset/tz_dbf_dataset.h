@@ -69,6 +69,7 @@ public:
 protected:
     bool OpenTable(const std::string& fileName) override;
     void AppendWithLock() override;
+    void AppendBlankingWithLock(const std::vector<uint8_t>& blank) override;
     void DeleteWithLock() override;
     void RestoreWithLock() override;
     void ReplaceWithLock() override;
@@ -82,7 +83,7 @@ private:
     void RebuildIndex(const TIndexItem& item);
     bool FailIndexes(bool handling);
     void LockedEdit(const char* routine, const char* label, bool appendLock, const TTzLockFailedEvent& event,
-                    void (*edit)());
+                    const std::function<void()>& edit);
     bool KeyIsIndexKey(const std::string& keyFields);
 };
 

@@ -325,7 +325,23 @@ void ClearRecord()
     RawToRecordBuffer(area->table, area->recordBuffer);
 }
 
-void Append()
+namespace {
+
+// The stored text of the fields numbered in `blank`, in the record about to be written and in the
+// copy of what was last written, is blanks.
+void blankStoredFields(DbfTable& table, const std::vector<uint8_t>& blank)
+{
+    for (uint8_t n : blank) {
+        if (n < 1 || n > table.fields.size())
+            continue;
+        const DbfField& f = table.fields[n - 1];
+        std::memset(table.raw.data() + f.offset, ' ', f.length);
+        if (table.writtenRaw.size() == table.raw.size())
+            std::memset(table.writtenRaw.data() + f.offset, ' ', f.length);
+    }
+}
+
+void appendRecord(const std::vector<uint8_t>* blank)
 {
     TzErrorCode = 0;
     WorkArea* area = areaInUse("Append");
@@ -345,6 +361,8 @@ void Append()
     }
     // The buffer is left as the record reads back, as if read from the file after the write.
     const bool readBack = !area->isVirtual && !RecordBufferToRawAndBack(area->table, area->recordBuffer);
+    if (blank && !area->isVirtual)
+        blankStoredFields(area->table, *blank);
     const bool indexed = indexControls(*area);
     WriteSemaphore semaphore(*area, indexed);
     AppendDbfRecord(area->table);
@@ -358,6 +376,18 @@ void Append()
     if (indexed)
         call(TzIndexServices().appendNewKey, *area);
     area->table.eof = area->table.bof = false;
+}
+
+} // namespace
+
+void Append()
+{
+    appendRecord(nullptr);
+}
+
+void AppendBlanking(const std::vector<uint8_t>& blank)
+{
+    appendRecord(&blank);
 }
 
 void Replace()

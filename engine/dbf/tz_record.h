@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Fields and records of the current work area: the field queries on its record buffer, the
 // record changes (append, replace, delete, recall, pack) and direct reads and writes of one
@@ -27,6 +28,10 @@ uint32_t RecordBufferSize();
 
 void ClearRecord();
 void Append();
+// Append, the number fields numbered in `blank` (from 1) left empty: the record buffer holds 0 in
+// them, which the record buffer and the index keys keep, while their stored text is blanks (which
+// read back as 0). A virtual file has no stored text and keeps the 0.
+void AppendBlanking(const std::vector<uint8_t>& blank);
 void Replace();
 void DeleteRec();
 void RecallRec();

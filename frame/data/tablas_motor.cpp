@@ -379,21 +379,23 @@ void TablaMotor::Agrega(const Fila& fila)
 {
     if (ds_->CanAppendDirect()) {
         agregaDirecto(fila);
-    } else {
-        ds_->Append();
-        escribeCampos(fila);
-        postOCancela();
+        return;
     }
+    ds_->Append();
+    escribeCampos(fila);
+    postOCancela();
     blanqueaVacios(fila);
 }
 
-// A text longer than its field is cut to it by the engine, as the field would cut it.
+// A text longer than its field is cut to it by the engine, as the field would cut it. The empty
+// numbers go blank with the record itself; the index keys take their 0, as those of a record whose
+// numbers are blanked after it is written.
 void TablaMotor::agregaDirecto(const Fila& fila)
 {
     valores_.resize(campos_.size());
     for (std::size_t i = 0; i < esquema_.campos.size(); ++i)
         valores_[i] = valorDeCampo(fila, i);
-    ds_->AppendDirect(campos_, valores_);
+    ds_->AppendDirect(campos_, valores_, true);
 }
 
 void TablaMotor::Filtra(const std::string& expresion)

@@ -267,6 +267,54 @@ TEST_F(DbfTest, ReplaceDeleteRecallPeekAndPoke)
     EXPECT_EQ(bytesOf("t.dbf"), before);
 }
 
+// The numbers left empty go blank with the record: the file holds what appending the 0 and then
+// writing blanks over the fields holds, and the record reads 0 in them.
+TEST_F(DbfTest, AppendBlankingStoresTheEmptiedNumbersAsBlanks)
+{
+    struct Row {
+        const char* name;
+        double real;
+        int64_t whole;
+        std::vector<uint8_t> blank;
+    };
+    const std::vector<Row> rows = {{"ana", 1.5, 12, {}}, {"luis", 0, 0, {2}}, {"eva", 0, 0, {2, 3}}, {"x", -2.25, 0, {3}}};
+    for (const char* file : {"poke.dbf", "blank.dbf"}) {
+        create(file, {{"name", 'C', 5, 0}, {"n", 'N', 6, 2}, {"k", 'N', 4, 0}});
+        Use(dir.file(file) + " EXCLUSIVE");
+        for (const Row& row : rows) {
+            ClearRecord();
+            setText(1, std::string(row.name) + std::string(5 - std::strlen(row.name), ' '));
+            setReal(2, row.real);
+            setInteger(3, row.whole);
+            if (std::string(file) == "poke.dbf") {
+                Append();
+                for (uint8_t n : row.blank)
+                    Poke(std::string(FieldLen(n), ' '), n, RecNo());
+            } else {
+                AppendBlanking(row.blank);
+                EXPECT_EQ(TzErrorCode, 0);
+                EXPECT_EQ(realOf(2), row.real);
+                EXPECT_EQ(integerOf(3), row.whole);
+            }
+        }
+        CloseArea();
+    }
+    auto withoutDate = [&](const char* file) {
+        std::vector<uint8_t> bytes = bytesOf(file);
+        std::fill(bytes.begin() + 1, bytes.begin() + 4, 0);
+        return bytes;
+    };
+    EXPECT_EQ(withoutDate("blank.dbf"), withoutDate("poke.dbf"));
+    Use(dir.file("blank.dbf"));
+    EXPECT_EQ(Peek(2, 2), "      ");
+    EXPECT_EQ(Peek(3, 3), "    ");
+    EXPECT_EQ(Peek(2, 4), " -2.25");
+    ReadRecord(*CurrentWorkArea(), 3);
+    EXPECT_EQ(realOf(2), 0.0);
+    EXPECT_EQ(integerOf(3), 0);
+    CloseArea();
+}
+
 TEST_F(DbfTest, PackRemovesDeletedRecordsAndCutsTheFile)
 {
     create("t.dbf", {{"k", 'N', 3, 0}});

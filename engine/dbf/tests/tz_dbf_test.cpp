@@ -461,7 +461,13 @@ TEST(DbfNumberTextTest, StoredTextsAndValuesAreTheStandardConversions)
             std::memcpy(field, &value, sizeof value);
             field += FieldBufferSize(f.type, f.length, f.decimals);
         }
+        // Written alone or with its values read back the record is the same; both readings of it
+        // give what its texts say.
         RecordBufferToRaw(table, buffer.data());
+        const std::vector<uint8_t> written(table.raw);
+        RecordBufferToRawAndBack(table, buffer.data());
+        ASSERT_EQ(table.raw, written) << value;
+        ASSERT_EQ(ReadByAnotherTable(table), buffer) << value;
         RawToRecordBuffer(table, buffer.data());
         ASSERT_EQ(ReadByAnotherTable(table), buffer) << value;
         field = buffer.data() + 1;
@@ -494,7 +500,7 @@ template <class T> DbfTable OneNumberStored(uint8_t length, uint8_t decimals, T 
     table.raw.assign(1 + length, '#');
     std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0);
     std::memcpy(buffer.data() + 1, &value, sizeof value);
-    RecordBufferToRaw(table, buffer.data());
+    RecordBufferToRawAndBack(table, buffer.data());
     return table;
 }
 
@@ -715,7 +721,13 @@ TEST(DbfNumberTextTest, WholeNumbersAreTheirStandardText)
             std::memcpy(field, &value, sizeof value);
             field += FieldBufferSize(f.type, f.length, f.decimals);
         }
+        // Written alone or with its values read back the record is the same; both readings of it
+        // give what its texts say.
         RecordBufferToRaw(table, buffer.data());
+        const std::vector<uint8_t> written(table.raw);
+        RecordBufferToRawAndBack(table, buffer.data());
+        ASSERT_EQ(table.raw, written) << value;
+        ASSERT_EQ(ReadByAnotherTable(table), buffer) << value;
         RawToRecordBuffer(table, buffer.data());
         ASSERT_EQ(ReadByAnotherTable(table), buffer) << value;
         field = buffer.data() + 1;
@@ -804,7 +816,7 @@ TEST(DbfNumberTextTest, AFieldChangedSinceItWasWrittenIsReadFromItsText)
     const int64_t k = 42;
     std::memcpy(buffer.data() + 1, &x, sizeof x);
     std::memcpy(buffer.data() + 9, &k, sizeof k);
-    RecordBufferToRaw(table, buffer.data());
+    RecordBufferToRawAndBack(table, buffer.data());
     ASSERT_EQ(std::string(table.raw.begin(), table.raw.end()), "     2.50   42");
     const std::string other = "    -7.25  -13";
     std::copy(other.begin(), other.end(), table.raw.begin());

@@ -646,9 +646,10 @@ void markOverflow(uint8_t* raw, const DbfField& f, WrittenNumber& written)
 }
 
 // The texts of NumberFieldText and IntegerFieldText, written into a field without a string
-// between. Each notes the value the field reads back as (storedReal's, storedInteger's) when it
-// knows it without reading: a text of at most 15 digits made from its units is a plain number.
-void putNumber(uint8_t* raw, const DbfField& f, double value, WrittenNumber& written)
+// between. When tracking, each notes the value the field reads back as (storedReal's,
+// storedInteger's) when it knows it without reading: a text of at most 15 digits made from its
+// units is a plain number.
+template <bool Track> void putNumber(uint8_t* raw, const DbfField& f, double value, WrittenNumber& written)
 {
     written.known = false;
     const RoundedUnits rounded = roundedUnits(value, f.decimals);
@@ -656,7 +657,7 @@ void putNumber(uint8_t* raw, const DbfField& f, double value, WrittenNumber& wri
         const size_t digits = putUnitsRightAligned(raw + f.offset, f.length, rounded.units, f.decimals, rounded.negative);
         if (digits == 0) {
             markOverflow(raw, f, written);
-        } else if (digits <= kPlainDigits) {
+        } else if (Track && digits <= kPlainDigits) {
             const double back = plainValue(static_cast<int64_t>(rounded.units), f.decimals, rounded.negative);
             std::memcpy(&written.bits, &back, sizeof back);
             written.known = true;
@@ -674,20 +675,20 @@ void putNumber(uint8_t* raw, const DbfField& f, double value, WrittenNumber& wri
     markOverflow(raw, f, written);
 }
 
-void putInteger(uint8_t* raw, const DbfField& f, int64_t value, WrittenNumber& written)
+template <bool Track> void putInteger(uint8_t* raw, const DbfField& f, int64_t value, WrittenNumber& written)
 {
     written.known = false;
     const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     const size_t digits = putUnitsRightAligned(raw + f.offset, f.length, magnitude, 0, value < 0);
     if (digits == 0) {
         markOverflow(raw, f, written);
-    } else if (digits <= kPlainDigits) {
+    } else if (Track && digits <= kPlainDigits) {
         std::memcpy(&written.bits, &value, sizeof value);
         written.known = true;
     }
 }
 
-// Whether the record holds the very bytes RecordBufferToRaw last wrote. Asked once per record
+// Whether the record holds the very bytes RecordBufferToRawAndBack last wrote. Asked once per record
 // rather than once per number field: a record read from elsewhere differs somewhere, and its
 // numbers are read from their texts, which give the same values.
 bool holdsWrittenRecord(const DbfTable& table)
@@ -696,7 +697,7 @@ bool holdsWrittenRecord(const DbfTable& table)
            std::memcmp(table.raw.data(), table.writtenRaw.data(), table.raw.size()) == 0;
 }
 
-// The value RecordBufferToRaw knew field `index` to read back as, in its record-buffer form;
+// The value RecordBufferToRawAndBack knew field `index` to read back as, in its record-buffer form;
 // none when it did not know it. Asked only while the record still holds what it wrote.
 const uint64_t* writtenNumber(const DbfTable& table, size_t index)
 {
@@ -760,7 +761,7 @@ size_t readField(const DbfField& f, const uint8_t* raw, const uint64_t* known, u
 
 // Field f of the record buffer at `in` stored in the raw record, noting in `written` the value it
 // reads back as when that is known without reading it; answers the size it takes in the buffer.
-size_t writeField(uint8_t* raw, const DbfField& f, const uint8_t* in, WrittenNumber& written)
+template <bool Track> size_t writeField(uint8_t* raw, const DbfField& f, const uint8_t* in, WrittenNumber& written)
 {
     switch (f.type) {
     case 'C':
@@ -776,12 +777,12 @@ size_t writeField(uint8_t* raw, const DbfField& f, const uint8_t* in, WrittenNum
         if (f.decimals > 0) {
             double value = 0;
             std::memcpy(&value, in, sizeof value);
-            putNumber(raw, f, value, written);
+            putNumber<Track>(raw, f, value, written);
             return kRealFieldSize;
         } else {
             int64_t value = 0;
             std::memcpy(&value, in, sizeof value);
-            putInteger(raw, f, value, written);
+            putInteger<Track>(raw, f, value, written);
             return kIntegerFieldSize;
         }
     case 'L':
@@ -792,7 +793,7 @@ size_t writeField(uint8_t* raw, const DbfField& f, const uint8_t* in, WrittenNum
         int32_t block = 0;
         std::memcpy(&block, in, sizeof block);
         WrittenNumber notRead; // a memo block number is read back otherwise
-        putInteger(raw, f, block, notRead);
+        putInteger<false>(raw, f, block, notRead);
         return kMemoFieldSize;
     }
     default:
@@ -815,7 +816,7 @@ void writeRecord(DbfTable& table, const uint8_t* buffer, uint8_t* readBack)
     for (size_t index = 0; index < fieldCount; ++index) {
         const DbfField& f = table.fields[index];
         WrittenNumber& written = table.writtenNumbers[index];
-        const size_t size = writeField(raw, f, buffer + at, written);
+        const size_t size = writeField<true>(raw, f, buffer + at, written);
         // Most fields are numbers whose value read back is known: put at once, without a call.
         if (readBack && written.known && (f.type == 'N' || f.type == 'F'))
             std::memcpy(readBack + at, &written.bits, sizeof written.bits);
@@ -824,6 +825,19 @@ void writeRecord(DbfTable& table, const uint8_t* buffer, uint8_t* readBack)
         at += size;
     }
     table.writtenRaw.assign(table.raw.begin(), table.raw.end());
+}
+
+// The record buffer stored in the raw record with nothing kept of what its numbers read back as:
+// a record written and not read again (a table written whole) saves the keeping.
+void writeRecordOnly(DbfTable& table, const uint8_t* buffer)
+{
+    forgetWrittenNumbers(table);
+    uint8_t* raw = table.raw.data();
+    raw[0] = buffer[0] ? '*' : ' ';
+    size_t at = 1;
+    WrittenNumber unused;
+    for (const DbfField& f : table.fields)
+        at += writeField<false>(raw, f, buffer + at, unused);
 }
 
 } // namespace
@@ -1142,7 +1156,7 @@ void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer)
 
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
 {
-    writeRecord(table, buffer, nullptr);
+    writeRecordOnly(table, buffer);
 }
 
 bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer)

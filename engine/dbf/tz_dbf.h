@@ -49,7 +49,7 @@ constexpr size_t kLevel7DescriptorSize = 48;
 constexpr size_t kDbase2HeaderSize = 521;
 constexpr size_t kMaxFields = 255;
 
-// A number field as RecordBufferToRaw wrote it: whether the value its text reads back as is
+// A number field as RecordBufferToRawAndBack wrote it: whether the value its text reads back as is
 // known without reading it, and that value in its record-buffer form (a double or an int64_t).
 struct WrittenNumber {
     bool known = false;
@@ -77,8 +77,8 @@ struct DbfTable {
     platform::SharedFile file;
     bool isVirtual = false;
     WorkArea* area = nullptr; // the work area a virtual table passes its requests through
-    // The record as RecordBufferToRaw last wrote it and what each number field of it reads back
-    // as: a field still holding those bytes is read back without parsing its text again.
+    // The record as RecordBufferToRawAndBack last wrote it and what each number field of it reads
+    // back as: a field still holding those bytes is read back without parsing its text again.
     std::vector<uint8_t> writtenRaw;
     std::vector<WrittenNumber> writtenNumbers;
 
@@ -108,9 +108,11 @@ std::string MemoExtension(uint8_t memoType);
 
 size_t RecordBufferSize(const std::vector<DbfField>& fields);
 void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer);
+// The record buffer as the raw record, for a record that is written and not read back: nothing is
+// kept of what its numbers read back as, and RawToRecordBuffer reads them from their texts.
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer);
 // RecordBufferToRaw, with the buffer made in the same pass what RawToRecordBuffer makes of the
-// record once written; false when writing may change the record's bytes (a conversion of the
+// record once written (and what each number reads back as kept, for RawToRecordBuffer); false when writing may change the record's bytes (a conversion of the
 // caller's or of the code page), and then the buffer is to be read back from the record after
 // the write.
 bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer);

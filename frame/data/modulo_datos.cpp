@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -138,6 +139,16 @@ bool esHuella(const std::string& texto)
            && std::all_of(texto.begin(), texto.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
+bool mismaFila(const std::optional<Fila>& guardada, const Fila& fila)
+{
+    if (!guardada || guardada->Tamano() != fila.Tamano())
+        return false;
+    for (std::size_t i = 0; i < fila.Tamano(); ++i)
+        if (guardada->En(i) != fila.En(i))
+            return false;
+    return true;
+}
+
 void informa(const std::string& texto)
 {
     platform::messageBoxService().show(texto, "", platform::MbOk | platform::MbIconStop);
@@ -250,6 +261,10 @@ void ModuloDatos::escribeSello(int estado, const std::string& huella)
     try {
         Fila fila = FilaDeEstado(estado);
         fila.Pon(archivos_.campoHuella, huella);
+        // The disk holds this very state already, synced when it was written if it vouches for
+        // anything: storing it again would tell nothing new.
+        if (estado == estadoEnDisco_ && mismaFila(PrimeraFila(pro), fila))
+            return;
         platform::TDataSet& ds = pro.DataSet();
         ds.First();
         if (ds.Eof())

@@ -509,7 +509,13 @@ TEST(DbfNumberTextTest, StoredTextsAndValuesAreTheStandardConversions)
             std::memcpy(field, &value, sizeof value);
             field += FieldBufferSize(f.type, f.length, f.decimals);
         }
+        // Written alone or with its values read back the record is the same; both readings of it
+        // give what its texts say.
         RecordBufferToRaw(table, buffer.data());
+        const std::vector<uint8_t> written(table.raw);
+        RecordBufferToRawAndBack(table, buffer.data());
+        ASSERT_EQ(table.raw, written) << value;
+        ASSERT_EQ(ReadByAnotherTable(table), buffer) << value;
         RawToRecordBuffer(table, buffer.data());
         ASSERT_EQ(ReadByAnotherTable(table), buffer) << value;
         field = buffer.data() + 1;
@@ -542,7 +548,7 @@ template <class T> DbfTable OneNumberStored(uint8_t length, uint8_t decimals, T 
     table.raw.assign(1 + length, '#');
     std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0);
     std::memcpy(buffer.data() + 1, &value, sizeof value);
-    RecordBufferToRaw(table, buffer.data());
+    RecordBufferToRawAndBack(table, buffer.data());
     return table;
 }
 
@@ -684,6 +690,53 @@ TEST(DbfNumberTextTest, RoundingToDecimalsIsTheFixedTextReadBack)
         }
 }
 
+// The stored text of a number is the same at every width a field may have, narrow or wide, and
+// at any count of decimals: std::to_chars' text right-aligned, or asterisks when it does not fit.
+// The values have every count of digits and are exact at their decimals, so that no rounding is
+// in question.
+TEST(DbfNumberTextTest, EveryWidthStoresTheStandardText)
+{
+    std::vector<int64_t> wholes = {0};
+    for (int64_t power = 1;; power *= 10) {
+        for (int64_t w : {power - 1, power, power + 1, 7 * power + 3})
+            wholes.push_back(w);
+        if (power > std::numeric_limits<int64_t>::max() / 10)
+            break;
+    }
+    const auto rightAligned = [](std::string text, uint8_t length) {
+        return text.size() > length ? std::string(length, '*') : std::string(length - text.size(), ' ') + text;
+    };
+    for (int length = 1; length <= 70; ++length) {
+        SCOPED_TRACE("width " + std::to_string(length));
+        for (int64_t whole : wholes)
+            for (int64_t sign : {1, -1}) {
+                const int64_t value = sign * whole;
+                DbfTable table = OneNumberStored(static_cast<uint8_t>(length), 0, value);
+                char text[24];
+                const std::string expected(text, std::to_chars(text, text + sizeof text, value).ptr);
+                ASSERT_EQ(std::string(table.raw.begin() + 1, table.raw.end()), rightAligned(expected, length)) << value;
+            }
+        for (uint8_t decimals : {1, 2, 3, 4, 6, 8, 12, 15}) {
+            if (decimals >= length)
+                continue;
+            for (int64_t whole : wholes) {
+                // A quarter is exact in binary and, from two decimals on, in decimal too.
+                const double part = decimals >= 2 ? 0.25 : 0.0;
+                const double magnitude = static_cast<double>(whole % 1000000000000000LL) + part;
+                for (double value : {magnitude, -magnitude}) {
+                    DbfTable table = OneNumberStored(static_cast<uint8_t>(length), decimals, value);
+                    char text[400];
+                    auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+                    ASSERT_EQ(ec, std::errc());
+                    ASSERT_EQ(std::string(table.raw.begin() + 1, table.raw.end()),
+                              rightAligned(std::string(text, end), static_cast<uint8_t>(length)))
+                        << value << " at " << int{decimals} << " decimals";
+                }
+            }
+        }
+    }
+}
+
 // The text a whole-number field stores is std::to_chars' text of the value, right-aligned, or
 // asterisks when it does not fit, and it reads back as std::from_chars' value of that text (0 for
 // asterisks): checked at every length that matters, around each power of ten and at both ends of
@@ -716,7 +769,13 @@ TEST(DbfNumberTextTest, WholeNumbersAreTheirStandardText)
             std::memcpy(field, &value, sizeof value);
             field += FieldBufferSize(f.type, f.length, f.decimals);
         }
+        // Written alone or with its values read back the record is the same; both readings of it
+        // give what its texts say.
         RecordBufferToRaw(table, buffer.data());
+        const std::vector<uint8_t> written(table.raw);
+        RecordBufferToRawAndBack(table, buffer.data());
+        ASSERT_EQ(table.raw, written) << value;
+        ASSERT_EQ(ReadByAnotherTable(table), buffer) << value;
         RawToRecordBuffer(table, buffer.data());
         ASSERT_EQ(ReadByAnotherTable(table), buffer) << value;
         field = buffer.data() + 1;
@@ -805,7 +864,7 @@ TEST(DbfNumberTextTest, AFieldChangedSinceItWasWrittenIsReadFromItsText)
     const int64_t k = 42;
     std::memcpy(buffer.data() + 1, &x, sizeof x);
     std::memcpy(buffer.data() + 9, &k, sizeof k);
-    RecordBufferToRaw(table, buffer.data());
+    RecordBufferToRawAndBack(table, buffer.data());
     ASSERT_EQ(std::string(table.raw.begin(), table.raw.end()), "     2.50   42");
     const std::string other = "    -7.25  -13";
     std::copy(other.begin(), other.end(), table.raw.begin());

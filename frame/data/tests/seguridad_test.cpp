@@ -266,6 +266,44 @@ TEST_F(Seguridad, ASecondProgramOnAnOpenProjectIsToldAndWritesNothingToIt)
     dm->CierraProyecto();
 }
 
+// The main window stores the state each time it shows it: a state the disk holds already touches
+// no file, one it does not hold is written (and synced when the disk said calculated), once.
+TEST_F(Seguridad, StoringAStateTheDiskHoldsTouchesNoFile)
+{
+    Abre();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    struct Paso {
+        int estado;
+        bool escribe;
+        bool sincroniza;
+    };
+    const std::vector<Paso> pasos{{10, false, false}, {10, false, false}, {1, true, true},
+                                  {1, false, false},  {5, true, false},   {5, false, false}};
+    struct Cuenta : platform::FileFaults {
+        int pasos = 0;
+        int syncs = 0;
+        int Before(platform::FileStep step, std::string_view) override
+        {
+            ++pasos;
+            syncs += step == platform::FileStep::Sync ? 1 : 0;
+            return 0;
+        }
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.estado);
+        Cuenta cuenta;
+        {
+            platform::ScopedFileFaults seam(cuenta);
+            frame::EstadoProyecto = p.estado;
+            dm->GuardaEstado();
+        }
+        EXPECT_EQ(frame::EstadoProyecto, p.estado);
+        EXPECT_EQ(cuenta.pasos > 0, p.escribe);
+        EXPECT_EQ(cuenta.syncs > 0, p.sincroniza);
+    }
+    dm->CierraProyecto();
+}
+
 TEST_F(Seguridad, AFolderThatCannotBeWrittenToShowsTheProjectReadOnly)
 {
     const auto antes = contenido(proyecto);

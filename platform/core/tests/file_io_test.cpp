@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -200,6 +201,50 @@ TEST(SyncPaths, AnswersTheFirstFailureInTheOrderGiven)
             }
         }
     }
+}
+
+std::size_t threadsOfThisProcess()
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+// The threads that wait for one wave of syncs stay for the next: a wave as large as an earlier one
+// starts none, and waves from several threads at once each get their own answers.
+TEST(SyncPaths, KeepsItsThreadsForTheNextWave)
+{
+    TempDir dir;
+    std::vector<std::string> rutas;
+    for (const char* a : {"A", "B", "C", "D", "E", "F"}) {
+        testsupport::writeFile(dir.file(a), a);
+        rutas.push_back(dir.file(a));
+    }
+    std::size_t fallido = 99;
+    ASSERT_EQ(platform::SyncPaths(rutas, fallido), 0);
+    const std::size_t tras = threadsOfThisProcess();
+    EXPECT_GE(tras, rutas.size());
+    for (int ola = 0; ola < 3; ++ola) {
+        ASSERT_EQ(platform::SyncPaths(rutas, fallido), 0);
+        EXPECT_EQ(fallido, rutas.size());
+    }
+    EXPECT_EQ(threadsOfThisProcess(), tras);
+
+    std::vector<std::string> conFalta = rutas;
+    conFalta[3] = dir.file("no-esta");
+    std::vector<std::pair<int, std::size_t>> respuestas(4);
+    {
+        std::vector<std::jthread> hilos;
+        for (std::size_t h = 0; h < respuestas.size(); ++h)
+            hilos.emplace_back([&, h] {
+                std::size_t f = 99;
+                const int err = platform::SyncPaths(h % 2 ? conFalta : rutas, f);
+                respuestas[h] = {err, f};
+            });
+    }
+    for (std::size_t h = 0; h < respuestas.size(); ++h)
+        EXPECT_EQ(respuestas[h], h % 2 ? std::make_pair(ENOENT, std::size_t{3}) : std::make_pair(0, rutas.size())) << h;
 }
 
 // Records every step the seam is asked about, and fails the n-th of one kind once.

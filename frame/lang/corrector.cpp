@@ -147,17 +147,18 @@ bool Corrector::PreparaLinea(const std::string& linea)
     nf_ = parser.NF;
     if (lenguaje_.cuentaSoloMaxCampos)
         nf_ = std::min(nf_, lenguaje_.maxCampos);
-    campos_.clear();
-    valores_.clear();
     if (nf_ == 0 || (!limpia.empty() && limpia[0] == '*')) {
         nf_ = 0;
+        campos_.clear();
+        valores_.clear();
         if (!linea.empty())
             ColoreaLinea(linea_, ClaseLinea::Comentario);
         return false;
     }
     const int guardados = std::min(nf_, lenguaje_.maxCampos);
+    campos_.resize(static_cast<std::size_t>(guardados));
     for (int k = 1; k <= guardados; ++k)
-        campos_.push_back(parser.Field(static_cast<std::uint8_t>(k)));
+        campos_[static_cast<std::size_t>(k - 1)] = parser.Field(static_cast<std::uint8_t>(k));
     valores_.assign(campos_.size(), 0.0);
     return true;
 }
@@ -184,10 +185,14 @@ void Corrector::LeeClave()
 void Corrector::LeeDatos()
 {
     ColoreaLinea(linea_, ClaseLinea::Texto);
+    if (loops_.empty()) {
+        LeeSeccionActual();
+        return;
+    }
     // A reader may rewrite its fields (direction words): every pass starts from the line as written.
-    const std::vector<std::string> campos = campos_;
+    camposEscritos_ = campos_;
     ExpandeLoops([&] {
-        campos_ = campos;
+        campos_ = camposEscritos_;
         valores_.assign(campos_.size(), 0.0);
         LeeSeccionActual();
     });
@@ -206,7 +211,7 @@ void Corrector::LeeSeccionActual()
         LeeSeccion(seccion_);
 }
 
-void Corrector::ExpandeLoops(const std::function<void()>& lee)
+template <class Lee> void Corrector::ExpandeLoops(Lee lee)
 {
     if (loops_.empty()) {
         lee();
@@ -229,7 +234,7 @@ void Corrector::ExpandeLoops(const std::function<void()>& lee)
 
 bool Corrector::TipificaCampos(std::initializer_list<TipoCampo> tipos)
 {
-    return TipificaCampos(std::vector<TipoCampo>(tipos));
+    return TipificaCampos(std::span<const TipoCampo>(tipos.begin(), tipos.size()));
 }
 
 bool Corrector::TipificaForma(int mensaje, std::initializer_list<std::initializer_list<TipoCampo>> formas)
@@ -241,9 +246,10 @@ bool Corrector::TipificaForma(int mensaje, std::initializer_list<std::initialize
     return false;
 }
 
-bool Corrector::TipificaCampos(const std::vector<TipoCampo>& tipos)
+bool Corrector::TipificaCampos(std::span<const TipoCampo> tipos)
 {
-    std::string informe;
+    std::string& informe = informeCampos_;
+    informe.clear();
     std::vector<std::string> notas;
     int k = 0;
     for (const TipoCampo tipo : tipos) {
@@ -637,7 +643,8 @@ void Corrector::MensajeLinea(std::size_t i, bool error, const std::string& texto
         ++errores_;
     if (!SoloERR)
         return;
-    ultimoMensaje_ = NumeroLinea(i + 1) + texto;
+    ultimoMensaje_ = NumeroLinea(i + 1);
+    ultimoMensaje_ += texto;
     informe_->AgregaMensaje(ultimoMensaje_, error ? EstiloError : EstiloNormal);
 }
 

@@ -574,9 +574,12 @@ bool Corrector::Caben(const std::string& de, std::initializer_list<ValorGuardado
     for (const ValorGuardado& v : valores) {
         // The models keep most quantities in single precision: a value at the edge of its field
         // may round past it on the way.
+        const auto redondeadoCabe = [&] {
+            const double comoFloat = static_cast<double>(static_cast<float>(v.valor));
+            return comoFloat == v.valor || capacidad_.Cabe(v.tabla, v.campo, comoFloat);
+        };
         const bool cabe = capacidad_.Cabe(v.tabla, v.campo, v.valor)
-            && std::fabs(v.valor) <= std::numeric_limits<float>::max()
-            && capacidad_.Cabe(v.tabla, v.campo, static_cast<double>(static_cast<float>(v.valor)));
+            && std::fabs(v.valor) <= std::numeric_limits<float>::max() && redondeadoCabe();
         if (!cabe) {
             ErrorLinea(std::string(v.que) + (de.empty() ? "" : " " + de) + " es demasiado grande");
             return false;

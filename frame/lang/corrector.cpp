@@ -22,6 +22,14 @@ constexpr EstiloMensaje EstiloVerde { ColorMensaje::Verde, true, false };
 // A loop bound far beyond any count of the model is refused before it is turned into a whole number.
 constexpr double MaxLimiteLoop = 1e9;
 
+// A typed field's value in its line's report: in brackets, followed by a blank.
+void AgregaValor(std::string& informe, const std::string& valor)
+{
+    informe += '[';
+    informe += valor;
+    informe += "] ";
+}
+
 } // namespace
 
 Corrector::Corrector(::frame::Lenguaje lenguaje, const CapacidadTablas& capacidad)
@@ -269,7 +277,9 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
     const std::string& texto = Campo(k);
     if (tipo == TipoCampo::Texto) {
         if (!EsNumeroSimple(texto)) {
-            informe += "\"" + texto + "\" ";
+            informe += '"';
+            informe += texto;
+            informe += "\" ";
             return true;
         }
         informe += "[???] ";
@@ -296,10 +306,16 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
             pasa = false;
             motivo = "debe ser un n\xFAmero entero";
         }
-        informe += pasa ? "[" + TextoEntero(v) + "] " : std::string("[entero>0] ");
+        if (pasa)
+            AgregaValor(informe, TextoEntero(v));
+        else
+            informe += "[entero>0] ";
         break;
     case TipoCampo::Real:
-        informe += pasa ? "[" + TextoGeneral(v) + "] " : std::string("[???] ");
+        if (pasa)
+            AgregaValor(informe, TextoGeneral(v));
+        else
+            informe += "[???] ";
         break;
     case TipoCampo::Bandera: {
         const double entero = std::trunc(v);
@@ -307,7 +323,10 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
             pasa = false;
             motivo = "debe ser 0 o 1";
         }
-        informe += pasa ? "[" + TextoEntero(v) + "] " : std::string("[0/1] ");
+        if (pasa)
+            AgregaValor(informe, TextoEntero(v));
+        else
+            informe += "[0/1] ";
         break;
     }
     }

@@ -114,6 +114,12 @@ std::string TextoEntero(double v)
 {
     // Adding 0.0 turns the -0 of a truncated small negative value into 0.
     const double entero = std::trunc(v) + 0.0;
+    // Below 2^53 the whole number is written exactly as the integer it holds.
+    if (std::fabs(entero) < 9007199254740992.0) {
+        char digitos[24];
+        const auto r = std::to_chars(digitos, digitos + sizeof digitos, static_cast<long long>(entero));
+        return std::string(digitos, r.ptr);
+    }
     char buffer[400];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, entero, std::chars_format::fixed, 0);
     return std::string(buffer, r.ptr);

@@ -22,6 +22,14 @@ constexpr EstiloMensaje EstiloVerde { ColorMensaje::Verde, true, false };
 // A loop bound far beyond any count of the model is refused before it is turned into a whole number.
 constexpr double MaxLimiteLoop = 1e9;
 
+// A typed field's value in its line's report: in brackets, followed by a blank.
+void AgregaValor(std::string& informe, const std::string& valor)
+{
+    informe += '[';
+    informe += valor;
+    informe += "] ";
+}
+
 } // namespace
 
 Corrector::Corrector(::frame::Lenguaje lenguaje, const CapacidadTablas& capacidad)
@@ -147,17 +155,18 @@ bool Corrector::PreparaLinea(const std::string& linea)
     nf_ = parser.NF;
     if (lenguaje_.cuentaSoloMaxCampos)
         nf_ = std::min(nf_, lenguaje_.maxCampos);
-    campos_.clear();
-    valores_.clear();
     if (nf_ == 0 || (!limpia.empty() && limpia[0] == '*')) {
         nf_ = 0;
+        campos_.clear();
+        valores_.clear();
         if (!linea.empty())
             ColoreaLinea(linea_, ClaseLinea::Comentario);
         return false;
     }
     const int guardados = std::min(nf_, lenguaje_.maxCampos);
+    campos_.resize(static_cast<std::size_t>(guardados));
     for (int k = 1; k <= guardados; ++k)
-        campos_.push_back(parser.Field(static_cast<std::uint8_t>(k)));
+        campos_[static_cast<std::size_t>(k - 1)] = parser.Field(static_cast<std::uint8_t>(k));
     valores_.assign(campos_.size(), 0.0);
     return true;
 }
@@ -184,10 +193,14 @@ void Corrector::LeeClave()
 void Corrector::LeeDatos()
 {
     ColoreaLinea(linea_, ClaseLinea::Texto);
+    if (loops_.empty()) {
+        LeeSeccionActual();
+        return;
+    }
     // A reader may rewrite its fields (direction words): every pass starts from the line as written.
-    const std::vector<std::string> campos = campos_;
+    camposEscritos_ = campos_;
     ExpandeLoops([&] {
-        campos_ = campos;
+        campos_ = camposEscritos_;
         valores_.assign(campos_.size(), 0.0);
         LeeSeccionActual();
     });
@@ -206,7 +219,7 @@ void Corrector::LeeSeccionActual()
         LeeSeccion(seccion_);
 }
 
-void Corrector::ExpandeLoops(const std::function<void()>& lee)
+template <class Lee> void Corrector::ExpandeLoops(Lee lee)
 {
     if (loops_.empty()) {
         lee();
@@ -229,7 +242,7 @@ void Corrector::ExpandeLoops(const std::function<void()>& lee)
 
 bool Corrector::TipificaCampos(std::initializer_list<TipoCampo> tipos)
 {
-    return TipificaCampos(std::vector<TipoCampo>(tipos));
+    return TipificaCampos(std::span<const TipoCampo>(tipos.begin(), tipos.size()));
 }
 
 bool Corrector::TipificaForma(int mensaje, std::initializer_list<std::initializer_list<TipoCampo>> formas)
@@ -241,9 +254,10 @@ bool Corrector::TipificaForma(int mensaje, std::initializer_list<std::initialize
     return false;
 }
 
-bool Corrector::TipificaCampos(const std::vector<TipoCampo>& tipos)
+bool Corrector::TipificaCampos(std::span<const TipoCampo> tipos)
 {
-    std::string informe;
+    std::string& informe = informeCampos_;
+    informe.clear();
     std::vector<std::string> notas;
     int k = 0;
     for (const TipoCampo tipo : tipos) {
@@ -263,7 +277,9 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
     const std::string& texto = Campo(k);
     if (tipo == TipoCampo::Texto) {
         if (!EsNumeroSimple(texto)) {
-            informe += "\"" + texto + "\" ";
+            informe += '"';
+            informe += texto;
+            informe += "\" ";
             return true;
         }
         informe += "[???] ";
@@ -290,10 +306,16 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
             pasa = false;
             motivo = "debe ser un n\xFAmero entero";
         }
-        informe += pasa ? "[" + TextoEntero(v) + "] " : std::string("[entero>0] ");
+        if (pasa)
+            AgregaValor(informe, TextoEntero(v));
+        else
+            informe += "[entero>0] ";
         break;
     case TipoCampo::Real:
-        informe += pasa ? "[" + TextoGeneral(v) + "] " : std::string("[???] ");
+        if (pasa)
+            AgregaValor(informe, TextoGeneral(v));
+        else
+            informe += "[???] ";
         break;
     case TipoCampo::Bandera: {
         const double entero = std::trunc(v);
@@ -301,7 +323,10 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
             pasa = false;
             motivo = "debe ser 0 o 1";
         }
-        informe += pasa ? "[" + TextoEntero(v) + "] " : std::string("[0/1] ");
+        if (pasa)
+            AgregaValor(informe, TextoEntero(v));
+        else
+            informe += "[0/1] ";
         break;
     }
     }
@@ -568,9 +593,12 @@ bool Corrector::Caben(const std::string& de, std::initializer_list<ValorGuardado
     for (const ValorGuardado& v : valores) {
         // The models keep most quantities in single precision: a value at the edge of its field
         // may round past it on the way.
+        const auto redondeadoCabe = [&] {
+            const double comoFloat = static_cast<double>(static_cast<float>(v.valor));
+            return comoFloat == v.valor || capacidad_.Cabe(v.tabla, v.campo, comoFloat);
+        };
         const bool cabe = capacidad_.Cabe(v.tabla, v.campo, v.valor)
-            && std::fabs(v.valor) <= std::numeric_limits<float>::max()
-            && capacidad_.Cabe(v.tabla, v.campo, static_cast<double>(static_cast<float>(v.valor)));
+            && std::fabs(v.valor) <= std::numeric_limits<float>::max() && redondeadoCabe();
         if (!cabe) {
             ErrorLinea(std::string(v.que) + (de.empty() ? "" : " " + de) + " es demasiado grande");
             return false;
@@ -637,7 +665,8 @@ void Corrector::MensajeLinea(std::size_t i, bool error, const std::string& texto
         ++errores_;
     if (!SoloERR)
         return;
-    ultimoMensaje_ = NumeroLinea(i + 1) + texto;
+    ultimoMensaje_ = NumeroLinea(i + 1);
+    ultimoMensaje_ += texto;
     informe_->AgregaMensaje(ultimoMensaje_, error ? EstiloError : EstiloNormal);
 }
 

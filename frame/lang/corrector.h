@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,7 +138,7 @@ protected:
 
     bool PreparaLinea(const std::string& linea);
     bool TipificaCampos(std::initializer_list<TipoCampo> tipos);
-    bool TipificaCampos(const std::vector<TipoCampo>& tipos);
+    bool TipificaCampos(std::span<const TipoCampo> tipos);
     // Types the current line by the one of `formas` that has as many fields; false when none has
     // (message `mensaje`) or a field fails.
     bool TipificaForma(int mensaje, std::initializer_list<std::initializer_list<TipoCampo>> formas);
@@ -232,7 +233,7 @@ private:
     void LeeSeccionActual();
     // The fields of the current line as read, each followed by a blank.
     std::string LineaLeida() const;
-    void ExpandeLoops(const std::function<void()>& lee);
+    template <class Lee> void ExpandeLoops(Lee lee);
     bool LoopValido();
     void CorreLineas(const FuenteLineas& fuente);
 
@@ -251,6 +252,10 @@ private:
     std::vector<Loop> loops_;
     std::string ultimoMensaje_;
     std::vector<std::string> notas_;
+    // The fields of a data line as written, while pending loops read it more than once.
+    std::vector<std::string> camposEscritos_;
+    // The report of the line being typed, kept to spare an allocation per line.
+    std::string informeCampos_;
 };
 
 } // namespace frame

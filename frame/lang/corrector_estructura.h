@@ -125,9 +125,15 @@ protected:
     }
 
     const ModelQueries* Consultas() const override { return &consultas_; }
-    void Limpia() override { modelo_.Limpia(); }
+    // The check is the only one to touch the model's nodes from its start to its copy.
+    void Limpia() override
+    {
+        modelo_.Limpia();
+        modelo_.IndexaNodos(true);
+    }
     void CopiaModelo() override
     {
+        modelo_.IndexaNodos(false);
         if (copiaModelo_)
             copiaModelo_();
     }

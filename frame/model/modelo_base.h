@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/model/indexed_array.h"
+#include "frame/model/indice_nodos.h"
 #include "frame/model/model_errors.h"
 #include "frame/model/model_numbers.h"
 #include "frame/model/model_records.h"
@@ -138,7 +139,8 @@ public:
     static constexpr int MaxHipotesis = Tipo::MaxHipotesis;
     static constexpr int MaxEstados = Tipo::MaxEstados;
 
-    explicit ModeloBase(Tablas* tablas) : tablas_(tablas) {}
+    // `espacial`: the nodes have a third coordinate that tells them apart.
+    explicit ModeloBase(Tablas* tablas, bool espacial = false) : indiceNodos_(espacial), tablas_(tablas) {}
 
     // The data module the operations that reach tables go through.
     void UsaTablas(Tablas* tablas) { tablas_ = tablas; }
@@ -181,6 +183,49 @@ public:
 
     void AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& FE) { agregaHipotesis(Nro, FE); }
 
+    // While a check reads a text into the model, the nodes near a new one are found through an
+    // index, which the model's own operations keep; outside a check every node is looked at, so
+    // that nodes others moved (a calculation, a load from the tables) are never missed.
+    void IndexaNodos(bool activo)
+    {
+        if (activo)
+            indiceNodos_.Activa();
+        else
+            indiceNodos_.Desactiva();
+    }
+    // What the operations that add, move or remove nodes tell the index.
+    IndiceNodos& NodosIndexados() { return indiceNodos_; }
+
+    // The last node (by index), other than index `salvo`, that `coincide(i)` takes for one at `p`
+    // (a node within ToleranciaNodos on every axis); 0 when there is none. `coordenadas(i)` gives
+    // the point of node i as the index keeps it.
+    template <class Coordenadas, class Coincide>
+    int UltimoNodoCoincidente(const IndiceNodos::Punto& p, int salvo, Coordenadas coordenadas, Coincide coincide)
+    {
+        int hallado = 0;
+        bool perdido = false;
+        const bool indexado = indiceNodos_.Cercanos(
+            p, ToleranciaNodos,
+            [&] {
+                for (int i = 1; i <= NumNodos; ++i)
+                    indiceNodos_.Agrega(NodoNro[i], coordenadas(i));
+            },
+            [&](std::uint16_t nro) {
+                const int i = BuscaNodo(nro);
+                if (i == 0)
+                    perdido = true;
+                else if (i != salvo && i > hallado && coincide(i))
+                    hallado = i;
+            });
+        if (indexado && !perdido)
+            return hallado;
+        hallado = 0;
+        for (int i = 1; i <= NumNodos; ++i)
+            if (i != salvo && coincide(i))
+                hallado = i;
+        return hallado;
+    }
+
     // Results (slots 1..n hypotheses, n+1 minimum, n+2 maximum).
     int HipEnvolventeMin() const { return NumHipotesis + 1; }
     int HipEnvolventeMax() const { return NumHipotesis + 2; }
@@ -201,6 +246,7 @@ protected:
     void limpiaListas()
     {
         NumNodos = 0;
+        indiceNodos_.Vacia();
         NumBarras = 0;
         NumApoyos = 0;
         Cedimientos.Num = 0;
@@ -349,6 +395,7 @@ protected:
         return static_cast<int>(k);
     }
 
+    IndiceNodos indiceNodos_;
     Tablas* tablas_ = nullptr;
 };
 

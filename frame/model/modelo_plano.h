@@ -128,15 +128,21 @@ void AgregaNodoPlano(M& m, double Nro, double X, double Y, double Art)
     // Compared as stored, so a node is refused exactly when it would coincide in the model.
     const float x = static_cast<float>(X);
     const float y = static_cast<float>(Y);
+    const auto punto = [&m](int i) { return IndiceNodos::Punto { double(m.NodoX[i]), double(m.NodoY[i]), 0.0 }; };
     if (!m.Error.flag) {
-        const int count = nuevo ? k - 1 : m.NumNodos;
-        for (int i = 1; i <= count; ++i)
-            if (i != k && std::fabs(double(m.NodoX[i]) - double(x)) < m.ToleranciaNodos
-                && std::fabs(double(m.NodoY[i]) - double(y)) < m.ToleranciaNodos)
-                m.Error.Falla(ErrNodoCoincidente, i);
+        const int i = m.UltimoNodoCoincidente({ double(x), double(y), 0.0 }, k, punto, [&](int i) {
+            return std::fabs(double(m.NodoX[i]) - double(x)) < m.ToleranciaNodos
+                && std::fabs(double(m.NodoY[i]) - double(y)) < m.ToleranciaNodos;
+        });
+        if (i != 0)
+            m.Error.Falla(ErrNodoCoincidente, i);
     }
     if (m.Error.flag)
         return;
+    if (nuevo)
+        m.NodosIndexados().Agrega(nro, { double(x), double(y), 0.0 });
+    else
+        m.NodosIndexados().Mueve(nro, punto(k), { double(x), double(y), 0.0 });
     if (nuevo)
         m.NumNodos = static_cast<std::uint16_t>(k);
     m.NodoX[k] = x;
@@ -343,6 +349,7 @@ public:
         const int k = this->nodoQueSale(Nro);
         if (k == 0)
             return;
+        this->NodosIndexados().Saca(this->NodoNro[k], { double(this->NodoX[k]), double(this->NodoY[k]), 0.0 });
         SacaNodoPlano(*this, k);
         this->siguenAlNodoSacado(k);
     }

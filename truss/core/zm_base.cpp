@@ -48,7 +48,7 @@ const char* textoPropio(std::int32_t code)
 
 } // namespace
 
-TKantra::TKantra(ModelTables* tablas) : ModeloBase(tablas) {}
+TKantra::TKantra(ModelTables* tablas) : ModeloBase(tablas, true) {}
 
 std::string TKantra::TextoError() const
 {
@@ -118,13 +118,17 @@ void TKantra::AgregaNodo(double Nro, double X, double Y, double Z)
     const float x = static_cast<float>(X);
     const float y = static_cast<float>(Y);
     const float z = static_cast<float>(Z);
-    for (int i = 1; i <= NumNodos; ++i)
-        if (i != k && std::fabs(double(NodoX[i]) - x) < ToleranciaNodos
-            && std::fabs(double(NodoY[i]) - y) < ToleranciaNodos && std::fabs(double(NodoZ[i]) - z) < ToleranciaNodos)
-            fallo(ErrNodoCoincidente, NodoNro[i]);
-    if (Error.flag)
+    const auto punto = [this](int i) { return frame::IndiceNodos::Punto { NodoX[i], NodoY[i], NodoZ[i] }; };
+    const int i = UltimoNodoCoincidente({ x, y, z }, k, punto, [&](int i) {
+        return std::fabs(double(NodoX[i]) - x) < ToleranciaNodos && std::fabs(double(NodoY[i]) - y) < ToleranciaNodos
+            && std::fabs(double(NodoZ[i]) - z) < ToleranciaNodos;
+    });
+    if (i != 0) {
+        fallo(ErrNodoCoincidente, NodoNro[i]);
         return;
+    }
     if (k != 0) {
+        NodosIndexados().Mueve(nro, punto(k), { x, y, z });
         NodoX[k] = x;
         NodoY[k] = y;
         NodoZ[k] = z;
@@ -134,6 +138,7 @@ void TKantra::AgregaNodo(double Nro, double X, double Y, double Z)
     while (p > 1 && NodoNro[p - 1] > nro)
         --p;
     insertaNodo(p, nro, x, y, z);
+    NodosIndexados().Agrega(nro, { x, y, z });
 }
 
 // Places a new bar at index p, moving the later bars up. A new bar has no section or material until
@@ -229,6 +234,7 @@ void TKantra::SacaNodo(double Nro)
     const int k = nodoQueSale(Nro);
     if (k == 0)
         return;
+    NodosIndexados().Saca(NodoNro[k], { NodoX[k], NodoY[k], NodoZ[k] });
     for (int i = k; i < NumNodos; ++i) {
         NodoX[i] = NodoX[i + 1];
         NodoY[i] = NodoY[i + 1];

@@ -220,6 +220,7 @@ bool TKantra::NodoPlano(int n, const BarrasEnNodos& barrasEnNodos)
     NodoZ[nodo] = static_cast<float>(p[2] + normal[2]);
     NodoNro[nodo] = static_cast<std::uint16_t>(NodoNro[NumNodos] + 1);
     NumNodos = static_cast<std::uint16_t>(nodo);
+    NodosIndexados().Agrega(NodoNro[nodo], { NodoX[nodo], NodoY[nodo], NodoZ[nodo] });
     const int barra = NumBarras + 1;
     BarraI[barra] = static_cast<std::uint16_t>(n);
     BarraJ[barra] = static_cast<std::uint16_t>(nodo);

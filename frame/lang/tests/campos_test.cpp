@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -47,6 +49,19 @@ TEST(QuitaComas, ThousandsAndFieldSeparatorsGoOtherCommasStay)
              Caso { "A,500", "A,500" },
          })
         EXPECT_EQ(frame::QuitaComas(c.linea), c.resultado) << c.linea;
+}
+
+// Whole numbers small and large are written as printf writes the truncated value, on both sides of
+// 2^53, where the exact integer path gives way to the general one.
+TEST(TextoNumeros, WholeNumbersAsPrintfWritesThem)
+{
+    for (const double v : { 0.0, -0.0, 7.0, -7.9, 65535.0, 123456789012345.9, -123456789012345.9,
+             9007199254740991.0, -9007199254740991.0, 9007199254740992.0, -9007199254740992.0, 9007199254740994.0,
+             1.8446744073709552e19, -9.3e18, 1e300 }) {
+        char esperado[400];
+        std::snprintf(esperado, sizeof esperado, "%.0f", std::trunc(v) + 0.0);
+        EXPECT_EQ(frame::TextoEntero(v), esperado) << v;
+    }
 }
 
 TEST(TextoNumeros, WholeGeneralAndExact)

@@ -173,19 +173,40 @@ std::string TextoNumero(double valor, uint8_t largo, uint8_t decimales)
     return std::string(largo - texto.size(), ' ') + texto;
 }
 
+namespace {
+
+double potenciaDeDiez(int e)
+{
+    static constexpr double kExactas[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
+        1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (e >= 0 && e < static_cast<int>(std::size(kExactas)))
+        return kExactas[e];
+    return std::pow(10.0, e);
+}
+
+} // namespace
+
 bool CabeEnCampo(double valor, const Campo& campo)
 {
     if (campo.tipo != 'N')
         return true;
-    // Room for the sign and the decimals taken, `enteras` digits remain; a number short of
-    // 10^enteras by a whole unit keeps that many once rounded. Such numbers are nearly all: the
-    // text is made only for the others.
-    static constexpr double kPotencias[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
-        1e13, 1e14, 1e15};
-    const int enteras = campo.largo - 1 - (campo.decimales > 0 ? campo.decimales + 1 : 0);
-    if (enteras >= 1 && enteras < static_cast<int>(std::size(kPotencias))
-        && std::fabs(valor) < kPotencias[enteras] - 1)
+    if (!std::isfinite(valor))
+        return false;
+    // The text is the sign (a negative zero and a negative rounded to zero keep theirs), at least
+    // one integer digit and the decimals with their point: it fits when, rounded to the decimals,
+    // the number stays below 10^enteras, that is when it lies below that power less half a unit of
+    // the last decimal. Only a number within rounding error of that limit needs its text to tell.
+    const int decimales = campo.decimales;
+    const int enteras = campo.largo - (std::signbit(valor) ? 1 : 0) - (decimales > 0 ? decimales + 1 : 0);
+    if (enteras < 1)
+        return false;
+    const double limite = potenciaDeDiez(enteras) - 0.5 * potenciaDeDiez(-decimales);
+    const double absoluto = std::fabs(valor);
+    constexpr double kHolgura = 1e-12;
+    if (absoluto < limite * (1 - kHolgura))
         return true;
+    if (absoluto > limite * (1 + kHolgura))
+        return false;
     return !TextoNumero(valor, campo.largo, campo.decimales).empty();
 }
 

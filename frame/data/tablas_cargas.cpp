@@ -85,15 +85,18 @@ void LlenaHipotesis(TablaTrabajo& can, TablaTrabajo& bac, const CargasDeHipotesi
     can.Vacia();
     bac.Vacia();
     ControlesInactivos inactivos(can);
+    Fila barra(bac.Esquema());
+    const std::size_t cargBarra = barra.Lugar("carg"), barr = barra.Lugar("barr"), fact = barra.Lugar("fact");
     for (const CargaBarraHipotesis& b : cargas.barras) {
-        Fila f(bac.Esquema());
-        f.Pon("carg", b.CARG).Pon("barr", b.BARR).Pon("fact", b.FACT);
-        bac.Agrega(f);
+        barra.PonEn(cargBarra, b.CARG).PonEn(barr, b.BARR).PonEn(fact, b.FACT);
+        bac.Agrega(barra);
     }
+    Fila nodo(can.Esquema());
+    const std::size_t lugarNodo = nodo.Lugar("nodo"), carx = nodo.Lugar("carx"), cary = nodo.Lugar("cary"),
+                      carg = nodo.Lugar("carg");
     for (const CargaNodoHipotesis& n : cargas.nodos) {
-        Fila f(can.Esquema());
-        f.Pon("nodo", n.NODO).Pon("carx", n.CARX).Pon("cary", n.CARY).Pon("carg", n.CARG);
-        can.Agrega(f);
+        nodo.PonEn(lugarNodo, n.NODO).PonEn(carx, n.CARX).PonEn(cary, n.CARY).PonEn(carg, n.CARG);
+        can.Agrega(nodo);
     }
 }
 

@@ -27,7 +27,8 @@ TablaZmx tablaDe(TablaModelo t)
 } // namespace
 
 TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
-    : ModuloEstructura(EsquemasZmx(), fabrica, {".ZRW", ".ZMX", "para"}, modelo)
+    : ModuloEstructura(EsquemasZmx(), fabrica, {".ZRW", ".ZMX", "para"}, modelo),
+      filaCarga_(EsquemaZmx(TablaZmx::CANE))
 {
     enlaza(DSAce, TablaZmx::ACE);
     enlaza(DsBul, TablaZmx::BUL);
@@ -64,7 +65,8 @@ void TDM1::VaciaTabla(TablaModelo tabla) { Tabla(tablaDe(tabla)).Vacia(); }
 
 void TDM1::AgregaCargaNodo(int nodo, int desc, double FX, double FY, double FZ, int Estado)
 {
-    Tabla(TablaZmx::CANE).Agrega(FilaCargaNodo({nodo, desc, FX, FY, FZ, Estado}));
+    PonCargaNodo(filaCarga_, {nodo, desc, FX, FY, FZ, Estado});
+    Tabla(TablaZmx::CANE).Agrega(filaCarga_);
 }
 
 std::vector<CargaNodo> TDM1::CargasNodo()
@@ -127,9 +129,10 @@ void TDM1::ArmaHipotesis(int h)
     frame::TablaTrabajo& can = Tabla(TablaZmx::CAN);
     can.Vacia();
     frame::ControlesInactivos inactivos(can);
+    Fila f(can.Esquema());
+    const std::size_t nodo = f.Lugar("nodo"), carx = f.Lugar("carx"), cary = f.Lugar("cary"), carz = f.Lugar("carz");
     for (const CargaNodoHipotesis& c : cargas) {
-        Fila f(can.Esquema());
-        f.Pon("nodo", c.NODO).Pon("carx", c.CARX).Pon("cary", c.CARY).Pon("carz", c.CARZ);
+        f.PonEn(nodo, c.NODO).PonEn(carx, c.CARX).PonEn(cary, c.CARY).PonEn(carz, c.CARZ);
         can.Agrega(f);
     }
 }

@@ -51,6 +51,8 @@ private:
     void reescribeCargas(const std::vector<CargaNodo>& cargas);
 
     frame::CargasDeLaCorrida<CargaNodo> cargasCorrida_;
+    // The check writes its node loads one by one through this row.
+    frame::Fila filaCarga_;
 };
 
 } // namespace zmx

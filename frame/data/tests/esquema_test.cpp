@@ -265,6 +265,54 @@ TEST(CabeEnCampo, AgreesWithThePrintedNumberOnManyNumbers)
         }
 }
 
+// A row used again for the next record: after Limpia every field holds what a new row's does, text,
+// logical, number and an emptied number alike, and the fields are found by name again from the start.
+TEST(Fila, ClearedRowHoldsWhatANewRowHolds)
+{
+    const frame::EsquemaTabla& dimh = EsquemaKtx(TablaKtx::DIMH);
+    frame::Fila usada(dimh);
+    for (std::size_t i = 0; i < dimh.campos.size(); ++i) {
+        const Campo& c = dimh.campos[i];
+        if (c.tipo == 'C')
+            usada.Pon(c.nombre, std::string(c.largo, 'x'));
+        else if (c.tipo == 'L')
+            usada.Pon(c.nombre, true);
+        else if (i % 2 == 0)
+            usada.PonVacio(c.nombre);
+        else
+            usada.Pon(c.nombre, 1.0);
+    }
+    usada.Limpia();
+    const frame::Fila nueva(dimh);
+    ASSERT_EQ(usada.Tamano(), nueva.Tamano());
+    for (std::size_t i = 0; i < nueva.Tamano(); ++i)
+        EXPECT_EQ(usada.En(i), nueva.En(i)) << dimh.campos[i].nombre;
+    usada.Pon("barr", 7).Pon("desc", 8);
+    EXPECT_EQ(usada.Ent("barr"), 7);
+    EXPECT_EQ(usada.Ent("desc"), 8);
+}
+
+// A field's place reaches the field its name does, and a value set there is refused or taken as
+// setting it by name would.
+TEST(Fila, PlacesReachTheFieldsTheirNamesDo)
+{
+    const frame::EsquemaTabla& cane = EsquemaKtx(TablaKtx::CANE);
+    frame::Fila porLugar(cane);
+    frame::Fila porNombre(cane);
+    double valor = 0.5;
+    for (const char* nombre : {"nodo", "carg", "desc", "CARX", "esta", "cary"}) {
+        porLugar.PonEn(porLugar.Lugar(nombre), valor);
+        porNombre.Pon(nombre, valor);
+        valor += 1;
+    }
+    for (std::size_t i = 0; i < cane.campos.size(); ++i)
+        EXPECT_EQ(porLugar.En(i), porNombre.En(i)) << cane.campos[i].nombre;
+    EXPECT_THROW(porLugar.Lugar("nada"), std::logic_error);
+    EXPECT_THROW(porLugar.PonEn(porLugar.Lugar("esta"), 10), frame::EValorNoCabe);
+    EXPECT_THROW(porLugar.PonEn(porLugar.Lugar("carx"), -1e9), frame::EValorNoCabe);
+    EXPECT_EQ(porLugar.Ent("esta"), porNombre.Ent("esta"));
+}
+
 TEST(Fila, RefusesAValueItsFieldCannotHold)
 {
     frame::Fila f(EsquemaKtx(TablaKtx::CANE));

@@ -1,5 +1,7 @@
 #include "frame/data/esquema.h"
 
+#include "engine/dbf/tz_dbf.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -200,7 +202,7 @@ bool CabeEnCampo(double valor, const Campo& campo)
     const int enteras = campo.largo - (std::signbit(valor) ? 1 : 0) - (decimales > 0 ? decimales + 1 : 0);
     if (enteras < 1)
         return false;
-    const double limite = potenciaDeDiez(enteras) - 0.5 * potenciaDeDiez(-decimales);
+    const double limite = potenciaDeDiez(enteras) - 0.5 / potenciaDeDiez(decimales);
     const double absoluto = std::fabs(valor);
     constexpr double kHolgura = 1e-12;
     if (absoluto < limite * (1 - kHolgura))
@@ -208,6 +210,13 @@ bool CabeEnCampo(double valor, const Campo& campo)
     if (absoluto > limite * (1 + kHolgura))
         return false;
     return !TextoNumero(valor, campo.largo, campo.decimales).empty();
+}
+
+double ValorGuardado(double valor, const Campo& campo)
+{
+    if (campo.decimales == 0)
+        return static_cast<double>(std::llround(valor));
+    return tz::RoundedToDecimals(valor, campo.decimales);
 }
 
 bool CapacidadEsquemas::Cabe(std::string_view tabla, std::string_view campo, double valor) const

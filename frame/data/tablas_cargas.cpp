@@ -109,6 +109,22 @@ std::vector<CargaNodoHipotesis> CargasNodoHipotesis(TablaTrabajo& can)
     return cargas;
 }
 
+std::vector<CargaNodoHipotesis> ComoLasGuarda(const EsquemaTabla& can, std::vector<CargaNodoHipotesis> cargas)
+{
+    const Fila fila(can);
+    const Campo& nodo = can.campos[fila.Lugar("nodo")];
+    const Campo& carx = can.campos[fila.Lugar("carx")];
+    const Campo& cary = can.campos[fila.Lugar("cary")];
+    const Campo& carg = can.campos[fila.Lugar("carg")];
+    for (CargaNodoHipotesis& c : cargas) {
+        c.NODO = static_cast<int>(ValorGuardado(c.NODO, nodo));
+        c.CARX = ValorGuardado(c.CARX, carx);
+        c.CARY = ValorGuardado(c.CARY, cary);
+        c.CARG = ValorGuardado(c.CARG, carg);
+    }
+    return cargas;
+}
+
 std::vector<CargaBarraHipotesis> CargasBarraHipotesis(TablaTrabajo& bac)
 {
     std::vector<CargaBarraHipotesis> cargas;

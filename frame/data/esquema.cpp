@@ -186,6 +186,16 @@ double potenciaDeDiez(int e)
     return std::pow(10.0, e);
 }
 
+// Half a unit of the last of `decimales` decimals.
+double mediaUnidad(int decimales)
+{
+    static constexpr double kMedias[] = {5e-1, 5e-2, 5e-3, 5e-4, 5e-5, 5e-6, 5e-7, 5e-8, 5e-9, 5e-10, 5e-11, 5e-12,
+        5e-13, 5e-14, 5e-15, 5e-16, 5e-17, 5e-18, 5e-19, 5e-20, 5e-21, 5e-22, 5e-23};
+    if (decimales >= 0 && decimales < static_cast<int>(std::size(kMedias)))
+        return kMedias[decimales];
+    return 0.5 / potenciaDeDiez(decimales);
+}
+
 } // namespace
 
 bool CabeEnCampo(double valor, const Campo& campo)
@@ -202,7 +212,7 @@ bool CabeEnCampo(double valor, const Campo& campo)
     const int enteras = campo.largo - (std::signbit(valor) ? 1 : 0) - (decimales > 0 ? decimales + 1 : 0);
     if (enteras < 1)
         return false;
-    const double limite = potenciaDeDiez(enteras) - 0.5 / potenciaDeDiez(decimales);
+    const double limite = potenciaDeDiez(enteras) - mediaUnidad(decimales);
     const double absoluto = std::fabs(valor);
     constexpr double kHolgura = 1e-12;
     if (absoluto < limite * (1 - kHolgura))

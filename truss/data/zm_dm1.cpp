@@ -143,25 +143,21 @@ void TDM1::ArmaHipotesis(int h)
         CalculaCargasHipotesis(modelo(), h, cargasCorrida_.Cargas([this] { return CargasNodo(); }));
     frame::TablaTrabajo& can = Tabla(TablaZmx::CAN);
     can.Vacia();
+    Fila f(can.Esquema());
+    const std::size_t nodo = f.Lugar("nodo"), carx = f.Lugar("carx"), cary = f.Lugar("cary"), carz = f.Lugar("carz");
     {
         frame::ControlesInactivos inactivos(can);
-        Fila f(can.Esquema());
-        const std::size_t nodo = f.Lugar("nodo"), carx = f.Lugar("carx"), cary = f.Lugar("cary"),
-                          carz = f.Lugar("carz");
         for (const CargaNodoHipotesis& c : cargas) {
             f.PonEn(nodo, c.NODO).PonEn(carx, c.CARX).PonEn(cary, c.CARY).PonEn(carz, c.CARZ);
             can.Agrega(f);
         }
     }
     // The calculation reads the loads as the table gives them back, each number as its field holds it.
-    const frame::EsquemaTabla& esquema = can.Esquema();
-    const frame::Campo& carx = *esquema.campo("carx");
-    const frame::Campo& cary = *esquema.campo("cary");
-    const frame::Campo& carz = *esquema.campo("carz");
+    const std::vector<frame::Campo>& campos = can.Esquema().campos;
     for (CargaNodoHipotesis& c : cargas) {
-        c.CARX = frame::ValorGuardado(c.CARX, carx);
-        c.CARY = frame::ValorGuardado(c.CARY, cary);
-        c.CARZ = frame::ValorGuardado(c.CARZ, carz);
+        c.CARX = frame::ValorGuardado(c.CARX, campos[carx]);
+        c.CARY = frame::ValorGuardado(c.CARY, campos[cary]);
+        c.CARZ = frame::ValorGuardado(c.CARZ, campos[carz]);
     }
     armadas_.Guarda(std::move(cargas));
 }

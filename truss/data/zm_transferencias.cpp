@@ -15,8 +15,13 @@ namespace {
 
 const frame::EsquemaTabla& esquema(TablaZmx t) { return EsquemaZmx(t); }
 
-// The BAR field of the axial force of hypothesis k (1..10).
-std::string campoHipotesis(int k) { return k == 10 ? "hipa" : "hip" + std::to_string(k); }
+// The BAR field of the axial force of hypothesis k (1..10), named once: every bar names them all.
+const std::string& campoHipotesis(int k)
+{
+    static const std::array<std::string, 10> campos{"hip1", "hip2", "hip3", "hip4", "hip5", "hip6", "hip7", "hip8",
+        "hip9", "hipa"};
+    return campos.at(static_cast<std::size_t>(k - 1));
+}
 
 // Factor of load state e in hypothesis h; 0 for a state outside 1..9.
 double factor(const TKantra& m, int h, int e)

@@ -1,5 +1,7 @@
 #include "frame/data/esquema.h"
 
+#include "engine/dbf/tz_dbf.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -173,20 +175,58 @@ std::string TextoNumero(double valor, uint8_t largo, uint8_t decimales)
     return std::string(largo - texto.size(), ' ') + texto;
 }
 
+namespace {
+
+double potenciaDeDiez(int e)
+{
+    static constexpr double kExactas[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
+        1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (e >= 0 && e < static_cast<int>(std::size(kExactas)))
+        return kExactas[e];
+    return std::pow(10.0, e);
+}
+
+// Half a unit of the last of `decimales` decimals.
+double mediaUnidad(int decimales)
+{
+    static constexpr double kMedias[] = {5e-1, 5e-2, 5e-3, 5e-4, 5e-5, 5e-6, 5e-7, 5e-8, 5e-9, 5e-10, 5e-11, 5e-12,
+        5e-13, 5e-14, 5e-15, 5e-16, 5e-17, 5e-18, 5e-19, 5e-20, 5e-21, 5e-22, 5e-23};
+    if (decimales >= 0 && decimales < static_cast<int>(std::size(kMedias)))
+        return kMedias[decimales];
+    return 0.5 / potenciaDeDiez(decimales);
+}
+
+} // namespace
+
 bool CabeEnCampo(double valor, const Campo& campo)
 {
     if (campo.tipo != 'N')
         return true;
-    // Room for the sign and the decimals taken, `enteras` digits remain; a number short of
-    // 10^enteras by a whole unit keeps that many once rounded. Such numbers are nearly all: the
-    // text is made only for the others.
-    static constexpr double kPotencias[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
-        1e13, 1e14, 1e15};
-    const int enteras = campo.largo - 1 - (campo.decimales > 0 ? campo.decimales + 1 : 0);
-    if (enteras >= 1 && enteras < static_cast<int>(std::size(kPotencias))
-        && std::fabs(valor) < kPotencias[enteras] - 1)
+    if (!std::isfinite(valor))
+        return false;
+    // The text is the sign (a negative zero and a negative rounded to zero keep theirs), at least
+    // one integer digit and the decimals with their point: it fits when, rounded to the decimals,
+    // the number stays below 10^enteras, that is when it lies below that power less half a unit of
+    // the last decimal. Only a number within rounding error of that limit needs its text to tell.
+    const int decimales = campo.decimales;
+    const int enteras = campo.largo - (std::signbit(valor) ? 1 : 0) - (decimales > 0 ? decimales + 1 : 0);
+    if (enteras < 1)
+        return false;
+    const double limite = potenciaDeDiez(enteras) - mediaUnidad(decimales);
+    const double absoluto = std::fabs(valor);
+    constexpr double kHolgura = 1e-12;
+    if (absoluto < limite * (1 - kHolgura))
         return true;
+    if (absoluto > limite * (1 + kHolgura))
+        return false;
     return !TextoNumero(valor, campo.largo, campo.decimales).empty();
+}
+
+double ValorGuardado(double valor, const Campo& campo)
+{
+    if (campo.decimales == 0)
+        return static_cast<double>(std::llround(valor));
+    return tz::RoundedToDecimals(valor, campo.decimales);
 }
 
 bool CapacidadEsquemas::Cabe(std::string_view tabla, std::string_view campo, double valor) const

@@ -181,6 +181,9 @@ std::vector<std::string> LineasCampos(const EsquemaTabla& esquema);
 // aligned); empty when it does not fit, so that it is never written as asterisks.
 std::string TextoNumero(double valor, uint8_t largo, uint8_t decimales);
 bool CabeEnCampo(double valor, const Campo& campo);
+// The number a number field gives back once `valor` (which fits it) is stored: rounded to its
+// decimals as its text is, a whole number when it has none.
+double ValorGuardado(double valor, const Campo& campo);
 
 // What a program's tables can hold, as their schemas say. Naming a table or a field the schemas
 // lack is a programming error (std::logic_error).

@@ -37,6 +37,39 @@ private:
     std::optional<std::vector<Carga>> retenidas_;
 };
 
+// The node loads of the hypothesis last built in a calculation run, as its table gives them back:
+// the calculation takes them from here rather than walking the table just written. There are none
+// outside a run, nor while a hypothesis is being built or after its building failed.
+template <class Carga>
+class CargasArmadas {
+public:
+    void Inicia()
+    {
+        enCorrida_ = true;
+        armadas_.reset();
+    }
+    void Termina()
+    {
+        enCorrida_ = false;
+        armadas_.reset();
+    }
+    void Descarta() { armadas_.reset(); }
+    void Guarda(std::vector<Carga> cargas)
+    {
+        if (enCorrida_)
+            armadas_ = std::move(cargas);
+    }
+    template <class Lee>
+    std::vector<Carga> Cargas(Lee lee) const
+    {
+        return armadas_ ? *armadas_ : lee();
+    }
+
+private:
+    bool enCorrida_ = false;
+    std::optional<std::vector<Carga>> armadas_;
+};
+
 template <class Modelo, class Lector = LectorModelo<Modelo>>
 class ModuloEstructura : public ModuloDatos {
 public:
@@ -208,6 +241,7 @@ public:
     // Empties the 15 project tables (not the design tables, the print settings or the profiles).
     void VaciaTablas() override
     {
+        armadas_.Descarta();
         for (TablaPrograma t : {TablaPrograma::PRO, TablaPrograma::HFA, TablaPrograma::NOD, TablaPrograma::BAR,
                  TablaPrograma::APO, TablaPrograma::CAR, TablaPrograma::CAN, TablaPrograma::BAC, TablaPrograma::MAT,
                  TablaPrograma::SEC, TablaPrograma::CANE, TablaPrograma::BACE, TablaPrograma::SBN,
@@ -248,14 +282,26 @@ public:
     // TablasCalculo
     void ArmaHipotesis(int h) override
     {
-        LlenaHipotesis(Tabla(TablaPrograma::CAN), Tabla(TablaPrograma::BAC),
-            frame::CalculaCargasHipotesis(this->modelo(), h, cargasCorrida_.Cargas([this] { return cargasNodo(); })));
+        armadas_.Descarta();
+        CargasDeHipotesis cargas =
+            frame::CalculaCargasHipotesis(this->modelo(), h, cargasCorrida_.Cargas([this] { return cargasNodo(); }));
+        TablaTrabajo& can = Tabla(TablaPrograma::CAN);
+        LlenaHipotesis(can, Tabla(TablaPrograma::BAC), cargas);
+        armadas_.Guarda(ComoLasGuarda(can.Esquema(), std::move(cargas.nodos)));
     }
-    void IniciaHipotesis() override { cargasCorrida_.Retiene(cargasNodo()); }
-    void TerminaHipotesis() override { cargasCorrida_.Suelta(); }
+    void IniciaHipotesis() override
+    {
+        cargasCorrida_.Retiene(cargasNodo());
+        armadas_.Inicia();
+    }
+    void TerminaHipotesis() override
+    {
+        cargasCorrida_.Suelta();
+        armadas_.Termina();
+    }
     std::vector<CargaNodoHipotesis> CargasNodoHipotesis() override
     {
-        return frame::CargasNodoHipotesis(Tabla(TablaPrograma::CAN));
+        return armadas_.Cargas([this] { return frame::CargasNodoHipotesis(Tabla(TablaPrograma::CAN)); });
     }
     std::vector<CargaBarraHipotesis> CargasBarraHipotesis() override
     {
@@ -294,6 +340,7 @@ private:
     }
 
     CargasDeLaCorrida<CargaNodo> cargasCorrida_;
+    CargasArmadas<CargaNodoHipotesis> armadas_;
 
     static TablaPrograma tablaDe(TablaModelo t)
     {

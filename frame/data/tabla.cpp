@@ -7,17 +7,9 @@
 
 namespace frame {
 
-Fila::Fila(const EsquemaTabla& esquema) : esquema_(&esquema)
+Fila::Fila(const EsquemaTabla& esquema) : esquema_(&esquema), valores_(esquema.campos.size())
 {
-    valores_.reserve(esquema.campos.size());
-    for (const Campo& c : esquema.campos) {
-        if (c.tipo == 'L')
-            valores_.emplace_back(false);
-        else if (c.tipo == 'C')
-            valores_.emplace_back(std::string());
-        else
-            valores_.emplace_back(0.0);
-    }
+    Limpia();
 }
 
 namespace {
@@ -45,21 +37,48 @@ std::size_t Fila::indice(std::string_view campo) const
     return i;
 }
 
-Fila& Fila::Pon(std::string_view campo, double valor)
+std::size_t Fila::Lugar(std::string_view campo) const
 {
-    std::size_t i = indice(campo);
-    const Campo& c = esquema_->campos[i];
+    const Campo* c = esquema_->campo(campo);
+    if (!c)
+        throw std::logic_error("field " + std::string(campo) + " not in " + esquema_->componente);
+    return static_cast<std::size_t>(c - esquema_->campos.data());
+}
+
+Fila& Fila::Pon(std::string_view campo, double valor) { return PonEn(indice(campo), valor); }
+
+Fila& Fila::PonEn(std::size_t lugar, double valor)
+{
+    const Campo& c = esquema_->campos.at(lugar);
     if (!CabeEnCampo(valor, c))
         throw EValorNoCabe("El valor " + std::to_string(valor) + " no cabe en el campo " + c.nombre + " de "
                            + esquema_->componente);
-    valores_[i] = valor;
+    valores_[lugar] = valor;
     return *this;
 }
 
-Fila& Fila::Pon(std::string_view campo, bool valor)
+Fila& Fila::Pon(std::string_view campo, bool valor) { return PonEn(indice(campo), valor); }
+
+Fila& Fila::PonEn(std::size_t lugar, bool valor)
 {
-    valores_[indice(campo)] = valor;
+    valores_.at(lugar) = valor;
     return *this;
+}
+
+void Fila::Limpia()
+{
+    for (std::size_t i = 0; i < valores_.size(); ++i) {
+        const char tipo = esquema_->campos[i].tipo;
+        if (tipo == 'L')
+            valores_[i] = false;
+        else if (tipo != 'C')
+            valores_[i] = 0.0;
+        else if (std::string* texto = std::get_if<std::string>(&valores_[i]))
+            texto->clear();
+        else
+            valores_[i] = std::string();
+    }
+    siguiente_ = 0;
 }
 
 Fila& Fila::Pon(std::string_view campo, std::string valor)

@@ -46,6 +46,16 @@ public:
     // Leaves a number field empty; a field of another type is a programming error.
     Fila& PonVacio(std::string_view campo);
 
+    // Rows filled by the thousand find their fields once: the place of a field (naming one the
+    // schema lacks is a programming error), then the value at that place, refused as Pon refuses it.
+    std::size_t Lugar(std::string_view campo) const;
+    Fila& PonEn(std::size_t lugar, double valor);
+    Fila& PonEn(std::size_t lugar, int valor) { return PonEn(lugar, static_cast<double>(valor)); }
+    Fila& PonEn(std::size_t lugar, bool valor);
+    // Every field back to what a new row holds, so that one row serves for the next record
+    // without being made again.
+    void Limpia();
+
     // An empty number reads 0, as its stored blanks do.
     double Num(std::string_view campo) const;
     bool EsVacio(std::string_view campo) const;

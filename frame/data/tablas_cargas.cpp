@@ -85,15 +85,18 @@ void LlenaHipotesis(TablaTrabajo& can, TablaTrabajo& bac, const CargasDeHipotesi
     can.Vacia();
     bac.Vacia();
     ControlesInactivos inactivos(can);
+    Fila barra(bac.Esquema());
+    const std::size_t cargBarra = barra.Lugar("carg"), barr = barra.Lugar("barr"), fact = barra.Lugar("fact");
     for (const CargaBarraHipotesis& b : cargas.barras) {
-        Fila f(bac.Esquema());
-        f.Pon("carg", b.CARG).Pon("barr", b.BARR).Pon("fact", b.FACT);
-        bac.Agrega(f);
+        barra.PonEn(cargBarra, b.CARG).PonEn(barr, b.BARR).PonEn(fact, b.FACT);
+        bac.Agrega(barra);
     }
+    Fila nodo(can.Esquema());
+    const std::size_t lugarNodo = nodo.Lugar("nodo"), carx = nodo.Lugar("carx"), cary = nodo.Lugar("cary"),
+                      carg = nodo.Lugar("carg");
     for (const CargaNodoHipotesis& n : cargas.nodos) {
-        Fila f(can.Esquema());
-        f.Pon("nodo", n.NODO).Pon("carx", n.CARX).Pon("cary", n.CARY).Pon("carg", n.CARG);
-        can.Agrega(f);
+        nodo.PonEn(lugarNodo, n.NODO).PonEn(carx, n.CARX).PonEn(cary, n.CARY).PonEn(carg, n.CARG);
+        can.Agrega(nodo);
     }
 }
 
@@ -103,6 +106,22 @@ std::vector<CargaNodoHipotesis> CargasNodoHipotesis(TablaTrabajo& can)
     can.Recorre([&](const Fila& f) {
         cargas.push_back({f.Ent("nodo"), f.Num("carx"), f.Num("cary"), f.Num("carg")});
     });
+    return cargas;
+}
+
+std::vector<CargaNodoHipotesis> ComoLasGuarda(const EsquemaTabla& can, std::vector<CargaNodoHipotesis> cargas)
+{
+    const Fila fila(can);
+    const Campo& nodo = can.campos[fila.Lugar("nodo")];
+    const Campo& carx = can.campos[fila.Lugar("carx")];
+    const Campo& cary = can.campos[fila.Lugar("cary")];
+    const Campo& carg = can.campos[fila.Lugar("carg")];
+    for (CargaNodoHipotesis& c : cargas) {
+        c.NODO = static_cast<int>(ValorGuardado(c.NODO, nodo));
+        c.CARX = ValorGuardado(c.CARX, carx);
+        c.CARY = ValorGuardado(c.CARY, cary);
+        c.CARG = ValorGuardado(c.CARG, carg);
+    }
     return cargas;
 }
 

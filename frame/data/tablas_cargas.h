@@ -70,6 +70,9 @@ void SacaCargasNodo(TablaTrabajo& cane, int nodo);
 // Empties CAN and BAC and writes the loads of one hypothesis into them.
 void LlenaHipotesis(TablaTrabajo& can, TablaTrabajo& bac, const CargasDeHipotesis& cargas);
 std::vector<CargaNodoHipotesis> CargasNodoHipotesis(TablaTrabajo& can);
+// The node loads as CAN, of schema `can`, gives them back once written: each number as its field
+// holds it.
+std::vector<CargaNodoHipotesis> ComoLasGuarda(const EsquemaTabla& can, std::vector<CargaNodoHipotesis> cargas);
 std::vector<CargaBarraHipotesis> CargasBarraHipotesis(TablaTrabajo& bac);
 
 // Empties `destino` and copies into it every record of the design table whose VICO is `clase`

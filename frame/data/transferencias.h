@@ -170,29 +170,37 @@ void ParAcero(Campos&& v, Acero& a)
     v.Num("holg", a.HOLG).Ent("secc", a.SECC).Ent("norm", a.NORM).Ent("vext", a.VEXT);
 }
 
-// One record of table t per entry 1..n, in index order, filled by `llena(k, record)`.
+// One record of table t per entry 1..n, in index order, filled by `llena(k, record)` into a row
+// that starts empty every time.
 template <class Modelo, class Llena>
 void FilasPorEntrada(typename EstructuraDatos<Modelo>::Tabla t, int n, const VisitaFila& visita, Llena llena)
 {
+    Fila f(EstructuraDatos<Modelo>::Esquema(t));
     for (int k = 1; k <= n; ++k) {
-        Fila f(EstructuraDatos<Modelo>::Esquema(t));
+        f.Limpia();
         llena(k, f);
         visita(f);
     }
 }
 
-// One result record of table t per entry 1..n and slot 1..n+2 of the model, entry then slot,
-// filled by `llena(k, slot, record)`.
-template <class Modelo, class Llena>
-void FilasPorSlot(const Modelo& m, typename EstructuraDatos<Modelo>::Tabla t, int n, const VisitaFila& visita,
-    Llena llena)
+// One result record of table t per entry 1..n and slot 1..n+2 of the model, entry then slot: the
+// slot, the entry in field `entrada` and the three values `valores(k, slot)` in fields `campos`.
+// Every record sets the same fields, so one row serves them all.
+template <class Modelo, class Valores>
+void FilasPorSlot(const Modelo& m, typename EstructuraDatos<Modelo>::Tabla t, int n, const char* entrada,
+    const TresCampos& campos, const VisitaFila& visita, Valores valores)
 {
+    Fila f(EstructuraDatos<Modelo>::Esquema(t));
+    const std::size_t hipo = f.Lugar("hipo");
+    const std::size_t lugarEntrada = f.Lugar(entrada);
+    const std::array<std::size_t, 3> lugares{f.Lugar(campos[0]), f.Lugar(campos[1]), f.Lugar(campos[2])};
     const int slots = m.NumHipotesis + 2;
     for (int k = 1; k <= n; ++k)
         for (int s = 1; s <= slots; ++s) {
-            Fila f(EstructuraDatos<Modelo>::Esquema(t));
-            f.Pon("hipo", s);
-            llena(k, s, f);
+            f.PonEn(hipo, s).PonEn(lugarEntrada, k);
+            const std::array<double, 3> v = valores(k, s);
+            for (std::size_t j = 0; j < 3; ++j)
+                f.PonEn(lugares[j], v[j]);
             visita(f);
         }
 }
@@ -261,10 +269,14 @@ void FilasSecciones(const Modelo& m, const VisitaFila& visita)
 template <class Modelo>
 void FilasAsignaciones(const Modelo& m, const VisitaFila& visita)
 {
-    FilasPorEntrada<Modelo>(EstructuraDatos<Modelo>::Tabla::BACE, m.CargasBarra.Num, visita, [&](int k, Fila& f) {
+    Fila f(EstructuraDatos<Modelo>::Esquema(EstructuraDatos<Modelo>::Tabla::BACE));
+    const std::size_t barr = f.Lugar("barr"), esta = f.Lugar("esta"), carg = f.Lugar("carg"), desc = f.Lugar("desc");
+    for (int k = 1; k <= m.CargasBarra.Num; ++k) {
         const auto& a = m.CargasBarra.Item[k];
-        f.Pon("barr", a.Barra).Pon("esta", a.Estado).Pon("carg", a.Carga).Pon("desc", m.BarraNro[a.Barra]);
-    });
+        f.PonEn(barr, int(a.Barra)).PonEn(esta, int(a.Estado)).PonEn(carg, int(a.Carga));
+        f.PonEn(desc, int(m.BarraNro[a.Barra]));
+        visita(f);
+    }
 }
 
 template <class Modelo>
@@ -284,11 +296,9 @@ template <class Modelo>
 void FilasDen(const Modelo& m, const VisitaFila& visita)
 {
     using E = EstructuraDatos<Modelo>;
-    FilasPorSlot(m, E::Tabla::DEN, m.NumNodos, visita, [&](int i, int s, Fila& f) {
+    FilasPorSlot(m, E::Tabla::DEN, m.NumNodos, "nodo", E::campos.desplazamientos, visita, [&](int i, int s) {
         const auto& r = m.ResNodo(s, i);
-        f.Pon("nodo", i);
-        for (int k = 0; k < 3; ++k)
-            f.Pon(E::campos.desplazamientos[k], r.values[k]);
+        return std::array<double, 3>{double(r.values[0]), double(r.values[1]), double(r.values[2])};
     });
 }
 
@@ -296,17 +306,27 @@ template <class Modelo>
 void FilasSbn(const Modelo& m, const VisitaFila& visita)
 {
     using E = EstructuraDatos<Modelo>;
+    // One row serves every record: each sets the same numbers, and its group's flag is taken down
+    // again once the record is written.
+    Fila f(E::Esquema(E::Tabla::SBN));
+    const std::size_t hipo = f.Lugar("hipo"), barr = f.Lugar("barr");
+    std::array<std::size_t, 11> estaciones{};
+    for (int st = 1; st <= 11; ++st)
+        estaciones[st - 1] = f.Lugar(CampoEstacion(st));
+    std::array<std::size_t, std::size(E::gruposSbn)> banderas{};
+    for (std::size_t g = 0; g < banderas.size(); ++g)
+        banderas[g] = f.Lugar(E::gruposSbn[g].bandera);
     const int slots = m.NumHipotesis + 2;
     for (int b = 1; b <= m.NumBarras; ++b)
         for (int s = 1; s <= slots; ++s) {
             const auto& r = m.ResBarra(s, b);
-            for (const GrupoSbn& g : E::gruposSbn) {
-                Fila f(E::Esquema(E::Tabla::SBN));
-                f.Pon("hipo", s).Pon("barr", b);
+            for (std::size_t g = 0; g < banderas.size(); ++g) {
+                f.PonEn(hipo, s).PonEn(barr, b);
                 for (int st = 1; st <= 11; ++st)
-                    f.Pon(CampoEstacion(st), r.at(g.grupo, st));
-                f.Pon(g.bandera, true);
+                    f.PonEn(estaciones[st - 1], double(r.at(E::gruposSbn[g].grupo, st)));
+                f.PonEn(banderas[g], true);
                 visita(f);
+                f.PonEn(banderas[g], false);
             }
         }
 }
@@ -315,10 +335,9 @@ template <class Modelo>
 void FilasApor(const Modelo& m, const VisitaFila& visita)
 {
     using E = EstructuraDatos<Modelo>;
-    FilasPorSlot(m, E::Tabla::APOR, m.NumApoyos, visita, [&](int r, int s, Fila& f) {
-        f.Pon("apoy", r);
-        for (int k = 0; k < 3; ++k)
-            f.Pon(E::campos.reacciones[k], m.Reacciones.at(k + 1, s, r));
+    FilasPorSlot(m, E::Tabla::APOR, m.NumApoyos, "apoy", E::campos.reacciones, visita, [&](int r, int s) {
+        return std::array<double, 3>{double(m.Reacciones.at(1, s, r)), double(m.Reacciones.at(2, s, r)),
+            double(m.Reacciones.at(3, s, r))};
     });
 }
 

@@ -27,7 +27,8 @@ TablaZmx tablaDe(TablaModelo t)
 } // namespace
 
 TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
-    : ModuloEstructura(EsquemasZmx(), fabrica, {".ZRW", ".ZMX", "para"}, modelo)
+    : ModuloEstructura(EsquemasZmx(), fabrica, {".ZRW", ".ZMX", "para"}, modelo),
+      filaCarga_(EsquemaZmx(TablaZmx::CANE))
 {
     enlaza(DSAce, TablaZmx::ACE);
     enlaza(DsBul, TablaZmx::BUL);
@@ -36,6 +37,7 @@ TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
 
 void TDM1::VaciaTablas()
 {
+    armadas_.Descarta();
     for (TablaZmx t : {TablaZmx::PRO, TablaZmx::HFA, TablaZmx::NOD, TablaZmx::BAR, TablaZmx::APO, TablaZmx::CAN,
              TablaZmx::MAT, TablaZmx::SEC, TablaZmx::CANE, TablaZmx::DEN, TablaZmx::APOR})
         Tabla(t).Vacia();
@@ -64,7 +66,8 @@ void TDM1::VaciaTabla(TablaModelo tabla) { Tabla(tablaDe(tabla)).Vacia(); }
 
 void TDM1::AgregaCargaNodo(int nodo, int desc, double FX, double FY, double FZ, int Estado)
 {
-    Tabla(TablaZmx::CANE).Agrega(FilaCargaNodo({nodo, desc, FX, FY, FZ, Estado}));
+    PonCargaNodo(filaCarga_, {nodo, desc, FX, FY, FZ, Estado});
+    Tabla(TablaZmx::CANE).Agrega(filaCarga_);
 }
 
 std::vector<CargaNodo> TDM1::CargasNodo()
@@ -121,26 +124,53 @@ double TDM1::AreaPerfil(int grupo, int codigo)
     return perfil ? perfil->Num("f") : 0.0;
 }
 
+void TDM1::IniciaHipotesis()
+{
+    cargasCorrida_.Retiene(CargasNodo());
+    armadas_.Inicia();
+}
+
+void TDM1::TerminaHipotesis()
+{
+    cargasCorrida_.Suelta();
+    armadas_.Termina();
+}
+
 void TDM1::ArmaHipotesis(int h)
 {
-    const std::vector<CargaNodoHipotesis> cargas = CalculaCargasHipotesis(modelo(), h, cargasCorrida_.Cargas([this] { return CargasNodo(); }));
+    armadas_.Descarta();
+    std::vector<CargaNodoHipotesis> cargas =
+        CalculaCargasHipotesis(modelo(), h, cargasCorrida_.Cargas([this] { return CargasNodo(); }));
     frame::TablaTrabajo& can = Tabla(TablaZmx::CAN);
     can.Vacia();
-    frame::ControlesInactivos inactivos(can);
-    for (const CargaNodoHipotesis& c : cargas) {
-        Fila f(can.Esquema());
-        f.Pon("nodo", c.NODO).Pon("carx", c.CARX).Pon("cary", c.CARY).Pon("carz", c.CARZ);
-        can.Agrega(f);
+    Fila f(can.Esquema());
+    const std::size_t nodo = f.Lugar("nodo"), carx = f.Lugar("carx"), cary = f.Lugar("cary"), carz = f.Lugar("carz");
+    {
+        frame::ControlesInactivos inactivos(can);
+        for (const CargaNodoHipotesis& c : cargas) {
+            f.PonEn(nodo, c.NODO).PonEn(carx, c.CARX).PonEn(cary, c.CARY).PonEn(carz, c.CARZ);
+            can.Agrega(f);
+        }
     }
+    // The calculation reads the loads as the table gives them back, each number as its field holds it.
+    const std::vector<frame::Campo>& campos = can.Esquema().campos;
+    for (CargaNodoHipotesis& c : cargas) {
+        c.CARX = frame::ValorGuardado(c.CARX, campos[carx]);
+        c.CARY = frame::ValorGuardado(c.CARY, campos[cary]);
+        c.CARZ = frame::ValorGuardado(c.CARZ, campos[carz]);
+    }
+    armadas_.Guarda(std::move(cargas));
 }
 
 std::vector<CargaNodoHipotesis> TDM1::CargasHipotesis()
 {
-    std::vector<CargaNodoHipotesis> cargas;
-    Tabla(TablaZmx::CAN).Recorre([&](const Fila& f) {
-        cargas.push_back({f.Ent("nodo"), f.Num("carx"), f.Num("cary"), f.Num("carz")});
+    return armadas_.Cargas([this] {
+        std::vector<CargaNodoHipotesis> cargas;
+        Tabla(TablaZmx::CAN).Recorre([&](const Fila& f) {
+            cargas.push_back({f.Ent("nodo"), f.Num("carx"), f.Num("cary"), f.Num("carz")});
+        });
+        return cargas;
     });
-    return cargas;
 }
 
 void TDM1::GuardaResultados()

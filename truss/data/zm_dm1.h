@@ -40,8 +40,8 @@ public:
 
     // TablasCalculo
     void ArmaHipotesis(int h) override;
-    void IniciaHipotesis() override { cargasCorrida_.Retiene(CargasNodo()); }
-    void TerminaHipotesis() override { cargasCorrida_.Suelta(); }
+    void IniciaHipotesis() override;
+    void TerminaHipotesis() override;
     void GuardaResultados() override;
 
     // The node loads of every load state (CANE), in table order.
@@ -51,6 +51,9 @@ private:
     void reescribeCargas(const std::vector<CargaNodo>& cargas);
 
     frame::CargasDeLaCorrida<CargaNodo> cargasCorrida_;
+    frame::CargasArmadas<CargaNodoHipotesis> armadas_;
+    // The check writes its node loads one by one through this row.
+    frame::Fila filaCarga_;
 };
 
 } // namespace zmx

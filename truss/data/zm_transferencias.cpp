@@ -3,7 +3,9 @@
 #include "truss/data/zm_esquemas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <stdexcept>
 
 using frame::Fila;
 
@@ -13,8 +15,13 @@ namespace {
 
 const frame::EsquemaTabla& esquema(TablaZmx t) { return EsquemaZmx(t); }
 
-// The BAR field of the axial force of hypothesis k (1..10).
-std::string campoHipotesis(int k) { return k == 10 ? "hipa" : "hip" + std::to_string(k); }
+// The BAR field of the axial force of hypothesis k (1..10), named once: every bar names them all.
+const std::string& campoHipotesis(int k)
+{
+    static const std::array<std::string, 10> campos{"hip1", "hip2", "hip3", "hip4", "hip5", "hip6", "hip7", "hip8",
+        "hip9", "hipa"};
+    return campos.at(static_cast<std::size_t>(k - 1));
+}
 
 // Factor of load state e in hypothesis h; 0 for a state outside 1..9.
 double factor(const TKantra& m, int h, int e)
@@ -85,9 +92,21 @@ void LectorModelo::Esfuerzos(const Fila& barra)
 Fila FilaCargaNodo(const CargaNodo& c)
 {
     Fila f(esquema(TablaZmx::CANE));
-    f.Pon("nodo", c.NODO).Pon("desc", c.DESC).Pon("carx", c.CARX).Pon("cary", c.CARY).Pon("carz", c.CARZ);
-    f.Pon("esta", c.ESTA);
+    PonCargaNodo(f, c);
     return f;
+}
+
+void PonCargaNodo(Fila& f, const CargaNodo& c)
+{
+    static const std::array<std::size_t, 6> lugares = [] {
+        const Fila vacia(esquema(TablaZmx::CANE));
+        return std::array<std::size_t, 6>{vacia.Lugar("nodo"), vacia.Lugar("desc"), vacia.Lugar("carx"),
+            vacia.Lugar("cary"), vacia.Lugar("carz"), vacia.Lugar("esta")};
+    }();
+    if (&f.Esquema() != &esquema(TablaZmx::CANE))
+        throw std::logic_error("not a row of " + esquema(TablaZmx::CANE).componente);
+    f.PonEn(lugares[0], c.NODO).PonEn(lugares[1], c.DESC).PonEn(lugares[2], c.CARX).PonEn(lugares[3], c.CARY);
+    f.PonEn(lugares[4], c.CARZ).PonEn(lugares[5], c.ESTA);
 }
 
 CargaNodo CargaNodoDeFila(const Fila& f)

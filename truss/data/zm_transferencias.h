@@ -66,6 +66,8 @@ struct CargaNodo {
     int ESTA = 0; // load state 1..9
 };
 frame::Fila FilaCargaNodo(const CargaNodo& c);
+// Sets every field of a CANE row to the load, so that one row serves a run of loads.
+void PonCargaNodo(frame::Fila& f, const CargaNodo& c);
 CargaNodo CargaNodoDeFila(const frame::Fila& f);
 
 // The node loads of hypothesis h: every load whose state has a factor other than 0 in h, scaled by

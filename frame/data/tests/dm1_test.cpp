@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -228,6 +230,47 @@ TEST_F(DatosKtx, NodeLoadsHeldForARunAreReadAgainOnceItEnds)
     dm->AgregaCargaNodo(2, 2, 1, 0.5, 0.0, 0.0);
     dm->ArmaHipotesis(1);
     EXPECT_EQ(cargasX(), (std::vector<double>{1.0, 2.0, 6.0}));
+    dm->CierraTablas();
+}
+
+// Within a run the calculation takes a hypothesis's node loads from what was just built rather than
+// from its table, so they must be what that table gives back, bit for bit: products cut to the
+// field's four decimals, halves of the last decimal, a negative that rounds to zero. Outside the run
+// the same hypothesis is read from the table itself: that reading is the oracle.
+TEST_F(DatosKtx, NodeLoadsTakenDuringARunAreWhatTheirTableGivesBack)
+{
+    ktx::TKantra& m = columnaAbierta();
+    std::array<double, ktx::MaxEstados> fe{};
+    fe[0] = 1.1;
+    fe[1] = -1.0 / 3;
+    m.AgregaHipotesis(1, fe);
+    ASSERT_EQ(m.Error.code, 0);
+    const std::vector<double> valores{1.0 / 3, -2.0 / 3, 0.00005, -0.00004, 0.000049999, 12345.67895, -9999.99994,
+        1e6 / 7, 0.0, -0.0, 2.5e-5, 123456.1234, 0.00015, -0.00045};
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        const int nodo = 1 + static_cast<int>(i % 2);
+        dm->AgregaCargaNodo(nodo, nodo, 1 + static_cast<int>(i % 2), valores[i], valores[(i + 1) % valores.size()],
+            valores[(i + 2) % valores.size()]);
+    }
+    std::vector<frame::CargaNodoHipotesis> enLaCorrida;
+    {
+        frame::HipotesisEnCurso<frame::TablasCalculo> enCurso(*dm);
+        dm->ArmaHipotesis(1);
+        enLaCorrida = dm->CargasNodoHipotesis();
+    }
+    const std::vector<frame::CargaNodoHipotesis> deLaTabla = dm->CargasNodoHipotesis();
+    ASSERT_EQ(enLaCorrida.size(), valores.size());
+    ASSERT_EQ(deLaTabla.size(), valores.size());
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        EXPECT_EQ(enLaCorrida[i].NODO, deLaTabla[i].NODO) << i;
+        EXPECT_EQ(bits(enLaCorrida[i].CARX), bits(deLaTabla[i].CARX)) << i << " " << deLaTabla[i].CARX;
+        EXPECT_EQ(bits(enLaCorrida[i].CARY), bits(deLaTabla[i].CARY)) << i << " " << deLaTabla[i].CARY;
+        EXPECT_EQ(bits(enLaCorrida[i].CARG), bits(deLaTabla[i].CARG)) << i << " " << deLaTabla[i].CARG;
+    }
+    // The products were cut indeed: -0.6667 (as its state's table holds -2/3) times -1/3 is no
+    // four-decimal number.
+    EXPECT_EQ(deLaTabla[1].CARX, 0.2222);
     dm->CierraTablas();
 }
 

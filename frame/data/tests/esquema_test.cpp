@@ -7,7 +7,9 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -190,6 +192,125 @@ TEST(CabeEnCampo, AgreesWithTheLengthOfThePrintedNumber)
     frame::Campo campo = frame::CampoDe("valor", 'N', 12, 3);
     EXPECT_FALSE(frame::CabeEnCampo(std::nan(""), campo));
     EXPECT_FALSE(frame::CabeEnCampo(-INFINITY, campo));
+}
+
+// The printed length again, now at the places a shortcut could get wrong: exact ties of the
+// rounding (9.5 rounds to 10), the neighbouring doubles of every limit, a negative zero and a
+// negative rounded to zero (both keep their sign), subnormals, widths beyond what a double's
+// powers of ten hold exactly, and the extremes. A plain printf is the oracle.
+TEST(CabeEnCampo, AgreesWithThePrintedNumberAtTheEdges)
+{
+    auto impreso = [](double v, int largo, int decimales) {
+        if (!std::isfinite(v))
+            return false;
+        std::vector<char> texto(1000);
+        const int n = std::snprintf(texto.data(), texto.size(), "%.*f", decimales, v);
+        return n > 0 && n <= largo;
+    };
+    struct Ancho {
+        int largo, decimales;
+    };
+    std::vector<double> valores{0.0, -0.0, 5e-324, -5e-324, 1e-300, -1e-300, 0.004, -0.004, 0.005, -0.005, 0.5,
+        -0.5, 1.5, 2.5, 9.4999999999, 9.5, -9.5, 99.5, 999.5, 9.95, 9.949999999, 9.05, 0.95, 1e15 - 0.5, 1e16,
+        1e22, 1e23, 1e250, 1e308, -1e308, std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), std::nan("")};
+    const std::vector<Ancho> anchos{{1, 0}, {2, 0}, {2, 1}, {3, 1}, {3, 2}, {4, 0}, {5, 0}, {8, 3}, {12, 4},
+        {12, 8}, {14, 11}, {20, 0}, {20, 6}, {24, 0}, {30, 3}, {40, 10}, {255, 0}, {255, 20}, {255, 250}};
+    for (const Ancho& a : anchos)
+        for (int signo : {1, -1}) {
+            // The limit of the field and its neighbours: 10^enteras less half a unit of the last decimal.
+            const int enteras = a.largo - (signo < 0 ? 1 : 0) - (a.decimales > 0 ? a.decimales + 1 : 0);
+            if (enteras < 1 || enteras > 300)
+                continue;
+            const double limite = std::pow(10.0, enteras) - 0.5 * std::pow(10.0, -a.decimales);
+            double v = limite;
+            for (int k = 0; k < 4; ++k)
+                v = std::nextafter(v, 0.0);
+            for (int k = 0; k < 9; ++k, v = std::nextafter(v, INFINITY))
+                valores.push_back(signo * v);
+        }
+    for (const Ancho& a : anchos) {
+        const frame::Campo campo = frame::CampoDe("valor", 'N', static_cast<uint8_t>(a.largo),
+            static_cast<uint8_t>(a.decimales));
+        for (double v : valores)
+            EXPECT_EQ(frame::CabeEnCampo(v, campo), impreso(v, a.largo, a.decimales))
+                << v << " N(" << a.largo << "," << a.decimales << ")";
+    }
+    // Logical and text fields take any number, as they never print it.
+    EXPECT_TRUE(frame::CabeEnCampo(1e300, frame::CampoL("l")));
+    EXPECT_TRUE(frame::CabeEnCampo(-1e300, frame::CampoC("c", 1)));
+}
+
+// Numbers of every magnitude a field meets, drawn by a fixed sequence, on every width and number
+// of decimals the tables use or could.
+TEST(CabeEnCampo, AgreesWithThePrintedNumberOnManyNumbers)
+{
+    std::uint64_t estado = 12345;
+    auto siguiente = [&] {
+        estado = estado * 6364136223846793005ULL + 1442695040888963407ULL;
+        return estado >> 11;
+    };
+    for (int largo = 1; largo <= 24; ++largo)
+        for (int decimales = 0; decimales + 2 <= largo || (decimales == 0 && largo == 1); ++decimales) {
+            const frame::Campo campo = frame::CampoDe("valor", 'N', static_cast<uint8_t>(largo),
+                static_cast<uint8_t>(decimales));
+            for (int k = 0; k < 300; ++k) {
+                const double mantisa = static_cast<double>(siguiente() % 100000000) / 1e8;
+                const int exponente = static_cast<int>(siguiente() % 30) - 8;
+                const double v = (siguiente() % 2 ? -1 : 1) * mantisa * std::pow(10.0, exponente);
+                char texto[400];
+                const int n = std::snprintf(texto, sizeof texto, "%.*f", decimales, v);
+                EXPECT_EQ(frame::CabeEnCampo(v, campo), n <= largo) << v << " N(" << largo << "," << decimales << ")";
+            }
+        }
+}
+
+// A row used again for the next record: after Limpia every field holds what a new row's does, text,
+// logical, number and an emptied number alike, and the fields are found by name again from the start.
+TEST(Fila, ClearedRowHoldsWhatANewRowHolds)
+{
+    const frame::EsquemaTabla& dimh = EsquemaKtx(TablaKtx::DIMH);
+    frame::Fila usada(dimh);
+    for (std::size_t i = 0; i < dimh.campos.size(); ++i) {
+        const Campo& c = dimh.campos[i];
+        if (c.tipo == 'C')
+            usada.Pon(c.nombre, std::string(c.largo, 'x'));
+        else if (c.tipo == 'L')
+            usada.Pon(c.nombre, true);
+        else if (i % 2 == 0)
+            usada.PonVacio(c.nombre);
+        else
+            usada.Pon(c.nombre, 1.0);
+    }
+    usada.Limpia();
+    const frame::Fila nueva(dimh);
+    ASSERT_EQ(usada.Tamano(), nueva.Tamano());
+    for (std::size_t i = 0; i < nueva.Tamano(); ++i)
+        EXPECT_EQ(usada.En(i), nueva.En(i)) << dimh.campos[i].nombre;
+    usada.Pon("barr", 7).Pon("desc", 8);
+    EXPECT_EQ(usada.Ent("barr"), 7);
+    EXPECT_EQ(usada.Ent("desc"), 8);
+}
+
+// A field's place reaches the field its name does, and a value set there is refused or taken as
+// setting it by name would.
+TEST(Fila, PlacesReachTheFieldsTheirNamesDo)
+{
+    const frame::EsquemaTabla& cane = EsquemaKtx(TablaKtx::CANE);
+    frame::Fila porLugar(cane);
+    frame::Fila porNombre(cane);
+    double valor = 0.5;
+    for (const char* nombre : {"nodo", "carg", "desc", "CARX", "esta", "cary"}) {
+        porLugar.PonEn(porLugar.Lugar(nombre), valor);
+        porNombre.Pon(nombre, valor);
+        valor += 1;
+    }
+    for (std::size_t i = 0; i < cane.campos.size(); ++i)
+        EXPECT_EQ(porLugar.En(i), porNombre.En(i)) << cane.campos[i].nombre;
+    EXPECT_THROW(porLugar.Lugar("nada"), std::logic_error);
+    EXPECT_THROW(porLugar.PonEn(porLugar.Lugar("esta"), 10), frame::EValorNoCabe);
+    EXPECT_THROW(porLugar.PonEn(porLugar.Lugar("carx"), -1e9), frame::EValorNoCabe);
+    EXPECT_EQ(porLugar.Ent("esta"), porNombre.Ent("esta"));
 }
 
 TEST(Fila, RefusesAValueItsFieldCannotHold)

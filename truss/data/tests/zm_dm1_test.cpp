@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -295,6 +297,41 @@ TEST_F(DatosZmx, AHypothesisTakesTheLoadsOfTheStatesWithAFactor)
     can = dm->CargasHipotesis();
     ASSERT_EQ(can.size(), 2u);
     EXPECT_NEAR(can[1].CARZ, -1.8, 1e-4);
+    dm->CierraTablas();
+}
+
+// Within a run the calculation takes a hypothesis's node loads from what was just built rather than
+// from its table, so they must be what that table gives back, bit for bit; outside the run the same
+// hypothesis is read from the table itself, the oracle.
+TEST_F(DatosZmx, NodeLoadsTakenDuringARunAreWhatTheirTableGivesBack)
+{
+    dm->AbreTablas();
+    zmx::TKantra& m = modelo();
+    m.NumHipotesis = 1;
+    m.FactorHip[1].fill(0.0f);
+    m.FactorHip[1][1] = 1.1f;
+    m.FactorHip[1][2] = -0.3f;
+    const std::vector<double> valores{1.0 / 3, -2.0 / 3, 0.00005, -0.00004, 0.000049999, 12345.67895, -9999.99994,
+        1e6 / 7, 0.0, -0.0, 2.5e-5, 123456.1234, 0.00015, -0.00045};
+    for (std::size_t i = 0; i < valores.size(); ++i)
+        dm->AgregaCargaNodo(4, 40, valores[i], valores[(i + 1) % valores.size()], valores[(i + 2) % valores.size()],
+            1 + static_cast<int>(i % 2));
+    std::vector<zmx::CargaNodoHipotesis> enLaCorrida;
+    {
+        frame::HipotesisEnCurso<zmx::TablasCalculo> enCurso(*dm);
+        dm->ArmaHipotesis(1);
+        enLaCorrida = dm->CargasHipotesis();
+    }
+    const std::vector<zmx::CargaNodoHipotesis> deLaTabla = dm->CargasHipotesis();
+    ASSERT_EQ(enLaCorrida.size(), valores.size());
+    ASSERT_EQ(deLaTabla.size(), valores.size());
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        EXPECT_EQ(enLaCorrida[i].NODO, deLaTabla[i].NODO) << i;
+        EXPECT_EQ(bits(enLaCorrida[i].CARX), bits(deLaTabla[i].CARX)) << i << " " << deLaTabla[i].CARX;
+        EXPECT_EQ(bits(enLaCorrida[i].CARY), bits(deLaTabla[i].CARY)) << i << " " << deLaTabla[i].CARY;
+        EXPECT_EQ(bits(enLaCorrida[i].CARZ), bits(deLaTabla[i].CARZ)) << i << " " << deLaTabla[i].CARZ;
+    }
     dm->CierraTablas();
 }
 

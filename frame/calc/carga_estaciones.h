@@ -3,7 +3,9 @@
 #include "frame/calc/tablas_calculo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 // What a force load on a bar puts between end i and a point of the bar, exactly wherever the load
 // begins and ends between the points at which the plane programs sum their station values.
@@ -56,13 +58,38 @@ inline ALaIzquierda CargaALaIzquierda(const CargaTramo& c, double x)
 struct PasoCarga {
     double resultante = 0, momentoFaltante = 0;
 };
-// Defined here to be inlined: the station values take it at fifty points of every loaded bar.
-inline PasoCarga PasoDeCarga(const CargaTramo& c, double x, double paso)
-{
-    const ALaIzquierda antes = CargaALaIzquierda(c, x - paso);
-    const ALaIzquierda aqui = CargaALaIzquierda(c, x);
-    return {aqui.resultante, aqui.momento - antes.momento - (antes.resultante + aqui.resultante) / 2 * paso};
-}
+
+// The steps of one load at points taken in increasing order, each step `paso` long. The load up to
+// the start of a step is the one already found at the previous point whenever that start is the
+// previous point to the bit, as it mostly is at points k paso: the station values take a step at
+// fifty points of every loaded bar.
+class PasosDeCarga {
+public:
+    PasosDeCarga(const CargaTramo& carga, double paso)
+        : carga_(carga)
+        , paso_(paso)
+    {
+    }
+
+    PasoCarga En(double x)
+    {
+        const double desde = x - paso_;
+        const bool repetido = hayPrevio_ && std::bit_cast<std::uint64_t>(desde) == std::bit_cast<std::uint64_t>(xPrevio_);
+        const ALaIzquierda antes = repetido ? previo_ : CargaALaIzquierda(carga_, desde);
+        const ALaIzquierda aqui = CargaALaIzquierda(carga_, x);
+        hayPrevio_ = true;
+        xPrevio_ = x;
+        previo_ = aqui;
+        return {aqui.resultante, aqui.momento - antes.momento - (antes.resultante + aqui.resultante) / 2 * paso_};
+    }
+
+private:
+    CargaTramo carga_;
+    double paso_;
+    bool hayPrevio_ = false;
+    double xPrevio_ = 0;
+    ALaIzquierda previo_;
+};
 
 // The first of the points 0..PasosEstaciones of a bar of length L that lies at x or beyond it.
 int PuntoDesde(double x, double L);

@@ -173,8 +173,12 @@ void SolverBanda::SumaCarga(int nodo, int grado, double valor)
 void SolverBanda::ConservaTriangulacion(bool conserva)
 {
     conserva_ = conserva;
-    if (!conserva)
-        olvidaConservada();
+    if (conserva)
+        return;
+    olvidaConservada();
+    // What a Libera left on the heap for the next system goes as well.
+    if (numIncognitas_ == 0)
+        Libera();
 }
 
 void SolverBanda::olvidaConservada()

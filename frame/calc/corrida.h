@@ -191,9 +191,10 @@ private:
 
 // Reserves the result blocks, builds and solves hypothesis 1, 2 .. n while no error stops it, and
 // forms the envelope; the outcome is in `calculo.Error` (memory when the blocks cannot be
-// reserved). Hypotheses whose stiffness is the same share one triangulation of it. `resuelve(h)` solves hypothesis h once its load tables are built. `guarda` keeps the
-// coordinates of the text before the first; `restaura` puts the nodes back on them after every
-// hypothesis and however the run ends.
+// reserved). Hypotheses whose stiffness is the same share one triangulation of it. `resuelve(h)`
+// solves hypothesis h once its load tables are built. `guarda` keeps the coordinates of the text
+// before the first; `restaura` puts the nodes back on them after every hypothesis and however the
+// run ends.
 template <class Calculo, class Tablas, class Guarda, class Restaura, class Resuelve>
 void ResuelveHipotesis(Calculo& calculo, Tablas& tablas, platform::ProgressBox& progreso, Guarda guarda,
     Restaura restaura, Resuelve resuelve)

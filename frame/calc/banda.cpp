@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -72,6 +73,7 @@ EstadoBanda SolverBanda::Prepara(int numNodos, long long semiBanda, std::vector<
         return EstadoBanda::Memoria;
     }
     numeracion_ = std::move(numeracion);
+    enConservada_ = false;
     numNodos_ = numNodos;
     numIncognitas_ = static_cast<int>(n);
     semiBanda_ = semiBanda;
@@ -82,9 +84,17 @@ EstadoBanda SolverBanda::Prepara(int numNodos, long long semiBanda, std::vector<
 
 void SolverBanda::Libera()
 {
-    std::vector<double>().swap(filas_);
-    std::vector<double>().swap(cargas_);
-    std::vector<double>().swap(desplazamientos_);
+    if (conserva_) {
+        // The next system of the same size takes the same heap again.
+        filas_.clear();
+        cargas_.clear();
+        desplazamientos_.clear();
+    } else {
+        std::vector<double>().swap(filas_);
+        std::vector<double>().swap(cargas_);
+        std::vector<double>().swap(desplazamientos_);
+    }
+    enConservada_ = false;
     numeracion_.clear();
     nodoEnPosicion_.clear();
     numNodos_ = 0;
@@ -101,12 +111,6 @@ int SolverBanda::Ecuacion(int nodo, int grado) const
 }
 
 double& SolverBanda::A(int fila, int columna)
-{
-    return filas_[static_cast<std::size_t>(fila) * static_cast<std::size_t>(semiBanda_)
-                  + static_cast<std::size_t>(columna - fila)];
-}
-
-double SolverBanda::A(int fila, int columna) const
 {
     return filas_[static_cast<std::size_t>(fila) * static_cast<std::size_t>(semiBanda_)
                   + static_cast<std::size_t>(columna - fila)];
@@ -166,12 +170,90 @@ void SolverBanda::SumaCarga(int nodo, int grado, double valor)
     cargas_[static_cast<std::size_t>(Ecuacion(nodo, grado))] += valor;
 }
 
+void SolverBanda::ConservaTriangulacion(bool conserva)
+{
+    conserva_ = conserva;
+    if (conserva)
+        return;
+    olvidaConservada();
+    // What a Libera left on the heap for the next system goes as well.
+    if (numIncognitas_ == 0)
+        Libera();
+}
+
+void SolverBanda::olvidaConservada()
+{
+    if (enConservada_) {
+        // The system being solved keeps its triangulation where it reads it.
+        filas_.swap(triangulada_);
+        enConservada_ = false;
+    }
+    hayConservada_ = false;
+    std::vector<double>().swap(armada_);
+    std::vector<double>().swap(triangulada_);
+}
+
+bool SolverBanda::copiasCaben() const
+{
+    const std::size_t n = static_cast<std::size_t>(numIncognitas_);
+    const std::size_t banda = n * static_cast<std::size_t>(semiBanda_);
+    const std::size_t limite = limites_.MemoriaMaxima / sizeof(double), vectores = 2 * (n + 1);
+    return vectores <= limite && banda <= (limite - vectores) / 3;
+}
+
+bool SolverBanda::esLaConservada() const
+{
+    // Bit for bit: a -0.0 or a NaN the arithmetic would tell apart is not the same matrix.
+    return hayConservada_ && incognitasConservadas_ == numIncognitas_ && semiBandaConservada_ == semiBanda_
+        && std::memcmp(&diagonalConservada_, &diagonalMaxima_, sizeof(double)) == 0
+        && std::memcmp(&pivoteMinimoConservado_, &limites_.PivoteMinimo, sizeof(double)) == 0
+        && std::memcmp(&pivoteRelativoConservado_, &limites_.PivoteRelativo, sizeof(double)) == 0
+        && armada_.size() == filas_.size()
+        && std::memcmp(armada_.data(), filas_.data(), filas_.size() * sizeof(double)) == 0;
+}
+
 EstadoBanda SolverBanda::Triangula()
 {
+    if (!conserva_ || !copiasCaben()) {
+        olvidaConservada();
+        const EstadoBanda estado = eliminaMatriz(filas_);
+        if (estado == EstadoBanda::Correcto)
+            eliminaCargas(filas_);
+        return estado;
+    }
+    if (!esLaConservada()) {
+        hayConservada_ = false;
+        try {
+            triangulada_ = filas_;
+        } catch (const std::bad_alloc&) {
+            // Solved alone, as without keeping.
+            conserva_ = false;
+            return Triangula();
+        }
+        armada_.swap(filas_);
+        enConservada_ = true;
+        const EstadoBanda estado = eliminaMatriz(triangulada_);
+        if (estado != EstadoBanda::Correcto)
+            return estado;
+        hayConservada_ = true;
+        incognitasConservadas_ = numIncognitas_;
+        semiBandaConservada_ = semiBanda_;
+        diagonalConservada_ = diagonalMaxima_;
+        pivoteMinimoConservado_ = limites_.PivoteMinimo;
+        pivoteRelativoConservado_ = limites_.PivoteRelativo;
+    }
+    enConservada_ = true;
+    eliminaCargas(triangulada_);
+    return EstadoBanda::Correcto;
+}
+
+EstadoBanda SolverBanda::eliminaMatriz(std::vector<double>& banda)
+{
     const int n = numIncognitas_;
-    const int ancho = static_cast<int>(semiBanda_);
+    const std::size_t ancho = static_cast<std::size_t>(semiBanda_);
     for (int r = 0; r < n; ++r) {
-        const double pivote = A(r, r);
+        double* const filaR = banda.data() + static_cast<std::size_t>(r) * ancho;
+        const double pivote = filaR[0];
         // Written so that a pivot that is not a number fails as well.
         if (!(std::fabs(pivote) >= limites_.PivoteMinimo)
             || !(std::fabs(pivote / diagonalMaxima_) >= limites_.PivoteRelativo)) {
@@ -179,30 +261,53 @@ EstadoBanda SolverBanda::Triangula()
             nodoMecanismo_ = nodoEnPosicion_.empty() ? posicion : nodoEnPosicion_[static_cast<std::size_t>(posicion - 1)];
             return EstadoBanda::Mecanismo;
         }
-        const int ultima = std::min(r + ancho - 1, n - 1);
+        const int ultima = std::min(r + static_cast<int>(ancho) - 1, n - 1);
         for (int j = r + 1; j <= ultima; ++j) {
-            const double arj = A(r, j);
+            const double arj = filaR[j - r];
             if (arj == 0.0)
                 continue;
             const double f = -arj / pivote;
+            double* const filaJ = banda.data() + static_cast<std::size_t>(j) * ancho;
             for (int k = j; k <= ultima; ++k)
-                A(j, k) += f * A(r, k);
-            cargas_[static_cast<std::size_t>(j)] += f * cargas_[static_cast<std::size_t>(r)];
+                filaJ[k - j] += f * filaR[k - r];
         }
     }
     return EstadoBanda::Correcto;
 }
 
+// Row r of the eliminated matrix is what it was when it was the pivot row, so each multiplier is
+// the one the matrix's elimination took, and the loads take them in its order.
+void SolverBanda::eliminaCargas(const std::vector<double>& banda)
+{
+    const int n = numIncognitas_;
+    const std::size_t ancho = static_cast<std::size_t>(semiBanda_);
+    for (int r = 0; r < n; ++r) {
+        const double* const filaR = banda.data() + static_cast<std::size_t>(r) * ancho;
+        const double pivote = filaR[0];
+        const double cargaR = cargas_[static_cast<std::size_t>(r)];
+        const int ultima = std::min(r + static_cast<int>(ancho) - 1, n - 1);
+        for (int j = r + 1; j <= ultima; ++j) {
+            const double arj = filaR[j - r];
+            if (arj == 0.0)
+                continue;
+            const double f = -arj / pivote;
+            cargas_[static_cast<std::size_t>(j)] += f * cargaR;
+        }
+    }
+}
+
 void SolverBanda::Retrosustituye()
 {
     const int n = numIncognitas_;
-    const int ancho = static_cast<int>(semiBanda_);
+    const std::size_t ancho = static_cast<std::size_t>(semiBanda_);
+    const std::vector<double>& banda = triangulada();
     for (int r = n - 1; r >= 0; --r) {
+        const double* const filaR = banda.data() + static_cast<std::size_t>(r) * ancho;
         double suma = cargas_[static_cast<std::size_t>(r)];
-        const int ultima = std::min(r + ancho - 1, n - 1);
+        const int ultima = std::min(r + static_cast<int>(ancho) - 1, n - 1);
         for (int j = r + 1; j <= ultima; ++j)
-            suma -= desplazamientos_[static_cast<std::size_t>(j)] * A(r, j);
-        desplazamientos_[static_cast<std::size_t>(r)] = suma / A(r, r);
+            suma -= desplazamientos_[static_cast<std::size_t>(j)] * filaR[j - r];
+        desplazamientos_[static_cast<std::size_t>(r)] = suma / filaR[0];
     }
 }
 

@@ -36,13 +36,25 @@ enum class EstadoBanda : int {
 // A symmetric system of three equations per node, stored as its upper band, solved by Gauss
 // elimination without pivoting. Nodes are addressed by their model index 1..n; an optional
 // numbering maps each node to its equation position (identity when none is given). The band lives
-// on the heap only between Prepara and Libera.
+// on the heap only between Prepara and Libera, unless a triangulation is being kept.
 class SolverBanda {
 public:
     static constexpr int GradosPorNodo = 3;
     static constexpr double Restriccion = 1e25; // diagonal of a restrained equation
 
     explicit SolverBanda(LimitesBanda limites);
+
+    // The limits of the next Prepara and Triangula.
+    void FijaLimites(const LimitesBanda& limites) { limites_ = limites; }
+
+    // While kept (true until called with false), the last band triangulated stays on the heap with
+    // the matrix it came from, across Libera and Prepara; a later system whose matrix, largest
+    // diagonal and pivot limits are those bit for bit takes that triangulation, and only its loads
+    // are eliminated. The load elimination takes the multipliers the matrix's elimination took, in
+    // the same order, so the displacements are the very ones a full elimination gives. A system
+    // whose band and the two kept copies do not fit in the heap the limits allow is eliminated
+    // alone, keeping nothing. False frees what is kept.
+    void ConservaTriangulacion(bool conserva);
 
     // Half band width, in equations, of bars joining the given node pairs under a numbering
     // (empty: identity): three times the largest position difference plus one, 0 pairs giving 3.
@@ -80,7 +92,15 @@ public:
 private:
     int Ecuacion(int nodo, int grado) const; // 0-based equation of a node's degree of freedom 1..3
     double& A(int fila, int columna);        // 0-based, columna >= fila, within the band
-    double A(int fila, int columna) const;
+
+    // The matrix's elimination in `banda`, and the loads' with the multipliers it left there.
+    EstadoBanda eliminaMatriz(std::vector<double>& banda);
+    void eliminaCargas(const std::vector<double>& banda);
+    // The band that holds the triangulated matrix once Triangula succeeded.
+    const std::vector<double>& triangulada() const { return enConservada_ ? triangulada_ : filas_; }
+    bool copiasCaben() const;
+    bool esLaConservada() const;
+    void olvidaConservada();
 
     LimitesBanda limites_;
     std::vector<int> numeracion_;
@@ -93,6 +113,18 @@ private:
     long long semiBanda_ = 0;
     double diagonalMaxima_ = 1.0;
     int nodoMecanismo_ = 0;
+
+    // The kept triangulation: the matrix as assembled, its elimination, and what else decided it.
+    bool conserva_ = false;
+    bool hayConservada_ = false;
+    bool enConservada_ = false; // the system being solved takes the kept triangulation
+    std::vector<double> armada_;
+    std::vector<double> triangulada_;
+    int incognitasConservadas_ = 0;
+    long long semiBandaConservada_ = 0;
+    double diagonalConservada_ = 0;
+    double pivoteMinimoConservado_ = 0;
+    double pivoteRelativoConservado_ = 0;
 };
 
 } // namespace frame

@@ -74,6 +74,9 @@ public:
 
     double DiagonalMaxima() const { return solver_.DiagonalMaxima(); }
 
+    // Keeps the band's triangulation from one solution to the next while true (see SolverBanda).
+    void ConservaTriangulacion(bool conserva) { solver_.ConservaTriangulacion(conserva); }
+
     // The model's creation defaults.
     void IniciaModelo() { iniciaModeloBase(); }
 

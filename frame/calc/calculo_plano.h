@@ -50,26 +50,22 @@ int PreparaBanda(const Modelo& m, SolverBanda& solver, long long& semiBanda)
 
 // Hinged nodes (NodoArt 1): every bar end at the node but the first one met (bars in index order,
 // end i before end j) gets its release bit, 2 for an end i and 1 for an end j. The bits stay in
-// the model.
+// the model. One pass over the bars: a node's ends are met in that order.
 template <class Modelo>
 void ArticulaNodos(Modelo& m)
 {
-    for (int n = 1; n <= m.NumNodos; ++n) {
-        if (m.NodoArt[n] != 1)
-            continue;
-        bool primero = true;
-        for (int b = 1; b <= m.NumBarras; ++b) {
-            if (m.BarraI[b] == n) {
-                if (!primero)
-                    m.BarraRel[b] |= std::uint8_t{2};
-                primero = false;
-            }
-            if (m.BarraJ[b] == n) {
-                if (!primero)
-                    m.BarraRel[b] |= std::uint8_t{1};
-                primero = false;
-            }
-        }
+    std::vector<char> primeroVisto(static_cast<std::size_t>(m.NumNodos) + 1, 0);
+    auto articula = [&](int b, int nodo, std::uint8_t bit) {
+        if (nodo < 1 || nodo > m.NumNodos || m.NodoArt[nodo] != 1)
+            return;
+        char& visto = primeroVisto[static_cast<std::size_t>(nodo)];
+        if (visto)
+            m.BarraRel[b] |= bit;
+        visto = 1;
+    };
+    for (int b = 1; b <= m.NumBarras; ++b) {
+        articula(b, m.BarraI[b], std::uint8_t{2});
+        articula(b, m.BarraJ[b], std::uint8_t{1});
     }
 }
 
@@ -162,7 +158,7 @@ public:
     void ArmaBanda()
     {
         const M& m = *this->Modelo;
-        this->solver_ = SolverBanda(this->Limites);
+        this->solver_.FijaLimites(this->Limites);
         this->Error = static_cast<std::uint8_t>(PreparaBanda(m, this->solver_, semiBanda_));
         if (this->Error != 0)
             return;

@@ -2,6 +2,11 @@
 
 #include "frame/calc/tablas_calculo.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 // What a force load on a bar puts between end i and a point of the bar, exactly wherever the load
 // begins and ends between the points at which the plane programs sum their station values.
 namespace frame {
@@ -26,14 +31,65 @@ struct CargaTramo {
 struct ALaIzquierda {
     double resultante = 0, momento = 0;
 };
-ALaIzquierda CargaALaIzquierda(const CargaTramo& c, double x);
+inline ALaIzquierda CargaALaIzquierda(const CargaTramo& c, double x)
+{
+    ALaIzquierda r;
+    if (c.Tipo == CargaPuntual) {
+        if (x > c.a + 1e-9 * std::fabs(c.a)) {
+            r.resultante = c.p1;
+            r.momento = c.p1 * (x - c.a);
+        }
+        return r;
+    }
+    const double D = c.b - c.a;
+    const double hasta = std::min(x, c.b);
+    if (!(D > 0) || hasta <= c.a)
+        return r;
+    const double d = hasta - c.a;
+    const double ph = c.p1 + (c.p2 - c.p1) * d / D;
+    r.resultante = (c.p1 + ph) / 2 * d;
+    // A linear load over [a, h] has the moment d^2 (2 p(a) + p(h)) / 6 about h.
+    r.momento = r.resultante * (x - hasta) + d * d * (2 * c.p1 + ph) / 6;
+    return r;
+}
 
 // The load's resultant up to x, and the moment that the trapezoid of the shears over the step
 // ending at x would miss (across a load's ends, its point or its slope).
 struct PasoCarga {
     double resultante = 0, momentoFaltante = 0;
 };
-PasoCarga PasoDeCarga(const CargaTramo& c, double x, double paso);
+
+// The steps of one load at points taken in increasing order, each step `paso` long. The load up to
+// the start of a step is the one already found at the previous point whenever that start is the
+// previous point to the bit, as it mostly is at points k paso: the station values take a step at
+// fifty points of every loaded bar.
+class PasosDeCarga {
+public:
+    PasosDeCarga(const CargaTramo& carga, double paso)
+        : carga_(carga)
+        , paso_(paso)
+    {
+    }
+
+    PasoCarga En(double x)
+    {
+        const double desde = x - paso_;
+        const bool repetido = hayPrevio_ && std::bit_cast<std::uint64_t>(desde) == std::bit_cast<std::uint64_t>(xPrevio_);
+        const ALaIzquierda antes = repetido ? previo_ : CargaALaIzquierda(carga_, desde);
+        const ALaIzquierda aqui = CargaALaIzquierda(carga_, x);
+        hayPrevio_ = true;
+        xPrevio_ = x;
+        previo_ = aqui;
+        return {aqui.resultante, aqui.momento - antes.momento - (antes.resultante + aqui.resultante) / 2 * paso_};
+    }
+
+private:
+    CargaTramo carga_;
+    double paso_;
+    bool hayPrevio_ = false;
+    double xPrevio_ = 0;
+    ALaIzquierda previo_;
+};
 
 // The first of the points 0..PasosEstaciones of a bar of length L that lies at x or beyond it.
 int PuntoDesde(double x, double L);

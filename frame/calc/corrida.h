@@ -172,11 +172,29 @@ private:
     Tablas& tablas_;
 };
 
+// Keeps a calculation's triangulation from one solution to the next for as long as it lives.
+template <class Calculo>
+class TriangulacionConservada {
+public:
+    explicit TriangulacionConservada(Calculo& calculo)
+        : calculo_(calculo)
+    {
+        calculo_.ConservaTriangulacion(true);
+    }
+    ~TriangulacionConservada() { calculo_.ConservaTriangulacion(false); }
+    TriangulacionConservada(const TriangulacionConservada&) = delete;
+    TriangulacionConservada& operator=(const TriangulacionConservada&) = delete;
+
+private:
+    Calculo& calculo_;
+};
+
 // Reserves the result blocks, builds and solves hypothesis 1, 2 .. n while no error stops it, and
 // forms the envelope; the outcome is in `calculo.Error` (memory when the blocks cannot be
-// reserved). `resuelve(h)` solves hypothesis h once its load tables are built. `guarda` keeps the
-// coordinates of the text before the first; `restaura` puts the nodes back on them after every
-// hypothesis and however the run ends.
+// reserved). Hypotheses whose stiffness is the same share one triangulation of it. `resuelve(h)`
+// solves hypothesis h once its load tables are built. `guarda` keeps the coordinates of the text
+// before the first; `restaura` puts the nodes back on them after every hypothesis and however the
+// run ends.
 template <class Calculo, class Tablas, class Guarda, class Restaura, class Resuelve>
 void ResuelveHipotesis(Calculo& calculo, Tablas& tablas, platform::ProgressBox& progreso, Guarda guarda,
     Restaura restaura, Resuelve resuelve)
@@ -190,6 +208,7 @@ void ResuelveHipotesis(Calculo& calculo, Tablas& tablas, platform::ProgressBox& 
     }
     guarda();
     HipotesisEnCurso<Tablas> enCurso(tablas);
+    TriangulacionConservada<Calculo> conservada(calculo);
     try {
         for (int h = 1; h <= m.NumHipotesis && calculo.Error == 0; ++h) {
             progreso.MuestraPaso("Arma Hip\xF3tesis " + std::to_string(h));

@@ -244,9 +244,10 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
             // Shear and axial force at every point take the load before it exactly, wherever the
             // load begins and ends between the points, and so do the moments.
             const frame::CargaTramo transversal{c.Tipo, c.a, c.b, pt1, pt2}, axial{c.Tipo, c.a, c.b, pa1, pa2};
+            frame::PasosDeCarga pasos(transversal, w);
             for (int p = 1; p <= Pasos; ++p) {
                 const double x = (p - 1) * w;
-                const frame::PasoCarga paso = frame::PasoDeCarga(transversal, x, w);
+                const frame::PasoCarga paso = pasos.En(x);
                 S[p] -= paso.resultante;
                 N[p] -= frame::CargaALaIzquierda(axial, x).resultante;
                 A[p] += paso.momentoFaltante;

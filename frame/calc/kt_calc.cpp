@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace ktx {
 
@@ -105,25 +106,33 @@ void TCalculo::ArticulaNodos()
 {
     TKantra& m = *Modelo;
     frame::ArticulaNodos(m);
-    // A node where every bar end is released would turn freely: the first bar keeps its end.
+    // A node where every bar end is released would turn freely: the first bar keeps its end. A
+    // node's test reads only the bits of the ends at it, which no other node's change touches, so
+    // every node is judged in one pass over the bars before any change.
+    const std::size_t nodos = static_cast<std::size_t>(m.NumNodos) + 1;
+    std::vector<int> primera(nodos, 0);
+    std::vector<char> giraCon(nodos, 0); // some bar end at the node is not released
+    auto mira = [&](int b, int nodo, std::uint8_t bit) {
+        if (nodo < 1 || nodo > m.NumNodos)
+            return;
+        const auto n = static_cast<std::size_t>(nodo);
+        if (primera[n] == 0)
+            primera[n] = b;
+        if (!(m.BarraRel[b] & bit))
+            giraCon[n] = 1;
+    };
+    for (int b = 1; b <= m.NumBarras; ++b) {
+        mira(b, m.BarraI[b], 2);
+        mira(b, m.BarraJ[b], 1);
+    }
     for (int n = 1; n <= m.NumNodos; ++n) {
-        int primera = 0;
-        bool todosLiberados = true;
-        for (int b = 1; b <= m.NumBarras; ++b) {
-            bool enI = m.BarraI[b] == n, enJ = m.BarraJ[b] == n;
-            if (!enI && !enJ)
-                continue;
-            if (primera == 0)
-                primera = b;
-            if ((enI && !(m.BarraRel[b] & 2)) || (enJ && !(m.BarraRel[b] & 1)))
-                todosLiberados = false;
-        }
-        if (primera == 0 || !todosLiberados)
+        const int b = primera[static_cast<std::size_t>(n)];
+        if (b == 0 || giraCon[static_cast<std::size_t>(n)])
             continue;
-        if (m.BarraI[primera] == n)
-            m.BarraRel[primera] &= static_cast<std::uint8_t>(~2);
+        if (m.BarraI[b] == n)
+            m.BarraRel[b] &= static_cast<std::uint8_t>(~2);
         else
-            m.BarraRel[primera] &= static_cast<std::uint8_t>(~1);
+            m.BarraRel[b] &= static_cast<std::uint8_t>(~1);
     }
 }
 

@@ -215,9 +215,9 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
             // and ends between the points, and so does the moment.
             const double p1 = Intensidad(c.q1, c.alfa, barra);
             const double p2 = c.Tipo == frame::CargaTrapecial ? Intensidad(c.q2, c.alfa, barra) : p1;
-            const frame::CargaTramo carga{c.Tipo, c.a, c.b, p1, p2};
+            frame::PasosDeCarga pasos(frame::CargaTramo{c.Tipo, c.a, c.b, p1, p2}, dx);
             for (int k = 0; k < Pasos; ++k) {
-                const frame::PasoCarga paso = frame::PasoDeCarga(carga, k * dx, dx);
+                const frame::PasoCarga paso = pasos.En(k * dx);
                 Q[k] -= paso.resultante;
                 X[k] += paso.momentoFaltante;
             }

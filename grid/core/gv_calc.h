@@ -22,7 +22,8 @@ struct ElementoEmparrillado;
 
 // Solves one load hypothesis of the plane grid held in its model by the direct stiffness method
 // and writes displacements, end forces, station values and reactions into the model's result
-// blocks. Band, vectors and the fixed-end sums exist only inside one CalculaHipotesis.
+// blocks. Band, vectors and the fixed-end sums exist only inside one CalculaHipotesis, but for a
+// triangulation kept across the hypotheses of a run.
 class TCalculo : public frame::CalculoPlano<TKantra, ElementoEmparrillado> {
 public:
     // Creates the model with its creation defaults. Loads come from `tablas`; steps are reported to

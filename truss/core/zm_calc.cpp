@@ -76,7 +76,7 @@ void TCalculo::ArmaBanda()
     std::vector<int> numeracion(static_cast<std::size_t>(m.NumNodos));
     for (int k = 1; k <= m.NumNodos; ++k)
         numeracion[static_cast<std::size_t>(k - 1)] = m.Numeracion[k];
-    solver_ = frame::SolverBanda(Limites);
+    solver_.FijaLimites(Limites);
     switch (solver_.Prepara(m.NumNodos, semiBanda_, std::move(numeracion))) {
     case frame::EstadoBanda::Correcto:
         break;

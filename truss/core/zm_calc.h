@@ -29,7 +29,8 @@ std::uint32_t SemillaDelReloj();
 // Solves one load hypothesis of the space truss held in its model by the direct stiffness method,
 // on a banded system whose nodes are renumbered first to narrow the band, and writes node
 // displacements, bar axial forces and reactions into the model's result blocks. Band and vectors
-// exist only inside one CalculaHipotesis.
+// exist only inside one CalculaHipotesis, but for a triangulation kept across the hypotheses of a
+// run.
 class TCalculo : public frame::CalculoBase<TKantra> {
 public:
     // Creates the model with its creation defaults; steps are reported to `progreso` (the installed

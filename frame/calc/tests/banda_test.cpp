@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <random>
 #include <utility>
@@ -235,6 +236,195 @@ TEST(SolverBanda, UnaBarraFueraDeLaBandaPreparadaEsUnFalloDelLlamador)
     EXPECT_THROW(solver.SumaBarra(2, 2, MatrizBarra{}), std::invalid_argument);
     EXPECT_THROW(solver.SumaCarga(4, 1, 1.0), std::out_of_range);
     EXPECT_THROW(solver.Prepara(2, 6, {1, 1}), std::invalid_argument);
+}
+
+// The elimination of matrix and loads together, row by row, as one loop: a second implementation
+// of the banded solution on the full upper triangle, whose operations and their order the solver
+// must keep, so that its results agree to the last bit.
+std::vector<double> EliminacionConjunta(std::vector<std::vector<double>> U, std::vector<double> b, int ancho)
+{
+    const int n = static_cast<int>(b.size());
+    auto z = [](int i) { return static_cast<std::size_t>(i); };
+    for (int r = 0; r < n; ++r) {
+        const int ultima = std::min(r + ancho - 1, n - 1);
+        for (int j = r + 1; j <= ultima; ++j) {
+            if (U[z(r)][z(j)] == 0.0)
+                continue;
+            const double f = -U[z(r)][z(j)] / U[z(r)][z(r)];
+            for (int k = j; k <= ultima; ++k)
+                U[z(j)][z(k)] += f * U[z(r)][z(k)];
+            b[z(j)] += f * b[z(r)];
+        }
+    }
+    std::vector<double> x(z(n));
+    for (int r = n - 1; r >= 0; --r) {
+        double suma = b[z(r)];
+        for (int j = r + 1; j <= std::min(r + ancho - 1, n - 1); ++j)
+            suma -= x[z(j)] * U[z(r)][z(j)];
+        x[z(r)] = suma / U[z(r)][z(r)];
+    }
+    return x;
+}
+
+// One system of a sequence solved on the same bars: a change of one stiffness coefficient, the
+// seed of its loads, a pivot limit, and a stiff spring at a restrained degree (it changes the
+// largest diagonal the relative pivot is measured against, not the restrained band).
+struct SistemaDeSecuencia {
+    const char* nombre;
+    double cambio = 0;
+    unsigned semillaCargas = 1;
+    double pivoteMinimo = 1e-5;
+    double resorteRestringido = 0;
+};
+
+struct Resultado {
+    EstadoBanda estado;
+    int nodo;
+    std::vector<double> u;
+};
+
+constexpr int kNodosSecuencia = 30;
+constexpr int kAlcanceSecuencia = 4;
+
+Resultado ResuelveSistema(SolverBanda& solver, const std::vector<std::array<int, 2>>& barras,
+    const std::vector<MatrizBarra>& elementos, const SistemaDeSecuencia& s, std::vector<std::vector<double>>* U = nullptr,
+    std::vector<double>* b = nullptr)
+{
+    const int n = kNodosSecuencia, neq = 3 * n;
+    LimitesBanda l = Limites(90, s.pivoteMinimo);
+    l.MemoriaMaxima = solver.Limites().MemoriaMaxima;
+    solver.FijaLimites(l);
+    const long long semi = SolverBanda::SemiBandaDe(barras);
+    EXPECT_EQ(solver.Prepara(n, semi), EstadoBanda::Correcto);
+    if (U) {
+        U->assign(static_cast<std::size_t>(neq), std::vector<double>(static_cast<std::size_t>(neq)));
+        b->assign(static_cast<std::size_t>(neq), 0.0);
+    }
+    for (std::size_t e = 0; e < barras.size(); ++e) {
+        MatrizBarra k = elementos[e];
+        if (e == barras.size() / 2)
+            k[1][4] = k[4][1] = k[1][4] + s.cambio;
+        solver.SumaBarra(barras[e][0], barras[e][1], k);
+        if (U)
+            for (int a = 0; a < 6; ++a)
+                for (int c = 0; c < 6; ++c) {
+                    const int ra = 3 * (barras[e][a / 3] - 1) + a % 3, rc = 3 * (barras[e][c / 3] - 1) + c % 3;
+                    if (ra <= rc && (ra < rc || a == c))
+                        (*U)[static_cast<std::size_t>(ra)][static_cast<std::size_t>(rc)] += k[a][c];
+                }
+    }
+    // Node 1 is held in its three degrees, node n settles along its first.
+    solver.SumaDiagonal(1, 1, s.resorteRestringido);
+    solver.FijaDiagonalMaxima();
+    std::mt19937 rng(s.semillaCargas);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int g = 1; g <= 3; ++g)
+        solver.Restringe(1, g);
+    solver.Restringe(n, 1);
+    for (int k = 2; k <= n; ++k)
+        for (int g = 1; g <= 3; ++g)
+            solver.SumaCarga(k, g, u(rng));
+    solver.ImponeDesplazamiento(n, 1, 1e-3 * s.semillaCargas);
+    if (U) {
+        // The oracle's loads are the solver's: read back through a solution of the identity.
+        for (int g = 1; g <= 3; ++g)
+            (*U)[static_cast<std::size_t>(g - 1)][static_cast<std::size_t>(g - 1)] = SolverBanda::Restriccion;
+        (*U)[static_cast<std::size_t>(3 * n - 3)][static_cast<std::size_t>(3 * n - 3)] = SolverBanda::Restriccion;
+        std::mt19937 rngOraculo(s.semillaCargas);
+        for (int k = 2; k <= n; ++k)
+            for (int g = 1; g <= 3; ++g)
+                (*b)[static_cast<std::size_t>(3 * (k - 1) + g - 1)] += u(rngOraculo);
+        (*b)[static_cast<std::size_t>(3 * n - 3)] = 1e-3 * s.semillaCargas * SolverBanda::Restriccion;
+    }
+    Resultado r{solver.Triangula(), solver.NodoMecanismo(), {}};
+    if (r.estado == EstadoBanda::Correcto) {
+        solver.Retrosustituye();
+        for (int k = 1; k <= n; ++k)
+            for (int g = 1; g <= 3; ++g)
+                r.u.push_back(solver.Desplazamiento(k, g));
+    }
+    solver.Libera();
+    return r;
+}
+
+// Springs to the ground on every free degree keep each system sound.
+void BarrasDeSecuencia(std::vector<std::array<int, 2>>& barras, std::vector<MatrizBarra>& elementos)
+{
+    std::mt19937 rng(99);
+    for (int i = 1; i <= kNodosSecuencia; ++i)
+        for (int j = i + 1; j <= std::min(kNodosSecuencia, i + kAlcanceSecuencia); ++j)
+            if (j == i + 1 || rng() % 2 == 0) {
+                barras.push_back({i, j});
+                MatrizBarra k = ElementoAleatorio(rng);
+                for (int g = 0; g < 6; ++g)
+                    k[static_cast<std::size_t>(g)][static_cast<std::size_t>(g)] += 1.0;
+                elementos.push_back(k);
+            }
+}
+
+// The whole-row elimination of the test and the solver, with and without a kept triangulation,
+// give the same bits; a system that differs from the kept one in one coefficient by a part in 1e9,
+// in a pivot limit or in the largest diagonal is eliminated again and fails where it must.
+TEST(SolverBanda, LaTriangulacionConservadaDaLosMismosBitsQueUnaEliminacionCompleta)
+{
+    std::vector<std::array<int, 2>> barras;
+    std::vector<MatrizBarra> elementos;
+    BarrasDeSecuencia(barras, elementos);
+    const double poco = 1e-9 * elementos[barras.size() / 2][1][4];
+    const std::vector<SistemaDeSecuencia> secuencia = {
+        {"first", 0, 1},
+        {"same_matrix_other_loads", 0, 2},
+        {"same_matrix_third_loads", 0, 3},
+        {"slightly_off", poco, 4},
+        {"slightly_off_again", poco, 5},
+        {"back_to_first", 0, 6},
+        {"pivot_limit_above_a_pivot", 0, 7, 1e6},
+        {"back_to_first_after_failure", 0, 8},
+        {"stiff_restrained_degree", 0, 9, 1e-5, 1e13},
+        {"first_once_more", 0, 10},
+    };
+    SolverBanda conservando(Limites(90));
+    conservando.ConservaTriangulacion(true);
+    for (const SistemaDeSecuencia& s : secuencia) {
+        SolverBanda solo(Limites(90));
+        std::vector<std::vector<double>> U;
+        std::vector<double> b;
+        const Resultado esperado = ResuelveSistema(solo, barras, elementos, s, &U, &b);
+        const Resultado r = ResuelveSistema(conservando, barras, elementos, s);
+        const bool falla = s.pivoteMinimo > 1 || s.resorteRestringido > 0;
+        ASSERT_EQ(esperado.estado, falla ? EstadoBanda::Mecanismo : EstadoBanda::Correcto) << s.nombre;
+        ASSERT_EQ(r.estado, esperado.estado) << s.nombre;
+        EXPECT_EQ(r.nodo, esperado.nodo) << s.nombre;
+        if (falla)
+            continue;
+        const std::vector<double> x = EliminacionConjunta(U, b, static_cast<int>(SolverBanda::SemiBandaDe(barras)));
+        ASSERT_EQ(r.u.size(), x.size());
+        for (std::size_t q = 0; q < x.size(); ++q) {
+            ASSERT_EQ(std::memcmp(&esperado.u[q], &x[q], sizeof(double)), 0) << s.nombre << " equation " << q;
+            ASSERT_EQ(std::memcmp(&r.u[q], &x[q], sizeof(double)), 0) << s.nombre << " equation " << q;
+        }
+    }
+}
+
+// A heap that holds the band but not its two kept copies solves each system alone, and right.
+TEST(SolverBanda, SinMemoriaParaLasCopiasResuelveSinConservar)
+{
+    std::vector<std::array<int, 2>> barras;
+    std::vector<MatrizBarra> elementos;
+    BarrasDeSecuencia(barras, elementos);
+    const std::size_t neq = 3 * kNodosSecuencia, semi = static_cast<std::size_t>(SolverBanda::SemiBandaDe(barras));
+    SolverBanda justo(Limites(90));
+    LimitesBanda l = Limites(90);
+    l.MemoriaMaxima = (neq * semi + 2 * (neq + 1)) * sizeof(double);
+    SolverBanda conservando(l);
+    conservando.ConservaTriangulacion(true);
+    for (unsigned semilla : {1u, 2u}) {
+        const SistemaDeSecuencia s{"tight", 0, semilla};
+        const Resultado esperado = ResuelveSistema(justo, barras, elementos, s);
+        const Resultado r = ResuelveSistema(conservando, barras, elementos, s);
+        ASSERT_EQ(r.estado, EstadoBanda::Correcto);
+        EXPECT_EQ(r.u, esperado.u);
+    }
 }
 
 } // namespace

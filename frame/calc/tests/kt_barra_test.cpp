@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -210,6 +212,41 @@ TEST(FuerzasFijas, DireccionGlobalYLocal)
     const auto g = FuerzasFijasCarga(ResuelveCarga(local, 1, vertical), vertical);
     EXPECT_NEAR(g.Vi, 2, 1e-12);
     EXPECT_NEAR(g.Ai, 0, 1e-12);
+}
+
+// The steps of a load at the points k L / 50, in order, are the load up to both ends of each step
+// found afresh, to the bit: also where the step back from a point misses the previous point by an
+// ulp, and for loads that begin, end or act between or on the points.
+TEST(PasosDeCarga, CadaPasoEsElDeLaCargaHastaSusDosExtremosAlBit)
+{
+    struct Caso {
+        int tipo;
+        double a, b, p1, p2;
+    };
+    const Caso cargas[] = {{frame::CargaUniforme, 0, 1, -2.5, -2.5}, {frame::CargaTrapecial, 0.13, 0.77, 1.0, -3.0},
+        {frame::CargaTrapecial, 0.3, 0.3, 1.0, 2.0}, {frame::CargaPuntual, 0.4, 0.4, 7.0, 7.0},
+        {frame::CargaPuntual, 0.0, 0.0, -1.0, -1.0}};
+    int fallos = 0;
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (double L : {0.7, 3.0, 5.3, 6.1, 1e-3, 12.345}) {
+        const double w = L / frame::PasosEstaciones;
+        for (const Caso& k : cargas) {
+            const frame::CargaTramo c{k.tipo, k.a * L, k.b * L, k.p1, k.p2};
+            frame::PasosDeCarga pasos(c, w);
+            for (int p = 0; p < frame::PasosEstaciones; ++p) {
+                const double x = p * w;
+                if (p > 0 && bits(x - w) != bits((p - 1) * w))
+                    ++fallos;
+                const frame::ALaIzquierda antes = frame::CargaALaIzquierda(c, x - w), aqui = frame::CargaALaIzquierda(c, x);
+                const double faltante = aqui.momento - antes.momento - (antes.resultante + aqui.resultante) / 2 * w;
+                const frame::PasoCarga paso = pasos.En(x);
+                ASSERT_EQ(bits(paso.resultante), bits(aqui.resultante)) << L << " " << k.tipo << " " << p;
+                ASSERT_EQ(bits(paso.momentoFaltante), bits(faltante)) << L << " " << k.tipo << " " << p;
+            }
+        }
+    }
+    // Some steps back do miss the previous point, so both ways are taken.
+    EXPECT_GT(fallos, 0);
 }
 
 } // namespace

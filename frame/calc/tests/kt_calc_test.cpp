@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <random>
 
 namespace {
 
@@ -462,6 +464,78 @@ TEST(CalculoPortico, UnNodoConTodosLosExtremosLiberadosConservaElPrimero)
     v.CalculaBien();
     EXPECT_EQ(v.m.BarraRel[1], 0);
     EXPECT_NEAR(v.Estacion(1, 1, GrupoMomento, 6), 2, 1e-9);
+}
+
+// The release rules of hinged nodes, node by node over every bar as they read: the oracle of the
+// calculation's single pass.
+void ArticulaNodoPorNodo(ktx::TKantra& m)
+{
+    for (int n = 1; n <= m.NumNodos; ++n) {
+        if (m.NodoArt[n] != 1)
+            continue;
+        bool primero = true;
+        for (int b = 1; b <= m.NumBarras; ++b) {
+            if (m.BarraI[b] == n) {
+                if (!primero)
+                    m.BarraRel[b] |= 2;
+                primero = false;
+            }
+            if (m.BarraJ[b] == n) {
+                if (!primero)
+                    m.BarraRel[b] |= 1;
+                primero = false;
+            }
+        }
+    }
+    for (int n = 1; n <= m.NumNodos; ++n) {
+        int primera = 0;
+        bool todosLiberados = true;
+        for (int b = 1; b <= m.NumBarras; ++b) {
+            const bool enI = m.BarraI[b] == n, enJ = m.BarraJ[b] == n;
+            if (!enI && !enJ)
+                continue;
+            if (primera == 0)
+                primera = b;
+            if ((enI && !(m.BarraRel[b] & 2)) || (enJ && !(m.BarraRel[b] & 1)))
+                todosLiberados = false;
+        }
+        if (primera != 0 && todosLiberados)
+            m.BarraRel[primera] &= m.BarraI[primera] == n ? ~2 : ~1;
+    }
+}
+
+// Random models, with hinged nodes, released ends, bars with both ends at one node and ends outside
+// the nodes (which the bar checks reject later): the same release bits as the oracle's.
+TEST(CalculoPortico, LasArticulacionesSonLasDeUnNodoTrasOtro)
+{
+    std::mt19937 rng(7);
+    for (int modelo = 0; modelo < 200; ++modelo) {
+        ktx::TCalculo calculo;
+        ktx::TKantra& m = *calculo.Modelo;
+        m.NumNodos = 1 + static_cast<int>(rng() % 12);
+        m.NumBarras = static_cast<int>(rng() % 30);
+        for (int n = 1; n <= m.NumNodos; ++n)
+            m.NodoArt[n] = static_cast<std::uint8_t>(rng() % 3 == 0);
+        for (int b = 1; b <= m.NumBarras; ++b) {
+            m.BarraI[b] = static_cast<std::uint16_t>(rng() % static_cast<unsigned>(m.NumNodos + 2));
+            m.BarraJ[b] = static_cast<std::uint16_t>(rng() % 5 == 0 ? m.BarraI[b] : rng() % static_cast<unsigned>(m.NumNodos + 2));
+            m.BarraRel[b] = static_cast<std::uint8_t>(rng() % 2 == 0 ? 0 : rng() % 4);
+        }
+        auto oraculo = std::make_unique<ktx::TKantra>();
+        oraculo->NumNodos = m.NumNodos;
+        oraculo->NumBarras = m.NumBarras;
+        for (int n = 1; n <= m.NumNodos; ++n)
+            oraculo->NodoArt[n] = m.NodoArt[n];
+        for (int b = 1; b <= m.NumBarras; ++b) {
+            oraculo->BarraI[b] = m.BarraI[b];
+            oraculo->BarraJ[b] = m.BarraJ[b];
+            oraculo->BarraRel[b] = m.BarraRel[b];
+        }
+        ArticulaNodoPorNodo(*oraculo);
+        calculo.ArticulaNodos();
+        for (int b = 1; b <= m.NumBarras; ++b)
+            ASSERT_EQ(m.BarraRel[b], oraculo->BarraRel[b]) << "model " << modelo << " bar " << b;
+    }
 }
 
 // A cantilever column of ten bars under axial load P and tip load H: the drift of second order is

@@ -669,11 +669,8 @@ void TFEdt::Termina()
     // Once the splitter has laid out the controls it shows again, which would undo a width set now.
     QTimer::singleShot(0, this, [this] { Protege([this] { AjustaAnchoMensajes(); }); });
     // The report opens at its first error, however long the listing before it; without errors, at
-    // its top with the caret after its last line, where writing it left the caret. The pane may
+    // its top with the caret after its last line, where writing it leaves the caret. The pane may
     // have kept its lines, and with them where the user had taken it.
-    QTextCursor fin(RHint->document());
-    fin.movePosition(QTextCursor::End);
-    RHint->setTextCursor(fin);
     RHint->verticalScrollBar()->setValue(0);
     RHint->horizontalScrollBar()->setValue(0);
     const auto primero = std::find_if(lineasError_.begin(), lineasError_.end(), [](const auto& l) { return l.has_value(); });
@@ -681,7 +678,23 @@ void TFEdt::Termina()
         QTextCursor m(RHint->document()->findBlockByNumber(static_cast<int>(primero - lineasError_.begin())));
         RHint->setTextCursor(m);
         RHint->ensureCursorVisible();
+    } else {
+        CursorMensajesAlFinal();
     }
+}
+
+void TFEdt::CursorMensajesAlFinal()
+{
+    const QTextCursor actual = RHint->textCursor();
+    if (!actual.hasSelection() && actual.atEnd())
+        return;
+    // Moved inside an edit, the cursor does not lay the whole report out to find where its end is.
+    QTextCursor fin(RHint->document());
+    fin.beginEditBlock();
+    fin.movePosition(QTextCursor::End);
+    fin.endEditBlock();
+    RHint->setTextCursor(fin);
+    RHint->verticalScrollBar()->setValue(0);
 }
 
 void TFEdt::AjustaAnchoMensajes()

@@ -180,6 +180,8 @@ private:
     void VaciaPanelMensajes();
     // Paints again the lines the check gave another colour.
     void Recolorea();
+    // The pane's caret after its last line, nothing selected, the pane at its top.
+    void CursorMensajesAlFinal();
 
     TFMain& principal_;
     std::unique_ptr<Corrector> corrector_;

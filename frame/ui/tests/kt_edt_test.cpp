@@ -330,7 +330,7 @@ TEST_F(EditorPrueba, TheMessagePaneShowsEachReportAsIfWrittenAnew)
     struct Caso {
         int error1, error2, nodos;
     };
-    for (const Caso c : {Caso{45, 55, 60}, Caso{0, 0, 60}, Caso{40, 55, 50}, Caso{40, 55, 50}}) {
+    for (const Caso c : {Caso{45, 55, 60}, Caso{0, 0, 60}, Caso{0, 0, 60}, Caso{40, 55, 50}, Caso{40, 55, 50}}) {
         const QString t = texto(c.error1, c.error2, c.nodos);
         Texto(t);
         // Where the user left the pane: at an error, scrolled to the end.

@@ -125,6 +125,8 @@ TFEdt::TFEdt(TFMain& principal)
     RHint = new QTextEdit(Sp);
     RHint->setObjectName(QStringLiteral("RHint"));
     RHint->setReadOnly(true);
+    // Each report rewrites part of the pane: nothing of it is kept to be undone.
+    RHint->setUndoRedoEnabled(false);
     RHint->setFocusPolicy(Qt::ClickFocus);
     RHint->setLineWrapMode(QTextEdit::NoWrap);
     RHint->setMinimumWidth(100);

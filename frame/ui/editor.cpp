@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -124,6 +125,8 @@ TFEdt::TFEdt(TFMain& principal)
     RHint = new QTextEdit(Sp);
     RHint->setObjectName(QStringLiteral("RHint"));
     RHint->setReadOnly(true);
+    // Each report rewrites part of the pane: nothing of it is kept to be undone.
+    RHint->setUndoRedoEnabled(false);
     RHint->setFocusPolicy(Qt::ClickFocus);
     RHint->setLineWrapMode(QTextEdit::NoWrap);
     RHint->setMinimumWidth(100);
@@ -393,9 +396,11 @@ void TFEdt::AcOpcionesExecute()
     if (d->exec() != QDialog::Accepted)
         return;
     UsaColores = d->CBUsar->isChecked();
+    const std::array<QColor, 3> antes{ClTexto, ClEstado, ClCome};
     ClTexto = d->Color(d->ShTexto);
     ClEstado = d->Color(d->SHEstado);
     ClCome = d->Color(d->SHCome);
+    coloresCambiados_ = coloresCambiados_ || antes != std::array<QColor, 3>{ClTexto, ClEstado, ClCome};
     SoloERR = d->CBHErr->isChecked();
 }
 
@@ -526,11 +531,18 @@ void TFEdt::GuardaTexto(const std::string& archivo)
 
 void TFEdt::LimpiaMensajes()
 {
+    VaciaPanelMensajes();
+    lineasError_.clear();
+}
+
+void TFEdt::VaciaPanelMensajes()
+{
     RHint->clear();
     RHint->setCurrentFont(FuenteTexto());
     RHint->setTextColor(Qt::black);
     mensajes_ = 0;
-    lineasError_.clear();
+    mostrados_.clear();
+    anchosMensajes_.clear();
 }
 
 void TFEdt::MuestraPosicion()
@@ -602,9 +614,8 @@ void TFEdt::Inicia(const std::string& titulo)
     Listo = false;
     posicionAntes_ = RTexto->textCursor().position();
     RTexto->hide();
-    LimpiaMensajes();
-    loteMensajes_ = QTextCursor(RHint->document());
-    loteMensajes_.beginEditBlock();
+    informe_.emplace();
+    lineasError_.clear();
     platform::progressBox().Muestra(titulo);
 }
 
@@ -615,17 +626,38 @@ void TFEdt::MuestraPaso(const std::string& texto)
 
 void TFEdt::CierraLoteMensajes()
 {
-    if (loteMensajes_.isNull())
+    if (!informe_)
         return;
-    loteMensajes_.endEditBlock();
-    loteMensajes_ = QTextCursor();
+    std::vector<LineaInforme> nuevo = std::move(*informe_);
+    informe_.reset();
+    const auto distinta = std::mismatch(mostrados_.begin(), mostrados_.end(), nuevo.begin(), nuevo.end());
+    const std::size_t iguales = static_cast<std::size_t>(distinta.first - mostrados_.begin());
+    if (iguales == mostrados_.size() && iguales == nuevo.size())
+        return;
+    // The lines from the first that changed on are written anew in one edit, which lays the pane
+    // out once; the ones before it, and how wide they are, stay.
+    if (iguales == 0)
+        VaciaPanelMensajes();
+    QTextCursor c(RHint->document());
+    c.beginEditBlock();
+    if (iguales > 0) {
+        c.setPosition(RHint->document()->findBlockByNumber(static_cast<int>(iguales) - 1).position());
+        c.movePosition(QTextCursor::EndOfBlock);
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        mensajes_ = static_cast<int>(iguales);
+        mostrados_.resize(iguales);
+        anchosMensajes_.resize(iguales);
+    }
+    for (std::size_t i = iguales; i < nuevo.size(); ++i)
+        EscribeMensaje(c, nuevo[i]);
+    c.endEditBlock();
 }
 
 void TFEdt::Termina()
 {
     CierraLoteMensajes();
-    if (std::exchange(recolorea_, false))
-        colores_->rehighlight();
+    Recolorea();
     corrigiendo_ = false;
     platform::progressBox().Cierra();
     RTexto->show();
@@ -638,13 +670,33 @@ void TFEdt::Termina()
     MuestraPosicion();
     // Once the splitter has laid out the controls it shows again, which would undo a width set now.
     QTimer::singleShot(0, this, [this] { Protege([this] { AjustaAnchoMensajes(); }); });
-    // The report opens at its first error, however long the listing before it.
+    // The report opens at its first error, however long the listing before it; without errors, at
+    // its top with the caret after its last line, where writing it leaves the caret. The pane may
+    // have kept its lines, and with them where the user had taken it.
+    RHint->verticalScrollBar()->setValue(0);
+    RHint->horizontalScrollBar()->setValue(0);
     const auto primero = std::find_if(lineasError_.begin(), lineasError_.end(), [](const auto& l) { return l.has_value(); });
     if (primero != lineasError_.end()) {
         QTextCursor m(RHint->document()->findBlockByNumber(static_cast<int>(primero - lineasError_.begin())));
         RHint->setTextCursor(m);
         RHint->ensureCursorVisible();
+    } else {
+        CursorMensajesAlFinal();
     }
+}
+
+void TFEdt::CursorMensajesAlFinal()
+{
+    const QTextCursor actual = RHint->textCursor();
+    if (!actual.hasSelection() && actual.atEnd())
+        return;
+    // Moved inside an edit, the cursor does not lay the whole report out to find where its end is.
+    QTextCursor fin(RHint->document());
+    fin.beginEditBlock();
+    fin.movePosition(QTextCursor::End);
+    fin.endEditBlock();
+    RHint->setTextCursor(fin);
+    RHint->verticalScrollBar()->setValue(0);
 }
 
 void TFEdt::AjustaAnchoMensajes()
@@ -655,8 +707,13 @@ void TFEdt::AjustaAnchoMensajes()
     negrita.setBold(true);
     const QFontMetrics medida(negrita);
     int largo = 0;
-    for (QTextBlock b = RHint->document()->begin(); b.isValid(); b = b.next())
-        largo = std::max(largo, medida.horizontalAdvance(b.text()));
+    int i = 0;
+    for (QTextBlock b = RHint->document()->begin(); b.isValid() && i < mensajes_; b = b.next(), ++i) {
+        std::optional<int>& ancho = anchosMensajes_[static_cast<std::size_t>(i)];
+        if (!ancho)
+            ancho = medida.horizontalAdvance(b.text());
+        largo = std::max(largo, *ancho);
+    }
     const int marco = RHint->width() - RHint->viewport()->width() + RHint->verticalScrollBar()->sizeHint().width();
     const int necesario = largo + 2 * static_cast<int>(RHint->document()->documentMargin()) + marco + 2;
     const int total = Sp->width() - Sp->handleWidth();
@@ -730,28 +787,45 @@ QTextCharFormat FormatoMensaje(const EstiloMensaje& estilo)
 
 } // namespace
 
+void TFEdt::EscribeMensaje(QTextCursor& cursor, const LineaInforme& linea)
+{
+    cursor.movePosition(QTextCursor::End);
+    if (mensajes_ > 0)
+        cursor.insertBlock();
+    cursor.insertText(platform::toQString(linea.texto), FormatoMensaje(linea.estilo));
+    ++mensajes_;
+    mostrados_.push_back(linea);
+    anchosMensajes_.push_back(std::nullopt);
+}
+
 void TFEdt::AgregaMensaje(const std::string& texto, const EstiloMensaje& estilo)
 {
-    QTextCursor c(RHint->document());
-    c.movePosition(QTextCursor::End);
-    if (mensajes_ > 0)
-        c.insertBlock();
-    c.insertText(platform::toQString(texto), FormatoMensaje(estilo));
-    ++mensajes_;
     lineasError_.push_back(LineaConError(texto, estilo));
+    if (informe_) {
+        informe_->push_back({texto, estilo});
+        return;
+    }
+    QTextCursor c(RHint->document());
+    EscribeMensaje(c, {texto, estilo});
 }
 
 void TFEdt::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje& estilo)
 {
-    if (mensajes_ == 0) {
+    if (informe_ ? informe_->empty() : mensajes_ == 0) {
         AgregaMensaje(texto, estilo);
+        return;
+    }
+    lineasError_.back() = LineaConError(texto, estilo);
+    if (informe_) {
+        informe_->back() = {texto, estilo};
         return;
     }
     QTextCursor c(RHint->document()->lastBlock());
     c.movePosition(QTextCursor::StartOfBlock);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     c.insertText(platform::toQString(texto), FormatoMensaje(estilo));
-    lineasError_.back() = LineaConError(texto, estilo);
+    mostrados_.back() = {texto, estilo};
+    anchosMensajes_.back().reset();
 }
 
 void TFEdt::ColoreaLinea(std::size_t linea, ClaseLinea clase, std::size_t comentario)
@@ -759,11 +833,31 @@ void TFEdt::ColoreaLinea(std::size_t linea, ClaseLinea clase, std::size_t coment
     QTextBlock b = RTexto->document()->findBlockByNumber(static_cast<int>(linea));
     if (!b.isValid())
         return;
+    coloreada_ = coloreada_ || corrigiendo_;
+    const auto* antes = dynamic_cast<const ColorDeLinea*>(b.userData());
+    if (antes && antes->clase == clase && antes->comentario == comentario)
+        return;
     b.setUserData(new ColorDeLinea(clase, comentario));
     if (corrigiendo_)
-        recolorea_ = true;
+        recoloreadas_.push_back(b.blockNumber());
     else
         colores_->rehighlightBlock(b);
+}
+
+void TFEdt::Recolorea()
+{
+    // Beyond a few lines, one pass over the text costs less than a layout of each line.
+    constexpr std::size_t kLineasSueltas = 64;
+    const bool todas = (coloreada_ && coloresCambiados_) || recoloreadas_.size() > kLineasSueltas;
+    if (todas) {
+        colores_->rehighlight();
+        coloresCambiados_ = false;
+    } else {
+        for (const int linea : recoloreadas_)
+            colores_->rehighlightBlock(RTexto->document()->findBlockByNumber(linea));
+    }
+    coloreada_ = false;
+    recoloreadas_.clear();
 }
 
 void TFEdt::AcHintExecute()

@@ -166,8 +166,22 @@ private:
     void MuestraError(std::size_t linea, int mensaje);
     // Widens the message pane to its longest report line, leaving the text most of the window.
     void AjustaAnchoMensajes();
-    // Ends the batch of report lines a check adds, which lays the pane out once.
+    // Shows the report of the check that ends: the pane keeps the lines it already shows and
+    // rewrites it from the first line that differs.
     void CierraLoteMensajes();
+    struct LineaInforme {
+        std::string texto;
+        EstiloMensaje estilo;
+        friend bool operator==(const LineaInforme&, const LineaInforme&) = default;
+    };
+    // Writes a report line at the end of the pane.
+    void EscribeMensaje(QTextCursor& cursor, const LineaInforme& linea);
+    // The pane empty.
+    void VaciaPanelMensajes();
+    // Paints again the lines the check gave another colour.
+    void Recolorea();
+    // The pane's caret after its last line, nothing selected, the pane at its top.
+    void CursorMensajesAlFinal();
 
     TFMain& principal_;
     std::unique_ptr<Corrector> corrector_;
@@ -175,13 +189,19 @@ private:
     ColoresTexto* colores_;
     bool cargado_ = false;
     bool corrigiendo_ = false;
-    // A check colours every line it reads: the lines are highlighted again once, when it ends,
-    // instead of laying the text out anew for each line.
-    bool recolorea_ = false;
+    // A check colours every line it reads: the lines whose colour changed are highlighted again
+    // when it ends, instead of laying the text out anew for each line.
+    std::vector<int> recoloreadas_;
+    // The check coloured lines; the options changed the colours since the text was last painted.
+    bool coloreada_ = false;
+    bool coloresCambiados_ = false;
     int posicionAntes_ = 0;
+    // The report lines the pane shows, and the width of each once measured.
     int mensajes_ = 0;
-    // Open while a check reports: one layout of the pane for all its lines instead of one a line.
-    QTextCursor loteMensajes_;
+    std::vector<LineaInforme> mostrados_;
+    std::vector<std::optional<int>> anchosMensajes_;
+    // The report of the check running: the pane takes it when the check ends.
+    std::optional<std::vector<LineaInforme>> informe_;
     // Per report line of the pane, the text line it finds in error.
     std::vector<std::optional<std::size_t>> lineasError_;
     int anchoHint_ = 200;

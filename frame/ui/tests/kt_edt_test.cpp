@@ -14,12 +14,14 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
 
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -267,6 +269,96 @@ TEST_F(EditorPrueba, F8AndADoubleClickGoToTheLinesInError)
     EXPECT_EQ(Lineas(), QStringList{"* nada"});
 }
 
+// What the message pane shows of a report: each line's text and the colour, weight and underline
+// it is written in, the line the pane's caret is on and what it selects, and how far it is scrolled.
+struct PanelMensajes {
+    struct Linea {
+        QString texto;
+        QColor color;
+        int peso;
+        bool subrayada;
+        bool operator==(const Linea&) const = default;
+    };
+    std::vector<Linea> lineas;
+    int lineaCursor;
+    QString seleccion;
+    int desplazamiento;
+    bool operator==(const PanelMensajes&) const = default;
+
+    explicit PanelMensajes(const QTextEdit& panel)
+    {
+        for (QTextBlock b = panel.document()->begin(); b.isValid(); b = b.next()) {
+            QTextCursor c(b);
+            c.movePosition(QTextCursor::Right);
+            const QTextCharFormat f = c.charFormat();
+            lineas.push_back({b.text(), f.foreground().color(), f.fontWeight(), f.fontUnderline()});
+        }
+        lineaCursor = panel.textCursor().blockNumber();
+        seleccion = panel.textCursor().selectedText();
+        desplazamiento = panel.verticalScrollBar()->value();
+    }
+};
+
+// A long report is not written again when a check finds what the last one found, and a report that
+// changed reads as the report of a freshly opened editor does: the same lines in the same styles,
+// opened at the same place.
+TEST_F(EditorPrueba, TheMessagePaneShowsEachReportAsIfWrittenAnew)
+{
+    Edt().showNormal();
+    Edt().setGeometry(0, 0, 900, 420);
+    auto texto = [](int error1, int error2, int nodos) {
+        QStringList t{QStringLiteral("Nodos")};
+        for (int i = 1; i <= nodos; ++i)
+            t << (i == error1 || i == error2 ? QStringLiteral("%1 0 ?").arg(i) : QStringLiteral("%1 0 %1").arg(i));
+        return t.join(QLatin1Char('\n'));
+    };
+    auto comprueba = [&] {
+        frame::EstadoProyecto = 0;
+        Ctrl(Qt::Key_A);
+        QApplication::processEvents();
+        return PanelMensajes(*Edt().RHint);
+    };
+    // The same text checked by an editor opened on it.
+    auto nuevo = [&] {
+        Principal().CierraTexto();
+        Principal().AbreTexto();
+        Edt().showNormal();
+        Edt().setGeometry(0, 0, 900, 420);
+        Edt().RTexto->setFocus();
+        return comprueba();
+    };
+    struct Caso {
+        int error1, error2, nodos;
+    };
+    for (const Caso c : {Caso{45, 55, 60}, Caso{0, 0, 60}, Caso{0, 0, 60}, Caso{40, 55, 50}, Caso{40, 55, 50}}) {
+        const QString t = texto(c.error1, c.error2, c.nodos);
+        Texto(t);
+        // Where the user left the pane: at an error, scrolled to the end.
+        if (c.error1 > 0)
+            QTest::keyClick(Edt().RTexto, Qt::Key_F8);
+        Edt().RHint->verticalScrollBar()->setValue(Edt().RHint->verticalScrollBar()->maximum());
+        const PanelMensajes visto = comprueba();
+        ASSERT_GT(visto.lineas.size(), static_cast<std::size_t>(c.nodos)) << c.nodos;
+        const PanelMensajes esperado = nuevo();
+        EXPECT_TRUE(visto == esperado) << c.error1 << " " << c.error2 << " " << c.nodos;
+        EXPECT_EQ(visto.lineas.size(), esperado.lineas.size());
+        EXPECT_EQ(visto.lineaCursor, esperado.lineaCursor);
+        EXPECT_EQ(visto.desplazamiento, esperado.desplazamiento);
+        EXPECT_EQ(visto.seleccion, esperado.seleccion);
+        EXPECT_EQ(Edt().RHint->horizontalScrollBar()->maximum(), 0);
+        // At the first error's line; without errors, at the top with the caret after the last line.
+        if (c.error1 > 0) {
+            char numero[16];
+            std::snprintf(numero, sizeof numero, "%4d.", c.error1 + 1);
+            EXPECT_TRUE(visto.lineas.at(static_cast<std::size_t>(visto.lineaCursor)).texto.startsWith(QLatin1String(numero)));
+            EXPECT_GT(visto.desplazamiento, 0); // the pane shows fewer than fifty lines
+        } else {
+            EXPECT_EQ(visto.lineaCursor, static_cast<int>(visto.lineas.size()) - 1);
+            EXPECT_EQ(visto.desplazamiento, 0);
+        }
+    }
+}
+
 TEST_F(EditorPrueba, CtrlAChecksTheSavedText)
 {
     Edt().RTexto->appendPlainText(QStringLiteral("* fin"));
@@ -418,6 +510,54 @@ TEST_F(EditorPrueba, CheckColoursLinesByKindWithoutCountingAsAnEdit)
     EXPECT_EQ(color(2, 0), Edt().ClTexto);
     EXPECT_EQ(color(2, 8), Edt().ClCome);
     EXPECT_EQ(Edt().RHint->toPlainText().split('\n').first(), "   1.\"NODOS\" ");
+}
+
+// A second check paints again what it sees otherwise: a line that became a comment, a comment that
+// moved, and every line once the options chose other colours.
+TEST_F(EditorPrueba, ACheckRepaintsTheLinesWhoseColourChanged)
+{
+    Texto(QStringLiteral("Nodos\n* comentario\n1 0 0 // origen\n2 0 4"), 1, 1);
+    auto color = [&](int linea, int columna) {
+        const QTextBlock b = Edt().RTexto->document()->findBlockByNumber(linea);
+        for (const QTextLayout::FormatRange& r : b.layout()->formats())
+            if (columna >= r.start && columna < r.start + r.length)
+                return r.format.foreground().color();
+        return QColor();
+    };
+    auto comprueba = [&] {
+        frame::EstadoProyecto = 0;
+        Edt().AcCompilar->trigger();
+    };
+    // Edits inside a line keep what the last check said of it until the next check.
+    auto cambia = [&](int linea, const QString& texto) {
+        QTextCursor c(Edt().RTexto->document()->findBlockByNumber(linea));
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(texto);
+    };
+    comprueba();
+    ASSERT_EQ(color(2, 8), Edt().ClCome);
+    ASSERT_EQ(color(3, 0), Edt().ClTexto);
+
+    cambia(2, QStringLiteral("1 0 0    // origen"));
+    cambia(3, QStringLiteral("* 2 0 4"));
+    comprueba();
+    EXPECT_EQ(color(2, 8), Edt().ClTexto);
+    EXPECT_EQ(color(2, 11), Edt().ClCome);
+    EXPECT_EQ(color(3, 0), Edt().ClCome);
+    EXPECT_EQ(color(0, 0), Edt().ClEstado);
+
+    prueba::Responde<ktx::TFEdtO>([](ktx::TFEdtO* d) {
+        d->FijaColor(d->ShTexto, Qt::darkRed);
+        d->FijaColor(d->SHEstado, Qt::darkMagenta);
+        QTest::mouseClick(d->Button1, Qt::LeftButton);
+    });
+    Edt().AcOpciones->trigger();
+    ASSERT_EQ(Edt().ClTexto, QColor(Qt::darkRed));
+    comprueba();
+    EXPECT_EQ(color(0, 0), QColor(Qt::darkMagenta));
+    EXPECT_EQ(color(2, 0), QColor(Qt::darkRed));
+    EXPECT_EQ(color(2, 11), Edt().ClCome);
+    EXPECT_EQ(color(3, 0), Edt().ClCome);
 }
 
 TEST_F(EditorPrueba, TabsLoadAsBlanksAndSavingWritesCrLf)

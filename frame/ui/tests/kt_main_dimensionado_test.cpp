@@ -66,4 +66,19 @@ TEST_F(PrincipalConDimensionado, TheDesignWindowsCloseBelowTheDimensionedStatesA
     EXPECT_EQ(pedidos, std::vector<std::string>{"cierra"});
 }
 
+// A design window may leave the project in another state as it closes: the state the status
+// bar ends with is the one the state table keeps.
+TEST_F(PrincipalConDimensionado, AStateTheClosingDesignWindowsLeaveIsStored)
+{
+    ktx::EnlacesDimensionado enlaces;
+    enlaces.Hormigon = [] {};
+    enlaces.Cierra = [] { frame::EstadoProyecto = 2; };
+    principal->ConectaDimensionado(std::move(enlaces));
+    frame::EstadoProyecto = 5;
+    principal->MuestraEstado();
+    std::vector<int> guardados;
+    dm->Tabla(ktx::TablaKtx::PRO).Recorre([&](const frame::Fila& f) { guardados.push_back(f.Ent("par1")); });
+    EXPECT_EQ(guardados, std::vector<int>{2});
+}
+
 } // namespace

@@ -249,6 +249,29 @@ TEST_F(ProgramaPrueba, StatusBarShowsEveryStateAndStoresIt)
     }
 }
 
+// The state table is the project's commit record: each sync of it waits on the disk. F11 on an
+// edited text stores the checked state, which the disk may hold unsynced (it already says
+// uncalculated), and then the calculated state, synced once its tables are.
+TEST_F(ProgramaPrueba, F11OnAnEditedTextSyncsTheStateTableOnce)
+{
+    Muestra();
+    Principal().CCal->trigger();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ktx::FEdt->RTexto->appendPlainText(QStringLiteral("* nota"));
+    ASSERT_EQ(frame::EstadoProyecto, 1);
+
+    platform::FaultPlan sincronizaciones;
+    sincronizaciones.OnlyFilesContaining("PORTICO_PRO.DBF");
+    sincronizaciones.FailAt(0, 0, static_cast<unsigned>(platform::FileStep::Sync));
+    {
+        platform::ScopedFileFaults cuenta(sincronizaciones);
+        Principal().CCal->trigger();
+    }
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(Paneles()[1], "Calculado");
+    EXPECT_EQ(sincronizaciones.Steps(), 1);
+}
+
 TEST_F(ProgramaPrueba, ProjectNamedInAnotherCaseOpensItsOwnText)
 {
     Muestra();

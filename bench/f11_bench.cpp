@@ -195,7 +195,9 @@ std::size_t Bytes(const Archivos& a)
 // band of the same nodes, numbering and width taken, every bar's element added, the system
 // eliminated and one load solved. The element is a unit spring per degree of freedom, and every
 // node has one more to the ground, so the system is sound whatever the model's supports: the
-// elimination's cost depends only on the band's size, not on its values.
+// elimination's cost depends only on the band's size, not on its values. As in the run, the
+// triangulation of the first hypothesis is kept for the others, whose matrix is the same, and
+// they only eliminate their load.
 template <class M> double SolucionDesnuda(const M& m, long long semiBanda)
 {
     std::vector<int> numeracion;
@@ -210,8 +212,9 @@ template <class M> double SolucionDesnuda(const M& m, long long semiBanda)
     frame::LimitesBanda limites;
     limites.SemiBandaMaxima = static_cast<int>(semiBanda);
     const auto desde = sesion::Reloj::now();
+    frame::SolverBanda banda(limites);
+    banda.ConservaTriangulacion(true);
     for (int h = 1; h <= m.NumHipotesis; ++h) {
-        frame::SolverBanda banda(limites);
         if (banda.Prepara(m.NumNodos, semiBanda, numeracion) != frame::EstadoBanda::Correcto)
             throw std::runtime_error("the bare band could not be taken");
         for (int b = 1; b <= m.NumBarras; ++b)
@@ -224,6 +227,7 @@ template <class M> double SolucionDesnuda(const M& m, long long semiBanda)
             throw std::runtime_error("the bare band is singular");
         banda.Retrosustituye();
         benchmark::DoNotOptimize(banda.Desplazamiento(1, 1));
+        banda.Libera();
     }
     return sesion::Segundos(desde);
 }

@@ -584,7 +584,6 @@ void TFMain::MuestraEstado()
 {
     // Stored first: a calculated state that cannot be stored drops, and the panel says so.
     GuardaEstadoDatos();
-    const int guardado = frame::EstadoProyecto;
     SBMain->clearMessage();
     Paneles[0]->setText(platform::toQString(NombreProyecto));
     Paneles[1]->setText(platform::toQString(TextoEstadoProyecto(frame::EstadoProyecto)));
@@ -604,10 +603,9 @@ void TFMain::MuestraEstado()
     // states neither holds any more.
     if (frame::EstadoProyecto < 20 && dimensionado_.Cierra)
         dimensionado_.Cierra();
-    // Closing the views or the design windows may have changed the state: that one is stored too.
-    // The state stored above is not stored again, which would sync the state table once more.
-    if (frame::EstadoProyecto != guardado)
-        GuardaEstadoDatos();
+    // Stored last: a state that cannot be stored is still the one shown. A state the disk already
+    // holds is not written again.
+    GuardaEstadoDatos();
 }
 
 void TFMain::MuestraEstadoTrasFalla()

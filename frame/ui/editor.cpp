@@ -476,7 +476,7 @@ void TFEdt::FormShow()
     if (principal_.ProyectoSoloLectura())
         RTexto->setReadOnly(true);
     // The message pane opens only to tell how the text was converted.
-    RHint->setVisible(mensajes_ > 0);
+    RHint->setVisible(!mostrados_.empty());
     Listo = true;
     MuestraPosicion();
 }
@@ -498,7 +498,7 @@ void TFEdt::CargaTexto(const std::string& archivo)
     }
     LimpiaMensajes();
     for (const std::string& aviso : AvisosConversion(conversion))
-        AgregaMensaje(aviso, mensajes_ == 0 ? EstiloMensaje { ColorMensaje::Negro, true, false } : EstiloError);
+        AgregaMensaje(aviso, mostrados_.empty() ? EstiloMensaje { ColorMensaje::Negro, true, false } : EstiloError);
     QStringList lineas;
     for (const std::string& l : texto.Lineas())
         lineas << platform::toQString(l);
@@ -540,7 +540,6 @@ void TFEdt::VaciaPanelMensajes()
     RHint->clear();
     RHint->setCurrentFont(FuenteTexto());
     RHint->setTextColor(Qt::black);
-    mensajes_ = 0;
     mostrados_.clear();
     anchosMensajes_.clear();
 }
@@ -645,7 +644,6 @@ void TFEdt::CierraLoteMensajes()
         c.movePosition(QTextCursor::EndOfBlock);
         c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         c.removeSelectedText();
-        mensajes_ = static_cast<int>(iguales);
         mostrados_.resize(iguales);
         anchosMensajes_.resize(iguales);
     }
@@ -707,9 +705,9 @@ void TFEdt::AjustaAnchoMensajes()
     negrita.setBold(true);
     const QFontMetrics medida(negrita);
     int largo = 0;
-    int i = 0;
-    for (QTextBlock b = RHint->document()->begin(); b.isValid() && i < mensajes_; b = b.next(), ++i) {
-        std::optional<int>& ancho = anchosMensajes_[static_cast<std::size_t>(i)];
+    std::size_t i = 0;
+    for (QTextBlock b = RHint->document()->begin(); b.isValid() && i < mostrados_.size(); b = b.next(), ++i) {
+        std::optional<int>& ancho = anchosMensajes_[i];
         if (!ancho)
             ancho = medida.horizontalAdvance(b.text());
         largo = std::max(largo, *ancho);
@@ -790,10 +788,9 @@ QTextCharFormat FormatoMensaje(const EstiloMensaje& estilo)
 void TFEdt::EscribeMensaje(QTextCursor& cursor, const LineaInforme& linea)
 {
     cursor.movePosition(QTextCursor::End);
-    if (mensajes_ > 0)
+    if (!mostrados_.empty())
         cursor.insertBlock();
     cursor.insertText(platform::toQString(linea.texto), FormatoMensaje(linea.estilo));
-    ++mensajes_;
     mostrados_.push_back(linea);
     anchosMensajes_.push_back(std::nullopt);
 }
@@ -811,7 +808,7 @@ void TFEdt::AgregaMensaje(const std::string& texto, const EstiloMensaje& estilo)
 
 void TFEdt::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje& estilo)
 {
-    if (informe_ ? informe_->empty() : mensajes_ == 0) {
+    if (informe_ ? informe_->empty() : mostrados_.empty()) {
         AgregaMensaje(texto, estilo);
         return;
     }

@@ -197,7 +197,6 @@ private:
     bool coloresCambiados_ = false;
     int posicionAntes_ = 0;
     // The report lines the pane shows, and the width of each once measured.
-    int mensajes_ = 0;
     std::vector<LineaInforme> mostrados_;
     std::vector<std::optional<int>> anchosMensajes_;
     // The report of the check running: the pane takes it when the check ends.

@@ -503,11 +503,7 @@ TGetResult TTzDataSet::GetRecord(TRecordBuffer buffer, TGetMode mode, bool)
     }
     if (result == TGetResult::grOK) {
         GetCalcFields(buffer);
-        SelectWorkArea("s_RecCount");
-        const int32_t recNo = std::clamp<int32_t>(tz::RecNo(), 1, std::max<int32_t>(tz::RecCount(), 1));
-        std::memcpy(buffer + recordInfoOffset_, &recNo, sizeof recNo);
-        SetBookmarkFlag(buffer, TBookmarkFlag::bfCurrent);
-        SetBookmarkData(buffer, reinterpret_cast<const uint8_t*>(&recNo));
+        standOn(buffer, engineRecNoInRange());
     }
     return result;
 }
@@ -930,9 +926,7 @@ void TTzDataSet::SetFieldData(platform::TField& field, const TFieldValue& value)
 
 bool TTzDataSet::CanAppendDirect()
 {
-    return Active() && cursorOpen_ && fieldList_ && State() == TDataSetState::dsBrowse && ControlsDisabled()
-           && GetCanModify() && !BeforeInsert && !AfterInsert && !OnNewRecord && !AfterPost && !BeforeScroll
-           && !AfterScroll;
+    return CanWalkDirect() && GetCanModify() && !BeforeInsert && !AfterInsert && !OnNewRecord && !AfterPost;
 }
 
 void TTzDataSet::AppendDirect(const std::vector<platform::TField*>& fields, const std::vector<TFieldValue>& values,
@@ -983,11 +977,23 @@ void TTzDataSet::showEngineRecord()
     buffer[0] = *fieldList_->Address(0);
     keepUnread(buffer);
     ClearCalcFields(buffer);
-    const int32_t recNo = EngineRecNo();
+    standOn(buffer, EngineRecNo());
+    resyncPending_ = true;
+}
+
+// The row holds record `recNo`, current, bookmarked by its number.
+void TTzDataSet::standOn(TRecordBuffer buffer, int32_t recNo)
+{
     std::memcpy(buffer + recordInfoOffset_, &recNo, sizeof recNo);
     SetBookmarkFlag(buffer, TBookmarkFlag::bfCurrent);
     SetBookmarkData(buffer, reinterpret_cast<const uint8_t*>(&recNo));
-    resyncPending_ = true;
+}
+
+// The engine's record number, within the table's records (1 for an empty one).
+int32_t TTzDataSet::engineRecNoInRange()
+{
+    SelectWorkArea("s_RecCount");
+    return std::clamp<int32_t>(tz::RecNo(), 1, std::max<int32_t>(tz::RecCount(), 1));
 }
 
 // ---- walking without the window of rows ---------------------------------------------------------
@@ -1052,11 +1058,7 @@ bool TTzDataSet::walkedRecordRead()
         ReadEngineRecord(buffer);
         if (!(buffer[0] && HideDeletedRecs)) {
             GetCalcFields(buffer);
-            SelectWorkArea("s_RecCount");
-            const int32_t recNo = std::clamp<int32_t>(tz::RecNo(), 1, std::max<int32_t>(tz::RecCount(), 1));
-            std::memcpy(buffer + recordInfoOffset_, &recNo, sizeof recNo);
-            SetBookmarkFlag(buffer, TBookmarkFlag::bfCurrent);
-            SetBookmarkData(buffer, reinterpret_cast<const uint8_t*>(&recNo));
+            standOn(buffer, engineRecNoInRange());
             return true;
         }
         SkipEngine(1);

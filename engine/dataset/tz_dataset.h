@@ -42,8 +42,8 @@ public:
     // an empty bookmark comes before any other.
     int CompareBookmarks(const platform::TBookmark& a, const platform::TBookmark& b) override;
     void Post() override;
-    // Whether AppendDirect can take a record now: the dataset is open and browsing, no view
-    // follows it (controls disabled) and no handler waits on an insertion but BeforePost.
+    // Whether AppendDirect can take a record now: it could be walked directly (CanWalkDirect), it
+    // can be modified and no handler waits on an insertion but BeforePost.
     virtual bool CanAppendDirect();
     // Appends the record whose data fields `fields` hold `values` (std::monostate: cleared),
     // the other fields blank: the record stored is the one a row appended, given those values
@@ -152,6 +152,8 @@ private:
     FieldSlot slotOf(int fieldNo) const;
     void writeEngineField(platform::TRecordBuffer buffer, int fieldNo);
     void showEngineRecord();
+    void standOn(platform::TRecordBuffer buffer, int32_t recNo);
+    int32_t engineRecNoInRange();
     bool isNumber(int fieldNo) const;
     bool firstToWalk();
     bool nextToWalk();

@@ -29,10 +29,7 @@ std::size_t Fila::indice(std::string_view campo) const
     const std::vector<Campo>& campos = esquema_->campos;
     if (siguiente_ < campos.size() && mismoNombre(campos[siguiente_].nombre, campo))
         return siguiente_++;
-    const Campo* c = esquema_->campo(campo);
-    if (!c)
-        throw std::logic_error("field " + std::string(campo) + " not in " + esquema_->componente);
-    const auto i = static_cast<std::size_t>(c - campos.data());
+    const std::size_t i = Lugar(campo);
     siguiente_ = i + 1;
     return i;
 }

@@ -20,54 +20,44 @@
 // records back: `LectorModelo<Modelo>`, or one that also reads what only that program stores.
 namespace frame {
 
-// The node loads of every load state, read once when a calculation run starts to build its
-// hypotheses and held until it ends; outside a run they are read from their table every time.
-template <class Carga>
+// The loads a calculation run asks for again and again, held while it lasts: the node loads of
+// every load state, read once when the run starts to build its hypotheses, and those of the
+// hypothesis last built as its table gives them back, so that the calculation does not walk the
+// table just written. Outside a run, and for a hypothesis being built or whose building failed,
+// they are read from their tables.
+template <class CargaNodo, class CargaHipotesis>
 class CargasDeLaCorrida {
 public:
-    void Retiene(std::vector<Carga> cargas) { retenidas_ = std::move(cargas); }
-    void Suelta() { retenidas_.reset(); }
-    template <class Lee>
-    std::vector<Carga> Cargas(Lee lee) const
+    void Inicia(std::vector<CargaNodo> estados)
     {
-        return retenidas_ ? *retenidas_ : lee();
-    }
-
-private:
-    std::optional<std::vector<Carga>> retenidas_;
-};
-
-// The node loads of the hypothesis last built in a calculation run, as its table gives them back:
-// the calculation takes them from here rather than walking the table just written. There are none
-// outside a run, nor while a hypothesis is being built or after its building failed.
-template <class Carga>
-class CargasArmadas {
-public:
-    void Inicia()
-    {
-        enCorrida_ = true;
-        armadas_.reset();
+        estados_ = std::move(estados);
+        hipotesis_.reset();
     }
     void Termina()
     {
-        enCorrida_ = false;
-        armadas_.reset();
+        estados_.reset();
+        hipotesis_.reset();
     }
-    void Descarta() { armadas_.reset(); }
-    void Guarda(std::vector<Carga> cargas)
+    void DescartaHipotesis() { hipotesis_.reset(); }
+    void GuardaHipotesis(std::vector<CargaHipotesis> cargas)
     {
-        if (enCorrida_)
-            armadas_ = std::move(cargas);
+        if (estados_)
+            hipotesis_ = std::move(cargas);
     }
     template <class Lee>
-    std::vector<Carga> Cargas(Lee lee) const
+    std::vector<CargaNodo> DeEstados(Lee lee) const
     {
-        return armadas_ ? *armadas_ : lee();
+        return estados_ ? *estados_ : lee();
+    }
+    template <class Lee>
+    std::vector<CargaHipotesis> DeHipotesis(Lee lee) const
+    {
+        return hipotesis_ ? *hipotesis_ : lee();
     }
 
 private:
-    bool enCorrida_ = false;
-    std::optional<std::vector<Carga>> armadas_;
+    std::optional<std::vector<CargaNodo>> estados_;
+    std::optional<std::vector<CargaHipotesis>> hipotesis_;
 };
 
 template <class Modelo, class Lector = LectorModelo<Modelo>>
@@ -241,7 +231,7 @@ public:
     // Empties the 15 project tables (not the design tables, the print settings or the profiles).
     void VaciaTablas() override
     {
-        armadas_.Descarta();
+        corrida_.DescartaHipotesis();
         for (TablaPrograma t : {TablaPrograma::PRO, TablaPrograma::HFA, TablaPrograma::NOD, TablaPrograma::BAR,
                  TablaPrograma::APO, TablaPrograma::CAR, TablaPrograma::CAN, TablaPrograma::BAC, TablaPrograma::MAT,
                  TablaPrograma::SEC, TablaPrograma::CANE, TablaPrograma::BACE, TablaPrograma::SBN,
@@ -282,26 +272,18 @@ public:
     // TablasCalculo
     void ArmaHipotesis(int h) override
     {
-        armadas_.Descarta();
+        corrida_.DescartaHipotesis();
         CargasDeHipotesis cargas =
-            frame::CalculaCargasHipotesis(this->modelo(), h, cargasCorrida_.Cargas([this] { return cargasNodo(); }));
+            frame::CalculaCargasHipotesis(this->modelo(), h, corrida_.DeEstados([this] { return cargasNodo(); }));
         TablaTrabajo& can = Tabla(TablaPrograma::CAN);
         LlenaHipotesis(can, Tabla(TablaPrograma::BAC), cargas);
-        armadas_.Guarda(ComoLasGuarda(can.Esquema(), std::move(cargas.nodos)));
+        corrida_.GuardaHipotesis(ComoLasGuarda(can.Esquema(), std::move(cargas.nodos)));
     }
-    void IniciaHipotesis() override
-    {
-        cargasCorrida_.Retiene(cargasNodo());
-        armadas_.Inicia();
-    }
-    void TerminaHipotesis() override
-    {
-        cargasCorrida_.Suelta();
-        armadas_.Termina();
-    }
+    void IniciaHipotesis() override { corrida_.Inicia(cargasNodo()); }
+    void TerminaHipotesis() override { corrida_.Termina(); }
     std::vector<CargaNodoHipotesis> CargasNodoHipotesis() override
     {
-        return armadas_.Cargas([this] { return frame::CargasNodoHipotesis(Tabla(TablaPrograma::CAN)); });
+        return corrida_.DeHipotesis([this] { return frame::CargasNodoHipotesis(Tabla(TablaPrograma::CAN)); });
     }
     std::vector<CargaBarraHipotesis> CargasBarraHipotesis() override
     {
@@ -339,8 +321,7 @@ private:
         return cargas;
     }
 
-    CargasDeLaCorrida<CargaNodo> cargasCorrida_;
-    CargasArmadas<CargaNodoHipotesis> armadas_;
+    CargasDeLaCorrida<CargaNodo, CargaNodoHipotesis> corrida_;
 
     static TablaPrograma tablaDe(TablaModelo t)
     {

@@ -37,7 +37,7 @@ TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
 
 void TDM1::VaciaTablas()
 {
-    armadas_.Descarta();
+    corrida_.DescartaHipotesis();
     for (TablaZmx t : {TablaZmx::PRO, TablaZmx::HFA, TablaZmx::NOD, TablaZmx::BAR, TablaZmx::APO, TablaZmx::CAN,
              TablaZmx::MAT, TablaZmx::SEC, TablaZmx::CANE, TablaZmx::DEN, TablaZmx::APOR})
         Tabla(t).Vacia();
@@ -124,23 +124,15 @@ double TDM1::AreaPerfil(int grupo, int codigo)
     return perfil ? perfil->Num("f") : 0.0;
 }
 
-void TDM1::IniciaHipotesis()
-{
-    cargasCorrida_.Retiene(CargasNodo());
-    armadas_.Inicia();
-}
+void TDM1::IniciaHipotesis() { corrida_.Inicia(CargasNodo()); }
 
-void TDM1::TerminaHipotesis()
-{
-    cargasCorrida_.Suelta();
-    armadas_.Termina();
-}
+void TDM1::TerminaHipotesis() { corrida_.Termina(); }
 
 void TDM1::ArmaHipotesis(int h)
 {
-    armadas_.Descarta();
+    corrida_.DescartaHipotesis();
     std::vector<CargaNodoHipotesis> cargas =
-        CalculaCargasHipotesis(modelo(), h, cargasCorrida_.Cargas([this] { return CargasNodo(); }));
+        CalculaCargasHipotesis(modelo(), h, corrida_.DeEstados([this] { return CargasNodo(); }));
     frame::TablaTrabajo& can = Tabla(TablaZmx::CAN);
     can.Vacia();
     Fila f(can.Esquema());
@@ -159,12 +151,12 @@ void TDM1::ArmaHipotesis(int h)
         c.CARY = frame::ValorGuardado(c.CARY, campos[cary]);
         c.CARZ = frame::ValorGuardado(c.CARZ, campos[carz]);
     }
-    armadas_.Guarda(std::move(cargas));
+    corrida_.GuardaHipotesis(std::move(cargas));
 }
 
 std::vector<CargaNodoHipotesis> TDM1::CargasHipotesis()
 {
-    return armadas_.Cargas([this] {
+    return corrida_.DeHipotesis([this] {
         std::vector<CargaNodoHipotesis> cargas;
         Tabla(TablaZmx::CAN).Recorre([&](const Fila& f) {
             cargas.push_back({f.Ent("nodo"), f.Num("carx"), f.Num("cary"), f.Num("carz")});

@@ -50,8 +50,7 @@ public:
 private:
     void reescribeCargas(const std::vector<CargaNodo>& cargas);
 
-    frame::CargasDeLaCorrida<CargaNodo> cargasCorrida_;
-    frame::CargasArmadas<CargaNodoHipotesis> armadas_;
+    frame::CargasDeLaCorrida<CargaNodo, CargaNodoHipotesis> corrida_;
     // The check writes its node loads one by one through this row.
     frame::Fila filaCarga_;
 };

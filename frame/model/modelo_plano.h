@@ -139,12 +139,12 @@ void AgregaNodoPlano(M& m, double Nro, double X, double Y, double Art)
     }
     if (m.Error.flag)
         return;
-    if (nuevo)
+    if (nuevo) {
         m.NodosIndexados().Agrega(nro, { double(x), double(y), 0.0 });
-    else
-        m.NodosIndexados().Mueve(nro, punto(k), { double(x), double(y), 0.0 });
-    if (nuevo)
         m.NumNodos = static_cast<std::uint16_t>(k);
+    } else {
+        m.NodosIndexados().Mueve(nro, punto(k), { double(x), double(y), 0.0 });
+    }
     m.NodoX[k] = x;
     m.NodoY[k] = y;
     m.NodoNro[k] = nro;

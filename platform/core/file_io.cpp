@@ -118,16 +118,17 @@ private:
         std::size_t done = 0;
     };
 
-    // Enough threads waiting for `wanted` jobs, as far as the system gives threads.
+    // As many threads as jobs wait, `wanted` more included, as far as the system gives threads. A
+    // thread still on its way back from the wave before counts: taking it for busy would start a
+    // new thread for nearly every wave.
     void reserve(std::size_t wanted)
     {
-        while (idle_ < queue_.size() + wanted && threads_.size() < kMostThreads) {
+        while (threads_.size() < std::min(queue_.size() + wanted, kMostThreads)) {
             try {
                 threads_.emplace_back([this] { serve(); });
             } catch (const std::system_error&) {
                 return;
             }
-            ++idle_;
         }
     }
 
@@ -138,12 +139,10 @@ private:
             wake_.wait(lock, [this] { return !queue_.empty(); });
             std::shared_ptr<Wave> wave = std::move(queue_.front());
             queue_.pop_front();
-            --idle_;
             lock.unlock();
             wave->Help();
             wave.reset();
             lock.lock();
-            ++idle_;
         }
     }
 
@@ -152,7 +151,6 @@ private:
     std::condition_variable wake_;
     std::deque<std::shared_ptr<Wave>> queue_;
     std::vector<std::thread> threads_;
-    std::size_t idle_ = 0;
     const pid_t owner_ = ::getpid();
 };
 

@@ -58,6 +58,7 @@ std::string TKantra::TextoError() const
 void TKantra::Limpia()
 {
     limpiaListas();
+    indiceBarras_.Vacia();
     FactorHipAcero.fill(0.0f);
     Iteracion = 0;
     MaxIteraciones = 0;
@@ -162,6 +163,34 @@ void TKantra::insertaBarra(int p, std::uint16_t nro, int ni, int nj, float dimr,
     BarraDimr[p] = dimr;
     BarraDiml[p] = diml;
     BarraNro[p] = nro;
+    indexaBarra(p);
+}
+
+// A bar found through the index is taken only where the bars say the same: its ends as stored, and
+// after the bar found before it; else every bar is looked at.
+int TKantra::barraEntre(int ni, int nj, int salvo)
+{
+    const auto indexadas = indiceBarras_.Entre(NodoNro[ni], NodoNro[nj], NumBarras, [this] {
+        for (int b = 1; b <= NumBarras; ++b)
+            indexaBarra(b);
+    });
+    if (indexadas) {
+        int anterior = 0;
+        bool fiel = true;
+        for (const std::uint16_t nro : *indexadas) {
+            const int b = BuscaBarra(nro);
+            if (b <= anterior || BarraI[b] != ni || BarraJ[b] != nj) {
+                fiel = false;
+                break;
+            }
+            if (b != salvo)
+                return b;
+            anterior = b;
+        }
+        if (fiel)
+            return 0;
+    }
+    return frame::BarraEntre(BarraI, BarraJ, NumBarras, ni, nj, salvo, false);
 }
 
 void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double Dimr, double Diml)
@@ -192,17 +221,19 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double Dimr, d
     }
     if (nj < ni)
         std::swap(ni, nj);
-    if (const int m = frame::BarraEntre(BarraI, BarraJ, NumBarras, ni, nj, k, false)) {
+    if (const int m = barraEntre(ni, nj, k)) {
         fallo(ErrBarraIgual, m);
         return;
     }
     const float dimr = static_cast<float>(Dimr);
     const std::uint8_t diml = frame::Bandera(Diml);
     if (k != 0) {
+        desindexaBarra(k);
         BarraI[k] = static_cast<std::uint16_t>(ni);
         BarraJ[k] = static_cast<std::uint16_t>(nj);
         BarraDimr[k] = dimr;
         BarraDiml[k] = diml;
+        indexaBarra(k);
         return;
     }
     int p = NumBarras + 1;
@@ -217,6 +248,7 @@ void TKantra::SacaBarra(double Nro)
     const int k = barraDelNumero(Nro);
     if (k == 0)
         return;
+    desindexaBarra(k);
     for (int b = k; b < NumBarras; ++b) {
         BarraI[b] = BarraI[b + 1];
         BarraJ[b] = BarraJ[b + 1];

@@ -4,6 +4,7 @@
 #include "frame/model/model_records.h"
 #include "frame/model/modelo_base.h"
 #include "frame/model/result_store.h"
+#include "truss/core/zm_indice_barras.h"
 #include "truss/core/zm_tablas.h"
 
 #include <array>
@@ -120,6 +121,19 @@ public:
 
     std::string TextoError() const;
 
+    // While a check reads a text into the model, a bar between the same two nodes as an earlier one
+    // is found through an index, which the model's own operations keep; outside a check every bar
+    // is looked at, so that bars others changed are never missed.
+    void IndexaBarras(bool activo)
+    {
+        if (activo)
+            indiceBarras_.Activa();
+        else
+            indiceBarras_.Desactiva();
+    }
+    // The data module's tables, none when the model stands alone.
+    ModelTables* TablasDelModelo() const { return tablas_; }
+
     void Limpia();
     void AgregaNodo(double Nro, double X, double Y, double Z);
     void AgregaBarra(double Nro, double NodoI, double NodoJ, double Dimr, double Diml);
@@ -188,6 +202,13 @@ private:
     void insertaNodo(int p, std::uint16_t nro, float x, float y, float z);
     void insertaBarra(int p, std::uint16_t nro, int ni, int nj, float dimr, std::uint8_t diml);
     bool hayLugarEstabilizador();
+    // The first bar by index, other than index `salvo`, from node index ni to nj as stored; 0 when
+    // there is none.
+    int barraEntre(int ni, int nj, int salvo);
+    void indexaBarra(int b) { indiceBarras_.Agrega(NodoNro[BarraI[b]], NodoNro[BarraJ[b]], BarraNro[b]); }
+    void desindexaBarra(int b) { indiceBarras_.Saca(NodoNro[BarraI[b]], NodoNro[BarraJ[b]], BarraNro[b]); }
+
+    IndiceBarras indiceBarras_;
 };
 
 } // namespace zmx

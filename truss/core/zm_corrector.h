@@ -4,6 +4,8 @@
 #include "truss/core/zm_base.h"
 #include "truss/core/zm_lenguaje.h"
 
+#include <optional>
+
 namespace zmx {
 
 // How a space-truss project text writes its nodes, restraints and node loads.
@@ -18,6 +20,8 @@ public:
     using CorrectorEstructura::CorrectorEstructura;
 
 protected:
+    void Limpia() override;
+    void CopiaModelo() override;
     void LeeBarras() override;
     void LeeMateriales() override;
     void LeeSecciones() override;
@@ -38,6 +42,9 @@ private:
 
     // Adds the stabilisers of the planar nodes and reports them; the number added.
     int NodosPlanos();
+
+    // From the start of the check to its copy; the check always ends with the copy, also when it fails.
+    std::optional<VistasCargasDetenidas> vistasCargas_;
 };
 
 } // namespace zmx

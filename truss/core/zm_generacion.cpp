@@ -230,6 +230,7 @@ bool TKantra::NodoPlano(int n, const BarrasEnNodos& barrasEnNodos)
     BarraDiml[barra] = 0;
     BarraNro[barra] = static_cast<std::uint16_t>(BarraNro[NumBarras] + 1);
     NumBarras = static_cast<std::uint16_t>(barra);
+    indexaBarra(barra);
     const int r = NumApoyos + 1;
     ApoyoNodo[r] = static_cast<std::uint16_t>(nodo);
     ApoyoCod[r] = 7;

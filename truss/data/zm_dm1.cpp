@@ -70,6 +70,10 @@ void TDM1::AgregaCargaNodo(int nodo, int desc, double FX, double FY, double FZ, 
     Tabla(TablaZmx::CANE).Agrega(filaCarga_);
 }
 
+void TDM1::DetieneVistasCargas() { Tabla(TablaZmx::CANE).DesactivaControles(); }
+
+void TDM1::ReanudaVistasCargas() { Tabla(TablaZmx::CANE).ActivaControles(); }
+
 std::vector<CargaNodo> TDM1::CargasNodo()
 {
     std::vector<CargaNodo> cargas;

@@ -37,6 +37,8 @@ public:
     void InsertaNodoEnCargas(int nodo) override;
     void SacaCargasNodo(int nodo) override;
     std::vector<CargaNodoHipotesis> CargasHipotesis() override;
+    void DetieneVistasCargas() override;
+    void ReanudaVistasCargas() override;
 
     // TablasCalculo
     void ArmaHipotesis(int h) override;

@@ -173,15 +173,9 @@ void TDM1::GuardaResultados()
 {
     // Emptied here too, so that a second calculation without a new check never doubles the results.
     llena(TablaZmx::DEN, FilasDen);
-    frame::TablaTrabajo& bar = Tabla(TablaZmx::BAR);
-    std::vector<Fila> barras;
-    bar.Recorre([&](const Fila& f) { barras.push_back(ConEsfuerzos(modelo(), f)); });
-    bar.Vacia();
-    {
-        frame::ControlesInactivos inactivos(bar);
-        for (const Fila& f : barras)
-            bar.Agrega(f);
-    }
+    // The bars of the table are those the model was copied or read from: they are written again
+    // from the model rather than read back, each with its forces.
+    llena(TablaZmx::BAR, FilasBarrasConEsfuerzos);
     llena(TablaZmx::APOR, FilasApor);
     ResultadosGuardados();
 }

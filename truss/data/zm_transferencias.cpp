@@ -56,6 +56,11 @@ Fila ConEsfuerzos(const TKantra& m, const Fila& barra)
     return f;
 }
 
+void FilasBarrasConEsfuerzos(const TKantra& m, const VisitaFila& visita)
+{
+    FilasBarras(m, [&](const Fila& f) { visita(ConEsfuerzos(m, f)); });
+}
+
 Fila FilaEstado(const TKantra& m, int estadoProyecto)
 {
     Fila f(esquema(TablaZmx::PRO));

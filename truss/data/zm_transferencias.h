@@ -44,6 +44,9 @@ using frame::FilasNodos, frame::FilasBarras, frame::FilasApoyos, frame::FilasMat
 // HIPC and HIPT, hypothesis k into HIPk (HIPA for the tenth); fields of hypotheses beyond n are
 // left as they were. A record of a bar the model lacks comes back unchanged.
 frame::Fila ConEsfuerzos(const TKantra& m, const frame::Fila& barra);
+// The BAR records of the model's bars, as its copy into the tables writes them, with their axial
+// forces.
+void FilasBarrasConEsfuerzos(const TKantra& m, const VisitaFila& visita);
 
 // The project state record.
 frame::Fila FilaEstado(const TKantra& m, int estadoProyecto);

@@ -202,6 +202,8 @@ private:
     void insertaNodo(int p, std::uint16_t nro, float x, float y, float z);
     void insertaBarra(int p, std::uint16_t nro, int ni, int nj, float dimr, std::uint8_t diml);
     bool hayLugarEstabilizador();
+    // Whether a restraint holds node index n.
+    bool nodoApoyado(int n) const;
     // The first bar by index, other than index `salvo`, from node index ni to nj as stored; 0 when
     // there is none.
     int barraEntre(int ni, int nj, int salvo);

@@ -142,11 +142,23 @@ TKantra::BarrasEnNodos::BarrasEnNodos(const TKantra& m) : inicio_(static_cast<st
                 barras_[libre[static_cast<std::size_t>(n - 1)]++] = b;
 }
 
+// A scan without branches, which the compiler vectorises: the planar-node pass asks it for every node.
+bool TKantra::nodoApoyado(int n) const
+{
+    if (NumApoyos < 1 || n < 0 || n > 0xFFFF)
+        return false;
+    const std::uint16_t* nodos = &ApoyoNodo[1];
+    const auto nodo = static_cast<std::uint16_t>(n);
+    unsigned apoyado = 0;
+    for (int r = 0; r < NumApoyos; ++r)
+        apoyado |= nodos[r] == nodo;
+    return apoyado != 0;
+}
+
 bool TKantra::NodoMalSustentado(int n, const BarrasEnNodos& barras) const
 {
-    for (int r = 1; r <= NumApoyos; ++r)
-        if (ApoyoNodo[r] == n)
-            return false;
+    if (nodoApoyado(n))
+        return false;
     return barras.De(n).size() < 3;
 }
 
@@ -166,11 +178,8 @@ bool TKantra::hayLugarEstabilizador()
 bool TKantra::NodoPlano(int n, const BarrasEnNodos& barrasEnNodos)
 {
     limpiaError();
-    if (NodoMalSustentado(n, barrasEnNodos))
+    if (NodoMalSustentado(n, barrasEnNodos) || nodoApoyado(n))
         return false;
-    for (int r = 1; r <= NumApoyos; ++r)
-        if (ApoyoNodo[r] == n)
-            return false;
     auto punto = [this](int i) { return Vector{NodoX[i], NodoY[i], NodoZ[i]}; };
     const Vector p = punto(n);
     std::vector<Vector> barras;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -209,6 +210,31 @@ TEST(NodosPlanosZmx, NodosQueNoSeEstabilizan)
     EXPECT_FALSE(e.r.m.NodoMalSustentado(1));
     EXPECT_FALSE(e.r.m.NodoPlano(1));
     EXPECT_EQ(e.r.m.NumNodos, 4);
+}
+
+// A restraint on the node is found wherever it stands among many: first, last, or past the blocks
+// a scan may take at once.
+TEST(NodosPlanosZmx, UnNodoApoyadoNoSeEstabilizaEntreMuchosApoyos)
+{
+    for (int otros : {0, 1, 15, 16, 17, 31, 33, 70}) {
+        for (bool apoyado : {false, true}) {
+            for (int barras : {2, 3}) {
+                Estrella e(1, 0, barras);
+                if (apoyado && otros % 2 == 0)
+                    e.r.Apoyo(1, 1, 0, 0);
+                for (int j = 0; j < otros; ++j) {
+                    e.r.Nodo(100 + j, 10 + j, 50, 0);
+                    e.r.Apoyo(100 + j, 1, 1, 1);
+                }
+                if (apoyado && otros % 2 == 1)
+                    e.r.Apoyo(1, 1, 0, 0);
+                const std::string caso = std::to_string(otros) + (apoyado ? " apoyado " : " libre ")
+                    + std::to_string(barras);
+                EXPECT_EQ(e.r.m.NodoMalSustentado(1), !apoyado && barras < 3) << caso;
+                EXPECT_EQ(e.r.m.NodoPlano(1), !apoyado && barras == 3) << caso;
+            }
+        }
+    }
 }
 
 TEST(NodosPlanosZmx, SinLugarParaElEstabilizadorSeInforma)

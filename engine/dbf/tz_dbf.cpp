@@ -605,7 +605,7 @@ size_t decimalDigits(uint64_t v)
 
 // Writes the last `count` digits of v (zeros in front) so that they end just before `end`, takes
 // them off v and answers where they begin. Two digits at a time from the right: half the steps.
-uint8_t* putDigitsBefore(uint8_t* end, uint64_t& v, size_t count)
+template <class Unsigned> uint8_t* putDigitsBefore(uint8_t* end, Unsigned& v, size_t count)
 {
     for (; count >= 2; count -= 2) {
         end -= 2;
@@ -617,6 +617,16 @@ uint8_t* putDigitsBefore(uint8_t* end, uint64_t& v, size_t count)
         v /= 10;
     }
     return end;
+}
+
+// Writes the digits of the units, the point and `decimals` of them after it, so that they end just
+// before `end`, and answers where they begin.
+template <class Unsigned> uint8_t* putNumberDigitsBefore(uint8_t* end, Unsigned units, size_t decimals, size_t wholeDigits)
+{
+    uint8_t* p = putDigitsBefore(end, units, decimals);
+    if (decimals > 0)
+        *--p = '.';
+    return putDigitsBefore(p, units, wholeDigits);
 }
 
 // Blanks over the first `count` bytes of a field: a few words stored, some of them overlapping,
@@ -653,10 +663,10 @@ size_t putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsig
     const size_t n = (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + decimals : 0);
     if (n > length)
         return 0;
-    uint8_t* p = putDigitsBefore(field + length, units, decimals);
-    if (decimals > 0)
-        *--p = '.';
-    p = putDigitsBefore(p, units, wholeDigits);
+    // Most numbers fit 32 bits, whose divisions by 100 take fewer instructions.
+    uint8_t* p = units <= std::numeric_limits<uint32_t>::max()
+                     ? putNumberDigitsBefore(field + length, static_cast<uint32_t>(units), decimals, wholeDigits)
+                     : putNumberDigitsBefore(field + length, units, decimals, wholeDigits);
     if (negative)
         *--p = '-';
     putBlanks(field, static_cast<size_t>(p - field));

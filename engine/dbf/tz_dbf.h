@@ -115,7 +115,8 @@ void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer);
 // kept of what its numbers read back as, and RawToRecordBuffer reads them from their texts.
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer);
 // The record buffer as a raw record of the table at `raw` (its recordLength bytes), made from the
-// table's fields and the buffer's bytes alone: the table itself is not changed.
+// table's fields and the buffer's bytes alone, with the engine's date settings for a date field:
+// the table itself is not changed, and nothing else is read or written.
 void RecordBufferToRawAt(const DbfTable& table, const uint8_t* buffer, uint8_t* raw);
 // RecordBufferToRaw, with the buffer made in the same pass what RawToRecordBuffer makes of the
 // record once written (and what each number reads back as kept, for RawToRecordBuffer); false when writing may change the record's bytes (a conversion of the

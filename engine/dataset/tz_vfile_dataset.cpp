@@ -15,10 +15,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace tz {
@@ -28,63 +26,6 @@ namespace {
 constexpr size_t kMaxBufferSize = std::numeric_limits<uint16_t>::max();
 constexpr int32_t kProgressSteps = 100;
 constexpr int32_t kWritebackBytes = 1 << 20;
-
-// The fewest records a thread converts: fewer cost more to hand over than to convert.
-constexpr size_t kRecordsPerThread = 1024;
-// Threads beyond a few only wait for the disk and for one another.
-constexpr size_t kMostConvertingThreads = 4;
-
-// Whether a record of the table is converted from the fields and its bytes alone, so that any
-// thread may do it: a date's stored form depends on the engine's date settings, which only the
-// calling thread reads.
-bool convertsOnAnyThread(const DbfTable& table)
-{
-    return std::none_of(table.fields.begin(), table.fields.end(), [](const DbfField& f) { return f.type == 'D'; });
-}
-
-// The records as raw records end to end in the block. A large block of records that convert on
-// any thread is cut in slices converted at once, each on its own thread into its own part of the
-// block; the calling thread takes the first slice and any whose thread could not start, and
-// raises what any slice raised once every thread is back.
-void convertRecords(const DbfTable& table, const std::vector<const uint8_t*>& records, uint8_t* block)
-{
-    const size_t length = table.recordLength;
-    const size_t count = records.size();
-    const auto convert = [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k)
-            RecordBufferToRawAt(table, records[k], block + k * length);
-    };
-    const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
-    const size_t slices =
-        convertsOnAnyThread(table) ? std::min({cores, kMostConvertingThreads, std::max<size_t>(1, count / kRecordsPerThread)}) : 1;
-    const size_t slice = (count + slices - 1) / std::max<size_t>(1, slices);
-    std::vector<std::exception_ptr> failures(slices);
-    const auto convertSlice = [&](size_t s) {
-        try {
-            convert(s * slice, std::min(count, (s + 1) * slice));
-        } catch (...) {
-            failures[s] = std::current_exception();
-        }
-    };
-    // Room for every thread is made before any starts: none is left running when a start fails.
-    std::vector<std::thread> threads;
-    threads.reserve(slices);
-    for (size_t s = 1; s < slices; ++s) {
-        try {
-            threads.emplace_back(convertSlice, s);
-        } catch (...) {
-            break;
-        }
-    }
-    convertSlice(0);
-    for (size_t s = threads.size() + 1; s < slices; ++s)
-        convertSlice(s);
-    for (std::thread& thread : threads)
-        thread.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
-}
 
 bool sortedMode(LStatusType mode)
 {
@@ -277,42 +218,37 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
     // dataset does not keep records from disk, and the dataset's current record stays where it is.
     // The records are made in a block of about a megabyte that goes to the file in one write; the
     // disk starts on it while the next is being made, so that the sync that makes the table
-    // durable waits only for the last part. The progress shown moves once a block is written: a
-    // handler run meanwhile finds no record of the list waiting to be copied.
+    // durable waits only for the last part.
     const size_t length = std::max<size_t>(1, dbf.recordLength);
     const int32_t perBlock = static_cast<int32_t>(std::max<size_t>(1, kWritebackBytes / length));
-    const size_t blockRecords = static_cast<size_t>(std::min(perBlock, std::max<int32_t>(1, file.table.recordCount)));
-    std::vector<uint8_t> block(blockRecords * length);
-    std::vector<const uint8_t*> pending;
-    pending.reserve(blockRecords);
-    int32_t stepsDue = 0;
+    const int32_t blockRecords = std::min(perBlock, std::max<int32_t>(1, file.table.recordCount));
+    std::vector<uint8_t> block(size_t(blockRecords) * length);
+    int32_t held = 0;
     const auto writeBlock = [&] {
-        convertRecords(dbf, pending, block.data());
-        AppendDbfRecords(dbf, block.data(), static_cast<int32_t>(pending.size()));
-        pending.clear();
+        AppendDbfRecords(dbf, block.data(), held);
+        held = 0;
         failOnEngineError();
-        for (; progress && stepsDue > 0; --stepsDue)
-            progress->Step();
     };
     int32_t n = 0;
     TzErrorCode = 0;
     VisitVFileRecords(file, [&](const uint8_t* bytes, size_t size) {
         ++n;
         if (progress && n % step == 0)
-            ++stepsDue;
+            progress->Step();
         if (size != recordBufferSize_)
             raiseEngineError(266, "Record " + std::to_string(n) + " does not fit " + dbf.fileName + " [SaveToDisk]");
         if (HideDeletedRecs && bytes[0] != 0)
             return true;
-        pending.push_back(bytes);
-        if (pending.size() == blockRecords) {
+        RecordBufferToRawAt(dbf, bytes, block.data() + size_t(held) * length);
+        if (++held == blockRecords) {
             writeBlock();
-            if (blockRecords == static_cast<size_t>(perBlock))
+            if (blockRecords == perBlock)
                 dbf.file.startWriteback();
         }
         return true;
     });
-    writeBlock();
+    if (held > 0)
+        writeBlock();
 }
 
 void TTzLLDataSet::WriteToDisk(bool syncFolder)

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace tz {
 
@@ -215,9 +216,19 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
         progress.emplace("Writing to disk...");
     // Every record in the file's order, straight from the list to the table: a filter set on the
     // dataset does not keep records from disk, and the dataset's current record stays where it is.
-    // The disk starts on a large table while the rest is still being formatted: the sync that
-    // makes it durable then waits only for the last part.
-    const int32_t writebackEvery = std::max<int32_t>(1, kWritebackBytes / std::max<int32_t>(1, dbf.recordLength));
+    // The records are made in a block of about a megabyte that goes to the file in one write; the
+    // disk starts on it while the next is being made, so that the sync that makes the table
+    // durable waits only for the last part.
+    const size_t length = std::max<size_t>(1, dbf.recordLength);
+    const int32_t perBlock = static_cast<int32_t>(std::max<size_t>(1, kWritebackBytes / length));
+    const int32_t blockRecords = std::min(perBlock, std::max<int32_t>(1, file.table.recordCount));
+    std::vector<uint8_t> block(size_t(blockRecords) * length);
+    int32_t held = 0;
+    const auto writeBlock = [&] {
+        AppendDbfRecords(dbf, block.data(), held);
+        held = 0;
+        failOnEngineError();
+    };
     int32_t n = 0;
     TzErrorCode = 0;
     VisitVFileRecords(file, [&](const uint8_t* bytes, size_t size) {
@@ -228,13 +239,16 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
             raiseEngineError(266, "Record " + std::to_string(n) + " does not fit " + dbf.fileName + " [SaveToDisk]");
         if (HideDeletedRecs && bytes[0] != 0)
             return true;
-        RecordBufferToRaw(dbf, bytes);
-        AppendDbfRecord(dbf);
-        failOnEngineError();
-        if (n % writebackEvery == 0)
-            dbf.file.startWriteback();
+        RecordBufferToRawAt(dbf, bytes, block.data() + size_t(held) * length);
+        if (++held == blockRecords) {
+            writeBlock();
+            if (blockRecords == perBlock)
+                dbf.file.startWriteback();
+        }
         return true;
     });
+    if (held > 0)
+        writeBlock();
 }
 
 void TTzLLDataSet::WriteToDisk(bool syncFolder)

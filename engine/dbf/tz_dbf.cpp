@@ -243,22 +243,26 @@ bool openDbase3(DbfTable& table, uint64_t fileSize)
     return checkGeometry(table, offset - 1, fileSize);
 }
 
-// Whether the record after its deletion byte holds only the characters both code pages share,
-// which the conversion between them leaves as they are.
-bool sharedCharactersOnly(const DbfTable& table)
+// Whether the bytes are only characters both code pages share, which the conversion between them
+// leaves as they are.
+bool sharedCharactersOnly(const uint8_t* bytes, size_t count)
 {
-    const uint8_t* raw = table.raw.data();
-    const size_t n = table.raw.size();
     uint64_t any = 0;
-    size_t i = 1;
-    for (; i + sizeof any <= n; i += sizeof any) {
+    size_t i = 0;
+    for (; i + sizeof any <= count; i += sizeof any) {
         uint64_t word = 0;
-        std::memcpy(&word, raw + i, sizeof word);
+        std::memcpy(&word, bytes + i, sizeof word);
         any |= word;
     }
-    for (; i < n; ++i)
-        any |= raw[i];
+    for (; i < count; ++i)
+        any |= bytes[i];
     return (any & 0x8080808080808080ull) == 0;
+}
+
+// Whether the record after its deletion byte holds only characters both code pages share.
+bool sharedCharactersOnly(const DbfTable& table)
+{
+    return table.raw.size() < 2 || sharedCharactersOnly(table.raw.data() + 1, table.raw.size() - 1);
 }
 
 void convertForReading(DbfTable& table)
@@ -300,14 +304,20 @@ void takeRecord(DbfTable& table, const uint8_t* bytes)
         platform::oemToAnsiInPlace(raw + 1, n - 1);
 }
 
-void convertForWriting(DbfTable& table)
+// A record of `length` bytes as it goes to the file (its bytes after the deletion byte converted).
+void convertRecordForWriting(const DbfTable& table, uint8_t* record, size_t length)
 {
-    if (table.raw.size() < 2)
+    if (length < 2)
         return;
     if (table.oemText)
-        platform::ansiToOemInPlace(table.raw.data() + 1, table.raw.size() - 1);
+        platform::ansiToOemInPlace(record + 1, length - 1);
     if (table.writeConversion)
-        table.writeConversion(table.raw.data() + 1, table.raw.size() - 1);
+        table.writeConversion(record + 1, length - 1);
+}
+
+void convertForWriting(DbfTable& table)
+{
+    convertRecordForWriting(table, table.raw.data(), table.raw.size());
 }
 
 // Whether writing the record and reading it back through the conversions leaves it as it is
@@ -595,7 +605,7 @@ size_t decimalDigits(uint64_t v)
 
 // Writes the last `count` digits of v (zeros in front) so that they end just before `end`, takes
 // them off v and answers where they begin. Two digits at a time from the right: half the steps.
-uint8_t* putDigitsBefore(uint8_t* end, uint64_t& v, size_t count)
+template <class Unsigned> uint8_t* putDigitsBefore(uint8_t* end, Unsigned& v, size_t count)
 {
     for (; count >= 2; count -= 2) {
         end -= 2;
@@ -607,6 +617,38 @@ uint8_t* putDigitsBefore(uint8_t* end, uint64_t& v, size_t count)
         v /= 10;
     }
     return end;
+}
+
+// Writes the digits of the units, the point and `decimals` of them after it, so that they end just
+// before `end`, and answers where they begin.
+template <class Unsigned> uint8_t* putNumberDigitsBefore(uint8_t* end, Unsigned units, size_t decimals, size_t wholeDigits)
+{
+    uint8_t* p = putDigitsBefore(end, units, decimals);
+    if (decimals > 0)
+        *--p = '.';
+    return putDigitsBefore(p, units, wholeDigits);
+}
+
+// Blanks over the first `count` bytes of a field: a few words stored, some of them overlapping,
+// cost less than a call or a store per byte.
+void putBlanks(uint8_t* field, size_t count)
+{
+    constexpr uint64_t kBlankWord = 0x2020202020202020ull;
+    if (count >= sizeof kBlankWord) {
+        for (size_t at = 0; at + sizeof kBlankWord <= count; at += sizeof kBlankWord)
+            std::memcpy(field + at, &kBlankWord, sizeof kBlankWord);
+        std::memcpy(field + count - sizeof kBlankWord, &kBlankWord, sizeof kBlankWord);
+    } else if (count >= sizeof(uint32_t)) {
+        const uint32_t blanks = static_cast<uint32_t>(kBlankWord);
+        std::memcpy(field, &blanks, sizeof blanks);
+        std::memcpy(field + count - sizeof blanks, &blanks, sizeof blanks);
+    } else if (count >= sizeof(uint16_t)) {
+        const uint16_t blanks = static_cast<uint16_t>(kBlankWord);
+        std::memcpy(field, &blanks, sizeof blanks);
+        std::memcpy(field + count - sizeof blanks, &blanks, sizeof blanks);
+    } else if (count > 0) {
+        field[0] = ' ';
+    }
 }
 
 // Writes the units as the text of their number at that many decimals (a minus, the whole digits,
@@ -621,15 +663,13 @@ size_t putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsig
     const size_t n = (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + decimals : 0);
     if (n > length)
         return 0;
-    uint8_t* p = putDigitsBefore(field + length, units, decimals);
-    if (decimals > 0)
-        *--p = '.';
-    p = putDigitsBefore(p, units, wholeDigits);
+    // Most numbers fit 32 bits, whose divisions by 100 take fewer instructions.
+    uint8_t* p = units <= std::numeric_limits<uint32_t>::max()
+                     ? putNumberDigitsBefore(field + length, static_cast<uint32_t>(units), decimals, wholeDigits)
+                     : putNumberDigitsBefore(field + length, units, decimals, wholeDigits);
     if (negative)
         *--p = '-';
-    // Few blanks, if any: a loop costs less than a call.
-    while (p != field)
-        *--p = ' ';
+    putBlanks(field, static_cast<size_t>(p - field));
     return count;
 }
 
@@ -832,12 +872,7 @@ void writeRecord(DbfTable& table, const uint8_t* buffer, uint8_t* readBack)
 void writeRecordOnly(DbfTable& table, const uint8_t* buffer)
 {
     forgetWrittenNumbers(table);
-    uint8_t* raw = table.raw.data();
-    raw[0] = buffer[0] ? '*' : ' ';
-    size_t at = 1;
-    WrittenNumber unused;
-    for (const DbfField& f : table.fields)
-        at += writeField<false>(raw, f, buffer + at, unused);
+    RecordBufferToRawAt(table, buffer, table.raw.data());
 }
 
 } // namespace
@@ -943,6 +978,30 @@ void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
 void AppendDbfRecord(DbfTable& table)
 {
     PutDbfRecord(table, table.recordCount + 1);
+}
+
+void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count)
+{
+    if (count < 1)
+        return;
+    const size_t length = table.recordLength;
+    // Characters both code pages share are written as they are: a block of them alone is not
+    // converted, and converting a record of them leaves it as it was.
+    if (table.writeConversion || (table.oemText && !sharedCharactersOnly(records, size_t(count) * length)))
+        for (int32_t k = 0; k < count; ++k)
+            convertRecordForWriting(table, records + size_t(k) * length, length);
+    const int32_t first = table.recordCount + 1;
+    uint16_t err = table.file.writeAt(recordOffset(table, first), records, size_t(count) * length);
+    // Records that did not reach the file are not counted: the header never claims them.
+    if (!err) {
+        table.recordCount = first + count - 1;
+        table.currentRecord = table.recordCount;
+    }
+    table.state = DbfAppended;
+    if (!err && TzFlushWrites)
+        FlushDbfHeader(table);
+    if (err)
+        SetFileError(err, table.fileName, "File:  " + table.fileName + " [Replace/Append/PutDbfRecord]");
 }
 
 void PutDeleteFlag(DbfTable& table, int32_t n)
@@ -1152,6 +1211,15 @@ void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer)
     const size_t fieldCount = table.fields.size();
     for (size_t index = 0; index < fieldCount; ++index)
         out += readField(table.fields[index], raw, asWritten ? writtenNumber(table, index) : nullptr, out);
+}
+
+void RecordBufferToRawAt(const DbfTable& table, const uint8_t* buffer, uint8_t* raw)
+{
+    raw[0] = buffer[0] ? '*' : ' ';
+    size_t at = 1;
+    WrittenNumber unused;
+    for (const DbfField& f : table.fields)
+        at += writeField<false>(raw, f, buffer + at, unused);
 }
 
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)

@@ -92,6 +92,9 @@ void OpenDbf(DbfTable& table);
 void GetDbfRecord(DbfTable& table, int32_t n);
 void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra = 0);
 void AppendDbfRecord(DbfTable& table);
+// Appends `count` raw records lying end to end at `records` to a table on disk with one write, as
+// that many AppendDbfRecord calls would; the records are converted for writing where they lie.
+void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count);
 void PutDeleteFlag(DbfTable& table, int32_t n);
 void WriteDbfHeader(DbfTable& table);
 // Writes the header (and end mark) of a table that took records, and every write the file holds
@@ -111,6 +114,10 @@ void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer);
 // The record buffer as the raw record, for a record that is written and not read back: nothing is
 // kept of what its numbers read back as, and RawToRecordBuffer reads them from their texts.
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer);
+// The record buffer as a raw record of the table at `raw` (its recordLength bytes), made from the
+// table's fields and the buffer's bytes alone, with the engine's date settings for a date field:
+// the table itself is not changed, and nothing else is read or written.
+void RecordBufferToRawAt(const DbfTable& table, const uint8_t* buffer, uint8_t* raw);
 // RecordBufferToRaw, with the buffer made in the same pass what RawToRecordBuffer makes of the
 // record once written (and what each number reads back as kept, for RawToRecordBuffer); false when writing may change the record's bytes (a conversion of the
 // caller's or of the code page), and then the buffer is to be read back from the record after

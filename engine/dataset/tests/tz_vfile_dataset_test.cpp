@@ -10,9 +10,12 @@
 #include "platform/core/file_io.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -821,3 +824,155 @@ TEST_F(VFileDataSetTest, ATableLargerThanAWritebackSpanIsWrittenWhole)
 }
 
 } // namespace
+
+namespace {
+
+// A number field's text as a second, plain formatter makes it: the fixed text with that many
+// decimals, right-aligned, or asterisks when it does not fit or the value has no such text.
+std::string standardNumberText(double value, std::size_t length, int decimals)
+{
+    char text[400];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    const auto size = static_cast<std::size_t>(end - text);
+    if (ec != std::errc() || !std::isfinite(value) || std::fabs(value) >= 1e300 || size > length)
+        return std::string(length, '*');
+    return std::string(length - size, ' ') + std::string(text, size);
+}
+
+// Values that try the writing of a number: the widest texts that fit and the narrowest that do
+// not, negative zero and values rounding to it, halves and near halves at the last decimal, and
+// values with no text at all.
+const std::vector<double> kTryingValues = {0.0,
+                                           -0.0,
+                                           -1e-9,
+                                           0.0000005,
+                                           0.0000015,
+                                           2.675,
+                                           -2.675,
+                                           999999999999.9999,
+                                           -99999999999.99999,
+                                           9999999999999.5,
+                                           1e13,
+                                           -1e12,
+                                           123.456789,
+                                           std::nextafter(0.0000125, 1.0),
+                                           std::numeric_limits<double>::infinity(),
+                                           -std::numeric_limits<double>::infinity(),
+                                           std::numeric_limits<double>::quiet_NaN(),
+                                           1e300};
+
+} // namespace
+
+// A saved table is, byte for byte, its header, every record as the plain formatter writes its
+// fields, and the end mark, whatever its size: a record, a table crossing the file's memory
+// buffer, one exactly filling a block of the disk writes, one crossing several of them; with
+// deleted records kept and with them left out.
+TEST_F(VFileDataSetTest, ASavedTableIsEveryRecordInItsStandardTextWhateverItsSize)
+{
+    const int perBlock = (1 << 20) / 245;
+    for (const int records : {1, 300, perBlock, 2 * perBlock + 17})
+        for (const bool hideDeleted : {false, true}) {
+            SCOPED_TRACE(std::to_string(records) + (hideDeleted ? " records, deleted ones hidden" : " records"));
+            auto file = make();
+            file->DbfFields = {"n, N, 6, 0", "v, N, 20, 6", "w, N, 8, 2", "x, N, 3, 1", "rele, L, 1, 0",
+                               "texto, C, 206, 0"};
+            file->SaveToDisk = true;
+            file->Open();
+            std::string expected;
+            int written = 0;
+            for (int n = 1; n <= records; ++n) {
+                const double v = kTryingValues[static_cast<std::size_t>(n) % kTryingValues.size()];
+                const double w = kTryingValues[static_cast<std::size_t>(n / 3) % kTryingValues.size()];
+                const std::string text = "fila " + std::to_string(n);
+                file->Append();
+                file->FieldByName("N").SetAsInteger(n);
+                file->FieldByName("V").SetAsFloat(v);
+                file->FieldByName("W").SetAsFloat(w);
+                file->FieldByName("X").SetAsFloat(w);
+                file->FieldByName("RELE").SetAsBoolean(n % 2 == 0);
+                file->FieldByName("TEXTO").SetAsString(text);
+                file->Post();
+                const bool deleted = n % 7 == 3;
+                if (deleted)
+                    file->Delete();
+                if (deleted && hideDeleted)
+                    continue;
+                std::string number = std::to_string(n);
+                expected += std::string(deleted ? "*" : " ") + std::string(6 - number.size(), ' ') + number +
+                            standardNumberText(v, 20, 6) + standardNumberText(w, 8, 2) + standardNumberText(w, 3, 1) +
+                            (n % 2 == 0 ? "T" : "F") + text + std::string(206 - text.size(), ' ');
+                ++written;
+            }
+            file->HideDeletedRecs = hideDeleted;
+            file->Close();
+
+            const auto bytes = bytesOf("barcar.dbf");
+            ASSERT_GT(bytes.size(), 32u);
+            const auto little = [&](std::size_t at, int size) {
+                uint32_t value = 0;
+                for (int i = size - 1; i >= 0; --i)
+                    value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
+                return value;
+            };
+            const uint32_t header = little(8, 2);
+            ASSERT_EQ(little(4, 4), static_cast<uint32_t>(written));
+            ASSERT_EQ(little(10, 2), 245u);
+            ASSERT_EQ(bytes.size(), header + expected.size() + 1);
+            EXPECT_EQ(bytes.back(), 0x1A);
+            const std::string stored(bytes.begin() + header, bytes.end() - 1);
+            for (std::size_t at = 0; at < expected.size(); at += 245)
+                ASSERT_EQ(stored.substr(at, 245), expected.substr(at, 245)) << "record " << at / 245 + 1;
+        }
+}
+
+// A write failing in the middle of a large save, at any block, also once a halt of the program
+// has begun (the engine then neither halts nor raises), leaves the old table as it was and no new
+// file; the table is still known to have changes, and a later save writes them whole.
+TEST_F(VFileDataSetTest, AWriteFailingInTheMiddleOfALargeSaveLeavesTheOldTableWhole)
+{
+    writeTable({{1, false}, {2, false}});
+    const auto before = bytesOf("barcar.dbf");
+    const auto open = [&] {
+        auto file = make();
+        file->DbfFields = {"barr, N, 4, 0", "carg, N, 12, 6", "nombre, C, 250, 0"};
+        file->SaveToDisk = true;
+        file->Open();
+        for (int64_t bar = 1; bar <= 8000; ++bar)
+            add(*file, bar, static_cast<double>(bar) / 8, "B" + std::to_string(bar));
+        return file;
+    };
+    const unsigned writes = static_cast<unsigned>(platform::FileStep::Write);
+    platform::FaultPlan count;
+    count.OnlyFilesContaining("barcar");
+    count.FailAt(0, 0, writes);
+    {
+        auto file = open();
+        platform::ScopedFileFaults faults(count);
+        file->Commit();
+        writeBytes("barcar.dbf", before);
+    }
+    const int steps = count.Steps();
+    ASSERT_GE(steps, 4); // the header and three blocks of records at least
+    auto file = open();
+    for (bool halting : {false, true})
+        for (int step = 1; step <= steps; ++step) {
+            SCOPED_TRACE("write " + std::to_string(step) + " of " + std::to_string(steps) + (halting ? " while halting" : ""));
+            platform::FaultPlan full;
+            full.OnlyFilesContaining("barcar");
+            full.FailAt(step, EIO, writes);
+            {
+                platform::ScopedFileFaults faults(full);
+                TzHalting = halting;
+                EXPECT_THROW(file->Commit(), ETzError);
+                TzHalting = false;
+            }
+            EXPECT_TRUE(full.Struck());
+            EXPECT_EQ(bytesOf("barcar.dbf"), before);
+            EXPECT_FALSE(std::filesystem::exists(dir.file("barcar.dbf.$$$")));
+            EXPECT_TRUE(file->Modified());
+        }
+    file->Commit();
+    const auto saved = bytesOf("barcar.dbf");
+    ASSERT_GT(saved.size(), 8u);
+    EXPECT_EQ(saved[4] | saved[5] << 8, 8000);
+}

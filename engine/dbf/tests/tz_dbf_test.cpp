@@ -19,6 +19,8 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -165,6 +167,95 @@ TEST_F(DbfTest, AFullDiskIsReportedWhenAppendedRecordsReachIt)
         EXPECT_EQ(bytes[4], 0); // no record counted
     }
 }
+
+// Upper-cases the letters a..z: a conversion of the caller's that shows where it was applied.
+void upperCaseLetters(uint8_t* bytes, size_t count)
+{
+    for (size_t k = 0; k < count; ++k)
+        if (bytes[k] >= 'a' && bytes[k] <= 'z')
+            bytes[k] = static_cast<uint8_t>(bytes[k] - 'a' + 'A');
+}
+
+// Records appended in blocks make the very file the same records appended one by one make, with
+// the table's code page and a conversion of the caller's applied to each record alike, whether a
+// block holds characters the code pages do not share or none; records that do not reach the disk
+// are not counted, and the failure is the engine's error.
+TEST_F(DbfTest, RecordsAppendedInBlocksAreTheFileOfRecordsAppendedOneByOne)
+{
+    const std::vector<std::string> texts = {"plain", "Se\xF1" "al", "caf\xE9", "ABC", "", "x"};
+    std::vector<std::string> records;
+    for (int n = 0; n < 5000; ++n) {
+        const std::string text = texts[static_cast<size_t>(n) % texts.size()] + std::to_string(n);
+        records.push_back((n % 9 == 4 ? "*" : " ") + text + std::string(12 - text.size(), ' '));
+    }
+    struct Case {
+        bool oem;
+        RecordConversion conversion;
+        std::vector<int> blocks; // records per block; what is left goes in one more
+    };
+    const Case cases[] = {
+        {false, nullptr, {1, 2, 3}},
+        {true, nullptr, {1, 6, 60, 4000}},
+        {true, upperCaseLetters, {5000}},
+        {false, upperCaseLetters, {7, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.oem ? "oem" : "ansi") + (c.conversion ? " converted" : ""));
+        const auto openNew = [&](const std::string& name) {
+            create(name, {{"t", 'C', 12, 0}});
+            auto table = std::make_unique<DbfTable>();
+            table->fileName = dir.file(name);
+            TzOpenMode = {platform::FileAccess::ReadWrite, platform::FileShare::Exclusive};
+            OpenDbf(*table);
+            TzOpenMode = {};
+            table->oemText = c.oem;
+            table->writeConversion = c.conversion;
+            return table;
+        };
+        auto oneByOne = openNew("one.dbf");
+        for (const std::string& record : records) {
+            std::memcpy(oneByOne->raw.data(), record.data(), record.size());
+            AppendDbfRecord(*oneByOne);
+        }
+        WriteDbfChanges(*oneByOne);
+        CloseDbf(*oneByOne);
+
+        auto inBlocks = openNew("blocks.dbf");
+        std::vector<uint8_t> all;
+        for (const std::string& record : records)
+            all.insert(all.end(), record.begin(), record.end());
+        size_t at = 0;
+        std::vector<int> blocks = c.blocks;
+        blocks.push_back(static_cast<int>(records.size()) - std::accumulate(blocks.begin(), blocks.end(), 0));
+        for (int count : blocks) {
+            AppendDbfRecords(*inBlocks, all.data() + at * 13, count);
+            at += static_cast<size_t>(count);
+            EXPECT_EQ(inBlocks->recordCount, static_cast<int32_t>(at));
+        }
+        WriteDbfChanges(*inBlocks);
+        CloseDbf(*inBlocks);
+        EXPECT_EQ(bytesOf("blocks.dbf"), bytesOf("one.dbf"));
+    }
+
+    auto table = std::make_unique<DbfTable>();
+    create("full.dbf", {{"t", 'C', 12, 0}});
+    table->fileName = dir.file("full.dbf");
+    OpenDbf(*table);
+    std::vector<uint8_t> block(13 * 3, ' ');
+    AppendDbfRecords(*table, block.data(), 3);
+    platform::FaultPlan plan;
+    plan.OnlyFilesContaining("full.dbf");
+    plan.FailFrom(1, ENOSPC, unsigned(platform::FileStep::Write));
+    {
+        platform::ScopedFileFaults faults(plan);
+        EXPECT_EQ(errorOf([&] { AppendDbfRecords(*table, block.data(), 3); }), platform::DosDiskFull);
+    }
+    EXPECT_EQ(table->recordCount, 3);
+    EXPECT_EQ(table->state, DbfAppended);
+    CloseDbf(*table);
+    EXPECT_EQ(bytesOf("full.dbf").size(), 2u * 32 + 1 + 3 * 13 + 1);
+}
+
 
 // Shared appends under the append lock: the record count read at the first append of a lock is
 // kept while the lock is held, a lock taken again reads it anew (so that the records another work

@@ -85,7 +85,8 @@ void LlenaHipotesis(TablaTrabajo& can, TablaTrabajo& bac, const CargasDeHipotesi
 {
     can.Vacia();
     bac.Vacia();
-    ControlesInactivos inactivos(can);
+    ControlesInactivos inactivosCan(can);
+    ControlesInactivos inactivosBac(bac);
     Fila barra(bac.Esquema());
     const std::size_t cargBarra = barra.Lugar("carg"), barr = barra.Lugar("barr"), fact = barra.Lugar("fact");
     for (const CargaBarraHipotesis& b : cargas.barras) {

@@ -16,10 +16,6 @@ namespace tz {
 
 namespace {
 
-// A record's bytes as they stand in the list (a copy of the record buffer, or for variable-length
-// records the length word and the bytes it counts).
-using Node = std::vector<uint8_t>;
-
 // Where the records of a virtual file lie: blocks filled one after another, never moved while
 // they hold records, so that the file grows without copying what it holds and a file emptied and
 // filled again reuses its blocks.
@@ -91,7 +87,7 @@ struct VirtualFile : VirtualFileData {
     int32_t currentNumber = 0;
     KeyMaker keyMaker;
     // The record buffer as it was before the keys of the records were made in it.
-    Node pending;
+    std::vector<uint8_t> pending;
 
     int32_t count() const { return static_cast<int32_t>(places.size()); }
     bool hasCurrent() const { return currentNumber >= 1 && currentNumber <= count(); }
@@ -211,9 +207,9 @@ void makeKeys(VirtualFile& file, WorkArea& area)
 {
     file.pending.assign(area.recordBuffer, area.recordBuffer + area.recordBufferSize);
     struct RestoreBuffer {
-        const Node& node;
+        const std::vector<uint8_t>& saved;
         WorkArea& area;
-        ~RestoreBuffer() { copyToBuffer(node.data(), node.size(), area); }
+        ~RestoreBuffer() { copyToBuffer(saved.data(), saved.size(), area); }
     } restore{file.pending, area};
     RecordBlocks keyed;
     std::vector<VirtualFile::Place> places = file.places;

@@ -22,10 +22,10 @@ using KeyMaker = std::function<std::string()>;
 constexpr size_t kVFileKeyCompared = 100;
 
 // The number a new record of key `k` takes in a sorted file of `count` records, record n of key
-// keyAt(n). Among equal keys the place is the search's: a key equal to the first record's goes
-// ahead of it, one that does not sort before the last record's goes after it, any other after the
-// record where the binary search meets an equal key, or else between the two records it narrows
-// down to. Whoever must know where records of equal keys went asks here.
+// keyAt(n). Among equal keys the place is the search's: a key that does not sort after the first
+// record's goes ahead of it, one that does not sort before the last record's goes after it, any
+// other after the record where the binary search meets an equal key, or else between the two
+// records it narrows down to. Whoever must know where records of equal keys went asks here.
 template <class Key, class KeyAt>
 int32_t SortedPlace(int32_t count, const Key& k, const KeyAt& keyAt, bool ascending)
 {

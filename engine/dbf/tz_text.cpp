@@ -127,10 +127,11 @@ std::string IfElseText(bool condition, std::string_view a, std::string_view b)
 
 std::string IntToText(long long value, int width)
 {
-    std::string digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) < width)
-        digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
-    return digits;
+    char digits[24];
+    const size_t size = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    std::string text(width > static_cast<int>(size) ? static_cast<size_t>(width) - size : 0, ' ');
+    text.append(digits, size);
+    return text;
 }
 
 std::string FormatReal(int width, int decimals, double value)

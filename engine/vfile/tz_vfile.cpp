@@ -10,34 +10,34 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace tz {
 
 namespace {
-
-// A record's bytes as they stand in the list (a copy of the record buffer, or for variable-length
-// records the length word and the bytes it counts).
-using Node = std::vector<uint8_t>;
 
 // Where the records of a virtual file lie: blocks filled one after another, never moved while
 // they hold records, so that the file grows without copying what it holds and a file emptied and
 // filled again reuses its blocks.
 class RecordBlocks {
 public:
-    // Copies the bytes in; `data` never points into the blocks.
-    uint8_t* store(const uint8_t* data, size_t size)
+    // Copies the bytes in, and `tail` right after them; neither points into the blocks.
+    uint8_t* store(const uint8_t* data, size_t size, std::string_view tail = {})
     {
-        while (filling_ < blocks_.size() && blocks_[filling_].size - blocks_[filling_].used < size)
+        const size_t total = size + tail.size();
+        while (filling_ < blocks_.size() && blocks_[filling_].size - blocks_[filling_].used < total)
             ++filling_;
         if (filling_ == blocks_.size()) {
-            const size_t blockSize = std::max(kBlockSize, size);
+            const size_t blockSize = std::max(kBlockSize, total);
             blocks_.push_back({std::make_unique_for_overwrite<uint8_t[]>(blockSize), blockSize, 0});
         }
         Block& block = blocks_[filling_];
         uint8_t* at = block.bytes.get() + block.used;
         std::memcpy(at, data, size);
-        block.used += size;
-        held_ += size;
+        if (!tail.empty())
+            std::memcpy(at + size, tail.data(), tail.size());
+        block.used += total;
+        held_ += total;
         return at;
     }
     // The bytes of a record no longer in the file.
@@ -70,34 +70,54 @@ private:
 // so that reaching record n takes one step. The record count and current record number of the
 // work area's table follow the list after every request.
 struct VirtualFile : VirtualFileData {
+    // A record's bytes, and in a sorted file its key right after them: a sorted file makes each
+    // record's key once, when the record enters, not again on every search that passes it.
     struct Place {
         uint8_t* data = nullptr;
-        size_t size = 0;
+        uint32_t size = 0;
+        uint32_t keySize = 0;
+
+        std::string_view key() const { return {reinterpret_cast<const char*>(data + size), keySize}; }
     };
     RecordBlocks blocks;
     std::vector<Place> places;
+    // Whether every record's key lies beside it. A record that enters or changes without its key
+    // leaves them unknown until a sorted insert makes them all again.
+    bool keysKnown = true;
     int32_t currentNumber = 0;
     KeyMaker keyMaker;
-    // The record being placed in a sorted file, while the search loads others into the buffer.
-    Node pending;
+    // The record buffer as it was before the keys of the records were made in it.
+    std::vector<uint8_t> pending;
 
     int32_t count() const { return static_cast<int32_t>(places.size()); }
     bool hasCurrent() const { return currentNumber >= 1 && currentNumber <= count(); }
     uint8_t* record(int32_t n) { return places[size_t(n - 1)].data; }
     size_t recordSize(int32_t n) const { return places[size_t(n - 1)].size; }
+    std::string_view key(int32_t n) const { return places[size_t(n - 1)].key(); }
 
-    // Copies the bytes into the file's blocks; `data` never points into them.
-    Place store(const uint8_t* data, size_t size)
+    // Copies the bytes, and the key after them, into the file's blocks; neither points into them.
+    Place store(const uint8_t* data, size_t size, std::string_view key = {})
     {
         if (blocks.wasteful())
             compact();
-        return Place{blocks.store(data, size), size};
+        return Place{blocks.store(data, size, key), static_cast<uint32_t>(size), static_cast<uint32_t>(key.size())};
     }
-    void release(const Place& place) { blocks.release(place.size); }
+    void release(const Place& place) { blocks.release(size_t(place.size) + place.keySize); }
     void insertAt(int32_t n, const uint8_t* data, size_t size)
     {
-        const Place place = store(data, size);
-        places.insert(places.begin() + (n - 1), place);
+        places.insert(places.begin() + (n - 1), store(data, size));
+        keysKnown = false;
+    }
+    // Every other record's key is known.
+    void insertKeyedAt(int32_t n, const uint8_t* data, size_t size, std::string_view key)
+    {
+        places.insert(places.begin() + (n - 1), store(data, size, key));
+    }
+    void replaceAt(int32_t n, const Place& place)
+    {
+        release(places[size_t(n - 1)]);
+        places[size_t(n - 1)] = place;
+        keysKnown = false;
     }
     void erase(int32_t n)
     {
@@ -108,6 +128,7 @@ struct VirtualFile : VirtualFileData {
     {
         blocks.clear();
         places.clear();
+        keysKnown = true;
         currentNumber = 0;
     }
 
@@ -118,7 +139,7 @@ private:
     {
         RecordBlocks kept;
         for (Place& place : places)
-            place.data = kept.store(place.data, place.size);
+            place.data = kept.store(place.data, size_t(place.size) + place.keySize);
         blocks = std::move(kept);
     }
 };
@@ -179,30 +200,28 @@ std::string keyOf(const VirtualFile& file)
     return key;
 }
 
-// Where the search over records 1..count ends: the new record goes after that record.
-int32_t searchPlace(VirtualFile& file, WorkArea& area, const std::string& k, bool ascending)
+// The key of every record, each loaded into the buffer in turn, and stored beside it; the buffer,
+// where the record being placed may lie, holds what it held before afterwards. A key maker that
+// fails leaves the file as it was.
+void makeKeys(VirtualFile& file, WorkArea& area)
 {
-    int32_t lo = 1;
-    int32_t hi = file.count();
-    int32_t mid = (lo + hi) / 2;
-    for (;;) {
-        load(file, area, mid);
-        const std::string m = keyOf(file);
-        if (m == k)
-            return mid;
-        if (ascending ? m > k : m < k)
-            hi = mid;
-        else
-            lo = mid;
-        if (hi == lo + 1) {
-            load(file, area, hi);
-            const std::string h = keyOf(file);
-            if (ascending)
-                return k >= h ? hi : lo;
-            return k > h ? lo : hi;
-        }
-        mid = lo + (hi - lo) / 2;
+    file.pending.assign(area.recordBuffer, area.recordBuffer + area.recordBufferSize);
+    struct RestoreBuffer {
+        const std::vector<uint8_t>& saved;
+        WorkArea& area;
+        ~RestoreBuffer() { copyToBuffer(saved.data(), saved.size(), area); }
+    } restore{file.pending, area};
+    RecordBlocks keyed;
+    std::vector<VirtualFile::Place> places = file.places;
+    for (VirtualFile::Place& place : places) {
+        copyToBuffer(place.data, place.size, area);
+        const std::string key = keyOf(file);
+        place.data = keyed.store(place.data, place.size, key);
+        place.keySize = static_cast<uint32_t>(key.size());
     }
+    file.blocks = std::move(keyed);
+    file.places.swap(places);
+    file.keysKnown = true;
 }
 
 // Links the record in sorted order; the record buffer holds the new record afterwards.
@@ -212,30 +231,13 @@ bool addSorted(VirtualFile& file, WorkArea& area, const uint8_t* data, size_t si
         SetError(1100, area.alias + " is a \"Sorted\" virtual file with no keymaker function. [Append/InsertRec/PushRec]");
         return false;
     }
-    // The search loads other records into the buffer, where the record may come from.
-    file.pending.assign(data, data + size);
-    struct RestoreBuffer {
-        const Node& node;
-        WorkArea& area;
-        ~RestoreBuffer() { copyToBuffer(node.data(), node.size(), area); }
-    } restore{file.pending, area};
-
     const std::string k = keyOf(file);
-    load(file, area, 1);
-    const std::string f = keyOf(file);
-    if (ascending ? k <= f : k >= f) {
-        file.insertAt(1, file.pending.data(), file.pending.size());
-        file.currentNumber = 1;
-        return true;
-    }
-    int32_t after = 1;
-    if (file.count() > 1) {
-        load(file, area, file.count());
-        const std::string l = keyOf(file);
-        after = (ascending ? k >= l : k <= l) ? file.count() : searchPlace(file, area, k, ascending);
-    }
-    file.insertAt(after + 1, file.pending.data(), file.pending.size());
-    file.currentNumber = after + 1;
+    if (!file.keysKnown)
+        makeKeys(file, area);
+    const int32_t n =
+        SortedPlace(file.count(), std::string_view(k), [&file](int32_t i) { return file.key(i); }, ascending);
+    file.insertKeyedAt(n, data, size, k);
+    file.currentNumber = n;
     return true;
 }
 
@@ -299,15 +301,13 @@ void putRecord(VirtualFile& file, WorkArea& area, int32_t n)
     }
     if (!sorted(area.vfileOrder)) {
         file.currentNumber = n;
-        VirtualFile::Place& place = file.places[size_t(n - 1)];
-        if (place.size == size) {
+        if (file.recordSize(n) == size) {
             std::memcpy(file.record(n), data, size);
+            file.keysKnown = false;
             return;
         }
         // A variable-length record of another length takes the old one's place in the list.
-        const VirtualFile::Place stored = file.store(data, size);
-        file.release(file.places[size_t(n - 1)]);
-        file.places[size_t(n - 1)] = stored;
+        file.replaceAt(n, file.store(data, size));
         return;
     }
     if (file.count() > 1 && !file.keyMaker) {
@@ -467,8 +467,11 @@ void AddStru(const std::vector<DbfField>& descriptors)
 void Set_VFileKey_To(KeyMaker keyMaker)
 {
     TzErrorCode = 0;
-    if (WorkArea* area = virtualArea("Set_VFileKey_To"))
-        listOf(*area).keyMaker = std::move(keyMaker);
+    if (WorkArea* area = virtualArea("Set_VFileKey_To")) {
+        VirtualFile& file = listOf(*area);
+        file.keyMaker = std::move(keyMaker);
+        file.keysKnown = false;
+    }
 }
 
 void Set_VFileMode_To(LStatusType order)
@@ -560,6 +563,7 @@ void SortVFile(LStatusType order)
     }
     file.blocks = std::move(sortedFile.blocks);
     file.places.swap(sortedFile.places);
+    file.keysKnown = sortedFile.keysKnown;
     file.currentNumber = 0;
     if (!file.places.empty()) {
         load(file, *area, 1);

@@ -21,6 +21,39 @@ using KeyMaker = std::function<std::string()>;
 // Keys are compared on at most this many leading bytes.
 constexpr size_t kVFileKeyCompared = 100;
 
+// The number a new record of key `k` takes in a sorted file of `count` records, record n of key
+// keyAt(n). Among equal keys the place is the search's: a key that does not sort after the first
+// record's goes ahead of it, one that does not sort before the last record's goes after it, any
+// other after the record where the binary search meets an equal key, or else between the two
+// records it narrows down to. Whoever must know where records of equal keys went asks here.
+template <class Key, class KeyAt>
+int32_t SortedPlace(int32_t count, const Key& k, const KeyAt& keyAt, bool ascending)
+{
+    if (count == 0 || (ascending ? k <= keyAt(1) : k >= keyAt(1)))
+        return 1;
+    if (count == 1 || (ascending ? k >= keyAt(count) : k <= keyAt(count)))
+        return count + 1;
+    int32_t lo = 1;
+    int32_t hi = count;
+    int32_t mid = (lo + hi) / 2;
+    for (;;) {
+        const Key& m = keyAt(mid);
+        if (m == k)
+            return mid + 1;
+        if (ascending ? m > k : m < k)
+            hi = mid;
+        else
+            lo = mid;
+        if (hi == lo + 1) {
+            const Key& h = keyAt(hi);
+            if (ascending)
+                return (k >= h ? hi : lo) + 1;
+            return (k > h ? lo : hi) + 1;
+        }
+        mid = lo + (hi - lo) / 2;
+    }
+}
+
 // Installs the manager as the engine's handler of virtual work areas (after StartEngine).
 void InstallVirtualFiles();
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 // The part of a program's data module that works on its model, written once for every kind of
@@ -22,10 +23,10 @@ namespace frame {
 
 // The loads a calculation run asks for again and again, held while it lasts: the node loads of
 // every load state, read once when the run starts to build its hypotheses, and those of the
-// hypothesis last built as its table gives them back, so that the calculation does not walk the
-// table just written. Outside a run, and for a hypothesis being built or whose building failed,
-// they are read from their tables.
-template <class CargaNodo, class CargaHipotesis>
+// hypothesis last built, of each kind (`CargaHipotesis`, one per load table) as its table gives
+// them back, so that the calculation does not walk the tables just written. Outside a run, and for
+// a hypothesis being built or whose building failed, they are read from their tables.
+template <class CargaNodo, class... CargaHipotesis>
 class CargasDeLaCorrida {
 public:
     void Inicia(std::vector<CargaNodo> estados)
@@ -39,25 +40,26 @@ public:
         hipotesis_.reset();
     }
     void DescartaHipotesis() { hipotesis_.reset(); }
-    void GuardaHipotesis(std::vector<CargaHipotesis> cargas)
+    void GuardaHipotesis(std::vector<CargaHipotesis>... cargas)
     {
         if (estados_)
-            hipotesis_ = std::move(cargas);
+            hipotesis_.emplace(std::move(cargas)...);
     }
     template <class Lee>
     std::vector<CargaNodo> DeEstados(Lee lee) const
     {
         return estados_ ? *estados_ : lee();
     }
-    template <class Lee>
-    std::vector<CargaHipotesis> DeHipotesis(Lee lee) const
+    // The loads of kind `Carga`, the first kind unless named.
+    template <class Carga = std::tuple_element_t<0, std::tuple<CargaHipotesis...>>, class Lee>
+    std::vector<Carga> DeHipotesis(Lee lee) const
     {
-        return hipotesis_ ? *hipotesis_ : lee();
+        return hipotesis_ ? std::get<std::vector<Carga>>(*hipotesis_) : lee();
     }
 
 private:
     std::optional<std::vector<CargaNodo>> estados_;
-    std::optional<std::vector<CargaHipotesis>> hipotesis_;
+    std::optional<std::tuple<std::vector<CargaHipotesis>...>> hipotesis_;
 };
 
 template <class Modelo, class Lector = LectorModelo<Modelo>>
@@ -276,8 +278,10 @@ public:
         CargasDeHipotesis cargas =
             frame::CalculaCargasHipotesis(this->modelo(), h, corrida_.DeEstados([this] { return cargasNodo(); }));
         TablaTrabajo& can = Tabla(TablaPrograma::CAN);
-        LlenaHipotesis(can, Tabla(TablaPrograma::BAC), cargas);
-        corrida_.GuardaHipotesis(ComoLasGuarda(can.Esquema(), std::move(cargas.nodos)));
+        TablaTrabajo& bac = Tabla(TablaPrograma::BAC);
+        LlenaHipotesis(can, bac, cargas);
+        corrida_.GuardaHipotesis(
+            ComoLasGuarda(can.Esquema(), std::move(cargas.nodos)), ComoLasGuarda(bac.Esquema(), cargas.barras));
     }
     void IniciaHipotesis() override { corrida_.Inicia(cargasNodo()); }
     void TerminaHipotesis() override { corrida_.Termina(); }
@@ -287,7 +291,8 @@ public:
     }
     std::vector<CargaBarraHipotesis> CargasBarraHipotesis() override
     {
-        return frame::CargasBarraHipotesis(Tabla(TablaPrograma::BAC));
+        return corrida_.template DeHipotesis<CargaBarraHipotesis>(
+            [this] { return frame::CargasBarraHipotesis(Tabla(TablaPrograma::BAC)); });
     }
     std::vector<DefinicionCarga> DefinicionesCarga() override
     {
@@ -321,7 +326,7 @@ private:
         return cargas;
     }
 
-    CargasDeLaCorrida<CargaNodo, CargaNodoHipotesis> corrida_;
+    CargasDeLaCorrida<CargaNodo, CargaNodoHipotesis, CargaBarraHipotesis> corrida_;
 
     static TablaPrograma tablaDe(TablaModelo t)
     {

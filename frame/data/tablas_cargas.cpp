@@ -1,5 +1,6 @@
 #include "frame/data/tablas_cargas.h"
 
+#include "engine/vfile/tz_vfile.h"
 #include "frame/util/project_context.h"
 
 namespace frame {
@@ -84,7 +85,8 @@ void LlenaHipotesis(TablaTrabajo& can, TablaTrabajo& bac, const CargasDeHipotesi
 {
     can.Vacia();
     bac.Vacia();
-    ControlesInactivos inactivos(can);
+    ControlesInactivos inactivosCan(can);
+    ControlesInactivos inactivosBac(bac);
     Fila barra(bac.Esquema());
     const std::size_t cargBarra = barra.Lugar("carg"), barr = barra.Lugar("barr"), fact = barra.Lugar("fact");
     for (const CargaBarraHipotesis& b : cargas.barras) {
@@ -130,6 +132,39 @@ std::vector<CargaBarraHipotesis> CargasBarraHipotesis(TablaTrabajo& bac)
     std::vector<CargaBarraHipotesis> cargas;
     bac.Recorre([&](const Fila& f) { cargas.push_back({f.Ent("barr"), f.Ent("carg"), f.Num("fact")}); });
     return cargas;
+}
+
+std::vector<CargaBarraHipotesis> ComoLasGuarda(const EsquemaTabla& bac, const std::vector<CargaBarraHipotesis>& cargas)
+{
+    const Fila fila(bac);
+    const Campo& barr = bac.campos[fila.Lugar("barr")];
+    const Campo& carg = bac.campos[fila.Lugar("carg")];
+    const Campo& fact = bac.campos[fila.Lugar("fact")];
+    std::vector<CargaBarraHipotesis> guardadas;
+    guardadas.reserve(cargas.size());
+    for (const CargaBarraHipotesis& c : cargas)
+        guardadas.push_back({static_cast<int>(ValorGuardado(c.BARR, barr)), static_cast<int>(ValorGuardado(c.CARG, carg)),
+            ValorGuardado(c.FACT, fact)});
+    // The table's key is the bar's stored text, right-aligned in its field; a bar is never negative,
+    // so the texts sort as the numbers do. The places are found as the table finds them, on the
+    // keys alone: only the bars move while they are, the loads follow at the end.
+    std::vector<int> barras;
+    std::vector<std::size_t> orden;
+    barras.reserve(cargas.size());
+    orden.reserve(cargas.size());
+    for (std::size_t i = 0; i < guardadas.size(); ++i) {
+        const int barra = guardadas[i].BARR;
+        const int32_t n = tz::SortedPlace(
+            static_cast<int32_t>(barras.size()), barra, [&barras](int32_t k) { return barras[std::size_t(k - 1)]; },
+            true);
+        barras.insert(barras.begin() + (n - 1), barra);
+        orden.insert(orden.begin() + (n - 1), i);
+    }
+    std::vector<CargaBarraHipotesis> enOrden;
+    enOrden.reserve(orden.size());
+    for (std::size_t i : orden)
+        enOrden.push_back(guardadas[i]);
+    return enOrden;
 }
 
 int SeparaDimensionado(TablaTrabajo& dimh, TablaTrabajo& destino, const std::string& clase)

@@ -74,6 +74,10 @@ std::vector<CargaNodoHipotesis> CargasNodoHipotesis(TablaTrabajo& can);
 // holds it.
 std::vector<CargaNodoHipotesis> ComoLasGuarda(const EsquemaTabla& can, std::vector<CargaNodoHipotesis> cargas);
 std::vector<CargaBarraHipotesis> CargasBarraHipotesis(TablaTrabajo& bac);
+// The bar loads as BAC, of schema `bac`, gives them back once written: in the order of its key, the
+// bar as stored, the loads of one bar where the sorted table places them among each other, each
+// number as its field holds it.
+std::vector<CargaBarraHipotesis> ComoLasGuarda(const EsquemaTabla& bac, const std::vector<CargaBarraHipotesis>& cargas);
 
 // Empties `destino` and copies into it every record of the design table whose VICO is `clase`
 // ("V" beams, "C" columns); both tables share one schema. Returns the number copied.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace tz {
 namespace {
@@ -136,6 +137,21 @@ TEST_F(NumberTextTest, SubstringsAndSmallTexts)
     EXPECT_TRUE(StartsWithLetter("\xF1u"));
     EXPECT_FALSE(StartsWithLetter("1a"));
     EXPECT_FALSE(StartsWithLetter(""));
+}
+
+// Whole numbers right-aligned in their width, never cut: against the number's own digits padded
+// here.
+TEST_F(NumberTextTest, WholeNumbersAreRightAlignedAndNeverCut)
+{
+    const long long values[] = {0, 7, -7, 42, 1234, -1234, 99999, 1000000, std::numeric_limits<long long>::max(),
+        std::numeric_limits<long long>::min()};
+    for (long long v : values)
+        for (int width : {-1, 0, 1, 4, 5, 12, 25}) {
+            const std::string digits = std::to_string(v);
+            const std::string padded =
+                std::string(width > static_cast<int>(digits.size()) ? width - digits.size() : 0, ' ') + digits;
+            EXPECT_EQ(IntToText(v, width), padded) << v << " " << width;
+        }
 }
 
 } // namespace

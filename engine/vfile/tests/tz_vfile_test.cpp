@@ -94,6 +94,143 @@ TEST_F(VFileTest, SortedAppendsFollowAnIndependentSortOfRandomKeys)
     }
 }
 
+// The search a sorted file has always made for a new record, over a plain list of keys and tags,
+// written without the engine: equal to the first key goes first, not below the last goes last, else
+// after the record where the halving meets an equal key or between the two it closes in on.
+class SortedList {
+public:
+    explicit SortedList(bool ascending) : ascending_(ascending) {}
+
+    int32_t add(const std::string& k, int64_t t)
+    {
+        const size_t at = placeOf(k);
+        records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), {k, t});
+        return static_cast<int32_t>(at + 1);
+    }
+    void erase(int32_t n) { records_.erase(records_.begin() + (n - 1)); }
+    int32_t size() const { return static_cast<int32_t>(records_.size()); }
+    Tags tags() const
+    {
+        Tags t;
+        for (const auto& r : records_)
+            t.push_back(r.second);
+        return t;
+    }
+    const std::vector<std::pair<std::string, int64_t>>& records() const { return records_; }
+
+private:
+    bool before(const std::string& a, const std::string& b) const { return ascending_ ? a < b : a > b; }
+
+    // Index at which the record goes in (0-based).
+    size_t placeOf(const std::string& k) const
+    {
+        const size_t n = records_.size();
+        if (n == 0 || !before(records_.front().first, k))
+            return 0;
+        if (n == 1 || !before(k, records_.back().first))
+            return n;
+        size_t lo = 0, hi = n - 1;
+        for (;;) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (records_[mid].first == k)
+                return mid + 1;
+            if (before(k, records_[mid].first))
+                hi = mid;
+            else
+                lo = mid;
+            if (hi == lo + 1) {
+                const std::string& h = records_[hi].first;
+                if (ascending_)
+                    return k >= h ? hi + 1 : lo + 1;
+                return k > h ? lo + 1 : hi + 1;
+            }
+        }
+    }
+
+    bool ascending_;
+    std::vector<std::pair<std::string, int64_t>> records_;
+};
+
+// Keys from a handful of values, so that most records meet equal keys, entering by appends and by
+// replaced records, leaving by snips and packs, between seeks: the file keeps the list's order,
+// tags and all, and read by key alone it is the keys sorted.
+TEST_F(VFileTest, SortedFilesPlaceEqualKeysAsTheirSearchAlwaysHas)
+{
+    std::mt19937 random(23);
+    for (const char* words : {" ASCENDING", " DESCENDING"}) {
+        const bool ascending = std::string(words) == " ASCENDING";
+        open(words);
+        keyByField();
+        SortedList list(ascending);
+        for (int64_t step = 1; step <= 1500; ++step) {
+            const std::string k = std::to_string(random() % 7);
+            const unsigned action = random() % 10;
+            if (action < 6 || list.size() < 2) {
+                append(k, step);
+                ASSERT_EQ(RecNo(), list.add(k, step)) << words << step;
+                ASSERT_EQ(tag(), step);
+            } else if (action == 6) {
+                const int32_t n = 1 + static_cast<int32_t>(random() % list.size());
+                Go(n);
+                SnipRec();
+                list.erase(n);
+            } else if (action == 7) {
+                const int32_t n = 1 + static_cast<int32_t>(random() % list.size());
+                Go(n);
+                put(k, -step);
+                Replace();
+                list.erase(n);
+                ASSERT_EQ(RecNo(), list.add(k, -step)) << words << step;
+            } else if (action == 8) {
+                const int32_t n = 1 + static_cast<int32_t>(random() % list.size());
+                Go(n);
+                DeleteRec();
+                Pack();
+                list.erase(n);
+            } else {
+                const int32_t n = 1 + static_cast<int32_t>(random() % list.size());
+                Go(n);
+                ASSERT_EQ(key(), list.records()[size_t(n - 1)].first) << words << step;
+                ASSERT_EQ(tag(), list.records()[size_t(n - 1)].second) << words << step;
+            }
+        }
+        EXPECT_EQ(tags(), list.tags()) << words;
+        std::vector<std::string> listed, sortedKeys;
+        for (int32_t n = 1; n <= RecCount(); ++n) {
+            Go(n);
+            listed.push_back(key());
+        }
+        sortedKeys = listed;
+        std::stable_sort(sortedKeys.begin(), sortedKeys.end(),
+            [&](const std::string& a, const std::string& b) { return ascending ? a < b : a > b; });
+        EXPECT_EQ(listed, sortedKeys) << words;
+        Use("");
+    }
+}
+
+// A sorted file makes a record's key once, when the record enters; a new key maker makes every
+// record's key again, once.
+TEST_F(VFileTest, ASortedFileMakesEachRecordsKeyOnce)
+{
+    open(" ASCENDING");
+    int calls = 0;
+    auto counted = [&] {
+        ++calls;
+        return key();
+    };
+    Set_VFileKey_To(counted);
+    constexpr int kRecords = 300;
+    for (int i = 0; i < kRecords; ++i)
+        append(std::to_string((i * 37) % 101), i);
+    // The first record entered an empty file without a key; the second's search made it.
+    EXPECT_EQ(calls, kRecords);
+    calls = 0;
+    Set_VFileKey_To(counted);
+    append("50", kRecords);
+    EXPECT_EQ(calls, kRecords + 1);
+    EXPECT_EQ(tag(), kRecords); // the keys were made in the buffer, which holds the new record again
+}
+
 TEST_F(VFileTest, ASortedFileNeedsAKeyMakerFromItsSecondRecord)
 {
     open(" ASCENDING");
@@ -284,8 +421,9 @@ TEST_F(VFileTest, AKeyMakerThatFailsLeavesTheFileAsItWas)
     for (int64_t t = 1; t <= 5; ++t)
         append(std::to_string(6 - t), t);
     int calls = 0;
+    // The fourth record's key fails: three records have found their place by then.
     Set_VFileKey_To([&] {
-        if (++calls == 6)
+        if (++calls == 4)
             throw ETzError("key failed");
         return key();
     });

@@ -274,6 +274,52 @@ TEST_F(DatosKtx, NodeLoadsTakenDuringARunAreWhatTheirTableGivesBack)
     dm->CierraTablas();
 }
 
+// Within a run the calculation takes a hypothesis's bar loads from what was just built rather than
+// from its table, so they must be what that sorted table gives back, bit for bit and in its order:
+// the loads of one bar where the table placed them among each other (not the order they came in),
+// factors cut to the field's six decimals. Outside the run the table itself is read: the oracle.
+TEST_F(DatosKtx, BarLoadsTakenDuringARunAreWhatTheirTableGivesBack)
+{
+    dm->AbreTablas();
+    ktx::TKantra& m = modelo();
+    m.NumHipotesis = 1;
+    m.FactorHip[1].fill(0.0f);
+    const float factores[] = {1.1f, -1.0f / 3, 0.0000005f, 1234.5678f, -0.0000015f, 2.0f / 7};
+    for (int e = 1; e <= 6; ++e)
+        m.FactorHip[1][e] = factores[e - 1];
+    // Bars of two digits among those of one, most of them loaded more than once; state 7 has no
+    // factor and leaves its loads out.
+    const int barras[] = {11, 3, 3, 12, 3, 11, 1, 12, 12, 3, 2, 11, 1, 3, 12, 10, 2, 3, 11, 1, 9, 12, 3, 10, 11};
+    m.CargasBarra.Num = 0;
+    for (int i = 0; i < static_cast<int>(std::size(barras)); ++i)
+        m.CargasBarra.Item[++m.CargasBarra.Num] = {static_cast<std::uint16_t>(barras[i]),
+            static_cast<std::uint8_t>(1 + i % 7), static_cast<std::uint16_t>(100 + i)};
+    std::vector<frame::CargaBarraHipotesis> enLaCorrida;
+    {
+        frame::HipotesisEnCurso<frame::TablasCalculo> enCurso(*dm);
+        dm->ArmaHipotesis(1);
+        enLaCorrida = dm->CargasBarraHipotesis();
+    }
+    const std::vector<frame::CargaBarraHipotesis> deLaTabla = dm->CargasBarraHipotesis();
+    ASSERT_EQ(deLaTabla.size(), 22u);
+    ASSERT_EQ(enLaCorrida.size(), deLaTabla.size());
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (std::size_t i = 0; i < deLaTabla.size(); ++i) {
+        EXPECT_EQ(enLaCorrida[i].BARR, deLaTabla[i].BARR) << i;
+        EXPECT_EQ(enLaCorrida[i].CARG, deLaTabla[i].CARG) << i;
+        EXPECT_EQ(bits(enLaCorrida[i].FACT), bits(deLaTabla[i].FACT)) << i << " " << deLaTabla[i].FACT;
+    }
+    // The factors were cut indeed, and the table keeps loads of one bar in an order of its own: a
+    // plain stable sort by bar would not give it.
+    EXPECT_TRUE(std::any_of(deLaTabla.begin(), deLaTabla.end(), [](const auto& c) { return c.FACT == -0.333333; }));
+    std::vector<frame::CargaBarraHipotesis> estable = deLaTabla;
+    std::sort(estable.begin(), estable.end(), [](const auto& a, const auto& b) { return a.CARG < b.CARG; });
+    std::stable_sort(estable.begin(), estable.end(), [](const auto& a, const auto& b) { return a.BARR < b.BARR; });
+    EXPECT_FALSE(std::equal(estable.begin(), estable.end(), deLaTabla.begin(),
+        [](const auto& a, const auto& b) { return a.CARG == b.CARG; }));
+    dm->CierraTablas();
+}
+
 TEST_F(DatosKtx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
 {
     // The example with its concrete given the end-zone flag.

@@ -216,6 +216,7 @@ Extremos EsfuerzosBarra(const Direccion& d, double EF, double EJ, const Factores
 }
 
 constexpr int Pasos = frame::PasosEstaciones;
+using frame::PuntosPorEstacion;
 
 Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double vi, double vj,
                           const std::vector<CargaResuelta>& cargas)
@@ -242,16 +243,17 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
         case CargaTrapecial:
         case CargaPuntual: {
             // Shear and axial force at every point take the load before it exactly, wherever the
-            // load begins and ends between the points, and so do the moments.
+            // load begins and ends between the points, and so do the moments. The moments need
+            // the shear at every point; the axial force is read only at the stations.
             const frame::CargaTramo transversal{c.Tipo, c.a, c.b, pt1, pt2}, axial{c.Tipo, c.a, c.b, pa1, pa2};
             frame::PasosDeCarga pasos(transversal, w);
             for (int p = 1; p <= Pasos; ++p) {
-                const double x = (p - 1) * w;
-                const frame::PasoCarga paso = pasos.En(x);
+                const frame::PasoCarga paso = pasos.En((p - 1) * w);
                 S[p] -= paso.resultante;
-                N[p] -= frame::CargaALaIzquierda(axial, x).resultante;
                 A[p] += paso.momentoFaltante;
             }
+            for (int p = 1; p <= Pasos; p += PuntosPorEstacion)
+                N[p] -= frame::CargaALaIzquierda(axial, (p - 1) * w).resultante;
             break;
         }
         case MomentoPuntual:
@@ -287,7 +289,7 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     Y[P] = vj;
     Estaciones est;
     for (int s = 0; s < Estaciones::Cantidad; ++s) {
-        const int p = 5 * s + 1;
+        const int p = PuntosPorEstacion * s + 1;
         est.M[static_cast<std::size_t>(s)] = M[p];
         est.Q[static_cast<std::size_t>(s)] = S[p];
         est.N[static_cast<std::size_t>(s)] = N[p];

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,8 @@ struct ElementoPortico {
             {f.Ai, f.Vi, f.Mi, -f.Aj, -f.Vj, -f.Mj}};
     }
 
-    static void Solicitaciones(
-        const Calculo& c, int b, const std::vector<frame::FilaDeBarra>& filas, TResBarra& bloque)
+    static void Solicitaciones(const Calculo& c, int b, std::span<const frame::FilaDeBarra> filas,
+        std::vector<frame::CargaResuelta>& cargas, TResBarra& bloque)
     {
         const TKantra& m = *c.Modelo;
         const BarraCargada barra = Cargada(c, b);
@@ -77,7 +78,7 @@ struct ElementoPortico {
         const double vj = -barra.s0 * uj[0] + barra.c0 * uj[1];
         const TResExtremos& e = m.ResExtremos(c.Hipotesis, b);
         const ktx::Extremos extremos{e.Mi(), e.Ni(), e.Qi(), e.Mj(), e.Nj(), e.Qj()};
-        const Estaciones est = ktx::Solicitaciones(extremos, barra, vi, vj, frame::CargasResueltas(filas, barra));
+        const Estaciones est = ktx::Solicitaciones(extremos, barra, vi, vj, frame::CargasResueltas(filas, barra, cargas));
         frame::GuardaEstaciones(bloque, {&est.M, &est.Q, &est.N, &est.Giro, &est.Flecha});
     }
 };

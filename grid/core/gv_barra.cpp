@@ -191,6 +191,7 @@ Extremos EsfuerzosBarra(const Direccion& d, double EJ, double GJ, const Factores
 }
 
 constexpr int Pasos = frame::PasosEstaciones;
+using frame::PuntosPorEstacion;
 
 Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double wi, double wj,
     const std::vector<CargaResuelta>& cargas)
@@ -230,9 +231,10 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
                 if (const int k0 = frame::PuntoDesde(c.a, L); k0 <= Pasos)
                     X[k0] += c.q1;
             } else {
-                // A torque acts beyond its place as a point force does.
+                // A torque acts beyond its place as a point force does; the torsion moment is
+                // read only at the stations.
                 const frame::CargaTramo torsor{frame::CargaPuntual, c.a, c.a, c.q1, c.q1};
-                for (int k = 0; k < Pasos; ++k)
+                for (int k = 0; k < Pasos; k += PuntosPorEstacion)
                     T[k] += frame::CargaALaIzquierda(torsor, k * dx).resultante;
             }
             break;
@@ -264,7 +266,7 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     Estaciones est;
     for (int s = 0; s < Estaciones::Cantidad; ++s) {
         const auto i = static_cast<std::size_t>(s);
-        const int k = 5 * s;
+        const int k = PuntosPorEstacion * s;
         est.M[i] = M[k];
         est.Q[i] = Q[k];
         est.T[i] = T[k];

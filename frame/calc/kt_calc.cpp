@@ -4,7 +4,9 @@
 #include "frame/calc/corrida.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -150,21 +152,21 @@ bool TCalculo::BarrasValidas()
 bool TCalculo::ResultadosFinitos() const
 {
     const TKantra& m = *Modelo;
-    auto finitos = [](const auto& valores) {
-        for (double v : valores)
-            if (!std::isfinite(v))
-                return false;
-        return true;
+    // Straight through the hypothesis' blocks, without a branch per value: a failure is rare and
+    // the whole slot is read either way. A value is not finite when every bit of its exponent is
+    // set, and only then does one more in the exponent's lowest bit carry into the sign bit.
+    auto finitos = [](const auto& bloques) {
+        constexpr std::uint64_t exponente = 0x7ff0000000000000, unoEnExponente = 0x0010000000000000;
+        std::uint64_t acarreos = 0;
+        for (const auto& bloque : bloques)
+            for (double v : bloque.values)
+                acarreos |= (std::bit_cast<std::uint64_t>(v) & exponente) + unoEnExponente;
+        return (acarreos >> 63) == 0;
     };
-    for (int k = 1; k <= m.NumNodos; ++k)
-        if (!finitos(m.ResNodo(Hipotesis, k).values))
-            return false;
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        if (!finitos(m.ResExtremos(Hipotesis, b).values))
-            return false;
-        if (ConSolicitaciones && !finitos(m.ResBarra(Hipotesis, b).values))
-            return false;
-    }
+    if (!finitos(m.ResNodo.slot(Hipotesis, m.NumNodos)) || !finitos(m.ResExtremos.slot(Hipotesis, m.NumBarras)))
+        return false;
+    if (ConSolicitaciones && !finitos(m.ResBarra.slot(Hipotesis, m.NumBarras)))
+        return false;
     for (int r = 1; r <= m.NumApoyos; ++r)
         if (!std::isfinite(m.Reacciones.RX(Hipotesis, r)) || !std::isfinite(m.Reacciones.RY(Hipotesis, r))
             || !std::isfinite(m.Reacciones.RM(Hipotesis, r)))

@@ -281,20 +281,17 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     Y[1] = vi;
     for (int p = 2; p <= P; ++p)
         Y[p] = Y[p - 1] + (R[p - 1] + R[p]) / 2 * w;
+    // The rigid rotation that brings end j onto its displacement, added where it is read: at the
+    // stations. End i keeps its displacement and end j takes its own.
     const double r0 = (vj - Y[P]) / L;
-    for (int p = 1; p <= P; ++p)
-        R[p] += r0;
-    for (int p = 2; p <= Pasos; ++p)
-        Y[p] += (p - 1) * r0 * w;
-    Y[P] = vj;
     Estaciones est;
     for (int s = 0; s < Estaciones::Cantidad; ++s) {
         const int p = PuntosPorEstacion * s + 1;
         est.M[static_cast<std::size_t>(s)] = M[p];
         est.Q[static_cast<std::size_t>(s)] = S[p];
         est.N[static_cast<std::size_t>(s)] = N[p];
-        est.Giro[static_cast<std::size_t>(s)] = R[p];
-        est.Flecha[static_cast<std::size_t>(s)] = Y[p];
+        est.Giro[static_cast<std::size_t>(s)] = R[p] + r0;
+        est.Flecha[static_cast<std::size_t>(s)] = p == 1 ? Y[p] : p == P ? vj : Y[p] + (p - 1) * r0 * w;
     }
     return est;
 }

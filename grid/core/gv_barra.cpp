@@ -256,13 +256,9 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     Y[0] = wi;
     for (int k = 1; k <= Pasos; ++k)
         Y[k] = Y[k - 1] + (G[k] + G[k - 1]) / 2 * dx;
+    // The rigid rotation that brings end j onto its displacement, added where it is read: at the
+    // stations. End i keeps its displacement and end j takes its own.
     const double g = (wj - Y[Pasos]) / L;
-    for (int k = 1; k <= Pasos; ++k)
-        G[k] += g;
-    G[0] = g;
-    for (int k = 1; k < Pasos; ++k)
-        Y[k] += k * g * dx;
-    Y[Pasos] = wj;
     Estaciones est;
     for (int s = 0; s < Estaciones::Cantidad; ++s) {
         const auto i = static_cast<std::size_t>(s);
@@ -270,8 +266,8 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
         est.M[i] = M[k];
         est.Q[i] = Q[k];
         est.T[i] = T[k];
-        est.Giro[i] = G[k];
-        est.Flecha[i] = Y[k];
+        est.Giro[i] = k == 0 ? g : G[k] + g;
+        est.Flecha[i] = k == 0 ? Y[k] : k == Pasos ? wj : Y[k] + k * g * dx;
     }
     return est;
 }

@@ -482,3 +482,17 @@ TEST(SolverBanda, UnaBarraDadaDesdeSuOtroExtremoDaLosMismosBits)
 }
 
 } // namespace
+
+// Every entry comes from the upper triangle, whichever side of the diagonal it stands on; what
+// stands below the diagonal or in row and column 0 is not read.
+TEST(MatrizSimetrica, CadaCoeficienteVieneDelTrianguloSuperior)
+{
+    double k[7][7];
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 7; ++c)
+            k[r][c] = (r >= 1 && c >= r) ? 10.0 * r + c : -999.0;
+    const MatrizBarra m = frame::MatrizSimetrica(k);
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c)
+            EXPECT_EQ(m[r - 1][c - 1], 10.0 * std::min(r, c) + std::max(r, c)) << r << "," << c;
+}

@@ -120,23 +120,24 @@ void SolverBanda::SumaBarra(int nodoI, int nodoJ, const MatrizBarra& k)
 {
     if (nodoI == nodoJ)
         throw std::invalid_argument("a bar needs two distinct nodes");
-    std::array<int, 6> ecuacion{};
-    for (int a = 0; a < 6; ++a)
-        ecuacion[static_cast<std::size_t>(a)] = Ecuacion(a < 3 ? nodoI : nodoJ, a % 3 + 1);
-    for (int a = 0; a < 6; ++a) {
-        for (int b = 0; b < 6; ++b) {
-            int fila = ecuacion[static_cast<std::size_t>(a)];
-            int columna = ecuacion[static_cast<std::size_t>(b)];
-            bool mismoNodo = (a < 3) == (b < 3);
-            // Each coefficient of the upper triangle once: the diagonal blocks by their own upper
-            // triangle, the coupling block from whichever side lies above the diagonal.
-            if (mismoNodo ? fila > columna : fila >= columna)
-                continue;
-            if (columna - fila >= semiBanda_)
-                throw std::logic_error("bar outside the half band it was prepared for");
-            A(fila, columna) += k[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
-        }
-    }
+    const int primeraI = Ecuacion(nodoI, 1), primeraJ = Ecuacion(nodoJ, 1);
+    // The coupling block reaches from the first degree of the lower end to the last of the upper.
+    if (std::abs(primeraJ - primeraI) + GradosPorNodo - 1 >= semiBanda_)
+        throw std::logic_error("bar outside the half band it was prepared for");
+    // Each coefficient of the upper triangle once: the diagonal blocks by their own upper triangle,
+    // the coupling block from whichever end comes first in the band. No coefficient of the band
+    // takes two values of one bar, so the order of the sums is the bars' order.
+    auto sumaBloque = [&](int filaBase, int columnaBase, std::size_t a0, std::size_t b0, bool diagonal) {
+        for (std::size_t a = 0; a < GradosPorNodo; ++a)
+            for (std::size_t b = diagonal ? a : 0; b < GradosPorNodo; ++b)
+                A(filaBase + static_cast<int>(a), columnaBase + static_cast<int>(b)) += k[a0 + a][b0 + b];
+    };
+    sumaBloque(primeraI, primeraI, 0, 0, true);
+    if (primeraI < primeraJ)
+        sumaBloque(primeraI, primeraJ, 0, GradosPorNodo, false);
+    else
+        sumaBloque(primeraJ, primeraI, GradosPorNodo, 0, false);
+    sumaBloque(primeraJ, primeraJ, GradosPorNodo, GradosPorNodo, true);
 }
 
 void SolverBanda::FijaDiagonalMaxima()

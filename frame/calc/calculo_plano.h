@@ -2,15 +2,18 @@
 
 #include "frame/calc/banda.h"
 #include "frame/calc/calculo_base.h"
+#include "frame/calc/carga_estaciones.h"
 #include "frame/calc/corrida.h"
 #include "frame/calc/direccion_barra.h"
 #include "frame/calc/tablas_calculo.h"
 #include "frame/model/result_store.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,11 +78,13 @@ struct FilaDeBarra {
     double factor = 0;
 };
 
-// The loads of one bar resolved for its element.
+// The loads of one bar resolved for its element, into `cargas`: one buffer serves every bar of a
+// hypothesis, so that no bar takes heap of its own.
 template <class Barra>
-auto CargasResueltas(const std::vector<FilaDeBarra>& filas, const Barra& barra)
+const std::vector<CargaResuelta>& CargasResueltas(
+    std::span<const FilaDeBarra> filas, const Barra& barra, std::vector<CargaResuelta>& cargas)
 {
-    std::vector<decltype(ResuelveCarga(*filas.front().definicion, 0.0, barra))> cargas;
+    cargas.clear();
     for (const FilaDeBarra& fila : filas)
         cargas.push_back(ResuelveCarga(*fila.definicion, fila.factor, barra));
     return cargas;
@@ -90,9 +95,43 @@ template <std::size_t G, std::size_t S>
 void GuardaEstaciones(StationBlock<G, S>& bloque, const std::array<const std::array<double, S>*, G>& grupos)
 {
     for (int g = 1; g <= static_cast<int>(G); ++g)
-        for (int s = 1; s <= static_cast<int>(S); ++s)
-            bloque.at(g, s) = (*grupos[static_cast<std::size_t>(g - 1)])[static_cast<std::size_t>(s - 1)];
+        std::ranges::copy(*grupos[static_cast<std::size_t>(g - 1)], bloque.group(g).begin());
 }
+
+// The bar-load rows of every bar of a hypothesis, bar after bar, each bar's in table order.
+class FilasPorBarra {
+public:
+    // Sizes the index for bars 1..barras, with no rows.
+    void Vacia(int barras)
+    {
+        desde_.assign(static_cast<std::size_t>(barras) + 2, 0);
+        filas_.clear();
+    }
+    // Counts one row of bar b, before any is placed.
+    void Cuenta(int b) { ++desde_[static_cast<std::size_t>(b) + 1]; }
+    // Once every row is counted: room for them all, each bar's rows starting where the bar
+    // before it ends.
+    void Reparte()
+    {
+        for (std::size_t b = 1; b < desde_.size(); ++b)
+            desde_[b] += desde_[b - 1];
+        filas_.resize(desde_.back());
+        siguiente_.assign(desde_.begin(), desde_.end() - 1);
+    }
+    // Places the next row of bar b, in the order the rows were counted.
+    void Coloca(int b, FilaDeBarra fila) { filas_[siguiente_[static_cast<std::size_t>(b)]++] = fila; }
+
+    std::span<const FilaDeBarra> De(int b) const
+    {
+        const auto i = static_cast<std::size_t>(b);
+        return std::span<const FilaDeBarra>(filas_).subspan(desde_[i], desde_[i + 1] - desde_[i]);
+    }
+
+private:
+    std::vector<std::size_t> desde_;
+    std::vector<std::size_t> siguiente_;
+    std::vector<FilaDeBarra> filas_;
+};
 
 // One plane hypothesis: the band taken, hinged nodes released, the bars checked by
 // `barrasValidas()`, the band solved, the end forces, the station values when they are asked for
@@ -132,7 +171,8 @@ struct CargaDeBarra {
 //   Rigidez(c, b): the stiffness of the bar in the band's axes;
 //   Carga(c, definicion, fila): what one of its loads adds (a CargaDeBarra);
 //   Extremos(c, b): the values of its end-force block once the band is solved;
-//   Solicitaciones(c, b, filas, bloque): its station values, from its end forces and its loads.
+//   Solicitaciones(c, b, filas, cargas, bloque): its station values, from its end forces and its
+//     loads, resolved into the buffer `cargas` that every bar reuses.
 template <class M, class E>
 class CalculoPlano : public CalculoBase<M> {
     friend E;
@@ -200,8 +240,8 @@ public:
     void Solicitaciones()
     {
         M& m = *this->Modelo;
-        recorreBarras([&](int b, const std::vector<FilaDeBarra>& filas) {
-            E::Solicitaciones(*this, b, filas, m.ResBarra(this->Hipotesis, b));
+        recorreBarras([&](int b, std::span<const FilaDeBarra> filas) {
+            E::Solicitaciones(*this, b, filas, cargasDeBarra_, m.ResBarra(this->Hipotesis, b));
         });
     }
 
@@ -262,35 +302,42 @@ protected:
             }
     }
 
-    // The bar-load rows of every bar in table order, each with the first definition of its number;
-    // rows of undefined loads are passed over.
-    std::vector<std::vector<FilaDeBarra>> filasPorBarra() const
+    // The bar-load rows of every bar in table order, each with the first definition of its number,
+    // into `filasPorBarra_`; rows of undefined loads are passed over.
+    void ordenaFilasPorBarra()
     {
         std::map<int, const DefinicionCarga*> porNumero;
         for (const DefinicionCarga& def : definiciones_)
             porNumero.emplace(def.Numero, &def);
         const int barras = this->Modelo->NumBarras;
-        std::vector<std::vector<FilaDeBarra>> filas(static_cast<std::size_t>(barras) + 1);
-        for (const CargaBarraHipotesis& fila : barrasCargadas_) {
+        std::vector<const DefinicionCarga*> definicionDeFila(barrasCargadas_.size(), nullptr);
+        filasPorBarra_.Vacia(barras);
+        for (std::size_t k = 0; k < barrasCargadas_.size(); ++k) {
+            const CargaBarraHipotesis& fila = barrasCargadas_[k];
             if (fila.BARR < 1 || fila.BARR > barras)
                 continue;
             auto def = porNumero.find(fila.CARG);
-            if (def != porNumero.end())
-                filas[static_cast<std::size_t>(fila.BARR)].push_back({def->second, fila.FACT});
+            if (def == porNumero.end())
+                continue;
+            definicionDeFila[k] = def->second;
+            filasPorBarra_.Cuenta(fila.BARR);
         }
-        return filas;
+        filasPorBarra_.Reparte();
+        for (std::size_t k = 0; k < barrasCargadas_.size(); ++k)
+            if (definicionDeFila[k])
+                filasPorBarra_.Coloca(barrasCargadas_[k].BARR, {definicionDeFila[k], barrasCargadas_[k].FACT});
     }
 
     // Hands `visita` every bar with its bar-load rows, showing every twentieth.
     template <class Visita>
-    void recorreBarras(Visita visita) const
+    void recorreBarras(Visita visita)
     {
         const int barras = this->Modelo->NumBarras;
-        const std::vector<std::vector<FilaDeBarra>> filas = filasPorBarra();
+        ordenaFilasPorBarra();
         for (int b = 1; b <= barras; ++b) {
             if (b % 20 == 0)
                 this->Progreso().MuestraPaso("Barra :" + std::to_string(b) + " / " + std::to_string(barras));
-            visita(b, filas[static_cast<std::size_t>(b)]);
+            visita(b, filasPorBarra_.De(b));
         }
     }
 
@@ -325,6 +372,8 @@ protected:
     std::vector<std::array<double, 6>> esfuerzosFijos_;
     std::vector<CargaBarraHipotesis> barrasCargadas_;
     std::vector<DefinicionCarga> definiciones_;
+    FilasPorBarra filasPorBarra_;
+    std::vector<CargaResuelta> cargasDeBarra_;
 };
 
 } // namespace frame

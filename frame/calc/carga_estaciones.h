@@ -12,6 +12,8 @@
 namespace frame {
 
 constexpr int PasosEstaciones = 50;
+// The 11 stations are every fifth of the points 0..PasosEstaciones.
+constexpr int PuntosPorEstacion = PasosEstaciones / 10;
 
 // A load on one bar of a plane element, resolved: positions in metres from end i, within the bar,
 // values times the hypothesis factor, direction in radians.

@@ -201,7 +201,6 @@ void ResuelveHipotesis(Calculo& calculo, Tablas& tablas, platform::ProgressBox& 
 {
     auto& m = *calculo.Modelo;
     calculo.Error = CalculoCorrecto;
-    m.LiberaResultados();
     if (!m.ReservaResultados()) {
         calculo.Error = ErrorMemoria;
         return;

@@ -216,6 +216,7 @@ Extremos EsfuerzosBarra(const Direccion& d, double EF, double EJ, const Factores
 }
 
 constexpr int Pasos = frame::PasosEstaciones;
+using frame::PuntosPorEstacion;
 
 Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double vi, double vj,
                           const std::vector<CargaResuelta>& cargas)
@@ -242,16 +243,17 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
         case CargaTrapecial:
         case CargaPuntual: {
             // Shear and axial force at every point take the load before it exactly, wherever the
-            // load begins and ends between the points, and so do the moments.
+            // load begins and ends between the points, and so do the moments. The moments need
+            // the shear at every point; the axial force is read only at the stations.
             const frame::CargaTramo transversal{c.Tipo, c.a, c.b, pt1, pt2}, axial{c.Tipo, c.a, c.b, pa1, pa2};
             frame::PasosDeCarga pasos(transversal, w);
             for (int p = 1; p <= Pasos; ++p) {
-                const double x = (p - 1) * w;
-                const frame::PasoCarga paso = pasos.En(x);
+                const frame::PasoCarga paso = pasos.En((p - 1) * w);
                 S[p] -= paso.resultante;
-                N[p] -= frame::CargaALaIzquierda(axial, x).resultante;
                 A[p] += paso.momentoFaltante;
             }
+            for (int p = 1; p <= Pasos; p += PuntosPorEstacion)
+                N[p] -= frame::CargaALaIzquierda(axial, (p - 1) * w).resultante;
             break;
         }
         case MomentoPuntual:
@@ -279,20 +281,17 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     Y[1] = vi;
     for (int p = 2; p <= P; ++p)
         Y[p] = Y[p - 1] + (R[p - 1] + R[p]) / 2 * w;
+    // The rigid rotation that brings end j onto its displacement, added where it is read: at the
+    // stations. End i keeps its displacement and end j takes its own.
     const double r0 = (vj - Y[P]) / L;
-    for (int p = 1; p <= P; ++p)
-        R[p] += r0;
-    for (int p = 2; p <= Pasos; ++p)
-        Y[p] += (p - 1) * r0 * w;
-    Y[P] = vj;
     Estaciones est;
     for (int s = 0; s < Estaciones::Cantidad; ++s) {
-        const int p = 5 * s + 1;
+        const int p = PuntosPorEstacion * s + 1;
         est.M[static_cast<std::size_t>(s)] = M[p];
         est.Q[static_cast<std::size_t>(s)] = S[p];
         est.N[static_cast<std::size_t>(s)] = N[p];
-        est.Giro[static_cast<std::size_t>(s)] = R[p];
-        est.Flecha[static_cast<std::size_t>(s)] = Y[p];
+        est.Giro[static_cast<std::size_t>(s)] = R[p] + r0;
+        est.Flecha[static_cast<std::size_t>(s)] = p == 1 ? Y[p] : p == P ? vj : Y[p] + (p - 1) * r0 * w;
     }
     return est;
 }

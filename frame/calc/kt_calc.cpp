@@ -4,7 +4,10 @@
 #include "frame/calc/corrida.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,8 +70,8 @@ struct ElementoPortico {
             {f.Ai, f.Vi, f.Mi, -f.Aj, -f.Vj, -f.Mj}};
     }
 
-    static void Solicitaciones(
-        const Calculo& c, int b, const std::vector<frame::FilaDeBarra>& filas, TResBarra& bloque)
+    static void Solicitaciones(const Calculo& c, int b, std::span<const frame::FilaDeBarra> filas,
+        std::vector<frame::CargaResuelta>& cargas, TResBarra& bloque)
     {
         const TKantra& m = *c.Modelo;
         const BarraCargada barra = Cargada(c, b);
@@ -77,7 +80,7 @@ struct ElementoPortico {
         const double vj = -barra.s0 * uj[0] + barra.c0 * uj[1];
         const TResExtremos& e = m.ResExtremos(c.Hipotesis, b);
         const ktx::Extremos extremos{e.Mi(), e.Ni(), e.Qi(), e.Mj(), e.Nj(), e.Qj()};
-        const Estaciones est = ktx::Solicitaciones(extremos, barra, vi, vj, frame::CargasResueltas(filas, barra));
+        const Estaciones est = ktx::Solicitaciones(extremos, barra, vi, vj, frame::CargasResueltas(filas, barra, cargas));
         frame::GuardaEstaciones(bloque, {&est.M, &est.Q, &est.N, &est.Giro, &est.Flecha});
     }
 };
@@ -149,21 +152,21 @@ bool TCalculo::BarrasValidas()
 bool TCalculo::ResultadosFinitos() const
 {
     const TKantra& m = *Modelo;
-    auto finitos = [](const auto& valores) {
-        for (double v : valores)
-            if (!std::isfinite(v))
-                return false;
-        return true;
+    // Straight through the hypothesis' blocks, without a branch per value: a failure is rare and
+    // the whole slot is read either way. A value is not finite when every bit of its exponent is
+    // set, and only then does one more in the exponent's lowest bit carry into the sign bit.
+    auto finitos = [](const auto& bloques) {
+        constexpr std::uint64_t exponente = 0x7ff0000000000000, unoEnExponente = 0x0010000000000000;
+        std::uint64_t acarreos = 0;
+        for (const auto& bloque : bloques)
+            for (double v : bloque.values)
+                acarreos |= (std::bit_cast<std::uint64_t>(v) & exponente) + unoEnExponente;
+        return (acarreos >> 63) == 0;
     };
-    for (int k = 1; k <= m.NumNodos; ++k)
-        if (!finitos(m.ResNodo(Hipotesis, k).values))
-            return false;
-    for (int b = 1; b <= m.NumBarras; ++b) {
-        if (!finitos(m.ResExtremos(Hipotesis, b).values))
-            return false;
-        if (ConSolicitaciones && !finitos(m.ResBarra(Hipotesis, b).values))
-            return false;
-    }
+    if (!finitos(m.ResNodo.slot(Hipotesis, m.NumNodos)) || !finitos(m.ResExtremos.slot(Hipotesis, m.NumBarras)))
+        return false;
+    if (ConSolicitaciones && !finitos(m.ResBarra.slot(Hipotesis, m.NumBarras)))
+        return false;
     for (int r = 1; r <= m.NumApoyos; ++r)
         if (!std::isfinite(m.Reacciones.RX(Hipotesis, r)) || !std::isfinite(m.Reacciones.RY(Hipotesis, r))
             || !std::isfinite(m.Reacciones.RM(Hipotesis, r)))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,12 +62,27 @@ private:
 using NoBlock = ValueBlock<0>;
 
 // The blocks of one kind for every result slot 1..slots and element 1..count. Allocated zeroed, so
-// nothing reads what no calculation wrote.
+// nothing reads what no calculation wrote. A new allocation that fits in the heap of the last one
+// takes it again: a run after a run of the same model zeroes its blocks instead of faulting in
+// fresh pages.
 template <class Block, std::size_t MaxSlots, std::size_t MaxCount>
 class BlockTable {
 public:
+    using value_type = Block;
+
     Block& operator()(int slot, int index) { return blocks_[offset(slot, index)]; }
     const Block& operator()(int slot, int index) const { return blocks_[offset(slot, index)]; }
+
+    // Blocks 1..count of one slot, side by side.
+    std::span<Block> slot(int s, int count)
+    {
+        return checkedCount(count) == 0 ? std::span<Block>() : std::span<Block>(&(*this)(s, 1), std::size_t(count));
+    }
+    std::span<const Block> slot(int s, int count) const
+    {
+        return checkedCount(count) == 0 ? std::span<const Block>()
+                                        : std::span<const Block>(&(*this)(s, 1), std::size_t(count));
+    }
 
     int slotCount() const { return slots_; }
     int count() const { return count_; }
@@ -75,7 +91,8 @@ public:
     {
         if (slots < 0 || count < 0 || slots > static_cast<int>(MaxSlots) || count > static_cast<int>(MaxCount))
             throw std::length_error("result blocks beyond the model's capacity");
-        release();
+        slots_ = 0;
+        count_ = 0;
         blocks_.assign(static_cast<std::size_t>(slots) * static_cast<std::size_t>(count), Block{});
         slots_ = slots;
         count_ = count;
@@ -89,6 +106,13 @@ public:
     }
 
 private:
+    std::size_t checkedCount(int count) const
+    {
+        if (count < 0 || count > count_)
+            throw std::out_of_range("more blocks of a slot than are allocated");
+        return static_cast<std::size_t>(count);
+    }
+
     std::size_t offset(int slot, int index) const
     {
         if (slot < 1 || slot > slots_ || index < 1 || index > count_)
@@ -184,7 +208,7 @@ public:
     // caller must not calculate.
     bool reserveBlocks(int slots, int bars, int nodes)
     {
-        releaseBlocks();
+        ResReservados = {};
         try {
             ResBarra.allocate(slots, bars);
             ResExtremos.allocate(slots, bars);
@@ -215,10 +239,8 @@ public:
     {
         if (n < 1 || n + 2 > ResBarra.slotCount() || bars > ResBarra.count() || nodes > ResNodo.count())
             throw std::logic_error("envelope over result blocks that are not allocated");
-        for (int b = 1; b <= bars; ++b)
-            envelopeOfBlocks([&](int slot) -> BarBlock& { return ResBarra(slot, b); }, n);
-        for (int i = 1; i <= nodes; ++i)
-            envelopeOfBlocks([&](int slot) -> NodeBlock& { return ResNodo(slot, i); }, n);
+        envelopeOfBlocks(ResBarra, n, bars);
+        envelopeOfBlocks(ResNodo, n, nodes);
         for (int r = 1; r <= restrictions; ++r)
             for (int c = 1; c <= static_cast<int>(Layout::reactionComponents); ++c) {
                 double& low = reactions.at(c, n + 1, r);
@@ -235,20 +257,25 @@ public:
     }
 
 private:
-    template <class BlockOf>
-    static void envelopeOfBlocks(BlockOf blockOf, int n)
+    // Slot by slot, so that every slot is read once straight through; each value still meets
+    // hypotheses 1..n in order.
+    template <class Table>
+    static void envelopeOfBlocks(Table& table, int n, int count)
     {
-        auto& low = blockOf(n + 1).values;
-        auto& high = blockOf(n + 2).values;
-        low.fill(0.0);
-        high.fill(0.0);
+        const auto low = table.slot(n + 1, count);
+        const auto high = table.slot(n + 2, count);
+        std::ranges::fill(low, typename Table::value_type{});
+        std::ranges::fill(high, typename Table::value_type{});
         for (int k = 1; k <= n; ++k) {
-            const auto& v = blockOf(k).values;
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                if (v[i] < low[i])
-                    low[i] = v[i];
-                if (v[i] > high[i])
-                    high[i] = v[i];
+            const auto blocks = table.slot(k, count);
+            for (std::size_t j = 0; j < blocks.size(); ++j) {
+                const auto& v = blocks[j].values;
+                auto& lo = low[j].values;
+                auto& hi = high[j].values;
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    lo[i] = v[i] < lo[i] ? v[i] : lo[i];
+                    hi[i] = v[i] > hi[i] ? v[i] : hi[i];
+                }
             }
         }
     }

@@ -191,6 +191,7 @@ Extremos EsfuerzosBarra(const Direccion& d, double EJ, double GJ, const Factores
 }
 
 constexpr int Pasos = frame::PasosEstaciones;
+using frame::PuntosPorEstacion;
 
 Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double wi, double wj,
     const std::vector<CargaResuelta>& cargas)
@@ -230,9 +231,10 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
                 if (const int k0 = frame::PuntoDesde(c.a, L); k0 <= Pasos)
                     X[k0] += c.q1;
             } else {
-                // A torque acts beyond its place as a point force does.
+                // A torque acts beyond its place as a point force does; the torsion moment is
+                // read only at the stations.
                 const frame::CargaTramo torsor{frame::CargaPuntual, c.a, c.a, c.q1, c.q1};
-                for (int k = 0; k < Pasos; ++k)
+                for (int k = 0; k < Pasos; k += PuntosPorEstacion)
                     T[k] += frame::CargaALaIzquierda(torsor, k * dx).resultante;
             }
             break;
@@ -254,22 +256,18 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     Y[0] = wi;
     for (int k = 1; k <= Pasos; ++k)
         Y[k] = Y[k - 1] + (G[k] + G[k - 1]) / 2 * dx;
+    // The rigid rotation that brings end j onto its displacement, added where it is read: at the
+    // stations. End i keeps its displacement and end j takes its own.
     const double g = (wj - Y[Pasos]) / L;
-    for (int k = 1; k <= Pasos; ++k)
-        G[k] += g;
-    G[0] = g;
-    for (int k = 1; k < Pasos; ++k)
-        Y[k] += k * g * dx;
-    Y[Pasos] = wj;
     Estaciones est;
     for (int s = 0; s < Estaciones::Cantidad; ++s) {
         const auto i = static_cast<std::size_t>(s);
-        const int k = 5 * s;
+        const int k = PuntosPorEstacion * s;
         est.M[i] = M[k];
         est.Q[i] = Q[k];
         est.T[i] = T[k];
-        est.Giro[i] = G[k];
-        est.Flecha[i] = Y[k];
+        est.Giro[i] = k == 0 ? g : G[k] + g;
+        est.Flecha[i] = k == 0 ? Y[k] : k == Pasos ? wj : Y[k] + k * g * dx;
     }
     return est;
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <span>
 #include <string>
 
 namespace gvx {
@@ -59,15 +60,15 @@ struct ElementoEmparrillado {
             {f.F1, f.T1, -f.F3, f.F2, -f.T2, -f.F4}};
     }
 
-    static void Solicitaciones(
-        const Calculo& c, int b, const std::vector<frame::FilaDeBarra>& filas, TResBarra& bloque)
+    static void Solicitaciones(const Calculo& c, int b, std::span<const frame::FilaDeBarra> filas,
+        std::vector<frame::CargaResuelta>& cargas, TResBarra& bloque)
     {
         const TKantra& m = *c.Modelo;
         const BarraCargada barra = Cargada(c, b);
         const TResExtremos& e = m.ResExtremos(c.Hipotesis, b);
         const gvx::Extremos extremos{e.Mi(), e.Ti(), e.Vi(), e.Mj(), e.Tj(), e.Vj()};
         const Estaciones est = gvx::Solicitaciones(extremos, barra, c.Grados(m.BarraI[b])[0],
-            c.Grados(m.BarraJ[b])[0], frame::CargasResueltas(filas, barra));
+            c.Grados(m.BarraJ[b])[0], frame::CargasResueltas(filas, barra, cargas));
         frame::GuardaEstaciones(bloque, {&est.M, &est.Q, &est.T, &est.Giro, &est.Flecha});
     }
 };

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <random>
@@ -424,6 +427,57 @@ TEST(SolverBanda, SinMemoriaParaLasCopiasResuelveSinConservar)
         const Resultado r = ResuelveSistema(conservando, barras, elementos, s);
         ASSERT_EQ(r.estado, EstadoBanda::Correcto);
         EXPECT_EQ(r.u, esperado.u);
+    }
+}
+
+// A bar is the same element whichever end is named first: its matrix with the ends' rows and
+// columns swapped, entered from the other end, gives the very same displacements, under the
+// identity and under a numbering that puts the ends the other way round in the band.
+TEST(SolverBanda, UnaBarraDadaDesdeSuOtroExtremoDaLosMismosBits)
+{
+    std::mt19937 rng(99);
+    const int n = 16;
+    std::vector<std::array<int, 2>> barras;
+    for (int i = 1; i < n; ++i)
+        for (int j = i + 1; j <= std::min(n, i + 3); ++j)
+            barras.push_back(rng() % 2 ? std::array<int, 2>{i, j} : std::array<int, 2>{j, i});
+    std::vector<MatrizBarra> elementos;
+    for (std::size_t e = 0; e < barras.size(); ++e)
+        elementos.push_back(ElementoAleatorio(rng));
+    auto girada = [](const MatrizBarra& k) {
+        MatrizBarra g{};
+        for (std::size_t a = 0; a < 6; ++a)
+            for (std::size_t b = 0; b < 6; ++b)
+                g[(a + 3) % 6][(b + 3) % 6] = k[a][b];
+        return g;
+    };
+    std::vector<int> inversa(static_cast<std::size_t>(n));
+    std::iota(inversa.rbegin(), inversa.rend(), 1);
+    for (const std::vector<int>& numeracion : {std::vector<int>{}, inversa}) {
+        auto resuelve = [&](bool alReves) {
+            SolverBanda solver(Limites(90));
+            EXPECT_EQ(solver.Prepara(n, SolverBanda::SemiBandaDe(barras, numeracion), numeracion), EstadoBanda::Correcto);
+            for (std::size_t e = 0; e < barras.size(); ++e) {
+                if (alReves)
+                    solver.SumaBarra(barras[e][1], barras[e][0], girada(elementos[e]));
+                else
+                    solver.SumaBarra(barras[e][0], barras[e][1], elementos[e]);
+            }
+            solver.FijaDiagonalMaxima();
+            for (int k = 1; k <= n; ++k)
+                for (int g = 1; g <= 3; ++g) {
+                    solver.SumaDiagonal(k, g, 1.0 + 0.1 * g);
+                    solver.SumaCarga(k, g, 0.01 * k - 0.3 * g);
+                }
+            EXPECT_EQ(solver.Triangula(), EstadoBanda::Correcto);
+            solver.Retrosustituye();
+            std::vector<std::uint64_t> bits;
+            for (int k = 1; k <= n; ++k)
+                for (int g = 1; g <= 3; ++g)
+                    bits.push_back(std::bit_cast<std::uint64_t>(solver.Desplazamiento(k, g)));
+            return bits;
+        };
+        EXPECT_EQ(resuelve(false), resuelve(true)) << (numeracion.empty() ? "identity" : "reversed");
     }
 }
 

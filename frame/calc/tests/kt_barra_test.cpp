@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -249,5 +251,119 @@ TEST(PasosDeCarga, CadaPasoEsElDeLaCargaHastaSusDosExtremosAlBit)
     EXPECT_GT(fallos, 0);
 }
 
-} // namespace
+// The station values as written out point by point: every one of the 51 points takes the load up
+// to it and up to the point before, found afresh, for the shear, the axial force and the moment.
+Estaciones SolicitacionesPuntoAPunto(const Extremos& e, const BarraCargada& barra, double vi, double vj,
+                                     const std::vector<CargaResuelta>& cargas)
+{
+    constexpr int Pasos = frame::PasosEstaciones, P = Pasos + 1;
+    double S[P + 1] = {}, N[P + 1] = {}, A[P + 1] = {}, M[P + 1] = {}, R[P + 1] = {}, Y[P + 1] = {};
+    const double L = barra.L, w = L / Pasos;
+    for (int p = 1; p <= Pasos; ++p) {
+        S[p] = e.Qi;
+        N[p] = e.Ni;
+    }
+    S[P] = e.Qj;
+    N[P] = e.Nj;
+    double kt = 0;
+    for (const CargaResuelta& c : cargas) {
+        const double pt1 = ComponenteTransversal(c.q1, c.alfa, barra), pa1 = ComponenteAxial(c.q1, c.alfa, barra);
+        const bool uniforme = c.Tipo == CargaUniforme;
+        const double pt2 = uniforme ? pt1 : ComponenteTransversal(c.q2, c.alfa, barra);
+        const double pa2 = uniforme ? pa1 : ComponenteAxial(c.q2, c.alfa, barra);
+        if (c.Tipo == CargaUniforme || c.Tipo == CargaTrapecial || c.Tipo == CargaPuntual) {
+            const frame::CargaTramo t{c.Tipo, c.a, c.b, pt1, pt2}, ax{c.Tipo, c.a, c.b, pa1, pa2};
+            for (int p = 1; p <= Pasos; ++p) {
+                const double x = (p - 1) * w;
+                const frame::ALaIzquierda antes = frame::CargaALaIzquierda(t, x - w), aqui = frame::CargaALaIzquierda(t, x);
+                S[p] -= aqui.resultante;
+                N[p] -= frame::CargaALaIzquierda(ax, x).resultante;
+                A[p] += aqui.momento - antes.momento - (antes.resultante + aqui.resultante) / 2 * w;
+            }
+        } else if (c.Tipo == MomentoPuntual) {
+            const int p = frame::PuntoDesde(c.a, L) + 1;
+            if (p <= P)
+                A[p] += c.q1;
+        } else if (c.Tipo == CargaTemperatura && barra.J > 0 && barra.F > 0) {
+            kt += (c.q1 - c.q2) * barra.cT / std::sqrt(12 * barra.J / barra.F);
+        }
+    }
+    M[1] = e.Mi + A[1];
+    for (int p = 2; p <= Pasos; ++p)
+        M[p] = A[p] + M[p - 1] - (S[p - 1] + S[p]) / 2 * w;
+    M[P] = e.Mj - A[P];
+    const double EJ = barra.E * barra.J;
+    for (int p = 2; p <= P; ++p)
+        R[p] = R[p - 1] + (EJ > 0 ? (M[p - 1] + M[p]) / 2 * w / EJ + kt * w : 0.0);
+    Y[1] = vi;
+    for (int p = 2; p <= P; ++p)
+        Y[p] = Y[p - 1] + (R[p - 1] + R[p]) / 2 * w;
+    const double r0 = (vj - Y[P]) / L;
+    for (int p = 1; p <= P; ++p)
+        R[p] += r0;
+    for (int p = 2; p <= Pasos; ++p)
+        Y[p] += (p - 1) * r0 * w;
+    Y[P] = vj;
+    Estaciones est;
+    for (std::size_t s = 0; s < Estaciones::Cantidad; ++s) {
+        const std::size_t p = 5 * s + 1;
+        est.M[s] = M[p];
+        est.Q[s] = S[p];
+        est.N[s] = N[p];
+        est.Giro[s] = R[p];
+        est.Flecha[s] = Y[p];
+    }
+    return est;
+}
 
+// For bars of several lengths, directions, stiffnesses and releases, and loads distributed over the
+// whole bar or part of it, linear, point forces on a point, between points and at both ends,
+// moments and temperatures, alone and together: every station value to the bit.
+TEST(Solicitaciones, SonLasDelCalculoPuntoAPuntoAlBit)
+{
+    BarraCargada inclinada = Horizontal(5.3, 1, 0.8);
+    inclinada.c0 = 0.6;
+    inclinada.s0 = 0.8;
+    inclinada.angulo0 = std::atan2(0.8, 0.6);
+    BarraCargada sinFlexion = Horizontal(0.7);
+    sinFlexion.J = 0;
+    const BarraCargada barras[] = {Horizontal(6), inclinada, sinFlexion, Horizontal(12.345, 2)};
+    struct Carga {
+        int tipo;
+        double a, b, q1, q2, alfa; // positions as fractions of the length
+    };
+    const std::vector<std::vector<Carga>> casos = {
+        {},
+        {{CargaUniforme, 0, 1, -2.5, -2.5, Pi}},
+        {{CargaUniforme, 0.13, 0.77, 3, 3, 1.1}},
+        {{CargaTrapecial, 0.3, 0.9, 1, -3, -0.4}},
+        {{CargaTrapecial, 0, 1, 0, 4, Pi / 2}},
+        {{CargaPuntual, 0.3, 0.3, 7, 7, 1.1}},
+        {{CargaPuntual, 0.37, 0.37, -2, -2, Pi}},
+        {{CargaPuntual, 0, 0, 5, 5, 0.2}, {CargaPuntual, 1, 1, -4, -4, 2.9}},
+        {{MomentoPuntual, 0.5, 0.5, 3, 3, 0}, {MomentoPuntual, 1, 1, -1, -1, 0}},
+        {{CargaTemperatura, 0, 1, 20, -5, 0}},
+        {{CargaUniforme, 0, 1, -1, -1, Pi}, {CargaTrapecial, 0.2, 0.5, 2, 1, 0.7}, {CargaPuntual, 0.64, 0.64, 9, 9, 1.9},
+            {MomentoPuntual, 0.21, 0.21, 2, 2, 0}, {CargaTemperatura, 0, 1, 5, 15, 0}},
+    };
+    const Extremos extremos{4.5, -3.25, 1.75, -2.5, 6.125, -0.875};
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (std::size_t nb = 0; nb < std::size(barras); ++nb) {
+        const BarraCargada& barra = barras[nb];
+        for (std::size_t nc = 0; nc < casos.size(); ++nc) {
+            std::vector<CargaResuelta> cargas;
+            for (const Carga& c : casos[nc])
+                cargas.push_back({c.tipo, c.a * barra.L, c.b * barra.L, c.q1, c.q2, c.alfa});
+            const Estaciones nuevo = Solicitaciones(extremos, barra, 0.003, -0.0125, cargas);
+            const Estaciones directo = SolicitacionesPuntoAPunto(extremos, barra, 0.003, -0.0125, cargas);
+            const std::array<double, 11>* grupos[][2] = {{&nuevo.M, &directo.M}, {&nuevo.Q, &directo.Q},
+                {&nuevo.N, &directo.N}, {&nuevo.Giro, &directo.Giro}, {&nuevo.Flecha, &directo.Flecha}};
+            for (std::size_t g = 0; g < std::size(grupos); ++g)
+                for (std::size_t s = 0; s < 11; ++s)
+                    ASSERT_EQ(bits((*grupos[g][0])[s]), bits((*grupos[g][1])[s]))
+                        << "bar " << nb << " case " << nc << " group " << g << " station " << s;
+        }
+    }
+}
+
+} // namespace

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -370,6 +375,86 @@ TEST(Corrida, EnvolventeDeVariasHipotesis)
     EXPECT_NEAR(e.m.Reacciones.RY(max, 1), 2, 1e-9);
     EXPECT_NEAR(e.m.Reacciones.RX(min, 1), -1, 1e-9);
     EXPECT_NEAR(e.m.Reacciones.RX(max, 1), 0, 1e-12);
+}
+
+// A frame of `vanos` bays of 4 m and `pisos` storeys of 3 m fixed at the ground, under `q` on the
+// beams (and a point load on the first) in state 1, wind `w` at the left column in state 2, three
+// hypotheses; the frame of `articulado` has hinged beam ends on its first storey.
+void Portico(Estructura& e, int vanos, int pisos, double q, double w, bool articulado = false)
+{
+    const int porFila = vanos + 1;
+    e.Carga(1, ktx::CargaUniforme, 0, 100, q, q, Abajo);
+    e.Carga(2, ktx::CargaPuntual, 30, 30, 2 * q, 2 * q, Abajo);
+    for (int p = 0; p <= pisos; ++p)
+        for (int c = 0; c < porFila; ++c)
+            e.Nodo(p * porFila + c + 1, 4.0 * c, 3.0 * p);
+    int barra = 0;
+    for (int p = 1; p <= pisos; ++p) {
+        for (int c = 0; c < porFila; ++c)
+            e.Barra(++barra, (p - 1) * porFila + c + 1, p * porFila + c + 1);
+        for (int c = 0; c < vanos; ++c) {
+            const bool hinge = articulado && p == 1;
+            e.Barra(++barra, p * porFila + c + 1, p * porFila + c + 2, hinge, hinge);
+            e.CargaEnBarras(1, barra, barra, 1);
+        }
+        e.CargaEnNodo(2, p * porFila + 1, w * p, 0, 0);
+    }
+    e.CargaEnBarras(1, porFila + 1, porFila + 1, 2);
+    for (int c = 1; c <= porFila; ++c)
+        e.Apoyo(c, 1, 1, 1);
+    e.Hipotesis(2, {1, 1});
+    e.Hipotesis(3, {0.9, -1.5});
+}
+
+// Every value of every result block, hypotheses and envelope, and every reaction, to the bit.
+std::vector<std::uint64_t> Resultados(const Estructura& e)
+{
+    std::vector<std::uint64_t> r;
+    auto agrega = [&](double v) { r.push_back(std::bit_cast<std::uint64_t>(v)); };
+    for (int h = 1; h <= e.m.HipEnvolventeMax(); ++h) {
+        for (int k = 1; k <= e.m.NumNodos; ++k)
+            std::ranges::for_each(e.Nodo(h, k).values, agrega);
+        for (int b = 1; b <= e.m.NumBarras; ++b) {
+            std::ranges::for_each(e.m.ResBarra(h, b).values, agrega);
+            if (h <= e.m.NumHipotesis)
+                std::ranges::for_each(e.Extremos(h, b).values, agrega);
+        }
+        for (int a = 1; a <= e.m.NumApoyos; ++a)
+            for (double v : {e.m.Reacciones.RX(h, a), e.m.Reacciones.RY(h, a), e.m.Reacciones.RM(h, a)})
+                agrega(v);
+    }
+    return r;
+}
+
+// A calculation that solved one model and then another gives for the second what a calculation
+// that never solved anything gives: nothing of the first stays in blocks, buffers or bands it takes
+// again, whether the second model is larger, smaller or of the very same sizes.
+TEST(Corrida, UnModeloTrasOtroDaLoDeUnCalculoNuevo)
+{
+    struct Modelo {
+        int vanos, pisos;
+        double q, w;
+        bool articulado;
+    };
+    const Modelo grande{3, 4, 2.5, 1.2, true}, otroIgual{3, 4, -1.5, 0.4, false}, chico{1, 2, 0.8, 0, false};
+    const std::pair<Modelo, Modelo> pares[] = {{grande, chico}, {chico, grande}, {grande, otroIgual}};
+    for (const auto& [primero, segundo] : pares) {
+        Estructura usada;
+        Portico(usada, primero.vanos, primero.pisos, primero.q, primero.w, primero.articulado);
+        usada.Calcula();
+        ASSERT_EQ(usada.entorno.estado, EstadoCalculado);
+        usada.Reinicia();
+        Portico(usada, segundo.vanos, segundo.pisos, segundo.q, segundo.w, segundo.articulado);
+        usada.entorno.estado = EstadoVerificado;
+        usada.Calcula();
+        ASSERT_EQ(usada.entorno.estado, EstadoCalculado);
+        Estructura nueva;
+        Portico(nueva, segundo.vanos, segundo.pisos, segundo.q, segundo.w, segundo.articulado);
+        nueva.Calcula();
+        ASSERT_EQ(nueva.entorno.estado, EstadoCalculado);
+        EXPECT_EQ(Resultados(usada), Resultados(nueva)) << primero.vanos << "x" << primero.pisos << " then "
+                                                        << segundo.vanos << "x" << segundo.pisos;
+    }
 }
 
 } // namespace

@@ -75,6 +75,12 @@ struct Estructura {
     {
         tablas.modelo = &m;
         m.UsaTablas(&tablas);
+        Reinicia(E, b, d, cT);
+    }
+    // An empty model with the material and section, as a new structure starts, to be calculated
+    // by the same calculation again.
+    void Reinicia(double E = 2.1e6, double b = 0.20, double d = 0.40, double cT = 1e-5)
+    {
         m.Limpia();
         m.AgregaMaterial('H', 1, E, cT, 1500, 42000, 1.0, 0);
         Ok("material");

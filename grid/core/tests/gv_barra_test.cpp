@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -132,6 +136,128 @@ TEST(EsfuerzosGrid, ArticulacionEnJDejaSoloElMomentoFijo)
     const Extremos x = EsfuerzosBarra(DireccionBarra(0, 0, 3, 4), 2000, 1600, FactoresLiberacion(1, 1),
         {0.01, 0.002, -0.003}, {0.02, -0.001, 0.004}, {1, 2, 3, 4, 5, 6});
     EXPECT_DOUBLE_EQ(x.Mj, 6);
+}
+
+// The station values as written out point by point: every one of the 51 points takes the load up
+// to it and up to the point before, found afresh, for the shear, the torsion and the moment.
+Estaciones SolicitacionesPuntoAPunto(const Extremos& e, const BarraCargada& barra, double wi, double wj,
+                                     const std::vector<CargaResuelta>& cargas)
+{
+    constexpr int Pasos = frame::PasosEstaciones;
+    double X[Pasos + 1] = {}, Q[Pasos + 1] = {}, T[Pasos + 1] = {}, M[Pasos + 1] = {}, G[Pasos + 1] = {},
+           Y[Pasos + 1] = {};
+    const double L = barra.d.L, dx = L / Pasos;
+    for (int k = 0; k < Pasos; ++k) {
+        Q[k] = e.Vi;
+        T[k] = e.Ti;
+    }
+    Q[Pasos] = e.Vj;
+    T[Pasos] = e.Tj;
+    M[0] = e.Mi;
+    M[Pasos] = e.Mj;
+    double kappa = 0;
+    for (const CargaResuelta& c : cargas) {
+        if (c.Tipo == frame::CargaUniforme || c.Tipo == frame::CargaTrapecial || c.Tipo == frame::CargaPuntual) {
+            const double p1 = Intensidad(c.q1, c.alfa, barra);
+            const double p2 = c.Tipo == frame::CargaTrapecial ? Intensidad(c.q2, c.alfa, barra) : p1;
+            const frame::CargaTramo t{c.Tipo, c.a, c.b, p1, p2};
+            for (int k = 0; k < Pasos; ++k) {
+                const double x = k * dx;
+                const frame::ALaIzquierda antes = frame::CargaALaIzquierda(t, x - dx), aqui = frame::CargaALaIzquierda(t, x);
+                Q[k] -= aqui.resultante;
+                X[k] += aqui.momento - antes.momento - (antes.resultante + aqui.resultante) / 2 * dx;
+            }
+        } else if (c.Tipo == frame::MomentoPuntual && c.alfa > 1e-8) {
+            if (const int k0 = frame::PuntoDesde(c.a, L); k0 <= Pasos)
+                X[k0] += c.q1;
+        } else if (c.Tipo == frame::MomentoPuntual) {
+            const frame::CargaTramo torsor{frame::CargaPuntual, c.a, c.a, c.q1, c.q1};
+            for (int k = 0; k < Pasos; ++k)
+                T[k] += frame::CargaALaIzquierda(torsor, k * dx).resultante;
+        } else if (c.Tipo == frame::CargaTemperatura && barra.canto > 0) {
+            kappa += (c.q1 - c.q2) * barra.cT / barra.canto;
+        }
+    }
+    M[0] += X[0];
+    M[Pasos] -= X[Pasos];
+    for (int k = 1; k < Pasos; ++k)
+        M[k] = M[k - 1] + X[k] - (Q[k] + Q[k - 1]) / 2 * dx;
+    const double EJ = barra.E * barra.J;
+    for (int k = 1; k <= Pasos; ++k)
+        G[k] = G[k - 1] + (EJ > 0 ? (M[k] + M[k - 1]) / 2 * dx / EJ : 0.0) + kappa * dx;
+    Y[0] = wi;
+    for (int k = 1; k <= Pasos; ++k)
+        Y[k] = Y[k - 1] + (G[k] + G[k - 1]) / 2 * dx;
+    const double g = (wj - Y[Pasos]) / L;
+    for (int k = 1; k <= Pasos; ++k)
+        G[k] += g;
+    G[0] = g;
+    for (int k = 1; k < Pasos; ++k)
+        Y[k] += k * g * dx;
+    Y[Pasos] = wj;
+    Estaciones est;
+    for (std::size_t s = 0; s < Estaciones::Cantidad; ++s) {
+        est.M[s] = M[5 * s];
+        est.Q[s] = Q[5 * s];
+        est.T[s] = T[5 * s];
+        est.Giro[s] = G[5 * s];
+        est.Flecha[s] = Y[5 * s];
+    }
+    return est;
+}
+
+// For bars of several lengths, directions, stiffnesses and releases, and loads distributed over the
+// whole bar or part of it, linear, point forces on a point, between points and at both ends,
+// bending and torsion moments and temperatures, alone and together: every station value to the bit.
+TEST(SolicitacionesGrid, SonLasDelCalculoPuntoAPuntoAlBit)
+{
+    BarraCargada oblicua = BarraX(5.3, 1, 0.8);
+    oblicua.d = DireccionBarra(1, 2, 1 + 5.3 * 0.6, 2 + 5.3 * 0.8);
+    oblicua.angulo = std::atan2(0.8, 0.6);
+    BarraCargada sinFlexion = BarraX(0.7);
+    sinFlexion.J = 0;
+    BarraCargada sinCanto = BarraX(12.345, 2);
+    sinCanto.canto = 0;
+    const BarraCargada barras[] = {BarraX(6), oblicua, sinFlexion, sinCanto};
+    struct Carga {
+        int tipo;
+        double a, b, q1, q2, alfa; // positions as fractions of the length
+    };
+    const std::vector<std::vector<Carga>> casos = {
+        {},
+        {{frame::CargaUniforme, 0, 1, -2.5, -2.5, 0}},
+        {{frame::CargaUniforme, 0.13, 0.77, 3, 3, 1.1}},
+        {{frame::CargaTrapecial, 0.3, 0.9, 1, -3, -0.4}},
+        {{frame::CargaTrapecial, 0, 1, 0, 4, Pi / 3}},
+        {{frame::CargaPuntual, 0.3, 0.3, 7, 7, 0}},
+        {{frame::CargaPuntual, 0.37, 0.37, -2, -2, 2.2}},
+        {{frame::CargaPuntual, 0, 0, 5, 5, 0.2}, {frame::CargaPuntual, 1, 1, -4, -4, 2.9}},
+        {{frame::MomentoPuntual, 0.5, 0.5, 3, 3, Pi / 2}, {frame::MomentoPuntual, 1, 1, -1, -1, Pi / 2}},
+        {{frame::MomentoPuntual, 0.3, 0.3, 3, 3, 0}, {frame::MomentoPuntual, 0.41, 0.41, -1, -1, 0},
+            {frame::MomentoPuntual, 0, 0, 2, 2, 0}},
+        {{frame::CargaTemperatura, 0, 1, 20, -5, 0}},
+        {{frame::CargaUniforme, 0, 1, -1, -1, 0}, {frame::CargaTrapecial, 0.2, 0.5, 2, 1, 0.7},
+            {frame::CargaPuntual, 0.64, 0.64, 9, 9, 1.9}, {frame::MomentoPuntual, 0.21, 0.21, 2, 2, Pi / 2},
+            {frame::MomentoPuntual, 0.77, 0.77, 2, 2, 0}, {frame::CargaTemperatura, 0, 1, 5, 15, 0}},
+    };
+    const Extremos extremos{4.5, -3.25, 1.75, -2.5, 6.125, -0.875};
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (std::size_t nb = 0; nb < std::size(barras); ++nb) {
+        const BarraCargada& barra = barras[nb];
+        for (std::size_t nc = 0; nc < casos.size(); ++nc) {
+            std::vector<CargaResuelta> cargas;
+            for (const Carga& c : casos[nc])
+                cargas.push_back({c.tipo, c.a * barra.d.L, c.b * barra.d.L, c.q1, c.q2, c.alfa});
+            const Estaciones nuevo = Solicitaciones(extremos, barra, 0.003, -0.0125, cargas);
+            const Estaciones directo = SolicitacionesPuntoAPunto(extremos, barra, 0.003, -0.0125, cargas);
+            const std::array<double, 11>* grupos[][2] = {{&nuevo.M, &directo.M}, {&nuevo.Q, &directo.Q},
+                {&nuevo.T, &directo.T}, {&nuevo.Giro, &directo.Giro}, {&nuevo.Flecha, &directo.Flecha}};
+            for (std::size_t g = 0; g < std::size(grupos); ++g)
+                for (std::size_t s = 0; s < 11; ++s)
+                    ASSERT_EQ(bits((*grupos[g][0])[s]), bits((*grupos[g][1])[s]))
+                        << "bar " << nb << " case " << nc << " group " << g << " station " << s;
+        }
+    }
 }
 
 } // namespace

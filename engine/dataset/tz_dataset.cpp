@@ -653,10 +653,17 @@ std::unique_ptr<platform::TField> TTzDataSet::CreateFieldOfType(TFieldType type,
 
 // ---- navigation --------------------------------------------------------------------------------
 
+// The step back from the first visible record walks back to the start without finding one, goes
+// to the top again and sets BOF there. In record order the top just read is that record: BOF is
+// all the step would add, and the two walks over the records before it are saved.
 void TTzDataSet::InternalFirst()
 {
     GoTopEngine();
-    if (!EngineBOF())
+    if (EngineBOF())
+        return;
+    if (TzErrorCode == 0 && IsSequenced())
+        tz::SetBOF();
+    else
         SkipEngine(-1);
 }
 

@@ -130,6 +130,15 @@ struct WorkValue {
     uint32_t textLength = 0;
 };
 
+// One conjunct of a filter: a field of the current record compared with a constant
+// (`comparison` one of the comparison codes), or a logical field alone (`comparison` kOpFieldL).
+struct FieldTest {
+    int32_t comparison = kOpFieldL;
+    int32_t fieldOperation = kOpFieldL;
+    int32_t field = 0;
+    CodeItem constant;
+};
+
 // A compiled expression. Everything an evaluation needs is sized at compile time, so evaluating
 // allocates nothing.
 struct TzExpr {
@@ -144,6 +153,10 @@ struct TzExpr {
     size_t workPoolSize = 0;
     std::vector<char> workPool;
     size_t poolTop = 0;
+    // When the expression is no more than fields compared with constants and joined by .AND.,
+    // those comparisons: a filter decides a record by them, from the fields it names, without
+    // running the code. Empty for any other expression.
+    std::vector<FieldTest> conjuncts;
 
     // The value of the last evaluation, read by the result type.
     double NumberResult() const;
@@ -163,6 +176,8 @@ TzExpr* AssignExpr(std::string_view text);
 // Releases a compiled expression and sets the reference to none; a reference that is none or not
 // a live compiled expression is left alone.
 void FreeExpr(TzExpr*& expr);
+// Finds the conjuncts of a compiled expression, if it has them (see TzExpr::conjuncts).
+void FindConjuncts(TzExpr& expr);
 // Runs the expression against the current records and returns where its value lies: the double of
 // an N or D result, the 32-bit integer of an L result, the NUL-terminated text of a C or M result;
 // none for no expression. The value stays valid until the next evaluation of the same expression.

@@ -742,6 +742,7 @@ TzExpr* AssignExpr(std::string_view text)
     expr->workPool.assign(expr->workPoolSize, '\0');
     expr->workStack.resize(std::max<size_t>(1, StackDepthNeeded(expr->code)));
     SetResultSize(*expr, compiler);
+    FindConjuncts(*expr);
     return RegisterExpr(std::move(expr));
 }
 

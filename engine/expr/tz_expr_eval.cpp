@@ -13,8 +13,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tz {
 namespace {
@@ -82,6 +84,42 @@ std::string_view WithoutLeadingBlanks(std::string_view text)
     return start == std::string_view::npos ? std::string_view() : text.substr(start);
 }
 
+// A text as the work stack holds it: up to a NUL, at most 255 characters.
+std::string_view StackText(std::string_view text)
+{
+    text = text.substr(0, std::min(text.size(), kMaxText));
+    return text.substr(0, std::min(text.size(), text.find('\0')));
+}
+
+bool ComparesNumbers(int comparison, double a, double b)
+{
+    switch (comparison) {
+    case kOpEqN: case kOpEqD: return a == b;
+    case kOpNeN: case kOpNeD: return a != b;
+    case kOpGtN: case kOpGtD: return a > b;
+    case kOpLtN: case kOpLtD: return a < b;
+    case kOpGeN: case kOpGeD: return a >= b;
+    default: return a <= b;
+    }
+}
+
+bool ComparesLogicals(int comparison, bool a, bool b) { return comparison == kOpEqL ? a == b : a != b; }
+
+bool ComparesTexts(int comparison, std::string_view a, std::string_view b)
+{
+    switch (comparison) {
+    case kOpEqC: return !b.empty() && a.substr(0, std::min(a.size(), b.size())) == b;
+    case kOpSame: return a == b;
+    // "<>" compares whole texts while "=" compares a prefix: 'ABC' = 'AB' and 'ABC' <> 'AB'
+    // both hold. Stored filters and keys rely on both rules as they are.
+    case kOpNeC: return a != b;
+    case kOpGtC: return CompareTexts(a, b) > 0;
+    case kOpLtC: return CompareTexts(a, b) < 0;
+    case kOpGeC: return CompareTexts(a, b) >= 0;
+    default: return CompareTexts(a, b) <= 0;
+    }
+}
+
 // A text being built for the work stack; it never holds more than 255 characters.
 class TextBuilder {
 public:
@@ -121,6 +159,17 @@ public:
         }
     }
 
+    // The value of an expression made of conjuncts, the one the code would leave. Reading a field
+    // and comparing it with a constant has no effect beyond its value, so the first conjunct that
+    // fails decides.
+    void Decide()
+    {
+        expr_.poolTop = 0;
+        expr_.stackDepth = 0;
+        const auto& tests = expr_.conjuncts;
+        PushLogical(std::all_of(tests.begin(), tests.end(), [this](const FieldTest& test) { return Holds(test); }));
+    }
+
 private:
     // Work stack and pool.
     WorkValue& NewSlot() { return expr_.workStack[expr_.stackDepth++]; }
@@ -140,8 +189,7 @@ private:
     // the pool itself, at or above the top.
     void PushText(std::string_view text, char type = 'C')
     {
-        text = text.substr(0, std::min(text.size(), kMaxText));
-        text = text.substr(0, std::min(text.size(), text.find('\0')));
+        text = StackText(text);
         WorkValue& slot = NewSlot();
         slot.type = type;
         slot.textStart = static_cast<uint32_t>(expr_.poolTop);
@@ -225,17 +273,57 @@ private:
             PushBlank(kind, field.info.length);
             return;
         }
-        const std::string_view bytes = field.bytes;
-        const bool typed = field.layout == RecordLayout::Typed;
         switch (kind) {
-        case 0: PushText(typed ? bytes.substr(std::min<size_t>(1, bytes.size())) : bytes); break;
-        case 1: PushNumber(typed ? TypedNumber(bytes, field.info.decimals > 0) : ReadNumber(bytes)); break;
-        case 2: PushLogical(typed ? (!bytes.empty() && bytes[0] != 0) : IsTrueLetter(bytes)); break;
-        case 3: PushNumber(typed ? TypedDate(bytes) : DtosToJulian(bytes), 'D'); break;
+        case 0: PushText(FieldText(field)); break;
+        case 1: PushNumber(FieldNumber(field)); break;
+        case 2: PushLogical(FieldLogical(field)); break;
+        case 3: PushNumber(FieldDate(field), 'D'); break;
         default:
-            PushMemo(area, typed ? static_cast<int32_t>(TypedInteger(bytes, kMemoFieldSize))
-                                 : static_cast<int32_t>(WholeNumber(ReadNumber(bytes))));
+            PushMemo(area, field.layout == RecordLayout::Typed
+                               ? static_cast<int32_t>(TypedInteger(field.bytes, kMemoFieldSize))
+                               : static_cast<int32_t>(WholeNumber(ReadNumber(field.bytes))));
         }
+    }
+
+    // The value of a field as PushField pushes it; a field that could not be read or has no
+    // record, as PushBlank pushes it.
+    bool Holds(const FieldTest& test)
+    {
+        FieldData field;
+        const bool read = source_ && source_->ReadField(CurrentArea(), test.field, field) && !field.empty;
+        switch (test.fieldOperation) {
+        case kOpFieldL: {
+            const bool value = read && FieldLogical(field);
+            return test.comparison == kOpFieldL ? value : ComparesLogicals(test.comparison, value, test.constant.integer != 0);
+        }
+        case kOpFieldC: {
+            TextBuilder blanks;
+            if (!read)
+                blanks.Append(' ', static_cast<size_t>(std::max(0, field.info.length)));
+            const std::string_view text = read ? StackText(FieldText(field)) : blanks.View();
+            return ComparesTexts(test.comparison, text, StackText(expr_.literals[test.constant.literal]));
+        }
+        case kOpFieldD: return ComparesNumbers(test.comparison, read ? FieldDate(field) : 0.0, test.constant.number);
+        default: return ComparesNumbers(test.comparison, read ? FieldNumber(field) : 0.0, test.constant.number);
+        }
+    }
+
+    static bool Typed(const FieldData& field) { return field.layout == RecordLayout::Typed; }
+    static std::string_view FieldText(const FieldData& field)
+    {
+        return Typed(field) ? field.bytes.substr(std::min<size_t>(1, field.bytes.size())) : field.bytes;
+    }
+    static double FieldNumber(const FieldData& field)
+    {
+        return Typed(field) ? TypedNumber(field.bytes, field.info.decimals > 0) : ReadNumber(field.bytes);
+    }
+    static bool FieldLogical(const FieldData& field)
+    {
+        return Typed(field) ? (!field.bytes.empty() && field.bytes[0] != 0) : IsTrueLetter(field.bytes);
+    }
+    static double FieldDate(const FieldData& field)
+    {
+        return Typed(field) ? TypedDate(field.bytes) : DtosToJulian(field.bytes);
     }
 
     void PushBlank(int kind, int length)
@@ -336,14 +424,11 @@ private:
             }
             break;
         case kOpPow: PushNumber(Power(a, b)); break;
-        case kOpEqN: case kOpEqD: PushLogical(a == b); break;
-        case kOpNeN: case kOpNeD: PushLogical(a != b); break;
-        case kOpGtN: case kOpGtD: PushLogical(a > b); break;
-        case kOpLtN: case kOpLtD: PushLogical(a < b); break;
-        case kOpGeN: case kOpGeD: PushLogical(a >= b); break;
-        case kOpLeN: case kOpLeD: PushLogical(a <= b); break;
-        case kOpEqL: PushLogical((left.logical != 0) == (right.logical != 0)); break;
-        case kOpNeL: PushLogical((left.logical != 0) != (right.logical != 0)); break;
+        case kOpEqN: case kOpEqD: case kOpNeN: case kOpNeD: case kOpGtN: case kOpGtD:
+        case kOpLtN: case kOpLtD: case kOpGeN: case kOpGeD: case kOpLeN: case kOpLeD:
+            PushLogical(ComparesNumbers(operation, a, b));
+            break;
+        case kOpEqL: case kOpNeL: PushLogical(ComparesLogicals(operation, left.logical != 0, right.logical != 0)); break;
         case kOpOr: PushLogical(left.logical != 0 || right.logical != 0); break;
         case kOpAnd: PushLogical(left.logical != 0 && right.logical != 0); break;
         default: ExecuteTextOperator(operation, TextOf(left), TextOf(right)); break;
@@ -374,16 +459,10 @@ private:
             PushText(text.View());
             break;
         }
-        case kOpEqC: PushLogical(!b.empty() && a.substr(0, std::min(a.size(), b.size())) == b); break;
-        case kOpSame: PushLogical(a == b); break;
         case kOpContained: PushLogical(!a.empty() && b.find(a) != std::string_view::npos); break;
-        // "<>" compares whole texts while "=" compares a prefix: 'ABC' = 'AB' and 'ABC' <> 'AB'
-        // both hold. Stored filters and keys rely on both rules as they are.
-        case kOpNeC: PushLogical(a != b); break;
-        case kOpGtC: PushLogical(CompareTexts(a, b) > 0); break;
-        case kOpLtC: PushLogical(CompareTexts(a, b) < 0); break;
-        case kOpGeC: PushLogical(CompareTexts(a, b) >= 0); break;
-        case kOpLeC: PushLogical(CompareTexts(a, b) <= 0); break;
+        case kOpEqC: case kOpSame: case kOpNeC: case kOpGtC: case kOpLtC: case kOpGeC: case kOpLeC:
+            PushLogical(ComparesTexts(operation, a, b));
+            break;
         default: SetError(356, "Unknown data type (none of \"C\",\"N\",\"F\",\"L\",\"D\"or\"M\") [PARSER/PopWD]");
         }
     }
@@ -596,6 +675,95 @@ private:
 
 } // namespace
 
+namespace {
+
+// What the code has left on the stack so far, as the search for conjuncts sees it.
+struct Operand {
+    enum Kind { Constant, Field, Tests } kind = Constant;
+    CodeItem item; // the constant, or the field's operation
+    int32_t field = 0;
+    std::vector<FieldTest> tests;
+};
+
+// The field operation and the constant type a comparison takes; none for other operations.
+struct ComparisonShape {
+    int32_t fieldOperation;
+    int32_t constantType;
+};
+
+std::optional<ComparisonShape> ShapeOf(int32_t operation)
+{
+    switch (operation) {
+    case kOpEqN: case kOpNeN: case kOpGtN: case kOpLtN: case kOpGeN: case kOpLeN: return ComparisonShape{kOpFieldN, kTypeN};
+    case kOpEqD: case kOpNeD: case kOpGtD: case kOpLtD: case kOpGeD: case kOpLeD: return ComparisonShape{kOpFieldD, kTypeD};
+    case kOpEqL: case kOpNeL: return ComparisonShape{kOpFieldL, kTypeL};
+    case kOpEqC: case kOpSame: case kOpNeC: case kOpGtC: case kOpLtC: case kOpGeC: case kOpLeC:
+        return ComparisonShape{kOpFieldC, kTypeC};
+    default: return std::nullopt;
+    }
+}
+
+// A logical field alone is a conjunct as it stands.
+bool AsTests(Operand& operand)
+{
+    if (operand.kind == Operand::Field && operand.item.operation == kOpFieldL) {
+        operand.tests = {FieldTest{kOpFieldL, kOpFieldL, operand.field, {}}};
+        operand.kind = Operand::Tests;
+    }
+    return operand.kind == Operand::Tests;
+}
+
+} // namespace
+
+// The code is read as the evaluator would run it, with operands that stand for what it pushes;
+// any operation but a field of the current work area, a constant (a negative number included), a
+// comparison of the two and .AND. leaves the expression without conjuncts.
+void FindConjuncts(TzExpr& expr)
+{
+    expr.conjuncts.clear();
+    if (expr.resultType != 'L')
+        return;
+    std::vector<Operand> stack;
+    for (const CodeItem& item : expr.code) {
+        if (item.operation == kOpEnd)
+            break;
+        if (item.operation == kOpPush) {
+            stack.push_back({Operand::Constant, item, 0, {}});
+            continue;
+        }
+        // A negative number is a number pushed and negated.
+        if (item.operation == kOpNegate && !stack.empty() && stack.back().kind == Operand::Constant &&
+            stack.back().item.constantType == kTypeN) {
+            stack.back().item.number = -stack.back().item.number;
+            continue;
+        }
+        const bool field = item.operation >= kOpFieldC && item.operation <= kOpFieldD;
+        if (field && !stack.empty() && stack.back().kind == Operand::Constant && stack.back().item.constantType == kTypeL) {
+            Operand& number = stack.back();
+            number = {Operand::Field, item, number.item.integer, {}};
+            continue;
+        }
+        if (field || stack.size() < 2)
+            return;
+        Operand right = std::move(stack.back());
+        stack.pop_back();
+        Operand& left = stack.back();
+        if (item.operation == kOpAnd) {
+            if (!AsTests(left) || !AsTests(right))
+                return;
+            left.tests.insert(left.tests.end(), right.tests.begin(), right.tests.end());
+            continue;
+        }
+        const std::optional<ComparisonShape> shape = ShapeOf(item.operation);
+        if (!shape || left.kind != Operand::Field || left.item.operation != shape->fieldOperation ||
+            right.kind != Operand::Constant || right.item.constantType != shape->constantType)
+            return;
+        left = {Operand::Tests, {}, 0, {FieldTest{item.operation, shape->fieldOperation, left.field, right.item}}};
+    }
+    if (stack.size() == 1 && AsTests(stack.back()))
+        expr.conjuncts = std::move(stack.back().tests);
+}
+
 double TzExpr::NumberResult() const { return workStack.empty() ? 0.0 : workStack[0].number; }
 
 bool TzExpr::LogicalResult() const { return !workStack.empty() && workStack[0].logical != 0; }
@@ -611,7 +779,11 @@ const void* EvalCompiled(TzExpr* expr)
 {
     if (!expr)
         return nullptr;
-    Evaluator(*expr).Run();
+    Evaluator evaluator(*expr);
+    if (expr->conjuncts.empty())
+        evaluator.Run();
+    else
+        evaluator.Decide();
     switch (expr->resultType) {
     case 'N': case 'D': return &expr->workStack[0].number;
     case 'L': return &expr->workStack[0].logical;

@@ -315,6 +315,11 @@ TFBar::TFBar(std::shared_ptr<DatosVistas> datos, QWidget* parent) : TFVista(std:
         va->addWidget(RGTipoR);
         DBGBarR = grilla(abajo, "BARR.PAR");
         va->addWidget(DBGBarR, 1);
+        // The grid reads its rows as soon as it is given the table: filtered first, it reads the
+        // rows of the bar the view opens on instead of those of every bar.
+        Datos(TablaVista::BAR).First();
+        SeleccionaTipoR(0);
+        FiltraResultados();
         DBGBarR->SetDataSet(&Datos(TablaVista::SBN));
     } else {
         va->addStretch(1);
@@ -380,10 +385,7 @@ void TFBar::MuestraBarra()
         FCar->UbicaBarra(static_cast<std::int32_t>(barra));
     if (!calculado() || !DBGBarR)
         return;
-    const int tipo = TipoR();
-    if (tipo >= 0)
-        Tabla(TablaVista::SBN).Filtra("BARR=" + entero(barra) + " .AND.  " +
-                                      datos_->ResultadosBarra()[static_cast<std::size_t>(tipo)].bandera + "=.T.");
+    FiltraResultados();
     platform::TDataSet& sbn = Datos(TablaVista::SBN);
     sbn.First();
     for (int k = 0; k <= 10; ++k) {
@@ -393,17 +395,31 @@ void TFBar::MuestraBarra()
     }
 }
 
+// The results of the current bar in the chosen kind; left as they are before a calculation or
+// without a kind chosen.
+void TFBar::FiltraResultados()
+{
+    platform::TDataSet& bar = Datos(TablaVista::BAR);
+    const int tipo = TipoR();
+    if (!calculado() || !DBGBarR || tipo < 0 || bar.IsEmpty())
+        return;
+    Tabla(TablaVista::SBN).Filtra("BARR=" + entero(bar.FieldByName("BARR").AsInteger()) + " .AND.  " +
+                                  datos_->ResultadosBarra()[static_cast<std::size_t>(tipo)].bandera + "=.T.");
+}
+
+// The result grid's layout reloads its rows: the filter on the first bar comes before it.
 void TFBar::FormShow()
 {
     platform::HourglassCursor espera;
+    Datos(TablaVista::BAR).First();
+    SeleccionaTipoR(0);
+    FiltraResultados();
     if (DBGBarR) {
         DBGBarR->RestauraVentana = false;
         DBGBarR->CargaFormato();
     }
-    Datos(TablaVista::BAR).First();
     DBGBar->CargaFormato();
     DBGBar->setFocus();
-    SeleccionaTipoR(0);
     MuestraBarra();
 }
 

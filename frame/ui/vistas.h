@@ -270,6 +270,7 @@ public:
     void SeleccionaTipoR(int item);
 
     void MuestraTitulo() override;
+    void FiltraResultados();
     void MuestraBarra();
     void FormShow() override;
     void FormActivate() override;

@@ -371,6 +371,43 @@ TEST_F(VFileDataSetTest, WithoutAKeyMakerTheFirstFieldsTextOrders)
     EXPECT_EQ(names, (std::vector<std::string>{"arco", "pilar", "viga"}));
 }
 
+// First stands on the first record the filter shows and Prior finds none before it, under a grid
+// that buffers more rows than the filter shows, and with the records before it deleted or not.
+TEST_F(VFileDataSetTest, FirstOnAFilterStandsOnItsFirstRecordWithNoneBefore)
+{
+    auto file = make();
+    file->Open();
+    for (int64_t bar = 1; bar <= 9; ++bar)
+        add(*file, bar, bar > 4 && bar % 2 ? 2.0 : 1.0);
+    file->Go(2);
+    file->Delete();
+    platform::TDataSource grid;
+    grid.SetDataSet(file.get());
+    grid.SetBufferCount(5);
+    for (bool hide : {false, true}) {
+        file->HideDeletedRecs = hide;
+        for (const char* filter : {"CARG > 1.5", "(CARG > 1.5) .OR. .F."}) {
+            file->SetFilterTo(filter);
+            file->First();
+            EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 5) << filter;
+            EXPECT_TRUE(file->Bof()) << filter;
+            file->Prior();
+            EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 5) << filter;
+            std::vector<int64_t> shown;
+            for (; !file->Eof(); file->Next())
+                shown.push_back(file->FieldByName("BARR").AsInteger());
+            EXPECT_EQ(shown, (std::vector<int64_t>{5, 7, 9})) << filter;
+            file->Last();
+            file->MoveBy(-5);
+            EXPECT_TRUE(file->Bof()) << filter;
+            EXPECT_EQ(file->FieldByName("BARR").AsInteger(), 5) << filter;
+        }
+        file->SetFilterTo("BARR < 4");
+        EXPECT_EQ(bars(*file), hide ? (std::vector<int64_t>{1, 3}) : (std::vector<int64_t>{1, 2, 3}));
+    }
+    grid.SetDataSet(nullptr);
+}
+
 TEST_F(VFileDataSetTest, FilterGoAndLocate)
 {
     auto file = make();

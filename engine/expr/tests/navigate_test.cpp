@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -290,8 +291,15 @@ public:
             held += on ? 1 : -1;
             taken += on ? 1 : 0;
         };
-        services.firstKey = [this](WorkArea&) { return position_ = count_; };
-        services.lastKey = [this](WorkArea&) { return position_ = 1; };
+        // Going to either end starts a walk afresh: no flag of an earlier walk stays set.
+        services.firstKey = [this](WorkArea&) {
+            atEnd_ = atStart_ = false;
+            return position_ = count_;
+        };
+        services.lastKey = [this](WorkArea&) {
+            atEnd_ = atStart_ = false;
+            return position_ = 1;
+        };
         services.nextKey = [this](WorkArea&) {
             atEnd_ = position_ == 1;
             return position_ = atEnd_ ? position_ : position_ - 1;
@@ -360,6 +368,43 @@ TEST_F(NavigateTest, AFailedIndexWalkEndsTheMoveAndReleasesTheSemaphore)
     EXPECT_THROW(Skip(1), ETzError);
     EXPECT_EQ(index.held, 0);
     EXPECT_GT(index.taken, 1);
+}
+
+// A filter decided by its conjuncts shows the records the code shows, in the same order and with
+// the same flags: joined by .OR. to .F. the same filter has no conjuncts and runs its code.
+TEST_F(NavigateTest, AFilterOfConjunctsVisitsTheRecordsItsCodeVisits)
+{
+    OpenNodes();
+    const char* const filters[] = {"NODO=12", "BARR=3 .AND.  MOME=.T.", "MOME", "MOME=.F. .AND. ESTA<>1",
+                                   "NODO<12 .AND. NODO>=5", "DESC='c'", "DESC>'d' .AND. DESC<='seis'",
+                                   "DESC<>'uno'", "DESC=='uno       '", "DESC='uno       x'", "NODO=99"};
+    for (bool indexed : {false, true}) {
+        std::optional<ReverseIndex> index;
+        if (indexed)
+            index.emplace(8);
+        for (bool hide : {false, true}) {
+            TzHideDeleted = hide;
+            for (const char* filter : filters) {
+                const std::string context = std::string(filter) + (hide ? " hiding" : "") + (indexed ? " indexed" : "");
+                Set_Filter_To("(" + std::string(filter) + ") .OR. .F.");
+                const std::vector<int32_t> forwards = Forwards(), backwards = Backwards();
+                GoTop();
+                const int32_t top = RecNo();
+                const bool topEof = dEOF(), topBof = dBOF();
+                GoBottom();
+                const int32_t bottom = RecNo();
+                Set_Filter_To(filter);
+                EXPECT_EQ(Forwards(), forwards) << context;
+                EXPECT_EQ(Backwards(), backwards) << context;
+                GoTop();
+                EXPECT_EQ(RecNo(), top) << context;
+                EXPECT_EQ(dEOF(), topEof) << context;
+                EXPECT_EQ(dBOF(), topBof) << context;
+                GoBottom();
+                EXPECT_EQ(RecNo(), bottom) << context;
+            }
+        }
+    }
 }
 
 class LocateTest : public NavigateTest {

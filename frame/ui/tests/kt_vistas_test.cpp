@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,70 @@ TEST_F(Vistas, BarViewShowsTheBarItsMaterialSectionAndStations)
     // Shear of a symmetric load: opposite at the two ends (6 t each).
     EXPECT_EQ(q11, q1[0] == '-' ? q1.substr(1) : "-" + q1);
     EXPECT_EQ(q1[0] == '-' ? q1.substr(1) : q1, "6.00");
+}
+
+// The result grid reads its rows as soon as it has its table: read before the filter, it would
+// format the stations of every bar of the project to show those of one.
+TEST_F(Vistas, OpeningTheBarViewReadsTheResultsOfItsBarOnly)
+{
+    Calcula();
+    platform::TDataSet& sbn = dm->Tabla(TablaKtx::SBN).DataSet();
+    // The record the table stands on is read again when the filter comes, whatever its bar.
+    const int inicial = sbn.RecNo();
+    std::set<int> deOtrasBarras;
+    const platform::TDataSetNotifyEvent anterior = sbn.AfterScroll;
+    sbn.AfterScroll = [&](platform::TDataSet& ds) {
+        if (!ds.IsEmpty() && ds.FieldByName("BARR").AsInteger() != 1 && ds.RecNo() != inicial)
+            deOtrasBarras.insert(ds.RecNo());
+        if (anterior)
+            anterior(ds);
+    };
+    ktx::TFBar* v = Abre<ktx::TFBar>(ktx::FBar);
+    Espera();
+    sbn.AfterScroll = anterior;
+    EXPECT_EQ(v->DBGBarR->Modelo().rowCount(), 5);
+    EXPECT_TRUE(deOtrasBarras.empty()) << deOtrasBarras.size() << " records of other bars read";
+}
+
+// The rows of a bar and kind after a second calculation are those of the first, and those a walk
+// of the whole table picks by hand.
+TEST_F(Vistas, TheBarViewShowsTheSameRowsOfABarAfterAnotherCalculation)
+{
+    Calcula();
+    ktx::TFBar* v = Abre<ktx::TFBar>(ktx::FBar);
+    dm->Tabla(TablaKtx::BAR).DataSet().Next();
+    Espera();
+    v->ItemsTipoR[1]->click();
+    Espera();
+    ASSERT_EQ(Texto(v->LBnro), "Barra : 2");
+    const int hipo = ColumnaDe(v->DBGBarR, "HIPO");
+    ASSERT_GE(hipo, 0);
+    auto filas = [&] {
+        std::vector<std::vector<std::string>> f;
+        for (int r = 0; r < v->DBGBarR->Modelo().rowCount(); ++r) {
+            f.emplace_back();
+            for (int c = 0; c < v->DBGBarR->Modelo().columnCount(); ++c)
+                f.back().push_back(v->DBGBarR->Modelo().CellText(r, c));
+        }
+        return f;
+    };
+    const auto antes = filas();
+    const std::string bandera = ktx::DatosDeVistas(*dm, modelo())->ResultadosBarra()[1].bandera;
+    std::vector<std::string> hipotesis;
+    dm->Tabla(TablaKtx::SBN).Recorre([&](const frame::Fila& fila) {
+        if (fila.Ent("BARR") == 2 && fila.Log(bandera))
+            hipotesis.push_back(std::to_string(fila.Ent("HIPO")));
+    });
+    ASSERT_EQ(antes.size(), hipotesis.size());
+    for (std::size_t r = 0; r < antes.size(); ++r)
+        EXPECT_EQ(antes[r][static_cast<std::size_t>(hipo)], hipotesis[r]) << r;
+
+    Calcula();
+    v->FormActivate();
+    Espera();
+    EXPECT_EQ(Texto(v->LBnro), "Barra : 2");
+    EXPECT_EQ(v->TipoR(), 1);
+    EXPECT_EQ(filas(), antes);
 }
 
 TEST_F(Vistas, ReactionSumsBalanceTheLoads)

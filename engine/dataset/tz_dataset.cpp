@@ -39,6 +39,9 @@ constexpr size_t kDateTextLimit = 10;
 // The dataset's integer and float slots take the engine's typed numbers byte for byte.
 static_assert(kIntegerFieldSize == sizeof(int64_t) && kRealFieldSize == sizeof(double),
               "the dataset's number slots must hold the engine's record buffer numbers");
+// Whole or not, a number takes the same bytes in the engine's record buffer.
+constexpr size_t kNumberFieldSize = kRealFieldSize;
+static_assert(kIntegerFieldSize == kNumberFieldSize, "a number field's size must not depend on its decimals");
 
 int64_t integerOf(const TFieldValue& value)
 {
@@ -63,6 +66,22 @@ double realOf(const TFieldValue& value)
 // A value of the field's type into its slot of a row; std::monostate leaves the slot null.
 void storeFieldValue(uint8_t* p, int size, TFieldType type, const TFieldValue& value)
 {
+    // A number's slot is its eight bytes, all written: a null number is a 0, whose bytes are all zero.
+    switch (type) {
+    case TFieldType::ftInteger: {
+        const int64_t number = integerOf(value);
+        std::memcpy(p, &number, sizeof number);
+        return;
+    }
+    case TFieldType::ftFloat:
+    case TFieldType::ftDate: {
+        const double number = realOf(value);
+        std::memcpy(p, &number, sizeof number);
+        return;
+    }
+    default:
+        break;
+    }
     std::memset(p, 0, static_cast<size_t>(size));
     if (std::holds_alternative<std::monostate>(value))
         return;
@@ -72,17 +91,6 @@ void storeFieldValue(uint8_t* p, int size, TFieldType type, const TFieldValue& v
         text.resize(std::min(text.size(), static_cast<size_t>(size - 1)));
         p[0] = static_cast<uint8_t>(text.size());
         std::memcpy(p + 1, text.data(), text.size());
-        break;
-    }
-    case TFieldType::ftInteger: {
-        const int64_t number = integerOf(value);
-        std::memcpy(p, &number, sizeof number);
-        break;
-    }
-    case TFieldType::ftFloat:
-    case TFieldType::ftDate: {
-        const double number = realOf(value);
-        std::memcpy(p, &number, sizeof number);
         break;
     }
     case TFieldType::ftBoolean:
@@ -127,6 +135,24 @@ Mapping mappingOf(const TDTField& f)
         return {TFieldType::ftMemo, static_cast<int>(kMemoFieldSize)};
     default:
         return {TFieldType::ftInteger, 8};
+    }
+}
+
+// The bytes of a field in the engine's record buffer that are the first bytes of its slot in a
+// row, as they stand: a number, a logical and a memo's block; 0 for a text, padded in the record,
+// and a date, held there as text.
+size_t sizeHeldAlike(const TDTField& f)
+{
+    switch (f.type) {
+    case 'N':
+    case 'F':
+        return kNumberFieldSize;
+    case 'L':
+        return kLogicalFieldSize;
+    case 'M':
+        return kMemoFieldSize;
+    default:
+        return 0;
     }
 }
 
@@ -393,24 +419,30 @@ void TTzDataSet::WriteEngineRecord(TRecordBuffer buffer, int onlyField)
 {
     if (!fieldList_)
         return;
-    *fieldList_->Address(0) = buffer[0];
+    uint8_t* record = fieldList_->Address(0);
+    *record = buffer[0];
     if (onlyField != 0) {
         if (onlyField <= fieldList_->Count())
-            writeEngineField(buffer, onlyField);
+            writeEngineField(buffer, onlyField, record);
         return;
     }
     for (int i = 1; i <= fieldList_->Count(); ++i)
-        writeEngineField(buffer, i);
+        writeEngineField(buffer, i, record);
 }
 
-void TTzDataSet::writeEngineField(TRecordBuffer buffer, int i)
+// Field i of a row into the engine's record buffer (`record` its first byte).
+void TTzDataSet::writeEngineField(TRecordBuffer buffer, int i, uint8_t* record)
 {
     const FieldSlot slot = slotOf(i);
     if (slot.offset < 0)
         return;
     const TDTField& f = fieldList_->Item(i);
-    uint8_t* target = fieldList_->Address(i);
+    uint8_t* target = record + f.offset;
     const uint8_t* source = buffer + slot.offset;
+    if (const size_t size = sizeHeldAlike(f)) {
+        std::memcpy(target, source, size);
+        return;
+    }
     switch (f.type) {
     case 'C': {
         // Stored padded to the field's width, as a record read from the table holds it.
@@ -431,16 +463,6 @@ void TTzDataSet::writeEngineField(TRecordBuffer buffer, int i)
         std::memcpy(target + 1, text.data(), text.size());
         break;
     }
-    case 'N':
-    case 'F':
-        std::memcpy(target, source, FieldBufferSize(f.type, f.length, f.decimals));
-        break;
-    case 'L':
-        target[0] = source[0];
-        break;
-    case 'M':
-        std::memcpy(target, source, kMemoFieldSize);
-        break;
     default:
         break;
     }
@@ -604,6 +626,7 @@ void TTzDataSet::InternalInitFieldDefs()
 {
     FieldDefs().Clear();
     slots_.clear();
+    directPlanned_ = false;
     if (!fieldList_)
         DatabaseError(Name() + ".DbfFields undefined. Set Active to TRUE");
     dataSize_ = 1;
@@ -944,29 +967,67 @@ void TTzDataSet::AppendDirect(const std::vector<platform::TField*>& fields, cons
     if (!CanAppendDirect())
         DatabaseError("Cannot append a record directly now");
     DoBeforePost();
-    directRow_.assign(static_cast<size_t>(bufferSize_), 0);
-    blankNumbers_.clear();
-    for (size_t k = 0; k < fields.size(); ++k) {
-        const platform::TField& field = *fields[k];
-        if (field.Calculated() || field.DataSet() != this)
-            throw std::logic_error("AppendDirect: " + field.FieldName() + " is no data field of " + Name());
-        if (field.ReadOnly())
-            DatabaseError("Field '" + field.DisplayName() + "' cannot be modified");
-        const FieldSlot slot = slotOf(field.FieldNo());
-        if (slot.offset < 0)
-            continue;
-        storeFieldValue(directRow_.data() + slot.offset, slot.size, field.DataType(), values[k]);
-        if (clearedNumbersBlank && std::holds_alternative<std::monostate>(values[k]) && isNumber(field.FieldNo()))
-            blankNumbers_.push_back(static_cast<uint8_t>(field.FieldNo()));
-    }
+    const std::vector<DirectField>& plan = directPlan(fields);
+    for (const DirectField& d : plan)
+        if (d.field->ReadOnly())
+            DatabaseError("Field '" + d.field->DisplayName() + "' cannot be modified");
     if (unnamedFields_)
         ClearEngineRecord();
-    WriteEngineRecord(directRow_.data());
+    uint8_t* record = fieldList_->Address(0);
+    *record = 0;
+    blankNumbers_.clear();
+    for (const DirectField& d : plan) {
+        const TFieldValue& value = values[d.value];
+        if (d.engine)
+            storeFieldValue(d.engine, d.engineSize, d.type, value);
+        else
+            storeFieldValue(directRow_.data() + d.slot.offset, d.slot.size, d.type, value);
+        if (clearedNumbersBlank && d.number && std::holds_alternative<std::monostate>(value))
+            blankNumbers_.push_back(d.fieldNo);
+    }
+    for (int i : directThroughRow_)
+        writeEngineField(directRow_.data(), i, record);
     if (blankNumbers_.empty())
         AppendWithLock();
     else
         AppendBlankingWithLock(blankNumbers_);
     showEngineRecord();
+}
+
+// A program appends record after record with the same fields: they are checked and found once, and
+// again only for other fields or once the table is opened again. A field held in the engine's
+// record as in a row's slot takes its value straight into the record; the others go through the
+// row, whose slots of fields not given stay null from one record to the next.
+const std::vector<TTzDataSet::DirectField>& TTzDataSet::directPlan(const std::vector<platform::TField*>& fields)
+{
+    if (directPlanned_ && fields == directFields_)
+        return directPlan_;
+    directPlanned_ = false;
+    directPlan_.clear();
+    std::vector<bool> direct(slots_.size() + 1, false);
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const platform::TField& field = *fields[k];
+        if (field.Calculated() || field.DataSet() != this)
+            throw std::logic_error("AppendDirect: " + field.FieldName() + " is no data field of " + Name());
+        const int fieldNo = field.FieldNo();
+        const FieldSlot slot = slotOf(fieldNo);
+        if (slot.offset < 0)
+            continue;
+        const TDTField& f = fieldList_->Item(fieldNo);
+        const size_t engineSize = mappingOf(f).type == field.DataType() ? sizeHeldAlike(f) : 0;
+        uint8_t* engine = engineSize > 0 ? fieldList_->Address(fieldNo) : nullptr;
+        direct[static_cast<size_t>(fieldNo)] = engine != nullptr;
+        directPlan_.push_back({k, &field, slot, engine, static_cast<int>(engineSize), field.DataType(),
+                               static_cast<uint8_t>(fieldNo), isNumber(fieldNo)});
+    }
+    directThroughRow_.clear();
+    for (int i = 1; i <= static_cast<int>(slots_.size()); ++i)
+        if (!direct[static_cast<size_t>(i)] && slotOf(i).offset >= 0)
+            directThroughRow_.push_back(i);
+    directFields_ = fields;
+    directRow_.assign(static_cast<size_t>(bufferSize_), 0);
+    directPlanned_ = true;
+    return directPlan_;
 }
 
 bool TTzDataSet::isNumber(int fieldNo) const

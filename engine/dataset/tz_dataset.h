@@ -150,7 +150,7 @@ private:
         int size = 0;
     };
     FieldSlot slotOf(int fieldNo) const;
-    void writeEngineField(platform::TRecordBuffer buffer, int fieldNo);
+    void writeEngineField(platform::TRecordBuffer buffer, int fieldNo, uint8_t* record);
     void showEngineRecord();
     void standOn(platform::TRecordBuffer buffer, int32_t recNo);
     int32_t engineRecNoInRange();
@@ -184,6 +184,27 @@ private:
     std::vector<FieldSlot> slots_;
     // A field of the table without a name has no slot and keeps what a cleared record holds.
     bool unnamedFields_ = false;
+    // A field given to AppendDirect: its value's place among those given, its slot, and its bytes in
+    // the engine's record when they are those of the slot (null otherwise).
+    struct DirectField {
+        size_t value;
+        const platform::TField* field;
+        FieldSlot slot;
+        uint8_t* engine;
+        int engineSize;
+        platform::TFieldType type;
+        uint8_t fieldNo;
+        bool number;
+    };
+    const std::vector<DirectField>& directPlan(const std::vector<platform::TField*>& fields);
+    // The fields AppendDirect was last given, and what it found of them; the opening of the table
+    // finds them anew.
+    std::vector<platform::TField*> directFields_;
+    std::vector<DirectField> directPlan_;
+    // The fields whose bytes in the engine's record come from the row: those not given, and texts and
+    // dates.
+    std::vector<int> directThroughRow_;
+    bool directPlanned_ = false;
     // The row AppendDirect builds its record in, as large as a record buffer.
     std::vector<uint8_t> directRow_;
     // The number fields AppendDirect stores as blanks.

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace frame {
@@ -198,28 +199,48 @@ double mediaUnidad(int decimales)
 
 } // namespace
 
+namespace {
+
+// A number in the field of `campo` is the sign (a negative zero and a negative rounded to zero keep
+// theirs), at least one integer digit and the decimals with their point: it fits when, rounded to
+// the decimals, it stays below 10^enteras, that is when it lies below that power less half a unit
+// of the last decimal. 0 when the field has no room for an integer digit.
+double limiteDe(const Campo& campo, bool negativo)
+{
+    const int decimales = campo.decimales;
+    const int enteras = campo.largo - (negativo ? 1 : 0) - (decimales > 0 ? decimales + 1 : 0);
+    if (enteras < 1)
+        return 0;
+    return potenciaDeDiez(enteras) - mediaUnidad(decimales);
+}
+
+// Only a number within rounding error of the limit needs its text to tell.
+constexpr double kHolgura = 1e-12;
+
+} // namespace
+
 bool CabeEnCampo(double valor, const Campo& campo)
 {
     if (campo.tipo != 'N')
         return true;
     if (!std::isfinite(valor))
         return false;
-    // The text is the sign (a negative zero and a negative rounded to zero keep theirs), at least
-    // one integer digit and the decimals with their point: it fits when, rounded to the decimals,
-    // the number stays below 10^enteras, that is when it lies below that power less half a unit of
-    // the last decimal. Only a number within rounding error of that limit needs its text to tell.
-    const int decimales = campo.decimales;
-    const int enteras = campo.largo - (std::signbit(valor) ? 1 : 0) - (decimales > 0 ? decimales + 1 : 0);
-    if (enteras < 1)
+    const double limite = limiteDe(campo, std::signbit(valor));
+    if (limite == 0)
         return false;
-    const double limite = potenciaDeDiez(enteras) - mediaUnidad(decimales);
     const double absoluto = std::fabs(valor);
-    constexpr double kHolgura = 1e-12;
     if (absoluto < limite * (1 - kHolgura))
         return true;
     if (absoluto > limite * (1 + kHolgura))
         return false;
     return !TextoNumero(valor, campo.largo, campo.decimales).empty();
+}
+
+CotaCampo CotaDe(const Campo& campo)
+{
+    if (campo.tipo != 'N')
+        return {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    return {limiteDe(campo, false) * (1 - kHolgura), limiteDe(campo, true) * (1 - kHolgura)};
 }
 
 double ValorGuardado(double valor, const Campo& campo)

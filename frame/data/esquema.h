@@ -3,6 +3,7 @@
 #include "frame/util/capacidad_tablas.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -181,6 +182,15 @@ std::vector<std::string> LineasCampos(const EsquemaTabla& esquema);
 // aligned); empty when it does not fit, so that it is never written as asterisks.
 std::string TextoNumero(double valor, uint8_t largo, uint8_t decimales);
 bool CabeEnCampo(double valor, const Campo& campo);
+// The magnitudes below which a number surely fits a field, by its sign, worked out once for rows
+// filled by the thousand: a number below its bound fits, one at or above it (or not a number) is
+// for CabeEnCampo to decide.
+struct CotaCampo {
+    double positivos = 0;
+    double negativos = 0;
+    bool Cabe(double valor) const { return std::fabs(valor) < (std::signbit(valor) ? negativos : positivos); }
+};
+CotaCampo CotaDe(const Campo& campo);
 // The number a number field gives back once `valor` (which fits it) is stored: rounded to its
 // decimals as its text is, a whole number when it has none.
 double ValorGuardado(double valor, const Campo& campo);

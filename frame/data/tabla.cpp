@@ -46,12 +46,30 @@ Fila& Fila::Pon(std::string_view campo, double valor) { return PonEn(indice(camp
 
 Fila& Fila::PonEn(std::size_t lugar, double valor)
 {
-    const Campo& c = esquema_->campos.at(lugar);
-    if (!CabeEnCampo(valor, c))
-        throw EValorNoCabe("El valor " + std::to_string(valor) + " no cabe en el campo " + c.nombre + " de "
-                           + esquema_->componente);
-    valores_[lugar] = valor;
+    Valor& destino = valores_.at(lugar);
+    if (lugar >= cotas_.size() || !cotas_[lugar] || !cotas_[lugar]->Cabe(valor))
+        compruebaQueCabe(lugar, valor);
+    destino = valor;
     return *this;
+}
+
+void Fila::compruebaQueCabe(std::size_t lugar, double valor)
+{
+    const Campo& c = esquema_->campos[lugar];
+    if (cota(lugar).Cabe(valor) || CabeEnCampo(valor, c))
+        return;
+    throw EValorNoCabe("El valor " + std::to_string(valor) + " no cabe en el campo " + c.nombre + " de "
+                       + esquema_->componente);
+}
+
+const CotaCampo& Fila::cota(std::size_t lugar)
+{
+    if (cotas_.empty())
+        cotas_.resize(valores_.size());
+    std::optional<CotaCampo>& cota = cotas_[lugar];
+    if (!cota)
+        cota = CotaDe(esquema_->campos[lugar]);
+    return *cota;
 }
 
 Fila& Fila::Pon(std::string_view campo, bool valor) { return PonEn(indice(campo), valor); }

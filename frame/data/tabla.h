@@ -69,9 +69,15 @@ public:
 
 private:
     std::size_t indice(std::string_view campo) const;
+    // The slow way of PonEn: the field's bound worked out the first time, a number near it or
+    // beyond it decided exactly, and refused when it does not fit.
+    void compruebaQueCabe(std::size_t lugar, double valor);
+    const CotaCampo& cota(std::size_t lugar);
 
     const EsquemaTabla* esquema_;
     std::vector<Valor> valores_;
+    // The bound of each field a number went into, worked out the first time one did.
+    std::vector<std::optional<CotaCampo>> cotas_;
     // Rows are mostly filled and read in schema order: the field after the last one named is
     // tried before the schema is searched.
     mutable std::size_t siguiente_ = 0;

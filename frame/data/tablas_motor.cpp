@@ -93,6 +93,25 @@ std::string mayusculas(std::string texto)
     return texto;
 }
 
+// The value of a row's field as the field takes it, into `valor`: an empty one clears it, a number
+// without decimals goes whole. A value of the kind `valor` holds is written over it in place, as
+// the values of one field are from one record to the next.
+void ponValor(platform::TFieldValue& valor, const Valor& v, const Campo& c)
+{
+    if (std::holds_alternative<Vacio>(v))
+        valor = std::monostate{};
+    else if (c.tipo == 'L')
+        valor = std::get<bool>(v);
+    else if (c.tipo != 'C' && c.decimales == 0)
+        valor = static_cast<int64_t>(std::llround(std::get<double>(v)));
+    else if (c.tipo != 'C')
+        valor = std::get<double>(v);
+    else if (std::string* texto = std::get_if<std::string>(&valor))
+        *texto = std::get<std::string>(v);
+    else
+        valor = std::get<std::string>(v);
+}
+
 } // namespace
 
 TablaMotor::TablaMotor(const EsquemaTabla& esquema) : esquema_(esquema), ds_(creaComponente(esquema))
@@ -320,27 +339,13 @@ void TablaMotor::escribeCampos(const Fila& fila)
     ds_->SetAutoCalcFields(automaticos);
 }
 
-// The value of field i of a row as its field takes it: an empty one clears it, a number without
-// decimals goes whole.
-platform::TFieldValue TablaMotor::valorDeCampo(const Fila& fila, std::size_t i) const
-{
-    const Campo& c = esquema_.campos[i];
-    const Valor& v = fila.En(i);
-    if (std::holds_alternative<Vacio>(v))
-        return std::monostate{};
-    if (c.tipo == 'L')
-        return std::get<bool>(v);
-    if (c.tipo == 'C')
-        return std::get<std::string>(v);
-    if (c.decimales == 0)
-        return static_cast<int64_t>(std::llround(std::get<double>(v)));
-    return std::get<double>(v);
-}
-
 void TablaMotor::escribeValores(const Fila& fila)
 {
-    for (std::size_t i = 0; i < esquema_.campos.size(); ++i)
-        campos_[i]->SetValue(valorDeCampo(fila, i));
+    platform::TFieldValue valor;
+    for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
+        ponValor(valor, fila.En(i), esquema_.campos[i]);
+        campos_[i]->SetValue(valor);
+    }
 }
 
 // The engine's record holds a number, never its text: an empty number goes with the record as 0
@@ -394,7 +399,7 @@ void TablaMotor::agregaDirecto(const Fila& fila)
 {
     valores_.resize(campos_.size());
     for (std::size_t i = 0; i < esquema_.campos.size(); ++i)
-        valores_[i] = valorDeCampo(fila, i);
+        ponValor(valores_[i], fila.En(i), esquema_.campos[i]);
     ds_->AppendDirect(campos_, valores_, true);
 }
 

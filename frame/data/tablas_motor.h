@@ -46,7 +46,6 @@ protected:
 private:
     bool esVirtual() const { return esquema_.clase != ClaseTabla::Dbf; }
     void escribeCampos(const Fila& fila);
-    platform::TFieldValue valorDeCampo(const Fila& fila, std::size_t i) const;
     void escribeValores(const Fila& fila);
     void agregaDirecto(const Fila& fila);
     void recorreRegistros(const std::function<void(const Fila&)>& visita);

@@ -1,5 +1,6 @@
 #include "engine/dataset/tests/dataset_fixture.h"
 
+#include "engine/dataset/tz_date_field.h"
 #include "engine/dataset/tz_dbf_dataset.h"
 #include "engine/dataset/tz_vfile_dataset.h"
 #include "engine/index/tz_index_open.h"
@@ -179,6 +180,135 @@ TEST_F(DirectAppendTest, AVirtualFileWritesTheSameBytesAsFromRowsPostedFieldByFi
 
 // The stored text of the table file as another reader sees it: the direct way is checked against
 // what the program means, not only against the other way.
+// The fields as a program may give them: in another order, some left out (a field not given is
+// stored as a cleared one), none at all, and another list from one record to the next, which must
+// not leave a field of the list before behind in the next record.
+TEST_F(DirectAppendTest, FieldsGivenInAnyOrderOrLeftOutAreStoredAsTheRowsPosted)
+{
+    struct Lists {
+        const char* name;
+        std::vector<std::vector<std::size_t>> fields; // places in kNames; record k takes list k % n
+    };
+    const std::vector<Lists> cases = {
+        {"backwards", {{5, 4, 3, 2, 1, 0}}},
+        {"numbers only", {{3, 0, 2}}},
+        {"text and date only", {{5, 1}}},
+        {"none", {{}}},
+        {"all then some", {{0, 1, 2, 3, 4, 5}, {2, 0}, {4}, {1, 5, 3}}},
+    };
+    auto given = [](const Case& c, const std::vector<std::size_t>& list) {
+        Case only;
+        for (std::size_t place : list) {
+            switch (place) {
+            case 0: only.nodo = c.nodo; break;
+            case 1: only.nombre = c.nombre; break;
+            case 2: only.corx = c.corx; break;
+            case 3: only.ancho = c.ancho; break;
+            case 4: only.rele = c.rele; break;
+            default: only.fecha = c.fecha; break;
+            }
+        }
+        return only;
+    };
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE(cases[n].name);
+        const std::string byFieldFile = "campo" + std::to_string(n) + ".dbf";
+        const std::string directFile = "directo" + std::to_string(n) + ".dbf";
+        auto byField = make<TTzVFile>(byFieldFile);
+        auto direct = make<TTzVFile>(directFile);
+        byField->Open();
+        direct->Open();
+        const auto all = fieldsOf(*direct);
+        direct->DisableControls();
+        for (std::size_t k = 0; k < kCases.size(); ++k) {
+            const std::vector<std::size_t>& list = cases[n].fields[k % cases[n].fields.size()];
+            const std::vector<TFieldValue> allValues = valuesOf(kCases[k]);
+            std::vector<platform::TField*> fields;
+            std::vector<TFieldValue> values;
+            for (std::size_t place : list) {
+                fields.push_back(all[place]);
+                values.push_back(allValues[place]);
+            }
+            direct->AppendDirect(fields, values);
+            postRow(*byField, given(kCases[k], list));
+        }
+        direct->EnableControls();
+        byField->Close();
+        direct->Close();
+        EXPECT_EQ(storedWithoutDate(directFile), storedWithoutDate(byFieldFile));
+    }
+}
+
+// The fields of a dataset outlive its openings, as the program's do: opened again on a table of
+// another layout, the dataset finds the same fields anew, elsewhere in its row and in the record.
+TEST_F(DirectAppendTest, ATableOpenedAgainInAnotherLayoutTakesItsRecordsInThatLayout)
+{
+    const std::vector<std::string> reversed(kFields.rbegin(), kFields.rend());
+    auto withFields = [](platform::TDataSet& table) {
+        table.AddField<platform::TIntegerField>("NODO");
+        table.AddField<platform::TStringField>("NOMBRE").SetSize(6);
+        table.AddField<platform::TFloatField>("CORX");
+        table.AddField<platform::TFloatField>("ANCHO");
+        table.AddField<platform::TBooleanField>("RELE");
+        table.AddField<TTzDateField>("FECHA");
+    };
+    auto byField = make<TTzDbf>("campo.dbf");
+    withFields(*byField);
+    byField->DbfFields = reversed;
+    byField->Open();
+    for (const Case& c : kCases)
+        postRow(*byField, c);
+    byField->Close();
+
+    auto direct = make<TTzDbf>("primero.dbf");
+    withFields(*direct);
+    direct->Open();
+    const auto fields = fieldsOf(*direct);
+    direct->DisableControls();
+    direct->AppendDirect(fields, valuesOf(kCases[0]));
+    direct->EnableControls();
+    direct->Close();
+    direct->DbfFields = reversed;
+    direct->SetDbfFileName(dir.file("directo.dbf"));
+    direct->Open();
+    ASSERT_EQ(fieldsOf(*direct), fields);
+    direct->DisableControls();
+    for (const Case& c : kCases)
+        direct->AppendDirect(fields, valuesOf(c));
+    direct->EnableControls();
+    direct->Close();
+    EXPECT_EQ(storedWithoutDate("directo.dbf"), storedWithoutDate("campo.dbf"));
+}
+
+// What is not the table's to take stops the record before anything is stored: a field of another
+// dataset (a programming error), a field made read-only. A list refused once is refused again, and
+// the next good record goes in as ever.
+TEST_F(DirectAppendTest, AFieldTheTableCannotTakeStopsTheRecordBeforeAnythingIsStored)
+{
+    auto table = make<TTzVFile>("casos.dbf");
+    auto other = make<TTzVFile>("otra.dbf");
+    table->Open();
+    other->Open();
+    const auto fields = fieldsOf(*table);
+    table->DisableControls();
+    table->AppendDirect(fields, valuesOf(kCases[0]));
+    std::vector<platform::TField*> withOther = fields;
+    withOther[2] = &other->FieldByName("CORX");
+    for (int time = 0; time < 2; ++time)
+        EXPECT_THROW(table->AppendDirect(withOther, valuesOf(kCases[1])), std::logic_error);
+    table->FieldByName("RELE").SetReadOnly(true);
+    EXPECT_THROW(table->AppendDirect(fields, valuesOf(kCases[1])), platform::EDatabaseError);
+    table->FieldByName("RELE").SetReadOnly(false);
+    table->AppendDirect(fields, valuesOf(kCases[2]));
+    table->EnableControls();
+    EXPECT_EQ(table->RecordCount(), 2);
+    table->First();
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "ABCDEF");
+    table->Next();
+    EXPECT_EQ(table->FieldByName("NODO").AsInteger(), 0);
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "");
+}
+
 TEST_F(DirectAppendTest, AnotherReaderFindsTheValuesAppendedDirectly)
 {
     auto table = make<TTzDbf>("directo.dbf");

@@ -265,6 +265,62 @@ TEST(CabeEnCampo, AgreesWithThePrintedNumberOnManyNumbers)
         }
 }
 
+// A row takes a number as its field's printed text fits, by the bound it works out for the field
+// the first time: the edges of each width of both signs, rows filled by the thousand putting
+// number after number into the same fields. A number refused leaves the field as it was.
+TEST(Fila, TakesANumberWhenItsPrintedTextFitsItsField)
+{
+    auto impreso = [](double v, int largo, int decimales) {
+        if (!std::isfinite(v))
+            return false;
+        std::vector<char> texto(1000);
+        const int n = std::snprintf(texto.data(), texto.size(), "%.*f", decimales, v);
+        return n > 0 && n <= largo;
+    };
+    struct Ancho {
+        int largo, decimales;
+    };
+    const std::vector<Ancho> anchos{{1, 0}, {2, 0}, {2, 1}, {3, 2}, {4, 0}, {5, 2}, {12, 5}, {20, 6}, {20, 0},
+        {30, 3}};
+    frame::EsquemaTabla esquema;
+    esquema.componente = "TzAnchos";
+    std::vector<double> valores{0.0, -0.0, 0.5, -0.5, 9.5, -9.5, 1e300, -1e300, std::nan(""), INFINITY, -INFINITY};
+    for (const Ancho& a : anchos) {
+        esquema.campos.push_back(frame::CampoDe("n" + std::to_string(esquema.campos.size()), 'N',
+            static_cast<uint8_t>(a.largo), static_cast<uint8_t>(a.decimales)));
+        for (int signo : {1, -1}) {
+            const int enteras = a.largo - (signo < 0 ? 1 : 0) - (a.decimales > 0 ? a.decimales + 1 : 0);
+            if (enteras < 1)
+                continue;
+            double v = std::pow(10.0, enteras) - 0.5 * std::pow(10.0, -a.decimales);
+            for (int k = 0; k < 4; ++k)
+                v = std::nextafter(v, 0.0);
+            for (int k = 0; k < 9; ++k, v = std::nextafter(v, INFINITY))
+                valores.push_back(signo * v);
+            valores.push_back(signo * v * 0.999);
+            valores.push_back(signo * v * 1.001);
+        }
+    }
+    frame::Fila fila(esquema);
+    for (double v : valores)
+        for (std::size_t i = 0; i < anchos.size(); ++i) {
+            if (impreso(0.25, anchos[i].largo, anchos[i].decimales))
+                fila.PonEn(i, 0.25);
+            const frame::Valor anterior = fila.En(i);
+            bool tomado = true;
+            try {
+                fila.PonEn(i, v);
+            } catch (const frame::EValorNoCabe&) {
+                tomado = false;
+            }
+            const std::string campo = " N(" + std::to_string(anchos[i].largo) + "," + std::to_string(anchos[i].decimales) + ")";
+            EXPECT_EQ(tomado, impreso(v, anchos[i].largo, anchos[i].decimales)) << v << campo;
+            const frame::Valor esperado = tomado ? frame::Valor(v) : anterior;
+            if (!std::isnan(v))
+                EXPECT_EQ(fila.En(i), esperado) << v << campo;
+        }
+}
+
 // A row used again for the next record: after Limpia every field holds what a new row's does, text,
 // logical, number and an emptied number alike, and the fields are found by name again from the start.
 TEST(Fila, ClearedRowHoldsWhatANewRowHolds)

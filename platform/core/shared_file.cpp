@@ -85,9 +85,15 @@ SharedFile::~SharedFile()
 uint16_t SharedFile::open(std::string_view path, FileAccess access, FileShare share)
 {
     close();
-    const std::string native = resolvePath(path);
+    // A name given in the case it has on the disk (as the programs name the files they made) opens
+    // without a look at every folder on its way; only one that is not there is looked for.
+    std::string native = toNativePath(path);
     int flags = (access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
     int fd = ::open(native.c_str(), flags);
+    if (fd < 0 && errno == ENOENT) {
+        native = resolvePath(path);
+        fd = ::open(native.c_str(), flags);
+    }
     if (fd < 0)
         return dosErrorFromErrno(errno);
     struct stat st {};

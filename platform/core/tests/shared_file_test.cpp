@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -106,6 +107,41 @@ TEST_F(SharedFileTest, LockIsRefusedToAnotherProcess)
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A name is found whatever the case of its folders and file, the exact name first; the file it
+// reaches is told by the byte written through it.
+TEST_F(SharedFileTest, OpenReachesTheFileOfTheNameWhateverItsCase)
+{
+    std::filesystem::create_directory(dir.path() / "Sub");
+    std::ofstream(dir.file("Sub/X.DBF")) << "x";
+    std::ofstream(dir.file("Sub/y.dbf")) << "y";
+    std::ofstream(dir.file("Sub/Y.DBF")) << "Y";
+    struct Case {
+        const char* name;
+        const char* reached;
+    };
+    const Case cases[] = {
+        {"Sub/X.DBF", "Sub/X.DBF"},
+        {"SUB/x.dbf", "Sub/X.DBF"},
+        {"sub/X.DBF", "Sub/X.DBF"},
+        {"Sub/y.dbf", "Sub/y.dbf"},
+        {"Sub/Y.DBF", "Sub/Y.DBF"},
+        {"SUB/Y.DBF", "Sub/Y.DBF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedFile f;
+        ASSERT_EQ(f.open(dir.file(c.name), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+        ASSERT_EQ(f.writeAt(1, "!", 1), 0);
+        ASSERT_EQ(f.close(), 0);
+        std::ifstream in(dir.file(c.reached), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()).substr(1), "!");
+        std::ofstream(dir.file(c.reached), std::ios::trunc) << c.reached[4];
+    }
+    SharedFile none;
+    EXPECT_EQ(none.open(dir.file("SUB/z.dbf"), FileAccess::ReadOnly, FileShare::DenyNone), DosFileNotFound);
+    EXPECT_EQ(none.open(dir.file("Sub"), FileAccess::ReadOnly, FileShare::DenyNone), DosAccessDenied);
 }
 
 TEST_F(SharedFileTest, ReadWriteSizeTruncate)

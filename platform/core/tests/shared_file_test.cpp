@@ -256,6 +256,80 @@ TEST_F(SharedFileTest, AFailedHeldWriteIsTheResultOfTheCallThatMakesIt)
     }
 }
 
+// Given a header, writes anywhere wait: changes of bytes already there, of the header and past
+// the end; overlapping and touching ones become one run, read back from memory.
+TEST_F(SharedFileTest, WritesAnywhereWaitAndAreReadBackFromMemory)
+{
+    std::ofstream(dir.file("T.DBF"), std::ios::trunc) << "0123456789";
+    SharedFile f;
+    ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+    ASSERT_EQ(f.setBuffering(16, 2), 0);
+    EXPECT_TRUE(f.holdsWritesAnywhere());
+    EXPECT_FALSE(f.holdsWritesPastHeader());
+    ASSERT_EQ(f.writeAt(0, "H", 1), 0);
+    EXPECT_FALSE(f.holdsWritesPastHeader());
+    ASSERT_EQ(f.writeAt(5, "ab", 2), 0);
+    EXPECT_TRUE(f.holdsWritesPastHeader());
+    ASSERT_EQ(f.writeAt(8, "cd", 2), 0);
+    ASSERT_EQ(f.writeAt(7, "X", 1), 0);  // touches both: one run 5..9
+    ASSERT_EQ(f.writeAt(10, "ef", 2), 0); // past the end, touching it
+    EXPECT_EQ(onDisk(), "0123456789");
+    uint64_t bytes = 0;
+    ASSERT_EQ(f.size(bytes), 0);
+    EXPECT_EQ(bytes, 12u);
+    char buffer[16];
+    size_t got = 0;
+    ASSERT_EQ(f.readAt(6, buffer, 5, got), 0);
+    EXPECT_EQ(std::string(buffer, got), "bXcde");
+    ASSERT_EQ(f.readAt(1, buffer, 3, got), 0); // beside the held runs
+    EXPECT_EQ(std::string(buffer, got), "123");
+    EXPECT_EQ(onDisk(), "0123456789");
+    ASSERT_EQ(f.readAt(3, buffer, 4, got), 0); // across the edge of a run
+    EXPECT_EQ(std::string(buffer, got), "34ab");
+    EXPECT_EQ(onDisk(), "H1234abXcdef");
+    EXPECT_FALSE(f.holdsWritesPastHeader());
+    // More than the buffer takes: what is held goes first.
+    ASSERT_EQ(f.writeAt(0, "h", 1), 0);
+    ASSERT_EQ(f.writeAt(20, "0123456789abcdef", 16), 0);
+    EXPECT_EQ(onDisk(), "h1234abXcdef");
+    // At once, after what is held.
+    ASSERT_EQ(f.writeAtOnce(1, "!", 1), 0);
+    EXPECT_EQ(onDisk().substr(0, 12), "h!234abXcdef");
+    EXPECT_EQ(onDisk().size(), 36u);
+    ASSERT_EQ(f.close(), 0);
+}
+
+// Held runs reach the disk in the order of their places, the header's last: a program stopped at
+// any step of the writing (every step from it on refused) has changed the header on the disk only
+// if every other held byte is there too.
+TEST_F(SharedFileTest, HeldRunsReachTheDiskWithTheHeaderLast)
+{
+    const std::string changed = "HH23ab67cd";
+    bool stopped = true;
+    for (int step = 1; stopped; ++step) {
+        SCOPED_TRACE(step);
+        std::ofstream(dir.file("T.DBF"), std::ios::trunc) << "0123456789";
+        SharedFile f;
+        ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+        ASSERT_EQ(f.setBuffering(16, 2), 0);
+        ASSERT_EQ(f.writeAt(8, "cd", 2), 0);
+        ASSERT_EQ(f.writeAt(0, "HH", 2), 0);
+        ASSERT_EQ(f.writeAt(4, "ab", 2), 0);
+        FaultPlan plan;
+        plan.CrashAt(step);
+        ScopedFileFaults faults(plan);
+        const uint16_t closed = f.close();
+        stopped = plan.Struck();
+        EXPECT_EQ(closed != 0, stopped);
+        const std::string disk = onDisk();
+        ASSERT_EQ(disk.size(), 10u);
+        if (disk.substr(0, 2) == "HH")
+            EXPECT_EQ(disk, changed);
+        for (size_t i = 2; i < disk.size(); ++i)
+            EXPECT_TRUE(disk[i] == changed[i] || disk[i] == "0123456789"[i]) << i;
+    }
+}
+
 // A read in place gives what readAt gives, whichever way the bytes come: read into the caller's
 // buffer by a file that does not buffer, left in the held appends or in the block read ahead, read
 // into the buffer when the read is as large as the buffering, and cut short at the end of the file.

@@ -7,6 +7,7 @@
 #include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_workarea.h"
+#include "engine/index/tz_index_open.h"
 
 namespace tz {
 
@@ -76,6 +77,7 @@ void TTzCDataSet::Commit()
         return;
     SelectWorkArea("Commit");
     WriteDbfChanges(CurrentWorkArea()->table);
+    WriteIndexChanges();
 }
 
 void TTzCDataSet::Go(int32_t recordNumber)

@@ -216,11 +216,14 @@ bool TTzFileDataSet::OpenIndexes()
 }
 
 // Only a cache the engine chose to keep is resized: with other processes sharing the table,
-// nodes are always read from the file.
+// nodes are always read from the file. Where it keeps one, the index writes wait in memory as
+// well, as many as the cache holds nodes.
 void TTzFileDataSet::sizeIndexCache()
 {
-    if (IndexCacheSize > 0 && IndexCacheBytes() > 0)
+    if (IndexCacheSize > 0 && IndexCacheBytes() > 0) {
         SetIndexCache(IndexCacheSize);
+        HoldIndexWrites(IndexCacheSize);
+    }
 }
 
 void TTzFileDataSet::LockedEdit(const char* routine, const char* label, bool appendLock,

@@ -26,8 +26,11 @@ bool FileExists(std::string_view name)
 {
     if (platform::hasWildcards(name))
         return !platform::listMatching(name).empty();
+    // The name as given is looked at first: resolving it looks at every folder on its way.
     struct stat st {};
-    return stat(platform::resolvePath(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    if (stat(platform::toNativePath(name).c_str(), &st) == 0)
+        return !S_ISDIR(st.st_mode);
+    return errno == ENOENT && stat(platform::resolvePath(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 void EraseFiles(std::string_view pattern)

@@ -67,10 +67,7 @@ bool WriteImage(IndexDesc& index, uint32_t page, const NodeImage& image)
 // nodes, replaced by the true anchor when the change is complete.
 bool MarkUnfinished(IndexDesc& index)
 {
-    WorkArea* area = CurrentWorkArea();
-    NdxPage anchor = MakeAnchorPage(index.Head, StoredExpression(index), area ? area->table.recordCount : 0,
-                                    AnchorTableName());
-    Put32(&anchor[kCheckNotOffset], Get32(&anchor[kCheckCountOffset]));
+    NdxPage anchor = UnfinishedAnchor(index);
     if (uint16_t rc = index.IndexFile.writeAt(0, anchor.data(), anchor.size())) {
         SetFileError(rc, index.FileName, "Error writing index file:  " + index.FileName + " [WriteAnchorNode]");
         return false;

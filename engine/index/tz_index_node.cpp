@@ -1,7 +1,9 @@
 #include "engine/index/tz_index_node.h"
 
 #include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_workarea.h"
 #include "engine/expr/tz_expr.h"
+#include "engine/index/tz_index_make.h"
 #include "engine/index/tz_index_state.h"
 
 #include <algorithm>
@@ -222,6 +224,31 @@ bool SeekAndRead(IndexDesc& index, uint32_t page, NdxPage& node)
     return true;
 }
 
+NdxPage UnfinishedAnchor(IndexDesc& index)
+{
+    WorkArea* area = CurrentWorkArea();
+    NdxPage anchor = MakeAnchorPage(index.Head, StoredExpression(index), area ? area->table.recordCount : 0,
+                                    AnchorTableName());
+    Put32(&anchor[kCheckNotOffset], Get32(&anchor[kCheckCountOffset]));
+    return anchor;
+}
+
+namespace {
+
+// Node writes held in memory reach the disk in the order of their pages, not in the order they
+// were made: until they all have, the anchor on the disk says the index is unfinished, so that a
+// program stopped before then leaves an index that is built again rather than one half changed.
+uint16_t MarkBeforeHolding(IndexDesc& index)
+{
+    platform::SharedFile& file = index.IndexFile;
+    if (!file.holdsWritesAnywhere() || file.holdsWritesPastHeader())
+        return 0;
+    const NdxPage anchor = UnfinishedAnchor(index);
+    return file.writeAtOnce(0, anchor.data(), anchor.size());
+}
+
+} // namespace
+
 bool SeekAndWrite(IndexDesc& index, uint32_t page, NdxPage& node)
 {
     NodeView(node.data(), index.EntrySize()).SetModified(false);
@@ -229,7 +256,10 @@ bool SeekAndWrite(IndexDesc& index, uint32_t page, NdxPage& node)
         if (step.page == page && step.node.data() != node.data())
             step.node = node;
     NodeCache* cache = CacheOf(index);
-    if (uint16_t rc = index.IndexFile.writeAt(uint64_t{page} * kNdxPageSize, node.data(), node.size())) {
+    uint16_t rc = MarkBeforeHolding(index);
+    if (rc == 0)
+        rc = index.IndexFile.writeAt(uint64_t{page} * kNdxPageSize, node.data(), node.size());
+    if (rc) {
         if (cache)
             cache->Drop();
         SetFileError(rc, index.FileName, "Error writing index file: " + index.FileName + " [SeekAndWrite]");

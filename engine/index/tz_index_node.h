@@ -114,6 +114,10 @@ NodeCache* CacheOf(const IndexDesc& index);
 // also the cached copy of its page from then on; after a failed write nothing cached is trusted.
 bool SeekAndRead(IndexDesc& index, uint32_t page, NdxPage& node);
 bool SeekAndWrite(IndexDesc& index, uint32_t page, NdxPage& node);
+// The anchor of the index as it stands, with a verification tail that does not check: on the
+// disk while a change of several nodes is under way, it has the index built again should the
+// change never be completed.
+NdxPage UnfinishedAnchor(IndexDesc& index);
 // Reads node `page` (from the node cache when it serves the index) and pushes it onto the descent
 // path (GetNode and add_path in one step).
 bool GetNode(IndexDesc& index, uint32_t page);

@@ -249,6 +249,26 @@ void SetIndexCache(size_t bytes)
         state.nodeCache = std::make_unique<NodeCache>(size);
 }
 
+void HoldIndexWrites(size_t bytes)
+{
+    WorkArea* area = CurrentWorkArea();
+    if (!area || !area->exclusive || area->exclusiveBySwitch)
+        return;
+    for (uint8_t s = 1; s <= kIndexSlots; ++s)
+        if (IndexDesc* index = SlotIndex(s))
+            index->IndexFile.setBuffering(bytes, kNdxPageSize);
+}
+
+void WriteIndexChanges()
+{
+    if (!CurrentWorkArea())
+        return;
+    for (uint8_t s = 1; s <= kIndexSlots; ++s)
+        if (IndexDesc* index = SlotIndex(s))
+            if (uint16_t rc = index->IndexFile.writeHeld())
+                SetFileError(rc, index->FileName, "Error writing index file: " + index->FileName + " [WriteIndexChanges]");
+}
+
 size_t IndexCacheBytes()
 {
     if (!CurrentWorkArea())

@@ -25,6 +25,14 @@ constexpr size_t kDefaultIndexCache = 4096;
 // Gives the current work area a node cache for its controlling index: the size rounded down to
 // whole 512-byte nodes and raised to 2048 bytes, 0 for none; an equal size keeps the cache.
 void SetIndexCache(size_t bytes);
+// For a table held exclusively (opened so, not switched): up to `bytes` of the writes to each of
+// its open index files wait in memory, each page going to the disk once for many changes, and
+// the anchor after the nodes it tells of; the anchor on the disk is marked unfinished while
+// node writes wait. They reach the disk when the index is closed or its changes are written.
+void HoldIndexWrites(size_t bytes);
+// Writes what the current work area's index files hold in memory; a failure goes to the error
+// state.
+void WriteIndexChanges();
 // The size of the current work area's node cache in bytes, 0 when its controlling index has none.
 size_t IndexCacheBytes();
 // Empties the current work area's node cache (nodes changed in memory are written first).

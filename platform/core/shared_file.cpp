@@ -49,8 +49,8 @@ bool heldByOther(int fd, uint64_t offset, uint64_t length = 1)
 
 SharedFile::SharedFile(SharedFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), share_(other.share_), path_(std::move(other.path_)),
-      bufferBytes_(std::exchange(other.bufferBytes_, 0)), diskSize_(other.diskSize_), held_(std::move(other.held_)),
-      heldAt_(other.heldAt_), cache_(std::move(other.cache_)), cacheAt_(other.cacheAt_),
+      bufferBytes_(std::exchange(other.bufferBytes_, 0)), diskSize_(other.diskSize_), headerBytes_(other.headerBytes_),
+      held_(std::move(other.held_)), heldBytes_(other.heldBytes_), cache_(std::move(other.cache_)), cacheAt_(other.cacheAt_),
       lastStart_(other.lastStart_), lastEnd_(other.lastEnd_), ahead_(other.ahead_)
 {
     other.dropBuffers();
@@ -65,8 +65,9 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept
         path_ = std::move(other.path_);
         bufferBytes_ = std::exchange(other.bufferBytes_, 0);
         diskSize_ = other.diskSize_;
+        headerBytes_ = other.headerBytes_;
         held_ = std::move(other.held_);
-        heldAt_ = other.heldAt_;
+        heldBytes_ = other.heldBytes_;
         cache_ = std::move(other.cache_);
         cacheAt_ = other.cacheAt_;
         lastStart_ = other.lastStart_;
@@ -85,9 +86,15 @@ SharedFile::~SharedFile()
 uint16_t SharedFile::open(std::string_view path, FileAccess access, FileShare share)
 {
     close();
-    const std::string native = resolvePath(path);
+    // A name given in the case it has on the disk (as the programs name the files they made) opens
+    // without a look at every folder on its way; only one that is not there is looked for.
+    std::string native = toNativePath(path);
     int flags = (access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
     int fd = ::open(native.c_str(), flags);
+    if (fd < 0 && errno == ENOENT) {
+        native = resolvePath(path);
+        fd = ::open(native.c_str(), flags);
+    }
     if (fd < 0)
         return dosErrorFromErrno(errno);
     struct stat st {};
@@ -179,12 +186,13 @@ uint16_t SharedFile::close()
     return result == 0 ? 0 : dosErrorFromErrno(errno);
 }
 
-uint16_t SharedFile::setBuffering(size_t bytes)
+uint16_t SharedFile::setBuffering(size_t bytes, std::optional<uint64_t> headerBytes)
 {
     const uint16_t err = writeHeld();
     cache_.clear();
     lastStart_ = lastEnd_ = ahead_ = 0;
     bufferBytes_ = 0;
+    headerBytes_.reset();
     if (fd_ < 0 || bytes == 0)
         return err;
     struct stat st {};
@@ -192,7 +200,7 @@ uint16_t SharedFile::setBuffering(size_t bytes)
         return err ? err : dosErrorFromErrno(errno);
     diskSize_ = static_cast<uint64_t>(st.st_size);
     bufferBytes_ = bytes;
-    held_.reserve(bytes);
+    headerBytes_ = headerBytes;
     return err;
 }
 
@@ -200,24 +208,31 @@ uint16_t SharedFile::writeHeld()
 {
     if (held_.empty())
         return 0;
-    const int failed = WriteFileAt(fd_, heldAt_, held_.data(), held_.size(), path_);
+    const uint64_t header = headerBytes_.value_or(0);
+    int failed = 0;
+    for (const bool inHeader : {false, true})
+        for (const auto& [at, bytes] : held_)
+            if (!failed && (at < header) == inHeader)
+                failed = WriteFileAt(fd_, at, bytes.data(), bytes.size(), path_);
     if (failed) {
         // What the file holds now is not known: nothing more is served from memory.
         cache_.clear();
         struct stat st {};
         diskSize_ = fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
     } else {
-        diskSize_ = std::max<uint64_t>(diskSize_, heldAt_ + held_.size());
+        diskSize_ = std::max<uint64_t>(diskSize_, heldEnd());
     }
     held_.clear();
+    heldBytes_ = 0;
     return dosErrorFromErrno(failed);
 }
 
 void SharedFile::dropBuffers()
 {
     bufferBytes_ = 0;
+    headerBytes_.reset();
     held_.clear();
-    held_.shrink_to_fit();
+    heldBytes_ = 0;
     cache_.clear();
     cache_.shrink_to_fit();
     lastStart_ = lastEnd_ = ahead_ = 0;
@@ -227,21 +242,83 @@ bool SharedFile::holdWrite(uint64_t offset, const void* buffer, size_t count)
 {
     if (count > bufferBytes_)
         return false;
-    const uint64_t heldEnd = heldAt_ + held_.size();
+    if (headerBytes_)
+        return holdAnywhere(offset, buffer, count);
     if (held_.empty()) {
         // Only writes that lengthen the file wait: a change of bytes already there goes out at once.
         if (offset + count <= diskSize_)
             return false;
-        heldAt_ = offset;
-    } else if (offset >= heldAt_ && offset + count <= heldEnd) {
-        std::memcpy(held_.data() + (offset - heldAt_), buffer, count);
-        return true;
-    } else if (offset != heldEnd || held_.size() + count > bufferBytes_) {
-        return false;
+    } else {
+        const auto& [at, run] = *held_.begin();
+        const bool inside = offset >= at && offset + count <= at + run.size();
+        if (!inside && offset != at + run.size())
+            return false;
     }
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
-    held_.insert(held_.end(), bytes, bytes + count);
+    return holdAnywhere(offset, buffer, count);
+}
+
+// The held runs the write overlaps or touches become one run, unless that would hold more than
+// the buffer takes.
+bool SharedFile::holdAnywhere(uint64_t offset, const void* buffer, size_t count)
+{
+    const uint64_t end = offset + count;
+    auto first = held_.upper_bound(offset);
+    if (first != held_.begin()) {
+        const auto before = std::prev(first);
+        if (before->first + before->second.size() >= offset)
+            first = before;
+    }
+    uint64_t from = offset;
+    uint64_t to = end;
+    size_t taken = 0;
+    auto last = first;
+    for (; last != held_.end() && last->first <= end; ++last) {
+        from = std::min(from, last->first);
+        to = std::max<uint64_t>(to, last->first + last->second.size());
+        taken += last->second.size();
+    }
+    const size_t bytes = heldBytes_ - taken + static_cast<size_t>(to - from);
+    if (bytes > bufferBytes_)
+        return false;
+    if (first != last && std::next(first) == last && first->first == from) {
+        // Within or at the end of one run, as appended records and rewritten pages come.
+        first->second.resize(static_cast<size_t>(to - from));
+        std::memcpy(first->second.data() + (offset - from), buffer, count);
+    } else {
+        std::vector<uint8_t> run(static_cast<size_t>(to - from));
+        for (auto it = first; it != last; ++it)
+            std::memcpy(run.data() + (it->first - from), it->second.data(), it->second.size());
+        std::memcpy(run.data() + (offset - from), buffer, count);
+        held_.erase(first, last);
+        held_.emplace(from, std::move(run));
+    }
+    heldBytes_ = bytes;
     return true;
+}
+
+const uint8_t* SharedFile::held(uint64_t offset, size_t count) const
+{
+    auto it = held_.upper_bound(offset);
+    if (it == held_.begin())
+        return nullptr;
+    --it;
+    if (offset + count > it->first + it->second.size())
+        return nullptr;
+    return it->second.data() + (offset - it->first);
+}
+
+bool SharedFile::touchesHeld(uint64_t offset, size_t count) const
+{
+    auto it = held_.lower_bound(offset + count);
+    if (it == held_.begin())
+        return false;
+    --it;
+    return it->first + it->second.size() > offset;
+}
+
+uint64_t SharedFile::heldEnd() const
+{
+    return held_.empty() ? 0 : held_.rbegin()->first + held_.rbegin()->second.size();
 }
 
 void SharedFile::patchCache(uint64_t offset, const void* buffer, size_t count)
@@ -328,11 +405,11 @@ uint16_t SharedFile::readInPlace(uint64_t offset, void* buffer, size_t count, co
         return DosInvalidHandle;
     if (bufferBytes_ == 0)
         return preadAll(fd_, offset, buffer, count, got);
-    if (!held_.empty() && offset < heldAt_ + held_.size() && offset + count > heldAt_) {
+    if (touchesHeld(offset, count)) {
         // A record just appended is read back from memory: only a read reaching bytes on both
         // sides of the held ones needs them on the disk.
-        if (offset >= heldAt_ && offset + count <= heldAt_ + held_.size()) {
-            bytes = held_.data() + (offset - heldAt_);
+        if (const uint8_t* inHeld = held(offset, count)) {
+            bytes = inHeld;
             got = count;
             return 0;
         }
@@ -360,17 +437,37 @@ uint16_t SharedFile::writeAt(uint64_t offset, const void* buffer, size_t count)
     if (!holdWrite(offset, buffer, count)) {
         if (uint16_t err = writeHeld())
             return err;
-        if (!holdWrite(offset, buffer, count)) {
-            if (int failed = WriteFileAt(fd_, offset, buffer, count, path_)) {
-                cache_.clear();
-                struct stat st {};
-                diskSize_ = fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
-                return dosErrorFromErrno(failed);
-            }
-            diskSize_ = std::max<uint64_t>(diskSize_, offset + count);
-        }
+        if (!holdWrite(offset, buffer, count))
+            if (uint16_t err = writeNow(offset, buffer, count))
+                return err;
     }
     patchCache(offset, buffer, count);
+    return 0;
+}
+
+uint16_t SharedFile::writeAtOnce(uint64_t offset, const void* buffer, size_t count)
+{
+    if (fd_ < 0)
+        return DosInvalidHandle;
+    if (bufferBytes_ == 0)
+        return dosErrorFromErrno(WriteFileAt(fd_, offset, buffer, count, path_));
+    if (uint16_t err = writeHeld())
+        return err;
+    if (uint16_t err = writeNow(offset, buffer, count))
+        return err;
+    patchCache(offset, buffer, count);
+    return 0;
+}
+
+uint16_t SharedFile::writeNow(uint64_t offset, const void* buffer, size_t count)
+{
+    if (int failed = WriteFileAt(fd_, offset, buffer, count, path_)) {
+        cache_.clear();
+        struct stat st {};
+        diskSize_ = fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+        return dosErrorFromErrno(failed);
+    }
+    diskSize_ = std::max<uint64_t>(diskSize_, offset + count);
     return 0;
 }
 
@@ -382,9 +479,7 @@ uint16_t SharedFile::size(uint64_t& bytes) const
         return DosInvalidHandle;
     if (fstat(fd_, &st) != 0)
         return dosErrorFromErrno(errno);
-    bytes = static_cast<uint64_t>(st.st_size);
-    if (!held_.empty())
-        bytes = std::max<uint64_t>(bytes, heldAt_ + held_.size());
+    bytes = std::max<uint64_t>(static_cast<uint64_t>(st.st_size), heldEnd());
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,9 +62,21 @@ public:
     // other write, a read of their bytes and of bytes beside them, a truncation, a flush, an
     // unlock, a change of share and the close; their failure is the result of that call. 0 turns
     // both off (writing what is held).
-    uint16_t setBuffering(size_t bytes);
+    //
+    // Given `headerBytes`, writes anywhere in the file are held, not only those that lengthen it,
+    // and they reach the file in the order of their places, but for those to the first
+    // `headerBytes` bytes, which go last: a header that tells what the rest holds never tells
+    // the disk more than it has. A file whose owner changes the rest in several writes marks its
+    // header on the disk (writeAtOnce) before the first of them is held.
+    uint16_t setBuffering(size_t bytes, std::optional<uint64_t> headerBytes = std::nullopt);
     // Writes what is held.
     uint16_t writeHeld();
+    // Whether writes anywhere are held (setBuffering with a header), and whether any past the
+    // header are held now.
+    bool holdsWritesAnywhere() const { return bufferBytes_ > 0 && headerBytes_.has_value(); }
+    bool holdsWritesPastHeader() const { return heldEnd() > headerBytes_.value_or(0); }
+    // A write that reaches the file at once, after what is held.
+    uint16_t writeAtOnce(uint64_t offset, const void* buffer, size_t count);
 
     // Write lock of a region, one attempt; refused as DosLockViolation (33).
     uint16_t lockRegion(uint64_t offset, uint64_t length);
@@ -77,6 +91,11 @@ public:
 private:
     uint16_t takeShare(FileShare share);
     bool holdWrite(uint64_t offset, const void* buffer, size_t count);
+    bool holdAnywhere(uint64_t offset, const void* buffer, size_t count);
+    uint16_t writeNow(uint64_t offset, const void* buffer, size_t count);
+    const uint8_t* held(uint64_t offset, size_t count) const;
+    bool touchesHeld(uint64_t offset, size_t count) const;
+    uint64_t heldEnd() const;
     const uint8_t* cached(uint64_t offset, size_t count) const;
     uint16_t readAhead(uint64_t offset, void* buffer, size_t count, const uint8_t*& bytes, size_t& got);
     void patchCache(uint64_t offset, const void* buffer, size_t count);
@@ -87,8 +106,10 @@ private:
     std::string path_;
     size_t bufferBytes_ = 0;
     uint64_t diskSize_ = 0;       // the file's size on disk while buffering
-    std::vector<uint8_t> held_;   // writes not yet on disk, from heldAt_ on
-    uint64_t heldAt_ = 0;
+    std::optional<uint64_t> headerBytes_;
+    // Writes not yet on disk, by where they go: runs that neither overlap nor touch.
+    std::map<uint64_t, std::vector<uint8_t>> held_;
+    size_t heldBytes_ = 0;
     std::vector<uint8_t> cache_;  // bytes of the file from cacheAt_ on, as this open sees them
     uint64_t cacheAt_ = 0;
     uint64_t lastStart_ = 0;      // the bytes of the last read, to tell a scan from a jump

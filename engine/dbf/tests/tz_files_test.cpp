@@ -35,6 +35,26 @@ TEST_F(FilesTest, FileExistsFindsAnyCaseAndWildcards)
     EXPECT_FALSE(FileExists(dir.file("other.ktx")));
 }
 
+// A name whose folders are written in another case is found as well, and a folder of the exact
+// name is no file even where a file of that name in another case is beside it.
+TEST_F(FilesTest, FileExistsLooksThroughFoldersOfAnyCase)
+{
+    std::filesystem::create_directory(dir.path() / "Sub");
+    std::ofstream(dir.file("Sub/X.DBF")) << "x";
+    std::filesystem::create_directory(dir.path() / "Sub" / "dir.dbf");
+    std::ofstream(dir.file("Sub/DIR.DBF")) << "x";
+    struct Case {
+        const char* name;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"Sub/X.DBF", true}, {"SUB/x.dbf", true}, {"sub/X.DBF", true},
+        {"SUB/y.dbf", false}, {"Sub/dir.dbf", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileExists(dir.file(c.name)), c.exists) << c.name;
+}
+
 TEST_F(FilesTest, EraseFilesByPattern)
 {
     touch("nodos.dbf");

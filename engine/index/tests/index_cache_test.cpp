@@ -338,6 +338,98 @@ TEST_F(IndexCacheTest, SearchesThroughTheCacheSeeEveryChange)
     EXPECT_EQ(maintained.entries, check("fresh.NDX").entries);
 }
 
+// Keys appended to an exclusive table whose index writes wait in memory (a few pages' worth, so
+// that they reach the disk several times on the way): the file left in the end is, byte for
+// byte, the one the same appends leave when every write goes straight to the disk.
+TEST_F(IndexCacheTest, HeldIndexWritesLeaveTheFileAWriteThroughLeaves)
+{
+    std::vector<uint8_t> files[2];
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held);
+        fillShuffled(40);
+        tz::Index_On("nombre", "nom");
+        if (held)
+            tz::HoldIndexWrites(4 * tz::kNdxPageSize);
+        const auto before = bytesOf("nom.NDX");
+        for (int v = 40; v < 140; ++v)
+            append({name((v * 37) % 100 + 40), v * 0.5, "", v % 7});
+        ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+        if (held) {
+            // Until the changes are written, the disk says the index is unfinished.
+            const auto meanwhile = check("nom.NDX");
+            EXPECT_FALSE(meanwhile.tailValid);
+        }
+        tz::WriteIndexChanges();
+        ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+        const auto written = check("nom.NDX");
+        ASSERT_TRUE(written.ok()) << written.text();
+        EXPECT_TRUE(written.tailValid);
+        EXPECT_EQ(written.entries.size(), 140u);
+        files[held] = bytesOf("nom.NDX");
+        EXPECT_NE(files[held], before);
+        tz::CloseIndexes();
+        EXPECT_EQ(bytesOf("nom.NDX"), files[held]);
+        tz::CloseArea();
+        std::remove(dir.file("TABLA.DBF").c_str());
+        std::remove(dir.file("nom.NDX").c_str());
+        create("TABLA.DBF", {{"NOMBRE", 'C', 10, 0}, {"VALOR", 'N', 10, 2}, {"FECHA", 'D', 8, 0}, {"GRUPO", 'N', 2, 0}});
+    }
+    EXPECT_EQ(files[true], files[false]);
+}
+
+// A program stopped at any step while index writes are held (every step from it on refused, as a
+// killed process leaves the disk) leaves an index the disk either marks unfinished, so that it is
+// built again, or holds whole: a sound tree of exactly the keys of the records its anchor counts.
+TEST_F(IndexCacheTest, AStopAtAnyStepOfHeldIndexWritesLeavesTheIndexWholeOrMarked)
+{
+    std::vector<std::string> keys;
+    for (int v = 0; v < 70; ++v)
+        keys.push_back(textKey(name(v < 40 ? v : (v * 37) % 30 + 40), 10));
+    bool stopped = true;
+    for (int step = 1; stopped; ++step) {
+        SCOPED_TRACE(step);
+        fillShuffled(40);
+        tz::Index_On("nombre", "nom");
+        tz::HoldIndexWrites(4 * tz::kNdxPageSize);
+        platform::FaultPlan plan;
+        plan.CrashAt(step);
+        {
+            platform::ScopedFileFaults faults(plan);
+            errorOf([&] {
+                try {
+                    for (int v = 40; v < 70; ++v)
+                        append({name((v * 37) % 30 + 40), v * 0.5, "", v % 7});
+                    tz::WriteIndexChanges();
+                } catch (const tz::ETzError&) {
+                }
+            });
+            const auto left = check("nom.NDX");
+            if (left.tailValid) {
+                ASSERT_TRUE(left.ok()) << left.text();
+                ASSERT_GE(left.tailCount, 40);
+                ASSERT_LE(left.tailCount, 70);
+                std::vector<std::string> expected(keys.begin(), keys.begin() + left.tailCount);
+                std::sort(expected.begin(), expected.end());
+                std::vector<std::string> found;
+                for (const auto& e : left.entries)
+                    found.push_back(e.key);
+                EXPECT_EQ(found, expected);
+            }
+            stopped = plan.Struck();
+            errorOf([] {
+                try {
+                    tz::CloseIndexes();
+                    tz::CloseArea();
+                } catch (const tz::ETzError&) {
+                }
+            });
+        }
+        std::remove(dir.file("TABLA.DBF").c_str());
+        std::remove(dir.file("nom.NDX").c_str());
+        create("TABLA.DBF", {{"NOMBRE", 'C', 10, 0}, {"VALOR", 'N', 10, 2}, {"FECHA", 'D', 8, 0}, {"GRUPO", 'N', 2, 0}});
+    }
+}
+
 TEST_F(IndexCacheTest, AnotherControllingIndexFindsTheCacheEmpty)
 {
     fillShuffled(200);

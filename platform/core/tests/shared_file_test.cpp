@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -106,6 +107,41 @@ TEST_F(SharedFileTest, LockIsRefusedToAnotherProcess)
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A name is found whatever the case of its folders and file, the exact name first; the file it
+// reaches is told by the byte written through it.
+TEST_F(SharedFileTest, OpenReachesTheFileOfTheNameWhateverItsCase)
+{
+    std::filesystem::create_directory(dir.path() / "Sub");
+    std::ofstream(dir.file("Sub/X.DBF")) << "x";
+    std::ofstream(dir.file("Sub/y.dbf")) << "y";
+    std::ofstream(dir.file("Sub/Y.DBF")) << "Y";
+    struct Case {
+        const char* name;
+        const char* reached;
+    };
+    const Case cases[] = {
+        {"Sub/X.DBF", "Sub/X.DBF"},
+        {"SUB/x.dbf", "Sub/X.DBF"},
+        {"sub/X.DBF", "Sub/X.DBF"},
+        {"Sub/y.dbf", "Sub/y.dbf"},
+        {"Sub/Y.DBF", "Sub/Y.DBF"},
+        {"SUB/Y.DBF", "Sub/Y.DBF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedFile f;
+        ASSERT_EQ(f.open(dir.file(c.name), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+        ASSERT_EQ(f.writeAt(1, "!", 1), 0);
+        ASSERT_EQ(f.close(), 0);
+        std::ifstream in(dir.file(c.reached), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()).substr(1), "!");
+        std::ofstream(dir.file(c.reached), std::ios::trunc) << c.reached[4];
+    }
+    SharedFile none;
+    EXPECT_EQ(none.open(dir.file("SUB/z.dbf"), FileAccess::ReadOnly, FileShare::DenyNone), DosFileNotFound);
+    EXPECT_EQ(none.open(dir.file("Sub"), FileAccess::ReadOnly, FileShare::DenyNone), DosAccessDenied);
 }
 
 TEST_F(SharedFileTest, ReadWriteSizeTruncate)
@@ -217,6 +253,80 @@ TEST_F(SharedFileTest, AFailedHeldWriteIsTheResultOfTheCallThatMakesIt)
         }
         EXPECT_TRUE(plan.Struck());
         EXPECT_EQ(onDisk(), "0123456789");
+    }
+}
+
+// Given a header, writes anywhere wait: changes of bytes already there, of the header and past
+// the end; overlapping and touching ones become one run, read back from memory.
+TEST_F(SharedFileTest, WritesAnywhereWaitAndAreReadBackFromMemory)
+{
+    std::ofstream(dir.file("T.DBF"), std::ios::trunc) << "0123456789";
+    SharedFile f;
+    ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+    ASSERT_EQ(f.setBuffering(16, 2), 0);
+    EXPECT_TRUE(f.holdsWritesAnywhere());
+    EXPECT_FALSE(f.holdsWritesPastHeader());
+    ASSERT_EQ(f.writeAt(0, "H", 1), 0);
+    EXPECT_FALSE(f.holdsWritesPastHeader());
+    ASSERT_EQ(f.writeAt(5, "ab", 2), 0);
+    EXPECT_TRUE(f.holdsWritesPastHeader());
+    ASSERT_EQ(f.writeAt(8, "cd", 2), 0);
+    ASSERT_EQ(f.writeAt(7, "X", 1), 0);  // touches both: one run 5..9
+    ASSERT_EQ(f.writeAt(10, "ef", 2), 0); // past the end, touching it
+    EXPECT_EQ(onDisk(), "0123456789");
+    uint64_t bytes = 0;
+    ASSERT_EQ(f.size(bytes), 0);
+    EXPECT_EQ(bytes, 12u);
+    char buffer[16];
+    size_t got = 0;
+    ASSERT_EQ(f.readAt(6, buffer, 5, got), 0);
+    EXPECT_EQ(std::string(buffer, got), "bXcde");
+    ASSERT_EQ(f.readAt(1, buffer, 3, got), 0); // beside the held runs
+    EXPECT_EQ(std::string(buffer, got), "123");
+    EXPECT_EQ(onDisk(), "0123456789");
+    ASSERT_EQ(f.readAt(3, buffer, 4, got), 0); // across the edge of a run
+    EXPECT_EQ(std::string(buffer, got), "34ab");
+    EXPECT_EQ(onDisk(), "H1234abXcdef");
+    EXPECT_FALSE(f.holdsWritesPastHeader());
+    // More than the buffer takes: what is held goes first.
+    ASSERT_EQ(f.writeAt(0, "h", 1), 0);
+    ASSERT_EQ(f.writeAt(20, "0123456789abcdef", 16), 0);
+    EXPECT_EQ(onDisk(), "h1234abXcdef");
+    // At once, after what is held.
+    ASSERT_EQ(f.writeAtOnce(1, "!", 1), 0);
+    EXPECT_EQ(onDisk().substr(0, 12), "h!234abXcdef");
+    EXPECT_EQ(onDisk().size(), 36u);
+    ASSERT_EQ(f.close(), 0);
+}
+
+// Held runs reach the disk in the order of their places, the header's last: a program stopped at
+// any step of the writing (every step from it on refused) has changed the header on the disk only
+// if every other held byte is there too.
+TEST_F(SharedFileTest, HeldRunsReachTheDiskWithTheHeaderLast)
+{
+    const std::string changed = "HH23ab67cd";
+    bool stopped = true;
+    for (int step = 1; stopped; ++step) {
+        SCOPED_TRACE(step);
+        std::ofstream(dir.file("T.DBF"), std::ios::trunc) << "0123456789";
+        SharedFile f;
+        ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+        ASSERT_EQ(f.setBuffering(16, 2), 0);
+        ASSERT_EQ(f.writeAt(8, "cd", 2), 0);
+        ASSERT_EQ(f.writeAt(0, "HH", 2), 0);
+        ASSERT_EQ(f.writeAt(4, "ab", 2), 0);
+        FaultPlan plan;
+        plan.CrashAt(step);
+        ScopedFileFaults faults(plan);
+        const uint16_t closed = f.close();
+        stopped = plan.Struck();
+        EXPECT_EQ(closed != 0, stopped);
+        const std::string disk = onDisk();
+        ASSERT_EQ(disk.size(), 10u);
+        if (disk.substr(0, 2) == "HH")
+            EXPECT_EQ(disk, changed);
+        for (size_t i = 2; i < disk.size(); ++i)
+            EXPECT_TRUE(disk[i] == changed[i] || disk[i] == "0123456789"[i]) << i;
     }
 }
 

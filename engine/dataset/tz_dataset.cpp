@@ -39,9 +39,6 @@ constexpr size_t kDateTextLimit = 10;
 // The dataset's integer and float slots take the engine's typed numbers byte for byte.
 static_assert(kIntegerFieldSize == sizeof(int64_t) && kRealFieldSize == sizeof(double),
               "the dataset's number slots must hold the engine's record buffer numbers");
-// Whole or not, a number takes the same bytes in the engine's record buffer.
-constexpr size_t kNumberFieldSize = kRealFieldSize;
-static_assert(kIntegerFieldSize == kNumberFieldSize, "a number field's size must not depend on its decimals");
 
 int64_t integerOf(const TFieldValue& value)
 {
@@ -143,17 +140,7 @@ Mapping mappingOf(const TDTField& f)
 // and a date, held there as text.
 size_t sizeHeldAlike(const TDTField& f)
 {
-    switch (f.type) {
-    case 'N':
-    case 'F':
-        return kNumberFieldSize;
-    case 'L':
-        return kLogicalFieldSize;
-    case 'M':
-        return kMemoFieldSize;
-    default:
-        return 0;
-    }
+    return f.type == 'C' || f.type == 'D' ? 0 : FieldBufferSize(f.type, f.length, f.decimals);
 }
 
 } // namespace

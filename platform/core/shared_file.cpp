@@ -449,8 +449,6 @@ uint16_t SharedFile::writeAtOnce(uint64_t offset, const void* buffer, size_t cou
 {
     if (fd_ < 0)
         return DosInvalidHandle;
-    if (bufferBytes_ == 0)
-        return dosErrorFromErrno(WriteFileAt(fd_, offset, buffer, count, path_));
     if (uint16_t err = writeHeld())
         return err;
     if (uint16_t err = writeNow(offset, buffer, count))

@@ -40,12 +40,25 @@ constexpr size_t kDateTextLimit = 10;
 static_assert(kIntegerFieldSize == sizeof(int64_t) && kRealFieldSize == sizeof(double),
               "the dataset's number slots must hold the engine's record buffer numbers");
 
+// The nearest whole number, halves away from zero. A number already whole, as counts and indexes
+// given as reals are, is taken as it is: the library's rounding would give the same.
+int64_t roundedToInteger(double d)
+{
+    constexpr double kExactlyConverted = 0x1p62;
+    if (d > -kExactlyConverted && d < kExactlyConverted) {
+        const auto whole = static_cast<int64_t>(d);
+        if (static_cast<double>(whole) == d)
+            return whole;
+    }
+    return static_cast<int64_t>(std::llround(d));
+}
+
 int64_t integerOf(const TFieldValue& value)
 {
     if (const auto* i = std::get_if<int64_t>(&value))
         return *i;
     if (const auto* d = std::get_if<double>(&value))
-        return static_cast<int64_t>(std::llround(*d));
+        return roundedToInteger(*d);
     if (const auto* b = std::get_if<bool>(&value))
         return *b ? 1 : 0;
     return 0;
@@ -60,8 +73,27 @@ double realOf(const TFieldValue& value)
     return 0;
 }
 
-// A value of the field's type into its slot of a row; std::monostate leaves the slot null.
-void storeFieldValue(uint8_t* p, int size, TFieldType type, const TFieldValue& value)
+// A text or a memo's block into its slot of a row; std::monostate leaves the slot null.
+void storeTextOrBlock(uint8_t* p, int size, TFieldType type, const TFieldValue& value)
+{
+    std::memset(p, 0, static_cast<size_t>(size));
+    if (std::holds_alternative<std::monostate>(value))
+        return;
+    if (type == TFieldType::ftString) {
+        std::string text = platform::FieldValueToString(value);
+        text.resize(std::min(text.size(), static_cast<size_t>(size - 1)));
+        p[0] = static_cast<uint8_t>(text.size());
+        std::memcpy(p + 1, text.data(), text.size());
+    } else if (type == TFieldType::ftMemo) {
+        const auto block = static_cast<int32_t>(std::clamp<int64_t>(
+            integerOf(value), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        std::memcpy(p, &block, sizeof block);
+    }
+}
+
+// A value of the field's type into its slot of a row; std::monostate leaves the slot null. Numbers
+// and logicals, which tables are filled with by the thousand, are stored here without a call.
+inline void storeFieldValue(uint8_t* p, int size, TFieldType type, const TFieldValue& value)
 {
     // A number's slot is its eight bytes, all written: a null number is a 0, whose bytes are all zero.
     switch (type) {
@@ -76,31 +108,15 @@ void storeFieldValue(uint8_t* p, int size, TFieldType type, const TFieldValue& v
         std::memcpy(p, &number, sizeof number);
         return;
     }
-    default:
-        break;
-    }
-    std::memset(p, 0, static_cast<size_t>(size));
-    if (std::holds_alternative<std::monostate>(value))
-        return;
-    switch (type) {
-    case TFieldType::ftString: {
-        std::string text = platform::FieldValueToString(value);
-        text.resize(std::min(text.size(), static_cast<size_t>(size - 1)));
-        p[0] = static_cast<uint8_t>(text.size());
-        std::memcpy(p + 1, text.data(), text.size());
-        break;
-    }
     case TFieldType::ftBoolean:
-        p[0] = integerOf(value) != 0 ? 1 : 0;
-        break;
-    case TFieldType::ftMemo: {
-        const auto block = static_cast<int32_t>(std::clamp<int64_t>(
-            integerOf(value), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-        std::memcpy(p, &block, sizeof block);
-        break;
-    }
+        // The engine's logical is its one byte; a row's slot has a null byte after it.
+        p[0] = !std::holds_alternative<std::monostate>(value) && integerOf(value) != 0 ? 1 : 0;
+        if (size > 1)
+            std::memset(p + 1, 0, static_cast<size_t>(size - 1));
+        return;
     default:
-        break;
+        storeTextOrBlock(p, size, type, value);
+        return;
     }
 }
 
@@ -965,10 +981,7 @@ void TTzDataSet::AppendDirect(const std::vector<platform::TField*>& fields, cons
     blankNumbers_.clear();
     for (const DirectField& d : plan) {
         const TFieldValue& value = values[d.value];
-        if (d.engine)
-            storeFieldValue(d.engine, d.engineSize, d.type, value);
-        else
-            storeFieldValue(directRow_.data() + d.slot.offset, d.slot.size, d.type, value);
+        storeFieldValue(d.target, d.size, d.type, value);
         if (clearedNumbersBlank && d.number && std::holds_alternative<std::monostate>(value))
             blankNumbers_.push_back(d.fieldNo);
     }
@@ -987,10 +1000,16 @@ void TTzDataSet::AppendDirect(const std::vector<platform::TField*>& fields, cons
 // row, whose slots of fields not given stay null from one record to the next.
 const std::vector<TTzDataSet::DirectField>& TTzDataSet::directPlan(const std::vector<platform::TField*>& fields)
 {
-    if (directPlanned_ && fields == directFields_)
-        return directPlan_;
+    if (!directPlanned_ || fields != directFields_)
+        planDirect(fields);
+    return directPlan_;
+}
+
+void TTzDataSet::planDirect(const std::vector<platform::TField*>& fields)
+{
     directPlanned_ = false;
     directPlan_.clear();
+    directRow_.assign(static_cast<size_t>(bufferSize_), 0);
     std::vector<bool> direct(slots_.size() + 1, false);
     for (size_t k = 0; k < fields.size(); ++k) {
         const platform::TField& field = *fields[k];
@@ -1002,19 +1021,17 @@ const std::vector<TTzDataSet::DirectField>& TTzDataSet::directPlan(const std::ve
             continue;
         const TDTField& f = fieldList_->Item(fieldNo);
         const size_t engineSize = mappingOf(f).type == field.DataType() ? sizeHeldAlike(f) : 0;
-        uint8_t* engine = engineSize > 0 ? fieldList_->Address(fieldNo) : nullptr;
-        direct[static_cast<size_t>(fieldNo)] = engine != nullptr;
-        directPlan_.push_back({k, &field, slot, engine, static_cast<int>(engineSize), field.DataType(),
-                               static_cast<uint8_t>(fieldNo), isNumber(fieldNo)});
+        direct[static_cast<size_t>(fieldNo)] = engineSize > 0;
+        uint8_t* target = engineSize > 0 ? fieldList_->Address(fieldNo) : directRow_.data() + slot.offset;
+        const int size = engineSize > 0 ? static_cast<int>(engineSize) : slot.size;
+        directPlan_.push_back({k, &field, target, size, field.DataType(), static_cast<uint8_t>(fieldNo), isNumber(fieldNo)});
     }
     directThroughRow_.clear();
     for (int i = 1; i <= static_cast<int>(slots_.size()); ++i)
         if (!direct[static_cast<size_t>(i)] && slotOf(i).offset >= 0)
             directThroughRow_.push_back(i);
     directFields_ = fields;
-    directRow_.assign(static_cast<size_t>(bufferSize_), 0);
     directPlanned_ = true;
-    return directPlan_;
 }
 
 bool TTzDataSet::isNumber(int fieldNo) const

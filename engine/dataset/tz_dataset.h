@@ -184,19 +184,19 @@ private:
     std::vector<FieldSlot> slots_;
     // A field of the table without a name has no slot and keeps what a cleared record holds.
     bool unnamedFields_ = false;
-    // A field given to AppendDirect: its value's place among those given, its slot, and its bytes in
-    // the engine's record when they are those of the slot (null otherwise).
+    // A field given to AppendDirect: its value's place among those given, and where its value goes:
+    // its bytes in the engine's record when they are those of its slot, else its slot in the row.
     struct DirectField {
         size_t value;
         const platform::TField* field;
-        FieldSlot slot;
-        uint8_t* engine;
-        int engineSize;
+        uint8_t* target;
+        int size;
         platform::TFieldType type;
         uint8_t fieldNo;
         bool number;
     };
     const std::vector<DirectField>& directPlan(const std::vector<platform::TField*>& fields);
+    void planDirect(const std::vector<platform::TField*>& fields);
     // The fields AppendDirect was last given, and what it found of them; the opening of the table
     // finds them anew.
     std::vector<platform::TField*> directFields_;

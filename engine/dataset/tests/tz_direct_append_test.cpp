@@ -280,6 +280,30 @@ TEST_F(DirectAppendTest, ATableOpenedAgainInAnotherLayoutTakesItsRecordsInThatLa
     EXPECT_EQ(storedWithoutDate("directo.dbf"), storedWithoutDate("campo.dbf"));
 }
 
+// A program gives whole numbers and flags as reals: an integer field takes the nearest whole number,
+// halves away from zero, and a logical is true when that number is not 0.
+TEST_F(DirectAppendTest, RealsGivenToIntegerAndLogicalFieldsAreRoundedHalvesAwayFromZero)
+{
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> reals = {0.0, -0.0, 1.0, -7.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994,
+        -0.49999999999999994, 0.4, -0.4, 4503599627370495.5, -4503599627370495.5, 9007199254740993.0,
+        4611686018427387904.0, -4611686018427387904.0, 4611686018427386880.0, -4611686018427386880.0,
+        4611686018427388928.0, 9.2e18, -9.2e18, 9223372036854775808.0, -9223372036854775808.0, 1e300, -1e300, kInf, -kInf, kNaN};
+    auto table = make<TTzVFile>("reales.dbf");
+    table->Open();
+    const std::vector<platform::TField*> fields = {&table->FieldByName("NODO"), &table->FieldByName("RELE")};
+    table->DisableControls();
+    for (double real : reals) {
+        SCOPED_TRACE(real);
+        table->AppendDirect(fields, {real, real});
+        const int64_t nearest = std::llround(real);
+        EXPECT_EQ(table->FieldByName("NODO").AsInteger(), nearest);
+        EXPECT_EQ(table->FieldByName("RELE").AsBoolean(), nearest != 0);
+    }
+    table->EnableControls();
+    EXPECT_EQ(table->RecordCount(), static_cast<int>(reals.size()));
+}
+
 // What is not the table's to take stops the record before anything is stored: a field of another
 // dataset (a programming error), a field made read-only. A list refused once is refused again, and
 // the next good record goes in as ever.

@@ -398,9 +398,9 @@ void TTzDataSet::readRecordInto(const uint8_t* record, TRecordBuffer buffer)
 
 // A row appended directly keeps the engine record it was stored from behind its slots: its fields
 // are read from there only when something looks at them, which a program filling a table never does.
-void TTzDataSet::keepUnread(TRecordBuffer buffer)
+void TTzDataSet::keepUnread(TRecordBuffer buffer, const uint8_t* record)
 {
-    std::memcpy(buffer + bufferSize_, fieldList_->Address(0), engineRecordSize_);
+    std::memcpy(buffer + bufferSize_, record, engineRecordSize_);
     buffer[recordInfoOffset_ + kUnreadFieldsByte] = 1;
 }
 
@@ -991,7 +991,7 @@ void TTzDataSet::AppendDirect(const std::vector<platform::TField*>& fields, cons
         AppendWithLock();
     else
         AppendBlankingWithLock(blankNumbers_);
-    showEngineRecord();
+    showEngineRecord(record);
 }
 
 // A program appends record after record with the same fields: they are checked and found once, and
@@ -1040,15 +1040,16 @@ bool TTzDataSet::isNumber(int fieldNo) const
     return type == 'N' || type == 'F';
 }
 
-// The record just appended is the dataset's one row, as a posted row is read back; the window
-// around it is filled when controls come back.
-void TTzDataSet::showEngineRecord()
+// The record just appended, `record` the engine's record buffer, is the dataset's one row, as a
+// posted row is read back; the window around it is filled when controls come back.
+void TTzDataSet::showEngineRecord(const uint8_t* record)
 {
     ActivateBuffers();
     TRecordBuffer buffer = ActiveBuffer();
-    buffer[0] = *fieldList_->Address(0);
-    keepUnread(buffer);
-    ClearCalcFields(buffer);
+    buffer[0] = record[0];
+    keepUnread(buffer, record);
+    if (CalcFieldsSize() > 0)
+        ClearCalcFields(buffer);
     standOn(buffer, EngineRecNo());
     resyncPending_ = true;
 }

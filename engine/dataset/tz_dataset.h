@@ -151,7 +151,7 @@ private:
     };
     FieldSlot slotOf(int fieldNo) const;
     void writeEngineField(platform::TRecordBuffer buffer, int fieldNo, uint8_t* record);
-    void showEngineRecord();
+    void showEngineRecord(const uint8_t* record);
     void standOn(platform::TRecordBuffer buffer, int32_t recNo);
     int32_t engineRecNoInRange();
     bool isNumber(int fieldNo) const;
@@ -160,7 +160,7 @@ private:
     bool walkedRecordRead();
     void standAfterFailedVisit(int visited);
     void readRecordInto(const uint8_t* record, platform::TRecordBuffer buffer);
-    void keepUnread(platform::TRecordBuffer buffer);
+    void keepUnread(platform::TRecordBuffer buffer, const uint8_t* record);
     platform::TRecordBuffer rowRead(platform::TRecordBuffer buffer);
     bool nothingToFetch() const;
     bool standsOnLastRecord();

@@ -178,11 +178,13 @@ bool TKantra::hayLugarEstabilizador()
 bool TKantra::NodoPlano(int n, const BarrasEnNodos& barrasEnNodos)
 {
     limpiaError();
-    if (NodoMalSustentado(n, barrasEnNodos) || nodoApoyado(n))
+    // Neither a restrained node nor one of fewer than three bar ends takes a stabiliser.
+    if (nodoApoyado(n) || barrasEnNodos.De(n).size() < 3)
         return false;
     auto punto = [this](int i) { return Vector{NodoX[i], NodoY[i], NodoZ[i]}; };
     const Vector p = punto(n);
     std::vector<Vector> barras;
+    barras.reserve(barrasEnNodos.De(n).size());
     double coordenada = std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
     int anterior = 0;
     for (const int b : barrasEnNodos.De(n)) {

@@ -6,20 +6,26 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
 namespace frame {
+
+namespace {
+
+// Field names are matched without regard to the case of their ASCII letters.
+char minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+} // namespace
 
 const Campo* EsquemaTabla::campo(std::string_view nombre) const
 {
     for (const Campo& c : campos) {
         if (c.nombre.size() != nombre.size())
             continue;
-        bool igual = std::equal(c.nombre.begin(), c.nombre.end(), nombre.begin(), [](char a, char b) {
-            auto lower = [](char x) { return x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x; };
-            return lower(a) == lower(b);
-        });
+        bool igual = std::equal(c.nombre.begin(), c.nombre.end(), nombre.begin(),
+            [](char a, char b) { return minuscula(a) == minuscula(b); });
         if (igual)
             return &c;
     }
@@ -250,16 +256,66 @@ double ValorGuardado(double valor, const Campo& campo)
     return tz::RoundedToDecimals(valor, campo.decimales);
 }
 
+namespace {
+
+// A hash of the bytes of a table name, a zero byte and a field name in lower case.
+constexpr std::size_t BaseHash = 14695981039346656037ull;
+constexpr std::size_t PrimoHash = 1099511628211ull;
+
+template <bool EnMinusculas>
+std::size_t hashBytes(std::size_t h, std::string_view bytes)
+{
+    for (const char c : bytes)
+        h = (h ^ static_cast<unsigned char>(EnMinusculas ? minuscula(c) : c)) * PrimoHash;
+    return h;
+}
+
+std::size_t hashCampo(std::string_view tabla, std::string_view campo)
+{
+    return hashBytes<true>(hashBytes<false>(hashBytes<false>(BaseHash, tabla), std::string_view("", 1)), campo);
+}
+
+} // namespace
+
+std::size_t CapacidadEsquemas::HashCampo::operator()(const Nombrado& n) const { return hashCampo(n.tabla, n.campo); }
+
+std::size_t CapacidadEsquemas::HashCampo::operator()(const std::string& clave) const
+{
+    const std::size_t cero = clave.find('\0');
+    return hashCampo(std::string_view(clave).substr(0, cero), std::string_view(clave).substr(cero + 1));
+}
+
+bool CapacidadEsquemas::IgualCampo::operator()(const Nombrado& n, const std::string& clave) const
+{
+    const std::string_view k = clave;
+    const std::size_t t = n.tabla.size();
+    return k.size() == t + 1 + n.campo.size() && k.substr(0, t) == n.tabla && k[t] == '\0'
+        && std::equal(n.campo.begin(), n.campo.end(), k.begin() + static_cast<std::ptrdiff_t>(t + 1),
+            [](char a, char b) { return minuscula(a) == b; });
+}
+
+CapacidadEsquemas::CapacidadEsquemas(const std::vector<EsquemaTabla>& esquemas)
+{
+    std::vector<std::string_view> vistas;
+    for (const EsquemaTabla& e : esquemas) {
+        if (std::find(vistas.begin(), vistas.end(), e.componente) != vistas.end())
+            continue;
+        vistas.push_back(e.componente);
+        for (const Campo& c : e.campos) {
+            std::string clave = e.componente;
+            clave += '\0';
+            std::transform(c.nombre.begin(), c.nombre.end(), std::back_inserter(clave), minuscula);
+            campos_.emplace(std::move(clave), &c);
+        }
+    }
+}
+
 bool CapacidadEsquemas::Cabe(std::string_view tabla, std::string_view campo, double valor) const
 {
-    for (const EsquemaTabla& e : esquemas_) {
-        if (e.componente != tabla)
-            continue;
-        if (const Campo* c = e.campo(campo))
-            return CabeEnCampo(valor, *c);
-        break;
-    }
-    throw std::logic_error("no field " + std::string(campo) + " in " + std::string(tabla));
+    const auto c = campos_.find(Nombrado { tabla, campo });
+    if (c == campos_.end())
+        throw std::logic_error("no field " + std::string(campo) + " in " + std::string(tabla));
+    return CabeEnCampo(valor, *c->second);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The description of one work table of a data module: its fields, its index, where its file lies
@@ -196,14 +197,35 @@ CotaCampo CotaDe(const Campo& campo);
 double ValorGuardado(double valor, const Campo& campo);
 
 // What a program's tables can hold, as their schemas say. Naming a table or a field the schemas
-// lack is a programming error (std::logic_error).
+// lack is a programming error (std::logic_error). A check asks for every value it reads: the
+// fields are found through an index made once, not by passing over the schemas each time.
 class CapacidadEsquemas : public CapacidadTablas {
 public:
-    explicit CapacidadEsquemas(const std::vector<EsquemaTabla>& esquemas) : esquemas_(esquemas) { }
+    explicit CapacidadEsquemas(const std::vector<EsquemaTabla>& esquemas);
     bool Cabe(std::string_view tabla, std::string_view campo, double valor) const override;
 
 private:
-    const std::vector<EsquemaTabla>& esquemas_;
+    // A field as a check names it, its name in any case.
+    struct Nombrado {
+        std::string_view tabla;
+        std::string_view campo;
+    };
+    // A field is kept under its table's component name, a zero byte and its name in lower case,
+    // and found by the two names as asked, with no key made for each question.
+    struct HashCampo {
+        using is_transparent = void;
+        std::size_t operator()(const Nombrado& n) const;
+        std::size_t operator()(const std::string& clave) const;
+    };
+    struct IgualCampo {
+        using is_transparent = void;
+        bool operator()(const std::string& a, const std::string& b) const { return a == b; }
+        bool operator()(const Nombrado& n, const std::string& clave) const;
+        bool operator()(const std::string& clave, const Nombrado& n) const { return (*this)(n, clave); }
+    };
+
+    // The fields of the first table of each component name, the first field of each name.
+    std::unordered_map<std::string, const Campo*, HashCampo, IgualCampo> campos_;
 };
 
 template <class Tabla>

@@ -87,13 +87,16 @@ bool EsNumeroSimple(std::string_view texto, double* valor)
 std::string QuitaComas(std::string_view linea)
 {
     std::string resultado;
-    resultado.reserve(linea.size());
-    for (std::size_t i = 0; i < linea.size(); ++i) {
-        const char c = linea[i];
-        if (c != ',') {
-            resultado.push_back(c);
-            continue;
-        }
+    QuitaComas(linea, resultado);
+    return resultado;
+}
+
+// Most lines hold no comma: the text between two commas taken out is copied in one piece.
+void QuitaComas(std::string_view linea, std::string& resultado)
+{
+    resultado.clear();
+    std::size_t desde = 0;
+    for (std::size_t i = linea.find(','); i != std::string_view::npos; i = linea.find(',', i + 1)) {
         const bool separaCampos = i + 1 == linea.size() || linea[i + 1] == ' ';
         bool separaMiles = i > 0 && EsDigito(linea[i - 1]);
         if (separaMiles) {
@@ -103,9 +106,11 @@ std::string QuitaComas(std::string_view linea)
             separaMiles = digitos == 3;
         }
         if (!separaCampos && !separaMiles)
-            resultado.push_back(c);
+            continue;
+        resultado.append(linea.substr(desde, i - desde));
+        desde = i + 1;
     }
-    return resultado;
+    resultado.append(linea.substr(desde));
 }
 
 std::size_t InicioComentario(std::string_view linea) { return linea.find("//"); }
@@ -127,6 +132,10 @@ std::string TextoEntero(double v)
 
 std::string TextoGeneral(double v)
 {
+    // A whole number of up to 15 digits has no exponent nor decimals in the general format: it is
+    // written as the integer it holds, the quicker way.
+    if (std::fabs(v) < 1e15 && v == std::trunc(v))
+        return TextoEntero(v);
     char buffer[64];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, v + 0.0, std::chars_format::general, 15);
     std::string texto(buffer, r.ptr);

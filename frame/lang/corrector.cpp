@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "frame/util/awk_parser.h"
 
 namespace frame {
 
@@ -130,7 +129,8 @@ void Corrector::CorreLineas(const FuenteLineas& fuente)
         if (i % paso == 0)
             informe_->MuestraPaso("Corrigiendo Linea " + std::to_string(i) + " de " + std::to_string(n));
         linea_ = i;
-        if (!PreparaLinea(fuente.Linea(i))) {
+        fuente.CopiaLinea(i, textoLinea_);
+        if (!PreparaLinea()) {
             MensajeLinea(i, false, std::string());
             continue;
         }
@@ -146,27 +146,25 @@ void Corrector::CorreLineas(const FuenteLineas& fuente)
     }
 }
 
-bool Corrector::PreparaLinea(const std::string& linea)
+bool Corrector::PreparaLinea()
 {
-    textoLinea_ = linea;
-    const std::string limpia = QuitaComas(linea);
-    TAwkParser parser;
-    parser.SetLine(limpia);
-    nf_ = parser.NF;
+    QuitaComas(textoLinea_, lineaSinComas_);
+    separador_.SetLine(lineaSinComas_);
+    nf_ = separador_.NF;
     if (lenguaje_.cuentaSoloMaxCampos)
         nf_ = std::min(nf_, lenguaje_.maxCampos);
-    if (nf_ == 0 || (!limpia.empty() && limpia[0] == '*')) {
+    if (nf_ == 0 || (!lineaSinComas_.empty() && lineaSinComas_[0] == '*')) {
         nf_ = 0;
         campos_.clear();
         valores_.clear();
-        if (!linea.empty())
+        if (!textoLinea_.empty())
             ColoreaLinea(linea_, ClaseLinea::Comentario);
         return false;
     }
     const int guardados = std::min(nf_, lenguaje_.maxCampos);
     campos_.resize(static_cast<std::size_t>(guardados));
     for (int k = 1; k <= guardados; ++k)
-        campos_[static_cast<std::size_t>(k - 1)] = parser.Field(static_cast<std::uint8_t>(k));
+        campos_[static_cast<std::size_t>(k - 1)] = separador_.Field(static_cast<std::uint8_t>(k));
     valores_.assign(campos_.size(), 0.0);
     return true;
 }
@@ -620,7 +618,18 @@ bool Corrector::CabenFactores()
 
 void Corrector::ErrorLinea(const std::string& texto) { MensajeLinea(linea_, true, texto); }
 
-std::string Corrector::De(const char* cosa, double numero) { return std::string(cosa) + " " + TextoEntero(numero); }
+// Made for every value a line stores: one string, sized once.
+std::string Corrector::De(const char* cosa, double numero)
+{
+    const std::string cifras = TextoEntero(numero);
+    const std::string_view nombre = cosa;
+    std::string texto;
+    texto.reserve(nombre.size() + 1 + cifras.size());
+    texto.append(nombre);
+    texto += ' ';
+    texto += cifras;
+    return texto;
+}
 
 std::string Corrector::LineaLeida() const
 {

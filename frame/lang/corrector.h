@@ -16,6 +16,7 @@
 #include "frame/lang/lineas.h"
 #include "frame/lang/variables.h"
 #include "frame/util/capacidad_tablas.h"
+#include "frame/util/awk_parser.h"
 #include "frame/util/expression_evaluator.h"
 #include "frame/util/project_context.h"
 
@@ -136,7 +137,8 @@ protected:
     // Value of field k after typing; 0 when missing or failed.
     double V(int k) const;
 
-    bool PreparaLinea(const std::string& linea);
+    // Splits the current line (textoLinea_) into its fields; false when it has none to read.
+    bool PreparaLinea();
     bool TipificaCampos(std::initializer_list<TipoCampo> tipos);
     bool TipificaCampos(std::span<const TipoCampo> tipos);
     // Types the current line by the one of `formas` that has as many fields; false when none has
@@ -242,7 +244,11 @@ private:
     ::frame::Variables variables_;
     InformeCorreccion* informe_ = nullptr;
     std::size_t linea_ = 0;
+    // The current line as written, without its commas and split into fields: kept from one line
+    // to the next so that a line reuses the room of the one before.
     std::string textoLinea_;
+    std::string lineaSinComas_;
+    TAwkParser separador_;
     int nf_ = 0;
     std::vector<std::string> campos_;
     std::vector<double> valores_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -245,11 +246,11 @@ protected:
             Mensaje(2);
             return false;
         }
-        std::vector<TipoCampo> tipos { Entero, Entero, Entero };
-        if (conArt)
-            tipos.insert(tipos.end(), { Bandera, Bandera });
-        if (conCoef)
-            tipos.push_back(Real);
+        // Every bar line has one of these shapes: they are told apart without building a list.
+        static constexpr TipoCampo Tipos[] = { Entero, Entero, Entero, Bandera, Bandera, Real };
+        static constexpr TipoCampo TiposSinArt[] = { Entero, Entero, Entero, Real };
+        const std::span<const TipoCampo> forma = conArt ? std::span<const TipoCampo>(Tipos) : TiposSinArt;
+        const auto tipos = forma.first(static_cast<std::size_t>(3 + extra));
         if (!TipificaCampos(tipos))
             return false;
         if (conArt) {
@@ -578,12 +579,18 @@ protected:
     void ChequeaBarrasYApoyos()
     {
         for (int b = 1; b <= modelo_.NumBarras; ++b) {
+            const bool sinLongitud = modelo_.LongBarra(b) < 1e-8;
+            const bool sinSeccion = modelo_.BarraSec[b] == 0;
+            const bool sinMaterial = modelo_.BarraMat[b] == 0;
+            // Most bars pass: their name is written only for a bar that fails.
+            if (!sinLongitud && !sinSeccion && !sinMaterial)
+                continue;
             const std::string barra = "La Barra " + std::to_string(modelo_.BarraNro[b]);
-            if (modelo_.LongBarra(b) < 1e-8)
+            if (sinLongitud)
                 ErrorLogico(barra + " Tiene longitud cero");
-            if (modelo_.BarraSec[b] == 0)
+            if (sinSeccion)
                 ErrorLogico(barra + " NO tiene una secci\xF3n asignada");
-            if (modelo_.BarraMat[b] == 0)
+            if (sinMaterial)
                 ErrorLogico(barra + " NO tiene un Material asignado");
         }
         if (modelo_.NumApoyos == 0)

@@ -1,15 +1,20 @@
 #include "frame/lang/informe.h"
 
 #include <charconv>
-#include <cstdio>
 
 namespace frame {
 
+// Every line of a check's report starts with it: the digits are written directly.
 std::string NumeroLinea(std::size_t numero)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%4zu.", numero);
-    return buffer;
+    constexpr std::size_t Ancho = 4;
+    char cifras[24];
+    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, numero).ptr;
+    const auto largo = static_cast<std::size_t>(fin - cifras);
+    std::string texto(largo < Ancho ? Ancho - largo : 0, ' ');
+    texto.append(cifras, largo);
+    texto += '.';
+    return texto;
 }
 
 std::optional<std::size_t> LineaConError(const std::string& texto, const EstiloMensaje& estilo)

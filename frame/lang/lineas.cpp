@@ -2,33 +2,31 @@
 
 #include "platform/core/code_page.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
 namespace frame {
 
+// A line is cut whole at its end and made once; only a line that holds a tab is gone over again.
 TextoLineas::TextoLineas(std::string_view bytes)
 {
-    std::string linea;
-    bool pendiente = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lineas_.push_back(std::move(linea));
-            linea.clear();
-            pendiente = false;
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            continue;
-        }
-        linea.push_back(c == '\t' ? ' ' : c);
-        pendiente = true;
+    lineas_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    std::size_t inicio = 0;
+    while (inicio < bytes.size()) {
+        std::size_t fin = inicio;
+        bool tabulada = false;
+        for (; fin < bytes.size() && bytes[fin] != '\r' && bytes[fin] != '\n'; ++fin)
+            tabulada |= bytes[fin] == '\t';
+        std::string& linea = lineas_.emplace_back(bytes.substr(inicio, fin - inicio));
+        if (tabulada)
+            std::replace(linea.begin(), linea.end(), '\t', ' ');
+        const bool crlf = fin + 1 < bytes.size() && bytes[fin] == '\r' && bytes[fin + 1] == '\n';
+        inicio = fin + (crlf ? 2 : 1);
     }
-    if (pendiente)
-        lineas_.push_back(std::move(linea));
 }
 
 TextoLineas::TextoLineas(std::vector<std::string> lineas) : lineas_(std::move(lineas))
@@ -80,9 +78,12 @@ TextoLineas LeeTextoProyecto(const std::string& ruta, ConversionTexto* conversio
     std::ifstream archivo(ruta, std::ios::binary);
     if (!archivo)
         throw std::runtime_error("No se puede leer " + ruta);
-    std::string bytes((std::istreambuf_iterator<char>(archivo)), std::istreambuf_iterator<char>());
+    // Read in blocks, not a character at a time.
+    std::ostringstream leidos;
+    leidos << archivo.rdbuf();
     if (archivo.bad())
         throw std::runtime_error("No se puede leer " + ruta);
+    const std::string bytes = std::move(leidos).str();
     ConversionTexto hecha;
     TextoLineas texto = DecodificaTexto(bytes, hecha);
     if (conversion)

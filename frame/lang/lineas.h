@@ -14,6 +14,8 @@ public:
     virtual std::size_t NumLineas() const = 0;
     // Line i (0-based), CP1252, without its line end.
     virtual std::string Linea(std::size_t i) const = 0;
+    // Line i into `destino`, whose room a reader of every line in turn keeps from one to the next.
+    virtual void CopiaLinea(std::size_t i, std::string& destino) const { destino = Linea(i); }
 };
 
 // A project text held in memory, split as the editor shows it: lines end at CR LF, LF or CR (a
@@ -26,6 +28,7 @@ public:
 
     std::size_t NumLineas() const override { return lineas_.size(); }
     std::string Linea(std::size_t i) const override { return lineas_.at(i); }
+    void CopiaLinea(std::size_t i, std::string& destino) const override { destino = lineas_.at(i); }
 
     const std::vector<std::string>& Lineas() const { return lineas_; }
 

@@ -27,7 +27,7 @@ Separador SeparadorDe(const std::string& fs)
 
 void TAwkParser::SetLine(std::string_view line)
 {
-    Line = std::string(line.substr(0, line.find("//")));
+    Line.assign(line.substr(0, line.find("//")));
     FieldStart.fill(0);
     FieldLength.fill(0);
     const Separador sep = SeparadorDe(FS);

@@ -48,11 +48,11 @@ struct PlanoNodo {
     double seno = 0;
 };
 
-PlanoNodo planoDe(const Vector& e1, const Vector& e2)
+// The plane of two bars `e1` and `e2` of lengths `l1` and `l2`.
+PlanoNodo planoDe(const Vector& e1, double l1, const Vector& e2, double l2)
 {
     PlanoNodo p;
     p.normal = producto(e1, e2);
-    const double l1 = norma(e1), l2 = norma(e2);
     p.largos = l1 + l2;
     p.seno = norma(p.normal) / (l1 * l2);
     return p;
@@ -178,11 +178,13 @@ bool TKantra::hayLugarEstabilizador()
 bool TKantra::NodoPlano(int n, const BarrasEnNodos& barrasEnNodos)
 {
     limpiaError();
-    if (NodoMalSustentado(n, barrasEnNodos) || nodoApoyado(n))
+    // Neither a restrained node nor one of fewer than three bar ends takes a stabiliser.
+    if (nodoApoyado(n) || barrasEnNodos.De(n).size() < 3)
         return false;
     auto punto = [this](int i) { return Vector{NodoX[i], NodoY[i], NodoZ[i]}; };
     const Vector p = punto(n);
     std::vector<Vector> barras;
+    barras.reserve(barrasEnNodos.De(n).size());
     double coordenada = std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
     int anterior = 0;
     for (const int b : barrasEnNodos.De(n)) {
@@ -193,32 +195,38 @@ bool TKantra::NodoPlano(int n, const BarrasEnNodos& barrasEnNodos)
         coordenada = std::max({coordenada, std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
         barras.push_back(resta(v, p));
     }
+    // Every pair of bars is looked at: each bar's length is worked out once.
+    std::vector<double> largos;
+    largos.reserve(barras.size());
+    for (const Vector& e : barras)
+        largos.push_back(norma(e));
+    const auto plano = [&](std::size_t i, std::size_t j) { return planoDe(barras[i], largos[i], barras[j], largos[j]); };
     // The first two bars in turn that span a plane (the sine of their angle above the planar
     // tolerance) say which side of it the stabiliser goes to.
     std::optional<PlanoNodo> primero;
     for (std::size_t i = 0; i + 1 < barras.size() && !primero; ++i)
-        if (const PlanoNodo plano = planoDe(barras[i], barras[i + 1]); plano.seno > ToleranciaPlanos)
-            primero = plano;
+        if (const PlanoNodo par = plano(i, i + 1); par.seno > ToleranciaPlanos)
+            primero = par;
     if (!primero)
         return false;
     // The plane is laid through the two bars nearest to square, which rounding tilts least; the
     // tolerance depends on the shape and grows with the structure, never with the unit.
-    PlanoNodo plano = *primero;
+    PlanoNodo mejor = *primero;
     for (std::size_t i = 0; i < barras.size(); ++i)
         for (std::size_t j = i + 1; j < barras.size(); ++j)
-            if (const PlanoNodo otro = planoDe(barras[i], barras[j]); otro.seno > plano.seno)
-                plano = otro;
-    const double largoNormal = norma(plano.normal);
-    Vector normal = plano.normal;
+            if (const PlanoNodo otro = plano(i, j); otro.seno > mejor.seno)
+                mejor = otro;
+    const double largoNormal = norma(mejor.normal);
+    Vector normal = mejor.normal;
     const double sentido = escalar(normal, primero->normal) < 0 ? -1.0 : 1.0;
     for (double& c : normal)
         c *= sentido / largoNormal;
     const double redondeo = 4 * kRedondeoCoordenada * coordenada;
-    for (const Vector& e : barras) {
-        const double largo = norma(e);
+    for (std::size_t i = 0; i < barras.size(); ++i) {
+        const double largo = largos[i];
         const double admitido
-            = kPlanoRelativo * largo + redondeo * (1 + 2 * largo * plano.largos / largoNormal);
-        if (!(std::fabs(escalar(normal, e)) <= admitido))
+            = kPlanoRelativo * largo + redondeo * (1 + 2 * largo * mejor.largos / largoNormal);
+        if (!(std::fabs(escalar(normal, barras[i])) <= admitido))
             return false;
     }
     if (!hayLugarEstabilizador())

@@ -171,6 +171,51 @@ TEST(EsquemasKtx, UserNumbersAndResultsFitTheirFields)
     EXPECT_TRUE(cabe(TablaKtx::SBN, "pt06", -987654.125));
 }
 
+// Every field of every table answers as the schema's own field does, whatever the case of the name
+// asked for, on values that fit, that reach the edge and that do not.
+TEST(CapacidadEsquemas, EveryFieldAnswersAsItsSchemaField)
+{
+    const frame::CapacidadEsquemas capacidad(EsquemasKtx());
+    const auto mixto = [](std::string nombre) {
+        for (std::size_t i = 0; i < nombre.size(); i += 2)
+            nombre[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(nombre[i])));
+        return nombre;
+    };
+    int preguntas = 0;
+    for (const frame::EsquemaTabla& e : EsquemasKtx())
+        for (const Campo& c : e.campos)
+            for (const std::string& nombre : {c.nombre, mixto(c.nombre)})
+                for (double v : {0.0, -1.0, 65535.0, 99999.5, -9999.4999, 1e6, -1e12, 1.25e19, std::nan("")}) {
+                    EXPECT_EQ(capacidad.Cabe(e.componente, nombre, v), frame::CabeEnCampo(v, *e.campo(c.nombre)))
+                        << e.componente << "." << nombre << " " << v;
+                    ++preguntas;
+                }
+    EXPECT_GT(preguntas, 5000);
+}
+
+TEST(CapacidadEsquemas, AnUnknownTableOrFieldIsAProgrammingError)
+{
+    const frame::CapacidadEsquemas capacidad(EsquemasKtx());
+    EXPECT_THROW(capacidad.Cabe("TzNada", "desc", 1), std::logic_error);
+    EXPECT_THROW(capacidad.Cabe(EsquemaKtx(TablaKtx::NOD).componente, "nada", 1), std::logic_error);
+    EXPECT_THROW(capacidad.Cabe(EsquemaKtx(TablaKtx::NOD).componente, "", 1), std::logic_error);
+    EXPECT_THROW(capacidad.Cabe("", "desc", 1), std::logic_error);
+}
+
+// Where two tables go by one component name, or two fields by one name, the first one answers.
+TEST(CapacidadEsquemas, TheFirstOfTwoNamesakesAnswers)
+{
+    std::vector<frame::EsquemaTabla> esquemas(2);
+    esquemas[0].componente = esquemas[1].componente = "TzDos";
+    esquemas[0].campos = {frame::CampoN("valor", 3), frame::CampoN("VALOR", 8), frame::CampoN("otro", 8)};
+    esquemas[1].campos = {frame::CampoN("valor", 8), frame::CampoN("solo", 8)};
+    const frame::CapacidadEsquemas capacidad(esquemas);
+    EXPECT_TRUE(capacidad.Cabe("TzDos", "Valor", 999));
+    EXPECT_FALSE(capacidad.Cabe("TzDos", "valor", 1000));
+    EXPECT_TRUE(capacidad.Cabe("TzDos", "OTRO", 1000));
+    EXPECT_THROW(capacidad.Cabe("TzDos", "solo", 1), std::logic_error);
+}
+
 // Whether a number fits its field is what printf's fixed text of it says, around every power of
 // ten a field's width can reach and on both sides of the rounding that carries into a new digit.
 TEST(CabeEnCampo, AgreesWithTheLengthOfThePrintedNumber)

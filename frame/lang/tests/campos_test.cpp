@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,46 @@ TEST(QuitaComas, ThousandsAndFieldSeparatorsGoOtherCommasStay)
         EXPECT_EQ(frame::QuitaComas(c.linea), c.resultado) << c.linea;
 }
 
+// Any line of digits, commas, blanks and letters loses the commas a reader of one character at a
+// time takes out, and only those.
+TEST(QuitaComas, TakesOutWhatACharacterAtATimeReaderDoes)
+{
+    const auto unoAUno = [](const std::string& linea) {
+        std::string resultado;
+        for (std::size_t i = 0; i < linea.size(); ++i) {
+            const char c = linea[i];
+            if (c != ',') {
+                resultado.push_back(c);
+                continue;
+            }
+            const bool separaCampos = i + 1 == linea.size() || linea[i + 1] == ' ';
+            bool separaMiles = i > 0 && std::isdigit(static_cast<unsigned char>(linea[i - 1]));
+            if (separaMiles) {
+                std::size_t digitos = 0;
+                while (i + 1 + digitos < linea.size() && std::isdigit(static_cast<unsigned char>(linea[i + 1 + digitos])))
+                    ++digitos;
+                separaMiles = digitos == 3;
+            }
+            if (!separaCampos && !separaMiles)
+                resultado.push_back(c);
+        }
+        return resultado;
+    };
+    const std::string letras = ",,, 1234.A";
+    std::uint32_t semilla = 7;
+    std::string reutilizada = "lo que la linea anterior dejo";
+    for (int caso = 0; caso < 5000; ++caso) {
+        std::string linea;
+        for (int k = 0; k < caso % 24; ++k) {
+            semilla = semilla * 1664525u + 1013904223u;
+            linea.push_back(letras[(semilla >> 16) % letras.size()]);
+        }
+        EXPECT_EQ(frame::QuitaComas(linea), unoAUno(linea)) << linea;
+        frame::QuitaComas(linea, reutilizada);
+        EXPECT_EQ(reutilizada, unoAUno(linea)) << linea;
+    }
+}
+
 // Whole numbers small and large are written as printf writes the truncated value, on both sides of
 // 2^53, where the exact integer path gives way to the general one.
 TEST(TextoNumeros, WholeNumbersAsPrintfWritesThem)
@@ -78,6 +122,69 @@ TEST(TextoNumeros, WholeGeneralAndExact)
     EXPECT_EQ(frame::TextoExacto(1.0667e-3), "0.0010667");
     EXPECT_EQ(frame::TextoExacto(-3), "-3");
     EXPECT_EQ(std::stod(frame::TextoExacto(0.1 + 0.2)), 0.1 + 0.2);
+}
+
+// Whole numbers read in the general format as printf's "%.15g" writes them: plain digits below
+// 10^15, the exponent from there on.
+TEST(TextoNumeros, WholeNumbersInTheGeneralFormat)
+{
+    std::vector<double> valores { 0.0, -0.0, 1, -1, 7, 300, -4500, 65535, 123456789012345.0, -999999999999999.0,
+        999999999999999.0, 1e15, -1e15, 1e16, 9007199254740992.0, 1e20 };
+    std::uint64_t semilla = 99;
+    for (int k = 0; k < 2000; ++k) {
+        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
+        const auto digitos = static_cast<int>(semilla >> 60); // 0..15
+        const double v = std::trunc(static_cast<double>(semilla >> 11) / 9007199254740992.0 * std::pow(10.0, digitos));
+        valores.push_back(k % 2 ? v : -v);
+    }
+    for (const double v : valores) {
+        char impreso[64];
+        std::snprintf(impreso, sizeof impreso, "%.15g", v + 0.0);
+        std::string esperado = impreso;
+        if (const auto e = esperado.find('e'); e != std::string::npos) {
+            std::string exponente = esperado.substr(e + 2);
+            exponente.erase(0, std::min(exponente.find_first_not_of('0'), exponente.size() - 1));
+            esperado = esperado.substr(0, e) + "E" + (esperado[e + 1] == '-' ? "-" : "") + exponente;
+        }
+        EXPECT_EQ(frame::TextoGeneral(v), esperado) << v;
+    }
+}
+
+// Any number reads in the general format as printf's "%.15g" writes it, the exponent as the report
+// writes it: numbers of few digits as a text gives them, numbers of every digit a double holds, at
+// every magnitude.
+TEST(TextoNumeros, AnyNumberInTheGeneralFormat)
+{
+    const auto impreso = [](double v) {
+        char texto[64];
+        std::snprintf(texto, sizeof texto, "%.15g", v + 0.0);
+        std::string esperado = texto;
+        if (const auto e = esperado.find('e'); e != std::string::npos) {
+            std::string exponente = esperado.substr(e + 2);
+            exponente.erase(0, std::min(exponente.find_first_not_of('0'), exponente.size() - 1));
+            esperado = esperado.substr(0, e) + "E" + (esperado[e + 1] == '-' ? "-" : "") + exponente;
+        }
+        return esperado;
+    };
+    std::vector<double> valores { 0.1, -0.1, 259.81, -150.25, 2.5e-7, 1e-4, 1.5e-5, 0.00012, 1e15 + 0.5, 1.0 / 3.0,
+        2.0 / 3.0, 0.1 + 0.2, 123456789012.345, 99999999999999.9, 999999999999999.9, 1.7976931348623157e308,
+        4.9e-324, -2.2250738585072014e-308, 7.85, 2100000.5, 0.000099999999999999991 };
+    std::uint64_t semilla = 4242;
+    const auto siguiente = [&] {
+        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
+        return semilla;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        const int exponente = static_cast<int>(siguiente() % 40) - 20;
+        const int decimales = static_cast<int>(siguiente() % 18);
+        const double mantisa = static_cast<double>(siguiente() >> 11) / 9007199254740992.0;
+        // A number as a text writes it (few decimals), or one of every digit.
+        const double redondo = std::round(mantisa * std::pow(10.0, decimales)) / std::pow(10.0, decimales);
+        const double v = (k % 2 ? redondo : mantisa) * std::pow(10.0, exponente);
+        valores.push_back(k % 3 ? v : -v);
+    }
+    for (const double v : valores)
+        EXPECT_EQ(frame::TextoGeneral(v), impreso(v)) << v;
 }
 
 TEST(MarcaVariables, NamesNumbersAndEvaluatorWords)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
@@ -258,6 +260,18 @@ TEST(LineaConError, ReadsTheNumberOfAReportLineInErrorOnly)
     for (const Caso& c : casos)
         EXPECT_EQ(frame::LineaConError(c.texto, c.estilo), c.linea) << c.texto;
     EXPECT_EQ(frame::NumeroLinea(7), "   7.");
+}
+
+// The number of a report line is printf's "%4zu." of it, at every width it may take.
+TEST(NumeroLinea, IsTheLineNumberRightAlignedInFourThenAPoint)
+{
+    for (const std::size_t n : { std::size_t { 0 }, std::size_t { 1 }, std::size_t { 9 }, std::size_t { 10 },
+             std::size_t { 999 }, std::size_t { 1000 }, std::size_t { 9999 }, std::size_t { 10000 },
+             std::size_t { 123456 }, std::numeric_limits<std::size_t>::max() }) {
+        char esperado[32];
+        std::snprintf(esperado, sizeof esperado, "%4zu.", n);
+        EXPECT_EQ(frame::NumeroLinea(n), esperado) << n;
+    }
 }
 
 TEST_F(ChequeoKtx, AnExceptionNeverLeavesTheOldState)

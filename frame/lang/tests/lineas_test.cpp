@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "testdata/support/temp_dir.h"
 
@@ -17,6 +20,64 @@ TEST(TextoLineas, LineEndsAndTabs)
     EXPECT_EQ(frame::TextoLineas(std::vector<std::string> { "1\t2" }).Linea(0), "1 2");
 }
 
+// The lines of any mix of line ends, tabs and text are those a reader of one byte at a time cuts.
+TEST(TextoLineas, CutsAsAByteAtATimeReaderDoes)
+{
+    const auto unoAUno = [](const std::string& bytes) {
+        std::vector<std::string> lineas;
+        std::string linea;
+        bool pendiente = false;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (c == '\r' || c == '\n') {
+                lineas.push_back(linea);
+                linea.clear();
+                pendiente = false;
+                if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                    ++i;
+                continue;
+            }
+            linea.push_back(c == '\t' ? ' ' : c);
+            pendiente = true;
+        }
+        if (pendiente)
+            lineas.push_back(linea);
+        return lineas;
+    };
+    const std::string letras = "a\t\r\n 1";
+    std::uint32_t semilla = 12345;
+    for (int caso = 0; caso < 3000; ++caso) {
+        std::string bytes;
+        const int largo = caso % 40;
+        for (int k = 0; k < largo; ++k) {
+            semilla = semilla * 1664525u + 1013904223u;
+            bytes.push_back(letras[(semilla >> 16) % letras.size()]);
+        }
+        EXPECT_EQ(frame::TextoLineas(bytes).Lineas(), unoAUno(bytes)) << caso;
+    }
+}
+
+// A reader that keeps one line's room for the next gets every line whole, none of the longer one
+// before it left over.
+TEST(TextoLineas, CopiaLineaGivesTheLineWhateverTheRoomHeld)
+{
+    const frame::TextoLineas t(std::string("una linea bastante larga para no caber\r\ncorta\r\n\r\nfin"));
+    struct SoloLinea : frame::FuenteLineas {
+        const frame::TextoLineas& t;
+        explicit SoloLinea(const frame::TextoLineas& texto) : t(texto) { }
+        std::size_t NumLineas() const override { return t.NumLineas(); }
+        std::string Linea(std::size_t i) const override { return t.Linea(i); }
+    } soloLinea(t);
+    for (const frame::FuenteLineas* fuente : { static_cast<const frame::FuenteLineas*>(&t),
+             static_cast<const frame::FuenteLineas*>(&soloLinea) }) {
+        std::string destino = "lo que hubiera antes en el espacio de la linea";
+        for (std::size_t i = 0; i < fuente->NumLineas(); ++i) {
+            fuente->CopiaLinea(i, destino);
+            EXPECT_EQ(destino, t.Linea(i)) << i;
+        }
+    }
+}
+
 TEST(TextoLineas, ReadsAFileAsBytes)
 {
     testsupport::TempDir dir;
@@ -28,6 +89,23 @@ TEST(TextoLineas, ReadsAFileAsBytes)
     ASSERT_EQ(t.NumLineas(), 2u);
     EXPECT_EQ(t.Linea(1), "C\xE1lculo");
     EXPECT_THROW(frame::LeeTextoProyecto(dir.file("NADA.KTX")), std::runtime_error);
+}
+
+// An empty file has no lines; a long one reads byte for byte, across the blocks it is read in.
+TEST(TextoLineas, ReadsEmptyAndLongFilesWhole)
+{
+    testsupport::TempDir dir;
+    { std::ofstream f(dir.file("V.KTX"), std::ios::binary); }
+    EXPECT_EQ(frame::LeeTextoProyecto(dir.file("V.KTX")).NumLineas(), 0u);
+    std::string bytes;
+    for (int k = 0; k < 20000; ++k)
+        bytes += std::to_string(k) + "\t" + std::string(static_cast<std::size_t>(k % 17), 'x') + (k % 3 ? "\r\n" : "\n");
+    {
+        std::ofstream f(dir.file("L.KTX"), std::ios::binary);
+        f << bytes;
+    }
+    EXPECT_EQ(frame::LeeTextoProyecto(dir.file("L.KTX")).Lineas(), frame::TextoLineas(bytes).Lineas());
+    EXPECT_EQ(frame::LeeTextoProyecto(dir.file("L.KTX")).NumLineas(), 20000u);
 }
 
 // A text another editor wrote in UTF-8 reads as the program's own text; one in the program's

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,6 +107,42 @@ INSTANTIATE_TEST_SUITE_P(Zmx, LineasMalas,
             { "\"LOOP\" \"I\" [3] [1]  El valor Desde debe ser menor que el valor Hasta" } },
         LineaMala { { "Nodos", "Loop I 1 5000" },
             { "\"LOOP\" \"I\" [1] [5000]  El Loop no puede repetir una l\xEDnea m\xE1s de 4000 veces" } }));
+
+// A checker keeps the room of one line for the next and of one check for the next: a text with
+// errors, checked again after another text, reports the same lines and leaves the same model as
+// its first check did.
+TEST_F(ChequeoZmx, UnTextoCorregidoOtraVezDaLoMismoQueLaPrimera)
+{
+    std::vector<std::string> conErrores = Piramide();
+    conErrores.insert(conErrores.begin() + 6,
+        { "6,   1,500.5 ,  2.5, 1 // una coordenada con miles y comas que separan campos",
+            "7\t3\t3\t1", "8 1,2 0 0", "9 0 0 a", "*", "",
+            "10 100000000000000000000 0 0 // un comentario largo que llena la linea con texto de sobra" });
+    conErrores.insert(conErrores.end(), { "Barras", "11 1 77", "12 6 7 1.5", "13 5 5", "Nodos.X", "Barras", "14" });
+    const auto modeloDe = [this] {
+        std::vector<double> valores { double(modelo.NumNodos), double(modelo.NumBarras), double(modelo.NumApoyos) };
+        for (int i = 1; i <= modelo.NumNodos; ++i)
+            valores.insert(valores.end(), { double(modelo.NodoNro[i]), modelo.NodoX[i], modelo.NodoY[i], modelo.NodoZ[i] });
+        for (int b = 1; b <= modelo.NumBarras; ++b)
+            valores.insert(valores.end(), { double(modelo.BarraNro[b]), double(modelo.BarraI[b]), double(modelo.BarraJ[b]),
+                                              double(modelo.BarraSec[b]), double(modelo.BarraMat[b]), modelo.BarraDimr[b] });
+        return valores;
+    };
+    const auto textos = [this] {
+        std::vector<std::pair<std::string, bool>> t;
+        for (const auto& m : informe.mensajes)
+            t.emplace_back(m.texto, m.estilo == frame::EstiloError);
+        return t;
+    };
+    ASSERT_EQ(Corrige(conErrores), 2);
+    const auto primeros = textos();
+    const auto primerModelo = modeloDe();
+    ASSERT_GE(LineasError().size(), 6u);
+    ASSERT_EQ(Corrige(Piramide()), 5);
+    ASSERT_EQ(Corrige(conErrores), 2);
+    EXPECT_EQ(textos(), primeros);
+    EXPECT_EQ(modeloDe(), primerModelo);
+}
 
 TEST_F(ChequeoZmx, UnKeywordDesconocidoNoSeExplicaDosVeces)
 {

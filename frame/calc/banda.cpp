@@ -65,15 +65,21 @@ EstadoBanda SolverBanda::Prepara(int numNodos, long long semiBanda, std::vector<
     if (doubles > limites_.MemoriaMaxima / sizeof(double))
         return EstadoBanda::Memoria;
     try {
-        filas_.assign(n * ancho, 0.0);
+        // The band is cleared when it is built; a kept triangulation of another size is of no use.
+        if (banda_.size() != n * ancho) {
+            hayConservada_ = false;
+            banda_.resize(n * ancho);
+        }
+        diagonal_.assign(n, 0.0);
         cargas_.assign(n, 0.0);
         desplazamientos_.assign(n, 0.0);
     } catch (const std::bad_alloc&) {
+        olvidaConservada();
+        std::vector<double>().swap(banda_);
         Libera();
         return EstadoBanda::Memoria;
     }
     numeracion_ = std::move(numeracion);
-    enConservada_ = false;
     numNodos_ = numNodos;
     numIncognitas_ = static_cast<int>(n);
     semiBanda_ = semiBanda;
@@ -84,17 +90,17 @@ EstadoBanda SolverBanda::Prepara(int numNodos, long long semiBanda, std::vector<
 
 void SolverBanda::Libera()
 {
-    if (conserva_) {
-        // The next system of the same size takes the same heap again.
-        filas_.clear();
-        cargas_.clear();
-        desplazamientos_.clear();
-    } else {
-        std::vector<double>().swap(filas_);
+    barras_.clear();
+    diagonal_.clear();
+    cargas_.clear();
+    desplazamientos_.clear();
+    if (!conserva_) {
+        std::vector<double>().swap(banda_);
+        std::vector<BarraArmada>().swap(barras_);
+        std::vector<double>().swap(diagonal_);
         std::vector<double>().swap(cargas_);
         std::vector<double>().swap(desplazamientos_);
     }
-    enConservada_ = false;
     numeracion_.clear();
     nodoEnPosicion_.clear();
     numNodos_ = 0;
@@ -112,7 +118,7 @@ int SolverBanda::Ecuacion(int nodo, int grado) const
 
 double& SolverBanda::A(int fila, int columna)
 {
-    return filas_[static_cast<std::size_t>(fila) * static_cast<std::size_t>(semiBanda_)
+    return banda_[static_cast<std::size_t>(fila) * static_cast<std::size_t>(semiBanda_)
                   + static_cast<std::size_t>(columna - fila)];
 }
 
@@ -124,14 +130,26 @@ void SolverBanda::SumaBarra(int nodoI, int nodoJ, const MatrizBarra& k)
     // The coupling block reaches from the first degree of the lower end to the last of the upper.
     if (std::abs(primeraJ - primeraI) + GradosPorNodo - 1 >= semiBanda_)
         throw std::logic_error("bar outside the half band it was prepared for");
-    // Each coefficient of the upper triangle once: the diagonal blocks by their own upper triangle,
-    // the coupling block from whichever end comes first in the band. No coefficient of the band
-    // takes two values of one bar, so the order of the sums is the bars' order.
+    barras_.push_back({primeraI, primeraJ, k});
+    for (std::size_t g = 0; g < GradosPorNodo; ++g) {
+        diagonal_[static_cast<std::size_t>(primeraI) + g] += k[g][g];
+        diagonal_[static_cast<std::size_t>(primeraJ) + g] += k[GradosPorNodo + g][GradosPorNodo + g];
+    }
+}
+
+// Each coefficient of the upper triangle off the diagonal once: the diagonal blocks by their own
+// upper triangle, the coupling block from whichever end comes first in the band. No coefficient of
+// the band takes two values of one bar, so the order of the sums is the bars' order, as it is on
+// the diagonal.
+void SolverBanda::sumaFueraDeDiagonal(const BarraArmada& barra)
+{
+    const MatrizBarra& k = barra.k;
     auto sumaBloque = [&](int filaBase, int columnaBase, std::size_t a0, std::size_t b0, bool diagonal) {
         for (std::size_t a = 0; a < GradosPorNodo; ++a)
-            for (std::size_t b = diagonal ? a : 0; b < GradosPorNodo; ++b)
+            for (std::size_t b = diagonal ? a + 1 : 0; b < GradosPorNodo; ++b)
                 A(filaBase + static_cast<int>(a), columnaBase + static_cast<int>(b)) += k[a0 + a][b0 + b];
     };
+    const int primeraI = barra.primeraI, primeraJ = barra.primeraJ;
     sumaBloque(primeraI, primeraI, 0, 0, true);
     if (primeraI < primeraJ)
         sumaBloque(primeraI, primeraJ, 0, GradosPorNodo, false);
@@ -140,30 +158,37 @@ void SolverBanda::SumaBarra(int nodoI, int nodoJ, const MatrizBarra& k)
     sumaBloque(primeraJ, primeraJ, GradosPorNodo, GradosPorNodo, true);
 }
 
+void SolverBanda::armaBanda()
+{
+    std::fill(banda_.begin(), banda_.end(), 0.0);
+    for (const BarraArmada& barra : barras_)
+        sumaFueraDeDiagonal(barra);
+    for (int r = 0; r < numIncognitas_; ++r)
+        A(r, r) = diagonal_[static_cast<std::size_t>(r)];
+}
+
 void SolverBanda::FijaDiagonalMaxima()
 {
     double mayor = 0.0;
     for (int r = 0; r < numIncognitas_; ++r)
-        mayor = std::max(mayor, std::fabs(A(r, r)));
+        mayor = std::max(mayor, std::fabs(diagonal_[static_cast<std::size_t>(r)]));
     diagonalMaxima_ = mayor == 0.0 ? 1.0 : mayor;
 }
 
 void SolverBanda::Restringe(int nodo, int grado)
 {
-    int r = Ecuacion(nodo, grado);
-    A(r, r) = Restriccion;
+    diagonal_[static_cast<std::size_t>(Ecuacion(nodo, grado))] = Restriccion;
 }
 
 void SolverBanda::SumaDiagonal(int nodo, int grado, double rigidez)
 {
-    int r = Ecuacion(nodo, grado);
-    A(r, r) += rigidez;
+    diagonal_[static_cast<std::size_t>(Ecuacion(nodo, grado))] += rigidez;
 }
 
 void SolverBanda::ImponeDesplazamiento(int nodo, int grado, double valor)
 {
-    int r = Ecuacion(nodo, grado);
-    cargas_[static_cast<std::size_t>(r)] = valor * A(r, r);
+    const auto r = static_cast<std::size_t>(Ecuacion(nodo, grado));
+    cargas_[r] = valor * diagonal_[r];
 }
 
 void SolverBanda::SumaCarga(int nodo, int grado, double valor)
@@ -184,76 +209,89 @@ void SolverBanda::ConservaTriangulacion(bool conserva)
 
 void SolverBanda::olvidaConservada()
 {
-    if (enConservada_) {
-        // The system being solved keeps its triangulation where it reads it.
-        filas_.swap(triangulada_);
-        enConservada_ = false;
-    }
     hayConservada_ = false;
-    std::vector<double>().swap(armada_);
-    std::vector<double>().swap(triangulada_);
+    std::vector<BarraArmada>().swap(barrasConservadas_);
+    std::vector<double>().swap(diagonalConservada_);
 }
 
-bool SolverBanda::copiasCaben() const
+// The band and the vectors of the solution, and the record of what built the band, kept besides
+// the one being entered.
+bool SolverBanda::registroCabe() const
 {
     const std::size_t n = static_cast<std::size_t>(numIncognitas_);
-    const std::size_t banda = n * static_cast<std::size_t>(semiBanda_);
-    const std::size_t limite = limites_.MemoriaMaxima / sizeof(double), vectores = 2 * (n + 1);
-    return vectores <= limite && banda <= (limite - vectores) / 3;
+    const std::size_t limite = limites_.MemoriaMaxima;
+    const std::size_t solucion = (n * static_cast<std::size_t>(semiBanda_) + 2 * (n + 1)) * sizeof(double);
+    const std::size_t registro = barras_.size() * sizeof(BarraArmada) + n * sizeof(double);
+    return solucion <= limite && registro <= (limite - solucion) / 2;
 }
+
+namespace {
+
+template <class T>
+bool MismosBits(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+bool MismosBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof(double)) == 0;
+}
+
+} // namespace
 
 bool SolverBanda::esLaConservada() const
 {
+    static_assert(sizeof(BarraArmada) == 2 * sizeof(int) + sizeof(MatrizBarra), "an element compared bit for bit has no padding");
     // Bit for bit: a -0.0 or a NaN the arithmetic would tell apart is not the same matrix.
     return hayConservada_ && incognitasConservadas_ == numIncognitas_ && semiBandaConservada_ == semiBanda_
-        && std::memcmp(&diagonalConservada_, &diagonalMaxima_, sizeof(double)) == 0
-        && std::memcmp(&pivoteMinimoConservado_, &limites_.PivoteMinimo, sizeof(double)) == 0
-        && std::memcmp(&pivoteRelativoConservado_, &limites_.PivoteRelativo, sizeof(double)) == 0
-        && armada_.size() == filas_.size()
-        && std::memcmp(armada_.data(), filas_.data(), filas_.size() * sizeof(double)) == 0;
+        && MismosBits(diagonalMaximaConservada_, diagonalMaxima_)
+        && MismosBits(pivoteMinimoConservado_, limites_.PivoteMinimo)
+        && MismosBits(pivoteRelativoConservado_, limites_.PivoteRelativo) && MismosBits(diagonalConservada_, diagonal_)
+        && MismosBits(barrasConservadas_, barras_);
+}
+
+// What the band just triangulated was built from becomes the kept record; what is being entered
+// is cleared by the next Prepara.
+void SolverBanda::conservaLaArmada()
+{
+    barrasConservadas_.swap(barras_);
+    diagonalConservada_.swap(diagonal_);
+    incognitasConservadas_ = numIncognitas_;
+    semiBandaConservada_ = semiBanda_;
+    diagonalMaximaConservada_ = diagonalMaxima_;
+    pivoteMinimoConservado_ = limites_.PivoteMinimo;
+    pivoteRelativoConservado_ = limites_.PivoteRelativo;
+    hayConservada_ = true;
 }
 
 EstadoBanda SolverBanda::Triangula()
 {
-    if (!conserva_ || !copiasCaben()) {
-        olvidaConservada();
-        const EstadoBanda estado = eliminaMatriz(filas_);
-        if (estado == EstadoBanda::Correcto)
-            eliminaCargas(filas_);
-        return estado;
+    const bool conserva = conserva_ && registroCabe();
+    if (conserva && esLaConservada()) {
+        eliminaCargas();
+        return EstadoBanda::Correcto;
     }
-    if (!esLaConservada()) {
+    if (conserva)
         hayConservada_ = false;
-        try {
-            triangulada_ = filas_;
-        } catch (const std::bad_alloc&) {
-            // Solved alone, as without keeping.
-            conserva_ = false;
-            return Triangula();
-        }
-        armada_.swap(filas_);
-        enConservada_ = true;
-        const EstadoBanda estado = eliminaMatriz(triangulada_);
-        if (estado != EstadoBanda::Correcto)
-            return estado;
-        hayConservada_ = true;
-        incognitasConservadas_ = numIncognitas_;
-        semiBandaConservada_ = semiBanda_;
-        diagonalConservada_ = diagonalMaxima_;
-        pivoteMinimoConservado_ = limites_.PivoteMinimo;
-        pivoteRelativoConservado_ = limites_.PivoteRelativo;
-    }
-    enConservada_ = true;
-    eliminaCargas(triangulada_);
+    else
+        olvidaConservada();
+    armaBanda();
+    const EstadoBanda estado = eliminaMatriz();
+    if (estado != EstadoBanda::Correcto)
+        return estado;
+    eliminaCargas();
+    if (conserva)
+        conservaLaArmada();
     return EstadoBanda::Correcto;
 }
 
-EstadoBanda SolverBanda::eliminaMatriz(std::vector<double>& banda)
+EstadoBanda SolverBanda::eliminaMatriz()
 {
     const int n = numIncognitas_;
     const std::size_t ancho = static_cast<std::size_t>(semiBanda_);
     for (int r = 0; r < n; ++r) {
-        double* const filaR = banda.data() + static_cast<std::size_t>(r) * ancho;
+        double* const filaR = banda_.data() + static_cast<std::size_t>(r) * ancho;
         const double pivote = filaR[0];
         // Written so that a pivot that is not a number fails as well.
         if (!(std::fabs(pivote) >= limites_.PivoteMinimo)
@@ -268,7 +306,7 @@ EstadoBanda SolverBanda::eliminaMatriz(std::vector<double>& banda)
             if (arj == 0.0)
                 continue;
             const double f = -arj / pivote;
-            double* const filaJ = banda.data() + static_cast<std::size_t>(j) * ancho;
+            double* const filaJ = banda_.data() + static_cast<std::size_t>(j) * ancho;
             for (int k = j; k <= ultima; ++k)
                 filaJ[k - j] += f * filaR[k - r];
         }
@@ -278,12 +316,12 @@ EstadoBanda SolverBanda::eliminaMatriz(std::vector<double>& banda)
 
 // Row r of the eliminated matrix is what it was when it was the pivot row, so each multiplier is
 // the one the matrix's elimination took, and the loads take them in its order.
-void SolverBanda::eliminaCargas(const std::vector<double>& banda)
+void SolverBanda::eliminaCargas()
 {
     const int n = numIncognitas_;
     const std::size_t ancho = static_cast<std::size_t>(semiBanda_);
     for (int r = 0; r < n; ++r) {
-        const double* const filaR = banda.data() + static_cast<std::size_t>(r) * ancho;
+        const double* const filaR = banda_.data() + static_cast<std::size_t>(r) * ancho;
         const double pivote = filaR[0];
         const double cargaR = cargas_[static_cast<std::size_t>(r)];
         const int ultima = std::min(r + static_cast<int>(ancho) - 1, n - 1);
@@ -301,9 +339,8 @@ void SolverBanda::Retrosustituye()
 {
     const int n = numIncognitas_;
     const std::size_t ancho = static_cast<std::size_t>(semiBanda_);
-    const std::vector<double>& banda = triangulada();
     for (int r = n - 1; r >= 0; --r) {
-        const double* const filaR = banda.data() + static_cast<std::size_t>(r) * ancho;
+        const double* const filaR = banda_.data() + static_cast<std::size_t>(r) * ancho;
         double suma = cargas_[static_cast<std::size_t>(r)];
         const int ultima = std::min(r + static_cast<int>(ancho) - 1, n - 1);
         for (int j = r + 1; j <= ultima; ++j)

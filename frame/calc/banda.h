@@ -35,8 +35,10 @@ enum class EstadoBanda : int {
 
 // A symmetric system of three equations per node, stored as its upper band, solved by Gauss
 // elimination without pivoting. Nodes are addressed by their model index 1..n; an optional
-// numbering maps each node to its equation position (identity when none is given). The band lives
-// on the heap only between Prepara and Libera, unless a triangulation is being kept.
+// numbering maps each node to its equation position (identity when none is given). The elements
+// and the diagonal are taken as they are entered, and the band is built from them when it is
+// triangulated; it lives on the heap only between Prepara and Libera, unless a triangulation is
+// being kept.
 class SolverBanda {
 public:
     static constexpr int GradosPorNodo = 3;
@@ -48,12 +50,14 @@ public:
     void FijaLimites(const LimitesBanda& limites) { limites_ = limites; }
 
     // While kept (true until called with false), the last band triangulated stays on the heap with
-    // the matrix it came from, across Libera and Prepara; a later system whose matrix, largest
-    // diagonal and pivot limits are those bit for bit takes that triangulation, and only its loads
-    // are eliminated. The load elimination takes the multipliers the matrix's elimination took, in
-    // the same order, so the displacements are the very ones a full elimination gives. A system
-    // whose band and the two kept copies do not fit in the heap the limits allow is eliminated
-    // alone, keeping nothing. False frees what is kept.
+    // what it was built from, across Libera and Prepara; a later system whose elements (entered in
+    // the same order at the same equations), diagonal, largest diagonal and pivot limits are those
+    // bit for bit builds the very same band, so it takes that triangulation without building or
+    // eliminating its matrix, and only its loads are eliminated. The load elimination takes the
+    // multipliers the matrix's elimination took, in the same order, so the displacements are the
+    // very ones a full elimination gives. A system whose band, vectors and the kept record of what
+    // built it do not fit in the heap the limits allow is eliminated alone, keeping nothing. False
+    // frees what is kept.
     void ConservaTriangulacion(bool conserva);
 
     // Half band width, in equations, of bars joining the given node pairs under a numbering
@@ -61,8 +65,8 @@ public:
     static long long SemiBandaDe(const std::vector<std::array<int, 2>>& barras,
                                  const std::vector<int>& numeracion = {});
 
-    // Takes and clears the band for numNodos nodes. numeracion[k - 1] is the position 1..n of
-    // node k. Refuses a band above the limit before taking any memory.
+    // Takes the band for numNodos nodes and clears the system. numeracion[k - 1] is the position
+    // 1..n of node k. Refuses a band above the limit before taking any memory.
     EstadoBanda Prepara(int numNodos, long long semiBanda, std::vector<int> numeracion = {});
     void Libera();
 
@@ -90,22 +94,32 @@ public:
     const LimitesBanda& Limites() const { return limites_; }
 
 private:
+    // An element as entered: the first equations of its two ends and its matrix.
+    struct BarraArmada {
+        int primeraI = 0, primeraJ = 0;
+        MatrizBarra k{};
+    };
+
     int Ecuacion(int nodo, int grado) const; // 0-based equation of a node's degree of freedom 1..3
     double& A(int fila, int columna);        // 0-based, columna >= fila, within the band
 
-    // The matrix's elimination in `banda`, and the loads' with the multipliers it left there.
-    EstadoBanda eliminaMatriz(std::vector<double>& banda);
-    void eliminaCargas(const std::vector<double>& banda);
-    // The band that holds the triangulated matrix once Triangula succeeded.
-    const std::vector<double>& triangulada() const { return enConservada_ ? triangulada_ : filas_; }
-    bool copiasCaben() const;
+    // The band of the elements and the diagonal entered.
+    void armaBanda();
+    void sumaFueraDeDiagonal(const BarraArmada& barra);
+    // The matrix's elimination in the band, and the loads' with the multipliers it left there.
+    EstadoBanda eliminaMatriz();
+    void eliminaCargas();
+    bool registroCabe() const;
     bool esLaConservada() const;
+    void conservaLaArmada();
     void olvidaConservada();
 
     LimitesBanda limites_;
     std::vector<int> numeracion_;
     std::vector<int> nodoEnPosicion_;
-    std::vector<double> filas_;
+    std::vector<double> banda_;
+    std::vector<BarraArmada> barras_;
+    std::vector<double> diagonal_;
     std::vector<double> cargas_;
     std::vector<double> desplazamientos_;
     int numNodos_ = 0;
@@ -114,15 +128,14 @@ private:
     double diagonalMaxima_ = 1.0;
     int nodoMecanismo_ = 0;
 
-    // The kept triangulation: the matrix as assembled, its elimination, and what else decided it.
+    // The kept triangulation, in the band, and what built it.
     bool conserva_ = false;
     bool hayConservada_ = false;
-    bool enConservada_ = false; // the system being solved takes the kept triangulation
-    std::vector<double> armada_;
-    std::vector<double> triangulada_;
+    std::vector<BarraArmada> barrasConservadas_;
+    std::vector<double> diagonalConservada_;
     int incognitasConservadas_ = 0;
     long long semiBandaConservada_ = 0;
-    double diagonalConservada_ = 0;
+    double diagonalMaximaConservada_ = 0;
     double pivoteMinimoConservado_ = 0;
     double pivoteRelativoConservado_ = 0;
 };

@@ -171,8 +171,9 @@ struct CargaDeBarra {
 //   Rigidez(c, b): the stiffness of the bar in the band's axes;
 //   Carga(c, definicion, fila): what one of its loads adds (a CargaDeBarra);
 //   Extremos(c, b): the values of its end-force block once the band is solved;
-//   Solicitaciones(c, b, filas, cargas, bloque): its station values, from its end forces and its
-//     loads, resolved into the buffer `cargas` that every bar reuses.
+//   Solicitaciones(c, b, filas, cargas, recientes, bloque): its station values, from its end forces
+//     and its loads, resolved into the buffer `cargas` that every bar reuses, the steps of its loads
+//     kept in `recientes` for the next bar.
 template <class M, class E>
 class CalculoPlano : public CalculoBase<M> {
     friend E;
@@ -241,7 +242,7 @@ public:
     {
         M& m = *this->Modelo;
         recorreBarras([&](int b, std::span<const FilaDeBarra> filas) {
-            E::Solicitaciones(*this, b, filas, cargasDeBarra_, m.ResBarra(this->Hipotesis, b));
+            E::Solicitaciones(*this, b, filas, cargasDeBarra_, pasosRecientes_, m.ResBarra(this->Hipotesis, b));
         });
     }
 
@@ -374,6 +375,7 @@ protected:
     std::vector<DefinicionCarga> definiciones_;
     FilasPorBarra filasPorBarra_;
     std::vector<CargaResuelta> cargasDeBarra_;
+    PasosRecientes pasosRecientes_;
 };
 
 } // namespace frame

@@ -3,9 +3,12 @@
 #include "frame/calc/tablas_calculo.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // What a force load on a bar puts between end i and a point of the bar, exactly wherever the load
 // begins and ends between the points at which the plane programs sum their station values.
@@ -91,6 +94,47 @@ private:
     bool hayPrevio_ = false;
     double xPrevio_ = 0;
     ALaIzquierda previo_;
+};
+
+// The steps of one load at the points 0, paso, .. (PasosEstaciones - 1) paso, in that order.
+using PasosDeUnaCarga = std::array<PasoCarga, PasosEstaciones>;
+
+// The steps of the loads of the bar before, by their place in its list. Bars of one length under
+// one load are many in a structure: a load at the same place over the same step, bit for bit,
+// takes the steps kept, which are what the same operations on the same values give again.
+class PasosRecientes {
+public:
+    const PasosDeUnaCarga& De(std::size_t lugar, const CargaTramo& carga, double paso)
+    {
+        if (lugar >= guardados_.size())
+            guardados_.resize(lugar + 1);
+        Guardados& g = guardados_[lugar];
+        if (!g.hay || !MismosBits(g.carga, carga) || !MismosBits(g.paso, paso)) {
+            PasosDeCarga pasos(carga, paso);
+            for (int k = 0; k < PasosEstaciones; ++k)
+                g.pasos[static_cast<std::size_t>(k)] = pasos.En(k * paso);
+            g.hay = true;
+            g.carga = carga;
+            g.paso = paso;
+        }
+        return g.pasos;
+    }
+
+private:
+    static bool MismosBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+    static bool MismosBits(const CargaTramo& a, const CargaTramo& b)
+    {
+        return a.Tipo == b.Tipo && MismosBits(a.a, b.a) && MismosBits(a.b, b.b) && MismosBits(a.p1, b.p1)
+            && MismosBits(a.p2, b.p2);
+    }
+
+    struct Guardados {
+        bool hay = false;
+        CargaTramo carga;
+        double paso = 0;
+        PasosDeUnaCarga pasos{};
+    };
+    std::vector<Guardados> guardados_;
 };
 
 // The first of the points 0..PasosEstaciones of a bar of length L that lies at x or beyond it.

@@ -28,9 +28,10 @@
 //   EsfuerzosBarra(d, k1, k2, f, ui, uj, fijos)
 //                                         the end forces from the three degrees of freedom of each
 //                                         end and the bar's fixed-end sums;
-//   Solicitaciones(extremos, barra, di, dj, cargas)
+//   Solicitaciones(extremos, barra, di, dj, cargas, recientes)
 //                                         the station values from the end forces, the two ends'
-//                                         displacements across the bar and its resolved loads.
+//                                         displacements across the bar and its resolved loads,
+//                                         whose steps are kept in `recientes` for the next bar.
 #define FRAME_VALORES_6(a, b, c, d, e, f) double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
 #define FRAME_GRUPOS_5(a, b, c, d, e) std::array<double, Cantidad> a{}, b{}, c{}, d{}, e{};
 #define FRAME_ELEMENTO_PLANO(nombresFijas, nombresExtremos, nombresEstaciones)                                 \
@@ -53,4 +54,4 @@
         FRAME_GRUPOS_5 nombresEstaciones                                                                       \
     };                                                                                                         \
     Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double di, double dj,       \
-        const std::vector<frame::CargaResuelta>& cargas);
+        const std::vector<frame::CargaResuelta>& cargas, frame::PasosRecientes& recientes);

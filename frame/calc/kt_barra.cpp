@@ -219,7 +219,7 @@ constexpr int Pasos = frame::PasosEstaciones;
 using frame::PuntosPorEstacion;
 
 Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double vi, double vj,
-                          const std::vector<CargaResuelta>& cargas)
+                          const std::vector<CargaResuelta>& cargas, frame::PasosRecientes& recientes)
 {
     // Points 1..51 at (p - 1) w; index 0 unused.
     constexpr int P = Pasos + 1;
@@ -232,7 +232,8 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     S[P] = extremos.Qj;
     N[P] = extremos.Nj;
     double kt = 0;
-    for (const CargaResuelta& c : cargas) {
+    for (std::size_t lugar = 0; lugar < cargas.size(); ++lugar) {
+        const CargaResuelta& c = cargas[lugar];
         double pt1 = ComponenteTransversal(c.q1, c.alfa, barra), pt2 = ComponenteTransversal(c.q2, c.alfa, barra);
         double pa1 = ComponenteAxial(c.q1, c.alfa, barra), pa2 = ComponenteAxial(c.q2, c.alfa, barra);
         switch (c.Tipo) {
@@ -246,9 +247,9 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
             // load begins and ends between the points, and so do the moments. The moments need
             // the shear at every point; the axial force is read only at the stations.
             const frame::CargaTramo transversal{c.Tipo, c.a, c.b, pt1, pt2}, axial{c.Tipo, c.a, c.b, pa1, pa2};
-            frame::PasosDeCarga pasos(transversal, w);
+            const frame::PasosDeUnaCarga& pasos = recientes.De(lugar, transversal, w);
             for (int p = 1; p <= Pasos; ++p) {
-                const frame::PasoCarga paso = pasos.En((p - 1) * w);
+                const frame::PasoCarga& paso = pasos[static_cast<std::size_t>(p - 1)];
                 S[p] -= paso.resultante;
                 A[p] += paso.momentoFaltante;
             }

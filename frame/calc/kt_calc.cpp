@@ -71,7 +71,7 @@ struct ElementoPortico {
     }
 
     static void Solicitaciones(const Calculo& c, int b, std::span<const frame::FilaDeBarra> filas,
-        std::vector<frame::CargaResuelta>& cargas, TResBarra& bloque)
+        std::vector<frame::CargaResuelta>& cargas, frame::PasosRecientes& recientes, TResBarra& bloque)
     {
         const TKantra& m = *c.Modelo;
         const BarraCargada barra = Cargada(c, b);
@@ -80,7 +80,8 @@ struct ElementoPortico {
         const double vj = -barra.s0 * uj[0] + barra.c0 * uj[1];
         const TResExtremos& e = m.ResExtremos(c.Hipotesis, b);
         const ktx::Extremos extremos{e.Mi(), e.Ni(), e.Qi(), e.Mj(), e.Nj(), e.Qj()};
-        const Estaciones est = ktx::Solicitaciones(extremos, barra, vi, vj, frame::CargasResueltas(filas, barra, cargas));
+        const Estaciones est
+            = ktx::Solicitaciones(extremos, barra, vi, vj, frame::CargasResueltas(filas, barra, cargas), recientes);
         frame::GuardaEstaciones(bloque, {&est.M, &est.Q, &est.N, &est.Giro, &est.Flecha});
     }
 };

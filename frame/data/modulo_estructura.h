@@ -50,6 +50,17 @@ public:
     {
         return estados_ ? *estados_ : lee();
     }
+    // Hands `visita` the node loads the run read at its start; false, with nothing handed, outside
+    // a run.
+    template <class Visita>
+    bool RecorreEstados(Visita visita) const
+    {
+        if (!estados_)
+            return false;
+        for (const CargaNodo& c : *estados_)
+            visita(c);
+        return true;
+    }
     // The loads of kind `Carga`, the first kind unless named.
     template <class Carga = std::tuple_element_t<0, std::tuple<CargaHipotesis...>>, class Lee>
     std::vector<Carga> DeHipotesis(Lee lee) const
@@ -267,7 +278,9 @@ public:
     }
     void RecorreCargasNodo(const std::function<void(const CargaNodo&)>& visita) override
     {
-        frame::RecorreCargasNodo(Tabla(TablaPrograma::CANE), visita);
+        // The reactions of every hypothesis read the node loads: a run hands the ones it read.
+        if (!corrida_.RecorreEstados(visita))
+            frame::RecorreCargasNodo(Tabla(TablaPrograma::CANE), visita);
     }
     void SacaCargasNodo(int nodo) override { frame::SacaCargasNodo(Tabla(TablaPrograma::CANE), nodo); }
 
@@ -322,7 +335,7 @@ private:
     std::vector<CargaNodo> cargasNodo()
     {
         std::vector<CargaNodo> cargas;
-        RecorreCargasNodo([&](const CargaNodo& c) { cargas.push_back(c); });
+        frame::RecorreCargasNodo(Tabla(TablaPrograma::CANE), [&](const CargaNodo& c) { cargas.push_back(c); });
         return cargas;
     }
 

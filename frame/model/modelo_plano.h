@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the models of the plane programs (frame and grid) do alike: nodes in the plane XY kept in
 // ascending order of their user numbers, bars between them, bar-load assignments, node loads and
@@ -469,26 +470,35 @@ protected:
     template <class Extremo>
     void sumaReacciones(int h, Extremo extremo)
     {
-        for (int r = 1; r <= this->NumApoyos; ++r) {
-            const int n = this->ApoyoNodo[r];
-            std::array<double, 3> suma{};
-            auto agrega = [&suma](const std::array<double, 3>& aporte) {
-                for (std::size_t g = 0; g < 3; ++g)
-                    suma[g] += aporte[g];
-            };
-            for (int b = 1; b <= this->NumBarras; ++b) {
-                if (this->BarraI[b] != n && this->BarraJ[b] != n)
-                    continue;
-                const double a = AnguloBarra(b);
-                const auto& e = this->ResExtremos(h, b);
-                if (this->BarraI[b] == n)
-                    agrega(extremo(a, e, true));
-                if (this->BarraJ[b] == n)
-                    agrega(extremo(a, e, false));
-            }
-            for (int g = 1; g <= 3; ++g)
-                this->Reacciones.at(g, h, r) = suma[static_cast<std::size_t>(g - 1)];
+        // One pass over the bars sums every restrained node at once: each node's sum still takes
+        // its bar ends in bar order, end i before end j, and restrictions at one node share it.
+        std::size_t nodos = static_cast<std::size_t>(this->NumNodos) + 1;
+        for (int r = 1; r <= this->NumApoyos; ++r)
+            nodos = std::max(nodos, static_cast<std::size_t>(this->ApoyoNodo[r]) + 1);
+        std::vector<char> restringido(nodos, 0);
+        for (int r = 1; r <= this->NumApoyos; ++r)
+            restringido[this->ApoyoNodo[r]] = 1;
+        auto enApoyo = [&](std::size_t nodo) { return nodo < nodos && restringido[nodo]; };
+        std::vector<std::array<double, 3>> suma(nodos, std::array<double, 3>{});
+        auto agrega = [&suma](std::size_t nodo, const std::array<double, 3>& aporte) {
+            for (std::size_t g = 0; g < 3; ++g)
+                suma[nodo][g] += aporte[g];
+        };
+        for (int b = 1; b <= this->NumBarras; ++b) {
+            const std::size_t i = this->BarraI[b], j = this->BarraJ[b];
+            const bool enI = enApoyo(i), enJ = enApoyo(j);
+            if (!enI && !enJ)
+                continue;
+            const double a = AnguloBarra(b);
+            const auto& e = this->ResExtremos(h, b);
+            if (enI)
+                agrega(i, extremo(a, e, true));
+            if (enJ)
+                agrega(j, extremo(a, e, false));
         }
+        for (int r = 1; r <= this->NumApoyos; ++r)
+            for (int g = 1; g <= 3; ++g)
+                this->Reacciones.at(g, h, r) = suma[this->ApoyoNodo[r]][static_cast<std::size_t>(g - 1)];
         restaCargasDeNodos(h);
     }
 

@@ -194,7 +194,7 @@ constexpr int Pasos = frame::PasosEstaciones;
 using frame::PuntosPorEstacion;
 
 Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double wi, double wj,
-    const std::vector<CargaResuelta>& cargas)
+    const std::vector<CargaResuelta>& cargas, frame::PasosRecientes& recientes)
 {
     std::array<double, Pasos + 1> X{}, Q{}, T{}, M{}, G{}, Y{};
     const double L = barra.d.L, dx = L / Pasos;
@@ -207,7 +207,8 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     M[0] = extremos.Mi;
     M[Pasos] = extremos.Mj;
     double kappa = 0;
-    for (const CargaResuelta& c : cargas) {
+    for (std::size_t lugar = 0; lugar < cargas.size(); ++lugar) {
+        const CargaResuelta& c = cargas[lugar];
         switch (c.Tipo) {
         case frame::CargaUniforme:
         case frame::CargaTrapecial:
@@ -216,9 +217,9 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
             // and ends between the points, and so does the moment.
             const double p1 = Intensidad(c.q1, c.alfa, barra);
             const double p2 = c.Tipo == frame::CargaTrapecial ? Intensidad(c.q2, c.alfa, barra) : p1;
-            frame::PasosDeCarga pasos(frame::CargaTramo{c.Tipo, c.a, c.b, p1, p2}, dx);
+            const frame::PasosDeUnaCarga& pasos = recientes.De(lugar, frame::CargaTramo{c.Tipo, c.a, c.b, p1, p2}, dx);
             for (int k = 0; k < Pasos; ++k) {
-                const frame::PasoCarga paso = pasos.En(k * dx);
+                const frame::PasoCarga& paso = pasos[static_cast<std::size_t>(k)];
                 Q[k] -= paso.resultante;
                 X[k] += paso.momentoFaltante;
             }

@@ -61,14 +61,14 @@ struct ElementoEmparrillado {
     }
 
     static void Solicitaciones(const Calculo& c, int b, std::span<const frame::FilaDeBarra> filas,
-        std::vector<frame::CargaResuelta>& cargas, TResBarra& bloque)
+        std::vector<frame::CargaResuelta>& cargas, frame::PasosRecientes& recientes, TResBarra& bloque)
     {
         const TKantra& m = *c.Modelo;
         const BarraCargada barra = Cargada(c, b);
         const TResExtremos& e = m.ResExtremos(c.Hipotesis, b);
         const gvx::Extremos extremos{e.Mi(), e.Ti(), e.Vi(), e.Mj(), e.Tj(), e.Vj()};
         const Estaciones est = gvx::Solicitaciones(extremos, barra, c.Grados(m.BarraI[b])[0],
-            c.Grados(m.BarraJ[b])[0], frame::CargasResueltas(filas, barra, cargas));
+            c.Grados(m.BarraJ[b])[0], frame::CargasResueltas(filas, barra, cargas), recientes);
         frame::GuardaEstaciones(bloque, {&est.M, &est.Q, &est.T, &est.Giro, &est.Flecha});
     }
 };

@@ -269,15 +269,24 @@ std::vector<double> EliminacionConjunta(std::vector<std::vector<double>> U, std:
     return x;
 }
 
+constexpr int kNodosSecuencia = 30;
+constexpr int kAlcanceSecuencia = 4;
+
 // One system of a sequence solved on the same bars: a change of one stiffness coefficient, the
-// seed of its loads, a pivot limit, and a stiff spring at a restrained degree (it changes the
-// largest diagonal the relative pivot is measured against, not the restrained band).
+// seed of its loads, a pivot limit, a stiff spring at a restrained degree (it changes the largest
+// diagonal the relative pivot is measured against, not the restrained band), a soft spring at a
+// free degree (a diagonal that changes while the largest does not), the bars entered last to first
+// (the same matrix but for the order of its sums), and the node whose first degree is held and
+// settles.
 struct SistemaDeSecuencia {
     const char* nombre;
     double cambio = 0;
     unsigned semillaCargas = 1;
     double pivoteMinimo = 1e-5;
     double resorteRestringido = 0;
+    double resorteLibre = 0;
+    bool alReves = false;
+    int asentado = kNodosSecuencia;
 };
 
 struct Resultado {
@@ -285,9 +294,6 @@ struct Resultado {
     int nodo;
     std::vector<double> u;
 };
-
-constexpr int kNodosSecuencia = 30;
-constexpr int kAlcanceSecuencia = 4;
 
 Resultado ResuelveSistema(SolverBanda& solver, const std::vector<std::array<int, 2>>& barras,
     const std::vector<MatrizBarra>& elementos, const SistemaDeSecuencia& s, std::vector<std::vector<double>>* U = nullptr,
@@ -303,7 +309,8 @@ Resultado ResuelveSistema(SolverBanda& solver, const std::vector<std::array<int,
         U->assign(static_cast<std::size_t>(neq), std::vector<double>(static_cast<std::size_t>(neq)));
         b->assign(static_cast<std::size_t>(neq), 0.0);
     }
-    for (std::size_t e = 0; e < barras.size(); ++e) {
+    for (std::size_t orden = 0; orden < barras.size(); ++orden) {
+        const std::size_t e = s.alReves ? barras.size() - 1 - orden : orden;
         MatrizBarra k = elementos[e];
         if (e == barras.size() / 2)
             k[1][4] = k[4][1] = k[1][4] + s.cambio;
@@ -316,28 +323,32 @@ Resultado ResuelveSistema(SolverBanda& solver, const std::vector<std::array<int,
                         (*U)[static_cast<std::size_t>(ra)][static_cast<std::size_t>(rc)] += k[a][c];
                 }
     }
-    // Node 1 is held in its three degrees, node n settles along its first.
+    // Node 1 is held in its three degrees, the settled node settles along its first.
     solver.SumaDiagonal(1, 1, s.resorteRestringido);
+    solver.SumaDiagonal(2, 2, s.resorteLibre);
+    if (U)
+        (*U)[4][4] += s.resorteLibre;
     solver.FijaDiagonalMaxima();
     std::mt19937 rng(s.semillaCargas);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     for (int g = 1; g <= 3; ++g)
         solver.Restringe(1, g);
-    solver.Restringe(n, 1);
+    solver.Restringe(s.asentado, 1);
     for (int k = 2; k <= n; ++k)
         for (int g = 1; g <= 3; ++g)
             solver.SumaCarga(k, g, u(rng));
-    solver.ImponeDesplazamiento(n, 1, 1e-3 * s.semillaCargas);
+    solver.ImponeDesplazamiento(s.asentado, 1, 1e-3 * s.semillaCargas);
     if (U) {
         // The oracle's loads are the solver's: read back through a solution of the identity.
         for (int g = 1; g <= 3; ++g)
             (*U)[static_cast<std::size_t>(g - 1)][static_cast<std::size_t>(g - 1)] = SolverBanda::Restriccion;
-        (*U)[static_cast<std::size_t>(3 * n - 3)][static_cast<std::size_t>(3 * n - 3)] = SolverBanda::Restriccion;
+        const auto asentada = static_cast<std::size_t>(3 * s.asentado - 3);
+        (*U)[asentada][asentada] = SolverBanda::Restriccion;
         std::mt19937 rngOraculo(s.semillaCargas);
         for (int k = 2; k <= n; ++k)
             for (int g = 1; g <= 3; ++g)
                 (*b)[static_cast<std::size_t>(3 * (k - 1) + g - 1)] += u(rngOraculo);
-        (*b)[static_cast<std::size_t>(3 * n - 3)] = 1e-3 * s.semillaCargas * SolverBanda::Restriccion;
+        (*b)[asentada] = 1e-3 * s.semillaCargas * SolverBanda::Restriccion;
     }
     Resultado r{solver.Triangula(), solver.NodoMecanismo(), {}};
     if (r.estado == EstadoBanda::Correcto) {
@@ -367,7 +378,8 @@ void BarrasDeSecuencia(std::vector<std::array<int, 2>>& barras, std::vector<Matr
 
 // The whole-row elimination of the test and the solver, with and without a kept triangulation,
 // give the same bits; a system that differs from the kept one in one coefficient by a part in 1e9,
-// in a pivot limit or in the largest diagonal is eliminated again and fails where it must.
+// in a pivot limit, in the largest diagonal, in the order its bars are entered or in a restrained
+// degree is built and eliminated again, and fails where it must.
 TEST(SolverBanda, LaTriangulacionConservadaDaLosMismosBitsQueUnaEliminacionCompleta)
 {
     std::vector<std::array<int, 2>> barras;
@@ -385,6 +397,13 @@ TEST(SolverBanda, LaTriangulacionConservadaDaLosMismosBitsQueUnaEliminacionCompl
         {"back_to_first_after_failure", 0, 8},
         {"stiff_restrained_degree", 0, 9, 1e-5, 1e13},
         {"first_once_more", 0, 10},
+        {"soft_spring_at_a_free_degree", 0, 11, 1e-5, 0, 1e-3},
+        {"first_after_soft_spring", 0, 12},
+        {"bars_backwards", 0, 13, 1e-5, 0, 0, true},
+        {"bars_backwards_again", 0, 14, 1e-5, 0, 0, true},
+        {"first_after_backwards", 0, 15},
+        {"other_settled_node", 0, 16, 1e-5, 0, 0, false, kNodosSecuencia - 1},
+        {"first_after_other_settled_node", 0, 17},
     };
     SolverBanda conservando(Limites(90));
     conservando.ConservaTriangulacion(true);

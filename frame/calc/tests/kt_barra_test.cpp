@@ -188,7 +188,9 @@ TEST(FuerzasFijas, UnaRepartidaSinLongitudNoCarga)
         const auto f = Fijas(Horizontal(6), tipo, 50, 50, 2, 3, Pi);
         for (double v : {f.Ai, f.Vi, f.Mi, f.Aj, f.Vj, f.Mj})
             EXPECT_EQ(v, 0) << tipo;
-        const auto s = Solicitaciones({}, Horizontal(6), 0, 0, {ResuelveCarga({1, tipo, false, 50, 50, 2, 3, Pi}, 1, Horizontal(6))});
+        frame::PasosRecientes recientes;
+        const auto s = Solicitaciones(
+            {}, Horizontal(6), 0, 0, {ResuelveCarga({1, tipo, false, 50, 50, 2, 3, Pi}, 1, Horizontal(6))}, recientes);
         for (double v : s.Q)
             EXPECT_EQ(v, 0);
     }
@@ -348,20 +350,26 @@ TEST(Solicitaciones, SonLasDelCalculoPuntoAPuntoAlBit)
     };
     const Extremos extremos{4.5, -3.25, 1.75, -2.5, 6.125, -0.875};
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    // One record of load steps serves the whole sequence, as it serves the bars of a calculation:
+    // each case is solved twice, the second time on the steps the first kept.
+    frame::PasosRecientes recientes;
     for (std::size_t nb = 0; nb < std::size(barras); ++nb) {
         const BarraCargada& barra = barras[nb];
         for (std::size_t nc = 0; nc < casos.size(); ++nc) {
             std::vector<CargaResuelta> cargas;
             for (const Carga& c : casos[nc])
                 cargas.push_back({c.tipo, c.a * barra.L, c.b * barra.L, c.q1, c.q2, c.alfa});
-            const Estaciones nuevo = Solicitaciones(extremos, barra, 0.003, -0.0125, cargas);
             const Estaciones directo = SolicitacionesPuntoAPunto(extremos, barra, 0.003, -0.0125, cargas);
-            const std::array<double, 11>* grupos[][2] = {{&nuevo.M, &directo.M}, {&nuevo.Q, &directo.Q},
-                {&nuevo.N, &directo.N}, {&nuevo.Giro, &directo.Giro}, {&nuevo.Flecha, &directo.Flecha}};
-            for (std::size_t g = 0; g < std::size(grupos); ++g)
-                for (std::size_t s = 0; s < 11; ++s)
-                    ASSERT_EQ(bits((*grupos[g][0])[s]), bits((*grupos[g][1])[s]))
-                        << "bar " << nb << " case " << nc << " group " << g << " station " << s;
+            for (int vez = 1; vez <= 2; ++vez) {
+                const Estaciones nuevo = Solicitaciones(extremos, barra, 0.003, -0.0125, cargas, recientes);
+                const std::array<double, 11>* grupos[][2] = {{&nuevo.M, &directo.M}, {&nuevo.Q, &directo.Q},
+                    {&nuevo.N, &directo.N}, {&nuevo.Giro, &directo.Giro}, {&nuevo.Flecha, &directo.Flecha}};
+                for (std::size_t g = 0; g < std::size(grupos); ++g)
+                    for (std::size_t s = 0; s < 11; ++s)
+                        ASSERT_EQ(bits((*grupos[g][0])[s]), bits((*grupos[g][1])[s])) << "bar " << nb << " case "
+                                                                                      << nc << " time " << vez
+                                                                                      << " group " << g << " station " << s;
+            }
         }
     }
 }

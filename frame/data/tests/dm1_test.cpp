@@ -122,6 +122,38 @@ TEST_F(DatosKtx, LoadDefinitionsAreReplacedNodeLoadsAddUp)
     dm->CierraTablas();
 }
 
+// During a run the node loads are the ones the run read at its start, in table order, field by
+// field; once it ends they are read from the table again.
+TEST_F(DatosKtx, NodeLoadsDuringARunAreTheOnesItStartedWith)
+{
+    dm->AbreTablas();
+    dm->AgregaCargaNodo(1, 10, 1, 1.5, 2, 3);
+    dm->AgregaCargaNodo(4, 40, 3, -0.25, 0, 7);
+    dm->AgregaCargaNodo(3, 30, 2, 0, -5, 0);
+    auto lee = [&] {
+        std::vector<ktx::CargaNodo> vistas;
+        dm->RecorreCargasNodo([&](const ktx::CargaNodo& c) { vistas.push_back(c); });
+        return vistas;
+    };
+    auto campos = [](const std::vector<ktx::CargaNodo>& cargas) {
+        std::vector<std::tuple<int, int, int, double, double, double>> t;
+        for (const ktx::CargaNodo& c : cargas)
+            t.emplace_back(c.NODO, c.DESC, c.ESTA, c.CARX, c.CARY, c.CARG);
+        return t;
+    };
+    const auto antes = campos(lee());
+    ASSERT_EQ(antes.size(), 3u);
+    dm->IniciaHipotesis();
+    EXPECT_EQ(campos(lee()), antes);
+    EXPECT_EQ(campos(lee()), antes);
+    dm->TerminaHipotesis();
+    dm->SacaCargasNodo(1);
+    const auto despues = campos(lee());
+    ASSERT_EQ(despues.size(), 2u);
+    EXPECT_EQ(std::get<0>(despues[0]), 3);
+    dm->CierraTablas();
+}
+
 TEST_F(DatosKtx, AValueThatDoesNotFitIsRefused)
 {
     dm->AbreTablas();

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <random>
 
 namespace {
 
@@ -367,6 +371,59 @@ TEST(CalculaReacciones, BalanceTheLoadInAnyDirection)
         const double mj = xj * m->Reacciones.RY(1, 2) - yj * m->Reacciones.RX(1, 2);
         EXPECT_NEAR(m->Reacciones.RM(1, 1) + m->Reacciones.RM(1, 2) + mj, momentOfLoad, 1e-6) << deg;
     }
+}
+
+// Random end forces on bars that meet at supports from either end, between two supports, and
+// support nodes no bar reaches: every reaction is, to the bit, the sum restriction by restriction
+// over the bars in index order, end i before end j, of the end's forces turned to X and Y.
+TEST(CalculaReacciones, EachSupportSumsItsBarEndsInBarOrder)
+{
+    ktxtest::MemoryTables tablas;
+    auto m = std::make_unique<TKantra>(&tablas);
+    m->Limpia();
+    const double xy[][2] = {{0, 0}, {3, 0.5}, {6, 0}, {3, 4}, {-1, 3}, {7, 3.5}, {9, 9}};
+    for (int k = 1; k <= 7; ++k)
+        m->AgregaNodo(k, xy[k - 1][0], xy[k - 1][1], 0);
+    const int barras[][2] = {{1, 2}, {2, 3}, {4, 2}, {2, 5}, {3, 4}, {6, 3}, {4, 5}, {1, 4}, {5, 1}, {6, 4}};
+    int nro = 0;
+    for (const auto& b : barras)
+        m->AgregaBarra(++nro, b[0], b[1], 0, 0, 1);
+    for (int nodo : {2, 4, 5, 7})
+        m->AgregaRestriccion(nodo, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    m->AgregaHipotesis(1, ktxtest::factores(1));
+    ASSERT_TRUE(m->ReservaResultados());
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-10, 10);
+    for (int b = 1; b <= m->NumBarras; ++b)
+        for (double& v : m->ResExtremos(1, b).values)
+            v = u(rng);
+    m->CalculaReacciones(1);
+
+    ASSERT_EQ(m->NumApoyos, 4);
+    for (int r = 1; r <= m->NumApoyos; ++r) {
+        const int n = m->ApoyoNodo[r];
+        std::array<double, 3> suma{};
+        for (int b = 1; b <= m->NumBarras; ++b) {
+            const double a = m->AnguloBarra(b), c = std::cos(a), s = std::sin(a);
+            const ktx::TResExtremos& e = m->ResExtremos(1, b);
+            if (m->BarraI[b] == n) {
+                suma[0] += -c * e.Ni() + s * e.Qi();
+                suma[1] += -s * e.Ni() - c * e.Qi();
+                suma[2] += e.Mi();
+            }
+            if (m->BarraJ[b] == n) {
+                suma[0] += c * e.Nj() - s * e.Qj();
+                suma[1] += s * e.Nj() + c * e.Qj();
+                suma[2] += -e.Mj();
+            }
+        }
+        const double dadas[] = {m->Reacciones.RX(1, r), m->Reacciones.RY(1, r), m->Reacciones.RM(1, r)};
+        for (std::size_t g = 0; g < 3; ++g)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(dadas[g]), std::bit_cast<std::uint64_t>(suma[g]))
+                << "support at node " << n << " component " << g;
+    }
+    EXPECT_EQ(m->Reacciones.RX(1, 4), 0.0);
+    EXPECT_NE(m->Reacciones.RX(1, 1), 0.0);
 }
 
 TEST(CalculaReacciones, NodeLoadsOnSupportsAreSubtractedWithTheirFactor)

@@ -1,11 +1,14 @@
 #include "grid/core/gv_calc.h"
 
 #include "frame/calc/corrida.h"
+#include "grid/core/gv_corrida.h"
 #include "grid/core/tests/calculo_grid.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -566,6 +569,104 @@ TEST_F(CalculoGrid, PasosDelProgreso)
     ASSERT_TRUE(Calcula());
     EXPECT_EQ(progreso.pasos,
         (std::vector<std::string>{"Inicia Hip\xF3tesis 1", "Solicitaciones Hip\xF3tesis 1", "Barra :20 / 20"}));
+}
+
+// A 3 x 3 mesh of nodes with bars along both directions, fixed at one corner, held in w with a
+// settlement and a torsion spring at another, on a spring alone at a third, with node and bar
+// loads in two load states and three hypotheses that combine them.
+class Malla : public CalculoGrid {
+protected:
+    void Arma()
+    {
+        for (int f = 0; f < 3; ++f)
+            for (int c = 0; c < 3; ++c)
+                m.AgregaNodo(1 + 3 * f + c, 2.0 * c, 1.5 * f + 0.1 * c, 0);
+        int nro = 0;
+        for (int k = 1; k <= 9; ++k) {
+            if (k % 3 != 0)
+                Barra(++nro, k, k + 1);
+            if (k <= 6)
+                Barra(++nro, k, k + 3);
+        }
+        Empotra(1);
+        m.AgregaRestriccion(3, 1, 0, 0, 0.004, 0, 0, 0, 5e3, 0);
+        m.AgregaRestriccion(9, 0, 0, 0, 0, 0, 0, 2e4, 0, 0);
+        m.CargasNodos(1, 5, 5, 3, 0.2, -0.1);
+        m.CargasNodos(2, 7, 8, -1.5, 0, 0.3);
+        m.DefineCarga(1, frame::CargaUniforme, 0, 100, 2, 2, 2 * Pi, true);
+        m.AsignaCargas(1, 2, 4, 1);
+        m.DefineCarga(2, frame::CargaPuntual, 40, 40, 5, 5, 2 * Pi, true);
+        m.AsignaCargas(2, 5, 7, 2);
+        m.AgregaHipotesis(2, {0, 1});
+        m.AgregaHipotesis(3, {1.5, -0.5});
+        ASSERT_EQ(m.Error.code, 0) << m.TextoError();
+    }
+
+    // Every result of every hypothesis, as bits.
+    std::vector<std::uint64_t> Bits()
+    {
+        std::vector<std::uint64_t> bits;
+        auto agrega = [&bits](double v) { bits.push_back(std::bit_cast<std::uint64_t>(v)); };
+        for (int h = 1; h <= m.NumHipotesis; ++h) {
+            for (int k = 1; k <= m.NumNodos; ++k)
+                std::ranges::for_each(m.ResNodo(h, k).values, agrega);
+            for (int b = 1; b <= m.NumBarras; ++b) {
+                std::ranges::for_each(m.ResExtremos(h, b).values, agrega);
+                std::ranges::for_each(m.ResBarra(h, b).values, agrega);
+            }
+            for (int r = 1; r <= m.NumApoyos; ++r)
+                for (double v : {m.Reacciones.RZ(h, r), m.Reacciones.RYZ(h, r), m.Reacciones.RXZ(h, r)})
+                    agrega(v);
+        }
+        return bits;
+    }
+
+    class SinProgreso : public platform::ProgressBox {
+    public:
+        void Muestra(const std::string&) override {}
+        void MuestraPaso(const std::string&) override {}
+        void Cierra() override {}
+    };
+    SinProgreso progreso;
+};
+
+// The hypotheses of a run share one triangulation of the stiffness they all have; each gives, bit
+// for bit, what it gives solved on its own with nothing kept.
+TEST_F(Malla, LasHipotesisDeUnaCorridaDanLosBitsDeCadaUnaSola)
+{
+    Arma();
+    ASSERT_EQ(m.NumHipotesis, 3);
+    gvx::CalculaTodas(calculo, tablas, progreso);
+    ASSERT_EQ(calculo.Error, 0);
+    const std::vector<std::uint64_t> corrida = Bits();
+    ASSERT_TRUE(Calcula());
+    const std::vector<std::uint64_t> solas = Bits();
+    ASSERT_EQ(corrida.size(), solas.size());
+    for (std::size_t k = 0; k < corrida.size(); ++k)
+        ASSERT_EQ(corrida[k], solas[k]) << "value " << k;
+    // The loads are not all alike: the hypotheses' results differ.
+    EXPECT_NE(m.ResNodo(2, 5).W(), m.ResNodo(3, 5).W());
+}
+
+// A run on a mechanism, after a run on a sound model, names its node as a single hypothesis does:
+// nothing the sound run solved stands for the mechanism's stiffness.
+TEST_F(Malla, TrasUnaCorridaUnMecanismoNombraSuNodo)
+{
+    Arma();
+    gvx::CalculaTodas(calculo, tablas, progreso);
+    ASSERT_EQ(calculo.Error, 0);
+    CalculoGrid::SetUp();
+    m.AgregaHipotesis(2, {1});
+    m.AgregaNodo(10, 0, 0, 0);
+    m.AgregaNodo(20, 4, 0, 0);
+    Barra(1, 10, 20);
+    // Only w is held at both ends: nothing holds the bar's twist at node 20.
+    m.AgregaRestriccion(10, 1, 0, 1, 0, 0, 0, 0, 0, 0);
+    m.AgregaRestriccion(20, 1, 0, 1, 0, 0, 0, 0, 0, 0);
+    m.CargasNodos(1, 10, 20, 1, 0, 0);
+    gvx::CalculaTodas(calculo, tablas, progreso);
+    EXPECT_EQ(calculo.Error, frame::Mecanismo);
+    EXPECT_EQ(calculo.NodoMecanismo, 2);
 }
 
 } // namespace

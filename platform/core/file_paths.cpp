@@ -39,10 +39,11 @@ bool foldsTo(std::string_view native, std::string_view folded)
                       [](char n, char f) { return static_cast<char>(ansiUpper(static_cast<uint8_t>(n))) == f; });
 }
 
-// The entry of a folder whose name equals the given one ignoring case; empty when none.
-std::string findEntry(const fs::path& folder, const std::string& nativeName)
+// The entry of a folder whose name equals the given one ignoring case (exactly, unless that is known
+// to be missing); empty when none.
+std::string findEntry(const fs::path& folder, const std::string& nativeName, bool missingAsGiven)
 {
-    if (existsAsGiven(folder / nativeName))
+    if (!missingAsGiven && existsAsGiven(folder / nativeName))
         return nativeName;
     const std::string wanted = foldCase(fromNativePath(nativeName));
     DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -111,14 +112,16 @@ std::string resolvePath(std::string_view path)
 {
     const fs::path native(toNativePath(path));
     const fs::path relative = native.relative_path();
-    const std::size_t asGiven = partsFoundAsGiven(native, static_cast<std::size_t>(std::distance(relative.begin(), relative.end())));
+    const auto parts = static_cast<std::size_t>(std::distance(relative.begin(), relative.end()));
+    const std::size_t asGiven = partsFoundAsGiven(native, parts);
     fs::path result = native.root_path();
     bool matching = true;
     std::size_t index = 0;
     for (const fs::path& part : relative) {
         std::string name = part.string();
         if (matching && index++ >= asGiven && name != "." && name != "..") {
-            std::string found = findEntry(result, name);
+            // With every part but the last found as given, the whole path was looked for: the last is missing.
+            std::string found = findEntry(result, name, asGiven + 1 == parts);
             if (found.empty())
                 matching = false;
             else

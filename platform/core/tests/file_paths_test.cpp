@@ -52,7 +52,8 @@ std::string folderByFolder(const std::string& native)
             } else {
                 for (fs::directory_iterator it(walked, ec), end; !ec && it != end; it.increment(ec)) {
                     const std::string entry = it->path().filename().string();
-                    if (sameNameIgnoringCase(fromNativePath(entry), fromNativePath(name)) && (found.empty() || entry < found))
+                    const bool sameName = sameNameIgnoringCase(fromNativePath(entry), fromNativePath(name));
+                    if (sameName && (found.empty() || entry < found))
                         found = entry;
                 }
             }

@@ -56,6 +56,30 @@ tz::TCreateIndexType creaIndice(CreaIndice c)
     return tz::ciNotFound;
 }
 
+// The open table's work area made the engine's current one, for a call on its record.
+void seleccionaArea(const tz::TTzCDataSet& tabla)
+{
+    if (tz::CurrentArea() != tabla.WorkAreaNo())
+        tz::Select(tabla.WorkAreaNo());
+}
+
+// The engine's number of a field of an open table; 0 when it has none of that name.
+uint8_t numeroDeCampo(const tz::TTzCDataSet& tabla, const std::string& campo)
+{
+    seleccionaArea(tabla);
+    return tz::FieldNo(campo);
+}
+
+// The text of a field of the table's current record, the field given by its number (0: by its
+// name, which tells the engine's error).
+std::string textoDeCampo(tz::TTzCDataSet& tabla, const std::string& campo, uint8_t numero)
+{
+    if (numero == 0)
+        return tabla.GetField(campo);
+    seleccionaArea(tabla);
+    return tz::FieldAsText(numero);
+}
+
 std::unique_ptr<tz::TTzCDataSet> creaComponente(const EsquemaTabla& e)
 {
     if (e.clase == ClaseTabla::Dbf) {
@@ -77,10 +101,13 @@ std::unique_ptr<tz::TTzCDataSet> creaComponente(const EsquemaTabla& e)
     vf->SaveToDisk = true;
     if (e.clase == ClaseTabla::VirtualOrdenada) {
         // The key of a record is its order field as stored, right-aligned: byte order is
-        // numeric order.
+        // numeric order. The field is found by its name once for each opening, not for every key.
         tz::TTzVFile* propio = vf.get();
         std::string campo = e.campoOrden;
-        vf->KeyMakerAddress = [propio, campo] { return tz::KeyMaker([propio, campo] { return propio->GetField(campo); }); };
+        vf->KeyMakerAddress = [propio, campo] {
+            const uint8_t numero = numeroDeCampo(*propio, campo);
+            return tz::KeyMaker([propio, campo, numero] { return textoDeCampo(*propio, campo, numero); });
+        };
         vf->SetAppendMode(tz::ASCENDING);
     }
     return vf;

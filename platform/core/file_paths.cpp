@@ -3,6 +3,7 @@
 #include "platform/core/code_page.h"
 
 #include <algorithm>
+#include <dirent.h>
 #include <filesystem>
 #include <system_error>
 
@@ -20,23 +21,54 @@ std::string foldCase(std::string_view ansi)
     return out;
 }
 
-// The entry of a folder whose name equals the given one ignoring case; empty when none.
-std::string findEntry(const fs::path& folder, const std::string& nativeName)
+bool existsAsGiven(const fs::path& path)
 {
     std::error_code ec;
-    if (fs::exists(folder / nativeName, ec))
+    return fs::exists(path, ec);
+}
+
+// Whether a native name is, ignoring case, the one whose CP1252 form folds to `folded`. A name of
+// plain ASCII, as nearly every name in a project's folder is, is the same in both encodings and is
+// compared where it lies.
+bool foldsTo(std::string_view native, std::string_view folded)
+{
+    const bool ascii = std::all_of(native.begin(), native.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+    if (!ascii)
+        return foldCase(fromNativePath(native)) == folded;
+    return std::equal(native.begin(), native.end(), folded.begin(), folded.end(),
+                      [](char n, char f) { return static_cast<char>(ansiUpper(static_cast<uint8_t>(n))) == f; });
+}
+
+// The entry of a folder whose name equals the given one ignoring case (exactly, unless that is known
+// to be missing); empty when none.
+std::string findEntry(const fs::path& folder, const std::string& nativeName, bool missingAsGiven)
+{
+    if (!missingAsGiven && existsAsGiven(folder / nativeName))
         return nativeName;
-    std::string wanted = foldCase(fromNativePath(nativeName));
-    std::vector<std::string> matches;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (foldCase(fromNativePath(name)) == wanted)
-            matches.push_back(name);
-    }
-    if (matches.empty())
+    const std::string wanted = foldCase(fromNativePath(nativeName));
+    DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!entries)
         return {};
-    return *std::min_element(matches.begin(), matches.end());
+    std::string found;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != ".." && foldsTo(name, wanted) && (found.empty() || name < found))
+            found = name;
+    }
+    ::closedir(entries);
+    return found;
+}
+
+// How many leading parts of the path name existing entries as they are given: the system finds
+// every folder on the way of an existing path, and the folders of a file still to be created in
+// an existing folder, so none of them needs a look of its own; otherwise none is known.
+std::size_t partsFoundAsGiven(const fs::path& native, std::size_t parts)
+{
+    if (existsAsGiven(native))
+        return parts;
+    if (parts > 1 && existsAsGiven(native.parent_path()))
+        return parts - 1;
+    return 0;
 }
 
 // DOS wildcard match over case-folded names.
@@ -78,13 +110,18 @@ std::string fromNativePath(std::string_view nativePath)
 
 std::string resolvePath(std::string_view path)
 {
-    fs::path native(toNativePath(path));
+    const fs::path native(toNativePath(path));
+    const fs::path relative = native.relative_path();
+    const auto parts = static_cast<std::size_t>(std::distance(relative.begin(), relative.end()));
+    const std::size_t asGiven = partsFoundAsGiven(native, parts);
     fs::path result = native.root_path();
     bool matching = true;
-    for (const fs::path& part : native.relative_path()) {
+    std::size_t index = 0;
+    for (const fs::path& part : relative) {
         std::string name = part.string();
-        if (matching && name != "." && name != "..") {
-            std::string found = findEntry(result, name);
+        if (matching && index++ >= asGiven && name != "." && name != "..") {
+            // With every part but the last found as given, the whole path was looked for: the last is missing.
+            std::string found = findEntry(result, name, asGiven + 1 == parts);
             if (found.empty())
                 matching = false;
             else

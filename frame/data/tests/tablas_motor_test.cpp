@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,7 +74,8 @@ struct Caso {
     bool conIndice;
 };
 
-class AgregaDirecto : public ::testing::TestWithParam<Caso> {
+// The engine started for each test and stopped after it, whatever the test left behind.
+template <class Prueba> class ConMotor : public Prueba {
 protected:
     void SetUp() override { testsupport::ArrancaMotor(); }
     void TearDown() override
@@ -82,7 +84,10 @@ protected:
         tz::StopEngine();
         tz::ResetErrorState();
     }
+};
 
+class AgregaDirecto : public ConMotor<::testing::TestWithParam<Caso>> {
+protected:
     // The cases written into a new table, with its views held off (`sinVistas`) or not, and the
     // table left open.
     frame::TablaMotor& Escribe(const std::string& nombre, bool sinVistas)
@@ -153,5 +158,43 @@ INSTANTIATE_TEST_SUITE_P(Tablas, AgregaDirecto,
     ::testing::Values(Caso{"archivo", ClaseTabla::Dbf, false}, Caso{"indexada", ClaseTabla::Dbf, true},
         Caso{"virtual", ClaseTabla::Virtual, false}, Caso{"ordenada", ClaseTabla::VirtualOrdenada, false}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
+
+using TablaOrdenada = ConMotor<::testing::Test>;
+
+// A table ordered by a field other than its first holds its records in the numeric order of that
+// field, not in the order they came in, and still does once closed and opened again.
+TEST_F(TablaOrdenada, HoldsItsRecordsInTheOrderOfItsOrderField)
+{
+    using namespace frame::cortos;
+    EsquemaTabla e = frame::NuevaTabla("TzOrdenada", "ORD", false, ClaseTabla::VirtualOrdenada,
+        CreaIndice::NoEncontrado, {N("lleg", 4), C("nomb", 8), N("barr", 5), N("fact", 12, 6)});
+    e.campoOrden = "barr";
+    testsupport::TempDir carpeta;
+    frame::TablaMotor tabla(e);
+    tabla.Nombra(carpeta.file("ordenada.dbf"), "");
+    tabla.Abre();
+    std::vector<int> esperadas;
+    const auto agrega = [&](std::initializer_list<int> barras) {
+        for (int barra : barras) {
+            Fila f(e);
+            f.Pon("lleg", static_cast<int>(esperadas.size())).Pon("nomb", "x").Pon("barr", barra).Pon("fact", 0.5);
+            tabla.Agrega(f);
+            esperadas.push_back(barra);
+        }
+        std::sort(esperadas.begin(), esperadas.end());
+    };
+    const auto leidas = [&] {
+        std::vector<int> barras;
+        tabla.Recorre([&](const Fila& f) { barras.push_back(f.Ent("barr")); });
+        return barras;
+    };
+    agrega({70, 3, 1000, 12, 5, 99999, 0});
+    EXPECT_EQ(leidas(), esperadas);
+    tabla.Cierra();
+    tabla.Abre();
+    agrega({4, 500, 1, 100000 - 2});
+    EXPECT_EQ(leidas(), esperadas);
+    tabla.Cierra();
+}
 
 } // namespace

@@ -34,6 +34,65 @@ TEST(FilePaths, ExactMatchWinsOverOtherCases)
     EXPECT_EQ(resolvePath(dir.str() + "/Casa.Ktx"), dir.str() + "/CASA.KTX");
 }
 
+// The walk that looks at every folder on its way: each part is the entry of its folder named so,
+// exactly or else ignoring case, until a part matches nothing and the rest is kept as given.
+std::string folderByFolder(const std::string& native)
+{
+    namespace fs = std::filesystem;
+    const fs::path given(native);
+    fs::path walked = given.root_path();
+    bool matching = true;
+    for (const fs::path& part : given.relative_path()) {
+        std::string name = part.string();
+        if (matching && name != "." && name != "..") {
+            std::error_code ec;
+            std::string found;
+            if (fs::exists(walked / name, ec)) {
+                found = name;
+            } else {
+                for (fs::directory_iterator it(walked, ec), end; !ec && it != end; it.increment(ec)) {
+                    const std::string entry = it->path().filename().string();
+                    const bool sameName = sameNameIgnoringCase(fromNativePath(entry), fromNativePath(name));
+                    if (sameName && (found.empty() || entry < found))
+                        found = entry;
+                }
+            }
+            matching = !found.empty();
+            if (matching)
+                name = found;
+        }
+        walked /= name;
+    }
+    return walked.string();
+}
+
+TEST(FilePaths, ResolvesAsAWalkThroughEveryFolderWould)
+{
+    testsupport::TempDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.path() / "Obras" / "A\xC3\xB1o");
+    std::ofstream(dir.path() / "Obras" / "Casa.KTX") << "x";
+    std::ofstream(dir.path() / "Obras" / "A\xC3\xB1o" / "Puente.GVX") << "x";
+    fs::create_directory_symlink(dir.path() / "Obras", dir.path() / "Enlace");
+    fs::create_symlink(dir.path() / "nada", dir.path() / "Roto");
+    // Names that match one another ignoring case: the least of them is taken.
+    fs::create_directory(dir.path() / "Dos");
+    for (const char* name : {"casa.KTX", "Casa.ktx", "A\xC3\x91O.dbf", "a\xC3\xB1o.DBF", "casa.KTX.bak", "asa.KTX"})
+        std::ofstream(dir.path() / "Dos" / name) << "x";
+    const std::string base = fromNativePath(dir.str());
+    for (const std::string tail :
+         {"/Obras/Casa.KTX", "/OBRAS/CASA.KTX", "/Obras/casa.ktx", "/obras/Casa.KTX", "/Obras/Nueva.KTX",
+          "/obras/Nueva.KTX", "/Nueva/Casa.KTX", "/NUEVA/casa.ktx", "//Obras///Casa.KTX", "/Obras/", "/obras/",
+          "/Obras/./Casa.KTX", "/Obras/../Obras/Casa.KTX", "/OBRAS/../obras/casa.ktx", "/Obras/Casa.KTX/x",
+          "/Obras/Casa.KTX/", "/Enlace/Casa.KTX", "/enlace/casa.ktx", "/Enlace/../Obras/Casa.KTX", "/Roto",
+          "/roto", "/Roto/x", "\\Obras\\A\xF1o\\Puente.GVX", "\\OBRAS\\a\xF1O\\puente.gvx",
+          "/Obras/A\xF1o/Nuevo.GVX", "/obras/A\xD1O/Nuevo.GVX", "/Obras/A\xF1o/Nueva/Puente.GVX", "/dos/CASA.KTX",
+          "/DOS/cASA.kTX", "/dos/A\xF1O.DBF", "/Dos/\xE1\xF1o.dbf", "/dos/casa.ktx.BAK", "/dos/CASA.KT"}) {
+        SCOPED_TRACE(tail);
+        EXPECT_EQ(resolvePath(base + tail), folderByFolder(toNativePath(base + tail)));
+    }
+}
+
 TEST(FilePaths, WildcardListing)
 {
     testsupport::TempDir dir;

@@ -376,7 +376,7 @@ std::string ScientificOracle(const Expansion& exact, bool negative)
     text += Digit(e, 0) + ".";
     for (int i = 1; i < 5; ++i)
         text += Digit(e, i);
-    char exp[8];
+    char exp[16];
     std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     return text + exp;
 }

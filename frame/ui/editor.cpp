@@ -42,6 +42,18 @@ TFEdt* FEdt = nullptr;
 
 namespace {
 
+// Whether the file holds exactly these bytes; a file that cannot be read holds none.
+bool ArchivoContiene(const std::string& ruta, const std::string& bytes)
+{
+    std::ifstream archivo(ruta, std::ios::binary | std::ios::ate);
+    if (!archivo || archivo.tellg() != static_cast<std::streamoff>(bytes.size()))
+        return false;
+    archivo.seekg(0);
+    std::string leidos(bytes.size(), '\0');
+    archivo.read(leidos.data(), static_cast<std::streamsize>(leidos.size()));
+    return archivo.gcount() == static_cast<std::streamsize>(bytes.size()) && leidos == bytes;
+}
+
 QFont FuenteTexto()
 {
     QFont f(QStringLiteral("Courier New"), 10);
@@ -524,8 +536,13 @@ void TFEdt::GuardaTexto(const std::string& archivo)
     std::string bytes;
     for (const std::string& l : Lineas())
         bytes += l + "\r\n";
+    const std::string ruta = platform::resolvePath(archivo);
+    // Every F11 saves the text before checking it, and most find it saved already: a text the
+    // file holds is only made sure of on the disk, not written and waited for again.
+    if (ArchivoContiene(ruta, bytes) && platform::SyncPath(ruta) == 0)
+        return;
     // The old text stays whole until the new one is on the disk: a full disk loses nothing.
-    if (const int err = platform::ReplaceFile(platform::resolvePath(archivo), bytes))
+    if (const int err = platform::ReplaceFile(ruta, bytes))
         throw std::runtime_error(platform::FileFailureText("No se pudo grabar el texto del proyecto en " + archivo, err));
 }
 

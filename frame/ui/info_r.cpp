@@ -123,8 +123,10 @@ void TFInfoR::MuestraPaso(const std::string& text)
         return;
     pintado_ = ahora;
     platform::processMessages();
+    // Only the text: the loop has just painted whatever else was due, the animation among it,
+    // and the whole box again would paint all of it twice on every step.
     if (RepintaPaso)
-        repaint();
+        LInfo1->repaint();
 }
 
 void TFInfoR::Cierra()

@@ -1,8 +1,10 @@
 #include "platform/core/format_float.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -25,29 +27,78 @@ struct DecimalDigits {
     int pointPos = 0;
 };
 
-DecimalDigits ExactDigits(double absValue)
+// More than a double's expansion ever has, with room to spare.
+constexpr int kMostSignificantDigits = 771;
+
+struct ScientificText {
+    std::string digits; // every digit written, the point left out
+    int pointPos = 0;
+};
+
+ScientificText Scientific(double absValue, int significantDigits)
 {
-    DecimalDigits d;
-    if (absValue == 0) {
-        d.digits = "0";
-        d.pointPos = 1;
-        return d;
-    }
     char buf[800];
-    auto res = std::to_chars(buf, buf + sizeof buf, absValue, std::chars_format::scientific, 770);
+    auto res = std::to_chars(buf, buf + sizeof buf, absValue, std::chars_format::scientific,
+                             significantDigits - 1);
     std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
     std::size_t e = text.find('e');
+    ScientificText t;
     for (char c : text.substr(0, e))
         if (c != '.')
-            d.digits += c;
-    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+            t.digits += c;
     int exponent = 0;
     std::string_view expText = text.substr(e + 1);
     if (!expText.empty() && expText.front() == '+')
         expText.remove_prefix(1);
     std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-    d.pointPos = exponent + 1;
-    return d;
+    t.pointPos = exponent + 1;
+    return t;
+}
+
+void DropTrailingZeros(std::string& digits)
+{
+    digits.erase(digits.find_last_not_of('0') + 1);
+}
+
+DecimalDigits ExactDigits(double absValue)
+{
+    if (absValue == 0)
+        return {"0", 1};
+    ScientificText t = Scientific(absValue, kMostSignificantDigits);
+    DropTrailingZeros(t.digits);
+    return {std::move(t.digits), t.pointPos};
+}
+
+// How many digits the exact expansion has after the decimal point: the value's lowest bit is
+// 2^-n, and 2^-n written in decimal ends n places after the point (in a 5).
+int FractionDigits(double absValue)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(absValue, &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    return std::max(0, 53 - exponent - std::countr_zero(mantissa));
+}
+
+// The exact expansion as far as its first `count` digits go, which is all a rounding to
+// count - 1 digits reads: a text of a few digits more, rounded to the nearest, comes far cheaper
+// than the whole expansion. Its first `count` digits are the exact ones when the text holds the
+// whole expansion, or when a digit after them is not zero: rounding up turns the nines it
+// carries through into zeros, so a carry reaching into them would have left zeros behind.
+DecimalDigits LeadingExactDigits(double absValue, int count)
+{
+    constexpr int kDigitsBeyond = 4;
+    const int kept = std::max(count, 1);
+    if (absValue == 0 || kept + kDigitsBeyond >= kMostSignificantDigits)
+        return ExactDigits(absValue);
+    ScientificText t = Scientific(absValue, kept + kDigitsBeyond);
+    if (t.pointPos + FractionDigits(absValue) > kept + kDigitsBeyond) {
+        const std::string_view beyond = std::string_view(t.digits).substr(static_cast<std::size_t>(kept));
+        if (beyond.find_first_not_of('0') == std::string_view::npos)
+            return ExactDigits(absValue);
+        t.digits.resize(static_cast<std::size_t>(kept));
+    }
+    DropTrailingZeros(t.digits);
+    return {std::move(t.digits), t.pointPos};
 }
 
 // Keeps the first `keep` digits, rounding half away from zero as the class library's number
@@ -85,11 +136,23 @@ void RoundDigits(DecimalDigits& d, int keep)
     }
 }
 
+// The digits rounded to `decimals` places. How many digits that keeps depends on where the
+// point falls, which the first digits tell: most values have few integer digits.
+DecimalDigits RoundToDecimals(double absValue, int decimals)
+{
+    constexpr int kIntegerDigitsFirstRead = 17;
+    const int firstRead = decimals + kIntegerDigitsFirstRead + 1;
+    DecimalDigits d = LeadingExactDigits(absValue, firstRead);
+    if (d.pointPos + decimals + 1 > firstRead)
+        d = LeadingExactDigits(absValue, d.pointPos + decimals + 1);
+    RoundDigits(d, d.pointPos + decimals);
+    return d;
+}
+
 // Integer digits (no leading zeros; empty for zero) and exactly `decimals` fraction digits.
 void SplitFixed(double absValue, int decimals, std::string& intPart, std::string& fracPart)
 {
-    DecimalDigits d = ExactDigits(absValue);
-    RoundDigits(d, d.pointPos + decimals);
+    DecimalDigits d = RoundToDecimals(absValue, decimals);
     std::string all = d.digits;
     int pointPos = d.pointPos;
     if (pointPos < 0) {
@@ -270,7 +333,7 @@ std::string RenderFixed(const Section& s, double absValue, const TFormatSettings
 std::string RenderScientific(const Section& s, double absValue, const TFormatSettings& settings)
 {
     const int intDigits = std::max(1, s.intPlaceholders);
-    DecimalDigits d = ExactDigits(absValue);
+    DecimalDigits d = LeadingExactDigits(absValue, intDigits + s.decPlaceholders + 1);
     int exponent = 0;
     if (absValue != 0) {
         RoundDigits(d, intDigits + s.decPlaceholders);
@@ -392,7 +455,7 @@ std::string FloatToStrGeneral(double value, int precision, const TFormatSettings
     if (value == 0)
         return "0";
     precision = std::clamp(precision, 1, 17);
-    DecimalDigits d = ExactDigits(std::fabs(value));
+    DecimalDigits d = LeadingExactDigits(std::fabs(value), precision + 1);
     RoundDigits(d, precision);
     while (d.digits.size() > 1 && d.digits.back() == '0')
         d.digits.pop_back();

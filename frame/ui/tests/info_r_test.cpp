@@ -6,6 +6,7 @@
 #include "testdata/support/qt_application.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -68,6 +69,42 @@ TEST(TFInfoR, StepsArePaintedAtMostOnceAnInterval)
     box.MuestraPaso("Preparando");
     EXPECT_EQ(bucles, 3);
     EXPECT_EQ(box.LInfo1->text(), "Preparando");
+}
+
+// Counts the paintings of a widget.
+class Pintados : public QObject {
+public:
+    explicit Pintados(QWidget* widget) { widget->installEventFilter(this); }
+    int veces = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        veces += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// A step that falls due paints its text at once, and nothing else: the animation is painted by
+// its own clock, not again with every step.
+TEST(TFInfoR, AStepPaintsItsTextAndNotTheAnimation)
+{
+    frame::TFInfoR box;
+    std::int64_t ahora = 1000;
+    box.Reloj = [&ahora] { return ahora; };
+    box.Muestra("Corrigiendo ...");
+    box.Anima->Activa(false);
+    QCoreApplication::processEvents();
+    Pintados texto(box.LInfo1);
+    Pintados animacion(box.Anima);
+    for (int paso = 1; paso <= 5; ++paso) {
+        ahora += frame::TFInfoR::IntervaloPintado;
+        box.MuestraPaso("Linea " + std::to_string(paso));
+        EXPECT_GE(texto.veces, paso);
+    }
+    EXPECT_EQ(animacion.veces, 0);
+    EXPECT_EQ(box.LInfo1->text(), "Linea 5");
+    box.Cierra();
 }
 
 TEST(TFInfoR, AnimationRunsOnlyWhileShown)

@@ -23,6 +23,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -270,6 +272,48 @@ TEST_F(ProgramaPrueba, F11OnAnEditedTextSyncsTheStateTableOnce)
     EXPECT_EQ(frame::EstadoProyecto, 10);
     EXPECT_EQ(Paneles()[1], "Calculado");
     EXPECT_EQ(sincronizaciones.Steps(), 1);
+}
+
+// F11 saves the text before checking it. A text the file already holds is only made sure of on
+// the disk, not written again; a text that differs from the file, changed outside or edited in
+// the window, is written.
+TEST_F(ProgramaPrueba, F11WritesTheTextOnlyWhenTheFileDiffersFromIt)
+{
+    constexpr unsigned kEscrituras = static_cast<unsigned>(platform::FileStep::Create)
+        | static_cast<unsigned>(platform::FileStep::Write) | static_cast<unsigned>(platform::FileStep::Rename);
+    constexpr unsigned kSincronizaciones = static_cast<unsigned>(platform::FileStep::Sync);
+    Muestra();
+    const std::filesystem::path archivo = proyectos / "PORTICO.KTX";
+    // The steps of one F11 on the text's file, of the given kinds.
+    const auto pasosDeF11 = [&](unsigned clases) {
+        platform::FaultPlan pasos;
+        pasos.OnlyFilesContaining("PORTICO.KTX");
+        pasos.FailAt(0, 0, clases);
+        frame::EstadoProyecto = 0;
+        {
+            platform::ScopedFileFaults cuenta(pasos);
+            Principal().CCal->trigger();
+        }
+        EXPECT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+        return pasos.Steps();
+    };
+    pasosDeF11(kEscrituras);
+    const std::string guardado = LeeArchivo(archivo);
+    EXPECT_EQ(pasosDeF11(kEscrituras), 0);
+    EXPECT_GE(pasosDeF11(kSincronizaciones), 1);
+    EXPECT_EQ(LeeArchivo(archivo), guardado);
+
+    std::ofstream(archivo, std::ios::binary | std::ios::trunc) << guardado << "* de otro programa\r\n";
+    EXPECT_GT(pasosDeF11(kEscrituras), 0);
+    EXPECT_EQ(LeeArchivo(archivo), guardado);
+    std::ofstream(archivo, std::ios::binary | std::ios::trunc) << guardado.substr(0, guardado.size() - 1) << "X";
+    EXPECT_GT(pasosDeF11(kEscrituras), 0);
+    EXPECT_EQ(LeeArchivo(archivo), guardado);
+
+    ktx::FEdt->RTexto->appendPlainText(QStringLiteral("* nota"));
+    EXPECT_GT(pasosDeF11(kEscrituras), 0);
+    EXPECT_EQ(LeeArchivo(archivo), guardado + "* nota\r\n");
+    EXPECT_EQ(pasosDeF11(kEscrituras), 0);
 }
 
 TEST_F(ProgramaPrueba, ProjectNamedInAnotherCaseOpensItsOwnText)

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/core/tdatetime.h"
 
@@ -261,6 +264,175 @@ TEST(FormatFloat, AnyPictureFormatsWithoutHarm)
             picture += alphabet[random() % alphabet.size()];
         for (double value : values)
             EXPECT_NO_THROW(FormatFloat(picture, value)) << picture;
+    }
+}
+
+} // namespace
+} // namespace platform
+
+namespace platform {
+namespace {
+
+// Every digit of the value: the C library writes fixed texts exactly, and a double has at most
+// 1074 digits after the point.
+struct Expansion {
+    std::string digits; // significant digits, no trailing zeros
+    int pointPos = 0;   // value = 0.<digits> * 10^pointPos
+};
+
+Expansion ExpansionOf(double absValue)
+{
+    std::vector<char> text(1500);
+    std::snprintf(text.data(), text.size(), "%.1100f", absValue);
+    const std::string fixed(text.data());
+    const std::size_t point = fixed.find('.');
+    std::string all = fixed.substr(0, point) + fixed.substr(point + 1);
+    const std::size_t first = all.find_first_not_of('0');
+    if (first == std::string::npos)
+        return {"0", 1};
+    Expansion e;
+    e.pointPos = static_cast<int>(point) - static_cast<int>(first);
+    e.digits = all.substr(first);
+    e.digits.erase(e.digits.find_last_not_of('0') + 1);
+    return e;
+}
+
+// The first `keep` digits, half away from zero.
+Expansion RoundedHalfUp(Expansion e, int keep)
+{
+    if (keep < 0)
+        return {"0", 1};
+    if (keep >= static_cast<int>(e.digits.size()))
+        return e;
+    const bool up = e.digits[static_cast<std::size_t>(keep)] >= '5';
+    e.digits.resize(static_cast<std::size_t>(keep));
+    e.digits.insert(0, "0");
+    if (up) {
+        std::size_t i = e.digits.size() - 1;
+        while (e.digits[i] == '9')
+            e.digits[i--] = '0';
+        ++e.digits[i];
+    }
+    if (e.digits[0] == '0')
+        e.digits.erase(0, 1);
+    else
+        ++e.pointPos;
+    e.digits.erase(e.digits.find_last_not_of('0') + 1);
+    if (e.digits.empty())
+        return {"0", 1};
+    return e;
+}
+
+std::string Digit(const Expansion& e, int i)
+{
+    return i >= 0 && i < static_cast<int>(e.digits.size()) ? e.digits.substr(static_cast<std::size_t>(i), 1) : "0";
+}
+
+// What "0.<decimals zeros>" shows.
+std::string FixedOracle(const Expansion& exact, bool negative, int decimals)
+{
+    const Expansion e = RoundedHalfUp(exact, exact.pointPos + decimals);
+    std::string text;
+    for (int i = 0; i < e.pointPos; ++i)
+        text += Digit(e, i);
+    if (text.empty())
+        text = "0";
+    if (decimals > 0)
+        text += '.';
+    for (int i = 0; i < decimals; ++i)
+        text += Digit(e, e.pointPos + i);
+    if (negative && text.find_first_of("123456789") != std::string::npos)
+        text.insert(0, "-");
+    return text;
+}
+
+// What FloatToStrGeneral writes with `precision` digits.
+std::string GeneralOracle(const Expansion& exact, bool negative, int precision)
+{
+    const Expansion e = RoundedHalfUp(exact, precision);
+    const int exponent = e.pointPos - 1;
+    std::string text = negative ? "-" : "";
+    if (exponent >= precision || exponent < -5) {
+        text += e.digits.substr(0, 1);
+        if (e.digits.size() > 1)
+            text += "." + e.digits.substr(1);
+        return text + "E" + std::to_string(exponent);
+    }
+    if (e.pointPos <= 0)
+        return text + "0." + std::string(static_cast<std::size_t>(-e.pointPos), '0') + e.digits;
+    for (int i = 0; i < e.pointPos; ++i)
+        text += Digit(e, i);
+    if (static_cast<int>(e.digits.size()) > e.pointPos)
+        text += "." + e.digits.substr(static_cast<std::size_t>(e.pointPos));
+    return text;
+}
+
+// What "0.0000E+00" shows.
+std::string ScientificOracle(const Expansion& exact, bool negative)
+{
+    const Expansion e = RoundedHalfUp(exact, 5);
+    const int exponent = e.pointPos - 1;
+    std::string text = negative ? "-" : "";
+    text += Digit(e, 0) + ".";
+    for (int i = 1; i < 5; ++i)
+        text += Digit(e, i);
+    char exp[16];
+    std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return text + exp;
+}
+
+// Values whose digits after the ones kept run on in zeros or nines, or end right there: there
+// a text of only a few digits more rounds differently from the exact value.
+std::vector<double> ValuesNearRoundingEdges()
+{
+    std::vector<double> values = {0.125, 2.5, 1.005, 9.995, 0.3, 0.1, 1.0 / 3, 2.0 / 3, 1e-7,
+                                  123456.789, 79486426.670868725, 1e15, 1e22, 1e23, 5e-324,
+                                  1.7976931348623157e308, 0.5, 4.35, 1234.5675, 0.000015};
+    for (int n = -9; n <= 16; ++n) {
+        double up = std::pow(10.0, n);
+        double down = up;
+        for (int step = 0; step < 4; ++step) {
+            values.push_back(up);
+            values.push_back(down);
+            up = std::nextafter(up, INFINITY);
+            down = std::nextafter(down, 0.0);
+        }
+        // Halves at the n-th decimal, and the doubles around them.
+        const double half = 7 * std::pow(10.0, -n) + 0.5 * std::pow(10.0, -n - 1);
+        values.push_back(half);
+        values.push_back(std::nextafter(half, INFINITY));
+        values.push_back(std::nextafter(half, 0.0));
+    }
+    // Mantissas with long runs of zero or one bits: decimal runs of zeros or nines.
+    for (int a = 1; a <= 52; a += 3)
+        for (int e = -40; e <= 60; e += 7) {
+            values.push_back(std::ldexp(1.0 + std::ldexp(1.0, -a), e));
+            values.push_back(std::ldexp(2.0 - std::ldexp(1.0, -a), e));
+        }
+    std::mt19937_64 random(43);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-60, 60);
+    for (int i = 0; i < 1000; ++i)
+        values.push_back(std::ldexp(mantissa(random), exponent(random)));
+    const std::size_t positive = values.size();
+    for (std::size_t i = 0; i < positive; ++i)
+        values.push_back(-values[i]);
+    return values;
+}
+
+TEST(FormatFloat, RoundsTheExactValueHalfAwayFromZeroNearEveryRoundingEdge)
+{
+    for (double value : ValuesNearRoundingEdges()) {
+        const Expansion exact = ExpansionOf(std::fabs(value));
+        const bool negative = value < 0;
+        for (int decimals = 0; decimals <= 20; ++decimals) {
+            const std::string picture = decimals == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(decimals), '0');
+            ASSERT_EQ(FormatFloat(picture, value), FixedOracle(exact, negative, decimals)) << picture << " " << value;
+        }
+        for (int precision = 1; precision <= 17; ++precision)
+            ASSERT_EQ(FloatToStrGeneral(value, precision), GeneralOracle(exact, negative, precision))
+                << precision << " " << value;
+        ASSERT_EQ(FormatFloat("0.0000E+00", value), ScientificOracle(exact, negative)) << value;
     }
 }
 

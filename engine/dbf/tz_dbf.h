@@ -124,6 +124,25 @@ void RecordBufferToRawAt(const DbfTable& table, const uint8_t* buffer, uint8_t* 
 // the write.
 bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer);
 
+// Record buffers of one table made raw records one after another, as RecordBufferToRawAt makes
+// them, with the table's fields worked out once: where each lies in the buffer, and whether its
+// number may be written with stores reaching into the bytes before it (the fields are taken from
+// the last to the first, and those bytes written again after). The table's fields may change
+// afterwards; the writer keeps what it worked out.
+class RecordBufferWriter {
+public:
+    explicit RecordBufferWriter(const DbfTable& table);
+    void ToRaw(const uint8_t* buffer, uint8_t* raw) const;
+
+private:
+    struct Step {
+        DbfField field;
+        size_t bufferOffset = 0;
+        bool reaching = false;
+    };
+    std::vector<Step> steps_;
+};
+
 // The text of a number as a field of that width and decimals stores it ("." always); asterisks
 // when it does not fit.
 std::string NumberFieldText(double value, uint8_t length, uint8_t decimals);

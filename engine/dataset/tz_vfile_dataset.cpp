@@ -229,7 +229,7 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
         held = 0;
         failOnEngineError();
     };
-    const RecordBufferWriter writer(dbf);
+    RecordBufferWriter writer(dbf);
     int32_t n = 0;
     TzErrorCode = 0;
     VisitVFileRecords(file, [&](const uint8_t* bytes, size_t size) {

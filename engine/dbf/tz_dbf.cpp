@@ -1340,7 +1340,7 @@ RecordBufferWriter::RecordBufferWriter(const DbfTable& table)
 {
     size_t at = 1;
     for (const DbfField& f : table.fields) {
-        steps_.push_back({f, at, false});
+        steps_.push_back({f, at});
         at += FieldBufferSize(f.type, f.length, f.decimals);
     }
     std::sort(steps_.begin(), steps_.end(),
@@ -1353,20 +1353,24 @@ RecordBufferWriter::RecordBufferWriter(const DbfTable& table)
             return;
         next += step->field.length;
     }
-    for (Step& step : steps_)
-        step.reaching = step.field.offset + step.field.length >= kTextReach;
+    if (next == table.recordLength)
+        room_.resize(kTextReach + next);
 }
 
-void RecordBufferWriter::ToRaw(const uint8_t* buffer, uint8_t* raw) const
+void RecordBufferWriter::ToRaw(const uint8_t* buffer, uint8_t* raw)
 {
     WrittenNumber unused;
-    for (const Step& step : steps_) {
-        if (step.reaching)
-            writeField<false, Placement::Reaching>(raw, step.field, buffer + step.bufferOffset, unused);
-        else
+    if (room_.empty()) {
+        for (const Step& step : steps_)
             writeField<false>(raw, step.field, buffer + step.bufferOffset, unused);
+        raw[0] = buffer[0] ? '*' : ' ';
+        return;
     }
-    raw[0] = buffer[0] ? '*' : ' ';
+    uint8_t* const record = room_.data() + kTextReach;
+    for (const Step& step : steps_)
+        writeField<false, Placement::Reaching>(record, step.field, buffer + step.bufferOffset, unused);
+    record[0] = buffer[0] ? '*' : ' ';
+    std::memcpy(raw, record, room_.size() - kTextReach);
 }
 
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)

@@ -178,7 +178,7 @@ TEST(RecordBufferWriterTest, RecordsAreTheSingleRecordsBytesAndThePlainFormatter
         const DbfTable table = tableOf(layout.shapes);
         const size_t length = table.recordLength;
         const size_t records = reals.size() + 3;
-        const RecordBufferWriter writer(table);
+        RecordBufferWriter writer(table);
         std::vector<uint8_t> block(kGuard + records * length + kGuard, '#');
         for (size_t n = 0; n < records; ++n)
             writer.ToRaw(bufferOf(table, n, reals, wholes).data(), block.data() + kGuard + n * length);

@@ -558,7 +558,8 @@ struct RoundedUnits {
     bool known = false; // false when the product lies too near a half unit to be sure of its rounding
 };
 
-RoundedUnits roundedUnits(double value, uint8_t decimals)
+// Asked once for every number written: made in place, the call would cost a fifth of its work.
+inline RoundedUnits roundedUnits(double value, uint8_t decimals)
 {
     RoundedUnits rounded;
     if (decimals > 15)

@@ -229,6 +229,7 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
         held = 0;
         failOnEngineError();
     };
+    RecordBufferWriter writer(dbf);
     int32_t n = 0;
     TzErrorCode = 0;
     VisitVFileRecords(file, [&](const uint8_t* bytes, size_t size) {
@@ -239,7 +240,7 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
             raiseEngineError(266, "Record " + std::to_string(n) + " does not fit " + dbf.fileName + " [SaveToDisk]");
         if (HideDeletedRecs && bytes[0] != 0)
             return true;
-        RecordBufferToRawAt(dbf, bytes, block.data() + size_t(held) * length);
+        writer.ToRaw(bytes, block.data() + size_t(held) * length);
         if (++held == blockRecords) {
             writeBlock();
             if (blockRecords == perBlock)

@@ -15,6 +15,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -557,7 +558,8 @@ struct RoundedUnits {
     bool known = false; // false when the product lies too near a half unit to be sure of its rounding
 };
 
-RoundedUnits roundedUnits(double value, uint8_t decimals)
+// Asked once for every number written: made in place, the call would cost a fifth of its work.
+inline RoundedUnits roundedUnits(double value, uint8_t decimals)
 {
     RoundedUnits rounded;
     if (decimals > 15)
@@ -580,53 +582,127 @@ RoundedUnits roundedUnits(double value, uint8_t decimals)
     return rounded;
 }
 
-// The 100 two-digit texts, "00" to "99", end to end.
-constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                               "8081828384858687888990919293949596979899";
+// A number's text is made from where it ends: its digits eight at a time in a word, the word that
+// holds the point with the point put in, all stored as whole words. Those stores reach before the
+// text, up to kTextReach bytes before its end (three words of digits and the point), over bytes
+// that are either spare room or written again afterwards.
+constexpr size_t kTextReach = 25;
+constexpr uint64_t kHundredMillion = 100000000;
+constexpr uint64_t kZeroDigits = 0x3030303030303030ull;
+constexpr size_t kNoWord = ~size_t{0};
 
-constexpr auto kWholePowersOfTen = [] {
-    std::array<uint64_t, 20> powers{};
-    uint64_t power = 1;
-    for (uint64_t& p : powers) {
-        p = power;
-        power *= 10;
-    }
-    return powers;
+// The texts of the numbers 0 to 9999 with zeros in front, four characters each in a word.
+constexpr auto kFourDigits = [] {
+    std::array<uint32_t, 10000> texts{};
+    for (uint32_t v = 0; v < texts.size(); ++v)
+        texts[v] = ('0' + v / 1000) | ('0' + v / 100 % 10) << 8 | ('0' + v / 10 % 10) << 16 | ('0' + v % 10) << 24;
+    return texts;
 }();
 
-// The number of decimal digits of v (1 for 0): the bit length gives it to within one.
-size_t decimalDigits(uint64_t v)
+// The words below hold characters in the order they have in memory: the first in the lowest byte.
+static_assert(std::endian::native == std::endian::little);
+
+// The eight digits of v < 10^8, zeros in front, as the characters of a word.
+uint64_t eightDigits(uint64_t v)
 {
-    const int bits = 64 - std::countl_zero(v | 1);
-    const int below = (bits * 1233) >> 12; // 1233 / 4096 is just above log10(2)
-    return std::max<size_t>(1, static_cast<size_t>(below) + (v >= kWholePowersOfTen[below] ? 1 : 0));
+    return kFourDigits[v / 10000] | uint64_t{kFourDigits[v % 10000]} << 32;
 }
 
-// Writes the last `count` digits of v (zeros in front) so that they end just before `end`, takes
-// them off v and answers where they begin. Two digits at a time from the right: half the steps.
-template <class Unsigned> uint8_t* putDigitsBefore(uint8_t* end, Unsigned& v, size_t count)
+// The count of zeros in front among eight digits (8 when all are zero).
+size_t zerosInFront(uint64_t digits)
 {
-    for (; count >= 2; count -= 2) {
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
-        v /= 100;
-    }
-    if (count > 0) {
-        *--end = static_cast<uint8_t>('0' + v % 10);
-        v /= 10;
-    }
-    return end;
+    return static_cast<size_t>(std::countr_zero(digits ^ kZeroDigits)) / 8;
 }
 
-// Writes the digits of the units, the point and `decimals` of them after it, so that they end just
-// before `end`, and answers where they begin.
-template <class Unsigned> uint8_t* putNumberDigitsBefore(uint8_t* end, Unsigned units, size_t decimals, size_t wholeDigits)
+void putWord(uint8_t* at, uint64_t word)
 {
-    uint8_t* p = putDigitsBefore(end, units, decimals);
+    std::memcpy(at, &word, sizeof word);
+}
+
+// A point among eight digits with 1 to 8 of them after it: the digits in front of it, which move
+// one place ahead, and the point in the place they free (in front of the word when all eight are
+// after it).
+struct PointPlace {
+    uint64_t before = 0;
+    uint64_t point = 0;
+    uint8_t pointInFront = 0;
+};
+
+constexpr auto kPointPlaces = [] {
+    std::array<PointPlace, 9> places{};
+    for (size_t after = 1; after < places.size(); ++after) {
+        const size_t before = 8 - after;
+        places[after].before = before == 0 ? 0 : ~uint64_t{0} >> 8 * after;
+        places[after].point = before == 0 ? 0 : uint64_t{'.'} << 8 * (before - 1);
+        places[after].pointInFront = before == 0 ? '.' : 0;
+    }
+    return places;
+}();
+
+// Eight digits with the point among them, nine characters ending just before `end`.
+void putWordWithPoint(uint8_t* end, uint64_t digits, const PointPlace& place)
+{
+    const uint64_t before = digits & place.before;
+    end[-9] = static_cast<uint8_t>(before) | place.pointInFront;
+    putWord(end - 8, before >> 8 | (digits & ~place.before) | place.point);
+}
+
+// The length of the text of a number of `count` digits with that many decimals and sign.
+size_t numberTextSize(size_t count, unsigned decimals, bool negative)
+{
+    return (negative ? 1 : 0) + count + (decimals > 0 ? 1 : 0);
+}
+
+// Puts the minus, or a blank, in front of the text of a number of `count` digits that ends just
+// before `end`, and answers `count`.
+size_t putSignBefore(uint8_t* end, size_t count, unsigned decimals, bool negative)
+{
+    end[-static_cast<std::ptrdiff_t>(numberTextSize(count, decimals, false)) - 1] = negative ? '-' : ' ';
+    return count;
+}
+
+// putUnitsText for any units: the words of eight digits go from the last, the one that holds the
+// point with the point put in, those in front of it one place ahead.
+size_t putLongUnitsText(uint8_t* end, uint64_t units, unsigned decimals, bool negative)
+{
+    // The words as far as the whole digit in front of the point are written even when zeros.
+    const size_t pointWord = decimals > 0 ? (decimals - 1) / 8 : kNoWord;
+    const size_t wordsWritten = decimals / 8 + 1;
+    uint8_t* at = end;
+    size_t digits = 0;
+    size_t word = 0;
+    do {
+        const uint64_t text = eightDigits(units % kHundredMillion);
+        units /= kHundredMillion;
+        if (text != kZeroDigits)
+            digits = 8 * word + 8 - zerosInFront(text);
+        if (word == pointWord) {
+            putWordWithPoint(at, text, kPointPlaces[decimals - 8 * word]);
+            at -= 9;
+        } else {
+            putWord(at - 8, text);
+            at -= 8;
+        }
+        ++word;
+    } while (units != 0 || word < wordsWritten);
+    return putSignBefore(end, std::max<size_t>(digits, decimals + 1), decimals, negative);
+}
+
+// Writes the text of the units at that many decimals (the whole digits, at least one, and the
+// point and decimals) so that it ends just before `end`, and a minus or a blank just before it,
+// with the bytes before those left to be blanked, and answers the count of its digits. With
+// decimals (at most 15) the units are below 10^16. Most numbers are one word of digits, with the
+// point among them: made here without a loop.
+size_t putUnitsText(uint8_t* end, uint64_t units, unsigned decimals, bool negative)
+{
+    if (units >= kHundredMillion || decimals >= 8)
+        return putLongUnitsText(end, units, decimals, negative);
+    const uint64_t text = eightDigits(units);
     if (decimals > 0)
-        *--p = '.';
-    return putDigitsBefore(p, units, wholeDigits);
+        putWordWithPoint(end, text, kPointPlaces[decimals]);
+    else
+        putWord(end - 8, text);
+    return putSignBefore(end, std::max<size_t>(8 - zerosInFront(text), decimals + 1), decimals, negative);
 }
 
 // Blanks over the first `count` bytes of a field: a few words stored, some of them overlapping,
@@ -651,25 +727,50 @@ void putBlanks(uint8_t* field, size_t count)
     }
 }
 
-// Writes the units as the text of their number at that many decimals (a minus, the whole digits,
-// at least one, and the point and decimals) right-aligned in the field with blanks in front, with
-// no text between, and answers the number of digits written; 0, with the field as it was, when
-// the text is longer than the field.
+// Copies a few bytes as words, the last of them overlapping, as putBlanks stores them.
+void copyFew(uint8_t* to, const uint8_t* from, size_t count)
+{
+    if (count >= sizeof(uint64_t)) {
+        uint64_t word = 0;
+        for (size_t at = 0; at + sizeof word <= count; at += sizeof word) {
+            std::memcpy(&word, from + at, sizeof word);
+            std::memcpy(to + at, &word, sizeof word);
+        }
+        std::memcpy(&word, from + count - sizeof word, sizeof word);
+        std::memcpy(to + count - sizeof word, &word, sizeof word);
+    } else if (count >= sizeof(uint32_t)) {
+        uint32_t first = 0;
+        uint32_t last = 0;
+        std::memcpy(&first, from, sizeof first);
+        std::memcpy(&last, from + count - sizeof last, sizeof last);
+        std::memcpy(to, &first, sizeof first);
+        std::memcpy(to + count - sizeof last, &last, sizeof last);
+    } else {
+        for (size_t at = 0; at < count; ++at)
+            to[at] = from[at];
+    }
+}
+
+// Where a number's text may be made. Alone: only inside its field, the text made apart and copied
+// in. Reaching: right where it goes, with stores up to kTextReach bytes before the field's end,
+// which must lie inside the record and be written again afterwards.
+enum class Placement { Alone, Reaching };
+
+// Writes the units as the text of their number at that many decimals right-aligned in the field
+// with blanks in front, and answers the count of its digits; 0 when the text is longer than the
+// field, which then holds what is to be overwritten (left as it was when placed alone).
+template <Placement Place>
 size_t putUnitsRightAligned(uint8_t* field, size_t length, uint64_t units, unsigned decimals, bool negative)
 {
-    // A text too long for the field is known from the count of its digits, before any is written.
-    const size_t count = std::max<size_t>(decimalDigits(units), decimals + 1);
-    const size_t wholeDigits = count - decimals;
-    const size_t n = (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + decimals : 0);
-    if (n > length)
+    uint8_t room[kTextReach];
+    uint8_t* const end = Place == Placement::Reaching ? field + length : room + sizeof room;
+    const size_t count = putUnitsText(end, units, decimals, negative);
+    const size_t size = numberTextSize(count, decimals, negative);
+    if (size > length)
         return 0;
-    // Most numbers fit 32 bits, whose divisions by 100 take fewer instructions.
-    uint8_t* p = units <= std::numeric_limits<uint32_t>::max()
-                     ? putNumberDigitsBefore(field + length, static_cast<uint32_t>(units), decimals, wholeDigits)
-                     : putNumberDigitsBefore(field + length, units, decimals, wholeDigits);
-    if (negative)
-        *--p = '-';
-    putBlanks(field, static_cast<size_t>(p - field));
+    putBlanks(field, length - size);
+    if constexpr (Place == Placement::Alone)
+        copyFew(field + length - size, end - size, size);
     return count;
 }
 
@@ -689,12 +790,14 @@ void markOverflow(uint8_t* raw, const DbfField& f, WrittenNumber& written)
 // between. When tracking, each notes the value the field reads back as (storedReal's,
 // storedInteger's) when it knows it without reading: a text of at most 15 digits made from its
 // units is a plain number.
-template <bool Track> void putNumber(uint8_t* raw, const DbfField& f, double value, WrittenNumber& written)
+template <bool Track, Placement Place>
+void putNumber(uint8_t* raw, const DbfField& f, double value, WrittenNumber& written)
 {
     written.known = false;
     const RoundedUnits rounded = roundedUnits(value, f.decimals);
     if (rounded.known) {
-        const size_t digits = putUnitsRightAligned(raw + f.offset, f.length, rounded.units, f.decimals, rounded.negative);
+        const size_t digits =
+            putUnitsRightAligned<Place>(raw + f.offset, f.length, rounded.units, f.decimals, rounded.negative);
         if (digits == 0) {
             markOverflow(raw, f, written);
         } else if (Track && digits <= kPlainDigits) {
@@ -715,11 +818,12 @@ template <bool Track> void putNumber(uint8_t* raw, const DbfField& f, double val
     markOverflow(raw, f, written);
 }
 
-template <bool Track> void putInteger(uint8_t* raw, const DbfField& f, int64_t value, WrittenNumber& written)
+template <bool Track, Placement Place>
+void putInteger(uint8_t* raw, const DbfField& f, int64_t value, WrittenNumber& written)
 {
     written.known = false;
     const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    const size_t digits = putUnitsRightAligned(raw + f.offset, f.length, magnitude, 0, value < 0);
+    const size_t digits = putUnitsRightAligned<Place>(raw + f.offset, f.length, magnitude, 0, value < 0);
     if (digits == 0) {
         markOverflow(raw, f, written);
     } else if (Track && digits <= kPlainDigits) {
@@ -801,7 +905,8 @@ size_t readField(const DbfField& f, const uint8_t* raw, const uint64_t* known, u
 
 // Field f of the record buffer at `in` stored in the raw record, noting in `written` the value it
 // reads back as when that is known without reading it; answers the size it takes in the buffer.
-template <bool Track> size_t writeField(uint8_t* raw, const DbfField& f, const uint8_t* in, WrittenNumber& written)
+template <bool Track, Placement Place = Placement::Alone>
+size_t writeField(uint8_t* raw, const DbfField& f, const uint8_t* in, WrittenNumber& written)
 {
     switch (f.type) {
     case 'C':
@@ -817,12 +922,12 @@ template <bool Track> size_t writeField(uint8_t* raw, const DbfField& f, const u
         if (f.decimals > 0) {
             double value = 0;
             std::memcpy(&value, in, sizeof value);
-            putNumber<Track>(raw, f, value, written);
+            putNumber<Track, Place>(raw, f, value, written);
             return kRealFieldSize;
         } else {
             int64_t value = 0;
             std::memcpy(&value, in, sizeof value);
-            putInteger<Track>(raw, f, value, written);
+            putInteger<Track, Place>(raw, f, value, written);
             return kIntegerFieldSize;
         }
     case 'L':
@@ -833,7 +938,7 @@ template <bool Track> size_t writeField(uint8_t* raw, const DbfField& f, const u
         int32_t block = 0;
         std::memcpy(&block, in, sizeof block);
         WrittenNumber notRead; // a memo block number is read back otherwise
-        putInteger<false>(raw, f, block, notRead);
+        putInteger<false, Place>(raw, f, block, notRead);
         return kMemoFieldSize;
     }
     default:
@@ -1220,6 +1325,53 @@ void RecordBufferToRawAt(const DbfTable& table, const uint8_t* buffer, uint8_t* 
     WrittenNumber unused;
     for (const DbfField& f : table.fields)
         at += writeField<false>(raw, f, buffer + at, unused);
+}
+
+namespace {
+
+// Whether a field's text is written over every byte of it.
+bool writesWholeField(const DbfField& f)
+{
+    return isValidType(f.type) && (f.type != 'L' || f.length == 1);
+}
+
+} // namespace
+
+RecordBufferWriter::RecordBufferWriter(const DbfTable& table)
+{
+    size_t at = 1;
+    for (const DbfField& f : table.fields) {
+        steps_.push_back({f, at});
+        at += FieldBufferSize(f.type, f.length, f.decimals);
+    }
+    std::sort(steps_.begin(), steps_.end(),
+              [](const Step& a, const Step& b) { return a.field.offset > b.field.offset; });
+    // A store reaching before a field lands on bytes written again only when the fields before it
+    // cover every byte from the deletion flag on, and each writes all of its bytes.
+    size_t next = 1;
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
+        if (step->field.offset != next || !writesWholeField(step->field))
+            return;
+        next += step->field.length;
+    }
+    if (next == table.recordLength)
+        room_.resize(kTextReach + next);
+}
+
+void RecordBufferWriter::ToRaw(const uint8_t* buffer, uint8_t* raw)
+{
+    WrittenNumber unused;
+    if (room_.empty()) {
+        for (const Step& step : steps_)
+            writeField<false>(raw, step.field, buffer + step.bufferOffset, unused);
+        raw[0] = buffer[0] ? '*' : ' ';
+        return;
+    }
+    uint8_t* const record = room_.data() + kTextReach;
+    for (const Step& step : steps_)
+        writeField<false, Placement::Reaching>(record, step.field, buffer + step.bufferOffset, unused);
+    record[0] = buffer[0] ? '*' : ' ';
+    std::memcpy(raw, record, room_.size() - kTextReach);
 }
 
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)

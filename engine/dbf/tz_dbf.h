@@ -124,6 +124,28 @@ void RecordBufferToRawAt(const DbfTable& table, const uint8_t* buffer, uint8_t* 
 // the write.
 bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer);
 
+// Record buffers of one table made raw records one after another, as RecordBufferToRawAt makes
+// them, with the table's fields worked out once: where each lies in the buffer, and whether the
+// record may be made in room of the writer's own, its fields taken from the last to the first, with
+// each number stored right where it goes by stores reaching into the bytes before it, which the
+// fields before write again. The table's fields may change afterwards; the writer keeps what it
+// worked out.
+class RecordBufferWriter {
+public:
+    explicit RecordBufferWriter(const DbfTable& table);
+    void ToRaw(const uint8_t* buffer, uint8_t* raw);
+
+private:
+    struct Step {
+        DbfField field;
+        size_t bufferOffset = 0;
+    };
+    std::vector<Step> steps_;
+    // The record with room in front of it for the reaching stores; empty when the fields do not
+    // cover the record, each written whole, and the record is made where it goes.
+    std::vector<uint8_t> room_;
+};
+
 // The text of a number as a field of that width and decimals stores it ("." always); asterisks
 // when it does not fit.
 std::string NumberFieldText(double value, uint8_t length, uint8_t decimals);

@@ -1,0 +1,207 @@
+#include "engine/dbf/tz_dbf.h"
+
+#include "engine/dbf/tz_record_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tz {
+namespace {
+
+// A number field's text as a second, plain formatter makes it: the fixed text with that many
+// decimals, right-aligned, or asterisks when it does not fit or the value has no such text.
+std::string plainNumberText(double value, uint8_t length, uint8_t decimals)
+{
+    char text[400];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    const auto size = static_cast<size_t>(end - text);
+    if (ec != std::errc() || !std::isfinite(value) || std::fabs(value) >= 1e300 || size > length)
+        return std::string(length, '*');
+    return std::string(length - size, ' ') + std::string(text, size);
+}
+
+std::string plainWholeText(int64_t value, uint8_t length)
+{
+    const std::string text = std::to_string(value);
+    return text.size() > length ? std::string(length, '*') : std::string(length - text.size(), ' ') + text;
+}
+
+struct FieldShape {
+    char type;
+    uint8_t length;
+    uint8_t decimals;
+    uint16_t gapBefore = 0; // bytes of the record in front of the field that belong to no field
+};
+
+DbfTable tableOf(const std::vector<FieldShape>& shapes)
+{
+    DbfTable table;
+    uint32_t offset = 1;
+    for (const FieldShape& shape : shapes) {
+        offset += shape.gapBefore;
+        table.fields.push_back({"F" + std::to_string(table.fields.size()), shape.type, shape.length, shape.decimals,
+                                static_cast<uint16_t>(offset)});
+        offset += shape.length;
+    }
+    table.recordLength = static_cast<uint16_t>(offset);
+    table.raw.assign(offset, ' ');
+    return table;
+}
+
+// Values that try the writing of a number: exact and near halves at the last decimal, negative
+// zero and values rounding to it, the widest texts that fit and the narrowest that do not, every
+// count of digits, values of more digits than a plain text holds, and values with no text.
+std::vector<double> tryingReals()
+{
+    std::vector<double> values = {0.0,         -0.0,         0.125,       -0.125,       2.675,        -2.675,
+                                  0.0000005,   -1e-9,        1e-20,       0.5,          9.5,          99999999.5,
+                                  12345678.9,  99999999.99,  100000000.0, -123456789.5, 999999999999.9999,
+                                  9999999999999.5,           1e15,        9.99999999999999e14,      1e16,
+                                  -1e17,       1e300,        -1e300,      std::nextafter(0.0000125, 1.0),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    double power = 1;
+    for (int digits = 1; digits <= 17; ++digits, power *= 10)
+        for (double v : {power, power - 1, 7 * power / 3})
+            values.insert(values.end(), {v, -v, v / 1e6, -v / 1e8});
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 400; ++i) {
+        const double scale = std::pow(10.0, static_cast<int>(random() % 16));
+        const double v = i % 2 ? (static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000) + 0.5) / scale
+                               : std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 70));
+        values.push_back(random() % 2 ? -v : v);
+    }
+    return values;
+}
+
+std::vector<int64_t> tryingWholes()
+{
+    std::vector<int64_t> values = {0, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+    for (int64_t power = 1;; power *= 10) {
+        for (int64_t v : {power - 1, power, power + 1})
+            values.insert(values.end(), {v, -v});
+        if (power > std::numeric_limits<int64_t>::max() / 10)
+            return values;
+    }
+}
+
+// The record buffer of record `n`: each field takes the values of its kind in turn, shifted by the
+// field's place so that neighbouring fields hold different ones.
+std::vector<uint8_t> bufferOf(const DbfTable& table, size_t n, const std::vector<double>& reals,
+                              const std::vector<int64_t>& wholes)
+{
+    std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0);
+    buffer[0] = n % 5 == 3 ? 1 : 0;
+    uint8_t* at = buffer.data() + 1;
+    for (size_t k = 0; k < table.fields.size(); ++k) {
+        const DbfField& f = table.fields[k];
+        const size_t pick = n * 7 + k * 13;
+        switch (f.type) {
+        case 'N':
+        case 'F':
+            if (f.decimals > 0)
+                std::memcpy(at, &reals[pick % reals.size()], sizeof(double));
+            else
+                std::memcpy(at, &wholes[pick % wholes.size()], sizeof(int64_t));
+            break;
+        case 'C': {
+            const std::string text = "texto " + std::to_string(pick);
+            at[0] = static_cast<uint8_t>(std::min<size_t>(text.size(), f.length));
+            std::memcpy(at + 1, text.data(), at[0]);
+            break;
+        }
+        case 'L':
+            at[0] = pick % 2;
+            break;
+        case 'M': {
+            const auto block = static_cast<int32_t>(pick % 3 == 0 ? -static_cast<int64_t>(pick) : pick * 1000003);
+            std::memcpy(at, &block, sizeof block);
+            break;
+        }
+        default: // a date left empty, which is stored as blanks whatever the date style
+            break;
+        }
+        at += FieldBufferSize(f.type, f.length, f.decimals);
+    }
+    return buffer;
+}
+
+// What a number field of the record holds as the plain formatter writes it; nothing for others.
+std::string plainFieldText(const DbfField& f, const uint8_t* value)
+{
+    if (f.type != 'N' && f.type != 'F')
+        return {};
+    if (f.decimals > 0) {
+        double real = 0;
+        std::memcpy(&real, value, sizeof real);
+        return plainNumberText(real, f.length, f.decimals);
+    }
+    int64_t whole = 0;
+    std::memcpy(&whole, value, sizeof whole);
+    return plainWholeText(whole, f.length);
+}
+
+// Records made by a writer lying end to end in a block, between guard bytes, are each what
+// RecordBufferToRawAt makes of their buffers, with every number as the plain formatter writes it;
+// bytes of the record outside its fields, and the guards, stay as they were. Checked over layouts
+// whose numbers may be written right where they go (stores reaching into the fields before them)
+// or only apart: narrow fields at the start of the record, wide ones, every kind of field, and
+// layouts that leave bytes of the record to no field or to a field not written whole.
+TEST(RecordBufferWriterTest, RecordsAreTheSingleRecordsBytesAndThePlainFormattersNumbers)
+{
+    struct Layout {
+        const char* name;
+        std::vector<FieldShape> shapes;
+    };
+    const Layout layouts[] = {
+        {"results", {{'N', 2, 0}, {'N', 4, 0}, {'N', 20, 6}, {'N', 20, 6}, {'L', 1, 0}, {'N', 12, 5}, {'N', 3, 1},
+                     {'N', 20, 15}, {'C', 10, 0}, {'N', 8, 2}, {'N', 20, 8}, {'N', 20, 9}, {'D', 8, 0}, {'N', 19, 0}}},
+        {"narrow only", {{'N', 1, 0}, {'N', 3, 1}, {'N', 5, 2}, {'N', 6, 0}, {'N', 8, 7}}},
+        {"wide first", {{'N', 70, 3}, {'N', 30, 12}, {'F', 24, 0}, {'N', 2, 1}, {'N', 1, 0}, {'M', 10, 0}, {'N', 16, 14}}},
+        {"every width", {{'N', 9, 8}, {'N', 10, 8}, {'N', 11, 8}, {'N', 17, 15}, {'N', 18, 15}, {'N', 20, 0},
+                         {'N', 21, 0}, {'N', 25, 4}, {'N', 33, 2}, {'N', 34, 2}, {'N', 40, 1}}},
+        {"a gap", {{'N', 20, 6}, {'N', 20, 6, 5}, {'N', 4, 0}, {'N', 20, 3}}},
+        {"a wide logical", {{'N', 20, 6}, {'L', 3, 0}, {'N', 6, 2}, {'N', 20, 6}}},
+    };
+    const std::vector<double> reals = tryingReals();
+    const std::vector<int64_t> wholes = tryingWholes();
+    constexpr size_t kGuard = 64;
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const DbfTable table = tableOf(layout.shapes);
+        const size_t length = table.recordLength;
+        const size_t records = reals.size() + 3;
+        RecordBufferWriter writer(table);
+        std::vector<uint8_t> block(kGuard + records * length + kGuard, '#');
+        for (size_t n = 0; n < records; ++n)
+            writer.ToRaw(bufferOf(table, n, reals, wholes).data(), block.data() + kGuard + n * length);
+        ASSERT_EQ(std::string(block.begin(), block.begin() + kGuard), std::string(kGuard, '#'));
+        ASSERT_EQ(std::string(block.end() - kGuard, block.end()), std::string(kGuard, '#'));
+        for (size_t n = 0; n < records; ++n) {
+            SCOPED_TRACE("record " + std::to_string(n));
+            const std::vector<uint8_t> buffer = bufferOf(table, n, reals, wholes);
+            std::vector<uint8_t> single(length, '#');
+            RecordBufferToRawAt(table, buffer.data(), single.data());
+            const uint8_t* written = block.data() + kGuard + n * length;
+            ASSERT_EQ(std::string(written, written + length), std::string(single.begin(), single.end()));
+            const uint8_t* value = buffer.data() + 1;
+            for (const DbfField& f : table.fields) {
+                const std::string plain = plainFieldText(f, value);
+                if (!plain.empty()) {
+                    ASSERT_EQ(std::string(written + f.offset, written + f.offset + f.length), plain) << f.name;
+                }
+                value += FieldBufferSize(f.type, f.length, f.decimals);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace tz

@@ -120,23 +120,52 @@ std::string mayusculas(std::string texto)
     return texto;
 }
 
-// The value of a row's field as the field takes it, into `valor`: an empty one clears it, a number
-// without decimals goes whole. A value of the kind `valor` holds is written over it in place, as
-// the values of one field are from one record to the next.
-void ponValor(platform::TFieldValue& valor, const Valor& v, const Campo& c)
+// What a row's value becomes in the engine's value, told once by its field's type: a number
+// without decimals goes whole.
+ConversionValor conversionDe(const Campo& c)
 {
-    if (std::holds_alternative<Vacio>(v))
+    if (c.tipo == 'L')
+        return ConversionValor::Logico;
+    if (c.tipo == 'C')
+        return ConversionValor::Texto;
+    return c.decimales == 0 ? ConversionValor::Entero : ConversionValor::Real;
+}
+
+std::vector<ConversionValor> conversionesDe(const EsquemaTabla& esquema)
+{
+    std::vector<ConversionValor> conversiones;
+    conversiones.reserve(esquema.campos.size());
+    for (const Campo& c : esquema.campos)
+        conversiones.push_back(conversionDe(c));
+    return conversiones;
+}
+
+// The value of a row's field as the field takes it, into `valor`: an empty one clears it. A value
+// of the kind `valor` holds is written over it in place, as the values of one field are from one
+// record to the next.
+void ponValor(platform::TFieldValue& valor, const Valor& v, ConversionValor conversion)
+{
+    if (std::holds_alternative<Vacio>(v)) {
         valor = std::monostate{};
-    else if (c.tipo == 'L')
+        return;
+    }
+    switch (conversion) {
+    case ConversionValor::Logico:
         valor = std::get<bool>(v);
-    else if (c.tipo != 'C' && c.decimales == 0)
+        return;
+    case ConversionValor::Entero:
         valor = static_cast<int64_t>(std::llround(std::get<double>(v)));
-    else if (c.tipo != 'C')
+        return;
+    case ConversionValor::Real:
         valor = std::get<double>(v);
-    else if (std::string* texto = std::get_if<std::string>(&valor))
-        *texto = std::get<std::string>(v);
-    else
-        valor = std::get<std::string>(v);
+        return;
+    case ConversionValor::Texto:
+        if (std::string* texto = std::get_if<std::string>(&valor))
+            *texto = std::get<std::string>(v);
+        else
+            valor = std::get<std::string>(v);
+        return;
+    }
 }
 
 } // namespace
@@ -370,7 +399,7 @@ void TablaMotor::escribeValores(const Fila& fila)
 {
     platform::TFieldValue valor;
     for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
-        ponValor(valor, fila.En(i), esquema_.campos[i]);
+        ponValor(valor, fila.En(i), conversionDe(esquema_.campos[i]));
         campos_[i]->SetValue(valor);
     }
 }
@@ -424,9 +453,11 @@ void TablaMotor::Agrega(const Fila& fila)
 // numbers are blanked after it is written.
 void TablaMotor::agregaDirecto(const Fila& fila)
 {
-    valores_.resize(campos_.size());
-    for (std::size_t i = 0; i < esquema_.campos.size(); ++i)
-        ponValor(valores_[i], fila.En(i), esquema_.campos[i]);
+    if (conversiones_.size() != esquema_.campos.size())
+        conversiones_ = conversionesDe(esquema_);
+    valores_.resize(conversiones_.size());
+    for (std::size_t i = 0; i < conversiones_.size(); ++i)
+        ponValor(valores_[i], fila.En(i), conversiones_[i]);
     ds_->AppendDirect(campos_, valores_, true);
 }
 

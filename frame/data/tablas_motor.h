@@ -14,6 +14,9 @@
 // change. The grids of the views bind to DataSet().
 namespace frame {
 
+// What a row's value of a field becomes in the engine's value.
+enum class ConversionValor : uint8_t { Logico, Entero, Real, Texto };
+
 class TablaMotor : public TablaTrabajo {
 public:
     explicit TablaMotor(const EsquemaTabla& esquema);
@@ -71,8 +74,10 @@ private:
     // The dataset's field of every schema field, in schema order: the fields outlive the table's
     // openings, and a record is written and read without looking a name up.
     std::vector<platform::TField*> campos_;
-    // The values of the record being appended directly, one per field of campos_.
+    // The values of the record being appended directly, one per field of campos_, and what each
+    // field's value becomes in it, worked out at the first record.
     std::vector<platform::TFieldValue> valores_;
+    std::vector<ConversionValor> conversiones_;
     std::function<void()> antesDeCambiar_;
 };
 

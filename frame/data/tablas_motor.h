@@ -3,6 +3,7 @@
 #include "engine/dataset/tz_cdataset.h"
 #include "frame/data/tabla.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,7 @@ public:
     RevisionArchivo AdecuaArchivo(const std::string& archivo) override;
     void Asegura() override { ds_->Commit(); }
     void AntesDeCambiar(std::function<void()> aviso) override;
+    std::optional<std::uint64_t> Cambios() const override;
     void DefineCalculado(const std::string& campo, Calculo calculo, std::function<bool()> mostrado) override;
 
 protected:
@@ -74,6 +76,7 @@ private:
     // The values of the record being appended directly, one per field of campos_.
     std::vector<platform::TFieldValue> valores_;
     std::function<void()> antesDeCambiar_;
+    std::uint64_t cambios_ = 0;
 };
 
 class FabricaTablasMotor : public FabricaTablas {

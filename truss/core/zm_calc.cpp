@@ -176,10 +176,10 @@ void TCalculo::EsfuerzosExtremos()
     TKantra& m = *Modelo;
     for (int b = 1; b <= m.NumBarras; ++b) {
         const Barra& g = barras_[static_cast<std::size_t>(b)];
-        const int i = m.BarraI[b], j = m.BarraJ[b];
-        const double du[3] = {solver_.Desplazamiento(i, 1) - solver_.Desplazamiento(j, 1),
-                              solver_.Desplazamiento(i, 2) - solver_.Desplazamiento(j, 2),
-                              solver_.Desplazamiento(i, 3) - solver_.Desplazamiento(j, 3)};
+        // The displacements of the bar's ends as the solution stored them for its nodes.
+        const auto& di = m.ResNodo(Hipotesis, m.BarraI[b]).values;
+        const auto& dj = m.ResNodo(Hipotesis, m.BarraJ[b]).values;
+        const double du[3] = {di[0] - dj[0], di[1] - dj[1], di[2] - dj[2]};
         m.ResBarra(Hipotesis, b).N() = g.k * (du[0] * g.cx + du[1] * g.cy + du[2] * g.cz);
     }
 }

@@ -47,7 +47,7 @@ struct LugaresEsfuerzos {
     std::array<std::size_t, MaxHipotesis> hipotesis;
 };
 
-const LugaresEsfuerzos& lugaresEsfuerzos()
+const LugaresEsfuerzos& lugaresEsfuerzos(const Fila& barra)
 {
     static const LugaresEsfuerzos lugares = [] {
         const Fila vacia(esquema(TablaZmx::BAR));
@@ -56,6 +56,8 @@ const LugaresEsfuerzos& lugaresEsfuerzos()
             l.hipotesis[static_cast<std::size_t>(h - 1)] = vacia.Lugar(campoHipotesis(h));
         return l;
     }();
+    if (&barra.Esquema() != &esquema(TablaZmx::BAR))
+        throw std::logic_error("not a row of " + esquema(TablaZmx::BAR).componente);
     return lugares;
 }
 
@@ -63,9 +65,7 @@ const LugaresEsfuerzos& lugaresEsfuerzos()
 
 Fila ConEsfuerzos(const TKantra& m, const Fila& barra)
 {
-    if (&barra.Esquema() != &esquema(TablaZmx::BAR))
-        throw std::logic_error("not a row of " + esquema(TablaZmx::BAR).componente);
-    const LugaresEsfuerzos& l = lugaresEsfuerzos();
+    const LugaresEsfuerzos& l = lugaresEsfuerzos(barra);
     Fila f = barra;
     const int b = barra.Ent("barr");
     const int n = m.NumHipotesis;
@@ -199,7 +199,9 @@ Fila FilaDimA(const TKantra& m, int b)
 
 void frame::EstructuraDatos<zmx::TKantra>::CompletaBarra(Fila& f)
 {
-    f.PonVacio("hipc").PonVacio("hipt");
-    for (int h = 1; h <= zmx::MaxHipotesis; ++h)
-        f.PonVacio(zmx::campoHipotesis(h));
+    const auto& l = zmx::lugaresEsfuerzos(f);
+    f.En(l.envolventeC) = Vacio{};
+    f.En(l.envolventeT) = Vacio{};
+    for (std::size_t lugar : l.hipotesis)
+        f.En(lugar) = Vacio{};
 }

@@ -4,6 +4,7 @@
 #include "frame/data/esquema.h"
 #include "platform/core/dataset.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -134,6 +135,11 @@ public:
     // What runs before every change the table takes: a record written or deleted, through the
     // data module or a grid, and the table emptied. Whatever it raises stops the change.
     virtual void AntesDeCambiar(std::function<void()> aviso) { (void)aviso; }
+    // A count that moves before every change the table may take (what AntesDeCambiar announces)
+    // and whenever it is named, opened or closed: the same count twice tells that its records did
+    // not change in between. None when the table cannot tell, which is always so until changes are
+    // announced.
+    virtual std::optional<std::uint64_t> Cambios() const { return std::nullopt; }
 
 protected:
     // The dataset's field of schema field `i`.

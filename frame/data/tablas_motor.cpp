@@ -264,6 +264,7 @@ TablaMotor::~TablaMotor() = default;
 
 void TablaMotor::Nombra(const std::string& archivo, const std::string& indice)
 {
+    ++cambios_;
     indice_ = indice;
     ds_->Close();
     if (!esVirtual() && !indice.empty())
@@ -273,6 +274,7 @@ void TablaMotor::Nombra(const std::string& archivo, const std::string& indice)
 
 void TablaMotor::Abre()
 {
+    ++cambios_;
     const bool sinArchivo = esVirtual() && !existeArchivo(ds_->DbfFileName());
     ds_->Open();
     // A virtual table without a file writes one when it closes, empty if need be, as a table file
@@ -283,6 +285,7 @@ void TablaMotor::Abre()
 
 void TablaMotor::Cierra()
 {
+    ++cambios_;
     filtro_.clear();
     ds_->Close();
 }
@@ -291,6 +294,7 @@ void TablaMotor::AntesDeCambiar(std::function<void()> aviso)
 {
     antesDeCambiar_ = std::move(aviso);
     auto avisa = [this](platform::TDataSet&) {
+        ++cambios_;
         if (antesDeCambiar_)
             antesDeCambiar_();
     };
@@ -298,8 +302,17 @@ void TablaMotor::AntesDeCambiar(std::function<void()> aviso)
     ds_->BeforeDelete = avisa;
 }
 
+// Only the changes of a table whose changes are announced pass where they are counted.
+std::optional<std::uint64_t> TablaMotor::Cambios() const
+{
+    if (!antesDeCambiar_)
+        return std::nullopt;
+    return cambios_;
+}
+
 void TablaMotor::Vacia()
 {
+    ++cambios_;
     if (antesDeCambiar_)
         antesDeCambiar_();
     const std::string archivo = esVirtual() || !ds_->Active() ? ds_->DbfFileName() : ds_->DBF();

@@ -3,6 +3,7 @@
 #include "engine/dataset/tz_cdataset.h"
 #include "frame/data/tabla.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ public:
     RevisionArchivo AdecuaArchivo(const std::string& archivo) override;
     void Asegura() override { ds_->Commit(); }
     void AntesDeCambiar(std::function<void()> aviso) override;
+    std::optional<std::uint64_t> Cambios() const override;
     void DefineCalculado(const std::string& campo, Calculo calculo, std::function<bool()> mostrado) override;
 
 protected:
@@ -79,6 +81,7 @@ private:
     std::vector<platform::TFieldValue> valores_;
     std::vector<ConversionValor> conversiones_;
     std::function<void()> antesDeCambiar_;
+    std::uint64_t cambios_ = 0;
 };
 
 class FabricaTablasMotor : public FabricaTablas {

@@ -60,7 +60,10 @@ void TCalculo::CalculaHipotesis()
     ArmaBanda();
     if (Error != 0)
         return;
-    if (!BarrasValidas() || !frame::ResuelveBanda(*this))
+    if (!BarrasValidas())
+        return;
+    MideBarras();
+    if (!frame::ResuelveBanda(*this))
         return;
     EsfuerzosExtremos();
     Progreso().MuestraPaso(frame::PasoDeHipotesis("Solicitaciones Hip\xF3tesis ", Hipotesis));
@@ -102,6 +105,14 @@ TCalculo::Barra TCalculo::Geometria(int b) const
     return g;
 }
 
+void TCalculo::MideBarras()
+{
+    const int n = Modelo->NumBarras;
+    barras_.resize(static_cast<std::size_t>(n) + 1);
+    for (int b = 1; b <= n; ++b)
+        barras_[static_cast<std::size_t>(b)] = Geometria(b);
+}
+
 bool TCalculo::BarrasValidas()
 {
     const TKantra& m = *Modelo;
@@ -120,7 +131,7 @@ void TCalculo::ArmaRigidez()
 {
     const TKantra& m = *Modelo;
     for (int b = 1; b <= m.NumBarras; ++b) {
-        const Barra g = Geometria(b);
+        const Barra& g = barras_[static_cast<std::size_t>(b)];
         const double c[3] = {g.cx, g.cy, g.cz};
         frame::MatrizBarra K{};
         for (int a = 0; a < 3; ++a)
@@ -164,11 +175,11 @@ void TCalculo::EsfuerzosExtremos()
 {
     TKantra& m = *Modelo;
     for (int b = 1; b <= m.NumBarras; ++b) {
-        const Barra g = Geometria(b);
-        const int i = m.BarraI[b], j = m.BarraJ[b];
-        const double du[3] = {solver_.Desplazamiento(i, 1) - solver_.Desplazamiento(j, 1),
-                              solver_.Desplazamiento(i, 2) - solver_.Desplazamiento(j, 2),
-                              solver_.Desplazamiento(i, 3) - solver_.Desplazamiento(j, 3)};
+        const Barra& g = barras_[static_cast<std::size_t>(b)];
+        // The displacements of the bar's ends as the solution stored them for its nodes.
+        const auto& di = m.ResNodo(Hipotesis, m.BarraI[b]).values;
+        const auto& dj = m.ResNodo(Hipotesis, m.BarraJ[b]).values;
+        const double du[3] = {di[0] - dj[0], di[1] - dj[1], di[2] - dj[2]};
         m.ResBarra(Hipotesis, b).N() = g.k * (du[0] * g.cx + du[1] * g.cy + du[2] * g.cz);
     }
 }

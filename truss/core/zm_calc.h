@@ -77,12 +77,16 @@ private:
         double k = 0;                  // E F / L
     };
     Barra Geometria(int b) const;
+    // The geometry of every valid bar on the coordinates of the solution under way, which its
+    // assembly and its bar forces share.
+    void MideBarras();
     bool NumeracionValida() const;
     // A bar the stiffness method cannot take: no length, or a section or material that is missing or
     // gives no axial stiffness. Reported as a mechanism at its end i.
     bool BarrasValidas();
 
     std::int32_t semiBanda_ = 0;
+    std::vector<Barra> barras_; // by bar index; element 0 unused
     // The node loads of the hypothesis being solved, read once for its loads vector and reactions.
     std::vector<CargaNodoHipotesis> cargas_;
 };

@@ -5,6 +5,7 @@
 #include "platform/core/ui_services.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <stdexcept>
 
@@ -22,6 +23,20 @@ TablaZmx tablaDe(TablaModelo t)
     case TablaModelo::APOR: return TablaZmx::APOR;
     }
     throw std::logic_error("table the model does not know");
+}
+
+// The load of a row that took it as CANE gives it back once stored: a row refuses a number its
+// field cannot hold, and a whole number it holds reads back as it is.
+CargaNodo comoLaGuarda(CargaNodo c)
+{
+    static const std::array<const frame::Campo*, 3> campos = [] {
+        const frame::EsquemaTabla& e = EsquemaZmx(TablaZmx::CANE);
+        return std::array<const frame::Campo*, 3>{e.campo("carx"), e.campo("cary"), e.campo("carz")};
+    }();
+    c.CARX = frame::ValorGuardado(c.CARX, *campos[0]);
+    c.CARY = frame::ValorGuardado(c.CARY, *campos[1]);
+    c.CARZ = frame::ValorGuardado(c.CARZ, *campos[2]);
+    return c;
 }
 
 } // namespace
@@ -62,12 +77,48 @@ int TDM1::ArmaDimA()
     return n;
 }
 
-void TDM1::VaciaTabla(TablaModelo tabla) { Tabla(tablaDe(tabla)).Vacia(); }
+void TDM1::VaciaTabla(TablaModelo tabla)
+{
+    if (tabla == TablaModelo::CANE)
+        vaciaCargasNodo();
+    else
+        Tabla(tablaDe(tabla)).Vacia();
+}
 
 void TDM1::AgregaCargaNodo(int nodo, int desc, double FX, double FY, double FZ, int Estado)
 {
-    PonCargaNodo(filaCarga_, {nodo, desc, FX, FY, FZ, Estado});
-    Tabla(TablaZmx::CANE).Agrega(filaCarga_);
+    agregaCargaNodo({nodo, desc, FX, FY, FZ, Estado});
+}
+
+void TDM1::vaciaCargasNodo()
+{
+    Tabla(TablaZmx::CANE).Vacia();
+    conoceCargasNodo({});
+}
+
+void TDM1::agregaCargaNodo(const CargaNodo& carga)
+{
+    frame::TablaTrabajo& cane = Tabla(TablaZmx::CANE);
+    const bool conocidas = cargasNodoConocidas();
+    PonCargaNodo(filaCarga_, carga);
+    cane.Agrega(filaCarga_);
+    if (!conocidas) {
+        cambiosCargasNodo_.reset();
+        return;
+    }
+    cargasNodo_.push_back(comoLaGuarda(carga));
+    cambiosCargasNodo_ = cane.Cambios();
+}
+
+bool TDM1::cargasNodoConocidas()
+{
+    return cambiosCargasNodo_ && Tabla(TablaZmx::CANE).Cambios() == cambiosCargasNodo_;
+}
+
+void TDM1::conoceCargasNodo(std::vector<CargaNodo> cargas)
+{
+    cargasNodo_ = std::move(cargas);
+    cambiosCargasNodo_ = Tabla(TablaZmx::CANE).Cambios();
 }
 
 void TDM1::DetieneVistasCargas() { Tabla(TablaZmx::CANE).DesactivaControles(); }
@@ -76,18 +127,20 @@ void TDM1::ReanudaVistasCargas() { Tabla(TablaZmx::CANE).ActivaControles(); }
 
 std::vector<CargaNodo> TDM1::CargasNodo()
 {
+    if (cargasNodoConocidas())
+        return cargasNodo_;
     std::vector<CargaNodo> cargas;
     Tabla(TablaZmx::CANE).Recorre([&](const Fila& f) { cargas.push_back(zmx::CargaNodoDeFila(f)); });
+    conoceCargasNodo(cargas);
     return cargas;
 }
 
 void TDM1::reescribeCargas(const std::vector<CargaNodo>& cargas)
 {
-    frame::TablaTrabajo& cane = Tabla(TablaZmx::CANE);
-    cane.Vacia();
-    frame::ControlesInactivos inactivos(cane);
+    vaciaCargasNodo();
+    frame::ControlesInactivos inactivos(Tabla(TablaZmx::CANE));
     for (const CargaNodo& c : cargas)
-        cane.Agrega(FilaCargaNodo(c));
+        agregaCargaNodo(c);
 }
 
 void TDM1::InsertaNodoEnCargas(int nodo)

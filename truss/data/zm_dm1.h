@@ -7,7 +7,9 @@
 #include "truss/data/zm_esquemas.h"
 #include "truss/data/zm_transferencias.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The space-truss program's data module: its 15 tables, the node loads the check writes, the
@@ -50,11 +52,21 @@ public:
     std::vector<CargaNodo> CargasNodo();
 
 private:
+    // CANE emptied, and one load appended to it: what they leave in the table is kept as known.
+    void vaciaCargasNodo();
+    void agregaCargaNodo(const CargaNodo& carga);
     void reescribeCargas(const std::vector<CargaNodo>& cargas);
+    bool cargasNodoConocidas();
+    void conoceCargasNodo(std::vector<CargaNodo> cargas);
 
     frame::CargasDeLaCorrida<CargaNodo, CargaNodoHipotesis> corrida_;
     // The check writes its node loads one by one through this row.
     frame::Fila filaCarga_;
+    // The loads CANE holds, each as the table gives it back: what this module last wrote into it or
+    // read from it, trusted only while the table's count of changes is still the one it was then.
+    // Reading the table again after the check has just written it would cost as much as writing it.
+    std::vector<CargaNodo> cargasNodo_;
+    std::optional<std::uint64_t> cambiosCargasNodo_;
 };
 
 } // namespace zmx

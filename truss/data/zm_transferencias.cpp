@@ -39,19 +39,45 @@ char tipoMaterial(const TKantra& m, int b)
 
 } // namespace
 
+namespace {
+
+// The places in a BAR row of the bar's forces, found once: every bar's row takes all of them.
+struct LugaresEsfuerzos {
+    std::size_t envolventeC, envolventeT;
+    std::array<std::size_t, MaxHipotesis> hipotesis;
+};
+
+const LugaresEsfuerzos& lugaresEsfuerzos(const Fila& barra)
+{
+    static const LugaresEsfuerzos lugares = [] {
+        const Fila vacia(esquema(TablaZmx::BAR));
+        LugaresEsfuerzos l{vacia.Lugar("hipc"), vacia.Lugar("hipt"), {}};
+        for (int h = 1; h <= MaxHipotesis; ++h)
+            l.hipotesis[static_cast<std::size_t>(h - 1)] = vacia.Lugar(campoHipotesis(h));
+        return l;
+    }();
+    if (&barra.Esquema() != &esquema(TablaZmx::BAR))
+        throw std::logic_error("not a row of " + esquema(TablaZmx::BAR).componente);
+    return lugares;
+}
+
+} // namespace
+
 Fila ConEsfuerzos(const TKantra& m, const Fila& barra)
 {
+    const LugaresEsfuerzos& l = lugaresEsfuerzos(barra);
     Fila f = barra;
     const int b = barra.Ent("barr");
     const int n = m.NumHipotesis;
     if (b < 1 || b > m.NumBarras || m.ResReservados.slots < n + 2)
         return f;
-    f.Pon("hipc", m.ResBarra(n + 1, b).N()).Pon("hipt", m.ResBarra(n + 2, b).N());
+    f.PonEn(l.envolventeC, m.ResBarra(n + 1, b).N()).PonEn(l.envolventeT, m.ResBarra(n + 2, b).N());
     for (int h = 1; h <= MaxHipotesis; ++h) {
+        const std::size_t lugar = l.hipotesis[static_cast<std::size_t>(h - 1)];
         if (h <= n)
-            f.Pon(campoHipotesis(h), m.ResBarra(h, b).N());
+            f.PonEn(lugar, m.ResBarra(h, b).N());
         else
-            f.PonVacio(campoHipotesis(h));
+            f.En(lugar) = frame::Vacio{};
     }
     return f;
 }
@@ -173,7 +199,9 @@ Fila FilaDimA(const TKantra& m, int b)
 
 void frame::EstructuraDatos<zmx::TKantra>::CompletaBarra(Fila& f)
 {
-    f.PonVacio("hipc").PonVacio("hipt");
-    for (int h = 1; h <= zmx::MaxHipotesis; ++h)
-        f.PonVacio(zmx::campoHipotesis(h));
+    const auto& l = zmx::lugaresEsfuerzos(f);
+    f.En(l.envolventeC) = Vacio{};
+    f.En(l.envolventeT) = Vacio{};
+    for (std::size_t lugar : l.hipotesis)
+        f.En(lugar) = Vacio{};
 }

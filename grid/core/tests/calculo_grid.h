@@ -39,6 +39,18 @@ protected:
     }
     void Empotra(int nodo) { m.AgregaRestriccion(nodo, 1, 1, 1, 0, 0, 0, 0, 0, 0); }
 
+    // One bar from node 10 to node 20 held only in w at both ends, loaded at its nodes: nothing
+    // holds its twist, so its second node (20) is a mechanism.
+    void BarraSinTorsionRetenida()
+    {
+        m.AgregaNodo(10, 0, 0, 0);
+        m.AgregaNodo(20, 4, 0, 0);
+        Barra(1, 10, 20);
+        m.AgregaRestriccion(10, 1, 0, 1, 0, 0, 0, 0, 0, 0);
+        m.AgregaRestriccion(20, 1, 0, 1, 0, 0, 0, 0, 0, 0);
+        m.CargasNodos(1, 10, 20, 1, 0, 0);
+    }
+
     // Solves every hypothesis and forms the envelope; false at the first failed one.
     bool Calcula()
     {

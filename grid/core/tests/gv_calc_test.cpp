@@ -457,13 +457,7 @@ TEST_F(CalculoGrid, EnvolventeSobreHipotesis)
 
 TEST_F(CalculoGrid, MecanismoConSuNodo)
 {
-    m.AgregaNodo(10, 0, 0, 0);
-    m.AgregaNodo(20, 4, 0, 0);
-    Barra(1, 10, 20);
-    // Only w is held at both ends: nothing holds the bar's twist.
-    m.AgregaRestriccion(10, 1, 0, 1, 0, 0, 0, 0, 0, 0);
-    m.AgregaRestriccion(20, 1, 0, 1, 0, 0, 0, 0, 0, 0);
-    m.CargasNodos(1, 10, 20, 1, 0, 0);
+    BarraSinTorsionRetenida();
     EXPECT_FALSE(Calcula());
     EXPECT_EQ(calculo.Error, frame::Mecanismo);
     // Node 10 is held by the bar's torsion stiffness; the twist of node 20 is what nothing holds.
@@ -657,13 +651,7 @@ TEST_F(Malla, TrasUnaCorridaUnMecanismoNombraSuNodo)
     ASSERT_EQ(calculo.Error, 0);
     CalculoGrid::SetUp();
     m.AgregaHipotesis(2, {1});
-    m.AgregaNodo(10, 0, 0, 0);
-    m.AgregaNodo(20, 4, 0, 0);
-    Barra(1, 10, 20);
-    // Only w is held at both ends: nothing holds the bar's twist at node 20.
-    m.AgregaRestriccion(10, 1, 0, 1, 0, 0, 0, 0, 0, 0);
-    m.AgregaRestriccion(20, 1, 0, 1, 0, 0, 0, 0, 0, 0);
-    m.CargasNodos(1, 10, 20, 1, 0, 0);
+    BarraSinTorsionRetenida();
     gvx::CalculaTodas(calculo, tablas, progreso);
     EXPECT_EQ(calculo.Error, frame::Mecanismo);
     EXPECT_EQ(calculo.NodoMecanismo, 2);

@@ -70,6 +70,7 @@ const std::vector<FirstCase> kCases = {
     {"the first record shown deleted, shown", Kind::Table, true, false, kAboveSix, Change::DeleteFirstVisible},
     {"the filter changed", Kind::Table, true, false, kAboveSix, Change::NewFilter},
     {"the filter changed, index order", Kind::IndexedTable, true, true, kAboveSix, Change::NewFilter},
+    {"the filter changed on a table showing nothing", Kind::Table, true, false, kNone, Change::NewFilter},
 };
 
 // Counts the engine's evaluations of a filter: going to the top evaluates it once on each record up
@@ -226,8 +227,10 @@ TEST_F(FirstTest, WalksFromTheFirstRecordShownAsThePlainReadingOfTheRecordsSays)
             }
 
             const Filter now = change(c, *table, records);
-            const std::string atFirstAfter = walk(*table, nodes);
             const std::vector<int64_t> after = expected(c, now, records);
+            // Before any First(), the rows show a record exactly when the table has one to show.
+            EXPECT_EQ(table->IsEmpty(), after.empty());
+            const std::string atFirstAfter = walk(*table, nodes);
             EXPECT_EQ(nodes, after);
             EXPECT_EQ(atFirstAfter.rfind(after.empty() ? "bof eof" : "bof rec", 0), 0u) << atFirstAfter;
             if (!after.empty()) {
@@ -285,6 +288,45 @@ TEST_F(FirstTest, GoesToTheTopOnce)
         table->First();
         EXPECT_EQ(evaluations.count, walked);
         table->Close();
+    }
+}
+
+// A memory table that lets its calculated fields see where the engine stands.
+class TableSeeingBof : public TTzVFile {
+public:
+    using TTzDataSet::EngineBOF;
+};
+
+// The first row First() reads is read with the engine on that record, past BOF, as going to the
+// top leaves it: a calculated field sees the same engine as on the rows after it.
+TEST_F(FirstTest, TheFirstRowIsReadWithTheEngineOnItsRecord)
+{
+    for (const Filter& filter : {kAll, kAboveSix, kBelowThree}) {
+        SCOPED_TRACE(filter.expression);
+        TableSeeingBof table;
+        table.SetName("calc");
+        table.DbfFields = kFields;
+        table.ShowProgress = false;
+        table.SetDbfFileName(dir.file("calc.dbf"));
+        table.AddField<platform::TIntegerField>("NODO");
+        table.AddField<platform::TStringField>("NOMBRE");
+        // A calculated field has each row's reading call OnCalcFields, with the engine on its record.
+        table.AddField<platform::TIntegerField>("CALC", platform::TFieldKind::fkCalculated);
+        std::vector<std::string> seen;
+        table.OnCalcFields = [&](platform::TDataSet&) {
+            seen.push_back(table.FieldByName("NODO").AsString() + (table.EngineBOF() ? " bof" : ""));
+        };
+        table.Open();
+        for (const Record& r : kRecords)
+            append(table, r);
+        table.SetFilterTo(filter.expression);
+        table.Last();
+        seen.clear();
+        table.First();
+        const FirstCase c{"", Kind::Memory, true, false, filter, Change::None};
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), std::to_string(expected(c, filter, kRecords).front()));
+        table.Close();
     }
 }
 

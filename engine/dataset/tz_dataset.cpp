@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace tz {
 
@@ -478,6 +479,7 @@ std::unique_ptr<uint8_t[]> TTzDataSet::AllocRecordBuffer()
 
 TGetResult TTzDataSet::GetRecord(TRecordBuffer buffer, TGetMode mode, bool)
 {
+    const bool onTopJustFound = std::exchange(onTopJustFound_, false);
     TGetResult result = TGetResult::grOK;
     switch (mode) {
     case TGetMode::gmCurrent:
@@ -496,7 +498,7 @@ TGetResult TTzDataSet::GetRecord(TRecordBuffer buffer, TGetMode mode, bool)
                 break;
             }
             if (fromTop)
-                GoTopEngine();
+                standOnTop(onTopJustFound);
             else if (!EngineEOF())
                 SkipEngine(1);
             fromTop = false;
@@ -650,6 +652,7 @@ void TTzDataSet::InternalInitFieldDefs()
 
 void TTzDataSet::InternalClose()
 {
+    onTopJustFound_ = false;
     if (workArea_ != 0) {
         SelectWorkArea("InternalClose");
         try {
@@ -684,13 +687,37 @@ std::unique_ptr<platform::TField> TTzDataSet::CreateFieldOfType(TFieldType type,
 // all the step would add, and the two walks over the records before it are saved.
 void TTzDataSet::InternalFirst()
 {
+    onTopJustFound_ = false;
     GoTopEngine();
-    if (EngineBOF())
+    if (EngineBOF()) {
+        onTopJustFound_ = fetchingFirstRow();
         return;
-    if (TzErrorCode == 0 && IsSequenced())
+    }
+    if (TzErrorCode == 0 && IsSequenced()) {
         tz::SetBOF();
-    else
+        onTopJustFound_ = fetchingFirstRow();
+    } else {
         SkipEngine(-1);
+    }
+}
+
+// First() empties the rows, goes to the top and reads the first row from there with nothing in
+// between; a row at the start fetched again when the window already holds rows is not that.
+bool TTzDataSet::fetchingFirstRow() const
+{
+    return TzErrorCode == 0 && BufferedRowCount() == 0;
+}
+
+// Where the first row is read from. Just after InternalFirst the engine stands where the top left
+// it: with no record shown, going there again would walk the same records to the same place; on
+// the first record, reading it again clears the BOF InternalFirst set, as going to the top would,
+// without walking once more past every record the filter hides.
+void TTzDataSet::standOnTop(bool onTopJustFound)
+{
+    if (!onTopJustFound)
+        GoTopEngine();
+    else if (!EngineEOF())
+        SkipEngine(0);
 }
 
 void TTzDataSet::InternalLast()

@@ -164,6 +164,8 @@ private:
     platform::TRecordBuffer rowRead(platform::TRecordBuffer buffer);
     bool nothingToFetch() const;
     bool standsOnLastRecord();
+    bool fetchingFirstRow() const;
+    void standOnTop(bool onTopJustFound);
     int32_t bufferRecNo(platform::TRecordBuffer buffer) const;
 
     std::string dbfFileName_;
@@ -180,6 +182,9 @@ private:
     bool resyncPending_ = false;
     bool updatingCursor_ = false;
     bool destroying_ = false;
+    // InternalFirst left the engine where going to the top does and the first row is read next:
+    // the next GetRecord, whatever it is, drops it.
+    bool onTopJustFound_ = false;
     std::unique_ptr<TDbfFieldProps> fieldList_;
     std::vector<FieldSlot> slots_;
     // A field of the table without a name has no slot and keeps what a cleared record holds.

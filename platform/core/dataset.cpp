@@ -537,8 +537,9 @@ void TDataSet::First()
     RunWithFinally(
         [&] {
             InternalFirst();
-            GetNextRecord();
-            GetNextRecords();
+            // Nothing from the top is nothing at all: asking again would only go to the top again.
+            if (GetNextRecord())
+                GetNextRecords();
         },
         [&] {
             bof_ = true;

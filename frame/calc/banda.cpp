@@ -90,6 +90,7 @@ EstadoBanda SolverBanda::Prepara(int numNodos, long long semiBanda, std::vector<
 
 void SolverBanda::Libera()
 {
+    comoConservadas_ = 0;
     barras_.clear();
     diagonal_.clear();
     cargas_.clear();
@@ -130,12 +131,37 @@ void SolverBanda::SumaBarra(int nodoI, int nodoJ, const MatrizBarra& k)
     // The coupling block reaches from the first degree of the lower end to the last of the upper.
     if (std::abs(primeraJ - primeraI) + GradosPorNodo - 1 >= semiBanda_)
         throw std::logic_error("bar outside the half band it was prepared for");
-    barras_.push_back({primeraI, primeraJ, k});
+    entraBarra({primeraI, primeraJ, k});
     for (std::size_t g = 0; g < GradosPorNodo; ++g) {
         diagonal_[static_cast<std::size_t>(primeraI) + g] += k[g][g];
         diagonal_[static_cast<std::size_t>(primeraJ) + g] += k[GradosPorNodo + g][GradosPorNodo + g];
     }
 }
+
+// While the elements entered are those of the kept triangulation, in its order, they are only
+// counted: reading the kept record costs half of writing a second one and comparing the two.
+void SolverBanda::entraBarra(const BarraArmada& barra)
+{
+    if (barras_.empty() && hayConservada_ && comoConservadas_ < barrasConservadas_.size()
+        && std::memcmp(&barrasConservadas_[comoConservadas_], &barra, sizeof barra) == 0) {
+        ++comoConservadas_;
+        return;
+    }
+    anotaComoConservadas();
+    barras_.push_back(barra);
+}
+
+// The elements only counted as the kept ones, written in the record of the system entered.
+void SolverBanda::anotaComoConservadas()
+{
+    if (comoConservadas_ == 0)
+        return;
+    barras_.insert(barras_.begin(), barrasConservadas_.begin(),
+                   barrasConservadas_.begin() + static_cast<std::ptrdiff_t>(comoConservadas_));
+    comoConservadas_ = 0;
+}
+
+std::size_t SolverBanda::barrasEntradas() const { return comoConservadas_ + barras_.size(); }
 
 // Each coefficient of the upper triangle off the diagonal once: the diagonal blocks by their own
 // upper triangle, the coupling block from whichever end comes first in the band. No coefficient of
@@ -209,6 +235,7 @@ void SolverBanda::ConservaTriangulacion(bool conserva)
 
 void SolverBanda::olvidaConservada()
 {
+    anotaComoConservadas();
     hayConservada_ = false;
     std::vector<BarraArmada>().swap(barrasConservadas_);
     std::vector<double>().swap(diagonalConservada_);
@@ -221,7 +248,7 @@ bool SolverBanda::registroCabe() const
     const std::size_t n = static_cast<std::size_t>(numIncognitas_);
     const std::size_t limite = limites_.MemoriaMaxima;
     const std::size_t solucion = (n * static_cast<std::size_t>(semiBanda_) + 2 * (n + 1)) * sizeof(double);
-    const std::size_t registro = barras_.size() * sizeof(BarraArmada) + n * sizeof(double);
+    const std::size_t registro = barrasEntradas() * sizeof(BarraArmada) + n * sizeof(double);
     return solucion <= limite && registro <= (limite - solucion) / 2;
 }
 
@@ -248,7 +275,7 @@ bool SolverBanda::esLaConservada() const
         && MismosBits(diagonalMaximaConservada_, diagonalMaxima_)
         && MismosBits(pivoteMinimoConservado_, limites_.PivoteMinimo)
         && MismosBits(pivoteRelativoConservado_, limites_.PivoteRelativo) && MismosBits(diagonalConservada_, diagonal_)
-        && MismosBits(barrasConservadas_, barras_);
+        && barras_.empty() && comoConservadas_ == barrasConservadas_.size();
 }
 
 // What the band just triangulated was built from becomes the kept record; what is being entered
@@ -272,6 +299,7 @@ EstadoBanda SolverBanda::Triangula()
         eliminaCargas();
         return EstadoBanda::Correcto;
     }
+    anotaComoConservadas();
     if (conserva)
         hayConservada_ = false;
     else

@@ -103,6 +103,9 @@ private:
     int Ecuacion(int nodo, int grado) const; // 0-based equation of a node's degree of freedom 1..3
     double& A(int fila, int columna);        // 0-based, columna >= fila, within the band
 
+    void entraBarra(const BarraArmada& barra);
+    void anotaComoConservadas();
+    std::size_t barrasEntradas() const;
     // The band of the elements and the diagonal entered.
     void armaBanda();
     void sumaFueraDeDiagonal(const BarraArmada& barra);
@@ -119,6 +122,8 @@ private:
     std::vector<int> nodoEnPosicion_;
     std::vector<double> banda_;
     std::vector<BarraArmada> barras_;
+    // How many elements entered first are those kept, in their order, and are not in barras_.
+    std::size_t comoConservadas_ = 0;
     std::vector<double> diagonal_;
     std::vector<double> cargas_;
     std::vector<double> desplazamientos_;

@@ -276,8 +276,9 @@ constexpr int kAlcanceSecuencia = 4;
 // seed of its loads, a pivot limit, a stiff spring at a restrained degree (it changes the largest
 // diagonal the relative pivot is measured against, not the restrained band), a soft spring at a
 // free degree (a diagonal that changes while the largest does not), the bars entered last to first
-// (the same matrix but for the order of its sums), and the node whose first degree is held and
-// settles.
+// (the same matrix but for the order of its sums), the node whose first degree is held and
+// settles, and one more element entered after all the bars (between the last bar's ends, with
+// nothing on its diagonal).
 struct SistemaDeSecuencia {
     const char* nombre;
     double cambio = 0;
@@ -287,6 +288,7 @@ struct SistemaDeSecuencia {
     double resorteLibre = 0;
     bool alReves = false;
     int asentado = kNodosSecuencia;
+    bool barraDeMas = false;
 };
 
 struct Resultado {
@@ -294,6 +296,16 @@ struct Resultado {
     int nodo;
     std::vector<double> u;
 };
+
+// A thousandth of an element's couplings and nothing on its diagonal: the diagonal it is added to
+// stays the same, so only the elements entered tell the system apart.
+MatrizBarra ElementoSinDiagonal(MatrizBarra k)
+{
+    for (std::size_t a = 0; a < 6; ++a)
+        for (std::size_t c = 0; c < 6; ++c)
+            k[a][c] = a == c ? 0.0 : 1e-3 * k[a][c];
+    return k;
+}
 
 Resultado ResuelveSistema(SolverBanda& solver, const std::vector<std::array<int, 2>>& barras,
     const std::vector<MatrizBarra>& elementos, const SistemaDeSecuencia& s, std::vector<std::vector<double>>* U = nullptr,
@@ -309,20 +321,25 @@ Resultado ResuelveSistema(SolverBanda& solver, const std::vector<std::array<int,
         U->assign(static_cast<std::size_t>(neq), std::vector<double>(static_cast<std::size_t>(neq)));
         b->assign(static_cast<std::size_t>(neq), 0.0);
     }
+    auto suma = [&](const std::array<int, 2>& extremos, const MatrizBarra& k) {
+        solver.SumaBarra(extremos[0], extremos[1], k);
+        if (U)
+            for (int a = 0; a < 6; ++a)
+                for (int c = 0; c < 6; ++c) {
+                    const int ra = 3 * (extremos[a / 3] - 1) + a % 3, rc = 3 * (extremos[c / 3] - 1) + c % 3;
+                    if (ra <= rc && (ra < rc || a == c))
+                        (*U)[static_cast<std::size_t>(ra)][static_cast<std::size_t>(rc)] += k[a][c];
+                }
+    };
     for (std::size_t orden = 0; orden < barras.size(); ++orden) {
         const std::size_t e = s.alReves ? barras.size() - 1 - orden : orden;
         MatrizBarra k = elementos[e];
         if (e == barras.size() / 2)
             k[1][4] = k[4][1] = k[1][4] + s.cambio;
-        solver.SumaBarra(barras[e][0], barras[e][1], k);
-        if (U)
-            for (int a = 0; a < 6; ++a)
-                for (int c = 0; c < 6; ++c) {
-                    const int ra = 3 * (barras[e][a / 3] - 1) + a % 3, rc = 3 * (barras[e][c / 3] - 1) + c % 3;
-                    if (ra <= rc && (ra < rc || a == c))
-                        (*U)[static_cast<std::size_t>(ra)][static_cast<std::size_t>(rc)] += k[a][c];
-                }
+        suma(barras[e], k);
     }
+    if (s.barraDeMas)
+        suma(barras.back(), ElementoSinDiagonal(elementos.front()));
     // Node 1 is held in its three degrees, the settled node settles along its first.
     solver.SumaDiagonal(1, 1, s.resorteRestringido);
     solver.SumaDiagonal(2, 2, s.resorteLibre);
@@ -378,8 +395,8 @@ void BarrasDeSecuencia(std::vector<std::array<int, 2>>& barras, std::vector<Matr
 
 // The whole-row elimination of the test and the solver, with and without a kept triangulation,
 // give the same bits; a system that differs from the kept one in one coefficient by a part in 1e9,
-// in a pivot limit, in the largest diagonal, in the order its bars are entered or in a restrained
-// degree is built and eliminated again, and fails where it must.
+// in a pivot limit, in the largest diagonal, in the order its bars are entered, in a restrained
+// degree or in one element more or less is built and eliminated again, and fails where it must.
 TEST(SolverBanda, LaTriangulacionConservadaDaLosMismosBitsQueUnaEliminacionCompleta)
 {
     std::vector<std::array<int, 2>> barras;
@@ -404,6 +421,9 @@ TEST(SolverBanda, LaTriangulacionConservadaDaLosMismosBitsQueUnaEliminacionCompl
         {"first_after_backwards", 0, 15},
         {"other_settled_node", 0, 16, 1e-5, 0, 0, false, kNodosSecuencia - 1},
         {"first_after_other_settled_node", 0, 17},
+        {"one_element_more", 0, 18, 1e-5, 0, 0, false, kNodosSecuencia, true},
+        {"one_element_more_again", 0, 19, 1e-5, 0, 0, false, kNodosSecuencia, true},
+        {"first_after_one_element_more", 0, 20},
     };
     SolverBanda conservando(Limites(90));
     conservando.ConservaTriangulacion(true);

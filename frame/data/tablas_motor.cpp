@@ -170,7 +170,8 @@ void ponValor(platform::TFieldValue& valor, const Valor& v, ConversionValor conv
 
 } // namespace
 
-TablaMotor::TablaMotor(const EsquemaTabla& esquema) : esquema_(esquema), ds_(creaComponente(esquema))
+TablaMotor::TablaMotor(const EsquemaTabla& esquema)
+    : esquema_(esquema), ds_(creaComponente(esquema)), conversiones_(conversionesDe(esquema))
 {
     ds_->SetName(esquema.componente);
     ds_->DbfFields = LineasCampos(esquema);
@@ -412,7 +413,7 @@ void TablaMotor::escribeValores(const Fila& fila)
 {
     platform::TFieldValue valor;
     for (std::size_t i = 0; i < esquema_.campos.size(); ++i) {
-        ponValor(valor, fila.En(i), conversionDe(esquema_.campos[i]));
+        ponValor(valor, fila.En(i), conversiones_[i]);
         campos_[i]->SetValue(valor);
     }
 }
@@ -466,8 +467,6 @@ void TablaMotor::Agrega(const Fila& fila)
 // numbers are blanked after it is written.
 void TablaMotor::agregaDirecto(const Fila& fila)
 {
-    if (conversiones_.size() != esquema_.campos.size())
-        conversiones_ = conversionesDe(esquema_);
     valores_.resize(conversiones_.size());
     for (std::size_t i = 0; i < conversiones_.size(); ++i)
         ponValor(valores_[i], fila.En(i), conversiones_[i]);

@@ -65,6 +65,8 @@ private:
 
     const EsquemaTabla& esquema_;
     std::unique_ptr<tz::TTzCDataSet> ds_;
+    // What each schema field's value becomes in the engine's value, in schema order.
+    std::vector<ConversionValor> conversiones_;
     std::string indice_;
     std::string filtro_;
     struct Calculado {
@@ -76,10 +78,8 @@ private:
     // The dataset's field of every schema field, in schema order: the fields outlive the table's
     // openings, and a record is written and read without looking a name up.
     std::vector<platform::TField*> campos_;
-    // The values of the record being appended directly, one per field of campos_, and what each
-    // field's value becomes in it, worked out at the first record.
+    // The values of the record being appended directly, one per field of campos_.
     std::vector<platform::TFieldValue> valores_;
-    std::vector<ConversionValor> conversiones_;
     std::function<void()> antesDeCambiar_;
     std::uint64_t cambios_ = 0;
 };

@@ -1,17 +1,13 @@
 #include "platform/core/file_io.h"
 
+#include "platform/core/parallel_jobs.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
-#include <deque>
 #include <fcntl.h>
-#include <memory>
-#include <mutex>
 #include <random>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -65,94 +61,6 @@ int syncDescriptor(int fd)
 {
     return ::fsync(fd) == 0 ? 0 : errno;
 }
-
-// The threads that wait for the syncs of one wave wait for the next one too: starting a thread per
-// file every time a project's state is stored costs more than a sync with little left to write.
-class SyncThreads {
-public:
-    // Never destroyed: the threads wait for work until the process ends.
-    static SyncThreads& Shared()
-    {
-        static SyncThreads& threads = *new SyncThreads;
-        return threads;
-    }
-
-    // Runs job(0) to job(count - 1) at once, on the calling thread and on waiting threads; the jobs
-    // no thread is free for (none can be started) run on the calling thread, one after another.
-    void RunAll(std::size_t count, const std::function<void(std::size_t)>& job)
-    {
-        auto wave = std::make_shared<Wave>(count, job);
-        // A forked process has none of its parent's threads: it syncs on its own.
-        if (count > 1 && owner_ == ::getpid()) {
-            {
-                std::lock_guard lock(mutex_);
-                reserve(count - 1);
-                for (std::size_t i = 1; i < count; ++i)
-                    queue_.push_back(wave);
-            }
-            wake_.notify_all();
-        }
-        wave->Help();
-        std::unique_lock lock(wave->mutex);
-        wave->finished.wait(lock, [&] { return wave->done == count; });
-    }
-
-private:
-    struct Wave {
-        Wave(std::size_t count, const std::function<void(std::size_t)>& job) : count(count), job(job) {}
-        // Takes the jobs nobody has taken yet, one at a time.
-        void Help()
-        {
-            for (std::size_t i = next++; i < count; i = next++) {
-                job(i);
-                std::lock_guard lock(mutex);
-                if (++done == count)
-                    finished.notify_all();
-            }
-        }
-        const std::size_t count;
-        const std::function<void(std::size_t)>& job;
-        std::atomic<std::size_t> next{0};
-        std::mutex mutex;
-        std::condition_variable finished;
-        std::size_t done = 0;
-    };
-
-    // As many threads as jobs wait, `wanted` more included, as far as the system gives threads. A
-    // thread still on its way back from the wave before counts: taking it for busy would start a
-    // new thread for nearly every wave.
-    void reserve(std::size_t wanted)
-    {
-        while (threads_.size() < std::min(queue_.size() + wanted, kMostThreads)) {
-            try {
-                threads_.emplace_back([this] { serve(); });
-            } catch (const std::system_error&) {
-                return;
-            }
-        }
-    }
-
-    void serve()
-    {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return !queue_.empty(); });
-            std::shared_ptr<Wave> wave = std::move(queue_.front());
-            queue_.pop_front();
-            lock.unlock();
-            wave->Help();
-            wave.reset();
-            lock.lock();
-        }
-    }
-
-    static constexpr std::size_t kMostThreads = 64;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::shared_ptr<Wave>> queue_;
-    std::vector<std::thread> threads_;
-    const pid_t owner_ = ::getpid();
-};
 
 } // namespace
 
@@ -294,7 +202,7 @@ int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed)
     // Syncs asked for together are committed together: one after another, each would wait for a
     // commit of its own.
     std::vector<int> results(fds.size(), 0);
-    SyncThreads::Shared().RunAll(fds.size(), [&fds, &results](std::size_t i) { results[i] = syncDescriptor(fds[i]); });
+    RunAtOnce(fds.size(), [&fds, &results](std::size_t i) { results[i] = syncDescriptor(fds[i]); });
     closeAll();
     for (failed = 0; failed < results.size(); ++failed)
         if (results[failed] != 0)

@@ -1,0 +1,113 @@
+#include "platform/core/parallel_jobs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The threads that wait for the jobs of one wave wait for the next one too: starting a thread per
+// job every time costs more than a job with little left to do (a sync of a file mostly written).
+class WaitingThreads {
+public:
+    // Never destroyed: the threads wait for work until the process ends.
+    static WaitingThreads& Shared()
+    {
+        static WaitingThreads& threads = *new WaitingThreads;
+        return threads;
+    }
+
+    // Runs job(0) to job(count - 1) at once, on the calling thread and on waiting threads; the jobs
+    // no thread is free for (none can be started) run on the calling thread, one after another.
+    void RunAll(std::size_t count, const std::function<void(std::size_t)>& job)
+    {
+        auto wave = std::make_shared<Wave>(count, job);
+        // A forked process has none of its parent's threads: it syncs on its own.
+        if (count > 1 && owner_ == ::getpid()) {
+            {
+                std::lock_guard lock(mutex_);
+                reserve(count - 1);
+                for (std::size_t i = 1; i < count; ++i)
+                    queue_.push_back(wave);
+            }
+            wake_.notify_all();
+        }
+        wave->Help();
+        std::unique_lock lock(wave->mutex);
+        wave->finished.wait(lock, [&] { return wave->done == count; });
+    }
+
+private:
+    struct Wave {
+        Wave(std::size_t count, const std::function<void(std::size_t)>& job) : count(count), job(job) {}
+        // Takes the jobs nobody has taken yet, one at a time.
+        void Help()
+        {
+            for (std::size_t i = next++; i < count; i = next++) {
+                job(i);
+                std::lock_guard lock(mutex);
+                if (++done == count)
+                    finished.notify_all();
+            }
+        }
+        const std::size_t count;
+        const std::function<void(std::size_t)>& job;
+        std::atomic<std::size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable finished;
+        std::size_t done = 0;
+    };
+
+    // As many threads as jobs wait, `wanted` more included, as far as the system gives threads. A
+    // thread still on its way back from the wave before counts: taking it for busy would start a
+    // new thread for nearly every wave.
+    void reserve(std::size_t wanted)
+    {
+        while (threads_.size() < std::min(queue_.size() + wanted, kMostThreads)) {
+            try {
+                threads_.emplace_back([this] { serve(); });
+            } catch (const std::system_error&) {
+                return;
+            }
+        }
+    }
+
+    void serve()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return !queue_.empty(); });
+            std::shared_ptr<Wave> wave = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            wave->Help();
+            wave.reset();
+            lock.lock();
+        }
+    }
+
+    static constexpr std::size_t kMostThreads = 64;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<Wave>> queue_;
+    std::vector<std::thread> threads_;
+    const pid_t owner_ = ::getpid();
+};
+
+} // namespace
+
+void RunAtOnce(std::size_t count, const std::function<void(std::size_t)>& job)
+{
+    WaitingThreads::Shared().RunAll(count, job);
+}
+
+} // namespace platform

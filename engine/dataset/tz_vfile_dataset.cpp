@@ -11,12 +11,15 @@
 #include "platform/core/dos_error.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
+#include "platform/core/parallel_jobs.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace tz {
@@ -206,6 +209,44 @@ void TTzLLDataSet::LoadFromDisk()
     modified_ = false;
 }
 
+namespace {
+
+// Fewer records than this in a slice take longer to hand to another thread than to make here.
+constexpr size_t kRecordsPerSlice = 256;
+
+// The slices a block of that many records is made in: one for each processor, as far as each
+// gets enough records.
+size_t rawRecordSlices(size_t records)
+{
+    static const size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<size_t>(records / kRecordsPerSlice, 1, processors);
+}
+
+} // namespace
+
+void MakeRawRecords(const RecordBufferWriter& writer, std::span<const uint8_t* const> buffers, uint8_t* raw,
+                    size_t length, size_t slices)
+{
+    slices = std::clamp<size_t>(slices, 1, std::max<size_t>(1, buffers.size()));
+    // A writer makes its records in room of its own: each slice works with a copy. What a slice
+    // throws is raised here, once every slice has ended, the first slice's first.
+    std::vector<std::exception_ptr> failures(slices);
+    platform::RunAtOnce(slices, [&](size_t slice) {
+        const size_t first = slice * buffers.size() / slices;
+        const size_t end = (slice + 1) * buffers.size() / slices;
+        try {
+            RecordBufferWriter own = writer;
+            for (size_t k = first; k < end; ++k)
+                own.ToRaw(buffers[k], raw + k * length);
+        } catch (...) {
+            failures[slice] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
 void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
 {
     WorkArea& file = *AreaAt(WorkAreaNo());
@@ -218,18 +259,21 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
     // dataset does not keep records from disk, and the dataset's current record stays where it is.
     // The records are made in a block of about a megabyte that goes to the file in one write; the
     // disk starts on it while the next is being made, so that the sync that makes the table
-    // durable waits only for the last part.
+    // durable waits only for the last part. The records of a block are gathered first and made
+    // on several threads at once.
     const size_t length = std::max<size_t>(1, dbf.recordLength);
     const int32_t perBlock = static_cast<int32_t>(std::max<size_t>(1, kWritebackBytes / length));
     const int32_t blockRecords = std::min(perBlock, std::max<int32_t>(1, file.table.recordCount));
     std::vector<uint8_t> block(size_t(blockRecords) * length);
-    int32_t held = 0;
+    std::vector<const uint8_t*> held;
+    held.reserve(size_t(blockRecords));
+    const RecordBufferWriter writer(dbf);
     const auto writeBlock = [&] {
-        AppendDbfRecords(dbf, block.data(), held);
-        held = 0;
+        MakeRawRecords(writer, held, block.data(), length, rawRecordSlices(held.size()));
+        AppendDbfRecords(dbf, block.data(), static_cast<int32_t>(held.size()));
+        held.clear();
         failOnEngineError();
     };
-    RecordBufferWriter writer(dbf);
     int32_t n = 0;
     TzErrorCode = 0;
     VisitVFileRecords(file, [&](const uint8_t* bytes, size_t size) {
@@ -240,15 +284,15 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
             raiseEngineError(266, "Record " + std::to_string(n) + " does not fit " + dbf.fileName + " [SaveToDisk]");
         if (HideDeletedRecs && bytes[0] != 0)
             return true;
-        writer.ToRaw(bytes, block.data() + size_t(held) * length);
-        if (++held == blockRecords) {
+        held.push_back(bytes);
+        if (held.size() == size_t(blockRecords)) {
             writeBlock();
             if (blockRecords == perBlock)
                 dbf.file.startWriteback();
         }
         return true;
     });
-    if (held > 0)
+    if (!held.empty())
         writeBlock();
 }
 

@@ -3,8 +3,11 @@
 #include "engine/dataset/tz_cdataset.h"
 #include "engine/vfile/tz_vfile.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 // Virtual files as datasets: the fields come from DbfFields, the records live in memory in one
 // of the five orders, loaded from the DBF file DbfFileName when the dataset opens and written back
@@ -63,6 +66,12 @@ private:
     uint16_t recordBufferSize_ = 0;
     std::vector<DbfField> descriptors_;
 };
+
+// Record buffers made raw records one after another at `raw`, `length` bytes apart, as the writer
+// makes them: in `slices` runs of records that follow one another, made at once, each by a writer of
+// its own.
+void MakeRawRecords(const RecordBufferWriter& writer, std::span<const uint8_t* const> buffers, uint8_t* raw,
+                    size_t length, size_t slices);
 
 class TTzVFile : public TTzLLDataSet {
 public:

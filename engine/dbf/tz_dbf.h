@@ -129,7 +129,8 @@ bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer);
 // record may be made in room of the writer's own, its fields taken from the last to the first, with
 // each number stored right where it goes by stores reaching into the bytes before it, which the
 // fields before write again. The table's fields may change afterwards; the writer keeps what it
-// worked out.
+// worked out. A writer makes one record at a time, in its room: threads making records at once
+// each use a copy of it.
 class RecordBufferWriter {
 public:
     explicit RecordBufferWriter(const DbfTable& table);

@@ -211,35 +211,43 @@ void TTzLLDataSet::LoadFromDisk()
 
 namespace {
 
-// Fewer records than this in a slice take longer to hand to another thread than to make here.
-constexpr size_t kRecordsPerSlice = 256;
+// Records a job takes at a time: few enough that a job whose thread the system holds up keeps the
+// others waiting for little, enough that taking them costs nothing beside making them.
+constexpr size_t kRecordsPerRun = 64;
+// Fewer records than this for each job take longer to hand to another thread than to make here.
+constexpr size_t kRecordsPerJob = 256;
+// The most blocks of a table whose records are made at once.
+constexpr size_t kBlocksMadeAtOnce = 8;
 
-// The slices a block of that many records is made in: one for each processor, as far as each
-// gets enough records.
-size_t rawRecordSlices(size_t records)
+// The jobs a block of that many records is made by: one for each processor, as far as each gets
+// enough records.
+size_t rawRecordJobs(size_t records)
 {
     static const size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<size_t>(records / kRecordsPerSlice, 1, processors);
+    return std::clamp<size_t>(records / kRecordsPerJob, 1, processors);
 }
 
 } // namespace
 
 void MakeRawRecords(const RecordBufferWriter& writer, std::span<const uint8_t* const> buffers, uint8_t* raw,
-                    size_t length, size_t slices)
+                    size_t length, size_t jobs)
 {
-    slices = std::clamp<size_t>(slices, 1, std::max<size_t>(1, buffers.size()));
-    // A writer makes its records in room of its own: each slice works with a copy. What a slice
-    // throws is raised here, once every slice has ended, the first slice's first.
-    std::vector<std::exception_ptr> failures(slices);
-    platform::RunAtOnce(slices, [&](size_t slice) {
-        const size_t first = slice * buffers.size() / slices;
-        const size_t end = (slice + 1) * buffers.size() / slices;
+    const size_t runs = (buffers.size() + kRecordsPerRun - 1) / kRecordsPerRun;
+    jobs = std::clamp<size_t>(jobs, 1, std::max<size_t>(1, runs));
+    // A writer makes its records in room of its own: each job works with a copy. What a job throws
+    // is raised here, once every job has ended.
+    std::atomic<size_t> nextRun{0};
+    std::vector<std::exception_ptr> failures(jobs);
+    platform::RunAtOnce(jobs, [&](size_t job) {
         try {
             RecordBufferWriter own = writer;
-            for (size_t k = first; k < end; ++k)
-                own.ToRaw(buffers[k], raw + k * length);
+            for (size_t run = nextRun++; run < runs; run = nextRun++) {
+                const size_t end = std::min(buffers.size(), (run + 1) * kRecordsPerRun);
+                for (size_t k = run * kRecordsPerRun; k < end; ++k)
+                    own.ToRaw(buffers[k], raw + k * length);
+            }
         } catch (...) {
-            failures[slice] = std::current_exception();
+            failures[job] = std::current_exception();
         }
     });
     for (const std::exception_ptr& failure : failures)
@@ -257,22 +265,31 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
         progress.emplace("Writing to disk...");
     // Every record in the file's order, straight from the list to the table: a filter set on the
     // dataset does not keep records from disk, and the dataset's current record stays where it is.
-    // The records are made in a block of about a megabyte that goes to the file in one write; the
-    // disk starts on it while the next is being made, so that the sync that makes the table
-    // durable waits only for the last part. The records of a block are gathered first and made
-    // on several threads at once.
+    // The records go to the file in blocks of about a megabyte, one write each; the disk starts on
+    // a block while the next is being made, so that the sync that makes the table durable waits
+    // only for the last part. The records of a few blocks are gathered first and made on several
+    // threads at once: every start of those threads costs the time the slowest takes to come back
+    // to them, which a busy system makes long.
     const size_t length = std::max<size_t>(1, dbf.recordLength);
     const int32_t perBlock = static_cast<int32_t>(std::max<size_t>(1, kWritebackBytes / length));
-    const int32_t blockRecords = std::min(perBlock, std::max<int32_t>(1, file.table.recordCount));
-    std::vector<uint8_t> block(size_t(blockRecords) * length);
+    const size_t records = size_t(std::max<int32_t>(1, file.table.recordCount));
+    const int32_t blockRecords = static_cast<int32_t>(std::min<size_t>(size_t(perBlock), records));
+    const size_t blocks = std::min((records + size_t(blockRecords) - 1) / size_t(blockRecords), kBlocksMadeAtOnce);
+    const size_t gathered = size_t(blockRecords) * blocks;
+    std::vector<uint8_t> made(gathered * length);
     std::vector<const uint8_t*> held;
-    held.reserve(size_t(blockRecords));
+    held.reserve(gathered);
     const RecordBufferWriter writer(dbf);
-    const auto writeBlock = [&] {
-        MakeRawRecords(writer, held, block.data(), length, rawRecordSlices(held.size()));
-        AppendDbfRecords(dbf, block.data(), static_cast<int32_t>(held.size()));
+    const auto writeHeld = [&] {
+        MakeRawRecords(writer, held, made.data(), length, rawRecordJobs(held.size()));
+        for (size_t first = 0; first < held.size(); first += size_t(blockRecords)) {
+            const auto count = static_cast<int32_t>(std::min(held.size() - first, size_t(blockRecords)));
+            AppendDbfRecords(dbf, made.data() + first * length, count);
+            failOnEngineError();
+            if (count == perBlock)
+                dbf.file.startWriteback();
+        }
         held.clear();
-        failOnEngineError();
     };
     int32_t n = 0;
     TzErrorCode = 0;
@@ -285,15 +302,12 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
         if (HideDeletedRecs && bytes[0] != 0)
             return true;
         held.push_back(bytes);
-        if (held.size() == size_t(blockRecords)) {
-            writeBlock();
-            if (blockRecords == perBlock)
-                dbf.file.startWriteback();
-        }
+        if (held.size() == gathered)
+            writeHeld();
         return true;
     });
     if (!held.empty())
-        writeBlock();
+        writeHeld();
 }
 
 void TTzLLDataSet::WriteToDisk(bool syncFolder)

@@ -68,10 +68,10 @@ private:
 };
 
 // Record buffers made raw records one after another at `raw`, `length` bytes apart, as the writer
-// makes them: in `slices` runs of records that follow one another, made at once, each by a writer of
-// its own.
+// makes them: by `jobs` jobs at once, each with a writer of its own, taking runs of records that
+// follow one another until none is left.
 void MakeRawRecords(const RecordBufferWriter& writer, std::span<const uint8_t* const> buffers, uint8_t* raw,
-                    size_t length, size_t slices);
+                    size_t length, size_t jobs);
 
 class TTzVFile : public TTzLLDataSet {
 public:

@@ -108,8 +108,8 @@ const Layout kLayouts[] = {
 constexpr uint8_t kUntouched = '#';
 constexpr size_t kGuard = 64;
 
-// The records made by MakeRawRecords in that many slices, between guards.
-std::string madeInSlices(const DbfTable& table, const std::vector<std::vector<uint8_t>>& buffers, size_t slices)
+// The records made by MakeRawRecords with that many jobs, between guards.
+std::string madeByJobs(const DbfTable& table, const std::vector<std::vector<uint8_t>>& buffers, size_t jobs)
 {
     const size_t length = table.recordLength;
     std::vector<const uint8_t*> pointers;
@@ -117,7 +117,7 @@ std::string madeInSlices(const DbfTable& table, const std::vector<std::vector<ui
         pointers.push_back(buffer.data());
     std::string block(kGuard + buffers.size() * length + kGuard, static_cast<char>(kUntouched));
     const RecordBufferWriter writer(table);
-    MakeRawRecords(writer, pointers, reinterpret_cast<uint8_t*>(block.data()) + kGuard, length, slices);
+    MakeRawRecords(writer, pointers, reinterpret_cast<uint8_t*>(block.data()) + kGuard, length, jobs);
     return block;
 }
 
@@ -140,48 +140,49 @@ std::string firstDifference(const std::string& made, const std::string& expected
     return made.size() == expected.size() ? "none" : "the size";
 }
 
-// Records made in any number of slices at once are, byte for byte, those the single-record path
-// makes one at a time, and those one slice makes, in the same order, with nothing written outside
-// them or into bytes of no field: over counts that do not divide into the slices, slices of one
-// record, more slices than records, and counts about the smallest slice the saving hands out.
-TEST(RawRecordsTest, RecordsMadeInSlicesAtOnceAreThoseMadeOneByOne)
+// Records made by any number of jobs at once are, byte for byte, those the single-record path
+// makes one at a time, and those one job makes, in the same order, with nothing written outside
+// them or into bytes of no field: over counts about the runs of records the jobs take (64) and
+// the fewest records the saving hands each job (256), counts that divide into neither, and more
+// jobs than runs.
+TEST(RawRecordsTest, RecordsMadeByJobsAtOnceAreThoseMadeOneByOne)
 {
     for (const Layout& layout : kLayouts) {
         const DbfTable table = tableOf(layout.shapes);
-        for (const size_t records : {1u, 2u, 3u, 7u, 255u, 256u, 257u, 513u, 2049u}) {
+        for (const size_t records : {1u, 2u, 7u, 63u, 64u, 65u, 129u, 255u, 256u, 257u, 513u, 2049u}) {
             const auto buffers = buffersOf(table, records, static_cast<unsigned>(records));
             const std::string expected = madeOneByOne(table, buffers);
-            ASSERT_EQ(madeInSlices(table, buffers, 1), expected) << layout.name << ", " << records << " records";
-            for (const size_t slices : {2u, 3u, 7u, 8u, 13u, 64u}) {
-                const std::string made = madeInSlices(table, buffers, slices);
-                ASSERT_EQ(made, expected) << layout.name << ", " << records << " records in " << slices
-                                          << " slices: " << firstDifference(made, expected, table.recordLength);
+            ASSERT_EQ(madeByJobs(table, buffers, 1), expected) << layout.name << ", " << records << " records";
+            for (const size_t jobs : {2u, 3u, 7u, 8u, 13u, 64u}) {
+                const std::string made = madeByJobs(table, buffers, jobs);
+                ASSERT_EQ(made, expected) << layout.name << ", " << records << " records by " << jobs
+                                          << " jobs: " << firstDifference(made, expected, table.recordLength);
             }
         }
     }
 }
 
-// Slices at once each make many records at the same time: none takes another's half-made record.
-TEST(RawRecordsTest, ManySlicesAtOnceOverALargeBlockEachMakeTheirOwnRecords)
+// Jobs at once each make many records at the same time: none takes another's half-made record.
+TEST(RawRecordsTest, ManyJobsAtOnceOverALargeBlockEachMakeTheirOwnRecords)
 {
     for (const Layout& layout : kLayouts) {
         const DbfTable table = tableOf(layout.shapes);
         const auto buffers = buffersOf(table, 40001, 7);
         const std::string expected = madeOneByOne(table, buffers);
         for (int round = 0; round < 3; ++round) {
-            const std::string made = madeInSlices(table, buffers, 8);
+            const std::string made = madeByJobs(table, buffers, 8);
             ASSERT_EQ(made, expected) << layout.name << ": " << firstDifference(made, expected, table.recordLength);
         }
     }
 }
 
-// No slice at all is asked for records and none for an empty block: nothing is written.
-TEST(RawRecordsTest, NoRecordsOrNoSlicesAreMadeAsOneSlice)
+// An empty block is left as it was, whatever the jobs; records asked of no job are made by one.
+TEST(RawRecordsTest, NoRecordsOrNoJobsAreMadeAsByOneJob)
 {
     const DbfTable table = tableOf(kLayouts[0].shapes);
-    EXPECT_EQ(madeInSlices(table, {}, 8), std::string(2 * kGuard, static_cast<char>(kUntouched)));
+    EXPECT_EQ(madeByJobs(table, {}, 8), std::string(2 * kGuard, static_cast<char>(kUntouched)));
     const auto buffers = buffersOf(table, 5, 3);
-    EXPECT_EQ(madeInSlices(table, buffers, 0), madeOneByOne(table, buffers));
+    EXPECT_EQ(madeByJobs(table, buffers, 0), madeOneByOne(table, buffers));
 }
 
 } // namespace

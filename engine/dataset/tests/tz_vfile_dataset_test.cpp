@@ -1013,3 +1013,59 @@ TEST_F(VFileDataSetTest, AWriteFailingInTheMiddleOfALargeSaveLeavesTheOldTableWh
     ASSERT_GT(saved.size(), 8u);
     EXPECT_EQ(saved[4] | saved[5] << 8, 8000);
 }
+
+// A saved table goes to its file in one write for each block of about a megabyte, every record in
+// its place, however many blocks are gathered and made at once: a block short of a record, a
+// block and a record more, the most blocks made at once and a record more, many blocks, and
+// deleted records left out, which leave the blocks as full as the records kept fill them.
+TEST_F(VFileDataSetTest, ASavedTableGoesToItsFileInOneWriteForEachBlock)
+{
+    const std::vector<std::string> fields = {"n, N, 6, 0", "a, C, 250, 0", "b, C, 250, 0", "c, C, 250, 0",
+                                             "d, C, 250, 0"};
+    constexpr std::size_t kLength = 1007;
+    const int perBlock = (1 << 20) / static_cast<int>(kLength);
+    const unsigned writes = static_cast<unsigned>(platform::FileStep::Write);
+    // The writes of a save of that many records and the numbers of the records saved.
+    const auto save = [&](int records, bool hideDeleted, std::vector<int>& saved) {
+        auto file = make();
+        file->DbfFields = fields;
+        file->SaveToDisk = true;
+        file->Open();
+        for (int n = 1; n <= records; ++n) {
+            file->Append();
+            file->FieldByName("N").SetAsInteger(n);
+            file->Post();
+            if (hideDeleted && n % 3 == 0)
+                file->Delete();
+        }
+        file->HideDeletedRecs = hideDeleted;
+        platform::FaultPlan count;
+        count.OnlyFilesContaining("barcar");
+        count.FailAt(0, 0, writes);
+        {
+            platform::ScopedFileFaults faults(count);
+            file->Close();
+        }
+        const auto bytes = bytesOf("barcar.dbf");
+        const auto header = static_cast<std::size_t>(bytes.at(8) | bytes.at(9) << 8);
+        saved.clear();
+        for (std::size_t at = header; at + kLength <= bytes.size(); at += kLength)
+            saved.push_back(std::stoi(std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                                  bytes.begin() + static_cast<std::ptrdiff_t>(at) + 7)));
+        return count.Steps();
+    };
+    std::vector<int> saved;
+    const int otherWrites = save(1, false, saved) - 1;
+    for (const int records : {perBlock - 1, perBlock + 1, 8 * perBlock + 1, 17 * perBlock + 5})
+        for (const bool hideDeleted : {false, true}) {
+            SCOPED_TRACE(std::to_string(records) + (hideDeleted ? " records, deleted ones hidden" : " records"));
+            std::vector<int> expected;
+            for (int n = 1; n <= records; ++n)
+                if (!(hideDeleted && n % 3 == 0))
+                    expected.push_back(n);
+            const int blockRecords = std::min(perBlock, records);
+            const int blocks = (static_cast<int>(expected.size()) + blockRecords - 1) / blockRecords;
+            EXPECT_EQ(save(records, hideDeleted, saved) - otherWrites, blocks);
+            EXPECT_EQ(saved, expected);
+        }
+}

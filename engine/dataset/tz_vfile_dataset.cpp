@@ -216,11 +216,8 @@ namespace {
 constexpr size_t kRecordsPerRun = 64;
 // Fewer records than this for each job take longer to hand to another thread than to make here.
 constexpr size_t kRecordsPerJob = 256;
-// The most blocks of a table whose records are made at once.
-constexpr size_t kBlocksMadeAtOnce = 8;
 
-// The jobs a block of that many records is made by: one for each processor, as far as each gets
-// enough records.
+// The jobs that many records are made by: one for each processor, as far as each gets enough.
 size_t rawRecordJobs(size_t records)
 {
     static const size_t processors = std::max(1u, std::thread::hardware_concurrency());
@@ -265,31 +262,22 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
         progress.emplace("Writing to disk...");
     // Every record in the file's order, straight from the list to the table: a filter set on the
     // dataset does not keep records from disk, and the dataset's current record stays where it is.
-    // The records go to the file in blocks of about a megabyte, one write each; the disk starts on
-    // a block while the next is being made, so that the sync that makes the table durable waits
-    // only for the last part. The records of a few blocks are gathered first and made on several
-    // threads at once: every start of those threads costs the time the slowest takes to come back
-    // to them, which a busy system makes long.
+    // The records are made in a block of about a megabyte that goes to the file in one write; the
+    // disk starts on it while the next is being made, so that the sync that makes the table
+    // durable waits only for the last part. The records of a block are gathered first and made
+    // on several threads at once.
     const size_t length = std::max<size_t>(1, dbf.recordLength);
     const int32_t perBlock = static_cast<int32_t>(std::max<size_t>(1, kWritebackBytes / length));
-    const size_t records = size_t(std::max<int32_t>(1, file.table.recordCount));
-    const int32_t blockRecords = static_cast<int32_t>(std::min<size_t>(size_t(perBlock), records));
-    const size_t blocks = std::min((records + size_t(blockRecords) - 1) / size_t(blockRecords), kBlocksMadeAtOnce);
-    const size_t gathered = size_t(blockRecords) * blocks;
-    std::vector<uint8_t> made(gathered * length);
+    const int32_t blockRecords = std::min(perBlock, std::max<int32_t>(1, file.table.recordCount));
+    std::vector<uint8_t> block(size_t(blockRecords) * length);
     std::vector<const uint8_t*> held;
-    held.reserve(gathered);
+    held.reserve(size_t(blockRecords));
     const RecordBufferWriter writer(dbf);
-    const auto writeHeld = [&] {
-        MakeRawRecords(writer, held, made.data(), length, rawRecordJobs(held.size()));
-        for (size_t first = 0; first < held.size(); first += size_t(blockRecords)) {
-            const auto count = static_cast<int32_t>(std::min(held.size() - first, size_t(blockRecords)));
-            AppendDbfRecords(dbf, made.data() + first * length, count);
-            failOnEngineError();
-            if (count == perBlock)
-                dbf.file.startWriteback();
-        }
+    const auto writeBlock = [&] {
+        MakeRawRecords(writer, held, block.data(), length, rawRecordJobs(held.size()));
+        AppendDbfRecords(dbf, block.data(), static_cast<int32_t>(held.size()));
         held.clear();
+        failOnEngineError();
     };
     int32_t n = 0;
     TzErrorCode = 0;
@@ -302,12 +290,15 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
         if (HideDeletedRecs && bytes[0] != 0)
             return true;
         held.push_back(bytes);
-        if (held.size() == gathered)
-            writeHeld();
+        if (held.size() == size_t(blockRecords)) {
+            writeBlock();
+            if (blockRecords == perBlock)
+                dbf.file.startWriteback();
+        }
         return true;
     });
     if (!held.empty())
-        writeHeld();
+        writeBlock();
 }
 
 void TTzLLDataSet::WriteToDisk(bool syncFolder)

@@ -1015,9 +1015,8 @@ TEST_F(VFileDataSetTest, AWriteFailingInTheMiddleOfALargeSaveLeavesTheOldTableWh
 }
 
 // A saved table goes to its file in one write for each block of about a megabyte, every record in
-// its place, however many blocks are gathered and made at once: a block short of a record, a
-// block and a record more, the most blocks made at once and a record more, many blocks, and
-// deleted records left out, which leave the blocks as full as the records kept fill them.
+// its place: a block short of a record, a block and a record more, many blocks, and deleted
+// records left out, which leave the blocks as full as the records kept fill them.
 TEST_F(VFileDataSetTest, ASavedTableGoesToItsFileInOneWriteForEachBlock)
 {
     const std::vector<std::string> fields = {"n, N, 6, 0", "a, C, 250, 0", "b, C, 250, 0", "c, C, 250, 0",
@@ -1056,7 +1055,7 @@ TEST_F(VFileDataSetTest, ASavedTableGoesToItsFileInOneWriteForEachBlock)
     };
     std::vector<int> saved;
     const int otherWrites = save(1, false, saved) - 1;
-    for (const int records : {perBlock - 1, perBlock + 1, 8 * perBlock + 1, 17 * perBlock + 5})
+    for (const int records : {perBlock - 1, perBlock + 1, 9 * perBlock + 5})
         for (const bool hideDeleted : {false, true}) {
             SCOPED_TRACE(std::to_string(records) + (hideDeleted ? " records, deleted ones hidden" : " records"));
             std::vector<int> expected;

@@ -186,7 +186,8 @@ EsquemaTabla EsquemaAnchos(const char* componente, ClaseTabla clase, bool conInd
 
 // For each number field, values at the edge of what it holds from both sides by a few steps of the
 // last bit, a little inside and outside, halves at its last decimal, negative zero, the smallest
-// numbers and what is no number; one record for each value its field takes, the others refused.
+// numbers and what is no number; one record for each value its field takes, the others refused,
+// and one with the field left empty.
 std::vector<Fila> CasosAnchos(const EsquemaTabla& e, int& rechazados)
 {
     std::vector<Fila> filas;
@@ -195,6 +196,8 @@ std::vector<Fila> CasosAnchos(const EsquemaTabla& e, int& rechazados)
         const frame::Campo& c = e.campos[i];
         if (c.tipo != 'N')
             continue;
+        const int vacio = static_cast<int>(filas.size());
+        filas.emplace_back(e).Pon("nodo", vacio).PonVacio(c.nombre);
         const double ultimo = std::pow(10.0, -c.decimales);
         std::vector<double> valores{-0.0, 0.5 * ultimo, -0.5 * ultimo, 1.5 * ultimo, -2.5 * ultimo, 1e-300, -1e-300,
             std::nan(""), INFINITY, -INFINITY};

@@ -277,11 +277,12 @@ public:
 private:
     friend class TTzDataSet;
     TDirectRecord(const std::vector<DirectField>& plan, std::vector<uint8_t>* blankNumbers)
-        : plan_(plan), blankNumbers_(blankNumbers)
+        : plan_(plan.data()), blankNumbers_(blankNumbers)
     {
     }
 
-    const std::vector<DirectField>& plan_;
+    // The plan of the fields given, one for each place.
+    const DirectField* plan_;
     // Where the number fields cleared are noted, when they are stored as blanks.
     std::vector<uint8_t>* blankNumbers_;
 };

@@ -501,7 +501,8 @@ void TablaMotor::compruebaClases(const Fila& fila) const
 void TablaMotor::escribeDirecto(tz::TTzDataSet::TDirectRecord& registro, const Fila& fila)
 {
     const std::span<const Valor> valores = fila.Valores();
-    for (std::size_t i = 0; i < clases_.size(); ++i) {
+    const std::size_t campos = clases_.size();
+    for (std::size_t i = 0; i < campos; ++i) {
         const Valor& v = valores[i];
         switch (v.index()) {
         case kNumero: registro.Number(i, *std::get_if<double>(&v)); break;

@@ -41,25 +41,12 @@ constexpr size_t kDateTextLimit = 10;
 static_assert(kIntegerFieldSize == sizeof(int64_t) && kRealFieldSize == sizeof(double),
               "the dataset's number slots must hold the engine's record buffer numbers");
 
-// The nearest whole number, halves away from zero. A number already whole, as counts and indexes
-// given as reals are, is taken as it is: the library's rounding would give the same.
-int64_t roundedToInteger(double d)
-{
-    constexpr double kExactlyConverted = 0x1p62;
-    if (d > -kExactlyConverted && d < kExactlyConverted) {
-        const auto whole = static_cast<int64_t>(d);
-        if (static_cast<double>(whole) == d)
-            return whole;
-    }
-    return static_cast<int64_t>(std::llround(d));
-}
-
 int64_t integerOf(const TFieldValue& value)
 {
     if (const auto* i = std::get_if<int64_t>(&value))
         return *i;
     if (const auto* d = std::get_if<double>(&value))
-        return roundedToInteger(*d);
+        return RoundedToInteger(*d);
     if (const auto* b = std::get_if<bool>(&value))
         return *b ? 1 : 0;
     return 0;
@@ -74,18 +61,25 @@ double realOf(const TFieldValue& value)
     return 0;
 }
 
+// A text into its slot of a row, cut to the slot.
+void storeText(uint8_t* p, int size, std::string_view text)
+{
+    std::memset(p, 0, static_cast<size_t>(size));
+    const size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
+    p[0] = static_cast<uint8_t>(length);
+    std::memcpy(p + 1, text.data(), length);
+}
+
 // A text or a memo's block into its slot of a row; std::monostate leaves the slot null.
 void storeTextOrBlock(uint8_t* p, int size, TFieldType type, const TFieldValue& value)
 {
-    std::memset(p, 0, static_cast<size_t>(size));
-    if (std::holds_alternative<std::monostate>(value))
+    const bool cleared = std::holds_alternative<std::monostate>(value);
+    if (type == TFieldType::ftString && !cleared) {
+        storeText(p, size, platform::FieldValueToString(value));
         return;
-    if (type == TFieldType::ftString) {
-        std::string text = platform::FieldValueToString(value);
-        text.resize(std::min(text.size(), static_cast<size_t>(size - 1)));
-        p[0] = static_cast<uint8_t>(text.size());
-        std::memcpy(p + 1, text.data(), text.size());
-    } else if (type == TFieldType::ftMemo) {
+    }
+    std::memset(p, 0, static_cast<size_t>(size));
+    if (!cleared && type == TFieldType::ftMemo) {
         const auto block = static_cast<int32_t>(std::clamp<int64_t>(
             integerOf(value), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
         std::memcpy(p, &block, sizeof block);
@@ -996,22 +990,39 @@ void TTzDataSet::AppendDirect(const std::vector<platform::TField*>& fields, cons
         throw std::logic_error("AppendDirect: a value for every field");
     if (!CanAppendDirect())
         DatabaseError("Cannot append a record directly now");
+    appendDirectWritten(
+        fields,
+        [&values](TDirectRecord& record) {
+            for (size_t k = 0; k < values.size(); ++k)
+                record.Value(k, values[k]);
+        },
+        clearedNumbersBlank);
+}
+
+bool TTzDataSet::AppendDirectIfAble(const std::vector<platform::TField*>& fields,
+                                    const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank)
+{
+    if (!CanAppendDirect())
+        return false;
+    appendDirectWritten(fields, write, clearedNumbersBlank);
+    return true;
+}
+
+void TTzDataSet::appendDirectWritten(const std::vector<platform::TField*>& fields,
+                                     const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank)
+{
     DoBeforePost();
     const std::vector<DirectField>& plan = directPlan(fields);
     for (const DirectField& d : plan)
-        if (d.field->ReadOnly())
+        if (d.target && d.field->ReadOnly())
             DatabaseError("Field '" + d.field->DisplayName() + "' cannot be modified");
     if (unnamedFields_)
         ClearEngineRecord();
     uint8_t* record = fieldList_->Address(0);
     *record = 0;
     blankNumbers_.clear();
-    for (const DirectField& d : plan) {
-        const TFieldValue& value = values[d.value];
-        storeFieldValue(d.target, d.size, d.type, value);
-        if (clearedNumbersBlank && d.number && std::holds_alternative<std::monostate>(value))
-            blankNumbers_.push_back(d.fieldNo);
-    }
+    TDirectRecord written(plan, clearedNumbersBlank ? &blankNumbers_ : nullptr);
+    write(written);
     for (int i : directThroughRow_)
         writeEngineField(directRow_.data(), i, record);
     if (blankNumbers_.empty())
@@ -1019,6 +1030,31 @@ void TTzDataSet::AppendDirect(const std::vector<platform::TField*>& fields, cons
     else
         AppendBlankingWithLock(blankNumbers_);
     showEngineRecord(record);
+}
+
+void TTzDataSet::TDirectRecord::Text(size_t place, std::string_view value)
+{
+    const DirectField& d = plan_[place];
+    if (d.type != TFieldType::ftString || !d.target) {
+        Value(place, std::string(value));
+        return;
+    }
+    storeText(d.target, d.size, value);
+}
+
+void TTzDataSet::TDirectRecord::Cleared(size_t place)
+{
+    Value(place, std::monostate{});
+}
+
+void TTzDataSet::TDirectRecord::Value(size_t place, const TFieldValue& value)
+{
+    const DirectField& d = plan_[place];
+    if (!d.target)
+        return;
+    storeFieldValue(d.target, d.size, d.type, value);
+    if (blankNumbers_ && d.number && std::holds_alternative<std::monostate>(value))
+        blankNumbers_->push_back(d.fieldNo);
 }
 
 // A program appends record after record with the same fields: they are checked and found once, and
@@ -1044,14 +1080,16 @@ void TTzDataSet::planDirect(const std::vector<platform::TField*>& fields)
             throw std::logic_error("AppendDirect: " + field.FieldName() + " is no data field of " + Name());
         const int fieldNo = field.FieldNo();
         const FieldSlot slot = slotOf(fieldNo);
-        if (slot.offset < 0)
+        if (slot.offset < 0) {
+            directPlan_.push_back({&field, nullptr, 0, field.DataType(), static_cast<uint8_t>(fieldNo), false});
             continue;
+        }
         const TDTField& f = fieldList_->Item(fieldNo);
         const size_t engineSize = mappingOf(f).type == field.DataType() ? sizeHeldAlike(f) : 0;
         direct[static_cast<size_t>(fieldNo)] = engineSize > 0;
         uint8_t* target = engineSize > 0 ? fieldList_->Address(fieldNo) : directRow_.data() + slot.offset;
         const int size = engineSize > 0 ? static_cast<int>(engineSize) : slot.size;
-        directPlan_.push_back({k, &field, target, size, field.DataType(), static_cast<uint8_t>(fieldNo), isNumber(fieldNo)});
+        directPlan_.push_back({&field, target, size, field.DataType(), static_cast<uint8_t>(fieldNo), isNumber(fieldNo)});
     }
     directThroughRow_.clear();
     for (int i = 1; i <= static_cast<int>(slots_.size()); ++i)

@@ -3,7 +3,9 @@
 #include "engine/dataset/tz_field_defs.h"
 #include "platform/core/dataset.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +56,15 @@ public:
     // cleared field posted stores (its index keys are those of the 0 all the same).
     void AppendDirect(const std::vector<platform::TField*>& fields, const std::vector<platform::TFieldValue>& values,
                       bool clearedNumbersBlank = false);
+    // The record AppendDirectIfAble builds, its values given by their places in the list of fields:
+    // each stored as the dataset's value of its kind (a double, a bool, a std::string; std::monostate
+    // when cleared) is, without that value being made.
+    class TDirectRecord;
+    // AppendDirect with the values written into the record by `write`, which gives every field
+    // listed its value and throws nothing: for a program that holds its values in its own form.
+    // False, nothing done, when the dataset cannot take a record directly now (CanAppendDirect).
+    bool AppendDirectIfAble(const std::vector<platform::TField*>& fields,
+                            const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank);
     // Whether WalkDirect can walk the table now: the dataset is open and browsing, no view follows
     // it (controls disabled) and no handler waits on a scroll.
     bool CanWalkDirect();
@@ -189,10 +200,10 @@ private:
     std::vector<FieldSlot> slots_;
     // A field of the table without a name has no slot and keeps what a cleared record holds.
     bool unnamedFields_ = false;
-    // A field given to AppendDirect: its value's place among those given, and where its value goes:
-    // its bytes in the engine's record when they are those of its slot, else its slot in the row.
+    // A field given to AppendDirect, in the place of its value among those given, and where its
+    // value goes: its bytes in the engine's record when they are those of its slot, else its slot in
+    // the row; none for a field without a slot.
     struct DirectField {
-        size_t value;
         const platform::TField* field;
         uint8_t* target;
         int size;
@@ -200,6 +211,9 @@ private:
         uint8_t fieldNo;
         bool number;
     };
+    // Appends the record `write` fills, once the dataset is known to be able to take it.
+    void appendDirectWritten(const std::vector<platform::TField*>& fields,
+                             const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank);
     const std::vector<DirectField>& directPlan(const std::vector<platform::TField*>& fields);
     void planDirect(const std::vector<platform::TField*>& fields);
     // The fields AppendDirect was last given, and what it found of them; the opening of the table
@@ -214,6 +228,63 @@ private:
     std::vector<uint8_t> directRow_;
     // The number fields AppendDirect stores as blanks.
     std::vector<uint8_t> blankNumbers_;
+};
+
+// The nearest whole number, halves away from zero. A number already whole, as counts and indexes
+// given as reals are, is taken as it is: the library's rounding would give the same.
+inline int64_t RoundedToInteger(double d)
+{
+    constexpr double kExactlyConverted = 0x1p62;
+    if (d > -kExactlyConverted && d < kExactlyConverted) {
+        const auto whole = static_cast<int64_t>(d);
+        if (static_cast<double>(whole) == d)
+            return whole;
+    }
+    return static_cast<int64_t>(std::llround(d));
+}
+
+// A number, a logical and a text go where their field's type takes them as they are, in the
+// record's loop without a call; any other pairing is stored as the dataset's value would be.
+class TTzDataSet::TDirectRecord {
+public:
+    void Number(size_t place, double value)
+    {
+        const DirectField& d = plan_[place];
+        if (d.target && d.type == platform::TFieldType::ftInteger) {
+            const int64_t number = RoundedToInteger(value);
+            std::memcpy(d.target, &number, sizeof number);
+        } else if (d.target && d.type == platform::TFieldType::ftFloat) {
+            std::memcpy(d.target, &value, sizeof value);
+        } else {
+            Value(place, value);
+        }
+    }
+    void Boolean(size_t place, bool value)
+    {
+        const DirectField& d = plan_[place];
+        if (!d.target || d.type != platform::TFieldType::ftBoolean) {
+            Value(place, value);
+            return;
+        }
+        d.target[0] = value ? 1 : 0;
+        if (d.size > 1)
+            std::memset(d.target + 1, 0, static_cast<size_t>(d.size - 1));
+    }
+    void Text(size_t place, std::string_view value);
+    void Cleared(size_t place);
+    void Value(size_t place, const platform::TFieldValue& value);
+
+private:
+    friend class TTzDataSet;
+    TDirectRecord(const std::vector<DirectField>& plan, std::vector<uint8_t>* blankNumbers)
+        : plan_(plan.data()), blankNumbers_(blankNumbers)
+    {
+    }
+
+    // The plan of the fields given, one for each place.
+    const DirectField* plan_;
+    // Where the number fields cleared are noted, when they are stored as blanks.
+    std::vector<uint8_t>* blankNumbers_;
 };
 
 } // namespace tz

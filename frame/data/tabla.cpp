@@ -44,11 +44,10 @@ std::size_t Fila::Lugar(std::string_view campo) const
 
 Fila& Fila::Pon(std::string_view campo, double valor) { return PonEn(indice(campo), valor); }
 
-Fila& Fila::PonEn(std::size_t lugar, double valor)
+Fila& Fila::ponComprobado(std::size_t lugar, double valor)
 {
     Valor& destino = valores_.at(lugar);
-    if (lugar >= cotas_.size() || !cotas_[lugar] || !cotas_[lugar]->Cabe(valor))
-        compruebaQueCabe(lugar, valor);
+    compruebaQueCabe(lugar, valor);
     destino = valor;
     return *this;
 }
@@ -66,10 +65,10 @@ const CotaCampo& Fila::cota(std::size_t lugar)
 {
     if (cotas_.empty())
         cotas_.resize(valores_.size());
-    std::optional<CotaCampo>& cota = cotas_[lugar];
-    if (!cota)
+    CotaCampo& cota = cotas_[lugar];
+    if (cota.positivos == 0 && cota.negativos == 0)
         cota = CotaDe(esquema_->campos[lugar]);
-    return *cota;
+    return cota;
 }
 
 Fila& Fila::Pon(std::string_view campo, bool valor) { return PonEn(indice(campo), valor); }

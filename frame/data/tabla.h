@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,7 +51,15 @@ public:
     // Rows filled by the thousand find their fields once: the place of a field (naming one the
     // schema lacks is a programming error), then the value at that place, refused as Pon refuses it.
     std::size_t Lugar(std::string_view campo) const;
-    Fila& PonEn(std::size_t lugar, double valor);
+    // A number well within its field's bound is taken without a call; any other is decided exactly.
+    Fila& PonEn(std::size_t lugar, double valor)
+    {
+        if (lugar < cotas_.size() && cotas_[lugar].Cabe(valor)) {
+            valores_[lugar] = valor;
+            return *this;
+        }
+        return ponComprobado(lugar, valor);
+    }
     Fila& PonEn(std::size_t lugar, int valor) { return PonEn(lugar, static_cast<double>(valor)); }
     Fila& PonEn(std::size_t lugar, bool valor);
     // Every field back to what a new row holds, so that one row serves for the next record
@@ -67,18 +76,23 @@ public:
     const Valor& En(std::size_t i) const { return valores_.at(i); }
     Valor& En(std::size_t i) { return valores_.at(i); }
     std::size_t Tamano() const { return valores_.size(); }
+    // Every field's value, in schema order.
+    std::span<const Valor> Valores() const { return valores_; }
 
 private:
     std::size_t indice(std::string_view campo) const;
     // The slow way of PonEn: the field's bound worked out the first time, a number near it or
     // beyond it decided exactly, and refused when it does not fit.
+    Fila& ponComprobado(std::size_t lugar, double valor);
     void compruebaQueCabe(std::size_t lugar, double valor);
     const CotaCampo& cota(std::size_t lugar);
 
     const EsquemaTabla* esquema_;
     std::vector<Valor> valores_;
-    // The bound of each field a number went into, worked out the first time one did.
-    std::vector<std::optional<CotaCampo>> cotas_;
+    // The bound of each field a number went into, worked out the first time one did; none, or one
+    // for every field. A bound of 0 lets no number through without the exact decision: that of a
+    // field not yet worked out, and of a field that holds no number of that sign but 0.
+    std::vector<CotaCampo> cotas_;
     // Rows are mostly filled and read in schema order: the field after the last one named is
     // tried before the schema is searched.
     mutable std::size_t siguiente_ = 0;

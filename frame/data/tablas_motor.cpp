@@ -19,6 +19,8 @@
 #include <fstream>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
+#include <variant>
 
 namespace frame {
 
@@ -168,10 +170,28 @@ void ponValor(platform::TFieldValue& valor, const Valor& v, ConversionValor conv
     }
 }
 
+// The places of a row's kinds of value among its alternatives.
+constexpr std::size_t kNumero = 0;
+constexpr std::size_t kLogico = 1;
+constexpr std::size_t kTexto = 2;
+static_assert(std::is_same_v<std::variant_alternative_t<kNumero, Valor>, double>
+              && std::is_same_v<std::variant_alternative_t<kLogico, Valor>, bool>
+              && std::is_same_v<std::variant_alternative_t<kTexto, Valor>, std::string>);
+
+// The kind of value each schema field's conversion takes, as its place among a row's alternatives.
+std::vector<std::size_t> clasesDe(const std::vector<ConversionValor>& conversiones)
+{
+    std::vector<std::size_t> clases;
+    clases.reserve(conversiones.size());
+    for (ConversionValor c : conversiones)
+        clases.push_back(c == ConversionValor::Logico ? kLogico : c == ConversionValor::Texto ? kTexto : kNumero);
+    return clases;
+}
+
 } // namespace
 
 TablaMotor::TablaMotor(const EsquemaTabla& esquema)
-    : esquema_(esquema), ds_(creaComponente(esquema)), conversiones_(conversionesDe(esquema))
+    : esquema_(esquema), ds_(creaComponente(esquema)), conversiones_(conversionesDe(esquema)), clases_(clasesDe(conversiones_))
 {
     ds_->SetName(esquema.componente);
     ds_->DbfFields = LineasCampos(esquema);
@@ -449,28 +469,48 @@ void TablaMotor::blanqueaVacios(const Fila& fila)
 
 // A table the program fills while no view follows it takes each record straight into the engine:
 // the row of the dataset, written field by field and read back after posting, would cost more than
-// the record itself.
+// the record itself. A value of another kind than its field takes is refused before either way
+// begins.
 void TablaMotor::Agrega(const Fila& fila)
 {
-    if (ds_->CanAppendDirect()) {
-        agregaDirecto(fila);
+    compruebaClases(fila);
+    if (ds_->AppendDirectIfAble(campos_, [&](tz::TTzDataSet::TDirectRecord& r) { escribeDirecto(r, fila); }, true))
         return;
-    }
     ds_->Append();
     escribeCampos(fila);
     postOCancela();
     blanqueaVacios(fila);
 }
 
-// A text longer than its field is cut to it by the engine, as the field would cut it. The empty
-// numbers go blank with the record itself; the index keys take their 0, as those of a record whose
-// numbers are blanked after it is written.
-void TablaMotor::agregaDirecto(const Fila& fila)
+// What the making of the engine's values refuses: a row of fewer fields than the schema's, and a
+// value of another kind than its field takes.
+void TablaMotor::compruebaClases(const Fila& fila) const
 {
-    valores_.resize(conversiones_.size());
-    for (std::size_t i = 0; i < conversiones_.size(); ++i)
-        ponValor(valores_[i], fila.En(i), conversiones_[i]);
-    ds_->AppendDirect(campos_, valores_, true);
+    const std::span<const Valor> valores = fila.Valores();
+    if (valores.size() < clases_.size())
+        throw std::out_of_range("a row of " + std::to_string(valores.size()) + " fields for " + esquema_.componente);
+    for (std::size_t i = 0; i < clases_.size(); ++i)
+        if (valores[i].index() != clases_[i] && !std::holds_alternative<Vacio>(valores[i]))
+            throw std::bad_variant_access();
+}
+
+// Each value goes into the record as it is, the engine's value never made. A text longer than its
+// field is cut to it by the engine, as the field would cut it. The empty numbers go blank with the
+// record itself; the index keys take their 0, as those of a record whose numbers are blanked after
+// it is written.
+void TablaMotor::escribeDirecto(tz::TTzDataSet::TDirectRecord& registro, const Fila& fila)
+{
+    const std::span<const Valor> valores = fila.Valores();
+    const std::size_t campos = clases_.size();
+    for (std::size_t i = 0; i < campos; ++i) {
+        const Valor& v = valores[i];
+        switch (v.index()) {
+        case kNumero: registro.Number(i, *std::get_if<double>(&v)); break;
+        case kLogico: registro.Boolean(i, *std::get_if<bool>(&v)); break;
+        case kTexto: registro.Text(i, *std::get_if<std::string>(&v)); break;
+        default: registro.Cleared(i); break;
+        }
+    }
 }
 
 void TablaMotor::Filtra(const std::string& expresion)

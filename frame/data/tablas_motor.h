@@ -52,7 +52,8 @@ private:
     bool esVirtual() const { return esquema_.clase != ClaseTabla::Dbf; }
     void escribeCampos(const Fila& fila);
     void escribeValores(const Fila& fila);
-    void agregaDirecto(const Fila& fila);
+    void compruebaClases(const Fila& fila) const;
+    void escribeDirecto(tz::TTzDataSet::TDirectRecord& registro, const Fila& fila);
     void recorreRegistros(const std::function<void(const Fila&)>& visita);
     void postOCancela();
     void reemplazaPorVacia(const std::string& archivo);
@@ -67,6 +68,8 @@ private:
     std::unique_ptr<tz::TTzCDataSet> ds_;
     // What each schema field's value becomes in the engine's value, in schema order.
     std::vector<ConversionValor> conversiones_;
+    // The kind of value each schema field takes, as its place among a row's alternatives.
+    std::vector<std::size_t> clases_;
     std::string indice_;
     std::string filtro_;
     struct Calculado {
@@ -78,8 +81,6 @@ private:
     // The dataset's field of every schema field, in schema order: the fields outlive the table's
     // openings, and a record is written and read without looking a name up.
     std::vector<platform::TField*> campos_;
-    // The values of the record being appended directly, one per field of campos_.
-    std::vector<platform::TFieldValue> valores_;
     std::function<void()> antesDeCambiar_;
     std::uint64_t cambios_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <typeinfo>
 
 using namespace tz;
 using platform::TDataSetState;
@@ -490,3 +491,149 @@ TEST_F(DirectAppendTest, ARecordRefusedBeforeItIsPostedIsNotAppended)
 }
 
 } // namespace
+
+// A value a program writes into the record itself, of one of the kinds it may hold.
+struct Written {
+    enum Kind { Number, Boolean, Text, Cleared } kind;
+    double number = 0;
+    bool flag = false;
+    std::string text;
+
+    void into(TTzDataSet::TDirectRecord& record, std::size_t place) const
+    {
+        switch (kind) {
+        case Number: record.Number(place, number); break;
+        case Boolean: record.Boolean(place, flag); break;
+        case Text: record.Text(place, text); break;
+        case Cleared: record.Cleared(place); break;
+        }
+    }
+    // The same value as the dataset's value of its type.
+    TFieldValue value() const
+    {
+        switch (kind) {
+        case Number: return number;
+        case Boolean: return flag;
+        case Text: return text;
+        case Cleared: return std::monostate{};
+        }
+        return std::monostate{};
+    }
+};
+
+Written number(double v) { return {Written::Number, v}; }
+Written flag(bool v) { return {Written::Boolean, 0, v}; }
+Written text(std::string v) { return {Written::Text, 0, false, std::move(v)}; }
+const Written kCleared{Written::Cleared};
+
+// Every kind of value written into every field: numbers at and past the widths of the fields, halves,
+// negative zero, whole numbers beyond what a double holds exactly, values that are not numbers; a
+// logical, a text, a cleared value. A date takes only numbers that are dates.
+std::vector<std::vector<Written>> writtenRecords()
+{
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Written> anyField = {number(0.0), number(-0.0), number(0.5), number(-0.5), number(2.5),
+        number(-2.5), number(0.49999999999999994), number(9999), number(10000), number(-999), number(-1000),
+        number(123456.12345), number(99.99), number(99.995), number(-9.99), number(-9.995), number(1e12),
+        number(4611686018427387904.0), number(9.3e18), number(-9.3e18), number(kInf), number(-kInf), number(kNaN),
+        flag(true), flag(false), text(""), text("A"), text("ABCDEF"), text("too long"), text("\xD1" "and\xFA"),
+        text("12.5"), kCleared};
+    const std::vector<Written> date = {number(0.0), number(1), number(45000), number(73050.5), flag(true),
+        text("12"), kCleared};
+    // The other fields of each record hold the values of a record the program means.
+    const std::vector<Written> usual = {number(42), text("nombre"), number(1.5), number(-2.25), flag(true),
+        number(45000)};
+    std::vector<std::vector<Written>> records;
+    for (std::size_t field = 0; field < kNames.size(); ++field)
+        for (const Written& w : field == 5 ? date : anyField) {
+            std::vector<Written> record = usual;
+            record[field] = w;
+            records.push_back(record);
+        }
+    return records;
+}
+
+// Appends a record the one way or the other; the name of what refused it, if anything did.
+template <class Append>
+std::string refusalOf(const Append& append)
+{
+    try {
+        append();
+    } catch (const std::exception& e) {
+        return typeid(e).name();
+    }
+    return {};
+}
+
+TEST_F(DirectAppendTest, ValuesWrittenIntoTheRecordAreStoredAsTheSameValuesGiven)
+{
+    for (bool blank : {false, true}) {
+        SCOPED_TRACE(blank);
+        for (int kind = 0; kind < 2; ++kind) {
+            const std::string suffix = std::to_string(blank) + std::to_string(kind) + ".dbf";
+            std::unique_ptr<TTzCDataSet> given = kind == 0 ? std::unique_ptr<TTzCDataSet>(make<TTzDbf>("dado" + suffix))
+                                                           : make<TTzVFile>("dado" + suffix);
+            std::unique_ptr<TTzCDataSet> written = kind == 0
+                                                       ? std::unique_ptr<TTzCDataSet>(make<TTzDbf>("escrito" + suffix))
+                                                       : make<TTzVFile>("escrito" + suffix);
+            given->Open();
+            written->Open();
+            const auto givenFields = fieldsOf(*given);
+            const auto writtenFields = fieldsOf(*written);
+            given->DisableControls();
+            written->DisableControls();
+            int appended = 0;
+            for (const std::vector<Written>& record : writtenRecords()) {
+                std::vector<TFieldValue> values;
+                for (const Written& w : record)
+                    values.push_back(w.value());
+                const std::string byValues = refusalOf([&] { given->AppendDirect(givenFields, values, blank); });
+                bool taken = false;
+                const std::string byWriting = refusalOf([&] {
+                    taken = written->AppendDirectIfAble(writtenFields, [&](TTzDataSet::TDirectRecord& r) {
+                        for (std::size_t k = 0; k < record.size(); ++k)
+                            record[k].into(r, k);
+                    }, blank);
+                });
+                EXPECT_EQ(byWriting, byValues) << appended;
+                EXPECT_TRUE(taken || !byWriting.empty());
+                EXPECT_EQ(position(*written), position(*given));
+                ++appended;
+            }
+            given->EnableControls();
+            written->EnableControls();
+            given->Close();
+            written->Close();
+            const std::vector<uint8_t> stored = storedWithoutDate("dado" + suffix);
+            ASSERT_GT(stored.size(), std::size_t(appended) * 30);
+            EXPECT_EQ(storedWithoutDate("escrito" + suffix), stored);
+        }
+    }
+}
+
+// Where the record cannot be appended directly now, nothing is: the values are not asked for, no
+// change is announced and the dataset stays as it was.
+TEST_F(DirectAppendTest, ARecordThatCannotBeAppendedDirectlyNowIsNotAppendedAtAll)
+{
+    auto table = make<TTzVFile>("casos.dbf");
+    table->Open();
+    int announced = 0;
+    table->BeforePost = [&](platform::TDataSet&) { ++announced; };
+    const auto fields = fieldsOf(*table);
+    int asked = 0;
+    auto write = [&](TTzDataSet::TDirectRecord& r) {
+        ++asked;
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            r.Cleared(k);
+    };
+    EXPECT_FALSE(table->AppendDirectIfAble(fields, write, true));
+    table->DisableControls();
+    table->AfterPost = [](platform::TDataSet&) {};
+    EXPECT_FALSE(table->AppendDirectIfAble(fields, write, true));
+    table->AfterPost = nullptr;
+    EXPECT_TRUE(table->AppendDirectIfAble(fields, write, true));
+    table->EnableControls();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(table->RecordCount(), 1);
+}

@@ -10,6 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <variant>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -93,19 +99,31 @@ protected:
     frame::TablaMotor& Escribe(const std::string& nombre, bool sinVistas)
     {
         const EsquemaTabla& esquema = sinVistas ? esquemaDirecta : esquemaPorFila;
-        auto& tabla = *tablas.emplace_back(std::make_unique<frame::TablaMotor>(esquema));
-        tabla.Nombra(carpeta.file(nombre + ".dbf"), GetParam().conIndice ? carpeta.file(nombre + ".ntx") : "");
-        tabla.Abre();
+        return EscribeFilas(nombre, esquema, Casos(esquema), sinVistas);
+    }
+
+    frame::TablaMotor& EscribeFilas(const std::string& nombre, const EsquemaTabla& esquema,
+                                    const std::vector<Fila>& filas, bool sinVistas)
+    {
+        frame::TablaMotor& tabla = Abierta(nombre, esquema);
         if (sinVistas) {
             frame::ControlesInactivos inactivos(tabla);
             EXPECT_TRUE(static_cast<tz::TTzCDataSet&>(tabla.DataSet()).CanAppendDirect());
-            for (const Fila& f : Casos(esquema))
+            for (const Fila& f : filas)
                 tabla.Agrega(f);
         } else {
             EXPECT_FALSE(static_cast<tz::TTzCDataSet&>(tabla.DataSet()).CanAppendDirect());
-            for (const Fila& f : Casos(esquema))
+            for (const Fila& f : filas)
                 tabla.Agrega(f);
         }
+        return tabla;
+    }
+
+    frame::TablaMotor& Abierta(const std::string& nombre, const EsquemaTabla& esquema)
+    {
+        auto& tabla = *tablas.emplace_back(std::make_unique<frame::TablaMotor>(esquema));
+        tabla.Nombra(carpeta.file(nombre + ".dbf"), GetParam().conIndice ? carpeta.file(nombre + ".ntx") : "");
+        tabla.Abre();
         return tabla;
     }
 
@@ -151,6 +169,136 @@ TEST_P(AgregaDirecto, RecordsTakenWhileNoViewFollowsAreStoredAsTheRowsPostedOneB
         ASSERT_NE(nombre, std::string::npos);
         indice.replace(nombre, 7, "porfila");
         EXPECT_EQ(indice, Guardado("porfila.ntx"));
+    }
+}
+
+// The fields of every width and number of decimals, with "nodo" first as the record's number.
+EsquemaTabla EsquemaAnchos(const char* componente, ClaseTabla clase, bool conIndice)
+{
+    using namespace frame::cortos;
+    EsquemaTabla e = frame::NuevaTabla(componente, "ANC", false, clase, CreaIndice::NoEncontrado,
+        {N("nodo", 5), N("uno", 1), N("dec", 3, 1), N("ancho", 5, 2), N("corx", 12, 5), N("largo", 19),
+            N("fino", 20, 6), C("letra", 1), C("nomb", 10), L("rele")});
+    if (clase == ClaseTabla::VirtualOrdenada)
+        e.campoOrden = "nodo";
+    return conIndice ? frame::ConIndice(e, "ancnodo", "nodo") : e;
+}
+
+// For each number field, values at the edge of what it holds from both sides by a few steps of the
+// last bit, a little inside and outside, halves at its last decimal, negative zero, the smallest
+// numbers and what is no number; one record for each value its field takes, the others refused,
+// and one with the field left empty.
+std::vector<Fila> CasosAnchos(const EsquemaTabla& e, int& rechazados)
+{
+    std::vector<Fila> filas;
+    rechazados = 0;
+    for (std::size_t i = 1; i < e.campos.size(); ++i) {
+        const frame::Campo& c = e.campos[i];
+        if (c.tipo != 'N')
+            continue;
+        const int vacio = static_cast<int>(filas.size());
+        filas.emplace_back(e).Pon("nodo", vacio).PonVacio(c.nombre);
+        const double ultimo = std::pow(10.0, -c.decimales);
+        std::vector<double> valores{-0.0, 0.5 * ultimo, -0.5 * ultimo, 1.5 * ultimo, -2.5 * ultimo, 1e-300, -1e-300,
+            std::nan(""), INFINITY, -INFINITY};
+        for (int signo : {1, -1}) {
+            const int enteras = c.largo - (signo < 0 ? 1 : 0) - (c.decimales > 0 ? c.decimales + 1 : 0);
+            double v = std::pow(10.0, enteras) - 0.5 * ultimo;
+            for (int k = 0; k < 3; ++k)
+                v = std::nextafter(v, 0.0);
+            for (int k = 0; k < 7; ++k, v = std::nextafter(v, INFINITY))
+                valores.push_back(signo * v);
+            valores.push_back(signo * v * 0.999);
+            valores.push_back(signo * v * 1.001);
+        }
+        for (double valor : valores) {
+            Fila f(e);
+            f.Pon("nodo", static_cast<int>(filas.size())).Pon("nomb", c.nombre).Pon("letra", "xy").Pon("rele", true);
+            try {
+                f.Pon(c.nombre, valor);
+            } catch (const frame::EValorNoCabe&) {
+                ++rechazados;
+                continue;
+            }
+            filas.push_back(f);
+        }
+    }
+    return filas;
+}
+
+TEST_P(AgregaDirecto, ValuesAtTheEdgeOfEveryWidthAreStoredAsTheRowsPostedOneByOne)
+{
+    const EsquemaTabla porFila = EsquemaAnchos("TzAnchoFila", GetParam().clase, GetParam().conIndice);
+    const EsquemaTabla directa = EsquemaAnchos("TzAnchoDirecta", GetParam().clase, GetParam().conIndice);
+    int rechazados = 0;
+    const std::vector<Fila> filas = CasosAnchos(directa, rechazados);
+    // Beyond the bound of each sign, and what is no number, in each of the six number fields.
+    EXPECT_GE(rechazados, 6 * 3);
+    frame::TablaMotor& tablaPorFila = EscribeFilas("porfila", porFila, CasosAnchos(porFila, rechazados), false);
+    frame::TablaMotor& tablaDirecta = EscribeFilas("directa", directa, filas, true);
+    EXPECT_EQ(tablaDirecta.NumRegistros(), static_cast<int>(filas.size()));
+    std::vector<std::string> leidasPorFila;
+    std::vector<std::string> leidasDirecta;
+    tablaPorFila.Recorre([&](const Fila& f) { leidasPorFila.push_back(Texto(f)); });
+    tablaDirecta.Recorre([&](const Fila& f) { leidasDirecta.push_back(Texto(f)); });
+    EXPECT_EQ(leidasDirecta, leidasPorFila);
+    if (GetParam().conIndice) {
+        for (int nodo : {0, 7, static_cast<int>(filas.size()) - 1}) {
+            char clave[8];
+            std::snprintf(clave, sizeof clave, "%5d", nodo);
+            ASSERT_TRUE(tablaDirecta.Busca(clave)) << nodo;
+            ASSERT_TRUE(tablaPorFila.Busca(clave)) << nodo;
+            EXPECT_EQ(Texto(tablaDirecta.Actual()), Texto(tablaPorFila.Actual()));
+        }
+    }
+    tablaPorFila.Cierra();
+    tablaDirecta.Cierra();
+    EXPECT_EQ(Guardado("directa.dbf"), Guardado("porfila.dbf"));
+    if (GetParam().conIndice) {
+        std::string indice = Guardado("directa.ntx");
+        const std::size_t nombre = indice.find("directa.dbf");
+        ASSERT_NE(nombre, std::string::npos);
+        indice.replace(nombre, 7, "porfila");
+        EXPECT_EQ(indice, Guardado("porfila.ntx"));
+    }
+}
+
+// Every record taken is announced before it is stored and moves the count of changes once, with
+// views or without; a row that cannot become the engine's record (a value of another kind than its
+// field takes, fewer fields than the schema's) is refused before anything is announced or stored.
+TEST_P(AgregaDirecto, EachRecordIsAnnouncedOnceAndARowOfAnotherKindIsRefusedBeforeAnyAnnouncement)
+{
+    const EsquemaTabla unCampo = frame::NuevaTabla("TzCorta", "COR", false, ClaseTabla::Virtual,
+        CreaIndice::NoEncontrado, {frame::cortos::N("nodo", 5)});
+    const Fila corta(unCampo);
+    for (bool sinVistas : {false, true}) {
+        SCOPED_TRACE(sinVistas);
+        const EsquemaTabla& esquema = sinVistas ? esquemaDirecta : esquemaPorFila;
+        frame::TablaMotor& tabla = Abierta(sinVistas ? "directa" : "porfila", esquema);
+        int avisos = 0;
+        tabla.AntesDeCambiar([&] { ++avisos; });
+        std::optional<frame::ControlesInactivos> inactivos;
+        if (sinVistas)
+            inactivos.emplace(tabla);
+        const std::uint64_t antes = *tabla.Cambios();
+        for (const Fila& f : Casos(esquema))
+            tabla.Agrega(f);
+        EXPECT_EQ(avisos, 8);
+        EXPECT_EQ(*tabla.Cambios(), antes + 8);
+        std::vector<Fila> rechazadas(4, Fila(esquema));
+        rechazadas[0].PonEn(rechazadas[0].Lugar("nodo"), true);
+        rechazadas[1].En(rechazadas[1].Lugar("rele")) = 1.0;
+        rechazadas[2].En(rechazadas[2].Lugar("nomb")) = 2.0;
+        rechazadas[3].En(rechazadas[3].Lugar("corx")) = std::string("3");
+        for (const Fila& f : rechazadas)
+            EXPECT_THROW(tabla.Agrega(f), std::bad_variant_access);
+        EXPECT_THROW(tabla.Agrega(corta), std::out_of_range);
+        EXPECT_EQ(avisos, 8);
+        EXPECT_EQ(*tabla.Cambios(), antes + 8);
+        EXPECT_EQ(tabla.DataSet().State(), platform::TDataSetState::dsBrowse);
+        inactivos.reset();
+        EXPECT_EQ(tabla.NumRegistros(), 8);
+        tabla.Cierra();
     }
 }
 

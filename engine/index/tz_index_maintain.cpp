@@ -417,7 +417,7 @@ void AppendNewKey()
     try {
         CheckIndexChanged();
         for (uint8_t s = 1; s <= kIndexSlots && !failed; ++s) {
-            IndexDesc* index = SlotIndex(s);
+            IndexDesc* index = state.slots[s].get();
             if (!index)
                 continue;
             std::string key;

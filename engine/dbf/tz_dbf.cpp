@@ -1359,7 +1359,10 @@ RecordBufferWriter::RecordBufferWriter(const DbfTable& table)
         room_.resize(kTextReach + next);
 }
 
-void RecordBufferWriter::ToRaw(const uint8_t* buffer, uint8_t* raw)
+// Both writers have every step they call made inside them: left to itself, the compiler would
+// weigh that against the other callers of the same steps and call them, which costs a writer of
+// many records more than the room their copies take.
+[[gnu::flatten]] void RecordBufferWriter::ToRaw(const uint8_t* buffer, uint8_t* raw)
 {
     WrittenNumber unused;
     if (room_.empty()) {
@@ -1375,21 +1378,39 @@ void RecordBufferWriter::ToRaw(const uint8_t* buffer, uint8_t* raw)
     std::memcpy(raw, record, room_.size() - kTextReach);
 }
 
-// Each field is read back into `readBack` as soon as it is written: its own place in the buffer,
-// which may be `readBack`, has been taken already. The texts are made apart and copied in (a
-// second use of the reaching stores would cost the one above more than it saves here).
-void RecordBufferWriter::ToRawAndBack(const uint8_t* buffer, uint8_t* raw, uint8_t* readBack,
-                                      std::vector<WrittenNumber>& written)
+namespace {
+
+// The fields are written from the last to the first, each read back into `readBack` as soon as
+// it is written: stores reaching before a field land only on fields written after it, so its
+// bytes are final, and its own place in the buffer, which may be `readBack`, has been taken.
+template <Placement Place, class Steps>
+void writeAndReadBack(const Steps& steps, const uint8_t* buffer, uint8_t* record, uint8_t* readBack,
+                      WrittenNumber* written)
+{
+    for (const auto& step : steps) {
+        WrittenNumber& note = written[step.index];
+        writeField<true, Place>(record, step.field, buffer + step.bufferOffset, note);
+        putReadBack(step.field, record, note, readBack + step.bufferOffset);
+    }
+}
+
+} // namespace
+
+[[gnu::flatten]] void RecordBufferWriter::ToRawAndBack(const uint8_t* buffer, uint8_t* raw, uint8_t* readBack,
+                                                       std::vector<WrittenNumber>& written)
 {
     written.resize(steps_.size());
     const bool deleted = buffer[0] != 0;
     readBack[0] = deleted ? 1 : 0;
-    for (const Step& step : steps_) {
-        WrittenNumber& note = written[step.index];
-        writeField<true>(raw, step.field, buffer + step.bufferOffset, note);
-        putReadBack(step.field, raw, note, readBack + step.bufferOffset);
+    if (room_.empty()) {
+        writeAndReadBack<Placement::Alone>(steps_, buffer, raw, readBack, written.data());
+        raw[0] = deleted ? '*' : ' ';
+        return;
     }
-    raw[0] = deleted ? '*' : ' ';
+    uint8_t* const record = room_.data() + kTextReach;
+    writeAndReadBack<Placement::Reaching>(steps_, buffer, record, readBack, written.data());
+    record[0] = deleted ? '*' : ' ';
+    std::memcpy(raw, record, room_.size() - kTextReach);
 }
 
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)

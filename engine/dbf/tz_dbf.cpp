@@ -86,11 +86,18 @@ std::string twoDigits(int v)
     return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10);
 }
 
+// The fields go, and with them what was worked out for writing records of them.
+void clearFields(DbfTable& table)
+{
+    table.fields.clear();
+    table.writer.reset();
+}
+
 // Closes the file, frees the buffers and reports: a failed open leaves a reusable descriptor.
 void refuseOpen(DbfTable& table, uint16_t code, const std::string& message)
 {
     table.file.close();
-    table.fields.clear();
+    clearFields(table);
     table.raw.clear();
     table.state = DbfClosed;
     SetFileError(code, table.fileName, message);
@@ -946,29 +953,23 @@ size_t writeField(uint8_t* raw, const DbfField& f, const uint8_t* in, WrittenNum
     }
 }
 
-// The record buffer stored in the raw record and, when `readBack` is given, what each field reads
-// back as put there field by field (it may be the buffer itself: each field is taken before its
-// place is overwritten).
-void writeRecord(DbfTable& table, const uint8_t* buffer, uint8_t* readBack)
+// Field f of the record just written in its record-buffer form at `out`: a number whose value
+// read back is known (most fields) is put at once, without a call.
+void putReadBack(const DbfField& f, const uint8_t* raw, const WrittenNumber& written, uint8_t* out)
 {
-    uint8_t* raw = table.raw.data();
-    raw[0] = buffer[0] ? '*' : ' ';
-    if (readBack)
-        readBack[0] = buffer[0] ? 1 : 0;
-    size_t at = 1;
-    const size_t fieldCount = table.fields.size();
-    table.writtenNumbers.resize(fieldCount);
-    for (size_t index = 0; index < fieldCount; ++index) {
-        const DbfField& f = table.fields[index];
-        WrittenNumber& written = table.writtenNumbers[index];
-        const size_t size = writeField<true>(raw, f, buffer + at, written);
-        // Most fields are numbers whose value read back is known: put at once, without a call.
-        if (readBack && written.known && (f.type == 'N' || f.type == 'F'))
-            std::memcpy(readBack + at, &written.bits, sizeof written.bits);
-        else if (readBack)
-            readField(f, raw, written.known ? &written.bits : nullptr, readBack + at);
-        at += size;
-    }
+    if (written.known && (f.type == 'N' || f.type == 'F'))
+        std::memcpy(out, &written.bits, sizeof written.bits);
+    else
+        readField(f, raw, written.known ? &written.bits : nullptr, out);
+}
+
+// The record buffer stored in the raw record, and read back into the buffer itself, as
+// RawToRecordBuffer would read it, with what each number reads back as kept for it.
+void writeRecord(DbfTable& table, uint8_t* buffer)
+{
+    if (!table.writer)
+        table.writer = std::make_unique<RecordBufferWriter>(table);
+    table.writer->ToRawAndBack(buffer, table.raw.data(), buffer, table.writtenNumbers);
     table.writtenRaw.assign(table.raw.begin(), table.raw.end());
 }
 
@@ -986,7 +987,7 @@ void OpenDbf(DbfTable& table)
 {
     table.fileName = DefaultExtension(table.fileName, "DBF");
     table.openMode = TzOpenMode;
-    table.fields.clear();
+    clearFields(table);
     table.raw.clear();
     forgetWrittenNumbers(table);
     table.state = DbfClosed;
@@ -1173,7 +1174,7 @@ void CloseDbf(DbfTable& table)
         err = closeErr;
     table.state = DbfClosed;
     table.raw.clear();
-    table.fields.clear();
+    clearFields(table);
     forgetWrittenNumbers(table);
     if (err)
         SetFileError(err, table.fileName, "File:  " + table.fileName + " [CloseDbf(" + table.fileName + ")]");
@@ -1341,7 +1342,7 @@ RecordBufferWriter::RecordBufferWriter(const DbfTable& table)
 {
     size_t at = 1;
     for (const DbfField& f : table.fields) {
-        steps_.push_back({f, at});
+        steps_.push_back({f, at, steps_.size()});
         at += FieldBufferSize(f.type, f.length, f.decimals);
     }
     std::sort(steps_.begin(), steps_.end(),
@@ -1358,7 +1359,10 @@ RecordBufferWriter::RecordBufferWriter(const DbfTable& table)
         room_.resize(kTextReach + next);
 }
 
-void RecordBufferWriter::ToRaw(const uint8_t* buffer, uint8_t* raw)
+// Both writers have every step they call made inside them: left to itself, the compiler would
+// weigh that against the other callers of the same steps and call them, which costs a writer of
+// many records more than the room their copies take.
+[[gnu::flatten]] void RecordBufferWriter::ToRaw(const uint8_t* buffer, uint8_t* raw)
 {
     WrittenNumber unused;
     if (room_.empty()) {
@@ -1374,6 +1378,41 @@ void RecordBufferWriter::ToRaw(const uint8_t* buffer, uint8_t* raw)
     std::memcpy(raw, record, room_.size() - kTextReach);
 }
 
+namespace {
+
+// The fields are written from the last to the first, each read back into `readBack` as soon as
+// it is written: stores reaching before a field land only on fields written after it, so its
+// bytes are final, and its own place in the buffer, which may be `readBack`, has been taken.
+template <Placement Place, class Steps>
+void writeAndReadBack(const Steps& steps, const uint8_t* buffer, uint8_t* record, uint8_t* readBack,
+                      WrittenNumber* written)
+{
+    for (const auto& step : steps) {
+        WrittenNumber& note = written[step.index];
+        writeField<true, Place>(record, step.field, buffer + step.bufferOffset, note);
+        putReadBack(step.field, record, note, readBack + step.bufferOffset);
+    }
+}
+
+} // namespace
+
+[[gnu::flatten]] void RecordBufferWriter::ToRawAndBack(const uint8_t* buffer, uint8_t* raw, uint8_t* readBack,
+                                                       std::vector<WrittenNumber>& written)
+{
+    written.resize(steps_.size());
+    const bool deleted = buffer[0] != 0;
+    readBack[0] = deleted ? 1 : 0;
+    if (room_.empty()) {
+        writeAndReadBack<Placement::Alone>(steps_, buffer, raw, readBack, written.data());
+        raw[0] = deleted ? '*' : ' ';
+        return;
+    }
+    uint8_t* const record = room_.data() + kTextReach;
+    writeAndReadBack<Placement::Reaching>(steps_, buffer, record, readBack, written.data());
+    record[0] = deleted ? '*' : ' ';
+    std::memcpy(raw, record, room_.size() - kTextReach);
+}
+
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
 {
     writeRecordOnly(table, buffer);
@@ -1381,7 +1420,7 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
 
 bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer)
 {
-    writeRecord(table, buffer, buffer);
+    writeRecord(table, buffer);
     return convertsToItself(table);
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace tz {
 
 struct WorkArea;
+class RecordBufferWriter;
 
 struct DbfField {
     std::string name; // at most 10 characters, upper case
@@ -81,6 +83,9 @@ struct DbfTable {
     // back as: a field still holding those bytes is read back without parsing its text again.
     std::vector<uint8_t> writtenRaw;
     std::vector<WrittenNumber> writtenNumbers;
+    // How RecordBufferToRawAndBack writes a record of the fields: worked out for the first record
+    // and dropped whenever the fields are read or cleared.
+    std::unique_ptr<RecordBufferWriter> writer;
 
     uint8_t version() const { return header[0]; }
 };
@@ -135,11 +140,16 @@ class RecordBufferWriter {
 public:
     explicit RecordBufferWriter(const DbfTable& table);
     void ToRaw(const uint8_t* buffer, uint8_t* raw);
+    // ToRaw, with `readBack` (it may be the buffer itself) made what RawToRecordBuffer makes of the
+    // record written, and `written` (one for each of the table's fields, in its order) noting what
+    // each number field reads back as when that is known without reading it.
+    void ToRawAndBack(const uint8_t* buffer, uint8_t* raw, uint8_t* readBack, std::vector<WrittenNumber>& written);
 
 private:
     struct Step {
         DbfField field;
         size_t bufferOffset = 0;
+        size_t index = 0; // among the table's fields
     };
     std::vector<Step> steps_;
     // The record with room in front of it for the reaching stores; empty when the fields do not

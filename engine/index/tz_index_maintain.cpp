@@ -57,10 +57,24 @@ NdxPage Pack(IndexDesc& index, const NodeImage& image)
     return page;
 }
 
-bool WriteImage(IndexDesc& index, uint32_t page, const NodeImage& image)
+// The page of a leaf with room for one more entry, with the entry put in at `position`: the page
+// Pack makes of the leaf unpacked with the entry inserted, made from the leaf's bytes without
+// unpacking it.
+NdxPage LeafWithEntry(IndexDesc& index, NdxPage& leaf, size_t position, const Entry& entry)
 {
-    NdxPage bytes = Pack(index, image);
-    return SeekAndWrite(index, page, bytes);
+    NodeView from(leaf.data(), index.EntrySize());
+    NdxPage page{};
+    NodeView to(page.data(), index.EntrySize());
+    const uint16_t count = from.Count();
+    to.SetCount(static_cast<uint16_t>(count + 1));
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = i < position ? i : i + 1;
+        to.SetRecord(at, from.Record(i));
+        std::memcpy(to.Key(at), from.Key(i), index.KeyLength());
+    }
+    to.SetRecord(position, entry.record);
+    std::memcpy(to.Key(position), entry.key.data(), index.KeyLength());
+    return page;
 }
 
 // The anchor with a verification tail that does not check: written before a change of several
@@ -88,10 +102,11 @@ public:
         index_.Head.SetPageCount(page + 1);
         return page;
     }
-    void Write(uint32_t page, NodeImage image)
+    void Write(uint32_t page, const NodeImage& image) { WritePage(page, Pack(index_, image)); }
+    void WritePage(uint32_t page, const NdxPage& bytes)
     {
         auto& list = page >= before_.PageCount() ? fresh_ : changed_;
-        list.emplace_back(page, std::move(image));
+        list.emplace_back(page, bytes);
     }
 
     bool Apply()
@@ -101,14 +116,14 @@ public:
             index_.Head = before_;
             return false;
         }
-        for (auto& [page, image] : fresh_)
-            if (!WriteImage(index_, page, image)) {
+        for (auto& [page, bytes] : fresh_)
+            if (!SeekAndWrite(index_, page, bytes)) {
                 Revert(several);
                 return false;
             }
-        for (auto& [page, image] : changed_)
-            if (!WriteImage(index_, page, image)) {
-                if (&image == &changed_.front().second) {
+        for (auto& [page, bytes] : changed_)
+            if (!SeekAndWrite(index_, page, bytes)) {
+                if (&bytes == &changed_.front().second) {
                     Revert(several);
                 } else {
                     index_.NeedsRebuild = true;
@@ -136,21 +151,26 @@ private:
 
     IndexDesc& index_;
     AnchorHead before_;
-    std::vector<std::pair<uint32_t, NodeImage>> fresh_;
-    std::vector<std::pair<uint32_t, NodeImage>> changed_;
+    std::vector<std::pair<uint32_t, NdxPage>> fresh_;
+    std::vector<std::pair<uint32_t, NdxPage>> changed_;
 };
 
 // Plans the insertion of the entry at the newest path node's position, splitting full nodes up
-// to the root.
+// to the root. Most insertions land in a leaf with room: its page is made without unpacking it.
 void PlanInsert(IndexDesc& index, Plan& plan, Entry entry)
 {
     size_t level = index.Path.size() - 1;
-    NodeImage node = Unpack(index, index.Path[level].node);
     size_t position = index.Path[level].position;
+    NodeView leaf(index.Path[level].node.data(), index.EntrySize());
+    if (leaf.IsLeaf() && leaf.Count() < index.MaxKeys() && position <= leaf.Count()) {
+        plan.WritePage(index.Path[level].page, LeafWithEntry(index, index.Path[level].node, position, entry));
+        return;
+    }
+    NodeImage node = Unpack(index, index.Path[level].node);
     node.entries.insert(node.entries.begin() + static_cast<ptrdiff_t>(position), entry);
     for (;;) {
         if (node.entries.size() <= index.MaxKeys()) {
-            plan.Write(index.Path[level].page, std::move(node));
+            plan.Write(index.Path[level].page, node);
             return;
         }
         // The upper half of the entries the node held goes to a new page; the new entry stays
@@ -177,15 +197,15 @@ void PlanInsert(IndexDesc& index, Plan& plan, Entry entry)
         }
         const uint32_t oldPage = index.Path[level].page;
         const uint32_t newPage = plan.NewPage();
-        plan.Write(newPage, std::move(upper));
-        plan.Write(oldPage, std::move(lower));
+        plan.Write(newPage, upper);
+        plan.Write(oldPage, lower);
         if (level == 0) {
             NodeImage root;
             root.leaf = false;
             root.entries.push_back({oldPage, 0, lowerHigh});
             root.rightmost = newPage;
             const uint32_t rootPage = plan.NewPage();
-            plan.Write(rootPage, std::move(root));
+            plan.Write(rootPage, root);
             index.Head.SetRootPage(rootPage);
             return;
         }
@@ -214,7 +234,7 @@ void PlanCarryUp(IndexDesc& index, Plan& plan, size_t level, const std::string& 
         const size_t q = index.Path[level].position;
         if (q < parent.entries.size()) {
             parent.entries[q].key = key;
-            plan.Write(index.Path[level].page, std::move(parent));
+            plan.Write(index.Path[level].page, parent);
             return;
         }
     }
@@ -249,10 +269,10 @@ void PlanRemoveChild(IndexDesc& index, Plan& plan, size_t level)
             parent.entries[p].child = node.rightmost;
         else
             parent.rightmost = node.rightmost;
-        plan.Write(index.Path[level - 1].page, std::move(parent));
+        plan.Write(index.Path[level - 1].page, parent);
         return;
     }
-    plan.Write(index.Path[level].page, std::move(node));
+    plan.Write(index.Path[level].page, node);
     if (!carried.empty())
         PlanCarryUp(index, plan, level, carried);
 }
@@ -397,7 +417,7 @@ void AppendNewKey()
     try {
         CheckIndexChanged();
         for (uint8_t s = 1; s <= kIndexSlots && !failed; ++s) {
-            IndexDesc* index = SlotIndex(s);
+            IndexDesc* index = state.slots[s].get();
             if (!index)
                 continue;
             std::string key;

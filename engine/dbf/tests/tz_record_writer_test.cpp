@@ -1,5 +1,6 @@
 #include "engine/dbf/tz_dbf.h"
 
+#include "engine/dbf/tests/engine_fixture.h"
 #include "engine/dbf/tz_record_layout.h"
 
 #include <gtest/gtest.h>
@@ -148,19 +149,17 @@ std::string plainFieldText(const DbfField& f, const uint8_t* value)
     return plainWholeText(whole, f.length);
 }
 
-// Records made by a writer lying end to end in a block, between guard bytes, are each what
-// RecordBufferToRawAt makes of their buffers, with every number as the plain formatter writes it;
-// bytes of the record outside its fields, and the guards, stay as they were. Checked over layouts
-// whose numbers may be written right where they go (stores reaching into the fields before them)
-// or only apart: narrow fields at the start of the record, wide ones, every kind of field, and
-// layouts that leave bytes of the record to no field or to a field not written whole.
-TEST(RecordBufferWriterTest, RecordsAreTheSingleRecordsBytesAndThePlainFormattersNumbers)
+struct Layout {
+    const char* name;
+    std::vector<FieldShape> shapes;
+};
+
+// Layouts whose numbers may be written right where they go (stores reaching into the fields before
+// them) or only apart: narrow fields at the start of the record, wide ones, every kind of field,
+// and layouts that leave bytes of the record to no field or to a field not written whole.
+std::vector<Layout> writerLayouts()
 {
-    struct Layout {
-        const char* name;
-        std::vector<FieldShape> shapes;
-    };
-    const Layout layouts[] = {
+    return {
         {"results", {{'N', 2, 0}, {'N', 4, 0}, {'N', 20, 6}, {'N', 20, 6}, {'L', 1, 0}, {'N', 12, 5}, {'N', 3, 1},
                      {'N', 20, 15}, {'C', 10, 0}, {'N', 8, 2}, {'N', 20, 8}, {'N', 20, 9}, {'D', 8, 0}, {'N', 19, 0}}},
         {"narrow only", {{'N', 1, 0}, {'N', 3, 1}, {'N', 5, 2}, {'N', 6, 0}, {'N', 8, 7}}},
@@ -170,6 +169,14 @@ TEST(RecordBufferWriterTest, RecordsAreTheSingleRecordsBytesAndThePlainFormatter
         {"a gap", {{'N', 20, 6}, {'N', 20, 6, 5}, {'N', 4, 0}, {'N', 20, 3}}},
         {"a wide logical", {{'N', 20, 6}, {'L', 3, 0}, {'N', 6, 2}, {'N', 20, 6}}},
     };
+}
+
+// Records made by a writer lying end to end in a block, between guard bytes, are each what
+// RecordBufferToRawAt makes of their buffers, with every number as the plain formatter writes it;
+// bytes of the record outside its fields, and the guards, stay as they were.
+TEST(RecordBufferWriterTest, RecordsAreTheSingleRecordsBytesAndThePlainFormattersNumbers)
+{
+    const std::vector<Layout> layouts = writerLayouts();
     const std::vector<double> reals = tryingReals();
     const std::vector<int64_t> wholes = tryingWholes();
     constexpr size_t kGuard = 64;
@@ -201,6 +208,80 @@ TEST(RecordBufferWriterTest, RecordsAreTheSingleRecordsBytesAndThePlainFormatter
             }
         }
     }
+}
+
+// The record buffer of a record read by a table that did not write it: every text parsed.
+std::vector<uint8_t> readByAnotherTable(const DbfTable& writer)
+{
+    DbfTable reader;
+    reader.fields = writer.fields;
+    reader.raw = writer.raw;
+    std::vector<uint8_t> parsed(RecordBufferSize(writer.fields), 0);
+    RawToRecordBuffer(reader, parsed.data());
+    return parsed;
+}
+
+// Records written one after another by one table, each read back into its own buffer, are the
+// bytes RecordBufferToRawAt makes of the buffers, and the buffers become what a table that did not
+// write them reads from those bytes; the writing table reads the same from its record. Bytes of the
+// record outside its fields keep what the record held.
+TEST(RecordBufferWriterTest, RecordsWrittenAndReadBackAreTheSingleRecordsAndWhatTheirTextsSay)
+{
+    const std::vector<double> reals = tryingReals();
+    const std::vector<int64_t> wholes = tryingWholes();
+    for (const Layout& layout : writerLayouts()) {
+        SCOPED_TRACE(layout.name);
+        DbfTable table = tableOf(layout.shapes);
+        std::fill(table.raw.begin(), table.raw.end(), '#');
+        for (size_t n = 0; n < reals.size() + 3; ++n) {
+            SCOPED_TRACE("record " + std::to_string(n));
+            std::vector<uint8_t> buffer = bufferOf(table, n, reals, wholes);
+            std::vector<uint8_t> single = table.raw;
+            RecordBufferToRawAt(table, buffer.data(), single.data());
+            ASSERT_TRUE(RecordBufferToRawAndBack(table, buffer.data()));
+            ASSERT_EQ(std::string(table.raw.begin(), table.raw.end()), std::string(single.begin(), single.end()));
+            ASSERT_EQ(buffer, readByAnotherTable(table));
+            std::vector<uint8_t> read(buffer.size(), 0);
+            RawToRecordBuffer(table, read.data());
+            ASSERT_EQ(read, buffer);
+        }
+    }
+}
+
+// A table opened again on a file of other fields writes records of those fields, not of the ones
+// it wrote before.
+class RecordBufferWriterFileTest : public EngineTest {};
+
+TEST_F(RecordBufferWriterFileTest, ATableOpenedAgainWritesTheFieldsOfItsNewFile)
+{
+    create("wide.dbf", {{"A", 'N', 20, 6}, {"B", 'N', 12, 0}});
+    create("narrow.dbf", {{"C", 'N', 5, 2}, {"D", 'C', 3, 0}, {"E", 'N', 4, 0}});
+    DbfTable table;
+    table.fileName = dir.file("wide.dbf");
+    OpenDbf(table);
+    ASSERT_EQ(table.fields.size(), 2u);
+    std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0);
+    const double a = 1.5;
+    const int64_t b = 42;
+    std::memcpy(buffer.data() + 1, &a, sizeof a);
+    std::memcpy(buffer.data() + 9, &b, sizeof b);
+    RecordBufferToRawAndBack(table, buffer.data());
+    EXPECT_EQ(std::string(table.raw.begin(), table.raw.end()),
+              " " + std::string(12, ' ') + "1.500000" + std::string(10, ' ') + "42");
+    CloseDbf(table);
+    table.fileName = dir.file("narrow.dbf");
+    OpenDbf(table);
+    ASSERT_EQ(table.fields.size(), 3u);
+    buffer.assign(RecordBufferSize(table.fields), 0);
+    const double c = -2.25;
+    const int64_t e = 7;
+    std::memcpy(buffer.data() + 1, &c, sizeof c);
+    buffer[9] = 2;
+    std::memcpy(buffer.data() + 10, "xy", 2);
+    std::memcpy(buffer.data() + 13, &e, sizeof e);
+    RecordBufferToRawAndBack(table, buffer.data());
+    EXPECT_EQ(std::string(table.raw.begin(), table.raw.end()), " -2.25xy    7");
+    CloseDbf(table);
 }
 
 } // namespace

@@ -135,6 +135,57 @@ TEST_F(IndexMaintainTest, AFullLeafSplitsThirteenAndTwelve)
     EXPECT_EQ(tz::RecNo(), 26);
 }
 
+// A key put into a leaf with room for it, at the front, among the others and at the end, leaves
+// the leaf page of its entries alone, as the test lays it down itself: the count, then each entry's
+// record number and key in key order, with zeros for its child number, and for the padding after
+// each key and all the page past the last entry whatever bytes the leaf held there before.
+TEST_F(IndexMaintainTest, AKeyPutIntoALeafWithRoomGivesThePageOfItsEntriesAlone)
+{
+    open();
+    std::vector<std::pair<std::string, uint32_t>> entries;
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "K" + std::to_string(100 + 2 * i);
+        append({name, 1, "01/01/2000", 1});
+        entries.emplace_back(textKey(name, 10), i + 1);
+    }
+    tz::Index_On("nombre", "room");
+    tz::CloseArea();
+    constexpr size_t kLeaf = 512;
+    constexpr size_t kEntrySize = 20; // the record and child numbers and a key of 10, padded to 12
+    std::vector<uint8_t> bytes = bytesOf("room.NDX");
+    ASSERT_EQ(bytes.size(), 2u * 512);
+    ASSERT_EQ(ndxcheck::le32(bytes, 0), 1u);
+    ASSERT_EQ(ndxcheck::le16(bytes, kLeaf), 10u);
+    bytes[kLeaf + 2] = 0x5A;
+    for (size_t i = 1; i < 10; ++i) {
+        const size_t entry = kLeaf + 4 + i * kEntrySize;
+        bytes[entry + 18] = bytes[entry + 19] = 0x66;
+    }
+    for (size_t at = kLeaf + 4 + 10 * kEntrySize; at < 2 * 512; ++at)
+        bytes[at] = static_cast<uint8_t>(at * 7 + 1);
+    writeBytes("room.NDX", bytes);
+    open();
+    tz::Set_Index_To("room");
+    ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+    for (const std::string name : {"K111", "K099", "K999"}) {
+        append({name, 1, "01/01/2000", 1});
+        entries.emplace_back(textKey(name, 10), static_cast<uint32_t>(tz::RecCount()));
+    }
+    tz::CloseArea();
+    std::sort(entries.begin(), entries.end());
+    std::vector<uint8_t> leaf(512, 0);
+    leaf[0] = static_cast<uint8_t>(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const size_t entry = 4 + i * kEntrySize;
+        for (size_t b = 0; b < 4; ++b)
+            leaf[entry + 4 + b] = static_cast<uint8_t>(entries[i].second >> (8 * b));
+        std::copy(entries[i].first.begin(), entries[i].first.end(), leaf.begin() + static_cast<ptrdiff_t>(entry + 8));
+    }
+    bytes = bytesOf("room.NDX");
+    ASSERT_EQ(bytes.size(), 2u * 512);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + kLeaf, bytes.end()), leaf);
+}
+
 TEST_F(IndexMaintainTest, RemovingTheOnlyKeyEmptiesTheIndex)
 {
     open();

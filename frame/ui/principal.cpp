@@ -10,6 +10,7 @@
 #include "platform/core/file_paths.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/message_box.h"
+#include "platform/ui/dataset_table_model.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/window_place.h"
 
@@ -102,6 +103,31 @@ TFMain::TFMain(DescripcionPrincipal descripcion) : descripcion_(std::move(descri
     const QScreen* pantalla = screen();
     resize(pantalla ? QSize(1024, 700).boundedTo(pantalla->availableGeometry().size()) : QSize(1024, 700));
 }
+
+// Nobody sees the windows of the MDI area while a calculation runs behind the progress box, yet
+// the message loop the box runs between steps would paint them again, and have their grids read
+// every table the run rewrites, at each step: they are painted once, and their grids read the
+// tables once, when the run is over or a message is about to tell the user about it.
+class TFMain::PausaVistas {
+public:
+    explicit PausaVistas(QWidget& area) : area_(area), pintaba_(area.updatesEnabled())
+    {
+        if (pintaba_)
+            area_.setUpdatesEnabled(false);
+    }
+    ~PausaVistas()
+    {
+        if (pintaba_)
+            area_.setUpdatesEnabled(true);
+    }
+    PausaVistas(const PausaVistas&) = delete;
+    PausaVistas& operator=(const PausaVistas&) = delete;
+
+private:
+    platform::TDataSetTableModel::RecargasRetenidas recargas_;
+    QWidget& area_;
+    const bool pintaba_;
+};
 
 TFMain::~TFMain()
 {
@@ -793,12 +819,14 @@ void TFMain::CCalExecute()
         TFMain& w;
         ~Fin()
         {
+            w.pausa_.reset();
             w.enCalculo_ = false;
             w.BloqueaTexto(false);
         }
     } fin{*this};
     enCalculo_ = true;
     BloqueaTexto(true);
+    pausa_ = std::make_unique<PausaVistas>(*Areas);
     CorreCalculo(progreso_ ? *progreso_ : platform::progressBox());
     // The run emptied and refilled the tables the open views show, which drops their result
     // filters: filtered again now, their grids read only the rows they show.
@@ -861,6 +889,8 @@ void TFMain::FijaEstadoProyecto(int estado)
 
 void TFMain::Mensaje(const std::string& texto)
 {
+    // The user reads it over the windows as the run has left them.
+    pausa_.reset();
     platform::messageBoxService().show(texto, "", platform::MbOk);
 }
 

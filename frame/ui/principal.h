@@ -248,6 +248,9 @@ private:
     // The open window of a view action, nullptr when closed.
     QWidget* VistaDe(QAction* accion) const;
 
+    // The MDI area while a calculation runs behind the progress box; see CCalExecute.
+    class PausaVistas;
+
     DescripcionPrincipal descripcion_;
     std::vector<Ventana> ventanas_;
     EnlacesDimensionado dimensionado_;
@@ -258,6 +261,7 @@ private:
     bool cambiandoProyecto_ = false;
     bool cierrePendiente_ = false;
     std::optional<platform::HourglassCursor> espera_;
+    std::unique_ptr<PausaVistas> pausa_;
 };
 
 // The types a program's main window works with, given in this order: the calculation object

@@ -387,12 +387,18 @@ void TFBar::MuestraBarra()
         return;
     FiltraResultados();
     platform::TDataSet& sbn = Datos(TablaVista::SBN);
-    sbn.First();
     for (int k = 0; k <= 10; ++k) {
         char nombre[8];
         std::snprintf(nombre, sizeof nombre, "PT%02d", k + 1);
-        sbn.FieldByName(nombre).SetDisplayLabel(TituloEstacion(L, k));
+        // A new title has the grid read its rows again: one that stays is not set.
+        platform::TField& estacion = sbn.FieldByName(nombre);
+        const std::string titulo = TituloEstacion(L, k);
+        if (estacion.DisplayLabel() != titulo)
+            estacion.SetDisplayLabel(titulo);
     }
+    // The grid's walk of the bar's results leaves them on their first row, which a move to the
+    // first row and a walk after it would both look for from the top of the table.
+    DBGBarR->Modelo().RecargaEnElPrimero();
 }
 
 // The results of the current bar in the chosen kind; left as they are before a calculation or

@@ -5,6 +5,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -110,7 +111,7 @@ std::vector<TField*> TDataSetTableModel::visibleFields() const
     return fields;
 }
 
-std::vector<TDataSetTableModel::Row> TDataSetTableModel::readRows(const std::vector<TField*>& columns,
+std::vector<TDataSetTableModel::Row> TDataSetTableModel::readRows(const std::vector<TField*>& columns, Landing landing,
                                                                   TBookmark& current)
 {
     TDataSet& ds = *DataSet();
@@ -127,6 +128,8 @@ std::vector<TDataSetTableModel::Row> TDataSetTableModel::readRows(const std::vec
             row.tag = rowTag_(ds);
         rows.push_back(std::move(row));
     }
+    if (landing == Landing::First && !rows.empty())
+        current = rows.front().bookmark;
     if (!current.empty() && ds.BookmarkValid(current))
         ds.GotoBookmark(current);
     else
@@ -138,6 +141,23 @@ std::vector<TDataSetTableModel::Row> TDataSetTableModel::readRows(const std::vec
 
 void TDataSetTableModel::Recarga()
 {
+    reload(Landing::Current);
+}
+
+void TDataSetTableModel::RecargaEnElPrimero()
+{
+    if (canWalk() && !loading_) {
+        reload(Landing::First);
+        return;
+    }
+    // In the middle of an edit or of a walk: the record moves now, the rows are read when it is
+    // over.
+    if (DataSet() && DataSet()->Active() && !loading_)
+        DataSet()->First();
+}
+
+void TDataSetTableModel::reload(Landing landing)
+{
     reloadPending_ = false;
     if (loading_)
         return;
@@ -147,7 +167,7 @@ void TDataSetTableModel::Recarga()
     if (canWalk()) {
         loading_ = true;
         try {
-            rows = readRows(columns, current);
+            rows = readRows(columns, landing, current);
         } catch (...) {
             loading_ = false;
             throw;
@@ -243,8 +263,43 @@ void TDataSetTableModel::scheduleReload()
 
 void TDataSetTableModel::runPendingReload()
 {
-    if (reloadPending_)
-        Recarga();
+    if (!reloadPending_)
+        return;
+    if (heldReloads_ > 0) {
+        heldModels_.emplace_back(this);
+        return;
+    }
+    Recarga();
+}
+
+int TDataSetTableModel::heldReloads_ = 0;
+std::vector<QPointer<TDataSetTableModel>> TDataSetTableModel::heldModels_;
+
+TDataSetTableModel::RecargasRetenidas::RecargasRetenidas()
+{
+    ++heldReloads_;
+}
+
+TDataSetTableModel::RecargasRetenidas::~RecargasRetenidas()
+{
+    if (--heldReloads_ > 0)
+        return;
+    // The rows are read now, where nothing holding them would have had them read by now; a model
+    // gone with its view has nothing left to read, one read meanwhile finds nothing pending.
+    for (const QPointer<TDataSetTableModel>& model : std::exchange(heldModels_, {}))
+        if (model)
+            model->readHeldRows();
+}
+
+void TDataSetTableModel::readHeldRows() noexcept
+{
+    try {
+        runPendingReload();
+    } catch (...) {
+        // Nobody can be told from here: the next turn of the event loop reads again, and tells.
+        reloadPending_ = false;
+        scheduleReload();
+    }
 }
 
 void TDataSetTableModel::ActiveChanged()

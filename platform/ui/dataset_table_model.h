@@ -13,6 +13,7 @@
 #include "platform/core/dataset.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 
 #include <functional>
 #include <string>
@@ -28,6 +29,22 @@ public:
 
     // Reads the rows now.
     void Recarga();
+    // Reads the rows now and makes the first of them the dataset's current record: one walk of
+    // the dataset, where moving it to its first record and reading its rows after would walk a
+    // filtered table from its top twice.
+    void RecargaEnElPrimero();
+
+    // While one lives, no model reads its rows again on a change of its dataset: a model whose
+    // dataset changed meanwhile reads them once, when the last one ends. A long operation that rewrites the tables and runs the message loop between
+    // its steps would otherwise have every open grid read every table it rewrites, for no one to
+    // see.
+    class RecargasRetenidas {
+    public:
+        RecargasRetenidas();
+        ~RecargasRetenidas();
+        RecargasRetenidas(const RecargasRetenidas&) = delete;
+        RecargasRetenidas& operator=(const RecargasRetenidas&) = delete;
+    };
 
     // The field shown in a column (nullptr outside the columns) and the column of a field (-1
     // when hidden or not of this dataset).
@@ -71,11 +88,16 @@ private:
         int tag = 0;
     };
 
+    // Where the dataset's record stands after the rows are read.
+    enum class Landing { Current, First };
+
     void scheduleReload();
     void runPendingReload();
+    void readHeldRows() noexcept;
+    void reload(Landing landing);
     bool canWalk() const;
     std::vector<TField*> visibleFields() const;
-    std::vector<Row> readRows(const std::vector<TField*>& columns, TBookmark& current);
+    std::vector<Row> readRows(const std::vector<TField*>& columns, Landing landing, TBookmark& current);
     void takeRows(std::vector<TField*> columns, std::vector<Row> rows);
     void followCurrent(const TBookmark& current);
     void followDataSetCursor();
@@ -86,6 +108,9 @@ private:
     int current_ = -1;
     bool loading_ = false;
     bool reloadPending_ = false;
+
+    static int heldReloads_;
+    static std::vector<QPointer<TDataSetTableModel>> heldModels_;
 };
 
 } // namespace platform

@@ -3,10 +3,12 @@
 #include "frame/ui/kt_edt.h"
 #include "frame/ui/kt_vistas.h"
 #include "frame/ui/tests/principal_prueba.h"
+#include "platform/core/ui_services.h"
 #include "testdata/support/qt_application.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -208,6 +210,120 @@ TEST_F(PrincipalConVistas, OpenViewsShowTheNewResultsOfTheirRecordOnceAfterF11)
     for (int h = 1; h <= 3; ++h)
         ExpectCerca(Sumas(*ktx::FApo->SGSum, h),
                     {2 * sumas[static_cast<std::size_t>(h - 1)][0], 2 * sumas[static_cast<std::size_t>(h - 1)][1]}, 0.005);
+}
+
+// The run's progress box, the check's too while it lives: it lets the message loop run at every
+// step, and tells whether it is running it.
+class PasosDelCalculo : public platform::ProgressBox {
+public:
+    explicit PasosDelCalculo(ktx::TFMain& principal, ktx::TDM1& dm) : principal_(principal), dm_(dm)
+    {
+        platform::setProgressBox(this);
+        principal_.Conecta(dm_, *this);
+    }
+    ~PasosDelCalculo() override
+    {
+        platform::setProgressBox(nullptr);
+        principal_.Conecta(dm_, platform::progressBox());
+    }
+    PasosDelCalculo(const PasosDelCalculo&) = delete;
+    PasosDelCalculo& operator=(const PasosDelCalculo&) = delete;
+
+    void Muestra(const std::string&) override {}
+    void MuestraPaso(const std::string&) override
+    {
+        enPaso = true;
+        QCoreApplication::processEvents();
+        enPaso = false;
+    }
+    void Cierra() override {}
+    bool enPaso = false;
+
+private:
+    ktx::TFMain& principal_;
+    ktx::TDM1& dm_;
+};
+
+// What the windows of the MDI area did while the message loop ran between two steps of a run,
+// and what they painted otherwise.
+class Registro : public QObject {
+public:
+    explicit Registro(const PasosDelCalculo& pasos) : pasos_(pasos) {}
+    void Observa(QWidget& area)
+    {
+        for (QWidget* w : area.findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    void Observa(const platform::TDataSetTableModel& modelo)
+    {
+        connect(&modelo, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int, int) {
+            lecturasEnPasos += o == Qt::Horizontal && pasos_.enPaso;
+        });
+    }
+    int pintadas = 0;
+    int pintadasEnPasos = 0;
+    int lecturasEnPasos = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++(pasos_.enPaso ? pintadasEnPasos : pintadas);
+        return false;
+    }
+
+private:
+    const PasosDelCalculo& pasos_;
+};
+
+// F11 with the bar view open: between the steps of the check and the run, which rewrite the
+// tables, nothing of the MDI area is painted and no grid reads a table; once it is over, the
+// windows are painted and each grid has read its table once, the bar view's results grid the
+// doubled results of its bar, standing on their first row.
+TEST_F(PrincipalConVistas, F11PaintsTheViewsAndReadsTheirTablesOnceItIsOver)
+{
+    PasosDelCalculo pasos(*principal, *dm);
+    principal->CCal->trigger();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    principal->EBar->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(ktx::FBar, nullptr);
+    platform::TDataSet& bar = dm->Tabla(TablaKtx::BAR).DataSet();
+    bar.Last();
+    QCoreApplication::processEvents();
+    const std::vector<double> momentos = Columna(*ktx::FBar->DBGBarR, "PT06");
+    ASSERT_EQ(momentos.size(), 5u);
+    QString texto = ktx::FEdt->RTexto->toPlainText();
+    texto.replace(QStringLiteral("1    1    20   -Y"), QStringLiteral("1    1    40   -Y"));
+    texto.replace(QStringLiteral("2    1    5    +X"), QStringLiteral("2    1    10   +X"));
+    texto.replace(QStringLiteral("2    1000    0    0"), QStringLiteral("2    2000    0    0"));
+    ktx::FEdt->RTexto->setPlainText(texto);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame::EstadoProyecto, 1);
+
+    Registro registro(pasos);
+    registro.Observa(*principal->Areas);
+    registro.Observa(ktx::FBar->DBGBar->Modelo());
+    registro.Observa(ktx::FBar->DBGBarR->Modelo());
+    Lecturas barras(ktx::FBar->DBGBar->Modelo());
+    Lecturas resultados(ktx::FBar->DBGBarR->Modelo());
+    principal->CCal->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(registro.pintadasEnPasos, 0);
+    EXPECT_EQ(registro.lecturasEnPasos, 0);
+    EXPECT_GT(registro.pintadas, 0);
+    EXPECT_EQ(barras.veces, 1);
+    EXPECT_EQ(resultados.veces, 1);
+
+    ASSERT_EQ(bar.FieldByName("BARR").AsInteger(), 3);
+    const std::vector<double> nuevos = Columna(*ktx::FBar->DBGBarR, "PT06");
+    ExpectCerca(nuevos, Registros(dm->Tabla(TablaKtx::SBN), "BARR", 3, "PT06", "MOME"), 0.005);
+    ASSERT_EQ(nuevos.size(), momentos.size());
+    for (std::size_t i = 0; i < momentos.size(); ++i)
+        EXPECT_NEAR(nuevos[i], 2 * momentos[i], 0.011) << i;
+    EXPECT_EQ(ktx::FBar->DBGBarR->Modelo().CurrentRow(), 0);
+    EXPECT_NEAR(dm->Tabla(TablaKtx::SBN).DataSet().FieldByName("PT06").AsFloat(), nuevos[0], 0.005);
 }
 
 } // namespace

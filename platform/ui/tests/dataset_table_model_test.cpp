@@ -25,8 +25,15 @@ public:
     using TMemDataSet::TMemDataSet;
     std::function<bool(const Row&)> shows = [](const Row&) { return true; };
     int scrolls = 0;
+    // How many times the dataset was looked for from its top.
+    int tops = 0;
 
 protected:
+    void InternalFirst() override
+    {
+        ++tops;
+        TMemDataSet::InternalFirst();
+    }
     platform::TGetResult GetRecord(platform::TRecordBuffer buffer, platform::TGetMode mode, bool doCheck) override
     {
         for (;;) {
@@ -58,6 +65,29 @@ std::unique_ptr<FilteredDataSet> nodes()
 QString cell(const platform::TDataSetTableModel& m, int row, int column)
 {
     return m.data(m.index(row, column)).toString();
+}
+
+// The times a model has read its rows: every reading tells the views its columns again.
+class Readings {
+public:
+    explicit Readings(const platform::TDataSetTableModel& m)
+    {
+        QObject::connect(&m, &QAbstractItemModel::headerDataChanged, &context_,
+                         [this](Qt::Orientation o, int, int) { count += o == Qt::Horizontal; });
+    }
+    int count = 0;
+
+private:
+    QObject context_;
+};
+
+void appendNode(platform::TDataSet& ds, int node)
+{
+    ds.Append();
+    ds.FieldByName("NODO").SetAsInteger(node);
+    ds.FieldByName("DESC").SetAsInteger(10 * node);
+    ds.FieldByName("CORX").SetAsFloat(1.5 * node);
+    ds.Post();
 }
 
 TEST(TDataSetTableModel, ShowsVisibleFieldsWithTheirLabelsAndFormats)
@@ -167,6 +197,87 @@ TEST(TDataSetTableModel, ALabelChangeReachesTheHeader)
     ASSERT_EQ(m.columnCount(), 3);
     EXPECT_EQ(m.headerData(2, Qt::Horizontal).toString(), "Abscisa");
     EXPECT_EQ(cell(m, 4, 0), "5");
+}
+
+// A filtered table is looked for from its top once: the walk that reads the rows leaves the
+// record on the first of them.
+TEST(TDataSetTableModel, ReadingFromTheFirstRowLooksForItFromTheTopOnce)
+{
+    auto ds = nodes();
+    ds->shows = [](const Row& r) { return std::get<std::int64_t>(r[0]) % 2 == 0; };
+    ds->Last();
+    platform::TDataSetTableModel m;
+    m.SetDataSet(ds.get());
+    m.Recarga();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m.CurrentRow(), 1);
+    ds->tops = 0;
+    m.RecargaEnElPrimero();
+    EXPECT_EQ(ds->tops, 1);
+    ASSERT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(cell(m, 1, 0), "40");
+    EXPECT_EQ(ds->FieldByName("DESC").AsInteger(), 20);
+    EXPECT_EQ(m.CurrentRow(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ds->tops, 1);
+    EXPECT_EQ(m.CurrentRow(), 0);
+}
+
+// While reloads are held, the rows stay as they were read; the model whose dataset changed reads
+// them once, when the outer hold ends.
+TEST(TDataSetTableModel, HeldReloadsReadTheRowsOnceAfterTheLastHold)
+{
+    auto ds = nodes();
+    platform::TDataSetTableModel m;
+    m.SetDataSet(ds.get());
+    m.Recarga();
+    QCoreApplication::processEvents();
+    Readings readings(m);
+    {
+        platform::TDataSetTableModel::RecargasRetenidas outer;
+        {
+            platform::TDataSetTableModel::RecargasRetenidas inner;
+            appendNode(*ds, 6);
+            QCoreApplication::processEvents();
+        }
+        ds->First();
+        ds->Delete();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(readings.count, 0);
+        EXPECT_EQ(m.rowCount(), 5);
+        EXPECT_EQ(cell(m, 0, 0), "10");
+    }
+    EXPECT_EQ(readings.count, 1);
+    ASSERT_EQ(m.rowCount(), 5);
+    EXPECT_EQ(cell(m, 0, 0), "20");
+    EXPECT_EQ(cell(m, 4, 0), "60");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readings.count, 1);
+}
+
+// A model read at once while held, or gone while held, is not read when the hold ends.
+TEST(TDataSetTableModel, AHoldEndsWithoutReadingModelsReadMeanwhileOrGone)
+{
+    auto ds = nodes();
+    platform::TDataSetTableModel m;
+    m.SetDataSet(ds.get());
+    m.Recarga();
+    auto gone = std::make_unique<platform::TDataSetTableModel>();
+    gone->SetDataSet(ds.get());
+    gone->Recarga();
+    QCoreApplication::processEvents();
+    Readings readings(m);
+    {
+        platform::TDataSetTableModel::RecargasRetenidas hold;
+        appendNode(*ds, 6);
+        QCoreApplication::processEvents();
+        gone.reset();
+        m.Recarga();
+        EXPECT_EQ(readings.count, 1);
+        EXPECT_EQ(m.rowCount(), 6);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readings.count, 1);
 }
 
 } // namespace

@@ -149,11 +149,9 @@ bool ResuelveHipotesisPlana(Calculo& calculo, BarrasValidas barrasValidas, bool 
     calculo.ArticulaNodos();
     if (!barrasValidas() || !ResuelveBanda(calculo))
         return false;
-    calculo.EsfuerzosExtremos();
-    if (conSolicitaciones) {
+    if (conSolicitaciones)
         calculo.Progreso().MuestraPaso(PasoDeHipotesis("Solicitaciones Hip\xF3tesis ", calculo.Hipotesis));
-        calculo.Solicitaciones();
-    }
+    calculo.EsfuerzosExtremos(conSolicitaciones);
     calculo.Modelo->CalculaReacciones(calculo.Hipotesis);
     return true;
 }
@@ -234,32 +232,30 @@ public:
             sumaCargasDeBarras();
     }
 
-    void EsfuerzosExtremos()
-    {
-        M& m = *this->Modelo;
-        EnTramos(m.NumBarras, tramos(), [&](int, Tramo tramo) {
-            for (int b = tramo.desde; b <= tramo.hasta; ++b)
-                m.ResExtremos(this->Hipotesis, b).values = E::Extremos(*this, b);
-        });
-    }
-
-    // Each slice of the bars resolves their loads into a buffer of its own and keeps the steps of
-    // its own previous bar.
-    void Solicitaciones()
+    // The end forces of every bar, and its station values when `conEstaciones`. A bar's station
+    // values read only its own end forces: the slices of the bars take both for their bars, each
+    // slice resolving the loads into a buffer of its own and keeping the steps of its own previous
+    // bar. The end forces alone are too little work to spread.
+    void EsfuerzosExtremos(bool conEstaciones)
     {
         M& m = *this->Modelo;
         const int barras = m.NumBarras;
-        ordenaFilasPorBarra();
-        const int cuantos = tramos();
+        if (conEstaciones)
+            ordenaFilasPorBarra();
+        const int cuantos = conEstaciones ? tramos() : 1;
         if (apuntes_.size() < static_cast<std::size_t>(cuantos))
             apuntes_.resize(static_cast<std::size_t>(cuantos));
         EnTramos(barras, cuantos, [&](int t, Tramo tramo) {
             ApuntesDeTramo& apuntes = apuntes_[static_cast<std::size_t>(t)];
-            for (int b = tramo.desde; b <= tramo.hasta; ++b)
-                E::Solicitaciones(*this, b, filasPorBarra_.De(b), apuntes.cargas, apuntes.recientes,
-                    m.ResBarra(this->Hipotesis, b));
+            for (int b = tramo.desde; b <= tramo.hasta; ++b) {
+                m.ResExtremos(this->Hipotesis, b).values = E::Extremos(*this, b);
+                if (conEstaciones)
+                    E::Solicitaciones(*this, b, filasPorBarra_.De(b), apuntes.cargas, apuntes.recientes,
+                        m.ResBarra(this->Hipotesis, b));
+            }
         });
-        muestraBarras(barras);
+        if (conEstaciones)
+            muestraBarras(barras);
     }
 
     // The node displacements into the result blocks, the third degree turned back to the model's.

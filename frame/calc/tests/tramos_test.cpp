@@ -113,23 +113,30 @@ void PorticoCargado(Estructura& e)
     e.Hipotesis(3, {0.9, 0.5, -1.5});
 }
 
-// However the bars are sliced, the run stores the same bits and shows the same steps.
+// However the bars are sliced, a run of first or second order stores the same bits and shows the
+// same steps.
 TEST(TramosPortico, CualquierCorteDaLosBitsDeUnSoloTramo)
 {
-    Estructura uno;
-    PorticoCargado(uno);
-    uno.calculo.Tramos = 1;
-    uno.Calcula();
-    ASSERT_EQ(uno.entorno.estado, ktx::EstadoCalculado) << ::testing::PrintToString(uno.entorno.mensajes);
-    const std::vector<std::uint64_t> esperados = prueba::BitsDeResultados(uno.m);
-    for (const int tramos : {2, 3, 7, 54}) {
-        Estructura e;
-        PorticoCargado(e);
-        e.calculo.Tramos = tramos;
-        e.Calcula();
-        ASSERT_EQ(e.entorno.estado, ktx::EstadoCalculado) << tramos;
-        EXPECT_EQ(prueba::PrimeraDiferencia(prueba::BitsDeResultados(e.m), esperados), "") << tramos << " slices";
-        EXPECT_EQ(e.progreso.pasos, uno.progreso.pasos) << tramos << " slices";
+    for (const int iteraciones : {0, 25}) {
+        auto calcula = [iteraciones](Estructura& e, int tramos) {
+            PorticoCargado(e);
+            e.m.MaxIteraciones = iteraciones;
+            e.m.Convergencia.tolerance = 0.001;
+            e.calculo.Tramos = tramos;
+            e.Calcula();
+            ASSERT_EQ(e.entorno.estado, ktx::EstadoCalculado)
+                << tramos << " slices: " << ::testing::PrintToString(e.entorno.mensajes);
+        };
+        Estructura uno;
+        calcula(uno, 1);
+        const std::vector<std::uint64_t> esperados = prueba::BitsDeResultados(uno.m);
+        for (const int tramos : {2, 3, 7, 54}) {
+            Estructura e;
+            calcula(e, tramos);
+            EXPECT_EQ(prueba::PrimeraDiferencia(prueba::BitsDeResultados(e.m), esperados), "")
+                << tramos << " slices, " << iteraciones << " iterations";
+            EXPECT_EQ(e.progreso.pasos, uno.progreso.pasos) << tramos << " slices, " << iteraciones << " iterations";
+        }
     }
 }
 

@@ -171,8 +171,8 @@ struct CargaDeBarra {
 //   Carga(c, definicion, fila): what one of its loads adds (a CargaDeBarra);
 //   Extremos(c, b): the values of its end-force block once the band is solved;
 //   Solicitaciones(c, b, filas, cargas, recientes, bloque): its station values, from its end forces
-//     and its loads, resolved into the buffer `cargas` that every bar of its slice reuses, the steps
-//     of its loads kept in `recientes` for the slice's next bar.
+//     and its loads, resolved into the buffer `cargas` that every bar of one job reuses, the steps
+//     of its loads kept in `recientes` for the job's next bar.
 // Extremos and Solicitaciones run for several bars at once: they read the calculation and write
 // only the bar's own blocks.
 template <class M, class E>
@@ -233,8 +233,8 @@ public:
     }
 
     // The end forces of every bar, and its station values when `conEstaciones`. A bar's station
-    // values read only its own end forces: the slices of the bars take both for their bars, each
-    // slice resolving the loads into a buffer of its own and keeping the steps of its own previous
+    // values read only its own end forces: the jobs sharing the bars take both for each bar, each
+    // job resolving the loads into a buffer of its own and keeping the steps of its own previous
     // bar. The end forces alone are too little work to spread.
     void EsfuerzosExtremos(bool conEstaciones)
     {
@@ -341,7 +341,7 @@ protected:
                 filasPorBarra_.Coloca(barrasCargadas_[k].BARR, {definicionDeFila[k], barrasCargadas_[k].FACT});
     }
 
-    // Every twentieth bar of the station values, shown from the calling thread once the slices
+    // Every twentieth bar of the station values, shown from the calling thread once the jobs
     // have ended: the progress box is not to be touched from another.
     void muestraBarras(int barras)
     {
@@ -383,8 +383,9 @@ protected:
     std::vector<CargaBarraHipotesis> barrasCargadas_;
     std::vector<DefinicionCarga> definiciones_;
     FilasPorBarra filasPorBarra_;
-    // What one slice of the bars works with while their station values are taken.
-    struct ApuntesDeTramo {
+    // What one job sharing the bars works with while their station values are taken; a cache
+    // line of its own, as a job writes it at every bar.
+    struct alignas(64) ApuntesDeTramo {
         std::vector<CargaResuelta> cargas;
         PasosRecientes recientes;
     };

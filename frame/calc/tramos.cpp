@@ -14,10 +14,4 @@ int TramosDeBarras(int barras, int pedidos)
     return std::clamp(barras / BarrasPorTramoMinimas, 1, nucleos);
 }
 
-Tramo TramoDe(int barras, int tramos, int t)
-{
-    const auto corte = [&](int k) { return static_cast<int>(static_cast<long long>(barras) * k / tramos); };
-    return {corte(t) + 1, corte(t + 1)};
-}
-
 } // namespace frame

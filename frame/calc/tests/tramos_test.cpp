@@ -14,24 +14,32 @@ namespace {
 using prueba::Abajo;
 using prueba::Estructura;
 
-TEST(Tramos, CubrenLasBarrasUnaVezEnOrdenYParejos)
+// Whatever the jobs and the bars, every bar is handed once, in runs of at most BarrasPorPedazo bars,
+// to a job of those asked for; one job takes them all at once.
+TEST(Tramos, CadaBarraSeEntregaUnaVezEnTramosCortos)
 {
     struct Caso {
         int barras, tramos;
     };
     for (const Caso c : {Caso{1, 1}, Caso{7, 1}, Caso{7, 7}, Caso{10, 3}, Caso{930, 8}, Caso{64, 5}, Caso{3989, 7}}) {
-        int siguiente = 1;
-        int menor = c.barras, mayor = 0;
-        for (int t = 0; t < c.tramos; ++t) {
-            const frame::Tramo tramo = frame::TramoDe(c.barras, c.tramos, t);
-            EXPECT_EQ(tramo.desde, siguiente) << c.barras << " / " << c.tramos << " slice " << t;
-            const int largo = tramo.hasta - tramo.desde + 1;
-            menor = std::min(menor, largo);
-            mayor = std::max(mayor, largo);
-            siguiente = tramo.hasta + 1;
-        }
-        EXPECT_EQ(siguiente, c.barras + 1) << c.barras << " / " << c.tramos;
-        EXPECT_LE(mayor - menor, 1) << c.barras << " / " << c.tramos;
+        std::vector<std::atomic<int>> vistas(static_cast<std::size_t>(c.barras) + 2);
+        std::atomic<bool> fuera = false, largo = false;
+        std::atomic<int> llamadas = 0;
+        frame::EnTramos(c.barras, c.tramos, [&](int t, frame::Tramo tramo) {
+            ++llamadas;
+            if (t < 0 || t >= c.tramos || tramo.desde < 1 || tramo.hasta > c.barras)
+                fuera = true;
+            if (c.tramos > 1 && tramo.hasta - tramo.desde + 1 > frame::BarrasPorPedazo)
+                largo = true;
+            for (int b = std::max(tramo.desde, 0); b <= std::min(tramo.hasta, c.barras + 1); ++b)
+                ++vistas[static_cast<std::size_t>(b)];
+        });
+        EXPECT_FALSE(fuera) << c.barras << " / " << c.tramos;
+        EXPECT_FALSE(largo) << c.barras << " / " << c.tramos;
+        if (c.tramos == 1)
+            EXPECT_EQ(llamadas, 1) << c.barras;
+        for (int b = 1; b <= c.barras; ++b)
+            ASSERT_EQ(vistas[static_cast<std::size_t>(b)], 1) << c.barras << " / " << c.tramos << " bar " << b;
     }
 }
 
@@ -46,33 +54,23 @@ TEST(Tramos, LosPedidosMandanHastaUnoPorBarraYPocasBarrasNoSeReparten)
     EXPECT_LE(frame::TramosDeBarras(1000, 0), 1000 / frame::BarrasPorTramoMinimas);
 }
 
-TEST(Tramos, CadaBarraSeTrabajaUnaVez)
-{
-    std::vector<std::atomic<int>> vistas(101);
-    frame::EnTramos(100, 6, [&](int, frame::Tramo tramo) {
-        for (int b = tramo.desde; b <= tramo.hasta; ++b)
-            ++vistas[static_cast<std::size_t>(b)];
-    });
-    EXPECT_EQ(vistas[0], 0);
-    for (int b = 1; b <= 100; ++b)
-        EXPECT_EQ(vistas[static_cast<std::size_t>(b)], 1) << b;
-}
-
-// A slice that fails on another thread fails the call on this one, once every slice has ended.
+// A job that fails on another thread fails the call on this one, once every job has ended; the
+// other jobs take every bar the failed one left.
 TEST(Tramos, LaExcepcionDeUnTramoLlegaAlQueLlama)
 {
-    for (const int fallido : {0, 3}) {
-        std::atomic<int> terminados = 0;
-        EXPECT_THROW(frame::EnTramos(40, 4,
-                         [&](int t, frame::Tramo) {
-                             if (t == fallido)
+    constexpr int barras = 4 * frame::BarrasPorPedazo;
+    for (const int fallida : {1, barras}) {
+        std::atomic<int> terminadas = 0;
+        EXPECT_THROW(frame::EnTramos(barras, 4,
+                         [&](int, frame::Tramo tramo) {
+                             if (tramo.desde <= fallida && fallida <= tramo.hasta)
                                  throw std::runtime_error("tramo");
-                             ++terminados;
+                             terminadas += tramo.hasta - tramo.desde + 1;
                          }),
             std::runtime_error);
-        EXPECT_EQ(terminados, 3);
+        EXPECT_EQ(terminadas, barras - frame::BarrasPorPedazo) << fallida;
     }
-    EXPECT_THROW(frame::EnTramos(40, 1, [](int, frame::Tramo) { throw std::runtime_error("tramo"); }),
+    EXPECT_THROW(frame::EnTramos(barras, 1, [](int, frame::Tramo) { throw std::runtime_error("tramo"); }),
         std::runtime_error);
 }
 
@@ -113,7 +111,7 @@ void PorticoCargado(Estructura& e)
     e.Hipotesis(3, {0.9, 0.5, -1.5});
 }
 
-// However the bars are sliced, a run of first or second order stores the same bits and shows the
+// However many jobs share the bars, a run of first or second order stores the same bits and shows the
 // same steps.
 TEST(TramosPortico, CualquierCorteDaLosBitsDeUnSoloTramo)
 {
@@ -125,7 +123,7 @@ TEST(TramosPortico, CualquierCorteDaLosBitsDeUnSoloTramo)
             e.calculo.Tramos = tramos;
             e.Calcula();
             ASSERT_EQ(e.entorno.estado, ktx::EstadoCalculado)
-                << tramos << " slices: " << ::testing::PrintToString(e.entorno.mensajes);
+                << tramos << " jobs: " << ::testing::PrintToString(e.entorno.mensajes);
         };
         Estructura uno;
         calcula(uno, 1);
@@ -134,8 +132,8 @@ TEST(TramosPortico, CualquierCorteDaLosBitsDeUnSoloTramo)
             Estructura e;
             calcula(e, tramos);
             EXPECT_EQ(prueba::PrimeraDiferencia(prueba::BitsDeResultados(e.m), esperados), "")
-                << tramos << " slices, " << iteraciones << " iterations";
-            EXPECT_EQ(e.progreso.pasos, uno.progreso.pasos) << tramos << " slices, " << iteraciones << " iterations";
+                << tramos << " jobs, " << iteraciones << " iterations";
+            EXPECT_EQ(e.progreso.pasos, uno.progreso.pasos) << tramos << " jobs, " << iteraciones << " iterations";
         }
     }
 }

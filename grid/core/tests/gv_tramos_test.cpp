@@ -78,7 +78,7 @@ struct Emparrillado {
     }
 };
 
-// However the bars are sliced, the run stores the same bits and shows the same steps.
+// However many jobs share the bars, the run stores the same bits and shows the same steps.
 TEST(TramosEmparrillado, CualquierCorteDaLosBitsDeUnSoloTramo)
 {
     Emparrillado uno(1);
@@ -89,8 +89,8 @@ TEST(TramosEmparrillado, CualquierCorteDaLosBitsDeUnSoloTramo)
         Emparrillado e(tramos);
         gvx::CalculaTodas(e.calculo, e.tablas, e.progreso);
         ASSERT_EQ(e.calculo.Error, 0) << tramos;
-        EXPECT_EQ(prueba::PrimeraDiferencia(prueba::BitsDeResultados(e.m), esperados), "") << tramos << " slices";
-        EXPECT_EQ(e.progreso.pasos, uno.progreso.pasos) << tramos << " slices";
+        EXPECT_EQ(prueba::PrimeraDiferencia(prueba::BitsDeResultados(e.m), esperados), "") << tramos << " jobs";
+        EXPECT_EQ(e.progreso.pasos, uno.progreso.pasos) << tramos << " jobs";
     }
 }
 

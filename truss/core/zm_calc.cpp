@@ -96,8 +96,9 @@ TCalculo::Barra TCalculo::Geometria(int b) const
 {
     const TKantra& m = *Modelo;
     const int i = m.BarraI[b], j = m.BarraJ[b];
-    const double L = m.LongBarra(b);
+    const double L = barras_[static_cast<std::size_t>(b)].L;
     Barra g;
+    g.L = L;
     g.cx = (double(m.NodoX[i]) - m.NodoX[j]) / L;
     g.cy = (double(m.NodoY[i]) - m.NodoY[j]) / L;
     g.cz = (double(m.NodoZ[i]) - m.NodoZ[j]) / L;
@@ -108,7 +109,6 @@ TCalculo::Barra TCalculo::Geometria(int b) const
 void TCalculo::MideBarras()
 {
     const int n = Modelo->NumBarras;
-    barras_.resize(static_cast<std::size_t>(n) + 1);
     for (int b = 1; b <= n; ++b)
         barras_[static_cast<std::size_t>(b)] = Geometria(b);
 }
@@ -116,13 +116,15 @@ void TCalculo::MideBarras()
 bool TCalculo::BarrasValidas()
 {
     const TKantra& m = *Modelo;
+    barras_.resize(static_cast<std::size_t>(m.NumBarras) + 1);
     return barrasValidas(
         [&](int b) {
-            const double L = m.LongBarra(b);
+            const double L = barras_[static_cast<std::size_t>(b)].L = m.LongBarra(b);
             return L > 0 && std::isfinite(L);
         },
         [&](int b) {
-            const double k = double(m.Materiales.E[m.BarraMat[b]]) * m.Secciones.F[m.BarraSec[b]] / m.LongBarra(b);
+            const double k = double(m.Materiales.E[m.BarraMat[b]]) * m.Secciones.F[m.BarraSec[b]]
+                / barras_[static_cast<std::size_t>(b)].L;
             return k > 0 && std::isfinite(k);
         });
 }

@@ -73,16 +73,19 @@ public:
 
 private:
     struct Barra {
+        double L = 0;                  // length
         double cx = 0, cy = 0, cz = 0; // direction cosines from end j towards end i
         double k = 0;                  // E F / L
     };
+    // The geometry of bar b from the length its check measured.
     Barra Geometria(int b) const;
     // The geometry of every valid bar on the coordinates of the solution under way, which its
     // assembly and its bar forces share.
     void MideBarras();
     bool NumeracionValida() const;
     // A bar the stiffness method cannot take: no length, or a section or material that is missing or
-    // gives no axial stiffness. Reported as a mechanism at its end i.
+    // gives no axial stiffness. Reported as a mechanism at its end i. Each bar's length is measured
+    // here once, for its check and its geometry.
     bool BarrasValidas();
 
     std::int32_t semiBanda_ = 0;

@@ -218,20 +218,45 @@ void FilasNodos(const Modelo& m, const VisitaFila& visita)
     });
 }
 
+// The BAR records of the model's bars in index order, each finished by `completa(b, f)` with the
+// fields its kind keeps beyond the bar itself. Every record sets the same fields, so their places
+// are found once and one row serves them all.
+template <class Modelo, class Completa>
+void FilasBarrasCompletas(const Modelo& m, const VisitaFila& visita, Completa completa)
+{
+    using E = EstructuraDatos<Modelo>;
+    Fila f(E::Esquema(E::Tabla::BAR));
+    const std::size_t barr = f.Lugar("barr"), desc = f.Lugar("desc"), nodi = f.Lugar("nodi"), nodj = f.Lugar("nodj");
+    const std::size_t mate = f.Lugar("mate"), secc = f.Lugar("secc"), desi = f.Lugar("desi"), desj = f.Lugar("desj");
+    std::size_t reli = 0, relj = 0, dimr = 0, diml = 0;
+    if constexpr (requires { m.BarraRel; }) {
+        reli = f.Lugar("reli");
+        relj = f.Lugar("relj");
+    }
+    if constexpr (requires { m.BarraDimr; }) {
+        dimr = f.Lugar("dimr");
+        diml = f.Lugar("diml");
+    }
+    for (int b = 1; b <= m.NumBarras; ++b) {
+        f.PonEn(barr, b).PonEn(desc, m.BarraNro[b]).PonEn(nodi, m.BarraI[b]).PonEn(nodj, m.BarraJ[b]);
+        if constexpr (requires { m.BarraRel; })
+            f.PonEn(reli, m.BarraRel[b] > 1).PonEn(relj, m.BarraRel[b] % 2 == 1);
+        f.PonEn(mate, m.BarraMat[b]).PonEn(secc, m.BarraSec[b]);
+        f.PonEn(desi, m.NodoNro[m.BarraI[b]]).PonEn(desj, m.NodoNro[m.BarraJ[b]]);
+        if constexpr (requires { m.BarraDiml; })
+            f.PonEn(dimr, double(m.BarraDimr[b])).PonEn(diml, m.BarraDiml[b] != 0);
+        else if constexpr (requires { m.BarraDimr; })
+            f.PonEn(dimr, double(m.BarraDimr[b])).PonEn(diml, false);
+        completa(b, f);
+        visita(f);
+    }
+}
+
 template <class Modelo>
 void FilasBarras(const Modelo& m, const VisitaFila& visita)
 {
     using E = EstructuraDatos<Modelo>;
-    FilasPorEntrada<Modelo>(E::Tabla::BAR, m.NumBarras, visita, [&](int b, Fila& f) {
-        f.Pon("barr", b).Pon("desc", m.BarraNro[b]).Pon("nodi", m.BarraI[b]).Pon("nodj", m.BarraJ[b]);
-        if constexpr (requires { m.BarraRel; })
-            f.Pon("reli", m.BarraRel[b] > 1).Pon("relj", m.BarraRel[b] % 2 == 1);
-        f.Pon("mate", m.BarraMat[b]).Pon("secc", m.BarraSec[b]);
-        f.Pon("desi", m.NodoNro[m.BarraI[b]]).Pon("desj", m.NodoNro[m.BarraJ[b]]);
-        if constexpr (requires { m.BarraDiml; })
-            f.Pon("dimr", double(m.BarraDimr[b])).Pon("diml", m.BarraDiml[b] != 0);
-        else if constexpr (requires { m.BarraDimr; })
-            f.Pon("dimr", double(m.BarraDimr[b])).Pon("diml", false);
+    FilasBarrasCompletas(m, visita, [](int, Fila& f) {
         if constexpr (requires { E::CompletaBarra(f); })
             E::CompletaBarra(f);
     });

@@ -1,12 +1,13 @@
-// The BAR records of the copy and of the results, one row serving every bar: each record must be
-// the one a fresh row would give for its bar alone, nothing left over from the bar before. The
-// oracle builds every record anew, field by field by name.
+// The records of the model's nodes, bars and restrictions, one row serving every entry: each record
+// must be the one a fresh row would give for its entry alone, nothing left over from the entry
+// before. The oracle builds every record anew, field by field by name.
 
 #include "truss/data/zm_esquemas.h"
 #include "truss/data/zm_transferencias.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -115,5 +116,65 @@ INSTANTIATE_TEST_SUITE_P(Zmx, FilasBarras,
         Caso{"resultados_diez_hipotesis", zmx::FilasBarrasConEsfuerzos, 10, true, true},
         Caso{"resultados_sin_reservar", zmx::FilasBarrasConEsfuerzos, 2, false, true}),
     [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nombre); });
+
+// Three nodes and three restrictions on them whose every value changes from one to the next.
+std::unique_ptr<zmx::TKantra> NodosYApoyos()
+{
+    auto m = std::make_unique<zmx::TKantra>();
+    m->NumNodos = 3;
+    for (int i = 1; i <= 3; ++i) {
+        m->NodoNro[i] = static_cast<std::uint16_t>(100 + 11 * i);
+        m->NodoX[i] = 1.5f * i;
+        m->NodoY[i] = -0.25f * i;
+        m->NodoZ[i] = 4.0f - i;
+    }
+    m->NumApoyos = 3;
+    const std::array<int, 3> codigos{7, 2, 5};
+    for (int r = 1; r <= 3; ++r) {
+        m->ApoyoNodo[r] = static_cast<std::uint16_t>(4 - r);
+        m->ApoyoCod[r] = codigos[static_cast<std::size_t>(r - 1)];
+        m->Cedimientos.CX[r] = 0.125f * r;
+        m->Cedimientos.CY[r] = -0.5f * r;
+        m->Cedimientos.CZ[r] = 0.0625f * r;
+        m->Resortes.KX[r] = 100.0f * r;
+        m->Resortes.KY[r] = 20.0f * r;
+        m->Resortes.KZ[r] = 3.0f * r;
+    }
+    return m;
+}
+
+TEST(FilasModeloZmx, EveryNodeRecordIsTheOneItsNodeGivesAlone)
+{
+    auto m = NodosYApoyos();
+    std::vector<frame::Fila> escritas;
+    zmx::FilasNodos(*m, [&](const frame::Fila& f) { escritas.push_back(f); });
+    std::vector<frame::Fila> esperadas;
+    for (int i = 1; i <= m->NumNodos; ++i) {
+        frame::Fila f(zmx::EsquemaZmx(TablaZmx::NOD));
+        f.Pon("nodo", i).Pon("desc", int(m->NodoNro[i])).Pon("corx", double(m->NodoX[i]));
+        f.Pon("cory", double(m->NodoY[i])).Pon("corz", double(m->NodoZ[i]));
+        esperadas.push_back(f);
+    }
+    EXPECT_EQ(Valores(escritas), Valores(esperadas));
+}
+
+TEST(FilasModeloZmx, EveryRestrictionRecordIsTheOneItsRestrictionGivesAlone)
+{
+    auto m = NodosYApoyos();
+    std::vector<frame::Fila> escritas;
+    zmx::FilasApoyos(*m, [&](const frame::Fila& f) { escritas.push_back(f); });
+    std::vector<frame::Fila> esperadas;
+    for (int r = 1; r <= m->NumApoyos; ++r) {
+        frame::Fila f(zmx::EsquemaZmx(TablaZmx::APO));
+        const int cod = m->ApoyoCod[r];
+        f.Pon("apoy", r).Pon("desc", int(m->NodoNro[m->ApoyoNodo[r]]));
+        f.Pon("resx", (cod & 4) != 0).Pon("resy", (cod & 2) != 0).Pon("resz", (cod & 1) != 0);
+        f.Pon("cedx", double(m->Cedimientos.CX[r])).Pon("cedy", double(m->Cedimientos.CY[r]));
+        f.Pon("cedz", double(m->Cedimientos.CZ[r])).Pon("elax", double(m->Resortes.KX[r]));
+        f.Pon("elay", double(m->Resortes.KY[r])).Pon("elaz", double(m->Resortes.KZ[r]));
+        esperadas.push_back(f);
+    }
+    EXPECT_EQ(Valores(escritas), Valores(esperadas));
+}
 
 } // namespace

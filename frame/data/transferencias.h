@@ -205,33 +205,67 @@ void FilasPorSlot(const Modelo& m, typename EstructuraDatos<Modelo>::Tabla t, in
         }
 }
 
-// The model into the tables the views show, one record per entry in index order.
+// The model into the tables the views show, one record per entry in index order. The records of
+// nodes, bars and restrictions each set the same fields, so their places are found once and one
+// row serves them all.
 template <class Modelo>
 void FilasNodos(const Modelo& m, const VisitaFila& visita)
 {
-    FilasPorEntrada<Modelo>(EstructuraDatos<Modelo>::Tabla::NOD, m.NumNodos, visita, [&](int i, Fila& f) {
-        f.Pon("nodo", i).Pon("desc", m.NodoNro[i]).Pon("corx", double(m.NodoX[i])).Pon("cory", double(m.NodoY[i]));
+    Fila f(EstructuraDatos<Modelo>::Esquema(EstructuraDatos<Modelo>::Tabla::NOD));
+    const std::size_t nodo = f.Lugar("nodo"), desc = f.Lugar("desc"), corx = f.Lugar("corx"), cory = f.Lugar("cory");
+    std::size_t corz = 0, rele = 0;
+    if constexpr (requires { m.NodoZ; })
+        corz = f.Lugar("corz");
+    if constexpr (requires { m.NodoArt; })
+        rele = f.Lugar("rele");
+    for (int i = 1; i <= m.NumNodos; ++i) {
+        f.PonEn(nodo, i).PonEn(desc, m.NodoNro[i]).PonEn(corx, double(m.NodoX[i])).PonEn(cory, double(m.NodoY[i]));
         if constexpr (requires { m.NodoZ; })
-            f.Pon("corz", double(m.NodoZ[i]));
+            f.PonEn(corz, double(m.NodoZ[i]));
         if constexpr (requires { m.NodoArt; })
-            f.Pon("rele", m.NodoArt[i] == 1);
-    });
+            f.PonEn(rele, m.NodoArt[i] == 1);
+        visita(f);
+    }
+}
+
+// The BAR records of the model's bars in index order, each finished by `completa(b, f)` with the
+// fields its kind keeps beyond the bar itself.
+template <class Modelo, class Completa>
+void FilasBarrasCompletas(const Modelo& m, const VisitaFila& visita, Completa completa)
+{
+    using E = EstructuraDatos<Modelo>;
+    Fila f(E::Esquema(E::Tabla::BAR));
+    const std::size_t barr = f.Lugar("barr"), desc = f.Lugar("desc"), nodi = f.Lugar("nodi"), nodj = f.Lugar("nodj");
+    const std::size_t mate = f.Lugar("mate"), secc = f.Lugar("secc"), desi = f.Lugar("desi"), desj = f.Lugar("desj");
+    std::size_t reli = 0, relj = 0, dimr = 0, diml = 0;
+    if constexpr (requires { m.BarraRel; }) {
+        reli = f.Lugar("reli");
+        relj = f.Lugar("relj");
+    }
+    if constexpr (requires { m.BarraDimr; }) {
+        dimr = f.Lugar("dimr");
+        diml = f.Lugar("diml");
+    }
+    for (int b = 1; b <= m.NumBarras; ++b) {
+        f.PonEn(barr, b).PonEn(desc, m.BarraNro[b]).PonEn(nodi, m.BarraI[b]).PonEn(nodj, m.BarraJ[b]);
+        if constexpr (requires { m.BarraRel; })
+            f.PonEn(reli, m.BarraRel[b] > 1).PonEn(relj, m.BarraRel[b] % 2 == 1);
+        f.PonEn(mate, m.BarraMat[b]).PonEn(secc, m.BarraSec[b]);
+        f.PonEn(desi, m.NodoNro[m.BarraI[b]]).PonEn(desj, m.NodoNro[m.BarraJ[b]]);
+        if constexpr (requires { m.BarraDiml; })
+            f.PonEn(dimr, double(m.BarraDimr[b])).PonEn(diml, m.BarraDiml[b] != 0);
+        else if constexpr (requires { m.BarraDimr; })
+            f.PonEn(dimr, double(m.BarraDimr[b])).PonEn(diml, false);
+        completa(b, f);
+        visita(f);
+    }
 }
 
 template <class Modelo>
 void FilasBarras(const Modelo& m, const VisitaFila& visita)
 {
     using E = EstructuraDatos<Modelo>;
-    FilasPorEntrada<Modelo>(E::Tabla::BAR, m.NumBarras, visita, [&](int b, Fila& f) {
-        f.Pon("barr", b).Pon("desc", m.BarraNro[b]).Pon("nodi", m.BarraI[b]).Pon("nodj", m.BarraJ[b]);
-        if constexpr (requires { m.BarraRel; })
-            f.Pon("reli", m.BarraRel[b] > 1).Pon("relj", m.BarraRel[b] % 2 == 1);
-        f.Pon("mate", m.BarraMat[b]).Pon("secc", m.BarraSec[b]);
-        f.Pon("desi", m.NodoNro[m.BarraI[b]]).Pon("desj", m.NodoNro[m.BarraJ[b]]);
-        if constexpr (requires { m.BarraDiml; })
-            f.Pon("dimr", double(m.BarraDimr[b])).Pon("diml", m.BarraDiml[b] != 0);
-        else if constexpr (requires { m.BarraDimr; })
-            f.Pon("dimr", double(m.BarraDimr[b])).Pon("diml", false);
+    FilasBarrasCompletas(m, visita, [](int, Fila& f) {
         if constexpr (requires { E::CompletaBarra(f); })
             E::CompletaBarra(f);
     });
@@ -241,15 +275,25 @@ template <class Modelo>
 void FilasApoyos(const Modelo& m, const VisitaFila& visita)
 {
     using E = EstructuraDatos<Modelo>;
-    FilasPorEntrada<Modelo>(E::Tabla::APO, m.NumApoyos, visita, [&](int r, Fila& f) {
+    Fila f(E::Esquema(E::Tabla::APO));
+    const std::size_t apoy = f.Lugar("apoy"), desc = f.Lugar("desc");
+    std::array<std::size_t, 3> restricciones{};
+    std::array<std::size_t, 6> valores{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        restricciones[k] = f.Lugar(E::campos.restricciones[k]);
+        valores[k] = f.Lugar(E::campos.cedimientos[k]);
+        valores[k + 3] = f.Lugar(E::campos.resortes[k]);
+    }
+    for (int r = 1; r <= m.NumApoyos; ++r) {
         const int cod = m.ApoyoCod[r];
-        f.Pon("apoy", r).Pon("desc", m.NodoNro[m.ApoyoNodo[r]]);
-        for (int k = 0; k < 3; ++k)
-            f.Pon(E::campos.restricciones[k], (cod & (4 >> k)) != 0);
-        const auto valores = E::Apoyo(m, r);
-        for (int k = 0; k < 6; ++k)
-            f.Pon(k < 3 ? E::campos.cedimientos[k] : E::campos.resortes[k - 3], double(*valores[k]));
-    });
+        f.PonEn(apoy, r).PonEn(desc, m.NodoNro[m.ApoyoNodo[r]]);
+        for (std::size_t k = 0; k < 3; ++k)
+            f.PonEn(restricciones[k], (cod & (4 >> k)) != 0);
+        const auto deApoyo = E::Apoyo(m, r);
+        for (std::size_t k = 0; k < 6; ++k)
+            f.PonEn(valores[k], double(*deApoyo[k]));
+        visita(f);
+    }
 }
 
 // Materials and sections: one record per entry with its number and the fields its kind keeps.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -385,6 +386,42 @@ std::vector<CargaNodoHipotesis> TKantra::CargasDeHipotesis() const
     return tablas_ ? tablas_->CargasHipotesis() : std::vector<CargaNodoHipotesis>{};
 }
 
+namespace {
+
+// The supports of each node in the order of the supports, kept in one list: every bar asks for
+// those of both its ends, and most ends have none.
+class ApoyosPorNodo {
+public:
+    explicit ApoyosPorNodo(const TKantra& m) : primero_(static_cast<std::size_t>(m.NumNodos) + 2, 0)
+    {
+        for (int r = 1; r <= m.NumApoyos; ++r)
+            if (m.ApoyoNodo[r] >= 1 && m.ApoyoNodo[r] <= m.NumNodos)
+                ++primero_[static_cast<std::size_t>(m.ApoyoNodo[r]) + 1];
+        for (std::size_t k = 1; k < primero_.size(); ++k)
+            primero_[k] += primero_[k - 1];
+        apoyos_.resize(primero_.back());
+        std::vector<std::size_t> siguiente(primero_.begin(), primero_.end() - 1);
+        for (int r = 1; r <= m.NumApoyos; ++r)
+            if (m.ApoyoNodo[r] >= 1 && m.ApoyoNodo[r] <= m.NumNodos)
+                apoyos_[siguiente[m.ApoyoNodo[r]]++] = r;
+    }
+
+    // None for a node outside the model.
+    std::span<const int> En(int k) const
+    {
+        if (k < 1 || static_cast<std::size_t>(k) + 1 >= primero_.size())
+            return {};
+        const std::size_t desde = primero_[static_cast<std::size_t>(k)];
+        return {apoyos_.data() + desde, primero_[static_cast<std::size_t>(k) + 1] - desde};
+    }
+
+private:
+    std::vector<std::size_t> primero_;
+    std::vector<int> apoyos_;
+};
+
+} // namespace
+
 void TKantra::CalculaReacciones(int h, const std::vector<CargaNodoHipotesis>& cargas)
 {
     if (NumApoyos == 0)
@@ -392,16 +429,9 @@ void TKantra::CalculaReacciones(int h, const std::vector<CargaNodoHipotesis>& ca
     // Each support sums the loads on its node, then the forces of its bars, both in their order:
     // one pass over the loads and one over the bars serve every support.
     std::vector<std::array<double, 3>> suma(static_cast<std::size_t>(NumApoyos) + 1, {0.0, 0.0, 0.0});
-    std::vector<std::vector<int>> apoyosDelNodo(static_cast<std::size_t>(NumNodos) + 1);
-    for (int r = 1; r <= NumApoyos; ++r)
-        if (ApoyoNodo[r] >= 1 && ApoyoNodo[r] <= NumNodos)
-            apoyosDelNodo[ApoyoNodo[r]].push_back(r);
-    auto apoyosEn = [&](int k) -> const std::vector<int>& {
-        static const std::vector<int> ninguno;
-        return k >= 1 && k <= NumNodos ? apoyosDelNodo[static_cast<std::size_t>(k)] : ninguno;
-    };
+    const ApoyosPorNodo apoyosPorNodo(*this);
     for (const CargaNodoHipotesis& c : cargas)
-        for (const int r : apoyosEn(c.NODO)) {
+        for (const int r : apoyosPorNodo.En(c.NODO)) {
             auto& s = suma[static_cast<std::size_t>(r)];
             s[0] -= c.CARX;
             s[1] -= c.CARY;
@@ -409,8 +439,8 @@ void TKantra::CalculaReacciones(int h, const std::vector<CargaNodoHipotesis>& ca
         }
     for (int b = 1; b <= NumBarras; ++b) {
         const int i = BarraI[b], j = BarraJ[b];
-        const std::vector<int>& enI = apoyosEn(i);
-        const std::vector<int>& enJ = j == i ? apoyosEn(0) : apoyosEn(j);
+        const std::span<const int> enI = apoyosPorNodo.En(i);
+        const std::span<const int> enJ = j == i ? std::span<const int>() : apoyosPorNodo.En(j);
         if (enI.empty() && enJ.empty())
             continue;
         const double L = LongBarra(b);
@@ -420,8 +450,8 @@ void TKantra::CalculaReacciones(int h, const std::vector<CargaNodoHipotesis>& ca
         const double cy = (double(NodoY[i]) - NodoY[j]) / L;
         const double cz = (double(NodoZ[i]) - NodoZ[j]) / L;
         const double N = ResBarra(h, b).N();
-        for (const auto& [apoyos, signo] : {std::pair{&enI, 1.0}, std::pair{&enJ, -1.0}})
-            for (const int r : *apoyos) {
+        for (const auto& [apoyos, signo] : {std::pair{enI, 1.0}, std::pair{enJ, -1.0}})
+            for (const int r : apoyos) {
                 auto& s = suma[static_cast<std::size_t>(r)];
                 s[0] += signo * N * cx;
                 s[1] += signo * N * cy;

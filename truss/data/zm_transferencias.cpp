@@ -63,14 +63,16 @@ const LugaresEsfuerzos& lugaresEsfuerzos(const Fila& barra)
 
 } // namespace
 
-Fila ConEsfuerzos(const TKantra& m, const Fila& barra)
+namespace {
+
+// Bar b's axial forces written into its BAR row; false, the row untouched, when the model holds
+// no forces of that bar.
+bool ponEsfuerzos(const TKantra& m, int b, Fila& f)
 {
-    const LugaresEsfuerzos& l = lugaresEsfuerzos(barra);
-    Fila f = barra;
-    const int b = barra.Ent("barr");
+    const LugaresEsfuerzos& l = lugaresEsfuerzos(f);
     const int n = m.NumHipotesis;
     if (b < 1 || b > m.NumBarras || m.ResReservados.slots < n + 2)
-        return f;
+        return false;
     f.PonEn(l.envolventeC, m.ResBarra(n + 1, b).N()).PonEn(l.envolventeT, m.ResBarra(n + 2, b).N());
     for (int h = 1; h <= MaxHipotesis; ++h) {
         const std::size_t lugar = l.hipotesis[static_cast<std::size_t>(h - 1)];
@@ -79,12 +81,25 @@ Fila ConEsfuerzos(const TKantra& m, const Fila& barra)
         else
             f.En(lugar) = frame::Vacio{};
     }
+    return true;
+}
+
+} // namespace
+
+Fila ConEsfuerzos(const TKantra& m, const Fila& barra)
+{
+    Fila f = barra;
+    ponEsfuerzos(m, barra.Ent("barr"), f);
     return f;
 }
 
+// The forces go straight into the row the copy fills, rather than over a copy of it.
 void FilasBarrasConEsfuerzos(const TKantra& m, const VisitaFila& visita)
 {
-    FilasBarras(m, [&](const Fila& f) { visita(ConEsfuerzos(m, f)); });
+    frame::FilasBarrasCompletas(m, visita, [&](int b, Fila& f) {
+        if (!ponEsfuerzos(m, b, f))
+            frame::EstructuraDatos<TKantra>::CompletaBarra(f);
+    });
 }
 
 Fila FilaEstado(const TKantra& m, int estadoProyecto)

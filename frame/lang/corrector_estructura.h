@@ -566,11 +566,22 @@ protected:
         VerificaModelo();
     }
 
-    // The logical check of a plane structure's nodes: each must belong to some bar.
+    // The logical check of a plane structure's nodes: each must belong to some bar. The ends of the
+    // bars are marked in one pass, so that the check grows with nodes plus bars, not their product.
     void ChequeaNodosEnBarras()
     {
-        for (int i = 1; i <= modelo_.NumNodos; ++i)
-            if (modelo_.BarraDelNodo(i) == 0)
+        const int nodos = modelo_.NumNodos;
+        std::vector<bool> enBarra(static_cast<std::size_t>(nodos) + 1, false);
+        const auto marca = [&](int n) {
+            if (n >= 1 && n <= nodos)
+                enBarra[static_cast<std::size_t>(n)] = true;
+        };
+        for (int b = 1; b <= modelo_.NumBarras; ++b) {
+            marca(modelo_.BarraI[b]);
+            marca(modelo_.BarraJ[b]);
+        }
+        for (int i = 1; i <= nodos; ++i)
+            if (!enBarra[static_cast<std::size_t>(i)])
                 ErrorLogico("El Nodo " + std::to_string(modelo_.NodoNro[i]) + " No pertenece a ninguna Barra");
     }
 

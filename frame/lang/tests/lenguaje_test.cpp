@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/lang/tests/corrector_fixture.h"
@@ -223,6 +225,91 @@ TEST_F(ChequeoKtx, LogicalErrorsOfTheSummary)
             EXPECT_EQ(m.estilo, (frame::EstiloMensaje { frame::ColorMensaje::Rojo, true, false }));
         }
     }
+}
+
+// The logical errors that name a node outside every bar, without their numbers.
+std::vector<std::string> NodosSinBarra(const std::vector<std::string>& errores)
+{
+    std::vector<std::string> nodos;
+    for (const std::string& e : errores)
+        if (e.find("No pertenece a ninguna Barra") != std::string::npos)
+            nodos.push_back(e.substr(Numero(1).size()));
+    return nodos;
+}
+
+// A node belongs to a bar by either end, and bars taken out no longer hold their nodes; nodes taken
+// out are no longer listed.
+TEST_F(ChequeoKtx, NodesOutsideEveryBarAreListedInNodeOrder)
+{
+    struct Caso {
+        const char* nombre;
+        std::vector<std::string> barras;
+        std::vector<std::string> sacadas;
+        std::vector<std::string> nodosSacados;
+        std::vector<std::string> esperado;
+    };
+    const auto fuera = [](std::initializer_list<int> nodos) {
+        std::vector<std::string> textos;
+        for (const int n : nodos)
+            textos.push_back("El Nodo " + std::to_string(n) + " No pertenece a ninguna Barra");
+        return textos;
+    };
+    const std::vector<Caso> casos = {
+        { "sin barras", {}, {}, {}, fuera({ 10, 20, 30, 40, 50 }) },
+        { "por cada extremo", { "1 20 40" }, {}, {}, fuera({ 10, 30, 50 }) },
+        { "del primero al ultimo", { "1 10 50" }, {}, {}, fuera({ 20, 30, 40 }) },
+        { "todos", { "1 10 20", "2 30 40", "3 40 50" }, {}, {}, {} },
+        { "barra sacada", { "1 10 20", "2 20 30", "3 40 50" }, { "3" }, {}, fuera({ 40, 50 }) },
+        { "nodo sacado", { "1 10 20", "2 20 30" }, {}, { "50" }, fuera({ 40 }) },
+        { "barra de un solo nodo", { "1 30 30" }, {}, {}, fuera({ 10, 20, 40, 50 }) },
+    };
+    for (const Caso& c : casos) {
+        std::vector<std::string> texto = { "Nodos", "10 0 0", "20 1 0", "30 2 0", "40 3 0", "50 4 0", "Barras" };
+        texto.insert(texto.end(), c.barras.begin(), c.barras.end());
+        texto.push_back("Barras(-)");
+        texto.insert(texto.end(), c.sacadas.begin(), c.sacadas.end());
+        texto.push_back("Nodos(-)");
+        texto.insert(texto.end(), c.nodosSacados.begin(), c.nodosSacados.end());
+        Corrige(texto);
+        EXPECT_EQ(NodosSinBarra(ErroresLogicos()), c.esperado) << c.nombre;
+    }
+}
+
+// A large model whose bars leave a scattered set of nodes out: the nodes listed are those that no
+// bar end names, found here by asking every bar about every node.
+TEST_F(ChequeoKtx, NodesOutsideEveryBarOfALargeModel)
+{
+    constexpr int Nodos = 300;
+    std::vector<std::string> texto = { "Nodos" };
+    for (int n = 1; n <= Nodos; ++n)
+        texto.push_back(std::to_string(n) + " " + std::to_string(n) + " 0");
+    texto.push_back("Barras");
+    std::vector<std::pair<int, int>> barras;
+    unsigned semilla = 12345;
+    const auto azar = [&semilla] {
+        semilla = semilla * 1103515245u + 12345u;
+        return static_cast<int>((semilla >> 16) % Nodos) + 1;
+    };
+    // A bar goes from its lower node to its higher one, and no two join the same nodes.
+    while (barras.size() < 200) {
+        const int a = azar(), b = azar();
+        const std::pair<int, int> barra { std::min(a, b), std::max(a, b) };
+        if (std::find(barras.begin(), barras.end(), barra) != barras.end())
+            continue;
+        barras.push_back(barra);
+        texto.push_back(std::to_string(barras.size()) + " " + std::to_string(barra.first) + " "
+            + std::to_string(barra.second));
+    }
+    Corrige(texto);
+    std::vector<std::string> esperado;
+    for (int n = 1; n <= Nodos; ++n) {
+        const bool enBarra = std::any_of(
+            barras.begin(), barras.end(), [n](const auto& b) { return b.first == n || b.second == n; });
+        if (!enBarra)
+            esperado.push_back("El Nodo " + std::to_string(n) + " No pertenece a ninguna Barra");
+    }
+    ASSERT_GT(esperado.size(), 10u);
+    EXPECT_EQ(NodosSinBarra(ErroresLogicos()), esperado);
 }
 
 // The editor finds the lines in error from its report: every report line in error names its text

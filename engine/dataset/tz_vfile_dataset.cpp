@@ -16,10 +16,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace tz {
@@ -217,39 +215,19 @@ constexpr size_t kRecordsPerRun = 64;
 // Fewer records than this for each job take longer to hand to another thread than to make here.
 constexpr size_t kRecordsPerJob = 256;
 
-// The jobs that many records are made by: one for each processor, as far as each gets enough.
-size_t rawRecordJobs(size_t records)
-{
-    static const size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<size_t>(records / kRecordsPerJob, 1, processors);
-}
-
 } // namespace
 
 void MakeRawRecords(const RecordBufferWriter& writer, std::span<const uint8_t* const> buffers, uint8_t* raw,
                     size_t length, size_t jobs)
 {
-    const size_t runs = (buffers.size() + kRecordsPerRun - 1) / kRecordsPerRun;
-    jobs = std::clamp<size_t>(jobs, 1, std::max<size_t>(1, runs));
-    // A writer makes its records in room of its own: each job works with a copy. What a job throws
-    // is raised here, once every job has ended.
-    std::atomic<size_t> nextRun{0};
-    std::vector<std::exception_ptr> failures(jobs);
-    platform::RunAtOnce(jobs, [&](size_t job) {
-        try {
-            RecordBufferWriter own = writer;
-            for (size_t run = nextRun++; run < runs; run = nextRun++) {
-                const size_t end = std::min(buffers.size(), (run + 1) * kRecordsPerRun);
-                for (size_t k = run * kRecordsPerRun; k < end; ++k)
-                    own.ToRaw(buffers[k], raw + k * length);
-            }
-        } catch (...) {
-            failures[job] = std::current_exception();
-        }
+    // A writer makes its records in room of its own: each job works with a copy.
+    jobs = std::max<size_t>(jobs, 1);
+    std::vector<std::optional<RecordBufferWriter>> own(jobs);
+    platform::RunInRuns(buffers.size(), kRecordsPerRun, jobs, [&](size_t job, size_t first, size_t end) {
+        RecordBufferWriter& w = own[job] ? *own[job] : own[job].emplace(writer);
+        for (size_t k = first; k < end; ++k)
+            w.ToRaw(buffers[k], raw + k * length);
     });
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
 }
 
 void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
@@ -274,7 +252,7 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
     held.reserve(size_t(blockRecords));
     const RecordBufferWriter writer(dbf);
     const auto writeBlock = [&] {
-        MakeRawRecords(writer, held, block.data(), length, rawRecordJobs(held.size()));
+        MakeRawRecords(writer, held, block.data(), length, platform::JobsFor(held.size(), kRecordsPerJob));
         AppendDbfRecords(dbf, block.data(), static_cast<int32_t>(held.size()));
         held.clear();
         failOnEngineError();

@@ -1,7 +1,8 @@
 #include "frame/calc/tramos.h"
 
+#include "platform/core/parallel_jobs.h"
+
 #include <algorithm>
-#include <thread>
 
 namespace frame {
 
@@ -10,8 +11,7 @@ int TramosDeBarras(int barras, int pedidos)
     const int maximos = std::max(barras, 1);
     if (pedidos > 0)
         return std::min(pedidos, maximos);
-    const int nucleos = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
-    return std::clamp(barras / BarrasPorTramoMinimas, 1, nucleos);
+    return static_cast<int>(platform::JobsFor(static_cast<std::size_t>(std::max(barras, 0)), BarrasPorTramoMinimas));
 }
 
 } // namespace frame

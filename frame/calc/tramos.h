@@ -3,10 +3,7 @@
 #include "platform/core/parallel_jobs.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
-#include <exception>
-#include <vector>
 
 // The steps of a calculation that are independent from bar to bar, spread over the cores: jobs take
 // the bars in small runs, in order, until none is left. Every bar's values come from the same
@@ -37,24 +34,10 @@ struct Tramo {
 template <class Trabajo>
 void EnTramos(int barras, int tramos, Trabajo trabajo)
 {
-    if (tramos <= 1) {
-        trabajo(0, Tramo{1, barras});
-        return;
-    }
-    std::atomic<int> siguiente = 1;
-    std::vector<std::exception_ptr> fallos(static_cast<std::size_t>(tramos));
-    platform::RunAtOnce(fallos.size(), [&](std::size_t t) {
-        try {
-            for (int desde = siguiente.fetch_add(BarrasPorPedazo); desde <= barras;
-                 desde = siguiente.fetch_add(BarrasPorPedazo))
-                trabajo(static_cast<int>(t), Tramo{desde, std::min(desde + BarrasPorPedazo - 1, barras)});
-        } catch (...) {
-            fallos[t] = std::current_exception();
-        }
-    });
-    for (const std::exception_ptr& fallo : fallos)
-        if (fallo)
-            std::rethrow_exception(fallo);
+    platform::RunInRuns(static_cast<std::size_t>(std::max(barras, 0)), BarrasPorPedazo,
+        static_cast<std::size_t>(std::max(tramos, 1)), [&](std::size_t t, std::size_t primera, std::size_t fin) {
+            trabajo(static_cast<int>(t), Tramo{static_cast<int>(primera) + 1, static_cast<int>(fin)});
+        });
 }
 
 } // namespace frame

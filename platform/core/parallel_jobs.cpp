@@ -110,4 +110,10 @@ void RunAtOnce(std::size_t count, const std::function<void(std::size_t)>& job)
     WaitingThreads::Shared().RunAll(count, job);
 }
 
+std::size_t JobsFor(std::size_t items, std::size_t leastPerJob)
+{
+    static const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(items / std::max<std::size_t>(leastPerJob, 1), 1, processors);
+}
+
 } // namespace platform

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -9,5 +13,38 @@ namespace platform {
 // work, and returns when all have ended. A job no thread is free for runs on the calling thread.
 // The jobs must not throw.
 void RunAtOnce(std::size_t count, const std::function<void(std::size_t)>& job);
+
+// How many jobs should share `items` items: one for each processor, as long as each gets at least
+// `leastPerJob` of them (a thread woken for fewer costs more than it saves); at least 1.
+std::size_t JobsFor(std::size_t items, std::size_t leastPerJob);
+
+// Hands the items 0..count-1 to `jobs` jobs run at once, as work(job, first, end) with job 0..jobs-1
+// and [first, end) the next `run` items nobody has taken, in order, until none is left: a job whose
+// thread the system sets aside holds up one run only. With one job (or one run) every item goes in
+// one call on the calling thread. What a job throws is raised again on the calling thread once all
+// have ended (the first job's that failed), so that none is lost on another thread.
+template <class Work>
+void RunInRuns(std::size_t count, std::size_t run, std::size_t jobs, Work work)
+{
+    run = std::max<std::size_t>(run, 1);
+    jobs = std::min(jobs, (count + run - 1) / run);
+    if (jobs <= 1) {
+        work(std::size_t{0}, std::size_t{0}, count);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    std::vector<std::exception_ptr> failures(jobs);
+    RunAtOnce(jobs, [&](std::size_t job) {
+        try {
+            for (std::size_t first = next.fetch_add(run); first < count; first = next.fetch_add(run))
+                work(job, first, std::min(first + run, count));
+        } catch (...) {
+            failures[job] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "engine/dbf/tz_dbf.h"
 #include "engine/dbf/tz_record_layout.h"
+#include "testdata/support/dbf_test_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +16,8 @@
 namespace tz {
 namespace {
 
-struct FieldShape {
-    char type;
-    uint8_t length;
-    uint8_t decimals;
-    uint16_t gapBefore = 0; // bytes of the record in front of the field that belong to no field
-};
-
-DbfTable tableOf(const std::vector<FieldShape>& shapes)
-{
-    DbfTable table;
-    uint32_t offset = 1;
-    for (const FieldShape& shape : shapes) {
-        offset += shape.gapBefore;
-        table.fields.push_back({"F" + std::to_string(table.fields.size()), shape.type, shape.length, shape.decimals,
-                                static_cast<uint16_t>(offset)});
-        offset += shape.length;
-    }
-    table.recordLength = static_cast<uint16_t>(offset);
-    return table;
-}
+using testsupport::FieldShape;
+using testsupport::tableOf;
 
 // The record buffers of `count` records of the table, every field's value drawn at random (the
 // same draw for the same seed), a few of them deleted.

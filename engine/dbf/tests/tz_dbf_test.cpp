@@ -9,6 +9,7 @@
 #include "platform/core/code_page.h"
 #include "platform/core/dos_error.h"
 #include "platform/core/file_io.h"
+#include "testdata/support/dbf_test_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -555,18 +556,6 @@ TEST_F(DbfTest, WideNumericFieldsAreReadAndWrittenSafely)
     EXPECT_EQ(integerOf(1), INT64_MAX);
 }
 
-// The record buffer that a table which did not write the record reads from its bytes: every text
-// parsed, nothing taken from what the writer remembers.
-std::vector<uint8_t> ReadByAnotherTable(const DbfTable& writer)
-{
-    DbfTable reader;
-    reader.fields = writer.fields;
-    reader.raw = writer.raw;
-    std::vector<uint8_t> parsed(RecordBufferSize(writer.fields), 0);
-    RawToRecordBuffer(reader, parsed.data());
-    return parsed;
-}
-
 // The text a number field stores is std::to_chars' fixed text of the value (asterisks when it
 // does not fit), and the value read back is std::from_chars' value of that text: checked over
 // values of every kind, with exact halves at the last decimal, negative zero and rounding to zero.
@@ -606,9 +595,9 @@ TEST(DbfNumberTextTest, StoredTextsAndValuesAreTheStandardConversions)
         const std::vector<uint8_t> written(table.raw);
         RecordBufferToRawAndBack(table, buffer.data());
         ASSERT_EQ(table.raw, written) << value;
-        ASSERT_EQ(ReadByAnotherTable(table), buffer) << value;
+        ASSERT_EQ(testsupport::ReadByAnotherTable(table), buffer) << value;
         RawToRecordBuffer(table, buffer.data());
-        ASSERT_EQ(ReadByAnotherTable(table), buffer) << value;
+        ASSERT_EQ(testsupport::ReadByAnotherTable(table), buffer) << value;
         field = buffer.data() + 1;
         for (const DbfField& f : table.fields) {
             SCOPED_TRACE(std::to_string(value) + " in " + f.name);
@@ -648,7 +637,7 @@ template <class T> T NumberReadBack(DbfTable& table, bool fromText)
 {
     std::vector<uint8_t> read(RecordBufferSize(table.fields), 0);
     if (fromText)
-        read = ReadByAnotherTable(table);
+        read = testsupport::ReadByAnotherTable(table);
     else
         RawToRecordBuffer(table, read.data());
     T back{1};
@@ -866,9 +855,9 @@ TEST(DbfNumberTextTest, WholeNumbersAreTheirStandardText)
         const std::vector<uint8_t> written(table.raw);
         RecordBufferToRawAndBack(table, buffer.data());
         ASSERT_EQ(table.raw, written) << value;
-        ASSERT_EQ(ReadByAnotherTable(table), buffer) << value;
+        ASSERT_EQ(testsupport::ReadByAnotherTable(table), buffer) << value;
         RawToRecordBuffer(table, buffer.data());
-        ASSERT_EQ(ReadByAnotherTable(table), buffer) << value;
+        ASSERT_EQ(testsupport::ReadByAnotherTable(table), buffer) << value;
         field = buffer.data() + 1;
         for (const DbfField& f : table.fields) {
             SCOPED_TRACE(std::to_string(value) + " in " + f.name);

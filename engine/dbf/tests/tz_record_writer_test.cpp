@@ -2,6 +2,7 @@
 
 #include "engine/dbf/tests/engine_fixture.h"
 #include "engine/dbf/tz_record_layout.h"
+#include "testdata/support/dbf_test_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -34,27 +35,8 @@ std::string plainWholeText(int64_t value, uint8_t length)
     return text.size() > length ? std::string(length, '*') : std::string(length - text.size(), ' ') + text;
 }
 
-struct FieldShape {
-    char type;
-    uint8_t length;
-    uint8_t decimals;
-    uint16_t gapBefore = 0; // bytes of the record in front of the field that belong to no field
-};
-
-DbfTable tableOf(const std::vector<FieldShape>& shapes)
-{
-    DbfTable table;
-    uint32_t offset = 1;
-    for (const FieldShape& shape : shapes) {
-        offset += shape.gapBefore;
-        table.fields.push_back({"F" + std::to_string(table.fields.size()), shape.type, shape.length, shape.decimals,
-                                static_cast<uint16_t>(offset)});
-        offset += shape.length;
-    }
-    table.recordLength = static_cast<uint16_t>(offset);
-    table.raw.assign(offset, ' ');
-    return table;
-}
+using testsupport::FieldShape;
+using testsupport::tableOf;
 
 // Values that try the writing of a number: exact and near halves at the last decimal, negative
 // zero and values rounding to it, the widest texts that fit and the narrowest that do not, every
@@ -210,17 +192,6 @@ TEST(RecordBufferWriterTest, RecordsAreTheSingleRecordsBytesAndThePlainFormatter
     }
 }
 
-// The record buffer of a record read by a table that did not write it: every text parsed.
-std::vector<uint8_t> readByAnotherTable(const DbfTable& writer)
-{
-    DbfTable reader;
-    reader.fields = writer.fields;
-    reader.raw = writer.raw;
-    std::vector<uint8_t> parsed(RecordBufferSize(writer.fields), 0);
-    RawToRecordBuffer(reader, parsed.data());
-    return parsed;
-}
-
 // Records written one after another by one table, each read back into its own buffer, are the
 // bytes RecordBufferToRawAt makes of the buffers, and the buffers become what a table that did not
 // write them reads from those bytes; the writing table reads the same from its record. Bytes of the
@@ -240,7 +211,7 @@ TEST(RecordBufferWriterTest, RecordsWrittenAndReadBackAreTheSingleRecordsAndWhat
             RecordBufferToRawAt(table, buffer.data(), single.data());
             ASSERT_TRUE(RecordBufferToRawAndBack(table, buffer.data()));
             ASSERT_EQ(std::string(table.raw.begin(), table.raw.end()), std::string(single.begin(), single.end()));
-            ASSERT_EQ(buffer, readByAnotherTable(table));
+            ASSERT_EQ(buffer, testsupport::ReadByAnotherTable(table));
             std::vector<uint8_t> read(buffer.size(), 0);
             RawToRecordBuffer(table, read.data());
             ASSERT_EQ(read, buffer);

@@ -143,6 +143,17 @@ std::vector<double> Sumas(const QTableWidget& sumas, int h)
     return {std::stod(testsupport::TextoCelda(&sumas, h, 1)), std::stod(testsupport::TextoCelda(&sumas, h, 2))};
 }
 
+// Every load of the project's text doubled in the editor, which leaves the project changed.
+void DoblaLasCargas()
+{
+    QString texto = ktx::FEdt->RTexto->toPlainText();
+    texto.replace(QStringLiteral("1    1    20   -Y"), QStringLiteral("1    1    40   -Y"));
+    texto.replace(QStringLiteral("2    1    5    +X"), QStringLiteral("2    1    10   +X"));
+    texto.replace(QStringLiteral("2    1000    0    0"), QStringLiteral("2    2000    0    0"));
+    ktx::FEdt->RTexto->setPlainText(texto);
+    QCoreApplication::processEvents();
+}
+
 // F11 with the bar, node and restriction views open (none of them the active window): the run
 // rewrites the tables, and each view's result grid shows the new results of its own bar, node or
 // restriction, after the run; the bar and node grids read them once. Every load doubled doubles every result of the linear
@@ -172,12 +183,7 @@ TEST_F(PrincipalConVistas, OpenViewsShowTheNewResultsOfTheirRecordOnceAfterF11)
     const std::vector<double> momentos = Columna(*ktx::FBar->DBGBarR, "PT06");
     ASSERT_EQ(momentos.size(), 5u);
 
-    QString texto = ktx::FEdt->RTexto->toPlainText();
-    texto.replace(QStringLiteral("1    1    20   -Y"), QStringLiteral("1    1    40   -Y"));
-    texto.replace(QStringLiteral("2    1    5    +X"), QStringLiteral("2    1    10   +X"));
-    texto.replace(QStringLiteral("2    1000    0    0"), QStringLiteral("2    2000    0    0"));
-    ktx::FEdt->RTexto->setPlainText(texto);
-    QCoreApplication::processEvents();
+    DoblaLasCargas();
     ASSERT_EQ(frame::EstadoProyecto, 1);
 
     Lecturas barras(ktx::FBar->DBGBarR->Modelo());
@@ -293,12 +299,7 @@ TEST_F(PrincipalConVistas, F11PaintsTheViewsAndReadsTheirTablesOnceItIsOver)
     QCoreApplication::processEvents();
     const std::vector<double> momentos = Columna(*ktx::FBar->DBGBarR, "PT06");
     ASSERT_EQ(momentos.size(), 5u);
-    QString texto = ktx::FEdt->RTexto->toPlainText();
-    texto.replace(QStringLiteral("1    1    20   -Y"), QStringLiteral("1    1    40   -Y"));
-    texto.replace(QStringLiteral("2    1    5    +X"), QStringLiteral("2    1    10   +X"));
-    texto.replace(QStringLiteral("2    1000    0    0"), QStringLiteral("2    2000    0    0"));
-    ktx::FEdt->RTexto->setPlainText(texto);
-    QCoreApplication::processEvents();
+    DoblaLasCargas();
     ASSERT_EQ(frame::EstadoProyecto, 1);
 
     Registro registro(pasos);

@@ -137,6 +137,19 @@ protected:
         return bytes;
     }
 
+    // The two tables' indexes, when they have one, hold the same bytes but for the name of their
+    // table, which is of one length in both.
+    void ComparaIndices()
+    {
+        if (!GetParam().conIndice)
+            return;
+        std::string indice = Guardado("directa.ntx");
+        const std::size_t nombre = indice.find("directa.dbf");
+        ASSERT_NE(nombre, std::string::npos);
+        indice.replace(nombre, 7, "porfila");
+        EXPECT_EQ(indice, Guardado("porfila.ntx"));
+    }
+
     // Two tables open at once need two component names.
     const EsquemaTabla esquemaPorFila = Esquema("TzPorFila", GetParam().clase, GetParam().conIndice);
     const EsquemaTabla esquemaDirecta = Esquema("TzDirecta", GetParam().clase, GetParam().conIndice);
@@ -162,14 +175,7 @@ TEST_P(AgregaDirecto, RecordsTakenWhileNoViewFollowsAreStoredAsTheRowsPostedOneB
     const std::string guardado = Guardado("porfila.dbf");
     EXPECT_GT(guardado.size(), 8u * 32);
     EXPECT_EQ(Guardado("directa.dbf"), guardado);
-    if (GetParam().conIndice) {
-        // The index names its table: the two names are of one length.
-        std::string indice = Guardado("directa.ntx");
-        const std::size_t nombre = indice.find("directa.dbf");
-        ASSERT_NE(nombre, std::string::npos);
-        indice.replace(nombre, 7, "porfila");
-        EXPECT_EQ(indice, Guardado("porfila.ntx"));
-    }
+    ComparaIndices();
 }
 
 // The fields of every width and number of decimals, with "nodo" first as the record's number.
@@ -254,13 +260,7 @@ TEST_P(AgregaDirecto, ValuesAtTheEdgeOfEveryWidthAreStoredAsTheRowsPostedOneByOn
     tablaPorFila.Cierra();
     tablaDirecta.Cierra();
     EXPECT_EQ(Guardado("directa.dbf"), Guardado("porfila.dbf"));
-    if (GetParam().conIndice) {
-        std::string indice = Guardado("directa.ntx");
-        const std::size_t nombre = indice.find("directa.dbf");
-        ASSERT_NE(nombre, std::string::npos);
-        indice.replace(nombre, 7, "porfila");
-        EXPECT_EQ(indice, Guardado("porfila.ntx"));
-    }
+    ComparaIndices();
 }
 
 // Every record taken is announced before it is stored and moves the count of changes once, with

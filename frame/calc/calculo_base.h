@@ -71,7 +71,6 @@ public:
     int BarraSinRigidez = 0;     // bar index whose material and section give no stiffness
     std::int32_t Hipotesis = 0;  // result slot being solved
     LimitesBanda Limites;        // band width, pivot thresholds and heap of one solution
-    int Tramos = 0;              // jobs sharing the bars in the per-bar steps; 0: by the cores and the bars
 
     double DiagonalMaxima() const { return solver_.DiagonalMaxima(); }
 

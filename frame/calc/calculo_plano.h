@@ -6,7 +6,6 @@
 #include "frame/calc/corrida.h"
 #include "frame/calc/direccion_barra.h"
 #include "frame/calc/tablas_calculo.h"
-#include "frame/calc/tramos.h"
 #include "frame/model/result_store.h"
 
 #include <algorithm>
@@ -149,9 +148,11 @@ bool ResuelveHipotesisPlana(Calculo& calculo, BarrasValidas barrasValidas, bool 
     calculo.ArticulaNodos();
     if (!barrasValidas() || !ResuelveBanda(calculo))
         return false;
-    if (conSolicitaciones)
+    calculo.EsfuerzosExtremos();
+    if (conSolicitaciones) {
         calculo.Progreso().MuestraPaso(PasoDeHipotesis("Solicitaciones Hip\xF3tesis ", calculo.Hipotesis));
-    calculo.EsfuerzosExtremos(conSolicitaciones);
+        calculo.Solicitaciones();
+    }
     calculo.Modelo->CalculaReacciones(calculo.Hipotesis);
     return true;
 }
@@ -171,10 +172,8 @@ struct CargaDeBarra {
 //   Carga(c, definicion, fila): what one of its loads adds (a CargaDeBarra);
 //   Extremos(c, b): the values of its end-force block once the band is solved;
 //   Solicitaciones(c, b, filas, cargas, recientes, bloque): its station values, from its end forces
-//     and its loads, resolved into the buffer `cargas` that every bar of one job reuses, the steps
-//     of its loads kept in `recientes` for the job's next bar.
-// Extremos and Solicitaciones run for several bars at once: they read the calculation and write
-// only the bar's own blocks.
+//     and its loads, resolved into the buffer `cargas` that every bar reuses, the steps of its loads
+//     kept in `recientes` for the next bar.
 template <class M, class E>
 class CalculoPlano : public CalculoBase<M> {
     friend E;
@@ -232,30 +231,19 @@ public:
             sumaCargasDeBarras();
     }
 
-    // The end forces of every bar, and its station values when `conEstaciones`. A bar's station
-    // values read only its own end forces: the jobs sharing the bars take both for each bar, each
-    // job resolving the loads into a buffer of its own and keeping the steps of its own previous
-    // bar. The end forces alone are too little work to spread.
-    void EsfuerzosExtremos(bool conEstaciones)
+    void EsfuerzosExtremos()
     {
         M& m = *this->Modelo;
-        const int barras = m.NumBarras;
-        if (conEstaciones)
-            ordenaFilasPorBarra();
-        const int cuantos = conEstaciones ? tramos() : 1;
-        if (apuntes_.size() < static_cast<std::size_t>(cuantos))
-            apuntes_.resize(static_cast<std::size_t>(cuantos));
-        EnTramos(barras, cuantos, [&](int t, Tramo tramo) {
-            ApuntesDeTramo& apuntes = apuntes_[static_cast<std::size_t>(t)];
-            for (int b = tramo.desde; b <= tramo.hasta; ++b) {
-                m.ResExtremos(this->Hipotesis, b).values = E::Extremos(*this, b);
-                if (conEstaciones)
-                    E::Solicitaciones(*this, b, filasPorBarra_.De(b), apuntes.cargas, apuntes.recientes,
-                        m.ResBarra(this->Hipotesis, b));
-            }
+        for (int b = 1; b <= m.NumBarras; ++b)
+            m.ResExtremos(this->Hipotesis, b).values = E::Extremos(*this, b);
+    }
+
+    void Solicitaciones()
+    {
+        M& m = *this->Modelo;
+        recorreBarras([&](int b, std::span<const FilaDeBarra> filas) {
+            E::Solicitaciones(*this, b, filas, cargasDeBarra_, pasosRecientes_, m.ResBarra(this->Hipotesis, b));
         });
-        if (conEstaciones)
-            muestraBarras(barras);
     }
 
     // The node displacements into the result blocks, the third degree turned back to the model's.
@@ -341,15 +329,18 @@ protected:
                 filasPorBarra_.Coloca(barrasCargadas_[k].BARR, {definicionDeFila[k], barrasCargadas_[k].FACT});
     }
 
-    // Every twentieth bar of the station values, shown from the calling thread once the jobs
-    // have ended: the progress box is not to be touched from another.
-    void muestraBarras(int barras)
+    // Hands `visita` every bar with its bar-load rows, showing every twentieth.
+    template <class Visita>
+    void recorreBarras(Visita visita)
     {
-        for (int b = 20; b <= barras; b += 20)
-            this->Progreso().MuestraPaso("Barra :" + std::to_string(b) + " / " + std::to_string(barras));
+        const int barras = this->Modelo->NumBarras;
+        ordenaFilasPorBarra();
+        for (int b = 1; b <= barras; ++b) {
+            if (b % 20 == 0)
+                this->Progreso().MuestraPaso("Barra :" + std::to_string(b) + " / " + std::to_string(barras));
+            visita(b, filasPorBarra_.De(b));
+        }
     }
-
-    int tramos() const { return TramosDeBarras(this->Modelo->NumBarras, this->Tramos); }
 
     // The section and material of bar b; only for a bar whose numbers the bar checks found defined.
     const auto& Seccion(int b) const { return this->Modelo->Secciones.Sec[this->Modelo->BarraSec[b]]; }
@@ -383,13 +374,8 @@ protected:
     std::vector<CargaBarraHipotesis> barrasCargadas_;
     std::vector<DefinicionCarga> definiciones_;
     FilasPorBarra filasPorBarra_;
-    // What one job sharing the bars works with while their station values are taken; a cache
-    // line of its own, as a job writes it at every bar.
-    struct alignas(64) ApuntesDeTramo {
-        std::vector<CargaResuelta> cargas;
-        PasosRecientes recientes;
-    };
-    std::vector<ApuntesDeTramo> apuntes_;
+    std::vector<CargaResuelta> cargasDeBarra_;
+    PasosRecientes pasosRecientes_;
 };
 
 } // namespace frame

@@ -521,10 +521,10 @@ struct Written {
     }
 };
 
-Written number(double v) { return {Written::Number, v}; }
-Written flag(bool v) { return {Written::Boolean, 0, v}; }
+Written number(double v) { return {Written::Number, v, false, {}}; }
+Written flag(bool v) { return {Written::Boolean, 0, v, {}}; }
 Written text(std::string v) { return {Written::Text, 0, false, std::move(v)}; }
-const Written kCleared{Written::Cleared};
+const Written kCleared{Written::Cleared, 0, false, {}};
 
 // Every kind of value written into every field: numbers at and past the widths of the fields, halves,
 // negative zero, whole numbers beyond what a double holds exactly, values that are not numbers; a

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace tz {
 
@@ -1359,58 +1360,54 @@ RecordBufferWriter::RecordBufferWriter(const DbfTable& table)
         room_.resize(kTextReach + next);
 }
 
+namespace {
+
+// A record written field by field, from the last field to the first, by writeStep(place, record,
+// step), then given its deletion flag: straight into `raw`, or, when stores may reach before a
+// field, in the writer's room, copied out whole.
+template <class Steps, class WriteStep>
+void writeRecordSteps(const Steps& steps, std::vector<uint8_t>& room, bool deleted, uint8_t* raw, WriteStep writeStep)
+{
+    if (room.empty()) {
+        for (const auto& step : steps)
+            writeStep(std::integral_constant<Placement, Placement::Alone>{}, raw, step);
+        raw[0] = deleted ? '*' : ' ';
+        return;
+    }
+    uint8_t* const record = room.data() + kTextReach;
+    for (const auto& step : steps)
+        writeStep(std::integral_constant<Placement, Placement::Reaching>{}, record, step);
+    record[0] = deleted ? '*' : ' ';
+    std::memcpy(raw, record, room.size() - kTextReach);
+}
+
+} // namespace
+
 // Both writers have every step they call made inside them: left to itself, the compiler would
 // weigh that against the other callers of the same steps and call them, which costs a writer of
 // many records more than the room their copies take.
 [[gnu::flatten]] void RecordBufferWriter::ToRaw(const uint8_t* buffer, uint8_t* raw)
 {
     WrittenNumber unused;
-    if (room_.empty()) {
-        for (const Step& step : steps_)
-            writeField<false>(raw, step.field, buffer + step.bufferOffset, unused);
-        raw[0] = buffer[0] ? '*' : ' ';
-        return;
-    }
-    uint8_t* const record = room_.data() + kTextReach;
-    for (const Step& step : steps_)
-        writeField<false, Placement::Reaching>(record, step.field, buffer + step.bufferOffset, unused);
-    record[0] = buffer[0] ? '*' : ' ';
-    std::memcpy(raw, record, room_.size() - kTextReach);
+    writeRecordSteps(steps_, room_, buffer[0] != 0, raw, [&](auto place, uint8_t* record, const Step& step) {
+        writeField<false, decltype(place)::value>(record, step.field, buffer + step.bufferOffset, unused);
+    });
 }
 
-namespace {
-
-// The fields are written from the last to the first, each read back into `readBack` as soon as
-// it is written: stores reaching before a field land only on fields written after it, so its
-// bytes are final, and its own place in the buffer, which may be `readBack`, has been taken.
-template <Placement Place, class Steps>
-void writeAndReadBack(const Steps& steps, const uint8_t* buffer, uint8_t* record, uint8_t* readBack,
-                      WrittenNumber* written)
-{
-    for (const auto& step : steps) {
-        WrittenNumber& note = written[step.index];
-        writeField<true, Place>(record, step.field, buffer + step.bufferOffset, note);
-        putReadBack(step.field, record, note, readBack + step.bufferOffset);
-    }
-}
-
-} // namespace
-
+// Each field is read back into `readBack` as soon as it is written: stores reaching before a field
+// land only on fields written after it, so its bytes are final, and its own place in the buffer,
+// which may be `readBack`, has been taken.
 [[gnu::flatten]] void RecordBufferWriter::ToRawAndBack(const uint8_t* buffer, uint8_t* raw, uint8_t* readBack,
                                                        std::vector<WrittenNumber>& written)
 {
     written.resize(steps_.size());
     const bool deleted = buffer[0] != 0;
     readBack[0] = deleted ? 1 : 0;
-    if (room_.empty()) {
-        writeAndReadBack<Placement::Alone>(steps_, buffer, raw, readBack, written.data());
-        raw[0] = deleted ? '*' : ' ';
-        return;
-    }
-    uint8_t* const record = room_.data() + kTextReach;
-    writeAndReadBack<Placement::Reaching>(steps_, buffer, record, readBack, written.data());
-    record[0] = deleted ? '*' : ' ';
-    std::memcpy(raw, record, room_.size() - kTextReach);
+    writeRecordSteps(steps_, room_, deleted, raw, [&](auto place, uint8_t* record, const Step& step) {
+        WrittenNumber& note = written[step.index];
+        writeField<true, decltype(place)::value>(record, step.field, buffer + step.bufferOffset, note);
+        putReadBack(step.field, record, note, readBack + step.bufferOffset);
+    });
 }
 
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/calc/agrupados.h"
 #include "frame/calc/banda.h"
 #include "frame/calc/calculo_base.h"
 #include "frame/calc/carga_estaciones.h"
@@ -99,39 +100,7 @@ void GuardaEstaciones(StationBlock<G, S>& bloque, const std::array<const std::ar
 }
 
 // The bar-load rows of every bar of a hypothesis, bar after bar, each bar's in table order.
-class FilasPorBarra {
-public:
-    // Sizes the index for bars 1..barras, with no rows.
-    void Vacia(int barras)
-    {
-        desde_.assign(static_cast<std::size_t>(barras) + 2, 0);
-        filas_.clear();
-    }
-    // Counts one row of bar b, before any is placed.
-    void Cuenta(int b) { ++desde_[static_cast<std::size_t>(b) + 1]; }
-    // Once every row is counted: room for them all, each bar's rows starting where the bar
-    // before it ends.
-    void Reparte()
-    {
-        for (std::size_t b = 1; b < desde_.size(); ++b)
-            desde_[b] += desde_[b - 1];
-        filas_.resize(desde_.back());
-        siguiente_.assign(desde_.begin(), desde_.end() - 1);
-    }
-    // Places the next row of bar b, in the order the rows were counted.
-    void Coloca(int b, FilaDeBarra fila) { filas_[siguiente_[static_cast<std::size_t>(b)]++] = fila; }
-
-    std::span<const FilaDeBarra> De(int b) const
-    {
-        const auto i = static_cast<std::size_t>(b);
-        return std::span<const FilaDeBarra>(filas_).subspan(desde_[i], desde_[i + 1] - desde_[i]);
-    }
-
-private:
-    std::vector<std::size_t> desde_;
-    std::vector<std::size_t> siguiente_;
-    std::vector<FilaDeBarra> filas_;
-};
+using FilasPorBarra = Agrupados<FilaDeBarra>;
 
 // One plane hypothesis: the band taken, hinged nodes released, the bars checked by
 // `barrasValidas()`, the band solved, the end forces, the station values when they are asked for

@@ -1,5 +1,6 @@
 #include "truss/core/zm_base.h"
 
+#include "frame/calc/agrupados.h"
 #include "frame/model/modelo_base.h"
 #include "frame/model/number_search.h"
 
@@ -389,35 +390,28 @@ std::vector<CargaNodoHipotesis> TKantra::CargasDeHipotesis() const
 namespace {
 
 // The supports of each node in the order of the supports, kept in one list: every bar asks for
-// those of both its ends, and most ends have none.
+// those of both its ends, and most ends have none. None for a node outside the model.
 class ApoyosPorNodo {
 public:
-    explicit ApoyosPorNodo(const TKantra& m) : primero_(static_cast<std::size_t>(m.NumNodos) + 2, 0)
+    explicit ApoyosPorNodo(const TKantra& m) : nodos_(m.NumNodos)
     {
+        apoyos_.Vacia(m.NumNodos);
         for (int r = 1; r <= m.NumApoyos; ++r)
-            if (m.ApoyoNodo[r] >= 1 && m.ApoyoNodo[r] <= m.NumNodos)
-                ++primero_[static_cast<std::size_t>(m.ApoyoNodo[r]) + 1];
-        for (std::size_t k = 1; k < primero_.size(); ++k)
-            primero_[k] += primero_[k - 1];
-        apoyos_.resize(primero_.back());
-        std::vector<std::size_t> siguiente(primero_.begin(), primero_.end() - 1);
+            if (enElModelo(m.ApoyoNodo[r]))
+                apoyos_.Cuenta(m.ApoyoNodo[r]);
+        apoyos_.Reparte();
         for (int r = 1; r <= m.NumApoyos; ++r)
-            if (m.ApoyoNodo[r] >= 1 && m.ApoyoNodo[r] <= m.NumNodos)
-                apoyos_[siguiente[m.ApoyoNodo[r]]++] = r;
+            if (enElModelo(m.ApoyoNodo[r]))
+                apoyos_.Coloca(m.ApoyoNodo[r], r);
     }
 
-    // None for a node outside the model.
-    std::span<const int> En(int k) const
-    {
-        if (k < 1 || static_cast<std::size_t>(k) + 1 >= primero_.size())
-            return {};
-        const std::size_t desde = primero_[static_cast<std::size_t>(k)];
-        return {apoyos_.data() + desde, primero_[static_cast<std::size_t>(k) + 1] - desde};
-    }
+    std::span<const int> En(int k) const { return enElModelo(k) ? apoyos_.De(k) : std::span<const int>(); }
 
 private:
-    std::vector<std::size_t> primero_;
-    std::vector<int> apoyos_;
+    bool enElModelo(int k) const { return k >= 1 && k <= nodos_; }
+
+    int nodos_;
+    frame::Agrupados<int> apoyos_;
 };
 
 } // namespace

@@ -276,6 +276,7 @@ template <class P> void F11(benchmark::State& state, Carga carga)
         const long cuentaAntes = esperas::cuenta;
         const sesion::Fases f = s.F11();
         state.PauseTiming();
+        s.Reposa();
         espera += esperas::Segundos() - esperaAntes;
         fsyncs += esperas::cuenta - cuentaAntes;
         const Archivos tablas = TablasDe(carpeta.path(), carga.nombre);
@@ -336,6 +337,7 @@ template <class P> void Cierre(benchmark::State& state, Carga carga)
         s.AbreProyecto();
         frame::EstadoProyecto = 0;
         s.F11();
+        s.Reposa();
         state.ResumeTiming();
         const auto desde = sesion::Reloj::now();
         s.CierraProyecto();

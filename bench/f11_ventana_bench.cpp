@@ -11,6 +11,7 @@
 #include "frame/ui/kt_main.h"
 #include "frame/ui/kt_programa.h"
 #include "frame/util/project_context.h"
+#include "platform/core/file_io.h"
 #include "platform/core/message_box.h"
 #include "testdata/support/proyectos_generados.h"
 #include "testdata/support/sesion_ktx.h"
@@ -71,6 +72,7 @@ Medida SinVentana(const std::string& texto)
         const double procesador = SegundosProcesador();
         suma.real += s.F11().total;
         suma.procesador += SegundosProcesador() - procesador;
+        s.Reposa();
     }
     s.CierraProyecto();
     return {suma.real / kRepeticiones, suma.procesador / kRepeticiones};
@@ -114,6 +116,8 @@ void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
         f11();
         conVentana.procesador += SegundosProcesador() - procesador;
         conVentana.real += sesion::Segundos(desde);
+        // What the window does once it waits for the user, which the loop above never lets it do.
+        platform::LetGoKeptFiles();
     }
     conVentana.real /= static_cast<double>(state.iterations());
     conVentana.procesador /= static_cast<double>(state.iterations());

@@ -376,6 +376,7 @@ void ModuloDatos::tomaProyecto()
 
 void ModuloDatos::sueltaProyecto()
 {
+    platform::LetGoKeptFiles();
     bloqueo_.Release();
     if (!carpetaPrivada_.empty()) {
         std::error_code ec;

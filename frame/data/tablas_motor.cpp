@@ -34,13 +34,15 @@ bool existeArchivo(const std::string& nombre)
     return fs::is_regular_file(platform::systemPath(nombre), ec);
 }
 
-// An emptied table that kept its old file would take its new records after the old ones.
+// An emptied table that kept its old file would take its new records after the old ones. The
+// old file, a large result table as often as not, is freed once the user no longer waits.
 void borraArchivo(const std::string& nombre)
 {
     std::error_code ec;
     fs::path p = platform::systemPath(nombre);
     if (!fs::is_regular_file(p, ec))
         return;
+    platform::KeepUntilLetGo(p.string());
     if (int err = platform::RemoveFile(p.string()))
         throw std::runtime_error("No se pudo borrar la tabla " + nombre + ": " + platform::FileErrorText(err));
 }
@@ -403,6 +405,8 @@ void TablaMotor::reemplazaPorVacia(const std::string& archivo)
     const bool creada = tz::CreateTable(ds_->DbfFields, temporal, false, ds_->Name());
     const std::string desde = platform::resolvePath(temporal);
     const std::string hacia = platform::resolvePath(archivo);
+    if (creada)
+        platform::KeepUntilLetGo(hacia);
     const int err = !creada ? 0
                     : antesDeCambiar_ ? platform::RenameFileUnsynced(desde, hacia)
                                       : platform::RenameFile(desde, hacia);

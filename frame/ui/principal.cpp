@@ -7,6 +7,7 @@
 #include "frame/util/archivo_proyecto.h"
 #include "frame/util/project_context.h"
 #include "output/ver_animaciones.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/message_box.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/window_place.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -100,6 +102,10 @@ TFMain::TFMain(DescripcionPrincipal descripcion) : descripcion_(std::move(descri
     CreaMenus();
     CreaBarras();
     RegistraVentanas();
+    // The files a check or a run removed or replaced are freed once the program waits for the
+    // user, not while the user waits for it.
+    if (QAbstractEventDispatcher* despachador = QAbstractEventDispatcher::instance())
+        connect(despachador, &QAbstractEventDispatcher::aboutToBlock, this, [] { platform::LetGoKeptFiles(); });
     const QScreen* pantalla = screen();
     resize(pantalla ? QSize(1024, 700).boundedTo(pantalla->availableGeometry().size()) : QSize(1024, 700));
 }

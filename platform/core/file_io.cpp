@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -285,6 +287,48 @@ int RenameFile(const std::string& fromNative, const std::string& toNative)
     if (int err = RenameFileUnsynced(fromNative, toNative))
         return err;
     return SyncFolderOf(toNative);
+}
+
+namespace {
+
+std::mutex gKeptLock;
+std::deque<int> gKept;
+
+} // namespace
+
+void KeepUntilLetGo(const std::string& nativePath)
+{
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    int oldest = -1;
+    {
+        std::lock_guard<std::mutex> l(gKeptLock);
+        gKept.push_back(fd);
+        if (gKept.size() > kMostKeptFiles) {
+            oldest = gKept.front();
+            gKept.pop_front();
+        }
+    }
+    if (oldest >= 0)
+        ::close(oldest);
+}
+
+void LetGoKeptFiles()
+{
+    std::deque<int> kept;
+    {
+        std::lock_guard<std::mutex> l(gKeptLock);
+        kept.swap(gKept);
+    }
+    for (int fd : kept)
+        ::close(fd);
+}
+
+std::size_t KeptFiles()
+{
+    std::lock_guard<std::mutex> l(gKeptLock);
+    return gKept.size();
 }
 
 int RemoveFile(const std::string& nativePath)

@@ -87,6 +87,16 @@ int RenameFileUnsynced(const std::string& fromNative, const std::string& toNativ
 // Removing a file that is not there is no failure.
 int RemoveFile(const std::string& nativePath);
 int SyncFolderOf(const std::string& nativePath);
+// Freeing the blocks of a large file can take milliseconds per megabyte on some disks. A caller
+// about to remove a file, or to rename another over it, keeps it open here first: its name goes at
+// once, and its blocks are freed only when it is let go, once the user no longer waits
+// (LetGoKeptFiles). A power cut in between loses nothing: the file has no name by then, and the
+// file system frees it when it mounts. At most kMostKeptFiles are kept; a newer one lets the
+// oldest go at once. A file that cannot be opened is simply not kept.
+constexpr std::size_t kMostKeptFiles = 32;
+void KeepUntilLetGo(const std::string& nativePath);
+void LetGoKeptFiles();
+std::size_t KeptFiles();
 // Makes what has been written to a file durable, whoever wrote it (a file that is not there is a
 // failure).
 int SyncPath(const std::string& nativePath);

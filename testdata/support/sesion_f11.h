@@ -196,6 +196,10 @@ public:
         return fases_;
     }
 
+    // What the main window does once a run is over and it waits for the user: the files the run
+    // removed or replaced are let go.
+    void Reposa() { platform::LetGoKeptFiles(); }
+
     void CierraProyecto() { dm_->CierraProyecto(); }
 
 private:

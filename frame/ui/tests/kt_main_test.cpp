@@ -6,10 +6,13 @@
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/kt_vistas.h"
 #include "frame/util/actualiza_version.h"
+#include "platform/core/file_io.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/qt_text.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QApplication>
 #include <QColor>
 #include <QEvent>
 #include <QLabel>
@@ -101,6 +104,20 @@ TEST_F(ProgramaPrueba, F11ChecksAndCalculatesTheExample)
     Principal().resize(1024, 700);
     const QString imagen = QStringLiteral(KTX_BINARY_DIR "/ktx_principal.png");
     EXPECT_TRUE(Principal().grab().save(imagen));
+}
+
+// The old table files a run removed or replaced stay held, so that freeing them costs the run
+// nothing, until the window's event loop is about to wait for the user.
+TEST_F(ProgramaPrueba, TheFilesARunReplacedAreLetGoOnceTheWindowWaits)
+{
+    Muestra();
+    platform::LetGoKeptFiles();
+    Principal().CCal->trigger();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    QApplication::processEvents();
+    EXPECT_GT(platform::KeptFiles(), 0u);
+    Q_EMIT QAbstractEventDispatcher::instance()->aboutToBlock();
+    EXPECT_EQ(platform::KeptFiles(), 0u);
 }
 
 // F11 from the main window: the progress box shows while it runs and is left at the run's last step,

@@ -160,6 +160,68 @@ TEST(RenameFile, RenamesWithOrWithoutSyncingTheFolder)
     }
 }
 
+// The contents of the files of `folder` that this process holds open though they have no name
+// any more, read through the descriptors that hold them.
+std::vector<std::string> NamelessFilesHeld(const std::string& folder)
+{
+    std::vector<std::string> contents;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string target = fs::read_symlink(e.path(), ec).string();
+        if (!ec && target.rfind(folder + "/", 0) == 0 && target.ends_with(" (deleted)"))
+            contents.push_back(testsupport::readFile(e.path()));
+    }
+    std::sort(contents.begin(), contents.end());
+    return contents;
+}
+
+// A kept file loses its name as it would without being kept, removed or replaced, but its content
+// stays allocated until it is let go; a file that is not there is not kept.
+TEST(KeepUntilLetGo, HoldsRemovedAndReplacedFilesUntilLetGo)
+{
+    TempDir dir;
+    const std::string folder = fs::path(dir.file("A.DBF")).parent_path().string();
+    testsupport::writeFile(dir.file("A.DBF"), "old results");
+    testsupport::writeFile(dir.file("B.DBF"), "old table");
+    testsupport::writeFile(dir.file("B.DBF.$$$"), "empty table");
+
+    platform::KeepUntilLetGo(dir.file("A.DBF"));
+    ASSERT_EQ(platform::RemoveFile(dir.file("A.DBF")), 0);
+    platform::KeepUntilLetGo(dir.file("B.DBF"));
+    ASSERT_EQ(platform::RenameFileUnsynced(dir.file("B.DBF.$$$"), dir.file("B.DBF")), 0);
+    platform::KeepUntilLetGo(dir.file("MISSING.DBF"));
+
+    EXPECT_FALSE(fs::exists(dir.file("A.DBF")));
+    EXPECT_EQ(testsupport::readFile(dir.file("B.DBF")), "empty table");
+    EXPECT_EQ(platform::KeptFiles(), 2u);
+    EXPECT_EQ(NamelessFilesHeld(folder), (std::vector<std::string>{"old results", "old table"}));
+
+    platform::LetGoKeptFiles();
+    EXPECT_EQ(platform::KeptFiles(), 0u);
+    EXPECT_TRUE(NamelessFilesHeld(folder).empty());
+}
+
+// However often nobody lets them go, no more than kMostKeptFiles stay open: the newest.
+TEST(KeepUntilLetGo, KeepsNoMoreThanTheNewestFew)
+{
+    TempDir dir;
+    const std::string folder = fs::path(dir.file("T0.DBF")).parent_path().string();
+    const std::size_t kept = platform::kMostKeptFiles + 5;
+    for (std::size_t i = 0; i < kept; ++i) {
+        const std::string file = dir.file("T" + std::to_string(i) + ".DBF");
+        testsupport::writeFile(file, std::to_string(1000 + i));
+        platform::KeepUntilLetGo(file);
+        ASSERT_EQ(platform::RemoveFile(file), 0);
+    }
+    std::vector<std::string> newest;
+    for (std::size_t i = kept - platform::kMostKeptFiles; i < kept; ++i)
+        newest.push_back(std::to_string(1000 + i));
+    EXPECT_EQ(platform::KeptFiles(), platform::kMostKeptFiles);
+    EXPECT_EQ(NamelessFilesHeld(folder), newest);
+    platform::LetGoKeptFiles();
+    EXPECT_TRUE(NamelessFilesHeld(folder).empty());
+}
+
 // Files synced together answer as the same files synced one by one would: the first failure in
 // their order, whichever of them the system or the fault seam fails.
 TEST(SyncPaths, AnswersTheFirstFailureInTheOrderGiven)

@@ -315,7 +315,8 @@ public:
             frame::CalculaCargasHipotesis(this->modelo(), h, corrida_.DeEstados([this] { return cargasNodo(); }));
         const EsquemaTabla& can = Tabla(TablaPrograma::CAN).Esquema();
         const EsquemaTabla& bac = Tabla(TablaPrograma::BAC).Esquema();
-        corrida_.Escribe([this, cargas] { LlenaHipotesis(Tabla(TablaPrograma::CAN), Tabla(TablaPrograma::BAC), cargas); },
+        corrida_.Escribe(
+            [this, cargas] { LlenaHipotesis(Tabla(TablaPrograma::CAN), Tabla(TablaPrograma::BAC), cargas); },
             CabenConHolgura(can, bac, cargas));
         corrida_.GuardaHipotesis(ComoLasGuarda(can, std::move(cargas.nodos)), ComoLasGuarda(bac, cargas.barras));
     }

@@ -155,7 +155,8 @@ protected:
     Tablas& tablas_;
 };
 
-// Tells the tables that hypotheses are being built, for as long as it lives.
+// Tells the tables that hypotheses are being built, until it is ended or no longer lives. Ending it
+// writes the load tables the run still owes.
 template <class Tablas>
 class HipotesisEnCurso {
 public:
@@ -164,12 +165,31 @@ public:
     {
         tablas_.IniciaHipotesis();
     }
-    ~HipotesisEnCurso() { tablas_.TerminaHipotesis(); }
+    // A failure of the write goes on to the caller; the run is ended all the same.
+    void Termina()
+    {
+        terminada_ = true;
+        tablas_.TerminaHipotesis();
+    }
+    // While an exception is on its way: a failure of the write gives way to it.
+    void TerminaSinLanzar() noexcept
+    {
+        try {
+            Termina();
+        } catch (...) {
+        }
+    }
+    ~HipotesisEnCurso()
+    {
+        if (!terminada_)
+            TerminaSinLanzar();
+    }
     HipotesisEnCurso(const HipotesisEnCurso&) = delete;
     HipotesisEnCurso& operator=(const HipotesisEnCurso&) = delete;
 
 private:
     Tablas& tablas_;
+    bool terminada_ = false;
 };
 
 // Keeps a calculation's triangulation from one solution to the next for as long as it lives.
@@ -194,7 +214,8 @@ private:
 // reserved). Hypotheses whose stiffness is the same share one triangulation of it. `resuelve(h)`
 // solves hypothesis h once its load tables are built. `guarda` keeps the coordinates of the text
 // before the first; `restaura` puts the nodes back on them after every hypothesis and however the
-// run ends.
+// run ends. However the hypotheses end, the load tables are left with the loads of the last one
+// built.
 template <class Calculo, class Tablas, class Guarda, class Restaura, class Resuelve>
 void ResuelveHipotesis(Calculo& calculo, Tablas& tablas, platform::ProgressBox& progreso, Guarda guarda,
     Restaura restaura, Resuelve resuelve)
@@ -218,8 +239,10 @@ void ResuelveHipotesis(Calculo& calculo, Tablas& tablas, platform::ProgressBox& 
         }
     } catch (...) {
         restaura();
+        enCurso.TerminaSinLanzar();
         throw;
     }
+    enCurso.Termina();
     if (calculo.Error != 0)
         return;
     progreso.MuestraPaso("Armando envolvente");

@@ -47,7 +47,9 @@ public:
     // Builds the load tables of hypothesis h (CAN, and BAC where bars carry loads).
     virtual void ArmaHipotesis(int h) = 0;
     // A calculation run calls these around its hypotheses: between them nothing but the run
-    // changes the tables, so what every hypothesis reads may be read once.
+    // changes the tables, so what every hypothesis reads may be read once, and the load tables,
+    // which keep only the last hypothesis built, may be written once. TerminaHipotesis writes
+    // them; when that write fails, the run is ended all the same.
     virtual void IniciaHipotesis() {}
     virtual void TerminaHipotesis() {}
     // Writes every result slot of the model to the result tables.

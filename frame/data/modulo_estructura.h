@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 // The part of a program's data module that works on its model, written once for every kind of
@@ -26,6 +27,8 @@ namespace frame {
 // hypothesis last built, of each kind (`CargaHipotesis`, one per load table) as its table gives
 // them back, so that the calculation does not walk the tables just written. Outside a run, and for
 // a hypothesis being built or whose building failed, they are read from their tables.
+// Each hypothesis built empties its load tables and fills them anew: only the last one's loads
+// stay. A run therefore writes them once, when it ends, however it ends.
 template <class CargaNodo, class... CargaHipotesis>
 class CargasDeLaCorrida {
 public:
@@ -34,12 +37,30 @@ public:
         estados_ = std::move(estados);
         hipotesis_.reset();
     }
+    // Ends the run, and then writes the load tables it still owes: a failure of that write leaves
+    // the run ended all the same.
     void Termina()
     {
         estados_.reset();
         hipotesis_.reset();
+        const std::function<void()> debida = std::exchange(debida_, nullptr);
+        if (debida)
+            debida();
     }
     void DescartaHipotesis() { hipotesis_.reset(); }
+    // Writes the load tables of the hypothesis just built through `escribe`: at once outside a run;
+    // in a run, when it ends, in place of those of any hypothesis built before. A hypothesis whose
+    // values their fields might refuse (`sinRechazo` false) is written at once in a run too, so that
+    // a refusal stops the run at it and leaves the tables as the refusing write leaves them.
+    void Escribe(std::function<void()> escribe, bool sinRechazo)
+    {
+        if (estados_ && sinRechazo) {
+            debida_ = std::move(escribe);
+            return;
+        }
+        debida_ = nullptr;
+        escribe();
+    }
     void GuardaHipotesis(std::vector<CargaHipotesis>... cargas)
     {
         if (estados_)
@@ -71,6 +92,8 @@ public:
 private:
     std::optional<std::vector<CargaNodo>> estados_;
     std::optional<std::tuple<std::vector<CargaHipotesis>...>> hipotesis_;
+    // The write of the load tables of the hypothesis last built in the run, not yet made.
+    std::function<void()> debida_;
 };
 
 template <class Modelo, class Lector = LectorModelo<Modelo>>
@@ -290,11 +313,12 @@ public:
         corrida_.DescartaHipotesis();
         CargasDeHipotesis cargas =
             frame::CalculaCargasHipotesis(this->modelo(), h, corrida_.DeEstados([this] { return cargasNodo(); }));
-        TablaTrabajo& can = Tabla(TablaPrograma::CAN);
-        TablaTrabajo& bac = Tabla(TablaPrograma::BAC);
-        LlenaHipotesis(can, bac, cargas);
-        corrida_.GuardaHipotesis(
-            ComoLasGuarda(can.Esquema(), std::move(cargas.nodos)), ComoLasGuarda(bac.Esquema(), cargas.barras));
+        const EsquemaTabla& can = Tabla(TablaPrograma::CAN).Esquema();
+        const EsquemaTabla& bac = Tabla(TablaPrograma::BAC).Esquema();
+        corrida_.Escribe(
+            [this, cargas] { LlenaHipotesis(Tabla(TablaPrograma::CAN), Tabla(TablaPrograma::BAC), cargas); },
+            CabenConHolgura(can, bac, cargas));
+        corrida_.GuardaHipotesis(ComoLasGuarda(can, std::move(cargas.nodos)), ComoLasGuarda(bac, cargas.barras));
     }
     void IniciaHipotesis() override { corrida_.Inicia(cargasNodo()); }
     void TerminaHipotesis() override { corrida_.Termina(); }

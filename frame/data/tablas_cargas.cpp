@@ -102,6 +102,15 @@ void LlenaHipotesis(TablaTrabajo& can, TablaTrabajo& bac, const CargasDeHipotesi
     }
 }
 
+bool CabenConHolgura(const EsquemaTabla& can, const EsquemaTabla& bac, const CargasDeHipotesis& cargas)
+{
+    return CabenConHolgura(can, cargas.nodos, std::pair{"nodo", &CargaNodoHipotesis::NODO},
+               std::pair{"carx", &CargaNodoHipotesis::CARX}, std::pair{"cary", &CargaNodoHipotesis::CARY},
+               std::pair{"carg", &CargaNodoHipotesis::CARG})
+        && CabenConHolgura(bac, cargas.barras, std::pair{"barr", &CargaBarraHipotesis::BARR},
+            std::pair{"carg", &CargaBarraHipotesis::CARG}, std::pair{"fact", &CargaBarraHipotesis::FACT});
+}
+
 std::vector<CargaNodoHipotesis> CargasNodoHipotesis(TablaTrabajo& can)
 {
     std::vector<CargaNodoHipotesis> cargas;

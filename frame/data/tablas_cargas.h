@@ -5,10 +5,13 @@
 #include "frame/model/model_tables.h"
 #include "frame/model/modelo_plano.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The load tables of the programs whose bars carry loads, the same in each: the load definitions
@@ -69,6 +72,23 @@ void SacaCargasNodo(TablaTrabajo& cane, int nodo);
 
 // Empties CAN and BAC and writes the loads of one hypothesis into them.
 void LlenaHipotesis(TablaTrabajo& can, TablaTrabajo& bac, const CargasDeHipotesis& cargas);
+
+// Whether every value of `cargas` lies below the bound within which its field of `esquema` surely
+// holds it (CotaDe): a row takes each without the exact decision, and writing them refuses none.
+// Each of `campos` names a field and the member of a load that goes into it.
+template <class Carga, class... Valor>
+bool CabenConHolgura(
+    const EsquemaTabla& esquema, const std::vector<Carga>& cargas, std::pair<const char*, Valor Carga::*>... campos)
+{
+    const Fila fila(esquema);
+    const std::array<CotaCampo, sizeof...(Valor)> cotas{CotaDe(esquema.campos[fila.Lugar(campos.first)])...};
+    return std::all_of(cargas.begin(), cargas.end(), [&](const Carga& c) {
+        std::size_t i = 0;
+        return (cotas[i++].Cabe(static_cast<double>(c.*campos.second)) && ...);
+    });
+}
+// The loads of one hypothesis in CAN, of schema `can`, and BAC, of schema `bac`.
+bool CabenConHolgura(const EsquemaTabla& can, const EsquemaTabla& bac, const CargasDeHipotesis& cargas);
 std::vector<CargaNodoHipotesis> CargasNodoHipotesis(TablaTrabajo& can);
 // The node loads as CAN, of schema `can`, gives them back once written: each number as its field
 // holds it.

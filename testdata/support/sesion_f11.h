@@ -60,7 +60,7 @@ private:
 };
 
 // The hypothesis load tables of a program's data module (`Tablas`, a frame::TablasHipotesis),
-// timed: building them counts as loads, storing the results as stored.
+// timed: building and writing them counts as loads, storing the results as stored.
 template <class Tablas>
 class HipotesisMedidas : public Tablas {
 public:
@@ -78,7 +78,11 @@ public:
         Mide m(cargas_);
         t_.IniciaHipotesis();
     }
-    void TerminaHipotesis() override { t_.TerminaHipotesis(); }
+    void TerminaHipotesis() override
+    {
+        Mide m(cargas_);
+        t_.TerminaHipotesis();
+    }
     void GuardaResultados() override
     {
         Mide m(guardado_);

@@ -190,6 +190,23 @@ void TDM1::ArmaHipotesis(int h)
     corrida_.DescartaHipotesis();
     std::vector<CargaNodoHipotesis> cargas =
         CalculaCargasHipotesis(modelo(), h, corrida_.DeEstados([this] { return CargasNodo(); }));
+    corrida_.Escribe([this, cargas] { llenaCargasHipotesis(cargas); }, cabenConHolgura(cargas));
+    // The calculation reads the loads as the table gives them back, each number as its field holds it.
+    const frame::EsquemaTabla& esquema = Tabla(TablaZmx::CAN).Esquema();
+    const Fila f(esquema);
+    const frame::Campo& carx = esquema.campos[f.Lugar("carx")];
+    const frame::Campo& cary = esquema.campos[f.Lugar("cary")];
+    const frame::Campo& carz = esquema.campos[f.Lugar("carz")];
+    for (CargaNodoHipotesis& c : cargas) {
+        c.CARX = frame::ValorGuardado(c.CARX, carx);
+        c.CARY = frame::ValorGuardado(c.CARY, cary);
+        c.CARZ = frame::ValorGuardado(c.CARZ, carz);
+    }
+    corrida_.GuardaHipotesis(std::move(cargas));
+}
+
+void TDM1::llenaCargasHipotesis(const std::vector<CargaNodoHipotesis>& cargas)
+{
     frame::TablaTrabajo& can = Tabla(TablaZmx::CAN);
     can.Vacia();
     Fila f(can.Esquema());
@@ -201,14 +218,13 @@ void TDM1::ArmaHipotesis(int h)
             can.Agrega(f);
         }
     }
-    // The calculation reads the loads as the table gives them back, each number as its field holds it.
-    const std::vector<frame::Campo>& campos = can.Esquema().campos;
-    for (CargaNodoHipotesis& c : cargas) {
-        c.CARX = frame::ValorGuardado(c.CARX, campos[carx]);
-        c.CARY = frame::ValorGuardado(c.CARY, campos[cary]);
-        c.CARZ = frame::ValorGuardado(c.CARZ, campos[carz]);
-    }
-    corrida_.GuardaHipotesis(std::move(cargas));
+}
+
+bool TDM1::cabenConHolgura(const std::vector<CargaNodoHipotesis>& cargas)
+{
+    return frame::CabenConHolgura(Tabla(TablaZmx::CAN).Esquema(), cargas, std::pair{"nodo", &CargaNodoHipotesis::NODO},
+        std::pair{"carx", &CargaNodoHipotesis::CARX}, std::pair{"cary", &CargaNodoHipotesis::CARY},
+        std::pair{"carz", &CargaNodoHipotesis::CARZ});
 }
 
 std::vector<CargaNodoHipotesis> TDM1::CargasHipotesis()

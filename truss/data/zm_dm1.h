@@ -58,6 +58,10 @@ private:
     void reescribeCargas(const std::vector<CargaNodo>& cargas);
     bool cargasNodoConocidas();
     void conoceCargasNodo(std::vector<CargaNodo> cargas);
+    // CAN emptied and the loads of one hypothesis written into it.
+    void llenaCargasHipotesis(const std::vector<CargaNodoHipotesis>& cargas);
+    // Whether CAN takes every value of the loads without the exact decision (frame::CabenConHolgura).
+    bool cabenConHolgura(const std::vector<CargaNodoHipotesis>& cargas);
 
     frame::CargasDeLaCorrida<CargaNodo, CargaNodoHipotesis> corrida_;
     // The check writes its node loads one by one through this row.

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -350,6 +353,109 @@ TEST_F(DatosKtx, BarLoadsTakenDuringARunAreWhatTheirTableGivesBack)
     EXPECT_FALSE(std::equal(estable.begin(), estable.end(), deLaTabla.begin(),
         [](const auto& a, const auto& b) { return a.CARG == b.CARG; }));
     dm->CierraTablas();
+}
+
+// What CAN and BAC hold, record by record, CAN first.
+std::vector<std::string> tablasDeHipotesis(ktx::TDM1& dm)
+{
+    std::vector<std::string> registros = datatest::Registros(dm.Tabla(TablaKtx::CAN));
+    registros.push_back("BAC:");
+    for (std::string& r : datatest::Registros(dm.Tabla(TablaKtx::BAC)))
+        registros.push_back(std::move(r));
+    return registros;
+}
+
+// The hypotheses of the model, each solved by `resuelve` rather than by the calculation.
+template <class Resuelve>
+void resuelveConTablas(ktx::TCalculo& calculo, ktx::TDM1& dm, Resuelve resuelve)
+{
+    auto nada = [] {};
+    frame::ResuelveHipotesis(
+        calculo, static_cast<frame::TablasCalculo&>(dm), platform::progressBox(), nada, nada, resuelve);
+}
+
+// A run leaves in CAN and BAC what building every hypothesis in turn left in them: the loads of the
+// last one it built, however it ended (all solved, a coded failure, an exception). The oracle is
+// that hypothesis built alone, outside a run, which writes its tables at once.
+TEST_F(DatosKtx, ARunLeavesTheLoadTablesOfTheLastHypothesisItBuilt)
+{
+    struct Caso {
+        const char* nombre;
+        int mecanismoEn;
+        int excepcionEn;
+        int ultima;
+    };
+    const Caso casos[] = {
+        {"all solved", 0, 0, 3},
+        {"a mechanism at the first", 1, 0, 1},
+        {"a mechanism at the second", 2, 0, 2},
+        {"an exception at the second", 0, 2, 2},
+        {"an exception at the last", 0, 3, 3},
+    };
+    dm->AbreProyecto();
+    ASSERT_EQ(Corrige(), 5);
+    ASSERT_EQ(modelo().NumHipotesis, 3);
+    std::array<std::vector<std::string>, 4> solas;
+    for (int h = 1; h <= 3; ++h) {
+        dm->ArmaHipotesis(h);
+        solas[h] = tablasDeHipotesis(*dm);
+    }
+    ASSERT_NE(solas[1], solas[2]);
+    ASSERT_NE(solas[2], solas[3]);
+    ASSERT_NE(solas[1], solas[3]);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        // The tables start with another hypothesis than the one the run should leave.
+        dm->ArmaHipotesis(caso.ultima == 1 ? 3 : 1);
+        std::vector<int> resueltas;
+        auto resuelve = [&](int h) {
+            resueltas.push_back(h);
+            if (h == caso.mecanismoEn)
+                calculo->Error = frame::Mecanismo;
+            if (h == caso.excepcionEn)
+                throw std::runtime_error("corte");
+        };
+        if (caso.excepcionEn)
+            EXPECT_THROW(resuelveConTablas(*calculo, *dm, resuelve), std::runtime_error);
+        else
+            resuelveConTablas(*calculo, *dm, resuelve);
+        EXPECT_EQ(resueltas.size(), static_cast<std::size_t>(caso.ultima));
+        EXPECT_EQ(tablasDeHipotesis(*dm), solas[caso.ultima]);
+    }
+    dm->CierraProyecto();
+}
+
+// A node load that CAN refuses stops a run at its hypothesis, as building that hypothesis alone
+// does, and leaves the tables as that refused write leaves them; a load that CAN takes only by the
+// exact decision of its field does not stop it.
+TEST_F(DatosKtx, ALoadCanRefusesStopsARunAtItsHypothesisWithTheTablesTheRefusalLeaves)
+{
+    dm->AbreProyecto();
+    ASSERT_EQ(Corrige(), 5);
+    // A load of state 2 after the example's own, on node 2, times 4.9 in hypothesis 2: just below the
+    // largest number CAN holds, so close that only its text tells it fits. Times -4.9 in hypothesis 3
+    // its text is one character too long.
+    const double carga = 2040816.2868;
+    dm->AgregaCargaNodo(2, 2, 2, carga, 0, 0);
+    modelo().FactorHip[2][2] = 4.9f;
+    modelo().FactorHip[3][2] = -4.9f;
+    const frame::Campo& carx = *dm->Tabla(TablaKtx::CAN).Esquema().campo("carx");
+    const double producto = static_cast<double>(4.9f) * carga;
+    ASSERT_FALSE(frame::CotaDe(carx).Cabe(producto));
+    ASSERT_TRUE(frame::CabeEnCampo(producto, carx));
+    EXPECT_THROW(dm->ArmaHipotesis(3), frame::EValorNoCabe);
+    const std::vector<std::string> rechazada = tablasDeHipotesis(*dm);
+    ASSERT_EQ(dm->Tabla(TablaKtx::CAN).NumRegistros(), 1) << "the refused write stops at that load";
+    dm->ArmaHipotesis(2);
+    ASSERT_EQ(dm->CargasNodoHipotesis().back().CARX, 9999999.9999);
+    ASSERT_NE(tablasDeHipotesis(*dm), rechazada);
+
+    dm->ArmaHipotesis(1);
+    std::vector<int> resueltas;
+    EXPECT_THROW(resuelveConTablas(*calculo, *dm, [&](int h) { resueltas.push_back(h); }), frame::EValorNoCabe);
+    EXPECT_EQ(resueltas, (std::vector<int>{1, 2}));
+    EXPECT_EQ(tablasDeHipotesis(*dm), rechazada);
+    dm->CierraProyecto();
 }
 
 TEST_F(DatosKtx, ACalculatedProjectIsPackedAndReadBackWithItsResults)

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -333,6 +337,103 @@ TEST_F(DatosZmx, NodeLoadsTakenDuringARunAreWhatTheirTableGivesBack)
         EXPECT_EQ(bits(enLaCorrida[i].CARZ), bits(deLaTabla[i].CARZ)) << i << " " << deLaTabla[i].CARZ;
     }
     dm->CierraTablas();
+}
+
+// Three hypotheses over four node loads of two states; hypothesis h of `solas` is what CAN holds
+// once it is built alone, outside a run, which writes the table at once.
+class HipotesisZmx : public DatosZmx {
+protected:
+    void SetUp() override
+    {
+        DatosZmx::SetUp();
+        dm->AbreTablas();
+        zmx::TKantra& m = modelo();
+        m.NumHipotesis = 3;
+        for (int h = 1; h <= 3; ++h)
+            m.FactorHip[h].fill(0.0f);
+        m.FactorHip[1][1] = 1.5f;
+        m.FactorHip[2][2] = 1.0f;
+        m.FactorHip[3][1] = -1.0f;
+        m.FactorHip[3][2] = 0.3f;
+        dm->AgregaCargaNodo(4, 40, 1, 2, 3, 1);
+        dm->AgregaCargaNodo(5, 50, 0.1, 0, -2, 2);
+        dm->AgregaCargaNodo(6, 60, 7, 0, 0.25, 1);
+        for (int h = 1; h <= 3; ++h) {
+            dm->ArmaHipotesis(h);
+            solas[h] = datatest::Registros(dm->Tabla(TablaZmx::CAN));
+        }
+    }
+    void TearDown() override
+    {
+        dm->CierraTablas();
+        DatosZmx::TearDown();
+    }
+
+    std::array<std::vector<std::string>, 4> solas;
+};
+
+// A run leaves in CAN what building every hypothesis in turn left: the loads of the last one it
+// built, whether it ended normally or by an exception.
+TEST_F(HipotesisZmx, ARunLeavesCanWithTheLoadsOfTheLastHypothesisItBuilt)
+{
+    ASSERT_NE(solas[1], solas[2]);
+    ASSERT_NE(solas[2], solas[3]);
+    ASSERT_NE(solas[1], solas[3]);
+    struct Caso {
+        int ultima;
+        bool excepcion;
+    };
+    for (const Caso caso : {Caso{3, false}, Caso{1, false}, Caso{2, false}, Caso{2, true}, Caso{1, true}}) {
+        SCOPED_TRACE(std::to_string(caso.ultima) + (caso.excepcion ? " then an exception" : ""));
+        dm->ArmaHipotesis(caso.ultima == 3 ? 1 : 3);
+        auto corre = [&] {
+            frame::HipotesisEnCurso<zmx::TablasCalculo> enCurso(*dm);
+            for (int h = 1; h <= caso.ultima; ++h)
+                dm->ArmaHipotesis(h);
+            if (caso.excepcion)
+                throw std::runtime_error("corte");
+            enCurso.Termina();
+        };
+        if (caso.excepcion)
+            EXPECT_THROW(corre(), std::runtime_error);
+        else
+            corre();
+        EXPECT_EQ(datatest::Registros(dm->Tabla(TablaZmx::CAN)), solas[caso.ultima]);
+    }
+}
+
+// A load CAN refuses stops a run at its hypothesis as building it alone does, with CAN as that
+// refused write leaves it; a load that CAN takes only by the exact decision of its field does not.
+TEST_F(HipotesisZmx, ALoadCanRefusesStopsARunAtItsHypothesisWithCanAsTheRefusalLeavesIt)
+{
+    // A load of state 2, times 4.9 in hypothesis 2: just below the largest number CAN holds, so
+    // close that only its text tells it fits. Times -4.9 in hypothesis 3 its text is one character
+    // too long.
+    const double carga = 2040816.2868;
+    dm->AgregaCargaNodo(7, 70, 0, carga, 0, 2);
+    modelo().FactorHip[2][2] = 4.9f;
+    modelo().FactorHip[3][2] = -4.9f;
+    const frame::Campo& cary = *dm->Tabla(TablaZmx::CAN).Esquema().campo("cary");
+    const double producto = static_cast<double>(4.9f) * carga;
+    ASSERT_FALSE(frame::CotaDe(cary).Cabe(producto));
+    ASSERT_TRUE(frame::CabeEnCampo(producto, cary));
+    EXPECT_THROW(dm->ArmaHipotesis(3), frame::EValorNoCabe);
+    const std::vector<std::string> rechazada = datatest::Registros(dm->Tabla(TablaZmx::CAN));
+    dm->ArmaHipotesis(2);
+    ASSERT_EQ(dm->CargasHipotesis().back().CARY, 9999999.9999);
+    ASSERT_NE(datatest::Registros(dm->Tabla(TablaZmx::CAN)), rechazada);
+
+    int construidas = 0;
+    EXPECT_THROW(
+        {
+            frame::HipotesisEnCurso<zmx::TablasCalculo> enCurso(*dm);
+            for (int h = 1; h <= 3; ++h, ++construidas)
+                dm->ArmaHipotesis(h);
+            enCurso.Termina();
+        },
+        frame::EValorNoCabe);
+    EXPECT_EQ(construidas, 2);
+    EXPECT_EQ(datatest::Registros(dm->Tabla(TablaZmx::CAN)), rechazada);
 }
 
 TEST_F(DatosZmx, NodeLoadsFollowTheirNodesWhenNodeIndicesMove)

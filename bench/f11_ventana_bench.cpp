@@ -78,6 +78,18 @@ Medida SinVentana(const std::string& texto)
     return {suma.real / kRepeticiones, suma.procesador / kRepeticiones};
 }
 
+// One F11 of the window on a changed text, until its message loop is idle again. Never inlined:
+// callgrind's --toggle-collect='*F11Ventana*' measures the window's runs alone, as
+// --toggle-collect='sesion::Sesion<*>::F11()' measures the runs without windows.
+[[gnu::noinline]] void F11Ventana(ktx::TFMain& principal)
+{
+    frame::EstadoProyecto = 0;
+    principal.CCal->trigger();
+    QApplication::processEvents();
+    if (frame::EstadoProyecto != frame::EstadoCalculado)
+        throw std::runtime_error("the main window's F11 did not calculate the project");
+}
+
 void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
 {
     const std::string texto = generados::TextoPortico(vanos, pisos);
@@ -94,13 +106,7 @@ void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
     platform::setMessageBoxService(&mensajes);
     cuerpo->Muestra();
     QApplication::processEvents();
-    auto f11 = [&] {
-        frame::EstadoProyecto = 0;
-        cuerpo->Principal().CCal->trigger();
-        QApplication::processEvents();
-        if (frame::EstadoProyecto != frame::EstadoCalculado)
-            throw std::runtime_error("the main window's F11 did not calculate the project");
-    };
+    auto f11 = [&] { F11Ventana(cuerpo->Principal()); };
     f11();
     // The bar view and the drawing window open, as a user who looks at the results keeps them.
     if (vistas) {

@@ -62,18 +62,31 @@ QFont FuenteTexto()
     return f;
 }
 
-// The lines of the text control as the checker reads them.
-class LineasControl : public FuenteLineas {
-public:
-    explicit LineasControl(const QPlainTextEdit& texto) : documento_(*texto.document()) { }
-    std::size_t NumLineas() const override { return static_cast<std::size_t>(documento_.blockCount()); }
-    std::string Linea(std::size_t i) const override
-    {
-        return platform::fromQString(documento_.findBlockByNumber(static_cast<int>(i)).text());
+// A line of the text control in the program's code page. Most lines are plain ASCII, which is the
+// same in both: only the others go through the full conversion.
+std::string LineaCp1252(const QString& linea)
+{
+    std::string bytes(static_cast<std::size_t>(linea.size()), '\0');
+    for (qsizetype i = 0; i < linea.size(); ++i) {
+        const char16_t c = linea[i].unicode();
+        if (c >= 0x80)
+            return platform::fromQString(linea);
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>(c);
     }
+    return bytes;
+}
+
+// The lines the control held when they were taken, as the checker reads them: the check reads
+// what was saved, without reading the control a second time.
+class LineasTomadas : public FuenteLineas {
+public:
+    explicit LineasTomadas(const std::vector<std::string>& lineas) : lineas_(lineas) { }
+    std::size_t NumLineas() const override { return lineas_.size(); }
+    std::string Linea(std::size_t i) const override { return lineas_.at(i); }
+    void CopiaLinea(std::size_t i, std::string& destino) const override { destino = lineas_.at(i); }
 
 private:
-    const QTextDocument& documento_;
+    const std::vector<std::string>& lineas_;
 };
 
 // The colour a check gave a line: its kind, and where its comment begins.
@@ -524,18 +537,24 @@ void TFEdt::CargaTexto(const std::string& archivo)
 
 std::vector<std::string> TFEdt::Lineas() const
 {
-    const LineasControl lineas(*RTexto);
+    const QTextDocument& documento = *RTexto->document();
     std::vector<std::string> todas;
-    for (std::size_t i = 0; i < lineas.NumLineas(); ++i)
-        todas.push_back(lineas.Linea(i));
+    todas.reserve(static_cast<std::size_t>(documento.blockCount()));
+    for (QTextBlock b = documento.begin(); b.isValid(); b = b.next())
+        todas.push_back(LineaCp1252(b.text()));
     return todas;
 }
 
 void TFEdt::GuardaTexto(const std::string& archivo)
 {
+    GuardaLineas(archivo, Lineas());
+}
+
+void TFEdt::GuardaLineas(const std::string& archivo, const std::vector<std::string>& lineas)
+{
     std::string bytes;
-    for (const std::string& l : Lineas())
-        bytes += l + "\r\n";
+    for (const std::string& l : lineas)
+        bytes.append(l).append("\r\n");
     const std::string ruta = platform::resolvePath(archivo);
     // Every F11 saves the text before checking it, and most find it saved already: a text the
     // file holds is only made sure of on the disk, not written and waited for again.
@@ -591,16 +610,16 @@ void TFEdt::InsertaLinea(const std::string& texto)
 
 void TFEdt::Compila(bool enCalculo)
 {
+    const std::vector<std::string> tomadas = Lineas();
     if (!principal_.ProyectoSoloLectura())
-        GuardaTexto(ArchivoTextoProyecto());
-    Corregir(enCalculo);
+        GuardaLineas(ArchivoTextoProyecto(), tomadas);
+    Corregir(enCalculo, LineasTomadas(tomadas));
 }
 
-void TFEdt::Corregir(bool enCalculo)
+void TFEdt::Corregir(bool enCalculo, const FuenteLineas& lineas)
 {
     corrector_->UsaColores = UsaColores;
     corrector_->SoloERR = SoloERR;
-    const LineasControl lineas(*RTexto);
     try {
         if (enCalculo) {
             corrector_->CorregirEnCalculo(principal_.Ocupado, lineas, *this);

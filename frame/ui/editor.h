@@ -158,7 +158,10 @@ protected:
 
 private:
     void FormClose(QCloseEvent* event);
-    void Corregir(bool enCalculo);
+    // Checks `lineas`, the text the control holds (the check hides the control meanwhile).
+    void Corregir(bool enCalculo, const FuenteLineas& lineas);
+    // Saves the lines taken from the control; throws when the file cannot be written.
+    void GuardaLineas(const std::string& archivo, const std::vector<std::string>& lineas);
     void RTextoSelectionChange();
     void CreaAcciones();
     QAction* AgregaAccion(QMenu* menu, const EntradaEditor& entrada);

@@ -101,6 +101,7 @@ TFInfoR::TFInfoR(QWidget* parent)
     resize(362, 89);
     LInfo1 = new QLabel(this);
     LInfo1->setFont(fuenteNegrita(13));
+    LInfo1->installEventFilter(this);
     Anima = new TAnimacion(this);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(Anima);
@@ -122,11 +123,19 @@ void TFInfoR::MuestraPaso(const std::string& text)
     if (pintado_ && ahora - *pintado_ < IntervaloPintado)
         return;
     pintado_ = ahora;
+    textoPintado_ = false;
     platform::processMessages();
-    // Only the text: the loop has just painted whatever else was due, the animation among it,
-    // and the whole box again would paint all of it twice on every step.
-    if (RepintaPaso)
+    // The loop has just painted whatever was due, the new text among it when the window system
+    // let it: only a text it left unpainted is painted now, and never the rest of the box again.
+    if (RepintaPaso && !textoPintado_)
         LInfo1->repaint();
+}
+
+bool TFInfoR::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == LInfo1 && event->type() == QEvent::Paint)
+        textoPintado_ = true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFInfoR::Cierra()

@@ -59,9 +59,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Notes that the step text was painted.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::optional<std::int64_t> pintado_;
+    bool textoPintado_ = false;
 };
 
 struct TextosPrograma {

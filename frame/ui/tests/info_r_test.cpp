@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -85,26 +86,40 @@ protected:
     }
 };
 
-// A step that falls due paints its text at once, and nothing else: the animation is painted by
-// its own clock, not again with every step.
-TEST(TFInfoR, AStepPaintsItsTextAndNotTheAnimation)
+// A step that falls due paints its text at once, once, and nothing else: the animation is painted
+// by its own clock, not again with every step. The text is painted once whether the message loop
+// painted it or left it unpainted.
+TEST(TFInfoR, AStepPaintsItsTextOnceAndNotTheAnimation)
 {
-    frame::TFInfoR box;
-    std::int64_t ahora = 1000;
-    box.Reloj = [&ahora] { return ahora; };
-    box.Muestra("Corrigiendo ...");
-    box.Anima->Activa(false);
-    QCoreApplication::processEvents();
-    Pintados texto(box.LInfo1);
-    Pintados animacion(box.Anima);
-    for (int paso = 1; paso <= 5; ++paso) {
-        ahora += frame::TFInfoR::IntervaloPintado;
-        box.MuestraPaso("Linea " + std::to_string(paso));
-        EXPECT_GE(texto.veces, paso);
+    struct Caso {
+        const char* bucle;
+        std::function<void()> bomba;
+    };
+    const Caso casos[] = {{"the loop paints", [] { QCoreApplication::processEvents(); }},
+        {"the loop paints nothing", [] {}}};
+    struct Restaura {
+        ~Restaura() { platform::setMessagePump([] { QCoreApplication::processEvents(); }); }
+    } restaura;
+    for (const Caso& c : casos) {
+        frame::TFInfoR box;
+        std::int64_t ahora = 1000;
+        box.Reloj = [&ahora] { return ahora; };
+        box.Muestra("Corrigiendo ...");
+        box.Anima->Activa(false);
+        QCoreApplication::processEvents();
+        platform::setMessagePump(c.bomba);
+        Pintados texto(box.LInfo1);
+        Pintados animacion(box.Anima);
+        for (int paso = 1; paso <= 5; ++paso) {
+            ahora += frame::TFInfoR::IntervaloPintado;
+            box.MuestraPaso("Linea " + std::to_string(paso));
+            EXPECT_EQ(texto.veces, paso) << c.bucle;
+        }
+        EXPECT_EQ(animacion.veces, 0) << c.bucle;
+        EXPECT_EQ(box.LInfo1->text(), "Linea 5") << c.bucle;
+        box.Cierra();
+        platform::setMessagePump([] { QCoreApplication::processEvents(); });
     }
-    EXPECT_EQ(animacion.veces, 0);
-    EXPECT_EQ(box.LInfo1->text(), "Linea 5");
-    box.Cierra();
 }
 
 TEST(TFInfoR, AnimationRunsOnlyWhileShown)

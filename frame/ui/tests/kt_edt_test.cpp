@@ -382,6 +382,28 @@ TEST_F(EditorPrueba, CtrlAChecksTheSavedText)
     EXPECT_TRUE(Edt().Listo);
 }
 
+// A check saves the text the control holds and reads those same lines: the file holds each line
+// as the program's code page writes it (a character it lacks as "?"), line ends CR LF, and the
+// check reports the line whose keyword carries an accent by that keyword.
+TEST_F(EditorPrueba, ACheckSavesAndReadsTheControlsLinesInTheProgramsCodePage)
+{
+    const QStringList lineas{QStringLiteral("* casa"), QString(), QStringLiteral("* tab\tdentro"),
+        QStringLiteral("* euro \u20AC y \u00F1"), QStringLiteral("* x \u2264 3"), QStringLiteral("C\u00E1lculo"),
+        QStringLiteral("1"), QStringLiteral("* fin \u00E1")};
+    Texto(lineas.join(QLatin1Char('\n')));
+    std::string esperado;
+    for (const QString& l : lineas)
+        esperado += platform::fromQString(l) + "\r\n";
+    ASSERT_NE(esperado.find("\x80 y \xF1"), std::string::npos);
+
+    Ctrl(Qt::Key_A);
+    EXPECT_EQ(LeeArchivo(proyectos / "PORTICO.KTX"), esperado);
+    const std::string informe = platform::fromQString(Edt().RHint->toPlainText());
+    EXPECT_NE(informe.find("   6.\"C\xE1LCULO\" "), std::string::npos) << informe;
+    EXPECT_EQ(Edt().Lineas(), (std::vector<std::string>{"* casa", "", "* tab\tdentro", "* euro \x80 y \xF1", "* x ? 3",
+                                  "C\xE1lculo", "1", "* fin \xE1"}));
+}
+
 struct CasoTab {
     const char* arriba;
     const char* linea;

@@ -1339,11 +1339,11 @@ bool writesWholeField(const DbfField& f)
 
 } // namespace
 
-RecordBufferWriter::RecordBufferWriter(const DbfTable& table)
+RecordBufferWriter::RecordBufferWriter(const DbfTable& table) : recordLength_(table.recordLength)
 {
     size_t at = 1;
     for (const DbfField& f : table.fields) {
-        steps_.push_back({f, at, steps_.size()});
+        steps_.push_back({f, at, steps_.size(), f.type == 'N' || f.type == 'F'});
         at += FieldBufferSize(f.type, f.length, f.decimals);
     }
     std::sort(steps_.begin(), steps_.end(),
@@ -1366,16 +1366,16 @@ namespace {
 // step), then given its deletion flag: straight into `raw`, or, when stores may reach before a
 // field, in the writer's room, copied out whole.
 template <class Steps, class WriteStep>
-void writeRecordSteps(const Steps& steps, std::vector<uint8_t>& room, bool deleted, uint8_t* raw, WriteStep writeStep)
+void writeRecordSteps(Steps& steps, std::vector<uint8_t>& room, bool deleted, uint8_t* raw, WriteStep writeStep)
 {
     if (room.empty()) {
-        for (const auto& step : steps)
+        for (auto& step : steps)
             writeStep(std::integral_constant<Placement, Placement::Alone>{}, raw, step);
         raw[0] = deleted ? '*' : ' ';
         return;
     }
     uint8_t* const record = room.data() + kTextReach;
-    for (const auto& step : steps)
+    for (auto& step : steps)
         writeStep(std::integral_constant<Placement, Placement::Reaching>{}, record, step);
     record[0] = deleted ? '*' : ' ';
     std::memcpy(raw, record, room.size() - kTextReach);
@@ -1383,15 +1383,38 @@ void writeRecordSteps(const Steps& steps, std::vector<uint8_t>& room, bool delet
 
 } // namespace
 
+// The same bits are the same text: the text depends on the value and the field alone. A field's
+// bytes in the record last made are its own text, whole: stores reaching before a field land only
+// on fields written after it.
+bool RecordBufferWriter::repeatsLastValue(Step& step, const uint8_t* buffer, uint8_t* record)
+{
+    if (!step.number)
+        return false;
+    uint64_t value = 0;
+    std::memcpy(&value, buffer + step.bufferOffset, sizeof value);
+    if (value == step.lastValue && !last_.empty()) {
+        copyFew(record + step.field.offset, last_.data() + step.field.offset, step.field.length);
+        return true;
+    }
+    step.lastValue = value;
+    return false;
+}
+
+void RecordBufferWriter::keepAsLast(const uint8_t* record)
+{
+    last_.assign(record, record + recordLength_);
+}
+
 // Both writers have every step they call made inside them: left to itself, the compiler would
 // weigh that against the other callers of the same steps and call them, which costs a writer of
 // many records more than the room their copies take.
 [[gnu::flatten]] void RecordBufferWriter::ToRaw(const uint8_t* buffer, uint8_t* raw)
 {
-    WrittenNumber unused;
-    writeRecordSteps(steps_, room_, buffer[0] != 0, raw, [&](auto place, uint8_t* record, const Step& step) {
-        writeField<false, decltype(place)::value>(record, step.field, buffer + step.bufferOffset, unused);
+    writeRecordSteps(steps_, room_, buffer[0] != 0, raw, [&](auto place, uint8_t* record, Step& step) {
+        if (!repeatsLastValue(step, buffer, record))
+            writeField<false, decltype(place)::value>(record, step.field, buffer + step.bufferOffset, step.lastNote);
     });
+    keepAsLast(raw);
 }
 
 // Each field is read back into `readBack` as soon as it is written: stores reaching before a field
@@ -1403,11 +1426,14 @@ void writeRecordSteps(const Steps& steps, std::vector<uint8_t>& room, bool delet
     written.resize(steps_.size());
     const bool deleted = buffer[0] != 0;
     readBack[0] = deleted ? 1 : 0;
-    writeRecordSteps(steps_, room_, deleted, raw, [&](auto place, uint8_t* record, const Step& step) {
+    writeRecordSteps(steps_, room_, deleted, raw, [&](auto place, uint8_t* record, Step& step) {
+        if (!repeatsLastValue(step, buffer, record))
+            writeField<true, decltype(place)::value>(record, step.field, buffer + step.bufferOffset, step.lastNote);
         WrittenNumber& note = written[step.index];
-        writeField<true, decltype(place)::value>(record, step.field, buffer + step.bufferOffset, note);
+        note = step.lastNote;
         putReadBack(step.field, record, note, readBack + step.bufferOffset);
     });
+    keepAsLast(raw);
 }
 
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)

@@ -150,11 +150,24 @@ private:
         DbfField field;
         size_t bufferOffset = 0;
         size_t index = 0; // among the table's fields
+        bool number = false;
+        // A number field's value in the record last made and what its text reads back as: records
+        // written one after another repeat many of their numbers, whose texts are then copied
+        // from the record last made rather than made again.
+        uint64_t lastValue = 0;
+        WrittenNumber lastNote;
     };
+    // Whether the number of the step holds its value in the record last made: its text is then
+    // copied into `record`; otherwise the value is kept as the last one.
+    bool repeatsLastValue(Step& step, const uint8_t* buffer, uint8_t* record);
+    void keepAsLast(const uint8_t* record);
     std::vector<Step> steps_;
     // The record with room in front of it for the reaching stores; empty when the fields do not
     // cover the record, each written whole, and the record is made where it goes.
     std::vector<uint8_t> room_;
+    // The record last made, every field of it written whole; empty before the first.
+    std::vector<uint8_t> last_;
+    size_t recordLength_ = 0;
 };
 
 // The text of a number as a field of that width and decimals stores it ("." always); asterisks

@@ -219,6 +219,84 @@ TEST(RecordBufferWriterTest, RecordsWrittenAndReadBackAreTheSingleRecordsAndWhat
     }
 }
 
+// Record n with field k holding what it holds in record n >> (k % 4) of bufferOf: each field keeps
+// its value for 1, 2, 4 or 8 records, so that records repeat some of the numbers of the record
+// before them and not others, in every pattern of neighbours.
+std::vector<uint8_t> repeatingBufferOf(const DbfTable& table, size_t n, const std::vector<double>& reals,
+                                       const std::vector<int64_t>& wholes)
+{
+    std::vector<uint8_t> buffer = bufferOf(table, n, reals, wholes);
+    size_t at = 1;
+    for (size_t k = 0; k < table.fields.size(); ++k) {
+        const DbfField& f = table.fields[k];
+        const size_t size = FieldBufferSize(f.type, f.length, f.decimals);
+        const std::vector<uint8_t> earlier = bufferOf(table, n >> (k % 4), reals, wholes);
+        std::memcpy(buffer.data() + at, earlier.data() + at, size);
+        at += size;
+    }
+    return buffer;
+}
+
+// One writer making records with and without reading them back, whose numbers repeat those of the
+// record before in every pattern: each record is the bytes RecordBufferToRawAt makes of its buffer,
+// and each read back is what a table that did not write it reads from those bytes.
+TEST(RecordBufferWriterTest, RecordsRepeatingNumbersOfTheRecordBeforeAreTheSingleRecords)
+{
+    const std::vector<double> reals = tryingReals();
+    const std::vector<int64_t> wholes = tryingWholes();
+    for (const Layout& layout : writerLayouts()) {
+        SCOPED_TRACE(layout.name);
+        DbfTable table = tableOf(layout.shapes);
+        std::fill(table.raw.begin(), table.raw.end(), '#');
+        RecordBufferWriter writer(table);
+        std::vector<WrittenNumber> written;
+        for (size_t n = 0; n < reals.size() + 3; ++n) {
+            SCOPED_TRACE("record " + std::to_string(n));
+            const std::vector<uint8_t> buffer = repeatingBufferOf(table, n, reals, wholes);
+            std::vector<uint8_t> single = table.raw;
+            RecordBufferToRawAt(table, buffer.data(), single.data());
+            if (n % 3 == 2) {
+                writer.ToRaw(buffer.data(), table.raw.data());
+            } else {
+                std::vector<uint8_t> readBack(buffer.size(), 0);
+                writer.ToRawAndBack(buffer.data(), table.raw.data(), readBack.data(), written);
+                ASSERT_EQ(readBack, testsupport::ReadByAnotherTable(table));
+            }
+            ASSERT_EQ(std::string(table.raw.begin(), table.raw.end()), std::string(single.begin(), single.end()));
+        }
+    }
+}
+
+// A table writing records whose numbers repeat those of the record before reads back what their
+// texts say, also after a record written without keeping what its numbers read back as.
+TEST(RecordBufferWriterTest, ATableWritingRepeatedNumbersReadsBackWhatTheirTextsSay)
+{
+    const std::vector<double> reals = tryingReals();
+    const std::vector<int64_t> wholes = tryingWholes();
+    for (const Layout& layout : writerLayouts()) {
+        SCOPED_TRACE(layout.name);
+        DbfTable table = tableOf(layout.shapes);
+        std::fill(table.raw.begin(), table.raw.end(), '#');
+        for (size_t n = 0; n < reals.size() + 3; ++n) {
+            SCOPED_TRACE("record " + std::to_string(n));
+            std::vector<uint8_t> buffer = repeatingBufferOf(table, n, reals, wholes);
+            std::vector<uint8_t> single = table.raw;
+            RecordBufferToRawAt(table, buffer.data(), single.data());
+            if (n % 5 == 4) {
+                RecordBufferToRaw(table, buffer.data());
+                buffer = testsupport::ReadByAnotherTable(table);
+            } else {
+                ASSERT_TRUE(RecordBufferToRawAndBack(table, buffer.data()));
+                ASSERT_EQ(buffer, testsupport::ReadByAnotherTable(table));
+            }
+            ASSERT_EQ(std::string(table.raw.begin(), table.raw.end()), std::string(single.begin(), single.end()));
+            std::vector<uint8_t> read(buffer.size(), 0);
+            RawToRecordBuffer(table, read.data());
+            ASSERT_EQ(read, buffer);
+        }
+    }
+}
+
 // A table opened again on a file of other fields writes records of those fields, not of the ones
 // it wrote before.
 class RecordBufferWriterFileTest : public EngineTest {};

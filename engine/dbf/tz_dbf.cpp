@@ -330,12 +330,13 @@ void convertForWriting(DbfTable& table)
 }
 
 // Whether writing the record and reading it back through the conversions leaves it as it is
-// without converting it: no routines of the caller's, and only characters both code pages share.
-bool convertsToItself(const DbfTable& table)
+// without converting it: no routines of the caller's, and only characters both code pages share
+// (which a record known to hold only such characters is not searched for).
+bool convertsToItself(const DbfTable& table, bool sharedOnly = false)
 {
     if (table.readConversion || table.writeConversion)
         return false;
-    return !table.oemText || sharedCharactersOnly(table);
+    return !table.oemText || sharedOnly || sharedCharactersOnly(table);
 }
 
 uint64_t recordOffset(const DbfTable& table, int32_t n)
@@ -1049,7 +1050,10 @@ void GetDbfRecord(DbfTable& table, int32_t n)
     takeRecord(table, bytes);
 }
 
-void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
+namespace {
+
+// PutDbfRecord, told whether the record is already known to convert to itself.
+void putRecord(DbfTable& table, int32_t n, int32_t extra, bool knownToConvertToItself)
 {
     const bool append = n > table.recordCount;
     const int32_t target = append ? table.recordCount + 1 : n;
@@ -1057,7 +1061,7 @@ void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
         requestVirtual(table, VFileRequest::Write, target, extra);
         return;
     }
-    const bool plain = convertsToItself(table);
+    const bool plain = knownToConvertToItself || convertsToItself(table);
     if (!plain)
         convertForWriting(table);
     uint16_t err = table.file.writeAt(recordOffset(table, target), table.raw.data(), table.recordLength);
@@ -1082,9 +1086,16 @@ void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
         SetFileError(err, table.fileName, "File:  " + table.fileName + " [Replace/Append/PutDbfRecord]");
 }
 
-void AppendDbfRecord(DbfTable& table)
+} // namespace
+
+void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
 {
-    PutDbfRecord(table, table.recordCount + 1);
+    putRecord(table, n, extra, false);
+}
+
+void AppendDbfRecord(DbfTable& table, bool knownToConvertToItself)
+{
+    putRecord(table, table.recordCount + 1, 0, knownToConvertToItself);
 }
 
 void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count)
@@ -1356,8 +1367,12 @@ RecordBufferWriter::RecordBufferWriter(const DbfTable& table) : recordLength_(ta
             return;
         next += step->field.length;
     }
-    if (next == table.recordLength)
+    if (next == table.recordLength) {
         room_.resize(kTextReach + next);
+        sharedCharactersOnly_ = std::all_of(steps_.begin(), steps_.end(), [](const Step& step) {
+            return step.field.type != 'C' && step.field.type != 'D';
+        });
+    }
 }
 
 namespace {
@@ -1444,7 +1459,7 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
 bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer)
 {
     writeRecord(table, buffer);
-    return convertsToItself(table);
+    return convertsToItself(table, table.writer->WritesSharedCharactersOnly());
 }
 
 double RoundedToDecimals(double value, uint8_t decimals)

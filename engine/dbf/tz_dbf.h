@@ -96,7 +96,9 @@ extern OpenMode TzOpenMode;
 void OpenDbf(DbfTable& table);
 void GetDbfRecord(DbfTable& table, int32_t n);
 void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra = 0);
-void AppendDbfRecord(DbfTable& table);
+// Appends the raw record; `knownToConvertToItself` spares asking whether it does (what
+// RecordBufferToRawAndBack answered of it).
+void AppendDbfRecord(DbfTable& table, bool knownToConvertToItself = false);
 // Appends `count` raw records lying end to end at `records` to a table on disk with one write, as
 // that many AppendDbfRecord calls would; the records are converted for writing where they lie.
 void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count);
@@ -144,6 +146,9 @@ public:
     // record written, and `written` (one for each of the table's fields, in its order) noting what
     // each number field reads back as when that is known without reading it.
     void ToRawAndBack(const uint8_t* buffer, uint8_t* raw, uint8_t* readBack, std::vector<WrittenNumber>& written);
+    // Whether every byte of the records made is written by a field whose text holds only
+    // characters both code pages share (numbers, logicals and memo block numbers).
+    bool WritesSharedCharactersOnly() const { return sharedCharactersOnly_; }
 
 private:
     struct Step {
@@ -168,6 +173,7 @@ private:
     // The record last made, every field of it written whole; empty before the first.
     std::vector<uint8_t> last_;
     size_t recordLength_ = 0;
+    bool sharedCharactersOnly_ = false;
 };
 
 // The text of a number as a field of that width and decimals stores it ("." always); asterisks

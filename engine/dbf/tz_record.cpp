@@ -365,7 +365,7 @@ void appendRecord(const std::vector<uint8_t>* blank)
         blankStoredFields(area->table, *blank);
     const bool indexed = indexControls(*area);
     WriteSemaphore semaphore(*area, indexed);
-    AppendDbfRecord(area->table);
+    AppendDbfRecord(area->table, !readBack);
     if (TzErrorCode != 0)
         area->countKnownUnderAppendLock = false; // the count went up for a record the file may not hold
     if (readBack)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -294,6 +295,44 @@ TEST(RecordBufferWriterTest, ATableWritingRepeatedNumbersReadsBackWhatTheirTexts
             RawToRecordBuffer(table, read.data());
             ASSERT_EQ(read, buffer);
         }
+    }
+}
+
+// A writer that says its records hold only characters both code pages share makes no other byte,
+// whatever the record held before, and layouts of numbers alone say so: a text or date field, a
+// byte of no field or a field not written whole may hold any.
+TEST(RecordBufferWriterTest, AWriterOfSharedCharactersOnlyMakesNoOtherByte)
+{
+    const std::vector<double> reals = tryingReals();
+    const std::vector<int64_t> wholes = tryingWholes();
+    const std::vector<Layout> numbersOnly = {
+        {"narrow only", {{'N', 1, 0}, {'N', 3, 1}, {'N', 5, 2}, {'N', 6, 0}, {'N', 8, 7}}},
+        {"numbers, logicals and memos", {{'N', 20, 6}, {'L', 1, 0}, {'F', 12, 5}, {'M', 10, 0}, {'N', 4, 0}}},
+    };
+    std::vector<std::pair<Layout, bool>> cases;
+    for (const Layout& layout : numbersOnly)
+        cases.emplace_back(layout, true);
+    for (const Layout& layout : writerLayouts())
+        cases.emplace_back(layout, false);
+    for (const auto& [layout, expected] : cases) {
+        SCOPED_TRACE(layout.name);
+        const DbfTable table = tableOf(layout.shapes);
+        RecordBufferWriter writer(table);
+        if (expected)
+            EXPECT_TRUE(writer.WritesSharedCharactersOnly());
+        if (!writer.WritesSharedCharactersOnly())
+            continue;
+        for (size_t n = 0; n < reals.size(); ++n) {
+            std::vector<uint8_t> raw(table.recordLength, 0xE9);
+            writer.ToRaw(repeatingBufferOf(table, n, reals, wholes).data(), raw.data());
+            for (size_t at = 1; at < raw.size(); ++at)
+                ASSERT_LT(raw[at], 0x80) << "record " << n << " byte " << at;
+        }
+    }
+    for (const char* name : {"results", "a gap", "a wide logical"}) {
+        const auto layout = std::find_if(cases.begin(), cases.end(), [&](const auto& c) { return c.first.name == std::string(name); });
+        ASSERT_NE(layout, cases.end());
+        EXPECT_FALSE(RecordBufferWriter(tableOf(layout->first.shapes)).WritesSharedCharactersOnly()) << name;
     }
 }
 

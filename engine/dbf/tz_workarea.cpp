@@ -241,10 +241,8 @@ uint8_t CurrentArea()
     return currentArea;
 }
 
-bool DatabaseInUse(std::string_view routine)
+bool ReportNoDatabaseInUse(std::string_view routine)
 {
-    if (CurrentWorkArea())
-        return false;
     SetError(215, "No database in use [" + std::string(routine) + "]  WorkArea = " + std::to_string(currentArea));
     return true;
 }

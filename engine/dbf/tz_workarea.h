@@ -79,8 +79,14 @@ inline WorkArea* CurrentWorkArea()
 {
     return AreaAt(TzSlots.current);
 }
-// Reports 215 and answers true when the current slot is empty.
-bool DatabaseInUse(std::string_view routine);
+// Reports 215 for the routine and answers true.
+bool ReportNoDatabaseInUse(std::string_view routine);
+// Reports 215 and answers true when the current slot is empty. Asked by nearly every engine call,
+// several times for each record: the report is made apart.
+inline bool DatabaseInUse(std::string_view routine)
+{
+    return !CurrentWorkArea() && ReportNoDatabaseInUse(routine);
+}
 // A virtual file takes the caller's buffer as its record buffer: of `size` bytes, or with size 0
 // for variable-length records, of `capacity` bytes (at least the length word and the deleted
 // flag); no record longer than the buffer is taken.

@@ -1312,6 +1312,20 @@ void NewMemoFile(const std::string& fileName, uint8_t memoType, uint16_t blockSi
         SetFileError(err ? err : closeErr, name, name + " [" + label + "]");
 }
 
+// A few fields of many records: stored as words, without a call for each.
+void BlankStoredFields(DbfTable& table, const std::vector<uint8_t>& blank)
+{
+    const bool written = table.writtenRaw.size() == table.raw.size();
+    for (uint8_t n : blank) {
+        if (n < 1 || n > table.fields.size())
+            continue;
+        const DbfField& f = table.fields[n - 1];
+        putBlanks(table.raw.data() + f.offset, f.length);
+        if (written)
+            putBlanks(table.writtenRaw.data() + f.offset, f.length);
+    }
+}
+
 size_t RecordBufferSize(const std::vector<DbfField>& fields)
 {
     size_t size = 1;

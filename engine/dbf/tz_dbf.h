@@ -116,6 +116,9 @@ void CreateDbf(DbfTable& table, const std::string& fileName, std::vector<FieldDe
 void NewMemoFile(const std::string& fileName, uint8_t memoType, uint16_t blockSize, const std::string& label);
 std::string MemoExtension(uint8_t memoType);
 
+// The stored text of the fields numbered in `blank` (from 1), in the record about to be written
+// and in the copy of what RecordBufferToRawAndBack last wrote, is blanks.
+void BlankStoredFields(DbfTable& table, const std::vector<uint8_t>& blank);
 size_t RecordBufferSize(const std::vector<DbfField>& fields);
 void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer);
 // The record buffer as the raw record, for a record that is written and not read back: nothing is

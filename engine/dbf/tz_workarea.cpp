@@ -236,11 +236,6 @@ void Select(uint8_t n)
     SetError(220, "Invalid workarea selected = [Select(" + std::to_string(n) + ")]");
 }
 
-uint8_t CurrentArea()
-{
-    return currentArea;
-}
-
 bool ReportNoDatabaseInUse(std::string_view routine)
 {
     SetError(215, "No database in use [" + std::string(routine) + "]  WorkArea = " + std::to_string(currentArea));

@@ -69,7 +69,10 @@ struct WorkAreaSlots {
 extern WorkAreaSlots TzSlots;
 
 void Select(uint8_t n);
-uint8_t CurrentArea();
+inline uint8_t CurrentArea()
+{
+    return TzSlots.current;
+}
 // The work area of slot n (1..35), nullptr when empty.
 inline WorkArea* AreaAt(uint8_t n)
 {

@@ -965,13 +965,27 @@ void putReadBack(const DbfField& f, const uint8_t* raw, const WrittenNumber& wri
         readField(f, raw, written.known ? &written.bits : nullptr, out);
 }
 
+// The fields numbered in `blank` of the raw record hold blanks: a few fields of many records,
+// stored as words without a call for each.
+void blankFields(DbfTable& table, const std::vector<uint8_t>& blank)
+{
+    for (uint8_t n : blank) {
+        if (n < 1 || n > table.fields.size())
+            continue;
+        const DbfField& f = table.fields[n - 1];
+        putBlanks(table.raw.data() + f.offset, f.length);
+    }
+}
+
 // The record buffer stored in the raw record, and read back into the buffer itself, as
 // RawToRecordBuffer would read it, with what each number reads back as kept for it.
-void writeRecord(DbfTable& table, uint8_t* buffer)
+void writeRecord(DbfTable& table, uint8_t* buffer, const std::vector<uint8_t>* blank)
 {
     if (!table.writer)
         table.writer = std::make_unique<RecordBufferWriter>(table);
     table.writer->ToRawAndBack(buffer, table.raw.data(), buffer, table.writtenNumbers);
+    if (blank)
+        blankFields(table, *blank);
     table.writtenRaw.assign(table.raw.begin(), table.raw.end());
 }
 
@@ -1312,20 +1326,6 @@ void NewMemoFile(const std::string& fileName, uint8_t memoType, uint16_t blockSi
         SetFileError(err ? err : closeErr, name, name + " [" + label + "]");
 }
 
-// A few fields of many records: stored as words, without a call for each.
-void BlankStoredFields(DbfTable& table, const std::vector<uint8_t>& blank)
-{
-    const bool written = table.writtenRaw.size() == table.raw.size();
-    for (uint8_t n : blank) {
-        if (n < 1 || n > table.fields.size())
-            continue;
-        const DbfField& f = table.fields[n - 1];
-        putBlanks(table.raw.data() + f.offset, f.length);
-        if (written)
-            putBlanks(table.writtenRaw.data() + f.offset, f.length);
-    }
-}
-
 size_t RecordBufferSize(const std::vector<DbfField>& fields)
 {
     size_t size = 1;
@@ -1470,9 +1470,9 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
     writeRecordOnly(table, buffer);
 }
 
-bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer)
+bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer, const std::vector<uint8_t>* blank)
 {
-    writeRecord(table, buffer);
+    writeRecord(table, buffer, blank);
     return convertsToItself(table, table.writer->WritesSharedCharactersOnly());
 }
 

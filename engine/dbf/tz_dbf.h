@@ -116,9 +116,6 @@ void CreateDbf(DbfTable& table, const std::string& fileName, std::vector<FieldDe
 void NewMemoFile(const std::string& fileName, uint8_t memoType, uint16_t blockSize, const std::string& label);
 std::string MemoExtension(uint8_t memoType);
 
-// The stored text of the fields numbered in `blank` (from 1), in the record about to be written
-// and in the copy of what RecordBufferToRawAndBack last wrote, is blanks.
-void BlankStoredFields(DbfTable& table, const std::vector<uint8_t>& blank);
 size_t RecordBufferSize(const std::vector<DbfField>& fields);
 void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer);
 // The record buffer as the raw record, for a record that is written and not read back: nothing is
@@ -131,8 +128,9 @@ void RecordBufferToRawAt(const DbfTable& table, const uint8_t* buffer, uint8_t* 
 // RecordBufferToRaw, with the buffer made in the same pass what RawToRecordBuffer makes of the
 // record once written (and what each number reads back as kept, for RawToRecordBuffer); false when writing may change the record's bytes (a conversion of the
 // caller's or of the code page), and then the buffer is to be read back from the record after
-// the write.
-bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer);
+// the write. The number fields numbered in `blank` (from 1), which hold 0, are stored as blanks,
+// which read back as 0.
+bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer, const std::vector<uint8_t>* blank = nullptr);
 
 // Record buffers of one table made raw records one after another, as RecordBufferToRawAt makes
 // them, with the table's fields worked out once: where each lies in the buffer, and whether the

@@ -346,9 +346,7 @@ void appendRecord(const std::vector<uint8_t>* blank)
         area->countKnownUnderAppendLock = area->lockState == LockAppend;
     }
     // The buffer is left as the record reads back, as if read from the file after the write.
-    const bool readBack = !area->isVirtual && !RecordBufferToRawAndBack(area->table, area->recordBuffer);
-    if (blank && !area->isVirtual)
-        BlankStoredFields(area->table, *blank);
+    const bool readBack = !area->isVirtual && !RecordBufferToRawAndBack(area->table, area->recordBuffer, blank);
     const bool indexed = indexControls(*area);
     WriteSemaphore semaphore(*area, indexed);
     AppendDbfRecord(area->table, !readBack);

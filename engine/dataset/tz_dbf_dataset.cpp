@@ -226,8 +226,10 @@ void TTzFileDataSet::sizeIndexCache()
     }
 }
 
-void TTzFileDataSet::LockedEdit(const char* routine, const char* label, bool appendLock,
-                                const TTzLockFailedEvent& event, const std::function<void()>& edit)
+// The edit is called where it is made: a table filled record after record takes this for each.
+template <class Change>
+void TTzFileDataSet::LockedEdit(std::string_view routine, const char* label, bool appendLock,
+                                const TTzLockFailedEvent& event, const Change& edit)
 {
     if (!GetCanModify())
         return;

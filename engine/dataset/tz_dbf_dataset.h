@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Datasets over table files: the table is created from DbfFields when it is missing, its index
@@ -82,8 +83,9 @@ private:
     bool IndexIsCurrent(const TIndexItem& item);
     void RebuildIndex(const TIndexItem& item);
     bool FailIndexes(bool handling);
-    void LockedEdit(const char* routine, const char* label, bool appendLock, const TTzLockFailedEvent& event,
-                    const std::function<void()>& edit);
+    template <class Change>
+    void LockedEdit(std::string_view routine, const char* label, bool appendLock, const TTzLockFailedEvent& event,
+                    const Change& edit);
     bool KeyIsIndexKey(const std::string& keyFields);
 };
 

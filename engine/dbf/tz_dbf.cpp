@@ -330,12 +330,13 @@ void convertForWriting(DbfTable& table)
 }
 
 // Whether writing the record and reading it back through the conversions leaves it as it is
-// without converting it: no routines of the caller's, and only characters both code pages share.
-bool convertsToItself(const DbfTable& table)
+// without converting it: no routines of the caller's, and only characters both code pages share
+// (which a record known to hold only such characters is not searched for).
+bool convertsToItself(const DbfTable& table, bool sharedOnly = false)
 {
     if (table.readConversion || table.writeConversion)
         return false;
-    return !table.oemText || sharedCharactersOnly(table);
+    return !table.oemText || sharedOnly || sharedCharactersOnly(table);
 }
 
 uint64_t recordOffset(const DbfTable& table, int32_t n)
@@ -964,13 +965,27 @@ void putReadBack(const DbfField& f, const uint8_t* raw, const WrittenNumber& wri
         readField(f, raw, written.known ? &written.bits : nullptr, out);
 }
 
+// The fields numbered in `blank` of the raw record hold blanks: a few fields of many records,
+// stored as words without a call for each.
+void blankFields(DbfTable& table, const std::vector<uint8_t>& blank)
+{
+    for (uint8_t n : blank) {
+        if (n < 1 || n > table.fields.size())
+            continue;
+        const DbfField& f = table.fields[n - 1];
+        putBlanks(table.raw.data() + f.offset, f.length);
+    }
+}
+
 // The record buffer stored in the raw record, and read back into the buffer itself, as
 // RawToRecordBuffer would read it, with what each number reads back as kept for it.
-void writeRecord(DbfTable& table, uint8_t* buffer)
+void writeRecord(DbfTable& table, uint8_t* buffer, const std::vector<uint8_t>* blank)
 {
     if (!table.writer)
         table.writer = std::make_unique<RecordBufferWriter>(table);
     table.writer->ToRawAndBack(buffer, table.raw.data(), buffer, table.writtenNumbers);
+    if (blank)
+        blankFields(table, *blank);
     table.writtenRaw.assign(table.raw.begin(), table.raw.end());
 }
 
@@ -1049,7 +1064,10 @@ void GetDbfRecord(DbfTable& table, int32_t n)
     takeRecord(table, bytes);
 }
 
-void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
+namespace {
+
+// PutDbfRecord, told whether the record is already known to convert to itself.
+void putRecord(DbfTable& table, int32_t n, int32_t extra, bool knownToConvertToItself)
 {
     const bool append = n > table.recordCount;
     const int32_t target = append ? table.recordCount + 1 : n;
@@ -1057,7 +1075,7 @@ void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
         requestVirtual(table, VFileRequest::Write, target, extra);
         return;
     }
-    const bool plain = convertsToItself(table);
+    const bool plain = knownToConvertToItself || convertsToItself(table);
     if (!plain)
         convertForWriting(table);
     uint16_t err = table.file.writeAt(recordOffset(table, target), table.raw.data(), table.recordLength);
@@ -1082,9 +1100,16 @@ void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
         SetFileError(err, table.fileName, "File:  " + table.fileName + " [Replace/Append/PutDbfRecord]");
 }
 
-void AppendDbfRecord(DbfTable& table)
+} // namespace
+
+void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra)
 {
-    PutDbfRecord(table, table.recordCount + 1);
+    putRecord(table, n, extra, false);
+}
+
+void AppendDbfRecord(DbfTable& table, bool knownToConvertToItself)
+{
+    putRecord(table, table.recordCount + 1, 0, knownToConvertToItself);
 }
 
 void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count)
@@ -1339,11 +1364,11 @@ bool writesWholeField(const DbfField& f)
 
 } // namespace
 
-RecordBufferWriter::RecordBufferWriter(const DbfTable& table)
+RecordBufferWriter::RecordBufferWriter(const DbfTable& table) : recordLength_(table.recordLength)
 {
     size_t at = 1;
     for (const DbfField& f : table.fields) {
-        steps_.push_back({f, at, steps_.size()});
+        steps_.push_back({f, at, steps_.size(), f.type == 'N' || f.type == 'F'});
         at += FieldBufferSize(f.type, f.length, f.decimals);
     }
     std::sort(steps_.begin(), steps_.end(),
@@ -1356,8 +1381,12 @@ RecordBufferWriter::RecordBufferWriter(const DbfTable& table)
             return;
         next += step->field.length;
     }
-    if (next == table.recordLength)
+    if (next == table.recordLength) {
         room_.resize(kTextReach + next);
+        sharedCharactersOnly_ = std::all_of(steps_.begin(), steps_.end(), [](const Step& step) {
+            return step.field.type != 'C' && step.field.type != 'D';
+        });
+    }
 }
 
 namespace {
@@ -1366,16 +1395,16 @@ namespace {
 // step), then given its deletion flag: straight into `raw`, or, when stores may reach before a
 // field, in the writer's room, copied out whole.
 template <class Steps, class WriteStep>
-void writeRecordSteps(const Steps& steps, std::vector<uint8_t>& room, bool deleted, uint8_t* raw, WriteStep writeStep)
+void writeRecordSteps(Steps& steps, std::vector<uint8_t>& room, bool deleted, uint8_t* raw, WriteStep writeStep)
 {
     if (room.empty()) {
-        for (const auto& step : steps)
+        for (auto& step : steps)
             writeStep(std::integral_constant<Placement, Placement::Alone>{}, raw, step);
         raw[0] = deleted ? '*' : ' ';
         return;
     }
     uint8_t* const record = room.data() + kTextReach;
-    for (const auto& step : steps)
+    for (auto& step : steps)
         writeStep(std::integral_constant<Placement, Placement::Reaching>{}, record, step);
     record[0] = deleted ? '*' : ' ';
     std::memcpy(raw, record, room.size() - kTextReach);
@@ -1383,15 +1412,38 @@ void writeRecordSteps(const Steps& steps, std::vector<uint8_t>& room, bool delet
 
 } // namespace
 
+// The same bits are the same text: the text depends on the value and the field alone. A field's
+// bytes in the record last made are its own text, whole: stores reaching before a field land only
+// on fields written after it.
+bool RecordBufferWriter::repeatsLastValue(Step& step, const uint8_t* buffer, uint8_t* record)
+{
+    if (!step.number)
+        return false;
+    uint64_t value = 0;
+    std::memcpy(&value, buffer + step.bufferOffset, sizeof value);
+    if (value == step.lastValue && !last_.empty()) {
+        copyFew(record + step.field.offset, last_.data() + step.field.offset, step.field.length);
+        return true;
+    }
+    step.lastValue = value;
+    return false;
+}
+
+void RecordBufferWriter::keepAsLast(const uint8_t* record)
+{
+    last_.assign(record, record + recordLength_);
+}
+
 // Both writers have every step they call made inside them: left to itself, the compiler would
 // weigh that against the other callers of the same steps and call them, which costs a writer of
 // many records more than the room their copies take.
 [[gnu::flatten]] void RecordBufferWriter::ToRaw(const uint8_t* buffer, uint8_t* raw)
 {
-    WrittenNumber unused;
-    writeRecordSteps(steps_, room_, buffer[0] != 0, raw, [&](auto place, uint8_t* record, const Step& step) {
-        writeField<false, decltype(place)::value>(record, step.field, buffer + step.bufferOffset, unused);
+    writeRecordSteps(steps_, room_, buffer[0] != 0, raw, [&](auto place, uint8_t* record, Step& step) {
+        if (!repeatsLastValue(step, buffer, record))
+            writeField<false, decltype(place)::value>(record, step.field, buffer + step.bufferOffset, step.lastNote);
     });
+    keepAsLast(raw);
 }
 
 // Each field is read back into `readBack` as soon as it is written: stores reaching before a field
@@ -1403,11 +1455,14 @@ void writeRecordSteps(const Steps& steps, std::vector<uint8_t>& room, bool delet
     written.resize(steps_.size());
     const bool deleted = buffer[0] != 0;
     readBack[0] = deleted ? 1 : 0;
-    writeRecordSteps(steps_, room_, deleted, raw, [&](auto place, uint8_t* record, const Step& step) {
+    writeRecordSteps(steps_, room_, deleted, raw, [&](auto place, uint8_t* record, Step& step) {
+        if (!repeatsLastValue(step, buffer, record))
+            writeField<true, decltype(place)::value>(record, step.field, buffer + step.bufferOffset, step.lastNote);
         WrittenNumber& note = written[step.index];
-        writeField<true, decltype(place)::value>(record, step.field, buffer + step.bufferOffset, note);
+        note = step.lastNote;
         putReadBack(step.field, record, note, readBack + step.bufferOffset);
     });
+    keepAsLast(raw);
 }
 
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
@@ -1415,10 +1470,10 @@ void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)
     writeRecordOnly(table, buffer);
 }
 
-bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer)
+bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer, const std::vector<uint8_t>* blank)
 {
-    writeRecord(table, buffer);
-    return convertsToItself(table);
+    writeRecord(table, buffer, blank);
+    return convertsToItself(table, table.writer->WritesSharedCharactersOnly());
 }
 
 double RoundedToDecimals(double value, uint8_t decimals)

@@ -96,7 +96,9 @@ extern OpenMode TzOpenMode;
 void OpenDbf(DbfTable& table);
 void GetDbfRecord(DbfTable& table, int32_t n);
 void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra = 0);
-void AppendDbfRecord(DbfTable& table);
+// Appends the raw record; `knownToConvertToItself` spares asking whether it does (what
+// RecordBufferToRawAndBack answered of it).
+void AppendDbfRecord(DbfTable& table, bool knownToConvertToItself = false);
 // Appends `count` raw records lying end to end at `records` to a table on disk with one write, as
 // that many AppendDbfRecord calls would; the records are converted for writing where they lie.
 void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count);
@@ -126,8 +128,9 @@ void RecordBufferToRawAt(const DbfTable& table, const uint8_t* buffer, uint8_t* 
 // RecordBufferToRaw, with the buffer made in the same pass what RawToRecordBuffer makes of the
 // record once written (and what each number reads back as kept, for RawToRecordBuffer); false when writing may change the record's bytes (a conversion of the
 // caller's or of the code page), and then the buffer is to be read back from the record after
-// the write.
-bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer);
+// the write. The number fields numbered in `blank` (from 1), which hold 0, are stored as blanks,
+// which read back as 0.
+bool RecordBufferToRawAndBack(DbfTable& table, uint8_t* buffer, const std::vector<uint8_t>* blank = nullptr);
 
 // Record buffers of one table made raw records one after another, as RecordBufferToRawAt makes
 // them, with the table's fields worked out once: where each lies in the buffer, and whether the
@@ -144,17 +147,34 @@ public:
     // record written, and `written` (one for each of the table's fields, in its order) noting what
     // each number field reads back as when that is known without reading it.
     void ToRawAndBack(const uint8_t* buffer, uint8_t* raw, uint8_t* readBack, std::vector<WrittenNumber>& written);
+    // Whether every byte of the records made is written by a field whose text holds only
+    // characters both code pages share (numbers, logicals and memo block numbers).
+    bool WritesSharedCharactersOnly() const { return sharedCharactersOnly_; }
 
 private:
     struct Step {
         DbfField field;
         size_t bufferOffset = 0;
         size_t index = 0; // among the table's fields
+        bool number = false;
+        // A number field's value in the record last made and what its text reads back as: records
+        // written one after another repeat many of their numbers, whose texts are then copied
+        // from the record last made rather than made again.
+        uint64_t lastValue = 0;
+        WrittenNumber lastNote;
     };
+    // Whether the number of the step holds its value in the record last made: its text is then
+    // copied into `record`; otherwise the value is kept as the last one.
+    bool repeatsLastValue(Step& step, const uint8_t* buffer, uint8_t* record);
+    void keepAsLast(const uint8_t* record);
     std::vector<Step> steps_;
     // The record with room in front of it for the reaching stores; empty when the fields do not
     // cover the record, each written whole, and the record is made where it goes.
     std::vector<uint8_t> room_;
+    // The record last made, every field of it written whole; empty before the first.
+    std::vector<uint8_t> last_;
+    size_t recordLength_ = 0;
+    bool sharedCharactersOnly_ = false;
 };
 
 // The text of a number as a field of that width and decimals stores it ("." always); asterisks

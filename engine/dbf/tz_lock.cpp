@@ -17,7 +17,8 @@ uint64_t recordRegion(const DbfTable& table, int32_t record)
 }
 
 // The in-use check and the refusal of virtual files shared by the lock operations.
-WorkArea* lockableArea(const std::string& routine, const std::string& virtualLabel)
+// Asked before every edit: the texts are made only for an error.
+WorkArea* lockableArea(std::string_view routine, const char* virtualLabel)
 {
     if (DatabaseInUse(routine))
         return nullptr;

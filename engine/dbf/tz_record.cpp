@@ -327,20 +327,6 @@ void ClearRecord()
 
 namespace {
 
-// The stored text of the fields numbered in `blank`, in the record about to be written and in the
-// copy of what was last written, is blanks.
-void blankStoredFields(DbfTable& table, const std::vector<uint8_t>& blank)
-{
-    for (uint8_t n : blank) {
-        if (n < 1 || n > table.fields.size())
-            continue;
-        const DbfField& f = table.fields[n - 1];
-        std::memset(table.raw.data() + f.offset, ' ', f.length);
-        if (table.writtenRaw.size() == table.raw.size())
-            std::memset(table.writtenRaw.data() + f.offset, ' ', f.length);
-    }
-}
-
 void appendRecord(const std::vector<uint8_t>* blank)
 {
     TzErrorCode = 0;
@@ -360,12 +346,10 @@ void appendRecord(const std::vector<uint8_t>* blank)
         area->countKnownUnderAppendLock = area->lockState == LockAppend;
     }
     // The buffer is left as the record reads back, as if read from the file after the write.
-    const bool readBack = !area->isVirtual && !RecordBufferToRawAndBack(area->table, area->recordBuffer);
-    if (blank && !area->isVirtual)
-        blankStoredFields(area->table, *blank);
+    const bool readBack = !area->isVirtual && !RecordBufferToRawAndBack(area->table, area->recordBuffer, blank);
     const bool indexed = indexControls(*area);
     WriteSemaphore semaphore(*area, indexed);
-    AppendDbfRecord(area->table);
+    AppendDbfRecord(area->table, !readBack);
     if (TzErrorCode != 0)
         area->countKnownUnderAppendLock = false; // the count went up for a record the file may not hold
     if (readBack)

@@ -236,15 +236,8 @@ void Select(uint8_t n)
     SetError(220, "Invalid workarea selected = [Select(" + std::to_string(n) + ")]");
 }
 
-uint8_t CurrentArea()
+bool ReportNoDatabaseInUse(std::string_view routine)
 {
-    return currentArea;
-}
-
-bool DatabaseInUse(std::string_view routine)
-{
-    if (CurrentWorkArea())
-        return false;
     SetError(215, "No database in use [" + std::string(routine) + "]  WorkArea = " + std::to_string(currentArea));
     return true;
 }

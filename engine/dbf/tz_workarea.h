@@ -69,7 +69,10 @@ struct WorkAreaSlots {
 extern WorkAreaSlots TzSlots;
 
 void Select(uint8_t n);
-uint8_t CurrentArea();
+inline uint8_t CurrentArea()
+{
+    return TzSlots.current;
+}
 // The work area of slot n (1..35), nullptr when empty.
 inline WorkArea* AreaAt(uint8_t n)
 {
@@ -79,8 +82,14 @@ inline WorkArea* CurrentWorkArea()
 {
     return AreaAt(TzSlots.current);
 }
-// Reports 215 and answers true when the current slot is empty.
-bool DatabaseInUse(std::string_view routine);
+// Reports 215 for the routine and answers true.
+bool ReportNoDatabaseInUse(std::string_view routine);
+// Reports 215 and answers true when the current slot is empty. Asked by nearly every engine call,
+// several times for each record: the report is made apart.
+inline bool DatabaseInUse(std::string_view routine)
+{
+    return !CurrentWorkArea() && ReportNoDatabaseInUse(routine);
+}
 // A virtual file takes the caller's buffer as its record buffer: of `size` bytes, or with size 0
 // for variable-length records, of `capacity` bytes (at least the length word and the deleted
 // flag); no record longer than the buffer is taken.

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -767,6 +769,72 @@ namespace {
 
 // The engine as the programs run it: automatic handling on, raise mode off, and a halt of the
 // program that the test sees.
+// The text a plain formatter makes of a number in a field of that width and decimals.
+std::string plainFieldText(double value, int width, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
+    return text;
+}
+
+// Records appended directly with numbers cleared and stored as blanks, beside zeros and repeated
+// values in every order, to tables shared or held exclusively, with an index and without: the file
+// holds each record's own texts (blanks for the cleared numbers), the index has every record in key
+// order, and the dataset stands on the last record with the values it was given.
+TEST_F(DbfDataSetTest, NumbersClearedAsBlanksLieInTheFileAsBlanksBesideTheTextsOfTheOthers)
+{
+    const std::vector<std::optional<double>> corx = {std::nullopt, 0.0,   std::nullopt, std::nullopt, 1.5,
+                                                     1.5,          0.0,   0.0,          std::nullopt, -2.25,
+                                                     -2.25,        -0.0,  std::nullopt, 0.0};
+    for (bool exclusive : {false, true}) {
+        for (bool indexed : {false, true}) {
+            const std::string name = "blancos" + std::to_string(exclusive) + std::to_string(indexed);
+            SCOPED_TRACE(name);
+            auto table = make(name + ".dbf", "Blancos");
+            if (indexed) {
+                table->IndexList = {"1," + name + ".ndx,NODO"};
+                table->CreateIndex = ciAlways;
+            }
+            table->SetExclusive(exclusive);
+            table->Open();
+            const std::vector<platform::TField*> fields = {&table->FieldByName("NODO"), &table->FieldByName("CORX")};
+            table->DisableControls();
+            // The keys go in out of order: the index is not filled at its end alone.
+            for (size_t k = 0; k < corx.size(); ++k) {
+                const auto node = static_cast<int64_t>((k * 5) % corx.size() + 1);
+                table->AppendDirect(fields, {node, corx[k] ? platform::TFieldValue(*corx[k]) : std::monostate{}}, true);
+            }
+            table->EnableControls();
+            EXPECT_EQ(table->RecNo(), static_cast<int>(corx.size()));
+            EXPECT_EQ(table->FieldByName("NODO").AsInteger(), static_cast<int64_t>(((corx.size() - 1) * 5) % corx.size() + 1));
+            EXPECT_EQ(table->FieldByName("CORX").AsFloat(), 0.0);
+            std::vector<int64_t> order;
+            for (table->First(); !table->Eof(); table->Next())
+                order.push_back(table->FieldByName("NODO").AsInteger());
+            std::vector<int64_t> expected = order;
+            if (indexed)
+                std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(order.size(), corx.size());
+            EXPECT_EQ(order, expected);
+            table->Close();
+
+            const std::vector<uint8_t> bytes = bytesOf(name + ".dbf");
+            const size_t header = bytes[8] | bytes[9] << 8;
+            const size_t length = bytes[10] | bytes[11] << 8;
+            ASSERT_EQ(length, 24u);
+            ASSERT_GE(bytes.size(), header + corx.size() * length);
+            for (size_t k = 0; k < corx.size(); ++k) {
+                SCOPED_TRACE(k);
+                const std::string record(bytes.begin() + header + k * length, bytes.begin() + header + (k + 1) * length);
+                const auto node = static_cast<int64_t>((k * 5) % corx.size() + 1);
+                EXPECT_EQ(record.substr(0, 1), " ");
+                EXPECT_EQ(record.substr(1, 4), plainFieldText(static_cast<double>(node), 4, 0));
+                EXPECT_EQ(record.substr(11, 12), corx[k] ? plainFieldText(*corx[k], 12, 5) : std::string(12, ' '));
+            }
+        }
+    }
+}
+
 class RunningProgramTest : public DbfDataSetTest {
 protected:
     struct Halted {

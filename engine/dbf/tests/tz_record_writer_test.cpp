@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -216,6 +217,122 @@ TEST(RecordBufferWriterTest, RecordsWrittenAndReadBackAreTheSingleRecordsAndWhat
             RawToRecordBuffer(table, read.data());
             ASSERT_EQ(read, buffer);
         }
+    }
+}
+
+// Record n with field k holding what it holds in record n >> (k % 4) of bufferOf: each field keeps
+// its value for 1, 2, 4 or 8 records, so that records repeat some of the numbers of the record
+// before them and not others, in every pattern of neighbours.
+std::vector<uint8_t> repeatingBufferOf(const DbfTable& table, size_t n, const std::vector<double>& reals,
+                                       const std::vector<int64_t>& wholes)
+{
+    std::vector<uint8_t> buffer = bufferOf(table, n, reals, wholes);
+    size_t at = 1;
+    for (size_t k = 0; k < table.fields.size(); ++k) {
+        const DbfField& f = table.fields[k];
+        const size_t size = FieldBufferSize(f.type, f.length, f.decimals);
+        const std::vector<uint8_t> earlier = bufferOf(table, n >> (k % 4), reals, wholes);
+        std::memcpy(buffer.data() + at, earlier.data() + at, size);
+        at += size;
+    }
+    return buffer;
+}
+
+// One writer making records with and without reading them back, whose numbers repeat those of the
+// record before in every pattern: each record is the bytes RecordBufferToRawAt makes of its buffer,
+// and each read back is what a table that did not write it reads from those bytes.
+TEST(RecordBufferWriterTest, RecordsRepeatingNumbersOfTheRecordBeforeAreTheSingleRecords)
+{
+    const std::vector<double> reals = tryingReals();
+    const std::vector<int64_t> wholes = tryingWholes();
+    for (const Layout& layout : writerLayouts()) {
+        SCOPED_TRACE(layout.name);
+        DbfTable table = tableOf(layout.shapes);
+        std::fill(table.raw.begin(), table.raw.end(), '#');
+        RecordBufferWriter writer(table);
+        std::vector<WrittenNumber> written;
+        for (size_t n = 0; n < reals.size() + 3; ++n) {
+            SCOPED_TRACE("record " + std::to_string(n));
+            const std::vector<uint8_t> buffer = repeatingBufferOf(table, n, reals, wholes);
+            std::vector<uint8_t> single = table.raw;
+            RecordBufferToRawAt(table, buffer.data(), single.data());
+            if (n % 3 == 2) {
+                writer.ToRaw(buffer.data(), table.raw.data());
+            } else {
+                std::vector<uint8_t> readBack(buffer.size(), 0);
+                writer.ToRawAndBack(buffer.data(), table.raw.data(), readBack.data(), written);
+                ASSERT_EQ(readBack, testsupport::ReadByAnotherTable(table));
+            }
+            ASSERT_EQ(std::string(table.raw.begin(), table.raw.end()), std::string(single.begin(), single.end()));
+        }
+    }
+}
+
+// A table writing records whose numbers repeat those of the record before reads back what their
+// texts say, also after a record written without keeping what its numbers read back as.
+TEST(RecordBufferWriterTest, ATableWritingRepeatedNumbersReadsBackWhatTheirTextsSay)
+{
+    const std::vector<double> reals = tryingReals();
+    const std::vector<int64_t> wholes = tryingWholes();
+    for (const Layout& layout : writerLayouts()) {
+        SCOPED_TRACE(layout.name);
+        DbfTable table = tableOf(layout.shapes);
+        std::fill(table.raw.begin(), table.raw.end(), '#');
+        for (size_t n = 0; n < reals.size() + 3; ++n) {
+            SCOPED_TRACE("record " + std::to_string(n));
+            std::vector<uint8_t> buffer = repeatingBufferOf(table, n, reals, wholes);
+            std::vector<uint8_t> single = table.raw;
+            RecordBufferToRawAt(table, buffer.data(), single.data());
+            if (n % 5 == 4) {
+                RecordBufferToRaw(table, buffer.data());
+                buffer = testsupport::ReadByAnotherTable(table);
+            } else {
+                ASSERT_TRUE(RecordBufferToRawAndBack(table, buffer.data()));
+                ASSERT_EQ(buffer, testsupport::ReadByAnotherTable(table));
+            }
+            ASSERT_EQ(std::string(table.raw.begin(), table.raw.end()), std::string(single.begin(), single.end()));
+            std::vector<uint8_t> read(buffer.size(), 0);
+            RawToRecordBuffer(table, read.data());
+            ASSERT_EQ(read, buffer);
+        }
+    }
+}
+
+// A writer that says its records hold only characters both code pages share makes no other byte,
+// whatever the record held before, and layouts of numbers alone say so: a text or date field, a
+// byte of no field or a field not written whole may hold any.
+TEST(RecordBufferWriterTest, AWriterOfSharedCharactersOnlyMakesNoOtherByte)
+{
+    const std::vector<double> reals = tryingReals();
+    const std::vector<int64_t> wholes = tryingWholes();
+    const std::vector<Layout> numbersOnly = {
+        {"narrow only", {{'N', 1, 0}, {'N', 3, 1}, {'N', 5, 2}, {'N', 6, 0}, {'N', 8, 7}}},
+        {"numbers, logicals and memos", {{'N', 20, 6}, {'L', 1, 0}, {'F', 12, 5}, {'M', 10, 0}, {'N', 4, 0}}},
+    };
+    std::vector<std::pair<Layout, bool>> cases;
+    for (const Layout& layout : numbersOnly)
+        cases.emplace_back(layout, true);
+    for (const Layout& layout : writerLayouts())
+        cases.emplace_back(layout, false);
+    for (const auto& [layout, expected] : cases) {
+        SCOPED_TRACE(layout.name);
+        const DbfTable table = tableOf(layout.shapes);
+        RecordBufferWriter writer(table);
+        if (expected)
+            EXPECT_TRUE(writer.WritesSharedCharactersOnly());
+        if (!writer.WritesSharedCharactersOnly())
+            continue;
+        for (size_t n = 0; n < reals.size(); ++n) {
+            std::vector<uint8_t> raw(table.recordLength, 0xE9);
+            writer.ToRaw(repeatingBufferOf(table, n, reals, wholes).data(), raw.data());
+            for (size_t at = 1; at < raw.size(); ++at)
+                ASSERT_LT(raw[at], 0x80) << "record " << n << " byte " << at;
+        }
+    }
+    for (const char* name : {"results", "a gap", "a wide logical"}) {
+        const auto layout = std::find_if(cases.begin(), cases.end(), [&](const auto& c) { return c.first.name == std::string(name); });
+        ASSERT_NE(layout, cases.end());
+        EXPECT_FALSE(RecordBufferWriter(tableOf(layout->first.shapes)).WritesSharedCharactersOnly()) << name;
     }
 }
 

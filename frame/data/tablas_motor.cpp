@@ -476,10 +476,40 @@ void TablaMotor::Agrega(const Fila& fila)
     compruebaClases(fila);
     if (ds_->AppendDirectIfAble(campos_, [&](tz::TTzDataSet::TDirectRecord& r) { escribeDirecto(r, fila); }, true))
         return;
+    agregaPorFila(fila);
+}
+
+void TablaMotor::agregaPorFila(const Fila& fila)
+{
     ds_->Append();
     escribeCampos(fila);
     postOCancela();
     blanqueaVacios(fila);
+}
+
+// The rows of a lot go into the table as one run of the engine's records.
+class TablaMotor::LoteMotor : public TablaTrabajo::Lote {
+public:
+    explicit LoteMotor(TablaMotor& tabla) : tabla_(tabla), corrida_(*tabla.ds_) {}
+    void Agrega(const Fila& fila) override { tabla_.agregaEnCorrida(corrida_, fila); }
+
+private:
+    TablaMotor& tabla_;
+    tz::TTzDataSet::TAppendRun corrida_;
+};
+
+std::unique_ptr<TablaTrabajo::Lote> TablaMotor::AbreLote() { return std::make_unique<LoteMotor>(*this); }
+
+// The run announces its first record only: each later one is counted here, as its announcement
+// would have counted it.
+void TablaMotor::agregaEnCorrida(tz::TTzDataSet::TAppendRun& corrida, const Fila& fila)
+{
+    compruebaClases(fila);
+    if (corrida.Stored() && ds_->BeforePost)
+        ++cambios_;
+    if (corrida.AppendIfAble(campos_, [&](tz::TTzDataSet::TDirectRecord& r) { escribeDirecto(r, fila); }, true))
+        return;
+    agregaPorFila(fila);
 }
 
 // What the making of the engine's values refuses: a row of fewer fields than the schema's, and a

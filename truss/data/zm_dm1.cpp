@@ -196,9 +196,10 @@ void TDM1::ArmaHipotesis(int h)
     const std::size_t nodo = f.Lugar("nodo"), carx = f.Lugar("carx"), cary = f.Lugar("cary"), carz = f.Lugar("carz");
     {
         frame::ControlesInactivos inactivos(can);
+        const std::unique_ptr<frame::TablaTrabajo::Lote> lote = can.AbreLote();
         for (const CargaNodoHipotesis& c : cargas) {
             f.PonEn(nodo, c.NODO).PonEn(carx, c.CARX).PonEn(cary, c.CARY).PonEn(carz, c.CARZ);
-            can.Agrega(f);
+            lote->Agrega(f);
         }
     }
     // The calculation reads the loads as the table gives them back, each number as its field holds it.

@@ -6,6 +6,10 @@
 #include "engine/dbf/tz_workarea.h"
 #include "engine/index/tz_index_open.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -32,6 +34,8 @@ struct Disposicion {
     ClaseTabla clase;
     bool conIndice;
 };
+
+void PrintTo(const Disposicion& d, std::ostream* os) { *os << d.nombre; }
 
 // Numbers of every width with and without decimals, a text, a logical; "nodo" orders an ordered table.
 EsquemaTabla Esquema(const std::string& componente, const Disposicion& d)

@@ -490,27 +490,33 @@ void TablaMotor::agregaPorFila(const Fila& fila)
 // The rows of a lot go into the table as one run of the engine's records.
 class TablaMotor::LoteMotor : public TablaTrabajo::Lote {
 public:
-    explicit LoteMotor(TablaMotor& tabla) : tabla_(tabla), corrida_(*tabla.ds_) {}
-    void Agrega(const Fila& fila) override { tabla_.agregaEnCorrida(corrida_, fila); }
+    explicit LoteMotor(TablaMotor& tabla)
+        : tabla_(tabla), corrida_(*tabla.ds_),
+          escribe_([this](tz::TTzDataSet::TDirectRecord& r) { tabla_.escribeDirecto(r, *fila_); })
+    {
+    }
+
+    // The run announces its first record only: each later one is counted here, as its announcement
+    // would have counted it.
+    void Agrega(const Fila& fila) override
+    {
+        tabla_.compruebaClases(fila);
+        if (corrida_.Stored() && tabla_.ds_->BeforePost)
+            ++tabla_.cambios_;
+        fila_ = &fila;
+        if (!corrida_.AppendIfAble(tabla_.campos_, escribe_, true))
+            tabla_.agregaPorFila(fila);
+    }
 
 private:
     TablaMotor& tabla_;
     tz::TTzDataSet::TAppendRun corrida_;
+    // What writes the row being appended, made once for the lot.
+    const Fila* fila_ = nullptr;
+    const std::function<void(tz::TTzDataSet::TDirectRecord&)> escribe_;
 };
 
 std::unique_ptr<TablaTrabajo::Lote> TablaMotor::AbreLote() { return std::make_unique<LoteMotor>(*this); }
-
-// The run announces its first record only: each later one is counted here, as its announcement
-// would have counted it.
-void TablaMotor::agregaEnCorrida(tz::TTzDataSet::TAppendRun& corrida, const Fila& fila)
-{
-    compruebaClases(fila);
-    if (corrida.Stored() && ds_->BeforePost)
-        ++cambios_;
-    if (corrida.AppendIfAble(campos_, [&](tz::TTzDataSet::TDirectRecord& r) { escribeDirecto(r, fila); }, true))
-        return;
-    agregaPorFila(fila);
-}
 
 // What the making of the engine's values refuses: a row of fewer fields than the schema's, and a
 // value of another kind than its field takes.

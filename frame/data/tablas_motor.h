@@ -54,7 +54,6 @@ private:
     void escribeCampos(const Fila& fila);
     void escribeValores(const Fila& fila);
     class LoteMotor;
-    void agregaEnCorrida(tz::TTzDataSet::TAppendRun& corrida, const Fila& fila);
     void agregaPorFila(const Fila& fila);
     void compruebaClases(const Fila& fila) const;
     void escribeDirecto(tz::TTzDataSet::TDirectRecord& registro, const Fila& fila);

@@ -75,8 +75,9 @@ protected:
         };
     }
 
-    // Records 0..n-1 appended, in one run or one by one, while no view follows the table.
-    void append(TTzVFile& table, int n, bool inRun)
+    // Records 0..n-1 appended, in one run or one by one, while no view follows the table; where the
+    // engine stands before a view follows it again.
+    std::string append(TTzVFile& table, int n, bool inRun)
     {
         const auto fields = fieldsOf(table);
         table.DisableControls();
@@ -88,7 +89,9 @@ protected:
                 EXPECT_TRUE(taken);
             }
         }
+        const std::string ends = engineEnds(table);
         table.EnableControls();
+        return ends;
     }
 
     // Where the dataset stands and what its row shows.
@@ -99,6 +102,23 @@ protected:
         for (platform::TField* field : fieldsOf(table))
             text += "|" + field->AsString();
         return text;
+    }
+
+    // The table's file, if any, with the date of its last update left out: the two ways may write
+    // it on either side of midnight.
+    std::vector<uint8_t> storedWithoutDate(const std::string& file) const
+    {
+        std::vector<uint8_t> bytes = bytesOf(file);
+        if (bytes.size() >= 4)
+            std::fill(bytes.begin() + 1, bytes.begin() + 4, 0);
+        return bytes;
+    }
+
+    // Whether the engine stands at the start or the end of the table's records.
+    static std::string engineEnds(TTzVFile& table)
+    {
+        Select(table.WorkAreaNo());
+        return std::string(dBOF() ? "bof" : "") + (dEOF() ? " eof" : "");
     }
 
     static std::vector<std::string> records(platform::TDataSet& table)
@@ -116,33 +136,30 @@ TEST_F(AppendRunTest, StoresEveryCountOfRecordsInEveryOrderAsTheRecordsAppendedO
 {
     for (LStatusType order : {FIFO, LIFO, ASCENDING, DESCENDING}) {
         for (int n : {0, 1, 2, 300}) {
-            SCOPED_TRACE(std::to_string(order) + " " + std::to_string(n));
-            auto oneByOne = make("uno.dbf", order);
-            auto inRun = make("run.dbf", order);
-            oneByOne->Open();
-            inRun->Open();
-            // Records of their own first, so that the run comes after others.
-            append(*oneByOne, 3, false);
-            append(*inRun, 3, false);
-            beforePosts = 0;
-            append(*oneByOne, n, false);
-            EXPECT_EQ(beforePosts, n);
-            beforePosts = 0;
-            append(*inRun, n, true);
-            EXPECT_EQ(beforePosts, std::min(n, 1));
-            EXPECT_EQ(position(*inRun), position(*oneByOne));
-            EXPECT_EQ(inRun->RecCount(), n + 3);
-            EXPECT_EQ(records(*inRun), records(*oneByOne));
-            oneByOne->Close();
-            inRun->Close();
-            EXPECT_EQ(bytesOf("run.dbf").size(), bytesOf("uno.dbf").size());
-            std::vector<uint8_t> run = bytesOf("run.dbf");
-            std::vector<uint8_t> uno = bytesOf("uno.dbf");
-            std::fill(run.begin() + 1, run.begin() + 4, 0);
-            std::fill(uno.begin() + 1, uno.begin() + 4, 0);
-            EXPECT_EQ(run, uno);
-            std::remove(dir.file("uno.dbf").c_str());
-            std::remove(dir.file("run.dbf").c_str());
+            for (int before : {0, 3}) {
+                SCOPED_TRACE(std::to_string(order) + " " + std::to_string(n) + " after " + std::to_string(before));
+                auto oneByOne = make("uno.dbf", order);
+                auto inRun = make("run.dbf", order);
+                oneByOne->Open();
+                inRun->Open();
+                // Records of their own first, or none: the run comes after others or begins the file.
+                append(*oneByOne, before, false);
+                append(*inRun, before, false);
+                beforePosts = 0;
+                const std::string endsOneByOne = append(*oneByOne, n, false);
+                EXPECT_EQ(beforePosts, n);
+                beforePosts = 0;
+                EXPECT_EQ(append(*inRun, n, true), endsOneByOne);
+                EXPECT_EQ(beforePosts, std::min(n, 1));
+                EXPECT_EQ(position(*inRun), position(*oneByOne));
+                EXPECT_EQ(inRun->RecCount(), n + before);
+                EXPECT_EQ(records(*inRun), records(*oneByOne));
+                oneByOne->Close();
+                inRun->Close();
+                EXPECT_EQ(storedWithoutDate("run.dbf"), storedWithoutDate("uno.dbf"));
+                std::remove(dir.file("uno.dbf").c_str());
+                std::remove(dir.file("run.dbf").c_str());
+            }
         }
     }
 }

@@ -1013,9 +1013,25 @@ void TTzDataSet::appendDirectWritten(const std::vector<platform::TField*>& field
 {
     DoBeforePost();
     const std::vector<DirectField>& plan = directPlan(fields);
+    checkDirectFieldsWritable(plan);
+    uint8_t* record = writeDirectRecord(plan, write, clearedNumbersBlank);
+    if (blankNumbers_.empty())
+        AppendWithLock();
+    else
+        AppendBlankingWithLock(blankNumbers_);
+    showEngineRecord(record);
+}
+
+void TTzDataSet::checkDirectFieldsWritable(const std::vector<DirectField>& plan) const
+{
     for (const DirectField& d : plan)
         if (d.target && d.field->ReadOnly())
             DatabaseError("Field '" + d.field->DisplayName() + "' cannot be modified");
+}
+
+uint8_t* TTzDataSet::writeDirectRecord(const std::vector<DirectField>& plan,
+                                       const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank)
+{
     if (unnamedFields_)
         ClearEngineRecord();
     uint8_t* record = fieldList_->Address(0);
@@ -1025,11 +1041,57 @@ void TTzDataSet::appendDirectWritten(const std::vector<platform::TField*>& field
     write(written);
     for (int i : directThroughRow_)
         writeEngineField(directRow_.data(), i, record);
-    if (blankNumbers_.empty())
-        AppendWithLock();
-    else
-        AppendBlankingWithLock(blankNumbers_);
-    showEngineRecord(record);
+    return record;
+}
+
+void TTzDataSet::reloadEngineRecord()
+{
+    SelectWorkArea("s_Go");
+    tz::Go(tz::RecNo());
+}
+
+// ---- appending a run of records ------------------------------------------------------------------
+
+bool TTzDataSet::TAppendRun::AppendIfAble(const std::vector<platform::TField*>& fields,
+                                          const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank)
+{
+    if (way_ == TWay::Undecided)
+        way_ = dataSet_.CanAppendDirect() && dataSet_.StoresRunRecords() ? TWay::Stored : TWay::EachAlone;
+    if (way_ == TWay::EachAlone)
+        return dataSet_.AppendDirectIfAble(fields, write, clearedNumbersBlank);
+    storeOne(fields, write, clearedNumbersBlank);
+    return true;
+}
+
+// The table stores each record as it is written; should it fail, the engine's record buffer holds
+// the last record stored again, the one the dataset comes to stand on.
+void TTzDataSet::TAppendRun::storeOne(const std::vector<platform::TField*>& fields,
+                                      const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank)
+{
+    if (!stored_)
+        dataSet_.DoBeforePost();
+    if (planned_ != &fields || !dataSet_.directPlanned_) {
+        dataSet_.checkDirectFieldsWritable(dataSet_.directPlan(fields));
+        planned_ = &fields;
+    }
+    dataSet_.writeDirectRecord(dataSet_.directPlan_, write, clearedNumbersBlank);
+    // The engine's switches are the dataset's for the whole run once it is selected.
+    if (!stored_)
+        dataSet_.SelectWorkArea("s_AppendWithLock");
+    try {
+        dataSet_.StoreRunRecord();
+    } catch (...) {
+        if (stored_)
+            dataSet_.reloadEngineRecord();
+        throw;
+    }
+    stored_ = true;
+}
+
+TTzDataSet::TAppendRun::~TAppendRun()
+{
+    if (stored_ && dataSet_.Active() && dataSet_.cursorOpen_)
+        dataSet_.showEngineRecord(dataSet_.fieldList_->Address(0));
 }
 
 void TTzDataSet::TDirectRecord::Text(size_t place, std::string_view value)

@@ -65,6 +65,8 @@ public:
     // False, nothing done, when the dataset cannot take a record directly now (CanAppendDirect).
     bool AppendDirectIfAble(const std::vector<platform::TField*>& fields,
                             const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank);
+    // Records appended one after another by a program that holds the table alone (TAppendRun).
+    class TAppendRun;
     // Whether WalkDirect can walk the table now: the dataset is open and browsing, no view follows
     // it (controls disabled) and no handler waits on a scroll.
     bool CanWalkDirect();
@@ -89,6 +91,12 @@ protected:
     // AppendWithLock with the number fields numbered in `blank`, which hold 0, stored as blanks;
     // a table without stored text keeps the 0.
     virtual void AppendBlankingWithLock(const std::vector<uint8_t>& blank) { (void)blank; AppendWithLock(); }
+    // Whether the table stores the records of a run itself (StoreRunRecord), with nothing kept in
+    // step with them that a record stored on its own would move: a virtual file without an index or
+    // a filter.
+    virtual bool StoresRunRecords() { return false; }
+    // Stores the engine's record buffer as a new record, as AppendWithLock does, within a run.
+    virtual void StoreRunRecord() { AppendWithLock(); }
     virtual void DeleteWithLock() = 0;
     virtual void RestoreWithLock() = 0;
     virtual void ReplaceWithLock() = 0;
@@ -214,6 +222,12 @@ private:
     // Appends the record `write` fills, once the dataset is known to be able to take it.
     void appendDirectWritten(const std::vector<platform::TField*>& fields,
                              const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank);
+    void checkDirectFieldsWritable(const std::vector<DirectField>& plan) const;
+    // Fills the engine's record buffer with the record `write` gives, the plan's fields in it.
+    uint8_t* writeDirectRecord(const std::vector<DirectField>& plan, const std::function<void(TDirectRecord&)>& write,
+                               bool clearedNumbersBlank);
+    // The engine's current record read into its record buffer again, over a record not stored.
+    void reloadEngineRecord();
     const std::vector<DirectField>& directPlan(const std::vector<platform::TField*>& fields);
     void planDirect(const std::vector<platform::TField*>& fields);
     // The fields AppendDirect was last given, and what it found of them; the opening of the table
@@ -228,6 +242,39 @@ private:
     std::vector<uint8_t> directRow_;
     // The number fields AppendDirect stores as blanks.
     std::vector<uint8_t> blankNumbers_;
+};
+
+// Records a program appends one after another to a table it holds alone while no view follows it:
+// each is the record AppendDirectIfAble stores, stored straight into the table, while what that does
+// around each record that nobody sees between two of them is done once. BeforePost runs before the
+// first record stored only, the fields are checked once, and the dataset comes to stand on the last
+// record stored when the run ends, as it stands after the last AppendDirectIfAble. A table that
+// keeps something in step with its records (StoresRunRecords) or that cannot take records directly
+// when the first one comes takes each as AppendDirectIfAble does.
+class TTzDataSet::TAppendRun {
+public:
+    explicit TAppendRun(TTzDataSet& dataSet) : dataSet_(dataSet) {}
+    ~TAppendRun();
+    TAppendRun(const TAppendRun&) = delete;
+    TAppendRun& operator=(const TAppendRun&) = delete;
+
+    // AppendDirectIfAble within the run; false, nothing done, when the dataset cannot take the record
+    // directly. A record that fails leaves the ones before it stored.
+    bool AppendIfAble(const std::vector<platform::TField*>& fields, const std::function<void(TDirectRecord&)>& write,
+                      bool clearedNumbersBlank);
+    // Records went straight into the table in this run: the next one goes without BeforePost.
+    bool Stored() const { return stored_; }
+
+private:
+    enum class TWay : uint8_t { Undecided, Stored, EachAlone };
+    void storeOne(const std::vector<platform::TField*>& fields, const std::function<void(TDirectRecord&)>& write,
+                  bool clearedNumbersBlank);
+
+    TTzDataSet& dataSet_;
+    TWay way_ = TWay::Undecided;
+    // The fields the run's plan was made for.
+    const std::vector<platform::TField*>* planned_ = nullptr;
+    bool stored_ = false;
 };
 
 // The nearest whole number, halves away from zero. A number already whole, as counts and indexes

@@ -362,6 +362,18 @@ void TTzLLDataSet::AppendWithLock()
     modified_ = true;
 }
 
+bool TTzLLDataSet::StoresRunRecords()
+{
+    WorkArea* area = AreaAt(WorkAreaNo());
+    return area && AppendsVFileRecordAlone(*area);
+}
+
+void TTzLLDataSet::StoreRunRecord()
+{
+    AppendVFileRecord(*AreaAt(WorkAreaNo()));
+    modified_ = true;
+}
+
 void TTzLLDataSet::DeleteWithLock()
 {
     SelectWorkArea("s_DeleteWithLock");

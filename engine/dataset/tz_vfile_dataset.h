@@ -47,6 +47,8 @@ protected:
     void AfterOpenTable() override;
     bool OpenTable(const std::string& fileName) override;
     void AppendWithLock() override;
+    bool StoresRunRecords() override;
+    void StoreRunRecord() override;
     void DeleteWithLock() override;
     void RestoreWithLock() override;
     void ReplaceWithLock() override;

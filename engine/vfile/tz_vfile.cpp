@@ -502,6 +502,22 @@ void SnipRec()
     syncTable(*area, file);
 }
 
+bool AppendsVFileRecordAlone(WorkArea& area)
+{
+    const auto& indexes = TzIndexServices();
+    return area.isVirtual && area.exclusive && !area.filter && !(indexes.controls && indexes.controls(area));
+}
+
+void AppendVFileRecord(WorkArea& area)
+{
+    TzErrorCode = 0;
+    VirtualFile& file = listOf(area);
+    putRecord(file, area, area.table.recordCount + 1);
+    syncTable(area, file);
+    if (TzErrorCode == 0)
+        area.table.eof = area.table.bof = false;
+}
+
 void ZapVFile()
 {
     TzErrorCode = 0;

@@ -63,6 +63,12 @@ void AddStru(const std::vector<DbfField>& descriptors);
 void Set_VFileKey_To(KeyMaker keyMaker);
 void Set_VFileMode_To(LStatusType order);
 void SnipRec();
+// Whether AppendVFileRecord can take the records of a work area: a virtual file of its own, with
+// no index and no filter, whose records nothing else keeps in step with.
+bool AppendsVFileRecordAlone(WorkArea& area);
+// Append for such a work area, the request reaching its file without the engine's record routine:
+// for a program storing a run of records one after another.
+void AppendVFileRecord(WorkArea& area);
 // Drops every record of the current virtual file at once.
 void ZapVFile();
 // The records of a virtual work area in list order, each as its bytes (what SnipRec and the reads

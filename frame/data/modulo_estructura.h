@@ -10,6 +10,7 @@
 #include "platform/core/ui_services.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -219,7 +220,8 @@ protected:
         TablaTrabajo& tabla = Tabla(t);
         tabla.Vacia();
         ControlesInactivos inactivos(tabla);
-        filas(modelo(), [&](const Fila& f) { tabla.Agrega(f); });
+        const std::unique_ptr<TablaTrabajo::Lote> lote = tabla.AbreLote();
+        filas(modelo(), [&](const Fila& f) { lote->Agrega(f); });
     }
 
     // The result rows of a table carry the label of their slot while `vista` says a view shows it.

@@ -143,6 +143,21 @@ std::string Fila::Txt(std::string_view campo) const
     return std::string();
 }
 
+namespace {
+
+class LoteDeAgregas : public TablaTrabajo::Lote {
+public:
+    explicit LoteDeAgregas(TablaTrabajo& tabla) : tabla_(tabla) {}
+    void Agrega(const Fila& fila) override { tabla_.Agrega(fila); }
+
+private:
+    TablaTrabajo& tabla_;
+};
+
+} // namespace
+
+std::unique_ptr<TablaTrabajo::Lote> TablaTrabajo::AbreLote() { return std::make_unique<LoteDeAgregas>(*this); }
+
 Fila TablaTrabajo::Actual()
 {
     const EsquemaTabla& esquema = Esquema();

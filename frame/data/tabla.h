@@ -115,6 +115,17 @@ public:
     virtual void Vacia() = 0;
     // Appends the record; its empty numbers are stored as blanks.
     virtual void Agrega(const Fila& fila) = 0;
+    // Rows appended one after another by a filler that holds the table alone while no view follows
+    // it (its controls inactive): each is stored, refused and announced as Agrega stores, refuses and
+    // announces it, and the table stands on the last one stored once the lot is dropped; what
+    // Agrega does around every row that nobody sees between two of them is done once for the lot.
+    class Lote {
+    public:
+        virtual ~Lote() = default;
+        virtual void Agrega(const Fila& fila) = 0;
+    };
+    // A table that has no quicker way appends each row of the lot with Agrega.
+    virtual std::unique_ptr<Lote> AbreLote();
     // Every record from the first, in table order. A filter a view has set on the table is removed
     // first: no record is ever left out.
     virtual void Recorre(const std::function<void(const Fila&)>& visita) = 0;

@@ -89,16 +89,20 @@ void LlenaHipotesis(TablaTrabajo& can, TablaTrabajo& bac, const CargasDeHipotesi
     ControlesInactivos inactivosBac(bac);
     Fila barra(bac.Esquema());
     const std::size_t cargBarra = barra.Lugar("carg"), barr = barra.Lugar("barr"), fact = barra.Lugar("fact");
-    for (const CargaBarraHipotesis& b : cargas.barras) {
-        barra.PonEn(cargBarra, b.CARG).PonEn(barr, b.BARR).PonEn(fact, b.FACT);
-        bac.Agrega(barra);
+    {
+        const std::unique_ptr<TablaTrabajo::Lote> lote = bac.AbreLote();
+        for (const CargaBarraHipotesis& b : cargas.barras) {
+            barra.PonEn(cargBarra, b.CARG).PonEn(barr, b.BARR).PonEn(fact, b.FACT);
+            lote->Agrega(barra);
+        }
     }
     Fila nodo(can.Esquema());
     const std::size_t lugarNodo = nodo.Lugar("nodo"), carx = nodo.Lugar("carx"), cary = nodo.Lugar("cary"),
                       carg = nodo.Lugar("carg");
+    const std::unique_ptr<TablaTrabajo::Lote> lote = can.AbreLote();
     for (const CargaNodoHipotesis& n : cargas.nodos) {
         nodo.PonEn(lugarNodo, n.NODO).PonEn(carx, n.CARX).PonEn(cary, n.CARY).PonEn(carg, n.CARG);
-        can.Agrega(nodo);
+        lote->Agrega(nodo);
     }
 }
 

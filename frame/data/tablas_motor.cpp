@@ -480,11 +480,47 @@ void TablaMotor::Agrega(const Fila& fila)
     compruebaClases(fila);
     if (ds_->AppendDirectIfAble(campos_, [&](tz::TTzDataSet::TDirectRecord& r) { escribeDirecto(r, fila); }, true))
         return;
+    agregaPorFila(fila);
+}
+
+void TablaMotor::agregaPorFila(const Fila& fila)
+{
     ds_->Append();
     escribeCampos(fila);
     postOCancela();
     blanqueaVacios(fila);
 }
+
+// The rows of a lot go into the table as one run of the engine's records.
+class TablaMotor::LoteMotor : public TablaTrabajo::Lote {
+public:
+    explicit LoteMotor(TablaMotor& tabla)
+        : tabla_(tabla), corrida_(*tabla.ds_),
+          escribe_([this](tz::TTzDataSet::TDirectRecord& r) { tabla_.escribeDirecto(r, *fila_); })
+    {
+    }
+
+    // The run announces its first record only: each later one is counted here, as its announcement
+    // would have counted it.
+    void Agrega(const Fila& fila) override
+    {
+        tabla_.compruebaClases(fila);
+        if (corrida_.Stored() && tabla_.ds_->BeforePost)
+            ++tabla_.cambios_;
+        fila_ = &fila;
+        if (!corrida_.AppendIfAble(tabla_.campos_, escribe_, true))
+            tabla_.agregaPorFila(fila);
+    }
+
+private:
+    TablaMotor& tabla_;
+    tz::TTzDataSet::TAppendRun corrida_;
+    // What writes the row being appended, made once for the lot.
+    const Fila* fila_ = nullptr;
+    const std::function<void(tz::TTzDataSet::TDirectRecord&)> escribe_;
+};
+
+std::unique_ptr<TablaTrabajo::Lote> TablaMotor::AbreLote() { return std::make_unique<LoteMotor>(*this); }
 
 // What the making of the engine's values refuses: a row of fewer fields than the schema's, and a
 // value of another kind than its field takes.

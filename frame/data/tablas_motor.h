@@ -31,6 +31,7 @@ public:
     void Cierra() override;
     void Vacia() override;
     void Agrega(const Fila& fila) override;
+    std::unique_ptr<Lote> AbreLote() override;
     void Recorre(const std::function<void(const Fila&)>& visita) override;
     void Filtra(const std::string& expresion) override;
     std::optional<Fila> Busca(const std::string& clave) override;
@@ -52,6 +53,8 @@ private:
     bool esVirtual() const { return esquema_.clase != ClaseTabla::Dbf; }
     void escribeCampos(const Fila& fila);
     void escribeValores(const Fila& fila);
+    class LoteMotor;
+    void agregaPorFila(const Fila& fila);
     void compruebaClases(const Fila& fila) const;
     void escribeDirecto(tz::TTzDataSet::TDirectRecord& registro, const Fila& fila);
     void recorreRegistros(const std::function<void(const Fila&)>& visita);

@@ -213,9 +213,10 @@ void TDM1::llenaCargasHipotesis(const std::vector<CargaNodoHipotesis>& cargas)
     const std::size_t nodo = f.Lugar("nodo"), carx = f.Lugar("carx"), cary = f.Lugar("cary"), carz = f.Lugar("carz");
     {
         frame::ControlesInactivos inactivos(can);
+        const std::unique_ptr<frame::TablaTrabajo::Lote> lote = can.AbreLote();
         for (const CargaNodoHipotesis& c : cargas) {
             f.PonEn(nodo, c.NODO).PonEn(carx, c.CARX).PonEn(cary, c.CARY).PonEn(carz, c.CARZ);
-            can.Agrega(f);
+            lote->Agrega(f);
         }
     }
 }

@@ -115,6 +115,46 @@ void QuitaComas(std::string_view linea, std::string& resultado)
 
 std::size_t InicioComentario(std::string_view linea) { return linea.find("//"); }
 
+namespace {
+
+void CopiaEnMayusculas(std::string_view texto, std::string& destino)
+{
+    destino.assign(texto);
+    for (char& c : destino)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+}
+
+} // namespace
+
+// Every line of a check passes here: the fields are written straight into the strings that the
+// line before left, with no copy of the line and no field made apart.
+int CortaCampos(std::string_view linea, std::size_t guardados, std::vector<std::string>& campos)
+{
+    linea = linea.substr(0, InicioComentario(linea));
+    const std::size_t largo = linea.size();
+    std::size_t nf = 0;
+    std::size_t i = 0;
+    while (nf < static_cast<std::size_t>(MaxCamposLinea)) {
+        while (i < largo && linea[i] == ' ')
+            ++i;
+        if (i == largo)
+            break;
+        std::size_t fin = i;
+        while (fin < largo && linea[fin] != ' ')
+            ++fin;
+        if (nf < guardados) {
+            if (nf == campos.size())
+                campos.emplace_back();
+            CopiaEnMayusculas(linea.substr(i, fin - i), campos[nf]);
+        }
+        ++nf;
+        i = fin;
+    }
+    campos.resize(std::min(nf, guardados));
+    return static_cast<int>(nf);
+}
+
 std::string TextoEntero(double v)
 {
     // Adding 0.0 turns the -0 of a truncated small negative value into 0.

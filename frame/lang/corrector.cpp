@@ -149,8 +149,7 @@ void Corrector::CorreLineas(const FuenteLineas& fuente)
 bool Corrector::PreparaLinea()
 {
     QuitaComas(textoLinea_, lineaSinComas_);
-    separador_.SetLine(lineaSinComas_);
-    nf_ = separador_.NF;
+    nf_ = CortaCampos(lineaSinComas_, static_cast<std::size_t>(lenguaje_.maxCampos), campos_);
     if (lenguaje_.cuentaSoloMaxCampos)
         nf_ = std::min(nf_, lenguaje_.maxCampos);
     if (nf_ == 0 || (!lineaSinComas_.empty() && lineaSinComas_[0] == '*')) {
@@ -161,10 +160,6 @@ bool Corrector::PreparaLinea()
             ColoreaLinea(linea_, ClaseLinea::Comentario);
         return false;
     }
-    const int guardados = std::min(nf_, lenguaje_.maxCampos);
-    campos_.resize(static_cast<std::size_t>(guardados));
-    for (int k = 1; k <= guardados; ++k)
-        campos_[static_cast<std::size_t>(k - 1)] = separador_.Field(static_cast<std::uint8_t>(k));
     valores_.assign(campos_.size(), 0.0);
     return true;
 }

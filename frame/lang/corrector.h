@@ -16,7 +16,6 @@
 #include "frame/lang/lineas.h"
 #include "frame/lang/variables.h"
 #include "frame/util/capacidad_tablas.h"
-#include "frame/util/awk_parser.h"
 #include "frame/util/expression_evaluator.h"
 #include "frame/util/project_context.h"
 
@@ -248,7 +247,6 @@ private:
     // to the next so that a line reuses the room of the one before.
     std::string textoLinea_;
     std::string lineaSinComas_;
-    TAwkParser separador_;
     int nf_ = 0;
     std::vector<std::string> campos_;
     std::vector<double> valores_;

@@ -1,4 +1,5 @@
 #include "frame/lang/campos.h"
+#include "frame/util/awk_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,93 @@ TEST(QuitaComas, TakesOutWhatACharacterAtATimeReaderDoes)
         EXPECT_EQ(frame::QuitaComas(linea), unoAUno(linea)) << linea;
         frame::QuitaComas(linea, reutilizada);
         EXPECT_EQ(reutilizada, unoAUno(linea)) << linea;
+    }
+}
+
+// The fields of a line as the general splitter of blank-separated fields gives them.
+std::vector<std::string> CamposPorSeparador(const std::string& linea)
+{
+    frame::TAwkParser separador;
+    separador.SetLine(linea);
+    std::vector<std::string> campos;
+    for (int k = 1; k <= separador.NF; ++k)
+        campos.push_back(separador.Field(static_cast<std::uint8_t>(k)));
+    return campos;
+}
+
+TEST(CortaCampos, FieldsOfALine)
+{
+    struct Caso {
+        std::string linea;
+        std::vector<std::string> campos;
+    };
+    const std::string ancha = "x" + std::string(300, ' ') + "y";
+    for (const Caso& c : {
+             Caso { "", {} },
+             Caso { "    ", {} },
+             Caso { "// solo un comentario", {} },
+             Caso { "nodos", { "NODOS" } },
+             Caso { "1 2.5 -y // carga", { "1", "2.5", "-Y" } },
+             Caso { "  a   b  ", { "A", "B" } },
+             Caso { "a/b 1//2 3", { "A/B", "1" } },
+             Caso { "1 2/ /3", { "1", "2/", "/3" } },
+             Caso { "C\xE1lculo x\xF1 \xE9z", { "C\xE1LCULO", "X\xF1", "\xE9Z" } },
+             Caso { "*  comentario", { "*", "COMENTARIO" } },
+             Caso { "a\tb\x01" "c d", { "A\tB\x01" "C", "D" } },
+             Caso { ancha, { "X", "Y" } },
+             Caso { "{z}[a]`m` @n", { "{Z}[A]`M`", "@N" } },
+         }) {
+        std::vector<std::string> campos { "resto", "de", "otra", "linea", "mas", "larga", "aun" };
+        EXPECT_EQ(frame::CortaCampos(c.linea, 11, campos), static_cast<int>(c.campos.size())) << c.linea;
+        EXPECT_EQ(campos, c.campos) << c.linea;
+    }
+}
+
+// A line holding more fields than are kept counts them all, up to the most a line is counted to
+// have, and keeps the first ones only.
+TEST(CortaCampos, CountsBeyondWhatItKeeps)
+{
+    struct Caso {
+        int campos;
+        std::size_t guardados;
+        int contados;
+    };
+    for (const Caso& c : { Caso { 14, 11, 14 }, Caso { 11, 11, 11 }, Caso { 3, 0, 3 }, Caso { 254, 11, 254 },
+             Caso { 255, 11, 255 }, Caso { 256, 11, 255 }, Caso { 400, 300, 255 } }) {
+        std::string linea;
+        for (int k = 1; k <= c.campos; ++k)
+            linea += "c" + std::to_string(k) + " ";
+        std::vector<std::string> campos;
+        EXPECT_EQ(frame::CortaCampos(linea, c.guardados, campos), c.contados) << c.campos;
+        ASSERT_EQ(campos.size(), std::min<std::size_t>(c.guardados, static_cast<std::size_t>(c.contados)));
+        for (std::size_t k = 0; k < campos.size(); ++k)
+            EXPECT_EQ(campos[k], "C" + std::to_string(k + 1));
+    }
+}
+
+// Any line splits as the general splitter splits it: lines of blanks, slashes, letters of both
+// cases, digits and bytes beyond ASCII, some long enough to hold more fields than are counted, cut
+// into a list that held the fields of the line before.
+TEST(CortaCampos, SplitsAsTheGeneralSplitter)
+{
+    const std::string letras = "  /aZz1.*-,\xF1\xD1\t";
+    std::uint64_t semilla = 2718;
+    const auto siguiente = [&] {
+        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
+        return semilla >> 33;
+    };
+    std::vector<std::string> campos;
+    for (int k = 0; k < 3000; ++k) {
+        const std::size_t largo = siguiente() % (k % 10 == 0 ? 700 : 40);
+        std::string linea;
+        for (std::size_t i = 0; i < largo; ++i)
+            linea += letras[siguiente() % letras.size()];
+        const std::vector<std::string> esperados = CamposPorSeparador(linea);
+        const std::size_t guardados = siguiente() % 20;
+        EXPECT_EQ(frame::CortaCampos(linea, guardados, campos), static_cast<int>(esperados.size())) << linea;
+        const std::vector<std::string> primeros(
+            esperados.begin(), esperados.begin() + static_cast<std::ptrdiff_t>(std::min(guardados, esperados.size())));
+        EXPECT_EQ(campos, primeros) << linea;
     }
 }
 

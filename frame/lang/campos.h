@@ -40,6 +40,9 @@ int CortaCampos(std::string_view linea, std::size_t guardados, std::vector<std::
 std::string TextoEntero(double v);
 // v in the general format with up to 15 significant digits, "." as decimal point.
 std::string TextoGeneral(double v);
+// The texts of TextoEntero and TextoGeneral written at the end of `destino`.
+void AgregaEntero(std::string& destino, double v);
+void AgregaGeneral(std::string& destino, double v);
 // v with every digit it holds (shortest text that reads back as v), "." as decimal point.
 std::string TextoExacto(double v);
 

@@ -12,6 +12,7 @@
 
 #include "frame/calc/corrida.h"
 #include "frame/lang/campos.h"
+#include "frame/lang/capacidad_recordada.h"
 #include "frame/lang/informe.h"
 #include "frame/lang/lineas.h"
 #include "frame/lang/variables.h"
@@ -245,7 +246,7 @@ private:
     void CorreLineas(const FuenteLineas& fuente);
 
     ::frame::Lenguaje lenguaje_;
-    const CapacidadTablas& capacidad_;
+    CapacidadRecordada capacidad_;
     ::frame::Variables variables_;
     InformeCorreccion* informe_ = nullptr;
     std::size_t linea_ = 0;

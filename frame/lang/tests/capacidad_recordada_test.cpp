@@ -12,8 +12,10 @@
 namespace {
 
 // A capacity by a rule of its own, counting the questions it is asked: each field holds values
-// below a bound of its own, except "sinm", which holds any value without a minus sign (so that 0
-// and -0 get different answers); an unknown table is a programming error.
+// below a bound of its own, far from the bounds of fields of other names, except "sinm", which
+// holds any value without a minus sign (so that 0 and -0 get different answers), and the fields "n"
+// and two digits, which hold any value or none by whether their last digit and their table's last
+// character add up to an even number; an unknown table is a programming error.
 class CapacidadContada : public frame::CapacidadTablas {
 public:
     bool Cabe(std::string_view tabla, std::string_view campo, double valor) const override
@@ -26,10 +28,12 @@ public:
     {
         if (tabla == "Nada")
             throw std::logic_error("no table");
+        if (campo.size() == 3 && campo[0] == 'n')
+            return (campo[2] + tabla.back()) % 2 == 0;
         if (campo == "sinm")
             return !std::signbit(valor);
-        const double ultima = campo.empty() ? 0 : static_cast<unsigned char>(campo.back());
-        return std::fabs(valor) < static_cast<double>(tabla.size() * 100 + campo.size() * 10) + ultima;
+        const double ultima = campo.empty() ? 0 : static_cast<unsigned char>(campo.back()) % 7;
+        return std::fabs(valor) < static_cast<double>(tabla.size() * 7 + campo.size() * 3) + ultima * 40;
     }
 
     mutable int preguntas = 0;
@@ -99,6 +103,27 @@ TEST(CapacidadRecordada, ManyQuestionsOverwritingEachOther)
             << tabla << " " << campo << " " << valor;
     }
     EXPECT_LT(contada.preguntas, 50000);
+}
+
+// Questions that differ only in the table's or the field's name, of thousands of values, are
+// never given each other's answer, wherever they are kept.
+TEST(CapacidadRecordada, NamesThatDifferAreNeverConfused)
+{
+    CapacidadContada contada;
+    const frame::CapacidadRecordada recordada(contada);
+    std::vector<std::string> tablas, campos;
+    for (int k = 0; k < 10; ++k)
+        tablas.push_back("Tz" + std::to_string(k));
+    for (int k = 10; k < 100; ++k)
+        campos.push_back("n" + std::to_string(k));
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (int k = 0; k < 50; ++k)
+            for (const std::string& tabla : tablas)
+                for (const std::string& campo : campos) {
+                    const double valor = k * 0.1 + 1.0 / 3.0;
+                    ASSERT_EQ(recordada.Cabe(tabla, campo, valor), CapacidadContada::Regla(tabla, campo, valor))
+                        << tabla << " " << campo << " " << valor;
+                }
 }
 
 // A question the capacity refuses to answer leaves the same exception and nothing remembered.

@@ -204,6 +204,20 @@ TEST_F(ChequeoGvx, HugeRestrictionRangeWalksOnlyTheNodes)
     EXPECT_EQ(DeLinea(5), (std::vector<std::string> { "[1] [5] [1] [1] [1]  (7)El Nodo debe existir" }));
 }
 
+// A restraint range takes the nodes that exist from its first to its last, both included.
+TEST_F(ChequeoGvx, RestrictionRangesTakeTheNodesWithinThem)
+{
+    struct Caso {
+        const char* rango;
+        int apoyos;
+    };
+    for (const Caso& c : { Caso { "1 1", 1 }, Caso { "1 2", 2 }, Caso { "1 3", 2 }, Caso { "1 4", 3 },
+             Caso { "2 2", 1 }, Caso { "2 4", 2 }, Caso { "4 4", 1 } }) {
+        Corrige({ "Nodos", "1 0 0", "2 1 0", "4 3 0", "Restricciones", std::string(c.rango) + " 1 1 1" });
+        EXPECT_EQ(modelo.NumApoyos, c.apoyos) << c.rango;
+    }
+}
+
 TEST_F(ChequeoGvx, ACopyThatThrowsLeavesNoCheckedState)
 {
     gvx::Corrector falla(modelo, [] { throw std::runtime_error("disco lleno"); }, gvx::CapacidadGvx());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 #include "frame/util/expression_evaluator.h"
@@ -13,6 +14,24 @@ namespace {
 
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 bool EsLetra(char c) { return c >= 'A' && c <= 'Z'; }
+
+// The powers of ten that a double holds exactly.
+constexpr double PotenciasDeDiez[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
+    1e14, 1e15 };
+// Most digits a number is worked out from, or written from, as a whole number of them and a power
+// of ten: a double holds both exactly, and any decimal of so few digits reads back from the double
+// nearest to it as itself.
+constexpr int MaxCifrasExactas = 15;
+
+// The value of a plain number by the library's reading; false beyond the range of a double.
+bool LeeConBiblioteca(std::string_view texto, double& v)
+{
+    // from_chars takes no "+" sign.
+    if (!texto.empty() && texto[0] == '+')
+        texto.remove_prefix(1);
+    const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v);
+    return r.ec == std::errc() && r.ptr == texto.data() + texto.size();
+}
 
 // Length of the number that starts at `i` (a digit or "."), as the evaluator reads it: digits,
 // a point and digits, then an exponent unless the "E" begins "EXP".
@@ -38,26 +57,32 @@ std::size_t LargoNumero(std::string_view t, std::size_t i)
 
 } // namespace
 
+// Most numbers of a text are a few digits with or without a point: their value is worked out from
+// their digits, and only a number with an exponent or of many digits is handed to the library.
 bool EsNumeroSimple(std::string_view texto, double* valor)
 {
     std::size_t i = 0;
+    const bool negativo = !texto.empty() && texto[0] == '-';
     if (i < texto.size() && (texto[i] == '+' || texto[i] == '-'))
         ++i;
-    std::size_t digitos = 0;
-    while (i < texto.size() && EsDigito(texto[i])) {
-        ++i;
-        ++digitos;
-    }
+    std::uint64_t cifras = 0;
+    int digitos = 0;
+    int decimales = 0;
+    const auto leeCifras = [&](int& cuenta) {
+        for (; i < texto.size() && EsDigito(texto[i]); ++i, ++cuenta)
+            if (digitos + decimales < MaxCifrasExactas)
+                cifras = cifras * 10 + static_cast<std::uint64_t>(texto[i] - '0');
+    };
+    leeCifras(digitos);
     if (i < texto.size() && texto[i] == '.') {
         ++i;
-        while (i < texto.size() && EsDigito(texto[i])) {
-            ++i;
-            ++digitos;
-        }
+        leeCifras(decimales);
     }
-    if (digitos == 0)
+    if (digitos + decimales == 0)
         return false;
+    bool conExponente = false;
     if (i < texto.size() && (texto[i] == 'E' || texto[i] == 'e')) {
+        conExponente = true;
         ++i;
         if (i < texto.size() && (texto[i] == '+' || texto[i] == '-'))
             ++i;
@@ -71,14 +96,15 @@ bool EsNumeroSimple(std::string_view texto, double* valor)
     }
     if (i != texto.size())
         return false;
-    // from_chars takes no "+" sign.
-    std::string_view cifras = texto;
-    if (!cifras.empty() && cifras[0] == '+')
-        cifras.remove_prefix(1);
     double v = 0.0;
-    const auto r = std::from_chars(cifras.data(), cifras.data() + cifras.size(), v);
-    if (r.ec != std::errc() || r.ptr != cifras.data() + cifras.size())
+    if (!conExponente && digitos + decimales <= MaxCifrasExactas) {
+        // Both are exact, so the quotient is rounded once: to the double nearest to the number.
+        v = static_cast<double>(cifras) / PotenciasDeDiez[decimales];
+        if (negativo)
+            v = -v;
+    } else if (!LeeConBiblioteca(texto, v)) {
         return false;
+    }
     if (valor != nullptr)
         *valor = v;
     return true;
@@ -115,7 +141,61 @@ void QuitaComas(std::string_view linea, std::string& resultado)
 
 std::size_t InicioComentario(std::string_view linea) { return linea.find("//"); }
 
+namespace {
+
+void CopiaEnMayusculas(std::string_view texto, std::string& destino)
+{
+    destino.assign(texto);
+    for (char& c : destino)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+}
+
+} // namespace
+
+// Every line of a check passes here: the fields are written straight into the strings that the
+// line before left, with no copy of the line and no field made apart.
+int CortaCampos(std::string_view linea, std::size_t guardados, std::vector<std::string>& campos)
+{
+    linea = linea.substr(0, InicioComentario(linea));
+    const std::size_t largo = linea.size();
+    std::size_t nf = 0;
+    std::size_t i = 0;
+    while (nf < static_cast<std::size_t>(MaxCamposLinea)) {
+        while (i < largo && linea[i] == ' ')
+            ++i;
+        if (i == largo)
+            break;
+        std::size_t fin = i;
+        while (fin < largo && linea[fin] != ' ')
+            ++fin;
+        if (nf < guardados) {
+            if (nf == campos.size())
+                campos.emplace_back();
+            CopiaEnMayusculas(linea.substr(i, fin - i), campos[nf]);
+        }
+        ++nf;
+        i = fin;
+    }
+    campos.resize(std::min(nf, guardados));
+    return static_cast<int>(nf);
+}
+
 std::string TextoEntero(double v)
+{
+    std::string texto;
+    AgregaEntero(texto, v);
+    return texto;
+}
+
+std::string TextoGeneral(double v)
+{
+    std::string texto;
+    AgregaGeneral(texto, v);
+    return texto;
+}
+
+void AgregaEntero(std::string& destino, double v)
 {
     // Adding 0.0 turns the -0 of a truncated small negative value into 0.
     const double entero = std::trunc(v) + 0.0;
@@ -123,37 +203,85 @@ std::string TextoEntero(double v)
     if (std::fabs(entero) < 9007199254740992.0) {
         char digitos[24];
         const auto r = std::to_chars(digitos, digitos + sizeof digitos, static_cast<long long>(entero));
-        return std::string(digitos, r.ptr);
+        destino.append(digitos, r.ptr);
+        return;
     }
     char buffer[400];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, entero, std::chars_format::fixed, 0);
-    return std::string(buffer, r.ptr);
+    destino.append(buffer, r.ptr);
 }
 
-std::string TextoGeneral(double v)
+namespace {
+
+// Writes |v|, not a whole number, with the fewest decimals that read back as it when those are
+// at most 15 digits in all and the general format writes it without an exponent (from 1E-4 on);
+// false, with nothing written, otherwise. Whatever way the digits are guessed, they are checked by
+// reading them back: a decimal of at most 15 digits that reads as v is the one the general format
+// writes, the only one there is with no trailing zero.
+bool AgregaPocasCifras(std::string& destino, double v)
+{
+    const double absoluto = std::fabs(v);
+    for (int decimales = 1; decimales <= MaxCifrasExactas; ++decimales) {
+        const double escalado = absoluto * PotenciasDeDiez[decimales];
+        if (!(escalado < PotenciasDeDiez[MaxCifrasExactas]))
+            return false;
+        const auto cifras = static_cast<std::uint64_t>(escalado + 0.5);
+        if (static_cast<double>(cifras) / PotenciasDeDiez[decimales] != absoluto)
+            continue;
+        char digitos[24];
+        const auto fin = std::to_chars(digitos, digitos + sizeof digitos, cifras).ptr;
+        const auto largo = static_cast<int>(fin - digitos);
+        // The exponent of the first digit, below -4 written with an exponent.
+        if (largo - 1 - decimales < -4)
+            return false;
+        if (v < 0)
+            destino += '-';
+        if (largo <= decimales) {
+            destino += "0.";
+            destino.append(static_cast<std::size_t>(decimales - largo), '0');
+            destino.append(digitos, fin);
+        } else {
+            destino.append(digitos, fin - decimales);
+            destino += '.';
+            destino.append(fin - decimales, fin);
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void AgregaGeneral(std::string& destino, double v)
 {
     // A whole number of up to 15 digits has no exponent nor decimals in the general format: it is
     // written as the integer it holds, the quicker way.
-    if (std::fabs(v) < 1e15 && v == std::trunc(v))
-        return TextoEntero(v);
+    if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+        AgregaEntero(destino, v);
+        return;
+    }
+    if (AgregaPocasCifras(destino, v))
+        return;
     char buffer[64];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, v + 0.0, std::chars_format::general, 15);
-    std::string texto(buffer, r.ptr);
+    const std::string_view texto(buffer, static_cast<std::size_t>(r.ptr - buffer));
     // The exponent as the report writes it: "1E20", "1E-5".
     const std::size_t e = texto.find('e');
-    if (e != std::string::npos) {
-        std::string exponente = texto.substr(e + 1);
-        std::string signo;
-        if (!exponente.empty() && (exponente[0] == '+' || exponente[0] == '-')) {
-            if (exponente[0] == '-')
-                signo = "-";
-            exponente.erase(0, 1);
-        }
-        while (exponente.size() > 1 && exponente[0] == '0')
-            exponente.erase(0, 1);
-        texto = texto.substr(0, e) + "E" + signo + exponente;
+    if (e == std::string_view::npos) {
+        destino.append(texto);
+        return;
     }
-    return texto;
+    destino.append(texto.substr(0, e));
+    destino += 'E';
+    std::string_view exponente = texto.substr(e + 1);
+    if (!exponente.empty() && (exponente[0] == '+' || exponente[0] == '-')) {
+        if (exponente[0] == '-')
+            destino += '-';
+        exponente.remove_prefix(1);
+    }
+    while (exponente.size() > 1 && exponente[0] == '0')
+        exponente.remove_prefix(1);
+    destino.append(exponente);
 }
 
 std::string TextoExacto(double v)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/lang/variables.h"
 
@@ -26,10 +27,22 @@ void QuitaComas(std::string_view linea, std::string& limpia);
 // Byte position of the first "//" of a line, std::string::npos when there is none.
 std::size_t InicioComentario(std::string_view linea);
 
+// Most fields a line is counted to have; the rest of a longer line is left out.
+inline constexpr int MaxCamposLinea = 255;
+
+// Splits a line (its commas already taken out) into its fields: the runs of non-blank characters
+// before its first "//", upper-cased (ASCII letters only). The first `guardados` go to `campos`,
+// which is left holding just those and whose strings keep their room from one line to the next.
+// Returns how many fields the line has, at most MaxCamposLinea.
+int CortaCampos(std::string_view linea, std::size_t guardados, std::vector<std::string>& campos);
+
 // The whole part of v (truncated toward zero) written as a whole number.
 std::string TextoEntero(double v);
 // v in the general format with up to 15 significant digits, "." as decimal point.
 std::string TextoGeneral(double v);
+// The texts of TextoEntero and TextoGeneral written at the end of `destino`.
+void AgregaEntero(std::string& destino, double v);
+void AgregaGeneral(std::string& destino, double v);
 // v with every digit it holds (shortest text that reads back as v), "." as decimal point.
 std::string TextoExacto(double v);
 

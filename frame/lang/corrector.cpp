@@ -21,11 +21,11 @@ constexpr EstiloMensaje EstiloVerde { ColorMensaje::Verde, true, false };
 // A loop bound far beyond any count of the model is refused before it is turned into a whole number.
 constexpr double MaxLimiteLoop = 1e9;
 
-// A typed field's value in its line's report: in brackets, followed by a blank.
-void AgregaValor(std::string& informe, const std::string& valor)
+// A typed field's value in its line's report, as `escribe` writes it: in brackets, followed by a blank.
+void AgregaValor(std::string& informe, double valor, void (*escribe)(std::string&, double))
 {
     informe += '[';
-    informe += valor;
+    escribe(informe, valor);
     informe += "] ";
 }
 
@@ -149,8 +149,7 @@ void Corrector::CorreLineas(const FuenteLineas& fuente)
 bool Corrector::PreparaLinea()
 {
     QuitaComas(textoLinea_, lineaSinComas_);
-    separador_.SetLine(lineaSinComas_);
-    nf_ = separador_.NF;
+    nf_ = CortaCampos(lineaSinComas_, static_cast<std::size_t>(lenguaje_.maxCampos), campos_);
     if (lenguaje_.cuentaSoloMaxCampos)
         nf_ = std::min(nf_, lenguaje_.maxCampos);
     if (nf_ == 0 || (!lineaSinComas_.empty() && lineaSinComas_[0] == '*')) {
@@ -161,10 +160,6 @@ bool Corrector::PreparaLinea()
             ColoreaLinea(linea_, ClaseLinea::Comentario);
         return false;
     }
-    const int guardados = std::min(nf_, lenguaje_.maxCampos);
-    campos_.resize(static_cast<std::size_t>(guardados));
-    for (int k = 1; k <= guardados; ++k)
-        campos_[static_cast<std::size_t>(k - 1)] = separador_.Field(static_cast<std::uint8_t>(k));
     valores_.assign(campos_.size(), 0.0);
     return true;
 }
@@ -305,13 +300,13 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
             motivo = "debe ser un n\xFAmero entero";
         }
         if (pasa)
-            AgregaValor(informe, TextoEntero(v));
+            AgregaValor(informe, v, AgregaEntero);
         else
             informe += "[entero>0] ";
         break;
     case TipoCampo::Real:
         if (pasa)
-            AgregaValor(informe, TextoGeneral(v));
+            AgregaValor(informe, v, AgregaGeneral);
         else
             informe += "[???] ";
         break;
@@ -322,7 +317,7 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
             motivo = "debe ser 0 o 1";
         }
         if (pasa)
-            AgregaValor(informe, TextoEntero(v));
+            AgregaValor(informe, v, AgregaEntero);
         else
             informe += "[0/1] ";
         break;
@@ -588,6 +583,27 @@ bool Corrector::LeeNumero(int mensaje)
 
 bool Corrector::Caben(const std::string& de, std::initializer_list<ValorGuardado> valores)
 {
+    const ValorGuardado* grande = PrimeroQueNoCabe(valores);
+    if (grande != nullptr)
+        RechazaGrande(*grande, de);
+    return grande == nullptr;
+}
+
+bool Corrector::Caben(const char* cosa, double numero, std::initializer_list<ValorGuardado> valores)
+{
+    const ValorGuardado* grande = PrimeroQueNoCabe(valores);
+    if (grande != nullptr)
+        RechazaGrande(*grande, De(cosa, numero));
+    return grande == nullptr;
+}
+
+void Corrector::RechazaGrande(const ValorGuardado& v, const std::string& de)
+{
+    ErrorLinea(std::string(v.que) + (de.empty() ? "" : " " + de) + " es demasiado grande");
+}
+
+const Corrector::ValorGuardado* Corrector::PrimeroQueNoCabe(std::initializer_list<ValorGuardado> valores) const
+{
     for (const ValorGuardado& v : valores) {
         // The models keep most quantities in single precision: a value at the edge of its field
         // may round past it on the way.
@@ -597,12 +613,10 @@ bool Corrector::Caben(const std::string& de, std::initializer_list<ValorGuardado
         };
         const bool cabe = capacidad_.Cabe(v.tabla, v.campo, v.valor)
             && std::fabs(v.valor) <= std::numeric_limits<float>::max() && redondeadoCabe();
-        if (!cabe) {
-            ErrorLinea(std::string(v.que) + (de.empty() ? "" : " " + de) + " es demasiado grande");
-            return false;
-        }
+        if (!cabe)
+            return &v;
     }
-    return true;
+    return nullptr;
 }
 
 bool Corrector::CabenFactores()
@@ -674,7 +688,8 @@ void Corrector::MensajeLinea(std::size_t i, bool error, const std::string& texto
         ++errores_;
     if (!SoloERR)
         return;
-    ultimoMensaje_ = NumeroLinea(i + 1);
+    ultimoMensaje_.clear();
+    AgregaNumeroLinea(ultimoMensaje_, i + 1);
     ultimoMensaje_ += texto;
     informe_->AgregaMensaje(ultimoMensaje_, error ? EstiloError : EstiloNormal);
 }

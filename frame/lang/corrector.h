@@ -12,11 +12,11 @@
 
 #include "frame/calc/corrida.h"
 #include "frame/lang/campos.h"
+#include "frame/lang/capacidad_recordada.h"
 #include "frame/lang/informe.h"
 #include "frame/lang/lineas.h"
 #include "frame/lang/variables.h"
 #include "frame/util/capacidad_tablas.h"
-#include "frame/util/awk_parser.h"
 #include "frame/util/expression_evaluator.h"
 #include "frame/util/project_context.h"
 
@@ -170,6 +170,8 @@ protected:
     // is refused on an error line of its own, `que` + " " + `de` + " es demasiado grande" ("La
     // coordenada X del nodo 3 es demasiado grande"), and the line must go no further.
     bool Caben(const std::string& de, std::initializer_list<ValorGuardado> valores);
+    // The same for the item De(cosa, numero), whose text is made only for a value that does not fit.
+    bool Caben(const char* cosa, double numero, std::initializer_list<ValorGuardado> valores);
     // The factors of a hypothesis line (fields 2 on, one per load state) fit the hypothesis table;
     // else the first that does not is refused as Caben does.
     bool CabenFactores();
@@ -223,6 +225,10 @@ private:
     Evaluacion EvaluaCampo(const std::string& texto, std::string& marcado);
     // Why a field failed its evaluation, in the user's words ("la variable A no tiene valor").
     static std::string MotivoFallo(const Evaluacion& e);
+    // The first of `valores` that does not fit its table field; none when all fit.
+    const ValorGuardado* PrimeroQueNoCabe(std::initializer_list<ValorGuardado> valores) const;
+    // Refuses value `v` of the item `de` on an error line of its own.
+    void RechazaGrande(const ValorGuardado& v, const std::string& de);
     // Types one field; false, with the reason in `motivo`, when it fails.
     bool TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::string& motivo);
     // The reasons of the fields that failed on the current line, each on a line of its own after
@@ -240,7 +246,7 @@ private:
     void CorreLineas(const FuenteLineas& fuente);
 
     ::frame::Lenguaje lenguaje_;
-    const CapacidadTablas& capacidad_;
+    CapacidadRecordada capacidad_;
     ::frame::Variables variables_;
     InformeCorreccion* informe_ = nullptr;
     std::size_t linea_ = 0;
@@ -248,7 +254,6 @@ private:
     // to the next so that a line reuses the room of the one before.
     std::string textoLinea_;
     std::string lineaSinComas_;
-    TAwkParser separador_;
     int nf_ = 0;
     std::vector<std::string> campos_;
     std::vector<double> valores_;

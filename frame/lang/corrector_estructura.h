@@ -63,6 +63,8 @@ public:
         : Corrector(LenguajeDelPrograma(), capacidad)
         , modelo_(modelo)
         , tipo_(TextoDelPrograma())
+        , cedimientos_(NombresGrados(tipo_, true))
+        , resortes_(NombresGrados(tipo_, false))
         , consultas_(modelo)
         , copiaModelo_(std::move(copiaModelo))
     {
@@ -156,10 +158,10 @@ protected:
             return;
         const double L = FactorL;
         const double x = V(2) * L, y = V(3) * L, z = espacial ? V(4) * L : 0.0;
-        const std::string nodo = De("del nodo", V(1));
-        if (!Caben(nodo, { { x, "TzNod", "corx", "La coordenada X" }, { y, "TzNod", "cory", "La coordenada Y" } }))
+        if (!Caben("del nodo", V(1),
+                { { x, "TzNod", "corx", "La coordenada X" }, { y, "TzNod", "cory", "La coordenada Y" } }))
             return;
-        if (espacial && !Caben(nodo, { { z, "TzNod", "corz", "La coordenada Z" } }))
+        if (espacial && !Caben("del nodo", V(1), { { z, "TzNod", "corz", "La coordenada Z" } }))
             return;
         modelo_.AgregaNodo(V(1), x, y, espacial ? z : V(4));
         VerificaModelo();
@@ -193,22 +195,19 @@ protected:
         static constexpr const char* CampoCedimiento[2][3] = { { "cedx", "cedy", "cedg" }, { "cedx", "cedy", "cedz" } };
         static constexpr const char* CampoResorte[2][3] = { { "elax", "elay", "elag" }, { "elax", "elay", "elaz" } };
         std::array<double, 3> c {}, k {};
-        std::array<std::string, 3> cedimiento, resorte;
         for (std::size_t g = 0; g < 3; ++g) {
-            const GradoLibertad& grado = tipo_.grados[g];
+            const bool giro = tipo_.grados[g].giro;
             const int campo = static_cast<int>(g) + d;
-            c[g] = grado.giro ? V(5 + campo) : V(5 + campo) * L;
-            k[g] = V(8 + campo) * (grado.giro ? KG : K);
-            cedimiento[g] = std::string(grado.giro ? tipo_.giroImpuesto : "El cedimiento") + " " + grado.nombre;
-            resorte[g] = std::string("El resorte ") + grado.nombre;
+            c[g] = giro ? V(5 + campo) : V(5 + campo) * L;
+            k[g] = V(8 + campo) * (giro ? KG : K);
         }
-        if (!Caben(De("del nodo", nodo),
-                { { c[0], "TzApo", CampoCedimiento[e][0], cedimiento[0].c_str() },
-                    { c[1], "TzApo", CampoCedimiento[e][1], cedimiento[1].c_str() },
-                    { c[2], "TzApo", CampoCedimiento[e][2], cedimiento[2].c_str() },
-                    { k[0], "TzApo", CampoResorte[e][0], resorte[0].c_str() },
-                    { k[1], "TzApo", CampoResorte[e][1], resorte[1].c_str() },
-                    { k[2], "TzApo", CampoResorte[e][2], resorte[2].c_str() } }))
+        if (!Caben("del nodo", nodo,
+                { { c[0], "TzApo", CampoCedimiento[e][0], cedimientos_[0].c_str() },
+                    { c[1], "TzApo", CampoCedimiento[e][1], cedimientos_[1].c_str() },
+                    { c[2], "TzApo", CampoCedimiento[e][2], cedimientos_[2].c_str() },
+                    { k[0], "TzApo", CampoResorte[e][0], resortes_[0].c_str() },
+                    { k[1], "TzApo", CampoResorte[e][1], resortes_[1].c_str() },
+                    { k[2], "TzApo", CampoResorte[e][2], resortes_[2].c_str() } }))
             return;
         const auto restringe = [&](double n) {
             modelo_.AgregaRestriccion(n, V(2 + d), V(3 + d), V(4 + d), c[0], c[1], c[2], k[0], k[1], k[2]);
@@ -218,6 +217,9 @@ protected:
             VerificaModelo();
             return;
         }
+        // A range of one node has no other node to walk to.
+        if (std::trunc(hasta) <= std::trunc(nodo))
+            return;
         // The range walks the nodes that exist, so numbers missing from it are passed over and a
         // range of any width takes no longer than the node list.
         for (int i = 1; i <= modelo_.NumNodos; ++i) {
@@ -260,7 +262,7 @@ protected:
         if (conCoef)
             barra.dimr = V(NF());
         return !coeficiente
-            || Caben(De("de la barra", V(1)), { { barra.dimr, "TzBar", "dimr", "El coeficiente de longitud" } });
+            || Caben("de la barra", V(1), { { barra.dimr, "TzBar", "dimr", "El coeficiente de longitud" } });
     }
 
     // The checks of a concrete material ('H') of the plane kinds: both strengths Br and Bs (message
@@ -368,7 +370,7 @@ protected:
             Mensaje(32);
             return false;
         }
-        return Caben(De("de la carga", V(1)),
+        return Caben("de la carga", V(1),
             { { c.q1, "TzCar", "vqu1", "El valor q1" }, { c.q2, "TzCar", "vqu2", "El valor q2" } });
     }
 
@@ -454,7 +456,7 @@ protected:
                 return false;
             }
         }
-        return Caben(De("de la secci\xF3n", V(1)),
+        return Caben("de la secci\xF3n", V(1),
             { p1, p2, { f.b, "TzSec", "par1", "El ancho b" }, { f.d, "TzSec", "par2", "El canto d" },
                 { f.b0, "TzSec", "par3", "El ancho b0" }, { f.d0, "TzSec", "par4", "El canto d0" },
                 { f.h, "TzSec", "par5", "El valor h" }, { f.hp, "TzSec", "par6", "El valor hp" } });
@@ -529,7 +531,7 @@ protected:
             q[i] *= cq[i].unidad == ComponenteCarga::Fuerza ? FactorF
                 : cq[i].unidad == ComponenteCarga::Momento  ? momento
                                                             : -momento;
-        if (!Caben(De("del nodo", desde),
+        if (!Caben("del nodo", desde,
                 { { q[0], "TzCanE", "carx", cq[0].que }, { q[1], "TzCanE", "cary", cq[1].que },
                     { q[2], "TzCanE", tipo_.espacial ? "carz" : "carg", cq[2].que } }))
             return;
@@ -613,7 +615,23 @@ protected:
     Modelo& modelo_;
 
 private:
+    // What the settlement (`cedimiento`) or the spring of each degree of freedom of `tipo` is called
+    // in the messages ("El cedimiento X", "El resorte YZ").
+    static std::array<std::string, 3> NombresGrados(const TextoEstructura& tipo, bool cedimiento)
+    {
+        std::array<std::string, 3> nombres;
+        for (std::size_t g = 0; g < 3; ++g) {
+            const GradoLibertad& grado = tipo.grados[g];
+            const char* que = !cedimiento ? "El resorte" : grado.giro ? tipo.giroImpuesto : "El cedimiento";
+            nombres[g] = std::string(que) + " " + grado.nombre;
+        }
+        return nombres;
+    }
+
     const TextoEstructura& tipo_;
+    // The names of the settlements and springs, made once for every restraint line.
+    const std::array<std::string, 3> cedimientos_;
+    const std::array<std::string, 3> resortes_;
     ConsultasDe<Modelo> consultas_;
     std::function<void()> copiaModelo_;
 };

@@ -4,17 +4,23 @@
 
 namespace frame {
 
-// Every line of a check's report starts with it: the digits are written directly.
 std::string NumeroLinea(std::size_t numero)
+{
+    std::string texto;
+    AgregaNumeroLinea(texto, numero);
+    return texto;
+}
+
+// Every line of a check's report starts with it: the digits are written directly.
+void AgregaNumeroLinea(std::string& destino, std::size_t numero)
 {
     constexpr std::size_t Ancho = 4;
     char cifras[24];
     const auto fin = std::to_chars(cifras, cifras + sizeof cifras, numero).ptr;
     const auto largo = static_cast<std::size_t>(fin - cifras);
-    std::string texto(largo < Ancho ? Ancho - largo : 0, ' ');
-    texto.append(cifras, largo);
-    texto += '.';
-    return texto;
+    destino.append(largo < Ancho ? Ancho - largo : 0, ' ');
+    destino.append(cifras, largo);
+    destino += '.';
 }
 
 std::optional<std::size_t> LineaConError(const std::string& texto, const EstiloMensaje& estilo)

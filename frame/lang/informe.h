@@ -25,6 +25,8 @@ inline constexpr EstiloMensaje EstiloError { ColorMensaje::Rojo, true, true };
 
 // The number that opens a report line about line `numero` (1-based) of the text: "%4d.".
 std::string NumeroLinea(std::size_t numero);
+// The same written at the end of `destino`.
+void AgregaNumeroLinea(std::string& destino, std::size_t numero);
 // The line of the text (1-based) that a report line in error is about; nothing for a report line
 // that is no error or names no line of the text.
 std::optional<std::size_t> LineaConError(const std::string& texto, const EstiloMensaje& estilo);

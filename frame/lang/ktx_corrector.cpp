@@ -161,7 +161,7 @@ void Corrector::LeeSecciones()
             Mensaje(49);
             return;
         }
-        if (!Caben(De("de la secci\xF3n", V(1)),
+        if (!Caben("de la secci\xF3n", V(1),
                 { { F, "TzSec", "valf", "El \xE1rea F" }, { J, "TzSec", "valj", "La inercia J" },
                     { V(4), "TzSec", "valg", "El grupo del perfil" },
                     { V(5), "TzSec", "valc", "El c\xF3" "digo del perfil" } }))
@@ -194,7 +194,7 @@ void Corrector::LeeCargas()
     const double angulo = carga.tipo <= 3 ? carga.direccion * FactorG : 0.0;
     // A trapezoid of no length would divide by its length in the calculation.
     if (!ValidaCarga(carga, true, true)
-        || !Caben(De("de la carga", V(1)), { { angulo, "TzCar", "angu", "La direcci\xF3n" } }))
+        || !Caben("de la carga", V(1), { { angulo, "TzCar", "angu", "La direcci\xF3n" } }))
         return;
     modelo_.DefineCarga(V(1), carga.tipo, local, carga.l1, carga.l2, carga.q1, carga.q2, angulo);
     VerificaModelo();
@@ -242,7 +242,7 @@ void Corrector::LeeSismo()
         Mensaje(43);
         return;
     }
-    if (!Caben(De("del sismo de la hip\xF3tesis", V(1)),
+    if (!Caben("del sismo de la hip\xF3tesis", V(1),
             { { V(2), "TzHfa", "facz", "El valor Z" }, { V(3), "TzHfa", "facm", "El valor M_C" },
                 { V(4), "TzHfa", "facq", "El valor Q_C" }, { V(5), "TzHfa", "favm", "El valor M_V" },
                 { V(6), "TzHfa", "favq", "El valor Q_V" } }))
@@ -280,7 +280,7 @@ void Corrector::LeeHipotesisA()
         }
     for (int h = 1; h <= hipotesis; ++h) {
         const std::string campo = "hd" + std::to_string(h);
-        if (!Caben(De("de la hip\xF3tesis", h), { { V(h + 1), "TzPro", campo.c_str(), "El factor del acero" } }))
+        if (!Caben("de la hip\xF3tesis", h, { { V(h + 1), "TzPro", campo.c_str(), "El factor del acero" } }))
             return;
     }
     for (int h = 1; h <= hipotesis; ++h)

@@ -3,7 +3,9 @@
 #include "platform/core/code_page.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -11,36 +13,87 @@
 
 namespace frame {
 
-// A line is cut whole at its end and made once; only a line that holds a tab is gone over again.
+// A line is cut whole at its end; only a line that holds a tab is gone over again.
 TextoLineas::TextoLineas(std::string_view bytes)
 {
-    lineas_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    texto_.reserve(bytes.size());
+    fines_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::size_t inicio = 0;
     while (inicio < bytes.size()) {
         std::size_t fin = inicio;
-        bool tabulada = false;
-        for (; fin < bytes.size() && bytes[fin] != '\r' && bytes[fin] != '\n'; ++fin)
-            tabulada |= bytes[fin] == '\t';
-        std::string& linea = lineas_.emplace_back(bytes.substr(inicio, fin - inicio));
-        if (tabulada)
-            std::replace(linea.begin(), linea.end(), '\t', ' ');
+        while (fin < bytes.size() && bytes[fin] != '\r' && bytes[fin] != '\n')
+            ++fin;
+        Agrega(bytes.substr(inicio, fin - inicio));
         const bool crlf = fin + 1 < bytes.size() && bytes[fin] == '\r' && bytes[fin + 1] == '\n';
         inicio = fin + (crlf ? 2 : 1);
     }
 }
 
-TextoLineas::TextoLineas(std::vector<std::string> lineas) : lineas_(std::move(lineas))
+TextoLineas::TextoLineas(const std::vector<std::string>& lineas)
 {
-    for (auto& linea : lineas_)
-        for (auto& c : linea)
-            if (c == '\t')
-                c = ' ';
+    fines_.reserve(lineas.size());
+    for (const std::string& linea : lineas)
+        Agrega(linea);
 }
+
+void TextoLineas::Agrega(std::string_view linea)
+{
+    const std::size_t inicio = texto_.size();
+    texto_.append(linea);
+    if (linea.find('\t') != std::string_view::npos)
+        std::replace(texto_.begin() + static_cast<std::ptrdiff_t>(inicio), texto_.end(), '\t', ' ');
+    fines_.push_back(texto_.size());
+}
+
+std::string_view TextoLineas::Vista(std::size_t i) const
+{
+    const std::size_t fin = fines_.at(i);
+    const std::size_t inicio = i == 0 ? 0 : fines_[i - 1];
+    return std::string_view(texto_).substr(inicio, fin - inicio);
+}
+
+std::vector<std::string> TextoLineas::Lineas() const
+{
+    std::vector<std::string> lineas;
+    lineas.reserve(fines_.size());
+    for (std::size_t i = 0; i < fines_.size(); ++i)
+        lineas.emplace_back(Vista(i));
+    return lineas;
+}
+
+namespace {
+
+// Where the first byte beyond ASCII is; the size of `bytes` when there is none.
+std::size_t PrimerNoAscii(std::string_view bytes)
+{
+    constexpr std::uint64_t BitsAltos = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t ocho = 0;
+        std::memcpy(&ocho, bytes.data() + i, sizeof ocho);
+        if ((ocho & BitsAltos) != 0)
+            break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// Whether `bytes` are UTF-8 holding some multi-byte sequence. Each byte of ASCII is a sequence of
+// its own, so that only what follows the first byte beyond it is looked into; most texts have
+// none, or a few accented words near their end.
+bool EsUtf8Multibyte(std::string_view bytes)
+{
+    const std::size_t desde = PrimerNoAscii(bytes);
+    return desde < bytes.size() && platform::isMultibyteUtf8(bytes.substr(desde));
+}
+
+} // namespace
 
 TextoLineas DecodificaTexto(std::string_view bytes, ConversionTexto& conversion)
 {
     conversion = ConversionTexto();
-    if (!platform::isMultibyteUtf8(bytes))
+    if (!EsUtf8Multibyte(bytes))
         return TextoLineas(bytes);
     conversion.desdeUtf8 = true;
     constexpr std::string_view MarcaOrden = "\xEF\xBB\xBF";
@@ -54,7 +107,7 @@ TextoLineas DecodificaTexto(std::string_view bytes, ConversionTexto& conversion)
         for (const char32_t c : faltan)
             conversion.perdidos.push_back({ i + 1, c });
     }
-    return TextoLineas(std::move(lineas));
+    return TextoLineas(lineas);
 }
 
 std::vector<std::string> AvisosConversion(const ConversionTexto& conversion)

@@ -19,21 +19,29 @@ public:
 };
 
 // A project text held in memory, split as the editor shows it: lines end at CR LF, LF or CR (a
-// final line end opens no further line) and every TAB is one blank.
+// final line end opens no further line) and every TAB is one blank. The lines are kept one after
+// another in one piece, so that a text of thousands of lines is not thousands of allocations.
 class TextoLineas : public FuenteLineas {
 public:
     TextoLineas() = default;
     explicit TextoLineas(std::string_view bytes);
-    explicit TextoLineas(std::vector<std::string> lineas);
+    explicit TextoLineas(const std::vector<std::string>& lineas);
 
-    std::size_t NumLineas() const override { return lineas_.size(); }
-    std::string Linea(std::size_t i) const override { return lineas_.at(i); }
-    void CopiaLinea(std::size_t i, std::string& destino) const override { destino = lineas_.at(i); }
+    std::size_t NumLineas() const override { return fines_.size(); }
+    // Throw std::out_of_range for a line the text does not have.
+    std::string Linea(std::size_t i) const override { return std::string(Vista(i)); }
+    void CopiaLinea(std::size_t i, std::string& destino) const override { destino.assign(Vista(i)); }
 
-    const std::vector<std::string>& Lineas() const { return lineas_; }
+    std::vector<std::string> Lineas() const;
 
 private:
-    std::vector<std::string> lineas_;
+    std::string_view Vista(std::size_t i) const;
+    // Adds a line as written, its tabs made blanks.
+    void Agrega(std::string_view linea);
+
+    std::string texto_;
+    // Where each line ends in texto_; it starts where the one before ends.
+    std::vector<std::size_t> fines_;
 };
 
 // What reading a project text did to it. A text that is valid UTF-8 and holds multi-byte sequences

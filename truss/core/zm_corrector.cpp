@@ -90,7 +90,7 @@ void Corrector::LeeSecciones()
         return;
     const double area = FactorL * FactorL;
     if (NF() == 2) {
-        if (!Caben(De("de la secci\xF3n", V(1)), { { V(2) * area, "TzSec", "valf", "El \xE1rea" } }))
+        if (!Caben("de la secci\xF3n", V(1), { { V(2) * area, "TzSec", "valf", "El \xE1rea" } }))
             return;
         modelo_.AgregaSeccion(V(1), V(2) * area, 0, 0);
         VerificaModelo();
@@ -282,7 +282,7 @@ void Corrector::LeeHipotesisD()
             return;
         }
     for (int h = 1; h <= hipotesis; ++h)
-        if (!Caben(De("de la hip\xF3tesis", h), { { V(h), "TzHfa", "facd", "El factor del acero" } }))
+        if (!Caben("de la hip\xF3tesis", h, { { V(h), "TzHfa", "facd", "El factor del acero" } }))
             return;
     for (int h = 1; h <= hipotesis; ++h)
         modelo_.FactorHipAcero[h] = static_cast<float>(V(h));

@@ -1,4 +1,5 @@
 #include "frame/lang/campos.h"
+#include "frame/util/awk_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,47 @@ TEST(EsNumeroSimple, PlainNumbers)
         double v = -1;
         EXPECT_TRUE(EsNumeroSimple(c.texto, &v)) << c.texto;
         EXPECT_DOUBLE_EQ(v, c.valor) << c.texto;
+    }
+}
+
+// Every plain number reads, to the last bit, as the library reads it: numbers of few digits, of
+// more digits than a double holds, with leading zeros, with or without a point, a sign or an
+// exponent; and "-0" keeps its sign.
+TEST(EsNumeroSimple, ReadsAsTheLibraryDoes)
+{
+    const auto biblioteca = [](const std::string& texto) {
+        const std::size_t desde = !texto.empty() && texto[0] == '+' ? 1 : 0;
+        double v = 0;
+        std::from_chars(texto.data() + desde, texto.data() + texto.size(), v);
+        return v;
+    };
+    std::vector<std::string> textos { "0", "-0", "+0", "-0.0", "0.1", "-.5", "5.", "296.98", "-0.0001", "0.3",
+        "123456789012345", "-999999999999999", "99999999999999.9", "0.00000000000001", "0.000000000000001",
+        "1234567890123456", "9007199254740993", "00000000000000000001", "0.1000000000000000055511151231257827",
+        "1E5", "2.5e-3", "-7.85E+2", "179769313486231570000000000000000000000000000000000000000000000000000000000" };
+    std::uint64_t semilla = 31415;
+    const auto siguiente = [&] {
+        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
+        return semilla >> 33;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        std::string texto = siguiente() % 3 == 0 ? "-" : "";
+        const std::size_t cifras = 1 + siguiente() % 18;
+        const std::size_t punto = siguiente() % (cifras + 2);
+        for (std::size_t i = 0; i < cifras; ++i) {
+            if (i == punto)
+                texto += '.';
+            texto += static_cast<char>('0' + siguiente() % 10);
+        }
+        if (siguiente() % 8 == 0)
+            texto += "E" + std::to_string(static_cast<int>(siguiente() % 40) - 20);
+        textos.push_back(texto);
+    }
+    for (const std::string& texto : textos) {
+        double v = 1;
+        ASSERT_TRUE(EsNumeroSimple(texto, &v)) << texto;
+        const double esperado = biblioteca(texto);
+        EXPECT_EQ(std::memcmp(&v, &esperado, sizeof v), 0) << texto << " " << v << " " << esperado;
     }
 }
 
@@ -92,6 +136,93 @@ TEST(QuitaComas, TakesOutWhatACharacterAtATimeReaderDoes)
         EXPECT_EQ(frame::QuitaComas(linea), unoAUno(linea)) << linea;
         frame::QuitaComas(linea, reutilizada);
         EXPECT_EQ(reutilizada, unoAUno(linea)) << linea;
+    }
+}
+
+// The fields of a line as the general splitter of blank-separated fields gives them.
+std::vector<std::string> CamposPorSeparador(const std::string& linea)
+{
+    frame::TAwkParser separador;
+    separador.SetLine(linea);
+    std::vector<std::string> campos;
+    for (int k = 1; k <= separador.NF; ++k)
+        campos.push_back(separador.Field(static_cast<std::uint8_t>(k)));
+    return campos;
+}
+
+TEST(CortaCampos, FieldsOfALine)
+{
+    struct Caso {
+        std::string linea;
+        std::vector<std::string> campos;
+    };
+    const std::string ancha = "x" + std::string(300, ' ') + "y";
+    for (const Caso& c : {
+             Caso { "", {} },
+             Caso { "    ", {} },
+             Caso { "// solo un comentario", {} },
+             Caso { "nodos", { "NODOS" } },
+             Caso { "1 2.5 -y // carga", { "1", "2.5", "-Y" } },
+             Caso { "  a   b  ", { "A", "B" } },
+             Caso { "a/b 1//2 3", { "A/B", "1" } },
+             Caso { "1 2/ /3", { "1", "2/", "/3" } },
+             Caso { "C\xE1lculo x\xF1 \xE9z", { "C\xE1LCULO", "X\xF1", "\xE9Z" } },
+             Caso { "*  comentario", { "*", "COMENTARIO" } },
+             Caso { "a\tb\x01" "c d", { "A\tB\x01" "C", "D" } },
+             Caso { ancha, { "X", "Y" } },
+             Caso { "{z}[a]`m` @n", { "{Z}[A]`M`", "@N" } },
+         }) {
+        std::vector<std::string> campos { "resto", "de", "otra", "linea", "mas", "larga", "aun" };
+        EXPECT_EQ(frame::CortaCampos(c.linea, 11, campos), static_cast<int>(c.campos.size())) << c.linea;
+        EXPECT_EQ(campos, c.campos) << c.linea;
+    }
+}
+
+// A line holding more fields than are kept counts them all, up to the most a line is counted to
+// have, and keeps the first ones only.
+TEST(CortaCampos, CountsBeyondWhatItKeeps)
+{
+    struct Caso {
+        int campos;
+        std::size_t guardados;
+        int contados;
+    };
+    for (const Caso& c : { Caso { 14, 11, 14 }, Caso { 11, 11, 11 }, Caso { 3, 0, 3 }, Caso { 254, 11, 254 },
+             Caso { 255, 11, 255 }, Caso { 256, 11, 255 }, Caso { 400, 300, 255 } }) {
+        std::string linea;
+        for (int k = 1; k <= c.campos; ++k)
+            linea += "c" + std::to_string(k) + " ";
+        std::vector<std::string> campos;
+        EXPECT_EQ(frame::CortaCampos(linea, c.guardados, campos), c.contados) << c.campos;
+        ASSERT_EQ(campos.size(), std::min<std::size_t>(c.guardados, static_cast<std::size_t>(c.contados)));
+        for (std::size_t k = 0; k < campos.size(); ++k)
+            EXPECT_EQ(campos[k], "C" + std::to_string(k + 1));
+    }
+}
+
+// Any line splits as the general splitter splits it: lines of blanks, slashes, letters of both
+// cases, digits and bytes beyond ASCII, some long enough to hold more fields than are counted, cut
+// into a list that held the fields of the line before.
+TEST(CortaCampos, SplitsAsTheGeneralSplitter)
+{
+    const std::string letras = "  /aZz1.*-,\xF1\xD1\t";
+    std::uint64_t semilla = 2718;
+    const auto siguiente = [&] {
+        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
+        return semilla >> 33;
+    };
+    std::vector<std::string> campos;
+    for (int k = 0; k < 3000; ++k) {
+        const std::size_t largo = siguiente() % (k % 10 == 0 ? 700 : 40);
+        std::string linea;
+        for (std::size_t i = 0; i < largo; ++i)
+            linea += letras[siguiente() % letras.size()];
+        const std::vector<std::string> esperados = CamposPorSeparador(linea);
+        const std::size_t guardados = siguiente() % 20;
+        EXPECT_EQ(frame::CortaCampos(linea, guardados, campos), static_cast<int>(esperados.size())) << linea;
+        const std::vector<std::string> primeros(
+            esperados.begin(), esperados.begin() + static_cast<std::ptrdiff_t>(std::min(guardados, esperados.size())));
+        EXPECT_EQ(campos, primeros) << linea;
     }
 }
 
@@ -185,6 +316,62 @@ TEST(TextoNumeros, AnyNumberInTheGeneralFormat)
     }
     for (const double v : valores)
         EXPECT_EQ(frame::TextoGeneral(v), impreso(v)) << v;
+}
+
+// Numbers as a text writes them, of up to 15 digits with the point anywhere among them or before
+// them, read in the general format as printf's "%.15g" writes them: plain digits from 1E-4 on, the
+// exponent below.
+TEST(TextoNumeros, NumbersOfFewDigitsInTheGeneralFormat)
+{
+    std::vector<std::string> textos { "0.0001", "0.00012", "0.000123456789012", "0.00001", "0.0000999", "-0.00015",
+        "0.1", "0.7", "296.98", "-150.25", "99999999999999.9", "0.999999999999999", "12345678901.2345",
+        "100000000000000.5", "7.85", "2100000.5" };
+    std::uint64_t semilla = 1618;
+    const auto siguiente = [&] {
+        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
+        return semilla >> 33;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        const std::size_t cifras = 1 + siguiente() % 15;
+        const std::size_t ceros = siguiente() % 7;
+        std::string texto = (k % 2 ? "-" : "") + std::string("0.") + std::string(ceros, '0');
+        for (std::size_t i = 0; i < cifras; ++i)
+            texto += static_cast<char>('0' + siguiente() % 10);
+        textos.push_back(texto);
+        std::string conPunto;
+        const std::size_t punto = siguiente() % cifras;
+        for (std::size_t i = 0; i < cifras; ++i) {
+            conPunto += static_cast<char>('0' + siguiente() % 10);
+            if (i == punto)
+                conPunto += '.';
+        }
+        textos.push_back(conPunto);
+    }
+    for (const std::string& texto : textos) {
+        const double v = std::stod(texto);
+        char impreso[64];
+        std::snprintf(impreso, sizeof impreso, "%.15G", v + 0.0);
+        std::string esperado = impreso;
+        if (const auto e = esperado.find('E'); e != std::string::npos) {
+            std::string exponente = esperado.substr(e + 2);
+            exponente.erase(0, std::min(exponente.find_first_not_of('0'), exponente.size() - 1));
+            esperado = esperado.substr(0, e) + "E" + (esperado[e + 1] == '-' ? "-" : "") + exponente;
+        }
+        EXPECT_EQ(frame::TextoGeneral(v), esperado) << texto;
+    }
+}
+
+// The writers a line's report uses add to what it holds and write what the texts hold.
+TEST(TextoNumeros, WritersAddToTheText)
+{
+    for (const double v : { 0.0, -3.0, 2.5, 296.98, -0.00015, 1e-7, 1.0 / 3.0, 1e20, 123456789012345.0 }) {
+        std::string entero = "[";
+        frame::AgregaEntero(entero, v);
+        EXPECT_EQ(entero, "[" + frame::TextoEntero(v)) << v;
+        std::string general = "[";
+        frame::AgregaGeneral(general, v);
+        EXPECT_EQ(general, "[" + frame::TextoGeneral(v)) << v;
+    }
 }
 
 TEST(MarcaVariables, NamesNumbersAndEvaluatorWords)

@@ -1,9 +1,12 @@
 #include "frame/lang/lineas.h"
+#include "platform/core/code_page.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,6 +62,61 @@ TEST(TextoLineas, CutsAsAByteAtATimeReaderDoes)
 
 // A reader that keeps one line's room for the next gets every line whole, none of the longer one
 // before it left over.
+// A text made of lines gives them back as they were, each tab a blank, by any of its readers;
+// a line beyond its last is refused.
+TEST(TextoLineas, GivesBackTheLinesItWasMadeOf)
+{
+    std::uint64_t semilla = 8128;
+    const auto siguiente = [&] {
+        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
+        return semilla >> 33;
+    };
+    const std::string letras = "ab \t\xE1*";
+    for (int caso = 0; caso < 300; ++caso) {
+        std::vector<std::string> lineas(siguiente() % 12);
+        for (std::string& linea : lineas)
+            for (std::size_t n = siguiente() % (caso % 5 == 0 ? 60 : 6); n > 0; --n)
+                linea += letras[siguiente() % letras.size()];
+        std::vector<std::string> esperadas = lineas;
+        for (std::string& linea : esperadas)
+            std::replace(linea.begin(), linea.end(), '\t', ' ');
+        const frame::TextoLineas texto(lineas);
+        ASSERT_EQ(texto.NumLineas(), esperadas.size());
+        EXPECT_EQ(texto.Lineas(), esperadas);
+        std::string copia = "lo que la l\xEDnea anterior dej\xF3";
+        for (std::size_t i = 0; i < esperadas.size(); ++i) {
+            EXPECT_EQ(texto.Linea(i), esperadas[i]);
+            texto.CopiaLinea(i, copia);
+            EXPECT_EQ(copia, esperadas[i]);
+        }
+        EXPECT_THROW(texto.Linea(esperadas.size()), std::out_of_range);
+        EXPECT_THROW(texto.CopiaLinea(esperadas.size(), copia), std::out_of_range);
+    }
+}
+
+// A text is taken for UTF-8 exactly when the code page's test says so of the whole text: texts of
+// ASCII with bytes of the code page or UTF-8 sequences, whole or broken, anywhere in them.
+TEST(TextoLineas, TakenForUtf8AsTheWholeTextSays)
+{
+    const std::vector<std::string> piezas { "a", "1 2", "\r\n", "\xE1", "\xC3\xA1", "\xE2\x82\xAC", "\xC3",
+        "\xA1", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD", "\xEF\xBB\xBF" };
+    std::uint64_t semilla = 496;
+    const auto siguiente = [&] {
+        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
+        return semilla >> 33;
+    };
+    for (int caso = 0; caso < 3000; ++caso) {
+        std::string bytes(siguiente() % 40, 'x');
+        for (std::size_t n = siguiente() % 4; n > 0; --n) {
+            const std::string& pieza = piezas[siguiente() % piezas.size()];
+            bytes.insert(siguiente() % (bytes.size() + 1), pieza);
+        }
+        frame::ConversionTexto conversion;
+        frame::DecodificaTexto(bytes, conversion);
+        EXPECT_EQ(conversion.desdeUtf8, platform::isMultibyteUtf8(bytes)) << caso;
+    }
+}
+
 TEST(TextoLineas, CopiaLineaGivesTheLineWhateverTheRoomHeld)
 {
     const frame::TextoLineas t(std::string("una linea bastante larga para no caber\r\ncorta\r\n\r\nfin"));

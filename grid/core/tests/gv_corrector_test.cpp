@@ -52,6 +52,12 @@ TEST_F(ChequeoGvx, EachBadLineReportsItsMessageOnItsLine)
         { { "Restricciones" }, "1 1 1 1 0 0", { M(7) } },
         { { "Restricciones" }, "1 1 1 1 0 0 0 0 0", { M(7) } },
         { { "Nodos", "1 0 0", "Restricciones" }, "2 1 1 1", { "[2] [1] [1] [1]  (7)El Nodo debe existir" } },
+        { { "Nodos", "1 0 0", "Restricciones" }, "1 1 1 1 0 1E20 0",
+            { "[1] [1] [1] [1] [0] [1E20] [0] ", "El giro impuesto YZ del nodo 1 es demasiado grande" } },
+        { { "Nodos", "1 0 0", "Restricciones" }, "1 3 1 1 1 0 0 1E20",
+            { "[1] [3] [1] [1] [1] [0] [0] [1E20] ", "El giro impuesto XZ del nodo 1 es demasiado grande" } },
+        { { "Nodos", "1 0 0", "Restricciones" }, "1 1 1 1 0 0 0 1E20 0 0",
+            { "[1] [1] [1] [1] [0] [0] [0] [1E20] [0] [0] ", "El resorte Z del nodo 1 es demasiado grande" } },
         { { "Nodos", "1 0 0", "Restricciones" }, "1 0 0 0",
             { "[1] [0] [0] [0]  (8)Las restricciones no pueden ser todas 0(cero)" } },
         { { "Nodos", "1 0 0", "Restricciones" }, "1 0 1 1 0.01 0 0",
@@ -196,6 +202,20 @@ TEST_F(ChequeoGvx, HugeRestrictionRangeWalksOnlyTheNodes)
     Corrige({ "Nodos", "2 0 0", "3 1 0", "Restricciones", "1 5 1 1 1" });
     EXPECT_EQ(modelo.NumApoyos, 0);
     EXPECT_EQ(DeLinea(5), (std::vector<std::string> { "[1] [5] [1] [1] [1]  (7)El Nodo debe existir" }));
+}
+
+// A restraint range takes the nodes that exist from its first to its last, both included.
+TEST_F(ChequeoGvx, RestrictionRangesTakeTheNodesWithinThem)
+{
+    struct Caso {
+        const char* rango;
+        int apoyos;
+    };
+    for (const Caso& c : { Caso { "1 1", 1 }, Caso { "1 2", 2 }, Caso { "1 3", 2 }, Caso { "1 4", 3 },
+             Caso { "2 2", 1 }, Caso { "2 4", 2 }, Caso { "4 4", 1 } }) {
+        Corrige({ "Nodos", "1 0 0", "2 1 0", "4 3 0", "Restricciones", std::string(c.rango) + " 1 1 1" });
+        EXPECT_EQ(modelo.NumApoyos, c.apoyos) << c.rango;
+    }
 }
 
 TEST_F(ChequeoGvx, ACopyThatThrowsLeavesNoCheckedState)

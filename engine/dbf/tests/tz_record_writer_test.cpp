@@ -193,33 +193,6 @@ TEST(RecordBufferWriterTest, RecordsAreTheSingleRecordsBytesAndThePlainFormatter
     }
 }
 
-// Records written one after another by one table, each read back into its own buffer, are the
-// bytes RecordBufferToRawAt makes of the buffers, and the buffers become what a table that did not
-// write them reads from those bytes; the writing table reads the same from its record. Bytes of the
-// record outside its fields keep what the record held.
-TEST(RecordBufferWriterTest, RecordsWrittenAndReadBackAreTheSingleRecordsAndWhatTheirTextsSay)
-{
-    const std::vector<double> reals = tryingReals();
-    const std::vector<int64_t> wholes = tryingWholes();
-    for (const Layout& layout : writerLayouts()) {
-        SCOPED_TRACE(layout.name);
-        DbfTable table = tableOf(layout.shapes);
-        std::fill(table.raw.begin(), table.raw.end(), '#');
-        for (size_t n = 0; n < reals.size() + 3; ++n) {
-            SCOPED_TRACE("record " + std::to_string(n));
-            std::vector<uint8_t> buffer = bufferOf(table, n, reals, wholes);
-            std::vector<uint8_t> single = table.raw;
-            RecordBufferToRawAt(table, buffer.data(), single.data());
-            ASSERT_TRUE(RecordBufferToRawAndBack(table, buffer.data()));
-            ASSERT_EQ(std::string(table.raw.begin(), table.raw.end()), std::string(single.begin(), single.end()));
-            ASSERT_EQ(buffer, testsupport::ReadByAnotherTable(table));
-            std::vector<uint8_t> read(buffer.size(), 0);
-            RawToRecordBuffer(table, read.data());
-            ASSERT_EQ(read, buffer);
-        }
-    }
-}
-
 // Record n with field k holding what it holds in record n >> (k % 4) of bufferOf: each field keeps
 // its value for 1, 2, 4 or 8 records, so that records repeat some of the numbers of the record
 // before them and not others, in every pattern of neighbours.
@@ -236,6 +209,51 @@ std::vector<uint8_t> repeatingBufferOf(const DbfTable& table, size_t n, const st
         at += size;
     }
     return buffer;
+}
+
+// Records written one after another by one table are the bytes RecordBufferToRawAt makes of their
+// buffers; each read back into its own buffer becomes what a table that did not write it reads from
+// those bytes, and the writing table reads the same from its record, also after a record written
+// without keeping what its numbers read back as. Bytes of the record outside its fields keep what
+// the record held. The records are all different, or repeat some of the numbers of the record
+// before them in every pattern (repeatingBufferOf).
+TEST(RecordBufferWriterTest, RecordsWrittenAndReadBackAreTheSingleRecordsAndWhatTheirTextsSay)
+{
+    using Buffers = std::vector<uint8_t> (*)(const DbfTable&, size_t, const std::vector<double>&,
+                                             const std::vector<int64_t>&);
+    struct Case {
+        const char* name;
+        Buffers bufferOf;
+        // Every so many records one is written without being read back (0: none).
+        size_t writtenOnlyEvery;
+    };
+    const std::vector<double> reals = tryingReals();
+    const std::vector<int64_t> wholes = tryingWholes();
+    for (const Case& c : {Case{"all different", bufferOf, 0}, Case{"repeating", repeatingBufferOf, 5}}) {
+        SCOPED_TRACE(c.name);
+        for (const Layout& layout : writerLayouts()) {
+            SCOPED_TRACE(layout.name);
+            DbfTable table = tableOf(layout.shapes);
+            std::fill(table.raw.begin(), table.raw.end(), '#');
+            for (size_t n = 0; n < reals.size() + 3; ++n) {
+                SCOPED_TRACE("record " + std::to_string(n));
+                std::vector<uint8_t> buffer = c.bufferOf(table, n, reals, wholes);
+                std::vector<uint8_t> single = table.raw;
+                RecordBufferToRawAt(table, buffer.data(), single.data());
+                if (c.writtenOnlyEvery != 0 && n % c.writtenOnlyEvery == c.writtenOnlyEvery - 1) {
+                    RecordBufferToRaw(table, buffer.data());
+                    buffer = testsupport::ReadByAnotherTable(table);
+                } else {
+                    ASSERT_TRUE(RecordBufferToRawAndBack(table, buffer.data()));
+                    ASSERT_EQ(buffer, testsupport::ReadByAnotherTable(table));
+                }
+                ASSERT_EQ(std::string(table.raw.begin(), table.raw.end()), std::string(single.begin(), single.end()));
+                std::vector<uint8_t> read(buffer.size(), 0);
+                RawToRecordBuffer(table, read.data());
+                ASSERT_EQ(read, buffer);
+            }
+        }
+    }
 }
 
 // One writer making records with and without reading them back, whose numbers repeat those of the
@@ -264,36 +282,6 @@ TEST(RecordBufferWriterTest, RecordsRepeatingNumbersOfTheRecordBeforeAreTheSingl
                 ASSERT_EQ(readBack, testsupport::ReadByAnotherTable(table));
             }
             ASSERT_EQ(std::string(table.raw.begin(), table.raw.end()), std::string(single.begin(), single.end()));
-        }
-    }
-}
-
-// A table writing records whose numbers repeat those of the record before reads back what their
-// texts say, also after a record written without keeping what its numbers read back as.
-TEST(RecordBufferWriterTest, ATableWritingRepeatedNumbersReadsBackWhatTheirTextsSay)
-{
-    const std::vector<double> reals = tryingReals();
-    const std::vector<int64_t> wholes = tryingWholes();
-    for (const Layout& layout : writerLayouts()) {
-        SCOPED_TRACE(layout.name);
-        DbfTable table = tableOf(layout.shapes);
-        std::fill(table.raw.begin(), table.raw.end(), '#');
-        for (size_t n = 0; n < reals.size() + 3; ++n) {
-            SCOPED_TRACE("record " + std::to_string(n));
-            std::vector<uint8_t> buffer = repeatingBufferOf(table, n, reals, wholes);
-            std::vector<uint8_t> single = table.raw;
-            RecordBufferToRawAt(table, buffer.data(), single.data());
-            if (n % 5 == 4) {
-                RecordBufferToRaw(table, buffer.data());
-                buffer = testsupport::ReadByAnotherTable(table);
-            } else {
-                ASSERT_TRUE(RecordBufferToRawAndBack(table, buffer.data()));
-                ASSERT_EQ(buffer, testsupport::ReadByAnotherTable(table));
-            }
-            ASSERT_EQ(std::string(table.raw.begin(), table.raw.end()), std::string(single.begin(), single.end()));
-            std::vector<uint8_t> read(buffer.size(), 0);
-            RawToRecordBuffer(table, read.data());
-            ASSERT_EQ(read, buffer);
         }
     }
 }

@@ -17,6 +17,25 @@ inline std::vector<frame::Fila> Filas(frame::TablaTrabajo& t)
     return v;
 }
 
+// A record as "value|value|...", an empty number as "-".
+inline std::string Texto(const frame::Fila& f)
+{
+    std::string texto;
+    for (std::size_t i = 0; i < f.Tamano(); ++i) {
+        const frame::Valor& v = f.En(i);
+        if (const double* d = std::get_if<double>(&v))
+            texto += std::to_string(*d);
+        else if (const bool* b = std::get_if<bool>(&v))
+            texto += *b ? "T" : "F";
+        else if (const std::string* s = std::get_if<std::string>(&v))
+            texto += *s;
+        else
+            texto += "-";
+        texto += "|";
+    }
+    return texto;
+}
+
 // Every record of a table as text, field by field, each number by all its bits (so that -0 is not
 // 0): two tables hold the same records in the same order exactly when these are equal.
 inline std::vector<std::string> Registros(frame::TablaTrabajo& t)

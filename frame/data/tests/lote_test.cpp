@@ -28,6 +28,7 @@ using frame::ClaseTabla;
 using frame::CreaIndice;
 using frame::EsquemaTabla;
 using frame::Fila;
+using datatest::Texto;
 
 struct Disposicion {
     const char* nombre;
@@ -61,25 +62,6 @@ Fila FilaNumero(const EsquemaTabla& e, int k)
     if (k % 13 == 6)
         f.PonVacio("nodo");
     return f;
-}
-
-// A record as "value|value|...", an empty number as "-".
-std::string Texto(const Fila& f)
-{
-    std::string texto;
-    for (std::size_t i = 0; i < f.Tamano(); ++i) {
-        const frame::Valor& v = f.En(i);
-        if (const double* d = std::get_if<double>(&v))
-            texto += std::to_string(*d);
-        else if (const bool* b = std::get_if<bool>(&v))
-            texto += *b ? "T" : "F";
-        else if (const std::string* s = std::get_if<std::string>(&v))
-            texto += *s;
-        else
-            texto += "-";
-        texto += "|";
-    }
-    return texto;
 }
 
 // What a table tells of itself after a fill, while its controls are still inactive and once they

@@ -26,6 +26,7 @@ using frame::ClaseTabla;
 using frame::CreaIndice;
 using frame::EsquemaTabla;
 using frame::Fila;
+using datatest::Texto;
 
 // Numbers at the width of their fields, halves at the last decimal, negative zero, an integer
 // field given fractions, texts with letters of the upper half and longer than their field, and
@@ -43,25 +44,6 @@ std::vector<Fila> Casos(const EsquemaTabla& e)
     fila().Pon("nodo", 8).PonVacio("corx").Pon("ancho", 1.005).PonVacio("nodo");
     fila().PonVacio("nodo").PonVacio("corx").PonVacio("ancho").Pon("nomb", "vac\xEDo");
     return filas;
-}
-
-// The record as "value|value|..." (an empty number shows as "-").
-std::string Texto(const Fila& f)
-{
-    std::string texto;
-    for (std::size_t i = 0; i < f.Tamano(); ++i) {
-        const frame::Valor& v = f.En(i);
-        if (const double* d = std::get_if<double>(&v))
-            texto += std::to_string(*d);
-        else if (const bool* b = std::get_if<bool>(&v))
-            texto += *b ? "T" : "F";
-        else if (const std::string* s = std::get_if<std::string>(&v))
-            texto += *s;
-        else
-            texto += "-";
-        texto += "|";
-    }
-    return texto;
 }
 
 EsquemaTabla Esquema(const char* componente, ClaseTabla clase, bool conIndice)

@@ -2,6 +2,7 @@
 #include "frame/data/ktx_esquemas.h"
 #include "frame/data/tabla.h"
 #include "frame/data/tablas_motor.h"
+#include "testdata/support/sorteo.h"
 
 #include <gtest/gtest.h>
 
@@ -290,11 +291,8 @@ TEST(CabeEnCampo, AgreesWithThePrintedNumberAtTheEdges)
 // of decimals the tables use or could.
 TEST(CabeEnCampo, AgreesWithThePrintedNumberOnManyNumbers)
 {
-    std::uint64_t estado = 12345;
-    auto siguiente = [&] {
-        estado = estado * 6364136223846793005ULL + 1442695040888963407ULL;
-        return estado >> 11;
-    };
+    testsupport::Sorteo sorteo(12345);
+    const auto siguiente = [&] { return sorteo.Paso() >> 11; };
     for (int largo = 1; largo <= 24; ++largo)
         for (int decimales = 0; decimales + 2 <= largo || (decimales == 0 && largo == 1); ++decimales) {
             const frame::Campo campo = frame::CampoDe("valor", 'N', static_cast<uint8_t>(largo),

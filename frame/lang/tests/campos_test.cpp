@@ -1,5 +1,6 @@
 #include "frame/lang/campos.h"
 #include "frame/util/awk_parser.h"
+#include "testdata/support/sorteo.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,7 @@ TEST(EsNumeroSimple, ReadsAsTheLibraryDoes)
         "123456789012345", "-999999999999999", "99999999999999.9", "0.00000000000001", "0.000000000000001",
         "1234567890123456", "9007199254740993", "00000000000000000001", "0.1000000000000000055511151231257827",
         "1E5", "2.5e-3", "-7.85E+2", "179769313486231570000000000000000000000000000000000000000000000000000000000" };
-    std::uint64_t semilla = 31415;
-    const auto siguiente = [&] {
-        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
-        return semilla >> 33;
-    };
+    testsupport::Sorteo siguiente(31415);
     for (int k = 0; k < 20000; ++k) {
         std::string texto = siguiente() % 3 == 0 ? "-" : "";
         const std::size_t cifras = 1 + siguiente() % 18;
@@ -206,11 +203,7 @@ TEST(CortaCampos, CountsBeyondWhatItKeeps)
 TEST(CortaCampos, SplitsAsTheGeneralSplitter)
 {
     const std::string letras = "  /aZz1.*-,\xF1\xD1\t";
-    std::uint64_t semilla = 2718;
-    const auto siguiente = [&] {
-        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
-        return semilla >> 33;
-    };
+    testsupport::Sorteo siguiente(2718);
     std::vector<std::string> campos;
     for (int k = 0; k < 3000; ++k) {
         const std::size_t largo = siguiente() % (k % 10 == 0 ? 700 : 40);
@@ -261,9 +254,9 @@ TEST(TextoNumeros, WholeNumbersInTheGeneralFormat)
 {
     std::vector<double> valores { 0.0, -0.0, 1, -1, 7, 300, -4500, 65535, 123456789012345.0, -999999999999999.0,
         999999999999999.0, 1e15, -1e15, 1e16, 9007199254740992.0, 1e20 };
-    std::uint64_t semilla = 99;
+    testsupport::Sorteo sorteo(99);
     for (int k = 0; k < 2000; ++k) {
-        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
+        const std::uint64_t semilla = sorteo.Paso();
         const auto digitos = static_cast<int>(semilla >> 60); // 0..15
         const double v = std::trunc(static_cast<double>(semilla >> 11) / 9007199254740992.0 * std::pow(10.0, digitos));
         valores.push_back(k % 2 ? v : -v);
@@ -300,11 +293,8 @@ TEST(TextoNumeros, AnyNumberInTheGeneralFormat)
     std::vector<double> valores { 0.1, -0.1, 259.81, -150.25, 2.5e-7, 1e-4, 1.5e-5, 0.00012, 1e15 + 0.5, 1.0 / 3.0,
         2.0 / 3.0, 0.1 + 0.2, 123456789012.345, 99999999999999.9, 999999999999999.9, 1.7976931348623157e308,
         4.9e-324, -2.2250738585072014e-308, 7.85, 2100000.5, 0.000099999999999999991 };
-    std::uint64_t semilla = 4242;
-    const auto siguiente = [&] {
-        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
-        return semilla;
-    };
+    testsupport::Sorteo sorteo(4242);
+    const auto siguiente = [&] { return sorteo.Paso(); };
     for (int k = 0; k < 20000; ++k) {
         const int exponente = static_cast<int>(siguiente() % 40) - 20;
         const int decimales = static_cast<int>(siguiente() % 18);
@@ -326,11 +316,7 @@ TEST(TextoNumeros, NumbersOfFewDigitsInTheGeneralFormat)
     std::vector<std::string> textos { "0.0001", "0.00012", "0.000123456789012", "0.00001", "0.0000999", "-0.00015",
         "0.1", "0.7", "296.98", "-150.25", "99999999999999.9", "0.999999999999999", "12345678901.2345",
         "100000000000000.5", "7.85", "2100000.5" };
-    std::uint64_t semilla = 1618;
-    const auto siguiente = [&] {
-        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
-        return semilla >> 33;
-    };
+    testsupport::Sorteo siguiente(1618);
     for (int k = 0; k < 20000; ++k) {
         const std::size_t cifras = 1 + siguiente() % 15;
         const std::size_t ceros = siguiente() % 7;

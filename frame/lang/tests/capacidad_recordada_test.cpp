@@ -1,4 +1,5 @@
 #include "frame/lang/capacidad_recordada.h"
+#include "testdata/support/sorteo.h"
 
 #include <gtest/gtest.h>
 
@@ -90,11 +91,7 @@ TEST(CapacidadRecordada, ManyQuestionsOverwritingEachOther)
     const frame::CapacidadRecordada recordada(contada);
     const std::vector<std::string> tablas { "TzNod", "TzBar", "TzApo", "T" };
     const std::vector<std::string> campos { "corx", "cory", "corz", "dimr", "cedx", "sinm", "x" };
-    std::uint64_t semilla = 577;
-    const auto siguiente = [&] {
-        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
-        return semilla >> 33;
-    };
+    testsupport::Sorteo siguiente(577);
     for (int k = 0; k < 50000; ++k) {
         const std::string& tabla = tablas[siguiente() % tablas.size()];
         const std::string& campo = campos[siguiente() % campos.size()];

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testdata/support/sorteo.h"
 #include "testdata/support/temp_dir.h"
 
 namespace {
@@ -66,11 +67,7 @@ TEST(TextoLineas, CutsAsAByteAtATimeReaderDoes)
 // a line beyond its last is refused.
 TEST(TextoLineas, GivesBackTheLinesItWasMadeOf)
 {
-    std::uint64_t semilla = 8128;
-    const auto siguiente = [&] {
-        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
-        return semilla >> 33;
-    };
+    testsupport::Sorteo siguiente(8128);
     const std::string letras = "ab \t\xE1*";
     for (int caso = 0; caso < 300; ++caso) {
         std::vector<std::string> lineas(siguiente() % 12);
@@ -100,11 +97,7 @@ TEST(TextoLineas, TakenForUtf8AsTheWholeTextSays)
 {
     const std::vector<std::string> piezas { "a", "1 2", "\r\n", "\xE1", "\xC3\xA1", "\xE2\x82\xAC", "\xC3",
         "\xA1", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD", "\xEF\xBB\xBF" };
-    std::uint64_t semilla = 496;
-    const auto siguiente = [&] {
-        semilla = semilla * 6364136223846793005ull + 1442695040888963407ull;
-        return semilla >> 33;
-    };
+    testsupport::Sorteo siguiente(496);
     for (int caso = 0; caso < 3000; ++caso) {
         std::string bytes(siguiente() % 40, 'x');
         for (std::size_t n = siguiente() % 4; n > 0; --n) {

@@ -4,10 +4,12 @@
 // the arrays are changed behind the model's back: the index must never name another bar than a
 // plain scan would.
 
+#include "testdata/support/sorteo.h"
 #include "truss/core/tests/zm_prueba.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -237,6 +239,62 @@ TEST(IndiceBarras, OffersTheBarsOfAPairByNumberAndOwnsUpToWhatItWasNotTold)
     EXPECT_EQ(reconstrucciones, 2);
     indice.Desactiva();
     EXPECT_EQ(Lista(indice.Entre(3, 4, 2, reconstruye)), ninguna);
+}
+
+// The index against a plain list of (pair, bar) held in the test: many bars on few pairs, repeated
+// bars, bars taken out that are there and that are not, and emptyings, so that the table grows,
+// probes past the places of bars taken out and is made again; after every step each pair asked for
+// gives the list's bars of that pair in ascending order.
+TEST(IndiceBarras, GivesWhatAPlainListOfItsBarsGivesThroughGrowthRemovalsAndEmptyings)
+{
+    struct Barra {
+        std::uint16_t i, j, numero;
+    };
+    testsupport::Sorteo sorteo(46);
+    zmx::IndiceBarras indice;
+    std::vector<Barra> lista;
+    indice.Activa();
+    const auto nada = [] {};
+    ASSERT_EQ(Lista(indice.Entre(1, 1, 0, nada)), std::vector<std::uint16_t> {});
+    const auto pide = [&](std::uint16_t i, std::uint16_t j) {
+        std::vector<std::uint16_t> esperadas;
+        for (const Barra& b : lista)
+            if (b.i == i && b.j == j)
+                esperadas.push_back(b.numero);
+        std::sort(esperadas.begin(), esperadas.end());
+        ASSERT_EQ(Lista(indice.Entre(i, j, static_cast<int>(lista.size()), nada)), esperadas)
+            << "par " << i << "-" << j << " con " << lista.size() << " barras";
+    };
+    for (int paso = 0; paso < 20000; ++paso) {
+        const auto i = static_cast<std::uint16_t>(1 + sorteo() % 40);
+        const auto j = static_cast<std::uint16_t>(1 + sorteo() % 40);
+        const auto numero = static_cast<std::uint16_t>(1 + sorteo() % 4000);
+        const std::uint64_t que = sorteo() % 100;
+        if (que < 60) {
+            indice.Agrega(i, j, numero);
+            lista.push_back({ i, j, numero });
+        } else if (que < 70 && !lista.empty()) {
+            const Barra b = lista[sorteo() % lista.size()];
+            indice.Saca(b.i, b.j, b.numero);
+            lista.erase(std::find_if(lista.begin(), lista.end(),
+                [&](const Barra& x) { return x.i == b.i && x.j == b.j && x.numero == b.numero; }));
+        } else if (que < 99) {
+            indice.Saca(i, j, numero);
+            const auto x = std::find_if(lista.begin(), lista.end(),
+                [&](const Barra& y) { return y.i == i && y.j == j && y.numero == numero; });
+            if (x != lista.end())
+                lista.erase(x);
+        } else {
+            indice.Vacia();
+            lista.clear();
+            ASSERT_EQ(Lista(indice.Entre(i, j, 0, nada)), std::vector<std::uint16_t> {});
+        }
+        pide(i, j);
+        if (!lista.empty()) {
+            const Barra& otra = lista[sorteo() % lista.size()];
+            pide(otra.i, otra.j);
+        }
+    }
 }
 
 } // namespace

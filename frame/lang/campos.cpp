@@ -284,6 +284,42 @@ void AgregaGeneral(std::string& destino, double v)
     destino.append(exponente);
 }
 
+namespace {
+
+// The general format writes a number below 1 without an exponent down to 1E-4: up to three zeros
+// between the point and its first digit.
+constexpr std::size_t MaxCerosTrasElPunto = 3;
+
+} // namespace
+
+// A number so written is the one the writers write: its value is the decimal nearest to it, whose
+// fewest decimals are its own, so that they write its digits again.
+bool SeEscribeComoSuValor(std::string_view texto, bool entero)
+{
+    const std::size_t n = texto.size();
+    const std::size_t primera = !texto.empty() && texto[0] == '-' ? 1 : 0;
+    std::size_t i = primera;
+    while (i < n && EsDigito(texto[i]))
+        ++i;
+    const std::size_t enteras = i - primera;
+    if (enteras == 0 || (enteras > 1 && texto[primera] == '0'))
+        return false;
+    if (i == n)
+        return enteras <= MaxCifrasExactas && !(primera == 1 && texto[1] == '0');
+    if (entero || texto[i] != '.')
+        return false;
+    const std::size_t punto = i++;
+    while (i < n && EsDigito(texto[i]))
+        ++i;
+    const std::size_t decimales = i - punto - 1;
+    if (i != n || decimales == 0 || texto[n - 1] == '0')
+        return false;
+    const bool menorQueUno = texto[primera] == '0';
+    if ((menorQueUno ? 0 : enteras) + decimales > static_cast<std::size_t>(MaxCifrasExactas))
+        return false;
+    return !menorQueUno || texto.find_first_not_of('0', punto + 1) - (punto + 1) <= MaxCerosTrasElPunto;
+}
+
 std::string TextoExacto(double v)
 {
     char buffer[64];

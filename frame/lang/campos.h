@@ -43,6 +43,12 @@ std::string TextoGeneral(double v);
 // The texts of TextoEntero and TextoGeneral written at the end of `destino`.
 void AgregaEntero(std::string& destino, double v);
 void AgregaGeneral(std::string& destino, double v);
+// Whether the plain number `texto` is written just as AgregaEntero (`entero`) or AgregaGeneral writes
+// its value, so that a report may copy it instead: a sign only before a number other than 0, no
+// zero before its first digit nor after its last decimal, no exponent, at most 15 digits besides
+// the 0 before the point of a number below 1, and no more than three zeros between the point and
+// the first digit of such a number. Others are left to the writers.
+bool SeEscribeComoSuValor(std::string_view texto, bool entero);
 // v with every digit it holds (shortest text that reads back as v), "." as decimal point.
 std::string TextoExacto(double v);
 

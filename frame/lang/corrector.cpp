@@ -21,11 +21,16 @@ constexpr EstiloMensaje EstiloVerde { ColorMensaje::Verde, true, false };
 // A loop bound far beyond any count of the model is refused before it is turned into a whole number.
 constexpr double MaxLimiteLoop = 1e9;
 
-// A typed field's value in its line's report, as `escribe` writes it: in brackets, followed by a blank.
-void AgregaValor(std::string& informe, double valor, void (*escribe)(std::string&, double))
+// A typed field's value in its line's report, as `escribe` writes it: in brackets, followed by a
+// blank. Most fields are plain numbers written as the writer would write them (`escrito`): their
+// text is copied.
+void AgregaValor(std::string& informe, double valor, void (*escribe)(std::string&, double), const std::string* escrito)
 {
     informe += '[';
-    escribe(informe, valor);
+    if (escrito != nullptr)
+        informe += *escrito;
+    else
+        escribe(informe, valor);
     informe += "] ";
 }
 
@@ -280,7 +285,9 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
         return false;
     }
     double v = 0.0;
-    if (!EsNumeroSimple(texto, &v)) {
+    const bool simple = EsNumeroSimple(texto, &v);
+    const auto escrito = [&](bool entero) { return simple && SeEscribeComoSuValor(texto, entero) ? &texto : nullptr; };
+    if (!simple) {
         std::string marcado;
         Evaluacion e = EvaluaCampo(texto, marcado);
         if (e.error == 0 && !std::isfinite(e.valor))
@@ -300,13 +307,13 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
             motivo = "debe ser un n\xFAmero entero";
         }
         if (pasa)
-            AgregaValor(informe, v, AgregaEntero);
+            AgregaValor(informe, v, AgregaEntero, escrito(true));
         else
             informe += "[entero>0] ";
         break;
     case TipoCampo::Real:
         if (pasa)
-            AgregaValor(informe, v, AgregaGeneral);
+            AgregaValor(informe, v, AgregaGeneral, escrito(false));
         else
             informe += "[???] ";
         break;
@@ -317,7 +324,7 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
             motivo = "debe ser 0 o 1";
         }
         if (pasa)
-            AgregaValor(informe, v, AgregaEntero);
+            AgregaValor(informe, v, AgregaEntero, escrito(true));
         else
             informe += "[0/1] ";
         break;

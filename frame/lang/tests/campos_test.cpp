@@ -347,6 +347,46 @@ TEST(TextoNumeros, NumbersOfFewDigitsInTheGeneralFormat)
     }
 }
 
+// A plain number said to be written as the writers write its value is so, byte for byte, as a
+// whole number and in the general format; the common ways of writing a coordinate or a count are
+// among them, and the writings of another text than the writers' are not.
+TEST(TextoNumeros, ATextSaidToBeWrittenAsItsValueIsWhatTheWritersWrite)
+{
+    for (const char* texto : { "0", "7", "1500", "-3", "123456789012345" })
+        EXPECT_TRUE(frame::SeEscribeComoSuValor(texto, true)) << texto;
+    for (const char* texto : { "0", "1500", "150.25", "-0.5", "0.0001", "-0.00015", "7.85", "99999999999999.9",
+             "0.999999999999999" })
+        EXPECT_TRUE(frame::SeEscribeComoSuValor(texto, false)) << texto;
+    for (const char* texto : { "-0", "01", "+1", "1.5", "1E5", "1234567890123456", "" })
+        EXPECT_FALSE(frame::SeEscribeComoSuValor(texto, true)) << texto;
+    for (const char* texto : { "-0", "-0.0", "1.50", "0.00001", ".5", "5.", "00.5", "+2.5", "2.5E3",
+             "1234567890123.456", "1234567890123456" })
+        EXPECT_FALSE(frame::SeEscribeComoSuValor(texto, false)) << texto;
+    testsupport::Sorteo siguiente(46);
+    int copiados = 0;
+    for (int k = 0; k < 100000; ++k) {
+        std::string texto = siguiente() % 3 == 0 ? "-" : "";
+        const std::size_t cifras = 1 + siguiente() % 17;
+        const std::size_t punto = siguiente() % 3 == 0 ? cifras : siguiente() % (cifras + 1);
+        for (std::size_t i = 0; i < cifras; ++i) {
+            if (i == punto)
+                texto += '.';
+            // Zeros are drawn often, so that they lead, trail and follow the point.
+            texto += static_cast<char>('0' + (siguiente() % 2 == 0 ? 0 : siguiente() % 10));
+        }
+        double v = 0;
+        if (!EsNumeroSimple(texto, &v))
+            continue;
+        for (const bool entero : { true, false }) {
+            if (!frame::SeEscribeComoSuValor(texto, entero))
+                continue;
+            ++copiados;
+            EXPECT_EQ(texto, entero ? frame::TextoEntero(v) : frame::TextoGeneral(v)) << texto << " " << entero;
+        }
+    }
+    EXPECT_GT(copiados, 10000);
+}
+
 // The writers a line's report uses add to what it holds and write what the texts hold.
 TEST(TextoNumeros, WritersAddToTheText)
 {

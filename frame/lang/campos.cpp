@@ -143,12 +143,18 @@ std::size_t InicioComentario(std::string_view linea) { return linea.find("//"); 
 
 namespace {
 
+// An ASCII letter in upper case; any other character as it is. Without a branch, so that a field
+// is copied and upper-cased in one pass.
+char Mayuscula(char c)
+{
+    const bool minuscula = static_cast<unsigned char>(c - 'a') < 26;
+    return static_cast<char>(c - (minuscula ? 'a' - 'A' : 0));
+}
+
 void CopiaEnMayusculas(std::string_view texto, std::string& destino)
 {
-    destino.assign(texto);
-    for (char& c : destino)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+    destino.resize(texto.size());
+    std::transform(texto.begin(), texto.end(), destino.begin(), Mayuscula);
 }
 
 } // namespace

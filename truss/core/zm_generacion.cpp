@@ -155,11 +155,10 @@ bool TKantra::nodoApoyado(int n) const
     return apoyado != 0;
 }
 
+// Most nodes meet three bar ends or more: their restraints need not be looked for.
 bool TKantra::NodoMalSustentado(int n, const BarrasEnNodos& barras) const
 {
-    if (nodoApoyado(n))
-        return false;
-    return barras.De(n).size() < 3;
+    return barras.De(n).size() < 3 && !nodoApoyado(n);
 }
 
 bool TKantra::hayLugarEstabilizador()
@@ -179,7 +178,7 @@ bool TKantra::NodoPlano(int n, const BarrasEnNodos& barrasEnNodos)
 {
     limpiaError();
     // Neither a restrained node nor one of fewer than three bar ends takes a stabiliser.
-    if (nodoApoyado(n) || barrasEnNodos.De(n).size() < 3)
+    if (barrasEnNodos.De(n).size() < 3 || nodoApoyado(n))
         return false;
     auto punto = [this](int i) { return Vector{NodoX[i], NodoY[i], NodoZ[i]}; };
     const Vector p = punto(n);

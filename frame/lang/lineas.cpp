@@ -13,18 +13,29 @@
 
 namespace frame {
 
-// A line is cut whole at its end; only a line that holds a tab is gone over again.
+// A line is cut whole at its end, the nearer of the next CR and the next LF: each is searched for
+// on its own, and again only once the lines have gone past it. Only a line that holds a tab is
+// gone over again.
 TextoLineas::TextoLineas(std::string_view bytes)
 {
     texto_.reserve(bytes.size());
     fines_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    const std::size_t largo = bytes.size();
+    const auto siguiente = [&](char fin, std::size_t desde) {
+        const void* hallado = desde < largo ? std::memchr(bytes.data() + desde, fin, largo - desde) : nullptr;
+        return hallado ? static_cast<std::size_t>(static_cast<const char*>(hallado) - bytes.data()) : largo;
+    };
+    std::size_t cr = siguiente('\r', 0);
+    std::size_t lf = siguiente('\n', 0);
     std::size_t inicio = 0;
-    while (inicio < bytes.size()) {
-        std::size_t fin = inicio;
-        while (fin < bytes.size() && bytes[fin] != '\r' && bytes[fin] != '\n')
-            ++fin;
+    while (inicio < largo) {
+        if (cr < inicio)
+            cr = siguiente('\r', inicio);
+        if (lf < inicio)
+            lf = siguiente('\n', inicio);
+        const std::size_t fin = std::min(cr, lf);
         Agrega(bytes.substr(inicio, fin - inicio));
-        const bool crlf = fin + 1 < bytes.size() && bytes[fin] == '\r' && bytes[fin + 1] == '\n';
+        const bool crlf = fin + 1 < largo && bytes[fin] == '\r' && bytes[fin + 1] == '\n';
         inicio = fin + (crlf ? 2 : 1);
     }
 }

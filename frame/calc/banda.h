@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -73,6 +74,15 @@ public:
     // Adds the element of a bar between two distinct nodes.
     void SumaBarra(int nodoI, int nodoJ, const MatrizBarra& k);
 
+    // Names the kept triangulation: another number once it is built from other elements, 0 while
+    // none is kept. A caller that remembers which elements built the one of a number can enter them
+    // again with RepiteConservadas, not bar by bar.
+    std::uint64_t NumeroConservada() const { return hayConservada_ ? numeroConservada_ : 0; }
+    // Enters, as SumaBarra would one by one, the very elements of the kept triangulation in their
+    // order, into a system of its size and band with none entered yet. False, with nothing entered,
+    // when there is no such triangulation or system.
+    bool RepiteConservadas();
+
     // Records the largest diagonal magnitude of the assembled stiffness (1.0 when it is 0); call
     // before restraints and springs change the diagonal.
     void FijaDiagonalMaxima();
@@ -104,6 +114,7 @@ private:
     double& A(int fila, int columna);        // 0-based, columna >= fila, within the band
 
     void entraBarra(const BarraArmada& barra);
+    void sumaDiagonalDe(const BarraArmada& barra);
     void anotaComoConservadas();
     std::size_t barrasEntradas() const;
     // The band of the elements and the diagonal entered.
@@ -136,6 +147,7 @@ private:
     // The kept triangulation, in the band, and what built it.
     bool conserva_ = false;
     bool hayConservada_ = false;
+    std::uint64_t numeroConservada_ = 0;
     std::vector<BarraArmada> barrasConservadas_;
     std::vector<double> diagonalConservada_;
     int incognitasConservadas_ = 0;

@@ -241,6 +241,13 @@ void SolverBanda::SumaCarga(int nodo, int grado, double valor)
     cargas_[static_cast<std::size_t>(Ecuacion(nodo, grado))] += valor;
 }
 
+void SolverBanda::SumaCargasNodo(int nodo, const std::array<double, GradosPorNodo>& valores)
+{
+    const auto primera = static_cast<std::size_t>(Ecuacion(nodo, 1));
+    for (std::size_t g = 0; g < GradosPorNodo; ++g)
+        cargas_[primera + g] += valores[g];
+}
+
 void SolverBanda::ConservaTriangulacion(bool conserva)
 {
     conserva_ = conserva;
@@ -400,6 +407,12 @@ void SolverBanda::Retrosustituye()
 double SolverBanda::Desplazamiento(int nodo, int grado) const
 {
     return desplazamientos_[static_cast<std::size_t>(Ecuacion(nodo, grado))];
+}
+
+std::array<double, SolverBanda::GradosPorNodo> SolverBanda::DesplazamientosNodo(int nodo) const
+{
+    const auto primera = static_cast<std::size_t>(Ecuacion(nodo, 1));
+    return {desplazamientos_[primera], desplazamientos_[primera + 1], desplazamientos_[primera + 2]};
 }
 
 } // namespace frame

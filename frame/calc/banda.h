@@ -91,11 +91,15 @@ public:
     // Prescribed displacement of a restrained equation: its load becomes value x diagonal.
     void ImponeDesplazamiento(int nodo, int grado, double valor);
     void SumaCarga(int nodo, int grado, double valor);
+    // The loads of a node's degrees 1, 2 and 3, each added as SumaCarga adds it.
+    void SumaCargasNodo(int nodo, const std::array<double, GradosPorNodo>& valores);
 
     EstadoBanda Triangula();
     void Retrosustituye();
 
     double Desplazamiento(int nodo, int grado) const;
+    // The displacements of a node's degrees 1, 2 and 3.
+    std::array<double, GradosPorNodo> DesplazamientosNodo(int nodo) const;
 
     int NumIncognitas() const { return numIncognitas_; }
     long long SemiBanda() const { return semiBanda_; }

@@ -232,8 +232,7 @@ void TCalculo::GuardaDesplazamientos()
     TKantra& m = *Modelo;
     for (int k = 1; k <= m.NumNodos; ++k) {
         TResNodo& r = m.ResNodo(Hipotesis, k);
-        for (int g = 1; g <= 3; ++g)
-            r.values[static_cast<std::size_t>(g - 1)] = solver_.Desplazamiento(k, g);
+        r.values = solver_.DesplazamientosNodo(k);
         // A displacement of 100 m or more (or none at all) is no small-displacement answer: the
         // structure is nearly a mechanism at that node, and nothing of this solution may be stored
         // as a result.

@@ -131,11 +131,30 @@ void SolverBanda::SumaBarra(int nodoI, int nodoJ, const MatrizBarra& k)
     // The coupling block reaches from the first degree of the lower end to the last of the upper.
     if (std::abs(primeraJ - primeraI) + GradosPorNodo - 1 >= semiBanda_)
         throw std::logic_error("bar outside the half band it was prepared for");
-    entraBarra({primeraI, primeraJ, k});
+    const BarraArmada barra{primeraI, primeraJ, k};
+    entraBarra(barra);
+    sumaDiagonalDe(barra);
+}
+
+void SolverBanda::sumaDiagonalDe(const BarraArmada& barra)
+{
     for (std::size_t g = 0; g < GradosPorNodo; ++g) {
-        diagonal_[static_cast<std::size_t>(primeraI) + g] += k[g][g];
-        diagonal_[static_cast<std::size_t>(primeraJ) + g] += k[GradosPorNodo + g][GradosPorNodo + g];
+        diagonal_[static_cast<std::size_t>(barra.primeraI) + g] += barra.k[g][g];
+        diagonal_[static_cast<std::size_t>(barra.primeraJ) + g] += barra.k[GradosPorNodo + g][GradosPorNodo + g];
     }
+}
+
+// The diagonal takes the kept elements' terms in the order SumaBarra gave them, so it has the very
+// bits it had when they were entered one by one.
+bool SolverBanda::RepiteConservadas()
+{
+    if (!hayConservada_ || barrasEntradas() != 0 || incognitasConservadas_ != numIncognitas_
+        || semiBandaConservada_ != semiBanda_)
+        return false;
+    for (const BarraArmada& barra : barrasConservadas_)
+        sumaDiagonalDe(barra);
+    comoConservadas_ = barrasConservadas_.size();
+    return true;
 }
 
 // While the elements entered are those of the kept triangulation, in its order, they are only
@@ -222,6 +241,13 @@ void SolverBanda::SumaCarga(int nodo, int grado, double valor)
     cargas_[static_cast<std::size_t>(Ecuacion(nodo, grado))] += valor;
 }
 
+void SolverBanda::SumaCargasNodo(int nodo, const std::array<double, GradosPorNodo>& valores)
+{
+    const auto primera = static_cast<std::size_t>(Ecuacion(nodo, 1));
+    for (std::size_t g = 0; g < GradosPorNodo; ++g)
+        cargas_[primera + g] += valores[g];
+}
+
 void SolverBanda::ConservaTriangulacion(bool conserva)
 {
     conserva_ = conserva;
@@ -290,6 +316,7 @@ void SolverBanda::conservaLaArmada()
     pivoteMinimoConservado_ = limites_.PivoteMinimo;
     pivoteRelativoConservado_ = limites_.PivoteRelativo;
     hayConservada_ = true;
+    ++numeroConservada_;
 }
 
 EstadoBanda SolverBanda::Triangula()
@@ -380,6 +407,12 @@ void SolverBanda::Retrosustituye()
 double SolverBanda::Desplazamiento(int nodo, int grado) const
 {
     return desplazamientos_[static_cast<std::size_t>(Ecuacion(nodo, grado))];
+}
+
+std::array<double, SolverBanda::GradosPorNodo> SolverBanda::DesplazamientosNodo(int nodo) const
+{
+    const auto primera = static_cast<std::size_t>(Ecuacion(nodo, 1));
+    return {desplazamientos_[primera], desplazamientos_[primera + 1], desplazamientos_[primera + 2]};
 }
 
 } // namespace frame

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -73,6 +74,15 @@ public:
     // Adds the element of a bar between two distinct nodes.
     void SumaBarra(int nodoI, int nodoJ, const MatrizBarra& k);
 
+    // Names the kept triangulation: another number once it is built from other elements, 0 while
+    // none is kept. A caller that remembers which elements built the one of a number can enter them
+    // again with RepiteConservadas, not bar by bar.
+    std::uint64_t NumeroConservada() const { return hayConservada_ ? numeroConservada_ : 0; }
+    // Enters, as SumaBarra would one by one, the very elements of the kept triangulation in their
+    // order, into a system of its size and band with none entered yet. False, with nothing entered,
+    // when there is no such triangulation or system.
+    bool RepiteConservadas();
+
     // Records the largest diagonal magnitude of the assembled stiffness (1.0 when it is 0); call
     // before restraints and springs change the diagonal.
     void FijaDiagonalMaxima();
@@ -81,11 +91,15 @@ public:
     // Prescribed displacement of a restrained equation: its load becomes value x diagonal.
     void ImponeDesplazamiento(int nodo, int grado, double valor);
     void SumaCarga(int nodo, int grado, double valor);
+    // The loads of a node's degrees 1, 2 and 3, each added as SumaCarga adds it.
+    void SumaCargasNodo(int nodo, const std::array<double, GradosPorNodo>& valores);
 
     EstadoBanda Triangula();
     void Retrosustituye();
 
     double Desplazamiento(int nodo, int grado) const;
+    // The displacements of a node's degrees 1, 2 and 3.
+    std::array<double, GradosPorNodo> DesplazamientosNodo(int nodo) const;
 
     int NumIncognitas() const { return numIncognitas_; }
     long long SemiBanda() const { return semiBanda_; }
@@ -104,6 +118,7 @@ private:
     double& A(int fila, int columna);        // 0-based, columna >= fila, within the band
 
     void entraBarra(const BarraArmada& barra);
+    void sumaDiagonalDe(const BarraArmada& barra);
     void anotaComoConservadas();
     std::size_t barrasEntradas() const;
     // The band of the elements and the diagonal entered.
@@ -136,6 +151,7 @@ private:
     // The kept triangulation, in the band, and what built it.
     bool conserva_ = false;
     bool hayConservada_ = false;
+    std::uint64_t numeroConservada_ = 0;
     std::vector<BarraArmada> barrasConservadas_;
     std::vector<double> diagonalConservada_;
     int incognitasConservadas_ = 0;

@@ -195,9 +195,7 @@ protected:
         for (const Carga& c : cargas) {
             if (c.NODO < 1 || c.NODO > Modelo->NumNodos)
                 continue;
-            solver_.SumaCarga(c.NODO, 1, c.CARX);
-            solver_.SumaCarga(c.NODO, 2, c.CARY);
-            solver_.SumaCarga(c.NODO, 3, terceroOpuesto ? -(c.*tercera) : c.*tercera);
+            solver_.SumaCargasNodo(c.NODO, {c.CARX, c.CARY, terceroOpuesto ? -(c.*tercera) : c.*tercera});
         }
     }
 

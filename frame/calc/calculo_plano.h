@@ -262,10 +262,8 @@ protected:
                     continue;
                 const CargaDeBarra carga = E::Carga(*this, def, fila);
                 const int b = fila.BARR;
-                for (int g = 1; g <= 3; ++g)
-                    this->solver_.SumaCarga(m.BarraI[b], g, carga.nodos[static_cast<std::size_t>(g - 1)]);
-                for (int g = 1; g <= 3; ++g)
-                    this->solver_.SumaCarga(m.BarraJ[b], g, carga.nodos[static_cast<std::size_t>(g + 2)]);
+                this->solver_.SumaCargasNodo(m.BarraI[b], {carga.nodos[0], carga.nodos[1], carga.nodos[2]});
+                this->solver_.SumaCargasNodo(m.BarraJ[b], {carga.nodos[3], carga.nodos[4], carga.nodos[5]});
                 std::array<double, 6>& fijos = esfuerzosFijos_[static_cast<std::size_t>(b)];
                 for (std::size_t k = 0; k < fijos.size(); ++k)
                     fijos[k] += carga.fijos[k];
@@ -325,8 +323,7 @@ protected:
     // The band's displacements of a node in its three degrees.
     std::array<double, 3> Grados(int nodo) const
     {
-        return {this->solver_.Desplazamiento(nodo, 1), this->solver_.Desplazamiento(nodo, 2),
-            this->solver_.Desplazamiento(nodo, 3)};
+        return this->solver_.DesplazamientosNodo(nodo);
     }
 
     // Both ends of bar b are nodes of the model.

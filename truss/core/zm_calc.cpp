@@ -2,8 +2,10 @@
 
 #include "frame/calc/corrida.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -60,9 +62,8 @@ void TCalculo::CalculaHipotesis()
     ArmaBanda();
     if (Error != 0)
         return;
-    if (!BarrasValidas())
+    if (!MideBarrasValidas())
         return;
-    MideBarras();
     if (!frame::ResuelveBanda(*this))
         return;
     EsfuerzosExtremos();
@@ -79,6 +80,7 @@ void TCalculo::ArmaBanda()
     std::vector<int> numeracion(static_cast<std::size_t>(m.NumNodos));
     for (int k = 1; k <= m.NumNodos; ++k)
         numeracion[static_cast<std::size_t>(k - 1)] = m.Numeracion[k];
+    rigidezDeBarras_ = false;
     solver_.FijaLimites(Limites);
     switch (solver_.Prepara(m.NumNodos, semiBanda_, std::move(numeracion))) {
     case frame::EstadoBanda::Correcto:
@@ -113,6 +115,66 @@ void TCalculo::MideBarras()
         barras_[static_cast<std::size_t>(b)] = Geometria(b);
 }
 
+bool TCalculo::MideBarrasValidas()
+{
+    if (barrasMedidasVigentes()) {
+        BarraSinRigidez = 0;
+        return true;
+    }
+    datosMedidos_.clear();
+    conservadaDeBarras_ = 0;
+    if (!BarrasValidas())
+        return false;
+    MideBarras();
+    anotaBarrasMedidas();
+    return true;
+}
+
+template <class Tramo>
+void TCalculo::recorreDatosDeBarras(Tramo tramo) const
+{
+    const TKantra& m = *Modelo;
+    auto lista = [&tramo](const auto& a, int num) {
+        const std::size_t n = std::min(static_cast<std::size_t>(std::max(num, 0)), a.capacity);
+        if (n > 0)
+            tramo(&a[1], n * sizeof a[1]);
+    };
+    for (const std::uint16_t* num : {&m.NumNodos, &m.NumBarras, &m.Secciones.Num, &m.Materiales.Num})
+        tramo(num, sizeof *num);
+    lista(m.NodoX, m.NumNodos);
+    lista(m.NodoY, m.NumNodos);
+    lista(m.NodoZ, m.NumNodos);
+    lista(m.Numeracion, m.NumNodos);
+    lista(m.BarraI, m.NumBarras);
+    lista(m.BarraJ, m.NumBarras);
+    lista(m.BarraSec, m.NumBarras);
+    lista(m.BarraMat, m.NumBarras);
+    lista(m.Secciones.F, m.Secciones.Num);
+    lista(m.Materiales.E, m.Materiales.Num);
+}
+
+bool TCalculo::barrasMedidasVigentes() const
+{
+    if (datosMedidos_.empty())
+        return false;
+    std::size_t desde = 0;
+    bool iguales = true;
+    recorreDatosDeBarras([&](const void* datos, std::size_t n) {
+        iguales = iguales && n <= datosMedidos_.size() - desde && std::memcmp(datosMedidos_.data() + desde, datos, n) == 0;
+        desde += n;
+    });
+    return iguales && desde == datosMedidos_.size();
+}
+
+void TCalculo::anotaBarrasMedidas()
+{
+    datosMedidos_.clear();
+    recorreDatosDeBarras([this](const void* datos, std::size_t n) {
+        const auto* bytes = static_cast<const unsigned char*>(datos);
+        datosMedidos_.insert(datosMedidos_.end(), bytes, bytes + n);
+    });
+}
+
 bool TCalculo::BarrasValidas()
 {
     const TKantra& m = *Modelo;
@@ -131,6 +193,9 @@ bool TCalculo::BarrasValidas()
 
 void TCalculo::ArmaRigidez()
 {
+    rigidezDeBarras_ = true;
+    if (conservadaDeBarras_ != 0 && conservadaDeBarras_ == solver_.NumeroConservada() && solver_.RepiteConservadas())
+        return;
     const TKantra& m = *Modelo;
     for (int b = 1; b <= m.NumBarras; ++b) {
         const Barra& g = barras_[static_cast<std::size_t>(b)];
@@ -155,13 +220,19 @@ void TCalculo::ArmaCargas()
     sumaCargasNodo(cargas_, &CargaNodoHipotesis::CARZ, false);
 }
 
+void TCalculo::Triangula()
+{
+    CalculoBase::Triangula();
+    if (Error == 0 && rigidezDeBarras_)
+        conservadaDeBarras_ = solver_.NumeroConservada();
+}
+
 void TCalculo::GuardaDesplazamientos()
 {
     TKantra& m = *Modelo;
     for (int k = 1; k <= m.NumNodos; ++k) {
         TResNodo& r = m.ResNodo(Hipotesis, k);
-        for (int g = 1; g <= 3; ++g)
-            r.values[static_cast<std::size_t>(g - 1)] = solver_.Desplazamiento(k, g);
+        r.values = solver_.DesplazamientosNodo(k);
         // A displacement of 100 m or more (or none at all) is no small-displacement answer: the
         // structure is nearly a mechanism at that node, and nothing of this solution may be stored
         // as a result.

@@ -67,6 +67,9 @@ public:
     void ArmaBanda();
     void ArmaRigidez();
     void ArmaCargas();
+    // The band's triangulation; when the elements are those of the bars measured, the next system of
+    // the same bars enters them from the triangulation kept.
+    void Triangula();
     void GuardaDesplazamientos();
     void EsfuerzosExtremos();
     void LiberaMatriz();
@@ -82,6 +85,16 @@ private:
     // The geometry of every valid bar on the coordinates of the solution under way, which its
     // assembly and its bar forces share.
     void MideBarras();
+    // The bars checked and measured, as BarrasValidas and MideBarras leave them; again only when
+    // what their geometry and elements are made of changed since they were last, as it does between
+    // the iterations of second order but not between the hypotheses of first order.
+    bool MideBarrasValidas();
+    // Each run of the model's bytes that the check, geometry and elements of the bars are made of:
+    // the counts, nodes, numbering, bars, sections and materials.
+    template <class Tramo>
+    void recorreDatosDeBarras(Tramo tramo) const;
+    bool barrasMedidasVigentes() const;
+    void anotaBarrasMedidas();
     bool NumeracionValida() const;
     // A bar the stiffness method cannot take: no length, or a section or material that is missing or
     // gives no axial stiffness. Reported as a mechanism at its end i. Each bar's length is measured
@@ -90,6 +103,9 @@ private:
 
     std::int32_t semiBanda_ = 0;
     std::vector<Barra> barras_; // by bar index; element 0 unused
+    std::vector<unsigned char> datosMedidos_; // what barras_ was measured from; empty when nothing
+    bool rigidezDeBarras_ = false;            // the elements entered since the band was taken are barras_'s
+    std::uint64_t conservadaDeBarras_ = 0;    // the number of the kept triangulation built from barras_
     // The node loads of the hypothesis being solved, read once for its loads vector and reactions.
     std::vector<CargaNodoHipotesis> cargas_;
 };

@@ -448,6 +448,80 @@ TEST(SolverBanda, LaTriangulacionConservadaDaLosMismosBitsQueUnaEliminacionCompl
     }
 }
 
+// Entering the kept elements again gives the bits of entering them bar by bar. The kept
+// triangulation keeps its number while systems of its elements take it and gets another with the
+// first system of other elements; nothing is entered again without one kept, on top of elements
+// already entered, or into a system of another band.
+TEST(SolverBanda, LasBarrasConservadasRepetidasDanLosMismosBitsQueSumadasUnaAUna)
+{
+    std::vector<std::array<int, 2>> barras;
+    std::vector<MatrizBarra> elementos;
+    BarrasDeSecuencia(barras, elementos);
+    const long long semi = SolverBanda::SemiBandaDe(barras);
+    // The displacements' bits of a system whose first element is changed by `cambio`, its elements
+    // entered bar by bar or, with `repite`, entered again from the kept triangulation.
+    auto resuelve = [&](SolverBanda& solver, bool repite, double cambio) {
+        EXPECT_EQ(solver.Prepara(kNodosSecuencia, semi), EstadoBanda::Correcto);
+        if (repite) {
+            EXPECT_TRUE(solver.RepiteConservadas());
+            EXPECT_FALSE(solver.RepiteConservadas());
+        } else {
+            for (std::size_t e = 0; e < barras.size(); ++e) {
+                MatrizBarra k = elementos[e];
+                if (e == 0)
+                    k[1][4] = k[4][1] = k[1][4] + cambio;
+                solver.SumaBarra(barras[e][0], barras[e][1], k);
+            }
+        }
+        solver.FijaDiagonalMaxima();
+        for (int g = 1; g <= 3; ++g)
+            solver.Restringe(1, g);
+        for (int k = 2; k <= kNodosSecuencia; ++k)
+            for (int g = 1; g <= 3; ++g)
+                solver.SumaCarga(k, g, 0.1 * k - 0.2 * g);
+        EXPECT_EQ(solver.Triangula(), EstadoBanda::Correcto);
+        solver.Retrosustituye();
+        std::vector<std::uint64_t> bits;
+        for (int k = 1; k <= kNodosSecuencia; ++k)
+            for (int g = 1; g <= 3; ++g)
+                bits.push_back(std::bit_cast<std::uint64_t>(solver.Desplazamiento(k, g)));
+        solver.Libera();
+        return bits;
+    };
+    SolverBanda solo(Limites(90));
+    SolverBanda conservando(Limites(90));
+    conservando.ConservaTriangulacion(true);
+    EXPECT_EQ(conservando.NumeroConservada(), 0u);
+    ASSERT_EQ(conservando.Prepara(kNodosSecuencia, semi), EstadoBanda::Correcto);
+    EXPECT_FALSE(conservando.RepiteConservadas());
+    conservando.Libera();
+
+    EXPECT_EQ(resuelve(conservando, false, 0), resuelve(solo, false, 0));
+    const std::uint64_t primera = conservando.NumeroConservada();
+    EXPECT_NE(primera, 0u);
+    EXPECT_EQ(resuelve(conservando, true, 0), resuelve(solo, false, 0));
+    EXPECT_EQ(conservando.NumeroConservada(), primera);
+    EXPECT_EQ(resuelve(conservando, false, 0), resuelve(solo, false, 0));
+    EXPECT_EQ(conservando.NumeroConservada(), primera);
+
+    const double cambio = 1e-3 * elementos[0][1][4];
+    EXPECT_EQ(resuelve(conservando, false, cambio), resuelve(solo, false, cambio));
+    const std::uint64_t otra = conservando.NumeroConservada();
+    EXPECT_NE(otra, primera);
+    EXPECT_NE(otra, 0u);
+    EXPECT_EQ(resuelve(conservando, true, 0), resuelve(solo, false, cambio));
+    EXPECT_EQ(conservando.NumeroConservada(), otra);
+
+    ASSERT_EQ(conservando.Prepara(kNodosSecuencia, semi), EstadoBanda::Correcto);
+    conservando.SumaBarra(barras[0][0], barras[0][1], elementos[0]);
+    EXPECT_FALSE(conservando.RepiteConservadas());
+    ASSERT_EQ(conservando.Prepara(kNodosSecuencia, semi + SolverBanda::GradosPorNodo), EstadoBanda::Correcto);
+    EXPECT_FALSE(conservando.RepiteConservadas());
+    conservando.Libera();
+    conservando.ConservaTriangulacion(false);
+    EXPECT_EQ(conservando.NumeroConservada(), 0u);
+}
+
 // A heap that holds the band but not its two kept copies solves each system alone, and right.
 TEST(SolverBanda, SinMemoriaParaLasCopiasResuelveSinConservar)
 {

@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -302,6 +309,109 @@ TEST(CalculoZmx, BarraSinSeccionOSinLongitudNoSeCalcula)
     c.m.NodoZ[2] = 0;
     c.Resuelve();
     EXPECT_EQ(c.calculo.Error, frame::Mecanismo);
+}
+
+// The tetrahedron of four nodes and six bars, held at three nodes and loaded at the fourth, with a
+// second section for its bars to take, two hypotheses, and its nodes in the band in their order.
+void ArmaTetraedro(Caso& c)
+{
+    c.Nodo(1, 0, 0, 0);
+    c.Nodo(2, 3, 0, 0);
+    c.Nodo(3, 1, 2.5, 0);
+    c.Nodo(4, 1.2, 0.9, 2.7);
+    int b = 0;
+    for (int i = 1; i <= 4; ++i)
+        for (int j = i + 1; j <= 4; ++j)
+            c.Barra(++b, i, j);
+    c.Apoyo(1, 1, 1, 1);
+    c.Apoyo(2, 0, 1, 1);
+    c.Apoyo(3, 0, 0, 1);
+    c.Carga(4, 2, -1, -8);
+    c.Carga(3, 0.5, 0, 0);
+    c.m.AgregaSeccion(2, 2 * prueba::F, 0, 0);
+    std::array<double, zmx::MaxEstados> f{};
+    f[0] = 1;
+    c.m.AgregaHipotesis(2, f);
+    for (int k = 1; k <= c.m.NumNodos; ++k)
+        c.m.Numeracion[k] = c.m.NumeracionInversa[k] = k;
+}
+
+// What a solution of hypothesis 2 leaves: the node of its failure, or the bits of its results.
+std::vector<std::uint64_t> SolucionEnBits(const Caso& c)
+{
+    std::vector<std::uint64_t> bits{c.calculo.Error};
+    if (c.calculo.Error != 0) {
+        bits.push_back(static_cast<std::uint64_t>(c.calculo.NodoMecanismo));
+        return bits;
+    }
+    auto pon = [&bits](double v) { bits.push_back(std::bit_cast<std::uint64_t>(v)); };
+    for (int k = 1; k <= c.m.NumNodos; ++k)
+        for (double d : c.m.ResNodo(2, k).values)
+            pon(d);
+    for (int b = 1; b <= c.m.NumBarras; ++b)
+        pon(c.m.ResBarra(2, b).N());
+    for (int r = 1; r <= c.m.NumApoyos; ++r) {
+        pon(c.m.Reacciones.RX(2, r));
+        pon(c.m.Reacciones.RY(2, r));
+        pon(c.m.Reacciones.RZ(2, r));
+    }
+    return bits;
+}
+
+// A calculation that keeps its triangulation and its bars' measures from one solution to the next
+// gives, after every change of what the bars or the band are made of, the bits of a calculation
+// that solves the changed truss alone; and fails where that one fails.
+TEST(CalculoZmx, LoQueConservaEntreSolucionesNoCambiaNingunBit)
+{
+    using Cambio = std::function<void(zmx::TKantra&)>;
+    const Cambio nada = [](zmx::TKantra&) {};
+    const std::vector<std::pair<const char*, Cambio>> cambios = {
+        {"first", nada},
+        {"same_again", nada},
+        {"node_moved", [](zmx::TKantra& m) { m.NodoZ[4] += 0.25f; }},
+        {"same_after_move", nada},
+        {"modulus", [](zmx::TKantra& m) { m.Materiales.E[1] *= 2; }},
+        {"area", [](zmx::TKantra& m) { m.Secciones.F[1] *= 0.5f; }},
+        {"other_section", [](zmx::TKantra& m) { m.BarraSec[3] = 2; }},
+        {"support_more", [](zmx::TKantra& m) { m.AgregaRestriccion(3, 1, 0, 1, 0, 0, 0, 0, 0, 0); }},
+        {"numbering",
+            [](zmx::TKantra& m) {
+                std::swap(m.Numeracion[1], m.Numeracion[4]);
+                std::swap(m.NumeracionInversa[1], m.NumeracionInversa[4]);
+            }},
+        {"bar_without_length",
+            [](zmx::TKantra& m) {
+                m.NodoX[4] = m.NodoX[1];
+                m.NodoY[4] = m.NodoY[1];
+                m.NodoZ[4] = m.NodoZ[1];
+            }},
+        {"length_again",
+            [](zmx::TKantra& m) {
+                m.NodoX[4] = 1.25f;
+                m.NodoY[4] = 0.75f;
+                m.NodoZ[4] = 2.5f;
+            }},
+        {"ends_reversed", [](zmx::TKantra& m) { std::swap(m.BarraI[1], m.BarraJ[1]); }},
+        {"ends_back", [](zmx::TKantra& m) { std::swap(m.BarraI[1], m.BarraJ[1]); }},
+        {"same_at_last", nada},
+    };
+    Caso conservando;
+    ArmaTetraedro(conservando);
+    conservando.calculo.ConservaTriangulacion(true);
+    for (std::size_t paso = 0; paso < cambios.size(); ++paso) {
+        const char* nombre = cambios[paso].first;
+        cambios[paso].second(conservando.m);
+        ASSERT_EQ(conservando.m.Error.code, 0) << nombre;
+        conservando.Resuelve(2);
+        const auto solo = std::make_unique<Caso>();
+        ArmaTetraedro(*solo);
+        for (std::size_t hecho = 0; hecho <= paso; ++hecho)
+            cambios[hecho].second(solo->m);
+        solo->Resuelve(2);
+        const bool falla = std::string(nombre) == "bar_without_length";
+        EXPECT_EQ(solo->calculo.Error, falla ? frame::Mecanismo : frame::CalculoCorrecto) << nombre;
+        EXPECT_EQ(SolucionEnBits(conservando), SolucionEnBits(*solo)) << nombre;
+    }
 }
 
 TEST(CalculoZmx, ProgresoDeUnaHipotesis)

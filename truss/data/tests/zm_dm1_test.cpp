@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -336,6 +337,43 @@ TEST_F(DatosZmx, NodeLoadsTakenDuringARunAreWhatTheirTableGivesBack)
         EXPECT_EQ(bits(enLaCorrida[i].CARY), bits(deLaTabla[i].CARY)) << i << " " << deLaTabla[i].CARY;
         EXPECT_EQ(bits(enLaCorrida[i].CARZ), bits(deLaTabla[i].CARZ)) << i << " " << deLaTabla[i].CARZ;
     }
+    dm->CierraTablas();
+}
+
+// Loads that repeat a number of the load before, or differ from it in its last bit, its sign or a
+// rounding boundary, are taken during a run bit for bit as their table gives them back.
+TEST_F(DatosZmx, NodeLoadsRepeatingTheNumbersOfTheLoadBeforeAreWhatTheirTableGivesBack)
+{
+    dm->AbreTablas();
+    zmx::TKantra& m = modelo();
+    m.NumHipotesis = 1;
+    m.FactorHip[1].fill(0.0f);
+    m.FactorHip[1][1] = 1.1f;
+    const double tercio = 1.0 / 3;
+    const double apenasMas = std::nextafter(tercio, 1.0);
+    struct Carga {
+        double x, y, z;
+    };
+    const std::vector<Carga> cargas{{tercio, 0.0, -7.25}, {tercio, 0.0, -7.25}, {apenasMas, 0.0, -7.25},
+        {apenasMas, -0.0, -7.25}, {tercio, -0.0, 0.000045454}, {tercio, 0.0, 0.000045455}, {0.0, 0.0, 0.000045455},
+        {-0.0, 2.5, 0.000045454}, {-0.0, 2.5, -7.25}, {0.0, -2.5, -7.25}, {0.0, -2.5, -7.25}};
+    for (const Carga& c : cargas)
+        dm->AgregaCargaNodo(4, 40, c.x, c.y, c.z, 1);
+    std::vector<zmx::CargaNodoHipotesis> enLaCorrida;
+    {
+        frame::HipotesisEnCurso<zmx::TablasCalculo> enCurso(*dm);
+        dm->ArmaHipotesis(1);
+        enLaCorrida = dm->CargasHipotesis();
+    }
+    const std::vector<zmx::CargaNodoHipotesis> deLaTabla = dm->CargasHipotesis();
+    ASSERT_EQ(enLaCorrida.size(), cargas.size());
+    ASSERT_EQ(deLaTabla.size(), cargas.size());
+    auto bits = [](const zmx::CargaNodoHipotesis& c) {
+        return std::array<std::uint64_t, 3>{std::bit_cast<std::uint64_t>(c.CARX), std::bit_cast<std::uint64_t>(c.CARY),
+            std::bit_cast<std::uint64_t>(c.CARZ)};
+    };
+    for (std::size_t i = 0; i < cargas.size(); ++i)
+        EXPECT_EQ(bits(enLaCorrida[i]), bits(deLaTabla[i])) << i;
     dm->CierraTablas();
 }
 

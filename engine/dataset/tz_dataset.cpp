@@ -1104,11 +1104,6 @@ void TTzDataSet::TDirectRecord::Text(size_t place, std::string_view value)
     storeText(d.target, d.size, value);
 }
 
-void TTzDataSet::TDirectRecord::Cleared(size_t place)
-{
-    Value(place, std::monostate{});
-}
-
 void TTzDataSet::TDirectRecord::Value(size_t place, const TFieldValue& value)
 {
     const DirectField& d = plan_[place];

@@ -223,6 +223,7 @@ private:
     void appendDirectWritten(const std::vector<platform::TField*>& fields,
                              const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank);
     void checkDirectFieldsWritable(const std::vector<DirectField>& plan) const;
+    [[noreturn, gnu::cold, gnu::noinline]] void refuseReadOnlyField(const platform::TField& field) const;
     // Fills the engine's record buffer with the record `write` gives, the plan's fields in it.
     uint8_t* writeDirectRecord(const std::vector<DirectField>& plan, const std::function<void(TDirectRecord&)>& write,
                                bool clearedNumbersBlank);

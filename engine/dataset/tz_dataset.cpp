@@ -1022,11 +1022,18 @@ void TTzDataSet::appendDirectWritten(const std::vector<platform::TField*>& field
     showEngineRecord(record);
 }
 
+// Asked for every record appended directly: the refusal is made apart, so that the walk of the
+// fields costs no more than the walk.
 void TTzDataSet::checkDirectFieldsWritable(const std::vector<DirectField>& plan) const
 {
     for (const DirectField& d : plan)
         if (d.target && d.field->ReadOnly())
-            DatabaseError("Field '" + d.field->DisplayName() + "' cannot be modified");
+            refuseReadOnlyField(*d.field);
+}
+
+void TTzDataSet::refuseReadOnlyField(const platform::TField& field) const
+{
+    DatabaseError("Field '" + field.DisplayName() + "' cannot be modified");
 }
 
 uint8_t* TTzDataSet::writeDirectRecord(const std::vector<DirectField>& plan,
@@ -1102,11 +1109,6 @@ void TTzDataSet::TDirectRecord::Text(size_t place, std::string_view value)
         return;
     }
     storeText(d.target, d.size, value);
-}
-
-void TTzDataSet::TDirectRecord::Cleared(size_t place)
-{
-    Value(place, std::monostate{});
 }
 
 void TTzDataSet::TDirectRecord::Value(size_t place, const TFieldValue& value)

@@ -223,6 +223,7 @@ private:
     void appendDirectWritten(const std::vector<platform::TField*>& fields,
                              const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank);
     void checkDirectFieldsWritable(const std::vector<DirectField>& plan) const;
+    [[noreturn, gnu::cold, gnu::noinline]] void refuseReadOnlyField(const platform::TField& field) const;
     // Fills the engine's record buffer with the record `write` gives, the plan's fields in it.
     uint8_t* writeDirectRecord(const std::vector<DirectField>& plan, const std::function<void(TDirectRecord&)>& write,
                                bool clearedNumbersBlank);
@@ -318,7 +319,18 @@ public:
             std::memset(d.target + 1, 0, static_cast<size_t>(d.size - 1));
     }
     void Text(size_t place, std::string_view value);
-    void Cleared(size_t place);
+    // A cleared number is a 0, whose bytes as an integer and as a double are all zero.
+    void Cleared(size_t place)
+    {
+        const DirectField& d = plan_[place];
+        if (!d.target || (d.type != platform::TFieldType::ftInteger && d.type != platform::TFieldType::ftFloat)) {
+            Value(place, std::monostate{});
+            return;
+        }
+        std::memset(d.target, 0, sizeof(double));
+        if (blankNumbers_ && d.number)
+            blankNumbers_->push_back(d.fieldNo);
+    }
     void Value(size_t place, const platform::TFieldValue& value);
 
 private:

@@ -1112,14 +1112,15 @@ void AppendDbfRecord(DbfTable& table, bool knownToConvertToItself)
     putRecord(table, table.recordCount + 1, 0, knownToConvertToItself);
 }
 
-void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count)
+void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count, bool sharedOnly)
 {
     if (count < 1)
         return;
     const size_t length = table.recordLength;
     // Characters both code pages share are written as they are: a block of them alone is not
     // converted, and converting a record of them leaves it as it was.
-    if (table.writeConversion || (table.oemText && !sharedCharactersOnly(records, size_t(count) * length)))
+    if (table.writeConversion ||
+        (table.oemText && !sharedOnly && !sharedCharactersOnly(records, size_t(count) * length)))
         for (int32_t k = 0; k < count; ++k)
             convertRecordForWriting(table, records + size_t(k) * length, length);
     const int32_t first = table.recordCount + 1;
@@ -1382,56 +1383,48 @@ RecordBufferWriter::RecordBufferWriter(const DbfTable& table) : recordLength_(ta
         next += step->field.length;
     }
     if (next == table.recordLength) {
-        room_.resize(kTextReach + next);
+        rooms_.resize(2 * (kTextReach + next));
         sharedCharactersOnly_ = std::all_of(steps_.begin(), steps_.end(), [](const Step& step) {
             return step.field.type != 'C' && step.field.type != 'D';
         });
     }
 }
 
-namespace {
-
-// A record written field by field, from the last field to the first, by writeStep(place, record,
-// step), then given its deletion flag: straight into `raw`, or, when stores may reach before a
-// field, in the writer's room, copied out whole.
-template <class Steps, class WriteStep>
-void writeRecordSteps(Steps& steps, std::vector<uint8_t>& room, bool deleted, uint8_t* raw, WriteStep writeStep)
+template <class WriteStep>
+void RecordBufferWriter::makeRecord(bool deleted, uint8_t* raw, WriteStep writeStep)
 {
-    if (room.empty()) {
-        for (auto& step : steps)
-            writeStep(std::integral_constant<Placement, Placement::Alone>{}, raw, step);
+    if (rooms_.empty()) {
+        for (Step& step : steps_)
+            writeStep(std::integral_constant<Placement, Placement::Alone>{}, raw, step, nullptr);
         raw[0] = deleted ? '*' : ' ';
         return;
     }
-    uint8_t* const record = room.data() + kTextReach;
-    for (auto& step : steps)
-        writeStep(std::integral_constant<Placement, Placement::Reaching>{}, record, step);
+    const size_t roomSize = kTextReach + recordLength_;
+    uint8_t* const record = rooms_.data() + current_ * roomSize + kTextReach;
+    const uint8_t* const last = madeOne_ ? rooms_.data() + (1 - current_) * roomSize + kTextReach : nullptr;
+    for (Step& step : steps_)
+        writeStep(std::integral_constant<Placement, Placement::Reaching>{}, record, step, last);
     record[0] = deleted ? '*' : ' ';
-    std::memcpy(raw, record, room.size() - kTextReach);
+    std::memcpy(raw, record, recordLength_);
+    current_ = 1 - current_;
+    madeOne_ = true;
 }
-
-} // namespace
 
 // The same bits are the same text: the text depends on the value and the field alone. A field's
 // bytes in the record last made are its own text, whole: stores reaching before a field land only
 // on fields written after it.
-bool RecordBufferWriter::repeatsLastValue(Step& step, const uint8_t* buffer, uint8_t* record)
+bool RecordBufferWriter::repeatsLastValue(Step& step, const uint8_t* buffer, uint8_t* record, const uint8_t* last)
 {
     if (!step.number)
         return false;
     uint64_t value = 0;
     std::memcpy(&value, buffer + step.bufferOffset, sizeof value);
-    if (value == step.lastValue && !last_.empty()) {
-        copyFew(record + step.field.offset, last_.data() + step.field.offset, step.field.length);
+    if (value == step.lastValue && last) {
+        copyFew(record + step.field.offset, last + step.field.offset, step.field.length);
         return true;
     }
     step.lastValue = value;
     return false;
-}
-
-void RecordBufferWriter::keepAsLast(const uint8_t* record)
-{
-    last_.assign(record, record + recordLength_);
 }
 
 // Both writers have every step they call made inside them: left to itself, the compiler would
@@ -1439,11 +1432,10 @@ void RecordBufferWriter::keepAsLast(const uint8_t* record)
 // many records more than the room their copies take.
 [[gnu::flatten]] void RecordBufferWriter::ToRaw(const uint8_t* buffer, uint8_t* raw)
 {
-    writeRecordSteps(steps_, room_, buffer[0] != 0, raw, [&](auto place, uint8_t* record, Step& step) {
-        if (!repeatsLastValue(step, buffer, record))
+    makeRecord(buffer[0] != 0, raw, [&](auto place, uint8_t* record, Step& step, const uint8_t* last) {
+        if (!repeatsLastValue(step, buffer, record, last))
             writeField<false, decltype(place)::value>(record, step.field, buffer + step.bufferOffset, step.lastNote);
     });
-    keepAsLast(raw);
 }
 
 // Each field is read back into `readBack` as soon as it is written: stores reaching before a field
@@ -1455,14 +1447,13 @@ void RecordBufferWriter::keepAsLast(const uint8_t* record)
     written.resize(steps_.size());
     const bool deleted = buffer[0] != 0;
     readBack[0] = deleted ? 1 : 0;
-    writeRecordSteps(steps_, room_, deleted, raw, [&](auto place, uint8_t* record, Step& step) {
-        if (!repeatsLastValue(step, buffer, record))
+    makeRecord(deleted, raw, [&](auto place, uint8_t* record, Step& step, const uint8_t* last) {
+        if (!repeatsLastValue(step, buffer, record, last))
             writeField<true, decltype(place)::value>(record, step.field, buffer + step.bufferOffset, step.lastNote);
         WrittenNumber& note = written[step.index];
         note = step.lastNote;
         putReadBack(step.field, record, note, readBack + step.bufferOffset);
     });
-    keepAsLast(raw);
 }
 
 void RecordBufferToRaw(DbfTable& table, const uint8_t* buffer)

@@ -101,7 +101,9 @@ void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra = 0);
 void AppendDbfRecord(DbfTable& table, bool knownToConvertToItself = false);
 // Appends `count` raw records lying end to end at `records` to a table on disk with one write, as
 // that many AppendDbfRecord calls would; the records are converted for writing where they lie.
-void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count);
+// `sharedOnly` tells that they hold only characters both code pages share (records of a writer
+// that WritesSharedCharactersOnly), which spares searching them.
+void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count, bool sharedOnly = false);
 void PutDeleteFlag(DbfTable& table, int32_t n);
 void WriteDbfHeader(DbfTable& table);
 // Writes the header (and end mark) of a table that took records, and every write the file holds
@@ -163,16 +165,22 @@ private:
         uint64_t lastValue = 0;
         WrittenNumber lastNote;
     };
-    // Whether the number of the step holds its value in the record last made: its text is then
-    // copied into `record`; otherwise the value is kept as the last one.
-    bool repeatsLastValue(Step& step, const uint8_t* buffer, uint8_t* record);
-    void keepAsLast(const uint8_t* record);
+    // Whether the number of the step holds its value in the record last made, `last`: its text is
+    // then copied into `record`; otherwise the value is kept as the last one.
+    bool repeatsLastValue(Step& step, const uint8_t* buffer, uint8_t* record, const uint8_t* last);
+    // The record made in room of the writer's own, or, without it, where it goes (`raw`), by
+    // writeStep(place, record, step, last) for each step, `last` the record last made (none without
+    // the room or before the first), and given its deletion flag; then copied to `raw`.
+    template <class WriteStep>
+    void makeRecord(bool deleted, uint8_t* raw, WriteStep writeStep);
     std::vector<Step> steps_;
-    // The record with room in front of it for the reaching stores; empty when the fields do not
-    // cover the record, each written whole, and the record is made where it goes.
-    std::vector<uint8_t> room_;
-    // The record last made, every field of it written whole; empty before the first.
-    std::vector<uint8_t> last_;
+    // Two records, each with room in front of it for the reaching stores, made in turn: the one
+    // not being made is the record last made, every field of it written whole, whose texts a
+    // record repeating its numbers copies. Empty when the fields do not cover the record, each
+    // written whole, and the record is made where it goes.
+    std::vector<uint8_t> rooms_;
+    size_t current_ = 0;
+    bool madeOne_ = false;
     size_t recordLength_ = 0;
     bool sharedCharactersOnly_ = false;
 };

@@ -249,12 +249,29 @@ bool SharedFile::holdWrite(uint64_t offset, const void* buffer, size_t count)
         if (offset + count <= diskSize_)
             return false;
     } else {
-        const auto& [at, run] = *held_.begin();
+        auto& [at, run] = *held_.begin();
+        if (offset == at + run.size())
+            return holdAtEnd(run, buffer, count);
         const bool inside = offset >= at && offset + count <= at + run.size();
-        if (!inside && offset != at + run.size())
+        if (!inside)
             return false;
     }
     return holdAnywhere(offset, buffer, count);
+}
+
+// Records appended one after another lengthen the one run held: it takes the whole buffer at its
+// first growth, and each record is then one copy, without the search of holdAnywhere or a run
+// moved as it grows.
+bool SharedFile::holdAtEnd(std::vector<uint8_t>& run, const void* buffer, size_t count)
+{
+    if (heldBytes_ + count > bufferBytes_)
+        return false;
+    if (run.capacity() < run.size() + count)
+        run.reserve(bufferBytes_);
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    run.insert(run.end(), bytes, bytes + count);
+    heldBytes_ += count;
+    return true;
 }
 
 // The held runs the write overlaps or touches become one run, unless that would hold more than

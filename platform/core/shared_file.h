@@ -92,6 +92,7 @@ private:
     uint16_t takeShare(FileShare share);
     bool holdWrite(uint64_t offset, const void* buffer, size_t count);
     bool holdAnywhere(uint64_t offset, const void* buffer, size_t count);
+    bool holdAtEnd(std::vector<uint8_t>& run, const void* buffer, size_t count);
     uint16_t writeNow(uint64_t offset, const void* buffer, size_t count);
     const uint8_t* held(uint64_t offset, size_t count) const;
     bool touchesHeld(uint64_t offset, size_t count) const;

@@ -179,8 +179,8 @@ void upperCaseLetters(uint8_t* bytes, size_t count)
 
 // Records appended in blocks make the very file the same records appended one by one make, with
 // the table's code page and a conversion of the caller's applied to each record alike, whether a
-// block holds characters the code pages do not share or none; records that do not reach the disk
-// are not counted, and the failure is the engine's error.
+// block holds characters the code pages do not share or none (searched for, or told); records that
+// do not reach the disk are not counted, and the failure is the engine's error.
 TEST_F(DbfTest, RecordsAppendedInBlocksAreTheFileOfRecordsAppendedOneByOne)
 {
     const std::vector<std::string> texts = {"plain", "Se\xF1" "al", "caf\xE9", "ABC", "", "x"};
@@ -189,19 +189,27 @@ TEST_F(DbfTest, RecordsAppendedInBlocksAreTheFileOfRecordsAppendedOneByOne)
         const std::string text = texts[static_cast<size_t>(n) % texts.size()] + std::to_string(n);
         records.push_back((n % 9 == 4 ? "*" : " ") + text + std::string(12 - text.size(), ' '));
     }
+    std::vector<std::string> sharedRecords = records;
+    for (std::string& record : sharedRecords)
+        std::replace_if(record.begin(), record.end(), [](char ch) { return static_cast<uint8_t>(ch) >= 0x80; }, 'n');
     struct Case {
         bool oem;
         RecordConversion conversion;
         std::vector<int> blocks; // records per block; what is left goes in one more
+        bool sharedOnly = false; // records of characters both code pages share, said to be so
     };
     const Case cases[] = {
         {false, nullptr, {1, 2, 3}},
         {true, nullptr, {1, 6, 60, 4000}},
         {true, upperCaseLetters, {5000}},
         {false, upperCaseLetters, {7, 13}},
+        {true, nullptr, {1, 6, 60}, true},
+        {true, upperCaseLetters, {7, 13}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.oem ? "oem" : "ansi") + (c.conversion ? " converted" : ""));
+        SCOPED_TRACE(std::string(c.oem ? "oem" : "ansi") + (c.conversion ? " converted" : "") +
+                     (c.sharedOnly ? " shared only" : ""));
+        const std::vector<std::string>& written = c.sharedOnly ? sharedRecords : records;
         const auto openNew = [&](const std::string& name) {
             create(name, {{"t", 'C', 12, 0}});
             auto table = std::make_unique<DbfTable>();
@@ -214,7 +222,7 @@ TEST_F(DbfTest, RecordsAppendedInBlocksAreTheFileOfRecordsAppendedOneByOne)
             return table;
         };
         auto oneByOne = openNew("one.dbf");
-        for (const std::string& record : records) {
+        for (const std::string& record : written) {
             std::memcpy(oneByOne->raw.data(), record.data(), record.size());
             AppendDbfRecord(*oneByOne);
         }
@@ -223,13 +231,13 @@ TEST_F(DbfTest, RecordsAppendedInBlocksAreTheFileOfRecordsAppendedOneByOne)
 
         auto inBlocks = openNew("blocks.dbf");
         std::vector<uint8_t> all;
-        for (const std::string& record : records)
+        for (const std::string& record : written)
             all.insert(all.end(), record.begin(), record.end());
         size_t at = 0;
         std::vector<int> blocks = c.blocks;
-        blocks.push_back(static_cast<int>(records.size()) - std::accumulate(blocks.begin(), blocks.end(), 0));
+        blocks.push_back(static_cast<int>(written.size()) - std::accumulate(blocks.begin(), blocks.end(), 0));
         for (int count : blocks) {
-            AppendDbfRecords(*inBlocks, all.data() + at * 13, count);
+            AppendDbfRecords(*inBlocks, all.data() + at * 13, count, c.sharedOnly);
             at += static_cast<size_t>(count);
             EXPECT_EQ(inBlocks->recordCount, static_cast<int32_t>(at));
         }

@@ -286,6 +286,38 @@ TEST(RecordBufferWriterTest, RecordsRepeatingNumbersOfTheRecordBeforeAreTheSingl
     }
 }
 
+// A copy of a writer that has made records, as each job making records at once takes, goes on as
+// the writer itself goes on, and neither is moved by what the other makes.
+TEST(RecordBufferWriterTest, ACopyOfAWriterGoesOnAsTheWriterGoesOn)
+{
+    const std::vector<double> reals = tryingReals();
+    const std::vector<int64_t> wholes = tryingWholes();
+    for (const Layout& layout : writerLayouts()) {
+        SCOPED_TRACE(layout.name);
+        DbfTable table = tableOf(layout.shapes);
+        std::fill(table.raw.begin(), table.raw.end(), '#');
+        RecordBufferWriter writer(table);
+        for (size_t copiedAt : {size_t{1}, size_t{2}, size_t{5}}) {
+            SCOPED_TRACE("copied after record " + std::to_string(copiedAt));
+            for (size_t n = 0; n < copiedAt; ++n)
+                writer.ToRaw(repeatingBufferOf(table, n, reals, wholes).data(), table.raw.data());
+            RecordBufferWriter copy = writer;
+            for (size_t n = copiedAt; n < copiedAt + 9; ++n) {
+                SCOPED_TRACE("record " + std::to_string(n));
+                const std::vector<uint8_t> buffer = repeatingBufferOf(table, n, reals, wholes);
+                std::vector<uint8_t> single = table.raw;
+                RecordBufferToRawAt(table, buffer.data(), single.data());
+                std::vector<uint8_t> byWriter = table.raw;
+                std::vector<uint8_t> byCopy = table.raw;
+                writer.ToRaw(buffer.data(), byWriter.data());
+                copy.ToRaw(buffer.data(), byCopy.data());
+                ASSERT_EQ(byWriter, single);
+                ASSERT_EQ(byCopy, single);
+            }
+        }
+    }
+}
+
 // A writer that says its records hold only characters both code pages share makes no other byte,
 // whatever the record held before, and layouts of numbers alone say so: a text or date field, a
 // byte of no field or a field not written whole may hold any.

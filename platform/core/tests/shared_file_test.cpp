@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -226,6 +227,40 @@ TEST_F(SharedFileTest, AReadOfHeldBytesAloneIsServedFromMemory)
     EXPECT_EQ(std::string(buffer, got), "9ab");
     EXPECT_EQ(onDisk(), "0123456789abCd");
     ASSERT_EQ(f.close(), 0);
+}
+
+// Records appended one after another, of sizes that fill the buffer exactly, leave a byte of it
+// over or overflow it: the disk holds, at every step, the bytes written up to some whole record,
+// no more than a buffer behind; a read of what is held gives it back; the close writes the rest.
+TEST_F(SharedFileTest, AppendedRecordsReachTheDiskWholeAndInOrder)
+{
+    struct Case {
+        size_t buffer;
+        size_t record;
+    };
+    for (const Case c : {Case{16, 1}, Case{16, 4}, Case{16, 5}, Case{16, 16}, Case{17, 4}, Case{64, 7}}) {
+        SCOPED_TRACE("buffer " + std::to_string(c.buffer) + ", record " + std::to_string(c.record));
+        std::ofstream(dir.file("T.DBF"), std::ios::trunc) << "0123456789";
+        SharedFile f;
+        ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+        ASSERT_EQ(f.setBuffering(c.buffer), 0);
+        std::string expected = "0123456789";
+        for (int k = 0; k < 40; ++k) {
+            const std::string record(c.record, static_cast<char>('a' + k % 26));
+            ASSERT_EQ(f.writeAt(expected.size(), record.data(), record.size()), 0);
+            expected += record;
+            const std::string disk = onDisk();
+            ASSERT_EQ(disk, expected.substr(0, disk.size()));
+            EXPECT_EQ((disk.size() - 10) % c.record, 0u);
+            EXPECT_LE(expected.size() - disk.size(), c.buffer);
+            char buffer[16];
+            size_t got = 0;
+            ASSERT_EQ(f.readAt(expected.size() - c.record, buffer, c.record, got), 0);
+            EXPECT_EQ(std::string(buffer, got), record);
+        }
+        ASSERT_EQ(f.close(), 0);
+        EXPECT_EQ(onDisk(), expected);
+    }
 }
 
 TEST_F(SharedFileTest, AFailedHeldWriteIsTheResultOfTheCallThatMakesIt)

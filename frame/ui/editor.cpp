@@ -645,10 +645,15 @@ void TFEdt::Corregir(bool enCalculo, const FuenteLineas& lineas)
 void TFEdt::Inicia(const std::string& titulo)
 {
     corrigiendo_ = true;
-    RHint->hide();
+    // A check the user asks for hides the text it reads, which the message loop between its steps
+    // would otherwise let the user edit. A calculation holds the text read-only and nobody sees the
+    // windows behind its progress box: hiding and showing them again would only lay them out twice.
+    if (!principal_.Calculando()) {
+        RHint->hide();
+        RTexto->hide();
+    }
     Listo = false;
     posicionAntes_ = RTexto->textCursor().position();
-    RTexto->hide();
     informe_.emplace();
     lineasError_.clear();
     platform::progressBox().Muestra(titulo);

@@ -826,12 +826,20 @@ QTextCharFormat FormatoMensaje(const EstiloMensaje& estilo)
 
 } // namespace
 
+const QTextCharFormat& TFEdt::Formato(const EstiloMensaje& estilo)
+{
+    for (const auto& [conocido, formato] : formatos_)
+        if (conocido == estilo)
+            return formato;
+    return formatos_.emplace_back(estilo, FormatoMensaje(estilo)).second;
+}
+
 void TFEdt::EscribeMensaje(QTextCursor& cursor, const LineaInforme& linea)
 {
     cursor.movePosition(QTextCursor::End);
     if (!mostrados_.empty())
         cursor.insertBlock();
-    cursor.insertText(platform::toQString(linea.texto), FormatoMensaje(linea.estilo));
+    cursor.insertText(platform::toQString(linea.texto), Formato(linea.estilo));
     mostrados_.push_back(linea);
     anchosMensajes_.push_back(std::nullopt);
 }
@@ -861,7 +869,7 @@ void TFEdt::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje
     QTextCursor c(RHint->document()->lastBlock());
     c.movePosition(QTextCursor::StartOfBlock);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    c.insertText(platform::toQString(texto), FormatoMensaje(estilo));
+    c.insertText(platform::toQString(texto), Formato(estilo));
     mostrados_.back() = {texto, estilo};
     anchosMensajes_.back().reset();
 }

@@ -645,10 +645,15 @@ void TFEdt::Corregir(bool enCalculo, const FuenteLineas& lineas)
 void TFEdt::Inicia(const std::string& titulo)
 {
     corrigiendo_ = true;
-    RHint->hide();
+    // A check the user asks for hides the text it reads, which the message loop between its steps
+    // would otherwise let the user edit. A calculation holds the text read-only and nobody sees the
+    // windows behind its progress box: hiding and showing them again would only lay them out twice.
+    if (!principal_.Calculando()) {
+        RHint->hide();
+        RTexto->hide();
+    }
     Listo = false;
     posicionAntes_ = RTexto->textCursor().position();
-    RTexto->hide();
     informe_.emplace();
     lineasError_.clear();
     platform::progressBox().Muestra(titulo);
@@ -821,12 +826,20 @@ QTextCharFormat FormatoMensaje(const EstiloMensaje& estilo)
 
 } // namespace
 
+const QTextCharFormat& TFEdt::Formato(const EstiloMensaje& estilo)
+{
+    for (const auto& [conocido, formato] : formatos_)
+        if (conocido == estilo)
+            return formato;
+    return formatos_.emplace_back(estilo, FormatoMensaje(estilo)).second;
+}
+
 void TFEdt::EscribeMensaje(QTextCursor& cursor, const LineaInforme& linea)
 {
     cursor.movePosition(QTextCursor::End);
     if (!mostrados_.empty())
         cursor.insertBlock();
-    cursor.insertText(platform::toQString(linea.texto), FormatoMensaje(linea.estilo));
+    cursor.insertText(platform::toQString(linea.texto), Formato(linea.estilo));
     mostrados_.push_back(linea);
     anchosMensajes_.push_back(std::nullopt);
 }
@@ -856,7 +869,7 @@ void TFEdt::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje
     QTextCursor c(RHint->document()->lastBlock());
     c.movePosition(QTextCursor::StartOfBlock);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    c.insertText(platform::toQString(texto), FormatoMensaje(estilo));
+    c.insertText(platform::toQString(texto), Formato(estilo));
     mostrados_.back() = {texto, estilo};
     anchosMensajes_.back().reset();
 }

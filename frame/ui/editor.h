@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QMdiSubWindow>
+#include <QTextCharFormat>
 #include <QTextCursor>
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -179,6 +181,8 @@ private:
     };
     // Writes a report line at the end of the pane.
     void EscribeMensaje(QTextCursor& cursor, const LineaInforme& linea);
+    // The format of report lines of that style.
+    const QTextCharFormat& Formato(const EstiloMensaje& estilo);
     // The pane empty.
     void VaciaPanelMensajes();
     // Paints again the lines the check gave another colour.
@@ -202,6 +206,9 @@ private:
     // The report lines the pane shows, and the width of each once measured.
     std::vector<LineaInforme> mostrados_;
     std::vector<std::optional<int>> anchosMensajes_;
+    // A report writes hundreds of lines in a handful of styles: the format of each style is made
+    // once.
+    std::vector<std::pair<EstiloMensaje, QTextCharFormat>> formatos_;
     // The report of the check running: the pane takes it when the check ends.
     std::optional<std::vector<LineaInforme>> informe_;
     // Per report line of the pane, the text line it finds in error.

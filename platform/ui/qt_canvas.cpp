@@ -69,6 +69,30 @@ int RayAngle(double cx, double cy, int x, int y)
     return int(std::lround(radians * 180.0 / std::numbers::pi * 16.0));
 }
 
+QPen toQPen(const TPen& pen)
+{
+    QPen qpen(toQColor(pen.Color));
+    qpen.setWidth(pen.Width);
+    qpen.setStyle(toQPenStyle(pen.Style));
+    return qpen;
+}
+
+QBrush toQBrush(const TBrush& brush)
+{
+    return QBrush(toQColor(brush.Color), toQBrushStyle(brush.Style));
+}
+
+// Puts the canvas's setting on the painter unless the painter still holds what was put for the
+// same setting; `held` reads what the painter holds, `put` gives it a new one.
+template <class Setting, class Held, class Make, class Read, class Give>
+void PutOn(std::optional<std::pair<Setting, Held>>& last, const Setting& setting, Make make, Read held, Give put)
+{
+    if (last && last->first == setting && held() == last->second)
+        return;
+    put(make(setting));
+    last.emplace(setting, held());
+}
+
 } // namespace
 
 QFont toQFont(const TFont& font)
@@ -106,12 +130,11 @@ bool TQtCanvas::Prepare()
 {
     if (!painter_ || !painter_->isActive())
         return false;
-    QPen pen(toQColor(Pen.Color));
-    pen.setWidth(Pen.Width);
-    pen.setStyle(toQPenStyle(Pen.Style));
-    painter_->setPen(pen);
-    painter_->setBrush(QBrush(toQColor(Brush.Color), toQBrushStyle(Brush.Style)));
-    painter_->setFont(toQFont(Font));
+    QPainter& p = *painter_;
+    PutOn(pen_, Pen, toQPen, [&]() -> const QPen& { return p.pen(); }, [&](const QPen& q) { p.setPen(q); });
+    PutOn(brush_, Brush, toQBrush, [&]() -> const QBrush& { return p.brush(); },
+        [&](const QBrush& q) { p.setBrush(q); });
+    PutOn(font_, Font, toQFont, [&]() -> const QFont& { return p.font(); }, [&](const QFont& q) { p.setFont(q); });
     return true;
 }
 

@@ -6,9 +6,14 @@
 
 #include "platform/core/canvas.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPen>
+
+#include <optional>
+#include <utility>
 
 class QPainter;
 class QPaintDevice;
@@ -48,6 +53,13 @@ private:
 
     QPaintDevice* device_;
     QPainter* painter_;
+    // The pen, brush and font last put on the painter: the canvas's setting and what the painter
+    // holds for it. A drawing changes them far less often than it draws, and a font made anew for
+    // every line costs more than the line: each is made again only when the canvas's setting
+    // changed or the painter no longer holds what was put.
+    std::optional<std::pair<TPen, QPen>> pen_;
+    std::optional<std::pair<TBrush, QBrush>> brush_;
+    std::optional<std::pair<TFont, QFont>> font_;
 };
 
 } // namespace platform

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -380,6 +381,56 @@ TEST_F(EditorPrueba, CtrlAChecksTheSavedText)
     EXPECT_NE(LeeArchivo(proyectos / "PORTICO.KTX").find("\r\n* fin\r\n"), std::string::npos);
     EXPECT_TRUE(Edt().RHint->isVisible());
     EXPECT_TRUE(Edt().Listo);
+}
+
+// Counts the times a widget is hidden.
+class Ocultaciones : public QObject {
+public:
+    explicit Ocultaciones(QWidget* widget) { widget->installEventFilter(this); }
+    int veces = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        veces += event->type() == QEvent::Hide ? 1 : 0;
+        return false;
+    }
+};
+
+// A check the user asks for hides the text it reads, and its report, while it runs; F11 holds the
+// text read-only and hides neither. Both leave the text and the report shown, the caret where it
+// was and the splitter as a check leaves it.
+TEST_F(EditorPrueba, OnlyACheckTheUserAsksForHidesTheTextWhileItRuns)
+{
+    struct Caso {
+        const char* orden;
+        std::function<void()> corre;
+        int ocultaciones;
+    };
+    auto f11 = [&] { Principal().CCal->trigger(); };
+    auto ctrlA = [&] { Ctrl(Qt::Key_A); };
+    // The report opens with the first check: from then on each run finds it shown.
+    const Caso casos[] = {{"F11", f11, 0}, {"Ctrl+A", ctrlA, 1}, {"F11 after Ctrl+A", f11, 0}, {"Ctrl+A again", ctrlA, 1}};
+    std::optional<QList<int>> anchos;
+    for (const Caso& c : casos) {
+        frame::EstadoProyecto = 0;
+        Caret(3, 2);
+        const int caret = Edt().RTexto->textCursor().position();
+        Ocultaciones texto(Edt().RTexto);
+        Ocultaciones informe(Edt().RHint);
+        c.corre();
+        QCoreApplication::processEvents();
+        EXPECT_GE(frame::EstadoProyecto, 5) << c.orden << Ultimo();
+        EXPECT_EQ(texto.veces, c.ocultaciones) << c.orden;
+        EXPECT_EQ(informe.veces, c.ocultaciones) << c.orden;
+        EXPECT_TRUE(Edt().RTexto->isVisible()) << c.orden;
+        EXPECT_TRUE(Edt().RHint->isVisible()) << c.orden;
+        EXPECT_TRUE(Edt().Listo) << c.orden;
+        EXPECT_EQ(Edt().RTexto->textCursor().position(), caret) << c.orden;
+        if (!anchos)
+            anchos = Edt().Sp->sizes();
+        EXPECT_EQ(Edt().Sp->sizes(), *anchos) << c.orden;
+    }
 }
 
 // A check saves the text the control holds and reads those same lines: the file holds each line

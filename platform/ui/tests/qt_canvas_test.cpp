@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -109,6 +111,82 @@ TEST(QtCanvas, ArcRunsCounterClockwiseFromStartToEnd)
     EXPECT_TRUE(AnyDark(image, 80, 10, 90, 20));
     EXPECT_FALSE(AnyDark(image, 10, 80, 20, 90));
     EXPECT_FALSE(AnyDark(image, 80, 80, 90, 90));
+}
+
+// One step of a drawing: what it sets on the canvas and draws with it.
+using Paso = std::function<void(TQtCanvas&)>;
+
+// The steps drawn on one canvas, with `entre` run on the painter before each of them.
+QImage DibujaEnUnLienzo(const std::vector<Paso>& pasos, const std::function<void(QPainter&, std::size_t)>& entre)
+{
+    QImage image = WhiteImage(120, 80);
+    QPainter painter(&image);
+    TQtCanvas canvas(&image, &painter);
+    for (std::size_t i = 0; i < pasos.size(); ++i) {
+        entre(painter, i);
+        pasos[i](canvas);
+    }
+    return image;
+}
+
+// The steps drawn each on a canvas of its own, which puts every setting it has on the painter.
+QImage DibujaCadaPasoEnSuLienzo(const std::vector<Paso>& pasos)
+{
+    QImage image = WhiteImage(120, 80);
+    QPainter painter(&image);
+    // What the steps before have set, drawing nothing.
+    TQtCanvas antes(&image);
+    for (const Paso& paso : pasos) {
+        TQtCanvas canvas(&image, &painter);
+        canvas.Pen = antes.Pen;
+        canvas.Brush = antes.Brush;
+        canvas.Font = antes.Font;
+        canvas.MoveTo(antes.PenPos().X, antes.PenPos().Y);
+        paso(canvas);
+        paso(antes);
+    }
+    return image;
+}
+
+// A canvas that keeps the pen, brush and font it put on its painter draws what a canvas putting them
+// for every call draws: settings changed and changed back, texts between lines, and a painter given
+// other ones behind the canvas's back.
+TEST(QtCanvas, KeptSettingsDrawWhatSettingsPutForEveryCallDraw)
+{
+    using platform::RGB;
+    const std::vector<Paso> pasos{
+        [](TQtCanvas& c) { c.MoveTo(2, 2); c.LineTo(100, 10); },
+        [](TQtCanvas& c) { c.LineTo(20, 60); },
+        [](TQtCanvas& c) { c.Pen.Color = RGB(255, 0, 0); c.Pen.Width = 3; c.LineTo(110, 70); },
+        [](TQtCanvas& c) { c.Brush.Color = RGB(0, 0, 255); c.Rectangle(5, 40, 30, 70); },
+        [](TQtCanvas& c) { c.Font.Height = 14; c.Font.Color = RGB(0, 128, 0); c.TextOut(40, 20, "M=12.5"); },
+        [](TQtCanvas& c) { c.LineTo(60, 5); },
+        [](TQtCanvas& c) {
+            c.Pen = {platform::clBlack, 1, platform::TPenStyle::psDash};
+            c.LineTo(115, 40);
+        },
+        [](TQtCanvas& c) { c.Brush.Style = platform::TBrushStyle::bsClear; c.Ellipse(70, 30, 110, 75); },
+        [](TQtCanvas& c) { c.Font.Bold = true; c.Font.Orientation = 900; c.TextOut(15, 75, "N"); },
+        [](TQtCanvas& c) { c.Pen.Style = platform::TPenStyle::psSolid; c.Polyline({{0, 79}, {50, 50}, {119, 79}}); },
+        [](TQtCanvas& c) {
+            c.Brush = {RGB(255, 255, 0), platform::TBrushStyle::bsSolid};
+            c.FillRect({80, 2, 100, 12});
+        },
+        [](TQtCanvas& c) { c.Polygon({{30, 30}, {45, 20}, {50, 40}}); },
+    };
+    const QImage esperada = DibujaCadaPasoEnSuLienzo(pasos);
+    EXPECT_EQ(DibujaEnUnLienzo(pasos, [](QPainter&, std::size_t) {}), esperada);
+    // Whatever the painter was given meanwhile, the canvas's next call draws with its own settings.
+    EXPECT_EQ(DibujaEnUnLienzo(pasos,
+                  [](QPainter& painter, std::size_t i) {
+                      painter.setPen(QPen(i % 2 ? Qt::magenta : Qt::cyan, 5));
+                      painter.setBrush(i % 3 ? Qt::green : Qt::gray);
+                      QFont f = painter.font();
+                      f.setPixelSize(30 + static_cast<int>(i));
+                      f.setItalic(true);
+                      painter.setFont(f);
+                  }),
+        esperada);
 }
 
 TEST(QtCanvas, MeasuresTextWithoutAPainterAndDrawsNothing)

@@ -254,7 +254,7 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
     const RecordBufferWriter writer(dbf);
     const auto writeBlock = [&] {
         MakeRawRecords(writer, held, block.get(), length, platform::JobsFor(held.size(), kRecordsPerJob));
-        AppendDbfRecords(dbf, block.get(), static_cast<int32_t>(held.size()));
+        AppendDbfRecords(dbf, block.get(), static_cast<int32_t>(held.size()), writer.WritesSharedCharactersOnly());
         held.clear();
         failOnEngineError();
     };

@@ -1112,14 +1112,15 @@ void AppendDbfRecord(DbfTable& table, bool knownToConvertToItself)
     putRecord(table, table.recordCount + 1, 0, knownToConvertToItself);
 }
 
-void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count)
+void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count, bool knownShared)
 {
     if (count < 1)
         return;
     const size_t length = table.recordLength;
     // Characters both code pages share are written as they are: a block of them alone is not
     // converted, and converting a record of them leaves it as it was.
-    if (table.writeConversion || (table.oemText && !sharedCharactersOnly(records, size_t(count) * length)))
+    if (table.writeConversion
+        || (table.oemText && !knownShared && !sharedCharactersOnly(records, size_t(count) * length)))
         for (int32_t k = 0; k < count; ++k)
             convertRecordForWriting(table, records + size_t(k) * length, length);
     const int32_t first = table.recordCount + 1;

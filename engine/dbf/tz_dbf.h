@@ -101,7 +101,9 @@ void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra = 0);
 void AppendDbfRecord(DbfTable& table, bool knownToConvertToItself = false);
 // Appends `count` raw records lying end to end at `records` to a table on disk with one write, as
 // that many AppendDbfRecord calls would; the records are converted for writing where they lie.
-void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count);
+// `knownShared` spares searching records known to hold only characters both code pages share
+// (what RecordBufferWriter::WritesSharedCharactersOnly answers of the writer that made them).
+void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count, bool knownShared = false);
 void PutDeleteFlag(DbfTable& table, int32_t n);
 void WriteDbfHeader(DbfTable& table);
 // Writes the header (and end mark) of a table that took records, and every write the file holds

@@ -247,34 +247,35 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
     const size_t length = std::max<size_t>(1, dbf.recordLength);
     const int32_t perBlock = static_cast<int32_t>(std::max<size_t>(1, kWritebackBytes / length));
     const int32_t blockRecords = std::min(perBlock, std::max<int32_t>(1, file.table.recordCount));
-    std::vector<uint8_t> block(size_t(blockRecords) * length);
+    // Every byte of a record is made before the block is written: the block is not cleared first.
+    const auto block = std::make_unique_for_overwrite<uint8_t[]>(size_t(blockRecords) * length);
     std::vector<const uint8_t*> held;
     held.reserve(size_t(blockRecords));
     const RecordBufferWriter writer(dbf);
     const auto writeBlock = [&] {
-        MakeRawRecords(writer, held, block.data(), length, platform::JobsFor(held.size(), kRecordsPerJob));
-        AppendDbfRecords(dbf, block.data(), static_cast<int32_t>(held.size()), writer.WritesSharedCharactersOnly());
+        MakeRawRecords(writer, held, block.get(), length, platform::JobsFor(held.size(), kRecordsPerJob));
+        AppendDbfRecords(dbf, block.get(), static_cast<int32_t>(held.size()), writer.WritesSharedCharactersOnly());
         held.clear();
         failOnEngineError();
     };
-    int32_t n = 0;
     TzErrorCode = 0;
-    VisitVFileRecords(file, [&](const uint8_t* bytes, size_t size) {
-        ++n;
-        if (progress && n % step == 0)
+    const std::span<const VFileRecord> records = VFileRecords(file);
+    const bool hideDeleted = HideDeletedRecs;
+    for (size_t k = 0; k < records.size(); ++k) {
+        const VFileRecord& record = records[k];
+        if (progress && (k + 1) % size_t(step) == 0)
             progress->Step();
-        if (size != recordBufferSize_)
-            raiseEngineError(266, "Record " + std::to_string(n) + " does not fit " + dbf.fileName + " [SaveToDisk]");
-        if (HideDeletedRecs && bytes[0] != 0)
-            return true;
-        held.push_back(bytes);
+        if (record.size != recordBufferSize_)
+            raiseEngineError(266, "Record " + std::to_string(k + 1) + " does not fit " + dbf.fileName + " [SaveToDisk]");
+        if (hideDeleted && record.data[0] != 0)
+            continue;
+        held.push_back(record.data);
         if (held.size() == size_t(blockRecords)) {
             writeBlock();
             if (blockRecords == perBlock)
                 dbf.file.startWriteback();
         }
-        return true;
-    });
+    }
     if (!held.empty())
         writeBlock();
 }

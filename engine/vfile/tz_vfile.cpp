@@ -70,15 +70,9 @@ private:
 // so that reaching record n takes one step. The record count and current record number of the
 // work area's table follow the list after every request.
 struct VirtualFile : VirtualFileData {
-    // A record's bytes, and in a sorted file its key right after them: a sorted file makes each
-    // record's key once, when the record enters, not again on every search that passes it.
-    struct Place {
-        uint8_t* data = nullptr;
-        uint32_t size = 0;
-        uint32_t keySize = 0;
-
-        std::string_view key() const { return {reinterpret_cast<const char*>(data + size), keySize}; }
-    };
+    // A sorted file makes each record's key once, when the record enters, not again on every
+    // search that passes it.
+    using Place = VFileRecord;
     RecordBlocks blocks;
     std::vector<Place> places;
     // Whether every record's key lies beside it. A record that enters or changes without its key
@@ -529,14 +523,11 @@ void ZapVFile()
     syncTable(*area, file);
 }
 
-void VisitVFileRecords(WorkArea& area, const std::function<bool(const uint8_t*, size_t)>& visit)
+std::span<const VFileRecord> VFileRecords(WorkArea& area)
 {
     if (!area.isVirtual || !area.vfile)
-        return;
-    VirtualFile& file = listOf(area);
-    for (int32_t n = 1; n <= file.count(); ++n)
-        if (!visit(file.record(n), file.recordSize(n)))
-            return;
+        return {};
+    return listOf(area).places;
 }
 
 void SortVFile(LStatusType order)

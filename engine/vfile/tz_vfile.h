@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Virtual files: tables that live only in memory, a list of records held in a work area. The
@@ -71,10 +73,19 @@ bool AppendsVFileRecordAlone(WorkArea& area);
 void AppendVFileRecord(WorkArea& area);
 // Drops every record of the current virtual file at once.
 void ZapVFile();
-// The records of a virtual work area in list order, each as its bytes (what SnipRec and the reads
-// of the work area see), until the visit answers false. The current record and the record buffer
-// stay as they are; the visit must not make requests of the file.
-void VisitVFileRecords(WorkArea& area, const std::function<bool(const uint8_t* bytes, size_t size)>& visit);
+// Where a record of a virtual file lies: its bytes (what SnipRec and the reads of the work area
+// see), and in a sorted file its key right after them.
+struct VFileRecord {
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    uint32_t keySize = 0;
+
+    std::string_view key() const { return {reinterpret_cast<const char*>(data + size), keySize}; }
+};
+// The records of a virtual work area in list order, none for another work area: a caller walking
+// every record reads them where they lie, without a call for each. They stay where they are until
+// the next request of the file; the current record and the record buffer are left alone.
+std::span<const VFileRecord> VFileRecords(WorkArea& area);
 void SortVFile(LStatusType order);
 
 } // namespace tz

@@ -288,9 +288,11 @@ void ModuloDatos::escribeSello(int estado, const std::string& huella)
 void ModuloDatos::aseguraTablas()
 {
     // The new versions of the tables written whole are synced together with the tables written in
-    // place, rather than one after another as each is written.
+    // place, rather than one after another as each is written. A table written in place goes to
+    // the disk while the tables after it are written: the sync then waits for less.
     platform::DurableReplacements nuevas;
     std::vector<std::string> archivos;
+    std::vector<std::string> nativos;
     for (std::size_t i = 0; i < tablas_.size(); ++i) {
         if (nivel(i) != Nivel::Calculo && nivel(i) != Nivel::Diseno)
             continue;
@@ -301,10 +303,10 @@ void ModuloDatos::aseguraTablas()
             throw ErrorGrabacion(archivo, errnoDe(e));
         }
         archivos.push_back(archivo);
-    }
-    std::vector<std::string> nativos;
-    for (const std::string& archivo : archivos)
         nativos.push_back(nativo(archivo));
+        if (esquemas_[i].clase == ClaseTabla::Dbf)
+            platform::StartWritebackOf(nativos.back());
+    }
     std::string fallido;
     if (int err = nuevas.Complete(nativos, fallido)) {
         const auto i = std::find(nativos.begin(), nativos.end(), fallido);

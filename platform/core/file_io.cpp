@@ -185,6 +185,15 @@ void StartWriteback(int fd)
     ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
+void StartWritebackOf(const std::string& nativePath)
+{
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    StartWriteback(fd);
+    ::close(fd);
+}
+
 int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed)
 {
     std::vector<int> fds;

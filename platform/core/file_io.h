@@ -104,6 +104,9 @@ int SyncPath(const std::string& nativePath);
 // sync that later makes a large file durable then waits only for what came after. Durability is
 // the sync's business alone, so this is no step of the seam and cannot fail.
 void StartWriteback(int fd);
+// StartWriteback for a file named by its path, whoever wrote it; a file that cannot be opened is
+// left to its sync.
+void StartWritebackOf(const std::string& nativePath);
 // SyncPath for several files at once, which the file system commits together rather than one
 // after another. The first failure in the order given is the result, and `failed` its index (the
 // number of files when none failed); a file that cannot be opened, or whose sync the fault seam

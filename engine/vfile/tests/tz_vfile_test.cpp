@@ -504,7 +504,7 @@ TEST_F(VFileTest, ZapVFileDropsEveryRecordAndTheFileTakesNewOnes)
     }
 }
 
-TEST_F(VFileTest, VisitVFileRecordsSeesTheListInOrderAndMovesNothing)
+TEST_F(VFileTest, VFileRecordsAreTheListInOrderAndMoveNothing)
 {
     open(" LIFO");
     for (int64_t t = 1; t <= 4; ++t)
@@ -513,17 +513,34 @@ TEST_F(VFileTest, VisitVFileRecordsSeesTheListInOrderAndMovesNothing)
     put("X", 99);
     Tags seen;
     std::vector<size_t> sizes;
-    VisitVFileRecords(*CurrentWorkArea(), [&](const uint8_t* bytes, size_t size) {
+    for (const VFileRecord& record : VFileRecords(*CurrentWorkArea())) {
         int64_t t = 0;
-        std::memcpy(&t, bytes + kTagOffset, sizeof t);
+        std::memcpy(&t, record.data + kTagOffset, sizeof t);
         seen.push_back(t);
-        sizes.push_back(size);
-        return seen.size() < 3;
-    });
-    EXPECT_EQ(seen, (Tags{4, 3, 2})) << "the visit stops when told to";
-    EXPECT_EQ(sizes, (std::vector<size_t>(3, kBufferSize)));
+        sizes.push_back(record.size);
+    }
+    EXPECT_EQ(seen, (Tags{4, 3, 2, 1}));
+    EXPECT_EQ(sizes, (std::vector<size_t>(4, kBufferSize)));
     EXPECT_EQ(RecNo(), 2);
     EXPECT_EQ(tag(), 99) << "the record buffer is left alone";
+}
+
+TEST_F(VFileTest, VFileRecordsOfASortedFileCarryTheirKeys)
+{
+    open(" ASCENDING");
+    keyByField();
+    for (const char* k : {"C", "A", "B"})
+        append(k, 1);
+    std::vector<std::string> keys;
+    for (const VFileRecord& record : VFileRecords(*CurrentWorkArea()))
+        keys.emplace_back(record.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(VFileTest, VFileRecordsOfAFileNeverAppendedToAreNone)
+{
+    open();
+    EXPECT_TRUE(VFileRecords(*CurrentWorkArea()).empty());
 }
 
 TEST_F(VFileTest, ClosingFreesTheListAndTheStructure)

@@ -265,6 +265,24 @@ TEST(SyncPaths, AnswersTheFirstFailureInTheOrderGiven)
     }
 }
 
+// Starting a file on its way to the disk is no step of the seam, changes no byte of it, and a file
+// that is not there is left to the sync that will report it.
+TEST(StartWritebackOf, ChangesNothingTheSeamOrTheFileSees)
+{
+    TempDir dir;
+    const std::string bytes(3 << 20, 'x');
+    testsupport::writeFile(dir.file("A"), bytes);
+    FaultPlan plan;
+    plan.FailFrom(1, EIO);
+    ScopedFileFaults seam(plan);
+    platform::StartWritebackOf(dir.file("A"));
+    platform::StartWritebackOf(dir.file("B"));
+    EXPECT_EQ(plan.Steps(), 0);
+    EXPECT_FALSE(plan.Struck());
+    EXPECT_EQ(testsupport::readFile(dir.file("A")), bytes);
+    EXPECT_FALSE(fs::exists(dir.file("B")));
+}
+
 std::size_t threadsOfThisProcess()
 {
     std::size_t n = 0;

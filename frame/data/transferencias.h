@@ -229,12 +229,15 @@ void FilasNodos(const Modelo& m, const VisitaFila& visita)
 }
 
 // The BAR records of the model's bars in index order, each finished by `completa(b, f)` with the
-// fields its kind keeps beyond the bar itself.
+// fields its kind keeps beyond the bar itself. Those fields start as the kind's CompletaBarra leaves
+// them, once for every bar: the row serves them all, and `completa` writes over what it changes.
 template <class Modelo, class Completa>
 void FilasBarrasCompletas(const Modelo& m, const VisitaFila& visita, Completa completa)
 {
     using E = EstructuraDatos<Modelo>;
     Fila f(E::Esquema(E::Tabla::BAR));
+    if constexpr (requires { E::CompletaBarra(f); })
+        E::CompletaBarra(f);
     const std::size_t barr = f.Lugar("barr"), desc = f.Lugar("desc"), nodi = f.Lugar("nodi"), nodj = f.Lugar("nodj");
     const std::size_t mate = f.Lugar("mate"), secc = f.Lugar("secc"), desi = f.Lugar("desi"), desj = f.Lugar("desj");
     std::size_t reli = 0, relj = 0, dimr = 0, diml = 0;
@@ -264,11 +267,7 @@ void FilasBarrasCompletas(const Modelo& m, const VisitaFila& visita, Completa co
 template <class Modelo>
 void FilasBarras(const Modelo& m, const VisitaFila& visita)
 {
-    using E = EstructuraDatos<Modelo>;
-    FilasBarrasCompletas(m, visita, [](int, Fila& f) {
-        if constexpr (requires { E::CompletaBarra(f); })
-            E::CompletaBarra(f);
-    });
+    FilasBarrasCompletas(m, visita, [](int, Fila&) {});
 }
 
 template <class Modelo>

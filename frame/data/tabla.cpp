@@ -76,21 +76,11 @@ const CotaCampo& Fila::cota(std::size_t lugar)
 
 Fila& Fila::Pon(std::string_view campo, bool valor) { return PonEn(indice(campo), valor); }
 
-Fila& Fila::PonEn(std::size_t lugar, bool valor)
-{
-    Valor& destino = valores_.at(lugar);
-    if (!std::holds_alternative<bool>(destino))
-        marca_ = 0;
-    destino = valor;
-    return *this;
-}
-
-std::uint64_t Fila::MarcaDeClases() const
+std::uint64_t Fila::nuevaMarca() const
 {
     // Rows are filled on several threads at once: every mark is taken from one count.
     static std::atomic<std::uint64_t> ultima{0};
-    if (marca_ == 0)
-        marca_ = ultima.fetch_add(1, std::memory_order_relaxed) + 1;
+    marca_ = ultima.fetch_add(1, std::memory_order_relaxed) + 1;
     return marca_;
 }
 

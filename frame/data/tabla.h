@@ -64,7 +64,14 @@ public:
         return ponComprobado(lugar, valor);
     }
     Fila& PonEn(std::size_t lugar, int valor) { return PonEn(lugar, static_cast<double>(valor)); }
-    Fila& PonEn(std::size_t lugar, bool valor);
+    Fila& PonEn(std::size_t lugar, bool valor)
+    {
+        Valor& destino = valores_.at(lugar);
+        if (!std::holds_alternative<bool>(destino))
+            marca_ = 0;
+        destino = valor;
+        return *this;
+    }
     // PonVacio at a place.
     Fila& PonVacioEn(std::size_t lugar);
     // Every field back to what a new row holds, so that one row serves for the next record
@@ -92,7 +99,7 @@ public:
     // whenever one of them may have changed: a row holding the same mark as one whose kinds a table
     // checked holds values of the same kinds, and need not be checked again. A copy of a row takes
     // its mark; no two rows of different kinds ever share one.
-    std::uint64_t MarcaDeClases() const;
+    std::uint64_t MarcaDeClases() const { return marca_ != 0 ? marca_ : nuevaMarca(); }
 
 private:
     std::size_t indice(std::string_view campo) const;
@@ -101,6 +108,7 @@ private:
     Fila& ponComprobado(std::size_t lugar, double valor);
     void compruebaQueCabe(std::size_t lugar, double valor);
     const CotaCampo& cota(std::size_t lugar);
+    std::uint64_t nuevaMarca() const;
 
     const EsquemaTabla* esquema_;
     std::vector<Valor> valores_;

@@ -350,7 +350,7 @@ void FilasSbn(const Modelo& m, const VisitaFila& visita)
 {
     using E = EstructuraDatos<Modelo>;
     // One row serves every record: each sets the same numbers, and its group's flag is taken down
-    // again once the record is written.
+    // again once the record is written. The records of one bar and slot share its numbers.
     Fila f(E::Esquema(E::Tabla::SBN));
     const std::size_t hipo = f.Lugar("hipo"), barr = f.Lugar("barr");
     std::array<std::size_t, 11> estaciones{};
@@ -363,10 +363,12 @@ void FilasSbn(const Modelo& m, const VisitaFila& visita)
     for (int b = 1; b <= m.NumBarras; ++b)
         for (int s = 1; s <= slots; ++s) {
             const auto& r = m.ResBarra(s, b);
+            f.PonEn(hipo, s).PonEn(barr, b);
             for (std::size_t g = 0; g < banderas.size(); ++g) {
-                f.PonEn(hipo, s).PonEn(barr, b);
-                for (int st = 1; st <= 11; ++st)
-                    f.PonEn(estaciones[st - 1], double(r.at(E::gruposSbn[g].grupo, st)));
+                const auto valores = r.group(E::gruposSbn[g].grupo);
+                static_assert(valores.size() == estaciones.size());
+                for (std::size_t st = 0; st < estaciones.size(); ++st)
+                    f.PonEn(estaciones[st], double(valores[st]));
                 f.PonEn(banderas[g], true);
                 visita(f);
                 f.PonEn(banderas[g], false);

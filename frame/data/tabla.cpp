@@ -3,6 +3,7 @@
 #include "platform/core/field.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace frame {
@@ -48,6 +49,8 @@ Fila& Fila::ponComprobado(std::size_t lugar, double valor)
 {
     Valor& destino = valores_.at(lugar);
     compruebaQueCabe(lugar, valor);
+    if (!std::holds_alternative<double>(destino))
+        marca_ = 0;
     destino = valor;
     return *this;
 }
@@ -73,10 +76,12 @@ const CotaCampo& Fila::cota(std::size_t lugar)
 
 Fila& Fila::Pon(std::string_view campo, bool valor) { return PonEn(indice(campo), valor); }
 
-Fila& Fila::PonEn(std::size_t lugar, bool valor)
+std::uint64_t Fila::nuevaMarca() const
 {
-    valores_.at(lugar) = valor;
-    return *this;
+    // Rows are filled on several threads at once: every mark is taken from one count.
+    static std::atomic<std::uint64_t> ultima{0};
+    marca_ = ultima.fetch_add(1, std::memory_order_relaxed) + 1;
+    return marca_;
 }
 
 void Fila::Limpia()
@@ -93,6 +98,7 @@ void Fila::Limpia()
             valores_[i] = std::string();
     }
     siguiente_ = 0;
+    marca_ = 0;
 }
 
 Fila& Fila::Pon(std::string_view campo, std::string valor)
@@ -101,17 +107,23 @@ Fila& Fila::Pon(std::string_view campo, std::string valor)
     const Campo& c = esquema_->campos[i];
     if (valor.size() > c.largo)
         valor.resize(c.largo);
+    if (!std::holds_alternative<std::string>(valores_[i]))
+        marca_ = 0;
     valores_[i] = std::move(valor);
     return *this;
 }
 
-Fila& Fila::PonVacio(std::string_view campo)
+Fila& Fila::PonVacio(std::string_view campo) { return PonVacioEn(indice(campo)); }
+
+Fila& Fila::PonVacioEn(std::size_t lugar)
 {
-    const std::size_t i = indice(campo);
-    const Campo& c = esquema_->campos[i];
+    const Campo& c = esquema_->campos.at(lugar);
     if (c.tipo != 'N' && c.tipo != 'F')
         throw std::logic_error("field " + c.nombre + " of " + esquema_->componente + " is not a number");
-    valores_[i] = Vacio{};
+    if (!std::holds_alternative<Vacio>(valores_[lugar])) {
+        marca_ = 0;
+        valores_[lugar] = Vacio{};
+    }
     return *this;
 }
 

@@ -55,13 +55,25 @@ public:
     Fila& PonEn(std::size_t lugar, double valor)
     {
         if (lugar < cotas_.size() && cotas_[lugar].Cabe(valor)) {
-            valores_[lugar] = valor;
+            Valor& destino = valores_[lugar];
+            if (!std::holds_alternative<double>(destino))
+                marca_ = 0;
+            destino = valor;
             return *this;
         }
         return ponComprobado(lugar, valor);
     }
     Fila& PonEn(std::size_t lugar, int valor) { return PonEn(lugar, static_cast<double>(valor)); }
-    Fila& PonEn(std::size_t lugar, bool valor);
+    Fila& PonEn(std::size_t lugar, bool valor)
+    {
+        Valor& destino = valores_.at(lugar);
+        if (!std::holds_alternative<bool>(destino))
+            marca_ = 0;
+        destino = valor;
+        return *this;
+    }
+    // PonVacio at a place.
+    Fila& PonVacioEn(std::size_t lugar);
     // Every field back to what a new row holds, so that one row serves for the next record
     // without being made again.
     void Limpia();
@@ -74,10 +86,20 @@ public:
     std::string Txt(std::string_view campo) const;
 
     const Valor& En(std::size_t i) const { return valores_.at(i); }
-    Valor& En(std::size_t i) { return valores_.at(i); }
+    // A value reached this way may take another kind.
+    Valor& En(std::size_t i)
+    {
+        marca_ = 0;
+        return valores_.at(i);
+    }
     std::size_t Tamano() const { return valores_.size(); }
     // Every field's value, in schema order.
     std::span<const Valor> Valores() const { return valores_; }
+    // The kinds of the values (number, logical, text, empty) field by field, as a mark that changes
+    // whenever one of them may have changed: a row holding the same mark as one whose kinds a table
+    // checked holds values of the same kinds, and need not be checked again. A copy of a row takes
+    // its mark; no two rows of different kinds ever share one.
+    std::uint64_t MarcaDeClases() const { return marca_ != 0 ? marca_ : nuevaMarca(); }
 
 private:
     std::size_t indice(std::string_view campo) const;
@@ -86,6 +108,7 @@ private:
     Fila& ponComprobado(std::size_t lugar, double valor);
     void compruebaQueCabe(std::size_t lugar, double valor);
     const CotaCampo& cota(std::size_t lugar);
+    std::uint64_t nuevaMarca() const;
 
     const EsquemaTabla* esquema_;
     std::vector<Valor> valores_;
@@ -96,6 +119,9 @@ private:
     // Rows are mostly filled and read in schema order: the field after the last one named is
     // tried before the schema is searched.
     mutable std::size_t siguiente_ = 0;
+    // The mark of the kinds of the values; 0 while a change of them has not been given a new one,
+    // which is made only when asked for.
+    mutable std::uint64_t marca_ = 0;
 };
 
 class TablaTrabajo {

@@ -523,15 +523,20 @@ private:
 std::unique_ptr<TablaTrabajo::Lote> TablaMotor::AbreLote() { return std::make_unique<LoteMotor>(*this); }
 
 // What the making of the engine's values refuses: a row of fewer fields than the schema's, and a
-// value of another kind than its field takes.
-void TablaMotor::compruebaClases(const Fila& fila) const
+// value of another kind than its field takes. A row of the kinds last found right is not looked
+// into again.
+void TablaMotor::compruebaClases(const Fila& fila)
 {
+    const std::uint64_t marca = fila.MarcaDeClases();
+    if (marca == clasesComprobadas_)
+        return;
     const std::span<const Valor> valores = fila.Valores();
     if (valores.size() < clases_.size())
         throw std::out_of_range("a row of " + std::to_string(valores.size()) + " fields for " + esquema_.componente);
     for (std::size_t i = 0; i < clases_.size(); ++i)
         if (valores[i].index() != clases_[i] && !std::holds_alternative<Vacio>(valores[i]))
             throw std::bad_variant_access();
+    clasesComprobadas_ = marca;
 }
 
 // Each value goes into the record as it is, the engine's value never made. A text longer than its

@@ -55,7 +55,7 @@ private:
     void escribeValores(const Fila& fila);
     class LoteMotor;
     void agregaPorFila(const Fila& fila);
-    void compruebaClases(const Fila& fila) const;
+    void compruebaClases(const Fila& fila);
     void escribeDirecto(tz::TTzDataSet::TDirectRecord& registro, const Fila& fila);
     void recorreRegistros(const std::function<void(const Fila&)>& visita);
     void postOCancela();
@@ -73,6 +73,9 @@ private:
     std::vector<ConversionValor> conversiones_;
     // The kind of value each schema field takes, as its place among a row's alternatives.
     std::vector<std::size_t> clases_;
+    // The mark of the kinds of the last row found to hold what the fields take (0: none): rows are
+    // mostly appended from one row refilled with values of the same kinds.
+    std::uint64_t clasesComprobadas_ = 0;
     std::string indice_;
     std::string filtro_;
     struct Calculado {

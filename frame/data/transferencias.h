@@ -229,12 +229,15 @@ void FilasNodos(const Modelo& m, const VisitaFila& visita)
 }
 
 // The BAR records of the model's bars in index order, each finished by `completa(b, f)` with the
-// fields its kind keeps beyond the bar itself.
+// fields its kind keeps beyond the bar itself. Those fields start as the kind's CompletaBarra leaves
+// them, once for every bar: the row serves them all, and `completa` writes over what it changes.
 template <class Modelo, class Completa>
 void FilasBarrasCompletas(const Modelo& m, const VisitaFila& visita, Completa completa)
 {
     using E = EstructuraDatos<Modelo>;
     Fila f(E::Esquema(E::Tabla::BAR));
+    if constexpr (requires { E::CompletaBarra(f); })
+        E::CompletaBarra(f);
     const std::size_t barr = f.Lugar("barr"), desc = f.Lugar("desc"), nodi = f.Lugar("nodi"), nodj = f.Lugar("nodj");
     const std::size_t mate = f.Lugar("mate"), secc = f.Lugar("secc"), desi = f.Lugar("desi"), desj = f.Lugar("desj");
     std::size_t reli = 0, relj = 0, dimr = 0, diml = 0;
@@ -264,11 +267,7 @@ void FilasBarrasCompletas(const Modelo& m, const VisitaFila& visita, Completa co
 template <class Modelo>
 void FilasBarras(const Modelo& m, const VisitaFila& visita)
 {
-    using E = EstructuraDatos<Modelo>;
-    FilasBarrasCompletas(m, visita, [](int, Fila& f) {
-        if constexpr (requires { E::CompletaBarra(f); })
-            E::CompletaBarra(f);
-    });
+    FilasBarrasCompletas(m, visita, [](int, Fila&) {});
 }
 
 template <class Modelo>
@@ -351,7 +350,7 @@ void FilasSbn(const Modelo& m, const VisitaFila& visita)
 {
     using E = EstructuraDatos<Modelo>;
     // One row serves every record: each sets the same numbers, and its group's flag is taken down
-    // again once the record is written.
+    // again once the record is written. The records of one bar and slot share its numbers.
     Fila f(E::Esquema(E::Tabla::SBN));
     const std::size_t hipo = f.Lugar("hipo"), barr = f.Lugar("barr");
     std::array<std::size_t, 11> estaciones{};
@@ -364,10 +363,12 @@ void FilasSbn(const Modelo& m, const VisitaFila& visita)
     for (int b = 1; b <= m.NumBarras; ++b)
         for (int s = 1; s <= slots; ++s) {
             const auto& r = m.ResBarra(s, b);
+            f.PonEn(hipo, s).PonEn(barr, b);
             for (std::size_t g = 0; g < banderas.size(); ++g) {
-                f.PonEn(hipo, s).PonEn(barr, b);
-                for (int st = 1; st <= 11; ++st)
-                    f.PonEn(estaciones[st - 1], double(r.at(E::gruposSbn[g].grupo, st)));
+                const auto valores = r.group(E::gruposSbn[g].grupo);
+                static_assert(valores.size() == estaciones.size());
+                for (std::size_t st = 0; st < estaciones.size(); ++st)
+                    f.PonEn(estaciones[st], double(valores[st]));
                 f.PonEn(banderas[g], true);
                 visita(f);
                 f.PonEn(banderas[g], false);

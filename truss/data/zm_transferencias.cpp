@@ -47,7 +47,7 @@ struct LugaresEsfuerzos {
     std::array<std::size_t, MaxHipotesis> hipotesis;
 };
 
-const LugaresEsfuerzos& lugaresEsfuerzos(const Fila& barra)
+const LugaresEsfuerzos& lugaresEsfuerzos()
 {
     static const LugaresEsfuerzos lugares = [] {
         const Fila vacia(esquema(TablaZmx::BAR));
@@ -56,20 +56,25 @@ const LugaresEsfuerzos& lugaresEsfuerzos(const Fila& barra)
             l.hipotesis[static_cast<std::size_t>(h - 1)] = vacia.Lugar(campoHipotesis(h));
         return l;
     }();
+    return lugares;
+}
+
+// The places in `barra`, which must be a BAR row.
+const LugaresEsfuerzos& lugaresEsfuerzos(const Fila& barra)
+{
     if (&barra.Esquema() != &esquema(TablaZmx::BAR))
         throw std::logic_error("not a row of " + esquema(TablaZmx::BAR).componente);
-    return lugares;
+    return lugaresEsfuerzos();
 }
 
 } // namespace
 
 namespace {
 
-// Bar b's axial forces written into its BAR row; false, the row untouched, when the model holds
-// no forces of that bar.
-bool ponEsfuerzos(const TKantra& m, int b, Fila& f)
+// Bar b's axial forces written into its BAR row, at places `l`; false, the row untouched, when the
+// model holds no forces of that bar.
+bool ponEsfuerzos(const TKantra& m, int b, const LugaresEsfuerzos& l, Fila& f)
 {
-    const LugaresEsfuerzos& l = lugaresEsfuerzos(f);
     const int n = m.NumHipotesis;
     if (b < 1 || b > m.NumBarras || m.ResReservados.slots < n + 2)
         return false;
@@ -79,7 +84,7 @@ bool ponEsfuerzos(const TKantra& m, int b, Fila& f)
         if (h <= n)
             f.PonEn(lugar, m.ResBarra(h, b).N());
         else
-            f.En(lugar) = frame::Vacio{};
+            f.PonVacioEn(lugar);
     }
     return true;
 }
@@ -89,15 +94,16 @@ bool ponEsfuerzos(const TKantra& m, int b, Fila& f)
 Fila ConEsfuerzos(const TKantra& m, const Fila& barra)
 {
     Fila f = barra;
-    ponEsfuerzos(m, barra.Ent("barr"), f);
+    ponEsfuerzos(m, barra.Ent("barr"), lugaresEsfuerzos(f), f);
     return f;
 }
 
 // The forces go straight into the row the copy fills, rather than over a copy of it.
 void FilasBarrasConEsfuerzos(const TKantra& m, const VisitaFila& visita)
 {
+    const LugaresEsfuerzos& lugares = lugaresEsfuerzos();
     frame::FilasBarrasCompletas(m, visita, [&](int b, Fila& f) {
-        if (!ponEsfuerzos(m, b, f))
+        if (!ponEsfuerzos(m, b, lugares, f))
             frame::EstructuraDatos<TKantra>::CompletaBarra(f);
     });
 }
@@ -215,8 +221,7 @@ Fila FilaDimA(const TKantra& m, int b)
 void frame::EstructuraDatos<zmx::TKantra>::CompletaBarra(Fila& f)
 {
     const auto& l = zmx::lugaresEsfuerzos(f);
-    f.En(l.envolventeC) = Vacio{};
-    f.En(l.envolventeT) = Vacio{};
+    f.PonVacioEn(l.envolventeC).PonVacioEn(l.envolventeT);
     for (std::size_t lugar : l.hipotesis)
-        f.En(lugar) = Vacio{};
+        f.PonVacioEn(lugar);
 }

@@ -412,6 +412,63 @@ TEST(Fila, PlacesReachTheFieldsTheirNamesDo)
     EXPECT_EQ(porLugar.Ent("esta"), porNombre.Ent("esta"));
 }
 
+// The kinds of a row's values field by field, as the places of their alternatives.
+std::vector<std::size_t> Clases(const frame::Fila& f)
+{
+    std::vector<std::size_t> clases;
+    for (const frame::Valor& v : f.Valores())
+        clases.push_back(v.index());
+    return clases;
+}
+
+// A row's mark of its kinds, asked after every store of a long generated run: a store that leaves
+// every kind as it was (told here by the kinds themselves) keeps the mark, any other gives one never
+// seen before; a value reached for writing, a cleared row and nothing else do too. A copy shares it.
+TEST(Fila, TheMarkOfItsKindsMovesExactlyWhenAKindDoes)
+{
+    const frame::EsquemaTabla& dimh = EsquemaKtx(TablaKtx::DIMH);
+    frame::Fila f(dimh);
+    std::set<std::uint64_t> vistas{f.MarcaDeClases()};
+    testsupport::Sorteo sorteo(46);
+    for (int paso = 0; paso < 4000; ++paso) {
+        const std::size_t i = sorteo() % dimh.campos.size();
+        const Campo& c = dimh.campos[i];
+        const std::vector<std::size_t> antes = Clases(f);
+        const std::uint64_t marca = f.MarcaDeClases();
+        const bool numero = c.tipo == 'N';
+        bool alcanzado = false;
+        switch (sorteo() % 7) {
+        case 0: f.PonEn(i, numero ? double(sorteo() % 10) : 1.0); break;
+        case 1: f.Pon(c.nombre, numero ? 2.0 : 0.0); break;
+        case 2: f.PonEn(i, sorteo() % 2 == 0); break;
+        case 3: f.Pon(c.nombre, std::string(1, 'a')); break;
+        case 4:
+            if (numero)
+                f.PonVacioEn(i);
+            break;
+        case 5:
+            f.En(i) = frame::Vacio{};
+            alcanzado = true;
+            break;
+        default:
+            if (sorteo() % 20 == 0) {
+                f.Limpia();
+                alcanzado = true;
+            }
+        }
+        const std::uint64_t despues = f.MarcaDeClases();
+        EXPECT_EQ(despues, f.MarcaDeClases());
+        if (Clases(f) == antes && !alcanzado) {
+            EXPECT_EQ(despues, marca) << paso << c.nombre;
+            continue;
+        }
+        EXPECT_TRUE(vistas.insert(despues).second) << paso << c.nombre;
+        const frame::Fila copia = f;
+        EXPECT_EQ(copia.MarcaDeClases(), despues);
+    }
+    EXPECT_NE(frame::Fila(dimh).MarcaDeClases(), frame::Fila(dimh).MarcaDeClases());
+}
+
 TEST(Fila, RefusesAValueItsFieldCannotHold)
 {
     frame::Fila f(EsquemaKtx(TablaKtx::CANE));

@@ -51,9 +51,9 @@ EsquemaTabla Esquema(const std::string& componente, const Disposicion& d)
 
 // Row k of a fill: its order number going down and up again so that an ordered table places rows
 // all over, numbers with fractions, halves and negative values, empty numbers, long texts.
-Fila FilaNumero(const EsquemaTabla& e, int k)
+// Row k written over `f`, every field set.
+void Rellena(Fila& f, int k)
 {
-    Fila f(e);
     f.Pon("nodo", (k * 37) % 101 - 50).Pon("corx", k * -1.000015).Pon("ancho", (k % 7) * 0.125 - 0.5);
     f.Pon("nomb", std::string(static_cast<std::size_t>(k % 11), static_cast<char>('a' + k % 26)));
     f.Pon("rele", k % 3 == 0).Pon("largo", k * 1e12).Pon("uno", k % 10);
@@ -61,6 +61,12 @@ Fila FilaNumero(const EsquemaTabla& e, int k)
         f.PonVacio("corx");
     if (k % 13 == 6)
         f.PonVacio("nodo");
+}
+
+Fila FilaNumero(const EsquemaTabla& e, int k)
+{
+    Fila f(e);
+    Rellena(f, k);
     return f;
 }
 
@@ -275,6 +281,68 @@ TEST_P(Lote, ARowOfAnotherKindIsRefusedAndTheLotGoesOn)
     }
     EXPECT_EQ(EstadoConVistas(porLote), EstadoConVistas(porFila));
     ComparaGuardados(porLote, porFila);
+}
+
+// The ways a row's value comes to be of another kind than its field takes.
+struct CambioDeClase {
+    const char* nombre;
+    void (*cambia)(Fila& f);
+};
+
+const CambioDeClase kCambiosDeClase[] = {
+    {"number into a text by its place", [](Fila& f) { f.PonEn(f.Lugar("nomb"), 2.0); }},
+    {"number into a text by its name", [](Fila& f) { f.Pon("nomb", 2.0); }},
+    {"logical into a number", [](Fila& f) { f.PonEn(f.Lugar("corx"), true); }},
+    {"text into a logical", [](Fila& f) { f.Pon("rele", "si"); }},
+    {"text into a number", [](Fila& f) { f.Pon("largo", std::string("1")); }},
+    {"value reached for writing", [](Fila& f) { f.En(f.Lugar("uno")) = false; }},
+};
+
+// One row refilled in place record after record, as the fillers do, is refused as soon as one of
+// its values takes another kind, however it came to, each time it does and as often as it is
+// appended so; it is taken again once its values are of their kinds again. The oracle is a new row
+// for every record.
+TEST_P(Lote, ARowRefilledInPlaceIsRefusedEachTimeAValueTakesAnotherKind)
+{
+    for (bool enLote : {false, true}) {
+        SCOPED_TRACE(enLote);
+        frame::TablaMotor& porFila = Abierta("porfila");
+        frame::TablaMotor& porLote = Abierta("porlote");
+        for (frame::TablaMotor* tabla : {&porFila, &porLote}) {
+            const bool oraculo = tabla == &porFila;
+            frame::ControlesInactivos inactivos(*tabla);
+            std::unique_ptr<frame::TablaTrabajo::Lote> lote = enLote && !oraculo ? tabla->AbreLote() : nullptr;
+            auto agrega = [&](const Fila& f) { lote ? lote->Agrega(f) : tabla->Agrega(f); };
+            Fila usada(tabla->Esquema());
+            // Row k as the test appends it: the one row refilled, or a new one for the oracle.
+            auto fila = [&](int k) -> Fila& {
+                if (oraculo)
+                    usada = Fila(tabla->Esquema());
+                Rellena(usada, k);
+                return usada;
+            };
+            // Rows without an empty number, whose values are all of the kinds of the row before.
+            int k = 0;
+            auto siguiente = [&] {
+                do
+                    ++k;
+                while (k % 5 == 4 || k % 13 == 6);
+                return k;
+            };
+            for (const CambioDeClase& cambio : kCambiosDeClase)
+                for (int vez = 0; vez < 2; ++vez) {
+                    SCOPED_TRACE(cambio.nombre);
+                    agrega(fila(siguiente()));
+                    Fila& otra = fila(siguiente());
+                    cambio.cambia(otra);
+                    EXPECT_THROW(agrega(otra), std::bad_variant_access);
+                    EXPECT_THROW(agrega(otra), std::bad_variant_access);
+                }
+            agrega(fila(siguiente()));
+        }
+        EXPECT_EQ(EstadoConVistas(porLote), EstadoConVistas(porFila));
+        ComparaGuardados(porLote, porFila);
+    }
 }
 
 // What runs before a change that raises stops the lot before anything is stored; the count of

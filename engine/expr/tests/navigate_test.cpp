@@ -5,6 +5,8 @@
 #include "engine/dbf/tz_workarea.h"
 #include "engine/expr/tz_expr_services.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -405,6 +407,82 @@ TEST_F(NavigateTest, AFilterOfConjunctsVisitsTheRecordsItsCodeVisits)
             }
         }
     }
+}
+
+// A window on the filter leaves out the records outside it, in record order and in index order,
+// and a walk in record order evaluates the filter on none of them. Set or cleared, the filter
+// gives the whole file back.
+TEST_F(NavigateTest, AFilterWindowLeavesOutTheRecordsOutsideItUnread)
+{
+    OpenNodes();
+    struct Filter {
+        const char* text;
+        std::function<bool(const Row&)> holds;
+    };
+    const Filter filters[] = {
+        {"NODO=12", [](const Row& r) { return r.nodo == 12; }},
+        {"BARR=3 .AND.  MOME=.T.", [](const Row& r) { return r.barr == 3 && r.mome; }},
+        {"ESTA=2", [](const Row& r) { return r.esta == 2; }},
+    };
+    struct Window {
+        int32_t first, last;
+    };
+    const Window windows[] = {{1, INT32_MAX}, {3, 7}, {1, 1}, {8, 8}, {5, 4}, {6, 100}, {-5, 2}, {9, 20}, {4, 4}};
+    ExpressionServices& services = TzExpressionServices();
+    const auto evaluate = services.evaluateLogical;
+    std::vector<int32_t> evaluated;
+    services.evaluateLogical = [&](WorkArea& area, CompiledExpression& expression) {
+        evaluated.push_back(area.table.currentRecord);
+        return evaluate(area, expression);
+    };
+    for (bool indexed : {false, true}) {
+        std::optional<ReverseIndex> index;
+        if (indexed)
+            index.emplace(8);
+        for (bool hide : {false, true}) {
+            TzHideDeleted = hide;
+            for (const Filter& f : filters)
+                for (const Window& w : windows) {
+                    const std::string context = std::string(f.text) + " " + std::to_string(w.first) + ".." +
+                                                std::to_string(w.last) + (hide ? " hiding" : "") +
+                                                (indexed ? " indexed" : "");
+                    Set_Filter_To(f.text);
+                    Set_Filter_Window(w.first, w.last);
+                    std::vector<int32_t> expected = Expected([&](const Row& r) {
+                        const int32_t n = static_cast<int32_t>(&r - kRows) + 1;
+                        return n >= w.first && n <= w.last && f.holds(r);
+                    });
+                    evaluated.clear();
+                    const std::vector<int32_t> forwards = Forwards();
+                    const std::vector<int32_t> backwards = Backwards();
+                    if (indexed)
+                        std::reverse(expected.begin(), expected.end());
+                    EXPECT_EQ(forwards, expected) << context;
+                    EXPECT_EQ(backwards, expected) << context;
+                    if (!indexed)
+                        for (int32_t n : evaluated)
+                            EXPECT_TRUE(n >= w.first && n <= w.last) << context << " evaluated on " << n;
+                    if (expected.empty()) {
+                        GoTop();
+                        EXPECT_TRUE(dEOF() && dBOF()) << context;
+                        EXPECT_EQ(RecNo(), 9) << context;
+                    }
+                    Go(8);
+                    EXPECT_EQ(RecordVisible(), std::find(expected.begin(), expected.end(), 8) != expected.end())
+                        << context;
+                }
+        }
+    }
+    services.evaluateLogical = evaluate;
+    TzHideDeleted = false;
+    Set_Filter_To("NODO=12");
+    Set_Filter_Window(2, 3);
+    Set_Filter_To("NODO=12");
+    EXPECT_EQ(Forwards(), Expected([](const Row& r) { return r.nodo == 12; }));
+    Set_Filter_Window(2, 3);
+    ClearFilter();
+    Set_Filter_Window(2, 3);
+    EXPECT_EQ(Forwards(), Expected([](const Row&) { return true; }));
 }
 
 class LocateTest : public NavigateTest {

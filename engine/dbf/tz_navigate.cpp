@@ -519,7 +519,7 @@ void Skip(int32_t n)
             }
             if (p > table.recordCount || (!index.active() && p > area.filterLast)) {
                 atEnd = true;
-                p = table.recordCount;
+                p = std::clamp(area.filterLast, 1, table.recordCount);
             }
         } else {
             if (index.active()) {
@@ -530,7 +530,7 @@ void Skip(int32_t n)
                 p = std::min(table.currentRecord - 1, area.filterLast);
                 if (p < std::max(1, area.filterFirst)) {
                     atEnd = true;
-                    p = 1;
+                    p = std::clamp(area.filterFirst, 1, table.recordCount);
                 }
             }
         }

@@ -688,6 +688,44 @@ TEST_F(VirtualFileTest, FiltersAndExpressionsReadTheTypedRecord)
     EXPECT_EQ(Forwards(), (std::vector<int32_t>{2, 3}));
 }
 
+// Walked both ways through a window on its filter, a table reads no record outside the window.
+TEST_F(VirtualFileTest, AFilterWindowIsWalkedWithoutReadingTheRecordsOutsideIt)
+{
+    for (int64_t nodo : {3, 4, 3, 3, 4})
+        AddRecord("VIGA", 1, nodo, "04/01/2000", true, false);
+    CurrentWorkArea()->table.recordCount = static_cast<int32_t>(records_.size());
+    auto& request = TzVirtualFileServices().request;
+    const auto reads = request;
+    std::vector<int32_t> read;
+    request = [&](WorkArea& area, VFileRequest r, int32_t n, int32_t extra) {
+        if (r == VFileRequest::Read)
+            read.push_back(n);
+        reads(area, r, n, extra);
+    };
+    struct Case {
+        int32_t first, last;
+        std::vector<int32_t> visible;
+    };
+    // NODO 3: records 1, 3, 4, 6 and 7.
+    const Case cases[] = {{2, 5, {3, 4}}, {1, 1, {1}}, {4, 4, {4}}, {6, 7, {6, 7}}, {5, 3, {}},
+                          {7, 20, {7}},   {-2, 2, {1}}, {8, 8, {}},  {2, 2, {}}};
+    for (const Case& c : cases) {
+        const std::string context = std::to_string(c.first) + ".." + std::to_string(c.last);
+        Set_Filter_To("NODO=3");
+        Set_Filter_Window(c.first, c.last);
+        read.clear();
+        EXPECT_EQ(Forwards(), c.visible) << context;
+        EXPECT_EQ(Backwards(), c.visible) << context;
+        // One step back from past the end lands on the last visible record, or past the end again.
+        Forwards();
+        Skip(-1);
+        EXPECT_EQ(RecNo(), c.visible.empty() ? 9 : c.visible.back()) << context;
+        for (int32_t n : read)
+            EXPECT_TRUE(n >= c.first && n <= c.last) << context << ": record " << n << " read";
+    }
+    request = reads;
+}
+
 TEST_F(VirtualFileTest, LocateComparesTheStoredForms)
 {
     EXPECT_TRUE(LocateValue("carg", -2.25, false, false));

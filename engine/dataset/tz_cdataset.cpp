@@ -95,11 +95,17 @@ int32_t TTzCDataSet::RecCount()
 
 void TTzCDataSet::SetFilterTo(const std::string& expression)
 {
+    SetFilterTo(expression, 1, INT32_MAX);
+}
+
+void TTzCDataSet::SetFilterTo(const std::string& expression, int32_t first, int32_t last)
+{
     SelectWorkArea("SetFilterTo");
     if (Trim(expression).empty())
         ClearFilter();
     else
         Set_Filter_To(expression);
+    Set_Filter_Window(first, last);
     ResyncFromEngine();
 }
 

@@ -30,6 +30,9 @@ public:
     int32_t RecCount();
     // An empty expression removes the filter.
     void SetFilterTo(const std::string& expression);
+    // A filter that the caller knows lets no record numbered outside first..last through (as it
+    // wrote the table): navigation in record order does not read those records.
+    void SetFilterTo(const std::string& expression, int32_t first, int32_t last);
     // The field of the current record as text; names are cut to 10 characters.
     std::string GetField(const std::string& fieldName);
 

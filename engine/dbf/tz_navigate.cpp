@@ -299,9 +299,28 @@ std::string PreparedText(std::string text)
     return text;
 }
 
+void WholeFileToFilter(WorkArea& area)
+{
+    area.filterFirst = 1;
+    area.filterLast = INT32_MAX;
+}
+
+bool InFilterWindow(const WorkArea& area, int32_t n)
+{
+    return n >= area.filterFirst && n <= area.filterLast;
+}
+
+// The last record navigation in record order may stand on: past it the filter lets nothing through.
+int32_t LastInFilterWindow(const WorkArea& area)
+{
+    return std::min(area.table.recordCount, area.filterLast);
+}
+
 // Whether the record the work area stands on passes the deletion rule and its filter.
 bool Visible(WorkArea& area)
 {
+    if (!InFilterWindow(area, area.table.currentRecord))
+        return false;
     if (TzHideDeleted && MarkedDeleted(area))
         return false;
     if (!area.filter)
@@ -353,7 +372,7 @@ void GoTop()
     IndexOrder index(area);
     if (IndexOrder::failed())
         return;
-    int32_t n = 1;
+    int32_t n = std::max(1, area.filterFirst);
     if (index.active()) {
         n = index.first();
         if (IndexOrder::failed())
@@ -362,6 +381,9 @@ void GoTop()
             GoPhantom();
             return;
         }
+    } else if (n > LastInFilterWindow(area)) {
+        GoPhantom();
+        return;
     }
     if (!ReadOk(area, n))
         return;
@@ -372,7 +394,7 @@ void GoTop()
                 return;
             n = next == n ? count + 1 : next;
         } else {
-            ++n;
+            n = n < LastInFilterWindow(area) ? n + 1 : count + 1;
         }
         if (n > count) {
             GoPhantom();
@@ -404,7 +426,7 @@ void GoBottom()
     IndexOrder index(area);
     if (IndexOrder::failed())
         return;
-    int32_t n = count;
+    int32_t n = LastInFilterWindow(area);
     if (index.active()) {
         n = index.last();
         if (IndexOrder::failed())
@@ -413,6 +435,9 @@ void GoBottom()
             GoPhantom();
             return;
         }
+    } else if (n < std::max(1, area.filterFirst)) {
+        GoPhantom();
+        return;
     }
     if (!ReadOk(area, n))
         return;
@@ -425,7 +450,7 @@ void GoBottom()
                 return;
             atStart = index.atStart() || n == before;
         } else {
-            --n;
+            n = n > area.filterFirst ? n - 1 : 0;
         }
         if (n < 1 || atStart) {
             GoPhantom();
@@ -489,12 +514,12 @@ void Skip(int32_t n)
                 p = index.next();
                 atEnd = p == before;
             } else {
-                p = table.currentRecord + 1;
+                p = std::max(table.currentRecord + 1, area.filterFirst);
                 RefreshRecCount(area);
             }
-            if (p > table.recordCount) {
+            if (p > table.recordCount || (!index.active() && p > area.filterLast)) {
                 atEnd = true;
-                p = table.recordCount;
+                p = std::clamp(area.filterLast, 1, table.recordCount);
             }
         } else {
             if (index.active()) {
@@ -502,10 +527,10 @@ void Skip(int32_t n)
                 p = index.previous();
                 atEnd = p == before;
             } else {
-                p = table.currentRecord - 1;
-                if (p == 0) {
+                p = std::min(table.currentRecord - 1, area.filterLast);
+                if (p < std::max(1, area.filterFirst)) {
                     atEnd = true;
-                    p = 1;
+                    p = std::clamp(area.filterFirst, 1, table.recordCount);
                 }
             }
         }
@@ -637,6 +662,7 @@ void Set_Filter_To(const std::string& expression)
         return;
     WorkArea& area = *CurrentWorkArea();
     area.filter.reset();
+    WholeFileToFilter(area);
     auto& expressions = TzExpressionServices();
     if (!TrimRight(expression).empty() && expressions.compile)
         area.filter = expressions.compile(expression);
@@ -644,8 +670,20 @@ void Set_Filter_To(const std::string& expression)
 
 void ClearFilter()
 {
-    if (WorkArea* area = CurrentWorkArea())
+    if (WorkArea* area = CurrentWorkArea()) {
         area->filter.reset();
+        WholeFileToFilter(*area);
+    }
+}
+
+// Without a filter there is nothing the window could be known about.
+void Set_Filter_Window(int32_t first, int32_t last)
+{
+    WorkArea* area = CurrentWorkArea();
+    if (area && area->filter) {
+        area->filterFirst = first;
+        area->filterLast = last;
+    }
 }
 
 uint8_t Locate(const std::string& text)

@@ -23,8 +23,13 @@ void SetBOF();
 void SetEOF();
 void GoPhantom();
 bool RecordVisible();
+// Setting or clearing the filter gives back the whole file to it (Set_Filter_Window).
 void Set_Filter_To(const std::string& expression);
 void ClearFilter();
+// For a caller that knows, from the way it wrote the table, that the current filter lets no record
+// numbered outside first..last through: those records are left out as the filter would leave them
+// out, and navigation in record order goes straight past them instead of reading each one.
+void Set_Filter_Window(int32_t first, int32_t last);
 
 // A value searched for by LocateValue(s): text, number or logical, turned into the stored form of
 // the field it is compared with.

@@ -32,6 +32,10 @@ struct WorkArea {
     bool ownsBuffer = false;
     std::vector<uint8_t> ownedBuffer;
     std::unique_ptr<CompiledExpression> filter;
+    // The record numbers outside which the filter is known to let nothing through: navigation in
+    // record order reads none of those records. The whole file while no one says otherwise.
+    int32_t filterFirst = 1;
+    int32_t filterLast = INT32_MAX;
     std::string alias;
     uint8_t lockState = LockNone;
     std::vector<int32_t> lockList; // most recently locked first

@@ -9,7 +9,9 @@
 #include "platform/core/dataset.h"
 #include "platform/core/ui_services.h"
 
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -342,8 +344,19 @@ public:
         // Emptied here too, so that a second calculation without a new check never doubles the results.
         this->llena(TablaPrograma::DEN, FilasDen<Modelo>);
         this->llena(TablaPrograma::SBN, FilasSbn<Modelo>);
+        anotaEscrituraSbn();
         this->llena(TablaPrograma::APOR, FilasApor<Modelo>);
         this->ResultadosGuardados();
+    }
+
+    // The records of SBN that hold a bar's results while SBN holds what GuardaResultados wrote
+    // (FilasSbn: one record per slot and group, bar after bar); none once anything else changed it.
+    std::optional<VentanaRegistros> RegistrosSbnDeBarra(int barra)
+    {
+        const EscrituraSbn& e = escrituraSbn_;
+        if (!e.cambios || Tabla(TablaPrograma::SBN).Cambios() != e.cambios || barra < 1 || barra > e.barras)
+            return std::nullopt;
+        return VentanaRegistros{(barra - 1) * e.porBarra + 1, barra * e.porBarra};
     }
 
 protected:
@@ -358,6 +371,20 @@ protected:
     }
 
 private:
+    // What SBN held when GuardaResultados wrote it: its count of changes then, and the layout.
+    struct EscrituraSbn {
+        std::optional<std::uint64_t> cambios;
+        int barras = 0;
+        int porBarra = 0;
+    };
+
+    void anotaEscrituraSbn()
+    {
+        const Modelo& m = this->modelo();
+        escrituraSbn_ = {Tabla(TablaPrograma::SBN).Cambios(), m.NumBarras,
+            (m.NumHipotesis + 2) * static_cast<int>(std::size(EstructuraDatos<Modelo>::gruposSbn))};
+    }
+
     std::vector<CargaNodo> cargasNodo()
     {
         std::vector<CargaNodo> cargas;
@@ -366,6 +393,7 @@ private:
     }
 
     CargasDeLaCorrida<CargaNodo, CargaNodoHipotesis, CargaBarraHipotesis> corrida_;
+    EscrituraSbn escrituraSbn_;
 
     static TablaPrograma tablaDe(TablaModelo t)
     {

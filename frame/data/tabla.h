@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,6 +26,12 @@ struct Vacio {
 };
 
 using Valor = std::variant<double, bool, std::string, Vacio>;
+
+// The records numbered desde..hasta of a table; the whole table unless narrowed.
+struct VentanaRegistros {
+    int desde = 1;
+    int hasta = std::numeric_limits<int>::max();
+};
 
 // A value that its field cannot hold: it is refused rather than written as asterisks.
 class EValorNoCabe : public ValorNoCabe {
@@ -159,6 +166,14 @@ public:
     // data module lift it for their duration and put it back, so the view keeps showing what it
     // chose; emptying or closing the table drops it.
     virtual void Filtra(const std::string& expresion) = 0;
+    // Filtra for a caller that knows, from the way the table was written, that no record numbered
+    // outside `ventana` passes the expression: a view's walk then reads none of those records. A
+    // table without a quicker way filters as Filtra does.
+    virtual void FiltraEntre(const std::string& expresion, VentanaRegistros ventana)
+    {
+        (void)ventana;
+        Filtra(expresion);
+    }
     // Seeks a key of the table's index; found: the record, and the table stands on it.
     virtual std::optional<Fila> Busca(const std::string& clave) = 0;
     // The record the table stands on, its texts without their trailing blanks.

@@ -309,7 +309,7 @@ void TablaMotor::Abre()
 void TablaMotor::Cierra()
 {
     ++cambios_;
-    filtro_.clear();
+    sueltaFiltro();
     ds_->Close();
 }
 
@@ -339,7 +339,7 @@ void TablaMotor::Vacia()
     if (antesDeCambiar_)
         antesDeCambiar_();
     const std::string archivo = esVirtual() || !ds_->Active() ? ds_->DbfFileName() : ds_->DBF();
-    filtro_.clear();
+    sueltaFiltro();
     if (esVirtual()) {
         if (ds_->Active() && ds_->State() == platform::TDataSetState::dsBrowse) {
             borraArchivo(archivo);
@@ -560,8 +560,25 @@ void TablaMotor::escribeDirecto(tz::TTzDataSet::TDirectRecord& registro, const F
 
 void TablaMotor::Filtra(const std::string& expresion)
 {
-    ds_->SetFilterTo(expresion);
+    FiltraEntre(expresion, {});
+}
+
+void TablaMotor::FiltraEntre(const std::string& expresion, VentanaRegistros ventana)
+{
+    ds_->SetFilterTo(expresion, ventana.desde, ventana.hasta);
     filtro_ = expresion;
+    ventana_ = ventana;
+}
+
+void TablaMotor::reponeFiltro()
+{
+    ds_->SetFilterTo(filtro_, ventana_.desde, ventana_.hasta);
+}
+
+void TablaMotor::sueltaFiltro()
+{
+    filtro_.clear();
+    ventana_ = {};
 }
 
 // The data module's walks are not for the views: they are not redrawn meanwhile, and a view's
@@ -574,12 +591,12 @@ void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
         recorreRegistros(visita);
     } catch (...) {
         if (!filtro_.empty())
-            ds_->SetFilterTo(filtro_);
+            reponeFiltro();
         ds_->EnableControls();
         throw;
     }
     if (!filtro_.empty()) {
-        ds_->SetFilterTo(filtro_);
+        reponeFiltro();
         ds_->First();
     }
     ds_->EnableControls();

@@ -34,6 +34,7 @@ public:
     std::unique_ptr<Lote> AbreLote() override;
     void Recorre(const std::function<void(const Fila&)>& visita) override;
     void Filtra(const std::string& expresion) override;
+    void FiltraEntre(const std::string& expresion, VentanaRegistros ventana) override;
     std::optional<Fila> Busca(const std::string& clave) override;
     void ReemplazaActual(const Fila& fila) override;
     int NumRegistros() override;
@@ -59,6 +60,8 @@ private:
     void escribeDirecto(tz::TTzDataSet::TDirectRecord& registro, const Fila& fila);
     void recorreRegistros(const std::function<void(const Fila&)>& visita);
     void postOCancela();
+    void reponeFiltro();
+    void sueltaFiltro();
     void reemplazaPorVacia(const std::string& archivo);
     void cierraSinGuardar();
     void sueltaRegistros();
@@ -78,6 +81,7 @@ private:
     std::uint64_t clasesComprobadas_ = 0;
     std::string indice_;
     std::string filtro_;
+    VentanaRegistros ventana_;
     struct Calculado {
         platform::TField* campo;
         Calculo calculo;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,9 @@ public:
     // The bar view's panel edits (E first) and its kinds of results (none: no result grid).
     virtual const std::vector<EdicionBarra>& EdicionesBarra() const = 0;
     virtual const std::vector<ResultadoBarra>& ResultadosBarra() const = 0;
+    // The records of SBN a bar's results lie in, when the data module knows them from the way it
+    // wrote them.
+    virtual std::optional<VentanaRegistros> RegistrosResultadosBarra(int barra) = 0;
 };
 
 // The views' data of a program: its data module and model, read the same in the three programs,
@@ -157,6 +161,12 @@ public:
     SumasReacciones Sumas() const override { return sumas_(modelo_); }
     const std::vector<EdicionBarra>& EdicionesBarra() const override { return ediciones_; }
     const std::vector<ResultadoBarra>& ResultadosBarra() const override { return resultados_; }
+    std::optional<VentanaRegistros> RegistrosResultadosBarra(int barra) override
+    {
+        if constexpr (requires { dm_.RegistrosSbnDeBarra(barra); })
+            return dm_.RegistrosSbnDeBarra(barra);
+        return std::nullopt;
+    }
 
 private:
     DM& dm_;

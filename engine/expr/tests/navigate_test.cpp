@@ -5,6 +5,8 @@
 #include "engine/dbf/tz_workarea.h"
 #include "engine/expr/tz_expr_services.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -407,6 +409,82 @@ TEST_F(NavigateTest, AFilterOfConjunctsVisitsTheRecordsItsCodeVisits)
     }
 }
 
+// A window on the filter leaves out the records outside it, in record order and in index order,
+// and a walk in record order evaluates the filter on none of them. Set or cleared, the filter
+// gives the whole file back.
+TEST_F(NavigateTest, AFilterWindowLeavesOutTheRecordsOutsideItUnread)
+{
+    OpenNodes();
+    struct Filter {
+        const char* text;
+        std::function<bool(const Row&)> holds;
+    };
+    const Filter filters[] = {
+        {"NODO=12", [](const Row& r) { return r.nodo == 12; }},
+        {"BARR=3 .AND.  MOME=.T.", [](const Row& r) { return r.barr == 3 && r.mome; }},
+        {"ESTA=2", [](const Row& r) { return r.esta == 2; }},
+    };
+    struct Window {
+        int32_t first, last;
+    };
+    const Window windows[] = {{1, INT32_MAX}, {3, 7}, {1, 1}, {8, 8}, {5, 4}, {6, 100}, {-5, 2}, {9, 20}, {4, 4}};
+    ExpressionServices& services = TzExpressionServices();
+    const auto evaluate = services.evaluateLogical;
+    std::vector<int32_t> evaluated;
+    services.evaluateLogical = [&](WorkArea& area, CompiledExpression& expression) {
+        evaluated.push_back(area.table.currentRecord);
+        return evaluate(area, expression);
+    };
+    for (bool indexed : {false, true}) {
+        std::optional<ReverseIndex> index;
+        if (indexed)
+            index.emplace(8);
+        for (bool hide : {false, true}) {
+            TzHideDeleted = hide;
+            for (const Filter& f : filters)
+                for (const Window& w : windows) {
+                    const std::string context = std::string(f.text) + " " + std::to_string(w.first) + ".." +
+                                                std::to_string(w.last) + (hide ? " hiding" : "") +
+                                                (indexed ? " indexed" : "");
+                    Set_Filter_To(f.text);
+                    Set_Filter_Window(w.first, w.last);
+                    std::vector<int32_t> expected = Expected([&](const Row& r) {
+                        const int32_t n = static_cast<int32_t>(&r - kRows) + 1;
+                        return n >= w.first && n <= w.last && f.holds(r);
+                    });
+                    evaluated.clear();
+                    const std::vector<int32_t> forwards = Forwards();
+                    const std::vector<int32_t> backwards = Backwards();
+                    if (indexed)
+                        std::reverse(expected.begin(), expected.end());
+                    EXPECT_EQ(forwards, expected) << context;
+                    EXPECT_EQ(backwards, expected) << context;
+                    if (!indexed)
+                        for (int32_t n : evaluated)
+                            EXPECT_TRUE(n >= w.first && n <= w.last) << context << " evaluated on " << n;
+                    if (expected.empty()) {
+                        GoTop();
+                        EXPECT_TRUE(dEOF() && dBOF()) << context;
+                        EXPECT_EQ(RecNo(), 9) << context;
+                    }
+                    Go(8);
+                    EXPECT_EQ(RecordVisible(), std::find(expected.begin(), expected.end(), 8) != expected.end())
+                        << context;
+                }
+        }
+    }
+    services.evaluateLogical = evaluate;
+    TzHideDeleted = false;
+    Set_Filter_To("NODO=12");
+    Set_Filter_Window(2, 3);
+    Set_Filter_To("NODO=12");
+    EXPECT_EQ(Forwards(), Expected([](const Row& r) { return r.nodo == 12; }));
+    Set_Filter_Window(2, 3);
+    ClearFilter();
+    Set_Filter_Window(2, 3);
+    EXPECT_EQ(Forwards(), Expected([](const Row&) { return true; }));
+}
+
 class LocateTest : public NavigateTest {
 protected:
     void OpenNames()
@@ -608,6 +686,44 @@ TEST_F(VirtualFileTest, FiltersAndExpressionsReadTheTypedRecord)
     TzHideDeleted = false;
     Set_Filter_To("DELETED() .OR. TRIM(NOMB) == 'SISMO'");
     EXPECT_EQ(Forwards(), (std::vector<int32_t>{2, 3}));
+}
+
+// Walked both ways through a window on its filter, a table reads no record outside the window.
+TEST_F(VirtualFileTest, AFilterWindowIsWalkedWithoutReadingTheRecordsOutsideIt)
+{
+    for (int64_t nodo : {3, 4, 3, 3, 4})
+        AddRecord("VIGA", 1, nodo, "04/01/2000", true, false);
+    CurrentWorkArea()->table.recordCount = static_cast<int32_t>(records_.size());
+    auto& request = TzVirtualFileServices().request;
+    const auto reads = request;
+    std::vector<int32_t> read;
+    request = [&](WorkArea& area, VFileRequest r, int32_t n, int32_t extra) {
+        if (r == VFileRequest::Read)
+            read.push_back(n);
+        reads(area, r, n, extra);
+    };
+    struct Case {
+        int32_t first, last;
+        std::vector<int32_t> visible;
+    };
+    // NODO 3: records 1, 3, 4, 6 and 7.
+    const Case cases[] = {{2, 5, {3, 4}}, {1, 1, {1}}, {4, 4, {4}}, {6, 7, {6, 7}}, {5, 3, {}},
+                          {7, 20, {7}},   {-2, 2, {1}}, {8, 8, {}},  {2, 2, {}}};
+    for (const Case& c : cases) {
+        const std::string context = std::to_string(c.first) + ".." + std::to_string(c.last);
+        Set_Filter_To("NODO=3");
+        Set_Filter_Window(c.first, c.last);
+        read.clear();
+        EXPECT_EQ(Forwards(), c.visible) << context;
+        EXPECT_EQ(Backwards(), c.visible) << context;
+        // One step back from past the end lands on the last visible record, or past the end again.
+        Forwards();
+        Skip(-1);
+        EXPECT_EQ(RecNo(), c.visible.empty() ? 9 : c.visible.back()) << context;
+        for (int32_t n : read)
+            EXPECT_TRUE(n >= c.first && n <= c.last) << context << ": record " << n << " read";
+    }
+    request = reads;
 }
 
 TEST_F(VirtualFileTest, LocateComparesTheStoredForms)

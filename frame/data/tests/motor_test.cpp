@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -242,6 +244,72 @@ TEST_F(MotorKtx, AViewsFilterIsLiftedForAWalkAndPutBack)
     dm->AgregaCargaNodo(1, 10, 1, 1, 0, 0);
     ds.First();
     EXPECT_FALSE(ds.Eof());
+    dm->CierraTablas();
+}
+
+// A window given with a view's filter comes back with it after a walk of the data module and
+// goes with it: a filter set alone, or the table emptied, shows every record the filter passes.
+TEST_F(MotorKtx, AFiltersWindowComesBackAfterAWalkAndGoesWithTheFilter)
+{
+    dm->AbreTablas();
+    for (int desc : {10, 20, 30, 40})
+        dm->AgregaCargaNodo(desc / 10, desc, desc == 10 ? 1 : 2, 1, 0, 0);
+    frame::TablaTrabajo& cane = dm->Tabla(TablaKtx::CANE);
+    platform::TDataSet& ds = cane.DataSet();
+    auto visibles = [&] {
+        std::vector<int> v;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            v.push_back(static_cast<int>(ds.FieldByName("DESC").AsInteger()));
+        return v;
+    };
+    cane.FiltraEntre("ESTA=2", {3, 4});
+    EXPECT_EQ(visibles(), (std::vector<int>{30, 40}));
+    int recorridas = 0;
+    dm->RecorreCargasNodo([&](const ktx::CargaNodo&) { ++recorridas; });
+    EXPECT_EQ(recorridas, 4);
+    EXPECT_EQ(visibles(), (std::vector<int>{30, 40}));
+    cane.Filtra("ESTA=2");
+    EXPECT_EQ(visibles(), (std::vector<int>{20, 30, 40}));
+    cane.FiltraEntre("ESTA=2", {2, 2});
+    EXPECT_EQ(visibles(), (std::vector<int>{20}));
+    cane.Vacia();
+    for (int desc : {50, 60})
+        dm->AgregaCargaNodo(desc / 10, desc, 2, 1, 0, 0);
+    EXPECT_EQ(visibles(), (std::vector<int>{50, 60}));
+    dm->CierraTablas();
+}
+
+// The records the calculation wrote for each bar are those of SBN whose BARR is the bar; once
+// anything else changes SBN, or for a bar the model lacks, none are known.
+TEST_F(MotorKtx, TheRecordsOfABarsResultsAreKnownWhileSbnHoldsWhatTheCalculationWrote)
+{
+    dm->AbreProyecto();
+    Calcula();
+    frame::TablaTrabajo& sbn = dm->Tabla(TablaKtx::SBN);
+    const int barras = modelo().NumBarras;
+    std::vector<std::vector<int>> registros(static_cast<std::size_t>(barras) + 1);
+    int r = 0;
+    sbn.Recorre([&](const frame::Fila& f) {
+        ++r;
+        const int b = f.Ent("BARR");
+        ASSERT_TRUE(b >= 1 && b <= barras) << r;
+        registros[static_cast<std::size_t>(b)].push_back(r);
+    });
+    for (int b = 1; b <= barras; ++b) {
+        const std::optional<frame::VentanaRegistros> ventana = dm->RegistrosSbnDeBarra(b);
+        ASSERT_TRUE(ventana) << b;
+        const std::vector<int>& deLaBarra = registros[static_cast<std::size_t>(b)];
+        ASSERT_FALSE(deLaBarra.empty()) << b;
+        EXPECT_EQ(ventana->desde, deLaBarra.front()) << b;
+        EXPECT_EQ(ventana->hasta, deLaBarra.back()) << b;
+        EXPECT_EQ(ventana->hasta - ventana->desde + 1, static_cast<int>(deLaBarra.size())) << b;
+    }
+    EXPECT_FALSE(dm->RegistrosSbnDeBarra(0));
+    EXPECT_FALSE(dm->RegistrosSbnDeBarra(barras + 1));
+    sbn.Cierra();
+    sbn.Abre();
+    for (int b = 1; b <= barras; ++b)
+        EXPECT_FALSE(dm->RegistrosSbnDeBarra(b)) << b;
     dm->CierraTablas();
 }
 

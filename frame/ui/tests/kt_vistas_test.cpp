@@ -1,5 +1,7 @@
 #include "frame/ui/kt_vistas.h"
 
+#include "engine/dbf/tz_hooks.h"
+#include "engine/dbf/tz_workarea.h"
 #include "frame/data/tests/proyecto_fixture.h"
 #include "frame/util/project_context.h"
 #include "platform/core/ui_services.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -314,6 +317,67 @@ TEST_F(Vistas, TheBarViewShowsTheSameRowsOfABarAfterAnotherCalculation)
     EXPECT_EQ(Texto(v->LBnro), "Barra : 2");
     EXPECT_EQ(v->TipoR(), 1);
     EXPECT_EQ(filas(), antes);
+}
+
+// Where the calculation wrote the results of each bar, the bar view reads them there and nowhere
+// else; it shows the rows, the current row and the current record of SBN that a walk of the whole
+// table shows once the table has been opened again (which leaves nothing known of its layout).
+TEST_F(Vistas, TheBarViewReadsTheResultsOfABarWhereTheyWereWrittenAndShowsWhatTheWholeTableShows)
+{
+    Calcula();
+    ktx::TFBar* v = Abre<ktx::TFBar>(ktx::FBar);
+    frame::TablaTrabajo& sbn = dm->Tabla(TablaKtx::SBN);
+    const int barras = modelo().NumBarras;
+    const int porBarra = sbn.NumRegistros() / barras;
+    ASSERT_EQ(porBarra * barras, sbn.NumRegistros());
+    tz::ExpressionServices& servicios = tz::TzExpressionServices();
+    const auto evalua = servicios.evaluateLogical;
+    std::vector<int32_t> evaluados;
+    servicios.evaluateLogical = [&](tz::WorkArea& area, tz::CompiledExpression& expresion) {
+        evaluados.push_back(area.table.currentRecord);
+        return evalua(area, expresion);
+    };
+    struct Vista {
+        std::vector<std::vector<std::string>> filas;
+        int filaActual;
+        int registro;
+        bool operator==(const Vista&) const = default;
+    };
+    // Every bar from the last, as the calculation leaves it, to the first; every kind of result.
+    auto recorre = [&](bool enSuLugar) {
+        std::vector<Vista> vistas;
+        platform::TDataSet& bar = dm->Tabla(TablaKtx::BAR).DataSet();
+        for (bar.Last(); !bar.Bof(); bar.Prior()) {
+            for (std::size_t tipo = 0; tipo < v->ItemsTipoR.size(); ++tipo) {
+                evaluados.clear();
+                v->ItemsTipoR[tipo]->click();
+                Espera();
+                const int n = static_cast<int>(bar.FieldByName("BARR").AsInteger());
+                const std::string contexto = "bar " + std::to_string(n) + " kind " + std::to_string(tipo);
+                if (enSuLugar)
+                    for (int32_t r : evaluados)
+                        EXPECT_TRUE(r > (n - 1) * porBarra && r <= n * porBarra) << contexto << ": record " << r;
+                else
+                    EXPECT_GT(evaluados.size(), static_cast<std::size_t>(porBarra)) << contexto;
+                Vista vista{{}, v->DBGBarR->Modelo().CurrentRow(), sbn.DataSet().RecNo()};
+                for (int r = 0; r < v->DBGBarR->Modelo().rowCount(); ++r) {
+                    vista.filas.emplace_back();
+                    for (int c = 0; c < v->DBGBarR->Modelo().columnCount(); ++c)
+                        vista.filas.back().push_back(v->DBGBarR->Modelo().CellText(r, c));
+                }
+                EXPECT_FALSE(vista.filas.empty()) << contexto;
+                vistas.push_back(std::move(vista));
+            }
+        }
+        return vistas;
+    };
+    const std::vector<Vista> enSuLugar = recorre(true);
+    sbn.Cierra();
+    sbn.Abre();
+    const std::vector<Vista> enTodaLaTabla = recorre(false);
+    servicios.evaluateLogical = evalua;
+    ASSERT_EQ(enSuLugar.size(), static_cast<std::size_t>(barras) * v->ItemsTipoR.size());
+    EXPECT_TRUE(enSuLugar == enTodaLaTabla);
 }
 
 TEST_F(Vistas, ReactionSumsBalanceTheLoads)

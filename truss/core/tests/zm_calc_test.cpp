@@ -109,9 +109,9 @@ TEST(CalculoZmx, TresBarras)
     c.ComparaConLosNudos();
 }
 
-TEST(CalculoZmx, Tetraedro)
+// The tetrahedron of four nodes and six bars, held at three nodes and loaded at the fourth.
+void TetraedroCargado(Caso& c)
 {
-    Caso c;
     c.Nodo(1, 0, 0, 0);
     c.Nodo(2, 3, 0, 0);
     c.Nodo(3, 1, 2.5, 0);
@@ -125,6 +125,12 @@ TEST(CalculoZmx, Tetraedro)
     c.Apoyo(3, 0, 0, 1);
     c.Carga(4, 2, -1, -8);
     c.Carga(3, 0.5, 0, 0);
+}
+
+TEST(CalculoZmx, Tetraedro)
+{
+    Caso c;
+    TetraedroCargado(c);
     c.ResuelveBien();
     c.ComparaConLosNudos();
 }
@@ -315,19 +321,7 @@ TEST(CalculoZmx, BarraSinSeccionOSinLongitudNoSeCalcula)
 // second section for its bars to take, two hypotheses, and its nodes in the band in their order.
 void ArmaTetraedro(Caso& c)
 {
-    c.Nodo(1, 0, 0, 0);
-    c.Nodo(2, 3, 0, 0);
-    c.Nodo(3, 1, 2.5, 0);
-    c.Nodo(4, 1.2, 0.9, 2.7);
-    int b = 0;
-    for (int i = 1; i <= 4; ++i)
-        for (int j = i + 1; j <= 4; ++j)
-            c.Barra(++b, i, j);
-    c.Apoyo(1, 1, 1, 1);
-    c.Apoyo(2, 0, 1, 1);
-    c.Apoyo(3, 0, 0, 1);
-    c.Carga(4, 2, -1, -8);
-    c.Carga(3, 0.5, 0, 0);
+    TetraedroCargado(c);
     c.m.AgregaSeccion(2, 2 * prueba::F, 0, 0);
     std::array<double, zmx::MaxEstados> f{};
     f[0] = 1;

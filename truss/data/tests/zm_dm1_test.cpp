@@ -305,6 +305,28 @@ TEST_F(DatosZmx, AHypothesisTakesTheLoadsOfTheStatesWithAFactor)
     dm->CierraTablas();
 }
 
+// Hypothesis 1's node loads as a run builds them, which the calculation takes, against the same
+// hypothesis read back from its table after the run, the oracle: `cuantas` loads, bit for bit.
+void EsperaLaHipotesisDeLaCorridaComoLaDeSuTabla(zmx::TDM1& dm, std::size_t cuantas)
+{
+    std::vector<zmx::CargaNodoHipotesis> enLaCorrida;
+    {
+        frame::HipotesisEnCurso<zmx::TablasCalculo> enCurso(dm);
+        dm.ArmaHipotesis(1);
+        enLaCorrida = dm.CargasHipotesis();
+    }
+    const std::vector<zmx::CargaNodoHipotesis> deLaTabla = dm.CargasHipotesis();
+    ASSERT_EQ(enLaCorrida.size(), cuantas);
+    ASSERT_EQ(deLaTabla.size(), cuantas);
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (std::size_t i = 0; i < cuantas; ++i) {
+        EXPECT_EQ(enLaCorrida[i].NODO, deLaTabla[i].NODO) << i;
+        EXPECT_EQ(bits(enLaCorrida[i].CARX), bits(deLaTabla[i].CARX)) << i << " " << deLaTabla[i].CARX;
+        EXPECT_EQ(bits(enLaCorrida[i].CARY), bits(deLaTabla[i].CARY)) << i << " " << deLaTabla[i].CARY;
+        EXPECT_EQ(bits(enLaCorrida[i].CARZ), bits(deLaTabla[i].CARZ)) << i << " " << deLaTabla[i].CARZ;
+    }
+}
+
 // Within a run the calculation takes a hypothesis's node loads from what was just built rather than
 // from its table, so they must be what that table gives back, bit for bit; outside the run the same
 // hypothesis is read from the table itself, the oracle.
@@ -321,22 +343,7 @@ TEST_F(DatosZmx, NodeLoadsTakenDuringARunAreWhatTheirTableGivesBack)
     for (std::size_t i = 0; i < valores.size(); ++i)
         dm->AgregaCargaNodo(4, 40, valores[i], valores[(i + 1) % valores.size()], valores[(i + 2) % valores.size()],
             1 + static_cast<int>(i % 2));
-    std::vector<zmx::CargaNodoHipotesis> enLaCorrida;
-    {
-        frame::HipotesisEnCurso<zmx::TablasCalculo> enCurso(*dm);
-        dm->ArmaHipotesis(1);
-        enLaCorrida = dm->CargasHipotesis();
-    }
-    const std::vector<zmx::CargaNodoHipotesis> deLaTabla = dm->CargasHipotesis();
-    ASSERT_EQ(enLaCorrida.size(), valores.size());
-    ASSERT_EQ(deLaTabla.size(), valores.size());
-    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    for (std::size_t i = 0; i < valores.size(); ++i) {
-        EXPECT_EQ(enLaCorrida[i].NODO, deLaTabla[i].NODO) << i;
-        EXPECT_EQ(bits(enLaCorrida[i].CARX), bits(deLaTabla[i].CARX)) << i << " " << deLaTabla[i].CARX;
-        EXPECT_EQ(bits(enLaCorrida[i].CARY), bits(deLaTabla[i].CARY)) << i << " " << deLaTabla[i].CARY;
-        EXPECT_EQ(bits(enLaCorrida[i].CARZ), bits(deLaTabla[i].CARZ)) << i << " " << deLaTabla[i].CARZ;
-    }
+    EsperaLaHipotesisDeLaCorridaComoLaDeSuTabla(*dm, valores.size());
     dm->CierraTablas();
 }
 
@@ -359,21 +366,7 @@ TEST_F(DatosZmx, NodeLoadsRepeatingTheNumbersOfTheLoadBeforeAreWhatTheirTableGiv
         {-0.0, 2.5, 0.000045454}, {-0.0, 2.5, -7.25}, {0.0, -2.5, -7.25}, {0.0, -2.5, -7.25}};
     for (const Carga& c : cargas)
         dm->AgregaCargaNodo(4, 40, c.x, c.y, c.z, 1);
-    std::vector<zmx::CargaNodoHipotesis> enLaCorrida;
-    {
-        frame::HipotesisEnCurso<zmx::TablasCalculo> enCurso(*dm);
-        dm->ArmaHipotesis(1);
-        enLaCorrida = dm->CargasHipotesis();
-    }
-    const std::vector<zmx::CargaNodoHipotesis> deLaTabla = dm->CargasHipotesis();
-    ASSERT_EQ(enLaCorrida.size(), cargas.size());
-    ASSERT_EQ(deLaTabla.size(), cargas.size());
-    auto bits = [](const zmx::CargaNodoHipotesis& c) {
-        return std::array<std::uint64_t, 3>{std::bit_cast<std::uint64_t>(c.CARX), std::bit_cast<std::uint64_t>(c.CARY),
-            std::bit_cast<std::uint64_t>(c.CARZ)};
-    };
-    for (std::size_t i = 0; i < cargas.size(); ++i)
-        EXPECT_EQ(bits(enLaCorrida[i]), bits(deLaTabla[i])) << i;
+    EsperaLaHipotesisDeLaCorridaComoLaDeSuTabla(*dm, cargas.size());
     dm->CierraTablas();
 }
 

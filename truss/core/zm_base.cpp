@@ -387,54 +387,40 @@ std::vector<CargaNodoHipotesis> TKantra::CargasDeHipotesis() const
     return tablas_ ? tablas_->CargasHipotesis() : std::vector<CargaNodoHipotesis>{};
 }
 
-namespace {
-
-// The supports of each node in the order of the supports, kept in one list: every bar asks for
-// those of both its ends, and most ends have none. None for a node outside the model.
-class ApoyosPorNodo {
-public:
-    explicit ApoyosPorNodo(const TKantra& m) : nodos_(m.NumNodos)
-    {
-        apoyos_.Vacia(m.NumNodos);
-        for (int r = 1; r <= m.NumApoyos; ++r)
-            if (enElModelo(m.ApoyoNodo[r]))
-                apoyos_.Cuenta(m.ApoyoNodo[r]);
-        apoyos_.Reparte();
-        for (int r = 1; r <= m.NumApoyos; ++r)
-            if (enElModelo(m.ApoyoNodo[r]))
-                apoyos_.Coloca(m.ApoyoNodo[r], r);
-    }
-
-    std::span<const int> En(int k) const { return enElModelo(k) ? apoyos_.De(k) : std::span<const int>(); }
-
-private:
-    bool enElModelo(int k) const { return k >= 1 && k <= nodos_; }
-
-    int nodos_;
-    frame::Agrupados<int> apoyos_;
-};
-
-} // namespace
-
-void TKantra::CalculaReacciones(int h, const std::vector<CargaNodoHipotesis>& cargas)
+template <class Tramo>
+void TKantra::recorreDatosDeReacciones(Tramo tramo) const
 {
-    if (NumApoyos == 0)
-        return;
-    // Each support sums the loads on its node, then the forces of its bars, both in their order:
-    // one pass over the loads and one over the bars serve every support.
-    std::vector<std::array<double, 3>> suma(static_cast<std::size_t>(NumApoyos) + 1, {0.0, 0.0, 0.0});
-    const ApoyosPorNodo apoyosPorNodo(*this);
-    for (const CargaNodoHipotesis& c : cargas)
-        for (const int r : apoyosPorNodo.En(c.NODO)) {
-            auto& s = suma[static_cast<std::size_t>(r)];
-            s[0] -= c.CARX;
-            s[1] -= c.CARY;
-            s[2] -= c.CARZ;
-        }
+    for (const std::uint16_t* num : {&NumNodos, &NumBarras, &NumApoyos})
+        tramo(num, sizeof *num);
+    DatosTomados::TramoDeLista(tramo, NodoX, NumNodos);
+    DatosTomados::TramoDeLista(tramo, NodoY, NumNodos);
+    DatosTomados::TramoDeLista(tramo, NodoZ, NumNodos);
+    DatosTomados::TramoDeLista(tramo, BarraI, NumBarras);
+    DatosTomados::TramoDeLista(tramo, BarraJ, NumBarras);
+    DatosTomados::TramoDeLista(tramo, ApoyoNodo, NumApoyos);
+}
+
+std::span<const int> TKantra::apoyosEn(int k) const
+{
+    return k >= 1 && k <= NumNodos ? apoyosPorNodo_.De(k) : std::span<const int>();
+}
+
+void TKantra::tomaReacciones()
+{
+    const auto enElModelo = [this](int k) { return k >= 1 && k <= NumNodos; };
+    apoyosPorNodo_.Vacia(NumNodos);
+    for (int r = 1; r <= NumApoyos; ++r)
+        if (enElModelo(ApoyoNodo[r]))
+            apoyosPorNodo_.Cuenta(ApoyoNodo[r]);
+    apoyosPorNodo_.Reparte();
+    for (int r = 1; r <= NumApoyos; ++r)
+        if (enElModelo(ApoyoNodo[r]))
+            apoyosPorNodo_.Coloca(ApoyoNodo[r], r);
+    aportesBarras_.clear();
     for (int b = 1; b <= NumBarras; ++b) {
         const int i = BarraI[b], j = BarraJ[b];
-        const std::span<const int> enI = apoyosPorNodo.En(i);
-        const std::span<const int> enJ = j == i ? std::span<const int>() : apoyosPorNodo.En(j);
+        const std::span<const int> enI = apoyosEn(i);
+        const std::span<const int> enJ = j == i ? std::span<const int>() : apoyosEn(j);
         if (enI.empty() && enJ.empty())
             continue;
         const double L = LongBarra(b);
@@ -443,14 +429,34 @@ void TKantra::CalculaReacciones(int h, const std::vector<CargaNodoHipotesis>& ca
         const double cx = (double(NodoX[i]) - NodoX[j]) / L;
         const double cy = (double(NodoY[i]) - NodoY[j]) / L;
         const double cz = (double(NodoZ[i]) - NodoZ[j]) / L;
-        const double N = ResBarra(h, b).N();
         for (const auto& [apoyos, signo] : {std::pair{enI, 1.0}, std::pair{enJ, -1.0}})
-            for (const int r : apoyos) {
-                auto& s = suma[static_cast<std::size_t>(r)];
-                s[0] += signo * N * cx;
-                s[1] += signo * N * cy;
-                s[2] += signo * N * cz;
-            }
+            for (const int r : apoyos)
+                aportesBarras_.push_back({r, b, signo, cx, cy, cz});
+    }
+    datosReacciones_.Toma([this](auto tramo) { recorreDatosDeReacciones(tramo); });
+}
+
+void TKantra::CalculaReacciones(int h, const std::vector<CargaNodoHipotesis>& cargas)
+{
+    if (NumApoyos == 0)
+        return;
+    if (!datosReacciones_.Iguales([this](auto tramo) { recorreDatosDeReacciones(tramo); }))
+        tomaReacciones();
+    // Each support sums the loads on its node, then the forces of its bars, both in their order.
+    std::vector<std::array<double, 3>> suma(static_cast<std::size_t>(NumApoyos) + 1, {0.0, 0.0, 0.0});
+    for (const CargaNodoHipotesis& c : cargas)
+        for (const int r : apoyosEn(c.NODO)) {
+            auto& s = suma[static_cast<std::size_t>(r)];
+            s[0] -= c.CARX;
+            s[1] -= c.CARY;
+            s[2] -= c.CARZ;
+        }
+    for (const AporteBarra& a : aportesBarras_) {
+        const double N = ResBarra(h, a.barra).N();
+        auto& s = suma[static_cast<std::size_t>(a.apoyo)];
+        s[0] += a.signo * N * a.cx;
+        s[1] += a.signo * N * a.cy;
+        s[2] += a.signo * N * a.cz;
     }
     for (int r = 1; r <= NumApoyos; ++r) {
         const auto& s = suma[static_cast<std::size_t>(r)];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/calc/agrupados.h"
 #include "frame/model/indexed_array.h"
 #include "frame/model/model_records.h"
 #include "frame/model/modelo_base.h"
@@ -7,8 +8,10 @@
 #include "truss/core/zm_indice_barras.h"
 #include "truss/core/zm_tablas.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -66,6 +69,47 @@ enum ErroresArmadura : std::int32_t {
     ErrMaxSecciones = frame::ErrMaxSecciones + 1,
     ErrMaxMateriales = frame::ErrMaxMateriales + 1,
     ErrAreaNula = 30,
+};
+
+// The bytes something was made from, to tell whether it must be made again: the runs of bytes that
+// a walk hands to its `tramo`, in their order.
+class DatosTomados {
+public:
+    template <class Recorre>
+    bool Iguales(Recorre recorre) const
+    {
+        if (bytes_.empty())
+            return false;
+        std::size_t desde = 0;
+        bool iguales = true;
+        recorre([&](const void* datos, std::size_t n) {
+            iguales = iguales && n <= bytes_.size() - desde && std::memcmp(bytes_.data() + desde, datos, n) == 0;
+            desde += n;
+        });
+        return iguales && desde == bytes_.size();
+    }
+    template <class Recorre>
+    void Toma(Recorre recorre)
+    {
+        bytes_.clear();
+        recorre([this](const void* datos, std::size_t n) {
+            const auto* b = static_cast<const unsigned char*>(datos);
+            bytes_.insert(bytes_.end(), b, b + n);
+        });
+    }
+    void Olvida() { bytes_.clear(); }
+
+    // Hands `tramo` the first `num` items of a list indexed from 1, as many as it holds.
+    template <class Tramo, class Lista>
+    static void TramoDeLista(Tramo& tramo, const Lista& a, int num)
+    {
+        const std::size_t n = std::min(static_cast<std::size_t>(std::max(num, 0)), a.capacity);
+        if (n > 0)
+            tramo(&a[1], n * sizeof a[1]);
+    }
+
+private:
+    std::vector<unsigned char> bytes_;
 };
 
 // The space truss as a kind of structure: translations X, Y and Z per node.
@@ -210,7 +254,26 @@ private:
     void indexaBarra(int b) { indiceBarras_.Agrega(NodoNro[BarraI[b]], NodoNro[BarraJ[b]], BarraNro[b]); }
     void desindexaBarra(int b) { indiceBarras_.Saca(NodoNro[BarraI[b]], NodoNro[BarraJ[b]], BarraNro[b]); }
 
+    // What the reactions take from the model besides the bar forces and the loads: the supports of
+    // each node and, for every end of a bar on a support, the bar's direction from its current
+    // length, in the order of the bars and of their ends. Made again only when the nodes, bars or
+    // supports it was made from changed, as the geometry of second order does.
+    struct AporteBarra {
+        int apoyo;
+        int barra;
+        double signo;
+        double cx, cy, cz;
+    };
+    template <class Tramo>
+    void recorreDatosDeReacciones(Tramo tramo) const;
+    void tomaReacciones();
+    // The supports of node index k in their order; none for a node outside the model.
+    std::span<const int> apoyosEn(int k) const;
+
     IndiceBarras indiceBarras_;
+    DatosTomados datosReacciones_;
+    frame::Agrupados<int> apoyosPorNodo_;
+    std::vector<AporteBarra> aportesBarras_;
 };
 
 } // namespace zmx

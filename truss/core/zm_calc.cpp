@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -117,16 +116,17 @@ void TCalculo::MideBarras()
 
 bool TCalculo::MideBarrasValidas()
 {
-    if (barrasMedidasVigentes()) {
+    const auto recorre = [this](auto tramo) { recorreDatosDeBarras(tramo); };
+    if (datosMedidos_.Iguales(recorre)) {
         BarraSinRigidez = 0;
         return true;
     }
-    datosMedidos_.clear();
+    datosMedidos_.Olvida();
     conservadaDeBarras_ = 0;
     if (!BarrasValidas())
         return false;
     MideBarras();
-    anotaBarrasMedidas();
+    datosMedidos_.Toma(recorre);
     return true;
 }
 
@@ -134,45 +134,18 @@ template <class Tramo>
 void TCalculo::recorreDatosDeBarras(Tramo tramo) const
 {
     const TKantra& m = *Modelo;
-    auto lista = [&tramo](const auto& a, int num) {
-        const std::size_t n = std::min(static_cast<std::size_t>(std::max(num, 0)), a.capacity);
-        if (n > 0)
-            tramo(&a[1], n * sizeof a[1]);
-    };
     for (const std::uint16_t* num : {&m.NumNodos, &m.NumBarras, &m.Secciones.Num, &m.Materiales.Num})
         tramo(num, sizeof *num);
-    lista(m.NodoX, m.NumNodos);
-    lista(m.NodoY, m.NumNodos);
-    lista(m.NodoZ, m.NumNodos);
-    lista(m.Numeracion, m.NumNodos);
-    lista(m.BarraI, m.NumBarras);
-    lista(m.BarraJ, m.NumBarras);
-    lista(m.BarraSec, m.NumBarras);
-    lista(m.BarraMat, m.NumBarras);
-    lista(m.Secciones.F, m.Secciones.Num);
-    lista(m.Materiales.E, m.Materiales.Num);
-}
-
-bool TCalculo::barrasMedidasVigentes() const
-{
-    if (datosMedidos_.empty())
-        return false;
-    std::size_t desde = 0;
-    bool iguales = true;
-    recorreDatosDeBarras([&](const void* datos, std::size_t n) {
-        iguales = iguales && n <= datosMedidos_.size() - desde && std::memcmp(datosMedidos_.data() + desde, datos, n) == 0;
-        desde += n;
-    });
-    return iguales && desde == datosMedidos_.size();
-}
-
-void TCalculo::anotaBarrasMedidas()
-{
-    datosMedidos_.clear();
-    recorreDatosDeBarras([this](const void* datos, std::size_t n) {
-        const auto* bytes = static_cast<const unsigned char*>(datos);
-        datosMedidos_.insert(datosMedidos_.end(), bytes, bytes + n);
-    });
+    DatosTomados::TramoDeLista(tramo, m.NodoX, m.NumNodos);
+    DatosTomados::TramoDeLista(tramo, m.NodoY, m.NumNodos);
+    DatosTomados::TramoDeLista(tramo, m.NodoZ, m.NumNodos);
+    DatosTomados::TramoDeLista(tramo, m.Numeracion, m.NumNodos);
+    DatosTomados::TramoDeLista(tramo, m.BarraI, m.NumBarras);
+    DatosTomados::TramoDeLista(tramo, m.BarraJ, m.NumBarras);
+    DatosTomados::TramoDeLista(tramo, m.BarraSec, m.NumBarras);
+    DatosTomados::TramoDeLista(tramo, m.BarraMat, m.NumBarras);
+    DatosTomados::TramoDeLista(tramo, m.Secciones.F, m.Secciones.Num);
+    DatosTomados::TramoDeLista(tramo, m.Materiales.E, m.Materiales.Num);
 }
 
 bool TCalculo::BarrasValidas()

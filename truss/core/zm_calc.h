@@ -93,8 +93,6 @@ private:
     // the counts, nodes, numbering, bars, sections and materials.
     template <class Tramo>
     void recorreDatosDeBarras(Tramo tramo) const;
-    bool barrasMedidasVigentes() const;
-    void anotaBarrasMedidas();
     bool NumeracionValida() const;
     // A bar the stiffness method cannot take: no length, or a section or material that is missing or
     // gives no axial stiffness. Reported as a mechanism at its end i. Each bar's length is measured
@@ -103,7 +101,7 @@ private:
 
     std::int32_t semiBanda_ = 0;
     std::vector<Barra> barras_; // by bar index; element 0 unused
-    std::vector<unsigned char> datosMedidos_; // what barras_ was measured from; empty when nothing
+    DatosTomados datosMedidos_;               // what barras_ was measured from
     bool rigidezDeBarras_ = false;            // the elements entered since the band was taken are barras_'s
     std::uint64_t conservadaDeBarras_ = 0;    // the number of the kept triangulation built from barras_
     // The node loads of the hypothesis being solved, read once for its loads vector and reactions.

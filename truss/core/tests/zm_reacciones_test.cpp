@@ -107,4 +107,41 @@ INSTANTIATE_TEST_SUITE_P(Zmx, Reacciones,
             {{5, 1, 2, 3}, {9, 100, 100, 100}, {0, 50, 50, 50}, {3, -1, -2, -3}, {1, 0.3, 0.1, 0.7}}}),
     [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nombre); });
 
+// What the reactions take from the model is kept between calls: a change to the nodes, bars or
+// supports made after a first call must show in the next one.
+struct Cambio {
+    const char* nombre;
+    void (*aplica)(TKantra&);
+};
+
+void PrintTo(const Cambio& c, std::ostream* os) { *os << c.nombre; }
+
+class ReaccionesTrasUnCambio : public ::testing::TestWithParam<Cambio> {};
+
+TEST_P(ReaccionesTrasUnCambio, FollowTheModelAsItIsNow)
+{
+    auto m = Reticulado();
+    const std::vector<CargaNodoHipotesis> cargas{{1, 1.5, -2.25, 3.125}, {3, 4, 5, 6}, {2, 7, 8, 9}};
+    m->CalculaReacciones(2, cargas);
+    GetParam().aplica(*m);
+    m->CalculaReacciones(2, cargas);
+    for (int r = 1; r <= m->NumApoyos; ++r) {
+        const std::array<double, 3> esperada = Reaccion(*m, 2, cargas, r);
+        EXPECT_EQ(m->Reacciones.RX(2, r), esperada[0]) << "apoyo " << r;
+        EXPECT_EQ(m->Reacciones.RY(2, r), esperada[1]) << "apoyo " << r;
+        EXPECT_EQ(m->Reacciones.RZ(2, r), esperada[2]) << "apoyo " << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zmx, ReaccionesTrasUnCambio,
+    ::testing::Values(Cambio{"nada", [](TKantra&) {}},
+        Cambio{"nodo_desplazado", [](TKantra& m) { m.NodoY[2] += 0.5f; }},
+        Cambio{"nodo_apoyado_desplazado", [](TKantra& m) { m.NodoZ[3] -= 1.25f; }},
+        Cambio{"barra_con_otro_extremo", [](TKantra& m) { m.BarraJ[2] = 4; }},
+        Cambio{"barra_de_menos", [](TKantra& m) { m.NumBarras = 5; }},
+        Cambio{"apoyo_en_otro_nodo", [](TKantra& m) { m.ApoyoNodo[4] = 2; }},
+        Cambio{"apoyo_de_menos", [](TKantra& m) { m.NumApoyos = 4; }},
+        Cambio{"nodo_de_menos", [](TKantra& m) { m.NumNodos = 4; }}),
+    [](const ::testing::TestParamInfo<Cambio>& info) { return std::string(info.param.nombre); });
+
 } // namespace

@@ -74,7 +74,7 @@ void TCalculo::ArmaBanda()
 {
     Error = frame::CalculoCorrecto;
     const TKantra& m = *Modelo;
-    AnchoBanda();
+    MideAnchoBanda();
     semiBanda_ = 3 * (Ancho + 1);
     std::vector<int> numeracion(static_cast<std::size_t>(m.NumNodos));
     for (int k = 1; k <= m.NumNodos; ++k)
@@ -91,6 +91,33 @@ void TCalculo::ArmaBanda()
         Error = frame::ErrorMemoria;
         break;
     }
+}
+
+// Every entry of the numbering counts, as a bar may name any node.
+template <class Tramo>
+void TCalculo::recorreDatosDeAncho(Tramo tramo) const
+{
+    const TKantra& m = *Modelo;
+    tramo(&Desempate, sizeof Desempate);
+    tramo(&m.NumBarras, sizeof m.NumBarras);
+    DatosTomados::TramoDeLista(tramo, m.Numeracion, static_cast<int>(m.Numeracion.capacity));
+    DatosTomados::TramoDeLista(tramo, m.BarraI, m.NumBarras);
+    DatosTomados::TramoDeLista(tramo, m.BarraJ, m.NumBarras);
+}
+
+void TCalculo::MideAnchoBanda()
+{
+    const auto recorre = [this](auto tramo) { recorreDatosDeAncho(tramo); };
+    if (anchoTomado_.Iguales(recorre)) {
+        Ancho = anchoMedido_.Ancho;
+        BarraAncha = anchoMedido_.BarraAncha;
+        PosicionAlta = anchoMedido_.PosicionAlta;
+        PosicionBaja = anchoMedido_.PosicionBaja;
+        return;
+    }
+    AnchoBanda();
+    anchoMedido_ = {Ancho, BarraAncha, PosicionAlta, PosicionBaja};
+    anchoTomado_.Toma(recorre);
 }
 
 TCalculo::Barra TCalculo::Geometria(int b) const

@@ -59,6 +59,9 @@ public:
     // Band-narrowing renumbering.
     void IniciaNumeracion();
     void AnchoBanda();
+    // AnchoBanda again only when the numbering, the bars or the tie rule changed since it was last
+    // measured here, as between the hypotheses of one run they do not.
+    void MideAnchoBanda();
     void MinimizaBanda();
     // A whole number 0..m-1 of the random source (0 when m is 0).
     std::uint32_t Random(std::uint32_t m);
@@ -98,6 +101,15 @@ private:
     // gives no axial stiffness. Reported as a mechanism at its end i. Each bar's length is measured
     // here once, for its check and its geometry.
     bool BarrasValidas();
+
+    template <class Tramo>
+    void recorreDatosDeAncho(Tramo tramo) const;
+
+    struct AnchoMedido {
+        std::int32_t Ancho = 0, BarraAncha = 0, PosicionAlta = 0, PosicionBaja = 0;
+    };
+    DatosTomados anchoTomado_;
+    AnchoMedido anchoMedido_;
 
     std::int32_t semiBanda_ = 0;
     std::vector<Barra> barras_; // by bar index; element 0 unused

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -405,6 +407,54 @@ TEST(CalculoZmx, LoQueConservaEntreSolucionesNoCambiaNingunBit)
         const bool falla = std::string(nombre) == "bar_without_length";
         EXPECT_EQ(solo->calculo.Error, falla ? frame::Mecanismo : frame::CalculoCorrecto) << nombre;
         EXPECT_EQ(SolucionEnBits(conservando), SolucionEnBits(*solo)) << nombre;
+    }
+}
+
+// The bar between the first and the last node of the tetrahedron.
+int BarraDeLosExtremos(const Caso& c)
+{
+    for (int b = 1; b <= c.m.NumBarras; ++b)
+        if (std::min(c.m.BarraI[b], c.m.BarraJ[b]) == 1 && std::max(c.m.BarraI[b], c.m.BarraJ[b]) == 4)
+            return b;
+    return 0;
+}
+
+// The band's width kept from one assembly to the next is, after every change of what it is
+// measured from, the width measured afresh. The tetrahedron's widest bar is drawn in first, so that
+// three bars tie for the widest.
+TEST(CalculoZmx, ElAnchoConservadoEsElQueSeMideDeNuevo)
+{
+    // Each change is given the bar drawn in.
+    using Cambio = std::function<void(Caso&, int)>;
+    const std::vector<std::pair<const char*, Cambio>> cambios = {
+        {"nada", [](Caso&, int) {}},
+        {"numeracion",
+            [](Caso& c, int) {
+                std::swap(c.m.Numeracion[1], c.m.Numeracion[2]);
+                std::swap(c.m.NumeracionInversa[1], c.m.NumeracionInversa[2]);
+            }},
+        {"extremo_de_barra", [](Caso& c, int b) { c.m.BarraJ[b] = 4; }},
+        {"barra_de_menos", [](Caso& c, int) { c.m.NumBarras = 4; }},
+        {"desempate", [](Caso& c, int) { c.calculo.Desempate = !c.calculo.Desempate; }},
+        {"ancho_tocado", [](Caso& c, int) { c.calculo.Ancho = 40; c.calculo.BarraAncha = 9; }},
+    };
+    for (const auto& [nombre, cambio] : cambios) {
+        Caso c;
+        ArmaTetraedro(c);
+        const int b = BarraDeLosExtremos(c);
+        ASSERT_NE(b, 0);
+        c.m.BarraI[b] = 1;
+        c.m.BarraJ[b] = 3;
+        c.calculo.ArmaBanda();
+        cambio(c, b);
+        c.calculo.ArmaBanda();
+        const std::array<std::int32_t, 5> conservado{c.calculo.Ancho, c.calculo.BarraAncha, c.calculo.PosicionAlta,
+            c.calculo.PosicionBaja, c.calculo.SemiBanda()};
+        c.calculo.AnchoBanda();
+        const std::array<std::int32_t, 5> medido{c.calculo.Ancho, c.calculo.BarraAncha, c.calculo.PosicionAlta,
+            c.calculo.PosicionBaja, 3 * (c.calculo.Ancho + 1)};
+        EXPECT_EQ(conservado, medido) << nombre;
+        c.calculo.LiberaMatriz();
     }
 }
 

@@ -5,7 +5,8 @@
 // window's run until its message loop is idle again. The run waits on the disk for much of its
 // time, and on a shared machine those waits vary more than anything the windows do: the
 // processor time of the whole process ("veces_cpu_...") is the steadier measure of the windows'
-// own work.
+// own work. "ms_cpu_bucle_tras_ventana" is the part of it the message loop takes once the run has
+// returned, painting what the run changed.
 
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/kt_main.h"
@@ -78,14 +79,19 @@ Medida SinVentana(const std::string& texto)
     return {suma.real / kRepeticiones, suma.procesador / kRepeticiones};
 }
 
-// One F11 of the window on a changed text, until its message loop is idle again. Never inlined:
-// callgrind's --toggle-collect='*F11Ventana*' measures the window's runs alone, as
+// One F11 of the window on a changed text, until its message loop is idle again; what the loop
+// took once the run had returned (painting what the run changed) is added to `tras`. Never
+// inlined: callgrind's --toggle-collect='*F11Ventana*' measures the window's runs alone, as
 // --toggle-collect='sesion::Sesion<*>::F11()' measures the runs without windows.
-[[gnu::noinline]] void F11Ventana(ktx::TFMain& principal)
+[[gnu::noinline]] void F11Ventana(ktx::TFMain& principal, Medida& tras)
 {
     frame::EstadoProyecto = 0;
     principal.CCal->trigger();
+    const auto desde = sesion::Reloj::now();
+    const double procesador = SegundosProcesador();
     QApplication::processEvents();
+    tras.procesador += SegundosProcesador() - procesador;
+    tras.real += sesion::Segundos(desde);
     if (frame::EstadoProyecto != frame::EstadoCalculado)
         throw std::runtime_error("the main window's F11 did not calculate the project");
 }
@@ -106,8 +112,8 @@ void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
     platform::setMessageBoxService(&mensajes);
     cuerpo->Muestra();
     QApplication::processEvents();
-    auto f11 = [&] { F11Ventana(cuerpo->Principal()); };
-    f11();
+    Medida trasCalentar;
+    F11Ventana(cuerpo->Principal(), trasCalentar);
     // The bar view and the drawing window open, as a user who looks at the results keeps them.
     if (vistas) {
         auto& principal = cuerpo->Principal();
@@ -115,11 +121,11 @@ void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
             vista->trigger();
         QApplication::processEvents();
     }
-    Medida conVentana;
+    Medida conVentana, tras;
     for (auto _ : state) {
         const auto desde = sesion::Reloj::now();
         const double procesador = SegundosProcesador();
-        f11();
+        F11Ventana(cuerpo->Principal(), tras);
         conVentana.procesador += SegundosProcesador() - procesador;
         conVentana.real += sesion::Segundos(desde);
         // What the window does once it waits for the user, which the loop above never lets it do.
@@ -136,6 +142,8 @@ void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
     state.counters["ms_cpu_sin_ventana"] = sinVentana.procesador * 1e3;
     state.counters["ms_cpu_ventana"] = conVentana.procesador * 1e3;
     state.counters["veces_cpu_ventana_sobre_sin_ventana"] = conVentana.procesador / sinVentana.procesador;
+    state.counters["ms_bucle_tras_ventana"] = tras.real / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["ms_cpu_bucle_tras_ventana"] = tras.procesador / static_cast<double>(state.iterations()) * 1e3;
 }
 
 BENCHMARK_CAPTURE(VentanaKtx, portico_15x30, 15, 30, false)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -256,16 +256,7 @@ bool openDbase3(DbfTable& table, uint64_t fileSize)
 // leaves as they are.
 bool sharedCharactersOnly(const uint8_t* bytes, size_t count)
 {
-    uint64_t any = 0;
-    size_t i = 0;
-    for (; i + sizeof any <= count; i += sizeof any) {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes + i, sizeof word);
-        any |= word;
-    }
-    for (; i < count; ++i)
-        any |= bytes[i];
-    return (any & 0x8080808080808080ull) == 0;
+    return platform::firstNonAscii(std::string_view(reinterpret_cast<const char*>(bytes), count)) == count;
 }
 
 // Whether the record after its deletion byte holds only characters both code pages share.

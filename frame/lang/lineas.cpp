@@ -3,7 +3,6 @@
 #include "platform/core/code_page.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -72,39 +71,10 @@ std::vector<std::string> TextoLineas::Lineas() const
     return lineas;
 }
 
-namespace {
-
-// Where the first byte beyond ASCII is; the size of `bytes` when there is none.
-std::size_t PrimerNoAscii(std::string_view bytes)
-{
-    constexpr std::uint64_t BitsAltos = 0x8080808080808080ull;
-    std::size_t i = 0;
-    for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
-        std::uint64_t ocho = 0;
-        std::memcpy(&ocho, bytes.data() + i, sizeof ocho);
-        if ((ocho & BitsAltos) != 0)
-            break;
-    }
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
-        ++i;
-    return i;
-}
-
-// Whether `bytes` are UTF-8 holding some multi-byte sequence. Each byte of ASCII is a sequence of
-// its own, so that only what follows the first byte beyond it is looked into; most texts have
-// none, or a few accented words near their end.
-bool EsUtf8Multibyte(std::string_view bytes)
-{
-    const std::size_t desde = PrimerNoAscii(bytes);
-    return desde < bytes.size() && platform::isMultibyteUtf8(bytes.substr(desde));
-}
-
-} // namespace
-
 TextoLineas DecodificaTexto(std::string_view bytes, ConversionTexto& conversion)
 {
     conversion = ConversionTexto();
-    if (!EsUtf8Multibyte(bytes))
+    if (!platform::isMultibyteUtf8(bytes))
         return TextoLineas(bytes);
     conversion.desdeUtf8 = true;
     constexpr std::string_view MarcaOrden = "\xEF\xBB\xBF";

@@ -249,10 +249,27 @@ std::string utf8ToAnsi(std::string_view text, std::vector<char32_t>& missing)
     return out;
 }
 
+size_t firstNonAscii(std::string_view bytes)
+{
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= bytes.size(); i += sizeof(uint64_t)) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, bytes.data() + i, sizeof eight);
+        if ((eight & kHighBits) != 0)
+            break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// Each ASCII byte is a sequence of its own: only what follows the first byte beyond ASCII is
+// decoded, and most texts have none, or a few accented words near their end.
 bool isMultibyteUtf8(std::string_view text)
 {
     bool multibyte = false;
-    for (size_t i = 0; i < text.size();) {
+    for (size_t i = firstNonAscii(text); i < text.size();) {
         const size_t start = i;
         // A malformed sequence decodes as U+FFFD; so does the well-formed sequence of U+FFFD itself.
         if (decodeUtf8(text, i) == 0xFFFD && text.substr(start, i - start) != "\xEF\xBF\xBD")

@@ -37,5 +37,8 @@ std::string utf8ToAnsi(std::string_view text, std::vector<char32_t>& missing);
 // program wrote in UTF-8. Plain ASCII reads the same in either encoding, and a CP1252 text with
 // accented letters is almost never valid UTF-8.
 bool isMultibyteUtf8(std::string_view text);
+// Where the first byte beyond ASCII is in `bytes`; their size when there is none. Both code pages
+// share the first 128 characters, and most texts and records hold nothing else.
+size_t firstNonAscii(std::string_view bytes);
 
 } // namespace platform

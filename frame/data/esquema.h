@@ -3,6 +3,7 @@
 #include "frame/util/capacidad_tablas.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -195,6 +196,29 @@ CotaCampo CotaDe(const Campo& campo);
 // The number a number field gives back once `valor` (which fits it) is stored: rounded to its
 // decimals as its text is, a whole number when it has none.
 double ValorGuardado(double valor, const Campo& campo);
+// ValorGuardado of one field, remembered for the last number asked: the loads of a hypothesis
+// repeat their numbers from node to node, and rounding one costs far more than telling it from
+// the last.
+class GuardadoRecordado {
+public:
+    explicit GuardadoRecordado(const Campo& campo) : campo_(campo) {}
+    double operator()(double valor)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(valor);
+        if (!hay_ || bits != ultimo_) {
+            hay_ = true;
+            ultimo_ = bits;
+            guardado_ = ValorGuardado(valor, campo_);
+        }
+        return guardado_;
+    }
+
+private:
+    const Campo& campo_;
+    bool hay_ = false;
+    std::uint64_t ultimo_ = 0;
+    double guardado_ = 0;
+};
 
 // What a program's tables can hold, as their schemas say. Naming a table or a field the schemas
 // lack is a programming error (std::logic_error). A check asks for every value it reads: the

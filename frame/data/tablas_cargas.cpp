@@ -128,14 +128,14 @@ std::vector<CargaNodoHipotesis> ComoLasGuarda(const EsquemaTabla& can, std::vect
 {
     const Fila fila(can);
     const Campo& nodo = can.campos[fila.Lugar("nodo")];
-    const Campo& carx = can.campos[fila.Lugar("carx")];
-    const Campo& cary = can.campos[fila.Lugar("cary")];
-    const Campo& carg = can.campos[fila.Lugar("carg")];
+    GuardadoRecordado carx(can.campos[fila.Lugar("carx")]);
+    GuardadoRecordado cary(can.campos[fila.Lugar("cary")]);
+    GuardadoRecordado carg(can.campos[fila.Lugar("carg")]);
     for (CargaNodoHipotesis& c : cargas) {
         c.NODO = static_cast<int>(ValorGuardado(c.NODO, nodo));
-        c.CARX = ValorGuardado(c.CARX, carx);
-        c.CARY = ValorGuardado(c.CARY, cary);
-        c.CARG = ValorGuardado(c.CARG, carg);
+        c.CARX = carx(c.CARX);
+        c.CARY = cary(c.CARY);
+        c.CARG = carg(c.CARG);
     }
     return cargas;
 }

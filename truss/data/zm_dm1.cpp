@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <optional>
 #include <stdexcept>
 
@@ -40,33 +38,6 @@ CargaNodo comoLaGuarda(CargaNodo c)
     c.CARZ = frame::ValorGuardado(c.CARZ, *campos[2]);
     return c;
 }
-
-// What a field holds of each number, as ValorGuardado gives it, remembered for the last number
-// asked: the loads of a hypothesis repeat their numbers from node to node, and rounding one costs
-// far more than telling it from the last.
-class GuardadoRecordado {
-public:
-    explicit GuardadoRecordado(const frame::Campo& campo)
-        : campo_(campo)
-    {
-    }
-    double operator()(double valor)
-    {
-        const auto bits = std::bit_cast<std::uint64_t>(valor);
-        if (!hay_ || bits != ultimo_) {
-            hay_ = true;
-            ultimo_ = bits;
-            guardado_ = frame::ValorGuardado(valor, campo_);
-        }
-        return guardado_;
-    }
-
-private:
-    const frame::Campo& campo_;
-    bool hay_ = false;
-    std::uint64_t ultimo_ = 0;
-    double guardado_ = 0;
-};
 
 } // namespace
 
@@ -223,9 +194,9 @@ void TDM1::ArmaHipotesis(int h)
     // The calculation reads the loads as the table gives them back, each number as its field holds it.
     const frame::EsquemaTabla& esquema = Tabla(TablaZmx::CAN).Esquema();
     const Fila f(esquema);
-    GuardadoRecordado carx(esquema.campos[f.Lugar("carx")]);
-    GuardadoRecordado cary(esquema.campos[f.Lugar("cary")]);
-    GuardadoRecordado carz(esquema.campos[f.Lugar("carz")]);
+    frame::GuardadoRecordado carx(esquema.campos[f.Lugar("carx")]);
+    frame::GuardadoRecordado cary(esquema.campos[f.Lugar("cary")]);
+    frame::GuardadoRecordado carz(esquema.campos[f.Lugar("carz")]);
     for (CargaNodoHipotesis& c : cargas) {
         c.CARX = carx(c.CARX);
         c.CARY = cary(c.CARY);

@@ -310,7 +310,13 @@ bool InFilterWindow(const WorkArea& area, int32_t n)
     return n >= area.filterFirst && n <= area.filterLast;
 }
 
-// The last record navigation in record order may stand on: past it the filter lets nothing through.
+// The first and last records navigation in record order may stand on: outside them the filter
+// lets nothing through.
+int32_t FirstInFilterWindow(const WorkArea& area)
+{
+    return std::max(1, area.filterFirst);
+}
+
 int32_t LastInFilterWindow(const WorkArea& area)
 {
     return std::min(area.table.recordCount, area.filterLast);
@@ -372,7 +378,7 @@ void GoTop()
     IndexOrder index(area);
     if (IndexOrder::failed())
         return;
-    int32_t n = std::max(1, area.filterFirst);
+    int32_t n = FirstInFilterWindow(area);
     if (index.active()) {
         n = index.first();
         if (IndexOrder::failed())
@@ -435,7 +441,7 @@ void GoBottom()
             GoPhantom();
             return;
         }
-    } else if (n < std::max(1, area.filterFirst)) {
+    } else if (n < FirstInFilterWindow(area)) {
         GoPhantom();
         return;
     }
@@ -528,7 +534,7 @@ void Skip(int32_t n)
                 atEnd = p == before;
             } else {
                 p = std::min(table.currentRecord - 1, area.filterLast);
-                if (p < std::max(1, area.filterFirst)) {
+                if (p < FirstInFilterWindow(area)) {
                     atEnd = true;
                     p = std::clamp(area.filterFirst, 1, table.recordCount);
                 }

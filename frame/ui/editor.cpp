@@ -62,20 +62,6 @@ QFont FuenteTexto()
     return f;
 }
 
-// A line of the text control in the program's code page. Most lines are plain ASCII, which is the
-// same in both: only the others go through the full conversion.
-std::string LineaCp1252(const QString& linea)
-{
-    std::string bytes(static_cast<std::size_t>(linea.size()), '\0');
-    for (qsizetype i = 0; i < linea.size(); ++i) {
-        const char16_t c = linea[i].unicode();
-        if (c >= 0x80)
-            return platform::fromQString(linea);
-        bytes[static_cast<std::size_t>(i)] = static_cast<char>(c);
-    }
-    return bytes;
-}
-
 // The lines the control held when they were taken, as the checker reads them: the check reads
 // what was saved, without reading the control a second time.
 class LineasTomadas : public FuenteLineas {
@@ -541,7 +527,7 @@ std::vector<std::string> TFEdt::Lineas() const
     std::vector<std::string> todas;
     todas.reserve(static_cast<std::size_t>(documento.blockCount()));
     for (QTextBlock b = documento.begin(); b.isValid(); b = b.next())
-        todas.push_back(LineaCp1252(b.text()));
+        todas.push_back(platform::fromQString(b.text()));
     return todas;
 }
 

@@ -13,9 +13,18 @@ QString toQString(std::string_view ansi)
     return out;
 }
 
+// Most texts are plain ASCII, the same in both encodings: only the others go through the full
+// conversion.
 std::string fromQString(const QString& text)
 {
-    return utf8ToAnsi(text.toUtf8().toStdString());
+    std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return utf8ToAnsi(text.toUtf8().toStdString());
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>(c);
+    }
+    return bytes;
 }
 
 QString toQPath(std::string_view corePath)

@@ -1,5 +1,6 @@
 #include "frame/ui/info_r.h"
 
+#include "platform/core/vector_state.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 
@@ -129,6 +130,7 @@ void TFInfoR::MuestraPaso(const std::string& text)
     // let it: only a text it left unpainted is painted now, and never the rest of the box again.
     if (RepintaPaso && !textoPintado_)
         LInfo1->repaint();
+    platform::ClearWideVectorState();
 }
 
 bool TFInfoR::eventFilter(QObject* watched, QEvent* event)

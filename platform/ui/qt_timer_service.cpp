@@ -1,5 +1,7 @@
 #include "platform/ui/qt_timer_service.h"
 
+#include "platform/core/vector_state.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QThread>
@@ -71,6 +73,7 @@ void TQtTimerService::Yield()
 bool TQtTimerService::ProcessMessages()
 {
     QCoreApplication::processEvents();
+    ClearWideVectorState();
     return !quitRequested_ && !QCoreApplication::closingDown();
 }
 

@@ -3,6 +3,7 @@
 #include "frame/ui/aplicacion.h"
 
 #include "platform/core/ui_services.h"
+#include "testdata/support/estado_vectorial.h"
 #include "testdata/support/qt_application.h"
 
 #include <QApplication>
@@ -119,6 +120,52 @@ TEST(TFInfoR, AStepPaintsItsTextOnceAndNotTheAnimation)
         EXPECT_EQ(box.LInfo1->text(), "Linea 5") << c.bucle;
         box.Cierra();
         platform::setMessagePump([] { QCoreApplication::processEvents(); });
+    }
+}
+
+// Painting may leave the wide vector registers in use: the run goes back to its numeric work with
+// them clear, whether the loop painted the step's text or the box painted it itself.
+TEST(TFInfoR, AStepGoesBackToTheRunWithTheWideVectorsClear)
+{
+    if (!testsupport::VeEstadoVectorial())
+        GTEST_SKIP() << "the processor does not report which register states are in use";
+    class Ensucia : public QObject {
+    public:
+        explicit Ensucia(QWidget* widget) { widget->installEventFilter(this); }
+        int veces = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                testsupport::EnsuciaMitadesAltas();
+                ++veces;
+            }
+            return false;
+        }
+    };
+    struct Restaura {
+        ~Restaura() { platform::setMessagePump([] { QCoreApplication::processEvents(); }); }
+    } restaura;
+    for (const bool bucleQuePinta : {true, false}) {
+        platform::setMessagePump([bucleQuePinta] {
+            if (bucleQuePinta)
+                QCoreApplication::processEvents();
+        });
+        frame::TFInfoR box;
+        std::int64_t ahora = 1000;
+        box.Reloj = [&ahora] { return ahora; };
+        box.Muestra("Calculando ...");
+        box.Anima->Activa(false);
+        QCoreApplication::processEvents();
+        Ensucia pinta(box.LInfo1);
+        for (int paso = 1; paso <= 3; ++paso) {
+            ahora += frame::TFInfoR::IntervaloPintado;
+            box.MuestraPaso("Hip\xF3tesis " + std::to_string(paso));
+            EXPECT_EQ(pinta.veces, paso) << bucleQuePinta;
+            EXPECT_FALSE(testsupport::MitadesAltasEnUso()) << bucleQuePinta << " " << paso;
+        }
+        box.Cierra();
     }
 }
 

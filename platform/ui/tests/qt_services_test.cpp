@@ -2,20 +2,55 @@
 
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
+#include "platform/core/timer_service.h"
+#include "platform/core/ui_services.h"
 #include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_text.h"
+#include "testdata/support/estado_vectorial.h"
 #include "testdata/support/temp_dir.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QMetaObject>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace {
+
+// What runs from the event loop (painting among it) may leave the wide vector registers in use;
+// the numeric work that goes on once messages were let through must not pay for it, whichever
+// way they were let through.
+TEST(QtServices, LettingMessagesThroughLeavesTheWideVectorsClear)
+{
+    if (!testsupport::VeEstadoVectorial())
+        GTEST_SKIP() << "the processor does not report which register states are in use";
+    platform::InstallQtServices("Prueba");
+    const std::pair<const char*, std::function<void()>> vias[] = {
+        {"processMessages", [] { platform::processMessages(); }},
+        {"ProcessMessages", [] { platform::timerService().ProcessMessages(); }},
+    };
+    for (const auto& [via, deja] : vias) {
+        bool corrio = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&corrio] {
+                testsupport::EnsuciaMitadesAltas();
+                corrio = testsupport::MitadesAltasEnUso();
+            },
+            Qt::QueuedConnection);
+        deja();
+        ASSERT_TRUE(corrio) << via;
+        EXPECT_FALSE(testsupport::MitadesAltasEnUso()) << via;
+    }
+    platform::UninstallQtServices();
+}
 
 TEST(QtText, Cp1252RoundTripsThroughQt)
 {

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -114,25 +115,49 @@ TFMain::TFMain(DescripcionPrincipal descripcion) : descripcion_(std::move(descri
 // the message loop the box runs between steps would paint them again, and have their grids read
 // every table the run rewrites, at each step: they are painted once, and their grids read the
 // tables once, when the run is over or a message is about to tell the user about it.
-class TFMain::PausaVistas {
+// The views, which show the tables, are paused outright and painted whole afterwards. The rest of
+// the window (the editor, the frames) only has its painting held back: what the run changed there
+// is painted afterwards, and nothing else, where turning the whole area's updates back on would
+// paint all of it again.
+class TFMain::PausaVistas : public QObject {
 public:
-    explicit PausaVistas(QWidget& area) : area_(area), pintaba_(area.updatesEnabled())
+    PausaVistas(QWidget& ventana, QMdiArea& area, const QMdiSubWindow* editor) : ventana_(ventana)
     {
-        if (pintaba_)
-            area_.setUpdatesEnabled(false);
+        for (QMdiSubWindow* sub : area.subWindowList())
+            if (sub != editor && sub->updatesEnabled()) {
+                sub->setUpdatesEnabled(false);
+                vistas_.emplace_back(sub);
+            }
+        ventana_.installEventFilter(this);
     }
-    ~PausaVistas()
+    ~PausaVistas() override
     {
-        if (pintaba_)
-            area_.setUpdatesEnabled(true);
+        ventana_.removeEventFilter(this);
+        for (const QPointer<QMdiSubWindow>& vista : vistas_)
+            if (vista)
+                vista->setUpdatesEnabled(true);
+        if (retenido_)
+            QCoreApplication::postEvent(&ventana_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     }
     PausaVistas(const PausaVistas&) = delete;
     PausaVistas& operator=(const PausaVistas&) = delete;
 
+protected:
+    // Whatever is due to be painted in the window is painted on this one event; held back, it is
+    // posted again once the pause is over.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &ventana_ || event->type() != QEvent::UpdateRequest)
+            return false;
+        retenido_ = true;
+        return true;
+    }
+
 private:
     platform::TDataSetTableModel::RecargasRetenidas recargas_;
-    QWidget& area_;
-    const bool pintaba_;
+    QWidget& ventana_;
+    std::vector<QPointer<QMdiSubWindow>> vistas_;
+    bool retenido_ = false;
 };
 
 TFMain::~TFMain()
@@ -832,7 +857,7 @@ void TFMain::CCalExecute()
     } fin{*this};
     enCalculo_ = true;
     BloqueaTexto(true);
-    pausa_ = std::make_unique<PausaVistas>(*Areas);
+    pausa_ = std::make_unique<PausaVistas>(*this, *Areas, FEdt);
     CorreCalculo(progreso_ ? *progreso_ : platform::progressBox());
     // The run emptied and refilled the tables the open views show, which drops their result
     // filters: filtered again now, their grids read only the rows they show.

@@ -12,6 +12,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QImage>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -327,4 +330,33 @@ TEST_F(PrincipalConVistas, F11PaintsTheViewsAndReadsTheirTablesOnceItIsOver)
     EXPECT_NEAR(dm->Tabla(TablaKtx::SBN).DataSet().FieldByName("PT06").AsFloat(), nuevos[0], 0.005);
 }
 
+// The run's painting is held back until it is over, then only what the run changed is painted:
+// what the screen shows of the status bar and of the bar view's results, after F11 on a changed
+// text, is what they draw now, with the new state and the bar's new results.
+TEST_F(PrincipalConVistas, AfterF11TheScreenShowsWhatTheRunChanged)
+{
+    principal->CCal->trigger();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    principal->EBar->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(ktx::FBar, nullptr);
+    DoblaLasCargas();
+    ASSERT_EQ(frame::EstadoProyecto, 1);
+    const QImage antes = ktx::FBar->DBGBarR->grab().toImage();
+
+    principal->CCal->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_NE(ktx::FBar->DBGBarR->grab().toImage(), antes) << "the bar's results did not change";
+    const QImage pantalla = principal->screen()->grabWindow(principal->winId()).toImage();
+    for (QWidget* w : {static_cast<QWidget*>(principal->SBMain), static_cast<QWidget*>(ktx::FBar->DBGBarR)}) {
+        const QImage dibujo = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect lugar(w->mapTo(principal.get(), QPoint(0, 0)), dibujo.size());
+        const QRect editor(ktx::FEdt->mapTo(principal.get(), QPoint(0, 0)), ktx::FEdt->size());
+        ASSERT_FALSE(lugar.intersects(editor)) << w->metaObject()->className() << " lies under the editor";
+        EXPECT_EQ(pantalla.copy(lugar).convertToFormat(QImage::Format_RGB32), dibujo) << w->metaObject()->className();
+    }
+}
+
 } // namespace
+

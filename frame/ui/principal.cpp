@@ -679,7 +679,11 @@ void TFMain::Corrige()
     if (!FEdt)
         return;
     Areas->setActiveSubWindow(FEdt);
-    FEdt->setFocus();
+    // Focus already in the editor stays where it is: set on the editor's frame, it would only
+    // pass through the frame and back to the same place, and have the editor painted whole again.
+    const QWidget* foco = QApplication::focusWidget();
+    if (foco != FEdt && !FEdt->isAncestorOf(foco))
+        FEdt->setFocus();
     FEdt->Compila(enCalculo_);
 }
 

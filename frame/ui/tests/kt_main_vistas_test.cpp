@@ -358,5 +358,57 @@ TEST_F(PrincipalConVistas, AfterF11TheScreenShowsWhatTheRunChanged)
     }
 }
 
+// F11 checks the text with the editor in front and the focus on its text. Focus already there stays
+// there, without leaving it even for a moment; focus on the messages or on a view goes to the text.
+TEST_F(PrincipalConVistas, F11KeepsTheFocusInTheEditorOrBringsItThere)
+{
+    principal->CCal->trigger();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    principal->EBar->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(ktx::FBar, nullptr);
+    QApplication::setActiveWindow(principal.get());
+    class Salidas : public QObject {
+    public:
+        explicit Salidas(QWidget* w) { w->installEventFilter(this); }
+        int veces = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            veces += event->type() == QEvent::FocusOut;
+            return false;
+        }
+    };
+    struct Caso {
+        const char* donde;
+        QWidget* antes;
+        QWidget* despues;
+    };
+    const Caso casos[] = {
+        {"the text", ktx::FEdt->RTexto, ktx::FEdt->RTexto},
+        {"the messages", ktx::FEdt->RHint, ktx::FEdt->RTexto},
+        {"the bar view", ktx::FBar->DBGBar, ktx::FEdt->RTexto},
+    };
+    for (const Caso& c : casos) {
+        QWidget* marco = c.antes;
+        while (!qobject_cast<QMdiSubWindow*>(marco))
+            marco = marco->parentWidget();
+        principal->Areas->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(marco));
+        c.antes->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c.antes) << c.donde;
+        Salidas salidas(c.antes);
+        frame::EstadoProyecto = 0;
+        principal->CCal->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(frame::EstadoProyecto, 10) << c.donde;
+        EXPECT_EQ(QApplication::focusWidget(), c.despues) << c.donde;
+        EXPECT_EQ(principal->Areas->activeSubWindow(), ktx::FEdt) << c.donde;
+        if (c.antes == c.despues)
+            EXPECT_EQ(salidas.veces, 0) << c.donde;
+    }
+}
+
 } // namespace
 

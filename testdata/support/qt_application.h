@@ -3,6 +3,7 @@
 #include "platform/ui/qt_text.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QTableWidget>
@@ -11,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -41,6 +44,33 @@ private:
 template <class App = QApplication>
 inline ::testing::Environment* const kQtApplication =
     ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment<App>);
+
+// Counts the events of one type an object receives, and runs `alLlegar` (when given) as each
+// arrives, before the object handles it.
+class CuentaEventos : public QObject {
+public:
+    CuentaEventos(QObject* objeto, QEvent::Type tipo, std::function<void()> alLlegar = {})
+        : tipo_(tipo), alLlegar_(std::move(alLlegar))
+    {
+        objeto->installEventFilter(this);
+    }
+    int veces = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != tipo_)
+            return false;
+        ++veces;
+        if (alLlegar_)
+            alLlegar_();
+        return false;
+    }
+
+private:
+    QEvent::Type tipo_;
+    std::function<void()> alLlegar_;
+};
 
 // The text of a table's cell, "" for a cell without an item.
 inline std::string TextoCelda(const QTableWidget* t, int r, int c)

@@ -73,20 +73,6 @@ TEST(TFInfoR, StepsArePaintedAtMostOnceAnInterval)
     EXPECT_EQ(box.LInfo1->text(), "Preparando");
 }
 
-// Counts the paintings of a widget.
-class Pintados : public QObject {
-public:
-    explicit Pintados(QWidget* widget) { widget->installEventFilter(this); }
-    int veces = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        veces += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
 // A step that falls due paints its text at once, once, and nothing else: the animation is painted
 // by its own clock, not again with every step. The text is painted once whether the message loop
 // painted it or left it unpainted.
@@ -109,8 +95,8 @@ TEST(TFInfoR, AStepPaintsItsTextOnceAndNotTheAnimation)
         box.Anima->Activa(false);
         QCoreApplication::processEvents();
         platform::setMessagePump(c.bomba);
-        Pintados texto(box.LInfo1);
-        Pintados animacion(box.Anima);
+        testsupport::CuentaEventos texto(box.LInfo1, QEvent::Paint);
+        testsupport::CuentaEventos animacion(box.Anima, QEvent::Paint);
         for (int paso = 1; paso <= 5; ++paso) {
             ahora += frame::TFInfoR::IntervaloPintado;
             box.MuestraPaso("Linea " + std::to_string(paso));
@@ -129,21 +115,6 @@ TEST(TFInfoR, AStepGoesBackToTheRunWithTheWideVectorsClear)
 {
     if (!testsupport::VeEstadoVectorial())
         GTEST_SKIP() << "the processor does not report which register states are in use";
-    class Ensucia : public QObject {
-    public:
-        explicit Ensucia(QWidget* widget) { widget->installEventFilter(this); }
-        int veces = 0;
-
-    protected:
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint) {
-                testsupport::EnsuciaMitadesAltas();
-                ++veces;
-            }
-            return false;
-        }
-    };
     struct Restaura {
         ~Restaura() { platform::setMessagePump([] { QCoreApplication::processEvents(); }); }
     } restaura;
@@ -158,7 +129,7 @@ TEST(TFInfoR, AStepGoesBackToTheRunWithTheWideVectorsClear)
         box.Muestra("Calculando ...");
         box.Anima->Activa(false);
         QCoreApplication::processEvents();
-        Ensucia pinta(box.LInfo1);
+        testsupport::CuentaEventos pinta(box.LInfo1, QEvent::Paint, testsupport::EnsuciaMitadesAltas);
         for (int paso = 1; paso <= 3; ++paso) {
             ahora += frame::TFInfoR::IntervaloPintado;
             box.MuestraPaso("Hip\xF3tesis " + std::to_string(paso));

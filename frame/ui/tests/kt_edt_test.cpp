@@ -3,6 +3,7 @@
 #include "frame/ui/kt_plantillas.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/qt_text.h"
+#include "testdata/support/qt_application.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -383,20 +384,6 @@ TEST_F(EditorPrueba, CtrlAChecksTheSavedText)
     EXPECT_TRUE(Edt().Listo);
 }
 
-// Counts the times a widget is hidden.
-class Ocultaciones : public QObject {
-public:
-    explicit Ocultaciones(QWidget* widget) { widget->installEventFilter(this); }
-    int veces = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        veces += event->type() == QEvent::Hide ? 1 : 0;
-        return false;
-    }
-};
-
 // A check the user asks for hides the text it reads, and its report, while it runs; F11 holds the
 // text read-only and hides neither. Both leave the text and the report shown, the caret where it
 // was and the splitter as a check leaves it.
@@ -416,8 +403,8 @@ TEST_F(EditorPrueba, OnlyACheckTheUserAsksForHidesTheTextWhileItRuns)
         frame::EstadoProyecto = 0;
         Caret(3, 2);
         const int caret = Edt().RTexto->textCursor().position();
-        Ocultaciones texto(Edt().RTexto);
-        Ocultaciones informe(Edt().RHint);
+        testsupport::CuentaEventos texto(Edt().RTexto, QEvent::Hide);
+        testsupport::CuentaEventos informe(Edt().RHint, QEvent::Hide);
         c.corre();
         QCoreApplication::processEvents();
         EXPECT_GE(frame::EstadoProyecto, 5) << c.orden << Ultimo();

@@ -31,6 +31,14 @@ using ktx::TablaKtx;
 class PrincipalConVistas : public prueba::PrincipalSobreProyecto {
 protected:
     static QMdiSubWindow* Marco(QWidget* vista) { return qobject_cast<QMdiSubWindow*>(vista->parentWidget()); }
+    // The project calculated, and the bar view opened on its results.
+    void CalculaYAbreLaVistaDeBarras()
+    {
+        principal->CCal->trigger();
+        ASSERT_EQ(frame::EstadoProyecto, 10);
+        principal->EBar->trigger();
+        QCoreApplication::processEvents();
+    }
 };
 
 TEST_F(PrincipalConVistas, ViewActionsOpenRaiseAndCloseTheViews)
@@ -292,10 +300,7 @@ private:
 TEST_F(PrincipalConVistas, F11PaintsTheViewsAndReadsTheirTablesOnceItIsOver)
 {
     PasosDelCalculo pasos(*principal, *dm);
-    principal->CCal->trigger();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
-    principal->EBar->trigger();
-    QCoreApplication::processEvents();
+    CalculaYAbreLaVistaDeBarras();
     ASSERT_NE(ktx::FBar, nullptr);
     platform::TDataSet& bar = dm->Tabla(TablaKtx::BAR).DataSet();
     bar.Last();
@@ -335,10 +340,7 @@ TEST_F(PrincipalConVistas, F11PaintsTheViewsAndReadsTheirTablesOnceItIsOver)
 // text, is what they draw now, with the new state and the bar's new results.
 TEST_F(PrincipalConVistas, AfterF11TheScreenShowsWhatTheRunChanged)
 {
-    principal->CCal->trigger();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
-    principal->EBar->trigger();
-    QCoreApplication::processEvents();
+    CalculaYAbreLaVistaDeBarras();
     ASSERT_NE(ktx::FBar, nullptr);
     DoblaLasCargas();
     ASSERT_EQ(frame::EstadoProyecto, 1);
@@ -362,24 +364,9 @@ TEST_F(PrincipalConVistas, AfterF11TheScreenShowsWhatTheRunChanged)
 // there, without leaving it even for a moment; focus on the messages or on a view goes to the text.
 TEST_F(PrincipalConVistas, F11KeepsTheFocusInTheEditorOrBringsItThere)
 {
-    principal->CCal->trigger();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
-    principal->EBar->trigger();
-    QCoreApplication::processEvents();
+    CalculaYAbreLaVistaDeBarras();
     ASSERT_NE(ktx::FBar, nullptr);
     QApplication::setActiveWindow(principal.get());
-    class Salidas : public QObject {
-    public:
-        explicit Salidas(QWidget* w) { w->installEventFilter(this); }
-        int veces = 0;
-
-    protected:
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            veces += event->type() == QEvent::FocusOut;
-            return false;
-        }
-    };
     struct Caso {
         const char* donde;
         QWidget* antes;
@@ -398,7 +385,7 @@ TEST_F(PrincipalConVistas, F11KeepsTheFocusInTheEditorOrBringsItThere)
         c.antes->setFocus();
         QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), c.antes) << c.donde;
-        Salidas salidas(c.antes);
+        testsupport::CuentaEventos salidas(c.antes, QEvent::FocusOut);
         frame::EstadoProyecto = 0;
         principal->CCal->trigger();
         QCoreApplication::processEvents();

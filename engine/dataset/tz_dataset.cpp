@@ -1087,13 +1087,10 @@ bool TTzDataSet::TAppendRun::appendAlone(const std::vector<platform::TField*>& f
     return true;
 }
 
-const std::vector<TTzDataSet::DirectField>& TTzDataSet::TAppendRun::planOf(const std::vector<platform::TField*>& fields)
+void TTzDataSet::TAppendRun::planAnew(const std::vector<platform::TField*>& fields)
 {
-    if (planned_ != &fields || !dataSet_.directPlanned_) {
-        dataSet_.checkDirectFieldsWritable(dataSet_.directPlan(fields));
-        planned_ = &fields;
-    }
-    return dataSet_.directPlan_;
+    dataSet_.checkDirectFieldsWritable(dataSet_.directPlan(fields));
+    planned_ = &fields;
 }
 
 // The table stores each record as it is written; should it fail, the engine's record buffer holds

@@ -275,8 +275,14 @@ private:
                   bool clearedNumbersBlank);
     bool appendAlone(const std::vector<platform::TField*>& fields, const std::function<void(TDirectRecord&)>& write,
                      bool clearedNumbersBlank);
-    // The plan of the run's fields, checked when the run first gives them.
-    const std::vector<DirectField>& planOf(const std::vector<platform::TField*>& fields);
+    // The plan of the run's fields, checked when the run first gives them: every record asks.
+    const std::vector<DirectField>& planOf(const std::vector<platform::TField*>& fields)
+    {
+        if (planned_ != &fields || !dataSet_.directPlanned_)
+            planAnew(fields);
+        return dataSet_.directPlan_;
+    }
+    void planAnew(const std::vector<platform::TField*>& fields);
 
     TTzDataSet& dataSet_;
     TWay way_ = TWay::Undecided;

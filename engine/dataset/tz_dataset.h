@@ -222,7 +222,7 @@ private:
     // Appends the record `write` fills, once the dataset is known to be able to take it.
     void appendDirectWritten(const std::vector<platform::TField*>& fields,
                              const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank);
-    // The record `write` fills appended and shown, its fields found and checked.
+    // The record `write` fills appended and shown, the plan of its fields already found and checked.
     void appendPlanned(const std::vector<DirectField>& plan, const std::function<void(TDirectRecord&)>& write,
                        bool clearedNumbersBlank);
     void checkDirectFieldsWritable(const std::vector<DirectField>& plan) const;

@@ -1014,6 +1014,12 @@ void TTzDataSet::appendDirectWritten(const std::vector<platform::TField*>& field
     DoBeforePost();
     const std::vector<DirectField>& plan = directPlan(fields);
     checkDirectFieldsWritable(plan);
+    appendPlanned(plan, write, clearedNumbersBlank);
+}
+
+void TTzDataSet::appendPlanned(const std::vector<DirectField>& plan, const std::function<void(TDirectRecord&)>& write,
+                               bool clearedNumbersBlank)
+{
     uint8_t* record = writeDirectRecord(plan, write, clearedNumbersBlank);
     if (blankNumbers_.empty())
         AppendWithLock();
@@ -1065,9 +1071,26 @@ bool TTzDataSet::TAppendRun::AppendIfAble(const std::vector<platform::TField*>& 
     if (way_ == TWay::Undecided)
         way_ = dataSet_.CanAppendDirect() && dataSet_.StoresRunRecords() ? TWay::Stored : TWay::EachAlone;
     if (way_ == TWay::EachAlone)
-        return dataSet_.AppendDirectIfAble(fields, write, clearedNumbersBlank);
+        return appendAlone(fields, write, clearedNumbersBlank);
     storeOne(fields, write, clearedNumbersBlank);
     return true;
+}
+
+// AppendDirectIfAble, the fields found and checked once for the run rather than for each record.
+bool TTzDataSet::TAppendRun::appendAlone(const std::vector<platform::TField*>& fields,
+                                         const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank)
+{
+    if (!dataSet_.CanAppendDirect())
+        return false;
+    dataSet_.DoBeforePost();
+    dataSet_.appendPlanned(planOf(fields), write, clearedNumbersBlank);
+    return true;
+}
+
+void TTzDataSet::TAppendRun::planAnew(const std::vector<platform::TField*>& fields)
+{
+    dataSet_.checkDirectFieldsWritable(dataSet_.directPlan(fields));
+    planned_ = &fields;
 }
 
 // The table stores each record as it is written; should it fail, the engine's record buffer holds
@@ -1077,11 +1100,7 @@ void TTzDataSet::TAppendRun::storeOne(const std::vector<platform::TField*>& fiel
 {
     if (!stored_)
         dataSet_.DoBeforePost();
-    if (planned_ != &fields || !dataSet_.directPlanned_) {
-        dataSet_.checkDirectFieldsWritable(dataSet_.directPlan(fields));
-        planned_ = &fields;
-    }
-    dataSet_.writeDirectRecord(dataSet_.directPlan_, write, clearedNumbersBlank);
+    dataSet_.writeDirectRecord(planOf(fields), write, clearedNumbersBlank);
     // The engine's switches are the dataset's for the whole run once it is selected.
     if (!stored_)
         dataSet_.SelectWorkArea("s_AppendWithLock");

@@ -222,6 +222,9 @@ private:
     // Appends the record `write` fills, once the dataset is known to be able to take it.
     void appendDirectWritten(const std::vector<platform::TField*>& fields,
                              const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank);
+    // The record `write` fills appended and shown, the plan of its fields already found and checked.
+    void appendPlanned(const std::vector<DirectField>& plan, const std::function<void(TDirectRecord&)>& write,
+                       bool clearedNumbersBlank);
     void checkDirectFieldsWritable(const std::vector<DirectField>& plan) const;
     [[noreturn, gnu::cold, gnu::noinline]] void refuseReadOnlyField(const platform::TField& field) const;
     // Fills the engine's record buffer with the record `write` gives, the plan's fields in it.
@@ -251,7 +254,7 @@ private:
 // first record stored only, the fields are checked once, and the dataset comes to stand on the last
 // record stored when the run ends, as it stands after the last AppendDirectIfAble. A table that
 // keeps something in step with its records (StoresRunRecords) or that cannot take records directly
-// when the first one comes takes each as AppendDirectIfAble does.
+// when the first one comes takes each as AppendDirectIfAble does, the fields checked once all the same.
 class TTzDataSet::TAppendRun {
 public:
     explicit TAppendRun(TTzDataSet& dataSet) : dataSet_(dataSet) {}
@@ -270,6 +273,16 @@ private:
     enum class TWay : uint8_t { Undecided, Stored, EachAlone };
     void storeOne(const std::vector<platform::TField*>& fields, const std::function<void(TDirectRecord&)>& write,
                   bool clearedNumbersBlank);
+    bool appendAlone(const std::vector<platform::TField*>& fields, const std::function<void(TDirectRecord&)>& write,
+                     bool clearedNumbersBlank);
+    // The plan of the run's fields, checked when the run first gives them: every record asks.
+    const std::vector<DirectField>& planOf(const std::vector<platform::TField*>& fields)
+    {
+        if (planned_ != &fields || !dataSet_.directPlanned_)
+            planAnew(fields);
+        return dataSet_.directPlan_;
+    }
+    void planAnew(const std::vector<platform::TField*>& fields);
 
     TTzDataSet& dataSet_;
     TWay way_ = TWay::Undecided;

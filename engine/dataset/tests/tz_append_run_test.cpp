@@ -1,5 +1,6 @@
 #include "engine/dataset/tests/dataset_fixture.h"
 
+#include "engine/dataset/tz_dbf_dataset.h"
 #include "engine/dataset/tz_vfile_dataset.h"
 #include "engine/dbf/tz_navigate.h"
 #include "engine/dbf/tz_record.h"
@@ -222,6 +223,55 @@ TEST_F(AppendRunTest, AFileWithAnIndexOpenTakesEachRecordAlone)
     EXPECT_EQ(beforePosts, 20);
     EXPECT_EQ(table->RecCount(), 20);
     table->Close();
+}
+
+// A table file takes each record of a run alone, each announced, into the same bytes as records
+// appended one by one; its fields are checked when the run first gives them, so that a field the
+// table may not write refuses the run's first record, after its announcement, with nothing stored.
+TEST_F(AppendRunTest, ATableFileTakesEachRecordAloneAndARefusedFieldStopsTheRunBeforeAnythingIsStored)
+{
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        std::vector<std::vector<uint8_t>> stored;
+        for (bool inRun : {false, true}) {
+            const std::string file = inRun ? "run.dbf" : "uno.dbf";
+            TTzDbf table;
+            table.SetName(file.substr(0, file.find('.')));
+            table.DbfFields = kFields;
+            table.ShowProgress = false;
+            table.CreateIfNotFound = true;
+            table.SetExclusive(true);
+            table.SetDbfFileName(dir.file(file));
+            table.BeforePost = [this](platform::TDataSet&) { ++beforePosts; };
+            table.Open();
+            table.FieldByName("RELE").SetReadOnly(readOnly);
+            const auto fields = fieldsOf(table);
+            beforePosts = 0;
+            table.DisableControls();
+            {
+                TTzDataSet::TAppendRun run(table);
+                for (int k = 0; k < 40; ++k) {
+                    const auto append = [&] {
+                        return inRun ? run.AppendIfAble(fields, writing(recordNumber(k)), true)
+                                     : table.AppendDirectIfAble(fields, writing(recordNumber(k)), true);
+                    };
+                    if (readOnly) {
+                        EXPECT_THROW(append(), platform::EDatabaseError);
+                        break;
+                    }
+                    EXPECT_TRUE(append());
+                }
+            }
+            table.EnableControls();
+            EXPECT_EQ(beforePosts, readOnly ? 1 : 40);
+            EXPECT_EQ(table.RecCount(), readOnly ? 0 : 40);
+            table.Close();
+            stored.push_back(storedWithoutDate(file));
+        }
+        EXPECT_EQ(stored[1], stored[0]);
+        std::remove(dir.file("uno.dbf").c_str());
+        std::remove(dir.file("run.dbf").c_str());
+    }
 }
 
 } // namespace

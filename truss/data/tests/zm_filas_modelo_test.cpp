@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,24 @@ INSTANTIATE_TEST_SUITE_P(Zmx, FilasBarras,
         Caso{"resultados_diez_hipotesis", zmx::FilasBarrasConEsfuerzos, 10, true, true},
         Caso{"resultados_sin_reservar", zmx::FilasBarrasConEsfuerzos, 2, false, true}),
     [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nombre); });
+
+// A bar added after the forces were reserved has none to take: the bars before it are written with
+// theirs, and its record is refused rather than written with forces it does not have.
+TEST(FilasBarrasZmx, ABarBeyondThoseTheForcesWereReservedForIsRefusedAfterTheOthers)
+{
+    auto m = Barras(3, true);
+    m->NumBarras = kBarras + 1;
+    m->BarraNro[kBarras + 1] = 99;
+    m->BarraI[kBarras + 1] = 1;
+    m->BarraJ[kBarras + 1] = 5;
+    std::vector<frame::Fila> escritas;
+    EXPECT_THROW(zmx::FilasBarrasConEsfuerzos(*m, [&](const frame::Fila& f) { escritas.push_back(f); }),
+        std::out_of_range);
+    std::vector<frame::Fila> esperadas;
+    for (int b = 1; b <= kBarras; ++b)
+        esperadas.push_back(Esperada(*m, b, true));
+    EXPECT_EQ(Valores(escritas), Valores(esperadas));
+}
 
 // Three nodes and three restrictions on them whose every value changes from one to the next.
 std::unique_ptr<zmx::TKantra> NodosYApoyos()

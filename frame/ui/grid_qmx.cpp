@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 #include <cerrno>
@@ -29,6 +30,44 @@
 namespace frame {
 
 namespace {
+
+// The row header shows nothing but the mark of the current row: it is as wide as a row that shows
+// the mark, measured once for its font and style. Left to itself, the header would measure up to
+// two hundred of its rows each time the grid lays itself out, that is after every reading of the
+// table, and be wider or narrower as the current row is near either end of the table or not.
+class CabeceraFilas final : public QHeaderView {
+public:
+    explicit CabeceraFilas(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    QSize sizeHint() const override
+    {
+        if (!medida_.isValid())
+            medida_ = medidaConMarca();
+        return medida_;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            medida_ = QSize();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    QSize medidaConMarca() const
+    {
+        ensurePolished();
+        QStyleOptionHeader opcion;
+        initStyleOption(&opcion);
+        QFont fuente = font();
+        fuente.setBold(true);
+        opcion.fontMetrics = QFontMetrics(fuente);
+        opcion.text = platform::TDataSetTableModel::MarcaFilaActual();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &opcion, QSize(), this);
+    }
+
+    mutable QSize medida_;
+};
 
 const char* const kFuenteOriginal = "MS Sans Serif";
 constexpr int kTamanoOriginal = 8;
@@ -120,6 +159,7 @@ std::uint32_t ValorColorWindows(const QColor& color)
 TDBGridQMX::TDBGridQMX(QWidget* parent)
     : QTableView(parent), modelo_(new platform::TDataSetTableModel(this)), menu_(new QMenu(this))
 {
+    setVerticalHeader(new CabeceraFilas(this));
     setModel(modelo_);
     setItemDelegate(new DelegadoCelda(*this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);

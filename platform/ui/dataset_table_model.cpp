@@ -84,12 +84,14 @@ QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
+QString TDataSetTableModel::MarcaFilaActual() { return QStringLiteral("\u25B6"); }
+
 QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
-        return section == current_ ? QVariant(QStringLiteral("\u25B6")) : QVariant(QString());
+        return section == current_ ? QVariant(MarcaFilaActual()) : QVariant(QString());
     if (const TField* field = FieldOfColumn(section))
         return toQString(field->DisplayLabel());
     return {};

@@ -53,6 +53,8 @@ public:
 
     // The row of the dataset's current record, -1 when it has none.
     int CurrentRow() const { return current_; }
+    // What the row header shows on the current row, and on no other.
+    static QString MarcaFilaActual();
     // Makes the record of a row the dataset's current record.
     void MoveToRow(int row);
 

@@ -376,6 +376,30 @@ TEST_F(GrillaTest, SelectingARowMovesTheRecordAndTheRecordMovesTheSelection)
     EXPECT_EQ(v.grilla->currentIndex().column(), 1);
 }
 
+// The row header is as wide as Qt measures a row that shows the current row's mark, wherever the
+// current row stands, also where Qt would measure only rows without it (the current row far from
+// either end of a long table).
+TEST_F(GrillaTest, TheRowHeaderIsAsWideAsARowWithTheMarkWhereverTheCurrentRowIs)
+{
+    auto ds = tablaNodos();
+    for (int i = 5; i <= 400; ++i)
+        ds->AddRow(Row{std::int64_t{i}, std::int64_t{10 * i}, 2.0 * i, -1.0 * i});
+    Ventana v(*ds);
+    v.grilla->Modelo().Recarga();
+    QHeaderView& cabecera = *v.grilla->verticalHeader();
+    ds->First();
+    ASSERT_EQ(v.grilla->Modelo().CurrentRow(), 0);
+    const int conMarca = cabecera.QHeaderView::sizeHint().width();
+    EXPECT_EQ(cabecera.sizeHint().width(), conMarca);
+    ds->MoveBy(200);
+    ASSERT_EQ(v.grilla->Modelo().CurrentRow(), 200);
+    EXPECT_LT(cabecera.QHeaderView::sizeHint().width(), conMarca) << "Qt measures no row with the mark";
+    EXPECT_EQ(cabecera.sizeHint().width(), conMarca);
+    v.ventana.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cabecera.width(), conMarca);
+}
+
 TEST_F(GrillaTest, AnUnwritableFolderIsReported)
 {
     frame::DirPrograma = (programa.path() / "no existe").string() + "/";

@@ -284,9 +284,12 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
         motivo = "debe ser un texto, no un n\xFAmero";
         return false;
     }
-    double v = 0.0;
-    const bool simple = EsNumeroSimple(texto, &v);
-    const auto escrito = [&](bool entero) { return simple && SeEscribeComoSuValor(texto, entero) ? &texto : nullptr; };
+    NumeroLeido numero;
+    const bool simple = LeeNumeroSimple(texto, numero);
+    double v = numero.valor;
+    const auto escrito = [&](bool entero) {
+        return simple && (entero ? numero.comoEntero : numero.comoGeneral) ? &texto : nullptr;
+    };
     if (!simple) {
         std::string marcado;
         Evaluacion e = EvaluaCampo(texto, marcado);

@@ -139,12 +139,12 @@ bool EsNumeroSimple(std::string_view texto, double* valor)
 std::string QuitaComas(std::string_view linea)
 {
     std::string resultado;
-    QuitaComas(linea, resultado);
-    return resultado;
+    return std::string(QuitaComas(linea, resultado));
 }
 
-// Most lines hold no comma: the text between two commas taken out is copied in one piece.
-void QuitaComas(std::string_view linea, std::string& resultado)
+// Most lines hold no comma, and are read as they are; elsewhere the text between two commas taken
+// out is copied in one piece.
+std::string_view QuitaComas(std::string_view linea, std::string& resultado)
 {
     resultado.clear();
     std::size_t desde = 0;
@@ -162,7 +162,10 @@ void QuitaComas(std::string_view linea, std::string& resultado)
         resultado.append(linea.substr(desde, i - desde));
         desde = i + 1;
     }
+    if (desde == 0)
+        return linea;
     resultado.append(linea.substr(desde));
+    return resultado;
 }
 
 std::size_t InicioComentario(std::string_view linea) { return linea.find("//"); }

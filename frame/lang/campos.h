@@ -37,8 +37,9 @@ bool LeeNumeroSimple(std::string_view texto, NumeroLeido& numero);
 // digits after it: "1,500", "2,100,000.5"). Every other comma ("2,5", "1,2.5") stays, so the field
 // holding it fails its type instead of being read as another number.
 std::string QuitaComas(std::string_view linea);
-// The same into `limpia`, whose room is kept from one line to the next.
-void QuitaComas(std::string_view linea, std::string& limpia);
+// The same for a reader of every line in turn: the line itself when it loses no comma, else the
+// line written into `limpia`, whose room is kept from one line to the next.
+std::string_view QuitaComas(std::string_view linea, std::string& limpia);
 
 // Byte position of the first "//" of a line, std::string::npos when there is none.
 std::size_t InicioComentario(std::string_view linea);

@@ -139,8 +139,7 @@ TEST(QuitaComas, TakesOutWhatACharacterAtATimeReaderDoes)
             linea.push_back(letras[(semilla >> 16) % letras.size()]);
         }
         EXPECT_EQ(frame::QuitaComas(linea), unoAUno(linea)) << linea;
-        frame::QuitaComas(linea, reutilizada);
-        EXPECT_EQ(reutilizada, unoAUno(linea)) << linea;
+        EXPECT_EQ(frame::QuitaComas(linea, reutilizada), unoAUno(linea)) << linea;
     }
 }
 

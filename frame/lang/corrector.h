@@ -159,11 +159,12 @@ protected:
     bool LeeNumero(int mensaje);
 
     // A value a line is about to store, the table field it is kept in, and what it is in the
-    // user's words ("La coordenada X").
+    // user's words ("La coordenada X"). The names of the table and the field are mostly literals,
+    // measured where they are written rather than for every value.
     struct ValorGuardado {
         double valor;
-        const char* tabla;
-        const char* campo;
+        std::string_view tabla;
+        std::string_view campo;
         const char* que;
     };
     // True when every value fits the table field it is kept in. Otherwise the first that does not

@@ -22,6 +22,9 @@ constexpr double PotenciasDeDiez[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1
 // of ten: a double holds both exactly, and any decimal of so few digits reads back from the double
 // nearest to it as itself.
 constexpr int MaxCifrasExactas = 15;
+// The general format writes a number below 1 without an exponent down to 1E-4: up to three zeros
+// between the point and its first digit.
+constexpr std::size_t MaxCerosTrasElPunto = 3;
 
 // The value of a plain number by the library's reading; false beyond the range of a double.
 bool LeeConBiblioteca(std::string_view texto, double& v)
@@ -59,45 +62,52 @@ std::size_t LargoNumero(std::string_view t, std::size_t i)
 
 // Most numbers of a text are a few digits with or without a point: their value is worked out from
 // their digits, and only a number with an exponent or of many digits is handed to the library.
-bool EsNumeroSimple(std::string_view texto, double* valor)
+// Whether the text is the one the writers write is told in the same pass over it.
+bool LeeNumeroSimple(std::string_view texto, NumeroLeido& numero)
 {
-    std::size_t i = 0;
-    const bool negativo = !texto.empty() && texto[0] == '-';
-    if (i < texto.size() && (texto[i] == '+' || texto[i] == '-'))
-        ++i;
+    const std::size_t n = texto.size();
+    const bool negativo = n > 0 && texto[0] == '-';
+    const std::size_t primera = n > 0 && (negativo || texto[0] == '+') ? 1 : 0;
+    std::size_t i = primera;
+    // Only a number of at most MaxCifrasExactas digits is worked out from them: beyond those the
+    // sum may wrap, and is not used.
     std::uint64_t cifras = 0;
-    int digitos = 0;
-    int decimales = 0;
-    const auto leeCifras = [&](int& cuenta) {
-        for (; i < texto.size() && EsDigito(texto[i]); ++i, ++cuenta)
-            if (digitos + decimales < MaxCifrasExactas)
-                cifras = cifras * 10 + static_cast<std::uint64_t>(texto[i] - '0');
+    const auto leeCifras = [&] {
+        for (; i < n && EsDigito(texto[i]); ++i)
+            cifras = cifras * 10 + static_cast<std::uint64_t>(texto[i] - '0');
     };
-    leeCifras(digitos);
-    if (i < texto.size() && texto[i] == '.') {
-        ++i;
-        leeCifras(decimales);
-    }
-    if (digitos + decimales == 0)
-        return false;
-    bool conExponente = false;
-    if (i < texto.size() && (texto[i] == 'E' || texto[i] == 'e')) {
-        conExponente = true;
-        ++i;
-        if (i < texto.size() && (texto[i] == '+' || texto[i] == '-'))
+    leeCifras();
+    const std::size_t enteras = i - primera;
+    const bool conPunto = i < n && texto[i] == '.';
+    std::size_t decimales = 0;
+    std::size_t cerosTrasElPunto = 0;
+    if (conPunto) {
+        const std::size_t punto = i++;
+        while (i < n && texto[i] == '0') {
+            cifras *= 10;
             ++i;
-        std::size_t exponente = 0;
-        while (i < texto.size() && EsDigito(texto[i])) {
-            ++i;
-            ++exponente;
         }
-        if (exponente == 0)
+        cerosTrasElPunto = i - punto - 1;
+        leeCifras();
+        decimales = i - punto - 1;
+    }
+    if (enteras + decimales == 0)
+        return false;
+    const bool conExponente = i < n && (texto[i] == 'E' || texto[i] == 'e');
+    if (conExponente) {
+        ++i;
+        if (i < n && (texto[i] == '+' || texto[i] == '-'))
+            ++i;
+        const std::size_t exponente = i;
+        while (i < n && EsDigito(texto[i]))
+            ++i;
+        if (i == exponente)
             return false;
     }
-    if (i != texto.size())
+    if (i != n)
         return false;
     double v = 0.0;
-    if (!conExponente && digitos + decimales <= MaxCifrasExactas) {
+    if (!conExponente && enteras + decimales <= MaxCifrasExactas) {
         // Both are exact, so the quotient is rounded once: to the double nearest to the number.
         v = static_cast<double>(cifras) / PotenciasDeDiez[decimales];
         if (negativo)
@@ -105,20 +115,36 @@ bool EsNumeroSimple(std::string_view texto, double* valor)
     } else if (!LeeConBiblioteca(texto, v)) {
         return false;
     }
+    numero.valor = v;
+    const bool primeraCero = enteras > 0 && texto[primera] == '0';
+    const bool comoSeEscribe = !conExponente && texto[0] != '+' && enteras > 0 && !(enteras > 1 && primeraCero);
+    numero.comoEntero = comoSeEscribe && !conPunto && enteras <= MaxCifrasExactas && !(negativo && primeraCero);
+    numero.comoGeneral = numero.comoEntero
+        || (comoSeEscribe && conPunto && decimales > 0 && texto[n - 1] != '0'
+            && (primeraCero ? 0 : enteras) + decimales <= static_cast<std::size_t>(MaxCifrasExactas)
+            && (!primeraCero || cerosTrasElPunto <= MaxCerosTrasElPunto));
+    return true;
+}
+
+bool EsNumeroSimple(std::string_view texto, double* valor)
+{
+    NumeroLeido numero;
+    if (!LeeNumeroSimple(texto, numero))
+        return false;
     if (valor != nullptr)
-        *valor = v;
+        *valor = numero.valor;
     return true;
 }
 
 std::string QuitaComas(std::string_view linea)
 {
     std::string resultado;
-    QuitaComas(linea, resultado);
-    return resultado;
+    return std::string(QuitaComas(linea, resultado));
 }
 
-// Most lines hold no comma: the text between two commas taken out is copied in one piece.
-void QuitaComas(std::string_view linea, std::string& resultado)
+// Most lines hold no comma, and are read as they are; elsewhere the text between two commas taken
+// out is copied in one piece.
+std::string_view QuitaComas(std::string_view linea, std::string& resultado)
 {
     resultado.clear();
     std::size_t desde = 0;
@@ -136,7 +162,10 @@ void QuitaComas(std::string_view linea, std::string& resultado)
         resultado.append(linea.substr(desde, i - desde));
         desde = i + 1;
     }
+    if (desde == 0)
+        return linea;
     resultado.append(linea.substr(desde));
+    return resultado;
 }
 
 std::size_t InicioComentario(std::string_view linea) { return linea.find("//"); }
@@ -288,42 +317,6 @@ void AgregaGeneral(std::string& destino, double v)
     while (exponente.size() > 1 && exponente[0] == '0')
         exponente.remove_prefix(1);
     destino.append(exponente);
-}
-
-namespace {
-
-// The general format writes a number below 1 without an exponent down to 1E-4: up to three zeros
-// between the point and its first digit.
-constexpr std::size_t MaxCerosTrasElPunto = 3;
-
-} // namespace
-
-// A number so written is the one the writers write: its value is the decimal nearest to it, whose
-// fewest decimals are its own, so that they write its digits again.
-bool SeEscribeComoSuValor(std::string_view texto, bool entero)
-{
-    const std::size_t n = texto.size();
-    const std::size_t primera = !texto.empty() && texto[0] == '-' ? 1 : 0;
-    std::size_t i = primera;
-    while (i < n && EsDigito(texto[i]))
-        ++i;
-    const std::size_t enteras = i - primera;
-    if (enteras == 0 || (enteras > 1 && texto[primera] == '0'))
-        return false;
-    if (i == n)
-        return enteras <= MaxCifrasExactas && !(primera == 1 && texto[1] == '0');
-    if (entero || texto[i] != '.')
-        return false;
-    const std::size_t punto = i++;
-    while (i < n && EsDigito(texto[i]))
-        ++i;
-    const std::size_t decimales = i - punto - 1;
-    if (i != n || decimales == 0 || texto[n - 1] == '0')
-        return false;
-    const bool menorQueUno = texto[primera] == '0';
-    if ((menorQueUno ? 0 : enteras) + decimales > static_cast<std::size_t>(MaxCifrasExactas))
-        return false;
-    return !menorQueUno || texto.find_first_not_of('0', punto + 1) - (punto + 1) <= MaxCerosTrasElPunto;
 }
 
 std::string TextoExacto(double v)

@@ -16,13 +16,30 @@ namespace frame {
 // when given. A number beyond the range of a double is not plain.
 bool EsNumeroSimple(std::string_view texto, double* valor = nullptr);
 
+// A plain number read, and whether its text is written just as AgregaEntero (`comoEntero`) or
+// AgregaGeneral (`comoGeneral`) writes its value, so that a report may copy it instead: a sign only
+// before a number other than 0, no zero before its first digit nor after its last decimal, no
+// exponent, at most 15 digits besides the 0 before the point of a number below 1, and no more than
+// three zeros between the point and the first digit of such a number. Others are left to the
+// writers. Such a text is the one the writers write: its value is the decimal nearest to it, whose
+// fewest decimals are its own, so that they write its digits again.
+struct NumeroLeido {
+    double valor = 0.0;
+    bool comoEntero = false;
+    bool comoGeneral = false;
+};
+// EsNumeroSimple, telling also how the number is written; `numero` is left as it was when the text
+// is no plain number.
+bool LeeNumeroSimple(std::string_view texto, NumeroLeido& numero);
+
 // A text line with its commas taken out where they cannot change a number: a comma before a blank
 // or at the end of the line ("1, 2.5, 0") and a thousands separator (a digit before it, exactly three
 // digits after it: "1,500", "2,100,000.5"). Every other comma ("2,5", "1,2.5") stays, so the field
 // holding it fails its type instead of being read as another number.
 std::string QuitaComas(std::string_view linea);
-// The same into `limpia`, whose room is kept from one line to the next.
-void QuitaComas(std::string_view linea, std::string& limpia);
+// The same for a reader of every line in turn: the line itself when it loses no comma, else the
+// line written into `limpia`, whose room is kept from one line to the next.
+std::string_view QuitaComas(std::string_view linea, std::string& limpia);
 
 // Byte position of the first "//" of a line, std::string::npos when there is none.
 std::size_t InicioComentario(std::string_view linea);
@@ -43,12 +60,6 @@ std::string TextoGeneral(double v);
 // The texts of TextoEntero and TextoGeneral written at the end of `destino`.
 void AgregaEntero(std::string& destino, double v);
 void AgregaGeneral(std::string& destino, double v);
-// Whether the plain number `texto` is written just as AgregaEntero (`entero`) or AgregaGeneral writes
-// its value, so that a report may copy it instead: a sign only before a number other than 0, no
-// zero before its first digit nor after its last decimal, no exponent, at most 15 digits besides
-// the 0 before the point of a number below 1, and no more than three zeros between the point and
-// the first digit of such a number. Others are left to the writers.
-bool SeEscribeComoSuValor(std::string_view texto, bool entero);
 // v with every digit it holds (shortest text that reads back as v), "." as decimal point.
 std::string TextoExacto(double v);
 

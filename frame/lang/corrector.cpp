@@ -134,7 +134,7 @@ void Corrector::CorreLineas(const FuenteLineas& fuente)
         if (i % paso == 0)
             informe_->MuestraPaso("Corrigiendo Linea " + std::to_string(i) + " de " + std::to_string(n));
         linea_ = i;
-        fuente.CopiaLinea(i, textoLinea_);
+        textoLinea_ = fuente.VistaLinea(i, copiaLinea_);
         if (!PreparaLinea()) {
             MensajeLinea(i, false, std::string());
             continue;
@@ -149,11 +149,13 @@ void Corrector::CorreLineas(const FuenteLineas& fuente)
         }
         LeeDatos();
     }
+    // The lines are seen where the source keeps them, and the source may go once the check ends.
+    textoLinea_ = lineaSinComas_ = std::string_view();
 }
 
 bool Corrector::PreparaLinea()
 {
-    QuitaComas(textoLinea_, lineaSinComas_);
+    lineaSinComas_ = QuitaComas(textoLinea_, copiaSinComas_);
     nf_ = CortaCampos(lineaSinComas_, static_cast<std::size_t>(lenguaje_.maxCampos), campos_);
     if (lenguaje_.cuentaSoloMaxCampos)
         nf_ = std::min(nf_, lenguaje_.maxCampos);
@@ -284,9 +286,12 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
         motivo = "debe ser un texto, no un n\xFAmero";
         return false;
     }
-    double v = 0.0;
-    const bool simple = EsNumeroSimple(texto, &v);
-    const auto escrito = [&](bool entero) { return simple && SeEscribeComoSuValor(texto, entero) ? &texto : nullptr; };
+    NumeroLeido numero;
+    const bool simple = LeeNumeroSimple(texto, numero);
+    double v = numero.valor;
+    const auto escrito = [&](bool entero) {
+        return simple && (entero ? numero.comoEntero : numero.comoGeneral) ? &texto : nullptr;
+    };
     if (!simple) {
         std::string marcado;
         Evaluacion e = EvaluaCampo(texto, marcado);

@@ -159,11 +159,12 @@ protected:
     bool LeeNumero(int mensaje);
 
     // A value a line is about to store, the table field it is kept in, and what it is in the
-    // user's words ("La coordenada X").
+    // user's words ("La coordenada X"). The names of the table and the field are mostly literals,
+    // measured where they are written rather than for every value.
     struct ValorGuardado {
         double valor;
-        const char* tabla;
-        const char* campo;
+        std::string_view tabla;
+        std::string_view campo;
         const char* que;
     };
     // True when every value fits the table field it is kept in. Otherwise the first that does not
@@ -250,10 +251,13 @@ private:
     ::frame::Variables variables_;
     InformeCorreccion* informe_ = nullptr;
     std::size_t linea_ = 0;
-    // The current line as written, without its commas and split into fields: kept from one line
-    // to the next so that a line reuses the room of the one before.
-    std::string textoLinea_;
-    std::string lineaSinComas_;
+    // The current line as written and without its commas, seen where the source and the comma
+    // remover keep them; the rooms they are copied into when they must be are kept from one line
+    // to the next, so that a line reuses the room of the one before.
+    std::string_view textoLinea_;
+    std::string_view lineaSinComas_;
+    std::string copiaLinea_;
+    std::string copiaSinComas_;
     int nf_ = 0;
     std::vector<std::string> campos_;
     std::vector<double> valores_;

@@ -1,6 +1,7 @@
 #include "frame/lang/informe.h"
 
 #include <charconv>
+#include <cstddef>
 
 namespace frame {
 
@@ -11,16 +12,22 @@ std::string NumeroLinea(std::size_t numero)
     return texto;
 }
 
-// Every line of a check's report starts with it: the digits are written directly.
+// Every line of a check's report starts with it: the number, its blanks and its point are written
+// from the end of a buffer, and added to the line at once.
 void AgregaNumeroLinea(std::string& destino, std::size_t numero)
 {
-    constexpr std::size_t Ancho = 4;
-    char cifras[24];
-    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, numero).ptr;
-    const auto largo = static_cast<std::size_t>(fin - cifras);
-    destino.append(largo < Ancho ? Ancho - largo : 0, ' ');
-    destino.append(cifras, largo);
-    destino += '.';
+    constexpr std::ptrdiff_t Ancho = 4;
+    char texto[24];
+    char* const fin = texto + sizeof texto;
+    char* inicio = fin;
+    *--inicio = '.';
+    do {
+        *--inicio = static_cast<char>('0' + numero % 10);
+        numero /= 10;
+    } while (numero != 0);
+    while (fin - inicio <= Ancho)
+        *--inicio = ' ';
+    destino.append(inicio, fin);
 }
 
 std::optional<std::size_t> LineaConError(const std::string& texto, const EstiloMensaje& estilo)

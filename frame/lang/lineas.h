@@ -16,6 +16,13 @@ public:
     virtual std::string Linea(std::size_t i) const = 0;
     // Line i into `destino`, whose room a reader of every line in turn keeps from one to the next.
     virtual void CopiaLinea(std::size_t i, std::string& destino) const { destino = Linea(i); }
+    // Line i for a reader of every line in turn: the source's own bytes where it keeps them, else
+    // the line copied into `copia`. Valid while the source and `copia` stay as they are.
+    virtual std::string_view VistaLinea(std::size_t i, std::string& copia) const
+    {
+        CopiaLinea(i, copia);
+        return copia;
+    }
 };
 
 // A project text held in memory, split as the editor shows it: lines end at CR LF, LF or CR (a
@@ -31,6 +38,7 @@ public:
     // Throw std::out_of_range for a line the text does not have.
     std::string Linea(std::size_t i) const override { return std::string(Vista(i)); }
     void CopiaLinea(std::size_t i, std::string& destino) const override { destino.assign(Vista(i)); }
+    std::string_view VistaLinea(std::size_t i, std::string&) const override { return Vista(i); }
 
     std::vector<std::string> Lineas() const;
 

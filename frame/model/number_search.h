@@ -8,11 +8,17 @@
 namespace frame {
 
 // Binary search of a user number over the ascending numbers 1..count; the index, or 0 when the
-// number is not there.
+// number is not there. Most models number their nodes and bars 1, 2, 3... and a text adds them in
+// that order: a number is first looked for at its own index, and one beyond the last is absent
+// without a search.
 template <std::size_t N>
 int BuscaNumero(const Array1<std::uint16_t, N>& numbers, int count, std::uint16_t key)
 {
     if (count < 1)
+        return 0;
+    if (key >= 1 && key <= count && numbers[key] == key)
+        return key;
+    if (numbers[count] < key)
         return 0;
     int low = 1;
     int high = count;

@@ -18,6 +18,14 @@ namespace {
 
 using frame::EsNumeroSimple;
 
+// Whether the plain number `texto` is written as the writers write its value, as a whole number
+// (`entero`) or in the general format.
+bool SeEscribeComoSuValor(const std::string& texto, bool entero)
+{
+    frame::NumeroLeido numero;
+    return frame::LeeNumeroSimple(texto, numero) && (entero ? numero.comoEntero : numero.comoGeneral);
+}
+
 TEST(EsNumeroSimple, PlainNumbers)
 {
     struct Caso {
@@ -131,8 +139,7 @@ TEST(QuitaComas, TakesOutWhatACharacterAtATimeReaderDoes)
             linea.push_back(letras[(semilla >> 16) % letras.size()]);
         }
         EXPECT_EQ(frame::QuitaComas(linea), unoAUno(linea)) << linea;
-        frame::QuitaComas(linea, reutilizada);
-        EXPECT_EQ(reutilizada, unoAUno(linea)) << linea;
+        EXPECT_EQ(frame::QuitaComas(linea, reutilizada), unoAUno(linea)) << linea;
     }
 }
 
@@ -353,15 +360,15 @@ TEST(TextoNumeros, NumbersOfFewDigitsInTheGeneralFormat)
 TEST(TextoNumeros, ATextSaidToBeWrittenAsItsValueIsWhatTheWritersWrite)
 {
     for (const char* texto : { "0", "7", "1500", "-3", "123456789012345" })
-        EXPECT_TRUE(frame::SeEscribeComoSuValor(texto, true)) << texto;
+        EXPECT_TRUE(SeEscribeComoSuValor(texto, true)) << texto;
     for (const char* texto : { "0", "1500", "150.25", "-0.5", "0.0001", "-0.00015", "7.85", "99999999999999.9",
              "0.999999999999999" })
-        EXPECT_TRUE(frame::SeEscribeComoSuValor(texto, false)) << texto;
+        EXPECT_TRUE(SeEscribeComoSuValor(texto, false)) << texto;
     for (const char* texto : { "-0", "01", "+1", "1.5", "1E5", "1234567890123456", "" })
-        EXPECT_FALSE(frame::SeEscribeComoSuValor(texto, true)) << texto;
+        EXPECT_FALSE(SeEscribeComoSuValor(texto, true)) << texto;
     for (const char* texto : { "-0", "-0.0", "1.50", "0.00001", ".5", "5.", "00.5", "+2.5", "2.5E3",
              "1234567890123.456", "1234567890123456" })
-        EXPECT_FALSE(frame::SeEscribeComoSuValor(texto, false)) << texto;
+        EXPECT_FALSE(SeEscribeComoSuValor(texto, false)) << texto;
     testsupport::Sorteo siguiente(46);
     int copiados = 0;
     for (int k = 0; k < 100000; ++k) {
@@ -378,13 +385,65 @@ TEST(TextoNumeros, ATextSaidToBeWrittenAsItsValueIsWhatTheWritersWrite)
         if (!EsNumeroSimple(texto, &v))
             continue;
         for (const bool entero : { true, false }) {
-            if (!frame::SeEscribeComoSuValor(texto, entero))
+            if (!SeEscribeComoSuValor(texto, entero))
                 continue;
             ++copiados;
             EXPECT_EQ(texto, entero ? frame::TextoEntero(v) : frame::TextoGeneral(v)) << texto << " " << entero;
         }
     }
     EXPECT_GT(copiados, 10000);
+}
+
+// How a number is written, told character by character apart from its reading: a sign only "-",
+// digits without a leading zero, and either no point, or a point and decimals, no trailing zero,
+// at most 15 digits besides the 0 of a number below 1, which has no more than three zeros after
+// its point.
+bool SeEscribeComoSuValorSencillo(const std::string& t, bool entero)
+{
+    const std::size_t primera = !t.empty() && t[0] == '-' ? 1 : 0;
+    const std::size_t punto = t.find('.');
+    const std::string enteras = t.substr(primera, punto == std::string::npos ? std::string::npos : punto - primera);
+    const std::string decimales = punto == std::string::npos ? "" : t.substr(punto + 1);
+    const auto cifras = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (enteras.empty() || !cifras(enteras) || !cifras(decimales) || (enteras.size() > 1 && enteras[0] == '0'))
+        return false;
+    if (punto == std::string::npos)
+        return enteras.size() <= 15 && t != "-0";
+    if (entero || decimales.empty() || decimales.back() == '0')
+        return false;
+    if (enteras == "0")
+        return decimales.size() <= 15 && decimales.find_first_not_of('0') <= 3;
+    return enteras.size() + decimales.size() <= 15;
+}
+
+// Texts of signs, digits, points and exponents are told written as their value just where the plain
+// telling says so, and read as plain numbers just where the library reads them whole.
+TEST(TextoNumeros, HowANumberIsWrittenIsToldWithItsReading)
+{
+    const std::string signos = "+-0000123456789..Ee";
+    testsupport::Sorteo siguiente(4711);
+    int escritos = 0;
+    for (int k = 0; k < 200000; ++k) {
+        std::string texto;
+        const std::size_t largo = 1 + siguiente() % 19;
+        for (std::size_t i = 0; i < largo; ++i)
+            texto += signos[siguiente() % signos.size()];
+        frame::NumeroLeido numero;
+        const bool simple = frame::LeeNumeroSimple(texto, numero);
+        double v = 0;
+        ASSERT_EQ(simple, EsNumeroSimple(texto, &v)) << texto;
+        for (const bool entero : { true, false }) {
+            const bool esperado = SeEscribeComoSuValorSencillo(texto, entero);
+            ASSERT_EQ(SeEscribeComoSuValor(texto, entero), esperado) << texto << " " << entero;
+            escritos += esperado ? 1 : 0;
+        }
+        if (simple) {
+            ASSERT_EQ(std::memcmp(&numero.valor, &v, sizeof v), 0) << texto;
+        }
+    }
+    EXPECT_GT(escritos, 20000);
 }
 
 // The writers a line's report uses add to what it holds and write what the texts hold.

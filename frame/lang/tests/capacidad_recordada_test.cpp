@@ -8,6 +8,8 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -121,6 +123,41 @@ TEST(CapacidadRecordada, NamesThatDifferAreNeverConfused)
                     ASSERT_EQ(recordada.Cabe(tabla, campo, valor), CapacidadContada::Regla(tabla, campo, valor))
                         << tabla << " " << campo << " " << valor;
                 }
+}
+
+// A capacity that holds values in one field of one table only.
+class UnSoloCampo : public frame::CapacidadTablas {
+public:
+    UnSoloCampo(std::string tabla, std::string campo) : tabla_(std::move(tabla)), campo_(std::move(campo)) { }
+    bool Cabe(std::string_view tabla, std::string_view campo, double) const override
+    {
+        return tabla == tabla_ && campo == campo_;
+    }
+
+private:
+    std::string tabla_, campo_;
+};
+
+// A name that differs from a remembered one in any one character, or only by a NUL more at its end,
+// is another question, at every length a name is remembered at, in the table's name or the field's.
+TEST(CapacidadRecordada, NamesThatDifferInOneCharacterAreAskedApart)
+{
+    for (std::size_t largo = 1; largo <= 7; ++largo) {
+        const std::string nombre = std::string("TzNodos").substr(0, largo);
+        std::vector<std::string> otros;
+        for (std::size_t k = 0; k < largo; ++k)
+            otros.push_back(nombre.substr(0, k) + "q" + nombre.substr(k + 1));
+        if (largo < 7)
+            otros.push_back(nombre + '\0');
+        for (const std::string& otro : otros)
+            for (const bool enLaTabla : { true, false }) {
+                const UnSoloCampo capacidad(nombre, nombre);
+                const frame::CapacidadRecordada recordada(capacidad);
+                ASSERT_TRUE(recordada.Cabe(nombre, nombre, 1.0)) << nombre;
+                EXPECT_FALSE(enLaTabla ? recordada.Cabe(otro, nombre, 1.0) : recordada.Cabe(nombre, otro, 1.0))
+                    << nombre << " / " << otro << " en la tabla " << enLaTabla;
+            }
+    }
 }
 
 // A question the capacity refuses to answer leaves the same exception and nothing remembered.

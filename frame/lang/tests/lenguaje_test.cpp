@@ -358,6 +358,9 @@ TEST(NumeroLinea, IsTheLineNumberRightAlignedInFourThenAPoint)
         char esperado[32];
         std::snprintf(esperado, sizeof esperado, "%4zu.", n);
         EXPECT_EQ(frame::NumeroLinea(n), esperado) << n;
+        std::string linea = "Campo";
+        frame::AgregaNumeroLinea(linea, n);
+        EXPECT_EQ(linea, std::string("Campo") + esperado) << n;
     }
 }
 

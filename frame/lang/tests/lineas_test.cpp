@@ -129,6 +129,30 @@ TEST(TextoLineas, CopiaLineaGivesTheLineWhateverTheRoomHeld)
     }
 }
 
+// A line is seen as the source keeps it, or in the room given when the source can only copy it:
+// either way it is the line, whatever the room held, and only the room of the second is written.
+TEST(TextoLineas, VistaLineaGivesTheLineWhateverTheRoomHeld)
+{
+    const frame::TextoLineas t(std::string("una linea bastante larga para no caber\r\ncorta\r\n\r\nfin"));
+    struct SoloLinea : frame::FuenteLineas {
+        const frame::TextoLineas& t;
+        explicit SoloLinea(const frame::TextoLineas& texto) : t(texto) { }
+        std::size_t NumLineas() const override { return t.NumLineas(); }
+        std::string Linea(std::size_t i) const override { return t.Linea(i); }
+    } soloLinea(t);
+    const std::string antes = "lo que hubiera antes en el espacio de la linea";
+    for (const frame::FuenteLineas* fuente : { static_cast<const frame::FuenteLineas*>(&t),
+             static_cast<const frame::FuenteLineas*>(&soloLinea) }) {
+        std::string copia = antes;
+        for (std::size_t i = 0; i < fuente->NumLineas(); ++i) {
+            EXPECT_EQ(fuente->VistaLinea(i, copia), t.Linea(i)) << i;
+            EXPECT_EQ(copia, fuente == &t ? antes : t.Linea(i)) << i;
+        }
+    }
+    std::string copia;
+    EXPECT_THROW(t.VistaLinea(t.NumLineas(), copia), std::out_of_range);
+}
+
 TEST(TextoLineas, ReadsAFileAsBytes)
 {
     testsupport::TempDir dir;

@@ -167,6 +167,27 @@ TEST(BuscaNumero, AgreesWithLinearScan)
     }
 }
 
+// Numbers that follow their indices up to some point and leave gaps after it, as texts number
+// their nodes: every key up to past the last, against the plain scan.
+TEST(BuscaNumero, AgreesWithLinearScanWhereNumbersFollowTheirIndices)
+{
+    for (int seguidos = 0; seguidos <= 12; ++seguidos)
+        for (int count = 1; count <= 12; ++count) {
+            frame::Array1<std::uint16_t, 12> numbers;
+            for (int i = 1; i <= count; ++i)
+                numbers[i] = static_cast<std::uint16_t>(i <= seguidos ? i : 2 * i);
+            for (int key = 0; key <= 2 * count + 2; ++key) {
+                int expected = 0;
+                for (int i = 1; i <= count; ++i)
+                    if (numbers[i] == key)
+                        expected = i;
+                EXPECT_EQ(frame::BuscaNumero(numbers, count, static_cast<std::uint16_t>(key)), expected)
+                    << seguidos << " " << count << " " << key;
+            }
+            EXPECT_EQ(frame::BuscaNumero(numbers, count, 65535), 0);
+        }
+}
+
 TEST(BuscaNodo, EmptyModelFindsNothing)
 {
     TKantra m;

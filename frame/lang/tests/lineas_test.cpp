@@ -110,15 +110,18 @@ TEST(TextoLineas, TakenForUtf8AsTheWholeTextSays)
     }
 }
 
+// A source that can only give a line as a copy of it, as a text kept elsewhere than in memory.
+struct SoloLinea : frame::FuenteLineas {
+    const frame::TextoLineas& t;
+    explicit SoloLinea(const frame::TextoLineas& texto) : t(texto) {}
+    std::size_t NumLineas() const override { return t.NumLineas(); }
+    std::string Linea(std::size_t i) const override { return t.Linea(i); }
+};
+
 TEST(TextoLineas, CopiaLineaGivesTheLineWhateverTheRoomHeld)
 {
     const frame::TextoLineas t(std::string("una linea bastante larga para no caber\r\ncorta\r\n\r\nfin"));
-    struct SoloLinea : frame::FuenteLineas {
-        const frame::TextoLineas& t;
-        explicit SoloLinea(const frame::TextoLineas& texto) : t(texto) { }
-        std::size_t NumLineas() const override { return t.NumLineas(); }
-        std::string Linea(std::size_t i) const override { return t.Linea(i); }
-    } soloLinea(t);
+    const SoloLinea soloLinea(t);
     for (const frame::FuenteLineas* fuente : { static_cast<const frame::FuenteLineas*>(&t),
              static_cast<const frame::FuenteLineas*>(&soloLinea) }) {
         std::string destino = "lo que hubiera antes en el espacio de la linea";
@@ -134,12 +137,7 @@ TEST(TextoLineas, CopiaLineaGivesTheLineWhateverTheRoomHeld)
 TEST(TextoLineas, VistaLineaGivesTheLineWhateverTheRoomHeld)
 {
     const frame::TextoLineas t(std::string("una linea bastante larga para no caber\r\ncorta\r\n\r\nfin"));
-    struct SoloLinea : frame::FuenteLineas {
-        const frame::TextoLineas& t;
-        explicit SoloLinea(const frame::TextoLineas& texto) : t(texto) { }
-        std::size_t NumLineas() const override { return t.NumLineas(); }
-        std::string Linea(std::size_t i) const override { return t.Linea(i); }
-    } soloLinea(t);
+    const SoloLinea soloLinea(t);
     const std::string antes = "lo que hubiera antes en el espacio de la linea";
     for (const frame::FuenteLineas* fuente : { static_cast<const frame::FuenteLineas*>(&t),
              static_cast<const frame::FuenteLineas*>(&soloLinea) }) {

@@ -351,12 +351,13 @@ public:
 
     // The records of SBN that hold a bar's results while SBN holds what GuardaResultados wrote
     // (FilasSbn: one record per slot and group, bar after bar); none once anything else changed it.
-    std::optional<VentanaRegistros> RegistrosSbnDeBarra(int barra)
+    std::optional<VentanaRegistros> RegistrosSbnDeBarra(std::int64_t barra)
     {
         const EscrituraSbn& e = escrituraSbn_;
         if (!e.cambios || Tabla(TablaPrograma::SBN).Cambios() != e.cambios || barra < 1 || barra > e.barras)
             return std::nullopt;
-        return VentanaRegistros{(barra - 1) * e.porBarra + 1, barra * e.porBarra};
+        const int b = static_cast<int>(barra);
+        return VentanaRegistros{(b - 1) * e.porBarra + 1, b * e.porBarra};
     }
 
 protected:

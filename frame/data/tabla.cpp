@@ -49,10 +49,7 @@ Fila& Fila::ponComprobado(std::size_t lugar, double valor)
 {
     Valor& destino = valores_.at(lugar);
     compruebaQueCabe(lugar, valor);
-    if (!std::holds_alternative<double>(destino))
-        marca_ = 0;
-    destino = valor;
-    return *this;
+    return pon(destino, valor);
 }
 
 void Fila::compruebaQueCabe(std::size_t lugar, double valor)
@@ -107,10 +104,7 @@ Fila& Fila::Pon(std::string_view campo, std::string valor)
     const Campo& c = esquema_->campos[i];
     if (valor.size() > c.largo)
         valor.resize(c.largo);
-    if (!std::holds_alternative<std::string>(valores_[i]))
-        marca_ = 0;
-    valores_[i] = std::move(valor);
-    return *this;
+    return pon(valores_[i], std::move(valor));
 }
 
 Fila& Fila::PonVacio(std::string_view campo) { return PonVacioEn(indice(campo)); }
@@ -120,11 +114,7 @@ Fila& Fila::PonVacioEn(std::size_t lugar)
     const Campo& c = esquema_->campos.at(lugar);
     if (c.tipo != 'N' && c.tipo != 'F')
         throw std::logic_error("field " + c.nombre + " of " + esquema_->componente + " is not a number");
-    if (!std::holds_alternative<Vacio>(valores_[lugar])) {
-        marca_ = 0;
-        valores_[lugar] = Vacio{};
-    }
-    return *this;
+    return pon(valores_[lugar], Vacio{});
 }
 
 bool Fila::EsVacio(std::string_view campo) const { return std::holds_alternative<Vacio>(valores_[indice(campo)]); }

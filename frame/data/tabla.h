@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -61,24 +63,12 @@ public:
     // A number well within its field's bound is taken without a call; any other is decided exactly.
     Fila& PonEn(std::size_t lugar, double valor)
     {
-        if (lugar < cotas_.size() && cotas_[lugar].Cabe(valor)) {
-            Valor& destino = valores_[lugar];
-            if (!std::holds_alternative<double>(destino))
-                marca_ = 0;
-            destino = valor;
-            return *this;
-        }
+        if (lugar < cotas_.size() && cotas_[lugar].Cabe(valor))
+            return pon(valores_[lugar], valor);
         return ponComprobado(lugar, valor);
     }
     Fila& PonEn(std::size_t lugar, int valor) { return PonEn(lugar, static_cast<double>(valor)); }
-    Fila& PonEn(std::size_t lugar, bool valor)
-    {
-        Valor& destino = valores_.at(lugar);
-        if (!std::holds_alternative<bool>(destino))
-            marca_ = 0;
-        destino = valor;
-        return *this;
-    }
+    Fila& PonEn(std::size_t lugar, bool valor) { return pon(valores_.at(lugar), valor); }
     // PonVacio at a place.
     Fila& PonVacioEn(std::size_t lugar);
     // Every field back to what a new row holds, so that one row serves for the next record
@@ -110,6 +100,15 @@ public:
 
 private:
     std::size_t indice(std::string_view campo) const;
+    // The value stored, the kinds' mark dropped when it is of another kind than the one it replaces.
+    template <class T>
+    Fila& pon(Valor& destino, T&& valor)
+    {
+        if (!std::holds_alternative<std::decay_t<T>>(destino))
+            marca_ = 0;
+        destino = std::forward<T>(valor);
+        return *this;
+    }
     // The slow way of PonEn: the field's bound worked out the first time, a number near it or
     // beyond it decided exactly, and refused when it does not fit.
     Fila& ponComprobado(std::size_t lugar, double valor);

@@ -412,13 +412,7 @@ void TFBar::FiltraResultados()
     const std::int64_t barra = bar.FieldByName("BARR").AsInteger();
     const std::string filtro = "BARR=" + entero(barra) + " .AND.  " +
                                datos_->ResultadosBarra()[static_cast<std::size_t>(tipo)].bandera + "=.T.";
-    const std::optional<VentanaRegistros> registros =
-        barra >= 1 && barra <= datos_->NumBarras() ? datos_->RegistrosResultadosBarra(static_cast<int>(barra))
-                                                   : std::nullopt;
-    if (registros)
-        Tabla(TablaVista::SBN).FiltraEntre(filtro, *registros);
-    else
-        Tabla(TablaVista::SBN).Filtra(filtro);
+    Tabla(TablaVista::SBN).FiltraEntre(filtro, datos_->RegistrosResultadosBarra(barra).value_or(VentanaRegistros{}));
 }
 
 // The result grid's layout reloads its rows: the filter on the first bar comes before it.

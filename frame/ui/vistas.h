@@ -107,7 +107,7 @@ public:
     virtual const std::vector<ResultadoBarra>& ResultadosBarra() const = 0;
     // The records of SBN a bar's results lie in, when the data module knows them from the way it
     // wrote them.
-    virtual std::optional<VentanaRegistros> RegistrosResultadosBarra(int barra) = 0;
+    virtual std::optional<VentanaRegistros> RegistrosResultadosBarra(std::int64_t barra) = 0;
 };
 
 // The views' data of a program: its data module and model, read the same in the three programs,
@@ -161,7 +161,7 @@ public:
     SumasReacciones Sumas() const override { return sumas_(modelo_); }
     const std::vector<EdicionBarra>& EdicionesBarra() const override { return ediciones_; }
     const std::vector<ResultadoBarra>& ResultadosBarra() const override { return resultados_; }
-    std::optional<VentanaRegistros> RegistrosResultadosBarra(int barra) override
+    std::optional<VentanaRegistros> RegistrosResultadosBarra(std::int64_t barra) override
     {
         if constexpr (requires { dm_.RegistrosSbnDeBarra(barra); })
             return dm_.RegistrosSbnDeBarra(barra);

@@ -3,7 +3,6 @@
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
-#include "platform/core/vector_state.h"
 #include "platform/ui/qt_message_window.h"
 #include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_text.h"
@@ -142,10 +141,7 @@ void InstallQtServices(const std::string& title)
     setHelpService(&qtHelp);
     setMessageWindowService(&qtMessageWindows());
     setPrintDestinationService(&qtPrintDestination);
-    setMessagePump([] {
-        QCoreApplication::processEvents();
-        ClearWideVectorState();
-    });
+    setMessagePump(LetQtEventsRun);
     InstallQtTimerService();
     setCursorHandler([](bool busy) {
         if (busy)

@@ -72,8 +72,7 @@ void TQtTimerService::Yield()
 
 bool TQtTimerService::ProcessMessages()
 {
-    QCoreApplication::processEvents();
-    ClearWideVectorState();
+    LetQtEventsRun();
     return !quitRequested_ && !QCoreApplication::closingDown();
 }
 
@@ -95,6 +94,12 @@ std::unique_ptr<TQtTimerService>& installedService()
 }
 
 } // namespace
+
+void LetQtEventsRun()
+{
+    QCoreApplication::processEvents();
+    ClearWideVectorState();
+}
 
 void InstallQtTimerService()
 {

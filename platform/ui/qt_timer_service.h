@@ -38,6 +38,10 @@ private:
     bool quitRequested_ = false;
 };
 
+// Lets the pending events of the event loop run once. What runs there (painting among it) may leave
+// the wide vector registers in use: they come back clear for the numeric work that goes on.
+void LetQtEventsRun();
+
 // Installs one Qt timer service for the program (the QApplication must exist) and removes it.
 void InstallQtTimerService();
 void UninstallQtTimerService();

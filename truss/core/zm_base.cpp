@@ -400,21 +400,22 @@ void TKantra::recorreDatosDeReacciones(Tramo tramo) const
     DatosTomados::TramoDeLista(tramo, ApoyoNodo, NumApoyos);
 }
 
+bool TKantra::nodoEnElModelo(int k) const { return k >= 1 && k <= NumNodos; }
+
 std::span<const int> TKantra::apoyosEn(int k) const
 {
-    return k >= 1 && k <= NumNodos ? apoyosPorNodo_.De(k) : std::span<const int>();
+    return nodoEnElModelo(k) ? apoyosPorNodo_.De(k) : std::span<const int>();
 }
 
 void TKantra::tomaReacciones()
 {
-    const auto enElModelo = [this](int k) { return k >= 1 && k <= NumNodos; };
     apoyosPorNodo_.Vacia(NumNodos);
     for (int r = 1; r <= NumApoyos; ++r)
-        if (enElModelo(ApoyoNodo[r]))
+        if (nodoEnElModelo(ApoyoNodo[r]))
             apoyosPorNodo_.Cuenta(ApoyoNodo[r]);
     apoyosPorNodo_.Reparte();
     for (int r = 1; r <= NumApoyos; ++r)
-        if (enElModelo(ApoyoNodo[r]))
+        if (nodoEnElModelo(ApoyoNodo[r]))
             apoyosPorNodo_.Coloca(ApoyoNodo[r], r);
     aportesBarras_.clear();
     for (int b = 1; b <= NumBarras; ++b) {

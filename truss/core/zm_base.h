@@ -267,6 +267,7 @@ private:
     template <class Tramo>
     void recorreDatosDeReacciones(Tramo tramo) const;
     void tomaReacciones();
+    bool nodoEnElModelo(int k) const;
     // The supports of node index k in their order; none for a node outside the model.
     std::span<const int> apoyosEn(int k) const;
 

@@ -32,6 +32,18 @@ const Row kRows[] = {
     {12, 3, true, 2, "siete", false}, {1, 3, true, 1, "ocho", true},
 };
 
+// A filter, and which records it lets through.
+struct FilterCase {
+    const char* text;
+    std::function<bool(const Row&)> holds;
+};
+// Filters that let some records through and leave others out.
+const FilterCase kSelectingFilters[] = {
+    {"NODO=12", [](const Row& r) { return r.nodo == 12; }},
+    {"BARR=3 .AND.  MOME=.T.", [](const Row& r) { return r.barr == 3 && r.mome; }},
+    {"ESTA=2", [](const Row& r) { return r.esta == 2; }},
+};
+
 class NavigateTest : public EngineTest {
 protected:
     void SetUp() override
@@ -118,24 +130,16 @@ protected:
 TEST_F(NavigateTest, FiltersWithAndWithoutDeletedRecords)
 {
     OpenNodes();
-    struct Case {
-        const char* filter;
-        std::function<bool(const Row&)> holds;
-    };
-    const Case cases[] = {
-        {"", [](const Row&) { return true; }},
-        {"NODO=12", [](const Row& r) { return r.nodo == 12; }},
-        {"BARR=3 .AND.  MOME=.T.", [](const Row& r) { return r.barr == 3 && r.mome; }},
-        {"ESTA=2", [](const Row& r) { return r.esta == 2; }},
-        {"NODO=99", [](const Row&) { return false; }},
-    };
+    std::vector<FilterCase> cases{{"", [](const Row&) { return true; }}};
+    cases.insert(cases.end(), std::begin(kSelectingFilters), std::end(kSelectingFilters));
+    cases.push_back({"NODO=99", [](const Row&) { return false; }});
     for (bool hide : {false, true}) {
         TzHideDeleted = hide;
-        for (const Case& c : cases) {
-            Set_Filter_To(c.filter);
+        for (const FilterCase& c : cases) {
+            Set_Filter_To(c.text);
             const std::vector<int32_t> expected = Expected(c.holds);
-            EXPECT_EQ(Forwards(), expected) << c.filter << " hide " << hide;
-            EXPECT_EQ(Backwards(), expected) << c.filter << " hide " << hide;
+            EXPECT_EQ(Forwards(), expected) << c.text << " hide " << hide;
+            EXPECT_EQ(Backwards(), expected) << c.text << " hide " << hide;
         }
     }
 }
@@ -334,6 +338,22 @@ private:
     bool atStart_ = false;
 };
 
+// Runs `check(indexed, order)` in record order and in the fake index's order, with the deleted
+// records shown and then hidden; `order` names the one it runs in, for messages.
+template <class Check>
+void InEveryOrder(Check check)
+{
+    for (bool indexed : {false, true}) {
+        std::optional<ReverseIndex> index;
+        if (indexed)
+            index.emplace(8);
+        for (bool hide : {false, true}) {
+            TzHideDeleted = hide;
+            check(indexed, std::string(hide ? " hiding" : "") + (indexed ? " indexed" : ""));
+        }
+    }
+}
+
 TEST_F(NavigateTest, IndexOrderIsFollowedAndTheSemaphoreAlwaysReleased)
 {
     OpenNodes();
@@ -380,33 +400,27 @@ TEST_F(NavigateTest, AFilterOfConjunctsVisitsTheRecordsItsCodeVisits)
     const char* const filters[] = {"NODO=12", "BARR=3 .AND.  MOME=.T.", "MOME", "MOME=.F. .AND. ESTA<>1",
                                    "NODO<12 .AND. NODO>=5", "DESC='c'", "DESC>'d' .AND. DESC<='seis'",
                                    "DESC<>'uno'", "DESC=='uno       '", "DESC='uno       x'", "NODO=99"};
-    for (bool indexed : {false, true}) {
-        std::optional<ReverseIndex> index;
-        if (indexed)
-            index.emplace(8);
-        for (bool hide : {false, true}) {
-            TzHideDeleted = hide;
-            for (const char* filter : filters) {
-                const std::string context = std::string(filter) + (hide ? " hiding" : "") + (indexed ? " indexed" : "");
-                Set_Filter_To("(" + std::string(filter) + ") .OR. .F.");
-                const std::vector<int32_t> forwards = Forwards(), backwards = Backwards();
-                GoTop();
-                const int32_t top = RecNo();
-                const bool topEof = dEOF(), topBof = dBOF();
-                GoBottom();
-                const int32_t bottom = RecNo();
-                Set_Filter_To(filter);
-                EXPECT_EQ(Forwards(), forwards) << context;
-                EXPECT_EQ(Backwards(), backwards) << context;
-                GoTop();
-                EXPECT_EQ(RecNo(), top) << context;
-                EXPECT_EQ(dEOF(), topEof) << context;
-                EXPECT_EQ(dBOF(), topBof) << context;
-                GoBottom();
-                EXPECT_EQ(RecNo(), bottom) << context;
-            }
+    InEveryOrder([&](bool, const std::string& order) {
+        for (const char* filter : filters) {
+            const std::string context = std::string(filter) + order;
+            Set_Filter_To("(" + std::string(filter) + ") .OR. .F.");
+            const std::vector<int32_t> forwards = Forwards(), backwards = Backwards();
+            GoTop();
+            const int32_t top = RecNo();
+            const bool topEof = dEOF(), topBof = dBOF();
+            GoBottom();
+            const int32_t bottom = RecNo();
+            Set_Filter_To(filter);
+            EXPECT_EQ(Forwards(), forwards) << context;
+            EXPECT_EQ(Backwards(), backwards) << context;
+            GoTop();
+            EXPECT_EQ(RecNo(), top) << context;
+            EXPECT_EQ(dEOF(), topEof) << context;
+            EXPECT_EQ(dBOF(), topBof) << context;
+            GoBottom();
+            EXPECT_EQ(RecNo(), bottom) << context;
         }
-    }
+    });
 }
 
 // A window on the filter leaves out the records outside it, in record order and in index order,
@@ -415,15 +429,6 @@ TEST_F(NavigateTest, AFilterOfConjunctsVisitsTheRecordsItsCodeVisits)
 TEST_F(NavigateTest, AFilterWindowLeavesOutTheRecordsOutsideItUnread)
 {
     OpenNodes();
-    struct Filter {
-        const char* text;
-        std::function<bool(const Row&)> holds;
-    };
-    const Filter filters[] = {
-        {"NODO=12", [](const Row& r) { return r.nodo == 12; }},
-        {"BARR=3 .AND.  MOME=.T.", [](const Row& r) { return r.barr == 3 && r.mome; }},
-        {"ESTA=2", [](const Row& r) { return r.esta == 2; }},
-    };
     struct Window {
         int32_t first, last;
     };
@@ -435,44 +440,38 @@ TEST_F(NavigateTest, AFilterWindowLeavesOutTheRecordsOutsideItUnread)
         evaluated.push_back(area.table.currentRecord);
         return evaluate(area, expression);
     };
-    for (bool indexed : {false, true}) {
-        std::optional<ReverseIndex> index;
-        if (indexed)
-            index.emplace(8);
-        for (bool hide : {false, true}) {
-            TzHideDeleted = hide;
-            for (const Filter& f : filters)
-                for (const Window& w : windows) {
-                    const std::string context = std::string(f.text) + " " + std::to_string(w.first) + ".." +
-                                                std::to_string(w.last) + (hide ? " hiding" : "") +
-                                                (indexed ? " indexed" : "");
-                    Set_Filter_To(f.text);
-                    Set_Filter_Window(w.first, w.last);
-                    std::vector<int32_t> expected = Expected([&](const Row& r) {
-                        const int32_t n = static_cast<int32_t>(&r - kRows) + 1;
-                        return n >= w.first && n <= w.last && f.holds(r);
-                    });
-                    evaluated.clear();
-                    const std::vector<int32_t> forwards = Forwards();
-                    const std::vector<int32_t> backwards = Backwards();
-                    if (indexed)
-                        std::reverse(expected.begin(), expected.end());
-                    EXPECT_EQ(forwards, expected) << context;
-                    EXPECT_EQ(backwards, expected) << context;
-                    if (!indexed)
-                        for (int32_t n : evaluated)
-                            EXPECT_TRUE(n >= w.first && n <= w.last) << context << " evaluated on " << n;
-                    if (expected.empty()) {
-                        GoTop();
-                        EXPECT_TRUE(dEOF() && dBOF()) << context;
-                        EXPECT_EQ(RecNo(), 9) << context;
-                    }
-                    Go(8);
-                    EXPECT_EQ(RecordVisible(), std::find(expected.begin(), expected.end(), 8) != expected.end())
-                        << context;
+    InEveryOrder([&](bool indexed, const std::string& order) {
+        for (const FilterCase& f : kSelectingFilters)
+            for (const Window& w : windows) {
+                const std::string context =
+                    std::string(f.text) + " " + std::to_string(w.first) + ".." + std::to_string(w.last) + order;
+                Set_Filter_To(f.text);
+                Set_Filter_Window(w.first, w.last);
+                std::vector<int32_t> expected = Expected([&](const Row& r) {
+                    const int32_t n = static_cast<int32_t>(&r - kRows) + 1;
+                    return n >= w.first && n <= w.last && f.holds(r);
+                });
+                evaluated.clear();
+                const std::vector<int32_t> forwards = Forwards();
+                const std::vector<int32_t> backwards = Backwards();
+                if (indexed)
+                    std::reverse(expected.begin(), expected.end());
+                EXPECT_EQ(forwards, expected) << context;
+                EXPECT_EQ(backwards, expected) << context;
+                if (!indexed) {
+                    for (int32_t n : evaluated)
+                        EXPECT_TRUE(n >= w.first && n <= w.last) << context << " evaluated on " << n;
                 }
-        }
-    }
+                if (expected.empty()) {
+                    GoTop();
+                    EXPECT_TRUE(dEOF() && dBOF()) << context;
+                    EXPECT_EQ(RecNo(), 9) << context;
+                }
+                Go(8);
+                EXPECT_EQ(RecordVisible(), std::find(expected.begin(), expected.end(), 8) != expected.end())
+                    << context;
+            }
+    });
     services.evaluateLogical = evaluate;
     TzHideDeleted = false;
     Set_Filter_To("NODO=12");

@@ -42,8 +42,11 @@ public:
             wake_.notify_all();
         }
         wave->Help();
-        std::unique_lock lock(wave->mutex);
-        wave->finished.wait(lock, [&] { return wave->done == count; });
+        {
+            std::unique_lock lock(wave->mutex);
+            wave->finished.wait(lock, [&] { return wave->done == count; });
+        }
+        forget(wave);
     }
 
 private:
@@ -66,6 +69,14 @@ private:
         std::condition_variable finished;
         std::size_t done = 0;
     };
+
+    // The entries of a wave finished before every waiting thread came for its entry would count as
+    // work still to do, and the next wave would start threads for them.
+    void forget(const std::shared_ptr<Wave>& wave)
+    {
+        std::lock_guard lock(mutex_);
+        std::erase(queue_, wave);
+    }
 
     // As many threads as jobs wait, `wanted` more included, as far as the system gives threads. A
     // thread still on its way back from the wave before counts: taking it for busy would start a

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -107,11 +108,24 @@ TEST_F(FilesTest, UniqueFilenameCreatesAnEmptyFile)
     EXPECT_EQ(std::filesystem::file_size(p), 0u);
 }
 
+// Other processes write to the disk while the tests run: the free space is read on both sides of
+// the call until it held still across it.
 TEST_F(FilesTest, DiskFreeMatchesTheFileSystem)
 {
-    auto space = std::filesystem::space(dir.path());
-    int64_t expected = std::min<int64_t>(space.available / 1024, 2147483647);
-    EXPECT_NEAR(DiskFreeKB(dir.str()), expected, 1024);
+    const auto freeKB = [&] {
+        return std::min<int64_t>(std::filesystem::space(dir.path()).available / 1024, 2147483647);
+    };
+    bool compared = false;
+    for (int attempt = 0; attempt < 100 && !compared; ++attempt) {
+        const int64_t before = freeKB();
+        const int64_t read = DiskFreeKB(dir.str());
+        const int64_t after = freeKB();
+        if (std::llabs(after - before) > 1024)
+            continue;
+        EXPECT_NEAR(read, before, 1024);
+        compared = true;
+    }
+    EXPECT_TRUE(compared) << "the free space never held still across a reading";
     EXPECT_GT(DiskFreeKB(""), 0);
     EXPECT_EQ(DiskFreeKB(dir.file("no/such/folder")), 2147483647);
 }

@@ -208,6 +208,10 @@ private:
     std::vector<FieldSlot> slots_;
     // A field of the table without a name has no slot and keeps what a cleared record holds.
     bool unnamedFields_ = false;
+    // How a value of a field given to AppendDirect goes into its target, told once when the fields
+    // are planned so that every value asks one question: straight as an integer, a real, a logical
+    // or a text of the dataset's field type, or else as the dataset's value would be stored.
+    enum class DirectWay : uint8_t { Integer, Real, Logical, Text, AsValue };
     // A field given to AppendDirect, in the place of its value among those given, and where its
     // value goes: its bytes in the engine's record when they are those of its slot, else its slot in
     // the row; none for a field without a slot.
@@ -218,7 +222,10 @@ private:
         platform::TFieldType type;
         uint8_t fieldNo;
         bool number;
+        DirectWay way;
     };
+    // The way of a field with a target, by the dataset's type of the field.
+    static DirectWay directWayOf(platform::TFieldType type);
     // Appends the record `write` fills, once the dataset is known to be able to take it.
     void appendDirectWritten(const std::vector<platform::TField*>& fields,
                              const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank);
@@ -311,10 +318,10 @@ public:
     void Number(size_t place, double value)
     {
         const DirectField& d = plan_[place];
-        if (d.target && d.type == platform::TFieldType::ftInteger) {
+        if (d.way == DirectWay::Integer) {
             const int64_t number = RoundedToInteger(value);
             std::memcpy(d.target, &number, sizeof number);
-        } else if (d.target && d.type == platform::TFieldType::ftFloat) {
+        } else if (d.way == DirectWay::Real) {
             std::memcpy(d.target, &value, sizeof value);
         } else {
             Value(place, value);
@@ -323,7 +330,7 @@ public:
     void Boolean(size_t place, bool value)
     {
         const DirectField& d = plan_[place];
-        if (!d.target || d.type != platform::TFieldType::ftBoolean) {
+        if (d.way != DirectWay::Logical) {
             Value(place, value);
             return;
         }
@@ -336,7 +343,7 @@ public:
     void Cleared(size_t place)
     {
         const DirectField& d = plan_[place];
-        if (!d.target || (d.type != platform::TFieldType::ftInteger && d.type != platform::TFieldType::ftFloat)) {
+        if (d.way != DirectWay::Integer && d.way != DirectWay::Real) {
             Value(place, std::monostate{});
             return;
         }

@@ -1050,7 +1050,7 @@ uint8_t* TTzDataSet::writeDirectRecord(const std::vector<DirectField>& plan,
     uint8_t* record = fieldList_->Address(0);
     *record = 0;
     blankNumbers_.clear();
-    TDirectRecord written(plan, clearedNumbersBlank ? &blankNumbers_ : nullptr);
+    TDirectRecord written(plan, directPlans_, clearedNumbersBlank ? &blankNumbers_ : nullptr);
     write(written);
     for (int i : directThroughRow_)
         writeEngineField(directRow_.data(), i, record);
@@ -1123,7 +1123,7 @@ TTzDataSet::TAppendRun::~TAppendRun()
 void TTzDataSet::TDirectRecord::Text(size_t place, std::string_view value)
 {
     const DirectField& d = plan_[place];
-    if (d.way != DirectWay::Text) {
+    if (d.way != TDirectWay::Text) {
         Value(place, std::string(value));
         return;
     }
@@ -1165,7 +1165,7 @@ void TTzDataSet::planDirect(const std::vector<platform::TField*>& fields)
         const FieldSlot slot = slotOf(fieldNo);
         if (slot.offset < 0) {
             directPlan_.push_back(
-                {&field, nullptr, 0, field.DataType(), static_cast<uint8_t>(fieldNo), false, DirectWay::AsValue});
+                {&field, nullptr, 0, field.DataType(), static_cast<uint8_t>(fieldNo), false, TDirectWay::AsValue});
             continue;
         }
         const TDTField& f = fieldList_->Item(fieldNo);
@@ -1182,16 +1182,17 @@ void TTzDataSet::planDirect(const std::vector<platform::TField*>& fields)
             directThroughRow_.push_back(i);
     directFields_ = fields;
     directPlanned_ = true;
+    ++directPlans_;
 }
 
-TTzDataSet::DirectWay TTzDataSet::directWayOf(TFieldType type)
+TTzDataSet::TDirectWay TTzDataSet::directWayOf(TFieldType type)
 {
     switch (type) {
-    case TFieldType::ftInteger: return DirectWay::Integer;
-    case TFieldType::ftFloat: return DirectWay::Real;
-    case TFieldType::ftBoolean: return DirectWay::Logical;
-    case TFieldType::ftString: return DirectWay::Text;
-    default: return DirectWay::AsValue;
+    case TFieldType::ftInteger: return TDirectWay::Integer;
+    case TFieldType::ftFloat: return TDirectWay::Real;
+    case TFieldType::ftBoolean: return TDirectWay::Logical;
+    case TFieldType::ftString: return TDirectWay::Text;
+    default: return TDirectWay::AsValue;
     }
 }
 

@@ -1050,7 +1050,7 @@ uint8_t* TTzDataSet::writeDirectRecord(const std::vector<DirectField>& plan,
     uint8_t* record = fieldList_->Address(0);
     *record = 0;
     blankNumbers_.clear();
-    TDirectRecord written(plan, clearedNumbersBlank ? &blankNumbers_ : nullptr);
+    TDirectRecord written(plan, directPlans_, clearedNumbersBlank ? &blankNumbers_ : nullptr);
     write(written);
     for (int i : directThroughRow_)
         writeEngineField(directRow_.data(), i, record);
@@ -1123,7 +1123,7 @@ TTzDataSet::TAppendRun::~TAppendRun()
 void TTzDataSet::TDirectRecord::Text(size_t place, std::string_view value)
 {
     const DirectField& d = plan_[place];
-    if (d.type != TFieldType::ftString || !d.target) {
+    if (d.way != TDirectWay::Text) {
         Value(place, std::string(value));
         return;
     }
@@ -1164,7 +1164,8 @@ void TTzDataSet::planDirect(const std::vector<platform::TField*>& fields)
         const int fieldNo = field.FieldNo();
         const FieldSlot slot = slotOf(fieldNo);
         if (slot.offset < 0) {
-            directPlan_.push_back({&field, nullptr, 0, field.DataType(), static_cast<uint8_t>(fieldNo), false});
+            directPlan_.push_back(
+                {&field, nullptr, 0, field.DataType(), static_cast<uint8_t>(fieldNo), false, TDirectWay::AsValue});
             continue;
         }
         const TDTField& f = fieldList_->Item(fieldNo);
@@ -1172,7 +1173,8 @@ void TTzDataSet::planDirect(const std::vector<platform::TField*>& fields)
         direct[static_cast<size_t>(fieldNo)] = engineSize > 0;
         uint8_t* target = engineSize > 0 ? fieldList_->Address(fieldNo) : directRow_.data() + slot.offset;
         const int size = engineSize > 0 ? static_cast<int>(engineSize) : slot.size;
-        directPlan_.push_back({&field, target, size, field.DataType(), static_cast<uint8_t>(fieldNo), isNumber(fieldNo)});
+        directPlan_.push_back({&field, target, size, field.DataType(), static_cast<uint8_t>(fieldNo), isNumber(fieldNo),
+                               directWayOf(field.DataType())});
     }
     directThroughRow_.clear();
     for (int i = 1; i <= static_cast<int>(slots_.size()); ++i)
@@ -1180,6 +1182,18 @@ void TTzDataSet::planDirect(const std::vector<platform::TField*>& fields)
             directThroughRow_.push_back(i);
     directFields_ = fields;
     directPlanned_ = true;
+    ++directPlans_;
+}
+
+TTzDataSet::TDirectWay TTzDataSet::directWayOf(TFieldType type)
+{
+    switch (type) {
+    case TFieldType::ftInteger: return TDirectWay::Integer;
+    case TFieldType::ftFloat: return TDirectWay::Real;
+    case TFieldType::ftBoolean: return TDirectWay::Logical;
+    case TFieldType::ftString: return TDirectWay::Text;
+    default: return TDirectWay::AsValue;
+    }
 }
 
 bool TTzDataSet::isNumber(int fieldNo) const

@@ -56,6 +56,10 @@ public:
     // cleared field posted stores (its index keys are those of the 0 all the same).
     void AppendDirect(const std::vector<platform::TField*>& fields, const std::vector<platform::TFieldValue>& values,
                       bool clearedNumbersBlank = false);
+    // How a value of a field given to AppendDirect goes into its target, told once when the fields
+    // are planned so that every value asks one question: straight as an integer, a real, a logical
+    // or a text of the dataset's field type, or else as the dataset's value would be stored.
+    enum class TDirectWay : uint8_t { Integer, Real, Logical, Text, AsValue };
     // The record AppendDirectIfAble builds, its values given by their places in the list of fields:
     // each stored as the dataset's value of its kind (a double, a bool, a std::string; std::monostate
     // when cleared) is, without that value being made.
@@ -218,7 +222,12 @@ private:
         platform::TFieldType type;
         uint8_t fieldNo;
         bool number;
+        TDirectWay way;
     };
+    // The way of a field with a target, by the dataset's type of the field.
+    static TDirectWay directWayOf(platform::TFieldType type);
+    // Counts the plans made, so that a record can tell which plan its places' ways belong to.
+    uint64_t directPlans_ = 0;
     // Appends the record `write` fills, once the dataset is known to be able to take it.
     void appendDirectWritten(const std::vector<platform::TField*>& fields,
                              const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank);
@@ -308,35 +317,66 @@ inline int64_t RoundedToInteger(double d)
 // record's loop without a call; any other pairing is stored as the dataset's value would be.
 class TTzDataSet::TDirectRecord {
 public:
-    void Number(size_t place, double value)
+    // Where a place's value goes and its way, for a program that writes records of values of the
+    // same kinds: taken once for the plan of the fields (PlanNumber; the fields planned anew have
+    // another), it writes a value of its own way without asking the plan. None until taken.
+    class TStraight {
+    public:
+        TStraight() = default;
+        TDirectWay Way() const { return way_; }
+        // Each for a place of its way only.
+        void Integer(double value) const
+        {
+            const int64_t number = RoundedToInteger(value);
+            std::memcpy(target_, &number, sizeof number);
+        }
+        void Real(double value) const { std::memcpy(target_, &value, sizeof value); }
+        void Logical(bool value) const
+        {
+            target_[0] = value ? 1 : 0;
+            if (size_ > 1)
+                std::memset(target_ + 1, 0, static_cast<size_t>(size_ - 1));
+        }
+
+    private:
+        friend class TDirectRecord;
+        TStraight(uint8_t* target, int size, TDirectWay way) : target_(target), size_(size), way_(way) {}
+
+        uint8_t* target_ = nullptr;
+        int size_ = 0;
+        TDirectWay way_ = TDirectWay::AsValue;
+    };
+    TStraight Straight(size_t place) const
     {
         const DirectField& d = plan_[place];
-        if (d.target && d.type == platform::TFieldType::ftInteger) {
-            const int64_t number = RoundedToInteger(value);
-            std::memcpy(d.target, &number, sizeof number);
-        } else if (d.target && d.type == platform::TFieldType::ftFloat) {
-            std::memcpy(d.target, &value, sizeof value);
-        } else {
+        return {d.target, d.size, d.way};
+    }
+    uint64_t PlanNumber() const { return planNumber_; }
+
+    void Number(size_t place, double value)
+    {
+        const TStraight straight = Straight(place);
+        if (straight.Way() == TDirectWay::Integer)
+            straight.Integer(value);
+        else if (straight.Way() == TDirectWay::Real)
+            straight.Real(value);
+        else
             Value(place, value);
-        }
     }
     void Boolean(size_t place, bool value)
     {
-        const DirectField& d = plan_[place];
-        if (!d.target || d.type != platform::TFieldType::ftBoolean) {
+        const TStraight straight = Straight(place);
+        if (straight.Way() == TDirectWay::Logical)
+            straight.Logical(value);
+        else
             Value(place, value);
-            return;
-        }
-        d.target[0] = value ? 1 : 0;
-        if (d.size > 1)
-            std::memset(d.target + 1, 0, static_cast<size_t>(d.size - 1));
     }
     void Text(size_t place, std::string_view value);
     // A cleared number is a 0, whose bytes as an integer and as a double are all zero.
     void Cleared(size_t place)
     {
         const DirectField& d = plan_[place];
-        if (!d.target || (d.type != platform::TFieldType::ftInteger && d.type != platform::TFieldType::ftFloat)) {
+        if (d.way != TDirectWay::Integer && d.way != TDirectWay::Real) {
             Value(place, std::monostate{});
             return;
         }
@@ -348,13 +388,14 @@ public:
 
 private:
     friend class TTzDataSet;
-    TDirectRecord(const std::vector<DirectField>& plan, std::vector<uint8_t>* blankNumbers)
-        : plan_(plan.data()), blankNumbers_(blankNumbers)
+    TDirectRecord(const std::vector<DirectField>& plan, uint64_t planNumber, std::vector<uint8_t>* blankNumbers)
+        : plan_(plan.data()), planNumber_(planNumber), blankNumbers_(blankNumbers)
     {
     }
 
     // The plan of the fields given, one for each place.
     const DirectField* plan_;
+    uint64_t planNumber_;
     // Where the number fields cleared are noted, when they are stored as blanks.
     std::vector<uint8_t>* blankNumbers_;
 };

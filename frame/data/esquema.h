@@ -190,7 +190,10 @@ bool CabeEnCampo(double valor, const Campo& campo);
 struct CotaCampo {
     double positivos = 0;
     double negativos = 0;
-    bool Cabe(double valor) const { return std::fabs(valor) < (std::signbit(valor) ? negativos : positivos); }
+    // Both bounds are asked, which takes fewer steps than choosing one by the sign: a number of
+    // either sign is always within the bound of the other, but a zero of a field whose bound of one
+    // sign is 0, which is then decided exactly.
+    bool Cabe(double valor) const { return valor < positivos && -valor < negativos; }
 };
 CotaCampo CotaDe(const Campo& campo);
 // The number a number field gives back once `valor` (which fits it) is stored: rounded to its

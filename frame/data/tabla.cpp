@@ -45,6 +45,27 @@ std::size_t Fila::Lugar(std::string_view campo) const
 
 Fila& Fila::Pon(std::string_view campo, double valor) { return PonEn(indice(campo), valor); }
 
+Fila& Fila::PonNumerosEn(std::span<const std::size_t> lugares, std::span<const double> numeros)
+{
+    if (lugares.size() != numeros.size())
+        throw std::logic_error("a place for every number in " + esquema_->componente);
+    const CotaCampo* cotas = cotas_.data();
+    std::size_t acotados = cotas_.size();
+    Valor* valores = valores_.data();
+    for (std::size_t k = 0; k < lugares.size(); ++k) {
+        const std::size_t lugar = lugares[k];
+        const double valor = numeros[k];
+        if (lugar < acotados && cotas[lugar].Cabe(valor) && std::holds_alternative<double>(valores[lugar])) {
+            std::get<double>(valores[lugar]) = valor;
+            continue;
+        }
+        PonEn(lugar, valor);
+        cotas = cotas_.data();
+        acotados = cotas_.size();
+    }
+    return *this;
+}
+
 Fila& Fila::ponComprobado(std::size_t lugar, double valor)
 {
     Valor& destino = valores_.at(lugar);

@@ -69,6 +69,9 @@ public:
     }
     Fila& PonEn(std::size_t lugar, int valor) { return PonEn(lugar, static_cast<double>(valor)); }
     Fila& PonEn(std::size_t lugar, bool valor) { return pon(valores_.at(lugar), valor); }
+    // PonEn of each number at its place, in order (as many places as numbers): the numbers of a
+    // result record, a dozen at a time, are taken without going back to the row for every one.
+    Fila& PonNumerosEn(std::span<const std::size_t> lugares, std::span<const double> numeros);
     // PonVacio at a place.
     Fila& PonVacioEn(std::size_t lugar);
     // Every field back to what a new row holds, so that one row serves for the next record

@@ -193,7 +193,8 @@ std::vector<std::size_t> clasesDe(const std::vector<ConversionValor>& conversion
 } // namespace
 
 TablaMotor::TablaMotor(const EsquemaTabla& esquema)
-    : esquema_(esquema), ds_(creaComponente(esquema)), conversiones_(conversionesDe(esquema)), clases_(clasesDe(conversiones_))
+    : esquema_(esquema), ds_(creaComponente(esquema)), conversiones_(conversionesDe(esquema)), clases_(clasesDe(conversiones_)),
+      pasos_(clases_.size())
 {
     ds_->SetName(esquema.componente);
     ds_->DbfFields = LineasCampos(esquema);
@@ -539,23 +540,69 @@ void TablaMotor::compruebaClases(const Fila& fila)
     clasesComprobadas_ = marca;
 }
 
+namespace {
+
+// A value whose pairing with its field the record decides.
+void escribeOtra(tz::TTzDataSet::TDirectRecord& registro, std::size_t i, const Valor& v)
+{
+    switch (v.index()) {
+    case kNumero: registro.Number(i, *std::get_if<double>(&v)); break;
+    case kLogico: registro.Boolean(i, *std::get_if<bool>(&v)); break;
+    case kTexto: registro.Text(i, *std::get_if<std::string>(&v)); break;
+    default: registro.Cleared(i); break;
+    }
+}
+
+EscrituraDirecta escrituraDe(const Valor& v, tz::TTzDataSet::TDirectWay via)
+{
+    using Via = tz::TTzDataSet::TDirectWay;
+    if (v.index() == kNumero && via == Via::Integer)
+        return EscrituraDirecta::Entero;
+    if (v.index() == kNumero && via == Via::Real)
+        return EscrituraDirecta::Real;
+    if (v.index() == kLogico && via == Via::Logical)
+        return EscrituraDirecta::Logico;
+    return EscrituraDirecta::Otra;
+}
+
+} // namespace
+
 // Each value goes into the record as it is, the engine's value never made. A text longer than its
 // field is cut to it by the engine, as the field would cut it. The empty numbers go blank with the
 // record itself; the index keys take their 0, as those of a record whose numbers are blanked after
-// it is written.
+// it is written. Rows of the same kinds written with the same plan take the same writes, chosen
+// once; a row comes here with its kinds checked (compruebaClases).
 void TablaMotor::escribeDirecto(tz::TTzDataSet::TDirectRecord& registro, const Fila& fila)
 {
-    const std::span<const Valor> valores = fila.Valores();
-    const std::size_t campos = clases_.size();
+    if (fila.MarcaDeClases() != marcaDePasos_ || registro.PlanNumber() != planDePasos_)
+        eligePasos(registro, fila);
+    const Valor* valores = fila.Valores().data();
+    const PasoDirecto* pasos = pasos_.data();
+    const std::size_t campos = pasos_.size();
+    // Reals first: result records are mostly made of them.
     for (std::size_t i = 0; i < campos; ++i) {
+        const PasoDirecto& paso = pasos[i];
         const Valor& v = valores[i];
-        switch (v.index()) {
-        case kNumero: registro.Number(i, *std::get_if<double>(&v)); break;
-        case kLogico: registro.Boolean(i, *std::get_if<bool>(&v)); break;
-        case kTexto: registro.Text(i, *std::get_if<std::string>(&v)); break;
-        default: registro.Cleared(i); break;
-        }
+        if (paso.escritura == EscrituraDirecta::Real)
+            paso.destino.Real(std::get<double>(v));
+        else if (paso.escritura == EscrituraDirecta::Entero)
+            paso.destino.Integer(std::get<double>(v));
+        else if (paso.escritura == EscrituraDirecta::Logico)
+            paso.destino.Logical(std::get<bool>(v));
+        else
+            escribeOtra(registro, i, v);
     }
+}
+
+void TablaMotor::eligePasos(const tz::TTzDataSet::TDirectRecord& registro, const Fila& fila)
+{
+    const std::span<const Valor> valores = fila.Valores();
+    for (std::size_t i = 0; i < pasos_.size(); ++i) {
+        pasos_[i].destino = registro.Straight(i);
+        pasos_[i].escritura = escrituraDe(valores[i], pasos_[i].destino.Way());
+    }
+    marcaDePasos_ = fila.MarcaDeClases();
+    planDePasos_ = registro.PlanNumber();
 }
 
 void TablaMotor::Filtra(const std::string& expresion)

@@ -18,6 +18,15 @@ namespace frame {
 // What a row's value of a field becomes in the engine's value.
 enum class ConversionValor : uint8_t { Logico, Entero, Real, Texto };
 
+// How a row's value is written straight into the engine's record: a number as an integer or a
+// real, a logical as a logical, each where the field's way takes it; any other pairing asked of the
+// record.
+enum class EscrituraDirecta : uint8_t { Entero, Real, Logico, Otra };
+struct PasoDirecto {
+    tz::TTzDataSet::TDirectRecord::TStraight destino;
+    EscrituraDirecta escritura = EscrituraDirecta::Otra;
+};
+
 class TablaMotor : public TablaTrabajo {
 public:
     explicit TablaMotor(const EsquemaTabla& esquema);
@@ -58,6 +67,7 @@ private:
     void agregaPorFila(const Fila& fila);
     void compruebaClases(const Fila& fila);
     void escribeDirecto(tz::TTzDataSet::TDirectRecord& registro, const Fila& fila);
+    void eligePasos(const tz::TTzDataSet::TDirectRecord& registro, const Fila& fila);
     void recorreRegistros(const std::function<void(const Fila&)>& visita);
     void postOCancela();
     void reponeFiltro();
@@ -79,6 +89,12 @@ private:
     // The mark of the kinds of the last row found to hold what the fields take (0: none): rows are
     // mostly appended from one row refilled with values of the same kinds.
     std::uint64_t clasesComprobadas_ = 0;
+    // How each field's value is written straight, chosen for the kinds' mark of a row and the plan of
+    // the record it was written to (0: none yet); one for every field from the start, so that
+    // choosing them allocates nothing while a record is written.
+    std::vector<PasoDirecto> pasos_;
+    std::uint64_t marcaDePasos_ = 0;
+    std::uint64_t planDePasos_ = 0;
     std::string indice_;
     std::string filtro_;
     VentanaRegistros ventana_;

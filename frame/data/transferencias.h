@@ -367,8 +367,7 @@ void FilasSbn(const Modelo& m, const VisitaFila& visita)
             for (std::size_t g = 0; g < banderas.size(); ++g) {
                 const auto valores = r.group(E::gruposSbn[g].grupo);
                 static_assert(valores.size() == estaciones.size());
-                for (std::size_t st = 0; st < estaciones.size(); ++st)
-                    f.PonEn(estaciones[st], double(valores[st]));
+                f.PonNumerosEn(estaciones, valores);
                 f.PonEn(banderas[g], true);
                 visita(f);
                 f.PonEn(banderas[g], false);

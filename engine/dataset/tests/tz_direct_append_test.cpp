@@ -611,6 +611,65 @@ TEST_F(DirectAppendTest, ValuesWrittenIntoTheRecordAreStoredAsTheSameValuesGiven
     }
 }
 
+// A place written straight, by what it took of the record once for the fields' plan, when its way
+// takes the value's kind, stores what the values given store; the plan's number stays the same for
+// the same fields and moves once they are found again for a new opening.
+TEST_F(DirectAppendTest, PlacesWrittenStraightAreStoredAsTheSameValuesGiven)
+{
+    using Way = TTzDataSet::TDirectWay;
+    for (int kind = 0; kind < 2; ++kind) {
+        const std::string suffix = std::to_string(kind) + ".dbf";
+        std::unique_ptr<TTzCDataSet> given = kind == 0 ? std::unique_ptr<TTzCDataSet>(make<TTzDbf>("dado" + suffix))
+                                                       : make<TTzVFile>("dado" + suffix);
+        std::unique_ptr<TTzCDataSet> written = kind == 0 ? std::unique_ptr<TTzCDataSet>(make<TTzDbf>("recto" + suffix))
+                                                         : make<TTzVFile>("recto" + suffix);
+        std::vector<uint64_t> plans;
+        int appended = 0;
+        for (int opening = 0; opening < 2; ++opening) {
+            given->Open();
+            written->Open();
+            const auto givenFields = fieldsOf(*given);
+            const auto writtenFields = fieldsOf(*written);
+            given->DisableControls();
+            written->DisableControls();
+            for (const std::vector<Written>& record : writtenRecords()) {
+                std::vector<TFieldValue> values;
+                for (const Written& w : record)
+                    values.push_back(w.value());
+                const std::string byValues = refusalOf([&] { given->AppendDirect(givenFields, values, true); });
+                const std::string straight = refusalOf([&] {
+                    written->AppendDirectIfAble(writtenFields, [&](TTzDataSet::TDirectRecord& r) {
+                        if (plans.empty() || plans.back() != r.PlanNumber())
+                            plans.push_back(r.PlanNumber());
+                        for (std::size_t k = 0; k < record.size(); ++k) {
+                            const Written& w = record[k];
+                            const TTzDataSet::TDirectRecord::TStraight place = r.Straight(k);
+                            if (w.kind == Written::Number && place.Way() == Way::Integer)
+                                place.Integer(w.number);
+                            else if (w.kind == Written::Number && place.Way() == Way::Real)
+                                place.Real(w.number);
+                            else if (w.kind == Written::Boolean && place.Way() == Way::Logical)
+                                place.Logical(w.flag);
+                            else
+                                w.into(r, k);
+                        }
+                    }, true);
+                });
+                EXPECT_EQ(straight, byValues) << appended;
+                ++appended;
+            }
+            given->EnableControls();
+            written->EnableControls();
+            given->Close();
+            written->Close();
+        }
+        EXPECT_EQ(plans.size(), 2u);
+        const std::vector<uint8_t> stored = storedWithoutDate("dado" + suffix);
+        ASSERT_GT(stored.size(), std::size_t(appended) * 30);
+        EXPECT_EQ(storedWithoutDate("recto" + suffix), stored);
+    }
+}
+
 // Where the record cannot be appended directly now, nothing is: the values are not asked for, no
 // change is announced and the dataset stays as it was.
 TEST_F(DirectAppendTest, ARecordThatCannotBeAppendedDirectlyNowIsNotAppendedAtAll)

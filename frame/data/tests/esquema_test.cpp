@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -362,6 +364,74 @@ TEST(Fila, TakesANumberWhenItsPrintedTextFitsItsField)
             if (!std::isnan(v))
                 EXPECT_EQ(fila.En(i), esperado) << v << campo;
         }
+}
+
+// Numbers set together go in as each set alone at its place would, one after another: taken, or
+// refused with the ones before it taken and the rest left as they were, the kinds' mark moving as it
+// would. Generated runs over fields of every width, their edges and numbers no field holds, on rows
+// whose fields hold numbers, logicals and emptied numbers, against a row given each number alone.
+TEST(Fila, NumbersSetTogetherGoInAsEachSetAlone)
+{
+    frame::EsquemaTabla esquema;
+    esquema.componente = "TzJuntos";
+    for (int largo : {1, 2, 3, 5, 8, 12})
+        for (int decimales : {0, 1, 3})
+            if (decimales == 0 || decimales + 2 <= largo)
+                esquema.campos.push_back(frame::CampoDe("n" + std::to_string(esquema.campos.size()), 'N',
+                    static_cast<uint8_t>(largo), static_cast<uint8_t>(decimales)));
+    esquema.campos.push_back(frame::CampoDe("f", 'F', 20, 6));
+    const std::vector<double> numeros{0.0, -0.0, 0.4, -0.4, 9.0, -9.0, 9.5, -9.5, 99.94, -99.96, 123.456, -1234.5,
+        99999.0, 1e7, -1e7, 1e11, -1e11, 1e300, std::nan(""), INFINITY, -INFINITY};
+    testsupport::Sorteo sorteo(47);
+    frame::Fila juntos(esquema);
+    frame::Fila solos(esquema);
+    for (int corrida = 0; corrida < 3000; ++corrida) {
+        if (corrida % 7 == 0) {
+            const std::size_t i = sorteo() % esquema.campos.size();
+            juntos.PonVacioEn(i);
+            solos.PonVacioEn(i);
+        }
+        if (corrida % 11 == 0) {
+            const std::size_t i = sorteo() % esquema.campos.size();
+            juntos.En(i) = true;
+            solos.En(i) = true;
+        }
+        std::vector<std::size_t> lugares(sorteo() % 12);
+        std::vector<double> valores(lugares.size());
+        for (std::size_t k = 0; k < lugares.size(); ++k) {
+            lugares[k] = sorteo() % esquema.campos.size();
+            valores[k] = numeros[sorteo() % numeros.size()] * (sorteo() % 4 == 0 ? 1.0 : 0.001 * (sorteo() % 1000));
+        }
+        const std::uint64_t marcaSolos = solos.MarcaDeClases();
+        const std::uint64_t marcaJuntos = juntos.MarcaDeClases();
+        bool tomadosSolos = true;
+        try {
+            for (std::size_t k = 0; k < lugares.size(); ++k)
+                solos.PonEn(lugares[k], valores[k]);
+        } catch (const frame::EValorNoCabe&) {
+            tomadosSolos = false;
+        }
+        bool tomadosJuntos = true;
+        try {
+            juntos.PonNumerosEn(lugares, valores);
+        } catch (const frame::EValorNoCabe&) {
+            tomadosJuntos = false;
+        }
+        ASSERT_EQ(tomadosJuntos, tomadosSolos) << "run " << corrida;
+        ASSERT_EQ(juntos.MarcaDeClases() != marcaJuntos, solos.MarcaDeClases() != marcaSolos) << "run " << corrida;
+        for (std::size_t i = 0; i < esquema.campos.size(); ++i) {
+            const frame::Valor& a = std::as_const(juntos).En(i);
+            ASSERT_EQ(a.index(), solos.Valores()[i].index()) << "run " << corrida << " field " << i;
+            if (const double* d = std::get_if<double>(&a); d && !std::isnan(*d))
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(*d), std::bit_cast<std::uint64_t>(std::get<double>(solos.Valores()[i])))
+                    << "run " << corrida << " field " << i;
+        }
+    }
+    const std::vector<std::size_t> dos{0, 1};
+    const std::vector<double> uno{1.0};
+    EXPECT_THROW(juntos.PonNumerosEn(dos, uno), std::logic_error);
+    const std::vector<std::size_t> fuera{esquema.campos.size()};
+    EXPECT_THROW(juntos.PonNumerosEn(fuera, uno), std::out_of_range);
 }
 
 // A row used again for the next record: after Limpia every field holds what a new row's does, text,

@@ -401,6 +401,42 @@ TEST_P(Lote, ATableFollowedByAViewOrFilteredTakesEachRowAlone)
     }
 }
 
+// One row refilled in place and appended before and after the table is closed and opened again,
+// or emptied, goes into the table opened anew as it went before: the table's fields, found again
+// for the new opening, take its values. The oracle is a new row for every record.
+TEST_P(Lote, ARowRefilledAcrossAnOpeningIsStoredAsANewRowWouldBe)
+{
+    for (bool enLote : {false, true}) {
+        SCOPED_TRACE(enLote);
+        frame::TablaMotor& porFila = Abierta("porfila");
+        frame::TablaMotor& porLote = Abierta("porlote");
+        for (frame::TablaMotor* tabla : {&porFila, &porLote}) {
+            const bool oraculo = tabla == &porFila;
+            Fila usada(tabla->Esquema());
+            int k = 0;
+            auto agregaVarias = [&] {
+                frame::ControlesInactivos inactivos(*tabla);
+                std::unique_ptr<frame::TablaTrabajo::Lote> lote = enLote && !oraculo ? tabla->AbreLote() : nullptr;
+                for (int n = 0; n < 6; ++n, ++k) {
+                    if (oraculo)
+                        usada = Fila(tabla->Esquema());
+                    Rellena(usada, k % 4);
+                    lote ? lote->Agrega(usada) : tabla->Agrega(usada);
+                }
+            };
+            agregaVarias();
+            tabla->Cierra();
+            tabla->Abre();
+            agregaVarias();
+            tabla->Vacia();
+            agregaVarias();
+        }
+        EXPECT_EQ(EstadoConVistas(porLote), EstadoConVistas(porFila));
+        ComparaGuardados(porLote, porFila);
+        tablas.clear();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tablas, Lote,
     ::testing::Values(Disposicion{"archivo", ClaseTabla::Dbf, false}, Disposicion{"indexada", ClaseTabla::Dbf, true},
         Disposicion{"virtual", ClaseTabla::Virtual, false},

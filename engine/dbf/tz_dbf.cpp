@@ -946,11 +946,12 @@ size_t writeField(uint8_t* raw, const DbfField& f, const uint8_t* in, WrittenNum
     }
 }
 
-// Field f of the record just written in its record-buffer form at `out`: a number whose value
-// read back is known (most fields) is put at once, without a call.
-void putReadBack(const DbfField& f, const uint8_t* raw, const WrittenNumber& written, uint8_t* out)
+// Field f of the record just written in its record-buffer form at `out`, `number` telling that it
+// is a number field: a number whose value read back is known (most fields) is put at once, without
+// a call.
+void putReadBack(const DbfField& f, bool number, const uint8_t* raw, const WrittenNumber& written, uint8_t* out)
 {
-    if (written.known && (f.type == 'N' || f.type == 'F'))
+    if (number && written.known)
         std::memcpy(out, &written.bits, sizeof written.bits);
     else
         readField(f, raw, written.known ? &written.bits : nullptr, out);
@@ -1443,7 +1444,7 @@ bool RecordBufferWriter::repeatsLastValue(Step& step, const uint8_t* buffer, uin
             writeField<true, decltype(place)::value>(record, step.field, buffer + step.bufferOffset, step.lastNote);
         WrittenNumber& note = written[step.index];
         note = step.lastNote;
-        putReadBack(step.field, record, note, readBack + step.bufferOffset);
+        putReadBack(step.field, step.number, record, note, readBack + step.bufferOffset);
     });
 }
 

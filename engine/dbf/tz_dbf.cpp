@@ -969,6 +969,16 @@ void blankFields(DbfTable& table, const std::vector<uint8_t>& blank)
     }
 }
 
+// The raw record kept as written, over the one kept before: after the first record of a table
+// the copy takes the room it has, with a plain copy of the bytes.
+void keepWrittenRecord(DbfTable& table)
+{
+    if (table.writtenRaw.size() != table.raw.size())
+        table.writtenRaw.resize(table.raw.size());
+    if (!table.raw.empty())
+        std::memcpy(table.writtenRaw.data(), table.raw.data(), table.raw.size());
+}
+
 // The record buffer stored in the raw record, and read back into the buffer itself, as
 // RawToRecordBuffer would read it, with what each number reads back as kept for it.
 void writeRecord(DbfTable& table, uint8_t* buffer, const std::vector<uint8_t>* blank)
@@ -978,7 +988,7 @@ void writeRecord(DbfTable& table, uint8_t* buffer, const std::vector<uint8_t>* b
     table.writer->ToRawAndBack(buffer, table.raw.data(), buffer, table.writtenNumbers);
     if (blank)
         blankFields(table, *blank);
-    table.writtenRaw.assign(table.raw.begin(), table.raw.end());
+    keepWrittenRecord(table);
 }
 
 // The record buffer stored in the raw record with nothing kept of what its numbers read back as:

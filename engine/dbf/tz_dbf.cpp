@@ -946,11 +946,12 @@ size_t writeField(uint8_t* raw, const DbfField& f, const uint8_t* in, WrittenNum
     }
 }
 
-// Field f of the record just written in its record-buffer form at `out`: a number whose value
-// read back is known (most fields) is put at once, without a call.
-void putReadBack(const DbfField& f, const uint8_t* raw, const WrittenNumber& written, uint8_t* out)
+// Field f of the record just written in its record-buffer form at `out`, `number` telling that it
+// is a number field: a number whose value read back is known (most fields) is put at once, without
+// a call.
+void putReadBack(const DbfField& f, bool number, const uint8_t* raw, const WrittenNumber& written, uint8_t* out)
 {
-    if (written.known && (f.type == 'N' || f.type == 'F'))
+    if (number && written.known)
         std::memcpy(out, &written.bits, sizeof written.bits);
     else
         readField(f, raw, written.known ? &written.bits : nullptr, out);
@@ -968,6 +969,16 @@ void blankFields(DbfTable& table, const std::vector<uint8_t>& blank)
     }
 }
 
+// The raw record kept as written, over the one kept before: after the first record of a table
+// the copy takes the room it has, with a plain copy of the bytes.
+void keepWrittenRecord(DbfTable& table)
+{
+    if (table.writtenRaw.size() != table.raw.size())
+        table.writtenRaw.resize(table.raw.size());
+    if (!table.raw.empty())
+        std::memcpy(table.writtenRaw.data(), table.raw.data(), table.raw.size());
+}
+
 // The record buffer stored in the raw record, and read back into the buffer itself, as
 // RawToRecordBuffer would read it, with what each number reads back as kept for it.
 void writeRecord(DbfTable& table, uint8_t* buffer, const std::vector<uint8_t>* blank)
@@ -977,7 +988,7 @@ void writeRecord(DbfTable& table, uint8_t* buffer, const std::vector<uint8_t>* b
     table.writer->ToRawAndBack(buffer, table.raw.data(), buffer, table.writtenNumbers);
     if (blank)
         blankFields(table, *blank);
-    table.writtenRaw.assign(table.raw.begin(), table.raw.end());
+    keepWrittenRecord(table);
 }
 
 // The record buffer stored in the raw record with nothing kept of what its numbers read back as:
@@ -1443,7 +1454,7 @@ bool RecordBufferWriter::repeatsLastValue(Step& step, const uint8_t* buffer, uin
             writeField<true, decltype(place)::value>(record, step.field, buffer + step.bufferOffset, step.lastNote);
         WrittenNumber& note = written[step.index];
         note = step.lastNote;
-        putReadBack(step.field, record, note, readBack + step.bufferOffset);
+        putReadBack(step.field, step.number, record, note, readBack + step.bufferOffset);
     });
 }
 

@@ -58,6 +58,36 @@ PlanoNodo planoDe(const Vector& e1, double l1, const Vector& e2, double l2)
     return p;
 }
 
+// A bar of a node: its vector from the node and its length.
+struct BarraDelNodo {
+    Vector e;
+    double largo;
+};
+
+// Room for the bars of one node: on the stack for as many as most nodes meet, from the heap only
+// for a node of more, since the planar-node pass asks it for every node.
+class BarrasDelNodo {
+public:
+    explicit BarrasDelNodo(std::size_t capacidad)
+    {
+        if (capacidad > enPila_.size())
+            enMonton_.resize(capacidad);
+        datos_ = capacidad > enPila_.size() ? enMonton_.data() : enPila_.data();
+    }
+    BarrasDelNodo(const BarrasDelNodo&) = delete;
+    BarrasDelNodo& operator=(const BarrasDelNodo&) = delete;
+
+    void Agrega(const Vector& e) { datos_[cuenta_++] = {e, norma(e)}; }
+    std::size_t size() const { return cuenta_; }
+    const BarraDelNodo& operator[](std::size_t i) const { return datos_[i]; }
+
+private:
+    std::array<BarraDelNodo, 16> enPila_;
+    std::vector<BarraDelNodo> enMonton_;
+    BarraDelNodo* datos_ = nullptr;
+    std::size_t cuenta_ = 0;
+};
+
 } // namespace
 
 void TKantra::GeneraNodos(double Ni, double Nf, double Cant, double Nro_1, double Delta_Nro)
@@ -182,8 +212,7 @@ bool TKantra::NodoPlano(int n, const BarrasEnNodos& barrasEnNodos)
         return false;
     auto punto = [this](int i) { return Vector{NodoX[i], NodoY[i], NodoZ[i]}; };
     const Vector p = punto(n);
-    std::vector<Vector> barras;
-    barras.reserve(barrasEnNodos.De(n).size());
+    BarrasDelNodo barras(barrasEnNodos.De(n).size());
     double coordenada = std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
     int anterior = 0;
     for (const int b : barrasEnNodos.De(n)) {
@@ -192,14 +221,12 @@ bool TKantra::NodoPlano(int n, const BarrasEnNodos& barrasEnNodos)
         anterior = b;
         const Vector v = punto(BarraI[b] == n ? BarraJ[b] : BarraI[b]);
         coordenada = std::max({coordenada, std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
-        barras.push_back(resta(v, p));
+        barras.Agrega(resta(v, p));
     }
     // Every pair of bars is looked at: each bar's length is worked out once.
-    std::vector<double> largos;
-    largos.reserve(barras.size());
-    for (const Vector& e : barras)
-        largos.push_back(norma(e));
-    const auto plano = [&](std::size_t i, std::size_t j) { return planoDe(barras[i], largos[i], barras[j], largos[j]); };
+    const auto plano = [&](std::size_t i, std::size_t j) {
+        return planoDe(barras[i].e, barras[i].largo, barras[j].e, barras[j].largo);
+    };
     // The first two bars in turn that span a plane (the sine of their angle above the planar
     // tolerance) say which side of it the stabiliser goes to.
     std::optional<PlanoNodo> primero;
@@ -222,10 +249,10 @@ bool TKantra::NodoPlano(int n, const BarrasEnNodos& barrasEnNodos)
         c *= sentido / largoNormal;
     const double redondeo = 4 * kRedondeoCoordenada * coordenada;
     for (std::size_t i = 0; i < barras.size(); ++i) {
-        const double largo = largos[i];
+        const double largo = barras[i].largo;
         const double admitido
             = kPlanoRelativo * largo + redondeo * (1 + 2 * largo * mejor.largos / largoNormal);
-        if (!(std::fabs(escalar(normal, barras[i])) <= admitido))
+        if (!(std::fabs(escalar(normal, barras[i].e)) <= admitido))
             return false;
     }
     if (!hayLugarEstabilizador())

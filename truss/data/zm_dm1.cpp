@@ -5,7 +5,6 @@
 #include "platform/core/ui_services.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <stdexcept>
 
@@ -25,25 +24,15 @@ TablaZmx tablaDe(TablaModelo t)
     throw std::logic_error("table the model does not know");
 }
 
-// The load of a row that took it as CANE gives it back once stored: a row refuses a number its
-// field cannot hold, and a whole number it holds reads back as it is.
-CargaNodo comoLaGuarda(CargaNodo c)
-{
-    static const std::array<const frame::Campo*, 3> campos = [] {
-        const frame::EsquemaTabla& e = EsquemaZmx(TablaZmx::CANE);
-        return std::array<const frame::Campo*, 3>{e.campo("carx"), e.campo("cary"), e.campo("carz")};
-    }();
-    c.CARX = frame::ValorGuardado(c.CARX, *campos[0]);
-    c.CARY = frame::ValorGuardado(c.CARY, *campos[1]);
-    c.CARZ = frame::ValorGuardado(c.CARZ, *campos[2]);
-    return c;
-}
+const frame::Campo& campoCane(std::string_view nombre) { return *EsquemaZmx(TablaZmx::CANE).campo(nombre); }
 
 } // namespace
 
 TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
     : ModuloEstructura(EsquemasZmx(), fabrica, {".ZRW", ".ZMX", "para"}, modelo),
-      filaCarga_(EsquemaZmx(TablaZmx::CANE))
+      filaCarga_(EsquemaZmx(TablaZmx::CANE)),
+      guardadoCarga_{frame::GuardadoRecordado(campoCane("carx")), frame::GuardadoRecordado(campoCane("cary")),
+          frame::GuardadoRecordado(campoCane("carz"))}
 {
     enlaza(DSAce, TablaZmx::ACE);
     enlaza(DsBul, TablaZmx::BUL);
@@ -108,6 +97,16 @@ void TDM1::agregaCargaNodo(const CargaNodo& carga)
     }
     cargasNodo_.push_back(comoLaGuarda(carga));
     cambiosCargasNodo_ = cane.Cambios();
+}
+
+// The load of a row that took it as CANE gives it back once stored: a row refuses a number its
+// field cannot hold, and a whole number it holds reads back as it is.
+CargaNodo TDM1::comoLaGuarda(CargaNodo c)
+{
+    c.CARX = guardadoCarga_[0](c.CARX);
+    c.CARY = guardadoCarga_[1](c.CARY);
+    c.CARZ = guardadoCarga_[2](c.CARZ);
+    return c;
 }
 
 bool TDM1::cargasNodoConocidas()

@@ -7,6 +7,7 @@
 #include "truss/data/zm_esquemas.h"
 #include "truss/data/zm_transferencias.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -56,6 +57,7 @@ private:
     void vaciaCargasNodo();
     void agregaCargaNodo(const CargaNodo& carga);
     void reescribeCargas(const std::vector<CargaNodo>& cargas);
+    CargaNodo comoLaGuarda(CargaNodo c);
     bool cargasNodoConocidas();
     void conoceCargasNodo(std::vector<CargaNodo> cargas);
     // CAN emptied and the loads of one hypothesis written into it.
@@ -66,6 +68,9 @@ private:
     frame::CargasDeLaCorrida<CargaNodo, CargaNodoHipotesis> corrida_;
     // The check writes its node loads one by one through this row.
     frame::Fila filaCarga_;
+    // How CANE's carx, cary and carz give back a load's numbers, remembered for the last one: the
+    // loads of a range of nodes, and the self weight of like nodes, repeat their numbers.
+    std::array<frame::GuardadoRecordado, 3> guardadoCarga_;
     // The loads CANE holds, each as the table gives it back: what this module last wrote into it or
     // read from it, trusted only while the table's count of changes is still the one it was then.
     // Reading the table again after the check has just written it would cost as much as writing it.

@@ -169,6 +169,7 @@ CargaNodo CargaNodoDeFila(const Fila& f)
 std::vector<CargaNodoHipotesis> CalculaCargasHipotesis(const TKantra& m, int h, const std::vector<CargaNodo>& cargas)
 {
     std::vector<CargaNodoHipotesis> c;
+    c.reserve(cargas.size());
     for (const CargaNodo& n : cargas) {
         const double f = factor(m, h, n.ESTA);
         if (std::fabs(f) > 1e-8)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -189,6 +190,35 @@ TEST(NodosPlanosZmx, UnaCaraInclinadaLejosDelOrigenSigueSiendoPlana)
     EXPECT_NEAR(Largo(barra), 1.0, 1e-4);
     EXPECT_NEAR(Punto(barra, u), 0, 1e-4);
     EXPECT_NEAR(Punto(barra, w), 0, 1e-4);
+}
+
+// A node meeting more bars than most is planar only when every one of its bars lies in the plane,
+// whichever bar leaves it, and its stabiliser then stands square to that plane.
+TEST(NodosPlanosZmx, UnNodoDeMuchasBarrasEsPlanoSoloConTodasEnElPlano)
+{
+    constexpr int kNinguna = -1;
+    for (int barras : {3, 15, 16, 17, 40}) {
+        for (int alzada : {kNinguna, 0, barras / 2, barras - 1}) {
+            Reticulado r;
+            r.Nodo(1, 0, 0, 0);
+            for (int k = 0; k < barras; ++k) {
+                const double angulo = 2 * std::numbers::pi * k / barras;
+                r.Nodo(2 + k, 3 * std::cos(angulo), 3 * std::sin(angulo), k == alzada ? 0.3 : 0);
+                r.Apoyo(2 + k, 1, 1, 1);
+                r.Barra(1 + k, 1, 2 + k);
+            }
+            r.Originales();
+            zmx::TKantra& m = r.m;
+            const std::string caso = std::to_string(barras) + " barras, alzada " + std::to_string(alzada);
+            ASSERT_EQ(m.NodoPlano(1), alzada == kNinguna) << caso;
+            if (alzada != kNinguna)
+                continue;
+            ASSERT_EQ(m.NumNodos, barras + 2) << caso;
+            EXPECT_NEAR(std::fabs(m.NodoZ[m.NumNodos]), 1.0, 1e-6) << caso;
+            EXPECT_NEAR(m.NodoX[m.NumNodos], 0, 1e-6) << caso;
+            EXPECT_NEAR(m.NodoY[m.NumNodos], 0, 1e-6) << caso;
+        }
+    }
 }
 
 TEST(NodosPlanosZmx, NodosQueNoSeEstabilizan)

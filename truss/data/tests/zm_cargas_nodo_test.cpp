@@ -97,6 +97,21 @@ TEST_F(CargasNodo, WhatTheModuleWroteIsKnownAsTheTableGivesItBack)
     dm->CierraTablas();
 }
 
+// The loads of a range of nodes repeat their numbers: runs of one number, a number back after
+// another, and numbers differing only in their sign or in a digit the field does not keep.
+TEST_F(CargasNodo, RepeatedNumbersAreKnownAsTheTableGivesThemBack)
+{
+    dm->AbreTablas();
+    const std::vector<double> valores{2.5, 2.5, 2.5, -2.5, 2.5, 0.0, -0.0, 0.0, 1.0 / 3, 1.0 / 3 + 1e-9, 1.0 / 3,
+        0.00005, 0.00005, -0.00005};
+    dm->VaciaTabla(zmx::TablaModelo::CANE);
+    for (std::size_t i = 0; i < valores.size(); ++i)
+        dm->AgregaCargaNodo(static_cast<int>(i) + 1, static_cast<int>(i) + 1, valores[i], -valores[i],
+            valores[valores.size() - 1 - i], 1);
+    EsperaIguales(dm->CargasNodo(), Leidas());
+    dm->CierraTablas();
+}
+
 TEST_F(CargasNodo, NodeIndicesMovedByTheCheckAreKnownAsTheTableGivesThemBack)
 {
     dm->AbreTablas();

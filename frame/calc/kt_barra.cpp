@@ -116,8 +116,7 @@ Crudas Repartida(const CargaResuelta& c, const BarraCargada& barra)
     }
     const double m = (pt2 - pt1) / D;
     const double k = (pt1 * b - pt2 * a) / D;
-    auto dn = [&](int n) { return std::pow(b, n) - std::pow(a, n); };
-    const double D1 = dn(1), D2 = dn(2), D3 = dn(3), D4 = dn(4), D5 = dn(5);
+    const auto [D1, D2, D3, D4, D5] = frame::PotenciasEntre(a, b);
     const double L2 = L * L, L3 = L2 * L;
     r.Vi = (10 * D2 - 15 * D4 / L2 + 8 * D5 / L3) * m / 20 + (2 * D1 - 2 * D3 / L2 + D4 / L3) * k / 2;
     r.T = (-15 * D4 / L2 + 8 * D5 / L3) * m / 20 + (-2 * D3 / L2 + D4 / L3) * k / 2;

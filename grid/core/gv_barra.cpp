@@ -95,8 +95,7 @@ FuerzasFijas Repartida(const CargaResuelta& c, const BarraCargada& barra)
     const double p1 = Intensidad(c.q1, c.alfa, barra), p2 = Intensidad(c.q2, c.alfa, barra);
     const double m = (p2 - p1) / (b - a);
     const double p0 = (p1 * b - p2 * a) / (b - a);
-    auto D = [&](int n) { return std::pow(b, n) - std::pow(a, n); };
-    const double D1 = D(1), D2 = D(2), D3 = D(3), D4 = D(4), D5 = D(5);
+    const auto [D1, D2, D3, D4, D5] = frame::PotenciasEntre(a, b);
     const double L2 = L * L, L3 = L2 * L;
     r.F1 = m / 20 * (10 * D2 - 15 * D4 / L2 + 8 * D5 / L3) + p0 / 2 * (2 * D1 - 2 * D3 / L2 + D4 / L3);
     r.F2 = m / 20 * (-15 * D4 / L2 + 8 * D5 / L3) + p0 / 2 * (-2 * D3 / L2 + D4 / L3);

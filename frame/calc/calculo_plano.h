@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <new>
 #include <span>
@@ -95,8 +96,13 @@ const std::vector<CargaResuelta>& CargasResueltas(
 template <std::size_t G, std::size_t S>
 void GuardaEstaciones(StationBlock<G, S>& bloque, const std::array<const std::array<double, S>*, G>& grupos)
 {
-    for (int g = 1; g <= static_cast<int>(G); ++g)
-        std::ranges::copy(*grupos[static_cast<std::size_t>(g - 1)], bloque.group(g).begin());
+    // A copy of a known size, group after group: a copy of a range checks at run time how the two
+    // overlap and how long they are, which took as long as the copy for blocks this small.
+    double* destino = bloque.values.data();
+    for (const std::array<double, S>* grupo : grupos) {
+        std::memcpy(destino, grupo->data(), sizeof(*grupo));
+        destino += S;
+    }
 }
 
 // The bar-load rows of every bar of a hypothesis, bar after bar, each bar's in table order.

@@ -180,6 +180,7 @@ public:
             return;
         try {
             esfuerzosFijos_.assign(static_cast<std::size_t>(m.NumBarras) + 1, std::array<double, 6>{});
+            tomaDirecciones();
         } catch (const std::bad_alloc&) {
             this->Error = ErrorMemoria;
         }
@@ -189,6 +190,7 @@ public:
     {
         this->solver_.Libera();
         std::vector<std::array<double, 6>>().swap(esfuerzosFijos_);
+        std::vector<Direccion>().swap(direcciones_);
     }
 
     // Steps of a hypothesis, in calling order, besides the band's, which are shared with the other
@@ -319,11 +321,21 @@ protected:
     const auto& Seccion(int b) const { return this->Modelo->Secciones.Sec[this->Modelo->BarraSec[b]]; }
     const auto& Material(int b) const { return this->Modelo->Materiales.Mat[this->Modelo->BarraMat[b]]; }
 
-    // Length and direction of bar b on the nodes' current coordinates.
-    Direccion DireccionActual(int b) const
+    // Length and direction of bar b on the nodes' current coordinates, as the band of the
+    // hypothesis took them; only for a bar whose nodes are in the model.
+    const Direccion& DireccionActual(int b) const { return direcciones_[static_cast<std::size_t>(b)]; }
+
+    // The coordinates stay put during a hypothesis, and the checks, the stiffness, the loads, the
+    // end forces and the station values all ask a bar's direction: it is taken once, when the band
+    // is. A bar with a node outside the model keeps none, as the checks refuse it.
+    void tomaDirecciones()
     {
         const M& m = *this->Modelo;
-        return DireccionBarra(m.NodoX[m.BarraI[b]], m.NodoY[m.BarraI[b]], m.NodoX[m.BarraJ[b]], m.NodoY[m.BarraJ[b]]);
+        direcciones_.assign(static_cast<std::size_t>(m.NumBarras) + 1, Direccion{});
+        for (int b = 1; b <= m.NumBarras; ++b)
+            if (nodosEnModelo(b))
+                direcciones_[static_cast<std::size_t>(b)] = DireccionBarra(
+                    m.NodoX[m.BarraI[b]], m.NodoY[m.BarraI[b]], m.NodoX[m.BarraJ[b]], m.NodoY[m.BarraJ[b]]);
     }
 
     // The band's displacements of a node in its three degrees.
@@ -343,6 +355,7 @@ protected:
     TablasCalculo* tablas_ = nullptr;
     long long semiBanda_ = 0;
     std::vector<std::array<double, 6>> esfuerzosFijos_;
+    std::vector<Direccion> direcciones_;
     std::vector<CargaBarraHipotesis> barrasCargadas_;
     std::vector<DefinicionCarga> definiciones_;
     FilasPorBarra filasPorBarra_;

@@ -27,6 +27,14 @@ struct UltimasPotencias {
 
 thread_local UltimasPotencias ultimas;
 
+struct UltimoAngulo {
+    bool hay = false;
+    std::uint64_t alfa = 0;
+    CosenoSeno valores;
+};
+
+thread_local UltimoAngulo ultimoAngulo;
+
 } // namespace
 
 DiferenciasDePotencias PotenciasEntre(double a, double b)
@@ -35,6 +43,14 @@ DiferenciasDePotencias PotenciasEntre(double a, double b)
     if (!ultimas.hay || ultimas.a != bitsA || ultimas.b != bitsB)
         ultimas = {true, bitsA, bitsB, CalculaPotencias(a, b)};
     return ultimas.diferencias;
+}
+
+CosenoSeno CosenoYSeno(double alfa)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(alfa);
+    if (!ultimoAngulo.hay || ultimoAngulo.alfa != bits)
+        ultimoAngulo = {true, bits, {std::cos(alfa), std::sin(alfa)}};
+    return ultimoAngulo.valores;
 }
 
 } // namespace frame

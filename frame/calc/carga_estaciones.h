@@ -150,4 +150,11 @@ struct DiferenciasDePotencias {
 // gave, instead of taking them anew.
 DiferenciasDePotencias PotenciasEntre(double a, double b);
 
+// The cosine and sine of a load's direction. The loads of a calculation mostly share their
+// direction: the last angle asked on the calling thread, bit for bit, gives again what it gave.
+struct CosenoSeno {
+    double c = 1, s = 0;
+};
+CosenoSeno CosenoYSeno(double alfa);
+
 } // namespace frame

@@ -83,12 +83,14 @@ CargaResuelta ResuelveCarga(const DefinicionCarga& carga, double factor, const B
 
 double ComponenteAxial(double q, double alfa, const BarraCargada& barra)
 {
-    return q * (std::cos(alfa) * barra.s0 - std::sin(alfa) * barra.c0);
+    const frame::CosenoSeno d = frame::CosenoYSeno(alfa);
+    return q * (d.c * barra.s0 - d.s * barra.c0);
 }
 
 double ComponenteTransversal(double q, double alfa, const BarraCargada& barra)
 {
-    return q * (std::cos(alfa) * barra.c0 + std::sin(alfa) * barra.s0);
+    const frame::CosenoSeno d = frame::CosenoYSeno(alfa);
+    return q * (d.c * barra.c0 + d.s * barra.s0);
 }
 
 namespace {

@@ -78,7 +78,8 @@ CargaResuelta ResuelveCarga(const frame::DefinicionCarga& carga, double factor, 
 double Intensidad(double q, double alfa, const BarraCargada& barra)
 {
     // cos(alfa - theta) with cos theta = c and sin theta = s.
-    return q * (std::cos(alfa) * barra.d.c + std::sin(alfa) * barra.d.s);
+    const frame::CosenoSeno d = frame::CosenoYSeno(alfa);
+    return q * (d.c * barra.d.c + d.s * barra.d.s);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <new>
 #include <span>
@@ -95,8 +96,13 @@ const std::vector<CargaResuelta>& CargasResueltas(
 template <std::size_t G, std::size_t S>
 void GuardaEstaciones(StationBlock<G, S>& bloque, const std::array<const std::array<double, S>*, G>& grupos)
 {
-    for (int g = 1; g <= static_cast<int>(G); ++g)
-        std::ranges::copy(*grupos[static_cast<std::size_t>(g - 1)], bloque.group(g).begin());
+    // A copy of a known size, group after group: a copy of a range checks at run time how the two
+    // overlap and how long they are, which took as long as the copy for blocks this small.
+    double* destino = bloque.values.data();
+    for (const std::array<double, S>* grupo : grupos) {
+        std::memcpy(destino, grupo->data(), sizeof(*grupo));
+        destino += S;
+    }
 }
 
 // The bar-load rows of every bar of a hypothesis, bar after bar, each bar's in table order.
@@ -115,7 +121,10 @@ bool ResuelveHipotesisPlana(Calculo& calculo, BarrasValidas barrasValidas, bool 
     if (calculo.Error != 0)
         return false;
     calculo.ArticulaNodos();
-    if (!barrasValidas() || !ResuelveBanda(calculo))
+    if (!barrasValidas())
+        return false;
+    calculo.TomaBarrasCargadas();
+    if (!ResuelveBanda(calculo))
         return false;
     calculo.EsfuerzosExtremos();
     if (conSolicitaciones) {
@@ -137,13 +146,14 @@ struct CargaDeBarra {
 // the fixed-end sums of the bars and the load tables of the hypothesis. The third degree of freedom
 // of the band turns the other way than the model's. The steps are taken here over the kind's
 // element `E`, whose static members give, for bar b of calculation c:
+//   Cargada(c, b): what the bar's loads need of it, a `BarraCargada`, once its checks passed;
 //   Rigidez(c, b): the stiffness of the bar in the band's axes;
 //   Carga(c, definicion, fila): what one of its loads adds (a CargaDeBarra);
 //   Extremos(c, b): the values of its end-force block once the band is solved;
 //   Solicitaciones(c, b, filas, cargas, recientes, bloque): its station values, from its end forces
 //     and its loads, resolved into the buffer `cargas` that every bar reuses, the steps of its loads
 //     kept in `recientes` for the next bar.
-template <class M, class E>
+template <class M, class E, class BarraCargada>
 class CalculoPlano : public CalculoBase<M> {
     friend E;
 
@@ -174,6 +184,8 @@ public:
             return;
         try {
             esfuerzosFijos_.assign(static_cast<std::size_t>(m.NumBarras) + 1, std::array<double, 6>{});
+            cargadas_.assign(static_cast<std::size_t>(m.NumBarras) + 1, BarraCargada{});
+            tomaDirecciones();
         } catch (const std::bad_alloc&) {
             this->Error = ErrorMemoria;
         }
@@ -183,6 +195,16 @@ public:
     {
         this->solver_.Libera();
         std::vector<std::array<double, 6>>().swap(esfuerzosFijos_);
+        std::vector<Direccion>().swap(direcciones_);
+        std::vector<BarraCargada>().swap(cargadas_);
+    }
+
+    // What the loads need of every bar, into the room the band took for it, once the bars' checks
+    // passed: each load of a bar and its station values took it again.
+    void TomaBarrasCargadas()
+    {
+        for (int b = 1; b <= this->Modelo->NumBarras; ++b)
+            cargadas_[static_cast<std::size_t>(b)] = E::Cargada(*this, b);
     }
 
     // Steps of a hypothesis, in calling order, besides the band's, which are shared with the other
@@ -313,11 +335,24 @@ protected:
     const auto& Seccion(int b) const { return this->Modelo->Secciones.Sec[this->Modelo->BarraSec[b]]; }
     const auto& Material(int b) const { return this->Modelo->Materiales.Mat[this->Modelo->BarraMat[b]]; }
 
-    // Length and direction of bar b on the nodes' current coordinates.
-    Direccion DireccionActual(int b) const
+    // Length and direction of bar b on the nodes' current coordinates, as the band of the
+    // hypothesis took them; only for a bar whose nodes are in the model.
+    const Direccion& DireccionActual(int b) const { return direcciones_[static_cast<std::size_t>(b)]; }
+
+    // What the loads need of bar b, as TomaBarrasCargadas took it for the hypothesis.
+    const BarraCargada& Cargada(int b) const { return cargadas_[static_cast<std::size_t>(b)]; }
+
+    // The coordinates stay put during a hypothesis, and the checks, the stiffness, the loads, the
+    // end forces and the station values all ask a bar's direction: it is taken once, when the band
+    // is. A bar with a node outside the model keeps none, as the checks refuse it.
+    void tomaDirecciones()
     {
         const M& m = *this->Modelo;
-        return DireccionBarra(m.NodoX[m.BarraI[b]], m.NodoY[m.BarraI[b]], m.NodoX[m.BarraJ[b]], m.NodoY[m.BarraJ[b]]);
+        direcciones_.assign(static_cast<std::size_t>(m.NumBarras) + 1, Direccion{});
+        for (int b = 1; b <= m.NumBarras; ++b)
+            if (nodosEnModelo(b))
+                direcciones_[static_cast<std::size_t>(b)] = DireccionBarra(
+                    m.NodoX[m.BarraI[b]], m.NodoY[m.BarraI[b]], m.NodoX[m.BarraJ[b]], m.NodoY[m.BarraJ[b]]);
     }
 
     // The band's displacements of a node in its three degrees.
@@ -337,6 +372,8 @@ protected:
     TablasCalculo* tablas_ = nullptr;
     long long semiBanda_ = 0;
     std::vector<std::array<double, 6>> esfuerzosFijos_;
+    std::vector<Direccion> direcciones_;
+    std::vector<BarraCargada> cargadas_;
     std::vector<CargaBarraHipotesis> barrasCargadas_;
     std::vector<DefinicionCarga> definiciones_;
     FilasPorBarra filasPorBarra_;

@@ -140,4 +140,21 @@ private:
 // The first of the points 0..PasosEstaciones of a bar of length L that lies at x or beyond it.
 int PuntoDesde(double x, double L);
 
+// b^n - a^n for n = 1..5: what the fixed-end quantities of a linear load over [a, b] integrate.
+struct DiferenciasDePotencias {
+    double D1 = 0, D2 = 0, D3 = 0, D4 = 0, D5 = 0;
+};
+
+// The differences for a and b. Bars of one length under one load follow each other in a
+// calculation: the last pair asked on the calling thread, bit for bit, gives again what its powers
+// gave, instead of taking them anew.
+DiferenciasDePotencias PotenciasEntre(double a, double b);
+
+// The cosine and sine of a load's direction. The loads of a calculation mostly share their
+// direction: the last angle asked on the calling thread, bit for bit, gives again what it gave.
+struct CosenoSeno {
+    double c = 1, s = 0;
+};
+CosenoSeno CosenoYSeno(double alfa);
+
 } // namespace frame

@@ -83,12 +83,14 @@ CargaResuelta ResuelveCarga(const DefinicionCarga& carga, double factor, const B
 
 double ComponenteAxial(double q, double alfa, const BarraCargada& barra)
 {
-    return q * (std::cos(alfa) * barra.s0 - std::sin(alfa) * barra.c0);
+    const frame::CosenoSeno d = frame::CosenoYSeno(alfa);
+    return q * (d.c * barra.s0 - d.s * barra.c0);
 }
 
 double ComponenteTransversal(double q, double alfa, const BarraCargada& barra)
 {
-    return q * (std::cos(alfa) * barra.c0 + std::sin(alfa) * barra.s0);
+    const frame::CosenoSeno d = frame::CosenoYSeno(alfa);
+    return q * (d.c * barra.c0 + d.s * barra.s0);
 }
 
 namespace {
@@ -116,8 +118,7 @@ Crudas Repartida(const CargaResuelta& c, const BarraCargada& barra)
     }
     const double m = (pt2 - pt1) / D;
     const double k = (pt1 * b - pt2 * a) / D;
-    auto dn = [&](int n) { return std::pow(b, n) - std::pow(a, n); };
-    const double D1 = dn(1), D2 = dn(2), D3 = dn(3), D4 = dn(4), D5 = dn(5);
+    const auto [D1, D2, D3, D4, D5] = frame::PotenciasEntre(a, b);
     const double L2 = L * L, L3 = L2 * L;
     r.Vi = (10 * D2 - 15 * D4 / L2 + 8 * D5 / L3) * m / 20 + (2 * D1 - 2 * D3 / L2 + D4 / L3) * k / 2;
     r.T = (-15 * D4 / L2 + 8 * D5 / L3) * m / 20 + (-2 * D3 / L2 + D4 / L3) * k / 2;
@@ -223,7 +224,7 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
 {
     // Points 1..51 at (p - 1) w; index 0 unused.
     constexpr int P = Pasos + 1;
-    std::array<double, P + 1> S{}, N{}, A{}, M{}, R{}, Y{};
+    std::array<double, P + 1> S, N, A{};
     const double L = barra.L, w = L / Pasos;
     for (int p = 1; p <= Pasos; ++p) {
         S[p] = extremos.Qi;
@@ -271,28 +272,44 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
             break;
         }
     }
-    M[1] = extremos.Mi + A[1];
-    for (int p = 2; p <= Pasos; ++p)
-        M[p] = A[p] + M[p - 1] - (S[p - 1] + S[p]) / 2 * w;
-    M[P] = extremos.Mj - A[P];
-    // A bar without bending stiffness keeps its chord.
+    // Moment, rotation and elastic line in one walk over the points, each kept where it is read:
+    // at the stations. A bar without bending stiffness keeps its chord.
     const double EJ = barra.E * barra.J;
-    for (int p = 2; p <= P; ++p)
-        R[p] = R[p - 1] + (EJ > 0 ? (M[p - 1] + M[p]) / 2 * w / EJ + kt * w : 0.0);
-    Y[1] = vi;
-    for (int p = 2; p <= P; ++p)
-        Y[p] = Y[p - 1] + (R[p - 1] + R[p]) / 2 * w;
-    // The rigid rotation that brings end j onto its displacement, added where it is read: at the
-    // stations. End i keeps its displacement and end j takes its own.
-    const double r0 = (vj - Y[P]) / L;
+    double momento = extremos.Mi + A[1], giro = 0, flecha = vi;
+    auto avanza = [&](double siguiente) {
+        const double giroSiguiente = giro + (EJ > 0 ? (momento + siguiente) / 2 * w / EJ + kt * w : 0.0);
+        flecha = flecha + (giro + giroSiguiente) / 2 * w;
+        giro = giroSiguiente;
+        momento = siguiente;
+    };
     Estaciones est;
-    for (int s = 0; s < Estaciones::Cantidad; ++s) {
+    auto guarda = [&](int s) {
+        const auto e = static_cast<std::size_t>(s);
         const int p = PuntosPorEstacion * s + 1;
-        est.M[static_cast<std::size_t>(s)] = M[p];
-        est.Q[static_cast<std::size_t>(s)] = S[p];
-        est.N[static_cast<std::size_t>(s)] = N[p];
-        est.Giro[static_cast<std::size_t>(s)] = R[p] + r0;
-        est.Flecha[static_cast<std::size_t>(s)] = p == 1 ? Y[p] : p == P ? vj : Y[p] + (p - 1) * r0 * w;
+        est.M[e] = momento;
+        est.Q[e] = S[p];
+        est.N[e] = N[p];
+        est.Giro[e] = giro;
+        est.Flecha[e] = flecha;
+    };
+    guarda(0);
+    for (int s = 1; s < Estaciones::Cantidad; ++s) {
+        const int ultimo = PuntosPorEstacion * s + 1;
+        for (int p = PuntosPorEstacion * (s - 1) + 2; p <= std::min(ultimo, Pasos); ++p)
+            avanza(A[p] + momento - (S[p - 1] + S[p]) / 2 * w);
+        if (ultimo == P)
+            avanza(extremos.Mj - A[P]);
+        guarda(s);
+    }
+    // The rigid rotation that brings end j onto its displacement, added where it is read. End i
+    // keeps its displacement and end j takes its own.
+    const double r0 = (vj - flecha) / L;
+    for (int s = 0; s < Estaciones::Cantidad; ++s) {
+        const auto e = static_cast<std::size_t>(s);
+        const int p = PuntosPorEstacion * s + 1;
+        est.Giro[e] += r0;
+        if (p > 1)
+            est.Flecha[e] = p == P ? vj : est.Flecha[e] + (p - 1) * r0 * w;
     }
     return est;
 }

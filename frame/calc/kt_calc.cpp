@@ -14,7 +14,7 @@
 namespace ktx {
 
 struct ElementoPortico {
-    using Calculo = frame::CalculoPlano<TKantra, ElementoPortico>;
+    using Calculo = frame::CalculoPlano<TKantra, ElementoPortico, BarraCargada>;
 
     static frame::MatrizBarra Rigidez(const Calculo& c, int b)
     {
@@ -62,7 +62,7 @@ struct ElementoPortico {
     static frame::CargaDeBarra Carga(
         const Calculo& c, const DefinicionCarga& def, const CargaBarraHipotesis& fila)
     {
-        const BarraCargada barra = Cargada(c, fila.BARR);
+        const BarraCargada& barra = c.Cargada(fila.BARR);
         const FuerzasFijas f = FuerzasFijasCarga(ResuelveCarga(def, fila.FACT, barra), barra);
         const double co = barra.c0, so = barra.s0;
         return {{co * f.Ai - so * f.Vi, so * f.Ai + co * f.Vi, -f.Mi, co * f.Aj - so * f.Vj,
@@ -74,7 +74,7 @@ struct ElementoPortico {
         std::vector<frame::CargaResuelta>& cargas, frame::PasosRecientes& recientes, TResBarra& bloque)
     {
         const TKantra& m = *c.Modelo;
-        const BarraCargada barra = Cargada(c, b);
+        const BarraCargada& barra = c.Cargada(b);
         const std::array<double, 3> ui = c.Grados(m.BarraI[b]), uj = c.Grados(m.BarraJ[b]);
         const double vi = -barra.s0 * ui[0] + barra.c0 * ui[1];
         const double vj = -barra.s0 * uj[0] + barra.c0 * uj[1];

@@ -25,7 +25,7 @@ struct ElementoPortico;
 // and writes displacements, end forces, station values and reactions into the model's result
 // blocks. Band, vectors and the fixed-end buffer exist only inside one CalculaHipotesis, but for a
 // triangulation kept across the hypotheses of a run.
-class TCalculo : public frame::CalculoPlano<TKantra, ElementoPortico> {
+class TCalculo : public frame::CalculoPlano<TKantra, ElementoPortico, BarraCargada> {
 public:
     // Creates the model with its creation defaults. Loads come from `tablas`; steps are reported to
     // `progreso` (none when null).

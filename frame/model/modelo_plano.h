@@ -527,17 +527,29 @@ protected:
     {
         if (this->NumApoyos == 0)
             return;
+        // The restrictions of each node in restriction order, chained once, so that a load meets
+        // only those of its node rather than all of them.
+        std::size_t nodos = 1;
+        for (int r = 1; r <= this->NumApoyos; ++r)
+            nodos = std::max(nodos, static_cast<std::size_t>(this->ApoyoNodo[r]) + 1);
+        std::vector<int> primera(nodos, 0), siguiente(static_cast<std::size_t>(this->NumApoyos) + 1, 0);
+        for (int r = this->NumApoyos; r >= 1; --r) {
+            int& delNodo = primera[this->ApoyoNodo[r]];
+            siguiente[static_cast<std::size_t>(r)] = delNodo;
+            delNodo = r;
+        }
         this->tablas().RecorreCargasNodo([&](const CargaNodo& carga) {
-            // A load state outside 1..9 has no factor in any hypothesis.
-            if (carga.ESTA < 1 || carga.ESTA > Base::MaxEstados)
+            // A load state outside 1..9 has no factor in any hypothesis; a node beyond every
+            // restricted one has no reaction.
+            if (carga.ESTA < 1 || carga.ESTA > Base::MaxEstados || carga.NODO < 0
+                || static_cast<std::size_t>(carga.NODO) >= nodos)
                 return;
             const double f = this->FactorHip[h][carga.ESTA];
-            for (int r = 1; r <= this->NumApoyos; ++r)
-                if (this->ApoyoNodo[r] == carga.NODO) {
-                    this->Reacciones.at(1, h, r) -= carga.CARX * f;
-                    this->Reacciones.at(2, h, r) -= carga.CARY * f;
-                    this->Reacciones.at(3, h, r) -= carga.CARG * f;
-                }
+            for (int r = primera[static_cast<std::size_t>(carga.NODO)]; r != 0; r = siguiente[static_cast<std::size_t>(r)]) {
+                this->Reacciones.at(1, h, r) -= carga.CARX * f;
+                this->Reacciones.at(2, h, r) -= carga.CARY * f;
+                this->Reacciones.at(3, h, r) -= carga.CARG * f;
+            }
         });
     }
 

@@ -78,7 +78,8 @@ CargaResuelta ResuelveCarga(const frame::DefinicionCarga& carga, double factor, 
 double Intensidad(double q, double alfa, const BarraCargada& barra)
 {
     // cos(alfa - theta) with cos theta = c and sin theta = s.
-    return q * (std::cos(alfa) * barra.d.c + std::sin(alfa) * barra.d.s);
+    const frame::CosenoSeno d = frame::CosenoYSeno(alfa);
+    return q * (d.c * barra.d.c + d.s * barra.d.s);
 }
 
 namespace {
@@ -95,8 +96,7 @@ FuerzasFijas Repartida(const CargaResuelta& c, const BarraCargada& barra)
     const double p1 = Intensidad(c.q1, c.alfa, barra), p2 = Intensidad(c.q2, c.alfa, barra);
     const double m = (p2 - p1) / (b - a);
     const double p0 = (p1 * b - p2 * a) / (b - a);
-    auto D = [&](int n) { return std::pow(b, n) - std::pow(a, n); };
-    const double D1 = D(1), D2 = D(2), D3 = D(3), D4 = D(4), D5 = D(5);
+    const auto [D1, D2, D3, D4, D5] = frame::PotenciasEntre(a, b);
     const double L2 = L * L, L3 = L2 * L;
     r.F1 = m / 20 * (10 * D2 - 15 * D4 / L2 + 8 * D5 / L3) + p0 / 2 * (2 * D1 - 2 * D3 / L2 + D4 / L3);
     r.F2 = m / 20 * (-15 * D4 / L2 + 8 * D5 / L3) + p0 / 2 * (-2 * D3 / L2 + D4 / L3);
@@ -196,7 +196,7 @@ using frame::PuntosPorEstacion;
 Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double wi, double wj,
     const std::vector<CargaResuelta>& cargas, frame::PasosRecientes& recientes)
 {
-    std::array<double, Pasos + 1> X{}, Q{}, T{}, M{}, G{}, Y{};
+    std::array<double, Pasos + 1> X{}, Q, T;
     const double L = barra.d.L, dx = L / Pasos;
     for (int k = 0; k < Pasos; ++k) {
         Q[k] = extremos.Vi;
@@ -204,8 +204,6 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     }
     Q[Pasos] = extremos.Vj;
     T[Pasos] = extremos.Tj;
-    M[0] = extremos.Mi;
-    M[Pasos] = extremos.Mj;
     double kappa = 0;
     for (std::size_t lugar = 0; lugar < cargas.size(); ++lugar) {
         const CargaResuelta& c = cargas[lugar];
@@ -247,28 +245,45 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
             break;
         }
     }
-    M[0] += X[0];
-    M[Pasos] -= X[Pasos];
-    for (int k = 1; k < Pasos; ++k)
-        M[k] = M[k - 1] + X[k] - (Q[k] + Q[k - 1]) / 2 * dx;
+    // Moment, rotation and elastic line in one walk over the points, each kept where it is read:
+    // at the stations.
     const double EJ = barra.E * barra.J;
-    for (int k = 1; k <= Pasos; ++k)
-        G[k] = G[k - 1] + (EJ > 0 ? (M[k] + M[k - 1]) / 2 * dx / EJ : 0.0) + kappa * dx;
-    Y[0] = wi;
-    for (int k = 1; k <= Pasos; ++k)
-        Y[k] = Y[k - 1] + (G[k] + G[k - 1]) / 2 * dx;
-    // The rigid rotation that brings end j onto its displacement, added where it is read: at the
-    // stations. End i keeps its displacement and end j takes its own.
-    const double g = (wj - Y[Pasos]) / L;
+    double momento = extremos.Mi + X[0], giro = 0, flecha = wi;
+    auto avanza = [&](double siguiente) {
+        const double giroSiguiente = giro + (EJ > 0 ? (siguiente + momento) / 2 * dx / EJ : 0.0) + kappa * dx;
+        flecha = flecha + (giroSiguiente + giro) / 2 * dx;
+        giro = giroSiguiente;
+        momento = siguiente;
+    };
     Estaciones est;
-    for (int s = 0; s < Estaciones::Cantidad; ++s) {
+    auto guarda = [&](int s) {
         const auto i = static_cast<std::size_t>(s);
         const int k = PuntosPorEstacion * s;
-        est.M[i] = M[k];
+        est.M[i] = momento;
         est.Q[i] = Q[k];
         est.T[i] = T[k];
-        est.Giro[i] = k == 0 ? g : G[k] + g;
-        est.Flecha[i] = k == 0 ? Y[k] : k == Pasos ? wj : Y[k] + k * g * dx;
+        est.Giro[i] = giro;
+        est.Flecha[i] = flecha;
+    };
+    guarda(0);
+    for (int s = 1; s < Estaciones::Cantidad; ++s) {
+        const int ultimo = PuntosPorEstacion * s;
+        for (int k = PuntosPorEstacion * (s - 1) + 1; k <= std::min(ultimo, Pasos - 1); ++k)
+            avanza(momento + X[k] - (Q[k] + Q[k - 1]) / 2 * dx);
+        if (ultimo == Pasos)
+            avanza(extremos.Mj - X[Pasos]);
+        guarda(s);
+    }
+    // The rigid rotation that brings end j onto its displacement, added where it is read. End i
+    // keeps its displacement and end j takes its own.
+    const double g = (wj - flecha) / L;
+    // At end i the rotation is the rigid one itself: added to zero, a negative zero would turn positive.
+    est.Giro[0] = g;
+    for (int s = 1; s < Estaciones::Cantidad; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        const int k = PuntosPorEstacion * s;
+        est.Giro[i] += g;
+        est.Flecha[i] = k == Pasos ? wj : est.Flecha[i] + k * g * dx;
     }
     return est;
 }

@@ -11,7 +11,7 @@
 namespace gvx {
 
 struct ElementoEmparrillado {
-    using Calculo = frame::CalculoPlano<TKantra, ElementoEmparrillado>;
+    using Calculo = frame::CalculoPlano<TKantra, ElementoEmparrillado, BarraCargada>;
 
     static frame::MatrizBarra Rigidez(const Calculo& c, int b)
     {
@@ -52,7 +52,7 @@ struct ElementoEmparrillado {
     static frame::CargaDeBarra Carga(
         const Calculo& c, const frame::DefinicionCarga& def, const frame::CargaBarraHipotesis& fila)
     {
-        const BarraCargada barra = Cargada(c, fila.BARR);
+        const BarraCargada& barra = c.Cargada(fila.BARR);
         const FuerzasFijas f = FuerzasFijasCarga(ResuelveCarga(def, fila.FACT, barra), barra);
         const double co = barra.d.c, s = barra.d.s;
         return {{f.F1, -s * f.F3 - co * f.T1, co * f.F3 - s * f.T1, f.F2, s * f.F4 - co * f.T2,
@@ -64,7 +64,7 @@ struct ElementoEmparrillado {
         std::vector<frame::CargaResuelta>& cargas, frame::PasosRecientes& recientes, TResBarra& bloque)
     {
         const TKantra& m = *c.Modelo;
-        const BarraCargada barra = Cargada(c, b);
+        const BarraCargada& barra = c.Cargada(b);
         const TResExtremos& e = m.ResExtremos(c.Hipotesis, b);
         const gvx::Extremos extremos{e.Mi(), e.Ti(), e.Vi(), e.Mj(), e.Tj(), e.Vj()};
         const Estaciones est = gvx::Solicitaciones(extremos, barra, c.Grados(m.BarraI[b])[0],

@@ -24,7 +24,7 @@ struct ElementoEmparrillado;
 // and writes displacements, end forces, station values and reactions into the model's result
 // blocks. Band, vectors and the fixed-end sums exist only inside one CalculaHipotesis, but for a
 // triangulation kept across the hypotheses of a run.
-class TCalculo : public frame::CalculoPlano<TKantra, ElementoEmparrillado> {
+class TCalculo : public frame::CalculoPlano<TKantra, ElementoEmparrillado, BarraCargada> {
 public:
     // Creates the model with its creation defaults. Loads come from `tablas`; steps are reported to
     // `progreso` (the installed progress box when null).

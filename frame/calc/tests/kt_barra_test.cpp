@@ -1,5 +1,7 @@
 #include "frame/calc/kt_barra.h"
 
+#include "frame/calc/carga_estaciones.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -251,6 +253,59 @@ TEST(PasosDeCarga, CadaPasoEsElDeLaCargaHastaSusDosExtremosAlBit)
     }
     // Some steps back do miss the previous point, so both ways are taken.
     EXPECT_GT(fallos, 0);
+}
+
+// The differences of powers of a pair asked again, right after it or after others, are those of
+// the pair taken afresh, to the bit, for pairs of the bars' own kinds and for many at random, some
+// right after the pair with an end one bit below.
+TEST(PotenciasEntre, SonLasDeLasPotenciasDelParAlBit)
+{
+    std::vector<std::array<double, 2>> pares = {{0, 6}, {0, 6}, {1.5, 4.5}, {0, 6}, {0, 0}, {-0.0, 0}, {0.3, 0.3},
+        {0.13 * 5.3, 0.77 * 5.3}, {0.13 * 5.3, 0.77 * 5.3}, {1e-3, 12.345}, {2.5, 1e300}};
+    std::uint64_t semilla = 0x9e3779b97f4a7c15;
+    auto azar = [&] {
+        semilla = semilla * 6364136223846793005 + 1442695040888963407;
+        return static_cast<double>(semilla >> 11) / 9007199254740992.0;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        const double L = 0.5 + 20 * azar(), a = L * azar(), b = a + (L - a) * azar();
+        pares.push_back({a, b});
+        if (k % 3 == 0)
+            pares.push_back({a, b});
+        if (k % 5 == 0)
+            pares.push_back({std::nextafter(a, 100.0), b});
+    }
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (const auto& [a, b] : pares) {
+        const frame::DiferenciasDePotencias d = frame::PotenciasEntre(a, b);
+        const double dados[] = {d.D1, d.D2, d.D3, d.D4, d.D5};
+        for (int n = 1; n <= 5; ++n)
+            ASSERT_EQ(bits(dados[n - 1]), bits(std::pow(b, n) - std::pow(a, n))) << a << " " << b << " " << n;
+    }
+}
+
+// The cosine and sine of an angle asked again, right after it or after others, are those taken
+// afresh, to the bit: angles of the loads' kinds, a negative zero, and many at random, some right
+// after the angle one bit below.
+TEST(CosenoYSeno, SonLosDelAnguloAlBit)
+{
+    std::vector<double> angulos = {-Pi / 2, -Pi / 2, 0.0, -0.0, 0.0, Pi, 1.1, Pi / 2 + 0.3, 1.1, 1e6, -2.9};
+    std::uint64_t semilla = 0x2545f4914f6cdd1d;
+    for (int k = 0; k < 20000; ++k) {
+        semilla = semilla * 6364136223846793005 + 1442695040888963407;
+        const double alfa = (static_cast<double>(semilla >> 11) / 9007199254740992.0 - 0.5) * 8 * Pi;
+        angulos.push_back(alfa);
+        if (k % 3 == 0)
+            angulos.push_back(alfa);
+        if (k % 5 == 0)
+            angulos.push_back(std::nextafter(alfa, 100.0));
+    }
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (double alfa : angulos) {
+        const frame::CosenoSeno d = frame::CosenoYSeno(alfa);
+        ASSERT_EQ(bits(d.c), bits(std::cos(alfa))) << alfa;
+        ASSERT_EQ(bits(d.s), bits(std::sin(alfa))) << alfa;
+    }
 }
 
 // The station values as written out point by point: every one of the 51 points takes the load up

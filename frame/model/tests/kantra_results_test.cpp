@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <numbers>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -424,6 +425,61 @@ TEST(CalculaReacciones, EachSupportSumsItsBarEndsInBarOrder)
     }
     EXPECT_EQ(m->Reacciones.RX(1, 4), 0.0);
     EXPECT_NE(m->Reacciones.RX(1, 1), 0.0);
+}
+
+// Loads at supported nodes and elsewhere, several at one node and in several states, states and
+// nodes out of range: each reaction is, to the bit, the bar ends' sum less its node's loads times
+// their factors, one after the other in table order.
+TEST(CalculaReacciones, EachSupportTakesOffItsNodesLoadsInTableOrder)
+{
+    ktxtest::MemoryTables tablas;
+    auto m = std::make_unique<TKantra>(&tablas);
+    m->Limpia();
+    const double xy[][2] = {{0, 0}, {3, 0.5}, {6, 0}, {3, 4}, {-1, 3}, {7, 3.5}, {9, 9}};
+    for (int k = 1; k <= 7; ++k)
+        m->AgregaNodo(k, xy[k - 1][0], xy[k - 1][1], 0);
+    const int barras[][2] = {{1, 2}, {2, 3}, {4, 2}, {2, 5}, {3, 4}, {6, 3}, {4, 5}, {1, 4}};
+    int nro = 0;
+    for (const auto& b : barras)
+        m->AgregaBarra(++nro, b[0], b[1], 0, 0, 1);
+    for (int nodo : {5, 2, 7, 4})
+        m->AgregaRestriccion(nodo, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    std::array<double, ktx::MaxEstados> fe{};
+    fe[0] = 1.35;
+    fe[1] = -0.7;
+    fe[2] = 1.0 / 3;
+    m->AgregaHipotesis(1, fe);
+    ASSERT_TRUE(m->ReservaResultados());
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-10, 10);
+    for (int b = 1; b <= m->NumBarras; ++b)
+        for (double& v : m->ResExtremos(1, b).values)
+            v = u(rng);
+    m->CalculaReacciones(1);
+    std::vector<std::array<double, 3>> sinCargas;
+    for (int r = 1; r <= m->NumApoyos; ++r)
+        sinCargas.push_back({m->Reacciones.RX(1, r), m->Reacciones.RY(1, r), m->Reacciones.RM(1, r)});
+
+    const int cargas[][2] = {{2, 1}, {4, 2}, {2, 2}, {3, 1}, {2, 3}, {7, 0}, {5, 10}, {99, 1}, {-1, 1}, {0, 1}, {5, 3}, {7, 2}, {2, 1}};
+    for (const auto& [nodo, estado] : cargas)
+        tablas.CANE.push_back({nodo, nodo, estado, u(rng), u(rng), u(rng)});
+    m->CalculaReacciones(1);
+
+    ASSERT_EQ(m->NumApoyos, 4);
+    for (int r = 1; r <= m->NumApoyos; ++r) {
+        std::array<double, 3> esperada = sinCargas[static_cast<std::size_t>(r - 1)];
+        for (const ktx::CargaNodo& c : tablas.CANE)
+            if (c.NODO == m->ApoyoNodo[r] && c.ESTA >= 1 && c.ESTA <= ktx::MaxEstados) {
+                const double f = m->FactorHip[1][c.ESTA];
+                esperada[0] -= c.CARX * f;
+                esperada[1] -= c.CARY * f;
+                esperada[2] -= c.CARG * f;
+            }
+        const double dadas[] = {m->Reacciones.RX(1, r), m->Reacciones.RY(1, r), m->Reacciones.RM(1, r)};
+        for (std::size_t g = 0; g < 3; ++g)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(dadas[g]), std::bit_cast<std::uint64_t>(esperada[g]))
+                << "support " << r << " component " << g;
+    }
 }
 
 TEST(CalculaReacciones, NodeLoadsOnSupportsAreSubtractedWithTheirFactor)

@@ -435,4 +435,47 @@ TEST_F(IndexMaintainTest, AnAppendLeavesTheControllingIndexWhereASearchOfItsKeyW
     }
 }
 
+// The anchor made for an index is the one composed afresh from its head, its stored expression,
+// the record count and the table's name, whatever of these changed since the last one was made:
+// the head (a new root), the expression, the table's file, its character set and the kind of the
+// index (the name and the expression carry a byte that the OEM set writes otherwise, and the
+// expression of a key maker is stored as it is), the count.
+TEST_F(IndexMaintainTest, TheAnchorMadeIsTheOneComposedFromWhatItHolds)
+{
+    open();
+    tz::MakeIndexFromExpression("nombre+\"\xD1\"", "ancla");
+    tz::Set_Index_To("ancla");
+    ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+    tz::IndexDesc& index = *tz::SlotIndex(1);
+    tz::DbfTable& table = tz::CurrentWorkArea()->table;
+    const tz::AnchorHead head = index.Head;
+    const std::string fileName = table.fileName;
+    const std::string expression = index.Expression;
+    const bool oemText = table.oemText;
+    const bool expressionIndex = index.ExpressionIndex;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"as opened", [] {}},
+        {"a record more", [] { append({"MAS", 1, "01/01/2000", 1}); }},
+        {"another root", [&] { index.Head.SetRootPage(index.Head.RootPage() + 7); }},
+        {"another expression", [&] { index.Expression = "VALOR+\"\xD1\""; }},
+        {"another table file", [&] { table.fileName = fileName.substr(0, fileName.size() - 9) + "C\xD1MARA.DBF"; }},
+        {"the OEM set", [&] { table.oemText = !oemText; }},
+        {"a key maker", [&] { index.ExpressionIndex = false; }},
+        {"an expression again", [&] { index.ExpressionIndex = true; }},
+        {"the other set", [&] { table.oemText = oemText; }},
+        {"the first file", [&] { table.fileName = fileName; }},
+        {"the first head", [&] { index.Head = head; }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        const tz::NdxPage composed = tz::MakeAnchorPage(index.Head, tz::StoredExpression(index), tz::RecCount(),
+                                                        tz::AnchorTableName());
+        EXPECT_EQ(tz::AnchorPageOf(index), composed);
+        EXPECT_EQ(tz::AnchorPageOf(index), composed);
+    }
+    index.Expression = expression;
+    index.ExpressionIndex = expressionIndex;
+}
+
 } // namespace

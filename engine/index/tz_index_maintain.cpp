@@ -156,22 +156,23 @@ private:
 };
 
 // Plans the insertion of the entry at the newest path node's position, splitting full nodes up
-// to the root. Most insertions land in a leaf with room: its page is made without unpacking it.
-void PlanInsert(IndexDesc& index, Plan& plan, Entry entry)
+// to the root. Most insertions land in a leaf with room: its page is made without unpacking it,
+// and the path, once the page is written, leads to the new entry (true).
+bool PlanInsert(IndexDesc& index, Plan& plan, Entry entry)
 {
     size_t level = index.Path.size() - 1;
     size_t position = index.Path[level].position;
     NodeView leaf(index.Path[level].node.data(), index.EntrySize());
     if (leaf.IsLeaf() && leaf.Count() < index.MaxKeys() && position <= leaf.Count()) {
         plan.WritePage(index.Path[level].page, LeafWithEntry(index, index.Path[level].node, position, entry));
-        return;
+        return true;
     }
     NodeImage node = Unpack(index, index.Path[level].node);
     node.entries.insert(node.entries.begin() + static_cast<ptrdiff_t>(position), entry);
     for (;;) {
         if (node.entries.size() <= index.MaxKeys()) {
             plan.Write(index.Path[level].page, node);
-            return;
+            return false;
         }
         // The upper half of the entries the node held goes to a new page; the new entry stays
         // in whichever half its position falls.
@@ -207,7 +208,7 @@ void PlanInsert(IndexDesc& index, Plan& plan, Entry entry)
             const uint32_t rootPage = plan.NewPage();
             plan.Write(rootPage, root);
             index.Head.SetRootPage(rootPage);
-            return;
+            return false;
         }
         --level;
         NodeImage parent = Unpack(index, index.Path[level].node);
@@ -315,6 +316,20 @@ void RestoreOldRecord(WorkArea& area, const std::vector<uint8_t>& old)
     RawToRecordBuffer(area.table, area.recordBuffer);
 }
 
+// Leaves the controlling index on the entry just inserted, as a search of its key followed by the
+// walk to its record would. The path of an insertion into a leaf with room leads there already:
+// the leaf's new page is on it and the search would take the same steps to the same position.
+void StandOnNewEntry(IndexDesc& index, const std::string& key, uint32_t record, bool pathOnEntry)
+{
+    if (pathOnEntry) {
+        TzIndexFound = true;
+        return;
+    }
+    SeekKey(index, key);
+    while (index.CurrentRecord() != static_cast<int32_t>(record) && NextEntry(index)) {
+    }
+}
+
 struct SavedError {
     uint16_t code;
     std::string message;
@@ -343,19 +358,21 @@ int AppendIndex(const std::string& key, uint8_t slot)
     if (RefuseBroken(*index))
         return -1;
     Plan plan(*index);
-    PlanInsert(*index, plan, {0, record, key});
+    const bool inLeaf = PlanInsert(*index, plan, {0, record, key});
     const bool inserted = plan.Apply();
-    index->Path.clear();
+    // The index has no position while its anchor is written, so that a failure leaves none.
+    std::vector<PathStep> path;
+    path.swap(index->Path);
     if (!inserted)
         return -1;
     index->AnchorModified = true;
     if (!WriteAnchorOf(*index))
         return -1;
-    if (slot == 1) {
-        SeekKey(*index, key);
-        while (index->CurrentRecord() != static_cast<int32_t>(record) && NextEntry(*index)) {
-        }
-    }
+    index->Path.swap(path);
+    if (slot == 1)
+        StandOnNewEntry(*index, key, record, inLeaf && area->table.recordCount > 0);
+    else
+        index->Path.clear();
     return TzErrorCode == 0 ? 0 : -1;
 }
 

@@ -224,11 +224,39 @@ bool SeekAndRead(IndexDesc& index, uint32_t page, NdxPage& node)
     return true;
 }
 
-NdxPage UnfinishedAnchor(IndexDesc& index)
+namespace {
+
+bool MemoHolds(const AnchorMemo& memo, const IndexDesc& index, const WorkArea* area)
+{
+    return memo.made && std::equal(index.Head.bytes.begin(), index.Head.bytes.end(), memo.page.begin()) &&
+           memo.inArea == (area != nullptr) && (!area || (memo.oemText == area->table.oemText &&
+                                                           memo.tableFile == area->table.fileName)) &&
+           memo.expressionIndex == index.ExpressionIndex && memo.expression == index.Expression;
+}
+
+} // namespace
+
+NdxPage AnchorPageOf(IndexDesc& index)
 {
     WorkArea* area = CurrentWorkArea();
-    NdxPage anchor = MakeAnchorPage(index.Head, StoredExpression(index), area ? area->table.recordCount : 0,
-                                    AnchorTableName());
+    AnchorMemo& memo = index.Anchor;
+    if (!MemoHolds(memo, index, area)) {
+        memo.page = MakeAnchorPage(index.Head, StoredExpression(index), 0, AnchorTableName());
+        memo.made = true;
+        memo.inArea = area != nullptr;
+        memo.oemText = area && area->table.oemText;
+        memo.tableFile = area ? area->table.fileName : std::string();
+        memo.expressionIndex = index.ExpressionIndex;
+        memo.expression = index.Expression;
+    }
+    NdxPage anchor = memo.page;
+    WriteAnchorCount(anchor, area ? area->table.recordCount : 0);
+    return anchor;
+}
+
+NdxPage UnfinishedAnchor(IndexDesc& index)
+{
+    NdxPage anchor = AnchorPageOf(index);
     Put32(&anchor[kCheckNotOffset], Get32(&anchor[kCheckCountOffset]));
     return anchor;
 }

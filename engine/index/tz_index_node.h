@@ -29,6 +29,18 @@ struct PathStep {
     uint16_t position = 0;
 };
 
+// The anchor page last made for an index, its record count aside, and what it was made from: the
+// anchor is written at every change of the index, and made again only when one of these changed.
+struct AnchorMemo {
+    NdxPage page{};
+    bool made = false;
+    bool inArea = false;
+    bool oemText = false;
+    bool expressionIndex = false;
+    std::string tableFile;
+    std::string expression;
+};
+
 struct IndexDesc {
     uint8_t Slot = 0;
     uint8_t Area = 0;          // work area of the table, for messages
@@ -51,6 +63,7 @@ struct IndexDesc {
     std::vector<PathStep> Path;
     bool OnEofEntry = false;   // the current entry is the end-of-file entry
     bool NeedsRebuild = false; // a change failed half way; the anchor stays marked unfinished
+    AnchorMemo Anchor;
 
     IndexDesc() = default;
     IndexDesc(const IndexDesc&) = delete;
@@ -114,6 +127,8 @@ NodeCache* CacheOf(const IndexDesc& index);
 // also the cached copy of its page from then on; after a failed write nothing cached is trusted.
 bool SeekAndRead(IndexDesc& index, uint32_t page, NdxPage& node);
 bool SeekAndWrite(IndexDesc& index, uint32_t page, NdxPage& node);
+// The anchor of the index as it stands, with the record count of the current work area's table.
+NdxPage AnchorPageOf(IndexDesc& index);
 // The anchor of the index as it stands, with a verification tail that does not check: on the
 // disk while a change of several nodes is under way, it has the index built again should the
 // change never be completed.

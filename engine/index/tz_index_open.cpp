@@ -204,9 +204,7 @@ bool WriteAnchorOf(IndexDesc& index)
     // An index left half changed keeps the anchor that marks it for a rebuild.
     if (index.NeedsRebuild)
         return true;
-    WorkArea* area = CurrentWorkArea();
-    const int32_t count = area ? area->table.recordCount : 0;
-    NdxPage anchor = MakeAnchorPage(index.Head, StoredExpression(index), count, AnchorTableName());
+    const NdxPage anchor = AnchorPageOf(index);
     if (uint16_t rc = index.IndexFile.writeAt(0, anchor.data(), anchor.size())) {
         ReportAndRaise(rc, "Error writing index file:  " + index.FileName + " [WriteAnchorNode]");
         return false;

@@ -62,10 +62,15 @@ AnchorTail ReadAnchorTail(const NdxPage& anchor)
     return tail;
 }
 
-void WriteAnchorTail(NdxPage& anchor, int32_t recordCount, std::string_view tableName)
+void WriteAnchorCount(NdxPage& anchor, int32_t recordCount)
 {
     Put32(&anchor[kCheckCountOffset], static_cast<uint32_t>(recordCount));
     Put32(&anchor[kCheckNotOffset], static_cast<uint32_t>(~recordCount));
+}
+
+void WriteAnchorTail(NdxPage& anchor, int32_t recordCount, std::string_view tableName)
+{
+    WriteAnchorCount(anchor, recordCount);
     std::fill(anchor.begin() + kTableNameOffset, anchor.end(), 0);
     const size_t n = std::min(tableName.size(), kTableNameLength);
     std::memcpy(&anchor[kTableNameOffset], tableName.data(), n);

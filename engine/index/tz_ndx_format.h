@@ -85,6 +85,8 @@ struct AnchorTail {
     std::string tableName;
 };
 AnchorTail ReadAnchorTail(const NdxPage& anchor);
+// The record count and its complement, the verification of the anchor.
+void WriteAnchorCount(NdxPage& anchor, int32_t recordCount);
 void WriteAnchorTail(NdxPage& anchor, int32_t recordCount, std::string_view tableName);
 
 // The expression area of an anchor, up to its zero byte, at most 100 characters.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sys/resource.h>
 
@@ -355,6 +356,126 @@ TEST_F(IndexMaintainTest, AChangeThatFailsHalfWayLeavesTheIndexForARebuild)
     EXPECT_EQ(errorOf([] { tz::Set_Index_ToLFN("inom", 1); }), 222);
     tz::Index_On("nombre", "inom");
     EXPECT_TRUE(check("inom.NDX").ok());
+}
+
+// Where the controlling index stands after a key was added: the descent (its pages, their bytes,
+// the entry taken at each) and the end flags.
+struct Standing {
+    std::vector<uint32_t> pages;
+    std::vector<tz::NdxPage> nodes;
+    std::vector<uint16_t> positions;
+    bool atBof;
+    bool atEof;
+    bool onEofEntry;
+    int32_t record;
+    bool operator==(const Standing&) const = default;
+};
+
+Standing standingOf(tz::IndexDesc& index)
+{
+    Standing standing{{}, {}, {}, index.AtBof, index.AtEof, index.OnEofEntry, index.CurrentRecord()};
+    for (const tz::PathStep& step : index.Path) {
+        standing.pages.push_back(step.page);
+        standing.nodes.push_back(step.node);
+        standing.positions.push_back(step.position);
+    }
+    return standing;
+}
+
+// Where a search of the key and the walk to the record leave the index.
+Standing searchedStanding(tz::IndexDesc& index, const std::string& key, int32_t record)
+{
+    tz::SeekKey(index, key);
+    while (index.CurrentRecord() != record && tz::NextEntry(index)) {
+    }
+    return standingOf(index);
+}
+
+// After every append, in runs ascending, descending, of one repeated key and in no order, through
+// leaf and root splits, the controlling index stands where a search of the record's key and the
+// walk to its record leave it, with the table held alone (the node cache serving) or shared; the
+// second index keeps no position. The key taken out and added again alone leaves the same place
+// and the found flag of that search.
+TEST_F(IndexMaintainTest, AnAppendLeavesTheControllingIndexWhereASearchOfItsKeyWould)
+{
+    const std::vector<std::pair<const char*, std::function<std::string(int)>>> runs{
+        {"ascending", [](int i) { return "A" + std::to_string(1000 + i); }},
+        {"descending", [](int i) { return "D" + std::to_string(9000 - i); }},
+        {"repeated", [](int) { return std::string("IGUAL"); }},
+        {"pairs", [](int i) { return "P" + std::to_string(1000 + i / 2); }},
+        {"scattered", [](int i) { return "S" + std::to_string((i * 37) % 101); }},
+    };
+    for (const char* access : {" EXCLUSIVE", ""}) {
+        for (const auto& [name, keyOf] : runs) {
+            SCOPED_TRACE(std::string(name) + access);
+            create("TABLA.DBF", {{"NOMBRE", 'C', 10, 0}, {"VALOR", 'N', 10, 2}, {"FECHA", 'D', 8, 0}, {"GRUPO", 'N', 2, 0}});
+            open(access);
+            tz::MakeIndexFromExpression("nombre", "orden");
+            tz::MakeIndexFromExpression("valor", "otro");
+            tz::Set_Index_To("orden otro");
+            ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+            tz::IndexDesc& index = *tz::SlotIndex(1);
+            for (int i = 0; i < 120; ++i) {
+                SCOPED_TRACE(i);
+                const std::string key = textKey(keyOf(i), 10);
+                append({keyOf(i), double(i), "01/01/2000", 1});
+                ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+                const Standing appended = standingOf(index);
+                EXPECT_TRUE(tz::SlotIndex(2)->Path.empty());
+                ASSERT_EQ(appended, searchedStanding(index, key, tz::RecCount()));
+                ASSERT_EQ(tz::DeleteKey(key, 1, tz::RecCount()), 0);
+                tz::TzIndexFound = false;
+                ASSERT_EQ(tz::AppendIndex(key, 1), 0);
+                const Standing added = standingOf(index);
+                EXPECT_TRUE(tz::TzIndexFound);
+                ASSERT_EQ(added, searchedStanding(index, key, tz::RecCount()));
+            }
+            tz::CloseArea();
+        }
+    }
+}
+
+// The anchor made for an index is the one composed afresh from its head, its stored expression,
+// the record count and the table's name, whatever of these changed since the last one was made:
+// the head (a new root), the expression, the table's file, its character set and the kind of the
+// index (the name and the expression carry a byte that the OEM set writes otherwise, and the
+// expression of a key maker is stored as it is), the count.
+TEST_F(IndexMaintainTest, TheAnchorMadeIsTheOneComposedFromWhatItHolds)
+{
+    open();
+    tz::MakeIndexFromExpression("nombre+\"\xD1\"", "ancla");
+    tz::Set_Index_To("ancla");
+    ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+    tz::IndexDesc& index = *tz::SlotIndex(1);
+    tz::DbfTable& table = tz::CurrentWorkArea()->table;
+    const tz::AnchorHead head = index.Head;
+    const std::string fileName = table.fileName;
+    const std::string expression = index.Expression;
+    const bool oemText = table.oemText;
+    const bool expressionIndex = index.ExpressionIndex;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"as opened", [] {}},
+        {"a record more", [] { append({"MAS", 1, "01/01/2000", 1}); }},
+        {"another root", [&] { index.Head.SetRootPage(index.Head.RootPage() + 7); }},
+        {"another expression", [&] { index.Expression = "VALOR+\"\xD1\""; }},
+        {"another table file", [&] { table.fileName = fileName.substr(0, fileName.size() - 9) + "C\xD1MARA.DBF"; }},
+        {"the OEM set", [&] { table.oemText = !oemText; }},
+        {"a key maker", [&] { index.ExpressionIndex = false; }},
+        {"an expression again", [&] { index.ExpressionIndex = true; }},
+        {"the other set", [&] { table.oemText = oemText; }},
+        {"the first file", [&] { table.fileName = fileName; }},
+        {"the first head", [&] { index.Head = head; }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        const tz::NdxPage composed = tz::MakeAnchorPage(index.Head, tz::StoredExpression(index), tz::RecCount(),
+                                                        tz::AnchorTableName());
+        EXPECT_EQ(tz::AnchorPageOf(index), composed);
+        EXPECT_EQ(tz::AnchorPageOf(index), composed);
+    }
+    index.Expression = expression;
+    index.ExpressionIndex = expressionIndex;
 }
 
 } // namespace

@@ -94,6 +94,14 @@ protected:
         return table;
     }
 
+    // A table of either kind the direct appends take: 0 a table file, 1 a virtual table.
+    std::unique_ptr<TTzCDataSet> makeOfKind(int kind, const std::string& file)
+    {
+        if (kind == 0)
+            return make<TTzDbf>(file);
+        return make<TTzVFile>(file);
+    }
+
     static std::vector<platform::TField*> fieldsOf(platform::TDataSet& table)
     {
         std::vector<platform::TField*> fields;
@@ -571,11 +579,8 @@ TEST_F(DirectAppendTest, ValuesWrittenIntoTheRecordAreStoredAsTheSameValuesGiven
         SCOPED_TRACE(blank);
         for (int kind = 0; kind < 2; ++kind) {
             const std::string suffix = std::to_string(blank) + std::to_string(kind) + ".dbf";
-            std::unique_ptr<TTzCDataSet> given = kind == 0 ? std::unique_ptr<TTzCDataSet>(make<TTzDbf>("dado" + suffix))
-                                                           : make<TTzVFile>("dado" + suffix);
-            std::unique_ptr<TTzCDataSet> written = kind == 0
-                                                       ? std::unique_ptr<TTzCDataSet>(make<TTzDbf>("escrito" + suffix))
-                                                       : make<TTzVFile>("escrito" + suffix);
+            std::unique_ptr<TTzCDataSet> given = makeOfKind(kind, "dado" + suffix);
+            std::unique_ptr<TTzCDataSet> written = makeOfKind(kind, "escrito" + suffix);
             given->Open();
             written->Open();
             const auto givenFields = fieldsOf(*given);
@@ -619,10 +624,8 @@ TEST_F(DirectAppendTest, PlacesWrittenStraightAreStoredAsTheSameValuesGiven)
     using Way = TTzDataSet::TDirectWay;
     for (int kind = 0; kind < 2; ++kind) {
         const std::string suffix = std::to_string(kind) + ".dbf";
-        std::unique_ptr<TTzCDataSet> given = kind == 0 ? std::unique_ptr<TTzCDataSet>(make<TTzDbf>("dado" + suffix))
-                                                       : make<TTzVFile>("dado" + suffix);
-        std::unique_ptr<TTzCDataSet> written = kind == 0 ? std::unique_ptr<TTzCDataSet>(make<TTzDbf>("recto" + suffix))
-                                                         : make<TTzVFile>("recto" + suffix);
+        std::unique_ptr<TTzCDataSet> given = makeOfKind(kind, "dado" + suffix);
+        std::unique_ptr<TTzCDataSet> written = makeOfKind(kind, "recto" + suffix);
         std::vector<uint64_t> plans;
         int appended = 0;
         for (int opening = 0; opening < 2; ++opening) {

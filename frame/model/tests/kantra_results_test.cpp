@@ -7,6 +7,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -377,27 +379,40 @@ TEST(CalculaReacciones, BalanceTheLoadInAnyDirection)
 // Random end forces on bars that meet at supports from either end, between two supports, and
 // support nodes no bar reaches: every reaction is, to the bit, the sum restriction by restriction
 // over the bars in index order, end i before end j, of the end's forces turned to X and Y.
-TEST(CalculaReacciones, EachSupportSumsItsBarEndsInBarOrder)
+// Seven nodes, the first `numBarras` of ten bars among them, from either end, and fixed supports
+// at `apoyos`, in that order.
+std::unique_ptr<TKantra> ModeloDeApoyos(ktxtest::MemoryTables& tablas, int numBarras, std::initializer_list<int> apoyos)
 {
-    ktxtest::MemoryTables tablas;
     auto m = std::make_unique<TKantra>(&tablas);
     m->Limpia();
     const double xy[][2] = {{0, 0}, {3, 0.5}, {6, 0}, {3, 4}, {-1, 3}, {7, 3.5}, {9, 9}};
     for (int k = 1; k <= 7; ++k)
         m->AgregaNodo(k, xy[k - 1][0], xy[k - 1][1], 0);
     const int barras[][2] = {{1, 2}, {2, 3}, {4, 2}, {2, 5}, {3, 4}, {6, 3}, {4, 5}, {1, 4}, {5, 1}, {6, 4}};
-    int nro = 0;
-    for (const auto& b : barras)
-        m->AgregaBarra(++nro, b[0], b[1], 0, 0, 1);
-    for (int nodo : {2, 4, 5, 7})
+    for (int b = 0; b < numBarras; ++b)
+        m->AgregaBarra(b + 1, barras[b][0], barras[b][1], 0, 0, 1);
+    for (int nodo : apoyos)
         m->AgregaRestriccion(nodo, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    return m;
+}
+
+// Every end force of every bar in hypothesis 1 drawn from `u`, bar after bar.
+void ExtremosAlAzar(TKantra& m, std::mt19937& rng, std::uniform_real_distribution<double>& u)
+{
+    for (int b = 1; b <= m.NumBarras; ++b)
+        for (double& v : m.ResExtremos(1, b).values)
+            v = u(rng);
+}
+
+TEST(CalculaReacciones, EachSupportSumsItsBarEndsInBarOrder)
+{
+    ktxtest::MemoryTables tablas;
+    auto m = ModeloDeApoyos(tablas, 10, {2, 4, 5, 7});
     m->AgregaHipotesis(1, ktxtest::factores(1));
     ASSERT_TRUE(m->ReservaResultados());
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(-10, 10);
-    for (int b = 1; b <= m->NumBarras; ++b)
-        for (double& v : m->ResExtremos(1, b).values)
-            v = u(rng);
+    ExtremosAlAzar(*m, rng, u);
     m->CalculaReacciones(1);
 
     ASSERT_EQ(m->NumApoyos, 4);
@@ -433,17 +448,7 @@ TEST(CalculaReacciones, EachSupportSumsItsBarEndsInBarOrder)
 TEST(CalculaReacciones, EachSupportTakesOffItsNodesLoadsInTableOrder)
 {
     ktxtest::MemoryTables tablas;
-    auto m = std::make_unique<TKantra>(&tablas);
-    m->Limpia();
-    const double xy[][2] = {{0, 0}, {3, 0.5}, {6, 0}, {3, 4}, {-1, 3}, {7, 3.5}, {9, 9}};
-    for (int k = 1; k <= 7; ++k)
-        m->AgregaNodo(k, xy[k - 1][0], xy[k - 1][1], 0);
-    const int barras[][2] = {{1, 2}, {2, 3}, {4, 2}, {2, 5}, {3, 4}, {6, 3}, {4, 5}, {1, 4}};
-    int nro = 0;
-    for (const auto& b : barras)
-        m->AgregaBarra(++nro, b[0], b[1], 0, 0, 1);
-    for (int nodo : {5, 2, 7, 4})
-        m->AgregaRestriccion(nodo, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+    auto m = ModeloDeApoyos(tablas, 8, {5, 2, 7, 4});
     std::array<double, ktx::MaxEstados> fe{};
     fe[0] = 1.35;
     fe[1] = -0.7;
@@ -452,9 +457,7 @@ TEST(CalculaReacciones, EachSupportTakesOffItsNodesLoadsInTableOrder)
     ASSERT_TRUE(m->ReservaResultados());
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> u(-10, 10);
-    for (int b = 1; b <= m->NumBarras; ++b)
-        for (double& v : m->ResExtremos(1, b).values)
-            v = u(rng);
+    ExtremosAlAzar(*m, rng, u);
     m->CalculaReacciones(1);
     std::vector<std::array<double, 3>> sinCargas;
     for (int r = 1; r <= m->NumApoyos; ++r)

@@ -113,6 +113,24 @@ protected:
         return tabla;
     }
 
+    // Two new tables filled by `llena(tabla, oraculo, enLote)`, in two rounds: the oracle's, whose
+    // rows go in one by one, and the other's, whose rows go in one by one in the first round and as a
+    // lot in the second; each round, both end as the same table, seen by views and stored.
+    template <class Llena>
+    void ComoElOraculo(Llena llena)
+    {
+        for (bool enLote : {false, true}) {
+            SCOPED_TRACE(enLote);
+            frame::TablaMotor& porFila = Abierta("porfila");
+            frame::TablaMotor& porLote = Abierta("porlote");
+            for (frame::TablaMotor* tabla : {&porFila, &porLote})
+                llena(tabla, tabla == &porFila, enLote);
+            EXPECT_EQ(EstadoConVistas(porLote), EstadoConVistas(porFila));
+            ComparaGuardados(porLote, porFila);
+            tablas.clear();
+        }
+    }
+
     // The rows 0..n-1 appended one by one or as a lot, with the table's controls inactive, until
     // row `rechazada` is refused by its field.
     void Llena(frame::TablaMotor& tabla, int n, bool enLote, int rechazada = -1)
@@ -304,45 +322,37 @@ const CambioDeClase kCambiosDeClase[] = {
 // for every record.
 TEST_P(Lote, ARowRefilledInPlaceIsRefusedEachTimeAValueTakesAnotherKind)
 {
-    for (bool enLote : {false, true}) {
-        SCOPED_TRACE(enLote);
-        frame::TablaMotor& porFila = Abierta("porfila");
-        frame::TablaMotor& porLote = Abierta("porlote");
-        for (frame::TablaMotor* tabla : {&porFila, &porLote}) {
-            const bool oraculo = tabla == &porFila;
-            frame::ControlesInactivos inactivos(*tabla);
-            std::unique_ptr<frame::TablaTrabajo::Lote> lote = enLote && !oraculo ? tabla->AbreLote() : nullptr;
-            auto agrega = [&](const Fila& f) { lote ? lote->Agrega(f) : tabla->Agrega(f); };
-            Fila usada(tabla->Esquema());
-            // Row k as the test appends it: the one row refilled, or a new one for the oracle.
-            auto fila = [&](int k) -> Fila& {
-                if (oraculo)
-                    usada = Fila(tabla->Esquema());
-                Rellena(usada, k);
-                return usada;
-            };
-            // Rows without an empty number, whose values are all of the kinds of the row before.
-            int k = 0;
-            auto siguiente = [&] {
-                do
-                    ++k;
-                while (k % 5 == 4 || k % 13 == 6);
-                return k;
-            };
-            for (const CambioDeClase& cambio : kCambiosDeClase)
-                for (int vez = 0; vez < 2; ++vez) {
-                    SCOPED_TRACE(cambio.nombre);
-                    agrega(fila(siguiente()));
-                    Fila& otra = fila(siguiente());
-                    cambio.cambia(otra);
-                    EXPECT_THROW(agrega(otra), std::bad_variant_access);
-                    EXPECT_THROW(agrega(otra), std::bad_variant_access);
-                }
-            agrega(fila(siguiente()));
-        }
-        EXPECT_EQ(EstadoConVistas(porLote), EstadoConVistas(porFila));
-        ComparaGuardados(porLote, porFila);
-    }
+    ComoElOraculo([&](frame::TablaMotor* tabla, bool oraculo, bool enLote) {
+        frame::ControlesInactivos inactivos(*tabla);
+        std::unique_ptr<frame::TablaTrabajo::Lote> lote = enLote && !oraculo ? tabla->AbreLote() : nullptr;
+        auto agrega = [&](const Fila& f) { lote ? lote->Agrega(f) : tabla->Agrega(f); };
+        Fila usada(tabla->Esquema());
+        // Row k as the test appends it: the one row refilled, or a new one for the oracle.
+        auto fila = [&](int k) -> Fila& {
+            if (oraculo)
+                usada = Fila(tabla->Esquema());
+            Rellena(usada, k);
+            return usada;
+        };
+        // Rows without an empty number, whose values are all of the kinds of the row before.
+        int k = 0;
+        auto siguiente = [&] {
+            do
+                ++k;
+            while (k % 5 == 4 || k % 13 == 6);
+            return k;
+        };
+        for (const CambioDeClase& cambio : kCambiosDeClase)
+            for (int vez = 0; vez < 2; ++vez) {
+                SCOPED_TRACE(cambio.nombre);
+                agrega(fila(siguiente()));
+                Fila& otra = fila(siguiente());
+                cambio.cambia(otra);
+                EXPECT_THROW(agrega(otra), std::bad_variant_access);
+                EXPECT_THROW(agrega(otra), std::bad_variant_access);
+            }
+        agrega(fila(siguiente()));
+    });
 }
 
 // What runs before a change that raises stops the lot before anything is stored; the count of
@@ -406,35 +416,26 @@ TEST_P(Lote, ATableFollowedByAViewOrFilteredTakesEachRowAlone)
 // for the new opening, take its values. The oracle is a new row for every record.
 TEST_P(Lote, ARowRefilledAcrossAnOpeningIsStoredAsANewRowWouldBe)
 {
-    for (bool enLote : {false, true}) {
-        SCOPED_TRACE(enLote);
-        frame::TablaMotor& porFila = Abierta("porfila");
-        frame::TablaMotor& porLote = Abierta("porlote");
-        for (frame::TablaMotor* tabla : {&porFila, &porLote}) {
-            const bool oraculo = tabla == &porFila;
-            Fila usada(tabla->Esquema());
-            int k = 0;
-            auto agregaVarias = [&] {
-                frame::ControlesInactivos inactivos(*tabla);
-                std::unique_ptr<frame::TablaTrabajo::Lote> lote = enLote && !oraculo ? tabla->AbreLote() : nullptr;
-                for (int n = 0; n < 6; ++n, ++k) {
-                    if (oraculo)
-                        usada = Fila(tabla->Esquema());
-                    Rellena(usada, k % 4);
-                    lote ? lote->Agrega(usada) : tabla->Agrega(usada);
-                }
-            };
-            agregaVarias();
-            tabla->Cierra();
-            tabla->Abre();
-            agregaVarias();
-            tabla->Vacia();
-            agregaVarias();
-        }
-        EXPECT_EQ(EstadoConVistas(porLote), EstadoConVistas(porFila));
-        ComparaGuardados(porLote, porFila);
-        tablas.clear();
-    }
+    ComoElOraculo([&](frame::TablaMotor* tabla, bool oraculo, bool enLote) {
+        Fila usada(tabla->Esquema());
+        int k = 0;
+        auto agregaVarias = [&] {
+            frame::ControlesInactivos inactivos(*tabla);
+            std::unique_ptr<frame::TablaTrabajo::Lote> lote = enLote && !oraculo ? tabla->AbreLote() : nullptr;
+            for (int n = 0; n < 6; ++n, ++k) {
+                if (oraculo)
+                    usada = Fila(tabla->Esquema());
+                Rellena(usada, k % 4);
+                lote ? lote->Agrega(usada) : tabla->Agrega(usada);
+            }
+        };
+        agregaVarias();
+        tabla->Cierra();
+        tabla->Abre();
+        agregaVarias();
+        tabla->Vacia();
+        agregaVarias();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Tablas, Lote,

@@ -110,6 +110,14 @@ protected:
         return fields;
     }
 
+    // Opens a table for a run of direct appends that no view follows; its fields, to append to.
+    static std::vector<platform::TField*> openForAppends(platform::TDataSet& table)
+    {
+        table.Open();
+        table.DisableControls();
+        return fieldsOf(table);
+    }
+
     // The record through the dataset's row, field by field, and posted.
     static void postRow(platform::TDataSet& table, const Case& c)
     {
@@ -561,6 +569,15 @@ std::vector<std::vector<Written>> writtenRecords()
     return records;
 }
 
+// The values a record's writes stand for, as the fields' setters hand them to the dataset.
+std::vector<TFieldValue> valuesOf(const std::vector<Written>& record)
+{
+    std::vector<TFieldValue> values;
+    for (const Written& w : record)
+        values.push_back(w.value());
+    return values;
+}
+
 // Appends a record the one way or the other; the name of what refused it, if anything did.
 template <class Append>
 std::string refusalOf(const Append& append)
@@ -581,17 +598,11 @@ TEST_F(DirectAppendTest, ValuesWrittenIntoTheRecordAreStoredAsTheSameValuesGiven
             const std::string suffix = std::to_string(blank) + std::to_string(kind) + ".dbf";
             std::unique_ptr<TTzCDataSet> given = makeOfKind(kind, "dado" + suffix);
             std::unique_ptr<TTzCDataSet> written = makeOfKind(kind, "escrito" + suffix);
-            given->Open();
-            written->Open();
-            const auto givenFields = fieldsOf(*given);
-            const auto writtenFields = fieldsOf(*written);
-            given->DisableControls();
-            written->DisableControls();
+            const auto givenFields = openForAppends(*given);
+            const auto writtenFields = openForAppends(*written);
             int appended = 0;
             for (const std::vector<Written>& record : writtenRecords()) {
-                std::vector<TFieldValue> values;
-                for (const Written& w : record)
-                    values.push_back(w.value());
+                const std::vector<TFieldValue> values = valuesOf(record);
                 const std::string byValues = refusalOf([&] { given->AppendDirect(givenFields, values, blank); });
                 bool taken = false;
                 const std::string byWriting = refusalOf([&] {
@@ -629,16 +640,10 @@ TEST_F(DirectAppendTest, PlacesWrittenStraightAreStoredAsTheSameValuesGiven)
         std::vector<uint64_t> plans;
         int appended = 0;
         for (int opening = 0; opening < 2; ++opening) {
-            given->Open();
-            written->Open();
-            const auto givenFields = fieldsOf(*given);
-            const auto writtenFields = fieldsOf(*written);
-            given->DisableControls();
-            written->DisableControls();
+            const auto givenFields = openForAppends(*given);
+            const auto writtenFields = openForAppends(*written);
             for (const std::vector<Written>& record : writtenRecords()) {
-                std::vector<TFieldValue> values;
-                for (const Written& w : record)
-                    values.push_back(w.value());
+                const std::vector<TFieldValue> values = valuesOf(record);
                 const std::string byValues = refusalOf([&] { given->AppendDirect(givenFields, values, true); });
                 const std::string straight = refusalOf([&] {
                     written->AppendDirectIfAble(writtenFields, [&](TTzDataSet::TDirectRecord& r) {

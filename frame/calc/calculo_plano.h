@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/calc/agrupados.h"
+#include "frame/model/agrupados.h"
 #include "frame/calc/banda.h"
 #include "frame/calc/calculo_base.h"
 #include "frame/calc/carga_estaciones.h"

@@ -1,8 +1,8 @@
 #include "frame/calc/carga_estaciones.h"
 
-#include <bit>
+#include "frame/util/ultimo_calculo.h"
+
 #include <cmath>
-#include <cstdint>
 
 namespace frame {
 
@@ -19,38 +19,19 @@ DiferenciasDePotencias CalculaPotencias(double a, double b)
     return {dn(1), dn(2), dn(3), dn(4), dn(5)};
 }
 
-struct UltimasPotencias {
-    bool hay = false;
-    std::uint64_t a = 0, b = 0;
-    DiferenciasDePotencias diferencias;
-};
-
-thread_local UltimasPotencias ultimas;
-
-struct UltimoAngulo {
-    bool hay = false;
-    std::uint64_t alfa = 0;
-    CosenoSeno valores;
-};
-
-thread_local UltimoAngulo ultimoAngulo;
+thread_local UltimoCalculo<DiferenciasDePotencias, 2> ultimasPotencias;
+thread_local UltimoCalculo<CosenoSeno> ultimoAngulo;
 
 } // namespace
 
 DiferenciasDePotencias PotenciasEntre(double a, double b)
 {
-    const auto bitsA = std::bit_cast<std::uint64_t>(a), bitsB = std::bit_cast<std::uint64_t>(b);
-    if (!ultimas.hay || ultimas.a != bitsA || ultimas.b != bitsB)
-        ultimas = {true, bitsA, bitsB, CalculaPotencias(a, b)};
-    return ultimas.diferencias;
+    return ultimasPotencias.De({a, b}, [&] { return CalculaPotencias(a, b); });
 }
 
 CosenoSeno CosenoYSeno(double alfa)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(alfa);
-    if (!ultimoAngulo.hay || ultimoAngulo.alfa != bits)
-        ultimoAngulo = {true, bits, {std::cos(alfa), std::sin(alfa)}};
-    return ultimoAngulo.valores;
+    return ultimoAngulo.De({alfa}, [&] { return CosenoSeno{std::cos(alfa), std::sin(alfa)}; });
 }
 
 } // namespace frame

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "frame/util/capacidad_tablas.h"
+#include "frame/util/ultimo_calculo.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -207,20 +207,12 @@ public:
     explicit GuardadoRecordado(const Campo& campo) : campo_(campo) {}
     double operator()(double valor)
     {
-        const auto bits = std::bit_cast<std::uint64_t>(valor);
-        if (!hay_ || bits != ultimo_) {
-            hay_ = true;
-            ultimo_ = bits;
-            guardado_ = ValorGuardado(valor, campo_);
-        }
-        return guardado_;
+        return ultimo_.De({valor}, [&] { return ValorGuardado(valor, campo_); });
     }
 
 private:
     const Campo& campo_;
-    bool hay_ = false;
-    std::uint64_t ultimo_ = 0;
-    double guardado_ = 0;
+    UltimoCalculo<double> ultimo_;
 };
 
 // What a program's tables can hold, as their schemas say. Naming a table or a field the schemas

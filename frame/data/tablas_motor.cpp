@@ -553,16 +553,13 @@ void escribeOtra(tz::TTzDataSet::TDirectRecord& registro, std::size_t i, const V
     }
 }
 
-EscrituraDirecta escrituraDe(const Valor& v, tz::TTzDataSet::TDirectWay via)
+// The field's way when it takes the value's kind straight, else AsValue.
+tz::TTzDataSet::TDirectWay escrituraDe(const Valor& v, tz::TTzDataSet::TDirectWay via)
 {
     using Via = tz::TTzDataSet::TDirectWay;
-    if (v.index() == kNumero && via == Via::Integer)
-        return EscrituraDirecta::Entero;
-    if (v.index() == kNumero && via == Via::Real)
-        return EscrituraDirecta::Real;
-    if (v.index() == kLogico && via == Via::Logical)
-        return EscrituraDirecta::Logico;
-    return EscrituraDirecta::Otra;
+    const bool directa = v.index() == kNumero ? via == Via::Integer || via == Via::Real
+                                              : v.index() == kLogico && via == Via::Logical;
+    return directa ? via : Via::AsValue;
 }
 
 } // namespace
@@ -583,11 +580,12 @@ void TablaMotor::escribeDirecto(tz::TTzDataSet::TDirectRecord& registro, const F
     for (std::size_t i = 0; i < campos; ++i) {
         const PasoDirecto& paso = pasos[i];
         const Valor& v = valores[i];
-        if (paso.escritura == EscrituraDirecta::Real)
+        using Via = tz::TTzDataSet::TDirectWay;
+        if (paso.escritura == Via::Real)
             paso.destino.Real(std::get<double>(v));
-        else if (paso.escritura == EscrituraDirecta::Entero)
+        else if (paso.escritura == Via::Integer)
             paso.destino.Integer(std::get<double>(v));
-        else if (paso.escritura == EscrituraDirecta::Logico)
+        else if (paso.escritura == Via::Logical)
             paso.destino.Logical(std::get<bool>(v));
         else
             escribeOtra(registro, i, v);

@@ -18,13 +18,12 @@ namespace frame {
 // What a row's value of a field becomes in the engine's value.
 enum class ConversionValor : uint8_t { Logico, Entero, Real, Texto };
 
-// How a row's value is written straight into the engine's record: a number as an integer or a
-// real, a logical as a logical, each where the field's way takes it; any other pairing asked of the
-// record.
-enum class EscrituraDirecta : uint8_t { Entero, Real, Logico, Otra };
+// How a row's value is written straight into the engine's record: where the field's way takes the
+// value's kind (a number as an integer or a real, a logical as a logical), by that way; any other
+// pairing (AsValue) asked of the record.
 struct PasoDirecto {
     tz::TTzDataSet::TDirectRecord::TStraight destino;
-    EscrituraDirecta escritura = EscrituraDirecta::Otra;
+    tz::TTzDataSet::TDirectWay escritura = tz::TTzDataSet::TDirectWay::AsValue;
 };
 
 class TablaMotor : public TablaTrabajo {

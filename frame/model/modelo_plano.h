@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/model/agrupados.h"
 #include "frame/model/indexed_array.h"
 #include "frame/model/model_errors.h"
 #include "frame/model/model_numbers.h"
@@ -527,25 +528,25 @@ protected:
     {
         if (this->NumApoyos == 0)
             return;
-        // The restrictions of each node in restriction order, chained once, so that a load meets
+        // The restrictions of each node in restriction order, grouped once, so that a load meets
         // only those of its node rather than all of them.
-        std::size_t nodos = 1;
+        int ultimoNodo = 0;
         for (int r = 1; r <= this->NumApoyos; ++r)
-            nodos = std::max(nodos, static_cast<std::size_t>(this->ApoyoNodo[r]) + 1);
-        std::vector<int> primera(nodos, 0), siguiente(static_cast<std::size_t>(this->NumApoyos) + 1, 0);
-        for (int r = this->NumApoyos; r >= 1; --r) {
-            int& delNodo = primera[this->ApoyoNodo[r]];
-            siguiente[static_cast<std::size_t>(r)] = delNodo;
-            delNodo = r;
-        }
+            ultimoNodo = std::max(ultimoNodo, static_cast<int>(this->ApoyoNodo[r]));
+        Agrupados<int> apoyosPorNodo;
+        apoyosPorNodo.Vacia(ultimoNodo);
+        for (int r = 1; r <= this->NumApoyos; ++r)
+            apoyosPorNodo.Cuenta(this->ApoyoNodo[r]);
+        apoyosPorNodo.Reparte();
+        for (int r = 1; r <= this->NumApoyos; ++r)
+            apoyosPorNodo.Coloca(this->ApoyoNodo[r], r);
         this->tablas().RecorreCargasNodo([&](const CargaNodo& carga) {
             // A load state outside 1..9 has no factor in any hypothesis; a node beyond every
             // restricted one has no reaction.
-            if (carga.ESTA < 1 || carga.ESTA > Base::MaxEstados || carga.NODO < 0
-                || static_cast<std::size_t>(carga.NODO) >= nodos)
+            if (carga.ESTA < 1 || carga.ESTA > Base::MaxEstados || carga.NODO < 0 || carga.NODO > ultimoNodo)
                 return;
             const double f = this->FactorHip[h][carga.ESTA];
-            for (int r = primera[static_cast<std::size_t>(carga.NODO)]; r != 0; r = siguiente[static_cast<std::size_t>(r)]) {
+            for (const int r : apoyosPorNodo.De(carga.NODO)) {
                 this->Reacciones.at(1, h, r) -= carga.CARX * f;
                 this->Reacciones.at(2, h, r) -= carga.CARY * f;
                 this->Reacciones.at(3, h, r) -= carga.CARG * f;

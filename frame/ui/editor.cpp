@@ -69,7 +69,7 @@ public:
     explicit LineasTomadas(const std::vector<std::string>& lineas) : lineas_(lineas) { }
     std::size_t NumLineas() const override { return lineas_.size(); }
     std::string Linea(std::size_t i) const override { return lineas_.at(i); }
-    void CopiaLinea(std::size_t i, std::string& destino) const override { destino = lineas_.at(i); }
+    std::string_view VistaLinea(std::size_t i, std::string&) const override { return lineas_.at(i); }
 
 private:
     const std::vector<std::string>& lineas_;

@@ -1,6 +1,6 @@
 #include "truss/core/zm_base.h"
 
-#include "frame/calc/agrupados.h"
+#include "frame/model/agrupados.h"
 #include "frame/model/modelo_base.h"
 #include "frame/model/number_search.h"
 

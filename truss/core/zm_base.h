@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/calc/agrupados.h"
+#include "frame/model/agrupados.h"
 #include "frame/model/indexed_array.h"
 #include "frame/model/model_records.h"
 #include "frame/model/modelo_base.h"

@@ -568,39 +568,49 @@ tz::TTzDataSet::TDirectWay escrituraDe(const Valor& v, tz::TTzDataSet::TDirectWa
 // field is cut to it by the engine, as the field would cut it. The empty numbers go blank with the
 // record itself; the index keys take their 0, as those of a record whose numbers are blanked after
 // it is written. Rows of the same kinds written with the same plan take the same writes, chosen
-// once; a row comes here with its kinds checked (compruebaClases).
+// once; a row comes here with its kinds checked (compruebaClases). Every field has bytes of its own
+// in the record, so the groups may be written in any order; the others keep the order of their
+// fields, in which the empty numbers are noted.
 void TablaMotor::escribeDirecto(tz::TTzDataSet::TDirectRecord& registro, const Fila& fila)
 {
     if (fila.MarcaDeClases() != marcaDePasos_ || registro.PlanNumber() != planDePasos_)
         eligePasos(registro, fila);
     const Valor* valores = fila.Valores().data();
-    const PasoDirecto* pasos = pasos_.data();
-    const std::size_t campos = pasos_.size();
-    // Reals first: result records are mostly made of them.
-    for (std::size_t i = 0; i < campos; ++i) {
-        const PasoDirecto& paso = pasos[i];
-        const Valor& v = valores[i];
-        using Via = tz::TTzDataSet::TDirectWay;
-        if (paso.escritura == Via::Real)
-            paso.destino.Real(std::get<double>(v));
-        else if (paso.escritura == Via::Integer)
-            paso.destino.Integer(std::get<double>(v));
-        else if (paso.escritura == Via::Logical)
-            paso.destino.Logical(std::get<bool>(v));
-        else
-            escribeOtra(registro, i, v);
-    }
+    const PasoDirecto* paso = pasos_.data();
+    for (const PasoDirecto* fin = pasos_.data() + finReales_; paso != fin; ++paso)
+        paso->destino.Real(std::get<double>(valores[paso->lugar]));
+    for (const PasoDirecto* fin = pasos_.data() + finEnteros_; paso != fin; ++paso)
+        paso->destino.Integer(std::get<double>(valores[paso->lugar]));
+    for (const PasoDirecto* fin = pasos_.data() + finLogicos_; paso != fin; ++paso)
+        paso->destino.Logical(std::get<bool>(valores[paso->lugar]));
+    for (const PasoDirecto* fin = pasos_.data() + pasos_.size(); paso != fin; ++paso)
+        escribeOtra(registro, paso->lugar, valores[paso->lugar]);
 }
 
 void TablaMotor::eligePasos(const tz::TTzDataSet::TDirectRecord& registro, const Fila& fila)
 {
-    const std::span<const Valor> valores = fila.Valores();
-    for (std::size_t i = 0; i < pasos_.size(); ++i) {
-        pasos_[i].destino = registro.Straight(i);
-        pasos_[i].escritura = escrituraDe(valores[i], pasos_[i].destino.Way());
-    }
+    using Via = tz::TTzDataSet::TDirectWay;
+    finReales_ = agrupaPasos(registro, fila, Via::Real, 0);
+    finEnteros_ = agrupaPasos(registro, fila, Via::Integer, finReales_);
+    finLogicos_ = agrupaPasos(registro, fila, Via::Logical, finEnteros_);
+    agrupaPasos(registro, fila, Via::AsValue, finLogicos_);
     marcaDePasos_ = fila.MarcaDeClases();
     planDePasos_ = registro.PlanNumber();
+}
+
+// The steps of the fields written by `via` put from `desde` on, in the order of their fields; where
+// they end.
+std::size_t TablaMotor::agrupaPasos(const tz::TTzDataSet::TDirectRecord& registro, const Fila& fila,
+    tz::TTzDataSet::TDirectWay via, std::size_t desde)
+{
+    const std::span<const Valor> valores = fila.Valores();
+    for (std::size_t i = 0; i < clases_.size(); ++i) {
+        const tz::TTzDataSet::TDirectRecord::TStraight destino = registro.Straight(i);
+        const tz::TTzDataSet::TDirectWay escritura = escrituraDe(valores[i], destino.Way());
+        if (escritura == via)
+            pasos_[desde++] = {destino, escritura, i};
+    }
+    return desde;
 }
 
 void TablaMotor::Filtra(const std::string& expresion)

@@ -24,6 +24,8 @@ enum class ConversionValor : uint8_t { Logico, Entero, Real, Texto };
 struct PasoDirecto {
     tz::TTzDataSet::TDirectRecord::TStraight destino;
     tz::TTzDataSet::TDirectWay escritura = tz::TTzDataSet::TDirectWay::AsValue;
+    // The field's place, in the row as in the record.
+    std::size_t lugar = 0;
 };
 
 class TablaMotor : public TablaTrabajo {
@@ -67,6 +69,8 @@ private:
     void compruebaClases(const Fila& fila);
     void escribeDirecto(tz::TTzDataSet::TDirectRecord& registro, const Fila& fila);
     void eligePasos(const tz::TTzDataSet::TDirectRecord& registro, const Fila& fila);
+    std::size_t agrupaPasos(const tz::TTzDataSet::TDirectRecord& registro, const Fila& fila,
+        tz::TTzDataSet::TDirectWay via, std::size_t desde);
     void recorreRegistros(const std::function<void(const Fila&)>& visita);
     void postOCancela();
     void reponeFiltro();
@@ -90,8 +94,14 @@ private:
     std::uint64_t clasesComprobadas_ = 0;
     // How each field's value is written straight, chosen for the kinds' mark of a row and the plan of
     // the record it was written to (0: none yet); one for every field from the start, so that
-    // choosing them allocates nothing while a record is written.
+    // choosing them allocates nothing while a record is written. They stand grouped by their way,
+    // reals, integers, logicals and then the others in the order of their fields, so that each group
+    // is written in a loop of its own without asking every field its way; each group ends where the
+    // next begins.
     std::vector<PasoDirecto> pasos_;
+    std::size_t finReales_ = 0;
+    std::size_t finEnteros_ = 0;
+    std::size_t finLogicos_ = 0;
     std::uint64_t marcaDePasos_ = 0;
     std::uint64_t planDePasos_ = 0;
     std::string indice_;

@@ -245,6 +245,63 @@ TEST_P(AgregaDirecto, ValuesAtTheEdgeOfEveryWidthAreStoredAsTheRowsPostedOneByOn
     ComparaIndices();
 }
 
+// Fields of every way a value is written in, interleaved, so that no way's fields follow one another
+// in the record.
+EsquemaTabla EsquemaMezclado(const char* componente, ClaseTabla clase, bool conIndice)
+{
+    using namespace frame::cortos;
+    EsquemaTabla e = frame::NuevaTabla(componente, "MEZ", false, clase, CreaIndice::NoEncontrado,
+        {L("lg1"), N("ent1", 5), N("rea1", 12, 5), C("txt", 6), N("rea2", 8, 2), L("lg2"), N("ent2", 3),
+            N("rea3", 10, 3)});
+    if (clase == ClaseTabla::VirtualOrdenada)
+        e.campoOrden = "ent1";
+    return conIndice ? frame::ConIndice(e, "meznodo", "ent1") : e;
+}
+
+// Record k written over `f`, every field set: three records running each number field is a number
+// or empty alike, then another of them is left empty, so that the ways of the fields' values change
+// every few records and stay between.
+void RellenaMezclada(Fila& f, int k)
+{
+    const int tanda = k / 3;
+    f.Pon("lg1", k % 2 == 0).Pon("lg2", k % 3 == 1).Pon("txt", std::string(static_cast<std::size_t>(k % 7), 'm'));
+    const char* numeros[] = {"ent1", "rea1", "rea2", "ent2", "rea3"};
+    const double valores[] = {k * 7.0 - 40, k * -1.000015, k * 0.25 - 3, double(k % 13), k * 0.001};
+    for (std::size_t i = 0; i < std::size(numeros); ++i) {
+        if ((tanda + static_cast<int>(i)) % 4 == 0)
+            f.PonVacio(numeros[i]);
+        else
+            f.Pon(numeros[i], valores[i]);
+    }
+}
+
+// One row refilled record after record, whose fields' values change their way (a number, an empty
+// number) every few records, is stored as a new row for every record posted through the dataset.
+TEST_P(AgregaDirecto, ARowWhoseValuesChangeTheirWayIsStoredAsTheRowsPostedOneByOne)
+{
+    const EsquemaTabla porFila = EsquemaMezclado("TzMezclaFila", GetParam().clase, GetParam().conIndice);
+    const EsquemaTabla directa = EsquemaMezclado("TzMezclaDirecta", GetParam().clase, GetParam().conIndice);
+    constexpr int kRegistros = 40;
+    std::vector<Fila> filas;
+    for (int k = 0; k < kRegistros; ++k)
+        RellenaMezclada(filas.emplace_back(porFila), k);
+    frame::TablaMotor& tablaPorFila = EscribeFilas("porfila", porFila, filas, false);
+    frame::TablaMotor& tablaDirecta = Abierta("directa", directa);
+    {
+        frame::ControlesInactivos inactivos(tablaDirecta);
+        Fila usada(directa);
+        for (int k = 0; k < kRegistros; ++k) {
+            RellenaMezclada(usada, k);
+            tablaDirecta.Agrega(usada);
+        }
+    }
+    EXPECT_EQ(Texto(tablaDirecta.Actual()), Texto(tablaPorFila.Actual()));
+    tablaPorFila.Cierra();
+    tablaDirecta.Cierra();
+    EXPECT_EQ(Guardado("directa.dbf"), Guardado("porfila.dbf"));
+    ComparaIndices();
+}
+
 // Every record taken is announced before it is stored and moves the count of changes once, with
 // views or without; a row that cannot become the engine's record (a value of another kind than its
 // field takes, fewer fields than the schema's) is refused before anything is announced or stored.

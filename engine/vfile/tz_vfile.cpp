@@ -102,6 +102,14 @@ struct VirtualFile : VirtualFileData {
         places.insert(places.begin() + (n - 1), store(data, size));
         keysKnown = false;
     }
+    // A new last record, made current: the way nearly every record enters, placed without the
+    // insertion's move of the records after it.
+    void append(const uint8_t* data, size_t size)
+    {
+        places.push_back(store(data, size));
+        keysKnown = false;
+        currentNumber = count();
+    }
     // Every other record's key is known.
     void insertKeyedAt(int32_t n, const uint8_t* data, size_t size, std::string_view key)
     {
@@ -240,8 +248,7 @@ void addRecord(VirtualFile& file, WorkArea& area, const uint8_t* data, size_t si
 {
     area.table.eof = false;
     if (file.places.empty()) {
-        file.insertAt(1, data, size);
-        file.currentNumber = 1;
+        file.append(data, size);
         return;
     }
     switch (area.vfileOrder) {
@@ -255,8 +262,7 @@ void addRecord(VirtualFile& file, WorkArea& area, const uint8_t* data, size_t si
             file.currentNumber = 1;
         } else if (area.table.currentRecord > file.count()) {
             // Past the end the new record follows the last one.
-            file.insertAt(file.count() + 1, data, size);
-            file.currentNumber = file.count();
+            file.append(data, size);
         } else {
             file.insertAt(area.table.currentRecord, data, size);
             file.currentNumber = area.table.currentRecord;
@@ -267,8 +273,7 @@ void addRecord(VirtualFile& file, WorkArea& area, const uint8_t* data, size_t si
         addSorted(file, area, data, size, area.vfileOrder == ASCENDING);
         break;
     default:
-        file.insertAt(file.count() + 1, data, size);
-        file.currentNumber = file.count();
+        file.append(data, size);
         break;
     }
 }

@@ -40,6 +40,59 @@ TEST_F(VFileTest, RecordsEnterInTheOrderOfTheFile)
     }
 }
 
+// A record appended, by the engine's append or by the append of a run of records, enters the file in
+// its order wherever the file stands: on a record, or past the last one. Each case appends tags 1, 2
+// and 3, moves, and appends tag 4.
+TEST_F(VFileTest, RecordsAppendedOnARecordOrPastTheLastEnterInTheOrderOfTheFile)
+{
+    struct Case {
+        const char* words;
+        bool pastTheLast;
+        Tags expected;
+        int32_t recNo;
+    };
+    const Case cases[] = {
+        {"", true, {1, 2, 3, 4}, 4},
+        {" FIFO", true, {1, 2, 3, 4}, 4},
+        {" FIFO", false, {1, 2, 3, 4}, 4},
+        {" LIFO", true, {4, 3, 2, 1}, 1},
+        {" INSERTION", true, {3, 2, 1, 4}, 4},
+        {" INSERTION", false, {3, 4, 2, 1}, 2},
+    };
+    for (const Case& c : cases)
+        for (bool ofARun : {false, true}) {
+            SCOPED_TRACE(std::string(c.words) + (c.pastTheLast ? " past the last" : " on record 2")
+                         + (ofARun ? " of a run" : ""));
+            open(c.words);
+            auto add = [&](int64_t t) {
+                put("K", t);
+                if (ofARun)
+                    AppendVFileRecord(*CurrentWorkArea());
+                else
+                    Append();
+                ASSERT_EQ(TzErrorCode, 0);
+                EXPECT_FALSE(dEOF());
+                EXPECT_EQ(tag(), t);
+            };
+            add(1);
+            EXPECT_EQ(RecNo(), 1);
+            add(2);
+            add(3);
+            if (c.pastTheLast) {
+                GoBottom();
+                Skip(1);
+                ASSERT_TRUE(dEOF());
+            } else {
+                Go(2);
+            }
+            add(4);
+            EXPECT_EQ(RecNo(), c.recNo);
+            EXPECT_EQ(RecCount(), 4);
+            EXPECT_EQ(tags(), c.expected);
+            Use("");
+        }
+}
+
 TEST_F(VFileTest, AscendingKeysGoToTheirPlaceEqualKeysBeforeTheFirstOrAfterTheOneMet)
 {
     open(" ASCENDING");

@@ -136,8 +136,9 @@ struct VirtualFile : VirtualFileData {
 
 private:
     // The records move to new blocks without the bytes of old ones, so that a file whose records
-    // keep changing stays in proportion to what it holds.
-    void compact()
+    // keep changing stays in proportion to what it holds. Seldom needed: kept apart from the storing
+    // of every record.
+    [[gnu::noinline]] void compact()
     {
         RecordBlocks kept;
         for (Place& place : places)
@@ -166,21 +167,23 @@ void syncTable(WorkArea& area, const VirtualFile& file)
         area.table.eof = area.table.bof = true;
 }
 
+// Reports a record length beyond the buffer, apart from the size asked for every record stored.
+[[gnu::cold, gnu::noinline]] size_t refuseRecordLength(const WorkArea& area, size_t size)
+{
+    SetError(266, "Record length " + std::to_string(size - kRecordLengthWord) + " beyond the buffer of " +
+                      std::to_string(area.recordBufferSize) + " bytes. (" + area.alias + ") [PutDbfRecord]");
+    return 0;
+}
+
 // The size of the record in the buffer: the whole buffer, or for variable-length records the
 // length word and the bytes it counts. 0 after reporting a length beyond the buffer.
 size_t bufferRecordSize(const WorkArea& area)
 {
-    size_t size = area.recordBufferSize;
-    if (area.variableLength()) {
-        const uint8_t* word = area.recordBuffer;
-        size = kRecordLengthWord + (size_t(word[0]) | size_t(word[1]) << 8);
-        if (size > area.recordBufferSize) {
-            SetError(266, "Record length " + std::to_string(size - kRecordLengthWord) + " beyond the buffer of " +
-                              std::to_string(area.recordBufferSize) + " bytes. (" + area.alias + ") [PutDbfRecord]");
-            return 0;
-        }
-    }
-    return size;
+    if (!area.variableLength())
+        return area.recordBufferSize;
+    const uint8_t* word = area.recordBuffer;
+    const size_t size = kRecordLengthWord + (size_t(word[0]) | size_t(word[1]) << 8);
+    return size <= area.recordBufferSize ? size : refuseRecordLength(area, size);
 }
 
 void copyToBuffer(const uint8_t* data, size_t size, WorkArea& area)
@@ -316,6 +319,13 @@ void putRecord(VirtualFile& file, WorkArea& area, int32_t n)
     file.currentNumber = n;
     snipCurrent(file);
     addRecord(file, area, data, size);
+}
+
+// The record in the buffer after the last one, for a file that takes every new record there.
+void appendLast(VirtualFile& file, const WorkArea& area)
+{
+    if (const size_t size = bufferRecordSize(area))
+        file.append(area.recordBuffer, size);
 }
 
 void markCurrent(VirtualFile& file, WorkArea& area, uint8_t flag)
@@ -511,7 +521,10 @@ void AppendVFileRecord(WorkArea& area)
 {
     TzErrorCode = 0;
     VirtualFile& file = listOf(area);
-    putRecord(file, area, area.table.recordCount + 1);
+    if (area.vfileOrder == FIFO)
+        appendLast(file, area);
+    else
+        putRecord(file, area, area.table.recordCount + 1);
     syncTable(area, file);
     if (TzErrorCode == 0)
         area.table.eof = area.table.bof = false;

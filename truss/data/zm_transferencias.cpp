@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 using frame::Fila;
@@ -41,19 +42,19 @@ char tipoMaterial(const TKantra& m, int b)
 
 namespace {
 
-// The places in a BAR row of the bar's forces, found once: every bar's row takes all of them.
+// The places in a BAR row of the bar's forces, found once: every bar's row takes all of them, the
+// envelope's two first and then those of the hypotheses in their order.
 struct LugaresEsfuerzos {
-    std::size_t envolventeC, envolventeT;
-    std::array<std::size_t, MaxHipotesis> hipotesis;
+    std::array<std::size_t, 2 + MaxHipotesis> lugares;
 };
 
 const LugaresEsfuerzos& lugaresEsfuerzos()
 {
     static const LugaresEsfuerzos lugares = [] {
         const Fila vacia(esquema(TablaZmx::BAR));
-        LugaresEsfuerzos l{vacia.Lugar("hipc"), vacia.Lugar("hipt"), {}};
+        LugaresEsfuerzos l{{vacia.Lugar("hipc"), vacia.Lugar("hipt")}};
         for (int h = 1; h <= MaxHipotesis; ++h)
-            l.hipotesis[static_cast<std::size_t>(h - 1)] = vacia.Lugar(campoHipotesis(h));
+            l.lugares[static_cast<std::size_t>(h + 1)] = vacia.Lugar(campoHipotesis(h));
         return l;
     }();
     return lugares;
@@ -78,14 +79,15 @@ bool ponEsfuerzos(const TKantra& m, int b, const LugaresEsfuerzos& l, Fila& f)
     const int n = m.NumHipotesis;
     if (b < 1 || b > m.NumBarras || m.ResReservados.slots < n + 2)
         return false;
-    f.PonEn(l.envolventeC, m.ResBarra(n + 1, b).N()).PonEn(l.envolventeT, m.ResBarra(n + 2, b).N());
-    for (int h = 1; h <= MaxHipotesis; ++h) {
-        const std::size_t lugar = l.hipotesis[static_cast<std::size_t>(h - 1)];
-        if (h <= n)
-            f.PonEn(lugar, m.ResBarra(h, b).N());
-        else
-            f.PonVacioEn(lugar);
-    }
+    std::array<double, 2 + MaxHipotesis> esfuerzos;
+    esfuerzos[0] = m.ResBarra(n + 1, b).N();
+    esfuerzos[1] = m.ResBarra(n + 2, b).N();
+    const std::size_t puestos = 2 + static_cast<std::size_t>(std::clamp(n, 0, MaxHipotesis));
+    for (std::size_t k = 2; k < puestos; ++k)
+        esfuerzos[k] = m.ResBarra(static_cast<int>(k - 1), b).N();
+    f.PonNumerosEn(std::span(l.lugares).first(puestos), std::span(esfuerzos).first(puestos));
+    for (std::size_t k = puestos; k < l.lugares.size(); ++k)
+        f.PonVacioEn(l.lugares[k]);
     return true;
 }
 
@@ -221,8 +223,6 @@ Fila FilaDimA(const TKantra& m, int b)
 
 void frame::EstructuraDatos<zmx::TKantra>::CompletaBarra(Fila& f)
 {
-    const auto& l = zmx::lugaresEsfuerzos(f);
-    f.PonVacioEn(l.envolventeC).PonVacioEn(l.envolventeT);
-    for (std::size_t lugar : l.hipotesis)
+    for (const std::size_t lugar : zmx::lugaresEsfuerzos(f).lugares)
         f.PonVacioEn(lugar);
 }

@@ -170,10 +170,14 @@ CargaNodo CargaNodoDeFila(const Fila& f)
 
 std::vector<CargaNodoHipotesis> CalculaCargasHipotesis(const TKantra& m, int h, const std::vector<CargaNodo>& cargas)
 {
+    // The factor of every state is read once for the hypothesis, not once for each of its loads.
+    std::array<double, MaxEstados + 1> factores;
+    for (int e = 0; e <= MaxEstados; ++e)
+        factores[static_cast<std::size_t>(e)] = factor(m, h, e);
     std::vector<CargaNodoHipotesis> c;
     c.reserve(cargas.size());
     for (const CargaNodo& n : cargas) {
-        const double f = factor(m, h, n.ESTA);
+        const double f = n.ESTA >= 1 && n.ESTA <= MaxEstados ? factores[static_cast<std::size_t>(n.ESTA)] : 0.0;
         if (std::fabs(f) > 1e-8)
             c.push_back({n.NODO, f * n.CARX, f * n.CARY, f * n.CARZ});
     }

@@ -72,19 +72,55 @@ const LugaresEsfuerzos& lugaresEsfuerzos(const Fila& barra)
 
 namespace {
 
+// The axial forces of every bar, each slot found once for all the bars: the envelope's two and
+// then each hypothesis's, in the order of the places of a BAR row. None when the model did not
+// reserve the forces of all those slots.
+class EsfuerzosDeBarras {
+public:
+    explicit EsfuerzosDeBarras(const TKantra& m) : numBarras_(m.NumBarras)
+    {
+        const int n = m.NumHipotesis;
+        if (m.ResReservados.slots < n + 2)
+            return;
+        const int barras = std::min(static_cast<int>(m.NumBarras), m.ResBarra.count());
+        puestos_ = 2 + static_cast<std::size_t>(std::clamp(n, 0, MaxHipotesis));
+        slots_[0] = m.ResBarra.slot(n + 1, barras);
+        slots_[1] = m.ResBarra.slot(n + 2, barras);
+        for (std::size_t k = 2; k < puestos_; ++k)
+            slots_[k] = m.ResBarra.slot(static_cast<int>(k - 1), barras);
+    }
+
+    // How many forces each bar has: the first places of a BAR row that they take.
+    std::size_t Puestos() const { return puestos_; }
+
+    // Bar b's forces, Puestos() of them; false when the model holds none of that bar. A bar beyond
+    // those the forces were reserved for is refused.
+    bool De(int b, std::array<double, 2 + MaxHipotesis>& esfuerzos) const
+    {
+        if (puestos_ == 0 || b < 1 || b > numBarras_)
+            return false;
+        const auto i = static_cast<std::size_t>(b - 1);
+        if (i >= slots_[0].size())
+            throw std::out_of_range("a bar beyond those its forces were reserved for");
+        for (std::size_t k = 0; k < puestos_; ++k)
+            esfuerzos[k] = slots_[k][i].N();
+        return true;
+    }
+
+private:
+    int numBarras_;
+    std::size_t puestos_ = 0;
+    std::array<std::span<const TResBarra>, 2 + MaxHipotesis> slots_{};
+};
+
 // Bar b's axial forces written into its BAR row, at places `l`; false, the row untouched, when the
 // model holds no forces of that bar.
-bool ponEsfuerzos(const TKantra& m, int b, const LugaresEsfuerzos& l, Fila& f)
+bool ponEsfuerzos(const EsfuerzosDeBarras& barras, int b, const LugaresEsfuerzos& l, Fila& f)
 {
-    const int n = m.NumHipotesis;
-    if (b < 1 || b > m.NumBarras || m.ResReservados.slots < n + 2)
-        return false;
     std::array<double, 2 + MaxHipotesis> esfuerzos;
-    esfuerzos[0] = m.ResBarra(n + 1, b).N();
-    esfuerzos[1] = m.ResBarra(n + 2, b).N();
-    const std::size_t puestos = 2 + static_cast<std::size_t>(std::clamp(n, 0, MaxHipotesis));
-    for (std::size_t k = 2; k < puestos; ++k)
-        esfuerzos[k] = m.ResBarra(static_cast<int>(k - 1), b).N();
+    if (!barras.De(b, esfuerzos))
+        return false;
+    const std::size_t puestos = barras.Puestos();
     f.PonNumerosEn(std::span(l.lugares).first(puestos), std::span(esfuerzos).first(puestos));
     for (std::size_t k = puestos; k < l.lugares.size(); ++k)
         f.PonVacioEn(l.lugares[k]);
@@ -96,7 +132,7 @@ bool ponEsfuerzos(const TKantra& m, int b, const LugaresEsfuerzos& l, Fila& f)
 Fila ConEsfuerzos(const TKantra& m, const Fila& barra)
 {
     Fila f = barra;
-    ponEsfuerzos(m, barra.Ent("barr"), lugaresEsfuerzos(f), f);
+    ponEsfuerzos(EsfuerzosDeBarras(m), barra.Ent("barr"), lugaresEsfuerzos(f), f);
     return f;
 }
 
@@ -104,8 +140,9 @@ Fila ConEsfuerzos(const TKantra& m, const Fila& barra)
 void FilasBarrasConEsfuerzos(const TKantra& m, const VisitaFila& visita)
 {
     const LugaresEsfuerzos& lugares = lugaresEsfuerzos();
+    const EsfuerzosDeBarras esfuerzos(m);
     frame::FilasBarrasCompletas(m, visita, [&](int b, Fila& f) {
-        if (!ponEsfuerzos(m, b, lugares, f))
+        if (!ponEsfuerzos(esfuerzos, b, lugares, f))
             frame::EstructuraDatos<TKantra>::CompletaBarra(f);
     });
 }

@@ -38,15 +38,15 @@ TCalculo::TCalculo(platform::ProgressBox* progreso) : CalculoBase(LimitesZmx(), 
 
 TCalculo::~TCalculo() = default;
 
+// No two nodes can share a position whose inverse names each of them: positions need not be
+// marked as they are seen.
 bool TCalculo::NumeracionValida() const
 {
     const TKantra& m = *Modelo;
-    std::vector<bool> vista(static_cast<std::size_t>(m.NumNodos) + 1, false);
     for (int k = 1; k <= m.NumNodos; ++k) {
         const int p = m.Numeracion[k];
-        if (p < 1 || p > m.NumNodos || vista[static_cast<std::size_t>(p)] || m.NumeracionInversa[p] != k)
+        if (p < 1 || p > m.NumNodos || m.NumeracionInversa[p] != k)
             return false;
-        vista[static_cast<std::size_t>(p)] = true;
     }
     return true;
 }

@@ -231,11 +231,14 @@ void TCalculo::Triangula()
         conservadaDeBarras_ = solver_.NumeroConservada();
 }
 
+// The nodes' blocks of the hypothesis are taken once as a span rather than found again by slot and
+// index for each node.
 void TCalculo::GuardaDesplazamientos()
 {
     TKantra& m = *Modelo;
+    const std::span<TResNodo> nodos = m.ResNodo.slot(Hipotesis, m.NumNodos);
     for (int k = 1; k <= m.NumNodos; ++k) {
-        TResNodo& r = m.ResNodo(Hipotesis, k);
+        TResNodo& r = nodos[static_cast<std::size_t>(k - 1)];
         r.values = solver_.DesplazamientosNodo(k);
         // A displacement of 100 m or more (or none at all) is no small-displacement answer: the
         // structure is nearly a mechanism at that node, and nothing of this solution may be stored

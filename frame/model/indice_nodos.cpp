@@ -8,6 +8,10 @@ namespace {
 
 // Beyond this many cells from the origin a cell and its neighbours might not be told apart.
 constexpr double MaxCelda = 1e15;
+// Within this many cells from the origin the place of a coordinate in its cell is known to a few
+// thousandths of the cell, far finer than the margin kept about its middle.
+constexpr double MaxCeldaFina = 0x1p40;
+constexpr double MargenMedio = 1.0 / 16;
 
 } // namespace
 
@@ -50,6 +54,24 @@ IndiceNodos::Lugar IndiceNodos::LugarDe(const Punto& p, Celda& celda) const
         return Lugar::Fuera;
     celda = { static_cast<long long>(x), static_cast<long long>(y), static_cast<long long>(z) };
     return Lugar::Celda;
+}
+
+// A coordinate within the tolerance of one in the upper half of its cell lies in that cell or the
+// next, and of one in the lower half in that cell or the one before: the tolerance is half a cell.
+// Near the middle, within a margin far wider than the rounding of the division, and where the
+// cells are too many for the place in the cell to be known finely, both neighbours are looked at.
+IndiceNodos::Tramo IndiceNodos::TramoDe(double coordenada, long long celda) const
+{
+    const double c = static_cast<double>(celda);
+    Tramo t { celda - 1, celda + 1 };
+    if (!(std::fabs(c) < MaxCeldaFina))
+        return t;
+    const double enLaCelda = coordenada / ancho_ - c;
+    if (enLaCelda >= 0.5 + MargenMedio)
+        t.desde = celda;
+    else if (enLaCelda < 0.5 - MargenMedio)
+        t.hasta = celda;
+    return t;
 }
 
 void IndiceNodos::Agrega(std::uint16_t nro, const Punto& p)

@@ -56,11 +56,12 @@ public:
         Celda c;
         if (LugarDe(p, c) != Lugar::Celda)
             return false;
-        const long long dz = espacial_ ? 1 : 0;
-        for (long long x = c.x - 1; x <= c.x + 1; ++x)
-            for (long long y = c.y - 1; y <= c.y + 1; ++y)
-                for (long long z = c.z - dz; z <= c.z + dz; ++z) {
-                    const auto i = celdas_.find(Celda { x, y, z });
+        const Tramo x = TramoDe(p.x, c.x), y = TramoDe(p.y, c.y);
+        const Tramo z = espacial_ ? TramoDe(p.z, c.z) : Tramo { c.z, c.z };
+        for (long long cx = x.desde; cx <= x.hasta; ++cx)
+            for (long long cy = y.desde; cy <= y.hasta; ++cy)
+                for (long long cz = z.desde; cz <= z.hasta; ++cz) {
+                    const auto i = celdas_.find(Celda { cx, cy, cz });
                     if (i != celdas_.end())
                         for (const std::uint16_t nro : i->second)
                             visita(nro);
@@ -85,6 +86,10 @@ private:
         }
     };
     enum class Lugar { Ninguno, Celda, Fuera };
+    // The cells along one axis where a coordinate within the tolerance of a point may lie.
+    struct Tramo {
+        long long desde = 0, hasta = 0;
+    };
 
     bool Finito(const Punto& p) const
     {
@@ -92,6 +97,7 @@ private:
     }
     void Reinicia(double tolerancia);
     Lugar LugarDe(const Punto& p, Celda& celda) const;
+    Tramo TramoDe(double coordenada, long long celda) const;
     void Quita(std::vector<std::uint16_t>& lista, std::uint16_t nro);
 
     bool espacial_;

@@ -3,9 +3,13 @@
 #include "frame/calc/corrida.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zmx {
@@ -34,15 +38,15 @@ TCalculo::TCalculo(platform::ProgressBox* progreso) : CalculoBase(LimitesZmx(), 
 
 TCalculo::~TCalculo() = default;
 
+// No two nodes can share a position whose inverse names each of them: positions need not be
+// marked as they are seen.
 bool TCalculo::NumeracionValida() const
 {
     const TKantra& m = *Modelo;
-    std::vector<bool> vista(static_cast<std::size_t>(m.NumNodos) + 1, false);
     for (int k = 1; k <= m.NumNodos; ++k) {
         const int p = m.Numeracion[k];
-        if (p < 1 || p > m.NumNodos || vista[static_cast<std::size_t>(p)] || m.NumeracionInversa[p] != k)
+        if (p < 1 || p > m.NumNodos || m.NumeracionInversa[p] != k)
             return false;
-        vista[static_cast<std::size_t>(p)] = true;
     }
     return true;
 }
@@ -227,11 +231,14 @@ void TCalculo::Triangula()
         conservadaDeBarras_ = solver_.NumeroConservada();
 }
 
+// The nodes' blocks of the hypothesis are taken once as a span rather than found again by slot and
+// index for each node.
 void TCalculo::GuardaDesplazamientos()
 {
     TKantra& m = *Modelo;
+    const std::span<TResNodo> nodos = m.ResNodo.slot(Hipotesis, m.NumNodos);
     for (int k = 1; k <= m.NumNodos; ++k) {
-        TResNodo& r = m.ResNodo(Hipotesis, k);
+        TResNodo& r = nodos[static_cast<std::size_t>(k - 1)];
         r.values = solver_.DesplazamientosNodo(k);
         // A displacement of 100 m or more (or none at all) is no small-displacement answer: the
         // structure is nearly a mechanism at that node, and nothing of this solution may be stored
@@ -244,16 +251,25 @@ void TCalculo::GuardaDesplazamientos()
     }
 }
 
+// The blocks of the hypothesis are taken once as spans of its nodes and bars, rather than found
+// again by slot and index for each end of each bar.
 void TCalculo::EsfuerzosExtremos()
 {
     TKantra& m = *Modelo;
+    const std::span<const TResNodo> nodos = std::as_const(m.ResNodo).slot(Hipotesis, m.NumNodos);
+    const std::span<TResBarra> esfuerzos = m.ResBarra.slot(Hipotesis, m.NumBarras);
+    const auto desplazamientos = [&](int k) -> const std::array<double, 3>& {
+        if (k < 1 || static_cast<std::size_t>(k) > nodos.size())
+            throw std::out_of_range("a bar's end outside the nodes of the solution");
+        return nodos[static_cast<std::size_t>(k - 1)].values;
+    };
     for (int b = 1; b <= m.NumBarras; ++b) {
         const Barra& g = barras_[static_cast<std::size_t>(b)];
         // The displacements of the bar's ends as the solution stored them for its nodes.
-        const auto& di = m.ResNodo(Hipotesis, m.BarraI[b]).values;
-        const auto& dj = m.ResNodo(Hipotesis, m.BarraJ[b]).values;
+        const auto& di = desplazamientos(m.BarraI[b]);
+        const auto& dj = desplazamientos(m.BarraJ[b]);
         const double du[3] = {di[0] - dj[0], di[1] - dj[1], di[2] - dj[2]};
-        m.ResBarra(Hipotesis, b).N() = g.k * (du[0] * g.cx + du[1] * g.cy + du[2] * g.cz);
+        esfuerzos[static_cast<std::size_t>(b - 1)].N() = g.k * (du[0] * g.cx + du[1] * g.cy + du[2] * g.cz);
     }
 }
 

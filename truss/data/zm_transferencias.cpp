@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 using frame::Fila;
@@ -41,19 +42,19 @@ char tipoMaterial(const TKantra& m, int b)
 
 namespace {
 
-// The places in a BAR row of the bar's forces, found once: every bar's row takes all of them.
+// The places in a BAR row of the bar's forces, found once: every bar's row takes all of them, the
+// envelope's two first and then those of the hypotheses in their order.
 struct LugaresEsfuerzos {
-    std::size_t envolventeC, envolventeT;
-    std::array<std::size_t, MaxHipotesis> hipotesis;
+    std::array<std::size_t, 2 + MaxHipotesis> lugares;
 };
 
 const LugaresEsfuerzos& lugaresEsfuerzos()
 {
     static const LugaresEsfuerzos lugares = [] {
         const Fila vacia(esquema(TablaZmx::BAR));
-        LugaresEsfuerzos l{vacia.Lugar("hipc"), vacia.Lugar("hipt"), {}};
+        LugaresEsfuerzos l{{vacia.Lugar("hipc"), vacia.Lugar("hipt")}};
         for (int h = 1; h <= MaxHipotesis; ++h)
-            l.hipotesis[static_cast<std::size_t>(h - 1)] = vacia.Lugar(campoHipotesis(h));
+            l.lugares[static_cast<std::size_t>(h + 1)] = vacia.Lugar(campoHipotesis(h));
         return l;
     }();
     return lugares;
@@ -71,21 +72,58 @@ const LugaresEsfuerzos& lugaresEsfuerzos(const Fila& barra)
 
 namespace {
 
+// The axial forces of every bar, each slot found once for all the bars: the envelope's two and
+// then each hypothesis's, in the order of the places of a BAR row. None when the model did not
+// reserve the forces of all those slots.
+class EsfuerzosDeBarras {
+public:
+    explicit EsfuerzosDeBarras(const TKantra& m) : numBarras_(m.NumBarras)
+    {
+        const int n = m.NumHipotesis;
+        if (m.ResReservados.slots < n + 2)
+            return;
+        const int barras = std::min(static_cast<int>(m.NumBarras), m.ResBarra.count());
+        puestos_ = 2 + static_cast<std::size_t>(std::clamp(n, 0, MaxHipotesis));
+        slots_[0] = m.ResBarra.slot(n + 1, barras);
+        slots_[1] = m.ResBarra.slot(n + 2, barras);
+        for (std::size_t k = 2; k < puestos_; ++k)
+            slots_[k] = m.ResBarra.slot(static_cast<int>(k - 1), barras);
+    }
+
+    // How many forces each bar has: the first places of a BAR row that they take.
+    std::size_t Puestos() const { return puestos_; }
+
+    // Bar b's forces, Puestos() of them; false when the model holds none of that bar. A bar beyond
+    // those the forces were reserved for is refused.
+    bool De(int b, std::array<double, 2 + MaxHipotesis>& esfuerzos) const
+    {
+        if (puestos_ == 0 || b < 1 || b > numBarras_)
+            return false;
+        const auto i = static_cast<std::size_t>(b - 1);
+        if (i >= slots_[0].size())
+            throw std::out_of_range("a bar beyond those its forces were reserved for");
+        for (std::size_t k = 0; k < puestos_; ++k)
+            esfuerzos[k] = slots_[k][i].N();
+        return true;
+    }
+
+private:
+    int numBarras_;
+    std::size_t puestos_ = 0;
+    std::array<std::span<const TResBarra>, 2 + MaxHipotesis> slots_{};
+};
+
 // Bar b's axial forces written into its BAR row, at places `l`; false, the row untouched, when the
 // model holds no forces of that bar.
-bool ponEsfuerzos(const TKantra& m, int b, const LugaresEsfuerzos& l, Fila& f)
+bool ponEsfuerzos(const EsfuerzosDeBarras& barras, int b, const LugaresEsfuerzos& l, Fila& f)
 {
-    const int n = m.NumHipotesis;
-    if (b < 1 || b > m.NumBarras || m.ResReservados.slots < n + 2)
+    std::array<double, 2 + MaxHipotesis> esfuerzos;
+    if (!barras.De(b, esfuerzos))
         return false;
-    f.PonEn(l.envolventeC, m.ResBarra(n + 1, b).N()).PonEn(l.envolventeT, m.ResBarra(n + 2, b).N());
-    for (int h = 1; h <= MaxHipotesis; ++h) {
-        const std::size_t lugar = l.hipotesis[static_cast<std::size_t>(h - 1)];
-        if (h <= n)
-            f.PonEn(lugar, m.ResBarra(h, b).N());
-        else
-            f.PonVacioEn(lugar);
-    }
+    const std::size_t puestos = barras.Puestos();
+    f.PonNumerosEn(std::span(l.lugares).first(puestos), std::span(esfuerzos).first(puestos));
+    for (std::size_t k = puestos; k < l.lugares.size(); ++k)
+        f.PonVacioEn(l.lugares[k]);
     return true;
 }
 
@@ -94,7 +132,7 @@ bool ponEsfuerzos(const TKantra& m, int b, const LugaresEsfuerzos& l, Fila& f)
 Fila ConEsfuerzos(const TKantra& m, const Fila& barra)
 {
     Fila f = barra;
-    ponEsfuerzos(m, barra.Ent("barr"), lugaresEsfuerzos(f), f);
+    ponEsfuerzos(EsfuerzosDeBarras(m), barra.Ent("barr"), lugaresEsfuerzos(f), f);
     return f;
 }
 
@@ -102,8 +140,9 @@ Fila ConEsfuerzos(const TKantra& m, const Fila& barra)
 void FilasBarrasConEsfuerzos(const TKantra& m, const VisitaFila& visita)
 {
     const LugaresEsfuerzos& lugares = lugaresEsfuerzos();
+    const EsfuerzosDeBarras esfuerzos(m);
     frame::FilasBarrasCompletas(m, visita, [&](int b, Fila& f) {
-        if (!ponEsfuerzos(m, b, lugares, f))
+        if (!ponEsfuerzos(esfuerzos, b, lugares, f))
             frame::EstructuraDatos<TKantra>::CompletaBarra(f);
     });
 }
@@ -168,10 +207,14 @@ CargaNodo CargaNodoDeFila(const Fila& f)
 
 std::vector<CargaNodoHipotesis> CalculaCargasHipotesis(const TKantra& m, int h, const std::vector<CargaNodo>& cargas)
 {
+    // The factor of every state is read once for the hypothesis, not once for each of its loads.
+    std::array<double, MaxEstados + 1> factores;
+    for (int e = 0; e <= MaxEstados; ++e)
+        factores[static_cast<std::size_t>(e)] = factor(m, h, e);
     std::vector<CargaNodoHipotesis> c;
     c.reserve(cargas.size());
     for (const CargaNodo& n : cargas) {
-        const double f = factor(m, h, n.ESTA);
+        const double f = n.ESTA >= 1 && n.ESTA <= MaxEstados ? factores[static_cast<std::size_t>(n.ESTA)] : 0.0;
         if (std::fabs(f) > 1e-8)
             c.push_back({n.NODO, f * n.CARX, f * n.CARY, f * n.CARZ});
     }
@@ -221,8 +264,6 @@ Fila FilaDimA(const TKantra& m, int b)
 
 void frame::EstructuraDatos<zmx::TKantra>::CompletaBarra(Fila& f)
 {
-    const auto& l = zmx::lugaresEsfuerzos(f);
-    f.PonVacioEn(l.envolventeC).PonVacioEn(l.envolventeT);
-    for (std::size_t lugar : l.hipotesis)
+    for (const std::size_t lugar : zmx::lugaresEsfuerzos(f).lugares)
         f.PonVacioEn(lugar);
 }

@@ -458,6 +458,59 @@ TEST(CalculoZmx, ElAnchoConservadoEsElQueSeMideDeNuevo)
     }
 }
 
+// Whether a numbering is a permutation of the nodes whose inverse names each node back, worked out
+// here by marking every position as it is taken.
+bool EsPermutacion(const zmx::TKantra& m)
+{
+    std::vector<bool> tomada(static_cast<std::size_t>(m.NumNodos) + 1, false);
+    for (int k = 1; k <= m.NumNodos; ++k) {
+        const int p = m.Numeracion[k];
+        if (p < 1 || p > m.NumNodos || tomada[static_cast<std::size_t>(p)] || m.NumeracionInversa[p] != k)
+            return false;
+        tomada[static_cast<std::size_t>(p)] = true;
+    }
+    return true;
+}
+
+// A solution after the first keeps the numbering it finds only when it is such a permutation; any
+// other is searched again, and the solution is made on a permutation.
+TEST(CalculoZmx, SoloSeConservaUnaNumeracionQueEsPermutacion)
+{
+    struct Numeracion {
+        const char* nombre;
+        std::array<int, 4> directa, inversa;
+    };
+    const Numeracion numeraciones[] = {
+        {"identidad", {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {"invertida", {4, 3, 2, 1}, {4, 3, 2, 1}},
+        {"ciclo", {2, 3, 4, 1}, {4, 1, 2, 3}},
+        {"repetida", {1, 1, 3, 4}, {1, 2, 3, 4}},
+        {"repetida_sin_la_primera", {2, 2, 3, 4}, {1, 2, 3, 4}},
+        {"dos_veces_la_ultima", {1, 2, 4, 4}, {1, 2, 3, 4}},
+        {"cero", {0, 2, 3, 4}, {1, 2, 3, 4}},
+        {"mas_alla", {5, 2, 3, 4}, {1, 2, 3, 4}},
+        {"inversa_que_no_vuelve", {2, 1, 3, 4}, {1, 2, 3, 4}},
+        {"inversa_fuera", {1, 2, 3, 4}, {1, 2, 3, 0}},
+    };
+    for (const Numeracion& n : numeraciones) {
+        SCOPED_TRACE(n.nombre);
+        Caso c;
+        ArmaTetraedro(c);
+        for (int k = 1; k <= 4; ++k) {
+            c.m.Numeracion[k] = n.directa[static_cast<std::size_t>(k - 1)];
+            c.m.NumeracionInversa[k] = n.inversa[static_cast<std::size_t>(k - 1)];
+        }
+        const bool permutacion = EsPermutacion(c.m);
+        c.Resuelve(2);
+        EXPECT_EQ(c.calculo.Error, 0);
+        EXPECT_TRUE(EsPermutacion(c.m));
+        if (permutacion) {
+            for (int k = 1; k <= 4; ++k)
+                EXPECT_EQ(c.m.Numeracion[k], n.directa[static_cast<std::size_t>(k - 1)]) << k;
+        }
+    }
+}
+
 TEST(CalculoZmx, ProgresoDeUnaHipotesis)
 {
     Caso c;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +103,46 @@ TEST(NodosCoincidentesEnElEspacio, ElIndiceSigueALaPasadaPorTodosAlAzar)
             m.indexado.m.ToleranciaNodos = m.plano.m.ToleranciaNodos = 0.0005 * (1 + azar() % 3);
     }
     EXPECT_GT(m.plano.m.NumNodos, 30);
+}
+
+// Nodes placed one tolerance, half a tolerance and an eighth of one away from others on each axis,
+// a float step or two either side, at scales where the index looks at one neighbour cell or both
+// along an axis, and where the cells are too many for that: the index still names the node the
+// pass over every node names.
+TEST(NodosCoincidentesEnElEspacio, ElIndiceSigueALaPasadaPorTodosEnElBordeDeLaTolerancia)
+{
+    struct Escala {
+        double tolerancia, coordenada;
+    };
+    for (const Escala e : {Escala{0.001, 1.0}, Escala{0.0005, 0.01}, Escala{1e-6, 3.0}, Escala{1e-9, 1e-3},
+             Escala{1e-12, 2.0}, Escala{0.25, -40.0}}) {
+        std::mt19937 azar(1214);
+        Modelos m;
+        m.indexado.m.ToleranciaNodos = m.plano.m.ToleranciaNodos = e.tolerancia;
+        const double T = e.tolerancia;
+        const std::vector<double> desvios{0, T, -T, T / 2, -T / 2, T / 8, -T / 8, T * (1 - 0x1p-12),
+            -T * (1 - 0x1p-12), T * (1 + 0x1p-12), -T * (1 + 0x1p-12), 2 * T, -2 * T};
+        std::uniform_real_distribution<double> suelto(-e.coordenada, e.coordenada);
+        const auto coordenada = [&](float ancla) {
+            float c = static_cast<float>(ancla + desvios[azar() % desvios.size()]);
+            for (int pasos = static_cast<int>(azar() % 5) - 2; pasos != 0; pasos += pasos > 0 ? -1 : 1)
+                c = std::nextafter(c, pasos > 0 ? 1e30f : -1e30f);
+            return double(c);
+        };
+        for (int paso = 0; paso < 1500; ++paso) {
+            const std::string donde = "scale " + std::to_string(T) + " step " + std::to_string(paso);
+            const zmx::TKantra& p = m.plano.m;
+            const int ancla = p.NumNodos > 0 && azar() % 4 != 0 ? 1 + static_cast<int>(azar() % p.NumNodos) : 0;
+            const auto ejeDelAncla = [&](const auto& eje) {
+                return ancla != 0 ? eje[ancla] : static_cast<float>(suelto(azar));
+            };
+            const double x = coordenada(ejeDelAncla(p.NodoX));
+            const double y = coordenada(ejeDelAncla(p.NodoY));
+            const double z = coordenada(ejeDelAncla(p.NodoZ));
+            ASSERT_NO_FATAL_FAILURE(m.Agrega(1 + static_cast<int>(azar() % 600), x, y, z, donde));
+        }
+        EXPECT_GT(m.plano.m.NumNodos, 30);
+    }
 }
 
 } // namespace

@@ -339,7 +339,6 @@ void TKantra::AsignaMaterial(double Desde, double Hasta, double Mat)
 
 void TKantra::CargasNodos(int Estado, double Desde, double Hasta, double FX, double FY, double FZ)
 {
-    const CargasSeguidas seguidas(tablas_);
     frame::CargasEnNodos(*this, Estado, Desde, Hasta,
         [&](int i) { tablas().AgregaCargaNodo(i, NodoNro[i], FX, FY, FZ, Estado); });
 }

@@ -149,7 +149,6 @@ void TKantra::PesoPropio(const std::string& Direccion, int Estado)
         peso[BarraI[b]][static_cast<std::size_t>(componente)] += W / 2;
         peso[BarraJ[b]][static_cast<std::size_t>(componente)] += W / 2;
     }
-    const CargasSeguidas seguidas(tablas_);
     for (int n = 1; n <= NumNodos; ++n) {
         const Vector& w = peso[static_cast<std::size_t>(n)];
         if (std::fabs(w[0]) > 1e-8 || std::fabs(w[1]) > 1e-8 || std::fabs(w[2]) > 1e-8)

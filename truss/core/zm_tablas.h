@@ -37,31 +37,6 @@ public:
     // often let go as held. Tables no view follows have nothing to hold.
     virtual void DetieneVistasCargas() {}
     virtual void ReanudaVistasCargas() {}
-    // The node loads appended between these go into CANE as one run of records, each stored as
-    // AgregaCargaNodo alone stores it; as often ended as begun, never one run within another.
-    virtual void IniciaCargasSeguidas() {}
-    virtual void TerminaCargasSeguidas() {}
-};
-
-// The node loads a model appends for a range of nodes or a self weight, as one run; nothing without
-// tables.
-class CargasSeguidas {
-public:
-    explicit CargasSeguidas(ModelTables* tablas) : tablas_(tablas)
-    {
-        if (tablas_)
-            tablas_->IniciaCargasSeguidas();
-    }
-    ~CargasSeguidas()
-    {
-        if (tablas_)
-            tablas_->TerminaCargasSeguidas();
-    }
-    CargasSeguidas(const CargasSeguidas&) = delete;
-    CargasSeguidas& operator=(const CargasSeguidas&) = delete;
-
-private:
-    ModelTables* tablas_;
 };
 
 // Holds the views of the node-load table still while a check writes its loads one by one: each

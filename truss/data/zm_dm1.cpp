@@ -90,13 +90,7 @@ void TDM1::agregaCargaNodo(const CargaNodo& carga)
     frame::TablaTrabajo& cane = Tabla(TablaZmx::CANE);
     const bool conocidas = cargasNodoConocidas();
     PonCargaNodo(filaCarga_, carga);
-    if (enSeguidas_) {
-        if (!loteCargas_)
-            loteCargas_.emplace(cane);
-        loteCargas_->lote->Agrega(filaCarga_);
-    } else {
-        cane.Agrega(filaCarga_);
-    }
+    cane.Agrega(filaCarga_);
     if (!conocidas) {
         cambiosCargasNodo_.reset();
         return;
@@ -129,19 +123,6 @@ void TDM1::conoceCargasNodo(std::vector<CargaNodo> cargas)
 void TDM1::DetieneVistasCargas() { Tabla(TablaZmx::CANE).DesactivaControles(); }
 
 void TDM1::ReanudaVistasCargas() { Tabla(TablaZmx::CANE).ActivaControles(); }
-
-void TDM1::IniciaCargasSeguidas()
-{
-    if (enSeguidas_)
-        throw std::logic_error("a run of node loads within another");
-    enSeguidas_ = true;
-}
-
-void TDM1::TerminaCargasSeguidas()
-{
-    loteCargas_.reset();
-    enSeguidas_ = false;
-}
 
 std::vector<CargaNodo> TDM1::CargasNodo()
 {

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,8 +42,6 @@ public:
     std::vector<CargaNodoHipotesis> CargasHipotesis() override;
     void DetieneVistasCargas() override;
     void ReanudaVistasCargas() override;
-    void IniciaCargasSeguidas() override;
-    void TerminaCargasSeguidas() override;
 
     // TablasCalculo
     void ArmaHipotesis(int h) override;
@@ -79,15 +76,6 @@ private:
     // Reading the table again after the check has just written it would cost as much as writing it.
     std::vector<CargaNodo> cargasNodo_;
     std::optional<std::uint64_t> cambiosCargasNodo_;
-    // Whether a run of node loads is under way, and its lot of CANE records with the table's views
-    // held still, taken at its first load: a run that appends nothing leaves the table untouched.
-    struct LoteCargas {
-        explicit LoteCargas(frame::TablaTrabajo& cane) : inactivos(cane), lote(cane.AbreLote()) {}
-        frame::ControlesInactivos inactivos;
-        std::unique_ptr<frame::TablaTrabajo::Lote> lote;
-    };
-    bool enSeguidas_ = false;
-    std::optional<LoteCargas> loteCargas_;
 };
 
 } // namespace zmx

@@ -16,7 +16,6 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -95,33 +94,6 @@ TEST_F(CargasNodo, WhatTheModuleWroteIsKnownAsTheTableGivesItBack)
     EXPECT_ANY_THROW(dm->AgregaCargaNodo(1, 1, 0, 0, 0, 10));
     EsperaIguales(dm->CargasNodo(), Leidas());
     ASSERT_EQ(Leidas().size(), valores.size());
-    dm->CierraTablas();
-}
-
-// Loads appended as one run are stored as those appended one by one are, and known as the table
-// gives them back; a load refused within a run leaves the loads before it; a run is not begun
-// within another.
-TEST_F(CargasNodo, LoadsOfARunAreStoredAsLoadsAppendedAloneAre)
-{
-    dm->AbreTablas();
-    const std::vector<double> valores{1.0 / 3, -2.0 / 3, 0.00005, -0.0, 12345.67895, 2.5, 2.5, -2.5, 1e-300};
-    const auto agrega = [&] {
-        for (std::size_t i = 0; i < valores.size(); ++i)
-            dm->AgregaCargaNodo(static_cast<int>(i) + 1, 700 + static_cast<int>(i), valores[i],
-                valores[(i + 1) % valores.size()], -valores[i], 1 + static_cast<int>(i % 9));
-    };
-    dm->VaciaTabla(zmx::TablaModelo::CANE);
-    agrega();
-    const std::vector<CargaNodo> solas = Leidas();
-    dm->VaciaTabla(zmx::TablaModelo::CANE);
-    {
-        const zmx::CargasSeguidas seguidas(dm.get());
-        agrega();
-        EXPECT_THROW(dm->IniciaCargasSeguidas(), std::logic_error);
-        EXPECT_ANY_THROW(dm->AgregaCargaNodo(1, 1, 1e7, 0, 0, 1));
-    }
-    EsperaIguales(Leidas(), solas);
-    EsperaIguales(dm->CargasNodo(), Leidas());
     dm->CierraTablas();
 }
 

@@ -42,25 +42,10 @@ Corrector::Corrector(::frame::Lenguaje lenguaje, const CapacidadTablas& capacida
 {
 }
 
-const std::string& Corrector::Campo(int k) const
-{
-    static const std::string vacio;
-    if (k < 1 || k > nf_ || k > static_cast<int>(campos_.size()))
-        return vacio;
-    return campos_[static_cast<std::size_t>(k - 1)];
-}
-
 void Corrector::CambiaCampo(int k, std::string texto)
 {
     if (k >= 1 && k <= static_cast<int>(campos_.size()))
         campos_[static_cast<std::size_t>(k - 1)] = std::move(texto);
-}
-
-double Corrector::V(int k) const
-{
-    if (k < 1 || k > static_cast<int>(valores_.size()))
-        return 0.0;
-    return valores_[static_cast<std::size_t>(k - 1)];
 }
 
 const std::string& Corrector::TextoMensaje(int numero) const
@@ -260,9 +245,10 @@ bool Corrector::TipificaCampos(std::span<const TipoCampo> tipos)
     informe.clear();
     std::vector<std::string> notas;
     int k = 0;
+    std::string motivo;
     for (const TipoCampo tipo : tipos) {
         ++k;
-        std::string motivo;
+        motivo.clear();
         if (!TipificaCampo(k, tipo, informe, motivo))
             notas.push_back(
                 NumeroLinea(linea_ + 1) + "Campo " + std::to_string(k) + " \"" + Campo(k) + "\": " + motivo);
@@ -706,8 +692,11 @@ void Corrector::MensajeLinea(std::size_t i, bool error, const std::string& texto
     informe_->AgregaMensaje(ultimoMensaje_, error ? EstiloError : EstiloNormal);
 }
 
+// Most lines leave no notes: they are done without touching the list.
 void Corrector::EscribeNotas()
 {
+    if (notas_.empty())
+        return;
     std::vector<std::string> notas;
     notas.swap(notas_);
     if (!SoloERR)

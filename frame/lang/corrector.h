@@ -131,11 +131,23 @@ protected:
 
     // The current line for the readers.
     int NF() const { return nf_; }
-    // Field k (1-based) upper-cased; empty beyond NF.
-    const std::string& Campo(int k) const;
+    // Field k (1-based) upper-cased; empty beyond NF. Asked for every field a reader stores, so
+    // seen by the readers of every program.
+    const std::string& Campo(int k) const
+    {
+        static const std::string vacio;
+        if (k < 1 || k > nf_ || k > static_cast<int>(campos_.size()))
+            return vacio;
+        return campos_[static_cast<std::size_t>(k - 1)];
+    }
     void CambiaCampo(int k, std::string texto);
     // Value of field k after typing; 0 when missing or failed.
-    double V(int k) const;
+    double V(int k) const
+    {
+        if (k < 1 || k > static_cast<int>(valores_.size()))
+            return 0.0;
+        return valores_[static_cast<std::size_t>(k - 1)];
+    }
 
     // Splits the current line (textoLinea_) into its fields; false when it has none to read.
     bool PreparaLinea();

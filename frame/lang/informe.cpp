@@ -1,7 +1,9 @@
 #include "frame/lang/informe.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <stdexcept>
 
 namespace frame {
 
@@ -60,7 +62,7 @@ void InformeMemoria::Termina() { abierto = false; }
 
 void InformeMemoria::AgregaMensaje(const std::string& texto, const EstiloMensaje& estilo)
 {
-    mensajes.push_back({ texto, estilo });
+    mensajes.emplace_back(texto, estilo);
 }
 
 void InformeMemoria::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje& estilo)
@@ -73,7 +75,41 @@ void InformeMemoria::ReemplazaUltimoMensaje(const std::string& texto, const Esti
 
 void InformeMemoria::ColoreaLinea(std::size_t linea, ClaseLinea clase, std::size_t comentario)
 {
-    colores[linea] = { clase, comentario };
+    colores.Pon(linea, { clase, comentario });
+}
+
+void InformeMemoria::Colores::Pon(std::size_t linea, const Color& color)
+{
+    if (porLinea_.empty() || porLinea_.back().first < linea) {
+        porLinea_.emplace_back(linea, color);
+        return;
+    }
+    const auto donde = busca(linea);
+    if (donde->first == linea)
+        porLinea_[static_cast<std::size_t>(donde - porLinea_.cbegin())].second = color;
+    else
+        porLinea_.emplace(donde, linea, color);
+}
+
+const InformeMemoria::Color& InformeMemoria::Colores::at(std::size_t linea) const
+{
+    const auto donde = busca(linea);
+    if (donde == porLinea_.cend() || donde->first != linea)
+        throw std::out_of_range("La l\xEDnea " + std::to_string(linea) + " no tiene color");
+    return donde->second;
+}
+
+std::size_t InformeMemoria::Colores::count(std::size_t linea) const
+{
+    const auto donde = busca(linea);
+    return donde != porLinea_.cend() && donde->first == linea ? 1 : 0;
+}
+
+std::vector<std::pair<std::size_t, InformeMemoria::Color>>::const_iterator InformeMemoria::Colores::busca(
+    std::size_t linea) const
+{
+    return std::lower_bound(porLinea_.cbegin(), porLinea_.cend(), linea,
+        [](const std::pair<std::size_t, Color>& p, std::size_t l) { return p.first < l; });
 }
 
 std::vector<std::string> InformeMemoria::Textos() const

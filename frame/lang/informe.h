@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace frame {
@@ -71,6 +71,23 @@ public:
         ClaseLinea clase = ClaseLinea::Texto;
         std::size_t comentario = SinComentario;
     };
+    // The colour of each line coloured (0-based), the last one given. A check colours its lines
+    // in order, so that a line's colour is mostly added after all the others, with no search and
+    // no allocation of its own.
+    class Colores {
+    public:
+        void Pon(std::size_t linea, const Color& color);
+        // Throws std::out_of_range for a line never coloured.
+        const Color& at(std::size_t linea) const;
+        std::size_t count(std::size_t linea) const;
+        bool empty() const { return porLinea_.empty(); }
+        void clear() { porLinea_.clear(); }
+
+    private:
+        // Ordered by line, each line once.
+        std::vector<std::pair<std::size_t, Color>> porLinea_;
+        std::vector<std::pair<std::size_t, Color>>::const_iterator busca(std::size_t linea) const;
+    };
 
     void Inicia(const std::string& titulo) override;
     void MuestraPaso(const std::string& texto) override;
@@ -86,7 +103,7 @@ public:
     std::vector<std::string> pasos;
     bool abierto = false;
     std::vector<Mensaje> mensajes;
-    std::map<std::size_t, Color> colores;
+    Colores colores;
 };
 
 } // namespace frame

@@ -13,12 +13,11 @@
 namespace frame {
 
 // A line is cut whole at its end, the nearer of the next CR and the next LF: each is searched for
-// on its own, and again only once the lines have gone past it. Only a line that holds a tab is
-// gone over again.
+// on its own, and again only once the lines have gone past it. The list of ends grows as lines
+// come, where counting them first went over every byte of the text once more.
 TextoLineas::TextoLineas(std::string_view bytes)
 {
     texto_.reserve(bytes.size());
-    fines_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     const std::size_t largo = bytes.size();
     const auto siguiente = [&](char fin, std::size_t desde) {
         const void* hallado = desde < largo ? std::memchr(bytes.data() + desde, fin, largo - desde) : nullptr;
@@ -37,6 +36,7 @@ TextoLineas::TextoLineas(std::string_view bytes)
         const bool crlf = fin + 1 < largo && bytes[fin] == '\r' && bytes[fin + 1] == '\n';
         inicio = fin + (crlf ? 2 : 1);
     }
+    CambiaTabulaciones();
 }
 
 TextoLineas::TextoLineas(const std::vector<std::string>& lineas)
@@ -44,15 +44,22 @@ TextoLineas::TextoLineas(const std::vector<std::string>& lineas)
     fines_.reserve(lineas.size());
     for (const std::string& linea : lineas)
         Agrega(linea);
+    CambiaTabulaciones();
 }
 
 void TextoLineas::Agrega(std::string_view linea)
 {
-    const std::size_t inicio = texto_.size();
     texto_.append(linea);
-    if (linea.find('\t') != std::string_view::npos)
-        std::replace(texto_.begin() + static_cast<std::ptrdiff_t>(inicio), texto_.end(), '\t', ' ');
     fines_.push_back(texto_.size());
+}
+
+// The lines lie one after another without their ends: a tab of any of them is found and made a
+// blank in one search of the whole, which most texts pass without finding one.
+void TextoLineas::CambiaTabulaciones()
+{
+    const std::size_t primera = texto_.find('\t');
+    if (primera != std::string::npos)
+        std::replace(texto_.begin() + static_cast<std::ptrdiff_t>(primera), texto_.end(), '\t', ' ');
 }
 
 std::string_view TextoLineas::Vista(std::size_t i) const

@@ -44,8 +44,10 @@ public:
 
 private:
     std::string_view Vista(std::size_t i) const;
-    // Adds a line as written, its tabs made blanks.
+    // Adds a line as written.
     void Agrega(std::string_view linea);
+    // Every tab of the lines added becomes a blank.
+    void CambiaTabulaciones();
 
     std::string texto_;
     // Where each line ends in texto_; it starts where the one before ends.

@@ -310,6 +310,8 @@ public:
             frame::RecorreCargasNodo(Tabla(TablaPrograma::CANE), visita);
     }
     void SacaCargasNodo(int nodo) override { frame::SacaCargasNodo(Tabla(TablaPrograma::CANE), nodo); }
+    void DetieneVistasCargas() override { Tabla(TablaPrograma::CANE).DesactivaControles(); }
+    void ReanudaVistasCargas() override { Tabla(TablaPrograma::CANE).ActivaControles(); }
 
     // TablasCalculo
     void ArmaHipotesis(int h) override

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "frame/lang/corrector.h"
 #include "frame/lang/lenguaje_comun.h"
 #include "frame/model/consultas_modelo.h"
+#include "frame/model/vistas_cargas.h"
 
 namespace frame {
 
@@ -128,14 +130,19 @@ protected:
     }
 
     const ModelQueries* Consultas() const override { return &consultas_; }
-    // The check is the only one to touch the model's nodes from its start to its copy.
+    // The check is the only one to touch the model's nodes and the node loads from its start to its
+    // copy.
     void Limpia() override
     {
         modelo_.Limpia();
         modelo_.IndexaNodos(true);
+        if (auto* tablas = modelo_.TablasDelModelo())
+            vistasCargas_.emplace(*tablas);
     }
+    // The check ends where its copy starts: the views show the node loads it wrote, refreshed once.
     void CopiaModelo() override
     {
+        vistasCargas_.reset();
         modelo_.IndexaNodos(false);
         if (copiaModelo_)
             copiaModelo_();
@@ -634,6 +641,8 @@ private:
     const std::array<std::string, 3> resortes_;
     ConsultasDe<Modelo> consultas_;
     std::function<void()> copiaModelo_;
+    // From the start of the check to its copy; the check always ends with the copy, also when it fails.
+    std::optional<VistasCargasDetenidas> vistasCargas_;
 };
 
 } // namespace frame

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/model/vistas_cargas.h"
+
 #include <functional>
 
 namespace frame {
@@ -20,7 +22,7 @@ struct CargaNodo {
 
 // What a structure model with bar loads needs of its data module: load definitions and node loads
 // live in its tables, not in the model.
-class ModelTables {
+class ModelTables : public VistasDeCargas {
 public:
     virtual ~ModelTables() = default;
 

@@ -144,6 +144,8 @@ public:
 
     // The data module the operations that reach tables go through.
     void UsaTablas(Tablas* tablas) { tablas_ = tablas; }
+    // The data module's tables, none when the model stands alone.
+    Tablas* TablasDelModelo() const { return tablas_; }
 
     // Nodes
     std::uint16_t NumNodos = 0;

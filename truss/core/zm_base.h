@@ -175,8 +175,6 @@ public:
         else
             indiceBarras_.Desactiva();
     }
-    // The data module's tables, none when the model stands alone.
-    ModelTables* TablasDelModelo() const { return tablas_; }
 
     void Limpia();
     void AgregaNodo(double Nro, double X, double Y, double Z);

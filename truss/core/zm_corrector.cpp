@@ -30,19 +30,15 @@ const frame::TextoEstructura TextoReticulado { true, { { { "X", false }, { "Y", 
 
 const frame::TextoEstructura& TextoZmx() { return TextoReticulado; }
 
-// The check is the only one to touch the model's bars and the node loads from its start to its copy.
+// The check is the only one to touch the model's bars from its start to its copy.
 void Corrector::Limpia()
 {
     CorrectorEstructura::Limpia();
     modelo_.IndexaBarras(true);
-    if (ModelTables* tablas = modelo_.TablasDelModelo())
-        vistasCargas_.emplace(*tablas);
 }
 
-// The check ends where its copy starts: the views show the node loads it wrote, refreshed once.
 void Corrector::CopiaModelo()
 {
-    vistasCargas_.reset();
     modelo_.IndexaBarras(false);
     CorrectorEstructura::CopiaModelo();
 }

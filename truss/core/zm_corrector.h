@@ -4,7 +4,6 @@
 #include "truss/core/zm_base.h"
 #include "truss/core/zm_lenguaje.h"
 
-#include <optional>
 
 namespace zmx {
 
@@ -42,9 +41,6 @@ private:
 
     // Adds the stabilisers of the planar nodes and reports them; the number added.
     int NodosPlanos();
-
-    // From the start of the check to its copy; the check always ends with the copy, also when it fails.
-    std::optional<VistasCargasDetenidas> vistasCargas_;
 };
 
 } // namespace zmx

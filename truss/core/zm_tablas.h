@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/calc/tablas_calculo.h"
+#include "frame/model/vistas_cargas.h"
 
 #include <vector>
 
@@ -17,7 +18,7 @@ struct CargaNodoHipotesis {
 
 // What the truss model needs of the data module: node loads live in its tables, not in the model,
 // and steel sections take their area from its profile table.
-class ModelTables {
+class ModelTables : public frame::VistasDeCargas {
 public:
     virtual ~ModelTables() = default;
 
@@ -33,23 +34,6 @@ public:
     virtual void SacaCargasNodo(int nodo) = 0;
     // The node loads of the hypothesis being solved (CAN), in table order.
     virtual std::vector<CargaNodoHipotesis> CargasHipotesis() = 0;
-    // The views of the node-load table are held still, and refreshed once when let go again; as
-    // often let go as held. Tables no view follows have nothing to hold.
-    virtual void DetieneVistasCargas() {}
-    virtual void ReanudaVistasCargas() {}
-};
-
-// Holds the views of the node-load table still while a check writes its loads one by one: each
-// load then goes straight to the table, and the views are refreshed once, however the check ends.
-class VistasCargasDetenidas {
-public:
-    explicit VistasCargasDetenidas(ModelTables& tablas) : tablas_(tablas) { tablas_.DetieneVistasCargas(); }
-    ~VistasCargasDetenidas() { tablas_.ReanudaVistasCargas(); }
-    VistasCargasDetenidas(const VistasCargasDetenidas&) = delete;
-    VistasCargasDetenidas& operator=(const VistasCargasDetenidas&) = delete;
-
-private:
-    ModelTables& tablas_;
 };
 
 // What the calculation needs of the data module besides the model's tables: CAN of each hypothesis

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace frame {
+
+// What a check asks of the data module around the node loads it writes: the views of the node-load
+// table are held still, and refreshed once when let go again; as often let go as held. Tables no
+// view follows have nothing to hold.
+class VistasDeCargas {
+public:
+    virtual ~VistasDeCargas() = default;
+    virtual void DetieneVistasCargas() {}
+    virtual void ReanudaVistasCargas() {}
+};
+
+// Holds the views of the node-load table still while a check writes its loads one by one: each
+// load then goes straight to the table, and the views are refreshed once, however the check ends.
+class VistasCargasDetenidas {
+public:
+    explicit VistasCargasDetenidas(VistasDeCargas& tablas) : tablas_(tablas) { tablas_.DetieneVistasCargas(); }
+    ~VistasCargasDetenidas() { tablas_.ReanudaVistasCargas(); }
+    VistasCargasDetenidas(const VistasCargasDetenidas&) = delete;
+    VistasCargasDetenidas& operator=(const VistasCargasDetenidas&) = delete;
+
+private:
+    VistasDeCargas& tablas_;
+};
+
+} // namespace frame

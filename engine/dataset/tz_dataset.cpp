@@ -1065,15 +1065,70 @@ void TTzDataSet::reloadEngineRecord()
 
 // ---- appending a run of records ------------------------------------------------------------------
 
+void TTzDataSet::AppendHeld(const HeldRecords& held)
+{
+    (void)held;
+    throw std::logic_error("AppendHeld: the table holds no records of a run");
+}
+
 bool TTzDataSet::TAppendRun::AppendIfAble(const std::vector<platform::TField*>& fields,
                                           const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank)
 {
     if (way_ == TWay::Undecided)
-        way_ = dataSet_.CanAppendDirect() && dataSet_.StoresRunRecords() ? TWay::Stored : TWay::EachAlone;
-    if (way_ == TWay::EachAlone)
+        way_ = wayOfRun();
+    switch (way_) {
+    case TWay::EachAlone:
         return appendAlone(fields, write, clearedNumbersBlank);
-    storeOne(fields, write, clearedNumbersBlank);
+    case TWay::Held:
+        return holdOne(fields, write, clearedNumbersBlank);
+    default:
+        storeOne(fields, write, clearedNumbersBlank);
+        return true;
+    }
+}
+
+TTzDataSet::TAppendRun::TWay TTzDataSet::TAppendRun::wayOfRun()
+{
+    if (!dataSet_.CanAppendDirect())
+        return TWay::EachAlone;
+    if (dataSet_.StoresRunRecords())
+        return TWay::Stored;
+    return dataSet_.HoldsRunRecords() ? TWay::Held : TWay::EachAlone;
+}
+
+// appendAlone up to the storing: the record the engine's buffer holds is kept for the run's end
+// instead. A record that cannot go directly now goes after those held, which are written first.
+bool TTzDataSet::TAppendRun::holdOne(const std::vector<platform::TField*>& fields,
+                                     const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank)
+{
+    if (!dataSet_.CanAppendDirect()) {
+        appendHeld();
+        return false;
+    }
+    dataSet_.DoBeforePost();
+    const uint8_t* record = dataSet_.writeDirectRecord(planOf(fields), write, clearedNumbersBlank);
+    held_.size = dataSet_.engineRecordSize_;
+    const size_t place = held_.Count();
+    held_.bytes.insert(held_.bytes.end(), record, record + held_.size);
+    for (uint8_t n : dataSet_.blankNumbers_)
+        held_.blanks.emplace_back(place, n);
     return true;
+}
+
+// The records held are let go before they are written: a write that fails is not tried again.
+void TTzDataSet::TAppendRun::appendHeld()
+{
+    if (held_.bytes.empty())
+        return;
+    const HeldRecords held = std::exchange(held_, HeldRecords{});
+    dataSet_.AppendHeld(held);
+    dataSet_.showEngineRecord(dataSet_.fieldList_->Address(0));
+}
+
+void TTzDataSet::TAppendRun::Finish()
+{
+    if (way_ == TWay::Held)
+        appendHeld();
 }
 
 // AppendDirectIfAble, the fields found and checked once for the run rather than for each record.
@@ -1116,8 +1171,23 @@ void TTzDataSet::TAppendRun::storeOne(const std::vector<platform::TField*>& fiel
 
 TTzDataSet::TAppendRun::~TAppendRun()
 {
-    if (stored_ && dataSet_.Active() && dataSet_.cursorOpen_)
+    if (!dataSet_.Active() || !dataSet_.cursorOpen_)
+        return;
+    if (way_ == TWay::Held)
+        appendHeldWhenDropped();
+    else if (stored_)
         dataSet_.showEngineRecord(dataSet_.fieldList_->Address(0));
+}
+
+// A run dropped without Finish, mostly by a record that raised and whose failure is on its way to
+// the caller, writes the records it holds as they would have been written one by one; dropping
+// cannot raise, and a write that fails leaves the table counting none of them.
+void TTzDataSet::TAppendRun::appendHeldWhenDropped() noexcept
+{
+    try {
+        appendHeld();
+    } catch (...) {
+    }
 }
 
 void TTzDataSet::TDirectRecord::Text(size_t place, std::string_view value)

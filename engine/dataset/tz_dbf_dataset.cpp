@@ -2,6 +2,8 @@
 
 #include "engine/dataset/tz_blob_stream.h"
 #include "engine/dataset/tz_dataset_messages.h"
+#include "engine/dataset/tz_vfile_dataset.h"
+#include "engine/dbf/tz_dbf.h"
 #include "engine/dbf/tz_common.h"
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_files.h"
@@ -18,7 +20,9 @@
 #include "platform/core/format_float.h"
 #include "platform/core/shared_file.h"
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace tz {
 
@@ -264,6 +268,34 @@ void TTzFileDataSet::AppendWithLock()
 void TTzFileDataSet::AppendBlankingWithLock(const std::vector<uint8_t>& blank)
 {
     LockedEdit("s_AppendWithLock", "Insert", true, OnALockFailedOnInsert, [&blank] { tz::AppendBlanking(blank); });
+}
+
+bool TTzFileDataSet::HoldsRunRecords()
+{
+    SelectWorkArea("s_AppendWithLock");
+    return tz::TakesRawRecords();
+}
+
+void TTzFileDataSet::AppendHeld(const HeldRecords& held)
+{
+    LockedEdit("s_AppendWithLock", "Insert", true, OnALockFailedOnInsert, [&held] { appendRawHeld(held); });
+}
+
+// The records held are made raw on several threads at once, and then go to the file in one write.
+void TTzFileDataSet::appendRawHeld(const HeldRecords& held)
+{
+    const DbfTable& table = CurrentWorkArea()->table;
+    const size_t length = table.recordLength;
+    const size_t count = held.Count();
+    std::vector<const uint8_t*> buffers(count);
+    for (size_t k = 0; k < count; ++k)
+        buffers[k] = held.bytes.data() + k * held.size;
+    const auto raw = std::make_unique_for_overwrite<uint8_t[]>(count * length);
+    const RecordBufferWriter writer(table);
+    MakeRawRecords(writer, buffers, raw.get(), length, RawRecordJobs(count));
+    for (const auto& [place, field] : held.blanks)
+        BlankField(table, raw.get() + place * length, field);
+    tz::AppendRawRecords(raw.get(), static_cast<int32_t>(count), writer.WritesSharedCharactersOnly());
 }
 
 void TTzFileDataSet::DeleteWithLock()

@@ -71,6 +71,8 @@ protected:
     bool OpenTable(const std::string& fileName) override;
     void AppendWithLock() override;
     void AppendBlankingWithLock(const std::vector<uint8_t>& blank) override;
+    bool HoldsRunRecords() override;
+    void AppendHeld(const HeldRecords& held) override;
     void DeleteWithLock() override;
     void RestoreWithLock() override;
     void ReplaceWithLock() override;
@@ -87,6 +89,7 @@ private:
     void LockedEdit(std::string_view routine, const char* label, bool appendLock, const TTzLockFailedEvent& event,
                     const Change& edit);
     bool KeyIsIndexKey(const std::string& keyFields);
+    static void appendRawHeld(const HeldRecords& held);
 };
 
 // The table component of the data modules.

@@ -230,6 +230,11 @@ void MakeRawRecords(const RecordBufferWriter& writer, std::span<const uint8_t* c
     });
 }
 
+size_t RawRecordJobs(size_t count)
+{
+    return platform::JobsFor(count, kRecordsPerJob);
+}
+
 void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
 {
     WorkArea& file = *AreaAt(WorkAreaNo());
@@ -253,7 +258,7 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
     held.reserve(size_t(blockRecords));
     const RecordBufferWriter writer(dbf);
     const auto writeBlock = [&] {
-        MakeRawRecords(writer, held, block.get(), length, platform::JobsFor(held.size(), kRecordsPerJob));
+        MakeRawRecords(writer, held, block.get(), length, RawRecordJobs(held.size()));
         AppendDbfRecords(dbf, block.get(), static_cast<int32_t>(held.size()), writer.WritesSharedCharactersOnly());
         held.clear();
         failOnEngineError();

@@ -74,6 +74,9 @@ private:
 // follow one another until none is left.
 void MakeRawRecords(const RecordBufferWriter& writer, std::span<const uint8_t* const> buffers, uint8_t* raw,
                     size_t length, size_t jobs);
+// The jobs MakeRawRecords makes `count` records with soonest: more take longer to hand out than
+// they save.
+size_t RawRecordJobs(size_t count);
 
 class TTzVFile : public TTzLLDataSet {
 public:

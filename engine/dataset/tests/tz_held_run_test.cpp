@@ -33,13 +33,14 @@ const std::vector<std::string> kNames = {"NODO", "NOMBRE", "CORX", "RELE", "FECH
 // Texts of both halves of the code page, one cut to the field, and an empty one.
 const char* const kTexts[] = {"", "ab", "\xD1" "and\xFA\xE9", "\xC1rbol\xF1\xFC\xE1", "x y"};
 
-// Record k: numbers that do and do not fit, texts, logicals and dates, each field cleared now and
-// then; a cleared number is stored as blanks.
+// Record k: numbers with more decimals than their field keeps, too wide for it in every even
+// record (which read back otherwise than given), texts, logicals and dates, each field cleared now
+// and then; a cleared number is stored as blanks.
 std::vector<TFieldValue> recordNumber(int k)
 {
     auto unless = [](bool cleared, TFieldValue v) { return cleared ? TFieldValue(std::monostate{}) : v; };
-    return {unless(k % 7 == 3, double((k * 37) % 11000 - 999)), unless(k % 9 == 8, std::string(kTexts[k % 5])),
-            unless(k % 5 == 4, k * -1.000015), unless(k % 11 == 5, k % 3 == 0), unless(k % 4 == 1, 45000.0 + k)};
+    return {unless(k % 7 == 3, double(k % 2 == 0 ? 10000 + k : (k * 37) % 1999 - 999)), unless(k % 9 == 8, std::string(kTexts[k % 5])),
+            unless(k % 5 == 4, k * -1.000015 - 0.0000031), unless(k % 11 == 5, k % 3 == 0), unless(k % 4 == 1, 45000.0 + k)};
 }
 
 std::function<void(TTzDataSet::TDirectRecord&)> writing(const std::vector<TFieldValue>& values)
@@ -106,7 +107,7 @@ protected:
         }
     }
 
-    // Where the dataset and the engine stand, and what the row shows.
+    // Where the dataset and the engine stand, and what the row shows, its real number to the bit.
     static std::string position(TTzDbf& table)
     {
         std::string text = std::to_string(table.RecNo()) + " of " + std::to_string(table.RecCount()) +
@@ -114,6 +115,9 @@ protected:
         text += " " + std::to_string(static_cast<int>(table.State()));
         for (platform::TField* field : fieldsOf(table))
             text += "|" + field->AsString();
+        char corx[32];
+        std::snprintf(corx, sizeof corx, "%a", table.FieldByName("CORX").AsFloat());
+        text += "|" + std::string(corx);
         Select(table.WorkAreaNo());
         return text + " engine " + std::to_string(RecNo()) + (dBOF() ? " bof" : "") + (dEOF() ? " eof" : "");
     }

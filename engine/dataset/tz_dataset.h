@@ -107,7 +107,8 @@ protected:
         // The buffers end to end, `size` bytes each.
         std::vector<uint8_t> bytes;
         size_t size = 0;
-        // The number fields stored as blanks: the record's place among those held, the field's number.
+        // The number fields stored as blanks, in the records' order: the record's place among those held, the
+        // field's number.
         std::vector<std::pair<size_t, uint8_t>> blanks;
         size_t Count() const { return size == 0 ? 0 : bytes.size() / size; }
     };

@@ -20,6 +20,7 @@
 #include "platform/core/format_float.h"
 #include "platform/core/shared_file.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -281,7 +282,8 @@ void TTzFileDataSet::AppendHeld(const HeldRecords& held)
     LockedEdit("s_AppendWithLock", "Insert", true, OnALockFailedOnInsert, [&held] { appendRawHeld(held); });
 }
 
-// The records held are made raw on several threads at once, and then go to the file in one write.
+// The records held are made raw on several threads at once, each job blanking the numbers of the
+// records it made, and then go to the file in one write.
 void TTzFileDataSet::appendRawHeld(const HeldRecords& held)
 {
     const DbfTable& table = CurrentWorkArea()->table;
@@ -291,10 +293,13 @@ void TTzFileDataSet::appendRawHeld(const HeldRecords& held)
     for (size_t k = 0; k < count; ++k)
         buffers[k] = held.bytes.data() + k * held.size;
     const auto raw = std::make_unique_for_overwrite<uint8_t[]>(count * length);
+    const auto blankRun = [&](size_t first, size_t end) {
+        auto blank = std::lower_bound(held.blanks.begin(), held.blanks.end(), std::pair<size_t, uint8_t>(first, 0));
+        for (; blank != held.blanks.end() && blank->first < end; ++blank)
+            BlankField(table, raw.get() + blank->first * length, blank->second);
+    };
     const RecordBufferWriter writer(table);
-    MakeRawRecords(writer, buffers, raw.get(), length, RawRecordJobs(count));
-    for (const auto& [place, field] : held.blanks)
-        BlankField(table, raw.get() + place * length, field);
+    MakeRawRecords(writer, buffers, raw.get(), length, RawRecordJobs(count), blankRun);
     tz::AppendRawRecords(raw.get(), static_cast<int32_t>(count), writer.WritesSharedCharactersOnly());
 }
 

@@ -1098,6 +1098,8 @@ TTzDataSet::TAppendRun::TWay TTzDataSet::TAppendRun::wayOfRun()
 
 // appendAlone up to the storing: the record the engine's buffer holds is kept for the run's end
 // instead. A record that cannot go directly now goes after those held, which are written first.
+// A record is held whole or not at all: its blanks are taken back when its bytes find no room (the
+// bytes going in at the end are left as they were then).
 bool TTzDataSet::TAppendRun::holdOne(const std::vector<platform::TField*>& fields,
                                      const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank)
 {
@@ -1109,9 +1111,15 @@ bool TTzDataSet::TAppendRun::holdOne(const std::vector<platform::TField*>& field
     const uint8_t* record = dataSet_.writeDirectRecord(planOf(fields), write, clearedNumbersBlank);
     held_.size = dataSet_.engineRecordSize_;
     const size_t place = held_.Count();
-    held_.bytes.insert(held_.bytes.end(), record, record + held_.size);
-    for (uint8_t n : dataSet_.blankNumbers_)
-        held_.blanks.emplace_back(place, n);
+    const size_t blanksBefore = held_.blanks.size();
+    try {
+        for (uint8_t n : dataSet_.blankNumbers_)
+            held_.blanks.emplace_back(place, n);
+        held_.bytes.insert(held_.bytes.end(), record, record + held_.size);
+    } catch (...) {
+        held_.blanks.resize(blanksBefore);
+        throw;
+    }
     return true;
 }
 

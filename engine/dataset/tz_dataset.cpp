@@ -1065,9 +1065,9 @@ void TTzDataSet::reloadEngineRecord()
 
 // ---- appending a run of records ------------------------------------------------------------------
 
-void TTzDataSet::AppendHeld(const HeldRecords& held)
+void TTzDataSet::AppendHeld(uint8_t* records, int32_t count, bool sharedOnly)
 {
-    (void)held;
+    (void)records, (void)count, (void)sharedOnly;
     throw std::logic_error("AppendHeld: the table holds no records of a run");
 }
 
@@ -1093,13 +1093,15 @@ TTzDataSet::TAppendRun::TWay TTzDataSet::TAppendRun::wayOfRun()
         return TWay::EachAlone;
     if (dataSet_.StoresRunRecords())
         return TWay::Stored;
-    return dataSet_.HoldsRunRecords() ? TWay::Held : TWay::EachAlone;
+    if (!dataSet_.HoldsRunRecords())
+        return TWay::EachAlone;
+    writer_ = std::make_unique<RecordBufferWriter>(AreaAt(dataSet_.WorkAreaNo())->table);
+    return TWay::Held;
 }
 
-// appendAlone up to the storing: the record the engine's buffer holds is kept for the run's end
-// instead. A record that cannot go directly now goes after those held, which are written first.
-// A record is held whole or not at all: its blanks are taken back when its bytes find no room (the
-// bytes going in at the end are left as they were then).
+// appendAlone up to the storing: the record the engine's buffer holds is made raw and kept for the
+// run's end instead. A record that cannot go directly now goes after those held, which are written
+// first.
 bool TTzDataSet::TAppendRun::holdOne(const std::vector<platform::TField*>& fields,
                                      const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank)
 {
@@ -1108,28 +1110,33 @@ bool TTzDataSet::TAppendRun::holdOne(const std::vector<platform::TField*>& field
         return false;
     }
     dataSet_.DoBeforePost();
-    const uint8_t* record = dataSet_.writeDirectRecord(planOf(fields), write, clearedNumbersBlank);
-    held_.size = dataSet_.engineRecordSize_;
-    const size_t place = held_.Count();
-    const size_t blanksBefore = held_.blanks.size();
-    try {
-        for (uint8_t n : dataSet_.blankNumbers_)
-            held_.blanks.emplace_back(place, n);
-        held_.bytes.insert(held_.bytes.end(), record, record + held_.size);
-    } catch (...) {
-        held_.blanks.resize(blanksBefore);
-        throw;
-    }
+    holdRaw(dataSet_.writeDirectRecord(planOf(fields), write, clearedNumbersBlank));
     return true;
+}
+
+// The record made raw after those held, its cleared numbers blanks, as the engine would store it;
+// the room holds the run's records only, whatever an earlier run left in it. A record that fails
+// on the way is not counted, and the next one takes its place.
+void TTzDataSet::TAppendRun::holdRaw(const uint8_t* record)
+{
+    const DbfTable& table = AreaAt(dataSet_.WorkAreaNo())->table;
+    const size_t length = table.recordLength;
+    const size_t at = size_t(held_) * length;
+    dataSet_.heldRaw_.resize(at + length);
+    uint8_t* raw = dataSet_.heldRaw_.data() + at;
+    writer_->ToRaw(record, raw);
+    for (uint8_t n : dataSet_.blankNumbers_)
+        BlankField(table, raw, n);
+    ++held_;
 }
 
 // The records held are let go before they are written: a write that fails is not tried again.
 void TTzDataSet::TAppendRun::appendHeld()
 {
-    if (held_.bytes.empty())
+    if (held_ == 0)
         return;
-    const HeldRecords held = std::exchange(held_, HeldRecords{});
-    dataSet_.AppendHeld(held);
+    const int32_t count = std::exchange(held_, 0);
+    dataSet_.AppendHeld(dataSet_.heldRaw_.data(), count, writer_->WritesSharedCharactersOnly());
     dataSet_.showEngineRecord(dataSet_.fieldList_->Address(0));
 }
 

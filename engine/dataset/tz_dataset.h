@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 // The common base of the engine's dataset components: the table or virtual file open in one
@@ -18,6 +17,8 @@
 // cursor; every engine call is preceded by SelectWorkArea, which makes the dataset's work area
 // current and sets the engine switches that belong to this dataset.
 namespace tz {
+
+class RecordBufferWriter;
 
 enum TTzTableLanguage { tlOem, tlAnsi };
 
@@ -102,23 +103,14 @@ protected:
     virtual bool StoresRunRecords() { return false; }
     // Stores the engine's record buffer as a new record, as AppendWithLock does, within a run.
     virtual void StoreRunRecord() { AppendWithLock(); }
-    // The engine's record buffers of a run, held to be appended together when it ends.
-    struct HeldRecords {
-        // The buffers end to end, `size` bytes each.
-        std::vector<uint8_t> bytes;
-        size_t size = 0;
-        // The number fields stored as blanks, in the records' order: the record's place among those held, the
-        // field's number.
-        std::vector<std::pair<size_t, uint8_t>> blanks;
-        size_t Count() const { return size == 0 ? 0 : bytes.size() / size; }
-    };
     // Whether the table takes the records of a run all together when the run ends (AppendHeld), each
     // as AppendBlankingWithLock would take it alone: a table file held alone, with nothing kept in step
     // with each record that another record appended before it would move.
     virtual bool HoldsRunRecords() { return false; }
-    // The records held appended as that many AppendBlankingWithLock calls would append them, the
-    // engine's record buffer left as the last one reads back; a failed write stores none of them.
-    virtual void AppendHeld(const HeldRecords& held);
+    // The `count` raw records at `records` appended as that many AppendBlankingWithLock calls would
+    // append them (`sharedOnly` as AppendDbfRecords takes it), the engine's record buffer left as the
+    // last one reads back; a failed write stores none of them.
+    virtual void AppendHeld(uint8_t* records, int32_t count, bool sharedOnly);
     virtual void DeleteWithLock() = 0;
     virtual void RestoreWithLock() = 0;
     virtual void ReplaceWithLock() = 0;
@@ -273,6 +265,9 @@ private:
     std::vector<uint8_t> directRow_;
     // The number fields AppendDirect stores as blanks.
     std::vector<uint8_t> blankNumbers_;
+    // The raw records a run holds for its end, in room kept from run to run: a table filled again
+    // takes no new memory.
+    std::vector<uint8_t> heldRaw_;
 };
 
 // Records a program appends one after another to a table it holds alone while no view follows it:
@@ -311,6 +306,7 @@ private:
                      bool clearedNumbersBlank);
     bool holdOne(const std::vector<platform::TField*>& fields, const std::function<void(TDirectRecord&)>& write,
                  bool clearedNumbersBlank);
+    void holdRaw(const uint8_t* record);
     void appendHeld();
     void appendHeldWhenDropped() noexcept;
     // The plan of the run's fields, checked when the run first gives them: every record asks.
@@ -327,7 +323,9 @@ private:
     // The fields the run's plan was made for.
     const std::vector<platform::TField*>* planned_ = nullptr;
     bool stored_ = false;
-    HeldRecords held_;
+    // How the records held are made raw, made when the run starts holding, and how many it holds.
+    std::unique_ptr<RecordBufferWriter> writer_;
+    int32_t held_ = 0;
 };
 
 // The nearest whole number, halves away from zero. A number already whole, as counts and indexes

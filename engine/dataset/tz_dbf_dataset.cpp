@@ -2,8 +2,6 @@
 
 #include "engine/dataset/tz_blob_stream.h"
 #include "engine/dataset/tz_dataset_messages.h"
-#include "engine/dataset/tz_vfile_dataset.h"
-#include "engine/dbf/tz_dbf.h"
 #include "engine/dbf/tz_common.h"
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_files.h"
@@ -20,10 +18,7 @@
 #include "platform/core/format_float.h"
 #include "platform/core/shared_file.h"
 
-#include <algorithm>
-#include <memory>
 #include <optional>
-#include <vector>
 
 namespace tz {
 
@@ -277,30 +272,10 @@ bool TTzFileDataSet::HoldsRunRecords()
     return tz::TakesRawRecords();
 }
 
-void TTzFileDataSet::AppendHeld(const HeldRecords& held)
+void TTzFileDataSet::AppendHeld(uint8_t* records, int32_t count, bool sharedOnly)
 {
-    LockedEdit("s_AppendWithLock", "Insert", true, OnALockFailedOnInsert, [&held] { appendRawHeld(held); });
-}
-
-// The records held are made raw on several threads at once, each job blanking the numbers of the
-// records it made, and then go to the file in one write.
-void TTzFileDataSet::appendRawHeld(const HeldRecords& held)
-{
-    const DbfTable& table = CurrentWorkArea()->table;
-    const size_t length = table.recordLength;
-    const size_t count = held.Count();
-    std::vector<const uint8_t*> buffers(count);
-    for (size_t k = 0; k < count; ++k)
-        buffers[k] = held.bytes.data() + k * held.size;
-    const auto raw = std::make_unique_for_overwrite<uint8_t[]>(count * length);
-    const auto blankRun = [&](size_t first, size_t end) {
-        auto blank = std::lower_bound(held.blanks.begin(), held.blanks.end(), std::pair<size_t, uint8_t>(first, 0));
-        for (; blank != held.blanks.end() && blank->first < end; ++blank)
-            BlankField(table, raw.get() + blank->first * length, blank->second);
-    };
-    const RecordBufferWriter writer(table);
-    MakeRawRecords(writer, buffers, raw.get(), length, RawRecordJobs(count), blankRun);
-    tz::AppendRawRecords(raw.get(), static_cast<int32_t>(count), writer.WritesSharedCharactersOnly());
+    LockedEdit("s_AppendWithLock", "Insert", true, OnALockFailedOnInsert,
+               [=] { tz::AppendRawRecords(records, count, sharedOnly); });
 }
 
 void TTzFileDataSet::DeleteWithLock()

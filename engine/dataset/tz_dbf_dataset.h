@@ -72,7 +72,7 @@ protected:
     void AppendWithLock() override;
     void AppendBlankingWithLock(const std::vector<uint8_t>& blank) override;
     bool HoldsRunRecords() override;
-    void AppendHeld(const HeldRecords& held) override;
+    void AppendHeld(uint8_t* records, int32_t count, bool sharedOnly) override;
     void DeleteWithLock() override;
     void RestoreWithLock() override;
     void ReplaceWithLock() override;
@@ -89,7 +89,6 @@ private:
     void LockedEdit(std::string_view routine, const char* label, bool appendLock, const TTzLockFailedEvent& event,
                     const Change& edit);
     bool KeyIsIndexKey(const std::string& keyFields);
-    static void appendRawHeld(const HeldRecords& held);
 };
 
 // The table component of the data modules.

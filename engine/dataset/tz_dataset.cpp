@@ -2,6 +2,7 @@
 
 #include "engine/dataset/tz_dataset_messages.h"
 #include "engine/dataset/tz_date_field.h"
+#include "engine/dataset/tz_vfile_dataset.h"
 #include "engine/dbf/tz_common.h"
 #include "engine/dbf/tz_date.h"
 #include "engine/dbf/tz_dbf.h"
@@ -1099,9 +1100,8 @@ TTzDataSet::TAppendRun::TWay TTzDataSet::TAppendRun::wayOfRun()
     return TWay::Held;
 }
 
-// appendAlone up to the storing: the record the engine's buffer holds is made raw and kept for the
-// run's end instead. A record that cannot go directly now goes after those held, which are written
-// first.
+// appendAlone up to the storing: the record the engine's buffer holds is kept for the run's end
+// instead. A record that cannot go directly now goes after those held, which are written first.
 bool TTzDataSet::TAppendRun::holdOne(const std::vector<platform::TField*>& fields,
                                      const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank)
 {
@@ -1110,24 +1110,51 @@ bool TTzDataSet::TAppendRun::holdOne(const std::vector<platform::TField*>& field
         return false;
     }
     dataSet_.DoBeforePost();
-    holdRaw(dataSet_.writeDirectRecord(planOf(fields), write, clearedNumbersBlank));
+    hold(dataSet_.writeDirectRecord(planOf(fields), write, clearedNumbersBlank));
     return true;
 }
 
-// The record made raw after those held, its cleared numbers blanks, as the engine would store it;
-// the room holds the run's records only, whatever an earlier run left in it. A record that fails
-// on the way is not counted, and the next one takes its place.
-void TTzDataSet::TAppendRun::holdRaw(const uint8_t* record)
+// The engine's record buffer kept after those held, with its numbers to be stored as blanks; the
+// first record held drops what earlier records left. A record is held whole or not at all: its
+// blanks are taken back when its room cannot be had.
+void TTzDataSet::TAppendRun::hold(const uint8_t* record)
+{
+    if (held_ == 0)
+        dataSet_.heldBlanks_.clear();
+    const size_t size = dataSet_.engineRecordSize_;
+    const size_t at = size_t(held_) * size;
+    const size_t blanksBefore = dataSet_.heldBlanks_.size();
+    try {
+        for (uint8_t n : dataSet_.blankNumbers_)
+            dataSet_.heldBlanks_.emplace_back(held_, n);
+        dataSet_.heldBuffers_.resize(at + size);
+    } catch (...) {
+        dataSet_.heldBlanks_.resize(blanksBefore);
+        throw;
+    }
+    std::memcpy(dataSet_.heldBuffers_.data() + at, record, size);
+    ++held_;
+}
+
+// The records held made raw on several threads at once, each job blanking the numbers of the
+// records it made.
+void TTzDataSet::TAppendRun::makeHeldRaw(int32_t count)
 {
     const DbfTable& table = AreaAt(dataSet_.WorkAreaNo())->table;
     const size_t length = table.recordLength;
-    const size_t at = size_t(held_) * length;
-    dataSet_.heldRaw_.resize(at + length);
-    uint8_t* raw = dataSet_.heldRaw_.data() + at;
-    writer_->ToRaw(record, raw);
-    for (uint8_t n : dataSet_.blankNumbers_)
-        BlankField(table, raw, n);
-    ++held_;
+    const size_t size = dataSet_.engineRecordSize_;
+    const auto& blanks = dataSet_.heldBlanks_;
+    dataSet_.heldPlaces_.resize(size_t(count));
+    for (size_t k = 0; k < size_t(count); ++k)
+        dataSet_.heldPlaces_[k] = dataSet_.heldBuffers_.data() + k * size;
+    dataSet_.heldRaw_.resize(size_t(count) * length);
+    uint8_t* raw = dataSet_.heldRaw_.data();
+    const auto blankRun = [&](size_t first, size_t end) {
+        auto blank = std::lower_bound(blanks.begin(), blanks.end(), std::pair<int32_t, uint8_t>(int32_t(first), 0));
+        for (; blank != blanks.end() && size_t(blank->first) < end; ++blank)
+            BlankField(table, raw + size_t(blank->first) * length, blank->second);
+    };
+    MakeRawRecords(*writer_, dataSet_.heldPlaces_, raw, length, RawRecordJobs(size_t(count)), blankRun);
 }
 
 // The records held are let go before they are written: a write that fails is not tried again.
@@ -1136,6 +1163,7 @@ void TTzDataSet::TAppendRun::appendHeld()
     if (held_ == 0)
         return;
     const int32_t count = std::exchange(held_, 0);
+    makeHeldRaw(count);
     dataSet_.AppendHeld(dataSet_.heldRaw_.data(), count, writer_->WritesSharedCharactersOnly());
     dataSet_.showEngineRecord(dataSet_.fieldList_->Address(0));
 }

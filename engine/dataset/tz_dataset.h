@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The common base of the engine's dataset components: the table or virtual file open in one
@@ -265,8 +266,13 @@ private:
     std::vector<uint8_t> directRow_;
     // The number fields AppendDirect stores as blanks.
     std::vector<uint8_t> blankNumbers_;
-    // The raw records a run holds for its end, in room kept from run to run: a table filled again
-    // takes no new memory.
+    // What a run holds for its end, in room kept from run to run, so that a table filled again takes
+    // no new memory: the engine's record buffers end to end, the number fields to be stored as blanks
+    // (the record's place among those held and the field's number, in the records' order), where
+    // each buffer lies, and the raw records made of them.
+    std::vector<uint8_t> heldBuffers_;
+    std::vector<std::pair<int32_t, uint8_t>> heldBlanks_;
+    std::vector<const uint8_t*> heldPlaces_;
     std::vector<uint8_t> heldRaw_;
 };
 
@@ -306,7 +312,8 @@ private:
                      bool clearedNumbersBlank);
     bool holdOne(const std::vector<platform::TField*>& fields, const std::function<void(TDirectRecord&)>& write,
                  bool clearedNumbersBlank);
-    void holdRaw(const uint8_t* record);
+    void hold(const uint8_t* record);
+    void makeHeldRaw(int32_t count);
     void appendHeld();
     void appendHeldWhenDropped() noexcept;
     // The plan of the run's fields, checked when the run first gives them: every record asks.

@@ -240,6 +240,23 @@ TEST_F(HeldRunTest, ARunIsStoredAsTheRecordsAppendedOneByOne)
     }
 }
 
+// Runs one after another on the same table, each ended or dropped, store what the records appended
+// one by one store: a run takes nothing of what the one before it held, its blanks above all.
+TEST_F(HeldRunTest, RunsOneAfterAnotherAreStoredAsTheRecordsAppendedOneByOne)
+{
+    const Outcome oneByOne = fill("uno.dbf", tlOem, 1, 600,
+                                  [](TTzDbf& table, int first, int end) { appendOneByOne(table, first, end); });
+    const Outcome held = fill("run.dbf", tlOem, 1, 600, [](TTzDbf& table, int first, int end) {
+        for (int k = first; k < end; k += 150) {
+            TTzDataSet::TAppendRun run(table);
+            give(run, table, k, std::min(k + 150, end));
+            if (k % 2 == 0)
+                run.Finish();
+        }
+    });
+    EXPECT_EQ(held, oneByOne);
+}
+
 // Nothing of the run reaches the file until it ends: a table read by another way in between holds
 // the records before the run.
 TEST_F(HeldRunTest, TheRecordsOfARunAreWrittenWhenItEnds)

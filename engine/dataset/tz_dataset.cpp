@@ -2,6 +2,7 @@
 
 #include "engine/dataset/tz_dataset_messages.h"
 #include "engine/dataset/tz_date_field.h"
+#include "engine/dataset/tz_vfile_dataset.h"
 #include "engine/dbf/tz_common.h"
 #include "engine/dbf/tz_date.h"
 #include "engine/dbf/tz_dbf.h"
@@ -1065,15 +1066,112 @@ void TTzDataSet::reloadEngineRecord()
 
 // ---- appending a run of records ------------------------------------------------------------------
 
+void TTzDataSet::AppendHeld(uint8_t* records, int32_t count, bool sharedOnly)
+{
+    (void)records, (void)count, (void)sharedOnly;
+    throw std::logic_error("AppendHeld: the table holds no records of a run");
+}
+
 bool TTzDataSet::TAppendRun::AppendIfAble(const std::vector<platform::TField*>& fields,
                                           const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank)
 {
     if (way_ == TWay::Undecided)
-        way_ = dataSet_.CanAppendDirect() && dataSet_.StoresRunRecords() ? TWay::Stored : TWay::EachAlone;
-    if (way_ == TWay::EachAlone)
+        way_ = wayOfRun();
+    switch (way_) {
+    case TWay::EachAlone:
         return appendAlone(fields, write, clearedNumbersBlank);
-    storeOne(fields, write, clearedNumbersBlank);
+    case TWay::Held:
+        return holdOne(fields, write, clearedNumbersBlank);
+    default:
+        storeOne(fields, write, clearedNumbersBlank);
+        return true;
+    }
+}
+
+TTzDataSet::TAppendRun::TWay TTzDataSet::TAppendRun::wayOfRun()
+{
+    if (!dataSet_.CanAppendDirect())
+        return TWay::EachAlone;
+    if (dataSet_.StoresRunRecords())
+        return TWay::Stored;
+    if (!dataSet_.HoldsRunRecords())
+        return TWay::EachAlone;
+    writer_ = std::make_unique<RecordBufferWriter>(AreaAt(dataSet_.WorkAreaNo())->table);
+    return TWay::Held;
+}
+
+// appendAlone up to the storing: the record the engine's buffer holds is kept for the run's end
+// instead. A record that cannot go directly now goes after those held, which are written first.
+bool TTzDataSet::TAppendRun::holdOne(const std::vector<platform::TField*>& fields,
+                                     const std::function<void(TDirectRecord&)>& write, bool clearedNumbersBlank)
+{
+    if (!dataSet_.CanAppendDirect()) {
+        appendHeld();
+        return false;
+    }
+    dataSet_.DoBeforePost();
+    hold(dataSet_.writeDirectRecord(planOf(fields), write, clearedNumbersBlank));
     return true;
+}
+
+// The engine's record buffer kept after those held, with its numbers to be stored as blanks; the
+// first record held drops what earlier records left. A record is held whole or not at all: its
+// blanks are taken back when its room cannot be had.
+void TTzDataSet::TAppendRun::hold(const uint8_t* record)
+{
+    if (held_ == 0)
+        dataSet_.heldBlanks_.clear();
+    const size_t size = dataSet_.engineRecordSize_;
+    const size_t at = size_t(held_) * size;
+    const size_t blanksBefore = dataSet_.heldBlanks_.size();
+    try {
+        for (uint8_t n : dataSet_.blankNumbers_)
+            dataSet_.heldBlanks_.emplace_back(held_, n);
+        dataSet_.heldBuffers_.resize(at + size);
+    } catch (...) {
+        dataSet_.heldBlanks_.resize(blanksBefore);
+        throw;
+    }
+    std::memcpy(dataSet_.heldBuffers_.data() + at, record, size);
+    ++held_;
+}
+
+// The records held made raw on several threads at once, each job blanking the numbers of the
+// records it made.
+void TTzDataSet::TAppendRun::makeHeldRaw(int32_t count)
+{
+    const DbfTable& table = AreaAt(dataSet_.WorkAreaNo())->table;
+    const size_t length = table.recordLength;
+    const size_t size = dataSet_.engineRecordSize_;
+    const auto& blanks = dataSet_.heldBlanks_;
+    dataSet_.heldPlaces_.resize(size_t(count));
+    for (size_t k = 0; k < size_t(count); ++k)
+        dataSet_.heldPlaces_[k] = dataSet_.heldBuffers_.data() + k * size;
+    dataSet_.heldRaw_.resize(size_t(count) * length);
+    uint8_t* raw = dataSet_.heldRaw_.data();
+    const auto blankRun = [&](size_t first, size_t end) {
+        auto blank = std::lower_bound(blanks.begin(), blanks.end(), std::pair<int32_t, uint8_t>(int32_t(first), 0));
+        for (; blank != blanks.end() && size_t(blank->first) < end; ++blank)
+            BlankField(table, raw + size_t(blank->first) * length, blank->second);
+    };
+    MakeRawRecords(*writer_, dataSet_.heldPlaces_, raw, length, RawRecordJobs(size_t(count)), blankRun);
+}
+
+// The records held are let go before they are written: a write that fails is not tried again.
+void TTzDataSet::TAppendRun::appendHeld()
+{
+    if (held_ == 0)
+        return;
+    const int32_t count = std::exchange(held_, 0);
+    makeHeldRaw(count);
+    dataSet_.AppendHeld(dataSet_.heldRaw_.data(), count, writer_->WritesSharedCharactersOnly());
+    dataSet_.showEngineRecord(dataSet_.fieldList_->Address(0));
+}
+
+void TTzDataSet::TAppendRun::Finish()
+{
+    if (way_ == TWay::Held)
+        appendHeld();
 }
 
 // AppendDirectIfAble, the fields found and checked once for the run rather than for each record.
@@ -1116,8 +1214,23 @@ void TTzDataSet::TAppendRun::storeOne(const std::vector<platform::TField*>& fiel
 
 TTzDataSet::TAppendRun::~TAppendRun()
 {
-    if (stored_ && dataSet_.Active() && dataSet_.cursorOpen_)
+    if (!dataSet_.Active() || !dataSet_.cursorOpen_)
+        return;
+    if (way_ == TWay::Held)
+        appendHeldWhenDropped();
+    else if (stored_)
         dataSet_.showEngineRecord(dataSet_.fieldList_->Address(0));
+}
+
+// A run dropped without Finish, mostly by a record that raised and whose failure is on its way to
+// the caller, writes the records it holds as they would have been written one by one; dropping
+// cannot raise, and a write that fails leaves the table counting none of them.
+void TTzDataSet::TAppendRun::appendHeldWhenDropped() noexcept
+{
+    try {
+        appendHeld();
+    } catch (...) {
+    }
 }
 
 void TTzDataSet::TDirectRecord::Text(size_t place, std::string_view value)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The common base of the engine's dataset components: the table or virtual file open in one
@@ -17,6 +18,8 @@
 // cursor; every engine call is preceded by SelectWorkArea, which makes the dataset's work area
 // current and sets the engine switches that belong to this dataset.
 namespace tz {
+
+class RecordBufferWriter;
 
 enum TTzTableLanguage { tlOem, tlAnsi };
 
@@ -101,6 +104,14 @@ protected:
     virtual bool StoresRunRecords() { return false; }
     // Stores the engine's record buffer as a new record, as AppendWithLock does, within a run.
     virtual void StoreRunRecord() { AppendWithLock(); }
+    // Whether the table takes the records of a run all together when the run ends (AppendHeld), each
+    // as AppendBlankingWithLock would take it alone: a table file held alone, with nothing kept in step
+    // with each record that another record appended before it would move.
+    virtual bool HoldsRunRecords() { return false; }
+    // The `count` raw records at `records` appended as that many AppendBlankingWithLock calls would
+    // append them (`sharedOnly` as AppendDbfRecords takes it), the engine's record buffer left as the
+    // last one reads back; a failed write stores none of them.
+    virtual void AppendHeld(uint8_t* records, int32_t count, bool sharedOnly);
     virtual void DeleteWithLock() = 0;
     virtual void RestoreWithLock() = 0;
     virtual void ReplaceWithLock() = 0;
@@ -255,15 +266,25 @@ private:
     std::vector<uint8_t> directRow_;
     // The number fields AppendDirect stores as blanks.
     std::vector<uint8_t> blankNumbers_;
+    // What a run holds for its end, in room kept from run to run, so that a table filled again takes
+    // no new memory: the engine's record buffers end to end, the number fields to be stored as blanks
+    // (the record's place among those held and the field's number, in the records' order), where
+    // each buffer lies, and the raw records made of them.
+    std::vector<uint8_t> heldBuffers_;
+    std::vector<std::pair<int32_t, uint8_t>> heldBlanks_;
+    std::vector<const uint8_t*> heldPlaces_;
+    std::vector<uint8_t> heldRaw_;
 };
 
 // Records a program appends one after another to a table it holds alone while no view follows it:
 // each is the record AppendDirectIfAble stores, stored straight into the table, while what that does
 // around each record that nobody sees between two of them is done once. BeforePost runs before the
 // first record stored only, the fields are checked once, and the dataset comes to stand on the last
-// record stored when the run ends, as it stands after the last AppendDirectIfAble. A table that
-// keeps something in step with its records (StoresRunRecords) or that cannot take records directly
-// when the first one comes takes each as AppendDirectIfAble does, the fields checked once all the same.
+// record stored when the run ends, as it stands after the last AppendDirectIfAble. A table file
+// that takes a run's records together (HoldsRunRecords) holds them, each announced by BeforePost as
+// AppendDirectIfAble announces it, and writes them at once when the run ends. A table that keeps
+// something in step with its records or that cannot take records directly when the first one comes
+// takes each as AppendDirectIfAble does, the fields checked once all the same.
 class TTzDataSet::TAppendRun {
 public:
     explicit TAppendRun(TTzDataSet& dataSet) : dataSet_(dataSet) {}
@@ -277,13 +298,24 @@ public:
                       bool clearedNumbersBlank);
     // Records went straight into the table in this run: the next one goes without BeforePost.
     bool Stored() const { return stored_; }
+    // The run's last record was given: the records a table file holds for the end of the run are
+    // written now, and a failed write raises here. A run dropped without it (a record that raised)
+    // writes them when dropped, and a failed write is then known by the table's count alone.
+    void Finish();
 
 private:
-    enum class TWay : uint8_t { Undecided, Stored, EachAlone };
+    enum class TWay : uint8_t { Undecided, Stored, Held, EachAlone };
+    TWay wayOfRun();
     void storeOne(const std::vector<platform::TField*>& fields, const std::function<void(TDirectRecord&)>& write,
                   bool clearedNumbersBlank);
     bool appendAlone(const std::vector<platform::TField*>& fields, const std::function<void(TDirectRecord&)>& write,
                      bool clearedNumbersBlank);
+    bool holdOne(const std::vector<platform::TField*>& fields, const std::function<void(TDirectRecord&)>& write,
+                 bool clearedNumbersBlank);
+    void hold(const uint8_t* record);
+    void makeHeldRaw(int32_t count);
+    void appendHeld();
+    void appendHeldWhenDropped() noexcept;
     // The plan of the run's fields, checked when the run first gives them: every record asks.
     const std::vector<DirectField>& planOf(const std::vector<platform::TField*>& fields)
     {
@@ -298,6 +330,9 @@ private:
     // The fields the run's plan was made for.
     const std::vector<platform::TField*>* planned_ = nullptr;
     bool stored_ = false;
+    // How the records held are made raw, made when the run starts holding, and how many it holds.
+    std::unique_ptr<RecordBufferWriter> writer_;
+    int32_t held_ = 0;
 };
 
 // The nearest whole number, halves away from zero. A number already whole, as counts and indexes

@@ -266,6 +266,18 @@ void TTzFileDataSet::AppendBlankingWithLock(const std::vector<uint8_t>& blank)
     LockedEdit("s_AppendWithLock", "Insert", true, OnALockFailedOnInsert, [&blank] { tz::AppendBlanking(blank); });
 }
 
+bool TTzFileDataSet::HoldsRunRecords()
+{
+    SelectWorkArea("s_AppendWithLock");
+    return tz::TakesRawRecords();
+}
+
+void TTzFileDataSet::AppendHeld(uint8_t* records, int32_t count, bool sharedOnly)
+{
+    LockedEdit("s_AppendWithLock", "Insert", true, OnALockFailedOnInsert,
+               [=] { tz::AppendRawRecords(records, count, sharedOnly); });
+}
+
 void TTzFileDataSet::DeleteWithLock()
 {
     LockedEdit("s_DeleteWithLock", "Delete", false, OnRLockFailedOnDelete, [] { DeleteRec(); });

@@ -71,6 +71,8 @@ protected:
     bool OpenTable(const std::string& fileName) override;
     void AppendWithLock() override;
     void AppendBlankingWithLock(const std::vector<uint8_t>& blank) override;
+    bool HoldsRunRecords() override;
+    void AppendHeld(uint8_t* records, int32_t count, bool sharedOnly) override;
     void DeleteWithLock() override;
     void RestoreWithLock() override;
     void ReplaceWithLock() override;

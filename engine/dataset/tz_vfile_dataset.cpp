@@ -218,7 +218,7 @@ constexpr size_t kRecordsPerJob = 256;
 } // namespace
 
 void MakeRawRecords(const RecordBufferWriter& writer, std::span<const uint8_t* const> buffers, uint8_t* raw,
-                    size_t length, size_t jobs)
+                    size_t length, size_t jobs, const std::function<void(size_t, size_t)>& finishRun)
 {
     // A writer makes its records in room of its own: each job works with a copy.
     jobs = std::max<size_t>(jobs, 1);
@@ -227,7 +227,14 @@ void MakeRawRecords(const RecordBufferWriter& writer, std::span<const uint8_t* c
         RecordBufferWriter& w = own[job] ? *own[job] : own[job].emplace(writer);
         for (size_t k = first; k < end; ++k)
             w.ToRaw(buffers[k], raw + k * length);
+        if (finishRun)
+            finishRun(first, end);
     });
+}
+
+size_t RawRecordJobs(size_t count)
+{
+    return platform::JobsFor(count, kRecordsPerJob);
 }
 
 void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
@@ -253,7 +260,7 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
     held.reserve(size_t(blockRecords));
     const RecordBufferWriter writer(dbf);
     const auto writeBlock = [&] {
-        MakeRawRecords(writer, held, block.get(), length, platform::JobsFor(held.size(), kRecordsPerJob));
+        MakeRawRecords(writer, held, block.get(), length, RawRecordJobs(held.size()));
         AppendDbfRecords(dbf, block.get(), static_cast<int32_t>(held.size()), writer.WritesSharedCharactersOnly());
         held.clear();
         failOnEngineError();

@@ -71,9 +71,13 @@ private:
 
 // Record buffers made raw records one after another at `raw`, `length` bytes apart, as the writer
 // makes them: by `jobs` jobs at once, each with a writer of its own, taking runs of records that
-// follow one another until none is left.
+// follow one another until none is left. A job that made the records first..end-1 then calls
+// `finishRun(first, end)`, when given, which touches those records only and throws nothing.
 void MakeRawRecords(const RecordBufferWriter& writer, std::span<const uint8_t* const> buffers, uint8_t* raw,
-                    size_t length, size_t jobs);
+                    size_t length, size_t jobs, const std::function<void(size_t, size_t)>& finishRun = {});
+// The jobs MakeRawRecords makes `count` records with soonest: more take longer to hand out than
+// they save.
+size_t RawRecordJobs(size_t count);
 
 class TTzVFile : public TTzLLDataSet {
 public:

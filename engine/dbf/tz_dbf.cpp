@@ -961,12 +961,8 @@ void putReadBack(const DbfField& f, bool number, const uint8_t* raw, const Writt
 // stored as words without a call for each.
 void blankFields(DbfTable& table, const std::vector<uint8_t>& blank)
 {
-    for (uint8_t n : blank) {
-        if (n < 1 || n > table.fields.size())
-            continue;
-        const DbfField& f = table.fields[n - 1];
-        putBlanks(table.raw.data() + f.offset, f.length);
-    }
+    for (uint8_t n : blank)
+        BlankField(table, table.raw.data(), n);
 }
 
 // The raw record kept as written, over the one kept before: after the first record of a table
@@ -1137,6 +1133,19 @@ void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count, bool sha
         FlushDbfHeader(table);
     if (err)
         SetFileError(err, table.fileName, "File:  " + table.fileName + " [Replace/Append/PutDbfRecord]");
+}
+
+void TakeRecordAsRead(DbfTable& table, const uint8_t* bytes)
+{
+    takeRecord(table, bytes);
+}
+
+void BlankField(const DbfTable& table, uint8_t* raw, uint8_t n)
+{
+    if (n < 1 || n > table.fields.size())
+        return;
+    const DbfField& f = table.fields[n - 1];
+    putBlanks(raw + f.offset, f.length);
 }
 
 void PutDeleteFlag(DbfTable& table, int32_t n)

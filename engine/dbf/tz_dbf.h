@@ -104,6 +104,11 @@ void AppendDbfRecord(DbfTable& table, bool knownToConvertToItself = false);
 // `sharedOnly` tells that they hold only characters both code pages share (records of a writer
 // that WritesSharedCharactersOnly), which spares searching them.
 void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count, bool sharedOnly = false);
+// A record's bytes as the file holds them (`recordLength` of them) made the table's raw record, as
+// reading the record makes it.
+void TakeRecordAsRead(DbfTable& table, const uint8_t* bytes);
+// Field `n` (from 1) of the raw record at `raw` made blanks; a number of no field is passed over.
+void BlankField(const DbfTable& table, uint8_t* raw, uint8_t n);
 void PutDeleteFlag(DbfTable& table, int32_t n);
 void WriteDbfHeader(DbfTable& table);
 // Writes the header (and end mark) of a table that took records, and every write the file holds

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 #include <ios>
+#include <stdexcept>
 
 namespace tz {
 
@@ -372,6 +373,32 @@ void Append()
 void AppendBlanking(const std::vector<uint8_t>& blank)
 {
     appendRecord(&blank);
+}
+
+bool TakesRawRecords()
+{
+    WorkArea* area = CurrentWorkArea();
+    if (!area || !area->exclusive || area->isVirtual)
+        return false;
+    const DbfTable& table = area->table;
+    return !table.memo && !table.readConversion && !table.writeConversion && !indexControls(*area);
+}
+
+void AppendRawRecords(uint8_t* records, int32_t count, bool sharedOnly)
+{
+    TzErrorCode = 0;
+    WorkArea* area = areaInUse("Append");
+    if (!area || count < 1)
+        return;
+    if (!TakesRawRecords())
+        throw std::logic_error("AppendRawRecords: the table keeps something in step with each record");
+    DbfTable& table = area->table;
+    AppendDbfRecords(table, records, count, sharedOnly);
+    if (TzErrorCode)
+        return;
+    TakeRecordAsRead(table, records + size_t(count - 1) * table.recordLength);
+    RawToRecordBuffer(table, area->recordBuffer);
+    table.eof = table.bof = false;
 }
 
 void Replace()

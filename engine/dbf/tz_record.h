@@ -32,6 +32,15 @@ void Append();
 // them, which the record buffer and the index keys keep, while their stored text is blanks (which
 // read back as 0). A virtual file has no stored text and keeps the 0.
 void AppendBlanking(const std::vector<uint8_t>& blank);
+// Whether the current work area's table takes records made raw apart (AppendRawRecords) as Append
+// takes them one by one: a table file held exclusively, with no index kept in step with its
+// records, no memo file and no conversion of the caller's.
+bool TakesRawRecords();
+// `count` raw records lying end to end at `records`, made from record buffers as the table's
+// RecordBufferWriter makes them, appended with one write as that many Append calls would append
+// them (see AppendDbfRecords for `sharedOnly`), and the record buffer left as the last one reads
+// back. A write that fails counts none of them.
+void AppendRawRecords(uint8_t* records, int32_t count, bool sharedOnly);
 void Replace();
 void DeleteRec();
 void RecallRec();

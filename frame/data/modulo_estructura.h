@@ -224,6 +224,7 @@ protected:
         ControlesInactivos inactivos(tabla);
         const std::unique_ptr<TablaTrabajo::Lote> lote = tabla.AbreLote();
         filas(modelo(), [&](const Fila& f) { lote->Agrega(f); });
+        lote->Termina();
     }
 
     // The result rows of a table carry the label of their slot while `vista` says a view shows it.

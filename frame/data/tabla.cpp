@@ -172,6 +172,7 @@ class LoteDeAgregas : public TablaTrabajo::Lote {
 public:
     explicit LoteDeAgregas(TablaTrabajo& tabla) : tabla_(tabla) {}
     void Agrega(const Fila& fila) override { tabla_.Agrega(fila); }
+    void Termina() override {}
 
 private:
     TablaTrabajo& tabla_;

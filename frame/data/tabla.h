@@ -152,12 +152,16 @@ public:
     virtual void Agrega(const Fila& fila) = 0;
     // Rows appended one after another by a filler that holds the table alone while no view follows
     // it (its controls inactive): each is stored, refused and announced as Agrega stores, refuses and
-    // announces it, and the table stands on the last one stored once the lot is dropped; what
-    // Agrega does around every row that nobody sees between two of them is done once for the lot.
+    // announces it, and the table stands on the last one stored once the lot is ended or dropped;
+    // what Agrega does around every row that nobody sees between two of them is done once for the
+    // lot. A table file may store the rows only when the lot ends: Termina, called after the last
+    // row, raises should they not be stored; a lot dropped without it (a row that raised) stores the
+    // rows given before, or, should that fail, none of them.
     class Lote {
     public:
         virtual ~Lote() = default;
         virtual void Agrega(const Fila& fila) = 0;
+        virtual void Termina() = 0;
     };
     // A table that has no quicker way appends each row of the lot with Agrega.
     virtual std::unique_ptr<Lote> AbreLote();

@@ -95,6 +95,7 @@ void LlenaHipotesis(TablaTrabajo& can, TablaTrabajo& bac, const CargasDeHipotesi
             barra.PonEn(cargBarra, b.CARG).PonEn(barr, b.BARR).PonEn(fact, b.FACT);
             lote->Agrega(barra);
         }
+        lote->Termina();
     }
     Fila nodo(can.Esquema());
     const std::size_t lugarNodo = nodo.Lugar("nodo"), carx = nodo.Lugar("carx"), cary = nodo.Lugar("cary"),
@@ -104,6 +105,7 @@ void LlenaHipotesis(TablaTrabajo& can, TablaTrabajo& bac, const CargasDeHipotesi
         nodo.PonEn(lugarNodo, n.NODO).PonEn(carx, n.CARX).PonEn(cary, n.CARY).PonEn(carg, n.CARG);
         lote->Agrega(nodo);
     }
+    lote->Termina();
 }
 
 bool CabenConHolgura(const EsquemaTabla& can, const EsquemaTabla& bac, const CargasDeHipotesis& cargas)

@@ -513,6 +513,8 @@ public:
             tabla_.agregaPorFila(fila);
     }
 
+    void Termina() override { corrida_.Finish(); }
+
 private:
     TablaMotor& tabla_;
     tz::TTzDataSet::TAppendRun corrida_;

@@ -217,6 +217,7 @@ void TDM1::llenaCargasHipotesis(const std::vector<CargaNodoHipotesis>& cargas)
             f.PonEn(nodo, c.NODO).PonEn(carx, c.CARX).PonEn(cary, c.CARY).PonEn(carz, c.CARZ);
             lote->Agrega(f);
         }
+        lote->Termina();
     }
 }
 

@@ -225,9 +225,9 @@ TEST_F(AppendRunTest, AFileWithAnIndexOpenTakesEachRecordAlone)
     table->Close();
 }
 
-// A table file takes each record of a run alone, each announced, into the same bytes as records
-// appended one by one; its fields are checked when the run first gives them, so that a field the
-// table may not write refuses the run's first record, after its announcement, with nothing stored.
+// A table file announces each record of a run as it comes and stores them in the same bytes as
+// records appended one by one; its fields are checked when the run first gives them, so that a field
+// the table may not write refuses the run's first record, after its announcement, with nothing stored.
 TEST_F(AppendRunTest, ATableFileTakesEachRecordAloneAndARefusedFieldStopsTheRunBeforeAnythingIsStored)
 {
     for (bool readOnly : {false, true}) {

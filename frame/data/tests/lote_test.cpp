@@ -3,6 +3,8 @@
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_workarea.h"
 #include "frame/data/tests/filas.h"
+#include "platform/core/file_io.h"
+#include "platform/core/file_paths.h"
 #include "testdata/support/files.h"
 #include "testdata/support/motor_programa.h"
 #include "testdata/support/temp_dir.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -436,6 +439,49 @@ TEST_P(Lote, ARowRefilledAcrossAnOpeningIsStoredAsANewRowWouldBe)
         tabla->Vacia();
         agregaVarias();
     });
+}
+
+// A lot ended with Termina stores its rows as the rows appended one by one; should the disk be full
+// when it ends, Termina raises the engine's error for the table, which keeps none of the lot's rows,
+// and once the disk has room again a new lot goes in as it would have.
+TEST_P(Lote, TerminaStoresTheLotOrRaisesAndKeepsNoneOfIt)
+{
+    frame::TablaMotor& porFila = Abierta("porfila");
+    frame::TablaMotor& porLote = Abierta("porlote");
+    const auto llenaYTermina = [&](int n) {
+        frame::ControlesInactivos inactivos(porLote);
+        const std::unique_ptr<frame::TablaTrabajo::Lote> lote = porLote.AbreLote();
+        for (int k = 0; k < n; ++k)
+            lote->Agrega(FilaNumero(porLote.Esquema(), k));
+        lote->Termina();
+    };
+    if (!EsVirtual() && !GetParam().conIndice) {
+        platform::FaultPlan lleno;
+        lleno.OnlyFilesContaining(platform::toNativePath(carpeta.file("porlote.dbf")));
+        lleno.FailFrom(1, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+        {
+            platform::ScopedFileFaults disco(lleno);
+            try {
+                llenaYTermina(3000);
+                ADD_FAILURE() << "the failed write went unreported";
+            } catch (const tz::ETzError& error) {
+                EXPECT_EQ(error.code(), 101);
+                EXPECT_EQ(error.file(), carpeta.file("porlote.dbf"));
+            }
+        }
+        EXPECT_TRUE(lleno.Struck());
+        EXPECT_EQ(EstadoConVistas(porLote).registros, 0);
+    }
+    const std::uint64_t antesFila = *porFila.Cambios();
+    const std::uint64_t antesLote = *porLote.Cambios();
+    Llena(porFila, 40, false);
+    llenaYTermina(40);
+    Estado fila = EstadoConVistas(porFila);
+    Estado lote = EstadoConVistas(porLote);
+    fila.cambios -= antesFila;
+    lote.cambios -= antesLote;
+    EXPECT_EQ(lote, fila);
+    ComparaGuardados(porLote, porFila);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tablas, Lote,

@@ -1066,9 +1066,8 @@ void TTzDataSet::reloadEngineRecord()
 
 // ---- appending a run of records ------------------------------------------------------------------
 
-void TTzDataSet::AppendHeld(uint8_t* records, int32_t count, bool sharedOnly)
+void TTzDataSet::AppendHeld(uint8_t*, int32_t, bool)
 {
-    (void)records, (void)count, (void)sharedOnly;
     throw std::logic_error("AppendHeld: the table holds no records of a run");
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "frame/model/agrupados.h"
 #include "frame/calc/banda.h"
 #include "frame/calc/calculo_base.h"
 #include "frame/calc/carga_estaciones.h"
 #include "frame/calc/corrida.h"
 #include "frame/calc/direccion_barra.h"
 #include "frame/calc/tablas_calculo.h"
+#include "frame/model/agrupados.h"
 #include "frame/model/result_store.h"
 
 #include <algorithm>

@@ -140,6 +140,41 @@ private:
 // The first of the points 0..PasosEstaciones of a bar of length L that lies at x or beyond it.
 int PuntoDesde(double x, double L);
 
+// Moment, rotation and elastic line of a bar in one walk over its points 0..PasosEstaciones, `paso`
+// apart, each kept where it is read: in the M, Giro and Flecha of the stations `est`. The walk
+// starts at end i with `momento` and `flecha` and no rotation; `momentoTras(k, momento)` is the
+// moment at inner point k from the one before it, `momentoFinal` the moment at end j, and
+// `giroTras(giro, momento, siguiente)` the rotation at the next point from the moments at both.
+// Answers the deflection at end j, before any rigid rotation.
+template <class Estaciones, class MomentoTras, class GiroTras>
+double RecorreEstaciones(Estaciones& est, double momento, double flecha, double momentoFinal, double paso,
+                         MomentoTras momentoTras, GiroTras giroTras)
+{
+    double giro = 0;
+    const auto avanza = [&](double siguiente) {
+        const double giroSiguiente = giroTras(giro, momento, siguiente);
+        flecha = flecha + (giro + giroSiguiente) / 2 * paso;
+        giro = giroSiguiente;
+        momento = siguiente;
+    };
+    const auto guarda = [&](int s) {
+        const auto e = static_cast<std::size_t>(s);
+        est.M[e] = momento;
+        est.Giro[e] = giro;
+        est.Flecha[e] = flecha;
+    };
+    guarda(0);
+    for (int s = 1; s * PuntosPorEstacion <= PasosEstaciones; ++s) {
+        const int ultimo = PuntosPorEstacion * s;
+        for (int k = PuntosPorEstacion * (s - 1) + 1; k <= std::min(ultimo, PasosEstaciones - 1); ++k)
+            avanza(momentoTras(k, momento));
+        if (ultimo == PasosEstaciones)
+            avanza(momentoFinal);
+        guarda(s);
+    }
+    return flecha;
+}
+
 // b^n - a^n for n = 1..5: what the fixed-end quantities of a linear load over [a, b] integrate.
 struct DiferenciasDePotencias {
     double D1 = 0, D2 = 0, D3 = 0, D4 = 0, D5 = 0;

@@ -272,41 +272,24 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
             break;
         }
     }
-    // Moment, rotation and elastic line in one walk over the points, each kept where it is read:
-    // at the stations. A bar without bending stiffness keeps its chord.
+    // A bar without bending stiffness keeps its chord.
     const double EJ = barra.E * barra.J;
-    double momento = extremos.Mi + A[1], giro = 0, flecha = vi;
-    auto avanza = [&](double siguiente) {
-        const double giroSiguiente = giro + (EJ > 0 ? (momento + siguiente) / 2 * w / EJ + kt * w : 0.0);
-        flecha = flecha + (giro + giroSiguiente) / 2 * w;
-        giro = giroSiguiente;
-        momento = siguiente;
-    };
     Estaciones est;
-    auto guarda = [&](int s) {
-        const auto e = static_cast<std::size_t>(s);
-        const int p = PuntosPorEstacion * s + 1;
-        est.M[e] = momento;
-        est.Q[e] = S[p];
-        est.N[e] = N[p];
-        est.Giro[e] = giro;
-        est.Flecha[e] = flecha;
-    };
-    guarda(0);
-    for (int s = 1; s < Estaciones::Cantidad; ++s) {
-        const int ultimo = PuntosPorEstacion * s + 1;
-        for (int p = PuntosPorEstacion * (s - 1) + 2; p <= std::min(ultimo, Pasos); ++p)
-            avanza(A[p] + momento - (S[p - 1] + S[p]) / 2 * w);
-        if (ultimo == P)
-            avanza(extremos.Mj - A[P]);
-        guarda(s);
-    }
+    // Point k of the walk is point k + 1 here.
+    const double flechaFinal = frame::RecorreEstaciones(
+        est, extremos.Mi + A[1], vi, extremos.Mj - A[P], w,
+        [&](int k, double momento) { return A[k + 1] + momento - (S[k] + S[k + 1]) / 2 * w; },
+        [&](double giro, double momento, double siguiente) {
+            return giro + (EJ > 0 ? (momento + siguiente) / 2 * w / EJ + kt * w : 0.0);
+        });
     // The rigid rotation that brings end j onto its displacement, added where it is read. End i
     // keeps its displacement and end j takes its own.
-    const double r0 = (vj - flecha) / L;
+    const double r0 = (vj - flechaFinal) / L;
     for (int s = 0; s < Estaciones::Cantidad; ++s) {
         const auto e = static_cast<std::size_t>(s);
         const int p = PuntosPorEstacion * s + 1;
+        est.Q[e] = S[p];
+        est.N[e] = N[p];
         est.Giro[e] += r0;
         if (p > 1)
             est.Flecha[e] = p == P ? vj : est.Flecha[e] + (p - 1) * r0 * w;

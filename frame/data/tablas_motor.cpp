@@ -608,9 +608,8 @@ std::size_t TablaMotor::agrupaPasos(const tz::TTzDataSet::TDirectRecord& registr
     const std::span<const Valor> valores = fila.Valores();
     for (std::size_t i = 0; i < clases_.size(); ++i) {
         const tz::TTzDataSet::TDirectRecord::TStraight destino = registro.Straight(i);
-        const tz::TTzDataSet::TDirectWay escritura = escrituraDe(valores[i], destino.Way());
-        if (escritura == via)
-            pasos_[desde++] = {destino, escritura, i};
+        if (escrituraDe(valores[i], destino.Way()) == via)
+            pasos_[desde++] = {destino, i};
     }
     return desde;
 }

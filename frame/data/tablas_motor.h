@@ -20,10 +20,9 @@ enum class ConversionValor : uint8_t { Logico, Entero, Real, Texto };
 
 // How a row's value is written straight into the engine's record: where the field's way takes the
 // value's kind (a number as an integer or a real, a logical as a logical), by that way; any other
-// pairing (AsValue) asked of the record.
+// pairing (AsValue) asked of the record. The group a step stands in tells which.
 struct PasoDirecto {
     tz::TTzDataSet::TDirectRecord::TStraight destino;
-    tz::TTzDataSet::TDirectWay escritura = tz::TTzDataSet::TDirectWay::AsValue;
     // The field's place, in the row as in the record.
     std::size_t lugar = 0;
 };

@@ -245,45 +245,28 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
             break;
         }
     }
-    // Moment, rotation and elastic line in one walk over the points, each kept where it is read:
-    // at the stations.
     const double EJ = barra.E * barra.J;
-    double momento = extremos.Mi + X[0], giro = 0, flecha = wi;
-    auto avanza = [&](double siguiente) {
-        const double giroSiguiente = giro + (EJ > 0 ? (siguiente + momento) / 2 * dx / EJ : 0.0) + kappa * dx;
-        flecha = flecha + (giroSiguiente + giro) / 2 * dx;
-        giro = giroSiguiente;
-        momento = siguiente;
-    };
     Estaciones est;
-    auto guarda = [&](int s) {
-        const auto i = static_cast<std::size_t>(s);
-        const int k = PuntosPorEstacion * s;
-        est.M[i] = momento;
-        est.Q[i] = Q[k];
-        est.T[i] = T[k];
-        est.Giro[i] = giro;
-        est.Flecha[i] = flecha;
-    };
-    guarda(0);
-    for (int s = 1; s < Estaciones::Cantidad; ++s) {
-        const int ultimo = PuntosPorEstacion * s;
-        for (int k = PuntosPorEstacion * (s - 1) + 1; k <= std::min(ultimo, Pasos - 1); ++k)
-            avanza(momento + X[k] - (Q[k] + Q[k - 1]) / 2 * dx);
-        if (ultimo == Pasos)
-            avanza(extremos.Mj - X[Pasos]);
-        guarda(s);
-    }
+    const double flechaFinal = frame::RecorreEstaciones(
+        est, extremos.Mi + X[0], wi, extremos.Mj - X[Pasos], dx,
+        [&](int k, double momento) { return momento + X[k] - (Q[k] + Q[k - 1]) / 2 * dx; },
+        [&](double giro, double momento, double siguiente) {
+            return giro + (EJ > 0 ? (siguiente + momento) / 2 * dx / EJ : 0.0) + kappa * dx;
+        });
     // The rigid rotation that brings end j onto its displacement, added where it is read. End i
     // keeps its displacement and end j takes its own.
-    const double g = (wj - flecha) / L;
+    const double g = (wj - flechaFinal) / L;
     // At end i the rotation is the rigid one itself: added to zero, a negative zero would turn positive.
     est.Giro[0] = g;
-    for (int s = 1; s < Estaciones::Cantidad; ++s) {
+    for (int s = 0; s < Estaciones::Cantidad; ++s) {
         const auto i = static_cast<std::size_t>(s);
         const int k = PuntosPorEstacion * s;
-        est.Giro[i] += g;
-        est.Flecha[i] = k == Pasos ? wj : est.Flecha[i] + k * g * dx;
+        est.Q[i] = Q[k];
+        est.T[i] = T[k];
+        if (s > 0) {
+            est.Giro[i] += g;
+            est.Flecha[i] = k == Pasos ? wj : est.Flecha[i] + k * g * dx;
+        }
     }
     return est;
 }

@@ -4,7 +4,6 @@
 #include "truss/core/zm_base.h"
 #include "truss/core/zm_lenguaje.h"
 
-
 namespace zmx {
 
 // How a space-truss project text writes its nodes, restraints and node loads.

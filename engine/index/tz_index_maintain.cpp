@@ -34,6 +34,7 @@ NodeImage Unpack(IndexDesc& index, NdxPage& page)
     NodeView view(page.data(), index.EntrySize());
     NodeImage image;
     image.leaf = view.IsLeaf();
+    image.entries.reserve(view.Count() + 1u); // one allocation, the entry an insertion adds included
     for (uint16_t i = 0; i < view.Count(); ++i)
         image.entries.push_back(
             {view.Child(i), view.Record(i), std::string(reinterpret_cast<const char*>(view.Key(i)), index.KeyLength())});
@@ -330,6 +331,13 @@ void StandOnNewEntry(IndexDesc& index, const std::string& key, uint32_t record, 
     }
 }
 
+// The index stands on the record's entry, which holds the key.
+bool StandsOn(IndexDesc& index, int32_t record, const std::string& key)
+{
+    const uint8_t* entryKey = index.CurrentEntryKey();
+    return entryKey && index.CurrentRecord() == record && std::memcmp(entryKey, key.data(), key.size()) == 0;
+}
+
 struct SavedError {
     uint16_t code;
     std::string message;
@@ -466,6 +474,15 @@ void AppendNewKey()
     }
     SetAutoHandling(autoHandle);
     state.naturalOrder = natural;
+    // The controlling index stands on the new entry as the insertion of its key left it: that
+    // key, just made, is its current one, not made twice more to find that out. Only otherwise
+    // is the position found again.
+    IndexDesc* controlling = state.slots[1].get();
+    if (controlling && !CheckIndexChanged() && !inserted.empty() && inserted.front().first == 1 &&
+        StandsOn(*controlling, record, inserted.front().second)) {
+        controlling->CurrentKey = inserted.front().second;
+        return;
+    }
     SyncIndex(false);
     StoreKeys(false, 1);
 }

@@ -479,3 +479,54 @@ TEST_F(IndexMaintainTest, TheAnchorMadeIsTheOneComposedFromWhatItHolds)
 }
 
 } // namespace
+
+namespace {
+
+// After every append the controlling index holds the key of the new record as its current key,
+// the key the test makes itself from the row: in runs ascending, descending, of repeated and of
+// scattered keys, through leaf and root splits, whether the index stands on the new entry or (a
+// unique index that already held the key) on another record's, held alone or shared, with a
+// second index of another expression beside it.
+TEST_F(IndexMaintainTest, AnAppendLeavesTheControllingIndexWithTheKeyOfTheNewRecord)
+{
+    struct Case {
+        const char* name;
+        const char* expression;
+        const char* options;
+        std::function<double(int)> value;
+        std::function<std::string(int)> text;
+    };
+    const auto half = [](int i) { return i * 0.5; };
+    const std::vector<Case> cases{
+        {"names ascending", "nombre", "", half, [](int i) { return "A" + std::to_string(1000 + i); }},
+        {"names descending", "nombre", "", half, [](int i) { return "D" + std::to_string(9000 - i); }},
+        {"values repeated", "valor", "", [](int i) { return (i / 3) * 1.5; },
+         [](int i) { return "R" + std::to_string(i); }},
+        {"values scattered", "valor", "", [](int i) { return (i * 37) % 101 * 0.25; },
+         [](int i) { return "S" + std::to_string(i); }},
+        {"unique values repeated", "valor", " UNIQUE", [](int i) { return (i % 7) * 2.0; },
+         [](int i) { return "U" + std::to_string(i); }},
+    };
+    for (const char* access : {" EXCLUSIVE", ""}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + access);
+            const bool byName = std::string(c.expression) == "nombre";
+            create("TABLA.DBF",
+                   {{"NOMBRE", 'C', 10, 0}, {"VALOR", 'N', 10, 2}, {"FECHA", 'D', 8, 0}, {"GRUPO", 'N', 2, 0}});
+            open(access);
+            tz::MakeIndexFromExpression(c.expression, std::string("orden") + c.options);
+            tz::MakeIndexFromExpression(byName ? "valor" : "nombre", "otro");
+            tz::Set_Index_To("orden otro");
+            ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+            for (int i = 0; i < 90; ++i) {
+                SCOPED_TRACE(i);
+                append({c.text(i), c.value(i), "01/01/2000", 1});
+                ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+                ASSERT_EQ(tz::SlotIndex(1)->CurrentKey, byName ? textKey(c.text(i), 10) : doubleKey(c.value(i)));
+            }
+            tz::CloseArea();
+        }
+    }
+}
+
+} // namespace

@@ -126,6 +126,28 @@ bool LeeNumeroSimple(std::string_view texto, NumeroLeido& numero)
     return true;
 }
 
+bool LeeEnteroEscrito(std::string_view texto, double& valor)
+{
+    const bool negativo = !texto.empty() && texto[0] == '-';
+    const char* cifra = texto.data() + (negativo ? 1 : 0);
+    const char* const fin = texto.data() + texto.size();
+    const auto cifras = static_cast<std::size_t>(fin - cifra);
+    const bool ceroDelante = cifras > 0 && *cifra == '0' && (negativo || cifras > 1);
+    if (cifras == 0 || cifras > static_cast<std::size_t>(MaxCifrasExactas) || ceroDelante)
+        return false;
+    std::uint64_t entero = 0;
+    for (; cifra != fin; ++cifra) {
+        const auto digito = static_cast<std::uint64_t>(static_cast<unsigned char>(*cifra)) - '0';
+        if (digito > 9)
+            return false;
+        entero = entero * 10 + digito;
+    }
+    // At most 15 digits: the double holds the whole number exactly.
+    const auto v = static_cast<double>(entero);
+    valor = negativo ? -v : v;
+    return true;
+}
+
 bool EsNumeroSimple(std::string_view texto, double* valor)
 {
     NumeroLeido numero;

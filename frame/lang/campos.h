@@ -32,6 +32,12 @@ struct NumeroLeido {
 // is no plain number.
 bool LeeNumeroSimple(std::string_view texto, NumeroLeido& numero);
 
+// A whole number written just as AgregaEntero writes it: "0", or an optional "-" and at most 15
+// digits, the first of them not 0. The fields of most lines are such, and are read here without
+// the general reading; any other text gives false and leaves `valor` as it was. Whatever this reads,
+// LeeNumeroSimple reads as the same value and tells written as a whole number.
+bool LeeEnteroEscrito(std::string_view texto, double& valor);
+
 // A text line with its commas taken out where they cannot change a number: a comma before a blank
 // or at the end of the line ("1, 2.5, 0") and a thousands separator (a digit before it, exactly three
 // digits after it: "1,500", "2,100,000.5"). Every other comma ("2,5", "1,2.5") stays, so the field

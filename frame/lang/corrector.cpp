@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <stdexcept>
@@ -21,16 +22,33 @@ constexpr EstiloMensaje EstiloVerde { ColorMensaje::Verde, true, false };
 // A loop bound far beyond any count of the model is refused before it is turned into a whole number.
 constexpr double MaxLimiteLoop = 1e9;
 
-// A typed field's value in its line's report, as `escribe` writes it: in brackets, followed by a
-// blank. Most fields are plain numbers written as the writer would write them (`escrito`): their
-// text is copied.
+// A typed field's text in its line's report: in brackets, followed by a blank. Most fields are a
+// few characters long: they are bracketed apart and added to the report at once.
+void AgregaEscrito(std::string& informe, std::string_view escrito)
+{
+    char entreCorchetes[32];
+    if (escrito.size() + 3 > sizeof entreCorchetes) {
+        informe += '[';
+        informe += escrito;
+        informe += "] ";
+        return;
+    }
+    entreCorchetes[0] = '[';
+    std::memcpy(entreCorchetes + 1, escrito.data(), escrito.size());
+    std::memcpy(entreCorchetes + 1 + escrito.size(), "] ", 2);
+    informe.append(entreCorchetes, escrito.size() + 3);
+}
+
+// A typed field's value in its line's report, as `escribe` writes it. Most fields are plain numbers
+// written as the writer would write them (`escrito`): their text is copied.
 void AgregaValor(std::string& informe, double valor, void (*escribe)(std::string&, double), const std::string* escrito)
 {
+    if (escrito != nullptr) {
+        AgregaEscrito(informe, *escrito);
+        return;
+    }
     informe += '[';
-    if (escrito != nullptr)
-        informe += *escrito;
-    else
-        escribe(informe, valor);
+    escribe(informe, valor);
     informe += "] ";
 }
 
@@ -239,10 +257,13 @@ bool Corrector::TipificaForma(int mensaje, std::initializer_list<std::initialize
     return false;
 }
 
+// The line's report is written straight into the last report line, after the line's number, as
+// MensajeLinea would write it; the notes of the line before go out first, as they do before any
+// report line.
 bool Corrector::TipificaCampos(std::span<const TipoCampo> tipos)
 {
-    std::string& informe = informeCampos_;
-    informe.clear();
+    EmpiezaMensajeLinea(linea_);
+    std::string& informe = ultimoMensaje_;
     std::vector<std::string> notas;
     int k = 0;
     std::string motivo;
@@ -253,7 +274,7 @@ bool Corrector::TipificaCampos(std::span<const TipoCampo> tipos)
             notas.push_back(
                 NumeroLinea(linea_ + 1) + "Campo " + std::to_string(k) + " \"" + Campo(k) + "\": " + motivo);
     }
-    MensajeLinea(linea_, !notas.empty(), informe);
+    TerminaMensajeLinea(!notas.empty());
     notas_ = std::move(notas);
     return notas_.empty();
 }
@@ -271,6 +292,14 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
         informe += "[???] ";
         motivo = "debe ser un texto, no un n\xFAmero";
         return false;
+    }
+    // Most fields are whole numbers written as the report writes them, which every numeric type takes
+    // but a flag other than 0 or 1.
+    double entero = 0.0;
+    if (LeeEnteroEscrito(texto, entero) && (tipo != TipoCampo::Bandera || entero == 0.0 || entero == 1.0)) {
+        AgregaEscrito(informe, texto);
+        GuardaValor(k, entero);
+        return true;
     }
     NumeroLeido numero;
     const bool simple = LeeNumeroSimple(texto, numero);
@@ -321,9 +350,15 @@ bool Corrector::TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::
         break;
     }
     }
-    if (pasa && k <= static_cast<int>(valores_.size()))
-        valores_[static_cast<std::size_t>(k - 1)] = v;
+    if (pasa)
+        GuardaValor(k, v);
     return pasa;
+}
+
+void Corrector::GuardaValor(int k, double v)
+{
+    if (k <= static_cast<int>(valores_.size()))
+        valores_[static_cast<std::size_t>(k - 1)] = v;
 }
 
 Corrector::Evaluacion Corrector::Evalua(const std::string& texto) const
@@ -681,15 +716,26 @@ void Corrector::LeeUnidades()
 
 void Corrector::MensajeLinea(std::size_t i, bool error, const std::string& texto)
 {
+    EmpiezaMensajeLinea(i);
+    ultimoMensaje_ += texto;
+    TerminaMensajeLinea(error);
+}
+
+// Without the report of every line (SoloERR off) the text is written all the same: nothing reads
+// it before the next report line replaces it.
+void Corrector::EmpiezaMensajeLinea(std::size_t i)
+{
     EscribeNotas();
-    if (error)
-        ++errores_;
-    if (!SoloERR)
-        return;
     ultimoMensaje_.clear();
     AgregaNumeroLinea(ultimoMensaje_, i + 1);
-    ultimoMensaje_ += texto;
-    informe_->AgregaMensaje(ultimoMensaje_, error ? EstiloError : EstiloNormal);
+}
+
+void Corrector::TerminaMensajeLinea(bool error)
+{
+    if (error)
+        ++errores_;
+    if (SoloERR)
+        informe_->AgregaMensaje(ultimoMensaje_, error ? EstiloError : EstiloNormal);
 }
 
 // Most lines leave no notes: they are done without touching the list.

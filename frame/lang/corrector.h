@@ -244,6 +244,12 @@ private:
     void RechazaGrande(const ValorGuardado& v, const std::string& de);
     // Types one field; false, with the reason in `motivo`, when it fails.
     bool TipificaCampo(int k, TipoCampo tipo, std::string& informe, std::string& motivo);
+    // Keeps `v` as the value of field k.
+    void GuardaValor(int k, double v);
+    // A report line of line `i` is written into the last report line: first its number, then its
+    // text, then it is counted (an error when `error`) and shown.
+    void EmpiezaMensajeLinea(std::size_t i);
+    void TerminaMensajeLinea(bool error);
     // The reasons of the fields that failed on the current line, each on a line of its own after
     // the line's report.
     void EscribeNotas();
@@ -281,8 +287,6 @@ private:
     std::vector<std::string> notas_;
     // The fields of a data line as written, while pending loops read it more than once.
     std::vector<std::string> camposEscritos_;
-    // The report of the line being typed, kept to spare an allocation per line.
-    std::string informeCampos_;
 };
 
 } // namespace frame

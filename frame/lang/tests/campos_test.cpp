@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -444,6 +445,52 @@ TEST(TextoNumeros, HowANumberIsWrittenIsToldWithItsReading)
         }
     }
     EXPECT_GT(escritos, 20000);
+}
+
+// The whole numbers of the fields that the report copies as written are read apart from the general
+// reading: just those texts, to the value the library reads.
+TEST(LeeEnteroEscrito, ReadsJustTheWholeNumbersWrittenAsTheReportWrites)
+{
+    struct Caso {
+        const char* texto;
+        bool leido;
+        double valor;
+    };
+    for (const Caso& c : { Caso { "0", true, 0 }, Caso { "7", true, 7 }, Caso { "-12", true, -12 },
+             Caso { "300", true, 300 }, Caso { "123456789012345", true, 123456789012345.0 },
+             Caso { "-999999999999999", true, -999999999999999.0 }, Caso { "1234567890123456", false, 0 },
+             Caso { "-0", false, 0 }, Caso { "00", false, 0 }, Caso { "007", false, 0 }, Caso { "-07", false, 0 },
+             Caso { "+5", false, 0 }, Caso { "", false, 0 }, Caso { "-", false, 0 }, Caso { "--1", false, 0 },
+             Caso { "1.0", false, 0 }, Caso { "5.", false, 0 }, Caso { "1E5", false, 0 }, Caso { "12A", false, 0 },
+             Caso { " 1", false, 0 }, Caso { "1 ", false, 0 }, Caso { "1-", false, 0 }, Caso { "1,5", false, 0 } }) {
+        double v = -1;
+        EXPECT_EQ(frame::LeeEnteroEscrito(c.texto, v), c.leido) << c.texto;
+        EXPECT_EQ(v, c.leido ? c.valor : -1) << c.texto;
+    }
+}
+
+// Texts of signs and digits read apart just where the plain telling says they are written as a whole
+// number, to the last bit of the library's reading.
+TEST(LeeEnteroEscrito, AgreesWithThePlainTellingAndTheLibrary)
+{
+    const std::string signos = "+--0000123456789.E";
+    testsupport::Sorteo siguiente(2718);
+    int leidos = 0;
+    for (int k = 0; k < 200000; ++k) {
+        std::string texto;
+        const std::size_t largo = siguiente() % 18;
+        for (std::size_t i = 0; i < largo; ++i)
+            texto += signos[siguiente() % signos.size()];
+        double v = 0;
+        const bool leido = frame::LeeEnteroEscrito(texto, v);
+        ASSERT_EQ(leido, SeEscribeComoSuValorSencillo(texto, true)) << texto;
+        if (!leido)
+            continue;
+        ++leidos;
+        const double biblioteca = std::strtod(texto.c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&v, &biblioteca, sizeof v), 0) << texto;
+    }
+    EXPECT_GT(leidos, 5000);
 }
 
 // The writers a line's report uses add to what it holds and write what the texts hold.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "frame/lang/campos.h"
 #include "frame/lang/tests/corrector_fixture.h"
 
 namespace {
@@ -84,6 +86,37 @@ TEST_F(ChequeoKtx, WhatWasTypedAndDefinedStillReads)
     // The nodes without bars are the only errors.
     const auto textos = informe.Textos();
     EXPECT_NE(std::find(textos.begin(), textos.end(), "0 - Errores en la definici\xF3n"), textos.end());
+}
+
+// Each field of a line is reported as the writers write its value, and kept as that value, however
+// it was typed: plain, signed, with zeros before it or after its point, with an exponent; in each
+// type of field a node line has (a whole number, two values and a flag).
+TEST_F(ChequeoKtx, EveryFieldIsReportedAsItsValueIsWritten)
+{
+    const std::vector<std::string> numeros { "7", "007", "+7", "7.0", "7E0", "70E-1" };
+    const std::vector<std::string> valores { "0", "-0", "00", "-12", "+5", "2.50", "2.5", "1E2", "0.5", "-0.001", "300",
+        "-242.71", "1234.5678", "-07" };
+    const std::vector<std::string> banderas { "0", "1", "-0", "00", "01", "+1", "1.0", "1E0" };
+    const auto valor = [](const std::string& texto) {
+        double v = 0;
+        EXPECT_TRUE(frame::EsNumeroSimple(texto, &v)) << texto;
+        return v;
+    };
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        const std::string& numero = numeros[i % numeros.size()];
+        const std::string& x = valores[i];
+        const std::string& y = valores[(i + 3) % valores.size()];
+        const std::string& bandera = banderas[i % banderas.size()];
+        const std::string linea = numero + " " + x + " " + y + " " + bandera;
+        Corrige({ "Nodos", linea });
+        const std::string esperado = "[" + frame::TextoEntero(valor(numero)) + "] [" + frame::TextoGeneral(valor(x))
+            + "] [" + frame::TextoGeneral(valor(y)) + "] [" + frame::TextoEntero(valor(bandera)) + "] ";
+        EXPECT_EQ(DeLinea(2), std::vector<std::string> { esperado }) << linea;
+        ASSERT_EQ(modelo.NumNodos, 1) << linea;
+        EXPECT_EQ(modelo.NodoNro[1], 7) << linea;
+        EXPECT_EQ(modelo.NodoX[1], static_cast<float>(valor(x))) << linea;
+        EXPECT_EQ(modelo.NodoY[1], static_cast<float>(valor(y))) << linea;
+    }
 }
 
 // A value the tables cannot keep is refused on its line, in the user's words; the check then ends

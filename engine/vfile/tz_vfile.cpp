@@ -321,13 +321,6 @@ void putRecord(VirtualFile& file, WorkArea& area, int32_t n)
     addRecord(file, area, data, size);
 }
 
-// The record in the buffer after the last one, for a file that takes every new record there.
-void appendLast(VirtualFile& file, const WorkArea& area)
-{
-    if (const size_t size = bufferRecordSize(area))
-        file.append(area.recordBuffer, size);
-}
-
 void markCurrent(VirtualFile& file, WorkArea& area, uint8_t flag)
 {
     if (area.table.currentRecord < 1 || area.table.currentRecord > file.count())
@@ -521,10 +514,7 @@ void AppendVFileRecord(WorkArea& area)
 {
     TzErrorCode = 0;
     VirtualFile& file = listOf(area);
-    if (area.vfileOrder == FIFO)
-        appendLast(file, area);
-    else
-        putRecord(file, area, area.table.recordCount + 1);
+    putRecord(file, area, area.table.recordCount + 1);
     syncTable(area, file);
     if (TzErrorCode == 0)
         area.table.eof = area.table.bof = false;

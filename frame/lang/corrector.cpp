@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <numbers>
 #include <stdexcept>
@@ -22,21 +21,12 @@ constexpr EstiloMensaje EstiloVerde { ColorMensaje::Verde, true, false };
 // A loop bound far beyond any count of the model is refused before it is turned into a whole number.
 constexpr double MaxLimiteLoop = 1e9;
 
-// A typed field's text in its line's report: in brackets, followed by a blank. Most fields are a
-// few characters long: they are bracketed apart and added to the report at once.
+// A typed field's text in its line's report: in brackets, followed by a blank.
 void AgregaEscrito(std::string& informe, std::string_view escrito)
 {
-    char entreCorchetes[32];
-    if (escrito.size() + 3 > sizeof entreCorchetes) {
-        informe += '[';
-        informe += escrito;
-        informe += "] ";
-        return;
-    }
-    entreCorchetes[0] = '[';
-    std::memcpy(entreCorchetes + 1, escrito.data(), escrito.size());
-    std::memcpy(entreCorchetes + 1 + escrito.size(), "] ", 2);
-    informe.append(entreCorchetes, escrito.size() + 3);
+    informe += '[';
+    informe += escrito;
+    informe += "] ";
 }
 
 // A typed field's value in its line's report, as `escribe` writes it. Most fields are plain numbers

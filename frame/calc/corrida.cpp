@@ -1,6 +1,7 @@
 #include "frame/calc/corrida.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace frame {
 
@@ -52,7 +53,40 @@ struct CierraAlSalir {
     }
 };
 
-void CalculaProyecto(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso)
+// The check's copy of what the results write again waits from the check to the end of the run; ending
+// it writes what the results did not write.
+class CopiaAplazada {
+public:
+    explicit CopiaAplazada(CalculoDelPrograma& calculo)
+        : calculo_(calculo)
+    {
+        calculo_.AplazaCopia();
+    }
+    // A failure of the write goes on to the caller; the copy is ended all the same.
+    void Completa()
+    {
+        if (!std::exchange(completa_, true))
+            calculo_.CompletaCopia();
+    }
+    // While an exception is on its way: a failure of the write gives way to it.
+    void CompletaSinLanzar() noexcept
+    {
+        try {
+            Completa();
+        } catch (...) {
+        }
+    }
+    ~CopiaAplazada() { CompletaSinLanzar(); }
+    CopiaAplazada(const CopiaAplazada&) = delete;
+    CopiaAplazada& operator=(const CopiaAplazada&) = delete;
+
+private:
+    CalculoDelPrograma& calculo_;
+    bool completa_ = false;
+};
+
+void CalculaProyecto(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso,
+    CopiaAplazada& aplazada)
 {
     int error = CalculoCorrecto;
     try {
@@ -65,7 +99,9 @@ void CalculaProyecto(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platf
             progreso.MuestraPaso("Guardando Resultados");
             calculo.GuardaResultados();
         }
+        aplazada.Completa();
     } catch (...) {
+        aplazada.CompletaSinLanzar();
         // Whatever the blocks hold is not a calculation: the project stays uncalculated.
         entorno.FijaEstadoProyecto(EstadoModificado);
         entorno.MuestraEstado();
@@ -94,12 +130,16 @@ void EjecutaCalculo(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platfo
     TomaOcupado toma(ocupado);
     if (!toma.Tomado())
         return;
+    CopiaAplazada aplazada(calculo);
     if (entorno.EstadoProyecto() < EstadoVerificado)
         entorno.Corrige();
     const int estado = entorno.EstadoProyecto();
-    if (estado == EstadoVerificado)
-        CalculaProyecto(calculo, entorno, progreso);
-    else if (estado < EstadoVerificado)
+    if (estado == EstadoVerificado) {
+        CalculaProyecto(calculo, entorno, progreso, aplazada);
+        return;
+    }
+    aplazada.Completa();
+    if (estado < EstadoVerificado)
         entorno.Mensaje(TextoRevisarErrores);
 }
 

@@ -119,6 +119,9 @@ public:
     // What the message tells when a second-order hypothesis did not settle (NoConverge).
     virtual FaltaDeConvergencia SinConvergencia() const { return {}; }
     virtual void GuardaResultados() = 0;
+    // Around a check and the calculation that follows it (TablasHipotesis::AplazaCopia).
+    virtual void AplazaCopia() {}
+    virtual void CompletaCopia() {}
     // What the user must know about results that were stored anyway; empty when nothing.
     virtual std::string Advertencia() const { return {}; }
 };
@@ -149,6 +152,8 @@ public:
             calculo_.NodoMecanismo);
     }
     void GuardaResultados() override { tablas_.GuardaResultados(); }
+    void AplazaCopia() override { tablas_.AplazaCopia(); }
+    void CompletaCopia() override { tablas_.CompletaCopia(); }
 
 protected:
     Calculo& calculo_;

@@ -54,6 +54,12 @@ public:
     virtual void TerminaHipotesis() {}
     // Writes every result slot of the model to the result tables.
     virtual void GuardaResultados() = 0;
+    // A run that checks its text before it calculates calls these around both. Between them a
+    // table that the results write again whole (the truss's bars, which carry its forces) is left
+    // by the check's copy of the model for the results to write, once; CompletaCopia writes what
+    // the results did not, and ends that.
+    virtual void AplazaCopia() {}
+    virtual void CompletaCopia() {}
 };
 
 // What a plane calculation reads back of its hypothesis: the loads, and the load definitions.

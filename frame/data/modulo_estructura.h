@@ -127,7 +127,10 @@ public:
         progreso.MuestraPaso("Copiando Nodos");
         llena(TablaPrograma::NOD, FilasNodos<Modelo>);
         progreso.MuestraPaso("Copiando Barras");
-        llena(TablaPrograma::BAR, FilasBarras<Modelo>);
+        if (barrasAplazadas_)
+            barrasDebidas_ = true;
+        else
+            llena(TablaPrograma::BAR, FilasBarras<Modelo>);
         llena(TablaPrograma::APO, FilasApoyos<Modelo>);
         if constexpr (!kCargasDeBarras)
             progreso.MuestraPaso("Copiando Materiales");
@@ -138,6 +141,21 @@ public:
             llena(TablaPrograma::BACE, FilasAsignaciones<Modelo>);
         }
         llena(TablaPrograma::HFA, FilasHipotesis<Modelo>);
+    }
+
+    // A model whose bars carry their forces has its bars written again whole, forces and all, when
+    // the results are stored: while a run that stores them checks its text, the check leaves the
+    // bars to them. CompletaBarras writes the bars the results did not.
+    void AplazaBarras()
+    {
+        if constexpr (!kCargasDeBarras)
+            barrasAplazadas_ = true;
+    }
+    void CompletaBarras()
+    {
+        barrasAplazadas_ = false;
+        if (std::exchange(barrasDebidas_, false))
+            llena(TablaPrograma::BAR, FilasBarras<Modelo>);
     }
 
     void LeeModelo() override
@@ -205,6 +223,9 @@ protected:
         enlaza(DsImp, TablaPrograma::IMP);
     }
 
+    // The results wrote the bars with their forces: the check's copy of them is owed no more.
+    void BarrasEscritas() { barrasDebidas_ = false; }
+
     // The program's state record (FilaEstado, LeeFilaEstado beside its model).
     Fila FilaDeEstado(int estado) override { return FilaEstado(modelo(), estado); }
     int LeeFilaDeEstado(const Fila& fila) override { return LeeFilaEstado(modelo(), fila); }
@@ -250,6 +271,8 @@ protected:
     }
 
     Modelo* modelo_;
+    bool barrasAplazadas_ = false;
+    bool barrasDebidas_ = false;
 };
 
 // The data module of a plane program, whose bars carry loads: the load tables the check writes

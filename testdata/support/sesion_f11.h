@@ -88,6 +88,12 @@ public:
         Mide m(guardado_);
         t_.GuardaResultados();
     }
+    void AplazaCopia() override { t_.AplazaCopia(); }
+    void CompletaCopia() override
+    {
+        Mide m(guardado_);
+        t_.CompletaCopia();
+    }
 
 protected:
     Tablas& t_;
@@ -200,6 +206,17 @@ public:
         return fases_;
     }
 
+    // The text the editor holds from now on.
+    void CambiaTexto(std::string texto) { texto_ = std::move(texto); }
+
+    // The check alone, as the editor's menu runs it: the text saved, checked and copied, the state
+    // stored.
+    void Corrige()
+    {
+        frame::EstadoProyecto = 0;
+        Corrige(nullptr);
+    }
+
     // What the main window does once a run is over and it waits for the user: the files the run
     // removed or replaced are let go.
     void Reposa() { platform::LetGoKeptFiles(); }
@@ -213,7 +230,7 @@ private:
         int EstadoProyecto() const override { return frame::EstadoProyecto; }
         void FijaEstadoProyecto(int estado) override { frame::EstadoProyecto = estado; }
         // The run holds the busy flag while it checks.
-        void Corrige() override { s_.Corrige(ocupado_); }
+        void Corrige() override { s_.Corrige(&ocupado_); }
         void MuestraEstado() override
         {
             Mide estados(s_.estados_);
@@ -229,8 +246,8 @@ private:
     };
 
     // The editor saves the text, checks it into the model (which copies it to the tables) and
-    // shows the state, which stores it.
-    void Corrige(const frame::Ocupado& ocupado)
+    // shows the state, which stores it; within a run when it holds the run's busy flag.
+    void Corrige(const frame::Ocupado* ocupadoPorCalculo)
     {
         const auto desde = Reloj::now();
         const std::string archivo = platform::resolvePath(dm_->ArchivoTexto());
@@ -243,7 +260,10 @@ private:
         }, P::Capacidad());
         frame::InformeMemoria informe;
         const auto lineas = frame::LeeTextoProyecto(archivo);
-        if (corrector.CorregirEnCalculo(ocupado, lineas, informe) != frame::EstadoVerificado)
+        frame::Ocupado libre;
+        const int estado = ocupadoPorCalculo ? corrector.CorregirEnCalculo(*ocupadoPorCalculo, lineas, informe)
+                                             : corrector.Corregir(libre, lineas, informe).value();
+        if (estado != frame::EstadoVerificado)
             for (const std::string& m : informe.Textos())
                 mensajes_.push_back(m);
         fases_.copia += copia;

@@ -246,6 +246,7 @@ void TDM1::GuardaResultados()
     // The bars of the table are those the model was copied or read from: they are written again
     // from the model rather than read back, each with its forces.
     llena(TablaZmx::BAR, FilasBarrasConEsfuerzos);
+    BarrasEscritas();
     llena(TablaZmx::APOR, FilasApor);
     ResultadosGuardados();
 }

@@ -48,6 +48,8 @@ public:
     void IniciaHipotesis() override;
     void TerminaHipotesis() override;
     void GuardaResultados() override;
+    void AplazaCopia() override { AplazaBarras(); }
+    void CompletaCopia() override { CompletaBarras(); }
 
     // The node loads of every load state (CANE), in table order.
     std::vector<CargaNodo> CargasNodo();

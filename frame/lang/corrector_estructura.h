@@ -142,12 +142,27 @@ protected:
     // The check ends where its copy starts: the views show the node loads it wrote, refreshed once.
     void CopiaModelo() override
     {
-        vistasCargas_.reset();
         modelo_.IndexaNodos(false);
+        sueltaVistasCargas();
         if (copiaModelo_)
             copiaModelo_();
     }
     CuentasModelo Cuentas() const override { return { modelo_.NumNodos, modelo_.NumBarras, modelo_.NumApoyos }; }
+
+    // The loads the data module kept back reach their table while its views are still held; the
+    // views are let go whether that write fails or not.
+    void sueltaVistasCargas()
+    {
+        if (!vistasCargas_)
+            return;
+        try {
+            vistasCargas_->TerminaCargas();
+        } catch (...) {
+            vistasCargas_.reset();
+            throw;
+        }
+        vistasCargas_.reset();
+    }
 
     // Appends the model's error text to the line's report when the last operation failed.
     void VerificaModelo()

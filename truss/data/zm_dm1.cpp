@@ -44,7 +44,7 @@ void TDM1::VaciaTablas()
     corrida_.DescartaHipotesis();
     for (TablaZmx t : {TablaZmx::PRO, TablaZmx::HFA, TablaZmx::NOD, TablaZmx::BAR, TablaZmx::APO, TablaZmx::CAN,
              TablaZmx::MAT, TablaZmx::SEC, TablaZmx::CANE, TablaZmx::DEN, TablaZmx::APOR})
-        Tabla(t).Vacia();
+        (t == TablaZmx::CANE ? cane() : Tabla(t)).Vacia();
 }
 
 int TDM1::ArmaDimA()
@@ -81,22 +81,64 @@ void TDM1::AgregaCargaNodo(int nodo, int desc, double FX, double FY, double FZ, 
 
 void TDM1::vaciaCargasNodo()
 {
-    Tabla(TablaZmx::CANE).Vacia();
+    cane().Vacia();
     conoceCargasNodo({});
 }
 
 void TDM1::agregaCargaNodo(const CargaNodo& carga)
 {
-    frame::TablaTrabajo& cane = Tabla(TablaZmx::CANE);
     const bool conocidas = cargasNodoConocidas();
     PonCargaNodo(filaCarga_, carga);
-    cane.Agrega(filaCarga_);
+    guardaFilaCarga();
     if (!conocidas) {
         cambiosCargasNodo_.reset();
         return;
     }
     cargasNodo_.push_back(comoLaGuarda(carga));
-    cambiosCargasNodo_ = cane.Cambios();
+    cambiosCargasNodo_ = Tabla(TablaZmx::CANE).Cambios();
+}
+
+// A row the lot refused drops it, which leaves the table holding the rows before whole or none of
+// them: which one is not known, so the loads are read again.
+void TDM1::guardaFilaCarga()
+{
+    if (vistasDetenidas_ == 0) {
+        cane().Agrega(filaCarga_);
+        return;
+    }
+    if (!loteCargas_)
+        loteCargas_ = Tabla(TablaZmx::CANE).AbreLote();
+    try {
+        loteCargas_->Agrega(filaCarga_);
+    } catch (...) {
+        loteCargas_.reset();
+        cambiosCargasNodo_.reset();
+        throw;
+    }
+}
+
+frame::TablaTrabajo& TDM1::cane()
+{
+    terminaLoteCargas();
+    return Tabla(TablaZmx::CANE);
+}
+
+// The loads known before the end are those the table holds once its records are written; after a
+// failed write it may hold none of them.
+void TDM1::terminaLoteCargas()
+{
+    if (!loteCargas_)
+        return;
+    const std::unique_ptr<frame::TablaTrabajo::Lote> lote = std::move(loteCargas_);
+    const bool conocidas = cargasNodoConocidas();
+    try {
+        lote->Termina();
+    } catch (...) {
+        cambiosCargasNodo_.reset();
+        throw;
+    }
+    if (conocidas)
+        cambiosCargasNodo_ = Tabla(TablaZmx::CANE).Cambios();
 }
 
 // The load of a row that took it as CANE gives it back once stored: a row refuses a number its
@@ -120,16 +162,37 @@ void TDM1::conoceCargasNodo(std::vector<CargaNodo> cargas)
     cambiosCargasNodo_ = Tabla(TablaZmx::CANE).Cambios();
 }
 
-void TDM1::DetieneVistasCargas() { Tabla(TablaZmx::CANE).DesactivaControles(); }
+void TDM1::DetieneVistasCargas()
+{
+    Tabla(TablaZmx::CANE).DesactivaControles();
+    ++vistasDetenidas_;
+}
 
-void TDM1::ReanudaVistasCargas() { Tabla(TablaZmx::CANE).ActivaControles(); }
+void TDM1::TerminaCargas() { terminaLoteCargas(); }
+
+// Views let go without TerminaCargas (a check broken off) drop the lot, which never raises and
+// leaves the table holding its records whole or none of them: the loads are read again.
+void TDM1::ReanudaVistasCargas()
+{
+    if (--vistasDetenidas_ == 0 && loteCargas_) {
+        loteCargas_.reset();
+        cambiosCargasNodo_.reset();
+    }
+    Tabla(TablaZmx::CANE).ActivaControles();
+}
 
 std::vector<CargaNodo> TDM1::CargasNodo()
+{
+    terminaLoteCargas();
+    return cargasNodo();
+}
+
+std::vector<CargaNodo> TDM1::cargasNodo()
 {
     if (cargasNodoConocidas())
         return cargasNodo_;
     std::vector<CargaNodo> cargas;
-    Tabla(TablaZmx::CANE).Recorre([&](const Fila& f) { cargas.push_back(zmx::CargaNodoDeFila(f)); });
+    cane().Recorre([&](const Fila& f) { cargas.push_back(zmx::CargaNodoDeFila(f)); });
     conoceCargasNodo(cargas);
     return cargas;
 }
@@ -137,14 +200,14 @@ std::vector<CargaNodo> TDM1::CargasNodo()
 void TDM1::reescribeCargas(const std::vector<CargaNodo>& cargas)
 {
     vaciaCargasNodo();
-    frame::ControlesInactivos inactivos(Tabla(TablaZmx::CANE));
+    frame::ControlesInactivos inactivos(cane());
     for (const CargaNodo& c : cargas)
         agregaCargaNodo(c);
 }
 
 void TDM1::InsertaNodoEnCargas(int nodo)
 {
-    std::vector<CargaNodo> cargas = CargasNodo();
+    std::vector<CargaNodo> cargas = cargasNodo();
     bool mueve = false;
     for (CargaNodo& c : cargas)
         if (c.NODO >= nodo) {
@@ -159,7 +222,7 @@ void TDM1::SacaCargasNodo(int nodo)
 {
     std::vector<CargaNodo> quedan;
     bool cambia = false;
-    for (CargaNodo c : CargasNodo()) {
+    for (CargaNodo c : cargasNodo()) {
         if (c.NODO == nodo) {
             cambia = true;
             continue;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,7 @@ public:
     void SacaCargasNodo(int nodo) override;
     std::vector<CargaNodoHipotesis> CargasHipotesis() override;
     void DetieneVistasCargas() override;
+    void TerminaCargas() override;
     void ReanudaVistasCargas() override;
 
     // TablasCalculo
@@ -51,13 +53,24 @@ public:
     void AplazaCopia() override { AplazaBarras(); }
     void CompletaCopia() override { CompletaBarras(); }
 
-    // The node loads of every load state (CANE), in table order.
+    // The node loads of every load state (CANE), in table order, the check's lot of them ended
+    // first: a calculation reading them finds them in the table too.
     std::vector<CargaNodo> CargasNodo();
 
 private:
+    // CANE for anything but the check's appends: the lot of them ended first, so that what is read
+    // or changed is the whole table.
+    frame::TablaTrabajo& cane();
+    // Writes the records the lot holds back and closes it; a failed write raises, the lot closed
+    // all the same.
+    void terminaLoteCargas();
+    // The known loads, or CANE read when they are not known.
+    std::vector<CargaNodo> cargasNodo();
     // CANE emptied, and one load appended to it: what they leave in the table is kept as known.
     void vaciaCargasNodo();
     void agregaCargaNodo(const CargaNodo& carga);
+    // filaCarga_ into CANE: into the lot while the views are held, else alone.
+    void guardaFilaCarga();
     void reescribeCargas(const std::vector<CargaNodo>& cargas);
     CargaNodo comoLaGuarda(CargaNodo c);
     bool cargasNodoConocidas();
@@ -68,8 +81,13 @@ private:
     bool cabenConHolgura(const std::vector<CargaNodoHipotesis>& cargas);
 
     frame::CargasDeLaCorrida<CargaNodo, CargaNodoHipotesis> corrida_;
-    // The check writes its node loads one by one through this row.
+    // Each node load the module appends is set in this row.
     frame::Fila filaCarga_;
+    // While the views of CANE are held (a check), the loads appended go into it as one lot, from
+    // the first one to the first other use of the table; outside, each one goes alone, as nobody
+    // would end the lot.
+    int vistasDetenidas_ = 0;
+    std::unique_ptr<frame::TablaTrabajo::Lote> loteCargas_;
     // How CANE's carx, cary and carz give back a load's numbers, remembered for the last one: the
     // loads of a range of nodes, and the self weight of like nodes, repeat their numbers.
     std::array<frame::GuardadoRecordado, 3> guardadoCarga_;

@@ -3,10 +3,13 @@
 // be what the table gives back now: each case compares it, field by field and bit for bit, with a
 // reading of the table made here, after every way the table can change beneath the module.
 
+#include "engine/dbf/tz_error.h"
 #include "frame/data/tablas_motor.h"
+#include "frame/data/tests/vistas_cargas.h"
 #include "frame/lang/informe.h"
 #include "frame/lang/lineas.h"
 #include "platform/core/file_io.h"
+#include "testdata/support/files.h"
 #include "testdata/support/proyectos_generados.h"
 #include "truss/core/zm_corrector.h"
 #include "truss/data/tests/zm_proyecto.h"
@@ -14,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,6 +44,43 @@ void EsperaIguales(const std::vector<CargaNodo>& conocidas, const std::vector<Ca
         EXPECT_EQ(conocidas[i].ESTA, leidas[i].ESTA);
     }
 }
+
+// The module's tables as the model sees them, with the views of CANE never held: a check then
+// appends its node loads one by one, each alone.
+class VistasNuncaDetenidas : public zmx::ModelTables {
+public:
+    explicit VistasNuncaDetenidas(zmx::TDM1& dm) : dm_(dm) {}
+    void VaciaTabla(zmx::TablaModelo tabla) override { dm_.VaciaTabla(tabla); }
+    void AgregaCargaNodo(int nodo, int desc, double FX, double FY, double FZ, int Estado) override
+    {
+        dm_.AgregaCargaNodo(nodo, desc, FX, FY, FZ, Estado);
+    }
+    double AreaPerfil(int grupo, int codigo) override { return dm_.AreaPerfil(grupo, codigo); }
+    void InsertaNodoEnCargas(int nodo) override { dm_.InsertaNodoEnCargas(nodo); }
+    void SacaCargasNodo(int nodo) override { dm_.SacaCargasNodo(nodo); }
+    std::vector<zmx::CargaNodoHipotesis> CargasHipotesis() override { return dm_.CargasHipotesis(); }
+
+private:
+    zmx::TDM1& dm_;
+};
+
+// The vault of 6 x 9 nodes, with node 56, off the bars, loaded in the last load state with the
+// nodes from 40 on and then taken out: the check rewrites the loads it has written. With
+// `entre`, node 55 is then placed below it, among the loaded nodes, and taken out too: the check
+// moves the loads up and down again.
+std::string BovedaConNodosMovidos(bool entre)
+{
+    std::string texto = generados::TextoBoveda(6, 9);
+    texto.insert(texto.find("\r\n\r\nBarras\r\n") + 2, "56    0    0    -100\r\n");
+    texto.insert(texto.find("\r\n\r\nHipotesis\r\n") + 2, "40    56    -7    0    0\r\n");
+    if (entre)
+        texto += "\r\nNodos\r\n55    0    50    -100\r\n\r\nNodos(-)\r\n55\r\n";
+    return texto + "\r\nNodos(-)\r\n56\r\n";
+}
+
+// A vault loading enough nodes that the lot of its loads outgrows what the table's file keeps in
+// memory: the lot reaches the disk when it ends, within the check.
+std::string BovedaGrande() { return generados::TextoBoveda(6, 250); }
 
 class CargasNodo : public zmtest::Proyecto {
 protected:
@@ -65,6 +107,35 @@ protected:
             frame::EstadoVerificado);
         frame::EstadoProyecto = frame::EstadoVerificado;
     }
+
+    // Corrige with the loads appended one by one.
+    void CorrigeUnaPorUna(const std::string& texto)
+    {
+        VistasNuncaDetenidas tablas(*dm);
+        modelo().UsaTablas(&tablas);
+        Corrige(texto);
+        modelo().UsaTablas(dm.get());
+    }
+
+    // Checks `texto` as Corrige does, whatever the check ends with.
+    void Chequea(const std::string& texto, frame::InformeMemoria& informe)
+    {
+        const std::string archivo = platform::resolvePath(dm->ArchivoTexto());
+        ASSERT_EQ(platform::ReplaceFile(archivo, texto), 0);
+        zmx::Corrector corrector(modelo(), [&] { dm->CopiaModelo(); }, zmx::CapacidadZmx());
+        frame::Ocupado ocupado;
+        corrector.Corregir(ocupado, frame::LeeTextoProyecto(archivo), informe);
+    }
+
+    std::string BytesCane()
+    {
+        dm->CierraTablas();
+        std::string bytes = testsupport::readFile(dm->Nombres().Tabla(zmx::EsquemaZmx(TablaZmx::CANE)));
+        dm->AbreTablas();
+        return bytes;
+    }
+
+    bool VistasDetenidas() { return cane().ControlsDisabled(); }
 
     std::vector<double> Esfuerzos()
     {
@@ -249,6 +320,215 @@ TEST_F(CargasNodo, ARunAfterACheckOfAChangedTextTakesTheNewLoads)
     for (std::size_t i = 0; i < leidas.size(); ++i)
         ASSERT_EQ(bits(conocidas[i]), bits(leidas[i])) << i;
     dm->CierraProyecto();
+}
+
+// The check appends its node loads as one lot: the table, its file and the loads known must be
+// those of the same check appending them one by one.
+TEST_F(CargasNodo, TheLoadsOfACheckAreTheLoadsAppendedOneByOne)
+{
+    struct Caso {
+        const char* nombre;
+        std::string texto;
+    };
+    const Caso casos[] = {
+        {"self weight and loads of a range of nodes", generados::TextoBoveda(6, 9)},
+        {"a loaded node taken out", BovedaConNodosMovidos(false)},
+        {"a node placed among the loaded ones and taken out", BovedaConNodosMovidos(true)},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Crea();
+        dm->AbreProyecto();
+        CorrigeUnaPorUna(caso.texto);
+        const std::vector<CargaNodo> unaPorUna = Leidas();
+        const std::string bytesUnaPorUna = BytesCane();
+        dm->CierraProyecto();
+
+        Crea();
+        dm->AbreProyecto();
+        Corrige(caso.texto);
+        EXPECT_FALSE(VistasDetenidas());
+        EsperaIguales(dm->CargasNodo(), Leidas());
+        EsperaIguales(Leidas(), unaPorUna);
+        EXPECT_GT(unaPorUna.size(), 50u);
+        EXPECT_EQ(BytesCane(), bytesUnaPorUna);
+        EsperaIguales(dm->CargasNodo(), unaPorUna);
+        dm->CierraProyecto();
+    }
+}
+
+// While the views are held, loads the module does not know (the table opened, not emptied) are
+// moved and read with the lot open, and loads it knows are read: each must find every load
+// appended before, in the table as in what it gives.
+TEST_F(CargasNodo, LoadsAppendedInALotAreMovedAndReadWithTheLotOpen)
+{
+    dm->AbreTablas();
+    {
+        frame::VistasCargasDetenidas vistas(*dm);
+        dm->AgregaCargaNodo(1, 10, 0, 0, -1, 1);
+        dm->AgregaCargaNodo(3, 30, 0, 0, -3, 2);
+        dm->AgregaCargaNodo(4, 40, 0, 0, -4, 1);
+        dm->InsertaNodoEnCargas(2);
+        dm->AgregaCargaNodo(2, 20, 0, 0, -2, 1);
+        dm->SacaCargasNodo(1);
+        vistas.TerminaCargas();
+    }
+    std::vector<CargaNodo> esperadas{{3, 30, 0, 0, -3, 2}, {4, 40, 0, 0, -4, 1}, {1, 20, 0, 0, -2, 1}};
+    EsperaIguales(Leidas(), esperadas);
+    EsperaIguales(dm->CargasNodo(), esperadas);
+    dm->CierraTablas();
+    dm->AbreTablas();
+    {
+        frame::VistasCargasDetenidas vistas(*dm);
+        dm->AgregaCargaNodo(5, 50, 0, 0, -5, 3);
+        esperadas.push_back({5, 50, 0, 0, -5, 3});
+        EsperaIguales(dm->CargasNodo(), esperadas);
+        dm->AgregaCargaNodo(6, 60, 0, 0, -6, 3);
+        vistas.TerminaCargas();
+    }
+    esperadas.push_back({6, 60, 0, 0, -6, 3});
+    EsperaIguales(Leidas(), esperadas);
+    EsperaIguales(dm->CargasNodo(), esperadas);
+    dm->CierraTablas();
+    dm->AbreTablas();
+    EsperaIguales(Leidas(), esperadas);
+    // Loads the module knows, read as a calculation reads them: the table holds them too.
+    {
+        frame::VistasCargasDetenidas vistas(*dm);
+        dm->VaciaTabla(zmx::TablaModelo::CANE);
+        dm->AgregaCargaNodo(7, 70, 0, 0, -7, 1);
+        esperadas = {{7, 70, 0, 0, -7, 1}};
+        EsperaIguales(dm->CargasNodo(), esperadas);
+        EsperaIguales(Leidas(), esperadas);
+        vistas.TerminaCargas();
+    }
+    dm->CierraTablas();
+}
+
+// Views let go without the loads being ended (a check that never reached its copy) drop the lot:
+// the table holds the loads whole, as the module knows them, and loads appended afterwards go
+// alone.
+TEST_F(CargasNodo, ViewsLetGoWithoutEndingTheLoadsLeaveThemInTheTable)
+{
+    dm->AbreTablas();
+    dm->VaciaTabla(zmx::TablaModelo::CANE);
+    std::vector<CargaNodo> esperadas;
+    {
+        frame::VistasCargasDetenidas vistas(*dm);
+        for (int n = 1; n <= 40; ++n) {
+            dm->AgregaCargaNodo(n, 100 + n, 0.5 * n, 0, -n, 1 + n % 3);
+            esperadas.push_back({n, 100 + n, 0.5 * n, 0, static_cast<double>(-n), 1 + n % 3});
+        }
+    }
+    EsperaIguales(Leidas(), esperadas);
+    EsperaIguales(dm->CargasNodo(), esperadas);
+    dm->AgregaCargaNodo(41, 141, 0, 1, 0, 2);
+    esperadas.push_back({41, 141, 0, 1, 0, 2});
+    EsperaIguales(Leidas(), esperadas);
+    EsperaIguales(dm->CargasNodo(), esperadas);
+    dm->CierraTablas();
+}
+
+// The lot's write, the last of CANE's file in a check, fails: the check fails, the project is not
+// verified, the views are let go and the table, emptied of the loads of the check before, reads
+// back whole without any of the lot's, as the loads the module knows. A check after it, on a
+// disk with room, writes them all.
+TEST_F(CargasNodo, AFailedWriteOfTheLotFailsTheCheckAndLeavesTheTableWhole)
+{
+    const std::string texto = BovedaGrande();
+    const auto conCargasPrevias = [&] {
+        Crea();
+        dm->AbreProyecto();
+        Corrige(generados::TextoBoveda(6, 9));
+        ASSERT_FALSE(Leidas().empty());
+    };
+    platform::FaultPlan cuenta;
+    cuenta.OnlyFilesContaining("_CANE.DBF");
+    cuenta.FailAt(1000000, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+    conCargasPrevias();
+    {
+        platform::ScopedFileFaults contadas(cuenta);
+        Corrige(texto);
+    }
+    const std::vector<CargaNodo> todas = Leidas();
+    dm->CierraProyecto();
+
+    conCargasPrevias();
+    platform::FaultPlan disco;
+    disco.OnlyFilesContaining("_CANE.DBF");
+    disco.FailAt(cuenta.Steps(), ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+    frame::InformeMemoria informe;
+    {
+        platform::ScopedFileFaults fallos(disco);
+        EXPECT_THROW(Chequea(texto, informe), tz::ETzError);
+    }
+    EXPECT_TRUE(disco.Struck());
+    EXPECT_NE(frame::EstadoProyecto, frame::EstadoVerificado);
+    EXPECT_FALSE(VistasDetenidas());
+    EXPECT_EQ(dm->Tabla(TablaZmx::CANE).NumRegistros(), 0);
+    EXPECT_TRUE(Leidas().empty());
+    EXPECT_TRUE(dm->CargasNodo().empty());
+    dm->CierraTablas();
+    dm->AbreTablas();
+    EXPECT_TRUE(Leidas().empty());
+    Corrige(texto);
+    EsperaIguales(dm->CargasNodo(), todas);
+    EsperaIguales(Leidas(), todas);
+    dm->CierraProyecto();
+}
+
+// A check broken off after its lines (its report fails) ends the lot on its way out: the table
+// holds every load, as the loads the module knows. When the lot's write fails too, the failure
+// the caller sees is the first one.
+TEST_F(CargasNodo, ACheckBrokenOffLeavesNoLoadBehind)
+{
+    const std::string texto = BovedaGrande();
+    dm->AbreProyecto();
+    Corrige(texto);
+    const std::vector<CargaNodo> enteras = Leidas();
+    dm->CierraProyecto();
+    // The writes of CANE's file in a check broken off: the lot's is the last.
+    platform::FaultPlan cuenta;
+    cuenta.OnlyFilesContaining("_CANE.DBF");
+    cuenta.FailAt(1000000, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+    Crea();
+    dm->AbreProyecto();
+    {
+        platform::ScopedFileFaults contadas(cuenta);
+        datatest::InformeQueSeCorta cortado;
+        EXPECT_THROW(Chequea(texto, cortado), std::runtime_error);
+    }
+    dm->CierraProyecto();
+    for (const bool discoLleno : {false, true}) {
+        SCOPED_TRACE(discoLleno);
+        Crea();
+        dm->AbreProyecto();
+        platform::FaultPlan disco;
+        disco.OnlyFilesContaining("_CANE.DBF");
+        if (discoLleno)
+            disco.FailAt(cuenta.Steps(), ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+        datatest::InformeQueSeCorta cortado;
+        std::string error;
+        {
+            platform::ScopedFileFaults fallos(disco);
+            try {
+                Chequea(texto, cortado);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+        }
+        EXPECT_EQ(error, "cortado");
+        EXPECT_EQ(disco.Struck(), discoLleno);
+        EXPECT_NE(frame::EstadoProyecto, frame::EstadoVerificado);
+        EXPECT_FALSE(VistasDetenidas());
+        const std::vector<CargaNodo> leidas = Leidas();
+        if (discoLleno)
+            EXPECT_TRUE(leidas.empty()) << leidas.size();
+        else
+            EsperaIguales(leidas, enteras);
+        EsperaIguales(dm->CargasNodo(), leidas);
+        dm->CierraProyecto();
+    }
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "frame/calc/corrida.h"
 
 #include <cstdio>
-#include <utility>
 
 namespace frame {
 
@@ -55,34 +54,12 @@ struct CierraAlSalir {
 
 // The check's copy of what the results write again waits from the check to the end of the run; ending
 // it writes what the results did not write.
-class CopiaAplazada {
+class CopiaAplazada : public EnCurso {
 public:
     explicit CopiaAplazada(CalculoDelPrograma& calculo)
-        : calculo_(calculo)
+        : EnCurso([&calculo] { calculo.AplazaCopia(); }, [&calculo] { calculo.CompletaCopia(); })
     {
-        calculo_.AplazaCopia();
     }
-    // A failure of the write goes on to the caller; the copy is ended all the same.
-    void Completa()
-    {
-        if (!std::exchange(completa_, true))
-            calculo_.CompletaCopia();
-    }
-    // While an exception is on its way: a failure of the write gives way to it.
-    void CompletaSinLanzar() noexcept
-    {
-        try {
-            Completa();
-        } catch (...) {
-        }
-    }
-    ~CopiaAplazada() { CompletaSinLanzar(); }
-    CopiaAplazada(const CopiaAplazada&) = delete;
-    CopiaAplazada& operator=(const CopiaAplazada&) = delete;
-
-private:
-    CalculoDelPrograma& calculo_;
-    bool completa_ = false;
 };
 
 void CalculaProyecto(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso,
@@ -99,9 +76,9 @@ void CalculaProyecto(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platf
             progreso.MuestraPaso("Guardando Resultados");
             calculo.GuardaResultados();
         }
-        aplazada.Completa();
+        aplazada.Termina();
     } catch (...) {
-        aplazada.CompletaSinLanzar();
+        aplazada.TerminaSinLanzar();
         // Whatever the blocks hold is not a calculation: the project stays uncalculated.
         entorno.FijaEstadoProyecto(EstadoModificado);
         entorno.MuestraEstado();
@@ -138,7 +115,7 @@ void EjecutaCalculo(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platfo
         CalculaProyecto(calculo, entorno, progreso, aplazada);
         return;
     }
-    aplazada.Completa();
+    aplazada.Termina();
     if (estado < EstadoVerificado)
         entorno.Mensaje(TextoRevisarErrores);
 }

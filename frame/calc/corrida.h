@@ -2,7 +2,9 @@
 
 #include "platform/core/ui_services.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 // What the calculation runs of the three programs share: the busy flag, the coded outcome of a
 // calculation and its messages.
@@ -160,23 +162,21 @@ protected:
     Tablas& tablas_;
 };
 
-// Tells the tables that hypotheses are being built, until it is ended or no longer lives. Ending it
-// writes the load tables the run still owes.
-template <class Tablas>
-class HipotesisEnCurso {
+// Something begun on construction and ended once: by Termina, or when it no longer lives.
+class EnCurso {
 public:
-    explicit HipotesisEnCurso(Tablas& tablas)
-        : tablas_(tablas)
+    EnCurso(const std::function<void()>& inicia, std::function<void()> termina)
+        : termina_(std::move(termina))
     {
-        tablas_.IniciaHipotesis();
+        inicia();
     }
-    // A failure of the write goes on to the caller; the run is ended all the same.
+    // A failure of the end goes on to the caller; it is ended all the same.
     void Termina()
     {
-        terminada_ = true;
-        tablas_.TerminaHipotesis();
+        if (!std::exchange(terminado_, true))
+            termina_();
     }
-    // While an exception is on its way: a failure of the write gives way to it.
+    // While an exception is on its way: a failure of the end gives way to it.
     void TerminaSinLanzar() noexcept
     {
         try {
@@ -184,17 +184,24 @@ public:
         } catch (...) {
         }
     }
-    ~HipotesisEnCurso()
-    {
-        if (!terminada_)
-            TerminaSinLanzar();
-    }
-    HipotesisEnCurso(const HipotesisEnCurso&) = delete;
-    HipotesisEnCurso& operator=(const HipotesisEnCurso&) = delete;
+    ~EnCurso() { TerminaSinLanzar(); }
+    EnCurso(const EnCurso&) = delete;
+    EnCurso& operator=(const EnCurso&) = delete;
 
 private:
-    Tablas& tablas_;
-    bool terminada_ = false;
+    std::function<void()> termina_;
+    bool terminado_ = false;
+};
+
+// Tells the tables that hypotheses are being built, until it is ended or no longer lives. Ending it
+// writes the load tables the run still owes.
+template <class Tablas>
+class HipotesisEnCurso : public EnCurso {
+public:
+    explicit HipotesisEnCurso(Tablas& tablas)
+        : EnCurso([&tablas] { tablas.IniciaHipotesis(); }, [&tablas] { tablas.TerminaHipotesis(); })
+    {
+    }
 };
 
 // Keeps a calculation's triangulation from one solution to the next for as long as it lives.

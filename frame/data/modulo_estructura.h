@@ -143,21 +143,6 @@ public:
         llena(TablaPrograma::HFA, FilasHipotesis<Modelo>);
     }
 
-    // A model whose bars carry their forces has its bars written again whole, forces and all, when
-    // the results are stored: while a run that stores them checks its text, the check leaves the
-    // bars to them. CompletaBarras writes the bars the results did not.
-    void AplazaBarras()
-    {
-        if constexpr (!kCargasDeBarras)
-            barrasAplazadas_ = true;
-    }
-    void CompletaBarras()
-    {
-        barrasAplazadas_ = false;
-        if (std::exchange(barrasDebidas_, false))
-            llena(TablaPrograma::BAR, FilasBarras<Modelo>);
-    }
-
     void LeeModelo() override
     {
         platform::HourglassCursor reloj;
@@ -221,6 +206,21 @@ protected:
         enlaza(DsDen, TablaPrograma::DEN);
         enlaza(DsApoR, TablaPrograma::APOR);
         enlaza(DsImp, TablaPrograma::IMP);
+    }
+
+    // A model whose bars carry their forces has its bars written again whole, forces and all, when
+    // the results are stored: while a run that stores them checks its text, the check leaves the
+    // bars to them. CompletaBarras writes the bars the results did not.
+    void AplazaBarras()
+    {
+        if constexpr (!kCargasDeBarras)
+            barrasAplazadas_ = true;
+    }
+    void CompletaBarras()
+    {
+        barrasAplazadas_ = false;
+        if (std::exchange(barrasDebidas_, false))
+            llena(TablaPrograma::BAR, FilasBarras<Modelo>);
     }
 
     // The results wrote the bars with their forces: the check's copy of them is owed no more.

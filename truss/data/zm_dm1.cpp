@@ -42,9 +42,10 @@ TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
 void TDM1::VaciaTablas()
 {
     corrida_.DescartaHipotesis();
+    terminaLoteCargas();
     for (TablaZmx t : {TablaZmx::PRO, TablaZmx::HFA, TablaZmx::NOD, TablaZmx::BAR, TablaZmx::APO, TablaZmx::CAN,
              TablaZmx::MAT, TablaZmx::SEC, TablaZmx::CANE, TablaZmx::DEN, TablaZmx::APOR})
-        (t == TablaZmx::CANE ? cane() : Tabla(t)).Vacia();
+        Tabla(t).Vacia();
 }
 
 int TDM1::ArmaDimA()

@@ -653,16 +653,31 @@ void TTzDataSet::InternalClose()
         try {
             CloseTable();
         } catch (...) {
-            tz::Select(workArea_);
-            tz::Use("");
-            workArea_ = 0;
-            cursorOpen_ = false;
-            fieldList_.reset();
+            releaseArea();
             throw;
         }
-        tz::Select(workArea_);
-        tz::Use("");
+        releaseArea();
     }
+    forgetArea();
+}
+
+// The engine empties the area whatever closing its table reports (a header the full disk refused):
+// the dataset lets it go all the same. Holding on to its number, the dataset's next opening would
+// take the area back from whichever table the engine has given it to meanwhile.
+void TTzDataSet::releaseArea()
+{
+    tz::Select(workArea_);
+    try {
+        tz::Use("");
+    } catch (...) {
+        forgetArea();
+        throw;
+    }
+    forgetArea();
+}
+
+void TTzDataSet::forgetArea()
+{
     workArea_ = 0;
     cursorOpen_ = false;
     fieldList_.reset();

@@ -201,6 +201,8 @@ private:
     bool fetchingFirstRow() const;
     void standOnTop(bool onTopJustFound);
     int32_t bufferRecNo(platform::TRecordBuffer buffer) const;
+    void releaseArea();
+    void forgetArea();
 
     std::string dbfFileName_;
     uint8_t workArea_ = 0;

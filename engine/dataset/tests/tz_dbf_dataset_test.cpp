@@ -900,6 +900,36 @@ TEST_F(RunningProgramTest, AFullDiskWhilePostingIsAnErrorAndTheTableStaysWhole)
                                                                   "R live 4|'15'|0.0|False\n");
 }
 
+// A table whose closing the full disk refused (its header not written) lets its work area go all the
+// same, as the engine does: another table may take that area, and the first one, opened again, takes
+// an area of its own instead of taking the other table's back from under it.
+TEST_F(RunningProgramTest, AClosingTheDiskRefusedLetsTheWorkAreaGo)
+{
+    writeNodes();
+    auto nodos = make();
+    nodos->Open();
+    add(*nodos, 4, "15");
+    platform::FaultPlan disk;
+    disk.OnlyFilesContaining(platform::toNativePath(dir.file("nodos.dbf")));
+    disk.FailFrom(1, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+    {
+        platform::ScopedFileFaults faults(disk);
+        EXPECT_THROW(nodos->Close(), ETzError);
+    }
+    EXPECT_TRUE(disk.Struck());
+    EXPECT_FALSE(nodos->Active());
+    EXPECT_EQ(nodos->WorkAreaNo(), 0);
+    auto otros = make("otros.dbf", "Otros");
+    otros->Open();
+    add(*otros, 1, "99");
+    nodos->Open();
+    EXPECT_NE(nodos->WorkAreaNo(), otros->WorkAreaNo());
+    EXPECT_EQ(names(*otros), (std::vector<std::string>{"99"}));
+    otros->Close();
+    EXPECT_EQ(names(*nodos).size(), static_cast<std::size_t>(nodos->RecCount()));
+    EXPECT_TRUE(halts.empty());
+}
+
 // A missing table that a folder without write permission cannot take: the error names the table
 // and says why, rather than the open error that would follow, and the program goes on.
 TEST_F(RunningProgramTest, ATableTheFolderCannotTakeTellsWhy)

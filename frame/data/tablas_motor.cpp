@@ -290,6 +290,7 @@ void TablaMotor::Nombra(const std::string& archivo, const std::string& indice)
 {
     ++cambios_;
     indice_ = indice;
+    abierta_ = false;
     ds_->Close();
     if (!esVirtual() && !indice.empty())
         static_cast<tz::TTzDbf&>(*ds_).IndexList = {"1," + indice + "," + esquema_.claveIndice};
@@ -299,6 +300,7 @@ void TablaMotor::Nombra(const std::string& archivo, const std::string& indice)
 void TablaMotor::Abre()
 {
     ++cambios_;
+    abierta_ = true;
     const bool sinArchivo = esVirtual() && !existeArchivo(ds_->DbfFileName());
     ds_->Open();
     // A virtual table without a file writes one when it closes, empty if need be, as a table file
@@ -310,8 +312,33 @@ void TablaMotor::Abre()
 void TablaMotor::Cierra()
 {
     ++cambios_;
+    abierta_ = false;
     sueltaFiltro();
     ds_->Close();
+}
+
+// An emptying or a closing that the disk refused leaves the table closed, its file as it was: the
+// table opens again when next used, the disk perhaps mended since.
+void TablaMotor::reabre()
+{
+    if (abierta_ && !ds_->Active())
+        abreNombrando();
+}
+
+// A table that does not open tells the user of its file in the words of a fault of the disk, never
+// in the engine's own text.
+void TablaMotor::abreNombrando()
+{
+    const std::string archivo = ds_->DbfFileName();
+    try {
+        Abre();
+    } catch (const std::exception& e) {
+        const auto* motor = dynamic_cast<const tz::ETzError*>(&e);
+        const bool esperada = motor && tz::IsExpectedFault(motor->code());
+        if (esperada && !motor->file().empty())
+            throw;
+        throw tz::ETzError(e.what(), esperada ? motor->code() : platform::DosGeneralFailure, archivo);
+    }
 }
 
 void TablaMotor::AntesDeCambiar(std::function<void()> aviso)
@@ -356,10 +383,10 @@ void TablaMotor::Vacia()
     try {
         reemplazaPorVacia(archivo);
     } catch (...) {
-        Abre();
+        abreNombrando();
         throw;
     }
-    Abre();
+    abreNombrando();
 }
 
 // An open virtual table drops its records where they lie, without a closing and an opening: a
@@ -478,6 +505,7 @@ void TablaMotor::blanqueaVacios(const Fila& fila)
 // begins.
 void TablaMotor::Agrega(const Fila& fila)
 {
+    reabre();
     compruebaClases(fila);
     if (ds_->AppendDirectIfAble(campos_, [&](tz::TTzDataSet::TDirectRecord& r) { escribeDirecto(r, fila); }, true))
         return;
@@ -523,7 +551,11 @@ private:
     const std::function<void(tz::TTzDataSet::TDirectRecord&)> escribe_;
 };
 
-std::unique_ptr<TablaTrabajo::Lote> TablaMotor::AbreLote() { return std::make_unique<LoteMotor>(*this); }
+std::unique_ptr<TablaTrabajo::Lote> TablaMotor::AbreLote()
+{
+    reabre();
+    return std::make_unique<LoteMotor>(*this);
+}
 
 // What the making of the engine's values refuses: a row of fewer fields than the schema's, and a
 // value of another kind than its field takes. A row of the kinds last found right is not looked
@@ -621,6 +653,7 @@ void TablaMotor::Filtra(const std::string& expresion)
 
 void TablaMotor::FiltraEntre(const std::string& expresion, VentanaRegistros ventana)
 {
+    reabre();
     ds_->SetFilterTo(expresion, ventana.desde, ventana.hasta);
     filtro_ = expresion;
     ventana_ = ventana;
@@ -641,6 +674,7 @@ void TablaMotor::sueltaFiltro()
 // filter comes back however the walk ends.
 void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
 {
+    reabre();
     ds_->SetFilterTo("");
     ds_->DisableControls();
     try {
@@ -674,6 +708,7 @@ std::optional<Fila> TablaMotor::Busca(const std::string& clave)
 {
     if (esVirtual() || indice_.empty())
         throw std::logic_error("table without an index: " + esquema_.componente);
+    reabre();
     if (!static_cast<tz::TTzDbf&>(*ds_).Find(clave))
         return std::nullopt;
     return Actual();
@@ -681,6 +716,7 @@ std::optional<Fila> TablaMotor::Busca(const std::string& clave)
 
 void TablaMotor::ReemplazaActual(const Fila& fila)
 {
+    reabre();
     ds_->Edit();
     escribeCampos(fila);
     postOCancela();
@@ -699,7 +735,17 @@ void TablaMotor::postOCancela()
     }
 }
 
-int TablaMotor::NumRegistros() { return ds_->RecCount(); }
+int TablaMotor::NumRegistros()
+{
+    reabre();
+    return ds_->RecCount();
+}
+
+void TablaMotor::Asegura()
+{
+    reabre();
+    ds_->Commit();
+}
 
 RevisionArchivo TablaMotor::RevisaArchivo(const std::string& archivo) const
 {

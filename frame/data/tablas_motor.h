@@ -51,7 +51,7 @@ public:
     void ActivaControles() override { ds_->EnableControls(); }
     RevisionArchivo RevisaArchivo(const std::string& archivo) const override;
     RevisionArchivo AdecuaArchivo(const std::string& archivo) override;
-    void Asegura() override { ds_->Commit(); }
+    void Asegura() override;
     void AntesDeCambiar(std::function<void()> aviso) override;
     std::optional<std::uint64_t> Cambios() const override;
     void DefineCalculado(const std::string& campo, Calculo calculo, std::function<bool()> mostrado) override;
@@ -61,6 +61,8 @@ protected:
 
 private:
     bool esVirtual() const { return esquema_.clase != ClaseTabla::Dbf; }
+    void reabre();
+    void abreNombrando();
     void escribeCampos(const Fila& fila);
     void escribeValores(const Fila& fila);
     class LoteMotor;
@@ -117,6 +119,8 @@ private:
     std::vector<platform::TField*> campos_;
     std::function<void()> antesDeCambiar_;
     std::uint64_t cambios_ = 0;
+    // Opened and not closed or named since: found closed, the table was left so by a fault.
+    bool abierta_ = false;
 };
 
 class FabricaTablasMotor : public FabricaTablas {

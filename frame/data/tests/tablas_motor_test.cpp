@@ -3,6 +3,8 @@
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_workarea.h"
 #include "frame/data/tests/filas.h"
+#include "platform/core/file_io.h"
+#include "platform/core/message_box.h"
 #include "testdata/support/files.h"
 #include "testdata/support/motor_programa.h"
 #include "testdata/support/temp_dir.h"
@@ -10,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <variant>
@@ -344,6 +350,134 @@ TEST_P(AgregaDirecto, EachRecordIsAnnouncedOnceAndARowOfAnotherKindIsRefusedBefo
 INSTANTIATE_TEST_SUITE_P(Tablas, AgregaDirecto,
     ::testing::Values(Caso{"archivo", ClaseTabla::Dbf, false}, Caso{"indexada", ClaseTabla::Dbf, true},
         Caso{"virtual", ClaseTabla::Virtual, false}, Caso{"ordenada", ClaseTabla::VirtualOrdenada, false}),
+    [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
+
+// One use of a table by the data module; `conIndice`: only for a table with an index.
+struct Uso {
+    const char* nombre;
+    bool conIndice;
+    std::function<void(frame::TablaMotor&, const Fila&)> usa;
+};
+
+const std::vector<Uso>& Usos()
+{
+    static const std::vector<Uso> usos = {
+        {"Agrega", false, [](frame::TablaMotor& t, const Fila& f) { t.Agrega(f); }},
+        {"AbreLote", false,
+         [](frame::TablaMotor& t, const Fila& f) {
+             frame::ControlesInactivos inactivos(t);
+             const std::unique_ptr<frame::TablaTrabajo::Lote> lote = t.AbreLote();
+             lote->Agrega(f);
+             lote->Termina();
+         }},
+        {"Recorre", false, [](frame::TablaMotor& t, const Fila&) { t.Recorre([](const Fila&) {}); }},
+        {"Filtra", false, [](frame::TablaMotor& t, const Fila&) { t.Filtra("NODO > 0"); }},
+        {"Busca", true, [](frame::TablaMotor& t, const Fila&) { t.Busca("    7"); }},
+        {"ReemplazaActual", false, [](frame::TablaMotor& t, const Fila& f) { t.ReemplazaActual(f); }},
+        {"NumRegistros", false, [](frame::TablaMotor& t, const Fila&) { t.NumRegistros(); }},
+        {"Asegura", false, [](frame::TablaMotor& t, const Fila&) { t.Asegura(); }},
+        {"Vacia", false, [](frame::TablaMotor& t, const Fila&) { t.Vacia(); }},
+    };
+    return usos;
+}
+
+// A table whose emptying the disk refused from some step on, used again by the data module while
+// the disk is still full and once it has room again.
+class VaciadaSinDisco : public ConMotor<::testing::TestWithParam<Caso>> {
+protected:
+    // The table opened afresh with the cases in it.
+    frame::TablaMotor& Llena()
+    {
+        tabla.reset();
+        tabla = std::make_unique<frame::TablaMotor>(esquema);
+        tabla->Nombra(carpeta.file("vacia.dbf"), GetParam().conIndice ? carpeta.file("vacia.ntx") : "");
+        tabla->Abre();
+        tabla->Vacia();
+        for (const Fila& f : Casos(esquema))
+            tabla->Agrega(f);
+        return *tabla;
+    }
+
+    // What the user is shown of an error that reaches the window: in Spanish, of the table's files.
+    static void EsFallaDelDisco(const std::exception& e, const std::string& donde)
+    {
+        const auto* falla = dynamic_cast<const platform::UserFault*>(&e);
+        ASSERT_NE(falla, nullptr) << donde << ": " << e.what();
+        const std::string texto = falla->UserText();
+        EXPECT_EQ(texto.rfind("No se pudo ", 0), 0u) << donde << ": " << texto;
+        EXPECT_NE(texto.find("vacia."), std::string::npos) << donde << ": " << texto;
+    }
+
+    // As the program's tables with an index, whose index is made again when it does not match the
+    // table's header.
+    static EsquemaTabla EsquemaVerificado()
+    {
+        EsquemaTabla e = Esquema("TzVacia", GetParam().clase, GetParam().conIndice);
+        e.creaIndice = CreaIndice::VerificaCabecera;
+        return e;
+    }
+
+    const EsquemaTabla esquema = EsquemaVerificado();
+    testsupport::TempDir carpeta;
+    std::unique_ptr<frame::TablaMotor> tabla;
+};
+
+// Each use of the table under the fault works or tells the user in Spanish of the table's files,
+// never the engine's text of a closed dataset; once the disk has room again each works, and the
+// table emptied and filled then holds what a table filled afresh holds.
+TEST_P(VaciadaSinDisco, EveryUseTellsOfTheFileInSpanishAndWorksOnceTheDiskHasRoom)
+{
+    const std::vector<std::string> llena = datatest::Registros(Llena());
+    platform::FaultPlan cuenta;
+    {
+        platform::ScopedFileFaults disco(cuenta);
+        tabla->Vacia();
+    }
+    ASSERT_GT(cuenta.Steps(), 0);
+    int cerradas = 0;
+    for (int paso = 1; paso <= cuenta.Steps(); ++paso) {
+        for (const Uso& uso : Usos()) {
+            if (uso.conIndice && !GetParam().conIndice)
+                continue;
+            const std::string donde = std::string(uso.nombre) + " after a full disk from step " + std::to_string(paso);
+            frame::TablaMotor& t = Llena();
+            const Fila fila = Casos(esquema)[0];
+            platform::FaultPlan lleno;
+            lleno.FailFrom(paso, ENOSPC);
+            {
+                platform::ScopedFileFaults disco(lleno);
+                try {
+                    t.Vacia();
+                } catch (const std::exception& e) {
+                    EsFallaDelDisco(e, donde + ", the emptying");
+                }
+                cerradas += t.DataSet().Active() ? 0 : 1;
+                try {
+                    uso.usa(t, fila);
+                } catch (const std::exception& e) {
+                    EsFallaDelDisco(e, donde);
+                }
+            }
+            try {
+                uso.usa(t, fila);
+                t.Vacia();
+                for (const Fila& f : Casos(esquema))
+                    t.Agrega(f);
+                EXPECT_EQ(datatest::Registros(t), llena) << donde;
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << donde << ", once the disk has room: " << e.what();
+            }
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+    // Some steps leave the table closed: those are the ones at stake.
+    EXPECT_GT(cerradas, 0);
+}
+
+// A virtual table is emptied in memory, where the disk cannot refuse it.
+INSTANTIATE_TEST_SUITE_P(Tablas, VaciadaSinDisco,
+    ::testing::Values(Caso{"archivo", ClaseTabla::Dbf, false}, Caso{"indexada", ClaseTabla::Dbf, true}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
 
 using TablaOrdenada = ConMotor<::testing::Test>;

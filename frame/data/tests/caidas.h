@@ -12,10 +12,12 @@
 #include "engine/dbf/tz_common.h"
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_workarea.h"
+#include "frame/calc/corrida.h"
 #include "frame/data/modulo_datos.h"
 #include "frame/util/project_context.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
+#include "platform/core/message_box.h"
 #include "testdata/support/files.h"
 #include "testdata/support/motor_programa.h"
 
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -228,6 +231,13 @@ private:
     std::map<std::string, std::optional<std::string>> sinAsentar_;
     int pasos_ = 0;
 };
+
+// Whether a message the user is shown of a fault of the disk is told in the program's words, which
+// all begin so, and not in the engine's English.
+inline bool EnEspanol(const std::string& texto)
+{
+    return texto.rfind("No se pudo ", 0) == 0;
+}
 
 class Arnes {
 public:
@@ -460,6 +470,99 @@ public:
                 if (!nuevo)
                     break;
             }
+        }
+    }
+
+    // What the window shows of an error that leaves a command: the Spanish words of an ordinary
+    // fault when it has them, its own text otherwise.
+    static std::string TextoMostrado(const std::exception& e)
+    {
+        if (const auto* falla = dynamic_cast<const platform::UserFault*>(&e))
+            if (std::string texto = falla->UserText(); !texto.empty())
+                return texto;
+        return e.what();
+    }
+
+    // F11 on the open project as the window runs it: the check and the calculation, the state
+    // stored after each; an error that leaves them is shown, and the state stored then is no
+    // calculation.
+    void F11(int variante)
+    {
+        frame::ModuloDatos& dm = p_.Datos();
+        try {
+            p_.Verifica(variante);
+            dm.GuardaEstado();
+            p_.Calcula();
+        } catch (const std::exception& e) {
+            mensajes_.push_back(TextoMostrado(e));
+            frame::EstadoProyecto = std::min(frame::EstadoProyecto, frame::EstadoModificado);
+        }
+        try {
+            dm.GuardaEstado();
+        } catch (const std::exception& e) {
+            mensajes_.push_back(TextoMostrado(e));
+        }
+    }
+
+    // The project open with text `variante` saved, not yet checked.
+    void AbreConTexto(int variante)
+    {
+        Restaura();
+        Reinicia();
+        p_.Datos().AbreProyecto();
+        p_.Datos().GuardaEstado();
+        GuardaTexto(variante);
+        frame::EstadoProyecto = frame::EstadoModificado;
+    }
+
+    // The disk refuses every step from the n-th one of an F11 on, for each step that fails in its
+    // own way whose place is `parte` modulo `partes`; the user presses F11 again under the fault,
+    // and once more when it is gone. The faulted runs tell the user, in Spanish, and leave no
+    // calculation claimed, in memory or on the disk a kill after each of them leaves; the last F11
+    // calculates the text and writes the tables a clean calculation of it writes.
+    void FallaDuraderaEnCadaPaso(int variante, int err, int parte = 0, int partes = 1)
+    {
+        AbreConTexto(variante);
+        Registro registro(carpeta_);
+        {
+            platform::ScopedFileFaults instalado(registro);
+            F11(variante);
+        }
+        ASSERT_GE(frame::EstadoProyecto, frame::EstadoCalculado);
+        const std::vector<PasoDeDatos> pasos = PasosDistintos(registro.datos);
+        for (std::size_t k = static_cast<std::size_t>(parte); k < pasos.size(); k += static_cast<std::size_t>(partes)) {
+            const int n = pasos[k].numero;
+            const std::string donde = "writes refused from step " + std::to_string(n) + " (" + pasos[k].archivo + ")";
+            AbreConTexto(variante);
+            mensajes_.clear();
+            std::array<Disco, 2> fallidas;
+            {
+                platform::FaultPlan plan;
+                plan.FailFrom(n, err);
+                platform::ScopedFileFaults instalado(plan);
+                for (Disco& disco : fallidas) {
+                    F11(variante);
+                    EXPECT_LT(frame::EstadoProyecto, frame::EstadoCalculado) << donde;
+                    disco = LeeDisco(carpeta_);
+                }
+            }
+            EXPECT_FALSE(mensajes_.empty()) << donde;
+            for (const std::string& m : mensajes_)
+                EXPECT_TRUE(EnEspanol(m)) << donde << ": " << m;
+            mensajes_.clear();
+            F11(variante);
+            EXPECT_EQ(frame::EstadoProyecto, frame::EstadoCalculado) << donde;
+            EXPECT_TRUE(mensajes_.empty()) << donde << ": " << (mensajes_.empty() ? "" : mensajes_.front());
+            const bool iguales = Tablas() == referencia_[variante];
+            EXPECT_TRUE(iguales) << donde << ": the F11 after the fault wrote other tables";
+            p_.Datos().CierraProyecto();
+            bool bien = iguales && CompruebaInvariante(donde + ", then F11 once the fault was gone") >= 10;
+            for (std::size_t f = 0; f < fallidas.size() && bien; ++f) {
+                Deja(fallidas[f]);
+                bien = CompruebaInvariante(donde + ", killed after F11 " + std::to_string(f + 1)) >= 0;
+            }
+            if (!bien || ::testing::Test::HasFailure())
+                break;
         }
     }
 

@@ -76,6 +76,14 @@ TEST_P(CaidasKtx, AFullDiskAtAnyStepIsReportedAndLeavesTheDiskTruthful)
     arnes.FalloEnCadaPaso(1, ENOSPC, GetParam(), kPartes);
 }
 
+// A disk that stays full from any step of an F11 on: both runs under it say so in Spanish and leave
+// the truth on disk, and the F11 after it calculates as a clean run does.
+TEST_P(CaidasKtx, AFullDiskThatLastsFromAnyStepOfAnF11IsToldInSpanishAndTheNextF11Calculates)
+{
+    arnes.Prepara(0);
+    arnes.FallaDuraderaEnCadaPaso(1, ENOSPC, GetParam(), kPartes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Partes, CaidasKtx, ::testing::Range(0, kPartes));
 
 } // namespace

@@ -38,6 +38,14 @@ TEST_P(CaidasZmx, AKillAtAnyStepOfASessionOnANewTextLeavesTheResultsOfTheTextOnD
     EXPECT_GT(arnes.CaidaEnCadaPaso(1, GetParam(), kPartes), 100);
 }
 
+// The check appends the node loads to CANE as one lot, after emptying it: a disk that stays full
+// from any step of an F11 on is told in Spanish, and the F11 after it calculates as a clean run does.
+TEST_P(CaidasZmx, AFullDiskThatLastsFromAnyStepOfAnF11IsToldInSpanishAndTheNextF11Calculates)
+{
+    arnes.Prepara(0);
+    arnes.FallaDuraderaEnCadaPaso(1, ENOSPC, GetParam(), kPartes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Partes, CaidasZmx, ::testing::Range(0, kPartes));
 
 } // namespace

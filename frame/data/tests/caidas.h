@@ -519,7 +519,8 @@ public:
     // own way whose place is `parte` modulo `partes`; the user presses F11 again under the fault,
     // and once more when it is gone. The faulted runs tell the user, in Spanish, and leave no
     // calculation claimed, in memory or on the disk a kill after each of them leaves; the last F11
-    // calculates the text and writes the tables a clean calculation of it writes.
+    // calculates the text, and a restarted program reads the tables a clean calculation of it
+    // leaves.
     void FallaDuraderaEnCadaPaso(int variante, int err, int parte = 0, int partes = 1)
     {
         AbreConTexto(variante);
@@ -553,10 +554,10 @@ public:
             F11(variante);
             EXPECT_EQ(frame::EstadoProyecto, frame::EstadoCalculado) << donde;
             EXPECT_TRUE(mensajes_.empty()) << donde << ": " << (mensajes_.empty() ? "" : mensajes_.front());
-            const bool iguales = Tablas() == referencia_[variante];
-            EXPECT_TRUE(iguales) << donde << ": the F11 after the fault wrote other tables";
             p_.Datos().CierraProyecto();
-            bool bien = iguales && CompruebaInvariante(donde + ", then F11 once the fault was gone") >= 10;
+            const int estado = CompruebaInvariante(donde + ", then F11 once the fault was gone");
+            EXPECT_GE(estado, frame::EstadoCalculado) << donde;
+            bool bien = estado >= frame::EstadoCalculado;
             for (std::size_t f = 0; f < fallidas.size() && bien; ++f) {
                 Deja(fallidas[f]);
                 bien = CompruebaInvariante(donde + ", killed after F11 " + std::to_string(f + 1)) >= 0;

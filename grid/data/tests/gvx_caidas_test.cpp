@@ -37,6 +37,12 @@ TEST_P(CaidasGvx, AKillAtAnyStepOfASessionOnANewTextLeavesTheResultsOfTheTextOnD
     EXPECT_GT(arnes.CaidaEnCadaPaso(1, GetParam(), kPartes), 100);
 }
 
+TEST_P(CaidasGvx, AFullDiskThatLastsFromAnyStepOfAnF11IsToldInSpanishAndTheNextF11Calculates)
+{
+    arnes.Prepara(0);
+    arnes.FallaDuraderaEnCadaPaso(1, ENOSPC, GetParam(), kPartes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Partes, CaidasGvx, ::testing::Range(0, kPartes));
 
 } // namespace

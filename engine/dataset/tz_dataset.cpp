@@ -648,17 +648,18 @@ void TTzDataSet::InternalInitFieldDefs()
 void TTzDataSet::InternalClose()
 {
     onTopJustFound_ = false;
-    if (workArea_ != 0) {
-        SelectWorkArea("InternalClose");
-        try {
-            CloseTable();
-        } catch (...) {
-            releaseArea();
-            throw;
-        }
-        releaseArea();
+    if (workArea_ == 0) {
+        forgetArea();
+        return;
     }
-    forgetArea();
+    SelectWorkArea("InternalClose");
+    try {
+        CloseTable();
+    } catch (...) {
+        releaseArea();
+        throw;
+    }
+    releaseArea();
 }
 
 // The engine empties the area whatever closing its table reports (a header the full disk refused):

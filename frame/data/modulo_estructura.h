@@ -127,10 +127,7 @@ public:
         progreso.MuestraPaso("Copiando Nodos");
         llena(TablaPrograma::NOD, FilasNodos<Modelo>);
         progreso.MuestraPaso("Copiando Barras");
-        if (barrasAplazadas_)
-            barrasDebidas_ = true;
-        else
-            llena(TablaPrograma::BAR, FilasBarras<Modelo>);
+        copiaBarras();
         llena(TablaPrograma::APO, FilasApoyos<Modelo>);
         if constexpr (!kCargasDeBarras)
             progreso.MuestraPaso("Copiando Materiales");
@@ -208,23 +205,8 @@ protected:
         enlaza(DsImp, TablaPrograma::IMP);
     }
 
-    // A model whose bars carry their forces has its bars written again whole, forces and all, when
-    // the results are stored: while a run that stores them checks its text, the check leaves the
-    // bars to them. CompletaBarras writes the bars the results did not.
-    void AplazaBarras()
-    {
-        if constexpr (!kCargasDeBarras)
-            barrasAplazadas_ = true;
-    }
-    void CompletaBarras()
-    {
-        barrasAplazadas_ = false;
-        if (std::exchange(barrasDebidas_, false))
-            llena(TablaPrograma::BAR, FilasBarras<Modelo>);
-    }
-
-    // The results wrote the bars with their forces: the check's copy of them is owed no more.
-    void BarrasEscritas() { barrasDebidas_ = false; }
+    // The check's copy of the bars: a module whose results write them again may leave it to them.
+    virtual void copiaBarras() { llena(TablaPrograma::BAR, FilasBarras<Modelo>); }
 
     // The program's state record (FilaEstado, LeeFilaEstado beside its model).
     Fila FilaDeEstado(int estado) override { return FilaEstado(modelo(), estado); }
@@ -271,8 +253,6 @@ protected:
     }
 
     Modelo* modelo_;
-    bool barrasAplazadas_ = false;
-    bool barrasDebidas_ = false;
 };
 
 // The data module of a plane program, whose bars carry loads: the load tables the check writes

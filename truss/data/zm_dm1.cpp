@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace zmx {
 
@@ -78,6 +79,21 @@ void TDM1::VaciaTabla(TablaModelo tabla)
 void TDM1::AgregaCargaNodo(int nodo, int desc, double FX, double FY, double FZ, int Estado)
 {
     agregaCargaNodo({nodo, desc, FX, FY, FZ, Estado});
+}
+
+void TDM1::copiaBarras()
+{
+    if (barrasAplazadas_)
+        barrasDebidas_ = true;
+    else
+        ModuloEstructura::copiaBarras();
+}
+
+void TDM1::CompletaCopia()
+{
+    barrasAplazadas_ = false;
+    if (std::exchange(barrasDebidas_, false))
+        copiaBarras();
 }
 
 void TDM1::vaciaCargasNodo()
@@ -310,7 +326,7 @@ void TDM1::GuardaResultados()
     // The bars of the table are those the model was copied or read from: they are written again
     // from the model rather than read back, each with its forces.
     llena(TablaZmx::BAR, FilasBarrasConEsfuerzos);
-    BarrasEscritas();
+    barrasDebidas_ = false;
     llena(TablaZmx::APOR, FilasApor);
     ResultadosGuardados();
 }

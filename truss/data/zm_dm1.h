@@ -50,14 +50,15 @@ public:
     void IniciaHipotesis() override;
     void TerminaHipotesis() override;
     void GuardaResultados() override;
-    void AplazaCopia() override { AplazaBarras(); }
-    void CompletaCopia() override { CompletaBarras(); }
+    void AplazaCopia() override { barrasAplazadas_ = true; }
+    void CompletaCopia() override;
 
     // The node loads of every load state (CANE), in table order, the check's lot of them ended
     // first: a calculation reading them finds them in the table too.
     std::vector<CargaNodo> CargasNodo();
 
 private:
+    void copiaBarras() override;
     // CANE for anything but the check's appends: the lot of them ended first, so that what is read
     // or changed is the whole table.
     frame::TablaTrabajo& cane();
@@ -81,6 +82,11 @@ private:
     bool cabenConHolgura(const std::vector<CargaNodoHipotesis>& cargas);
 
     frame::CargasDeLaCorrida<CargaNodo, CargaNodoHipotesis> corrida_;
+    // The results write the bars again whole, forces and all: while a run that stores them checks
+    // its text, the check leaves the bars to them (debidas), and CompletaCopia writes the bars the
+    // results did not.
+    bool barrasAplazadas_ = false;
+    bool barrasDebidas_ = false;
     // Each node load the module appends is set in this row.
     frame::Fila filaCarga_;
     // While the views of CANE are held (a check), the loads appended go into it as one lot, from

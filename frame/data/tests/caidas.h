@@ -269,13 +269,20 @@ public:
             throw std::runtime_error("texto: " + platform::FileErrorText(err));
     }
 
-    // One session as the main window runs it.
-    void Sesion(int variante)
+    // The project opened, its state stored, and text `variante` saved by the editor.
+    void AbreYGuardaTexto(int variante)
     {
         frame::ModuloDatos& dm = p_.Datos();
         dm.AbreProyecto();
         dm.GuardaEstado();
         GuardaTexto(variante);
+    }
+
+    // One session as the main window runs it.
+    void Sesion(int variante)
+    {
+        frame::ModuloDatos& dm = p_.Datos();
+        AbreYGuardaTexto(variante);
         p_.Verifica(variante);
         dm.GuardaEstado();
         p_.Calcula();
@@ -509,9 +516,7 @@ public:
     {
         Restaura();
         Reinicia();
-        p_.Datos().AbreProyecto();
-        p_.Datos().GuardaEstado();
-        GuardaTexto(variante);
+        AbreYGuardaTexto(variante);
         frame::EstadoProyecto = frame::EstadoModificado;
     }
 

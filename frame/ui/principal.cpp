@@ -12,6 +12,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/message_box.h"
 #include "platform/ui/dataset_table_model.h"
+#include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/window_place.h"
 
@@ -639,8 +640,15 @@ void TFMain::CambiaProyecto(const std::function<void()>& paso)
 
 void TFMain::MuestraEstado()
 {
-    // Stored first: a calculated state that cannot be stored drops, and the panel says so.
-    GuardaEstadoDatos();
+    // Stored first: a calculated state that cannot be stored drops, and the panel says so. The
+    // results of a run are all in their tables by then: the views show them while the disk
+    // confirms the tables, rather than once it has.
+    {
+        std::optional<platform::WhileTheDiskSyncs> muestra;
+        if (pausa_ && frame::EstadoProyecto >= EstadoCalculado)
+            muestra.emplace([this] { MuestraVistasCalculadas(); });
+        GuardaEstadoDatos();
+    }
     SBMain->clearMessage();
     Paneles[0]->setText(platform::toQString(NombreProyecto));
     Paneles[1]->setText(platform::toQString(TextoEstadoProyecto(frame::EstadoProyecto)));
@@ -860,12 +868,25 @@ void TFMain::CCalExecute()
         }
     } fin{*this};
     enCalculo_ = true;
+    vistasCalculadas_ = false;
     BloqueaTexto(true);
     pausa_ = std::make_unique<PausaVistas>(*this, *Areas, FEdt);
     CorreCalculo(progreso_ ? *progreso_ : platform::progressBox());
-    // The run emptied and refilled the tables the open views show, which drops their result
-    // filters: filtered again now, their grids read only the rows they show.
-    RefrescaVistas();
+    if (!vistasCalculadas_)
+        RefrescaVistas();
+}
+
+void TFMain::MuestraVistasCalculadas()
+{
+    vistasCalculadas_ = true;
+    platform::Guarded([this] {
+        // The run emptied and refilled the tables the open views show, which drops their result
+        // filters: filtered again while still paused, their grids read only the rows they show.
+        RefrescaVistas();
+        pausa_.reset();
+        // Painted now; what the user does meanwhile waits for the run to end.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
 }
 
 void TFMain::AcImprimirExecute()

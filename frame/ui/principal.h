@@ -250,6 +250,8 @@ private:
 
     // The MDI area while a calculation runs behind the progress box; see CCalExecute.
     class PausaVistas;
+    // The views filtered and painted again on the run's results, once it has them all.
+    void MuestraVistasCalculadas();
 
     DescripcionPrincipal descripcion_;
     std::vector<Ventana> ventanas_;
@@ -258,6 +260,7 @@ private:
     bool vistas_ = false;
     bool mostrado_ = false;
     bool enCalculo_ = false;
+    bool vistasCalculadas_ = false;
     bool cambiandoProyecto_ = false;
     bool cierrePendiente_ = false;
     std::optional<platform::HourglassCursor> espera_;

@@ -11,6 +11,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -194,6 +195,32 @@ void StartWritebackOf(const std::string& nativePath)
     ::close(fd);
 }
 
+namespace {
+
+thread_local WhileTheDiskSyncs* tWhileSyncing = nullptr;
+thread_local DurableReplacements* tCurrentReplacements = nullptr;
+
+// The work done while a batch's files sync is no part of the batch: a table it commits is made
+// durable on its own.
+void doOutsideTheBatch(const std::function<void()>& work)
+{
+    DurableReplacements* const batch = std::exchange(tCurrentReplacements, nullptr);
+    work();
+    tCurrentReplacements = batch;
+}
+
+} // namespace
+
+WhileTheDiskSyncs::WhileTheDiskSyncs(std::function<void()> work) : work_(std::move(work)), previous_(tWhileSyncing)
+{
+    tWhileSyncing = this;
+}
+
+WhileTheDiskSyncs::~WhileTheDiskSyncs()
+{
+    tWhileSyncing = previous_;
+}
+
 int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed)
 {
     std::vector<int> fds;
@@ -213,19 +240,20 @@ int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed)
     // Syncs asked for together are committed together: one after another, each would wait for a
     // commit of its own.
     std::vector<int> results(fds.size(), 0);
-    RunAtOnce(fds.size(), [&fds, &results](std::size_t i) { results[i] = syncDescriptor(fds[i]); });
+    const auto sync = [&fds, &results](std::size_t i) { results[i] = syncDescriptor(fds[i]); };
+    if (tWhileSyncing && tWhileSyncing->work_) {
+        const std::function<void()> work = std::move(tWhileSyncing->work_);
+        tWhileSyncing->work_ = nullptr;
+        RunAlongside(fds.size(), sync, [&work] { doOutsideTheBatch(work); });
+    } else {
+        RunAtOnce(fds.size(), sync);
+    }
     closeAll();
     for (failed = 0; failed < results.size(); ++failed)
         if (results[failed] != 0)
             return results[failed];
     return 0;
 }
-
-namespace {
-
-thread_local DurableReplacements* tCurrentReplacements = nullptr;
-
-} // namespace
 
 DurableReplacements::DurableReplacements() : previous_(tCurrentReplacements)
 {

@@ -112,6 +112,22 @@ void StartWritebackOf(const std::string& nativePath);
 // number of files when none failed); a file that cannot be opened, or whose sync the fault seam
 // fails, stops the files after it from being synced.
 int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed);
+// While it lives, the next SyncPaths on the thread that made it has that thread do `work` while
+// the disk confirms the files, rather than wait for it; `work` runs once at most, and must not
+// throw. A SyncPaths that fails before it syncs (a file it cannot open) leaves the work to the
+// next one. Scopes nest: the innermost one's work is the one done.
+class WhileTheDiskSyncs {
+public:
+    explicit WhileTheDiskSyncs(std::function<void()> work);
+    ~WhileTheDiskSyncs();
+    WhileTheDiskSyncs(const WhileTheDiskSyncs&) = delete;
+    WhileTheDiskSyncs& operator=(const WhileTheDiskSyncs&) = delete;
+
+private:
+    friend int SyncPaths(const std::vector<std::string>&, std::size_t&);
+    std::function<void()> work_;
+    WhileTheDiskSyncs* previous_;
+};
 
 // New versions of several files made durable together, each put in its file's place only once it
 // is on the disk. While a batch is open on a thread, a virtual table committed on that thread

@@ -28,19 +28,23 @@ public:
 
     // Runs job(0) to job(count - 1) at once, on the calling thread and on waiting threads; the jobs
     // no thread is free for (none can be started) run on the calling thread, one after another.
-    void RunAll(std::size_t count, const std::function<void(std::size_t)>& job)
+    // While the waiting threads take the jobs, the calling thread does `alongside` first, if any.
+    void RunAll(std::size_t count, const std::function<void(std::size_t)>& job, const std::function<void()>* alongside)
     {
         auto wave = std::make_shared<Wave>(count, job);
+        const std::size_t handedOut = alongside ? count : std::max<std::size_t>(count, 1) - 1;
         // A forked process has none of its parent's threads: it syncs on its own.
-        if (count > 1 && owner_ == ::getpid()) {
+        if (handedOut > 0 && owner_ == ::getpid()) {
             {
                 std::lock_guard lock(mutex_);
-                reserve(count - 1);
-                for (std::size_t i = 1; i < count; ++i)
+                reserve(handedOut);
+                for (std::size_t i = 0; i < handedOut; ++i)
                     queue_.push_back(wave);
             }
             wake_.notify_all();
         }
+        if (alongside)
+            (*alongside)();
         wave->Help();
         {
             std::unique_lock lock(wave->mutex);
@@ -118,7 +122,12 @@ private:
 
 void RunAtOnce(std::size_t count, const std::function<void(std::size_t)>& job)
 {
-    WaitingThreads::Shared().RunAll(count, job);
+    WaitingThreads::Shared().RunAll(count, job, nullptr);
+}
+
+void RunAlongside(std::size_t count, const std::function<void(std::size_t)>& job, const std::function<void()>& alongside)
+{
+    WaitingThreads::Shared().RunAll(count, job, &alongside);
 }
 
 std::size_t JobsFor(std::size_t items, std::size_t leastPerJob)

@@ -13,6 +13,10 @@ namespace platform {
 // work, and returns when all have ended. A job no thread is free for runs on the calling thread.
 // The jobs must not throw.
 void RunAtOnce(std::size_t count, const std::function<void(std::size_t)>& job);
+// RunAtOnce with every job handed to the waiting threads while the calling thread does
+// `alongside`, rather than wait for them; it then takes the jobs still left. `alongside` must not
+// throw.
+void RunAlongside(std::size_t count, const std::function<void(std::size_t)>& job, const std::function<void()>& alongside);
 
 // How many jobs should share `items` items: one for each processor, as long as each gets at least
 // `leastPerJob` of them (a thread woken for fewer costs more than it saves); at least 1.

@@ -3,6 +3,7 @@
 #include "frame/ui/kt_edt.h"
 #include "frame/ui/kt_vistas.h"
 #include "frame/ui/tests/principal_prueba.h"
+#include "platform/core/file_io.h"
 #include "platform/core/ui_services.h"
 #include "testdata/support/qt_application.h"
 
@@ -19,9 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -333,6 +338,75 @@ TEST_F(PrincipalConVistas, F11PaintsTheViewsAndReadsTheirTablesOnceItIsOver)
         EXPECT_NEAR(nuevos[i], 2 * momentos[i], 0.011) << i;
     EXPECT_EQ(ktx::FBar->DBGBarR->Modelo().CurrentRow(), 0);
     EXPECT_NEAR(dm->Tabla(TablaKtx::SBN).DataSet().FieldByName("PT06").AsFloat(), nuevos[0], 0.005);
+}
+
+// The steps the disk is asked for, in order, and how many had been asked for at each paint of the
+// windows watched.
+class PasosYPinturas : public QObject, public platform::FileFaults {
+public:
+    int Before(platform::FileStep step, std::string_view) override
+    {
+        std::lock_guard lock(mutex_);
+        pasos.push_back(step);
+        return 0;
+    }
+    void Observa(QWidget& ventana)
+    {
+        ventana.installEventFilter(this);
+        for (QWidget* w : ventana.findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    std::vector<platform::FileStep> pasos;
+    std::vector<std::size_t> pinturas;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            std::lock_guard lock(mutex_);
+            pinturas.push_back(pasos.size());
+        }
+        return false;
+    }
+
+private:
+    std::mutex mutex_;
+};
+
+// F11 with the bar view open paints the view while the disk confirms the tables the run wrote, not
+// once it has: the view's first paint comes after the syncs of the tables were asked for, before
+// the new versions of the tables written whole are put in their places, and before F11 returns.
+// The view then shows the doubled results without waiting for the message loop.
+TEST_F(PrincipalConVistas, F11PaintsTheViewsWhileTheDiskConfirmsTheTables)
+{
+    CalculaYAbreLaVistaDeBarras();
+    ASSERT_NE(ktx::FBar, nullptr);
+    // On the last bar, where the table stands after the check rewrote it.
+    dm->Tabla(TablaKtx::BAR).DataSet().Last();
+    QCoreApplication::processEvents();
+    const std::vector<double> momentos = Columna(*ktx::FBar->DBGBarR, "PT06");
+    ASSERT_EQ(momentos.size(), 5u);
+    DoblaLasCargas();
+    ASSERT_EQ(frame::EstadoProyecto, 1);
+
+    PasosYPinturas registro;
+    registro.Observa(*Marco(ktx::FBar));
+    {
+        platform::ScopedFileFaults seam(registro);
+        principal->CCal->trigger();
+    }
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_FALSE(registro.pinturas.empty()) << "the bar view was not painted during F11";
+    const std::size_t primera = registro.pinturas.front();
+    ASSERT_GT(primera, 0u);
+    EXPECT_EQ(registro.pasos[primera - 1], platform::FileStep::Sync);
+    const auto renombre = std::find(registro.pasos.begin() + static_cast<std::ptrdiff_t>(primera),
+                                    registro.pasos.end(), platform::FileStep::Rename);
+    EXPECT_NE(renombre, registro.pasos.end()) << "painted after the tables were put in place";
+    const std::vector<double> nuevos = Columna(*ktx::FBar->DBGBarR, "PT06");
+    ASSERT_EQ(nuevos.size(), momentos.size());
+    for (std::size_t i = 0; i < momentos.size(); ++i)
+        EXPECT_NEAR(nuevos[i], 2 * momentos[i], 0.011) << i;
 }
 
 // The run's painting is held back until it is over, then only what the run changed is painted:

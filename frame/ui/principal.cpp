@@ -884,8 +884,11 @@ void TFMain::MuestraVistasCalculadas()
         // filters: filtered again while still paused, their grids read only the rows they show.
         RefrescaVistas();
         pausa_.reset();
-        // Painted now; what the user does meanwhile waits for the run to end.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Painted now; what the user does meanwhile waits for the run to end. The first pass runs
+        // the grids' delayed layouts, which ask for their geometry again: the second lays them out
+        // and paints them, which would otherwise wait for the run's end.
+        for (int pasada = 0; pasada < 2; ++pasada)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
 }
 

@@ -375,8 +375,8 @@ private:
 
 // F11 with the bar view open paints the view while the disk confirms the tables the run wrote, not
 // once it has: the view's first paint comes after the syncs of the tables were asked for, before
-// the new versions of the tables written whole are put in their places, and before F11 returns.
-// The view then shows the doubled results without waiting for the message loop.
+// the new versions of the tables written whole are put in their places, and before F11 returns,
+// which leaves nothing of the view to paint. The view then shows the doubled results.
 TEST_F(PrincipalConVistas, F11PaintsTheViewsWhileTheDiskConfirmsTheTables)
 {
     CalculaYAbreLaVistaDeBarras();
@@ -403,6 +403,9 @@ TEST_F(PrincipalConVistas, F11PaintsTheViewsWhileTheDiskConfirmsTheTables)
     const auto renombre = std::find(registro.pasos.begin() + static_cast<std::ptrdiff_t>(primera),
                                     registro.pasos.end(), platform::FileStep::Rename);
     EXPECT_NE(renombre, registro.pasos.end()) << "painted after the tables were put in place";
+    const std::size_t pintadas = registro.pinturas.size();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(registro.pinturas.size(), pintadas) << "the bar view was painted again once F11 was over";
     const std::vector<double> nuevos = Columna(*ktx::FBar->DBGBarR, "PT06");
     ASSERT_EQ(nuevos.size(), momentos.size());
     for (std::size_t i = 0; i < momentos.size(); ++i)

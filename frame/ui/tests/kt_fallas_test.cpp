@@ -96,4 +96,10 @@ TEST_F(ProgramaPrueba, CalculatingOnAFullDiskIsToldAndLeavesNoCalculation)
     ASSERT_NO_FATAL_FAILURE(CalculaConDiscoLleno());
 }
 
+TEST_F(ProgramaPrueba, ResultsTheDiskCannotPutInPlaceAreToldWithTheViewsOpen)
+{
+    Muestra();
+    ASSERT_NO_FATAL_FAILURE(CalculaSinGuardarConLasVistasAbiertas());
+}
+
 } // namespace

@@ -35,6 +35,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -327,6 +328,58 @@ protected:
         Principal().CCal->trigger();
         EXPECT_EQ(frame::EstadoProyecto, 10) << Ultimo();
         EXPECT_EQ(Paneles()[1], "Calculado");
+    }
+
+    // F11 on a changed text with every view of the views menu open, the disk refusing to put in
+    // place the tables the run wrote whole once they are synced, while the views are painted on
+    // them: the user is told the results were not stored, the project is not claimed calculated,
+    // and the views that stay open are painted without fault. F11 on a sound disk then calculates.
+    void CalculaSinGuardarConLasVistasAbiertas()
+    {
+        Principal().CCal->trigger();
+        ASSERT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+        auto& p = Principal();
+        for (QAction* vista : {p.ENod, p.EBar, p.EApo, p.EGra, p.EMat, p.ESec, p.ECar, p.ECaN})
+            if (vista && vista->isEnabled() && !vista->isChecked())
+                vista->trigger();
+        QCoreApplication::processEvents();
+        frame::EstadoProyecto = 1;
+        p.MuestraEstado();
+        // The tables a run wrote whole are synced together, several in a row, and then put in
+        // place; a check's renames come alone.
+        struct RenombreTrasLote : platform::FileFaults {
+            int seguidos = 0;
+            bool fallado = false;
+            int Before(platform::FileStep paso, std::string_view) override
+            {
+                if (paso == platform::FileStep::Sync) {
+                    ++seguidos;
+                    return 0;
+                }
+                const bool falla = paso == platform::FileStep::Rename && seguidos >= 3 && !fallado;
+                seguidos = 0;
+                fallado = fallado || falla;
+                return falla ? EIO : 0;
+            }
+        } disco;
+        {
+            platform::ScopedFileFaults fallas(disco);
+            p.CCal->trigger();
+        }
+        ASSERT_TRUE(disco.fallado);
+        EXPECT_FALSE(p.Ocupado.Activo());
+        EXPECT_LT(frame::EstadoProyecto, 10);
+        EXPECT_EQ(Paneles()[1], frame::TextoEstadoProyecto(frame::EstadoProyecto));
+        ASSERT_EQ(mensajes.mostrados.size(), 1u) << Ultimo();
+        EXPECT_EQ(Ultimo().rfind("No se pudo ", 0), 0u) << Ultimo();
+        EXPECT_NE(Ultimo().find("Los resultados no se guardaron"), std::string::npos) << Ultimo();
+        QCoreApplication::processEvents();
+
+        mensajes.mostrados.clear();
+        p.CCal->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+        EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
     }
 
     // F11 on a changed text with each view of the views menu open in turn: the check writes the

@@ -308,6 +308,12 @@ TEST_F(Gvx, CalculatingOnAFullDiskIsToldAndLeavesNoCalculation)
     ASSERT_NO_FATAL_FAILURE(CalculaConDiscoLleno());
 }
 
+TEST_F(Gvx, ResultsTheDiskCannotPutInPlaceAreToldWithTheViewsOpen)
+{
+    Muestra();
+    ASSERT_NO_FATAL_FAILURE(CalculaSinGuardarConLasVistasAbiertas());
+}
+
 TEST_F(Gvx, AFailedCheckLeavesTheWindowFreeToCalculate)
 {
     Muestra();

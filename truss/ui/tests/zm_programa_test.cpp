@@ -328,6 +328,12 @@ TEST_F(Zmx, CalculatingOnAFullDiskIsToldAndLeavesNoCalculation)
     ASSERT_NO_FATAL_FAILURE(CalculaConDiscoLleno());
 }
 
+TEST_F(Zmx, ResultsTheDiskCannotPutInPlaceAreToldWithTheViewsOpen)
+{
+    Muestra();
+    ASSERT_NO_FATAL_FAILURE(CalculaSinGuardarConLasVistasAbiertas());
+}
+
 TEST_F(Zmx, AFailedCheckLeavesTheWindowFreeToCalculate)
 {
     Muestra();

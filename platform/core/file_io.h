@@ -114,8 +114,9 @@ void StartWritebackOf(const std::string& nativePath);
 int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed);
 // While it lives, the next SyncPaths on the thread that made it has that thread do `work` while
 // the disk confirms the files, rather than wait for it; `work` runs once at most, and must not
-// throw. A SyncPaths that fails before it syncs (a file it cannot open) leaves the work to the
-// next one. Scopes nest: the innermost one's work is the one done.
+// throw. The work is no part of a batch of DurableReplacements the sync completes: a file it
+// commits is made durable on its own. A SyncPaths that fails before it syncs (a file it cannot
+// open) leaves the work to the next one. Scopes nest: the innermost one's work is the one done.
 class WhileTheDiskSyncs {
 public:
     explicit WhileTheDiskSyncs(std::function<void()> work);

@@ -51,11 +51,9 @@ void ShowDataSetMessage(const std::string& text)
 
 void ShowDataSetError(const std::exception& error)
 {
-    if (const auto* fault = dynamic_cast<const platform::UserFault*>(&error)) {
-        if (const std::string text = fault->UserText(); !text.empty()) {
-            platform::messageBoxService().show(text, "", platform::MbOk | platform::MbIconWarning);
-            return;
-        }
+    if (const std::string text = platform::UserTextOf(error); !text.empty()) {
+        platform::messageBoxService().show(text, "", platform::MbOk | platform::MbIconWarning);
+        return;
     }
     ShowDataSetMessage(error.what());
 }

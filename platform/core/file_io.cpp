@@ -242,8 +242,7 @@ int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed)
     std::vector<int> results(fds.size(), 0);
     const auto sync = [&fds, &results](std::size_t i) { results[i] = syncDescriptor(fds[i]); };
     if (tWhileSyncing && tWhileSyncing->work_) {
-        const std::function<void()> work = std::move(tWhileSyncing->work_);
-        tWhileSyncing->work_ = nullptr;
+        const std::function<void()> work = std::exchange(tWhileSyncing->work_, nullptr);
         RunAlongside(fds.size(), sync, [&work] { doOutsideTheBatch(work); });
     } else {
         RunAtOnce(fds.size(), sync);

@@ -33,6 +33,12 @@ HaltHandler& haltHandler()
 
 } // namespace
 
+std::string UserTextOf(const std::exception& error)
+{
+    const auto* fault = dynamic_cast<const UserFault*>(&error);
+    return fault ? fault->UserText() : std::string();
+}
+
 MessageBoxService& messageBoxService()
 {
     return *installed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -41,6 +42,8 @@ public:
     virtual ~UserFault() = default;
     virtual std::string UserText() const = 0;
 };
+// The Spanish words of an error that is such a fault and has them; empty otherwise.
+std::string UserTextOf(const std::exception& error);
 
 // Ends the program after an error nobody handled: shows the text and exits with the given code.
 // Tests install a handler that throws instead; an empty handler brings back the default.

@@ -215,11 +215,9 @@ QStringList qtFileFilters(const std::string& filter)
 
 void ShowException(const std::exception& e)
 {
-    if (const auto* fault = dynamic_cast<const UserFault*>(&e)) {
-        if (const std::string text = fault->UserText(); !text.empty()) {
-            messageBoxService().show(text, applicationTitle, MbOk | MbIconWarning);
-            return;
-        }
+    if (const std::string text = UserTextOf(e); !text.empty()) {
+        messageBoxService().show(text, applicationTitle, MbOk | MbIconWarning);
+        return;
     }
     messageBoxService().show(e.what(), applicationTitle, MbOk | MbIconStop);
 }

@@ -484,10 +484,8 @@ public:
     // fault when it has them, its own text otherwise.
     static std::string TextoMostrado(const std::exception& e)
     {
-        if (const auto* falla = dynamic_cast<const platform::UserFault*>(&e))
-            if (std::string texto = falla->UserText(); !texto.empty())
-                return texto;
-        return e.what();
+        const std::string texto = platform::UserTextOf(e);
+        return texto.empty() ? e.what() : texto;
     }
 
     // F11 on the open project as the window runs it: the check and the calculation, the state

@@ -25,6 +25,8 @@ struct LiberaAlSalir {
     Calculo& calculo;
     ~LiberaAlSalir() { calculo.LiberaMatriz(); }
 };
+template <class Calculo>
+LiberaAlSalir(Calculo&) -> LiberaAlSalir<Calculo>;
 
 // Assembles and solves the band of a calculation whose band is taken and whose bars are valid:
 // stiffness, restraints and loads, triangulation, back substitution and the displacements stored.

@@ -62,7 +62,7 @@ void InformeMemoria::Termina() { abierto = false; }
 
 void InformeMemoria::AgregaMensaje(const std::string& texto, const EstiloMensaje& estilo)
 {
-    mensajes.emplace_back(texto, estilo);
+    mensajes.push_back({texto, estilo});
 }
 
 void InformeMemoria::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje& estilo)

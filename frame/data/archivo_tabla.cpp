@@ -108,9 +108,9 @@ char tipoDeLetra(char letra)
 }
 
 // The header and descriptors of a table of 32-byte descriptors (the tables of every release of the
-// programs), with the checks that the engine makes on opening and a few more: the records the
-// header counts lie within the file, the record length is the sum of the fields, no two fields
-// share a name.
+// programs), with every check the engine makes on opening and a few more: no file beside the
+// table is wanted, the fields declared have no empty or repeated name and no length 0. A file
+// that passes opens in the engine.
 std::optional<CabeceraArchivo> leeCabecera(std::string_view b, std::string& motivo)
 {
     if (b.size() < kPrologo) {
@@ -118,7 +118,13 @@ std::optional<CabeceraArchivo> leeCabecera(std::string_view b, std::string& moti
         return std::nullopt;
     }
     const auto version = static_cast<unsigned char>(b[0]);
-    if (version != 0x03 && version != 0x83 && version != 0x8B && version != 0xF5) {
+    // A version of the memo kinds has the engine open the memo file beside the table: no table of
+    // the programs has memo fields, and no project archive carries a memo file.
+    if (version == 0x83 || version == 0x8B || version == 0xF5) {
+        motivo = "la cabecera pide un archivo de memos que las tablas del proyecto no tienen";
+        return std::nullopt;
+    }
+    if (version != 0x03) {
         motivo = "no es una tabla de un formato conocido";
         return std::nullopt;
     }
@@ -126,7 +132,9 @@ std::optional<CabeceraArchivo> leeCabecera(std::string_view b, std::string& moti
     h.registros = leeLe32(b, 4);
     h.largoCabecera = leeLe16(b, 8);
     h.largoRegistro = leeLe16(b, 10);
-    if (h.largoCabecera <= kPrologo || h.largoCabecera > b.size()) {
+    // The engine counts the fields from the header's length, terminator or not.
+    if (h.largoCabecera <= kPrologo || h.largoCabecera > b.size()
+        || (h.largoCabecera - kPrologo) / kDescriptor > kMaxCampos) {
         motivo = "la cabecera est\xE1 da\xF1" "ada";
         return std::nullopt;
     }
@@ -225,6 +233,60 @@ std::optional<int64_t> leeEntero(const std::string& texto)
     return v;
 }
 
+// Whether a number field's stored text reads as the number it shows: blanks (an empty number), a
+// plain number (a sign, digits and at most one point), or another form of a number read whole. The
+// engine reads any other text as 0: a value that did not fit its field (asterisks), "nan", "inf",
+// a number with blanks or letters inside.
+bool numeroLegible(std::string_view texto, bool entero)
+{
+    const std::size_t desde = texto.find_first_not_of(' ');
+    if (desde == std::string_view::npos)
+        return true;
+    texto = texto.substr(desde, texto.find_last_not_of(' ') - desde + 1);
+    bool digito = false;
+    bool punto = false;
+    bool plano = true;
+    for (std::size_t i = texto[0] == '-' ? 1 : 0; i < texto.size() && plano; ++i) {
+        if (texto[i] >= '0' && texto[i] <= '9')
+            digito = true;
+        else if (texto[i] == '.' && !punto)
+            punto = true;
+        else
+            plano = false;
+    }
+    // Most numbers are plain, and at most 255 characters long: finite.
+    if (plano && digito && !(entero && punto))
+        return true;
+    const std::string numero(texto);
+    return entero ? leeEntero(numero).has_value() : leeReal(numero).has_value();
+}
+
+// Every number field of every record the table keeps holds a number.
+bool numerosLegibles(const CabeceraArchivo& h, const EsquemaTabla& esquema, std::string_view b, std::string& motivo)
+{
+    std::vector<const CampoArchivo*> numeros;
+    for (const CampoArchivo& c : h.campos)
+        if (esNumero(c.tipo))
+            numeros.push_back(&c);
+    if (numeros.empty())
+        return true;
+    for (uint32_t n = 1; n <= h.registros; ++n) {
+        const std::string_view registro = b.substr(h.largoCabecera + std::size_t(n - 1) * h.largoRegistro,
+                                                   h.largoRegistro);
+        if (registro[0] == '*' && esquema.ocultaBorrados)
+            continue;
+        for (const CampoArchivo* c : numeros) {
+            const std::string_view texto = registro.substr(c->desplazamiento, c->largo);
+            if (!numeroLegible(texto, c->decimales == 0)) {
+                motivo = "el campo " + c->nombre + " del registro " + std::to_string(n) + " no guarda un n\xFAmero (\""
+                         + platform::oemToAnsi(sinBlancos(texto)) + "\")";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The value of one field for a field of the schema; empty, with the reason, when it does not go
 // into that field unchanged.
 std::optional<ValorConvertido> conviertePara(const Campo& destino, const CampoArchivo& origen, std::string_view bytes,
@@ -304,7 +366,7 @@ RevisionArchivo revisa(const EsquemaTabla& esquema, std::string_view b, std::vec
     if (!h)
         return ilegible(motivo);
     if (mismoFormato(*h, esquema))
-        return {EstadoArchivo::Igual, {}};
+        return numerosLegibles(*h, esquema, b, motivo) ? RevisionArchivo{EstadoArchivo::Igual, {}} : ilegible(motivo);
     std::vector<const CampoArchivo*> origen;
     for (const Campo& c : esquema.campos) {
         const CampoArchivo* a = h->campo(c.nombre);

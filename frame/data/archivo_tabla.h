@@ -17,7 +17,8 @@ enum class EstadoArchivo {
     Igual,         // the schema's own layout: the table takes the file as it is
     Convertible,   // another layout, and every record goes into the schema's fields unchanged
     NoConvertible, // a sound table, but a field of another type or a value the schema's field cannot hold
-    Ilegible,      // no sound table: not a table, a damaged header, records missing, a field of the schema missing
+    Ilegible,      // no sound table: not a table, a damaged header, records missing, a field of the schema missing,
+                   // a number field holding no number
     NoEscrito,     // convertible, but the converted table could not be written; the file is as it was
 };
 

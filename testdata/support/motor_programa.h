@@ -7,6 +7,7 @@
 #include "engine/dbf/tz_error.h"
 #include "engine/expr/tz_expr_services.h"
 #include "engine/index/tz_index_open.h"
+#include "engine/memo/tz_memo.h"
 #include "engine/vfile/tz_vfile.h"
 
 namespace testsupport {
@@ -19,6 +20,7 @@ inline void ArrancaMotor(bool erroresComoExcepciones = true)
     tz::IndexInit();
     tz::InstallVirtualFiles();
     tz::InstallExpressionServices();
+    tz::InstallMemoServices();
 }
 
 } // namespace testsupport

@@ -1,4 +1,5 @@
 #include "frame/data/archivo_tabla.h"
+#include "frame/data/tests/caidas.h"
 
 #include "engine/dbf/tz_error.h"
 #include "engine/dbf/tz_workarea.h"
@@ -500,6 +501,117 @@ TEST_F(LooseTable, ALooseTableOfAnotherLayoutIsConvertedInPlaceAndOpens)
     EXPECT_EQ(filas[1].Num("corx"), 6.5);
     EXPECT_TRUE(filas[1].Log("rele"));
     EXPECT_TRUE(halts.empty());
+}
+
+// Every header the check takes opens in the engine. Sound tables of each kind the data module
+// opens (a table file, one with an index, a virtual table kept in order and one that is not) have
+// their headers damaged byte by byte with the values that tell apart what the engine looks at
+// (versions, lengths, counts, type letters, the terminator); every file the check leaves usable
+// is opened as the data module opens it and read to its end. The engine is the judge: no file the
+// check takes may fail to open.
+TEST_F(LooseTable, EveryDamagedHeaderTheCheckTakesOpensInTheEngine)
+{
+    struct Sana {
+        ktx::TablaKtx tabla;
+        std::vector<std::pair<const char*, double>> valores;
+    };
+    const std::vector<Sana> sanas{{ktx::TablaKtx::NOD, {{"nodo", 1}, {"desc", 10}, {"corx", 2.5}, {"cory", -4}}},
+                                  {ktx::TablaKtx::MAT, {{"mate", 1}, {"vale", 2.1e6}, {"par1", 1400}}},
+                                  {ktx::TablaKtx::DEN, {{"hipo", 1}, {"nodo", 3}, {"defx", 0.001}}},
+                                  {ktx::TablaKtx::BAC, {{"barr", 2}, {"carg", 7}, {"fact", 1.5}}}};
+    // Every version byte the engine knows, and a few more, in the first byte.
+    const std::vector<unsigned char> versiones{0x00, 0x02, 0x03, 0x04, 0x13, 0x30, 0x83, 0x8B, 0x8C, 0xF5, 0xFF};
+    const std::vector<unsigned char> valores{0x00, 0x01, 0x03, 0x0D, 0x20, 0x43, 0x4D, 0x4E, 0x83, 0xFF};
+    // The files go where the system keeps them in memory: converting one syncs it.
+    const caidas::CarpetaRapida rapida;
+    int tomados = 0;
+    int rechazados = 0;
+    for (const Sana& sana : sanas) {
+        const frame::EsquemaTabla& esquema = ktx::EsquemaKtx(sana.tabla);
+        std::vector<frame::Fila> filas;
+        for (int k = 1; k <= 2; ++k) {
+            frame::Fila f(esquema);
+            for (const auto& [campo, valor] : sana.valores)
+                f.Pon(campo, valor * k);
+            filas.push_back(f);
+        }
+        const std::string bytes = readFile(Escribe(esquema, filas, esquema.componente + ".DBF"));
+        const std::size_t cabecera = static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8;
+        std::vector<std::pair<std::string, std::string>> casos;
+        for (std::size_t i = 0; i < cabecera; ++i)
+            for (unsigned char v : i == 0 ? versiones : valores)
+                if (static_cast<unsigned char>(bytes[i]) != v)
+                    casos.emplace_back("byte " + std::to_string(i) + " = " + std::to_string(v), Cambia(bytes, i, static_cast<char>(v)));
+        // The engine counts the fields from the header's length, terminator or not: 255 at most.
+        for (const std::size_t largo : {std::size_t(32 + 32 * 255), std::size_t(32 + 32 * 256)}) {
+            std::string b = bytes.substr(0, cabecera) + std::string(largo - cabecera, '\0') + bytes.substr(cabecera);
+            ponLe(b, 8, static_cast<uint32_t>(largo), 2);
+            casos.emplace_back("header of " + std::to_string(largo) + " bytes", b);
+        }
+        for (const auto& [caso, danada] : casos) {
+            SCOPED_TRACE(esquema.componente + ": " + caso);
+            const std::string archivo = (rapida.path() / "PRUEBA.DBF").string();
+            writeFile(archivo, danada);
+            const std::string indice =
+                esquema.indice.empty() ? std::string() : (rapida.path() / (esquema.indice + ".NDX")).string();
+            if (!indice.empty())
+                fs::remove(indice);
+            frame::TablaMotor tabla(esquema);
+            if (!tabla.AdecuaArchivo(archivo).Utilizable()) {
+                ++rechazados;
+                continue;
+            }
+            ++tomados;
+            try {
+                tabla.Nombra(archivo, indice);
+                tabla.Abre();
+                datatest::Filas(tabla);
+                tabla.Cierra();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "the check took a file the engine cannot open: " << e.what();
+                tz::TzErrorCode = 0;
+            }
+        }
+    }
+    EXPECT_TRUE(halts.empty());
+    // Both ways are taken: damage in the reserved bytes and the date passes, damage elsewhere not.
+    EXPECT_GT(tomados, 100);
+    EXPECT_GT(rechazados, 100);
+}
+
+// A number field whose text is no number the engine reads as 0: the check refuses the table
+// rather than have its value taken for 0.
+TEST_F(ArchivoTabla, ANumberFieldThatHoldsNoNumberMakesTheTableUnreadable)
+{
+    const frame::EsquemaTabla& nod = ktx::EsquemaKtx(ktx::TablaKtx::NOD);
+    const std::string sano = Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5}, {"CORY", 'N', 12, 5},
+                                  {"RELE", 'L', 1}},
+                                 {{{"1", "10", "0.00000", "4.00000", "F"}}, {{"2", "12", "", "-4.5", "T"}}});
+    EXPECT_EQ(frame::RevisaContenidoTabla(nod, sano).estado, EstadoArchivo::Igual);
+    for (const char* corx : {"nan", "inf", "-inf", "*****", "1 5", "1.5x", "--1", "1e999", ".", "-"}) {
+        const frame::RevisionArchivo r =
+            frame::RevisaContenidoTabla(nod, Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5},
+                                                  {"CORY", 'N', 12, 5}, {"RELE", 'L', 1}},
+                                                 {{{"1", "10", corx, "4.00000", "F"}}}));
+        EXPECT_EQ(r.estado, EstadoArchivo::Ilegible) << corx;
+        EXPECT_NE(r.motivo.find("CORX"), std::string::npos) << r.motivo;
+    }
+    // A whole number read with its decimals would be another number.
+    for (const char* desc : {"1.5", "1e3", "+3"}) {
+        const frame::RevisionArchivo r =
+            frame::RevisaContenidoTabla(nod, Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5},
+                                                  {"CORY", 'N', 12, 5}, {"RELE", 'L', 1}},
+                                                 {{{"1", desc, "1", "4.00000", "F"}}}));
+        EXPECT_EQ(r.estado, EstadoArchivo::Ilegible) << desc;
+    }
+    for (const char* corx : {"-0.5", "12", "1.", ".5", "1e3", "-1.25E-2", "000012.50000"}) {
+        EXPECT_EQ(frame::RevisaContenidoTabla(nod, Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5},
+                                                        {"CORY", 'N', 12, 5}, {"RELE", 'L', 1}},
+                                                       {{{"1", "12.0", corx, "4.00000", "F"}}}))
+                      .estado,
+                  EstadoArchivo::Igual)
+            << corx;
+    }
 }
 
 } // namespace

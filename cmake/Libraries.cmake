@@ -55,7 +55,7 @@ endfunction()
 
 # ktx_fuzz_target(NAME <name> SOURCE <file> DEPS <targets>...)
 # Always: a replay test over fuzz/corpus/<name> and fixed-seed mutations of it.
-# With KTX_FUZZ under clang: the libFuzzer binary <name>_fuzzer as well.
+# With KTX_FUZZ (clang): the libFuzzer binary <name>_fuzzer as well, part of ktx_fuzzers.
 function(ktx_fuzz_target)
   cmake_parse_arguments(ARG "" "NAME;SOURCE" "DEPS" ${ARGN})
   add_executable(${ARG_NAME}_replay ${ARG_SOURCE} "${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp")
@@ -65,11 +65,12 @@ function(ktx_fuzz_target)
       COMMAND ${ARG_NAME}_replay "${PROJECT_SOURCE_DIR}/fuzz/corpus/${ARG_NAME}" 3000)
     set_tests_properties(fuzz_replay_${ARG_NAME} PROPERTIES TIMEOUT 900)
   endif()
-  if(KTX_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(KTX_FUZZ)
     add_executable(${ARG_NAME}_fuzzer ${ARG_SOURCE})
     target_compile_options(${ARG_NAME}_fuzzer PRIVATE -fsanitize=fuzzer)
     target_link_options(${ARG_NAME}_fuzzer PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${ARG_NAME}_fuzzer PRIVATE ${ARG_DEPS})
+    add_dependencies(ktx_fuzzers ${ARG_NAME}_fuzzer)
   endif()
 endfunction()
 

@@ -7,6 +7,8 @@ BUILD_PACKAGES=(
   qt6-base-dev qt6-svg-dev libgl1-mesa-dev
   libzip-dev zip unzip
 )
+# The libFuzzer binaries: Debian's clang and the runtime libFuzzer links with.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 TEST_PACKAGES=(
   python3 python3-dbfread python3-dbf python3-pil
   giflib-tools gifsicle libgif-dev

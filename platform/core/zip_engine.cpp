@@ -192,11 +192,14 @@ struct SourceFree {
 };
 using SourcePtr = std::unique_ptr<zip_source_t, SourceFree>;
 
+// A pattern matches an entry by its whole name or by its name without folders; a name without
+// wildcards is one entry's whole name, and never picks an entry of that name in some folder.
 bool matchesAny(const std::vector<std::string>& specs, const std::string& name)
 {
     std::string bare = BareName(name);
     return std::any_of(specs.begin(), specs.end(), [&](const std::string& spec) {
-        return matchesWildcard(spec, name) || matchesWildcard(spec, bare);
+        const bool pattern = spec.find_first_of("*?") != std::string::npos;
+        return matchesWildcard(spec, name) || (pattern && matchesWildcard(spec, bare));
     });
 }
 

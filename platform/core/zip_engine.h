@@ -42,7 +42,8 @@ struct ZipAddRequest {
 
 struct UnzRequest {
     std::string archive;
-    std::vector<std::string> specs;   // entry names; * and ? match, case-insensitively
+    std::vector<std::string> specs;   // entry names; * and ? match, case-insensitively, a pattern
+                                      // also the name without folders
     std::string baseDir;              // folder to extract into
     bool dirNames = false;            // recreate the entries' folders, else bare names
     bool overwrite = false;           // replace existing files

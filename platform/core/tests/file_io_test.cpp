@@ -7,6 +7,7 @@
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -556,6 +557,32 @@ TEST(ZipEngine, AddsToAnExistingArchiveAndExtractsThroughTheSeam)
     testsupport::writeFile(dir.file("out/A.DBF"), "old");
     EXPECT_EQ(platform::UnzEngExec(unz, nullptr), 1);
     EXPECT_EQ(testsupport::readFile(dir.file("out/A.DBF")), "old");
+}
+
+// A pattern takes entries in folders by their bare names; a name without wildcards is the whole
+// name of one entry, and an entry of that name in a folder is not it.
+TEST(ZipEngine, ANameWithoutWildcardsIsTheWholeNameOfAnEntry)
+{
+    TempDir dir;
+    int error = 0;
+    zip_t* zip = zip_open(dir.file("P.KRW").c_str(), ZIP_CREATE, &error);
+    ASSERT_NE(zip, nullptr);
+    const std::vector<std::pair<std::string, std::string>> entries{
+        {"A.DBF", "good"}, {"sub/A.DBF", "sub"}, {"../A.DBF", "up"}, {"sub/B.DBF", "b"}};
+    for (const auto& [name, data] : entries) {
+        zip_source_t* source = zip_source_buffer(zip, data.data(), data.size(), 0);
+        ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_RAW), 0) << name;
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+    fs::create_directory(dir.path() / "out");
+    platform::UnzRequest unz{dir.file("P.KRW"), {"A.DBF", "B.DBF"}, dir.file("out")};
+    unz.overwrite = true;
+    EXPECT_EQ(platform::UnzEngExec(unz, nullptr), 1);
+    EXPECT_EQ(testsupport::readFile(dir.file("out/A.DBF")), "good");
+    EXPECT_FALSE(fs::exists(dir.path() / "out" / "B.DBF"));
+    unz.specs = {"*.DBF"};
+    EXPECT_EQ(platform::UnzEngExec(unz, nullptr), 4);
+    EXPECT_EQ(testsupport::readFile(dir.file("out/B.DBF")), "b");
 }
 
 TEST(FileErrorText, SaysWhatHappenedInSpanish)

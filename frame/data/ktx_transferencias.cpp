@@ -37,7 +37,7 @@ Fila FilaEstado(const TKantra& m, int estadoProyecto)
 
 int LeeFilaEstado(TKantra& m, const Fila& f)
 {
-    m.NumHipotesis = frame::Acotado(f.Ent("par2"), MaxHipotesis);
+    m.NumHipotesis = frame::HipotesisLeidas(f, MaxHipotesis);
     m.MaxIteraciones = f.Ent("par3");
     frame::ParAcero(frame::LeeCampos(f), m.ParAcero);
     for (int h = 1; h <= MaxHipotesis; ++h)

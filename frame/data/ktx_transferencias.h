@@ -19,7 +19,7 @@ struct frame::EstructuraDatos<ktx::TKantra>
     : frame::EsquemasEstructura<ktx::TKantra, ktx::TablaKtx, frame::kCamposPlanos> {
     // The rotations come last, after the four groups the bar view shows; a record takes one group.
     static constexpr GrupoSbn gruposSbn[] = {{"mome", ktx::GrupoMomento}, {"cort", ktx::GrupoCorte},
-        {"norm", ktx::GrupoNormal}, {"elas", ktx::GrupoElastica}, {"giro", ktx::GrupoGiro}};
+        {"norm", ktx::GrupoNormal}, {"elas", ktx::GrupoElastica}, {"giro", ktx::GrupoGiro, true}};
     static constexpr bool unGrupoPorRegistro = true;
 
     static constexpr int maxMateriales = ktx::MaxMateriales;

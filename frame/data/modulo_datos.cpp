@@ -69,6 +69,18 @@ std::string nombreDeArchivo(const std::string& nombre)
     return corte == std::string::npos ? nombre : nombre.substr(corte + 1);
 }
 
+// No table's name is given by two entries of an archive; entries of other names (in a folder
+// inside the archive, say) are not the tables and do not count.
+bool cadaTablaUnaVez(const std::vector<TZipDirEntry>& entradas, const std::vector<std::string>& nombres)
+{
+    return std::all_of(nombres.begin(), nombres.end(), [&](const std::string& nombre) {
+        return std::count_if(entradas.begin(), entradas.end(), [&](const TZipDirEntry& e) {
+                   return platform::sameNameIgnoringCase(e.FileName, nombre);
+               })
+               <= 1;
+    });
+}
+
 // Restores the working folder however the scope ends: the archive component moves it.
 class CarpetaDeTrabajo {
 public:
@@ -486,6 +498,11 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
     Zip1.LoadUnzEng();
     try {
         Zip1.SetZipFilename(ArchivoCalculo());
+        // Two entries of one table's name: which of them is the table cannot be told.
+        if (!cadaTablaUnaVez(Zip1.Entries(), nombres)) {
+            Zip1.UnloadUnzEng();
+            return Sello{};
+        }
         Zip1.ExtrOptions = {TExtrOption::ExtrTest};
         Zip1.SetFSpecArgs(nombres);
         Zip1.Extract();
@@ -653,27 +670,42 @@ void ModuloDatos::AbreProyecto()
         limpiaTemporales();
     // The other program's loose tables may be changing under a read-only look: only its archive.
     Sello sello = soloLectura_ ? Sello{} : sueltasCalculadas();
-    if (!sello.calculado)
+    bool delArchivo = !sello.calculado;
+    if (delArchivo)
         sello = descomprime();
-    if (!sello.calculado)
-        borraTrabajo();
-    else
-        borraIlegibles();
-    AbreTablas();
-    EstadoProyecto = 0;
-    estadoEnDisco_ = 0;
-    huella_.clear();
-    calculoPendiente_ = false;
-    if (sello.calculado) {
-        if (const std::optional<Fila> fila = PrimeraFila(*tablas_[pro_]))
-            EstadoProyecto = LeeFilaDeEstado(*fila);
-        estadoEnDisco_ = EstadoProyecto;
-        huella_ = esHuella(sello.huella) ? sello.huella : huellaDeArchivo(ArchivoTexto());
+    // Tables whose records contradict each other are not the results of a calculation: loose ones
+    // give way to the archive, an archive's are set aside as damaged, and the project opens
+    // uncalculated at the latest on the third round.
+    for (;;) {
+        if (!sello.calculado)
+            borraTrabajo();
+        else
+            borraIlegibles();
+        AbreTablas();
+        EstadoProyecto = 0;
+        estadoEnDisco_ = 0;
+        huella_.clear();
+        calculoPendiente_ = false;
+        try {
+            if (sello.calculado) {
+                if (const std::optional<Fila> fila = PrimeraFila(*tablas_[pro_]))
+                    EstadoProyecto = LeeFilaDeEstado(*fila);
+                estadoEnDisco_ = EstadoProyecto;
+                huella_ = esHuella(sello.huella) ? sello.huella : huellaDeArchivo(ArchivoTexto());
+            }
+            if (EstadoProyecto >= kCalculado)
+                LeeModelo();
+            else
+                VaciaTablas();
+            return;
+        } catch (const TablasContradictorias& e) {
+            CierraTablas();
+            if (delArchivo)
+                apartaArchivo(std::string("sus tablas se contradicen: ") + e.what());
+            sello = delArchivo ? Sello{} : descomprime();
+            delArchivo = true;
+        }
     }
-    if (EstadoProyecto >= kCalculado)
-        LeeModelo();
-    else
-        VaciaTablas();
 }
 
 void ModuloDatos::CierraProyecto()

@@ -181,6 +181,7 @@ public:
         Tabla(TablaPrograma::APOR).Recorre([&](const Fila& f) { lector.Apor(f); });
         lector.IniciaHipotesis();
         Tabla(TablaPrograma::HFA).Recorre([&](const Fila& f) { lector.Hipotesis(f); });
+        lector.Termina();
     }
 
 protected:

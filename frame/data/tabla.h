@@ -41,6 +41,14 @@ public:
     using ValorNoCabe::ValorNoCabe;
 };
 
+// Tables whose records contradict each other or the model they were written from (a bar on a node
+// they do not hold, results of a hypothesis the project does not have): no calculation wrote them.
+// The text says how, in words for the user.
+class TablasContradictorias : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A record of a table, field by field in schema order. Fields never set read as 0, false or "".
 class Fila {
 public:

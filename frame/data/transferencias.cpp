@@ -21,7 +21,20 @@ const std::string& CampoEstacion(int k)
 int EstadoLeido(const Fila& f)
 {
     const int estado = f.Ent("par1");
-    return estado < 10 ? 0 : estado;
+    if (estado < 10)
+        return 0;
+    // Calculated, and dimensioned in concrete, in steel or in both.
+    if (estado != 10 && estado != 20 && estado != 100 && estado != 120)
+        throw TablasContradictorias("el estado del proyecto (" + std::to_string(estado) + ") no es ninguno de los que se guardan");
+    return estado;
+}
+
+int HipotesisLeidas(const Fila& f, int maximo)
+{
+    const int n = f.Ent("par2");
+    if (f.Ent("par1") >= 10 && (n < 1 || n > maximo))
+        throw TablasContradictorias("el proyecto dice tener " + std::to_string(n) + " hip\xF3tesis");
+    return Acotado(n, maximo);
 }
 
 } // namespace frame

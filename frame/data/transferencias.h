@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 // What goes from a structure model into each work table and back, record by record, written once
 // for every kind of structure. The data module moves these records through its tables; the rules
@@ -42,13 +43,19 @@ struct EstructuraDatos;
 struct GrupoSbn {
     const char* bandera;
     int grupo;
+    // Archives of the older releases do not keep this group.
+    bool opcional = false;
 };
 
 std::uint16_t Acotado(int v, int maximo);
 // "pt01".."pt11": the field of station k (1..11), made once.
 const std::string& CampoEstacion(int k);
-// The project state a state record stores: below 10 reads as 0 (uncalculated).
+// The project state a state record stores: below 10 reads as 0 (uncalculated). A state above that
+// is none of the calculated ones raises TablasContradictorias.
 int EstadoLeido(const Fila& f);
+// The number of hypotheses a state record stores; for a calculated state one that no calculation
+// has (none, or more than `maximo`) raises TablasContradictorias.
+int HipotesisLeidas(const Fila& f, int maximo);
 
 template <class A>
 constexpr int Capacidad(const A&)
@@ -418,8 +425,12 @@ Fila FilaDimABarra(const Modelo& m, int b)
 }
 
 // Reading a calculated project back. Each reader takes the records of its table in table order,
-// the record's position giving the index, and ignores what lies beyond the model's capacities or
-// names an entry the model does not hold.
+// the record's position giving the index, and holds each record against the records read before
+// and against what a calculation leaves: index fields that give the record's position, node and
+// bar numbers that grow, every bar on two nodes the tables hold, of a material and a section they
+// hold, every result record of a slot and an entry the model has, each once, and none missing. A
+// record that contradicts them raises TablasContradictorias: tables that no calculation wrote are
+// not shown as its results. Termina makes the checks that need every table read.
 template <class Modelo>
 class LectorModelo {
     using E = EstructuraDatos<Modelo>;
@@ -430,10 +441,9 @@ public:
     void IniciaNodos() { m_.NumNodos = 0; }
     void Nodo(const Fila& f)
     {
-        const int i = siguiente(m_.NumNodos, Capacidad(m_.NodoX));
-        if (i == 0)
-            return;
-        m_.NodoNro[i] = Acotado(f.Ent("desc"), 65535);
+        const int i = siguiente(m_.NumNodos, Capacidad(m_.NodoX), "nodos");
+        enSuLugar(f, "nodo", i, "del nodo");
+        m_.NodoNro[i] = numeroCreciente(f, m_.NodoNro, i, "de los nodos");
         m_.NodoX[i] = static_cast<float>(f.Num("corx"));
         m_.NodoY[i] = static_cast<float>(f.Num("cory"));
         if constexpr (requires { m_.NodoZ; })
@@ -451,16 +461,22 @@ public:
     void IniciaBarras() { m_.NumBarras = 0; }
     void Barra(const Fila& f)
     {
-        const int b = siguiente(m_.NumBarras, Capacidad(m_.BarraI));
-        if (b == 0)
-            return;
-        m_.BarraNro[b] = Acotado(f.Ent("desc"), 65535);
-        m_.BarraI[b] = Acotado(f.Ent("nodi"), Capacidad(m_.NodoX));
-        m_.BarraJ[b] = Acotado(f.Ent("nodj"), Capacidad(m_.NodoX));
+        const int b = siguiente(m_.NumBarras, Capacidad(m_.BarraI), "barras");
+        enSuLugar(f, "barr", b, "de la barra");
+        const int nro = numeroCreciente(f, m_.BarraNro, b, "de las barras");
+        m_.BarraNro[b] = static_cast<std::uint16_t>(nro);
+        const int i = nodoDeBarra(f, "nodi", "desi", nro);
+        const int j = nodoDeBarra(f, "nodj", "desj", nro);
+        if (i == j)
+            contradiccion("la barra " + std::to_string(nro) + " empieza y termina en el nodo "
+                + std::to_string(m_.NodoNro[i]));
+        m_.BarraI[b] = static_cast<std::uint16_t>(i);
+        m_.BarraJ[b] = static_cast<std::uint16_t>(j);
         if constexpr (requires { m_.BarraRel; })
             m_.BarraRel[b] = static_cast<std::uint8_t>((f.Log("reli") ? 2 : 0) + (f.Log("relj") ? 1 : 0));
-        Guarda(m_.BarraMat[b], Acotado(f.Ent("mate"), E::maxMateriales));
-        Guarda(m_.BarraSec[b], Acotado(f.Ent("secc"), E::maxSecciones));
+        // Held against the materials and sections once they are read.
+        Guarda(m_.BarraMat[b], entre(f, "mate", 1, E::maxMateriales, "de material de la barra " + std::to_string(nro)));
+        Guarda(m_.BarraSec[b], entre(f, "secc", 1, E::maxSecciones, "de secci\xF3n de la barra " + std::to_string(nro)));
         if constexpr (requires { m_.BarraDimr; })
             m_.BarraDimr[b] = static_cast<float>(f.Num("dimr"));
         if constexpr (requires { m_.BarraDiml; })
@@ -472,15 +488,22 @@ public:
         m_.NumApoyos = 0;
         m_.Cedimientos.Num = 0;
         m_.Resortes.Num = 0;
+        restringidos_.assign(static_cast<std::size_t>(m_.NumNodos) + 1, false);
     }
     // Settlements and springs share the entry index of the restriction: their lists are rebuilt
     // with it, so that a project read back calculates as the one that was stored.
     void Apoyo(const Fila& f)
     {
-        const int r = siguiente(m_.NumApoyos, Capacidad(m_.ApoyoNodo));
-        if (r == 0)
-            return;
-        const auto nodo = static_cast<std::uint16_t>(m_.BuscaNodo(Acotado(f.Ent("desc"), 65535)));
+        const int r = siguiente(m_.NumApoyos, Capacidad(m_.ApoyoNodo), "restricciones");
+        enSuLugar(f, "apoy", r, "de la restricci\xF3n");
+        const int numero = entre(f, "desc", 0, 65535, "de nodo de una restricci\xF3n");
+        const int n = m_.BuscaNodo(static_cast<std::uint16_t>(numero));
+        if (n == 0)
+            contradiccion("hay una restricci\xF3n en el nodo " + std::to_string(numero) + ", que no existe");
+        if (restringidos_[static_cast<std::size_t>(n)])
+            contradiccion("el nodo " + std::to_string(numero) + " tiene dos restricciones");
+        restringidos_[static_cast<std::size_t>(n)] = true;
+        const auto nodo = static_cast<std::uint16_t>(n);
         m_.ApoyoNodo[r] = nodo;
         m_.ApoyoCod[r] = static_cast<std::uint8_t>(4 * f.Log(E::campos.restricciones[0])
             + 2 * f.Log(E::campos.restricciones[1]) + f.Log(E::campos.restricciones[2]));
@@ -496,27 +519,33 @@ public:
     void IniciaMateriales() { m_.Materiales.Num = 0; }
     void Material(const Fila& f)
     {
-        if (const int k = siguiente(m_.Materiales.Num, E::maxMateriales))
-            E::Material(LeeCampos(f), m_, k);
+        const int k = siguiente(m_.Materiales.Num, E::maxMateriales, "materiales");
+        enSuLugar(f, "mate", k, "del material");
+        E::Material(LeeCampos(f), m_, k);
     }
 
     void IniciaSecciones() { m_.Secciones.Num = 0; }
     void Seccion(const Fila& f)
     {
-        if (const int k = siguiente(m_.Secciones.Num, E::maxSecciones))
-            E::Seccion(LeeCampos(f), m_, k);
+        const int k = siguiente(m_.Secciones.Num, E::maxSecciones, "secciones");
+        enSuLugar(f, "secc", k, "de la secci\xF3n");
+        E::Seccion(LeeCampos(f), m_, k);
     }
 
     void IniciaAsignaciones() { m_.CargasBarra.Num = 0; }
     void Asignacion(const Fila& f)
     {
-        const int k = siguiente(m_.CargasBarra.Num, m_.CargasBarra.capacidad);
-        if (k == 0)
-            return;
+        const int k = siguiente(m_.CargasBarra.Num, m_.CargasBarra.capacidad, "cargas en barras");
         auto& a = m_.CargasBarra.Item[k];
-        a.Barra = Acotado(f.Ent("barr"), Capacidad(m_.BarraI));
-        a.Estado = static_cast<std::uint8_t>(Acotado(f.Ent("esta"), Capacidad(m_.FactorHip[1])));
-        a.Carga = Acotado(f.Ent("carg"), MaxNumeroCarga);
+        const int b = entre(f, "barr", 1, m_.NumBarras, "de barra de una carga");
+        if (f.Ent("desc") != m_.BarraNro[b])
+            contradiccion("una carga dice estar en la barra " + std::to_string(f.Ent("desc")) + " y est\xE1 en la "
+                + std::to_string(m_.BarraNro[b]));
+        a.Barra = static_cast<std::uint16_t>(b);
+        a.Estado = static_cast<std::uint8_t>(
+            entre(f, "esta", 1, Capacidad(m_.FactorHip[1]), "de estado de carga de la barra " + std::to_string(m_.BarraNro[b])));
+        a.Carga = static_cast<std::uint16_t>(
+            entre(f, "carg", 0, MaxNumeroCarga, "de carga de la barra " + std::to_string(m_.BarraNro[b])));
     }
 
     // Allocates zeroed result blocks for the counts read (so a group never stored reads 0); false
@@ -524,16 +553,21 @@ public:
     bool IniciaResultados()
     {
         m_.LiberaResultados();
-        return m_.ReservaResultados();
+        if (!m_.ReservaResultados())
+            return false;
+        const auto slots = static_cast<std::size_t>(m_.ResReservados.slots);
+        den_.assign(slots * m_.NumNodos, false);
+        apor_.assign(slots * m_.NumApoyos, false);
+        if constexpr (requires { E::gruposSbn; })
+            sbn_.assign(slots * m_.NumBarras * std::size(E::gruposSbn), false);
+        return true;
     }
 
-    // Records whose slot or index lies outside the model read back are skipped.
     void Den(const Fila& f)
     {
-        const int s = f.Ent("hipo");
-        const int i = f.Ent("nodo");
-        if (!slotValido(s) || i < 1 || i > m_.NumNodos)
-            return;
+        const int s = slot(f);
+        const int i = entre(f, "nodo", 1, m_.NumNodos, "de nodo de un resultado");
+        unaVez(den_, lugar(s, i), "del nodo " + std::to_string(m_.NodoNro[i]), s);
         auto& r = m_.ResNodo(s, i);
         for (int k = 0; k < 3; ++k)
             r.values[k] = f.Num(E::campos.desplazamientos[k]);
@@ -541,27 +575,28 @@ public:
 
     void Sbn(const Fila& f)
     {
-        const int s = f.Ent("hipo");
-        const int b = f.Ent("barr");
-        if (!slotValido(s) || b < 1 || b > m_.NumBarras)
-            return;
+        const int s = slot(f);
+        const int b = entre(f, "barr", 1, m_.NumBarras, "de barra de un resultado");
+        const std::string barra = "de la barra " + std::to_string(m_.BarraNro[b]);
         auto& r = m_.ResBarra(s, b);
-        for (const GrupoSbn& g : E::gruposSbn) {
-            if (!f.Log(g.bandera))
+        int grupos = 0;
+        for (std::size_t g = 0; g < std::size(E::gruposSbn); ++g) {
+            if (!f.Log(E::gruposSbn[g].bandera))
                 continue;
+            ++grupos;
+            unaVez(sbn_, lugar(s, b) * std::size(E::gruposSbn) + g, barra, s);
             for (int st = 1; st <= 11; ++st)
-                r.at(g.grupo, st) = f.Num(CampoEstacion(st));
-            if constexpr (E::unGrupoPorRegistro)
-                return;
+                r.at(E::gruposSbn[g].grupo, st) = f.Num(CampoEstacion(st));
         }
+        if (grupos == 0 || (E::unGrupoPorRegistro && grupos > 1))
+            contradiccion("un resultado " + barra + " no dice qu\xE9 guarda");
     }
 
     void Apor(const Fila& f)
     {
-        const int s = f.Ent("hipo");
-        const int r = f.Ent("apoy");
-        if (!slotValido(s) || r < 1 || r > m_.NumApoyos)
-            return;
+        const int s = slot(f);
+        const int r = entre(f, "apoy", 1, m_.NumApoyos, "de restricci\xF3n de una reacci\xF3n");
+        unaVez(apor_, lugar(s, r), "de la restricci\xF3n del nodo " + std::to_string(m_.NodoNro[m_.ApoyoNodo[r]]), s);
         for (int k = 0; k < 3; ++k)
             m_.Reacciones.at(k + 1, s, r) = f.Num(E::campos.reacciones[k]);
     }
@@ -569,26 +604,115 @@ public:
     void IniciaHipotesis() { hipotesis_ = 0; }
     void Hipotesis(const Fila& f)
     {
-        const int h = siguiente(hipotesis_, Capacidad(m_.FactorHip));
-        if (h == 0)
-            return;
+        const int h = siguiente(hipotesis_, Capacidad(m_.FactorHip), "hip\xF3tesis");
         for (int e = 1; e <= Capacidad(m_.FactorHip[h]); ++e)
             m_.FactorHip[h][e] = static_cast<float>(f.Num("fac" + std::to_string(e)));
         E::Hipotesis(LeeCampos(f), m_, h);
     }
 
-protected:
-    // The index of the next entry of a list of `capacidad` entries, counted in; 0 when it is full.
-    template <class N>
-    static int siguiente(N& numero, int capacidad)
+    // What holds only once every table is read: the bars' materials and sections exist, the
+    // hypotheses are as many as the project says, and no result is missing.
+    void Termina()
     {
-        return numero < capacidad ? ++numero : 0;
+        for (int b = 1; b <= m_.NumBarras; ++b) {
+            const std::string barra = "la barra " + std::to_string(m_.BarraNro[b]);
+            if (m_.BarraMat[b] > m_.Materiales.Num)
+                contradiccion(barra + " es del material " + std::to_string(m_.BarraMat[b]) + ", que no existe");
+            if (m_.BarraSec[b] > m_.Secciones.Num)
+                contradiccion(barra + " es de la secci\xF3n " + std::to_string(m_.BarraSec[b]) + ", que no existe");
+        }
+        if (hipotesis_ != m_.NumHipotesis)
+            contradiccion("el proyecto tiene " + std::to_string(m_.NumHipotesis) + " hip\xF3tesis y sus factores son de "
+                + std::to_string(hipotesis_));
+        completos(den_, "de desplazamientos de nodos");
+        completos(apor_, "de reacciones");
+        if constexpr (requires { E::gruposSbn; }) {
+            for (std::size_t k = 0; k < sbn_.size(); ++k)
+                if (!sbn_[k] && !E::gruposSbn[k % std::size(E::gruposSbn)].opcional)
+                    contradiccion("faltan resultados de barras");
+        }
     }
 
-    bool slotValido(int s) const { return s >= 1 && s <= m_.ResReservados.slots; }
+protected:
+    [[noreturn]] static void contradiccion(const std::string& motivo) { throw TablasContradictorias(motivo); }
+
+    // The index of the next entry of a list of `capacidad` entries, counted in.
+    template <class N>
+    static int siguiente(N& numero, int capacidad, const char* lista)
+    {
+        if (numero >= capacidad)
+            contradiccion("tienen m\xE1s " + std::string(lista) + " de los que el programa admite");
+        return ++numero;
+    }
+
+    // A record's index field gives its position.
+    static void enSuLugar(const Fila& f, const char* campo, int k, const char* que)
+    {
+        if (f.Ent(campo) != k)
+            contradiccion("el registro " + std::to_string(k) + " " + que + " dice ser el "
+                + std::to_string(f.Ent(campo)));
+    }
+
+    // The field's whole number, within desde..hasta.
+    static int entre(const Fila& f, const char* campo, int desde, int hasta, const std::string& que)
+    {
+        const int v = f.Ent(campo);
+        if (v < desde || v > hasta)
+            contradiccion("el n\xFAmero " + que + " (" + std::to_string(v) + ") no existe");
+        return v;
+    }
+
+    // A user number, above the one before it: the model finds its nodes and bars by their numbers
+    // in ascending order.
+    template <class Numeros>
+    static std::uint16_t numeroCreciente(const Fila& f, const Numeros& numeros, int k, const char* de)
+    {
+        const int nro = entre(f, "desc", 0, 65535, std::string("de uno ") + de);
+        if (k > 1 && nro <= numeros[k - 1])
+            contradiccion(std::string("los n\xFAmeros ") + de + " no crecen: el " + std::to_string(nro)
+                + " sigue al " + std::to_string(numeros[k - 1]));
+        return static_cast<std::uint16_t>(nro);
+    }
+
+    // The index of an end node of bar `barra`, whose user number the record keeps beside it.
+    int nodoDeBarra(const Fila& f, const char* indice, const char* numero, int barra) const
+    {
+        const int n = entre(f, indice, 1, m_.NumNodos, "de nodo de la barra " + std::to_string(barra));
+        if (f.Ent(numero) != m_.NodoNro[n])
+            contradiccion("la barra " + std::to_string(barra) + " dice llegar al nodo " + std::to_string(f.Ent(numero))
+                + " y llega al " + std::to_string(m_.NodoNro[n]));
+        return n;
+    }
+
+    int slot(const Fila& f) const
+    {
+        return entre(f, "hipo", 1, m_.ResReservados.slots, "de hip\xF3tesis de un resultado");
+    }
+
+    // The place of slot s and entry k among the results of every slot of every entry.
+    std::size_t lugar(int s, int k) const
+    {
+        return static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(m_.ResReservados.slots)
+            + static_cast<std::size_t>(s - 1);
+    }
+
+    static void unaVez(std::vector<bool>& leidos, std::size_t k, const std::string& de, int s)
+    {
+        if (leidos.at(k))
+            contradiccion("los resultados " + de + " en la hip\xF3tesis " + std::to_string(s) + " est\xE1n dos veces");
+        leidos[k] = true;
+    }
+
+    static void completos(const std::vector<bool>& leidos, const char* de)
+    {
+        if (std::find(leidos.begin(), leidos.end(), false) != leidos.end())
+            contradiccion(std::string("faltan resultados ") + de);
+    }
 
     Modelo& m_;
     int hipotesis_ = 0;
+    // The results read so far, by slot and entry (and group), and the nodes restrained.
+    std::vector<bool> den_, apor_, sbn_, restringidos_;
 };
 
 } // namespace frame

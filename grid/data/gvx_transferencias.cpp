@@ -13,7 +13,7 @@ Fila FilaEstado(const TKantra& m, int estadoProyecto)
 
 int LeeFilaEstado(TKantra& m, const Fila& f)
 {
-    m.NumHipotesis = frame::Acotado(f.Ent("par2"), MaxHipotesis);
+    m.NumHipotesis = frame::HipotesisLeidas(f, MaxHipotesis);
     return frame::EstadoLeido(f);
 }
 

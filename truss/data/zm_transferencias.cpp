@@ -159,7 +159,7 @@ Fila FilaEstado(const TKantra& m, int estadoProyecto)
 
 int LeeFilaEstado(TKantra& m, const Fila& f)
 {
-    m.NumHipotesis = frame::Acotado(f.Ent("par2"), MaxHipotesis);
+    m.NumHipotesis = frame::HipotesisLeidas(f, MaxHipotesis);
     m.MaxIteraciones = f.Ent("par3");
     m.NumNodosOriginal = frame::Acotado(f.Ent("par4"), MaxNodos);
     m.NumBarrasOriginal = frame::Acotado(f.Ent("par5"), MaxBarras);
@@ -170,14 +170,21 @@ int LeeFilaEstado(TKantra& m, const Fila& f)
 
 void LectorModelo::Esfuerzos(const Fila& barra)
 {
+    // The bars were read from these very records: their index fields give their positions.
     const int b = barra.Ent("barr");
     const int n = m_.NumHipotesis;
-    if (b < 1 || b > m_.NumBarras || !slotValido(n + 2))
-        return;
     m_.ResBarra(n + 1, b).N() = barra.Num("hipc");
     m_.ResBarra(n + 2, b).N() = barra.Num("hipt");
     for (int h = 1; h <= std::min(n, MaxHipotesis); ++h)
         m_.ResBarra(h, b).N() = barra.Num(campoHipotesis(h));
+}
+
+void LectorModelo::Termina()
+{
+    frame::LectorModelo<TKantra>::Termina();
+    if (m_.NumNodosOriginal > m_.NumNodos || m_.NumBarrasOriginal > m_.NumBarras
+        || m_.NumRestriccionesOriginal > m_.NumApoyos)
+        contradiccion("el proyecto dice tener, sin los nodos planos, m\xE1s nodos, barras o restricciones que sus tablas");
 }
 
 Fila FilaCargaNodo(const CargaNodo& c)

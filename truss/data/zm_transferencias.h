@@ -59,6 +59,8 @@ public:
     using frame::LectorModelo<TKantra>::LectorModelo;
 
     void Esfuerzos(const frame::Fila& barra);
+    // The shared checks, and the counts before the planar nodes' additions within the counts.
+    void Termina();
 };
 
 // One node load of a load state, as CANE holds it.

@@ -1,5 +1,6 @@
 #include "frame/data/tests/filas.h"
 #include "frame/data/tests/proyecto_fixture.h"
+#include "testdata/support/archivo_empaquetado.h"
 #include "testdata/support/older_layout.h"
 
 #include <gtest/gtest.h>
@@ -663,17 +664,7 @@ protected:
     // are, written by the zip module of python.
     void Empaqueta(const std::vector<std::pair<std::string, std::string>>& entradas)
     {
-        testsupport::TempDir fuente;
-        std::string pares;
-        for (std::size_t i = 0; i < entradas.size(); ++i) {
-            std::ofstream(fuente.path() / std::to_string(i), std::ios::binary) << entradas[i].second;
-            pares += "('" + std::to_string(i) + "', '" + entradas[i].first + "'),";
-        }
-        const std::string programa = "import zipfile, os\n"
-                                     "with zipfile.ZipFile('" + archivo("PORTICO.KRW") + "', 'w') as z:\n"
-                                     "    for f, n in [" + pares + "]: z.write(os.path.join('" + fuente.str() + "', f), n)\n";
-        std::ofstream(fuente.path() / "empaqueta.py") << programa;
-        ASSERT_EQ(std::system(("/usr/bin/python3 '" + (fuente.path() / "empaqueta.py").string() + "'").c_str()), 0);
+        testsupport::pack(archivo("PORTICO.KRW"), entradas);
     }
 
     // The files of a packed calculated project, read back as (name, contents).
@@ -682,13 +673,8 @@ protected:
         dm->AbreProyecto();
         Calcula();
         dm->CierraProyecto();
-        testsupport::TempDir fuera;
-        EXPECT_EQ(std::system(("unzip -qq '" + archivo("PORTICO.KRW") + "' -d '" + fuera.str() + "'").c_str()), 0);
-        std::vector<std::pair<std::string, std::string>> tablas;
-        for (const auto& f : fs::directory_iterator(fuera.path())) {
-            std::ifstream in(f.path(), std::ios::binary);
-            tablas.emplace_back(f.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
-        }
+        const auto entradas = testsupport::packedEntries(archivo("PORTICO.KRW"));
+        std::vector<std::pair<std::string, std::string>> tablas(entradas.begin(), entradas.end());
         fs::remove(archivo("PORTICO.KRW"));
         Crea();
         return tablas;

@@ -1,5 +1,7 @@
+#include "frame/data/tests/ediciones_archivo.h"
 #include "frame/data/tests/proyecto_fixture.h"
 #include "platform/core/file_io.h"
+#include "testdata/support/archivo_empaquetado.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,7 @@ std::map<std::string, std::string> contenido(const fs::path& p)
 
 // A calculated plane-frame project closed in its folder (text and archive), and its archive's
 // entries as python's zip module reads and writes them.
-class Seguridad : public datatest::Proyecto {
+class Seguridad : public datatest::Ediciones<datatest::Proyecto> {
 protected:
     void SetUp() override
     {
@@ -46,40 +48,14 @@ protected:
         frame::EstadoProyecto = 0;
     }
 
-    std::map<std::string, std::string> Entradas()
-    {
-        testsupport::TempDir fuera;
-        EXPECT_EQ(std::system(("unzip -qq '" + archivo("PORTICO.KRW") + "' -d '" + fuera.str() + "'").c_str()), 0);
-        std::map<std::string, std::string> e;
-        for (const auto& f : fs::directory_iterator(fuera.path()))
-            e[f.path().filename().string()] = lee(f.path());
-        return e;
-    }
+    std::map<std::string, std::string> Entradas() { return testsupport::packedEntries(archivo("PORTICO.KRW")); }
 
     void Empaqueta(const std::map<std::string, std::string>& entradas)
     {
-        testsupport::TempDir fuente;
-        for (const auto& [nombre, bytes] : entradas)
-            std::ofstream(fuente.path() / nombre, std::ios::binary) << bytes;
-        const std::string programa = "import zipfile, os, sys\n"
-                                     "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                                     "    for n in sorted(os.listdir(sys.argv[2])): z.write(os.path.join(sys.argv[2], n), n)\n";
-        std::ofstream(fuente.path() / "empaqueta.py") << programa;
-        fs::remove(archivo("PORTICO.KRW"));
-        ASSERT_EQ(std::system(("/usr/bin/python3 '" + (fuente.path() / "empaqueta.py").string() + "' '"
-                               + archivo("PORTICO.KRW") + "' '" + fuente.str() + "' && rm '"
-                               + (fuente.path() / "empaqueta.py").string() + "'")
-                                  .c_str()),
-                  0);
+        testsupport::pack(archivo("PORTICO.KRW"), entradas);
     }
 
-    // Opens the project as a restarted program does.
-    void Abre()
-    {
-        Crea();
-        frame::EstadoProyecto = 0;
-        dm->AbreProyecto();
-    }
+    void Abre() { AbreDeNuevo(); }
 };
 
 // Every way an archive can be unreadable: the project opens uncalculated with its text, the
@@ -120,6 +96,13 @@ TEST_F(Seguridad, AnUnreadableArchiveIsMovedAsideAndTheUserToldWhere)
              Empaqueta(e);
          }},
         {"not an archive", [&] { std::ofstream(archivo("PORTICO.KRW")) << "PK\x03\x04 no es un archivo"; }},
+        // The engine would look for a memo file beside the table, which no archive carries.
+        {"a table of a memo kind",
+         [&] {
+             auto e = buenas;
+             e["PORTICO_NOD.DBF"][0] = '\x83';
+             Empaqueta(e);
+         }},
     };
     int apartados = 0;
     for (const Caso& c : casos) {
@@ -177,6 +160,9 @@ TEST_F(Seguridad, LooseTablesThatCannotBeTrustedFallBackToTheArchive)
              den[campo + 16] = 12;
          }},
         {"a table missing", [](auto& e) { e.erase("PORTICO_APOR.DBF"); }},
+        {"a table of a memo kind", [](auto& e) { e["PORTICO_NOD.DBF"][0] = '\x83'; }},
+        {"results of a hypothesis the project lacks",
+         [](auto& e) { e["PORTICO_DEN.DBF"] = testsupport::withField(e["PORTICO_DEN.DBF"], 1, "hipo", "99"); }},
         {"another text's state",
          [](auto& e) {
              std::string& pro = e["PORTICO_PRO.DBF"];
@@ -198,6 +184,88 @@ TEST_F(Seguridad, LooseTablesThatCannotBeTrustedFallBackToTheArchive)
         dm->CierraProyecto();
         EXPECT_FALSE(existe("PORTICO.KRW.danado")) << nombre;
     }
+}
+
+// An archive holding a table the engine cannot open, unpacked and left loose by a program that
+// trusted it: the archive is set aside, and the loose tables are not trusted at the next open.
+TEST_F(Seguridad, ATableTheEngineCannotOpenIsNeverTrusted)
+{
+    auto e = Entradas();
+    e["PORTICO_NOD.DBF"][0] = '\x83';
+    Empaqueta(e);
+    for (const auto& [tabla, bytes] : e)
+        std::ofstream(archivo(tabla), std::ios::binary) << bytes;
+    const std::string danado = lee(archivo("PORTICO.KRW"));
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 0);
+    dm->CierraProyecto();
+    EXPECT_EQ(lee(archivo("PORTICO.KRW.danado")), danado);
+    ASSERT_EQ(mensajes.textos.size(), 1u);
+    EXPECT_NE(mensajes.textos[0].find("no se puede leer"), std::string::npos) << mensajes.textos[0];
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    dm->CierraProyecto();
+    EXPECT_EQ(mensajes.textos.size(), 1u);
+}
+
+// One field of one record changed in a sound archive, of every kind of contradiction: between
+// tables (a bar on a node they do not hold, results of a hypothesis or a node the model lacks, or
+// twice, or none), within one (numbers out of order, an index field off its record), against what
+// a calculation stores (a state no calculation leaves, no hypotheses), and numbers that are none.
+TEST_F(Seguridad, AnArchiveWhoseTablesContradictEachOtherIsMovedAside)
+{
+    using datatest::kDanado;
+    RevisaEdiciones("PORTICO.KRW",
+        {{"PRO", 1, "par1", "99"}, {"PRO", 1, "par1", "11"}, {"PRO", 1, "par2", "0"}, {"PRO", 1, "par2", "-1"},
+            {"PRO", 1, "par2", "9999"}, {"PRO", 1, "par2", "2"}, {"PRO", 1, "par2", "4"},
+            {"HFA", 1, "fac1", "nan", kDanado}, {"NOD", 1, "nodo", "7"}, {"NOD", 2, "desc", "1"},
+            {"NOD", 3, "desc", "1"}, {"NOD", 1, "corx", "nan", kDanado}, {"NOD", 4, "", "*"},
+            {"BAR", 1, "barr", "3"}, {"BAR", 2, "desc", "1"}, {"BAR", 1, "nodi", "99"}, {"BAR", 1, "nodi", "-5"},
+            {"BAR", 1, "nodi", "0"}, {"BAR", 2, "nodj", "2"}, {"BAR", 1, "desi", "7"}, {"BAR", 3, "desj", "1"},
+            {"BAR", 1, "secc", "99"}, {"BAR", 1, "secc", "0"}, {"BAR", 1, "secc", "5"}, {"BAR", 1, "mate", "99"},
+            {"BAR", 1, "mate", "0"}, {"BAR", 1, "mate", "3"}, {"APO", 1, "apoy", "2"}, {"APO", 1, "desc", "99"},
+            {"APO", 2, "desc", "1"}, {"MAT", 2, "mate", "1"}, {"SEC", 3, "secc", "9"}, {"BACE", 1, "barr", "99"},
+            {"BACE", 1, "desc", "3"}, {"BACE", 1, "esta", "0"}, {"DEN", 1, "hipo", "99"}, {"DEN", 1, "hipo", "0"},
+            {"DEN", 1, "hipo", "2"}, {"DEN", 1, "nodo", "999"}, {"DEN", 1, "nodo", "0"},
+            {"DEN", 1, "defx", "nan", kDanado}, {"DEN", 1, "defy", "inf", kDanado},
+            {"DEN", 1, "defg", "******", kDanado}, {"SBN", 1, "hipo", "99"}, {"SBN", 1, "barr", "999"},
+            {"SBN", 1, "mome", "F"}, {"SBN", 1, "cort", "T"}, {"SBN", 1, "pt05", "nan", kDanado},
+            {"APOR", 1, "hipo", "99"}, {"APOR", 1, "apoy", "999"}, {"APOR", 1, "apoy", "2"},
+            {"APOR", 1, "reax", "1 5", kDanado}});
+}
+
+// Entries that are not the project's tables, though their names end as one's (in a folder of the
+// archive, or above it): the tables are the entries of their own names, whatever comes after. An
+// archive that names a table twice cannot tell which is the table, and is set aside.
+TEST_F(Seguridad, EntriesOutsideTheTablesNamesAreNeverTakenForATable)
+{
+    const auto buenas = Entradas();
+    const std::string otroEstado = testsupport::withField(buenas.at("PORTICO_PRO.DBF"), 1, "par1", "5");
+    for (const std::string& nombre : {"sub/PORTICO_PRO.DBF", "../PORTICO_PRO.DBF", "sub\\PORTICO_PRO.DBF"})
+        for (const std::string& bytes : {std::string("basura"), otroEstado}) {
+            SCOPED_TRACE(nombre + " " + bytes.substr(0, 6));
+            testsupport::PackedEntries e(buenas.begin(), buenas.end());
+            e.emplace_back(nombre, bytes);
+            testsupport::pack(archivo("PORTICO.KRW"), e);
+            mensajes.textos.clear();
+            Abre();
+            EXPECT_EQ(frame::EstadoProyecto, 10);
+            EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5);
+            dm->CierraProyecto();
+            EXPECT_TRUE(mensajes.textos.empty());
+            EXPECT_FALSE(existe("PORTICO.KRW.danado"));
+            EXPECT_FALSE(existe("sub"));
+        }
+    testsupport::PackedEntries e(buenas.begin(), buenas.end());
+    e.emplace_back("PORTICO_PRO.DBF", otroEstado);
+    testsupport::pack(archivo("PORTICO.KRW"), e);
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    dm->CierraProyecto();
+    EXPECT_TRUE(existe("PORTICO.KRW.danado"));
+    ASSERT_EQ(mensajes.textos.size(), 1u);
+    EXPECT_NE(mensajes.textos[0].find("no se puede leer"), std::string::npos) << mensajes.textos[0];
 }
 
 TEST_F(Seguridad, LeftoverTemporariesOfThisProjectAreRemovedAtOpen)

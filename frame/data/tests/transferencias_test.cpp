@@ -177,6 +177,8 @@ TEST_F(ModeloPrueba, ModelAndResultsReadBackEqual)
     lector.IniciaHipotesis();
     for (const Fila& f : filas(ktx::FilasHipotesis, m))
         lector.Hipotesis(f);
+    // The tables of a model agree with each other.
+    lector.Termina();
 
     EXPECT_EQ(r.NumNodos, 3);
     EXPECT_EQ(r.NodoNro[3], 12000);
@@ -220,7 +222,7 @@ TEST_F(ModeloPrueba, ModelAndResultsReadBackEqual)
     }
 }
 
-TEST_F(ModeloPrueba, ResultRecordsOutsideTheCountsAreSkipped)
+TEST_F(ModeloPrueba, ResultRecordsOutsideTheCountsAreRefused)
 {
     TKantra r;
     r.NumNodos = 1;
@@ -232,7 +234,7 @@ TEST_F(ModeloPrueba, ResultRecordsOutsideTheCountsAreSkipped)
     for (auto [hipo, nodo] : {std::pair{0, 1}, {4, 1}, {1, 2}, {1, 0}}) {
         Fila f(ktx::EsquemaKtx(ktx::TablaKtx::DEN));
         f.Pon("hipo", hipo).Pon("nodo", nodo).Pon("defx", 9.0);
-        lector.Den(f);
+        EXPECT_THROW(lector.Den(f), frame::TablasContradictorias) << hipo << " " << nodo;
     }
     for (int s = 1; s <= 3; ++s)
         EXPECT_EQ(r.ResNodo(s, 1).DX(), 0.0);
@@ -249,8 +251,18 @@ TEST(ApoyosKtx, SettlementsAndSpringsTakeTheFieldsOfTheirAxes)
 TEST(EstadoProyecto, AStateBelowTenReadsAsZero)
 {
     TKantra m;
-    for (auto [guardado, leido] : {std::pair{5, 0}, {0, 0}, {9, 0}, {10, 10}, {20, 20}, {120, 120}}) {
+    m.NumHipotesis = 2;
+    for (auto [guardado, leido] : {std::pair{5, 0}, {0, 0}, {9, 0}, {10, 10}, {20, 20}, {100, 100}, {120, 120}}) {
         EXPECT_EQ(ktx::LeeFilaEstado(m, ktx::FilaEstado(m, guardado)), leido);
+    }
+    // No calculation stores another state, nor a calculated one without hypotheses or with more
+    // than the program takes.
+    for (int guardado : {11, 99, 1000})
+        EXPECT_THROW(ktx::LeeFilaEstado(m, ktx::FilaEstado(m, guardado)), frame::TablasContradictorias) << guardado;
+    for (int hipotesis : {0, -1, 11, 9999}) {
+        m.NumHipotesis = hipotesis;
+        EXPECT_THROW(ktx::LeeFilaEstado(m, ktx::FilaEstado(m, 10)), frame::TablasContradictorias) << hipotesis;
+        EXPECT_EQ(ktx::LeeFilaEstado(m, ktx::FilaEstado(m, 5)), 0) << hipotesis;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "frame/data/tests/ediciones_archivo.h"
 #include "grid/data/tests/grilla_fixture.h"
 #include "testdata/support/older_layout.h"
 
@@ -14,6 +15,25 @@ using gvxdatatest::Filas;
 using gvxdatatest::Salida;
 
 class DatosGvx : public gvxdatatest::ProyectoGrilla {};
+class ArchivoGvx : public datatest::Ediciones<gvxdatatest::ProyectoGrilla> {};
+
+// The grid's tables, each changed in one field as no calculation writes it: the archive is set
+// aside, the project opens uncalculated. A record of its bar results may hold several groups, but
+// none twice.
+TEST_F(ArchivoGvx, AnArchiveWhoseTablesContradictEachOtherOrThatTheEngineCannotOpenIsSetAside)
+{
+    using datatest::kDanado;
+    dm->AbreProyecto();
+    Calcula();
+    dm->CierraProyecto();
+    RevisaEdiciones("LOSA.GRW",
+        {{"NOD", 0, "", "\x83", kDanado}, {"PRO", 1, "par1", "99"}, {"PRO", 1, "par2", "0"},
+            {"PRO", 1, "par2", "9999"}, {"NOD", 2, "desc", "1"}, {"BAR", 1, "nodi", "99"}, {"BAR", 1, "secc", "99"},
+            {"BAR", 1, "mate", "99"}, {"APO", 1, "desc", "99"}, {"BACE", 1, "barr", "99"}, {"DEN", 1, "hipo", "99"},
+            {"DEN", 1, "nodo", "999"}, {"DEN", 1, "defx", "nan", kDanado}, {"SBN", 1, "barr", "999"},
+            {"SBN", 1, "mome", "F"}, {"SBN", 1, "cort", "T"}, {"APOR", 1, "apoy", "999"},
+            {"HFA", 1, "fac1", "inf", kDanado}});
+}
 
 TEST_F(DatosGvx, OpeningCreatesEveryTableWithItsFieldsAndIndex)
 {

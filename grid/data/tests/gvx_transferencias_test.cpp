@@ -43,6 +43,7 @@ protected:
 TEST_F(LecturaGrilla, ARecordWithSeveralFlagsFillsEveryFlaggedGroup)
 {
     gvx::LectorModelo lector(m);
+    ASSERT_TRUE(lector.IniciaResultados());
     lector.Sbn(sbn(2, 1, 100, {"mome", "norm", "elas"}));
     const gvx::TResBarra& r = m.ResBarra(2, 1);
     EXPECT_EQ(r.at(gvx::GrupoMomento, 1), 101);
@@ -52,17 +53,19 @@ TEST_F(LecturaGrilla, ARecordWithSeveralFlagsFillsEveryFlaggedGroup)
     EXPECT_EQ(r.at(gvx::GrupoGiro, 5), 0);
 }
 
-TEST_F(LecturaGrilla, RecordsOutsideTheModelAreSkipped)
+// No calculation of the model writes them: the tables contradict each other.
+TEST_F(LecturaGrilla, RecordsOutsideTheModelAreRefused)
 {
     gvx::LectorModelo lector(m);
+    ASSERT_TRUE(lector.IniciaResultados());
     for (auto [hipo, barr] : {std::pair{0, 1}, {4, 1}, {1, 0}, {1, 2}})
-        lector.Sbn(sbn(hipo, barr, 7, {"mome"}));
+        EXPECT_THROW(lector.Sbn(sbn(hipo, barr, 7, {"mome"})), frame::TablasContradictorias) << hipo << " " << barr;
     Fila den(gvx::EsquemaGvx(TablaGvx::DEN));
     den.Pon("hipo", 1).Pon("nodo", 3).Pon("defx", 1.0);
-    lector.Den(den);
+    EXPECT_THROW(lector.Den(den), frame::TablasContradictorias);
     Fila apor(gvx::EsquemaGvx(TablaGvx::APOR));
     apor.Pon("hipo", 5).Pon("apoy", 1).Pon("reax", 1.0);
-    lector.Apor(apor);
+    EXPECT_THROW(lector.Apor(apor), frame::TablasContradictorias);
     for (int s = 1; s <= 3; ++s) {
         EXPECT_EQ(m.ResBarra(s, 1).at(gvx::GrupoMomento, 1), 0) << s;
         EXPECT_EQ(m.Reacciones.RZ(s, 1), 0) << s;
@@ -71,20 +74,20 @@ TEST_F(LecturaGrilla, RecordsOutsideTheModelAreSkipped)
     }
 }
 
-TEST_F(LecturaGrilla, ARestrictionOnAnUnknownNodeReadsBackOnNodeZero)
+// A restriction on no node would have a calculation restrain a node that is not there.
+TEST_F(LecturaGrilla, ARestrictionOnAnUnknownNodeIsRefused)
 {
     gvx::LectorModelo lector(m);
     lector.IniciaApoyos();
-    for (int desc : {9, 77}) {
-        Fila f(gvx::EsquemaGvx(TablaGvx::APO));
-        f.Pon("desc", desc).Pon("resx", true).Pon("resg", true).Pon("elay", 250.0);
-        lector.Apoyo(f);
-    }
-    ASSERT_EQ(m.NumApoyos, 2);
+    Fila f(gvx::EsquemaGvx(TablaGvx::APO));
+    f.Pon("apoy", 1).Pon("desc", 9).Pon("resx", true).Pon("resg", true).Pon("elay", 250.0);
+    lector.Apoyo(f);
+    ASSERT_EQ(m.NumApoyos, 1);
     EXPECT_EQ(m.ApoyoNodo[1], 2);
-    EXPECT_EQ(m.ApoyoNodo[2], 0);
     EXPECT_EQ(m.ApoyoCod[1], 5);
-    EXPECT_EQ(m.Resortes.KYZ[2], 250.0f);
+    EXPECT_EQ(m.Resortes.KYZ[1], 250.0f);
+    f.Pon("apoy", 2).Pon("desc", 77);
+    EXPECT_THROW(lector.Apoyo(f), frame::TablasContradictorias);
 }
 
 // The deflection and the two rotations of a support take the frame's X, Y and rotation fields.

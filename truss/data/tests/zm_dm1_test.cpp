@@ -1,3 +1,4 @@
+#include "frame/data/tests/ediciones_archivo.h"
 #include "testdata/support/older_layout.h"
 #include "truss/data/tests/zm_proyecto.h"
 
@@ -22,6 +23,26 @@ using zmtest::Filas;
 using zmx::TablaZmx;
 
 class DatosZmx : public zmtest::Proyecto {};
+class ArchivoZmx : public datatest::Ediciones<zmtest::Proyecto> {};
+
+// The truss's tables, each changed in one field as no calculation writes it: the archive is set
+// aside, the project opens uncalculated. The axial forces of BAR are results too, and the counts
+// before the planar nodes are the truss's own.
+TEST_F(ArchivoZmx, AnArchiveWhoseTablesContradictEachOtherOrThatTheEngineCannotOpenIsSetAside)
+{
+    using datatest::kDanado;
+    dm->AbreProyecto();
+    DosBarras();
+    Calcula();
+    dm->CierraProyecto();
+    RevisaEdiciones("TORRE.ZRW",
+        {{"NOD", 0, "", "\x83", kDanado}, {"PRO", 1, "par1", "99"}, {"PRO", 1, "par2", "0"},
+            {"PRO", 1, "par2", "9999"}, {"PRO", 1, "par5", "99"}, {"NOD", 2, "desc", "1"}, {"BAR", 1, "nodi", "99"},
+            {"BAR", 1, "nodj", "1"}, {"BAR", 1, "secc", "99"}, {"BAR", 1, "mate", "99"},
+            {"BAR", 1, "hip1", "nan", kDanado}, {"APO", 1, "desc", "99"}, {"DEN", 1, "hipo", "99"},
+            {"DEN", 1, "nodo", "999"}, {"DEN", 1, "defz", "inf", kDanado}, {"APOR", 1, "apoy", "999"},
+            {"APOR", 1, "hipo", "0"}});
+}
 
 std::string salida(const std::string& orden)
 {

@@ -475,8 +475,8 @@ public:
         if constexpr (requires { m_.BarraRel; })
             m_.BarraRel[b] = static_cast<std::uint8_t>((f.Log("reli") ? 2 : 0) + (f.Log("relj") ? 1 : 0));
         // Held against the materials and sections once they are read.
-        Guarda(m_.BarraMat[b], entre(f, "mate", 1, E::maxMateriales, "de material de la barra " + std::to_string(nro)));
-        Guarda(m_.BarraSec[b], entre(f, "secc", 1, E::maxSecciones, "de secci\xF3n de la barra " + std::to_string(nro)));
+        Guarda(m_.BarraMat[b], entre(f, "mate", 1, E::maxMateriales, {"de material de la barra", nro}));
+        Guarda(m_.BarraSec[b], entre(f, "secc", 1, E::maxSecciones, {"de secci\xF3n de la barra", nro}));
         if constexpr (requires { m_.BarraDimr; })
             m_.BarraDimr[b] = static_cast<float>(f.Num("dimr"));
         if constexpr (requires { m_.BarraDiml; })
@@ -496,7 +496,7 @@ public:
     {
         const int r = siguiente(m_.NumApoyos, Capacidad(m_.ApoyoNodo), "restricciones");
         enSuLugar(f, "apoy", r, "de la restricci\xF3n");
-        const int numero = entre(f, "desc", 0, 65535, "de nodo de una restricci\xF3n");
+        const int numero = entre(f, "desc", 0, 65535, {"de nodo de una restricci\xF3n"});
         const int n = m_.BuscaNodo(static_cast<std::uint16_t>(numero));
         if (n == 0)
             contradiccion("hay una restricci\xF3n en el nodo " + std::to_string(numero) + ", que no existe");
@@ -537,15 +537,15 @@ public:
     {
         const int k = siguiente(m_.CargasBarra.Num, m_.CargasBarra.capacidad, "cargas en barras");
         auto& a = m_.CargasBarra.Item[k];
-        const int b = entre(f, "barr", 1, m_.NumBarras, "de barra de una carga");
+        const int b = entre(f, "barr", 1, m_.NumBarras, {"de barra de una carga"});
         if (f.Ent("desc") != m_.BarraNro[b])
             contradiccion("una carga dice estar en la barra " + std::to_string(f.Ent("desc")) + " y est\xE1 en la "
                 + std::to_string(m_.BarraNro[b]));
         a.Barra = static_cast<std::uint16_t>(b);
         a.Estado = static_cast<std::uint8_t>(
-            entre(f, "esta", 1, Capacidad(m_.FactorHip[1]), "de estado de carga de la barra " + std::to_string(m_.BarraNro[b])));
+            entre(f, "esta", 1, Capacidad(m_.FactorHip[1]), {"de estado de carga de la barra", m_.BarraNro[b]}));
         a.Carga = static_cast<std::uint16_t>(
-            entre(f, "carg", 0, MaxNumeroCarga, "de carga de la barra " + std::to_string(m_.BarraNro[b])));
+            entre(f, "carg", 0, MaxNumeroCarga, {"de carga de la barra", m_.BarraNro[b]}));
     }
 
     // Allocates zeroed result blocks for the counts read (so a group never stored reads 0); false
@@ -566,8 +566,8 @@ public:
     void Den(const Fila& f)
     {
         const int s = slot(f);
-        const int i = entre(f, "nodo", 1, m_.NumNodos, "de nodo de un resultado");
-        unaVez(den_, lugar(s, i), "del nodo " + std::to_string(m_.NodoNro[i]), s);
+        const int i = entre(f, "nodo", 1, m_.NumNodos, {"de nodo de un resultado"});
+        unaVez(den_, lugar(s, i), {"del nodo", m_.NodoNro[i]}, s);
         auto& r = m_.ResNodo(s, i);
         for (int k = 0; k < 3; ++k)
             r.values[k] = f.Num(E::campos.desplazamientos[k]);
@@ -576,27 +576,26 @@ public:
     void Sbn(const Fila& f)
     {
         const int s = slot(f);
-        const int b = entre(f, "barr", 1, m_.NumBarras, "de barra de un resultado");
-        const std::string barra = "de la barra " + std::to_string(m_.BarraNro[b]);
+        const int b = entre(f, "barr", 1, m_.NumBarras, {"de barra de un resultado"});
         auto& r = m_.ResBarra(s, b);
         int grupos = 0;
         for (std::size_t g = 0; g < std::size(E::gruposSbn); ++g) {
             if (!f.Log(E::gruposSbn[g].bandera))
                 continue;
             ++grupos;
-            unaVez(sbn_, lugar(s, b) * std::size(E::gruposSbn) + g, barra, s);
+            unaVez(sbn_, lugar(s, b) * std::size(E::gruposSbn) + g, {"de la barra", m_.BarraNro[b]}, s);
             for (int st = 1; st <= 11; ++st)
                 r.at(E::gruposSbn[g].grupo, st) = f.Num(CampoEstacion(st));
         }
         if (grupos == 0 || (E::unGrupoPorRegistro && grupos > 1))
-            contradiccion("un resultado " + barra + " no dice qu\xE9 guarda");
+            contradiccion("un resultado de la barra " + std::to_string(m_.BarraNro[b]) + " no dice qu\xE9 guarda");
     }
 
     void Apor(const Fila& f)
     {
         const int s = slot(f);
-        const int r = entre(f, "apoy", 1, m_.NumApoyos, "de restricci\xF3n de una reacci\xF3n");
-        unaVez(apor_, lugar(s, r), "de la restricci\xF3n del nodo " + std::to_string(m_.NodoNro[m_.ApoyoNodo[r]]), s);
+        const int r = entre(f, "apoy", 1, m_.NumApoyos, {"de restricci\xF3n de una reacci\xF3n"});
+        unaVez(apor_, lugar(s, r), {"de la restricci\xF3n del nodo", m_.NodoNro[m_.ApoyoNodo[r]]}, s);
         for (int k = 0; k < 3; ++k)
             m_.Reacciones.at(k + 1, s, r) = f.Num(E::campos.reacciones[k]);
     }
@@ -615,11 +614,12 @@ public:
     void Termina()
     {
         for (int b = 1; b <= m_.NumBarras; ++b) {
-            const std::string barra = "la barra " + std::to_string(m_.BarraNro[b]);
             if (m_.BarraMat[b] > m_.Materiales.Num)
-                contradiccion(barra + " es del material " + std::to_string(m_.BarraMat[b]) + ", que no existe");
+                contradiccion("la barra " + std::to_string(m_.BarraNro[b]) + " es del material "
+                    + std::to_string(m_.BarraMat[b]) + ", que no existe");
             if (m_.BarraSec[b] > m_.Secciones.Num)
-                contradiccion(barra + " es de la secci\xF3n " + std::to_string(m_.BarraSec[b]) + ", que no existe");
+                contradiccion("la barra " + std::to_string(m_.BarraNro[b]) + " es de la secci\xF3n "
+                    + std::to_string(m_.BarraSec[b]) + ", que no existe");
         }
         if (hipotesis_ != m_.NumHipotesis)
             contradiccion("el proyecto tiene " + std::to_string(m_.NumHipotesis) + " hip\xF3tesis y sus factores son de "
@@ -653,12 +653,20 @@ protected:
                 + std::to_string(f.Ent(campo)));
     }
 
+    // What a number names, in the words of a contradiction ("de material de la barra" and the
+    // bar's number): made into text only when a contradiction is told.
+    struct Que {
+        const char* texto;
+        int numero = -1;
+        std::string Dice() const { return numero < 0 ? texto : texto + (" " + std::to_string(numero)); }
+    };
+
     // The field's whole number, within desde..hasta.
-    static int entre(const Fila& f, const char* campo, int desde, int hasta, const std::string& que)
+    static int entre(const Fila& f, const char* campo, int desde, int hasta, const Que& que)
     {
         const int v = f.Ent(campo);
         if (v < desde || v > hasta)
-            contradiccion("el n\xFAmero " + que + " (" + std::to_string(v) + ") no existe");
+            contradiccion("el n\xFAmero " + que.Dice() + " (" + std::to_string(v) + ") no existe");
         return v;
     }
 
@@ -667,7 +675,7 @@ protected:
     template <class Numeros>
     static std::uint16_t numeroCreciente(const Fila& f, const Numeros& numeros, int k, const char* de)
     {
-        const int nro = entre(f, "desc", 0, 65535, std::string("de uno ") + de);
+        const int nro = entre(f, "desc", 0, 65535, {"de usuario del registro", k});
         if (k > 1 && nro <= numeros[k - 1])
             contradiccion(std::string("los n\xFAmeros ") + de + " no crecen: el " + std::to_string(nro)
                 + " sigue al " + std::to_string(numeros[k - 1]));
@@ -677,7 +685,7 @@ protected:
     // The index of an end node of bar `barra`, whose user number the record keeps beside it.
     int nodoDeBarra(const Fila& f, const char* indice, const char* numero, int barra) const
     {
-        const int n = entre(f, indice, 1, m_.NumNodos, "de nodo de la barra " + std::to_string(barra));
+        const int n = entre(f, indice, 1, m_.NumNodos, {"de nodo de la barra", barra});
         if (f.Ent(numero) != m_.NodoNro[n])
             contradiccion("la barra " + std::to_string(barra) + " dice llegar al nodo " + std::to_string(f.Ent(numero))
                 + " y llega al " + std::to_string(m_.NodoNro[n]));
@@ -686,7 +694,7 @@ protected:
 
     int slot(const Fila& f) const
     {
-        return entre(f, "hipo", 1, m_.ResReservados.slots, "de hip\xF3tesis de un resultado");
+        return entre(f, "hipo", 1, m_.ResReservados.slots, {"de hip\xF3tesis de un resultado"});
     }
 
     // The place of slot s and entry k among the results of every slot of every entry.
@@ -696,10 +704,10 @@ protected:
             + static_cast<std::size_t>(s - 1);
     }
 
-    static void unaVez(std::vector<bool>& leidos, std::size_t k, const std::string& de, int s)
+    static void unaVez(std::vector<bool>& leidos, std::size_t k, const Que& de, int s)
     {
         if (leidos.at(k))
-            contradiccion("los resultados " + de + " en la hip\xF3tesis " + std::to_string(s) + " est\xE1n dos veces");
+            contradiccion("los resultados " + de.Dice() + " en la hip\xF3tesis " + std::to_string(s) + " est\xE1n dos veces");
         leidos[k] = true;
     }
 

@@ -161,8 +161,10 @@ public:
             progreso.Paso("Leyendo Cargas");
             lector.IniciaAsignaciones();
             Tabla(TablaPrograma::BACE).Recorre([&](const Fila& f) { lector.Asignacion(f); });
-            progreso.Paso("Leyendo Resultados");
         }
+        Tabla(TablaPrograma::CANE).Recorre([&](const Fila& f) { lector.CargaNodo(f); });
+        if constexpr (kCargasDeBarras)
+            progreso.Paso("Leyendo Resultados");
         if (!lector.IniciaResultados()) {
             // No room for the results: the project opens as uncalculated rather than without them.
             EstadoProyecto = 0;

@@ -548,6 +548,17 @@ public:
             entre(f, "carg", 0, MaxNumeroCarga, {"de carga de la barra", m_.BarraNro[b]}));
     }
 
+    // The node loads are not part of the model, but a calculation reads them again: each is on a
+    // node the tables hold, in a load state.
+    void CargaNodo(const Fila& f)
+    {
+        const int n = entre(f, "nodo", 1, m_.NumNodos, {"de nodo de una carga en nodo"});
+        if (f.Ent("desc") != m_.NodoNro[n])
+            contradiccion("una carga dice estar en el nodo " + std::to_string(f.Ent("desc")) + " y est\xE1 en el "
+                + std::to_string(m_.NodoNro[n]));
+        entre(f, "esta", 1, Capacidad(m_.FactorHip[1]), {"de estado de carga del nodo", m_.NodoNro[n]});
+    }
+
     // Allocates zeroed result blocks for the counts read (so a group never stored reads 0); false
     // when they could not be.
     bool IniciaResultados()

@@ -29,7 +29,7 @@ TEST_F(ArchivoGvx, AnArchiveWhoseTablesContradictEachOtherOrThatTheEngineCannotO
     RevisaEdiciones("LOSA.GRW",
         {{"NOD", 0, "", "\x83", kDanado}, {"PRO", 1, "par1", "99"}, {"PRO", 1, "par2", "0"},
             {"PRO", 1, "par2", "9999"}, {"NOD", 2, "desc", "1"}, {"BAR", 1, "nodi", "99"}, {"BAR", 1, "secc", "99"},
-            {"BAR", 1, "mate", "99"}, {"APO", 1, "desc", "99"}, {"BACE", 1, "barr", "99"}, {"DEN", 1, "hipo", "99"},
+            {"BAR", 1, "mate", "99"}, {"APO", 1, "desc", "99"}, {"BACE", 1, "barr", "99"}, {"CANE", 1, "desc", "99"}, {"DEN", 1, "hipo", "99"},
             {"DEN", 1, "nodo", "999"}, {"DEN", 1, "defx", "nan", kDanado}, {"SBN", 1, "barr", "999"},
             {"SBN", 1, "mome", "F"}, {"SBN", 1, "cort", "T"}, {"APOR", 1, "apoy", "999"},
             {"HFA", 1, "fac1", "inf", kDanado}});

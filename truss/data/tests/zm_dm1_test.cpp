@@ -39,7 +39,7 @@ TEST_F(ArchivoZmx, AnArchiveWhoseTablesContradictEachOtherOrThatTheEngineCannotO
         {{"NOD", 0, "", "\x83", kDanado}, {"PRO", 1, "par1", "99"}, {"PRO", 1, "par2", "0"},
             {"PRO", 1, "par2", "9999"}, {"PRO", 1, "par5", "99"}, {"NOD", 2, "desc", "1"}, {"BAR", 1, "nodi", "99"},
             {"BAR", 1, "nodj", "1"}, {"BAR", 1, "secc", "99"}, {"BAR", 1, "mate", "99"},
-            {"BAR", 1, "hip1", "nan", kDanado}, {"APO", 1, "desc", "99"}, {"DEN", 1, "hipo", "99"},
+            {"BAR", 1, "hip1", "nan", kDanado}, {"APO", 1, "desc", "99"}, {"CANE", 1, "nodo", "9"}, {"DEN", 1, "hipo", "99"},
             {"DEN", 1, "nodo", "999"}, {"DEN", 1, "defz", "inf", kDanado}, {"APOR", 1, "apoy", "999"},
             {"APOR", 1, "hipo", "0"}});
 }

@@ -90,7 +90,8 @@ private:
 class ErrorGrabacion : public std::runtime_error {
 public:
     ErrorGrabacion(const std::string& archivo, int err)
-        : std::runtime_error("No se pudo grabar " + archivo + ": " + platform::FileErrorText(err))
+        : std::runtime_error(
+            "No se pudo grabar " + platform::displayPath(archivo) + ": " + platform::FileErrorText(err))
     {
     }
 };
@@ -363,7 +364,8 @@ void ModuloDatos::tomaProyecto()
         return;
     std::string aviso = err == EWOULDBLOCK
                             ? "El proyecto " + nombres_.proyecto + " est\xE1 abierto en otro programa."
-                            : "No se puede escribir en la carpeta del proyecto " + carpetaProyecto_ + ": "
+                            : "No se puede escribir en la carpeta del proyecto "
+                                + platform::displayPath(carpetaProyecto_) + ": "
                                   + platform::FileErrorText(err) + ".";
     std::error_code ec;
     std::string plantilla = (fs::temp_directory_path(ec) / "proyecto-XXXXXX").string();
@@ -512,7 +514,8 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
             continue;
         extraidos[i] = buscaEnCarpeta(origen, nombreDeArchivo(nombres_.Tabla(e)));
         if (extraidos[i].empty()) {
-            informa("No hay lugar en el disco para desempaquetar el archivo de c\xE1lculo " + ArchivoCalculo()
+            informa("No hay lugar en el disco para desempaquetar el archivo de c\xE1lculo "
+                + platform::displayPath(ArchivoCalculo())
                     + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
             return Sello{};
         }
@@ -534,8 +537,9 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
         if (extraidos[i].empty())
             continue;
         if (int err = platform::RenameFile(extraidos[i].string(), nativo(nombres_.Tabla(esquemas_[i])))) {
-            informa("No se pudo desempaquetar el archivo de c\xE1lculo " + ArchivoCalculo() + ": "
-                    + platform::FileErrorText(err) + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
+            informa("No se pudo desempaquetar el archivo de c\xE1lculo " + platform::displayPath(ArchivoCalculo())
+                    + ": " + platform::FileErrorText(err)
+                    + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
             return Sello{};
         }
     }
@@ -545,7 +549,8 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
 void ModuloDatos::apartaArchivo(const std::string& motivo)
 {
     const std::string archivo = ArchivoCalculo();
-    std::string texto = "El archivo de c\xE1lculo " + archivo + " no se puede leer (" + motivo + ").";
+    std::string texto
+        = "El archivo de c\xE1lculo " + platform::displayPath(archivo) + " no se puede leer (" + motivo + ").";
     if (soloLectura_) {
         informa(texto + " El proyecto se abre sin calcular.");
         return;
@@ -556,7 +561,7 @@ void ModuloDatos::apartaArchivo(const std::string& motivo)
     if (int err = platform::RenameFile(nativo(archivo), nativo(aparte)))
         texto += " Queda en su lugar: no se pudo renombrar (" + platform::FileErrorText(err) + ").";
     else
-        texto += " Se conserva como " + aparte + ".";
+        texto += " Se conserva como " + platform::displayPath(aparte) + ".";
     informa(texto + " El proyecto se abre sin calcular: vuelva a calcularlo.");
 }
 
@@ -573,7 +578,7 @@ ModuloDatos::Sello ModuloDatos::descomprime()
     std::error_code ec;
     fs::remove_all(temporal, ec);
     if (!fs::create_directory(temporal, ec)) {
-        informa("No se pudo desempaquetar el archivo de c\xE1lculo " + ArchivoCalculo() + ": "
+        informa("No se pudo desempaquetar el archivo de c\xE1lculo " + platform::displayPath(ArchivoCalculo()) + ": "
                 + platform::FileErrorText(ec.value()) + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
         return Sello{};
     }
@@ -614,7 +619,7 @@ bool ModuloDatos::comprime()
     if (!completo || err) {
         if (fs::is_regular_file(platform::systemPath(nuevo), ec))
             platform::RemoveFile(nativo(nuevo));
-        informa("No se pudo guardar el archivo de c\xE1lculo " + archivo
+        informa("No se pudo guardar el archivo de c\xE1lculo " + platform::displayPath(archivo)
                 + (err ? ": " + platform::FileErrorText(err) : std::string())
                 + ". Las tablas del proyecto se conservan en su carpeta.");
         return false;

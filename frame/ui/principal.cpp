@@ -923,7 +923,7 @@ void TFMain::AcAyudaExecute()
 {
     const std::string archivo = DirPrograma + descripcion_.textos.Sigla + "HELP.HLP";
     if (!platform::helpService().show(archivo, 0))
-        Mensaje("La ayuda no est\xE1 instalada: no se encuentra el archivo " + archivo);
+        Mensaje("La ayuda no est\xE1 instalada: no se encuentra el archivo " + platform::displayPath(archivo));
 }
 
 void TFMain::AcVanExecute()

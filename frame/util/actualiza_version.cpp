@@ -90,7 +90,7 @@ void ActualizaVersion()
             const std::vector<std::string> archivos = platform::listMatching(DirProyecto + "*" + extension);
             if (!archivos.empty() &&
                 platform::messageBoxService().show(
-                    "La carpeta " + DirProyecto + " tiene " + std::to_string(archivos.size()) +
+                    "La carpeta " + platform::displayPath(DirProyecto) + " tiene " + std::to_string(archivos.size()) +
                         " archivos de c\xE1lculo (*" + extension + ") de una versi\xF3n anterior del programa.\r"
                         "\xBF" "Desea borrarlos? (esos proyectos deber\xE1n calcularse de nuevo)",
                     "", platform::MbYesNo | platform::MbIconQuestion) == platform::IdYes)

@@ -159,7 +159,8 @@ bool CreaTextoProyecto(std::string* error)
     const std::string texto = ThisProgram.textHeader + "\r\n" + "* Creado : " + FechaHoraActual() + "\r\n";
     const int err = platform::ReplaceFile(platform::resolvePath(ArchivoTextoProyecto()), texto);
     if (err && error)
-        *error = platform::FileFailureText("No se pudo crear el archivo del proyecto " + ArchivoTextoProyecto(), err);
+        *error = platform::FileFailureText("No se pudo crear el archivo del proyecto "
+            + platform::displayPath(ArchivoTextoProyecto()), err);
     return err == 0;
 }
 
@@ -201,7 +202,7 @@ std::string LeeIni()
     if (std::filesystem::exists(platform::systemPath(ArchivoTextoProyecto()), ec))
         return {};
     if (!CreaCarpeta(DirProyecto))
-        return "No se pudo crear la carpeta del proyecto " + DirProyecto;
+        return "No se pudo crear la carpeta del proyecto " + platform::displayPath(DirProyecto);
     std::string error;
     if (!CreaTextoProyecto(&error))
         return error;

@@ -64,11 +64,13 @@ struct ColumnasTabla {
     int32_t fin = 0;
 };
 
-// A load on a bar as the loads section lists it: the bar's number, the load type and its values.
+// A load on a bar as the loads section lists it: the bar's number, the load type, its values and
+// their unit factors.
 struct CargaBarraInforme {
     int32_t barra = 0;
     int32_t tipo = 0;
     std::vector<double> valores;
+    std::vector<double> factores;
 };
 
 // The unit factor of a bar load's values by its type: distributed loads force over length, point
@@ -78,10 +80,12 @@ double FactorTipoCarga(int tipo, const UnidadesGrupo& u);
 template <class M>
 class InformePlano : public InformeProyecto {
 public:
-    // `cargas`: the load definitions (index on the load number); `cargasNodo`: the node loads.
-    InformePlano(TImpresora& impresora, const TextosPlano& textos, const M& modelo, TablaTrabajo& cargas,
-                 TablaTrabajo& cargasNodo)
-        : InformeProyecto(impresora), textos_(textos), modelo_(modelo), cargas_(cargas), cargasNodo_(cargasNodo)
+    // `cargas`: the load definitions (index on the load number); `cargasNodo`: the node loads;
+    // `decimales`: the precision of the program's tables.
+    InformePlano(TImpresora& impresora, const TextosPlano& textos, const DecimalesHoja& decimales, const M& modelo,
+                 TablaTrabajo& cargas, TablaTrabajo& cargasNodo)
+        : InformeProyecto(impresora, decimales), textos_(textos), modelo_(modelo), cargas_(cargas),
+          cargasNodo_(cargasNodo)
     {
     }
 

@@ -77,6 +77,21 @@ struct CargaBarraInforme {
 // loads force, point moments force times length; temperatures are printed as given.
 double FactorTipoCarga(int tipo, const UnidadesGrupo& u);
 
+// The decimals of the sheet's numbers from the tables of a plane program, which name their tables
+// and fields alike.
+template <class Tabla>
+DecimalesHoja DecimalesPlanos()
+{
+    return {.coordenadas = DecimalesCampo(Tabla::NOD, "corx"),
+            .cedimientos = DecimalesCampo(Tabla::APO, "cedx"),
+            .resortes = DecimalesCampo(Tabla::APO, "elax"),
+            .cargasBarra = DecimalesCampo(Tabla::CAR, "vqu1"),
+            .cargasNodo = DecimalesCampo(Tabla::CANE, "carx"),
+            .desplazamientos = DecimalesCampo(Tabla::DEN, "defx"),
+            .reacciones = DecimalesCampo(Tabla::APOR, "reax"),
+            .solicitaciones = DecimalesCampo(Tabla::SBN, "pt01")};
+}
+
 template <class M>
 class InformePlano : public InformeProyecto {
 public:

@@ -88,6 +88,12 @@ struct DecimalesHoja {
 // The decimals of a number field of the table; a field the schema lacks is a programming error
 // (std::logic_error).
 int DecimalesCampo(const EsquemaTabla& esquema, std::string_view campo);
+// The same of a table of a program, by the program's enumeration of its tables.
+template <class Tabla>
+int DecimalesCampo(Tabla tabla, std::string_view campo)
+{
+    return DecimalesCampo(EsquemasDe<Tabla>::De(tabla), campo);
+}
 
 // What a sheet cell holds: a whole number, a number, or a label.
 using Celda = std::variant<int32_t, NumeroHoja, Rotulo>;

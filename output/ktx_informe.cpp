@@ -52,28 +52,11 @@ frame::TextosPlano Textos()
 
 const frame::TextosPlano kTextos = Textos();
 
-int Decimales(TablaKtx tabla, const char* campo)
-{
-    return frame::DecimalesCampo(EsquemaKtx(tabla), campo);
-}
-
-frame::DecimalesHoja DecimalesKtx()
-{
-    return {.coordenadas = Decimales(TablaKtx::NOD, "corx"),
-            .cedimientos = Decimales(TablaKtx::APO, "cedx"),
-            .resortes = Decimales(TablaKtx::APO, "elax"),
-            .cargasBarra = Decimales(TablaKtx::CAR, "vqu1"),
-            .cargasNodo = Decimales(TablaKtx::CANE, "carx"),
-            .desplazamientos = Decimales(TablaKtx::DEN, "defx"),
-            .reacciones = Decimales(TablaKtx::APOR, "reax"),
-            .solicitaciones = Decimales(TablaKtx::SBN, "pt01")};
-}
-
 } // namespace
 
 InformeKtx::InformeKtx(frame::TImpresora& impresora, const TKantra& modelo, frame::TablaTrabajo& cargas,
                        frame::TablaTrabajo& cargasNodo)
-    : InformePlano(impresora, kTextos, DecimalesKtx(), modelo, cargas, cargasNodo)
+    : InformePlano(impresora, kTextos, frame::DecimalesPlanos<TablaKtx>(), modelo, cargas, cargasNodo)
 {
 }
 
@@ -141,9 +124,9 @@ std::vector<frame::ColumnaHoja> InformeKtx::ColumnasHojaBarras() const
     const frame::UnidadesGrupo u = Opciones.U1;
     auto marca = [](bool si) { return Celda{frame::Rotulo{Alineacion::Centro, si ? "SI" : "--"}}; };
     const int dL = decimalesHoja_.coordenadas;
-    const int dE = Decimales(TablaKtx::MAT, "vale");
-    const int dF = Decimales(TablaKtx::SEC, "valf");
-    const int dJ = Decimales(TablaKtx::SEC, "valj");
+    const int dE = frame::DecimalesCampo(TablaKtx::MAT, "vale");
+    const int dF = frame::DecimalesCampo(TablaKtx::SEC, "valf");
+    const int dJ = frame::DecimalesCampo(TablaKtx::SEC, "valj");
     const double fE = u.F / u.L / u.L, fF = u.L * u.L, fJ = fF * fF;
     return {{"Barra", [&m](int b) { return Celda{int32_t(m.BarraNro[b])}; }},
             {"Ai", [&m, marca](int b) { return marca(ArticuladaI(m.BarraRel[b])); }, Alineacion::Centro},

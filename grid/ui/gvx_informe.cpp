@@ -83,28 +83,11 @@ DatosBarra Datos(const TKantra& m, int b)
 
 double Cuarta(double x) { return x * x * x * x; }
 
-int Decimales(TablaGvx tabla, const char* campo)
-{
-    return frame::DecimalesCampo(EsquemaGvx(tabla), campo);
-}
-
-frame::DecimalesHoja DecimalesGvx()
-{
-    return {.coordenadas = Decimales(TablaGvx::NOD, "corx"),
-            .cedimientos = Decimales(TablaGvx::APO, "cedx"),
-            .resortes = Decimales(TablaGvx::APO, "elax"),
-            .cargasBarra = Decimales(TablaGvx::CAR, "vqu1"),
-            .cargasNodo = Decimales(TablaGvx::CANE, "carx"),
-            .desplazamientos = Decimales(TablaGvx::DEN, "defx"),
-            .reacciones = Decimales(TablaGvx::APOR, "reax"),
-            .solicitaciones = Decimales(TablaGvx::SBN, "pt01")};
-}
-
 } // namespace
 
 InformeGvx::InformeGvx(frame::TImpresora& impresora, const TKantra& modelo, frame::TablaTrabajo& cargas,
                        frame::TablaTrabajo& cargasNodo)
-    : InformePlano(impresora, kTextos, DecimalesGvx(), modelo, cargas, cargasNodo)
+    : InformePlano(impresora, kTextos, frame::DecimalesPlanos<TablaGvx>(), modelo, cargas, cargasNodo)
 {
 }
 
@@ -126,10 +109,10 @@ std::vector<frame::ColumnaHoja> InformeGvx::ColumnasHojaBarras() const
     const TKantra& m = modelo_;
     const frame::UnidadesGrupo u = Opciones.U1;
     const int dL = decimalesHoja_.coordenadas;
-    const int dE = Decimales(TablaGvx::MAT, "vale");
-    const int dG = Decimales(TablaGvx::MAT, "valg");
-    const int dJt = Decimales(TablaGvx::SEC, "valf");
-    const int dJ = Decimales(TablaGvx::SEC, "valj");
+    const int dE = frame::DecimalesCampo(TablaGvx::MAT, "vale");
+    const int dG = frame::DecimalesCampo(TablaGvx::MAT, "valg");
+    const int dJt = frame::DecimalesCampo(TablaGvx::SEC, "valf");
+    const int dJ = frame::DecimalesCampo(TablaGvx::SEC, "valj");
     const double fE = u.F / u.L / u.L, fJ = Cuarta(u.L);
     return {{"Barra", [&m](int b) { return Celda{int32_t(m.BarraNro[b])}; }},
             {"L", [&m, u, dL](int b) { return Celda{NumeroHoja{m.LongBarra(b) * u.L, dL, u.L}}; }},

@@ -508,16 +508,9 @@ TEST_F(InformeKtxLargo, NoPageEndsWithAHeadingOrATableHeader)
 // The status bar counts every page as it is begun, up to the last one.
 TEST_F(InformeKtxLargo, TheProgressCountsEveryPage)
 {
-    const auto [estados, hojas] = EstadosYHojas(SoloTablas());
-    ASSERT_GT(hojas, 3);
-    std::vector<std::string> esperados;
-    for (int h = 1; h <= hojas; ++h)
-        esperados.push_back("Imprimiendo Hoja Nro : " + std::to_string(h));
-    std::vector<std::string> paginas;
-    for (const std::string& e : estados)
-        if (e.rfind("Imprimiendo", 0) == 0)
-            paginas.push_back(e);
-    EXPECT_EQ(paginas, esperados);
+    const auto [dichas, todas] = HojasDelEstado(SoloTablas());
+    ASSERT_GT(todas.size(), 3u);
+    EXPECT_EQ(dichas, todas);
 }
 
 } // namespace

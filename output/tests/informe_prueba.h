@@ -127,14 +127,30 @@ protected:
         return fallas;
     }
 
-    // The status texts of a recorded run, and how many pages it recorded.
-    std::pair<std::vector<std::string>, int> EstadosYHojas(const frame::OpcionesImpresion& o)
+    // What the status bar says of the pages of a recorded run, and what it says when it counts
+    // every page it begins: "Imprimiendo Hoja Nro : " and 1, 2, .. up to the last page.
+    std::pair<std::vector<std::string>, std::vector<std::string>> HojasDelEstado(const frame::OpcionesImpresion& o)
     {
-        std::vector<std::string> estados;
-        informe->MuestraEstado = [&estados](const std::string& t) { estados.push_back(t); };
+        std::vector<std::string> dichas;
+        informe->MuestraEstado = [&dichas](const std::string& t) {
+            if (t.rfind("Imprimiendo", 0) == 0)
+                dichas.push_back(t);
+        };
         Documento(o);
         informe->MuestraEstado = nullptr;
-        return {estados, HojasPreview()};
+        std::vector<std::string> todas;
+        for (int h = 1; h <= HojasPreview(); ++h)
+            todas.push_back("Imprimiendo Hoja Nro : " + std::to_string(h));
+        return {dichas, todas};
+    }
+
+    // The settings with every unit of the report the model's own.
+    frame::OpcionesImpresion EnUnidadesDelModelo()
+    {
+        frame::OpcionesImpresion o = Opciones();
+        for (frame::UnidadesGrupo* u : {&o.U1, &o.U2, &o.U3, &o.U4, &o.U5})
+            u->L = u->F = u->G = 1;
+        return o;
     }
 
     platform::THeadlessPrinter printer{210, 297, 72, 72};

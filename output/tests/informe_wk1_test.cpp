@@ -103,9 +103,7 @@ TEST_F(InformeWk1, TheExampleSheetHoldsTheReportTablesAsCells)
 TEST_F(InformeWk1, EveryNumberKeepsThePrecisionOfItsTableField)
 {
     Calculado();
-    frame::OpcionesImpresion o = Opciones();
-    for (frame::UnidadesGrupo* u : {&o.U1, &o.U2, &o.U3, &o.U4, &o.U5})
-        u->L = u->F = u->G = 1;
+    frame::OpcionesImpresion o = EnUnidadesDelModelo();
     o.E11 = o.FMA = o.S11 = true;
     informe->ExportaWk1(o, carpeta.file("PRECISION"));
     const auto filas = Csv("PRECISION");
@@ -121,28 +119,21 @@ TEST_F(InformeWk1, EveryNumberKeepsThePrecisionOfItsTableField)
         }
     EXPECT_EQ(cargas, 5);
 
-    std::vector<std::string> fuera;
-    const auto revisa = [&](const std::vector<std::string>& cabecera, const std::vector<std::pair<int, int>>& maximos) {
-        const auto tablas = informetest::FilasDeTablas(filas, cabecera);
-        EXPECT_FALSE(tablas.empty()) << cabecera[1] << " " << cabecera[2];
-        for (const auto& [desde, hasta] : tablas)
-            for (const std::string& f : informetest::MasDecimales(filas, desde, hasta, maximos))
-                fuera.push_back(f);
-    };
     using informetest::Columnas;
-    revisa({"", "Nodo", "-X-", "-Y-"}, Columnas(2, 3, 5));
-    revisa({"", "Barra", "Ai", "Aj"}, {{4, 5}, {5, 2}, {6, 8}, {7, 11}});
-    revisa({"", "Nodo", "R-X"}, Columnas(5, 10, 5));
-    revisa({"", "Barra", "Cod."}, Columnas(3, 8, 5));
-    revisa({"", "Nodo", "F-X"}, Columnas(2, 4, 4));
+    using informetest::FueraDePrecision;
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "-X-", "-Y-"}, Columnas(2, 3, 5)), std::vector<std::string>{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Barra", "Ai", "Aj"}, {{4, 5}, {5, 2}, {6, 8}, {7, 11}}),
+              std::vector<std::string>{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "R-X"}, Columnas(5, 10, 5)), std::vector<std::string>{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Barra", "Cod."}, Columnas(3, 8, 5)), std::vector<std::string>{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "F-X"}, Columnas(2, 4, 4)), std::vector<std::string>{});
     // The result sections: the values of the result tables, the stations' abscissas.
     std::vector<std::pair<int, int>> resultados = Columnas(3, 14, 6);
     resultados.emplace_back(2, 5);
     const int desde = Fila(filas, {"DESPLAZAMIENTOS Y REACCIONES"});
     ASSERT_GT(desde, barras);
-    for (const std::string& f : informetest::MasDecimales(filas, desde, static_cast<int>(filas.size()), resultados))
-        fuera.push_back(f);
-    EXPECT_EQ(fuera, std::vector<std::string>{});
+    EXPECT_EQ(informetest::MasDecimales(filas, desde, static_cast<int>(filas.size()), resultados),
+              std::vector<std::string>{});
 }
 
 TEST_F(InformeWk1, ASheetLongerThanTheFormatHoldsIsRefusedWithoutAFile)

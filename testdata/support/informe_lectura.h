@@ -189,6 +189,22 @@ inline std::vector<std::string> MasDecimales(const std::vector<std::string>& fil
     return fuera;
 }
 
+// The numbers under every table whose header row begins with `cabecera` that show more decimals
+// than their column's maximum; that there is no such table, when there is none.
+inline std::vector<std::string> FueraDePrecision(const std::vector<std::string>& filas,
+                                                 const std::vector<std::string>& cabecera,
+                                                 const std::vector<std::pair<int, int>>& maximos)
+{
+    const auto tablas = FilasDeTablas(filas, cabecera);
+    if (tablas.empty())
+        return {"no table under " + cabecera.at(1) + " " + cabecera.at(2)};
+    std::vector<std::string> fuera;
+    for (const auto& [desde, hasta] : tablas)
+        for (const std::string& f : MasDecimales(filas, desde, hasta, maximos))
+            fuera.push_back(f);
+    return fuera;
+}
+
 // The same maximum for the columns from `desde` to `hasta`.
 inline std::vector<std::pair<int, int>> Columnas(int desde, int hasta, int maximo)
 {

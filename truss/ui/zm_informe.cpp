@@ -44,22 +44,19 @@ double AreaBarra(const TKantra& m, int b)
     return sec >= 1 ? m.Secciones.F[sec] : 0.0;
 }
 
-int Decimales(TablaZmx tabla, const char* campo)
-{
-    return frame::DecimalesCampo(EsquemaZmx(tabla), campo);
-}
-
-// A bar's axial forces are kept in its own table, one field per slot.
+// The truss has no bar loads; a bar's axial forces are kept in the table of the bars, one field
+// per slot.
 frame::DecimalesHoja DecimalesZmx()
 {
-    return {.coordenadas = Decimales(TablaZmx::NOD, "corx"),
-            .cedimientos = Decimales(TablaZmx::APO, "cedx"),
-            .resortes = Decimales(TablaZmx::APO, "elax"),
+    using frame::DecimalesCampo;
+    return {.coordenadas = DecimalesCampo(TablaZmx::NOD, "corx"),
+            .cedimientos = DecimalesCampo(TablaZmx::APO, "cedx"),
+            .resortes = DecimalesCampo(TablaZmx::APO, "elax"),
             .cargasBarra = 0,
-            .cargasNodo = Decimales(TablaZmx::CANE, "carx"),
-            .desplazamientos = Decimales(TablaZmx::DEN, "defx"),
-            .reacciones = Decimales(TablaZmx::APOR, "reax"),
-            .solicitaciones = Decimales(TablaZmx::BAR, "hip1")};
+            .cargasNodo = DecimalesCampo(TablaZmx::CANE, "carx"),
+            .desplazamientos = DecimalesCampo(TablaZmx::DEN, "defx"),
+            .reacciones = DecimalesCampo(TablaZmx::APOR, "reax"),
+            .solicitaciones = DecimalesCampo(TablaZmx::BAR, "hip1")};
 }
 
 } // namespace
@@ -326,8 +323,8 @@ void InformeZmx::HojaGeometria(frame::HojaWk1& hoja, int32_t& r)
     UnidadesHoja(hoja, r, {"Fuerza   : " + u.SF, "Longitud : " + u.SL});
     r += 6;
     const int dL = decimalesHoja_.coordenadas;
-    const int dE = Decimales(TablaZmx::MAT, "vale");
-    const int dF = Decimales(TablaZmx::SEC, "valf");
+    const int dE = frame::DecimalesCampo(TablaZmx::MAT, "vale");
+    const int dF = frame::DecimalesCampo(TablaZmx::SEC, "valf");
     const double L = u.L, fE = u.F / u.L / u.L, fF = u.L * u.L;
     HojaTabla(hoja, r, 2, "Nodos", 1,
               {{"Nodo", [&m](int n) { return Celda{int32_t(m.NodoNro[n])}; }},

@@ -135,31 +135,19 @@ TEST_F(HojaGrilla, TheSheetHoldsTheGridsTablesWithTheirUnits)
 TEST_F(HojaGrilla, EveryNumberKeepsThePrecisionOfItsTableField)
 {
     Calculado();
-    frame::OpcionesImpresion o = Opciones();
-    for (frame::UnidadesGrupo* u : {&o.U1, &o.U2, &o.U3, &o.U4, &o.U5})
-        u->L = u->F = u->G = 1;
-    const auto filas = Exporta(o, "PRECISION");
+    const auto filas = Exporta(EnUnidadesDelModelo(), "PRECISION");
     ASSERT_GT(filas.size(), 100u) << "the spreadsheet program did not convert the sheet";
-    std::vector<std::string> fuera;
-    const auto revisa = [&](const std::vector<std::string>& cabecera, const std::vector<std::pair<int, int>>& maximos) {
-        const auto tablas = informetest::FilasDeTablas(filas, cabecera);
-        EXPECT_FALSE(tablas.empty()) << cabecera[1] << " " << cabecera[2];
-        for (const auto& [desde, hasta] : tablas)
-            for (const std::string& f : informetest::MasDecimales(filas, desde, hasta, maximos))
-                fuera.push_back(f);
-    };
     using informetest::Columnas;
-    revisa({"", "Nodo", "-X-", "-Y-"}, Columnas(2, 3, 5));
-    revisa({"", "Barra", "L", "E", "G", "Jt", "J"}, {{2, 5}, {3, 2}, {4, 2}, {5, 8}, {6, 8}});
-    revisa({"", "Nodo", "R-Z"}, Columnas(5, 10, 5));
-    revisa({"", "Barra", "Cod."}, Columnas(3, 6, 5));
-    revisa({"", "Nodo", "F-Z"}, Columnas(2, 4, 4));
+    using informetest::FueraDePrecision;
+    using Fuera = std::vector<std::string>;
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "-X-", "-Y-"}, Columnas(2, 3, 5)), Fuera{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Barra", "L", "E", "G"}, {{2, 5}, {3, 2}, {4, 2}, {5, 8}, {6, 8}}), Fuera{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "R-Z"}, Columnas(5, 10, 5)), Fuera{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Barra", "Cod."}, Columnas(3, 6, 5)), Fuera{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "F-Z"}, Columnas(2, 4, 4)), Fuera{});
     const int desde = Fila(filas, {"DESPLAZAMIENTOS Y REACCIONES"});
     ASSERT_GT(desde, 0) << Volcado(filas);
-    for (const std::string& f : informetest::MasDecimales(filas, desde, static_cast<int>(filas.size()), Columnas(3, 14,
-        6)))
-        fuera.push_back(f);
-    EXPECT_EQ(fuera, std::vector<std::string>{});
+    EXPECT_EQ(informetest::MasDecimales(filas, desde, static_cast<int>(filas.size()), Columnas(3, 14, 6)), Fuera{});
 }
 
 TEST_F(HojaGrilla, AProjectNotCalculatedWritesGeometryAndLoadsOnly)

@@ -306,12 +306,7 @@ protected:
         for (int h = 3; h <= 8; ++h)
             m.AgregaHipotesis(h, {1, 0.25 * h});
         Sin(m);
-        dm->CopiaModelo();
-        gvx::CalculaTodas(*calculo, *dm, platform::progressBox());
-        ASSERT_EQ(calculo->Error, 0);
-        dm->GuardaResultados();
-        frame::EstadoProyecto = 10;
-        Informe();
+        CalculaModelo();
         ASSERT_EQ(informe->NumHipotesis, 8);
     }
 };
@@ -326,14 +321,9 @@ TEST_F(InformeGrillaLarga, NoPageEndsWithAHeadingOrATableHeader)
 // The status bar counts every page as it is begun, up to the last one.
 TEST_F(InformeGrillaLarga, TheProgressCountsEveryPage)
 {
-    const auto [estados, hojas] = EstadosYHojas(SoloTablas());
-    ASSERT_GT(hojas, 3);
-    std::vector<std::string> paginas;
-    for (const std::string& e : estados)
-        if (e.rfind("Imprimiendo", 0) == 0)
-            paginas.push_back(e);
-    ASSERT_EQ(paginas.size(), static_cast<std::size_t>(hojas));
-    EXPECT_EQ(paginas.back(), "Imprimiendo Hoja Nro : " + std::to_string(hojas));
+    const auto [dichas, todas] = HojasDelEstado(SoloTablas());
+    ASSERT_GT(todas.size(), 3u);
+    EXPECT_EQ(dichas, todas);
 }
 
 } // namespace

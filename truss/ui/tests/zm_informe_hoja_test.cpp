@@ -100,34 +100,23 @@ TEST_F(HojaReticulado, TheSheetHoldsTheTrussTablesWithTheirUnits)
 TEST_F(HojaReticulado, EveryNumberKeepsThePrecisionOfItsTableField)
 {
     Calculado();
-    frame::OpcionesImpresion o = Opciones();
-    for (frame::UnidadesGrupo* u : {&o.U1, &o.U2, &o.U3, &o.U4, &o.U5})
-        u->L = u->F = u->G = 1;
-    const auto filas = Exporta(o, "PRECISION");
+    const auto filas = Exporta(EnUnidadesDelModelo(), "PRECISION");
     ASSERT_GT(filas.size(), 40u) << "the spreadsheet program did not convert the sheet";
-    std::vector<std::string> fuera;
-    const auto revisa = [&](const std::vector<std::string>& cabecera, const std::vector<std::pair<int, int>>& maximos) {
-        const auto tablas = informetest::FilasDeTablas(filas, cabecera);
-        EXPECT_FALSE(tablas.empty()) << cabecera[1] << " " << cabecera[2];
-        for (const auto& [desde, hasta] : tablas)
-            for (const std::string& f : informetest::MasDecimales(filas, desde, hasta, maximos))
-                fuera.push_back(f);
-    };
     using informetest::Columnas;
-    revisa({"", "Nodo", "-X-", "-Y-", "-Z-"}, Columnas(2, 4, 5));
-    revisa({"", "Barra", "i", "j"}, {{4, 5}, {5, 2}, {6, 8}});
-    revisa({"", "Nodo", "R-X"}, Columnas(5, 10, 5));
-    revisa({"", "Nodo", "F-X"}, Columnas(2, 4, 4));
+    using informetest::FueraDePrecision;
+    using informetest::MasDecimales;
+    using Fuera = std::vector<std::string>;
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "-X-", "-Y-", "-Z-"}, Columnas(2, 4, 5)), Fuera{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Barra", "i", "j"}, {{4, 5}, {5, 2}, {6, 8}}), Fuera{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "R-X"}, Columnas(5, 10, 5)), Fuera{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "F-X"}, Columnas(2, 4, 4)), Fuera{});
+    // The displacements and reactions, then the axial forces, which the bars' table keeps.
     const int desplazamientos = Fila(filas, {"DESPLAZAMIENTOS Y REACCIONES"});
     const int solicitaciones = Fila(filas, {"SOLICITACIONES"});
     ASSERT_GT(desplazamientos, 0) << Volcado(filas);
     ASSERT_GT(solicitaciones, desplazamientos) << Volcado(filas);
-    for (const std::string& f : informetest::MasDecimales(filas, desplazamientos, solicitaciones, Columnas(3, 14, 6)))
-        fuera.push_back(f);
-    for (const std::string& f :
-         informetest::MasDecimales(filas, solicitaciones, static_cast<int>(filas.size()), Columnas(3, 14, 5)))
-        fuera.push_back(f);
-    EXPECT_EQ(fuera, std::vector<std::string>{});
+    EXPECT_EQ(MasDecimales(filas, desplazamientos, solicitaciones, Columnas(3, 14, 6)), Fuera{});
+    EXPECT_EQ(MasDecimales(filas, solicitaciones, static_cast<int>(filas.size()), Columnas(3, 14, 5)), Fuera{});
 }
 
 TEST_F(HojaReticulado, AHypothesisWithoutLoadsWritesItsHeadingOnly)

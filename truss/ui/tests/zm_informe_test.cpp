@@ -260,14 +260,9 @@ TEST_F(InformeReticuladoLargo, NoPageEndsWithAHeadingOrATableHeader)
 // The status bar counts every page as it is begun, up to the last one.
 TEST_F(InformeReticuladoLargo, TheProgressCountsEveryPage)
 {
-    const auto [estados, hojas] = EstadosYHojas(SoloTablas());
-    ASSERT_GT(hojas, 1);
-    std::vector<std::string> paginas;
-    for (const std::string& e : estados)
-        if (e.rfind("Imprimiendo", 0) == 0)
-            paginas.push_back(e);
-    ASSERT_EQ(paginas.size(), static_cast<std::size_t>(hojas));
-    EXPECT_EQ(paginas.back(), "Imprimiendo Hoja Nro : " + std::to_string(hojas));
+    const auto [dichas, todas] = HojasDelEstado(SoloTablas());
+    ASSERT_GT(todas.size(), 1u);
+    EXPECT_EQ(dichas, todas);
 }
 
 } // namespace

@@ -310,8 +310,9 @@ bool TFGen::LeeDatos()
 {
     if (!LeeCuenta(SEVanos, datos_.rotuloVanos) || !LeeCuenta(SEPisos, datos_.rotuloPisos))
         return false;
-    if (!LeeEdit(EAnV, datos_.rotuloAncho, true, anchoDefecto_) || !LeeEdit(EAlP, datos_.rotuloAlto, true,
-        altoDefecto_))
+    if (!LeeEdit(EAnV, datos_.rotuloAncho, true, anchoDefecto_))
+        return false;
+    if (!LeeEdit(EAlP, datos_.rotuloAlto, true, altoDefecto_))
         return false;
     entradas_.assign(Entradas.size(), 0.0);
     for (std::size_t k = 0; k < Entradas.size(); ++k)
@@ -326,9 +327,8 @@ bool TFGen::LeeGrilla(QTableWidget* grilla, const std::string (&cabecera)[2], st
     for (int fila = 0; fila < grilla->rowCount(); ++fila) {
         const QTableWidgetItem* celda = grilla->item(fila, 1);
         const std::string nombre = cabecera[1] + " del " + cabecera[0] + " " + std::to_string(fila + 1);
-        const std::string motivo = LeeDecimal(
-            nombre, celda ? platform::fromQString(celda->text()) : std::string(), true,
-                anchos[static_cast<std::size_t>(fila)]);
+        const std::string texto = celda ? platform::fromQString(celda->text()) : std::string();
+        const std::string motivo = LeeDecimal(nombre, texto, true, anchos[static_cast<std::size_t>(fila)]);
         if (!motivo.empty()) {
             Rechaza(motivo, grilla);
             grilla->setCurrentCell(fila, 1);

@@ -18,7 +18,8 @@
 // A plane truss loaded in its plane, in first and second order: its free nodes are planar, so the
 // checker ties each to the ground with a bar along the plane's normal. Those bars must hold nothing
 // and let nothing leave the plane, as rollers across the plane would: the same truss held by
-// rollers is the yardstick.
+// rollers is the yardstick (on an oblique plane, which no roller of the axes holds, the truss in
+// the plane XZ held by rollers in Y, its values read in the plane's own directions).
 namespace {
 
 using Vector = std::array<double, 3>;
@@ -171,14 +172,12 @@ void PrintTo(const Caso& c, std::ostream* os) { *os << c.plano->nombre << " orde
 
 class ReticuladoPlano : public ::testing::TestWithParam<Caso> { };
 
-// The same truss on a plane through the axes X and Z, held by rollers in Y, is the yardstick of
-// every plane: its values in the span and height directions are those of the truss in any plane,
-// and nothing of it leaves its plane.
 TEST_P(ReticuladoPlano, SusNodosPlanosNoTomanNadaYNadaSaleDelPlano)
 {
     const Caso c = GetParam();
     const Plano& p = *c.plano;
-    const Proyecto rodillos(Warren(kXZ, c.orden, true));
+    const Plano& q = c.plano == &kOblicuo ? kXZ : p;
+    const Proyecto rodillos(Warren(q, c.orden, true));
     ASSERT_EQ(rodillos.entorno.estado, frame::EstadoCalculado) << ::testing::PrintToString(rodillos.entorno.mensajes);
     ASSERT_TRUE(rodillos.entorno.mensajes.empty()) << rodillos.entorno.mensajes.front();
     EXPECT_EQ(rodillos.m.NumBarras, 15) << "a node held across its plane takes no added bar";
@@ -197,17 +196,17 @@ TEST_P(ReticuladoPlano, SusNodosPlanosNoTomanNadaYNadaSaleDelPlano)
     for (int k = 1; k <= 9; ++k) {
         const Vector d = plano.Desplazamiento(k);
         const Vector r = rodillos.Desplazamiento(k);
-        EXPECT_NEAR(escalar(d, p.u), r[0], 1e-5) << "node " << k;
-        EXPECT_NEAR(escalar(d, p.w), r[2], 1e-5) << "node " << k;
+        EXPECT_NEAR(escalar(d, p.u), escalar(r, q.u), 1e-5) << "node " << k;
+        EXPECT_NEAR(escalar(d, p.w), escalar(r, q.w), 1e-5) << "node " << k;
         // The displacement tables keep six decimals.
         EXPECT_LT(std::fabs(escalar(d, n)), 5e-7) << "node " << k;
-        EXPECT_EQ(r[1], 0.0) << "node " << k;
+        EXPECT_EQ(escalar(r, q.normal()), 0.0) << "node " << k;
     }
     for (int k : {1, 5}) {
         const Vector d = plano.Reaccion(k);
         const Vector r = rodillos.Reaccion(k);
-        EXPECT_NEAR(escalar(d, p.u), r[0], 1e-5) << "support " << k;
-        EXPECT_NEAR(escalar(d, p.w), r[2], 1e-5) << "support " << k;
+        EXPECT_NEAR(escalar(d, p.u), escalar(r, q.u), 1e-5) << "support " << k;
+        EXPECT_NEAR(escalar(d, p.w), escalar(r, q.w), 1e-5) << "support " << k;
         EXPECT_LT(std::fabs(escalar(d, n)), 1e-5) << "support " << k;
     }
 }

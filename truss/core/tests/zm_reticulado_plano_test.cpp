@@ -74,7 +74,7 @@ std::string linea(std::initializer_list<std::string> campos)
 // A Warren truss of four panels 2 m wide and 1.5 m high: bottom chord nodes 1 to 5, top chord nodes 6
 // to 9, pinned at both ends; 2 t down at every top node and 0.5 t along the span at node 6. With
 // `rodillos` every free node is held across the plane, which must be an axis.
-std::vector<std::string> Warren(const Plano& p, int orden, bool rodillos)
+std::vector<std::string> Warren(const Plano& p, int orden, bool rodillos, double fueraDelPlano = 0)
 {
     std::vector<std::string> t = {"* ZMX-Reticulados Espaciales", "Nodos"};
     for (int k = 0; k < 5; ++k) {
@@ -107,7 +107,10 @@ std::vector<std::string> Warren(const Plano& p, int orden, bool rodillos)
     t.insert(t.end(), {"Materiales", "   1  2.1e7  7.85  A  24000", "Secciones", "   1  0.0001", "Asigna.S",
                           "   1  15  1", "Asigna.M", "   1  15  1", "Estado", "   1", "Cargas.N"});
     for (int k = 6; k <= 9; ++k) {
-        const Vector f = p.fuerza(k == 6 ? 1.0 : 0, -5);
+        Vector f = p.fuerza(k == 6 ? 1.0 : 0, -5);
+        if (k == 7)
+            for (int e = 0; e < 3; ++e)
+                f[static_cast<std::size_t>(e)] += fueraDelPlano * p.normal()[static_cast<std::size_t>(e)];
         t.push_back(linea({std::to_string(k), numero(f[0]), numero(f[1]), numero(f[2])}));
     }
     t.insert(t.end(), {"Hipotesis", "   1  1", "Calculo", orden == 1 ? "   1" : "   2  1.0"});
@@ -209,6 +212,18 @@ TEST_P(ReticuladoPlano, SusNodosPlanosNoTomanNadaYNadaSaleDelPlano)
         EXPECT_NEAR(escalar(d, p.w), escalar(r, q.w), 1e-5) << "support " << k;
         EXPECT_LT(std::fabs(escalar(d, n)), 1e-5) << "support " << k;
     }
+}
+
+// A load across the plane still has only the added bar to hold it, in second order as in first:
+// the run says so.
+TEST(ReticuladoPlanoZmx, UnaCargaFueraDelPlanoSeAdvierteEnSegundoOrden)
+{
+    const Proyecto plano(Warren(kOblicuo, 2, false, 0.5));
+    ASSERT_EQ(plano.entorno.estado, frame::EstadoCalculado);
+    EXPECT_EQ(zmx::NodosPlanosCargados(plano.m), std::vector<int>{7});
+    ASSERT_EQ(plano.entorno.mensajes.size(), 1u);
+    EXPECT_EQ(plano.entorno.mensajes[0], "Nodos Planos 7: la carga fuera de su plano la toma la barra agregada; "
+                                         "la estructura es un mecanismo en esos nodos");
 }
 
 INSTANTIATE_TEST_SUITE_P(Planos, ReticuladoPlano,

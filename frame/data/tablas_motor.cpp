@@ -200,7 +200,7 @@ TablaMotor::TablaMotor(const EsquemaTabla& esquema)
     ds_->SetName(esquema.componente);
     ds_->DbfFields = LineasCampos(esquema);
     ds_->HideDeletedRecs = esquema.ocultaBorrados;
-    ds_->ShowProgress = false;
+    ds_->ShowProgress = esquema.muestraProgreso;
     ds_->TableLanguage = tz::tlOem;
     creaCampos();
 }

@@ -386,9 +386,8 @@ TEST_F(Zmx, ProjectNamesKeepTheirDots)
     EXPECT_EQ(frame::NombreProyecto, ".ZMX");
 }
 
-// An older data folder keeps its steel profiles and bolts, and the user's archives unless the
-// user lets them go.
-TEST_F(Zmx, TheDataUpgradeKeepsTheSteelTablesAndAsksAboutTheArchives)
+// An older data folder keeps its steel profiles and bolts, and the user's archives; nothing is asked.
+TEST_F(Zmx, TheDataUpgradeKeepsTheSteelTablesAndEveryArchive)
 {
     programa.reset();
     // Tables named like the steel tables (the program's own are made whole when missing).
@@ -396,15 +395,13 @@ TEST_F(Zmx, TheDataUpgradeKeepsTheSteelTablesAndAsksAboutTheArchives)
         std::ofstream(dir.path() / archivo, std::ios::binary) << "x";
     std::ofstream(proyectos / "CASA.ZRW", std::ios::binary) << "x";
     Inicia({(proyectos / "TORRE.ZMX").string()});
-    mensajes.respuestas = {platform::IdYes};
     Muestra();
     EXPECT_TRUE(fs::exists(dir.path() / "ACERO2.DBF"));
     EXPECT_TRUE(fs::exists(dir.path() / "MISBULONES.DBF"));
     EXPECT_FALSE(fs::exists(dir.path() / "VIEJA.DBF"));
     EXPECT_FALSE(fs::exists(dir.path() / "BAR.PAR"));
-    EXPECT_FALSE(fs::exists(proyectos / "CASA.ZRW"));
-    ASSERT_EQ(mensajes.mostrados.size(), 1u) << mensajes.mostrados.back().texto;
-    EXPECT_NE(mensajes.mostrados[0].texto.find("(*.ZRW)"), std::string::npos);
+    EXPECT_TRUE(fs::exists(proyectos / "CASA.ZRW"));
+    EXPECT_TRUE(mensajes.mostrados.empty()) << mensajes.mostrados.back().texto;
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "frame/lang/lineas.h"
 #include "frame/calc/corrida.h"
 #include "frame/data/ktx_esquemas.h"
-#include "frame/lang/tests/tablas_memoria.h"
+#include "frame/model/tests/tablas_memoria.h"
 
 namespace langtest {
 
@@ -27,7 +27,7 @@ inline std::string Numero(int linea)
 // A plane-frame model with its tables in memory and the checker over it.
 class ChequeoKtx : public ::testing::Test {
 protected:
-    TablasMemoria tablas;
+    ktxtest::TablasMemoria tablas;
     ktx::TKantra modelo { &tablas };
     int copias = 0;
     ktx::Corrector corrector { modelo, [this] { ++copias; }, ktx::CapacidadKtx() };

@@ -14,7 +14,7 @@
 namespace {
 
 using langtest::ChequeoKtx;
-using langtest::Numero;
+using testsupport::Numero;
 
 const std::string Ejemplo = std::string(KTX_SOURCE_DIR) + "/examples/PORTICO.KTX";
 

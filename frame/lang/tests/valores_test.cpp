@@ -11,7 +11,7 @@
 namespace {
 
 using langtest::ChequeoKtx;
-using langtest::Numero;
+using testsupport::Numero;
 
 // A field that does not read as exactly what was typed fails, and a line of its own says which
 // field and why, in words a user can act on.

@@ -5,12 +5,12 @@
 
 #include "frame/lang/ktx_corrector.h"
 #include "fuzz/corrige_texto.h"
-#include "frame/lang/tests/tablas_memoria.h"
+#include "frame/model/tests/tablas_memoria.h"
 #include "frame/data/ktx_esquemas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static langtest::TablasMemoria tablas;
+    static ktxtest::TablasMemoria tablas;
     static ktx::TKantra modelo(&tablas);
     tablas.perfiles[{ 3, 5 }] = { 28.5, 1940.0 };
     ktx::Corrector corrector(modelo, [] { }, ktx::CapacidadKtx());

@@ -13,11 +13,11 @@
 #include "frame/lang/ktx_convertidor.h"
 #include "frame/lang/ktx_corrector.h"
 #include "frame/lang/lineas.h"
-#include "frame/lang/tests/tablas_memoria.h"
+#include "frame/model/tests/tablas_memoria.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static langtest::TablasMemoria tablas;
+    static ktxtest::TablasMemoria tablas;
     static ktx::TKantra modelo(&tablas);
     const frame::TextoLineas antiguo(std::string_view(reinterpret_cast<const char*>(data), size));
     std::vector<std::string> convertido;

@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <new>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Steps of the calculation that the plane programs (frame and grid) take alike on their models.
@@ -92,14 +94,29 @@ const std::vector<CargaResuelta>& CargasResueltas(
     return cargas;
 }
 
-// Stores the groups of station values, in group order, into a bar's block.
-template <std::size_t G, std::size_t S>
-void GuardaEstaciones(StationBlock<G, S>& bloque, const std::array<const std::array<double, S>*, G>& grupos)
+// Six values of a plane element's bar, three at end i and then three at end j, each a double under
+// the element's own name, in the order of the model's end-force block.
+template <class T>
+concept ValoresDeExtremos = std::is_aggregate_v<T> && sizeof(T) == 6 * sizeof(double)
+    && requires(double v) { T{v, v, v, v, v, v}; };
+
+// The six values in their order, as the model's end-force block holds them.
+template <ValoresDeExtremos Valores>
+std::array<double, 6> EnOrdenDeBloque(const Valores& valores)
 {
+    const auto& [a, b, c, d, e, f] = valores;
+    return {a, b, c, d, e, f};
+}
+
+// Stores the groups of station values, in their order, into a bar's block.
+template <std::size_t S, EstacionesDeBarra Estaciones>
+void GuardaEstaciones(StationBlock<5, S>& bloque, const Estaciones& est)
+{
+    const auto& [g1, g2, g3, g4, g5] = est;
     // A copy of a known size, group after group: a copy of a range checks at run time how the two
     // overlap and how long they are, which took as long as the copy for blocks this small.
     double* destino = bloque.values.data();
-    for (const std::array<double, S>* grupo : grupos) {
+    for (const std::array<double, S>* grupo : {&g1, &g2, &g3, &g4, &g5}) {
         std::memcpy(destino, grupo->data(), sizeof(*grupo));
         destino += S;
     }
@@ -142,17 +159,30 @@ struct CargaDeBarra {
     std::array<double, 6> fijos{};
 };
 
-// The calculation of a plane model `M` (a ModeloPlano): the band over the model's own node order,
-// the fixed-end sums of the bars and the load tables of the hypothesis. The third degree of freedom
-// of the band turns the other way than the model's. The steps are taken here over the kind's
-// element `E`, whose static members give, for bar b of calculation c:
+// A plane program's bar element `E` as the steps of calculation `Calculo` take it: its static
+// members give, for bar b of calculation c,
 //   Cargada(c, b): what the bar's loads need of it, a `BarraCargada`, once its checks passed;
 //   Rigidez(c, b): the stiffness of the bar in the band's axes;
 //   Carga(c, definicion, fila): what one of its loads adds (a CargaDeBarra);
-//   Extremos(c, b): the values of its end-force block once the band is solved;
-//   Solicitaciones(c, b, filas, cargas, recientes, bloque): its station values, from its end forces
-//     and its loads, resolved into the buffer `cargas` that every bar reuses, the steps of its loads
-//     kept in `recientes` for the next bar.
+//   Extremos(c, b): its end forces once the band is solved;
+//   Solicitaciones(c, b, filas, cargas, recientes): its station values, from its end forces and its
+//     loads, resolved into the buffer `cargas` that every bar reuses, the steps of its loads kept in
+//     `recientes` for the next bar.
+template <class E, class Calculo, class BarraCargada>
+concept ElementoPlano = requires(const Calculo& c, int b, const DefinicionCarga& definicion,
+    const CargaBarraHipotesis& fila, std::span<const FilaDeBarra> filas, std::vector<CargaResuelta>& cargas,
+    PasosRecientes& recientes) {
+    { E::Cargada(c, b) } -> std::same_as<BarraCargada>;
+    { E::Rigidez(c, b) } -> std::same_as<MatrizBarra>;
+    { E::Carga(c, definicion, fila) } -> std::same_as<CargaDeBarra>;
+    { E::Extremos(c, b) } -> ValoresDeExtremos;
+    { E::Solicitaciones(c, b, filas, cargas, recientes) } -> EstacionesDeBarra;
+};
+
+// The calculation of a plane model `M` (a ModeloPlano): the band over the model's own node order,
+// the fixed-end sums of the bars and the load tables of the hypothesis. The third degree of freedom
+// of the band turns the other way than the model's. The steps are taken here over the kind's
+// element `E`, an ElementoPlano.
 template <class M, class E, class BarraCargada>
 class CalculoPlano : public CalculoBase<M> {
     friend E;
@@ -162,6 +192,9 @@ public:
         : CalculoBase<M>(limites, progreso)
         , tablas_(tablas)
     {
+        // Checked here rather than on the class: a program names its calculation before its
+        // element is complete.
+        static_assert(ElementoPlano<E, CalculoPlano, BarraCargada>);
     }
 
     void UsaTablas(TablasCalculo* tablas) { tablas_ = tablas; }
@@ -226,14 +259,15 @@ public:
     {
         M& m = *this->Modelo;
         for (int b = 1; b <= m.NumBarras; ++b)
-            m.ResExtremos(this->Hipotesis, b).values = E::Extremos(*this, b);
+            m.ResExtremos(this->Hipotesis, b).values = EnOrdenDeBloque(E::Extremos(*this, b));
     }
 
     void Solicitaciones()
     {
         M& m = *this->Modelo;
         recorreBarras([&](int b, std::span<const FilaDeBarra> filas) {
-            E::Solicitaciones(*this, b, filas, cargasDeBarra_, pasosRecientes_, m.ResBarra(this->Hipotesis, b));
+            GuardaEstaciones(
+                m.ResBarra(this->Hipotesis, b), E::Solicitaciones(*this, b, filas, cargasDeBarra_, pasosRecientes_));
         });
     }
 

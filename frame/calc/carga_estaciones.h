@@ -6,8 +6,10 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 // What a force load on a bar puts between end i and a point of the bar, exactly wherever the load
@@ -140,13 +142,25 @@ private:
 // The first of the points 0..PasosEstaciones of a bar of length L that lies at x or beyond it.
 int PuntoDesde(double x, double L);
 
+// The values of a plane element's bar at its 11 stations, every PuntosPorEstacion-th point from end
+// i: five groups, each under the element's own name, in the order of the groups of the model's
+// station block. Three of them every plane element has: the moment, the rotation and the elastic
+// line (M, Giro, Flecha).
+template <class T>
+concept EstacionesDeBarra = T::Cantidad == PasosEstaciones / PuntosPorEstacion + 1 && std::is_aggregate_v<T>
+    && sizeof(T) == 5 * sizeof(std::array<double, T::Cantidad>) && requires(T& est) {
+           { est.M } -> std::same_as<std::array<double, T::Cantidad>&>;
+           { est.Giro } -> std::same_as<std::array<double, T::Cantidad>&>;
+           { est.Flecha } -> std::same_as<std::array<double, T::Cantidad>&>;
+       };
+
 // Moment, rotation and elastic line of a bar in one walk over its points 0..PasosEstaciones, `paso`
 // apart, each kept where it is read: in the M, Giro and Flecha of the stations `est`. The walk
 // starts at end i with `momento` and `flecha` and no rotation; `momentoTras(k, momento)` is the
 // moment at inner point k from the one before it, `momentoFinal` the moment at end j, and
 // `giroTras(giro, momento, siguiente)` the rotation at the next point from the moments at both.
 // Answers the deflection at end j, before any rigid rotation.
-template <class Estaciones, class MomentoTras, class GiroTras>
+template <EstacionesDeBarra Estaciones, class MomentoTras, class GiroTras>
 double RecorreEstaciones(Estaciones& est, double momento, double flecha, double momentoFinal, double paso,
                          MomentoTras momentoTras, GiroTras giroTras)
 {

@@ -1,6 +1,12 @@
 #pragma once
 
-#include "frame/calc/elemento_plano.h"
+#include "frame/calc/banda.h"
+#include "frame/calc/carga_estaciones.h"
+#include "frame/calc/direccion_barra.h"
+#include "frame/calc/tablas_calculo.h"
+
+#include <array>
+#include <vector>
 
 // The plane-frame bar: stiffness, fixed-end quantities of its loads, end forces and the values at
 // its stations, as pure functions of the bar's data. Rotations follow the calculation's degree of
@@ -31,11 +37,58 @@ using frame::CargaResuelta;
 double ComponenteAxial(double q, double alfa, const BarraCargada& barra);
 double ComponenteTransversal(double q, double alfa, const BarraCargada& barra);
 
-// The stiffness products are EF and EJ; the degrees of freedom of an end are its X and Y
-// displacements and its rotation; a resolved distributed load comes with a <= b. FuerzasFijas are
-// in local axes after the release corrections; the fixed-end sums and the end forces go axial,
-// transverse, moment at end i, then at end j; Solicitaciones takes the ends' transverse
-// displacements and gives the moment, shear, axial force, rotation and elastic line.
-FRAME_ELEMENTO_PLANO((Ai, Vi, Mi, Aj, Vj, Mj), (Mi, Ni, Qi, Mj, Nj, Qj), (M, Q, N, Giro, Flecha))
+// The fixed-end quantities of one load, in local axes after the release corrections.
+struct FuerzasFijas {
+    double Ai = 0; // axial force at end i
+    double Vi = 0; // transverse force at end i
+    double Mi = 0; // moment at end i
+    double Aj = 0; // axial force at end j
+    double Vj = 0; // transverse force at end j
+    double Mj = 0; // moment at end j
+};
+
+// The bar's end forces, in the order of the model's end-force block (TResExtremos).
+struct Extremos {
+    double Mi = 0; // moment at end i
+    double Ni = 0; // axial force at end i
+    double Qi = 0; // shear at end i
+    double Mj = 0; // moment at end j
+    double Nj = 0; // axial force at end j
+    double Qj = 0; // shear at end j
+};
+
+// The values at the 11 stations (0 %, 10 %, .. 100 % of the length from end i), in the order of
+// the groups of the model's station block (TResBarra).
+struct Estaciones {
+    static constexpr int Cantidad = 11;
+    std::array<double, Cantidad> M{};      // moment
+    std::array<double, Cantidad> Q{};      // shear
+    std::array<double, Cantidad> N{};      // axial force
+    std::array<double, Cantidad> Giro{};   // rotation
+    std::array<double, Cantidad> Flecha{}; // elastic line
+};
+
+// The bending factors of end-release code `codigo`: 0 none, 1 hinge at j, 2 hinge at i, 3 both.
+FactoresBarra FactoresLiberacion(int codigo, double crp);
+
+// The 6 x 6 stiffness over the degrees of freedom of end i, then of end j (the X and Y
+// displacements and the rotation), from the axial and the bending stiffness products EF and EJ.
+frame::MatrizBarra RigidezBarra(const Direccion& d, double EF, double EJ, const FactoresBarra& f);
+
+// One load of the bar resolved for the element; a distributed load comes with a <= b.
+CargaResuelta ResuelveCarga(const DefinicionCarga& carga, double factor, const BarraCargada& barra);
+
+// The fixed-end quantities of a resolved load.
+FuerzasFijas FuerzasFijasCarga(const CargaResuelta& carga, const BarraCargada& barra);
+
+// The end forces from the three degrees of freedom of each end and the bar's fixed-end sums, which
+// go axial, transverse, moment at end i, then at end j.
+Extremos EsfuerzosBarra(const Direccion& d, double EF, double EJ, const FactoresBarra& f,
+    const std::array<double, 3>& ui, const std::array<double, 3>& uj, const std::array<double, 6>& fijos);
+
+// The station values from the end forces, the two ends' displacements across the bar (vi, vj) and
+// its resolved loads, whose steps are kept in `recientes` for the next bar.
+Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double vi, double vj,
+    const std::vector<CargaResuelta>& cargas, frame::PasosRecientes& recientes);
 
 } // namespace ktx

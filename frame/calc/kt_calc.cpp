@@ -24,15 +24,14 @@ struct ElementoPortico {
             FactoresLiberacion(c.Modelo->BarraRel[b], mat.CRP));
     }
 
-    static std::array<double, 6> Extremos(const Calculo& c, int b)
+    static ktx::Extremos Extremos(const Calculo& c, int b)
     {
         const TKantra& m = *c.Modelo;
         const TMaterial& mat = c.Material(b);
         const double E = mat.E;
-        const ktx::Extremos x = EsfuerzosBarra(c.DireccionActual(b), E * c.Seccion(b).F, E * c.Seccion(b).J,
+        return EsfuerzosBarra(c.DireccionActual(b), E * c.Seccion(b).F, E * c.Seccion(b).J,
             FactoresLiberacion(m.BarraRel[b], mat.CRP), c.Grados(m.BarraI[b]), c.Grados(m.BarraJ[b]),
             c.esfuerzosFijos_[static_cast<std::size_t>(b)]);
-        return {x.Mi, x.Ni, x.Qi, x.Mj, x.Nj, x.Qj};
     }
 
     // The bar's load data on the geometry before the second-order iteration moved the nodes.
@@ -70,8 +69,8 @@ struct ElementoPortico {
             {f.Ai, f.Vi, f.Mi, -f.Aj, -f.Vj, -f.Mj}};
     }
 
-    static void Solicitaciones(const Calculo& c, int b, std::span<const frame::FilaDeBarra> filas,
-        std::vector<frame::CargaResuelta>& cargas, frame::PasosRecientes& recientes, TResBarra& bloque)
+    static Estaciones Solicitaciones(const Calculo& c, int b, std::span<const frame::FilaDeBarra> filas,
+        std::vector<frame::CargaResuelta>& cargas, frame::PasosRecientes& recientes)
     {
         const TKantra& m = *c.Modelo;
         const BarraCargada& barra = c.Cargada(b);
@@ -80,9 +79,7 @@ struct ElementoPortico {
         const double vj = -barra.s0 * uj[0] + barra.c0 * uj[1];
         const TResExtremos& e = m.ResExtremos(c.Hipotesis, b);
         const ktx::Extremos extremos{e.Mi(), e.Ni(), e.Qi(), e.Mj(), e.Nj(), e.Qj()};
-        const Estaciones est
-            = ktx::Solicitaciones(extremos, barra, vi, vj, frame::CargasResueltas(filas, barra, cargas), recientes);
-        frame::GuardaEstaciones(bloque, {&est.M, &est.Q, &est.N, &est.Giro, &est.Flecha});
+        return ktx::Solicitaciones(extremos, barra, vi, vj, frame::CargasResueltas(filas, barra, cargas), recientes);
     }
 };
 

@@ -6,7 +6,6 @@
 #include "frame/model/modelo_plano.h"
 #include "frame/model/model_tables.h"
 #include "frame/model/modelo_base.h"
-#include "frame/model/nombres_nodo.h"
 #include "frame/model/result_store.h"
 
 #include <array>
@@ -22,11 +21,46 @@ inline constexpr int MaxApoyos = 150;
 inline constexpr int GrupoNormal = 3; // axial force
 inline constexpr int GrupoElastica = 5; // elastic line
 
-// End forces of one bar in its local axes: moment, axial force and shear at end i, then at end j.
-struct TResExtremos : frame::ValueBlock<6> { FRAME_NOMBRES_6(Mi, Ni, Qi, Mj, Nj, Qj) };
+// End forces of one bar in its local axes, end i then end j.
+struct TResExtremos : frame::ValueBlock<6> {
+    double& Mi() { return values[0]; } // moment at end i (tm)
+    double& Ni() { return values[1]; } // axial force at end i (t)
+    double& Qi() { return values[2]; } // shear at end i (t)
+    double& Mj() { return values[3]; } // moment at end j (tm)
+    double& Nj() { return values[4]; } // axial force at end j (t)
+    double& Qj() { return values[5]; } // shear at end j (t)
+    double Mi() const { return values[0]; }
+    double Ni() const { return values[1]; }
+    double Qi() const { return values[2]; }
+    double Mj() const { return values[3]; }
+    double Nj() const { return values[4]; }
+    double Qj() const { return values[5]; }
+};
 
-// A node moves along X and Y (m) and turns (rad); a restriction reacts with RX, RY (t) and RM (tm).
-FRAME_NOMBRES_NODO((DX, DY, Giro), (RX, RY, RM), (CX, CY, CG), (KX, KY, KG))
+// Displacements of one node.
+struct TResNodo : frame::ValueBlock<3> {
+    double& DX() { return values[0]; }   // along X (m)
+    double& DY() { return values[1]; }   // along Y (m)
+    double& Giro() { return values[2]; } // rotation (rad)
+    double DX() const { return values[0]; }
+    double DY() const { return values[1]; }
+    double Giro() const { return values[2]; }
+};
+
+// Reactions of slot s and restriction r.
+struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
+    double& RX(int s, int r) { return at(1, s, r); } // force along X (t)
+    double& RY(int s, int r) { return at(2, s, r); } // force along Y (t)
+    double& RM(int s, int r) { return at(3, s, r); } // moment (tm)
+    double RX(int s, int r) const { return at(1, s, r); }
+    double RY(int s, int r) const { return at(2, s, r); }
+    double RM(int s, int r) const { return at(3, s, r); }
+};
+
+// Settlements of a restriction along X and Y (m) and of its rotation (rad).
+struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> CX, CY, CG; };
+// Springs of a restriction along X and Y (t/m) and of its rotation (tm/rad).
+struct TResortes : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> KX, KY, KG; };
 
 // A frame section adds its area and, for a steel profile, the profile it was taken from.
 struct TSeccion : frame::SeccionPlana {
@@ -55,8 +89,10 @@ struct TConvergencia {
 struct Portico : frame::TipoEstructura<
                      frame::ResultLayout<TResBarra, TResExtremos, TResNodo, 3, MaxResultados, MaxBarras, MaxNodos,
                          MaxApoyos>,
-                     TReacciones, TCedimientos, TResortes, TSecciones, TMateriales, ModelTables, std::uint8_t>,
-                 NombresApoyo {};
+                     TReacciones, TCedimientos, TResortes, TSecciones, TMateriales, ModelTables, std::uint8_t> {
+    static constexpr std::array Cedimiento{&TCedimientos::CX, &TCedimientos::CY, &TCedimientos::CG};
+    static constexpr std::array Resorte{&TResortes::KX, &TResortes::KY, &TResortes::KG};
+};
 
 using TParAcero = frame::TParAcero;
 

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <stdexcept>
+#include <type_traits>
 
 // What every structure model keeps alike, whatever the kind of structure: nodes and bars known by
 // their user numbers, restrictions with their settlements and springs, the load hypotheses and the
@@ -103,7 +105,6 @@ void CargasEnNodos(M& m, int Estado, double Desde, double Hasta, Agrega agrega)
 // the member pointers of its three degrees of freedom per node, in the solver's order:
 //   static constexpr std::array Cedimiento{&Cedimientos::C1, &Cedimientos::C2, &Cedimientos::C3};
 //   static constexpr std::array Resorte{&Resortes::K1, &Resortes::K2, &Resortes::K3};
-// A kind that names its node values with FRAME_NOMBRES_NODO takes them from its NombresApoyo.
 template <class ResultadosT, class ReaccionesT, class CedimientosT, class ResortesT, class SeccionesT,
     class MaterialesT, class TablasT, class PropiedadT, std::int32_t errMaxApoyos = ErrMaxApoyos>
 struct TipoEstructura {
@@ -125,10 +126,24 @@ struct TipoEstructura {
     static constexpr std::int32_t ErrMaxApoyos = errMaxApoyos;
 };
 
+// What the shared model, its calculation and its tables take of a kind's names for the three
+// degrees of freedom of a node, each kind naming them its own way: a node's result block of three
+// values, reactions of three components by slot and restriction, the settlement and spring lists
+// of the restrictions, and the members of those lists in the solver's order.
+template <class Tipo>
+concept NombresDeNodo = std::derived_from<typename Tipo::Resultados::NodeBlock, ValueBlock<3>>
+    && Tipo::Reacciones::components == 3
+    && std::derived_from<typename Tipo::Cedimientos, ListaPorApoyo<Tipo::MaxApoyos>>
+    && std::derived_from<typename Tipo::Resortes, ListaPorApoyo<Tipo::MaxApoyos>>
+    && std::same_as<std::remove_cv_t<decltype(Tipo::Cedimiento)>,
+        std::array<Array1<float, Tipo::MaxApoyos> Tipo::Cedimientos::*, 3>>
+    && std::same_as<std::remove_cv_t<decltype(Tipo::Resorte)>,
+        std::array<Array1<float, Tipo::MaxApoyos> Tipo::Resortes::*, 3>>;
+
 // The model's lists and the operations on them that do not depend on the element. Every operation
 // clears the error, checks its arguments and reports failure only through `Error`; a failing
 // operation stores nothing.
-template <class Tipo>
+template <NombresDeNodo Tipo>
 class ModeloBase : public ResultStore<typename Tipo::Resultados> {
 public:
     using Estructura = Tipo;

@@ -12,7 +12,9 @@
 namespace frame {
 
 // The result blocks of the three programs differ only in how many values they hold; every block
-// type exposes its values as `values` so that allocation and envelope are written once.
+// type exposes its values as `values` so that allocation and envelope are written once. A program's
+// block derives from one of these and reads and writes its values by the program's own names
+// (a node's DX(), the reactions' RX(s, r)), written out in the program's model header.
 
 // Values of one bar over its stations, in groups (moment, shear, ...), each group station 1..S.
 template <std::size_t Groups, std::size_t Stations>
@@ -150,22 +152,6 @@ private:
 
     std::array<double, Components * MaxSlots * MaxRestrictions> values_{};
 };
-
-// A kind of structure knows the values of its blocks and the components of its reactions by its
-// own names (a node's degrees of freedom, a bar's end forces): it lists them once, in the order of
-// the values, and reads and writes them by those names, e.g.
-//   struct TResNodo : frame::ValueBlock<3> { FRAME_NOMBRES_3(DX, DY, Giro) };
-//   struct TReacciones : frame::ReactionTable<3, S, R> { FRAME_REACCIONES(RX, RY, RM) };
-#define FRAME_NOMBRE(nombre, i)                                                                        \
-    double& nombre() { return values[i]; }                                                             \
-    double nombre() const { return values[i]; }
-#define FRAME_NOMBRES_3(a, b, c) FRAME_NOMBRE(a, 0) FRAME_NOMBRE(b, 1) FRAME_NOMBRE(c, 2)
-#define FRAME_NOMBRES_6(a, b, c, d, e, f)                                                              \
-    FRAME_NOMBRES_3(a, b, c) FRAME_NOMBRE(d, 3) FRAME_NOMBRE(e, 4) FRAME_NOMBRE(f, 5)
-#define FRAME_REACCION(nombre, c)                                                                      \
-    double& nombre(int s, int r) { return at(c, s, r); }                                               \
-    double nombre(int s, int r) const { return at(c, s, r); }
-#define FRAME_REACCIONES(a, b, c) FRAME_REACCION(a, 1) FRAME_REACCION(b, 2) FRAME_REACCION(c, 3)
 
 // Slots, bars and nodes of the blocks currently allocated.
 struct ReservedCounts {

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "frame/calc/elemento_plano.h"
+#include "frame/calc/banda.h"
+#include "frame/calc/carga_estaciones.h"
+#include "frame/calc/direccion_barra.h"
+#include "frame/calc/tablas_calculo.h"
 
 #include <array>
+#include <vector>
 
 // The plane-grid bar: stiffness of bending and torsion, fixed-end quantities of its loads, end
 // forces and the values at its stations, as pure functions of the bar's data. The degrees of
@@ -31,13 +35,59 @@ using frame::CargaResuelta;
 // Intensity along Z of a load value acting in direction alfa on the bar.
 double Intensidad(double q, double alfa, const BarraCargada& barra);
 
-// The stiffness products are EJ and GJ; the degrees of freedom of an end are (w, theta-x,
-// theta-3), over which the stiffness is symmetric; a resolved load's positions outside the bar are
-// brought to its nearer end. FuerzasFijas are taken after the release corrections and the CRP
-// factor: shears F1 (end i) and F2 (end j, as it enters the load vector), bending moments F3, F4
-// and torsion moments T1, T2. The fixed-end sums are E1..E6; the end forces are the result block's
-// Mi, Ti, Vi, Mj, Tj, Vj; Solicitaciones takes the displacements w of the two ends and gives the
-// bending moment, shear, torsion moment, rotation and deflection.
-FRAME_ELEMENTO_PLANO((F1, F2, F3, F4, T1, T2), (Mi, Ti, Vi, Mj, Tj, Vj), (M, Q, T, Giro, Flecha))
+// The fixed-end quantities of one load, taken after the release corrections and the CRP factor.
+struct FuerzasFijas {
+    double F1 = 0; // shear at end i
+    double F2 = 0; // shear at end j, as it enters the load vector
+    double F3 = 0; // bending moment at end i
+    double F4 = 0; // bending moment at end j
+    double T1 = 0; // torsion moment at end i
+    double T2 = 0; // torsion moment at end j
+};
+
+// The bar's end forces, in the order of the model's end-force block (TResExtremos).
+struct Extremos {
+    double Mi = 0; // bending moment at end i
+    double Ti = 0; // torsion moment at end i
+    double Vi = 0; // shear at end i
+    double Mj = 0; // bending moment at end j
+    double Tj = 0; // torsion moment at end j
+    double Vj = 0; // shear at end j
+};
+
+// The values at the 11 stations (0 %, 10 %, .. 100 % of the length from end i), in the order of
+// the groups of the model's station block (TResBarra).
+struct Estaciones {
+    static constexpr int Cantidad = 11;
+    std::array<double, Cantidad> M{};      // bending moment
+    std::array<double, Cantidad> Q{};      // shear
+    std::array<double, Cantidad> T{};      // torsion moment
+    std::array<double, Cantidad> Giro{};   // rotation
+    std::array<double, Cantidad> Flecha{}; // deflection
+};
+
+// The bending factors of end-release code `codigo`: 0 none, 1 hinge at j, 2 hinge at i, 3 both.
+FactoresBarra FactoresLiberacion(int codigo, double crp);
+
+// The 6 x 6 stiffness over the degrees of freedom of end i, then of end j (w, theta-x, theta-3),
+// symmetric, from the bending and the torsion stiffness products EJ and GJ.
+frame::MatrizBarra RigidezBarra(const Direccion& d, double EJ, double GJ, const FactoresBarra& f);
+
+// One load of the bar resolved for the element; its positions outside the bar are brought to its
+// nearer end.
+CargaResuelta ResuelveCarga(const frame::DefinicionCarga& carga, double factor, const BarraCargada& barra);
+
+// The fixed-end quantities of a resolved load.
+FuerzasFijas FuerzasFijasCarga(const CargaResuelta& carga, const BarraCargada& barra);
+
+// The end forces from the three degrees of freedom of each end and the bar's fixed-end sums
+// E1..E6.
+Extremos EsfuerzosBarra(const Direccion& d, double EJ, double GJ, const FactoresBarra& f,
+    const std::array<double, 3>& ui, const std::array<double, 3>& uj, const std::array<double, 6>& fijos);
+
+// The station values from the end forces, the displacements w of the two ends and the bar's
+// resolved loads, whose steps are kept in `recientes` for the next bar.
+Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double wi, double wj,
+    const std::vector<CargaResuelta>& cargas, frame::PasosRecientes& recientes);
 
 } // namespace gvx

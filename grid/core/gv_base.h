@@ -5,7 +5,6 @@
 #include "frame/model/modelo_plano.h"
 #include "frame/model/model_tables.h"
 #include "frame/model/modelo_base.h"
-#include "frame/model/nombres_nodo.h"
 #include "frame/model/result_store.h"
 
 #include <array>
@@ -21,12 +20,46 @@ inline constexpr int MaxApoyos = 500;
 inline constexpr int GrupoTorsor = 3; // torsion moment
 inline constexpr int GrupoFlecha = 5; // deflection along Z
 
-// Bending moment, torsion moment and shear at end i and at end j.
-struct TResExtremos : frame::ValueBlock<6> { FRAME_NOMBRES_6(Mi, Ti, Vi, Mj, Tj, Vj) };
+// End forces of one bar, end i then end j.
+struct TResExtremos : frame::ValueBlock<6> {
+    double& Mi() { return values[0]; } // bending moment at end i (tm)
+    double& Ti() { return values[1]; } // torsion moment at end i (tm)
+    double& Vi() { return values[2]; } // shear at end i (t)
+    double& Mj() { return values[3]; } // bending moment at end j (tm)
+    double& Tj() { return values[4]; } // torsion moment at end j (tm)
+    double& Vj() { return values[5]; } // shear at end j (t)
+    double Mi() const { return values[0]; }
+    double Ti() const { return values[1]; }
+    double Vi() const { return values[2]; }
+    double Mj() const { return values[3]; }
+    double Tj() const { return values[4]; }
+    double Vj() const { return values[5]; }
+};
 
-// A node moves by w along Z (m) and turns in the planes YZ and XZ (rad); a restriction reacts with a
-// force along Z (t) and moments in the planes YZ and XZ (tm).
-FRAME_NOMBRES_NODO((W, GiroYZ, GiroXZ), (RZ, RYZ, RXZ), (CZ, CYZ, CXZ), (KZ, KYZ, KXZ))
+// Displacements of one node.
+struct TResNodo : frame::ValueBlock<3> {
+    double& W() { return values[0]; }      // along Z (m)
+    double& GiroYZ() { return values[1]; } // rotation in the plane YZ (rad)
+    double& GiroXZ() { return values[2]; } // rotation in the plane XZ (rad)
+    double W() const { return values[0]; }
+    double GiroYZ() const { return values[1]; }
+    double GiroXZ() const { return values[2]; }
+};
+
+// Reactions of slot s and restriction r.
+struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
+    double& RZ(int s, int r) { return at(1, s, r); }  // force along Z (t)
+    double& RYZ(int s, int r) { return at(2, s, r); } // moment in the plane YZ (tm)
+    double& RXZ(int s, int r) { return at(3, s, r); } // moment in the plane XZ (tm)
+    double RZ(int s, int r) const { return at(1, s, r); }
+    double RYZ(int s, int r) const { return at(2, s, r); }
+    double RXZ(int s, int r) const { return at(3, s, r); }
+};
+
+// Settlements of a restriction along Z (m) and of its rotations in the planes YZ and XZ (rad).
+struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> CZ, CYZ, CXZ; };
+// Springs of a restriction along Z (t/m) and of its rotations in the planes YZ and XZ (tm/rad).
+struct TResortes : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> KZ, KYZ, KXZ; };
 
 // A grid section adds its torsion constant, a grid material its shear modulus.
 struct TSeccion : frame::SeccionPlana {
@@ -46,8 +79,10 @@ struct Emparrillado : frame::TipoEstructura<
                           frame::ResultLayout<TResBarra, TResExtremos, TResNodo, 3, MaxResultados, MaxBarras,
                               MaxNodos, MaxApoyos>,
                           TReacciones, TCedimientos, TResortes, TSecciones, TMateriales, frame::ModelTables,
-                          std::uint8_t>,
-                      NombresApoyo {};
+                          std::uint8_t> {
+    static constexpr std::array Cedimiento{&TCedimientos::CZ, &TCedimientos::CYZ, &TCedimientos::CXZ};
+    static constexpr std::array Resorte{&TResortes::KZ, &TResortes::KYZ, &TResortes::KXZ};
+};
 
 // The structure model of the plane-grid program with its results: bars in the plane XY loaded
 // along Z, three degrees of freedom per node (w, rotation YZ, rotation XZ). Every add, assign,

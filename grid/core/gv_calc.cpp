@@ -21,15 +21,14 @@ struct ElementoEmparrillado {
             FactoresLiberacion(c.Modelo->BarraRel[b], mat.CRP));
     }
 
-    static std::array<double, 6> Extremos(const Calculo& c, int b)
+    static gvx::Extremos Extremos(const Calculo& c, int b)
     {
         const TKantra& m = *c.Modelo;
         const TMaterial& mat = c.Material(b);
         const TSeccion& sec = c.Seccion(b);
-        const gvx::Extremos x = EsfuerzosBarra(c.DireccionActual(b), double(mat.E) * sec.J, double(mat.G) * sec.Jt,
+        return EsfuerzosBarra(c.DireccionActual(b), double(mat.E) * sec.J, double(mat.G) * sec.Jt,
             FactoresLiberacion(m.BarraRel[b], mat.CRP), c.Grados(m.BarraI[b]), c.Grados(m.BarraJ[b]),
             c.esfuerzosFijos_[static_cast<std::size_t>(b)]);
-        return {x.Mi, x.Ti, x.Vi, x.Mj, x.Tj, x.Vj};
     }
 
     static BarraCargada Cargada(const Calculo& c, int b)
@@ -60,16 +59,15 @@ struct ElementoEmparrillado {
             {f.F1, f.T1, -f.F3, f.F2, -f.T2, -f.F4}};
     }
 
-    static void Solicitaciones(const Calculo& c, int b, std::span<const frame::FilaDeBarra> filas,
-        std::vector<frame::CargaResuelta>& cargas, frame::PasosRecientes& recientes, TResBarra& bloque)
+    static Estaciones Solicitaciones(const Calculo& c, int b, std::span<const frame::FilaDeBarra> filas,
+        std::vector<frame::CargaResuelta>& cargas, frame::PasosRecientes& recientes)
     {
         const TKantra& m = *c.Modelo;
         const BarraCargada& barra = c.Cargada(b);
         const TResExtremos& e = m.ResExtremos(c.Hipotesis, b);
         const gvx::Extremos extremos{e.Mi(), e.Ti(), e.Vi(), e.Mj(), e.Tj(), e.Vj()};
-        const Estaciones est = gvx::Solicitaciones(extremos, barra, c.Grados(m.BarraI[b])[0],
-            c.Grados(m.BarraJ[b])[0], frame::CargasResueltas(filas, barra, cargas), recientes);
-        frame::GuardaEstaciones(bloque, {&est.M, &est.Q, &est.T, &est.Giro, &est.Flecha});
+        return gvx::Solicitaciones(extremos, barra, c.Grados(m.BarraI[b])[0], c.Grados(m.BarraJ[b])[0],
+            frame::CargasResueltas(filas, barra, cargas), recientes);
     }
 };
 

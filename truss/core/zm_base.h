@@ -25,16 +25,35 @@ inline constexpr int MaxBarras = 4000;
 inline constexpr int MaxApoyos = 400;
 inline constexpr int MaxSecciones = 500;
 
-// Axial force N of one bar (t), tension positive.
-struct TResBarra : frame::ValueBlock<1> { FRAME_NOMBRE(N, 0) };
+// The result of one bar.
+struct TResBarra : frame::ValueBlock<1> {
+    double& N() { return values[0]; } // axial force (t), tension positive
+    double N() const { return values[0]; }
+};
 
-// Translations of one node (m).
-struct TResNodo : frame::ValueBlock<3> { FRAME_NOMBRES_3(DX, DY, DZ) };
+// Translations of one node.
+struct TResNodo : frame::ValueBlock<3> {
+    double& DX() { return values[0]; } // along X (m)
+    double& DY() { return values[1]; } // along Y (m)
+    double& DZ() { return values[2]; } // along Z (m)
+    double DX() const { return values[0]; }
+    double DY() const { return values[1]; }
+    double DZ() const { return values[2]; }
+};
 
-// Reactions RX, RY, RZ (t) of slot s and restraint r.
-struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> { FRAME_REACCIONES(RX, RY, RZ) };
+// Reactions of slot s and restraint r.
+struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
+    double& RX(int s, int r) { return at(1, s, r); } // force along X (t)
+    double& RY(int s, int r) { return at(2, s, r); } // force along Y (t)
+    double& RZ(int s, int r) { return at(3, s, r); } // force along Z (t)
+    double RX(int s, int r) const { return at(1, s, r); }
+    double RY(int s, int r) const { return at(2, s, r); }
+    double RZ(int s, int r) const { return at(3, s, r); }
+};
 
+// Settlements of a restraint along X, Y and Z (m).
 struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> CX, CY, CZ; };
+// Springs of a restraint along X, Y and Z (t/m).
 struct TResortes : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> KX, KY, KZ; };
 
 struct TSecciones {

@@ -23,7 +23,7 @@
 
 namespace {
 
-using langtest::Numero;
+using testsupport::Numero;
 using langtest::ProyectoCalculado;
 
 std::vector<std::string> Portico(int vanos, int pisos, double ancho = 5.0, double altura = 3.0)

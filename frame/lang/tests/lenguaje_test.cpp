@@ -16,7 +16,7 @@
 namespace {
 
 using langtest::ChequeoKtx;
-using langtest::Numero;
+using testsupport::Numero;
 
 TEST_F(ChequeoKtx, VariablesEnterWithTheirSignAndEveryDigit)
 {

@@ -10,7 +10,7 @@
 namespace {
 
 using langtest::ChequeoKtx;
-using langtest::Numero;
+using testsupport::Numero;
 
 std::string M(int numero) { return ktx::MensajesCorreccion().at(static_cast<std::size_t>(numero)); }
 

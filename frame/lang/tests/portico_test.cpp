@@ -14,7 +14,7 @@
 namespace {
 
 using langtest::ChequeoKtx;
-using langtest::Numero;
+using testsupport::Numero;
 
 const std::string Ejemplo = std::string(KTX_SOURCE_DIR) + "/examples/PORTICO.KTX";
 
@@ -150,20 +150,20 @@ TEST_F(ChequeoKtx, PorticoExampleBuildsTheModel)
     EXPECT_FLOAT_EQ(modelo.Secciones.Sec[2].J, static_cast<float>(0.2 * 0.5 * 0.5 * 0.5 / 12));
     EXPECT_FLOAT_EQ(modelo.Secciones.Sec[2].h, 0.47f);
     // 20 kg/cm downwards and 5 kg/cm along +X.
-    ASSERT_EQ(tablas.car.size(), 2u);
-    EXPECT_DOUBLE_EQ(tablas.car.at(1).q1, 2.0);
-    EXPECT_NEAR(tablas.car.at(1).Angulo, std::numbers::pi, 1e-12);
-    EXPECT_DOUBLE_EQ(tablas.car.at(2).q2, 0.5);
-    EXPECT_NEAR(tablas.car.at(2).Angulo, 1.5 * std::numbers::pi, 1e-12);
+    ASSERT_EQ(tablas.CAR.size(), 2u);
+    EXPECT_DOUBLE_EQ(tablas.CAR.at(1).q1, 2.0);
+    EXPECT_NEAR(tablas.CAR.at(1).Angulo, std::numbers::pi, 1e-12);
+    EXPECT_DOUBLE_EQ(tablas.CAR.at(2).q2, 0.5);
+    EXPECT_NEAR(tablas.CAR.at(2).Angulo, 1.5 * std::numbers::pi, 1e-12);
     ASSERT_EQ(modelo.CargasBarra.Num, 2);
     EXPECT_EQ(modelo.CargasBarra.Item[1].Barra, 2);
     EXPECT_EQ(modelo.CargasBarra.Item[1].Estado, 1);
     EXPECT_EQ(modelo.CargasBarra.Item[2].Carga, 2);
     EXPECT_EQ(modelo.CargasBarra.Item[2].Estado, 2);
-    ASSERT_EQ(tablas.cane.size(), 1u);
-    EXPECT_EQ(tablas.cane[0].NODO, 2);
-    EXPECT_EQ(tablas.cane[0].ESTA, 2);
-    EXPECT_DOUBLE_EQ(tablas.cane[0].CARX, 1.0);
+    ASSERT_EQ(tablas.CANE.size(), 1u);
+    EXPECT_EQ(tablas.CANE[0].NODO, 2);
+    EXPECT_EQ(tablas.CANE[0].ESTA, 2);
+    EXPECT_DOUBLE_EQ(tablas.CANE[0].CARX, 1.0);
     EXPECT_EQ(modelo.NumHipotesis, 3);
     EXPECT_FLOAT_EQ(modelo.FactorHip[3][2], -1.0f);
     EXPECT_EQ(modelo.EstadoActual, 2);

@@ -161,8 +161,8 @@ TEST_F(ChequeoKtx, SectionsInCentimetres)
 TEST_F(ChequeoKtx, LoadsInEveryTypeAndUnit)
 {
     Corrige({ "Cargas", "1 1 2 -Y", "2 2 10 90 1 2 45", "3 3 50 4 +XL", "4 4 50 2", "5 5 10 20", "6 1 2 +Y" });
-    ASSERT_EQ(tablas.car.size(), 6u);
-    const auto& c = tablas.car;
+    ASSERT_EQ(tablas.CAR.size(), 6u);
+    const auto& c = tablas.CAR;
     EXPECT_EQ(c.at(1).Tipo, 1);
     EXPECT_DOUBLE_EQ(c.at(1).L2, 100);
     EXPECT_DOUBLE_EQ(c.at(1).q2, 2);
@@ -211,12 +211,12 @@ TEST_F(ChequeoKtx, LoadStatesBarAndNodeLoads)
     EXPECT_EQ(modelo.CargasBarra.Item[2].Estado, 1);
     EXPECT_EQ(modelo.CargasBarra.Item[3].Estado, 2);
     EXPECT_EQ(modelo.CargasBarra.Item[3].Carga, 7);
-    ASSERT_EQ(tablas.cane.size(), 4u);
-    EXPECT_EQ(tablas.cane[2].NODO, 3);
-    EXPECT_EQ(tablas.cane[2].ESTA, 2);
-    EXPECT_DOUBLE_EQ(tablas.cane[2].CARX, 1);
-    EXPECT_DOUBLE_EQ(tablas.cane[2].CARY, -2);
-    EXPECT_DOUBLE_EQ(tablas.cane[2].CARG, 0.5);
+    ASSERT_EQ(tablas.CANE.size(), 4u);
+    EXPECT_EQ(tablas.CANE[2].NODO, 3);
+    EXPECT_EQ(tablas.CANE[2].ESTA, 2);
+    EXPECT_DOUBLE_EQ(tablas.CANE[2].CARX, 1);
+    EXPECT_DOUBLE_EQ(tablas.CANE[2].CARY, -2);
+    EXPECT_DOUBLE_EQ(tablas.CANE[2].CARG, 0.5);
     EXPECT_EQ(modelo.EstadoActual, 2);
 }
 

@@ -11,7 +11,7 @@
 namespace {
 
 using langtest::ChequeoKtx;
-using langtest::Numero;
+using testsupport::Numero;
 
 // A field that does not read as exactly what was typed fails, and a line of its own says which
 // field and why, in words a user can act on.
@@ -166,8 +166,8 @@ TEST_F(ChequeoKtx, AValueTheTablesCannotHoldIsRefusedOnItsLine)
     // Nothing of a refused line reaches the model or the load tables.
     Corrige({ "Nodos", "1 0 0", "2 1E7 0", "Cargas", "4 1 1E20 -Y", "Estado", "1", "Cargas.N", "1 1E20 0 0" });
     EXPECT_EQ(modelo.NumNodos, 1);
-    EXPECT_TRUE(tablas.car.empty());
-    EXPECT_TRUE(tablas.cane.empty());
+    EXPECT_TRUE(tablas.CAR.empty());
+    EXPECT_TRUE(tablas.CANE.empty());
     // Values at the edge of their fields still pass, as the model keeps them (in single precision).
     EXPECT_EQ(Corrige({ "Nodos", "1 999999.5 -99999.5", "2 0 0", "Barras", "1 1 2", "Materiales", "1 2E8 0",
                   "Secciones", "1 R 0.2 0.4", "Asigna.S", "1 1", "Asigna.M", "1 1", "Restricciones", "1 1 1 1",

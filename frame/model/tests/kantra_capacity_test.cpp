@@ -120,7 +120,7 @@ TEST(Capacity, TenHypothesesThenError17)
 
 TEST(Capacity, TwoThousandBarLoadAssignments)
 {
-    ktxtest::MemoryTables tablas;
+    ktxtest::TablasMemoria tablas;
     auto m = modelWithNodes(501);
     m->UsaTablas(&tablas);
     for (int b = 1; b <= 500; ++b)

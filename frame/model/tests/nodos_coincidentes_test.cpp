@@ -2,7 +2,7 @@
 // nodes its index offers: same error, same node named, same model.
 
 #include "frame/model/kantra.h"
-#include "frame/model/tests/memory_tables.h"
+#include "frame/model/tests/tablas_memoria.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ int Oraculo(const TKantra& m, double nro, double X, double Y)
 }
 
 struct Modelos {
-    ktxtest::MemoryTables tablasIndexado, tablasPlano;
+    ktxtest::TablasMemoria tablasIndexado, tablasPlano;
     TKantra indexado { &tablasIndexado }, plano { &tablasPlano };
 
     Modelos()
@@ -177,7 +177,7 @@ TEST(NodosCoincidentesAlAzar, ElIndiceSigueALaPasadaPorTodos)
 // Outside a check the model looks at every node, so nodes moved behind its back are still seen.
 TEST(NodosCoincidentesSinIndice, SeVenLosNodosMovidosPorOtros)
 {
-    ktxtest::MemoryTables tablas;
+    ktxtest::TablasMemoria tablas;
     TKantra m(&tablas);
     m.Limpia();
     m.IndexaNodos(true);

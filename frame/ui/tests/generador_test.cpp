@@ -5,7 +5,7 @@
 #include "frame/lang/ktx_corrector.h"
 #include "frame/lang/ktx_generador.h"
 #include "frame/lang/lineas.h"
-#include "frame/lang/tests/tablas_memoria.h"
+#include "frame/model/tests/tablas_memoria.h"
 #include "frame/util/project_context.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
@@ -185,7 +185,7 @@ TEST_F(TFGenTest, PortalWithAnEditedSpanChecks)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(frame::EstadoProyecto, 0);
 
-    langtest::TablasMemoria tablas;
+    ktxtest::TablasMemoria tablas;
     ktx::TKantra modelo(&tablas);
     ASSERT_EQ(Corrige(modelo), 5);
     EXPECT_EQ(modelo.NumNodos, 44);
@@ -249,7 +249,7 @@ TEST_F(TFGenTest, AFrameBeyondTheModelIsRefusedAndNothingIsWritten)
     EXPECT_EQ(dlg.NbGen->currentIndex(), 2);
     dlg.BtSigue->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    langtest::TablasMemoria tablas;
+    ktxtest::TablasMemoria tablas;
     ktx::TKantra modelo(&tablas);
     EXPECT_EQ(Corrige(modelo), 5);
 }

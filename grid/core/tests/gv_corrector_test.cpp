@@ -12,7 +12,7 @@ namespace {
 
 using gvxtest::ChequeoGvx;
 using gvxtest::M;
-using gvxtest::Numero;
+using testsupport::Numero;
 
 const std::vector<std::string> Base { "Nodos", "1 0 0", "2 4 0", "3 4 3", "Barras", "1 1 2", "2 2 3" };
 

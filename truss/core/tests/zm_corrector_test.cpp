@@ -14,7 +14,7 @@
 namespace {
 
 using prueba::ChequeoZmx;
-using prueba::Numero;
+using testsupport::Numero;
 using prueba::Piramide;
 
 // A text of the pyramid followed by `extra`; the report's error lines of the text.

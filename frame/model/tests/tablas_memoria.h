@@ -3,13 +3,16 @@
 #include "frame/model/model_tables.h"
 
 #include <map>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace ktxtest {
 
-// The data module's tables held in memory, for driving the model without table files.
-class MemoryTables : public ktx::ModelTables {
+// The data module's tables that the plane-frame model writes and reads, held in memory, for driving
+// the model and its checker without table files: the load definitions (CAR), the node loads (CANE)
+// and the steel profiles.
+class TablasMemoria : public ktx::ModelTables {
 public:
     struct Carga {
         int Tipo = 0;
@@ -17,17 +20,21 @@ public:
         double L1 = 0, L2 = 0, q1 = 0, q2 = 0, Angulo = 0;
     };
     struct Perfil {
-        double area = 0;
-        double inercia = 0;
+        double area = 0;    // cm2
+        double inercia = 0; // cm4
     };
 
     std::map<int, Carga> CAR;
     std::vector<ktx::CargaNodo> CANE;
-    std::map<std::pair<int, int>, Perfil> perfiles;
+    std::map<std::pair<int, int>, Perfil> perfiles; // by (grupo, codigo)
     std::vector<ktx::TablaModelo> vaciadas;
+    // When set, emptying a table throws (an engine failure in the middle of a check).
+    bool fallaAlVaciar = false;
 
     void VaciaTabla(ktx::TablaModelo tabla) override
     {
+        if (fallaAlVaciar)
+            throw std::runtime_error("disco lleno");
         vaciadas.push_back(tabla);
         if (tabla == ktx::TablaModelo::CAR)
             CAR.clear();

@@ -6,6 +6,7 @@
 #include "platform/ui/qt_canvas.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/window_place.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -111,7 +112,7 @@ TFImpreso::~TFImpreso()
 void TFImpreso::ShowDocument(const PageMetrics& document)
 {
     vista.document = document;
-    setWindowState(windowState() | Qt::WindowMaximized);
+    platform::OpenMaximized(*this);
     exec();
 }
 

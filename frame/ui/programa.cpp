@@ -13,6 +13,7 @@
 #include "platform/core/message_box.h"
 #include "platform/core/printer.h"
 #include "platform/ui/qt_services.h"
+#include "platform/ui/qt_spanish.h"
 #include "platform/ui/qt_text.h"
 
 #include <QApplication>
@@ -26,6 +27,16 @@ void GuardaTextoAlDetener()
 {
     if (FEdt)
         FEdt->GuardaTexto(ArchivoTextoProyecto());
+}
+
+// The file dialogs describe the project texts and calculation archives of the three programs.
+void DescribeArchivosProyecto()
+{
+    for (const ProgramIdentity* programa : {&kKtx, &kGvx, &kZmx}) {
+        const std::string sigla = programa->textExtension.substr(1);
+        platform::DescribeFileKind(sigla, "Proyecto " + sigla);
+        platform::DescribeFileKind(programa->archiveExtension.substr(1), "C\xE1lculo del proyecto " + sigla + " (comprimido)");
+    }
 }
 
 } // namespace
@@ -48,6 +59,7 @@ CuerpoPrograma::CuerpoPrograma(const TextosPrograma& textos, const std::string& 
 {
     gif::RegisterGifFormat();
     platform::InstallQtServices(titulo);
+    DescribeArchivosProyecto();
     QApplication::setApplicationName(platform::toQString(titulo));
     InstalaDetencion(GuardaTextoAlDetener);
 

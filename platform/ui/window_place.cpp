@@ -51,6 +51,14 @@ private:
 
 } // namespace
 
+void OpenMaximized(QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        window.setGeometry(screen->availableGeometry());
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
 QRect FitInto(const QRect& stored, const QRect& room)
 {
     const QSize size = stored.size().expandedTo(QSize(1, 1)).boundedTo(room.size());

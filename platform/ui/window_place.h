@@ -18,6 +18,11 @@ QRect FitInto(const QRect& stored, const QRect& room);
 // maximized; any other window goes inside its screen's available space.
 void PlaceWindow(QWidget& window, const QRect& stored);
 
+// Marks a top-level window, before it shows, to open maximized on its screen. Its own size is then
+// the screen's room already: where no window manager maximizes it, it does not open at the size
+// of its contents.
+void OpenMaximized(QWidget& window);
+
 // A child window of a multiple-document area, just shown, made normally sized (the area maximizes
 // a new child while another is maximized) and moved and shrunk into the area.
 void ShowNormallyInArea(QMdiSubWindow& child);

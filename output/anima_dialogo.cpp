@@ -7,6 +7,7 @@
 #include "platform/ui/qt_canvas.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/whole_text_edit.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -107,7 +108,7 @@ TFAnimaBase::TFAnimaBase(CuadrosAnimacion& cuadros, QWidget* parent) : QDialog(p
     auto* panel1 = new QWidget(this);
     panel1->setFixedHeight(166);
     auto* rejilla = new QGridLayout(panel1);
-    EArch = new QLineEdit(panel1);
+    EArch = new platform::WholeTextEdit(panel1);
     EArch->setFocusPolicy(Qt::ClickFocus);
     BtArch = new QPushButton("...", panel1);
     BtArch->setFixedWidth(28);

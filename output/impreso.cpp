@@ -84,8 +84,9 @@ TFImpreso::TFImpreso(QWidget* parent) : QDialog(parent)
     SBPrev->setWidget(PBPrev);
     SBPrev->setWidgetResizable(false);
 
+    // A window narrower than the tool panel scrolls it sideways; its buttons keep their captions.
     auto* columna = new QVBoxLayout(this);
-    columna->addWidget(Panel1);
+    columna->addWidget(platform::ScrollingStrip(Panel1, this));
     columna->addWidget(SBPrev, 1);
 
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { platform::Guarded([this] { SpeedButton1Click(); }); });

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -101,7 +102,13 @@ void TFDimAcero::Arma(QWidget* panel)
 {
     auto* division = new QSplitter(Qt::Vertical, this);
     division->addWidget(DBGDimA);
-    division->addWidget(panel);
+    // The panel keeps the room its captions and values need: a window narrower than that scrolls
+    // it, and nothing of it is cut.
+    auto* desplazable = new QScrollArea(this);
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setWidgetResizable(true);
+    desplazable->setWidget(panel);
+    division->addWidget(desplazable);
     auto* abajo = new QHBoxLayout;
     abajo->addWidget(BtPlanilla);
     abajo->addStretch(1);

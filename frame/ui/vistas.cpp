@@ -5,6 +5,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/whole_text_edit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -62,7 +63,7 @@ TDBGridQMX* grilla(QWidget* padre, const char* archivo)
 
 QLineEdit* edicion(QWidget* padre)
 {
-    auto* e = new QLineEdit(padre);
+    auto* e = new platform::WholeTextEdit(padre);
     e->setReadOnly(true);
     e->setAlignment(Qt::AlignRight);
     return e;
@@ -520,6 +521,7 @@ void TFApo::SumaReacciones()
         for (int c = 0; c < 3; ++c)
             pon(fila, c + 1, formato("0.00", sumas.filas[h][static_cast<std::size_t>(c)]));
     }
+    SGSum->resizeColumnToContents(0);
 }
 
 void TFApo::FormShow()
@@ -776,6 +778,7 @@ TFCan::TFCan(std::shared_ptr<DatosVistas> datos, QWidget* parent) : TFVista(std:
 {
     LCanE = new QLabel(this);
     CBEstado = new QComboBox(this);
+    CBEstado->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     DBGCaN = grilla(this, "CAN.PAR");
     DBGCaN->SetDataSet(&Datos(TablaVista::CANE));
     Navegador->DataSet = &Datos(TablaVista::CANE);

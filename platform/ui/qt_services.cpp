@@ -175,6 +175,8 @@ void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
     static FileKindIcons* const fileKinds = new FileKindIcons;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setIconProvider(fileKinds);
+    // Wide enough for a folder's path in the "look in" list and the kinds beside the names.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 460)));
     dialog.setFileMode(dialog.acceptMode() == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                                       : QFileDialog::AnyFile);
     const QStringList filters = qtFileFilters(request.filter);

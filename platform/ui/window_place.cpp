@@ -1,5 +1,7 @@
 #include "platform/ui/window_place.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,7 +20,7 @@ namespace {
 // Keeps its height that of the toolbar it holds, plus the scroll bar's while that is shown.
 class ToolBarStrip : public QScrollArea {
 public:
-    ToolBarStrip(QToolBar* bar, QWidget* parent) : QScrollArea(parent)
+    ToolBarStrip(QWidget* bar, QWidget* parent) : QScrollArea(parent)
     {
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
@@ -80,6 +82,17 @@ void MakeNormal(QMdiSubWindow& child)
         child.showNormal();
 }
 
+// Inside the area, and never smaller than what its contents need as far as the area has room
+// for it: a stored size too small for the captions and values is grown.
+void FitChild(QMdiSubWindow& child, const QRect& stored)
+{
+    const QSize least = child.minimumSizeHint().boundedTo(AreaOf(child).size());
+    child.setMinimumSize(least);
+    QRect stretched = stored;
+    stretched.setSize(stored.size().expandedTo(least));
+    child.setGeometry(FitInto(stretched, AreaOf(child)));
+}
+
 } // namespace
 
 void PlaceWindow(QWidget& window, const QRect& stored)
@@ -87,7 +100,7 @@ void PlaceWindow(QWidget& window, const QRect& stored)
     auto* child = qobject_cast<QMdiSubWindow*>(&window);
     if (child && child->mdiArea()) {
         MakeNormal(*child);
-        child->setGeometry(FitInto(stored, AreaOf(*child)));
+        FitChild(*child, stored);
         return;
     }
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
@@ -99,12 +112,29 @@ void ShowNormallyInArea(QMdiSubWindow& child)
     if (!child.mdiArea())
         return;
     MakeNormal(child);
-    child.setGeometry(FitInto(child.geometry(), AreaOf(child)));
+    FitChild(child, child.geometry());
+}
+
+void GrowToContents(QWidget& content)
+{
+    // The layouts take what their widgets now need first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* w = &content; w; w = w->parentWidget())
+        if (auto* child = qobject_cast<QMdiSubWindow*>(w)) {
+            if (child->mdiArea() && !(child->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                FitChild(*child, child->geometry());
+            return;
+        }
 }
 
 QWidget* ScrollingToolBar(QToolBar* bar, QWidget* parent)
 {
     return new ToolBarStrip(bar, parent);
+}
+
+QWidget* ScrollingStrip(QWidget* row, QWidget* parent)
+{
+    return new ToolBarStrip(row, parent);
 }
 
 } // namespace platform

@@ -206,7 +206,12 @@ protected:
                 r.Pulsa(perfiles, "&Agregar Perfil de otro Tipo", "profiles of other types");
             });
         if (p.EdBul)
-            r.Modal("bolts", [&] { p.EdBul->trigger(); });
+            r.Modal("bolts", [&] { p.EdBul->trigger(); }, [&](QWidget& bulones) {
+                // Deleting a bolt asks first: declined here.
+                Base::mensajes.respuestas = {platform::IdCancel};
+                if (QAbstractButton* borra = Revision::Boton(bulones, "-"))
+                    borra->click();
+            });
 
         // The editor's dialogs (the texts they add change the project: last but the projects').
         frame::TFEdt& editor = *frame::FEdt;
@@ -231,6 +236,12 @@ protected:
             r.Revisa("file dialog " + pedido.title, dialogo);
             dialogo.close();
         }
+        // What the program asked or told in its message boxes meanwhile.
+        std::vector<QString> mostrados;
+        for (const auto& m : Base::mensajes.mostrados)
+            mostrados.push_back(platform::toQString(m.texto));
+        for (const std::string& e : testsupport::PalabrasInglesas(mostrados))
+            r.hallazgos["message boxes"].push_back("English: " + e);
         return r;
     }
 

@@ -128,8 +128,10 @@ TFBul::TFBul(TDM1& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     const int margen = 2 * DBGrid1->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera) + 4;
     int columnas = 0;
     for (int c = 0; c < modelo_->columnCount(); ++c) {
-        const QString titulo = modelo_->headerData(c, Qt::Horizontal).toString();
-        cabecera->resizeSection(c, std::max(ancho, cabecera->fontMetrics().horizontalAdvance(titulo) + margen));
+        int necesita = cabecera->fontMetrics().horizontalAdvance(modelo_->headerData(c, Qt::Horizontal).toString());
+        for (int f = 0; f < modelo_->rowCount(); ++f)
+            necesita = std::max(necesita, DBGrid1->fontMetrics().horizontalAdvance(modelo_->index(f, c).data().toString()));
+        cabecera->resizeSection(c, std::max(ancho, necesita + margen));
         columnas += cabecera->sectionSize(c);
     }
     cabecera->setStretchLastSection(true);
@@ -161,10 +163,12 @@ TFBul::TFBul(TDM1& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     v->addWidget(DBGrid1, 1);
     v->addWidget(Panel1);
     // The designed size, wider where the columns need it: the grid shows them whole beside the
-    // row marks and the scroll bar.
+    // row marks and the scroll bar, and the dialog is never narrower than that.
     const int grilla = columnas + DBGrid1->verticalHeader()->sizeHint().width()
         + DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * DBGrid1->frameWidth();
-    setFixedSize(std::max(230, grilla + v->contentsMargins().left() + v->contentsMargins().right()), 268);
+    DBGrid1->setMinimumWidth(grilla);
+    setFixedHeight(268);
+    resize(std::max(230, sizeHint().width()), 268);
 
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& actual) { frame::Protege([this, actual] { modelo_->Elige(actual.row()); }); });

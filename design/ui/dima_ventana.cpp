@@ -22,6 +22,20 @@
 
 namespace frame {
 
+namespace {
+
+// Scrolls with its bars only: the arrow keys of the panel's edits go on to the window, which moves
+// to the previous or next bar.
+class PanelDesplazable : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+};
+
+} // namespace
+
 TFDimAcero::TFDimAcero(EleccionPerfiles& eleccion, TablaTrabajo& dima, const std::vector<Rotulo>& veredictos,
                        QWidget* parent)
     : QWidget(parent), eleccion_(eleccion)
@@ -104,7 +118,7 @@ void TFDimAcero::Arma(QWidget* panel)
     division->addWidget(DBGDimA);
     // The panel keeps the room its captions and values need: a window narrower than that scrolls
     // it, and nothing of it is cut.
-    auto* desplazable = new QScrollArea(this);
+    auto* desplazable = new PanelDesplazable(this);
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setWidgetResizable(true);
     desplazable->setWidget(panel);

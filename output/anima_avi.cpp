@@ -2,6 +2,7 @@
 
 #include "output/dibitmap.h"
 #include "platform/core/avi_file.h"
+#include "platform/core/file_paths.h"
 
 #include <cmath>
 
@@ -97,7 +98,7 @@ bool GrabaAvi(const std::vector<Cuadro>& cuadros, const std::string& archivo, in
 
 std::string MensajeAviNoGrabado(const std::string& archivo)
 {
-    return "No se pudo grabar el archivo de animaci\xF3n " + archivo;
+    return "No se pudo grabar el archivo de animaci\xF3n " + platform::displayPath(archivo);
 }
 
 } // namespace frame

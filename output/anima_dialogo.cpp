@@ -2,6 +2,7 @@
 
 #include "frame/util/project_context.h"
 #include "output/reproductor_avi.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_canvas.h"
@@ -303,7 +304,7 @@ bool TFAnimaBase::ReproduceAvi()
     MPAvi->Detiene();
     if (!MPAvi->Abre(archivo_)) {
         DetieneAvi();
-        Avisa("No se pudo abrir el archivo de animaci\xF3n " + archivo_);
+        Avisa("No se pudo abrir el archivo de animaci\xF3n " + platform::displayPath(archivo_));
         return false;
     }
     platform::processMessages();

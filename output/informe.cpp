@@ -9,6 +9,9 @@ namespace frame {
 
 namespace {
 
+// The first line of a page's body, under the page heading.
+constexpr int32_t kPrimeraLineaCuerpo = 4;
+
 // Leaves the layer writing no text however a run ends; a run cut short drops its text, so no
 // half-written file is left under the user's name.
 class SalidaDeTexto {
@@ -87,17 +90,18 @@ void TInforme::Imprime(uint8_t destino, uint8_t texto, const OpcionesImpresion& 
 
 void TInforme::Encabezado()
 {
-    Estado("Imprimiendo Hoja Nro : " + std::to_string(Impresora.NroHoja()));
     const std::string cabecera = TextoEncabezado(Opciones.CA1, NombreProyecto);
     if (PrimeraHoja)
         PrimeraHoja = 0;
     else
         Impresora.NuevaHoja();
+    // The number of the page begun, so that the count reaches the document's last page.
+    Estado("Imprimiendo Hoja Nro : " + std::to_string(Impresora.NroHoja()));
     Impresora.Texto(1, 1, "");
     Impresora.Texto(1, 1, cabecera);
     if (ImprimeFecha)
         Impresora.TextoDerecha(1, Fecha);
-    Linea = 4;
+    Linea = kPrimeraLineaCuerpo;
     PieImpreso = 0;
 }
 
@@ -126,8 +130,9 @@ void TInforme::Titulo(int32_t columna, int32_t linea, const std::string& texto, 
     Impresora.Normal();
 }
 
-void TInforme::IniciaTabla(TablaInforme& tabla)
+void TInforme::IniciaTabla(TablaInforme& tabla, int32_t umbral)
 {
+    MantieneConFila(kLineasHastaPrimeraFila, umbral);
     Titulo(1, Linea, tabla.titulo, false);
     Linea += 3;
     tabla.H = Linea;
@@ -165,12 +170,19 @@ void TInforme::AntesDeFila(TablaInforme& tabla, int32_t umbral)
         return;
     CierraTabla(tabla);
     SaltoPagina();
-    IniciaTabla(tabla);
+    IniciaTabla(tabla, umbral);
 }
 
 void TInforme::SaltoSiPasa(int32_t umbral)
 {
     if (Linea > Impresora.NroLineas() - umbral && !PieImpreso)
+        SaltoPagina();
+}
+
+void TInforme::MantieneConFila(int32_t lineas, int32_t umbral)
+{
+    // A page that holds only its heading would not hold the block on the next one either.
+    if (Linea + lineas > Impresora.NroLineas() - umbral && !PieImpreso && Linea > kPrimeraLineaCuerpo)
         SaltoPagina();
 }
 

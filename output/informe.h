@@ -17,6 +17,10 @@ namespace frame {
 
 inline constexpr const char* kNadaQueImprimir = "No hay nada para imprimir";
 
+// Lines from a table's title down to its first row: the header three lines under the title, the
+// first row two under the header.
+inline constexpr int32_t kLineasHastaPrimeraFila = 5;
+
 // A table of a section: its title, column stops and header texts (one per stop but the last,
 // which ends the frame), and the stops whose rule is thick. Tables of several lines per row step
 // the bottom rule back into the blank line that ends the last row.
@@ -71,8 +75,10 @@ public:
 
     // Conventions of the tables.
     void Titulo(int32_t columna, int32_t linea, const std::string& texto, bool doble);
-    // Title at the current line, header three lines below, first row two lines under the header.
-    void IniciaTabla(TablaInforme& tabla);
+    // Title at the current line, header three lines below, first row two lines under the header;
+    // `umbral` is the threshold the table's rows break pages at (AntesDeFila), so that the title
+    // and the header go to the next page when the first row would.
+    void IniciaTabla(TablaInforme& tabla, int32_t umbral);
     void CierraTabla(const TablaInforme& tabla);
     // Before a row (or a block of rows): a page break that repeats the title and the header when
     // the current line is past the page's last lines minus the threshold.
@@ -80,6 +86,10 @@ public:
     // A page break when the current line is past the page's last lines minus the threshold, made
     // only while the page is open.
     void SaltoSiPasa(int32_t umbral);
+    // A page break when a row `lineas` lines below the current line would pass the page's last lines
+    // minus `umbral`, made only while the page is open and holds more than its heading: a title and
+    // a table header are kept this way on the page of the first row under them.
+    void MantieneConFila(int32_t lineas, int32_t umbral);
     // The report font "Courier New" 8 on the layer, with the page metrics computed anew.
     void FuenteInicial();
 

@@ -64,24 +64,43 @@ struct ColumnasTabla {
     int32_t fin = 0;
 };
 
-// A load on a bar as the loads section lists it: the bar's number, the load type and its values.
+// A load on a bar as the loads section lists it: the bar's number, the load type, its values and
+// their unit factors.
 struct CargaBarraInforme {
     int32_t barra = 0;
     int32_t tipo = 0;
     std::vector<double> valores;
+    std::vector<double> factores;
 };
 
 // The unit factor of a bar load's values by its type: distributed loads force over length, point
 // loads force, point moments force times length; temperatures are printed as given.
 double FactorTipoCarga(int tipo, const UnidadesGrupo& u);
 
+// The decimals of the sheet's numbers from the tables of a plane program, which name their tables
+// and fields alike.
+template <class Tabla>
+DecimalesHoja DecimalesPlanos()
+{
+    return {.coordenadas = DecimalesCampo(Tabla::NOD, "corx"),
+            .cedimientos = DecimalesCampo(Tabla::APO, "cedx"),
+            .resortes = DecimalesCampo(Tabla::APO, "elax"),
+            .cargasBarra = DecimalesCampo(Tabla::CAR, "vqu1"),
+            .cargasNodo = DecimalesCampo(Tabla::CANE, "carx"),
+            .desplazamientos = DecimalesCampo(Tabla::DEN, "defx"),
+            .reacciones = DecimalesCampo(Tabla::APOR, "reax"),
+            .solicitaciones = DecimalesCampo(Tabla::SBN, "pt01")};
+}
+
 template <class M>
 class InformePlano : public InformeProyecto {
 public:
-    // `cargas`: the load definitions (index on the load number); `cargasNodo`: the node loads.
-    InformePlano(TImpresora& impresora, const TextosPlano& textos, const M& modelo, TablaTrabajo& cargas,
-                 TablaTrabajo& cargasNodo)
-        : InformeProyecto(impresora), textos_(textos), modelo_(modelo), cargas_(cargas), cargasNodo_(cargasNodo)
+    // `cargas`: the load definitions (index on the load number); `cargasNodo`: the node loads;
+    // `decimales`: the precision of the program's tables.
+    InformePlano(TImpresora& impresora, const TextosPlano& textos, const DecimalesHoja& decimales, const M& modelo,
+                 TablaTrabajo& cargas, TablaTrabajo& cargasNodo)
+        : InformeProyecto(impresora, decimales), textos_(textos), modelo_(modelo), cargas_(cargas),
+          cargasNodo_(cargasNodo)
     {
     }
 

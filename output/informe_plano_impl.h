@@ -89,9 +89,10 @@ std::vector<ColumnaHoja> InformePlano<M>::ColumnasHojaNodos() const
 {
     const M& m = modelo_;
     const double L = Opciones.U1.L;
+    const int d = decimalesHoja_.coordenadas;
     return {{"Nodo", [&m](int n) { return Celda{int32_t(m.NodoNro[n])}; }},
-            {"-X-", [&m, L](int n) { return Celda{m.NodoX[n] * L}; }},
-            {"-Y-", [&m, L](int n) { return Celda{m.NodoY[n] * L}; }}};
+            {"-X-", [&m, L, d](int n) { return Celda{NumeroHoja{m.NodoX[n] * L, d, L}}; }},
+            {"-Y-", [&m, L, d](int n) { return Celda{NumeroHoja{m.NodoY[n] * L, d, L}}; }}};
 }
 
 template <class M>
@@ -135,7 +136,9 @@ std::vector<ColumnaHoja> InformePlano<M>::ColumnasHojaCargasBarra(const std::vec
     std::vector<ColumnaHoja> columnas{{"Barra", [fila](int i) { return Celda{fila(i).barra}; }},
                                       {"Cod.", [fila](int i) { return Celda{fila(i).tipo}; }}};
     for (std::size_t k = 0; k < textos_.cargasBarra.size(); ++k)
-        columnas.push_back({plano::Recorta(textos_.cargasBarra[k]), [fila, k](int i) { return Celda{fila(i).valores[k]}; }});
+        columnas.push_back({plano::Recorta(textos_.cargasBarra[k]), [fila, k, d = decimalesHoja_.cargasBarra](int i) {
+                                return Celda{NumeroHoja{fila(i).valores[k], d, fila(i).factores[k]}};
+                            }});
     return columnas;
 }
 
@@ -151,15 +154,25 @@ void InformePlano<M>::ImprimeCargas()
     const int32_t finBarras = 14 + 11 * static_cast<int32_t>(textos_.cargasBarra.size());
     ControlesInactivos inactivos(cargasNodo_);
     for (int h = 1; h <= NumHipotesis; ++h) {
+        const std::vector<CargaBarraInforme> barras = CargasBarra(h);
+        const std::vector<CargaNodoInforme> nodos = CargasNodo(h);
         SaltoSiPasa(10);
+        // The heading stays on the page of the first load under it: the first bar load, or with
+        // none the first node load, whose table begins (where the page is checked for 10 lines)
+        // two lines below the empty table of bar loads.
+        const int32_t hastaBarras = 4 + kLineasHastaPrimeraFila;
+        if (barras.empty() && !nodos.empty()) {
+            MantieneConFila(hastaBarras + 2, 10);
+            MantieneConFila(hastaBarras + 2 + kLineasHastaPrimeraFila, 3);
+        } else {
+            MantieneConFila(hastaBarras, 3);
+        }
         Linea += 2;
         Titulo(1, Linea, TituloHipotesis(h), false);
         Linea += 2;
-        const std::vector<CargaBarraInforme> barras = CargasBarra(h);
         TablaDeFilas("Cargas en Barras", ColumnasCargasBarra(barras), finBarras, static_cast<int>(barras.size()), 3);
         Linea += 2;
         SaltoSiPasa(10);
-        const std::vector<CargaNodoInforme> nodos = CargasNodo(h);
         TablaDeFilas("Cargas en Nodos", ColumnasCargasNodo(textos_.cargasNodo, nodos), 40,
                      static_cast<int>(nodos.size()), 3);
     }
@@ -240,7 +253,8 @@ void InformePlano<M>::HojaGeometria(HojaWk1& hoja, int32_t& r)
     HojaTabla(hoja, r, 2, "Nodos", 1, ColumnasHojaNodos(), m.NumNodos);
     HojaTabla(hoja, r, 2, "Barras", 1, ColumnasHojaBarras(), m.NumBarras);
     HojaTabla(hoja, r, 2, "Restricciones", 1,
-              ColumnasHojaRestricciones(textos_.restriccionesHoja, [this](int a) { return Restriccion(a); }),
+              ColumnasHojaRestricciones(textos_.restriccionesHoja, [this](int a) { return Restriccion(a); },
+                                        decimalesHoja_),
               m.NumApoyos);
 }
 
@@ -266,7 +280,8 @@ void InformePlano<M>::HojaCargas(HojaWk1& hoja, int32_t& r)
         HojaTabla(hoja, r, 0, "Cargas en Barras", 2, ColumnasHojaCargasBarra(barras), static_cast<int>(barras.size()));
         const std::vector<CargaNodoInforme> nodos = CargasNodo(h);
         HojaTabla(hoja, r, 2, "Cargas en Nodos", 1,
-                  ColumnasHojaCargasNodo(plano::Recortados(textos_.cargasNodo), nodos), static_cast<int>(nodos.size()));
+                  ColumnasHojaCargasNodo(plano::Recortados(textos_.cargasNodo), nodos, decimalesHoja_.cargasNodo),
+                  static_cast<int>(nodos.size()));
     }
 }
 
@@ -858,7 +873,7 @@ void InformePlano<M>::TablaSolicitaciones(const std::string& titulo, int grupo, 
     auto& p = Impresora;
     TablaInforme tabla =
         TablaResultados(titulo, {2, 8, 13, 84, 91, 98}, {" Barra", " Nodo", kCabeceraHipotesis, "   Min", "   Max"});
-    IniciaTabla(tabla);
+    IniciaTabla(tabla, umbral);
     for (int b = 1; b <= m.NumBarras; ++b) {
         AntesDeFila(tabla, umbral);
         if (once) {
@@ -966,9 +981,10 @@ void InformePlano<M>::HojaTablasSolicitaciones(HojaWk1& hoja, int32_t& r, const 
             if (once) {
                 hoja.Entero(1, r + 6, m.BarraNro[b]);
                 for (int k = 1; k <= 11; ++k) {
-                    hoja.Numero(2, r + k - 1, m.LongBarra(b) / 10 * (k - 1));
+                    EscribeNumero(hoja, 2, r + k - 1, {m.LongBarra(b) / 10 * (k - 1), decimalesHoja_.coordenadas});
                     for (int s = 1; s <= n + 2; ++s)
-                        hoja.Numero(s <= n ? 2 + s : 12 + s - n, r + k - 1, m.ResBarra(s, b).at(grupo, k) * factor);
+                        EscribeNumero(hoja, s <= n ? 2 + s : 12 + s - n, r + k - 1,
+                                      {m.ResBarra(s, b).at(grupo, k) * factor, decimalesHoja_.solicitaciones, factor});
                 }
                 r += 12;
                 continue;
@@ -980,7 +996,8 @@ void InformePlano<M>::HojaTablasSolicitaciones(HojaWk1& hoja, int32_t& r, const 
             for (int s = 1; s <= n + 2; ++s) {
                 const auto v = TresValores(grupo, s, b);
                 for (int c = 0; c < 3; ++c)
-                    hoja.Numero(s <= n ? 2 + s : 12 + s - n, r + c, v[static_cast<std::size_t>(c)] * factor);
+                    EscribeNumero(hoja, s <= n ? 2 + s : 12 + s - n, r + c,
+                                  {v[static_cast<std::size_t>(c)] * factor, decimalesHoja_.solicitaciones, factor});
             }
             r += 4;
         }

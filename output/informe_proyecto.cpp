@@ -6,6 +6,11 @@
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
 
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <system_error>
+
 namespace frame {
 
 namespace {
@@ -49,12 +54,47 @@ std::string Marca(int32_t codigo, int32_t bit, const char* si, const char* no) {
 
 } // namespace
 
+double ValorHoja(const NumeroHoja& numero)
+{
+    const double v = numero.valor;
+    const double factor = std::fabs(numero.factor);
+    if (!std::isfinite(v))
+        return v;
+    const int decimales = numero.decimales
+        - (factor > 0 && std::isfinite(factor) ? static_cast<int>(std::lround(std::log10(factor))) : 0);
+    // Adding 0 turns a rounded -0 into 0.
+    if (decimales < 0) {
+        const double paso = std::pow(10.0, -decimales);
+        return std::round(v / paso) * paso + 0.0;
+    }
+    // The decimal text the field would hold, read back: the double nearest to that decimal.
+    char texto[512];
+    const auto escrito = std::to_chars(texto, texto + sizeof texto, v, std::chars_format::fixed, decimales);
+    double redondeado = v;
+    if (escrito.ec != std::errc() || std::from_chars(texto, escrito.ptr, redondeado).ec != std::errc())
+        return v;
+    return redondeado + 0.0;
+}
+
+int DecimalesCampo(const EsquemaTabla& esquema, std::string_view campo)
+{
+    const Campo* c = esquema.campo(campo);
+    if (!c)
+        throw std::logic_error("no field " + std::string(campo) + " in " + esquema.componente);
+    return c->decimales;
+}
+
+void EscribeNumero(HojaWk1& hoja, int32_t columna, int32_t fila, const NumeroHoja& numero)
+{
+    hoja.Numero(columna, fila, ValorHoja(numero));
+}
+
 void EscribeCelda(HojaWk1& hoja, int32_t columna, int32_t fila, const Celda& celda)
 {
     if (const auto* e = std::get_if<int32_t>(&celda))
         hoja.Entero(columna, fila, *e);
-    else if (const auto* n = std::get_if<double>(&celda))
-        hoja.Numero(columna, fila, *n);
+    else if (const auto* n = std::get_if<NumeroHoja>(&celda))
+        EscribeNumero(hoja, columna, fila, *n);
     else
         EscribeRotulo(hoja, columna, fila, std::get<Rotulo>(celda));
 }
@@ -256,7 +296,7 @@ void InformeProyecto::TablaDeFilas(const std::string& titulo, const std::vector<
         tabla.cabeceras.push_back(c.cabecera);
     }
     tabla.paradas.push_back(fin);
-    IniciaTabla(tabla);
+    IniciaTabla(tabla, margen);
     for (int i = 1; i <= filas; ++i) {
         AntesDeFila(tabla, margen);
         for (const Columna& c : columnas)
@@ -463,11 +503,14 @@ void InformeProyecto::EscribeGrupo(HojaWk1& hoja, int32_t r, const GrupoHoja& gr
     EscribeCelda(hoja, 1, r + 1, grupo.clave);
     for (int c = 0; c < 3; ++c) {
         EscribeRotulo(hoja, 2, r + c, {grupo.alineacion, grupo.rotulos[static_cast<std::size_t>(c)]});
+        const auto numero = [&](int s) {
+            return NumeroHoja{grupo.valor(c, s), grupo.decimales, grupo.factores[static_cast<std::size_t>(c)]};
+        };
         for (int s = 1; s <= n; ++s)
-            hoja.Numero(2 + s, r + c, grupo.valor(c, s));
+            EscribeNumero(hoja, 2 + s, r + c, numero(s));
         if (conEnvolvente) {
-            hoja.Numero(13, r + c, grupo.valor(c, n + 1));
-            hoja.Numero(14, r + c, grupo.valor(c, n + 2));
+            EscribeNumero(hoja, 13, r + c, numero(n + 1));
+            EscribeNumero(hoja, 14, r + c, numero(n + 2));
         }
     }
 }
@@ -493,7 +536,8 @@ std::vector<Columna> ColumnasRestricciones(const std::array<std::string, 9>& cab
 }
 
 std::vector<ColumnaHoja> ColumnasHojaRestricciones(const std::array<std::string, 9>& cabeceras,
-                                                   const std::function<FilaRestriccion(int)>& fila)
+                                                   const std::function<FilaRestriccion(int)>& fila,
+                                                   const DecimalesHoja& decimales)
 {
     std::vector<ColumnaHoja> columnas{{"Nodo", [fila](int r) { return Celda{fila(r).nodo}; }}};
     const int32_t bits[] = {4, 2, 1};
@@ -504,9 +548,15 @@ std::vector<ColumnaHoja> ColumnasHojaRestricciones(const std::array<std::string,
                             },
                             Alineacion::Centro});
     for (std::size_t k = 0; k < 3; ++k)
-        columnas.push_back({cabeceras[3 + k], [fila, k](int r) { return Celda{fila(r).cedimientos[k]}; }});
+        columnas.push_back({cabeceras[3 + k], [fila, k, d = decimales.cedimientos](int r) {
+                                const FilaRestriccion f = fila(r);
+                                return Celda{NumeroHoja{f.cedimientos[k], d, f.factoresCedimientos[k]}};
+                            }});
     for (std::size_t k = 0; k < 3; ++k)
-        columnas.push_back({cabeceras[6 + k], [fila, k](int r) { return Celda{fila(r).resortes[k]}; }});
+        columnas.push_back({cabeceras[6 + k], [fila, k, d = decimales.resortes](int r) {
+                                const FilaRestriccion f = fila(r);
+                                return Celda{NumeroHoja{f.resortes[k], d, f.factoresResortes[k]}};
+                            }});
     return columnas;
 }
 
@@ -524,13 +574,15 @@ std::vector<Columna> ColumnasCargasNodo(const std::array<std::string, 3>& cabece
 }
 
 std::vector<ColumnaHoja> ColumnasHojaCargasNodo(const std::array<std::string, 3>& cabeceras,
-                                                const std::vector<CargaNodoInforme>& filas)
+                                                const std::vector<CargaNodoInforme>& filas, int decimales)
 {
     std::vector<ColumnaHoja> columnas{
         {"Nodo", [&filas](int i) { return Celda{filas[static_cast<std::size_t>(i - 1)].nodo}; }}};
     for (std::size_t k = 0; k < 3; ++k)
-        columnas.push_back(
-            {cabeceras[k], [&filas, k](int i) { return Celda{filas[static_cast<std::size_t>(i - 1)].valores[k]}; }});
+        columnas.push_back({cabeceras[k], [&filas, k, decimales](int i) {
+                                const CargaNodoInforme& f = filas[static_cast<std::size_t>(i - 1)];
+                                return Celda{NumeroHoja{f.valores[k], decimales, f.factores[k]}};
+                            }});
     return columnas;
 }
 

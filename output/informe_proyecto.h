@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -57,8 +58,45 @@ struct Rotulo {
     Alineacion alineacion = Alineacion::Izquierda;
     std::string texto;
 };
+
+// A number of a sheet: its value in the report's unit, the decimals of the table field the value
+// comes from, and the report's unit factor of the value (how many of the report's units make the
+// model's).
+struct NumeroHoja {
+    double valor = 0;
+    int decimales = 0;
+    double factor = 1;
+};
+// The number as its table field holds it, in the report's unit: rounded to as many decimals of the
+// report's unit as the field keeps of the model's (fewer for a larger unit, more for a smaller),
+// so that the noise of the arithmetic never reaches the sheet and a value that is nothing at that
+// precision is written 0.
+double ValorHoja(const NumeroHoja& numero);
+
+// The decimals of the table fields that the sheet's numbers of every program come from, as the
+// program's tables hold them.
+struct DecimalesHoja {
+    int coordenadas = 0;     // a node's coordinates, and the lengths along a bar
+    int cedimientos = 0;     // a restriction's settlements
+    int resortes = 0;        // and its springs
+    int cargasBarra = 0;     // a bar load's lengths and values
+    int cargasNodo = 0;      // a node load's values
+    int desplazamientos = 0; // a node's results
+    int reacciones = 0;      // a restriction's results
+    int solicitaciones = 0;  // a bar's results
+};
+// The decimals of a number field of the table; a field the schema lacks is a programming error
+// (std::logic_error).
+int DecimalesCampo(const EsquemaTabla& esquema, std::string_view campo);
+// The same of a table of a program, by the program's enumeration of its tables.
+template <class Tabla>
+int DecimalesCampo(Tabla tabla, std::string_view campo)
+{
+    return DecimalesCampo(EsquemasDe<Tabla>::De(tabla), campo);
+}
+
 // What a sheet cell holds: a whole number, a number, or a label.
-using Celda = std::variant<int32_t, double, Rotulo>;
+using Celda = std::variant<int32_t, NumeroHoja, Rotulo>;
 
 // A column of a sheet table: its heading (right-aligned unless said) and the cell of each row.
 struct ColumnaHoja {
@@ -75,36 +113,46 @@ struct GrupoResultados {
     std::function<double(int linea, int slot)> valor;
 };
 
-// The same in a sheet.
+// The same in a sheet, with the decimals of the table field of its values and the unit factor of
+// each line.
 struct GrupoHoja {
     Celda clave;
     std::array<std::string, 3> rotulos;
     Alineacion alineacion = Alineacion::Centro;
     std::function<double(int linea, int slot)> valor;
+    int decimales = 0;
+    std::array<double, 3> factores{1.0, 1.0, 1.0};
 };
 
 void EscribeCelda(HojaWk1& hoja, int32_t columna, int32_t fila, const Celda& celda);
+void EscribeNumero(HojaWk1& hoja, int32_t columna, int32_t fila, const NumeroHoja& numero);
 
 // A row of the restrictions table: the restrained node's number, its code, three settlements and
-// three springs in the report's units.
+// three springs in the report's units, and the unit factors of those.
 struct FilaRestriccion {
     int32_t nodo = 0;
     int32_t codigo = 0;
     std::array<double, 3> cedimientos{};
     std::array<double, 3> resortes{};
+    std::array<double, 3> factoresCedimientos{1.0, 1.0, 1.0};
+    std::array<double, 3> factoresResortes{1.0, 1.0, 1.0};
 };
 
 // The loads of the nodes in a hypothesis: every node load whose state has a factor in it, the
-// node's number and its three values times that factor and their unit factors.
+// node's number and its three values times that factor and their unit factors, which are kept.
 struct CargaNodoInforme {
     int32_t nodo = 0;
     std::array<double, 3> valores{};
+    std::array<double, 3> factores{1.0, 1.0, 1.0};
 };
 
 
 class InformeProyecto : public TInforme {
 public:
-    explicit InformeProyecto(TImpresora& impresora) : TInforme(impresora) {}
+    InformeProyecto(TImpresora& impresora, const DecimalesHoja& decimales)
+        : TInforme(impresora), decimalesHoja_(decimales)
+    {
+    }
 
     // The hypotheses of the model when the dialog was shown.
     int32_t NumHipotesis = 0;
@@ -241,6 +289,9 @@ protected:
     // The lines of a units box: force, length and rotation.
     static std::vector<std::string> Unidades(const UnidadesGrupo& u);
 
+    // The precision of the program's tables, which the sheet's numbers keep.
+    const DecimalesHoja decimalesHoja_;
+
     // What every program reads alike from its model (nodes, restrictions and their result blocks
     // carry the same names in the three models).
     template <class M>
@@ -277,13 +328,14 @@ std::string TextoCalculo(int32_t maxIteraciones);
 std::vector<Columna> ColumnasRestricciones(const std::array<std::string, 9>& cabeceras,
                                            const std::function<FilaRestriccion(int)>& fila);
 std::vector<ColumnaHoja> ColumnasHojaRestricciones(const std::array<std::string, 9>& cabeceras,
-                                                   const std::function<FilaRestriccion(int)>& fila);
+                                                   const std::function<FilaRestriccion(int)>& fila,
+                                                   const DecimalesHoja& decimales);
 
 // The node-load table of the printed report and of the sheet: three headings after " Nodo".
 std::vector<Columna> ColumnasCargasNodo(const std::array<std::string, 3>& cabeceras,
                                         const std::vector<CargaNodoInforme>& filas);
 std::vector<ColumnaHoja> ColumnasHojaCargasNodo(const std::array<std::string, 3>& cabeceras,
-                                                const std::vector<CargaNodoInforme>& filas);
+                                                const std::vector<CargaNodoInforme>& filas, int decimales);
 
 template <class M>
 void InformeProyecto::MayorBarra(const M& m)
@@ -301,7 +353,7 @@ void InformeProyecto::TablaDesplazamientos(const M& m, const std::array<std::str
 {
     TablaInforme t = TablaResultados(std::to_string(m.NumNodos) + " Nodos", {2, 7, 11, 82, 89, 96},
                                      {" Nodo", " Cor", kCabeceraHipotesis, "   Min", "   Max"});
-    IniciaTabla(t);
+    IniciaTabla(t, 6);
     for (int n = 1; n <= m.NumNodos; ++n) {
         AntesDeFila(t, 6);
         ImprimeGrupo(t,
@@ -322,7 +374,7 @@ void InformeProyecto::TablaReacciones(const M& m, const std::array<std::string, 
 {
     TablaInforme t = TablaResultados(std::to_string(m.NumApoyos) + " Nodos Restringidos", {2, 7, 11, 82, 90, 98},
                                      {" Nodo", " Cor", kCabeceraHipotesis, "     Min", "     Max"});
-    IniciaTabla(t);
+    IniciaTabla(t, 3);
     auto factor = [&](int c) { return factores[static_cast<std::size_t>(c)]; };
     for (int r = 1; r <= m.NumApoyos; ++r) {
         AntesDeFila(t, 3);
@@ -349,7 +401,8 @@ void InformeProyecto::HojaNodos(HojaWk1& hoja, int32_t& r, const M& m, const std
                       [&](int c, int s) {
                           return m.ResNodo(s, n).values[static_cast<std::size_t>(c)]
                                  * factores[static_cast<std::size_t>(c)];
-                      }},
+                      },
+                      decimalesHoja_.desplazamientos, factores},
                      true);
         r += 4;
     }
@@ -368,13 +421,14 @@ void InformeProyecto::HojaReacciones(HojaWk1& hoja, int32_t& r, const M& m, cons
     for (int a = 1; a <= m.NumApoyos; ++a) {
         EscribeGrupo(hoja, r,
                      {int32_t(m.NodoNro[m.ApoyoNodo[a]]), rotulos, Alineacion::Izquierda,
-                      [&](int c, int s) { return m.Reacciones.at(c + 1, s, a) * factor(c); }},
+                      [&](int c, int s) { return m.Reacciones.at(c + 1, s, a) * factor(c); },
+                      decimalesHoja_.reacciones, factores},
                      true);
         r += 4;
     }
     EscribeGrupo(hoja, r,
                  {Rotulo{Alineacion::Izquierda, "Suma"}, rotulos, Alineacion::Izquierda,
-                  [&](int c, int h) { return suma(c, h) * factor(c); }},
+                  [&](int c, int h) { return suma(c, h) * factor(c); }, decimalesHoja_.reacciones, factores},
                  false);
     r += 4;
 }
@@ -394,7 +448,7 @@ std::vector<CargaNodoInforme> InformeProyecto::CargasNodoHipotesis(const M& m, T
         const double f = m.FactorHip[h][estado];
         if (std::fabs(f) <= 1e-8)
             return;
-        CargaNodoInforme fila{m.NodoNro[nodo], {}};
+        CargaNodoInforme fila{m.NodoNro[nodo], {}, factores};
         for (std::size_t k = 0; k < 3; ++k)
             fila.valores[k] = r.Num(campos[k]) * f * factores[k];
         filas.push_back(fila);

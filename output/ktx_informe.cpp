@@ -1,5 +1,6 @@
 #include "output/ktx_informe.h"
 
+#include "frame/data/ktx_esquemas.h"
 #include "frame/util/formatting.h"
 #include "output/informe_plano_impl.h"
 
@@ -55,7 +56,7 @@ const frame::TextosPlano kTextos = Textos();
 
 InformeKtx::InformeKtx(frame::TImpresora& impresora, const TKantra& modelo, frame::TablaTrabajo& cargas,
                        frame::TablaTrabajo& cargasNodo)
-    : InformePlano(impresora, kTextos, modelo, cargas, cargasNodo)
+    : InformePlano(impresora, kTextos, frame::DecimalesPlanos<TablaKtx>(), modelo, cargas, cargasNodo)
 {
 }
 
@@ -122,13 +123,20 @@ std::vector<frame::ColumnaHoja> InformeKtx::ColumnasHojaBarras() const
     const TKantra& m = modelo_;
     const frame::UnidadesGrupo u = Opciones.U1;
     auto marca = [](bool si) { return Celda{frame::Rotulo{Alineacion::Centro, si ? "SI" : "--"}}; };
+    const int dL = decimalesHoja_.coordenadas;
+    const int dE = frame::DecimalesCampo(TablaKtx::MAT, "vale");
+    const int dF = frame::DecimalesCampo(TablaKtx::SEC, "valf");
+    const int dJ = frame::DecimalesCampo(TablaKtx::SEC, "valj");
+    const double fE = u.F / u.L / u.L, fF = u.L * u.L, fJ = fF * fF;
     return {{"Barra", [&m](int b) { return Celda{int32_t(m.BarraNro[b])}; }},
             {"Ai", [&m, marca](int b) { return marca(ArticuladaI(m.BarraRel[b])); }, Alineacion::Centro},
             {"Aj", [&m, marca](int b) { return marca(ArticuladaJ(m.BarraRel[b])); }, Alineacion::Centro},
-            {"L", [&m, u](int b) { return Celda{m.LongBarra(b) * u.L}; }},
-            {"E", [&m, u](int b) { return Celda{Datos(m, b).E * u.F / u.L / u.L}; }},
-            {"F", [&m, u](int b) { return Celda{Datos(m, b).F * u.L * u.L}; }},
-            {"J", [&m, u](int b) { return Celda{Datos(m, b).J * u.L * u.L * u.L * u.L}; }}};
+            {"L", [&m, u, dL](int b) { return Celda{frame::NumeroHoja{m.LongBarra(b) * u.L, dL, u.L}}; }},
+            {"E", [&m, u, dE, fE](int b) { return Celda{frame::NumeroHoja{Datos(m, b).E * u.F / u.L / u.L, dE, fE}}; }},
+            {"F", [&m, u, dF, fF](int b) { return Celda{frame::NumeroHoja{Datos(m, b).F * u.L * u.L, dF, fF}}; }},
+            {"J", [&m, u, dJ, fJ](int b) {
+                 return Celda{frame::NumeroHoja{Datos(m, b).J * u.L * u.L * u.L * u.L, dJ, fJ}};
+             }}};
 }
 
 frame::FilaRestriccion InformeKtx::Restriccion(int r) const
@@ -139,7 +147,9 @@ frame::FilaRestriccion InformeKtx::Restriccion(int r) const
     return {m.NodoNro[m.ApoyoNodo[r]],
             m.ApoyoCod[r],
             {m.Cedimientos.CX[r] * u.L, m.Cedimientos.CY[r] * u.L, m.Cedimientos.CG[r] * g},
-            {m.Resortes.KX[r] * u.F / u.L, m.Resortes.KY[r] * u.F / u.L, m.Resortes.KG[r] * u.F * u.L / g}};
+            {m.Resortes.KX[r] * u.F / u.L, m.Resortes.KY[r] * u.F / u.L, m.Resortes.KG[r] * u.F * u.L / g},
+            {u.L, u.L, g},
+            {u.F / u.L, u.F / u.L, u.F * u.L / g}};
 }
 
 std::vector<frame::CargaBarraInforme> InformeKtx::CargasBarra(int h)
@@ -157,14 +167,16 @@ std::vector<frame::CargaBarraInforme> InformeKtx::CargasBarra(int h)
         const double q2 = def.Num("vqu2") * f * k;
         const double L1 = def.Num("lon1") * L / 100 * u.L;
         const double L2 = def.Num("lon2") * L / 100 * u.L;
+        const std::vector<double> factores{u.L, u.L, k, k, k, k};
         // A temperature has no direction: its values are printed as given.
         if (tipo == 5)
-            filas.push_back({m.BarraNro[b], tipo, {L1, L2, q1, q2, 0, 0}});
+            filas.push_back({m.BarraNro[b], tipo, {L1, L2, q1, q2, 0, 0}, factores});
         else
             filas.push_back({m.BarraNro[b],
                              tipo,
                              {L1, L2, q1 * std::cos(a - t), q2 * std::cos(a - t), q1 * std::sin(t - a),
-                              q2 * std::sin(t - a)}});
+                              q2 * std::sin(t - a)},
+                             factores});
     });
     return filas;
 }
@@ -261,7 +273,7 @@ void InformeKtx::DetallesDesplazamientos()
         Linea += 2;
         frame::TablaInforme elastica = TablaResultados(
             "El\xE1stica", {2, 8, 13, 84, 91, 98}, {" Barra", "  L-x", frame::kCabeceraHipotesis, "   Min", "   Max"});
-        IniciaTabla(elastica);
+        IniciaTabla(elastica, 14);
         for (int b = 1; b <= m.NumBarras; ++b) {
             AntesDeFila(elastica, 14);
             for (int k = 1; k <= 11; ++k) {
@@ -309,9 +321,11 @@ void InformeKtx::HojaDetallesDesplazamientos(HojaWk1& hoja, int32_t& r)
         for (int b = 1; b <= m.NumBarras; ++b) {
             hoja.Entero(1, r + 6, m.BarraNro[b]);
             for (int k = 1; k <= 11; ++k) {
-                hoja.Numero(2, r + k - 1, m.LongBarra(b) / 10 * (k - 1));
+                EscribeNumero(hoja, 2, r + k - 1, {m.LongBarra(b) / 10 * (k - 1), decimalesHoja_.coordenadas});
                 for (int s = 1; s <= n + 2; ++s)
-                    hoja.Numero(s <= n ? 2 + s : 12 + s - n, r + k - 1, m.ResBarra(s, b).at(GrupoElastica, k) * o.U3.L);
+                    EscribeNumero(hoja, s <= n ? 2 + s : 12 + s - n, r + k - 1,
+                                  {m.ResBarra(s, b).at(GrupoElastica, k) * o.U3.L, decimalesHoja_.solicitaciones,
+                                      o.U3.L});
             }
             r += 12;
         }
@@ -330,10 +344,10 @@ void InformeKtx::HojaDetallesDesplazamientos(HojaWk1& hoja, int32_t& r)
             double mayor = 0;
             for (int h = 1; h <= n; ++h) {
                 const double d = std::fabs(FlechaMaxima(b, h));
-                hoja.Numero(2 + h, r, d * o.U3.L);
+                EscribeNumero(hoja, 2 + h, r, {d * o.U3.L, decimalesHoja_.solicitaciones, o.U3.L});
                 mayor = std::max(mayor, d);
             }
-            hoja.Numero(14, r, mayor * o.U3.L);
+            EscribeNumero(hoja, 14, r, {mayor * o.U3.L, decimalesHoja_.solicitaciones, o.U3.L});
             r += 1;
         }
     }

@@ -94,7 +94,7 @@ int SincronizaArchivo(const std::string& nativo)
 
 std::string NoSePudo(const std::string& archivo, const std::string& porque)
 {
-    return "No se pudo instalar la tabla " + archivo + " en la carpeta del programa: " + porque;
+    return "No se pudo instalar la tabla " + platform::displayPath(archivo) + " en la carpeta del programa: " + porque;
 }
 
 } // namespace
@@ -181,7 +181,8 @@ std::string InstalaTablasPrograma(const std::string& dirPrograma)
     try {
         return frame::InstalaTablaComun(ace, dirPrograma, frame::FilasCatalogoPerfiles(ace));
     } catch (const std::exception& e) {
-        return "No se pudo instalar la tabla " + ace.archivoComun + " en la carpeta del programa: " + e.what();
+        return "No se pudo instalar la tabla " + platform::displayPath(ace.archivoComun)
+            + " en la carpeta del programa: " + e.what();
     }
 }
 

@@ -79,7 +79,7 @@ void InformeTablaAcero::filaBarra()
     const int32_t r = Linea;
     const CeldasBarra c = Celdas();
     const auto& p = t_.p;
-    if (Dima().FieldByName("csmin").AsFloat() < 1)
+    if (Dima().FieldByName("csmin").AsFloat() < 1 || UnionFalla())
         Impresora.Negrita();
     Impresora.Texto(p[1] + 1, r, c.Barra + " " + parte(c.Descripcion, p[2] - 7));
     if (!c.Perfil) {
@@ -127,6 +127,11 @@ void InformeTablaAcero::imprimeTodas()
     }
 }
 
+double InformeTablaAcero::coeficienteDeterminante()
+{
+    return UnionFalla() ? 0.0 : Dima().FieldByName("csmin").AsFloat();
+}
+
 // A section without bars prints nothing; of the bars with the smallest coefficient the first in
 // table order is the section's row.
 void InformeTablaAcero::imprimeDeterminantes()
@@ -141,9 +146,9 @@ void InformeTablaAcero::imprimeDeterminantes()
             double menor = 10000;
             for (d.First(); !d.Eof(); d.Next())
                 if (d.FieldByName("bs").AsInteger() == s)
-                    menor = std::min(menor, d.FieldByName("csmin").AsFloat());
+                    menor = std::min(menor, coeficienteDeterminante());
             for (d.First(); !d.Eof(); d.Next())
-                if (d.FieldByName("bs").AsInteger() == s && std::abs(d.FieldByName("csmin").AsFloat() - menor) < 1e-8) {
+                if (d.FieldByName("bs").AsInteger() == s && std::abs(coeficienteDeterminante() - menor) < 1e-8) {
                     antesDeFila();
                     filaBarra();
                     break;
@@ -182,7 +187,7 @@ void InformeTablaAcero::GrabaPlanilla(const std::string& archivo)
         {
             SinControles sin(d);
             for (d.First(); !d.Eof(); d.Next(), ++r) {
-                const CeldasBarra c = Celdas();
+                const CeldasBarra c = CeldasPlanilla();
                 Wk1RotuloIzquierda(1, r, c.Barra + " " + c.Descripcion);
                 if (!c.Perfil) {
                     Wk1RotuloIzquierda(2, r, "ERROR");

@@ -70,6 +70,13 @@ protected:
     virtual void GruposPlanilla(uint16_t fila) = 0;
     // Repairs of the settings record before a run.
     virtual void PreparaRegistro() {}
+    // Whether the current bar's connection fails though its member may pass: the bar fails all
+    // the same, so its row is marked and it governs its section as a failing member does. A
+    // program without connections has none.
+    virtual bool UnionFalla() { return false; }
+    // The current bar's worksheet row: its printed values, unless the program marks a failure
+    // there otherwise.
+    virtual CeldasBarra CeldasPlanilla() { return Celdas(); }
 
     platform::TDataSet& Dima();
 
@@ -80,6 +87,9 @@ private:
     void filaBarra();
     void cierraTabla();
     void antesDeFila();
+    // The safety coefficient a section's governing bar has the smallest of: a failing connection
+    // counts as no safety at all.
+    double coeficienteDeterminante();
 
     TablaTrabajo& dima_;
     TablaTrabajo& imp_;

@@ -11,6 +11,7 @@
 #include "engine/dbf/tz_record.h"
 #include "engine/dbf/tz_record_layout.h"
 #include "engine/dbf/tz_workarea.h"
+#include "platform/core/file_paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -600,7 +601,7 @@ void TTzDataSet::InternalOpen()
         SetAutoHandling(saved);
         if (code != 0)
             throw ETzError(text, code, file);
-        DatabaseError("Cannot open " + dbfFileName_);
+        DatabaseError("Cannot open " + platform::displayPath(dbfFileName_));
     }
 
     InternalInitFieldDefs();

@@ -130,7 +130,7 @@ void TTzFileDataSet::RebuildIndex(const TIndexItem& item)
     {
         std::optional<TTzProgress100> progress;
         if (ShowProgress) {
-            progress.emplace("Indexing " + item.file + "...");
+            progress.emplace("Indexing " + platform::displayPath(item.file) + "...");
             SetIndexProgress([&progress] { progress->Step(); }, kIndexProgressSteps);
         }
         try {
@@ -198,8 +198,8 @@ bool TTzFileDataSet::OpenIndexes()
         }
         for (const TIndexItem& item : items) {
             if (item.order < 1 || item.order > 255) {
-                SetError(220, "Index Order parameter out of range [SetIndexTo(<>," + item.file + "," +
-                                  std::to_string(item.order) + ")]");
+                SetError(220, "Index Order parameter out of range [SetIndexTo(<>," + platform::displayPath(item.file)
+                                  + "," + std::to_string(item.order) + ")]");
                 return FailIndexes(handling);
             }
             Set_Index_ToLFN(item.file, static_cast<uint8_t>(item.order));

@@ -177,8 +177,9 @@ void TTzLLDataSet::LoadFromDisk()
         WorkArea* dbf = CurrentWorkArea();
         // Whole buffers are copied: the file must hold exactly the fields of DbfFields.
         if (!sameStructure(dbf->table.fields, AreaAt(fileArea)->table.fields) || dbf->recordBufferSize != recordBufferSize_)
-            refuseOtherLayout("Database structure does not match the field list: " + DbfFileName() +
-                              " [PopulateFromDisk]", DbfFileName());
+            refuseOtherLayout("Database structure does not match the field list: "
+                                  + platform::displayPath(DbfFileName()) + " [PopulateFromDisk]",
+                              DbfFileName());
         GoTop();
         const int32_t step = tz::RecCount() / kProgressSteps;
         std::optional<TTzProgress100> progress;
@@ -273,7 +274,8 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
         if (progress && (k + 1) % size_t(step) == 0)
             progress->Step();
         if (record.size != recordBufferSize_)
-            raiseEngineError(266, "Record " + std::to_string(k + 1) + " does not fit " + dbf.fileName + " [SaveToDisk]");
+            raiseEngineError(266, "Record " + std::to_string(k + 1) + " does not fit "
+                + platform::displayPath(dbf.fileName) + " [SaveToDisk]");
         if (hideDeleted && record.data[0] != 0)
             continue;
         held.push_back(record.data);

@@ -1230,7 +1230,7 @@ void CreateDbf(DbfTable& table, const std::string& fileName, std::vector<FieldDe
         FieldDefinition& f = fields[i];
         f.name = UpperText(TrimLeft(TrimRight(std::string_view(f.name).substr(0, 10))));
         if (f.name.empty()) {
-            SetError(220, "Empty field name [CreateDbf(" + fileName + ")]");
+            SetError(220, "Empty field name [CreateDbf(" + platform::displayPath(fileName) + ")]");
             return;
         }
         f.type = CharUpper(f.type);

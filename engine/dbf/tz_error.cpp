@@ -1,6 +1,7 @@
 #include "engine/dbf/tz_error.h"
 
 #include "platform/core/file_io.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 
 #include <cerrno>
@@ -20,6 +21,18 @@ namespace {
 
 const char* const kProgramHalted = "Program halted.";
 constexpr size_t kMessageBoxLimit = 255;
+
+// The message with the file it names shown as the system names it, as every message shows a path.
+std::string ShowingPath(const std::string& message, const std::string& fileName)
+{
+    const std::string shown = platform::displayPath(fileName);
+    if (fileName.empty() || shown == fileName)
+        return message;
+    std::string text = message;
+    for (std::size_t at = text.find(fileName); at != std::string::npos; at = text.find(fileName, at + shown.size()))
+        text.replace(at, fileName.size(), shown);
+    return text;
+}
 
 const std::map<uint16_t, const char*>& errorTexts()
 {
@@ -191,8 +204,8 @@ bool IsExpectedFault(uint16_t code)
 
 std::string FaultText(uint16_t code, const std::string& file)
 {
-    const std::string name = file.empty() ? "un archivo del proyecto" : file;
-    const std::string subject = file.empty() ? "Un archivo del proyecto" : "El archivo " + file;
+    const std::string name = file.empty() ? "un archivo del proyecto" : platform::displayPath(file);
+    const std::string subject = file.empty() ? "Un archivo del proyecto" : "El archivo " + name;
     std::string text;
     switch (faultOf(code)) {
     case Fault::DiskFull:
@@ -239,7 +252,7 @@ void SetFileError(uint16_t code, const std::string& fileName, const std::string&
 {
     TzErrorCode = code;
     TzReportCode = code;
-    TzErrorMsg = message;
+    TzErrorMsg = ShowingPath(message, fileName);
     TzErrorFile = fileName;
     if (TzAutoHandle)
         HandleError();

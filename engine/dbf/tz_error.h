@@ -47,7 +47,8 @@ bool IsExpectedFault(uint16_t code);
 std::string FaultText(uint16_t code, const std::string& file);
 
 void SetError(uint16_t code, const std::string& message);
-// SetError for an error about a file, which TzErrorFile then names.
+// SetError for an error about a file, which TzErrorFile then names; the message shows the file
+// with the system's separator between folders.
 void SetFileError(uint16_t code, const std::string& fileName, const std::string& message);
 void HandleError();
 // "Error # <code> (<text>)", empty for 0.

@@ -57,7 +57,7 @@ void EraseFiles(std::string_view pattern)
             ++failed;
     if (failed > 0)
         SetError(platform::DosAccessDenied,
-                 "Could not erase " + std::to_string(failed) + " files like " + full);
+                 "Could not erase " + std::to_string(failed) + " files like " + platform::displayPath(full));
 }
 
 std::string UniqueFilename()

@@ -8,6 +8,7 @@
 #include "engine/dbf/tz_text.h"
 #include "engine/dbf/tz_workarea.h"
 #include "platform/core/dos_error.h"
+#include "platform/core/file_paths.h"
 
 #include <algorithm>
 #include <cstring>
@@ -335,7 +336,7 @@ void appendRecord(const std::vector<uint8_t>* blank)
     if (!area)
         return;
     if (shared(*area) && area->lockState != LockAppend) {
-        SetError(5, "File must be locked to append: " + area->table.fileName + " [APPEND]");
+        SetError(5, "File must be locked to append: " + platform::displayPath(area->table.fileName) + " [APPEND]");
         return;
     }
     // The append lock keeps every other writer from adding records (the lock is the open file's,
@@ -417,7 +418,8 @@ void Replace()
         return;
     }
     if (shared(*area) && !holdsRecordLock(*area, table.currentRecord)) {
-        SetError(1200, "Record #" + std::to_string(table.currentRecord) + " in " + table.fileName + " [REPLACE]");
+        SetError(1200, "Record #" + std::to_string(table.currentRecord) + " in "
+            + platform::displayPath(table.fileName) + " [REPLACE]");
         return;
     }
     const bool upkeep = indexControls(*area) && !area->isVirtual;

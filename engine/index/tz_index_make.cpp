@@ -10,6 +10,7 @@
 #include "engine/index/tz_index_build.h"
 #include "engine/index/tz_index_state.h"
 #include "platform/core/dos_error.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/shared_file.h"
 
 namespace tz {
@@ -79,7 +80,7 @@ bool HeldByOthers(const std::string& name)
 void BuildInto(WorkArea& area, IndexDesc& index, const std::string& name)
 {
     if (uint16_t rc = index.IndexFile.create(name))
-        throw MakeFailure{rc, "File not open" + name, false};
+        throw MakeFailure{rc, "File not open" + platform::displayPath(name), false};
     DescribeKey(index);
     DbfTable& table = area.table;
     const int32_t remembered = table.currentRecord;
@@ -104,7 +105,7 @@ void BuildInto(WorkArea& area, IndexDesc& index, const std::string& name)
     index.Head.SetPageCount(built.rootPage + 1);
     NdxPage anchor = MakeAnchorPage(index.Head, StoredExpression(index), table.recordCount, AnchorTableName());
     if (uint16_t rc = index.IndexFile.writeAt(0, anchor.data(), anchor.size()))
-        throw MakeFailure{rc, "Error writing index file:  " + name + " [WriteAnchorNode]", true};
+        throw MakeFailure{rc, "Error writing index file:  " + platform::displayPath(name) + " [WriteAnchorNode]", true};
     if (remembered >= 1 && remembered <= table.recordCount) {
         ReadRecord(area, remembered);
     } else {
@@ -167,7 +168,8 @@ void MakeIndex(const std::string& fileName, const KeyMaker& keyMaker, const std:
     try {
         WorkArea* area = CurrentWorkArea();
         if (!area)
-            throw MakeFailure{215, "database not open attempting to index to" + name + ".", false};
+            throw MakeFailure{
+                215, "database not open attempting to index to" + platform::displayPath(name) + ".", false};
         name = IndexPathOf(name);
         label = " [MakeIndex(<...>," + name + ")]";
         IndexDesc index;

@@ -15,6 +15,7 @@
 #include "engine/index/tz_index_search.h"
 #include "engine/index/tz_index_semaphore.h"
 #include "engine/index/tz_index_state.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/shared_file.h"
 
 namespace tz {
@@ -111,7 +112,8 @@ bool PrepareKey(IndexDesc& index, const std::string& name, const KeyMaker& keyMa
         SetAutoHandling(autoHandle);
         if (!index.ExpressionCode) {
             TzErrorCode = 0;
-            ReportAndRaise(222, "Invalid dBASE key expression or corrupted index file " + name + kOpenLabel);
+            ReportAndRaise(222, "Invalid dBASE key expression or corrupted index file " + platform::displayPath(name)
+                + kOpenLabel);
             return false;
         }
         const char type = index.ExpressionCode->resultType;
@@ -206,7 +208,8 @@ bool WriteAnchorOf(IndexDesc& index)
         return true;
     const NdxPage anchor = AnchorPageOf(index);
     if (uint16_t rc = index.IndexFile.writeAt(0, anchor.data(), anchor.size())) {
-        ReportAndRaise(rc, "Error writing index file:  " + index.FileName + " [WriteAnchorNode]");
+        ReportAndRaise(rc, "Error writing index file:  " + platform::displayPath(index.FileName)
+            + " [WriteAnchorNode]");
         return false;
     }
     index.AnchorModified = false;

@@ -73,7 +73,7 @@ public:
 
 private:
     SemaphoreRecord& Rec() { return *state_.semaphore; }
-    std::string Tail() const { return name_ + " " + ActionName(action_); }
+    std::string Tail() const { return platform::displayPath(name_) + " " + ActionName(action_); }
 
     void Fail(uint16_t code, const std::string& message) { ReportAndRaise(code, message); }
 

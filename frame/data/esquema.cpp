@@ -77,6 +77,12 @@ EsquemaTabla ConBorrados(EsquemaTabla e)
     return e;
 }
 
+EsquemaTabla ConProgreso(EsquemaTabla e)
+{
+    e.muestraProgreso = true;
+    return e;
+}
+
 Campo& BuscaCampo(EsquemaTabla& esquema, std::string_view nombre)
 {
     if (const Campo* c = esquema.campo(nombre))

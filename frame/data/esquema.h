@@ -117,6 +117,7 @@ struct EsquemaTabla {
     bool archivada = false;
     ClaseTabla clase = ClaseTabla::Dbf;
     bool ocultaBorrados = true;
+    bool muestraProgreso = false; // the engine's progress window while the table is indexed or loaded
     CreaIndice creaIndice = CreaIndice::Nunca;
     std::string indice;      // index name without extension and folder ("CARCARG"); empty: none
     std::string claveIndice; // its key expression
@@ -139,6 +140,8 @@ EsquemaTabla ConIndice(EsquemaTabla e, const char* indice, const char* clave);
 EsquemaTabla Comun(EsquemaTabla e, const char* archivo);
 // A table that shows its deleted records too.
 EsquemaTabla ConBorrados(EsquemaTabla e);
+// A table whose indexing or loading shows the engine's progress window.
+EsquemaTabla ConProgreso(EsquemaTabla e);
 // The same table without the named fields, for a program whose records lack them. Naming a field
 // the schema lacks is a programming error (std::logic_error).
 EsquemaTabla SinCampos(EsquemaTabla e, std::initializer_list<const char*> nombres);

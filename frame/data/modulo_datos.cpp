@@ -33,6 +33,8 @@ constexpr const char* kCampoEstado = "par1";
 constexpr int kModificado = 1;
 constexpr int kCalculado = 10;
 constexpr std::size_t kLargoHuella = 20;
+// The private folders of read-only projects, in the system's temporary folder.
+constexpr std::string_view kPrefijoPrivado = "estructuras-solo-lectura-";
 
 std::string nativo(const std::string& nombre)
 {
@@ -69,6 +71,17 @@ std::string nombreDeArchivo(const std::string& nombre)
     return corte == std::string::npos ? nombre : nombre.substr(corte + 1);
 }
 
+// Where something of a project that cannot be read is kept: the first of "<nombre>.danado",
+// "<nombre>.danado1", ... that nothing bears, so that it never goes over an earlier one.
+std::string nombreApartado(const std::string& nombre)
+{
+    std::string aparte = nombre + ".danado";
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(platform::systemPath(aparte), ec)); ++n)
+        aparte = nombre + ".danado" + std::to_string(n);
+    return aparte;
+}
+
 // Restores the working folder however the scope ends: the archive component moves it.
 class CarpetaDeTrabajo {
 public:
@@ -90,7 +103,8 @@ private:
 class ErrorGrabacion : public std::runtime_error {
 public:
     ErrorGrabacion(const std::string& archivo, int err)
-        : std::runtime_error("No se pudo grabar " + archivo + ": " + platform::FileErrorText(err))
+        : std::runtime_error(
+            "No se pudo grabar " + platform::displayPath(archivo) + ": " + platform::FileErrorText(err))
     {
     }
 };
@@ -187,7 +201,7 @@ void ModuloDatos::FijaNombres()
         carpeta = platform::programPath(fs::current_path(ec));
     }
     carpetaProyecto_ = conSeparador(carpeta);
-    if (carpetaPrivada_.empty())
+    if (!carpetaPrivada_.Made())
         nombres_.carpetaProyecto = carpetaProyecto_;
     nombres_.proyecto = NombreProyecto;
     nombres_.carpetaPrograma = conSeparador(DirPrograma);
@@ -355,22 +369,46 @@ void ModuloDatos::TomaHuellaTexto()
     calculoPendiente_ = true;
 }
 
+std::string ModuloDatos::textoDelBloqueo() const
+{
+    return archivos_.extensionTexto.substr(1) + "\n" + nativo(ArchivoTexto()) + "\n";
+}
+
+std::string ModuloDatos::avisoDeBloqueo() const
+{
+    const std::string texto = platform::displayPath(ArchivoTexto());
+    // The holder's program and its text, one a line, as textoDelBloqueo writes them.
+    const std::string escrito = platform::LockFile::Holder(nativo(ArchivoBloqueo()));
+    const auto fin = escrito.find('\n');
+    const auto finTexto = fin == std::string::npos ? fin : escrito.find('\n', fin + 1);
+    const std::string programa = fin == std::string::npos ? std::string() : escrito.substr(0, fin);
+    const bool legible = finTexto != std::string::npos && !programa.empty() && programa.size() <= 8
+                         && std::all_of(programa.begin(), programa.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+    if (!legible)
+        return "El proyecto " + texto + " est\xE1 abierto en otro programa (" + platform::displayPath(ArchivoBloqueo()) + ").";
+    const std::string suyo = platform::fromNativePath(escrito.substr(fin + 1, finTexto - fin - 1));
+    if (suyo == texto)
+        return "El proyecto " + texto + " ya est\xE1 abierto en otro programa " + programa + ".";
+    // Projects of one name in one folder share the work tables' names, whatever program they are of.
+    return "El proyecto " + texto + " comparte sus tablas de trabajo (" + nombres_.proyecto + "_*.DBF) con el proyecto "
+           + suyo + ", abierto en " + programa + ".";
+}
+
 void ModuloDatos::tomaProyecto()
 {
     sueltaProyecto();
-    const int err = bloqueo_.Take(nativo(ArchivoBloqueo()));
+    // What read-only looks killed meanwhile left behind.
+    platform::PrivateFolder::RemoveAbandoned(kPrefijoPrivado);
+    const int err = bloqueo_.Take(nativo(ArchivoBloqueo()), textoDelBloqueo());
     if (err == 0)
         return;
-    std::string aviso = err == EWOULDBLOCK
-                            ? "El proyecto " + nombres_.proyecto + " est\xE1 abierto en otro programa."
-                            : "No se puede escribir en la carpeta del proyecto " + carpetaProyecto_ + ": "
-                                  + platform::FileErrorText(err) + ".";
-    std::error_code ec;
-    std::string plantilla = (fs::temp_directory_path(ec) / "proyecto-XXXXXX").string();
-    if (ec || !::mkdtemp(plantilla.data()))
+    const std::string aviso = err == EWOULDBLOCK
+                                  ? avisoDeBloqueo()
+                                  : "No se puede escribir en la carpeta del proyecto " + platform::displayPath(carpetaProyecto_)
+                                        + ": " + platform::FileErrorText(err) + ".";
+    if (carpetaPrivada_.Create(kPrefijoPrivado) != 0)
         throw std::runtime_error(aviso + " Tampoco hay una carpeta temporal donde mostrarlo.");
-    carpetaPrivada_ = plantilla;
-    nombres_.carpetaProyecto = conSeparador(platform::fromNativePath(plantilla));
+    nombres_.carpetaProyecto = conSeparador(platform::fromNativePath(carpetaPrivada_.Path()));
     soloLectura_ = true;
     platform::messageBoxService().show(aviso + " Se muestra s\xF3lo para lectura: ning\xFAn cambio se grabar\xE1 en \xE9l.",
                                        "", platform::MbOk | platform::MbIconWarning);
@@ -380,11 +418,7 @@ void ModuloDatos::sueltaProyecto()
 {
     platform::LetGoKeptFiles();
     bloqueo_.Release();
-    if (!carpetaPrivada_.empty()) {
-        std::error_code ec;
-        fs::remove_all(carpetaPrivada_, ec);
-        carpetaPrivada_.clear();
-    }
+    carpetaPrivada_.Remove();
     soloLectura_ = false;
     nombres_.carpetaProyecto = carpetaProyecto_;
 }
@@ -463,18 +497,36 @@ ModuloDatos::Sello ModuloDatos::sueltasCalculadas()
 {
     // Every table is looked at before any is converted: a set that cannot be trusted is left as
     // it lies.
-    for (std::size_t i = 0; i < esquemas_.size(); ++i) {
+    std::string defecto;
+    for (std::size_t i = 0; i < esquemas_.size() && defecto.empty(); ++i) {
         const EsquemaTabla& e = esquemas_[i];
         const std::string archivo = nombres_.Tabla(e);
-        if (e.archivada && !e.comun() && (!existeArchivo(archivo) || !tablas_[i]->RevisaArchivo(archivo).Utilizable()))
-            return Sello{};
+        if (!e.archivada || e.comun())
+            continue;
+        if (!existeArchivo(archivo))
+            defecto = "falta " + nombreDeArchivo(archivo);
+        else if (const RevisionArchivo r = tablas_[i]->RevisaArchivo(archivo); !r.Utilizable())
+            defecto = nombreDeArchivo(archivo) + ": " + r.motivo;
     }
-    for (std::size_t i = 0; i < esquemas_.size(); ++i) {
+    for (std::size_t i = 0; i < esquemas_.size() && defecto.empty(); ++i) {
         const EsquemaTabla& e = esquemas_[i];
         if (e.archivada && !e.comun() && !tablaUtilizable(i, nombres_.Tabla(e)))
-            return Sello{};
+            defecto = "no se pudo convertir " + nombreDeArchivo(nombres_.Tabla(e));
     }
+    if (!defecto.empty())
+        return sueltasDanadas(defecto);
     return leeSello(nombres_.Tabla(esquemas_[pro_]), false);
+}
+
+ModuloDatos::Sello ModuloDatos::sueltasDanadas(const std::string& defecto)
+{
+    Sello sello;
+    const std::string pro = nombres_.Tabla(esquemas_[pro_]);
+    // Without their state table nothing vouches for them; with one that cannot be read they may
+    // hold a calculation, as they do when it says so.
+    if (existeArchivo(pro) && (!tablas_[pro_]->RevisaArchivo(pro).Utilizable() || leeSello(pro, false).calculado))
+        sello.danadas = defecto;
+    return sello;
 }
 
 ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool& ilegible)
@@ -512,7 +564,8 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
             continue;
         extraidos[i] = buscaEnCarpeta(origen, nombreDeArchivo(nombres_.Tabla(e)));
         if (extraidos[i].empty()) {
-            informa("No hay lugar en el disco para desempaquetar el archivo de c\xE1lculo " + ArchivoCalculo()
+            informa("No hay lugar en el disco para desempaquetar el archivo de c\xE1lculo "
+                + platform::displayPath(ArchivoCalculo())
                     + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
             return Sello{};
         }
@@ -534,8 +587,9 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
         if (extraidos[i].empty())
             continue;
         if (int err = platform::RenameFile(extraidos[i].string(), nativo(nombres_.Tabla(esquemas_[i])))) {
-            informa("No se pudo desempaquetar el archivo de c\xE1lculo " + ArchivoCalculo() + ": "
-                    + platform::FileErrorText(err) + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
+            informa("No se pudo desempaquetar el archivo de c\xE1lculo " + platform::displayPath(ArchivoCalculo())
+                    + ": " + platform::FileErrorText(err)
+                    + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
             return Sello{};
         }
     }
@@ -545,19 +599,34 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
 void ModuloDatos::apartaArchivo(const std::string& motivo)
 {
     const std::string archivo = ArchivoCalculo();
-    std::string texto = "El archivo de c\xE1lculo " + archivo + " no se puede leer (" + motivo + ").";
+    std::string texto = "El archivo de c\xE1lculo " + platform::displayPath(archivo) + " no se puede leer (" + motivo + ").";
     if (soloLectura_) {
         informa(texto + " El proyecto se abre sin calcular.");
         return;
     }
-    std::string aparte = archivo + ".danado";
-    for (int n = 1; existeArchivo(aparte) || fs::exists(platform::systemPath(aparte)); ++n)
-        aparte = archivo + ".danado" + std::to_string(n);
+    const std::string aparte = nombreApartado(archivo);
     if (int err = platform::RenameFile(nativo(archivo), nativo(aparte)))
         texto += " Queda en su lugar: no se pudo renombrar (" + platform::FileErrorText(err) + ").";
     else
-        texto += " Se conserva como " + aparte + ".";
+        texto += " Se conserva como " + platform::displayPath(aparte) + ".";
     informa(texto + " El proyecto se abre sin calcular: vuelva a calcularlo.");
+}
+
+void ModuloDatos::apartaSueltas(const std::string& defecto)
+{
+    const std::string texto = "Las tablas de c\xE1lculo del proyecto " + nombres_.proyecto + " que quedaron en "
+                              + platform::displayPath(carpetaProyecto_) + " no se pueden leer (" + defecto + ").";
+    const std::string aparte = nombreApartado(carpetaProyecto_ + nombres_.proyecto);
+    const fs::path carpeta = platform::systemPath(aparte);
+    std::error_code ec;
+    int err = fs::create_directory(carpeta, ec) ? 0 : (ec ? ec.value() : EEXIST);
+    for (const std::string& archivo : nombres_.ArchivosProyecto(esquemas_))
+        if (!err && existeArchivo(archivo))
+            err = platform::RenameFile(nativo(archivo), (carpeta / platform::systemPath(archivo).filename()).string());
+    if (err)
+        throw std::runtime_error(texto + " No se pudieron apartar en " + platform::displayPath(aparte) + " ("
+                                 + platform::FileErrorText(err) + "); quedan donde est\xE1n.");
+    informa(texto + " Se conservan en " + platform::displayPath(aparte) + ". El proyecto se abre sin calcular: vuelva a calcularlo.");
 }
 
 ModuloDatos::Sello ModuloDatos::descomprime()
@@ -573,7 +642,7 @@ ModuloDatos::Sello ModuloDatos::descomprime()
     std::error_code ec;
     fs::remove_all(temporal, ec);
     if (!fs::create_directory(temporal, ec)) {
-        informa("No se pudo desempaquetar el archivo de c\xE1lculo " + ArchivoCalculo() + ": "
+        informa("No se pudo desempaquetar el archivo de c\xE1lculo " + platform::displayPath(ArchivoCalculo()) + ": "
                 + platform::FileErrorText(ec.value()) + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
         return Sello{};
     }
@@ -614,7 +683,7 @@ bool ModuloDatos::comprime()
     if (!completo || err) {
         if (fs::is_regular_file(platform::systemPath(nuevo), ec))
             platform::RemoveFile(nativo(nuevo));
-        informa("No se pudo guardar el archivo de c\xE1lculo " + archivo
+        informa("No se pudo guardar el archivo de c\xE1lculo " + platform::displayPath(archivo)
                 + (err ? ": " + platform::FileErrorText(err) : std::string())
                 + ". Las tablas del proyecto se conservan en su carpeta.");
         return false;
@@ -652,13 +721,14 @@ void ModuloDatos::AbreProyecto()
     if (!soloLectura_)
         limpiaTemporales();
     // The other program's loose tables may be changing under a read-only look: only its archive.
-    Sello sello = soloLectura_ ? Sello{} : sueltasCalculadas();
-    if (!sello.calculado)
-        sello = descomprime();
-    if (!sello.calculado)
-        borraTrabajo();
-    else
+    const Sello sueltas = soloLectura_ ? Sello{} : sueltasCalculadas();
+    const Sello sello = sueltas.calculado ? sueltas : descomprime();
+    if (sello.calculado)
         borraIlegibles();
+    else if (!sueltas.danadas.empty())
+        apartaSueltas(sueltas.danadas);
+    else
+        borraTrabajo();
     AbreTablas();
     EstadoProyecto = 0;
     estadoEnDisco_ = 0;

@@ -29,10 +29,12 @@
 //    complete; nothing deletes an archive. One that cannot be read is moved aside and the user
 //    told where it is.
 //  - Opening trusts the loose tables only when they are a complete, sound, calculated set for the
-//    text on disk; else the archive, when it is one; else the project opens uncalculated.
+//    text on disk; else the archive, when it is one; else the project opens uncalculated. Loose
+//    tables that may hold a calculation but cannot be read are then kept aside, and the user told.
 //  - One program works on a project at a time: a lock file in the project folder, held while the
-//    project is open. A second program, or a folder that cannot be written to, gets the project
-//    read-only: its tables are worked on in a private folder, and nothing goes back.
+//    project is open, that names its holder. A second program, or a folder that cannot be written
+//    to, gets the project read-only: its tables are worked on in a private folder, and nothing goes
+//    back. The private folder of a program killed meanwhile goes at the next opening.
 namespace frame {
 
 class ModuloDatos {
@@ -103,6 +105,8 @@ private:
         int estado = 0;
         std::string huella;
         bool calculado = false;
+        // Loose tables that hold, or may hold, a calculation of the text but cannot be read: why.
+        std::string danadas;
     };
 
     enum class Nivel { Estado, Ninguno, Calculo, Diseno };
@@ -112,6 +116,10 @@ private:
     void aseguraTablas();
     void guardaEstado();
 
+    // What the lock file of the open project says of its holder, and what a program that finds the
+    // lock taken tells the user of it.
+    std::string textoDelBloqueo() const;
+    std::string avisoDeBloqueo() const;
     void tomaProyecto();
     void sueltaProyecto();
     void limpiaTemporales();
@@ -119,9 +127,12 @@ private:
     bool huellaCoincide(const std::string& huella, bool deArchivo) const;
     bool tablaUtilizable(std::size_t i, const std::string& archivo);
     Sello sueltasCalculadas();
+    Sello sueltasDanadas(const std::string& defecto);
     Sello descomprime();
     Sello extraeCompleto(const std::string& carpeta, bool& ilegible);
     void apartaArchivo(const std::string& motivo);
+    // Keeps the loose work files aside in a folder of their own and tells the user why and where.
+    void apartaSueltas(const std::string& defecto);
     bool comprime();
     void borraTrabajo();
     // The work tables outside the archive are rebuilt from the others: one a killed program left
@@ -142,7 +153,7 @@ private:
     bool abriendo_ = false;
     bool calculoPendiente_ = false;
     bool soloLectura_ = false;
-    std::string carpetaPrivada_;
+    platform::PrivateFolder carpetaPrivada_;
     platform::LockFile bloqueo_;
 };
 

@@ -44,7 +44,8 @@ void borraArchivo(const std::string& nombre)
         return;
     platform::KeepUntilLetGo(p.string());
     if (int err = platform::RemoveFile(p.string()))
-        throw std::runtime_error("No se pudo borrar la tabla " + nombre + ": " + platform::FileErrorText(err));
+        throw std::runtime_error("No se pudo borrar la tabla " + platform::displayPath(nombre) + ": "
+            + platform::FileErrorText(err));
 }
 
 constexpr size_t kCacheIndice = 256 * 512;
@@ -199,7 +200,7 @@ TablaMotor::TablaMotor(const EsquemaTabla& esquema)
     ds_->SetName(esquema.componente);
     ds_->DbfFields = LineasCampos(esquema);
     ds_->HideDeletedRecs = esquema.ocultaBorrados;
-    ds_->ShowProgress = false;
+    ds_->ShowProgress = esquema.muestraProgreso;
     ds_->TableLanguage = tz::tlOem;
     creaCampos();
 }
@@ -486,7 +487,8 @@ void TablaMotor::blanqueaVacios(const Fila& fila)
     if (tz::RecNo() != registro)
         tz::Go(registro);
     if (!tz::RLock())
-        throw tz::ETzError("No se pudo bloquear el registro " + std::to_string(registro) + " de " + ds_->DBF());
+        throw tz::ETzError("No se pudo bloquear el registro " + std::to_string(registro) + " de "
+            + platform::displayPath(ds_->DBF()));
     for (std::size_t i : vacios) {
         tz::Poke(std::string(esquema_.campos[i].largo, ' '), static_cast<uint8_t>(i + 1), registro);
         if (tz::TzErrorCode != 0)

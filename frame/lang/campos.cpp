@@ -190,6 +190,15 @@ std::string_view QuitaComas(std::string_view linea, std::string& resultado)
     return resultado;
 }
 
+std::string MotivoComa(std::string_view campo)
+{
+    std::string punto(campo);
+    std::replace(punto.begin(), punto.end(), ',', '.');
+    if (EsNumeroSimple(punto))
+        return "la coma no separa decimales, escriba \"" + punto + "\"";
+    return "la coma no separa decimales ni campos, use un punto o un blanco";
+}
+
 std::size_t InicioComentario(std::string_view linea) { return linea.find("//"); }
 
 namespace {

@@ -47,6 +47,11 @@ std::string QuitaComas(std::string_view linea);
 // line written into `limpia`, whose room is kept from one line to the next.
 std::string_view QuitaComas(std::string_view linea, std::string& limpia);
 
+// Why a field that holds a comma QuitaComas left is no number, as the check tells it: that the
+// comma separates no decimals and the field to write in its place when a point there makes a
+// plain number ("2,5": write "2.5"), else that it separates neither decimals nor fields.
+std::string MotivoComa(std::string_view campo);
+
 // Byte position of the first "//" of a line, std::string::npos when there is none.
 std::size_t InicioComentario(std::string_view linea);
 

@@ -429,13 +429,8 @@ std::string Corrector::MotivoFallo(const Evaluacion& e)
     const std::size_t i = e.posicion > 0 ? static_cast<std::size_t>(e.posicion - 1) : t.size();
     switch (e.error) {
     case 1: {
-        if (i < t.size() && t[i] == ',') {
-            std::string punto = t;
-            std::replace(punto.begin(), punto.end(), ',', '.');
-            if (EsNumeroSimple(punto))
-                return "la coma no separa decimales, escriba \"" + punto + "\"";
-            return "la coma no separa decimales ni campos, use un punto o un blanco";
-        }
+        if (i < t.size() && t[i] == ',')
+            return MotivoComa(t);
         return "el signo \"" + t.substr(i, 1) + "\" no se conoce";
     }
     case 2:

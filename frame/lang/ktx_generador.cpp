@@ -83,7 +83,7 @@ frame::DatosGenerador GeneradorPortico()
 {
     return frame::GeneradorPlano(EscribeBlanco, GeneraProyecto, CapacidadPortico, EscribePortico,
         { "P\xF3rtico ", "Portico", frame::BocetoPortico(), { "Nro de Vanos :", "Nro de Pisos :" },
-            { "Ancho Vanos :", "Altura Pisos :" }, { AnchoVanoDefecto, AlturaPisoDefecto }, { "Vano", "Piso", "Altura [m]" } });
+            { "Ancho Vanos :", "Altura Pisos :" }, { "Vano", "Piso", "Altura [m]" } });
 }
 
 } // namespace ktx

@@ -11,10 +11,6 @@ namespace ktx {
 // (every section keyword with its column comment) or a regular portal frame ready to be checked
 // and calculated.
 
-// Fallbacks of the span width and storey height when the typed value cannot be read.
-inline constexpr double AnchoVanoDefecto = 3.0;
-inline constexpr double AlturaPisoDefecto = 5.0;
-
 // The lines of the blank project.
 std::vector<std::string> EscribeBlanco();
 

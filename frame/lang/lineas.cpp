@@ -1,6 +1,7 @@
 #include "frame/lang/lineas.h"
 
 #include "platform/core/code_page.h"
+#include "platform/core/file_paths.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -118,12 +119,12 @@ TextoLineas LeeTextoProyecto(const std::string& ruta, ConversionTexto* conversio
 {
     std::ifstream archivo(ruta, std::ios::binary);
     if (!archivo)
-        throw std::runtime_error("No se puede leer " + ruta);
+        throw std::runtime_error("No se puede leer " + platform::fromNativePath(ruta));
     // Read in blocks, not a character at a time.
     std::ostringstream leidos;
     leidos << archivo.rdbuf();
     if (archivo.bad())
-        throw std::runtime_error("No se puede leer " + ruta);
+        throw std::runtime_error("No se puede leer " + platform::fromNativePath(ruta));
     const std::string bytes = std::move(leidos).str();
     ConversionTexto hecha;
     TextoLineas texto = DecodificaTexto(bytes, hecha);

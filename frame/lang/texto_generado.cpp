@@ -1,5 +1,6 @@
 #include "frame/lang/texto_generado.h"
 
+#include "frame/lang/campos.h"
 #include "frame/lang/lineas.h"
 #include "frame/util/awk_parser.h"
 #include "frame/util/formatting.h"
@@ -241,8 +242,6 @@ DatosGenerador GeneradorPlano(std::function<std::vector<std::string>()> blanco,
     d.rotuloPisos = rotulos.cuentas[1];
     d.rotuloAncho = rotulos.anchos[0];
     d.rotuloAlto = rotulos.anchos[1];
-    d.anchoDefecto = rotulos.defectos[0];
-    d.altoDefecto = rotulos.defectos[1];
     d.cabeceraVanos[0] = rotulos.cabeceras[0];
     d.cabeceraPisos[0] = rotulos.cabeceras[1];
     d.cabeceraPisos[1] = rotulos.cabeceras[2];
@@ -261,22 +260,32 @@ DatosGenerador GeneradorPlano(std::function<std::vector<std::string>()> blanco,
     return d;
 }
 
-double LeeDecimal(std::string_view texto, double defecto)
+std::string LeeDecimal(std::string_view nombre, std::string_view texto, bool positivo, double& valor)
 {
-    std::string_view numero = SinBlancos(texto);
-    // from_chars takes no "+": a typed "+5" is as good as "5".
-    if (numero.starts_with('+')) {
-        numero.remove_prefix(1);
-        if (numero.starts_with('+') || numero.starts_with('-'))
-            return defecto;
-    }
-    if (numero.empty())
-        return defecto;
-    double valor = 0.0;
-    const auto [fin, error] = std::from_chars(numero.data(), numero.data() + numero.size(), valor);
-    if (error != std::errc() || fin != numero.data() + numero.size() || !std::isfinite(valor))
-        return defecto;
-    return valor;
+    const std::string_view campo = SinBlancos(texto);
+    if (campo.empty())
+        return std::string(nombre) + ": escriba un n\xFAmero";
+    // The check reads its fields with their commas between thousands taken out and in upper case.
+    std::string numero = QuitaComas(campo);
+    for (char& c : numero)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    const std::string citado = std::string(nombre) + " \"" + std::string(campo) + "\": ";
+    double leido = 0.0;
+    if (!EsNumeroSimple(numero, &leido))
+        return citado + (numero.find(',') != std::string::npos ? MotivoComa(numero) : "no es un n\xFAmero");
+    if (positivo && !(leido > 0.0))
+        return citado + "debe ser mayor que cero";
+    valor = leido;
+    return {};
+}
+
+std::string NombreCampo(std::string_view rotulo)
+{
+    std::string_view nombre = SinBlancos(rotulo);
+    if (nombre.ends_with(':'))
+        nombre = SinBlancos(nombre.substr(0, nombre.size() - 1));
+    return std::string(nombre);
 }
 
 std::vector<double> Bordes(const std::vector<double>& anchos)
@@ -293,17 +302,18 @@ void EscribeTexto(const std::string& ruta, const std::vector<std::string>& linea
     for (const std::string& linea : lineas)
         texto += linea + "\r\n";
     if (const int err = platform::ReplaceFile(platform::resolvePath(ruta), texto))
-        throw std::runtime_error(platform::FileFailureText("No se puede crear el archivo " + ruta, err));
+        throw std::runtime_error(platform::FileFailureText("No se puede crear el archivo "
+            + platform::displayPath(ruta), err));
 }
 
 std::vector<std::string> LeeLineas(const std::string& ruta)
 {
     std::ifstream entrada(platform::systemPath(ruta), std::ios::binary);
     if (!entrada)
-        throw std::runtime_error("No se encuentra el archivo " + ruta);
+        throw std::runtime_error("No se encuentra el archivo " + platform::displayPath(ruta));
     std::string bytes((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
     if (entrada.bad())
-        throw std::runtime_error("No se puede leer el archivo " + ruta);
+        throw std::runtime_error("No se puede leer el archivo " + platform::displayPath(ruta));
     return TextoLineas(bytes).Lineas();
 }
 
@@ -367,7 +377,8 @@ bool ConvierteArchivo(const Conversion& conversion)
     if (std::filesystem::exists(platform::systemPath(conversion.destino), ec)
         && !EsTextoNuevo(LeeLineas(conversion.destino), conversion.primeraLinea)) {
         const int respuesta = platform::messageBoxService().show(
-            "Ya existe el proyecto " + conversion.destino + ".\n\xBF" "Desea reemplazarlo por el convertido?",
+            "Ya existe el proyecto " + platform::displayPath(conversion.destino)
+                + ".\n\xBF" "Desea reemplazarlo por el convertido?",
             conversion.titulo, platform::MbYesNo | platform::MbIconQuestion);
         if (respuesta != platform::IdYes)
             return false;

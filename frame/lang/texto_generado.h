@@ -83,9 +83,17 @@ std::string LineaApoyo(int nodo);
 // EstadoProyecto to 0. Throws std::runtime_error when the file cannot be written.
 void GeneraTexto(std::string_view primeraLinea, const std::vector<std::string>& cuerpo);
 
-// A number typed into a dialog's edit or grid cell, with "." as the decimal point whatever the
-// locale and blanks around it allowed; `defecto` when the text is not such a number.
-double LeeDecimal(std::string_view texto, double defecto);
+// A number typed into a generator's edit or grid cell, read as the check reads a plain number of
+// the project text: "." the decimal point whatever the locale, a comma only between thousands
+// ("1,500"), blanks around it. Empty when `texto` is such a number, which goes to `valor`; else
+// the Spanish message that refuses the field named `nombre`, a decimal comma told as the check
+// tells it, and a number that is not above zero refused when `positivo`. `valor` is left as it was
+// then: no value the user did not type ever takes its place.
+std::string LeeDecimal(std::string_view nombre, std::string_view texto, bool positivo, double& valor);
+
+// The name a message gives a field of a dialog: its label without the colon after it
+// ("Ancho Vanos :" is "Ancho Vanos").
+std::string NombreCampo(std::string_view rotulo);
 
 // The edges of consecutive spans: 0, then each edge the one before plus the span's width.
 std::vector<double> Bordes(const std::vector<double>& anchos);
@@ -131,16 +139,15 @@ struct DatosGenerador {
     int minVanos = 1, minPisos = 1;
     int maxVanos = 1, maxPisos = 1;
     int vanosInicial = 1, pisosInicial = 1;
-    std::string rotuloAncho, rotuloAlto;         // the two default widths
+    std::string rotuloAncho, rotuloAlto;         // the two default widths, which are above zero
     std::string anchoInicial, altoInicial;       // as the edits show them first
-    double anchoDefecto = 0, altoDefecto = 0;    // when an edit cannot be read
     std::string cabeceraVanos[2], cabeceraPisos[2]; // header cells of the two width grids
     // Further numbers of the data page (in a group box when `grupo` is given), handed to the
-    // writer in this order; `defecto` when an edit cannot be read.
+    // writer in this order; refused unless above zero when `positivo`.
     struct Entrada {
         std::string rotulo;
         std::string inicial;
-        double defecto = 0;
+        bool positivo = false;
         std::string grupo;
     };
     std::vector<Entrada> entradas;
@@ -158,15 +165,14 @@ struct DatosGenerador {
 using EscribeMalla = std::vector<std::string> (*)(const std::vector<double>& anchos, const std::vector<double>& altos);
 
 // What a plane program's generator dialog names its own way: the kind of structure, its data
-// page and its sketch; the two counts, the two default widths and their fallbacks when an edit
-// cannot be read; the first header cells of the two width grids and the second one of the other.
+// page and its sketch; the two counts and the two default widths; the first header cells of the
+// two width grids and the second one of the other.
 struct RotulosMalla {
     const char* tipoEstructura;
     const char* paginaDatos;
     Boceto boceto;
     std::array<const char*, 2> cuentas;
     std::array<const char*, 2> anchos;
-    std::array<double, 2> defectos;
     std::array<const char*, 3> cabeceras;
 };
 

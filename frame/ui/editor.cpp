@@ -505,7 +505,7 @@ void TFEdt::CargaTexto(const std::string& archivo)
     try {
         texto = LeeTextoProyecto(platform::systemPath(archivo).string(), &conversion);
     } catch (const std::runtime_error&) {
-        throw std::runtime_error("No se puede leer " + archivo);
+        throw std::runtime_error("No se puede leer " + platform::displayPath(archivo));
     }
     LimpiaMensajes();
     for (const std::string& aviso : AvisosConversion(conversion))
@@ -548,7 +548,8 @@ void TFEdt::GuardaLineas(const std::string& archivo, const std::vector<std::stri
         return;
     // The old text stays whole until the new one is on the disk: a full disk loses nothing.
     if (const int err = platform::ReplaceFile(ruta, bytes))
-        throw std::runtime_error(platform::FileFailureText("No se pudo grabar el texto del proyecto en " + archivo, err));
+        throw std::runtime_error(platform::FileFailureText("No se pudo grabar el texto del proyecto en "
+            + platform::displayPath(archivo), err));
 }
 
 void TFEdt::LimpiaMensajes()

@@ -191,6 +191,9 @@ TFGen::TFGen(DatosGenerador datos, QWidget* parent) : QDialog(parent), datos_(st
     NBFig->addWidget(new FiguraEstructura(datos_.boceto, NBFig));
 
     BtSigue = new QPushButton(Q("&Fin"), this);
+    // A click leaves the focus where it is: a count the spin box cannot take is then refused with
+    // a word, instead of being put back by the box to its last value as the focus leaves it.
+    BtSigue->setFocusPolicy(Qt::TabFocus);
     BtCancela = new QPushButton(Q("&Cancelar"), this);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
@@ -247,6 +250,8 @@ void TFGen::BtSigueClick()
 {
     const int pagina = NbGen->currentIndex();
     if (Tipo() == 0 || pagina == 2) {
+        if (Tipo() != 0 && !LeeAnchos())
+            return;
         GeneraProyecto();
         accept();
         return;
@@ -255,6 +260,8 @@ void TFGen::BtSigueClick()
         NbGen->setCurrentIndex(1);
         return;
     }
+    if (!LeeDatos())
+        return;
     // Refused before the width grids are built: a structure the model cannot hold is never written.
     const std::string rechazo = datos_.capacidad(SEVanos->value(), SEPisos->value());
     if (!rechazo.empty()) {
@@ -271,38 +278,82 @@ void TFGen::BtCancelaClick()
     reject();
 }
 
-void TFGen::ArmaGrillas()
+void TFGen::Rechaza(const std::string& motivo, QWidget* campo)
 {
-    anchoDefecto_ = LeeDecimal(platform::fromQString(EAnV->text()), datos_.anchoDefecto);
-    altoDefecto_ = LeeDecimal(platform::fromQString(EAlP->text()), datos_.altoDefecto);
-    LlenaGrilla(SGVanos, datos_.cabeceraVanos, SEVanos->value(), anchoDefecto_);
-    LlenaGrilla(SGPisos, datos_.cabeceraPisos, SEPisos->value(), altoDefecto_);
+    platform::messageBoxService().show(motivo, kTituloGenerador, platform::MbOk | platform::MbIconWarning);
+    campo->setFocus();
 }
 
-std::vector<double> TFGen::Anchos(const QTableWidget* grilla, double defecto) const
+bool TFGen::LeeCuenta(QSpinBox* cuenta, const std::string& rotulo)
 {
-    std::vector<double> anchos;
+    if (cuenta->hasAcceptableInput())
+        return true;
+    const std::string texto = platform::fromQString(cuenta->text().trimmed());
+    const std::string entero = "escriba un n\xFAmero entero de " + std::to_string(cuenta->minimum()) + " a "
+        + std::to_string(cuenta->maximum());
+    const std::string nombre = NombreCampo(rotulo);
+    Rechaza(texto.empty() ? nombre + ": " + entero : nombre + " \"" + texto + "\": " + entero, cuenta);
+    return false;
+}
+
+bool TFGen::LeeEdit(QLineEdit* edit, const std::string& rotulo, bool positivo, double& valor)
+{
+    const std::string motivo = LeeDecimal(NombreCampo(rotulo), platform::fromQString(edit->text()), positivo, valor);
+    if (motivo.empty())
+        return true;
+    Rechaza(motivo, edit);
+    edit->selectAll();
+    return false;
+}
+
+bool TFGen::LeeDatos()
+{
+    if (!LeeCuenta(SEVanos, datos_.rotuloVanos) || !LeeCuenta(SEPisos, datos_.rotuloPisos))
+        return false;
+    if (!LeeEdit(EAnV, datos_.rotuloAncho, true, anchoDefecto_))
+        return false;
+    if (!LeeEdit(EAlP, datos_.rotuloAlto, true, altoDefecto_))
+        return false;
+    entradas_.assign(Entradas.size(), 0.0);
+    for (std::size_t k = 0; k < Entradas.size(); ++k)
+        if (!LeeEdit(Entradas[k], datos_.entradas[k].rotulo, datos_.entradas[k].positivo, entradas_[k]))
+            return false;
+    return true;
+}
+
+bool TFGen::LeeGrilla(QTableWidget* grilla, const std::string (&cabecera)[2], std::vector<double>& anchos)
+{
+    anchos.assign(static_cast<std::size_t>(grilla->rowCount()), 0.0);
     for (int fila = 0; fila < grilla->rowCount(); ++fila) {
         const QTableWidgetItem* celda = grilla->item(fila, 1);
-        anchos.push_back(celda ? LeeDecimal(platform::fromQString(celda->text()), defecto) : defecto);
+        const std::string nombre = cabecera[1] + " del " + cabecera[0] + " " + std::to_string(fila + 1);
+        const std::string texto = celda ? platform::fromQString(celda->text()) : std::string();
+        const std::string motivo = LeeDecimal(nombre, texto, true, anchos[static_cast<std::size_t>(fila)]);
+        if (!motivo.empty()) {
+            Rechaza(motivo, grilla);
+            grilla->setCurrentCell(fila, 1);
+            return false;
+        }
     }
-    return anchos;
+    return true;
 }
 
-std::vector<double> TFGen::ValoresEntradas() const
+bool TFGen::LeeAnchos()
 {
-    std::vector<double> valores;
-    for (std::size_t k = 0; k < Entradas.size(); ++k)
-        valores.push_back(LeeDecimal(platform::fromQString(Entradas[k]->text()), datos_.entradas[k].defecto));
-    return valores;
+    return LeeGrilla(SGVanos, datos_.cabeceraVanos, anchos_) && LeeGrilla(SGPisos, datos_.cabeceraPisos, altos_);
+}
+
+void TFGen::ArmaGrillas()
+{
+    LlenaGrilla(SGVanos, datos_.cabeceraVanos, SEVanos->value(), anchoDefecto_);
+    LlenaGrilla(SGPisos, datos_.cabeceraPisos, SEPisos->value(), altoDefecto_);
 }
 
 void TFGen::GeneraProyecto()
 {
     // The text is complete before the file is touched: a refused structure writes nothing.
-    const std::vector<std::string> lineas = Tipo() == 0
-        ? datos_.blanco()
-        : datos_.estructura(Anchos(SGVanos, anchoDefecto_), Anchos(SGPisos, altoDefecto_), ValoresEntradas());
+    const std::vector<std::string> lineas
+        = Tipo() == 0 ? datos_.blanco() : datos_.estructura(anchos_, altos_, entradas_);
     datos_.genera(lineas);
 }
 

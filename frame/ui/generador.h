@@ -22,8 +22,10 @@ class QTableWidget;
 namespace frame {
 
 // `TFGen`, "Generador de Estructuras": page 0 chooses a blank project or the program's structure,
-// page 1 takes its counts and default widths, page 2 the width of every span. exec() returns
-// Accepted when the project text was written.
+// page 1 takes its counts and default widths, page 2 the width of every span. A field that holds
+// no number it can take is refused with a message that names it, and the dialog stays on its page:
+// no number is ever replaced by another. exec() returns Accepted when the project text was
+// written.
 class TFGen : public QDialog {
     Q_OBJECT
 public:
@@ -33,9 +35,9 @@ public:
     void RgTiposClick();
     void BtSigueClick();
     void BtCancelaClick();
-    // Fills the two width grids from page 1.
+    // Fills the two width grids from the default widths page 1 gave.
     void ArmaGrillas();
-    // Writes the project text of the chosen type.
+    // Writes the project text of the chosen type, with the numbers its pages gave.
     void GeneraProyecto();
 
     // The choice of RgTipos: 0 blank project, 1 the structure.
@@ -62,12 +64,22 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::vector<double> Anchos(const QTableWidget* grilla, double defecto) const;
-    std::vector<double> ValoresEntradas() const;
+    // Reads the counts and numbers of page 1, or of the width grids of page 2: false, with the
+    // field refused, when one of them is not a number it can take.
+    bool LeeDatos();
+    bool LeeAnchos();
+    bool LeeCuenta(QSpinBox* cuenta, const std::string& rotulo);
+    bool LeeEdit(QLineEdit* edit, const std::string& rotulo, bool positivo, double& valor);
+    bool LeeGrilla(QTableWidget* grilla, const std::string (&cabecera)[2], std::vector<double>& anchos);
+    // Tells why a field is refused and puts the user on it.
+    void Rechaza(const std::string& motivo, QWidget* campo);
 
     DatosGenerador datos_;
     double anchoDefecto_ = 0;
     double altoDefecto_ = 0;
+    std::vector<double> entradas_;
+    std::vector<double> anchos_;
+    std::vector<double> altos_;
 };
 
 // `TFVie`: asks whether to convert the current project's older file and, on "&OK", converts it.

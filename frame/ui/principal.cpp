@@ -614,6 +614,9 @@ void TFMain::AbreProyecto()
 {
     TomaOcupado toma(Ocupado);
     AbreProyectoDatos();
+    // The settings name the project open now: a program started meanwhile without a project opens
+    // this one (only for reading while this program holds it), never a new one of its own.
+    GuardaIni();
 }
 
 void TFMain::CierraProyecto()
@@ -753,8 +756,11 @@ void TFMain::CierraTexto()
 void TFMain::GuardaIni()
 {
     platform::IniFile ini(ArchivoIni());
-    ini.WriteString("Proyecto", "Nombre", NombreProyecto);
-    ini.WriteString("Proyecto", "Directorio", DirProyecto);
+    // A key that holds its value already is not written again.
+    const std::pair<const char*, const std::string*> claves[] = {{"Nombre", &NombreProyecto}, {"Directorio", &DirProyecto}};
+    for (const auto& [clave, valor] : claves)
+        if (ini.ReadString("Proyecto", clave, "?") != *valor)
+            ini.WriteString("Proyecto", clave, *valor);
 }
 
 void TFMain::AcNuevoExecute()
@@ -923,7 +929,7 @@ void TFMain::AcAyudaExecute()
 {
     const std::string archivo = DirPrograma + descripcion_.textos.Sigla + "HELP.HLP";
     if (!platform::helpService().show(archivo, 0))
-        Mensaje("La ayuda no est\xE1 instalada: no se encuentra el archivo " + archivo);
+        Mensaje("La ayuda no est\xE1 instalada: no se encuentra el archivo " + platform::displayPath(archivo));
 }
 
 void TFMain::AcVanExecute()

@@ -135,6 +135,8 @@ public:
     void CierraCargasNodos();
     void AbreGrafico();
     void CierraGrafico();
+    // Names the open project in the settings file (section "Proyecto"): once it is open, and as
+    // the window closes.
     void GuardaIni();
 
     void AcNuevoExecute();

@@ -109,16 +109,18 @@ TNavegador::TNavegador(QWidget* parent) : QWidget(parent)
     h->setSpacing(0);
     struct Paso {
         const char* texto;
+        const char* pista;
         void (platform::TDataSet::*mueve)();
         QToolButton** boton;
     };
-    const Paso pasos[] = {{"|\u25C0", &platform::TDataSet::First, &BPrimero},
-                          {"\u25C0", &platform::TDataSet::Prior, &BAnterior},
-                          {"\u25B6", &platform::TDataSet::Next, &BSiguiente},
-                          {"\u25B6|", &platform::TDataSet::Last, &BUltimo}};
+    const Paso pasos[] = {{"|\u25C0", "Primero", &platform::TDataSet::First, &BPrimero},
+                          {"\u25C0", "Anterior", &platform::TDataSet::Prior, &BAnterior},
+                          {"\u25B6", "Siguiente", &platform::TDataSet::Next, &BSiguiente},
+                          {"\u25B6|", "Ultimo", &platform::TDataSet::Last, &BUltimo}};
     for (const Paso& p : pasos) {
         auto* b = new QToolButton(this);
         b->setText(QString::fromUtf8(p.texto));
+        b->setToolTip(q(p.pista));
         h->addWidget(b);
         auto mueve = p.mueve;
         connect(b, &QToolButton::clicked, this, [this, mueve] { Mueve(mueve); });
@@ -461,6 +463,10 @@ TFApo::TFApo(std::shared_ptr<DatosVistas> datos, QWidget* parent) : TFVista(std:
     SGSum = new QTableWidget(1, 4, PanelR);
     SGSum->horizontalHeader()->hide();
     SGSum->verticalHeader()->hide();
+    SGSum->horizontalHeader()->setDefaultSectionSize(68);
+    SGSum->verticalHeader()->setMinimumSectionSize(18);
+    SGSum->verticalHeader()->setDefaultSectionSize(18);
+    SGSum->setSelectionBehavior(QAbstractItemView::SelectRows);
     SGSum->setEditTriggers(QAbstractItemView::NoEditTriggers);
     h->addWidget(DBGApoR, 3);
     h->addWidget(SGSum, 2);

@@ -1,8 +1,8 @@
 #include "frame/util/actualiza_version.h"
 
 #include "frame/util/project_context.h"
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
-#include "platform/core/message_box.h"
 
 #include <charconv>
 #include <filesystem>
@@ -51,10 +51,11 @@ void Borra(const std::vector<std::string>& archivos)
         std::filesystem::remove(platform::systemPath(a), ec);
 }
 
+// A marker that cannot be written is not reported: the next start finds the older one, and
+// deletes nothing of the user's for it.
 void EscribeVersion()
 {
-    std::ofstream out(platform::systemPath(ArchivoVersion()), std::ios::binary | std::ios::trunc);
-    out << VersionDatos << "\r\n";
+    platform::ReplaceFile(platform::resolvePath(ArchivoVersion()), std::to_string(VersionDatos) + "\r\n");
 }
 
 } // namespace
@@ -84,18 +85,8 @@ void ActualizaVersion()
     const std::optional<int> version = LeeVersion(ArchivoVersion());
     if (!version || *version <= 2000) {
         const std::vector<std::string> anteriores = ArchivosAnteriores();
-        if (version || !anteriores.empty()) {
+        if (version || !anteriores.empty())
             Borra(anteriores);
-            const std::string& extension = ThisProgram.archiveExtension;
-            const std::vector<std::string> archivos = platform::listMatching(DirProyecto + "*" + extension);
-            if (!archivos.empty() &&
-                platform::messageBoxService().show(
-                    "La carpeta " + DirProyecto + " tiene " + std::to_string(archivos.size()) +
-                        " archivos de c\xE1lculo (*" + extension + ") de una versi\xF3n anterior del programa.\r"
-                        "\xBF" "Desea borrarlos? (esos proyectos deber\xE1n calcularse de nuevo)",
-                    "", platform::MbYesNo | platform::MbIconQuestion) == platform::IdYes)
-                Borra(archivos);
-        }
     }
     if (version != VersionDatos)
         EscribeVersion();

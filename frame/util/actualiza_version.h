@@ -16,8 +16,10 @@ std::optional<int> LeeVersion(const std::string& archivo);
 // layouts *.PAR, program-folder tables but those the program keeps, program-folder indexes) are
 // deleted only when the folder really holds such a release: VERSION.TXT names a version of 2000 or
 // less, or it is missing or unreadable and older files are there. The calculation archives of
-// the project folder (*.KRW, *.GRW, *.ZRW by the program) are the user's: they are deleted only
-// when the user agrees. VERSION.TXT then holds VersionDatos.
+// the project folder (*.KRW, *.GRW, *.ZRW by the program) are the user's and are never touched
+// here: the program reads those of every release, and opening a project keeps aside, and tells
+// the user of, an archive it cannot read. VERSION.TXT then holds VersionDatos, written whole or
+// not at all.
 void ActualizaVersion();
 
 } // namespace frame

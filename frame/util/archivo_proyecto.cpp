@@ -69,7 +69,7 @@ bool CopiaTexto(const std::string& origen, const std::string& destino, std::stri
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (!in.is_open() || in.bad()) {
             if (error)
-                *error = "No se pudo leer el texto del proyecto " + origen;
+                *error = "No se pudo leer el texto del proyecto " + platform::displayPath(origen);
             return false;
         }
     }
@@ -78,7 +78,8 @@ bool CopiaTexto(const std::string& origen, const std::string& destino, std::stri
         copia += linea + "\r\n";
     if (const int err = platform::ReplaceFile(platform::resolvePath(destino), copia)) {
         if (error)
-            *error = platform::FileFailureText("No se pudo copiar el texto del proyecto en " + destino, err);
+            *error = platform::FileFailureText("No se pudo copiar el texto del proyecto en "
+                + platform::displayPath(destino), err);
         return false;
     }
     return true;

@@ -14,10 +14,10 @@ namespace frame {
 
 const ProgramIdentity kKtx{"KTX.INI", ".KTX", "* KTX-PORTICO", 8};
 // The grid program has no steel design: it keeps no steel tables and knows no steel states.
-const ProgramIdentity kGvx{"GVX.INI", ".GVX", "* GVX-EMPARRILADO", 30, "Dimensionado en Hormig\xF3n", false, ".GRW", {}};
+const ProgramIdentity kGvx{"GVX.INI", ".GVX", "* GVX-EMPARRILADO", 30, "Dimensionado en Hormig\xF3n", false, {}};
 // The truss program sizes its supports in percent of the mean bar length, not in pixels.
 const ProgramIdentity kZmx{
-    "ZMX.INI", ".ZMX", "* ZMX-Reticulados Espaciales", 30, "Dimensionado", false, ".ZRW", {"ACERO", "BULONES"}};
+    "ZMX.INI", ".ZMX", "* ZMX-Reticulados Espaciales", 30, "Dimensionado", false, {"ACERO", "BULONES"}};
 
 ProgramIdentity ThisProgram = kKtx;
 
@@ -159,7 +159,8 @@ bool CreaTextoProyecto(std::string* error)
     const std::string texto = ThisProgram.textHeader + "\r\n" + "* Creado : " + FechaHoraActual() + "\r\n";
     const int err = platform::ReplaceFile(platform::resolvePath(ArchivoTextoProyecto()), texto);
     if (err && error)
-        *error = platform::FileFailureText("No se pudo crear el archivo del proyecto " + ArchivoTextoProyecto(), err);
+        *error = platform::FileFailureText("No se pudo crear el archivo del proyecto "
+            + platform::displayPath(ArchivoTextoProyecto()), err);
     return err == 0;
 }
 
@@ -201,7 +202,7 @@ std::string LeeIni()
     if (std::filesystem::exists(platform::systemPath(ArchivoTextoProyecto()), ec))
         return {};
     if (!CreaCarpeta(DirProyecto))
-        return "No se pudo crear la carpeta del proyecto " + DirProyecto;
+        return "No se pudo crear la carpeta del proyecto " + platform::displayPath(DirProyecto);
     std::string error;
     if (!CreaTextoProyecto(&error))
         return error;

@@ -17,9 +17,8 @@ struct ProgramIdentity {
     // Status-bar text of state 20, and whether the states 100 and 120 of a steel design exist.
     std::string textoDimensionado = "Dimensionado en Hormig\xF3n";
     bool estadosAcero = true;
-    // The calculation archive of a project, and the program-folder tables a data upgrade keeps
-    // (those whose upper-cased name holds one of these words).
-    std::string archiveExtension = ".KRW";
+    // The program-folder tables a data upgrade keeps (those whose upper-cased name holds one of
+    // these words).
     std::vector<std::string> keptTables = {"ACERO"};
 };
 

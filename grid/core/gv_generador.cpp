@@ -84,7 +84,7 @@ frame::DatosGenerador GeneradorEmparrillado()
 {
     return frame::GeneradorPlano(EscribeBlanco, GeneraProyecto, CapacidadEmparrillado, EscribeEmparrillado,
         { "Emparrillado", "Emparrillado", frame::BocetoEmparrillado(), { "Nro de Tramos X :", "Nro de Tramos Y:" },
-            { "Tramo X :", "Tramo Y :" }, { TramoDefecto, TramoDefecto }, { "T-X", "T-Y", "Ancho [m]" } });
+            { "Tramo X :", "Tramo Y :" }, { "T-X", "T-Y", "Ancho [m]" } });
 }
 
 } // namespace gvx

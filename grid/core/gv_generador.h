@@ -10,9 +10,6 @@ namespace gvx {
 // The structure generator's text writers: a new grid project text written from scratch, either
 // blank (every section keyword with its column comment) or a rectangular grid ready to be checked.
 
-// Fallback of both span widths when the typed value cannot be read.
-inline constexpr double TramoDefecto = 5.0;
-
 // First line of a generated text (the generator's own, not the new-project header).
 inline constexpr const char* PrimeraLineaGenerada = "* GVX-EMPARRILLADO";
 

@@ -1,6 +1,7 @@
 #include "grid/ui/gvx_informe.h"
 
 #include "frame/util/formatting.h"
+#include "grid/data/gvx_esquemas.h"
 #include "output/informe_plano_impl.h"
 
 #include <cmath>
@@ -14,6 +15,7 @@ namespace gvx {
 using frame::Celda;
 using frame::FormatoEntero;
 using frame::FormatoReal;
+using frame::NumeroHoja;
 
 namespace {
 
@@ -85,7 +87,7 @@ double Cuarta(double x) { return x * x * x * x; }
 
 InformeGvx::InformeGvx(frame::TImpresora& impresora, const TKantra& modelo, frame::TablaTrabajo& cargas,
                        frame::TablaTrabajo& cargasNodo)
-    : InformePlano(impresora, kTextos, modelo, cargas, cargasNodo)
+    : InformePlano(impresora, kTextos, frame::DecimalesPlanos<TablaGvx>(), modelo, cargas, cargasNodo)
 {
 }
 
@@ -106,12 +108,18 @@ std::vector<frame::ColumnaHoja> InformeGvx::ColumnasHojaBarras() const
 {
     const TKantra& m = modelo_;
     const frame::UnidadesGrupo u = Opciones.U1;
+    const int dL = decimalesHoja_.coordenadas;
+    const int dE = frame::DecimalesCampo(TablaGvx::MAT, "vale");
+    const int dG = frame::DecimalesCampo(TablaGvx::MAT, "valg");
+    const int dJt = frame::DecimalesCampo(TablaGvx::SEC, "valf");
+    const int dJ = frame::DecimalesCampo(TablaGvx::SEC, "valj");
+    const double fE = u.F / u.L / u.L, fJ = Cuarta(u.L);
     return {{"Barra", [&m](int b) { return Celda{int32_t(m.BarraNro[b])}; }},
-            {"L", [&m, u](int b) { return Celda{m.LongBarra(b) * u.L}; }},
-            {"E", [&m, u](int b) { return Celda{Datos(m, b).E * u.F / u.L / u.L}; }},
-            {"G", [&m, u](int b) { return Celda{Datos(m, b).G * u.F / u.L / u.L}; }},
-            {"Jt", [&m, u](int b) { return Celda{Datos(m, b).Jt * Cuarta(u.L)}; }},
-            {"J", [&m, u](int b) { return Celda{Datos(m, b).J * Cuarta(u.L)}; }}};
+            {"L", [&m, u, dL](int b) { return Celda{NumeroHoja{m.LongBarra(b) * u.L, dL, u.L}}; }},
+            {"E", [&m, fE, dE](int b) { return Celda{NumeroHoja{Datos(m, b).E * fE, dE, fE}}; }},
+            {"G", [&m, fE, dG](int b) { return Celda{NumeroHoja{Datos(m, b).G * fE, dG, fE}}; }},
+            {"Jt", [&m, fJ, dJt](int b) { return Celda{NumeroHoja{Datos(m, b).Jt * fJ, dJt, fJ}}; }},
+            {"J", [&m, fJ, dJ](int b) { return Celda{NumeroHoja{Datos(m, b).J * fJ, dJ, fJ}}; }}};
 }
 
 // The rotational settlements are rotations and the rotational springs moments per rotation: they
@@ -124,7 +132,9 @@ frame::FilaRestriccion InformeGvx::Restriccion(int r) const
     return {m.NodoNro[m.ApoyoNodo[r]],
             m.ApoyoCod[r],
             {m.Cedimientos.CZ[r] * u.L, m.Cedimientos.CYZ[r] * g, m.Cedimientos.CXZ[r] * g},
-            {m.Resortes.KZ[r] * u.F / u.L, m.Resortes.KYZ[r] * u.F * u.L / g, m.Resortes.KXZ[r] * u.F * u.L / g}};
+            {m.Resortes.KZ[r] * u.F / u.L, m.Resortes.KYZ[r] * u.F * u.L / g, m.Resortes.KXZ[r] * u.F * u.L / g},
+            {u.L, g, g},
+            {u.F / u.L, u.F * u.L / g, u.F * u.L / g}};
 }
 
 // A load's value along Z times the hypothesis factor: the checker gives the sense of a force by
@@ -152,7 +162,8 @@ std::vector<frame::CargaBarraInforme> InformeGvx::CargasBarra(int h)
         }
         filas.push_back({m.BarraNro[b],
                          tipo,
-                         {def.Num("lon1") * L / 100 * u.L, def.Num("lon2") * L / 100 * u.L, q1 * k, q2 * k}});
+                         {def.Num("lon1") * L / 100 * u.L, def.Num("lon2") * L / 100 * u.L, q1 * k, q2 * k},
+                         {u.L, u.L, k, k}});
     });
     return filas;
 }

@@ -476,4 +476,41 @@ TEST_F(InformeKtx, ATemperatureLoadIsListedAsGivenWhateverTheBarsDirection)
     EXPECT_GE(Busca(lineas, fila), 0) << fila << "\n" << Volcado(lineas);
 }
 
+// The example with six hypotheses, each with loads on bars and on nodes, so that the loads
+// section holds a heading and two tables six times over.
+class InformeKtxLargo : public informetest::Informe {
+protected:
+    void SetUp() override
+    {
+        Informe::SetUp();
+        std::string texto = testsupport::readFile(textoProyecto);
+        const std::size_t desde = texto.find("Hipotesis\r\n");
+        const std::size_t hasta = texto.find("C\xE1lculo");
+        ASSERT_NE(desde, std::string::npos);
+        ASSERT_NE(hasta, std::string::npos);
+        texto.replace(desde, hasta - desde,
+                      "Hipotesis\r\n1 1 1\r\n2 1 -1\r\n3 0 1\r\n4 0.5 1\r\n5 2 1\r\n6 1 2\r\n\r\n");
+        textoProyecto = (carpeta.path() / "LARGO.KTX").string();
+        testsupport::writeFile(textoProyecto, texto);
+        Calculado();
+        ASSERT_EQ(modelo().NumHipotesis, 6);
+    }
+};
+
+// However long the page, a heading and a table's title and header stay on the page of the first
+// row under them: no page's body ends in a bold line. Today's page breaks before each row left
+// "Hipótesis n" and the header of its loads at the foot of a page on some page lengths.
+TEST_F(InformeKtxLargo, NoPageEndsWithAHeadingOrATableHeader)
+{
+    EXPECT_EQ(PaginasQueTerminanEnNegrita(SoloTablas(), 10, 70), std::vector<std::string>{});
+}
+
+// The status bar counts every page as it is begun, up to the last one.
+TEST_F(InformeKtxLargo, TheProgressCountsEveryPage)
+{
+    const auto [dichas, todas] = HojasDelEstado(SoloTablas());
+    ASSERT_GT(todas.size(), 3u);
+    EXPECT_EQ(dichas, todas);
+}
+
 } // namespace

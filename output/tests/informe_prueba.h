@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace informetest {
@@ -96,6 +97,60 @@ protected:
         frame::SetPreviewPresenter([](const frame::PageMetrics&) {});
         informe->Imprime(1, 0, o, "");
         return RegistrosPreview();
+    }
+
+    // Without drawings, with the details of the results: every table of the four sections.
+    frame::OpcionesImpresion SoloTablas()
+    {
+        frame::OpcionesImpresion o = Opciones();
+        o.D1.Dibuja = o.D2.Dibuja = o.D3.Dibuja = o.D4.Dibuja = false;
+        o.DMO = o.DNO = o.DCO = false;
+        o.E11 = o.FMA = true;
+        return o;
+    }
+
+    // The report recorded with bottom margins from `desde` to `hasta` mm in steps of 3 mm, less
+    // than a line of the report font, so that each heading and table lands at every height of a
+    // page: the pages whose body ends in a bold text (a heading or a table header whose rows
+    // begin on the next page), told by margin, page and text.
+    std::vector<std::string> PaginasQueTerminanEnNegrita(frame::OpcionesImpresion o, int desde, int hasta)
+    {
+        std::vector<std::string> fallas;
+        for (int margen = desde; margen <= hasta; margen += 3) {
+            o.MAB = margen;
+            Documento(o);
+            for (const UltimoTexto& u : UltimosTextosDePagina(impresora->NroLineas()))
+                if (u.negrita)
+                    fallas.push_back("margen " + std::to_string(margen) + ", hoja " + std::to_string(u.pagina)
+                                     + ", linea " + std::to_string(u.linea) + ": " + u.texto);
+        }
+        return fallas;
+    }
+
+    // What the status bar says of the pages of a recorded run, and what it says when it counts
+    // every page it begins: "Imprimiendo Hoja Nro : " and 1, 2, .. up to the last page.
+    std::pair<std::vector<std::string>, std::vector<std::string>> HojasDelEstado(const frame::OpcionesImpresion& o)
+    {
+        std::vector<std::string> dichas;
+        informe->MuestraEstado = [&dichas](const std::string& t) {
+            if (t.rfind("Imprimiendo", 0) == 0)
+                dichas.push_back(t);
+        };
+        Documento(o);
+        informe->MuestraEstado = nullptr;
+        std::vector<std::string> todas;
+        for (int h = 1; h <= HojasPreview(); ++h)
+            todas.push_back("Imprimiendo Hoja Nro : " + std::to_string(h));
+        return {dichas, todas};
+    }
+
+    // The settings with every unit of the report the model's own.
+    frame::OpcionesImpresion EnUnidadesDelModelo()
+    {
+        frame::OpcionesImpresion o = Opciones();
+        for (frame::UnidadesGrupo* u : {&o.U1, &o.U2, &o.U3, &o.U4, &o.U5})
+            u->L = u->F = u->G = 1;
+        return o;
     }
 
     platform::THeadlessPrinter printer{210, 297, 72, 72};

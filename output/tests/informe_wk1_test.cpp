@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
 
 using informetest::Busca;
+using informetest::Celda;
 using informetest::Celdas;
 using informetest::Fila;
 using informetest::Numero;
@@ -71,10 +73,12 @@ TEST_F(InformeWk1, TheExampleSheetHoldsTheReportTablesAsCells)
         for (int h = 1; h <= 3; ++h)
             EXPECT_NEAR(Numero(filas, suma - 1 + c, 2 + h), sumas[c][h - 1], 1e-5) << c << " " << h;
     EXPECT_EQ(Celdas(filas[static_cast<std::size_t>(suma + 1)])[2], "M");
-    // Node 2 moves in cm (U3L 100): hypothesis 2 and the envelope in columns 13 and 14.
+    // Node 2 moves in cm (U3L 100): hypothesis 2 and the envelope in columns 13 and 14, each as
+    // the table of displacements keeps it, to the micrometre.
+    const auto enTabla = [](double metros) { return std::round(metros * 1e6) / 1e6 * 100; };
     const int nodoDos = Fila(filas, {"", "2", "Y"}, resultados);
-    EXPECT_NEAR(Numero(filas, nodoDos - 1, 4), m.ResNodo(2, 2).DX() * 100, 1e-6);
-    EXPECT_NEAR(Numero(filas, nodoDos - 1, 14), m.ResNodo(5, 2).DX() * 100, 1e-6);
+    EXPECT_NEAR(Numero(filas, nodoDos - 1, 4), enTabla(m.ResNodo(2, 2).DX()), 1e-9);
+    EXPECT_NEAR(Numero(filas, nodoDos - 1, 14), enTabla(m.ResNodo(5, 2).DX()), 1e-9);
     // Internal forces: the beam's span line of the moment table.
     const int momento = Fila(filas, {"", "Momento"}, suma);
     const int tramo = Fila(filas, {"", "2", "-t-"}, momento);
@@ -90,6 +94,46 @@ TEST_F(InformeWk1, TheExampleSheetHoldsTheReportTablesAsCells)
     EXPECT_EQ(Celdas(filas[static_cast<std::size_t>(tramo + 1)])[2], "3");
     EXPECT_GT(Fila(filas, {"", "Barra", "", "1", "2"}, suma), suma) << "the maximum deflection's header";
     EXPECT_EQ(Celdas(filas.back())[0], "KTX Kantra Windows");
+}
+
+// Every number of the sheet is written as its table field holds it: with the report's units those
+// of the model, no number shows more decimals than its field keeps, so no noise of the arithmetic
+// reaches the sheet: the area of the 20 x 30 cm section is 0.06, and the loads across the bars
+// that the wind and the beam's load do not have are 0.
+TEST_F(InformeWk1, EveryNumberKeepsThePrecisionOfItsTableField)
+{
+    Calculado();
+    frame::OpcionesImpresion o = EnUnidadesDelModelo();
+    o.E11 = o.FMA = o.S11 = true;
+    informe->ExportaWk1(o, carpeta.file("PRECISION"));
+    const auto filas = Csv("PRECISION");
+    ASSERT_GT(filas.size(), 100u) << "the spreadsheet program did not convert the sheet";
+    const int barras = Fila(filas, {"", "Barra", "Ai", "Aj", "L", "E", "F", "J"});
+    ASSERT_GT(barras, 0) << Volcado(filas);
+    EXPECT_EQ(Celda(filas, Fila(filas, {"", "1", "--", "--"}, barras), 6), "0.06");
+    int cargas = 0;
+    for (const auto& [desde, hasta] : informetest::FilasDeTablas(filas, {"", "Barra", "Cod."}))
+        for (int f = desde; f < hasta; ++f, ++cargas) {
+            EXPECT_EQ(Celda(filas, f, 7), "0") << Volcado(filas);
+            EXPECT_EQ(Celda(filas, f, 8), "0") << Volcado(filas);
+        }
+    EXPECT_EQ(cargas, 5);
+
+    using informetest::Columnas;
+    using informetest::FueraDePrecision;
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "-X-", "-Y-"}, Columnas(2, 3, 5)), std::vector<std::string>{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Barra", "Ai", "Aj"}, {{4, 5}, {5, 2}, {6, 8}, {7, 11}}),
+              std::vector<std::string>{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "R-X"}, Columnas(5, 10, 5)), std::vector<std::string>{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Barra", "Cod."}, Columnas(3, 8, 5)), std::vector<std::string>{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "F-X"}, Columnas(2, 4, 4)), std::vector<std::string>{});
+    // The result sections: the values of the result tables, the stations' abscissas.
+    std::vector<std::pair<int, int>> resultados = Columnas(3, 14, 6);
+    resultados.emplace_back(2, 5);
+    const int desde = Fila(filas, {"DESPLAZAMIENTOS Y REACCIONES"});
+    ASSERT_GT(desde, barras);
+    EXPECT_EQ(informetest::MasDecimales(filas, desde, static_cast<int>(filas.size()), resultados),
+              std::vector<std::string>{});
 }
 
 TEST_F(InformeWk1, ASheetLongerThanTheFormatHoldsIsRefusedWithoutAFile)
@@ -132,6 +176,34 @@ TEST_F(InformeWk1, NothingToReportWritesNoFile)
     informe->ExportaWk1(o, carpeta.file("NADA"));
     EXPECT_EQ(mensajes.textos, std::vector<std::string>{"No hay nada para imprimir"});
     EXPECT_FALSE(existe("NADA.WK1"));
+}
+
+// A number as its table field holds it, in a unit of any size: the field's precision in the
+// model's unit is kept in the report's, and noise of the arithmetic is gone.
+TEST(ValorHoja, TheNumberAsItsFieldHoldsIt)
+{
+    struct Caso {
+        double valor;
+        int decimales;
+        double factor;
+        double esperado;
+    };
+    const Caso casos[] = {
+        {0.059999998658895493, 8, 1, 0.06},
+        {0.30000000000000004, 8, 1, 0.3},
+        {-7.1795861e-9, 5, 1, 0.0},
+        {-7.1795861e-6, 5, 1000, 0.0},       // tonnes kept to 5 decimals are kilograms to 2
+        {12345.678, 4, 1000, 12345.7},
+        {1.2345678, 6, 100, 1.2346},
+        {0.000021534, 6, 0.0174533, 0.00002153}, // a smaller unit keeps more decimals
+        {2101234.5, 2, 1000, 2101230.0},     // a unit larger than the field's precision
+        {-42.0, 0, 1, -42.0},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(frame::ValorHoja({c.valor, c.decimales, c.factor}), c.esperado) << c.valor;
+    EXPECT_FALSE(std::signbit(frame::ValorHoja({-7.1795861e-9, 5, 1})));
+    EXPECT_TRUE(std::isnan(frame::ValorHoja({std::nan(""), 5, 1})));
+    EXPECT_EQ(frame::ValorHoja({1e300, 8, 1}), 1e300);
 }
 
 } // namespace

@@ -73,4 +73,49 @@ inline std::vector<std::pair<std::string, bool>> TextosConNegrita(const std::str
     return textos;
 }
 
+// The last text of a page's body, above its two footer lines, and whether it is printed bold.
+struct UltimoTexto {
+    int pagina = 0;
+    int linea = 0;
+    std::string texto;
+    bool negrita = false;
+};
+
+// The last text of every page's body of the recorded document, for pages of `lineas` lines.
+inline std::vector<UltimoTexto> UltimosTextosDePagina(int lineas)
+{
+    frame::PreviewFile preview;
+    preview.Open(frame::ArchivoPreview);
+    std::vector<UltimoTexto> ultimos;
+    bool negrita = false;
+    int pagina = 1;
+    for (std::int64_t r = 1; r < preview.RecordCount(); ++r) {
+        preview.Seek(r);
+        const frame::TRegPreview reg = preview.Read();
+        if (reg.page != pagina) { // the marker of a new page repeats a command of the last one
+            pagina = reg.page;
+            continue;
+        }
+        if (reg.command == frame::ComandoPreview::Negrita || reg.command == frame::ComandoPreview::NegritaItalica)
+            negrita = true;
+        else if (reg.command == frame::ComandoPreview::Normal)
+            negrita = false;
+        else if (reg.command == frame::ComandoPreview::Texto && reg.b > 1 && reg.b < lineas - 1 && !reg.text.empty()) {
+            if (ultimos.empty() || ultimos.back().pagina != pagina)
+                ultimos.push_back({pagina, 0, {}, false});
+            if (reg.b >= ultimos.back().linea)
+                ultimos.back() = {pagina, reg.b, reg.text, negrita};
+        }
+    }
+    return ultimos;
+}
+
+// The number of pages of the recorded document, as its first record holds it.
+inline int HojasPreview()
+{
+    frame::PreviewFile preview;
+    preview.Open(frame::ArchivoPreview);
+    return preview.Read().page;
+}
+
 } // namespace informetest

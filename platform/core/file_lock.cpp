@@ -2,14 +2,21 @@
 
 #include "platform/core/file_io.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 int lockWhole(int fd)
 {
@@ -31,9 +38,34 @@ bool stillNamed(int fd, const std::string& nativePath)
            && opened.st_ino == named.st_ino;
 }
 
+// Who holds the lock is told, not guarded: a text that cannot be written leaves the file empty.
+void writeHolder(int fd, std::string_view holder, const std::string& nativePath)
+{
+    if (TruncateFile(fd, 0, nativePath) != 0 || holder.empty())
+        return;
+    if (WriteFileAt(fd, 0, holder.data(), holder.size(), nativePath) != 0)
+        TruncateFile(fd, 0, nativePath);
+}
+
+constexpr std::size_t kRandomPart = 6;
+
+// Holds a folder for as long as the descriptor stays open: a second hold on it fails.
+bool holdFolder(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// A folder of the temporary folder that is one of ours by its name, and a real folder of this user.
+bool privateFolderCandidate(const fs::directory_entry& entry, std::string_view prefix, struct stat& seen)
+{
+    const std::string name = entry.path().filename().string();
+    return name.size() == prefix.size() + kRandomPart && name.compare(0, prefix.size(), prefix) == 0
+           && ::lstat(entry.path().c_str(), &seen) == 0 && S_ISDIR(seen.st_mode) && seen.st_uid == ::geteuid();
+}
+
 } // namespace
 
-int LockFile::Take(const std::string& nativePath)
+int LockFile::Take(const std::string& nativePath, std::string_view holder)
 {
     Release();
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -47,6 +79,7 @@ int LockFile::Take(const std::string& nativePath)
         if (stillNamed(fd, nativePath)) {
             fd_ = fd;
             path_ = nativePath;
+            writeHolder(fd, holder, nativePath);
             return 0;
         }
         ::close(fd);
@@ -63,6 +96,89 @@ void LockFile::Release()
     ::close(fd_);
     fd_ = -1;
     path_.clear();
+}
+
+std::string LockFile::Holder(const std::string& nativePath)
+{
+    std::ifstream in(nativePath, std::ios::binary);
+    std::array<char, 4096> bytes{};
+    in.read(bytes.data(), bytes.size());
+    return std::string(bytes.data(), static_cast<std::size_t>(in.gcount()));
+}
+
+int PrivateFolder::Create(std::string_view prefix)
+{
+    Remove();
+    std::error_code ec;
+    const fs::path temporary = fs::temp_directory_path(ec);
+    if (ec)
+        return ec.value();
+    // Made under a name no one looks for, held, and only then given its name: a folder of ours
+    // bears that name only while held.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string staging = (temporary / ("~" + std::string(prefix) + std::string(kRandomPart, 'X'))).string();
+        if (!::mkdtemp(staging.data()))
+            return errno;
+        const int fd = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || !holdFolder(fd)) {
+            const int err = fd < 0 ? errno : EWOULDBLOCK;
+            if (fd >= 0)
+                ::close(fd);
+            ::rmdir(staging.c_str());
+            return err;
+        }
+        const std::string named =
+            (temporary / (std::string(prefix) + staging.substr(staging.size() - kRandomPart))).string();
+        if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, named.c_str(), RENAME_NOREPLACE) == 0) {
+            fd_ = fd;
+            path_ = named;
+            return 0;
+        }
+        const int err = errno;
+        ::close(fd);
+        ::rmdir(staging.c_str());
+        if (err != EEXIST)
+            return err;
+    }
+    return EEXIST;
+}
+
+void PrivateFolder::Remove()
+{
+    if (fd_ < 0)
+        return;
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+    ::close(fd_);
+    fd_ = -1;
+    path_.clear();
+}
+
+int PrivateFolder::RemoveAbandoned(std::string_view prefix)
+{
+    std::error_code ec;
+    const fs::path temporary = fs::temp_directory_path(ec);
+    if (ec)
+        return 0;
+    int removed = 0;
+    for (fs::directory_iterator it(temporary, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat seen {};
+        if (!privateFolderCandidate(*it, prefix, seen))
+            continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        // Still the folder looked at, and nobody's now.
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino
+            && holdFolder(fd)) {
+            std::error_code removing;
+            fs::remove_all(it->path(), removing);
+            removed += removing ? 0 : 1;
+        }
+        ::close(fd);
+    }
+    return removed;
 }
 
 } // namespace platform

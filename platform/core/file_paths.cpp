@@ -165,6 +165,14 @@ std::string programPath(const std::filesystem::path& path)
     return name;
 }
 
+std::string displayPath(std::string_view path)
+{
+    constexpr auto separator = static_cast<char>(fs::path::preferred_separator);
+    std::string shown(path);
+    std::replace(shown.begin(), shown.end(), separator == '/' ? '\\' : '/', separator);
+    return shown;
+}
+
 bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 {
     return foldCase(a) == foldCase(b);

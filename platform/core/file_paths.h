@@ -30,6 +30,10 @@ std::filesystem::path systemPath(std::string_view path);
 // A system path as the programs name it: CP1252, "\" between folders.
 std::string programPath(const std::filesystem::path& path);
 
+// A path as a message shows it to the user: the core's CP1252 name with the system's own
+// separator between folders, so that the user finds the file where the system says it is.
+std::string displayPath(std::string_view path);
+
 // Whether two CP1252 names are equal when letter case is ignored (accented letters included).
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/dos_error.h"
 #include "platform/core/file_io.h"
+#include "platform/core/file_paths.h"
 
 #include <cerrno>
 
@@ -9,7 +10,7 @@ namespace platform {
 
 EWriteError::EWriteError(const std::string& fileName, int err)
     : EInOutError(dosErrorFromErrno(err), fileName), Errno(err),
-      message_("No se pudo grabar " + fileName + ": " + FileErrorText(err))
+      message_("No se pudo grabar " + displayPath(fileName) + ": " + FileErrorText(err))
 {
 }
 

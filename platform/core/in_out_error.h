@@ -3,6 +3,8 @@
 // The input/output error that file routines raise to their caller, with the DOS error number of
 // the failure (see dos_error.h).
 
+#include "platform/core/file_paths.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -12,7 +14,8 @@ namespace platform {
 class EInOutError : public std::runtime_error {
 public:
     EInOutError(uint16_t errorCode, const std::string& fileName)
-        : std::runtime_error("I/O error " + std::to_string(errorCode) + ": " + fileName), ErrorCode(errorCode) {}
+        : std::runtime_error("I/O error " + std::to_string(errorCode) + ": "
+            + displayPath(fileName)), ErrorCode(errorCode) {}
 
     uint16_t ErrorCode;
 };

@@ -217,7 +217,7 @@ int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
     std::string existing;
     std::error_code exists;
     if (fs::exists(target, exists) && !readWholeFile(target, existing)) {
-        report.message(kMsgCannotOpenArchive, "Cannot open zip file " + request.archive);
+        report.message(kMsgCannotOpenArchive, "Cannot open zip file " + displayPath(request.archive));
         return 0;
     }
     zip_error_t error;
@@ -232,7 +232,7 @@ int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
     }
     zip_error_fini(&error);
     if (!archive) {
-        report.message(kMsgCannotOpenArchive, "Cannot open zip file " + request.archive);
+        report.message(kMsgCannotOpenArchive, "Cannot open zip file " + displayPath(request.archive));
         return 0;
     }
     int level = std::clamp(request.level, 0, 9);
@@ -285,11 +285,12 @@ int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
     archive.release();
     std::string bytes;
     if (!readSource(memory.get(), bytes)) {
-        report.message(kMsgCannotWriteArchive, "Cannot write zip file " + request.archive);
+        report.message(kMsgCannotWriteArchive, "Cannot write zip file " + displayPath(request.archive));
         return 0;
     }
     if (int err = ReplaceFile(target.string(), bytes)) {
-        report.message(kMsgCannotWriteArchive, "Cannot write zip file " + request.archive + ": " + std::strerror(err));
+        report.message(kMsgCannotWriteArchive, "Cannot write zip file " + displayPath(request.archive) + ": "
+            + std::strerror(err));
         return 0;
     }
     if (request.move)
@@ -305,7 +306,7 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
     int errorCode = 0;
     ArchivePtr archive(zip_open(systemPath(request.archive).c_str(), ZIP_RDONLY, &errorCode));
     if (!archive) {
-        report.message(kMsgCannotOpenArchive, "Cannot open zip file " + request.archive);
+        report.message(kMsgCannotOpenArchive, "Cannot open zip file " + displayPath(request.archive));
         return 0;
     }
     fs::path base = request.baseDir.empty() ? fs::current_path() : systemPath(request.baseDir);

@@ -3,6 +3,7 @@
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
+#include "platform/ui/modal_focus.h"
 #include "platform/ui/qt_message_window.h"
 #include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_spanish.h"
@@ -145,6 +146,7 @@ void InstallQtServices(const std::string& title)
     setPrintDestinationService(&qtPrintDestination);
     setMessagePump(LetQtEventsRun);
     InstallQtTimerService();
+    InstallModalFocusReturn();
     setCursorHandler([](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -163,6 +165,7 @@ void UninstallQtServices()
     setPrintDestinationService(nullptr);
     setMessagePump(nullptr);
     UninstallQtTimerService();
+    UninstallModalFocusReturn();
     setCursorHandler(nullptr);
 }
 

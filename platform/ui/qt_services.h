@@ -1,8 +1,9 @@
 #pragma once
 
 // The window-based implementations of the platform's user services (message boxes, the engine's
-// message window, file dialogs, input boxes, help, the message loop and the busy cursor), and the
-// guard that keeps exceptions from crossing Qt's event handlers.
+// message window, file dialogs, input boxes, help, the message loop and the busy cursor, the focus
+// given back when a modal window closes), and the guard that keeps exceptions from crossing Qt's
+// event handlers.
 
 #include "platform/core/ui_services.h"
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace informetest {
@@ -134,6 +135,83 @@ inline std::string Celda(const std::vector<std::string>& filas, int fila, int co
 {
     const auto c = Celdas(filas.at(static_cast<std::size_t>(fila)));
     return static_cast<std::size_t>(columna) < c.size() ? c[static_cast<std::size_t>(columna)] : std::string();
+}
+
+// The decimals of a number as the CSV shows it ("1.5" has 1, "-7.18E-09" has 11); -1 for a cell
+// that is no number.
+inline int DecimalesCsv(const std::string& celda)
+{
+    if (celda.empty())
+        return -1;
+    char* fin = nullptr;
+    std::strtod(celda.c_str(), &fin);
+    if (fin != celda.c_str() + celda.size())
+        return -1;
+    const std::size_t e = celda.find_first_of("eE");
+    const std::string mantisa = celda.substr(0, e);
+    const std::size_t punto = mantisa.find('.');
+    int decimales = punto == std::string::npos ? 0 : static_cast<int>(mantisa.size() - punto - 1);
+    if (e != std::string::npos)
+        decimales -= std::atoi(celda.c_str() + e + 1);
+    return std::max(decimales, 0);
+}
+
+// The rows of the table under each header row (whose cells begin with `cabecera`), from the row
+// after it down to the first empty row: [first, past the last).
+inline std::vector<std::pair<int, int>> FilasDeTablas(const std::vector<std::string>& filas,
+                                                      const std::vector<std::string>& cabecera)
+{
+    std::vector<std::pair<int, int>> tablas;
+    for (int h = Fila(filas, cabecera); h >= 0; h = Fila(filas, cabecera, h + 1)) {
+        int fin = h + 1;
+        while (fin < static_cast<int>(filas.size())
+               && filas[static_cast<std::size_t>(fin)].find_first_not_of(',') != std::string::npos)
+            ++fin;
+        tablas.emplace_back(h + 1, fin);
+    }
+    return tablas;
+}
+
+// The numbers of rows [desde, hasta) that show more decimals than their column's maximum (columns
+// not given are not looked at), as "row:column text".
+inline std::vector<std::string> MasDecimales(const std::vector<std::string>& filas, int desde, int hasta,
+                                             const std::vector<std::pair<int, int>>& maximos)
+{
+    std::vector<std::string> fuera;
+    for (int f = desde; f < hasta && f < static_cast<int>(filas.size()); ++f) {
+        const auto c = Celdas(filas[static_cast<std::size_t>(f)]);
+        for (const auto& [columna, maximo] : maximos)
+            if (static_cast<std::size_t>(columna) < c.size()
+                && DecimalesCsv(c[static_cast<std::size_t>(columna)]) > maximo)
+                fuera.push_back(std::to_string(f) + ":" + std::to_string(columna) + " "
+                                + c[static_cast<std::size_t>(columna)]);
+    }
+    return fuera;
+}
+
+// The numbers under every table whose header row begins with `cabecera` that show more decimals
+// than their column's maximum; that there is no such table, when there is none.
+inline std::vector<std::string> FueraDePrecision(const std::vector<std::string>& filas,
+                                                 const std::vector<std::string>& cabecera,
+                                                 const std::vector<std::pair<int, int>>& maximos)
+{
+    const auto tablas = FilasDeTablas(filas, cabecera);
+    if (tablas.empty())
+        return {"no table under " + cabecera.at(1) + " " + cabecera.at(2)};
+    std::vector<std::string> fuera;
+    for (const auto& [desde, hasta] : tablas)
+        for (const std::string& f : MasDecimales(filas, desde, hasta, maximos))
+            fuera.push_back(f);
+    return fuera;
+}
+
+// The same maximum for the columns from `desde` to `hasta`.
+inline std::vector<std::pair<int, int>> Columnas(int desde, int hasta, int maximo)
+{
+    std::vector<std::pair<int, int>> c;
+    for (int k = desde; k <= hasta; ++k)
+        c.emplace_back(k, maximo);
+    return c;
 }
 
 } // namespace informetest

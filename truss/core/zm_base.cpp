@@ -477,11 +477,20 @@ void TKantra::ActualizaGeometria(int h)
             NodoY0[k] = NodoY[k];
             NodoZ0[k] = NodoZ[k];
         }
-    for (int k = 1; k <= NumNodos; ++k) {
-        const TResNodo& r = ResNodo(h, k);
+    auto desplaza = [&](int k, const TResNodo& r) {
         NodoX[k] = static_cast<float>(NodoX0[k] + r.DX());
         NodoY[k] = static_cast<float>(NodoY0[k] + r.DY());
         NodoZ[k] = static_cast<float>(NodoZ0[k] + r.DZ());
+    };
+    for (int k = 1; k <= NumNodos; ++k)
+        desplaza(k, ResNodo(h, k));
+    // The far end of a bar added for a planar node moves with that node: the bar keeps the
+    // direction of the plane's normal and holds the node across its plane as a roller would, so
+    // the displaced geometry of a truss loaded in its plane gives it nothing to carry.
+    for (int b = NumBarrasOriginal + 1; b <= NumBarras; ++b) {
+        const int nodo = BarraI[b], fin = BarraJ[b];
+        if (NumNodosOriginal > 0 && nodo <= NumNodosOriginal && fin > NumNodosOriginal && fin <= NumNodos)
+            desplaza(fin, ResNodo(h, nodo));
     }
 }
 

@@ -233,6 +233,8 @@ public:
     std::vector<CargaNodoHipotesis> CargasDeHipotesis() const;
     // The reactions of hypothesis h from its bar forces and `cargas`, its node loads.
     void CalculaReacciones(int h, const std::vector<CargaNodoHipotesis>& cargas);
+    // Second order: every node at its undeformed place plus its displacement in hypothesis h; the
+    // far end of a bar added for a planar node goes with that node.
     void ActualizaGeometria(int h);
     void RestauraGeometria();
 

@@ -148,12 +148,11 @@ frame::DatosGenerador GeneradorEstero()
     d.rotuloAncho = "Tramo X :";
     d.rotuloAlto = "Tramo Y :";
     d.anchoInicial = d.altoInicial = "5.00";
-    d.anchoDefecto = d.altoDefecto = TramoDefecto;
     d.cabeceraVanos[0] = "T-X";
     d.cabeceraVanos[1] = "Ancho [m]";
     d.cabeceraPisos[0] = "T-Y";
     d.cabeceraPisos[1] = "Ancho [m]";
-    d.entradas = { { "Altura Z :", "2.00", AlturaDefecto, "" }, { "Flecha (X)", "2.00", FlechaDefecto, " Parab\xF3lica " } };
+    d.entradas = { { "Altura Z :", "2.00", true, "" }, { "Flecha (X)", "2.00", false, " Parab\xF3lica " } };
     d.capacidad = [](int, int) { return std::string(); };
     d.blanco = EscribeBlanco;
     d.estructura = [](const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& e) {

@@ -14,11 +14,6 @@ namespace zmx {
 // along X held in the variables F1 (rise) and Z (depth), fixed supports along the border of the
 // lower mesh, one steel material and section, self weight in one load state and one hypothesis.
 
-// Fallbacks of the inputs when the typed value cannot be read.
-inline constexpr double TramoDefecto = 5.0;
-inline constexpr double AlturaDefecto = 2.0;
-inline constexpr double FlechaDefecto = 2.0;
-
 // The lines of the blank project.
 std::vector<std::string> EscribeBlanco();
 

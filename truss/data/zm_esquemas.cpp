@@ -18,6 +18,7 @@ using frame::BuscaCampo;
 using frame::Comun;
 using frame::ConBorrados;
 using frame::ConIndice;
+using frame::ConProgreso;
 using frame::kNumeroUsuario;
 using frame::kResultado;
 using frame::Oculta;
@@ -206,8 +207,8 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
 std::vector<EsquemaTabla> ConstruyeEsquemas(TablaZmx)
 {
     std::vector<EsquemaTabla> t;
-    t.push_back(ConBorrados(tabla("TzPro", "PRO", dbf, nunca, camposPro())));
-    t.push_back(ConBorrados(tabla("TzHfa", "HFA", dbf, nunca, camposHfa())));
+    t.push_back(ConProgreso(ConBorrados(tabla("TzPro", "PRO", dbf, nunca, camposPro()))));
+    t.push_back(ConProgreso(ConBorrados(tabla("TzHfa", "HFA", dbf, nunca, camposHfa()))));
     t.push_back(tabla("TzNod", "NOD", dbf, verifica,
         {N("nodo", 4), N("desc", kNumeroUsuario), N("corx", 12, 5), N("cory", 12, 5), N("corz", 12, 5)}));
     t.push_back(tabla("TzBar", "BAR", dbf, nunca, camposBar()));
@@ -224,8 +225,8 @@ std::vector<EsquemaTabla> ConstruyeEsquemas(TablaZmx)
         {N("desc", kNumeroUsuario), N("carx", 12, 4), N("cary", 12, 4), N("carz", 12, 4), N("nodo", 4), N("esta", 1)}));
     t.push_back(tabla("TzDen", "DEN", vf, nunca,
         {N("hipo", 2), N("nodo", 4), N("defx", kResultado, 6), N("defy", kResultado, 6), N("defz", kResultado, 6)}));
-    t.push_back(ConBorrados(tabla("TzApoR", "APOR", dbf, noEncontrado,
-        {N("hipo", 2), N("apoy", 4), N("reax", kResultado, 6), N("reay", kResultado, 6), N("reaz", kResultado, 6)})));
+    t.push_back(ConProgreso(ConBorrados(tabla("TzApoR", "APOR", dbf, noEncontrado,
+        {N("hipo", 2), N("apoy", 4), N("reax", kResultado, 6), N("reay", kResultado, 6), N("reaz", kResultado, 6)}))));
     // The print settings are the same table in the three programs.
     t.push_back(ktx::EsquemaKtx(ktx::TablaKtx::IMP));
     t.push_back(Comun(ConIndice(tabla("TzAce", "", dbf, CreaIndice::Siempre, camposAce()), "acerogn",

@@ -130,12 +130,11 @@ void TSecA::verificaUnion()
 void TSecA::coeficiente()
 {
     CSMIN = 0;
-    if (!VEC || !VET || (UTIP == 1 && !VEU))
+    if (!VEC || !VET)
         return;
     const double c = std::abs(NN) <= 1e-8 ? 100 : std::abs(CC / NN);
     const double t = std::abs(NP) <= 1e-8 ? 100 : std::abs(CT / NP);
-    const double u = UTIP != 1 || FuerzaUnion <= 1e-8 ? 100 : std::min(UCC, UCA) / FuerzaUnion;
-    CSMIN = std::min({c, t, u, 100.0});
+    CSMIN = std::min({c, t, 100.0});
 }
 
 void TSecA::TensionAdmisible()

@@ -24,6 +24,10 @@ enum ErroresAcero : int32_t {
 // The message the steel window shows for a code (empty for 0).
 std::string TextoErrorAcero(int32_t codigo);
 
+// Whether a checked bar's bolted connection failed, from its connection type and verdict: a
+// project without bolted connections has none to fail.
+inline bool UnionFallida(int32_t utip, bool veu) { return utip == 1 && !veu; }
+
 // Why a checked member's connection did not pass (empty when it passed), from what its record
 // keeps: the connection type, the verdict, the bolts and their capacities, and the larger force.
 std::string TextoUnion(int32_t utip, bool veu, int32_t unbu, double ucc, double uca, double fuerza);
@@ -35,11 +39,12 @@ std::string TextoUnion(int32_t utip, bool veu, int32_t unbu, double ucc, double 
 // compression and tension capacities and the smallest safety coefficient.
 //
 // Each force is checked against the allowed stresses of its own hypothesis (compression with
-// CONON, tension with CONOP), the connection is checked against the larger force whether its
-// bolts were chosen or given (given bolts must also fit the profile), and a bolted connection
-// that does not hold fails the member: CSMIN counts it. A connection is passed (VEU) only when it
-// was verified: a project that defines no bolted connections leaves it unverified, and then CSMIN
-// is the member's alone. Units: t, m, t/m2; profile and bolt dimensions in cm, net area in cm2.
+// CONON, tension with CONOP), and the connection against the larger force whether its bolts were
+// chosen or given (given bolts must also fit the profile). A connection is passed (VEU) only when
+// it was verified: a project that defines no bolted connections leaves it unverified. CSMIN is the
+// member's own coefficient, of compression and tension; a bolted connection that does not hold is
+// the bar's failure all the same (UnionFalla), which whoever shows or chooses the bar reads
+// beside it. Units: t, m, t/m2; profile and bolt dimensions in cm, net area in cm2.
 class TSecA {
 public:
     TSecA() = default;
@@ -86,6 +91,8 @@ public:
 
     // One complete check; read the results only when CodigoError is 0.
     void VerificaReticulado();
+    // The project's bolted connection did not pass: the bar fails whatever CSMIN says.
+    bool UnionFalla() const { return UnionFallida(UTIP, VEU); }
     // Allowed bearing stress for FactorHipotesis, into SAPL.
     void TensionAdmisible();
     // Slenderness, compression and tension capacity for FactorHipotesis.

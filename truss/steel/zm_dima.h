@@ -31,8 +31,8 @@ public:
     void VerificaActual() override { VerificaBarra(); }
 
 protected:
-    // A profile passes when the check (bolts always chosen) ends without error and with a safety
-    // coefficient above 1, which counts the connection.
+    // A profile passes when the check (bolts always chosen) ends without error, with a safety
+    // coefficient above 1 and with bolts that carry the bar's force.
     bool PruebaPerfil(int tipo, int codigo) override;
     void AceptaPerfil(int tipo, int codigo) override;
     // Every section whose profile code is 0; one given by its area (type 0) lists no profile.

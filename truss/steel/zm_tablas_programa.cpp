@@ -1,6 +1,7 @@
 #include "truss/steel/zm_tablas_programa.h"
 
 #include "design/steel/tablas_programa.h"
+#include "platform/core/file_paths.h"
 #include "truss/data/zm_esquemas.h"
 
 #include <exception>
@@ -34,7 +35,8 @@ std::string Instala(TablaZmx tabla, const std::string& dirPrograma)
         }
         return frame::InstalaTablaComun(esquema, dirPrograma, filas);
     } catch (const std::exception& e) {
-        return "No se pudo instalar la tabla " + esquema.archivoComun + " en la carpeta del programa: " + e.what();
+        return "No se pudo instalar la tabla " + platform::displayPath(esquema.archivoComun)
+            + " en la carpeta del programa: " + e.what();
     }
 }
 

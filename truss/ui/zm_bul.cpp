@@ -140,10 +140,6 @@ TFBul::TFBul(TDM1& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     Panel1->setFixedHeight(41);
     DBNavigator1 = new frame::TNavegador(Panel1);
     DBNavigator1->DataSet = &bul();
-    DBNavigator1->BPrimero->setToolTip(platform::toQString("Primero"));
-    DBNavigator1->BAnterior->setToolTip(platform::toQString("Anterior"));
-    DBNavigator1->BSiguiente->setToolTip(platform::toQString("Siguiente"));
-    DBNavigator1->BUltimo->setToolTip(platform::toQString("Ultimo"));
     BInsertar = new QToolButton(Panel1);
     BInsertar->setText(QStringLiteral("+"));
     BInsertar->setToolTip(platform::toQString("Insertar"));

@@ -6,6 +6,7 @@
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
 #include "truss/core/zm_simbolos.h"
+#include "truss/data/zm_esquemas.h"
 #include "truss/data/zm_dxf.h"
 
 #include <cmath>
@@ -15,6 +16,7 @@ namespace zmx {
 using frame::Celda;
 using frame::FormatoEntero;
 using frame::FormatoReal;
+using frame::NumeroHoja;
 using frame::Punto3D;
 
 namespace {
@@ -42,10 +44,25 @@ double AreaBarra(const TKantra& m, int b)
     return sec >= 1 ? m.Secciones.F[sec] : 0.0;
 }
 
+// The truss has no bar loads; a bar's axial forces are kept in the table of the bars, one field
+// per slot.
+frame::DecimalesHoja DecimalesZmx()
+{
+    using frame::DecimalesCampo;
+    return {.coordenadas = DecimalesCampo(TablaZmx::NOD, "corx"),
+            .cedimientos = DecimalesCampo(TablaZmx::APO, "cedx"),
+            .resortes = DecimalesCampo(TablaZmx::APO, "elax"),
+            .cargasBarra = 0,
+            .cargasNodo = DecimalesCampo(TablaZmx::CANE, "carx"),
+            .desplazamientos = DecimalesCampo(TablaZmx::DEN, "defx"),
+            .reacciones = DecimalesCampo(TablaZmx::APOR, "reax"),
+            .solicitaciones = DecimalesCampo(TablaZmx::BAR, "hip1")};
+}
+
 } // namespace
 
 InformeZmx::InformeZmx(frame::TImpresora& impresora, const TKantra& modelo, frame::TablaTrabajo& cargasNodo)
-    : InformeProyecto(impresora), modelo_(modelo), cargasNodo_(cargasNodo)
+    : InformeProyecto(impresora, DecimalesZmx()), modelo_(modelo), cargasNodo_(cargasNodo)
 {
     FijaVista3D();
 }
@@ -88,7 +105,9 @@ frame::FilaRestriccion InformeZmx::Restriccion(int r) const
     return {m.NodoNro[m.ApoyoNodo[r]],
             m.ApoyoCod[r],
             {m.Cedimientos.CX[r] * u.L, m.Cedimientos.CY[r] * u.L, m.Cedimientos.CZ[r] * u.L},
-            {m.Resortes.KX[r] * k, m.Resortes.KY[r] * k, m.Resortes.KZ[r] * k}};
+            {m.Resortes.KX[r] * k, m.Resortes.KY[r] * k, m.Resortes.KZ[r] * k},
+            {u.L, u.L, u.L},
+            {k, k, k}};
 }
 
 std::vector<frame::CargaNodoInforme> InformeZmx::CargasNodo(int h) const
@@ -157,12 +176,16 @@ void InformeZmx::ImprimeCargas()
     {
         frame::ControlesInactivos inactivos(cargasNodo_);
         for (int h = 1; h <= NumHipotesis; ++h) {
+            const std::vector<frame::CargaNodoInforme> cargas = CargasNodo(h);
             SaltoSiPasa(10);
+            // The heading stays on the page of its table, which begins four lines below it, and
+            // of that table's first row.
+            MantieneConFila(4, 10);
+            MantieneConFila(4 + frame::kLineasHastaPrimeraFila, 3);
             Linea += 2;
             Titulo(1, Linea, frame::TituloHipotesis(h), false);
             Linea += 2;
             SaltoSiPasa(10);
-            const std::vector<frame::CargaNodoInforme> cargas = CargasNodo(h);
             TablaDeFilas("Cargas en Nodos",
                          frame::ColumnasCargasNodo({"       F-X", "       F-Y", "       F-Z"}, cargas), 40,
                          static_cast<int>(cargas.size()), 3);
@@ -299,22 +322,28 @@ void InformeZmx::HojaGeometria(frame::HojaWk1& hoja, int32_t& r)
     r += 3;
     UnidadesHoja(hoja, r, {"Fuerza   : " + u.SF, "Longitud : " + u.SL});
     r += 6;
+    const int dL = decimalesHoja_.coordenadas;
+    const int dE = frame::DecimalesCampo(TablaZmx::MAT, "vale");
+    const int dF = frame::DecimalesCampo(TablaZmx::SEC, "valf");
+    const double L = u.L, fE = u.F / u.L / u.L, fF = u.L * u.L;
     HojaTabla(hoja, r, 2, "Nodos", 1,
               {{"Nodo", [&m](int n) { return Celda{int32_t(m.NodoNro[n])}; }},
-               {"-X-", [&m, u](int n) { return Celda{m.NodoX[n] * u.L}; }},
-               {"-Y-", [&m, u](int n) { return Celda{m.NodoY[n] * u.L}; }},
-               {"-Z-", [&m, u](int n) { return Celda{m.NodoZ[n] * u.L}; }, frame::Alineacion::Centro}},
+               {"-X-", [&m, L, dL](int n) { return Celda{NumeroHoja{m.NodoX[n] * L, dL, L}}; }},
+               {"-Y-", [&m, L, dL](int n) { return Celda{NumeroHoja{m.NodoY[n] * L, dL, L}}; }},
+               {"-Z-", [&m, L, dL](int n) { return Celda{NumeroHoja{m.NodoZ[n] * L, dL, L}}; },
+                frame::Alineacion::Centro}},
               m.NumNodos);
     HojaTabla(hoja, r, 2, "Barras", 1,
               {{"Barra", [&m](int b) { return Celda{int32_t(m.BarraNro[b])}; }},
                {"i", [&m](int b) { return Celda{int32_t(m.NodoNro[m.BarraI[b]])}; }, frame::Alineacion::Centro},
                {"j", [&m](int b) { return Celda{int32_t(m.NodoNro[m.BarraJ[b]])}; }, frame::Alineacion::Centro},
-               {"L", [&m, u](int b) { return Celda{m.LongBarra(b) * u.L}; }},
-               {"E", [&m, u](int b) { return Celda{ModuloBarra(m, b) * u.F / u.L / u.L}; }},
-               {"F", [&m, u](int b) { return Celda{AreaBarra(m, b) * u.L * u.L}; }}},
+               {"L", [&m, L, dL](int b) { return Celda{NumeroHoja{m.LongBarra(b) * L, dL, L}}; }},
+               {"E", [&m, u, fE, dE](int b) { return Celda{NumeroHoja{ModuloBarra(m, b) * u.F / u.L / u.L, dE, fE}}; }},
+               {"F", [&m, u, fF, dF](int b) { return Celda{NumeroHoja{AreaBarra(m, b) * u.L * u.L, dF, fF}}; }}},
               m.NumBarras);
     HojaTabla(hoja, r, 2, "Restricciones", 1,
-              frame::ColumnasHojaRestricciones(kRestriccionesHoja, [this](int a) { return Restriccion(a); }),
+              frame::ColumnasHojaRestricciones(kRestriccionesHoja, [this](int a) { return Restriccion(a); },
+                                               decimalesHoja_),
               m.NumApoyos);
 }
 
@@ -331,7 +360,8 @@ void InformeZmx::HojaCargas(frame::HojaWk1& hoja, int32_t& r)
         hoja.Izquierda(1, r, frame::TituloHipotesis(h));
         r += 1;
         const std::vector<frame::CargaNodoInforme> cargas = CargasNodo(h);
-        HojaTabla(hoja, r, 0, "Cargas en Nodos", 1, frame::ColumnasHojaCargasNodo({"F-X", "F-Y", "F-Z"}, cargas),
+        HojaTabla(hoja, r, 0, "Cargas en Nodos", 1,
+                  frame::ColumnasHojaCargasNodo({"F-X", "F-Y", "F-Z"}, cargas, decimalesHoja_.cargasNodo),
                   static_cast<int>(cargas.size()));
     }
 }
@@ -370,7 +400,8 @@ void InformeZmx::HojaSolicitaciones(frame::HojaWk1& hoja, int32_t& r)
     for (int b = 1; b <= m.NumBarras; ++b) {
         hoja.Entero(1, r, m.BarraNro[b]);
         for (int s = 1; s <= n + 2; ++s)
-            hoja.Numero(s <= n ? 2 + s : 12 + s - n, r, m.ResBarra(s, b).N() * F);
+            frame::EscribeNumero(hoja, s <= n ? 2 + s : 12 + s - n, r,
+                                 {m.ResBarra(s, b).N() * F, decimalesHoja_.solicitaciones, F});
         r += 1;
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/core/dataset.h"
 #include "platform/core/field.h"
 #include "truss/data/zm_dm1.h"
+#include "truss/steel/zm_dacer.h"
 
 #include <cmath>
 #include <optional>
@@ -144,6 +145,20 @@ frame::CeldasBarra InformeAcero::Celdas()
         c.v.push_back(Numero(num("ucc")));
     }
     c.v.push_back(Numero(num("csmin")));
+    return c;
+}
+
+bool InformeAcero::UnionFalla()
+{
+    platform::TDataSet& d = Dima();
+    return UnionFallida(static_cast<int32_t>(d.FieldByName("utip").AsInteger()), d.FieldByName("veu").AsBoolean());
+}
+
+frame::CeldasBarra InformeAcero::CeldasPlanilla()
+{
+    frame::CeldasBarra c = Celdas();
+    if (c.Perfil && UnionFalla())
+        c.v.back() = frame::Numero(0);
     return c;
 }
 

@@ -38,6 +38,10 @@ protected:
     void TituloPlanilla() override;
     uint16_t FilaTitulosPlanilla() const override { return 10; }
     void GruposPlanilla(uint16_t fila) override;
+    bool UnionFalla() override;
+    // A worksheet carries no bold type: the safety coefficient of a bar whose connection fails
+    // reads 0 there, as a failing member's does.
+    frame::CeldasBarra CeldasPlanilla() override;
 
 private:
     TDM1& dm_;

@@ -303,7 +303,7 @@ TEST_F(DetalladoPortico, AFullDiskKeepsTheEarlierFilesWhole)
             Genera();
             ADD_FAILURE() << "the export reported no error";
         } catch (const platform::EWriteError& e) {
-            EXPECT_EQ(std::string(e.what()), "No se pudo grabar " + carpeta.str() + "\\DETALLE.PLA: el disco est\xE1 lleno");
+            EXPECT_EQ(std::string(e.what()), "No se pudo grabar " + carpeta.str() + "/DETALLE.PLA: el disco est\xE1 lleno");
         }
     }
     EXPECT_EQ(testsupport::readFile(carpeta.file("DETALLE.DAT")), "dat anterior");

@@ -4,6 +4,7 @@
 #include "frame/data/ktx_esquemas.h"
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/tests/escritorio_prueba.h"
+#include "frame/ui/tests/inicio_fin_prueba.h"
 #include "testdata/support/qt_application.h"
 
 namespace {
@@ -25,5 +26,6 @@ struct Ktx {
 namespace prueba {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Ktx, Escritorio, ::Ktx);
+INSTANTIATE_TYPED_TEST_SUITE_P(Ktx, InicioYFin, ::Ktx);
 
 } // namespace prueba

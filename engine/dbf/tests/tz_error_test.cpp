@@ -199,6 +199,21 @@ TEST_F(ErrorStateTest, FaultTextsSayWhatHappenedAndWhatToDo)
 }
 
 // A caller that turned automatic handling off decides for itself, whatever the error.
+// A message shows the file it names with the system's separator between folders; the engine
+// keeps the name it opened the file by.
+TEST_F(ErrorStateTest, TheFileAMessageNamesReadsAsTheSystemNamesIt)
+{
+    const std::string tabla = "\\home\\ana\\Obras\\P_NOD.DBF";
+    const bool antes = SetAutoHandling(false);
+    SetFileError(101, tabla, "File:  " + tabla + " [CloseDbf(" + tabla + ")]");
+    SetAutoHandling(antes);
+    EXPECT_EQ(TzErrorFile, tabla);
+    EXPECT_EQ(TakeErrorMsg(), "File:  /home/ana/Obras/P_NOD.DBF [CloseDbf(/home/ana/Obras/P_NOD.DBF)]");
+    for (uint16_t code : {101, 5, 2, 100, 210, 32})
+        EXPECT_EQ(FaultText(code, tabla).find('\\'), std::string::npos) << FaultText(code, tabla);
+    EXPECT_EQ(FaultText(101, tabla).rfind("No se pudo grabar /home/ana/Obras/P_NOD.DBF: ", 0), 0u);
+}
+
 TEST_F(ErrorStateTest, WithoutAutomaticHandlingAnOrdinaryFaultIsOnlyStored)
 {
     SetAutoHandling(false);

@@ -349,6 +349,9 @@ public:
         mensajes_.clear();
         frame::ModuloDatos& dm = p_.Datos();
         dm.AbreProyecto();
+        // What a session leaves is never taken for damage: nothing is kept aside and told of.
+        for (const std::string& m : mensajes_)
+            EXPECT_EQ(m.find("no se puede"), std::string::npos) << donde << ": " << m;
         const std::string texto = testsupport::readFile(ArchivoTexto());
         int variante = -1;
         for (int v : {0, 1})

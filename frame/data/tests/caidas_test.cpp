@@ -20,9 +20,6 @@ const std::string kColumna = "* KTX-PORTICO\r\n"
                              "Hipotesis\r\n1    1\r\n"
                              "C\xE1lculo\r\n1\r\n";
 
-// Each test covers every step whose number is its part modulo the parts, so that they run side by side.
-constexpr int kPartes = 8;
-
 // The plane frame's program as the harness drives it: the texts saved in the project folder are
 // checked by the program's checker and calculated by its calculation run.
 class CaidasKtx : public caidas::ProgramaSobre<datatest::Proyecto> {
@@ -50,40 +47,27 @@ protected:
     std::array<std::string, 2> textos_;
 };
 
-TEST_P(CaidasKtx, AKillAtAnyStepOfASessionOnANewTextLeavesTheResultsOfTheTextOnDiskOrNone)
+// The plane frame's own runs, besides those every program's session owes, by parts as those.
+class CaidasKtxEnPartes : public CaidasKtx, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CaidasKtxEnPartes, AKillAtAnyStepOfARecalculationOfTheSameTextKeepsItsResultsOrNone)
 {
     arnes.Prepara(0);
-    EXPECT_GT(arnes.CaidaEnCadaPaso(1, GetParam(), kPartes), 100);
+    arnes.CaidaEnCadaPaso(0, GetParam(), caidas::kPartes);
 }
 
-TEST_P(CaidasKtx, AKillAtAnyStepOfARecalculationOfTheSameTextKeepsItsResultsOrNone)
+TEST_P(CaidasKtxEnPartes, AFullDiskAtAnyStepIsReportedAndLeavesTheDiskTruthful)
 {
     arnes.Prepara(0);
-    arnes.CaidaEnCadaPaso(0, GetParam(), kPartes);
+    arnes.FalloEnCadaPaso(1, ENOSPC, GetParam(), caidas::kPartes);
 }
 
-// The emptied tables take their places without waiting for their folder to be synced: a cut that
-// undoes those renamings, and every other change of names not yet synced, still leaves the truth.
-TEST_P(CaidasKtx, APowerCutAtAnyStepOfASessionOnANewTextLeavesTheResultsOfTheTextOnDiskOrNone)
-{
-    arnes.Prepara(0);
-    EXPECT_GT(arnes.CorteEnCadaPaso(1, GetParam(), kPartes), 10);
-}
-
-TEST_P(CaidasKtx, AFullDiskAtAnyStepIsReportedAndLeavesTheDiskTruthful)
-{
-    arnes.Prepara(0);
-    arnes.FalloEnCadaPaso(1, ENOSPC, GetParam(), kPartes);
-}
-
-// A disk that stays full from any step of an F11 on: both runs under it say so in Spanish and leave
-// the truth on disk, and the F11 after it calculates as a clean run does.
-TEST_P(CaidasKtx, AFullDiskThatLastsFromAnyStepOfAnF11IsToldInSpanishAndTheNextF11Calculates)
-{
-    arnes.Prepara(0);
-    arnes.FallaDuraderaEnCadaPaso(1, ENOSPC, GetParam(), kPartes);
-}
-
-INSTANTIATE_TEST_SUITE_P(Partes, CaidasKtx, ::testing::Range(0, kPartes));
+INSTANTIATE_TEST_SUITE_P(Partes, CaidasKtxEnPartes, ::testing::Range(0, caidas::kPartes));
 
 } // namespace
+
+namespace caidas {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Ktx, Sesion, Partes<CaidasKtx>);
+
+} // namespace caidas

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -235,7 +238,8 @@ TEST_F(SegundoPrograma, OpensTheProjectOfAnotherReadOnly)
     const auto antes = contenido(proyecto);
     dm->AbreProyecto();
     ASSERT_EQ(mensajes.textos.size(), 1u);
-    EXPECT_NE(mensajes.textos[0].find("est\xE1 abierto en otro programa"), std::string::npos) << mensajes.textos[0];
+    EXPECT_EQ(mensajes.textos[0], "El proyecto " + archivo("PORTICO.KTX") + " ya est\xE1 abierto en otro programa KTX. Se "
+                                  "muestra s\xF3lo para lectura: ning\xFAn cambio se grabar\xE1 en \xE9l.");
     EXPECT_TRUE(dm->SoloLectura());
     EXPECT_EQ(frame::EstadoProyecto, 10);
     // It may check, calculate and close: none of it reaches the project.
@@ -264,6 +268,117 @@ TEST_F(Seguridad, ASecondProgramOnAnOpenProjectIsToldAndWritesNothingToIt)
     EXPECT_EQ(frame::EstadoProyecto, 10);
     EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5);
     dm->CierraProyecto();
+}
+
+// A second program that shows the project of another read-only and is killed, run by the test
+// below as a process of its own in the folder it names.
+class LecturaMatada : public datatest::Proyecto {};
+
+TEST_F(LecturaMatada, ShowsTheProjectOfAnotherAndIsKilled)
+{
+    const char* otra = std::getenv("KTX_LECTURA_MATADA");
+    if (!otra)
+        GTEST_SKIP() << "run by TheCopyOfAKilledReadOnlyProgramGoesAtTheNextOpening";
+    UsaCarpeta(otra);
+    textoProyecto = archivo("PORTICO.KTX");
+    Crea();
+    dm->AbreProyecto();
+    if (dm->SoloLectura() && frame::EstadoProyecto == 10)
+        ::raise(SIGKILL);
+}
+
+// The private copy of a read-only program that was killed (the tables of a calculated project)
+// goes at the next opening of a project; the copy of a read-only program that runs stays.
+TEST_F(Seguridad, TheCopyOfAKilledReadOnlyProgramGoesAtTheNextOpening)
+{
+    testsupport::SystemTempDir temporal;
+    Abre();
+    ASSERT_FALSE(dm->SoloLectura());
+    const std::string orden = "KTX_LECTURA_MATADA='" + proyecto.string() + "' /proc/" + std::to_string(getpid())
+                              + "/exe --gtest_filter=LecturaMatada.ShowsTheProjectOfAnotherAndIsKilled >/dev/null 2>&1";
+    const int estado = std::system(orden.c_str());
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 128 + SIGKILL) << estado;
+    ASSERT_EQ(temporal.entries().size(), 1u);
+    EXPECT_FALSE(fs::is_empty(temporal.path() / temporal.entries()[0]));
+
+    dm->CierraProyecto();
+    Abre();
+    EXPECT_TRUE(temporal.entries().empty()) << temporal.entries()[0];
+    EXPECT_FALSE(dm->SoloLectura());
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    dm->CierraProyecto();
+}
+
+// Loose tables a killed program left (the results of the text on disk, no archive beside them)
+// that cannot all be read: they are kept aside whole, in a folder of their own in the project's
+// folder, the user is told why and where, and the project opens uncalculated with its text. Loose
+// tables that hold no calculation go without a word.
+TEST_F(Seguridad, DamagedLooseTablesWithResultsAreKeptAsideAndTheUserToldWhere)
+{
+    Abre();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    std::map<std::string, std::string> sueltas;
+    for (const auto& [nombre, bytes] : contenido(proyecto))
+        if (nombre.rfind("PORTICO_", 0) == 0)
+            sueltas[nombre] = bytes;
+    ASSERT_GT(sueltas.size(), 17u);
+    dm->CierraProyecto();
+    const std::string texto = lee(archivo("PORTICO.KTX"));
+    const auto danaCabecera = [](std::string& tabla) {
+        tabla[8] = '\x07';
+        tabla[9] = '\x00';
+    };
+    // The state, the first field of the state table's first record.
+    const auto estado = [](std::string& pro, const char* valor) {
+        const auto h = static_cast<std::size_t>(static_cast<unsigned char>(pro[8]) | static_cast<unsigned char>(pro[9]) << 8);
+        pro.replace(h + 1, 5, valor);
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void(std::map<std::string, std::string>&)> dana;
+        bool apartadas;
+    };
+    const std::vector<Caso> casos{
+        {"a table header damaged", [&](auto& t) { danaCabecera(t["PORTICO_NOD.DBF"]); }, true},
+        {"a result table missing", [](auto& t) { t.erase("PORTICO_DEN.DBF"); }, true},
+        {"the state table damaged", [&](auto& t) { danaCabecera(t["PORTICO_PRO.DBF"]); }, true},
+        {"a table damaged, no calculation",
+         [&](auto& t) {
+             estado(t["PORTICO_PRO.DBF"], "    5");
+             danaCabecera(t["PORTICO_NOD.DBF"]);
+         },
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fs::remove(archivo("PORTICO.KRW"));
+        auto dejadas = sueltas;
+        c.dana(dejadas);
+        for (const auto& [nombre, bytes] : dejadas)
+            std::ofstream(archivo(nombre), std::ios::binary) << bytes;
+        mensajes.textos.clear();
+        Abre();
+        EXPECT_EQ(frame::EstadoProyecto, 0);
+        dm->CierraProyecto();
+        EXPECT_EQ(lee(archivo("PORTICO.KTX")), texto);
+        const fs::path aparte = proyecto / "PORTICO.danado";
+        if (!c.apartadas) {
+            EXPECT_TRUE(mensajes.textos.empty()) << mensajes.textos[0];
+            EXPECT_FALSE(fs::exists(aparte));
+            continue;
+        }
+        ASSERT_EQ(mensajes.textos.size(), 1u);
+        EXPECT_NE(mensajes.textos[0].find("no se pueden leer"), std::string::npos) << mensajes.textos[0];
+        EXPECT_NE(mensajes.textos[0].find("Se conservan en " + aparte.string() + "."), std::string::npos)
+            << mensajes.textos[0];
+        EXPECT_EQ(contenido(aparte), dejadas);
+        // Told once: the next opening finds nothing left of them.
+        mensajes.textos.clear();
+        Abre();
+        dm->CierraProyecto();
+        EXPECT_TRUE(mensajes.textos.empty()) << mensajes.textos[0];
+        fs::remove_all(aparte);
+    }
 }
 
 // The main window stores the state each time it shows it: a state the disk holds already touches

@@ -16,6 +16,7 @@
 #include <clocale>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -247,16 +248,78 @@ TEST_F(GeneraProyectoTest, OnAFullDiskTheOldTextStaysAndTheUserIsToldWhy)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
-TEST(LeeDecimal, PointNumbersOrTheDefault)
+// A number typed into the generator is read or refused in words, never replaced by another.
+TEST(LeeDecimal, ReadsTheNumberOrSaysWhyNot)
 {
     struct Caso {
         const char* texto;
-        double valor;
+        bool positivo;
+        std::optional<double> valor;
+        const char* mensaje;
     };
-    for (const Caso& c : { Caso { "5.00", 5.0 }, Caso { " 6 ", 6.0 }, Caso { "+2.5", 2.5 }, Caso { "-1.5", -1.5 },
-             Caso { ".5", 0.5 }, Caso { "1e1", 10.0 }, Caso { "", 9.0 }, Caso { "abc", 9.0 }, Caso { "5,00", 9.0 },
-             Caso { "5.0x", 9.0 }, Caso { "+-1", 9.0 }, Caso { "inf", 9.0 }, Caso { "nan", 9.0 }, Caso { "1e999", 9.0 } })
-        EXPECT_EQ(frame::LeeDecimal(c.texto, 9.0), c.valor) << c.texto;
+    const Caso casos[] = {
+        { "5.00", true, 5.0, nullptr },
+        { " 6 ", true, 6.0, nullptr },
+        { "+2.5", true, 2.5, nullptr },
+        { ".5", true, 0.5, nullptr },
+        { "1e1", true, 10.0, nullptr },
+        { "1,500", true, 1500.0, nullptr },
+        { "2,100,000.5", true, 2100000.5, nullptr },
+        { "-1.5", false, -1.5, nullptr },
+        { "0", false, 0.0, nullptr },
+        { "", true, std::nullopt, "Ancho: escriba un n\xFAmero" },
+        { "   ", true, std::nullopt, "Ancho: escriba un n\xFAmero" },
+        { "6,00", true, std::nullopt, "Ancho \"6,00\": la coma no separa decimales, escriba \"6.00\"" },
+        { "1,2.5", true, std::nullopt,
+            "Ancho \"1,2.5\": la coma no separa decimales ni campos, use un punto o un blanco" },
+        { "abc", true, std::nullopt, "Ancho \"abc\": no es un n\xFAmero" },
+        { "5.0x", true, std::nullopt, "Ancho \"5.0x\": no es un n\xFAmero" },
+        { "6 00", true, std::nullopt, "Ancho \"6 00\": no es un n\xFAmero" },
+        { "+-1", false, std::nullopt, "Ancho \"+-1\": no es un n\xFAmero" },
+        { "inf", false, std::nullopt, "Ancho \"inf\": no es un n\xFAmero" },
+        { "nan", false, std::nullopt, "Ancho \"nan\": no es un n\xFAmero" },
+        { "1e999", false, std::nullopt, "Ancho \"1e999\": no es un n\xFAmero" },
+        { "0", true, std::nullopt, "Ancho \"0\": debe ser mayor que cero" },
+        { "-2", true, std::nullopt, "Ancho \"-2\": debe ser mayor que cero" },
+    };
+    for (const Caso& c : casos) {
+        double valor = 99.0;
+        const std::string mensaje = frame::LeeDecimal("Ancho", c.texto, c.positivo, valor);
+        EXPECT_EQ(mensaje, c.mensaje ? c.mensaje : "") << c.texto;
+        EXPECT_EQ(valor, c.valor.value_or(99.0)) << c.texto;
+    }
+}
+
+// The generator reads a number as the check reads the same text as a node's coordinate: the
+// same value, or the same reason about a comma.
+TEST(LeeDecimal, ReadsAsTheCheckReadsTheField)
+{
+    for (const char* texto : { "6,00", "2,5", "-0,5", "1,500", "12,000", "1,234.5", "1,2.5", "1,5000", "6.00", "+2.5",
+             ".5", "1E1", "6," }) {
+        SCOPED_TRACE(texto);
+        ProyectoCalculado p;
+        p.Corrige({ "Nodos", std::string("1 ") + texto + " 0" });
+        std::string motivoCorrector;
+        for (const std::string& linea : p.informe.Textos())
+            if (const std::size_t campo = linea.find("Campo 2 \""); campo != std::string::npos)
+                motivoCorrector = linea.substr(linea.find("\": ", campo) + 3);
+        double valor = 0.0;
+        const std::string mensaje = frame::LeeDecimal("X", texto, false, valor);
+        if (motivoCorrector.empty()) {
+            EXPECT_EQ(mensaje, "");
+            ASSERT_EQ(p.m.NumNodos, 1);
+            EXPECT_NEAR(valor, p.m.NodoX[1], 1e-6 * std::max(1.0, std::fabs(valor)));
+        } else {
+            EXPECT_EQ(mensaje, "X \"" + std::string(texto) + "\": " + motivoCorrector);
+        }
+    }
+}
+
+TEST(NombreCampo, TheLabelWithoutItsColon)
+{
+    EXPECT_EQ(frame::NombreCampo("Ancho Vanos :"), "Ancho Vanos");
+    EXPECT_EQ(frame::NombreCampo("Nro Tramos Y:"), "Nro Tramos Y");
+    EXPECT_EQ(frame::NombreCampo("Flecha (X)"), "Flecha (X)");
 }
 
 // Each kind's sketch is that kind of structure: where its points lie, which way its members run,

@@ -7,12 +7,14 @@
 #include "frame/lang/lineas.h"
 #include "frame/lang/tests/tablas_memoria.h"
 #include "frame/util/project_context.h"
+#include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "testdata/support/files.h"
 #include "testdata/support/temp_dir.h"
 
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/generador.h"
+#include "frame/ui/tests/generador_prueba.h"
 #include "testdata/support/qt_application.h"
 
 #include <QApplication>
@@ -173,6 +175,13 @@ TEST_F(TFGenTest, PortalWithAnEditedSpanChecks)
     dlg.SGVanos->item(1, 1)->setText("6");
     dlg.SGPisos->item(0, 1)->setText("no");
     dlg.BtSigue->click();
+    // An unreadable height is refused, naming its cell; nothing is written until it reads.
+    EXPECT_EQ(mensajes, std::vector<std::string>{"Altura [m] del Piso 1 \"no\": no es un n\xFAmero"});
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.SGPisos->currentRow(), 0);
+    EXPECT_EQ(testsupport::readFile(Texto()), sinTocar);
+    dlg.SGPisos->item(0, 1)->setText("4");
+    dlg.BtSigue->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(frame::EstadoProyecto, 0);
 
@@ -182,10 +191,12 @@ TEST_F(TFGenTest, PortalWithAnEditedSpanChecks)
     EXPECT_EQ(modelo.NumNodos, 44);
     EXPECT_EQ(modelo.NumBarras, 70);
     EXPECT_NEAR(modelo.NodoX[44], 16.0, 1e-6);
-    EXPECT_NEAR(modelo.NodoY[44], 30.0, 1e-6); // an unreadable height counts the default 3.00
+    EXPECT_NEAR(modelo.NodoY[44], 31.0, 1e-6);
 }
 
-TEST_F(TFGenTest, UnreadableDefaultsFallBack)
+// A default width the dialog cannot read is refused with the check's words, the field named, and
+// the dialog stays on its page until it reads; it never becomes another number.
+TEST_F(TFGenTest, UnreadableDefaultsAreRefusedInWords)
 {
     frame::TFGen dlg(ktx::GeneradorPortico());
     dlg.show();
@@ -196,9 +207,25 @@ TEST_F(TFGenTest, UnreadableDefaultsFallBack)
     dlg.SEVanos->setValue(2);
     dlg.SEPisos->setValue(1);
     dlg.BtSigue->click();
-    EXPECT_EQ(Celda(dlg.SGVanos, 0, 1), "3.00");
-    EXPECT_EQ(Celda(dlg.SGVanos, 1, 1), "3.00");
-    EXPECT_EQ(Celda(dlg.SGPisos, 0, 1), "5.00");
+    EXPECT_EQ(mensajes, std::vector<std::string>{"Ancho Vanos \"cinco\": no es un n\xFAmero"});
+    EXPECT_EQ(dlg.NbGen->currentIndex(), 1);
+    dlg.EAnV->setText("6.00");
+    dlg.BtSigue->click();
+    ASSERT_EQ(mensajes.size(), 2u);
+    EXPECT_EQ(mensajes[1], "Altura Pisos \"3,5\": la coma no separa decimales, escriba \"3.5\"");
+    EXPECT_EQ(dlg.NbGen->currentIndex(), 1);
+    dlg.EAlP->setText("3.5");
+    dlg.BtSigue->click();
+    EXPECT_EQ(mensajes.size(), 2u);
+    EXPECT_EQ(dlg.NbGen->currentIndex(), 2);
+    EXPECT_EQ(Celda(dlg.SGVanos, 0, 1), "6.00");
+    EXPECT_EQ(Celda(dlg.SGVanos, 1, 1), "6.00");
+    EXPECT_EQ(Celda(dlg.SGPisos, 0, 1), "3.50");
+}
+
+TEST_F(TFGenTest, EveryNumberFieldReadsAsTheCheckDoes)
+{
+    prueba::CadaCampoLeeComoElCorrector(ktx::GeneradorPortico());
 }
 
 TEST_F(TFGenTest, AFrameBeyondTheModelIsRefusedAndNothingIsWritten)
@@ -243,12 +270,14 @@ TEST_F(TFGenTest, CancelLeavesTheProjectText)
 
 TEST_F(TFGenTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStays)
 {
-    frame::DirProyecto = dir.str() + "/falta/";
+    // The project folder as the programs hold it; the message names it as the system does.
+    frame::DirProyecto = platform::programPath(dir.path() / "falta") + "\\";
     frame::TFGen dlg(ktx::GeneradorPortico());
     dlg.show();
     dlg.BtSigue->click();
     ASSERT_EQ(mensajes.size(), 1u);
-    EXPECT_NE(mensajes[0].find("No se puede crear el archivo"), std::string::npos);
+    EXPECT_EQ(mensajes[0].rfind("No se puede crear el archivo " + dir.str()
+        + "/falta/Obra.KTX: ", 0), 0u) << mensajes[0];
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(frame::EstadoProyecto, 5);
 }
@@ -313,12 +342,12 @@ TEST_F(TFVieTest, CancelConvertsNothing)
 
 namespace {
 
-// A program's further numbers reach its writer in order; an unreadable one gives its default.
+// A program's further numbers reach its writer in order; an unreadable one is refused.
 TEST_F(TFGenTest, FurtherNumbersReachTheWriter)
 {
     frame::DatosGenerador d = ktx::GeneradorPortico();
     d.minVanos = 2;
-    d.entradas = { { "Altura :", "2.00", 2.0, "" }, { "Flecha", "2.00", 3.0, " Grupo " } };
+    d.entradas = { { "Altura :", "2.00", true, "" }, { "Flecha", "2.00", false, " Grupo " } };
     std::vector<double> recibidas;
     d.estructura = [&](const std::vector<double>&, const std::vector<double>&, const std::vector<double>& e) {
         recibidas = e;
@@ -333,8 +362,11 @@ TEST_F(TFGenTest, FurtherNumbersReachTheWriter)
     dlg.EligeTipo(1);
     dlg.BtSigueClick();
     dlg.BtSigueClick();
+    EXPECT_EQ(mensajes, std::vector<std::string>{"Flecha \"x\": no es un n\xFAmero"});
+    dlg.Entradas[1]->setText("-3");
     dlg.BtSigueClick();
-    EXPECT_EQ(recibidas, (std::vector<double> { 1.5, 3.0 }));
+    dlg.BtSigueClick();
+    EXPECT_EQ(recibidas, (std::vector<double> { 1.5, -3.0 }));
 }
 
 } // namespace

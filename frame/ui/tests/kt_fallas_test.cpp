@@ -47,7 +47,7 @@ TEST_F(ProgramaPrueba, SavingTheTextOnAFullDiskKeepsTheOldTextWhole)
     EXPECT_TRUE(disco.Struck());
     EXPECT_EQ(LeeArchivo(proyectos / "PORTICO.KTX"), viejo);
     EXPECT_EQ(TemporalesDelTexto(proyectos), 0);
-    EXPECT_EQ(Ultimo(), "No se pudo grabar el texto del proyecto en " + frame::ArchivoTextoProyecto() +
+    EXPECT_EQ(Ultimo(), "No se pudo grabar el texto del proyecto en " + (proyectos / "PORTICO.KTX").string() +
                             ": el disco est\xE1 lleno. Libere espacio en el disco y vuelva a intentarlo.");
     ASSERT_NE(frame::FEdt, nullptr);
     EXPECT_TRUE(Edt().RTexto->toPlainText().endsWith(QStringLiteral("* agregado")));

@@ -415,15 +415,19 @@ TEST_F(ProgramaPrueba, OlderReleaseTextIsConvertedIntoTheProject)
     EXPECT_EQ(Paneles()[1], "Sin Corregir");
 }
 
+// No help file ships: the message names where the program looks for it, as the system names
+// that place (the program folder is held as the programs name folders, with "\").
 TEST_F(ProgramaPrueba, HelpShowsTheFileOrSaysThereIsNone)
 {
     Muestra();
+    frame::DirPrograma = platform::programPath(dir.path()) + "\\";
     Principal().AcAyuda->trigger();
     ASSERT_EQ(mensajes.mostrados.size(), 1u);
-    EXPECT_EQ(mensajes.mostrados[0].texto.rfind("La ayuda no est\xE1 instalada", 0), 0u);
+    EXPECT_EQ(mensajes.mostrados[0].texto,
+              "La ayuda no est\xE1 instalada: no se encuentra el archivo " + dir.str() + "/KTXHELP.HLP");
     std::ofstream(dir.path() / "KTXHELP.HLP") << "ayuda";
     Principal().AcAyuda->trigger();
-    EXPECT_EQ(ayuda.abiertos, std::vector<std::string>{dir.str() + "/KTXHELP.HLP"});
+    EXPECT_EQ(ayuda.abiertos, std::vector<std::string>{frame::DirPrograma + "KTXHELP.HLP"});
     EXPECT_EQ(mensajes.mostrados.size(), 1u);
 }
 

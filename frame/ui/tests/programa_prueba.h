@@ -96,7 +96,7 @@ public:
     std::vector<std::string> abiertos;
     bool show(const std::string& archivo, int) override
     {
-        if (!std::filesystem::exists(archivo))
+        if (!std::filesystem::exists(platform::systemPath(archivo)))
             return false;
         abiertos.push_back(archivo);
         return true;

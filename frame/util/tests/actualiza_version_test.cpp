@@ -1,11 +1,13 @@
 #include "frame/util/actualiza_version.h"
 
 #include "frame/util/project_context.h"
+#include "platform/core/file_io.h"
 #include "platform/core/message_box.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -104,63 +106,93 @@ TEST_F(ActualizaVersionTest, FreshInstallWithoutVersionKeepsTheUsersArchives)
     EXPECT_EQ(frame::LeeVersion(dir.file("VERSION.TXT")), 2001);
 }
 
-TEST_F(ActualizaVersionTest, OlderVersionDeletesItsFilesAndAsksBeforeTheArchives)
+// Whatever the marker says, an archive is the user's: the files of an older release go, the
+// archives stay, and nothing is asked.
+TEST_F(ActualizaVersionTest, NoMarkerEverDeletesOrOffersToDeleteAnArchive)
 {
-    for (int respuesta : {platform::IdNo, platform::IdYes}) {
+    for (const char* marcador : {static_cast<const char*>(nullptr), "2000\r\n", "1999", "\xFF\xFE garbage", ""}) {
+        SCOPED_TRACE(marcador ? marcador : "(none)");
         ConArchivosAnteriores();
-        Crea("VERSION.TXT", "2000\r\n");
-        respuestas.respuesta = respuesta;
+        std::filesystem::remove(dir.path() / "VERSION.TXT");
+        if (marcador)
+            Crea("VERSION.TXT", marcador);
+        respuestas.respuesta = platform::IdYes;
         respuestas.preguntas.clear();
         frame::ActualizaVersion();
-        std::set<std::string> esperado{"ACEROKTX.DBF", "Proyectos/CASA.KTX", "VERSION.TXT"};
-        if (respuesta == platform::IdNo)
-            esperado.insert("Proyectos/CASA.KRW");
-        EXPECT_EQ(Quedan(), esperado);
-        EXPECT_EQ(respuestas.preguntas.size(), 1u);
+        EXPECT_EQ(Quedan(), (std::set<std::string>{"ACEROKTX.DBF", "Proyectos/CASA.KRW", "Proyectos/CASA.KTX",
+                                "VERSION.TXT"}));
+        EXPECT_TRUE(respuestas.preguntas.empty()) << respuestas.preguntas.front();
         EXPECT_EQ(frame::LeeVersion(dir.file("VERSION.TXT")), 2001);
     }
 }
 
-TEST_F(ActualizaVersionTest, UnreadableVersionWithOlderFilesCountsAsOlder)
+// The marker goes through the file seam, into a new file put in place whole: whichever step of its
+// writing fails or is the last a killed program makes, the marker is the old one or the new one.
+TEST_F(ActualizaVersionTest, TheMarkerIsReplacedWholeOrNotAtAll)
 {
-    ConArchivosAnteriores();
-    Crea("VERSION.TXT", "\xFF\xFE garbage");
-    respuestas.respuesta = platform::IdNo;
-    frame::ActualizaVersion();
-    EXPECT_EQ(Quedan(), (std::set<std::string>{"ACEROKTX.DBF", "Proyectos/CASA.KRW", "Proyectos/CASA.KTX",
-                            "VERSION.TXT"}));
-    EXPECT_EQ(respuestas.preguntas.size(), 1u);
+    int pasos = 0;
+    {
+        Crea("VERSION.TXT", "2000\r\n");
+        platform::FaultPlan cuenta;
+        cuenta.OnlyFilesContaining("VERSION.TXT");
+        platform::ScopedFileFaults instalado(cuenta);
+        frame::ActualizaVersion();
+        pasos = cuenta.Steps();
+    }
+    EXPECT_GE(pasos, 4) << "create, write, sync and rename";
+    for (int n = 1; n <= pasos; ++n) {
+        for (bool muerto : {false, true}) {
+            SCOPED_TRACE(std::to_string(n) + (muerto ? " killed" : " failed"));
+            for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+                if (e.is_regular_file())
+                    std::filesystem::remove(e.path());
+            Crea("VERSION.TXT", "2000\r\n");
+            {
+                platform::FaultPlan plan;
+                plan.OnlyFilesContaining("VERSION.TXT");
+                if (muerto)
+                    plan.CrashAt(n);
+                else
+                    plan.FailAt(n, ENOSPC);
+                platform::ScopedFileFaults instalado(plan);
+                frame::ActualizaVersion();
+            }
+            const std::optional<int> version = frame::LeeVersion(dir.file("VERSION.TXT"));
+            EXPECT_TRUE(version == 2000 || version == 2001) << (version ? *version : -1);
+        }
+    }
 }
 
 } // namespace
 
-// Each program keeps its own tables and asks about its own archives; the others' archives are not
-// its business.
-TEST_F(ActualizaVersionTest, EachProgramKeepsItsTablesAndAsksAboutItsArchives)
+// Each program keeps its own tables; no program touches an archive, its own or another's.
+TEST_F(ActualizaVersionTest, EachProgramKeepsItsTablesAndEveryArchive)
 {
     struct Caso {
         const frame::ProgramIdentity* programa;
         std::set<std::string> quedan;
     };
+    const std::set<std::string> archivos{"Proyectos/CASA.KRW", "Proyectos/CASA.GRW", "Proyectos/CASA.ZRW"};
     const Caso casos[] = {
-        {&frame::kKtx, {"ACERO.DBF", "Proyectos/CASA.GRW", "Proyectos/CASA.ZRW"}},
-        {&frame::kGvx, {"Proyectos/CASA.KRW", "Proyectos/CASA.ZRW"}},
-        {&frame::kZmx, {"ACERO.DBF", "BULONES.DBF", "Proyectos/CASA.KRW", "Proyectos/CASA.GRW"}},
+        {&frame::kKtx, {"ACERO.DBF"}},
+        {&frame::kGvx, {}},
+        {&frame::kZmx, {"ACERO.DBF", "BULONES.DBF"}},
     };
     for (const Caso& c : casos) {
         frame::ThisProgram = *c.programa;
-        for (const char* archivo : {"ACERO.DBF", "BULONES.DBF", "IMPRE.DBF", "GRILLA.PAR", "Proyectos/CASA.KRW",
-                 "Proyectos/CASA.GRW", "Proyectos/CASA.ZRW"})
+        for (const char* archivo : {"ACERO.DBF", "BULONES.DBF", "IMPRE.DBF", "GRILLA.PAR"})
+            Crea(archivo);
+        for (const std::string& archivo : archivos)
             Crea(archivo);
         Crea("VERSION.TXT", "2000\r\n");
         respuestas.respuesta = platform::IdYes;
         respuestas.preguntas.clear();
         frame::ActualizaVersion();
         std::set<std::string> esperado = c.quedan;
+        esperado.insert(archivos.begin(), archivos.end());
         esperado.insert("VERSION.TXT");
         EXPECT_EQ(Quedan(), esperado) << c.programa->iniName;
-        ASSERT_EQ(respuestas.preguntas.size(), 1u) << c.programa->iniName;
-        EXPECT_NE(respuestas.preguntas[0].find("(*" + c.programa->archiveExtension + ")"), std::string::npos);
+        EXPECT_TRUE(respuestas.preguntas.empty()) << c.programa->iniName;
         for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
             if (e.is_regular_file())
                 std::filesystem::remove(e.path());

@@ -126,7 +126,8 @@ TEST_F(ProjectContextTest, ProjectFolderThatCannotBeCreatedIsReportedInSpanish)
     WriteBytes(ini(), "[Proyecto]\r\nNombre=Puente\r\nDirectorio=" + folder + "\r\n");
     std::string message;
     ASSERT_NO_THROW(message = Start());
-    EXPECT_EQ(message, "No se pudo crear la carpeta del proyecto " + folder);
+    // The folder as the system names it.
+    EXPECT_EQ(message, "No se pudo crear la carpeta del proyecto " + dir.str() + "/archivo/sub/");
     EXPECT_EQ(frame::NombreProyecto, "Puente");
     EXPECT_EQ(frame::EstadoProyecto, 0);
     EXPECT_EQ(frame::EscalaD, 100);
@@ -239,7 +240,7 @@ TEST_F(ProjectContextTest, CreaTextoProyectoOnAFullDiskKeepsTheOldText)
         EXPECT_FALSE(frame::CreaTextoProyecto(&error));
     }
     EXPECT_EQ(ReadBytes(projects() / "Nuevo.KTX"), viejo);
-    EXPECT_EQ(error, "No se pudo crear el archivo del proyecto " + frame::ArchivoTextoProyecto() +
+    EXPECT_EQ(error, "No se pudo crear el archivo del proyecto " + (projects() / "Nuevo.KTX").string() +
                          ": el disco est\xE1 lleno. Libere espacio en el disco y vuelva a intentarlo.");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(projects()), {}), 1);
 }
@@ -370,7 +371,7 @@ TEST_F(GridContextTest, MissingProjectFolderAtStartIsReportedNotThrown)
     WriteBytes(dir.path() / "GVX.INI", "[Proyecto]\r\nNombre=Losa\r\nDirectorio=" + folder + "\r\n");
     std::string message;
     ASSERT_NO_THROW(message = StartGrid());
-    EXPECT_EQ(message, "No se pudo crear la carpeta del proyecto " + folder);
+    EXPECT_EQ(message, "No se pudo crear la carpeta del proyecto " + dir.str() + "/archivo/losas/");
     EXPECT_EQ(frame::EstadoProyecto, 0);
     EXPECT_EQ(frame::TamanoApoyo, 30);
 }

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kPartes = 8;
-
 // The grid program as the harness drives it: the grid of the fixture, with its node loads or
 // without them, stands for the two texts.
 class CaidasGvx : public caidas::ProgramaSobre<gvxdatatest::ProyectoGrilla> {
@@ -31,18 +29,10 @@ protected:
     std::vector<std::string> TablasResultado() const override { return {"SBN", "DEN", "APOR"}; }
 };
 
-TEST_P(CaidasGvx, AKillAtAnyStepOfASessionOnANewTextLeavesTheResultsOfTheTextOnDiskOrNone)
-{
-    arnes.Prepara(0);
-    EXPECT_GT(arnes.CaidaEnCadaPaso(1, GetParam(), kPartes), 100);
-}
-
-TEST_P(CaidasGvx, AFullDiskThatLastsFromAnyStepOfAnF11IsToldInSpanishAndTheNextF11Calculates)
-{
-    arnes.Prepara(0);
-    arnes.FallaDuraderaEnCadaPaso(1, ENOSPC, GetParam(), kPartes);
-}
-
-INSTANTIATE_TEST_SUITE_P(Partes, CaidasGvx, ::testing::Range(0, kPartes));
-
 } // namespace
+
+namespace caidas {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Gvx, Sesion, Partes<CaidasGvx>);
+
+} // namespace caidas

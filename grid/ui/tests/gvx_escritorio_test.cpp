@@ -2,6 +2,7 @@
 
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/tests/escritorio_prueba.h"
+#include "frame/ui/tests/inicio_fin_prueba.h"
 #include "grid/ui/tests/gvx_prueba.h"
 #include "testdata/support/qt_application.h"
 
@@ -14,5 +15,6 @@ const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
 namespace prueba {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Gvx, Escritorio, prueba::PruebaGvx);
+INSTANTIATE_TYPED_TEST_SUITE_P(Gvx, InicioYFin, prueba::PruebaGvx);
 
 } // namespace prueba

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -108,11 +109,13 @@ TEST_F(HojaGrilla, TheSheetHoldsTheGridsTablesWithTheirUnits)
         for (int h = 1; h <= 2; ++h)
             EXPECT_NEAR(Numero(filas, suma - 1 + c, 2 + h), sumas[c][h - 1], 1e-6) << c << " " << h;
     EXPECT_EQ(Celda(filas, suma + 1, 13), "") << "the sums have no envelope";
-    // Node 2's deflection in cm, its envelope in columns 13 and 14.
+    // Node 2's deflection in cm, its envelope in columns 13 and 14, each as the table of
+    // displacements keeps it, to the micrometre.
+    const auto enTabla = [](double metros) { return std::round(metros * 1e6) / 1e6 * 100; };
     const int nodo2 = Fila(filas, {"", "", "Z"}, resultados + 4);
-    EXPECT_NEAR(Numero(filas, nodo2, 3), m.ResNodo(1, 2).W() * 100, 1e-6);
-    EXPECT_NEAR(Numero(filas, nodo2, 13), m.ResNodo(3, 2).W() * 100, 1e-6);
-    EXPECT_NEAR(Numero(filas, nodo2, 14), m.ResNodo(4, 2).W() * 100, 1e-6);
+    EXPECT_NEAR(Numero(filas, nodo2, 3), enTabla(m.ResNodo(1, 2).W()), 1e-9);
+    EXPECT_NEAR(Numero(filas, nodo2, 13), enTabla(m.ResNodo(3, 2).W()), 1e-9);
+    EXPECT_NEAR(Numero(filas, nodo2, 14), enTabla(m.ResNodo(4, 2).W()), 1e-9);
 
     // Internal forces: the three tables, the torsion moment of bar 1 at end i.
     const int flexion = FilaQueEmpieza(filas, "Momento Flexi", suma);
@@ -125,6 +128,26 @@ TEST_F(HojaGrilla, TheSheetHoldsTheGridsTablesWithTheirUnits)
     EXPECT_EQ(Celdas(filas[static_cast<std::size_t>(torsion + 2)])[2], "1");
     EXPECT_NEAR(Numero(filas, torsion + 2, 4), ti, 1e-6);
     EXPECT_EQ(Celdas(filas.back())[0], "GVX Gevra Windows");
+}
+
+// Every number of the sheet is written as its table field holds it: with the report's units those
+// of the model, no number shows more decimals than its field keeps.
+TEST_F(HojaGrilla, EveryNumberKeepsThePrecisionOfItsTableField)
+{
+    Calculado();
+    const auto filas = Exporta(EnUnidadesDelModelo(), "PRECISION");
+    ASSERT_GT(filas.size(), 100u) << "the spreadsheet program did not convert the sheet";
+    using informetest::Columnas;
+    using informetest::FueraDePrecision;
+    using Fuera = std::vector<std::string>;
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "-X-", "-Y-"}, Columnas(2, 3, 5)), Fuera{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Barra", "L", "E", "G"}, {{2, 5}, {3, 2}, {4, 2}, {5, 8}, {6, 8}}), Fuera{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "R-Z"}, Columnas(5, 10, 5)), Fuera{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Barra", "Cod."}, Columnas(3, 6, 5)), Fuera{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "F-Z"}, Columnas(2, 4, 4)), Fuera{});
+    const int desde = Fila(filas, {"DESPLAZAMIENTOS Y REACCIONES"});
+    ASSERT_GT(desde, 0) << Volcado(filas);
+    EXPECT_EQ(informetest::MasDecimales(filas, desde, static_cast<int>(filas.size()), Columnas(3, 14, 6)), Fuera{});
 }
 
 TEST_F(HojaGrilla, AProjectNotCalculatedWritesGeometryAndLoadsOnly)

@@ -294,4 +294,36 @@ TEST_F(InformeGrilla, AProjectNotCalculatedPrintsGeometryAndLoadsOnly)
     EXPECT_EQ(informetest::Secciones(Texto(Opciones())), (std::vector<std::string>{"GEOMETRIA", "CARGAS"}));
 }
 
+// The grid with eight hypotheses, each with loads on bars and on nodes, so that the loads section
+// holds a heading and two tables eight times over.
+class InformeGrillaLarga : public InformeGrilla {
+protected:
+    void SetUp() override
+    {
+        InformeGrilla::SetUp();
+        Corrige();
+        gvx::TKantra& m = modelo();
+        for (int h = 3; h <= 8; ++h)
+            m.AgregaHipotesis(h, {1, 0.25 * h});
+        Sin(m);
+        CalculaModelo();
+        ASSERT_EQ(informe->NumHipotesis, 8);
+    }
+};
+
+// However long the page, a heading and a table's title and header stay on the page of the first
+// row under them: no page's body ends in a bold line.
+TEST_F(InformeGrillaLarga, NoPageEndsWithAHeadingOrATableHeader)
+{
+    EXPECT_EQ(PaginasQueTerminanEnNegrita(SoloTablas(), 10, 70), std::vector<std::string>{});
+}
+
+// The status bar counts every page as it is begun, up to the last one.
+TEST_F(InformeGrillaLarga, TheProgressCountsEveryPage)
+{
+    const auto [dichas, todas] = HojasDelEstado(SoloTablas());
+    ASSERT_GT(todas.size(), 3u);
+    EXPECT_EQ(dichas, todas);
+}
+
 } // namespace

@@ -391,21 +391,18 @@ TEST_F(Gvx, AMissingProjectFolderIsMadeAtStart)
     EXPECT_EQ(Edt().Lineas().at(0), "* GVX-EMPARRILADO");
 }
 
-// An older data folder loses its layouts and tables, and the user's archives only when the user
-// says so.
-TEST_F(Gvx, TheDataUpgradeAsksBeforeDeletingTheArchives)
+// An older data folder loses its layouts and tables; the user's archives stay, and nothing is asked.
+TEST_F(Gvx, TheDataUpgradeDeletesTheOlderFilesButNoArchive)
 {
     programa.reset();
     std::ofstream(dir.path() / "VERSION.TXT", std::ios::binary) << "2000\r\n";
     std::ofstream(dir.path() / "BAR.PAR", std::ios::binary) << "x";
     std::ofstream(proyectos / "CASA.GRW", std::ios::binary) << "x";
     Inicia({(proyectos / "LOSA.GVX").string()});
-    mensajes.respuestas = {platform::IdNo};
     Muestra();
     EXPECT_FALSE(fs::exists(dir.path() / "BAR.PAR"));
     EXPECT_TRUE(fs::exists(proyectos / "CASA.GRW"));
-    ASSERT_EQ(mensajes.mostrados.size(), 1u);
-    EXPECT_NE(mensajes.mostrados[0].texto.find("(*.GRW)"), std::string::npos);
+    EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
     EXPECT_EQ(frame::LeeVersion(dir.str() + "/VERSION.TXT"), frame::VersionDatos);
 }
 

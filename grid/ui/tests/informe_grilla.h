@@ -55,6 +55,12 @@ protected:
         m.CargasNodos(1, 3, 3, -P, 0, 0);
         m.AgregaHipotesis(1, {1});
         Sin(m);
+        CalculaModelo();
+    }
+    // Copies the model to the tables, calculates every hypothesis, stores the results and makes
+    // the report over them.
+    void CalculaModelo()
+    {
         dm->CopiaModelo();
         gvx::CalculaTodas(*calculo, *dm, platform::progressBox());
         ASSERT_EQ(calculo->Error, 0);

@@ -114,5 +114,15 @@ TEST(FilePaths, NativeFormUsesSlashesAndUtf8)
     EXPECT_FALSE(hasWildcards("A.DBF"));
 }
 
+// A path in a message reads as the system names it: its own separator between folders, the
+// letters still the core's CP1252 (the message is converted as a whole when shown).
+TEST(FilePaths, DisplayedPathsUseTheSystemsSeparator)
+{
+    EXPECT_EQ(displayPath("\\home\\ana\\Proyectos\\A\xF1o.KTX"), "/home/ana/Proyectos/A\xF1o.KTX");
+    EXPECT_EQ(displayPath("/tmp/obra\\PORTICO_NOD.DBF"), "/tmp/obra/PORTICO_NOD.DBF");
+    EXPECT_EQ(displayPath("PORTICO.WK1"), "PORTICO.WK1");
+    EXPECT_EQ(displayPath(programPath(std::filesystem::path("/tmp/a b/KTXHELP.HLP"))), "/tmp/a b/KTXHELP.HLP");
+}
+
 } // namespace
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/core/output_file.h"
 
+#include "platform/core/file_paths.h"
 #include "platform/core/in_out_error.h"
 #include "testdata/support/files.h"
 #include "testdata/support/temp_dir.h"
@@ -88,6 +89,25 @@ TEST(OutputFile, AFolderThatDoesNotExistIsSaidSo)
     }
     EXPECT_FALSE(out.IsOpen());
     EXPECT_THROW(out.Write("x"), platform::EInOutError);
+}
+
+// A file named as the programs name it ("\" between folders) is told as the system names it.
+TEST(OutputFile, TheMessageNamesTheFileAsTheSystemDoes)
+{
+    TempDir dir;
+    OutputFile out;
+    try {
+        out.Create(platform::programPath(dir.path()) + "\\NO\\A.DXF");
+        ADD_FAILURE() << "created in a missing folder";
+    } catch (const platform::EWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "No se pudo grabar " + dir.str() + "/NO/A.DXF: la carpeta no existe");
+    }
+    try {
+        out.Write("x");
+        ADD_FAILURE() << "wrote to a closed file";
+    } catch (const platform::EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()).find('\\'), std::string::npos) << e.what();
+    }
 }
 
 } // namespace

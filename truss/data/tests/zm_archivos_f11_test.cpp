@@ -14,7 +14,7 @@ TEST(ArchivosF11Zmx, TheFilesOfTheExampleAndOfAGeneratedVaultKeepTheirBytes)
 {
     const Caso casos[] = {
         {"TORRE", testsupport::readFile(std::string(KTX_SOURCE_DIR) + "/examples/TORRE.ZMX"),
-            "TORRE.ZMX a12065bcc75f008d\n"
+            "TORRE.ZMX 2fdd641781ddaaa6\n"
             "TORRE_APO.DBF 3d8dccd5ba448ea1\n"
             "TORRE_APOR.DBF c0152659c28e32ea\n"
             "TORRE_BAR.DBF c86c395717fba6a2\n"
@@ -26,7 +26,7 @@ TEST(ArchivosF11Zmx, TheFilesOfTheExampleAndOfAGeneratedVaultKeepTheirBytes)
             "TORRE_MAT.DBF 707f5bda330bf719\n"
             "TORRE_MATMATE.NDX 071054f989d6cb19\n"
             "TORRE_NOD.DBF a501cbc3e7cd01d4\n"
-            "TORRE_PRO.DBF 85536614f1f8ce15\n"
+            "TORRE_PRO.DBF 0be97fd6983b6283\n"
             "TORRE_SEC.DBF edd72bfe861f470e\n"
             "TORRE_SECSECC.NDX d29bf4d1bc232b87\n",
             "TORRE_APO.DBF 3d8dccd5ba448ea1\n"
@@ -39,7 +39,7 @@ TEST(ArchivosF11Zmx, TheFilesOfTheExampleAndOfAGeneratedVaultKeepTheirBytes)
             "TORRE_HFA.DBF e6c14ba39e711c4d\n"
             "TORRE_MAT.DBF 707f5bda330bf719\n"
             "TORRE_NOD.DBF a501cbc3e7cd01d4\n"
-            "TORRE_PRO.DBF 85536614f1f8ce15\n"
+            "TORRE_PRO.DBF 0be97fd6983b6283\n"
             "TORRE_SEC.DBF edd72bfe861f470e\n"},
         {"BOVEDA", generados::TextoBoveda(6, 9),
             "BOVEDA.ZMX 5ca167c392a54eb6\n"

@@ -5,10 +5,9 @@
 
 namespace {
 
-constexpr int kPartes = 8;
-
 // The truss program as the harness drives it: the two-bar truss of the fixture, its apex load
-// doubled in the second text.
+// doubled in the second text. Its check appends the node loads to CANE as one lot, after emptying
+// it: a step of that lot is among those a full disk refuses.
 class CaidasZmx : public caidas::ProgramaSobre<zmtest::Proyecto> {
 protected:
     void Verifica(int variante) override
@@ -32,20 +31,10 @@ protected:
     std::vector<std::string> TablasResultado() const override { return {"DEN", "APOR"}; }
 };
 
-TEST_P(CaidasZmx, AKillAtAnyStepOfASessionOnANewTextLeavesTheResultsOfTheTextOnDiskOrNone)
-{
-    arnes.Prepara(0);
-    EXPECT_GT(arnes.CaidaEnCadaPaso(1, GetParam(), kPartes), 100);
-}
-
-// The check appends the node loads to CANE as one lot, after emptying it: a disk that stays full
-// from any step of an F11 on is told in Spanish, and the F11 after it calculates as a clean run does.
-TEST_P(CaidasZmx, AFullDiskThatLastsFromAnyStepOfAnF11IsToldInSpanishAndTheNextF11Calculates)
-{
-    arnes.Prepara(0);
-    arnes.FallaDuraderaEnCadaPaso(1, ENOSPC, GetParam(), kPartes);
-}
-
-INSTANTIATE_TEST_SUITE_P(Partes, CaidasZmx, ::testing::Range(0, kPartes));
-
 } // namespace
+
+namespace caidas {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Zmx, Sesion, Partes<CaidasZmx>);
+
+} // namespace caidas

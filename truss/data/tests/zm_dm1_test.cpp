@@ -1,4 +1,5 @@
 #include "testdata/support/older_layout.h"
+#include "engine/dataset/tz_dataset.h"
 #include "truss/data/tests/zm_proyecto.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,22 @@ TEST_F(DatosZmx, OpeningCreatesEveryTableWithItsFieldsAndIndexes)
     for (const char* n : {"ACERO.DBF", "ACEROGN.NDX", "BULONES.DBF", "IMPRE.DBF"})
         EXPECT_TRUE(exists(programa.path() / n)) << n;
     EXPECT_EQ(dm->Tabla(TablaZmx::BUL).NumRegistros(), 0);
+    dm->CierraProyecto();
+}
+
+// The engine's progress window stays on for the project record, the hypothesis factors and the
+// reactions, and off for every other table.
+TEST_F(DatosZmx, TheEnginesProgressWindowIsOnForTheProjectFactorsAndReactionsOnly)
+{
+    dm->AbreProyecto();
+    for (int t = 0; t < zmx::NumTablasZmx; ++t) {
+        const auto tabla = static_cast<TablaZmx>(t);
+        auto* ds = dynamic_cast<tz::TTzDataSet*>(&dm->Tabla(tabla).DataSet());
+        ASSERT_NE(ds, nullptr);
+        const bool esperado = tabla == TablaZmx::PRO || tabla == TablaZmx::HFA || tabla == TablaZmx::APOR;
+        EXPECT_EQ(ds->ShowProgress, esperado) << zmx::EsquemaZmx(tabla).componente;
+        EXPECT_TRUE(ds->Active()) << zmx::EsquemaZmx(tabla).componente;
+    }
     dm->CierraProyecto();
 }
 

@@ -285,7 +285,12 @@ INSTANTIATE_TEST_SUITE_P(Casos, DatosRechazados,
 //   1.59 cm: Vs = 1.985565, Vb = 3.63474: n = max(4 + 1, 2 + 1) = 5, one line: fits.
 // Group: shear 5 x 1.985565 = 9.927825 t, bearing 5 x 3.63474 = 18.1737 t. Net area (norm 1, one
 // line of four or more in one leg): 0.9 (7.68 - 1.79 x 0.635) = 5.889015 cm2, tension capacity
-// 24000 x 5.889015e-4 = 14.133636 t. The connection's coefficient 9.927825 / 8 = 1.24098 governs.
+// 24000 x 5.889015e-4 = 14.133636 t, tension coefficient 14.133636 / 5 = 2.82673. Compression: r.med =
+// sqrt(20e-8 / 7.68e-4) = 0.0161374 m, L/r = 6.19677, KL/r = 30 + 0.75 x 6.19677 = 34.64758 (end code
+// 12), Cc = pi sqrt(2 x 2.1e7 / 24000) = 131.42225, Fa = (1 - 0.5 (34.64758 / 131.42225)^2) 24000 =
+// 23165.955 t/m2, capacity 17.791454 t, coefficient 17.791454 / 8 = 2.22393: the member's coefficient.
+// The connection holds 9.927825 / 8 = 1.24 times the force; it is the connection's verdict, not part
+// of the member's coefficient.
 TSecA Angular(int norma)
 {
     TSecA s = Miembro(norma);
@@ -322,7 +327,9 @@ TEST(BulonesZmx, TheHandWorkedAngleConnection)
     EXPECT_NEAR(s.FN, 5.889015, 1e-9);
     EXPECT_NEAR(s.CT, 14.133636, 1e-6);
     EXPECT_TRUE(s.VEU);
-    EXPECT_NEAR(s.CSMIN, 9.927825 / 8, 1e-6);
+    EXPECT_FALSE(s.UnionFalla());
+    EXPECT_NEAR(s.CC, -17.791454, 1e-6);
+    EXPECT_NEAR(s.CSMIN, 17.791454 / 8, 1e-6);
     // The other norms deduct the hole alone: 7.68 - 1.79 x 0.635.
     s = Angular(2);
     s.VerificaReticulado();
@@ -342,17 +349,20 @@ TEST(BulonesZmx, GivenBoltsAreHeldToTheForce)
     EXPECT_FALSE(s.VEU) << "two bolts carry 3.97 t of the 8 t";
     EXPECT_TRUE(s.VEC);
     EXPECT_TRUE(s.VET);
-    EXPECT_EQ(s.CSMIN, 0);
+    EXPECT_TRUE(s.UnionFalla()) << "the bar fails at its connection";
+    EXPECT_NEAR(s.CSMIN, 17.791454 / 8, 1e-6) << "the member's own coefficient";
     s.UNBU = 5;
     s.VerificaReticulado();
     EXPECT_TRUE(s.VEU);
-    EXPECT_NEAR(s.CSMIN, 5 * 1.985565 / 8, 1e-6);
+    EXPECT_FALSE(s.UnionFalla());
+    EXPECT_NEAR(s.CSMIN, 17.791454 / 8, 1e-6);
 }
 
 // The connection's verdict over every way it can end, on the hand-worked angle (8 t; one face,
 // one line of at most five bolts of 1.59 cm, each 1.985565 t in shear and 3.63474 t in bearing;
 // the profile admits 1.0 to 2.2 cm). Only bolts that were verified, fit and hold pass; a
-// project without bolted connections verifies none and the member's coefficient is its own.
+// project without bolted connections verifies none, and has no connection to fail. Whatever the
+// connection, the safety coefficient is the member's own.
 struct Veredicto {
     const char* caso;
     void (*cambia)(TSecA&);
@@ -382,12 +392,8 @@ TEST_P(VeredictoUnion, OnlyAVerifiedConnectionThatHoldsPasses)
     }
     ASSERT_TRUE(s.VEC && s.VET) << v.caso;
     const double miembro = std::min({std::abs(s.CC / s.NN), s.CT / s.NP, 100.0});
-    if (s.UTIP != 1)
-        EXPECT_NEAR(s.CSMIN, miembro, 1e-9) << v.caso;
-    else if (!v.pasa)
-        EXPECT_EQ(s.CSMIN, 0) << v.caso;
-    else
-        EXPECT_NEAR(s.CSMIN, std::min(miembro, std::min(s.UCC, s.UCA) / s.FuerzaUnion), 1e-9) << v.caso;
+    EXPECT_NEAR(s.CSMIN, miembro, 1e-9) << v.caso;
+    EXPECT_EQ(s.UnionFalla(), s.UTIP == 1 && !v.pasa) << v.caso;
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, VeredictoUnion,
@@ -406,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, VeredictoUnion,
         Veredicto{"given bolts that hold", [](TSecA& s) { s.UNBU = 5; s.UDBU = 1.59; }, true, 5, ""},
         Veredicto{"chosen bolts that hold", [](TSecA&) {}, true, 5, ""}));
 
-TEST(BulonesZmx, NoBoltOfTheListFitsAndTheMemberFails)
+TEST(BulonesZmx, NoBoltOfTheListFitsAndTheConnectionFails)
 {
     for (const std::vector<double>& lista : {std::vector<double>{}, std::vector<double>{1.27}}) {
         TSecA s = Angular(1);
@@ -417,7 +423,9 @@ TEST(BulonesZmx, NoBoltOfTheListFitsAndTheMemberFails)
         EXPECT_EQ(s.UDBU, 0);
         EXPECT_FALSE(s.VEU);
         EXPECT_NEAR(s.FN, 7.68, 1e-12);
-        EXPECT_EQ(s.CSMIN, 0);
+        EXPECT_TRUE(s.UnionFalla());
+        // The member, on its gross area, keeps its own coefficient.
+        EXPECT_NEAR(s.CSMIN, 17.791454 / 8, 1e-6);
     }
 }
 

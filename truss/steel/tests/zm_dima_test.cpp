@@ -67,7 +67,9 @@ TEST_F(EleccionDosBarras, TheLighterProfileWouldPassWithoutItsConnection)
     EXPECT_TRUE(log("vet"));
     EXPECT_FALSE(log("veu"));
     EXPECT_EQ(ent("unbu"), 0);
-    EXPECT_EQ(num("csmin"), 0);
+    // The member's own coefficient: L/r = 2.5 / 0.025 = 100, KL/r = 60 + 50 = 110 (end code 22),
+    // Fa = (1 - 0.5 (110 / 131.42225)^2) 24000 = 15593.24 t/m2, capacity 18.7119 t against 15 t.
+    EXPECT_NEAR(num("csmin"), 18.711884 / 15, 1e-3);
 }
 
 TEST_F(EleccionDosBarras, WhenABarFindsNoProfileTheSectionTakesTheLargest)
@@ -105,7 +107,9 @@ TEST_F(EleccionDosBarras, OneBarChoosesAloneAndKeepsItsOwnBoltsOnlyWhenAsked)
     ASSERT_TRUE(dimensiona->VerificaBarra());
     EXPECT_EQ(ent("unbu"), 2);
     EXPECT_FALSE(log("veu"));
-    EXPECT_EQ(num("csmin"), 0);
+    // The member keeps its own coefficient: L/r.med = 2.5 / sqrt(100 / 14) cm = 93.54, KL/r =
+    // 106.77, Fa = 16079.6 t/m2, capacity 22.511 t against 15 t.
+    EXPECT_NEAR(num("csmin"), 22.5114 / 15, 1e-3);
     dima().Edit();
     dima().FieldByName("dimb").SetAsBoolean(true);
     dima().Post();

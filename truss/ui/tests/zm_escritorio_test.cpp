@@ -2,6 +2,7 @@
 
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/tests/escritorio_prueba.h"
+#include "frame/ui/tests/inicio_fin_prueba.h"
 #include "testdata/support/qt_application.h"
 #include "truss/core/zm_vars.h"
 #include "truss/data/zm_esquemas.h"
@@ -26,5 +27,6 @@ struct Zmx {
 namespace prueba {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Zmx, Escritorio, ::Zmx);
+INSTANTIATE_TYPED_TEST_SUITE_P(Zmx, InicioYFin, ::Zmx);
 
 } // namespace prueba

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using informetest::Celda;
@@ -70,13 +72,16 @@ TEST_F(HojaReticulado, TheSheetHoldsTheTrussTablesWithTheirUnits)
     const int ruler = Fila(filas, {"", "Nodo", "Cor", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Min", "Max"},
                            desplazamientos);
     ASSERT_EQ(ruler, desplazamientos + 12);
+    // The apex's deflection by hand, in cm as the table of displacements keeps it: to the
+    // micrometre.
+    const auto enTabla = [](double cm) { return std::round(cm * 1e4) / 1e4; };
     const double w = -10 * 2.5 / 21000 / 0.6 * 100;
     const int apice = ruler + 1 + 8 + 2;
     EXPECT_EQ(Celda(filas, apice, 2), "Z");
-    EXPECT_NEAR(Numero(filas, apice, 3), w, 1e-5);
-    EXPECT_NEAR(Numero(filas, apice, 4), -w / 2, 1e-5);
-    EXPECT_NEAR(Numero(filas, apice, 13), w, 1e-5);
-    EXPECT_NEAR(Numero(filas, apice, 14), -w / 2, 1e-5);
+    EXPECT_NEAR(Numero(filas, apice, 3), enTabla(w), 1e-9);
+    EXPECT_NEAR(Numero(filas, apice, 4), enTabla(-w / 2), 1e-9);
+    EXPECT_NEAR(Numero(filas, apice, 13), enTabla(w), 1e-9);
+    EXPECT_NEAR(Numero(filas, apice, 14), enTabla(-w / 2), 1e-9);
     const int suma = Fila(filas, {"", "Suma", "Y"}, ruler);
     ASSERT_GT(suma, apice);
     EXPECT_DOUBLE_EQ(Numero(filas, suma + 1, 3), 12.0);
@@ -88,6 +93,30 @@ TEST_F(HojaReticulado, TheSheetHoldsTheTrussTablesWithTheirUnits)
               (std::vector<std::string>{"", "1", "", "-10000", "5000", "-5000", "", "", "", "", "", "", "", "-10000",
                                         "5000"}));
     EXPECT_EQ(Celdas(filas.back())[0], "ZMX Zimra Windows");
+}
+
+// Every number of the sheet is written as its table field holds it: with the report's units those
+// of the model, no number shows more decimals than its field keeps.
+TEST_F(HojaReticulado, EveryNumberKeepsThePrecisionOfItsTableField)
+{
+    Calculado();
+    const auto filas = Exporta(EnUnidadesDelModelo(), "PRECISION");
+    ASSERT_GT(filas.size(), 40u) << "the spreadsheet program did not convert the sheet";
+    using informetest::Columnas;
+    using informetest::FueraDePrecision;
+    using informetest::MasDecimales;
+    using Fuera = std::vector<std::string>;
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "-X-", "-Y-", "-Z-"}, Columnas(2, 4, 5)), Fuera{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Barra", "i", "j"}, {{4, 5}, {5, 2}, {6, 8}}), Fuera{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "R-X"}, Columnas(5, 10, 5)), Fuera{});
+    EXPECT_EQ(FueraDePrecision(filas, {"", "Nodo", "F-X"}, Columnas(2, 4, 4)), Fuera{});
+    // The displacements and reactions, then the axial forces, which the bars' table keeps.
+    const int desplazamientos = Fila(filas, {"DESPLAZAMIENTOS Y REACCIONES"});
+    const int solicitaciones = Fila(filas, {"SOLICITACIONES"});
+    ASSERT_GT(desplazamientos, 0) << Volcado(filas);
+    ASSERT_GT(solicitaciones, desplazamientos) << Volcado(filas);
+    EXPECT_EQ(MasDecimales(filas, desplazamientos, solicitaciones, Columnas(3, 14, 6)), Fuera{});
+    EXPECT_EQ(MasDecimales(filas, solicitaciones, static_cast<int>(filas.size()), Columnas(3, 14, 5)), Fuera{});
 }
 
 TEST_F(HojaReticulado, AHypothesisWithoutLoadsWritesItsHeadingOnly)

@@ -228,4 +228,41 @@ TEST_F(InformeReticulado, ANodeGroupNeverSplitsAcrossPages)
     EXPECT_EQ(grupos, 40);
 }
 
+// The two bars with nine hypotheses, each with loads on the nodes, so that the loads section
+// holds a heading and its table nine times over.
+class InformeReticuladoLargo : public InformeReticulado {
+protected:
+    void SetUp() override
+    {
+        InformeReticulado::SetUp();
+        DosBarras();
+        zmx::TKantra& m = modelo();
+        for (int h = 4; h <= 9; ++h) {
+            m.AgregaHipotesis(h, {1, 0.25 * h});
+            m.FactorHipAcero[h] = 1.0f;
+        }
+        Ok();
+        dm->CopiaModelo();
+        Calcula();
+        Informe();
+        ASSERT_EQ(informe->NumHipotesis, 9);
+    }
+};
+
+// However long the page, a heading and a table's title and header stay on the page of the first
+// row under them: no page's body ends in a bold line. Today's page breaks left "Hipótesis n" at
+// the foot of a page above its loads on some page lengths.
+TEST_F(InformeReticuladoLargo, NoPageEndsWithAHeadingOrATableHeader)
+{
+    EXPECT_EQ(PaginasQueTerminanEnNegrita(SoloTablas(), 10, 70), std::vector<std::string>{});
+}
+
+// The status bar counts every page as it is begun, up to the last one.
+TEST_F(InformeReticuladoLargo, TheProgressCountsEveryPage)
+{
+    const auto [dichas, todas] = HojasDelEstado(SoloTablas());
+    ASSERT_GT(todas.size(), 1u);
+    EXPECT_EQ(dichas, todas);
+}
+
 } // namespace

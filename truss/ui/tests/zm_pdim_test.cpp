@@ -4,6 +4,7 @@
 #include "platform/core/field.h"
 #include "platform/ui/qt_text.h"
 #include "testdata/support/informe_lectura.h"
+#include "truss/steel/zm_dima.h"
 #include "truss/ui/tests/zm_torre_ui.h"
 
 #include <QCheckBox>
@@ -234,6 +235,70 @@ TEST_F(InformeZmx, AFailingBarPrintsBold)
     ASSERT_EQ(filas.size(), 13u);
     EXPECT_TRUE(filas[0].second) << filas[0].first;
     EXPECT_FALSE(filas[1].second) << filas[1].first;
+}
+
+// A bar whose connection fails though its member passes (a bolt stress typed so low that no bolt
+// of the list carries the bar's force) is a failing bar wherever it is printed: its row bold with the member's own coefficient,
+// the governing row of its section, and in the worksheet, which carries no bold type, a
+// coefficient of 0 as a failing member's.
+TEST_F(InformeZmx, ABarWhoseConnectionFailsIsMarkedAsAFailingBar)
+{
+    // Of section 1, the bar with the largest coefficient: while its bolts hold, another governs.
+    int barra = 0, gobierna = 0;
+    double mayor = 0, menor = 10000;
+    for (dima().First(); !dima().Eof(); dima().Next()) {
+        if (ent("bs") != 1)
+            continue;
+        if (num("csmin") > mayor) {
+            mayor = num("csmin");
+            barra = ent("barr");
+        }
+        if (num("csmin") < menor) {
+            menor = num("csmin");
+            gobierna = ent("barr");
+        }
+    }
+    ASSERT_NE(barra, gobierna);
+    auto ve = [&](int b) {
+        for (dima().First(); ent("barr") != b; dima().Next()) {
+        }
+    };
+    ve(gobierna);
+    const std::string filaGobernante = Fila(true);
+    ve(barra);
+    zmx::DimensionaAcero dimensiona(*dm, modelo());
+    dimensiona.CargaBulones();
+    dima().Edit();
+    dima().FieldByName("taub").SetAsFloat(10);
+    dima().Post();
+    ASSERT_TRUE(dimensiona.VerificaBarra());
+    ASSERT_FALSE(log("veu"));
+    ASSERT_TRUE(log("vec") && log("vet"));
+    ASSERT_GT(num("csmin"), menor) << "the member's own coefficient";
+    const std::string fila = Fila(true);
+
+    informe->Determinantes = false;
+    informe->ImprimeAcero(1, 0, "");
+    const auto filas = informetest::TextosConNegrita(" Barra Nro ", 4);
+    ASSERT_EQ(filas.size(), 13u);
+    for (std::size_t k = 0; k < filas.size(); ++k)
+        EXPECT_EQ(filas[k].second, static_cast<int>(k) + 1 == barra) << filas[k].first;
+    auto lineas = Texto();
+    EXPECT_GE(Busca(lineas, fila), 0) << fila << "\n" << Volcado(lineas);
+
+    informe->TodasLasBarras = false;
+    informe->Determinantes = true;
+    lineas = Texto();
+    EXPECT_GE(Busca(lineas, fila), 0) << fila << "\n" << Volcado(lineas);
+    EXPECT_LT(Busca(lineas, filaGobernante), 0) << filaGobernante << "\n" << Volcado(lineas);
+
+    informe->GrabaPlanilla(carpeta.file("UNION"));
+    const auto hoja = informetest::Csv(carpeta.path(), "UNION");
+    ASSERT_GT(hoja.size(), 24u) << "the spreadsheet program did not convert the sheet";
+    int f = 11;
+    for (dima().First(); !dima().Eof(); dima().Next(), ++f)
+        EXPECT_NEAR(std::stod(informetest::Celda(hoja, f, 22)), ent("barr") == barra ? 0.0 : num("csmin"), 1e-6)
+            << ent("barr");
 }
 
 TEST_F(InformeZmx, TheWorksheetReadsBackInASpreadsheetProgram)

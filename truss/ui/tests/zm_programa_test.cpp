@@ -6,6 +6,7 @@
 #include "frame/ui/aplicacion.h"
 #include "frame/ui/generador.h"
 #include "frame/ui/tests/programa_prueba.h"
+#include "frame/ui/vistas.h"
 #include "frame/util/actualiza_version.h"
 #include "platform/core/graphic.h"
 #include "platform/core/ini_file.h"
@@ -29,6 +30,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolButton>
 
 #include <cmath>
 #include <cstdio>
@@ -248,6 +250,22 @@ TEST_F(Zmx, F11CalculatesAndTheViewsShowTheResults)
     for (int h = 1; h <= 3; ++h)
         EXPECT_EQ(testsupport::TextoCelda(apo.SGSum, h, 2), "0.00") << "H" << h;
     EXPECT_TRUE(mensajes.mostrados.empty());
+    // The sums grid: columns 68 wide after the first of 50, rows 18 high, selected whole.
+    EXPECT_EQ(apo.SGSum->columnWidth(0), 50);
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(apo.SGSum->columnWidth(c), 68) << c;
+    for (int f = 0; f < apo.SGSum->rowCount(); ++f)
+        EXPECT_EQ(apo.SGSum->rowHeight(f), 18) << f;
+    EXPECT_EQ(apo.SGSum->selectionBehavior(), QAbstractItemView::SelectRows);
+    // Every view's navigator says what its buttons do.
+    for (frame::TFVista* vista : {static_cast<frame::TFVista*>(frame::FNod), static_cast<frame::TFVista*>(&bar),
+             static_cast<frame::TFVista*>(&apo)}) {
+        const frame::TNavegador& n = *vista->Navegador;
+        EXPECT_EQ(n.BPrimero->toolTip(), "Primero");
+        EXPECT_EQ(n.BAnterior->toolTip(), "Anterior");
+        EXPECT_EQ(n.BSiguiente->toolTip(), "Siguiente");
+        EXPECT_EQ(n.BUltimo->toolTip(), "Ultimo");
+    }
 
     // An edit takes the project below "Calculado": the data views close.
     Edt().RTexto->appendPlainText(QStringLiteral("* otra linea"));
@@ -368,9 +386,8 @@ TEST_F(Zmx, ProjectNamesKeepTheirDots)
     EXPECT_EQ(frame::NombreProyecto, ".ZMX");
 }
 
-// An older data folder keeps its steel profiles and bolts, and the user's archives unless the
-// user lets them go.
-TEST_F(Zmx, TheDataUpgradeKeepsTheSteelTablesAndAsksAboutTheArchives)
+// An older data folder keeps its steel profiles and bolts, and the user's archives; nothing is asked.
+TEST_F(Zmx, TheDataUpgradeKeepsTheSteelTablesAndEveryArchive)
 {
     programa.reset();
     // Tables named like the steel tables (the program's own are made whole when missing).
@@ -378,15 +395,13 @@ TEST_F(Zmx, TheDataUpgradeKeepsTheSteelTablesAndAsksAboutTheArchives)
         std::ofstream(dir.path() / archivo, std::ios::binary) << "x";
     std::ofstream(proyectos / "CASA.ZRW", std::ios::binary) << "x";
     Inicia({(proyectos / "TORRE.ZMX").string()});
-    mensajes.respuestas = {platform::IdYes};
     Muestra();
     EXPECT_TRUE(fs::exists(dir.path() / "ACERO2.DBF"));
     EXPECT_TRUE(fs::exists(dir.path() / "MISBULONES.DBF"));
     EXPECT_FALSE(fs::exists(dir.path() / "VIEJA.DBF"));
     EXPECT_FALSE(fs::exists(dir.path() / "BAR.PAR"));
-    EXPECT_FALSE(fs::exists(proyectos / "CASA.ZRW"));
-    ASSERT_EQ(mensajes.mostrados.size(), 1u) << mensajes.mostrados.back().texto;
-    EXPECT_NE(mensajes.mostrados[0].texto.find("(*.ZRW)"), std::string::npos);
+    EXPECT_TRUE(fs::exists(proyectos / "CASA.ZRW"));
+    EXPECT_TRUE(mensajes.mostrados.empty()) << mensajes.mostrados.back().texto;
 }
 
 } // namespace

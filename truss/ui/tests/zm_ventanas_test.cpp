@@ -170,8 +170,14 @@ TEST_F(VentanaAcero, TypedBoltsAreCheckedOnlyWhenTheyAreNotChosen)
     w.DBEdit1Exit();
     EXPECT_EQ(dima().FieldByName("unbu").AsInteger(), 1);
     EXPECT_FALSE(dima().FieldByName("veu").AsBoolean()) << "one bolt carries " << dima().FieldByName("ucc").AsFloat();
-    EXPECT_EQ(dima().FieldByName("csmin").AsFloat(), 0);
+    // The member keeps its own coefficient; the connection's failure shows in its own status line
+    // and its reason.
+    EXPECT_GT(dima().FieldByName("csmin").AsFloat(), 1);
+    EXPECT_EQ(T(w.ECsmin), Texto("csmin"));
     EXPECT_FALSE(w.Veredictos[2].si->isVisible());
+    EXPECT_TRUE(w.Veredictos[2].no->isVisible());
+    EXPECT_EQ(w.Veredictos[2].rotulo->styleSheet(), "color: #ff0000;");
+    EXPECT_TRUE(w.LUnion->isVisible());
 }
 
 TEST_F(VentanaAcero, DataTheCheckRefusesShowTheErrorAndItsReason)

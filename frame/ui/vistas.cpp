@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -509,7 +510,6 @@ void TFApo::SumaReacciones()
     SGSum->show();
     const SumasReacciones sumas = datos_->Sumas();
     SGSum->setRowCount(static_cast<int>(sumas.filas.size()) + 1);
-    SGSum->setColumnWidth(0, 50);
     auto pon = [&](int fila, int columna, const std::string& texto) {
         auto* item = new QTableWidgetItem(q(texto));
         if (fila == 0 || columna == 0)
@@ -527,7 +527,13 @@ void TFApo::SumaReacciones()
         for (int c = 0; c < 3; ++c)
             pon(fila, c + 1, formato("0.00", sumas.filas[h][static_cast<std::size_t>(c)]));
     }
-    SGSum->resizeColumnToContents(0);
+    // The row titles' column 50 wide and the sums' columns 68, or as wide as their texts need
+    // ("Sumas" under a larger font, a moment's title naming its node and plane).
+    for (int c = 0; c < SGSum->columnCount(); ++c) {
+        SGSum->resizeColumnToContents(c);
+        const int ancho = c == 0 ? 50 : SGSum->horizontalHeader()->defaultSectionSize();
+        SGSum->setColumnWidth(c, std::max(SGSum->columnWidth(c), ancho));
+    }
 }
 
 void TFApo::FormShow()

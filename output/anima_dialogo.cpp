@@ -175,6 +175,9 @@ void TFAnimaBase::FormShow()
     carpeta_ = CarpetaDe(nombre);
     nombre_ = NombreDe(nombre);
     EArch->setText(platform::toQPath(nombre));
+    // The whole path may widen the dialog: it takes that width now, so that the picture is
+    // prepared at the size it keeps rather than laid out anew under the first frames.
+    layout()->activate();
     DetieneAvi();
     PreparaVista();
     DibujaCuadro(0);
@@ -298,8 +301,10 @@ bool TFAnimaBase::GrabaAvi()
 
 bool TFAnimaBase::ReproduceAvi()
 {
-    MPAvi->show();
+    // Showing the player may lay the dialog out: a resize meanwhile is not the user's, and must
+    // not drop the frames just recorded.
     videoVisible_ = true;
+    MPAvi->show();
     NIg->setCurrentIndex(1);
     MPAvi->Detiene();
     if (!MPAvi->Abre(archivo_)) {

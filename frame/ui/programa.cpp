@@ -15,6 +15,7 @@
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_spanish.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/window_place.h"
 
 #include <QApplication>
 
@@ -115,7 +116,9 @@ void CuerpoPrograma::Desarma()
 
 void CuerpoPrograma::Muestra()
 {
-    principal_->showMaximized();
+    // Maximised, and at the screen's size of its own where no window manager maximises it.
+    platform::OpenMaximized(*principal_);
+    principal_->show();
 }
 
 int CuerpoPrograma::Ejecuta()

@@ -289,6 +289,19 @@ TYPED_TEST_P(Escritorio, ChildWindowsOpenNormallySizedBesideAMaximizedOne)
     this->ExpectNormalInside(this->Abre(this->Principal().ENod));
 }
 
+// The main window opens maximized, and at the screen's size of its own: where no window manager
+// maximizes it (the window at its own size), it does not open at the size of its contents.
+TYPED_TEST_P(Escritorio, TheMainWindowOpensAtTheScreensSizeEvenWithoutAWindowManager)
+{
+    this->Muestra();
+    auto& p = this->Principal();
+    EXPECT_TRUE(p.isMaximized());
+    const QRect pantalla = p.screen()->availableGeometry();
+    p.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_EQ(p.size(), pantalla.size());
+}
+
 // A place stored on a larger screen (or damaged) is brought inside the area, and no window's
 // toolbar or contents widens the main window: the drawing window can be narrowed to a third of
 // the screen, and tiling or cascading everything leaves the main window on the screen.
@@ -360,7 +373,9 @@ TYPED_TEST_P(Escritorio, EveryWindowShowsItsTextsWholeAtALargerFont)
 
 REGISTER_TYPED_TEST_SUITE_P(Escritorio, EveryWindowShowsItsTextsWholeAndInSpanish,
                             EveryWindowShowsItsTextsWholeAtALargerFont, ProjectDialogsOpenInTheProjectsFolder,
-                            ChildWindowsOpenNormallySizedBesideAMaximizedOne, WindowsFitTheAreaAndTheAreaTheScreen,
+                            ChildWindowsOpenNormallySizedBesideAMaximizedOne,
+                            TheMainWindowOpensAtTheScreensSizeEvenWithoutAWindowManager,
+                            WindowsFitTheAreaAndTheAreaTheScreen,
                             TheStatusBarReturnsToTheProjectOnceTheMouseLeavesTheToolbar);
 
 } // namespace prueba

@@ -570,6 +570,8 @@ TFCar::TFCar(std::shared_ptr<DatosVistas> datos, QWidget* parent) : TFVista(std:
     LBn = new QLabel(this);
     LBl = new QLabel(this);
     NBTipo = new QTabWidget(this);
+    // Every load type's tab in sight: the window is never narrower than the tabs.
+    NBTipo->setUsesScrollButtons(false);
     auto pagina = [&](const char* titulo) {
         auto* p = new QWidget(NBTipo);
         NBTipo->addTab(p, q(titulo));

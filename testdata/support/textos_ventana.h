@@ -167,6 +167,9 @@ inline void Pestanas(const QTabBar* t, std::vector<std::string>& cortados)
         const QRect r = t->tabRect(i);
         if (texto > r.width())
             cortados.push_back(Nombre(t, t->tabText(i)) + " tab" + Medida(texto, r.width()));
+        else if (!t->rect().contains(r))
+            cortados.push_back(Nombre(t, t->tabText(i)) + " tab out of the bar's sight, the bar "
+                               + std::to_string(t->width()) + " px wide");
     }
 }
 

@@ -3,6 +3,11 @@
 #include "output/impresora.h"
 #include "output/tests/print_support.h"
 #include "platform/core/in_out_error.h"
+#include "platform/ui/qt_canvas.h"
+#include "testdata/support/qt_application.h"
+
+#include <QFontMetricsF>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,8 @@ using frame::PreviewSheets;
 using printtest::Describe;
 
 namespace {
+
+const auto* const environment = testsupport::kQtApplication<>;
 
 class Preview : public printtest::PrintTest {
 protected:
@@ -173,6 +180,32 @@ TEST_F(Preview, ScaleOfTheSheet)
     EXPECT_EQ(screen.Calls[2].Pen.Color, 0x0000FFu);
     EXPECT_EQ(screen.Calls[2].Pen.Style, platform::TPenStyle::psDot);
     EXPECT_EQ(screen.Pen.Style, platform::TPenStyle::psSolid);
+}
+
+// On the screen's own fonts, whose letters advance by fractions of a pixel, a sheet's cells hold
+// the preview font's letters whole at every size of the window and zoom: ten letters of the font,
+// plain or bold, as the font measures them, never run past ten cells.
+TEST_F(Preview, TheCellsHoldTheScreenFontsLettersAtEverySize)
+{
+    TImpresora capa;
+    MedidasB(capa);
+    printtest::RecordTwoPages(capa);
+    PreviewSheets vista;
+    vista.document = document;
+    vista.Open();
+    QImage hoja(10, 10, QImage::Format_RGB32);
+    platform::TQtCanvas pantalla(&hoja);
+    const QString letras(10, QLatin1Char('B'));
+    for (int alto = 200; alto <= 1400; alto += 20) {
+        vista.CalculaEscala(pantalla, alto, alto);
+        for (bool negrita : {false, true}) {
+            platform::TFont fuente = pantalla.Font;
+            fuente.Bold = negrita;
+            const double ancho = QFontMetricsF(platform::toQFont(fuente), &hoja).horizontalAdvance(letras);
+            EXPECT_LE(ancho, 10.0 * vista.screen.cellWidth) << "window " << alto << ", font " << vista.fontHeight
+                                                             << " px" << (negrita ? ", bold" : "");
+        }
+    }
 }
 
 TEST_F(Preview, ReplaysEachSheetWithoutItsMarker)

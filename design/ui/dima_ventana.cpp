@@ -5,6 +5,7 @@
 #include "frame/util/project_context.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/window_place.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -123,6 +124,7 @@ void TFDimAcero::Arma(QWidget* panel)
     desplazable->setWidgetResizable(true);
     desplazable->setWidget(panel);
     division->addWidget(desplazable);
+    panel_ = desplazable;
     auto* abajo = new QHBoxLayout;
     abajo->addWidget(BtPlanilla);
     abajo->addStretch(1);
@@ -168,6 +170,9 @@ void TFDimAcero::IniciaVista()
     eleccion_.Verificando = 0;
     platform::HourglassCursor espera;
     DBGDimA->CargaFormato();
+    // At the place it had, and as wide as its panel needs where the area has room.
+    if (panel_)
+        platform::WidenToShowWhole(*panel_);
     Dima().First();
     DBGDimA->setFocus();
     LErr->hide();

@@ -115,16 +115,41 @@ void ShowNormallyInArea(QMdiSubWindow& child)
     FitChild(child, child.geometry());
 }
 
+namespace {
+
+// The normally sized child window of a multiple-document area that holds `content`, if any.
+QMdiSubWindow* NormalChildHolding(QWidget& content)
+{
+    for (QWidget* w = &content; w; w = w->parentWidget())
+        if (auto* child = qobject_cast<QMdiSubWindow*>(w))
+            return child->mdiArea() && !(child->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
+                       ? child
+                       : nullptr;
+    return nullptr;
+}
+
+} // namespace
+
 void GrowToContents(QWidget& content)
 {
     // The layouts take what their widgets now need first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (QWidget* w = &content; w; w = w->parentWidget())
-        if (auto* child = qobject_cast<QMdiSubWindow*>(w)) {
-            if (child->mdiArea() && !(child->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
-                FitChild(*child, child->geometry());
-            return;
-        }
+    if (QMdiSubWindow* child = NormalChildHolding(content))
+        FitChild(*child, child->geometry());
+}
+
+void WidenToShowWhole(QScrollArea& panel)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QMdiSubWindow* child = NormalChildHolding(panel);
+    if (!child || !panel.widget())
+        return;
+    const int missing = panel.widget()->minimumSizeHint().width() - panel.viewport()->width();
+    if (missing <= 0)
+        return;
+    QRect wider = child->geometry();
+    wider.setWidth(wider.width() + missing);
+    FitChild(*child, wider);
 }
 
 QWidget* ScrollingToolBar(QToolBar* bar, QWidget* parent)

@@ -5,6 +5,7 @@
 
 class QMdiSubWindow;
 class QRect;
+class QScrollArea;
 class QToolBar;
 class QWidget;
 
@@ -31,6 +32,11 @@ void ShowNormallyInArea(QMdiSubWindow& child);
 // The child window of a multiple-document area that holds `content` grown, where it stands, to
 // what its contents now need (as far as the area has room); nothing for any other widget.
 void GrowToContents(QWidget& content);
+
+// The child window of a multiple-document area that holds `panel` widened, where it stands and as
+// far as the area has room, so that the scrolling panel shows the whole width of its contents;
+// nothing for any other widget or a maximized or minimized child.
+void WidenToShowWhole(QScrollArea& panel);
 
 // The toolbar in a strip as high as the toolbar that scrolls sideways when the window is narrower
 // than the buttons; the window can then be as narrow as the user likes.

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -302,6 +303,32 @@ TYPED_TEST_P(Escritorio, TheMainWindowOpensAtTheScreensSizeEvenWithoutAWindowMan
     EXPECT_EQ(p.size(), pantalla.size());
 }
 
+// The steel window opens as wide as its panel needs, as far as the area has room, also where it was
+// left narrower: the panel scrolls only where the area is narrower than it.
+TYPED_TEST_P(Escritorio, TheSteelWindowOpensAsWideAsItsPanelWhereTheAreaHasRoom)
+{
+    QAction* diseno = this->Principal().ADimA;
+    if (!diseno)
+        GTEST_SKIP() << "the program designs no steel";
+    this->Muestra();
+    ASSERT_NO_FATAL_FAILURE(this->Calcula());
+    QMdiSubWindow* acero = this->Abre(diseno);
+    ASSERT_NE(acero, nullptr);
+    acero->setGeometry(QRect(acero->pos(), QSize(this->Interior().width() / 2, acero->height())));
+    diseno->trigger();
+    QApplication::processEvents();
+    acero = this->Abre(diseno);
+    ASSERT_NE(acero, nullptr);
+    testsupport::AsientaVentana();
+    const auto paneles = acero->findChildren<QScrollArea*>();
+    ASSERT_EQ(paneles.size(), 1);
+    const QScrollArea& panel = *paneles.front();
+    const int necesita = panel.widget()->minimumSizeHint().width();
+    EXPECT_TRUE(panel.viewport()->width() >= necesita || acero->width() == this->Interior().width())
+        << "the panel needs " << necesita << " px and has " << panel.viewport()->width() << "; the window is "
+        << acero->width() << " px wide in an area of " << this->Interior().width();
+}
+
 // A place stored on a larger screen (or damaged) is brought inside the area, and no window's
 // toolbar or contents widens the main window: the drawing window can be narrowed to a third of
 // the screen, and tiling or cascading everything leaves the main window on the screen.
@@ -375,6 +402,7 @@ REGISTER_TYPED_TEST_SUITE_P(Escritorio, EveryWindowShowsItsTextsWholeAndInSpanis
                             EveryWindowShowsItsTextsWholeAtALargerFont, ProjectDialogsOpenInTheProjectsFolder,
                             ChildWindowsOpenNormallySizedBesideAMaximizedOne,
                             TheMainWindowOpensAtTheScreensSizeEvenWithoutAWindowManager,
+                            TheSteelWindowOpensAsWideAsItsPanelWhereTheAreaHasRoom,
                             WindowsFitTheAreaAndTheAreaTheScreen,
                             TheStatusBarReturnsToTheProjectOnceTheMouseLeavesTheToolbar);
 

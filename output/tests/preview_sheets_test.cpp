@@ -35,6 +35,16 @@ protected:
         });
     }
 
+    // A document of two pages recorded in the metrics B, opened for the preview.
+    void AbreDosHojas(PreviewSheets& vista)
+    {
+        TImpresora capa;
+        MedidasB(capa);
+        printtest::RecordTwoPages(capa);
+        vista.document = document;
+        vista.Open();
+    }
+
     frame::PageMetrics document;
     int mostrados = 0;
 };
@@ -187,12 +197,8 @@ TEST_F(Preview, ScaleOfTheSheet)
 // plain or bold, as the font measures them, never run past ten cells.
 TEST_F(Preview, TheCellsHoldTheScreenFontsLettersAtEverySize)
 {
-    TImpresora capa;
-    MedidasB(capa);
-    printtest::RecordTwoPages(capa);
     PreviewSheets vista;
-    vista.document = document;
-    vista.Open();
+    AbreDosHojas(vista);
     QImage hoja(10, 10, QImage::Format_RGB32);
     platform::TQtCanvas pantalla(&hoja);
     const QString letras(10, QLatin1Char('B'));
@@ -210,12 +216,8 @@ TEST_F(Preview, TheCellsHoldTheScreenFontsLettersAtEverySize)
 
 TEST_F(Preview, ReplaysEachSheetWithoutItsMarker)
 {
-    TImpresora capa;
-    MedidasB(capa);
-    printtest::RecordTwoPages(capa);
     PreviewSheets vista;
-    vista.document = document;
-    vista.Open();
+    AbreDosHojas(vista);
     platform::TRecordingCanvas screen;
     vista.CalculaEscala(screen, 525, 1000);
     vista.MuestraHoja(screen);

@@ -8,6 +8,7 @@
 #include "platform/ui/qt_canvas.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/whole_text_edit.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -108,7 +109,7 @@ TFAnimaBase::TFAnimaBase(CuadrosAnimacion& cuadros, QWidget* parent) : QDialog(p
     auto* panel1 = new QWidget(this);
     panel1->setFixedHeight(166);
     auto* rejilla = new QGridLayout(panel1);
-    EArch = new QLineEdit(panel1);
+    EArch = new platform::WholeTextEdit(panel1);
     EArch->setFocusPolicy(Qt::ClickFocus);
     BtArch = new QPushButton("...", panel1);
     BtArch->setFixedWidth(28);
@@ -174,6 +175,9 @@ void TFAnimaBase::FormShow()
     carpeta_ = CarpetaDe(nombre);
     nombre_ = NombreDe(nombre);
     EArch->setText(platform::toQPath(nombre));
+    // The whole path may widen the dialog: it takes that width now, so that the picture is
+    // prepared at the size it keeps rather than laid out anew under the first frames.
+    layout()->activate();
     DetieneAvi();
     PreparaVista();
     DibujaCuadro(0);
@@ -297,8 +301,10 @@ bool TFAnimaBase::GrabaAvi()
 
 bool TFAnimaBase::ReproduceAvi()
 {
-    MPAvi->show();
+    // Showing the player may lay the dialog out: a resize meanwhile is not the user's, and must
+    // not drop the frames just recorded.
     videoVisible_ = true;
+    MPAvi->show();
     NIg->setCurrentIndex(1);
     MPAvi->Detiene();
     if (!MPAvi->Abre(archivo_)) {

@@ -30,7 +30,7 @@ public:
     TShape(TFConP& dialogo, const char* titulo) : dialogo_(dialogo)
     {
         setFrameShape(QFrame::Box);
-        setMinimumSize(40, 20);
+        setFixedSize(40, 20);
         setToolTip(toQString(titulo));
         setAutoFillBackground(true);
     }

@@ -8,6 +8,7 @@
 #include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/whole_text_edit.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -59,12 +60,12 @@ DialogoInforme::DialogoInforme(TablaTrabajo& imp, const ProgramaInforme& program
 
     auto* panel3 = new QWidget(this);
     auto* g = new QGridLayout(panel3);
-    DBEdit1 = new QLineEdit(panel3);
+    DBEdit1 = new platform::WholeTextEdit(panel3);
     CBFecha = new QCheckBox(toQString("Imprime Fecha"), panel3);
-    EFecha = new QLineEdit(panel3);
-    DBEdit2 = new QLineEdit(panel3);
+    EFecha = new platform::WholeTextEdit(panel3);
+    DBEdit2 = new platform::WholeTextEdit(panel3);
     CBHoja = new QCheckBox(toQString("Imprime Nro de Hoja"), panel3);
-    DBEdit3 = new QLineEdit(panel3);
+    DBEdit3 = new platform::WholeTextEdit(panel3);
     g->addWidget(new QLabel(toQString("Encabezado")), 0, 0);
     g->addWidget(DBEdit1, 0, 1);
     g->addWidget(CBFecha, 1, 0);

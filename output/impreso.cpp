@@ -6,6 +6,7 @@
 #include "platform/ui/qt_canvas.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/window_place.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -83,8 +84,9 @@ TFImpreso::TFImpreso(QWidget* parent) : QDialog(parent)
     SBPrev->setWidget(PBPrev);
     SBPrev->setWidgetResizable(false);
 
+    // A window narrower than the tool panel scrolls it sideways; its buttons keep their captions.
     auto* columna = new QVBoxLayout(this);
-    columna->addWidget(Panel1);
+    columna->addWidget(platform::ScrollingStrip(Panel1, this));
     columna->addWidget(SBPrev, 1);
 
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { platform::Guarded([this] { SpeedButton1Click(); }); });
@@ -111,7 +113,7 @@ TFImpreso::~TFImpreso()
 void TFImpreso::ShowDocument(const PageMetrics& document)
 {
     vista.document = document;
-    setWindowState(windowState() | Qt::WindowMaximized);
+    platform::OpenMaximized(*this);
     exec();
 }
 

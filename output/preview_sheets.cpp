@@ -5,6 +5,7 @@
 #include "platform/core/printer.h"
 
 #include <algorithm>
+#include <string>
 
 namespace frame {
 
@@ -12,6 +13,17 @@ namespace {
 
 constexpr size_t kLineLength = 254;
 constexpr platform::TColor kRed = 0x0000FF;
+
+// The font lowered a pixel at a time until its letters fit the cell. A screen font's letters
+// advance by fractions of a pixel: where they are wider than the whole pixels of the cell, a
+// column's text would run over the rule after it.
+void AjustaLetraACelda(platform::TCanvas& canvas, int anchoCelda)
+{
+    constexpr int kLetras = 100;
+    const std::string muestra(kLetras, 'B');
+    while (canvas.Font.Height > 1 && canvas.TextWidth(muestra) > kLetras * anchoCelda)
+        --canvas.Font.Height;
+}
 
 } // namespace
 
@@ -66,6 +78,7 @@ void PreviewSheets::CalculaEscala(platform::TCanvas& canvas, int anchoVisible, i
     canvas.Font.Height = std::max(1, RoundHalfEven(alturaImpresora * F));
     screen.cellWidth = std::max(1, canvas.TextWidth("B"));
     screen.cellHeight = std::max(1, canvas.TextHeight("B"));
+    AjustaLetraACelda(canvas, screen.cellWidth);
     fontHeight = canvas.Font.Height;
 
     screen.pageWidth = screen.cellWidth * (document.columns + document.leftCells + document.rightCells);

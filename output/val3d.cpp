@@ -6,10 +6,14 @@
 #include "platform/ui/qt_text.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -39,54 +43,73 @@ private:
     TFVal3D& dialogo_;
 };
 
-QSpinBox* Giro(QWidget* padre, int y)
+QSpinBox* Giro(QWidget* padre)
 {
     auto* s = new QSpinBox(padre);
-    s->setGeometry(248, y, 49, 22);
     s->setRange(0, 500);
     s->setSingleStep(25);
     s->setValue(250);
     return s;
 }
 
-QPushButton* Boton(QWidget* padre, const char* texto, int x, int y, int ancho)
+QPushButton* Boton(QWidget* padre, const char* texto)
 {
-    auto* b = new QPushButton(platform::toQString(texto), padre);
-    b->setGeometry(x, y, ancho, 25);
-    return b;
+    return new QPushButton(platform::toQString(texto), padre);
 }
 
 } // namespace
 
+// Laid out rather than placed: the dialog is as large as its captions need at any font, and no
+// larger, and the user does not resize it.
 TFVal3D::TFVal3D(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(platform::toQString("Punto de Vista 3D"));
-    setFixedSize(322, 245);
     auto* marco = new QFrame(this);
     marco->setFrameShape(QFrame::Box);
-    marco->setGeometry(8, 8, 189, 181);
     PB = new TVistaPrevia(*this);
-    PB->setGeometry(20, 20, 165, 153);
-    auto* bisel = new QFrame(this);
-    bisel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    bisel->setGeometry(208, 16, 105, 85);
-    auto* titulo = new QLabel(platform::toQString(" Punto de Vista "), this);
-    titulo->move(216, 9);
-    const char* ejes[] = {"X", "Y", "Z"};
-    for (int k = 0; k < 3; ++k)
-        (new QLabel(ejes[k], this))->setGeometry(236, 28 + 24 * k, 10, 15);
-    SeXd = Giro(this, 24);
-    SeYd = Giro(this, 48);
-    Sezd = Giro(this, 72);
-    Button2 = Boton(this, "Valores Originales", 208, 108, 105);
-    Button3 = Boton(this, "Plano XZ", 208, 136, 105);
-    Button4 = Boton(this, "Plano YZ", 208, 164, 105);
+    PB->setFixedSize(165, 153);
+    auto* enMarco = new QVBoxLayout(marco);
+    enMarco->setContentsMargins(11, 11, 11, 11);
+    enMarco->addWidget(PB);
+
+    auto* punto = new QGroupBox(platform::toQString(" Punto de Vista "), this);
+    auto* ejes = new QGridLayout(punto);
+    SeXd = Giro(punto);
+    SeYd = Giro(punto);
+    Sezd = Giro(punto);
+    const char* nombres[] = {"X", "Y", "Z"};
+    QSpinBox* giros[] = {SeXd, SeYd, Sezd};
+    for (int k = 0; k < 3; ++k) {
+        ejes->addWidget(new QLabel(nombres[k], punto), k, 0);
+        ejes->addWidget(giros[k], k, 1);
+    }
+    Button2 = Boton(this, "Valores Originales");
+    Button3 = Boton(this, "Plano XZ");
+    Button4 = Boton(this, "Plano YZ");
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(punto);
+    derecha->addWidget(Button2);
+    derecha->addWidget(Button3);
+    derecha->addWidget(Button4);
+    derecha->addStretch(1);
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(marco);
+    arriba->addLayout(derecha);
+
     auto* linea = new QFrame(this);
     linea->setFrameShape(QFrame::HLine);
     linea->setFrameShadow(QFrame::Sunken);
-    linea->setGeometry(8, 196, 305, 2);
-    Button1 = Boton(this, "&OK", 236, 212, 75);
+    Button1 = Boton(this, "&OK");
     Button1->setDefault(true);
+    auto* abajo = new QHBoxLayout;
+    abajo->addStretch(1);
+    abajo->addWidget(Button1);
+
+    auto* columna = new QVBoxLayout(this);
+    columna->addLayout(arriba);
+    columna->addWidget(linea);
+    columna->addLayout(abajo);
+    columna->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QSpinBox* s : {SeXd, SeYd, Sezd})
         connect(s, &QSpinBox::valueChanged, this, [this] { platform::Guarded([this] { SeXdChange(); }); });

@@ -5,6 +5,7 @@ BUILD_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev libgl1-mesa-dev
+  qt6-translations-l10n  # Qt's own texts (file dialogs, buttons) in Spanish
   libzip-dev zip unzip
 )
 # The libFuzzer binaries: Debian's clang and the runtime libFuzzer links with.

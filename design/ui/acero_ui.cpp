@@ -5,6 +5,7 @@
 #include "platform/core/field.h"
 #include "platform/core/file_paths.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/whole_text_edit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -26,7 +27,7 @@ QPushButton* BotonProtegido(QWidget* padre, const char* texto, const std::functi
 
 QLineEdit* EdicionNumero(QWidget* padre, bool soloLectura)
 {
-    auto* e = new QLineEdit(padre);
+    auto* e = new platform::WholeTextEdit(padre);
     e->setReadOnly(soloLectura);
     e->setAlignment(Qt::AlignRight);
     return e;

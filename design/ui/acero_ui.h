@@ -22,7 +22,7 @@ class QWidget;
 namespace frame {
 
 QPushButton* BotonProtegido(QWidget* padre, const char* texto, const std::function<void()>& accion);
-// A right-aligned edit for a number.
+// A right-aligned edit for a number, as wide as the widest value it has shown.
 QLineEdit* EdicionNumero(QWidget* padre, bool soloLectura);
 
 // DirPrograma + "TIPO" + tipo + ".BMP" into `imagen` when the file exists and loads; otherwise the

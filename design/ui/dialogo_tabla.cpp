@@ -6,6 +6,7 @@
 #include "platform/core/printer.h"
 #include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/whole_text_edit.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -41,7 +42,7 @@ TFDialogoTabla::TFDialogoTabla(QWidget* parent) : QDialog(parent)
     DBEdit2 = Edicion("pi1");
     DBEdit3 = Edicion("ho1");
     CBFecha = new QCheckBox(q("Imprime Fecha"), this);
-    EFecha = new QLineEdit(this);
+    EFecha = new platform::WholeTextEdit(this);
     CBHoja = new QCheckBox(q("Imprime Nro de Hoja"), this);
     DBEdit4 = Edicion("mai");
     DBEdit5 = Edicion("mat");
@@ -120,7 +121,7 @@ QGroupBox* TFDialogoTabla::GrupoImprimir()
 
 QLineEdit* TFDialogoTabla::Edicion(const char* campo)
 {
-    auto* e = new QLineEdit(this);
+    auto* e = new platform::WholeTextEdit(this);
     edits_[campo] = e;
     return e;
 }

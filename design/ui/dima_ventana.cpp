@@ -5,6 +5,7 @@
 #include "frame/util/project_context.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/window_place.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,11 +16,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace frame {
+
+namespace {
+
+// Scrolls with its bars only: the arrow keys of the panel's edits go on to the window, which moves
+// to the previous or next bar.
+class PanelDesplazable : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+};
+
+} // namespace
 
 TFDimAcero::TFDimAcero(EleccionPerfiles& eleccion, TablaTrabajo& dima, const std::vector<Rotulo>& veredictos,
                        QWidget* parent)
@@ -101,7 +117,14 @@ void TFDimAcero::Arma(QWidget* panel)
 {
     auto* division = new QSplitter(Qt::Vertical, this);
     division->addWidget(DBGDimA);
-    division->addWidget(panel);
+    // The panel keeps the room its captions and values need: a window narrower than that scrolls
+    // it, and nothing of it is cut.
+    auto* desplazable = new PanelDesplazable(this);
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setWidgetResizable(true);
+    desplazable->setWidget(panel);
+    division->addWidget(desplazable);
+    panel_ = desplazable;
     auto* abajo = new QHBoxLayout;
     abajo->addWidget(BtPlanilla);
     abajo->addStretch(1);
@@ -147,6 +170,9 @@ void TFDimAcero::IniciaVista()
     eleccion_.Verificando = 0;
     platform::HourglassCursor espera;
     DBGDimA->CargaFormato();
+    // At the place it had, and as wide as its panel needs where the area has room.
+    if (panel_)
+        platform::WidenToShowWhole(*panel_);
     Dima().First();
     DBGDimA->setFocus();
     LErr->hide();

@@ -20,6 +20,7 @@
 
 class QGridLayout;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace frame {
@@ -119,6 +120,7 @@ protected:
 private:
     EleccionPerfiles& eleccion_;
     bool cerrado_ = false;
+    QScrollArea* panel_ = nullptr;
 };
 
 } // namespace frame

@@ -59,6 +59,9 @@ QPushButton* Boton(QWidget* padre, const char* texto, const char* ayuda, const s
     return b;
 }
 
+// What a cell keeps on either side of its text.
+constexpr int kMargenCelda = 8;
+
 QTableWidget* Grilla(QWidget* padre, int filas, std::initializer_list<std::pair<int, const char*>> titulos)
 {
     auto* g = new QTableWidget(filas, 12, padre);
@@ -460,6 +463,16 @@ void TFDimH::muestraOnce(const frame::Fila& f)
         Celda(SGq, 1, c, frame::FormatoDosDecimales(d.Corte.Fq), true);
         Celda(SGq, 2, c, d.Corte.Verifica ? frame::TextoBarras(d.Corte.Ramas, d.Corte.Diametro) : "N.V.");
         Celda(SGq, 3, c, d.Corte.Verifica ? frame::FormatoUnDecimal(d.Corte.Separacion) + "cm" : "");
+    }
+    // The three grids stand one above the other: a column is as wide as its widest text in any.
+    for (int c = 0; c < SGSup->columnCount(); ++c) {
+        int ancho = SGSup->columnWidth(c);
+        for (QTableWidget* g : {SGSup, SgInf, SGq})
+            for (int f = 0; f < g->rowCount(); ++f)
+                if (const QTableWidgetItem* item = g->item(f, c))
+                    ancho = std::max(ancho, g->fontMetrics().horizontalAdvance(item->text()) + kMargenCelda);
+        for (QTableWidget* g : {SGSup, SgInf, SGq})
+            g->setColumnWidth(c, ancho);
     }
 }
 

@@ -81,7 +81,10 @@ void InformeTablaAcero::filaBarra()
     const auto& p = t_.p;
     if (Dima().FieldByName("csmin").AsFloat() < 1 || UnionFalla())
         Impresora.Negrita();
-    Impresora.Texto(p[1] + 1, r, c.Barra + " " + parte(c.Descripcion, p[2] - 7));
+    // The number, then as much of the description as the column leaves it (the templates hold
+    // the largest number a bar takes, twice).
+    const std::string barra = c.Barra + " ";
+    Impresora.Texto(p[1] + 1, r, barra + parte(c.Descripcion, p[2] - p[1] - 1 - static_cast<int32_t>(barra.size())));
     if (!c.Perfil) {
         Impresora.Texto(p[2] + 1, r, "ERROR");
     } else {

@@ -4,6 +4,7 @@
 #include "design/ui/ktx_per.h"
 #include "platform/core/message_box.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/whole_text_edit.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -39,7 +40,7 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
     IVeTS = Veredictos[1].si;
     IVeTN = Veredictos[1].no;
     auto* panel = new QWidget(this);
-    DBEdit19 = new QLineEdit(panel);
+    DBEdit19 = new platform::WholeTextEdit(panel);
     DBEdit1 = frame::EdicionNumero(panel, false);
     DBEdit2 = frame::EdicionNumero(panel, false);
     DBEdit3 = frame::EdicionNumero(panel, true);

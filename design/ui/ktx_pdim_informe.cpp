@@ -53,13 +53,13 @@ bool ReparaUnidadesAcero(frame::TablaTrabajo& imp)
 const std::array<std::string, 4>& PlanillaAcero()
 {
     static const std::array<std::string, 4> filas = {
-        "!                 !                                      PERFIL                                   !   "
+        "!                     !                                      PERFIL                                   !   "
         "ESFUERZO   !            TENSIONES               !",
-        "!                 !                                                                               !   "
+        "!                     !                                                                               !   "
         "           !                                    !",
-        "! Barra           !                !F[cm2]!J[cm4]!Ws[cm3]!Wi[cm3]!L[cm]!r.max!L2[cm]!r.min!L/r! w !    N  "
+        "! Barra               !                !F[cm2]!J[cm4]!Ws[cm3]!Wi[cm3]!L[cm]!r.max!L2[cm]!r.min!L/r! w !    N  "
         "!   M  !C\xE1lc(-)! Adm(-)!C\xE1lc(+)! Adm(+)!C.S.!",
-        "!                 !                !000.00!000000!0000000!0000000!00000!00.00!000000!00.00!000!000!0000.00"
+        "!                     !                !000.00!000000!0000000!0000000!00000!00.00!000000!00.00!000!000!0000.00"
         "!000.00!-000000!-000000!0000000!0000000!00.0!",
     };
     return filas;

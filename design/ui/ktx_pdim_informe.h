@@ -24,6 +24,7 @@ bool ReparaUnidadesAcero(frame::TablaTrabajo& imp);
 
 using frame::MascaraColumnas;
 using frame::PlantillaTabla;
+// The table's layout; the bar's column holds the largest number a bar takes, "65535 Barra Nro 65535".
 const std::array<std::string, 4>& PlanillaAcero();
 // The template widened so that it ends at the last column: the extra width goes to the profile.
 PlantillaTabla PlantillaAnchada(int32_t columnas);

@@ -2,6 +2,7 @@
 
 #include "platform/core/message_box.h"
 #include "platform/ui/qt_services.h"
+#include "platform/ui/qt_spanish.h"
 
 #include <stdexcept>
 
@@ -48,7 +49,10 @@ std::optional<int> CodigoDetencion()
     return codigoDetencion;
 }
 
-TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv) { }
+TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv)
+{
+    platform::InstallQtSpanishTexts();
+}
 
 bool TAplicacion::notify(QObject* receiver, QEvent* event)
 {

@@ -46,7 +46,8 @@ template <class Dialogo, class... Args> int MuestraModal(QWidget* padre, Args&&.
     return dialogo->exec();
 }
 
-// The application: every event goes through Protege's guard.
+// The application: every event goes through Protege's guard, and Qt's own texts (message-box
+// buttons, file dialogs) are Spanish.
 class TAplicacion : public QApplication {
     Q_OBJECT
 public:

@@ -366,7 +366,7 @@ void TFEdt::RTextoChange()
     if (EstadoProyecto >= 20) {
         const int respuesta = platform::messageBoxService().show(
             "Si Modifica el texto, perder\xE1 la informaci\xF3n del Dimensionamiento !\r"
-            "(oprima OK para seguir modificando el texto)",
+            "(oprima Aceptar para seguir modificando el texto)",
             "", platform::MbOkCancel | platform::MbIconWarning);
         if (respuesta != platform::IdOk) {
             Listo = false;

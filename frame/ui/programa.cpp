@@ -13,7 +13,9 @@
 #include "platform/core/message_box.h"
 #include "platform/core/printer.h"
 #include "platform/ui/qt_services.h"
+#include "platform/ui/qt_spanish.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/window_place.h"
 
 #include <QApplication>
 
@@ -26,6 +28,16 @@ void GuardaTextoAlDetener()
 {
     if (FEdt)
         FEdt->GuardaTexto(ArchivoTextoProyecto());
+}
+
+// The file dialogs describe the project texts and calculation archives of the three programs.
+void DescribeArchivosProyecto()
+{
+    for (const ProgramIdentity* programa : {&kKtx, &kGvx, &kZmx}) {
+        const std::string sigla = programa->textExtension.substr(1);
+        platform::DescribeFileKind(sigla, "Proyecto " + sigla);
+        platform::DescribeFileKind(programa->archiveExtension.substr(1), "C\xE1lculo del proyecto " + sigla + " (comprimido)");
+    }
 }
 
 } // namespace
@@ -48,6 +60,7 @@ CuerpoPrograma::CuerpoPrograma(const TextosPrograma& textos, const std::string& 
 {
     gif::RegisterGifFormat();
     platform::InstallQtServices(titulo);
+    DescribeArchivosProyecto();
     QApplication::setApplicationName(platform::toQString(titulo));
     InstalaDetencion(GuardaTextoAlDetener);
 
@@ -103,7 +116,9 @@ void CuerpoPrograma::Desarma()
 
 void CuerpoPrograma::Muestra()
 {
-    principal_->showMaximized();
+    // Maximised, and at the screen's size of its own where no window manager maximises it.
+    platform::OpenMaximized(*principal_);
+    principal_->show();
 }
 
 int CuerpoPrograma::Ejecuta()

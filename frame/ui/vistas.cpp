@@ -5,6 +5,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/whole_text_edit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -62,7 +64,7 @@ TDBGridQMX* grilla(QWidget* padre, const char* archivo)
 
 QLineEdit* edicion(QWidget* padre)
 {
-    auto* e = new QLineEdit(padre);
+    auto* e = new platform::WholeTextEdit(padre);
     e->setReadOnly(true);
     e->setAlignment(Qt::AlignRight);
     return e;
@@ -508,7 +510,6 @@ void TFApo::SumaReacciones()
     SGSum->show();
     const SumasReacciones sumas = datos_->Sumas();
     SGSum->setRowCount(static_cast<int>(sumas.filas.size()) + 1);
-    SGSum->setColumnWidth(0, 50);
     auto pon = [&](int fila, int columna, const std::string& texto) {
         auto* item = new QTableWidgetItem(q(texto));
         if (fila == 0 || columna == 0)
@@ -525,6 +526,13 @@ void TFApo::SumaReacciones()
         pon(fila, 0, "H" + entero(fila));
         for (int c = 0; c < 3; ++c)
             pon(fila, c + 1, formato("0.00", sumas.filas[h][static_cast<std::size_t>(c)]));
+    }
+    // The row titles' column 50 wide and the sums' columns 68, or as wide as their texts need
+    // ("Sumas" under a larger font, a moment's title naming its node and plane).
+    for (int c = 0; c < SGSum->columnCount(); ++c) {
+        SGSum->resizeColumnToContents(c);
+        const int ancho = c == 0 ? 50 : SGSum->horizontalHeader()->defaultSectionSize();
+        SGSum->setColumnWidth(c, std::max(SGSum->columnWidth(c), ancho));
     }
 }
 
@@ -562,6 +570,8 @@ TFCar::TFCar(std::shared_ptr<DatosVistas> datos, QWidget* parent) : TFVista(std:
     LBn = new QLabel(this);
     LBl = new QLabel(this);
     NBTipo = new QTabWidget(this);
+    // Every load type's tab in sight: the window is never narrower than the tabs.
+    NBTipo->setUsesScrollButtons(false);
     auto pagina = [&](const char* titulo) {
         auto* p = new QWidget(NBTipo);
         NBTipo->addTab(p, q(titulo));
@@ -782,6 +792,7 @@ TFCan::TFCan(std::shared_ptr<DatosVistas> datos, QWidget* parent) : TFVista(std:
 {
     LCanE = new QLabel(this);
     CBEstado = new QComboBox(this);
+    CBEstado->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     DBGCaN = grilla(this, "CAN.PAR");
     DBGCaN->SetDataSet(&Datos(TablaVista::CANE));
     Navegador->DataSet = &Datos(TablaVista::CANE);

@@ -14,10 +14,10 @@ namespace frame {
 
 const ProgramIdentity kKtx{"KTX.INI", ".KTX", "* KTX-PORTICO", 8};
 // The grid program has no steel design: it keeps no steel tables and knows no steel states.
-const ProgramIdentity kGvx{"GVX.INI", ".GVX", "* GVX-EMPARRILADO", 30, "Dimensionado en Hormig\xF3n", false, {}};
+const ProgramIdentity kGvx{"GVX.INI", ".GVX", "* GVX-EMPARRILADO", 30, "Dimensionado en Hormig\xF3n", false, {}, ".GRW"};
 // The truss program sizes its supports in percent of the mean bar length, not in pixels.
 const ProgramIdentity kZmx{
-    "ZMX.INI", ".ZMX", "* ZMX-Reticulados Espaciales", 30, "Dimensionado", false, {"ACERO", "BULONES"}};
+    "ZMX.INI", ".ZMX", "* ZMX-Reticulados Espaciales", 30, "Dimensionado", false, {"ACERO", "BULONES"}, ".ZRW"};
 
 ProgramIdentity ThisProgram = kKtx;
 

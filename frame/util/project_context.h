@@ -20,6 +20,8 @@ struct ProgramIdentity {
     // The program-folder tables a data upgrade keeps (those whose upper-cased name holds one of
     // these words).
     std::vector<std::string> keptTables = {"ACERO"};
+    // The calculation archive of a project, as the file dialogs describe it.
+    std::string archiveExtension = ".KRW";
 };
 
 extern const ProgramIdentity kKtx;

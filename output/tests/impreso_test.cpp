@@ -3,10 +3,12 @@
 #include "output/impresora.h"
 #include "output/tests/print_support.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -66,6 +68,29 @@ TEST_F(Ventana, ShowsNavigatesZoomsAndPrintsTheShownSheet)
                                         "TextOut 1002,1330 'Hoja Nro: 2'"}));
     EXPECT_FALSE(printer.Printing());
     EXPECT_EQ(ventana.vista.printAlong, nullptr);
+}
+
+// The window opens maximized, and its own size is the screen's already: where no window manager
+// maximizes it, it is no strip as high as its tool panel.
+TEST_F(Ventana, OpensAsLargeAsTheScreenWithOrWithoutAWindowManager)
+{
+    frame::TFImpreso ventana;
+    frame::TImpresora capa;
+    bool maximizada = false;
+    QRect propia, pantalla;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        maximizada = ventana.isMaximized();
+        pantalla = ventana.screen()->availableGeometry();
+        // What a screen without a window manager shows: the window at its own size.
+        ventana.setWindowState(Qt::WindowNoState);
+        QApplication::processEvents();
+        propia = ventana.geometry();
+        ventana.BitBtn1->click();
+    });
+    printtest::RecordTwoPages(capa);
+    EXPECT_TRUE(maximizada);
+    EXPECT_EQ(propia.size(), pantalla.size());
 }
 
 TEST_F(Ventana, ZoomStopsAtItsEnds)

@@ -3,6 +3,11 @@
 #include "output/impresora.h"
 #include "output/tests/print_support.h"
 #include "platform/core/in_out_error.h"
+#include "platform/ui/qt_canvas.h"
+#include "testdata/support/qt_application.h"
+
+#include <QFontMetricsF>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +22,8 @@ using printtest::Describe;
 
 namespace {
 
+const auto* const environment = testsupport::kQtApplication<>;
+
 class Preview : public printtest::PrintTest {
 protected:
     void SetUp() override
@@ -26,6 +33,16 @@ protected:
             document = m;
             ++mostrados;
         });
+    }
+
+    // A document of two pages recorded in the metrics B, opened for the preview.
+    void AbreDosHojas(PreviewSheets& vista)
+    {
+        TImpresora capa;
+        MedidasB(capa);
+        printtest::RecordTwoPages(capa);
+        vista.document = document;
+        vista.Open();
     }
 
     frame::PageMetrics document;
@@ -175,14 +192,32 @@ TEST_F(Preview, ScaleOfTheSheet)
     EXPECT_EQ(screen.Pen.Style, platform::TPenStyle::psSolid);
 }
 
+// On the screen's own fonts, whose letters advance by fractions of a pixel, a sheet's cells hold
+// the preview font's letters whole at every size of the window and zoom: ten letters of the font,
+// plain or bold, as the font measures them, never run past ten cells.
+TEST_F(Preview, TheCellsHoldTheScreenFontsLettersAtEverySize)
+{
+    PreviewSheets vista;
+    AbreDosHojas(vista);
+    QImage hoja(10, 10, QImage::Format_RGB32);
+    platform::TQtCanvas pantalla(&hoja);
+    const QString letras(10, QLatin1Char('B'));
+    for (int alto = 200; alto <= 1400; alto += 20) {
+        vista.CalculaEscala(pantalla, alto, alto);
+        for (bool negrita : {false, true}) {
+            platform::TFont fuente = pantalla.Font;
+            fuente.Bold = negrita;
+            const double ancho = QFontMetricsF(platform::toQFont(fuente), &hoja).horizontalAdvance(letras);
+            EXPECT_LE(ancho, 10.0 * vista.screen.cellWidth) << "window " << alto << ", font " << vista.fontHeight
+                                                             << " px" << (negrita ? ", bold" : "");
+        }
+    }
+}
+
 TEST_F(Preview, ReplaysEachSheetWithoutItsMarker)
 {
-    TImpresora capa;
-    MedidasB(capa);
-    printtest::RecordTwoPages(capa);
     PreviewSheets vista;
-    vista.document = document;
-    vista.Open();
+    AbreDosHojas(vista);
     platform::TRecordingCanvas screen;
     vista.CalculaEscala(screen, 525, 1000);
     vista.MuestraHoja(screen);

@@ -5,6 +5,10 @@
 
 #include "output/preview_file.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -71,6 +75,44 @@ inline std::vector<std::pair<std::string, bool>> TextosConNegrita(const std::str
             textos.emplace_back(reg.text, negrita);
     }
     return textos;
+}
+
+// A text of the recorded document and the room a ruled table gives it: the columns from its own
+// to the first vertical rule right of it that crosses its line on its page (0: no rule there).
+struct TextoEntreReglas {
+    std::string texto;
+    int columna = 0;
+    int columnas = 0;
+};
+
+// The text records of the recorded document that hold `marca`, each with its room.
+inline std::vector<TextoEntreReglas> TextosEntreReglas(const std::string& marca)
+{
+    const std::vector<frame::TRegPreview> r = RegistrosPreview();
+    std::vector<TextoEntreReglas> textos;
+    for (const frame::TRegPreview& t : r) {
+        if (t.command != frame::ComandoPreview::Texto || t.text.find(marca) == std::string::npos)
+            continue;
+        int regla = 0;
+        for (const frame::TRegPreview& x : r) {
+            const bool vertical = x.command == frame::ComandoPreview::LineaVertical
+                                  || x.command == frame::ComandoPreview::LineaVerticalGruesa;
+            if (vertical && x.page == t.page && x.a > t.a && x.b <= t.b && t.b <= x.c && (regla == 0 || x.a < regla))
+                regla = x.a;
+        }
+        textos.push_back({t.text, t.a, regla == 0 ? 0 : regla - t.a});
+    }
+    return textos;
+}
+
+// The columns of a page that a text covers in a font: its advance in cells as wide as the
+// letter "B", which is how the printer measures a page's columns.
+inline double ColumnasDeTexto(const std::string& texto, const char* fuente, double puntos)
+{
+    QFont letra{QString::fromLatin1(fuente)};
+    letra.setPointSizeF(puntos);
+    const QFontMetricsF medida(letra);
+    return medida.horizontalAdvance(QString::fromLatin1(texto.c_str())) / medida.horizontalAdvance(QLatin1Char('B'));
 }
 
 // The last text of a page's body, above its two footer lines, and whether it is printed bold.

@@ -3,6 +3,7 @@
 #include "platform/ui/qt_text.h"
 
 #include <QMetaObject>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <utility>
@@ -181,13 +182,18 @@ void TDataSetTableModel::reload(Landing landing)
         return;
     }
     takeRows(std::move(columns), std::move(rows));
-    followCurrent(current);
+    // The rows were read anew: a row number may now stand for another record, so the views are
+    // told the current row even where its number did not change.
+    followCurrent(current, true);
 }
 
 // Keeps Qt's rows and columns where they stay the same, so that the views keep their column
 // widths, their current column and their scroll position.
 void TDataSetTableModel::takeRows(std::vector<TField*> columns, std::vector<Row> rows)
 {
+    // A view whose current row goes moves its current row elsewhere meanwhile: that is no choice
+    // of the user's, and the record stays where it is.
+    const QScopedValueRollback<bool> taking(takingRows_, true);
     if (columns != columns_) {
         beginResetModel();
         columns_ = std::move(columns);
@@ -213,7 +219,7 @@ void TDataSetTableModel::takeRows(std::vector<TField*> columns, std::vector<Row>
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, std::max(0, static_cast<int>(columns_.size()) - 1));
 }
 
-void TDataSetTableModel::followCurrent(const TBookmark& current)
+void TDataSetTableModel::followCurrent(const TBookmark& current, bool rowsReread)
 {
     int row = -1;
     if (!current.empty())
@@ -224,7 +230,7 @@ void TDataSetTableModel::followCurrent(const TBookmark& current)
             }
     const int old = current_;
     current_ = row;
-    if (old != row) {
+    if (old != row || rowsReread) {
         Q_EMIT headerDataChanged(Qt::Vertical, 0, std::max(0, static_cast<int>(rows_.size()) - 1));
         Q_EMIT currentRowChanged(row);
     }
@@ -246,7 +252,7 @@ void TDataSetTableModel::followDataSetCursor()
 void TDataSetTableModel::MoveToRow(int row)
 {
     TDataSet* ds = DataSet();
-    if (!ds || !ds->Active() || row < 0 || row >= static_cast<int>(rows_.size()) || row == current_)
+    if (!ds || !ds->Active() || takingRows_ || row < 0 || row >= static_cast<int>(rows_.size()) || row == current_)
         return;
     const TBookmark& bookmark = rows_[static_cast<std::size_t>(row)].bookmark;
     if (ds->BookmarkValid(bookmark))

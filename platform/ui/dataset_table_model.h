@@ -101,13 +101,15 @@ private:
     std::vector<TField*> visibleFields() const;
     std::vector<Row> readRows(const std::vector<TField*>& columns, Landing landing, TBookmark& current);
     void takeRows(std::vector<TField*> columns, std::vector<Row> rows);
-    void followCurrent(const TBookmark& current);
+    void followCurrent(const TBookmark& current, bool rowsReread = false);
     void followDataSetCursor();
 
     std::function<int(TDataSet&)> rowTag_;
     std::vector<TField*> columns_;
     std::vector<Row> rows_;
     int current_ = -1;
+    // While the rows read anew replace the old ones.
+    bool takingRows_ = false;
     bool loading_ = false;
     bool reloadPending_ = false;
 

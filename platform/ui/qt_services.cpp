@@ -6,6 +6,7 @@
 #include "platform/ui/modal_focus.h"
 #include "platform/ui/qt_message_window.h"
 #include "platform/ui/qt_printer.h"
+#include "platform/ui/qt_spanish.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/qt_timer_service.h"
 
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <filesystem>
@@ -169,6 +171,15 @@ void UninstallQtServices()
 
 void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
 {
+    // Our own dialog in Spanish, whatever the desktop offers: it lists the files with the kinds we
+    // describe, never with the system's names for their extensions.
+    // The dialog's file model asks it from its own thread until the model is gone: it lives for
+    // the run.
+    static FileKindIcons* const fileKinds = new FileKindIcons;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(fileKinds);
+    // Wide enough for a folder's path in the "look in" list and the kinds beside the names.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 460)));
     dialog.setFileMode(dialog.acceptMode() == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                                       : QFileDialog::AnyFile);
     const QStringList filters = qtFileFilters(request.filter);
@@ -211,7 +222,12 @@ QStringList qtFileFilters(const std::string& filter)
             }
         }
         patterns.removeDuplicates();
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
+        // A description that already shows its patterns ("Proyectos KTX (*.KTX)") shows them all
+        // in their place, not twice.
+        QString description = parts[i].trimmed();
+        static const QRegularExpression shownPatterns(QStringLiteral("\\s*\\(\\*[^()]*\\)$"));
+        description.remove(shownPatterns);
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));
     }
     return filters;
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/window_place.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,7 +20,7 @@ namespace {
 // Keeps its height that of the toolbar it holds, plus the scroll bar's while that is shown.
 class ToolBarStrip : public QScrollArea {
 public:
-    ToolBarStrip(QToolBar* bar, QWidget* parent) : QScrollArea(parent)
+    ToolBarStrip(QWidget* bar, QWidget* parent) : QScrollArea(parent)
     {
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
@@ -51,6 +53,14 @@ private:
 
 } // namespace
 
+void OpenMaximized(QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        window.setGeometry(screen->availableGeometry());
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
 QRect FitInto(const QRect& stored, const QRect& room)
 {
     const QSize size = stored.size().expandedTo(QSize(1, 1)).boundedTo(room.size());
@@ -72,6 +82,17 @@ void MakeNormal(QMdiSubWindow& child)
         child.showNormal();
 }
 
+// Inside the area, and never smaller than what its contents need as far as the area has room
+// for it: a stored size too small for the captions and values is grown.
+void FitChild(QMdiSubWindow& child, const QRect& stored)
+{
+    const QSize least = child.minimumSizeHint().boundedTo(AreaOf(child).size());
+    child.setMinimumSize(least);
+    QRect stretched = stored;
+    stretched.setSize(stored.size().expandedTo(least));
+    child.setGeometry(FitInto(stretched, AreaOf(child)));
+}
+
 } // namespace
 
 void PlaceWindow(QWidget& window, const QRect& stored)
@@ -79,7 +100,7 @@ void PlaceWindow(QWidget& window, const QRect& stored)
     auto* child = qobject_cast<QMdiSubWindow*>(&window);
     if (child && child->mdiArea()) {
         MakeNormal(*child);
-        child->setGeometry(FitInto(stored, AreaOf(*child)));
+        FitChild(*child, stored);
         return;
     }
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
@@ -91,12 +112,54 @@ void ShowNormallyInArea(QMdiSubWindow& child)
     if (!child.mdiArea())
         return;
     MakeNormal(child);
-    child.setGeometry(FitInto(child.geometry(), AreaOf(child)));
+    FitChild(child, child.geometry());
+}
+
+namespace {
+
+// The normally sized child window of a multiple-document area that holds `content`, if any.
+QMdiSubWindow* NormalChildHolding(QWidget& content)
+{
+    for (QWidget* w = &content; w; w = w->parentWidget())
+        if (auto* child = qobject_cast<QMdiSubWindow*>(w))
+            return child->mdiArea() && !(child->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
+                       ? child
+                       : nullptr;
+    return nullptr;
+}
+
+} // namespace
+
+void GrowToContents(QWidget& content)
+{
+    // The layouts take what their widgets now need first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QMdiSubWindow* child = NormalChildHolding(content))
+        FitChild(*child, child->geometry());
+}
+
+void WidenToShowWhole(QScrollArea& panel)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QMdiSubWindow* child = NormalChildHolding(panel);
+    if (!child || !panel.widget())
+        return;
+    const int missing = panel.widget()->minimumSizeHint().width() - panel.viewport()->width();
+    if (missing <= 0)
+        return;
+    QRect wider = child->geometry();
+    wider.setWidth(wider.width() + missing);
+    FitChild(*child, wider);
 }
 
 QWidget* ScrollingToolBar(QToolBar* bar, QWidget* parent)
 {
     return new ToolBarStrip(bar, parent);
+}
+
+QWidget* ScrollingStrip(QWidget* row, QWidget* parent)
+{
+    return new ToolBarStrip(row, parent);
 }
 
 } // namespace platform

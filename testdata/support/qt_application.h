@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/qt_text.h"
+#include "testdata/support/textos_ventana.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -84,26 +85,6 @@ inline void Fotografia(QWidget& w, const char* nombre)
     const std::string archivo = std::string(KTX_BINARY_DIR) + "/" + nombre;
     ASSERT_TRUE(w.grab().save(QString::fromStdString(archivo)));
     EXPECT_GT(std::filesystem::file_size(archivo), 1000u);
-}
-
-// The labels of a window, shown and laid out, whose text does not fit the place they were given:
-// their object names (or texts), one per label cut.
-inline std::vector<std::string> EtiquetasCortadas(QWidget& ventana)
-{
-    // A change of font or text lays the window out again through posted events, which may post more.
-    for (int k = 0; k < 3; ++k)
-        QApplication::processEvents();
-    std::vector<std::string> cortadas;
-    for (const QLabel* l : ventana.findChildren<QLabel*>()) {
-        if (!l->isVisibleTo(&ventana) || l->text().isEmpty())
-            continue;
-        const QSize necesita = l->sizeHint();
-        if (necesita.width() > l->width() || necesita.height() > l->height())
-            cortadas.push_back(platform::fromQString(l->objectName().isEmpty() ? l->text() : l->objectName()) + " "
-                               + std::to_string(necesita.width()) + "x" + std::to_string(necesita.height()) + " in "
-                               + std::to_string(l->width()) + "x" + std::to_string(l->height()));
-    }
-    return cortadas;
 }
 
 // The application's font at a scale (1.25: 125 %) while it lives; the old font when it ends.

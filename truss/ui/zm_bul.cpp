@@ -13,9 +13,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zmx {
 
@@ -119,9 +122,19 @@ TFBul::TFBul(TDM1& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setTabKeyNavigation(true);
+    // Each column 15 characters wide, and never narrower than its title.
+    QHeaderView* cabecera = DBGrid1->horizontalHeader();
     const int ancho = DBGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 15;
-    DBGrid1->horizontalHeader()->setDefaultSectionSize(ancho);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    const int margen = 2 * DBGrid1->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera) + 4;
+    int columnas = 0;
+    for (int c = 0; c < modelo_->columnCount(); ++c) {
+        int necesita = cabecera->fontMetrics().horizontalAdvance(modelo_->headerData(c, Qt::Horizontal).toString());
+        for (int f = 0; f < modelo_->rowCount(); ++f)
+            necesita = std::max(necesita, DBGrid1->fontMetrics().horizontalAdvance(modelo_->index(f, c).data().toString()));
+        cabecera->resizeSection(c, std::max(ancho, necesita + margen));
+        columnas += cabecera->sectionSize(c);
+    }
+    cabecera->setStretchLastSection(true);
 
     Panel1 = new QWidget(this);
     Panel1->setFixedHeight(41);
@@ -145,7 +158,13 @@ TFBul::TFBul(TDM1& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     auto* v = new QVBoxLayout(this);
     v->addWidget(DBGrid1, 1);
     v->addWidget(Panel1);
-    setFixedSize(230, 268);
+    // The designed size, wider where the columns need it: the grid shows them whole beside the
+    // row marks and the scroll bar, and the dialog is never narrower than that.
+    const int grilla = columnas + DBGrid1->verticalHeader()->sizeHint().width()
+        + DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * DBGrid1->frameWidth();
+    DBGrid1->setMinimumWidth(grilla);
+    setFixedHeight(268);
+    resize(std::max(230, sizeHint().width()), 268);
 
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& actual) { frame::Protege([this, actual] { modelo_->Elige(actual.row()); }); });
@@ -182,7 +201,7 @@ void TFBul::Borra()
     platform::TDataSet& d = bul();
     if (!d.Active() || (d.IsEmpty() && d.State() != platform::TDataSetState::dsInsert))
         return;
-    if (platform::messageBoxService().show("Delete record?", "", platform::MbOkCancel | platform::MbIconQuestion) !=
+    if (platform::messageBoxService().show("\xBFBorrar el registro?", "", platform::MbOkCancel | platform::MbIconQuestion) !=
         platform::IdOk)
         return;
     if (d.State() == platform::TDataSetState::dsInsert)

@@ -42,7 +42,7 @@ public:
 
     void Button1Click();
     void Inserta();
-    // Asks "Delete record?" and deletes the current row on OK.
+    // Asks for confirmation and deletes the current row when the user accepts.
     void Borra();
     void FormClose();
 

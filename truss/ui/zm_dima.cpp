@@ -70,6 +70,8 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
 
     QVBoxLayout* perfil = ColumnaImagen();
     auto* barra = new QFormLayout;
+    // The description goes under its caption where the row would widen the panel past the window.
+    barra->setRowWrapPolicy(QFormLayout::WrapLongRows);
     barra->addRow(q("Descripci\xF3n Barra :"), EDesb);
     barra->addRow(LErr);
     barra->addRow(LErrTexto);

@@ -34,14 +34,14 @@ frame::Fila OpcionesAceroOriginales(const frame::EsquemaTabla& esquema)
 const std::array<std::string, 4>& PlanillaConUniones()
 {
     static const std::array<std::string, 4> filas = {
-        "!               !                          PERFIL                                   !      BULONES     !  "
-        "ESFUERZO [t]  !         CAPACIDAD [t]              !",
-        "!               !                                                                   !                  !  "
-        "              !                                    !",
-        "! Barra         !               !F[cm2]!L[cm]!r.max!r.med!L2[cm]!r.min!L/r!KL/r!C.n.!d[mm]!nr!sc!F neta!  "
-        "N(-)  !  N(+) !  (-)   !  (+)  ! Apl. ! Corte! C.S.!",
-        "!               !               !000.00!00000!00.00!00.00!000000!00.00!000!0000!0000!000.0!00! 0!000.00!"
-        "-000.000!000.000!-000.000!000.000!000.00!000.00!000.0!",
+        "!                     !                          PERFIL                                   !      BULONES     "
+        "!  ESFUERZO [t]  !         CAPACIDAD [t]              !",
+        "!                     !                                                                   !                  "
+        "!                !                                    !",
+        "! Barra               !               !F[cm2]!L[cm]!r.max!r.med!L2[cm]!r.min!L/r!KL/r!C.n.!d[mm]!nr!sc!F neta"
+        "!  N(-)  !  N(+) !  (-)   !  (+)  ! Apl. ! Corte! C.S.!",
+        "!                     !               !000.00!00000!00.00!00.00!000000!00.00!000!0000!0000!000.0!00! 0!000.00"
+        "!-000.000!000.000!-000.000!000.000!000.00!000.00!000.0!",
     };
     return filas;
 }
@@ -49,14 +49,14 @@ const std::array<std::string, 4>& PlanillaConUniones()
 const std::array<std::string, 4>& PlanillaSinUniones()
 {
     static const std::array<std::string, 4> filas = {
-        "!                  !                                PERFIL                                   ! ESFUERZO [t]  "
-        "!  CAPACIDAD [t]       !",
-        "!                  !                                                                         !               "
-        "!                      !",
-        "! Barra            !                     !F[cm2]!L[cm]!r.max!r.med!L2[cm]!r.min!L/r!KL/r!C.n.! N(-)  !  N(+) "
-        "!  (-)   !  (+)  ! C.S.!",
-        "!                  !                     !000.00!00000!00.00!00.00!000000!00.00!000!0000!0000!000.000!000.000"
-        "!-000.000!000.000!000.0!",
+        "!                     !                                PERFIL                                   "
+        "! ESFUERZO [t]  !  CAPACIDAD [t]       !",
+        "!                     !                                                                         "
+        "!               !                      !",
+        "! Barra               !                     !F[cm2]!L[cm]!r.max!r.med!L2[cm]!r.min!L/r!KL/r!C.n.! N(-)  "
+        "!  N(+) !  (-)   !  (+)  ! C.S.!",
+        "!                     !                     !000.00!00000!00.00!00.00!000000!00.00!000!0000!0000!000.000"
+        "!000.000!-000.000!000.000!000.0!",
     };
     return filas;
 }

@@ -16,7 +16,8 @@ inline constexpr int NroInformeAcero = 2;
 // Record 2 of the print settings with the steel report's defaults.
 frame::Fila OpcionesAceroOriginales(const frame::EsquemaTabla& esquema);
 
-// The two table layouts: with the bolted connection's columns (IM1 true) and without.
+// The two table layouts: with the bolted connection's columns (IM1 true) and without. The bar's
+// column holds the largest number a bar takes, "65535 Barra Nro 65535".
 const std::array<std::string, 4>& PlanillaConUniones();
 const std::array<std::string, 4>& PlanillaSinUniones();
 

@@ -27,14 +27,15 @@ using informetest::Lineas;
 using informetest::Volcado;
 using ktx::TablaKtx;
 
-// Positions of the "!" of the mask as the report's table lays them out.
-const int kP[] = {0, 1, 19, 36, 43, 50, 58, 66, 72, 78, 85, 91, 95, 99, 107, 114, 122, 130, 138, 146, 151};
+// Positions of the "!" of the mask as the report's table lays them out. The bar's column holds
+// 21 characters: "65535 Barra Nro 65535".
+const int kP[] = {0, 1, 23, 40, 47, 54, 62, 70, 76, 82, 89, 95, 99, 103, 111, 118, 126, 134, 142, 150, 155};
 
-TEST(PlanillaAcero, TheTemplateHasTwentyStopsOverHundredFiftyOneColumns)
+TEST(PlanillaAcero, TheTemplateHasTwentyStopsOverHundredFiftyFiveColumns)
 {
     const auto& filas = ktx::PlanillaAcero();
     for (const auto& f : filas)
-        EXPECT_EQ(f.size(), 151u) << f;
+        EXPECT_EQ(f.size(), 155u) << f;
     const ktx::PlantillaTabla t = ktx::MascaraColumnas(filas);
     ASSERT_EQ(t.Cuenta(), 20);
     for (int k = 1; k <= 20; ++k)
@@ -48,11 +49,11 @@ TEST(PlanillaAcero, TheTemplateHasTwentyStopsOverHundredFiftyOneColumns)
 TEST(PlanillaAcero, AWiderPageGivesTheExtraColumnsToTheProfile)
 {
     const ktx::PlantillaTabla t = ktx::PlantillaAnchada(165);
-    EXPECT_EQ(t.p[2], 19);
-    EXPECT_EQ(t.p[3], 36 + 14);
+    EXPECT_EQ(t.p[2], 23);
+    EXPECT_EQ(t.p[3], 40 + 10);
     EXPECT_EQ(t.p[20], 165);
     EXPECT_EQ(t.filas[3].size(), 165u);
-    EXPECT_EQ(ktx::PlantillaAnchada(120).p[20], 151);
+    EXPECT_EQ(ktx::PlantillaAnchada(120).p[20], 155);
 }
 
 using aceroprueba::Perfil;
@@ -113,7 +114,7 @@ protected:
         const Perfil& p = PerfilDe(r.sg, r.sc);
         LineaEsperada l;
         auto en = [&](int k, const std::string& s) { l.En(kP[k] + 1, s); };
-        en(1, F("%4d", r.desc) + " " + r.desb.substr(0, 12));
+        en(1, F("%4d", r.desc) + " " + r.desb);
         en(2, r.cperf.substr(0, 16));
         en(3, F("%6.2f", p.f));
         en(4, F("%6.0f", p.jmax));
@@ -202,7 +203,7 @@ TEST_F(InformeAcero, AProfileMissingFromTheTablePrintsError)
     d.FieldByName("sc").SetAsInteger(77);
     d.Post();
     const auto lineas = Texto();
-    const std::string esperada = LineaEsperada().En(2, F("%4d", 1) + " Barra Nro 1").En(20, "ERROR").Texto();
+    const std::string esperada = LineaEsperada().En(2, F("%4d", 1) + " Barra Nro 1").En(kP[2] + 1, "ERROR").Texto();
     EXPECT_GE(Busca(lineas, esperada), 0) << Volcado(lineas);
 }
 
@@ -302,6 +303,31 @@ TEST_F(InformeAcero, ABarBelowSafetyOnePrintsBoldAndTheNextNormal)
     EXPECT_TRUE(filas[0].second) << filas[0].first;
     EXPECT_TRUE(filas[1].second) << filas[1].first;
     EXPECT_FALSE(filas[2].second) << filas[2].first;
+}
+
+// Every bar's label is printed whole inside its column, up to the largest number a bar takes: the
+// text read back from the recorded document, measured in the report's font, ends before the rule
+// that closes the bar's column.
+TEST_F(InformeAcero, EveryBarLabelIsPrintedWholeInsideItsColumn)
+{
+    informe->Determinantes = false;
+    platform::TDataSet& d = dm->Tabla(TablaKtx::DIMA).DataSet();
+    d.Last();
+    d.Edit();
+    d.FieldByName("desc").SetAsInteger(65535);
+    d.FieldByName("desb").SetAsString("Barra Nro 65535");
+    d.Post();
+    informe->ImprimeAcero(1, 0, "");
+    const auto textos = informetest::TextosEntreReglas(" Barra Nro ");
+    const auto registros = Registros();
+    ASSERT_EQ(textos.size(), registros.size());
+    for (std::size_t k = 0; k < textos.size(); ++k) {
+        const informetest::TextoEntreReglas& t = textos[k];
+        EXPECT_EQ(t.texto, F("%4d", registros[k].desc) + " Barra Nro " + std::to_string(registros[k].desc));
+        EXPECT_EQ(t.columna, 2);
+        EXPECT_GT(t.columnas, 0) << t.texto;
+        EXPECT_LE(informetest::ColumnasDeTexto(t.texto, "Courier New", 7), t.columnas) << t.texto;
+    }
 }
 
 TEST_F(InformeAcero, TheWorksheetReadsBackInASpreadsheetProgram)

@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,40 @@ TEST_F(Perfiles, ChooseModeOpensOnTheGivenProfileAndReturnsIt)
     otra.BtCancelarClick();
     EXPECT_EQ(otra.Grupo, 0);
     EXPECT_EQ(otra.Codigo, 0);
+}
+
+// The steel window's chooser opens on the bar's profile: the panel beside the grid shows the row
+// the grid highlights from the start, whatever profiles the other types hold.
+TEST_F(Perfiles, ChooseModeShowsTheGivenProfileInItsPanelFromTheStart)
+{
+    frame::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
+    for (int codigo : {7, 8}) {
+        frame::Fila f(ace.Esquema());
+        f.Pon("grupo", 1).Pon("nomb", codigo).Pon("f", 40.0 + codigo).Pon("jmax", 3000).Pon("jmin", 150);
+        f.Pon("ys", 11).Pon("yi", 11).Pon("stip", 1).Pon("desc", "IPN 2" + std::to_string(codigo) + "0");
+        ace.Agrega(f);
+    }
+    ktx::TFPer per(*dm);
+    per.Tag = 2;
+    per.Grupo = 2;
+    per.Codigo = 4;
+    QString tipo, codigo, descripcion, area, fila;
+    QTimer::singleShot(0, [&] {
+        QApplication::processEvents();
+        tipo = per.DBText1->text();
+        codigo = per.ENomb->text();
+        descripcion = per.EDesc->text();
+        area = per.EF->text();
+        const QModelIndex actual = per.DBGAcer->currentIndex();
+        fila = per.DBGAcer->model()->data(actual.siblingAtColumn(2)).toString();
+        per.BtCancelarClick();
+    });
+    per.exec();
+    EXPECT_EQ(fila.toStdString(), "TUBO 250x250x10");
+    EXPECT_EQ(tipo.toStdString(), "2");
+    EXPECT_EQ(codigo.toStdString(), "4");
+    EXPECT_EQ(descripcion.toStdString(), "TUBO 250x250x10");
+    EXPECT_EQ(area.toStdString(), "95");
 }
 
 TEST_F(Perfiles, SectionModeWritesTheHeaderOnceAndNumbersTheSections)

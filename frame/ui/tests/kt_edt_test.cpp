@@ -541,7 +541,7 @@ TEST_F(EditorPrueba, EditsMoveTheStateAndWarnForADimensionedProject)
     }
     EXPECT_EQ(mensajes.mostrados.back().texto,
         "Si Modifica el texto, perder\xE1 la informaci\xF3n del Dimensionamiento !\r"
-        "(oprima OK para seguir modificando el texto)");
+        "(oprima Aceptar para seguir modificando el texto)");
 }
 
 TEST_F(EditorPrueba, CaretPositionInTheStatusBar)

@@ -5,13 +5,23 @@
 #include "platform/core/timer_service.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_printer.h"
+#include "platform/ui/qt_spanish.h"
 #include "platform/ui/qt_text.h"
 #include "testdata/support/estado_vectorial.h"
 #include "testdata/support/temp_dir.h"
+#include "testdata/support/textos_ventana.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMessageBox>
 #include <QMetaObject>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -76,8 +86,10 @@ TEST(QtFileFilters, DialogFiltersMatchBothLetterCases)
 {
     QStringList filters = platform::qtFileFilters("Proyectos KTX (*.KTX)|*.KTX|Kantra_I (*.TXT)|*.TXT");
     ASSERT_EQ(filters.size(), 2);
-    EXPECT_EQ(filters[0], "Proyectos KTX (*.KTX) (*.KTX *.ktx)");
-    EXPECT_EQ(filters[1], "Kantra_I (*.TXT) (*.TXT *.txt)");
+    // A description that shows its pattern shows it once, with the other letter case beside it.
+    EXPECT_EQ(filters[0], "Proyectos KTX (*.KTX *.ktx)");
+    EXPECT_EQ(filters[1], "Kantra_I (*.TXT *.txt)");
+    EXPECT_EQ(platform::qtFileFilters("Animacions (AVI)|*.AVI")[0], "Animacions (AVI) (*.AVI *.avi)");
     EXPECT_EQ(platform::qtFileFilters("Todos|*.*")[0], "Todos (*.*)");
     EXPECT_EQ(platform::qtFileFilters("Textos|*.txt;*.Prn")[0], "Textos (*.txt *.TXT *.Prn *.prn *.PRN)");
 }
@@ -223,6 +235,108 @@ TEST(QtPrintDestination, WithoutPrintersTheUserNamesThePdfAndIsToldWhereItWent)
     EXPECT_NE(box.shown[0].find(platform::fromNativePath((folder / "informe.pdf").string())), std::string::npos)
         << box.shown[0];
     EXPECT_EQ(box.lastFlags, platform::MbOk | platform::MbIconInformation);
+}
+
+} // namespace
+
+namespace {
+
+// Qt's own texts in Spanish while a test runs; the application as it was afterwards.
+class TextosQtEnCastellano : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(platform::InstallQtSpanishTexts()) << "qtbase's Spanish translation is not installed";
+        platform::InstallQtServices("Prueba");
+    }
+    void TearDown() override
+    {
+        platform::UninstallQtServices();
+        for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
+};
+
+// The buttons of the message box a question of the core shows, and the English words it shows; the
+// button `pulsa` is clicked.
+struct BotonesMostrados {
+    QStringList textos;
+    std::vector<std::string> ingles;
+    int respuesta = -1;
+};
+BotonesMostrados MuestraCaja(uint16_t flags, QDialogButtonBox::StandardButton pulsa)
+{
+    BotonesMostrados vistos;
+    QTimer::singleShot(0, [&] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(caja, nullptr);
+        for (QAbstractButton* b : caja->buttons())
+            vistos.textos << b->text();
+        vistos.ingles = testsupport::PalabrasInglesas(*caja);
+        caja->button(static_cast<QMessageBox::StandardButton>(pulsa))->click();
+    });
+    vistos.respuesta = platform::messageBoxService().show("Si Modifica el texto, perder\xE1 la informaci\xF3n", "",
+                                                          flags | platform::MbIconWarning);
+    vistos.textos.sort();
+    return vistos;
+}
+
+// The message boxes of the core answer with Spanish buttons, and still tell the core which one the
+// user pressed.
+TEST_F(TextosQtEnCastellano, MessageBoxButtonsAreSpanish)
+{
+    const BotonesMostrados aceptar = MuestraCaja(platform::MbOkCancel, QDialogButtonBox::Cancel);
+    EXPECT_EQ(aceptar.textos, (QStringList{"Aceptar", "Cancelar"}));
+    EXPECT_EQ(aceptar.ingles, std::vector<std::string>{});
+    EXPECT_EQ(aceptar.respuesta, platform::IdCancel);
+    const BotonesMostrados si = MuestraCaja(platform::MbYesNo, QDialogButtonBox::Yes);
+    EXPECT_EQ(si.textos, (QStringList{"&No", QString::fromUtf8("&Sí")}));
+    EXPECT_EQ(si.respuesta, platform::IdYes);
+    EXPECT_EQ(MuestraCaja(platform::MbOk, QDialogButtonBox::Ok).textos, QStringList{"Aceptar"});
+}
+
+// The open dialog of a project speaks Spanish, offers the projects by their program's name and
+// lists each file with the kind we describe: a project text is no picture of another program.
+TEST_F(TextosQtEnCastellano, FileDialogsSpeakSpanishAndDescribeOurFiles)
+{
+    testsupport::TempDir dir;
+    for (const char* nombre : {"PORTICO.KTX", "PORTICO.KRW", "PORTICO.WK1", "NOTAS.XYZ"})
+        std::ofstream(dir.path() / nombre) << "x";
+    platform::DescribeFileKind("KTX", "Proyecto KTX");
+    QFileDialog dialogo;
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    platform::FileDialogRequest pedido;
+    pedido.title = "KTX";
+    pedido.filter = "Proyectos KTX (*.KTX)|*.KTX|Kantra_I (*.TXT)|*.TXT";
+    pedido.initialDir = platform::programPath(dir.path()) + "\\";
+    platform::SetUpFileDialog(dialogo, pedido);
+    EXPECT_TRUE(dialogo.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialogo.nameFilters(), (QStringList{"Proyectos KTX (*.KTX *.ktx)", "Kantra_I (*.TXT *.txt)"}));
+
+    // Every file listed, each with its kind.
+    dialogo.setNameFilter("Todos (*)");
+    dialogo.setViewMode(QFileDialog::Detail);
+    auto* modelo = dialogo.findChild<QFileSystemModel*>();
+    ASSERT_NE(modelo, nullptr);
+    QSignalSpy cargado(modelo, &QFileSystemModel::directoryLoaded);
+    dialogo.show();
+    ASSERT_TRUE(cargado.count() > 0 || cargado.wait(10000));
+    auto tipo = [&](const char* nombre) {
+        const QModelIndex i = modelo->index(QString::fromStdString((dir.path() / nombre).string()));
+        return modelo->data(i.siblingAtColumn(2)).toString().toStdString();
+    };
+    EXPECT_EQ(tipo("PORTICO.KTX"), "Proyecto KTX");
+    EXPECT_EQ(tipo("PORTICO.WK1"), "Planilla de c\xC3\xA1lculo WK1");
+    EXPECT_EQ(tipo("NOTAS.XYZ"), "Archivo XYZ");
+    EXPECT_EQ(platform::FileKindOf("informe.pdf").toStdString(), "Documento PDF");
+
+    EXPECT_EQ(testsupport::PalabrasInglesas(dialogo), std::vector<std::string>{});
+    const std::vector<QString> textos = testsupport::TextosDeVentana(dialogo);
+    for (const char* esperado : {"Ver en:", "Tipo", "Cancelar", "Abrir"})
+        EXPECT_NE(std::find(textos.begin(), textos.end(), QString::fromUtf8(esperado)), textos.end()) << esperado;
+    dialogo.reject();
 }
 
 } // namespace

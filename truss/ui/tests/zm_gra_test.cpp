@@ -9,6 +9,7 @@
 #include "platform/ui/qt_timer_service.h"
 #include "testdata/support/files.h"
 #include "testdata/support/qt_application.h"
+#include "testdata/support/textos_ventana.h"
 #include "truss/ui/zm_anima.h"
 #include "truss/ui/zm_gra.h"
 
@@ -254,6 +255,10 @@ TEST_F(VentanaCercha, TheAnimationDialogWritesAnAviFileThatAnotherReaderPlays)
         d->BtGenera->click();
         EXPECT_EQ(d->Cuadros().size(), 10u);
         tamano = d->Imagen().size();
+        // The frames were drawn at the size the dialog shows its picture, which its whole file
+        // path did not change under them.
+        EXPECT_EQ(tamano, d->IgOr->size());
+        EXPECT_EQ(testsupport::TextosCortados(*d), std::vector<std::string>{});
         probe = testsupport::runCommand("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
                                         "stream=codec_type,width,height,r_frame_rate,nb_read_frames -of "
                                         "default=noprint_wrappers=1 '"

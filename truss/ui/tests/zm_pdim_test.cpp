@@ -2,6 +2,8 @@
 
 #include "output/tests/registros_preview.h"
 #include "platform/core/field.h"
+#include "platform/core/file_paths.h"
+#include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_text.h"
 #include "testdata/support/informe_lectura.h"
 #include "truss/steel/zm_dima.h"
@@ -26,10 +28,11 @@ using informetest::Lineas;
 using informetest::Volcado;
 using zmx::TablaZmx;
 
-// The column borders of the two layouts, counted by hand on the templates (1-based).
-const std::vector<int> kConUniones = {0,  1,  17, 33, 40, 46, 52, 58,  65,  71,  75,  80,
-                                      85, 91, 94, 97, 104, 113, 121, 130, 138, 145, 152, 158};
-const std::vector<int> kSinUniones = {0, 1, 20, 42, 49, 55, 61, 67, 74, 80, 84, 89, 94, 102, 110, 119, 127, 133};
+// The column borders of the two layouts, counted by hand on the templates (1-based). The bar's
+// column holds 21 characters in both: "65535 Barra Nro 65535".
+const std::vector<int> kConUniones = {0,  1,  23, 39,  46,  52,  58,  64,  71,  77,  81,  86,
+                                      91, 97, 100, 103, 110, 119, 127, 136, 144, 151, 158, 164};
+const std::vector<int> kSinUniones = {0, 1, 23, 45, 52, 58, 64, 70, 77, 83, 87, 92, 97, 105, 113, 122, 130, 136};
 
 TEST(PlanillasZmx, TheTemplatesHaveTheirBordersAndWidths)
 {
@@ -86,7 +89,7 @@ protected:
         const Perfil& perfil = aceroprueba::PerfilDe(aceroprueba::kCatalogo, ent("sg"), ent("sc"));
         LineaEsperada l;
         auto en = [&](int k, const std::string& s) { l.En(p[k] + 1, s); };
-        en(1, F("%4d", ent("desc")) + " " + d.FieldByName("desb").AsString().substr(0, p[2] - 7));
+        en(1, F("%4d", ent("desc")) + " " + d.FieldByName("desb").AsString());
         en(2, d.FieldByName("cperf").AsString().substr(0, p[3] - p[2] - 1));
         en(3, F("%6.2f", perfil.f));
         en(4, F("%5.0f", num("l") * 100));
@@ -209,10 +212,10 @@ TEST_F(InformeZmx, KLOverRIsAWholeNumberUnderEveryNormAndAMissingProfilePrintsEr
         EXPECT_GE(Busca(lineas, fila), 0) << c.klr << "\n" << fila << "\n" << Volcado(lineas);
         dima().Next();
     }
-    const std::string barra =
-        std::string("Barra Nro " + std::to_string(sinPerfil)).substr(0, static_cast<std::size_t>(p[2] - 7));
-    const std::string error =
-        LineaEsperada().En(2, F("%4d", sinPerfil) + " " + barra).En(p[2] + 1, "ERROR").Texto();
+    const std::string error = LineaEsperada()
+                                  .En(2, F("%4d", sinPerfil) + " Barra Nro " + std::to_string(sinPerfil))
+                                  .En(p[2] + 1, "ERROR")
+                                  .Texto();
     EXPECT_GE(Busca(lineas, error), 0) << Volcado(lineas);
 
     informe->GrabaPlanilla(carpeta.file("OMEGA"));
@@ -235,6 +238,44 @@ TEST_F(InformeZmx, AFailingBarPrintsBold)
     ASSERT_EQ(filas.size(), 13u);
     EXPECT_TRUE(filas[0].second) << filas[0].first;
     EXPECT_FALSE(filas[1].second) << filas[1].first;
+}
+
+// Every bar's label is printed whole inside its column, up to the largest number a bar takes
+// ("Barra Nro 12" lost its number once): the text read back from the recorded document, measured
+// in the report's font, ends before the rule that closes the bar's column, with the bolts' columns
+// and without.
+TEST_F(InformeZmx, EveryBarLabelIsPrintedWholeInsideItsColumn)
+{
+    dima().Last();
+    dima().Edit();
+    dima().FieldByName("desc").SetAsInteger(65535);
+    dima().FieldByName("desb").SetAsString("Barra Nro 65535");
+    dima().Post();
+    informe->Determinantes = false;
+    {
+        // The wider of the two tables still lies on the page of the printer the programs print on.
+        platform::TQtPrinter pdf(platform::programPath(carpeta.path() / "ANCHO.PDF"), true);
+        platform::SetPrinter(&pdf);
+        informe->PreparaImpresora();
+        EXPECT_GE(impresora.NroColumnas(), kConUniones.back());
+        platform::SetPrinter(&printer);
+        informe->PreparaImpresora();
+    }
+    for (bool conUniones : {true, false}) {
+        SCOPED_TRACE(conUniones ? "with the bolts" : "without the bolts");
+        Uniones(conUniones);
+        informe->ImprimeAcero(1, 0, "");
+        const auto textos = informetest::TextosEntreReglas(" Barra Nro ");
+        ASSERT_EQ(textos.size(), 13u);
+        std::size_t k = 0;
+        for (dima().First(); !dima().Eof(); dima().Next(), ++k) {
+            const informetest::TextoEntreReglas& t = textos[k];
+            EXPECT_EQ(t.texto, F("%4d", ent("desc")) + " Barra Nro " + std::to_string(ent("desc")));
+            EXPECT_EQ(t.columna, 2);
+            EXPECT_GT(t.columnas, 0) << t.texto;
+            EXPECT_LE(informetest::ColumnasDeTexto(t.texto, "Courier New", 7), t.columnas) << t.texto;
+        }
+    }
 }
 
 // A bar whose connection fails though its member passes (a bolt stress typed so low that no bolt

@@ -1,5 +1,5 @@
-#include "frame/calc/kt_corrida.h"
-#include "frame/calc/tests/kt_tablas_memoria.h"
+#include "frame/core/ktx_corrida.h"
+#include "frame/core/tests/ktx_tablas_memoria.h"
 
 #include <benchmark/benchmark.h>
 

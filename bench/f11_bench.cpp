@@ -9,8 +9,8 @@
 // (fsync) is counted apart, and a second floor makes the same bytes durable: written once and
 // synced together, as the program syncs what a calculated state vouches for.
 
-#include "frame/calc/banda.h"
 #include "platform/core/zip_engine.h"
+#include "structure/calc/banda.h"
 #include "testdata/support/huellas_archivos.h"
 #include "testdata/support/proyectos_generados.h"
 #include "testdata/support/sesion_gvx.h"

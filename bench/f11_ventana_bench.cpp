@@ -8,12 +8,12 @@
 // own work. "ms_cpu_bucle_tras_ventana" is the part of it the message loop takes once the run has
 // returned, painting what the run changed.
 
-#include "frame/ui/aplicacion.h"
-#include "frame/ui/kt_main.h"
-#include "frame/ui/kt_programa.h"
-#include "frame/util/project_context.h"
+#include "desktop/aplicacion.h"
+#include "frame/ui/ktx_main.h"
+#include "frame/ui/ktx_programa.h"
 #include "platform/core/file_io.h"
 #include "platform/core/message_box.h"
+#include "structure/util/project_context.h"
 #include "testdata/support/proyectos_generados.h"
 #include "testdata/support/sesion_ktx.h"
 #include "testdata/support/temp_dir.h"

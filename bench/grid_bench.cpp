@@ -1,4 +1,4 @@
-#include "grid/core/gv_corrida.h"
+#include "grid/core/gvx_corrida.h"
 #include "grid/core/tests/tablas_memoria.h"
 
 #include <benchmark/benchmark.h>

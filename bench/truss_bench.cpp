@@ -1,5 +1,5 @@
-#include "truss/core/tests/zm_tubo.h"
-#include "truss/core/zm_corrida.h"
+#include "truss/core/tests/zmx_tubo.h"
+#include "truss/core/zmx_corrida.h"
 
 #include <benchmark/benchmark.h>
 

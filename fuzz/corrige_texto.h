@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frame/calc/corrida.h"
-#include "frame/lang/informe.h"
-#include "frame/lang/lineas.h"
+#include "structure/calc/corrida.h"
+#include "structure/lang/informe.h"
+#include "structure/lang/lineas.h"
 
 namespace fuzzcomun {
 

@@ -1,5 +1,5 @@
 // Reads the field descriptors of arbitrary bytes taken as the header of an unpacked table.
-#include "frame/data/tablas_motor.h"
+#include "structure/data/tablas_motor.h"
 
 #include <cstdint>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/corrige_texto.h"
-#include "grid/core/gv_corrector.h"
+#include "grid/core/gvx_corrector.h"
 #include "grid/core/tests/tablas_memoria.h"
 #include "grid/data/gvx_esquemas.h"
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/calc/kt_corrida.h"
-#include "frame/calc/tests/kt_tablas_memoria.h"
-#include "frame/data/ktx_esquemas.h"
-#include "frame/lang/ktx_corrector.h"
+#include "frame/core/ktx_corrector.h"
+#include "frame/core/ktx_corrida.h"
+#include "frame/core/tests/ktx_tablas_memoria.h"
 #include "fuzz/corrige_texto.h"
+#include "structure/data/esquemas_portico.h"
 
 namespace {
 

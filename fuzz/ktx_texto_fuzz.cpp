@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/lang/ktx_corrector.h"
+#include "frame/core/ktx_corrector.h"
 #include "fuzz/corrige_texto.h"
-#include "frame/model/tests/tablas_memoria.h"
-#include "frame/data/ktx_esquemas.h"
+#include "structure/data/esquemas_portico.h"
+#include "structure/model/tests/tablas_memoria.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/calc/corrida.h"
-#include "frame/data/ktx_esquemas.h"
-#include "frame/lang/informe.h"
-#include "frame/lang/ktx_convertidor.h"
-#include "frame/lang/ktx_corrector.h"
-#include "frame/lang/lineas.h"
-#include "frame/model/tests/tablas_memoria.h"
+#include "frame/core/ktx_convertidor.h"
+#include "frame/core/ktx_corrector.h"
+#include "structure/calc/corrida.h"
+#include "structure/data/esquemas_portico.h"
+#include "structure/lang/informe.h"
+#include "structure/lang/lineas.h"
+#include "structure/model/tests/tablas_memoria.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

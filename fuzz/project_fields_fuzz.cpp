@@ -1,6 +1,6 @@
 // Lines of a project text as they reach the checker: split into fields, every field evaluated.
-#include "frame/util/awk_parser.h"
-#include "frame/util/expression_evaluator.h"
+#include "structure/util/awk_parser.h"
+#include "structure/util/expression_evaluator.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Checks arbitrary bytes, taken as a table file lying in a project folder, against the schemas of
 // a table that hides its deleted records and of one that shows them.
-#include "frame/data/archivo_tabla.h"
-#include "frame/data/ktx_esquemas.h"
+#include "structure/data/archivo_tabla.h"
+#include "structure/data/esquemas_portico.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,5 +1,5 @@
 // Lists the directory of arbitrary bytes taken as a project archive.
-#include "frame/util/zip_archiver.h"
+#include "structure/util/zip_archiver.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // data module keeps them on disk; the targets check that every load stays on an existing node.
 #include <vector>
 
-#include "truss/core/zm_tablas.h"
+#include "truss/core/zmx_tablas.h"
 
 namespace zmxfuzz {
 

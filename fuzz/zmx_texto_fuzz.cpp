@@ -5,8 +5,8 @@
 
 #include "fuzz/corrige_texto.h"
 #include "fuzz/zmx_tablas.h"
-#include "truss/core/zm_corrector.h"
-#include "truss/data/zm_esquemas.h"
+#include "truss/core/zmx_corrector.h"
+#include "truss/data/zmx_esquemas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

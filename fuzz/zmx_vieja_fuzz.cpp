@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/calc/corrida.h"
-#include "frame/lang/informe.h"
-#include "frame/lang/lineas.h"
 #include "fuzz/zmx_tablas.h"
-#include "truss/core/zm_corrector.h"
-#include "truss/core/zm_generador.h"
-#include "truss/data/zm_esquemas.h"
+#include "structure/calc/corrida.h"
+#include "structure/lang/informe.h"
+#include "structure/lang/lineas.h"
+#include "truss/core/zmx_corrector.h"
+#include "truss/core/zmx_generador.h"
+#include "truss/data/zmx_esquemas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

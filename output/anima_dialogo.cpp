@@ -1,6 +1,5 @@
 #include "output/anima_dialogo.h"
 
-#include "frame/util/project_context.h"
 #include "output/reproductor_avi.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/whole_text_edit.h"
+#include "structure/util/project_context.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "output/conf_impresion.h"
 
-#include "frame/util/nombres_color.h"
 #include "output/opciones_impresion.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
+#include "structure/util/nombres_color.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

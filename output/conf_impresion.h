@@ -4,9 +4,9 @@
 // options and the detail switches of the project report, edited in place in record 1 of the
 // print settings table.
 
-#include "frame/data/tabla.h"
 #include "output/opciones_impresion.h"
 #include "platform/core/graphic.h"
+#include "structure/data/tabla.h"
 
 #include <QDialog>
 

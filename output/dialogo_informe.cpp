@@ -1,6 +1,5 @@
 #include "output/dialogo_informe.h"
 
-#include "frame/util/project_context.h"
 #include "output/conf_impresion.h"
 #include "output/opciones_impresion.h"
 #include "platform/core/message_box.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/whole_text_edit.h"
+#include "structure/util/project_context.h"
 
 #include <QCheckBox>
 #include <QDate>

@@ -5,10 +5,10 @@
 // and the report on the screen, on the printer, as a text file or as a worksheet. Each program
 // gives it its report and its defaults; the space truss adds its DXF button.
 
-#include "frame/data/tabla.h"
 #include "output/impresora.h"
 #include "output/informe_proyecto.h"
 #include "output/opciones_impresion.h"
+#include "structure/data/tabla.h"
 
 #include <QDialog>
 

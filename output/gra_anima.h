@@ -5,10 +5,10 @@
 // zoomed), a margin of 2 m, and one frame per displacement factor drawn with the program's own
 // symbols. The animation dialog knows the frames only through CuadrosAnimacion.
 
-#include "frame/model/result_store.h"
-#include "frame/util/project_context.h"
 #include "output/gra_dibujo.h"
 #include "platform/core/ui_services.h"
+#include "structure/model/result_store.h"
+#include "structure/util/project_context.h"
 
 #include <type_traits>
 #include <utility>

@@ -4,9 +4,9 @@
 // CAR looked up through the table's index, every definition, and every node load of CANE with the
 // table's views held still meanwhile.
 
-#include "frame/data/tabla.h"
-#include "frame/data/tablas_cargas.h"
 #include "output/gra_dibujo.h"
+#include "structure/data/tabla.h"
+#include "structure/data/tablas_cargas.h"
 
 #include <string>
 

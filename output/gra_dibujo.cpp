@@ -2,8 +2,8 @@
 
 #include "output/gra_anima.h"
 
-#include "frame/util/nombres_color.h"
-#include "frame/util/project_context.h"
+#include "structure/util/nombres_color.h"
+#include "structure/util/project_context.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,12 +7,12 @@
 // numbers, and the 3-D view point with its projection. Everything draws on an abstract canvas, so
 // the windows, the clipboard picture, the animation frames and the tests share it.
 
-#include "frame/calc/tablas_calculo.h"
-#include "frame/model/model_tables.h"
-#include "frame/util/proyeccion3d.h"
 #include "output/gra_vista.h"
 #include "platform/core/canvas.h"
 #include "platform/core/ini_file.h"
+#include "structure/calc/tablas_calculo.h"
+#include "structure/model/model_tables.h"
+#include "structure/util/proyeccion3d.h"
 
 #include <cstdint>
 #include <functional>

@@ -6,10 +6,10 @@
 // support, a load, a section or the deformed shape looks like is each program's. Every point goes
 // through Proyecta3D, so the grid's 3-D view is drawn by the same passes as the plan.
 
-#include "frame/util/formatting.h"
-#include "frame/util/project_context.h"
 #include "output/gra_dibujo.h"
 #include "platform/core/ui_services.h"
+#include "structure/util/formatting.h"
+#include "structure/util/project_context.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,5 @@
 #include "output/gra_ventana.h"
 
-#include "frame/util/project_context.h"
 #include "output/val3d.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/window_place.h"
+#include "structure/util/project_context.h"
 
 #include <QAction>
 #include <QActionGroup>

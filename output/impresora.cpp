@@ -1,11 +1,11 @@
 #include "output/impresora.h"
 
-#include "frame/util/project_context.h"
 #include "output/preview_sheets.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/in_out_error.h"
 #include "platform/core/printer.h"
+#include "structure/util/project_context.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "output/informe.h"
 
-#include "frame/util/project_context.h"
 #include "platform/core/message_box.h"
+#include "structure/util/project_context.h"
 
 #include <algorithm>
 

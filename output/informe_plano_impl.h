@@ -3,9 +3,9 @@
 // The definitions of the plane programs' report (informe_plano.h), included once by each
 // program's report, which instantiates them for its model.
 
-#include "frame/util/project_context.h"
 #include "output/informe_plano.h"
 #include "platform/core/ui_services.h"
+#include "structure/util/project_context.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "output/informe_proyecto.h"
 
-#include "frame/util/nombres_color.h"
-#include "frame/util/project_context.h"
 #include "output/wk1_writer.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
+#include "structure/util/nombres_color.h"
+#include "structure/util/project_context.h"
 
 #include <charconv>
 #include <cmath>

@@ -7,10 +7,10 @@
 // with the hypotheses and the envelope, and the worksheet export writes the same tables as cells.
 // The program's report fills in the sections.
 
-#include "frame/data/tabla.h"
-#include "frame/util/formatting.h"
 #include "output/informe.h"
 #include "platform/core/graphic.h"
+#include "structure/data/tabla.h"
+#include "structure/util/formatting.h"
 
 #include <algorithm>
 #include <array>

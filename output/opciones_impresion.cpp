@@ -1,8 +1,8 @@
 #include "output/opciones_impresion.h"
 
-#include "frame/util/formatting.h"
-#include "frame/util/project_context.h"
 #include "platform/core/ui_services.h"
+#include "structure/util/formatting.h"
+#include "structure/util/project_context.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,7 +4,7 @@
 // schedules, 3 the steel report), shared by every project of the program folder. Record 1 is
 // created with its defaults when missing and edited in place.
 
-#include "frame/data/tabla.h"
+#include "structure/data/tabla.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,8 +4,8 @@
 // view point, three presets and a live preview of the axes and a box of the model's size. It has
 // no Cancel: however it is closed, its opener takes the three values.
 
-#include "frame/util/proyeccion3d.h"
 #include "output/gra_dibujo.h"
+#include "structure/util/proyeccion3d.h"
 
 #include <QDialog>
 

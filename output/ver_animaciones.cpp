@@ -1,11 +1,11 @@
 #include "output/ver_animaciones.h"
 
-#include "frame/util/project_context.h"
 #include "output/reproductor_avi.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
+#include "structure/util/project_context.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -4,9 +4,9 @@
 // 1 / 1.2 of them, seen from the chosen view point in the drawing's projection, centred in the
 // paint box.
 
-#include "frame/util/proyeccion3d.h"
 #include "output/gra_dibujo.h"
 #include "platform/core/canvas.h"
+#include "structure/util/proyeccion3d.h"
 
 #include <optional>
 

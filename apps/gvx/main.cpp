@@ -1,8 +1,8 @@
 // GVX, the plane-grid program: the project context, then the windows and the message loop.
 
-#include "frame/ui/arranque.h"
-#include "frame/util/project_context.h"
+#include "desktop/arranque.h"
 #include "grid/ui/gvx_programa.h"
+#include "structure/util/project_context.h"
 
 int main(int argc, char** argv)
 {

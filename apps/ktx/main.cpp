@@ -1,8 +1,8 @@
 // KTX, the plane-frame program: the project context and the tables it ships, then the windows and
 // the message loop.
 
-#include "design/ui/ktx_dimensionado.h"
-#include "frame/ui/arranque.h"
+#include "desktop/arranque.h"
+#include "frame/ui/ktx_dimensionado.h"
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,8 @@
 // ZMX, the space-truss program: the project context and the tables it ships, then the windows and
 // the message loop.
 
-#include "frame/ui/arranque.h"
-#include "truss/ui/zm_programa.h"
+#include "desktop/arranque.h"
+#include "truss/ui/zmx_programa.h"
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,8 @@
 #include "design/concrete/detallado.h"
 
 #include "design/concrete/planillas.h"
-#include "frame/util/formatting.h"
 #include "platform/core/output_file.h"
+#include "structure/util/formatting.h"
 
 #include <algorithm>
 #include <charconv>

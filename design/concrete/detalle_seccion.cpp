@@ -1,6 +1,6 @@
 #include "design/concrete/detalle_seccion.h"
 
-#include "frame/util/formatting.h"
+#include "structure/util/formatting.h"
 
 namespace frame {
 

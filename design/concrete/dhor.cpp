@@ -1,6 +1,6 @@
 #include "design/concrete/dhor.h"
 
-#include "frame/util/formatting.h"
+#include "structure/util/formatting.h"
 
 #include <algorithm>
 #include <cmath>

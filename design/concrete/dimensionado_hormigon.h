@@ -10,7 +10,7 @@
 // in how a bar is classified.
 
 #include "design/concrete/dhor.h"
-#include "frame/data/tabla.h"
+#include "structure/data/tabla.h"
 
 #include <array>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // write.
 
 #include "design/concrete/dimensionado_hormigon.h"
-#include "frame/util/plantilla_tabla.h"
+#include "structure/util/plantilla_tabla.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "design/steel/eleccion_perfiles.h"
 
-#include "frame/data/ktx_transferencias.h"
 #include "platform/core/field.h"
+#include "structure/data/clave_perfil.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,13 +14,13 @@ int EleccionPerfiles::Entero(const char* campo) { return static_cast<int>(Dima()
 
 std::string EleccionPerfiles::DescripcionPerfil(int tipo, int codigo)
 {
-    std::optional<Fila> p = perfiles_.Busca(ktx::ClavePerfil(tipo, codigo));
+    std::optional<Fila> p = perfiles_.Busca(frame::ClavePerfil(tipo, codigo));
     return p && p->Num("f") > 0 ? p->Txt("desc") : std::string("?????");
 }
 
 double EleccionPerfiles::AreaPerfil(int tipo, int codigo)
 {
-    std::optional<Fila> p = perfiles_.Busca(ktx::ClavePerfil(tipo, codigo));
+    std::optional<Fila> p = perfiles_.Busca(frame::ClavePerfil(tipo, codigo));
     return p ? p->Num("f") : 0.0;
 }
 

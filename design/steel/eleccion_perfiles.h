@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/data/tabla.h"
 #include "platform/core/dataset.h"
+#include "structure/data/tabla.h"
 
 #include <array>
 #include <cstdint>

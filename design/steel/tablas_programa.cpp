@@ -2,11 +2,11 @@
 
 #include "design/steel/catalogo_perfiles.h"
 #include "engine/dbf/tz_error.h"
-#include "frame/data/archivo_tabla.h"
-#include "frame/data/ktx_esquemas.h"
-#include "frame/data/tablas_motor.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
+#include "structure/data/archivo_tabla.h"
+#include "structure/data/esquemas_portico.h"
+#include "structure/data/tablas_motor.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/data/esquema.h"
-#include "frame/data/tabla.h"
+#include "structure/data/esquema.h"
+#include "structure/data/tabla.h"
 
 #include <string>
 #include <vector>

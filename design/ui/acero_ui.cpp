@@ -1,11 +1,11 @@
 #include "design/ui/acero_ui.h"
 
-#include "frame/ui/aplicacion.h"
-#include "frame/util/project_context.h"
+#include "desktop/aplicacion.h"
 #include "platform/core/field.h"
 #include "platform/core/file_paths.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/whole_text_edit.h"
+#include "structure/util/project_context.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -5,7 +5,7 @@
 // and the grid painting of the bars that fail.
 
 #include "design/ui/delegado_falla.h"
-#include "frame/ui/grid_qmx.h"
+#include "desktop/grid_qmx.h"
 #include "platform/core/dataset.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "design/ui/caja_pintura.h"
 
-#include "frame/ui/aplicacion.h"
+#include "desktop/aplicacion.h"
 #include "platform/ui/qt_canvas.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "design/ui/dialogo_tabla.h"
 
 #include "design/ui/acero_ui.h"
-#include "frame/ui/aplicacion.h"
+#include "desktop/aplicacion.h"
 #include "output/opciones_impresion.h"
 #include "platform/core/printer.h"
 #include "platform/ui/qt_printer.h"

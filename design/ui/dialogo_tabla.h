@@ -6,8 +6,8 @@
 // groups, the save dialog of an output, and the report on the screen, on the printer or as a text
 // file. The program's dialog lays out its own controls and runs its own report.
 
-#include "frame/data/tabla.h"
 #include "output/impresora.h"
+#include "structure/data/tabla.h"
 
 #include <QDialog>
 

@@ -1,11 +1,11 @@
 #include "design/ui/dima_ventana.h"
 
-#include "frame/ui/aplicacion.h"
-#include "frame/ui/vistas.h"
-#include "frame/util/project_context.h"
+#include "desktop/aplicacion.h"
+#include "desktop/vistas.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/window_place.h"
+#include "structure/util/project_context.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "design/ui/dimensionado.h"
 
-#include "design/ui/ktx_dimg.h"
-#include "design/ui/ktx_dims.h"
-#include "design/ui/ktx_ruv.h"
+#include "design/ui/dimg.h"
+#include "design/ui/dims.h"
+#include "design/ui/ruv.h"
 #include "platform/core/dataset.h"
 #include "platform/core/field.h"
 

@@ -29,13 +29,13 @@
 //   Cargado(estado)               the state holds a steel design: the window only loads it;
 //   Disenado(estado)              the state a steel design leaves from that state.
 
-#include "frame/calc/corrida.h"
-#include "frame/data/tabla.h"
-#include "frame/ui/aplicacion.h"
-#include "frame/ui/principal.h"
-#include "frame/util/project_context.h"
+#include "desktop/aplicacion.h"
+#include "desktop/principal.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/window_place.h"
+#include "structure/calc/corrida.h"
+#include "structure/data/tabla.h"
+#include "structure/util/project_context.h"
 
 #include <QAction>
 #include <QMdiArea>

@@ -3,15 +3,15 @@
 #include "design/ui/acero_ui.h"
 #include "design/ui/caja_pintura.h"
 #include "design/ui/delegado_falla.h"
-#include "design/ui/ktx_dimg.h"
-#include "design/ui/ktx_dims.h"
-#include "design/ui/ktx_pvc.h"
-#include "frame/ui/aplicacion.h"
-#include "frame/ui/vistas.h"
-#include "frame/util/formatting.h"
-#include "frame/util/project_context.h"
+#include "design/ui/dimg.h"
+#include "design/ui/dims.h"
+#include "design/ui/pvc.h"
+#include "desktop/aplicacion.h"
+#include "desktop/vistas.h"
 #include "platform/core/field.h"
 #include "platform/ui/qt_text.h"
+#include "structure/util/formatting.h"
+#include "structure/util/project_context.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,13 +1,13 @@
 #include "design/ui/informe_acero.h"
 
 #include "design/steel/eleccion_perfiles.h"
-#include "frame/util/formatting.h"
-#include "frame/util/project_context.h"
 #include "output/opciones_impresion.h"
 #include "output/wk1_writer.h"
 #include "platform/core/dataset.h"
 #include "platform/core/field.h"
 #include "platform/core/printer.h"
+#include "structure/util/formatting.h"
+#include "structure/util/project_context.h"
 
 #include <stdexcept>
 

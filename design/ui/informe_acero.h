@@ -7,9 +7,9 @@
 // values of a bar and the titles of the worksheet.
 
 #include "design/ui/tabla_impresa.h"
-#include "frame/data/tabla.h"
-#include "frame/util/plantilla_tabla.h"
 #include "output/informe.h"
+#include "structure/data/tabla.h"
+#include "structure/util/plantilla_tabla.h"
 
 #include <array>
 #include <cstdint>

@@ -1,13 +1,13 @@
 #include "design/ui/informe_planillas.h"
 
-#include "frame/util/formatting.h"
-#include "frame/util/project_context.h"
 #include "output/informe_proyecto.h"
 #include "output/opciones_impresion.h"
 #include "output/wk1_writer.h"
 #include "platform/core/dataset.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
+#include "structure/util/formatting.h"
+#include "structure/util/project_context.h"
 
 #include <charconv>
 #include <functional>

@@ -4,9 +4,9 @@
 // header rows of a template, a row of cells at the template's columns, and the frame of rules that
 // closes a table.
 
-#include "frame/data/tabla.h"
-#include "frame/util/plantilla_tabla.h"
 #include "output/impresora.h"
+#include "structure/data/tabla.h"
+#include "structure/util/plantilla_tabla.h"
 
 #include <cstdint>
 #include <utility>

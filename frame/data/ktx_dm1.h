@@ -1,12 +1,12 @@
 #pragma once
 
-#include "frame/calc/kt_almacen_proyecto.h"
-#include "frame/calc/kt_tablas_calculo.h"
-#include "frame/data/ktx_esquemas.h"
+#include "frame/core/ktx_almacen_proyecto.h"
+#include "frame/core/ktx_base.h"
+#include "frame/core/ktx_tablas_calculo.h"
 #include "frame/data/ktx_transferencias.h"
-#include "frame/data/modulo_estructura.h"
-#include "frame/model/kantra.h"
-#include "frame/model/model_tables.h"
+#include "structure/data/esquemas_portico.h"
+#include "structure/data/modulo_estructura.h"
+#include "structure/model/model_tables.h"
 
 #include <string>
 #include <vector>

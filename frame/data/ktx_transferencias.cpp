@@ -1,6 +1,5 @@
 #include "frame/data/ktx_transferencias.h"
 
-#include <cstdio>
 
 using frame::Fila;
 
@@ -67,12 +66,5 @@ Fila FilaDimA(const TKantra& m, int b)
 Fila FilaCargaNodo(const CargaNodo& c) { return frame::FilaCargaNodo(esquema(TablaKtx::CANE), c); }
 
 Fila FilaDefinicion(const DefinicionCarga& d) { return frame::FilaDefinicion(esquema(TablaKtx::CAR), d); }
-
-std::string ClavePerfil(int grupo, int codigo)
-{
-    char clave[32];
-    std::snprintf(clave, sizeof clave, "%3d%3d", grupo, codigo);
-    return clave;
-}
 
 } // namespace ktx

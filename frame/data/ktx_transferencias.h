@@ -1,12 +1,13 @@
 #pragma once
 
-#include "frame/calc/kt_tablas_calculo.h"
-#include "frame/data/esquemas_estructura.h"
-#include "frame/data/ktx_esquemas.h"
-#include "frame/data/tabla.h"
-#include "frame/data/tablas_cargas.h"
-#include "frame/data/transferencias.h"
-#include "frame/model/kantra.h"
+#include "frame/core/ktx_base.h"
+#include "frame/core/ktx_tablas_calculo.h"
+#include "structure/data/clave_perfil.h"
+#include "structure/data/esquemas_estructura.h"
+#include "structure/data/esquemas_portico.h"
+#include "structure/data/tabla.h"
+#include "structure/data/tablas_cargas.h"
+#include "structure/data/transferencias.h"
 
 #include <string>
 #include <vector>
@@ -75,9 +76,7 @@ using frame::CargaNodoDeFila;
 frame::Fila FilaDefinicion(const DefinicionCarga& d);
 using frame::DefinicionDeFila;
 
-// Key of the profile table: group and code right-aligned in three characters each, so that no
-// code the steel table can hold (up to 999) is keyed as asterisks.
-std::string ClavePerfil(int grupo, int codigo);
+using frame::ClavePerfil;
 using frame::EtiquetaHipotesis;
 
 } // namespace ktx

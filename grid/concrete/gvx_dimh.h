@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/concrete/modelo_plano_hormigon.h"
-#include "grid/core/gv_base.h"
+#include "grid/core/gvx_base.h"
 
 // The concrete design of the plane grid's bars: the plane frame's design over the grid's model. A
 // grid carries no axial force: every station is designed for the bending moment and the shear of

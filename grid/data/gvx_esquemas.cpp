@@ -1,6 +1,6 @@
 #include "grid/data/gvx_esquemas.h"
 
-#include "frame/data/ktx_esquemas.h"
+#include "structure/data/esquemas_portico.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/data/esquema.h"
+#include "structure/data/esquema.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "frame/data/esquemas_estructura.h"
-#include "frame/data/tabla.h"
-#include "frame/data/transferencias.h"
-#include "grid/core/gv_base.h"
+#include "grid/core/gvx_base.h"
 #include "grid/data/gvx_esquemas.h"
+#include "structure/data/esquemas_estructura.h"
+#include "structure/data/tabla.h"
+#include "structure/data/transferencias.h"
 
 // The plane grid's records on the plane frame's tables: the deflection and two rotations of a
 // node take the fields of the frame's translations and rotation, the torsion the field of the

@@ -1,6 +1,6 @@
 #include "grid/ui/gvx_agrega.h"
 
-#include "grid/core/gv_plantillas.h"
+#include "grid/core/gvx_plantillas.h"
 #include "platform/ui/qt_text.h"
 
 #include <QFormLayout>

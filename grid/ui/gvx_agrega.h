@@ -2,9 +2,9 @@
 
 // The plane-grid program's item dialogs of the text editor: materials, sections and load
 // definitions. The dialogs only collect the choices; the lines are the grid templates' own
-// (grid/core/gv_plantillas.h), read back by the checker.
+// (grid/core/gvx_plantillas.h), read back by the checker.
 
-#include "frame/ui/plantillas.h"
+#include "desktop/plantillas.h"
 
 #include <string>
 #include <vector>

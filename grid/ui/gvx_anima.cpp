@@ -1,6 +1,6 @@
 #include "grid/ui/gvx_anima.h"
 
-#include "frame/util/project_context.h"
+#include "structure/util/project_context.h"
 
 #include <algorithm>
 #include <cmath>

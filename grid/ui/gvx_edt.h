@@ -1,9 +1,9 @@
 #pragma once
 
-// The plane-grid program's text editor: the three programs' editor (frame/ui/editor.h) with this
+// The plane-grid program's text editor: the three programs' editor (desktop/editor.h) with this
 // program's template actions.
 
-#include "frame/ui/editor.h"
+#include "desktop/editor.h"
 
 namespace gvx {
 

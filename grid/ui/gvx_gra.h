@@ -5,7 +5,7 @@
 // animation of the deflected grid. The main window opens it (its CreaGrafico) over the model, the
 // data module and the value panel; a picked node or bar goes where the links say.
 
-#include "frame/ui/grafico.h"
+#include "desktop/grafico.h"
 #include "grid/data/gvx_dm1.h"
 #include "grid/ui/gvx_anima.h"
 #include "grid/ui/gvx_gra_dibujo.h"

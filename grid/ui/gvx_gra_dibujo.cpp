@@ -1,6 +1,6 @@
 #include "grid/ui/gvx_gra_dibujo.h"
 
-#include "frame/util/project_context.h"
+#include "structure/util/project_context.h"
 
 #include <cmath>
 #include <numbers>

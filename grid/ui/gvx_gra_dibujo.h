@@ -5,11 +5,11 @@
 // in the plane (a vertical offset goes to y), in the 3-D view along z, through one projection, so
 // that one code draws both. Symbol sizes are world lengths, a share of the mean bar length.
 
-#include "frame/util/proyeccion3d.h"
-#include "grid/core/gv_base.h"
+#include "grid/core/gvx_base.h"
 #include "grid/data/gvx_esquemas.h"
 #include "output/gra_cargas.h"
 #include "output/gra_dibujo_plano.h"
+#include "structure/util/proyeccion3d.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "grid/ui/gvx_informe.h"
 
-#include "frame/util/formatting.h"
 #include "grid/data/gvx_esquemas.h"
 #include "output/informe_plano_impl.h"
+#include "structure/util/formatting.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 // deflection and two rotations per node, bending, shear and torsion per bar), its tables and
 // its drawings in plan, where the deflected shape shows as a displacement across the page.
 
-#include "frame/data/tabla.h"
-#include "grid/core/gv_base.h"
+#include "grid/core/gvx_base.h"
 #include "output/informe_plano.h"
+#include "structure/data/tabla.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "grid/ui/gvx_main.h"
 
-#include "grid/core/gv_convertidor.h"
-#include "grid/core/gv_generador.h"
+#include "grid/core/gvx_convertidor.h"
+#include "grid/core/gvx_generador.h"
 #include "grid/ui/gvx_edt.h"
 #include "grid/ui/gvx_pri.h"
 #include "grid/ui/gvx_programa.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "frame/ui/principal.h"
-#include "grid/core/gv_calc.h"
-#include "grid/core/gv_corrida.h"
-#include "grid/core/gv_corrector.h"
+#include "desktop/principal.h"
+#include "grid/core/gvx_calc.h"
+#include "grid/core/gvx_corrector.h"
+#include "grid/core/gvx_corrida.h"
 #include "grid/data/gvx_dm1.h"
 #include "grid/data/gvx_esquemas.h"
 #include "grid/ui/gvx_gra.h"

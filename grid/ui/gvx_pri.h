@@ -3,10 +3,10 @@
 // The project report dialog of the plane grid, "&Imprimir" of its main window: the plane frame's
 // dialog with the grid's report and defaults.
 
-#include "frame/data/tabla.h"
-#include "grid/core/gv_base.h"
+#include "grid/core/gvx_base.h"
 #include "grid/ui/gvx_informe.h"
 #include "output/dialogo_informe.h"
+#include "structure/data/tabla.h"
 
 namespace gvx {
 

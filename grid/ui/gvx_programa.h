@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/ui/programa.h"
+#include "desktop/programa.h"
 #include "grid/data/gvx_dm1.h"
 #include "grid/ui/gvx_dimensionado.h"
 #include "grid/ui/gvx_main.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-// The plane-grid program's data views: the three programs' views (frame/ui/vistas.h) over this
+// The plane-grid program's data views: the three programs' views (desktop/vistas.h) over this
 // program's data module and model. The bar panel shows the section's torsion constant Jt and
 // inertia J and offers bending moment, torsion moment and shear; the reaction sums add the
 // vertical reactions and the moments in the planes YZ and XZ.
 
-#include "frame/ui/vistas.h"
-#include "grid/core/gv_base.h"
+#include "desktop/vistas.h"
+#include "grid/core/gvx_base.h"
 #include "grid/data/gvx_dm1.h"
 
 #include <memory>

@@ -3,10 +3,10 @@
 // The example portal frame checked and calculated in a temporary project, with the drawing over
 // its model and load tables on a recording canvas of 600 x 400 px.
 
-#include "frame/data/tests/proyecto_fixture.h"
-#include "frame/util/project_context.h"
-#include "output/ktx_gra_dibujo.h"
+#include "frame/ui/ktx_gra_dibujo.h"
 #include "platform/core/canvas.h"
+#include "structure/data/tests/proyecto_fixture.h"
+#include "structure/util/project_context.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "output/tests/informe_support.h"
 
-#include "frame/util/formatting.h"
 #include "output/preview_file.h"
 #include "output/tests/registros_preview.h"
+#include "structure/util/formatting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "output/tests/informe_support.h"
 
-#include "frame/util/formatting.h"
 #include "output/preview_file.h"
 #include "output/tests/tabla_que_falla.h"
 #include "platform/core/file_io.h"
 #include "platform/core/in_out_error.h"
 #include "platform/core/printer.h"
+#include "structure/util/formatting.h"
 #include "testdata/support/files.h"
 
 #include <gtest/gtest.h>

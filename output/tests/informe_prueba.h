@@ -4,12 +4,12 @@
 // project fixture, and the report's outputs read back (the text file's lines, the recorded
 // document's commands).
 
-#include "frame/util/project_context.h"
 #include "output/informe_proyecto.h"
 #include "output/opciones_impresion.h"
 #include "output/tests/registros_preview.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/printer.h"
+#include "structure/util/project_context.h"
 #include "testdata/support/informe_lectura.h"
 
 #include <initializer_list>

@@ -3,9 +3,9 @@
 // The example project checked and calculated in a temporary folder, with a headless printer and
 // the program folder of the print settings, and an independent layout of expected report lines.
 
-#include "frame/data/tests/proyecto_fixture.h"
-#include "output/ktx_informe.h"
+#include "frame/ui/ktx_informe.h"
 #include "output/tests/informe_prueba.h"
+#include "structure/data/tests/proyecto_fixture.h"
 
 namespace informetest {
 

@@ -3,10 +3,10 @@
 // Shared by the page-layer tests: a temporary program folder, a headless printer of a chosen paper
 // and resolution, and a short text form of recorded canvas calls.
 
-#include "frame/util/project_context.h"
 #include "output/impresora.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/printer.h"
+#include "structure/util/project_context.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // A work table whose searches and walks fail, as a disk that gives way in the middle of a report: the
 // report must not leave a printer document open behind the error.
 
-#include "frame/data/tabla.h"
+#include "structure/data/tabla.h"
 
 #include <stdexcept>
 

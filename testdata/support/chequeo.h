@@ -5,10 +5,10 @@
 // (ChequeoKtx, ChequeoGvx, ChequeoZmx) derives from Chequeo and holds its model, its tables in
 // memory and its checker over them.
 
-#include "frame/calc/corrida.h"
-#include "frame/lang/corrector.h"
-#include "frame/lang/informe.h"
-#include "frame/lang/lineas.h"
+#include "structure/calc/corrida.h"
+#include "structure/lang/corrector.h"
+#include "structure/lang/informe.h"
+#include "structure/lang/lineas.h"
 
 #include <gtest/gtest.h>
 

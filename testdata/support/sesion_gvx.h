@@ -2,9 +2,9 @@
 
 // The plane-grid program's types for sesion::Sesion, wired as its main window wires them.
 
-#include "grid/core/gv_calc.h"
-#include "grid/core/gv_corrector.h"
-#include "grid/core/gv_corrida.h"
+#include "grid/core/gvx_calc.h"
+#include "grid/core/gvx_corrector.h"
+#include "grid/core/gvx_corrida.h"
 #include "grid/data/gvx_dm1.h"
 #include "grid/data/gvx_esquemas.h"
 #include "testdata/support/sesion_f11.h"

@@ -2,11 +2,11 @@
 
 // The plane-frame program's types for sesion::Sesion, wired as its main window wires them.
 
-#include "frame/calc/kt_calc.h"
-#include "frame/calc/kt_corrida.h"
+#include "frame/core/ktx_calc.h"
+#include "frame/core/ktx_corrector.h"
+#include "frame/core/ktx_corrida.h"
 #include "frame/data/ktx_dm1.h"
-#include "frame/data/ktx_esquemas.h"
-#include "frame/lang/ktx_corrector.h"
+#include "structure/data/esquemas_portico.h"
 #include "testdata/support/sesion_f11.h"
 
 #include <memory>

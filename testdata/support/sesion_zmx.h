@@ -2,12 +2,12 @@
 
 // The space-truss program's types for sesion::Sesion, wired as its main window wires them.
 
-#include "truss/core/zm_calc.h"
-#include "truss/core/zm_corrector.h"
-#include "truss/core/zm_corrida.h"
-#include "truss/data/zm_dm1.h"
-#include "truss/data/zm_esquemas.h"
 #include "testdata/support/sesion_f11.h"
+#include "truss/core/zmx_calc.h"
+#include "truss/core/zmx_corrector.h"
+#include "truss/core/zmx_corrida.h"
+#include "truss/data/zmx_dm1.h"
+#include "truss/data/zmx_esquemas.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "design/concrete/detallado.h"
 
-#include "design/concrete/ktx_dimh.h"
 #include "design/concrete/planillas.h"
 #include "design/concrete/tests/portico_dimh.h"
+#include "frame/concrete/ktx_dimh.h"
 #include "platform/core/file_io.h"
 #include "platform/core/in_out_error.h"
 #include "testdata/support/files.h"

@@ -1,6 +1,6 @@
 #include "design/concrete/dimensionado_hormigon.h"
 
-#include "frame/data/ktx_esquemas.h"
+#include "structure/data/esquemas_portico.h"
 
 #include <gtest/gtest.h>
 

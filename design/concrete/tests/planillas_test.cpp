@@ -1,7 +1,7 @@
 #include "design/concrete/planillas.h"
 
-#include "frame/data/ktx_esquemas.h"
-#include "frame/util/plantilla_tabla.h"
+#include "structure/data/esquemas_portico.h"
+#include "structure/util/plantilla_tabla.h"
 
 #include <gtest/gtest.h>
 

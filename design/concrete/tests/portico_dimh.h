@@ -4,8 +4,8 @@
 // 4200 kg/cm2, three hypotheses, no support faces) calculated, its three concrete bars in DIMH:
 // column 1, beam 2, column 3.
 
-#include "frame/data/tests/filas.h"
-#include "frame/data/tests/proyecto_fixture.h"
+#include "structure/data/tests/filas.h"
+#include "structure/data/tests/proyecto_fixture.h"
 
 #include <gtest/gtest.h>
 

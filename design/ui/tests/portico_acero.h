@@ -3,10 +3,10 @@
 // The steel frame of the tests: a portal of IPN columns and a tube beam chosen automatically,
 // checked and calculated in a temporary project, its steel bars checked.
 
-#include "design/steel/ktx_dima.h"
-#include "frame/data/tests/proyecto_fixture.h"
+#include "frame/steel/ktx_dima.h"
 #include "output/impresora.h"
 #include "platform/core/printer.h"
+#include "structure/data/tests/proyecto_fixture.h"
 
 #include <stdexcept>
 

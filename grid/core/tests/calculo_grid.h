@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/core/gv_calc.h"
+#include "grid/core/gvx_calc.h"
 #include "grid/core/tests/tablas_memoria.h"
 
 #include <gtest/gtest.h>

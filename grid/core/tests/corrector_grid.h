@@ -1,10 +1,10 @@
 #pragma once
 
-#include "frame/util/project_context.h"
-#include "grid/core/gv_calc.h"
-#include "grid/core/gv_corrector.h"
+#include "grid/core/gvx_calc.h"
+#include "grid/core/gvx_corrector.h"
 #include "grid/core/tests/tablas_memoria.h"
 #include "grid/data/gvx_esquemas.h"
+#include "structure/util/project_context.h"
 #include "testdata/support/chequeo.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/data/tests/tablas_memoria.h"
-#include "grid/core/gv_base.h"
+#include "grid/core/gvx_base.h"
+#include "structure/data/tests/tablas_memoria.h"
 
 namespace gvxtest {
 

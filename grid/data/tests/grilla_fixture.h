@@ -3,13 +3,13 @@
 // A plane-grid project in a temporary folder: the data module over the engine's tables, the
 // model of the calculation writing its loads through it, as the main window wires them.
 
-#include "frame/data/tests/filas.h"
-#include "frame/data/tests/proyecto_base.h"
-#include "frame/util/project_context.h"
-#include "grid/core/gv_calc.h"
-#include "grid/core/gv_corrida.h"
+#include "grid/core/gvx_calc.h"
+#include "grid/core/gvx_corrida.h"
 #include "grid/data/gvx_dm1.h"
 #include "platform/core/message_box.h"
+#include "structure/data/tests/filas.h"
+#include "structure/data/tests/proyecto_base.h"
+#include "structure/util/project_context.h"
 #include "testdata/support/huellas_archivos.h"
 
 #include <gtest/gtest.h>

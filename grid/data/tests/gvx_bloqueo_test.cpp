@@ -1,7 +1,7 @@
 // A grid and a plane frame of one name in one folder share the names of their work tables, and so
 // the project's lock: the second to open is told which program and which project hold them.
 
-#include "frame/calc/kt_calc.h"
+#include "frame/core/ktx_calc.h"
 #include "frame/data/ktx_dm1.h"
 #include "grid/data/tests/grilla_fixture.h"
 #include "testdata/support/files.h"

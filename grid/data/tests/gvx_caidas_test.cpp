@@ -1,5 +1,5 @@
-#include "frame/data/tests/caidas_proyecto.h"
 #include "grid/data/tests/grilla_fixture.h"
+#include "structure/data/tests/caidas_proyecto.h"
 
 #include <gtest/gtest.h>
 

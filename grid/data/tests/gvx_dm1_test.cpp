@@ -1,5 +1,5 @@
-#include "frame/data/tests/ediciones_archivo.h"
 #include "grid/data/tests/grilla_fixture.h"
+#include "structure/data/tests/ediciones_archivo.h"
 #include "testdata/support/older_layout.h"
 
 #include <gtest/gtest.h>

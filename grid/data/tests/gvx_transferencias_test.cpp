@@ -1,6 +1,6 @@
-#include "frame/data/tests/apoyos_prueba.h"
 #include "grid/data/gvx_esquemas.h"
 #include "grid/data/gvx_transferencias.h"
+#include "structure/data/tests/apoyos_prueba.h"
 
 #include <gtest/gtest.h>
 

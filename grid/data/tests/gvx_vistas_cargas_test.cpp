@@ -1,9 +1,9 @@
 // The view of the node loads while the plane-grid check writes them: see vistas_cargas.h.
 
-#include "frame/data/tests/vistas_cargas.h"
-#include "grid/core/gv_corrector.h"
+#include "grid/core/gvx_corrector.h"
 #include "grid/data/gvx_esquemas.h"
 #include "grid/data/tests/grilla_fixture.h"
+#include "structure/data/tests/vistas_cargas.h"
 #include "testdata/support/proyectos_generados.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // ffprobe reads back.
 #include "grid/ui/tests/gvx_gra_prueba.h"
 
-#include "frame/ui/aplicacion.h"
+#include "desktop/aplicacion.h"
 #include "grid/ui/gvx_anima.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"

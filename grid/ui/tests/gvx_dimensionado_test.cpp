@@ -3,17 +3,17 @@
 // force, the window shows them, keeps a column made by hand, opens its detail window and its
 // schedules with the detailing export, and a dimensioned project only loads its design again.
 
-#include "design/ui/ktx_dimg.h"
-#include "design/ui/ktx_dims.h"
-#include "design/ui/ktx_pvc.h"
-#include "design/ui/ktx_ruv.h"
-#include "frame/calc/corrida.h"
-#include "frame/data/tests/filas.h"
-#include "frame/ui/aplicacion.h"
-#include "frame/util/formatting.h"
+#include "design/ui/dimg.h"
+#include "design/ui/dims.h"
+#include "design/ui/pvc.h"
+#include "design/ui/ruv.h"
+#include "desktop/aplicacion.h"
 #include "grid/data/gvx_esquemas.h"
 #include "grid/ui/tests/gvx_prueba.h"
 #include "platform/core/field.h"
+#include "structure/calc/corrida.h"
+#include "structure/data/tests/filas.h"
+#include "structure/util/formatting.h"
 #include "testdata/support/qt_application.h"
 
 #include <QAction>

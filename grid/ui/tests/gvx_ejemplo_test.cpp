@@ -1,10 +1,10 @@
 // GVX as installed: the example slab grid is checked, calculated and designed in concrete from the
 // main window, and every bar is verified.
 
-#include "frame/data/tests/filas.h"
-#include "frame/ui/aplicacion.h"
+#include "desktop/aplicacion.h"
 #include "grid/data/gvx_esquemas.h"
 #include "grid/ui/tests/gvx_prueba.h"
+#include "structure/data/tests/filas.h"
 #include "testdata/support/qt_application.h"
 
 #include <gtest/gtest.h>

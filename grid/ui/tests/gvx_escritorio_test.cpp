@@ -1,8 +1,8 @@
 // GVX as a desktop user meets it.
 
-#include "frame/ui/aplicacion.h"
-#include "frame/ui/tests/escritorio_prueba.h"
-#include "frame/ui/tests/inicio_fin_prueba.h"
+#include "desktop/aplicacion.h"
+#include "desktop/tests/escritorio_prueba.h"
+#include "desktop/tests/inicio_fin_prueba.h"
 #include "grid/ui/tests/gvx_prueba.h"
 #include "testdata/support/qt_application.h"
 

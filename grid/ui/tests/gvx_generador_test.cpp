@@ -1,7 +1,7 @@
-#include "grid/core/gv_generador.h"
+#include "grid/core/gvx_generador.h"
 
-#include "frame/ui/aplicacion.h"
-#include "frame/ui/tests/generador_prueba.h"
+#include "desktop/aplicacion.h"
+#include "desktop/tests/generador_prueba.h"
 #include "testdata/support/qt_application.h"
 
 #include <gtest/gtest.h>

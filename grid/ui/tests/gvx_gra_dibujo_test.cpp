@@ -1,6 +1,6 @@
 #include "grid/ui/tests/gvx_gra_prueba.h"
 
-#include "frame/util/formatting.h"
+#include "structure/util/formatting.h"
 
 #include <gtest/gtest.h>
 

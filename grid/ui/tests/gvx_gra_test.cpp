@@ -3,7 +3,7 @@
 #include "grid/ui/tests/gvx_gra_prueba.h"
 #include "output/tests/gra_ventana_prueba.h"
 
-#include "frame/ui/aplicacion.h"
+#include "desktop/aplicacion.h"
 #include "grid/ui/gvx_anima.h"
 #include "grid/ui/gvx_gra.h"
 #include "output/val3d.h"

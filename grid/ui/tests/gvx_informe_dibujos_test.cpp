@@ -3,8 +3,8 @@
 
 #include "grid/ui/tests/informe_grilla.h"
 
-#include "frame/util/formatting.h"
 #include "output/tests/registros_preview.h"
+#include "structure/util/formatting.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "grid/ui/tests/informe_grilla.h"
 
-#include "frame/util/formatting.h"
 #include "output/preview_file.h"
+#include "structure/util/formatting.h"
 
 #include <gtest/gtest.h>
 

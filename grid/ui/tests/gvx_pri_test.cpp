@@ -3,12 +3,12 @@
 
 #include "grid/ui/tests/informe_grilla.h"
 
-#include "frame/ui/aplicacion.h"
+#include "desktop/aplicacion.h"
 #include "grid/ui/gvx_pri.h"
 #include "output/conf_impresion.h"
 #include "output/tests/dialogo_guardar.h"
-#include "output/tests/tabla_que_falla.h"
 #include "output/tests/pdf_informe.h"
+#include "output/tests/tabla_que_falla.h"
 #include "testdata/support/qt_application.h"
 
 #include <QApplication>

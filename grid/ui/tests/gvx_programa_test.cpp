@@ -2,16 +2,16 @@
 // calculation from the main window, the views of the results, the archive on close and the reopening;
 // and the names, folders and busy flag that the program must not get wrong.
 
-#include "frame/lang/lineas.h"
-#include "frame/ui/aplicacion.h"
-#include "frame/ui/generador.h"
-#include "frame/util/actualiza_version.h"
+#include "desktop/aplicacion.h"
+#include "desktop/generador.h"
 #include "grid/ui/gvx_agrega.h"
 #include "grid/ui/gvx_pri.h"
 #include "grid/ui/tests/gvx_prueba.h"
 #include "output/tests/pdf_informe.h"
 #include "platform/core/graphic.h"
 #include "platform/core/ini_file.h"
+#include "structure/lang/lineas.h"
+#include "structure/util/actualiza_version.h"
 #include "testdata/support/qt_application.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 
 // GVX as it runs, started on a copy of its example grid (prueba::ProgramaEn<PruebaGvx>).
 
-#include "frame/ui/tests/programa_prueba.h"
-#include "frame/util/project_context.h"
+#include "desktop/tests/programa_prueba.h"
 #include "grid/data/gvx_esquemas.h"
 #include "grid/ui/gvx_programa.h"
+#include "structure/util/project_context.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // The grid project of the data module's tests, calculated, with the report over its tables; and
 // a second, smaller grid whose results are known by hand.
 
-#include "grid/core/gv_corrida.h"
+#include "grid/core/gvx_corrida.h"
 #include "grid/data/tests/grilla_fixture.h"
 #include "grid/ui/gvx_informe.h"
 #include "output/tests/informe_prueba.h"

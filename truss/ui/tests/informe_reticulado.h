@@ -4,8 +4,8 @@
 // tables.
 
 #include "output/tests/informe_prueba.h"
-#include "truss/data/tests/zm_proyecto.h"
-#include "truss/ui/zm_informe.h"
+#include "truss/data/tests/zmx_proyecto.h"
+#include "truss/ui/zmx_informe.h"
 
 namespace zminformetest {
 

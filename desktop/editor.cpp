@@ -1,0 +1,933 @@
+#include "desktop/editor.h"
+
+#include "desktop/aplicacion.h"
+#include "desktop/principal.h"
+#include "platform/core/file_io.h"
+#include "platform/core/file_paths.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/message_box.h"
+#include "platform/core/ui_services.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/window_place.h"
+#include "structure/util/nombres_color.h"
+#include "structure/util/project_context.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <utility>
+
+namespace frame {
+
+TFEdt* FEdt = nullptr;
+
+namespace {
+
+// Whether the file holds exactly these bytes; a file that cannot be read holds none.
+bool ArchivoContiene(const std::string& ruta, const std::string& bytes)
+{
+    std::ifstream archivo(ruta, std::ios::binary | std::ios::ate);
+    if (!archivo || archivo.tellg() != static_cast<std::streamoff>(bytes.size()))
+        return false;
+    archivo.seekg(0);
+    std::string leidos(bytes.size(), '\0');
+    archivo.read(leidos.data(), static_cast<std::streamsize>(leidos.size()));
+    return archivo.gcount() == static_cast<std::streamsize>(bytes.size()) && leidos == bytes;
+}
+
+QFont FuenteTexto()
+{
+    QFont f(QStringLiteral("Courier New"), 10);
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    return f;
+}
+
+// The lines the control held when they were taken, as the checker reads them: the check reads
+// what was saved, without reading the control a second time.
+class LineasTomadas : public FuenteLineas {
+public:
+    explicit LineasTomadas(const std::vector<std::string>& lineas) : lineas_(lineas) { }
+    std::size_t NumLineas() const override { return lineas_.size(); }
+    std::string Linea(std::size_t i) const override { return lineas_.at(i); }
+    std::string_view VistaLinea(std::size_t i, std::string&) const override { return lineas_.at(i); }
+
+private:
+    const std::vector<std::string>& lineas_;
+};
+
+// The colour a check gave a line: its kind, and where its comment begins.
+class ColorDeLinea : public QTextBlockUserData {
+public:
+    ColorDeLinea(ClaseLinea c, std::size_t com) : clase(c), comentario(com) { }
+    ClaseLinea clase;
+    std::size_t comentario;
+};
+
+} // namespace
+
+// Paints each line in the colour its last check gave it; colouring never edits the text.
+class ColoresTexto : public QSyntaxHighlighter {
+public:
+    ColoresTexto(TFEdt& editor, QTextDocument* documento) : QSyntaxHighlighter(documento), editor_(editor) { }
+
+protected:
+    void highlightBlock(const QString& text) override
+    {
+        const auto* color = dynamic_cast<const ColorDeLinea*>(currentBlockUserData());
+        if (!color)
+            return;
+        const QColor& base = color->clase == ClaseLinea::Estado ? editor_.ClEstado
+                             : color->clase == ClaseLinea::Comentario ? editor_.ClCome
+                                                                             : editor_.ClTexto;
+        const int n = static_cast<int>(text.size());
+        const int comentario = color->comentario == InformeCorreccion::SinComentario
+                                   ? n
+                                   : std::min(n, static_cast<int>(color->comentario));
+        setFormat(0, comentario, base);
+        if (comentario < n)
+            setFormat(comentario, n - comentario, editor_.ClCome);
+    }
+
+private:
+    TFEdt& editor_;
+};
+
+TFEdt::TFEdt(TFMain& principal)
+    : principal_(principal)
+    , corrector_(principal.CreaCorrector())
+    , descripcion_(principal.Plantillas())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Editor de Texto"));
+    setMinimumSize(250, 100);
+
+    auto* cuerpo = new QWidget;
+    auto* capas = new QVBoxLayout(cuerpo);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->setSpacing(0);
+
+    Sp = new QSplitter(Qt::Horizontal, cuerpo);
+    RTexto = new QPlainTextEdit(Sp);
+    RTexto->setObjectName(QStringLiteral("RTexto"));
+    RTexto->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RTexto->setFont(FuenteTexto());
+    RTexto->setTabChangesFocus(true);
+    RTexto->setContextMenuPolicy(Qt::CustomContextMenu);
+    RHint = new QTextEdit(Sp);
+    RHint->setObjectName(QStringLiteral("RHint"));
+    RHint->setReadOnly(true);
+    // Each report rewrites part of the pane: nothing of it is kept to be undone.
+    RHint->setUndoRedoEnabled(false);
+    RHint->setFocusPolicy(Qt::ClickFocus);
+    RHint->setLineWrapMode(QTextEdit::NoWrap);
+    RHint->setMinimumWidth(100);
+    RHint->setToolTip(platform::toQString("Doble clic en un error: va a su l\xEDnea del texto (F8: el error siguiente)"));
+    RHint->viewport()->installEventFilter(this);
+    Sp->addWidget(RTexto);
+    Sp->addWidget(RHint);
+    Sp->setStretchFactor(0, 1);
+    Sp->setStretchFactor(1, 0);
+    Sp->setChildrenCollapsible(false);
+    capas->addWidget(Sp, 1);
+
+    SBEdt = new QStatusBar(cuerpo);
+    SBEdt->setSizeGripEnabled(false);
+    Posicion = new QLabel(SBEdt);
+    Posicion->setMinimumWidth(150);
+    SBEdt->addWidget(Posicion);
+    SBEdt->addWidget(new QLabel(platform::toQString("Oprima el Bot\xF3n derecho del mouse para el men\xFA"), SBEdt), 1);
+    capas->addWidget(SBEdt);
+    setWidget(cuerpo);
+    resize(620, 400);
+
+    colores_ = new ColoresTexto(*this, RTexto->document());
+    CreaAcciones();
+
+    connect(RTexto, &QPlainTextEdit::textChanged, this, [this] { Protege([this] { RTextoChange(); }); });
+    connect(RTexto, &QPlainTextEdit::cursorPositionChanged, this, [this] { Protege([this] { RTextoSelectionChange(); }); });
+    connect(RTexto, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& p) { PopupMenu1->popup(RTexto->mapToGlobal(p)); });
+}
+
+TFEdt::~TFEdt()
+{
+    if (FEdt == this)
+        FEdt = nullptr;
+}
+
+std::vector<EntradaEditor> EntradasOtros()
+{
+    const std::string otros = "O&tros";
+    return {
+        {"AgUnidades", otros, "&Unidades", "Agrega Unidades", 0, {}, [](TFEdt& e) { e.AgUnidadesExecute(); }},
+        {"AgNodosM", otros, "Sacar &Nodos", "Saca Nodos", 0, {"Nodos(-)", "*  Nodo_a_sacar"}},
+        {"AgBarrasM", otros, "Sacar &Barras", "Saca Barras", 0, {"Barras(-)", "*  Barra_a_sacar"}},
+        {"AgLoop", otros, "Agrega &Loop", "Agrega Loop", Qt::Key_L, {"Loop I 1 x"}},
+        {"AgVar", otros, "&Variables", "Agrega Variables", Qt::Key_V, {"Variables", "*  Nombre  Valor_Inicial"}},
+        {"AcHint", otros, "Mensajes", "Muestra / Oculta Mensajes", Qt::Key_K, {}, [](TFEdt& e) { e.AcHintExecute(); },
+            true},
+        {"AcOpciones", otros, "&Opciones del Texto", "Modifica las opciones del Texto", 0, {},
+            [](TFEdt& e) { e.AcOpcionesExecute(); }},
+    };
+}
+
+EntradaEditor EntradaComun(const std::string& nombre)
+{
+    static const std::vector<EntradaEditor> comunes{
+        {"AgAsignaM", "", "Asig&na Materiales", "Asignar Materiales", Qt::Key_N,
+            {"Asigna.M", "*  Barra  (Barra_Hasta) Nro_de_Material"}},
+        {"AgAsignaS", "", "As&igna Secciones", "Asignar Secciones", Qt::Key_I,
+            {"Asigna.S", "*  Barra  (Barra_Hasta) Nro_de_Secci\xF3n"}},
+        {"AgEstado", "", "&Estado", "Agrega Estado", Qt::Key_E, {"Estado", "*  Nro"}},
+        {"AgHipotesis", "", "&Hip\xF3tesis", "Agrega Hip\xF3tesis", Qt::Key_H,
+            {"Hipotesis", "* Nro (FE1) (FE2) (FE3) (FE4) (FE5) (FE6) (FE7) (FE8) (FE9)"}},
+    };
+    for (const EntradaEditor& e : comunes)
+        if (e.nombre == nombre)
+            return e;
+    throw std::logic_error("no common editor template " + nombre);
+}
+
+QAction* TFEdt::AgregaAccion(QMenu* menu, const EntradaEditor& entrada)
+{
+    if (entrada.separador)
+        menu->addSeparator();
+    QAction* a = menu->addAction(platform::toQString(entrada.caption));
+    a->setStatusTip(platform::toQString(entrada.hint));
+    a->setToolTip(platform::toQString(entrada.hint));
+    if (entrada.tecla) {
+        a->setShortcut(QKeySequence(Qt::CTRL | entrada.tecla));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        teclas_.emplace(entrada.tecla, a);
+    }
+    std::function<void()> efecto;
+    if (!entrada.lineas.empty())
+        efecto = [this, lineas = entrada.lineas] {
+            for (const std::string& l : lineas)
+                InsertaLinea(l);
+        };
+    else if (entrada.efecto)
+        efecto = [this, f = entrada.efecto] { f(*this); };
+    if (efecto)
+        connect(a, &QAction::triggered, this, [this, efecto] {
+            if (!Protege(efecto))
+                principal_.MuestraEstadoTrasFalla();
+        });
+    else
+        a->setEnabled(false);
+    acciones_.emplace(entrada.nombre, a);
+    return a;
+}
+
+void TFEdt::CreaAcciones()
+{
+    PopupMenu1 = new QMenu(this);
+    std::map<std::string, QMenu*> submenus;
+    auto menu = [&](const std::string& submenu) {
+        if (submenu.empty())
+            return PopupMenu1;
+        QMenu*& m = submenus[submenu];
+        if (!m)
+            m = PopupMenu1->addMenu(platform::toQString(submenu));
+        return m;
+    };
+    AcCompilar = AgregaAccion(PopupMenu1,
+        {"AcCompilar", "", "&Corregir", "Corrige", Qt::Key_A, {}, [](TFEdt& e) { e.Compila(false); }});
+    for (const EntradaEditor& e : descripcion_.entradas)
+        AgregaAccion(menu(e.submenu), e);
+    using Miembro = QAction* TFEdt::*;
+    static const std::pair<Miembro, const char*> nombradas[] = {{&TFEdt::AgNodos, "AgNodos"},
+        {&TFEdt::AgBarras, "AgBarras"}, {&TFEdt::AgRestricciones, "AgRestricciones"},
+        {&TFEdt::AgMateriales, "AgMateriales"}, {&TFEdt::AgSecciones, "AgSecciones"},
+        {&TFEdt::AgSeccionesA, "AgSeccionesA"}, {&TFEdt::AgAsignaM, "AgAsignaM"}, {&TFEdt::AgAsignaS, "AgAsignaS"},
+        {&TFEdt::AgCargas, "AgCargas"}, {&TFEdt::AgEstado, "AgEstado"}, {&TFEdt::AgPesoP, "AgPesoP"},
+        {&TFEdt::AgCargasB, "AgCargasB"}, {&TFEdt::AgCargasN, "AgCargasN"}, {&TFEdt::AgHipotesis, "AgHipotesis"},
+        {&TFEdt::AgCalculo, "AgCalculo"}, {&TFEdt::AgPDelta, "AgPDelta"}, {&TFEdt::AgSismo, "AgSismo"},
+        {&TFEdt::Dimensionamiento1, "Dimensionamiento1"}, {&TFEdt::AgDim, "AgDim"}, {&TFEdt::AgUniones, "AgUniones"},
+        {&TFEdt::AgHipotesisD, "AgHipotesisD"}, {&TFEdt::AgGNodos, "AgGNodos"}, {&TFEdt::AgGBarras, "AgGBarras"},
+        {&TFEdt::AgUnidades, "AgUnidades"}, {&TFEdt::AgNodosM, "AgNodosM"}, {&TFEdt::AgBarrasM, "AgBarrasM"},
+        {&TFEdt::AgLoop, "AgLoop"}, {&TFEdt::AgVar, "AgVar"}, {&TFEdt::AcHint, "AcHint"},
+        {&TFEdt::AcOpciones, "AcOpciones"}};
+    for (const auto& [miembro, nombre] : nombradas)
+        this->*miembro = Accion(nombre);
+    RTexto->installEventFilter(this);
+    RHint->installEventFilter(this);
+}
+
+QAction* TFEdt::Accion(const std::string& nombre) const
+{
+    const auto it = acciones_.find(nombre);
+    return it == acciones_.end() ? nullptr : it->second;
+}
+
+InsertaTexto TFEdt::Inserta()
+{
+    return [this](const std::string& l) { InsertaLinea(l); };
+}
+
+QAction* TFEdt::AccionDeTecla(int tecla) const
+{
+    const auto it = teclas_.find(tecla);
+    return it == teclas_.end() ? nullptr : it->second;
+}
+
+bool TFEdt::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto tipo = event->type();
+    if (watched == RHint->viewport() && tipo == QEvent::MouseButtonDblClick) {
+        const auto* raton = static_cast<QMouseEvent*>(event);
+        const int mensaje = RHint->cursorForPosition(raton->position().toPoint()).blockNumber();
+        bool ido = false;
+        Protege([&] { ido = IrAError(mensaje); });
+        return ido;
+    }
+    // F8 goes through the errors of the last check; without any it stays the main window's key.
+    if ((watched == RTexto || watched == RHint) && (tipo == QEvent::ShortcutOverride || tipo == QEvent::KeyPress)) {
+        const auto* tecla = static_cast<QKeyEvent*>(event);
+        const bool hayErrores = std::any_of(lineasError_.begin(), lineasError_.end(), [](const auto& l) { return l.has_value(); });
+        if (tecla->key() == Qt::Key_F8 && tecla->modifiers() == Qt::NoModifier && hayErrores) {
+            if (tipo == QEvent::KeyPress)
+                Protege([this] { SiguienteError(); });
+            event->accept();
+            return true;
+        }
+    }
+    if (watched != RTexto)
+        return QMdiSubWindow::eventFilter(watched, event);
+    if (tipo != QEvent::ShortcutOverride && tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease)
+        return QMdiSubWindow::eventFilter(watched, event);
+    auto* tecla = static_cast<QKeyEvent*>(event);
+    const auto mods = tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    if (tecla->key() == Qt::Key_Tab && mods == Qt::NoModifier) {
+        if (tipo == QEvent::KeyRelease && Listo)
+            Protege([this] { RTextoKeyUp(); });
+        return true;
+    }
+    if (mods == Qt::ControlModifier) {
+        if (QAction* a = AccionDeTecla(tecla->key())) {
+            if (tipo == QEvent::KeyPress && a->isEnabled())
+                a->trigger();
+            event->accept();
+            return true;
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void TFEdt::RTextoKeyUp()
+{
+    if (Linea <= 1)
+        return;
+    const QString arriba = RTexto->document()->findBlockByNumber(Linea - 2).text();
+    const int n = static_cast<int>(arriba.size());
+    const int c = Columna;
+    int t = c;
+    if (t < n) {
+        while (t < n && arriba[t - 1] != QLatin1Char(' '))
+            ++t;
+        if (t < n)
+            while (t < n && arriba[t - 1] == QLatin1Char(' '))
+                ++t;
+    }
+    const QTextBlock linea = RTexto->document()->findBlockByNumber(Linea - 1);
+    QTextCursor cursor(linea);
+    if (t > c) {
+        cursor.setPosition(linea.position() + c - 1);
+        cursor.insertText(QString(t - c + 1, QLatin1Char(' ')));
+    }
+    cursor.setPosition(linea.position() + std::min(t - 1, static_cast<int>(linea.length()) - 1));
+    RTexto->setTextCursor(cursor);
+}
+
+void TFEdt::RTextoChange()
+{
+    if (!Listo)
+        return;
+    if (EstadoProyecto >= 20) {
+        const int respuesta = platform::messageBoxService().show(
+            "Si Modifica el texto, perder\xE1 la informaci\xF3n del Dimensionamiento !\r"
+            "(oprima Aceptar para seguir modificando el texto)",
+            "", platform::MbOkCancel | platform::MbIconWarning);
+        if (respuesta != platform::IdOk) {
+            Listo = false;
+            RTexto->undo();
+            Listo = true;
+            return;
+        }
+    }
+    if (EstadoProyecto > 0)
+        EstadoProyecto = 1;
+    principal_.MuestraEstado();
+}
+
+void TFEdt::AgUnidadesExecute()
+{
+    std::unique_ptr<TFAgU> d;
+    {
+        platform::HourglassCursor espera;
+        d = std::make_unique<TFAgU>(this);
+    }
+    if (d->exec() == QDialog::Accepted)
+        for (const std::string& l : d->Lineas())
+            InsertaLinea(l);
+}
+
+void TFEdt::AcOpcionesExecute()
+{
+    std::unique_ptr<TFEdtO> d;
+    {
+        platform::HourglassCursor espera;
+        d = std::make_unique<TFEdtO>(this);
+    }
+    d->CBUsar->setChecked(UsaColores);
+    d->FijaColor(d->ShTexto, ClTexto);
+    d->FijaColor(d->SHEstado, ClEstado);
+    d->FijaColor(d->SHCome, ClCome);
+    d->CBHErr->setChecked(SoloERR);
+    if (d->exec() != QDialog::Accepted)
+        return;
+    UsaColores = d->CBUsar->isChecked();
+    const std::array<QColor, 3> antes{ClTexto, ClEstado, ClCome};
+    ClTexto = d->Color(d->ShTexto);
+    ClEstado = d->Color(d->SHEstado);
+    ClCome = d->Color(d->SHCome);
+    coloresCambiados_ = coloresCambiados_ || antes != std::array<QColor, 3>{ClTexto, ClEstado, ClCome};
+    SoloERR = d->CBHErr->isChecked();
+}
+
+namespace {
+
+const char* const kSeccionEdt = "EDT";
+
+uint32_t ColorWindows(const QColor& c)
+{
+    return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 | static_cast<uint32_t>(c.blue()) << 16;
+}
+
+QColor ColorQt(uint32_t c)
+{
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c >> 16 & 0xFF));
+}
+
+QColor LeeColor(const platform::IniFile& ini, const char* clave, const char* inicial)
+{
+    const auto c = TextoAColor(ini.ReadString(kSeccionEdt, clave, inicial));
+    return ColorQt(c.value_or(*TextoAColor(inicial)));
+}
+
+} // namespace
+
+void TFEdt::LeeOpciones()
+{
+    if (descripcion_.LeeOpciones)
+        descripcion_.LeeOpciones();
+    const platform::IniFile ini(ArchivoIni());
+    platform::PlaceWindow(*this, QRect(ini.ReadInteger(kSeccionEdt, "left", 0), ini.ReadInteger(kSeccionEdt, "top", 0),
+                                       ini.ReadInteger(kSeccionEdt, "width", 620),
+                                       ini.ReadInteger(kSeccionEdt, "height", 400)));
+    int ancho = std::max(100, ini.ReadInteger(kSeccionEdt, "Hintwidth", 200));
+    ClEstado = LeeColor(ini, "ClEstado", "clBlue");
+    ClTexto = LeeColor(ini, "ClTexto", "clBlack");
+    ClCome = LeeColor(ini, "ClCome", "clGray");
+    UsaColores = ini.ReadBool(kSeccionEdt, "UsaColores", true);
+    SoloERR = ini.ReadBool(kSeccionEdt, "SoloERR", true);
+    if (width() - 100 < ancho)
+        ancho = width() / 2;
+    anchoHint_ = ancho;
+    Sp->setSizes({std::max(0, Sp->width() - ancho), ancho});
+}
+
+void TFEdt::GuardaOpciones()
+{
+    if (isMinimized() || isMaximized())
+        return;
+    if (descripcion_.GuardaOpciones)
+        descripcion_.GuardaOpciones();
+    platform::IniFile ini(ArchivoIni());
+    ini.WriteInteger(kSeccionEdt, "top", y());
+    ini.WriteInteger(kSeccionEdt, "left", x());
+    ini.WriteInteger(kSeccionEdt, "height", height());
+    ini.WriteInteger(kSeccionEdt, "width", width());
+    ini.WriteInteger(kSeccionEdt, "Hintwidth", RHint->isVisible() ? RHint->width() : anchoHint_);
+    ini.WriteString(kSeccionEdt, "ClEstado", ColorATexto(ColorWindows(ClEstado)));
+    ini.WriteString(kSeccionEdt, "ClTexto", ColorATexto(ColorWindows(ClTexto)));
+    ini.WriteString(kSeccionEdt, "ClCome", ColorATexto(ColorWindows(ClCome)));
+    ini.WriteBool(kSeccionEdt, "UsaColores", UsaColores);
+    ini.WriteBool(kSeccionEdt, "SoloERR", SoloERR);
+}
+
+void TFEdt::FormShow()
+{
+    {
+        platform::HourglassCursor espera;
+        CargaTexto(ArchivoTextoProyecto());
+    }
+    LeeOpciones();
+    // A project open elsewhere, or in a folder that cannot be written to, is only shown.
+    if (principal_.ProyectoSoloLectura())
+        RTexto->setReadOnly(true);
+    // The message pane opens only to tell how the text was converted.
+    RHint->setVisible(!mostrados_.empty());
+    Listo = true;
+    MuestraPosicion();
+}
+
+void TFEdt::Descarta()
+{
+    cargado_ = false;
+    close();
+}
+
+void TFEdt::CargaTexto(const std::string& archivo)
+{
+    TextoLineas texto;
+    ConversionTexto conversion;
+    try {
+        texto = LeeTextoProyecto(platform::systemPath(archivo).string(), &conversion);
+    } catch (const std::runtime_error&) {
+        throw std::runtime_error("No se puede leer " + platform::displayPath(archivo));
+    }
+    LimpiaMensajes();
+    for (const std::string& aviso : AvisosConversion(conversion))
+        AgregaMensaje(aviso, mostrados_.empty() ? EstiloMensaje { ColorMensaje::Negro, true, false } : EstiloError);
+    QStringList lineas;
+    for (const std::string& l : texto.Lineas())
+        lineas << platform::toQString(l);
+    const bool listo = Listo;
+    Listo = false;
+    RTexto->setPlainText(lineas.join(QLatin1Char('\n')));
+    RTexto->moveCursor(QTextCursor::Start);
+    Listo = listo;
+    cargado_ = true;
+}
+
+std::vector<std::string> TFEdt::Lineas() const
+{
+    const QTextDocument& documento = *RTexto->document();
+    std::vector<std::string> todas;
+    todas.reserve(static_cast<std::size_t>(documento.blockCount()));
+    for (QTextBlock b = documento.begin(); b.isValid(); b = b.next())
+        todas.push_back(platform::fromQString(b.text()));
+    return todas;
+}
+
+void TFEdt::GuardaTexto(const std::string& archivo)
+{
+    GuardaLineas(archivo, Lineas());
+}
+
+void TFEdt::GuardaLineas(const std::string& archivo, const std::vector<std::string>& lineas)
+{
+    std::string bytes;
+    for (const std::string& l : lineas)
+        bytes.append(l).append("\r\n");
+    const std::string ruta = platform::resolvePath(archivo);
+    // Every F11 saves the text before checking it, and most find it saved already: a text the
+    // file holds is only made sure of on the disk, not written and waited for again.
+    if (ArchivoContiene(ruta, bytes) && platform::SyncPath(ruta) == 0)
+        return;
+    // The old text stays whole until the new one is on the disk: a full disk loses nothing.
+    if (const int err = platform::ReplaceFile(ruta, bytes))
+        throw std::runtime_error(platform::FileFailureText("No se pudo grabar el texto del proyecto en "
+            + platform::displayPath(archivo), err));
+}
+
+void TFEdt::LimpiaMensajes()
+{
+    VaciaPanelMensajes();
+    lineasError_.clear();
+}
+
+void TFEdt::VaciaPanelMensajes()
+{
+    RHint->clear();
+    RHint->setCurrentFont(FuenteTexto());
+    RHint->setTextColor(Qt::black);
+    mostrados_.clear();
+    anchosMensajes_.clear();
+}
+
+void TFEdt::MuestraPosicion()
+{
+    const QTextCursor c = RTexto->textCursor();
+    Linea = c.blockNumber() + 1;
+    Columna = c.positionInBlock() + 1;
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%4d : %3d", Linea, Columna);
+    Posicion->setText(QString::fromLatin1(texto));
+}
+
+void TFEdt::RTextoSelectionChange()
+{
+    if (Listo)
+        MuestraPosicion();
+}
+
+void TFEdt::InsertaLinea(const std::string& texto)
+{
+    // The text is held while a calculation runs on it.
+    if (RTexto->isReadOnly())
+        return;
+    QTextCursor c(RTexto->document()->findBlockByNumber(Linea - 1));
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.insertText(platform::toQString(texto) + QLatin1Char('\n'));
+    RTexto->setTextCursor(c);
+    MuestraPosicion();
+}
+
+void TFEdt::Compila(bool enCalculo)
+{
+    const std::vector<std::string> tomadas = Lineas();
+    if (!principal_.ProyectoSoloLectura())
+        GuardaLineas(ArchivoTextoProyecto(), tomadas);
+    Corregir(enCalculo, LineasTomadas(tomadas));
+}
+
+void TFEdt::Corregir(bool enCalculo, const FuenteLineas& lineas)
+{
+    corrector_->UsaColores = UsaColores;
+    corrector_->SoloERR = SoloERR;
+    try {
+        if (enCalculo) {
+            corrector_->CorregirEnCalculo(principal_.Ocupado, lineas, *this);
+        } else if (!corrector_->Corregir(principal_.Ocupado, lineas, *this)) {
+            CierraLoteMensajes();
+            return;
+        }
+    } catch (...) {
+        CierraLoteMensajes();
+        // A check that failed half-way has left the project with errors: the status bar shows, and
+        // the project stores, that state before the user is told why.
+        try {
+            principal_.MuestraEstado();
+        } catch (...) {
+            // The failure of the check is the one the user must see.
+        }
+        throw;
+    }
+    CierraLoteMensajes();
+    principal_.MuestraEstado();
+}
+
+void TFEdt::Inicia(const std::string& titulo)
+{
+    corrigiendo_ = true;
+    // A check the user asks for hides the text it reads, which the message loop between its steps
+    // would otherwise let the user edit. A calculation holds the text read-only and nobody sees the
+    // windows behind its progress box: hiding and showing them again would only lay them out twice.
+    if (!principal_.Calculando()) {
+        RHint->hide();
+        RTexto->hide();
+    }
+    Listo = false;
+    posicionAntes_ = RTexto->textCursor().position();
+    informe_.emplace();
+    lineasError_.clear();
+    platform::progressBox().Muestra(titulo);
+}
+
+void TFEdt::MuestraPaso(const std::string& texto)
+{
+    platform::progressBox().MuestraPaso(texto);
+}
+
+void TFEdt::CierraLoteMensajes()
+{
+    if (!informe_)
+        return;
+    std::vector<LineaInforme> nuevo = std::move(*informe_);
+    informe_.reset();
+    const auto distinta = std::mismatch(mostrados_.begin(), mostrados_.end(), nuevo.begin(), nuevo.end());
+    const std::size_t iguales = static_cast<std::size_t>(distinta.first - mostrados_.begin());
+    if (iguales == mostrados_.size() && iguales == nuevo.size())
+        return;
+    // The lines from the first that changed on are written anew in one edit, which lays the pane
+    // out once; the ones before it, and how wide they are, stay.
+    if (iguales == 0)
+        VaciaPanelMensajes();
+    QTextCursor c(RHint->document());
+    c.beginEditBlock();
+    if (iguales > 0) {
+        c.setPosition(RHint->document()->findBlockByNumber(static_cast<int>(iguales) - 1).position());
+        c.movePosition(QTextCursor::EndOfBlock);
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        mostrados_.resize(iguales);
+        anchosMensajes_.resize(iguales);
+    }
+    for (std::size_t i = iguales; i < nuevo.size(); ++i)
+        EscribeMensaje(c, nuevo[i]);
+    c.endEditBlock();
+}
+
+void TFEdt::Termina()
+{
+    CierraLoteMensajes();
+    Recolorea();
+    corrigiendo_ = false;
+    platform::progressBox().Cierra();
+    RTexto->show();
+    RHint->show();
+    Listo = true;
+    QTextCursor c = RTexto->textCursor();
+    c.setPosition(std::min(posicionAntes_, RTexto->document()->characterCount() - 1));
+    RTexto->setTextCursor(c);
+    RTexto->setFocus();
+    MuestraPosicion();
+    // Once the splitter has laid out the controls it shows again, which would undo a width set now.
+    QTimer::singleShot(0, this, [this] { Protege([this] { AjustaAnchoMensajes(); }); });
+    // The report opens at its first error, however long the listing before it; without errors, at
+    // its top with the caret after its last line, where writing it leaves the caret. The pane may
+    // have kept its lines, and with them where the user had taken it.
+    RHint->verticalScrollBar()->setValue(0);
+    RHint->horizontalScrollBar()->setValue(0);
+    const auto primero = std::find_if(lineasError_.begin(), lineasError_.end(), [](const auto& l) { return l.has_value(); });
+    if (primero != lineasError_.end()) {
+        QTextCursor m(RHint->document()->findBlockByNumber(static_cast<int>(primero - lineasError_.begin())));
+        RHint->setTextCursor(m);
+        RHint->ensureCursorVisible();
+    } else {
+        CursorMensajesAlFinal();
+    }
+}
+
+void TFEdt::CursorMensajesAlFinal()
+{
+    const QTextCursor actual = RHint->textCursor();
+    if (!actual.hasSelection() && actual.atEnd())
+        return;
+    // Moved inside an edit, the cursor does not lay the whole report out to find where its end is.
+    QTextCursor fin(RHint->document());
+    fin.beginEditBlock();
+    fin.movePosition(QTextCursor::End);
+    fin.endEditBlock();
+    RHint->setTextCursor(fin);
+    RHint->verticalScrollBar()->setValue(0);
+}
+
+void TFEdt::AjustaAnchoMensajes()
+{
+    if (!RHint->isVisibleTo(this))
+        return;
+    QFont negrita = FuenteTexto();
+    negrita.setBold(true);
+    const QFontMetrics medida(negrita);
+    int largo = 0;
+    std::size_t i = 0;
+    for (QTextBlock b = RHint->document()->begin(); b.isValid() && i < mostrados_.size(); b = b.next(), ++i) {
+        std::optional<int>& ancho = anchosMensajes_[i];
+        if (!ancho)
+            ancho = medida.horizontalAdvance(b.text());
+        largo = std::max(largo, *ancho);
+    }
+    const int marco = RHint->width() - RHint->viewport()->width() + RHint->verticalScrollBar()->sizeHint().width();
+    const int necesario = largo + 2 * static_cast<int>(RHint->document()->documentMargin()) + marco + 2;
+    const int total = Sp->width() - Sp->handleWidth();
+    // The pane grows to its longest line, never shrinks below the width it was given, and leaves
+    // the text at least two fifths of the window.
+    const int tope = std::max(RHint->minimumWidth(), total - std::max(250, total * 2 / 5));
+    const int ancho = std::min(std::max(necesario, RHint->width()), tope);
+    if (ancho != RHint->width())
+        Sp->setSizes({total - ancho, ancho});
+}
+
+bool TFEdt::SiguienteError()
+{
+    std::optional<std::pair<std::size_t, int>> primero, siguiente;
+    const std::size_t actual = static_cast<std::size_t>(Linea);
+    for (int m = 0; m < static_cast<int>(lineasError_.size()); ++m) {
+        const auto& l = lineasError_[static_cast<std::size_t>(m)];
+        if (!l)
+            continue;
+        if (!primero || *l < primero->first)
+            primero = std::pair{*l, m};
+        if (*l > actual && (!siguiente || *l < siguiente->first))
+            siguiente = std::pair{*l, m};
+    }
+    const auto destino = siguiente ? siguiente : primero;
+    if (!destino)
+        return false;
+    MuestraError(destino->first, destino->second);
+    return true;
+}
+
+bool TFEdt::IrAError(int mensaje)
+{
+    if (mensaje < 0 || mensaje >= static_cast<int>(lineasError_.size()) || !lineasError_[static_cast<std::size_t>(mensaje)])
+        return false;
+    MuestraError(*lineasError_[static_cast<std::size_t>(mensaje)], mensaje);
+    return true;
+}
+
+void TFEdt::MuestraError(std::size_t linea, int mensaje)
+{
+    const QTextBlock b = RTexto->document()->findBlockByNumber(static_cast<int>(linea) - 1);
+    if (b.isValid()) {
+        RTexto->setTextCursor(QTextCursor(b));
+        RTexto->centerCursor();
+    }
+    // Selected from its end back to its start, so that a narrow pane shows where it begins.
+    QTextCursor m(RHint->document()->findBlockByNumber(mensaje));
+    m.movePosition(QTextCursor::EndOfBlock);
+    m.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    RHint->setTextCursor(m);
+    RHint->ensureCursorVisible();
+    RTexto->setFocus();
+    MuestraPosicion();
+}
+
+namespace {
+
+QTextCharFormat FormatoMensaje(const EstiloMensaje& estilo)
+{
+    QTextCharFormat f;
+    f.setFont(FuenteTexto());
+    f.setForeground(estilo.color == ColorMensaje::Rojo    ? QColor(Qt::red)
+                    : estilo.color == ColorMensaje::Verde ? QColor(0, 128, 0)
+                    : estilo.color == ColorMensaje::AzulMarino ? QColor(0, 0, 128)
+                                                                 : QColor(Qt::black));
+    f.setFontWeight(estilo.negrita ? QFont::Bold : QFont::Normal);
+    f.setFontUnderline(estilo.subrayado);
+    return f;
+}
+
+} // namespace
+
+const QTextCharFormat& TFEdt::Formato(const EstiloMensaje& estilo)
+{
+    for (const auto& [conocido, formato] : formatos_)
+        if (conocido == estilo)
+            return formato;
+    return formatos_.emplace_back(estilo, FormatoMensaje(estilo)).second;
+}
+
+void TFEdt::EscribeMensaje(QTextCursor& cursor, const LineaInforme& linea)
+{
+    cursor.movePosition(QTextCursor::End);
+    if (!mostrados_.empty())
+        cursor.insertBlock();
+    cursor.insertText(platform::toQString(linea.texto), Formato(linea.estilo));
+    mostrados_.push_back(linea);
+    anchosMensajes_.push_back(std::nullopt);
+}
+
+void TFEdt::AgregaMensaje(const std::string& texto, const EstiloMensaje& estilo)
+{
+    lineasError_.push_back(LineaConError(texto, estilo));
+    if (informe_) {
+        informe_->push_back({texto, estilo});
+        return;
+    }
+    QTextCursor c(RHint->document());
+    EscribeMensaje(c, {texto, estilo});
+}
+
+void TFEdt::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje& estilo)
+{
+    if (informe_ ? informe_->empty() : mostrados_.empty()) {
+        AgregaMensaje(texto, estilo);
+        return;
+    }
+    lineasError_.back() = LineaConError(texto, estilo);
+    if (informe_) {
+        informe_->back() = {texto, estilo};
+        return;
+    }
+    QTextCursor c(RHint->document()->lastBlock());
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.insertText(platform::toQString(texto), Formato(estilo));
+    mostrados_.back() = {texto, estilo};
+    anchosMensajes_.back().reset();
+}
+
+void TFEdt::ColoreaLinea(std::size_t linea, ClaseLinea clase, std::size_t comentario)
+{
+    QTextBlock b = RTexto->document()->findBlockByNumber(static_cast<int>(linea));
+    if (!b.isValid())
+        return;
+    coloreada_ = coloreada_ || corrigiendo_;
+    const auto* antes = dynamic_cast<const ColorDeLinea*>(b.userData());
+    if (antes && antes->clase == clase && antes->comentario == comentario)
+        return;
+    b.setUserData(new ColorDeLinea(clase, comentario));
+    if (corrigiendo_)
+        recoloreadas_.push_back(b.blockNumber());
+    else
+        colores_->rehighlightBlock(b);
+}
+
+void TFEdt::Recolorea()
+{
+    // Beyond a few lines, one pass over the text costs less than a layout of each line.
+    constexpr std::size_t kLineasSueltas = 64;
+    const bool todas = (coloreada_ && coloresCambiados_) || recoloreadas_.size() > kLineasSueltas;
+    if (todas) {
+        colores_->rehighlight();
+        coloresCambiados_ = false;
+    } else {
+        for (const int linea : recoloreadas_)
+            colores_->rehighlightBlock(RTexto->document()->findBlockByNumber(linea));
+    }
+    coloreada_ = false;
+    recoloreadas_.clear();
+}
+
+void TFEdt::AcHintExecute()
+{
+    if (RHint->isVisible())
+        anchoHint_ = RHint->width();
+    RHint->setVisible(!RHint->isVisible());
+}
+
+void TFEdt::closeEvent(QCloseEvent* event)
+{
+    Protege([&] { FormClose(event); });
+    if (event->isAccepted())
+        QMdiSubWindow::closeEvent(event);
+}
+
+void TFEdt::FormClose(QCloseEvent* event)
+{
+    // A check or a calculation is reading this text.
+    if (corrigiendo_ || principal_.Calculando()) {
+        event->ignore();
+        return;
+    }
+    if (cargado_ && !principal_.ProyectoSoloLectura()) {
+        try {
+            GuardaTexto(ArchivoTextoProyecto());
+        } catch (...) {
+            // The text stays on screen, where the user can still save it elsewhere.
+            event->ignore();
+            throw;
+        }
+    }
+    GuardaOpciones();
+    principal_.EEdt->setChecked(false);
+    if (FEdt == this)
+        FEdt = nullptr;
+    event->accept();
+}
+
+} // namespace frame

@@ -1,0 +1,602 @@
+#include "desktop/grid_qmx.h"
+
+#include "platform/core/file_paths.h"
+#include "platform/core/in_out_error.h"
+#include "platform/core/message_box.h"
+#include "platform/core/ui_services.h"
+#include "platform/ui/qt_services.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/window_place.h"
+#include "structure/util/project_context.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <vector>
+
+namespace frame {
+
+namespace {
+
+// The row header shows nothing but the mark of the current row: it is as wide as a row that shows
+// the mark, measured once for its font and style. Left to itself, the header would measure up to
+// two hundred of its rows each time the grid lays itself out, that is after every reading of the
+// table, and be wider or narrower as the current row is near either end of the table or not.
+class CabeceraFilas final : public QHeaderView {
+public:
+    explicit CabeceraFilas(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    QSize sizeHint() const override
+    {
+        if (!medida_.isValid())
+            medida_ = medidaConMarca();
+        return medida_;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            medida_ = QSize();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    QSize medidaConMarca() const
+    {
+        ensurePolished();
+        QStyleOptionHeader opcion;
+        initStyleOption(&opcion);
+        QFont fuente = font();
+        fuente.setBold(true);
+        opcion.fontMetrics = QFontMetrics(fuente);
+        opcion.text = platform::TDataSetTableModel::MarcaFilaActual();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &opcion, QSize(), this);
+    }
+
+    mutable QSize medida_;
+};
+
+const char* const kFuenteOriginal = "MS Sans Serif";
+constexpr int kTamanoOriginal = 8;
+constexpr std::uint32_t kBlanco = 0xFFFFFF;
+
+// Entry k of the per-key arrays (bold, italic, colours): keys 1 to 60; a higher key has none.
+bool tieneEntrada(int clave) { return clave >= 1 && clave < kGridColumns; }
+
+std::uint8_t codigoAlineacion(platform::TAlignment a)
+{
+    switch (a) {
+    case platform::TAlignment::taRightJustify: return 1;
+    case platform::TAlignment::taCenter: return 2;
+    case platform::TAlignment::taLeftJustify: break;
+    }
+    return 0;
+}
+
+platform::TAlignment alineacionDeCodigo(std::uint8_t codigo)
+{
+    switch (codigo) {
+    case 1: return platform::TAlignment::taRightJustify;
+    case 2: return platform::TAlignment::taCenter;
+    default: return platform::TAlignment::taLeftJustify;
+    }
+}
+
+platform::TNumericField* comoNumerico(platform::TField& field)
+{
+    return dynamic_cast<platform::TNumericField*>(&field);
+}
+
+platform::TFloatField* comoReal(platform::TField& field) { return dynamic_cast<platform::TFloatField*>(&field); }
+
+// The fields in their order, taken before any of them moves.
+std::vector<platform::TField*> camposEnOrden(const platform::TDataSet& ds)
+{
+    std::vector<platform::TField*> campos;
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        campos.push_back(&ds.Fields(i));
+    return campos;
+}
+
+class DelegadoCelda : public QStyledItemDelegate {
+public:
+    explicit DelegadoCelda(TDBGridQMX& grilla) : QStyledItemDelegate(&grilla), grilla_(grilla) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const platform::TField* field = grilla_.Modelo().FieldOfColumn(index.column());
+        if (!grilla_.Iniciado() || !field) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        grilla_.DibujaCelda(*painter, option.rect, (option.state & QStyle::State_Selected) != 0, *field,
+                            index.data(Qt::DisplayRole).toString());
+    }
+
+private:
+    TDBGridQMX& grilla_;
+};
+
+struct ItemMenu {
+    int tag;
+    const char* caption;
+};
+
+const ItemMenu kItemsMenu[] = {
+    {MgFuente, "Font .."}, {MgSeparador, "-"},    {MgNombre, "Nombre .."}, {MgColor, "Color .."},
+    {MgFondo, "Fondo .."}, {MgMascara, "M\xE1scara .."}, {MgSeparador, "-"}, {MgBold, "Bold"},
+    {MgItalic, "Italic"},  {MgSeparador, "-"},    {MgIzquierda, "Izquierda"}, {MgCentro, "Centro"},
+    {MgDerecha, "Derecha"}, {MgSeparador, "-"},   {MgDefault, "Default"},
+};
+
+} // namespace
+
+QColor ColorWindows(std::uint32_t color)
+{
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+std::uint32_t ValorColorWindows(const QColor& color)
+{
+    return static_cast<std::uint32_t>(color.red()) | (static_cast<std::uint32_t>(color.green()) << 8)
+           | (static_cast<std::uint32_t>(color.blue()) << 16);
+}
+
+TDBGridQMX::TDBGridQMX(QWidget* parent)
+    : QTableView(parent), modelo_(new platform::TDataSetTableModel(this)), menu_(new QMenu(this))
+{
+    setVerticalHeader(new CabeceraFilas(this));
+    setModel(modelo_);
+    setItemDelegate(new DelegadoCelda(*this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    horizontalHeader()->setSectionsMovable(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    ArmaMenu();
+    PideFuente = [this](const QFont& actual) -> std::optional<QFont> {
+        bool ok = false;
+        QFont elegida = QFontDialog::getFont(&ok, actual, this);
+        return ok ? std::optional<QFont>(elegida) : std::nullopt;
+    };
+    PideColor = [this](std::uint32_t actual) -> std::optional<std::uint32_t> {
+        QColor elegido = QColorDialog::getColor(ColorWindows(actual), this);
+        return elegido.isValid() ? std::optional<std::uint32_t>(ValorColorWindows(elegido)) : std::nullopt;
+    };
+    connect(modelo_, &platform::TDataSetTableModel::currentRowChanged, this, &TDBGridQMX::sigueFilaActual);
+    connect(modelo_, &QAbstractItemModel::modelReset, this, &TDBGridQMX::aplicaAnchos);
+    connect(modelo_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int, int) {
+        if (o == Qt::Horizontal)
+            aplicaAnchos();
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &TDBGridQMX::filaElegida);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDBGridQMX::anchoCambiado);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TDBGridQMX::columnaMovida);
+}
+
+TDBGridQMX::~TDBGridQMX() = default;
+
+void TDBGridQMX::SetDataSet(platform::TDataSet* dataSet)
+{
+    modelo_->SetDataSet(dataSet);
+    modelo_->Recarga();
+}
+
+void TDBGridQMX::ArmaMenu()
+{
+    for (const ItemMenu& item : kItemsMenu) {
+        QAction* accion = item.tag == MgSeparador ? menu_->addSeparator()
+                                                  : menu_->addAction(platform::toQString(item.caption));
+        accion->setData(item.tag);
+        const int tag = item.tag;
+        connect(accion, &QAction::triggered, this, [this, tag] { platform::Guarded([&] { MenuClick(tag); }); });
+    }
+}
+
+int TDBGridQMX::ClaveColumna(const platform::TField& field) const
+{
+    const int clave = clavePorTag_ ? std::abs(field.Tag()) : field.FieldNo();
+    return clave < 1 ? 1 : clave;
+}
+
+std::string TDBGridQMX::ArchivoFormato() const
+{
+    std::string ruta = DirPrograma;
+    if (!ruta.empty() && ruta.back() != '\\' && ruta.back() != '/')
+        ruta += '\\';
+    return ruta + Archivo;
+}
+
+QWidget* TDBGridQMX::Ventana() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+    return window();
+}
+
+platform::TField* TDBGridQMX::CampoSeleccionado() const
+{
+    return modelo_->FieldOfColumn(currentIndex().column());
+}
+
+void TDBGridQMX::SeleccionaCampo(const platform::TField& field)
+{
+    const int columna = modelo_->ColumnOfField(&field);
+    if (columna < 0)
+        return;
+    const int fila = std::max(0, currentIndex().row());
+    if (fila < modelo_->rowCount())
+        selectionModel()->setCurrentIndex(modelo_->index(fila, columna), QItemSelectionModel::ClearAndSelect);
+}
+
+// ---- Layout --------------------------------------------------------------------------------
+
+void TDBGridQMX::FormatoOriginal()
+{
+    TFormatoGrilla& f = formato_;
+    f.FontName.clear();
+    f.FontSize = 0;
+    f.Left = f.Top = f.Width = f.Height = -1;
+    for (int i = 0; i < kGridColumns; ++i) {
+        f.Bold[i] = 0;
+        f.Italic[i] = 0;
+        f.Order[i] = i;
+        f.Widths[i] = 0;
+        f.Background[i] = kBlanco;
+        f.FontColor[i] = 0;
+        f.Titles[i] = "x";
+        f.Alignment[i] = 0;
+        f.Masks[i].clear();
+    }
+    platform::TDataSet* ds = DataSet();
+    if (!ds)
+        return;
+    for (int p = 0; p < ds->FieldCount() && p < kGridColumns; ++p) {
+        platform::TField& campo = ds->Fields(p);
+        const int clave = ClaveColumna(campo);
+        if (clave <= kGridColumns)
+            f.Order[clave - 1] = p;
+        if (platform::TNumericField* n = comoNumerico(campo))
+            f.Masks[p] = n->DisplayFormat();
+        f.Titles[p] = campo.DisplayLabel();
+        f.Alignment[p] = codigoAlineacion(campo.Alignment());
+    }
+}
+
+void TDBGridQMX::AplicaFormato()
+{
+    platform::TDataSet* ds = DataSet();
+    QFont fuente = formato_.FontSize > 0 ? QFont(platform::toQString(formato_.FontName), formato_.FontSize)
+                                         : QFont(kFuenteOriginal, kTamanoOriginal);
+    fuente.setBold(false);
+    fuente.setItalic(false);
+    setFont(fuente);
+    if (ds) {
+        for (int v = 0; v < kGridColumns; ++v)
+            for (platform::TField* campo : camposEnOrden(*ds)) {
+                const int clave = ClaveColumna(*campo);
+                if (clave <= kGridColumns && formato_.Order[clave - 1] == v && v < ds->FieldCount())
+                    campo->SetIndex(v);
+            }
+        for (int p = 0; p < ds->FieldCount() && p < kGridColumns; ++p) {
+            platform::TField& campo = ds->Fields(p);
+            if (formato_.Widths[p] > 0)
+                campo.SetDisplayWidth(formato_.Widths[p]);
+            campo.SetDisplayLabel(formato_.Titles[p]);
+            campo.SetAlignment(alineacionDeCodigo(formato_.Alignment[p]));
+            if (platform::TFloatField* real = comoReal(campo))
+                real->SetDisplayFormat(formato_.Masks[p]);
+        }
+    }
+    QWidget* ventana = Ventana();
+    const bool normal = !(ventana->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+    if (RestauraVentana && normal
+        && static_cast<long long>(formato_.Left) + formato_.Top + formato_.Width + formato_.Height > 0)
+        platform::PlaceWindow(*ventana, QRect(formato_.Left, formato_.Top, formato_.Width, formato_.Height));
+    modelo_->Recarga();
+    aplicaAnchos();
+    viewport()->update();
+}
+
+// A record read from a file is taken only when every value the grid applies makes sense: a file
+// damaged or written by something else gives the original layout instead.
+bool TDBGridQMX::formatoUtil() const
+{
+    const TFormatoGrilla& f = formato_;
+    if (f.FontSize < 0 || f.FontSize > 200)
+        return false;
+    for (int i = 0; i < kGridColumns; ++i)
+        if (f.Bold[i] > 1 || f.Italic[i] > 1 || f.Alignment[i] > 2 || f.Widths[i] > 1000
+            || (f.Background[i] >> 24) != 0 || (f.FontColor[i] >> 24) != 0)
+            return false;
+    platform::TDataSet* ds = DataSet();
+    std::set<int> posiciones;
+    for (int p = 0; ds && p < ds->FieldCount(); ++p) {
+        const int clave = ClaveColumna(ds->Fields(p));
+        if (clave > kGridColumns)
+            continue;
+        const int posicion = f.Order[clave - 1];
+        if (posicion < 0 || posicion >= kGridColumns || !posiciones.insert(posicion).second)
+            return false;
+    }
+    return true;
+}
+
+void TDBGridQMX::escribeFormato(const std::string& ruta) const
+{
+    const std::string bytes = EncodeGridLayout(formato_);
+    const std::filesystem::path destino = platform::systemPath(ruta);
+    const std::filesystem::path temporal = destino.string() + ".tmp";
+    std::FILE* archivo = std::fopen(temporal.c_str(), "wb");
+    if (!archivo)
+        platform::RaiseInOutError(ruta);
+    const bool escrito = std::fwrite(bytes.data(), 1, bytes.size(), archivo) == bytes.size();
+    const int errorEscritura = errno;
+    const bool cerrado = std::fclose(archivo) == 0;
+    if (!escrito || !cerrado) {
+        const int causa = escrito ? errno : errorEscritura;
+        std::remove(temporal.c_str());
+        errno = causa;
+        platform::RaiseInOutError(ruta);
+    }
+    if (std::rename(temporal.c_str(), destino.c_str()) != 0) {
+        const int errorRenombre = errno;
+        std::remove(temporal.c_str());
+        errno = errorRenombre;
+        platform::RaiseInOutError(ruta);
+    }
+}
+
+void TDBGridQMX::CargaFormato()
+{
+    platform::TDataSet* ds = DataSet();
+    if (iniciado_ || !ds || ds->FieldCount() == 0)
+        return;
+    clavePorTag_ = false;
+    for (int i = 0; i < ds->FieldCount(); ++i)
+        if (ds->Fields(i).FieldNo() < 1)
+            clavePorTag_ = true;
+    rutaFormato_ = ArchivoFormato();
+    std::ifstream entrada(platform::systemPath(rutaFormato_), std::ios::binary);
+    std::string bytes;
+    if (entrada)
+        bytes.assign(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
+    if (!entrada || !DecodeGridLayout(bytes, formato_) || !formatoUtil()) {
+        FormatoOriginal();
+        escribeFormato(rutaFormato_);
+    }
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    disconnect(this, &QWidget::customContextMenuRequested, nullptr, nullptr);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { menu_->popup(viewport()->mapToGlobal(p)); });
+    AplicaFormato();
+    iniciado_ = true;
+}
+
+void TDBGridQMX::GuardaFormato()
+{
+    platform::TDataSet* ds = DataSet();
+    if (!ds)
+        return;
+    const QFont fuente = font();
+    formato_.FontName = platform::fromQString(fuente.family()).substr(0, 80);
+    formato_.FontSize = fuente.pointSize();
+    for (int p = 0; p < ds->FieldCount() && p < kGridColumns; ++p) {
+        const int clave = ClaveColumna(ds->Fields(p));
+        if (clave <= kGridColumns)
+            formato_.Order[clave - 1] = p;
+    }
+    for (int p = 0; p < ds->FieldCount() && p < kGridColumns; ++p) {
+        platform::TField& campo = ds->Fields(p);
+        formato_.Widths[p] = campo.DisplayWidth();
+        formato_.Titles[p] = campo.DisplayLabel().substr(0, 30);
+        formato_.Alignment[p] = codigoAlineacion(campo.Alignment());
+        if (platform::TFloatField* real = comoReal(campo))
+            formato_.Masks[p] = real->DisplayFormat().substr(0, 20);
+    }
+    QWidget* ventana = Ventana();
+    if (!(ventana->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+        const QRect g = ventana->geometry();
+        formato_.Top = g.top();
+        formato_.Left = g.left();
+        formato_.Height = g.height();
+        formato_.Width = g.width();
+    }
+    escribeFormato(rutaFormato_.empty() ? ArchivoFormato() : rutaFormato_);
+    iniciado_ = false;
+}
+
+// ---- Popup menu ----------------------------------------------------------------------------
+
+void TDBGridQMX::MenuClick(int tag)
+{
+    if (!iniciado_)
+        return;
+    platform::TField* campo = CampoSeleccionado();
+    const int clave = campo ? ClaveColumna(*campo) : 0;
+    switch (tag) {
+    case MgFuente:
+        if (std::optional<QFont> elegida = PideFuente(font()))
+            setFont(*elegida);
+        break;
+    case MgNombre:
+        if (campo)
+            if (auto nombre = platform::inputBoxService().ask("Cambio de Nombre", "Nombre de la Columna",
+                                                              campo->DisplayLabel()))
+                campo->SetDisplayLabel(*nombre);
+        break;
+    case MgColor:
+    case MgFondo:
+        if (campo && tieneEntrada(clave)) {
+            std::uint32_t& color = tag == MgColor ? formato_.FontColor[clave] : formato_.Background[clave];
+            if (std::optional<std::uint32_t> elegido = PideColor(color))
+                color = *elegido;
+        }
+        break;
+    case MgMascara:
+        if (platform::TFloatField* real = campo ? comoReal(*campo) : nullptr) {
+            if (auto mascara = platform::inputBoxService().ask("Cambio de M\xE1scara", "M\xE1scara de la Columna",
+                                                               real->DisplayFormat()))
+                real->SetDisplayFormat(*mascara);
+        } else {
+            QApplication::beep();
+        }
+        break;
+    case MgBold:
+        if (campo && tieneEntrada(clave))
+            formato_.Bold[clave] ^= 1;
+        break;
+    case MgItalic:
+        if (campo && tieneEntrada(clave))
+            formato_.Italic[clave] ^= 1;
+        break;
+    case MgIzquierda:
+    case MgCentro:
+    case MgDerecha:
+        if (campo)
+            campo->SetAlignment(tag == MgIzquierda ? platform::TAlignment::taLeftJustify
+                                : tag == MgCentro  ? platform::TAlignment::taCenter
+                                                   : platform::TAlignment::taRightJustify);
+        break;
+    case MgDefault:
+        if (platform::messageBoxService().show(" Pone la Tabla con sus colores y par\xE1metros Originales ?", "",
+                                               platform::MbOkCancel | platform::MbIconInformation)
+            == platform::IdOk) {
+            FormatoOriginal();
+            AplicaFormato();
+        }
+        break;
+    default:
+        break;
+    }
+    viewport()->update();
+}
+
+// ---- Drawing -------------------------------------------------------------------------------
+
+void TDBGridQMX::DibujaCelda(QPainter& painter, const QRect& celda, bool seleccionada,
+                             const platform::TField& field, const QString& texto) const
+{
+    const int clave = ClaveColumna(field);
+    const bool conEntrada = tieneEntrada(clave);
+    QColor tinta = seleccionada ? Qt::white : ColorWindows(conEntrada ? formato_.FontColor[clave] : 0);
+    QColor fondo = seleccionada ? Qt::black : ColorWindows(conEntrada ? formato_.Background[clave] : kBlanco);
+    QFont fuente = font();
+    fuente.setBold(conEntrada && formato_.Bold[clave]);
+    fuente.setItalic(conEntrada && formato_.Italic[clave]);
+
+    painter.save();
+    painter.fillRect(celda, fondo);
+    painter.setClipRect(celda);
+    painter.setFont(fuente);
+    painter.setPen(tinta);
+    // The cell's right edge as the window system counts it: one past the last pixel.
+    const int derecha = celda.left() + celda.width();
+    const int arriba = celda.top() + 2;
+    const int alto = celda.height() - 2;
+    switch (field.Alignment()) {
+    case platform::TAlignment::taRightJustify:
+        painter.drawText(QRect(celda.left(), arriba, derecha - 4 - celda.left(), alto), Qt::AlignRight | Qt::AlignTop,
+                         texto);
+        break;
+    case platform::TAlignment::taCenter: {
+        const int medio = static_cast<int>(std::floor((celda.left() + derecha) / 2.0));
+        const int mitad = std::max(medio - celda.left(), derecha - medio);
+        painter.drawText(QRect(medio - mitad, arriba, 2 * mitad, alto), Qt::AlignHCenter | Qt::AlignTop, texto);
+        break;
+    }
+    case platform::TAlignment::taLeftJustify:
+        painter.drawText(QRect(celda.left() + 4, arriba, celda.width(), alto), Qt::AlignLeft | Qt::AlignTop, texto);
+        break;
+    }
+    painter.restore();
+}
+
+// ---- Columns and the current record --------------------------------------------------------
+
+int TDBGridQMX::anchoCaracter() const { return std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('0'))); }
+
+void TDBGridQMX::aplicaAnchos()
+{
+    if (ajustando_)
+        return;
+    ajustando_ = true;
+    // As wide as the field's display width, and never narrower than its title.
+    const QFontMetrics medidas = horizontalHeader()->fontMetrics();
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        if (const platform::TField* campo = modelo_->FieldOfColumn(c)) {
+            const int titulo = medidas.horizontalAdvance(platform::toQString(campo->DisplayLabel())) + 8;
+            horizontalHeader()->resizeSection(c, std::max(campo->DisplayWidth() * anchoCaracter() + 4, titulo));
+        }
+    ajustando_ = false;
+}
+
+void TDBGridQMX::anchoCambiado(int column, int, int newSize)
+{
+    if (ajustando_)
+        return;
+    if (platform::TField* campo = modelo_->FieldOfColumn(column)) {
+        const int caracteres = std::max(1, (newSize - 4 + anchoCaracter() / 2) / anchoCaracter());
+        ajustando_ = true;
+        campo->SetDisplayWidth(caracteres);
+        ajustando_ = false;
+    }
+}
+
+// Moving a column moves its field to where the field of the column it was dropped on stood; the
+// header then shows the columns in the fields' order again.
+void TDBGridQMX::columnaMovida(int logical, int oldVisual, int newVisual)
+{
+    platform::TField* movido = modelo_->FieldOfColumn(logical);
+    platform::TField* destino = modelo_->FieldOfColumn(newVisual == oldVisual ? logical : newVisual);
+    QHeaderView* cabecera = horizontalHeader();
+    const bool bloqueado = cabecera->blockSignals(true);
+    cabecera->moveSection(newVisual, oldVisual);
+    cabecera->blockSignals(bloqueado);
+    if (!movido || !destino || movido == destino)
+        return;
+    platform::Guarded([&] {
+        movido->SetIndex(destino->Index());
+        modelo_->Recarga();
+    });
+}
+
+void TDBGridQMX::sigueFilaActual(int row)
+{
+    if (row < 0)
+        return;
+    const int columna = std::max(0, currentIndex().column());
+    if (columna >= modelo_->columnCount())
+        return;
+    const QModelIndex destino = modelo_->index(row, columna);
+    if (currentIndex() == destino)
+        return;
+    siguiendo_ = true;
+    selectionModel()->setCurrentIndex(destino, QItemSelectionModel::ClearAndSelect);
+    siguiendo_ = false;
+    scrollTo(destino);
+}
+
+void TDBGridQMX::filaElegida(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (siguiendo_ || !current.isValid() || current.row() == previous.row())
+        return;
+    platform::Guarded([&] { modelo_->MoveToRow(current.row()); });
+}
+
+} // namespace frame

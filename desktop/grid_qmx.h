@@ -1,0 +1,121 @@
+#pragma once
+
+// The read-only data grid of the data views and the dimensioning windows: a table over a dataset
+// with a layout the user edits through the grid's popup menu (font, column titles, colours,
+// number masks, bold, italic, alignment, reset) and that is kept between runs in a layout file of
+// the program folder (NOD.PAR and the like). The grid also remembers where its window stood.
+//
+// The grid's columns are the dataset's visible fields in the fields' order: moving a column moves
+// its field, resizing it sets the field's display width, and titles, alignments and masks are the
+// fields' own display properties.
+
+#include "platform/core/dataset.h"
+#include "platform/ui/dataset_table_model.h"
+#include "structure/util/grid_layout.h"
+
+#include <QTableView>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QMenu;
+
+namespace frame {
+
+// Tags of the popup menu's items.
+enum TagMenuGrilla : int {
+    MgFuente = 0,
+    MgNombre = 1,
+    MgColor = 2,
+    MgFondo = 3,
+    MgMascara = 4,
+    MgBold = 5,
+    MgItalic = 6,
+    MgIzquierda = 7,
+    MgCentro = 8,
+    MgDerecha = 9,
+    MgDefault = 10,
+    MgSeparador = 99,
+};
+
+class TDBGridQMX : public QTableView {
+    Q_OBJECT
+public:
+    explicit TDBGridQMX(QWidget* parent = nullptr);
+    ~TDBGridQMX() override;
+
+    void SetDataSet(platform::TDataSet* dataSet);
+    platform::TDataSet* DataSet() const { return modelo_->DataSet(); }
+    platform::TDataSetTableModel& Modelo() const { return *modelo_; }
+
+    // Name of the layout file in the program folder, for example NOD.PAR.
+    std::string Archivo;
+    // Loading the layout also puts the owner window where it was stored.
+    bool RestauraVentana = true;
+
+    bool Iniciado() const { return iniciado_; }
+    bool ClavePorTag() const { return clavePorTag_; }
+    const TFormatoGrilla& Formato() const { return formato_; }
+    // The column key of a field: its tag (absolute value) when the grid keys by tags, else its
+    // number in the table; never below 1.
+    int ClaveColumna(const platform::TField& field) const;
+    // DirPrograma + Archivo.
+    std::string ArchivoFormato() const;
+
+    // Loads the layout once (the file's, or the original one written into a new file) and
+    // applies it; attaches the popup menu.
+    void CargaFormato();
+    // Captures the layout and writes it into the layout file anew.
+    void GuardaFormato();
+    // The layout record reset from the fields as they are now.
+    void FormatoOriginal();
+    void AplicaFormato();
+    // The popup menu's action of a tag on the selected column.
+    void MenuClick(int tag);
+
+    // The popup menu; attached to the grid only by loading the layout.
+    QMenu* Menu() const { return menu_; }
+    // The window the grid belongs to: its MDI child window, else its top-level window.
+    QWidget* Ventana() const;
+    // The field of the selected column, nullptr when no column is selected.
+    platform::TField* CampoSeleccionado() const;
+    // Sets the selected column (the column of a visible field).
+    void SeleccionaCampo(const platform::TField& field);
+
+    // The font and colour dialogs (colours as 0x00BBGGRR); nothing when cancelled. Tests answer
+    // them.
+    std::function<std::optional<QFont>(const QFont&)> PideFuente;
+    std::function<std::optional<std::uint32_t>(std::uint32_t)> PideColor;
+
+    // Draws one cell as the layout says (used while the layout is loaded).
+    void DibujaCelda(QPainter& painter, const QRect& celda, bool seleccionada, const platform::TField& field,
+                     const QString& texto) const;
+
+private:
+    void ArmaMenu();
+    void aplicaAnchos();
+    int anchoCaracter() const;
+    void anchoCambiado(int column, int oldSize, int newSize);
+    void columnaMovida(int logical, int oldVisual, int newVisual);
+    void sigueFilaActual(int row);
+    void filaElegida(const QModelIndex& current, const QModelIndex& previous);
+    bool formatoUtil() const;
+    void escribeFormato(const std::string& ruta) const;
+
+    platform::TDataSetTableModel* modelo_;
+    QMenu* menu_;
+    TFormatoGrilla formato_;
+    std::string rutaFormato_;
+    bool iniciado_ = false;
+    bool clavePorTag_ = false;
+    bool ajustando_ = false;
+    bool siguiendo_ = false;
+};
+
+// The Windows colour value 0x00BBGGRR as a Qt colour.
+QColor ColorWindows(std::uint32_t color);
+std::uint32_t ValorColorWindows(const QColor& color);
+
+} // namespace frame

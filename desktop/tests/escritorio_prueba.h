@@ -1,0 +1,409 @@
+#pragma once
+
+// What every program owes a desktop user, run on each program's example: the project dialogs open
+// in the project's folder, child windows open normally sized inside the area whatever the others
+// do, a stored window place that no longer fits is brought inside, arranging the windows never
+// pushes the main window past the screen, and the status bar returns to the project's state once
+// the mouse leaves a toolbar. A program's tests instantiate the suite with its `P` (as for
+// ProgramaEn).
+
+#include "desktop/tests/programa_prueba.h"
+#include "platform/core/ini_file.h"
+#include "platform/ui/qt_services.h"
+#include "testdata/support/qt_application.h"
+#include "testdata/support/textos_ventana.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace prueba {
+
+// What a user reads in each window of a walk through a program: every text cut and every English
+// word, by window; and the windows that were meant to open and did not.
+class Revision {
+public:
+    std::map<std::string, std::vector<std::string>> hallazgos;
+
+    void Revisa(const std::string& ventana, QWidget& w)
+    {
+        for (const std::string& c : testsupport::TextosCortados(w))
+            hallazgos[ventana].push_back("cut: " + c);
+        for (const std::string& e : testsupport::PalabrasInglesas(w))
+            hallazgos[ventana].push_back("English: " + e);
+        revisadas_.push_back(ventana);
+    }
+
+    // Runs `abre`, which shows a modal window; once it is the active modal window it is reviewed,
+    // `dentro` runs on it (it may open further windows) and it is closed. A window that `abre` may
+    // well not open (`segura` false) is no finding.
+    void Modal(const std::string& ventana, const std::function<void()>& abre,
+               const std::function<void(QWidget&)>& dentro = {}, bool segura = true)
+    {
+        QWidget* antes = QApplication::activeModalWidget();
+        bool abierta = false;
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m == antes || abierta)
+                return;
+            abierta = true;
+            reloj.stop();
+            testsupport::AsientaVentana();
+            Revisa(ventana, *m);
+            if (dentro)
+                dentro(*m);
+            m->close();
+        });
+        reloj.start(5);
+        abre();
+        reloj.stop();
+        if (!abierta && segura)
+            hallazgos[ventana].push_back("did not open");
+    }
+
+    // The visible button of that text in a window (the first one), nullptr when none.
+    static QAbstractButton* Boton(QWidget& w, const char* texto)
+    {
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+            if (b->text() == platform::toQString(texto) && b->isVisibleTo(&w))
+                return b;
+        return nullptr;
+    }
+    // The window's modal child that a click on a button opens.
+    void Pulsa(QWidget& w, const char* boton, const std::string& ventana,
+               const std::function<void(QWidget&)>& dentro = {})
+    {
+        QAbstractButton* b = Boton(w, boton);
+        if (!b) {
+            hallazgos[ventana].push_back(std::string("no button ") + boton);
+            return;
+        }
+        Modal(ventana, [b] { b->click(); }, dentro);
+    }
+
+    const std::vector<std::string>& Revisadas() const { return revisadas_; }
+
+    // "window: finding" per finding, for the test's message.
+    std::vector<std::string> Lista() const
+    {
+        std::vector<std::string> lista;
+        for (const auto& [ventana, h] : hallazgos)
+            for (const std::string& texto : h)
+                lista.push_back(ventana + ": " + texto);
+        return lista;
+    }
+
+private:
+    std::vector<std::string> revisadas_;
+};
+
+template <class P> class Escritorio : public ProgramaEn<P> {
+protected:
+    using Base = ProgramaEn<P>;
+
+    QMdiArea& Area() const { return *Base::Principal().Areas; }
+    QRect Interior() const { return QRect(QPoint(0, 0), Area().viewport()->size()); }
+
+    // The child window a main-window action opens, opened through the action.
+    QMdiSubWindow* Abre(QAction* accion)
+    {
+        const auto antes = Area().subWindowList();
+        accion->trigger();
+        QApplication::processEvents();
+        for (QMdiSubWindow* v : Area().subWindowList())
+            if (!antes.contains(v))
+                return v;
+        return nullptr;
+    }
+    // The program's design window: concrete where the program has it, else steel.
+    QAction* Diseno() const { return Base::Principal().DiHor ? Base::Principal().DiHor : Base::Principal().ADimA; }
+
+    // The window of a child an action opens, reviewed and closed again.
+    void RevisaHija(Revision& r, QAction* accion, const std::function<void(QWidget&)>& dentro = {})
+    {
+        if (!accion || !accion->isEnabled())
+            return;
+        const std::string nombre = platform::fromQString(accion->text());
+        QMdiSubWindow* v = Abre(accion);
+        if (!v) {
+            r.hallazgos[nombre].push_back("did not open");
+            return;
+        }
+        QWidget& ventana = *v;
+        testsupport::AsientaVentana();
+        r.Revisa(nombre, ventana);
+        if (dentro)
+            dentro(ventana);
+        accion->trigger();
+        QApplication::processEvents();
+    }
+
+    // Every window and dialog of the program, each at the size it opens with, on its example
+    // calculated and designed: what the user reads there.
+    Revision RecorreVentanas()
+    {
+        Revision r;
+        auto& p = Base::Principal();
+        if (Base::programa->HaySplash())
+            r.Revisa("splash", Base::programa->Splash());
+        Base::Muestra();
+        Base::Calcula();
+        testsupport::AsientaVentana();
+        r.Revisa("main window", p);
+        r.Revisa("editor", *frame::FEdt);
+        platform::ProgressBox& progreso = Base::programa->Progreso();
+        progreso.Muestra("Imprimiendo ...");
+        progreso.MuestraPaso("Imprimiendo Hoja Nro : 16");
+        r.Revisa("progress", Base::programa->Progreso());
+        progreso.Cierra();
+
+        for (QAction* vista : {p.ENod, p.EBar, p.EApo, p.EMat, p.ESec, p.ECar, p.ECaN})
+            RevisaHija(r, vista);
+        RevisaHija(r, p.EGra, [&](QWidget& grafico) {
+            // The animation is of the deformed shape, in the 3-D view where the program has one.
+            for (QAction* a : grafico.findChildren<QAction*>())
+                if (a->isCheckable() && !a->isChecked()
+                    && (a->text() == QStringLiteral("&Deformada") || a->text() == QStringLiteral("3D")))
+                    a->trigger();
+            for (QAction* a : grafico.findChildren<QAction*>()) {
+                if (a->text() == QString::fromUtf8("&Animación"))
+                    r.Modal("animation", [a] { a->trigger(); });
+                if (a->text() == QStringLiteral("Valores 3D"))
+                    r.Modal("viewpoint", [a] { a->trigger(); });
+            }
+        });
+        if (p.DiHor)
+            RevisaHija(r, p.DiHor, [&](QWidget& hormigon) {
+                r.Pulsa(hormigon, "&S", "section detail");
+                r.Pulsa(hormigon, "&Dimensiones", "bar dimensions");
+                r.Pulsa(hormigon, "Imprimir &Planillas", "schedules", [&](QWidget& planillas) {
+                    r.Pulsa(planillas, "Archivos RUV", "detailing export");
+                    r.Pulsa(planillas, "&Pantalla", "schedules preview");
+                });
+            });
+        if (p.ADimA)
+            RevisaHija(r, p.ADimA, [&](QWidget& acero) {
+                r.Pulsa(acero, "Barra", "profile chooser");
+                r.Pulsa(acero, "&Imprimir Planillas", "steel report", [&](QWidget& informe) {
+                    r.Pulsa(informe, "&Pantalla", "steel report preview");
+                });
+            });
+        r.Modal("report", [&] { p.AcImprimir->trigger(); }, [&](QWidget& informe) {
+            r.Pulsa(informe, "Con&figurar Par\xE1metros", "print settings");
+            r.Pulsa(informe, "Tipo de Letra", "font dialog");
+            r.Pulsa(informe, "&Configurar", "printer dialog");
+            r.Pulsa(informe, "&Pantalla", "preview");
+        });
+        r.Modal("animations viewer", [&] { p.AcVan->trigger(); });
+        r.Modal("about", [&] { p.AcKTx->trigger(); });
+        if (p.AcPer)
+            r.Modal("profiles", [&] { p.AcPer->trigger(); }, [&](QWidget& perfiles) {
+                r.Pulsa(perfiles, "&Agregar Perfil de otro Tipo", "profiles of other types");
+            });
+        if (p.EdBul)
+            r.Modal("bolts", [&] { p.EdBul->trigger(); }, [&](QWidget& bulones) {
+                // Deleting a bolt asks first: declined here.
+                Base::mensajes.respuestas = {platform::IdCancel};
+                if (QAbstractButton* borra = Revision::Boton(bulones, "-"))
+                    borra->click();
+            });
+
+        // The editor's dialogs (the texts they add change the project: last but the projects').
+        frame::TFEdt& editor = *frame::FEdt;
+        for (QAction* a : {editor.AgUnidades, editor.AgMateriales, editor.AgSecciones, editor.AgSeccionesA,
+                           editor.AgCargas, editor.AcOpciones})
+            if (a)
+                r.Modal("editor: " + platform::fromQString(a->text()), [a] { a->trigger(); });
+
+        // The project dialogs, as the window system's dialog shows them, and what the new and
+        // open commands show after them: the generator and the older-release converter.
+        for (QAction* a : {p.AcAbrir, p.AcGuardar})
+            a->trigger();
+        std::ofstream(Base::proyectos / "VIEJO.TXT") << "1\n";
+        Base::dialogos.respuestas = {platform::programPath(Base::proyectos / "NUEVO.KTX")};
+        r.Modal("generator", [&] { p.AcNuevo->trigger(); });
+        Base::dialogos.respuestas = {platform::programPath(Base::proyectos / "VIEJO.TXT")};
+        r.Modal("older-release converter", [&] { p.AcAbrir->trigger(); });
+        for (const platform::FileDialogRequest& pedido : Base::dialogos.pedidos) {
+            QFileDialog dialogo;
+            platform::SetUpFileDialog(dialogo, pedido);
+            dialogo.show();
+            r.Revisa("file dialog " + pedido.title, dialogo);
+            dialogo.close();
+        }
+        // What the program asked or told in its message boxes meanwhile.
+        std::vector<QString> mostrados;
+        for (const auto& m : Base::mensajes.mostrados)
+            mostrados.push_back(platform::toQString(m.texto));
+        for (const std::string& e : testsupport::PalabrasInglesas(mostrados))
+            r.hallazgos["message boxes"].push_back("English: " + e);
+        return r;
+    }
+
+    void ExpectNormalInside(QMdiSubWindow* v) const
+    {
+        ASSERT_NE(v, nullptr);
+        EXPECT_FALSE(v->isMaximized());
+        EXPECT_TRUE(Interior().contains(v->geometry())) << v->windowTitle().toStdString();
+        // A frame of its own: the title bar lies above the window's contents.
+        EXPECT_GT(v->widget()->geometry().top(), 0) << v->windowTitle().toStdString();
+    }
+};
+
+TYPED_TEST_SUITE_P(Escritorio);
+
+// The dialogs get the project's folder in the core's naming, and the window system's dialog opens
+// there: in the folder that holds the example.
+TYPED_TEST_P(Escritorio, ProjectDialogsOpenInTheProjectsFolder)
+{
+    this->Muestra();
+    for (QAction* a : {this->Principal().AcAbrir, this->Principal().AcNuevo, this->Principal().AcGuardar}) {
+        SCOPED_TRACE(a->text().toStdString());
+        a->trigger();
+        ASSERT_FALSE(this->dialogos.pedidos.empty());
+        QFileDialog dialogo;
+        dialogo.setOption(QFileDialog::DontUseNativeDialog);
+        platform::SetUpFileDialog(dialogo, this->dialogos.pedidos.back());
+        EXPECT_EQ(std::filesystem::path(dialogo.directory().absolutePath().toStdString()), this->proyectos);
+    }
+}
+
+// With the editor maximized, the drawing and the design windows open framed and inside the area.
+TYPED_TEST_P(Escritorio, ChildWindowsOpenNormallySizedBesideAMaximizedOne)
+{
+    this->Muestra();
+    ASSERT_NO_FATAL_FAILURE(this->Calcula());
+    frame::FEdt->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame::FEdt->isMaximized());
+    QMdiSubWindow* grafico = this->Abre(this->Principal().EGra);
+    this->ExpectNormalInside(grafico);
+    grafico->showMaximized();
+    QApplication::processEvents();
+    this->ExpectNormalInside(this->Abre(this->Diseno()));
+    this->ExpectNormalInside(this->Abre(this->Principal().ENod));
+}
+
+// The main window opens maximized, and at the screen's size of its own: where no window manager
+// maximizes it (the window at its own size), it does not open at the size of its contents.
+TYPED_TEST_P(Escritorio, TheMainWindowOpensAtTheScreensSizeEvenWithoutAWindowManager)
+{
+    this->Muestra();
+    auto& p = this->Principal();
+    EXPECT_TRUE(p.isMaximized());
+    const QRect pantalla = p.screen()->availableGeometry();
+    p.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_EQ(p.size(), pantalla.size());
+}
+
+// The steel window opens as wide as its panel needs, as far as the area has room, also where it was
+// left narrower: the panel scrolls only where the area is narrower than it.
+TYPED_TEST_P(Escritorio, TheSteelWindowOpensAsWideAsItsPanelWhereTheAreaHasRoom)
+{
+    QAction* diseno = this->Principal().ADimA;
+    if (!diseno)
+        GTEST_SKIP() << "the program designs no steel";
+    this->Muestra();
+    ASSERT_NO_FATAL_FAILURE(this->Calcula());
+    QMdiSubWindow* acero = this->Abre(diseno);
+    ASSERT_NE(acero, nullptr);
+    acero->setGeometry(QRect(acero->pos(), QSize(this->Interior().width() / 2, acero->height())));
+    diseno->trigger();
+    QApplication::processEvents();
+    acero = this->Abre(diseno);
+    ASSERT_NE(acero, nullptr);
+    testsupport::AsientaVentana();
+    const auto paneles = acero->findChildren<QScrollArea*>();
+    ASSERT_EQ(paneles.size(), 1);
+    const QScrollArea& panel = *paneles.front();
+    const int necesita = panel.widget()->minimumSizeHint().width();
+    EXPECT_TRUE(panel.viewport()->width() >= necesita || acero->width() == this->Interior().width())
+        << "the panel needs " << necesita << " px and has " << panel.viewport()->width() << "; the window is "
+        << acero->width() << " px wide in an area of " << this->Interior().width();
+}
+
+// A place stored on a larger screen (or damaged) is brought inside the area, and no window's
+// toolbar or contents widens the main window: the drawing window can be narrowed to a third of
+// the screen, and tiling or cascading everything leaves the main window on the screen.
+TYPED_TEST_P(Escritorio, WindowsFitTheAreaAndTheAreaTheScreen)
+{
+    {
+        platform::IniFile ini(frame::ArchivoIni());
+        ASSERT_TRUE(ini.WriteInteger("GRA", "left", 3000));
+        ASSERT_TRUE(ini.WriteInteger("GRA", "top", -200));
+        ASSERT_TRUE(ini.WriteInteger("GRA", "width", 5000));
+        ASSERT_TRUE(ini.WriteInteger("GRA", "height", 4000));
+    }
+    this->Muestra();
+    ASSERT_NO_FATAL_FAILURE(this->Calcula());
+    QMdiSubWindow* grafico = this->Abre(this->Principal().EGra);
+    this->ExpectNormalInside(grafico);
+    const QRect pantalla = this->Principal().screen()->availableGeometry();
+    EXPECT_LT(grafico->minimumSizeHint().width(), pantalla.width() / 3);
+    this->Abre(this->Diseno());
+    this->Abre(this->Principal().ENod);
+    const QSize tamano = this->Principal().size();
+    for (QAction* arreglo : {this->Principal().WMos, this->Principal().WCas}) {
+        arreglo->trigger();
+        QApplication::processEvents();
+        SCOPED_TRACE(arreglo->text().toStdString());
+        EXPECT_EQ(this->Principal().size(), tamano);
+        EXPECT_LE(this->Principal().minimumSizeHint().width(), pantalla.width());
+        EXPECT_LE(this->Principal().minimumSizeHint().height(), pantalla.height());
+        EXPECT_TRUE(this->Principal().rect().contains(this->Principal().statusBar()->geometry()));
+    }
+    // Cascaded, the drawing window keeps a size worth storing, no strip.
+    EXPECT_GT(grafico->width(), this->Interior().width() / 3);
+    EXPECT_GT(grafico->height(), this->Interior().height() / 3);
+}
+
+// A toolbar hint is a passing message: once the mouse leaves the toolbar the bar shows the
+// project's name and state again.
+TYPED_TEST_P(Escritorio, TheStatusBarReturnsToTheProjectOnceTheMouseLeavesTheToolbar)
+{
+    this->Muestra();
+    QWidget* boton = this->Principal().TBIng->widgetForAction(this->Principal().CCal);
+    ASSERT_NE(boton, nullptr);
+    QTest::mouseMove(boton);
+    QApplication::processEvents();
+    EXPECT_EQ(this->Principal().statusBar()->currentMessage(), this->Principal().CCal->statusTip());
+    // Into a corner of the area that no other window (the start-up picture) covers.
+    QTest::mouseMove(&this->Area(), QPoint(4, this->Area().height() - 4));
+    QApplication::processEvents();
+    EXPECT_EQ(this->Principal().statusBar()->currentMessage(), QString());
+    EXPECT_TRUE(this->Principal().Paneles[1]->isVisible());
+    EXPECT_EQ(this->Principal().Paneles[0]->text().toStdString(), frame::NombreProyecto);
+}
+
+// Every window and dialog of the program at the size it opens with: no label, field value, button,
+// column title or cell in sight is cut, and nothing is in English; at the default font and at 125 %.
+TYPED_TEST_P(Escritorio, EveryWindowShowsItsTextsWholeAndInSpanish)
+{
+    const Revision r = this->RecorreVentanas();
+    EXPECT_GT(r.Revisadas().size(), 20u);
+    EXPECT_EQ(r.Lista(), std::vector<std::string>{});
+}
+
+TYPED_TEST_P(Escritorio, EveryWindowShowsItsTextsWholeAtALargerFont)
+{
+    const testsupport::EscalaFuente fuente(1.25);
+    const Revision r = this->RecorreVentanas();
+    EXPECT_EQ(r.Lista(), std::vector<std::string>{});
+}
+
+REGISTER_TYPED_TEST_SUITE_P(Escritorio, EveryWindowShowsItsTextsWholeAndInSpanish,
+                            EveryWindowShowsItsTextsWholeAtALargerFont, ProjectDialogsOpenInTheProjectsFolder,
+                            ChildWindowsOpenNormallySizedBesideAMaximizedOne,
+                            TheMainWindowOpensAtTheScreensSizeEvenWithoutAWindowManager,
+                            TheSteelWindowOpensAsWideAsItsPanelWhereTheAreaHasRoom,
+                            WindowsFitTheAreaAndTheAreaTheScreen,
+                            TheStatusBarReturnsToTheProjectOnceTheMouseLeavesTheToolbar);
+
+} // namespace prueba

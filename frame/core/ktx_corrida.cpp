@@ -1,0 +1,71 @@
+#include "frame/core/ktx_corrida.h"
+
+#include "structure/calc/segundo_orden.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace ktx {
+
+namespace {
+
+// Puts every node back on the coordinates of the text.
+void RestauraGeometria(TKantra& m)
+{
+    for (int k = 1; k <= m.NumNodos; ++k) {
+        m.NodoX[k] = m.NodoX0[k];
+        m.NodoY[k] = m.NodoY0[k];
+    }
+}
+
+void CalculaHipotesisDelModelo(TCalculo& calculo, int i)
+{
+    TKantra& m = *calculo.Modelo;
+    calculo.ConSolicitaciones = m.MaxIteraciones == 0;
+    m.Iteracion = 0;
+    if (m.MaxIteraciones <= 0) {
+        calculo.CalculaHipotesis();
+        return;
+    }
+    frame::IteraSegundoOrden<2>(calculo, i, [&] { ActualizaGeometria(m, i); });
+    // The station values once more, on the last displaced geometry.
+    if (calculo.Error == 0) {
+        calculo.ConSolicitaciones = true;
+        calculo.CalculaHipotesis();
+    }
+}
+
+// The plane frame's calculation as the shared run drives it.
+class CalculoKtx : public frame::CalculoConTablas<TCalculo, TablasCalculo> {
+public:
+    using CalculoConTablas::CalculoConTablas;
+    // Solves every hypothesis and forms the envelope; `Error` tells whether the results may be
+    // stored.
+    int CalculaTodas(platform::ProgressBox& progreso) override
+    {
+        TKantra& m = *calculo_.Modelo;
+        auto guarda = [&m] {
+            for (int k = 1; k <= m.NumNodos; ++k) {
+                m.NodoX0[k] = m.NodoX[k];
+                m.NodoY0[k] = m.NodoY[k];
+            }
+        };
+        frame::ResuelveHipotesis(calculo_, tablas_, progreso, guarda, [&m] { RestauraGeometria(m); },
+            [this](int h) { CalculaHipotesisDelModelo(calculo_, h); });
+        return calculo_.Error;
+    }
+    frame::FaltaDeConvergencia SinConvergencia() const override { return calculo_.SinConvergencia; }
+};
+
+} // namespace
+
+void EjecutaCalculo(TCalculo& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso, frame::Ocupado& ocupado)
+{
+    TablasCalculo* tablas = calculo.Tablas();
+    if (!tablas)
+        throw std::logic_error("calculation without its load tables");
+    CalculoKtx programa(calculo, *tablas);
+    frame::EjecutaCalculo(programa, entorno, progreso, ocupado);
+}
+
+} // namespace ktx

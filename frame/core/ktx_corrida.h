@@ -1,0 +1,24 @@
+#pragma once
+
+#include "frame/core/ktx_calc.h"
+#include "platform/core/ui_services.h"
+#include "structure/calc/corrida.h"
+
+#include <string>
+
+namespace ktx {
+
+using EntornoCalculo = frame::EntornoCalculo;
+using frame::EstadoCalculado;
+using frame::EstadoModificado;
+using frame::EstadoVerificado;
+
+// The calculation run ("&Calcular"): checks the text when it needs it, solves every hypothesis
+// (iterating on the displaced geometry for second order until the free displacements settle; a
+// hypothesis that does not settle is a failure like the others), forms the envelope, stores the
+// results and moves the project to "Calculado"; or reports the coded failure and moves it back to
+// "Modificado" with nothing stored. Does nothing while `ocupado` is held (a run or a check under
+// way). An exception leaves the project "Modificado" with nothing stored, and goes on to the caller.
+void EjecutaCalculo(TCalculo& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso, frame::Ocupado& ocupado);
+
+} // namespace ktx

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "structure/lang/lenguaje_comun.h"
+
+namespace ktx {
+
+// Section codes of the plane-frame language.
+using SeccionKtx = frame::SeccionTexto;
+using enum frame::SeccionTexto;
+
+// Number of the message given to a LOOP whose repetitions exceed what the model can hold.
+inline constexpr int MsgLoopExcesivo = 63;
+
+// The checker's messages, by number.
+const std::vector<std::string>& MensajesCorreccion();
+
+// Keywords, messages and limits of the plane-frame language for the shared checker.
+const frame::Lenguaje& LenguajeKtx();
+
+} // namespace ktx

@@ -1,0 +1,38 @@
+#include "frame/core/ktx_consultas.h"
+#include "structure/model/tests/model_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(KantraQueries, AnswersFromTheModel)
+{
+    ktxtest::ModelFixture f;
+    ktx::KantraQueries q(*f.m);
+    const frame::ModelQueries& queries = q;
+    EXPECT_EQ(queries.NodeCount(), 4);
+    EXPECT_EQ(queries.BarCount(), 3);
+    EXPECT_EQ(queries.NodeNumberAt(queries.NodeCount()), 5);
+    EXPECT_EQ(queries.BarNumberAt(queries.BarCount()), 4);
+    EXPECT_EQ(queries.FindNode(5), 4);
+    EXPECT_EQ(queries.FindNode(4), 0);
+    EXPECT_EQ(queries.FindNode(-1), 0);
+    EXPECT_EQ(queries.FindNode(65536 + 5), 0);
+    EXPECT_DOUBLE_EQ(queries.NodeXAt(4), 8);
+    EXPECT_DOUBLE_EQ(queries.NodeYAt(3), 3);
+}
+
+TEST(KantraQueries, FollowTheModelAsItChanges)
+{
+    ktxtest::ModelFixture f;
+    ktx::KantraQueries q(*f.m);
+    f.m->AgregaNodo(9, 1.5, -2.25, 0);
+    EXPECT_EQ(q.NodeCount(), 5);
+    EXPECT_EQ(q.NodeNumberAt(5), 9);
+    EXPECT_DOUBLE_EQ(q.NodeYAt(q.FindNode(9)), -2.25);
+    f.m->Limpia();
+    EXPECT_EQ(q.NodeCount(), 0);
+    EXPECT_EQ(q.FindNode(9), 0);
+}
+
+} // namespace

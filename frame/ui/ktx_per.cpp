@@ -1,0 +1,21 @@
+#include "frame/ui/ktx_per.h"
+
+#include "design/steel/perfiles.h"
+
+namespace ktx {
+
+const frame::DisposicionPerfiles& DisposicionPerfilesKtx()
+{
+    static const frame::DisposicionPerfiles disposicion{
+        {{"f", "Area - &F [cm2]"}},
+        {{" Momentos de Inercia &J [cm4] ", {{"jmax", "Jx"}, {"jmin", "Jy"}}},
+         {"Distancias Baric\xE9ntricas", {{"ys", "ys"}, {"yi", "yi"}}}}};
+    return disposicion;
+}
+
+TFPer::TFPer(TDM1& dm, QWidget* parent)
+    : frame::TFPer(dm.Tabla(TablaKtx::ACE), DisposicionPerfilesKtx(), frame::FormatoPerfilesKtx(), parent)
+{
+}
+
+} // namespace ktx

@@ -1,0 +1,769 @@
+#include "desktop/tests/programa_fixture.h"
+
+#include "frame/ui/ktx_plantillas.h"
+#include "platform/core/ini_file.h"
+#include "platform/ui/qt_text.h"
+#include "testdata/support/qt_application.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QLabel>
+#include <QMdiArea>
+#include <QSplitter>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using prueba::LeeArchivo;
+using prueba::ProgramaPrueba;
+
+class EditorPrueba : public ProgramaPrueba {
+protected:
+    void SetUp() override
+    {
+        ProgramaPrueba::SetUp();
+        Muestra();
+        ASSERT_NE(ktx::FEdt, nullptr);
+        ktx::FEdt->RTexto->setFocus();
+    }
+};
+
+TEST_F(EditorPrueba, CtrlKeysRunTheEditorsActionsNotTheClipboard)
+{
+    QApplication::clipboard()->setText(QStringLiteral("PORTAPAPELES"));
+    Texto(QStringLiteral("uno\ndos"), 2, 1);
+    Ctrl(Qt::Key_N);
+    EXPECT_EQ(Lineas(), (QStringList{"uno", "Nodos", "*  Nro  Coord-X  Coord-Y (Articulado_1/0)", "dos"}));
+    Ctrl(Qt::Key_V);
+    EXPECT_EQ(Lineas()[3], "Variables");
+    Ctrl(Qt::Key_X);
+    EXPECT_EQ(Lineas()[6], "Hipotesis.A");
+    EXPECT_EQ(Lineas()[8], QStringLiteral("     2") + QString(57, QLatin1Char(' ')));
+    EXPECT_EQ(Lineas().last(), "dos");
+    EXPECT_FALSE(Edt().RTexto->toPlainText().contains("PORTAPAPELES"));
+    EXPECT_EQ(QApplication::clipboard()->text(), "PORTAPAPELES");
+
+    // Ctrl+C opens the load dialog.
+    bool abierto = false;
+    prueba::Responde<ktx::TFAgC>([&](ktx::TFAgC* d) {
+        abierto = true;
+        d->reject();
+    });
+    Ctrl(Qt::Key_C);
+    EXPECT_TRUE(abierto);
+}
+
+// Every Ctrl key of the template actions, pressed inside the text control: the keyword line stands
+// where the caret line was, and no letter reaches the text.
+TEST_F(EditorPrueba, EveryTemplateKeyInsertsItsKeywordLine)
+{
+    const std::pair<Qt::Key, const char*> casos[] = {{Qt::Key_N, "Nodos"}, {Qt::Key_B, "Barras"},
+        {Qt::Key_R, "Restricciones"}, {Qt::Key_I, "Asigna.S"}, {Qt::Key_E, "Estado"}, {Qt::Key_G, "Cargas.B"},
+        {Qt::Key_O, "Cargas.N"}, {Qt::Key_H, "Hipotesis"}, {Qt::Key_U, "Calculo"}, {Qt::Key_D, "Sismo"},
+        {Qt::Key_L, "Loop I 1 x"}, {Qt::Key_V, "Variables"}, {Qt::Key_X, "* Norma=1 -> DIN, Norma=2-> CIRSOC"}};
+    for (const auto& [tecla, primera] : casos) {
+        Texto(QStringLiteral("uno\ndos"), 2, 1);
+        Ctrl(tecla);
+        ASSERT_GE(Lineas().size(), 3) << primera;
+        EXPECT_EQ(Lineas()[1].toStdString(), primera);
+        EXPECT_EQ(Lineas().last(), "dos") << primera;
+        EXPECT_EQ(Edt().Linea, Lineas().size()) << primera;
+    }
+
+    // Without the member design, which connects the steel profile window, Ctrl+F neither runs
+    // anything nor types.
+    Texto(QStringLiteral("uno"), 1, 1);
+    Ctrl(Qt::Key_F);
+    EXPECT_EQ(Lineas(), QStringList{"uno"});
+
+    // Ctrl+K shows and hides the message pane.
+    const bool visible = Edt().RHint->isVisible();
+    Ctrl(Qt::Key_K);
+    EXPECT_NE(Edt().RHint->isVisible(), visible);
+    Ctrl(Qt::Key_K);
+    EXPECT_EQ(Edt().RHint->isVisible(), visible);
+
+    // Ctrl+M and Ctrl+S open the materials and sections dialogs.
+    for (const Qt::Key tecla : {Qt::Key_M, Qt::Key_S}) {
+        bool abierto = false;
+        auto cierra = [&](QDialog* d) {
+            abierto = true;
+            d->reject();
+        };
+        if (tecla == Qt::Key_M)
+            prueba::Responde<ktx::TFAgM>(cierra);
+        else
+            prueba::Responde<ktx::TFAgS>(cierra);
+        Ctrl(tecla);
+        EXPECT_TRUE(abierto) << tecla;
+    }
+}
+
+// A project written from the templates alone (their keywords, comments and dialog lines), with only
+// the data lines typed, checks without errors and calculates.
+TEST_F(EditorPrueba, ATextMadeFromTheTemplatesChecksAndCalculates)
+{
+    Texto(QString(), 1, 1);
+    auto escribe = [&](const QStringList& lineas) {
+        for (const QString& l : lineas) {
+            QTest::keyClicks(Edt().RTexto, l);
+            QTest::keyClick(Edt().RTexto, Qt::Key_Return);
+        }
+    };
+    auto dialogo = [](ktx::TFAgItems* d) {
+        QTest::mouseClick(d->BtAgregar, Qt::LeftButton);
+        QTest::mouseClick(d->Button1, Qt::LeftButton);
+    };
+    Ctrl(Qt::Key_V);
+    escribe({"H 4"});
+    Ctrl(Qt::Key_N);
+    escribe({"1 0 0", "2 0 H", "3 6 H", "4 6 0"});
+    Ctrl(Qt::Key_B);
+    escribe({"1 1 2", "2 2 3", "3 3 4"});
+    Ctrl(Qt::Key_R);
+    escribe({"1 1 1 1", "4 1 1 1"});
+    prueba::Responde<ktx::TFAgM>(dialogo);
+    Ctrl(Qt::Key_M);
+    prueba::Responde<ktx::TFAgS>(dialogo);
+    Ctrl(Qt::Key_S);
+    Edt().AgAsignaM->trigger();
+    escribe({"1 3 1"});
+    Ctrl(Qt::Key_I);
+    escribe({"1 3 1"});
+    prueba::Responde<ktx::TFAgC>(dialogo);
+    Ctrl(Qt::Key_C);
+    Ctrl(Qt::Key_E);
+    escribe({"1"});
+    Ctrl(Qt::Key_G);
+    escribe({"2 1"});
+    Ctrl(Qt::Key_O);
+    escribe({"2 1 0 0"});
+    Ctrl(Qt::Key_H);
+    escribe({"1 1"});
+    Ctrl(Qt::Key_U);
+    EXPECT_TRUE(Lineas().contains("Materiales"));
+    EXPECT_TRUE(Lineas().contains("Secciones"));
+    EXPECT_TRUE(Lineas().contains("Cargas"));
+
+    Ctrl(Qt::Key_A);
+    EXPECT_EQ(frame::EstadoProyecto, 5) << Edt().RHint->toPlainText().toStdString();
+    EXPECT_TRUE(Edt().RHint->toPlainText().contains("SIN ERRORES"));
+    Principal().CCal->trigger();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(Paneles()[2], "4 Nodos   3 Barras");
+    EXPECT_TRUE(mensajes.mostrados.empty());
+}
+
+// The report of a check with errors: the lines in error in red, bold and underlined, the others
+// plain black. The editor is saved as a picture for people to look at.
+TEST_F(EditorPrueba, CheckWithErrorsMarksTheirReportLines)
+{
+    Texto(QStringLiteral("Nodos\n1 0 0\n2 0 4\n3 0 ?\nBarras\n1 1 2 // viga\n2 2 9"), 1, 1);
+    frame::EstadoProyecto = 0;
+    Ctrl(Qt::Key_A);
+    EXPECT_EQ(frame::EstadoProyecto, 2);
+    ASSERT_TRUE(Edt().RHint->isVisible());
+    auto formato = [&](int linea) {
+        char numero[16];
+        std::snprintf(numero, sizeof numero, "%4d.", linea);
+        for (QTextBlock b = Edt().RHint->document()->begin(); b.isValid(); b = b.next())
+            if (b.text().startsWith(QLatin1String(numero))) {
+                QTextCursor c(b);
+                c.movePosition(QTextCursor::Right);
+                return std::optional<QTextCharFormat>(c.charFormat());
+            }
+        return std::optional<QTextCharFormat>();
+    };
+    for (const int linea : {4, 7}) {
+        const auto f = formato(linea);
+        ASSERT_TRUE(f) << linea;
+        EXPECT_EQ(f->foreground().color(), QColor(Qt::red)) << linea;
+        EXPECT_EQ(f->fontWeight(), QFont::Bold) << linea;
+        EXPECT_TRUE(f->fontUnderline()) << linea;
+    }
+    for (const int linea : {1, 2, 6}) {
+        const auto f = formato(linea);
+        ASSERT_TRUE(f) << linea;
+        EXPECT_EQ(f->foreground().color(), QColor(Qt::black)) << linea;
+        EXPECT_NE(f->fontWeight(), QFont::Bold) << linea;
+        EXPECT_FALSE(f->fontUnderline()) << linea;
+    }
+
+    Edt().showNormal();
+    Edt().setGeometry(0, 0, 900, 420);
+    Edt().Sp->setSizes({450, 450});
+    EXPECT_TRUE(Edt().grab().save(QStringLiteral(KTX_BINARY_DIR "/ktx_editor_errores.png")));
+}
+
+// The report of a long text is found by its errors: F8 goes from line to line in error, a
+// double-click on a report line in error goes to its line, and the pane is as wide as its lines.
+TEST_F(EditorPrueba, F8AndADoubleClickGoToTheLinesInError)
+{
+    Edt().showNormal();
+    Edt().setGeometry(0, 0, 1000, 420);
+    Texto(QStringLiteral("Nodos\n1 0 0\n2 0 4\n3 0 ?\nBarras\n1 1 2 // viga\n2 2 9"), 1, 1);
+    frame::EstadoProyecto = 0;
+    Ctrl(Qt::Key_A);
+    ASSERT_EQ(frame::EstadoProyecto, 2);
+    QApplication::processEvents();
+    // Nothing of the report is cut: it needs no horizontal scrolling.
+    EXPECT_EQ(Edt().RHint->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(Edt().RTexto->width(), Edt().width() / 3);
+    // It opens at its first error.
+    EXPECT_TRUE(Edt().RHint->textCursor().block().text().startsWith(QLatin1String("   4.")));
+
+    auto f8 = [&] {
+        QTest::keyClick(Edt().RTexto, Qt::Key_F8);
+        return Edt().Linea;
+    };
+    EXPECT_EQ(f8(), 4);
+    EXPECT_EQ(Edt().Columna, 1);
+    EXPECT_EQ(f8(), 7);
+    EXPECT_TRUE(Edt().RHint->textCursor().selectedText().startsWith(QLatin1String("   7.")));
+    EXPECT_EQ(f8(), 4); // from the top after the last
+    EXPECT_EQ(Paneles()[1], "Corregido con Errores");
+
+    auto dobleClic = [&](const char* numero) {
+        for (QTextBlock b = Edt().RHint->document()->begin(); b.isValid(); b = b.next())
+            if (b.text().startsWith(QLatin1String(numero))) {
+                const QRect r = Edt().RHint->cursorRect(QTextCursor(b));
+                QTest::mouseDClick(Edt().RHint->viewport(), Qt::LeftButton, {}, r.center() + QPoint(8, 0));
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(dobleClic("   7."));
+    EXPECT_EQ(Edt().Linea, 7);
+    ASSERT_TRUE(dobleClic("   2.")); // no error: the caret stays
+    EXPECT_EQ(Edt().Linea, 7);
+
+    // The pane's width is kept for the next opening.
+    const int ancho = Edt().RHint->width();
+    Principal().CierraTexto();
+    platform::IniFile ini(dir.str() + "/KTX.INI");
+    EXPECT_EQ(ini.ReadInteger("EDT", "Hintwidth", 0), ancho);
+
+    // A narrow window keeps the text readable: the pane takes no more than three fifths of it.
+    Principal().AbreTexto();
+    Edt().showNormal();
+    Edt().setGeometry(0, 0, 520, 400);
+    Ctrl(Qt::Key_A);
+    QApplication::processEvents();
+    EXPECT_GE(Edt().RTexto->width(), 250 - Edt().Sp->handleWidth());
+
+    // A text without errors leaves F8 to the main window, and the text unchanged.
+    Texto(QStringLiteral("* nada"), 1, 1);
+    Ctrl(Qt::Key_A);
+    QTest::keyClick(Edt().RTexto, Qt::Key_F8);
+    EXPECT_EQ(Lineas(), QStringList{"* nada"});
+}
+
+// What the message pane shows of a report: each line's text and the colour, weight and underline
+// it is written in, the line the pane's caret is on and what it selects, and how far it is scrolled.
+struct PanelMensajes {
+    struct Linea {
+        QString texto;
+        QColor color;
+        int peso;
+        bool subrayada;
+        bool operator==(const Linea&) const = default;
+    };
+    std::vector<Linea> lineas;
+    int lineaCursor;
+    QString seleccion;
+    int desplazamiento;
+    bool operator==(const PanelMensajes&) const = default;
+
+    explicit PanelMensajes(const QTextEdit& panel)
+    {
+        for (QTextBlock b = panel.document()->begin(); b.isValid(); b = b.next()) {
+            QTextCursor c(b);
+            c.movePosition(QTextCursor::Right);
+            const QTextCharFormat f = c.charFormat();
+            lineas.push_back({b.text(), f.foreground().color(), f.fontWeight(), f.fontUnderline()});
+        }
+        lineaCursor = panel.textCursor().blockNumber();
+        seleccion = panel.textCursor().selectedText();
+        desplazamiento = panel.verticalScrollBar()->value();
+    }
+};
+
+// A long report is not written again when a check finds what the last one found, and a report that
+// changed reads as the report of a freshly opened editor does: the same lines in the same styles,
+// opened at the same place.
+TEST_F(EditorPrueba, TheMessagePaneShowsEachReportAsIfWrittenAnew)
+{
+    Edt().showNormal();
+    Edt().setGeometry(0, 0, 900, 420);
+    auto texto = [](int error1, int error2, int nodos) {
+        QStringList t{QStringLiteral("Nodos")};
+        for (int i = 1; i <= nodos; ++i)
+            t << (i == error1 || i == error2 ? QStringLiteral("%1 0 ?").arg(i) : QStringLiteral("%1 0 %1").arg(i));
+        return t.join(QLatin1Char('\n'));
+    };
+    auto comprueba = [&] {
+        frame::EstadoProyecto = 0;
+        Ctrl(Qt::Key_A);
+        QApplication::processEvents();
+        return PanelMensajes(*Edt().RHint);
+    };
+    // The same text checked by an editor opened on it.
+    auto nuevo = [&] {
+        Principal().CierraTexto();
+        Principal().AbreTexto();
+        Edt().showNormal();
+        Edt().setGeometry(0, 0, 900, 420);
+        Edt().RTexto->setFocus();
+        return comprueba();
+    };
+    struct Caso {
+        int error1, error2, nodos;
+    };
+    for (const Caso c : {Caso{45, 55, 60}, Caso{0, 0, 60}, Caso{0, 0, 60}, Caso{40, 55, 50}, Caso{40, 55, 50}}) {
+        const QString t = texto(c.error1, c.error2, c.nodos);
+        Texto(t);
+        // Where the user left the pane: at an error, scrolled to the end.
+        if (c.error1 > 0)
+            QTest::keyClick(Edt().RTexto, Qt::Key_F8);
+        Edt().RHint->verticalScrollBar()->setValue(Edt().RHint->verticalScrollBar()->maximum());
+        const PanelMensajes visto = comprueba();
+        ASSERT_GT(visto.lineas.size(), static_cast<std::size_t>(c.nodos)) << c.nodos;
+        const PanelMensajes esperado = nuevo();
+        EXPECT_TRUE(visto == esperado) << c.error1 << " " << c.error2 << " " << c.nodos;
+        EXPECT_EQ(visto.lineas.size(), esperado.lineas.size());
+        EXPECT_EQ(visto.lineaCursor, esperado.lineaCursor);
+        EXPECT_EQ(visto.desplazamiento, esperado.desplazamiento);
+        EXPECT_EQ(visto.seleccion, esperado.seleccion);
+        EXPECT_EQ(Edt().RHint->horizontalScrollBar()->maximum(), 0);
+        // At the first error's line; without errors, at the top with the caret after the last line.
+        if (c.error1 > 0) {
+            char numero[16];
+            std::snprintf(numero, sizeof numero, "%4d.", c.error1 + 1);
+            EXPECT_TRUE(visto.lineas.at(static_cast<std::size_t>(visto.lineaCursor)).texto.startsWith(QLatin1String(numero)));
+            EXPECT_GT(visto.desplazamiento, 0); // the pane shows fewer than fifty lines
+        } else {
+            EXPECT_EQ(visto.lineaCursor, static_cast<int>(visto.lineas.size()) - 1);
+            EXPECT_EQ(visto.desplazamiento, 0);
+        }
+    }
+}
+
+TEST_F(EditorPrueba, CtrlAChecksTheSavedText)
+{
+    Edt().RTexto->appendPlainText(QStringLiteral("* fin"));
+    // During the check neither the editor nor the main window closes, nor does a second check start.
+    bool intentado = false;
+    QTimer::singleShot(0, [&] {
+        intentado = true;
+        Edt().close();
+        Principal().EEdt->trigger();
+        Principal().close();
+        Edt().AcCompilar->trigger();
+    });
+    Ctrl(Qt::Key_A);
+    EXPECT_TRUE(intentado);
+    ASSERT_NE(ktx::FEdt, nullptr);
+    EXPECT_TRUE(Principal().isVisible());
+    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(Paneles()[1], "Corregido sin Errores");
+    EXPECT_NE(LeeArchivo(proyectos / "PORTICO.KTX").find("\r\n* fin\r\n"), std::string::npos);
+    EXPECT_TRUE(Edt().RHint->isVisible());
+    EXPECT_TRUE(Edt().Listo);
+}
+
+// A check the user asks for hides the text it reads, and its report, while it runs; F11 holds the
+// text read-only and hides neither. Both leave the text and the report shown, the caret where it
+// was and the splitter as a check leaves it.
+TEST_F(EditorPrueba, OnlyACheckTheUserAsksForHidesTheTextWhileItRuns)
+{
+    struct Caso {
+        const char* orden;
+        std::function<void()> corre;
+        int ocultaciones;
+    };
+    auto f11 = [&] { Principal().CCal->trigger(); };
+    auto ctrlA = [&] { Ctrl(Qt::Key_A); };
+    // The report opens with the first check: from then on each run finds it shown.
+    const Caso casos[] = {{"F11", f11, 0}, {"Ctrl+A", ctrlA, 1}, {"F11 after Ctrl+A", f11, 0}, {"Ctrl+A again", ctrlA, 1}};
+    std::optional<QList<int>> anchos;
+    for (const Caso& c : casos) {
+        frame::EstadoProyecto = 0;
+        Caret(3, 2);
+        const int caret = Edt().RTexto->textCursor().position();
+        testsupport::CuentaEventos texto(Edt().RTexto, QEvent::Hide);
+        testsupport::CuentaEventos informe(Edt().RHint, QEvent::Hide);
+        c.corre();
+        QCoreApplication::processEvents();
+        EXPECT_GE(frame::EstadoProyecto, 5) << c.orden << Ultimo();
+        EXPECT_EQ(texto.veces, c.ocultaciones) << c.orden;
+        EXPECT_EQ(informe.veces, c.ocultaciones) << c.orden;
+        EXPECT_TRUE(Edt().RTexto->isVisible()) << c.orden;
+        EXPECT_TRUE(Edt().RHint->isVisible()) << c.orden;
+        EXPECT_TRUE(Edt().Listo) << c.orden;
+        EXPECT_EQ(Edt().RTexto->textCursor().position(), caret) << c.orden;
+        if (!anchos)
+            anchos = Edt().Sp->sizes();
+        EXPECT_EQ(Edt().Sp->sizes(), *anchos) << c.orden;
+    }
+}
+
+// A check saves the text the control holds and reads those same lines: the file holds each line
+// as the program's code page writes it (a character it lacks as "?"), line ends CR LF, and the
+// check reports the line whose keyword carries an accent by that keyword.
+TEST_F(EditorPrueba, ACheckSavesAndReadsTheControlsLinesInTheProgramsCodePage)
+{
+    const QStringList lineas{QStringLiteral("* casa"), QString(), QStringLiteral("* tab\tdentro"),
+        QStringLiteral("* euro \u20AC y \u00F1"), QStringLiteral("* x \u2264 3"), QStringLiteral("C\u00E1lculo"),
+        QStringLiteral("1"), QStringLiteral("* fin \u00E1")};
+    Texto(lineas.join(QLatin1Char('\n')));
+    std::string esperado;
+    for (const QString& l : lineas)
+        esperado += platform::fromQString(l) + "\r\n";
+    ASSERT_NE(esperado.find("\x80 y \xF1"), std::string::npos);
+
+    Ctrl(Qt::Key_A);
+    EXPECT_EQ(LeeArchivo(proyectos / "PORTICO.KTX"), esperado);
+    const std::string informe = platform::fromQString(Edt().RHint->toPlainText());
+    EXPECT_NE(informe.find("   6.\"C\xE1LCULO\" "), std::string::npos) << informe;
+    EXPECT_EQ(Edt().Lineas(), (std::vector<std::string>{"* casa", "", "* tab\tdentro", "* euro \x80 y \xF1", "* x ? 3",
+                                  "C\xE1lculo", "1", "* fin \xE1"}));
+}
+
+struct CasoTab {
+    const char* arriba;
+    const char* linea;
+    int columna;
+    const char* resultado;
+    int columnaFinal;
+};
+
+TEST_F(EditorPrueba, TabAlignsWithTheNextFieldAbove)
+{
+    const CasoTab casos[] = {
+        {"1    0.00", "1", 2, "1     ", 6},            // 5 blanks, caret where 0.00 begins above
+        {"1    0.00", "", 1, "      ", 6},             // from the first column: over the first field
+        {"12   4", "7x", 2, "7     x", 6},              // the last field above starts at its end
+        {"ab", "abcd", 4, "abcd", 4},                  // the line above ends before the caret
+        {"Nodos", "1", 1, "     1", 5},                // a line without blanks: its end
+    };
+    for (const auto& c : casos) {
+        Texto(platform::toQString(c.arriba) + "\n" + platform::toQString(c.linea), 2, c.columna);
+        QTest::keyClick(Edt().RTexto, Qt::Key_Tab);
+        EXPECT_EQ(Lineas()[1].toStdString(), c.resultado) << c.arriba << " / " << c.linea;
+        EXPECT_EQ(Edt().Columna, c.columnaFinal) << c.arriba << " / " << c.linea;
+    }
+    Texto(QStringLiteral("1    0.00"), 1, 2);
+    QTest::keyClick(Edt().RTexto, Qt::Key_Tab);
+    EXPECT_EQ(Lineas(), QStringList{"1    0.00"});
+}
+
+TEST_F(EditorPrueba, InsertedTemplateStandsWhereTheCaretLineWas)
+{
+    Texto(QStringLiteral("a\nb\nc\nd\ne\nf"), 5, 1);
+    Edt().AgNodos->trigger();
+    EXPECT_EQ(Lineas(),
+        (QStringList{"a", "b", "c", "d", "Nodos", "*  Nro  Coord-X  Coord-Y (Articulado_1/0)", "e", "f"}));
+    EXPECT_EQ(Edt().Linea, 7);
+    Edt().AgCalculo->trigger();
+    EXPECT_EQ(Lineas().mid(6, 4), (QStringList{"Calculo", "* Orden (Tolerancia)  (FMC)", "  1", "e"}));
+}
+
+struct CasoInserta {
+    const char* texto;
+    int linea;
+    int columna;
+    std::vector<std::string> insertadas;
+    QStringList resultado;
+    int lineaFinal;
+};
+
+// Each inserted line goes just above the caret's line, whatever the column; the caret stays on the
+// line it was on, so a sequence comes out in call order.
+TEST_F(EditorPrueba, InsertaLineaPutsItsLinesAboveTheCaretLine)
+{
+    const CasoInserta casos[] = {
+        {"a\nb", 1, 1, {"X"}, {"X", "a", "b"}, 2},
+        {"a\nb", 2, 1, {"X", "Y"}, {"a", "X", "Y", "b"}, 4},
+        {"abc", 1, 3, {"X"}, {"X", "abc"}, 2},
+        {"a\nb", 2, 2, {""}, {"a", "", "b"}, 3},
+        {"", 1, 1, {"X"}, {"X", ""}, 2},
+        {"a\n", 2, 1, {"X"}, {"a", "X", ""}, 3},
+    };
+    for (const auto& c : casos) {
+        Texto(QString::fromLatin1(c.texto), c.linea, c.columna);
+        for (const std::string& l : c.insertadas)
+            Edt().InsertaLinea(l);
+        EXPECT_EQ(Lineas(), c.resultado) << c.texto << " @" << c.linea;
+        EXPECT_EQ(Edt().Linea, c.lineaFinal) << c.texto << " @" << c.linea;
+    }
+}
+
+struct CasoEdicion {
+    int antes;
+    int respuesta; // to the warning, when there is one
+    int despues;
+    bool aviso;
+    bool quedaEditado;
+};
+
+TEST_F(EditorPrueba, EditsMoveTheStateAndWarnForADimensionedProject)
+{
+    const CasoEdicion casos[] = {
+        {0, platform::IdOk, 0, false, true},     {1, platform::IdOk, 1, false, true},
+        {5, platform::IdOk, 1, false, true},     {10, platform::IdOk, 1, false, true},
+        {20, platform::IdCancel, 20, true, false}, {120, platform::IdOk, 1, true, true},
+    };
+    for (const auto& c : casos) {
+        Caret(1, 1);
+        const QString antes = Edt().RTexto->toPlainText();
+        frame::EstadoProyecto = c.antes;
+        Principal().MuestraEstado();
+        mensajes.mostrados.clear();
+        mensajes.respuestas = {c.respuesta};
+        QTest::keyClick(Edt().RTexto, Qt::Key_Z);
+        EXPECT_EQ(frame::EstadoProyecto, c.despues) << c.antes;
+        EXPECT_EQ(mensajes.mostrados.size(), c.aviso ? 1u : 0u) << c.antes;
+        EXPECT_EQ(Edt().RTexto->toPlainText() != antes, c.quedaEditado) << c.antes;
+        EXPECT_EQ(Paneles()[1], frame::TextoEstadoProyecto(c.despues)) << c.antes;
+    }
+    EXPECT_EQ(mensajes.mostrados.back().texto,
+        "Si Modifica el texto, perder\xE1 la informaci\xF3n del Dimensionamiento !\r"
+        "(oprima Aceptar para seguir modificando el texto)");
+}
+
+TEST_F(EditorPrueba, CaretPositionInTheStatusBar)
+{
+    Texto(QStringLiteral("abc\ndefgh"), 2, 4);
+    EXPECT_EQ(Edt().Posicion->text(), "   2 :   4");
+    Caret(1, 1);
+    EXPECT_EQ(Edt().Posicion->text(), "   1 :   1");
+}
+
+TEST_F(EditorPrueba, CheckColoursLinesByKindWithoutCountingAsAnEdit)
+{
+    Texto(QStringLiteral("Nodos\n* comentario\n1 0 0 // origen"), 1, 1);
+    frame::EstadoProyecto = 0;
+    Edt().AcCompilar->trigger();
+    EXPECT_EQ(frame::EstadoProyecto, 2); // no bars: logical errors
+    auto color = [&](int linea, int columna) {
+        const QTextBlock b = Edt().RTexto->document()->findBlockByNumber(linea);
+        for (const QTextLayout::FormatRange& r : b.layout()->formats())
+            if (columna >= r.start && columna < r.start + r.length)
+                return r.format.foreground().color();
+        return QColor();
+    };
+    EXPECT_EQ(color(0, 0), Edt().ClEstado);
+    EXPECT_EQ(color(1, 3), Edt().ClCome);
+    EXPECT_EQ(color(2, 0), Edt().ClTexto);
+    EXPECT_EQ(color(2, 8), Edt().ClCome);
+    EXPECT_EQ(Edt().RHint->toPlainText().split('\n').first(), "   1.\"NODOS\" ");
+}
+
+// A second check paints again what it sees otherwise: a line that became a comment, a comment that
+// moved, and every line once the options chose other colours.
+TEST_F(EditorPrueba, ACheckRepaintsTheLinesWhoseColourChanged)
+{
+    Texto(QStringLiteral("Nodos\n* comentario\n1 0 0 // origen\n2 0 4"), 1, 1);
+    auto color = [&](int linea, int columna) {
+        const QTextBlock b = Edt().RTexto->document()->findBlockByNumber(linea);
+        for (const QTextLayout::FormatRange& r : b.layout()->formats())
+            if (columna >= r.start && columna < r.start + r.length)
+                return r.format.foreground().color();
+        return QColor();
+    };
+    auto comprueba = [&] {
+        frame::EstadoProyecto = 0;
+        Edt().AcCompilar->trigger();
+    };
+    // Edits inside a line keep what the last check said of it until the next check.
+    auto cambia = [&](int linea, const QString& texto) {
+        QTextCursor c(Edt().RTexto->document()->findBlockByNumber(linea));
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(texto);
+    };
+    comprueba();
+    ASSERT_EQ(color(2, 8), Edt().ClCome);
+    ASSERT_EQ(color(3, 0), Edt().ClTexto);
+
+    cambia(2, QStringLiteral("1 0 0    // origen"));
+    cambia(3, QStringLiteral("* 2 0 4"));
+    comprueba();
+    EXPECT_EQ(color(2, 8), Edt().ClTexto);
+    EXPECT_EQ(color(2, 11), Edt().ClCome);
+    EXPECT_EQ(color(3, 0), Edt().ClCome);
+    EXPECT_EQ(color(0, 0), Edt().ClEstado);
+
+    prueba::Responde<ktx::TFEdtO>([](ktx::TFEdtO* d) {
+        d->FijaColor(d->ShTexto, Qt::darkRed);
+        d->FijaColor(d->SHEstado, Qt::darkMagenta);
+        QTest::mouseClick(d->Button1, Qt::LeftButton);
+    });
+    Edt().AcOpciones->trigger();
+    ASSERT_EQ(Edt().ClTexto, QColor(Qt::darkRed));
+    comprueba();
+    EXPECT_EQ(color(0, 0), QColor(Qt::darkMagenta));
+    EXPECT_EQ(color(2, 0), QColor(Qt::darkRed));
+    EXPECT_EQ(color(2, 11), Edt().ClCome);
+    EXPECT_EQ(color(3, 0), Edt().ClCome);
+}
+
+TEST_F(EditorPrueba, TabsLoadAsBlanksAndSavingWritesCrLf)
+{
+    Principal().CierraTexto();
+    std::ofstream(proyectos / "PORTICO.KTX", std::ios::binary | std::ios::trunc) << "Nodos\n1\t0\t0\r\n2 \xE1";
+    Principal().AbreTexto();
+    EXPECT_EQ(Lineas(), (QStringList{"Nodos", "1 0 0", platform::toQString("2 \xE1")}));
+    Principal().CierraTexto();
+    EXPECT_EQ(LeeArchivo(proyectos / "PORTICO.KTX"), "Nodos\r\n1 0 0\r\n2 \xE1\r\n");
+}
+
+// A text another editor saved in UTF-8 opens as the program's own text, the message pane says so
+// and what the program's code page cannot hold, and it is saved in that code page.
+TEST_F(EditorPrueba, AUtf8TextIsConvertedWhenOpenedAndSavedInTheProgramsCodePage)
+{
+    Principal().CierraTexto();
+    std::ofstream(proyectos / "PORTICO.KTX", std::ios::binary | std::ios::trunc)
+        << "\xEF\xBB\xBFNodos\r\n1 0 0\r\nC\xC3\xA1lculo\r\n1\r\n* x \xE2\x89\xA4 3\r\n";
+    Principal().AbreTexto();
+    EXPECT_EQ(Lineas(), (QStringList{"Nodos", "1 0 0", QStringLiteral("C\u00E1lculo"), "1", "* x ? 3"}));
+    EXPECT_TRUE(Edt().RHint->isVisible());
+    const std::string pane = platform::fromQString(Edt().RHint->toPlainText());
+    EXPECT_NE(pane.find("El texto estaba escrito en UTF-8"), std::string::npos) << pane;
+    EXPECT_NE(pane.find("L\xEDnea 5: el car\xE1" "cter U+2264"), std::string::npos) << pane;
+    EXPECT_TRUE(mensajes.mostrados.empty());
+
+    Ctrl(Qt::Key_A);
+    const std::string informe = platform::fromQString(Edt().RHint->toPlainText());
+    EXPECT_NE(informe.find("   3.\"C\xE1LCULO\" "), std::string::npos) << informe;
+    EXPECT_EQ(informe.find("No se entiende"), std::string::npos) << informe;
+    EXPECT_EQ(LeeArchivo(proyectos / "PORTICO.KTX"), "Nodos\r\n1 0 0\r\nC\xE1lculo\r\n1\r\n* x ? 3\r\n");
+
+    // A text in the program's own code page opens as it is, without a word in the pane.
+    Principal().CierraTexto();
+    Principal().AbreTexto();
+    EXPECT_FALSE(Edt().RHint->isVisible());
+    EXPECT_EQ(Lineas()[2], QStringLiteral("C\u00E1lculo"));
+}
+
+// A value the project tables cannot hold is an error of its line, reported in the pane; the check
+// ends as any check with errors and the status bar shows it.
+TEST_F(EditorPrueba, AValueTheTablesCannotHoldIsAnErrorOfItsLine)
+{
+    Texto(QStringLiteral("Unidades\nL 100\nNodos\n1 0 0\n2 1E8 0"), 1, 1);
+    frame::EstadoProyecto = 0;
+    Ctrl(Qt::Key_A);
+    EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
+    EXPECT_EQ(frame::EstadoProyecto, 2);
+    EXPECT_EQ(Paneles()[1], "Corregido con Errores");
+    const std::string informe = platform::fromQString(Edt().RHint->toPlainText());
+    EXPECT_NE(informe.find("   5.La coordenada X del nodo 2 es demasiado grande"), std::string::npos) << informe;
+}
+
+// A progress box whose step of copying the nodes fails, as a table that cannot be written would.
+class CopiaQueFalla : public platform::ProgressBox {
+public:
+    void Muestra(const std::string&) override { }
+    void MuestraPaso(const std::string& texto) override
+    {
+        if (texto == "Copiando Nodos")
+            throw std::runtime_error("No se pudo grabar la tabla de nodos");
+    }
+    void Cierra() override { }
+};
+
+// A check that fails half-way leaves the project with errors: the status bar shows that state and
+// the project stores it, and the user is told why.
+TEST_F(EditorPrueba, ACheckThatFailsHalfWayShowsTheStateItLeft)
+{
+    ASSERT_EQ(Paneles()[1], "Sin Corregir");
+    CopiaQueFalla falla;
+    platform::ProgressBox* anterior = &platform::progressBox();
+    platform::setProgressBox(&falla);
+    Ctrl(Qt::Key_A);
+    platform::setProgressBox(anterior);
+    EXPECT_EQ(Ultimo(), "No se pudo grabar la tabla de nodos");
+    EXPECT_EQ(frame::EstadoProyecto, 2);
+    EXPECT_EQ(Paneles()[1], "Corregido con Errores");
+    const frame::Fila estado = programa->Datos().Tabla(ktx::TablaKtx::PRO).Actual();
+    EXPECT_EQ(estado.Ent("par1"), 2);
+}
+
+TEST_F(EditorPrueba, OptionsLiveInSectionEdt)
+{
+    Edt().showNormal();
+    Edt().setGeometry(10, 20, 500, 300);
+    Edt().ClCome = QColor(0x12, 0x34, 0x56);
+    Edt().SoloERR = false;
+    Principal().CierraTexto();
+    platform::IniFile ini(dir.str() + "/KTX.INI");
+    EXPECT_EQ(ini.ReadInteger("EDT", "width", 0), 500);
+    EXPECT_EQ(ini.ReadInteger("EDT", "height", 0), 300);
+    EXPECT_EQ(ini.ReadString("EDT", "ClEstado", ""), "clBlue");
+    EXPECT_EQ(ini.ReadString("EDT", "ClTexto", ""), "clBlack");
+    EXPECT_EQ(ini.ReadString("EDT", "ClCome", ""), "$00563412");
+    EXPECT_EQ(ini.ReadString("EDT", "UsaColores", ""), "1");
+    EXPECT_EQ(ini.ReadString("EDT", "SoloERR", ""), "0");
+
+    // Read back; a window narrower than the pane + 100 gets the pane at half its width.
+    ini.WriteInteger("EDT", "Hintwidth", 450);
+    Principal().AbreTexto();
+    EXPECT_EQ(Edt().ClCome, QColor(0x12, 0x34, 0x56));
+    EXPECT_FALSE(Edt().SoloERR);
+    EXPECT_EQ(Edt().width(), 500);
+    Edt().AcHint->trigger();
+    EXPECT_EQ(Edt().Sp->sizes().at(1), 250);
+
+    // Maximised at close: the section keeps its values.
+    Edt().showMaximized();
+    Principal().CierraTexto();
+    EXPECT_EQ(ini.ReadInteger("EDT", "width", 0), 500);
+}
+
+TEST_F(EditorPrueba, UnitsDialogInsertsItsLinesOnlyOnOk)
+{
+    for (bool ok : {false, true}) {
+        Texto(QStringLiteral("a\nb"), 2, 1);
+        prueba::Responde<ktx::TFAgU>([ok](ktx::TFAgU* d) {
+            d->RguF->SetItemIndex(1);
+            d->RguL->SetItemIndex(1);
+            d->RguG->SetItemIndex(1);
+            QTest::mouseClick(ok ? d->Button1 : d->Button2, Qt::LeftButton);
+        });
+        Edt().AgUnidades->trigger();
+        if (ok)
+            EXPECT_EQ(Lineas(), (QStringList{"a", "Unidades", "F 1000   // kg", "L 100    // cm", "G Pi/180 // radianes", "b"}));
+        else
+            EXPECT_EQ(Lineas(), (QStringList{"a", "b"}));
+    }
+}
+
+TEST_F(EditorPrueba, OptionsDialogChangesTheEditorOnlyOnOk)
+{
+    for (bool ok : {false, true}) {
+        prueba::Responde<ktx::TFEdtO>([ok](ktx::TFEdtO* d) {
+            EXPECT_TRUE(d->CBUsar->isChecked());
+            EXPECT_EQ(d->Color(d->SHEstado), QColor(0, 0, 255));
+            d->CBUsar->setChecked(false);
+            d->FijaColor(d->SHCome, Qt::darkGreen);
+            QTest::mouseClick(ok ? d->Button1 : d->Button2, Qt::LeftButton);
+        });
+        Edt().AcOpciones->trigger();
+        EXPECT_EQ(Edt().UsaColores, !ok);
+        EXPECT_EQ(Edt().ClCome, ok ? QColor(Qt::darkGreen) : QColor(128, 128, 128));
+    }
+}
+
+} // namespace

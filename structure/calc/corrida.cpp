@@ -1,0 +1,123 @@
+#include "structure/calc/corrida.h"
+
+#include <cstdio>
+
+namespace frame {
+
+std::string TextoErrorCalculo(int error, int argumento)
+{
+    switch (error) {
+    case BandaSuperada:
+        return "Ancho de Banda Superado, no puede calcularse";
+    case ErrorMemoria:
+        return "Errores de Memoria, no puede calcularse";
+    case Mecanismo:
+        return "Mecanismo en Nodo " + std::to_string(argumento) + " Revise la estructura";
+    case Inestable:
+        return "Estructura Inestable. Supera su carga cr\xEDtica";
+    case ResultadoNoFinito:
+        return "Resultados no num\xE9ricos, revise cargas, secciones y materiales";
+    case TemperaturaSinCanto:
+        return "Carga de Temperatura en Barra " + std::to_string(argumento) + " sin altura de secci\xF3n";
+    case BarraSinRigidez:
+        return "La Barra " + std::to_string(argumento)
+            + " no tiene rigidez, revise el m\xF3" "dulo E de su material y su secci\xF3n";
+    default:
+        return "Error desconocido ??";
+    }
+}
+
+std::string TextoFaltaDeConvergencia(const FaltaDeConvergencia& falta)
+{
+    char cambios[96];
+    std::snprintf(cambios, sizeof cambios, "%.3g y %.3g m", falta.cambioAnterior, falta.ultimoCambio);
+    const std::string hipotesis = "Segundo Orden: la Hip\xF3tesis " + std::to_string(falta.hipotesis) + " no converge";
+    if (falta.alterna)
+        return hipotesis + ", sus desplazamientos alternan entre dos estados (" + std::to_string(falta.soluciones)
+            + " iteraciones, \xFAltimos cambios " + cambios + ")";
+    return hipotesis + " despu\xE9s de " + std::to_string(falta.soluciones) + " iteraciones (\xFAltimos cambios "
+        + cambios + ")";
+}
+
+namespace {
+
+// Restores cursor and progress box whichever way the run ends.
+struct CierraAlSalir {
+    EntornoCalculo& entorno;
+    platform::ProgressBox& progreso;
+    ~CierraAlSalir()
+    {
+        entorno.CursorEspera(false);
+        progreso.Cierra();
+    }
+};
+
+// The check's copy of what the results write again waits from the check to the end of the run; ending
+// it writes what the results did not write.
+class CopiaAplazada : public EnCurso {
+public:
+    explicit CopiaAplazada(CalculoDelPrograma& calculo)
+        : EnCurso([&calculo] { calculo.AplazaCopia(); }, [&calculo] { calculo.CompletaCopia(); })
+    {
+    }
+};
+
+void CalculaProyecto(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso,
+    CopiaAplazada& aplazada)
+{
+    int error = CalculoCorrecto;
+    try {
+        CierraAlSalir cierra{entorno, progreso};
+        entorno.CursorEspera(true);
+        progreso.Muestra("Calculando ...");
+        progreso.MuestraPaso("Preparando");
+        error = calculo.CalculaTodas(progreso);
+        if (error == CalculoCorrecto) {
+            progreso.MuestraPaso("Guardando Resultados");
+            calculo.GuardaResultados();
+        }
+        aplazada.Termina();
+    } catch (...) {
+        aplazada.TerminaSinLanzar();
+        // Whatever the blocks hold is not a calculation: the project stays uncalculated.
+        entorno.FijaEstadoProyecto(EstadoModificado);
+        entorno.MuestraEstado();
+        throw;
+    }
+    if (error != CalculoCorrecto) {
+        entorno.Mensaje(error == NoConverge ? TextoFaltaDeConvergencia(calculo.SinConvergencia())
+                                            : TextoErrorCalculo(error, calculo.NumeroNodoMecanismo()));
+        entorno.FijaEstadoProyecto(EstadoModificado);
+        entorno.MuestraEstado();
+        return;
+    }
+    entorno.FijaEstadoProyecto(EstadoCalculado);
+    entorno.MuestraEstado();
+    const std::string advertencia = calculo.Advertencia();
+    if (!advertencia.empty())
+        entorno.Mensaje(advertencia);
+    entorno.TextoAlFrente();
+}
+
+} // namespace
+
+void EjecutaCalculo(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso,
+    Ocupado& ocupado)
+{
+    TomaOcupado toma(ocupado);
+    if (!toma.Tomado())
+        return;
+    CopiaAplazada aplazada(calculo);
+    if (entorno.EstadoProyecto() < EstadoVerificado)
+        entorno.Corrige();
+    const int estado = entorno.EstadoProyecto();
+    if (estado == EstadoVerificado) {
+        CalculaProyecto(calculo, entorno, progreso, aplazada);
+        return;
+    }
+    aplazada.Termina();
+    if (estado < EstadoVerificado)
+        entorno.Mensaje(TextoRevisarErrores);
+}
+
+} // namespace frame

@@ -1,0 +1,589 @@
+#include "structure/data/archivo_tabla.h"
+
+#include "engine/dataset/tz_field_defs.h"
+#include "engine/dbf/tz_common.h"
+#include "engine/dbf/tz_date.h"
+#include "engine/dbf/tz_dbf.h"
+#include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_record.h"
+#include "engine/dbf/tz_workarea.h"
+#include "platform/core/code_page.h"
+#include "platform/core/file_io.h"
+#include "platform/core/file_paths.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace frame {
+
+
+namespace {
+
+constexpr std::size_t kPrologo = 32;
+constexpr std::size_t kDescriptor = 32;
+constexpr uint8_t kTerminador = 0x0D;
+constexpr std::size_t kMaxCampos = 255;
+
+// A field as the file declares it.
+struct CampoArchivo {
+    std::string nombre; // upper case
+    char tipo = 'C';
+    uint8_t largo = 0;
+    uint8_t decimales = 0;
+    std::size_t desplazamiento = 0; // inside the record; the deletion flag is byte 0
+};
+
+struct CabeceraArchivo {
+    std::size_t largoCabecera = 0;
+    std::size_t largoRegistro = 0;
+    uint32_t registros = 0;
+    std::vector<CampoArchivo> campos;
+
+    const CampoArchivo* campo(std::string_view nombre) const
+    {
+        for (const CampoArchivo& c : campos)
+            if (platform::sameNameIgnoringCase(c.nombre, nombre))
+                return &c;
+        return nullptr;
+    }
+};
+
+// A value on its way into its new field: a number with decimals, a whole number, a text (a
+// character field's OEM bytes, or a date as yyyymmdd), a logical, or an empty number.
+using ValorConvertido = std::variant<double, int64_t, std::string, bool, std::monostate>;
+
+struct RegistroConvertido {
+    bool borrado = false;
+    std::vector<ValorConvertido> valores; // in schema order
+};
+
+RevisionArchivo ilegible(std::string motivo) { return {EstadoArchivo::Ilegible, std::move(motivo)}; }
+RevisionArchivo noConvertible(std::string motivo) { return {EstadoArchivo::NoConvertible, std::move(motivo)}; }
+
+std::string mayusculas(std::string texto)
+{
+    std::transform(texto.begin(), texto.end(), texto.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return texto;
+}
+
+std::string definicion(char tipo, unsigned largo, unsigned decimales)
+{
+    std::string texto(1, tipo);
+    texto += " " + std::to_string(largo);
+    if (tipo == 'N' || tipo == 'F')
+        texto += " " + std::to_string(decimales);
+    return texto;
+}
+
+unsigned leeLe16(std::string_view b, std::size_t i)
+{
+    return static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8);
+}
+
+uint32_t leeLe32(std::string_view b, std::size_t i)
+{
+    return static_cast<uint32_t>(leeLe16(b, i)) | (static_cast<uint32_t>(leeLe16(b, i + 2)) << 16);
+}
+
+char tipoDeLetra(char letra)
+{
+    // The letters of binary and picture fields are memo fields, as the engine reads them.
+    switch (letra) {
+    case 'B': case 'G': case 'P': case 'b': case 'g': case 'p':
+        return 'M';
+    default:
+        return letra;
+    }
+}
+
+// The header and descriptors of a table of 32-byte descriptors (the tables of every release of the
+// programs), with every check the engine makes on opening and a few more: no file beside the
+// table is wanted, the fields declared have no empty or repeated name and no length 0. A file
+// that passes opens in the engine.
+std::optional<CabeceraArchivo> leeCabecera(std::string_view b, std::string& motivo)
+{
+    if (b.size() < kPrologo) {
+        motivo = "no es una tabla (le falta la cabecera)";
+        return std::nullopt;
+    }
+    const auto version = static_cast<unsigned char>(b[0]);
+    // A version of the memo kinds has the engine open the memo file beside the table: no table of
+    // the programs has memo fields, and no project archive carries a memo file.
+    if (version == 0x83 || version == 0x8B || version == 0xF5) {
+        motivo = "la cabecera pide un archivo de memos que las tablas del proyecto no tienen";
+        return std::nullopt;
+    }
+    if (version != 0x03) {
+        motivo = "no es una tabla de un formato conocido";
+        return std::nullopt;
+    }
+    CabeceraArchivo h;
+    h.registros = leeLe32(b, 4);
+    h.largoCabecera = leeLe16(b, 8);
+    h.largoRegistro = leeLe16(b, 10);
+    // The engine counts the fields from the header's length, terminator or not.
+    if (h.largoCabecera <= kPrologo || h.largoCabecera > b.size()
+        || (h.largoCabecera - kPrologo) / kDescriptor > kMaxCampos) {
+        motivo = "la cabecera est\xE1 da\xF1" "ada";
+        return std::nullopt;
+    }
+    std::size_t suma = 1;
+    for (std::size_t pos = kPrologo; pos + kDescriptor <= h.largoCabecera; pos += kDescriptor) {
+        if (static_cast<uint8_t>(b[pos]) == kTerminador)
+            break;
+        CampoArchivo c;
+        std::string_view nombre = b.substr(pos, 11);
+        c.nombre = mayusculas(std::string(nombre.substr(0, std::min<std::size_t>(nombre.find('\0'), 10))));
+        c.tipo = tipoDeLetra(b[pos + 11]);
+        c.largo = static_cast<uint8_t>(b[pos + 16]);
+        c.decimales = static_cast<uint8_t>(b[pos + 17]);
+        c.desplazamiento = suma;
+        const bool tipoValido = c.tipo == 'C' || c.tipo == 'D' || c.tipo == 'F' || c.tipo == 'L' || c.tipo == 'M'
+                                || c.tipo == 'N';
+        if (c.nombre.empty() || !tipoValido || c.largo == 0 || h.campos.size() == kMaxCampos || h.campo(c.nombre)) {
+            motivo = "la cabecera est\xE1 da\xF1" "ada (campo " + std::to_string(h.campos.size() + 1) + ")";
+            return std::nullopt;
+        }
+        suma += c.largo;
+        h.campos.push_back(std::move(c));
+    }
+    if (h.campos.empty()) {
+        motivo = "la cabecera no declara ning\xFAn campo";
+        return std::nullopt;
+    }
+    if (h.largoRegistro != suma) {
+        motivo = "el largo de sus registros (" + std::to_string(h.largoRegistro) + ") no es la suma de sus campos ("
+                 + std::to_string(suma) + ")";
+        return std::nullopt;
+    }
+    if (uint64_t(h.largoCabecera) + uint64_t(h.registros) * h.largoRegistro > b.size()) {
+        motivo = "el archivo es m\xE1s corto que sus " + std::to_string(h.registros) + " registros";
+        return std::nullopt;
+    }
+    return h;
+}
+
+bool mismoFormato(const CabeceraArchivo& h, const EsquemaTabla& e)
+{
+    if (h.campos.size() != e.campos.size())
+        return false;
+    for (std::size_t i = 0; i < h.campos.size(); ++i) {
+        const CampoArchivo& a = h.campos[i];
+        const Campo& b = e.campos[i];
+        if (!platform::sameNameIgnoringCase(a.nombre, b.nombre) || a.tipo != b.tipo || a.largo != b.largo
+            || a.decimales != b.decimales)
+            return false;
+    }
+    return true;
+}
+
+bool esNumero(char tipo) { return tipo == 'N' || tipo == 'F'; }
+
+bool tiposConvertibles(char desde, char hacia)
+{
+    if (esNumero(desde) || esNumero(hacia))
+        return esNumero(desde) && esNumero(hacia);
+    // A memo field's value lies in a memo file that goes with its own table.
+    return desde == hacia && desde != 'M';
+}
+
+std::string sinBlancos(std::string_view texto)
+{
+    const std::size_t desde = texto.find_first_not_of(' ');
+    if (desde == std::string_view::npos)
+        return std::string();
+    return std::string(texto.substr(desde, texto.find_last_not_of(' ') - desde + 1));
+}
+
+// The number a numeric field stores, or nothing when its text is no number (asterisks of a value
+// that did not fit, say): such a value is lost and must not turn into 0.
+std::optional<double> leeReal(const std::string& texto)
+{
+    double v = 0;
+    const char* fin = texto.data() + texto.size();
+    auto [ptr, ec] = std::from_chars(texto.data(), fin, v);
+    if (ec != std::errc() || ptr != fin || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<int64_t> leeEntero(const std::string& texto)
+{
+    // A whole number may carry a decimal point and zeros after it.
+    const std::size_t punto = texto.find('.');
+    if (punto != std::string::npos && texto.find_first_not_of('0', punto + 1) != std::string::npos)
+        return std::nullopt;
+    const std::string entero = texto.substr(0, punto);
+    int64_t v = 0;
+    const char* fin = entero.data() + entero.size();
+    auto [ptr, ec] = std::from_chars(entero.data(), fin, v);
+    if (ec != std::errc() || ptr != fin)
+        return std::nullopt;
+    return v;
+}
+
+// Whether a number field's stored text reads as the number it shows: blanks (an empty number), a
+// plain number (a sign, digits and at most one point), or another form of a number read whole. The
+// engine reads any other text as 0: a value that did not fit its field (asterisks), "nan", "inf",
+// a number with blanks or letters inside.
+bool numeroLegible(std::string_view texto, bool entero)
+{
+    const std::size_t desde = texto.find_first_not_of(' ');
+    if (desde == std::string_view::npos)
+        return true;
+    texto = texto.substr(desde, texto.find_last_not_of(' ') - desde + 1);
+    bool digito = false;
+    bool punto = false;
+    bool plano = true;
+    for (std::size_t i = texto[0] == '-' ? 1 : 0; i < texto.size() && plano; ++i) {
+        if (texto[i] >= '0' && texto[i] <= '9')
+            digito = true;
+        else if (texto[i] == '.' && !punto)
+            punto = true;
+        else
+            plano = false;
+    }
+    // Most numbers are plain, and at most 255 characters long: finite.
+    if (plano && digito && !(entero && punto))
+        return true;
+    const std::string numero(texto);
+    return entero ? leeEntero(numero).has_value() : leeReal(numero).has_value();
+}
+
+// Every number field of every record the table keeps holds a number.
+bool numerosLegibles(const CabeceraArchivo& h, const EsquemaTabla& esquema, std::string_view b, std::string& motivo)
+{
+    std::vector<const CampoArchivo*> numeros;
+    for (const CampoArchivo& c : h.campos)
+        if (esNumero(c.tipo))
+            numeros.push_back(&c);
+    if (numeros.empty())
+        return true;
+    for (uint32_t n = 1; n <= h.registros; ++n) {
+        const std::string_view registro = b.substr(h.largoCabecera + std::size_t(n - 1) * h.largoRegistro,
+                                                   h.largoRegistro);
+        if (registro[0] == '*' && esquema.ocultaBorrados)
+            continue;
+        for (const CampoArchivo* c : numeros) {
+            const std::string_view texto = registro.substr(c->desplazamiento, c->largo);
+            if (!numeroLegible(texto, c->decimales == 0)) {
+                motivo = "el campo " + c->nombre + " del registro " + std::to_string(n) + " no guarda un n\xFAmero (\""
+                         + platform::oemToAnsi(sinBlancos(texto)) + "\")";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The value of one field for a field of the schema; empty, with the reason, when it does not go
+// into that field unchanged.
+std::optional<ValorConvertido> conviertePara(const Campo& destino, const CampoArchivo& origen, std::string_view bytes,
+                                             std::string& motivo)
+{
+    auto noCabe = [&](const std::string& valor) {
+        motivo = "el valor " + valor + " del campo " + origen.nombre + " no cabe en " +
+                 definicion(destino.tipo, destino.largo, destino.decimales);
+        return std::nullopt;
+    };
+    switch (destino.tipo) {
+    case 'N':
+    case 'F': {
+        const std::string texto = sinBlancos(bytes);
+        // An empty number stays empty in its new field.
+        if (texto.empty())
+            return ValorConvertido(std::monostate{});
+        if (destino.decimales == 0) {
+            std::optional<int64_t> v = leeEntero(texto);
+            if (!v || tz::IntegerFieldText(*v, destino.largo).find('*') != std::string::npos)
+                return noCabe("\"" + texto + "\"");
+            return ValorConvertido(*v);
+        }
+        std::optional<double> v = leeReal(texto);
+        if (!v)
+            return noCabe("\"" + texto + "\"");
+        // Written in the new field and read back, the value must be the same number: no asterisks,
+        // and no decimal that the field drops.
+        const std::string nuevo = tz::NumberFieldText(*v, destino.largo, destino.decimales);
+        if (nuevo.find('*') != std::string::npos || leeReal(nuevo) != v)
+            return noCabe(texto);
+        return ValorConvertido(*v);
+    }
+    case 'C': {
+        std::string texto(bytes);
+        texto.erase(texto.find_last_not_of(std::string_view(" \0", 2)) + 1);
+        if (texto.size() > destino.largo)
+            return noCabe("\"" + platform::oemToAnsi(texto) + "\"");
+        return ValorConvertido(std::move(texto));
+    }
+    case 'L':
+        return ValorConvertido(bytes[0] == 'T' || bytes[0] == 't' || bytes[0] == 'Y' || bytes[0] == 'y');
+    case 'D': {
+        std::string fecha(bytes.substr(0, 8));
+        if (fecha.find_first_not_of(' ') == std::string::npos)
+            return ValorConvertido(std::string());
+        // Through the engine's date text and back: a date it could not write as it was is not taken.
+        if (origen.largo != 8 || tz::DateToDtos(tz::JulianToDate(tz::DtosToJulian(fecha))) != fecha)
+            return noCabe("\"" + fecha + "\"");
+        return ValorConvertido(std::move(fecha));
+    }
+    default:
+        motivo = "el campo " + origen.nombre + " es un campo memo";
+        return std::nullopt;
+    }
+}
+
+// The value a field the file lacks takes: the schema marks the fields whose empty value is what
+// the releases without them did.
+ValorConvertido valorVacio(const Campo& c)
+{
+    switch (c.tipo) {
+    case 'N':
+    case 'F':
+        return c.decimales == 0 ? ValorConvertido(int64_t(0)) : ValorConvertido(0.0);
+    case 'L':
+        return false;
+    default:
+        return std::string();
+    }
+}
+
+RevisionArchivo revisa(const EsquemaTabla& esquema, std::string_view b, std::vector<RegistroConvertido>* registros)
+{
+    std::string motivo;
+    std::optional<CabeceraArchivo> h = leeCabecera(b, motivo);
+    if (!h)
+        return ilegible(motivo);
+    if (mismoFormato(*h, esquema))
+        return numerosLegibles(*h, esquema, b, motivo) ? RevisionArchivo{EstadoArchivo::Igual, {}} : ilegible(motivo);
+    std::vector<const CampoArchivo*> origen;
+    for (const Campo& c : esquema.campos) {
+        const CampoArchivo* a = h->campo(c.nombre);
+        if (!a && !c.opcional)
+            return ilegible("falta el campo " + mayusculas(c.nombre));
+        if (a && !tiposConvertibles(a->tipo, c.tipo))
+            return noConvertible("el campo " + a->nombre + " es " + definicion(a->tipo, a->largo, a->decimales)
+                                 + " y debe ser " + definicion(c.tipo, c.largo, c.decimales));
+        origen.push_back(a);
+    }
+    for (uint32_t n = 1; n <= h->registros; ++n) {
+        const std::string_view registro = b.substr(h->largoCabecera + std::size_t(n - 1) * h->largoRegistro,
+                                                   h->largoRegistro);
+        RegistroConvertido r;
+        r.borrado = registro[0] == '*';
+        if (r.borrado && esquema.ocultaBorrados)
+            continue;
+        for (std::size_t i = 0; i < esquema.campos.size(); ++i) {
+            const Campo& c = esquema.campos[i];
+            if (!origen[i]) {
+                r.valores.push_back(valorVacio(c));
+                continue;
+            }
+            std::optional<ValorConvertido> v =
+                conviertePara(c, *origen[i], registro.substr(origen[i]->desplazamiento, origen[i]->largo), motivo);
+            if (!v)
+                return noConvertible(motivo + " (registro " + std::to_string(n) + ")");
+            r.valores.push_back(std::move(*v));
+        }
+        if (registros)
+            registros->push_back(std::move(r));
+    }
+    return {EstadoArchivo::Convertible, {}};
+}
+
+std::optional<std::string> leeArchivo(const std::string& archivo)
+{
+    std::ifstream in(platform::systemPath(archivo), std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string contenido((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return contenido;
+}
+
+// Puts one value into the engine's record buffer of its field.
+void ponEnBuffer(uint8_t* p, const Campo& c, const ValorConvertido& v)
+{
+    switch (c.tipo) {
+    case 'N':
+    case 'F':
+        // An empty number goes into the record as 0 and is blanked in the file once written.
+        if (std::holds_alternative<std::monostate>(v)) {
+            std::memset(p, 0, c.decimales == 0 ? sizeof(int64_t) : sizeof(double));
+        } else if (c.decimales == 0) {
+            const int64_t entero = std::get<int64_t>(v);
+            std::memcpy(p, &entero, sizeof entero);
+        } else {
+            const double real = std::get<double>(v);
+            std::memcpy(p, &real, sizeof real);
+        }
+        break;
+    case 'L':
+        p[0] = std::get<bool>(v) ? 1 : 0;
+        break;
+    case 'C': {
+        // The record buffer holds the text as the program reads it; the engine writes it back in
+        // the table's OEM bytes, so the stored bytes come out as they were.
+        std::string texto = platform::oemToAnsi(std::get<std::string>(v));
+        texto.resize(c.largo, ' ');
+        p[0] = c.largo;
+        std::memcpy(p + 1, texto.data(), texto.size());
+        break;
+    }
+    case 'D': {
+        const std::string& fecha = std::get<std::string>(v);
+        const std::string texto =
+            fecha.empty() ? tz::BlankDate(tz::TzDateStyle) : tz::JulianToDate(tz::DtosToJulian(fecha));
+        p[0] = static_cast<uint8_t>(texto.size());
+        std::memcpy(p + 1, texto.data(), texto.size());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The engine's state around a conversion: errors are reported, never handled by halting; the
+// caller's work area and the table language of the next open are restored however it ends.
+class SesionMotor {
+public:
+    SesionMotor()
+        : area_(tz::CurrentArea()), ansi_(tz::TzAnsiTables), manejo_(tz::SetAutoHandling(false))
+    {
+    }
+    ~SesionMotor()
+    {
+        try {
+            if (abierta_ != 0) {
+                tz::Select(abierta_);
+                tz::Use("");
+            }
+            tz::Select(area_);
+        } catch (const std::exception&) {
+            // The table is closed as far as the engine could; the converted file is dropped anyway.
+        }
+        tz::TzAnsiTables = ansi_;
+        // A failure has been reported through the conversion's result; nothing of it stays pending.
+        tz::TzErrorCode = 0;
+        tz::TakeErrorMsg();
+        tz::SetAutoHandling(manejo_);
+    }
+    SesionMotor(const SesionMotor&) = delete;
+    SesionMotor& operator=(const SesionMotor&) = delete;
+
+    bool Abre(const std::string& archivo)
+    {
+        tz::Select(0);
+        if (tz::TzErrorCode != 0)
+            return false;
+        const uint8_t area = tz::CurrentArea();
+        tz::TzAnsiTables = false;
+        tz::Use(archivo + " EXCLUSIVE ALIAS CONVERSION");
+        tz::TzAnsiTables = ansi_;
+        if (tz::TzErrorCode != 0 || !tz::CurrentWorkArea())
+            return false;
+        abierta_ = area;
+        return true;
+    }
+    bool Cierra()
+    {
+        tz::Select(abierta_);
+        tz::DbfTable& tabla = tz::CurrentWorkArea()->table;
+        // Header, end mark and flush after appends; a table without records is flushed as created.
+        const bool conRegistros = tabla.state == tz::DbfAppended;
+        tz::FlushDbfHeader(tabla);
+        bool escrita = tz::TzErrorCode == 0;
+        if (escrita && !conRegistros)
+            escrita = tz::FlushFile(tabla.file) == 0;
+        tz::Use("");
+        abierta_ = 0;
+        return escrita && tz::TzErrorCode == 0;
+    }
+
+private:
+    uint8_t area_;
+    bool ansi_;
+    bool manejo_;
+    uint8_t abierta_ = 0;
+};
+
+bool escribeTabla(const EsquemaTabla& esquema, const std::vector<RegistroConvertido>& registros,
+                  const std::string& archivo)
+{
+    SesionMotor sesion;
+    if (!tz::CreateTable(LineasCampos(esquema), archivo, false, esquema.componente) || !sesion.Abre(archivo))
+        return false;
+    for (const RegistroConvertido& r : registros) {
+        tz::ClearRecord();
+        uint8_t* buffer = tz::FieldAddress(0);
+        buffer[0] = r.borrado ? 1 : 0;
+        for (std::size_t i = 0; i < esquema.campos.size(); ++i)
+            ponEnBuffer(tz::FieldAddress(static_cast<uint8_t>(i + 1)), esquema.campos[i], r.valores[i]);
+        tz::Append();
+        if (tz::TzErrorCode != 0)
+            return false;
+        for (std::size_t i = 0; i < esquema.campos.size(); ++i) {
+            if (!std::holds_alternative<std::monostate>(r.valores[i]))
+                continue;
+            tz::Poke(std::string(esquema.campos[i].largo, ' '), static_cast<uint8_t>(i + 1), tz::RecCount());
+            if (tz::TzErrorCode != 0)
+                return false;
+        }
+    }
+    return sesion.Cierra();
+}
+
+} // namespace
+
+RevisionArchivo RevisaContenidoTabla(const EsquemaTabla& esquema, std::string_view contenido)
+{
+    return revisa(esquema, contenido, nullptr);
+}
+
+RevisionArchivo RevisaArchivoTabla(const EsquemaTabla& esquema, const std::string& archivo)
+{
+    std::optional<std::string> contenido = leeArchivo(archivo);
+    if (!contenido)
+        return ilegible("no se puede leer");
+    return RevisaContenidoTabla(esquema, *contenido);
+}
+
+RevisionArchivo AdecuaArchivoTabla(const EsquemaTabla& esquema, const std::string& archivo)
+{
+    std::optional<std::string> contenido = leeArchivo(archivo);
+    if (!contenido)
+        return ilegible("no se puede leer");
+    std::vector<RegistroConvertido> registros;
+    RevisionArchivo r = revisa(esquema, *contenido, &registros);
+    if (r.estado != EstadoArchivo::Convertible)
+        return r;
+    // Written beside the file under the seam's temporary name, so that one left by a crash is
+    // recognised and removed at the next open.
+    const std::string destino = platform::resolvePath(archivo);
+    const std::string temporal = platform::TemporaryNameFor(archivo);
+    bool escrito = false;
+    try {
+        escrito = escribeTabla(esquema, registros, temporal);
+    } catch (const std::exception&) {
+        escrito = false;
+    }
+    if (!escrito || platform::RenameFile(platform::resolvePath(temporal), destino) != 0) {
+        platform::RemoveFile(platform::resolvePath(temporal));
+        return {EstadoArchivo::NoEscrito, "no se pudo escribir la tabla convertida"};
+    }
+    return r;
+}
+
+} // namespace frame

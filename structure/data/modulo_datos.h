@@ -1,0 +1,160 @@
+#pragma once
+
+#include "platform/core/file_lock.h"
+#include "structure/data/esquema.h"
+#include "structure/data/tabla.h"
+#include "structure/util/zip_archiver.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The part of a data module that the three programs share: the work tables of one project, opened
+// and closed together, and the project's lifecycle around its calculation archive.
+//
+// What the disk says is always true, whatever instant the program dies at: the next start shows
+// either the results calculated from exactly the project text on disk (state 10 or above, every
+// table the state vouches for complete) or an uncalculated project with its text intact; never the
+// results of another text, never an empty result table under "Calculado". The mechanism:
+//  - The state table (PRO) is the commit record. Its state vouches for the other archived tables:
+//    10 for the model, hypothesis and result tables, 20 and above for the design tables too.
+//  - Before any table the state on disk vouches for takes a change, the state on disk is lowered
+//    (below 10, or to 10 for a design table) and synced. A state of 10 or above is written last,
+//    once every table it vouches for has been written to its file and synced.
+//  - Beside a state of 10 or above lies the fingerprint of the project text the model was checked
+//    from (its bytes on disk when the check copied the model). Results are trusted only when that
+//    fingerprint matches the text on disk now. An archive written without a fingerprint (by the
+//    original programs) is trusted only when the text is not newer than the archive.
+//  - An archive is packed only from a complete calculated set and replaces the old one only once
+//    complete; nothing deletes an archive. One that cannot be read is moved aside and the user
+//    told where it is.
+//  - Opening trusts the loose tables only when they are a complete, sound, calculated set for the
+//    text on disk; else the archive, when it is one; else the project opens uncalculated. Loose
+//    tables that may hold a calculation but cannot be read are then kept aside, and the user told.
+//  - One program works on a project at a time: a lock file in the project folder, held while the
+//    project is open, that names its holder. A second program, or a folder that cannot be written
+//    to, gets the project read-only: its tables are worked on in a private folder, and nothing goes
+//    back. The private folder of a program killed meanwhile goes at the next opening.
+namespace frame {
+
+class ModuloDatos {
+public:
+    // What sets the programs' projects apart: the archive and text extensions (".KRW", ".KTX") and
+    // the character field of the state table that keeps the text's fingerprint (20 characters or
+    // more, written by no one else). The schemas must outlive the module.
+    struct Archivos {
+        std::string extensionArchivo;
+        std::string extensionTexto;
+        std::string campoHuella;
+    };
+
+    ModuloDatos(const std::vector<EsquemaTabla>& esquemas, FabricaTablas& fabrica, Archivos archivos);
+    virtual ~ModuloDatos();
+    ModuloDatos(const ModuloDatos&) = delete;
+    ModuloDatos& operator=(const ModuloDatos&) = delete;
+
+    TablaTrabajo& Tabla(std::size_t i) { return *tablas_.at(i); }
+
+    // Takes the project's files from the project context: the project folder in full (the
+    // working folder as it is now when the context names none), the project name and the program
+    // folder. Every later step uses these names, whatever the working folder becomes.
+    void FijaNombres();
+    // The work files' names (in the private folder of a read-only project).
+    const NombresTrabajo& Nombres() const { return nombres_; }
+    std::string ArchivoCalculo() const;
+    std::string ArchivoTexto() const;
+    // The file whose lock marks the project as open.
+    std::string ArchivoBloqueo() const;
+
+    void AbreTablas();
+    void CierraTablas();
+
+    // Opens the project: its lock, its leftover temporary files removed, its tables from the
+    // loose set or the archive when either holds the results of the text on disk, and sets
+    // EstadoProyecto (0 when uncalculated).
+    void AbreProyecto();
+    // Stores the state, packs the archive of a calculated project and deletes the loose work files
+    // (kept when the archive could not be written), and lets the project go.
+    void CierraProyecto();
+    // Stores EstadoProyecto: a state of 10 or more only once every table it vouches for is on disk.
+    // When that fails the user is told, the state drops to "Modificado" and the disk keeps saying
+    // uncalculated.
+    void GuardaEstado();
+
+    // The project is open elsewhere, or its folder cannot be written to: nothing of it is written.
+    bool SoloLectura() const { return soloLectura_; }
+
+    TZipArchiver Zip1;
+
+protected:
+    // The program's record of the state table for a state, and its reading (the model's options
+    // it keeps) giving the state it stores.
+    virtual Fila FilaDeEstado(int estado) = 0;
+    virtual int LeeFilaDeEstado(const Fila& fila) = 0;
+    virtual void LeeModelo() = 0;
+    virtual void VaciaTablas() = 0;
+    // The copy of a checked model into the tables calls this first: the fingerprint of the text
+    // the model comes from.
+    void TomaHuellaTexto();
+    // The results of the copied model are all in their tables: until then no calculated state is
+    // stored, whatever the state says (a check or a storing of results that failed half-way).
+    void ResultadosGuardados() { calculoPendiente_ = false; }
+
+private:
+    struct Sello {
+        int estado = 0;
+        std::string huella;
+        bool calculado = false;
+        // Loose tables that hold, or may hold, a calculation of the text but cannot be read: why.
+        std::string danadas;
+    };
+
+    enum class Nivel { Estado, Ninguno, Calculo, Diseno };
+    Nivel nivel(std::size_t i) const;
+    void antesDeCambiar(std::size_t i);
+    void escribeSello(int estado, const std::string& huella);
+    void aseguraTablas();
+    void guardaEstado();
+
+    // What the lock file of the open project says of its holder, and what a program that finds the
+    // lock taken tells the user of it.
+    std::string textoDelBloqueo() const;
+    std::string avisoDeBloqueo() const;
+    void tomaProyecto();
+    void sueltaProyecto();
+    void limpiaTemporales();
+    Sello leeSello(const std::string& archivoPro, bool deArchivo);
+    bool huellaCoincide(const std::string& huella, bool deArchivo) const;
+    bool tablaUtilizable(std::size_t i, const std::string& archivo);
+    Sello sueltasCalculadas();
+    Sello sueltasDanadas(const std::string& defecto);
+    Sello descomprime();
+    Sello extraeCompleto(const std::string& carpeta, bool& ilegible);
+    void apartaArchivo(const std::string& motivo);
+    // Keeps the loose work files aside in a folder of their own and tells the user why and where.
+    void apartaSueltas(const std::string& defecto);
+    bool comprime();
+    void borraTrabajo();
+    // The work tables outside the archive are rebuilt from the others: one a killed program left
+    // half-written goes, rather than stop the opening.
+    void borraIlegibles();
+    std::string carpetaTemporal() const;
+    std::string carpetaOrigen() const;
+
+    const std::vector<EsquemaTabla>& esquemas_;
+    std::vector<std::unique_ptr<TablaTrabajo>> tablas_;
+    Archivos archivos_;
+    std::size_t pro_ = 0;
+    NombresTrabajo nombres_;
+    std::string carpetaProyecto_;
+    // What the state table on disk says now, and the fingerprint of the text of the tables' model.
+    int estadoEnDisco_ = 0;
+    std::string huella_;
+    bool abriendo_ = false;
+    bool calculoPendiente_ = false;
+    bool soloLectura_ = false;
+    platform::PrivateFolder carpetaPrivada_;
+    platform::LockFile bloqueo_;
+};
+
+} // namespace frame

@@ -1,0 +1,560 @@
+#include "platform/core/file_io.h"
+#include "structure/data/tests/ediciones_archivo.h"
+#include "structure/data/tests/proyecto_fixture.h"
+#include "testdata/support/archivo_empaquetado.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ktx::TablaKtx;
+
+std::string lee(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What is in the project folder, file by file.
+std::map<std::string, std::string> contenido(const fs::path& p)
+{
+    std::map<std::string, std::string> c;
+    for (const auto& f : fs::directory_iterator(p))
+        c[f.path().filename().string()] = lee(f.path());
+    return c;
+}
+
+// A calculated plane-frame project closed in its folder (text and archive), and its archive's
+// entries as python's zip module reads and writes them.
+class Seguridad : public datatest::Ediciones<datatest::Proyecto> {
+protected:
+    void SetUp() override
+    {
+        datatest::Proyecto::SetUp();
+        std::ofstream(archivo("PORTICO.KTX"), std::ios::binary) << lee(textoProyecto);
+        textoProyecto = archivo("PORTICO.KTX");
+        dm->AbreProyecto();
+        Calcula();
+        dm->GuardaEstado();
+        dm->CierraProyecto();
+        Crea();
+        mensajes.textos.clear();
+        frame::EstadoProyecto = 0;
+    }
+
+    std::map<std::string, std::string> Entradas() { return testsupport::packedEntries(archivo("PORTICO.KRW")); }
+
+    void Empaqueta(const std::map<std::string, std::string>& entradas)
+    {
+        testsupport::pack(archivo("PORTICO.KRW"), entradas);
+    }
+
+    void Abre() { AbreDeNuevo(); }
+};
+
+// Every way an archive can be unreadable: the project opens uncalculated with its text, the
+// archive is kept byte for byte under a name that says so, and the user is told where.
+TEST_F(Seguridad, AnUnreadableArchiveIsMovedAsideAndTheUserToldWhere)
+{
+    const auto buenas = Entradas();
+    const std::string texto = lee(archivo("PORTICO.KTX"));
+    const std::string krw = lee(archivo("PORTICO.KRW"));
+    struct Caso {
+        const char* nombre;
+        std::function<void()> dana;
+    };
+    const std::vector<Caso> casos{
+        {"truncated", [&] { std::ofstream(archivo("PORTICO.KRW"), std::ios::binary) << krw.substr(0, krw.size() / 2); }},
+        {"crc error",
+         [&] {
+             std::string b = krw;
+             // The first bytes of the table's data, after its local header, name and extra field.
+             const auto p = b.find("PORTICO_SBN.DBF");
+             ASSERT_NE(p, std::string::npos);
+             const auto extra = static_cast<std::size_t>(static_cast<unsigned char>(b[p - 2]) | static_cast<unsigned char>(b[p - 1]) << 8);
+             const std::size_t datos = p + 15 + extra;
+             b[datos + 5] = static_cast<char>(b[datos + 5] ^ 0x55);
+             std::ofstream(archivo("PORTICO.KRW"), std::ios::binary) << b;
+         }},
+        {"a table missing",
+         [&] {
+             auto e = buenas;
+             e.erase("PORTICO_DEN.DBF");
+             Empaqueta(e);
+         }},
+        {"a table header damaged",
+         [&] {
+             auto e = buenas;
+             e["PORTICO_NOD.DBF"][8] = '\x07';
+             e["PORTICO_NOD.DBF"][9] = '\x00';
+             Empaqueta(e);
+         }},
+        {"not an archive", [&] { std::ofstream(archivo("PORTICO.KRW")) << "PK\x03\x04 no es un archivo"; }},
+        // The engine would look for a memo file beside the table, which no archive carries.
+        {"a table of a memo kind",
+         [&] {
+             auto e = buenas;
+             e["PORTICO_NOD.DBF"][0] = '\x83';
+             Empaqueta(e);
+         }},
+    };
+    int apartados = 0;
+    for (const Caso& c : casos) {
+        c.dana();
+        const std::string danado = lee(archivo("PORTICO.KRW"));
+        mensajes.textos.clear();
+        Abre();
+        EXPECT_EQ(frame::EstadoProyecto, 0) << c.nombre;
+        EXPECT_EQ(dm->Tabla(TablaKtx::SBN).NumRegistros(), 0) << c.nombre;
+        dm->CierraProyecto();
+        EXPECT_EQ(lee(archivo("PORTICO.KTX")), texto) << c.nombre;
+        EXPECT_FALSE(existe("PORTICO.KRW")) << c.nombre;
+        // Never over an earlier one.
+        const std::string aparte = "PORTICO.KRW.danado" + (apartados ? std::to_string(apartados) : std::string());
+        ++apartados;
+        EXPECT_EQ(lee(archivo(aparte)), danado) << c.nombre;
+        ASSERT_EQ(mensajes.textos.size(), 1u) << c.nombre;
+        EXPECT_NE(mensajes.textos[0].find(archivo(aparte)), std::string::npos) << c.nombre << ": " << mensajes.textos[0];
+        EXPECT_NE(mensajes.textos[0].find("no se puede leer"), std::string::npos) << c.nombre;
+    }
+}
+
+TEST_F(Seguridad, AnArchiveThatCannotBeUnpackedForWantOfRoomStaysWhereItIs)
+{
+    const std::string krw = lee(archivo("PORTICO.KRW"));
+    {
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining("PORTICO.KRW.tmp");
+        plan.FailFrom(3, ENOSPC);
+        platform::ScopedFileFaults instalado(plan);
+        Abre();
+        EXPECT_EQ(frame::EstadoProyecto, 0);
+        dm->CierraProyecto();
+    }
+    EXPECT_EQ(lee(archivo("PORTICO.KRW")), krw);
+    ASSERT_FALSE(mensajes.textos.empty());
+    EXPECT_NE(mensajes.textos.back().find("No hay lugar en el disco"), std::string::npos) << mensajes.textos.back();
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    dm->CierraProyecto();
+}
+
+// Loose tables left beside a good archive that cannot be trusted (a damaged header, another
+// layout, a set without one of them): the project opens from the archive, and the archive stays
+// good.
+TEST_F(Seguridad, LooseTablesThatCannotBeTrustedFallBackToTheArchive)
+{
+    const auto buenas = Entradas();
+    const std::vector<std::pair<const char*, std::function<void(std::map<std::string, std::string>&)>>> casos{
+        {"damaged header", [](auto& e) { e["PORTICO_SBN.DBF"].resize(20); }},
+        {"narrower numbers",
+         [](auto& e) {
+             std::string& den = e["PORTICO_DEN.DBF"];
+             const auto campo = den.find(std::string("DEFX\0", 5));
+             den[campo + 16] = 12;
+         }},
+        {"a table missing", [](auto& e) { e.erase("PORTICO_APOR.DBF"); }},
+        {"a table of a memo kind", [](auto& e) { e["PORTICO_NOD.DBF"][0] = '\x83'; }},
+        {"results of a hypothesis the project lacks",
+         [](auto& e) { e["PORTICO_DEN.DBF"] = testsupport::withField(e["PORTICO_DEN.DBF"], 1, "hipo", "99"); }},
+        {"another text's state",
+         [](auto& e) {
+             std::string& pro = e["PORTICO_PRO.DBF"];
+             const auto h = static_cast<std::size_t>(static_cast<unsigned char>(pro[8]) | static_cast<unsigned char>(pro[9]) << 8);
+             pro[h + 1 + 15 + 3] ^= 1;
+         }},
+    };
+    for (const auto& [nombre, dana] : casos) {
+        auto sueltas = buenas;
+        dana(sueltas);
+        for (const auto& [tabla, bytes] : sueltas)
+            std::ofstream(archivo(tabla), std::ios::binary) << bytes;
+        Abre();
+        EXPECT_EQ(frame::EstadoProyecto, 10) << nombre;
+        EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5) << nombre;
+        dm->CierraProyecto();
+        Abre();
+        EXPECT_EQ(frame::EstadoProyecto, 10) << nombre;
+        dm->CierraProyecto();
+        EXPECT_FALSE(existe("PORTICO.KRW.danado")) << nombre;
+    }
+}
+
+// An archive holding a table the engine cannot open, unpacked and left loose by a program that
+// trusted it: both are set aside, and the next open has nothing more to tell.
+TEST_F(Seguridad, ATableTheEngineCannotOpenIsNeverTrusted)
+{
+    auto e = Entradas();
+    e["PORTICO_NOD.DBF"][0] = '\x83';
+    Empaqueta(e);
+    for (const auto& [tabla, bytes] : e)
+        std::ofstream(archivo(tabla), std::ios::binary) << bytes;
+    const std::string danado = lee(archivo("PORTICO.KRW"));
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 0);
+    dm->CierraProyecto();
+    EXPECT_EQ(lee(archivo("PORTICO.KRW.danado")), danado);
+    // The loose tables, which say they hold the text's results, are kept aside too.
+    ASSERT_EQ(mensajes.textos.size(), 2u);
+    EXPECT_NE(mensajes.textos[0].find("El archivo de c\xE1lculo"), std::string::npos) << mensajes.textos[0];
+    EXPECT_NE(mensajes.textos[0].find("no se puede leer"), std::string::npos) << mensajes.textos[0];
+    EXPECT_NE(mensajes.textos[1].find("no se pueden leer"), std::string::npos) << mensajes.textos[1];
+    EXPECT_EQ(lee(proyecto / "PORTICO.danado" / "PORTICO_NOD.DBF"), e["PORTICO_NOD.DBF"]);
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    dm->CierraProyecto();
+    EXPECT_EQ(mensajes.textos.size(), 2u);
+}
+
+// Loose tables that say they hold the text's results but contradict each other, with no archive to
+// fall back on: kept aside in a folder of their own, the user told why, the project uncalculated.
+TEST_F(Seguridad, ContradictingLooseTablesWithoutAnArchiveAreKeptAside)
+{
+    auto e = Entradas();
+    e["PORTICO_DEN.DBF"] = testsupport::withField(e["PORTICO_DEN.DBF"], 1, "hipo", "99");
+    for (const auto& [tabla, bytes] : e)
+        std::ofstream(archivo(tabla), std::ios::binary) << bytes;
+    fs::remove(archivo("PORTICO.KRW"));
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    dm->CierraProyecto();
+    ASSERT_EQ(mensajes.textos.size(), 1u);
+    EXPECT_NE(mensajes.textos[0].find("se contradicen"), std::string::npos) << mensajes.textos[0];
+    EXPECT_EQ(lee(proyecto / "PORTICO.danado" / "PORTICO_DEN.DBF"), e["PORTICO_DEN.DBF"]);
+}
+
+// One field of one record changed in a sound archive, of every kind of contradiction: between
+// tables (a bar on a node they do not hold, results of a hypothesis or a node the model lacks, or
+// twice, or none), within one (numbers out of order, an index field off its record), against what
+// a calculation stores (a state no calculation leaves, no hypotheses), and numbers that are none.
+TEST_F(Seguridad, AnArchiveWhoseTablesContradictEachOtherIsMovedAside)
+{
+    using datatest::kDanado;
+    RevisaEdiciones("PORTICO.KRW",
+        {{"PRO", 1, "par1", "99"}, {"PRO", 1, "par1", "11"}, {"PRO", 1, "par2", "0"}, {"PRO", 1, "par2", "-1"},
+            {"PRO", 1, "par2", "9999"}, {"PRO", 1, "par2", "2"}, {"PRO", 1, "par2", "4"},
+            {"HFA", 1, "fac1", "nan", kDanado}, {"NOD", 1, "nodo", "7"}, {"NOD", 2, "desc", "1"},
+            {"NOD", 3, "desc", "1"}, {"NOD", 1, "corx", "nan", kDanado}, {"NOD", 4, "", "*"},
+            {"BAR", 1, "barr", "3"}, {"BAR", 2, "desc", "1"}, {"BAR", 1, "nodi", "99"}, {"BAR", 1, "nodi", "-5"},
+            {"BAR", 1, "nodi", "0"}, {"BAR", 2, "nodj", "2"}, {"BAR", 1, "desi", "7"}, {"BAR", 3, "desj", "1"},
+            {"BAR", 1, "secc", "99"}, {"BAR", 1, "secc", "0"}, {"BAR", 1, "secc", "5"}, {"BAR", 1, "mate", "99"},
+            {"BAR", 1, "mate", "0"}, {"BAR", 1, "mate", "3"}, {"APO", 1, "apoy", "2"}, {"APO", 1, "desc", "99"},
+            {"APO", 2, "desc", "1"}, {"MAT", 2, "mate", "1"}, {"SEC", 3, "secc", "9"}, {"BACE", 1, "barr", "99"},
+            {"BACE", 1, "desc", "3"}, {"BACE", 1, "esta", "0"}, {"CANE", 1, "nodo", "9"},
+            {"CANE", 1, "desc", "3"}, {"CANE", 1, "esta", "0"}, {"DEN", 1, "hipo", "99"}, {"DEN", 1, "hipo", "0"},
+            {"DEN", 1, "hipo", "2"}, {"DEN", 1, "nodo", "999"}, {"DEN", 1, "nodo", "0"},
+            {"DEN", 1, "defx", "nan", kDanado}, {"DEN", 1, "defy", "inf", kDanado},
+            {"DEN", 1, "defg", "******", kDanado}, {"SBN", 1, "hipo", "99"}, {"SBN", 1, "barr", "999"},
+            {"SBN", 1, "mome", "F"}, {"SBN", 1, "cort", "T"}, {"SBN", 1, "pt05", "nan", kDanado},
+            {"APOR", 1, "hipo", "99"}, {"APOR", 1, "apoy", "999"}, {"APOR", 1, "apoy", "2"},
+            {"APOR", 1, "reax", "1 5", kDanado}});
+}
+
+// Entries that are not the project's tables, though their names end as one's (in a folder of the
+// archive, or above it): the tables are the entries of their own names, whatever comes after. An
+// archive that names a table twice cannot tell which is the table, and is set aside.
+TEST_F(Seguridad, EntriesOutsideTheTablesNamesAreNeverTakenForATable)
+{
+    const auto buenas = Entradas();
+    const std::string otroEstado = testsupport::withField(buenas.at("PORTICO_PRO.DBF"), 1, "par1", "5");
+    for (const std::string& nombre : {"sub/PORTICO_PRO.DBF", "../PORTICO_PRO.DBF", "sub\\PORTICO_PRO.DBF"})
+        for (const std::string& bytes : {std::string("basura"), otroEstado}) {
+            SCOPED_TRACE(nombre + " " + bytes.substr(0, 6));
+            testsupport::PackedEntries e(buenas.begin(), buenas.end());
+            e.emplace_back(nombre, bytes);
+            testsupport::pack(archivo("PORTICO.KRW"), e);
+            mensajes.textos.clear();
+            Abre();
+            EXPECT_EQ(frame::EstadoProyecto, 10);
+            EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5);
+            dm->CierraProyecto();
+            EXPECT_TRUE(mensajes.textos.empty());
+            EXPECT_FALSE(existe("PORTICO.KRW.danado"));
+            EXPECT_FALSE(existe("sub"));
+        }
+    testsupport::PackedEntries e(buenas.begin(), buenas.end());
+    e.emplace_back("PORTICO_PRO.DBF", otroEstado);
+    testsupport::pack(archivo("PORTICO.KRW"), e);
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    dm->CierraProyecto();
+    EXPECT_TRUE(existe("PORTICO.KRW.danado"));
+    ASSERT_EQ(mensajes.textos.size(), 1u);
+    EXPECT_NE(mensajes.textos[0].find("no se puede leer"), std::string::npos) << mensajes.textos[0];
+}
+
+TEST_F(Seguridad, LeftoverTemporariesOfThisProjectAreRemovedAtOpen)
+{
+    const std::vector<std::string> nuestros{"PORTICO.KRW.new.Ab12Cd", "PORTICO.KRW.new", "PORTICO.KRW.~abc123",
+                                            "PORTICO_SBN.DBF.$$$", "PORTICO_NOD.DBF.~Zz9Yy8", "PORTICO.KTX.~q1w2e3"};
+    const std::vector<std::string> ajenos{"OTRO.KRW.~abc123", "PORTICO.KRW.viejo", "OTRO_SBN.DBF.$$$"};
+    for (const auto& n : nuestros)
+        std::ofstream(archivo(n)) << "x";
+    for (const auto& n : ajenos)
+        std::ofstream(archivo(n)) << "x";
+    fs::create_directory(archivo("PORTICO.KRW.tmp"));
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    for (const auto& n : nuestros)
+        EXPECT_FALSE(existe(n)) << n;
+    for (const auto& n : ajenos)
+        EXPECT_TRUE(existe(n)) << n;
+    EXPECT_FALSE(existe("PORTICO.KRW.tmp"));
+    dm->CierraProyecto();
+}
+
+
+// The second program, run by the test below as a process of its own in the folder it names.
+class SegundoPrograma : public datatest::Proyecto {};
+
+TEST_F(SegundoPrograma, OpensTheProjectOfAnotherReadOnly)
+{
+    const char* otra = std::getenv("KTX_SEGUNDO_PROGRAMA");
+    if (!otra)
+        GTEST_SKIP() << "run by ASecondProgramOnAnOpenProjectIsToldAndWritesNothingToIt";
+    UsaCarpeta(otra);
+    textoProyecto = archivo("PORTICO.KTX");
+    Crea();
+    const auto antes = contenido(proyecto);
+    dm->AbreProyecto();
+    ASSERT_EQ(mensajes.textos.size(), 1u);
+    EXPECT_EQ(mensajes.textos[0], "El proyecto " + archivo("PORTICO.KTX") + " ya est\xE1 abierto en otro programa KTX. Se "
+                                  "muestra s\xF3lo para lectura: ning\xFAn cambio se grabar\xE1 en \xE9l.");
+    EXPECT_TRUE(dm->SoloLectura());
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    // It may check, calculate and close: none of it reaches the project.
+    frame::EstadoProyecto = 0;
+    Calcula();
+    dm->GuardaEstado();
+    dm->CierraProyecto();
+    EXPECT_EQ(contenido(proyecto), antes);
+}
+
+TEST_F(Seguridad, ASecondProgramOnAnOpenProjectIsToldAndWritesNothingToIt)
+{
+    Abre();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_FALSE(dm->SoloLectura());
+    const auto antes = contenido(proyecto);
+    const std::string orden = "KTX_SEGUNDO_PROGRAMA='" + proyecto.string() + "' /proc/" + std::to_string(getpid())
+                              + "/exe --gtest_filter=SegundoPrograma.OpensTheProjectOfAnotherReadOnly >/dev/null 2>&1";
+    EXPECT_EQ(std::system(orden.c_str()), 0);
+    EXPECT_EQ(contenido(proyecto), antes);
+
+    frame::EstadoProyecto = 10;
+    dm->CierraProyecto();
+    Abre();
+    EXPECT_FALSE(dm->SoloLectura());
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5);
+    dm->CierraProyecto();
+}
+
+// A second program that shows the project of another read-only and is killed, run by the test
+// below as a process of its own in the folder it names.
+class LecturaMatada : public datatest::Proyecto {};
+
+TEST_F(LecturaMatada, ShowsTheProjectOfAnotherAndIsKilled)
+{
+    const char* otra = std::getenv("KTX_LECTURA_MATADA");
+    if (!otra)
+        GTEST_SKIP() << "run by TheCopyOfAKilledReadOnlyProgramGoesAtTheNextOpening";
+    UsaCarpeta(otra);
+    textoProyecto = archivo("PORTICO.KTX");
+    Crea();
+    dm->AbreProyecto();
+    if (dm->SoloLectura() && frame::EstadoProyecto == 10)
+        ::raise(SIGKILL);
+}
+
+// The private copy of a read-only program that was killed (the tables of a calculated project)
+// goes at the next opening of a project; the copy of a read-only program that runs stays.
+TEST_F(Seguridad, TheCopyOfAKilledReadOnlyProgramGoesAtTheNextOpening)
+{
+    testsupport::SystemTempDir temporal;
+    Abre();
+    ASSERT_FALSE(dm->SoloLectura());
+    const std::string orden = "KTX_LECTURA_MATADA='" + proyecto.string() + "' /proc/" + std::to_string(getpid())
+                              + "/exe --gtest_filter=LecturaMatada.ShowsTheProjectOfAnotherAndIsKilled >/dev/null 2>&1";
+    const int estado = std::system(orden.c_str());
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 128 + SIGKILL) << estado;
+    ASSERT_EQ(temporal.entries().size(), 1u);
+    EXPECT_FALSE(fs::is_empty(temporal.path() / temporal.entries()[0]));
+
+    dm->CierraProyecto();
+    Abre();
+    EXPECT_TRUE(temporal.entries().empty()) << temporal.entries()[0];
+    EXPECT_FALSE(dm->SoloLectura());
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    dm->CierraProyecto();
+}
+
+// Loose tables a killed program left (the results of the text on disk, no archive beside them)
+// that cannot all be read: they are kept aside whole, in a folder of their own in the project's
+// folder, the user is told why and where, and the project opens uncalculated with its text. Loose
+// tables that hold no calculation go without a word.
+TEST_F(Seguridad, DamagedLooseTablesWithResultsAreKeptAsideAndTheUserToldWhere)
+{
+    Abre();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    std::map<std::string, std::string> sueltas;
+    for (const auto& [nombre, bytes] : contenido(proyecto))
+        if (nombre.rfind("PORTICO_", 0) == 0)
+            sueltas[nombre] = bytes;
+    ASSERT_GT(sueltas.size(), 17u);
+    dm->CierraProyecto();
+    const std::string texto = lee(archivo("PORTICO.KTX"));
+    const auto danaCabecera = [](std::string& tabla) {
+        tabla[8] = '\x07';
+        tabla[9] = '\x00';
+    };
+    // The state, the first field of the state table's first record.
+    const auto estado = [](std::string& pro, const char* valor) {
+        const auto h = static_cast<std::size_t>(static_cast<unsigned char>(pro[8]) | static_cast<unsigned char>(pro[9]) << 8);
+        pro.replace(h + 1, 5, valor);
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void(std::map<std::string, std::string>&)> dana;
+        bool apartadas;
+    };
+    const std::vector<Caso> casos{
+        {"a table header damaged", [&](auto& t) { danaCabecera(t["PORTICO_NOD.DBF"]); }, true},
+        {"a result table missing", [](auto& t) { t.erase("PORTICO_DEN.DBF"); }, true},
+        {"the state table damaged", [&](auto& t) { danaCabecera(t["PORTICO_PRO.DBF"]); }, true},
+        {"a table damaged, no calculation",
+         [&](auto& t) {
+             estado(t["PORTICO_PRO.DBF"], "    5");
+             danaCabecera(t["PORTICO_NOD.DBF"]);
+         },
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fs::remove(archivo("PORTICO.KRW"));
+        auto dejadas = sueltas;
+        c.dana(dejadas);
+        for (const auto& [nombre, bytes] : dejadas)
+            std::ofstream(archivo(nombre), std::ios::binary) << bytes;
+        mensajes.textos.clear();
+        Abre();
+        EXPECT_EQ(frame::EstadoProyecto, 0);
+        dm->CierraProyecto();
+        EXPECT_EQ(lee(archivo("PORTICO.KTX")), texto);
+        const fs::path aparte = proyecto / "PORTICO.danado";
+        if (!c.apartadas) {
+            EXPECT_TRUE(mensajes.textos.empty()) << mensajes.textos[0];
+            EXPECT_FALSE(fs::exists(aparte));
+            continue;
+        }
+        ASSERT_EQ(mensajes.textos.size(), 1u);
+        EXPECT_NE(mensajes.textos[0].find("no se pueden leer"), std::string::npos) << mensajes.textos[0];
+        EXPECT_NE(mensajes.textos[0].find("Se conservan en " + aparte.string() + "."), std::string::npos)
+            << mensajes.textos[0];
+        EXPECT_EQ(contenido(aparte), dejadas);
+        // Told once: the next opening finds nothing left of them.
+        mensajes.textos.clear();
+        Abre();
+        dm->CierraProyecto();
+        EXPECT_TRUE(mensajes.textos.empty()) << mensajes.textos[0];
+        fs::remove_all(aparte);
+    }
+}
+
+// The main window stores the state each time it shows it: a state the disk holds already touches
+// no file, one it does not hold is written (and synced when the disk said calculated), once.
+TEST_F(Seguridad, StoringAStateTheDiskHoldsTouchesNoFile)
+{
+    Abre();
+    ASSERT_EQ(frame::EstadoProyecto, 10);
+    struct Paso {
+        int estado;
+        bool escribe;
+        bool sincroniza;
+    };
+    const std::vector<Paso> pasos{{10, false, false}, {10, false, false}, {1, true, true},
+                                  {1, false, false},  {5, true, false},   {5, false, false}};
+    struct Cuenta : platform::FileFaults {
+        int pasos = 0;
+        int syncs = 0;
+        int Before(platform::FileStep step, std::string_view) override
+        {
+            ++pasos;
+            syncs += step == platform::FileStep::Sync ? 1 : 0;
+            return 0;
+        }
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.estado);
+        Cuenta cuenta;
+        {
+            platform::ScopedFileFaults seam(cuenta);
+            frame::EstadoProyecto = p.estado;
+            dm->GuardaEstado();
+        }
+        EXPECT_EQ(frame::EstadoProyecto, p.estado);
+        EXPECT_EQ(cuenta.pasos > 0, p.escribe);
+        EXPECT_EQ(cuenta.syncs > 0, p.sincroniza);
+    }
+    dm->CierraProyecto();
+}
+
+TEST_F(Seguridad, AFolderThatCannotBeWrittenToShowsTheProjectReadOnly)
+{
+    const auto antes = contenido(proyecto);
+    {
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining(proyecto.string());
+        plan.FailFrom(1, EROFS);
+        platform::ScopedFileFaults instalado(plan);
+        Abre();
+        EXPECT_TRUE(dm->SoloLectura());
+        EXPECT_EQ(frame::EstadoProyecto, 10);
+        dm->CierraProyecto();
+    }
+    EXPECT_EQ(contenido(proyecto), antes);
+    ASSERT_EQ(mensajes.textos.size(), 1u);
+    EXPECT_NE(mensajes.textos[0].find("s\xF3lo lectura"), std::string::npos) << mensajes.textos[0];
+    EXPECT_NE(mensajes.textos[0].find("No se puede escribir en la carpeta"), std::string::npos) << mensajes.textos[0];
+}
+
+// An archive without a fingerprint, as the original programs wrote it: trusted while the text is
+// not newer than the archive.
+TEST_F(Seguridad, AnArchiveWithoutAFingerprintIsTrustedOnlyWhileTheTextIsNotNewer)
+{
+    auto e = Entradas();
+    std::string& pro = e["PORTICO_PRO.DBF"];
+    const auto h = static_cast<std::size_t>(static_cast<unsigned char>(pro[8]) | static_cast<unsigned char>(pro[9]) << 8);
+    // par4 follows par1..par3 (N 5 each) after the deletion mark.
+    pro.replace(h + 1 + 15, 20, std::string(20, ' '));
+    Empaqueta(e);
+    const auto archivoKrw = fs::path(archivo("PORTICO.KRW"));
+    fs::last_write_time(archivo("PORTICO.KTX"), fs::last_write_time(archivoKrw) - std::chrono::hours(1));
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 10);
+    dm->CierraProyecto();
+    // The close gave it its fingerprint: a later change of the text is seen however the times lie.
+    std::ofstream(archivo("PORTICO.KTX"), std::ios::app) << "* cambio\r\n";
+    fs::last_write_time(archivo("PORTICO.KTX"), fs::last_write_time(archivoKrw) - std::chrono::hours(1));
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    dm->CierraProyecto();
+
+    Empaqueta(e);
+    fs::last_write_time(archivo("PORTICO.KTX"), fs::last_write_time(archivoKrw) + std::chrono::hours(1));
+    Abre();
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    dm->CierraProyecto();
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "structure/calc/tablas_calculo.h"
+#include "structure/model/model_tables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace datatest {
+
+// The tables a plane program's model writes to, as the model's kind of structure names them. The
+// plane frame's also give steel profiles their area and inertia: none is found here.
+template <class Tablas>
+class TablasDelModelo : public Tablas {};
+
+template <>
+class TablasDelModelo<ktx::ModelTables> : public ktx::ModelTables {
+public:
+    double AreaPerfil(int, int) override { return 0; }
+    double InerciaPerfil(int, int) override { return 0; }
+};
+
+// A plane program's data module kept in memory: the load definitions (CAR) and node loads (CANE)
+// the model writes while a text is checked, and the hypothesis tables (CAN, BAC) built from them
+// as the data module builds them.
+template <class Modelo>
+class TablasMemoriaDe : public TablasDelModelo<typename Modelo::Tablas>, public frame::TablasCalculo {
+public:
+    Modelo* modelo = nullptr;
+    std::vector<frame::DefinicionCarga> CAR;
+    std::vector<frame::CargaNodo> CANE;
+    std::vector<frame::CargaNodoHipotesis> CAN;
+    std::vector<frame::CargaBarraHipotesis> BAC;
+    std::vector<frame::TablaModelo> vaciadas;
+    int guardados = 0;
+    std::function<void()> alGuardar;
+
+    void VaciaTabla(frame::TablaModelo t) override
+    {
+        vaciadas.push_back(t);
+        if (t == frame::TablaModelo::CAR)
+            CAR.clear();
+        if (t == frame::TablaModelo::CANE)
+            CANE.clear();
+    }
+    void GrabaCarga(int Nro, int Tipo, bool Local, double L1, double L2, double q1, double q2, double Angulo) override
+    {
+        std::erase_if(CAR, [&](const frame::DefinicionCarga& d) { return d.Numero == Nro; });
+        CAR.push_back({Nro, Tipo, Local, L1, L2, q1, q2, Angulo});
+    }
+    bool ExisteCarga(int Nro) override
+    {
+        return std::any_of(CAR.begin(), CAR.end(), [&](const frame::DefinicionCarga& d) { return d.Numero == Nro; });
+    }
+    void AgregaCargaNodo(int nodo, int desc, int Estado, double FX, double FY, double M) override
+    {
+        CANE.push_back({nodo, desc, Estado, FX, FY, M});
+    }
+    void RecorreCargasNodo(const std::function<void(const frame::CargaNodo&)>& visita) override
+    {
+        for (const auto& c : CANE)
+            visita(c);
+    }
+    // The loads of a removed node go with it; those of later nodes follow their index down.
+    void SacaCargasNodo(int nodo) override
+    {
+        std::erase_if(CANE, [&](const frame::CargaNodo& c) { return c.NODO == nodo; });
+        for (auto& c : CANE)
+            if (c.NODO > nodo)
+                --c.NODO;
+    }
+
+    void ArmaHipotesis(int h) override
+    {
+        CAN.clear();
+        BAC.clear();
+        for (int k = 1; k <= modelo->CargasBarra.Num; ++k) {
+            const auto& a = modelo->CargasBarra.Item[k];
+            const double f = modelo->FactorHip[h][a.Estado];
+            if (std::fabs(f) > 1e-8)
+                BAC.push_back({a.Barra, a.Carga, f});
+        }
+        std::stable_sort(BAC.begin(), BAC.end(), [](const auto& x, const auto& y) { return x.BARR < y.BARR; });
+        for (const auto& c : CANE) {
+            const double f = modelo->FactorHip[h][c.ESTA];
+            if (std::fabs(f) > 1e-8)
+                CAN.push_back({c.NODO, f * c.CARX, f * c.CARY, f * c.CARG});
+        }
+    }
+    std::vector<frame::CargaNodoHipotesis> CargasNodoHipotesis() override { return CAN; }
+    std::vector<frame::CargaBarraHipotesis> CargasBarraHipotesis() override { return BAC; }
+    std::vector<frame::DefinicionCarga> DefinicionesCarga() override { return CAR; }
+    void GuardaResultados() override
+    {
+        ++guardados;
+        if (alGuardar)
+            alGuardar();
+    }
+};
+
+} // namespace datatest

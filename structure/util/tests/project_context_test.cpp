@@ -1,0 +1,379 @@
+#include "structure/util/project_context.h"
+
+#include "platform/core/file_io.h"
+#include "platform/core/file_paths.h"
+#include "platform/core/ini_file.h"
+#include "testdata/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A program folder of its own for every test; the working folder is restored afterwards.
+class ProjectContextTest : public ::testing::Test {
+protected:
+    void SetUp() override { savedWorkingFolder = std::filesystem::current_path(); }
+    void TearDown() override { std::filesystem::current_path(savedWorkingFolder); }
+
+    std::string Start(const std::vector<std::string>& arguments = {})
+    {
+        return frame::IniciaContexto(frame::kKtx, programFolder(), arguments);
+    }
+    std::string programFolder() const { return platform::programPath(dir.path()) + "\\"; }
+    std::filesystem::path ini() const { return dir.path() / "KTX.INI"; }
+    std::filesystem::path projects() const { return dir.path() / "Proyectos"; }
+
+    testsupport::TempDir dir;
+    std::filesystem::path savedWorkingFolder;
+};
+
+void ExpectNewProjectText(const std::filesystem::path& path)
+{
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    std::string text = ReadBytes(path);
+    EXPECT_TRUE(std::regex_match(text, std::regex("\\* KTX-PORTICO\r\n"
+                                                  "\\* Creado : \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n")))
+        << text;
+}
+
+TEST_F(ProjectContextTest, FirstStartWithoutIniOpensProjectNuevo)
+{
+    frame::EstadoProyecto = 10;
+    EXPECT_EQ(Start(), "");
+    EXPECT_EQ(frame::DirPrograma, programFolder());
+    EXPECT_EQ(frame::NombreProyecto, "Nuevo");
+    EXPECT_EQ(frame::DirProyecto, programFolder() + "Proyectos\\");
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(ReadBytes(ini()), "[Proyecto]\r\nNombre=Nuevo\r\nDirectorio=" + programFolder() + "Proyectos\\\r\n");
+    ExpectNewProjectText(projects() / "Nuevo.KTX");
+    EXPECT_EQ(frame::ArchivoIni(), programFolder() + "KTX.INI");
+    EXPECT_EQ(frame::ArchivoTextoProyecto(), programFolder() + "Proyectos\\Nuevo.KTX");
+}
+
+TEST_F(ProjectContextTest, MissingSectionIsWrittenAndTheRestKept)
+{
+    WriteBytes(ini(), "[EDT]\r\ntop=10\r\n");
+    EXPECT_EQ(Start(), "");
+    EXPECT_EQ(frame::NombreProyecto, "Nuevo");
+    EXPECT_EQ(ReadBytes(ini()),
+              "[EDT]\r\ntop=10\r\n[Proyecto]\r\nNombre=Nuevo\r\nDirectorio=" + programFolder() + "Proyectos\\\r\n");
+    ExpectNewProjectText(projects() / "Nuevo.KTX");
+}
+
+TEST_F(ProjectContextTest, ProjectOfTheIniOpensAndItsTextIsNeverOverwritten)
+{
+    std::filesystem::create_directory(dir.path() / "Obras");
+    WriteBytes(dir.path() / "Obras" / "Casa.KTX", "* mine\r\nNODOS\r\n");
+    WriteBytes(ini(), "[Proyecto]\r\nNombre=Casa\r\nDirectorio=" + programFolder() + "Obras\\\r\n");
+    std::string before = ReadBytes(ini());
+    EXPECT_EQ(Start(), "");
+    EXPECT_EQ(frame::NombreProyecto, "Casa");
+    EXPECT_EQ(frame::DirProyecto, programFolder() + "Obras\\");
+    EXPECT_EQ(ReadBytes(dir.path() / "Obras" / "Casa.KTX"), "* mine\r\nNODOS\r\n");
+    EXPECT_EQ(ReadBytes(ini()), before);
+}
+
+TEST_F(ProjectContextTest, ProjectTextInAnotherCaseIsFoundNotReplaced)
+{
+    std::filesystem::create_directory(projects());
+    WriteBytes(projects() / "casa.ktx", "* written on another system\r\n");
+    WriteBytes(ini(), "[Proyecto]\r\nNombre=CASA\r\nDirectorio=" + programFolder() + "PROYECTOS\\\r\n");
+    EXPECT_EQ(Start(), "");
+    EXPECT_EQ(frame::NombreProyecto, "CASA");
+    EXPECT_EQ(ReadBytes(projects() / "casa.ktx"), "* written on another system\r\n");
+    EXPECT_FALSE(std::filesystem::exists(projects() / "CASA.KTX"));
+    EXPECT_EQ(platform::systemPath(frame::ArchivoTextoProyecto()), projects() / "casa.ktx");
+}
+
+TEST_F(ProjectContextTest, ProjectFolderThatDoesNotExistYetIsCreated)
+{
+    std::string folder = programFolder() + "Nuevas\\Obra 1\\";
+    WriteBytes(ini(), "[Proyecto]\r\nNombre=Puente\r\nDirectorio=" + folder + "\r\n");
+    EXPECT_EQ(Start(), "");
+    EXPECT_EQ(frame::DirProyecto, folder);
+    ExpectNewProjectText(dir.path() / "Nuevas" / "Obra 1" / "Puente.KTX");
+}
+
+TEST_F(ProjectContextTest, ProjectFolderWithoutItsFinalSeparatorStillHoldsTheText)
+{
+    WriteBytes(ini(), "[Proyecto]\r\nNombre=Puente\r\nDirectorio=" + programFolder() + "Obras\r\n");
+    EXPECT_EQ(Start(), "");
+    EXPECT_EQ(frame::DirProyecto, programFolder() + "Obras\\");
+    ExpectNewProjectText(dir.path() / "Obras" / "Puente.KTX");
+}
+
+TEST_F(ProjectContextTest, ProjectFolderThatCannotBeCreatedIsReportedInSpanish)
+{
+    WriteBytes(dir.path() / "archivo", "not a folder");
+    std::string folder = programFolder() + "archivo\\sub\\";
+    WriteBytes(ini(), "[Proyecto]\r\nNombre=Puente\r\nDirectorio=" + folder + "\r\n");
+    std::string message;
+    ASSERT_NO_THROW(message = Start());
+    // The folder as the system names it.
+    EXPECT_EQ(message, "No se pudo crear la carpeta del proyecto " + dir.str() + "/archivo/sub/");
+    EXPECT_EQ(frame::NombreProyecto, "Puente");
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(frame::EscalaD, 100);
+}
+
+TEST_F(ProjectContextTest, NameWithoutFolderMeansTheWorkingFolder)
+{
+    std::filesystem::create_directory(dir.path() / "work");
+    std::filesystem::current_path(dir.path() / "work");
+    WriteBytes(ini(), "[Proyecto]\r\nNombre=Suelto\r\n");
+    EXPECT_EQ(Start(), "");
+    EXPECT_EQ(frame::NombreProyecto, "Suelto");
+    EXPECT_EQ(frame::DirProyecto, "");
+    ExpectNewProjectText(dir.path() / "work" / "Suelto.KTX");
+}
+
+TEST_F(ProjectContextTest, EmptyNameInTheIniIsTakenAsMissing)
+{
+    WriteBytes(ini(), "[Proyecto]\r\nNombre=\r\nDirectorio=\r\n");
+    EXPECT_EQ(Start(), "");
+    EXPECT_EQ(frame::NombreProyecto, "Nuevo");
+    EXPECT_EQ(frame::DirProyecto, programFolder() + "Proyectos\\");
+    ExpectNewProjectText(projects() / "Nuevo.KTX");
+}
+
+TEST_F(ProjectContextTest, CommandLinePathWinsAndTheIniIsNotRead)
+{
+    std::filesystem::create_directory(dir.path() / "Obras");
+    WriteBytes(dir.path() / "Obras" / "obra.v2.KTX", "* v2\r\n");
+    WriteBytes(ini(), "[Proyecto]\r\nNombre=Otra\r\nDirectorio=C:\\Otra\\\r\n");
+    std::string before = ReadBytes(ini());
+    EXPECT_EQ(Start({(dir.path() / "Obras" / "obra.v2.KTX").string()}), "");
+    EXPECT_EQ(frame::NombreProyecto, "obra.v2");
+    EXPECT_EQ(frame::DirProyecto, programFolder() + "Obras\\");
+    EXPECT_EQ(ReadBytes(dir.path() / "Obras" / "obra.v2.KTX"), "* v2\r\n");
+    EXPECT_EQ(ReadBytes(ini()), before);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Obras" / "obra.KTX"));
+}
+
+TEST_F(ProjectContextTest, CommandLineProjectInANewFolderGetsItsText)
+{
+    EXPECT_EQ(Start({(dir.path() / "Nueva" / "losa.ktx").string()}), "");
+    EXPECT_EQ(frame::NombreProyecto, "losa");
+    ExpectNewProjectText(dir.path() / "Nueva" / "losa.KTX");
+    EXPECT_FALSE(std::filesystem::exists(ini()));
+}
+
+TEST_F(ProjectContextTest, CommandLineFileNameOnlyIsInTheWorkingFolder)
+{
+    std::filesystem::current_path(dir.path());
+    EXPECT_EQ(Start({"casa.KTX"}), "");
+    EXPECT_EQ(frame::DirProyecto, "");
+    EXPECT_EQ(frame::NombreProyecto, "casa");
+    ExpectNewProjectText(dir.path() / "casa.KTX");
+}
+
+struct PathCase {
+    const char* path;
+    const char* folder;
+    const char* name;
+};
+
+TEST(TomaParametro, SplitsFolderAndName)
+{
+    const PathCase cases[] = {
+        {"C:\\Obras\\casa.nueva.KTX", "C:\\Obras\\", "casa.nueva"},
+        {"C:\\Obras\\casa.KTX", "C:\\Obras\\", "casa"},
+        {"casa.KTX", "", "casa"},
+        {"casa", "", "casa"},
+        {".KTX", "", ".KTX"},
+        {"\\obras\\.KTX", "\\obras\\", ".KTX"},
+        {"/home/u/obras/puente.ktx", "\\home\\u\\obras\\", "puente"},
+        {"obras/sub\\x.y.z", "obras\\sub\\", "x.y"},
+        {"C:\\Mis.Obras\\N.KTX", "C:\\Mis.Obras\\", "N"},
+        {"C:\\Obras\\", "C:\\Obras\\", ""},
+    };
+    for (const auto& c : cases) {
+        frame::TomaParametro(c.path);
+        EXPECT_EQ(frame::DirProyecto, c.folder) << c.path;
+        EXPECT_EQ(frame::NombreProyecto, c.name) << c.path;
+    }
+}
+
+TEST_F(ProjectContextTest, CreaTextoProyectoOverwritesAndResetsTheState)
+{
+    Start();
+    WriteBytes(projects() / "Nuevo.KTX", "old text\r\n");
+    frame::EstadoProyecto = 10;
+    EXPECT_TRUE(frame::CreaTextoProyecto());
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    ExpectNewProjectText(projects() / "Nuevo.KTX");
+    frame::DirProyecto = programFolder() + "no\\such\\";
+    frame::EstadoProyecto = 5;
+    EXPECT_FALSE(frame::CreaTextoProyecto());
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+}
+
+// A new text written over an old one on a full disk: the old text stays whole and the user reads,
+// in Spanish, what happened and what to do.
+TEST_F(ProjectContextTest, CreaTextoProyectoOnAFullDiskKeepsTheOldText)
+{
+    Start();
+    const std::string viejo = "* KTX-PORTICO\r\nHipotesis\r\n1 1.0\r\nCalculo\r\n  1\r\n";
+    WriteBytes(projects() / "Nuevo.KTX", viejo);
+    platform::FaultPlan disco;
+    disco.FailAt(1, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+    std::string error;
+    {
+        platform::ScopedFileFaults fallas(disco);
+        EXPECT_FALSE(frame::CreaTextoProyecto(&error));
+    }
+    EXPECT_EQ(ReadBytes(projects() / "Nuevo.KTX"), viejo);
+    EXPECT_EQ(error, "No se pudo crear el archivo del proyecto " + (projects() / "Nuevo.KTX").string() +
+                         ": el disco est\xE1 lleno. Libere espacio en el disco y vuelva a intentarlo.");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(projects()), {}), 1);
+}
+
+TEST_F(ProjectContextTest, DrawingDefaultsAndGlobalsAfterStart)
+{
+    frame::Cerrando = 1;
+    frame::EscalaE = 77;
+    Start();
+    EXPECT_EQ(frame::Cerrando, 0);
+    EXPECT_EQ(frame::ToleranciaNodos, 0.001);
+    EXPECT_EQ(frame::ColorLinea, 0u);
+    EXPECT_EQ(frame::ColorFondo, 0xFFFFFFu);
+    EXPECT_EQ(frame::RadioArticulacion, 3);
+    EXPECT_EQ(frame::RadioNodo, 0);
+    EXPECT_EQ(frame::MargenX, 10);
+    EXPECT_EQ(frame::MargenY, 8);
+    EXPECT_EQ(frame::TamanoApoyo, 8);
+    EXPECT_EQ(frame::ColorApoyo, 255u);
+    EXPECT_EQ(frame::ColorCargaBarra, 0x8000u);
+    EXPECT_EQ(frame::ColorCargaNodo, 0xFF0000u);
+    EXPECT_EQ(frame::ColorRelleno, 0xFFFF00u);
+    EXPECT_EQ(frame::ColorSeccion1, 0x8000u);
+    EXPECT_EQ(frame::ColorSeccion2, 128u);
+    for (uint32_t colour : {frame::ColorMomento, frame::ColorNormal, frame::ColorCorte, frame::ColorDeformada,
+                            frame::ColorGiro})
+        EXPECT_EQ(colour, 255u);
+    EXPECT_EQ(frame::LargoFlecha, 25);
+    EXPECT_EQ(frame::AnchoFlecha, 8);
+    EXPECT_EQ(frame::EscalaD, 100);
+    EXPECT_EQ(frame::EscalaE, 0);
+    EXPECT_EQ(frame::PasoZoom, 1.5f);
+    EXPECT_EQ(frame::AnchoLineaBarra, 1);
+}
+
+TEST(TextoEstadoProyecto, StatusBarTexts)
+{
+    EXPECT_EQ(frame::TextoEstadoProyecto(0), "Sin Corregir");
+    EXPECT_EQ(frame::TextoEstadoProyecto(1), "Modificado");
+    EXPECT_EQ(frame::TextoEstadoProyecto(2), "Corregido con Errores");
+    EXPECT_EQ(frame::TextoEstadoProyecto(5), "Corregido sin Errores");
+    EXPECT_EQ(frame::TextoEstadoProyecto(10), "Calculado");
+    EXPECT_EQ(frame::TextoEstadoProyecto(20), "Dimensionado en Hormig\xF3n");
+    EXPECT_EQ(frame::TextoEstadoProyecto(100), "Dimensionado en Acero");
+    EXPECT_EQ(frame::TextoEstadoProyecto(120), "Dimensionado en Hormig\xF3n y Acero");
+    for (int other : {-1, 3, 4, 9, 11, 121})
+        EXPECT_EQ(frame::TextoEstadoProyecto(other), "??") << other;
+}
+
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        hadXdg = xdg != nullptr;
+        if (xdg)
+            savedXdg = xdg;
+    }
+    void TearDown() override
+    {
+        if (hadXdg)
+            setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    testsupport::TempDir dir;
+    bool hadXdg = false;
+    std::string savedXdg;
+};
+
+TEST_F(ProgramFolderTest, WritableExecutableFolderIsTheProgramFolder)
+{
+    EXPECT_EQ(frame::ElijeDirPrograma(dir.path(), "KTX"), platform::programPath(dir.path()) + "\\");
+}
+
+TEST_F(ProgramFolderTest, OtherwiseAFolderUnderTheUserDataFolder)
+{
+    setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+    std::string folder = frame::ElijeDirPrograma(dir.path() / "no-such-install", "KTX");
+    EXPECT_EQ(folder, platform::programPath(dir.path() / "data" / "KTX") + "\\");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data" / "KTX"));
+}
+
+} // namespace
+
+namespace {
+
+// The plane-grid program's context: its own settings file, text extension, header and support size.
+class GridContextTest : public ProjectContextTest {
+protected:
+    std::string StartGrid(const std::vector<std::string>& arguments = {})
+    {
+        return frame::IniciaContexto(frame::kGvx, programFolder(), arguments);
+    }
+};
+
+TEST_F(GridContextTest, FirstStartWritesGvxIniAndAGridText)
+{
+    EXPECT_EQ(StartGrid(), "");
+    EXPECT_EQ(ReadBytes(dir.path() / "GVX.INI"),
+        "[Proyecto]\r\nNombre=Nuevo\r\nDirectorio=" + programFolder() + "Proyectos\\\r\n");
+    const std::string text = ReadBytes(projects() / "Nuevo.GVX");
+    EXPECT_TRUE(std::regex_match(text, std::regex("\\* GVX-EMPARRILADO\r\n"
+                                                  "\\* Creado : \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n")))
+        << text;
+    EXPECT_EQ(frame::ArchivoTextoProyecto(), programFolder() + "Proyectos\\Nuevo.GVX");
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(frame::TamanoApoyo, 30);
+    EXPECT_FALSE(std::filesystem::exists(ini()));
+}
+
+TEST_F(GridContextTest, DottedFileNameKeepsItsNameAndItsText)
+{
+    std::filesystem::create_directory(dir.path() / "obras");
+    WriteBytes(dir.path() / "obras" / "losa.2.gvx", "* mi losa\r\n");
+    EXPECT_EQ(StartGrid({(dir.path() / "obras" / "losa.2.gvx").string()}), "");
+    EXPECT_EQ(frame::NombreProyecto, "losa.2");
+    EXPECT_EQ(frame::DirProyecto, programFolder() + "obras\\");
+    EXPECT_EQ(ReadBytes(dir.path() / "obras" / "losa.2.gvx"), "* mi losa\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "obras" / "losa.GVX"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "GVX.INI"));
+}
+
+TEST_F(GridContextTest, MissingProjectFolderAtStartIsReportedNotThrown)
+{
+    WriteBytes(dir.path() / "archivo", "not a folder");
+    const std::string folder = programFolder() + "archivo\\losas\\";
+    WriteBytes(dir.path() / "GVX.INI", "[Proyecto]\r\nNombre=Losa\r\nDirectorio=" + folder + "\r\n");
+    std::string message;
+    ASSERT_NO_THROW(message = StartGrid());
+    EXPECT_EQ(message, "No se pudo crear la carpeta del proyecto " + dir.str() + "/archivo/losas/");
+    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(frame::TamanoApoyo, 30);
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "truss/core/zmx_corrida.h"
+
+#include "structure/calc/segundo_orden.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace zmx {
+
+void CalculaTodas(TCalculo& calculo, TablasCalculo& tablas, platform::ProgressBox& progreso)
+{
+    TKantra& m = *calculo.Modelo;
+    // The undeformed coordinates, also for a hypothesis that fails before its first update.
+    auto guarda = [&m] {
+        for (int k = 1; k <= m.NumNodos; ++k) {
+            m.NodoX0[k] = m.NodoX[k];
+            m.NodoY0[k] = m.NodoY[k];
+            m.NodoZ0[k] = m.NodoZ[k];
+        }
+    };
+    frame::ResuelveHipotesis(calculo, tablas, progreso, guarda, [&m] { m.RestauraGeometria(); }, [&](int h) {
+        m.Iteracion = 0;
+        if (m.MaxIteraciones <= 0) {
+            calculo.CalculaHipotesis();
+            return;
+        }
+        frame::IteraSegundoOrden<3>(calculo, h, [&] { m.ActualizaGeometria(h); });
+    });
+}
+
+std::vector<int> NodosPlanosCargados(const TKantra& m)
+{
+    double mayor = 0;
+    for (int h = 1; h <= m.NumHipotesis; ++h)
+        for (int b = 1; b <= m.NumBarras; ++b)
+            mayor = std::max(mayor, std::fabs(m.ResBarra(h, b).N()));
+    // A stabiliser of a node loaded only in its plane takes nothing but the rounding of the
+    // coordinates: far below a thousandth of the largest bar force.
+    const double umbral = std::max(1e-6, 1e-3 * mayor);
+    std::vector<int> nodos;
+    for (int b = 1; b <= m.NumBarras; ++b) {
+        if (!m.EsEstabilizador(b))
+            continue;
+        for (int h = 1; h <= m.NumHipotesis; ++h)
+            if (std::fabs(m.ResBarra(h, b).N()) > umbral) {
+                nodos.push_back(m.NodoNro[m.BarraI[b]]);
+                break;
+            }
+    }
+    return nodos;
+}
+
+std::string AdvertenciaNodosPlanos(const std::vector<int>& nodos)
+{
+    if (nodos.empty())
+        return {};
+    std::string lista;
+    for (int n : nodos)
+        lista += (lista.empty() ? "" : ", ") + std::to_string(n);
+    return "Nodos Planos " + lista
+        + ": la carga fuera de su plano la toma la barra agregada; la estructura es un mecanismo en esos nodos";
+}
+
+namespace {
+
+// The space truss's calculation as the shared run drives it.
+class CalculoZmx : public frame::CalculoConTablas<TCalculo, TablasCalculo> {
+public:
+    using CalculoConTablas::CalculoConTablas;
+    int CalculaTodas(platform::ProgressBox& progreso) override
+    {
+        zmx::CalculaTodas(calculo_, tablas_, progreso);
+        return calculo_.Error;
+    }
+    frame::FaltaDeConvergencia SinConvergencia() const override { return calculo_.SinConvergencia; }
+    std::string Advertencia() const override
+    {
+        return AdvertenciaNodosPlanos(NodosPlanosCargados(*calculo_.Modelo));
+    }
+};
+
+} // namespace
+
+void EjecutaCalculo(TCalculo& calculo, TablasCalculo& tablas, frame::EntornoCalculo& entorno,
+    platform::ProgressBox& progreso, frame::Ocupado& ocupado)
+{
+    CalculoZmx programa(calculo, tablas);
+    frame::EjecutaCalculo(programa, entorno, progreso, ocupado);
+}
+
+} // namespace zmx

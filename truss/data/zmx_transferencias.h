@@ -1,0 +1,87 @@
+#pragma once
+
+#include "structure/data/esquemas_estructura.h"
+#include "structure/data/tabla.h"
+#include "structure/data/transferencias.h"
+#include "truss/core/zmx_base.h"
+#include "truss/data/zmx_esquemas.h"
+
+#include <string>
+#include <vector>
+
+// The space truss's records: three coordinates and three translations per node, bars with their
+// buckling length, and the axial forces of the results kept in BAR itself.
+template <>
+struct frame::EstructuraDatos<zmx::TKantra>
+    : frame::EsquemasEstructura<zmx::TKantra, zmx::TablaZmx, frame::kCamposEspaciales> {
+    // The axial forces of BAR are left empty by the copy of the model; the results fill them.
+    static void CompletaBarra(Fila& f);
+    static constexpr int maxMateriales = zmx::MaxMateriales;
+    // The unit weight takes the field of the plane programs' shear modulus; T stays empty.
+    static constexpr auto Material = [](auto&& v, auto& m, int k) {
+        auto& mat = m.Materiales;
+        v.Num("vale", mat.E[k]).Num("valg", mat.Pe[k]).Num("sfl", mat.SFl[k]).Letra("tipo", mat.Tipo[k]).Vacio("valt");
+    };
+    static constexpr int maxSecciones = zmx::MaxSecciones;
+    // The area, or the profile it was taken from.
+    static constexpr auto Seccion = [](auto&& v, auto& m, int k) {
+        v.Num("valf", m.Secciones.F[k]).Ent("valg", m.Secciones.Grupo[k]).Ent("valc", m.Secciones.Codigo[k]);
+    };
+    // The steel factor of the hypothesis.
+    static constexpr auto Hipotesis = [](auto&& v, auto& m, int h) {
+        v.Num("facd", m.FactorHipAcero[h]);
+    };
+};
+
+// What goes from the truss model into each work table and back.
+namespace zmx {
+
+using frame::VisitaFila;
+using frame::FilasNodos, frame::FilasBarras, frame::FilasApoyos, frame::FilasMateriales, frame::FilasSecciones,
+    frame::FilasHipotesis, frame::FilasDen, frame::FilasApor;
+
+// A BAR record with the axial forces of its bar (found by BARR) written over it: the envelope into
+// HIPC and HIPT, hypothesis k into HIPk (HIPA for the tenth); fields of hypotheses beyond n are
+// left as they were. A record of a bar the model lacks comes back unchanged.
+frame::Fila ConEsfuerzos(const TKantra& m, const frame::Fila& barra);
+// The BAR records of the model's bars, as its copy into the tables writes them, with their axial
+// forces.
+void FilasBarrasConEsfuerzos(const TKantra& m, const VisitaFila& visita);
+
+// The project state record.
+frame::Fila FilaEstado(const TKantra& m, int estadoProyecto);
+// Reads the state record into the model; returns the project state (below 10 reads as 0).
+int LeeFilaEstado(TKantra& m, const frame::Fila& fila);
+
+// Reading a calculated project back, the axial forces from the BAR records.
+class LectorModelo : public frame::LectorModelo<TKantra> {
+public:
+    using frame::LectorModelo<TKantra>::LectorModelo;
+
+    void Esfuerzos(const frame::Fila& barra);
+    // The shared checks, and the counts before the planar nodes' additions within the counts.
+    void Termina();
+};
+
+// One node load of a load state, as CANE holds it.
+struct CargaNodo {
+    int NODO = 0; // node index
+    int DESC = 0; // node user number
+    double CARX = 0, CARY = 0, CARZ = 0;
+    int ESTA = 0; // load state 1..9
+};
+frame::Fila FilaCargaNodo(const CargaNodo& c);
+// Sets every field of a CANE row to the load, so that one row serves a run of loads.
+void PonCargaNodo(frame::Fila& f, const CargaNodo& c);
+CargaNodo CargaNodoDeFila(const frame::Fila& f);
+
+// The node loads of hypothesis h: every load whose state has a factor other than 0 in h, scaled by
+// it, in the order of the loads; a node loaded in several states has several records.
+std::vector<CargaNodoHipotesis> CalculaCargasHipotesis(const TKantra& m, int h, const std::vector<CargaNodo>& cargas);
+
+// The steel dimensioning record of bar b (a bar of a steel material among those of the text), its
+// profile description still to be looked up.
+bool EsBarraDeAcero(const TKantra& m, int b);
+frame::Fila FilaDimA(const TKantra& m, int b);
+
+} // namespace zmx

@@ -1,0 +1,17 @@
+#pragma once
+
+// The space-truss program's materials dialog of the text editor: concrete, steel or timber by its
+// modulus and specific weight, steel with its yield stress.
+
+#include "desktop/plantillas.h"
+
+namespace zmx {
+
+class TFAgM : public frame::TFAgMateriales {
+    Q_OBJECT
+public:
+    // Steel first chosen.
+    explicit TFAgM(frame::InsertaTexto inserta, QWidget* parent = nullptr);
+};
+
+} // namespace zmx

@@ -1,0 +1,31 @@
+#include "truss/ui/zmx_main.h"
+
+#include "truss/core/zmx_generador.h"
+#include "truss/ui/zmx_edt.h"
+#include "truss/ui/zmx_pri.h"
+#include "truss/ui/zmx_programa.h"
+
+namespace zmx {
+
+frame::DescripcionDe<ProgramaReticulado> ProgramaReticulado::Descripcion(frame::TFMainDM<ProgramaReticulado>* principal)
+{
+    frame::DescripcionDe<ProgramaReticulado> d { { .textos = TextosZmx,
+        .caption = "ZMX - Zimra Windows 2020.9 - Dimensionamiento", .versionAnterior = "Zimra-III",
+        .anchosPaneles = { 120, 120, 50 }, .cargasBarras = false, .liberaSplash = true, .vistasSoloCalculado = true,
+        .acero = frame::AccionPrograma { "&Acero", "Dimensionamiento en Acero", Qt::Key_F12 },
+        .perfiles = frame::AccionPrograma { "&Editar Perfiles", "Editar Perfiles de Acero" },
+        .bulones = frame::AccionPrograma { "Editar &Bulones", "Editar Tabla de Bulones" },
+        .plantillas = PlantillasZmx([principal]() -> TDM1& { return principal->Datos(); }),
+        .generador = GeneradorEstero(), .convertidor = ConvertidorZimra() } };
+    d.nuevoCalculo = [](TDM1& dm, platform::ProgressBox* progreso) {
+        auto calculo = std::make_unique<TCalculo>(progreso);
+        calculo->Modelo->UsaTablas(&dm);
+        return calculo;
+    };
+    d.imprime = [](QWidget* padre, const TCalculo& calculo, TDM1& dm) {
+        frame::MuestraModal<TFPri>(padre, *calculo.Modelo, dm.Tabla(TablaZmx::IMP), dm.Tabla(TablaZmx::CANE));
+    };
+    return d;
+}
+
+} // namespace zmx

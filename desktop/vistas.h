@@ -9,7 +9,7 @@
 // Each view has one global that is null while it is closed; the view clears it when it closes.
 // While the main window closes all its children (`Cerrando`), no view refreshes.
 
-#include "desktop/grid_qmx.h"
+#include "desktop/data_grid.h"
 #include "structure/calc/corrida.h"
 #include "structure/data/tabla.h"
 #include "structure/util/project_context.h"

@@ -5,7 +5,7 @@
 // and the grid painting of the bars that fail.
 
 #include "design/ui/delegado_falla.h"
-#include "desktop/grid_qmx.h"
+#include "desktop/data_grid.h"
 #include "platform/core/dataset.h"
 
 #include <functional>

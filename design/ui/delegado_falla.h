@@ -4,7 +4,7 @@
 // cells of the chosen fields are drawn in bold red on yellow, their text 4 pixels inside the cell's
 // sides and 2 below its top; every other cell as the grid's layout says.
 
-#include "desktop/grid_qmx.h"
+#include "desktop/data_grid.h"
 
 #include <QStyledItemDelegate>
 

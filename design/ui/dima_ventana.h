@@ -9,7 +9,7 @@
 
 #include "design/steel/eleccion_perfiles.h"
 #include "design/ui/acero_ui.h"
-#include "desktop/grid_qmx.h"
+#include "desktop/data_grid.h"
 
 #include <QWidget>
 

@@ -15,7 +15,7 @@
 #include "design/concrete/dibujo_seccion.h"
 #include "design/concrete/dimensionado_hormigon.h"
 #include "design/ui/informe_planillas.h"
-#include "desktop/grid_qmx.h"
+#include "desktop/data_grid.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 // TFPerA copies profiles of other types into the type shown.
 
 #include "design/steel/perfiles.h"
-#include "desktop/grid_qmx.h"
+#include "desktop/data_grid.h"
 #include "platform/core/dataset.h"
 
 #include <QDialog>

@@ -14,6 +14,17 @@
 
 namespace ktx {
 
+using TablaModelo = frame::TablaModelo;
+using CargaNodo = frame::CargaNodo;
+
+// The plane frame's data module also gives steel sections their area and inertia.
+class ModelTables : public frame::ModelTables {
+public:
+    // Area (cm^2) and inertia (cm^4) of profile `codigo` of group `grupo`; 0 when not in the table.
+    virtual double AreaPerfil(int grupo, int codigo) = 0;
+    virtual double InerciaPerfil(int grupo, int codigo) = 0;
+};
+
 // Capacities of the plane-frame model and the station groups of its own: those of every plane
 // program and these.
 using namespace frame::plano;

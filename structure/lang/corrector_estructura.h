@@ -13,7 +13,7 @@
 
 #include "structure/lang/corrector.h"
 #include "structure/lang/lenguaje_comun.h"
-#include "structure/model/consultas_modelo.h"
+#include "structure/model/model_queries_of.h"
 #include "structure/model/vistas_cargas.h"
 
 namespace frame {
@@ -654,7 +654,7 @@ private:
     // The names of the settlements and springs, made once for every restraint line.
     const std::array<std::string, 3> cedimientos_;
     const std::array<std::string, 3> resortes_;
-    ConsultasDe<Modelo> consultas_;
+    ModelQueriesOf<Modelo> consultas_;
     std::function<void()> copiaModelo_;
     // From the start of the check to its copy; the check always ends with the copy, also when it fails.
     std::optional<VistasCargasDetenidas> vistasCargas_;

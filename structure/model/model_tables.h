@@ -43,18 +43,3 @@ public:
 };
 
 } // namespace frame
-
-namespace ktx {
-
-using TablaModelo = frame::TablaModelo;
-using CargaNodo = frame::CargaNodo;
-
-// The plane frame's data module also gives steel sections their area and inertia.
-class ModelTables : public frame::ModelTables {
-public:
-    // Area (cm^2) and inertia (cm^4) of profile `codigo` of group `grupo`; 0 when not in the table.
-    virtual double AreaPerfil(int grupo, int codigo) = 0;
-    virtual double InerciaPerfil(int grupo, int codigo) = 0;
-};
-
-} // namespace ktx

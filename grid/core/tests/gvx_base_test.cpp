@@ -1,7 +1,7 @@
 #include "grid/core/gvx_base.h"
 
-#include "grid/core/gvx_consultas.h"
 #include "grid/core/tests/tablas_memoria.h"
+#include "structure/model/model_queries_of.h"
 
 #include <gtest/gtest.h>
 
@@ -365,7 +365,7 @@ TEST(ConsultasGrid, RespondenDesdeElModelo)
     m->AgregaNodo(10, 1.5, -2, 0);
     m->AgregaNodo(20, 3, 4, 0);
     m->AgregaBarra(7, 10, 20, 0, 0);
-    const gvx::KantraQueries q(*m);
+    const frame::ModelQueriesOf<gvx::TKantra> q(*m);
     EXPECT_EQ(q.NodeCount(), 2);
     EXPECT_EQ(q.BarCount(), 1);
     EXPECT_EQ(q.NodeNumberAt(2), 20);

@@ -10,17 +10,11 @@
 
 namespace datatest {
 
-// The tables a plane program's model writes to, as the model's kind of structure names them. The
-// plane frame's also give steel profiles their area and inertia: none is found here.
+// The tables a plane program's model writes to, as the model's kind of structure names them. A
+// program whose tables ask more (the plane frame's give steel profiles their area and inertia)
+// specializes it beside its own fake.
 template <class Tablas>
 class TablasDelModelo : public Tablas {};
-
-template <>
-class TablasDelModelo<ktx::ModelTables> : public ktx::ModelTables {
-public:
-    double AreaPerfil(int, int) override { return 0; }
-    double InerciaPerfil(int, int) override { return 0; }
-};
 
 // A plane program's data module kept in memory: the load definitions (CAR) and node loads (CANE)
 // the model writes while a text is checked, and the hypothesis tables (CAN, BAC) built from them

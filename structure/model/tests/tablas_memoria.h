@@ -1,6 +1,6 @@
 #pragma once
 
-#include "structure/model/model_tables.h"
+#include "frame/core/ktx_base.h"
 
 #include <map>
 #include <stdexcept>

@@ -329,17 +329,17 @@ TEST_F(ProgramFolderTest, OtherwiseAFolderUnderTheUserDataFolder)
 namespace {
 
 // The plane-grid program's context: its own settings file, text extension, header and support size.
-class GridContextTest : public ProjectContextTest {
+class GvxContextTest : public ProjectContextTest {
 protected:
-    std::string StartGrid(const std::vector<std::string>& arguments = {})
+    std::string StartGvx(const std::vector<std::string>& arguments = {})
     {
         return frame::IniciaContexto(frame::kGvx, programFolder(), arguments);
     }
 };
 
-TEST_F(GridContextTest, FirstStartWritesGvxIniAndAGridText)
+TEST_F(GvxContextTest, FirstStartWritesGvxIniAndAGridText)
 {
-    EXPECT_EQ(StartGrid(), "");
+    EXPECT_EQ(StartGvx(), "");
     EXPECT_EQ(ReadBytes(dir.path() / "GVX.INI"),
         "[Proyecto]\r\nNombre=Nuevo\r\nDirectorio=" + programFolder() + "Proyectos\\\r\n");
     const std::string text = ReadBytes(projects() / "Nuevo.GVX");
@@ -352,11 +352,11 @@ TEST_F(GridContextTest, FirstStartWritesGvxIniAndAGridText)
     EXPECT_FALSE(std::filesystem::exists(ini()));
 }
 
-TEST_F(GridContextTest, DottedFileNameKeepsItsNameAndItsText)
+TEST_F(GvxContextTest, DottedFileNameKeepsItsNameAndItsText)
 {
     std::filesystem::create_directory(dir.path() / "obras");
     WriteBytes(dir.path() / "obras" / "losa.2.gvx", "* mi losa\r\n");
-    EXPECT_EQ(StartGrid({(dir.path() / "obras" / "losa.2.gvx").string()}), "");
+    EXPECT_EQ(StartGvx({(dir.path() / "obras" / "losa.2.gvx").string()}), "");
     EXPECT_EQ(frame::NombreProyecto, "losa.2");
     EXPECT_EQ(frame::DirProyecto, programFolder() + "obras\\");
     EXPECT_EQ(ReadBytes(dir.path() / "obras" / "losa.2.gvx"), "* mi losa\r\n");
@@ -364,13 +364,13 @@ TEST_F(GridContextTest, DottedFileNameKeepsItsNameAndItsText)
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "GVX.INI"));
 }
 
-TEST_F(GridContextTest, MissingProjectFolderAtStartIsReportedNotThrown)
+TEST_F(GvxContextTest, MissingProjectFolderAtStartIsReportedNotThrown)
 {
     WriteBytes(dir.path() / "archivo", "not a folder");
     const std::string folder = programFolder() + "archivo\\losas\\";
     WriteBytes(dir.path() / "GVX.INI", "[Proyecto]\r\nNombre=Losa\r\nDirectorio=" + folder + "\r\n");
     std::string message;
-    ASSERT_NO_THROW(message = StartGrid());
+    ASSERT_NO_THROW(message = StartGvx());
     EXPECT_EQ(message, "No se pudo crear la carpeta del proyecto " + dir.str() + "/archivo/losas/");
     EXPECT_EQ(frame::EstadoProyecto, 0);
     EXPECT_EQ(frame::TamanoApoyo, 30);

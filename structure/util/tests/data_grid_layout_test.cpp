@@ -1,4 +1,4 @@
-#include "structure/util/grid_layout.h"
+#include "structure/util/data_grid_layout.h"
 
 #include "testdata/support/files.h"
 #include "testdata/support/temp_dir.h"
@@ -27,10 +27,10 @@ TFormatoGrilla sampleLayout()
     g.Top = 34;
     g.Width = 560;
     g.Height = -1;
-    for (int i = 0; i < frame::kGridColumns; ++i) {
+    for (int i = 0; i < frame::kDataGridColumns; ++i) {
         g.Bold[i] = i % 2;
         g.Italic[i] = (i % 3) == 0;
-        g.Order[i] = frame::kGridColumns - 1 - i;
+        g.Order[i] = frame::kDataGridColumns - 1 - i;
         g.Widths[i] = i * 2 - 5;
         g.Background[i] = 0xFFFFFF - static_cast<uint32_t>(i);
         g.FontColor[i] = static_cast<uint32_t>(i) << 8;
@@ -77,22 +77,22 @@ sys.stdout.buffer.write(rec)
     return runCommand("/usr/bin/python3 '" + path + "'");
 }
 
-TEST(GridLayout, RecordIsLaidOutByteForByte)
+TEST(DataGridLayout, RecordIsLaidOutByteForByte)
 {
     testsupport::TempDir dir;
     std::string expected = recordByPython(dir);
-    ASSERT_EQ(expected.size(), frame::kGridLayoutRecordSize);
-    std::string record = frame::EncodeGridLayout(sampleLayout());
-    ASSERT_EQ(record.size(), frame::kGridLayoutRecordSize);
+    ASSERT_EQ(expected.size(), frame::kDataGridLayoutRecordSize);
+    std::string record = frame::EncodeDataGridLayout(sampleLayout());
+    ASSERT_EQ(record.size(), frame::kDataGridLayoutRecordSize);
     for (size_t i = 0; i < record.size(); ++i)
         ASSERT_EQ(static_cast<unsigned char>(record[i]), static_cast<unsigned char>(expected[i])) << "offset " << i;
 }
 
-TEST(GridLayout, ReadsBackWhatItWrote)
+TEST(DataGridLayout, ReadsBackWhatItWrote)
 {
     TFormatoGrilla written = sampleLayout();
     TFormatoGrilla read;
-    ASSERT_TRUE(frame::DecodeGridLayout(frame::EncodeGridLayout(written), read));
+    ASSERT_TRUE(frame::DecodeDataGridLayout(frame::EncodeDataGridLayout(written), read));
     EXPECT_EQ(read.FontName, written.FontName);
     EXPECT_EQ(read.FontSize, 10);
     EXPECT_EQ(read.Height, -1);
@@ -108,24 +108,24 @@ TEST(GridLayout, ReadsBackWhatItWrote)
     EXPECT_EQ(read.Titles[60], "T60");
 }
 
-TEST(GridLayout, ShortFileIsRefusedAndLongerFileReadsRecordZero)
+TEST(DataGridLayout, ShortFileIsRefusedAndLongerFileReadsRecordZero)
 {
-    std::string record = frame::EncodeGridLayout(sampleLayout());
+    std::string record = frame::EncodeDataGridLayout(sampleLayout());
     TFormatoGrilla read;
-    EXPECT_FALSE(frame::DecodeGridLayout(record.substr(0, 4439), read));
-    EXPECT_FALSE(frame::DecodeGridLayout("", read));
-    EXPECT_TRUE(frame::DecodeGridLayout(record + std::string(4440, '\x7F'), read));
+    EXPECT_FALSE(frame::DecodeDataGridLayout(record.substr(0, 4439), read));
+    EXPECT_FALSE(frame::DecodeDataGridLayout("", read));
+    EXPECT_TRUE(frame::DecodeDataGridLayout(record + std::string(4440, '\x7F'), read));
     EXPECT_EQ(read.FontName, "Courier New");
 }
 
-TEST(GridLayout, DamagedLengthBytesStayWithinTheirSlot)
+TEST(DataGridLayout, DamagedLengthBytesStayWithinTheirSlot)
 {
-    std::string record = frame::EncodeGridLayout(sampleLayout());
+    std::string record = frame::EncodeDataGridLayout(sampleLayout());
     record[0] = '\xFF';
     record[1265] = '\xFF';
     record[3156 + 21 * 60] = '\xFF';
     TFormatoGrilla read;
-    ASSERT_TRUE(frame::DecodeGridLayout(record, read));
+    ASSERT_TRUE(frame::DecodeDataGridLayout(record, read));
     EXPECT_EQ(read.FontName.size(), 80u);
     EXPECT_EQ(read.Titles[0].size(), 30u);
     EXPECT_EQ(read.Masks[60].size(), 20u);

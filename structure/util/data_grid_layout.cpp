@@ -1,4 +1,4 @@
-#include "structure/util/grid_layout.h"
+#include "structure/util/data_grid_layout.h"
 
 #include <algorithm>
 
@@ -43,35 +43,35 @@ uint32_t get32(const std::string& record, size_t at)
 }
 
 template <typename T>
-void putArray32(std::string& record, size_t at, const std::array<T, kGridColumns>& values)
+void putArray32(std::string& record, size_t at, const std::array<T, kDataGridColumns>& values)
 {
-    for (int i = 0; i < kGridColumns; ++i)
+    for (int i = 0; i < kDataGridColumns; ++i)
         put32(record, at + 4 * i, static_cast<uint32_t>(values[i]));
 }
 
 template <typename T>
-void getArray32(const std::string& record, size_t at, std::array<T, kGridColumns>& values)
+void getArray32(const std::string& record, size_t at, std::array<T, kDataGridColumns>& values)
 {
-    for (int i = 0; i < kGridColumns; ++i)
+    for (int i = 0; i < kDataGridColumns; ++i)
         values[i] = static_cast<T>(get32(record, at + 4 * i));
 }
 
-void putBytes(std::string& record, size_t at, const std::array<uint8_t, kGridColumns>& values)
+void putBytes(std::string& record, size_t at, const std::array<uint8_t, kDataGridColumns>& values)
 {
     std::copy(values.begin(), values.end(), record.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-void getBytes(const std::string& record, size_t at, std::array<uint8_t, kGridColumns>& values)
+void getBytes(const std::string& record, size_t at, std::array<uint8_t, kDataGridColumns>& values)
 {
-    for (int i = 0; i < kGridColumns; ++i)
+    for (int i = 0; i < kDataGridColumns; ++i)
         values[i] = static_cast<uint8_t>(record[at + i]);
 }
 
 } // namespace
 
-std::string EncodeGridLayout(const TFormatoGrilla& layout)
+std::string EncodeDataGridLayout(const TFormatoGrilla& layout)
 {
-    std::string record(kGridLayoutRecordSize, '\0');
+    std::string record(kDataGridLayoutRecordSize, '\0');
     putShortString(record, kFontNameAt, kFontNameSlot, layout.FontName);
     put32(record, kFontSizeAt, static_cast<uint32_t>(layout.FontSize));
     put32(record, kBoundsAt, static_cast<uint32_t>(layout.Left));
@@ -85,16 +85,16 @@ std::string EncodeGridLayout(const TFormatoGrilla& layout)
     putArray32(record, kBackgroundAt, layout.Background);
     putArray32(record, kFontColorAt, layout.FontColor);
     putBytes(record, kAlignmentAt, layout.Alignment);
-    for (int i = 0; i < kGridColumns; ++i) {
+    for (int i = 0; i < kDataGridColumns; ++i) {
         putShortString(record, kTitlesAt + kTitleSlot * i, kTitleSlot, layout.Titles[i]);
         putShortString(record, kMasksAt + kMaskSlot * i, kMaskSlot, layout.Masks[i]);
     }
     return record;
 }
 
-bool DecodeGridLayout(const std::string& bytes, TFormatoGrilla& layout)
+bool DecodeDataGridLayout(const std::string& bytes, TFormatoGrilla& layout)
 {
-    if (bytes.size() < kGridLayoutRecordSize)
+    if (bytes.size() < kDataGridLayoutRecordSize)
         return false;
     layout.FontName = getShortString(bytes, kFontNameAt, kFontNameSlot);
     layout.FontSize = static_cast<int32_t>(get32(bytes, kFontSizeAt));
@@ -109,7 +109,7 @@ bool DecodeGridLayout(const std::string& bytes, TFormatoGrilla& layout)
     getArray32(bytes, kBackgroundAt, layout.Background);
     getArray32(bytes, kFontColorAt, layout.FontColor);
     getBytes(bytes, kAlignmentAt, layout.Alignment);
-    for (int i = 0; i < kGridColumns; ++i) {
+    for (int i = 0; i < kDataGridColumns; ++i) {
         layout.Titles[i] = getShortString(bytes, kTitlesAt + kTitleSlot * i, kTitleSlot);
         layout.Masks[i] = getShortString(bytes, kMasksAt + kMaskSlot * i, kMaskSlot);
     }

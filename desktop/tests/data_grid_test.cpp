@@ -1,4 +1,4 @@
-#include "desktop/grid_qmx.h"
+#include "desktop/data_grid.h"
 
 #include "platform/core/in_out_error.h"
 #include "platform/core/message_box.h"
@@ -223,9 +223,9 @@ TEST_F(GrillaTest, AShortOrDamagedFileGivesTheOriginalLayout)
     std::string ordenRepetido;
     {
         frame::TFormatoGrilla f;
-        for (int i = 0; i < frame::kGridColumns; ++i)
+        for (int i = 0; i < frame::kDataGridColumns; ++i)
             f.Order[static_cast<size_t>(i)] = 0;
-        ordenRepetido = frame::EncodeGridLayout(f);
+        ordenRepetido = frame::EncodeDataGridLayout(f);
     }
     const Caso casos[] = {{"vac\xEDo", ""}, {"corto", std::string(100, '\0')}, {"basura", basura},
                           {"orden repetido", ordenRepetido}};

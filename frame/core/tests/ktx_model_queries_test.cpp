@@ -1,14 +1,14 @@
-#include "frame/core/ktx_consultas.h"
+#include "structure/model/model_queries_of.h"
 #include "structure/model/tests/model_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(KantraQueries, AnswersFromTheModel)
+TEST(ModelQueriesOf, AnswersFromTheModel)
 {
     ktxtest::ModelFixture f;
-    ktx::KantraQueries q(*f.m);
+    frame::ModelQueriesOf<ktx::TKantra> q(*f.m);
     const frame::ModelQueries& queries = q;
     EXPECT_EQ(queries.NodeCount(), 4);
     EXPECT_EQ(queries.BarCount(), 3);
@@ -22,10 +22,10 @@ TEST(KantraQueries, AnswersFromTheModel)
     EXPECT_DOUBLE_EQ(queries.NodeYAt(3), 3);
 }
 
-TEST(KantraQueries, FollowTheModelAsItChanges)
+TEST(ModelQueriesOf, FollowTheModelAsItChanges)
 {
     ktxtest::ModelFixture f;
-    ktx::KantraQueries q(*f.m);
+    frame::ModelQueriesOf<ktx::TKantra> q(*f.m);
     f.m->AgregaNodo(9, 1.5, -2.25, 0);
     EXPECT_EQ(q.NodeCount(), 5);
     EXPECT_EQ(q.NodeNumberAt(5), 9);

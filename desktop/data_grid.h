@@ -11,7 +11,7 @@
 
 #include "platform/core/dataset.h"
 #include "platform/ui/dataset_table_model.h"
-#include "structure/util/grid_layout.h"
+#include "structure/util/data_grid_layout.h"
 
 #include <QTableView>
 

@@ -1,4 +1,4 @@
-#include "desktop/grid_qmx.h"
+#include "desktop/data_grid.h"
 
 #include "platform/core/file_paths.h"
 #include "platform/core/in_out_error.h"
@@ -74,7 +74,7 @@ constexpr int kTamanoOriginal = 8;
 constexpr std::uint32_t kBlanco = 0xFFFFFF;
 
 // Entry k of the per-key arrays (bold, italic, colours): keys 1 to 60; a higher key has none.
-bool tieneEntrada(int clave) { return clave >= 1 && clave < kGridColumns; }
+bool tieneEntrada(int clave) { return clave >= 1 && clave < kDataGridColumns; }
 
 std::uint8_t codigoAlineacion(platform::TAlignment a)
 {
@@ -252,7 +252,7 @@ void TDBGridQMX::FormatoOriginal()
     f.FontName.clear();
     f.FontSize = 0;
     f.Left = f.Top = f.Width = f.Height = -1;
-    for (int i = 0; i < kGridColumns; ++i) {
+    for (int i = 0; i < kDataGridColumns; ++i) {
         f.Bold[i] = 0;
         f.Italic[i] = 0;
         f.Order[i] = i;
@@ -266,10 +266,10 @@ void TDBGridQMX::FormatoOriginal()
     platform::TDataSet* ds = DataSet();
     if (!ds)
         return;
-    for (int p = 0; p < ds->FieldCount() && p < kGridColumns; ++p) {
+    for (int p = 0; p < ds->FieldCount() && p < kDataGridColumns; ++p) {
         platform::TField& campo = ds->Fields(p);
         const int clave = ClaveColumna(campo);
-        if (clave <= kGridColumns)
+        if (clave <= kDataGridColumns)
             f.Order[clave - 1] = p;
         if (platform::TNumericField* n = comoNumerico(campo))
             f.Masks[p] = n->DisplayFormat();
@@ -287,13 +287,13 @@ void TDBGridQMX::AplicaFormato()
     fuente.setItalic(false);
     setFont(fuente);
     if (ds) {
-        for (int v = 0; v < kGridColumns; ++v)
+        for (int v = 0; v < kDataGridColumns; ++v)
             for (platform::TField* campo : camposEnOrden(*ds)) {
                 const int clave = ClaveColumna(*campo);
-                if (clave <= kGridColumns && formato_.Order[clave - 1] == v && v < ds->FieldCount())
+                if (clave <= kDataGridColumns && formato_.Order[clave - 1] == v && v < ds->FieldCount())
                     campo->SetIndex(v);
             }
-        for (int p = 0; p < ds->FieldCount() && p < kGridColumns; ++p) {
+        for (int p = 0; p < ds->FieldCount() && p < kDataGridColumns; ++p) {
             platform::TField& campo = ds->Fields(p);
             if (formato_.Widths[p] > 0)
                 campo.SetDisplayWidth(formato_.Widths[p]);
@@ -320,7 +320,7 @@ bool TDBGridQMX::formatoUtil() const
     const TFormatoGrilla& f = formato_;
     if (f.FontSize < 0 || f.FontSize > 200)
         return false;
-    for (int i = 0; i < kGridColumns; ++i)
+    for (int i = 0; i < kDataGridColumns; ++i)
         if (f.Bold[i] > 1 || f.Italic[i] > 1 || f.Alignment[i] > 2 || f.Widths[i] > 1000
             || (f.Background[i] >> 24) != 0 || (f.FontColor[i] >> 24) != 0)
             return false;
@@ -328,10 +328,10 @@ bool TDBGridQMX::formatoUtil() const
     std::set<int> posiciones;
     for (int p = 0; ds && p < ds->FieldCount(); ++p) {
         const int clave = ClaveColumna(ds->Fields(p));
-        if (clave > kGridColumns)
+        if (clave > kDataGridColumns)
             continue;
         const int posicion = f.Order[clave - 1];
-        if (posicion < 0 || posicion >= kGridColumns || !posiciones.insert(posicion).second)
+        if (posicion < 0 || posicion >= kDataGridColumns || !posiciones.insert(posicion).second)
             return false;
     }
     return true;
@@ -339,7 +339,7 @@ bool TDBGridQMX::formatoUtil() const
 
 void TDBGridQMX::escribeFormato(const std::string& ruta) const
 {
-    const std::string bytes = EncodeGridLayout(formato_);
+    const std::string bytes = EncodeDataGridLayout(formato_);
     const std::filesystem::path destino = platform::systemPath(ruta);
     const std::filesystem::path temporal = destino.string() + ".tmp";
     std::FILE* archivo = std::fopen(temporal.c_str(), "wb");
@@ -376,7 +376,7 @@ void TDBGridQMX::CargaFormato()
     std::string bytes;
     if (entrada)
         bytes.assign(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
-    if (!entrada || !DecodeGridLayout(bytes, formato_) || !formatoUtil()) {
+    if (!entrada || !DecodeDataGridLayout(bytes, formato_) || !formatoUtil()) {
         FormatoOriginal();
         escribeFormato(rutaFormato_);
     }
@@ -396,12 +396,12 @@ void TDBGridQMX::GuardaFormato()
     const QFont fuente = font();
     formato_.FontName = platform::fromQString(fuente.family()).substr(0, 80);
     formato_.FontSize = fuente.pointSize();
-    for (int p = 0; p < ds->FieldCount() && p < kGridColumns; ++p) {
+    for (int p = 0; p < ds->FieldCount() && p < kDataGridColumns; ++p) {
         const int clave = ClaveColumna(ds->Fields(p));
-        if (clave <= kGridColumns)
+        if (clave <= kDataGridColumns)
             formato_.Order[clave - 1] = p;
     }
-    for (int p = 0; p < ds->FieldCount() && p < kGridColumns; ++p) {
+    for (int p = 0; p < ds->FieldCount() && p < kDataGridColumns; ++p) {
         platform::TField& campo = ds->Fields(p);
         formato_.Widths[p] = campo.DisplayWidth();
         formato_.Titles[p] = campo.DisplayLabel().substr(0, 30);

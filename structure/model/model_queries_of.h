@@ -7,12 +7,12 @@
 
 namespace frame {
 
-// A structure model as the expression evaluator asks it (NNO, CNO, NBA, CBA, COX, COY), for any
-// program's model with the node and bar lists under their common names.
+// A plane structure model as the expression evaluator asks it (NNO, CNO, NBA, CBA, COX, COY), for
+// any program's model with the node and bar lists under their common names.
 template <class Modelo>
-class ConsultasModelo : public ModelQueries {
+class PlaneModelQueries : public ModelQueries {
 public:
-    explicit ConsultasModelo(const Modelo& modelo) : modelo_(modelo) {}
+    explicit PlaneModelQueries(const Modelo& modelo) : modelo_(modelo) {}
 
     int NodeCount() const override { return modelo_.NumNodos; }
     int BarCount() const override { return modelo_.NumBarras; }
@@ -33,9 +33,9 @@ protected:
 
 // A model in space, so COZ reads Z.
 template <class Modelo>
-class ConsultasModeloEspacial : public ConsultasModelo<Modelo> {
+class SpatialModelQueries : public PlaneModelQueries<Modelo> {
 public:
-    using ConsultasModelo<Modelo>::ConsultasModelo;
+    using PlaneModelQueries<Modelo>::PlaneModelQueries;
 
     bool HasZ() const override { return true; }
     double NodeZAt(int index) const override { return this->modelo_.NodoZ[index]; }
@@ -43,7 +43,7 @@ public:
 
 // What the expression evaluator may ask of a model: one in space when it keeps Z coordinates.
 template <class Modelo>
-using ConsultasDe = std::conditional_t<requires(const Modelo& modelo) { modelo.NodoZ; },
-    ConsultasModeloEspacial<Modelo>, ConsultasModelo<Modelo>>;
+using ModelQueriesOf = std::conditional_t<requires(const Modelo& modelo) { modelo.NodoZ; },
+    SpatialModelQueries<Modelo>, PlaneModelQueries<Modelo>>;
 
 } // namespace frame

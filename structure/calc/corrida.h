@@ -1,13 +1,14 @@
 #pragma once
 
 #include "platform/core/ui_services.h"
+#include "structure/util/ocupado.h"
 
 #include <functional>
 #include <string>
 #include <utility>
 
-// What the calculation runs of the three programs share: the busy flag, the coded outcome of a
-// calculation and its messages.
+// What the calculation runs of the three programs share: the coded outcome of a calculation and
+// its messages.
 namespace frame {
 
 // Codes of a calculation's outcome (the calculation object's `Error`).
@@ -46,47 +47,6 @@ std::string TextoFaltaDeConvergencia(const FaltaDeConvergencia& falta);
 
 // The message when the text still has errors.
 inline const char* const TextoRevisarErrores = "Revise primero los Errores, antes de calcular";
-
-// The main window's busy flag: set while a calculation or a check runs, so that neither starts
-// again from the window system's loop before the first has ended.
-class Ocupado {
-public:
-    bool Activo() const { return activo_; }
-    // False, and nothing taken, when already busy.
-    bool Toma()
-    {
-        if (activo_)
-            return false;
-        activo_ = true;
-        return true;
-    }
-    void Suelta() { activo_ = false; }
-
-private:
-    bool activo_ = false;
-};
-
-// Holds the flag for one scope when it was free.
-class TomaOcupado {
-public:
-    explicit TomaOcupado(Ocupado& ocupado)
-        : ocupado_(ocupado)
-        , tomado_(ocupado.Toma())
-    {
-    }
-    ~TomaOcupado()
-    {
-        if (tomado_)
-            ocupado_.Suelta();
-    }
-    TomaOcupado(const TomaOcupado&) = delete;
-    TomaOcupado& operator=(const TomaOcupado&) = delete;
-    bool Tomado() const { return tomado_; }
-
-private:
-    Ocupado& ocupado_;
-    bool tomado_;
-};
 
 // What the calculation run needs of the main window and the project: the project state, the
 // check of the text, the status bar, message boxes, the cursor and the text editor.

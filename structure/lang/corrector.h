@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "structure/calc/corrida.h"
 #include "structure/lang/campos.h"
 #include "structure/lang/capacidad_recordada.h"
 #include "structure/lang/informe.h"
@@ -18,6 +17,7 @@
 #include "structure/lang/variables.h"
 #include "structure/util/capacidad_tablas.h"
 #include "structure/util/expression_evaluator.h"
+#include "structure/util/ocupado.h"
 #include "structure/util/project_context.h"
 
 namespace frame {

@@ -1,7 +1,6 @@
 #include "desktop/editor.h"
 
 #include "desktop/aplicacion.h"
-#include "desktop/principal.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/ini_file.h"
@@ -112,7 +111,7 @@ private:
     TFEdt& editor_;
 };
 
-TFEdt::TFEdt(TFMain& principal)
+TFEdt::TFEdt(PrincipalDelEditor& principal)
     : principal_(principal)
     , corrector_(principal.CreaCorrector())
     , descripcion_(principal.Plantillas())
@@ -609,8 +608,8 @@ void TFEdt::Corregir(bool enCalculo, const FuenteLineas& lineas)
     corrector_->SoloERR = SoloERR;
     try {
         if (enCalculo) {
-            corrector_->CorregirEnCalculo(principal_.Ocupado, lineas, *this);
-        } else if (!corrector_->Corregir(principal_.Ocupado, lineas, *this)) {
+            corrector_->CorregirEnCalculo(principal_.Ocupacion(), lineas, *this);
+        } else if (!corrector_->Corregir(principal_.Ocupacion(), lineas, *this)) {
             CierraLoteMensajes();
             return;
         }
@@ -924,7 +923,7 @@ void TFEdt::FormClose(QCloseEvent* event)
         }
     }
     GuardaOpciones();
-    principal_.EEdt->setChecked(false);
+    principal_.EditorCerrado();
     if (FEdt == this)
         FEdt = nullptr;
     event->accept();

@@ -6,6 +6,7 @@
 #include "structure/lang/corrector.h"
 #include "structure/lang/informe.h"
 #include "structure/lang/lineas.h"
+#include "structure/util/ocupado.h"
 
 #include <QColor>
 #include <QMdiSubWindow>
@@ -30,7 +31,6 @@ class QTextEdit;
 
 namespace frame {
 
-class TFMain;
 class TFEdt;
 class ColoresTexto;
 
@@ -64,13 +64,36 @@ std::vector<EntradaEditor> EntradasOtros();
 // "AgHipotesis", in the popup menu itself.
 EntradaEditor EntradaComun(const std::string& nombre);
 
+// What the text editor needs of the main window it belongs to.
+class PrincipalDelEditor {
+public:
+    virtual ~PrincipalDelEditor() = default;
+
+    // The check of the program's text into its model.
+    virtual std::unique_ptr<Corrector> CreaCorrector() = 0;
+    // The program's template actions.
+    virtual const DescripcionEditor& Plantillas() const = 0;
+    // The open project is only shown: its text is never saved.
+    virtual bool ProyectoSoloLectura() const = 0;
+    // Whether a calculation run is under way (it reads the text).
+    virtual bool Calculando() const = 0;
+    // The window's busy flag, which a check holds while it runs.
+    virtual Ocupado& Ocupacion() = 0;
+    // The status bar and the windows show the project's state, stored when it can be.
+    virtual void MuestraEstado() = 0;
+    // The same after an action failed.
+    virtual void MuestraEstadoTrasFalla() = 0;
+    // The editor has closed.
+    virtual void EditorCerrado() = 0;
+};
+
 // The text editor `FEdt`: the MDI child in which the user writes the project text. It loads the
 // text when it opens and saves it when it closes and before every check, reports the check in its
 // message pane and colours the text's lines by kind.
 class TFEdt : public QMdiSubWindow, public InformeCorreccion {
     Q_OBJECT
 public:
-    explicit TFEdt(TFMain& principal);
+    explicit TFEdt(PrincipalDelEditor& principal);
     ~TFEdt() override;
 
     QPlainTextEdit* RTexto;
@@ -190,7 +213,7 @@ private:
     // The pane's caret after its last line, nothing selected, the pane at its top.
     void CursorMensajesAlFinal();
 
-    TFMain& principal_;
+    PrincipalDelEditor& principal_;
     std::unique_ptr<Corrector> corrector_;
     DescripcionEditor descripcion_;
     ColoresTexto* colores_;

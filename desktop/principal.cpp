@@ -643,15 +643,23 @@ void TFMain::CambiaProyecto(const std::function<void()>& paso)
 
 void TFMain::MuestraEstado()
 {
-    // Stored first: a calculated state that cannot be stored drops, and the panel says so. The
-    // results of a run are all in their tables by then: the views show them while the disk
-    // confirms the tables, rather than once it has.
-    {
-        std::optional<platform::WhileTheDiskSyncs> muestra;
-        if (pausa_ && frame::EstadoProyecto >= EstadoCalculado)
-            muestra.emplace([this] { MuestraVistasCalculadas(); });
-        GuardaEstadoDatos();
-    }
+    muestraEstado({});
+}
+
+void TFMain::MuestraResultados()
+{
+    // The results of the run are all in their tables: the views show them while the disk confirms
+    // the tables, rather than once it has.
+    if (pausa_ && frame::EstadoProyecto >= EstadoCalculado)
+        muestraEstado([this] { MuestraVistasCalculadas(); });
+    else
+        muestraEstado({});
+}
+
+void TFMain::muestraEstado(const std::function<void()>& mientrasSincroniza)
+{
+    // Stored first: a calculated state that cannot be stored drops, and the panel says so.
+    GuardaEstadoDatos(mientrasSincroniza);
     SBMain->clearMessage();
     Paneles[0]->setText(platform::toQString(NombreProyecto));
     Paneles[1]->setText(platform::toQString(TextoEstadoProyecto(frame::EstadoProyecto)));
@@ -674,6 +682,11 @@ void TFMain::MuestraEstado()
     // Stored last: a state that cannot be stored is still the one shown. A state the disk already
     // holds is not written again.
     GuardaEstadoDatos();
+}
+
+void TFMain::EditorCerrado()
+{
+    EEdt->setChecked(false);
 }
 
 void TFMain::MuestraEstadoTrasFalla()
@@ -877,7 +890,7 @@ void TFMain::CCalExecute()
     vistasCalculadas_ = false;
     BloqueaTexto(true);
     pausa_ = std::make_unique<PausaVistas>(*this, *Areas, FEdt);
-    CorreCalculo(progreso_ ? *progreso_ : platform::progressBox());
+    EjecutaCalculo(*CalculoDeLaCorrida(), *this, progreso_ ? *progreso_ : platform::progressBox(), Ocupado);
     if (!vistasCalculadas_)
         RefrescaVistas();
 }

@@ -72,7 +72,7 @@ struct EnlacesDimensionado {
 // closes it when it closes, and carries the menus, the toolbar and the status bar. A program gives
 // its types through TFMainDe and its texts and actions through DescripcionPrincipal; the windows it
 // does not have yet keep their actions, disabled.
-class TFMain : public QMainWindow, public EntornoCalculo {
+class TFMain : public QMainWindow, public EntornoCalculo, public PrincipalDelEditor {
     Q_OBJECT
 public:
     ~TFMain() override;
@@ -95,26 +95,29 @@ public:
 
     const DescripcionPrincipal& Descripcion() const { return descripcion_; }
     // Whether a calculation run is under way.
-    bool Calculando() const { return enCalculo_; }
+    bool Calculando() const override { return enCalculo_; }
     // The open project is only shown: it is open in another program, or its folder cannot be
     // written to. Its text is never saved.
-    virtual bool ProyectoSoloLectura() const = 0;
+    bool ProyectoSoloLectura() const override = 0;
     // The text of status panel i.
     QString TextoPanel(int i) const;
 
     // The check of this program's text into its model, for the editor.
-    virtual std::unique_ptr<Corrector> CreaCorrector() = 0;
+    std::unique_ptr<Corrector> CreaCorrector() override = 0;
     // The template actions of this program's editor.
-    const DescripcionEditor& Plantillas() const { return descripcion_.plantillas; }
+    const DescripcionEditor& Plantillas() const override { return descripcion_.plantillas; }
+    frame::Ocupado& Ocupacion() override { return Ocupado; }
+    void EditorCerrado() override;
 
     // Enables the design actions whose windows the program body connects, and only those; an
     // editor opened afterwards has the steel sections when the body connects them.
     void ConectaDimensionado(EnlacesDimensionado enlaces);
 
     void MuestraEstado() override;
+    void MuestraResultados() override;
     // After an action failed: the status bar and the windows show the state the failure left (a
     // calculation that failed is no "Calculado"), stored when it can be.
-    void MuestraEstadoTrasFalla();
+    void MuestraEstadoTrasFalla() override;
     void Corrige() override;
     void CierraVentanas();
     void AbreTexto();
@@ -181,9 +184,11 @@ protected:
     virtual void LiberaCalculo() = 0;
     virtual void AbreProyectoDatos() = 0;
     virtual void CierraProyectoDatos() = 0;
-    virtual void GuardaEstadoDatos() = 0;
+    // Stores the project's state, doing `mientrasSincroniza` while the disk confirms the tables.
+    virtual void GuardaEstadoDatos(const std::function<void()>& mientrasSincroniza = {}) = 0;
     virtual CuentasModelo Cuentas() const = 0;
-    virtual void CorreCalculo(platform::ProgressBox& progreso) = 0;
+    // The program's calculation as the calculation run drives it.
+    virtual std::unique_ptr<CalculoDelPrograma> CalculoDeLaCorrida() = 0;
     virtual std::shared_ptr<DatosVistas> CreaDatosVistas() = 0;
     // The drawing window (its global set), which runs `alCerrar` when it closes; and the open one.
     virtual QWidget* CreaGrafico(std::function<void()> alCerrar) = 0;
@@ -254,6 +259,9 @@ private:
     class PausaVistas;
     // The views filtered and painted again on the run's results, once it has them all.
     void MuestraVistasCalculadas();
+    // The status bar and the windows show the project's state, stored first with
+    // `mientrasSincroniza` done while the disk confirms the tables.
+    void muestraEstado(const std::function<void()>& mientrasSincroniza);
 
     DescripcionPrincipal descripcion_;
     std::vector<Ventana> ventanas_;
@@ -367,7 +375,10 @@ protected:
     }
     void AbreProyectoDatos() override { Datos().AbreProyecto(); }
     void CierraProyectoDatos() override { Datos().CierraProyecto(); }
-    void GuardaEstadoDatos() override { Datos().GuardaEstado(); }
+    void GuardaEstadoDatos(const std::function<void()>& mientrasSincroniza = {}) override
+    {
+        Datos().GuardaEstado(mientrasSincroniza);
+    }
     bool ProyectoSoloLectura() const override { return almacen_ && almacen_->SoloLectura(); }
     CuentasModelo Cuentas() const override
     {
@@ -397,7 +408,7 @@ private:
 
 // The main window of a program whose data module is its project store: the calculation run builds
 // each hypothesis from the data module's load tables, and the drawing window reads its loads from
-// the data module. The program's calculation run (EjecutaCalculo) is found beside its types; P
+// the data module. The program's calculation (ProgramaDeCalculo) is found beside its types; P
 // gives the description (`Descripcion(principal)`) besides the types. It sets itself as the
 // program's main window when made.
 template <class P> class TFMainDM final : public TFMainDe<P, TFMainDM<P>> {
@@ -405,9 +416,9 @@ public:
     TFMainDM() : TFMainDe<P, TFMainDM>(P::Descripcion(this)) { this->FMain = this; }
 
 protected:
-    void CorreCalculo(platform::ProgressBox& progreso) override
+    std::unique_ptr<CalculoDelPrograma> CalculoDeLaCorrida() override
     {
-        EjecutaCalculo(*this->Calculo, this->Datos(), *this, progreso, this->Ocupado);
+        return ProgramaDeCalculo(*this->Calculo, this->Datos());
     }
     // The drawing window, with the program's value panel (FGraD).
     QWidget* CreaGrafico(std::function<void()> alCerrar) override

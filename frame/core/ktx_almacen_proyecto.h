@@ -4,6 +4,8 @@
 #include "frame/core/ktx_tablas_calculo.h"
 #include "structure/model/model_tables.h"
 
+#include <functional>
+
 namespace ktx {
 
 // The project store as the main window, the checker and the calculation reach it (the data
@@ -27,8 +29,9 @@ public:
     // Stores the state and closes the project: a calculated project (state 10 or more) keeps its
     // results, any other loses them and is rebuilt from its text by the next check.
     virtual void CierraProyecto() = 0;
-    // Stores EstadoProyecto and the model's calculation options with the open project.
-    virtual void GuardaEstado() = 0;
+    // Stores EstadoProyecto and the model's calculation options with the open project, doing
+    // `mientrasSincroniza` while the disk confirms the tables.
+    virtual void GuardaEstado(const std::function<void()>& mientrasSincroniza = {}) = 0;
     // The project is only shown: nothing of it is written.
     virtual bool SoloLectura() const = 0;
     // Copies a checked model into the tables the views show.

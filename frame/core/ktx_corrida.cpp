@@ -2,6 +2,7 @@
 
 #include "structure/calc/segundo_orden.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -59,13 +60,17 @@ public:
 
 } // namespace
 
-void EjecutaCalculo(TCalculo& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso, frame::Ocupado& ocupado)
+std::unique_ptr<frame::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo)
 {
     TablasCalculo* tablas = calculo.Tablas();
     if (!tablas)
         throw std::logic_error("calculation without its load tables");
-    CalculoKtx programa(calculo, *tablas);
-    frame::EjecutaCalculo(programa, entorno, progreso, ocupado);
+    return std::make_unique<CalculoKtx>(calculo, *tablas);
+}
+
+void EjecutaCalculo(TCalculo& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso, frame::Ocupado& ocupado)
+{
+    frame::EjecutaCalculo(*ProgramaDeCalculo(calculo), entorno, progreso, ocupado);
 }
 
 } // namespace ktx

@@ -4,6 +4,7 @@
 #include "platform/core/ui_services.h"
 #include "structure/calc/corrida.h"
 
+#include <memory>
 #include <string>
 
 namespace ktx {
@@ -12,6 +13,10 @@ using EntornoCalculo = frame::EntornoCalculo;
 using frame::EstadoCalculado;
 using frame::EstadoModificado;
 using frame::EstadoVerificado;
+
+// The plane frame's calculation as the shared run (frame::EjecutaCalculo) drives it, over the
+// load tables of the calculation's data module.
+std::unique_ptr<frame::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo);
 
 // The calculation run ("&Calcular"): checks the text when it needs it, solves every hypothesis
 // (iterating on the displaced geometry for second order until the free displacements settle; a

@@ -27,7 +27,10 @@ public:
     TablasCalculo& TablasDeCalculo() override { return *this; }
     void AbreProyecto() override { ModuloDatos::AbreProyecto(); }
     void CierraProyecto() override { ModuloDatos::CierraProyecto(); }
-    void GuardaEstado() override { ModuloDatos::GuardaEstado(); }
+    void GuardaEstado(const std::function<void()>& mientrasSincroniza = {}) override
+    {
+        ModuloDatos::GuardaEstado(mientrasSincroniza);
+    }
     bool SoloLectura() const override { return ModuloDatos::SoloLectura(); }
     // After every check: NOD, BAR, APO, MAT, SEC, BACE and HFA anew from the model.
     void CopiaModelo() override { ModuloPlano::CopiaModelo(); }

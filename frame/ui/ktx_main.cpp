@@ -39,9 +39,9 @@ TFMain::TFMain() : TFMainDe(DescripcionKtx())
     FMain = this;
 }
 
-void TFMain::CorreCalculo(platform::ProgressBox& progreso)
+std::unique_ptr<frame::CalculoDelPrograma> TFMain::CalculoDeLaCorrida()
 {
-    EjecutaCalculo(*Calculo, *this, progreso, Ocupado);
+    return ProgramaDeCalculo(*Calculo);
 }
 
 QWidget* TFMain::CreaGrafico(std::function<void()> alCerrar)

@@ -29,7 +29,7 @@ public:
     TFMain();
 
 protected:
-    void CorreCalculo(platform::ProgressBox& progreso) override;
+    std::unique_ptr<frame::CalculoDelPrograma> CalculoDeLaCorrida() override;
     // The drawing window, with the program's value panel (FGraD); a picked node or bar moves the
     // open node and bar views to it.
     QWidget* CreaGrafico(std::function<void()> alCerrar) override;

@@ -1,5 +1,6 @@
 #include "grid/core/gvx_corrida.h"
 
+#include <memory>
 #include <string>
 
 namespace gvx {
@@ -34,11 +35,15 @@ public:
 
 } // namespace
 
+std::unique_ptr<frame::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo, frame::TablasCalculo& tablas)
+{
+    return std::make_unique<CalculoGvx>(calculo, tablas);
+}
+
 void EjecutaCalculo(TCalculo& calculo, frame::TablasCalculo& tablas, frame::EntornoCalculo& entorno,
     platform::ProgressBox& progreso, frame::Ocupado& ocupado)
 {
-    CalculoGvx programa(calculo, tablas);
-    frame::EjecutaCalculo(programa, entorno, progreso, ocupado);
+    frame::EjecutaCalculo(*ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupado);
 }
 
 } // namespace gvx

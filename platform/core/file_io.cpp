@@ -197,7 +197,6 @@ void StartWritebackOf(const std::string& nativePath)
 
 namespace {
 
-thread_local WhileTheDiskSyncs* tWhileSyncing = nullptr;
 thread_local DurableReplacements* tCurrentReplacements = nullptr;
 
 // The work done while a batch's files sync is no part of the batch: a table it commits is made
@@ -211,17 +210,8 @@ void doOutsideTheBatch(const std::function<void()>& work)
 
 } // namespace
 
-WhileTheDiskSyncs::WhileTheDiskSyncs(std::function<void()> work) : work_(std::move(work)), previous_(tWhileSyncing)
-{
-    tWhileSyncing = this;
-}
-
-WhileTheDiskSyncs::~WhileTheDiskSyncs()
-{
-    tWhileSyncing = previous_;
-}
-
-int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed)
+int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed,
+    const std::function<void()>& whileSyncing)
 {
     std::vector<int> fds;
     const auto closeAll = [&fds] {
@@ -241,9 +231,8 @@ int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed)
     // commit of its own.
     std::vector<int> results(fds.size(), 0);
     const auto sync = [&fds, &results](std::size_t i) { results[i] = syncDescriptor(fds[i]); };
-    if (tWhileSyncing && tWhileSyncing->work_) {
-        const std::function<void()> work = std::exchange(tWhileSyncing->work_, nullptr);
-        RunAlongside(fds.size(), sync, [&work] { doOutsideTheBatch(work); });
+    if (whileSyncing) {
+        RunAlongside(fds.size(), sync, [&whileSyncing] { doOutsideTheBatch(whileSyncing); });
     } else {
         RunAtOnce(fds.size(), sync);
     }
@@ -282,7 +271,8 @@ void DurableReplacements::Add(std::string temporaryNative, std::string targetNat
     pending_.push_back({std::move(temporaryNative), std::move(targetNative), std::move(kept)});
 }
 
-int DurableReplacements::Complete(const std::vector<std::string>& others, std::string& failed)
+int DurableReplacements::Complete(const std::vector<std::string>& others, std::string& failed,
+    const std::function<void()>& whileSyncing)
 {
     std::vector<std::string> paths;
     for (const Replacement& r : pending_)
@@ -294,7 +284,7 @@ int DurableReplacements::Complete(const std::vector<std::string>& others, std::s
         if (!replaced(other))
             paths.push_back(other);
     std::size_t index = 0;
-    if (int err = SyncPaths(paths, index)) {
+    if (int err = SyncPaths(paths, index, whileSyncing)) {
         failed = index < pending_.size() ? pending_[index].target : paths[index];
         return err;
     }

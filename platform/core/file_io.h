@@ -111,24 +111,13 @@ void StartWritebackOf(const std::string& nativePath);
 // after another. The first failure in the order given is the result, and `failed` its index (the
 // number of files when none failed); a file that cannot be opened, or whose sync the fault seam
 // fails, stops the files after it from being synced.
-int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed);
-// While it lives, the next SyncPaths on the thread that made it has that thread do `work` while
-// the disk confirms the files, rather than wait for it; `work` runs once at most, and must not
-// throw. The work is no part of a batch of DurableReplacements the sync completes: a file it
-// commits is made durable on its own. A SyncPaths that fails before it syncs (a file it cannot
-// open) leaves the work to the next one. Scopes nest: the innermost one's work is the one done.
-class WhileTheDiskSyncs {
-public:
-    explicit WhileTheDiskSyncs(std::function<void()> work);
-    ~WhileTheDiskSyncs();
-    WhileTheDiskSyncs(const WhileTheDiskSyncs&) = delete;
-    WhileTheDiskSyncs& operator=(const WhileTheDiskSyncs&) = delete;
-
-private:
-    friend int SyncPaths(const std::vector<std::string>&, std::size_t&);
-    std::function<void()> work_;
-    WhileTheDiskSyncs* previous_;
-};
+//
+// `whileSyncing`, when given, is done by the calling thread while the disk confirms the files,
+// rather than after: it runs once, and not at all when a file cannot be opened; it must not throw.
+// It is no part of a batch of DurableReplacements the sync completes: a file it commits is made
+// durable on its own.
+int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed,
+    const std::function<void()>& whileSyncing = {});
 
 // New versions of several files made durable together, each put in its file's place only once it
 // is on the disk. While a batch is open on a thread, a virtual table committed on that thread
@@ -153,7 +142,9 @@ public:
     // as its new version), then renames the new versions over their files without syncing their
     // folders: the caller syncs those before relying on the new names. The first failure is the
     // result, and `failed` the file it concerns (the replaced file for a new version).
-    int Complete(const std::vector<std::string>& others, std::string& failed);
+    // `whileSyncing` is done while the disk confirms the files, as SyncPaths does it.
+    int Complete(const std::vector<std::string>& others, std::string& failed,
+        const std::function<void()>& whileSyncing = {});
 
 private:
     struct Replacement {

@@ -62,23 +62,44 @@ public:
     }
 };
 
-void CalculaProyecto(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso,
-    CopiaAplazada& aplazada)
+} // namespace
+
+void EjecutaCalculo(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso,
+    Ocupado& ocupado)
 {
+    TomaOcupado toma(ocupado);
+    if (!toma.Tomado())
+        return;
+    // The check copies the model into the tables; what the results write again waits for them.
+    CopiaAplazada copia(calculo);
+
+    // Check the text, when it has changed since its last check.
+    if (entorno.EstadoProyecto() < EstadoVerificado)
+        entorno.Corrige();
+    const int estado = entorno.EstadoProyecto();
+    if (estado != EstadoVerificado) {
+        copia.Termina();
+        if (estado < EstadoVerificado)
+            entorno.Mensaje(TextoRevisarErrores);
+        return;
+    }
+
     int error = CalculoCorrecto;
     try {
         CierraAlSalir cierra{entorno, progreso};
         entorno.CursorEspera(true);
         progreso.Muestra("Calculando ...");
         progreso.MuestraPaso("Preparando");
+        // Solve each hypothesis, then form the envelope.
         error = calculo.CalculaTodas(progreso);
+        // Write the results, then the rest of the model's copy.
         if (error == CalculoCorrecto) {
             progreso.MuestraPaso("Guardando Resultados");
             calculo.GuardaResultados();
         }
-        aplazada.Termina();
+        copia.Termina();
     } catch (...) {
-        aplazada.TerminaSinLanzar();
+        copia.TerminaSinLanzar();
         // Whatever the blocks hold is not a calculation: the project stays uncalculated.
         entorno.FijaEstadoProyecto(EstadoModificado);
         entorno.MuestraEstado();
@@ -91,33 +112,14 @@ void CalculaProyecto(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platf
         entorno.MuestraEstado();
         return;
     }
+
+    // Confirm the results on disk, showing them while the disk confirms them.
     entorno.FijaEstadoProyecto(EstadoCalculado);
-    entorno.MuestraEstado();
+    entorno.MuestraResultados();
     const std::string advertencia = calculo.Advertencia();
     if (!advertencia.empty())
         entorno.Mensaje(advertencia);
     entorno.TextoAlFrente();
-}
-
-} // namespace
-
-void EjecutaCalculo(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso,
-    Ocupado& ocupado)
-{
-    TomaOcupado toma(ocupado);
-    if (!toma.Tomado())
-        return;
-    CopiaAplazada aplazada(calculo);
-    if (entorno.EstadoProyecto() < EstadoVerificado)
-        entorno.Corrige();
-    const int estado = entorno.EstadoProyecto();
-    if (estado == EstadoVerificado) {
-        CalculaProyecto(calculo, entorno, progreso, aplazada);
-        return;
-    }
-    aplazada.Termina();
-    if (estado < EstadoVerificado)
-        entorno.Mensaje(TextoRevisarErrores);
 }
 
 } // namespace frame

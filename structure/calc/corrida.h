@@ -57,7 +57,11 @@ public:
     virtual void FijaEstadoProyecto(int estado) = 0;
     // Checks the project text; leaves the state at 5 (no errors) or 2.
     virtual void Corrige() = 0;
+    // Shows the project's state in the status bar and stores it.
     virtual void MuestraEstado() = 0;
+    // The same once a run has calculated the project: the window shows the results while the disk
+    // confirms the tables that hold them.
+    virtual void MuestraResultados() { MuestraEstado(); }
     virtual void Mensaje(const std::string& texto) = 0;
     virtual void CursorEspera(bool espera) = 0;
     // Brings the text editor to the front after a successful run.
@@ -221,11 +225,12 @@ void ResuelveHipotesis(Calculo& calculo, Tablas& tablas, platform::ProgressBox& 
     m.Envolvente();
 }
 
-// The calculation run ("&Calcular"): checks the text when it needs it, solves and stores through
-// the program's calculation and moves the project to "Calculado"; or reports the coded failure and
-// moves it back to "Modificado" with nothing stored. Does nothing while `ocupado` is held (a run or
-// a check under way). An exception leaves the project "Modificado" with nothing stored, and goes on
-// to the caller.
+// The calculation run ("&Calcular", F11), top-down: checks the text when it needs it, solves each
+// hypothesis and forms the envelope through the program's calculation, writes the results and
+// moves the project to "Calculado", which the disk confirms while the window shows the results; or
+// reports the coded failure and moves it back to "Modificado" with nothing stored. Does nothing
+// while `ocupado` is held (a run or a check under way). An exception leaves the project
+// "Modificado" with nothing stored, and goes on to the caller.
 void EjecutaCalculo(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso,
     Ocupado& ocupado);
 

@@ -311,7 +311,7 @@ void ModuloDatos::escribeSello(int estado, const std::string& huella)
         throw ErrorGrabacion(archivo, err);
 }
 
-void ModuloDatos::aseguraTablas()
+void ModuloDatos::aseguraTablas(const std::function<void()>& mientrasSincroniza)
 {
     // The new versions of the tables written whole are synced together with the tables written in
     // place, rather than one after another as each is written. A table written in place goes to
@@ -334,7 +334,7 @@ void ModuloDatos::aseguraTablas()
             platform::StartWritebackOf(nativos.back());
     }
     std::string fallido;
-    if (int err = nuevas.Complete(nativos, fallido)) {
+    if (int err = nuevas.Complete(nativos, fallido, mientrasSincroniza)) {
         const auto i = std::find(nativos.begin(), nativos.end(), fallido);
         throw ErrorGrabacion(i == nativos.end() ? platform::fromNativePath(fallido) : archivos[i - nativos.begin()], err);
     }
@@ -343,7 +343,7 @@ void ModuloDatos::aseguraTablas()
         throw ErrorGrabacion(nombres_.carpetaProyecto, err);
 }
 
-void ModuloDatos::guardaEstado()
+void ModuloDatos::guardaEstado(const std::function<void()>& mientrasSincroniza)
 {
     if (calculoPendiente_ && EstadoProyecto >= kCalculado)
         EstadoProyecto = kModificado;
@@ -356,15 +356,15 @@ void ModuloDatos::guardaEstado()
     if (huella_.empty())
         huella_ = huellaDeArchivo(ArchivoTexto());
     if (estadoEnDisco_ != estado)
-        aseguraTablas();
+        aseguraTablas(mientrasSincroniza);
     escribeSello(estado, huella_);
     estadoEnDisco_ = estado;
 }
 
-void ModuloDatos::GuardaEstado()
+void ModuloDatos::GuardaEstado(const std::function<void()>& mientrasSincroniza)
 {
     try {
-        guardaEstado();
+        guardaEstado(mientrasSincroniza);
     } catch (const ErrorGrabacion& e) {
         // Below "Calculado" nothing is at stake: what the disk says stays true either way.
         if (EstadoProyecto < kCalculado)

@@ -5,6 +5,7 @@
 #include "structure/data/tabla.h"
 #include "structure/util/zip_archiver.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,8 +79,9 @@ public:
     void CierraProyecto();
     // Stores EstadoProyecto: a state of 10 or more only once every table it vouches for is on disk.
     // When that fails the user is told, the state drops to "Modificado" and the disk keeps saying
-    // uncalculated.
-    void GuardaEstado();
+    // uncalculated. `mientrasSincroniza` is done while the disk confirms the tables (the window
+    // shows the results meanwhile); it is not done when no table is to be confirmed.
+    void GuardaEstado(const std::function<void()>& mientrasSincroniza = {});
 
     // The project is open elsewhere, or its folder cannot be written to: nothing of it is written.
     bool SoloLectura() const { return soloLectura_; }
@@ -113,8 +115,8 @@ private:
     Nivel nivel(std::size_t i) const;
     void antesDeCambiar(std::size_t i);
     void escribeSello(int estado, const std::string& huella);
-    void aseguraTablas();
-    void guardaEstado();
+    void aseguraTablas(const std::function<void()>& mientrasSincroniza);
+    void guardaEstado(const std::function<void()>& mientrasSincroniza);
 
     // What the lock file of the open project says of its holder, and what a program that finds the
     // lock taken tells the user of it.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace zmx {
@@ -82,11 +83,15 @@ public:
 
 } // namespace
 
+std::unique_ptr<frame::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo, TablasCalculo& tablas)
+{
+    return std::make_unique<CalculoZmx>(calculo, tablas);
+}
+
 void EjecutaCalculo(TCalculo& calculo, TablasCalculo& tablas, frame::EntornoCalculo& entorno,
     platform::ProgressBox& progreso, frame::Ocupado& ocupado)
 {
-    CalculoZmx programa(calculo, tablas);
-    frame::EjecutaCalculo(programa, entorno, progreso, ocupado);
+    frame::EjecutaCalculo(*ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupado);
 }
 
 } // namespace zmx

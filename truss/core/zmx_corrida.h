@@ -4,6 +4,7 @@
 #include "structure/calc/corrida.h"
 #include "truss/core/zmx_calc.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ std::vector<int> NodosPlanosCargados(const TKantra& modelo);
 // The warning shown after a calculation whose planar nodes took loads off their plane; empty when
 // none did.
 std::string AdvertenciaNodosPlanos(const std::vector<int>& nodos);
+
+// The space truss's calculation as the shared run (frame::EjecutaCalculo) drives it.
+std::unique_ptr<frame::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo, TablasCalculo& tablas);
 
 // The calculation run ("&Calcular") of the space truss: the shared run of the programs with this
 // program's solution and its warning about loaded planar nodes.

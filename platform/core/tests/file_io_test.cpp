@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -266,11 +267,10 @@ TEST(SyncPaths, AnswersTheFirstFailureInTheOrderGiven)
     }
 }
 
-// The work given for the disk's wait is done once, by the thread that gave it, after the syncs of
-// every file were asked for and before SyncPaths returns. A SyncPaths that cannot open a file
-// leaves the work to the next; another thread's syncs never do it; an inner scope's work is done
-// first, and the outer one's by the first sync after the inner scope has ended.
-TEST(WhileTheDiskSyncs, TheThreadDoesItsWorkOnceDuringTheNextSync)
+// The work given for the disk's wait is done once, by the calling thread, after the syncs of every
+// file were asked for and before SyncPaths returns. A SyncPaths that cannot open a file does not do
+// it; one given no work does none.
+TEST(SyncPaths, DoesTheWorkItIsGivenOnceWhileTheDiskSyncs)
 {
     TempDir dir;
     std::vector<std::string> rutas;
@@ -285,42 +285,25 @@ TEST(WhileTheDiskSyncs, TheThreadDoesItsWorkOnceDuringTheNextSync)
     const std::thread::id principal = std::this_thread::get_id();
     std::vector<std::pair<char, int>> hechos; // which work, and the syncs asked for before it
     const auto trabajo = [&](char cual) {
-        return [&, cual] {
+        return std::function<void()>([&, cual] {
             hechos.emplace_back(cual, plan.Steps());
             EXPECT_EQ(std::this_thread::get_id(), principal);
-        };
+        });
     };
     std::size_t fallido = 99;
-    {
-        platform::WhileTheDiskSyncs fuera(trabajo('F'));
-        {
-            platform::WhileTheDiskSyncs dentro(trabajo('D'));
-            std::jthread([&] {
-                std::size_t f = 99;
-                EXPECT_EQ(platform::SyncPaths(rutas, f), 0);
-            }).join();
-            EXPECT_TRUE(hechos.empty());
-            EXPECT_EQ(platform::SyncPaths(conFalta, fallido), ENOENT);
-            EXPECT_TRUE(hechos.empty());
-            ASSERT_EQ(platform::SyncPaths(rutas, fallido), 0);
-            ASSERT_EQ(platform::SyncPaths(rutas, fallido), 0);
-        }
-        ASSERT_EQ(platform::SyncPaths(rutas, fallido), 0);
-        ASSERT_EQ(platform::SyncPaths(rutas, fallido), 0);
-    }
+    EXPECT_EQ(platform::SyncPaths(conFalta, fallido, trabajo('F')), ENOENT);
+    EXPECT_TRUE(hechos.empty());
+    ASSERT_EQ(platform::SyncPaths(rutas, fallido, trabajo('D')), 0);
     ASSERT_EQ(platform::SyncPaths(rutas, fallido), 0);
-    // The seam counts 3 syncs for the other thread, 2 for the missing file, then 3 for each sync.
-    const std::vector<std::pair<char, int>> esperados{{'D', 3 + 2 + 3}, {'F', 3 + 2 + 3 + 3 + 3}};
+    // The seam counts 2 syncs for the missing file, then 3 for each sync.
+    const std::vector<std::pair<char, int>> esperados{{'D', 2 + 3}};
     EXPECT_EQ(hechos, esperados);
 
     // Done while a batch completes, the work is no part of the batch, which is its own again after.
     platform::DurableReplacements lote;
     const platform::DurableReplacements* loteDelTrabajo = &lote;
-    {
-        platform::WhileTheDiskSyncs mirando([&] { loteDelTrabajo = platform::DurableReplacements::Current(); });
-        std::string fallo;
-        ASSERT_EQ(lote.Complete(rutas, fallo), 0);
-    }
+    std::string fallo;
+    ASSERT_EQ(lote.Complete(rutas, fallo, [&] { loteDelTrabajo = platform::DurableReplacements::Current(); }), 0);
     EXPECT_EQ(loteDelTrabajo, nullptr);
     EXPECT_EQ(platform::DurableReplacements::Current(), &lote);
 }

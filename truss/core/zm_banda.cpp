@@ -306,6 +306,31 @@ void MuestraAncho(TCalculo& c)
     c.Progreso().MuestraPaso(texto);
 }
 
+// A numbering that fits ends the search after its first move, which lowers the widest bar's high
+// end by one place and is undone when the best numbering is taken back; the progress box shows the
+// span that move left.
+void DaUnaMovida(TCalculo& c)
+{
+    TKantra& m = *c.Modelo;
+    auto intercambia = [&m](int a, int b) {
+        for (int k = 1; k <= m.NumNodos; ++k) {
+            if (m.Numeracion[k] == a)
+                m.Numeracion[k] = b;
+            else if (m.Numeracion[k] == b)
+                m.Numeracion[k] = a;
+        }
+    };
+    const int alta = c.PosicionAlta;
+    if (c.BarraAncha != 0) {
+        intercambia(alta, alta - 1);
+        c.AnchoBanda();
+    }
+    MuestraAncho(c);
+    if (c.BarraAncha != 0)
+        intercambia(alta, alta - 1);
+    c.AnchoBanda();
+}
+
 // The span of every bar under a numbering that the search changes two nodes at a time, and the bars
 // grouped by span, one bit per bar in bar order: an exchange measures again only the bars of the two
 // nodes, the widest span moves by one place at most on a move, and the first or last bar of a span
@@ -470,26 +495,11 @@ private:
     int ancho_ = 0;
 };
 
-} // namespace
-
-void TCalculo::MinimizaBanda()
+// The search from the current numbering (see MinimizaBanda); leaves the best numbering found.
+void BuscaNumeracion(TCalculo& c)
 {
-    TKantra& m = *Modelo;
+    TKantra& m = *c.Modelo;
     const int n = m.NumNodos;
-    AnchoBanda();
-    if (Ancho > AnchoObjetivo) {
-        const std::vector<std::pair<int, int>> barras = BarrasDe(m);
-        EmpiezaPorNiveles(*this, barras);
-        AnchoBanda();
-        // Where no numbering fits there is nothing to search for: the band is refused with the
-        // narrower of the two numberings.
-        if (Ancho > AnchoObjetivo && SpanMinimo(n, barras, AnchoObjetivo) > AnchoObjetivo) {
-            MuestraAncho(*this);
-            for (int k = 1; k <= n; ++k)
-                m.NumeracionInversa[m.Numeracion[k]] = k;
-            return;
-        }
-    }
     const long long limiteMovidas = 800LL * n;
     const long long limitePasadas = 4LL * n;
     const int limiteSinMejora = LimiteSinMejora(n);
@@ -505,16 +515,16 @@ void TCalculo::MinimizaBanda()
 
     // The widest bar as AnchoBanda finds it, under the current tie rule.
     auto anchoBanda = [&] {
-        Ancho = spans.Ancho();
-        BarraAncha = spans.BarraAncha(Desempate);
-        if (BarraAncha == 0) {
-            PosicionAlta = PosicionBaja = 0;
+        c.Ancho = spans.Ancho();
+        c.BarraAncha = spans.BarraAncha(c.Desempate);
+        if (c.BarraAncha == 0) {
+            c.PosicionAlta = c.PosicionBaja = 0;
             return;
         }
-        const int pi = spans.Posicion(spans.Extremo(BarraAncha, false));
-        const int pj = spans.Posicion(spans.Extremo(BarraAncha, true));
-        PosicionAlta = std::max(pi, pj);
-        PosicionBaja = std::min(pi, pj);
+        const int pi = spans.Posicion(spans.Extremo(c.BarraAncha, false));
+        const int pj = spans.Posicion(spans.Extremo(c.BarraAncha, true));
+        c.PosicionAlta = std::max(pi, pj);
+        c.PosicionBaja = std::min(pi, pj);
     };
     auto guardaMejor = [&] {
         for (int k = 1; k <= n; ++k)
@@ -522,25 +532,25 @@ void TCalculo::MinimizaBanda()
     };
     // Moves the widest bar's high (or low) end one place towards its other end.
     auto mueve = [&](bool alto) {
-        if (BarraAncha == 0)
+        if (c.BarraAncha == 0)
             return;
-        const int anchoAntes = Ancho;
-        const int posicion = alto ? PosicionAlta : PosicionBaja;
+        const int anchoAntes = c.Ancho;
+        const int posicion = alto ? c.PosicionAlta : c.PosicionBaja;
         spans.Intercambia(spans.NodoEn(posicion), spans.NodoEn(alto ? posicion - 1 : posicion + 1));
         anchoBanda();
-        const bool quieto = (alto ? PosicionAlta : PosicionBaja) == posicion;
-        if (Ancho > anchoAntes || quieto)
+        const bool quieto = (alto ? c.PosicionAlta : c.PosicionBaja) == posicion;
+        if (c.Ancho > anchoAntes || quieto)
             cambio = true;
         trabado = quieto ? trabado + 1 : 0;
     };
     auto perturba = [&] {
-        const int r = static_cast<int>(Random(static_cast<std::uint32_t>(n - 1))) + 1;
+        const int r = static_cast<int>(c.Random(static_cast<std::uint32_t>(n - 1))) + 1;
         const int resto = r % 5;
         // The high and low positions serve as node indices here.
-        if (resto <= 2 && PosicionAlta >= 1)
-            spans.Intercambia(PosicionAlta, r);
-        if (resto >= 2 && PosicionBaja >= 1)
-            spans.Intercambia(PosicionBaja, r);
+        if (resto <= 2 && c.PosicionAlta >= 1)
+            spans.Intercambia(c.PosicionAlta, r);
+        if (resto >= 2 && c.PosicionBaja >= 1)
+            spans.Intercambia(c.PosicionBaja, r);
     };
 
     for (;;) {
@@ -551,8 +561,8 @@ void TCalculo::MinimizaBanda()
         trabado = 0;
         do {
             ++movidas;
-            if (Ancho < mejorAncho) {
-                mejorAncho = Ancho;
+            if (c.Ancho < mejorAncho) {
+                mejorAncho = c.Ancho;
                 sinMejora = 0;
                 guardaMejor();
             } else {
@@ -562,13 +572,13 @@ void TCalculo::MinimizaBanda()
                 bajaAlto = !bajaAlto;
                 cambio = false;
                 if (trabado >= limiteTrabado) {
-                    Desempate = !Desempate;
+                    c.Desempate = !c.Desempate;
                     trabado = 0;
                 }
             }
             mueve(bajaAlto);
         } while (!(mejorAncho <= AnchoObjetivo || movidas >= limiteMovidas || sinMejora >= limiteSinMejora));
-        MuestraAncho(*this);
+        MuestraAncho(c);
         if (pasada >= limitePasadas || mejorAncho <= AnchoObjetivo)
             break;
         if (pasada % 2 == 0) {
@@ -579,8 +589,31 @@ void TCalculo::MinimizaBanda()
     }
     for (int k = 1; k <= n; ++k)
         m.Numeracion[k] = mejorOrden[static_cast<std::size_t>(k)];
+    c.AnchoBanda();
+}
+
+} // namespace
+
+void TCalculo::MinimizaBanda()
+{
+    TKantra& m = *Modelo;
     AnchoBanda();
-    for (int k = 1; k <= n; ++k)
+    bool busca = false;
+    if (Ancho > AnchoObjetivo) {
+        const std::vector<std::pair<int, int>> barras = BarrasDe(m);
+        EmpiezaPorNiveles(*this, barras);
+        AnchoBanda();
+        // Where no numbering fits there is nothing to search for: the band is refused with the
+        // narrower of the two numberings.
+        busca = Ancho > AnchoObjetivo && SpanMinimo(m.NumNodos, barras, AnchoObjetivo) <= AnchoObjetivo;
+        if (Ancho > AnchoObjetivo && !busca)
+            MuestraAncho(*this);
+    }
+    if (busca)
+        BuscaNumeracion(*this);
+    else if (Ancho <= AnchoObjetivo)
+        DaUnaMovida(*this);
+    for (int k = 1; k <= m.NumNodos; ++k)
         m.NumeracionInversa[m.Numeracion[k]] = k;
 }
 

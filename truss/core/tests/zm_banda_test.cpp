@@ -672,14 +672,20 @@ struct CasoBusqueda {
     Grafo barras;
 };
 
-// Structures the search has to work on: hubs that fit only once moved to the middle (138 spokes
-// fit exactly, at the bound of their hub's bars), also with their spokes joined among themselves,
-// and random connected graphs that no bound refuses, numbered level by level wider than the band:
-// with these seeds the search fits some of them after tens or hundreds of passes and gives up on
-// others after all of its passes.
+// Structures that fit as numbered or once numbered level by level, and structures the search has
+// to work on: hubs that fit only once moved to the middle (138 spokes fit exactly, at the bound of
+// their hub's bars), also with their spokes joined among themselves, and random connected graphs
+// that no bound refuses, numbered level by level wider than the band: with these seeds the search
+// fits some of them after tens or hundreds of passes and gives up on others after all of its passes.
 std::vector<CasoBusqueda> CasosDeBusqueda()
 {
     std::vector<CasoBusqueda> casos;
+    Grafo camino;
+    for (int k = 1; k < 100; ++k)
+        camino.push_back({k, k + 1});
+    casos.push_back({"camino", 100, camino});
+    casos.push_back({"camino mezclado", 100, Reetiqueta(camino, Mezcla(100, 3))});
+    casos.push_back({"sin barras", 5, {}});
     std::mt19937 azar(77);
     auto al = [&azar](int tope) { return static_cast<int>(azar() % static_cast<std::uint32_t>(tope)); };
     for (int radios : {120, 138}) {

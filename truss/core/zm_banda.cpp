@@ -321,12 +321,13 @@ void DaUnaMovida(TCalculo& c)
         }
     };
     const int alta = c.PosicionAlta;
-    if (c.BarraAncha != 0) {
+    const bool mueve = c.BarraAncha != 0;
+    if (mueve) {
         intercambia(alta, alta - 1);
         c.AnchoBanda();
     }
     MuestraAncho(c);
-    if (c.BarraAncha != 0)
+    if (mueve)
         intercambia(alta, alta - 1);
     c.AnchoBanda();
 }

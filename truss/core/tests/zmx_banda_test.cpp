@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <numeric>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -454,4 +456,318 @@ TEST(RenumeracionZmx, LaBovedaDaLoMismoConCualquierNumeracion)
     }
 }
 
+// The narrowest span of a small graph, trying every order of its nodes.
+int SpanExacto(int n, const Grafo& g)
+{
+    std::vector<std::int32_t> posicion(static_cast<std::size_t>(n) + 1);
+    std::vector<int> orden(static_cast<std::size_t>(n));
+    std::iota(orden.begin(), orden.end(), 1);
+    int menor = n;
+    do {
+        for (int q = 0; q < n; ++q)
+            posicion[static_cast<std::size_t>(orden[static_cast<std::size_t>(q)])] = q + 1;
+        menor = std::min(menor, zmx::SpanDe(posicion, g));
+    } while (std::next_permutation(orden.begin(), orden.end()));
+    return g.empty() ? 0 : menor;
+}
+
+// Graphs whose narrowest span is known: the bound reaches it. A star's centre has half its leaves
+// on one side of it; the nodes of a ring, a grid or a complete graph are all within their diameter
+// of one another.
+TEST(SpanMinimo, GrafosConocidos)
+{
+    Grafo estrella, completo;
+    for (int k = 2; k <= 11; ++k)
+        estrella.push_back({1, k});
+    for (int a = 1; a <= 6; ++a)
+        for (int b = a + 1; b <= 6; ++b)
+            completo.push_back({a, b});
+    Grafo estrellaDoble = estrella;
+    estrellaDoble.insert(estrellaDoble.end(), estrella.begin(), estrella.end());
+    std::vector<std::pair<CasoGrafo, int>> casos; // and the narrowest span
+    for (const CasoGrafo& caso : CasosDeGrafos())
+        casos.push_back({caso, std::string(caso.nombre) == "malla" ? 4 : caso.spanMaximo});
+    casos.push_back({{"estrella", 11, estrella, 5}, 5});
+    casos.push_back({{"estrella con barras repetidas", 11, estrellaDoble, 5}, 5});
+    casos.push_back({{"completo", 6, completo, 5}, 5});
+    for (const auto& [caso, exacto] : casos)
+        for (std::uint32_t semilla : {0u, 7u}) {
+            SCOPED_TRACE(std::string(caso.nombre) + " " + std::to_string(semilla));
+            const Grafo g = semilla == 0 ? caso.barras : Reetiqueta(caso.barras, Mezcla(caso.n, semilla));
+            EXPECT_EQ(zmx::SpanMinimo(caso.n, g, 1000), exacto);
+        }
+    // Past the target the bound stops at the first that exceeds it: the complete graph's nodes have
+    // 5 neighbours each (3 on one side) before its diameter of 1 gives 5.
+    EXPECT_EQ(zmx::SpanMinimo(6, completo, 2), 3);
+    EXPECT_EQ(zmx::SpanMinimo(6, completo, 3), 5);
+    EXPECT_EQ(zmx::SpanMinimo(11, estrella, 3), 5);
+}
+
+// No bound is above the narrowest span of random small graphs found by trying every order, so no
+// structure that fits is refused for it.
+TEST(SpanMinimo, NuncaSuperaElSpanExacto)
+{
+    std::mt19937 azar(515);
+    int justos = 0;
+    for (int caso = 0; caso < 60; ++caso) {
+        const int n = 2 + static_cast<int>(azar() % 7);
+        const int barras = static_cast<int>(azar() % static_cast<std::uint32_t>(n * (n - 1) / 2 + 1));
+        Grafo g;
+        for (int b = 0; b < barras; ++b) {
+            const int a = 1 + static_cast<int>(azar() % static_cast<std::uint32_t>(n));
+            const int c = 1 + static_cast<int>(azar() % static_cast<std::uint32_t>(n));
+            if (a != c)
+                g.push_back({a, c});
+        }
+        const int exacto = SpanExacto(n, g);
+        const int cota = zmx::SpanMinimo(n, g, 1000);
+        EXPECT_LE(cota, exacto) << "caso " << caso;
+        justos += cota == exacto;
+    }
+    EXPECT_GT(justos, 30);
+}
+
+// The search as it was first written, every move exchanging two positions over the whole
+// numbering and measuring every bar again: the oracle of the numbering the search leaves.
+struct BusquedaDeReferencia {
+    BusquedaDeReferencia(const zmx::TKantra& modelo, std::uint32_t semillaDelReloj)
+        : m(modelo)
+        , semilla(semillaDelReloj)
+    {
+    }
+
+    const zmx::TKantra& m;
+    std::uint32_t semilla;
+    std::vector<int> numeracion; // by node index, element 0 unused
+    std::vector<std::string> pasos;
+    bool desempate = false;
+    int ancho = 0, barraAncha = 0, alta = 0, baja = 0;
+
+    std::uint32_t Random(std::uint32_t tope)
+    {
+        semilla = semilla * 134775813u + 1u;
+        return static_cast<std::uint32_t>((static_cast<std::uint64_t>(semilla) * tope) >> 32);
+    }
+    void Mide()
+    {
+        ancho = 0;
+        barraAncha = 0;
+        for (int b = 1; b <= m.NumBarras; ++b) {
+            const int d = std::abs(numeracion[static_cast<std::size_t>(m.BarraJ[b])]
+                - numeracion[static_cast<std::size_t>(m.BarraI[b])]);
+            if (desempate ? d >= ancho : d > ancho) {
+                ancho = d;
+                barraAncha = b;
+            }
+        }
+        alta = baja = 0;
+        if (barraAncha != 0) {
+            const int pi = numeracion[static_cast<std::size_t>(m.BarraI[barraAncha])];
+            const int pj = numeracion[static_cast<std::size_t>(m.BarraJ[barraAncha])];
+            alta = std::max(pi, pj);
+            baja = std::min(pi, pj);
+        }
+    }
+
+    void Busca()
+    {
+        const int n = m.NumNodos;
+        numeracion.assign(static_cast<std::size_t>(n) + 1, 0);
+        std::iota(numeracion.begin(), numeracion.end(), 0);
+        Mide();
+        if (ancho > zmx::AnchoObjetivo) {
+            Grafo g;
+            for (int b = 1; b <= m.NumBarras; ++b)
+                g.push_back({m.BarraI[b], m.BarraJ[b]});
+            const std::vector<std::int32_t> niveles = zmx::NumeracionPorNiveles(n, g);
+            if (zmx::SpanDe(niveles, g) < ancho)
+                numeracion.assign(niveles.begin(), niveles.end());
+        }
+        int mejorAncho = 9999;
+        std::vector<int> mejor;
+        long long pasada = 0;
+        int trabado = 0;
+        bool bajaAlto = true, cambio = false;
+        auto mueve = [&](bool alto) {
+            if (barraAncha == 0)
+                return;
+            const int antes = ancho;
+            const int p = alto ? alta : baja;
+            const int q = alto ? p - 1 : p + 1;
+            for (int k = 1; k <= n; ++k) {
+                int& pk = numeracion[static_cast<std::size_t>(k)];
+                if (pk == p)
+                    pk = q;
+                else if (pk == q)
+                    pk = p;
+            }
+            Mide();
+            const bool quieto = (alto ? alta : baja) == p;
+            if (ancho > antes || quieto)
+                cambio = true;
+            trabado = quieto ? trabado + 1 : 0;
+        };
+        for (;;) {
+            Mide();
+            ++pasada;
+            long long movidas = 0;
+            int sinMejora = 0;
+            trabado = 0;
+            do {
+                ++movidas;
+                if (ancho < mejorAncho) {
+                    mejorAncho = ancho;
+                    sinMejora = 0;
+                    mejor = numeracion;
+                } else {
+                    ++sinMejora;
+                }
+                if (cambio) {
+                    bajaAlto = !bajaAlto;
+                    cambio = false;
+                    if (trabado >= 4) {
+                        desempate = !desempate;
+                        trabado = 0;
+                    }
+                }
+                mueve(bajaAlto);
+            } while (!(mejorAncho <= zmx::AnchoObjetivo || movidas >= 800LL * n
+                || sinMejora >= zmx::LimiteSinMejora(n)));
+            char texto[32];
+            std::snprintf(texto, sizeof texto, "Minimiza %5d", ancho);
+            pasos.push_back(texto);
+            if (pasada >= 4LL * n || mejorAncho <= zmx::AnchoObjetivo)
+                break;
+            if (pasada % 2 == 0) {
+                numeracion = mejor;
+                Mide();
+            }
+            const int r = static_cast<int>(Random(static_cast<std::uint32_t>(n - 1))) + 1;
+            if (r % 5 <= 2 && alta >= 1)
+                std::swap(numeracion[static_cast<std::size_t>(alta)], numeracion[static_cast<std::size_t>(r)]);
+            if (r % 5 >= 2 && baja >= 1)
+                std::swap(numeracion[static_cast<std::size_t>(baja)], numeracion[static_cast<std::size_t>(r)]);
+        }
+        numeracion = mejor;
+        Mide();
+    }
+};
+
+// A truss of n nodes whose bars are `barras` (node numbers), with the clock giving `semilla`.
+void ArmaGrafo(Reticulado& r, int n, const Grafo& barras, std::uint32_t semilla)
+{
+    for (int k = 1; k <= n; ++k)
+        r.m.AgregaNodo(k, k, (k * 7) % 13, (k * 3) % 5);
+    int numero = 0;
+    for (const auto& [a, b] : barras) {
+        r.m.AgregaBarra(numero + 1, a, b, 1, 0);
+        numero += r.m.Error.code == 0; // a repeated bar is refused and its number taken again
+    }
+    r.calculo.Reloj = [semilla] { return semilla; };
+}
+
+struct CasoBusqueda {
+    std::string nombre;
+    int n;
+    Grafo barras;
+};
+
+// Structures that fit as numbered or once numbered level by level, and structures the search has
+// to work on: hubs that fit only once moved to the middle (138 spokes fit exactly, at the bound of
+// their hub's bars), also with their spokes joined among themselves, and random connected graphs
+// that no bound refuses, numbered level by level wider than the band: with these seeds the search
+// fits some of them after tens or hundreds of passes and gives up on others after all of its passes.
+std::vector<CasoBusqueda> CasosDeBusqueda()
+{
+    std::vector<CasoBusqueda> casos;
+    Grafo camino;
+    for (int k = 1; k < 100; ++k)
+        camino.push_back({k, k + 1});
+    casos.push_back({"camino", 100, camino});
+    casos.push_back({"camino mezclado", 100, Reetiqueta(camino, Mezcla(100, 3))});
+    casos.push_back({"sin barras", 5, {}});
+    std::mt19937 azar(77);
+    auto al = [&azar](int tope) { return static_cast<int>(azar() % static_cast<std::uint32_t>(tope)); };
+    for (int radios : {120, 138}) {
+        Grafo g;
+        for (int k = 2; k <= radios + 1; ++k)
+            g.push_back({1, k});
+        casos.push_back({"cubo " + std::to_string(radios), radios + 1, g});
+        for (int e = 0; e < radios / 3; ++e)
+            g.push_back({2 + al(radios), 2 + al(radios)});
+        casos.push_back({"cubo enlazado " + std::to_string(radios), radios + 1, g});
+    }
+    for (int extra : {230, 240, 250}) {
+        const int n = 160;
+        azar.seed(static_cast<std::uint32_t>(extra));
+        Grafo g;
+        for (int k = 2; k <= n; ++k)
+            g.push_back({k, 1 + al(k - 1)}); // connected
+        for (int e = 0; e < extra; ++e)
+            g.push_back({1 + al(n), 1 + al(n)});
+        casos.push_back({"azar " + std::to_string(extra), n, g});
+    }
+    return casos;
+}
+
+// The search leaves the numbering, the tie rule, the widest bar and the progress steps that the
+// search which measures every bar at every move leaves, with several seeds of the random source;
+// where it refuses, no numbering fits.
+TEST(RenumeracionZmx, MismaNumeracionQueLaBusquedaCompleta)
+{
+    int cabenTrasBuscar = 0, rehusadas = 0;
+    for (const CasoBusqueda& caso : CasosDeBusqueda())
+        for (std::uint32_t semilla : {12345u, 4711u, 86399999u}) {
+            SCOPED_TRACE(caso.nombre + " " + std::to_string(semilla));
+            Reticulado r;
+            ArmaGrafo(r, caso.n, caso.barras, semilla);
+            BusquedaDeReferencia referencia(r.m, semilla);
+            referencia.Busca();
+            Renumera(r.calculo);
+            EsPermutacionConSuInversa(r.m);
+            for (int k = 1; k <= r.m.NumNodos; ++k)
+                ASSERT_EQ(r.m.Numeracion[k], referencia.numeracion[static_cast<std::size_t>(k)]) << "node " << k;
+            EXPECT_EQ(r.calculo.Ancho, referencia.ancho);
+            EXPECT_EQ(r.calculo.BarraAncha, referencia.barraAncha);
+            EXPECT_EQ(r.calculo.Desempate, referencia.desempate);
+            EXPECT_EQ(r.calculo.Semilla, referencia.semilla);
+            EXPECT_EQ(r.progreso.pasos, referencia.pasos);
+            if (referencia.ancho <= zmx::AnchoObjetivo)
+                cabenTrasBuscar += referencia.pasos.size() > 1;
+            else
+                ++rehusadas;
+        }
+    // The table covers searches that fit after several passes and ones that run to the end.
+    EXPECT_GE(cabenTrasBuscar, 4);
+    EXPECT_GE(rehusadas, 3);
+}
+
+// The vault of 1500 nodes whose middle node is joined to 150 more: whatever the numbering, one of
+// its bars spans 75 positions. It is refused, with the message of a band that does not fit, without
+// a pass of the search.
+TEST(RenumeracionZmx, BovedaConUnCuboSeRehusaSinBuscar)
+{
+    tubo::Tubo t;
+    t.lados = 4;
+    t.anillos = 375;
+    Reticulado r;
+    const std::vector<int> numero = tubo::Numeros(t, tubo::Orden::PorAnillos);
+    tubo::Arma(r.m, t, numero);
+    tubo::AgregaCubo(r.m, t, numero, 150);
+    ASSERT_EQ(r.m.NumNodos, zmx::MaxNodos);
+    r.m.AsignaSeccion(1, r.m.NumBarras, 1);
+    r.m.AsignaMaterial(1, r.m.NumBarras, 1);
+    r.Resuelve();
+    EXPECT_EQ(r.calculo.Error, frame::BandaSuperada);
+    EXPECT_EQ(frame::TextoErrorCalculo(r.calculo.Error, 0), "Ancho de Banda Superado, no puede calcularse");
+    EXPECT_GE(r.calculo.Ancho, 75);
+    EXPECT_EQ(r.calculo.Ancho, SpanDe(r.m, false));
+    EsPermutacionConSuInversa(r.m);
+    char paso[32];
+    std::snprintf(paso, sizeof paso, "Minimiza %5d", static_cast<int>(r.calculo.Ancho));
+    const std::vector<std::string> pasos = {"Minimiza", paso, "Hip\xF3tesis 1"};
+    EXPECT_EQ(r.progreso.pasos, pasos);
+}
+
 } // namespace
+

@@ -108,4 +108,36 @@ inline void Arma(zmx::TKantra& m, const Tubo& t, const std::vector<int>& numero)
     }
 }
 
+// The node (as Lugar) that AgregaCubo joins to many others: side 0 of the middle arch.
+inline int Cubo(const Tubo& t)
+{
+    return t.Lugar(t.anillos / 2, 0);
+}
+
+// Joins the hub (Cubo) by one more bar each to `radios` nodes spread evenly over those it has no bar
+// to yet, numbered on from the vault's last bar. A node with d neighbours needs d / 2 positions on
+// at least one side of its own, so with more than 138 the vault can no longer fit the band.
+inline void AgregaCubo(zmx::TKantra& m, const Tubo& t, const std::vector<int>& numero, int radios)
+{
+    const int cubo = Cubo(t);
+    std::vector<bool> vecino(static_cast<std::size_t>(t.Nodos()), false);
+    vecino[static_cast<std::size_t>(cubo)] = true;
+    for (const auto& [a, c] : Barras(t))
+        if (a == cubo || c == cubo)
+            vecino[static_cast<std::size_t>(a == cubo ? c : a)] = true;
+    std::vector<int> libres;
+    for (int q = 0; q < t.Nodos(); ++q)
+        if (!vecino[static_cast<std::size_t>(q)])
+            libres.push_back(q);
+    if (static_cast<int>(libres.size()) < radios)
+        throw std::runtime_error("the vault has too few nodes for the hub");
+    int b = m.NumBarras;
+    for (int r = 0; r < radios; ++r) {
+        const int q = libres[static_cast<std::size_t>(r) * libres.size() / static_cast<std::size_t>(radios)];
+        m.AgregaBarra(++b, numero[static_cast<std::size_t>(cubo)], numero[static_cast<std::size_t>(q)], 1.0, 0);
+        if (m.Error.code != 0)
+            throw std::runtime_error("hub bar: " + m.TextoError());
+    }
+}
+
 } // namespace tubo

@@ -849,7 +849,9 @@ const QTextCharFormat& TFEdt::Formato(const EstiloMensaje& estilo)
 
 void TFEdt::EscribeMensaje(QTextCursor& cursor, const LineaInforme& linea)
 {
-    cursor.movePosition(QTextCursor::End);
+    // Set rather than moved there: a move lays out the line it leaves, and the report is laid out
+    // only where the pane shows it.
+    cursor.setPosition(RHint->document()->characterCount() - 1);
     if (!mostrados_.empty())
         cursor.insertBlock();
     cursor.insertText(platform::toQString(linea.texto), Formato(linea.estilo));

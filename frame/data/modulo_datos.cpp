@@ -267,6 +267,7 @@ ModuloDatos::Nivel ModuloDatos::nivel(std::size_t i) const
 
 void ModuloDatos::antesDeCambiar(std::size_t i)
 {
+    archivoAlDia_ = false;
     if (abriendo_)
         return;
     int rebajado = estadoEnDisco_;
@@ -291,6 +292,7 @@ void ModuloDatos::escribeSello(int estado, const std::string& huella)
         // anything: storing it again would tell nothing new.
         if (estado == estadoEnDisco_ && mismaFila(PrimeraFila(pro), fila))
             return;
+        archivoAlDia_ = false;
         platform::TDataSet& ds = pro.DataSet();
         ds.First();
         if (ds.Eof())
@@ -472,9 +474,11 @@ bool ModuloDatos::huellaCoincide(const std::string& huella, bool deArchivo) cons
     return !ec1 && !ec2 && texto <= archivo + std::chrono::seconds(2);
 }
 
-bool ModuloDatos::tablaUtilizable(std::size_t i, const std::string& archivo)
+bool ModuloDatos::tablaUtilizable(std::size_t i, const std::string& archivo, bool* convertida)
 {
     const RevisionArchivo r = tablas_[i]->AdecuaArchivo(archivo);
+    if (convertida)
+        *convertida = r.estado == EstadoArchivo::Convertible;
     // A converted table's keys may have changed width: its index is rebuilt rather than trusted.
     if (r.estado == EstadoArchivo::Convertible) {
         const std::string indice = nombres_.Indice(esquemas_[i]);
@@ -594,12 +598,17 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
             return Sello{};
         }
     }
-    for (std::size_t i = 0; i < esquemas_.size(); ++i)
-        if (!extraidos[i].empty() && !tablaUtilizable(i, platform::fromNativePath(extraidos[i].string()))) {
+    bool ningunaConvertida = true;
+    for (std::size_t i = 0; i < esquemas_.size(); ++i) {
+        bool convertida = false;
+        if (!extraidos[i].empty() && !tablaUtilizable(i, platform::fromNativePath(extraidos[i].string()), &convertida)) {
             ilegible = true;
             return Sello{};
         }
-    const Sello sello = leeSello(platform::fromNativePath(extraidos[pro_].string()), true);
+        ningunaConvertida = ningunaConvertida && !convertida;
+    }
+    Sello sello = leeSello(platform::fromNativePath(extraidos[pro_].string()), true);
+    sello.comoElArchivo = ningunaConvertida;
     if (!sello.calculado)
         return sello;
     const auto noSePudo = [this](int err) {
@@ -751,6 +760,7 @@ void ModuloDatos::borraIlegibles()
 
 void ModuloDatos::AbreProyecto()
 {
+    archivoAlDia_ = false;
     FijaNombres();
     struct Abriendo {
         bool& b;
@@ -790,6 +800,7 @@ void ModuloDatos::AbreProyecto()
                 LeeModelo();
             else
                 VaciaTablas();
+            archivoAlDia_ = delArchivo && sello.comoElArchivo && EstadoProyecto >= kCalculado;
             return;
         } catch (const TablasContradictorias& e) {
             CierraTablas();
@@ -821,7 +832,8 @@ void ModuloDatos::CierraProyecto()
     }
     if (soloLectura_)
         return;
-    if (!calculado || comprime())
+    // An archive that holds what the tables hold is not written again.
+    if (!calculado || archivoAlDia_ || comprime())
         borraTrabajo();
 }
 

@@ -74,7 +74,7 @@ template <class C> void FijaSemilla(C& calculo)
 template <class P> void Apertura(benchmark::State& state, Caso caso)
 {
     Carpeta carpeta, copia, programa;
-    frame::DirPrograma = programa.path().string() + "/";
+    shared::DirPrograma = programa.path().string() + "/";
     sesion::Motor motor;
     fs::path archivo;
     {
@@ -95,7 +95,7 @@ template <class P> void Apertura(benchmark::State& state, Caso caso)
         s->AbreProyecto();
         apertura += sesion::Segundos(desde);
         state.PauseTiming();
-        if (frame::EstadoProyecto < frame::EstadoCalculado)
+        if (shared::EstadoProyecto < shared::EstadoCalculado)
             state.SkipWithError("the project opened uncalculated");
         s->CierraProyecto();
         s.reset();

@@ -73,7 +73,7 @@ void CalculoPortico(benchmark::State& state)
     ArmaPortico(m, vanos, pisos);
     Entorno entorno;
     platform::ProgressBox& progreso = platform::progressBox();
-    frame::Ocupado ocupado;
+    shared::Ocupado ocupado;
     for (auto _ : state) {
         entorno.estado = ktx::EstadoVerificado;
         ktx::EjecutaCalculo(calculo, entorno, progreso, ocupado);

@@ -207,18 +207,18 @@ template <class M> double SolucionDesnuda(const M& m, long long semiBanda)
     if constexpr (requires { m.Numeracion; })
         for (int k = 1; k <= m.NumNodos; ++k)
             numeracion.push_back(m.Numeracion[k]);
-    frame::MatrizBarra k{};
+    shared::MatrizBarra k{};
     for (int g = 0; g < 3; ++g) {
         k[g][g] = k[g + 3][g + 3] = 1;
         k[g][g + 3] = k[g + 3][g] = -1;
     }
-    frame::LimitesBanda limites;
+    shared::LimitesBanda limites;
     limites.SemiBandaMaxima = static_cast<int>(semiBanda);
     const auto desde = sesion::Reloj::now();
-    frame::SolverBanda banda(limites);
+    shared::SolverBanda banda(limites);
     banda.ConservaTriangulacion(true);
     for (int h = 1; h <= m.NumHipotesis; ++h) {
-        if (banda.Prepara(m.NumNodos, semiBanda, numeracion) != frame::EstadoBanda::Correcto)
+        if (banda.Prepara(m.NumNodos, semiBanda, numeracion) != shared::EstadoBanda::Correcto)
             throw std::runtime_error("the bare band could not be taken");
         for (int b = 1; b <= m.NumBarras; ++b)
             banda.SumaBarra(m.BarraI[b], m.BarraJ[b], k);
@@ -226,7 +226,7 @@ template <class M> double SolucionDesnuda(const M& m, long long semiBanda)
             for (int g = 1; g <= 3; ++g)
                 banda.SumaDiagonal(n, g, 1);
         banda.SumaCarga(m.NumNodos, 1, 1);
-        if (banda.Triangula() != frame::EstadoBanda::Correcto)
+        if (banda.Triangula() != shared::EstadoBanda::Correcto)
             throw std::runtime_error("the bare band is singular");
         banda.Retrosustituye();
         benchmark::DoNotOptimize(banda.Desplazamiento(1, 1));
@@ -264,7 +264,7 @@ template <class C> void FijaSemilla(C& calculo)
 template <class P> void F11(benchmark::State& state, Carga carga)
 {
     Carpeta carpeta, copia, programa;
-    frame::DirPrograma = programa.path().string() + "/";
+    shared::DirPrograma = programa.path().string() + "/";
     sesion::Motor motor;
     sesion::Sesion<P> s(carpeta.path().string(), carga.nombre, carga.texto(carga.a, carga.b));
     FijaSemilla(s.Calculo());
@@ -328,7 +328,7 @@ template <class P> void F11(benchmark::State& state, Carga carga)
 template <class P> void Cierre(benchmark::State& state, Carga carga)
 {
     Carpeta carpeta, copia, programa;
-    frame::DirPrograma = programa.path().string() + "/";
+    shared::DirPrograma = programa.path().string() + "/";
     sesion::Motor motor;
     sesion::Sesion<P> s(carpeta.path().string(), carga.nombre, carga.texto(carga.a, carga.b));
     FijaSemilla(s.Calculo());
@@ -338,7 +338,7 @@ template <class P> void Cierre(benchmark::State& state, Carga carga)
     for (auto _ : state) {
         state.PauseTiming();
         s.AbreProyecto();
-        frame::EstadoProyecto = 0;
+        shared::EstadoProyecto = 0;
         s.F11();
         s.Reposa();
         state.ResumeTiming();
@@ -428,7 +428,7 @@ template <class P> void PrimerF11(benchmark::State& state, Carga carga)
     const std::string texto = carga.texto(carga.a, carga.b);
     auto sesion = [&](auto&& trabajo) {
         return EnProcesoNuevo([&](PrimeraYSegunda& r) {
-            frame::DirPrograma = programa.path().string() + "/";
+            shared::DirPrograma = programa.path().string() + "/";
             sesion::Motor motor;
             sesion::Sesion<P> s(carpeta.path().string(), carga.nombre, texto);
             FijaSemilla(s.Calculo());
@@ -454,7 +454,7 @@ template <class P> void PrimerF11(benchmark::State& state, Carga carga)
     std::string huella;
     for (auto _ : state) {
         const PrimeraYSegunda r = sesion([&](sesion::Sesion<P>& s, PrimeraYSegunda& r) {
-            if (frame::EstadoProyecto != frame::EstadoCalculado)
+            if (shared::EstadoProyecto != shared::EstadoCalculado)
                 throw std::runtime_error("the project did not open calculated");
             r.primera = s.F11();
             s.Reposa();

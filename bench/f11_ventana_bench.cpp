@@ -68,7 +68,7 @@ struct Medida {
 Medida SinVentana(const std::string& texto)
 {
     Carpeta carpeta, programa;
-    frame::DirPrograma = programa.path().string() + "/";
+    shared::DirPrograma = programa.path().string() + "/";
     sesion::Motor motor;
     sesion::Sesion<sesion::Ktx> s(carpeta.path().string(), "PORTICO", texto);
     s.AbreProyecto();
@@ -90,14 +90,14 @@ Medida SinVentana(const std::string& texto)
 // --toggle-collect='sesion::Sesion<*>::F11()' measures the runs without windows.
 [[gnu::noinline]] void F11Ventana(ktx::TFMain& principal, Medida& tras)
 {
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     principal.CCal->trigger();
     const auto desde = sesion::Reloj::now();
     const double procesador = SegundosProcesador();
     QApplication::processEvents();
     tras.procesador += SegundosProcesador() - procesador;
     tras.real += sesion::Segundos(desde);
-    if (frame::EstadoProyecto != frame::EstadoCalculado)
+    if (shared::EstadoProyecto != shared::EstadoCalculado)
         throw std::runtime_error("the main window's F11 did not calculate the project");
 }
 
@@ -111,7 +111,7 @@ void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
     fs::create_directories(proyectos);
     const fs::path archivo = proyectos / "PORTICO.KTX";
     std::ofstream(archivo, std::ios::binary) << texto;
-    const std::string aviso = frame::IniciaContexto(frame::kKtx, programa.path().string() + "/", {archivo.string()});
+    const std::string aviso = shared::IniciaContexto(shared::kKtx, programa.path().string() + "/", {archivo.string()});
     auto cuerpo = std::make_unique<ktx::ProgramaKtx>(aviso);
     SinMensajes mensajes;
     platform::setMessageBoxService(&mensajes);
@@ -156,7 +156,7 @@ void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
 Medida PrimeroSinVentana(const std::string& texto)
 {
     Carpeta carpeta, programa;
-    frame::DirPrograma = programa.path().string() + "/";
+    shared::DirPrograma = programa.path().string() + "/";
     sesion::Motor motor;
     sesion::Sesion<sesion::Ktx> s(carpeta.path().string(), "PORTICO", texto);
     s.AbreProyecto();
@@ -190,7 +190,7 @@ void PrimeroVentanaKtx(benchmark::State& state, int vanos, int pisos)
     SinMensajes mensajes;
     platform::setMessageBoxService(&mensajes);
     auto abre = [&] {
-        const std::string aviso = frame::IniciaContexto(frame::kKtx, programa.path().string() + "/", {archivo.string()});
+        const std::string aviso = shared::IniciaContexto(shared::kKtx, programa.path().string() + "/", {archivo.string()});
         auto cuerpo = std::make_unique<ktx::ProgramaKtx>(aviso);
         cuerpo->Muestra();
         QApplication::processEvents();
@@ -207,7 +207,7 @@ void PrimeroVentanaKtx(benchmark::State& state, int vanos, int pisos)
     for (auto _ : state) {
         state.PauseTiming();
         auto cuerpo = abre();
-        if (frame::EstadoProyecto != frame::EstadoCalculado)
+        if (shared::EstadoProyecto != shared::EstadoCalculado)
             throw std::runtime_error("the window did not open the project calculated");
         state.ResumeTiming();
         const auto desde = sesion::Reloj::now();
@@ -216,8 +216,8 @@ void PrimeroVentanaKtx(benchmark::State& state, int vanos, int pisos)
         conVentana.procesador += SegundosProcesador() - procesador;
         conVentana.real += sesion::Segundos(desde);
         state.PauseTiming();
-        if (frame::FEdt)
-            lineasInforme = static_cast<std::size_t>(frame::FEdt->RHint->document()->blockCount());
+        if (shared::FEdt)
+            lineasInforme = static_cast<std::size_t>(shared::FEdt->RHint->document()->blockCount());
         platform::LetGoKeptFiles();
         cuerpo->Principal().close();
         cuerpo.reset();
@@ -248,7 +248,7 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    frame::TAplicacion aplicacion(argc, argv);
+    shared::TAplicacion aplicacion(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

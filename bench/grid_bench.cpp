@@ -10,12 +10,12 @@
 
 namespace {
 
-class Entorno : public frame::EntornoCalculo {
+class Entorno : public shared::EntornoCalculo {
 public:
-    int estado = frame::EstadoVerificado;
+    int estado = shared::EstadoVerificado;
     int EstadoProyecto() const override { return estado; }
     void FijaEstadoProyecto(int e) override { estado = e; }
-    void Corrige() override { estado = frame::EstadoVerificado; }
+    void Corrige() override { estado = shared::EstadoVerificado; }
     void MuestraEstado() override {}
     void Mensaje(const std::string& texto) override { throw std::runtime_error(texto); }
     void CursorEspera(bool) override {}
@@ -31,8 +31,8 @@ void ArmaEmparrillado(gvx::TKantra& m, int n)
             throw std::runtime_error(m.TextoError());
     };
     m.Limpia();
-    m.DefineCarga(1, frame::CargaUniforme, 0, 100, 1.2, 1.2, 2 * std::numbers::pi, true);
-    m.DefineCarga(2, frame::CargaUniforme, 0, 100, 0.5, 0.5, 2 * std::numbers::pi, true);
+    m.DefineCarga(1, shared::CargaUniforme, 0, 100, 1.2, 1.2, 2 * std::numbers::pi, true);
+    m.DefineCarga(2, shared::CargaUniforme, 0, 100, 0.5, 0.5, 2 * std::numbers::pi, true);
     m.AgregaMaterial('H', 1, 2.1e6, 9e5, 1e-5, 1500, 42000, 1);
     m.AgregaSeccion('R', 1, 2e-3, 3e-3, 0.3, 0.5, 0, 0, 0.47, 0.03);
     for (int f = 0; f < n; ++f)
@@ -87,11 +87,11 @@ void CalculoEmparrillado(benchmark::State& state)
     ArmaEmparrillado(m, n);
     Entorno entorno;
     platform::ProgressBox& progreso = platform::progressBox();
-    frame::Ocupado ocupado;
+    shared::Ocupado ocupado;
     for (auto _ : state) {
-        entorno.estado = frame::EstadoVerificado;
+        entorno.estado = shared::EstadoVerificado;
         gvx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupado);
-        if (entorno.estado != frame::EstadoCalculado)
+        if (entorno.estado != shared::EstadoCalculado)
             state.SkipWithError("the grid was not calculated");
     }
     state.counters["nodos"] = m.NumNodos;

@@ -108,7 +108,7 @@ void BM_MallaDobleCapa(benchmark::State& state)
     for (auto _ : state) {
         zmx::CalculaTodas(calculo, tablas, platform::progressBox());
         if (calculo.Error != 0)
-            throw std::runtime_error(frame::TextoErrorCalculo(calculo.Error, calculo.NodoMecanismo));
+            throw std::runtime_error(shared::TextoErrorCalculo(calculo.Error, calculo.NodoMecanismo));
     }
     state.counters["nodos"] = m.NumNodos;
     state.counters["span"] = calculo.Ancho;
@@ -159,7 +159,7 @@ void MideRehusada(benchmark::State& state, zmx::TCalculo& calculo, Tablas& tabla
         state,
         [&] {
             zmx::CalculaTodas(calculo, tablas, platform::progressBox());
-            if (calculo.Error != frame::BandaSuperada)
+            if (calculo.Error != shared::BandaSuperada)
                 throw std::runtime_error("a model whose band does not fit was not refused");
         },
         [&] {

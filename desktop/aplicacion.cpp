@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -61,4 +61,4 @@ bool TAplicacion::notify(QObject* receiver, QEvent* event)
     return resultado;
 }
 
-} // namespace frame
+} // namespace shared

@@ -16,7 +16,7 @@
 #include <optional>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 // Thrown by the halt handler to leave the engine's routines once the program is to end.
 struct ProgramaDetenido {
@@ -55,4 +55,4 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-} // namespace frame
+} // namespace shared

@@ -20,7 +20,7 @@
 #include <exception>
 #include <filesystem>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -217,4 +217,4 @@ int CorrePrograma(int argc, char** argv, const std::string& nombre, const Inicia
     }
 }
 
-} // namespace frame
+} // namespace shared

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // What names the screen a program would show its windows on.
 struct EntornoPantalla {
@@ -54,4 +54,4 @@ int CorrePrograma(int argc, char** argv, const std::string& nombre, const Inicia
         [](const std::string& aviso) { return std::make_unique<Programa>(aviso); });
 }
 
-} // namespace frame
+} // namespace shared

@@ -27,7 +27,7 @@
 #include <set>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -599,4 +599,4 @@ void TDBGridQMX::filaElegida(const QModelIndex& current, const QModelIndex& prev
     platform::Guarded([&] { modelo_->MoveToRow(current.row()); });
 }
 
-} // namespace frame
+} // namespace shared

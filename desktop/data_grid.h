@@ -22,7 +22,7 @@
 
 class QMenu;
 
-namespace frame {
+namespace shared {
 
 // Tags of the popup menu's items.
 enum TagMenuGrilla : int {
@@ -118,4 +118,4 @@ private:
 QColor ColorWindows(std::uint32_t color);
 std::uint32_t ValorColorWindows(const QColor& color);
 
-} // namespace frame
+} // namespace shared

@@ -36,7 +36,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 TFEdt* FEdt = nullptr;
 
@@ -953,4 +953,4 @@ void TFEdt::FormClose(QCloseEvent* event)
     event->accept();
 }
 
-} // namespace frame
+} // namespace shared

@@ -28,7 +28,7 @@ class QPlainTextEdit;
 class QSplitter;
 class QStatusBar;
 
-namespace frame {
+namespace shared {
 
 class TFEdt;
 class ColoresTexto;
@@ -254,4 +254,4 @@ private:
 // The one editor window of the program; nullptr while it is closed.
 extern TFEdt* FEdt;
 
-} // namespace frame
+} // namespace shared

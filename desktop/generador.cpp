@@ -29,7 +29,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -418,4 +418,4 @@ void TFVie::Button1Click()
     reject();
 }
 
-} // namespace frame
+} // namespace shared

@@ -19,7 +19,7 @@ class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
 
-namespace frame {
+namespace shared {
 
 // `TFGen`, "Generador de Estructuras": page 0 chooses a blank project or the program's structure,
 // page 1 takes its counts and default widths, page 2 the width of every span. A field that holds
@@ -104,4 +104,4 @@ private:
     DatosConvertidor datos_;
 };
 
-} // namespace frame
+} // namespace shared

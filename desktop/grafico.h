@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 // The window over the drawing `D` and the load tables `L` (made over the data module), laid out
 // by the program's design `diseno`. Without an animation link of its own it opens the program's
@@ -23,4 +23,4 @@ public:
     }
 };
 
-} // namespace frame
+} // namespace shared

@@ -18,7 +18,7 @@
 #include <cmath>
 #include <memory>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -256,4 +256,4 @@ void TFAcer::Label4Click()
         MuestraCreditos();
 }
 
-} // namespace frame
+} // namespace shared

@@ -16,7 +16,7 @@
 class QLabel;
 class QTimer;
 
-namespace frame {
+namespace shared {
 
 // The looping animation at the left of the progress box: eight frames, repeated while shown.
 class TAnimacion : public QWidget {
@@ -116,4 +116,4 @@ private:
     int clicks_ = 0;
 };
 
-} // namespace frame
+} // namespace shared

@@ -20,7 +20,7 @@
 
 #include <algorithm>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -262,4 +262,4 @@ bool TFEdtO::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace frame
+} // namespace shared

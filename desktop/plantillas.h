@@ -21,7 +21,7 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 
-namespace frame {
+namespace shared {
 
 // A radio group: one choice of several, laid out in columns, read and set by index from 0.
 class GrupoOpciones : public QGroupBox {
@@ -137,4 +137,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-} // namespace frame
+} // namespace shared

@@ -36,7 +36,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -466,7 +466,7 @@ void TFMain::AbreVentana(QAction* accion)
     const Ventana* v = VentanaDe(accion);
     if (!v || !vistas_ || !HayCalculo())
         return;
-    if (frame::EstadoProyecto == 0)
+    if (shared::EstadoProyecto == 0)
         Corrige();
     if (v->abierta())
         return;
@@ -650,7 +650,7 @@ void TFMain::MuestraResultados()
 {
     // The results of the run are all in their tables: the views show them while the disk confirms
     // the tables, rather than once it has.
-    if (pausa_ && frame::EstadoProyecto >= EstadoCalculado)
+    if (pausa_ && shared::EstadoProyecto >= EstadoCalculado)
         muestraEstado([this] { MuestraVistasCalculadas(); });
     else
         muestraEstado({});
@@ -662,14 +662,14 @@ void TFMain::muestraEstado(const std::function<void()>& mientrasSincroniza)
     GuardaEstadoDatos(mientrasSincroniza);
     SBMain->clearMessage();
     Paneles[0]->setText(platform::toQString(NombreProyecto));
-    Paneles[1]->setText(platform::toQString(TextoEstadoProyecto(frame::EstadoProyecto)));
+    Paneles[1]->setText(platform::toQString(TextoEstadoProyecto(shared::EstadoProyecto)));
     QString cuenta;
-    if (frame::EstadoProyecto > 0 && HayCalculo()) {
+    if (shared::EstadoProyecto > 0 && HayCalculo()) {
         const CuentasModelo c = Cuentas();
         cuenta = QStringLiteral("%1 Nodos   %2 Barras").arg(c.nodos).arg(c.barras);
     }
     Paneles[2]->setText(cuenta);
-    if (frame::EstadoProyecto < EstadoCalculado && descripcion_.vistasSoloCalculado) {
+    if (shared::EstadoProyecto < EstadoCalculado && descripcion_.vistasSoloCalculado) {
         const uint8_t antes = Cerrando;
         Cerrando = 1;
         CierraVistasDeDatos();
@@ -677,7 +677,7 @@ void TFMain::muestraEstado(const std::function<void()>& mientrasSincroniza)
     }
     // The design windows show the results of one design of one model: below the dimensioned
     // states neither holds any more.
-    if (frame::EstadoProyecto < 20 && dimensionado_.Cierra)
+    if (shared::EstadoProyecto < 20 && dimensionado_.Cierra)
         dimensionado_.Cierra();
     // Stored last: a state that cannot be stored is still the one shown. A state the disk already
     // holds is not written again.
@@ -858,7 +858,7 @@ void TFMain::AcGuardarExecute()
             AbreProyecto();
         } else {
             AbreProyecto();
-            frame::EstadoProyecto = 0;
+            shared::EstadoProyecto = 0;
         }
         AbreTexto();
     }
@@ -915,7 +915,7 @@ void TFMain::AcImprimirExecute()
 {
     if (!vistas_ || !HayCalculo())
         return;
-    if (frame::EstadoProyecto == 0)
+    if (shared::EstadoProyecto == 0)
         Corrige();
     Imprime();
 }
@@ -957,12 +957,12 @@ void TFMain::AcKTxExecute()
 
 int TFMain::EstadoProyecto() const
 {
-    return frame::EstadoProyecto;
+    return shared::EstadoProyecto;
 }
 
 void TFMain::FijaEstadoProyecto(int estado)
 {
-    frame::EstadoProyecto = estado;
+    shared::EstadoProyecto = estado;
 }
 
 void TFMain::Mensaje(const std::string& texto)
@@ -985,4 +985,4 @@ void TFMain::TextoAlFrente()
     CvTextoExecute();
 }
 
-} // namespace frame
+} // namespace shared

@@ -25,7 +25,7 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 
-namespace frame {
+namespace shared {
 
 // A main-window action that only some of the programs have.
 struct AccionPrograma {
@@ -91,7 +91,7 @@ public:
     QAction *CvTexto, *CvNodos, *CvBarras, *CvRest, *CvGrafico, *CvMat, *CvSec, *CvCarN, *CvCarB;
     QAction *AcVan, *AcAyuda, *AcKTx;
 
-    frame::Ocupado Ocupado;
+    shared::Ocupado Ocupado;
 
     const DescripcionPrincipal& Descripcion() const { return descripcion_; }
     // Whether a calculation run is under way.
@@ -106,7 +106,7 @@ public:
     std::unique_ptr<Corrector> CreaCorrector() override = 0;
     // The template actions of this program's editor.
     const DescripcionEditor& Plantillas() const override { return descripcion_.plantillas; }
-    frame::Ocupado& Ocupacion() override { return Ocupado; }
+    shared::Ocupado& Ocupacion() override { return Ocupado; }
     void EditorCerrado() override;
 
     // Enables the design actions whose windows the program body connects, and only those; an
@@ -427,4 +427,4 @@ protected:
     }
 };
 
-} // namespace frame
+} // namespace shared

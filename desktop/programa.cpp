@@ -19,7 +19,7 @@
 
 #include <QApplication>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -130,4 +130,4 @@ int CuerpoPrograma::Ejecuta()
     return CodigoDetencion().value_or(codigo);
 }
 
-} // namespace frame
+} // namespace shared

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 // The table engine with every layer the data module uses, started before the data module and
 // stopped after it.
@@ -98,4 +98,4 @@ private:
     std::unique_ptr<TDatos> datos_;
 };
 
-} // namespace frame
+} // namespace shared

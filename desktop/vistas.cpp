@@ -31,7 +31,7 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace frame {
+namespace shared {
 
 TFNod* FNod = nullptr;
 TFBar* FBar = nullptr;
@@ -908,4 +908,4 @@ void RefrescaVistas()
             platform::Guarded([vista] { vista->Refresca(); });
 }
 
-} // namespace frame
+} // namespace shared

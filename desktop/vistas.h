@@ -33,7 +33,7 @@ class QTableWidget;
 class QTabWidget;
 class QToolButton;
 
-namespace frame {
+namespace shared {
 
 // The tables the views show.
 enum class TablaVista { NOD, DEN, BAR, SBN, APO, APOR, BACE, CAR, MAT, SEC, CANE };
@@ -413,4 +413,4 @@ void RefrescaVistas();
 // The station headings of a bar of length L: "0.00m" at end i up to the full length, by tenths.
 std::string TituloEstacion(double L, int k);
 
-} // namespace frame
+} // namespace shared

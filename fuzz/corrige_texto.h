@@ -14,10 +14,10 @@ namespace fuzzcomun {
 
 // The state the checker leaves the bytes in, 2 or 5; any other outcome traps.
 template <class Corrector>
-int CorrigeTexto(Corrector& corrector, frame::Ocupado& ocupado, const uint8_t* data, size_t size)
+int CorrigeTexto(Corrector& corrector, shared::Ocupado& ocupado, const uint8_t* data, size_t size)
 {
-    frame::InformeMemoria informe;
-    const frame::TextoLineas texto(std::string_view(reinterpret_cast<const char*>(data), size));
+    shared::InformeMemoria informe;
+    const shared::TextoLineas texto(std::string_view(reinterpret_cast<const char*>(data), size));
     const auto estado = corrector.Corregir(ocupado, texto, informe);
     if (!estado || (*estado != 2 && *estado != 5))
         __builtin_trap();

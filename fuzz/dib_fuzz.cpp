@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::size_t corte = tabla < size - 1 ? tabla : size - 1;
     const std::vector<std::uint8_t> informacion(data + 1, data + 1 + corte);
     const std::vector<std::uint8_t> pixeles(data + 1 + corte, data + size);
-    const std::unique_ptr<platform::TBitmap> bitmap = frame::BitmapDeDIB(informacion, pixeles);
+    const std::unique_ptr<platform::TBitmap> bitmap = shared::BitmapDeDIB(informacion, pixeles);
     if (bitmap) {
         std::vector<std::uint8_t> info, filas;
-        frame::ObtieneDIB(*bitmap, nullptr, info, filas, 16);
+        shared::ObtieneDIB(*bitmap, nullptr, info, filas, 16);
     }
     return 0;
 }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static gvx::TKantra modelo(&tablas);
     tablas.modelo = &modelo;
     gvx::Corrector corrector(modelo, [] { }, gvx::CapacidadGvx());
-    frame::Ocupado ocupado;
+    shared::Ocupado ocupado;
     fuzzcomun::CorrigeTexto(corrector, ocupado, data, size);
     return 0;
 }

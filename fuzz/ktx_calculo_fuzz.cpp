@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tablas.modelo = &m;
     m.UsaTablas(&tablas);
     ktx::Corrector corrector(m, [] { }, ktx::CapacidadKtx());
-    frame::Ocupado ocupado;
+    shared::Ocupado ocupado;
     if (fuzzcomun::CorrigeTexto(corrector, ocupado, data, size) != 5)
         return 0;
     Entorno entorno;

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static ktx::TKantra modelo(&tablas);
     tablas.perfiles[{ 3, 5 }] = { 28.5, 1940.0 };
     ktx::Corrector corrector(modelo, [] { }, ktx::CapacidadKtx());
-    frame::Ocupado ocupado;
+    shared::Ocupado ocupado;
     fuzzcomun::CorrigeTexto(corrector, ocupado, data, size);
     return 0;
 }

@@ -10,17 +10,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    frame::TAwkParser blanks;
-    frame::TAwkParser commas;
+    shared::TAwkParser blanks;
+    shared::TAwkParser commas;
     commas.FS = ",";
-    frame::ExpressionEvaluator evaluator;
+    shared::ExpressionEvaluator evaluator;
     while (!text.empty()) {
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         blanks.SetLine(line);
         commas.SetLine(line);
-        if (blanks.NF > frame::TAwkParser::kMaxFields || commas.NF > frame::TAwkParser::kMaxFields)
+        if (blanks.NF > shared::TAwkParser::kMaxFields || commas.NF > shared::TAwkParser::kMaxFields)
             std::abort();
         for (int n = 1; n <= blanks.NF; ++n) {
             int32_t error = 0;

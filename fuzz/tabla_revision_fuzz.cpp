@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (ktx::TablaKtx tabla : {ktx::TablaKtx::NOD, ktx::TablaKtx::APOR})
-        frame::RevisaContenidoTabla(ktx::EsquemaKtx(tabla), bytes);
+        shared::RevisaContenidoTabla(ktx::EsquemaKtx(tabla), bytes);
     return 0;
 }

@@ -14,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    frame::TZipArchiver zip;
+    shared::TZipArchiver zip;
     zip.Unattended = true;
     try {
         zip.SetZipFilename(path);
-    } catch (const frame::EZipStreamError&) {
+    } catch (const shared::EZipStreamError&) {
     }
     std::remove(path.c_str());
     return 0;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static zmxfuzz::Tablas tablas;
     static zmx::TKantra modelo(&tablas);
     zmx::Corrector corrector(modelo, [] { }, zmx::CapacidadZmx());
-    frame::Ocupado ocupado;
+    shared::Ocupado ocupado;
     fuzzcomun::CorrigeTexto(corrector, ocupado, data, size);
     for (const auto& c : tablas.cargas)
         if (c.nodo < 1 || c.nodo > modelo.NumNodos)

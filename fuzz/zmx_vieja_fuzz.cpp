@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static zmxfuzz::Tablas tablas;
     static zmx::TKantra modelo(&tablas);
-    const frame::TextoLineas antiguo(std::string_view(reinterpret_cast<const char*>(data), size));
+    const shared::TextoLineas antiguo(std::string_view(reinterpret_cast<const char*>(data), size));
     std::vector<std::string> convertido;
     int bloque = 0;
     for (const std::string& linea : antiguo.Lineas()) {
@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
     }
     zmx::Corrector corrector(modelo, [] { }, zmx::CapacidadZmx());
-    frame::Ocupado ocupado;
-    frame::InformeMemoria informe;
-    const auto resultado = corrector.Corregir(ocupado, frame::TextoLineas(convertido), informe);
+    shared::Ocupado ocupado;
+    shared::InformeMemoria informe;
+    const auto resultado = corrector.Corregir(ocupado, shared::TextoLineas(convertido), informe);
     if (!resultado || (*resultado != 2 && *resultado != 5))
         __builtin_trap();
     return 0;

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::string MensajeAviNoGrabado(const std::string& archivo)
     return "No se pudo grabar el archivo de animaci\xF3n " + platform::displayPath(archivo);
 }
 
-} // namespace frame
+} // namespace shared

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // One frame of an animation: its label (the status bar counts with it) and its picture.
 struct Cuadro {
@@ -56,4 +56,4 @@ bool GrabaAvi(const std::vector<Cuadro>& cuadros, const std::string& archivo, in
 // The message for a file that could not be written.
 std::string MensajeAviNoGrabado(const std::string& archivo);
 
-} // namespace frame
+} // namespace shared

@@ -23,7 +23,7 @@
 
 #include <functional>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -292,7 +292,7 @@ bool TFAnimaBase::GrabaAvi()
     archivo_ = platform::fromQString(EArch->text());
     // The player lets go of the previous file before it is written again.
     MPAvi->Cierra();
-    if (!frame::GrabaAvi(LBIg, archivo_, SeF->value())) {
+    if (!shared::GrabaAvi(LBIg, archivo_, SeF->value())) {
         Avisa(MensajeAviNoGrabado(archivo_));
         return false;
     }
@@ -342,4 +342,4 @@ void TFAnimaBase::BtArchClick()
     EArch->setText(platform::toQPath(carpeta_ + nombre_));
 }
 
-} // namespace frame
+} // namespace shared

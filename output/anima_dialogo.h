@@ -21,7 +21,7 @@ class QSpinBox;
 class QStackedWidget;
 class QStatusBar;
 
-namespace frame {
+namespace shared {
 
 class TReproductorAvi;
 
@@ -120,4 +120,4 @@ void MuestraAnimacion(QWidget* parent, Args&&... argumentos)
     dialogo.exec();
 }
 
-} // namespace frame
+} // namespace shared

@@ -21,7 +21,7 @@
 
 #include <charconv>
 
-namespace frame {
+namespace shared {
 
 using platform::toQString;
 
@@ -339,7 +339,7 @@ void TFConP::FormShow()
     for (GrupoRadio* g : {&RGf1, &RGF2, &RGF3, &RGF4, &RGL1, &RGL2, &RGL3, &RGL4, &RGL5, &RGG1, &RGG2, &RGG3, &RGG4})
         g->SetItemIndex(static_cast<int>(g->items.size()) - 1);
     for (const auto& [shape, campo] : camposColor_)
-        shape->Pinta(frame::ColorDeTexto(registro_->Txt(campo)));
+        shape->Pinta(shared::ColorDeTexto(registro_->Txt(campo)));
 }
 
 void TFConP::MuestraRegistro()
@@ -411,4 +411,4 @@ void TFConP::FormClose()
 
 void TFConP::Button1Click() { close(); }
 
-} // namespace frame
+} // namespace shared

@@ -24,7 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-namespace frame {
+namespace shared {
 
 // A group of radio buttons with the item index of the class library's radio group.
 struct GrupoRadio {
@@ -88,4 +88,4 @@ private:
     bool cerrado_ = true;
 };
 
-} // namespace frame
+} // namespace shared

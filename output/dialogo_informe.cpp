@@ -26,7 +26,7 @@
 #include <charconv>
 #include <memory>
 
-namespace frame {
+namespace shared {
 
 using platform::fromQString;
 using platform::toQString;
@@ -301,4 +301,4 @@ void DialogoInforme::AgregaBoton(QPushButton* boton, const std::function<void()>
     connect(boton, &QPushButton::clicked, this, [accion] { platform::Guarded(accion); });
 }
 
-} // namespace frame
+} // namespace shared

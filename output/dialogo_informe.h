@@ -26,7 +26,7 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 
-namespace frame {
+namespace shared {
 
 class DialogoInforme : public QDialog {
 public:
@@ -107,4 +107,4 @@ private:
     std::optional<Fila> registro_;
 };
 
-} // namespace frame
+} // namespace shared

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -234,4 +234,4 @@ std::unique_ptr<platform::TBitmap> BitmapDeDIB(const std::vector<std::uint8_t>& 
     return bitmap;
 }
 
-} // namespace frame
+} // namespace shared

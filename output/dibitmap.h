@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // The 40-byte bitmap information header, field by field.
 struct TBitmapInfoHeader {
@@ -56,4 +56,4 @@ std::optional<TBitmapInfoHeader> LeeCabecera(const std::vector<std::uint8_t>& by
 std::unique_ptr<platform::TBitmap> BitmapDeDIB(const std::vector<std::uint8_t>& informacion,
                                                const std::vector<std::uint8_t>& pixeles);
 
-} // namespace frame
+} // namespace shared

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 // What the animation dialog asks of a program's frames.
 class CuadrosAnimacion {
@@ -155,4 +155,4 @@ protected:
     const M& m_;
 };
 
-} // namespace frame
+} // namespace shared

@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace frame {
+namespace shared {
 
 template <class DM, auto CAR, auto CANE>
 class CargasDeModulo : public CargasGrafico {
@@ -41,4 +41,4 @@ private:
     DM& dm_;
 };
 
-} // namespace frame
+} // namespace shared

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <numbers>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -205,4 +205,4 @@ void TDibujoGrafico::NumeroNodo(int numero, double x, double y)
     C().TextOut(PixelX(x) - r, PixelY(y) - r, std::to_string(numero));
 }
 
-} // namespace frame
+} // namespace shared

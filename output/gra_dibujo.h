@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // Section GRA of the program's settings file.
 struct ConfiguracionGrafico {
@@ -191,4 +191,4 @@ protected:
     static double MargenDeCargas(double escala, double maximo);
 };
 
-} // namespace frame
+} // namespace shared

@@ -18,7 +18,7 @@
 #include <string>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 template <class M>
 class TDibujoPlano : public TDibujoGrafico {
@@ -75,7 +75,7 @@ public:
     void EscalasCargas()
     {
         MaximoCarga = 0;
-        cargas_.RecorreCargasNodo([&](const frame::CargaNodo& c) {
+        cargas_.RecorreCargasNodo([&](const shared::CargaNodo& c) {
             MaximoCarga = std::max({MaximoCarga, std::fabs(c.CARX), std::fabs(c.CARY), std::fabs(c.CARG)});
         });
         if (MaximoCarga < 1e-8)
@@ -344,7 +344,7 @@ private:
 
     void DibujaCargasNodos()
     {
-        cargas_.RecorreCargasNodo([&](const frame::CargaNodo& c) {
+        cargas_.RecorreCargasNodo([&](const shared::CargaNodo& c) {
             const double f = FactorEstado(c.ESTA);
             if (std::fabs(f) > 1e-8 && c.NODO >= 1 && c.NODO <= m_.NumNodos)
                 CargaNodo(c.NODO, c.CARX, c.CARY, c.CARG, f);
@@ -428,4 +428,4 @@ private:
     double planXMin_ = 0, planYMin_ = 0, planXMax_ = 0, planYMax_ = 0;
 };
 
-} // namespace frame
+} // namespace shared

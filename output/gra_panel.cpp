@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -124,4 +124,4 @@ void TFGraD::MuestraValores(const PanelValores& p)
     Ajusta(p.DosFilas);
 }
 
-} // namespace frame
+} // namespace shared

@@ -11,7 +11,7 @@
 
 class QLabel;
 
-namespace frame {
+namespace shared {
 
 class TFGraD : public QFrame {
     Q_OBJECT
@@ -35,4 +35,4 @@ private:
 // The one value panel, created at start-up; nil while there is none.
 extern TFGraD* FGraD;
 
-} // namespace frame
+} // namespace shared

@@ -34,7 +34,7 @@
 
 #include <stdexcept>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -660,4 +660,4 @@ void TFGraBase::CopiaMetafile()
     QApplication::clipboard()->setMimeData(datos);
 }
 
-} // namespace frame
+} // namespace shared

@@ -27,7 +27,7 @@ class QScrollArea;
 class QSpinBox;
 class QMenu;
 
-namespace frame {
+namespace shared {
 
 class TFVal3D;
 
@@ -195,4 +195,4 @@ public:
     D Dibujo;
 };
 
-} // namespace frame
+} // namespace shared

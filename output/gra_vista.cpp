@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -96,4 +96,4 @@ int EscalaDiagramasValida(int valor) { return valor > 20 || valor < 1 ? 7 : valo
 
 int EscalaDeformadaValida(int valor) { return valor > 1000 || valor < 0 ? 100 : valor; }
 
-} // namespace frame
+} // namespace shared

@@ -4,7 +4,7 @@
 // box, the fit scale, the centring offsets, zoom and scroll, and the world-to-pixel transforms
 // with their inverses. World x grows to the right and y upwards; pixel y grows downwards.
 
-namespace frame {
+namespace shared {
 
 // Scale candidate of an axis that gives none (a zero extent, a failed division).
 inline constexpr double SinEscala = 1e30;
@@ -67,4 +67,4 @@ float ZoomMenos(float zoom, float paso);
 int EscalaDiagramasValida(int valor);
 int EscalaDeformadaValida(int valor);
 
-} // namespace frame
+} // namespace shared

@@ -21,7 +21,7 @@
 #include <functional>
 #include <memory>
 
-namespace frame {
+namespace shared {
 
 TFImpreso* FImpreso = nullptr;
 
@@ -244,4 +244,4 @@ void TFImpreso::BtCopiaClick()
         document.Termina();
 }
 
-} // namespace frame
+} // namespace shared

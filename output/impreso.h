@@ -16,7 +16,7 @@ class QPushButton;
 class QScrollArea;
 class QWidget;
 
-namespace frame {
+namespace shared {
 
 class TFImpreso : public QDialog {
 public:
@@ -69,4 +69,4 @@ private:
 // The preview window of the running program (nullptr until it is made).
 extern TFImpreso* FImpreso;
 
-} // namespace frame
+} // namespace shared

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -524,4 +524,4 @@ void TImpresora::Arco(double x1, double y1, double x2, double y2, double x3, dou
     RecordReals(ComandoPreview::Arco, {x1, y1, x2, y2, x3, y3, x4, y4});
 }
 
-} // namespace frame
+} // namespace shared

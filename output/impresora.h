@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 // Shows a finished recorded document (the preview window installs it; without one nothing is shown).
 using PreviewPresenter = std::function<void(const PageMetrics& document)>;
@@ -193,4 +193,4 @@ void EjecutaRegistro(const TRegPreview& r, Destino& destino)
     }
 }
 
-} // namespace frame
+} // namespace shared

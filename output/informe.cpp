@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -186,4 +186,4 @@ void TInforme::MantieneConFila(int32_t lineas, int32_t umbral)
         SaltoPagina();
 }
 
-} // namespace frame
+} // namespace shared

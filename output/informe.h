@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 inline constexpr const char* kNadaQueImprimir = "No hay nada para imprimir";
 
@@ -111,4 +111,4 @@ protected:
     }
 };
 
-} // namespace frame
+} // namespace shared

@@ -1,6 +1,6 @@
 #include "output/informe_plano.h"
 
-namespace frame {
+namespace shared {
 
 double FactorTipoCarga(int tipo, const UnidadesGrupo& u)
 {
@@ -13,4 +13,4 @@ double FactorTipoCarga(int tipo, const UnidadesGrupo& u)
     }
 }
 
-} // namespace frame
+} // namespace shared

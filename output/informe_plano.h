@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // The groups of a bar's block of stations that the plane programs keep in the same places: the
 // bending moment, the shear, and the axial force of the frame or the torsion moment of the grid.
@@ -219,4 +219,4 @@ protected:
     TablaTrabajo& cargasNodo_;
 };
 
-} // namespace frame
+} // namespace shared

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace frame {
+namespace shared {
 
 namespace plano {
 
@@ -1004,4 +1004,4 @@ void InformePlano<M>::HojaTablasSolicitaciones(HojaWk1& hoja, int32_t& r, const 
     }
 }
 
-} // namespace frame
+} // namespace shared

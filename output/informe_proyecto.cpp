@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -586,4 +586,4 @@ std::vector<ColumnaHoja> ColumnasHojaCargasNodo(const std::array<std::string, 3>
     return columnas;
 }
 
-} // namespace frame
+} // namespace shared

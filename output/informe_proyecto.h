@@ -23,7 +23,7 @@
 #include <variant>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // Where the worksheet export puts its cells. The export runs once into a counter of rows first,
 // so that a sheet the format cannot hold is refused before any file is written.
@@ -456,4 +456,4 @@ std::vector<CargaNodoInforme> InformeProyecto::CargasNodoHipotesis(const M& m, T
     return filas;
 }
 
-} // namespace frame
+} // namespace shared

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -190,4 +190,4 @@ std::optional<std::string> PideArchivoSalida(const std::string& titulo, const st
     return platform::fileDialogService().save(pedido);
 }
 
-} // namespace frame
+} // namespace shared

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 // Factors (printed units per model unit of t, m, rad) and unit labels of one group of tables.
 struct UnidadesGrupo {
@@ -97,4 +97,4 @@ std::string NombreSinExtension(const std::string& archivo);
 std::optional<std::string> PideArchivoSalida(const std::string& titulo, const std::string& filtro,
                                              const std::string& extension);
 
-} // namespace frame
+} // namespace shared

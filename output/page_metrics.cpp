@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 int RoundHalfEven(double value)
 {
@@ -100,4 +100,4 @@ void PageMetrics::Orientacion(int32_t o)
     }
 }
 
-} // namespace frame
+} // namespace shared

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace frame {
+namespace shared {
 
 // Nearest whole number, ties to even; values beyond the int range stop at its ends, NaN gives 0.
 int RoundHalfEven(double value);
@@ -70,4 +70,4 @@ struct PageMetrics {
     void Orientacion(int32_t o);
 };
 
-} // namespace frame
+} // namespace shared

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace frame {
+namespace shared {
 
 using platform::TPoint;
 
@@ -330,4 +330,4 @@ void PagePainter::Arco(double x1, double y1, double x2, double y2, double x3, do
     canvas_.Arc(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, p4.X, p4.Y);
 }
 
-} // namespace frame
+} // namespace shared

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 // The printer sizes its letters in points from the base size and draws thick rules 3 pixels wide;
 // the preview screen sizes them in pixels from the preview font's height, thick rules 2 wide.
@@ -83,4 +83,4 @@ private:
 // A colour kept as a real: its whole part.
 platform::TColor ColorFromReal(double value);
 
-} // namespace frame
+} // namespace shared

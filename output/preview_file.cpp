@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace frame {
+namespace shared {
 
 std::string ArchivoPreview;
 TextOutputFile ArchivoTexto;
@@ -211,4 +211,4 @@ void TextOutputFile::Close()
         file_.Commit();
 }
 
-} // namespace frame
+} // namespace shared

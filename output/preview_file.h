@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 enum class ComandoPreview : int32_t {
     Header = 0, // record 0
@@ -141,4 +141,4 @@ private:
 // The text file of the text export.
 extern TextOutputFile ArchivoTexto;
 
-} // namespace frame
+} // namespace shared

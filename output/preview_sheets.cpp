@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -253,4 +253,4 @@ void PreviewSheets::EscribeLinea(int32_t nueva)
     line_.assign(kLineLength, ' ');
 }
 
-} // namespace frame
+} // namespace shared

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 class TImpresora;
 
@@ -74,4 +74,4 @@ private:
     int32_t currentLine_ = -1;
 };
 
-} // namespace frame
+} // namespace shared

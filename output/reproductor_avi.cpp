@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -154,4 +154,4 @@ void TReproductorAvi::Pulsa(Boton boton)
     }
 }
 
-} // namespace frame
+} // namespace shared

@@ -14,7 +14,7 @@
 
 class QToolButton;
 
-namespace frame {
+namespace shared {
 
 class TReproductorAvi : public QWidget {
     Q_OBJECT
@@ -62,4 +62,4 @@ private:
     int timer_ = 0;
 };
 
-} // namespace frame
+} // namespace shared

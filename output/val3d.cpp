@@ -17,7 +17,7 @@
 
 #include <cmath>
 
-namespace frame {
+namespace shared {
 
 TFVal3D* FVal3D = nullptr;
 
@@ -156,4 +156,4 @@ void TFVal3D::Button2Click() { Presenta(250, 250, 150); }
 void TFVal3D::Button3Click() { Presenta(0, 250, 0); }
 void TFVal3D::Button4Click() { Presenta(250, 0, 0); }
 
-} // namespace frame
+} // namespace shared

@@ -12,7 +12,7 @@
 class QPushButton;
 class QSpinBox;
 
-namespace frame {
+namespace shared {
 
 class TFVal3D : public QDialog {
     Q_OBJECT
@@ -44,4 +44,4 @@ private:
 // The one dialog while it is open; nil otherwise.
 extern TFVal3D* FVal3D;
 
-} // namespace frame
+} // namespace shared

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace frame {
+namespace shared {
 
 TFVAni* FVAni = nullptr;
 
@@ -150,4 +150,4 @@ void TFVAni::Button2Click()
     close();
 }
 
-} // namespace frame
+} // namespace shared

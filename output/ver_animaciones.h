@@ -11,7 +11,7 @@
 
 class QPushButton;
 
-namespace frame {
+namespace shared {
 
 class TReproductorAvi;
 
@@ -52,4 +52,4 @@ private:
 // The global reference of the dialog while it exists.
 extern TFVAni* FVAni;
 
-} // namespace frame
+} // namespace shared

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -78,4 +78,4 @@ void DibujaVistaPrevia(platform::TCanvas& c, int ancho, int alto, const Punto3D&
     c.TextOut(px(0, 0, caja.Z), py(0, 0, caja.Z), "Z");
 }
 
-} // namespace frame
+} // namespace shared

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace frame {
+namespace shared {
 
 // The scale and offsets that centre the box's image in a paint box of that size; nothing when the
 // model has no extent in the projected directions.
@@ -31,4 +31,4 @@ std::optional<EncuadreVistaPrevia> EncuadraVistaPrevia(const Proyeccion3D& p, co
 // can be fitted.
 void DibujaVistaPrevia(platform::TCanvas& c, int ancho, int alto, const Punto3D& vista, const CajaVistaPrevia& caja);
 
-} // namespace frame
+} // namespace shared

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -140,4 +140,4 @@ void Wk1Hoja::Cierra()
     Wk1Cierra();
 }
 
-} // namespace frame
+} // namespace shared

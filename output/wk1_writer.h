@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 // Starts name + ".WK1" and writes its beginning record. The sheet is written beside that name
 // and replaces an existing file only when it is closed complete; write failures raise the
@@ -42,4 +42,4 @@ private:
     bool cerrada_ = false;
 };
 
-} // namespace frame
+} // namespace shared

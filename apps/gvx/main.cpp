@@ -6,8 +6,8 @@
 
 int main(int argc, char** argv)
 {
-    return frame::CorrePrograma<gvx::ProgramaGvx>(argc, argv, "gvx",
+    return shared::CorrePrograma<gvx::ProgramaGvx>(argc, argv, "gvx",
         [](std::string_view dir, const std::vector<std::string>& argumentos) {
-            return frame::IniciaContexto(frame::kGvx, dir, argumentos);
+            return shared::IniciaContexto(shared::kGvx, dir, argumentos);
         });
 }

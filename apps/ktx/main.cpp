@@ -6,5 +6,5 @@
 
 int main(int argc, char** argv)
 {
-    return frame::CorrePrograma<ktx::ProgramaKtxConDimensionado>(argc, argv, "ktx", ktx::IniciaProgramaKtx);
+    return shared::CorrePrograma<ktx::ProgramaKtxConDimensionado>(argc, argv, "ktx", ktx::IniciaProgramaKtx);
 }

@@ -6,5 +6,5 @@
 
 int main(int argc, char** argv)
 {
-    return frame::CorrePrograma<zmx::ProgramaZmx>(argc, argv, "zmx", zmx::IniciaProgramaZmx);
+    return shared::CorrePrograma<zmx::ProgramaZmx>(argc, argv, "zmx", zmx::IniciaProgramaZmx);
 }

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -196,4 +196,4 @@ void GeneraArchivos(TablaTrabajo& dimh, const TDimensionadoHormigon& diseno, con
     pla.Cierra();
 }
 
-} // namespace frame
+} // namespace shared

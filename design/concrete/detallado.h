@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 // A value the six-byte real cannot hold (not a number, infinite, or beyond about 1.7e38).
 class ERealFueraDeRango : public std::range_error {
@@ -57,4 +57,4 @@ RegistroPla ArmaRegistroPla(TSecH& s, const Fila& dimh, const TDimensionadoHormi
 void GeneraArchivos(TablaTrabajo& dimh, const TDimensionadoHormigon& diseno, const std::string& carpeta,
                     const std::string& nombre, const std::function<void(int barra)>& avance);
 
-} // namespace frame
+} // namespace shared

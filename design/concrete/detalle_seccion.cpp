@@ -2,7 +2,7 @@
 
 #include "structure/util/formatting.h"
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -47,4 +47,4 @@ double ProfundidadUtil(bool esT, double momento, double d, double d0, double h, 
     return (esT ? d0 : d) - c;
 }
 
-} // namespace frame
+} // namespace shared

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 // "2ø12 + 1ø10 [3.05 cm2]": the first group, then " (en capas)" for bars in two layers or else
 // the second group when it has bars, then the face's area (cm2).
@@ -22,4 +22,4 @@ double CoeficienteSeguridad(double momento, double Ei, double Es);
 // negative, otherwise the total depth (d, or d0 of a T) less the depth c of the top steel.
 double ProfundidadUtil(bool esT, double momento, double d, double d0, double h, double c);
 
-} // namespace frame
+} // namespace shared

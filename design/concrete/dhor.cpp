@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 SeccionInvalida::SeccionInvalida()
     : std::domain_error("La secci\xF3n no puede dimensionarse")
@@ -1029,4 +1029,4 @@ void TSecH::Estribos()
     Fq = Fq / 0.95;
 }
 
-} // namespace frame
+} // namespace shared

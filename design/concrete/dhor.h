@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace frame {
+namespace shared {
 
 // Raised by the bending designs when the section's geometry or strengths leave no sound
 // arithmetic (a zero or negative width, depth or strength, steel layers that coincide, values
@@ -162,4 +162,4 @@ private:
     bool momentoNegativo_ = false; // sign of the moment the last design was given
 };
 
-} // namespace frame
+} // namespace shared

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -204,4 +204,4 @@ void DibujaSeccion(platform::TCanvas& lienzo, int ancho, int alto, const Seccion
         Estribo(lienzo, e, s, x0, w, profundidad);
 }
 
-} // namespace frame
+} // namespace shared

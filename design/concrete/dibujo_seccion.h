@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace frame {
+namespace shared {
 
 // One face's bars as they are drawn: only a face whose bars were chosen, with at least two bars in
 // its first group, is drawn at all.
@@ -47,4 +47,4 @@ struct SeccionDibujo {
 // cleared.
 void DibujaSeccion(platform::TCanvas& canvas, int ancho, int alto, const SeccionDibujo& s);
 
-} // namespace frame
+} // namespace shared

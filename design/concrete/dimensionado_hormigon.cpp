@@ -7,7 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -416,4 +416,4 @@ void TDimensionadoHormigon::CargaTodas(TablaTrabajo& dimh)
     todas(dimh, [this](TablaTrabajo& t) { CargaBarra(t.Actual()); });
 }
 
-} // namespace frame
+} // namespace shared

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // Station 1..11 lies at (s - 1) x 10 % of the bar from end i.
 inline constexpr int EstacionesBarra = 11;
@@ -151,4 +151,4 @@ void EnActual(TablaTrabajo& tabla, Paso&& paso)
     tabla.ReemplazaActual(f);
 }
 
-} // namespace frame
+} // namespace shared

@@ -6,7 +6,7 @@
 
 #include "design/concrete/dimensionado_hormigon.h"
 
-namespace frame {
+namespace shared {
 
 template <class Kantra>
 class ModeloPlanoHormigon : public ModeloHormigon {
@@ -60,4 +60,4 @@ public:
     }
 };
 
-} // namespace frame
+} // namespace shared

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace frame {
+namespace shared {
 
 const std::array<std::string, 4>& PlanillaVigas()
 {
@@ -238,4 +238,4 @@ DisenoEstacion DisenaEstacion(TSecH& s, const Fila& dimh, const ModeloHormigon& 
 
 std::string TextoBarras(int32_t n, int32_t d) { return std::to_string(n) + "\xF8" + std::to_string(d); }
 
-} // namespace frame
+} // namespace shared

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // The printed tables: 141 and 135 characters.
 const std::array<std::string, 4>& PlanillaVigas();
@@ -81,4 +81,4 @@ DisenoEstacion DisenaEstacion(TSecH& s, const Fila& dimh, const ModeloHormigon& 
 // "4ø16": a count and a diameter in mm.
 std::string TextoBarras(int32_t n, int32_t d);
 
-} // namespace frame
+} // namespace shared

@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -212,4 +212,4 @@ const std::vector<PerfilCatalogo>& CatalogoPerfiles()
     return catalogo;
 }
 
-} // namespace frame
+} // namespace shared

@@ -8,7 +8,7 @@
 // The hot-rolled profiles the programs ship: read from the published dimensions of each series
 // (datos/perfiles_laminados.txt, built into the programs) and turned into the records of a profile
 // table, every property computed from the dimensions with the fillets.
-namespace frame {
+namespace shared {
 
 // The type groups of the shipped series, the tabs of the profile editors.
 enum GrupoPerfil : int { GrupoIPN = 1, GrupoIPE = 2, GrupoUPN = 3, GrupoL = 4 };
@@ -47,4 +47,4 @@ const std::vector<PerfilCatalogo>& CatalogoPerfiles();
 // Its text, as the repository keeps it.
 std::string_view TextoCatalogoPerfiles();
 
-} // namespace frame
+} // namespace shared

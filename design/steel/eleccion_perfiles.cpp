@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace frame {
+namespace shared {
 
 EleccionPerfiles::EleccionPerfiles(TablaTrabajo& perfiles, TablaTrabajo& dima) : perfiles_(perfiles), dima_(dima) {}
 
@@ -14,13 +14,13 @@ int EleccionPerfiles::Entero(const char* campo) { return static_cast<int>(Dima()
 
 std::string EleccionPerfiles::DescripcionPerfil(int tipo, int codigo)
 {
-    std::optional<Fila> p = perfiles_.Busca(frame::ClavePerfil(tipo, codigo));
+    std::optional<Fila> p = perfiles_.Busca(shared::ClavePerfil(tipo, codigo));
     return p && p->Num("f") > 0 ? p->Txt("desc") : std::string("?????");
 }
 
 double EleccionPerfiles::AreaPerfil(int tipo, int codigo)
 {
-    std::optional<Fila> p = perfiles_.Busca(frame::ClavePerfil(tipo, codigo));
+    std::optional<Fila> p = perfiles_.Busca(shared::ClavePerfil(tipo, codigo));
     return p ? p->Num("f") : 0.0;
 }
 
@@ -134,4 +134,4 @@ void EleccionPerfiles::CambiaPerfil(int tipo, int codigo)
     VerificaActual();
 }
 
-} // namespace frame
+} // namespace shared

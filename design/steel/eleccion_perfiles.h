@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // Sets a flag for the length of a scope, however it ends; it then holds what it held before, so
 // that scopes may nest.
@@ -114,4 +114,4 @@ private:
     TablaTrabajo& dima_;
 };
 
-} // namespace frame
+} // namespace shared

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace frame {
+namespace shared {
 
 Momentos& Momentos::operator+=(const Momentos& o)
 {
@@ -125,4 +125,4 @@ Propiedades PropiedadesDe(const Momentos& m)
     return p;
 }
 
-} // namespace frame
+} // namespace shared

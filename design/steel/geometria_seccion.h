@@ -5,7 +5,7 @@
 // Exact section properties of plane figures built from straight edges and circular arcs: polygons
 // (flanges, webs, legs, tapered flanges as trapezoids) and the fillets that round a corner, added
 // where a root radius fills a re-entrant corner and taken away where a toe radius cuts a corner.
-namespace frame {
+namespace shared {
 
 struct Punto {
     double x = 0;
@@ -45,4 +45,4 @@ struct Propiedades {
 
 Propiedades PropiedadesDe(const Momentos& m);
 
-} // namespace frame
+} // namespace shared

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -67,4 +67,4 @@ double OmegaCirsoc(int tipo, double sigmaF, double lambda)
     return tipo == 2 ? Interpola(TablaTubo(sigmaF), lambda) : 0;
 }
 
-} // namespace frame
+} // namespace shared

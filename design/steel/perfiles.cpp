@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace frame {
+namespace shared {
 
 const FormatoPerfiles& FormatoPerfilesKtx()
 {
@@ -22,7 +22,7 @@ const FormatoPerfiles& FormatoPerfilesKtx()
     return formato;
 }
 
-EditorPerfiles::EditorPerfiles(frame::TablaTrabajo& ace, const FormatoPerfiles& formato)
+EditorPerfiles::EditorPerfiles(shared::TablaTrabajo& ace, const FormatoPerfiles& formato)
     : ace_(ace), formato_(formato)
 {
 }
@@ -35,8 +35,8 @@ int EditorPerfiles::CargaTabs()
 {
     int n = 0;
     {
-        frame::ControlesInactivos inactivos(ace_);
-        ace_.Recorre([&](const frame::Fila& f) { n = std::max(n, f.Ent("grupo")); });
+        shared::ControlesInactivos inactivos(ace_);
+        ace_.Recorre([&](const shared::Fila& f) { n = std::max(n, f.Ent("grupo")); });
         if (n == 0 && !nuevo_)
             NuevoPerfil(1, 1);
         if (nuevo_)
@@ -84,12 +84,12 @@ void compruebaClave(int grupo, int codigo)
 
 } // namespace
 
-frame::Fila EditorPerfiles::filaPerfil(int grupo, int codigo) const
+shared::Fila EditorPerfiles::filaPerfil(int grupo, int codigo) const
 {
-    frame::Fila f(ace_.Esquema());
+    shared::Fila f(ace_.Esquema());
     f.Pon("grupo", grupo).Pon("nomb", codigo);
     const std::vector<std::string>& copiados = formato_.copiados;
-    for (const frame::Campo& c : ace_.Esquema().campos)
+    for (const shared::Campo& c : ace_.Esquema().campos)
         if (c.tipo == 'N' && c.nombre != "grupo" && c.nombre != "nomb"
             && std::find(copiados.begin(), copiados.end(), c.nombre) == copiados.end())
             f.PonVacio(c.nombre);
@@ -99,7 +99,7 @@ frame::Fila EditorPerfiles::filaPerfil(int grupo, int codigo) const
 void EditorPerfiles::NuevoPerfil(int grupo, int codigo)
 {
     compruebaClave(grupo, codigo);
-    frame::Fila f = filaPerfil(grupo, codigo);
+    shared::Fila f = filaPerfil(grupo, codigo);
     f.Pon("stip", 1);
     nuevo_ = Borrador{std::move(f), {}};
 }
@@ -112,7 +112,7 @@ std::string EditorPerfiles::TextoNuevo(const std::string& campo) const
     return t == nuevo_->tecleado.end() ? std::string() : t->second;
 }
 
-bool EditorPerfiles::completo(const frame::Fila& f) const
+bool EditorPerfiles::completo(const shared::Fila& f) const
 {
     for (const std::string& campo : formato_.obligatorios)
         if (!(f.Num(campo) > 0))
@@ -130,7 +130,7 @@ bool EditorPerfiles::PonEnNuevo(const std::string& campo, const std::string& tex
 {
     if (!nuevo_)
         return false;
-    frame::Fila& f = nuevo_->fila;
+    shared::Fila& f = nuevo_->fila;
     if (campo == "desc") {
         f.Pon(campo, texto);
     } else {
@@ -140,7 +140,7 @@ bool EditorPerfiles::PonEnNuevo(const std::string& campo, const std::string& tex
     nuevo_->tecleado[campo] = texto;
     if (!completo(f))
         return false;
-    const frame::Fila completa = f;
+    const shared::Fila completa = f;
     nuevo_.reset();
     ace_.Agrega(completa);
     Ubica(completa.Ent("grupo"), completa.Ent("nomb"));
@@ -203,7 +203,7 @@ void EditorPerfiles::Empaqueta()
 std::vector<EditorPerfiles::Otro> EditorPerfiles::Otros(int tipo)
 {
     std::vector<Otro> otros;
-    ace_.Recorre([&](const frame::Fila& f) {
+    ace_.Recorre([&](const shared::Fila& f) {
         if (f.Ent("grupo") == tipo || otros.size() >= MaxOtros)
             return;
         otros.push_back({f.Ent("grupo"), f.Ent("nomb"),
@@ -215,12 +215,12 @@ std::vector<EditorPerfiles::Otro> EditorPerfiles::Otros(int tipo)
 int EditorPerfiles::CopiaPerfiles(int tipo, int ultimoCodigo, const std::vector<Otro>& elegidos)
 {
     for (const Otro& o : elegidos) {
-        std::optional<frame::Fila> p = ace_.Busca(ClavePerfil(o.grupo, o.codigo));
+        std::optional<shared::Fila> p = ace_.Busca(ClavePerfil(o.grupo, o.codigo));
         if (!p || !(p->Num("f") > 0))
             continue;
         ++ultimoCodigo;
         compruebaClave(tipo, ultimoCodigo);
-        frame::Fila copia = filaPerfil(tipo, ultimoCodigo);
+        shared::Fila copia = filaPerfil(tipo, ultimoCodigo);
         copia.Pon("desc", p->Txt("desc"));
         for (const std::string& campo : formato_.copiados)
             copia.Pon(campo, p->Num(campo));
@@ -235,4 +235,4 @@ std::string EditorPerfiles::LineaSeccion(int nro, int grupo, int codigo, const s
            "    //" + descripcion;
 }
 
-} // namespace frame
+} // namespace shared

@@ -11,7 +11,7 @@ namespace platform {
 class TDataSet;
 }
 
-namespace frame {
+namespace shared {
 
 // What differs between the programs' profile tables and project texts: the fields that go along
 // when a profile of another type is copied (besides its description), the section lines the
@@ -36,7 +36,7 @@ const FormatoPerfiles& FormatoPerfilesKtx();
 // because the editor was merely opened or a button pressed.
 class EditorPerfiles {
 public:
-    explicit EditorPerfiles(frame::TablaTrabajo& ace, const FormatoPerfiles& formato = FormatoPerfilesKtx());
+    explicit EditorPerfiles(shared::TablaTrabajo& ace, const FormatoPerfiles& formato = FormatoPerfilesKtx());
 
     static constexpr int MaxCodigo = 999;
     static constexpr int MaxOtros = 301;
@@ -59,7 +59,7 @@ public:
 
     bool HayNuevo() const { return nuevo_.has_value(); }
     // The draft's values, and what the user typed into a field of it ("" when nothing).
-    const frame::Fila& Nuevo() const { return nuevo_->fila; }
+    const shared::Fila& Nuevo() const { return nuevo_->fila; }
     std::string TextoNuevo(const std::string& campo) const;
     // Puts a typed value into a field of the draft; when that makes it whole it is written and the
     // table stands on it (true).
@@ -91,20 +91,20 @@ public:
 
 private:
     struct Borrador {
-        frame::Fila fila;
+        shared::Fila fila;
         std::map<std::string, std::string> tecleado;
     };
     // A profile's record with its key; the numbers it does not carry (those not copied with it)
     // stay empty, the others 0.
-    frame::Fila filaPerfil(int grupo, int codigo) const;
+    shared::Fila filaPerfil(int grupo, int codigo) const;
     void filtra(int n);
     int ent(const char* campo);
-    bool completo(const frame::Fila& f) const;
+    bool completo(const shared::Fila& f) const;
 
-    frame::TablaTrabajo& ace_;
+    shared::TablaTrabajo& ace_;
     const FormatoPerfiles& formato_;
     int grupo_ = 1;
     std::optional<Borrador> nuevo_;
 };
 
-} // namespace frame
+} // namespace shared

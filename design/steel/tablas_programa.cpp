@@ -18,7 +18,7 @@
 #include <system_error>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 namespace fs = std::filesystem;
 
@@ -171,15 +171,15 @@ std::string UneAvisos(const std::string& a, const std::string& b)
     return a + "\n" + b;
 }
 
-} // namespace frame
+} // namespace shared
 
 namespace ktx {
 
 std::string InstalaTablasPrograma(const std::string& dirPrograma)
 {
-    const frame::EsquemaTabla& ace = EsquemaKtx(TablaKtx::ACE);
+    const shared::EsquemaTabla& ace = EsquemaKtx(TablaKtx::ACE);
     try {
-        return frame::InstalaTablaComun(ace, dirPrograma, frame::FilasCatalogoPerfiles(ace));
+        return shared::InstalaTablaComun(ace, dirPrograma, shared::FilasCatalogoPerfiles(ace));
     } catch (const std::exception& e) {
         return "No se pudo instalar la tabla " + platform::displayPath(ace.archivoComun)
             + " en la carpeta del programa: " + e.what();

@@ -9,7 +9,7 @@
 // The shared tables a program ships in its folder: the profile table (and, for the truss program,
 // the bolts table) filled at the start when the file is missing or holds no record, so that the
 // steel design works as installed. A table that holds records is the user's and is never touched.
-namespace frame {
+namespace shared {
 
 // Writes `filas` as the table of `esquema` in the program folder when that table is missing or
 // has no record; a file that holds records, or that is not a table of that schema, is left as it
@@ -26,7 +26,7 @@ std::vector<Fila> FilasCatalogoPerfiles(const EsquemaTabla& esquema);
 // Joins the warnings of a start, one per line.
 std::string UneAvisos(const std::string& a, const std::string& b);
 
-} // namespace frame
+} // namespace shared
 
 namespace ktx {
 

@@ -16,7 +16,7 @@
 
 #include <filesystem>
 
-namespace frame {
+namespace shared {
 
 QPushButton* BotonProtegido(QWidget* padre, const char* texto, const std::function<void()>& accion)
 {
@@ -118,4 +118,4 @@ DelegadoVeredictos::DelegadoVeredictos(TDBGridQMX& grilla, QAbstractItemDelegate
 {
 }
 
-} // namespace frame
+} // namespace shared

@@ -19,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace frame {
+namespace shared {
 
 QPushButton* BotonProtegido(QWidget* padre, const char* texto, const std::function<void()>& accion);
 // A right-aligned edit for a number, as wide as the widest value it has shown.
@@ -65,4 +65,4 @@ public:
     DelegadoVeredictos(TDBGridQMX& grilla, QAbstractItemDelegate* base, std::vector<const char*> veredictos);
 };
 
-} // namespace frame
+} // namespace shared

@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-namespace frame {
+namespace shared {
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)
 {
@@ -18,7 +18,7 @@ void TPaintBox::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     platform::TQtCanvas lienzo(this, &painter);
-    frame::Protege([&] { OnPaint(lienzo, width(), height()); });
+    shared::Protege([&] { OnPaint(lienzo, width(), height()); });
 }
 
-} // namespace frame
+} // namespace shared

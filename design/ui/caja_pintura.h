@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace frame {
+namespace shared {
 
 class TPaintBox : public QWidget {
     Q_OBJECT
@@ -22,4 +22,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-} // namespace frame
+} // namespace shared

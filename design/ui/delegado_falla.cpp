@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-namespace frame {
+namespace shared {
 
 DelegadoFalla::DelegadoFalla(TDBGridQMX& grilla, QAbstractItemDelegate* base, std::vector<std::pair<std::string, Qt::Alignment>> campos,
                              std::function<bool(platform::TDataSet&)> falla)
@@ -38,4 +38,4 @@ void DelegadoFalla::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->restore();
 }
 
-} // namespace frame
+} // namespace shared

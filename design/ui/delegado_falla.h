@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 class DelegadoFalla : public QStyledItemDelegate {
 public:
@@ -30,4 +30,4 @@ private:
     std::vector<std::pair<std::string, Qt::Alignment>> campos_;
 };
 
-} // namespace frame
+} // namespace shared

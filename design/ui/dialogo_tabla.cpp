@@ -23,7 +23,7 @@
 
 #include <charconv>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -254,4 +254,4 @@ void TFDialogoTabla::BtArchivoClick()
     Imprime(1, true);
 }
 
-} // namespace frame
+} // namespace shared

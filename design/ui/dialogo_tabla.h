@@ -25,7 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 
-namespace frame {
+namespace shared {
 
 class TFDialogoTabla : public QDialog {
 public:
@@ -93,4 +93,4 @@ private:
     std::map<QGroupBox*, bool> esLongitud_;
 };
 
-} // namespace frame
+} // namespace shared

@@ -21,7 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -286,4 +286,4 @@ void TFDimAcero::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-} // namespace frame
+} // namespace shared

@@ -23,7 +23,7 @@ class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
-namespace frame {
+namespace shared {
 
 class TNavegador;
 
@@ -123,4 +123,4 @@ private:
     QScrollArea* panel_ = nullptr;
 };
 
-} // namespace frame
+} // namespace shared

@@ -6,7 +6,7 @@
 #include "platform/core/dataset.h"
 #include "platform/core/field.h"
 
-namespace frame {
+namespace shared {
 
 CorridaDiseno::CorridaDiseno(TFMain& principal) : principal_(principal)
 {
@@ -63,4 +63,4 @@ void UbicaBarra(TablaTrabajo& tabla, int barra)
         d.GotoBookmark(marca);
 }
 
-} // namespace frame
+} // namespace shared

@@ -46,7 +46,7 @@
 #include <memory>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 class TDimensionadoHormigon;
 class TFDimG;
@@ -369,4 +369,4 @@ template <class P> EnlacesDimensionado DimensionadoAceroDe<P>::Enlaces()
     return enlaces;
 }
 
-} // namespace frame
+} // namespace shared

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 TFDimG* FDimG = nullptr;
 
@@ -33,7 +33,7 @@ QString q(const std::string& s) { return platform::toQString(s); }
 
 std::optional<double> Numero(const QLineEdit* e)
 {
-    const std::string texto = frame::ComaAPunto(platform::fromQString(e->text().trimmed()));
+    const std::string texto = shared::ComaAPunto(platform::fromQString(e->text().trimmed()));
     double valor = 0;
     const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
     if (texto.empty() || r.ec != std::errc() || r.ptr != texto.data() + texto.size() || !std::isfinite(valor))
@@ -134,8 +134,8 @@ TFDimG::TFDimG(QWidget* parent) : QDialog(parent)
             if (marcado)
                 Nb->setCurrentIndex(i);
         });
-    connect(BtPredimensionar, &QPushButton::clicked, this, [this] { frame::Protege([this] { BtPredimensionarClick(); }); });
-    connect(BtOk, &QPushButton::clicked, this, [this] { frame::Protege([this] { accept(); }); });
+    connect(BtPredimensionar, &QPushButton::clicked, this, [this] { shared::Protege([this] { BtPredimensionarClick(); }); });
+    connect(BtOk, &QPushButton::clicked, this, [this] { shared::Protege([this] { accept(); }); });
     connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
     PoneTipo(0);
 }
@@ -189,4 +189,4 @@ void TFDimG::BtPredimensionarClick()
     accept();
 }
 
-} // namespace frame
+} // namespace shared

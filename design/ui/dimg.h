@@ -15,7 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
-namespace frame {
+namespace shared {
 
 class TFDimG : public QDialog {
     Q_OBJECT
@@ -43,10 +43,10 @@ public:
 
 extern TFDimG* FDimG;
 
-} // namespace frame
+} // namespace shared
 
 // The names the plane-frame program knows them by.
 namespace ktx {
-using frame::FDimG;
-using frame::TFDimG;
+using shared::FDimG;
+using shared::TFDimG;
 } // namespace ktx

@@ -31,7 +31,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -54,7 +54,7 @@ private:
 
 QPushButton* Boton(QWidget* padre, const char* texto, const char* ayuda, const std::function<void()>& accion)
 {
-    QPushButton* b = frame::BotonProtegido(padre, texto, accion);
+    QPushButton* b = shared::BotonProtegido(padre, texto, accion);
     b->setToolTip(q(ayuda));
     return b;
 }
@@ -136,11 +136,11 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     setWindowTitle(q(kCaption));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    DBGDimH = new frame::TDBGridQMX(this);
+    DBGDimH = new shared::TDBGridQMX(this);
     DBGDimH->Archivo = "DIMH.PAR";
     DBGDimH->SetDataSet(&dimh());
     // A bar that is not verified shows its number and verdict in bold red on yellow.
-    DBGDimH->setItemDelegate(new frame::DelegadoFalla(*DBGDimH, DBGDimH->itemDelegate(), {{"desc", Qt::AlignRight}, {"veri", Qt::AlignRight}},
+    DBGDimH->setItemDelegate(new shared::DelegadoFalla(*DBGDimH, DBGDimH->itemDelegate(), {{"desc", Qt::AlignRight}, {"veri", Qt::AlignRight}},
                                                [](platform::TDataSet& d) {
                                                    return d.FieldByName("veri").AsInteger() < 1;
                                                }));
@@ -148,7 +148,7 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
 
     PBSec = new TPaintBox(this);
     PBSec->setMinimumWidth(60);
-    PBSec->OnPaint = [this](platform::TCanvas& c, int w, int h) { frame::DibujaSeccion(c, w, h, Dibujo()); };
+    PBSec->OnPaint = [this](platform::TCanvas& c, int w, int h) { shared::DibujaSeccion(c, w, h, Dibujo()); };
 
     SGSup = Grilla(this, 6, {{1, "M [tm]"}, {2, "N [t]"}, {3, "cm2"}, {4, "\xF8"}, {5, "+"}});
     SgInf = Grilla(this, 5, {{0, "M [tm]"}, {1, "N [t]"}, {2, "cm2"}, {3, "\xF8"}, {4, "+"}});
@@ -156,11 +156,11 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     for (QTableWidget* g : {SGSup, SgInf, SGq}) {
         g->installEventFilter(this);
         connect(g, &QTableWidget::cellClicked, this,
-                [this](int, int c) { frame::Protege([this, c] { SGSupDblClick(c); }); });
+                [this](int, int c) { shared::Protege([this, c] { SGSupDblClick(c); }); });
     }
-    connect(SGSup, &QTableWidget::cellDoubleClicked, this, [this] { frame::Protege([this] { BSecSClick(); }); });
-    connect(SgInf, &QTableWidget::cellDoubleClicked, this, [this] { frame::Protege([this] { BSecIClick(); }); });
-    connect(SGq, &QTableWidget::cellDoubleClicked, this, [this] { frame::Protege([this] { SGqDblClick(); }); });
+    connect(SGSup, &QTableWidget::cellDoubleClicked, this, [this] { shared::Protege([this] { BSecSClick(); }); });
+    connect(SgInf, &QTableWidget::cellDoubleClicked, this, [this] { shared::Protege([this] { BSecIClick(); }); });
+    connect(SGq, &QTableWidget::cellDoubleClicked, this, [this] { shared::Protege([this] { SGqDblClick(); }); });
     auto* once = new QWidget(this);
     auto* vOnce = new QVBoxLayout(once);
     vOnce->setContentsMargins(0, 0, 0, 0);
@@ -177,11 +177,11 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     DBEdit1 = new QLineEdit(tres);
     DBEdit1->installEventFilter(this);
     ediciones_.emplace_back(DBEdit1, "nomb");
-    connect(DBEdit1, &QLineEdit::editingFinished, this, [this] { frame::Protege([this] { guardaEdicion(DBEdit1); }); });
+    connect(DBEdit1, &QLineEdit::editingFinished, this, [this] { shared::Protege([this] { guardaEdicion(DBEdit1); }); });
     CBViga = new QCheckBox(q("&Viga"), tres);
     CBColumna = new QCheckBox(q("&Columna"), tres);
-    connect(CBViga, &QCheckBox::clicked, this, [this] { frame::Protege([this] { CBVigaClick(); }); });
-    connect(CBColumna, &QCheckBox::clicked, this, [this] { frame::Protege([this] { CBColumnaClick(); }); });
+    connect(CBViga, &QCheckBox::clicked, this, [this] { shared::Protege([this] { CBVigaClick(); }); });
+    connect(CBColumna, &QCheckBox::clicked, this, [this] { shared::Protege([this] { CBColumnaClick(); }); });
     auto* panel5 = new QHBoxLayout;
     panel5->addWidget(new QLabel(q("Barra"), tres));
     panel5->addWidget(DBEdit2);
@@ -239,7 +239,7 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
         for (auto [e, campo] : {std::pair{p.M, "m"}, std::pair{p.N, "n"}, std::pair{p.Q, "q"}}) {
             ediciones_.emplace_back(e, campo + p.x);
             connect(e, &QLineEdit::editingFinished, this, [this, e] {
-                frame::Protege([this, e] {
+                shared::Protege([this, e] {
                     guardaEdicion(e);
                     DBEditIExit();
                 });
@@ -250,7 +250,7 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
                                 std::pair{p.CQ, "cq"}}) {
             ediciones_.emplace_back(e, campo + p.x);
             connect(e, &QLineEdit::editingFinished, this, [this, e] {
-                frame::Protege([this, e] {
+                shared::Protege([this, e] {
                     guardaEdicion(e);
                     DBEditFiExit();
                 });
@@ -296,11 +296,11 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     DBCheckBox1 = new QCheckBox(q("Fijar la Armadura de la Barra"), PTramo);
     static_cast<QGridLayout*>(PTramo->layout())->addWidget(DBCheckBox1, 8, 0, 1, 9);
     connect(DBCheckBox1, &QCheckBox::clicked, this, [this](bool fija) {
-        frame::Protege([this, fija] {
+        shared::Protege([this, fija] {
             if (!hayRegistro() || dimh().FieldByName("modi").AsBoolean() == fija)
                 return;
             Bandera ocupado(Dimensiona.Ocupado);
-            frame::EnActual(tabla(), [fija](frame::Fila& f) { f.Pon("modi", fija); });
+            shared::EnActual(tabla(), [fija](shared::Fila& f) { f.Pon("modi", fija); });
         });
     });
     auto* vTres = new QVBoxLayout(tres);
@@ -325,8 +325,8 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     CB11->setToolTip(q("Ver 11 Secciones"));
     CB3 = new QCheckBox(q("&3"), this);
     CB3->setToolTip(q("Ver/Editar 3 Secciones"));
-    connect(CB11, &QCheckBox::clicked, this, [this] { frame::Protege([this] { CB11Click(); }); });
-    connect(CB3, &QCheckBox::clicked, this, [this] { frame::Protege([this] { CB3Click(); }); });
+    connect(CB11, &QCheckBox::clicked, this, [this] { shared::Protege([this] { CB11Click(); }); });
+    connect(CB3, &QCheckBox::clicked, this, [this] { shared::Protege([this] { CB3Click(); }); });
     BtPlanilla = Boton(this, "Imprimir &Planillas", "", [this] { BtPlanillaClick(); });
 
     auto* botones = new QHBoxLayout;
@@ -360,7 +360,7 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
             FDimS->exec();
     };
     PideDimensiones = [] { return FDimG && FDimG->exec() == QDialog::Accepted; };
-    MuestraPlanillas = [](frame::TFPvc& planillas) { planillas.exec(); };
+    MuestraPlanillas = [](shared::TFPvc& planillas) { planillas.exec(); };
     datos_.DsDimHDataChange = [this] {
         if (!cerrado_ && esActiva() && !Dimensiona.Ocupado)
             MuestraSecciones();
@@ -382,10 +382,10 @@ bool TFDimH::hayRegistro() { return dimh().Active() && !dimh().IsEmpty(); }
 
 bool TFDimH::esActiva() const { return isVisible(); }
 
-bool TFDimH::disena(const frame::Fila& f, double M, double N, double Q)
+bool TFDimH::disena(const shared::Fila& f, double M, double N, double Q)
 {
     Dimensiona.CargaSeccion(f);
-    return frame::DisenaSeccion(Seccion(), f.Txt("tipo"), M, N, Q, frame::Estribos::Siempre);
+    return shared::DisenaSeccion(Seccion(), f.Txt("tipo"), M, N, Q, shared::Estribos::Siempre);
 }
 
 void TFDimH::DimensionaTodas()
@@ -419,9 +419,9 @@ void TFDimH::IniciaVista()
 
 void TFDimH::MuestraSecciones()
 {
-    if (frame::Cerrando || Dimensiona.Ocupado || !hayRegistro())
+    if (shared::Cerrando || Dimensiona.Ocupado || !hayRegistro())
         return;
-    const frame::Fila f = tabla().Actual();
+    const shared::Fila f = tabla().Actual();
     Dimensiona.CargaSeccion(f);
     muestraEdiciones();
     if (Nb11o3->currentIndex() == 0) {
@@ -437,32 +437,32 @@ void TFDimH::MuestraSecciones()
     PNodoJ->setVisible(CBViga->isChecked());
     if (dimh().State() == platform::TDataSetState::dsBrowse) {
         MuestraTresSecciones();
-        const frame::Fila g = tabla().Actual();
+        const shared::Fila g = tabla().Actual();
         EsfuerzoPanel = {g.Num("mt"), g.Num("nt"), g.Num("qt")};
         DibujaSeccion();
     }
 }
 
-void TFDimH::muestraOnce(const frame::Fila& f)
+void TFDimH::muestraOnce(const shared::Fila& f)
 {
     const int barra = f.Ent("barr");
-    const auto cara = [](QTableWidget* g, int fila, int c, const frame::CaraEstacion& e) {
-        Celda(g, fila, c, frame::FormatoDosDecimales(e.M));
-        Celda(g, fila + 1, c, frame::FormatoDosDecimales(e.N));
-        Celda(g, fila + 2, c, frame::FormatoDosDecimales(e.F), true);
-        Celda(g, fila + 3, c, e.Verifica ? frame::TextoBarras(e.N1, e.D1) : "N.V.");
-        Celda(g, fila + 4, c, e.Verifica && e.N2 > 0 ? frame::TextoBarras(e.N2, e.D2) : "");
+    const auto cara = [](QTableWidget* g, int fila, int c, const shared::CaraEstacion& e) {
+        Celda(g, fila, c, shared::FormatoDosDecimales(e.M));
+        Celda(g, fila + 1, c, shared::FormatoDosDecimales(e.N));
+        Celda(g, fila + 2, c, shared::FormatoDosDecimales(e.F), true);
+        Celda(g, fila + 3, c, e.Verifica ? shared::TextoBarras(e.N1, e.D1) : "N.V.");
+        Celda(g, fila + 4, c, e.Verifica && e.N2 > 0 ? shared::TextoBarras(e.N2, e.D2) : "");
     };
-    for (int c = 1; c <= frame::EstacionesBarra; ++c) {
-        Celda(SGSup, 0, c, frame::FormatoDosDecimales(f.Num("long") * (c - 1) / 10) + "m.");
-        const frame::DisenoEstacion d =
-            frame::DisenaEstacion(Seccion(), f, Dimensiona.Modelo(), Dimensiona.Envolvente(barra, c));
+    for (int c = 1; c <= shared::EstacionesBarra; ++c) {
+        Celda(SGSup, 0, c, shared::FormatoDosDecimales(f.Num("long") * (c - 1) / 10) + "m.");
+        const shared::DisenoEstacion d =
+            shared::DisenaEstacion(Seccion(), f, Dimensiona.Modelo(), Dimensiona.Envolvente(barra, c));
         cara(SGSup, 1, c, d.Sup);
         cara(SgInf, 0, c, d.Inf);
-        Celda(SGq, 0, c, frame::FormatoDosDecimales(d.Corte.Q));
-        Celda(SGq, 1, c, frame::FormatoDosDecimales(d.Corte.Fq), true);
-        Celda(SGq, 2, c, d.Corte.Verifica ? frame::TextoBarras(d.Corte.Ramas, d.Corte.Diametro) : "N.V.");
-        Celda(SGq, 3, c, d.Corte.Verifica ? frame::FormatoUnDecimal(d.Corte.Separacion) + "cm" : "");
+        Celda(SGq, 0, c, shared::FormatoDosDecimales(d.Corte.Q));
+        Celda(SGq, 1, c, shared::FormatoDosDecimales(d.Corte.Fq), true);
+        Celda(SGq, 2, c, d.Corte.Verifica ? shared::TextoBarras(d.Corte.Ramas, d.Corte.Diametro) : "N.V.");
+        Celda(SGq, 3, c, d.Corte.Verifica ? shared::FormatoUnDecimal(d.Corte.Separacion) + "cm" : "");
     }
     // The three grids stand one above the other: a column is as wide as its widest text in any.
     for (int c = 0; c < SGSup->columnCount(); ++c) {
@@ -482,19 +482,19 @@ void TFDimH::MuestraTresSecciones()
         return;
     Bandera llenando(LlenandoPanel);
     for (const Posicion& p : Posiciones) {
-        const frame::Fila f = tabla().Actual();
-        const frame::TSecH& s = Seccion();
+        const shared::Fila f = tabla().Actual();
+        const shared::TSecH& s = Seccion();
         disena(f, f.Num("m" + p.x), f.Num("n" + p.x), f.Num("q" + p.x));
         const bool verifica = s.ErrorSup == 0 && s.ErrorInf == 0;
-        const bool sup = frame::GobiernaSuperior(s);
+        const bool sup = shared::GobiernaSuperior(s);
         if (!f.Log("modi")) {
             Bandera ocupado(Dimensiona.Ocupado);
-            frame::EnActual(tabla(), [&](frame::Fila& g) { frame::AdoptaArmadura(g, p.x, s); });
+            shared::EnActual(tabla(), [&](shared::Fila& g) { shared::AdoptaArmadura(g, p.x, s); });
         }
         for (QLabel* l : {p.n1, p.d1, p.n2, p.d2, p.ramas, p.diametro, p.separacion})
             Pinta(l, "", kNegro);
-        Pinta(p.area, frame::FormatoDosDecimales(sup ? s.Fs : s.Fi), "font-weight: bold;");
-        Pinta(p.fq, frame::FormatoDosDecimales(s.Fq), "font-weight: bold;");
+        Pinta(p.area, shared::FormatoDosDecimales(sup ? s.Fs : s.Fi), "font-weight: bold;");
+        Pinta(p.fq, shared::FormatoDosDecimales(s.Fq), "font-weight: bold;");
         if (verifica) {
             const int32_t n2 = sup ? s.N2Sup : s.N2Inf;
             Pinta(p.n1, std::to_string(sup ? s.N1Sup : s.N1Inf), kNegro);
@@ -511,22 +511,22 @@ void TFDimH::MuestraTresSecciones()
         } else {
             Pinta(p.ramas, std::to_string(s.Ramas), kNegro);
             Pinta(p.diametro, std::to_string(s.DiamEstribo), kNegro);
-            Pinta(p.separacion, frame::FormatoUnDecimal(s.Separacion), kNegro);
+            Pinta(p.separacion, shared::FormatoUnDecimal(s.Separacion), kNegro);
         }
     }
-    const frame::Fila f = tabla().Actual();
+    const shared::Fila f = tabla().Actual();
     muestraGuardadas(f);
     muestraEdiciones();
 }
 
-void TFDimH::muestraGuardadas(const frame::Fila& f)
+void TFDimH::muestraGuardadas(const shared::Fila& f)
 {
     for (const Posicion& p : Posiciones) {
         const auto n = [&](const char* campo) { return f.Ent(campo + p.x); };
         p.areaGuardada->setText(
-            q(frame::FormatoDosDecimales(frame::TSecH::AreaBarras(n("n1"), n("d1"), n("n2"), n("d2")))));
+            q(shared::FormatoDosDecimales(shared::TSecH::AreaBarras(n("n1"), n("d1"), n("n2"), n("d2")))));
         p.fqGuardado->setText(
-            q(frame::FormatoDosDecimales(frame::TSecH::AreaEstribos(n("nq"), n("dq"), f.Num("cq" + p.x)))));
+            q(shared::FormatoDosDecimales(shared::TSecH::AreaEstribos(n("nq"), n("dq"), f.Num("cq" + p.x)))));
     }
 }
 
@@ -565,12 +565,12 @@ void TFDimH::guardaEdicion(QLineEdit* e)
     }
 }
 
-frame::SeccionDibujo TFDimH::Dibujo()
+shared::SeccionDibujo TFDimH::Dibujo()
 {
-    frame::SeccionDibujo d;
+    shared::SeccionDibujo d;
     if (!hayRegistro())
         return d;
-    const frame::Fila f = tabla().Actual();
+    const shared::Fila f = tabla().Actual();
     d.esT = f.Txt("tipo") == "T";
     d.b = 100 * f.Num("par1");
     d.d = 100 * f.Num("par2");
@@ -580,17 +580,17 @@ frame::SeccionDibujo TFDimH::Dibujo()
     std::array<double, 3> sup = EsfuerzoPanel, inf = EsfuerzoPanel;
     if (Nb11o3->currentIndex() == 0) {
         const int barra = f.Ent("barr");
-        const frame::TEnvolventeEstacion& a = Dimensiona.Envolvente(barra, std::max(SGSup->currentColumn(), 1));
-        const frame::TEnvolventeEstacion& b = Dimensiona.Envolvente(barra, std::max(SgInf->currentColumn(), 1));
+        const shared::TEnvolventeEstacion& a = Dimensiona.Envolvente(barra, std::max(SGSup->currentColumn(), 1));
+        const shared::TEnvolventeEstacion& b = Dimensiona.Envolvente(barra, std::max(SgInf->currentColumn(), 1));
         sup = {a.MSup, a.NSup, a.QCorte};
         inf = {b.MInf, b.NInf, b.QCorte};
     }
-    const frame::TSecH& s = Seccion();
+    const shared::TSecH& s = Seccion();
     disena(f, sup[0], sup[1], sup[2]);
-    d.sup = frame::CaraSuperior(s);
+    d.sup = shared::CaraSuperior(s);
     int32_t diametro = s.Ramas >= 1 ? s.DiamEstribo : 0;
     disena(f, inf[0], inf[1], inf[2]);
-    d.inf = frame::CaraInferior(s);
+    d.inf = shared::CaraInferior(s);
     if (s.Ramas >= 1)
         diametro = std::max(diametro, s.DiamEstribo);
     d.diamEstribo = s.Ramas >= 1 ? diametro : 0;
@@ -603,7 +603,7 @@ void TFDimH::DibujaSeccion() { PBSec->update(); }
 
 void TFDimH::SGSupDblClick(int columna)
 {
-    const int c = std::clamp(columna, 1, frame::EstacionesBarra);
+    const int c = std::clamp(columna, 1, shared::EstacionesBarra);
     const std::array<std::pair<QTableWidget*, std::pair<int, int>>, 3> filas{
         {{SGSup, {1, 5}}, {SgInf, {0, 4}}, {SGq, {0, 3}}}};
     for (const auto& [g, rango] : filas) {
@@ -635,7 +635,7 @@ void TFDimH::SGqDblClick()
 {
     if (!hayRegistro())
         return;
-    const frame::TEnvolventeEstacion& e =
+    const shared::TEnvolventeEstacion& e =
         Dimensiona.Envolvente(dimh().FieldByName("barr").AsInteger(), std::max(SGq->currentColumn(), 1));
     detalle(1, 1, 0, {e.MCorte, e.NCorte, e.QCorte});
 }
@@ -645,7 +645,7 @@ void TFDimH::BtPosicionClick(int posicion)
     if (!hayRegistro())
         return;
     const std::string& x = Posiciones.at(static_cast<std::size_t>(posicion)).x;
-    const frame::Fila f = tabla().Actual();
+    const shared::Fila f = tabla().Actual();
     detalle(1, 1, 0, {f.Num("m" + x), f.Num("n" + x), f.Num("q" + x)});
 }
 
@@ -676,7 +676,7 @@ void TFDimH::cambiaTipo(bool viga)
     CBColumna->setChecked(!viga);
     {
         Bandera ocupado(Dimensiona.Ocupado);
-        frame::EnActual(tabla(), [&](frame::Fila& f) {
+        shared::EnActual(tabla(), [&](shared::Fila& f) {
             f.Pon("vico", viga ? "V" : "C");
             Dimensiona.DimensionaBarra(f);
         });
@@ -698,7 +698,7 @@ void TFDimH::DBEditEnter(int posicion)
     if (!hayRegistro())
         return;
     const std::string& x = Posiciones.at(static_cast<std::size_t>(posicion)).x;
-    const frame::Fila f = tabla().Actual();
+    const shared::Fila f = tabla().Actual();
     EsfuerzoPanel = {f.Num("m" + x), f.Num("n" + x), f.Num("q" + x)};
     DibujaSeccion();
 }
@@ -714,12 +714,12 @@ void TFDimH::BtDimClick()
 {
     if (!FDimG || !hayRegistro())
         return;
-    const frame::Fila f = tabla().Actual();
+    const shared::Fila f = tabla().Actual();
     std::array<double, 6> v{};
     for (std::size_t i = 0; i < v.size(); ++i)
         v[i] = 100 * f.Num("par" + std::to_string(i + 1));
     const auto [b, d, b0, d0, h, hp] = v;
-    const auto pon = [](QLineEdit* e, double x) { e->setText(q(frame::FormatoDosDecimales(x))); };
+    const auto pon = [](QLineEdit* e, double x) { e->setText(q(shared::FormatoDosDecimales(x))); };
     const bool t = f.Txt("tipo") == "T";
     FDimG->PoneTipo(t ? 1 : 0);
     pon(FDimG->Erb, b);
@@ -746,11 +746,11 @@ void TFDimH::BtDimClick()
         return;
     {
         Bandera ocupado(Dimensiona.Ocupado);
-        frame::EnActual(tabla(), [&](frame::Fila& g) {
+        shared::EnActual(tabla(), [&](shared::Fila& g) {
             g.Pon("tipo", FDimG->Tipo() == 1 ? "T" : "R");
             for (std::size_t i = 0; i < nuevas->size(); ++i)
                 g.Pon("par" + std::to_string(i + 1), (*nuevas)[i] / 100);
-            if (!frame::ValidaGeometria(g)) {
+            if (!shared::ValidaGeometria(g)) {
                 Dimensiona.PredimensionaBarra(g);
                 Dimensiona.ClasificaVigaColumna(g);
             }
@@ -764,14 +764,14 @@ void TFDimH::BtDimClick()
 void TFDimH::BtPlanillaClick()
 {
     int vigas = 0, columnas = 0;
-    std::unique_ptr<frame::TFPvc> planillas;
+    std::unique_ptr<shared::TFPvc> planillas;
     {
         platform::HourglassCursor espera;
         vigas = datos_.SeparaVigas();
         columnas = datos_.SeparaColumnas();
         planillas = std::make_unique<TFPvc>(datos_.tablas, Dimensiona, datos_.piePlanillas, this);
     }
-    planillas->setWindowTitle(q(frame::TituloPlanillas(vigas, columnas)));
+    planillas->setWindowTitle(q(shared::TituloPlanillas(vigas, columnas)));
     MuestraPlanillas(*planillas);
 }
 
@@ -790,7 +790,7 @@ bool TFDimH::eventFilter(QObject* watched, QEvent* event)
             const Posicion& p = Posiciones[static_cast<std::size_t>(k)];
             for (QLineEdit* e : {p.M, p.N, p.Q, p.N1, p.D1, p.N2, p.D2, p.NQ, p.DQ, p.CQ})
                 if (watched == e)
-                    frame::Protege([this, k] { DBEditEnter(k); });
+                    shared::Protege([this, k] { DBEditEnter(k); });
         }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
@@ -799,13 +799,13 @@ bool TFDimH::eventFilter(QObject* watched, QEvent* event)
     const int paso = tecla == Qt::Key_Up || tecla == Qt::Key_Left ? -1 : 1;
     if (vertical && (watched == SGSup || watched == SgInf || watched == SGq)) {
         DBGDimH->setFocus();
-        frame::Protege([this, paso] { mueve(paso); });
+        shared::Protege([this, paso] { mueve(paso); });
         return true;
     }
     if (vertical) {
         for (const auto& [e, campo] : ediciones_)
             if (watched == e) {
-                frame::Protege([this, e = e, paso] {
+                shared::Protege([this, e = e, paso] {
                     guardaEdicion(e);
                     mueve(paso);
                 });
@@ -813,7 +813,7 @@ bool TFDimH::eventFilter(QObject* watched, QEvent* event)
             }
     }
     if (watched == DBGDimH && CB11->isChecked() && (tecla == Qt::Key_Left || tecla == Qt::Key_Right)) {
-        const int c = std::clamp(SGSup->currentColumn() + paso, 1, frame::EstacionesBarra);
+        const int c = std::clamp(SGSup->currentColumn() + paso, 1, shared::EstacionesBarra);
         SGSup->setCurrentCell(1, c);
         SGSup->setFocus();
         DibujaSeccion();
@@ -837,8 +837,8 @@ void TFDimH::FormClose()
 
 void TFDimH::closeEvent(QCloseEvent* event)
 {
-    frame::Protege([this] { FormClose(); });
+    shared::Protege([this] { FormClose(); });
     event->accept();
 }
 
-} // namespace frame
+} // namespace shared

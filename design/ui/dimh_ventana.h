@@ -33,7 +33,7 @@ class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 
-namespace frame {
+namespace shared {
 
 class TFPvc;
 class TNavegador;
@@ -185,4 +185,4 @@ private:
     }
 };
 
-} // namespace frame
+} // namespace shared

@@ -18,7 +18,7 @@
 #include <string>
 #include <tuple>
 
-namespace frame {
+namespace shared {
 
 TFDimS* FDimS = nullptr;
 
@@ -28,7 +28,7 @@ QString q(const std::string& s) { return platform::toQString(s); }
 
 void Pon(QLabel* l, const std::string& texto) { l->setText(q(texto)); }
 
-std::string Real(double x) { return frame::FormatoDosDecimales(x); }
+std::string Real(double x) { return shared::FormatoDosDecimales(x); }
 
 std::string Tension(double t, bool aplica) { return aplica ? Real(t) : std::string("-"); }
 
@@ -70,7 +70,7 @@ TFDimS::TFDimS(QWidget* parent) : QDialog(parent)
     }
     PBSec = new TPaintBox(this);
     PBSec->setMinimumSize(160, 160);
-    PBSec->OnPaint = [this](platform::TCanvas& c, int w, int h) { frame::DibujaSeccion(c, w, h, Dibujo()); };
+    PBSec->OnPaint = [this](platform::TCanvas& c, int w, int h) { shared::DibujaSeccion(c, w, h, Dibujo()); };
     Button1 = new QPushButton(q("&OK"), this);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -162,7 +162,7 @@ TFDimS::TFDimS(QWidget* parent) : QDialog(parent)
     h->addLayout(derecha, 2);
 }
 
-void TFDimS::Prepara(const frame::Fila& dimh, const frame::TDimensionadoHormigon& diseno)
+void TFDimS::Prepara(const shared::Fila& dimh, const shared::TDimensionadoHormigon& diseno)
 {
     registro_ = dimh;
     diseno_ = &diseno;
@@ -171,7 +171,7 @@ void TFDimS::Prepara(const frame::Fila& dimh, const frame::TDimensionadoHormigon
 void TFDimS::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    frame::Protege([this] { FormShow(); });
+    shared::Protege([this] { FormShow(); });
 }
 
 void TFDimS::FormShow()
@@ -184,15 +184,15 @@ void TFDimS::Calcula()
 {
     if (!registro_ || !diseno_)
         return;
-    const frame::Fila& f = *registro_;
-    const frame::ModeloHormigon& m = diseno_->Modelo();
+    const shared::Fila& f = *registro_;
+    const shared::ModeloHormigon& m = diseno_->Modelo();
     Barra = f.Ent("barr");
     for (std::size_t i = 0; i < Dimensiones.size(); ++i)
         Dimensiones[i] = 100 * f.Num("par" + std::to_string(i + 1));
-    frame::CargaDimensiones(Seccion, f, m);
-    frame::CargaMaterial(Seccion, Barra, m);
+    shared::CargaDimensiones(Seccion, f, m);
+    shared::CargaMaterial(Seccion, Barra, m);
     if (Directo == 0) {
-        const frame::TEnvolventeEstacion& e = diseno_->Envolvente(Barra, Estacion);
+        const shared::TEnvolventeEstacion& e = diseno_->Envolvente(Barra, Estacion);
         Esfuerzos = Superior ? std::array<double, 3>{e.MSup, e.NSup, e.QCorte}
                              : std::array<double, 3>{e.MInf, e.NInf, e.QCorte};
         Hipotesis = Superior ? e.HipSup : e.HipInf;
@@ -200,7 +200,7 @@ void TFDimS::Calcula()
     const std::string tipo = f.Txt("tipo");
     esT_ = tipo == "T";
     const auto [M, N, Q] = Esfuerzos;
-    frame::DisenaSeccion(Seccion, tipo, M, N, Q, frame::Estribos::Siempre);
+    shared::DisenaSeccion(Seccion, tipo, M, N, Q, shared::Estribos::Siempre);
     // The depth of the top steel the design used (derived by it when the record had none).
     Dimensiones[5] = Seccion.Hp;
 
@@ -218,19 +218,19 @@ void TFDimS::Calcula()
     Pon(Label75, Real(Seccion.Es));
     Pon(Label76, Real(Seccion.Ei));
     if (tipo == "R" || esT_) {
-        const double util = frame::ProfundidadUtil(esT_, M, Dimensiones[1], Dimensiones[3], Dimensiones[4],
+        const double util = shared::ProfundidadUtil(esT_, M, Dimensiones[1], Dimensiones[3], Dimensiones[4],
                                                    Dimensiones[5]);
         Pon(Label77, Real(Seccion.Xi * util));
         Pon(Label78, Real(Seccion.Zeta * util));
     }
     Pon(Label79, Real(Seccion.Db));
-    Pon(Label83, Real(frame::CoeficienteSeguridad(M, Seccion.Ei, Seccion.Es)));
+    Pon(Label83, Real(shared::CoeficienteSeguridad(M, Seccion.Ei, Seccion.Es)));
     Pon(Label80, Real(Seccion.F));
     Pon(Label81, Real(Seccion.G));
     Pon(Label82, Real(Seccion.Jx));
     const auto barras = [](QLabel* l, int32_t error, int32_t n1, int32_t d1, int32_t n2, int32_t d2, uint8_t capas,
                            double area) {
-        Pon(l, error != 0 ? std::string("NO VERIFICA") : frame::TextoBarras(n1, d1, n2, d2, capas != 0, area));
+        Pon(l, error != 0 ? std::string("NO VERIFICA") : shared::TextoBarras(n1, d1, n2, d2, capas != 0, area));
     };
     barras(Label50, Seccion.ErrorSup, Seccion.N1Sup, Seccion.D1Sup, Seccion.N2Sup, Seccion.D2Sup, Seccion.CapasSup,
            Seccion.AsSup);
@@ -245,13 +245,13 @@ void TFDimS::Calcula()
     Pon(Label93, std::to_string(Seccion.NMinInf));
     Pon(Label94, std::to_string(Seccion.NMaxInf));
     const bool conEstribos = Seccion.Ramas > 0 && Seccion.Fq > -1;
-    Pon(Label70, conEstribos ? frame::TextoEstribos(Seccion.Ramas, Seccion.DiamEstribo, Seccion.Separacion)
+    Pon(Label70, conEstribos ? shared::TextoEstribos(Seccion.Ramas, Seccion.DiamEstribo, Seccion.Separacion)
                              : std::string("NO VERIFICA"));
     // The limits of the stirrup choice belong to a choice of this section: none ran for a shear
     // that cannot be reinforced. The zone and the stresses are always this section's.
     const bool eligio = Seccion.Fq >= 0;
-    Pon(Label95, eligio ? frame::FormatoUnDecimal(Seccion.SepMin) : "-");
-    Pon(Label96, eligio ? frame::FormatoUnDecimal(Seccion.SepMax) : "-");
+    Pon(Label95, eligio ? shared::FormatoUnDecimal(Seccion.SepMin) : "-");
+    Pon(Label96, eligio ? shared::FormatoUnDecimal(Seccion.SepMax) : "-");
     Pon(Label97, eligio ? std::to_string(Seccion.RamasAncho) : "-");
     Pon(Label98, eligio ? std::to_string(Seccion.RamasMax) : "-");
     Pon(Label99, std::to_string(Seccion.Zona));
@@ -261,9 +261,9 @@ void TFDimS::Calcula()
     PBSec->update();
 }
 
-frame::SeccionDibujo TFDimS::Dibujo() const
+shared::SeccionDibujo TFDimS::Dibujo() const
 {
-    frame::SeccionDibujo d;
+    shared::SeccionDibujo d;
     d.esT = esT_;
     d.b = Dimensiones[0];
     d.d = Dimensiones[1];
@@ -271,11 +271,11 @@ frame::SeccionDibujo TFDimS::Dibujo() const
     d.d0 = Dimensiones[3];
     d.h = Dimensiones[4];
     d.c = Dimensiones[5];
-    d.sup = frame::CaraSuperior(Seccion);
-    d.inf = frame::CaraInferior(Seccion);
+    d.sup = shared::CaraSuperior(Seccion);
+    d.inf = shared::CaraInferior(Seccion);
     d.diamEstribo = Seccion.Ramas > 0 ? Seccion.DiamEstribo : 0;
-    d.zona = frame::ZonaComprimida{Seccion.Xi, Seccion.Zeta, Esfuerzos[0] < 0};
+    d.zona = shared::ZonaComprimida{Seccion.Xi, Seccion.Zeta, Esfuerzos[0] < 0};
     return d;
 }
 
-} // namespace frame
+} // namespace shared

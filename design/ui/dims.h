@@ -19,7 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace frame {
+namespace shared {
 
 class TPaintBox;
 
@@ -35,13 +35,13 @@ public:
     int32_t Estacion = 1;
     std::array<double, 3> Esfuerzos{}; // M (tm), N (t), Q (t)
     // The bar's record and the design of the open concrete window.
-    void Prepara(const frame::Fila& dimh, const frame::TDimensionadoHormigon& diseno);
+    void Prepara(const shared::Fila& dimh, const shared::TDimensionadoHormigon& diseno);
 
     // Filled by the window.
     int32_t Barra = 0;
     int32_t Hipotesis = 0;
     std::array<double, 6> Dimensiones{}; // b, d, b0, d0, h, depth of the top steel (cm)
-    frame::TSecH Seccion;
+    shared::TSecH Seccion;
 
     QLineEdit *Edit5, *Edit1, *Edit34;
     QLabel* LHipN;
@@ -56,23 +56,23 @@ public:
     void FormShow();
     void Calcula();
     // The drawing of the section as the paint box shows it.
-    frame::SeccionDibujo Dibujo() const;
+    shared::SeccionDibujo Dibujo() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::optional<frame::Fila> registro_;
-    const frame::TDimensionadoHormigon* diseno_ = nullptr;
+    std::optional<shared::Fila> registro_;
+    const shared::TDimensionadoHormigon* diseno_ = nullptr;
     bool esT_ = false;
 };
 
 extern TFDimS* FDimS;
 
-} // namespace frame
+} // namespace shared
 
 // The names the plane-frame program knows them by.
 namespace ktx {
-using frame::FDimS;
-using frame::TFDimS;
+using shared::FDimS;
+using shared::TFDimS;
 } // namespace ktx

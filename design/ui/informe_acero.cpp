@@ -11,7 +11,7 @@
 
 #include <stdexcept>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -207,4 +207,4 @@ void InformeTablaAcero::GrabaPlanilla(const std::string& archivo)
     Estado("");
 }
 
-} // namespace frame
+} // namespace shared

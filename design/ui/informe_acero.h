@@ -20,7 +20,7 @@ namespace platform {
 class TDataSet;
 }
 
-namespace frame {
+namespace shared {
 
 // The template widened so that it ends at the last column: the extra width goes to the second
 // column (the profile).
@@ -97,4 +97,4 @@ private:
     int32_t L0_ = 0;
 };
 
-} // namespace frame
+} // namespace shared

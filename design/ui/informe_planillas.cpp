@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // What sets the beam schedule and the column schedule apart.
 struct InformePlanillas::Clase {
@@ -386,4 +386,4 @@ void InformePlanillas::Graba11Secciones(const std::string& archivo)
     hoja.Cierra();
 }
 
-} // namespace frame
+} // namespace shared

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 inline constexpr int NroPlanillas = 2;
 inline constexpr const char* kPiePlanillasKtx = "KTX Plan Windows";
@@ -82,4 +82,4 @@ private:
     const char* pie_;
 };
 
-} // namespace frame
+} // namespace shared

@@ -14,7 +14,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -79,4 +79,4 @@ void TFPDimAcero::BtWk1Click()
     MuestraRegistro();
 }
 
-} // namespace frame
+} // namespace shared

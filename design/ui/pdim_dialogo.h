@@ -11,7 +11,7 @@
 
 class QVBoxLayout;
 
-namespace frame {
+namespace shared {
 
 class TFPDimAcero : public TFDialogoTabla {
 public:
@@ -39,4 +39,4 @@ private:
     QVBoxLayout* extras_;
 };
 
-} // namespace frame
+} // namespace shared

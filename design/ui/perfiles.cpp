@@ -25,7 +25,7 @@
 #include <QVBoxLayout>
 
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -45,12 +45,12 @@ QWidget* pagina(QWidget* padre, std::initializer_list<QWidget*> hijos)
 
 } // namespace
 
-TFPer::TFPer(frame::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, const FormatoPerfiles& formato,
+TFPer::TFPer(shared::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, const FormatoPerfiles& formato,
              QWidget* parent)
     : QDialog(parent), Perfiles(ace, formato), ace_(ace)
 {
     setWindowTitle(q("Perfiles de Acero"));
-    DBGAcer = new frame::TDBGridQMX(this);
+    DBGAcer = new shared::TDBGridQMX(this);
     DBGAcer->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGAcer->SetDataSet(&this->ace());
     TsG = new QTabBar(this);
@@ -91,11 +91,11 @@ TFPer::TFPer(frame::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, c
     fp->addWidget(RTubo);
 
     NTag = new QStackedWidget(this);
-    BtPerfil = frame::BotonProtegido(this, "&Perfil", [this] { BtPerfilClick(); });
-    BtTipo = frame::BotonProtegido(this, "&Tipo", [this] { BtTipoClick(); });
-    BtBorrar = frame::BotonProtegido(this, "B&orrar Perfil", [this] { BtBorrarClick(); });
-    BtOtros = frame::BotonProtegido(this, "&Agregar Perfil de otro Tipo", [this] { BtOtrosClick(); });
-    BtCerrar0 = frame::BotonProtegido(this, "&Cerrar", [this] { close(); });
+    BtPerfil = shared::BotonProtegido(this, "&Perfil", [this] { BtPerfilClick(); });
+    BtTipo = shared::BotonProtegido(this, "&Tipo", [this] { BtTipoClick(); });
+    BtBorrar = shared::BotonProtegido(this, "B&orrar Perfil", [this] { BtBorrarClick(); });
+    BtOtros = shared::BotonProtegido(this, "&Agregar Perfil de otro Tipo", [this] { BtOtrosClick(); });
+    BtCerrar0 = shared::BotonProtegido(this, "&Cerrar", [this] { close(); });
     auto* nuevo = new QGroupBox(q("Nuevo"), this);
     auto* hn = new QHBoxLayout(nuevo);
     hn->addWidget(BtPerfil);
@@ -104,11 +104,11 @@ TFPer::TFPer(frame::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, c
     SeNro = new QSpinBox(this);
     SeNro->setRange(1, 100);
     SeNro->setValue(1);
-    BtAgregar = frame::BotonProtegido(this, "&Agregar", [this] { BtAgregarClick(); });
-    BtCerrar1 = frame::BotonProtegido(this, "&Cerrar", [this] { BtCerrar1Click(); });
+    BtAgregar = shared::BotonProtegido(this, "&Agregar", [this] { BtAgregarClick(); });
+    BtCerrar1 = shared::BotonProtegido(this, "&Cerrar", [this] { BtCerrar1Click(); });
     NTag->addWidget(pagina(NTag, {new QLabel(q("Nro de Secci\xF3n :")), SeNro, BtAgregar, BtCerrar1}));
-    BtCancelar = frame::BotonProtegido(this, "&Cancelar", [this] { BtCancelarClick(); });
-    BtOK = frame::BotonProtegido(this, "&OK", [this] { BtOKClick(); });
+    BtCancelar = shared::BotonProtegido(this, "&Cancelar", [this] { BtCancelarClick(); });
+    BtOK = shared::BotonProtegido(this, "&OK", [this] { BtOKClick(); });
     NTag->addWidget(pagina(NTag, {BtCancelar, BtOK}));
 
     auto* panel = new QVBoxLayout;
@@ -131,7 +131,7 @@ TFPer::TFPer(frame::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, c
 
     connect(TsG, &QTabBar::tabBarClicked, this, [this](int i) {
         if (!mostrando_)
-            frame::Protege([this, i] {
+            shared::Protege([this, i] {
                 dejaNuevo();
                 MuestraGrupo(i + 1);
             });
@@ -141,16 +141,16 @@ TFPer::TFPer(frame::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, c
         campos.emplace_back(e, campo);
     for (const auto& [e, campo] : campos) {
         connect(e, &QLineEdit::editingFinished, this, [this, e, c = campo] {
-            frame::Protege([this, e, c] { guardaCampo(c.c_str(), e->text()); });
+            shared::Protege([this, e, c] { guardaCampo(c.c_str(), e->text()); });
         });
     }
-    connect(RPerfil, &QRadioButton::clicked, this, [this] { frame::Protege([this] { guardaCampo("stip", "1"); }); });
-    connect(RTubo, &QRadioButton::clicked, this, [this] { frame::Protege([this] { guardaCampo("stip", "2"); }); });
+    connect(RPerfil, &QRadioButton::clicked, this, [this] { shared::Protege([this] { guardaCampo("stip", "1"); }); });
+    connect(RTubo, &QRadioButton::clicked, this, [this] { shared::Protege([this] { guardaCampo("stip", "2"); }); });
     fuente_.SetDataSet(&this->ace());
     // The user moving to another profile (grid, navigator) leaves the draft.
     fuente_.OnDataChange = [this](platform::TField*) {
         if (!propio_ && Perfiles.HayNuevo())
-            frame::Protege([this] { dejaNuevo(); });
+            shared::Protege([this] { dejaNuevo(); });
         muestraCampos();
     };
     MuestraOtros = [](TFPerA& d) { d.exec(); };
@@ -167,12 +167,12 @@ platform::TDataSet& TFPer::ace() { return ace_.DataSet(); }
 void TFPer::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    frame::Protege([this] { FormShow(); });
+    shared::Protege([this] { FormShow(); });
 }
 
 void TFPer::done(int r)
 {
-    frame::Protege([this] { FormClose(); });
+    shared::Protege([this] { FormClose(); });
     QDialog::done(r);
 }
 
@@ -198,7 +198,7 @@ void TFPer::FormShow()
 void TFPer::CargaTabs()
 {
     platform::HourglassCursor espera;
-    frame::BanderaActiva propio(propio_);
+    shared::BanderaActiva propio(propio_);
     const int n = Perfiles.CargaTabs();
     mostrando_ = true;
     while (TsG->count() > 0)
@@ -213,11 +213,11 @@ void TFPer::CargaTabs()
 void TFPer::MuestraGrupo(int n)
 {
     {
-        frame::BanderaActiva propio(propio_);
+        shared::BanderaActiva propio(propio_);
         Perfiles.MuestraGrupo(n);
     }
     DBGAcer->setFocus();
-    frame::MuestraImagenTipo(Img, LSinImagen, n);
+    shared::MuestraImagenTipo(Img, LSinImagen, n);
     muestraCampos();
 }
 
@@ -235,18 +235,18 @@ void TFPer::Ubica(int a, int b)
     if (a <= 0)
         return;
     {
-        frame::BanderaActiva propio(propio_);
+        shared::BanderaActiva propio(propio_);
         Perfiles.Ubica(a, b);
     }
     seleccionaTab(a);
-    frame::MuestraImagenTipo(Img, LSinImagen, a);
+    shared::MuestraImagenTipo(Img, LSinImagen, a);
     muestraCampos();
 }
 
 void TFPer::muestraCampos()
 {
     if (Perfiles.HayNuevo()) {
-        const frame::Fila& f = Perfiles.Nuevo();
+        const shared::Fila& f = Perfiles.Nuevo();
         DBText1->setText(QString::number(f.Ent("grupo")));
         ENomb->setText(QString::number(f.Ent("nomb")));
         EDesc->setText(q(Perfiles.TextoNuevo("desc")));
@@ -284,7 +284,7 @@ void TFPer::guardaCampo(const char* campo, const QString& texto)
     if (Perfiles.HayNuevo()) {
         if (Perfiles.TextoNuevo(campo) == valor)
             return;
-        frame::BanderaActiva propio(propio_);
+        shared::BanderaActiva propio(propio_);
         if (Perfiles.PonEnNuevo(campo, valor))
             Ubica(Perfiles.Grupo(), static_cast<int>(ace().FieldByName("nomb").AsInteger()));
         muestraCampos();
@@ -316,7 +316,7 @@ void TFPer::BtPerfilClick()
 {
     dejaNuevo();
     {
-        frame::BanderaActiva propio(propio_);
+        shared::BanderaActiva propio(propio_);
         Perfiles.AgregaPerfil();
     }
     muestraCampos();
@@ -327,7 +327,7 @@ void TFPer::BtTipoClick()
     dejaNuevo();
     int nuevo = 0;
     {
-        frame::BanderaActiva propio(propio_);
+        shared::BanderaActiva propio(propio_);
         nuevo = Perfiles.AgregaTipo();
     }
     CargaTabs();
@@ -354,7 +354,7 @@ void TFPer::BtBorrarClick()
         return;
     const int grupo = Perfiles.Grupo();
     {
-        frame::BanderaActiva propio(propio_);
+        shared::BanderaActiva propio(propio_);
         Perfiles.BorraPerfil();
     }
     CargaTabs();
@@ -371,7 +371,7 @@ void TFPer::BtOtrosClick()
         int grupo;
         ~Vuelta()
         {
-            frame::Protege([this] {
+            shared::Protege([this] {
                 f.CargaTabs();
                 f.MuestraGrupo(grupo);
                 f.seleccionaTab(grupo);
@@ -380,7 +380,7 @@ void TFPer::BtOtrosClick()
     };
     TFPerA copia(Perfiles, this);
     copia.Tipo = grupo;
-    frame::BanderaActiva propio(propio_);
+    shared::BanderaActiva propio(propio_);
     copia.UltimoCodigo = Perfiles.UltimoCodigo();
     Perfiles.QuitaFiltro();
     Vuelta vuelta{*this, grupo};
@@ -440,7 +440,7 @@ void TFPer::FormClose()
     platform::TDataSet& d = ace();
     if (d.State() == platform::TDataSetState::dsEdit || d.State() == platform::TDataSetState::dsInsert)
         d.Post();
-    frame::BanderaActiva propio(propio_);
+    shared::BanderaActiva propio(propio_);
     Perfiles.QuitaFiltro();
 }
 
@@ -449,8 +449,8 @@ TFPerA::TFPerA(EditorPerfiles& perfiles, QWidget* parent) : QDialog(parent), edi
     setWindowTitle(q("Agrega Perfiles de otro tipo"));
     Lb1 = new QListWidget(this);
     Lb1->setSelectionMode(QAbstractItemView::MultiSelection);
-    BtAgregar = frame::BotonProtegido(this, "&AGREGAR", [this] { BtAgregarClick(); });
-    BtCancelar = frame::BotonProtegido(this, "&Cancelar", [this] { reject(); });
+    BtAgregar = shared::BotonProtegido(this, "&AGREGAR", [this] { BtAgregarClick(); });
+    BtCancelar = shared::BotonProtegido(this, "&Cancelar", [this] { reject(); });
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(q("Marque los Perfiles que desea agregar y luego oprima AGREGAR"), this));
     v->addWidget(Lb1, 1);
@@ -465,7 +465,7 @@ TFPerA::TFPerA(EditorPerfiles& perfiles, QWidget* parent) : QDialog(parent), edi
 void TFPerA::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    frame::Protege([this] { FormShow(); });
+    shared::Protege([this] { FormShow(); });
 }
 
 void TFPerA::FormShow()
@@ -491,4 +491,4 @@ void TFPerA::BtAgregarClick()
     UltimoCodigo = editor_.CopiaPerfiles(Tipo, UltimoCodigo, elegidos);
 }
 
-} // namespace frame
+} // namespace shared

@@ -25,7 +25,7 @@ class QSpinBox;
 class QStackedWidget;
 class QTabBar;
 
-namespace frame {
+namespace shared {
 
 class TNavegador;
 class TFPerA;
@@ -48,7 +48,7 @@ struct DisposicionPerfiles {
 class TFPer : public QDialog {
     Q_OBJECT
 public:
-    TFPer(frame::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, const FormatoPerfiles& formato,
+    TFPer(shared::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, const FormatoPerfiles& formato,
           QWidget* parent = nullptr);
     ~TFPer() override;
 
@@ -60,7 +60,7 @@ public:
     std::function<void(const std::string&)> InsertaLinea;
 
     EditorPerfiles Perfiles;
-    frame::TDBGridQMX* DBGAcer;
+    shared::TDBGridQMX* DBGAcer;
     QTabBar* TsG;
     QLabel *Img, *LSinImagen, *DBText1;
     QLineEdit *ENomb, *EDesc, *EF;
@@ -102,7 +102,7 @@ private:
     void seleccionaTab(int grupo);
     platform::TDataSet& ace();
 
-    frame::TablaTrabajo& ace_;
+    shared::TablaTrabajo& ace_;
     platform::TDataSource fuente_;
     bool cerrado_ = false;
     bool mostrando_ = false;
@@ -131,4 +131,4 @@ private:
     EditorPerfiles& editor_;
 };
 
-} // namespace frame
+} // namespace shared

@@ -15,7 +15,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -130,4 +130,4 @@ std::string TituloPlanillas(int vigas, int columnas)
     return std::to_string(vigas) + " Vigas y " + std::to_string(columnas) + " Columnas";
 }
 
-} // namespace frame
+} // namespace shared

@@ -15,7 +15,7 @@
 
 class QPushButton;
 
-namespace frame {
+namespace shared {
 
 class TFPvc : public TFDialogoTabla {
 public:
@@ -50,4 +50,4 @@ private:
 // "3 Vigas y 2 Columnas".
 std::string TituloPlanillas(int vigas, int columnas);
 
-} // namespace frame
+} // namespace shared

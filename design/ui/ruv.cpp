@@ -21,7 +21,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 TFRuv* FRuv = nullptr;
 
@@ -133,7 +133,7 @@ bool TFRuv::GeneraArchivos()
     }
     LBarra->clear();
     platform::HourglassCursor espera;
-    frame::GeneraArchivos(dimh_, *diseno, carpeta_, nombre, [this](int barra) {
+    shared::GeneraArchivos(dimh_, *diseno, carpeta_, nombre, [this](int barra) {
         LBarra->setText(q("Procesando Barra : " + std::to_string(barra)));
         platform::processMessages();
     });
@@ -147,4 +147,4 @@ void TFRuv::Button1Click()
         accept();
 }
 
-} // namespace frame
+} // namespace shared

@@ -17,7 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace frame {
+namespace shared {
 
 class TFRuv;
 extern TFRuv* FRuv;
@@ -52,4 +52,4 @@ private:
     std::string carpeta_;
 };
 
-} // namespace frame
+} // namespace shared

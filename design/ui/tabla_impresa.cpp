@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 Fila RegistroInforme(TablaTrabajo& imp, const Fila& originales)
 {
@@ -89,4 +89,4 @@ void EscribeCelda(uint16_t columna, uint16_t fila, const CeldaTabla& celda)
     }
 }
 
-} // namespace frame
+} // namespace shared

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // The record of a report in the print settings table, by its number (NRO of `originales`): found,
 // or appended with the defaults `originales`; the table stands on it after.
@@ -44,4 +44,4 @@ void CierraPlantilla(TImpresora& impresora, const PlantillaTabla& t, int32_t L0,
 // (halves to the even neighbour), a number as it is; an empty cell writes nothing.
 void EscribeCelda(uint16_t columna, uint16_t fila, const CeldaTabla& celda);
 
-} // namespace frame
+} // namespace shared

@@ -24,8 +24,8 @@
 
 namespace {
 
-using frame::EntornoPantalla;
-using frame::Pantalla;
+using shared::EntornoPantalla;
+using shared::Pantalla;
 using prueba::ProgramaPrueba;
 
 // A server's socket: listening on a path, or on a port of this machine; closed when it goes. A
@@ -177,7 +177,7 @@ TEST_F(BuscaPantalla, AScreenCountsOnlyWhenItsServerAcceptsAConnection)
         {Entorno("", "", "", "xcb"), Pantalla::Alcanzable},
     };
     for (const auto& caso : casos)
-        EXPECT_EQ(frame::BuscaPantalla(caso.entorno), caso.esperada)
+        EXPECT_EQ(shared::BuscaPantalla(caso.entorno), caso.esperada)
             << "DISPLAY=" << caso.entorno.display << " WAYLAND_DISPLAY=" << caso.entorno.wayland
             << " XDG_RUNTIME_DIR=" << caso.entorno.runtimeDir << " QT_QPA_PLATFORM=" << caso.entorno.plataforma;
 }
@@ -216,21 +216,21 @@ TEST(CorrePrograma, AScreenThatDoesNotAnswerEndsTheStartWithTheProgramsMessage)
     ::setenv("DISPLAY", display.c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("QT_QPA_PLATFORM");
-    ASSERT_EQ(frame::BuscaPantalla(EntornoPantalla::DelProceso()), Pantalla::Inalcanzable);
+    ASSERT_EQ(shared::BuscaPantalla(EntornoPantalla::DelProceso()), Pantalla::Inalcanzable);
 
     char nombre[] = "zmx";
     char* argv[] = {nombre, nullptr};
     const auto corre = [&] {
         bool contexto = false, programa = false;
         ::testing::internal::CaptureStderr();
-        const int codigo = frame::CorrePrograma(1, argv, "zmx",
+        const int codigo = shared::CorrePrograma(1, argv, "zmx",
             [&](std::string_view, const std::vector<std::string>&) {
                 contexto = true;
                 return std::string();
             },
             [&](const std::string&) {
                 programa = true;
-                return std::unique_ptr<frame::CuerpoPrograma>();
+                return std::unique_ptr<shared::CuerpoPrograma>();
             });
         const std::string salida = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(codigo, 1);

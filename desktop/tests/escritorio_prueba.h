@@ -156,7 +156,7 @@ protected:
         Base::Calcula();
         testsupport::AsientaVentana();
         r.Revisa("main window", p);
-        r.Revisa("editor", *frame::FEdt);
+        r.Revisa("editor", *shared::FEdt);
         platform::ProgressBox& progreso = Base::programa->Progreso();
         progreso.Muestra("Imprimiendo ...");
         progreso.MuestraPaso("Imprimiendo Hoja Nro : 16");
@@ -215,7 +215,7 @@ protected:
             });
 
         // The editor's dialogs (the texts they add change the project: last but the projects').
-        frame::TFEdt& editor = *frame::FEdt;
+        shared::TFEdt& editor = *shared::FEdt;
         for (QAction* a : {editor.AgUnidades, editor.AgMateriales, editor.AgSecciones, editor.AgSeccionesA,
                            editor.AgCargas, editor.AcOpciones})
             if (a)
@@ -279,9 +279,9 @@ TYPED_TEST_P(Escritorio, ChildWindowsOpenNormallySizedBesideAMaximizedOne)
 {
     this->Muestra();
     ASSERT_NO_FATAL_FAILURE(this->Calcula());
-    frame::FEdt->showMaximized();
+    shared::FEdt->showMaximized();
     QApplication::processEvents();
-    ASSERT_TRUE(frame::FEdt->isMaximized());
+    ASSERT_TRUE(shared::FEdt->isMaximized());
     QMdiSubWindow* grafico = this->Abre(this->Principal().EGra);
     this->ExpectNormalInside(grafico);
     grafico->showMaximized();
@@ -335,7 +335,7 @@ TYPED_TEST_P(Escritorio, TheSteelWindowOpensAsWideAsItsPanelWhereTheAreaHasRoom)
 TYPED_TEST_P(Escritorio, WindowsFitTheAreaAndTheAreaTheScreen)
 {
     {
-        platform::IniFile ini(frame::ArchivoIni());
+        platform::IniFile ini(shared::ArchivoIni());
         ASSERT_TRUE(ini.WriteInteger("GRA", "left", 3000));
         ASSERT_TRUE(ini.WriteInteger("GRA", "top", -200));
         ASSERT_TRUE(ini.WriteInteger("GRA", "width", 5000));
@@ -379,7 +379,7 @@ TYPED_TEST_P(Escritorio, TheStatusBarReturnsToTheProjectOnceTheMouseLeavesTheToo
     QApplication::processEvents();
     EXPECT_EQ(this->Principal().statusBar()->currentMessage(), QString());
     EXPECT_TRUE(this->Principal().Paneles[1]->isVisible());
-    EXPECT_EQ(this->Principal().Paneles[0]->text().toStdString(), frame::NombreProyecto);
+    EXPECT_EQ(this->Principal().Paneles[0]->text().toStdString(), shared::NombreProyecto);
 }
 
 // Every window and dialog of the program at the size it opens with: no label, field value, button,

@@ -50,7 +50,7 @@ struct Escrito {
 struct CampoGenerador {
     std::string nombre;
     int pagina;
-    std::function<void(frame::TFGen&, const QString&)> escribe;
+    std::function<void(shared::TFGen&, const QString&)> escribe;
     std::function<std::vector<double>(const Escrito&)> recibido;
     bool positivo = true;
     bool cuenta = false;
@@ -64,38 +64,38 @@ inline void TecleaEn(QWidget* campo, const QString& texto)
     QTest::keyClicks(campo, texto);
 }
 
-inline std::vector<CampoGenerador> CamposGenerador(const frame::DatosGenerador& d)
+inline std::vector<CampoGenerador> CamposGenerador(const shared::DatosGenerador& d)
 {
     std::vector<CampoGenerador> campos;
     const auto todos = [](const std::vector<double>& v) { return v; };
-    campos.push_back({frame::NombreCampo(d.rotuloVanos), 1,
-                      [](frame::TFGen& g, const QString& t) { TecleaEn(g.SEVanos->findChild<QLineEdit*>(), t); },
+    campos.push_back({shared::NombreCampo(d.rotuloVanos), 1,
+                      [](shared::TFGen& g, const QString& t) { TecleaEn(g.SEVanos->findChild<QLineEdit*>(), t); },
                       [](const Escrito& e) { return std::vector<double>{double(e.anchos.size())}; }, true, true});
-    campos.push_back({frame::NombreCampo(d.rotuloPisos), 1,
-                      [](frame::TFGen& g, const QString& t) { TecleaEn(g.SEPisos->findChild<QLineEdit*>(), t); },
+    campos.push_back({shared::NombreCampo(d.rotuloPisos), 1,
+                      [](shared::TFGen& g, const QString& t) { TecleaEn(g.SEPisos->findChild<QLineEdit*>(), t); },
                       [](const Escrito& e) { return std::vector<double>{double(e.altos.size())}; }, true, true});
-    campos.push_back({frame::NombreCampo(d.rotuloAncho), 1,
-                      [](frame::TFGen& g, const QString& t) { TecleaEn(g.EAnV, t); },
+    campos.push_back({shared::NombreCampo(d.rotuloAncho), 1,
+                      [](shared::TFGen& g, const QString& t) { TecleaEn(g.EAnV, t); },
                       [todos](const Escrito& e) { return todos(e.anchos); }});
-    campos.push_back({frame::NombreCampo(d.rotuloAlto), 1, [](frame::TFGen& g, const QString& t) { TecleaEn(g.EAlP, t); },
+    campos.push_back({shared::NombreCampo(d.rotuloAlto), 1, [](shared::TFGen& g, const QString& t) { TecleaEn(g.EAlP, t); },
                       [todos](const Escrito& e) { return todos(e.altos); }});
     for (std::size_t k = 0; k < d.entradas.size(); ++k)
-        campos.push_back({frame::NombreCampo(d.entradas[k].rotulo), 1,
-                          [k](frame::TFGen& g, const QString& t) { TecleaEn(g.Entradas[k], t); },
+        campos.push_back({shared::NombreCampo(d.entradas[k].rotulo), 1,
+                          [k](shared::TFGen& g, const QString& t) { TecleaEn(g.Entradas[k], t); },
                           [k](const Escrito& e) { return std::vector<double>{e.entradas.at(k)}; },
                           d.entradas[k].positivo});
     campos.push_back({d.cabeceraVanos[1] + " del " + d.cabeceraVanos[0] + " 1", 2,
-                      [](frame::TFGen& g, const QString& t) { g.SGVanos->item(0, 1)->setText(t); },
+                      [](shared::TFGen& g, const QString& t) { g.SGVanos->item(0, 1)->setText(t); },
                       [](const Escrito& e) { return std::vector<double>{e.anchos.at(0)}; }});
     campos.push_back({d.cabeceraPisos[1] + " del " + d.cabeceraPisos[0] + " 1", 2,
-                      [](frame::TFGen& g, const QString& t) { g.SGPisos->item(0, 1)->setText(t); },
+                      [](shared::TFGen& g, const QString& t) { g.SGPisos->item(0, 1)->setText(t); },
                       [](const Escrito& e) { return std::vector<double>{e.altos.at(0)}; }});
     return campos;
 }
 
 // The field `campo` of the generator `datos` given the text `texto`, then "&Siguiente" or
 // "&Fin" clicked as a user clicks it: what the writer received, when it was called.
-inline std::optional<Escrito> GeneraCon(frame::DatosGenerador datos, const CampoGenerador& campo, const QString& texto,
+inline std::optional<Escrito> GeneraCon(shared::DatosGenerador datos, const CampoGenerador& campo, const QString& texto,
                                         MensajesGenerador& mensajes)
 {
     std::optional<Escrito> escrito;
@@ -105,7 +105,7 @@ inline std::optional<Escrito> GeneraCon(frame::DatosGenerador datos, const Campo
         return std::vector<std::string>{};
     };
     datos.genera = [](const std::vector<std::string>&) {};
-    frame::TFGen dlg(datos);
+    shared::TFGen dlg(datos);
     dlg.show();
     dlg.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -124,7 +124,7 @@ inline std::optional<Escrito> GeneraCon(frame::DatosGenerador datos, const Campo
 }
 
 // Every number field of the generator `datos` with every input.
-inline void CadaCampoLeeComoElCorrector(const frame::DatosGenerador& datos)
+inline void CadaCampoLeeComoElCorrector(const shared::DatosGenerador& datos)
 {
     struct Entrada {
         const char* texto;

@@ -36,7 +36,7 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 // A project folder with the current project "Obra", and message boxes answered and recorded.
 class Dialogo : public ::testing::Test, public platform::MessageBoxService {
@@ -54,10 +54,10 @@ protected:
     void SetUp() override
     {
         platform::setMessageBoxService(this);
-        frame::ThisProgram = frame::kKtx;
-        frame::DirProyecto = dir.str() + "/";
-        frame::NombreProyecto = "Obra";
-        frame::EstadoProyecto = 5;
+        shared::ThisProgram = shared::kKtx;
+        shared::DirProyecto = dir.str() + "/";
+        shared::NombreProyecto = "Obra";
+        shared::EstadoProyecto = 5;
         testsupport::writeFile(Texto(), sinTocar);
     }
     void TearDown() override { platform::setMessageBoxService(nullptr); }
@@ -67,10 +67,10 @@ protected:
     // The project text as the checker reads it into a model.
     int Corrige(ktx::TKantra& modelo)
     {
-        frame::Ocupado ocupado;
-        frame::InformeMemoria informe;
+        shared::Ocupado ocupado;
+        shared::InformeMemoria informe;
         ktx::Corrector corrector(modelo, [] { }, ktx::CapacidadKtx());
-        return corrector.Corregir(ocupado, frame::LeeTextoProyecto(Texto().string()), informe).value_or(-1);
+        return corrector.Corregir(ocupado, shared::LeeTextoProyecto(Texto().string()), informe).value_or(-1);
     }
 };
 
@@ -85,7 +85,7 @@ QString Celda(const QTableWidget* grilla, int fila, int columna)
 
 TEST_F(TFGenTest, ShowsTheProjectAndTheBlankChoice)
 {
-    frame::TFGen dlg(ktx::GeneradorPortico());
+    shared::TFGen dlg(ktx::GeneradorPortico());
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), "Generador de Estructuras");
     EXPECT_EQ(dlg.EProy->text(), "Obra");
@@ -109,13 +109,13 @@ TEST_F(TFGenTest, ShowsTheProjectAndTheBlankChoice)
 // three sketches, three pictures (written beside the tests to be looked at).
 TEST_F(TFGenTest, ThePictureDrawsTheProgramsOwnStructure)
 {
-    const std::pair<const char*, frame::Boceto> bocetos[] = {{"portico", frame::BocetoPortico()},
-        {"emparrillado", frame::BocetoEmparrillado()}, {"estero", frame::BocetoEstero()}};
+    const std::pair<const char*, shared::Boceto> bocetos[] = {{"portico", shared::BocetoPortico()},
+        {"emparrillado", shared::BocetoEmparrillado()}, {"estero", shared::BocetoEstero()}};
     std::vector<QImage> imagenes;
     for (const auto& [nombre, boceto] : bocetos) {
-        frame::DatosGenerador datos = ktx::GeneradorPortico();
+        shared::DatosGenerador datos = ktx::GeneradorPortico();
         datos.boceto = boceto;
-        frame::TFGen dlg(datos);
+        shared::TFGen dlg(datos);
         dlg.show();
         dlg.RgTipos->button(1)->click();
         const QImage imagen = dlg.NBFig->currentWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -137,19 +137,19 @@ TEST_F(TFGenTest, ThePictureDrawsTheProgramsOwnStructure)
 
 TEST_F(TFGenTest, BlankProjectIsWrittenAtOnce)
 {
-    frame::TFGen dlg(ktx::GeneradorPortico());
+    shared::TFGen dlg(ktx::GeneradorPortico());
     dlg.show();
     dlg.BtSigue->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(frame::EstadoProyecto, 0);
-    const auto lineas = frame::LeeTextoProyecto(Texto().string()).Lineas();
+    EXPECT_EQ(shared::EstadoProyecto, 0);
+    const auto lineas = shared::LeeTextoProyecto(Texto().string()).Lineas();
     EXPECT_EQ(std::vector<std::string>(lineas.begin() + 3, lineas.end()), ktx::EscribeBlanco());
 }
 
 TEST_F(TFGenTest, PortalWithAnEditedSpanChecks)
 {
-    frame::TFGen dlg(ktx::GeneradorPortico());
+    shared::TFGen dlg(ktx::GeneradorPortico());
     dlg.show();
     dlg.RgTipos->button(1)->click();
     dlg.BtSigue->click();
@@ -183,7 +183,7 @@ TEST_F(TFGenTest, PortalWithAnEditedSpanChecks)
     dlg.SGPisos->item(0, 1)->setText("4");
     dlg.BtSigue->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
 
     ktxtest::TablasMemoria tablas;
     ktx::TKantra modelo(&tablas);
@@ -198,7 +198,7 @@ TEST_F(TFGenTest, PortalWithAnEditedSpanChecks)
 // the dialog stays on its page until it reads; it never becomes another number.
 TEST_F(TFGenTest, UnreadableDefaultsAreRefusedInWords)
 {
-    frame::TFGen dlg(ktx::GeneradorPortico());
+    shared::TFGen dlg(ktx::GeneradorPortico());
     dlg.show();
     dlg.EligeTipo(1);
     dlg.BtSigue->click();
@@ -230,7 +230,7 @@ TEST_F(TFGenTest, EveryNumberFieldReadsAsTheCheckDoes)
 
 TEST_F(TFGenTest, AFrameBeyondTheModelIsRefusedAndNothingIsWritten)
 {
-    frame::TFGen dlg(ktx::GeneradorPortico());
+    shared::TFGen dlg(ktx::GeneradorPortico());
     dlg.show();
     dlg.EligeTipo(1);
     dlg.BtSigue->click();
@@ -242,7 +242,7 @@ TEST_F(TFGenTest, AFrameBeyondTheModelIsRefusedAndNothingIsWritten)
     EXPECT_EQ(dlg.NbGen->currentIndex(), 1);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(testsupport::readFile(Texto()), sinTocar);
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
 
     dlg.SEPisos->setValue(19); // 25 x 19 fits
     dlg.BtSigue->click();
@@ -256,7 +256,7 @@ TEST_F(TFGenTest, AFrameBeyondTheModelIsRefusedAndNothingIsWritten)
 
 TEST_F(TFGenTest, CancelLeavesTheProjectText)
 {
-    frame::TFGen dlg(ktx::GeneradorPortico());
+    shared::TFGen dlg(ktx::GeneradorPortico());
     dlg.show();
     dlg.EligeTipo(1);
     dlg.BtSigue->click();
@@ -265,28 +265,28 @@ TEST_F(TFGenTest, CancelLeavesTheProjectText)
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(testsupport::readFile(Texto()), sinTocar);
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
 }
 
 TEST_F(TFGenTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStays)
 {
     // The project folder as the programs hold it; the message names it as the system does.
-    frame::DirProyecto = platform::programPath(dir.path() / "falta") + "\\";
-    frame::TFGen dlg(ktx::GeneradorPortico());
+    shared::DirProyecto = platform::programPath(dir.path() / "falta") + "\\";
+    shared::TFGen dlg(ktx::GeneradorPortico());
     dlg.show();
     dlg.BtSigue->click();
     ASSERT_EQ(mensajes.size(), 1u);
     EXPECT_EQ(mensajes[0].rfind("No se puede crear el archivo " + dir.str()
         + "/falta/Obra.KTX: ", 0), 0u) << mensajes[0];
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
 }
 
 TEST_F(TFVieTest, AsksAndConverts)
 {
     testsupport::writeFile(dir.path() / "OBRA.TXT", "NUMERO DE NODOS 2\r\n1 0 0\r\n2 5 0\r\n");
-    frame::CreaTextoProyecto();
-    frame::TFVie dlg(ktx::ConvertidorKantra());
+    shared::CreaTextoProyecto();
+    shared::TFVie dlg(ktx::ConvertidorKantra());
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Conversión Kantra_I"));
     EXPECT_EQ(dlg.LPregunta->text(), "Convierte el Proyecto Obra ?");
@@ -295,42 +295,42 @@ TEST_F(TFVieTest, AsksAndConverts)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(mensajes.empty());
-    const auto lineas = frame::LeeTextoProyecto(Texto().string()).Lineas();
+    const auto lineas = shared::LeeTextoProyecto(Texto().string()).Lineas();
     ASSERT_EQ(lineas.size(), 6u);
     EXPECT_EQ(lineas[3], "Nodos");
     EXPECT_EQ(lineas[5], "2         5         0         ");
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
 }
 
 TEST_F(TFVieTest, KeepsAProjectTheUserDoesNotWantReplaced)
 {
     testsupport::writeFile(dir.path() / "Obra.TXT", "NUMERO DE NODOS 2\r\n");
-    frame::TFVie dlg(ktx::ConvertidorKantra());
+    shared::TFVie dlg(ktx::ConvertidorKantra());
     dlg.show();
     respuesta = platform::IdNo;
     dlg.BtOK->click();
     ASSERT_EQ(mensajes.size(), 1u);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(testsupport::readFile(Texto()), sinTocar);
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
 }
 
 TEST_F(TFVieTest, AMissingOlderFileIsReportedAndTheTextStays)
 {
-    frame::TFVie dlg(ktx::ConvertidorKantra());
+    shared::TFVie dlg(ktx::ConvertidorKantra());
     dlg.show();
     dlg.BtOK->click();
     ASSERT_EQ(mensajes.size(), 1u);
     EXPECT_NE(mensajes[0].find("No se encuentra el archivo"), std::string::npos);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(testsupport::readFile(Texto()), sinTocar);
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
 }
 
 TEST_F(TFVieTest, CancelConvertsNothing)
 {
     testsupport::writeFile(dir.path() / "Obra.TXT", "NUMERO DE NODOS 2\r\n");
-    frame::TFVie dlg(ktx::ConvertidorKantra());
+    shared::TFVie dlg(ktx::ConvertidorKantra());
     dlg.show();
     dlg.Button1->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
@@ -345,7 +345,7 @@ namespace {
 // A program's further numbers reach its writer in order; an unreadable one is refused.
 TEST_F(TFGenTest, FurtherNumbersReachTheWriter)
 {
-    frame::DatosGenerador d = ktx::GeneradorPortico();
+    shared::DatosGenerador d = ktx::GeneradorPortico();
     d.minVanos = 2;
     d.entradas = { { "Altura :", "2.00", true, "" }, { "Flecha", "2.00", false, " Grupo " } };
     std::vector<double> recibidas;
@@ -353,7 +353,7 @@ TEST_F(TFGenTest, FurtherNumbersReachTheWriter)
         recibidas = e;
         return std::vector<std::string> { "Nodos" };
     };
-    frame::TFGen dlg(d);
+    shared::TFGen dlg(d);
     dlg.show();
     EXPECT_EQ(dlg.SEVanos->minimum(), 2);
     ASSERT_EQ(dlg.Entradas.size(), 2u);

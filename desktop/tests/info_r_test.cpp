@@ -20,13 +20,13 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
-const frame::TextosPrograma kTextos{"KTX", "KANTRA WINDOWS", "KTX Kantra Windows", "2020.9"};
+const shared::TextosPrograma kTextos{"KTX", "KANTRA WINDOWS", "KTX Kantra Windows", "2020.9"};
 
 TEST(TFInfoR, StepsWhileHiddenChangeTheTextOnly)
 {
-    frame::TFInfoR box;
+    shared::TFInfoR box;
     box.MuestraPaso("Preparando");
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.LInfo1->text(), "Preparando");
@@ -44,7 +44,7 @@ TEST(TFInfoR, StepsWhileHiddenChangeTheTextOnly)
 // it is shown anew.
 TEST(TFInfoR, StepsArePaintedAtMostOnceAnInterval)
 {
-    frame::TFInfoR box;
+    shared::TFInfoR box;
     std::int64_t ahora = 1000;
     box.Reloj = [&ahora] { return ahora; };
     int bucles = 0;
@@ -60,7 +60,7 @@ TEST(TFInfoR, StepsArePaintedAtMostOnceAnInterval)
         box.MuestraPaso("Linea " + std::to_string(linea));
     EXPECT_EQ(bucles, 1);
     EXPECT_EQ(box.LInfo1->text(), "Linea 500");
-    ahora += frame::TFInfoR::IntervaloPintado - 1;
+    ahora += shared::TFInfoR::IntervaloPintado - 1;
     box.MuestraPaso("Linea 501");
     EXPECT_EQ(bucles, 1);
     ahora += 1;
@@ -88,7 +88,7 @@ TEST(TFInfoR, AStepPaintsItsTextOnceAndNotTheAnimation)
         ~Restaura() { platform::setMessagePump([] { QCoreApplication::processEvents(); }); }
     } restaura;
     for (const Caso& c : casos) {
-        frame::TFInfoR box;
+        shared::TFInfoR box;
         std::int64_t ahora = 1000;
         box.Reloj = [&ahora] { return ahora; };
         box.Muestra("Corrigiendo ...");
@@ -98,7 +98,7 @@ TEST(TFInfoR, AStepPaintsItsTextOnceAndNotTheAnimation)
         testsupport::CuentaEventos texto(box.LInfo1, QEvent::Paint);
         testsupport::CuentaEventos animacion(box.Anima, QEvent::Paint);
         for (int paso = 1; paso <= 5; ++paso) {
-            ahora += frame::TFInfoR::IntervaloPintado;
+            ahora += shared::TFInfoR::IntervaloPintado;
             box.MuestraPaso("Linea " + std::to_string(paso));
             EXPECT_EQ(texto.veces, paso) << c.bucle;
         }
@@ -123,7 +123,7 @@ TEST(TFInfoR, AStepGoesBackToTheRunWithTheWideVectorsClear)
             if (bucleQuePinta)
                 QCoreApplication::processEvents();
         });
-        frame::TFInfoR box;
+        shared::TFInfoR box;
         std::int64_t ahora = 1000;
         box.Reloj = [&ahora] { return ahora; };
         box.Muestra("Calculando ...");
@@ -131,7 +131,7 @@ TEST(TFInfoR, AStepGoesBackToTheRunWithTheWideVectorsClear)
         QCoreApplication::processEvents();
         testsupport::CuentaEventos pinta(box.LInfo1, QEvent::Paint, testsupport::EnsuciaMitadesAltas);
         for (int paso = 1; paso <= 3; ++paso) {
-            ahora += frame::TFInfoR::IntervaloPintado;
+            ahora += shared::TFInfoR::IntervaloPintado;
             box.MuestraPaso("Hip\xF3tesis " + std::to_string(paso));
             EXPECT_EQ(pinta.veces, paso) << bucleQuePinta;
             EXPECT_FALSE(testsupport::MitadesAltasEnUso()) << bucleQuePinta << " " << paso;
@@ -142,7 +142,7 @@ TEST(TFInfoR, AStepGoesBackToTheRunWithTheWideVectorsClear)
 
 TEST(TFInfoR, AnimationRunsOnlyWhileShown)
 {
-    frame::TFInfoR box;
+    shared::TFInfoR box;
     box.Muestra("Dimensionando ...");
     int first = box.Anima->Cuadro();
     QTest::qWait(250);
@@ -164,7 +164,7 @@ TEST(TFAcer, HiddenSequenceOpensTheCredits)
         {"IVM", true}, {"M", false}, {"VIM", false}, {"IVIM", true}, {"IM", false}, {"IVVM", true},
     };
     for (const auto& c : cases) {
-        frame::TFAcer about(kTextos);
+        shared::TFAcer about(kTextos);
         int opened = 0;
         about.MuestraCreditos = [&] { ++opened; };
         about.show();
@@ -179,7 +179,7 @@ TEST(TFAcer, HiddenSequenceOpensTheCredits)
 
 TEST(TFAcer, SequenceStartsAgainAtEveryShowing)
 {
-    frame::TFAcer about(kTextos);
+    shared::TFAcer about(kTextos);
     int opened = 0;
     about.MuestraCreditos = [&] { ++opened; };
     about.show();
@@ -194,7 +194,7 @@ TEST(TFAcer, SequenceStartsAgainAtEveryShowing)
 
 TEST(TFSpla, CaptionAndTexts)
 {
-    frame::TFSpla splash(kTextos);
+    shared::TFSpla splash(kTextos);
     EXPECT_EQ(splash.windowTitle(), "KTX");
     EXPECT_EQ(splash.size(), QSize(366, 97));
     QStringList texts;

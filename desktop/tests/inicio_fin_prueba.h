@@ -111,10 +111,10 @@ TYPED_TEST_P(InicioYFin, AStartNeverOffersToDeleteAnArchiveTheProgramCanRead)
         this->Inicia({(this->proyectos / TypeParam::Ejemplo).string()});
         this->Muestra();
         EXPECT_TRUE(this->mensajes.mostrados.empty()) << this->Ultimo();
-        EXPECT_EQ(frame::EstadoProyecto, 10);
+        EXPECT_EQ(shared::EstadoProyecto, 10);
         EXPECT_EQ(this->Paneles()[1], "Calculado");
         EXPECT_TRUE(LeeArchivo(archivo) == antes) << "the archive changed";
-        EXPECT_EQ(frame::LeeVersion(this->Marcador().string()), frame::VersionDatos);
+        EXPECT_EQ(shared::LeeVersion(this->Marcador().string()), shared::VersionDatos);
         this->Principal().close();
     }
 }
@@ -140,7 +140,7 @@ TYPED_TEST_P(InicioYFin, AfterAMessageAltXEndsTheProgramAndTypesNothing)
     QApplication::processEvents();
     ASSERT_EQ(mensajes.textos.size(), 1u);
     EXPECT_NE(mensajes.textos[0].find("Errores"), std::string::npos) << mensajes.textos[0];
-    EXPECT_LT(frame::EstadoProyecto, 10);
+    EXPECT_LT(shared::EstadoProyecto, 10);
     EXPECT_EQ(QApplication::activeWindow(), &this->Principal());
     EXPECT_EQ(QApplication::focusWidget(), texto);
     EXPECT_EQ(texto->toPlainText(), escrito);
@@ -169,7 +169,7 @@ TYPED_TEST_P(InicioYFin, TheSecondProgramOfTheTestBelow)
     this->programa->Muestra();
     QApplication::processEvents();
     const std::filesystem::path proyectos = std::filesystem::path(carpeta) / "Proyectos";
-    EXPECT_EQ(frame::NombreProyecto, this->Nombre());
+    EXPECT_EQ(shared::NombreProyecto, this->Nombre());
     EXPECT_TRUE(this->programa->Datos().SoloLectura());
     const std::string texto = platform::fromNativePath((proyectos / TypeParam::Ejemplo).string());
     std::string sigla = this->Programa();

@@ -13,7 +13,7 @@ struct PruebaKtx {
     static constexpr const char* Ejemplo = "PORTICO.KTX";
     static std::string IniciaContexto(const std::string& dir, const std::vector<std::string>& argumentos)
     {
-        return frame::IniciaContexto(frame::kKtx, dir, argumentos);
+        return shared::IniciaContexto(shared::kKtx, dir, argumentos);
     }
     static const auto& Esquemas() { return ktx::EsquemasKtx(); }
 };

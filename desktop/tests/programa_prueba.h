@@ -195,7 +195,7 @@ protected:
         platform::setHelpService(nullptr);
         // A halt asked the message loop to end outside any loop: until one runs, every modal
         // window of the next test would close as it opens.
-        if (frame::CodigoDetencion()) {
+        if (shared::CodigoDetencion()) {
             QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
             QCoreApplication::exec();
         }
@@ -214,12 +214,12 @@ protected:
     }
 
     auto& Principal() const { return programa->Principal(); }
-    frame::TFEdt& Edt() const { return *frame::FEdt; }
+    shared::TFEdt& Edt() const { return *shared::FEdt; }
 
     void Muestra()
     {
         programa->Muestra();
-        ASSERT_NE(frame::FEdt, nullptr) << Ultimo();
+        ASSERT_NE(shared::FEdt, nullptr) << Ultimo();
     }
 
     // The text of the last message shown, "" when none.
@@ -236,7 +236,7 @@ protected:
     void Calcula()
     {
         TeclaPrincipal(Qt::Key_F11);
-        ASSERT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+        ASSERT_EQ(shared::EstadoProyecto, 10) << Ultimo();
     }
 
     // The editor's whole text replaced (an edit), with the caret at line `linea`, column `columna`.
@@ -305,7 +305,7 @@ protected:
             Principal().CCal->trigger();
         }
         ASSERT_TRUE(disco.Struck());
-        EXPECT_FALSE(frame::CodigoDetencion());
+        EXPECT_FALSE(shared::CodigoDetencion());
         EXPECT_FALSE(Principal().Ocupado.Activo());
         ASSERT_FALSE(mensajes.mostrados.empty());
         const std::string esperado = "No se pudo grabar " + platform::toNativePath(tabla) +
@@ -314,8 +314,8 @@ protected:
             [&](const Mensajes::Mostrado& m) { return m.texto == esperado; });
         ASSERT_NE(falla, mensajes.mostrados.end()) << Ultimo();
         EXPECT_EQ(falla->flags, platform::MbOk | platform::MbIconWarning);
-        EXPECT_LT(frame::EstadoProyecto, 10);
-        EXPECT_EQ(Paneles()[1], frame::TextoEstadoProyecto(frame::EstadoProyecto));
+        EXPECT_LT(shared::EstadoProyecto, 10);
+        EXPECT_EQ(Paneles()[1], shared::TextoEstadoProyecto(shared::EstadoProyecto));
         const auto cuentas = TablaLeida(barras);
         ASSERT_FALSE(cuentas.empty());
         std::istringstream leido(cuentas);
@@ -326,7 +326,7 @@ protected:
 
         mensajes.mostrados.clear();
         Principal().CCal->trigger();
-        EXPECT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+        EXPECT_EQ(shared::EstadoProyecto, 10) << Ultimo();
         EXPECT_EQ(Paneles()[1], "Calculado");
     }
 
@@ -337,13 +337,13 @@ protected:
     void CalculaSinGuardarConLasVistasAbiertas()
     {
         Principal().CCal->trigger();
-        ASSERT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+        ASSERT_EQ(shared::EstadoProyecto, 10) << Ultimo();
         auto& p = Principal();
         for (QAction* vista : {p.ENod, p.EBar, p.EApo, p.EGra, p.EMat, p.ESec, p.ECar, p.ECaN})
             if (vista && vista->isEnabled() && !vista->isChecked())
                 vista->trigger();
         QCoreApplication::processEvents();
-        frame::EstadoProyecto = 1;
+        shared::EstadoProyecto = 1;
         p.MuestraEstado();
         // The tables a run wrote whole are synced together, several in a row, and then put in
         // place; a check's renames come alone.
@@ -368,8 +368,8 @@ protected:
         }
         ASSERT_TRUE(disco.fallado);
         EXPECT_FALSE(p.Ocupado.Activo());
-        EXPECT_LT(frame::EstadoProyecto, 10);
-        EXPECT_EQ(Paneles()[1], frame::TextoEstadoProyecto(frame::EstadoProyecto));
+        EXPECT_LT(shared::EstadoProyecto, 10);
+        EXPECT_EQ(Paneles()[1], shared::TextoEstadoProyecto(shared::EstadoProyecto));
         ASSERT_EQ(mensajes.mostrados.size(), 1u) << Ultimo();
         EXPECT_EQ(Ultimo().rfind("No se pudo ", 0), 0u) << Ultimo();
         EXPECT_NE(Ultimo().find("Los resultados no se guardaron"), std::string::npos) << Ultimo();
@@ -378,7 +378,7 @@ protected:
         mensajes.mostrados.clear();
         p.CCal->trigger();
         QCoreApplication::processEvents();
-        EXPECT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+        EXPECT_EQ(shared::EstadoProyecto, 10) << Ultimo();
         EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
     }
 
@@ -387,7 +387,7 @@ protected:
     void CalculaConCadaVistaAbierta()
     {
         Principal().CCal->trigger();
-        ASSERT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+        ASSERT_EQ(shared::EstadoProyecto, 10) << Ultimo();
         auto& p = Principal();
         for (QAction* vista : {p.ENod, p.EBar, p.EApo, p.EGra, p.EMat, p.ESec, p.ECar, p.ECaN}) {
             if (!vista || !vista->isEnabled())
@@ -396,10 +396,10 @@ protected:
             vista->trigger();
             QCoreApplication::processEvents();
             ASSERT_TRUE(vista->isChecked());
-            frame::EstadoProyecto = 1;
+            shared::EstadoProyecto = 1;
             p.MuestraEstado();
             p.CCal->trigger();
-            EXPECT_EQ(frame::EstadoProyecto, 10);
+            EXPECT_EQ(shared::EstadoProyecto, 10);
             EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
             mensajes.mostrados.clear();
             // A program may close its data views when the text changes.

@@ -24,7 +24,7 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 const std::vector<std::string> kCampos = {"nodo, N, 4, 0", "nombre, C, 6, 0"};
 
@@ -48,8 +48,8 @@ TEST(VentanaMensajesMotor, UnIndiceSeConstruyeEnSuVentanaYLaCajaDeProgresoSigueA
 {
     testsupport::TempDir dir;
     platform::InstallQtServices("KTX");
-    frame::MotorTablas motor;
-    frame::TFInfoR caja;
+    shared::MotorTablas motor;
+    shared::TFInfoR caja;
     platform::setProgressBox(&caja);
     {
         tz::TTzDbf nodos;

@@ -2,7 +2,7 @@
 
 namespace ktx {
 
-frame::FactoresSismicos ModeloHormigonKtx::Factores(int h, bool columna) const
+shared::FactoresSismicos ModeloHormigonKtx::Factores(int h, bool columna) const
 {
     if (columna)
         return {m_.Sismo.M_C[h], m_.Sismo.Q_C[h]};

@@ -9,18 +9,18 @@
 
 namespace ktx {
 
-class ModeloHormigonKtx : public frame::ModeloPlanoHormigon<TKantra> {
+class ModeloHormigonKtx : public shared::ModeloPlanoHormigon<TKantra> {
 public:
     using ModeloPlanoHormigon::ModeloPlanoHormigon;
 
     double Normal(int h, int b, int s) const override { return m_.ResBarra(h, b).at(GrupoNormal, s); }
     double FactorSismico() const override { return m_.Sismo.Z; }
     bool Sismica(int h) const override { return h >= 1 && h <= MaxHipotesis && m_.Sismo.Flag[h] == 1; }
-    frame::FactoresSismicos Factores(int h, bool columna) const override;
+    shared::FactoresSismicos Factores(int h, bool columna) const override;
     void ZonasExtremas(int b, double& zi, double& zj) const override { m_.ZonasExtremas(b, zi, zj); }
 };
 
 // The plane frame's design, as its concrete window owns it.
-using TDimensionadoPortico = frame::DimensionadoPlano<ModeloHormigonKtx>;
+using TDimensionadoPortico = shared::DimensionadoPlano<ModeloHormigonKtx>;
 
 } // namespace ktx

@@ -34,7 +34,7 @@ FactoresBarra FactoresLiberacion(int codigo, double crp)
     return f;
 }
 
-frame::MatrizBarra RigidezBarra(const Direccion& d, double EF, double EJ, const FactoresBarra& f)
+shared::MatrizBarra RigidezBarra(const Direccion& d, double EF, double EJ, const FactoresBarra& f)
 {
     const double L = d.L, c = d.c, s = d.s;
     const double L2 = L * L, L3 = L2 * L;
@@ -60,7 +60,7 @@ frame::MatrizBarra RigidezBarra(const Direccion& d, double EF, double EJ, const 
     k[3][3] = 4 * EJ * f.f4i / L;
     k[3][6] = 2 * EJ * f.f2 / L;
     k[6][6] = 4 * EJ * f.f4j / L;
-    return frame::MatrizSimetrica(k);
+    return shared::MatrizSimetrica(k);
 }
 
 CargaResuelta ResuelveCarga(const DefinicionCarga& carga, double factor, const BarraCargada& barra)
@@ -83,13 +83,13 @@ CargaResuelta ResuelveCarga(const DefinicionCarga& carga, double factor, const B
 
 double ComponenteAxial(double q, double alfa, const BarraCargada& barra)
 {
-    const frame::CosenoSeno d = frame::CosenoYSeno(alfa);
+    const shared::CosenoSeno d = shared::CosenoYSeno(alfa);
     return q * (d.c * barra.s0 - d.s * barra.c0);
 }
 
 double ComponenteTransversal(double q, double alfa, const BarraCargada& barra)
 {
-    const frame::CosenoSeno d = frame::CosenoYSeno(alfa);
+    const shared::CosenoSeno d = shared::CosenoYSeno(alfa);
     return q * (d.c * barra.c0 + d.s * barra.s0);
 }
 
@@ -118,7 +118,7 @@ Crudas Repartida(const CargaResuelta& c, const BarraCargada& barra)
     }
     const double m = (pt2 - pt1) / D;
     const double k = (pt1 * b - pt2 * a) / D;
-    const auto [D1, D2, D3, D4, D5] = frame::PotenciasEntre(a, b);
+    const auto [D1, D2, D3, D4, D5] = shared::PotenciasEntre(a, b);
     const double L2 = L * L, L3 = L2 * L;
     r.Vi = (10 * D2 - 15 * D4 / L2 + 8 * D5 / L3) * m / 20 + (2 * D1 - 2 * D3 / L2 + D4 / L3) * k / 2;
     r.T = (-15 * D4 / L2 + 8 * D5 / L3) * m / 20 + (-2 * D3 / L2 + D4 / L3) * k / 2;
@@ -190,7 +190,7 @@ FuerzasFijas FuerzasFijasCarga(const CargaResuelta& carga, const BarraCargada& b
         return {};
     }
     const double crp = barra.crp;
-    frame::CorrigePorLiberacion(barra.Liberacion, barra.L, crp, r.Vi, r.T, r.Mi, r.Mj);
+    shared::CorrigePorLiberacion(barra.Liberacion, barra.L, crp, r.Vi, r.T, r.Mi, r.Mj);
     return {r.Ai, r.Vi, crp * r.Mi, r.Aj, -r.T, crp * r.Mj};
 }
 
@@ -216,11 +216,11 @@ Extremos EsfuerzosBarra(const Direccion& d, double EF, double EJ, const Factores
     return x;
 }
 
-constexpr int Pasos = frame::PasosEstaciones;
-using frame::PuntosPorEstacion;
+constexpr int Pasos = shared::PasosEstaciones;
+using shared::PuntosPorEstacion;
 
 Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double vi, double vj,
-                          const std::vector<CargaResuelta>& cargas, frame::PasosRecientes& recientes)
+                          const std::vector<CargaResuelta>& cargas, shared::PasosRecientes& recientes)
 {
     // Points 1..51 at (p - 1) w; index 0 unused.
     constexpr int P = Pasos + 1;
@@ -247,21 +247,21 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
             // Shear and axial force at every point take the load before it exactly, wherever the
             // load begins and ends between the points, and so do the moments. The moments need
             // the shear at every point; the axial force is read only at the stations.
-            const frame::CargaTramo transversal{c.Tipo, c.a, c.b, pt1, pt2}, axial{c.Tipo, c.a, c.b, pa1, pa2};
-            const frame::PasosDeUnaCarga& pasos = recientes.De(lugar, transversal, w);
+            const shared::CargaTramo transversal{c.Tipo, c.a, c.b, pt1, pt2}, axial{c.Tipo, c.a, c.b, pa1, pa2};
+            const shared::PasosDeUnaCarga& pasos = recientes.De(lugar, transversal, w);
             for (int p = 1; p <= Pasos; ++p) {
-                const frame::PasoCarga& paso = pasos[static_cast<std::size_t>(p - 1)];
+                const shared::PasoCarga& paso = pasos[static_cast<std::size_t>(p - 1)];
                 S[p] -= paso.resultante;
                 A[p] += paso.momentoFaltante;
             }
             for (int p = 1; p <= Pasos; p += PuntosPorEstacion)
-                N[p] -= frame::CargaALaIzquierda(axial, (p - 1) * w).resultante;
+                N[p] -= shared::CargaALaIzquierda(axial, (p - 1) * w).resultante;
             break;
         }
         case MomentoPuntual:
             // At the first point at or beyond the moment's own place, not the nearest one, which
             // may lie before it.
-            if (const int p = frame::PuntoDesde(c.a, L) + 1; p <= P)
+            if (const int p = shared::PuntoDesde(c.a, L) + 1; p <= P)
                 A[p] += c.q1;
             break;
         case CargaTemperatura:
@@ -276,7 +276,7 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     const double EJ = barra.E * barra.J;
     Estaciones est;
     // Point k of the walk is point k + 1 here.
-    const double flechaFinal = frame::RecorreEstaciones(
+    const double flechaFinal = shared::RecorreEstaciones(
         est, extremos.Mi + A[1], vi, extremos.Mj - A[P], w,
         [&](int k, double momento) { return A[k + 1] + momento - (S[k] + S[k + 1]) / 2 * w; },
         [&](double giro, double momento, double siguiente) {

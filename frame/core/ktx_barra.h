@@ -18,11 +18,11 @@ struct FactoresBarra {
     double f12 = 1, f6i = 1, f6j = 1, f4i = 1, f2 = 1, f4j = 1;
 };
 
-using frame::Direccion;
-using frame::DireccionBarra;
+using shared::Direccion;
+using shared::DireccionBarra;
 
-using frame::DefinicionCarga;
-using enum frame::TipoCarga;
+using shared::DefinicionCarga;
+using enum shared::TipoCarga;
 
 // Everything of the bar a load needs besides its definition; geometry is the undeformed one.
 struct BarraCargada {
@@ -31,7 +31,7 @@ struct BarraCargada {
     int Liberacion = 0;
 };
 
-using frame::CargaResuelta;
+using shared::CargaResuelta;
 
 // Components of a load value along the bar (axial) and along its normal (transverse).
 double ComponenteAxial(double q, double alfa, const BarraCargada& barra);
@@ -73,7 +73,7 @@ FactoresBarra FactoresLiberacion(int codigo, double crp);
 
 // The 6 x 6 stiffness over the degrees of freedom of end i, then of end j (the X and Y
 // displacements and the rotation), from the axial and the bending stiffness products EF and EJ.
-frame::MatrizBarra RigidezBarra(const Direccion& d, double EF, double EJ, const FactoresBarra& f);
+shared::MatrizBarra RigidezBarra(const Direccion& d, double EF, double EJ, const FactoresBarra& f);
 
 // One load of the bar resolved for the element; a distributed load comes with a <= b.
 CargaResuelta ResuelveCarga(const DefinicionCarga& carga, double factor, const BarraCargada& barra);
@@ -89,6 +89,6 @@ Extremos EsfuerzosBarra(const Direccion& d, double EF, double EJ, const Factores
 // The station values from the end forces, the two ends' displacements across the bar (vi, vj) and
 // its resolved loads, whose steps are kept in `recientes` for the next bar.
 Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double vi, double vj,
-    const std::vector<CargaResuelta>& cargas, frame::PasosRecientes& recientes);
+    const std::vector<CargaResuelta>& cargas, shared::PasosRecientes& recientes);
 
 } // namespace ktx

@@ -28,7 +28,7 @@ void TKantra::Limpia()
 void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, double ArtJ, double Dimr)
 {
     // The frame program takes a bar from a node to itself here and refuses it at the calculation.
-    const int k = frame::AgregaBarraPlana(*this, Nro, NodoI, NodoJ, ArtI, ArtJ, false);
+    const int k = shared::AgregaBarraPlana(*this, Nro, NodoI, NodoJ, ArtI, ArtJ, false);
     if (k != 0)
         BarraDimr[k] = static_cast<float>(Dimr);
 }
@@ -55,7 +55,7 @@ void TKantra::AgregaMaterial(char Tipo, double Nro, double E, double cT, double 
     if (!m)
         return;
     m->SFl = static_cast<float>(Br);
-    m->Filo = static_cast<std::uint8_t>(std::clamp<long long>(frame::Truncado(Filo), 0, 255));
+    m->Filo = static_cast<std::uint8_t>(std::clamp<long long>(shared::Truncado(Filo), 0, 255));
 }
 
 void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, double J, double b, double d,
@@ -65,8 +65,8 @@ void TKantra::AgregaSeccion(char Tipo, std::uint8_t Inv, double Nro, double F, d
     long long grupo = 0;
     long long codigo = 0;
     if (Tipo == 'A') {
-        grupo = std::clamp<long long>(frame::Truncado(b), -1, std::numeric_limits<std::int32_t>::max());
-        codigo = std::clamp<long long>(frame::Truncado(d), -1, std::numeric_limits<std::int32_t>::max());
+        grupo = std::clamp<long long>(shared::Truncado(b), -1, std::numeric_limits<std::int32_t>::max());
+        codigo = std::clamp<long long>(shared::Truncado(d), -1, std::numeric_limits<std::int32_t>::max());
         if (!Error.flag && grupo >= 1 && codigo >= 1) {
             double area = tablas().AreaPerfil(static_cast<int>(grupo), static_cast<int>(codigo));
             double inercia = tablas().InerciaPerfil(static_cast<int>(grupo), static_cast<int>(codigo));
@@ -91,12 +91,12 @@ void TKantra::DefineCarga(double Nro, double Tipo, bool Local, double L1, double
     double Angulo)
 {
     Error.Limpia();
-    long long nro = frame::Truncado(Nro);
+    long long nro = shared::Truncado(Nro);
     if (nro < 0 || nro > MaxNumeroCarga) {
         Error.Falla(ErrNumeroCarga);
         return;
     }
-    int tipo = static_cast<int>(std::clamp<long long>(frame::Truncado(Tipo), -1, 255));
+    int tipo = static_cast<int>(std::clamp<long long>(shared::Truncado(Tipo), -1, 255));
     tablas().GrabaCarga(static_cast<int>(nro), tipo, Local, L1, L2, q1, q2, Angulo);
 }
 
@@ -113,7 +113,7 @@ void TKantra::AgregaHipotesis(double Nro, const std::array<double, MaxEstados>& 
 void TKantra::AgregaSismo(double Hipotesis, double Z, double M_C, double Q_C, double M_V, double Q_V)
 {
     Error.Limpia();
-    long long k = frame::Truncado(Hipotesis);
+    long long k = shared::Truncado(Hipotesis);
     if (k < 1 || k > NumHipotesis) {
         Error.Falla(ErrNumeroHipotesis);
         return;
@@ -147,7 +147,7 @@ double TKantra::LongBarraInicial(int b) const
 
 double TKantra::AnguloBarraInicial(int b) const
 {
-    return frame::AnguloDireccion(double(NodoX0[BarraJ[b]]) - NodoX0[BarraI[b]], double(NodoY0[BarraJ[b]]) - NodoY0[BarraI[b]]);
+    return shared::AnguloDireccion(double(NodoX0[BarraJ[b]]) - NodoX0[BarraI[b]], double(NodoY0[BarraJ[b]]) - NodoY0[BarraI[b]]);
 }
 
 void TKantra::ZonasExtremas(int b, double& zi, double& zj) const
@@ -169,7 +169,7 @@ void TKantra::ZonasExtremas(int b, double& zi, double& zj) const
         double z = 0;
         for (int k = 1; k <= NumBarras; ++k)
             if (BarraI[k] == nodo || BarraJ[k] == nodo)
-                z = std::max(z, std::fabs(std::cos(a + frame::Pi / 2 - AnguloBarra(k)) * canto(k) / 2));
+                z = std::max(z, std::fabs(std::cos(a + shared::Pi / 2 - AnguloBarra(k)) * canto(k) / 2));
         return std::min(z, L / 10);
     };
     zi = zona(BarraI[b]);

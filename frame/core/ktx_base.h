@@ -14,11 +14,11 @@
 
 namespace ktx {
 
-using TablaModelo = frame::TablaModelo;
-using CargaNodo = frame::CargaNodo;
+using TablaModelo = shared::TablaModelo;
+using CargaNodo = shared::CargaNodo;
 
 // The plane frame's data module also gives steel sections their area and inertia.
-class ModelTables : public frame::ModelTables {
+class ModelTables : public shared::ModelTables {
 public:
     // Area (cm^2) and inertia (cm^4) of profile `codigo` of group `grupo`; 0 when not in the table.
     virtual double AreaPerfil(int grupo, int codigo) = 0;
@@ -27,13 +27,13 @@ public:
 
 // Capacities of the plane-frame model and the station groups of its own: those of every plane
 // program and these.
-using namespace frame::plano;
+using namespace shared::plano;
 inline constexpr int MaxApoyos = 150;
 inline constexpr int GrupoNormal = 3; // axial force
 inline constexpr int GrupoElastica = 5; // elastic line
 
 // End forces of one bar in its local axes, end i then end j.
-struct TResExtremos : frame::ValueBlock<6> {
+struct TResExtremos : shared::ValueBlock<6> {
     double& Mi() { return values[0]; } // moment at end i (tm)
     double& Ni() { return values[1]; } // axial force at end i (t)
     double& Qi() { return values[2]; } // shear at end i (t)
@@ -49,7 +49,7 @@ struct TResExtremos : frame::ValueBlock<6> {
 };
 
 // Displacements of one node.
-struct TResNodo : frame::ValueBlock<3> {
+struct TResNodo : shared::ValueBlock<3> {
     double& DX() { return values[0]; }   // along X (m)
     double& DY() { return values[1]; }   // along Y (m)
     double& Giro() { return values[2]; } // rotation (rad)
@@ -59,7 +59,7 @@ struct TResNodo : frame::ValueBlock<3> {
 };
 
 // Reactions of slot s and restriction r.
-struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
+struct TReacciones : shared::ReactionTable<3, MaxResultados, MaxApoyos> {
     double& RX(int s, int r) { return at(1, s, r); } // force along X (t)
     double& RY(int s, int r) { return at(2, s, r); } // force along Y (t)
     double& RM(int s, int r) { return at(3, s, r); } // moment (tm)
@@ -69,26 +69,26 @@ struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
 };
 
 // Settlements of a restriction along X and Y (m) and of its rotation (rad).
-struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> CX, CY, CG; };
+struct TCedimientos : shared::ListaPorApoyo<MaxApoyos> { shared::Array1<float, MaxApoyos> CX, CY, CG; };
 // Springs of a restriction along X and Y (t/m) and of its rotation (tm/rad).
-struct TResortes : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> KX, KY, KG; };
+struct TResortes : shared::ListaPorApoyo<MaxApoyos> { shared::Array1<float, MaxApoyos> KX, KY, KG; };
 
 // A frame section adds its area and, for a steel profile, the profile it was taken from.
-struct TSeccion : frame::SeccionPlana {
+struct TSeccion : shared::SeccionPlana {
     float F = 0;
     std::int32_t Grupo = 0;  // steel profile group
     std::int32_t Codigo = 0; // steel profile code
     std::uint8_t Inv = 0;    // inverted profile
 };
 
-using TSecciones = frame::SeccionesPlanas<TSeccion>;
+using TSecciones = shared::SeccionesPlanas<TSeccion>;
 
-struct TMaterial : frame::MaterialPlano {
+struct TMaterial : shared::MaterialPlano {
     std::uint8_t Filo = 0;
     float SFl = 0; // copy of Br
 };
 
-using TMateriales = frame::MaterialesPlanos<TMaterial>;
+using TMateriales = shared::MaterialesPlanos<TMaterial>;
 
 // The second-order settings of the CALCULO line; the iteration itself is judged by the run.
 struct TConvergencia {
@@ -97,32 +97,32 @@ struct TConvergencia {
 };
 
 // The plane frame as a kind of structure: degrees of freedom X, Y and rotation per node.
-struct Portico : frame::TipoEstructura<
-                     frame::ResultLayout<TResBarra, TResExtremos, TResNodo, 3, MaxResultados, MaxBarras, MaxNodos,
+struct Portico : shared::TipoEstructura<
+                     shared::ResultLayout<TResBarra, TResExtremos, TResNodo, 3, MaxResultados, MaxBarras, MaxNodos,
                          MaxApoyos>,
                      TReacciones, TCedimientos, TResortes, TSecciones, TMateriales, ModelTables, std::uint8_t> {
     static constexpr std::array Cedimiento{&TCedimientos::CX, &TCedimientos::CY, &TCedimientos::CG};
     static constexpr std::array Resorte{&TResortes::KX, &TResortes::KY, &TResortes::KG};
 };
 
-using TParAcero = frame::TParAcero;
+using TParAcero = shared::TParAcero;
 
 // The structure model of the plane-frame program with its results. Every add, assign, define and
 // remove operation clears the error, checks its arguments and reports failure only through `Error`
 // (read `TextoError` after each call); a failing operation stores nothing.
-class TKantra : public frame::ModeloPlano<Portico> {
+class TKantra : public shared::ModeloPlano<Portico> {
 public:
     explicit TKantra(ModelTables* tablas = nullptr);
 
-    frame::Array1<float, MaxBarras> BarraDimr;
+    shared::Array1<float, MaxBarras> BarraDimr;
 
     // Loads
-    frame::Array1<float, MaxHipotesis> FactorHipAcero;
+    shared::Array1<float, MaxHipotesis> FactorHipAcero;
 
     // Calculation
     std::int32_t Iteracion = 0;
     std::int32_t MaxIteraciones = 0;
-    frame::Array1<float, MaxNodos> NodoX0, NodoY0;
+    shared::Array1<float, MaxNodos> NodoX0, NodoY0;
     TConvergencia Convergencia;
 
     TParAcero ParAcero;

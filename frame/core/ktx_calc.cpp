@@ -14,9 +14,9 @@
 namespace ktx {
 
 struct ElementoPortico {
-    using Calculo = frame::CalculoPlano<TKantra, ElementoPortico, BarraCargada>;
+    using Calculo = shared::CalculoPlano<TKantra, ElementoPortico, BarraCargada>;
 
-    static frame::MatrizBarra Rigidez(const Calculo& c, int b)
+    static shared::MatrizBarra Rigidez(const Calculo& c, int b)
     {
         const TMaterial& mat = c.Material(b);
         const double E = mat.E;
@@ -58,7 +58,7 @@ struct ElementoPortico {
 
     // Axial and transverse fixed-end forces turned to X and Y; the moments enter the band with the
     // calculation's sense of rotation.
-    static frame::CargaDeBarra Carga(
+    static shared::CargaDeBarra Carga(
         const Calculo& c, const DefinicionCarga& def, const CargaBarraHipotesis& fila)
     {
         const BarraCargada& barra = c.Cargada(fila.BARR);
@@ -69,8 +69,8 @@ struct ElementoPortico {
             {f.Ai, f.Vi, f.Mi, -f.Aj, -f.Vj, -f.Mj}};
     }
 
-    static Estaciones Solicitaciones(const Calculo& c, int b, std::span<const frame::FilaDeBarra> filas,
-        std::vector<frame::CargaResuelta>& cargas, frame::PasosRecientes& recientes)
+    static Estaciones Solicitaciones(const Calculo& c, int b, std::span<const shared::FilaDeBarra> filas,
+        std::vector<shared::CargaResuelta>& cargas, shared::PasosRecientes& recientes)
     {
         const TKantra& m = *c.Modelo;
         const BarraCargada& barra = c.Cargada(b);
@@ -79,13 +79,13 @@ struct ElementoPortico {
         const double vj = -barra.s0 * uj[0] + barra.c0 * uj[1];
         const TResExtremos& e = m.ResExtremos(c.Hipotesis, b);
         const ktx::Extremos extremos{e.Mi(), e.Ni(), e.Qi(), e.Mj(), e.Nj(), e.Qj()};
-        return ktx::Solicitaciones(extremos, barra, vi, vj, frame::CargasResueltas(filas, barra, cargas), recientes);
+        return ktx::Solicitaciones(extremos, barra, vi, vj, shared::CargasResueltas(filas, barra, cargas), recientes);
     }
 };
 
-frame::LimitesBanda LimitesKtx()
+shared::LimitesBanda LimitesKtx()
 {
-    return frame::LimitesPlanos(90);
+    return shared::LimitesPlanos(90);
 }
 
 TCalculo::TCalculo(TablasCalculo* tablas, platform::ProgressBox* progreso)
@@ -98,15 +98,15 @@ TCalculo::~TCalculo() = default;
 
 void TCalculo::CalculaHipotesis()
 {
-    if (frame::ResuelveHipotesisPlana(*this, [this] { return BarrasValidas(); }, ConSolicitaciones)
+    if (shared::ResuelveHipotesisPlana(*this, [this] { return BarrasValidas(); }, ConSolicitaciones)
         && !ResultadosFinitos())
-        Error = frame::ResultadoNoFinito;
+        Error = shared::ResultadoNoFinito;
 }
 
 void TCalculo::ArticulaNodos()
 {
     TKantra& m = *Modelo;
-    frame::ArticulaNodos(m);
+    shared::ArticulaNodos(m);
     // A node where every bar end is released would turn freely: the first bar keeps its end. A
     // node's test reads only the bits of the ends at it, which no other node's change touches, so
     // every node is judged in one pass over the bars before any change.

@@ -16,7 +16,7 @@
 namespace ktx {
 
 // Band limits of the plane frame: 90 coefficients per row (30 nodes of index spread).
-frame::LimitesBanda LimitesKtx();
+shared::LimitesBanda LimitesKtx();
 
 // The frame bar as the shared plane steps take it.
 struct ElementoPortico;
@@ -25,14 +25,14 @@ struct ElementoPortico;
 // and writes displacements, end forces, station values and reactions into the model's result
 // blocks. Band, vectors and the fixed-end buffer exist only inside one CalculaHipotesis, but for a
 // triangulation kept across the hypotheses of a run.
-class TCalculo : public frame::CalculoPlano<TKantra, ElementoPortico, BarraCargada> {
+class TCalculo : public shared::CalculoPlano<TKantra, ElementoPortico, BarraCargada> {
 public:
     // Creates the model with its creation defaults. Loads come from `tablas`; steps are reported to
     // `progreso` (none when null).
     explicit TCalculo(TablasCalculo* tablas = nullptr, platform::ProgressBox* progreso = nullptr);
     ~TCalculo();
 
-    frame::FaltaDeConvergencia SinConvergencia; // a second-order hypothesis that did not settle
+    shared::FaltaDeConvergencia SinConvergencia; // a second-order hypothesis that did not settle
     bool ConSolicitaciones = true;
 
     // Solves hypothesis `Hipotesis`; the caller reads `Error`.

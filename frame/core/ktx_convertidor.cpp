@@ -5,10 +5,10 @@
 
 namespace ktx {
 
-std::string ConvertLine(std::string_view line, int& estado) { return frame::ConvierteLineaAntigua(line, estado); }
+std::string ConvertLine(std::string_view line, int& estado) { return shared::ConvierteLineaAntigua(line, estado); }
 
-bool ConvierteProyecto() { return frame::ConvierteProyectoPlano(frame::ThisProgram.textHeader, "Kantra"); }
+bool ConvierteProyecto() { return shared::ConvierteProyectoPlano(shared::ThisProgram.textHeader, "Kantra"); }
 
-frame::DatosConvertidor ConvertidorKantra() { return frame::ConvertidorPlano("Kantra", ConvierteProyecto); }
+shared::DatosConvertidor ConvertidorKantra() { return shared::ConvertidorPlano("Kantra", ConvierteProyecto); }
 
 } // namespace ktx

@@ -14,8 +14,8 @@ namespace ktx {
 // user to complete.
 
 // Sections of the older text the converter stands in.
-using frame::SeccionAntigua;
-using enum frame::SeccionAntigua;
+using shared::SeccionAntigua;
+using enum shared::SeccionAntigua;
 
 // One line of the older text in the current language; `estado` is a SeccionAntigua, read and
 // changed by section headers.
@@ -29,6 +29,6 @@ std::string ConvertLine(std::string_view line, int& estado);
 bool ConvierteProyecto();
 
 // The converter dialog's texts and conversion.
-frame::DatosConvertidor ConvertidorKantra();
+shared::DatosConvertidor ConvertidorKantra();
 
 } // namespace ktx

@@ -28,13 +28,13 @@ constexpr std::array<Direccion, 8> Direcciones { {
 } };
 
 // A node has two translations and a rotation in its plane; a node load two forces and a moment.
-const frame::TextoEstructura TextoPortico { false, { { { "X", false }, { "Y", false }, { "G", true } } }, "El cedimiento",
-    false, { { { "La fuerza X", frame::ComponenteCarga::Fuerza }, { "La fuerza Y", frame::ComponenteCarga::Fuerza },
-        { "El momento", frame::ComponenteCarga::Momento } } } };
+const shared::TextoEstructura TextoPortico { false, { { { "X", false }, { "Y", false }, { "G", true } } }, "El cedimiento",
+    false, { { { "La fuerza X", shared::ComponenteCarga::Fuerza }, { "La fuerza Y", shared::ComponenteCarga::Fuerza },
+        { "El momento", shared::ComponenteCarga::Momento } } } };
 
 } // namespace
 
-const frame::TextoEstructura& TextoKtx() { return TextoPortico; }
+const shared::TextoEstructura& TextoKtx() { return TextoPortico; }
 
 std::string Corrector::TextoAngulo(double radianes, double factorG)
 {

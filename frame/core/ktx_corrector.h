@@ -9,12 +9,12 @@
 namespace ktx {
 
 // How a plane-frame project text writes its nodes, restraints and node loads.
-const frame::TextoEstructura& TextoKtx();
+const shared::TextoEstructura& TextoKtx();
 
 // The check of a plane-frame project text (`TFEdt.Corregir` and its section readers): builds the
 // model from the text and ends by handing it to `copiaModelo`, the data module's copy of the model
 // into the project tables.
-class Corrector : public frame::CorrectorEstructura<TKantra, TextoKtx, LenguajeKtx> {
+class Corrector : public shared::CorrectorEstructura<TKantra, TextoKtx, LenguajeKtx> {
 public:
     using CorrectorEstructura::CorrectorEstructura;
 

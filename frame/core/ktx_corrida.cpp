@@ -28,7 +28,7 @@ void CalculaHipotesisDelModelo(TCalculo& calculo, int i)
         calculo.CalculaHipotesis();
         return;
     }
-    frame::IteraSegundoOrden<2>(calculo, i, [&] { ActualizaGeometria(m, i); });
+    shared::IteraSegundoOrden<2>(calculo, i, [&] { ActualizaGeometria(m, i); });
     // The station values once more, on the last displaced geometry.
     if (calculo.Error == 0) {
         calculo.ConSolicitaciones = true;
@@ -37,7 +37,7 @@ void CalculaHipotesisDelModelo(TCalculo& calculo, int i)
 }
 
 // The plane frame's calculation as the shared run drives it.
-class CalculoKtx : public frame::CalculoConTablas<TCalculo, TablasCalculo> {
+class CalculoKtx : public shared::CalculoConTablas<TCalculo, TablasCalculo> {
 public:
     using CalculoConTablas::CalculoConTablas;
     // Solves every hypothesis and forms the envelope; `Error` tells whether the results may be
@@ -51,16 +51,16 @@ public:
                 m.NodoY0[k] = m.NodoY[k];
             }
         };
-        frame::ResuelveHipotesis(calculo_, tablas_, progreso, guarda, [&m] { RestauraGeometria(m); },
+        shared::ResuelveHipotesis(calculo_, tablas_, progreso, guarda, [&m] { RestauraGeometria(m); },
             [this](int h) { CalculaHipotesisDelModelo(calculo_, h); });
         return calculo_.Error;
     }
-    frame::FaltaDeConvergencia SinConvergencia() const override { return calculo_.SinConvergencia; }
+    shared::FaltaDeConvergencia SinConvergencia() const override { return calculo_.SinConvergencia; }
 };
 
 } // namespace
 
-std::unique_ptr<frame::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo)
+std::unique_ptr<shared::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo)
 {
     TablasCalculo* tablas = calculo.Tablas();
     if (!tablas)
@@ -68,9 +68,9 @@ std::unique_ptr<frame::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo)
     return std::make_unique<CalculoKtx>(calculo, *tablas);
 }
 
-void EjecutaCalculo(TCalculo& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso, frame::Ocupado& ocupado)
+void EjecutaCalculo(TCalculo& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso, shared::Ocupado& ocupado)
 {
-    frame::EjecutaCalculo(*ProgramaDeCalculo(calculo), entorno, progreso, ocupado);
+    shared::EjecutaCalculo(*ProgramaDeCalculo(calculo), entorno, progreso, ocupado);
 }
 
 } // namespace ktx

@@ -31,6 +31,6 @@ std::vector<std::string> EscribePortico(const std::vector<double>& anchos, const
 void GeneraProyecto(const std::vector<std::string>& cuerpo);
 
 // The generator dialog's texts and writers for plane portal frames.
-frame::DatosGenerador GeneradorPortico();
+shared::DatosGenerador GeneradorPortico();
 
 } // namespace ktx

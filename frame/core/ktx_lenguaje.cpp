@@ -6,10 +6,10 @@ namespace ktx {
 
 const std::vector<std::string>& MensajesCorreccion() { return LenguajeKtx().mensajes; }
 
-const frame::Lenguaje& LenguajeKtx()
+const shared::Lenguaje& LenguajeKtx()
 {
-    static const frame::Lenguaje lenguaje = [] {
-        frame::Lenguaje l = frame::LenguajeComun(
+    static const shared::Lenguaje lenguaje = [] {
+        shared::Lenguaje l = shared::LenguajeComun(
             {
                 { "CARGAS", SecCargas },
                 { "CARGAS.B", SecCargasB },
@@ -51,7 +51,7 @@ const frame::Lenguaje& LenguajeKtx()
                 "Para invertir los perfiles debe ingresar una I como \xFAltimo par\xE1metro", // 62
                 "El Loop no puede repetir una l\xEDnea m\xE1s de 2000 veces", // 63
             });
-        const auto calculo = frame::ClavesCalculo();
+        const auto calculo = shared::ClavesCalculo();
         l.claves.insert(l.claves.end(), calculo.begin(), calculo.end());
         // No list of the model holds more entries than the bar-load assignments: a data line
         // repeated more often than that cannot be meant.

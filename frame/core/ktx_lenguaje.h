@@ -8,8 +8,8 @@
 namespace ktx {
 
 // Section codes of the plane-frame language.
-using SeccionKtx = frame::SeccionTexto;
-using enum frame::SeccionTexto;
+using SeccionKtx = shared::SeccionTexto;
+using enum shared::SeccionTexto;
 
 // Number of the message given to a LOOP whose repetitions exceed what the model can hold.
 inline constexpr int MsgLoopExcesivo = 63;
@@ -18,6 +18,6 @@ inline constexpr int MsgLoopExcesivo = 63;
 const std::vector<std::string>& MensajesCorreccion();
 
 // Keywords, messages and limits of the plane-frame language for the shared checker.
-const frame::Lenguaje& LenguajeKtx();
+const shared::Lenguaje& LenguajeKtx();
 
 } // namespace ktx

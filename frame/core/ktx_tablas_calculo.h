@@ -5,8 +5,8 @@
 
 namespace ktx {
 
-using CargaNodoHipotesis = frame::CargaNodoHipotesis;
-using CargaBarraHipotesis = frame::CargaBarraHipotesis;
-using TablasCalculo = frame::TablasCalculo;
+using CargaNodoHipotesis = shared::CargaNodoHipotesis;
+using CargaBarraHipotesis = shared::CargaBarraHipotesis;
+using TablasCalculo = shared::TablasCalculo;
 
 } // namespace ktx

@@ -2,9 +2,9 @@
 
 namespace ktx {
 
-using frame::Fila;
+using shared::Fila;
 
-TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
+TDM1::TDM1(shared::FabricaTablas& fabrica, TKantra* modelo)
     : ModuloPlano(EsquemasKtx(), fabrica, {".KRW", ".KTX", "par4"}, modelo)
 {
     enlaza(DSAce, TablaKtx::ACE);
@@ -14,8 +14,8 @@ TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
 int TDM1::ArmaDimA()
 {
     const TKantra& m = modelo();
-    frame::TablaTrabajo& dima = Tabla(TablaKtx::DIMA);
-    frame::TablaTrabajo& ace = Tabla(TablaKtx::ACE);
+    shared::TablaTrabajo& dima = Tabla(TablaKtx::DIMA);
+    shared::TablaTrabajo& ace = Tabla(TablaKtx::ACE);
     dima.Vacia();
     int n = 0;
     for (int b = 1; b <= m.NumBarras; ++b) {

@@ -17,9 +17,9 @@
 // store: the main window opens, closes and stores the project through it.
 namespace ktx {
 
-class TDM1 : public frame::ModuloPlano<TKantra, ModelTables>, public AlmacenProyecto {
+class TDM1 : public shared::ModuloPlano<TKantra, ModelTables>, public AlmacenProyecto {
 public:
-    explicit TDM1(frame::FabricaTablas& fabrica, TKantra* modelo = nullptr);
+    explicit TDM1(shared::FabricaTablas& fabrica, TKantra* modelo = nullptr);
 
     // AlmacenProyecto
     void UsaModelo(TKantra* modelo) override { ModuloPlano::UsaModelo(modelo); }

@@ -1,13 +1,13 @@
 #include "frame/data/ktx_transferencias.h"
 
 
-using frame::Fila;
+using shared::Fila;
 
 namespace ktx {
 
 namespace {
 
-const frame::EsquemaTabla& esquema(TablaKtx t) { return EsquemaKtx(t); }
+const shared::EsquemaTabla& esquema(TablaKtx t) { return EsquemaKtx(t); }
 
 char tipoMaterial(const TKantra& m, int b)
 {
@@ -27,7 +27,7 @@ Fila FilaEstado(const TKantra& m, int estadoProyecto)
 {
     Fila f(esquema(TablaKtx::PRO));
     f.Pon("par1", estadoProyecto).Pon("par2", m.NumHipotesis).Pon("par3", m.MaxIteraciones);
-    frame::ParAcero(frame::EscribeCampos(f), m.ParAcero);
+    shared::ParAcero(shared::EscribeCampos(f), m.ParAcero);
     for (int h = 1; h <= MaxHipotesis; ++h)
         f.Pon("hd" + std::to_string(h), double(m.FactorHipAcero[h]));
     f.Pon("eact", m.EstadoActual);
@@ -36,13 +36,13 @@ Fila FilaEstado(const TKantra& m, int estadoProyecto)
 
 int LeeFilaEstado(TKantra& m, const Fila& f)
 {
-    m.NumHipotesis = frame::HipotesisLeidas(f, MaxHipotesis);
+    m.NumHipotesis = shared::HipotesisLeidas(f, MaxHipotesis);
     m.MaxIteraciones = f.Ent("par3");
-    frame::ParAcero(frame::LeeCampos(f), m.ParAcero);
+    shared::ParAcero(shared::LeeCampos(f), m.ParAcero);
     for (int h = 1; h <= MaxHipotesis; ++h)
         m.FactorHipAcero[h] = static_cast<float>(f.Num("hd" + std::to_string(h)));
-    m.EstadoActual = frame::Acotado(f.Ent("eact"), MaxEstados);
-    return frame::EstadoLeido(f);
+    m.EstadoActual = shared::Acotado(f.Ent("eact"), MaxEstados);
+    return shared::EstadoLeido(f);
 }
 
 bool EsBarraDeAcero(const TKantra& m, int b) { return tipoMaterial(m, b) == 'A'; }
@@ -55,7 +55,7 @@ bool EsSeccionDeAcero(const TKantra& m, int b)
 
 Fila FilaDimA(const TKantra& m, int b)
 {
-    Fila f = frame::FilaDimABarra(m, b);
+    Fila f = shared::FilaDimABarra(m, b);
     f.Pon("sfl", double(m.Materiales.Mat[m.BarraMat[b]].SFl)).Pon("bs", m.BarraSec[b]);
     if (const TSeccion* s = seccion(m, b))
         f.Pon("sg", s->Grupo).Pon("sc", s->Codigo).Pon("inv", s->Inv != 0);
@@ -63,8 +63,8 @@ Fila FilaDimA(const TKantra& m, int b)
     return f;
 }
 
-Fila FilaCargaNodo(const CargaNodo& c) { return frame::FilaCargaNodo(esquema(TablaKtx::CANE), c); }
+Fila FilaCargaNodo(const CargaNodo& c) { return shared::FilaCargaNodo(esquema(TablaKtx::CANE), c); }
 
-Fila FilaDefinicion(const DefinicionCarga& d) { return frame::FilaDefinicion(esquema(TablaKtx::CAR), d); }
+Fila FilaDefinicion(const DefinicionCarga& d) { return shared::FilaDefinicion(esquema(TablaKtx::CAR), d); }
 
 } // namespace ktx

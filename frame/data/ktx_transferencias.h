@@ -16,8 +16,8 @@
 // factor, two translations and a rotation per node; SBN keeps five records per bar and slot
 // (moments, shears, axial forces, elastic line, then rotations).
 template <>
-struct frame::EstructuraDatos<ktx::TKantra>
-    : frame::EsquemasEstructura<ktx::TKantra, ktx::TablaKtx, frame::kCamposPlanos> {
+struct shared::EstructuraDatos<ktx::TKantra>
+    : shared::EsquemasEstructura<ktx::TKantra, ktx::TablaKtx, shared::kCamposPlanos> {
     // The rotations come last, after the four groups the bar view shows; a record takes one group.
     static constexpr GrupoSbn gruposSbn[] = {{"mome", ktx::GrupoMomento}, {"cort", ktx::GrupoCorte},
         {"norm", ktx::GrupoNormal}, {"elas", ktx::GrupoElastica}, {"giro", ktx::GrupoGiro, true}};
@@ -44,39 +44,39 @@ struct frame::EstructuraDatos<ktx::TKantra>
 // What goes from the plane-frame model into each work table and back.
 namespace ktx {
 
-using frame::VisitaFila;
+using shared::VisitaFila;
 // The records of each table, as functions of this model.
-inline constexpr auto FilasNodos = frame::FilasNodos<TKantra>, FilasBarras = frame::FilasBarras<TKantra>,
-                      FilasApoyos = frame::FilasApoyos<TKantra>, FilasMateriales = frame::FilasMateriales<TKantra>,
-                      FilasSecciones = frame::FilasSecciones<TKantra>,
-                      FilasAsignaciones = frame::FilasAsignaciones<TKantra>,
-                      FilasHipotesis = frame::FilasHipotesis<TKantra>, FilasDen = frame::FilasDen<TKantra>,
-                      FilasSbn = frame::FilasSbn<TKantra>, FilasApor = frame::FilasApor<TKantra>,
-                      FilasDimH = frame::FilasDimH<TKantra>;
-using LectorModelo = frame::LectorModelo<TKantra>;
+inline constexpr auto FilasNodos = shared::FilasNodos<TKantra>, FilasBarras = shared::FilasBarras<TKantra>,
+                      FilasApoyos = shared::FilasApoyos<TKantra>, FilasMateriales = shared::FilasMateriales<TKantra>,
+                      FilasSecciones = shared::FilasSecciones<TKantra>,
+                      FilasAsignaciones = shared::FilasAsignaciones<TKantra>,
+                      FilasHipotesis = shared::FilasHipotesis<TKantra>, FilasDen = shared::FilasDen<TKantra>,
+                      FilasSbn = shared::FilasSbn<TKantra>, FilasApor = shared::FilasApor<TKantra>,
+                      FilasDimH = shared::FilasDimH<TKantra>;
+using LectorModelo = shared::LectorModelo<TKantra>;
 
 // The project state record.
-frame::Fila FilaEstado(const TKantra& m, int estadoProyecto);
+shared::Fila FilaEstado(const TKantra& m, int estadoProyecto);
 // Reads the state record into the model; returns the project state (below 10 reads as 0).
-int LeeFilaEstado(TKantra& m, const frame::Fila& fila);
+int LeeFilaEstado(TKantra& m, const shared::Fila& fila);
 
-using frame::CargasDeHipotesis;
+using shared::CargasDeHipotesis;
 inline CargasDeHipotesis CalculaCargasHipotesis(const TKantra& m, int h, const std::vector<CargaNodo>& cargasNodo)
 {
-    return frame::CalculaCargasHipotesis(m, h, cargasNodo);
+    return shared::CalculaCargasHipotesis(m, h, cargasNodo);
 }
 
 // The start of a DIMA record per bar of a steel material ('A'), its profile still to be looked up.
 bool EsBarraDeAcero(const TKantra& m, int b);
 bool EsSeccionDeAcero(const TKantra& m, int b);
-frame::Fila FilaDimA(const TKantra& m, int b);
+shared::Fila FilaDimA(const TKantra& m, int b);
 
-frame::Fila FilaCargaNodo(const CargaNodo& c);
-using frame::CargaNodoDeFila;
-frame::Fila FilaDefinicion(const DefinicionCarga& d);
-using frame::DefinicionDeFila;
+shared::Fila FilaCargaNodo(const CargaNodo& c);
+using shared::CargaNodoDeFila;
+shared::Fila FilaDefinicion(const DefinicionCarga& d);
+using shared::DefinicionDeFila;
 
-using frame::ClavePerfil;
-using frame::EtiquetaHipotesis;
+using shared::ClavePerfil;
+using shared::EtiquetaHipotesis;
 
 } // namespace ktx

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -128,4 +128,4 @@ void TSecA::Comprueba(double omega, double admisibleC, double admisibleT)
         SigmaMax = 0;
 }
 
-} // namespace frame
+} // namespace shared

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace frame {
+namespace shared {
 
 // Check of one steel member section for a normal force and a bending moment by the omega
 // method: slenderness from both radii of gyration and buckling lengths, a buckling factor omega
@@ -59,4 +59,4 @@ private:
     double w1_ = 0, w2_ = 0; // section moduli of the fibres at Ys (negative) and at Yi
 };
 
-} // namespace frame
+} // namespace shared

@@ -12,13 +12,13 @@
 namespace ktx {
 
 DimensionaAcero::DimensionaAcero(TDM1& dm, TKantra& modelo)
-    : frame::EleccionPerfiles(dm.Tabla(TablaKtx::ACE), dm.Tabla(TablaKtx::DIMA)), dm_(dm), m_(modelo)
+    : shared::EleccionPerfiles(dm.Tabla(TablaKtx::ACE), dm.Tabla(TablaKtx::DIMA)), dm_(dm), m_(modelo)
 {
 }
 
 bool DimensionaAcero::cargaPerfil(int tipo, int codigo)
 {
-    std::optional<frame::Fila> p = dm_.Tabla(TablaKtx::ACE).Busca(ClavePerfil(tipo, codigo));
+    std::optional<shared::Fila> p = dm_.Tabla(TablaKtx::ACE).Busca(ClavePerfil(tipo, codigo));
     if (!p || p->Num("f") < 1e-8)
         return false;
     platform::TDataSet& d = Dima();
@@ -71,7 +71,7 @@ void DimensionaAcero::VerificaActual() { VerificaBarra(Entero("sg"), Entero("sc"
 
 void DimensionaAcero::VerificaBarra(int tipo, int codigo, bool casoGuardado)
 {
-    frame::BanderaActiva verificando(Verificando);
+    shared::BanderaActiva verificando(Verificando);
     if (!cargaPerfil(tipo, codigo))
         return;
     platform::TDataSet& d = Dima();
@@ -131,8 +131,8 @@ std::vector<int> DimensionaAcero::BarrasSinPerfil()
 {
     std::vector<int> barras;
     platform::TDataSet& d = Dima();
-    frame::SinControles sin(d);
-    frame::EnElRegistro(d, [&] {
+    shared::SinControles sin(d);
+    shared::EnElRegistro(d, [&] {
         for (d.First(); !d.Eof(); d.Next()) {
             const int barra = Entero("barr");
             const int codigo = Entero("sc");

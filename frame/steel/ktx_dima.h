@@ -17,11 +17,11 @@ class TKantra;
 // with its profile over every steel hypothesis and station; the lightest adequate profile of a
 // type group chosen automatically, for one bar or for every bar of a model section. The steel
 // window drives it and shows the table.
-class DimensionaAcero : public frame::EleccionPerfiles {
+class DimensionaAcero : public shared::EleccionPerfiles {
 public:
     DimensionaAcero(TDM1& dm, TKantra& modelo);
 
-    frame::TSecA Seccion;
+    shared::TSecA Seccion;
 
     // Check of the current DIMA record with profile (tipo, codigo): the governing case searched
     // over the hypotheses, or the case stored in the record. Nothing when the profile is missing.

@@ -15,13 +15,13 @@ constexpr double Pi = std::numbers::pi;
 } // namespace
 
 TAnimaKtx::TAnimaKtx(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio)
-    : frame::TAnimaGrafico<TDibujoKtx, TKantra>(modelo, inicio, modelo, cargas), cargas_(cargas)
+    : shared::TAnimaGrafico<TDibujoKtx, TKantra>(modelo, inicio, modelo, cargas), cargas_(cargas)
 {
 }
 
 void TAnimaKtx::ExtremosDeformada()
 {
-    frame::TVistaGrafico& v = Vista();
+    shared::TVistaGrafico& v = Vista();
     m_.Extremos(v.XMin, v.YMin, v.XMax, v.YMax);
     for (int n = 1; n <= m_.NumNodos; ++n) {
         const auto [x, y] = NodoDesplazado(Inicio.Amplitud, n);
@@ -81,7 +81,7 @@ std::pair<double, double> TAnimaKtx::PuntoDeformado(const std::array<std::pair<d
 {
     int i;
     double t;
-    frame::TramoDeBarra(p, i, t);
+    shared::TramoDeBarra(p, i, t);
     const auto& [x1, y1] = puntos[i];
     const auto& [x2, y2] = puntos[i + 1];
     return {x1 + t * (x2 - x1), y1 + t * (y2 - y1)};
@@ -89,8 +89,8 @@ std::pair<double, double> TAnimaKtx::PuntoDeformado(const std::array<std::pair<d
 
 void TAnimaKtx::CargaNodo(int a, int nodo, double FX, double FY, double M, double f)
 {
-    C().Pen.Color = frame::ColorCargaNodo;
-    C().Brush.Color = frame::ColorCargaNodo;
+    C().Pen.Color = shared::ColorCargaNodo;
+    C().Brush.Color = shared::ColorCargaNodo;
     const auto [X, Y] = NodoDesplazado(a, nodo);
     const double escala = Simbolos.EscalaCargaNodo;
     const double dx = FX * escala * f, dy = FY * escala * f, dm = M * escala * f;
@@ -104,8 +104,8 @@ void TAnimaKtx::CargaNodo(int a, int nodo, double FX, double FY, double M, doubl
     }
     if (std::fabs(M) > 1e-8)
         Simbolos.Arco(X, Y, dm / 2);
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 void TAnimaKtx::CargaDistribuida(int a, int barra, bool local, double l1, double l2, double q1, double q2,
@@ -119,11 +119,11 @@ void TAnimaKtx::CargaDistribuida(int a, int barra, bool local, double l1, double
     const auto [x2, y2] = PuntoDeformado(puntos, l2);
     const double escala = Simbolos.EscalaCargaBarra;
     const double t1 = q1 * escala * f, t2 = q2 * escala * f;
-    C().Brush.Color = frame::ColorRelleno;
+    C().Brush.Color = shared::ColorRelleno;
     C().Polygon({{PixelX(x1), PixelY(y1)}, {PixelX(x1 + t1 * ux), PixelY(y1 + t1 * uy)},
                  {PixelX(x2 + t2 * ux), PixelY(y2 + t2 * uy)}, {PixelX(x2), PixelY(y2)}});
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 void TAnimaKtx::CargaConcentrada(int a, int barra, bool local, double l1, double q, double angulo, double f)
@@ -133,12 +133,12 @@ void TAnimaKtx::CargaConcentrada(int a, int barra, bool local, double l1, double
     const double A = local ? angulo + phi : angulo;
     const auto [x, y] = PuntoDeformado(puntos, l1);
     const double t = q * Simbolos.EscalaCargaBarra * f;
-    C().Pen.Color = frame::ColorCargaBarra;
-    C().Brush.Color = frame::ColorCargaBarra;
+    C().Pen.Color = shared::ColorCargaBarra;
+    C().Brush.Color = shared::ColorCargaBarra;
     Simbolos.Linea(x, y, x + t * std::sin(A), y - t * std::cos(A));
     Simbolos.PuntaFlecha(x, y, t, A - Pi);
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 void TAnimaKtx::CargaMomento(int a, int barra, double l1, double m, double f)
@@ -146,11 +146,11 @@ void TAnimaKtx::CargaMomento(int a, int barra, double l1, double m, double f)
     double phi;
     const auto puntos = PuntosDeformados(a, barra, phi);
     const auto [x, y] = PuntoDeformado(puntos, l1);
-    C().Pen.Color = frame::ColorCargaBarra;
-    C().Brush.Color = frame::ColorCargaBarra;
+    C().Pen.Color = shared::ColorCargaBarra;
+    C().Brush.Color = shared::ColorCargaBarra;
     Simbolos.Arco(x, y, m * Simbolos.EscalaCargaBarra * f / 2);
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 bool TAnimaKtx::ApoyoAtras(int nodo, bool& vertical) const
@@ -176,7 +176,7 @@ void TAnimaKtx::PintaCuadro(int a)
         Simbolos.DibujaResortes(vertical, atras, x, y, m_.Resortes.KX[r], m_.Resortes.KY[r], m_.Resortes.KG[r]);
     }
 
-    C().Pen.Color = frame::ColorDeformada;
+    C().Pen.Color = shared::ColorDeformada;
     for (int b = 1; b <= m_.NumBarras; ++b) {
         double phi;
         const auto puntos = PuntosDeformados(a, b, phi);
@@ -222,7 +222,7 @@ void TAnimaKtx::PintaCuadro(int a)
             if (std::fabs(f) > 1e-8 && c.NODO >= 1 && c.NODO <= m_.NumNodos)
                 this->CargaNodo(a, c.NODO, c.CARX, c.CARY, c.CARG, f);
         });
-    C().Pen.Color = frame::ColorLinea;
+    C().Pen.Color = shared::ColorLinea;
 }
 
 } // namespace ktx

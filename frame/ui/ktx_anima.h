@@ -11,7 +11,7 @@
 
 namespace ktx {
 
-class TAnimaKtx : public frame::TAnimaGrafico<TDibujoKtx, TKantra> {
+class TAnimaKtx : public shared::TAnimaGrafico<TDibujoKtx, TKantra> {
 public:
     TAnimaKtx(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio);
 

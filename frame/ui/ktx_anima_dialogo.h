@@ -8,7 +8,7 @@
 
 namespace ktx {
 
-using TFAnima = frame::TFAnimaDe<TAnimaKtx>;
+using TFAnima = shared::TFAnimaDe<TAnimaKtx>;
 
 // The global reference of the dialog while it exists.
 inline TFAnima*& FAnima = TFAnima::Actual;
@@ -18,7 +18,7 @@ inline TFAnima*& FAnima = TFAnima::Actual;
 inline void AbreAnimacion(const TKantra& modelo, CargasGrafico& cargas, const InicioAnimacion& inicio,
                           QWidget* parent = nullptr)
 {
-    frame::MuestraAnimacion<TAnimaKtx>(parent, modelo, cargas, inicio);
+    shared::MuestraAnimacion<TAnimaKtx>(parent, modelo, cargas, inicio);
 }
 
 } // namespace ktx

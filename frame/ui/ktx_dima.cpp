@@ -29,7 +29,7 @@ QString q(const std::string& s) { return platform::toQString(s); }
 } // namespace
 
 TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
-    : frame::TFDimAcero(Dimensiona, dm.Tabla(TablaKtx::DIMA), {{"vec", "COMPRESION"}, {"vef", "TENSIONES"}}, parent)
+    : shared::TFDimAcero(Dimensiona, dm.Tabla(TablaKtx::DIMA), {{"vec", "COMPRESION"}, {"vef", "TENSIONES"}}, parent)
     , Dimensiona(dm, modelo)
     , dm_(dm)
 {
@@ -41,18 +41,18 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
     IVeTN = Veredictos[1].no;
     auto* panel = new QWidget(this);
     DBEdit19 = new platform::WholeTextEdit(panel);
-    DBEdit1 = frame::EdicionNumero(panel, false);
-    DBEdit2 = frame::EdicionNumero(panel, false);
-    DBEdit3 = frame::EdicionNumero(panel, true);
-    DBEdit4 = frame::EdicionNumero(panel, true);
-    DBEdit6 = frame::EdicionNumero(panel, false);
-    DBEdit8 = frame::EdicionNumero(panel, false);
-    DBEdit13 = frame::EdicionNumero(panel, true);
-    DBEdit5 = frame::EdicionNumero(panel, true);
-    DBEdit10 = frame::EdicionNumero(panel, true);
-    DBEdit11 = frame::EdicionNumero(panel, true);
-    DBEdit12 = frame::EdicionNumero(panel, true);
-    DBEdit20 = frame::EdicionNumero(panel, true);
+    DBEdit1 = shared::EdicionNumero(panel, false);
+    DBEdit2 = shared::EdicionNumero(panel, false);
+    DBEdit3 = shared::EdicionNumero(panel, true);
+    DBEdit4 = shared::EdicionNumero(panel, true);
+    DBEdit6 = shared::EdicionNumero(panel, false);
+    DBEdit8 = shared::EdicionNumero(panel, false);
+    DBEdit13 = shared::EdicionNumero(panel, true);
+    DBEdit5 = shared::EdicionNumero(panel, true);
+    DBEdit10 = shared::EdicionNumero(panel, true);
+    DBEdit11 = shared::EdicionNumero(panel, true);
+    DBEdit12 = shared::EdicionNumero(panel, true);
+    DBEdit20 = shared::EdicionNumero(panel, true);
     DBCheckBox1 = new QCheckBox(q("Invertida"), panel);
     const std::pair<QLineEdit*, const char*> campos[] = {
         {DBEdit19, "desb"}, {DBEdit1, "l"},   {DBEdit2, "l2"},   {DBEdit3, "lr"},   {DBEdit4, "klr"},
@@ -127,7 +127,7 @@ void TFDimA::VerificaBarra(int tipo, int codigo, bool casoGuardado)
 
 void TFDimA::VerificaTodas()
 {
-    frame::TFDimAcero::VerificaTodas();
+    shared::TFDimAcero::VerificaTodas();
     const std::vector<int> sinPerfil = Dimensiona.BarrasSinPerfil();
     if (!sinPerfil.empty())
         platform::messageBoxService().show(AvisoBarrasSinPerfil(sinPerfil), "",

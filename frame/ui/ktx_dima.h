@@ -22,7 +22,7 @@ class TFDimA;
 
 extern TFDimA* FDimA;
 
-class TFDimA : public frame::TFDimAcero {
+class TFDimA : public shared::TFDimAcero {
     Q_OBJECT
 public:
     TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent = nullptr);
@@ -30,7 +30,7 @@ public:
 
     // The check itself, with the window's section, busy flags and profile list.
     DimensionaAcero Dimensiona;
-    frame::TSecA& Seccion() { return Dimensiona.Seccion; }
+    shared::TSecA& Seccion() { return Dimensiona.Seccion; }
 
     QLabel *LVeC, *LVeT, *IVeCS, *IVeCN, *IVeTS, *IVeTN;
     QLineEdit *DBEdit19, *DBEdit1, *DBEdit2, *DBEdit3, *DBEdit4, *DBEdit6, *DBEdit8, *DBEdit13;

@@ -6,8 +6,8 @@
 #include "frame/ui/ktx_per.h"
 #include "structure/util/project_context.h"
 
-template class frame::DimensionadoHormigonDe<ktx::HormigonKtx>;
-template class frame::DimensionadoAceroDe<ktx::AceroKtx>;
+template class shared::DimensionadoHormigonDe<ktx::HormigonKtx>;
+template class shared::DimensionadoAceroDe<ktx::AceroKtx>;
 
 namespace ktx {
 
@@ -43,10 +43,10 @@ void DimensionadoKtx::BarraElegida(int barra)
 
 std::string IniciaProgramaKtx(std::string_view dirPrograma, const std::vector<std::string>& argumentos)
 {
-    const std::string aviso = frame::IniciaContexto(frame::kKtx, dirPrograma, argumentos);
+    const std::string aviso = shared::IniciaContexto(shared::kKtx, dirPrograma, argumentos);
     // The body starts the engine again for its own tables.
-    const frame::MotorTablas motor;
-    return frame::UneAvisos(aviso, InstalaTablasPrograma(frame::DirPrograma));
+    const shared::MotorTablas motor;
+    return shared::UneAvisos(aviso, InstalaTablasPrograma(shared::DirPrograma));
 }
 
 } // namespace ktx

@@ -32,7 +32,7 @@ struct AceroKtx {
     using Ventana = TFDimA;
     using Perfiles = TFPer;
     static TFDimA*& Global();
-    static frame::TablaTrabajo& Dima(TDM1& dm) { return dm.Tabla(TablaKtx::DIMA); }
+    static shared::TablaTrabajo& Dima(TDM1& dm) { return dm.Tabla(TablaKtx::DIMA); }
     static bool Cargado(int estado) { return estado > 20; }
     static int Disenado(int estado) { return estado == 20 ? 120 : 100; }
 };
@@ -40,12 +40,12 @@ struct AceroKtx {
 } // namespace ktx
 
 // Made once, beside the program's design actions.
-extern template class frame::DimensionadoHormigonDe<ktx::HormigonKtx>;
-extern template class frame::DimensionadoAceroDe<ktx::AceroKtx>;
+extern template class shared::DimensionadoHormigonDe<ktx::HormigonKtx>;
+extern template class shared::DimensionadoAceroDe<ktx::AceroKtx>;
 
 namespace ktx {
 
-class DimensionadoKtx : public frame::DimensionadoHormigonDe<HormigonKtx>, public frame::DimensionadoAceroDe<AceroKtx> {
+class DimensionadoKtx : public shared::DimensionadoHormigonDe<HormigonKtx>, public shared::DimensionadoAceroDe<AceroKtx> {
 public:
     // Connects the main window's design actions; the concrete window's dialogs live until this
     // object goes.

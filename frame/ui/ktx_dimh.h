@@ -20,13 +20,13 @@ struct HormigonKtx {
     using Kantra = TKantra;
     using Tablas = TablaKtx;
     using Diseno = TDimensionadoPortico;
-    static frame::TFDimHDe<HormigonKtx>*& Global();
+    static shared::TFDimHDe<HormigonKtx>*& Global();
     static bool Cargado(int estado) { return estado >= 20 && estado != 100; }
     static int Disenado(int estado) { return estado == 100 ? 120 : 20; }
-    static constexpr const char* PiePlanillas = frame::kPiePlanillasKtx;
+    static constexpr const char* PiePlanillas = shared::kPiePlanillasKtx;
 };
 
-using TFDimH = frame::TFDimHDe<HormigonKtx>;
+using TFDimH = shared::TFDimHDe<HormigonKtx>;
 
 extern TFDimH* FDimH;
 

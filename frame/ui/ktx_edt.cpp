@@ -4,10 +4,10 @@
 
 namespace ktx {
 
-frame::DescripcionEditor PlantillasKtx()
+shared::DescripcionEditor PlantillasKtx()
 {
-    using frame::EntradaEditor;
-    frame::DescripcionEditor d;
+    using shared::EntradaEditor;
+    shared::DescripcionEditor d;
     d.entradas = {
         {"AgNodos", "", "&Nodos", "Agrega Nodos", Qt::Key_N, {"Nodos", "*  Nro  Coord-X  Coord-Y (Articulado_1/0)"}},
         {"AgBarras", "", "&Barras", "Agrega Barras", Qt::Key_B,
@@ -21,16 +21,16 @@ frame::DescripcionEditor PlantillasKtx()
         // The steel profile window belongs to the member design, whose program body gives this
         // action its effect (TFMain::ConectaDimensionado).
         {"AgSeccionesA", "", "Secciones Per&files", "Agrega Secciones Dimensionamiento en Acero", Qt::Key_F},
-        frame::EntradaComun("AgAsignaM"),
-        frame::EntradaComun("AgAsignaS"),
+        shared::EntradaComun("AgAsignaM"),
+        shared::EntradaComun("AgAsignaS"),
         {"AgCargas", "", "&Cargas", "Definici\xF3n de Cargas", Qt::Key_C, {},
             [](TFEdt& e) { e.MuestraDialogo<TFAgC>(e.Inserta()); }},
-        frame::EntradaComun("AgEstado"),
+        shared::EntradaComun("AgEstado"),
         {"AgCargasB", "", "Car&gas en Barras", "Agrega Cargas en Barras", Qt::Key_G,
             {"Cargas.B", "*  Barra  (Barra_Hasta) Nro_de_Carga"}},
         {"AgCargasN", "", "Cargas en N&odos", "Agrega Cargas en Nodos", Qt::Key_O,
             {"Cargas.N", "*  Nodo  (Nodo_Hasta)  F-X    F-Y   M"}},
-        frame::EntradaComun("AgHipotesis"),
+        shared::EntradaComun("AgHipotesis"),
         {"AgCalculo", "", "C\xE1lc&ulo", "Agrega la definici\xF3n del tipo de C\xE1lculo", Qt::Key_U,
             {"Calculo", "* Orden (Tolerancia)  (FMC)", "  1"}},
         {"AgSismo", "", "&Sismo", "Agrega Sismo", Qt::Key_D,
@@ -39,7 +39,7 @@ frame::DescripcionEditor PlantillasKtx()
             {"* Norma=1 -> DIN, Norma=2-> CIRSOC", "Hipotesis.A",
                 "*  Norma   H1    H2    H3    H4   H5    H6   H7   H8   H9  H10", "     2" + std::string(57, ' ')}},
     };
-    for (EntradaEditor& e : frame::EntradasOtros())
+    for (EntradaEditor& e : shared::EntradasOtros())
         d.entradas.push_back(std::move(e));
     return d;
 }

@@ -7,10 +7,10 @@
 
 namespace ktx {
 
-using frame::FEdt;
-using frame::TFEdt;
+using shared::FEdt;
+using shared::TFEdt;
 
 // The template actions of the plane-frame text, in the order of the popup menu.
-frame::DescripcionEditor PlantillasKtx();
+shared::DescripcionEditor PlantillasKtx();
 
 } // namespace ktx

@@ -6,9 +6,9 @@ namespace ktx {
 
 namespace {
 
-using A = frame::AccionGrafico;
+using A = shared::AccionGrafico;
 
-const frame::DisenoGrafico DisenoKtx = frame::DisenoPlano(
+const shared::DisenoGrafico DisenoKtx = shared::DisenoPlano(
     {A::AcMom, "&Momentos", "Diagrama de Momentos", "Ctrl+M", true},
     {A::AcNor, "Norma&l", "Diagrama de Normales", "Ctrl+L", true},
     {A::AcCor, "Cor&te", "Diagrama de Corte", "Ctrl+T", true}, false,
@@ -17,7 +17,7 @@ const frame::DisenoGrafico DisenoKtx = frame::DisenoPlano(
 } // namespace
 
 TFGra::TFGra(const TKantra& modelo, CargasGrafico& cargas, TFGraD& panel, EnlacesGrafico enlaces, QWidget* parent)
-    : frame::TFGraBase(Dibujo, panel, std::move(enlaces), DisenoKtx, parent), Dibujo(modelo, cargas)
+    : shared::TFGraBase(Dibujo, panel, std::move(enlaces), DisenoKtx, parent), Dibujo(modelo, cargas)
 {
     AnimacionPorOmision(
         [this, &modelo, &cargas](const InicioAnimacion& inicio) { AbreAnimacion(modelo, cargas, inicio, this); });

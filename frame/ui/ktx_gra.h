@@ -11,9 +11,9 @@
 
 namespace ktx {
 
-using frame::EnlacesGrafico;
+using shared::EnlacesGrafico;
 
-class TFGra : public frame::TFGraBase {
+class TFGra : public shared::TFGraBase {
     Q_OBJECT
 public:
     // Without an animation link of its own the window opens the frame's animation dialog; the model

@@ -7,7 +7,7 @@
 
 namespace ktx {
 
-using frame::FGraD;
-using frame::TFGraD;
+using shared::FGraD;
+using shared::TFGraD;
 
 } // namespace ktx

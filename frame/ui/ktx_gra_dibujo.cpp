@@ -24,11 +24,11 @@ const TDibujoKtx::Etiquetas EtiquetasKtx{
 
 } // namespace
 
-int RegistroDeBarra(frame::TablaTrabajo& tabla, int b)
+int RegistroDeBarra(shared::TablaTrabajo& tabla, int b)
 {
     int registro = 0;
     int hallado = 0;
-    tabla.Recorre([&](const frame::Fila& f) {
+    tabla.Recorre([&](const shared::Fila& f) {
         ++registro;
         if (hallado == 0 && f.Ent("barr") == b)
             hallado = registro;
@@ -37,7 +37,7 @@ int RegistroDeBarra(frame::TablaTrabajo& tabla, int b)
 }
 
 TDibujoKtx::TDibujoKtx(const TKantra& modelo, CargasGrafico& cargas)
-    : frame::TDibujoPlano<TKantra>(modelo, cargas, EtiquetasKtx)
+    : shared::TDibujoPlano<TKantra>(modelo, cargas, EtiquetasKtx)
 {
 }
 
@@ -47,7 +47,7 @@ void TDibujoKtx::EscalasDiagramas()
 {
     auto factor = [&](int grupo) {
         const double maximo = MaximoEnvolvente(grupo);
-        return maximo >= 1e-4 ? frame::EscalaD / 10.0 * LargoMedio / maximo : 0.0;
+        return maximo >= 1e-4 ? shared::EscalaD / 10.0 * LargoMedio / maximo : 0.0;
     };
     FactorMomento = factor(GrupoMomento);
     FactorCorte = factor(GrupoCorte);
@@ -60,9 +60,9 @@ void TDibujoKtx::EscalasDiagramas()
 void TDibujoKtx::DibujaApoyo(bool vertical, bool atras, double xm, double ym, int codigo)
 {
     const int x = PixelX(xm), y = PixelY(ym);
-    const int s = frame::TamanoApoyo;
+    const int s = shared::TamanoApoyo;
     const int h = Redondea(s / 2.0);
-    C().Pen.Color = frame::ColorApoyo;
+    C().Pen.Color = shared::ColorApoyo;
     auto trianguloY = [&](bool base) {
         const int d = vertical && atras ? -1 : 1;
         C().Polyline({{x, y}, {x - s, y + d * s}, {x + s, y + d * s}, {x, y}});
@@ -106,15 +106,15 @@ void TDibujoKtx::DibujaApoyo(bool vertical, bool atras, double xm, double ym, in
     case 7: pared(); break;
     default: break;
     }
-    C().Pen.Color = frame::ColorLinea;
+    C().Pen.Color = shared::ColorLinea;
 }
 
 void TDibujoKtx::DibujaResortes(bool, bool atras, double xm, double ym, double KX, double KY, double KG)
 {
     const int x = PixelX(xm), y = PixelY(ym);
-    const int h = Redondea(frame::TamanoApoyo / 2.0);
+    const int h = Redondea(shared::TamanoApoyo / 2.0);
     const int d = atras ? -1 : 1;
-    C().Pen.Color = frame::ColorApoyo;
+    C().Pen.Color = shared::ColorApoyo;
     if (std::fabs(KX) > 1e-8)
         C().Polyline({{x, y}, {x - d * h, y - h}, {x - d * 2 * h, y + h}, {x - d * 3 * h, y - h}, {x - d * 4 * h, y}});
     if (std::fabs(KY) > 1e-8)
@@ -123,7 +123,7 @@ void TDibujoKtx::DibujaResortes(bool, bool atras, double xm, double ym, double K
         C().Ellipse(x - h - 2, y - h - 2, x + h + 2, y + h + 2);
         C().Ellipse(x - h + 1, y - h + 1, x + h - 1, y + h - 1);
     }
-    C().Pen.Color = frame::ColorLinea;
+    C().Pen.Color = shared::ColorLinea;
 }
 
 void TDibujoKtx::DibujaSeccion(std::uint32_t color, double xi, double yi, double xj, double yj, double d, double a)
@@ -132,14 +132,14 @@ void TDibujoKtx::DibujaSeccion(std::uint32_t color, double xi, double yi, double
     C().Brush.Color = color;
     Poligono({{PixelX(xi - hs), PixelY(yi + hc)}, {PixelX(xj - hs), PixelY(yj + hc)},
               {PixelX(xj + hs), PixelY(yj - hc)}, {PixelX(xi + hs), PixelY(yi - hc)}});
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 void TDibujoKtx::CargaNodo(int nodo, double FX, double FY, double M, double f)
 {
-    C().Pen.Color = frame::ColorCargaNodo;
-    C().Brush.Color = frame::ColorCargaNodo;
+    C().Pen.Color = shared::ColorCargaNodo;
+    C().Brush.Color = shared::ColorCargaNodo;
     const double X = m_.NodoX[nodo], Y = m_.NodoY[nodo];
     const double dx = FX * EscalaCargaNodo * f, dy = FY * EscalaCargaNodo * f, dm = M * EscalaCargaNodo * f;
     if (std::fabs(dx) > 1e-8) {
@@ -152,8 +152,8 @@ void TDibujoKtx::CargaNodo(int nodo, double FX, double FY, double M, double f)
     }
     if (std::fabs(M) > 1e-8)
         Arco(X, Y, dm / 2);
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 void TDibujoKtx::CargaDistribuida(int barra, bool local, double l1, double l2, double q1, double q2, double angulo,
@@ -165,11 +165,11 @@ void TDibujoKtx::CargaDistribuida(int barra, bool local, double l1, double l2, d
     PuntoDeBarra(barra, l1, x1, y1);
     PuntoDeBarra(barra, l2, x2, y2);
     const double t1 = q1 * EscalaCargaBarra * f, t2 = q2 * EscalaCargaBarra * f;
-    C().Brush.Color = frame::ColorRelleno;
+    C().Brush.Color = shared::ColorRelleno;
     Poligono({{PixelX(x1), PixelY(y1)}, {PixelX(x1 + t1 * ux), PixelY(y1 + t1 * uy)},
               {PixelX(x2 + t2 * ux), PixelY(y2 + t2 * uy)}, {PixelX(x2), PixelY(y2)}});
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 void TDibujoKtx::CargaConcentrada(int barra, bool local, double l1, double q, double angulo, double f)
@@ -178,25 +178,25 @@ void TDibujoKtx::CargaConcentrada(int barra, bool local, double l1, double q, do
     double x, y;
     PuntoDeBarra(barra, l1, x, y);
     const double t = q * EscalaCargaBarra * f;
-    C().Pen.Color = frame::ColorCargaBarra;
-    C().Brush.Color = frame::ColorCargaBarra;
+    C().Pen.Color = shared::ColorCargaBarra;
+    C().Brush.Color = shared::ColorCargaBarra;
     Linea(x, y, x + t * std::sin(A), y - t * std::cos(A));
     // The signed length turns the head round for a reversed force, so that it always points from
     // the shaft to the bar, in the sense the force acts.
     PuntaFlecha(x, y, t, A - Pi);
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 void TDibujoKtx::CargaMomento(int barra, double l1, double m, double f)
 {
     double x, y;
     PuntoDeBarra(barra, l1, x, y);
-    C().Pen.Color = frame::ColorCargaBarra;
-    C().Brush.Color = frame::ColorCargaBarra;
+    C().Pen.Color = shared::ColorCargaBarra;
+    C().Brush.Color = shared::ColorCargaBarra;
     Arco(x, y, m * EscalaCargaBarra * f / 2);
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 // ---- Passes
@@ -255,7 +255,7 @@ void TDibujoKtx::DibujaSeccionDeBarra(int barra, std::uint32_t color, double lad
 void TDibujoKtx::DibujaDeformada(int barra)
 {
     const double t = m_.AnguloBarra(barra);
-    const double E = frame::EscalaE;
+    const double E = shared::EscalaE;
     auto extremo = [&](int nodo, double& x, double& y) {
         const TResNodo& d = m_.ResNodo(Hipotesis, nodo);
         const double c = E * (d.DX() * std::cos(t) + d.DY() * std::sin(t));

@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-namespace frame {
+namespace shared {
 class TablaTrabajo;
 }
 
@@ -21,26 +21,26 @@ namespace ktx {
 
 class TDM1;
 
-using frame::AltoPanelDosFilas;
-using frame::AltoPanelUnaFila;
-using frame::AnchoPanel;
-using frame::CargasGrafico;
-using frame::ConfiguracionGrafico;
-using frame::GuardaConfiguracion;
-using frame::InicioAnimacion;
-using frame::LeeConfiguracion;
-using frame::OpcionesGrafico;
-using frame::PanelValores;
-using frame::PosicionPanel;
+using shared::AltoPanelDosFilas;
+using shared::AltoPanelUnaFila;
+using shared::AnchoPanel;
+using shared::CargasGrafico;
+using shared::ConfiguracionGrafico;
+using shared::GuardaConfiguracion;
+using shared::InicioAnimacion;
+using shared::LeeConfiguracion;
+using shared::OpcionesGrafico;
+using shared::PanelValores;
+using shared::PosicionPanel;
 
 // The load tables of the plane-frame data module.
-using CargasDM1 = frame::CargasDeModulo<TDM1, TablaKtx::CAR, TablaKtx::CANE>;
+using CargasDM1 = shared::CargasDeModulo<TDM1, TablaKtx::CAR, TablaKtx::CANE>;
 
 // The record (1-based) of a design table (dimh, dima) that holds bar b in its field BARR; 0 when
 // the bar has none (a bar of another material).
-int RegistroDeBarra(frame::TablaTrabajo& tabla, int b);
+int RegistroDeBarra(shared::TablaTrabajo& tabla, int b);
 
-class TDibujoKtx : public frame::TDibujoPlano<TKantra> {
+class TDibujoKtx : public shared::TDibujoPlano<TKantra> {
 public:
     TDibujoKtx(const TKantra& modelo, CargasGrafico& cargas);
 

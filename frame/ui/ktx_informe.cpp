@@ -6,27 +6,27 @@
 
 #include <cmath>
 
-namespace frame {
+namespace shared {
 template class InformePlano<ktx::TKantra>;
-} // namespace frame
+} // namespace shared
 
 namespace ktx {
 
-using frame::Alineacion;
-using frame::Celda;
-using frame::FormatoEntero;
-using frame::FormatoReal;
+using shared::Alineacion;
+using shared::Celda;
+using shared::FormatoEntero;
+using shared::FormatoReal;
 
 namespace {
 
-static_assert(GrupoMomento == frame::GrupoPlanoMomento && GrupoCorte == frame::GrupoPlanoCorte
-              && GrupoNormal == frame::GrupoPlanoNormal);
+static_assert(GrupoMomento == shared::GrupoPlanoMomento && GrupoCorte == shared::GrupoPlanoCorte
+              && GrupoNormal == shared::GrupoPlanoNormal);
 
 constexpr double kPi = std::numbers::pi;
 
-frame::TextosPlano Textos()
+shared::TextosPlano Textos()
 {
-    frame::TextosPlano t;
+    shared::TextosPlano t;
     t.grilla = false;
     t.detalles = true;
     t.restricciones = {" R-X",     " R-Y",     " R-G",      "   Cor-X", "   Cor-Y",
@@ -50,36 +50,36 @@ frame::TextosPlano Textos()
     return t;
 }
 
-const frame::TextosPlano kTextos = Textos();
+const shared::TextosPlano kTextos = Textos();
 
 } // namespace
 
-InformeKtx::InformeKtx(frame::TImpresora& impresora, const TKantra& modelo, frame::TablaTrabajo& cargas,
-                       frame::TablaTrabajo& cargasNodo)
-    : InformePlano(impresora, kTextos, frame::DecimalesPlanos<TablaKtx>(), modelo, cargas, cargasNodo)
+InformeKtx::InformeKtx(shared::TImpresora& impresora, const TKantra& modelo, shared::TablaTrabajo& cargas,
+                       shared::TablaTrabajo& cargasNodo)
+    : InformePlano(impresora, kTextos, shared::DecimalesPlanos<TablaKtx>(), modelo, cargas, cargasNodo)
 {
 }
 
 // The program's tables.
 
 // The frame's nodes may be hinged as a whole.
-frame::ColumnasTabla InformeKtx::ColumnasNodos() const
+shared::ColumnasTabla InformeKtx::ColumnasNodos() const
 {
     const TKantra& m = modelo_;
-    frame::ColumnasTabla t = InformePlano::ColumnasNodos();
+    shared::ColumnasTabla t = InformePlano::ColumnasNodos();
     t.columnas.push_back(
         {42, " Articulado", [&m](int n) { return std::string(m.NodoArt[n] == 1 ? "     SI" : "     --"); }});
     t.fin = 53;
     return t;
 }
 
-std::vector<frame::ColumnaHoja> InformeKtx::ColumnasHojaNodos() const
+std::vector<shared::ColumnaHoja> InformeKtx::ColumnasHojaNodos() const
 {
     const TKantra& m = modelo_;
-    std::vector<frame::ColumnaHoja> columnas = InformePlano::ColumnasHojaNodos();
+    std::vector<shared::ColumnaHoja> columnas = InformePlano::ColumnasHojaNodos();
     columnas.push_back(
         {"Articulado",
-         [&m](int n) { return Celda{frame::Rotulo{Alineacion::Centro, m.NodoArt[n] == 1 ? "SI" : "--"}}; },
+         [&m](int n) { return Celda{shared::Rotulo{Alineacion::Centro, m.NodoArt[n] == 1 ? "SI" : "--"}}; },
          Alineacion::Centro});
     return columnas;
 }
@@ -104,10 +104,10 @@ bool ArticuladaJ(int rel) { return rel == 1 || rel == 3; }
 
 } // namespace
 
-frame::ColumnasTabla InformeKtx::ColumnasBarras() const
+shared::ColumnasTabla InformeKtx::ColumnasBarras() const
 {
     const TKantra& m = modelo_;
-    const frame::UnidadesGrupo u = Opciones.U1;
+    const shared::UnidadesGrupo u = Opciones.U1;
     return {{{2, " Barra", [&m](int b) { return FormatoEntero("6", m.BarraNro[b]); }},
              {9, " Ai", [&m](int b) { return std::string(ArticuladaI(m.BarraRel[b]) ? " SI" : " --"); }},
              {12, " Aj", [&m](int b) { return std::string(ArticuladaJ(m.BarraRel[b]) ? " SI" : " --"); }},
@@ -118,32 +118,32 @@ frame::ColumnasTabla InformeKtx::ColumnasBarras() const
             65};
 }
 
-std::vector<frame::ColumnaHoja> InformeKtx::ColumnasHojaBarras() const
+std::vector<shared::ColumnaHoja> InformeKtx::ColumnasHojaBarras() const
 {
     const TKantra& m = modelo_;
-    const frame::UnidadesGrupo u = Opciones.U1;
-    auto marca = [](bool si) { return Celda{frame::Rotulo{Alineacion::Centro, si ? "SI" : "--"}}; };
+    const shared::UnidadesGrupo u = Opciones.U1;
+    auto marca = [](bool si) { return Celda{shared::Rotulo{Alineacion::Centro, si ? "SI" : "--"}}; };
     const int dL = decimalesHoja_.coordenadas;
-    const int dE = frame::DecimalesCampo(TablaKtx::MAT, "vale");
-    const int dF = frame::DecimalesCampo(TablaKtx::SEC, "valf");
-    const int dJ = frame::DecimalesCampo(TablaKtx::SEC, "valj");
+    const int dE = shared::DecimalesCampo(TablaKtx::MAT, "vale");
+    const int dF = shared::DecimalesCampo(TablaKtx::SEC, "valf");
+    const int dJ = shared::DecimalesCampo(TablaKtx::SEC, "valj");
     const double fE = u.F / u.L / u.L, fF = u.L * u.L, fJ = fF * fF;
     return {{"Barra", [&m](int b) { return Celda{int32_t(m.BarraNro[b])}; }},
             {"Ai", [&m, marca](int b) { return marca(ArticuladaI(m.BarraRel[b])); }, Alineacion::Centro},
             {"Aj", [&m, marca](int b) { return marca(ArticuladaJ(m.BarraRel[b])); }, Alineacion::Centro},
-            {"L", [&m, u, dL](int b) { return Celda{frame::NumeroHoja{m.LongBarra(b) * u.L, dL, u.L}}; }},
-            {"E", [&m, u, dE, fE](int b) { return Celda{frame::NumeroHoja{Datos(m, b).E * u.F / u.L / u.L, dE, fE}}; }},
-            {"F", [&m, u, dF, fF](int b) { return Celda{frame::NumeroHoja{Datos(m, b).F * u.L * u.L, dF, fF}}; }},
+            {"L", [&m, u, dL](int b) { return Celda{shared::NumeroHoja{m.LongBarra(b) * u.L, dL, u.L}}; }},
+            {"E", [&m, u, dE, fE](int b) { return Celda{shared::NumeroHoja{Datos(m, b).E * u.F / u.L / u.L, dE, fE}}; }},
+            {"F", [&m, u, dF, fF](int b) { return Celda{shared::NumeroHoja{Datos(m, b).F * u.L * u.L, dF, fF}}; }},
             {"J", [&m, u, dJ, fJ](int b) {
-                 return Celda{frame::NumeroHoja{Datos(m, b).J * u.L * u.L * u.L * u.L, dJ, fJ}};
+                 return Celda{shared::NumeroHoja{Datos(m, b).J * u.L * u.L * u.L * u.L, dJ, fJ}};
              }}};
 }
 
-frame::FilaRestriccion InformeKtx::Restriccion(int r) const
+shared::FilaRestriccion InformeKtx::Restriccion(int r) const
 {
     const TKantra& m = modelo_;
-    const frame::UnidadesGrupo& u = Opciones.U1;
-    const double g = frame::FactorGiro(u.G);
+    const shared::UnidadesGrupo& u = Opciones.U1;
+    const double g = shared::FactorGiro(u.G);
     return {m.NodoNro[m.ApoyoNodo[r]],
             m.ApoyoCod[r],
             {m.Cedimientos.CX[r] * u.L, m.Cedimientos.CY[r] * u.L, m.Cedimientos.CG[r] * g},
@@ -152,17 +152,17 @@ frame::FilaRestriccion InformeKtx::Restriccion(int r) const
             {u.F / u.L, u.F / u.L, u.F * u.L / g}};
 }
 
-std::vector<frame::CargaBarraInforme> InformeKtx::CargasBarra(int h)
+std::vector<shared::CargaBarraInforme> InformeKtx::CargasBarra(int h)
 {
     const TKantra& m = modelo_;
-    const frame::UnidadesGrupo& u = Opciones.U2;
-    std::vector<frame::CargaBarraInforme> filas;
-    CargasBarraAplicadas(h, [&](int b, const frame::Fila& def, double f) {
+    const shared::UnidadesGrupo& u = Opciones.U2;
+    std::vector<shared::CargaBarraInforme> filas;
+    CargasBarraAplicadas(h, [&](int b, const shared::Fila& def, double f) {
         const double L = m.LongBarra(b);
         const double t = m.AnguloBarra(b);
         const double a = def.Num("long") > 0.9 ? def.Num("angu") + t : def.Num("angu");
         const int tipo = def.Ent("tipo");
-        const double k = frame::FactorTipoCarga(tipo, u);
+        const double k = shared::FactorTipoCarga(tipo, u);
         const double q1 = def.Num("vqu1") * f * k;
         const double q2 = def.Num("vqu2") * f * k;
         const double L1 = def.Num("lon1") * L / 100 * u.L;
@@ -183,25 +183,25 @@ std::vector<frame::CargaBarraInforme> InformeKtx::CargasBarra(int h)
 
 std::array<double, 3> InformeKtx::FactoresCargaNodo() const
 {
-    const frame::UnidadesGrupo& u = Opciones.U2;
+    const shared::UnidadesGrupo& u = Opciones.U2;
     return {u.F, u.F, u.F * u.L};
 }
 
 std::array<double, 3> InformeKtx::FactoresDesplazamiento() const
 {
-    const frame::UnidadesGrupo& u = Opciones.U3;
+    const shared::UnidadesGrupo& u = Opciones.U3;
     return {u.L, u.L, u.G};
 }
 
 std::array<double, 3> InformeKtx::FactoresReaccion() const
 {
-    const frame::UnidadesGrupo& u = Opciones.U3;
+    const shared::UnidadesGrupo& u = Opciones.U3;
     return {u.F, u.F, u.F * Opciones.U5.L};
 }
 
 std::array<double, 3> InformeKtx::FactoresSolicitaciones() const
 {
-    const frame::UnidadesGrupo& u = Opciones.U4;
+    const shared::UnidadesGrupo& u = Opciones.U4;
     return {u.F * u.L, u.F, u.F};
 }
 
@@ -209,7 +209,7 @@ void InformeKtx::LineaOrden() { TextoOrden(modelo_.MaxIteraciones); }
 
 void InformeKtx::HojaOrden(HojaWk1& hoja, int32_t fila) const
 {
-    hoja.Izquierda(0, fila, frame::TextoCalculo(modelo_.MaxIteraciones));
+    hoja.Izquierda(0, fila, shared::TextoCalculo(modelo_.MaxIteraciones));
 }
 
 // Results of the frame alone.
@@ -266,13 +266,13 @@ double InformeKtx::SumaReaccion(int linea, int h) const
 void InformeKtx::DetallesDesplazamientos()
 {
     const TKantra& m = modelo_;
-    const frame::OpcionesImpresion& o = Opciones;
+    const shared::OpcionesImpresion& o = Opciones;
     auto& p = Impresora;
     if (o.E11) {
         SaltoSiPasa(14);
         Linea += 2;
-        frame::TablaInforme elastica = TablaResultados(
-            "El\xE1stica", {2, 8, 13, 84, 91, 98}, {" Barra", "  L-x", frame::kCabeceraHipotesis, "   Min", "   Max"});
+        shared::TablaInforme elastica = TablaResultados(
+            "El\xE1stica", {2, 8, 13, 84, 91, 98}, {" Barra", "  L-x", shared::kCabeceraHipotesis, "   Min", "   Max"});
         IniciaTabla(elastica, 14);
         for (int b = 1; b <= m.NumBarras; ++b) {
             AntesDeFila(elastica, 14);
@@ -291,9 +291,9 @@ void InformeKtx::DetallesDesplazamientos()
     if (o.FMA) {
         SaltoSiPasa(8);
         Linea += 2;
-        std::vector<frame::Columna> columnas{
+        std::vector<shared::Columna> columnas{
             {2, " Barra", [&m](int b) { return FormatoEntero("6", m.BarraNro[b]); }},
-            {13, frame::kCabeceraHipotesis,
+            {13, shared::kCabeceraHipotesis,
              [this, &o](int b) {
                  return TextosHipotesis("7.1", [&](int h) { return std::fabs(FlechaMaxima(b, h)) * o.U3.L; });
              }},
@@ -310,7 +310,7 @@ void InformeKtx::DetallesDesplazamientos()
 void InformeKtx::HojaDetallesDesplazamientos(HojaWk1& hoja, int32_t& r)
 {
     const TKantra& m = modelo_;
-    const frame::OpcionesImpresion& o = Opciones;
+    const shared::OpcionesImpresion& o = Opciones;
     const int n = NumHipotesis;
     if (o.E11) {
         r += 4;

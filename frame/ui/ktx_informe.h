@@ -15,14 +15,14 @@
 
 namespace ktx {
 
-using frame::FilasWk1;
-using frame::HojaWk1;
+using shared::FilasWk1;
+using shared::HojaWk1;
 
-class InformeKtx : public frame::InformePlano<TKantra> {
+class InformeKtx : public shared::InformePlano<TKantra> {
 public:
     // `cargas`: the load definitions (index on the load number); `cargasNodo`: the node loads.
-    InformeKtx(frame::TImpresora& impresora, const TKantra& modelo, frame::TablaTrabajo& cargas,
-               frame::TablaTrabajo& cargasNodo);
+    InformeKtx(shared::TImpresora& impresora, const TKantra& modelo, shared::TablaTrabajo& cargas,
+               shared::TablaTrabajo& cargasNodo);
 
     // The displacements of the bar's ends across the bar (positive to the left of the direction
     // from end i to end j), the line the elastic line's deflection is measured from.
@@ -42,12 +42,12 @@ protected:
     std::array<double, 3> Resortes(int r) const override;
     void DibujaDeformada() override;
 
-    frame::ColumnasTabla ColumnasNodos() const override;
-    frame::ColumnasTabla ColumnasBarras() const override;
-    std::vector<frame::ColumnaHoja> ColumnasHojaNodos() const override;
-    std::vector<frame::ColumnaHoja> ColumnasHojaBarras() const override;
-    frame::FilaRestriccion Restriccion(int r) const override;
-    std::vector<frame::CargaBarraInforme> CargasBarra(int h) override;
+    shared::ColumnasTabla ColumnasNodos() const override;
+    shared::ColumnasTabla ColumnasBarras() const override;
+    std::vector<shared::ColumnaHoja> ColumnasHojaNodos() const override;
+    std::vector<shared::ColumnaHoja> ColumnasHojaBarras() const override;
+    shared::FilaRestriccion Restriccion(int r) const override;
+    std::vector<shared::CargaBarraInforme> CargasBarra(int h) override;
     std::array<double, 3> FactoresCargaNodo() const override;
     std::array<double, 3> FactoresDesplazamiento() const override;
     std::array<double, 3> FactoresReaccion() const override;

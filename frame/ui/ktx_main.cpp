@@ -11,13 +11,13 @@ namespace ktx {
 
 namespace {
 
-frame::DescripcionDe<ProgramaPortico> DescripcionKtx()
+shared::DescripcionDe<ProgramaPortico> DescripcionKtx()
 {
-    frame::DescripcionDe<ProgramaPortico> d { { .textos = TextosKtx,
+    shared::DescripcionDe<ProgramaPortico> d { { .textos = TextosKtx,
         .caption = "KANTRA_I Windows 2020.9 - Dimensionamiento", .versionAnterior = "Kantra_I",
-        .hormigon = frame::AccionPrograma { "&Hormig\xF3n", "Dimensionamiento en Hormig\xF3n", Qt::Key_F12 },
-        .acero = frame::AccionPrograma { "&Acero", "Dimensionamiento en Acero" },
-        .perfiles = frame::AccionPrograma { "Editar &Perfiles", "Edici\xF3n de Perfiles de Acero" },
+        .hormigon = shared::AccionPrograma { "&Hormig\xF3n", "Dimensionamiento en Hormig\xF3n", Qt::Key_F12 },
+        .acero = shared::AccionPrograma { "&Acero", "Dimensionamiento en Acero" },
+        .perfiles = shared::AccionPrograma { "Editar &Perfiles", "Edici\xF3n de Perfiles de Acero" },
         .plantillas = PlantillasKtx(), .generador = GeneradorPortico(), .convertidor = ConvertidorKantra() } };
     // The calculation reads the load tables the store gives it; its model, the store's model tables.
     d.nuevoCalculo = [](AlmacenProyecto& almacen, platform::ProgressBox* progreso) {
@@ -26,7 +26,7 @@ frame::DescripcionDe<ProgramaPortico> DescripcionKtx()
         return calculo;
     };
     d.imprime = [](QWidget* padre, const TCalculo& calculo, TDM1& dm) {
-        frame::MuestraModal<TFPri>(
+        shared::MuestraModal<TFPri>(
             padre, *calculo.Modelo, dm.Tabla(TablaKtx::IMP), dm.Tabla(TablaKtx::CAR), dm.Tabla(TablaKtx::CANE));
     };
     return d;
@@ -39,7 +39,7 @@ TFMain::TFMain() : TFMainDe(DescripcionKtx())
     FMain = this;
 }
 
-std::unique_ptr<frame::CalculoDelPrograma> TFMain::CalculoDeLaCorrida()
+std::unique_ptr<shared::CalculoDelPrograma> TFMain::CalculoDeLaCorrida()
 {
     return ProgramaDeCalculo(*Calculo);
 }

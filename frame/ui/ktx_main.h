@@ -15,21 +15,21 @@
 
 namespace ktx {
 
-using frame::EnlacesDimensionado;
+using shared::EnlacesDimensionado;
 
 // The types the plane-frame program's main window works with.
-using ProgramaPortico = frame::TiposPrograma<TCalculo, AlmacenProyecto, TDM1, Corrector, CapacidadKtx, TFGra>;
+using ProgramaPortico = shared::TiposPrograma<TCalculo, AlmacenProyecto, TDM1, Corrector, CapacidadKtx, TFGra>;
 
 // The main window `FMain` of the plane-frame program: the three programs' main window with the
 // frame's calculation (first or second order), its drawing window and its report. The member-design
 // actions stay disabled until the program body connects the design windows.
-class TFMain : public frame::TFMainDe<ProgramaPortico, TFMain> {
+class TFMain : public shared::TFMainDe<ProgramaPortico, TFMain> {
     Q_OBJECT
 public:
     TFMain();
 
 protected:
-    std::unique_ptr<frame::CalculoDelPrograma> CalculoDeLaCorrida() override;
+    std::unique_ptr<shared::CalculoDelPrograma> CalculoDeLaCorrida() override;
     // The drawing window, with the program's value panel (FGraD); a picked node or bar moves the
     // open node and bar views to it.
     QWidget* CreaGrafico(std::function<void()> alCerrar) override;

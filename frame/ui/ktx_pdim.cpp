@@ -11,7 +11,7 @@
 namespace ktx {
 
 TFPDim::TFPDim(TDM1& dm, TKantra& modelo, QWidget* parent)
-    : frame::TFPDimAcero(parent), informe_(Impresora, dm, modelo)
+    : shared::TFPDimAcero(parent), informe_(Impresora, dm, modelo)
 {
     UsaInforme(informe_);
     PCUnidades = new QTabWidget(this);

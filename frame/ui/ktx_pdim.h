@@ -11,7 +11,7 @@ class QTabWidget;
 
 namespace ktx {
 
-class TFPDim : public frame::TFPDimAcero {
+class TFPDim : public shared::TFPDimAcero {
 public:
     TFPDim(TDM1& dm, TKantra& modelo, QWidget* parent = nullptr);
 

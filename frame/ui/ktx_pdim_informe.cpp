@@ -15,28 +15,28 @@ namespace ktx {
 
 namespace {
 
-std::string unidadTension(const frame::OpcionesImpresion& o) { return "[" + o.U1.SF + "/" + o.U1.SL + "2]"; }
+std::string unidadTension(const shared::OpcionesImpresion& o) { return "[" + o.U1.SF + "/" + o.U1.SL + "2]"; }
 
 } // namespace
 
-frame::Fila OpcionesAceroOriginales(const frame::EsquemaTabla& esquema)
+shared::Fila OpcionesAceroOriginales(const shared::EsquemaTabla& esquema)
 {
-    frame::Fila f = frame::OpcionesOriginales(esquema);
+    shared::Fila f = shared::OpcionesOriginales(esquema);
     f.Pon("nro", NroInformeAcero).Pon("mai", 15).Pon("pi1", "KTX Kantra Windows");
     f.Pon("cl1", "DIMENSIONAMIENTO ACERO").Pon("clb", "").Pon("u3l", 1.0).Pon("u3sl", "m");
     return f;
 }
 
-void CreaOpcionesAcero(frame::TablaTrabajo& imp) { RegistroOpcionesAcero(imp); }
+void CreaOpcionesAcero(shared::TablaTrabajo& imp) { RegistroOpcionesAcero(imp); }
 
-frame::Fila RegistroOpcionesAcero(frame::TablaTrabajo& imp)
+shared::Fila RegistroOpcionesAcero(shared::TablaTrabajo& imp)
 {
-    return frame::RegistroInforme(imp, OpcionesAceroOriginales(imp.Esquema()));
+    return shared::RegistroInforme(imp, OpcionesAceroOriginales(imp.Esquema()));
 }
 
-bool ReparaUnidadesAcero(frame::TablaTrabajo& imp)
+bool ReparaUnidadesAcero(shared::TablaTrabajo& imp)
 {
-    frame::Fila f = RegistroOpcionesAcero(imp);
+    shared::Fila f = RegistroOpcionesAcero(imp);
     bool reparado = false;
     for (const char* u : {"u1", "u2", "u3"}) {
         const std::string g = u;
@@ -65,14 +65,14 @@ const std::array<std::string, 4>& PlanillaAcero()
     return filas;
 }
 
-PlantillaTabla PlantillaAnchada(int32_t columnas) { return frame::PlantillaAnchada(PlanillaAcero(), columnas); }
+PlantillaTabla PlantillaAnchada(int32_t columnas) { return shared::PlantillaAnchada(PlanillaAcero(), columnas); }
 
-InformeAcero::InformeAcero(frame::TImpresora& impresora, TDM1& dm, TKantra& modelo)
-    : frame::InformeTablaAcero(impresora, dm.Tabla(TablaKtx::DIMA), dm.Tabla(TablaKtx::IMP)), dm_(dm), m_(modelo)
+InformeAcero::InformeAcero(shared::TImpresora& impresora, TDM1& dm, TKantra& modelo)
+    : shared::InformeTablaAcero(impresora, dm.Tabla(TablaKtx::DIMA), dm.Tabla(TablaKtx::IMP)), dm_(dm), m_(modelo)
 {
 }
 
-frame::Fila InformeAcero::Registro() { return RegistroOpcionesAcero(Imp()); }
+shared::Fila InformeAcero::Registro() { return RegistroOpcionesAcero(Imp()); }
 
 double InformeAcero::tensionFluencia()
 {
@@ -82,15 +82,15 @@ double InformeAcero::tensionFluencia()
     return d.FieldByName("sfl").AsFloat() * Opciones.U1.F / Opciones.U1.L / Opciones.U1.L;
 }
 
-frame::CeldasBarra InformeAcero::Celdas()
+shared::CeldasBarra InformeAcero::Celdas()
 {
     platform::TDataSet& d = Dima();
     auto num = [&](const char* c) { return d.FieldByName(c).AsFloat(); };
-    frame::CeldasBarra c;
-    c.Barra = frame::FormatoEntero("4", static_cast<int32_t>(d.FieldByName("desc").AsInteger()));
+    shared::CeldasBarra c;
+    c.Barra = shared::FormatoEntero("4", static_cast<int32_t>(d.FieldByName("desc").AsInteger()));
     c.Descripcion = d.FieldByName("desb").AsString();
     c.PerfilTexto = d.FieldByName("cperf").AsString();
-    std::optional<frame::Fila> p = dm_.Tabla(TablaKtx::ACE)
+    std::optional<shared::Fila> p = dm_.Tabla(TablaKtx::ACE)
                                        .Busca(ClavePerfil(static_cast<int>(d.FieldByName("sg").AsInteger()),
                                                           static_cast<int>(d.FieldByName("sc").AsInteger())));
     const double F = p ? p->Num("f") : 0;
@@ -102,10 +102,10 @@ frame::CeldasBarra InformeAcero::Celdas()
         std::swap(ys, yi);
     const double jmax = p->Num("jmax"), jmin = p->Num("jmin");
     const bool conFibras = ys > 0 && yi > 0;
-    const frame::OpcionesImpresion& o = Opciones;
+    const shared::OpcionesImpresion& o = Opciones;
     const double fS = o.U1.F / o.U1.L / o.U1.L, fN = o.U2.F, fM = o.U3.F * o.U3.L;
-    using frame::Entero;
-    using frame::Numero;
+    using shared::Entero;
+    using shared::Numero;
     c.v = {{}, {}, {},
            Numero(F),
            Numero(jmax),
@@ -130,7 +130,7 @@ frame::CeldasBarra InformeAcero::Celdas()
 void InformeAcero::BloqueTitulo()
 {
     const int32_t t = Linea;
-    frame::TImpresora& i = Impresora;
+    shared::TImpresora& i = Impresora;
     i.Negrita();
     i.LetraDoble();
     i.TextoCentrado(t + 2, Opciones.CL1);
@@ -142,7 +142,7 @@ void InformeAcero::BloqueTitulo()
     i.Texto(2, t + 8, "Momento [" + Opciones.U3.SF + Opciones.U3.SL + "]");
     i.Texto(2, t + 9, "Tension " + unidadTension(Opciones));
     i.Negrita();
-    i.Texto(41, t + 6, "Tension de Fluencia " + frame::FormatoReal("0.00", tensionFluencia()) + " " +
+    i.Texto(41, t + 6, "Tension de Fluencia " + shared::FormatoReal("0.00", tensionFluencia()) + " " +
                            unidadTension(Opciones));
     i.Normal();
     i.Caja(1, t + 5, 25, t + 10);
@@ -150,7 +150,7 @@ void InformeAcero::BloqueTitulo()
     Linea = t + 11;
 }
 
-frame::ReglasTabla InformeAcero::Reglas() const
+shared::ReglasTabla InformeAcero::Reglas() const
 {
     return {{2, 13, 15}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 18, 19}, {{3, 13}, {13, 15}, {15, 20}}};
 }
@@ -166,20 +166,20 @@ std::vector<int> InformeAcero::SeccionesDeterminantes()
 
 void InformeAcero::TituloPlanilla()
 {
-    const frame::OpcionesImpresion& o = Opciones;
-    frame::Wk1RotuloIzquierda(2, 4, "UNIDADES");
-    frame::Wk1RotuloIzquierda(2, 5, "Normal  [" + o.U2.SF + "]");
-    frame::Wk1RotuloIzquierda(2, 6, "Momento [" + o.U3.SF + o.U3.SL + "]");
-    frame::Wk1RotuloIzquierda(2, 7, "Tension " + unidadTension(o));
-    frame::Wk1RotuloIzquierda(2, 9, "Tension de Fluencia " + unidadTension(o));
-    frame::Wk1Numero(3, 9, tensionFluencia());
+    const shared::OpcionesImpresion& o = Opciones;
+    shared::Wk1RotuloIzquierda(2, 4, "UNIDADES");
+    shared::Wk1RotuloIzquierda(2, 5, "Normal  [" + o.U2.SF + "]");
+    shared::Wk1RotuloIzquierda(2, 6, "Momento [" + o.U3.SF + o.U3.SL + "]");
+    shared::Wk1RotuloIzquierda(2, 7, "Tension " + unidadTension(o));
+    shared::Wk1RotuloIzquierda(2, 9, "Tension de Fluencia " + unidadTension(o));
+    shared::Wk1Numero(3, 9, tensionFluencia());
 }
 
 void InformeAcero::GruposPlanilla(uint16_t fila)
 {
-    frame::Wk1RotuloIzquierda(6, fila, " PERFIL ");
-    frame::Wk1RotuloIzquierda(13, fila, " ESFUERZO ");
-    frame::Wk1RotuloIzquierda(16, fila, " CAPACIDAD ");
+    shared::Wk1RotuloIzquierda(6, fila, " PERFIL ");
+    shared::Wk1RotuloIzquierda(13, fila, " ESFUERZO ");
+    shared::Wk1RotuloIzquierda(16, fila, " CAPACIDAD ");
 }
 
 } // namespace ktx

@@ -4,9 +4,9 @@
 
 namespace ktx {
 
-const frame::DisposicionPerfiles& DisposicionPerfilesKtx()
+const shared::DisposicionPerfiles& DisposicionPerfilesKtx()
 {
-    static const frame::DisposicionPerfiles disposicion{
+    static const shared::DisposicionPerfiles disposicion{
         {{"f", "Area - &F [cm2]"}},
         {{" Momentos de Inercia &J [cm4] ", {{"jmax", "Jx"}, {"jmin", "Jy"}}},
          {"Distancias Baric\xE9ntricas", {{"ys", "ys"}, {"yi", "yi"}}}}};
@@ -14,7 +14,7 @@ const frame::DisposicionPerfiles& DisposicionPerfilesKtx()
 }
 
 TFPer::TFPer(TDM1& dm, QWidget* parent)
-    : frame::TFPer(dm.Tabla(TablaKtx::ACE), DisposicionPerfilesKtx(), frame::FormatoPerfilesKtx(), parent)
+    : shared::TFPer(dm.Tabla(TablaKtx::ACE), DisposicionPerfilesKtx(), shared::FormatoPerfilesKtx(), parent)
 {
 }
 

@@ -8,9 +8,9 @@
 
 namespace ktx {
 
-const frame::DisposicionPerfiles& DisposicionPerfilesKtx();
+const shared::DisposicionPerfiles& DisposicionPerfilesKtx();
 
-class TFPer : public frame::TFPer {
+class TFPer : public shared::TFPer {
     Q_OBJECT
 public:
     explicit TFPer(TDM1& dm, QWidget* parent = nullptr);

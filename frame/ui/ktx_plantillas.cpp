@@ -57,20 +57,20 @@ TFAgS::TFAgS(InsertaTexto inserta, QWidget* parent)
 {
     NBs = new QStackedWidget(Cuerpo);
     RgS = FilaDeTipos({"Rectangular", "Circular", "Tipo T"}, [this] { RgSClick(); }, {NBs});
-    QFormLayout* f = frame::PaginaValores(NBs);
-    E0b = frame::CampoValor(f, "b", "0.20");
-    E0d = frame::CampoValor(f, "d", "0.40");
-    E0h = frame::CampoValor(f, "h", "0.37");
-    E0hp = frame::CampoValor(f, "h\"", "0.03");
-    f = frame::PaginaValores(NBs);
-    E1r = frame::CampoValor(f, "r", "0.25");
-    f = frame::PaginaValores(NBs);
-    E2b = frame::CampoValor(f, "b", "0.60");
-    E2d = frame::CampoValor(f, "d", "0.15");
-    E2b0 = frame::CampoValor(f, "b0", "0.20");
-    E2d0 = frame::CampoValor(f, "d0", "0.80");
-    E2h = frame::CampoValor(f, "h", "0.77");
-    E2hp = frame::CampoValor(f, "h\"", "0.03");
+    QFormLayout* f = shared::PaginaValores(NBs);
+    E0b = shared::CampoValor(f, "b", "0.20");
+    E0d = shared::CampoValor(f, "d", "0.40");
+    E0h = shared::CampoValor(f, "h", "0.37");
+    E0hp = shared::CampoValor(f, "h\"", "0.03");
+    f = shared::PaginaValores(NBs);
+    E1r = shared::CampoValor(f, "r", "0.25");
+    f = shared::PaginaValores(NBs);
+    E2b = shared::CampoValor(f, "b", "0.60");
+    E2d = shared::CampoValor(f, "d", "0.15");
+    E2b0 = shared::CampoValor(f, "b0", "0.20");
+    E2d0 = shared::CampoValor(f, "d0", "0.80");
+    E2h = shared::CampoValor(f, "h", "0.77");
+    E2hp = shared::CampoValor(f, "h\"", "0.03");
 }
 
 void TFAgS::Inicia()
@@ -98,14 +98,14 @@ std::vector<std::string> TFAgS::Item(bool primera, const std::string& n)
             "*  Nro  Tipo(R)   b      d      h       hp", "*  Nro  Tipo(T)   b      d      b0      d0     h       hp"};
     switch (RgS->ItemIndex()) {
     case 1:
-        lineas.push_back("    " + n + "      " + "Pi*" + frame::TextoCampo(E1r) + "^2" + "      " + "Pi/4*" + frame::TextoCampo(E1r) + "^4");
+        lineas.push_back("    " + n + "      " + "Pi*" + shared::TextoCampo(E1r) + "^2" + "      " + "Pi/4*" + shared::TextoCampo(E1r) + "^4");
         break;
     case 2:
-        lineas.push_back("    " + n + "    T      " + frame::TextoCampo(E2b) + "    " + frame::TextoCampo(E2d) + "   " + frame::TextoCampo(E2b0) + "    " + frame::TextoCampo(E2d0) +
-                         "   " + frame::TextoCampo(E2h) + "    " + frame::TextoCampo(E2hp));
+        lineas.push_back("    " + n + "    T      " + shared::TextoCampo(E2b) + "    " + shared::TextoCampo(E2d) + "   " + shared::TextoCampo(E2b0) + "    " + shared::TextoCampo(E2d0) +
+                         "   " + shared::TextoCampo(E2h) + "    " + shared::TextoCampo(E2hp));
         break;
     default:
-        lineas.push_back("    " + n + "    R      " + frame::TextoCampo(E0b) + "    " + frame::TextoCampo(E0d) + "   " + frame::TextoCampo(E0h) + "    " + frame::TextoCampo(E0hp));
+        lineas.push_back("    " + n + "    R      " + shared::TextoCampo(E0b) + "    " + shared::TextoCampo(E0d) + "   " + shared::TextoCampo(E0h) + "    " + shared::TextoCampo(E0hp));
         break;
     }
     return lineas;
@@ -117,30 +117,30 @@ TFAgC::TFAgC(InsertaTexto inserta, QWidget* parent)
     NBc = new QStackedWidget(Cuerpo);
     NBa = new QStackedWidget(Cuerpo);
     RgC = FilaDeTipos({"Uniforme", "Trapezoidal", "Fuerza", "Momento", "Delta T"}, [this] { RgCClick(); }, {NBc, NBa});
-    QFormLayout* f = frame::PaginaValores(NBc);
-    E0q = frame::CampoValor(f, "q (t/m)", "1");
-    f = frame::PaginaValores(NBc);
-    E1q1 = frame::CampoValor(f, "q1 (t/m)", "1");
-    E1q2 = frame::CampoValor(f, "q2 (t/m)", "2");
-    E1l1 = frame::CampoValor(f, "l1 (%)", "10");
-    E1l2 = frame::CampoValor(f, "l2 (%)", "90");
-    f = frame::PaginaValores(NBc);
-    E2p = frame::CampoValor(f, "p (t)", "3");
-    E2l = frame::CampoValor(f, "l (%)", "50");
-    f = frame::PaginaValores(NBc);
-    E3m = frame::CampoValor(f, "m (tm)", "3");
-    E3l = frame::CampoValor(f, "l (%)", "50");
-    f = frame::PaginaValores(NBc);
-    E4i = frame::CampoValor(f, "dTinf (gC)", "20");
-    E4s = frame::CampoValor(f, "dTsup (gC)", "20");
-    f = frame::PaginaValores(NBa);
+    QFormLayout* f = shared::PaginaValores(NBc);
+    E0q = shared::CampoValor(f, "q (t/m)", "1");
+    f = shared::PaginaValores(NBc);
+    E1q1 = shared::CampoValor(f, "q1 (t/m)", "1");
+    E1q2 = shared::CampoValor(f, "q2 (t/m)", "2");
+    E1l1 = shared::CampoValor(f, "l1 (%)", "10");
+    E1l2 = shared::CampoValor(f, "l2 (%)", "90");
+    f = shared::PaginaValores(NBc);
+    E2p = shared::CampoValor(f, "p (t)", "3");
+    E2l = shared::CampoValor(f, "l (%)", "50");
+    f = shared::PaginaValores(NBc);
+    E3m = shared::CampoValor(f, "m (tm)", "3");
+    E3l = shared::CampoValor(f, "l (%)", "50");
+    f = shared::PaginaValores(NBc);
+    E4i = shared::CampoValor(f, "dTinf (gC)", "20");
+    E4s = shared::CampoValor(f, "dTsup (gC)", "20");
+    f = shared::PaginaValores(NBa);
     RgDir = new GrupoOpciones(QString(), {"-Y", "+Y", "-X", "+X"}, 2);
     RgDir->AlElegir = [this](int) { RgDirClick(); };
     f->addRow(RgDir);
-    EAng = frame::CampoValor(f, "Angulo :", "180");
+    EAng = shared::CampoValor(f, "Angulo :", "180");
     RgGL = new GrupoOpciones(QString(), {"Global", "Local"}, 2);
     f->addRow(RgGL);
-    frame::PaginaValores(NBa);
+    shared::PaginaValores(NBa);
 }
 
 void TFAgC::Inicia()
@@ -175,7 +175,7 @@ std::vector<std::string> TFAgC::Item(bool primera, const std::string& n)
     std::vector<std::string> lineas;
     if (primera)
         lineas = SinItems();
-    std::string dir = frame::TextoCampo(EAng);
+    std::string dir = shared::TextoCampo(EAng);
     if (dir == "180")
         dir = "-Y";
     else if (dir == "0")
@@ -188,20 +188,20 @@ std::vector<std::string> TFAgC::Item(bool primera, const std::string& n)
         dir += "L";
     switch (RgC->ItemIndex()) {
     case 1:
-        lineas.push_back("   " + n + "       2     " + frame::TextoCampo(E1l1) + "   " + frame::TextoCampo(E1l2) + "   " + frame::TextoCampo(E1q1) + "   " + frame::TextoCampo(E1q2) +
+        lineas.push_back("   " + n + "       2     " + shared::TextoCampo(E1l1) + "   " + shared::TextoCampo(E1l2) + "   " + shared::TextoCampo(E1q1) + "   " + shared::TextoCampo(E1q2) +
                          "   " + dir);
         break;
     case 2:
-        lineas.push_back("   " + n + "       3     " + frame::TextoCampo(E2l) + "        " + frame::TextoCampo(E2p) + "       " + dir);
+        lineas.push_back("   " + n + "       3     " + shared::TextoCampo(E2l) + "        " + shared::TextoCampo(E2p) + "       " + dir);
         break;
     case 3:
-        lineas.push_back("   " + n + "       4     " + frame::TextoCampo(E3l) + "        " + frame::TextoCampo(E3m));
+        lineas.push_back("   " + n + "       4     " + shared::TextoCampo(E3l) + "        " + shared::TextoCampo(E3m));
         break;
     case 4:
-        lineas.push_back("   " + n + "       5     " + frame::TextoCampo(E4i) + "        " + frame::TextoCampo(E4s));
+        lineas.push_back("   " + n + "       5     " + shared::TextoCampo(E4i) + "        " + shared::TextoCampo(E4s));
         break;
     default:
-        lineas.push_back("   " + n + "       1               " + frame::TextoCampo(E0q) + "       " + dir);
+        lineas.push_back("   " + n + "       1               " + shared::TextoCampo(E0q) + "       " + dir);
         break;
     }
     return lineas;

@@ -14,11 +14,11 @@ class QStackedWidget;
 
 namespace ktx {
 
-using frame::GrupoOpciones;
-using frame::InsertaTexto;
-using frame::TFAgItems;
-using frame::TFAgU;
-using frame::TFEdtO;
+using shared::GrupoOpciones;
+using shared::InsertaTexto;
+using shared::TFAgItems;
+using shared::TFAgU;
+using shared::TFEdtO;
 
 // "Materiales".
 class TFAgM : public TFAgItems {

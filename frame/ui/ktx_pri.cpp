@@ -2,11 +2,11 @@
 
 namespace ktx {
 
-TFPri::TFPri(const TKantra& modelo, frame::TablaTrabajo& imp, frame::TablaTrabajo& cargas,
-             frame::TablaTrabajo& cargasNodo, QWidget* parent)
+TFPri::TFPri(const TKantra& modelo, shared::TablaTrabajo& imp, shared::TablaTrabajo& cargas,
+             shared::TablaTrabajo& cargasNodo, QWidget* parent)
     : DialogoInforme(
-          imp, frame::kInformeKtx,
-          [&](frame::TImpresora& impresora) {
+          imp, shared::kInformeKtx,
+          [&](shared::TImpresora& impresora) {
               return std::make_unique<InformeKtx>(impresora, modelo, cargas, cargasNodo);
           },
           parent)

@@ -9,11 +9,11 @@
 
 namespace ktx {
 
-class TFPri : public frame::DialogoInforme {
+class TFPri : public shared::DialogoInforme {
 public:
     // `imp`: the print settings; `cargas`, `cargasNodo`: the load definitions and node loads.
-    TFPri(const TKantra& modelo, frame::TablaTrabajo& imp, frame::TablaTrabajo& cargas,
-          frame::TablaTrabajo& cargasNodo, QWidget* parent = nullptr);
+    TFPri(const TKantra& modelo, shared::TablaTrabajo& imp, shared::TablaTrabajo& cargas,
+          shared::TablaTrabajo& cargasNodo, QWidget* parent = nullptr);
 
     InformeKtx& Informe() { return static_cast<InformeKtx&>(DialogoInforme::Informe()); }
 };

@@ -2,7 +2,7 @@
 
 namespace ktx {
 
-const frame::TextosPrograma TextosKtx{"KTX", "KANTRA WINDOWS", "KTX Kantra Windows", "2020.9"};
+const shared::TextosPrograma TextosKtx{"KTX", "KANTRA WINDOWS", "KTX Kantra Windows", "2020.9"};
 
 ProgramaKtx::ProgramaKtx(const std::string& avisoContexto)
     : ProgramaDe(TextosKtx, TituloAplicacion, avisoContexto)

@@ -2,10 +2,10 @@
 
 namespace ktx {
 
-frame::SumasReacciones SumaReacciones(const TKantra& m)
+shared::SumasReacciones SumaReacciones(const TKantra& m)
 {
     const int i0 = m.ApoyoNodo[1];
-    return frame::SumasDeReacciones(m, {"X [t]", "Y [t]", "M-" + std::to_string(m.NodoNro[i0]) + " [tm]"},
+    return shared::SumasDeReacciones(m, {"X [t]", "Y [t]", "M-" + std::to_string(m.NodoNro[i0]) + " [tm]"},
                                     [&](int h, int r) -> std::array<double, 3> {
         const int i = m.ApoyoNodo[r];
         const double rx = m.Reacciones.RX(h, r);
@@ -15,10 +15,10 @@ frame::SumasReacciones SumaReacciones(const TKantra& m)
     });
 }
 
-std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo)
+std::shared_ptr<shared::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo)
 {
-    using frame::TablaVista;
-    return frame::DatosDeVistasDe<TablaKtx>(dm, modelo,
+    using shared::TablaVista;
+    return shared::DatosDeVistasDe<TablaKtx>(dm, modelo,
         {{"F", "m2", TablaVista::SEC, "valf", "0.0000"}, {"J", "m4", TablaVista::SEC, "valj", "0.00000000"}},
         {{"M[tm]", "MOME"}, {"N[t]", "NORM"}, {"Q[t]", "CORT"}, {"E[m]", "ELAS"}}, SumaReacciones);
 }

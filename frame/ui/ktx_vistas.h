@@ -14,28 +14,28 @@
 
 namespace ktx {
 
-using frame::EnlazaVistas;
-using frame::FApo;
-using frame::FBar;
-using frame::FCan;
-using frame::FCar;
-using frame::FMat;
-using frame::FNod;
-using frame::FSec;
-using frame::TFApo;
-using frame::TFBar;
-using frame::TFCan;
-using frame::TFCar;
-using frame::TFMat;
-using frame::TFNod;
-using frame::TFSec;
-using frame::TFVista;
-using frame::TituloEstacion;
+using shared::EnlazaVistas;
+using shared::FApo;
+using shared::FBar;
+using shared::FCan;
+using shared::FCar;
+using shared::FMat;
+using shared::FNod;
+using shared::FSec;
+using shared::TFApo;
+using shared::TFBar;
+using shared::TFCan;
+using shared::TFCar;
+using shared::TFMat;
+using shared::TFNod;
+using shared::TFSec;
+using shared::TFVista;
+using shared::TituloEstacion;
 
 // The forces along X and Y, and the moment about the node of the first restriction, each summed
 // over the restrictions.
-frame::SumasReacciones SumaReacciones(const TKantra& modelo);
+shared::SumasReacciones SumaReacciones(const TKantra& modelo);
 
-std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo);
+std::shared_ptr<shared::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo);
 
 } // namespace ktx

@@ -2,7 +2,7 @@
 
 namespace gvx {
 
-void TDimensionadoGrilla::ClasificaVigaColumna(frame::Fila& dimh)
+void TDimensionadoGrilla::ClasificaVigaColumna(shared::Fila& dimh)
 {
     if (dimh.Txt("vico") != "C")
         dimh.Pon("vico", "V");

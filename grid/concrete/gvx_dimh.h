@@ -9,24 +9,24 @@
 // bar is a beam unless the user marks it a column by hand.
 namespace gvx {
 
-class ModeloHormigonGvx : public frame::ModeloPlanoHormigon<TKantra> {
+class ModeloHormigonGvx : public shared::ModeloPlanoHormigon<TKantra> {
 public:
     using ModeloPlanoHormigon::ModeloPlanoHormigon;
 
     double Normal(int, int, int) const override { return 0; }
     double FactorSismico() const override { return -1; }
     bool Sismica(int) const override { return false; }
-    frame::FactoresSismicos Factores(int, bool) const override { return {}; }
+    shared::FactoresSismicos Factores(int, bool) const override { return {}; }
     void ZonasExtremas(int, double& zi, double& zj) const override { zi = zj = 0; }
 };
 
-class TDimensionadoGrilla : public frame::DimensionadoPlano<ModeloHormigonGvx> {
+class TDimensionadoGrilla : public shared::DimensionadoPlano<ModeloHormigonGvx> {
 public:
     using DimensionadoPlano::DimensionadoPlano;
 
     // With no axial force no column criterion is ever met: every bar is a beam, but a bar the user
     // made a column stays one.
-    void ClasificaVigaColumna(frame::Fila& dimh) override;
+    void ClasificaVigaColumna(shared::Fila& dimh) override;
 };
 
 } // namespace gvx

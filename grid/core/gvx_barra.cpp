@@ -30,7 +30,7 @@ FactoresBarra FactoresLiberacion(int codigo, double crp)
     return f;
 }
 
-frame::MatrizBarra RigidezBarra(const Direccion& d, double EJ, double GJ, const FactoresBarra& f)
+shared::MatrizBarra RigidezBarra(const Direccion& d, double EJ, double GJ, const FactoresBarra& f)
 {
     const double L = d.L, c = d.c, s = d.s;
     const double k12 = 12 * EJ / (L * L * L), k6 = 6 * EJ / (L * L), k4 = 4 * EJ / L, k2 = 2 * EJ / L;
@@ -57,10 +57,10 @@ frame::MatrizBarra RigidezBarra(const Direccion& d, double EJ, double GJ, const 
     k[5][5] = kt * c * c + f[10] * k4 * s * s;
     k[5][6] = (kt - f[10] * k4) * s * c;
     k[6][6] = f[10] * k4 * c * c + kt * s * s;
-    return frame::MatrizSimetrica(k);
+    return shared::MatrizSimetrica(k);
 }
 
-CargaResuelta ResuelveCarga(const frame::DefinicionCarga& carga, double factor, const BarraCargada& barra)
+CargaResuelta ResuelveCarga(const shared::DefinicionCarga& carga, double factor, const BarraCargada& barra)
 {
     CargaResuelta r;
     r.Tipo = carga.Tipo;
@@ -70,7 +70,7 @@ CargaResuelta ResuelveCarga(const frame::DefinicionCarga& carga, double factor, 
     r.q1 = carga.Vqu1 * factor;
     r.q2 = carga.Vqu2 * factor;
     r.alfa = carga.Angulo;
-    if (carga.Local && carga.Tipo != frame::MomentoPuntual)
+    if (carga.Local && carga.Tipo != shared::MomentoPuntual)
         r.alfa += barra.angulo;
     return r;
 }
@@ -78,7 +78,7 @@ CargaResuelta ResuelveCarga(const frame::DefinicionCarga& carga, double factor, 
 double Intensidad(double q, double alfa, const BarraCargada& barra)
 {
     // cos(alfa - theta) with cos theta = c and sin theta = s.
-    const frame::CosenoSeno d = frame::CosenoYSeno(alfa);
+    const shared::CosenoSeno d = shared::CosenoYSeno(alfa);
     return q * (d.c * barra.d.c + d.s * barra.d.s);
 }
 
@@ -96,7 +96,7 @@ FuerzasFijas Repartida(const CargaResuelta& c, const BarraCargada& barra)
     const double p1 = Intensidad(c.q1, c.alfa, barra), p2 = Intensidad(c.q2, c.alfa, barra);
     const double m = (p2 - p1) / (b - a);
     const double p0 = (p1 * b - p2 * a) / (b - a);
-    const auto [D1, D2, D3, D4, D5] = frame::PotenciasEntre(a, b);
+    const auto [D1, D2, D3, D4, D5] = shared::PotenciasEntre(a, b);
     const double L2 = L * L, L3 = L2 * L;
     r.F1 = m / 20 * (10 * D2 - 15 * D4 / L2 + 8 * D5 / L3) + p0 / 2 * (2 * D1 - 2 * D3 / L2 + D4 / L3);
     r.F2 = m / 20 * (-15 * D4 / L2 + 8 * D5 / L3) + p0 / 2 * (-2 * D3 / L2 + D4 / L3);
@@ -147,24 +147,24 @@ FuerzasFijas FuerzasFijasCarga(const CargaResuelta& carga, const BarraCargada& b
 {
     FuerzasFijas r;
     switch (carga.Tipo) {
-    case frame::CargaUniforme:
-    case frame::CargaTrapecial:
+    case shared::CargaUniforme:
+    case shared::CargaTrapecial:
         r = Repartida(carga, barra);
         break;
-    case frame::CargaPuntual:
+    case shared::CargaPuntual:
         r = Puntual(carga, barra);
         break;
-    case frame::MomentoPuntual:
+    case shared::MomentoPuntual:
         r = Momento(carga, barra);
         break;
-    case frame::CargaTemperatura:
+    case shared::CargaTemperatura:
         r = Temperatura(carga, barra);
         break;
     default:
         return {};
     }
     const double crp = barra.crp;
-    frame::CorrigePorLiberacion(barra.Liberacion, barra.d.L, crp, r.F1, r.F2, r.F3, r.F4);
+    shared::CorrigePorLiberacion(barra.Liberacion, barra.d.L, crp, r.F1, r.F2, r.F3, r.F4);
     r.F3 *= crp;
     r.F4 *= crp;
     r.F2 = -r.F2;
@@ -190,11 +190,11 @@ Extremos EsfuerzosBarra(const Direccion& d, double EJ, double GJ, const Factores
     return x;
 }
 
-constexpr int Pasos = frame::PasosEstaciones;
-using frame::PuntosPorEstacion;
+constexpr int Pasos = shared::PasosEstaciones;
+using shared::PuntosPorEstacion;
 
 Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double wi, double wj,
-    const std::vector<CargaResuelta>& cargas, frame::PasosRecientes& recientes)
+    const std::vector<CargaResuelta>& cargas, shared::PasosRecientes& recientes)
 {
     std::array<double, Pasos + 1> X{}, Q, T;
     const double L = barra.d.L, dx = L / Pasos;
@@ -208,36 +208,36 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     for (std::size_t lugar = 0; lugar < cargas.size(); ++lugar) {
         const CargaResuelta& c = cargas[lugar];
         switch (c.Tipo) {
-        case frame::CargaUniforme:
-        case frame::CargaTrapecial:
-        case frame::CargaPuntual: {
+        case shared::CargaUniforme:
+        case shared::CargaTrapecial:
+        case shared::CargaPuntual: {
             // The shear at every point takes the load before it exactly, wherever the load begins
             // and ends between the points, and so does the moment.
             const double p1 = Intensidad(c.q1, c.alfa, barra);
-            const double p2 = c.Tipo == frame::CargaTrapecial ? Intensidad(c.q2, c.alfa, barra) : p1;
-            const frame::PasosDeUnaCarga& pasos = recientes.De(lugar, frame::CargaTramo{c.Tipo, c.a, c.b, p1, p2}, dx);
+            const double p2 = c.Tipo == shared::CargaTrapecial ? Intensidad(c.q2, c.alfa, barra) : p1;
+            const shared::PasosDeUnaCarga& pasos = recientes.De(lugar, shared::CargaTramo{c.Tipo, c.a, c.b, p1, p2}, dx);
             for (int k = 0; k < Pasos; ++k) {
-                const frame::PasoCarga& paso = pasos[static_cast<std::size_t>(k)];
+                const shared::PasoCarga& paso = pasos[static_cast<std::size_t>(k)];
                 Q[k] -= paso.resultante;
                 X[k] += paso.momentoFaltante;
             }
             break;
         }
-        case frame::MomentoPuntual:
+        case shared::MomentoPuntual:
             if (c.alfa > AnguloNulo) {
                 // From the first point at or beyond the moment's own place, not the nearest one,
                 // which may lie before it.
-                if (const int k0 = frame::PuntoDesde(c.a, L); k0 <= Pasos)
+                if (const int k0 = shared::PuntoDesde(c.a, L); k0 <= Pasos)
                     X[k0] += c.q1;
             } else {
                 // A torque acts beyond its place as a point force does; the torsion moment is
                 // read only at the stations.
-                const frame::CargaTramo torsor{frame::CargaPuntual, c.a, c.a, c.q1, c.q1};
+                const shared::CargaTramo torsor{shared::CargaPuntual, c.a, c.a, c.q1, c.q1};
                 for (int k = 0; k < Pasos; k += PuntosPorEstacion)
-                    T[k] += frame::CargaALaIzquierda(torsor, k * dx).resultante;
+                    T[k] += shared::CargaALaIzquierda(torsor, k * dx).resultante;
             }
             break;
-        case frame::CargaTemperatura:
+        case shared::CargaTemperatura:
             if (barra.canto > 0)
                 kappa += (c.q1 - c.q2) * barra.cT / barra.canto;
             break;
@@ -247,7 +247,7 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     }
     const double EJ = barra.E * barra.J;
     Estaciones est;
-    const double flechaFinal = frame::RecorreEstaciones(
+    const double flechaFinal = shared::RecorreEstaciones(
         est, extremos.Mi + X[0], wi, extremos.Mj - X[Pasos], dx,
         [&](int k, double momento) { return momento + X[k] - (Q[k] + Q[k - 1]) / 2 * dx; },
         [&](double giro, double momento, double siguiente) {

@@ -18,8 +18,8 @@ namespace gvx {
 // CRP: index 0 unused.
 using FactoresBarra = std::array<double, 11>;
 
-using frame::Direccion;
-using frame::DireccionBarra;
+using shared::Direccion;
+using shared::DireccionBarra;
 
 // Everything of the bar a load needs besides its definition.
 struct BarraCargada {
@@ -30,7 +30,7 @@ struct BarraCargada {
     int Liberacion = 0;
 };
 
-using frame::CargaResuelta;
+using shared::CargaResuelta;
 
 // Intensity along Z of a load value acting in direction alfa on the bar.
 double Intensidad(double q, double alfa, const BarraCargada& barra);
@@ -71,11 +71,11 @@ FactoresBarra FactoresLiberacion(int codigo, double crp);
 
 // The 6 x 6 stiffness over the degrees of freedom of end i, then of end j (w, theta-x, theta-3),
 // symmetric, from the bending and the torsion stiffness products EJ and GJ.
-frame::MatrizBarra RigidezBarra(const Direccion& d, double EJ, double GJ, const FactoresBarra& f);
+shared::MatrizBarra RigidezBarra(const Direccion& d, double EJ, double GJ, const FactoresBarra& f);
 
 // One load of the bar resolved for the element; its positions outside the bar are brought to its
 // nearer end.
-CargaResuelta ResuelveCarga(const frame::DefinicionCarga& carga, double factor, const BarraCargada& barra);
+CargaResuelta ResuelveCarga(const shared::DefinicionCarga& carga, double factor, const BarraCargada& barra);
 
 // The fixed-end quantities of a resolved load.
 FuerzasFijas FuerzasFijasCarga(const CargaResuelta& carga, const BarraCargada& barra);
@@ -88,6 +88,6 @@ Extremos EsfuerzosBarra(const Direccion& d, double EJ, double GJ, const Factores
 // The station values from the end forces, the displacements w of the two ends and the bar's
 // resolved loads, whose steps are kept in `recientes` for the next bar.
 Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, double wi, double wj,
-    const std::vector<CargaResuelta>& cargas, frame::PasosRecientes& recientes);
+    const std::vector<CargaResuelta>& cargas, shared::PasosRecientes& recientes);
 
 } // namespace gvx

@@ -11,10 +11,10 @@
 
 namespace gvx {
 
-using frame::Bandera;
-using frame::Truncado;
+using shared::Bandera;
+using shared::Truncado;
 
-TKantra::TKantra(frame::ModelTables* tablas) : ModeloPlano(tablas) {}
+TKantra::TKantra(shared::ModelTables* tablas) : ModeloPlano(tablas) {}
 
 void TKantra::Limpia()
 {
@@ -24,7 +24,7 @@ void TKantra::Limpia()
 void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, double ArtJ)
 {
     // A bar from a node to itself would have no length.
-    frame::AgregaBarraPlana(*this, Nro, NodoI, NodoJ, ArtI, ArtJ, true);
+    shared::AgregaBarraPlana(*this, Nro, NodoI, NodoJ, ArtI, ArtJ, true);
 }
 
 void TKantra::AgregaRestriccion(double Nodo, double RZ, double RYZ, double RXZ, double CZ, double CYZ, double CXZ,
@@ -58,7 +58,7 @@ void TKantra::DefineCarga(double Nro, double Tipo, double L1, double L2, double 
         Error.Falla(ErrNumeroCarga);
     else if (!(L1 >= 0 && L1 <= 100 && L2 >= 0 && L2 <= 100))
         Error.Falla(ErrPosicionCarga);
-    else if ((tipo == frame::CargaUniforme || tipo == frame::CargaTrapecial) && !(L2 > L1))
+    else if ((tipo == shared::CargaUniforme || tipo == shared::CargaTrapecial) && !(L2 > L1))
         Error.Falla(ErrLargoCarga);
     if (Error.flag)
         return;

@@ -15,13 +15,13 @@ namespace gvx {
 
 // Capacities of the plane-grid model and the station groups of its own: those of every plane
 // program and these.
-using namespace frame::plano;
+using namespace shared::plano;
 inline constexpr int MaxApoyos = 500;
 inline constexpr int GrupoTorsor = 3; // torsion moment
 inline constexpr int GrupoFlecha = 5; // deflection along Z
 
 // End forces of one bar, end i then end j.
-struct TResExtremos : frame::ValueBlock<6> {
+struct TResExtremos : shared::ValueBlock<6> {
     double& Mi() { return values[0]; } // bending moment at end i (tm)
     double& Ti() { return values[1]; } // torsion moment at end i (tm)
     double& Vi() { return values[2]; } // shear at end i (t)
@@ -37,7 +37,7 @@ struct TResExtremos : frame::ValueBlock<6> {
 };
 
 // Displacements of one node.
-struct TResNodo : frame::ValueBlock<3> {
+struct TResNodo : shared::ValueBlock<3> {
     double& W() { return values[0]; }      // along Z (m)
     double& GiroYZ() { return values[1]; } // rotation in the plane YZ (rad)
     double& GiroXZ() { return values[2]; } // rotation in the plane XZ (rad)
@@ -47,7 +47,7 @@ struct TResNodo : frame::ValueBlock<3> {
 };
 
 // Reactions of slot s and restriction r.
-struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
+struct TReacciones : shared::ReactionTable<3, MaxResultados, MaxApoyos> {
     double& RZ(int s, int r) { return at(1, s, r); }  // force along Z (t)
     double& RYZ(int s, int r) { return at(2, s, r); } // moment in the plane YZ (tm)
     double& RXZ(int s, int r) { return at(3, s, r); } // moment in the plane XZ (tm)
@@ -57,28 +57,28 @@ struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
 };
 
 // Settlements of a restriction along Z (m) and of its rotations in the planes YZ and XZ (rad).
-struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> CZ, CYZ, CXZ; };
+struct TCedimientos : shared::ListaPorApoyo<MaxApoyos> { shared::Array1<float, MaxApoyos> CZ, CYZ, CXZ; };
 // Springs of a restriction along Z (t/m) and of its rotations in the planes YZ and XZ (tm/rad).
-struct TResortes : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> KZ, KYZ, KXZ; };
+struct TResortes : shared::ListaPorApoyo<MaxApoyos> { shared::Array1<float, MaxApoyos> KZ, KYZ, KXZ; };
 
 // A grid section adds its torsion constant, a grid material its shear modulus.
-struct TSeccion : frame::SeccionPlana {
+struct TSeccion : shared::SeccionPlana {
     float Jt = 0;
 };
 
-using TSecciones = frame::SeccionesPlanas<TSeccion>;
+using TSecciones = shared::SeccionesPlanas<TSeccion>;
 
-struct TMaterial : frame::MaterialPlano {
+struct TMaterial : shared::MaterialPlano {
     float G = 0;
 };
 
-using TMateriales = frame::MaterialesPlanos<TMaterial>;
+using TMateriales = shared::MaterialesPlanos<TMaterial>;
 
 // The plane grid as a kind of structure: degrees of freedom w, rotation YZ and rotation XZ per node.
-struct Emparrillado : frame::TipoEstructura<
-                          frame::ResultLayout<TResBarra, TResExtremos, TResNodo, 3, MaxResultados, MaxBarras,
+struct Emparrillado : shared::TipoEstructura<
+                          shared::ResultLayout<TResBarra, TResExtremos, TResNodo, 3, MaxResultados, MaxBarras,
                               MaxNodos, MaxApoyos>,
-                          TReacciones, TCedimientos, TResortes, TSecciones, TMateriales, frame::ModelTables,
+                          TReacciones, TCedimientos, TResortes, TSecciones, TMateriales, shared::ModelTables,
                           std::uint8_t> {
     static constexpr std::array Cedimiento{&TCedimientos::CZ, &TCedimientos::CYZ, &TCedimientos::CXZ};
     static constexpr std::array Resorte{&TResortes::KZ, &TResortes::KYZ, &TResortes::KXZ};
@@ -90,9 +90,9 @@ struct Emparrillado : frame::TipoEstructura<
 // through `Error` (read `TextoError` after each call); a failing operation stores nothing. The
 // station group of the torsion moment takes the place of the plane frame's axial force
 // (ValoresNormal).
-class TKantra : public frame::ModeloPlano<Emparrillado> {
+class TKantra : public shared::ModeloPlano<Emparrillado> {
 public:
-    explicit TKantra(frame::ModelTables* tablas = nullptr);
+    explicit TKantra(shared::ModelTables* tablas = nullptr);
 
     void Limpia();
     void AgregaBarra(double Nro, double NodoI, double NodoJ, double ArtI, double ArtJ);

@@ -11,9 +11,9 @@
 namespace gvx {
 
 struct ElementoEmparrillado {
-    using Calculo = frame::CalculoPlano<TKantra, ElementoEmparrillado, BarraCargada>;
+    using Calculo = shared::CalculoPlano<TKantra, ElementoEmparrillado, BarraCargada>;
 
-    static frame::MatrizBarra Rigidez(const Calculo& c, int b)
+    static shared::MatrizBarra Rigidez(const Calculo& c, int b)
     {
         const TMaterial& mat = c.Material(b);
         const TSeccion& sec = c.Seccion(b);
@@ -48,8 +48,8 @@ struct ElementoEmparrillado {
     }
 
     // Shears along Z; bending and torsion moments turned to the planes YZ and XZ of the band.
-    static frame::CargaDeBarra Carga(
-        const Calculo& c, const frame::DefinicionCarga& def, const frame::CargaBarraHipotesis& fila)
+    static shared::CargaDeBarra Carga(
+        const Calculo& c, const shared::DefinicionCarga& def, const shared::CargaBarraHipotesis& fila)
     {
         const BarraCargada& barra = c.Cargada(fila.BARR);
         const FuerzasFijas f = FuerzasFijasCarga(ResuelveCarga(def, fila.FACT, barra), barra);
@@ -59,24 +59,24 @@ struct ElementoEmparrillado {
             {f.F1, f.T1, -f.F3, f.F2, -f.T2, -f.F4}};
     }
 
-    static Estaciones Solicitaciones(const Calculo& c, int b, std::span<const frame::FilaDeBarra> filas,
-        std::vector<frame::CargaResuelta>& cargas, frame::PasosRecientes& recientes)
+    static Estaciones Solicitaciones(const Calculo& c, int b, std::span<const shared::FilaDeBarra> filas,
+        std::vector<shared::CargaResuelta>& cargas, shared::PasosRecientes& recientes)
     {
         const TKantra& m = *c.Modelo;
         const BarraCargada& barra = c.Cargada(b);
         const TResExtremos& e = m.ResExtremos(c.Hipotesis, b);
         const gvx::Extremos extremos{e.Mi(), e.Ti(), e.Vi(), e.Mj(), e.Tj(), e.Vj()};
         return gvx::Solicitaciones(extremos, barra, c.Grados(m.BarraI[b])[0], c.Grados(m.BarraJ[b])[0],
-            frame::CargasResueltas(filas, barra, cargas), recientes);
+            shared::CargasResueltas(filas, barra, cargas), recientes);
     }
 };
 
-frame::LimitesBanda LimitesGvx()
+shared::LimitesBanda LimitesGvx()
 {
-    return frame::LimitesPlanos(150);
+    return shared::LimitesPlanos(150);
 }
 
-TCalculo::TCalculo(frame::TablasCalculo* tablas, platform::ProgressBox* progreso)
+TCalculo::TCalculo(shared::TablasCalculo* tablas, platform::ProgressBox* progreso)
     : CalculoPlano(LimitesGvx(), tablas, progreso)
 {
     IniciaModelo();
@@ -96,7 +96,7 @@ void TCalculo::IniciaModelo()
 
 void TCalculo::CalculaHipotesis()
 {
-    frame::ResuelveHipotesisPlana(*this, [this] { return BarrasValidas(); }, true);
+    shared::ResuelveHipotesisPlana(*this, [this] { return BarrasValidas(); }, true);
 }
 
 void TCalculo::ArmaBanda()
@@ -120,14 +120,14 @@ bool TCalculo::BarrasValidas()
 bool TCalculo::TemperaturasValidas()
 {
     std::map<int, int> tipos;
-    for (const frame::DefinicionCarga& def : definiciones_)
+    for (const shared::DefinicionCarga& def : definiciones_)
         tipos[def.Numero] = def.Tipo;
-    for (const frame::CargaBarraHipotesis& fila : barrasCargadas_) {
+    for (const shared::CargaBarraHipotesis& fila : barrasCargadas_) {
         if (fila.BARR < 1 || fila.BARR > Modelo->NumBarras)
             continue;
         auto tipo = tipos.find(fila.CARG);
-        if (tipo != tipos.end() && tipo->second == frame::CargaTemperatura && !(CantoSeccion(Seccion(fila.BARR)) > 0)) {
-            Error = frame::TemperaturaSinCanto;
+        if (tipo != tipos.end() && tipo->second == shared::CargaTemperatura && !(CantoSeccion(Seccion(fila.BARR)) > 0)) {
+            Error = shared::TemperaturaSinCanto;
             BarraSinCanto = fila.BARR;
             return false;
         }

@@ -15,7 +15,7 @@
 namespace gvx {
 
 // Band limits of the plane grid: 150 coefficients per row (50 nodes of index spread).
-frame::LimitesBanda LimitesGvx();
+shared::LimitesBanda LimitesGvx();
 
 // The grid bar as the shared plane steps take it.
 struct ElementoEmparrillado;
@@ -24,11 +24,11 @@ struct ElementoEmparrillado;
 // and writes displacements, end forces, station values and reactions into the model's result
 // blocks. Band, vectors and the fixed-end sums exist only inside one CalculaHipotesis, but for a
 // triangulation kept across the hypotheses of a run.
-class TCalculo : public frame::CalculoPlano<TKantra, ElementoEmparrillado, BarraCargada> {
+class TCalculo : public shared::CalculoPlano<TKantra, ElementoEmparrillado, BarraCargada> {
 public:
     // Creates the model with its creation defaults. Loads come from `tablas`; steps are reported to
     // `progreso` (the installed progress box when null).
-    explicit TCalculo(frame::TablasCalculo* tablas = nullptr, platform::ProgressBox* progreso = nullptr);
+    explicit TCalculo(shared::TablasCalculo* tablas = nullptr, platform::ProgressBox* progreso = nullptr);
     ~TCalculo();
 
     int BarraSinCanto = 0; // bar index of a temperature load without section depth

@@ -4,10 +4,10 @@
 
 namespace gvx {
 
-std::string ConvertLine(std::string_view line, int& estado) { return frame::ConvierteLineaAntigua(line, estado); }
+std::string ConvertLine(std::string_view line, int& estado) { return shared::ConvierteLineaAntigua(line, estado); }
 
-bool ConvierteProyecto() { return frame::ConvierteProyectoPlano(frame::kGvx.textHeader, "Gevra"); }
+bool ConvierteProyecto() { return shared::ConvierteProyectoPlano(shared::kGvx.textHeader, "Gevra"); }
 
-frame::DatosConvertidor ConvertidorGevra() { return frame::ConvertidorPlano("Gevra", ConvierteProyecto); }
+shared::DatosConvertidor ConvertidorGevra() { return shared::ConvertidorPlano("Gevra", ConvierteProyecto); }
 
 } // namespace gvx

@@ -10,7 +10,7 @@ namespace gvx {
 // The older-release converter of grid projects: variables, nodes, bars, restricted nodes and loops
 // of the older text are written anew in the grid language; every other line becomes a comment.
 
-// One line of the older text in the grid language; `estado` is a frame::SeccionAntigua.
+// One line of the older text in the grid language; `estado` is a shared::SeccionAntigua.
 std::string ConvertLine(std::string_view line, int& estado);
 
 // Converts DirProyecto + NombreProyecto + ".TXT" into the project text (DirProyecto +
@@ -21,6 +21,6 @@ std::string ConvertLine(std::string_view line, int& estado);
 bool ConvierteProyecto();
 
 // The converter dialog's texts and conversion.
-frame::DatosConvertidor ConvertidorGevra();
+shared::DatosConvertidor ConvertidorGevra();
 
 } // namespace gvx

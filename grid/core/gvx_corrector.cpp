@@ -25,10 +25,10 @@ constexpr std::array<Direccion, 4> Direcciones { {
 
 // A node moves along Z and turns in the planes YZ and XZ; a node load is a force along Z and a
 // moment in each plane, the model keeping the moment in XZ with the opposite sign of the text.
-const frame::TextoEstructura TextoEmparrillado { false, { { { "Z", false }, { "YZ", true }, { "XZ", true } } },
+const shared::TextoEstructura TextoEmparrillado { false, { { { "Z", false }, { "YZ", true }, { "XZ", true } } },
     "El giro impuesto", true,
-    { { { "La fuerza Z", frame::ComponenteCarga::Fuerza }, { "El momento YZ", frame::ComponenteCarga::Momento },
-        { "El momento XZ", frame::ComponenteCarga::MomentoOpuesto } } } };
+    { { { "La fuerza Z", shared::ComponenteCarga::Fuerza }, { "El momento YZ", shared::ComponenteCarga::Momento },
+        { "El momento XZ", shared::ComponenteCarga::MomentoOpuesto } } } };
 
 } // namespace
 
@@ -43,7 +43,7 @@ double TorsionRectangulo(double a, double b)
     return k * s * s * s * l;
 }
 
-const frame::TextoEstructura& TextoGvx() { return TextoEmparrillado; }
+const shared::TextoEstructura& TextoGvx() { return TextoEmparrillado; }
 
 void Corrector::LeeBarras()
 {

@@ -11,12 +11,12 @@ namespace gvx {
 double TorsionRectangulo(double a, double b);
 
 // How a plane-grid project text writes its nodes, restraints and node loads.
-const frame::TextoEstructura& TextoGvx();
+const shared::TextoEstructura& TextoGvx();
 
 // The check of a plane-grid project text (`TFEdt.Corregir` and its section readers): builds the
 // model from the text and ends by handing it to `copiaModelo`, the data module's copy of the model
 // into the project tables.
-class Corrector : public frame::CorrectorEstructura<TKantra, TextoGvx, LenguajeGvx> {
+class Corrector : public shared::CorrectorEstructura<TKantra, TextoGvx, LenguajeGvx> {
 public:
     using CorrectorEstructura::CorrectorEstructura;
 

@@ -5,17 +5,17 @@
 
 namespace gvx {
 
-void CalculaTodas(TCalculo& calculo, frame::TablasCalculo& tablas, platform::ProgressBox& progreso)
+void CalculaTodas(TCalculo& calculo, shared::TablasCalculo& tablas, platform::ProgressBox& progreso)
 {
     // The grid moves no node: there is no geometry to keep.
     auto nada = [] {};
-    frame::ResuelveHipotesis(calculo, tablas, progreso, nada, nada, [&calculo](int) { calculo.CalculaHipotesis(); });
+    shared::ResuelveHipotesis(calculo, tablas, progreso, nada, nada, [&calculo](int) { calculo.CalculaHipotesis(); });
 }
 
 namespace {
 
 // The plane grid's calculation as the shared run drives it.
-class CalculoGvx : public frame::CalculoConTablas<TCalculo, frame::TablasCalculo> {
+class CalculoGvx : public shared::CalculoConTablas<TCalculo, shared::TablasCalculo> {
 public:
     using CalculoConTablas::CalculoConTablas;
     int CalculaTodas(platform::ProgressBox& progreso) override
@@ -27,23 +27,23 @@ public:
     // without stiffness.
     int NumeroNodoMecanismo() const override
     {
-        const bool sinCanto = calculo_.Error == frame::TemperaturaSinCanto;
-        return frame::NumeroNombrado(*calculo_.Modelo, sinCanto || calculo_.Error == frame::BarraSinRigidez,
+        const bool sinCanto = calculo_.Error == shared::TemperaturaSinCanto;
+        return shared::NumeroNombrado(*calculo_.Modelo, sinCanto || calculo_.Error == shared::BarraSinRigidez,
             sinCanto ? calculo_.BarraSinCanto : calculo_.BarraSinRigidez, calculo_.NodoMecanismo);
     }
 };
 
 } // namespace
 
-std::unique_ptr<frame::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo, frame::TablasCalculo& tablas)
+std::unique_ptr<shared::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo, shared::TablasCalculo& tablas)
 {
     return std::make_unique<CalculoGvx>(calculo, tablas);
 }
 
-void EjecutaCalculo(TCalculo& calculo, frame::TablasCalculo& tablas, frame::EntornoCalculo& entorno,
-    platform::ProgressBox& progreso, frame::Ocupado& ocupado)
+void EjecutaCalculo(TCalculo& calculo, shared::TablasCalculo& tablas, shared::EntornoCalculo& entorno,
+    platform::ProgressBox& progreso, shared::Ocupado& ocupado)
 {
-    frame::EjecutaCalculo(*ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupado);
+    shared::EjecutaCalculo(*ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupado);
 }
 
 } // namespace gvx

@@ -32,6 +32,6 @@ std::vector<std::string> EscribeEmparrillado(const std::vector<double>& tramosX,
 void GeneraProyecto(const std::vector<std::string>& cuerpo);
 
 // The generator dialog's texts and writers for plane grids.
-frame::DatosGenerador GeneradorEmparrillado();
+shared::DatosGenerador GeneradorEmparrillado();
 
 } // namespace gvx

@@ -6,10 +6,10 @@ namespace gvx {
 
 const std::vector<std::string>& MensajesCorreccion() { return LenguajeGvx().mensajes; }
 
-const frame::Lenguaje& LenguajeGvx()
+const shared::Lenguaje& LenguajeGvx()
 {
-    static const frame::Lenguaje lenguaje = [] {
-        frame::Lenguaje l = frame::LenguajeComun({ { "CARGAS", SecCargas }, { "CARGAS.B", SecCargasB } },
+    static const shared::Lenguaje lenguaje = [] {
+        shared::Lenguaje l = shared::LenguajeComun({ { "CARGAS", SecCargas }, { "CARGAS.B", SecCargasB } },
             {
                 "Loop Mal definido", // 33
                 "Los Tipos de Materiales pueden ser H,A o M", // 34

@@ -8,8 +8,8 @@
 namespace gvx {
 
 // Section codes of the plane-grid language.
-using SeccionGvx = frame::SeccionTexto;
-using enum frame::SeccionTexto;
+using SeccionGvx = shared::SeccionTexto;
+using enum shared::SeccionTexto;
 
 // Number of the message given to a LOOP whose repetitions exceed what the model can hold.
 inline constexpr int MsgLoopExcesivo = 41;
@@ -18,6 +18,6 @@ inline constexpr int MsgLoopExcesivo = 41;
 const std::vector<std::string>& MensajesCorreccion();
 
 // Keywords, messages and limits of the plane-grid language for the shared checker.
-const frame::Lenguaje& LenguajeGvx();
+const shared::Lenguaje& LenguajeGvx();
 
 } // namespace gvx

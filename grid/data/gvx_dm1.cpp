@@ -2,7 +2,7 @@
 
 namespace gvx {
 
-TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
+TDM1::TDM1(shared::FabricaTablas& fabrica, TKantra* modelo)
     : ModuloPlano(EsquemasGvx(), fabrica, {".GRW", ".GVX", "par4"}, modelo)
 {
     enlaza(DSDimV, TablaGvx::DIMV);

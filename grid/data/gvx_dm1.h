@@ -12,9 +12,9 @@
 // reading a calculated project back from its archive <project>.GRW.
 namespace gvx {
 
-class TDM1 : public frame::ModuloPlano<TKantra> {
+class TDM1 : public shared::ModuloPlano<TKantra> {
 public:
-    explicit TDM1(frame::FabricaTablas& fabrica, TKantra* modelo = nullptr);
+    explicit TDM1(shared::FabricaTablas& fabrica, TKantra* modelo = nullptr);
 };
 
 } // namespace gvx

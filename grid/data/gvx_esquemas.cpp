@@ -6,15 +6,15 @@
 
 namespace gvx {
 
-using frame::Campo;
-using frame::CampoC;
-using frame::CampoN;
-using frame::ClaseTabla;
-using frame::CreaIndice;
-using frame::EsquemaTabla;
-using frame::Formatea;
-using frame::Ordena;
-using frame::Rotula;
+using shared::Campo;
+using shared::CampoC;
+using shared::CampoN;
+using shared::ClaseTabla;
+using shared::CreaIndice;
+using shared::EsquemaTabla;
+using shared::Formatea;
+using shared::Ordena;
+using shared::Rotula;
 using ktx::TablaKtx;
 
 namespace {
@@ -27,33 +27,33 @@ EsquemaTabla deKtx(TablaKtx t) { return ktx::EsquemaKtx(t); }
 // Every table of the grid's own is archived with the project.
 EsquemaTabla tabla(const char* componente, const char* sufijo, CreaIndice creaIndice, std::vector<Campo> campos)
 {
-    return frame::NuevaTabla(componente, sufijo, true, ClaseTabla::Dbf, creaIndice, std::move(campos));
+    return shared::NuevaTabla(componente, sufijo, true, ClaseTabla::Dbf, creaIndice, std::move(campos));
 }
 
 EsquemaTabla pro()
 {
-    return frame::ConBorrados(tabla("TzPro", "PRO", CreaIndice::Nunca,
+    return shared::ConBorrados(tabla("TzPro", "PRO", CreaIndice::Nunca,
         {CampoN("par1", 5), CampoN("par2", 5), CampoN("par3", 5), CampoC("par4", 50), CampoC("par5", 50),
             CampoC("par6", 50)}));
 }
 
 EsquemaTabla hfa()
 {
-    return frame::ConBorrados(deKtx(TablaKtx::HFA));
+    return shared::ConBorrados(deKtx(TablaKtx::HFA));
 }
 
 EsquemaTabla nod()
 {
     EsquemaTabla e = deKtx(TablaKtx::NOD);
-    frame::BuscaCampo(e, "rele").visible = false;
+    shared::BuscaCampo(e, "rele").visible = false;
     return e;
 }
 
 // The frame's bars without the buckling factor its steel design reads.
 EsquemaTabla bar()
 {
-    EsquemaTabla e = frame::SinCampos(deKtx(TablaKtx::BAR), {"dimr", "diml"});
-    frame::Oculta(e, {"barr", "nodi", "nodj", "reli", "relj"});
+    EsquemaTabla e = shared::SinCampos(deKtx(TablaKtx::BAR), {"dimr", "diml"});
+    shared::Oculta(e, {"barr", "nodi", "nodj", "reli", "relj"});
     Ordena(e, {"desc", "desi", "desj", "secc", "mate", "reli", "relj", "nodi", "nodj", "barr"});
     return e;
 }
@@ -61,8 +61,8 @@ EsquemaTabla bar()
 EsquemaTabla apo()
 {
     EsquemaTabla e = deKtx(TablaKtx::APO);
-    frame::RotulaApoyos(e, frame::kCamposPlanos, {"Z", "YZ", "XZ"}, {false, true, true});
-    frame::BuscaCampo(e, "apoy").visible = false;
+    shared::RotulaApoyos(e, shared::kCamposPlanos, {"Z", "YZ", "XZ"}, {false, true, true});
+    shared::BuscaCampo(e, "apoy").visible = false;
     Ordena(e, {"desc", "resx", "resy", "resg", "cedx", "cedy", "cedg", "elax", "elay", "elag", "apoy"});
     return e;
 }
@@ -70,7 +70,7 @@ EsquemaTabla apo()
 EsquemaTabla car()
 {
     EsquemaTabla e = deKtx(TablaKtx::CAR);
-    frame::BuscaCampo(e, "long").visible = false;
+    shared::BuscaCampo(e, "long").visible = false;
     Ordena(e, {"long", "carg", "tipo", "lon1", "lon2", "vqu1", "vqu2", "angu"});
     return e;
 }
@@ -91,8 +91,8 @@ EsquemaTabla mat()
     Rotula(e, "par1", "Br [t/m2]", "0.0");
     Rotula(e, "par2", "Bs [t/m2]", "0.0");
     Formatea(e, {"par3", "par4"}, "0.0");
-    frame::BuscaCampo(e, "par3").visible = false;
-    frame::BuscaCampo(e, "par4").visible = false;
+    shared::BuscaCampo(e, "par3").visible = false;
+    shared::BuscaCampo(e, "par4").visible = false;
     Ordena(e, {"mate", "vale", "valg", "valt", "tipo", "par1", "par2", "par3", "par4"});
     return e;
 }
@@ -100,7 +100,7 @@ EsquemaTabla mat()
 EsquemaTabla sec()
 {
     std::vector<Campo> campos{CampoN("secc", 4), CampoN("valf", 14, 8), CampoN("valj", 14, 8), CampoC("tipo", 1)};
-    frame::AgregaSerie(campos, "par", 1, 6, CampoN("", 10, 4));
+    shared::AgregaSerie(campos, "par", 1, 6, CampoN("", 10, 4));
     EsquemaTabla e = tabla("TzSec", "SEC", CreaIndice::VerificaCabecera, std::move(campos));
     e.indice = "secsecc";
     e.claveIndice = "secc";
@@ -108,14 +108,14 @@ EsquemaTabla sec()
     Rotula(e, "valf", "Jt [m4]", "0.0000000");
     Rotula(e, "valj", "J [m4]", "0.0000000");
     Rotula(e, "tipo", "Tipo");
-    frame::RotulaDimensiones(e);
+    shared::RotulaDimensiones(e);
     return e;
 }
 
 EsquemaTabla bace()
 {
     EsquemaTabla e = deKtx(TablaKtx::BACE);
-    frame::BuscaCampo(e, "barr").visible = false;
+    shared::BuscaCampo(e, "barr").visible = false;
     Ordena(e, {"desc", "carg", "esta", "barr"});
     return e;
 }

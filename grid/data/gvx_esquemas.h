@@ -31,11 +31,11 @@ enum class TablaGvx {
 };
 inline constexpr int NumTablasGvx = 19;
 
-std::vector<frame::EsquemaTabla> ConstruyeEsquemas(TablaGvx);
+std::vector<shared::EsquemaTabla> ConstruyeEsquemas(TablaGvx);
 
-inline const std::vector<frame::EsquemaTabla>& EsquemasGvx() { return frame::EsquemasDe<TablaGvx>::Todos(); }
+inline const std::vector<shared::EsquemaTabla>& EsquemasGvx() { return shared::EsquemasDe<TablaGvx>::Todos(); }
 // What the program's tables can hold, for the check of the project text.
-inline const frame::CapacidadTablas& CapacidadGvx() { return frame::EsquemasDe<TablaGvx>::Capacidad(); }
-inline const frame::EsquemaTabla& EsquemaGvx(TablaGvx tabla) { return frame::EsquemasDe<TablaGvx>::De(tabla); }
+inline const shared::CapacidadTablas& CapacidadGvx() { return shared::EsquemasDe<TablaGvx>::Capacidad(); }
+inline const shared::EsquemaTabla& EsquemaGvx(TablaGvx tabla) { return shared::EsquemasDe<TablaGvx>::De(tabla); }
 
 } // namespace gvx

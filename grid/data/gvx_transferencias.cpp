@@ -1,6 +1,6 @@
 #include "grid/data/gvx_transferencias.h"
 
-using frame::Fila;
+using shared::Fila;
 
 namespace gvx {
 
@@ -13,8 +13,8 @@ Fila FilaEstado(const TKantra& m, int estadoProyecto)
 
 int LeeFilaEstado(TKantra& m, const Fila& f)
 {
-    m.NumHipotesis = frame::HipotesisLeidas(f, MaxHipotesis);
-    return frame::EstadoLeido(f);
+    m.NumHipotesis = shared::HipotesisLeidas(f, MaxHipotesis);
+    return shared::EstadoLeido(f);
 }
 
 } // namespace gvx

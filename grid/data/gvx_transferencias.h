@@ -11,8 +11,8 @@
 // axial force; bars keep no buckling factor. SBN keeps four records per bar and slot (bending
 // moment, shear, torsion moment, deflection; the rotation is not stored).
 template <>
-struct frame::EstructuraDatos<gvx::TKantra>
-    : frame::EsquemasEstructura<gvx::TKantra, gvx::TablaGvx, frame::kCamposPlanos> {
+struct shared::EstructuraDatos<gvx::TKantra>
+    : shared::EsquemasEstructura<gvx::TKantra, gvx::TablaGvx, shared::kCamposPlanos> {
     // A record flagged for several groups fills each of them.
     static constexpr GrupoSbn gruposSbn[] = {{"mome", gvx::GrupoMomento}, {"cort", gvx::GrupoCorte},
         {"norm", gvx::GrupoTorsor}, {"elas", gvx::GrupoFlecha}};
@@ -37,15 +37,15 @@ struct frame::EstructuraDatos<gvx::TKantra>
 // What goes from the plane-grid model into each work table and back.
 namespace gvx {
 
-using frame::VisitaFila;
-using frame::FilasNodos, frame::FilasBarras, frame::FilasApoyos, frame::FilasMateriales, frame::FilasSecciones,
-    frame::FilasAsignaciones, frame::FilasHipotesis, frame::FilasDen, frame::FilasSbn, frame::FilasApor,
-    frame::FilasDimH;
-using LectorModelo = frame::LectorModelo<TKantra>;
+using shared::VisitaFila;
+using shared::FilasNodos, shared::FilasBarras, shared::FilasApoyos, shared::FilasMateriales, shared::FilasSecciones,
+    shared::FilasAsignaciones, shared::FilasHipotesis, shared::FilasDen, shared::FilasSbn, shared::FilasApor,
+    shared::FilasDimH;
+using LectorModelo = shared::LectorModelo<TKantra>;
 
 // The project record: the state and the number of hypotheses.
-frame::Fila FilaEstado(const TKantra& m, int estadoProyecto);
+shared::Fila FilaEstado(const TKantra& m, int estadoProyecto);
 // Reads the project record into the model; returns the project state (below 10 reads as 0).
-int LeeFilaEstado(TKantra& m, const frame::Fila& fila);
+int LeeFilaEstado(TKantra& m, const shared::Fila& fila);
 
 } // namespace gvx

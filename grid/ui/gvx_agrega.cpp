@@ -17,10 +17,10 @@ namespace {
 std::vector<QLineEdit*> PaginaConValores(
     QStackedWidget* libro, const std::vector<const char*>& etiquetas, const std::vector<std::string>& iniciales)
 {
-    QFormLayout* pagina = frame::PaginaValores(libro);
+    QFormLayout* pagina = shared::PaginaValores(libro);
     std::vector<QLineEdit*> campos;
     for (std::size_t i = 0; i < etiquetas.size(); ++i)
-        campos.push_back(frame::CampoValor(pagina, etiquetas[i], iniciales.at(i).c_str()));
+        campos.push_back(shared::CampoValor(pagina, etiquetas[i], iniciales.at(i).c_str()));
     return campos;
 }
 
@@ -28,13 +28,13 @@ std::vector<std::string> Textos(const std::vector<QLineEdit*>& campos)
 {
     std::vector<std::string> textos;
     for (const QLineEdit* c : campos)
-        textos.push_back(frame::TextoCampo(c));
+        textos.push_back(shared::TextoCampo(c));
     return textos;
 }
 
 } // namespace
 
-TFAgM::TFAgM(frame::InsertaTexto inserta, QWidget* parent)
+TFAgM::TFAgM(shared::InsertaTexto inserta, QWidget* parent)
     : TFAgMateriales(
           std::move(inserta), FinMateriales(false),
           [](bool primera, const std::string& numero, int tipo) {
@@ -44,7 +44,7 @@ TFAgM::TFAgM(frame::InsertaTexto inserta, QWidget* parent)
 {
 }
 
-TFAgS::TFAgS(frame::InsertaTexto inserta, QWidget* parent)
+TFAgS::TFAgS(shared::InsertaTexto inserta, QWidget* parent)
     : TFAgItems(QStringLiteral("Secciones"), platform::toQString("Nro de Secci\xF3n :"), 100, std::move(inserta), parent)
 {
     NBs = new QStackedWidget(Cuerpo);
@@ -77,7 +77,7 @@ std::vector<std::string> TFAgS::Item(bool primera, const std::string& numero)
     return LineasSeccion(primera, std::stoi(numero), tipo, Textos(Valores[static_cast<std::size_t>(tipo)]));
 }
 
-TFAgC::TFAgC(frame::InsertaTexto inserta, QWidget* parent)
+TFAgC::TFAgC(shared::InsertaTexto inserta, QWidget* parent)
     : TFAgItems(QStringLiteral("Cargas"), QStringLiteral("Nro de Carga :"), 2000, std::move(inserta), parent)
 {
     NBc = new QStackedWidget(Cuerpo);
@@ -90,12 +90,12 @@ TFAgC::TFAgC(frame::InsertaTexto inserta, QWidget* parent)
     Valores.push_back(PaginaConValores(NBc, {"l (%)", "m (tm)"}, ValoresCargaIniciales(CargaMomentoP)));
     Valores.push_back(
         PaginaConValores(NBc, {"dTinf (gC)", "dTsup (gC)"}, ValoresCargaIniciales(CargaTemperaturaP)));
-    RgDir = new frame::GrupoOpciones(QString(), {"+Z", "-Z"}, 2);
-    frame::PaginaValores(NBa)->addRow(RgDir);
-    RGMom = new frame::GrupoOpciones(QStringLiteral("Tipo"),
+    RgDir = new shared::GrupoOpciones(QString(), {"+Z", "-Z"}, 2);
+    shared::PaginaValores(NBa)->addRow(RgDir);
+    RGMom = new shared::GrupoOpciones(QStringLiteral("Tipo"),
         {platform::toQString("YZ (torsi\xF3n)"), platform::toQString("XZ (flexi\xF3n)")}, 1);
-    frame::PaginaValores(NBa)->addRow(RGMom);
-    frame::PaginaValores(NBa);
+    shared::PaginaValores(NBa)->addRow(RGMom);
+    shared::PaginaValores(NBa);
 }
 
 void TFAgC::Inicia()

@@ -15,18 +15,18 @@ class QStackedWidget;
 namespace gvx {
 
 // "Materiales": concrete, steel or timber with their default values.
-class TFAgM : public frame::TFAgMateriales {
+class TFAgM : public shared::TFAgMateriales {
     Q_OBJECT
 public:
-    explicit TFAgM(frame::InsertaTexto inserta, QWidget* parent = nullptr);
+    explicit TFAgM(shared::InsertaTexto inserta, QWidget* parent = nullptr);
 };
 
 // "Secciones": rectangular, circular or T, with the values of its page as typed.
-class TFAgS : public frame::TFAgItems {
+class TFAgS : public shared::TFAgItems {
     Q_OBJECT
 public:
-    explicit TFAgS(frame::InsertaTexto inserta, QWidget* parent = nullptr);
-    frame::GrupoOpciones* RgS;
+    explicit TFAgS(shared::InsertaTexto inserta, QWidget* parent = nullptr);
+    shared::GrupoOpciones* RgS;
     QStackedWidget* NBs;
     // The edits of each page, in the order of the line.
     std::vector<std::vector<QLineEdit*>> Valores;
@@ -40,13 +40,13 @@ protected:
 
 // "Cargas": uniform, trapezoidal, force, moment or temperature, with the sense along Z (the plane
 // for a moment).
-class TFAgC : public frame::TFAgItems {
+class TFAgC : public shared::TFAgItems {
     Q_OBJECT
 public:
-    explicit TFAgC(frame::InsertaTexto inserta, QWidget* parent = nullptr);
-    frame::GrupoOpciones* RgC;
-    frame::GrupoOpciones* RgDir;
-    frame::GrupoOpciones* RGMom;
+    explicit TFAgC(shared::InsertaTexto inserta, QWidget* parent = nullptr);
+    shared::GrupoOpciones* RgC;
+    shared::GrupoOpciones* RgDir;
+    shared::GrupoOpciones* RGMom;
     QStackedWidget* NBc;
     QStackedWidget* NBa;
     // The edits of each value page, in the order of the line.

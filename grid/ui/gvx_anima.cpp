@@ -7,8 +7,8 @@
 
 namespace gvx {
 
-TAnimaGvx::TAnimaGvx(const TKantra& modelo, frame::CargasGrafico& cargas, const frame::InicioAnimacion& inicio)
-    : frame::TAnimaGrafico<TDibujoGvx, TKantra>(modelo, inicio, modelo, cargas), cargas_(cargas)
+TAnimaGvx::TAnimaGvx(const TKantra& modelo, shared::CargasGrafico& cargas, const shared::InicioAnimacion& inicio)
+    : shared::TAnimaGrafico<TDibujoGvx, TKantra>(modelo, inicio, modelo, cargas), cargas_(cargas)
 {
     // The frames have no plan view.
     Simbolos.Opciones.TresD = true;
@@ -18,7 +18,7 @@ double TAnimaGvx::Flecha(int a, int n) const { return HayResultados() ? a * m_.R
 
 void TAnimaGvx::ExtremosDeformada()
 {
-    frame::TVistaGrafico& v = Vista();
+    shared::TVistaGrafico& v = Vista();
     for (int n = 1; n <= m_.NumNodos; ++n) {
         double sx, sy;
         Simbolos.Proyecta3D(m_.NodoX[n], m_.NodoY[n], Flecha(Inicio.Amplitud, n), sx, sy);
@@ -33,31 +33,31 @@ void TAnimaGvx::ExtremosDeformada()
     }
 }
 
-std::array<frame::Punto3D, 11> TAnimaGvx::Estaciones(int a, int b) const
+std::array<shared::Punto3D, 11> TAnimaGvx::Estaciones(int a, int b) const
 {
     const double L = m_.LongBarra(b), t = m_.AnguloBarra(b);
     const double xi = m_.NodoX[m_.BarraI[b]], yi = m_.NodoY[m_.BarraI[b]];
     const TResBarra* r = HayResultados() ? &m_.ResBarra(Inicio.Hipotesis, b) : nullptr;
-    std::array<frame::Punto3D, 11> s;
+    std::array<shared::Punto3D, 11> s;
     for (int k = 1; k <= 11; ++k)
         s[k - 1] = {xi + std::cos(t) * (k - 1) * L / 10, yi + std::sin(t) * (k - 1) * L / 10,
                     r ? a * r->at(GrupoFlecha, k) : 0.0};
     return s;
 }
 
-frame::Punto3D TAnimaGvx::PuntoDeformado(const std::array<frame::Punto3D, 11>& estaciones, double p)
+shared::Punto3D TAnimaGvx::PuntoDeformado(const std::array<shared::Punto3D, 11>& estaciones, double p)
 {
     int j;
     double t;
-    frame::TramoDeBarra(p, j, t);
-    const frame::Punto3D& a = estaciones[j];
-    const frame::Punto3D& b = estaciones[j + 1];
+    shared::TramoDeBarra(p, j, t);
+    const shared::Punto3D& a = estaciones[j];
+    const shared::Punto3D& b = estaciones[j + 1];
     return {a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t, a.Z + (b.Z - a.Z) * t};
 }
 
 void TAnimaGvx::CargasDeBarras(int a)
 {
-    auto cuenta = [&](int k, std::optional<frame::DefinicionCarga>& d, double& f) {
+    auto cuenta = [&](int k, std::optional<shared::DefinicionCarga>& d, double& f) {
         const TCargaBarra& e = m_.CargasBarra.Item[k];
         f = FactorEstado(e.Estado);
         if (std::fabs(f) <= 1e-8 || e.Barra < 1 || e.Barra > m_.NumBarras)
@@ -65,11 +65,11 @@ void TAnimaGvx::CargasDeBarras(int a)
         d = cargas_.BuscaCarga(e.Carga);
         return d.has_value();
     };
-    std::optional<frame::DefinicionCarga> d;
+    std::optional<shared::DefinicionCarga> d;
     double f;
     // Distributed loads from the last entry to the first, then point loads and moments in order.
     for (int k = m_.CargasBarra.Num; k >= 1; --k)
-        if (cuenta(k, d, f) && (d->Tipo == frame::CargaUniforme || d->Tipo == frame::CargaTrapecial)) {
+        if (cuenta(k, d, f) && (d->Tipo == shared::CargaUniforme || d->Tipo == shared::CargaTrapecial)) {
             const auto s = Estaciones(a, m_.CargasBarra.Item[k].Barra);
             Simbolos.CargaDistribuidaEn(PuntoDeformado(s, d->Lon1), PuntoDeformado(s, d->Lon2), d->Vqu1, d->Vqu2,
                                         d->Angulo, f);
@@ -78,9 +78,9 @@ void TAnimaGvx::CargasDeBarras(int a)
         if (!cuenta(k, d, f))
             continue;
         const int b = m_.CargasBarra.Item[k].Barra;
-        if (d->Tipo == frame::CargaPuntual)
+        if (d->Tipo == shared::CargaPuntual)
             Simbolos.CargaConcentradaEn(PuntoDeformado(Estaciones(a, b), d->Lon1), d->Vqu1, d->Angulo, f);
-        else if (d->Tipo == frame::MomentoPuntual)
+        else if (d->Tipo == shared::MomentoPuntual)
             Simbolos.CargaMomentoEn(PuntoDeformado(Estaciones(a, b), d->Lon1), d->Vqu1, f, d->Angulo,
                                     m_.AnguloBarra(b));
     }
@@ -88,7 +88,7 @@ void TAnimaGvx::CargasDeBarras(int a)
 
 void TAnimaGvx::PintaCuadro(int a)
 {
-    C().Pen.Color = frame::ColorLinea;
+    C().Pen.Color = shared::ColorLinea;
     for (int r = 1; r <= m_.NumApoyos; ++r) {
         const int n = m_.ApoyoNodo[r];
         const double z0 = Flecha(a, n);
@@ -99,23 +99,23 @@ void TAnimaGvx::PintaCuadro(int a)
     if (Inicio.CargasBarra)
         CargasDeBarras(a);
     if (Inicio.CargasNodo)
-        cargas_.RecorreCargasNodo([&](const frame::CargaNodo& c) {
+        cargas_.RecorreCargasNodo([&](const shared::CargaNodo& c) {
             const double f = FactorEstado(c.ESTA);
             if (std::fabs(f) > 1e-8 && c.NODO >= 1 && c.NODO <= m_.NumNodos)
                 Simbolos.CargaNodoEn(m_.NodoX[c.NODO], m_.NodoY[c.NODO], Flecha(a, c.NODO), c.CARX, c.CARY, c.CARG,
                                      f);
         });
-    C().Pen.Color = frame::ColorLinea;
+    C().Pen.Color = shared::ColorLinea;
     for (int b = 1; b <= m_.NumBarras; ++b) {
         std::vector<platform::TPoint> linea;
-        for (const frame::Punto3D& p : Estaciones(a, b)) {
+        for (const shared::Punto3D& p : Estaciones(a, b)) {
             double sx, sy;
             Simbolos.Proyecta3D(p.X, p.Y, p.Z, sx, sy);
             linea.push_back({PixelX(sx), PixelY(sy)});
         }
         C().Polyline(linea);
     }
-    C().Pen.Color = frame::ColorLinea;
+    C().Pen.Color = shared::ColorLinea;
 }
 
 } // namespace gvx

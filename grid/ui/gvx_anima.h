@@ -12,18 +12,18 @@
 
 namespace gvx {
 
-class TAnimaGvx : public frame::TAnimaGrafico<TDibujoGvx, TKantra> {
+class TAnimaGvx : public shared::TAnimaGrafico<TDibujoGvx, TKantra> {
 public:
-    TAnimaGvx(const TKantra& modelo, frame::CargasGrafico& cargas, const frame::InicioAnimacion& inicio);
+    TAnimaGvx(const TKantra& modelo, shared::CargasGrafico& cargas, const shared::InicioAnimacion& inicio);
 
     // The image of every node at full amplitude.
     void ExtremosDeformada() override;
 
     // The eleven stations of bar b deflected by the factor a.
-    std::array<frame::Punto3D, 11> Estaciones(int a, int b) const;
+    std::array<shared::Punto3D, 11> Estaciones(int a, int b) const;
     // The point at p percent of the deflected bar (p kept within 0..100), between the two
     // stations that bracket it.
-    static frame::Punto3D PuntoDeformado(const std::array<frame::Punto3D, 11>& estaciones, double p);
+    static shared::Punto3D PuntoDeformado(const std::array<shared::Punto3D, 11>& estaciones, double p);
     // The deflection of node n for the factor a.
     double Flecha(int a, int n) const;
 
@@ -33,20 +33,20 @@ protected:
 private:
     void CargasDeBarras(int a);
 
-    frame::CargasGrafico& cargas_;
+    shared::CargasGrafico& cargas_;
 };
 
-using TFAnima = frame::TFAnimaDe<TAnimaGvx>;
+using TFAnima = shared::TFAnimaDe<TAnimaGvx>;
 
 // The global reference of the dialog while it exists.
 inline TFAnima*& FAnima = TFAnima::Actual;
 
 // The dialog for the grid, its load tables and the drawing window's choices, shown modally and
 // freed when it closes.
-inline void AbreAnimacion(const TKantra& modelo, frame::CargasGrafico& cargas, const frame::InicioAnimacion& inicio,
+inline void AbreAnimacion(const TKantra& modelo, shared::CargasGrafico& cargas, const shared::InicioAnimacion& inicio,
                           QWidget* parent = nullptr)
 {
-    frame::MuestraAnimacion<TAnimaGvx>(parent, modelo, cargas, inicio);
+    shared::MuestraAnimacion<TAnimaGvx>(parent, modelo, cargas, inicio);
 }
 
 } // namespace gvx

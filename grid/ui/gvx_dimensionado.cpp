@@ -1,6 +1,6 @@
 #include "grid/ui/gvx_dimensionado.h"
 
-template class frame::DimensionadoHormigonDe<gvx::HormigonGvx>;
+template class shared::DimensionadoHormigonDe<gvx::HormigonGvx>;
 
 namespace gvx {
 

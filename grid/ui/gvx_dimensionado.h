@@ -18,29 +18,29 @@
 namespace gvx {
 
 // The grid has one dimensioned state, "Dimensionado en Hormigón".
-struct HormigonGvx : frame::UnEstadoDimensionado {
+struct HormigonGvx : shared::UnEstadoDimensionado {
     using Principal = TFMain;
     using Datos = TDM1;
     using Kantra = TKantra;
     using Tablas = TablaGvx;
     using Diseno = TDimensionadoGrilla;
-    static frame::TFDimHDe<HormigonGvx>*& Global();
-    static constexpr const char* PiePlanillas = frame::kPiePlanillasGvx;
+    static shared::TFDimHDe<HormigonGvx>*& Global();
+    static constexpr const char* PiePlanillas = shared::kPiePlanillasGvx;
 };
 
 // The concrete dimensioning window "Dimensionamiento en Hormigón" of the grid.
-using TFDimH = frame::TFDimHDe<HormigonGvx>;
+using TFDimH = shared::TFDimHDe<HormigonGvx>;
 
 extern TFDimH* FDimH;
 
 } // namespace gvx
 
 // Made once, beside the program's design action.
-extern template class frame::DimensionadoHormigonDe<gvx::HormigonGvx>;
+extern template class shared::DimensionadoHormigonDe<gvx::HormigonGvx>;
 
 namespace gvx {
 
 // Connects the main window's concrete action while it lives.
-using DimensionadoGvx = frame::DisenoUnico<frame::DimensionadoHormigonDe<HormigonGvx>>;
+using DimensionadoGvx = shared::DisenoUnico<shared::DimensionadoHormigonDe<HormigonGvx>>;
 
 } // namespace gvx

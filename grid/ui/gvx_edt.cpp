@@ -5,10 +5,10 @@
 
 namespace gvx {
 
-frame::DescripcionEditor PlantillasGvx()
+shared::DescripcionEditor PlantillasGvx()
 {
-    using frame::TFEdt;
-    frame::DescripcionEditor d;
+    using shared::TFEdt;
+    shared::DescripcionEditor d;
     d.entradas = {
         {"AgNodos", "", "&Nodos", "Agrega Nodos", Qt::Key_N, CabeceraSeccion(SecNodos)},
         {"AgBarras", "", "&Barras", "Agrega Barras", Qt::Key_B, CabeceraSeccion(SecBarras)},
@@ -18,16 +18,16 @@ frame::DescripcionEditor PlantillasGvx()
             [](TFEdt& e) { e.MuestraDialogo<TFAgM>(e.Inserta()); }},
         {"AgSecciones", "", "&Secciones", "Agrega Secciones", Qt::Key_S, {},
             [](TFEdt& e) { e.MuestraDialogo<TFAgS>(e.Inserta()); }},
-        frame::EntradaComun("AgAsignaM"),
-        frame::EntradaComun("AgAsignaS"),
+        shared::EntradaComun("AgAsignaM"),
+        shared::EntradaComun("AgAsignaS"),
         {"AgCargas", "", "&Cargas", "Definici\xF3n de Cargas", Qt::Key_C, {},
             [](TFEdt& e) { e.MuestraDialogo<TFAgC>(e.Inserta()); }},
-        frame::EntradaComun("AgEstado"),
+        shared::EntradaComun("AgEstado"),
         {"AgCargasB", "", "Car&gas en Barras", "Agrega Cargas en Barras", Qt::Key_G, CabeceraSeccion(SecCargasB)},
         {"AgCargasN", "", "Cargas en N&odos", "Agrega Cargas en Nodos", Qt::Key_O, CabeceraSeccion(SecCargasN)},
-        frame::EntradaComun("AgHipotesis"),
+        shared::EntradaComun("AgHipotesis"),
     };
-    for (frame::EntradaEditor& e : frame::EntradasOtros())
+    for (shared::EntradaEditor& e : shared::EntradasOtros())
         d.entradas.push_back(std::move(e));
     return d;
 }

@@ -8,6 +8,6 @@
 namespace gvx {
 
 // The template actions of the grid text, in the order of the popup menu.
-frame::DescripcionEditor PlantillasGvx();
+shared::DescripcionEditor PlantillasGvx();
 
 } // namespace gvx

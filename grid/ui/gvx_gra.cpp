@@ -4,11 +4,11 @@ namespace gvx {
 
 namespace {
 
-using A = frame::AccionGrafico;
+using A = shared::AccionGrafico;
 
 } // namespace
 
-const frame::DisenoGrafico DisenoGvx = frame::DisenoPlano(
+const shared::DisenoGrafico DisenoGvx = shared::DisenoPlano(
     {A::AcMom, "&Momento Flexor", "Diagrama de Flexi\xF3n", "Ctrl+M", true},
     {A::AcNor, "&Torsi\xF3n", "Diagrama de Torsi\xF3n", "Ctrl+T", true},
     {A::AcCor, "Cort&e", "Diagrama de Corte", "Ctrl+Q", true}, true,

@@ -13,8 +13,8 @@
 namespace gvx {
 
 // The window's actions, menus and toolbars.
-extern const frame::DisenoGrafico DisenoGvx;
+extern const shared::DisenoGrafico DisenoGvx;
 
-using TFGra = frame::TFGraAnimado<TDibujoGvx, CargasDM1, DisenoGvx>;
+using TFGra = shared::TFGraAnimado<TDibujoGvx, CargasDM1, DisenoGvx>;
 
 } // namespace gvx

@@ -18,8 +18,8 @@ const TDibujoGvx::Etiquetas EtiquetasGvx{
 
 } // namespace
 
-TDibujoGvx::TDibujoGvx(const TKantra& modelo, frame::CargasGrafico& cargas)
-    : frame::TDibujoPlano<TKantra>(modelo, cargas, EtiquetasGvx)
+TDibujoGvx::TDibujoGvx(const TKantra& modelo, shared::CargasGrafico& cargas)
+    : shared::TDibujoPlano<TKantra>(modelo, cargas, EtiquetasGvx)
 {
 }
 
@@ -27,11 +27,11 @@ TDibujoGvx::TDibujoGvx(const TKantra& modelo, frame::CargasGrafico& cargas)
 
 void TDibujoGvx::CalculaExtremos()
 {
-    frame::TDibujoPlano<TKantra>::CalculaExtremos();
+    shared::TDibujoPlano<TKantra>::CalculaExtremos();
     if (!Opciones.TresD)
         return;
     // With no negative coordinate in the view point these are the bounds of the plan's image.
-    frame::TVistaGrafico& v = Vista;
+    shared::TVistaGrafico& v = Vista;
     const double xMin = v.XMin, xMax = v.XMax, yMin = v.YMin, yMax = v.YMax;
     v.XMin = Vista3D.X(xMin, yMin, 0);
     v.XMax = Vista3D.X(xMax, yMax, 0);
@@ -45,7 +45,7 @@ void TDibujoGvx::EscalasDiagramas()
         double maximo = MaximoEnvolvente(grupo);
         if (maximo < 1e-8)
             maximo = 1.0;
-        return frame::EscalaD / 10.0 * LargoMedio / maximo;
+        return shared::EscalaD / 10.0 * LargoMedio / maximo;
     };
     FactorMomento = factor(GrupoMomento);
     FactorNormal = factor(GrupoTorsor);
@@ -53,11 +53,11 @@ void TDibujoGvx::EscalasDiagramas()
     FactorGiro = factor(GrupoGiro);
 }
 
-frame::CajaVistaPrevia TDibujoGvx::CajaVista3D() const
+shared::CajaVistaPrevia TDibujoGvx::CajaVista3D() const
 {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     m_.Extremos(xMin, yMin, xMax, yMax);
-    frame::CajaVistaPrevia caja;
+    shared::CajaVistaPrevia caja;
     caja.X = xMax - xMin;
     caja.Y = yMax - yMin;
     caja.Z = (caja.X + caja.Y) / 2 / 4;
@@ -91,7 +91,7 @@ int TDibujoGvx::NodoCercano(int X, int Y) const
                           MundoX(X), MundoY(Y));
 }
 
-double TDibujoGvx::TamanoSimbolo() const { return frame::TamanoApoyo / 100.0 * LargoMedio; }
+double TDibujoGvx::TamanoSimbolo() const { return shared::TamanoApoyo / 100.0 * LargoMedio; }
 
 // ---- Drawing helpers
 
@@ -132,9 +132,9 @@ void TDibujoGvx::Bucle(const Punto& c, double ex, double ey, double s)
 
 void TDibujoGvx::ArcoMomento(double x, double y, double r)
 {
-    C().Brush.Color = frame::ColorCargaBarra;
+    C().Brush.Color = shared::ColorCargaBarra;
     Arco(x, y, r);
-    C().Brush.Color = frame::ColorFondo;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 // ---- Symbols
@@ -142,7 +142,7 @@ void TDibujoGvx::ArcoMomento(double x, double y, double r)
 void TDibujoGvx::DibujaApoyo(int codigo, double x, double y, double z0)
 {
     const double D = TamanoSimbolo();
-    C().Pen.Color = frame::ColorApoyo;
+    C().Pen.Color = shared::ColorApoyo;
     if (codigo & 4) {
         const Punto nodo = Desplazado(x, y, z0, 0, 0);
         Trazo({nodo, Desplazado(x, y, z0, -D / 2, -D / 2), Desplazado(x, y, z0, D / 2, -D / 2), nodo});
@@ -153,13 +153,13 @@ void TDibujoGvx::DibujaApoyo(int codigo, double x, double y, double z0)
     case 1: Figura(x, y, z0, D / 6, D / 3, false); break;
     default: break;
     }
-    C().Pen.Color = frame::ColorLinea;
+    C().Pen.Color = shared::ColorLinea;
 }
 
 void TDibujoGvx::DibujaResortes(double x, double y, double z0, double Kz, double Kyz, double Kxz)
 {
     const double D = TamanoSimbolo();
-    C().Pen.Color = frame::ColorApoyo;
+    C().Pen.Color = shared::ColorApoyo;
     if (Kz > 1e-8)
         Trazo({Desplazado(x, y, z0, 0, 0), Desplazado(x, y, z0, D / 3, -D / 5),
                Desplazado(x, y, z0, -D / 3, -2 * D / 5), Desplazado(x, y, z0, D / 3, -3 * D / 5),
@@ -170,7 +170,7 @@ void TDibujoGvx::DibujaResortes(double x, double y, double z0, double Kz, double
         Figura(x, y, z0, D / 3, D / 6, true);
     if (Kxz > 1e-8 && Kyz < 1e-8)
         Figura(x, y, z0, D / 6, D / 3, true);
-    C().Pen.Color = frame::ColorLinea;
+    C().Pen.Color = shared::ColorLinea;
 }
 
 void TDibujoGvx::DibujaSeccion(std::uint32_t color, double xi, double yi, double xj, double yj, double ancho,
@@ -190,15 +190,15 @@ void TDibujoGvx::DibujaSeccion(std::uint32_t color, double xi, double yi, double
         cara({{0, -canto}, {1, -canto}, {2, -canto}, {3, -canto}});
         cara({{3, 0.0}, {2, 0.0}, {2, -canto}, {3, -canto}});
     }
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 void TDibujoGvx::CargaNodoEn(double X, double Y, double z0, double Fz, double Myz, double Mxz, double f)
 {
     const double Sn = EscalaCargaNodo;
-    C().Pen.Color = frame::ColorCargaNodo;
-    C().Brush.Color = frame::ColorCargaNodo;
+    C().Pen.Color = shared::ColorCargaNodo;
+    C().Brush.Color = shared::ColorCargaNodo;
     const double L = Fz * Sn * f;
     if (std::fabs(L) > 1e-8) {
         const Punto nodo = Desplazado(X, Y, z0, 0, 0), cola = Desplazado(X, Y, z0, 0, -L);
@@ -220,7 +220,7 @@ void TDibujoGvx::CargaNodoEn(double X, double Y, double z0, double Fz, double My
             continue;
         }
         Bucle({X, Y, z0}, m.ex, m.ey, a);
-        C().Brush.Color = frame::ColorCargaNodo;
+        C().Brush.Color = shared::ColorCargaNodo;
         double sx, sy;
         if (q < 1e-8) {
             Proyecta3D(X - a * m.ex, Y - a * m.ey, z0, sx, sy);
@@ -230,44 +230,44 @@ void TDibujoGvx::CargaNodoEn(double X, double Y, double z0, double Fz, double My
             PuntaFlecha(sx, sy, q, -Pi / 2);
         }
     }
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 void TDibujoGvx::CargaDistribuidaEn(const Punto& a1, const Punto& a2, double q1, double q2, double A, double f)
 {
     const double t1 = q1 * EscalaCargaBarra * f, t2 = q2 * EscalaCargaBarra * f;
     const double u = std::sin(A), w = -std::cos(A);
-    C().Brush.Color = frame::ColorRelleno;
+    C().Brush.Color = shared::ColorRelleno;
     Poligono({Pixel(a1), Pixel(Desplazado(a1.X, a1.Y, a1.Z, t1 * u, t1 * w)),
               Pixel(Desplazado(a2.X, a2.Y, a2.Z, t2 * u, t2 * w)), Pixel(a2)});
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 void TDibujoGvx::CargaConcentradaEn(const Punto& q, double valor, double A, double f)
 {
     const double t = valor * EscalaCargaBarra * f;
-    C().Pen.Color = frame::ColorCargaBarra;
-    C().Brush.Color = frame::ColorCargaBarra;
+    C().Pen.Color = shared::ColorCargaBarra;
+    C().Brush.Color = shared::ColorCargaBarra;
     const Punto cola = Desplazado(q.X, q.Y, q.Z, t * std::sin(A), -t * std::cos(A));
     Linea3D(q.X, q.Y, q.Z, cola.X, cola.Y, cola.Z);
     PuntaHacia(q, cola);
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 void TDibujoGvx::CargaMomentoEn(const Punto& q, double valor, double f, double angulo, double tetaBarra)
 {
     // A third of the frame program's radius.
     const double m = valor * EscalaCargaBarra * f / 6;
-    C().Pen.Color = frame::ColorCargaBarra;
+    C().Pen.Color = shared::ColorCargaBarra;
     if (Opciones.TresD) {
         // A moment about the bar's axis (angle given) turns across it, along it otherwise.
         const double ex = angulo <= 1e-8 ? std::cos(tetaBarra) : std::sin(tetaBarra);
         const double ey = angulo <= 1e-8 ? std::sin(tetaBarra) : std::cos(tetaBarra);
         Bucle(q, ex, ey, m);
-        C().Brush.Color = frame::ColorCargaBarra;
+        C().Brush.Color = shared::ColorCargaBarra;
         double sx, sy;
         if (m > 1e-8) {
             Proyecta3D(q.X - m * ex, q.Y - m * ey, q.Z, sx, sy);
@@ -279,8 +279,8 @@ void TDibujoGvx::CargaMomentoEn(const Punto& q, double valor, double f, double a
     } else {
         ArcoMomento(q.X, q.Y, m);
     }
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 void TDibujoGvx::CargaNodo(int nodo, double Fz, double Myz, double Mxz, double f)
@@ -325,13 +325,13 @@ void TDibujoGvx::DibujaApoyos()
     }
 }
 
-void TDibujoGvx::CargaDeBarra(int pasada, int barra, const frame::DefinicionCarga& d, double f)
+void TDibujoGvx::CargaDeBarra(int pasada, int barra, const shared::DefinicionCarga& d, double f)
 {
-    if (pasada == 1 && (d.Tipo == frame::CargaUniforme || d.Tipo == frame::CargaTrapecial))
+    if (pasada == 1 && (d.Tipo == shared::CargaUniforme || d.Tipo == shared::CargaTrapecial))
         CargaDistribuida(barra, d.Local, d.Lon1, d.Lon2, d.Vqu1, d.Vqu2, d.Angulo, f);
-    else if (pasada == 2 && d.Tipo == frame::CargaPuntual)
+    else if (pasada == 2 && d.Tipo == shared::CargaPuntual)
         CargaConcentrada(barra, d.Local, d.Lon1, d.Vqu1, d.Angulo, f);
-    else if (pasada == 2 && d.Tipo == frame::MomentoPuntual)
+    else if (pasada == 2 && d.Tipo == shared::MomentoPuntual)
         CargaMomento(barra, d.Lon1, d.Vqu1, f, d.Angulo);
 }
 
@@ -361,7 +361,7 @@ void TDibujoGvx::DibujaDeformada(int barra)
     for (int k = 1; k <= 11; ++k) {
         double sx, sy;
         Estacion(barra, k, sx, sy);
-        puntos.push_back(Desplazado(sx, sy, 0, 0, frame::EscalaE * r.at(GrupoFlecha, k)));
+        puntos.push_back(Desplazado(sx, sy, 0, 0, shared::EscalaE * r.at(GrupoFlecha, k)));
     }
     Trazo(puntos);
 }

@@ -21,18 +21,18 @@ namespace gvx {
 class TDM1;
 
 // The load tables of the plane-grid data module.
-using CargasDM1 = frame::CargasDeModulo<TDM1, TablaGvx::CAR, TablaGvx::CANE>;
+using CargasDM1 = shared::CargasDeModulo<TDM1, TablaGvx::CAR, TablaGvx::CANE>;
 
-class TDibujoGvx : public frame::TDibujoPlano<TKantra> {
+class TDibujoGvx : public shared::TDibujoPlano<TKantra> {
 public:
-    using Punto = frame::Punto3D;
+    using Punto = shared::Punto3D;
 
-    TDibujoGvx(const TKantra& modelo, frame::CargasGrafico& cargas);
+    TDibujoGvx(const TKantra& modelo, shared::CargasGrafico& cargas);
 
     // The plan extents, replaced in the 3-D view by the bounds of the plan's image at z = 0.
     void CalculaExtremos() override;
     void EscalasDiagramas() override;
-    frame::CajaVistaPrevia CajaVista3D() const override;
+    shared::CajaVistaPrevia CajaVista3D() const override;
 
     // The plan point under a pixel: the drawing point in the plan, the point of the plane z = 0
     // under it in the 3-D view; none when that view looks along the plane.
@@ -65,7 +65,7 @@ public:
 
 protected:
     void DibujaApoyos() override;
-    void CargaDeBarra(int pasada, int barra, const frame::DefinicionCarga& d, double f) override;
+    void CargaDeBarra(int pasada, int barra, const shared::DefinicionCarga& d, double f) override;
     std::optional<double> LadoSeccion(int barra) const override;
     void DibujaSeccionDeBarra(int barra, std::uint32_t color, double lado) override;
     void DibujaDeformada(int barra) override;

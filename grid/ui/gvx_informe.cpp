@@ -6,25 +6,25 @@
 
 #include <cmath>
 
-namespace frame {
+namespace shared {
 template class InformePlano<gvx::TKantra>;
-} // namespace frame
+} // namespace shared
 
 namespace gvx {
 
-using frame::Celda;
-using frame::FormatoEntero;
-using frame::FormatoReal;
-using frame::NumeroHoja;
+using shared::Celda;
+using shared::FormatoEntero;
+using shared::FormatoReal;
+using shared::NumeroHoja;
 
 namespace {
 
-static_assert(GrupoMomento == frame::GrupoPlanoMomento && GrupoCorte == frame::GrupoPlanoCorte
-              && GrupoTorsor == frame::GrupoPlanoNormal);
+static_assert(GrupoMomento == shared::GrupoPlanoMomento && GrupoCorte == shared::GrupoPlanoCorte
+              && GrupoTorsor == shared::GrupoPlanoNormal);
 
-frame::TextosPlano Textos()
+shared::TextosPlano Textos()
 {
-    frame::TextosPlano t;
+    shared::TextosPlano t;
     t.grilla = true;
     t.detalles = false;
     // Every bar of a slab's border carries its loads and diagrams outwards in the plan.
@@ -58,7 +58,7 @@ frame::TextosPlano Textos()
     return t;
 }
 
-const frame::TextosPlano kTextos = Textos();
+const shared::TextosPlano kTextos = Textos();
 
 // The bar's material moduli and the section's constants, 0 when unassigned.
 struct DatosBarra {
@@ -85,16 +85,16 @@ double Cuarta(double x) { return x * x * x * x; }
 
 } // namespace
 
-InformeGvx::InformeGvx(frame::TImpresora& impresora, const TKantra& modelo, frame::TablaTrabajo& cargas,
-                       frame::TablaTrabajo& cargasNodo)
-    : InformePlano(impresora, kTextos, frame::DecimalesPlanos<TablaGvx>(), modelo, cargas, cargasNodo)
+InformeGvx::InformeGvx(shared::TImpresora& impresora, const TKantra& modelo, shared::TablaTrabajo& cargas,
+                       shared::TablaTrabajo& cargasNodo)
+    : InformePlano(impresora, kTextos, shared::DecimalesPlanos<TablaGvx>(), modelo, cargas, cargasNodo)
 {
 }
 
-frame::ColumnasTabla InformeGvx::ColumnasBarras() const
+shared::ColumnasTabla InformeGvx::ColumnasBarras() const
 {
     const TKantra& m = modelo_;
-    const frame::UnidadesGrupo u = Opciones.U1;
+    const shared::UnidadesGrupo u = Opciones.U1;
     return {{{2, " Barra", [&m](int b) { return FormatoEntero("6", m.BarraNro[b]); }},
              {9, "       L", [&m, u](int b) { return FormatoReal("12.2", m.LongBarra(b) * u.L); }},
              {22, "       E", [&m, u](int b) { return FormatoReal("12.2", Datos(m, b).E * u.F / u.L / u.L); }},
@@ -104,15 +104,15 @@ frame::ColumnasTabla InformeGvx::ColumnasBarras() const
             74};
 }
 
-std::vector<frame::ColumnaHoja> InformeGvx::ColumnasHojaBarras() const
+std::vector<shared::ColumnaHoja> InformeGvx::ColumnasHojaBarras() const
 {
     const TKantra& m = modelo_;
-    const frame::UnidadesGrupo u = Opciones.U1;
+    const shared::UnidadesGrupo u = Opciones.U1;
     const int dL = decimalesHoja_.coordenadas;
-    const int dE = frame::DecimalesCampo(TablaGvx::MAT, "vale");
-    const int dG = frame::DecimalesCampo(TablaGvx::MAT, "valg");
-    const int dJt = frame::DecimalesCampo(TablaGvx::SEC, "valf");
-    const int dJ = frame::DecimalesCampo(TablaGvx::SEC, "valj");
+    const int dE = shared::DecimalesCampo(TablaGvx::MAT, "vale");
+    const int dG = shared::DecimalesCampo(TablaGvx::MAT, "valg");
+    const int dJt = shared::DecimalesCampo(TablaGvx::SEC, "valf");
+    const int dJ = shared::DecimalesCampo(TablaGvx::SEC, "valj");
     const double fE = u.F / u.L / u.L, fJ = Cuarta(u.L);
     return {{"Barra", [&m](int b) { return Celda{int32_t(m.BarraNro[b])}; }},
             {"L", [&m, u, dL](int b) { return Celda{NumeroHoja{m.LongBarra(b) * u.L, dL, u.L}}; }},
@@ -124,11 +124,11 @@ std::vector<frame::ColumnaHoja> InformeGvx::ColumnasHojaBarras() const
 
 // The rotational settlements are rotations and the rotational springs moments per rotation: they
 // take the rotation unit (and the springs the force and length units), as the Z ones take theirs.
-frame::FilaRestriccion InformeGvx::Restriccion(int r) const
+shared::FilaRestriccion InformeGvx::Restriccion(int r) const
 {
     const TKantra& m = modelo_;
-    const frame::UnidadesGrupo& u = Opciones.U1;
-    const double g = frame::FactorGiro(u.G);
+    const shared::UnidadesGrupo& u = Opciones.U1;
+    const double g = shared::FactorGiro(u.G);
     return {m.NodoNro[m.ApoyoNodo[r]],
             m.ApoyoCod[r],
             {m.Cedimientos.CZ[r] * u.L, m.Cedimientos.CYZ[r] * g, m.Cedimientos.CXZ[r] * g},
@@ -141,17 +141,17 @@ frame::FilaRestriccion InformeGvx::Restriccion(int r) const
 // its angle (2 pi up, -pi down, always relative to the bar). A point moment keeps in its angle
 // only whether it bends (0 or more) or twists (below 0), and its value is the moment applied: it
 // is listed in the column of its kind.
-std::vector<frame::CargaBarraInforme> InformeGvx::CargasBarra(int h)
+std::vector<shared::CargaBarraInforme> InformeGvx::CargasBarra(int h)
 {
     const TKantra& m = modelo_;
-    const frame::UnidadesGrupo& u = Opciones.U2;
-    std::vector<frame::CargaBarraInforme> filas;
-    CargasBarraAplicadas(h, [&](int b, const frame::Fila& def, double f) {
+    const shared::UnidadesGrupo& u = Opciones.U2;
+    std::vector<shared::CargaBarraInforme> filas;
+    CargasBarraAplicadas(h, [&](int b, const shared::Fila& def, double f) {
         const double L = m.LongBarra(b);
         const double beta = m.AnguloBarra(b);
         const int tipo = def.Ent("tipo");
         const double angu = def.Num("angu");
-        const double k = frame::FactorTipoCarga(tipo, u);
+        const double k = shared::FactorTipoCarga(tipo, u);
         double q1 = 0, q2 = 0;
         if (tipo == 4) {
             (angu >= 0 ? q1 : q2) = def.Num("vqu1") * f;
@@ -170,13 +170,13 @@ std::vector<frame::CargaBarraInforme> InformeGvx::CargasBarra(int h)
 
 std::array<double, 3> InformeGvx::FactoresCargaNodo() const
 {
-    const frame::UnidadesGrupo& u = Opciones.U2;
+    const shared::UnidadesGrupo& u = Opciones.U2;
     return {u.F, u.F * u.L, u.F * u.L};
 }
 
 std::array<double, 3> InformeGvx::FactoresDesplazamiento() const
 {
-    const frame::UnidadesGrupo& u = Opciones.U3;
+    const shared::UnidadesGrupo& u = Opciones.U3;
     return {u.L, u.G, u.G};
 }
 
@@ -188,7 +188,7 @@ std::array<double, 3> InformeGvx::FactoresReaccion() const
 
 std::array<double, 3> InformeGvx::FactoresSolicitaciones() const
 {
-    const frame::UnidadesGrupo& u = Opciones.U4;
+    const shared::UnidadesGrupo& u = Opciones.U4;
     return {u.F * u.L, u.F, u.F * u.L};
 }
 

@@ -14,11 +14,11 @@
 
 namespace gvx {
 
-class InformeGvx : public frame::InformePlano<TKantra> {
+class InformeGvx : public shared::InformePlano<TKantra> {
 public:
     // `cargas`: the load definitions (index on the load number); `cargasNodo`: the node loads.
-    InformeGvx(frame::TImpresora& impresora, const TKantra& modelo, frame::TablaTrabajo& cargas,
-               frame::TablaTrabajo& cargasNodo);
+    InformeGvx(shared::TImpresora& impresora, const TKantra& modelo, shared::TablaTrabajo& cargas,
+               shared::TablaTrabajo& cargasNodo);
 
     // Sums over the restrictions of the reactions of a hypothesis: the force along Z, and the
     // moments in the planes YZ (about the X axis) and XZ (about the Y axis) about the node of the
@@ -34,10 +34,10 @@ protected:
     std::array<double, 3> Resortes(int r) const override;
     void DibujaDeformada() override;
 
-    frame::ColumnasTabla ColumnasBarras() const override;
-    std::vector<frame::ColumnaHoja> ColumnasHojaBarras() const override;
-    frame::FilaRestriccion Restriccion(int r) const override;
-    std::vector<frame::CargaBarraInforme> CargasBarra(int h) override;
+    shared::ColumnasTabla ColumnasBarras() const override;
+    std::vector<shared::ColumnaHoja> ColumnasHojaBarras() const override;
+    shared::FilaRestriccion Restriccion(int r) const override;
+    std::vector<shared::CargaBarraInforme> CargasBarra(int h) override;
     std::array<double, 3> FactoresCargaNodo() const override;
     std::array<double, 3> FactoresDesplazamiento() const override;
     std::array<double, 3> FactoresReaccion() const override;
@@ -45,7 +45,7 @@ protected:
     double SumaReaccion(int linea, int h) const override;
     // The grid is calculated in first order only: no line names the order.
     void LineaOrden() override;
-    void HojaOrden(frame::HojaWk1&, int32_t) const override {}
+    void HojaOrden(shared::HojaWk1&, int32_t) const override {}
 };
 
 } // namespace gvx

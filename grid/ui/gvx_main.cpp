@@ -8,12 +8,12 @@
 
 namespace gvx {
 
-frame::DescripcionDe<ProgramaEmparrillado> ProgramaEmparrillado::Descripcion(frame::TFMainDM<ProgramaEmparrillado>*)
+shared::DescripcionDe<ProgramaEmparrillado> ProgramaEmparrillado::Descripcion(shared::TFMainDM<ProgramaEmparrillado>*)
 {
-    frame::DescripcionDe<ProgramaEmparrillado> d { { .textos = TextosGvx,
+    shared::DescripcionDe<ProgramaEmparrillado> d { { .textos = TextosGvx,
         .caption = "GVX - GEVRA Windows 2020.9 - Dimensionamiento", .versionAnterior = "Gevra_I",
         .anchosPaneles = { 120, 120, 50 }, .liberaSplash = true,
-        .hormigon = frame::AccionPrograma { "&Hormig\xF3n", "Dimensionamiento en Hormig\xF3n Armado", Qt::Key_F12 },
+        .hormigon = shared::AccionPrograma { "&Hormig\xF3n", "Dimensionamiento en Hormig\xF3n Armado", Qt::Key_F12 },
         .plantillas = PlantillasGvx(), .generador = GeneradorEmparrillado(), .convertidor = ConvertidorGevra() } };
     d.nuevoCalculo = [](TDM1& dm, platform::ProgressBox* progreso) {
         auto calculo = std::make_unique<TCalculo>(&dm, progreso);
@@ -21,7 +21,7 @@ frame::DescripcionDe<ProgramaEmparrillado> ProgramaEmparrillado::Descripcion(fra
         return calculo;
     };
     d.imprime = [](QWidget* padre, const TCalculo& calculo, TDM1& dm) {
-        frame::MuestraModal<TFPri>(
+        shared::MuestraModal<TFPri>(
             padre, *calculo.Modelo, dm.Tabla(TablaGvx::IMP), dm.Tabla(TablaGvx::CAR), dm.Tabla(TablaGvx::CANE));
     };
     return d;

@@ -16,12 +16,12 @@ namespace gvx {
 // hypothesis from the load tables of the data module), its text, generator and converter, its
 // drawing window and its report. Its concrete dimensioning, the one entry of "&Dimensionamiento",
 // is connected by the program body (DimensionadoGvx). The first showing frees the splash window.
-struct ProgramaEmparrillado : frame::TiposPrograma<TCalculo, TDM1, TDM1, Corrector, CapacidadGvx, TFGra> {
-    static frame::DescripcionDe<ProgramaEmparrillado> Descripcion(frame::TFMainDM<ProgramaEmparrillado>* principal);
+struct ProgramaEmparrillado : shared::TiposPrograma<TCalculo, TDM1, TDM1, Corrector, CapacidadGvx, TFGra> {
+    static shared::DescripcionDe<ProgramaEmparrillado> Descripcion(shared::TFMainDM<ProgramaEmparrillado>* principal);
 };
 
 // The main window `FMain` of the plane-grid program.
-using TFMain = frame::TFMainDM<ProgramaEmparrillado>;
+using TFMain = shared::TFMainDM<ProgramaEmparrillado>;
 
 // The main window while it lives, and its drawing window while it is open.
 inline TFMain*& FMain = TFMain::FMain;

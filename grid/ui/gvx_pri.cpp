@@ -2,11 +2,11 @@
 
 namespace gvx {
 
-TFPri::TFPri(const TKantra& modelo, frame::TablaTrabajo& imp, frame::TablaTrabajo& cargas,
-             frame::TablaTrabajo& cargasNodo, QWidget* parent)
+TFPri::TFPri(const TKantra& modelo, shared::TablaTrabajo& imp, shared::TablaTrabajo& cargas,
+             shared::TablaTrabajo& cargasNodo, QWidget* parent)
     : DialogoInforme(
-          imp, frame::kInformeGvx,
-          [&](frame::TImpresora& impresora) {
+          imp, shared::kInformeGvx,
+          [&](shared::TImpresora& impresora) {
               return std::make_unique<InformeGvx>(impresora, modelo, cargas, cargasNodo);
           },
           parent)

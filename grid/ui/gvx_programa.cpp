@@ -2,7 +2,7 @@
 
 namespace gvx {
 
-const frame::TextosPrograma TextosGvx{"GVX", "GEVRA WINDOWS", "GVX Gevra Windows", "2020.9"};
+const shared::TextosPrograma TextosGvx{"GVX", "GEVRA WINDOWS", "GVX Gevra Windows", "2020.9"};
 
 ProgramaGvx::ProgramaGvx(const std::string& avisoContexto)
     : ProgramaDe(TextosGvx, TituloAplicacion, avisoContexto)

@@ -14,7 +14,7 @@ namespace gvx {
 // the data module, the progress box, the drawing window's value panel and the preview window, in
 // this order; then the concrete window's dialogs, with the concrete design behind the main window's
 // action.
-class ProgramaGvx : public frame::ProgramaDe<TFMain, TDM1> {
+class ProgramaGvx : public shared::ProgramaDe<TFMain, TDM1> {
 public:
     // `avisoContexto`: what the context could not do at start (a folder or text not created).
     explicit ProgramaGvx(const std::string& avisoContexto = std::string());
@@ -23,7 +23,7 @@ public:
 };
 
 // The program's texts in its windows.
-extern const frame::TextosPrograma TextosGvx;
+extern const shared::TextosPrograma TextosGvx;
 
 // The application's title: message boxes without a caption of their own carry it.
 inline constexpr const char* TituloAplicacion = "Gevra Windows";

@@ -18,8 +18,8 @@ namespace gvx {
 // in plane XZ plus its Z times the distance in X. A vertical force F at (x, y) has the moments
 // y F in plane YZ and x F in plane XZ in the model's convention (the convention of its node loads
 // and reactions), so the two columns balance the loads' moments about the reference.
-frame::SumasReacciones SumaReacciones(const TKantra& modelo);
+shared::SumasReacciones SumaReacciones(const TKantra& modelo);
 
-std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo);
+std::shared_ptr<shared::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo);
 
 } // namespace gvx

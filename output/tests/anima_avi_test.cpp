@@ -15,7 +15,7 @@
 
 namespace {
 
-using frame::PasosAnimacion;
+using shared::PasosAnimacion;
 using platform::RGB;
 using platform::TColor;
 
@@ -58,13 +58,13 @@ TEST(PasosAnimacion, LabelsCountUpToTheRequestedNumber)
 
 TEST(NombreAvi, EveryHypothesisHasItsOwnFileInTheProjectFolder)
 {
-    EXPECT_EQ(frame::NombreAviPorDefecto("C:\\Obras\\", "PORTICO", 3), "C:\\Obras\\PORTICO_H3.AVI");
-    EXPECT_EQ(frame::NombreAviPorDefecto("/tmp/p/", "NAVE", 10), "/tmp/p/NAVE_H10.AVI");
-    EXPECT_EQ(frame::CarpetaDe("C:\\Obras\\PORTICO_H3.AVI"), "C:\\Obras\\");
-    EXPECT_EQ(frame::NombreDe("C:\\Obras\\PORTICO_H3.AVI"), "PORTICO_H3.AVI");
-    EXPECT_EQ(frame::CarpetaDe("/tmp/p/a.AVI"), "/tmp/p/");
-    EXPECT_EQ(frame::NombreDe("a.AVI"), "a.AVI");
-    EXPECT_EQ(frame::CarpetaDe("a.AVI"), "");
+    EXPECT_EQ(shared::NombreAviPorDefecto("C:\\Obras\\", "PORTICO", 3), "C:\\Obras\\PORTICO_H3.AVI");
+    EXPECT_EQ(shared::NombreAviPorDefecto("/tmp/p/", "NAVE", 10), "/tmp/p/NAVE_H10.AVI");
+    EXPECT_EQ(shared::CarpetaDe("C:\\Obras\\PORTICO_H3.AVI"), "C:\\Obras\\");
+    EXPECT_EQ(shared::NombreDe("C:\\Obras\\PORTICO_H3.AVI"), "PORTICO_H3.AVI");
+    EXPECT_EQ(shared::CarpetaDe("/tmp/p/a.AVI"), "/tmp/p/");
+    EXPECT_EQ(shared::NombreDe("a.AVI"), "a.AVI");
+    EXPECT_EQ(shared::CarpetaDe("a.AVI"), "");
 }
 
 TEST(NombreAvi, AChosenExtensionOfUpToThreeLettersBecomesAvi)
@@ -74,21 +74,21 @@ TEST(NombreAvi, AChosenExtensionOfUpToThreeLettersBecomesAvi)
         {"anim", "anim"},         {"anim.mpeg", "anim.mpeg"}, {"a.b.avi", "a.b.avi"},
     };
     for (const auto& [elegido, guardado] : casos)
-        EXPECT_EQ(frame::NombreConExtensionAvi(elegido), guardado) << elegido;
+        EXPECT_EQ(shared::NombreConExtensionAvi(elegido), guardado) << elegido;
 }
 
 // Frames of 247 x 160 pixels, frame k filled with standard colour k % 16 and a vertical bar in a
 // colour near (not equal to) bright red.
-std::vector<frame::Cuadro> Cuadros(int n)
+std::vector<shared::Cuadro> Cuadros(int n)
 {
-    std::vector<frame::Cuadro> cuadros;
+    std::vector<shared::Cuadro> cuadros;
     for (int k = 0; k < n; ++k) {
-        frame::Cuadro c{std::to_string(k), std::make_unique<platform::TBitmap>()};
+        shared::Cuadro c{std::to_string(k), std::make_unique<platform::TBitmap>()};
         c.Imagen->SetPixelFormat(platform::TPixelFormat::pf24bit);
         c.Imagen->SetSize(247, 160);
         for (int y = 0; y < 160; ++y)
             for (int x = 0; x < 247; ++x)
-                c.Imagen->SetPixel(x, y, x == k ? RGB(240, 20, 10) : frame::Colores16()[std::size_t(k % 16)]);
+                c.Imagen->SetPixel(x, y, x == k ? RGB(240, 20, 10) : shared::Colores16()[std::size_t(k % 16)]);
         cuadros.push_back(std::move(c));
     }
     return cuadros;
@@ -98,7 +98,7 @@ TEST(GrabaAvi, AMediaProberReadsTwentyFramesAtTwiceTheSpeed)
 {
     testsupport::TempDir dir;
     const std::string archivo = dir.file("PORTICO_H1.AVI");
-    ASSERT_TRUE(frame::GrabaAvi(Cuadros(20), archivo, 5));
+    ASSERT_TRUE(shared::GrabaAvi(Cuadros(20), archivo, 5));
     const std::string probe = testsupport::runCommand(
         "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
         "stream=codec_type,width,height,r_frame_rate,nb_read_frames -of default=noprint_wrappers=1 '"
@@ -109,7 +109,7 @@ TEST(GrabaAvi, AMediaProberReadsTwentyFramesAtTwiceTheSpeed)
     EXPECT_NE(probe.find("r_frame_rate=10/1"), std::string::npos) << probe;
     EXPECT_NE(probe.find("nb_read_frames=20"), std::string::npos) << probe;
 
-    ASSERT_TRUE(frame::GrabaAvi(Cuadros(4), archivo, 15));
+    ASSERT_TRUE(shared::GrabaAvi(Cuadros(4), archivo, 15));
     const std::string rapido = testsupport::runCommand(
         "ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=r_frame_rate,nb_read_frames "
         "-of default=noprint_wrappers=1 '" + archivo + "'");
@@ -122,14 +122,14 @@ TEST(GrabaAvi, ADecoderShowsTheFramesInTheNearestStandardColours)
     testsupport::TempDir dir;
     const std::string archivo = dir.file("A.AVI");
     const int n = 3;
-    ASSERT_TRUE(frame::GrabaAvi(Cuadros(n), archivo, 5));
+    ASSERT_TRUE(shared::GrabaAvi(Cuadros(n), archivo, 5));
     const std::string rgb
         = testsupport::runCommand("ffmpeg -v error -i '" + archivo + "' -f rawvideo -pix_fmt rgb24 -");
     ASSERT_EQ(rgb.size(), std::size_t(n) * 247 * 160 * 3);
     for (int k = 0; k < n; ++k)
         for (int y = 0; y < 160; y += 53)
             for (int x = 0; x < 247; ++x) {
-                const TColor esperado = x == k ? RGB(0xFF, 0, 0) : frame::Colores16()[std::size_t(k)];
+                const TColor esperado = x == k ? RGB(0xFF, 0, 0) : shared::Colores16()[std::size_t(k)];
                 const std::size_t at = ((std::size_t(k) * 160 + y) * 247 + x) * 3;
                 ASSERT_EQ(std::uint8_t(rgb[at]), platform::GetRValue(esperado)) << k << " " << x << " " << y;
                 ASSERT_EQ(std::uint8_t(rgb[at + 1]), platform::GetGValue(esperado)) << k << " " << x << " " << y;
@@ -141,7 +141,7 @@ TEST(GrabaAvi, StreamHeaderFormatAndKeyFrames)
 {
     testsupport::TempDir dir;
     const std::string archivo = dir.file("B.AVI");
-    ASSERT_TRUE(frame::GrabaAvi(Cuadros(6), archivo, 7));
+    ASSERT_TRUE(shared::GrabaAvi(Cuadros(6), archivo, 7));
     platform::AviReader avi;
     ASSERT_TRUE(avi.Open(archivo));
     EXPECT_EQ(std::string(avi.Info().type.data(), 4), "vids");
@@ -154,7 +154,7 @@ TEST(GrabaAvi, StreamHeaderFormatAndKeyFrames)
     EXPECT_EQ(avi.Info().right, 247);
     EXPECT_EQ(avi.Info().bottom, 160);
     ASSERT_EQ(avi.Format().size(), 104u);
-    const auto cabecera = frame::LeeCabecera(avi.Format());
+    const auto cabecera = shared::LeeCabecera(avi.Format());
     ASSERT_TRUE(cabecera);
     EXPECT_EQ(cabecera->biBitCount, 4);
     EXPECT_EQ(cabecera->biClrUsed, 16u);
@@ -169,9 +169,9 @@ TEST(GrabaAvi, StreamHeaderFormatAndKeyFrames)
 TEST(GrabaAvi, AFileThatCannotBeCreatedIsReported)
 {
     testsupport::TempDir dir;
-    EXPECT_FALSE(frame::GrabaAvi(Cuadros(2), dir.file("no/existe/A.AVI"), 5));
-    EXPECT_FALSE(frame::GrabaAvi({}, dir.file("B.AVI"), 5));
-    EXPECT_EQ(frame::MensajeAviNoGrabado("X.AVI"), "No se pudo grabar el archivo de animaci\xF3n X.AVI");
+    EXPECT_FALSE(shared::GrabaAvi(Cuadros(2), dir.file("no/existe/A.AVI"), 5));
+    EXPECT_FALSE(shared::GrabaAvi({}, dir.file("B.AVI"), 5));
+    EXPECT_EQ(shared::MensajeAviNoGrabado("X.AVI"), "No se pudo grabar el archivo de animaci\xF3n X.AVI");
 }
 
 // A disk that fills up while the animation is written, or refuses to put it in place: the
@@ -187,7 +187,7 @@ TEST(GrabaAvi, AFullDiskLeavesTheOldFileAndNoHalfOfTheNewOne)
         plan.FailFrom(1, ENOSPC, static_cast<unsigned>(paso));
         {
             platform::ScopedFileFaults disco(plan);
-            EXPECT_FALSE(frame::GrabaAvi(Cuadros(4), archivo, 5));
+            EXPECT_FALSE(shared::GrabaAvi(Cuadros(4), archivo, 5));
         }
         EXPECT_TRUE(plan.Struck());
         EXPECT_EQ(testsupport::readFile(archivo), "animacion anterior");
@@ -204,9 +204,9 @@ TEST(GrabaAvi, AFrameOfAnotherSizeIsRefusedNotCut)
     auto cuadros = Cuadros(3);
     cuadros[2].Imagen->SetSize(300, 160);
     const std::string archivo = dir.file("C.AVI");
-    EXPECT_THROW(frame::GrabaAvi(cuadros, archivo, 5), frame::EAviFrame);
+    EXPECT_THROW(shared::GrabaAvi(cuadros, archivo, 5), shared::EAviFrame);
     try {
-        frame::GrabaAvi(cuadros, archivo, 5);
+        shared::GrabaAvi(cuadros, archivo, 5);
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Could not add frame");
     }

@@ -7,7 +7,7 @@
 
 namespace {
 
-using frame::TBitmapInfoHeader;
+using shared::TBitmapInfoHeader;
 using platform::RGB;
 using platform::TBitmap;
 using platform::TPixelFormat;
@@ -37,7 +37,7 @@ TEST_P(Cabecera, FieldsAndSizesOfA247By160Bitmap)
     const auto pb = Bitmap(247, 160, c.formato);
     TBitmap& b = *pb;
     TBitmapInfoHeader h;
-    frame::PreparaCabeceraDIB(b, h, c.colores);
+    shared::PreparaCabeceraDIB(b, h, c.colores);
     EXPECT_EQ(h.biSize, 40u);
     EXPECT_EQ(h.biWidth, 247);
     EXPECT_EQ(h.biHeight, 160);
@@ -50,7 +50,7 @@ TEST_P(Cabecera, FieldsAndSizesOfA247By160Bitmap)
     EXPECT_EQ(h.biClrUsed, c.usados);
     EXPECT_EQ(h.biClrImportant, 0u);
     int tamCabecera = 0, tamImagen = 0;
-    frame::MedidasDIB(b, tamCabecera, tamImagen, c.colores);
+    shared::MedidasDIB(b, tamCabecera, tamImagen, c.colores);
     EXPECT_EQ(tamCabecera, c.cabecera);
     EXPECT_EQ(tamImagen, int(c.imagen));
 }
@@ -73,19 +73,19 @@ TEST(DIBitmap, AnUnknownColourCountKeepsTheBitsTheHeaderHad)
     TBitmap& b = *pb;
     TBitmapInfoHeader h;
     h.biBitCount = 8;
-    frame::PreparaCabeceraDIB(b, h, 3);
+    shared::PreparaCabeceraDIB(b, h, 3);
     EXPECT_EQ(h.biBitCount, 8);
     EXPECT_EQ(h.biSizeImage, 12u * 3);
     EXPECT_EQ(h.biClrUsed, 3u);
     h.biBitCount = 32;
-    frame::PreparaCabeceraDIB(b, h, 7);
+    shared::PreparaCabeceraDIB(b, h, 7);
     EXPECT_EQ(h.biBitCount, 24);
     EXPECT_EQ(h.biClrUsed, 0u);
 }
 
 TEST(DIBitmap, StandardTableOfSixteenColours)
 {
-    const auto& t = frame::Colores16();
+    const auto& t = shared::Colores16();
     ASSERT_EQ(t.size(), 16u);
     EXPECT_EQ(t[0], RGB(0, 0, 0));
     EXPECT_EQ(t[1], RGB(0x80, 0, 0));
@@ -116,7 +116,7 @@ TEST(DIBitmap, FourBitsTakeTheNearestStandardColour)
     for (int x = 0; x < n; ++x)
         b.SetPixel(x, 0, casos[x].color);
     std::vector<std::uint8_t> info, pixeles;
-    ASSERT_TRUE(frame::ObtieneDIB(b, nullptr, info, pixeles, 16));
+    ASSERT_TRUE(shared::ObtieneDIB(b, nullptr, info, pixeles, 16));
     ASSERT_EQ(info.size(), 104u);
     ASSERT_EQ(pixeles.size(), 8u); // 12 pixels of 4 bits, padded to 8 bytes
     for (int x = 0; x < n; ++x) {
@@ -136,9 +136,9 @@ TEST(DIBitmap, RowsAreStoredBottomUpAndPadded)
     b.SetPixel(2, 0, RGB(0xFF, 0xFF, 0xFF));
     b.SetPixel(1, 1, RGB(0, 0, 0xFF)); // bottom row: black, blue, black
     std::vector<std::uint8_t> info, pixeles;
-    ASSERT_TRUE(frame::ObtieneDIB(b, nullptr, info, pixeles, 16));
+    ASSERT_TRUE(shared::ObtieneDIB(b, nullptr, info, pixeles, 16));
     EXPECT_EQ(pixeles, (std::vector<std::uint8_t>{0x0C, 0x00, 0, 0, 0x90, 0xF0, 0, 0}));
-    ASSERT_TRUE(frame::ObtieneDIB(b, nullptr, info, pixeles, 0));
+    ASSERT_TRUE(shared::ObtieneDIB(b, nullptr, info, pixeles, 0));
     EXPECT_EQ(info.size(), 40u);
     EXPECT_EQ(pixeles, (std::vector<std::uint8_t>{0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0,
                                                    0, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0}));
@@ -152,7 +152,7 @@ TEST(DIBitmap, EightBitsUseThePaletteGiven)
     b.SetPixel(1, 0, RGB(200, 100, 50));
     const platform::HPALETTE paleta = platform::CreatePalette({{0, 0, 0, 0}, {200, 100, 60, 0}, {10, 20, 31, 0}});
     std::vector<std::uint8_t> info, pixeles;
-    ASSERT_TRUE(frame::ObtieneDIB(b, paleta, info, pixeles, 256));
+    ASSERT_TRUE(shared::ObtieneDIB(b, paleta, info, pixeles, 256));
     EXPECT_EQ(info.size(), 1064u);
     EXPECT_EQ(pixeles, (std::vector<std::uint8_t>{2, 1, 0, 0}));
 }
@@ -160,8 +160,8 @@ TEST(DIBitmap, EightBitsUseThePaletteGiven)
 TEST(DIBitmap, NoConversionForAnEmptyBitmapOrFifteenBits)
 {
     std::vector<std::uint8_t> info, pixeles;
-    EXPECT_FALSE(frame::ObtieneDIB(TBitmap(), nullptr, info, pixeles, 16));
-    EXPECT_FALSE(frame::ObtieneDIB(*Bitmap(2, 2, TPixelFormat::pf15bit), nullptr, info, pixeles, 0));
+    EXPECT_FALSE(shared::ObtieneDIB(TBitmap(), nullptr, info, pixeles, 16));
+    EXPECT_FALSE(shared::ObtieneDIB(*Bitmap(2, 2, TPixelFormat::pf15bit), nullptr, info, pixeles, 0));
 }
 
 TEST(DIBitmap, ReadingBackGivesTheTableColours)
@@ -170,11 +170,11 @@ TEST(DIBitmap, ReadingBackGivesTheTableColours)
     TBitmap& b = *pb;
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
-            b.SetPixel(x, y, frame::Colores16()[std::size_t(x + 5 * y)]);
+            b.SetPixel(x, y, shared::Colores16()[std::size_t(x + 5 * y)]);
     for (int colores : {16, 0}) {
         std::vector<std::uint8_t> info, pixeles;
-        ASSERT_TRUE(frame::ObtieneDIB(b, nullptr, info, pixeles, colores));
-        const std::unique_ptr<TBitmap> leido = frame::BitmapDeDIB(info, pixeles);
+        ASSERT_TRUE(shared::ObtieneDIB(b, nullptr, info, pixeles, colores));
+        const std::unique_ptr<TBitmap> leido = shared::BitmapDeDIB(info, pixeles);
         ASSERT_TRUE(leido);
         ASSERT_EQ(leido->GetWidth(), 5);
         ASSERT_EQ(leido->GetHeight(), 3);
@@ -189,14 +189,14 @@ TEST(DIBitmap, ReadingRefusesShortOrCompressedData)
     const auto pb = Bitmap(5, 3, TPixelFormat::pf24bit);
     TBitmap& b = *pb;
     std::vector<std::uint8_t> info, pixeles;
-    ASSERT_TRUE(frame::ObtieneDIB(b, nullptr, info, pixeles, 16));
+    ASSERT_TRUE(shared::ObtieneDIB(b, nullptr, info, pixeles, 16));
     std::vector<std::uint8_t> corto(pixeles.begin(), pixeles.end() - 1);
-    EXPECT_FALSE(frame::BitmapDeDIB(info, corto));
+    EXPECT_FALSE(shared::BitmapDeDIB(info, corto));
     std::vector<std::uint8_t> sinTabla(info.begin(), info.begin() + 50);
-    EXPECT_FALSE(frame::BitmapDeDIB(sinTabla, pixeles));
+    EXPECT_FALSE(shared::BitmapDeDIB(sinTabla, pixeles));
     info[16] = 1; // run-length compression
-    EXPECT_FALSE(frame::BitmapDeDIB(info, pixeles));
-    EXPECT_FALSE(frame::BitmapDeDIB({}, pixeles));
+    EXPECT_FALSE(shared::BitmapDeDIB(info, pixeles));
+    EXPECT_FALSE(shared::BitmapDeDIB({}, pixeles));
 }
 
 } // namespace

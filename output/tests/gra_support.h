@@ -19,26 +19,26 @@ namespace gratest {
 // The drawing defaults the program starts with.
 inline void DefaultsDeDibujo()
 {
-    frame::ColorLinea = 0;
-    frame::ColorFondo = 0xFFFFFF;
-    frame::RadioArticulacion = 3;
-    frame::RadioNodo = 0;
-    frame::MargenX = 10;
-    frame::MargenY = 8;
-    frame::TamanoApoyo = 8;
-    frame::ColorApoyo = 0x0000FF;
-    frame::ColorCargaBarra = 0x008000;
-    frame::ColorCargaNodo = 0xFF0000;
-    frame::ColorRelleno = 0xFFFF00;
-    frame::ColorSeccion1 = 0x008000;
-    frame::ColorSeccion2 = 0x000080;
-    frame::ColorMomento = frame::ColorNormal = frame::ColorCorte = frame::ColorDeformada = frame::ColorGiro = 0x0000FF;
-    frame::LargoFlecha = 25;
-    frame::AnchoFlecha = 8;
-    frame::PasoZoom = 1.5f;
-    frame::AnchoLineaBarra = 1;
-    frame::EscalaD = 5;
-    frame::EscalaE = 100;
+    shared::ColorLinea = 0;
+    shared::ColorFondo = 0xFFFFFF;
+    shared::RadioArticulacion = 3;
+    shared::RadioNodo = 0;
+    shared::MargenX = 10;
+    shared::MargenY = 8;
+    shared::TamanoApoyo = 8;
+    shared::ColorApoyo = 0x0000FF;
+    shared::ColorCargaBarra = 0x008000;
+    shared::ColorCargaNodo = 0xFF0000;
+    shared::ColorRelleno = 0xFFFF00;
+    shared::ColorSeccion1 = 0x008000;
+    shared::ColorSeccion2 = 0x000080;
+    shared::ColorMomento = shared::ColorNormal = shared::ColorCorte = shared::ColorDeformada = shared::ColorGiro = 0x0000FF;
+    shared::LargoFlecha = 25;
+    shared::AnchoFlecha = 8;
+    shared::PasoZoom = 1.5f;
+    shared::AnchoLineaBarra = 1;
+    shared::EscalaD = 5;
+    shared::EscalaE = 100;
 }
 
 // The drawing defaults of the 3-D programs (supports 30 % of the mean bar length), with a colour of
@@ -46,13 +46,13 @@ inline void DefaultsDeDibujo()
 inline void DefaultsDistinguibles()
 {
     DefaultsDeDibujo();
-    frame::TamanoApoyo = 30;
-    frame::ColorSeccion1 = 0x00FF00;
-    frame::ColorMomento = 0x0080FF;
-    frame::ColorNormal = 0x800080;
-    frame::ColorCorte = 0x808000;
-    frame::ColorDeformada = 0x00C0C0;
-    frame::ColorGiro = 0x404040;
+    shared::TamanoApoyo = 30;
+    shared::ColorSeccion1 = 0x00FF00;
+    shared::ColorMomento = 0x0080FF;
+    shared::ColorNormal = 0x800080;
+    shared::ColorCorte = 0x808000;
+    shared::ColorDeformada = 0x00C0C0;
+    shared::ColorGiro = 0x404040;
 }
 
 // The cosines of the 3-D views' starting point (250, 250, 150), worked by hand: b = 353.553,
@@ -79,7 +79,7 @@ inline bool Cerca(const std::vector<platform::TPoint>& a, const std::vector<plat
 
 // The pixel of a model point in a drawing: by the hand projection in the 3-D view, (x, y) in the
 // plan.
-inline platform::TPoint PixelDe(const frame::TDibujoGrafico& d, double x, double y, double z)
+inline platform::TPoint PixelDe(const shared::TDibujoGrafico& d, double x, double y, double z)
 {
     if (!d.Opciones.TresD)
         return {d.PixelX(x), d.PixelY(y)};
@@ -88,12 +88,12 @@ inline platform::TPoint PixelDe(const frame::TDibujoGrafico& d, double x, double
 
 // The plan or the 3-D view from that point of a drawing on a canvas of 600 x 400 px, with its fit
 // scale as the first paint pass leaves it.
-inline void Encuadra(frame::TDibujoGrafico& d, bool tresD, frame::Punto3D punto = frame::PuntoVistaInicial)
+inline void Encuadra(shared::TDibujoGrafico& d, bool tresD, shared::Punto3D punto = shared::PuntoVistaInicial)
 {
     d.Opciones.TresD = tresD;
     d.PuntoDeVista = punto;
     d.ReiniciaVista();
-    d.Vista.AplicaZoom(600, 400, frame::MargenX, frame::MargenY);
+    d.Vista.AplicaZoom(600, 400, shared::MargenX, shared::MargenY);
     d.AnchoLienzo = 600;
     d.AltoLienzo = 400;
     platform::TRecordingCanvas borrador;
@@ -105,13 +105,13 @@ inline void Encuadra(frame::TDibujoGrafico& d, bool tresD, frame::Punto3D punto 
 
 // What a 3-D drawing window hands its animation: the hypothesis at amplitude 100 and zoom 1, seen
 // from the starting view point, no loads.
-inline frame::InicioAnimacion Inicio3D(int hipotesis)
+inline shared::InicioAnimacion Inicio3D(int hipotesis)
 {
-    frame::InicioAnimacion inicio;
+    shared::InicioAnimacion inicio;
     inicio.Hipotesis = hipotesis;
     inicio.Amplitud = 100;
     inicio.Zoom = 1;
-    inicio.Vista3D.FijaVista3D(frame::PuntoVistaInicial);
+    inicio.Vista3D.FijaVista3D(shared::PuntoVistaInicial);
     return inicio;
 }
 
@@ -122,7 +122,7 @@ template <class Anima> platform::TPoint PixelDeCuadro(const Anima& anima, double
 }
 
 // Both passes on a fresh recording.
-inline void Pinta(frame::TDibujoGrafico& d, platform::TRecordingCanvas& lienzo)
+inline void Pinta(shared::TDibujoGrafico& d, platform::TRecordingCanvas& lienzo)
 {
     lienzo.Calls.clear();
     d.DibujaEstructura();
@@ -206,7 +206,7 @@ protected:
 
     virtual void ArmaModelo() { }
 
-    void Vista(bool tresD, frame::Punto3D punto = frame::PuntoVistaInicial) { Encuadra(*dibujo, tresD, punto); }
+    void Vista(bool tresD, shared::Punto3D punto = shared::PuntoVistaInicial) { Encuadra(*dibujo, tresD, punto); }
     void Pinta() { gratest::Pinta(*dibujo, lienzo); }
 
     platform::TPoint Pixel(double x, double y, double z) const { return PixelDe(*dibujo, x, y, z); }
@@ -231,7 +231,7 @@ protected:
         dibujo = std::make_unique<ktx::TDibujoKtx>(modelo(), *cargas);
         dibujo->Lienzo = &lienzo;
         dibujo->ReiniciaVista();
-        dibujo->Vista.AplicaZoom(600, 400, frame::MargenX, frame::MargenY);
+        dibujo->Vista.AplicaZoom(600, 400, shared::MargenX, shared::MargenY);
         dibujo->AnchoLienzo = 600;
         dibujo->AltoLienzo = 400;
     }

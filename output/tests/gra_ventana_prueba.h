@@ -14,19 +14,19 @@
 
 namespace gratest {
 
-template <class Base, class Ventana, const frame::ProgramIdentity* Programa>
+template <class Base, class Ventana, const shared::ProgramIdentity* Programa>
 class VentanaPrueba : public Base {
 protected:
-    std::unique_ptr<frame::TFGraD> panel;
+    std::unique_ptr<shared::TFGraD> panel;
     Ventana* ventana = nullptr;
     std::vector<int> nodos, barras;
-    std::vector<frame::InicioAnimacion> animaciones;
+    std::vector<shared::InicioAnimacion> animaciones;
 
     void SetUp() override
     {
         Base::SetUp();
-        frame::ThisProgram = *Programa;
-        panel = std::make_unique<frame::TFGraD>();
+        shared::ThisProgram = *Programa;
+        panel = std::make_unique<shared::TFGraD>();
         Abre(true);
     }
 
@@ -41,11 +41,11 @@ protected:
     void Abre(bool enlazaAnimacion)
     {
         delete ventana;
-        frame::EnlacesGrafico enlaces;
+        shared::EnlacesGrafico enlaces;
         enlaces.NodoElegido = [this](int n) { nodos.push_back(n); };
         enlaces.BarraElegida = [this](int b) { barras.push_back(b); };
         if (enlazaAnimacion)
-            enlaces.Anima = [this](const frame::InicioAnimacion& a) { animaciones.push_back(a); };
+            enlaces.Anima = [this](const shared::InicioAnimacion& a) { animaciones.push_back(a); };
         ventana = new Ventana(this->modelo(), *this->dm, *panel, enlaces);
         ventana->show();
         QApplication::processEvents();

@@ -6,7 +6,7 @@
 
 namespace {
 
-using frame::TVistaGrafico;
+using shared::TVistaGrafico;
 
 // A paint box of 600 x 400 px with the margins 10 and 8: drawing area x 10..590, y 8..392.
 TVistaGrafico Vista(double xMin, double yMin, double xMax, double yMax)
@@ -129,7 +129,7 @@ TEST(TVistaGrafico, ZoomSizesThePaintBoxAndKeepsTheMiddleInTheMiddle)
         v.ZoomPrevio = c.previo;
         v.ScrollH = c.guardadoH;
         v.ScrollV = c.guardadoV;
-        const frame::ZoomAplicado z = v.AplicaZoom(600, 400, 10, 8);
+        const shared::ZoomAplicado z = v.AplicaZoom(600, 400, 10, 8);
         EXPECT_EQ(z.Ancho, c.ancho) << c.zoom;
         EXPECT_EQ(z.Alto, c.alto) << c.zoom;
         EXPECT_EQ(z.BarrasVisibles, c.barras) << c.zoom;
@@ -145,12 +145,12 @@ TEST(TVistaGrafico, ZoomStepsUpAndDown)
     const float arriba[] = {1.5f, 2.25f, 3.375f, 5.0625f, 7.59375f, 10.0f, 10.0f};
     float z = 1;
     for (float esperado : arriba) {
-        z = frame::ZoomMas(z, 1.5f);
+        z = shared::ZoomMas(z, 1.5f);
         EXPECT_FLOAT_EQ(z, esperado);
     }
     const double abajo[] = {6.6667, 4.4444, 2.9630, 1.9753, 1.3169, 1.0, 1.0};
     for (double esperado : abajo) {
-        z = frame::ZoomMenos(z, 1.5f);
+        z = shared::ZoomMenos(z, 1.5f);
         EXPECT_NEAR(z, esperado, 1e-4);
     }
 }
@@ -159,10 +159,10 @@ TEST(TVistaGrafico, ScaleSpinValuesOutOfRangeAreReplaced)
 {
     const int diagramas[][2] = {{25, 7}, {21, 7}, {20, 20}, {1, 1}, {0, 7}, {-3, 7}, {5, 5}};
     for (const auto& c : diagramas)
-        EXPECT_EQ(frame::EscalaDiagramasValida(c[0]), c[1]) << c[0];
+        EXPECT_EQ(shared::EscalaDiagramasValida(c[0]), c[1]) << c[0];
     const int deformada[][2] = {{-5, 100}, {1001, 100}, {1000, 1000}, {0, 0}, {50, 50}};
     for (const auto& c : deformada)
-        EXPECT_EQ(frame::EscalaDeformadaValida(c[0]), c[1]) << c[0];
+        EXPECT_EQ(shared::EscalaDeformadaValida(c[0]), c[1]) << c[0];
 }
 
 } // namespace

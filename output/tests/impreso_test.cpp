@@ -22,9 +22,9 @@ class Ventana : public printtest::PrintTest {};
 
 TEST_F(Ventana, ShowsNavigatesZoomsAndPrintsTheShownSheet)
 {
-    frame::TFImpreso ventana;
-    EXPECT_EQ(frame::FImpreso, &ventana);
-    frame::TImpresora capa;
+    shared::TFImpreso ventana;
+    EXPECT_EQ(shared::FImpreso, &ventana);
+    shared::TImpresora capa;
     MedidasB(capa);
 
     QString titulo, sheetCount, zoomInicial, zoomMayor;
@@ -74,8 +74,8 @@ TEST_F(Ventana, ShowsNavigatesZoomsAndPrintsTheShownSheet)
 // maximizes it, it is no strip as high as its tool panel.
 TEST_F(Ventana, OpensAsLargeAsTheScreenWithOrWithoutAWindowManager)
 {
-    frame::TFImpreso ventana;
-    frame::TImpresora capa;
+    shared::TFImpreso ventana;
+    shared::TImpresora capa;
     bool maximizada = false;
     QRect propia, pantalla;
     QTimer::singleShot(0, [&] {
@@ -95,8 +95,8 @@ TEST_F(Ventana, OpensAsLargeAsTheScreenWithOrWithoutAWindowManager)
 
 TEST_F(Ventana, ZoomStopsAtItsEnds)
 {
-    frame::TFImpreso ventana;
-    frame::TImpresora capa;
+    shared::TFImpreso ventana;
+    shared::TImpresora capa;
     QStringList zooms;
     QTimer::singleShot(0, [&] {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana));
@@ -119,10 +119,10 @@ TEST_F(Ventana, ZoomStopsAtItsEnds)
 TEST_F(Ventana, WithoutAWindowNothingIsShown)
 {
     {
-        frame::TFImpreso ventana;
+        shared::TFImpreso ventana;
     }
-    EXPECT_EQ(frame::FImpreso, nullptr);
-    frame::TImpresora capa;
+    EXPECT_EQ(shared::FImpreso, nullptr);
+    shared::TImpresora capa;
     printtest::RecordTwoPages(capa); // returns at once
     SUCCEED();
 }

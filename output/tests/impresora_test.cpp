@@ -7,7 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
-using frame::TImpresora;
+using shared::TImpresora;
 using platform::TCanvasOp;
 using printtest::Describe;
 
@@ -109,7 +109,7 @@ TEST_F(Impresora, MillimetreAndCellConversions)
     EXPECT_DOUBLE_EQ(capa.ColumnaAMm(1), 2.4);
     EXPECT_DOUBLE_EQ(capa.LineaAMm(4), 22.4);
 
-    frame::PageMetrics sinResolucion;
+    shared::PageMetrics sinResolucion;
     EXPECT_EQ(sinResolucion.PixelAMmX(100), 0.0);
     EXPECT_EQ(sinResolucion.PixelAMmY(100), 0.0);
 }
@@ -134,7 +134,7 @@ struct CasoMundo {
 
 TEST_F(Impresora, WorldWindowUpright)
 {
-    frame::PageMetrics m;
+    shared::PageMetrics m;
     m.areaLeft = 100;
     m.areaRight = 500;
     m.areaTop = 200;
@@ -159,7 +159,7 @@ TEST_F(Impresora, WorldWindowUpright)
 
 TEST_F(Impresora, WorldWindowTurnedExchangesLimitsOnEveryCall)
 {
-    frame::PageMetrics m;
+    shared::PageMetrics m;
     m.areaLeft = 100;
     m.areaRight = 500;
     m.areaTop = 200;
@@ -191,7 +191,7 @@ TEST_F(Impresora, WorldWindowTurnedExchangesLimitsOnEveryCall)
 
 TEST_F(Impresora, EmptyWorldWindowKeepsUnitScales)
 {
-    frame::PageMetrics m;
+    shared::PageMetrics m;
     m.areaRight = 300;
     m.areaBottom = 200;
     m.xMin = 5;
@@ -442,7 +442,7 @@ TEST_F(Impresora, ReportExceptionNeverLeavesThePrinterDocumentOpen)
     TImpresora capa;
     EXPECT_THROW(
         {
-            frame::DocumentGuard document(capa, 0);
+            shared::DocumentGuard document(capa, 0);
             capa.Texto(1, 1, "Geometr\xED" "a");
             throw std::runtime_error("fallo de un informe");
         },
@@ -452,7 +452,7 @@ TEST_F(Impresora, ReportExceptionNeverLeavesThePrinterDocumentOpen)
     EXPECT_EQ(printer.DocumentsPrinted, 0);
     // The next document starts without a complaint about one in progress.
     {
-        frame::DocumentGuard document(capa, 0);
+        shared::DocumentGuard document(capa, 0);
         capa.Texto(1, 1, "otra vez");
         document.Termina();
     }
@@ -474,18 +474,18 @@ TEST_F(Impresora, LayerFreedWithAnOpenDocumentAbortsIt)
 TEST_F(Impresora, ReportExceptionClosesTheRecordedDocumentUnshown)
 {
     int mostrados = 0;
-    frame::SetPreviewPresenter([&](const frame::PageMetrics&) { ++mostrados; });
+    shared::SetPreviewPresenter([&](const shared::PageMetrics&) { ++mostrados; });
     TImpresora capa;
     EXPECT_THROW(
         {
-            frame::DocumentGuard document(capa, 1);
+            shared::DocumentGuard document(capa, 1);
             capa.Texto(1, 1, "x");
             throw std::runtime_error("fallo");
         },
         std::runtime_error);
     EXPECT_EQ(mostrados, 0);
     // The file is closed: a new document can create it again.
-    frame::DocumentGuard document(capa, 1);
+    shared::DocumentGuard document(capa, 1);
     capa.Texto(1, 1, "y");
     document.Termina();
     EXPECT_EQ(mostrados, 1);

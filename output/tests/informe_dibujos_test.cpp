@@ -11,8 +11,8 @@
 
 namespace {
 
-using frame::ComandoPreview;
-using frame::TRegPreview;
+using shared::ComandoPreview;
+using shared::TRegPreview;
 using informetest::HayLinea;
 
 using InformeDibujos = informetest::Informe;
@@ -55,7 +55,7 @@ TEST_F(InformeDibujos, TheStructureFitsItsBlockAtTheNextMultipleOf25)
 TEST_F(InformeDibujos, TheGeometryDrawingHoldsBarsSupportsAndNumbers)
 {
     Calculado();
-    frame::OpcionesImpresion o = Solo({1});
+    shared::OpcionesImpresion o = Solo({1});
     const auto r = Desde(Documento(o), "Estructura");
     ASSERT_FALSE(r.empty()) << "no drawing block";
     EXPECT_TRUE(HayLinea(r, 0, 0, 0, 4));
@@ -76,13 +76,13 @@ TEST_F(InformeDibujos, TheGeometryDrawingHoldsBarsSupportsAndNumbers)
         return x.command == ComandoPreview::Texto && x.text.rfind("Escala 1:", 0) == 0;
     });
     ASSERT_NE(escala, r.end());
-    EXPECT_EQ(escala->text, "Escala 1:" + frame::FormatoReal("4.0", informe->Escala));
+    EXPECT_EQ(escala->text, "Escala 1:" + shared::FormatoReal("4.0", informe->Escala));
 }
 
 TEST_F(InformeDibujos, TheBeamLoadIsDrawnAboveTheBeamAtItsFactor)
 {
     Calculado();
-    frame::OpcionesImpresion o = Solo({2});
+    shared::OpcionesImpresion o = Solo({2});
     const auto r = Desde(Documento(o), "Cargas Hip\xF3tesis 1");
     ASSERT_FALSE(r.empty());
     // 2 t/m on the longest bar of 6 m: factor round(2 / 1.5) = 1 t/m per m, so 2 m high.
@@ -104,7 +104,7 @@ TEST_F(InformeDibujos, AutomaticLoadFactorsTakeTheLoadsMagnitude)
 {
     Calculado();
     informe->LeeOpciones(Opciones());
-    frame::Fila carga(dm->Tabla(ktx::TablaKtx::CAR).Esquema());
+    shared::Fila carga(dm->Tabla(ktx::TablaKtx::CAR).Esquema());
     carga.Pon("carg", 50).Pon("tipo", 1).Pon("lon2", 100.0).Pon("vqu1", -30.0).Pon("vqu2", -30.0);
     dm->Tabla(ktx::TablaKtx::CAR).Agrega(carga);
     informe->FactorDistribuidas = 0;
@@ -134,7 +134,7 @@ TEST_F(InformeDibujos, AutomaticDiagramFactorsRoundPastTen)
 TEST_F(InformeDibujos, DiagramPagesFollowHypothesesThenTheEnvelope)
 {
     Calculado();
-    frame::OpcionesImpresion o = Solo({4});
+    shared::OpcionesImpresion o = Solo({4});
     o.DEV = false;
     const auto r = Documento(o);
     std::vector<std::string> titulos;
@@ -152,7 +152,7 @@ TEST_F(InformeDibujos, DiagramPagesFollowHypothesesThenTheEnvelope)
 TEST_F(InformeDibujos, ADrawingTallerThanThePageEndsAboveTheFooter)
 {
     Calculado();
-    frame::OpcionesImpresion o = Solo({1});
+    shared::OpcionesImpresion o = Solo({1});
     o.D1.Lineas = 60;
     const auto r = Desde(Documento(o), "Estructura");
     const auto area = std::find_if(r.begin(), r.end(),

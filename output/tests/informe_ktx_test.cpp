@@ -28,7 +28,7 @@ using informetest::Volcado;
 TEST_F(InformeKtx, GeometryListsNodesBarsAndRestrictionsOfTheExample)
 {
     Calculado();
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.IM2 = o.IM3 = o.IM4 = false;
     const auto lineas = Texto(o);
     ASSERT_FALSE(lineas.empty());
@@ -107,7 +107,7 @@ TEST_F(InformeKtx, ReactionSumsBalanceTheLoadsOfEveryHypothesis)
         EXPECT_NEAR(s.Y, esperado[h - 1].Y, 1e-6) << h;
         EXPECT_NEAR(s.M, esperado[h - 1].M, 1e-6) << h;
     }
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.IM1 = o.IM2 = o.IM4 = false;
     const auto lineas = Texto(o);
     const std::string sumaY =
@@ -124,18 +124,18 @@ TEST_F(InformeKtx, ReactionsAndDisplacementsFollowTheModelWithTheirUnits)
 {
     Calculado();
     const ktx::TKantra& m = modelo();
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.IM1 = o.IM2 = o.IM4 = false;
     const auto lineas = Texto(o);
     // Node 2, hypothesis by hypothesis, in cm (U3L 100), then the envelope.
     auto tres = [&](auto valor, const char* spec) {
         std::string t;
         for (int s = 1; s <= 3; ++s)
-            t += frame::FormatoReal(spec, valor(s));
+            t += shared::FormatoReal(spec, valor(s));
         return t;
     };
     auto env = [&](auto valor, const char* spec) {
-        return frame::FormatoReal(spec, valor(4)) + frame::FormatoReal(spec, valor(5));
+        return shared::FormatoReal(spec, valor(4)) + shared::FormatoReal(spec, valor(5));
     };
     auto dx = [&](int s) { return m.ResNodo(s, 2).DX() * 100; };
     const std::string fila = LineaEsperada().En(7, "  X ").En(11, tres(dx, "7.2")).En(82, env(dx, "7.2")).Texto();
@@ -154,7 +154,7 @@ TEST_F(InformeKtx, ReactionsAndDisplacementsFollowTheModelWithTheirUnits)
 TEST_F(InformeKtx, LoadsAreListedPerHypothesisWithTheirStateFactor)
 {
     Calculado();
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.IM1 = o.IM3 = o.IM4 = false;
     const auto lineas = Texto(o);
     const int h1 = Busca(lineas, "Hip\xF3tesis 1");
@@ -200,7 +200,7 @@ TEST_F(InformeKtx, InternalForcesGiveEndAndSpanValuesPerBar)
 {
     Calculado();
     const ktx::TKantra& m = modelo();
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.IM1 = o.IM2 = o.IM3 = false;
     auto lineas = Texto(o);
     // Beam of hypothesis 1: symmetric, span moment at mid-span; by hand the free-span moment
@@ -213,7 +213,7 @@ TEST_F(InformeKtx, InternalForcesGiveEndAndSpanValuesPerBar)
     for (int s = 1; s <= 3; ++s) {
         double a = 0, t = 0, b = 0;
         m.ValoresMomento(s, 2, a, t, b);
-        hipotesis += frame::FormatoReal("7.1", t);
+        hipotesis += shared::FormatoReal("7.1", t);
     }
     const std::string fila = LineaEsperada().En(2, F("%6d", 2)).En(8, "  -t-").En(13, hipotesis).Texto();
     const int en = Busca(lineas, fila.substr(0, fila.size()), 0);
@@ -274,7 +274,7 @@ TEST_F(InformeKtx, MaximumDeflectionIsMeasuredAcrossTheBarFromItsChord)
     const auto [ei, ej] = informe->ExtremosFlecha(2, 1);
     EXPECT_NEAR(ei, m.ResBarra(1, 2).at(ktx::GrupoElastica, 1), 1e-9);
     EXPECT_NEAR(ej, m.ResBarra(1, 2).at(ktx::GrupoElastica, 11), 1e-9);
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.IM1 = o.IM2 = o.IM4 = false;
     o.FMA = o.E11 = true;
     const auto lineas = Texto(o);
@@ -295,7 +295,7 @@ TEST_F(InformeKtx, AProjectNeverCalculatedPrintsOnlyGeometryAndLoads)
 {
     dm->AbreProyecto();
     Corrige();
-    frame::EstadoProyecto = 5;
+    shared::EstadoProyecto = 5;
     informe = std::make_unique<ktx::InformeKtx>(*impresora, modelo(), dm->Tabla(TablaKtx::CAR),
                                                 dm->Tabla(TablaKtx::CANE));
     informe->NumHipotesis = modelo().NumHipotesis;
@@ -309,7 +309,7 @@ TEST_F(InformeKtx, AProjectNeverCalculatedPrintsOnlyGeometryAndLoads)
 TEST_F(InformeKtx, NothingChosenPrintsNothingAndSaysSo)
 {
     Calculado();
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.IM1 = o.IM2 = o.IM3 = o.IM4 = false;
     mensajes.textos.clear();
     informe->Imprime(1, 1, o, carpeta.file("NADA.TXT"));
@@ -321,17 +321,17 @@ TEST_F(InformeKtx, AllFourSectionsStartOnPagesOfTheirOwnInTheRecordedDocument)
 {
     Calculado();
     bool mostrado = false;
-    frame::SetPreviewPresenter([&](const frame::PageMetrics&) { mostrado = true; });
+    shared::SetPreviewPresenter([&](const shared::PageMetrics&) { mostrado = true; });
     informe->Imprime(1, 0, Opciones(), "");
     EXPECT_TRUE(mostrado);
-    frame::PreviewFile archivo;
-    archivo.Open(frame::ArchivoPreview);
-    const frame::TRegPreview cabecera = archivo.Read();
+    shared::PreviewFile archivo;
+    archivo.Open(shared::ArchivoPreview);
+    const shared::TRegPreview cabecera = archivo.Read();
     EXPECT_GE(cabecera.page, 4);
     std::vector<int> paginasDeTitulo;
     while (!archivo.AtEnd()) {
-        const frame::TRegPreview r = archivo.Read();
-        if (r.command == frame::ComandoPreview::Texto
+        const shared::TRegPreview r = archivo.Read();
+        if (r.command == shared::ComandoPreview::Texto
             && (r.text == "GEOMETRIA" || r.text == "CARGAS" || r.text == "DESPLAZAMIENTOS Y REACCIONES"
                 || r.text == "SOLICITACIONES"))
             paginasDeTitulo.push_back(r.page);
@@ -367,14 +367,14 @@ TEST_F(InformeKtx, AFailedDocumentLeavesThePreviousPreviewFileWhole)
 {
     Calculado();
     informe->Imprime(1, 0, Opciones(), "");
-    const std::string completo = testsupport::readFile(platform::systemPath(frame::ArchivoPreview));
-    ASSERT_GT(completo.size(), frame::kRegPreviewSize);
-    frame::RegPreviewBytes cabecera{};
+    const std::string completo = testsupport::readFile(platform::systemPath(shared::ArchivoPreview));
+    ASSERT_GT(completo.size(), shared::kRegPreviewSize);
+    shared::RegPreviewBytes cabecera{};
     std::copy_n(completo.begin(), cabecera.size(), cabecera.begin());
-    ASSERT_GE(frame::DecodeRegPreview(cabecera).page, 4);
+    ASSERT_GE(shared::DecodeRegPreview(cabecera).page, 4);
 
     EXPECT_THROW(informe->Imprime(1, 1, Opciones(), carpeta.file("no/existe/INFORME.TXT")), platform::EInOutError);
-    EXPECT_EQ(testsupport::readFile(platform::systemPath(frame::ArchivoPreview)), completo);
+    EXPECT_EQ(testsupport::readFile(platform::systemPath(shared::ArchivoPreview)), completo);
 
     for (const platform::FileStep paso : {platform::FileStep::Create, platform::FileStep::Write,
                                           platform::FileStep::Sync, platform::FileStep::Rename}) {
@@ -382,11 +382,11 @@ TEST_F(InformeKtx, AFailedDocumentLeavesThePreviousPreviewFileWhole)
         plan.OnlyFilesContaining("PREVIEW.DAT");
         plan.FailFrom(1, ENOSPC, unsigned(paso));
         platform::ScopedFileFaults fallas(plan);
-        frame::OpcionesImpresion soloGeometria = Opciones();
+        shared::OpcionesImpresion soloGeometria = Opciones();
         soloGeometria.IM2 = soloGeometria.IM3 = soloGeometria.IM4 = false;
         EXPECT_THROW(informe->Imprime(1, 0, soloGeometria, ""), platform::EInOutError) << unsigned(paso);
         EXPECT_TRUE(plan.Struck());
-        EXPECT_EQ(testsupport::readFile(platform::systemPath(frame::ArchivoPreview)), completo) << unsigned(paso);
+        EXPECT_EQ(testsupport::readFile(platform::systemPath(shared::ArchivoPreview)), completo) << unsigned(paso);
     }
 }
 
@@ -421,7 +421,7 @@ TEST_F(InformeKtx, ThePrinterIsChosenBeforeTheDocumentAndTheUserToldAfterIt)
     // The preview and the text export are no printing: nobody is asked.
     informe->Imprime(1, 0, Opciones(), "");
     platform::setPrintDestinationService(nullptr);
-    const std::string pdf = frame::DirProyecto + frame::NombreProyecto + ".PDF";
+    const std::string pdf = shared::DirProyecto + shared::NombreProyecto + ".PDF";
     EXPECT_EQ(destino.elegido, (std::vector<std::string>{pdf, pdf}));
     EXPECT_EQ(destino.impresos, std::vector<bool>{false});
 }
@@ -437,10 +437,10 @@ TEST_F(InformeKtx, RotationalSettlementsAndSpringsTakeTheRotationUnit)
     // A settlement of 0.01 rad and a rotational spring of 500 tm/rad at node 1.
     m.Cedimientos.CG[1] = 0.01f;
     m.Resortes.KG[1] = 500.0f;
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.IM2 = o.IM3 = o.IM4 = false;
     o.U1.L = 100;
-    o.U1.G = frame::FactorGrados();
+    o.U1.G = shared::FactorGrados();
     const auto lineas = Texto(o);
     // 0.01 rad = 0.573 degrees; 500 tm/rad = 500 x 100 / 57.29578 t cm per degree.
     LineaEsperada fila;
@@ -454,13 +454,13 @@ TEST_F(InformeKtx, ATemperatureLoadIsListedAsGivenWhateverTheBarsDirection)
 {
     Calculado();
     ktx::TKantra& m = modelo();
-    frame::Fila temperatura(dm->Tabla(TablaKtx::CAR).Esquema());
+    shared::Fila temperatura(dm->Tabla(TablaKtx::CAR).Esquema());
     temperatura.Pon("carg", 60).Pon("tipo", 5).Pon("lon2", 100.0).Pon("vqu1", 10.0).Pon("vqu2", -10.0);
     dm->Tabla(TablaKtx::CAR).Agrega(temperatura);
     // On the left column (drawn upwards) in load state 1.
     m.CargasBarra.Num++;
     m.CargasBarra.Item[m.CargasBarra.Num] = {1, 1, 60};
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.IM1 = o.IM3 = o.IM4 = false;
     const auto lineas = Texto(o);
     const std::string fila = LineaEsperada()

@@ -21,15 +21,15 @@
 namespace informetest {
 
 // The records from the first text `desde` up to the first text that starts with `hasta`.
-inline std::vector<frame::TRegPreview> Entre(const std::vector<frame::TRegPreview>& r, const std::string& desde,
+inline std::vector<shared::TRegPreview> Entre(const std::vector<shared::TRegPreview>& r, const std::string& desde,
                                              const std::string& hasta)
 {
-    std::vector<frame::TRegPreview> tramo;
+    std::vector<shared::TRegPreview> tramo;
     bool dentro = false;
     for (const auto& x : r) {
-        if (x.command == frame::ComandoPreview::Texto && x.text == desde)
+        if (x.command == shared::ComandoPreview::Texto && x.text == desde)
             dentro = true;
-        else if (dentro && x.command == frame::ComandoPreview::Texto && x.text.rfind(hasta, 0) == 0)
+        else if (dentro && x.command == shared::ComandoPreview::Texto && x.text.rfind(hasta, 0) == 0)
             break;
         if (dentro)
             tramo.push_back(x);
@@ -55,26 +55,26 @@ protected:
     {
         Base::SetUp();
         platform::SetPrinter(&printer);
-        impresora = std::make_unique<frame::TImpresora>();
+        impresora = std::make_unique<shared::TImpresora>();
     }
     void TearDown() override
     {
         informe.reset();
         impresora.reset();
         platform::SetPrinter(nullptr);
-        frame::SetPreviewPresenter(nullptr);
+        shared::SetPreviewPresenter(nullptr);
         Base::TearDown();
     }
 
     // The print settings table and the program whose defaults record 1 takes.
-    virtual frame::TablaTrabajo& imp() = 0;
-    virtual const frame::ProgramaInforme& Programa() const = 0;
+    virtual shared::TablaTrabajo& imp() = 0;
+    virtual const shared::ProgramaInforme& Programa() const = 0;
 
-    frame::OpcionesImpresion Opciones() { return frame::LeeOpcionesImpresion(frame::RegistroOpciones(imp(), Programa())); }
+    shared::OpcionesImpresion Opciones() { return shared::LeeOpcionesImpresion(shared::RegistroOpciones(imp(), Programa())); }
     // Only the sections given.
-    frame::OpcionesImpresion Solo(std::initializer_list<int> secciones)
+    shared::OpcionesImpresion Solo(std::initializer_list<int> secciones)
     {
-        frame::OpcionesImpresion o = Opciones();
+        shared::OpcionesImpresion o = Opciones();
         o.IM1 = o.IM2 = o.IM3 = o.IM4 = false;
         for (int s : secciones) {
             o.IM1 = o.IM1 || s == 1;
@@ -85,24 +85,24 @@ protected:
         return o;
     }
     // The report as a text file in the project's folder, its lines.
-    std::vector<std::string> Texto(const frame::OpcionesImpresion& o)
+    std::vector<std::string> Texto(const shared::OpcionesImpresion& o)
     {
-        const std::string archivo = frame::DirProyecto + "INFORME.TXT";
+        const std::string archivo = shared::DirProyecto + "INFORME.TXT";
         informe->Imprime(1, 1, o, archivo);
         return Lineas(testsupport::readFile(platform::systemPath(archivo)));
     }
     // The report recorded for the preview, its commands.
-    std::vector<frame::TRegPreview> Documento(const frame::OpcionesImpresion& o)
+    std::vector<shared::TRegPreview> Documento(const shared::OpcionesImpresion& o)
     {
-        frame::SetPreviewPresenter([](const frame::PageMetrics&) {});
+        shared::SetPreviewPresenter([](const shared::PageMetrics&) {});
         informe->Imprime(1, 0, o, "");
         return RegistrosPreview();
     }
 
     // Without drawings, with the details of the results: every table of the four sections.
-    frame::OpcionesImpresion SoloTablas()
+    shared::OpcionesImpresion SoloTablas()
     {
-        frame::OpcionesImpresion o = Opciones();
+        shared::OpcionesImpresion o = Opciones();
         o.D1.Dibuja = o.D2.Dibuja = o.D3.Dibuja = o.D4.Dibuja = false;
         o.DMO = o.DNO = o.DCO = false;
         o.E11 = o.FMA = true;
@@ -113,7 +113,7 @@ protected:
     // than a line of the report font, so that each heading and table lands at every height of a
     // page: the pages whose body ends in a bold text (a heading or a table header whose rows
     // begin on the next page), told by margin, page and text.
-    std::vector<std::string> PaginasQueTerminanEnNegrita(frame::OpcionesImpresion o, int desde, int hasta)
+    std::vector<std::string> PaginasQueTerminanEnNegrita(shared::OpcionesImpresion o, int desde, int hasta)
     {
         std::vector<std::string> fallas;
         for (int margen = desde; margen <= hasta; margen += 3) {
@@ -129,7 +129,7 @@ protected:
 
     // What the status bar says of the pages of a recorded run, and what it says when it counts
     // every page it begins: "Imprimiendo Hoja Nro : " and 1, 2, .. up to the last page.
-    std::pair<std::vector<std::string>, std::vector<std::string>> HojasDelEstado(const frame::OpcionesImpresion& o)
+    std::pair<std::vector<std::string>, std::vector<std::string>> HojasDelEstado(const shared::OpcionesImpresion& o)
     {
         std::vector<std::string> dichas;
         informe->MuestraEstado = [&dichas](const std::string& t) {
@@ -145,16 +145,16 @@ protected:
     }
 
     // The settings with every unit of the report the model's own.
-    frame::OpcionesImpresion EnUnidadesDelModelo()
+    shared::OpcionesImpresion EnUnidadesDelModelo()
     {
-        frame::OpcionesImpresion o = Opciones();
-        for (frame::UnidadesGrupo* u : {&o.U1, &o.U2, &o.U3, &o.U4, &o.U5})
+        shared::OpcionesImpresion o = Opciones();
+        for (shared::UnidadesGrupo* u : {&o.U1, &o.U2, &o.U3, &o.U4, &o.U5})
             u->L = u->F = u->G = 1;
         return o;
     }
 
     platform::THeadlessPrinter printer{210, 297, 72, 72};
-    std::unique_ptr<frame::TImpresora> impresora;
+    std::unique_ptr<shared::TImpresora> impresora;
     std::unique_ptr<Informe> informe;
 };
 

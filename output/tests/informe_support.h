@@ -14,11 +14,11 @@ protected:
     void SetUp() override
     {
         InformeSobre::SetUp();
-        frame::DirPrograma = platform::programPath(programa.path()) + "\\";
+        shared::DirPrograma = platform::programPath(programa.path()) + "\\";
     }
 
-    frame::TablaTrabajo& imp() override { return dm->Tabla(ktx::TablaKtx::IMP); }
-    const frame::ProgramaInforme& Programa() const override { return frame::kInformeKtx; }
+    shared::TablaTrabajo& imp() override { return dm->Tabla(ktx::TablaKtx::IMP); }
+    const shared::ProgramaInforme& Programa() const override { return shared::kInformeKtx; }
 
     // Opens, checks and calculates the example project and makes the report over its tables.
     void Calculado()

@@ -25,9 +25,9 @@ TEST_F(InformeWk1, TheExampleSheetHoldsTheReportTablesAsCells)
 {
     Calculado();
     const ktx::TKantra& m = modelo();
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.FMA = true;
-    informe->ExportaWk1(o, carpeta.file(frame::NombreSinExtension("PORTICO.WK1")));
+    informe->ExportaWk1(o, carpeta.file(shared::NombreSinExtension("PORTICO.WK1")));
     ASSERT_TRUE(existe("PORTICO.WK1"));
     const auto filas = Csv("PORTICO");
     ASSERT_GT(filas.size(), 100u) << "the spreadsheet program did not convert the sheet";
@@ -103,7 +103,7 @@ TEST_F(InformeWk1, TheExampleSheetHoldsTheReportTablesAsCells)
 TEST_F(InformeWk1, EveryNumberKeepsThePrecisionOfItsTableField)
 {
     Calculado();
-    frame::OpcionesImpresion o = EnUnidadesDelModelo();
+    shared::OpcionesImpresion o = EnUnidadesDelModelo();
     o.E11 = o.FMA = o.S11 = true;
     informe->ExportaWk1(o, carpeta.file("PRECISION"));
     const auto filas = Csv("PRECISION");
@@ -146,11 +146,11 @@ TEST_F(InformeWk1, ASheetLongerThanTheFormatHoldsIsRefusedWithoutAFile)
         m.AgregaBarra(b, b, b + 1, 0, 0, 0);
     m.NumHipotesis = 1;
     ASSERT_TRUE(m.ReservaResultados());
-    frame::EstadoProyecto = 10;
+    shared::EstadoProyecto = 10;
     informe = std::make_unique<ktx::InformeKtx>(*impresora, m, dm->Tabla(ktx::TablaKtx::CAR),
                                                 dm->Tabla(ktx::TablaKtx::CANE));
     informe->NumHipotesis = 1;
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.IM2 = false;
     o.S11 = true;
     mensajes.textos.clear();
@@ -170,7 +170,7 @@ TEST_F(InformeWk1, ASheetLongerThanTheFormatHoldsIsRefusedWithoutAFile)
 TEST_F(InformeWk1, NothingToReportWritesNoFile)
 {
     Calculado();
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.IM1 = o.IM2 = o.IM3 = o.IM4 = false;
     mensajes.textos.clear();
     informe->ExportaWk1(o, carpeta.file("NADA"));
@@ -200,10 +200,10 @@ TEST(ValorHoja, TheNumberAsItsFieldHoldsIt)
         {-42.0, 0, 1, -42.0},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(frame::ValorHoja({c.valor, c.decimales, c.factor}), c.esperado) << c.valor;
-    EXPECT_FALSE(std::signbit(frame::ValorHoja({-7.1795861e-9, 5, 1})));
-    EXPECT_TRUE(std::isnan(frame::ValorHoja({std::nan(""), 5, 1})));
-    EXPECT_EQ(frame::ValorHoja({1e300, 8, 1}), 1e300);
+        EXPECT_EQ(shared::ValorHoja({c.valor, c.decimales, c.factor}), c.esperado) << c.valor;
+    EXPECT_FALSE(std::signbit(shared::ValorHoja({-7.1795861e-9, 5, 1})));
+    EXPECT_TRUE(std::isnan(shared::ValorHoja({std::nan(""), 5, 1})));
+    EXPECT_EQ(shared::ValorHoja({1e300, 8, 1}), 1e300);
 }
 
 } // namespace

@@ -19,14 +19,14 @@ protected:
                                   + lista + "]))\" '" + programa.file("IMPRE.DBF") + "'";
         return informetest::Lineas(testsupport::runCommand(orden));
     }
-    frame::TablaTrabajo& imp() { return dm->Tabla(TablaKtx::IMP); }
+    shared::TablaTrabajo& imp() { return dm->Tabla(TablaKtx::IMP); }
 };
 
 TEST_F(OpcionesImpresion, RecordOneIsCreatedOnceWithItsDefaults)
 {
     dm->AbreTablas();
-    EXPECT_TRUE(frame::CreaOpciones(imp()));
-    EXPECT_FALSE(frame::CreaOpciones(imp()));
+    EXPECT_TRUE(shared::CreaOpciones(imp()));
+    EXPECT_FALSE(shared::CreaOpciones(imp()));
     dm->CierraTablas();
     const auto filas = LeePython({"NRO", "DES", "CA1", "PI1", "HO1", "MAI", "MAD", "MAT", "MAB", "IM1", "IM5", "DI4",
                                   "U3L", "U3SL", "U5SG", "OP3", "CL1", "CLB", "CLO", "CLS", "FDE", "DEV", "S11", "E11",
@@ -40,10 +40,10 @@ TEST_F(OpcionesImpresion, RecordOneIsCreatedOnceWithItsDefaults)
 TEST_F(OpcionesImpresion, TheRecordIsEditedInPlaceAndRestoredToItsDefaults)
 {
     dm->AbreTablas();
-    frame::Fila f = frame::RegistroOpciones(imp());
-    f.Pon("u3g", frame::FactorGrados()).Pon("u3sg", "g").Pon("s11", true).Pon("ca1", "Obra [A] - [Proyecto]");
-    frame::GuardaOpciones(imp(), f);
-    const frame::OpcionesImpresion o = frame::LeeOpcionesImpresion(frame::RegistroOpciones(imp()));
+    shared::Fila f = shared::RegistroOpciones(imp());
+    f.Pon("u3g", shared::FactorGrados()).Pon("u3sg", "g").Pon("s11", true).Pon("ca1", "Obra [A] - [Proyecto]");
+    shared::GuardaOpciones(imp(), f);
+    const shared::OpcionesImpresion o = shared::LeeOpcionesImpresion(shared::RegistroOpciones(imp()));
     // The field keeps four decimals.
     EXPECT_DOUBLE_EQ(o.U3.G, 57.2958);
     EXPECT_EQ(o.U3.SG, "g");
@@ -54,8 +54,8 @@ TEST_F(OpcionesImpresion, TheRecordIsEditedInPlaceAndRestoredToItsDefaults)
     EXPECT_EQ(filas[0], "NRO=1|U3G=57.2958|U3SG=g|S11=True|CA1=Obra [A] - [Proyecto]");
 
     dm->AbreTablas();
-    frame::RestauraOpciones(imp());
-    EXPECT_EQ(frame::LeeOpcionesImpresion(frame::RegistroOpciones(imp())).U3.G, 1.0);
+    shared::RestauraOpciones(imp());
+    EXPECT_EQ(shared::LeeOpcionesImpresion(shared::RegistroOpciones(imp())).U3.G, 1.0);
     dm->CierraTablas();
     filas = LeePython({"NRO", "U3G", "U3SG", "S11", "CA1"});
     // The old record stays in the file, marked deleted; python's reader hides it as the table does.
@@ -68,7 +68,7 @@ TEST(AlturaDibujo, OnlyHeightsThatLeaveADrawingAreaAreKept)
     const std::pair<int, int> casos[] = {{-3, 0}, {0, 0}, {3, 0}, {4, 0}, {9, 0}, {10, 10}, {35, 35}, {60, 60}, {61, 0},
                                          {999, 0}};
     for (const auto& [dada, guardada] : casos)
-        EXPECT_EQ(frame::AlturaDibujo(dada), guardada) << dada;
+        EXPECT_EQ(shared::AlturaDibujo(dada), guardada) << dada;
 }
 
 // The structure and load heights outside 10..60 become 0 when stored and when read; the
@@ -82,17 +82,17 @@ TEST_F(OpcionesImpresion, OnlyTheStructureAndLoadHeightsAreValidated)
     };
     const Caso casos[] = {{9, 61, 5, 3, 0, 0}, {10, 60, 0, 999, 10, 60}, {-2, 35, -2, 1, 0, 35}};
     for (const Caso& c : casos) {
-        frame::Fila f = frame::RegistroOpciones(imp());
+        shared::Fila f = shared::RegistroOpciones(imp());
         f.Pon("d1l", c.d1l).Pon("d2l", c.d2l).Pon("d3l", c.d3l).Pon("d4l", c.d4l);
         // As another program may write them: read by the same rule.
-        frame::GuardaOpciones(imp(), f);
-        const frame::OpcionesImpresion leidas = frame::LeeOpcionesImpresion(frame::RegistroOpciones(imp()));
+        shared::GuardaOpciones(imp(), f);
+        const shared::OpcionesImpresion leidas = shared::LeeOpcionesImpresion(shared::RegistroOpciones(imp()));
         EXPECT_EQ(leidas.D1.Lineas, c.guardada1) << c.d1l;
         EXPECT_EQ(leidas.D2.Lineas, c.guardada2) << c.d2l;
         EXPECT_EQ(leidas.D3.Lineas, c.d3l);
         EXPECT_EQ(leidas.D4.Lineas, c.d4l);
         // As the settings dialog stores them.
-        frame::ValidaAlturas(f);
+        shared::ValidaAlturas(f);
         EXPECT_EQ(f.Ent("d1l"), c.guardada1);
         EXPECT_EQ(f.Ent("d2l"), c.guardada2);
         EXPECT_EQ(f.Ent("d3l"), c.d3l);
@@ -111,7 +111,7 @@ TEST(TextoEncabezado, TheFirstBracketedPartBecomesTheProjectName)
         {"Proyecto", "Proyecto"},
     };
     for (const auto& [ca1, texto] : casos)
-        EXPECT_EQ(frame::TextoEncabezado(ca1, "NAVE"), texto) << ca1;
+        EXPECT_EQ(shared::TextoEncabezado(ca1, "NAVE"), texto) << ca1;
 }
 
 TEST(NombreSinExtension, OnlyTheFileNamesExtensionIsCut)
@@ -124,12 +124,12 @@ TEST(NombreSinExtension, OnlyTheFileNamesExtensionIsCut)
         {"Nave", "Nave"},
     };
     for (const auto& [elegido, nombre] : casos)
-        EXPECT_EQ(frame::NombreSinExtension(elegido), nombre) << elegido;
+        EXPECT_EQ(shared::NombreSinExtension(elegido), nombre) << elegido;
 }
 
 TEST(FactorGrados, DegreesPerRadianAsStoredWithFiveDecimals)
 {
-    EXPECT_DOUBLE_EQ(frame::FactorGrados(), 57.29578);
+    EXPECT_DOUBLE_EQ(shared::FactorGrados(), 57.29578);
 }
 
 } // namespace

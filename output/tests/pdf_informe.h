@@ -24,7 +24,7 @@ inline bool HayPdfToText() { return !testsupport::runCommand("command -v pdftote
 
 // Prints through the dialog's "&Impresora" into `pdf`, then gives the printer back; the text of the
 // pages, laid out.
-inline std::string ImprimePdf(frame::DialogoInforme& dialogo, const std::filesystem::path& pdf)
+inline std::string ImprimePdf(shared::DialogoInforme& dialogo, const std::filesystem::path& pdf)
 {
     // The user's choice of destination is this PDF printer, as it stands.
     struct EstaImpresora : platform::PrintDestinationService {

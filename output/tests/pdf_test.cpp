@@ -43,7 +43,7 @@ protected:
     {
         if (RunCommand("command -v pdftotext").empty())
             GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-        frame::DirPrograma = platform::programPath(dir.path()) + "\\";
+        shared::DirPrograma = platform::programPath(dir.path()) + "\\";
         printer = std::make_unique<platform::TQtPrinter>(platform::programPath(dir.path() / "informe.pdf"), true);
         platform::SetPrinter(printer.get());
     }
@@ -58,13 +58,13 @@ protected:
 TEST_F(Pdf, PagesAndTextReadBackByAnotherTool)
 {
     ASSERT_TRUE(printer->PrintsToPdf());
-    frame::TImpresora capa;
+    shared::TImpresora capa;
     capa.Margenes(20, 10, 15, 10);
     capa.CalculaMedidas();
     EXPECT_GT(capa.NroColumnas(), 60);
     EXPECT_GT(capa.NroLineas(), 60);
     {
-        frame::DocumentGuard document(capa, 0);
+        shared::DocumentGuard document(capa, 0);
         capa.Texto(1, 1, "Proyecto : Nave");
         capa.TextoDerecha(1, "12/12/2026");
         capa.Negrita();
@@ -125,8 +125,8 @@ double AltoPalabra(const std::string& cajas, const std::string& palabra)
 // letters of the body below it, not in letters sized in screen pixels.
 TEST_F(Pdf, ASheetPrintedFromThePreviewHasItsHeaderInTheReportLetters)
 {
-    frame::TFImpreso ventana;
-    frame::TImpresora capa;
+    shared::TFImpreso ventana;
+    shared::TImpresora capa;
     bool impreso = false;
     QTimer::singleShot(0, [&] {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana));
@@ -159,23 +159,23 @@ TEST_F(Pdf, ASheetPrintedFromThePreviewHasItsHeaderInTheReportLetters)
 
 TEST_F(Pdf, LandscapeTurnsThePaper)
 {
-    frame::TImpresora vertical;
+    shared::TImpresora vertical;
     const int columnas = vertical.NroColumnas();
     EXPECT_LT(printer->HorzSize(), printer->VertSize());
     printer->SetOrientation(platform::TPrinterOrientation::poLandscape);
     EXPECT_EQ(printer->Orientation(), platform::TPrinterOrientation::poLandscape);
     EXPECT_GT(printer->HorzSize(), printer->VertSize());
-    frame::TImpresora apaisada;
+    shared::TImpresora apaisada;
     EXPECT_GT(apaisada.NroColumnas(), columnas);
     EXPECT_LT(apaisada.NroLineas(), vertical.NroLineas());
 }
 
 TEST_F(Pdf, AReportThatFailsLeavesNoDocumentOpenAndNoFile)
 {
-    frame::TImpresora capa;
+    shared::TImpresora capa;
     EXPECT_THROW(
         {
-            frame::DocumentGuard document(capa, 0);
+            shared::DocumentGuard document(capa, 0);
             capa.Texto(1, 1, "a medias");
             throw std::runtime_error("fallo");
         },
@@ -183,7 +183,7 @@ TEST_F(Pdf, AReportThatFailsLeavesNoDocumentOpenAndNoFile)
     EXPECT_FALSE(printer->Printing());
     EXPECT_FALSE(std::filesystem::exists(PdfFile()));
     // The printer takes the next document.
-    frame::DocumentGuard document(capa, 0);
+    shared::DocumentGuard document(capa, 0);
     capa.Texto(1, 1, "entero");
     document.Termina();
     EXPECT_NE(RunCommand("pdftotext '" + PdfFile() + "' -").find("entero"), std::string::npos);

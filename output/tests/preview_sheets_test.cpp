@@ -15,9 +15,9 @@
 #include <fstream>
 #include <sstream>
 
-using frame::TImpresora;
-using frame::TRegPreview;
-using frame::PreviewSheets;
+using shared::TImpresora;
+using shared::TRegPreview;
+using shared::PreviewSheets;
 using printtest::Describe;
 
 namespace {
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         PrintTest::SetUp();
-        frame::SetPreviewPresenter([this](const frame::PageMetrics& m) {
+        shared::SetPreviewPresenter([this](const shared::PageMetrics& m) {
             document = m;
             ++mostrados;
         });
@@ -45,7 +45,7 @@ protected:
         vista.Open();
     }
 
-    frame::PageMetrics document;
+    shared::PageMetrics document;
     int mostrados = 0;
 };
 
@@ -115,15 +115,15 @@ TEST_F(Preview, RecordsAreWrittenByteForByteWithTheBufferCarriedOver)
         "2 1 1 1 6 14 255.0 2.5 3.5 4.5 " + tail + " 65280 " + e9 + " 0 00000000",
     };
     EXPECT_EQ(ReadWithPython(ArchivoDePreview()), esperado);
-    EXPECT_EQ(frame::ArchivoPreview, frame::DirPrograma + "PREVIEW.DAT");
+    EXPECT_EQ(shared::ArchivoPreview, shared::DirPrograma + "PREVIEW.DAT");
 
-    frame::PreviewFile archivo;
-    archivo.Open(frame::ArchivoPreview);
+    shared::PreviewFile archivo;
+    archivo.Open(shared::ArchivoPreview);
     EXPECT_EQ(archivo.RecordCount(), 8);
     archivo.Seek(5);
     TRegPreview barra;
     barra.page = 2;
-    barra.command = frame::ComandoPreview::Barra;
+    barra.command = shared::ComandoPreview::Barra;
     barra.a = 2;
     barra.b = 9;
     barra.c = 6;
@@ -141,18 +141,18 @@ TEST_F(Preview, RecordCodecRoundTrip)
 {
     TRegPreview r;
     r.page = -7;
-    r.command = frame::ComandoPreview::Arco;
+    r.command = shared::ComandoPreview::Arco;
     r.a = INT32_MIN;
     r.d = INT32_MAX;
     r.reals = {-0.0, 1e300, -2.5, 0.1, 3, 4, 5, 6};
     r.color = -1;
     r.text = "N\xFA" "cleo";
-    const auto bytes = frame::EncodeRegPreview(r);
+    const auto bytes = shared::EncodeRegPreview(r);
     EXPECT_EQ(bytes[0], 0xF9);
     EXPECT_EQ(bytes[4], 47);
     EXPECT_EQ(bytes[92], 6);
     EXPECT_EQ(bytes[94], 0xFA);
-    EXPECT_EQ(frame::DecodeRegPreview(bytes), r);
+    EXPECT_EQ(shared::DecodeRegPreview(bytes), r);
 }
 
 // The scale, worked by hand: the document page is 1050 x 1485 printer pixels; a visible area of
@@ -339,10 +339,10 @@ TEST_F(Preview, TextExportOfATwoPageDocument)
     capa.Texto(1, 90, "Pie");
     capa.TextoDerecha(91, "Hoja Nro: 2");
     capa.SalidaTexto = 1;
-    frame::ArchivoTexto.Assign(dir.file("informe.txt"));
-    frame::ArchivoTexto.Rewrite();
+    shared::ArchivoTexto.Assign(dir.file("informe.txt"));
+    shared::ArchivoTexto.Rewrite();
     capa.TerminaDoc();
-    frame::ArchivoTexto.Close();
+    shared::ArchivoTexto.Close();
     EXPECT_EQ(mostrados, 0);
 
     std::vector<std::string> esperado;
@@ -371,14 +371,14 @@ TEST_F(Preview, TextExportOfATwoPageDocument)
 
 TEST_F(Preview, RecortaDerecha)
 {
-    EXPECT_EQ(frame::RecortaDerecha("  ab  "), "  ab");
-    EXPECT_EQ(frame::RecortaDerecha("    "), "");
-    EXPECT_EQ(frame::RecortaDerecha(""), "");
+    EXPECT_EQ(shared::RecortaDerecha("  ab  "), "  ab");
+    EXPECT_EQ(shared::RecortaDerecha("    "), "");
+    EXPECT_EQ(shared::RecortaDerecha(""), "");
 }
 
 TEST_F(Preview, MissingOrEmptyFileRaisesAnInOutError)
 {
-    frame::ArchivoPreview = dir.file("NO-EXISTE.DAT");
+    shared::ArchivoPreview = dir.file("NO-EXISTE.DAT");
     PreviewSheets vista;
     EXPECT_THROW(vista.Open(), platform::EInOutError);
 
@@ -391,23 +391,23 @@ TEST_F(Preview, MissingOrEmptyFileRaisesAnInOutError)
     EXPECT_EQ(vista.sheetCount, 1);
     platform::TRecordingCanvas screen;
     EXPECT_THROW(vista.MuestraHoja(screen), platform::EInOutError);
-    frame::ArchivoTexto.Assign(dir.file("vacio.txt"));
-    frame::ArchivoTexto.Rewrite();
-    EXPECT_THROW(vista.ExportaTexto(frame::ArchivoTexto), platform::EInOutError);
-    frame::ArchivoTexto.Close();
+    shared::ArchivoTexto.Assign(dir.file("vacio.txt"));
+    shared::ArchivoTexto.Rewrite();
+    EXPECT_THROW(vista.ExportaTexto(shared::ArchivoTexto), platform::EInOutError);
+    shared::ArchivoTexto.Close();
 }
 
 // A damaged file whose pages go back and forth still ends the search for a sheet.
 TEST_F(Preview, PagesOutOfOrderEndTheSheetSearch)
 {
-    frame::ArchivoPreview = ArchivoDePreview();
+    shared::ArchivoPreview = ArchivoDePreview();
     {
-        frame::PreviewFile archivo;
-        archivo.Create(frame::ArchivoPreview);
+        shared::PreviewFile archivo;
+        archivo.Create(shared::ArchivoPreview);
         for (int page : {4, 1, 5, 2, 3, 3, 1, 9, 3}) {
             TRegPreview r;
             r.page = page;
-            r.command = frame::ComandoPreview::Texto;
+            r.command = shared::ComandoPreview::Texto;
             r.a = 1;
             r.b = 1;
             r.text = "p" + std::to_string(page);

@@ -54,7 +54,7 @@ inline std::vector<std::string> Describe(const std::vector<platform::TCanvasCall
 }
 
 // Records a two-page document with the metrics of 5 px per mm, cells 6 x 14.
-inline void RecordTwoPages(frame::TImpresora& capa)
+inline void RecordTwoPages(shared::TImpresora& capa)
 {
     capa.IniciaDoc(1);
     capa.Texto(1, 1, "");
@@ -81,18 +81,18 @@ class PrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame::DirPrograma = platform::programPath(dir.path()) + "\\";
+        shared::DirPrograma = platform::programPath(dir.path()) + "\\";
         platform::SetPrinter(&printer);
     }
     void TearDown() override
     {
         platform::SetPrinter(nullptr);
-        frame::SetPreviewPresenter(nullptr);
+        shared::SetPreviewPresenter(nullptr);
     }
 
     // 5 pixels per millimetre; "Courier New" 10 makes cells of 6 x 14 pixels on the recording
     // canvas; margins 3, 9, 15, 25 mm give 2, 8, 5 and 9 cells, 165 columns and 91 lines.
-    void MedidasB(frame::TImpresora& capa)
+    void MedidasB(shared::TImpresora& capa)
     {
         capa.Margenes(3, 9, 15, 25);
         platform::TFont fuente;

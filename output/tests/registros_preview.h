@@ -17,15 +17,15 @@
 
 namespace informetest {
 
-inline std::vector<frame::TRegPreview> RegistrosPreview()
+inline std::vector<shared::TRegPreview> RegistrosPreview()
 {
-    frame::PreviewFile archivo;
-    archivo.Open(frame::ArchivoPreview);
-    std::vector<frame::TRegPreview> r;
+    shared::PreviewFile archivo;
+    archivo.Open(shared::ArchivoPreview);
+    std::vector<shared::TRegPreview> r;
     archivo.Read();
     int pagina = 1;
     while (!archivo.AtEnd()) {
-        frame::TRegPreview x = archivo.Read();
+        shared::TRegPreview x = archivo.Read();
         if (x.page != pagina) {
             pagina = x.page;
             continue;
@@ -35,11 +35,11 @@ inline std::vector<frame::TRegPreview> RegistrosPreview()
     return r;
 }
 
-inline bool HayLinea(const std::vector<frame::TRegPreview>& r, double x1, double y1, double x2, double y2,
+inline bool HayLinea(const std::vector<shared::TRegPreview>& r, double x1, double y1, double x2, double y2,
                      double tolerancia = 1e-6)
 {
     for (const auto& x : r)
-        if (x.command == frame::ComandoPreview::Linea && std::fabs(x.reals[0] - x1) < tolerancia
+        if (x.command == shared::ComandoPreview::Linea && std::fabs(x.reals[0] - x1) < tolerancia
             && std::fabs(x.reals[1] - y1) < tolerancia && std::fabs(x.reals[2] - x2) < tolerancia
             && std::fabs(x.reals[3] - y2) < tolerancia)
             return true;
@@ -60,18 +60,18 @@ inline double EscalaDeBloque(double mm, double fija)
 // is printed bold.
 inline std::vector<std::pair<std::string, bool>> TextosConNegrita(const std::string& marca, std::size_t posicion)
 {
-    frame::PreviewFile preview;
-    preview.Open(frame::ArchivoPreview);
+    shared::PreviewFile preview;
+    preview.Open(shared::ArchivoPreview);
     bool negrita = false;
     std::vector<std::pair<std::string, bool>> textos;
     for (std::int64_t r = 1; r < preview.RecordCount(); ++r) {
         preview.Seek(r);
-        const frame::TRegPreview reg = preview.Read();
-        if (reg.command == frame::ComandoPreview::Negrita)
+        const shared::TRegPreview reg = preview.Read();
+        if (reg.command == shared::ComandoPreview::Negrita)
             negrita = true;
-        else if (reg.command == frame::ComandoPreview::Normal)
+        else if (reg.command == shared::ComandoPreview::Normal)
             negrita = false;
-        else if (reg.command == frame::ComandoPreview::Texto && reg.text.find(marca) == posicion)
+        else if (reg.command == shared::ComandoPreview::Texto && reg.text.find(marca) == posicion)
             textos.emplace_back(reg.text, negrita);
     }
     return textos;
@@ -88,15 +88,15 @@ struct TextoEntreReglas {
 // The text records of the recorded document that hold `marca`, each with its room.
 inline std::vector<TextoEntreReglas> TextosEntreReglas(const std::string& marca)
 {
-    const std::vector<frame::TRegPreview> r = RegistrosPreview();
+    const std::vector<shared::TRegPreview> r = RegistrosPreview();
     std::vector<TextoEntreReglas> textos;
-    for (const frame::TRegPreview& t : r) {
-        if (t.command != frame::ComandoPreview::Texto || t.text.find(marca) == std::string::npos)
+    for (const shared::TRegPreview& t : r) {
+        if (t.command != shared::ComandoPreview::Texto || t.text.find(marca) == std::string::npos)
             continue;
         int regla = 0;
-        for (const frame::TRegPreview& x : r) {
-            const bool vertical = x.command == frame::ComandoPreview::LineaVertical
-                                  || x.command == frame::ComandoPreview::LineaVerticalGruesa;
+        for (const shared::TRegPreview& x : r) {
+            const bool vertical = x.command == shared::ComandoPreview::LineaVertical
+                                  || x.command == shared::ComandoPreview::LineaVerticalGruesa;
             if (vertical && x.page == t.page && x.a > t.a && x.b <= t.b && t.b <= x.c && (regla == 0 || x.a < regla))
                 regla = x.a;
         }
@@ -126,23 +126,23 @@ struct UltimoTexto {
 // The last text of every page's body of the recorded document, for pages of `lineas` lines.
 inline std::vector<UltimoTexto> UltimosTextosDePagina(int lineas)
 {
-    frame::PreviewFile preview;
-    preview.Open(frame::ArchivoPreview);
+    shared::PreviewFile preview;
+    preview.Open(shared::ArchivoPreview);
     std::vector<UltimoTexto> ultimos;
     bool negrita = false;
     int pagina = 1;
     for (std::int64_t r = 1; r < preview.RecordCount(); ++r) {
         preview.Seek(r);
-        const frame::TRegPreview reg = preview.Read();
+        const shared::TRegPreview reg = preview.Read();
         if (reg.page != pagina) { // the marker of a new page repeats a command of the last one
             pagina = reg.page;
             continue;
         }
-        if (reg.command == frame::ComandoPreview::Negrita || reg.command == frame::ComandoPreview::NegritaItalica)
+        if (reg.command == shared::ComandoPreview::Negrita || reg.command == shared::ComandoPreview::NegritaItalica)
             negrita = true;
-        else if (reg.command == frame::ComandoPreview::Normal)
+        else if (reg.command == shared::ComandoPreview::Normal)
             negrita = false;
-        else if (reg.command == frame::ComandoPreview::Texto && reg.b > 1 && reg.b < lineas - 1 && !reg.text.empty()) {
+        else if (reg.command == shared::ComandoPreview::Texto && reg.b > 1 && reg.b < lineas - 1 && !reg.text.empty()) {
             if (ultimos.empty() || ultimos.back().pagina != pagina)
                 ultimos.push_back({pagina, 0, {}, false});
             if (reg.b >= ultimos.back().linea)
@@ -155,8 +155,8 @@ inline std::vector<UltimoTexto> UltimosTextosDePagina(int lineas)
 // The number of pages of the recorded document, as its first record holds it.
 inline int HojasPreview()
 {
-    frame::PreviewFile preview;
-    preview.Open(frame::ArchivoPreview);
+    shared::PreviewFile preview;
+    preview.Open(shared::ArchivoPreview);
     return preview.Read().page;
 }
 

@@ -9,29 +9,29 @@
 
 namespace informetest {
 
-class TablaQueFalla : public frame::TablaTrabajo {
+class TablaQueFalla : public shared::TablaTrabajo {
 public:
-    explicit TablaQueFalla(frame::TablaTrabajo& real) : real_(real) {}
-    const frame::EsquemaTabla& Esquema() const override { return real_.Esquema(); }
+    explicit TablaQueFalla(shared::TablaTrabajo& real) : real_(real) {}
+    const shared::EsquemaTabla& Esquema() const override { return real_.Esquema(); }
     platform::TDataSet& DataSet() override { return real_.DataSet(); }
     void Nombra(const std::string&, const std::string&) override {}
     void Abre() override {}
     void Cierra() override {}
     void Vacia() override {}
-    void Agrega(const frame::Fila&) override {}
-    void Recorre(const std::function<void(const frame::Fila&)>&) override { throw std::runtime_error("disco"); }
+    void Agrega(const shared::Fila&) override {}
+    void Recorre(const std::function<void(const shared::Fila&)>&) override { throw std::runtime_error("disco"); }
     void Filtra(const std::string&) override {}
-    std::optional<frame::Fila> Busca(const std::string&) override { throw std::runtime_error("disco"); }
-    void ReemplazaActual(const frame::Fila&) override {}
+    std::optional<shared::Fila> Busca(const std::string&) override { throw std::runtime_error("disco"); }
+    void ReemplazaActual(const shared::Fila&) override {}
     int NumRegistros() override { return 0; }
     void DesactivaControles() override {}
     void ActivaControles() override {}
     void DefineCalculado(const std::string&, Calculo, std::function<bool()>) override {}
-    frame::RevisionArchivo RevisaArchivo(const std::string&) const override { return {frame::EstadoArchivo::Igual, {}}; }
-    frame::RevisionArchivo AdecuaArchivo(const std::string&) override { return {frame::EstadoArchivo::Igual, {}}; }
+    shared::RevisionArchivo RevisaArchivo(const std::string&) const override { return {shared::EstadoArchivo::Igual, {}}; }
+    shared::RevisionArchivo AdecuaArchivo(const std::string&) override { return {shared::EstadoArchivo::Igual, {}}; }
 
 private:
-    frame::TablaTrabajo& real_;
+    shared::TablaTrabajo& real_;
 };
 
 } // namespace informetest

@@ -17,7 +17,7 @@ using testsupport::readFile;
 using testsupport::runCommand;
 using testsupport::writeFile;
 
-using namespace frame;
+using namespace shared;
 
 void writeSample(const std::string& name)
 {

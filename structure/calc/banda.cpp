@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 MatrizBarra MatrizSimetrica(const double (&k)[7][7])
 {
@@ -416,4 +416,4 @@ std::array<double, SolverBanda::GradosPorNodo> SolverBanda::DesplazamientosNodo(
     return {desplazamientos_[primera], desplazamientos_[primera + 1], desplazamientos_[primera + 2]};
 }
 
-} // namespace frame
+} // namespace shared

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // Stiffness of one two-node element with three degrees of freedom per node, ordered
 // (node i: 1, 2, 3; node j: 1, 2, 3), full and symmetric.
@@ -161,4 +161,4 @@ private:
     double pivoteRelativoConservado_ = 0;
 };
 
-} // namespace frame
+} // namespace shared

@@ -11,7 +11,7 @@
 // What the calculations of the three programs do alike on their models, whatever the element:
 // the model with its creation defaults, the outcome of a solution, the restraints, springs,
 // settlements and node loads entering the band, and the band's triangulation.
-namespace frame {
+namespace shared {
 
 // A step shown by the progress box: its text and the hypothesis number.
 inline std::string PasoDeHipotesis(const char* texto, int h)
@@ -167,7 +167,7 @@ protected:
                 return false;
             }
             if (!tieneRigidez(b)) {
-                Error = frame::BarraSinRigidez;
+                Error = shared::BarraSinRigidez;
                 BarraSinRigidez = b;
                 return false;
             }
@@ -205,4 +205,4 @@ protected:
     SolverBanda solver_;
 };
 
-} // namespace frame
+} // namespace shared

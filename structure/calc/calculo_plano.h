@@ -22,7 +22,7 @@
 #include <vector>
 
 // Steps of the calculation that the plane programs (frame and grid) take alike on their models.
-namespace frame {
+namespace shared {
 
 // Band limits of a plane program: its band width and the pivot thresholds both plane programs take.
 inline LimitesBanda LimitesPlanos(int semiBandaMaxima)
@@ -205,7 +205,7 @@ public:
     // The model's creation defaults.
     void IniciaModelo() { iniciaModeloPlano(); }
 
-    void ArticulaNodos() { frame::ArticulaNodos(*this->Modelo); }
+    void ArticulaNodos() { shared::ArticulaNodos(*this->Modelo); }
 
     // Takes the band and the fixed-end sums for the model's nodes and bars.
     void ArmaBanda()
@@ -415,4 +415,4 @@ protected:
     PasosRecientes pasosRecientes_;
 };
 
-} // namespace frame
+} // namespace shared

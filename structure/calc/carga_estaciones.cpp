@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace frame {
+namespace shared {
 
 int PuntoDesde(double x, double L)
 {
@@ -34,4 +34,4 @@ CosenoSeno CosenoYSeno(double alfa)
     return ultimoAngulo.De({alfa}, [&] { return CosenoSeno{std::cos(alfa), std::sin(alfa)}; });
 }
 
-} // namespace frame
+} // namespace shared

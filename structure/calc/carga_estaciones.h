@@ -14,7 +14,7 @@
 
 // What a force load on a bar puts between end i and a point of the bar, exactly wherever the load
 // begins and ends between the points at which the plane programs sum their station values.
-namespace frame {
+namespace shared {
 
 constexpr int PasosEstaciones = 50;
 // The 11 stations are every fifth of the points 0..PasosEstaciones.
@@ -206,4 +206,4 @@ struct CosenoSeno {
 };
 CosenoSeno CosenoYSeno(double alfa);
 
-} // namespace frame
+} // namespace shared

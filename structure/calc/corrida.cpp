@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace frame {
+namespace shared {
 
 std::string TextoErrorCalculo(int error, int argumento)
 {
@@ -122,4 +122,4 @@ void EjecutaCalculo(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platfo
     entorno.TextoAlFrente();
 }
 
-} // namespace frame
+} // namespace shared

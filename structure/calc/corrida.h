@@ -9,7 +9,7 @@
 
 // What the calculation runs of the three programs share: the coded outcome of a calculation and
 // its messages.
-namespace frame {
+namespace shared {
 
 // Codes of a calculation's outcome (the calculation object's `Error`).
 enum ErrorCalculo : int {
@@ -234,4 +234,4 @@ void ResuelveHipotesis(Calculo& calculo, Tablas& tablas, platform::ProgressBox& 
 void EjecutaCalculo(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso,
     Ocupado& ocupado);
 
-} // namespace frame
+} // namespace shared

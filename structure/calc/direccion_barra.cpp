@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace frame {
+namespace shared {
 
 Direccion DireccionBarra(double xi, double yi, double xj, double yj)
 {
@@ -15,4 +15,4 @@ Direccion DireccionBarra(double xi, double yi, double xj, double yj)
     return d;
 }
 
-} // namespace frame
+} // namespace shared

@@ -1,7 +1,7 @@
 #pragma once
 
 // The geometry of a plane bar in the XY plane of its model, alike for every plane element.
-namespace frame {
+namespace shared {
 
 // Length and direction cosines from end i to end j.
 struct Direccion {
@@ -11,4 +11,4 @@ struct Direccion {
 // A bar of no length keeps the cosines at zero.
 Direccion DireccionBarra(double xi, double yi, double xj, double yj);
 
-} // namespace frame
+} // namespace shared

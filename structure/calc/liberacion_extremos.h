@@ -1,7 +1,7 @@
 #pragma once
 
 // The release corrections of a plane bar's fixed-end quantities, alike for every plane element.
-namespace frame {
+namespace shared {
 
 // Carries the end moments Mi, Mj of a fixed-end load over to the shears Vi, Vj (as the element
 // counts them at each end) where the bar is released: 1 releases end j, 2 end i, 3 both. A bar
@@ -37,4 +37,4 @@ inline void CorrigePorLiberacion(int liberacion, double L, double crp, double& V
     }
 }
 
-} // namespace frame
+} // namespace shared

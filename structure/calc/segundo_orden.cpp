@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 JuicioSegundoOrden::JuicioSegundoOrden(double tolerancia, int maxSoluciones, std::vector<bool> libres)
     : tolerancia_(tolerancia)
@@ -88,7 +88,7 @@ int JuicioSegundoOrden::CodigoError(Iteracion veredicto)
 {
     switch (veredicto) {
     case Iteracion::Inestable:
-        return frame::Inestable;
+        return shared::Inestable;
     case Iteracion::Agotada:
     case Iteracion::Alterna:
         return NoConverge;
@@ -102,4 +102,4 @@ FaltaDeConvergencia JuicioSegundoOrden::Falta(int hipotesis, Iteracion veredicto
     return {hipotesis, soluciones_, cambioAnterior_, ultimoCambio_, veredicto == Iteracion::Alterna};
 }
 
-} // namespace frame
+} // namespace shared

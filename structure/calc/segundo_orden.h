@@ -9,7 +9,7 @@
 // The judgement of a second-order hypothesis, which the frame and the truss solve again and again
 // on the geometry displaced by the previous solution: when the solutions have settled, when they
 // run away, and when they will not settle.
-namespace frame {
+namespace shared {
 
 enum class Iteracion {
     Sigue,      // solve again on the displaced geometry
@@ -124,4 +124,4 @@ void IteraSegundoOrden(Calculo& calculo, int h, Desplaza desplaza)
         calculo.SinConvergencia = juicio.Falta(h, veredicto);
 }
 
-} // namespace frame
+} // namespace shared

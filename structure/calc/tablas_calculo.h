@@ -4,7 +4,7 @@
 
 // The load tables a calculation reads for every hypothesis, as the data module of each program
 // builds them.
-namespace frame {
+namespace shared {
 
 // A bar-load definition (a CAR record).
 enum TipoCarga : int {
@@ -72,4 +72,4 @@ public:
     virtual std::vector<DefinicionCarga> DefinicionesCarga() = 0;
 };
 
-} // namespace frame
+} // namespace shared

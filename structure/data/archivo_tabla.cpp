@@ -24,7 +24,7 @@
 #include <variant>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 
 namespace {
@@ -603,4 +603,4 @@ RevisionArchivo AdecuaArchivoTabla(const EsquemaTabla& esquema, const std::strin
     return r;
 }
 
-} // namespace frame
+} // namespace shared

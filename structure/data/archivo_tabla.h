@@ -11,7 +11,7 @@
 // (user numbers of four digits, results of twelve characters) and from outside tools: every field
 // is read by the file's own descriptors, never by the schema's. Nothing here halts the program or
 // lets an engine error out: a file that cannot be taken is reported, and left as it was.
-namespace frame {
+namespace shared {
 
 enum class EstadoArchivo {
     Igual,         // the schema's own layout: the table takes the file as it is
@@ -44,4 +44,4 @@ RevisionArchivo RevisaContenidoTabla(const EsquemaTabla& esquema, std::string_vi
 // not Convertible is never touched.
 RevisionArchivo AdecuaArchivoTabla(const EsquemaTabla& esquema, const std::string& archivo);
 
-} // namespace frame
+} // namespace shared

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 // Key of a program's steel profile table: group and code right-aligned in three characters each,
 // so that no code the steel table can hold (up to 999) is keyed as asterisks.
@@ -14,4 +14,4 @@ inline std::string ClavePerfil(int grupo, int codigo)
     return clave;
 }
 
-} // namespace frame
+} // namespace shared

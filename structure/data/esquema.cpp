@@ -10,7 +10,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -374,4 +374,4 @@ std::vector<std::string> NombresTrabajo::NombresArchivados(const std::vector<Esq
     return nombres;
 }
 
-} // namespace frame
+} // namespace shared

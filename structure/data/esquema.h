@@ -15,7 +15,7 @@
 // The description of one work table of a data module: its fields, its index, where its file lies
 // and whether it goes into the project archive. The three programs describe their own tables with
 // it; opening, emptying, packing and deleting work from these descriptions alone.
-namespace frame {
+namespace shared {
 
 struct Campo {
     std::string nombre; // lower case, as the table definitions write it
@@ -274,4 +274,4 @@ struct NombresTrabajo {
     std::vector<std::string> NombresArchivados(const std::vector<EsquemaTabla>& esquemas) const;
 };
 
-} // namespace frame
+} // namespace shared

@@ -7,7 +7,7 @@
 // What every kind of structure's EstructuraDatos says alike, derived from what its program and its
 // model already name: its tables by the program's enumeration of them, and where the model keeps
 // the settlements and springs of a restriction, in the order its kind of structure lists them.
-namespace frame {
+namespace shared {
 
 template <class Modelo, class TablaT, const CamposNodo& camposTablas>
 struct EsquemasEstructura {
@@ -24,4 +24,4 @@ struct EsquemasEstructura {
     };
 };
 
-} // namespace frame
+} // namespace shared

@@ -4,24 +4,24 @@
 
 namespace ktx {
 
-using frame::Campo;
-using frame::ClaseTabla;
-using frame::CreaIndice;
-using frame::EsquemaTabla;
+using shared::Campo;
+using shared::ClaseTabla;
+using shared::CreaIndice;
+using shared::EsquemaTabla;
 
 namespace {
 
-using frame::AgregaSerie;
-using frame::Comun;
-using frame::ConIndice;
-using frame::Formatea;
-using frame::kNumeroUsuario;
-using frame::kResultado;
-using frame::NuevaTabla;
-using frame::Ordena;
-using frame::Rotula;
+using shared::AgregaSerie;
+using shared::Comun;
+using shared::ConIndice;
+using shared::Formatea;
+using shared::kNumeroUsuario;
+using shared::kResultado;
+using shared::NuevaTabla;
+using shared::Ordena;
+using shared::Rotula;
 
-using namespace frame::cortos;
+using namespace shared::cortos;
 
 void agrega(std::vector<Campo>& campos, std::initializer_list<Campo> mas) { campos.insert(campos.end(), mas); }
 
@@ -32,7 +32,7 @@ std::vector<Campo> camposPro()
                          N("holg", 9, 3), N("secc", 1), N("norm", 1), N("vext", 2)};
     AgregaSerie(c, "hd", 1, 10, N("", 9, 3));
     // The load state the views show, so that a reopened project shows the same one.
-    c.push_back(frame::Opcional(N("eact", 1)));
+    c.push_back(shared::Opcional(N("eact", 1)));
     return c;
 }
 
@@ -124,7 +124,7 @@ constexpr const char* kSINO = "SI;NO";
 void rotulaTablas(std::vector<EsquemaTabla>& t)
 {
     auto& nod = t[static_cast<std::size_t>(TablaKtx::NOD)];
-    frame::BuscaCampo(nod, "nodo").visible = false;
+    shared::BuscaCampo(nod, "nodo").visible = false;
     Rotula(nod, "desc", "Nro");
     Rotula(nod, "corx", "X [m]", "0.00");
     Rotula(nod, "cory", "Y [m]", "0.00");
@@ -142,7 +142,7 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
 
     auto& apo = t[static_cast<std::size_t>(TablaKtx::APO)];
     Rotula(apo, "desc", "Nodo");
-    frame::RotulaApoyos(apo, frame::kCamposPlanos, {"X", "Y", "G"}, {false, false, true});
+    shared::RotulaApoyos(apo, shared::kCamposPlanos, {"X", "Y", "G"}, {false, false, true});
 
     auto& car = t[static_cast<std::size_t>(TablaKtx::CAR)];
     Rotula(car, "carg", "Carga");
@@ -168,7 +168,7 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     Rotula(sec, "valf", "F [m2]", "0.0000");
     Rotula(sec, "valj", "J [m4]", "0.00000000");
     Rotula(sec, "tipo", "Tipo");
-    frame::RotulaDimensiones(sec);
+    shared::RotulaDimensiones(sec);
     Rotula(sec, "valg", "Tipo");
     Rotula(sec, "valc", "C\xF3" "digo");
     Rotula(sec, "inv", "Inv.?", "", kSINO);
@@ -186,10 +186,10 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     Rotula(bace, "esta", "Estado");
 
     auto& sbn = t[static_cast<std::size_t>(TablaKtx::SBN)];
-    frame::AgregaEtiquetaHipotesis(sbn);
+    shared::AgregaEtiquetaHipotesis(sbn);
     for (int k = 1; k <= 11; ++k) {
         const std::string n = std::string("pt") + (k < 10 ? "0" : "") + std::to_string(k);
-        Campo& c = frame::BuscaCampo(sbn, n.c_str());
+        Campo& c = shared::BuscaCampo(sbn, n.c_str());
         c.etiqueta = k == 1 ? "0" : std::to_string((k - 1) * 10) + "%";
         c.formato = "0.00";
     }
@@ -197,14 +197,14 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
                "barr", "mome", "norm", "cort", "elas", "giro", "flec"});
 
     auto& den = t[static_cast<std::size_t>(TablaKtx::DEN)];
-    frame::AgregaEtiquetaHipotesis(den);
+    shared::AgregaEtiquetaHipotesis(den);
     Rotula(den, "defx", "C-X [m]", "0.000");
     Rotula(den, "defy", "C-Y [m]", "0.000");
     Rotula(den, "defg", "C-G [rad]", "0.000");
     Ordena(den, {"hips", "defx", "defy", "defg", "nodo", "hipo"});
 
     auto& apor = t[static_cast<std::size_t>(TablaKtx::APOR)];
-    frame::AgregaEtiquetaHipotesis(apor);
+    shared::AgregaEtiquetaHipotesis(apor);
     Rotula(apor, "reax", "R-X [t]", "0.00");
     Rotula(apor, "reay", "R-Y [t]", "0.00");
     Rotula(apor, "reag", "R-M [tm]", "0.00");
@@ -216,11 +216,11 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
         Rotula(dim, "long", "L [m]");
         Rotula(dim, "tipo", "T");
         Rotula(dim, "vico", "V/C");
-        frame::RotulaDimensiones(dim);
+        shared::RotulaDimensiones(dim);
         Rotula(dim, "veri", "Verifica");
         Rotula(dim, "nomb", "Descripci\xF3n");
         // The bar's place in the model is no column of the list: its number is.
-        frame::BuscaCampo(dim, "barr").visible = false;
+        shared::BuscaCampo(dim, "barr").visible = false;
         Ordena(dim, {"desc", "nomb", "long", "vico", "tipo", "veri", "par1", "par2", "par3", "par4", "par5", "par6"});
     }
 
@@ -272,7 +272,7 @@ std::vector<EsquemaTabla> ConstruyeEsquemas(TablaKtx)
     t.push_back(ConIndice(NuevaTabla("TzMat", "MAT", true, dbf, verifica,
                                 {N("mate", 4), N("vale", 12, 2), N("valt", 12, 8), C("tipo", 1), N("par1", 10, 4),
                                  N("par2", 10, 4), N("par3", 10, 4), N("par4", 10, 4),
-                                 frame::Opcional(N("filo", 3))}),
+                                 shared::Opcional(N("filo", 3))}),
                           "matmate", "mate"));
     t.push_back(ConIndice(NuevaTabla("TzSec", "SEC", true, dbf, verifica, camposSec()), "secsecc", "secc"));
     t.push_back(NuevaTabla("TzCanE", "CANE", true, dbf, verifica,

@@ -14,11 +14,11 @@ enum class TablaKtx {
 };
 inline constexpr int NumTablasKtx = 21;
 
-std::vector<frame::EsquemaTabla> ConstruyeEsquemas(TablaKtx);
+std::vector<shared::EsquemaTabla> ConstruyeEsquemas(TablaKtx);
 
-inline const std::vector<frame::EsquemaTabla>& EsquemasKtx() { return frame::EsquemasDe<TablaKtx>::Todos(); }
+inline const std::vector<shared::EsquemaTabla>& EsquemasKtx() { return shared::EsquemasDe<TablaKtx>::Todos(); }
 // What the program's tables can hold, for the check of the project text.
-inline const frame::CapacidadTablas& CapacidadKtx() { return frame::EsquemasDe<TablaKtx>::Capacidad(); }
-inline const frame::EsquemaTabla& EsquemaKtx(TablaKtx tabla) { return frame::EsquemasDe<TablaKtx>::De(tabla); }
+inline const shared::CapacidadTablas& CapacidadKtx() { return shared::EsquemasDe<TablaKtx>::Capacidad(); }
+inline const shared::EsquemaTabla& EsquemaKtx(TablaKtx tabla) { return shared::EsquemasDe<TablaKtx>::De(tabla); }
 
 } // namespace ktx

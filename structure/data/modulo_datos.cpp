@@ -21,7 +21,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace frame {
+namespace shared {
 
 namespace fs = std::filesystem;
 
@@ -837,4 +837,4 @@ void ModuloDatos::CierraProyecto()
         borraTrabajo();
 }
 
-} // namespace frame
+} // namespace shared

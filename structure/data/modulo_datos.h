@@ -36,7 +36,7 @@
 //    project is open, that names its holder. A second program, or a folder that cannot be written
 //    to, gets the project read-only: its tables are worked on in a private folder, and nothing goes
 //    back. The private folder of a program killed meanwhile goes at the next opening.
-namespace frame {
+namespace shared {
 
 class ModuloDatos {
 public:
@@ -167,4 +167,4 @@ private:
     platform::LockFile bloqueo_;
 };
 
-} // namespace frame
+} // namespace shared

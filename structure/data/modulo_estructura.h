@@ -23,7 +23,7 @@
 // structure: the tables by the program's names, the data sources of the views, the copy of a
 // checked model into the tables and reading a calculated one back. `Lector` reads the program's
 // records back: `LectorModelo<Modelo>`, or one that also reads what only that program stores.
-namespace frame {
+namespace shared {
 
 // The loads a calculation run asks for again and again, held while it lasts: the node loads of
 // every load state, read once when the run starts to build its hypotheses, and those of the
@@ -303,20 +303,20 @@ public:
     void GrabaCarga(int Nro, int Tipo, bool Local, double L1, double L2, double q1, double q2,
         double Angulo) override
     {
-        frame::GrabaCarga(Tabla(TablaPrograma::CAR), {Nro, Tipo, Local, L1, L2, q1, q2, Angulo});
+        shared::GrabaCarga(Tabla(TablaPrograma::CAR), {Nro, Tipo, Local, L1, L2, q1, q2, Angulo});
     }
-    bool ExisteCarga(int Nro) override { return frame::ExisteCarga(Tabla(TablaPrograma::CAR), Nro); }
+    bool ExisteCarga(int Nro) override { return shared::ExisteCarga(Tabla(TablaPrograma::CAR), Nro); }
     void AgregaCargaNodo(int nodo, int desc, int Estado, double FX, double FY, double M) override
     {
-        frame::AgregaCargaNodo(Tabla(TablaPrograma::CANE), {nodo, desc, Estado, FX, FY, M});
+        shared::AgregaCargaNodo(Tabla(TablaPrograma::CANE), {nodo, desc, Estado, FX, FY, M});
     }
     void RecorreCargasNodo(const std::function<void(const CargaNodo&)>& visita) override
     {
         // The reactions of every hypothesis read the node loads: a run hands the ones it read.
         if (!corrida_.RecorreEstados(visita))
-            frame::RecorreCargasNodo(Tabla(TablaPrograma::CANE), visita);
+            shared::RecorreCargasNodo(Tabla(TablaPrograma::CANE), visita);
     }
-    void SacaCargasNodo(int nodo) override { frame::SacaCargasNodo(Tabla(TablaPrograma::CANE), nodo); }
+    void SacaCargasNodo(int nodo) override { shared::SacaCargasNodo(Tabla(TablaPrograma::CANE), nodo); }
     void DetieneVistasCargas() override { Tabla(TablaPrograma::CANE).DesactivaControles(); }
     void ReanudaVistasCargas() override { Tabla(TablaPrograma::CANE).ActivaControles(); }
 
@@ -325,7 +325,7 @@ public:
     {
         corrida_.DescartaHipotesis();
         CargasDeHipotesis cargas =
-            frame::CalculaCargasHipotesis(this->modelo(), h, corrida_.DeEstados([this] { return cargasNodo(); }));
+            shared::CalculaCargasHipotesis(this->modelo(), h, corrida_.DeEstados([this] { return cargasNodo(); }));
         const EsquemaTabla& can = Tabla(TablaPrograma::CAN).Esquema();
         const EsquemaTabla& bac = Tabla(TablaPrograma::BAC).Esquema();
         corrida_.Escribe(
@@ -337,16 +337,16 @@ public:
     void TerminaHipotesis() override { corrida_.Termina(); }
     std::vector<CargaNodoHipotesis> CargasNodoHipotesis() override
     {
-        return corrida_.DeHipotesis([this] { return frame::CargasNodoHipotesis(Tabla(TablaPrograma::CAN)); });
+        return corrida_.DeHipotesis([this] { return shared::CargasNodoHipotesis(Tabla(TablaPrograma::CAN)); });
     }
     std::vector<CargaBarraHipotesis> CargasBarraHipotesis() override
     {
         return corrida_.template DeHipotesis<CargaBarraHipotesis>(
-            [this] { return frame::CargasBarraHipotesis(Tabla(TablaPrograma::BAC)); });
+            [this] { return shared::CargasBarraHipotesis(Tabla(TablaPrograma::BAC)); });
     }
     std::vector<DefinicionCarga> DefinicionesCarga() override
     {
-        return frame::DefinicionesCarga(Tabla(TablaPrograma::CAR));
+        return shared::DefinicionesCarga(Tabla(TablaPrograma::CAR));
     }
     void GuardaResultados() override
     {
@@ -398,7 +398,7 @@ private:
     std::vector<CargaNodo> cargasNodo()
     {
         std::vector<CargaNodo> cargas;
-        frame::RecorreCargasNodo(Tabla(TablaPrograma::CANE), [&](const CargaNodo& c) { cargas.push_back(c); });
+        shared::RecorreCargasNodo(Tabla(TablaPrograma::CANE), [&](const CargaNodo& c) { cargas.push_back(c); });
         return cargas;
     }
 
@@ -419,4 +419,4 @@ private:
     }
 };
 
-} // namespace frame
+} // namespace shared

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cmath>
 
-namespace frame {
+namespace shared {
 
 Fila::Fila(const EsquemaTabla& esquema) : esquema_(&esquema), valores_(esquema.campos.size())
 {
@@ -213,4 +213,4 @@ const platform::TField& TablaTrabajo::CampoDataSet(std::size_t i)
     return DataSet().FieldByName(Esquema().campos.at(i).nombre);
 }
 
-} // namespace frame
+} // namespace shared

@@ -20,7 +20,7 @@
 
 // One work table as a data module uses it: named in full, opened (created empty from its schema
 // when missing), emptied, appended to, read in table order, searched by its index key.
-namespace frame {
+namespace shared {
 
 // A number field left empty: its stored text is blanks, which read back as 0.
 struct Vacio {
@@ -247,4 +247,4 @@ public:
     virtual std::unique_ptr<TablaTrabajo> Crea(const EsquemaTabla& esquema) = 0;
 };
 
-} // namespace frame
+} // namespace shared

@@ -3,7 +3,7 @@
 #include "engine/vfile/tz_vfile.h"
 #include "structure/util/project_context.h"
 
-namespace frame {
+namespace shared {
 
 Fila FilaDefinicion(const EsquemaTabla& car, const DefinicionCarga& d)
 {
@@ -233,4 +233,4 @@ void DefineEtiquetaHipotesis(TablaTrabajo& tabla, std::function<std::optional<in
         [&vista] { return vista && vista(); });
 }
 
-} // namespace frame
+} // namespace shared

@@ -17,7 +17,7 @@
 // The load tables of the programs whose bars carry loads, the same in each: the load definitions
 // (CAR) and node loads (CANE) the check writes, the two load tables of one hypothesis (CAN, BAC)
 // the calculation reads, and the split of the concrete design table into beams and columns.
-namespace frame {
+namespace shared {
 
 // The hypothesis load tables of hypothesis h: the bar-load assignments and the node loads (every
 // load state) whose factor in h is not zero; node loads scaled here, bar loads carry their factor.
@@ -115,4 +115,4 @@ std::string EtiquetaHipotesis(int h, int n);
 void DefineEtiquetaHipotesis(TablaTrabajo& tabla, std::function<std::optional<int>()> numHipotesis,
     const std::function<bool()>& vista);
 
-} // namespace frame
+} // namespace shared

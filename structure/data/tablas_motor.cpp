@@ -22,7 +22,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace frame {
+namespace shared {
 
 namespace fs = std::filesystem;
 
@@ -805,4 +805,4 @@ std::unique_ptr<TablaTrabajo> FabricaTablasMotor::Crea(const EsquemaTabla& esque
     return std::make_unique<TablaMotor>(esquema);
 }
 
-} // namespace frame
+} // namespace shared

@@ -13,7 +13,7 @@
 // The data module's tables as the engine's dataset components: a table file is a TTzDbf, a
 // virtual table a TTzVFile loaded from its file on open and written back on close after a
 // change. The grids of the views bind to DataSet().
-namespace frame {
+namespace shared {
 
 // What a row's value of a field becomes in the engine's value.
 enum class ConversionValor : uint8_t { Logico, Entero, Real, Texto };
@@ -133,4 +133,4 @@ public:
 std::vector<Campo> CamposDeCabecera(std::string_view cabecera);
 std::vector<Campo> CamposDeArchivo(const std::string& archivo);
 
-} // namespace frame
+} // namespace shared

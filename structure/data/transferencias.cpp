@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 std::uint16_t Acotado(int v, int maximo) { return static_cast<std::uint16_t>(std::clamp(v, 0, maximo)); }
 
@@ -37,4 +37,4 @@ int HipotesisLeidas(const Fila& f, int maximo)
     return Acotado(n, maximo);
 }
 
-} // namespace frame
+} // namespace shared

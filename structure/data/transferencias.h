@@ -32,7 +32,7 @@
 //                           for a kind whose bars keep results along them, the records of SBN.
 // What a model has or lacks (hinged nodes and bars, a third coordinate, buckling lengths) its own
 // members say. Every result block keeps its values in order in `values`.
-namespace frame {
+namespace shared {
 
 using VisitaFila = std::function<void(const Fila&)>;
 
@@ -734,4 +734,4 @@ protected:
     std::vector<bool> den_, apor_, sbn_, restringidos_;
 };
 
-} // namespace frame
+} // namespace shared

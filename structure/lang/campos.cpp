@@ -8,7 +8,7 @@
 
 #include "structure/util/expression_evaluator.h"
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -405,4 +405,4 @@ TextoMarcado MarcaVariables(std::string_view texto, const Variables& variables)
     return r;
 }
 
-} // namespace frame
+} // namespace shared

@@ -7,7 +7,7 @@
 
 #include "structure/lang/variables.h"
 
-namespace frame {
+namespace shared {
 
 // Text helpers of the project text language, shared by the checkers of the three programs.
 
@@ -95,4 +95,4 @@ struct TextoMarcado {
 // with their full precision and in brackets, so that "3A" is a product and "A^2" squares the sign.
 TextoMarcado MarcaVariables(std::string_view texto, const Variables& variables);
 
-} // namespace frame
+} // namespace shared

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -43,4 +43,4 @@ bool CapacidadRecordada::Cabe(std::string_view tabla, std::string_view campo, do
     return r.cabe;
 }
 
-} // namespace frame
+} // namespace shared

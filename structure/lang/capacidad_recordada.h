@@ -6,7 +6,7 @@
 
 #include "structure/util/capacidad_tablas.h"
 
-namespace frame {
+namespace shared {
 
 // A capacity that remembers the answers another one gave, by table, field and value (to the bit).
 // The lines of a section store the same few values in the same fields over and over (every bar's
@@ -34,4 +34,4 @@ private:
     mutable std::array<Respuesta, Casillas> respuestas_ {};
 };
 
-} // namespace frame
+} // namespace shared

@@ -10,7 +10,7 @@
 #include <utility>
 
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -44,7 +44,7 @@ void AgregaValor(std::string& informe, double valor, void (*escribe)(std::string
 
 } // namespace
 
-Corrector::Corrector(::frame::Lenguaje lenguaje, const CapacidadTablas& capacidad)
+Corrector::Corrector(::shared::Lenguaje lenguaje, const CapacidadTablas& capacidad)
     : lenguaje_(std::move(lenguaje))
     , capacidad_(capacidad)
 {
@@ -102,7 +102,7 @@ int Corrector::Corre(const FuenteLineas& fuente, InformeCorreccion& informe)
         CopiaModelo();
     } catch (...) {
         // The model has been emptied and only partly rebuilt: it must never pass for a checked one.
-        ::frame::EstadoProyecto = 2;
+        ::shared::EstadoProyecto = 2;
         if (!copiado) {
             try {
                 CopiaModelo();
@@ -116,7 +116,7 @@ int Corrector::Corre(const FuenteLineas& fuente, InformeCorreccion& informe)
     }
     informe.Termina();
     informe_ = nullptr;
-    return ::frame::EstadoProyecto;
+    return ::shared::EstadoProyecto;
 }
 
 void Corrector::CorreLineas(const FuenteLineas& fuente)
@@ -530,7 +530,7 @@ void Corrector::LeeVariables()
     }
     const std::string nombre = SustituyeLoops(Campo(1));
     // The names of the evaluator are never read as variables, so they cannot be set either.
-    if (!::frame::Variables::EsNombre(nombre) || EsNombreEvaluador(nombre)) {
+    if (!::shared::Variables::EsNombre(nombre) || EsNombreEvaluador(nombre)) {
         Mensaje(lenguaje_.msgVariableIncorrecta);
         return;
     }
@@ -796,11 +796,11 @@ void Corrector::ResumenCorreccion(int errores)
     LineaMensajes(std::string(), EstiloNegrita);
     if (errores + erroresLogicos_ == 0) {
         LineaMensajes("SIN ERRORES, Puede calcular la estructura", EstiloVerde);
-        ::frame::EstadoProyecto = 5;
+        ::shared::EstadoProyecto = 5;
         return;
     }
     LineaMensajes("Debe corregir los Errores para calcular la estructura", EstiloLogico);
-    ::frame::EstadoProyecto = 2;
+    ::shared::EstadoProyecto = 2;
     if (!SoloERR) {
         LineaMensajes(" ", EstiloLogico);
         LineaMensajes("Para ver las l\xEDneas con Error, deber\xE1 activar", EstiloLogico);
@@ -809,4 +809,4 @@ void Corrector::ResumenCorreccion(int errores)
     }
 }
 
-} // namespace frame
+} // namespace shared

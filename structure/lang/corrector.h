@@ -20,7 +20,7 @@
 #include "structure/util/ocupado.h"
 #include "structure/util/project_context.h"
 
-namespace frame {
+namespace shared {
 
 // Type of a field of a data line.
 enum class TipoCampo {
@@ -112,7 +112,7 @@ public:
     int CorregirEnCalculo(const Ocupado& ocupado, const FuenteLineas& fuente, InformeCorreccion& informe);
 
     // The variable store; every check starts it empty.
-    const ::frame::Variables& TablaVariables() const { return variables_; }
+    const ::shared::Variables& TablaVariables() const { return variables_; }
 
     // Value of a field text: a plain expression, else with loop digits and variables substituted.
     // `error` is the evaluator's code of the last evaluation, or ErrorSinValor when the text reads
@@ -264,9 +264,9 @@ private:
     bool LoopValido();
     void CorreLineas(const FuenteLineas& fuente);
 
-    ::frame::Lenguaje lenguaje_;
+    ::shared::Lenguaje lenguaje_;
     CapacidadRecordada capacidad_;
-    ::frame::Variables variables_;
+    ::shared::Variables variables_;
     InformeCorreccion* informe_ = nullptr;
     std::size_t linea_ = 0;
     // The current line as written and without its commas, seen where the source and the comma
@@ -289,4 +289,4 @@ private:
     std::vector<std::string> camposEscritos_;
 };
 
-} // namespace frame
+} // namespace shared

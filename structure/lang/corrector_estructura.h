@@ -16,7 +16,7 @@
 #include "structure/model/model_queries_of.h"
 #include "structure/model/vistas_cargas.h"
 
-namespace frame {
+namespace shared {
 
 // One degree of freedom of a node, by its name in the text ("X", "YZ"): a translation, whose
 // settlement is a length and whose spring a force per length, or a rotation (`giro`), whose
@@ -660,4 +660,4 @@ private:
     std::optional<VistasCargasDetenidas> vistasCargas_;
 };
 
-} // namespace frame
+} // namespace shared

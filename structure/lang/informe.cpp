@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 
-namespace frame {
+namespace shared {
 
 std::string NumeroLinea(std::size_t numero)
 {
@@ -121,4 +121,4 @@ std::vector<std::string> InformeMemoria::Textos() const
     return textos;
 }
 
-} // namespace frame
+} // namespace shared

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // Colour of a report line in the message pane.
 enum class ColorMensaje { Negro, Rojo, Verde, AzulMarino };
@@ -106,4 +106,4 @@ public:
     Colores colores;
 };
 
-} // namespace frame
+} // namespace shared

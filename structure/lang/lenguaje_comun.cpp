@@ -1,6 +1,6 @@
 #include "structure/lang/lenguaje_comun.h"
 
-namespace frame {
+namespace shared {
 
 std::vector<std::string> MensajesComunes()
 {
@@ -78,4 +78,4 @@ Lenguaje LenguajeComun(const std::vector<ClaveSeccion>& propias, const std::vect
     return l;
 }
 
-} // namespace frame
+} // namespace shared

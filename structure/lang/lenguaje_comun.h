@@ -5,7 +5,7 @@
 
 #include "structure/lang/corrector.h"
 
-namespace frame {
+namespace shared {
 
 // The sections of the three programs' text languages; each language gives keywords to its own.
 enum SeccionTexto : int {
@@ -51,4 +51,4 @@ std::vector<ClaveSeccion> ClavesCalculo();
 // and `mensajes` (the messages after the common ones) added; every other setting as Lenguaje has it.
 Lenguaje LenguajeComun(const std::vector<ClaveSeccion>& propias, const std::vector<std::string>& mensajes);
 
-} // namespace frame
+} // namespace shared

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 // A line is cut whole at its end, the nearer of the next CR and the next LF: each is searched for
 // on its own, and again only once the lines have gone past it. The list of ends grows as lines
@@ -133,4 +133,4 @@ TextoLineas LeeTextoProyecto(const std::string& ruta, ConversionTexto* conversio
     return texto;
 }
 
-} // namespace frame
+} // namespace shared

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // The lines a check reads: the editor's text control, or a text held in memory.
 class FuenteLineas {
@@ -77,4 +77,4 @@ std::vector<std::string> AvisosConversion(const ConversionTexto& conversion);
 // done goes to `conversion` when given). Throws std::runtime_error when the file cannot be read.
 TextoLineas LeeTextoProyecto(const std::string& ruta, ConversionTexto* conversion = nullptr);
 
-} // namespace frame
+} // namespace shared

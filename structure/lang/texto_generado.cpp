@@ -19,7 +19,7 @@
 #include <system_error>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -443,4 +443,4 @@ Boceto BocetoEstero()
     return b;
 }
 
-} // namespace frame
+} // namespace shared

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // Mechanics shared by the three programs' structure generators and older-release converters,
 // which write a whole project text from a dialog's data or from an older release's input file.
@@ -259,4 +259,4 @@ bool ConvierteProyectoPlano(std::string_view primeraLinea, std::string_view prog
 // The converter dialog of that plane program, converting through `convierte`.
 DatosConvertidor ConvertidorPlano(std::string_view programa, std::function<bool()> convierte);
 
-} // namespace frame
+} // namespace shared

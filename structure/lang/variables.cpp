@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -42,4 +42,4 @@ void Variables::Asigna(std::string_view nombre, double valor)
     dadas_[i] = true;
 }
 
-} // namespace frame
+} // namespace shared

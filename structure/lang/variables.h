@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace frame {
+namespace shared {
 
 // The variable store of the project text: one value per name, a name being a capital letter
 // followed by a capital letter or a digit (26 x 36 names); the one-letter name X is X0. A name
@@ -32,4 +32,4 @@ private:
     std::array<bool, 26 * 36> dadas_ {};
 };
 
-} // namespace frame
+} // namespace shared

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // Items grouped by an index 1..n in one list, each index's in the order they were placed: every
 // item is counted first, then placed. Asking for the items of an index is a slice of the list.
@@ -43,4 +43,4 @@ private:
     std::vector<T> items_;
 };
 
-} // namespace frame
+} // namespace shared

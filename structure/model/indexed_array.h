@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <stdexcept>
 
-namespace frame {
+namespace shared {
 
 // A fixed-capacity array addressed 1..N, as every list of the structure models is. An index outside
 // 1..N throws instead of reaching a neighbouring field: a stale node or bar index must never write
@@ -37,4 +37,4 @@ private:
     std::array<T, N> items_{};
 };
 
-} // namespace frame
+} // namespace shared

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -119,4 +119,4 @@ void IndiceNodos::Mueve(std::uint16_t nro, const Punto& antes, const Punto& desp
     Agrega(nro, despues);
 }
 
-} // namespace frame
+} // namespace shared

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // Where the nodes of a model lie, so that the nodes near a point are found without passing over
 // every node: a text of a few thousand nodes would otherwise compare each new node with all the
@@ -109,4 +109,4 @@ private:
     std::vector<std::uint16_t> fuera_;
 };
 
-} // namespace frame
+} // namespace shared

@@ -1,6 +1,6 @@
 #include "structure/model/model_errors.h"
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string TextoErrorModelo(std::int32_t code, std::int32_t argument, int maxAp
     return TextoErrorModelo(code, argument, textoPlano);
 }
 
-} // namespace frame
+} // namespace shared

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 // Codes of a structure model's `Error` that every program numbers alike. 0..19 are the checkers'
 // long-standing messages; the later ones guard the capacities and the ranges that the stored fields
@@ -57,4 +57,4 @@ std::string TextoErrorModelo(std::int32_t code, std::int32_t argument, TextoProp
 // The same with the plane programs' messages; maxApoyos is the program's restriction capacity.
 std::string TextoErrorModelo(std::int32_t code, std::int32_t argument, int maxApoyos);
 
-} // namespace frame
+} // namespace shared

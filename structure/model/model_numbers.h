@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // How the structure models take the reals the checker hands them.
-namespace frame {
+namespace shared {
 
 // A flag argument: set by any non-zero whole part.
 inline std::uint8_t Bandera(double v)
@@ -34,4 +34,4 @@ int BuscaReal(double Nro, Busca busca)
     return NumeroUsuario(Nro, nro) ? busca(nro) : 0;
 }
 
-} // namespace frame
+} // namespace shared

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace frame {
+namespace shared {
 
 // A plane structure model as the expression evaluator asks it (NNO, CNO, NBA, CBA, COX, COY), for
 // any program's model with the node and bar lists under their common names.
@@ -46,4 +46,4 @@ template <class Modelo>
 using ModelQueriesOf = std::conditional_t<requires(const Modelo& modelo) { modelo.NodoZ; },
     SpatialModelQueries<Modelo>, PlaneModelQueries<Modelo>>;
 
-} // namespace frame
+} // namespace shared

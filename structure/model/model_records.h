@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace frame {
+namespace shared {
 
 // Outcome of a structure model's last add, assign or remove operation.
 struct TError {
@@ -56,4 +56,4 @@ inline bool NumeroUsuario(double v, std::uint16_t& nro)
     return true;
 }
 
-} // namespace frame
+} // namespace shared

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace frame {
+namespace shared {
 
 // The work tables the model's operations write to or read from.
 enum class TablaModelo { BACE, CANE, CAR, DEN, SBN, APOR };
@@ -42,4 +42,4 @@ public:
     virtual void SacaCargasNodo(int nodo) = 0;
 };
 
-} // namespace frame
+} // namespace shared

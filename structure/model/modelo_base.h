@@ -19,7 +19,7 @@
 // What every structure model keeps alike, whatever the kind of structure: nodes and bars known by
 // their user numbers, restrictions with their settlements and springs, the load hypotheses and the
 // result blocks. The kind of structure is the parameter; it names what differs.
-namespace frame {
+namespace shared {
 
 // Load states of a hypothesis.
 inline constexpr int MaxEstadosCarga = 9;
@@ -416,4 +416,4 @@ protected:
     Tablas* tablas_ = nullptr;
 };
 
-} // namespace frame
+} // namespace shared

@@ -19,7 +19,7 @@
 // What the models of the plane programs (frame and grid) do alike: nodes in the plane XY kept in
 // ascending order of their user numbers, bars between them, bar-load assignments, node loads and
 // the geometry queries. Each operation takes the model, whose lists carry the same names in both.
-namespace frame {
+namespace shared {
 
 // One bar-load assignment. The load number is 16-bit: a byte would drop the loads numbered above 255.
 struct TCargaBarra {
@@ -49,7 +49,7 @@ inline constexpr int MaxBarras = 1000;
 inline constexpr int MaxSecciones = 100;
 inline constexpr int MaxCargasBarra = MaxCargasBarraPlano;
 // Load numbers are stored in a four-digit table field.
-inline constexpr int MaxNumeroCarga = frame::MaxNumeroCarga;
+inline constexpr int MaxNumeroCarga = shared::MaxNumeroCarga;
 
 // Groups of a bar's station block: bending moment, shear and rotation.
 inline constexpr int GrupoMomento = 1;
@@ -101,9 +101,9 @@ namespace plano {
 // Internal forces and deformations of one bar at 11 stations, station s at (s - 1) x 10 % of the
 // length from end i; the groups are the program's (moment, shear, rotation and two of its own).
 using TResBarra = StationBlock<5, 11>;
-using TSismo = frame::TSismo<MaxHipotesis>;
-using TCargaBarra = frame::TCargaBarra;
-using TCargasBarra = frame::TCargasBarra<MaxCargasBarra>;
+using TSismo = shared::TSismo<MaxHipotesis>;
+using TCargaBarra = shared::TCargaBarra;
+using TCargasBarra = shared::TCargasBarra<MaxCargasBarra>;
 using enum ErroresModelo;
 using enum ErroresPlanos;
 } // namespace plano
@@ -564,4 +564,4 @@ private:
     }
 };
 
-} // namespace frame
+} // namespace shared

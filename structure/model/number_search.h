@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace frame {
+namespace shared {
 
 // Binary search of a user number over the ascending numbers 1..count; the index, or 0 when the
 // number is not there. Most models number their nodes and bars 1, 2, 3... and a text adds them in
@@ -74,4 +74,4 @@ int BarraEntre(const Array1<std::uint16_t, N>& I, const Array1<std::uint16_t, N>
     return hallada;
 }
 
-} // namespace frame
+} // namespace shared

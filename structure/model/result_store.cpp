@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace frame {
+namespace shared {
 
 MiddleValues ValoresIntermedios(std::span<const double, 11> v, bool envelopeSlot)
 {
@@ -37,4 +37,4 @@ MiddleValues ValoresIntermedios(std::span<const double, 11> v, bool envelopeSlot
     return r;
 }
 
-} // namespace frame
+} // namespace shared

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // The result blocks of the three programs differ only in how many values they hold; every block
 // type exposes its values as `values` so that allocation and envelope are written once. A program's
@@ -277,4 +277,4 @@ struct MiddleValues {
 };
 MiddleValues ValoresIntermedios(std::span<const double, 11> v, bool envelopeSlot);
 
-} // namespace frame
+} // namespace shared

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace frame {
+namespace shared {
 
 // What a check asks of the data module around the node loads it writes: the views of the node-load
 // table are held still, and refreshed once when let go again; as often let go as held. Tables no
@@ -31,4 +31,4 @@ private:
     VistasDeCargas& tablas_;
 };
 
-} // namespace frame
+} // namespace shared

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -92,4 +92,4 @@ void ActualizaVersion()
         EscribeVersion();
 }
 
-} // namespace frame
+} // namespace shared

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace frame {
+namespace shared {
 
 // The version the data files of this release carry in DirPrograma + "VERSION.TXT".
 inline constexpr int VersionDatos = 2001;
@@ -22,4 +22,4 @@ std::optional<int> LeeVersion(const std::string& archivo);
 // not at all.
 void ActualizaVersion();
 
-} // namespace frame
+} // namespace shared

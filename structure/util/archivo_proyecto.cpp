@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -85,4 +85,4 @@ bool CopiaTexto(const std::string& origen, const std::string& destino, std::stri
     return true;
 }
 
-} // namespace frame
+} // namespace shared

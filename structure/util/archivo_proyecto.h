@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace frame {
+namespace shared {
 
 // Takes the project from a file chosen in the new, open or save dialog (CP1252 path, "\" or "/"
 // between folders): the folder, with its final "\", becomes DirProyecto, and the file name
@@ -21,4 +21,4 @@ bool EsTextoAnterior(std::string_view path);
 // read or the target cannot be written; `error` then tells why and what to do, in Spanish.
 bool CopiaTexto(const std::string& origen, const std::string& destino, std::string* error = nullptr);
 
-} // namespace frame
+} // namespace shared

@@ -1,6 +1,6 @@
 #include "structure/util/awk_parser.h"
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::string TAwkParser::Field(uint8_t n) const
     return campo;
 }
 
-} // namespace frame
+} // namespace shared

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace frame {
+namespace shared {
 
 // Splits one line of text into fields, after cutting off its "//" comment. With an empty FS
 // (as every caller uses it) fields are the runs of non-blank characters; otherwise FS's first
@@ -29,4 +29,4 @@ public:
     std::string Field(uint8_t n) const;
 };
 
-} // namespace frame
+} // namespace shared

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace frame {
+namespace shared {
 
 // A value that the table field it is written to cannot hold, refused when it is written. The check
 // of the project text refuses the values it reads before that; a value the model works out from
@@ -26,4 +26,4 @@ public:
     virtual bool Cabe(std::string_view tabla, std::string_view campo, double valor) const = 0;
 };
 
-} // namespace frame
+} // namespace shared

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -116,4 +116,4 @@ bool DecodeDataGridLayout(const std::string& bytes, TFormatoGrilla& layout)
     return true;
 }
 
-} // namespace frame
+} // namespace shared

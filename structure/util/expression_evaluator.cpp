@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -517,4 +517,4 @@ double ExpressionEvaluator::EvaluaExpresion(std::string_view texto, int32_t& err
     return Evaluacion(texto, *this).Evalua(error, posicion);
 }
 
-} // namespace frame
+} // namespace shared

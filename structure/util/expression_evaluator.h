@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string_view>
 
-namespace frame {
+namespace shared {
 
 // Evaluator of the arithmetic written in the fields of the project text: numbers, + - * /, powers
 // "^", factorials "!", the brackets ( [ {, implicit products (2PI, 2(3), (2)3), unit words that
@@ -44,4 +44,4 @@ public:
     double EvaluaExpresion(std::string_view texto, int32_t& error, int32_t& posicion);
 };
 
-} // namespace frame
+} // namespace shared

@@ -10,7 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -198,4 +198,4 @@ bool ExisteArchivo(std::string_view fileName)
     return static_cast<bool>(in);
 }
 
-} // namespace frame
+} // namespace shared

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace frame {
+namespace shared {
 
 // Helpers shared by the reports, the drawing, the dimensioning, the data module and the main
 // window. Every number they write uses "." as the decimal point whatever the locale: the texts
@@ -42,4 +42,4 @@ std::string JuntaColumnas(std::initializer_list<std::string_view> texts);
 // True when the file exists and can be opened for reading (its name is found ignoring case).
 bool ExisteArchivo(std::string_view fileName);
 
-} // namespace frame
+} // namespace shared

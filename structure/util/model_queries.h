@@ -1,6 +1,6 @@
 #pragma once
 
-namespace frame {
+namespace shared {
 
 // What the expression evaluator may ask of the program's structure model (the words NNO, CNO,
 // NBA, CBA and the functions COX, COY, and COZ in a model that has depth). Nodes and bars are addressed by index 1..count; their
@@ -25,4 +25,4 @@ public:
     virtual double NodeZAt(int /*index*/) const { return 0.0; }
 };
 
-} // namespace frame
+} // namespace shared

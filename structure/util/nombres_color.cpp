@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 namespace {
 
@@ -61,4 +61,4 @@ uint32_t ColorDeTexto(std::string_view texto)
     throw platform::EConvertError("'" + std::string(texto) + "' is not a valid integer value");
 }
 
-} // namespace frame
+} // namespace shared

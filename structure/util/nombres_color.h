@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace frame {
+namespace shared {
 
 // Colours as the settings files keep them (0x00BBGGRR values): the colour names of the windowing
 // class library ("clBlue", "clGray"), or "$" and eight hexadecimal digits for a colour without a
@@ -16,4 +16,4 @@ std::optional<uint32_t> TextoAColor(std::string_view texto);
 // whose colour field was damaged stops the document that reads it, as the class library did).
 uint32_t ColorDeTexto(std::string_view texto);
 
-} // namespace frame
+} // namespace shared

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace frame {
+namespace shared {
 
 // The main window's busy flag: set while a calculation or a check runs, so that neither starts
 // again from the window system's loop before the first has ended.
@@ -43,4 +43,4 @@ private:
     bool tomado_;
 };
 
-} // namespace frame
+} // namespace shared

@@ -2,7 +2,7 @@
 
 #include "structure/util/formatting.h"
 
-namespace frame {
+namespace shared {
 
 PlantillaTabla MascaraColumnas(const std::array<std::string, 4>& filas)
 {
@@ -36,4 +36,4 @@ std::string TextoImpreso(const CeldaTabla& celda, const std::string& formatoColu
     }
 }
 
-} // namespace frame
+} // namespace shared

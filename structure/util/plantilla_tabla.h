@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // A template read: its rows, the positions of the mask's "!" (1-based, p[1]..p[count]) and the
 // format ("8.2") of every cell k = 1..count - 1, from the mask's text between p[k] and p[k + 1].
@@ -41,4 +41,4 @@ inline CeldaTabla TextoCelda(std::string t) { return {CeldaTabla::Texto, 0, std:
 // The text a cell prints in its column of the template (nothing for an empty cell).
 std::string TextoImpreso(const CeldaTabla& celda, const std::string& formatoColumna);
 
-} // namespace frame
+} // namespace shared

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace frame {
+namespace shared {
 
 const ProgramIdentity kKtx{"KTX.INI", ".KTX", "* KTX-PORTICO", 8};
 // The grid program has no steel design: it keeps no steel tables and knows no steel states.
@@ -244,4 +244,4 @@ std::string ElijeDirPrograma(const std::filesystem::path& executableFolder, std:
     return ConSeparadorFinal(platform::programPath(folder));
 }
 
-} // namespace frame
+} // namespace shared

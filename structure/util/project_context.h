@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 // What sets the three programs' contexts apart.
 struct ProgramIdentity {
@@ -104,4 +104,4 @@ std::string IniciaContexto(const ProgramIdentity& program, std::string_view dirP
 // program under the user's data folder ($XDG_DATA_HOME, or ~/.local/share), created when missing.
 std::string ElijeDirPrograma(const std::filesystem::path& executableFolder, std::string_view programName);
 
-} // namespace frame
+} // namespace shared

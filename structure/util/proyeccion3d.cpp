@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace frame {
+namespace shared {
 
 void Proyeccion3D::FijaVista3D(const Punto3D& vista, const Punto3D& objetivo)
 {
@@ -30,4 +30,4 @@ std::optional<std::pair<double, double>> Proyeccion3D::PuntoDelPlano(double sx, 
     return std::make_pair(c2 * sx + c1 * u, c1 * sx - c2 * u);
 }
 
-} // namespace frame
+} // namespace shared

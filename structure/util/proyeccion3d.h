@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-namespace frame {
+namespace shared {
 
 struct Punto3D {
     double X = 0, Y = 0, Z = 0;
@@ -36,4 +36,4 @@ public:
     std::optional<std::pair<double, double>> PuntoDelPlano(double sx, double sy) const;
 };
 
-} // namespace frame
+} // namespace shared

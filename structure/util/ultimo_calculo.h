@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace frame {
+namespace shared {
 
 // What a calculation of some numbers gave for the last numbers it was asked, given again while it
 // is asked the same numbers, bit for bit: runs of like values (loads of one size, bars of one
@@ -35,4 +35,4 @@ private:
     Valor valor_{};
 };
 
-} // namespace frame
+} // namespace shared

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <memory>
 
-namespace frame {
+namespace shared {
 
 namespace fs = std::filesystem;
 
@@ -471,4 +471,4 @@ bool TZipArchiver::convertSFX(bool newArchive)
     return true;
 }
 
-} // namespace frame
+} // namespace shared

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace frame {
+namespace shared {
 
 enum class TAddOption { AddDirNames, AddRecurseDirs, AddMove, AddFreshen, AddUpdate, AddZipTime,
                         AddForceDOS, AddHiddenFiles, AddEncrypt };
@@ -122,4 +122,4 @@ private:
     bool unzEngLoaded_ = false;
 };
 
-} // namespace frame
+} // namespace shared

@@ -30,7 +30,7 @@ void RevisaCaso(const Caso& caso, const std::function<void(sesion::Sesion<Progra
 {
     SCOPED_TRACE(caso.nombre);
     testsupport::TempDir carpeta, programa;
-    frame::DirPrograma = programa.str() + "/";
+    shared::DirPrograma = programa.str() + "/";
     sesion::Motor motor;
     sesion::Sesion<Programa> s(carpeta.str(), caso.nombre, caso.texto);
     if (prepara)

@@ -30,21 +30,21 @@ inline std::string Numero(int linea)
 class Chequeo : public ::testing::Test {
 protected:
     int copias = 0; // the checked model copied to the tables
-    frame::Ocupado ocupado;
-    frame::InformeMemoria informe;
+    shared::Ocupado ocupado;
+    shared::InformeMemoria informe;
 
     // The program's checker over the fixture's model.
-    virtual frame::Corrector& CorrectorDelPrograma() = 0;
+    virtual shared::Corrector& CorrectorDelPrograma() = 0;
 
     // Checks a text into a report of its own; the check's state.
-    int Corrige(const frame::FuenteLineas& fuente)
+    int Corrige(const shared::FuenteLineas& fuente)
     {
-        informe = frame::InformeMemoria();
+        informe = shared::InformeMemoria();
         const auto estado = CorrectorDelPrograma().Corregir(ocupado, fuente, informe);
         EXPECT_TRUE(estado.has_value());
         return estado.value_or(-1);
     }
-    int Corrige(const std::vector<std::string>& lineas) { return Corrige(frame::TextoLineas(lineas)); }
+    int Corrige(const std::vector<std::string>& lineas) { return Corrige(shared::TextoLineas(lineas)); }
 
     // The report lines of text line `linea` (1-based), without their number.
     std::vector<std::string> DeLinea(int linea) const
@@ -67,7 +67,7 @@ protected:
         for (const auto& m : informe.mensajes) {
             if (m.texto.empty())
                 break;
-            if (m.estilo == frame::EstiloError)
+            if (m.estilo == shared::EstiloError)
                 textos.push_back(m.texto);
         }
         return textos;

@@ -59,7 +59,7 @@ private:
     Reloj::time_point desde_;
 };
 
-// The hypothesis load tables of a program's data module (`Tablas`, a frame::TablasHipotesis),
+// The hypothesis load tables of a program's data module (`Tablas`, a shared::TablasHipotesis),
 // timed: building and writing them counts as loads, storing the results as stored.
 template <class Tablas>
 class HipotesisMedidas : public Tablas {
@@ -102,20 +102,20 @@ protected:
 };
 
 // The frame's and grid's, which the calculation also reads its hypothesis from.
-class TablasCalculoMedidas : public HipotesisMedidas<frame::TablasCalculo> {
+class TablasCalculoMedidas : public HipotesisMedidas<shared::TablasCalculo> {
 public:
     using HipotesisMedidas::HipotesisMedidas;
-    std::vector<frame::CargaNodoHipotesis> CargasNodoHipotesis() override
+    std::vector<shared::CargaNodoHipotesis> CargasNodoHipotesis() override
     {
         Mide m(cargas_);
         return t_.CargasNodoHipotesis();
     }
-    std::vector<frame::CargaBarraHipotesis> CargasBarraHipotesis() override
+    std::vector<shared::CargaBarraHipotesis> CargasBarraHipotesis() override
     {
         Mide m(cargas_);
         return t_.CargasBarraHipotesis();
     }
-    std::vector<frame::DefinicionCarga> DefinicionesCarga() override
+    std::vector<shared::DefinicionCarga> DefinicionesCarga() override
     {
         Mide m(cargas_);
         return t_.DefinicionesCarga();
@@ -153,9 +153,9 @@ public:
         : texto_(std::move(texto))
         , progreso_(progreso)
     {
-        frame::DirProyecto = carpeta + "/";
-        frame::NombreProyecto = nombre;
-        frame::EstadoProyecto = 0;
+        shared::DirProyecto = carpeta + "/";
+        shared::NombreProyecto = nombre;
+        shared::EstadoProyecto = 0;
         dm_ = std::make_unique<typename P::Datos>(fabrica_);
         tablas_ = std::make_unique<typename P::TablasMedidas>(*dm_, fases_.cargas, fases_.guardado);
         calculo_ = P::NuevoCalculo(*dm_, *tablas_, &progreso_);
@@ -185,9 +185,9 @@ public:
         fases_ = {};
         estados_ = 0;
         mensajes_.clear();
-        frame::EstadoProyecto = 0;
+        shared::EstadoProyecto = 0;
         const auto desde = Reloj::now();
-        frame::Ocupado ocupado;
+        shared::Ocupado ocupado;
         Entorno entorno(*this, ocupado);
         {
             Mide calculo(fases_.calculo);
@@ -196,7 +196,7 @@ public:
         fases_.total = Segundos(desde);
         fases_.estados = estados_;
         fases_.calculo -= fases_.analisis + fases_.copia + fases_.cargas + fases_.guardado + fases_.estados;
-        if (frame::EstadoProyecto != frame::EstadoCalculado)
+        if (shared::EstadoProyecto != shared::EstadoCalculado)
         {
             std::string texto = "not calculated:";
             for (const std::string& m : mensajes_)
@@ -213,7 +213,7 @@ public:
     // stored.
     void Corrige()
     {
-        frame::EstadoProyecto = 0;
+        shared::EstadoProyecto = 0;
         Corrige(nullptr);
     }
 
@@ -224,11 +224,11 @@ public:
     void CierraProyecto() { dm_->CierraProyecto(); }
 
 private:
-    class Entorno : public frame::EntornoCalculo {
+    class Entorno : public shared::EntornoCalculo {
     public:
-        Entorno(Sesion& s, const frame::Ocupado& ocupado) : s_(s), ocupado_(ocupado) {}
-        int EstadoProyecto() const override { return frame::EstadoProyecto; }
-        void FijaEstadoProyecto(int estado) override { frame::EstadoProyecto = estado; }
+        Entorno(Sesion& s, const shared::Ocupado& ocupado) : s_(s), ocupado_(ocupado) {}
+        int EstadoProyecto() const override { return shared::EstadoProyecto; }
+        void FijaEstadoProyecto(int estado) override { shared::EstadoProyecto = estado; }
         // The run holds the busy flag while it checks.
         void Corrige() override { s_.Corrige(&ocupado_); }
         void MuestraEstado() override
@@ -242,12 +242,12 @@ private:
 
     private:
         Sesion& s_;
-        const frame::Ocupado& ocupado_;
+        const shared::Ocupado& ocupado_;
     };
 
     // The editor saves the text, checks it into the model (which copies it to the tables) and
     // shows the state, which stores it; within a run when it holds the run's busy flag.
-    void Corrige(const frame::Ocupado* ocupadoPorCalculo)
+    void Corrige(const shared::Ocupado* ocupadoPorCalculo)
     {
         const auto desde = Reloj::now();
         const std::string archivo = platform::resolvePath(dm_->ArchivoTexto());
@@ -258,12 +258,12 @@ private:
             Mide m(copia);
             dm_->CopiaModelo();
         }, P::Capacidad());
-        frame::InformeMemoria informe;
-        const auto lineas = frame::LeeTextoProyecto(archivo);
-        frame::Ocupado libre;
+        shared::InformeMemoria informe;
+        const auto lineas = shared::LeeTextoProyecto(archivo);
+        shared::Ocupado libre;
         const int estado = ocupadoPorCalculo ? corrector.CorregirEnCalculo(*ocupadoPorCalculo, lineas, informe)
                                              : corrector.Corregir(libre, lineas, informe).value();
-        if (estado != frame::EstadoVerificado)
+        if (estado != shared::EstadoVerificado)
             for (const std::string& m : informe.Textos())
                 mensajes_.push_back(m);
         fases_.copia += copia;
@@ -274,7 +274,7 @@ private:
 
     std::string texto_;
     platform::ProgressBox& progreso_;
-    frame::FabricaTablasMotor fabrica_;
+    shared::FabricaTablasMotor fabrica_;
     std::unique_ptr<typename P::Datos> dm_;
     std::unique_ptr<typename P::TablasMedidas> tablas_;
     std::unique_ptr<typename P::Calculo> calculo_;

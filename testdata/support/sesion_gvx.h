@@ -17,7 +17,7 @@ struct Gvx {
     using Datos = gvx::TDM1;
     using Calculo = gvx::TCalculo;
     using Corrector = gvx::Corrector;
-    static const frame::CapacidadTablas& Capacidad() { return gvx::CapacidadGvx(); }
+    static const shared::CapacidadTablas& Capacidad() { return gvx::CapacidadGvx(); }
 
     using TablasMedidas = TablasCalculoMedidas;
 
@@ -28,8 +28,8 @@ struct Gvx {
         calculo->Modelo->ResReservados = {};
         return calculo;
     }
-    static void Ejecuta(Calculo& calculo, TablasMedidas& tablas, frame::EntornoCalculo& entorno,
-        platform::ProgressBox& progreso, frame::Ocupado& ocupado)
+    static void Ejecuta(Calculo& calculo, TablasMedidas& tablas, shared::EntornoCalculo& entorno,
+        platform::ProgressBox& progreso, shared::Ocupado& ocupado)
     {
         gvx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupado);
     }

@@ -17,7 +17,7 @@ struct Ktx {
     using Datos = ktx::TDM1;
     using Calculo = ktx::TCalculo;
     using Corrector = ktx::Corrector;
-    static const frame::CapacidadTablas& Capacidad() { return ktx::CapacidadKtx(); }
+    static const shared::CapacidadTablas& Capacidad() { return ktx::CapacidadKtx(); }
 
     using TablasMedidas = TablasCalculoMedidas;
 
@@ -28,8 +28,8 @@ struct Ktx {
         calculo->Modelo->ResReservados = {};
         return calculo;
     }
-    static void Ejecuta(Calculo& calculo, TablasMedidas&, frame::EntornoCalculo& entorno,
-        platform::ProgressBox& progreso, frame::Ocupado& ocupado)
+    static void Ejecuta(Calculo& calculo, TablasMedidas&, shared::EntornoCalculo& entorno,
+        platform::ProgressBox& progreso, shared::Ocupado& ocupado)
     {
         ktx::EjecutaCalculo(calculo, entorno, progreso, ocupado);
     }

@@ -17,7 +17,7 @@ struct Zmx {
     using Datos = zmx::TDM1;
     using Calculo = zmx::TCalculo;
     using Corrector = zmx::Corrector;
-    static const frame::CapacidadTablas& Capacidad() { return zmx::CapacidadZmx(); }
+    static const shared::CapacidadTablas& Capacidad() { return zmx::CapacidadZmx(); }
 
     // The data module's hypothesis load table, timed.
     using TablasMedidas = HipotesisMedidas<zmx::TablasCalculo>;
@@ -29,8 +29,8 @@ struct Zmx {
         calculo->Modelo->ResReservados = {};
         return calculo;
     }
-    static void Ejecuta(Calculo& calculo, TablasMedidas& tablas, frame::EntornoCalculo& entorno,
-        platform::ProgressBox& progreso, frame::Ocupado& ocupado)
+    static void Ejecuta(Calculo& calculo, TablasMedidas& tablas, shared::EntornoCalculo& entorno,
+        platform::ProgressBox& progreso, shared::Ocupado& ocupado)
     {
         zmx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupado);
     }

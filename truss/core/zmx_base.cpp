@@ -16,8 +16,8 @@ namespace zmx {
 
 namespace {
 
-using frame::NumeroUsuario;
-using frame::Truncado;
+using shared::NumeroUsuario;
+using shared::Truncado;
 
 constexpr double Pi = 3.14159265358979323846;
 
@@ -54,7 +54,7 @@ TKantra::TKantra(ModelTables* tablas) : ModeloBase(tablas, true) {}
 
 std::string TKantra::TextoError() const
 {
-    return frame::TextoErrorModelo(Error.code, Error.argument, textoPropio);
+    return shared::TextoErrorModelo(Error.code, Error.argument, textoPropio);
 }
 
 void TKantra::Limpia()
@@ -65,7 +65,7 @@ void TKantra::Limpia()
     Iteracion = 0;
     MaxIteraciones = 0;
     Convergencia.tolerance = 0;
-    ParAcero = frame::TParAcero{};
+    ParAcero = shared::TParAcero{};
     ParAcero.CARB = 1;
     for (TablaModelo t : {TablaModelo::CANE, TablaModelo::DEN, TablaModelo::APOR})
         tablas().VaciaTabla(t);
@@ -121,7 +121,7 @@ void TKantra::AgregaNodo(double Nro, double X, double Y, double Z)
     const float x = static_cast<float>(X);
     const float y = static_cast<float>(Y);
     const float z = static_cast<float>(Z);
-    const auto punto = [this](int i) { return frame::IndiceNodos::Punto { NodoX[i], NodoY[i], NodoZ[i] }; };
+    const auto punto = [this](int i) { return shared::IndiceNodos::Punto { NodoX[i], NodoY[i], NodoZ[i] }; };
     const int i = UltimoNodoCoincidente({ x, y, z }, k, punto, [&](int i) {
         return std::fabs(double(NodoX[i]) - x) < ToleranciaNodos && std::fabs(double(NodoY[i]) - y) < ToleranciaNodos
             && std::fabs(double(NodoZ[i]) - z) < ToleranciaNodos;
@@ -192,7 +192,7 @@ int TKantra::barraEntre(int ni, int nj, int salvo)
         if (fiel)
             return 0;
     }
-    return frame::BarraEntre(BarraI, BarraJ, NumBarras, ni, nj, salvo, false);
+    return shared::BarraEntre(BarraI, BarraJ, NumBarras, ni, nj, salvo, false);
 }
 
 void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double Dimr, double Diml)
@@ -228,7 +228,7 @@ void TKantra::AgregaBarra(double Nro, double NodoI, double NodoJ, double Dimr, d
         return;
     }
     const float dimr = static_cast<float>(Dimr);
-    const std::uint8_t diml = frame::Bandera(Diml);
+    const std::uint8_t diml = shared::Bandera(Diml);
     if (k != 0) {
         desindexaBarra(k);
         BarraI[k] = static_cast<std::uint16_t>(ni);
@@ -329,17 +329,17 @@ void TKantra::AgregaSeccion(double Nro, double F, double Codigo, std::int32_t Gr
 
 void TKantra::AsignaSeccion(double Desde, double Hasta, double Sec)
 {
-    frame::AsignaABarras(*this, Desde, Hasta, Sec, Secciones.Num, ErrSeccionNoDefinida, BarraSec);
+    shared::AsignaABarras(*this, Desde, Hasta, Sec, Secciones.Num, ErrSeccionNoDefinida, BarraSec);
 }
 
 void TKantra::AsignaMaterial(double Desde, double Hasta, double Mat)
 {
-    frame::AsignaABarras(*this, Desde, Hasta, Mat, Materiales.Num, ErrMaterialNoDefinido, BarraMat);
+    shared::AsignaABarras(*this, Desde, Hasta, Mat, Materiales.Num, ErrMaterialNoDefinido, BarraMat);
 }
 
 void TKantra::CargasNodos(int Estado, double Desde, double Hasta, double FX, double FY, double FZ)
 {
-    frame::CargasEnNodos(*this, Estado, Desde, Hasta,
+    shared::CargasEnNodos(*this, Estado, Desde, Hasta,
         [&](int i) { tablas().AgregaCargaNodo(i, NodoNro[i], FX, FY, FZ, Estado); });
 }
 

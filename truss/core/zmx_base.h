@@ -19,20 +19,20 @@
 namespace zmx {
 
 // Capacities of the space-truss model: those of every model and these.
-using namespace frame::capacidades;
+using namespace shared::capacidades;
 inline constexpr int MaxNodos = 1500;
 inline constexpr int MaxBarras = 4000;
 inline constexpr int MaxApoyos = 400;
 inline constexpr int MaxSecciones = 500;
 
 // The result of one bar.
-struct TResBarra : frame::ValueBlock<1> {
+struct TResBarra : shared::ValueBlock<1> {
     double& N() { return values[0]; } // axial force (t), tension positive
     double N() const { return values[0]; }
 };
 
 // Translations of one node.
-struct TResNodo : frame::ValueBlock<3> {
+struct TResNodo : shared::ValueBlock<3> {
     double& DX() { return values[0]; } // along X (m)
     double& DY() { return values[1]; } // along Y (m)
     double& DZ() { return values[2]; } // along Z (m)
@@ -42,7 +42,7 @@ struct TResNodo : frame::ValueBlock<3> {
 };
 
 // Reactions of slot s and restraint r.
-struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
+struct TReacciones : shared::ReactionTable<3, MaxResultados, MaxApoyos> {
     double& RX(int s, int r) { return at(1, s, r); } // force along X (t)
     double& RY(int s, int r) { return at(2, s, r); } // force along Y (t)
     double& RZ(int s, int r) { return at(3, s, r); } // force along Z (t)
@@ -52,23 +52,23 @@ struct TReacciones : frame::ReactionTable<3, MaxResultados, MaxApoyos> {
 };
 
 // Settlements of a restraint along X, Y and Z (m).
-struct TCedimientos : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> CX, CY, CZ; };
+struct TCedimientos : shared::ListaPorApoyo<MaxApoyos> { shared::Array1<float, MaxApoyos> CX, CY, CZ; };
 // Springs of a restraint along X, Y and Z (t/m).
-struct TResortes : frame::ListaPorApoyo<MaxApoyos> { frame::Array1<float, MaxApoyos> KX, KY, KZ; };
+struct TResortes : shared::ListaPorApoyo<MaxApoyos> { shared::Array1<float, MaxApoyos> KX, KY, KZ; };
 
 struct TSecciones {
     std::uint16_t Num = 0;
-    frame::Array1<float, MaxSecciones> F;            // area (m^2)
-    frame::Array1<std::int32_t, MaxSecciones> Grupo;  // steel profile type, 0 when the area was given
-    frame::Array1<std::int32_t, MaxSecciones> Codigo; // steel profile code
+    shared::Array1<float, MaxSecciones> F;            // area (m^2)
+    shared::Array1<std::int32_t, MaxSecciones> Grupo;  // steel profile type, 0 when the area was given
+    shared::Array1<std::int32_t, MaxSecciones> Codigo; // steel profile code
 };
 
 struct TMateriales {
     std::uint16_t Num = 0;
-    frame::Array1<float, MaxMateriales> E;   // t/m^2
-    frame::Array1<float, MaxMateriales> Pe;  // t/m^3
-    frame::Array1<float, MaxMateriales> SFl; // t/m^2
-    frame::Array1<char, MaxMateriales> Tipo; // 'A' steel
+    shared::Array1<float, MaxMateriales> E;   // t/m^2
+    shared::Array1<float, MaxMateriales> Pe;  // t/m^3
+    shared::Array1<float, MaxMateriales> SFl; // t/m^2
+    shared::Array1<char, MaxMateriales> Tipo; // 'A' steel
 };
 
 // The second-order setting of the CALCULO line; the iteration itself is judged by the run.
@@ -79,14 +79,14 @@ struct TConvergencia {
 // Codes of TKantra::Error, shown to the user: the shared ones and the truss's own. 0..24 are the
 // checker's long-standing messages, with the plane programs' from the missing profile on one later
 // behind the truss's own 23; the later ones guard the capacities and the fields' ranges.
-using enum frame::ErroresModelo;
+using enum shared::ErroresModelo;
 enum ErroresArmadura : std::int32_t {
     ErrVacio = 20,
     ErrNodosGeneracion = 23,
-    ErrPerfilNoExiste = frame::ErrPerfilNoExiste + 1,
-    ErrMaxApoyos = frame::ErrMaxApoyos + 1,
-    ErrMaxSecciones = frame::ErrMaxSecciones + 1,
-    ErrMaxMateriales = frame::ErrMaxMateriales + 1,
+    ErrPerfilNoExiste = shared::ErrPerfilNoExiste + 1,
+    ErrMaxApoyos = shared::ErrMaxApoyos + 1,
+    ErrMaxSecciones = shared::ErrMaxSecciones + 1,
+    ErrMaxMateriales = shared::ErrMaxMateriales + 1,
     ErrAreaNula = 30,
 };
 
@@ -132,8 +132,8 @@ private:
 };
 
 // The space truss as a kind of structure: translations X, Y and Z per node.
-struct Armadura : frame::TipoEstructura<
-                      frame::ResultLayout<TResBarra, frame::NoBlock, TResNodo, 3, MaxResultados, MaxBarras, MaxNodos,
+struct Armadura : shared::TipoEstructura<
+                      shared::ResultLayout<TResBarra, shared::NoBlock, TResNodo, 3, MaxResultados, MaxBarras, MaxNodos,
                           MaxApoyos>,
                       TReacciones, TCedimientos, TResortes, TSecciones, TMateriales, ModelTables, std::uint16_t,
                       ErrMaxApoyos> {
@@ -148,33 +148,33 @@ struct Armadura : frame::TipoEstructura<
 // define and remove operation clears the error, checks its arguments and reports failure only
 // through `Error` (read `TextoError` after each call); a failing operation stores nothing.
 // Section and material numbers are 16-bit so that every one of the 500 sections can be assigned.
-class TKantra : public frame::ModeloBase<Armadura> {
+class TKantra : public shared::ModeloBase<Armadura> {
 public:
     explicit TKantra(ModelTables* tablas = nullptr);
 
     // Nodes
-    frame::Array1<float, MaxNodos> NodoZ;
+    shared::Array1<float, MaxNodos> NodoZ;
     std::uint16_t NumNodosOriginal = 0;
 
     // Bars, BarraI < BarraJ.
-    frame::Array1<float, MaxBarras> BarraDimr;
-    frame::Array1<std::uint8_t, MaxBarras> BarraDiml;
+    shared::Array1<float, MaxBarras> BarraDimr;
+    shared::Array1<std::uint8_t, MaxBarras> BarraDiml;
     std::uint16_t NumBarrasOriginal = 0;
 
     // Restrictions: ApoyoCod 4 = X, 2 = Y, 1 = Z.
     std::uint16_t NumRestriccionesOriginal = 0;
 
-    frame::Array1<float, MaxHipotesis> FactorHipAcero;
+    shared::Array1<float, MaxHipotesis> FactorHipAcero;
 
     // Solver numbering and second order
-    frame::Array1<std::int32_t, MaxNodos> Numeracion;        // equation position of node index k
-    frame::Array1<std::int32_t, MaxNodos> NumeracionInversa; // node index at position p
+    shared::Array1<std::int32_t, MaxNodos> Numeracion;        // equation position of node index k
+    shared::Array1<std::int32_t, MaxNodos> NumeracionInversa; // node index at position p
     std::int32_t Iteracion = 0;
     std::int32_t MaxIteraciones = 0;
-    frame::Array1<float, MaxNodos> NodoX0, NodoY0, NodoZ0;
+    shared::Array1<float, MaxNodos> NodoX0, NodoY0, NodoZ0;
     TConvergencia Convergencia;
 
-    frame::TParAcero ParAcero;
+    shared::TParAcero ParAcero;
 
     // Planar-node tolerance (the project context's value): two bars span a plane when the sine of
     // their angle exceeds it. Whether a bar lies in that plane does not depend on it: only a rise
@@ -292,7 +292,7 @@ private:
 
     IndiceBarras indiceBarras_;
     DatosTomados datosReacciones_;
-    frame::Agrupados<int> apoyosPorNodo_;
+    shared::Agrupados<int> apoyosPorNodo_;
     std::vector<AporteBarra> aportesBarras_;
 };
 

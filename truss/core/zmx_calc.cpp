@@ -14,9 +14,9 @@
 
 namespace zmx {
 
-frame::LimitesBanda LimitesZmx()
+shared::LimitesBanda LimitesZmx()
 {
-    frame::LimitesBanda l;
+    shared::LimitesBanda l;
     l.SemiBandaMaxima = 3 * (AnchoObjetivo + 1);
     l.PivoteMinimo = 1e-10;
     l.PivoteRelativo = 1e-9;
@@ -60,23 +60,23 @@ void TCalculo::CalculaHipotesis()
         IniciaNumeracion();
         MinimizaBanda();
     }
-    Progreso().MuestraPaso(frame::PasoDeHipotesis("Hip\xF3tesis ", Hipotesis));
-    frame::LiberaAlSalir libera{*this};
+    Progreso().MuestraPaso(shared::PasoDeHipotesis("Hip\xF3tesis ", Hipotesis));
+    shared::LiberaAlSalir libera{*this};
     ArmaBanda();
     if (Error != 0)
         return;
     if (!MideBarrasValidas())
         return;
-    if (!frame::ResuelveBanda(*this))
+    if (!shared::ResuelveBanda(*this))
         return;
     EsfuerzosExtremos();
-    Progreso().MuestraPaso(frame::PasoDeHipotesis("Solicitaciones Hip\xF3tesis ", Hipotesis));
+    Progreso().MuestraPaso(shared::PasoDeHipotesis("Solicitaciones Hip\xF3tesis ", Hipotesis));
     Modelo->CalculaReacciones(Hipotesis, cargas_);
 }
 
 void TCalculo::ArmaBanda()
 {
-    Error = frame::CalculoCorrecto;
+    Error = shared::CalculoCorrecto;
     const TKantra& m = *Modelo;
     MideAnchoBanda();
     semiBanda_ = 3 * (Ancho + 1);
@@ -86,13 +86,13 @@ void TCalculo::ArmaBanda()
     rigidezDeBarras_ = false;
     solver_.FijaLimites(Limites);
     switch (solver_.Prepara(m.NumNodos, semiBanda_, std::move(numeracion))) {
-    case frame::EstadoBanda::Correcto:
+    case shared::EstadoBanda::Correcto:
         break;
-    case frame::EstadoBanda::BandaSuperada:
-        Error = frame::BandaSuperada;
+    case shared::EstadoBanda::BandaSuperada:
+        Error = shared::BandaSuperada;
         break;
     default:
-        Error = frame::ErrorMemoria;
+        Error = shared::ErrorMemoria;
         break;
     }
 }
@@ -204,7 +204,7 @@ void TCalculo::ArmaRigidez()
     for (int b = 1; b <= m.NumBarras; ++b) {
         const Barra& g = barras_[static_cast<std::size_t>(b)];
         const double c[3] = {g.cx, g.cy, g.cz};
-        frame::MatrizBarra K{};
+        shared::MatrizBarra K{};
         for (int a = 0; a < 3; ++a)
             for (int d = 0; d < 3; ++d) {
                 const double v = g.k * c[a] * c[d];
@@ -245,7 +245,7 @@ void TCalculo::GuardaDesplazamientos()
         // as a result.
         for (double d : r.values)
             if (!(std::fabs(d) < 100.0) && Error == 0) {
-                Error = frame::Mecanismo;
+                Error = shared::Mecanismo;
                 NodoMecanismo = k;
             }
     }

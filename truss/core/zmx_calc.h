@@ -14,7 +14,7 @@
 namespace zmx {
 
 // Band limits of the space truss: 210 coefficients per row (a span of 69 positions).
-frame::LimitesBanda LimitesZmx();
+shared::LimitesBanda LimitesZmx();
 
 // Largest span of equation positions that the band of 210 coefficients holds.
 inline constexpr int AnchoObjetivo = 69;
@@ -31,14 +31,14 @@ std::uint32_t SemillaDelReloj();
 // displacements, bar axial forces and reactions into the model's result blocks. Band and vectors
 // exist only inside one CalculaHipotesis, but for a triangulation kept across the hypotheses of a
 // run.
-class TCalculo : public frame::CalculoBase<TKantra> {
+class TCalculo : public shared::CalculoBase<TKantra> {
 public:
     // Creates the model with its creation defaults; steps are reported to `progreso` (the installed
     // progress box when null).
     explicit TCalculo(platform::ProgressBox* progreso = nullptr);
     ~TCalculo();
 
-    frame::FaltaDeConvergencia SinConvergencia; // a second-order hypothesis that did not settle
+    shared::FaltaDeConvergencia SinConvergencia; // a second-order hypothesis that did not settle
 
     // Renumbering state.
     bool Desempate = false; // false: the first widest bar counts; true: the last

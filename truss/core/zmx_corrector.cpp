@@ -11,7 +11,7 @@ namespace zmx {
 
 namespace {
 
-constexpr frame::EstiloMensaje EstiloPlanos { frame::ColorMensaje::AzulMarino, true, false };
+constexpr shared::EstiloMensaje EstiloPlanos { shared::ColorMensaje::AzulMarino, true, false };
 
 bool EsDireccion(const std::string& d)
 {
@@ -22,13 +22,13 @@ bool EsDireccion(const std::string& d)
 double Codigo(double v) { return std::round(std::fabs(v) < 1e9 ? v : 1e9); }
 
 // A node moves along X, Y and Z and does not turn; a node load is a force along each axis.
-const frame::TextoEstructura TextoReticulado { true, { { { "X", false }, { "Y", false }, { "Z", false } } }, "El cedimiento",
-    false, { { { "La fuerza X", frame::ComponenteCarga::Fuerza }, { "La fuerza Y", frame::ComponenteCarga::Fuerza },
-               { "La fuerza Z", frame::ComponenteCarga::Fuerza } } } };
+const shared::TextoEstructura TextoReticulado { true, { { { "X", false }, { "Y", false }, { "Z", false } } }, "El cedimiento",
+    false, { { { "La fuerza X", shared::ComponenteCarga::Fuerza }, { "La fuerza Y", shared::ComponenteCarga::Fuerza },
+               { "La fuerza Z", shared::ComponenteCarga::Fuerza } } } };
 
 } // namespace
 
-const frame::TextoEstructura& TextoZmx() { return TextoReticulado; }
+const shared::TextoEstructura& TextoZmx() { return TextoReticulado; }
 
 // The check is the only one to touch the model's bars from its start to its copy.
 void Corrector::Limpia()
@@ -136,7 +136,7 @@ void Corrector::LeePesoPropio()
     }
     try {
         modelo_.PesoPropio(Campo(1), estadoCarga);
-    } catch (const frame::ValorNoCabe&) {
+    } catch (const shared::ValorNoCabe&) {
         ErrorLinea("El peso propio de las barras es demasiado grande para cargarlo en sus nodos");
         return;
     }
@@ -173,7 +173,7 @@ void Corrector::LeeGeneracion(int campos, int mensaje)
         Mensaje(mensaje);
         return;
     }
-    if (!TipificaCampos(std::vector<frame::TipoCampo>(static_cast<std::size_t>(campos), Entero)))
+    if (!TipificaCampos(std::vector<shared::TipoCampo>(static_cast<std::size_t>(campos), Entero)))
         return;
     bool ceros = false;
     for (int k = 1; k <= campos; ++k)
@@ -241,7 +241,7 @@ void Corrector::LeeUniones()
             { { V(2), "TzPro", "taub", "La tensi\xF3n Tau" }, { V(3), "TzPro", "dmi", "El di\xE1metro m\xEDnimo" },
                 { V(4), "TzPro", "dma", "El di\xE1metro m\xE1ximo" }, { V(5), "TzPro", "holg", "La holgura" } }))
         return;
-    frame::TParAcero& p = modelo_.ParAcero;
+    shared::TParAcero& p = modelo_.ParAcero;
     p.UTIP = 1;
     p.TAUB = V(2);
     p.DMI = V(3);
@@ -257,7 +257,7 @@ void Corrector::LeeHipotesisD()
         Mensaje(50);
         return;
     }
-    std::vector<frame::TipoCampo> tipos(static_cast<std::size_t>(NF()), Real);
+    std::vector<shared::TipoCampo> tipos(static_cast<std::size_t>(NF()), Real);
     if (!TipificaCampos(tipos))
         return;
     const int hipotesis = modelo_.NumHipotesis;

@@ -7,13 +7,13 @@
 namespace zmx {
 
 // How a space-truss project text writes its nodes, restraints and node loads.
-const frame::TextoEstructura& TextoZmx();
+const shared::TextoEstructura& TextoZmx();
 
 // The check of a space-truss project text (`TFEdt.Corregir` and its section readers): builds the
 // model from the text (node loads go to the data module's tables as they are read), adds the
 // planar-node stabilisers in the summary and ends by handing the model to `copiaModelo`, the data
 // module's copy of the model into the project tables.
-class Corrector : public frame::CorrectorEstructura<TKantra, TextoZmx, LenguajeZmx> {
+class Corrector : public shared::CorrectorEstructura<TKantra, TextoZmx, LenguajeZmx> {
 public:
     using CorrectorEstructura::CorrectorEstructura;
 

@@ -20,13 +20,13 @@ void CalculaTodas(TCalculo& calculo, TablasCalculo& tablas, platform::ProgressBo
             m.NodoZ0[k] = m.NodoZ[k];
         }
     };
-    frame::ResuelveHipotesis(calculo, tablas, progreso, guarda, [&m] { m.RestauraGeometria(); }, [&](int h) {
+    shared::ResuelveHipotesis(calculo, tablas, progreso, guarda, [&m] { m.RestauraGeometria(); }, [&](int h) {
         m.Iteracion = 0;
         if (m.MaxIteraciones <= 0) {
             calculo.CalculaHipotesis();
             return;
         }
-        frame::IteraSegundoOrden<3>(calculo, h, [&] { m.ActualizaGeometria(h); });
+        shared::IteraSegundoOrden<3>(calculo, h, [&] { m.ActualizaGeometria(h); });
     });
 }
 
@@ -66,7 +66,7 @@ std::string AdvertenciaNodosPlanos(const std::vector<int>& nodos)
 namespace {
 
 // The space truss's calculation as the shared run drives it.
-class CalculoZmx : public frame::CalculoConTablas<TCalculo, TablasCalculo> {
+class CalculoZmx : public shared::CalculoConTablas<TCalculo, TablasCalculo> {
 public:
     using CalculoConTablas::CalculoConTablas;
     int CalculaTodas(platform::ProgressBox& progreso) override
@@ -74,7 +74,7 @@ public:
         zmx::CalculaTodas(calculo_, tablas_, progreso);
         return calculo_.Error;
     }
-    frame::FaltaDeConvergencia SinConvergencia() const override { return calculo_.SinConvergencia; }
+    shared::FaltaDeConvergencia SinConvergencia() const override { return calculo_.SinConvergencia; }
     std::string Advertencia() const override
     {
         return AdvertenciaNodosPlanos(NodosPlanosCargados(*calculo_.Modelo));
@@ -83,15 +83,15 @@ public:
 
 } // namespace
 
-std::unique_ptr<frame::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo, TablasCalculo& tablas)
+std::unique_ptr<shared::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo, TablasCalculo& tablas)
 {
     return std::make_unique<CalculoZmx>(calculo, tablas);
 }
 
-void EjecutaCalculo(TCalculo& calculo, TablasCalculo& tablas, frame::EntornoCalculo& entorno,
-    platform::ProgressBox& progreso, frame::Ocupado& ocupado)
+void EjecutaCalculo(TCalculo& calculo, TablasCalculo& tablas, shared::EntornoCalculo& entorno,
+    platform::ProgressBox& progreso, shared::Ocupado& ocupado)
 {
-    frame::EjecutaCalculo(*ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupado);
+    shared::EjecutaCalculo(*ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupado);
 }
 
 } // namespace zmx

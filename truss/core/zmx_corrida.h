@@ -25,12 +25,12 @@ std::vector<int> NodosPlanosCargados(const TKantra& modelo);
 // none did.
 std::string AdvertenciaNodosPlanos(const std::vector<int>& nodos);
 
-// The space truss's calculation as the shared run (frame::EjecutaCalculo) drives it.
-std::unique_ptr<frame::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo, TablasCalculo& tablas);
+// The space truss's calculation as the shared run (shared::EjecutaCalculo) drives it.
+std::unique_ptr<shared::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo, TablasCalculo& tablas);
 
 // The calculation run ("&Calcular") of the space truss: the shared run of the programs with this
 // program's solution and its warning about loaded planar nodes.
-void EjecutaCalculo(TCalculo& calculo, TablasCalculo& tablas, frame::EntornoCalculo& entorno,
-    platform::ProgressBox& progreso, frame::Ocupado& ocupado);
+void EjecutaCalculo(TCalculo& calculo, TablasCalculo& tablas, shared::EntornoCalculo& entorno,
+    platform::ProgressBox& progreso, shared::Ocupado& ocupado);
 
 } // namespace zmx

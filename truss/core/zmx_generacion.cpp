@@ -97,7 +97,7 @@ void TKantra::GeneraNodos(double Ni, double Nf, double Cant, double Nro_1, doubl
         fallo(ErrNodosGeneracion);
         return;
     }
-    const long long cantidad = frame::Truncado(Cant);
+    const long long cantidad = shared::Truncado(Cant);
     for (long long k = 1; k <= cantidad && !Error.flag; ++k) {
         // An insertion may have moved both ends.
         const int i = buscaNodoReal(Ni);
@@ -118,7 +118,7 @@ void TKantra::GeneraBarras(double Ni, double Nf, double Delta_Ni, double Delta_N
         fallo(ErrNodosGeneracion);
         return;
     }
-    const long long cantidad = frame::Truncado(Cant);
+    const long long cantidad = shared::Truncado(Cant);
     for (long long k = 1; k <= cantidad && !Error.flag; ++k) {
         const double paso = static_cast<double>(k - 1);
         AgregaBarra(std::trunc(Nro_1 + paso * Delta_Nro), std::trunc(Ni + paso * Delta_Ni),

@@ -8,7 +8,7 @@ namespace zmx {
 namespace {
 
 using Lineas = std::vector<std::string>;
-using frame::Agrega;
+using shared::Agrega;
 
 const char* const kNodos = "*  Nro  Coord-X   Coord-Y   Coord-Z";
 const char* const kBarras = "*  Nro  Desde-i  Hasta-j";
@@ -28,14 +28,14 @@ void AgregaFinal(Lineas& l)
 
 std::string LineaBarra(int barra, int desde, int hasta)
 {
-    return frame::FormatoEntero("6", 2 * barra) + frame::FormatoEntero("9", 2 * desde)
-        + frame::FormatoEntero("9", 2 * hasta);
+    return shared::FormatoEntero("6", 2 * barra) + shared::FormatoEntero("9", 2 * desde)
+        + shared::FormatoEntero("9", 2 * hasta);
 }
 
 std::string LineaApoyo(int nodo)
 {
-    return frame::FormatoEntero("7", 2 * nodo) + frame::FormatoEntero("5", 1) + frame::FormatoEntero("5", 1)
-        + frame::FormatoEntero("5", 1);
+    return shared::FormatoEntero("7", 2 * nodo) + shared::FormatoEntero("5", 1) + shared::FormatoEntero("5", 1)
+        + shared::FormatoEntero("5", 1);
 }
 
 } // namespace
@@ -45,8 +45,8 @@ Lineas EscribeBlanco()
     Lineas l;
     Agrega(l, { "", "Nodos", kNodos, "", "Barras", kBarras, "", "Restricciones ", kRestricciones, "", "Materiales",
                   "*  Nro     E               Pe        Tipo   Sfl", "", "Secciones", kSecciones, "", "Asigna.M",
-                  frame::ComentarioAsignaM, "", "Asigna.S", frame::ComentarioAsignaS, "", "", "Estado", "*  Nro", "", "Peso.P", "*  +- XYZ", "",
-                  "Cargas.N", kCargasN, "", "", "Hipotesis", frame::ComentarioHipotesis, "" });
+                  shared::ComentarioAsignaM, "", "Asigna.S", shared::ComentarioAsignaS, "", "", "Estado", "*  Nro", "", "Peso.P", "*  +- XYZ", "",
+                  "Cargas.N", kCargasN, "", "", "Hipotesis", shared::ComentarioHipotesis, "" });
     AgregaFinal(l);
     return l;
 }
@@ -55,8 +55,8 @@ Lineas EscribeEstero(const std::vector<double>& anchosX, const std::vector<doubl
 {
     const int nx = static_cast<int>(anchosX.size());
     const int ny = static_cast<int>(anchosY.size());
-    const std::vector<double> X = frame::Bordes(anchosX);
-    const std::vector<double> Y = frame::Bordes(anchosY);
+    const std::vector<double> X = shared::Bordes(anchosX);
+    const std::vector<double> Y = shared::Bordes(anchosY);
     const auto inferior = [nx](int r, int i) { return i + (2 * nx + 1) * (r - 1); };
     const auto superior = [nx](int r, int i) { return (2 * nx + 1) * (r - 1) + nx + 1 + i; };
     // The rise goes in equal steps of the whole length, whatever the bay widths.
@@ -66,19 +66,19 @@ Lineas EscribeEstero(const std::vector<double>& anchosX, const std::vector<doubl
 
     Lineas l;
     Agrega(l, { "", "Variables", "* Var  Valor_Inicial" });
-    l.push_back("F1     " + frame::FormatoReal("0.2", flecha) + "         // Flecha en X");
-    l.push_back("Z      " + frame::FormatoReal("0.2", altura) + "         // Altura Z");
+    l.push_back("F1     " + shared::FormatoReal("0.2", flecha) + "         // Flecha en X");
+    l.push_back("Z      " + shared::FormatoReal("0.2", altura) + "         // Altura Z");
     Agrega(l, { "", "Nodos", kNodos });
     for (int r = 1; r <= ny + 1; ++r) {
         for (int i = 1; i <= nx + 1; ++i)
-            l.push_back(frame::FormatoEntero("6", 2 * inferior(r, i)) + frame::FormatoReal("9.2", X[i - 1])
-                + frame::FormatoReal("9.2", Y[r - 1]) + frame::FormatoReal("11.4", subida((i - 1) * D)) + "*F1");
+            l.push_back(shared::FormatoEntero("6", 2 * inferior(r, i)) + shared::FormatoReal("9.2", X[i - 1])
+                + shared::FormatoReal("9.2", Y[r - 1]) + shared::FormatoReal("11.4", subida((i - 1) * D)) + "*F1");
         if (r > ny)
             continue;
         for (int i = 1; i <= nx; ++i)
-            l.push_back(frame::FormatoEntero("6", 2 * superior(r, i))
-                + frame::FormatoReal("9.2", (X[i - 1] + X[i]) / 2.0) + frame::FormatoReal("9.2", (Y[r - 1] + Y[r]) / 2.0)
-                + frame::FormatoReal("11.4", subida((i - 0.5) * D)) + "*F1+Z");
+            l.push_back(shared::FormatoEntero("6", 2 * superior(r, i))
+                + shared::FormatoReal("9.2", (X[i - 1] + X[i]) / 2.0) + shared::FormatoReal("9.2", (Y[r - 1] + Y[r]) / 2.0)
+                + shared::FormatoReal("11.4", subida((i - 0.5) * D)) + "*F1+Z");
     }
     Agrega(l, { "", "Barras", "*  Malla Inferior", "*  Barras en Y", "", kBarras });
     for (int r = 1; r <= ny; ++r)
@@ -118,27 +118,27 @@ Lineas EscribeEstero(const std::vector<double>& anchosX, const std::vector<doubl
         l.push_back(LineaApoyo(inferior(r, nx + 1)));
     Agrega(l, { "", "Materiales", "*  Nro       E               Pe       Tipo      Sfl",
                   "    1     2,100,000kg/cm^2   7.8t/m^3   A     2,400kg/cm^2  // Acero", "", "Secciones", kSecciones,
-                  "    1     0.05*0.05  // 5cm x 5cm", "", "Asigna.M", frame::ComentarioAsignaM });
+                  "    1     0.05*0.05  // 5cm x 5cm", "", "Asigna.M", shared::ComentarioAsignaM });
     const std::string rango = "     2          " + std::to_string(16 * nx * ny) + "             1 ";
     l.push_back(rango);
-    Agrega(l, { "", "Asigna.S", frame::ComentarioAsignaS });
+    Agrega(l, { "", "Asigna.S", shared::ComentarioAsignaS });
     l.push_back(rango);
     Agrega(l, { "", "", "Estado", "*  Nro", "     1", "", "Peso.P", "*  +- XYZ", "    -Z", "", "Cargas.N", kCargasN, "",
-                  "", "Hipotesis", frame::ComentarioHipotesis, "   1    1", "" });
+                  "", "Hipotesis", shared::ComentarioHipotesis, "   1    1", "" });
     AgregaFinal(l);
     return l;
 }
 
 void GeneraProyecto(const std::vector<std::string>& cuerpo)
 {
-    frame::GeneraTexto("* ZMX-RETICUALDOS ESPACIALES", cuerpo);
+    shared::GeneraTexto("* ZMX-RETICUALDOS ESPACIALES", cuerpo);
 }
 
-frame::DatosGenerador GeneradorEstero()
+shared::DatosGenerador GeneradorEstero()
 {
-    frame::DatosGenerador d;
+    shared::DatosGenerador d;
     d.tipoEstructura = "Estero";
-    d.boceto = frame::BocetoEstero();
+    d.boceto = shared::BocetoEstero();
     d.paginaDatos = "Estero";
     d.rotuloVanos = "Nro Tramos X :";
     d.rotuloPisos = "Nro Tramos Y:";
@@ -166,26 +166,26 @@ namespace {
 
 const char* const kTitulo = "Conversi\xF3n Zimra";
 
-std::string FilaDeBloque(const frame::TAwkParser& p, int bloque)
+std::string FilaDeBloque(const shared::TAwkParser& p, int bloque)
 {
     const int nf = p.NF;
     const std::string f1 = p.Field(1);
     switch (bloque) {
     case BloqueVariables:
         if (f1 != "NUMERO" && nf == 2)
-            return frame::JuntaColumnas({ f1, p.Field(2) });
+            return shared::JuntaColumnas({ f1, p.Field(2) });
         break;
     case BloqueNodos:
         if (f1 != "NUMERO" && nf == 4)
-            return frame::JuntaColumnas({ f1, p.Field(2), p.Field(3), p.Field(4) });
+            return shared::JuntaColumnas({ f1, p.Field(2), p.Field(3), p.Field(4) });
         break;
     case BloqueBarras:
         if (f1 != "GRUPOS" && nf >= 3)
-            return frame::JuntaColumnas({ f1, p.Field(2), p.Field(3) });
+            return shared::JuntaColumnas({ f1, p.Field(2), p.Field(3) });
         break;
     case BloqueRestringidos:
         if (f1 != "NODOS" && nf == 4)
-            return frame::JuntaColumnas({ f1, p.Field(2), p.Field(3), p.Field(4) });
+            return shared::JuntaColumnas({ f1, p.Field(2), p.Field(3), p.Field(4) });
         break;
     default: break;
     }
@@ -197,16 +197,16 @@ std::string FilaDeBloque(const frame::TAwkParser& p, int bloque)
 std::string ConvertLine(std::string_view line, int& bloque)
 {
     // A block ends at the definitions that follow it; tabs stay as they are.
-    return frame::ConvierteLineaAntigua(line, bloque, { FilaDeBloque, "DEFINICION", "DE", false });
+    return shared::ConvierteLineaAntigua(line, bloque, { FilaDeBloque, "DEFINICION", "DE", false });
 }
 
 bool ConvierteProyecto()
 {
-    return frame::ConvierteProyectoAntiguo(
+    return shared::ConvierteProyectoAntiguo(
         "* ZMX-Reticulados Espaciales", "* Convertido de Zimra-III : ", ConvertLine, kTitulo);
 }
 
-frame::DatosConvertidor ConvertidorZimra()
+shared::DatosConvertidor ConvertidorZimra()
 {
     return { kTitulo, "Conversi\xF3n archivos Zimra-II  a Zimra Windows", ConvierteProyecto };
 }

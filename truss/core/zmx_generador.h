@@ -29,7 +29,7 @@ void GeneraProyecto(const std::vector<std::string>& cuerpo);
 
 // The generator dialog's texts and writers for double-layer space trusses. Every size is written:
 // a truss beyond the model's capacities is reported by the check of the text.
-frame::DatosGenerador GeneradorEstero();
+shared::DatosGenerador GeneradorEstero();
 
 // The older-release converter: the variables, nodes, bars and restricted nodes of the older
 // input file are written anew in the project text language, old loops become LOOP lines, and
@@ -49,6 +49,6 @@ std::string ConvertLine(std::string_view line, int& bloque);
 bool ConvierteProyecto();
 
 // The converter dialog's texts and conversion.
-frame::DatosConvertidor ConvertidorZimra();
+shared::DatosConvertidor ConvertidorZimra();
 
 } // namespace zmx

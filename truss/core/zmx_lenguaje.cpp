@@ -6,12 +6,12 @@ namespace zmx {
 
 const std::vector<std::string>& MensajesCorreccion() { return LenguajeZmx().mensajes; }
 
-const frame::Lenguaje& LenguajeZmx()
+const shared::Lenguaje& LenguajeZmx()
 {
-    static const frame::Lenguaje lenguaje = [] {
+    static const shared::Lenguaje lenguaje = [] {
         // The places of the bar-load messages keep the common texts; no check of this language
         // reports them.
-        frame::Lenguaje l = frame::LenguajeComun(
+        shared::Lenguaje l = shared::LenguajeComun(
             {
                 { "PESO.P", SecPesoPropio },
                 { "G.NODOS", SecGNodos },
@@ -46,7 +46,7 @@ const frame::Lenguaje& LenguajeZmx()
                 "Si ingresa c\xF3" "digo >0, no debe ingresar F", // 55
                 "El Loop no puede repetir una l\xEDnea m\xE1s de 4000 veces", // 56
             });
-        const auto calculo = frame::ClavesCalculo();
+        const auto calculo = shared::ClavesCalculo();
         l.claves.insert(l.claves.end(), calculo.begin(), calculo.end());
         l.maxCampos = 10;
         l.cuentaSoloMaxCampos = true;

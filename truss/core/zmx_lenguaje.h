@@ -8,8 +8,8 @@
 namespace zmx {
 
 // Section codes of the space-truss language.
-using SeccionZmx = frame::SeccionTexto;
-using enum frame::SeccionTexto;
+using SeccionZmx = shared::SeccionTexto;
+using enum shared::SeccionTexto;
 
 // Number of the message given to a LOOP whose repetitions exceed what the model can hold.
 inline constexpr int MsgLoopExcesivo = 56;
@@ -18,6 +18,6 @@ inline constexpr int MsgLoopExcesivo = 56;
 const std::vector<std::string>& MensajesCorreccion();
 
 // Keywords, messages and limits of the space-truss language for the shared checker.
-const frame::Lenguaje& LenguajeZmx();
+const shared::Lenguaje& LenguajeZmx();
 
 } // namespace zmx

@@ -5,7 +5,7 @@
 
 namespace zmx {
 
-using frame::Punto3D;
+using shared::Punto3D;
 
 std::vector<Segmento3D> LineasApoyo(int32_t codigo, const Punto3D& p, double s)
 {

@@ -18,7 +18,7 @@ struct CargaNodoHipotesis {
 
 // What the truss model needs of the data module: node loads live in its tables, not in the model,
 // and steel sections take their area from its profile table.
-class ModelTables : public frame::VistasDeCargas {
+class ModelTables : public shared::VistasDeCargas {
 public:
     virtual ~ModelTables() = default;
 
@@ -39,6 +39,6 @@ public:
 // What the calculation needs of the data module besides the model's tables: CAN of each hypothesis
 // built from the node loads of every load state and the factors of the hypothesis, and the results
 // stored.
-using TablasCalculo = frame::TablasHipotesis;
+using TablasCalculo = shared::TablasHipotesis;
 
 } // namespace zmx

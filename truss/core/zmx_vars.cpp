@@ -13,7 +13,7 @@ double ToleranciaPlanos = 0.001;
 
 std::string IniciaContextoZmx(std::string_view dirPrograma, const std::vector<std::string>& arguments)
 {
-    std::string aviso = frame::IniciaContexto(frame::kZmx, dirPrograma, arguments);
+    std::string aviso = shared::IniciaContexto(shared::kZmx, dirPrograma, arguments);
     ToleranciaPlanos = 0.001;
     return aviso;
 }
@@ -27,13 +27,13 @@ constexpr const char* kClaveDelta = "Delta*100,000";
 
 void LeeToleranciaPlanos()
 {
-    const platform::IniFile ini(frame::ArchivoIni());
+    const platform::IniFile ini(shared::ArchivoIni());
     ToleranciaPlanos = ini.ReadInteger(kSeccionNP, kClaveDelta, 1000) / 100000.0;
 }
 
 bool GuardaToleranciaPlanos()
 {
-    platform::IniFile ini(frame::ArchivoIni());
+    platform::IniFile ini(shared::ArchivoIni());
     const double delta = std::round(std::clamp(ToleranciaPlanos * 100000.0, -2e9, 2e9));
     return ini.WriteInteger(kSeccionNP, kClaveDelta, static_cast<int32_t>(delta));
 }

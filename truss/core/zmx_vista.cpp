@@ -16,21 +16,21 @@ constexpr platform::TColor Granate = platform::RGB(128, 0, 0);
 constexpr platform::TColor Azul = platform::RGB(0, 0, 255);
 constexpr platform::TColor AzulMarino = platform::RGB(0, 0, 128);
 
-double Distancia(const frame::Punto3D& a, const frame::Punto3D& b)
+double Distancia(const shared::Punto3D& a, const shared::Punto3D& b)
 {
     return std::sqrt((a.X - b.X) * (a.X - b.X) + (a.Y - b.Y) * (a.Y - b.Y) + (a.Z - b.Z) * (a.Z - b.Z));
 }
 
 // The s + 1 samples of the line of sight through (mx, my); none when the cosines leave it no form
 // in X or the arithmetic gives no number.
-std::optional<std::vector<frame::Punto3D>> Rayo(const TKantra& m, const frame::Proyeccion3D& p, double mx, double my,
+std::optional<std::vector<shared::Punto3D>> Rayo(const TKantra& m, const shared::Proyeccion3D& p, double mx, double my,
                                                 int s)
 {
     if (p.c1 == 0 || p.c3 == 0)
         return std::nullopt;
     double xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
     m.Extremos(xMin, yMin, zMin, xMax, yMax, zMax);
-    std::vector<frame::Punto3D> puntos;
+    std::vector<shared::Punto3D> puntos;
     for (int i = 0; i <= s; ++i) {
         const double x = xMin + (xMax - xMin) * i / s;
         const double y = mx / p.c1 - (x / p.c1) * p.c2;
@@ -45,14 +45,14 @@ std::optional<std::vector<frame::Punto3D>> Rayo(const TKantra& m, const frame::P
 // Of the points 1..n that `punto` places, the nearest to a sample of the line of sight (samples in
 // the outer loop, the first strictly nearer wins) or, without a projection, to (mx, my) in the
 // plan; with that distance. Index 0 when nothing is found.
-std::pair<int, double> MasCercano(const TKantra& m, const frame::Proyeccion3D* proyeccion, double mx, double my,
-                                  int muestras, int n, const std::function<frame::Punto3D(int)>& punto)
+std::pair<int, double> MasCercano(const TKantra& m, const shared::Proyeccion3D* proyeccion, double mx, double my,
+                                  int muestras, int n, const std::function<shared::Punto3D(int)>& punto)
 {
     double mejor = 9.9e10;
     int elegido = 0;
     if (!proyeccion) {
         for (int k = 1; k <= n; ++k) {
-            const frame::Punto3D q = punto(k);
+            const shared::Punto3D q = punto(k);
             const double d = std::hypot(q.X - mx, q.Y - my);
             if (d < mejor) {
                 mejor = d;
@@ -61,13 +61,13 @@ std::pair<int, double> MasCercano(const TKantra& m, const frame::Proyeccion3D* p
         }
         return {elegido, mejor};
     }
-    const std::optional<std::vector<frame::Punto3D>> rayo = Rayo(m, *proyeccion, mx, my, muestras);
+    const std::optional<std::vector<shared::Punto3D>> rayo = Rayo(m, *proyeccion, mx, my, muestras);
     if (!rayo)
         return {0, mejor};
-    std::vector<frame::Punto3D> puntos;
+    std::vector<shared::Punto3D> puntos;
     for (int k = 1; k <= n; ++k)
         puntos.push_back(punto(k));
-    for (const frame::Punto3D& r : *rayo)
+    for (const shared::Punto3D& r : *rayo)
         for (int k = 1; k <= n; ++k) {
             const double d = Distancia(puntos[std::size_t(k - 1)], r);
             if (d < mejor) {
@@ -78,21 +78,21 @@ std::pair<int, double> MasCercano(const TKantra& m, const frame::Proyeccion3D* p
     return {elegido, mejor};
 }
 
-frame::Punto3D NodoNoDeformado(const TKantra& m, int n) { return {m.NodoX[n], m.NodoY[n], m.NodoZ[n]}; }
+shared::Punto3D NodoNoDeformado(const TKantra& m, int n) { return {m.NodoX[n], m.NodoY[n], m.NodoZ[n]}; }
 
 } // namespace
 
-ExtremosDibujo ExtremosProyectados(const TKantra& m, const frame::Proyeccion3D* proyeccion)
+ExtremosDibujo ExtremosProyectados(const TKantra& m, const shared::Proyeccion3D* proyeccion)
 {
     double X0 = 0, Y0 = 0, Z0 = 0, X1 = 0, Y1 = 0, Z1 = 0;
     m.Extremos(X0, Y0, Z0, X1, Y1, Z1);
     if (!proyeccion)
         return {X0, X1, Y0, Y1};
-    const frame::Proyeccion3D& p = *proyeccion;
+    const shared::Proyeccion3D& p = *proyeccion;
     ExtremosDibujo e{p.X(X0, Y0, Z0), p.X(X1, Y1, Z1), p.Y(X0, Y0, Z0), p.Y(X1, Y1, Z1)};
-    const frame::Punto3D esquinas[] = {{X0, Y0, Z0}, {X1, Y1, Z1}, {X0, Y1, Z1},
+    const shared::Punto3D esquinas[] = {{X0, Y0, Z0}, {X1, Y1, Z1}, {X0, Y1, Z1},
                                        {X1, Y0, Z1}, {X1, Y0, Z0}, {X1, Y1, Z0}};
-    for (const frame::Punto3D& c : esquinas) {
+    for (const shared::Punto3D& c : esquinas) {
         e.XMin = std::min(e.XMin, p.X(c.X, c.Y, c.Z));
         e.XMax = std::max(e.XMax, p.X(c.X, c.Y, c.Z));
         e.YMin = std::min(e.YMin, p.Y(c.X, c.Y, c.Z));
@@ -101,12 +101,12 @@ ExtremosDibujo ExtremosProyectados(const TKantra& m, const frame::Proyeccion3D* 
     return e;
 }
 
-std::vector<int> OrdenaBarras(const TKantra& m, int n, const frame::Punto3D& vista)
+std::vector<int> OrdenaBarras(const TKantra& m, int n, const shared::Punto3D& vista)
 {
-    const frame::Punto3D ojo{vista.X, -vista.Y, vista.Z};
+    const shared::Punto3D ojo{vista.X, -vista.Y, vista.Z};
     std::vector<double> D(static_cast<std::size_t>(n) + 1);
     for (int b = 1; b <= n; ++b) {
-        const frame::Punto3D i = NodoNoDeformado(m, m.BarraI[b]), j = NodoNoDeformado(m, m.BarraJ[b]);
+        const shared::Punto3D i = NodoNoDeformado(m, m.BarraI[b]), j = NodoNoDeformado(m, m.BarraJ[b]);
         D[std::size_t(b)] = Distancia(ojo, {(i.X + j.X) / 2, (i.Y + j.Y) / 2, (i.Z + j.Z) / 2});
     }
     std::vector<int> orden(static_cast<std::size_t>(n));
@@ -119,17 +119,17 @@ std::vector<int> OrdenaBarras(const TKantra& m, int n, const frame::Punto3D& vis
     return orden;
 }
 
-int BarraCercana(const TKantra& m, const frame::Proyeccion3D* proyeccion, double mx, double my, int n,
+int BarraCercana(const TKantra& m, const shared::Proyeccion3D* proyeccion, double mx, double my, int n,
                  const PosicionNodo& posicion)
 {
     const auto [barra, distancia] = MasCercano(m, proyeccion, mx, my, 50, n, [&](int b) {
-        const frame::Punto3D i = posicion(m.BarraI[b]), j = posicion(m.BarraJ[b]);
-        return frame::Punto3D{(i.X + j.X) / 2, (i.Y + j.Y) / 2, (i.Z + j.Z) / 2};
+        const shared::Punto3D i = posicion(m.BarraI[b]), j = posicion(m.BarraJ[b]);
+        return shared::Punto3D{(i.X + j.X) / 2, (i.Y + j.Y) / 2, (i.Z + j.Z) / 2};
     });
     return barra > 0 && m.LongBarra(barra) / 3 >= distancia ? barra : 0;
 }
 
-int NodoCercano(const TKantra& m, const frame::Proyeccion3D* proyeccion, double mx, double my, int n)
+int NodoCercano(const TKantra& m, const shared::Proyeccion3D* proyeccion, double mx, double my, int n)
 {
     return MasCercano(m, proyeccion, mx, my, 10, n, [&](int k) { return NodoNoDeformado(m, k); }).first;
 }
@@ -137,7 +137,7 @@ int NodoCercano(const TKantra& m, const frame::Proyeccion3D* proyeccion, double 
 ClasesAxil ClasesAxil::DeEnvolvente(const TKantra& m, int n)
 {
     double nMin = 0, nMax = 0;
-    const frame::ReservedCounts& r = m.ResReservados;
+    const shared::ReservedCounts& r = m.ResReservados;
     if (r.slots >= m.HipEnvolventeMax() && r.bars >= n)
         for (int b = 1; b <= n; ++b) {
             nMin = std::min(nMin, m.ResBarra(m.HipEnvolventeMin(), b).N());
@@ -182,7 +182,7 @@ std::vector<ClasesAxil::ClaseLeyenda> ClasesAxil::Leyenda() const
     const double nMax = 2.0 * LimiteTraccion;
     const double t = Umbral;
     auto rango = [](double a, double b) {
-        return frame::FormatoReal("6.2", a) + "..." + frame::FormatoReal("6.2", b) + " [t]";
+        return shared::FormatoReal("6.2", a) + "..." + shared::FormatoReal("6.2", b) + " [t]";
     };
     return {{Rojo, rango(nMin / 2, nMin)},
             {Granate, rango(-t, nMin / 2)},

@@ -11,7 +11,7 @@
 
 namespace zmx {
 
-using frame::Fila;
+using shared::Fila;
 
 namespace {
 
@@ -25,15 +25,15 @@ TablaZmx tablaDe(TablaModelo t)
     throw std::logic_error("table the model does not know");
 }
 
-const frame::Campo& campoCane(std::string_view nombre) { return *EsquemaZmx(TablaZmx::CANE).campo(nombre); }
+const shared::Campo& campoCane(std::string_view nombre) { return *EsquemaZmx(TablaZmx::CANE).campo(nombre); }
 
 } // namespace
 
-TDM1::TDM1(frame::FabricaTablas& fabrica, TKantra* modelo)
+TDM1::TDM1(shared::FabricaTablas& fabrica, TKantra* modelo)
     : ModuloEstructura(EsquemasZmx(), fabrica, {".ZRW", ".ZMX", "para"}, modelo),
       filaCarga_(EsquemaZmx(TablaZmx::CANE)),
-      guardadoCarga_{frame::GuardadoRecordado(campoCane("carx")), frame::GuardadoRecordado(campoCane("cary")),
-          frame::GuardadoRecordado(campoCane("carz"))}
+      guardadoCarga_{shared::GuardadoRecordado(campoCane("carx")), shared::GuardadoRecordado(campoCane("cary")),
+          shared::GuardadoRecordado(campoCane("carz"))}
 {
     enlaza(DSAce, TablaZmx::ACE);
     enlaza(DsBul, TablaZmx::BUL);
@@ -52,15 +52,15 @@ void TDM1::VaciaTablas()
 int TDM1::ArmaDimA()
 {
     TKantra& m = modelo();
-    frame::TablaTrabajo& dima = Tabla(TablaZmx::DIMA);
+    shared::TablaTrabajo& dima = Tabla(TablaZmx::DIMA);
     dima.Vacia();
-    frame::ControlesInactivos inactivos(dima);
+    shared::ControlesInactivos inactivos(dima);
     int n = 0;
     for (int b = 1; b <= std::min<int>(m.NumBarrasOriginal, m.NumBarras); ++b) {
         if (!EsBarraDeAcero(m, b))
             continue;
         Fila f = FilaDimA(m, b);
-        const std::optional<Fila> perfil = Tabla(TablaZmx::ACE).Busca(frame::ClavePerfil(f.Ent("sg"), f.Ent("sc")));
+        const std::optional<Fila> perfil = Tabla(TablaZmx::ACE).Busca(shared::ClavePerfil(f.Ent("sg"), f.Ent("sc")));
         f.Pon("cperf", perfil && perfil->Num("f") > 0 ? perfil->Txt("desc") : std::string("?????"));
         dima.Agrega(f);
         ++n;
@@ -134,7 +134,7 @@ void TDM1::guardaFilaCarga()
     }
 }
 
-frame::TablaTrabajo& TDM1::cane()
+shared::TablaTrabajo& TDM1::cane()
 {
     terminaLoteCargas();
     return Tabla(TablaZmx::CANE);
@@ -146,7 +146,7 @@ void TDM1::terminaLoteCargas()
 {
     if (!loteCargas_)
         return;
-    const std::unique_ptr<frame::TablaTrabajo::Lote> lote = std::move(loteCargas_);
+    const std::unique_ptr<shared::TablaTrabajo::Lote> lote = std::move(loteCargas_);
     const bool conocidas = cargasNodoConocidas();
     try {
         lote->Termina();
@@ -217,7 +217,7 @@ std::vector<CargaNodo> TDM1::cargasNodo()
 void TDM1::reescribeCargas(const std::vector<CargaNodo>& cargas)
 {
     vaciaCargasNodo();
-    frame::ControlesInactivos inactivos(cane());
+    shared::ControlesInactivos inactivos(cane());
     for (const CargaNodo& c : cargas)
         agregaCargaNodo(c);
 }
@@ -256,7 +256,7 @@ void TDM1::SacaCargasNodo(int nodo)
 
 double TDM1::AreaPerfil(int grupo, int codigo)
 {
-    std::optional<Fila> perfil = Tabla(TablaZmx::ACE).Busca(frame::ClavePerfil(grupo, codigo));
+    std::optional<Fila> perfil = Tabla(TablaZmx::ACE).Busca(shared::ClavePerfil(grupo, codigo));
     return perfil ? perfil->Num("f") : 0.0;
 }
 
@@ -271,11 +271,11 @@ void TDM1::ArmaHipotesis(int h)
         CalculaCargasHipotesis(modelo(), h, corrida_.DeEstados([this] { return CargasNodo(); }));
     corrida_.Escribe([this, cargas] { llenaCargasHipotesis(cargas); }, cabenConHolgura(cargas));
     // The calculation reads the loads as the table gives them back, each number as its field holds it.
-    const frame::EsquemaTabla& esquema = Tabla(TablaZmx::CAN).Esquema();
+    const shared::EsquemaTabla& esquema = Tabla(TablaZmx::CAN).Esquema();
     const Fila f(esquema);
-    frame::GuardadoRecordado carx(esquema.campos[f.Lugar("carx")]);
-    frame::GuardadoRecordado cary(esquema.campos[f.Lugar("cary")]);
-    frame::GuardadoRecordado carz(esquema.campos[f.Lugar("carz")]);
+    shared::GuardadoRecordado carx(esquema.campos[f.Lugar("carx")]);
+    shared::GuardadoRecordado cary(esquema.campos[f.Lugar("cary")]);
+    shared::GuardadoRecordado carz(esquema.campos[f.Lugar("carz")]);
     for (CargaNodoHipotesis& c : cargas) {
         c.CARX = carx(c.CARX);
         c.CARY = cary(c.CARY);
@@ -286,13 +286,13 @@ void TDM1::ArmaHipotesis(int h)
 
 void TDM1::llenaCargasHipotesis(const std::vector<CargaNodoHipotesis>& cargas)
 {
-    frame::TablaTrabajo& can = Tabla(TablaZmx::CAN);
+    shared::TablaTrabajo& can = Tabla(TablaZmx::CAN);
     can.Vacia();
     Fila f(can.Esquema());
     const std::size_t nodo = f.Lugar("nodo"), carx = f.Lugar("carx"), cary = f.Lugar("cary"), carz = f.Lugar("carz");
     {
-        frame::ControlesInactivos inactivos(can);
-        const std::unique_ptr<frame::TablaTrabajo::Lote> lote = can.AbreLote();
+        shared::ControlesInactivos inactivos(can);
+        const std::unique_ptr<shared::TablaTrabajo::Lote> lote = can.AbreLote();
         for (const CargaNodoHipotesis& c : cargas) {
             f.PonEn(nodo, c.NODO).PonEn(carx, c.CARX).PonEn(cary, c.CARY).PonEn(carz, c.CARZ);
             lote->Agrega(f);
@@ -303,7 +303,7 @@ void TDM1::llenaCargasHipotesis(const std::vector<CargaNodoHipotesis>& cargas)
 
 bool TDM1::cabenConHolgura(const std::vector<CargaNodoHipotesis>& cargas)
 {
-    return frame::CabenConHolgura(Tabla(TablaZmx::CAN).Esquema(), cargas, std::pair{"nodo", &CargaNodoHipotesis::NODO},
+    return shared::CabenConHolgura(Tabla(TablaZmx::CAN).Esquema(), cargas, std::pair{"nodo", &CargaNodoHipotesis::NODO},
         std::pair{"carx", &CargaNodoHipotesis::CARX}, std::pair{"cary", &CargaNodoHipotesis::CARY},
         std::pair{"carz", &CargaNodoHipotesis::CARZ});
 }

@@ -20,9 +20,9 @@
 // archive of a calculated project is <project>.ZRW.
 namespace zmx {
 
-class TDM1 : public frame::ModuloEstructura<TKantra, LectorModelo>, public ModelTables, public TablasCalculo {
+class TDM1 : public shared::ModuloEstructura<TKantra, LectorModelo>, public ModelTables, public TablasCalculo {
 public:
-    explicit TDM1(frame::FabricaTablas& fabrica, TKantra* modelo = nullptr);
+    explicit TDM1(shared::FabricaTablas& fabrica, TKantra* modelo = nullptr);
 
     // The data sources of the profiles, the bolts and the steel design.
     platform::TDataSource DSAce, DsBul, DsDimA;
@@ -61,7 +61,7 @@ private:
     void copiaBarras() override;
     // CANE for anything but the check's appends: the lot of them ended first, so that what is read
     // or changed is the whole table.
-    frame::TablaTrabajo& cane();
+    shared::TablaTrabajo& cane();
     // Writes the records the lot holds back and closes it; a failed write raises, the lot closed
     // all the same.
     void terminaLoteCargas();
@@ -78,25 +78,25 @@ private:
     void conoceCargasNodo(std::vector<CargaNodo> cargas);
     // CAN emptied and the loads of one hypothesis written into it.
     void llenaCargasHipotesis(const std::vector<CargaNodoHipotesis>& cargas);
-    // Whether CAN takes every value of the loads without the exact decision (frame::CabenConHolgura).
+    // Whether CAN takes every value of the loads without the exact decision (shared::CabenConHolgura).
     bool cabenConHolgura(const std::vector<CargaNodoHipotesis>& cargas);
 
-    frame::CargasDeLaCorrida<CargaNodo, CargaNodoHipotesis> corrida_;
+    shared::CargasDeLaCorrida<CargaNodo, CargaNodoHipotesis> corrida_;
     // The results write the bars again whole, forces and all: while a run that stores them checks
     // its text, the check leaves the bars to them (debidas), and CompletaCopia writes the bars the
     // results did not.
     bool barrasAplazadas_ = false;
     bool barrasDebidas_ = false;
     // Each node load the module appends is set in this row.
-    frame::Fila filaCarga_;
+    shared::Fila filaCarga_;
     // While the views of CANE are held (a check), the loads appended go into it as one lot, from
     // the first one to the first other use of the table; outside, each one goes alone, as nobody
     // would end the lot.
     int vistasDetenidas_ = 0;
-    std::unique_ptr<frame::TablaTrabajo::Lote> loteCargas_;
+    std::unique_ptr<shared::TablaTrabajo::Lote> loteCargas_;
     // How CANE's carx, cary and carz give back a load's numbers, remembered for the last one: the
     // loads of a range of nodes, and the self weight of like nodes, repeat their numbers.
-    std::array<frame::GuardadoRecordado, 3> guardadoCarga_;
+    std::array<shared::GuardadoRecordado, 3> guardadoCarga_;
     // The loads CANE holds, each as the table gives it back: what this module last wrote into it or
     // read from it, trusted only while the table's count of changes is still the one it was then.
     // Reading the table again after the check has just written it would cost as much as writing it.

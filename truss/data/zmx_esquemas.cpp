@@ -6,29 +6,29 @@
 
 namespace zmx {
 
-using frame::Campo;
-using frame::ClaseTabla;
-using frame::CreaIndice;
-using frame::EsquemaTabla;
+using shared::Campo;
+using shared::ClaseTabla;
+using shared::CreaIndice;
+using shared::EsquemaTabla;
 
 namespace {
 
-using frame::AgregaEtiquetaHipotesis;
-using frame::BuscaCampo;
-using frame::Comun;
-using frame::ConBorrados;
-using frame::ConIndice;
-using frame::ConProgreso;
-using frame::kNumeroUsuario;
-using frame::kResultado;
-using frame::Oculta;
-using namespace frame::cortos;
+using shared::AgregaEtiquetaHipotesis;
+using shared::BuscaCampo;
+using shared::Comun;
+using shared::ConBorrados;
+using shared::ConIndice;
+using shared::ConProgreso;
+using shared::kNumeroUsuario;
+using shared::kResultado;
+using shared::Oculta;
+using namespace shared::cortos;
 
 // Every table of the truss's own is archived with the project.
 EsquemaTabla tabla(const char* componente, const char* sufijo, ClaseTabla clase, CreaIndice creaIndice,
     std::vector<Campo> campos)
 {
-    return frame::NuevaTabla(componente, sufijo, true, clase, creaIndice, std::move(campos));
+    return shared::NuevaTabla(componente, sufijo, true, clase, creaIndice, std::move(campos));
 }
 
 std::vector<Campo> camposPro()
@@ -93,7 +93,7 @@ std::vector<Campo> camposDima()
 void rotula(EsquemaTabla& e, const char* nombre, const std::string& etiqueta, const char* formato = "",
     const char* logicos = "")
 {
-    frame::Rotula(e, nombre, etiqueta.c_str(), formato, logicos);
+    shared::Rotula(e, nombre, etiqueta.c_str(), formato, logicos);
 }
 
 EsquemaTabla& de(std::vector<EsquemaTabla>& t, TablaZmx z) { return t[static_cast<std::size_t>(z)]; }
@@ -125,7 +125,7 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     auto& apo = de(t, TablaZmx::APO);
     Oculta(apo, {"apoy"});
     rotula(apo, "desc", "Nodo");
-    frame::RotulaApoyos(apo, frame::kCamposEspaciales, {"X", "Y", "Z"}, {false, false, false});
+    shared::RotulaApoyos(apo, shared::kCamposEspaciales, {"X", "Y", "Z"}, {false, false, false});
 
     auto& mat = de(t, TablaZmx::MAT);
     rotula(mat, "mate", "Nro");

@@ -12,11 +12,11 @@ namespace zmx {
 enum class TablaZmx { PRO, HFA, NOD, BAR, APO, CAN, MAT, SEC, CANE, DEN, APOR, IMP, ACE, BUL, DIMA };
 inline constexpr int NumTablasZmx = 15;
 
-std::vector<frame::EsquemaTabla> ConstruyeEsquemas(TablaZmx);
+std::vector<shared::EsquemaTabla> ConstruyeEsquemas(TablaZmx);
 
-inline const std::vector<frame::EsquemaTabla>& EsquemasZmx() { return frame::EsquemasDe<TablaZmx>::Todos(); }
+inline const std::vector<shared::EsquemaTabla>& EsquemasZmx() { return shared::EsquemasDe<TablaZmx>::Todos(); }
 // What the program's tables can hold, for the check of the project text.
-inline const frame::CapacidadTablas& CapacidadZmx() { return frame::EsquemasDe<TablaZmx>::Capacidad(); }
-inline const frame::EsquemaTabla& EsquemaZmx(TablaZmx tabla) { return frame::EsquemasDe<TablaZmx>::De(tabla); }
+inline const shared::CapacidadTablas& CapacidadZmx() { return shared::EsquemasDe<TablaZmx>::Capacidad(); }
+inline const shared::EsquemaTabla& EsquemaZmx(TablaZmx tabla) { return shared::EsquemasDe<TablaZmx>::De(tabla); }
 
 } // namespace zmx

@@ -8,13 +8,13 @@
 #include <span>
 #include <stdexcept>
 
-using frame::Fila;
+using shared::Fila;
 
 namespace zmx {
 
 namespace {
 
-const frame::EsquemaTabla& esquema(TablaZmx t) { return EsquemaZmx(t); }
+const shared::EsquemaTabla& esquema(TablaZmx t) { return EsquemaZmx(t); }
 
 // The BAR field of the axial force of hypothesis k (1..10), named once: every bar names them all.
 const std::string& campoHipotesis(int k)
@@ -141,9 +141,9 @@ void FilasBarrasConEsfuerzos(const TKantra& m, const VisitaFila& visita)
 {
     const LugaresEsfuerzos& lugares = lugaresEsfuerzos();
     const EsfuerzosDeBarras esfuerzos(m);
-    frame::FilasBarrasCompletas(m, visita, [&](int b, Fila& f) {
+    shared::FilasBarrasCompletas(m, visita, [&](int b, Fila& f) {
         if (!ponEsfuerzos(esfuerzos, b, lugares, f))
-            frame::EstructuraDatos<TKantra>::CompletaBarra(f);
+            shared::EstructuraDatos<TKantra>::CompletaBarra(f);
     });
 }
 
@@ -153,19 +153,19 @@ Fila FilaEstado(const TKantra& m, int estadoProyecto)
     f.Pon("par1", estadoProyecto).Pon("par2", m.NumHipotesis).Pon("par3", m.MaxIteraciones);
     f.Pon("par4", m.NumNodosOriginal).Pon("par5", m.NumBarrasOriginal).Pon("par6", m.NumRestriccionesOriginal);
     f.PonVacio("par7").PonVacio("par8").PonVacio("par9");
-    frame::ParAcero(frame::EscribeCampos(f), m.ParAcero);
+    shared::ParAcero(shared::EscribeCampos(f), m.ParAcero);
     return f;
 }
 
 int LeeFilaEstado(TKantra& m, const Fila& f)
 {
-    m.NumHipotesis = frame::HipotesisLeidas(f, MaxHipotesis);
+    m.NumHipotesis = shared::HipotesisLeidas(f, MaxHipotesis);
     m.MaxIteraciones = f.Ent("par3");
-    m.NumNodosOriginal = frame::Acotado(f.Ent("par4"), MaxNodos);
-    m.NumBarrasOriginal = frame::Acotado(f.Ent("par5"), MaxBarras);
-    m.NumRestriccionesOriginal = frame::Acotado(f.Ent("par6"), MaxApoyos);
-    frame::ParAcero(frame::LeeCampos(f), m.ParAcero);
-    return frame::EstadoLeido(f);
+    m.NumNodosOriginal = shared::Acotado(f.Ent("par4"), MaxNodos);
+    m.NumBarrasOriginal = shared::Acotado(f.Ent("par5"), MaxBarras);
+    m.NumRestriccionesOriginal = shared::Acotado(f.Ent("par6"), MaxApoyos);
+    shared::ParAcero(shared::LeeCampos(f), m.ParAcero);
+    return shared::EstadoLeido(f);
 }
 
 void LectorModelo::Esfuerzos(const Fila& barra)
@@ -181,7 +181,7 @@ void LectorModelo::Esfuerzos(const Fila& barra)
 
 void LectorModelo::Termina()
 {
-    frame::LectorModelo<TKantra>::Termina();
+    shared::LectorModelo<TKantra>::Termina();
     if (m_.NumNodosOriginal > m_.NumNodos || m_.NumBarrasOriginal > m_.NumBarras
         || m_.NumRestriccionesOriginal > m_.NumApoyos)
         contradiccion("el proyecto dice tener, sin los nodos planos, m\xE1s nodos, barras o restricciones que sus tablas");
@@ -232,7 +232,7 @@ bool EsBarraDeAcero(const TKantra& m, int b) { return tipoMaterial(m, b) == 'A';
 
 Fila FilaDimA(const TKantra& m, int b)
 {
-    Fila f = frame::FilaDimABarra(m, b);
+    Fila f = shared::FilaDimABarra(m, b);
     f.Pon("lm", m.BarraDiml[b] != 0);
     const int mat = m.BarraMat[b];
     f.Pon("e", double(m.Materiales.E[mat])).Pon("sfl", double(m.Materiales.SFl[mat]));
@@ -240,7 +240,7 @@ Fila FilaDimA(const TKantra& m, int b)
     f.Pon("bs", s);
     if (s >= 1 && s <= m.Secciones.Num)
         f.Pon("sg", m.Secciones.Grupo[s]).Pon("sc", m.Secciones.Codigo[s]);
-    const frame::TParAcero& a = m.ParAcero;
+    const shared::TParAcero& a = m.ParAcero;
     f.Pon("dimb", true).Pon("utip", a.UTIP).Pon("carb", a.CARB).Pon("secc", a.SECC).Pon("taub", a.TAUB);
     f.Pon("udmi", a.DMI).Pon("udma", a.DMA).Pon("holg", a.HOLG).Pon("norm", a.NORM).Pon("vext", a.VEXT);
     // The extreme forces over the hypotheses, each with the steel factor of its hypothesis; a later
@@ -269,7 +269,7 @@ Fila FilaDimA(const TKantra& m, int b)
 
 } // namespace zmx
 
-void frame::EstructuraDatos<zmx::TKantra>::CompletaBarra(Fila& f)
+void shared::EstructuraDatos<zmx::TKantra>::CompletaBarra(Fila& f)
 {
     for (const std::size_t lugar : zmx::lugaresEsfuerzos(f).lugares)
         f.PonVacioEn(lugar);

@@ -12,8 +12,8 @@
 // The space truss's records: three coordinates and three translations per node, bars with their
 // buckling length, and the axial forces of the results kept in BAR itself.
 template <>
-struct frame::EstructuraDatos<zmx::TKantra>
-    : frame::EsquemasEstructura<zmx::TKantra, zmx::TablaZmx, frame::kCamposEspaciales> {
+struct shared::EstructuraDatos<zmx::TKantra>
+    : shared::EsquemasEstructura<zmx::TKantra, zmx::TablaZmx, shared::kCamposEspaciales> {
     // The axial forces of BAR are left empty by the copy of the model; the results fill them.
     static void CompletaBarra(Fila& f);
     static constexpr int maxMateriales = zmx::MaxMateriales;
@@ -36,29 +36,29 @@ struct frame::EstructuraDatos<zmx::TKantra>
 // What goes from the truss model into each work table and back.
 namespace zmx {
 
-using frame::VisitaFila;
-using frame::FilasNodos, frame::FilasBarras, frame::FilasApoyos, frame::FilasMateriales, frame::FilasSecciones,
-    frame::FilasHipotesis, frame::FilasDen, frame::FilasApor;
+using shared::VisitaFila;
+using shared::FilasNodos, shared::FilasBarras, shared::FilasApoyos, shared::FilasMateriales, shared::FilasSecciones,
+    shared::FilasHipotesis, shared::FilasDen, shared::FilasApor;
 
 // A BAR record with the axial forces of its bar (found by BARR) written over it: the envelope into
 // HIPC and HIPT, hypothesis k into HIPk (HIPA for the tenth); fields of hypotheses beyond n are
 // left as they were. A record of a bar the model lacks comes back unchanged.
-frame::Fila ConEsfuerzos(const TKantra& m, const frame::Fila& barra);
+shared::Fila ConEsfuerzos(const TKantra& m, const shared::Fila& barra);
 // The BAR records of the model's bars, as its copy into the tables writes them, with their axial
 // forces.
 void FilasBarrasConEsfuerzos(const TKantra& m, const VisitaFila& visita);
 
 // The project state record.
-frame::Fila FilaEstado(const TKantra& m, int estadoProyecto);
+shared::Fila FilaEstado(const TKantra& m, int estadoProyecto);
 // Reads the state record into the model; returns the project state (below 10 reads as 0).
-int LeeFilaEstado(TKantra& m, const frame::Fila& fila);
+int LeeFilaEstado(TKantra& m, const shared::Fila& fila);
 
 // Reading a calculated project back, the axial forces from the BAR records.
-class LectorModelo : public frame::LectorModelo<TKantra> {
+class LectorModelo : public shared::LectorModelo<TKantra> {
 public:
-    using frame::LectorModelo<TKantra>::LectorModelo;
+    using shared::LectorModelo<TKantra>::LectorModelo;
 
-    void Esfuerzos(const frame::Fila& barra);
+    void Esfuerzos(const shared::Fila& barra);
     // The shared checks, and the counts before the planar nodes' additions within the counts.
     void Termina();
 };
@@ -70,10 +70,10 @@ struct CargaNodo {
     double CARX = 0, CARY = 0, CARZ = 0;
     int ESTA = 0; // load state 1..9
 };
-frame::Fila FilaCargaNodo(const CargaNodo& c);
+shared::Fila FilaCargaNodo(const CargaNodo& c);
 // Sets every field of a CANE row to the load, so that one row serves a run of loads.
-void PonCargaNodo(frame::Fila& f, const CargaNodo& c);
-CargaNodo CargaNodoDeFila(const frame::Fila& f);
+void PonCargaNodo(shared::Fila& f, const CargaNodo& c);
+CargaNodo CargaNodoDeFila(const shared::Fila& f);
 
 // The node loads of hypothesis h: every load whose state has a factor other than 0 in h, scaled by
 // it, in the order of the loads; a node loaded in several states has several records.
@@ -82,6 +82,6 @@ std::vector<CargaNodoHipotesis> CalculaCargasHipotesis(const TKantra& m, int h, 
 // The steel dimensioning record of bar b (a bar of a steel material among those of the text), its
 // profile description still to be looked up.
 bool EsBarraDeAcero(const TKantra& m, int b);
-frame::Fila FilaDimA(const TKantra& m, int b);
+shared::Fila FilaDimA(const TKantra& m, int b);
 
 } // namespace zmx

@@ -176,11 +176,11 @@ void TSecA::Verifica()
     case 1: verificaNorma1(); break;
     case 2:
         KLR = 1;
-        verificaOmega(frame::OmegaDin(STIP, SFL, LR), f == 1 ? 1.71 : 1.5, f == 1 ? 1.5 : 1.33);
+        verificaOmega(shared::OmegaDin(STIP, SFL, LR), f == 1 ? 1.71 : 1.5, f == 1 ? 1.5 : 1.33);
         break;
     case 3:
         KLR = LR;
-        verificaOmega(frame::OmegaCirsoc(STIP, SFL, LR), f, f);
+        verificaOmega(shared::OmegaCirsoc(STIP, SFL, LR), f, f);
         break;
     default: CodigoError = ErrNorma; break;
     }

@@ -9,19 +9,19 @@
 namespace zmx {
 
 DimensionaAcero::DimensionaAcero(TDM1& dm, TKantra& modelo)
-    : frame::EleccionPerfiles(dm.Tabla(TablaZmx::ACE), dm.Tabla(TablaZmx::DIMA)), dm_(dm), m_(modelo)
+    : shared::EleccionPerfiles(dm.Tabla(TablaZmx::ACE), dm.Tabla(TablaZmx::DIMA)), dm_(dm), m_(modelo)
 {
 }
 
 void DimensionaAcero::CargaBulones()
 {
     Seccion.Diametros.clear();
-    dm_.Tabla(TablaZmx::BUL).Recorre([this](const frame::Fila& f) { Seccion.Diametros.push_back(f.Num("diam")); });
+    dm_.Tabla(TablaZmx::BUL).Recorre([this](const shared::Fila& f) { Seccion.Diametros.push_back(f.Num("diam")); });
 }
 
 bool DimensionaAcero::carga(int tipo, int codigo, bool eligeBulones)
 {
-    std::optional<frame::Fila> p = Perfiles().Busca(frame::ClavePerfil(tipo, codigo));
+    std::optional<shared::Fila> p = Perfiles().Busca(shared::ClavePerfil(tipo, codigo));
     if (!p || p->Num("f") < 1e-8)
         return false;
     platform::TDataSet& d = Dima();
@@ -68,7 +68,7 @@ bool DimensionaAcero::carga(int tipo, int codigo, bool eligeBulones)
 
 bool DimensionaAcero::VerificaBarra()
 {
-    frame::BanderaActiva verificando(Verificando);
+    shared::BanderaActiva verificando(Verificando);
     if (!carga(Entero("sg"), Entero("sc"), Dima().FieldByName("dimb").AsBoolean()))
         return false;
     Seccion.VerificaReticulado();
@@ -114,7 +114,7 @@ void DimensionaAcero::anulaVeredicto()
 
 bool DimensionaAcero::PruebaPerfil(int tipo, int codigo)
 {
-    frame::BanderaActiva verificando(Verificando);
+    shared::BanderaActiva verificando(Verificando);
     if (!carga(tipo, codigo, true))
         return false;
     Seccion.VerificaReticulado();

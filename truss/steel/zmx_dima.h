@@ -15,7 +15,7 @@ class TKantra;
 // its profile and bolted connection, the results written back into the record; the lightest
 // adequate profile of a type chosen for one bar or for every bar of a section. The steel window
 // drives it and shows the table.
-class DimensionaAcero : public frame::EleccionPerfiles {
+class DimensionaAcero : public shared::EleccionPerfiles {
 public:
     DimensionaAcero(TDM1& dm, TKantra& modelo);
 

@@ -8,9 +8,9 @@ std::string LineaSeccion(int nro, int grupo, int codigo, const std::string& desc
            descripcion;
 }
 
-const frame::FormatoPerfiles& FormatoPerfilesZmx()
+const shared::FormatoPerfiles& FormatoPerfilesZmx()
 {
-    static const frame::FormatoPerfiles formato{
+    static const shared::FormatoPerfiles formato{
         {"f", "jmax", "jmin", "jmed", "wmax", "wmin", "wmed", "t", "stip", "b", "gr", "sdmi", "sdma"},
         "*  Nro   Tipo  C\xF3" "digo", LineaSeccion, {"f", "jmax", "jmin", "jmed", "t"},
         "El \xE1rea, los momentos de inercia y el espesor del perfil deben ser mayores a cero"};

@@ -21,19 +21,19 @@ namespace {
 
 std::string Instala(TablaZmx tabla, const std::string& dirPrograma)
 {
-    const frame::EsquemaTabla& esquema = EsquemaZmx(tabla);
+    const shared::EsquemaTabla& esquema = EsquemaZmx(tabla);
     try {
-        std::vector<frame::Fila> filas;
+        std::vector<shared::Fila> filas;
         if (tabla == TablaZmx::ACE) {
-            filas = frame::FilasCatalogoPerfiles(esquema);
+            filas = shared::FilasCatalogoPerfiles(esquema);
         } else {
             for (const BulonCatalogo& b : CatalogoBulones()) {
-                frame::Fila f(esquema);
+                shared::Fila f(esquema);
                 f.Pon("nomb", b.nomb).Pon("diam", b.diam);
                 filas.push_back(std::move(f));
             }
         }
-        return frame::InstalaTablaComun(esquema, dirPrograma, filas);
+        return shared::InstalaTablaComun(esquema, dirPrograma, filas);
     } catch (const std::exception& e) {
         return "No se pudo instalar la tabla " + platform::displayPath(esquema.archivoComun)
             + " en la carpeta del programa: " + e.what();
@@ -44,7 +44,7 @@ std::string Instala(TablaZmx tabla, const std::string& dirPrograma)
 
 std::string InstalaTablasPrograma(const std::string& dirPrograma)
 {
-    return frame::UneAvisos(Instala(TablaZmx::ACE, dirPrograma), Instala(TablaZmx::BUL, dirPrograma));
+    return shared::UneAvisos(Instala(TablaZmx::ACE, dirPrograma), Instala(TablaZmx::BUL, dirPrograma));
 }
 
 } // namespace zmx

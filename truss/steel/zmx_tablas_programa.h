@@ -5,7 +5,7 @@
 
 // The truss program's shared tables as shipped: the profile table ACERO.DBF from the built-in
 // catalogue and the bolts table BULONES.DBF with the usual metric diameters, each written in the
-// program folder when missing or without records (frame::InstalaTablaComun).
+// program folder when missing or without records (shared::InstalaTablaComun).
 namespace zmx {
 
 struct BulonCatalogo {

@@ -37,7 +37,7 @@ std::vector<std::string> LineasMaterial(bool primera, const std::string& numero,
 
 } // namespace
 
-TFAgM::TFAgM(frame::InsertaTexto inserta, QWidget* parent)
+TFAgM::TFAgM(shared::InsertaTexto inserta, QWidget* parent)
     : TFAgMateriales(std::move(inserta), {"Materiales", "*  Nro     E           Pe         Tipo    Sfl"},
                      LineasMaterial, parent)
 {

@@ -7,11 +7,11 @@
 
 namespace zmx {
 
-class TFAgM : public frame::TFAgMateriales {
+class TFAgM : public shared::TFAgMateriales {
     Q_OBJECT
 public:
     // Steel first chosen.
-    explicit TFAgM(frame::InsertaTexto inserta, QWidget* parent = nullptr);
+    explicit TFAgM(shared::InsertaTexto inserta, QWidget* parent = nullptr);
 };
 
 } // namespace zmx

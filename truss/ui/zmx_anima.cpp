@@ -6,8 +6,8 @@
 
 namespace zmx {
 
-TAnimaZmx::TAnimaZmx(const TKantra& modelo, CargasGraficoZmx& cargas, const frame::InicioAnimacion& inicio)
-    : frame::TAnimaGrafico<TDibujoZmx, TKantra>(modelo, inicio, modelo, cargas), cargas_(cargas)
+TAnimaZmx::TAnimaZmx(const TKantra& modelo, CargasGraficoZmx& cargas, const shared::InicioAnimacion& inicio)
+    : shared::TAnimaGrafico<TDibujoZmx, TKantra>(modelo, inicio, modelo, cargas), cargas_(cargas)
 {
     // The frames have no plan view.
     Simbolos.Opciones.TresD = true;
@@ -16,7 +16,7 @@ TAnimaZmx::TAnimaZmx(const TKantra& modelo, CargasGraficoZmx& cargas, const fram
 void TAnimaZmx::ExtremosDeformada()
 {
     const ExtremosDibujo e = ExtremosProyectados(m_, &Simbolos.Vista3D);
-    frame::TVistaGrafico& v = Vista();
+    shared::TVistaGrafico& v = Vista();
     v.XMin = e.XMin;
     v.XMax = e.XMax;
     v.YMin = e.YMin;
@@ -26,9 +26,9 @@ void TAnimaZmx::ExtremosDeformada()
 void TAnimaZmx::PintaCuadro(int a)
 {
     const ClasesAxil clases = ClasesAxil::DeAnimacion(m_, Simbolos.NumBarrasVisibles());
-    C().Pen.Color = frame::ColorLinea;
+    C().Pen.Color = shared::ColorLinea;
     for (int r = 1; r <= Simbolos.NumApoyosVisibles(); ++r) {
-        const frame::Punto3D p = Simbolos.Desplazado(m_.ApoyoNodo[r], a);
+        const shared::Punto3D p = Simbolos.Desplazado(m_.ApoyoNodo[r], a);
         Simbolos.DibujaApoyo(m_.ApoyoCod[r], p);
         Simbolos.DibujaResortes(p, m_.Resortes.KX[r], m_.Resortes.KY[r], m_.Resortes.KZ[r]);
     }
@@ -42,10 +42,10 @@ void TAnimaZmx::PintaCuadro(int a)
     const bool resultados = HayResultados();
     for (int b = 1; b <= Simbolos.NumBarrasVisibles(); ++b) {
         C().Pen.Color = Inicio.ColoresAxil && resultados ? clases.Color(m_.ResBarra(Inicio.Hipotesis, b).N())
-                                                         : frame::ColorLinea;
+                                                         : shared::ColorLinea;
         Simbolos.Linea3D(Simbolos.Desplazado(m_.BarraI[b], a), Simbolos.Desplazado(m_.BarraJ[b], a));
     }
-    C().Pen.Color = frame::ColorLinea;
+    C().Pen.Color = shared::ColorLinea;
 }
 
 } // namespace zmx

@@ -10,9 +10,9 @@
 
 namespace zmx {
 
-class TAnimaZmx : public frame::TAnimaGrafico<TDibujoZmx, TKantra> {
+class TAnimaZmx : public shared::TAnimaGrafico<TDibujoZmx, TKantra> {
 public:
-    TAnimaZmx(const TKantra& modelo, CargasGraficoZmx& cargas, const frame::InicioAnimacion& inicio);
+    TAnimaZmx(const TKantra& modelo, CargasGraficoZmx& cargas, const shared::InicioAnimacion& inicio);
 
     // The projected box of the undeformed model.
     void ExtremosDeformada() override;
@@ -24,17 +24,17 @@ private:
     CargasGraficoZmx& cargas_;
 };
 
-using TFAnima = frame::TFAnimaDe<TAnimaZmx>;
+using TFAnima = shared::TFAnimaDe<TAnimaZmx>;
 
 // The global reference of the dialog while it exists.
 inline TFAnima*& FAnima = TFAnima::Actual;
 
 // The dialog for the truss, its node loads and the drawing window's choices, shown modally and
 // freed when it closes.
-inline void AbreAnimacion(const TKantra& modelo, CargasGraficoZmx& cargas, const frame::InicioAnimacion& inicio,
+inline void AbreAnimacion(const TKantra& modelo, CargasGraficoZmx& cargas, const shared::InicioAnimacion& inicio,
                           QWidget* parent = nullptr)
 {
-    frame::MuestraAnimacion<TAnimaZmx>(parent, modelo, cargas, inicio);
+    shared::MuestraAnimacion<TAnimaZmx>(parent, modelo, cargas, inicio);
 }
 
 } // namespace zmx

@@ -58,7 +58,7 @@ public:
         if (!index.isValid() || role != Qt::EditRole)
             return false;
         bool hecho = false;
-        frame::Protege([&] {
+        shared::Protege([&] {
             platform::TDataSet* ds = DataSet();
             platform::TField* field = FieldOfColumn(index.column());
             if (!ds || !field)
@@ -138,7 +138,7 @@ TFBul::TFBul(TDM1& dm, QWidget* parent) : QDialog(parent), dm_(dm)
 
     Panel1 = new QWidget(this);
     Panel1->setFixedHeight(41);
-    DBNavigator1 = new frame::TNavegador(Panel1);
+    DBNavigator1 = new shared::TNavegador(Panel1);
     DBNavigator1->DataSet = &bul();
     BInsertar = new QToolButton(Panel1);
     BInsertar->setText(QStringLiteral("+"));
@@ -146,9 +146,9 @@ TFBul::TFBul(TDM1& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     BBorrar = new QToolButton(Panel1);
     BBorrar->setText(QStringLiteral("-"));
     BBorrar->setToolTip(platform::toQString("Borrar"));
-    connect(BInsertar, &QToolButton::clicked, this, [this] { frame::Protege([this] { Inserta(); }); });
-    connect(BBorrar, &QToolButton::clicked, this, [this] { frame::Protege([this] { Borra(); }); });
-    Button1 = frame::BotonProtegido(this, "&Cerrar", [this] { Button1Click(); });
+    connect(BInsertar, &QToolButton::clicked, this, [this] { shared::Protege([this] { Inserta(); }); });
+    connect(BBorrar, &QToolButton::clicked, this, [this] { shared::Protege([this] { Borra(); }); });
+    Button1 = shared::BotonProtegido(this, "&Cerrar", [this] { Button1Click(); });
     auto* h = new QHBoxLayout(Panel1);
     h->addWidget(DBNavigator1);
     h->addWidget(BInsertar);
@@ -167,11 +167,11 @@ TFBul::TFBul(TDM1& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     resize(std::max(230, sizeHint().width()), 268);
 
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& actual) { frame::Protege([this, actual] { modelo_->Elige(actual.row()); }); });
+            [this](const QModelIndex& actual) { shared::Protege([this, actual] { modelo_->Elige(actual.row()); }); });
     foco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
         const auto enGrilla = [this](QWidget* w) { return w && (w == DBGrid1 || DBGrid1->isAncestorOf(w)); };
         if (enGrilla(antes) && ahora && !enGrilla(ahora))
-            frame::Protege([this] { dejaGrilla(); });
+            shared::Protege([this] { dejaGrilla(); });
     });
 }
 
@@ -222,7 +222,7 @@ void TFBul::Button1Click() { close(); }
 
 void TFBul::done(int result)
 {
-    frame::Protege([this] { FormClose(); });
+    shared::Protege([this] { FormClose(); });
     QDialog::done(result);
 }
 

@@ -14,7 +14,7 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 
-namespace frame {
+namespace shared {
 class TNavegador;
 }
 namespace platform {
@@ -33,7 +33,7 @@ public:
 
     QTableView* DBGrid1;
     QWidget* Panel1;
-    frame::TNavegador* DBNavigator1;
+    shared::TNavegador* DBNavigator1;
     QToolButton *BInsertar, *BBorrar;
     QPushButton* Button1;
 

@@ -28,7 +28,7 @@ QString q(const char* s) { return platform::toQString(s); }
 } // namespace
 
 TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
-    : frame::TFDimAcero(Dimensiona, dm.Tabla(TablaZmx::DIMA),
+    : shared::TFDimAcero(Dimensiona, dm.Tabla(TablaZmx::DIMA),
                         {{"vec", "COMPRESION"}, {"vet", "TRACCION"}, {"veu", "UNIONES"}}, parent)
     , Dimensiona(dm, modelo)
     , dm_(dm)
@@ -36,7 +36,7 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
     setMinimumSize(572, 400);
     auto* panel = new QWidget(this);
     auto edicion = [&](const char* campo, bool editable) {
-        QLineEdit* e = frame::EdicionNumero(panel, !editable);
+        QLineEdit* e = shared::EdicionNumero(panel, !editable);
         e->setMinimumWidth(72);
         Campos.Edicion(e, campo, editable);
         return e;
@@ -178,13 +178,13 @@ void TFDimA::MuestraAvisos()
 void TFDimA::IniciaVista()
 {
     Dimensiona.CargaBulones();
-    frame::TFDimAcero::IniciaVista();
+    shared::TFDimAcero::IniciaVista();
 }
 
 void TFDimA::VerificaTodas()
 {
     Dimensiona.CargaBulones();
-    frame::TFDimAcero::VerificaTodas();
+    shared::TFDimAcero::VerificaTodas();
 }
 
 void TFDimA::VerificaBarra()

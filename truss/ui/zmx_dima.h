@@ -24,7 +24,7 @@ class TFDimA;
 
 extern TFDimA* FDimA;
 
-class TFDimA : public frame::TFDimAcero {
+class TFDimA : public shared::TFDimAcero {
     Q_OBJECT
 public:
     TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent = nullptr);

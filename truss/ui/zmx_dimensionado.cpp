@@ -4,7 +4,7 @@
 #include "truss/ui/zmx_dima.h"
 #include "truss/ui/zmx_per.h"
 
-template class frame::DimensionadoAceroDe<zmx::AceroZmx>;
+template class shared::DimensionadoAceroDe<zmx::AceroZmx>;
 
 namespace zmx {
 
@@ -15,14 +15,14 @@ TFDimA*& AceroZmx::Global()
 
 DimensionadoZmx::DimensionadoZmx(TFMain& principal, TDM1& dm) : DimensionadoAceroDe(principal, dm)
 {
-    frame::EnlacesDimensionado enlaces = Enlaces();
+    shared::EnlacesDimensionado enlaces = Enlaces();
     enlaces.Bulones = [this] { EdBulExecute(); };
     principal_.ConectaDimensionado(std::move(enlaces));
 }
 
 void DimensionadoZmx::EdBulExecute()
 {
-    frame::MuestraModal<TFBul>(&principal_, dm_);
+    shared::MuestraModal<TFBul>(&principal_, dm_);
     // The next check of a bar in the open steel window chooses among the bolts as they now are.
     if (FDimA)
         FDimA->Dimensiona.CargaBulones();

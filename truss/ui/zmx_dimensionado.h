@@ -16,23 +16,23 @@ class TFDimA;
 class TFPer;
 
 // The truss has one dimensioned state, "Dimensionado".
-struct AceroZmx : frame::UnEstadoDimensionado {
+struct AceroZmx : shared::UnEstadoDimensionado {
     using Principal = TFMain;
     using Datos = TDM1;
     using Ventana = TFDimA;
     using Perfiles = TFPer;
     static TFDimA*& Global();
-    static frame::TablaTrabajo& Dima(TDM1& dm) { return dm.Tabla(TablaZmx::DIMA); }
+    static shared::TablaTrabajo& Dima(TDM1& dm) { return dm.Tabla(TablaZmx::DIMA); }
 };
 
 } // namespace zmx
 
 // Made once, beside the program's design actions.
-extern template class frame::DimensionadoAceroDe<zmx::AceroZmx>;
+extern template class shared::DimensionadoAceroDe<zmx::AceroZmx>;
 
 namespace zmx {
 
-class DimensionadoZmx : public frame::DimensionadoAceroDe<AceroZmx> {
+class DimensionadoZmx : public shared::DimensionadoAceroDe<AceroZmx> {
 public:
     // Connects the main window's steel actions.
     DimensionadoZmx(TFMain& principal, TDM1& dm);

@@ -7,12 +7,12 @@
 
 namespace zmx {
 
-frame::DescripcionEditor PlantillasZmx(std::function<TDM1&()> datos)
+shared::DescripcionEditor PlantillasZmx(std::function<TDM1&()> datos)
 {
-    using frame::TFEdt;
+    using shared::TFEdt;
     const std::string dimensionamiento = "&Dimensionamiento";
     const std::string generar = "&Generar ...";
-    frame::DescripcionEditor d;
+    shared::DescripcionEditor d;
     d.entradas = {
         {"AgNodos", "", "&Nodos", "Agrega Nodos", Qt::Key_N, {"Nodos", "*  Nro  Coord-X  Coord-Y  Coord-Z"}},
         {"AgBarras", "", "&Barras", "Agrega Barras", Qt::Key_B, {"Barras", "*  Nro  Desde-i  Hasta-j"}},
@@ -21,14 +21,14 @@ frame::DescripcionEditor PlantillasZmx(std::function<TDM1&()> datos)
         {"AgMateriales", "", "&Materiales", "Agrega Materiales", Qt::Key_M, {},
             [](TFEdt& e) { e.MuestraDialogo<TFAgM>(e.Inserta()); }},
         {"AgSecciones", "", "&Secciones", "Agrega Secciones", Qt::Key_S, {},
-            [datos](TFEdt& e) { frame::InsertaSeccionesPerfiles<TFPer>(e, datos()); }},
-        frame::EntradaComun("AgAsignaM"),
-        frame::EntradaComun("AgAsignaS"),
-        frame::EntradaComun("AgEstado"),
+            [datos](TFEdt& e) { shared::InsertaSeccionesPerfiles<TFPer>(e, datos()); }},
+        shared::EntradaComun("AgAsignaM"),
+        shared::EntradaComun("AgAsignaS"),
+        shared::EntradaComun("AgEstado"),
         {"AgPesoP", "", "&Peso Propio", "Agrega Peso Propio", Qt::Key_P, {"Peso.P", "*  +/-X,Y,Z"}},
         {"AgCargasN", "", "Cargas en N&odos", "Agrega Cargas en Nodos", Qt::Key_O,
             {"Cargas.N", "*  Nodo  (Nodo_Hasta)  F-X    F-Y   F-Z"}},
-        frame::EntradaComun("AgHipotesis"),
+        shared::EntradaComun("AgHipotesis"),
         {"AgPDelta", "", "C\xE1lc&ulo", "Tipo de C\xE1lculo", Qt::Key_U, {"Calculo", "* Orden (Tolerancia)", "  1"}},
         {"AgDim", dimensionamiento, "&Dimensionamiento", "Agrega Dimensionamiento", Qt::Key_X,
             {"Dimensionamiento", "*  Norma    V\xEDnculos.Extremos", "     1              11"}},
@@ -38,7 +38,7 @@ frame::DescripcionEditor PlantillasZmx(std::function<TDM1&()> datos)
         {"AgHipotesisD", dimensionamiento, "&Hip\xF3tesis Dimensionamiento", "Agrega Hip\xF3tesis Dimensionamiento",
             Qt::Key_Z, {"Hipotesis.D", "*  H1    H2    H3    H4   H5    H6   H7   H8   H9  H10"}},
     };
-    for (frame::EntradaEditor& e : frame::EntradasOtros())
+    for (shared::EntradaEditor& e : shared::EntradasOtros())
         d.entradas.push_back(std::move(e));
     d.entradas.push_back({"AgGNodos", generar, "Genera &Nodos", "Generaci\xF3n de Nodos", 0,
         {"G.Nodos", "*  Ni   Nf    Cant_Nodos  Nro_1  Delta_Nro"}});

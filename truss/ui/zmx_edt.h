@@ -12,6 +12,6 @@ namespace zmx {
 
 // The template actions of the truss text, in the order of the popup menu; the sections come from
 // the profile table of the data module `datos` gives.
-frame::DescripcionEditor PlantillasZmx(std::function<TDM1&()> datos);
+shared::DescripcionEditor PlantillasZmx(std::function<TDM1&()> datos);
 
 } // namespace zmx

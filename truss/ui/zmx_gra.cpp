@@ -4,14 +4,14 @@ namespace zmx {
 
 namespace {
 
-using A = frame::AccionGrafico;
-using W = frame::ControlGrafico;
+using A = shared::AccionGrafico;
+using W = shared::ControlGrafico;
 
 } // namespace
 
 // The deformed shape and the axial force are independent: the bars of the one take the colours of
 // the other.
-const frame::DisenoGrafico DisenoZmx{
+const shared::DisenoGrafico DisenoZmx{
     {
         {A::Ac3d, "3D", "2d/3d", "Ctrl+3", true},
         {A::AcZoomMas, "&Zoom (+)", "Zoom (+)", "Ctrl+Z", false},

@@ -14,8 +14,8 @@
 namespace zmx {
 
 // The window's actions, menus and toolbars.
-extern const frame::DisenoGrafico DisenoZmx;
+extern const shared::DisenoGrafico DisenoZmx;
 
-using TFGra = frame::TFGraAnimado<TDibujoZmx, CargasDM1, DisenoZmx>;
+using TFGra = shared::TFGraAnimado<TDibujoZmx, CargasDM1, DisenoZmx>;
 
 } // namespace zmx

@@ -21,7 +21,7 @@ constexpr double Pi = std::numbers::pi;
 
 void CargasDM1::RecorreCargasNodo(const std::function<void(const CargaNodo&)>& visita)
 {
-    frame::ControlesInactivos inactivos(dm_.Tabla(TablaZmx::CANE));
+    shared::ControlesInactivos inactivos(dm_.Tabla(TablaZmx::CANE));
     for (const CargaNodo& c : dm_.CargasNodo())
         visita(c);
 }
@@ -47,7 +47,7 @@ int TDibujoZmx::NumApoyosVisibles() const
 
 bool TDibujoZmx::HayResultados() const
 {
-    const frame::ReservedCounts& r = m_.ResReservados;
+    const shared::ReservedCounts& r = m_.ResReservados;
     return Hipotesis >= 1 && r.slots >= Hipotesis && r.nodes >= m_.NumNodos && r.bars >= m_.NumBarras;
 }
 
@@ -63,7 +63,7 @@ TDibujoZmx::Punto TDibujoZmx::Desplazado(int nodo, double a) const
 
 TDibujoZmx::Punto TDibujoZmx::Posicion(int nodo) const
 {
-    return Desplazado(nodo, Opciones.Deformada && !Envolvente ? frame::EscalaE : 0);
+    return Desplazado(nodo, Opciones.Deformada && !Envolvente ? shared::EscalaE : 0);
 }
 
 double TDibujoZmx::FactorEstado(int estado) const
@@ -85,7 +85,7 @@ std::vector<std::pair<platform::TColor, std::string>> TDibujoZmx::Leyenda() cons
 
 platform::TColor TDibujoZmx::ColorAxil(int barra, int slot) const
 {
-    const frame::ReservedCounts& r = m_.ResReservados;
+    const shared::ReservedCounts& r = m_.ResReservados;
     const double N = slot >= 1 && r.slots >= slot && r.bars >= barra ? m_.ResBarra(slot, barra).N() : 0.0;
     return Clases.Color(N);
 }
@@ -122,7 +122,7 @@ bool TDibujoZmx::CambioExtremos() const
 
 void TDibujoZmx::ReiniciaVista()
 {
-    frame::TDibujoGrafico::ReiniciaVista();
+    shared::TDibujoGrafico::ReiniciaVista();
     OrdenaBarras();
     EscalasCargas();
 }
@@ -141,14 +141,14 @@ void TDibujoZmx::EscalasCargas()
     });
     if (MaximoCarga < 1e-8)
         MaximoCarga = 1.0;
-    EscalaCargaNodo = frame::EscalaD / 10.0 * LargoMedio / MaximoCarga;
+    EscalaCargaNodo = shared::EscalaD / 10.0 * LargoMedio / MaximoCarga;
 }
 
 void TDibujoZmx::EscalaAjuste() { Vista.EscalaAjuste(MargenDeCargas(EscalaCargaNodo, MaximoCarga)); }
 
-frame::CajaVistaPrevia TDibujoZmx::CajaVista3D() const
+shared::CajaVistaPrevia TDibujoZmx::CajaVista3D() const
 {
-    frame::CajaVistaPrevia caja;
+    shared::CajaVistaPrevia caja;
     caja.X = modelo_[3] - modelo_[0];
     caja.Y = modelo_[4] - modelo_[1];
     caja.Z = modelo_[5] - modelo_[2];
@@ -159,13 +159,13 @@ frame::CajaVistaPrevia TDibujoZmx::CajaVista3D() const
 
 // ---- Symbols
 
-double TDibujoZmx::TamanoSimbolo() const { return frame::TamanoApoyo / 100.0 * LargoMedio; }
+double TDibujoZmx::TamanoSimbolo() const { return shared::TamanoApoyo / 100.0 * LargoMedio; }
 
 void TDibujoZmx::DibujaApoyo(int codigo, const Punto& p)
 {
     const double h = TamanoSimbolo() / 2;
     const bool tresD = Opciones.TresD;
-    C().Pen.Color = frame::ColorApoyo;
+    C().Pen.Color = shared::ColorApoyo;
     // Every restrained direction adds a triangle with its apex at the node; in the plan all three
     // hang below it.
     const struct {
@@ -184,13 +184,13 @@ void TDibujoZmx::DibujaApoyo(int codigo, const Punto& p)
         else
             Trazo({p, {p.X - h, p.Y - h, p.Z}, {p.X + h, p.Y - h, p.Z}, p});
     }
-    C().Pen.Color = frame::ColorLinea;
+    C().Pen.Color = shared::ColorLinea;
 }
 
 void TDibujoZmx::DibujaResortes(const Punto& p, double KX, double KY, double KZ)
 {
     const double s = TamanoSimbolo(), a = s / 3, c = s / 5;
-    C().Pen.Color = frame::ColorApoyo;
+    C().Pen.Color = shared::ColorApoyo;
     const double X = p.X, Y = p.Y, Z = p.Z;
     const struct {
         double K;
@@ -205,7 +205,7 @@ void TDibujoZmx::DibujaResortes(const Punto& p, double KX, double KY, double KZ)
     for (const auto& r : resortes)
         if (r.K > 1e-8)
             Trazo(Opciones.TresD ? r.puntos : enPlanta);
-    C().Pen.Color = frame::ColorLinea;
+    C().Pen.Color = shared::ColorLinea;
 }
 
 void TDibujoZmx::Cabeza(const Punto& p, const Punto& base, const Punto& ancho)
@@ -216,20 +216,20 @@ void TDibujoZmx::Cabeza(const Punto& p, const Punto& base, const Punto& ancho)
 
 void TDibujoZmx::PuntaFlecha(const Punto& p, double largo, double a)
 {
-    const double L = frame::LargoFlecha * largo / 100, W = frame::AnchoFlecha * largo / 100;
+    const double L = shared::LargoFlecha * largo / 100, W = shared::AnchoFlecha * largo / 100;
     Cabeza(p, {p.X - std::sin(a) * L, p.Y + std::cos(a) * L, p.Z}, {std::cos(a) * W, std::sin(a) * W, 0});
 }
 
 void TDibujoZmx::PuntaFlecha2(const Punto& p, double largo, double a)
 {
-    const double L = frame::LargoFlecha * largo / 100, W = frame::AnchoFlecha * largo / 100;
+    const double L = shared::LargoFlecha * largo / 100, W = shared::AnchoFlecha * largo / 100;
     Cabeza(p, {p.X - std::sin(a) * L, p.Y, p.Z + std::cos(a) * L}, {std::cos(a) * W, 0, std::sin(a) * W});
 }
 
 void TDibujoZmx::CargaNodoEn(const Punto& p, double FX, double FY, double FZ, double f)
 {
-    C().Pen.Color = frame::ColorCargaNodo;
-    C().Brush.Color = frame::ColorCargaNodo;
+    C().Pen.Color = shared::ColorCargaNodo;
+    C().Brush.Color = shared::ColorCargaNodo;
     const double lx = FX * EscalaCargaNodo * f, ly = FY * EscalaCargaNodo * f, lz = FZ * EscalaCargaNodo * f;
     // Every arrow ends at the node and points the way its component acts.
     if (std::fabs(lx) > 1e-8) {
@@ -244,14 +244,14 @@ void TDibujoZmx::CargaNodoEn(const Punto& p, double FX, double FY, double FZ, do
         Linea3D(p, {p.X, p.Y, p.Z - lz});
         PuntaFlecha2(p, std::fabs(lz), lz > 0 ? Pi : 0.0);
     }
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 void TDibujoZmx::DibujaSeccion(std::uint32_t color, const Punto& i, const Punto& j, double ancho, double phi,
                                double teta)
 {
-    C().Pen.Color = Opciones.Normal ? color : frame::ColorLinea;
+    C().Pen.Color = Opciones.Normal ? color : shared::ColorLinea;
     C().Brush.Color = color;
     // Across the bar in its vertical plane, then in the horizontal one: a cross-shaped ribbon
     // that shows its width from any side.
@@ -263,8 +263,8 @@ void TDibujoZmx::DibujaSeccion(std::uint32_t color, const Punto& i, const Punto&
     Poligono({Pixel({i.X - u, i.Y + v, i.Z}), Pixel({j.X - u, j.Y + v, j.Z}), Pixel({j.X + u, j.Y - v, j.Z}),
               Pixel({i.X + u, i.Y - v, i.Z})});
     Linea3D(i, j);
-    C().Pen.Color = frame::ColorLinea;
-    C().Brush.Color = frame::ColorFondo;
+    C().Pen.Color = shared::ColorLinea;
+    C().Brush.Color = shared::ColorFondo;
 }
 
 double TDibujoZmx::AnchoSeccion(int barra, std::uint32_t& color) const
@@ -272,7 +272,7 @@ double TDibujoZmx::AnchoSeccion(int barra, std::uint32_t& color) const
     const int s = m_.BarraSec[barra];
     const double ancho = s >= 1 && s <= m_.Secciones.Num ? 90.0 * m_.Secciones.F[s] : -1.0;
     if (m_.BarraMat[barra] == 0 || !(ancho >= 0) || !std::isfinite(ancho)) {
-        color = frame::ColorSeccion2;
+        color = shared::ColorSeccion2;
         return 0.5;
     }
     return std::min(ancho, 5.0);
@@ -290,19 +290,19 @@ void TDibujoZmx::DibujaBarras()
         if (b < 1 || b > m_.NumBarras)
             b = i;
         if (Opciones.Secciones) {
-            std::uint32_t color = Opciones.Normal ? ColorAxil(b, Hipotesis) : frame::ColorSeccion1;
+            std::uint32_t color = Opciones.Normal ? ColorAxil(b, Hipotesis) : shared::ColorSeccion1;
             const double ancho = AnchoSeccion(b, color);
             DibujaSeccion(color, Posicion(m_.BarraI[b]), Posicion(m_.BarraJ[b]), ancho, m_.AnguloBarra(b),
                           m_.AnguloBarraXZ(b));
         } else if (!Opciones.Deformada) {
             // Plain lines hide nothing: they go in index order, undeformed.
-            C().Pen.Color = Opciones.Normal ? ColorAxil(i, Hipotesis) : frame::ColorLinea;
-            C().Pen.Width = frame::AnchoLineaBarra;
+            C().Pen.Color = Opciones.Normal ? ColorAxil(i, Hipotesis) : shared::ColorLinea;
+            C().Pen.Width = shared::AnchoLineaBarra;
             Linea3D(Desplazado(m_.BarraI[i], 0), Desplazado(m_.BarraJ[i], 0));
             C().Pen.Width = 1;
         }
     }
-    C().Pen.Color = frame::ColorLinea;
+    C().Pen.Color = shared::ColorLinea;
 }
 
 void TDibujoZmx::DibujaEstructura()
@@ -357,10 +357,10 @@ void TDibujoZmx::DibujaResultados()
     if (Vista.NadaQueDibujar || Envolvente || !Opciones.Deformada || Opciones.Secciones)
         return;
     for (int b = 1; b <= NumBarrasVisibles(); ++b) {
-        C().Pen.Color = Opciones.Normal ? ColorAxil(b, Hipotesis) : frame::ColorDeformada;
+        C().Pen.Color = Opciones.Normal ? ColorAxil(b, Hipotesis) : shared::ColorDeformada;
         Linea3D(Posicion(m_.BarraI[b]), Posicion(m_.BarraJ[b]));
     }
-    C().Pen.Color = frame::ColorLinea;
+    C().Pen.Color = shared::ColorLinea;
 }
 
 void TDibujoZmx::MarcaBarra(int barra)
@@ -387,16 +387,16 @@ int TDibujoZmx::NodoCercano(int X, int Y) const
     return zmx::NodoCercano(m_, Opciones.TresD ? &Vista3D : nullptr, MundoX(X), MundoY(Y), NumNodosVisibles());
 }
 
-std::optional<frame::PanelValores> TDibujoZmx::ValoresEn(int X, int Y) const
+std::optional<shared::PanelValores> TDibujoZmx::ValoresEn(int X, int Y) const
 {
     const int h = Hipotesis;
-    frame::PanelValores p;
+    shared::PanelValores p;
     p.DosFilas = h > m_.NumHipotesis;
     // Results are offered only for a calculated project: otherwise the arrays hold the values of
     // an earlier calculation, which no longer belong to this structure.
-    const bool calculado = frame::EstadoProyecto >= 10 && m_.ResReservados.slots >= m_.HipEnvolventeMax()
+    const bool calculado = shared::EstadoProyecto >= 10 && m_.ResReservados.slots >= m_.HipEnvolventeMax()
         && m_.ResReservados.bars >= m_.NumBarras;
-    auto fmt = [](double v) { return frame::FormatoDosDecimales(v); };
+    auto fmt = [](double v) { return shared::FormatoDosDecimales(v); };
     if (const int b = BarraCercana(X, Y); b > 0) {
         if (!Opciones.Normal || !calculado)
             return std::nullopt;

@@ -37,9 +37,9 @@ private:
     TDM1& dm_;
 };
 
-class TDibujoZmx : public frame::TDibujoGrafico {
+class TDibujoZmx : public shared::TDibujoGrafico {
 public:
-    using Punto = frame::Punto3D;
+    using Punto = shared::Punto3D;
 
     TDibujoZmx(const TKantra& modelo, CargasGraficoZmx& cargas);
 
@@ -52,12 +52,12 @@ public:
     void DibujaResultados() override;
     int BarraCercana(int X, int Y) const override;
     int NodoCercano(int X, int Y) const override;
-    std::optional<frame::PanelValores> ValoresEn(int X, int Y) const override;
+    std::optional<shared::PanelValores> ValoresEn(int X, int Y) const override;
     // The press marks the bar it picks; the release selects that one.
     int BarraMarcada(int X, int Y) const override { return BarraCercana(X, Y); }
     void MarcaBarra(int barra) override;
     int BarraElegida(int, int, int marcada) const override { return marcada; }
-    frame::CajaVistaPrevia CajaVista3D() const override;
+    shared::CajaVistaPrevia CajaVista3D() const override;
     // The axial-force classes while the bars are coloured by them, as the printed drawing has them.
     std::vector<std::pair<platform::TColor, std::string>> Leyenda() const override;
 

@@ -13,11 +13,11 @@
 
 namespace zmx {
 
-using frame::Celda;
-using frame::FormatoEntero;
-using frame::FormatoReal;
-using frame::NumeroHoja;
-using frame::Punto3D;
+using shared::Celda;
+using shared::FormatoEntero;
+using shared::FormatoReal;
+using shared::NumeroHoja;
+using shared::Punto3D;
 
 namespace {
 
@@ -46,9 +46,9 @@ double AreaBarra(const TKantra& m, int b)
 
 // The truss has no bar loads; a bar's axial forces are kept in the table of the bars, one field
 // per slot.
-frame::DecimalesHoja DecimalesZmx()
+shared::DecimalesHoja DecimalesZmx()
 {
-    using frame::DecimalesCampo;
+    using shared::DecimalesCampo;
     return {.coordenadas = DecimalesCampo(TablaZmx::NOD, "corx"),
             .cedimientos = DecimalesCampo(TablaZmx::APO, "cedx"),
             .resortes = DecimalesCampo(TablaZmx::APO, "elax"),
@@ -61,7 +61,7 @@ frame::DecimalesHoja DecimalesZmx()
 
 } // namespace
 
-InformeZmx::InformeZmx(frame::TImpresora& impresora, const TKantra& modelo, frame::TablaTrabajo& cargasNodo)
+InformeZmx::InformeZmx(shared::TImpresora& impresora, const TKantra& modelo, shared::TablaTrabajo& cargasNodo)
     : InformeProyecto(impresora, DecimalesZmx()), modelo_(modelo), cargasNodo_(cargasNodo)
 {
     FijaVista3D();
@@ -75,7 +75,7 @@ void InformeZmx::ValoresIniciales()
 
 // The tables.
 
-std::vector<frame::Columna> InformeZmx::ColumnasNodos() const
+std::vector<shared::Columna> InformeZmx::ColumnasNodos() const
 {
     const TKantra& m = modelo_;
     const double L = Opciones.U1.L;
@@ -85,10 +85,10 @@ std::vector<frame::Columna> InformeZmx::ColumnasNodos() const
             {42, "       -Z-", [&m, L](int n) { return FormatoReal("15.2", m.NodoZ[n] * L); }}};
 }
 
-std::vector<frame::Columna> InformeZmx::ColumnasBarras() const
+std::vector<shared::Columna> InformeZmx::ColumnasBarras() const
 {
     const TKantra& m = modelo_;
-    const frame::UnidadesGrupo u = Opciones.U1;
+    const shared::UnidadesGrupo u = Opciones.U1;
     return {{2, " Barra", [&m](int b) { return FormatoEntero("6", m.BarraNro[b]); }},
             {9, " Ni", [&m](int b) { return FormatoEntero("6", m.NodoNro[m.BarraI[b]]); }},
             {16, " Nj", [&m](int b) { return FormatoEntero("6", m.NodoNro[m.BarraJ[b]]); }},
@@ -97,10 +97,10 @@ std::vector<frame::Columna> InformeZmx::ColumnasBarras() const
             {47, "     F", [&m, u](int b) { return FormatoReal("12.6", AreaBarra(m, b) * u.L * u.L); }}};
 }
 
-frame::FilaRestriccion InformeZmx::Restriccion(int r) const
+shared::FilaRestriccion InformeZmx::Restriccion(int r) const
 {
     const TKantra& m = modelo_;
-    const frame::UnidadesGrupo& u = Opciones.U1;
+    const shared::UnidadesGrupo& u = Opciones.U1;
     const double k = u.F / u.L;
     return {m.NodoNro[m.ApoyoNodo[r]],
             m.ApoyoCod[r],
@@ -110,7 +110,7 @@ frame::FilaRestriccion InformeZmx::Restriccion(int r) const
             {k, k, k}};
 }
 
-std::vector<frame::CargaNodoInforme> InformeZmx::CargasNodo(int h) const
+std::vector<shared::CargaNodoInforme> InformeZmx::CargasNodo(int h) const
 {
     const double F = Opciones.U2.F;
     return CargasNodoHipotesis(modelo_, cargasNodo_, h, {"carx", "cary", "carz"}, {F, F, F});
@@ -142,7 +142,7 @@ void InformeZmx::Ejes(int32_t columna1, int32_t linea1, int32_t columna2, int32_
 void InformeZmx::ImprimeGeometria()
 {
     const TKantra& m = modelo_;
-    const frame::UnidadesGrupo& u = Opciones.U1;
+    const shared::UnidadesGrupo& u = Opciones.U1;
     const int32_t U = SeccionConUnidades("GEOMETRIA", {"Fuerza   : " + u.SF, "Longitud : " + u.SL});
     Ejes(45, U - 1, 70, U + 5);
     Linea += 6;
@@ -153,10 +153,10 @@ void InformeZmx::ImprimeGeometria()
     Linea += 2;
     SaltoSiPasa(8);
     TablaDeFilas(std::to_string(m.NumApoyos) + " Restricciones",
-                 frame::ColumnasRestricciones(kRestricciones, [this](int r) { return Restriccion(r); }), 76,
+                 shared::ColumnasRestricciones(kRestricciones, [this](int r) { return Restriccion(r); }), 76,
                  m.NumApoyos, 3);
     if (ConEstructura && !SalidaTexto) {
-        const frame::DibujoInforme& d = Opciones.D1;
+        const shared::DibujoInforme& d = Opciones.D1;
         BloqueDibujo(d, 8, "Estructura");
         AreaDibujo(1, Linea + 1, Impresora.NroColumnas(), UltimaLinea(d, 4), 0, d.Escala);
         DibujaEstructura(0);
@@ -174,20 +174,20 @@ void InformeZmx::ImprimeCargas()
     Ejes(45, U - 1, 70, U + 6);
     Linea += 7;
     {
-        frame::ControlesInactivos inactivos(cargasNodo_);
+        shared::ControlesInactivos inactivos(cargasNodo_);
         for (int h = 1; h <= NumHipotesis; ++h) {
-            const std::vector<frame::CargaNodoInforme> cargas = CargasNodo(h);
+            const std::vector<shared::CargaNodoInforme> cargas = CargasNodo(h);
             SaltoSiPasa(10);
             // The heading stays on the page of its table, which begins four lines below it, and
             // of that table's first row.
             MantieneConFila(4, 10);
-            MantieneConFila(4 + frame::kLineasHastaPrimeraFila, 3);
+            MantieneConFila(4 + shared::kLineasHastaPrimeraFila, 3);
             Linea += 2;
-            Titulo(1, Linea, frame::TituloHipotesis(h), false);
+            Titulo(1, Linea, shared::TituloHipotesis(h), false);
             Linea += 2;
             SaltoSiPasa(10);
             TablaDeFilas("Cargas en Nodos",
-                         frame::ColumnasCargasNodo({"       F-X", "       F-Y", "       F-Z"}, cargas), 40,
+                         shared::ColumnasCargasNodo({"       F-X", "       F-Y", "       F-Z"}, cargas), 40,
                          static_cast<int>(cargas.size()), 3);
         }
     }
@@ -206,7 +206,7 @@ void InformeZmx::ImprimeDesplazamientos()
 {
     platform::HourglassCursor reloj;
     const TKantra& m = modelo_;
-    const frame::OpcionesImpresion& o = Opciones;
+    const shared::OpcionesImpresion& o = Opciones;
     FactoresCargas();
     Encabezado();
     TituloSeccion("DESPLAZAMIENTOS Y REACCIONES");
@@ -251,10 +251,10 @@ void InformeZmx::ImprimeSolicitaciones()
     Impresora.RestauraFuente();
     Linea += 7;
     auto normal = [&m, F](int b) { return [&m, F, b](int s) { return m.ResBarra(s, b).N() * F; }; };
-    const std::vector<frame::Columna> columnas{
+    const std::vector<shared::Columna> columnas{
         {2, " Barra", [&m](int b) { return FormatoEntero("6", m.BarraNro[b]); }},
         {8, " Nodo", {}},
-        {13, frame::kCabeceraHipotesis, [this, normal](int b) { return TextosHipotesis("7.1", normal(b)); }},
+        {13, shared::kCabeceraHipotesis, [this, normal](int b) { return TextosHipotesis("7.1", normal(b)); }},
         {84, "   Min", [this, normal](int b) { return Envolvente("7.1", normal(b)); }},
         {91, "   Max", {}}};
     TablaDeFilas("Normal", columnas, 98, m.NumBarras, 6, {84});
@@ -267,7 +267,7 @@ void InformeZmx::ImprimeSolicitaciones()
                 Hipotesis = h;
                 Linea += 2;
                 if (DiagramaNormal)
-                    BloqueNormal("Normal " + frame::TituloHipotesis(h));
+                    BloqueNormal("Normal " + shared::TituloHipotesis(h));
             }
         if (NumHipotesis > 1) {
             Hipotesis = NumHipotesis + 1;
@@ -282,7 +282,7 @@ void InformeZmx::ImprimeSolicitaciones()
 void InformeZmx::BloqueNormal(const std::string& titulo)
 {
     auto& p = Impresora;
-    const frame::DibujoInforme& d = Opciones.D4;
+    const shared::DibujoInforme& d = Opciones.D4;
     if (!PieImpreso && (d.Lineas == 0 || Linea + d.Lineas > p.NroLineas() - 5))
         SaltoPagina();
     Titulo(1, Linea, titulo, false);
@@ -313,65 +313,65 @@ void InformeZmx::LeyendaColores()
 
 // The sheet.
 
-void InformeZmx::HojaGeometria(frame::HojaWk1& hoja, int32_t& r)
+void InformeZmx::HojaGeometria(shared::HojaWk1& hoja, int32_t& r)
 {
     const TKantra& m = modelo_;
-    const frame::UnidadesGrupo u = Opciones.U1;
+    const shared::UnidadesGrupo u = Opciones.U1;
     r += 1;
     hoja.Izquierda(0, r, "GEOMETRIA");
     r += 3;
     UnidadesHoja(hoja, r, {"Fuerza   : " + u.SF, "Longitud : " + u.SL});
     r += 6;
     const int dL = decimalesHoja_.coordenadas;
-    const int dE = frame::DecimalesCampo(TablaZmx::MAT, "vale");
-    const int dF = frame::DecimalesCampo(TablaZmx::SEC, "valf");
+    const int dE = shared::DecimalesCampo(TablaZmx::MAT, "vale");
+    const int dF = shared::DecimalesCampo(TablaZmx::SEC, "valf");
     const double L = u.L, fE = u.F / u.L / u.L, fF = u.L * u.L;
     HojaTabla(hoja, r, 2, "Nodos", 1,
               {{"Nodo", [&m](int n) { return Celda{int32_t(m.NodoNro[n])}; }},
                {"-X-", [&m, L, dL](int n) { return Celda{NumeroHoja{m.NodoX[n] * L, dL, L}}; }},
                {"-Y-", [&m, L, dL](int n) { return Celda{NumeroHoja{m.NodoY[n] * L, dL, L}}; }},
                {"-Z-", [&m, L, dL](int n) { return Celda{NumeroHoja{m.NodoZ[n] * L, dL, L}}; },
-                frame::Alineacion::Centro}},
+                shared::Alineacion::Centro}},
               m.NumNodos);
     HojaTabla(hoja, r, 2, "Barras", 1,
               {{"Barra", [&m](int b) { return Celda{int32_t(m.BarraNro[b])}; }},
-               {"i", [&m](int b) { return Celda{int32_t(m.NodoNro[m.BarraI[b]])}; }, frame::Alineacion::Centro},
-               {"j", [&m](int b) { return Celda{int32_t(m.NodoNro[m.BarraJ[b]])}; }, frame::Alineacion::Centro},
+               {"i", [&m](int b) { return Celda{int32_t(m.NodoNro[m.BarraI[b]])}; }, shared::Alineacion::Centro},
+               {"j", [&m](int b) { return Celda{int32_t(m.NodoNro[m.BarraJ[b]])}; }, shared::Alineacion::Centro},
                {"L", [&m, L, dL](int b) { return Celda{NumeroHoja{m.LongBarra(b) * L, dL, L}}; }},
                {"E", [&m, u, fE, dE](int b) { return Celda{NumeroHoja{ModuloBarra(m, b) * u.F / u.L / u.L, dE, fE}}; }},
                {"F", [&m, u, fF, dF](int b) { return Celda{NumeroHoja{AreaBarra(m, b) * u.L * u.L, dF, fF}}; }}},
               m.NumBarras);
     HojaTabla(hoja, r, 2, "Restricciones", 1,
-              frame::ColumnasHojaRestricciones(kRestriccionesHoja, [this](int a) { return Restriccion(a); },
+              shared::ColumnasHojaRestricciones(kRestriccionesHoja, [this](int a) { return Restriccion(a); },
                                                decimalesHoja_),
               m.NumApoyos);
 }
 
-void InformeZmx::HojaCargas(frame::HojaWk1& hoja, int32_t& r)
+void InformeZmx::HojaCargas(shared::HojaWk1& hoja, int32_t& r)
 {
     r += 3;
     hoja.Izquierda(0, r, "CARGAS");
     r += 1;
     UnidadesHoja(hoja, r, {"Fuerza   : " + Opciones.U2.SF});
     r += 7;
-    frame::ControlesInactivos inactivos(cargasNodo_);
+    shared::ControlesInactivos inactivos(cargasNodo_);
     for (int h = 1; h <= NumHipotesis; ++h) {
         r += 2;
-        hoja.Izquierda(1, r, frame::TituloHipotesis(h));
+        hoja.Izquierda(1, r, shared::TituloHipotesis(h));
         r += 1;
-        const std::vector<frame::CargaNodoInforme> cargas = CargasNodo(h);
+        const std::vector<shared::CargaNodoInforme> cargas = CargasNodo(h);
         HojaTabla(hoja, r, 0, "Cargas en Nodos", 1,
-                  frame::ColumnasHojaCargasNodo({"F-X", "F-Y", "F-Z"}, cargas, decimalesHoja_.cargasNodo),
+                  shared::ColumnasHojaCargasNodo({"F-X", "F-Y", "F-Z"}, cargas, decimalesHoja_.cargasNodo),
                   static_cast<int>(cargas.size()));
     }
 }
 
-void InformeZmx::HojaDesplazamientos(frame::HojaWk1& hoja, int32_t& r)
+void InformeZmx::HojaDesplazamientos(shared::HojaWk1& hoja, int32_t& r)
 {
-    const frame::OpcionesImpresion& o = Opciones;
+    const shared::OpcionesImpresion& o = Opciones;
     r += 3;
     hoja.Izquierda(0, r, "DESPLAZAMIENTOS Y REACCIONES");
-    hoja.Izquierda(0, r + 1, frame::TextoCalculo(modelo_.MaxIteraciones));
+    hoja.Izquierda(0, r + 1, shared::TextoCalculo(modelo_.MaxIteraciones));
     r += 3;
     hoja.Izquierda(1, r, "Unidades Desplazamientos");
     hoja.Izquierda(1, r + 1, "Longitud : " + o.U3.SL);
@@ -383,14 +383,14 @@ void InformeZmx::HojaDesplazamientos(frame::HojaWk1& hoja, int32_t& r)
                    [this](int c, int h) { return SumaReaccion(c, h); });
 }
 
-void InformeZmx::HojaSolicitaciones(frame::HojaWk1& hoja, int32_t& r)
+void InformeZmx::HojaSolicitaciones(shared::HojaWk1& hoja, int32_t& r)
 {
     const TKantra& m = modelo_;
     const int n = NumHipotesis;
     const double F = Opciones.U4.F;
     r += 1;
     hoja.Izquierda(0, r, "SOLICITACIONES");
-    hoja.Izquierda(0, r + 1, frame::TextoCalculo(m.MaxIteraciones));
+    hoja.Izquierda(0, r + 1, shared::TextoCalculo(m.MaxIteraciones));
     r += 3;
     UnidadesHoja(hoja, r, {"Fuerza   : " + Opciones.U4.SF});
     r += 7;
@@ -400,7 +400,7 @@ void InformeZmx::HojaSolicitaciones(frame::HojaWk1& hoja, int32_t& r)
     for (int b = 1; b <= m.NumBarras; ++b) {
         hoja.Entero(1, r, m.BarraNro[b]);
         for (int s = 1; s <= n + 2; ++s)
-            frame::EscribeNumero(hoja, s <= n ? 2 + s : 12 + s - n, r,
+            shared::EscribeNumero(hoja, s <= n ? 2 + s : 12 + s - n, r,
                                  {m.ResBarra(s, b).N() * F, decimalesHoja_.solicitaciones, F});
         r += 1;
     }
@@ -408,7 +408,7 @@ void InformeZmx::HojaSolicitaciones(frame::HojaWk1& hoja, int32_t& r)
 
 // The DXF files.
 
-bool InformeZmx::PreparaDxf(const frame::OpcionesImpresion& opciones)
+bool InformeZmx::PreparaDxf(const shared::OpcionesImpresion& opciones)
 {
     LeeOpciones(opciones);
     if (SeccionGeometria || SeccionDesplazamientos)
@@ -421,7 +421,7 @@ bool InformeZmx::PreparaDxf(const frame::OpcionesImpresion& opciones)
 
 std::string InformeZmx::ArchivoDxfHipotesis(const std::string& elegido, int h)
 {
-    return frame::NombreSinExtension(elegido) + "_" + std::to_string(h) + ".DXF";
+    return shared::NombreSinExtension(elegido) + "_" + std::to_string(h) + ".DXF";
 }
 
 void InformeZmx::ExportaDxf(const std::string& elegido)
@@ -438,7 +438,7 @@ void InformeZmx::ExportaDxf(const std::string& elegido)
 
 // The printed drawings.
 
-void InformeZmx::FijaVista3D() { vista_.FijaVista3D(frame::PuntoVistaInicial); }
+void InformeZmx::FijaVista3D() { vista_.FijaVista3D(shared::PuntoVistaInicial); }
 
 Punto3D InformeZmx::Posicion(int nodo, int32_t k) const
 {
@@ -476,7 +476,7 @@ void InformeZmx::FactoresCargas()
     if (std::fabs(FactorConcentradas) >= 1e-8)
         return;
     double mayor = 0;
-    cargasNodo_.Recorre([&](const frame::Fila& c) {
+    cargasNodo_.Recorre([&](const shared::Fila& c) {
         mayor = std::max({mayor, std::fabs(c.Num("carx")), std::fabs(c.Num("cary")), std::fabs(c.Num("carz"))});
     });
     const double f = RedondeoPar(mayor / (0.25 * BarraMayor));
@@ -500,7 +500,7 @@ void InformeZmx::FactoresDiagramas()
 void InformeZmx::OrdenaBarras()
 {
     platform::HourglassCursor reloj;
-    orden_ = zmx::OrdenaBarras(modelo_, modelo_.NumBarrasOriginal, frame::PuntoVistaInicial);
+    orden_ = zmx::OrdenaBarras(modelo_, modelo_.NumBarrasOriginal, shared::PuntoVistaInicial);
 }
 
 void InformeZmx::ClasesAxil() { clases_ = zmx::ClasesAxil::DeVentana(modelo_, modelo_.NumBarras); }
@@ -527,7 +527,7 @@ void InformeZmx::DibujaApoyos(int32_t k)
         Segmentos(LineasApoyo(m.ApoyoCod[r], p, s));
         Segmentos(LineasResortes(p, {m.Resortes.KX[r], m.Resortes.KY[r], m.Resortes.KZ[r]}, s));
     }
-    Impresora.ColorLapiz(frame::ColorLinea);
+    Impresora.ColorLapiz(shared::ColorLinea);
 }
 
 void InformeZmx::DibujaEstructura(int32_t k)
@@ -538,7 +538,7 @@ void InformeZmx::DibujaEstructura(int32_t k)
     const TKantra& m = modelo_;
     FijaVista3D();
     DibujaApoyos(k);
-    Impresora.AnchoLapiz(frame::AnchoLineaBarra);
+    Impresora.AnchoLapiz(shared::AnchoLineaBarra);
     for (int b = 1; b <= m.NumBarrasOriginal; ++b)
         Linea3D(Posicion(m.BarraI[b], k), Posicion(m.BarraJ[b], k));
     Impresora.AnchoLapiz(1);
@@ -552,8 +552,8 @@ void InformeZmx::DibujaCargas(int32_t k)
     const TKantra& m = modelo_;
     auto& p = Impresora;
     FijaVista3D();
-    frame::ControlesInactivos inactivos(cargasNodo_);
-    cargasNodo_.Recorre([&](const frame::Fila& c) {
+    shared::ControlesInactivos inactivos(cargasNodo_);
+    cargasNodo_.Recorre([&](const shared::Fila& c) {
         const int estado = c.Ent("esta");
         const int nodo = c.Ent("nodo");
         if (estado < 1 || estado > MaxEstados || nodo < 1 || nodo > m.NumNodos || Hipotesis > NumHipotesis)
@@ -566,15 +566,15 @@ void InformeZmx::DibujaCargas(int32_t k)
         p.ColorPincel(ColorCargaConcentrada);
         for (const Flecha3D& flecha :
              FlechasCarga(Posicion(nodo, k), {c.Num("carx") * escala, c.Num("cary") * escala, c.Num("carz") * escala},
-                          frame::LargoFlecha, frame::AnchoFlecha)) {
+                          shared::LargoFlecha, shared::AnchoFlecha)) {
             Linea3D(flecha.linea.a, flecha.linea.b);
             const auto& t = flecha.punta;
             p.Triangulo(vista_.X(t[0].X, t[0].Y, t[0].Z), vista_.Y(t[0].X, t[0].Y, t[0].Z),
                         vista_.X(t[1].X, t[1].Y, t[1].Z), vista_.Y(t[1].X, t[1].Y, t[1].Z),
                         vista_.X(t[2].X, t[2].Y, t[2].Z), vista_.Y(t[2].X, t[2].Y, t[2].Z));
         }
-        p.ColorLapiz(frame::ColorLinea);
-        p.ColorPincel(frame::ColorFondo);
+        p.ColorLapiz(shared::ColorLinea);
+        p.ColorPincel(shared::ColorFondo);
     });
 }
 
@@ -587,12 +587,12 @@ void InformeZmx::DibujaDiagramas(int32_t k)
     platform::HourglassCursor reloj;
     const TKantra& m = modelo_;
     struct Ancho {
-        int32_t previo = frame::AnchoLineaBarra;
-        Ancho() { frame::AnchoLineaBarra = 2; }
-        ~Ancho() { frame::AnchoLineaBarra = previo; }
+        int32_t previo = shared::AnchoLineaBarra;
+        Ancho() { shared::AnchoLineaBarra = 2; }
+        ~Ancho() { shared::AnchoLineaBarra = previo; }
     } ancho;
     DibujaApoyos(k);
-    Impresora.AnchoLapiz(frame::AnchoLineaBarra);
+    Impresora.AnchoLapiz(shared::AnchoLineaBarra);
     for (int i = 1; i <= m.NumBarrasOriginal; ++i) {
         const std::size_t k1 = static_cast<std::size_t>(i - 1);
         int b = k1 < orden_.size() ? orden_[k1] : i;
@@ -601,7 +601,7 @@ void InformeZmx::DibujaDiagramas(int32_t k)
         Impresora.ColorLapiz(clases_.Color(m.ResBarra(Hipotesis, b).N()));
         Linea3D(Posicion(m.BarraI[b], k), Posicion(m.BarraJ[b], k));
     }
-    Impresora.ColorLapiz(frame::ColorLinea);
+    Impresora.ColorLapiz(shared::ColorLinea);
     Impresora.AnchoLapiz(1);
 }
 

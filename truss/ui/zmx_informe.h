@@ -19,10 +19,10 @@
 
 namespace zmx {
 
-class InformeZmx : public frame::InformeProyecto {
+class InformeZmx : public shared::InformeProyecto {
 public:
     // `cargasNodo`: the node loads of every load state (CANE).
-    InformeZmx(frame::TImpresora& impresora, const TKantra& modelo, frame::TablaTrabajo& cargasNodo);
+    InformeZmx(shared::TImpresora& impresora, const TKantra& modelo, shared::TablaTrabajo& cargasNodo);
 
     int32_t HipotesisModelo() const override { return modelo_.NumHipotesis; }
     // The print's symbols are larger than the frame's: support 30 per mille of the window.
@@ -56,27 +56,27 @@ public:
 
     // For the DXF export: reads the options; without the geometry or the displacements section
     // says so and gives false.
-    bool PreparaDxf(const frame::OpcionesImpresion& opciones);
+    bool PreparaDxf(const shared::OpcionesImpresion& opciones);
     // The geometry's file under the chosen name and, for a calculated project, one file per
     // hypothesis beside it displaced by the deformation factor.
     void ExportaDxf(const std::string& elegido);
     // The file of hypothesis h: the chosen name without its extension, "_", h and ".DXF".
     static std::string ArchivoDxfHipotesis(const std::string& elegido, int h);
 
-    const frame::Proyeccion3D& Vista() const { return vista_; }
+    const shared::Proyeccion3D& Vista() const { return vista_; }
     const zmx::ClasesAxil& Clases() const { return clases_; }
 
 protected:
-    void HojaGeometria(frame::HojaWk1& hoja, int32_t& r) override;
-    void HojaCargas(frame::HojaWk1& hoja, int32_t& r) override;
-    void HojaDesplazamientos(frame::HojaWk1& hoja, int32_t& r) override;
-    void HojaSolicitaciones(frame::HojaWk1& hoja, int32_t& r) override;
+    void HojaGeometria(shared::HojaWk1& hoja, int32_t& r) override;
+    void HojaCargas(shared::HojaWk1& hoja, int32_t& r) override;
+    void HojaDesplazamientos(shared::HojaWk1& hoja, int32_t& r) override;
+    void HojaSolicitaciones(shared::HojaWk1& hoja, int32_t& r) override;
 
 private:
-    std::vector<frame::Columna> ColumnasNodos() const;
-    std::vector<frame::Columna> ColumnasBarras() const;
-    frame::FilaRestriccion Restriccion(int r) const;
-    std::vector<frame::CargaNodoInforme> CargasNodo(int h) const;
+    std::vector<shared::Columna> ColumnasNodos() const;
+    std::vector<shared::Columna> ColumnasBarras() const;
+    shared::FilaRestriccion Restriccion(int r) const;
+    std::vector<shared::CargaNodoInforme> CargasNodo(int h) const;
     double SumaReaccion(int linea, int h) const;
     // The axes icon beside the units.
     void Ejes(int32_t columna1, int32_t linea1, int32_t columna2, int32_t linea2);
@@ -84,14 +84,14 @@ private:
     void BloqueNormal(const std::string& titulo);
     void LeyendaColores();
 
-    frame::Punto3D Posicion(int nodo, int32_t k) const;
-    void Linea3D(const frame::Punto3D& a, const frame::Punto3D& b);
+    shared::Punto3D Posicion(int nodo, int32_t k) const;
+    void Linea3D(const shared::Punto3D& a, const shared::Punto3D& b);
     void Segmentos(const std::vector<Segmento3D>& segmentos);
     void DibujaApoyos(int32_t k);
 
     const TKantra& modelo_;
-    frame::TablaTrabajo& cargasNodo_;
-    frame::Proyeccion3D vista_;
+    shared::TablaTrabajo& cargasNodo_;
+    shared::Proyeccion3D vista_;
     std::vector<int> orden_;
     zmx::ClasesAxil clases_;
 };

@@ -7,14 +7,14 @@
 
 namespace zmx {
 
-frame::DescripcionDe<ProgramaReticulado> ProgramaReticulado::Descripcion(frame::TFMainDM<ProgramaReticulado>* principal)
+shared::DescripcionDe<ProgramaReticulado> ProgramaReticulado::Descripcion(shared::TFMainDM<ProgramaReticulado>* principal)
 {
-    frame::DescripcionDe<ProgramaReticulado> d { { .textos = TextosZmx,
+    shared::DescripcionDe<ProgramaReticulado> d { { .textos = TextosZmx,
         .caption = "ZMX - Zimra Windows 2020.9 - Dimensionamiento", .versionAnterior = "Zimra-III",
         .anchosPaneles = { 120, 120, 50 }, .cargasBarras = false, .liberaSplash = true, .vistasSoloCalculado = true,
-        .acero = frame::AccionPrograma { "&Acero", "Dimensionamiento en Acero", Qt::Key_F12 },
-        .perfiles = frame::AccionPrograma { "&Editar Perfiles", "Editar Perfiles de Acero" },
-        .bulones = frame::AccionPrograma { "Editar &Bulones", "Editar Tabla de Bulones" },
+        .acero = shared::AccionPrograma { "&Acero", "Dimensionamiento en Acero", Qt::Key_F12 },
+        .perfiles = shared::AccionPrograma { "&Editar Perfiles", "Editar Perfiles de Acero" },
+        .bulones = shared::AccionPrograma { "Editar &Bulones", "Editar Tabla de Bulones" },
         .plantillas = PlantillasZmx([principal]() -> TDM1& { return principal->Datos(); }),
         .generador = GeneradorEstero(), .convertidor = ConvertidorZimra() } };
     d.nuevoCalculo = [](TDM1& dm, platform::ProgressBox* progreso) {
@@ -23,7 +23,7 @@ frame::DescripcionDe<ProgramaReticulado> ProgramaReticulado::Descripcion(frame::
         return calculo;
     };
     d.imprime = [](QWidget* padre, const TCalculo& calculo, TDM1& dm) {
-        frame::MuestraModal<TFPri>(padre, *calculo.Modelo, dm.Tabla(TablaZmx::IMP), dm.Tabla(TablaZmx::CANE));
+        shared::MuestraModal<TFPri>(padre, *calculo.Modelo, dm.Tabla(TablaZmx::IMP), dm.Tabla(TablaZmx::CANE));
     };
     return d;
 }

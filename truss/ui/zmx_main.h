@@ -17,12 +17,12 @@ namespace zmx {
 // open only over a calculated project. The actions of its steel design and of its tables of
 // profiles and bolts stay disabled until those windows are connected (ConectaDimensionado). The
 // first showing frees the splash window.
-struct ProgramaReticulado : frame::TiposPrograma<TCalculo, TDM1, TDM1, Corrector, CapacidadZmx, TFGra> {
-    static frame::DescripcionDe<ProgramaReticulado> Descripcion(frame::TFMainDM<ProgramaReticulado>* principal);
+struct ProgramaReticulado : shared::TiposPrograma<TCalculo, TDM1, TDM1, Corrector, CapacidadZmx, TFGra> {
+    static shared::DescripcionDe<ProgramaReticulado> Descripcion(shared::TFMainDM<ProgramaReticulado>* principal);
 };
 
 // The main window `FMain` of the space-truss program (TFMain::FMain while it lives; its drawing
 // window TFMain::FGra while open).
-using TFMain = frame::TFMainDM<ProgramaReticulado>;
+using TFMain = shared::TFMainDM<ProgramaReticulado>;
 
 } // namespace zmx

@@ -9,7 +9,7 @@
 namespace zmx {
 
 TFPDim::TFPDim(TDM1& dm, TKantra& modelo, QWidget* parent)
-    : frame::TFPDimAcero(parent), informe_(Impresora, dm, modelo)
+    : shared::TFPDimAcero(parent), informe_(Impresora, dm, modelo)
 {
     UsaInforme(informe_);
     setMinimumSize(559, 370);

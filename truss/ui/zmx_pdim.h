@@ -12,7 +12,7 @@ class QCheckBox;
 
 namespace zmx {
 
-class TFPDim : public frame::TFPDimAcero {
+class TFPDim : public shared::TFPDimAcero {
 public:
     TFPDim(TDM1& dm, TKantra& modelo, QWidget* parent = nullptr);
 

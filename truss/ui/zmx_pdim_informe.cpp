@@ -23,9 +23,9 @@ double tension(platform::TDataSet& d, const char* campo)
 
 } // namespace
 
-frame::Fila OpcionesAceroOriginales(const frame::EsquemaTabla& esquema)
+shared::Fila OpcionesAceroOriginales(const shared::EsquemaTabla& esquema)
 {
-    frame::Fila f = frame::OpcionesOriginales(esquema);
+    shared::Fila f = shared::OpcionesOriginales(esquema);
     f.Pon("nro", NroInformeAcero).Pon("mai", 15).Pon("pi1", "ZMX Zimra Windows");
     f.Pon("cl1", "DIMENSIONAMIENTO").Pon("clb", "");
     return f;
@@ -61,12 +61,12 @@ const std::array<std::string, 4>& PlanillaSinUniones()
     return filas;
 }
 
-InformeAcero::InformeAcero(frame::TImpresora& impresora, TDM1& dm, TKantra& modelo)
-    : frame::InformeTablaAcero(impresora, dm.Tabla(TablaZmx::DIMA), dm.Tabla(TablaZmx::IMP)), dm_(dm), m_(modelo)
+InformeAcero::InformeAcero(shared::TImpresora& impresora, TDM1& dm, TKantra& modelo)
+    : shared::InformeTablaAcero(impresora, dm.Tabla(TablaZmx::DIMA), dm.Tabla(TablaZmx::IMP)), dm_(dm), m_(modelo)
 {
 }
 
-frame::Fila InformeAcero::Registro() { return frame::RegistroInforme(Imp(), OpcionesAceroOriginales(Imp().Esquema())); }
+shared::Fila InformeAcero::Registro() { return shared::RegistroInforme(Imp(), OpcionesAceroOriginales(Imp().Esquema())); }
 
 const std::array<std::string, 4>& InformeAcero::Plantilla() const
 {
@@ -76,7 +76,7 @@ const std::array<std::string, 4>& InformeAcero::Plantilla() const
 // The allowed stresses of the bar that is current when the header is printed, in kg/cm2.
 void InformeAcero::BloqueTitulo()
 {
-    frame::TImpresora& i = Impresora;
+    shared::TImpresora& i = Impresora;
     int32_t l = Linea + 2;
     i.Negrita();
     i.LetraDoble();
@@ -87,14 +87,14 @@ void InformeAcero::BloqueTitulo()
     i.Texto(2, l, "Tensiones Admisibles");
     i.Normal();
     platform::TDataSet& d = Dima();
-    i.Texto(2, l + 2, "Fluencia      [Kg/cm2]: " + frame::FormatoReal("0.00", tension(d, "sfl")));
-    i.Texto(2, l + 3, "Aplastamiento [Kg/cm2]: " + frame::FormatoReal("0.00", tension(d, "sapl")));
+    i.Texto(2, l + 2, "Fluencia      [Kg/cm2]: " + shared::FormatoReal("0.00", tension(d, "sfl")));
+    i.Texto(2, l + 3, "Aplastamiento [Kg/cm2]: " + shared::FormatoReal("0.00", tension(d, "sapl")));
     i.Caja(1, l + 1, 33, l + 4);
     i.Normal();
     Linea = l + 5;
 }
 
-frame::ReglasTabla InformeAcero::Reglas() const
+shared::ReglasTabla InformeAcero::Reglas() const
 {
     if (Opciones.IM1)
         return {{2, 12, 16, 18},
@@ -111,30 +111,30 @@ std::vector<int> InformeAcero::SeccionesDeterminantes()
     return secciones;
 }
 
-frame::CeldasBarra InformeAcero::Celdas()
+shared::CeldasBarra InformeAcero::Celdas()
 {
     platform::TDataSet& d = Dima();
     auto num = [&d](const char* c) { return d.FieldByName(c).AsFloat(); };
-    frame::CeldasBarra c;
-    c.Barra = frame::FormatoEntero("4", static_cast<int32_t>(d.FieldByName("desc").AsInteger()));
+    shared::CeldasBarra c;
+    c.Barra = shared::FormatoEntero("4", static_cast<int32_t>(d.FieldByName("desc").AsInteger()));
     c.Descripcion = d.FieldByName("desb").AsString();
     c.PerfilTexto = d.FieldByName("cperf").AsString();
-    const std::optional<frame::Fila> p = dm_.Tabla(TablaZmx::ACE)
-                                             .Busca(frame::ClavePerfil(static_cast<int>(d.FieldByName("sg").AsInteger()),
+    const std::optional<shared::Fila> p = dm_.Tabla(TablaZmx::ACE)
+                                             .Busca(shared::ClavePerfil(static_cast<int>(d.FieldByName("sg").AsInteger()),
                                                                      static_cast<int>(d.FieldByName("sc").AsInteger())));
     const double area = p ? p->Num("f") : 0;
     if (!(area > 1e-8))
         return c;
     c.Perfil = true;
     auto radio = [&](const char* j) { return p->Num(j) / area > 0 ? std::sqrt(p->Num(j) / area) : 0.0; };
-    using frame::Entero;
-    using frame::Numero;
+    using shared::Entero;
+    using shared::Numero;
     c.v = {{}, {}, {}, Numero(area), Entero(num("l") * 100), Numero(radio("jmax")),
-           d.FieldByName("lm").AsBoolean() ? Numero(radio("jmed")) : frame::TextoCelda(" -"),
+           d.FieldByName("lm").AsBoolean() ? Numero(radio("jmed")) : shared::TextoCelda(" -"),
            Numero(num("l2") * 100), Numero(radio("jmin")), Entero(num("lr")),
            Entero(num("klr")), Entero(num("clr"))};
     if (Opciones.IM1) {
-        for (const frame::CeldaAcero& celda : {Numero(num("udbu") * 10), Entero(num("unbu")), Entero(num("secc")),
+        for (const shared::CeldaAcero& celda : {Numero(num("udbu") * 10), Entero(num("unbu")), Entero(num("secc")),
                                                Numero(num("fn"))})
             c.v.push_back(celda);
     }
@@ -154,21 +154,21 @@ bool InformeAcero::UnionFalla()
     return UnionFallida(static_cast<int32_t>(d.FieldByName("utip").AsInteger()), d.FieldByName("veu").AsBoolean());
 }
 
-frame::CeldasBarra InformeAcero::CeldasPlanilla()
+shared::CeldasBarra InformeAcero::CeldasPlanilla()
 {
-    frame::CeldasBarra c = Celdas();
+    shared::CeldasBarra c = Celdas();
     if (c.Perfil && UnionFalla())
-        c.v.back() = frame::Numero(0);
+        c.v.back() = shared::Numero(0);
     return c;
 }
 
 void InformeAcero::TituloPlanilla()
 {
     platform::TDataSet& d = Dima();
-    frame::Wk1RotuloIzquierda(2, 4, "Fluencia      [Kg/cm2]: ");
-    frame::Wk1Numero(3, 4, tension(d, "sfl"));
-    frame::Wk1RotuloIzquierda(2, 5, "Aplastamiento [Kg/cm2]: ");
-    frame::Wk1Numero(3, 5, tension(d, "sapl"));
+    shared::Wk1RotuloIzquierda(2, 4, "Fluencia      [Kg/cm2]: ");
+    shared::Wk1Numero(3, 4, tension(d, "sfl"));
+    shared::Wk1RotuloIzquierda(2, 5, "Aplastamiento [Kg/cm2]: ");
+    shared::Wk1Numero(3, 5, tension(d, "sapl"));
 }
 
 // Without the connection the group titles stand at columns 4, 13 and 16; with it each stands at
@@ -176,15 +176,15 @@ void InformeAcero::TituloPlanilla()
 void InformeAcero::GruposPlanilla(uint16_t fila)
 {
     if (Opciones.IM1) {
-        frame::Wk1RotuloIzquierda(4, fila, " PERFIL ");
-        frame::Wk1RotuloIzquierda(12, fila, " BULONES ");
-        frame::Wk1RotuloIzquierda(16, fila, " ESFUERZO [t] ");
-        frame::Wk1RotuloIzquierda(18, fila, " CAPACIDAD [t] ");
+        shared::Wk1RotuloIzquierda(4, fila, " PERFIL ");
+        shared::Wk1RotuloIzquierda(12, fila, " BULONES ");
+        shared::Wk1RotuloIzquierda(16, fila, " ESFUERZO [t] ");
+        shared::Wk1RotuloIzquierda(18, fila, " CAPACIDAD [t] ");
         return;
     }
-    frame::Wk1RotuloIzquierda(4, fila, " PERFIL ");
-    frame::Wk1RotuloIzquierda(13, fila, " ESFUERZO [t] ");
-    frame::Wk1RotuloIzquierda(16, fila, " CAPACIDAD [t] ");
+    shared::Wk1RotuloIzquierda(4, fila, " PERFIL ");
+    shared::Wk1RotuloIzquierda(13, fila, " ESFUERZO [t] ");
+    shared::Wk1RotuloIzquierda(16, fila, " CAPACIDAD [t] ");
 }
 
 } // namespace zmx

@@ -4,9 +4,9 @@
 
 namespace zmx {
 
-const frame::DisposicionPerfiles& DisposicionPerfilesZmx()
+const shared::DisposicionPerfiles& DisposicionPerfilesZmx()
 {
-    static const frame::DisposicionPerfiles disposicion{
+    static const shared::DisposicionPerfiles disposicion{
         {{"f", "Area - &F [cm2]"}, {"t", "Espesor &t[cm]"}},
         {{" Momentos de Inercia &J [cm4] ", {{"jmax", "Jmax"}, {"jmin", "Jmin"}, {"jmed", "Jmed"}}},
          {" M\xF3" "dulos Resistentes &W [cm3]", {{"wmax", "Wmax"}, {"wmin", "Wmin"}, {"wmed", "Wmed"}}},
@@ -17,7 +17,7 @@ const frame::DisposicionPerfiles& DisposicionPerfilesZmx()
 }
 
 TFPer::TFPer(TDM1& dm, QWidget* parent)
-    : frame::TFPer(dm.Tabla(TablaZmx::ACE), DisposicionPerfilesZmx(), FormatoPerfilesZmx(), parent)
+    : shared::TFPer(dm.Tabla(TablaZmx::ACE), DisposicionPerfilesZmx(), FormatoPerfilesZmx(), parent)
 {
 }
 

@@ -9,9 +9,9 @@
 
 namespace zmx {
 
-const frame::DisposicionPerfiles& DisposicionPerfilesZmx();
+const shared::DisposicionPerfiles& DisposicionPerfilesZmx();
 
-class TFPer : public frame::TFPer {
+class TFPer : public shared::TFPer {
     Q_OBJECT
 public:
     explicit TFPer(TDM1& dm, QWidget* parent = nullptr);

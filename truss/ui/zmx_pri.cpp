@@ -7,10 +7,10 @@
 
 namespace zmx {
 
-TFPri::TFPri(const TKantra& modelo, frame::TablaTrabajo& imp, frame::TablaTrabajo& cargasNodo, QWidget* parent)
+TFPri::TFPri(const TKantra& modelo, shared::TablaTrabajo& imp, shared::TablaTrabajo& cargasNodo, QWidget* parent)
     : DialogoInforme(
-          imp, frame::kInformeZmx,
-          [&](frame::TImpresora& impresora) { return std::make_unique<InformeZmx>(impresora, modelo, cargasNodo); },
+          imp, shared::kInformeZmx,
+          [&](shared::TImpresora& impresora) { return std::make_unique<InformeZmx>(impresora, modelo, cargasNodo); },
           parent)
 {
     BtDXF = new QPushButton(platform::toQString("&DXF"), this);
@@ -22,7 +22,7 @@ void TFPri::BtDXFClick()
     Post();
     if (!Informe().PreparaDxf(LeeOpciones()))
         return;
-    const std::optional<std::string> elegido = frame::PideArchivoSalida("Archivo DXF", "Archivos DXF|*.DXF", "DXF");
+    const std::optional<std::string> elegido = shared::PideArchivoSalida("Archivo DXF", "Archivos DXF|*.DXF", "DXF");
     if (!elegido)
         return;
     ArchivoSalida = *elegido;

@@ -12,10 +12,10 @@ class QPushButton;
 
 namespace zmx {
 
-class TFPri : public frame::DialogoInforme {
+class TFPri : public shared::DialogoInforme {
 public:
     // `imp`: the print settings; `cargasNodo`: the node loads.
-    TFPri(const TKantra& modelo, frame::TablaTrabajo& imp, frame::TablaTrabajo& cargasNodo, QWidget* parent = nullptr);
+    TFPri(const TKantra& modelo, shared::TablaTrabajo& imp, shared::TablaTrabajo& cargasNodo, QWidget* parent = nullptr);
 
     QPushButton* BtDXF;
 

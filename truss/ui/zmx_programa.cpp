@@ -7,7 +7,7 @@
 
 namespace zmx {
 
-const frame::TextosPrograma TextosZmx{"ZMX", "ZIMRA WINDOWS", "ZMX Zimra Windows", "2020.9"};
+const shared::TextosPrograma TextosZmx{"ZMX", "ZIMRA WINDOWS", "ZMX Zimra Windows", "2020.9"};
 
 ProgramaZmx::ProgramaZmx(const std::string& avisoContexto)
     : ProgramaDe(TextosZmx, TituloAplicacion, avisoContexto)
@@ -18,8 +18,8 @@ std::string IniciaProgramaZmx(std::string_view dirPrograma, const std::vector<st
 {
     const std::string aviso = IniciaContextoZmx(dirPrograma, argumentos);
     // The body starts the engine again for its own tables.
-    const frame::MotorTablas motor;
-    return frame::UneAvisos(aviso, InstalaTablasPrograma(frame::DirPrograma));
+    const shared::MotorTablas motor;
+    return shared::UneAvisos(aviso, InstalaTablasPrograma(shared::DirPrograma));
 }
 
 } // namespace zmx

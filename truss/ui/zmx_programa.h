@@ -15,7 +15,7 @@ namespace zmx {
 // application's title, the splash window, the printer, the table engine, then the main window,
 // the data module, the progress box, the drawing window's value panel and the preview window, in
 // this order; the steel design behind the main window's actions.
-class ProgramaZmx : public frame::ProgramaDe<TFMain, TDM1> {
+class ProgramaZmx : public shared::ProgramaDe<TFMain, TDM1> {
 public:
     // `avisoContexto`: what the context could not do at start (a folder or text not created).
     explicit ProgramaZmx(const std::string& avisoContexto = std::string());
@@ -29,7 +29,7 @@ public:
 std::string IniciaProgramaZmx(std::string_view dirPrograma, const std::vector<std::string>& argumentos);
 
 // The program's texts in its windows.
-extern const frame::TextosPrograma TextosZmx;
+extern const shared::TextosPrograma TextosZmx;
 
 // The application's title: message boxes without a caption of their own carry it.
 inline constexpr const char* TituloAplicacion = "Zimra Windows";

@@ -2,16 +2,16 @@
 
 namespace zmx {
 
-frame::SumasReacciones SumaReacciones(const TKantra& m)
+shared::SumasReacciones SumaReacciones(const TKantra& m)
 {
-    return frame::SumasDeReacciones(m, {"X [t]", "Y [t]", "Z [t]"}, [&](int h, int r) -> std::array<double, 3> {
+    return shared::SumasDeReacciones(m, {"X [t]", "Y [t]", "Z [t]"}, [&](int h, int r) -> std::array<double, 3> {
         return {m.Reacciones.RX(h, r), m.Reacciones.RY(h, r), m.Reacciones.RZ(h, r)};
     });
 }
 
-std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo)
+std::shared_ptr<shared::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo)
 {
-    return frame::DatosDeVistasDe<TablaZmx>(dm, modelo, {{"F", "m2", frame::TablaVista::SEC, "valf", "0.0000"}}, {},
+    return shared::DatosDeVistasDe<TablaZmx>(dm, modelo, {{"F", "m2", shared::TablaVista::SEC, "valf", "0.0000"}}, {},
                                             SumaReacciones);
 }
 

@@ -14,8 +14,8 @@
 namespace zmx {
 
 // The sums of the reactions along X, Y and Z of every hypothesis (not of the envelope).
-frame::SumasReacciones SumaReacciones(const TKantra& modelo);
+shared::SumasReacciones SumaReacciones(const TKantra& modelo);
 
-std::shared_ptr<frame::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo);
+std::shared_ptr<shared::DatosVistas> DatosDeVistas(TDM1& dm, const TKantra& modelo);
 
 } // namespace zmx

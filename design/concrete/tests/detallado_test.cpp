@@ -20,8 +20,8 @@
 
 namespace {
 
-using frame::Fila;
-using frame::Real6;
+using shared::Fila;
+using shared::Real6;
 
 // The six-byte real read back as its layout says, independently of the writer.
 double Lee6(const uint8_t* b)
@@ -66,7 +66,7 @@ TEST(Real6, KnownValuesHaveTheirBytes)
         {std::ldexp(2.0 - std::ldexp(1.0, -39), 126), {255, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(frame::AReal6(c.valor), c.bytes) << c.valor;
+        EXPECT_EQ(shared::AReal6(c.valor), c.bytes) << c.valor;
 }
 
 TEST(Real6, AnyValueComesBackWithinHalfItsLastBit)
@@ -78,7 +78,7 @@ TEST(Real6, AnyValueComesBackWithinHalfItsLastBit)
         const double v = std::ldexp(mantisa(azar), exponente(azar));
         if (std::abs(v) < std::ldexp(1.0, -127))
             continue;
-        const Real6 b = frame::AReal6(v);
+        const Real6 b = shared::AReal6(v);
         EXPECT_LE(std::abs(Lee6(b.data()) - v), std::abs(v) * std::ldexp(1.0, -40)) << v;
     }
 }
@@ -86,7 +86,7 @@ TEST(Real6, AnyValueComesBackWithinHalfItsLastBit)
 TEST(Real6, WhatItCannotHoldIsRefused)
 {
     for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e39, -std::ldexp(1.0, 127)})
-        EXPECT_THROW(frame::AReal6(v), frame::ERealFueraDeRango) << v;
+        EXPECT_THROW(shared::AReal6(v), shared::ERealFueraDeRango) << v;
 }
 
 TEST(NumeroEnCelda, ANumberKeepsItsValueInSixCharacters)
@@ -112,7 +112,7 @@ TEST(NumeroEnCelda, ANumberKeepsItsValueInSixCharacters)
         {100.0, 4, 1, "100"},
     };
     for (const Caso& c : casos) {
-        const std::string t = frame::NumeroEnCelda(c.valor, c.ancho, c.decimales);
+        const std::string t = shared::NumeroEnCelda(c.valor, c.ancho, c.decimales);
         EXPECT_EQ(t, c.texto) << c.valor;
         EXPECT_LE(t.size(), c.ancho) << c.valor;
     }
@@ -125,7 +125,7 @@ TEST(NumeroEnCelda, TheDecimalPointIsAPointInAnyLocale)
         GTEST_SKIP() << "no Spanish locale on this machine";
     char coma[16];
     std::snprintf(coma, sizeof coma, "%.1f", 1.5);
-    const std::string enCelda = frame::NumeroEnCelda(1.5);
+    const std::string enCelda = shared::NumeroEnCelda(1.5);
     std::setlocale(LC_ALL, antes.c_str());
     EXPECT_EQ(std::string(coma), "1,5");
     EXPECT_EQ(enCelda, "1.50");
@@ -135,13 +135,13 @@ TEST(NumeroEnCelda, TheDecimalPointIsAPointInAnyLocale)
 class DetalladoPortico : public hormigontest::PorticoDimH {
 protected:
     std::unique_ptr<ktx::ModeloHormigonKtx> hormigon;
-    std::unique_ptr<frame::TDimensionadoHormigon> diseno;
+    std::unique_ptr<shared::TDimensionadoHormigon> diseno;
 
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(PorticoDimH::SetUp());
         hormigon = std::make_unique<ktx::ModeloHormigonKtx>(modelo());
-        diseno = std::make_unique<frame::TDimensionadoHormigon>(*hormigon);
+        diseno = std::make_unique<shared::TDimensionadoHormigon>(*hormigon);
         diseno->DimensionaTodas(dimh());
     }
     void TearDown() override
@@ -152,7 +152,7 @@ protected:
 
     void Genera()
     {
-        frame::GeneraArchivos(dimh(), *diseno, carpeta.str(), "DETALLE", [this](int barra) { avances.push_back(barra); });
+        shared::GeneraArchivos(dimh(), *diseno, carpeta.str(), "DETALLE", [this](int barra) { avances.push_back(barra); });
     }
     // A text cell of a .PLA record: its length byte and at most 6 characters.
     static std::string Texto(const std::string& r, std::size_t desde)
@@ -162,12 +162,12 @@ protected:
         return r.substr(desde + 1, n);
     }
     // The section of a record designed alone for one case: the oracle of a cell.
-    frame::TSecH Seccion(const Fila& f, double M, double N, double Q)
+    shared::TSecH Seccion(const Fila& f, double M, double N, double Q)
     {
-        frame::TSecH s;
-        frame::CargaDimensiones(s, f, *hormigon);
-        frame::CargaMaterial(s, f.Ent("barr"), *hormigon);
-        frame::DisenaSeccion(s, f.Txt("tipo"), M, N, Q, frame::Estribos::Siempre);
+        shared::TSecH s;
+        shared::CargaDimensiones(s, f, *hormigon);
+        shared::CargaMaterial(s, f.Ent("barr"), *hormigon);
+        shared::DisenaSeccion(s, f.Txt("tipo"), M, N, Q, shared::Estribos::Siempre);
         return s;
     }
     static std::string Dos(double v)
@@ -229,12 +229,12 @@ TEST_F(DetalladoPortico, ThePlaFileHoldsTheSectionDesignedAtTheElevenStations)
             EXPECT_NEAR(Lee6(bytes + 1080 + 6 * i), 100 * f.Num(medidas[i]), 1e-9) << medidas[i];
         const int b = f.Ent("barr");
         for (int j = 1; j <= 11; ++j) {
-            const frame::TEnvolventeEstacion& e = diseno->Envolvente(b, j);
+            const shared::TEnvolventeEstacion& e = diseno->Envolvente(b, j);
             const auto celda = [&](std::size_t bloque, int fila) {
                 return Texto(r, bloque + 77 * static_cast<std::size_t>(fila) + 7 * static_cast<std::size_t>(j - 1));
             };
             const std::string donde = "bar " + std::to_string(b) + " station " + std::to_string(j);
-            const frame::TSecH sup = Seccion(f, e.MSup, e.NSup, e.QCorte);
+            const shared::TSecH sup = Seccion(f, e.MSup, e.NSup, e.QCorte);
             EXPECT_EQ(celda(2, 0), Dos(e.NSup)) << donde;
             EXPECT_EQ(celda(2, 1), Dos(e.MSup)) << donde;
             EXPECT_EQ(celda(2, 2), Dos(sup.AsSup)) << donde;
@@ -242,12 +242,12 @@ TEST_F(DetalladoPortico, ThePlaFileHoldsTheSectionDesignedAtTheElevenStations)
             EXPECT_EQ(celda(2, 3), std::to_string(sup.N1Sup) + "\xF8" + std::to_string(sup.D1Sup)) << donde;
             EXPECT_EQ(celda(2, 4), sup.N2Sup > 0 ? std::to_string(sup.N2Sup) + "\xF8" + std::to_string(sup.D2Sup) : "")
                 << donde;
-            const frame::TSecH inf = Seccion(f, e.MInf, e.NInf, e.QCorte);
+            const shared::TSecH inf = Seccion(f, e.MInf, e.NInf, e.QCorte);
             EXPECT_EQ(celda(387, 0), Dos(e.NInf)) << donde;
             EXPECT_EQ(celda(387, 1), Dos(e.MInf)) << donde;
             EXPECT_EQ(celda(387, 2), Dos(inf.AsInf)) << donde;
             EXPECT_EQ(celda(387, 3), std::to_string(inf.N1Inf) + "\xF8" + std::to_string(inf.D1Inf)) << donde;
-            const frame::TSecH corte = Seccion(f, e.MCorte, e.NCorte, e.QCorte);
+            const shared::TSecH corte = Seccion(f, e.MCorte, e.NCorte, e.QCorte);
             EXPECT_EQ(celda(772, 0), Dos(e.QCorte)) << donde;
             EXPECT_EQ(celda(772, 1), Dos(corte.Fq)) << donde;
             ASSERT_GT(corte.Ramas, 0) << donde;
@@ -265,7 +265,7 @@ TEST_F(DetalladoPortico, AFaceWhoseBarsDoNotFitIsNotVerifiedAndLeavesItsSecondRo
     platform::TDataSet& d = dimh().DataSet();
     for (d.First(); d.FieldByName("barr").AsInteger() != 2; d.Next())
         ASSERT_FALSE(d.Eof());
-    frame::EnActual(dimh(), [](Fila& f) { f.Pon("par1", 0.10).Pon("par2", 0.15).Pon("par5", 0.12); });
+    shared::EnActual(dimh(), [](Fila& f) { f.Pon("par1", 0.10).Pon("par2", 0.15).Pon("par5", 0.12); });
     Genera();
     const std::string pla = testsupport::readFile(carpeta.file("DETALLE.PLA"));
     const std::string viga = pla.substr(1116, 1116);
@@ -283,7 +283,7 @@ TEST_F(DetalladoPortico, AFaceWhoseBarsDoNotFitIsNotVerifiedAndLeavesItsSecondRo
 
 TEST_F(DetalladoPortico, AFolderThatCannotTakeTheFilesRaisesTheIOError)
 {
-    EXPECT_THROW(frame::GeneraArchivos(dimh(), *diseno, carpeta.file("NO/EXISTE"), "DETALLE", nullptr),
+    EXPECT_THROW(shared::GeneraArchivos(dimh(), *diseno, carpeta.file("NO/EXISTE"), "DETALLE", nullptr),
                  platform::EInOutError);
     EXPECT_FALSE(existe("DETALLE.PLA"));
 }

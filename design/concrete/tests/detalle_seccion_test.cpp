@@ -14,12 +14,12 @@ using platform::TCanvasOp;
 
 TEST(TextosSeccion, BarsAndStirrupsAsTheDetailWindowWritesThem)
 {
-    EXPECT_EQ(frame::TextoBarras(2, 12, 1, 10, false, 3.047), "2\xF8" "12 + 1\xF8" "10 [3.05 cm2]");
-    EXPECT_EQ(frame::TextoBarras(3, 16, 0, 0, false, 6.03), "3\xF8" "16 [6.03 cm2]");
-    EXPECT_EQ(frame::TextoBarras(6, 20, 2, 12, true, 18.85), "6\xF8" "20 (en capas) [18.85 cm2]");
+    EXPECT_EQ(shared::TextoBarras(2, 12, 1, 10, false, 3.047), "2\xF8" "12 + 1\xF8" "10 [3.05 cm2]");
+    EXPECT_EQ(shared::TextoBarras(3, 16, 0, 0, false, 6.03), "3\xF8" "16 [6.03 cm2]");
+    EXPECT_EQ(shared::TextoBarras(6, 20, 2, 12, true, 18.85), "6\xF8" "20 (en capas) [18.85 cm2]");
     // 0.6^2 x 2 x 3.14 / 4 x 100 / 10 = 5.652.
-    EXPECT_EQ(frame::TextoEstribos(2, 6, 10), "2\xF8" "6 c/10.0 [5.65 cm2/m]");
-    EXPECT_EQ(frame::TextoEstribos(4, 8, 12.5), "4\xF8" "8 c/12.5 [16.08 cm2/m]");
+    EXPECT_EQ(shared::TextoEstribos(2, 6, 10), "2\xF8" "6 c/10.0 [5.65 cm2/m]");
+    EXPECT_EQ(shared::TextoEstribos(4, 8, 12.5), "4\xF8" "8 c/12.5 [16.08 cm2/m]");
 }
 
 TEST(TextosSeccion, TheSafetyFactorFollowsTheStrainOfTheSteelInTension)
@@ -33,11 +33,11 @@ TEST(TextosSeccion, TheSafetyFactorFollowsTheStrainOfTheSteelInTension)
         {-5, -3.5, 1.5, 1.925}, {-5, 4, 0, 2.1},
     };
     for (const Caso& c : casos)
-        EXPECT_DOUBLE_EQ(frame::CoeficienteSeguridad(c.momento, c.Ei, c.Es), c.factor) << c.momento << " " << c.Ei;
-    EXPECT_EQ(frame::ProfundidadUtil(false, 1, 50, 0, 47, 3), 47);
-    EXPECT_EQ(frame::ProfundidadUtil(false, -1, 50, 0, 47, 3), 47);
-    EXPECT_EQ(frame::ProfundidadUtil(false, -1, 50, 0, 45, 4), 46);
-    EXPECT_EQ(frame::ProfundidadUtil(true, -1, 10, 60, 57, 3), 57);
+        EXPECT_DOUBLE_EQ(shared::CoeficienteSeguridad(c.momento, c.Ei, c.Es), c.factor) << c.momento << " " << c.Ei;
+    EXPECT_EQ(shared::ProfundidadUtil(false, 1, 50, 0, 47, 3), 47);
+    EXPECT_EQ(shared::ProfundidadUtil(false, -1, 50, 0, 47, 3), 47);
+    EXPECT_EQ(shared::ProfundidadUtil(false, -1, 50, 0, 45, 4), 46);
+    EXPECT_EQ(shared::ProfundidadUtil(true, -1, 10, 60, 57, 3), 57);
 }
 
 std::vector<TCanvasCall> De(const std::vector<TCanvasCall>& llamadas, TCanvasOp op)
@@ -49,9 +49,9 @@ std::vector<TCanvasCall> De(const std::vector<TCanvasCall>& llamadas, TCanvasOp 
 
 // 20 x 50 cm in a box of 200 x 300 pixels: 5.6 pixels a cm (280 / 50), the section 112 pixels wide
 // centred in the 180 available: x = round(5.6 x + 10) + 34, y = round(-5.6 y + 290).
-frame::SeccionDibujo Viga()
+shared::SeccionDibujo Viga()
 {
-    frame::SeccionDibujo s;
+    shared::SeccionDibujo s;
     s.b = 20;
     s.d = 50;
     s.h = 47;
@@ -65,7 +65,7 @@ frame::SeccionDibujo Viga()
 TEST(DibujaSeccion, ARectangleWithItsBarsAndStirrupAtScale)
 {
     platform::TRecordingCanvas lienzo;
-    frame::DibujaSeccion(lienzo, 200, 300, Viga());
+    shared::DibujaSeccion(lienzo, 200, 300, Viga());
     const auto rellenos = De(lienzo.Calls, TCanvasOp::FillRect);
     ASSERT_EQ(rellenos.size(), 1u);
     EXPECT_EQ(rellenos[0].Args, (std::vector<int>{0, 0, 200, 300}));
@@ -110,22 +110,22 @@ TEST(DibujaSeccion, ARectangleWithItsBarsAndStirrupAtScale)
 
 TEST(DibujaSeccion, FacesThatFailOrHaveOneBarAreNotDrawn)
 {
-    frame::TSecH s;
+    shared::TSecH s;
     s.ErrorSup = 1;
     s.N1Sup = 3;
     s.N1Inf = 1;
     s.D1Inf = 12;
-    EXPECT_FALSE(frame::CaraSuperior(s).dibuja);
-    EXPECT_FALSE(frame::CaraInferior(s).dibuja);
+    EXPECT_FALSE(shared::CaraSuperior(s).dibuja);
+    EXPECT_FALSE(shared::CaraInferior(s).dibuja);
     s.ErrorSup = 0;
     s.CapasSup = 1;
-    EXPECT_TRUE(frame::CaraSuperior(s).capas);
-    frame::SeccionDibujo v = Viga();
-    v.inf = frame::CaraInferior(s);
+    EXPECT_TRUE(shared::CaraSuperior(s).capas);
+    shared::SeccionDibujo v = Viga();
+    v.inf = shared::CaraInferior(s);
     v.sup.capas = true;
     v.sup.N1 = 6;
     platform::TRecordingCanvas lienzo;
-    frame::DibujaSeccion(lienzo, 200, 300, v);
+    shared::DibujaSeccion(lienzo, 200, 300, v);
     // Two layers of three bars at 48.5 and 45.5 cm; no bottom bars.
     const auto barras = De(lienzo.Calls, TCanvasOp::Ellipse);
     ASSERT_EQ(barras.size(), 6u);
@@ -136,11 +136,11 @@ TEST(DibujaSeccion, FacesThatFailOrHaveOneBarAreNotDrawn)
 TEST(DibujaSeccion, WithoutWidthOrDepthTheBoxIsOnlyCleared)
 {
     for (double b : {0.0, 20.0}) {
-        frame::SeccionDibujo s = Viga();
+        shared::SeccionDibujo s = Viga();
         s.b = b;
         s.d = b > 0 ? 0 : 50;
         platform::TRecordingCanvas lienzo;
-        frame::DibujaSeccion(lienzo, 200, 300, s);
+        shared::DibujaSeccion(lienzo, 200, 300, s);
         ASSERT_EQ(lienzo.Calls.size(), 1u);
         EXPECT_EQ(lienzo.Calls[0].Op, TCanvasOp::FillRect);
     }
@@ -148,10 +148,10 @@ TEST(DibujaSeccion, WithoutWidthOrDepthTheBoxIsOnlyCleared)
 
 TEST(DibujaSeccion, TheCompressionZoneIsHatchedWithTheResultantInIt)
 {
-    frame::SeccionDibujo s = Viga();
-    s.zona = frame::ZonaComprimida{0.25, 0.9, false};
+    shared::SeccionDibujo s = Viga();
+    s.zona = shared::ZonaComprimida{0.25, 0.9, false};
     platform::TRecordingCanvas lienzo;
-    frame::DibujaSeccion(lienzo, 200, 300, s);
+    shared::DibujaSeccion(lienzo, 200, 300, s);
     // Xi h = 11.75 cm below the top: from y = 50 to 38.25 cm.
     const auto rectangulos = De(lienzo.Calls, TCanvasOp::Rectangle);
     ASSERT_EQ(rectangulos.size(), 1u);
@@ -168,7 +168,7 @@ TEST(DibujaSeccion, TheCompressionZoneIsHatchedWithTheResultantInIt)
 TEST(DibujaSeccion, ATHasEightSidesAndItsBarsInTheWeb)
 {
     // Flange 80 x 10, web 20 wide, 60 deep: 2.4 pixels a cm (192 / 80); the web from x = 30 to 50.
-    frame::SeccionDibujo s;
+    shared::SeccionDibujo s;
     s.esT = true;
     s.b = 80;
     s.d = 10;
@@ -178,7 +178,7 @@ TEST(DibujaSeccion, ATHasEightSidesAndItsBarsInTheWeb)
     s.c = 3;
     s.inf = {true, 2, 16, 0, 0, false};
     platform::TRecordingCanvas lienzo;
-    frame::DibujaSeccion(lienzo, 212, 300, s);
+    shared::DibujaSeccion(lienzo, 212, 300, s);
     EXPECT_EQ(De(lienzo.Calls, TCanvasOp::LineTo).size(), 8u);
     const auto barras = De(lienzo.Calls, TCanvasOp::Ellipse);
     ASSERT_EQ(barras.size(), 2u);

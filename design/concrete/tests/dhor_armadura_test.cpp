@@ -8,7 +8,7 @@
 
 namespace {
 
-using frame::TSecH;
+using shared::TSecH;
 
 // Exact area of n bars of diameter D mm.
 double Barras(int n, int D)

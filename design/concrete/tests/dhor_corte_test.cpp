@@ -6,7 +6,7 @@
 
 namespace {
 
-using frame::TSecH;
+using shared::TSecH;
 
 // Section 30 x 50, h = 47, Hp = 3, lever ratio 0.85: Tau0 = Q / (30 x 0.85 x 47) = Q / 1198.5.
 // Concrete 175 (class value 215.38, class 210: limits 7.5, 18, 30; seismic 5.2, 12.3, 24.9),

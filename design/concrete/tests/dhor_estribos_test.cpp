@@ -4,7 +4,7 @@
 
 namespace {
 
-using frame::TSecH;
+using shared::TSecH;
 
 struct CasoEstribos {
     const char* nombre;

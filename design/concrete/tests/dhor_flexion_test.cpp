@@ -8,7 +8,7 @@
 
 namespace {
 
-using frame::TSecH;
+using shared::TSecH;
 
 // The design method written out by hand: parabola-rectangle block of an edge strain e (per
 // mille), the plane of edge strain e and steel strain s on a rectangle, forces x 1.75 in kg.
@@ -323,7 +323,7 @@ TEST_P(DimensionaRectInvalida, Rechaza)
     s.Hp = c.Hp;
     s.BetaR = c.betaR;
     s.BetaS = s.BetaSp = c.betaS;
-    EXPECT_THROW(s.DimensionaRect(), frame::SeccionInvalida);
+    EXPECT_THROW(s.DimensionaRect(), shared::SeccionInvalida);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, DimensionaRectInvalida, ::testing::ValuesIn(kInvalidas),

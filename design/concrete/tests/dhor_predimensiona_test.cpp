@@ -7,7 +7,7 @@
 
 namespace {
 
-using frame::TSecH;
+using shared::TSecH;
 
 struct CasoPredim {
     const char* nombre;

@@ -6,7 +6,7 @@
 
 namespace {
 
-using frame::TSecH;
+using shared::TSecH;
 
 TSecH SeccionT(double b, double d, double b0, double d0, double h, double M, double N,
                double Q = 0)
@@ -195,9 +195,9 @@ TEST(DimensionaT, MomentoNuloPorElAla)
 TEST(DimensionaT, GeometriaInvalida)
 {
     TSecH sinAlma = SeccionT(60, 10, 0, 50, 47, 10, 0);
-    EXPECT_THROW(sinAlma.DimensionaT(), frame::SeccionInvalida);
+    EXPECT_THROW(sinAlma.DimensionaT(), shared::SeccionInvalida);
     TSecH alaMasGruesa = SeccionT(60, 50, 20, 40, 37, -10, 0);
-    EXPECT_THROW(alaMasGruesa.DimensionaT(), frame::SeccionInvalida);
+    EXPECT_THROW(alaMasGruesa.DimensionaT(), shared::SeccionInvalida);
     EXPECT_EQ(alaMasGruesa.b, 60);
     EXPECT_EQ(alaMasGruesa.d, 50);
 }

@@ -12,9 +12,9 @@
 
 namespace {
 
-using frame::EstacionesBarra;
-using frame::Fila;
-using frame::TSecH;
+using shared::EstacionesBarra;
+using shared::Fila;
+using shared::TSecH;
 
 using Perfil = std::function<double(int s)>;
 
@@ -22,12 +22,12 @@ double cero(int) { return 0; }
 
 // A model whose station values a test writes: every bar of 5 m, concrete 175 and steel 4200
 // kg/cm2 (1750 and 42000 t/m2).
-class ModeloFalso : public frame::ModeloHormigon {
+class ModeloFalso : public shared::ModeloHormigon {
 public:
     int barras = 1, hipotesis = 1;
     double br = 1750, bs = 42000, z = 0, zi = 0, zj = 0, largo = 5;
     std::map<int, bool> sismica;
-    frame::FactoresSismicos columna{1, 1}, viga{1, 1};
+    shared::FactoresSismicos columna{1, 1}, viga{1, 1};
 
     void Pon(int h, int b, const Perfil& m, const Perfil& n, const Perfil& q)
     {
@@ -47,7 +47,7 @@ public:
     double Bs(int) const override { return bs; }
     double FactorSismico() const override { return z; }
     bool Sismica(int h) const override { return sismica.count(h) && sismica.at(h); }
-    frame::FactoresSismicos Factores(int, bool c) const override { return c ? columna : viga; }
+    shared::FactoresSismicos Factores(int, bool c) const override { return c ? columna : viga; }
     void ZonasExtremas(int, double& i, double& j) const override
     {
         i = zi;
@@ -81,7 +81,7 @@ TSecH Oraculo(double M, double N, double Q, bool columna = false)
     s.Columna = columna;
     s.BetaR = 175;
     s.BetaS = s.BetaSp = 4200;
-    frame::DisenaSeccion(s, "R", M, N, Q, frame::Estribos::SiHacenFalta);
+    shared::DisenaSeccion(s, "R", M, N, Q, shared::Estribos::SiHacenFalta);
     return s;
 }
 
@@ -107,7 +107,7 @@ TEST(ValidaGeometria, ARecordIsUsableOnlyWithAKnownTypeAndConsistentDepths)
         {"T flange as deep as the section", Registro("T", 0.8, 0.6, 0.2, 0.6, 0.57, 0.03), false},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(frame::ValidaGeometria(c.f), c.valida) << c.nombre;
+        EXPECT_EQ(shared::ValidaGeometria(c.f), c.valida) << c.nombre;
 }
 
 TEST(ClasificaVigaColumna, ABarIsAColumnWhenOneHypothesisCompressesAllItsStations)
@@ -140,7 +140,7 @@ TEST(ClasificaVigaColumna, ABarIsAColumnWhenOneHypothesisCompressesAllItsStation
         m.hipotesis = 2;
         m.Pon(1, 1, c.m, c.n, cero);
         m.Pon(2, 1, cero, cero, cero);
-        frame::TDimensionadoHormigon d(m);
+        shared::TDimensionadoHormigon d(m);
         d.Sismica = c.sismica;
         Fila f = c.f;
         d.ClasificaVigaColumna(f);
@@ -155,7 +155,7 @@ TEST(ClasificaVigaColumna, AnyHypothesisCanMakeTheColumn)
     m.Pon(1, 1, cero, cero, cero);
     m.Pon(2, 1, cero, cero, cero);
     m.Pon(3, 1, [](int) { return 0.5; }, [](int) { return -30.0; }, cero);
-    frame::TDimensionadoHormigon d(m);
+    shared::TDimensionadoHormigon d(m);
     Fila f = Rectangulo();
     d.ClasificaVigaColumna(f);
     EXPECT_EQ(f.Txt("vico"), "C");
@@ -176,9 +176,9 @@ TEST(AdoptaArmadura, EqualAreasTakeTheTopFaceOnEveryPath)
     s.Ramas = 2;
     s.DiamEstribo = 6;
     s.Separacion = 20;
-    EXPECT_TRUE(frame::GobiernaSuperior(s));
+    EXPECT_TRUE(shared::GobiernaSuperior(s));
     Fila f = Rectangulo();
-    frame::AdoptaArmadura(f, "t", s);
+    shared::AdoptaArmadura(f, "t", s);
     EXPECT_EQ(f.Ent("n1t"), 3);
     EXPECT_EQ(f.Ent("d1t"), 12);
     // No second group: no second diameter either.
@@ -188,8 +188,8 @@ TEST(AdoptaArmadura, EqualAreasTakeTheTopFaceOnEveryPath)
     EXPECT_EQ(f.Ent("dqt"), 6);
     EXPECT_EQ(f.Num("cqt"), 20.0);
     s.Fi = 3.40;
-    EXPECT_FALSE(frame::GobiernaSuperior(s));
-    frame::AdoptaArmadura(f, "i", s);
+    EXPECT_FALSE(shared::GobiernaSuperior(s));
+    shared::AdoptaArmadura(f, "i", s);
     EXPECT_EQ(f.Ent("n1i"), 2);
     EXPECT_EQ(f.Ent("n2i"), 1);
     EXPECT_EQ(f.Ent("d2i"), 10);
@@ -224,7 +224,7 @@ protected:
 
 TEST_F(VigaEmpotrada, TheEndsTheSpanAndTheShearZonesTakeTheirGoverningCases)
 {
-    frame::TDimensionadoHormigon d(m);
+    shared::TDimensionadoHormigon d(m);
     Fila f = Rectangulo();
     d.DimensionaUna(f);
     EXPECT_EQ(f.Txt("tipo"), "R");
@@ -260,7 +260,7 @@ TEST_F(VigaEmpotrada, TheEndsTheSpanAndTheShearZonesTakeTheirGoverningCases)
     for (int s = 1; s <= EstacionesBarra; ++s) {
         const TSecH h1 = Oraculo(Momento(1)(s), 0, Corte(1)(s));
         const TSecH h2 = Oraculo(Momento(1.5)(s), 0, Corte(1.5)(s));
-        const frame::TEnvolventeEstacion& e = d.Envolvente(1, s);
+        const shared::TEnvolventeEstacion& e = d.Envolvente(1, s);
         EXPECT_EQ(e.HipSup, primeraMayor(h1.Fs, h2.Fs)) << s;
         EXPECT_EQ(e.HipInf, primeraMayor(h1.Fi, h2.Fi)) << s;
         EXPECT_EQ(e.HipCorte, primeraMayor(h1.Tau0, h2.Tau0)) << s;
@@ -277,7 +277,7 @@ TEST_F(VigaEmpotrada, TheEndMomentsMoveToTheSupportFacesOnlyInTheDesign)
     // M = 1.5 x 25 / 6 x (-1 + 0.6 - 0.06) = -2.875 tm.
     m.zi = 0.25;
     m.zj = 0.5;
-    frame::TDimensionadoHormigon d(m);
+    shared::TDimensionadoHormigon d(m);
     Fila f = Rectangulo("V");
     d.DimensionaBarra(f);
     EXPECT_DOUBLE_EQ(f.Num("mi"), -6.25 + (-2.875 + 6.25) * 0.5);
@@ -296,11 +296,11 @@ TEST_F(VigaEmpotrada, ASeismicHypothesisScalesMomentAndShearButNeverTheAxialForc
     m.viga = {2, 3};
     m.columna = {5, 7};
     for (const char* vico : {"V", "C"}) {
-        frame::TDimensionadoHormigon d(m);
+        shared::TDimensionadoHormigon d(m);
         Fila f = Rectangulo(vico);
         d.DimensionaBarra(f);
-        const frame::FactoresSismicos k = std::string(vico) == "C" ? m.columna : m.viga;
-        const frame::TEnvolventeEstacion& e = d.Envolvente(1, 1);
+        const shared::FactoresSismicos k = std::string(vico) == "C" ? m.columna : m.viga;
+        const shared::TEnvolventeEstacion& e = d.Envolvente(1, 1);
         ASSERT_EQ(e.HipSup, 2) << vico;
         EXPECT_DOUBLE_EQ(e.MSup, -6.25 * k.M) << vico;
         EXPECT_DOUBLE_EQ(e.NSup, -1.0) << vico;
@@ -317,7 +317,7 @@ TEST_F(VigaEmpotrada, AShearTheSectionCannotTakeFailsTheBarAndShows)
     ASSERT_EQ(Oraculo(Momento(1.5)(5), 0, 40).Zona, 4);
     // A beam ranks shears by stress, a column by shear steel: for either, the failing case governs.
     for (const char* vico : {"V", "C"}) {
-        frame::TDimensionadoHormigon d(m);
+        shared::TDimensionadoHormigon d(m);
         Fila f = Rectangulo(vico);
         d.DimensionaBarra(f);
         EXPECT_EQ(f.Ent("veri"), 0) << vico;
@@ -340,7 +340,7 @@ TEST_F(VigaEmpotrada, ASectionWhollyInTensionStillGovernsTheShearOfItsZone)
     const TSecH traccionada = Oraculo(0.1, 20, 12);
     ASSERT_EQ(traccionada.Tau0, 10000);
     ASSERT_GT(traccionada.TauP, Oraculo(-6.25, 0, 7.5).Tau0);
-    frame::TDimensionadoHormigon d(m);
+    shared::TDimensionadoHormigon d(m);
     Fila f = Rectangulo("V");
     d.DimensionaBarra(f);
     EXPECT_DOUBLE_EQ(f.Num("qi"), 12.0);
@@ -356,7 +356,7 @@ TEST_F(VigaEmpotrada, APositionWithoutShearSteelStoresNoStirrups)
     // No shear near end i: nothing to reinforce there, while end j needs stirrups.
     for (int h = 1; h <= 2; ++h)
         m.Pon(h, 1, Momento(h == 1 ? 1 : 1.5), cero, [](int s) { return s <= 3 ? 0.0 : Corte(1.5)(s); });
-    frame::TDimensionadoHormigon d(m);
+    shared::TDimensionadoHormigon d(m);
     Fila f = Rectangulo("V");
     d.DimensionaBarra(f);
     EXPECT_DOUBLE_EQ(f.Num("fqi"), 0.0);
@@ -371,7 +371,7 @@ TEST_F(VigaEmpotrada, BarsThatDoNotFitAtOneStationFailTheBar)
 {
     m.Pon(1, 1, [](int s) { return s == 4 ? 60.0 : Momento(1)(s); }, cero, Corte(1));
     ASSERT_GT(Oraculo(60, 0, Corte(1)(4)).ErrorInf, 0);
-    frame::TDimensionadoHormigon d(m);
+    shared::TDimensionadoHormigon d(m);
     Fila f = Rectangulo("V");
     d.DimensionaBarra(f);
     EXPECT_EQ(f.Ent("veri"), 0);
@@ -380,7 +380,7 @@ TEST_F(VigaEmpotrada, BarsThatDoNotFitAtOneStationFailTheBar)
 
 TEST_F(VigaEmpotrada, ABarDesignedAgainHoldsNothingOfItsEarlierDesign)
 {
-    frame::TDimensionadoHormigon d(m);
+    shared::TDimensionadoHormigon d(m);
     Fila f = Rectangulo("V");
     d.DimensionaBarra(f);
     ASSERT_EQ(d.Envolvente(1, 6).HipInf, 2);
@@ -389,7 +389,7 @@ TEST_F(VigaEmpotrada, ABarDesignedAgainHoldsNothingOfItsEarlierDesign)
     d.DimensionaBarra(f);
     EXPECT_EQ(f.Ent("veri"), 0);
     for (int s = 1; s <= EstacionesBarra; ++s) {
-        const frame::TEnvolventeEstacion& e = d.Envolvente(1, s);
+        const shared::TEnvolventeEstacion& e = d.Envolvente(1, s);
         EXPECT_EQ(e.HipSup + e.HipInf + e.HipCorte, 0) << s;
         EXPECT_EQ(e.MSup, 0.0) << s;
         EXPECT_EQ(e.QCorte, 0.0) << s;
@@ -400,7 +400,7 @@ TEST_F(VigaEmpotrada, ABarDesignedAgainHoldsNothingOfItsEarlierDesign)
 
 TEST_F(VigaEmpotrada, AColumnTakesTheLargestSteelOfAnyStationAndTheLargestShearSteel)
 {
-    frame::TDimensionadoHormigon d(m);
+    shared::TDimensionadoHormigon d(m);
     Fila f = Rectangulo("C");
     d.DimensionaBarra(f);
     double mayor = 0, fq = -1;
@@ -423,9 +423,9 @@ TEST(PredimensionaBarra, AnUnusableSectionBecomesARectangleForTheLargestForces)
     m.hipotesis = 2;
     m.Pon(1, 1, [](int s) { return s == 3 ? -10.0 : 1.0; }, cero, cero);
     m.Pon(2, 1, [](int s) { return 0.5 * s; }, cero, cero);
-    frame::TDimensionadoHormigon d(m);
+    shared::TDimensionadoHormigon d(m);
     Fila f = Registro("T", 0.2, 0.5, 0.3, 0.2, 0.6, 0.03);
-    ASSERT_FALSE(frame::ValidaGeometria(f));
+    ASSERT_FALSE(shared::ValidaGeometria(f));
     d.DimensionaUna(f);
     EXPECT_EQ(f.Txt("tipo"), "R");
     EXPECT_DOUBLE_EQ(f.Num("par1"), 0.25);
@@ -448,7 +448,7 @@ TEST(DisenaSeccion, ASectionThatAdmitsNoDesignHoldsNoSteelAndFailsEverything)
     s.BetaR = 0;
     s.BetaS = s.BetaSp = 4200;
     s.Ramas = 3;
-    EXPECT_FALSE(frame::DisenaSeccion(s, "R", 5, 0, 5, frame::Estribos::Siempre));
+    EXPECT_FALSE(shared::DisenaSeccion(s, "R", 5, 0, 5, shared::Estribos::Siempre));
     EXPECT_EQ(s.Fs + s.Fi, 0.0);
     EXPECT_GT(s.ErrorSup, 0);
     EXPECT_GT(s.ErrorInf, 0);

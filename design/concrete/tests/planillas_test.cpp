@@ -13,8 +13,8 @@
 
 namespace {
 
-using frame::CeldaTabla;
-using frame::Fila;
+using shared::CeldaTabla;
+using shared::Fila;
 
 // Positions of the "!" and the cells' formats as the schedules' layout lists them, and the
 // widths of the worksheets' columns.
@@ -30,13 +30,13 @@ TEST(Planillas, EveryTemplateHasItsColumnsWhereTheLayoutPutsThem)
 {
     const Plantilla plantillas[] = {
         {"beams",
-         frame::PlanillaVigas(),
+         shared::PlanillaVigas(),
          141,
          {1, 21, 28, 32, 36, 45, 54, 61, 65, 68, 72, 76, 79, 86, 95, 101, 107, 115, 118, 121, 126, 134, 141},
          {"19.0", "6.2", "3.0", "3.0", "8.2", "8.2", "6.2", "3.0", "2.0", "3.0", "3.0",
           "2.0",  "6.2", "8.2", "5.1", "5.1", "7.1", "2.0", "2.0", "4.1", "7.2", "6.2"}},
         {"columns",
-         frame::PlanillaColumnas(),
+         shared::PlanillaColumnas(),
          135,
          {1, 26, 33, 37, 41, 45, 49, 58, 67, 74, 78, 81, 85, 89, 92, 99, 108, 116, 119, 122, 127, 135},
          {"24.0", "6.2", "3.0", "3.0", "3.0", "3.0", "8.2", "8.2", "6.2", "3.0", "2.0",
@@ -45,7 +45,7 @@ TEST(Planillas, EveryTemplateHasItsColumnsWhereTheLayoutPutsThem)
     for (const Plantilla& c : plantillas) {
         for (const std::string& f : c.filas)
             EXPECT_EQ(f.size(), c.largo) << c.nombre << ": " << f;
-        const frame::PlantillaTabla t = frame::MascaraColumnas(c.filas);
+        const shared::PlantillaTabla t = shared::MascaraColumnas(c.filas);
         ASSERT_EQ(t.Cuenta(), static_cast<int>(c.p.size())) << c.nombre;
         for (int k = 1; k <= t.Cuenta(); ++k)
             EXPECT_EQ(t.p[static_cast<std::size_t>(k)], c.p[static_cast<std::size_t>(k - 1)]) << c.nombre << " " << k;
@@ -61,8 +61,8 @@ TEST(Planillas, EveryTemplateHasItsColumnsWhereTheLayoutPutsThem)
                 << c.nombre << " " << k;
     }
     // The cover's title is a blank, "h" and a double quote.
-    EXPECT_EQ(frame::MascaraColumnas(frame::PlanillaVigas()).Texto(2, 4), " h\"");
-    EXPECT_EQ(frame::MascaraColumnas(frame::PlanillaColumnas()).Texto(2, 6), " h\"");
+    EXPECT_EQ(shared::MascaraColumnas(shared::PlanillaVigas()).Texto(2, 4), " h\"");
+    EXPECT_EQ(shared::MascaraColumnas(shared::PlanillaColumnas()).Texto(2, 6), " h\"");
 }
 
 TEST(Planillas, TheWorksheetsColumnsAreOneWiderThanTheirCells)
@@ -76,21 +76,21 @@ TEST(Planillas, TheWorksheetsColumnsAreOneWiderThanTheirCells)
     std::vector<int> secciones{8, 7, 4, 4, 4, 4, 4, 4, 7};
     secciones.insert(secciones.end(), 11, 7);
     const Hoja hojas[] = {
-        {"beams", frame::PlanillaVigasWk1(), 145, {20, 7, 4, 4, 9, 9, 7, 4, 3, 4, 4, 3, 7, 9, 6, 6, 10, 3, 3, 7, 8, 7}},
-        {"columns", frame::PlanillaColumnasWk1(), 142, {25, 7, 4, 4, 4, 4, 9, 9, 7, 4, 3, 4, 4, 3, 9, 9, 10, 3, 3, 7, 9}},
-        {"sections", frame::Planilla11Secciones(), 124, secciones},
+        {"beams", shared::PlanillaVigasWk1(), 145, {20, 7, 4, 4, 9, 9, 7, 4, 3, 4, 4, 3, 7, 9, 6, 6, 10, 3, 3, 7, 8, 7}},
+        {"columns", shared::PlanillaColumnasWk1(), 142, {25, 7, 4, 4, 4, 4, 9, 9, 7, 4, 3, 4, 4, 3, 9, 9, 10, 3, 3, 7, 9}},
+        {"sections", shared::Planilla11Secciones(), 124, secciones},
     };
     for (const Hoja& h : hojas) {
         for (const std::string& f : h.filas)
             EXPECT_EQ(f.size(), h.largo) << h.nombre << ": " << f;
-        const frame::PlantillaTabla t = frame::MascaraColumnas(h.filas);
+        const shared::PlantillaTabla t = shared::MascaraColumnas(h.filas);
         ASSERT_EQ(t.Cuenta() - 1, static_cast<int>(h.anchos.size())) << h.nombre;
         for (int k = 1; k < t.Cuenta(); ++k)
             EXPECT_EQ(t.p[static_cast<std::size_t>(k + 1)] - t.p[static_cast<std::size_t>(k)],
                       h.anchos[static_cast<std::size_t>(k - 1)])
                 << h.nombre << " " << k;
     }
-    const frame::PlantillaTabla s = frame::MascaraColumnas(frame::Planilla11Secciones());
+    const shared::PlantillaTabla s = shared::MascaraColumnas(shared::Planilla11Secciones());
     EXPECT_EQ(s.Texto(2, 1), " Barra ");
     EXPECT_EQ(s.Texto(2, 9), "      ");
     EXPECT_EQ(s.Texto(2, 10), "     1");
@@ -128,7 +128,7 @@ void Espera(const CeldaTabla& c, CeldaTabla::Clase clase, double valor, const st
 TEST(Planillas, ABeamGivesThreeRowsOfItsPositionsInTheChosenUnits)
 {
     // Kg and cm: forces x 1000, moments x 100 000.
-    const auto filas = frame::CeldasViga(Viga(), {1000, 100});
+    const auto filas = shared::CeldasViga(Viga(), {1000, 100});
     using C = CeldaTabla;
     struct Esperada {
         int fila, k;
@@ -165,14 +165,14 @@ TEST(Planillas, ABeamGivesThreeRowsOfItsPositionsInTheChosenUnits)
     EXPECT_EQ(filas[0][2].clase, C::Vacia);
     EXPECT_EQ(filas[1][2].clase, C::Vacia);
     // A moment of 6.25 tm in Kg and cm does not fit its eight characters and runs on.
-    EXPECT_EQ(frame::TextoImpreso(filas[0][5], "8.2"), "-625000.00");
-    EXPECT_EQ(frame::TextoImpreso(filas[1][3], "3.0"), " 80");
+    EXPECT_EQ(shared::TextoImpreso(filas[0][5], "8.2"), "-625000.00");
+    EXPECT_EQ(shared::TextoImpreso(filas[1][3], "3.0"), " 80");
 }
 
 TEST(Planillas, AColumnGivesOneRowOfItsSpan)
 {
     Fila f = Viga();
-    const auto v = frame::CeldasColumna(f, {1, 1});
+    const auto v = shared::CeldasColumna(f, {1, 1});
     using C = CeldaTabla;
     const std::pair<int, double> numeros[] = {{2, 6},   {7, 4.5},  {8, -1.25}, {9, 3.9},
                                               {15, Barras(2, 20) + Barras(2, 12)}, {16, 1.5}, {17, 0},
@@ -186,7 +186,7 @@ TEST(Planillas, AColumnGivesOneRowOfItsSpan)
     EXPECT_EQ(v[12].texto, " +");
     EXPECT_EQ(v.size(), 22u);
     f.Pon("n2t", 0);
-    const auto sinSegundo = frame::CeldasColumna(f, {1, 1});
+    const auto sinSegundo = shared::CeldasColumna(f, {1, 1});
     for (int k : {12, 13, 14})
         EXPECT_EQ(sinSegundo[static_cast<std::size_t>(k)].clase, C::Vacia) << k;
     Espera(sinSegundo[15], C::Numero, Barras(2, 20), "area of the first group alone");
@@ -195,27 +195,27 @@ TEST(Planillas, AColumnGivesOneRowOfItsSpan)
 TEST(Planillas, TheBarsNumberAndNameFillTheFirstCell)
 {
     Fila f = Viga();
-    EXPECT_EQ(frame::BarraImpresa(f, 19), "   7 VIGA DEL PRIME");
-    EXPECT_EQ(frame::BarraImpresa(f, 24), "   7 VIGA DEL PRIMER PIS");
-    EXPECT_EQ(frame::BarraPlanilla(f), "7 VIGA DEL PRIMER PISO");
+    EXPECT_EQ(shared::BarraImpresa(f, 19), "   7 VIGA DEL PRIME");
+    EXPECT_EQ(shared::BarraImpresa(f, 24), "   7 VIGA DEL PRIMER PIS");
+    EXPECT_EQ(shared::BarraPlanilla(f), "7 VIGA DEL PRIMER PISO");
     f.Pon("desc", 12345);
-    EXPECT_EQ(frame::BarraImpresa(f, 19), "12345 VIGA DEL PRIME");
+    EXPECT_EQ(shared::BarraImpresa(f, 19), "12345 VIGA DEL PRIME");
 }
 
 TEST(Planillas, TheStrengthsOfBarsOfDifferentMaterialsAreARangeAndSaySo)
 {
-    frame::ResistenciasBarras r{true, 140, 140, 4200, 4200};
-    EXPECT_EQ(frame::TextoHormigon(r), "Hormig\xF3n : Br  140.00 kg/cm2");
-    EXPECT_EQ(frame::TextoAcero(r), "Acero    : Bs 4200.00 kg/cm2");
+    shared::ResistenciasBarras r{true, 140, 140, 4200, 4200};
+    EXPECT_EQ(shared::TextoHormigon(r), "Hormig\xF3n : Br  140.00 kg/cm2");
+    EXPECT_EQ(shared::TextoAcero(r), "Acero    : Bs 4200.00 kg/cm2");
     EXPECT_FALSE(r.Distintas());
     r.BetaRMax = 210;
     EXPECT_TRUE(r.Distintas());
-    EXPECT_EQ(frame::TextoHormigon(r), "Hormig\xF3n : Br  140.00 a 210.00 kg/cm2 (var\xED" "a seg\xFAn la barra)");
-    EXPECT_EQ(frame::TextoAcero(r), "Acero    : Bs 4200.00 kg/cm2");
+    EXPECT_EQ(shared::TextoHormigon(r), "Hormig\xF3n : Br  140.00 a 210.00 kg/cm2 (var\xED" "a seg\xFAn la barra)");
+    EXPECT_EQ(shared::TextoAcero(r), "Acero    : Bs 4200.00 kg/cm2");
 }
 
 // Two bars of 5 m: bar 1 of concrete 140 and bar 2 of concrete 300 kg/cm2, both of steel 4200.
-class ModeloDosMateriales : public frame::ModeloHormigon {
+class ModeloDosMateriales : public shared::ModeloHormigon {
 public:
     int NumBarras() const override { return 2; }
     int NumHipotesis() const override { return 1; }
@@ -226,14 +226,14 @@ public:
     double Bs(int) const override { return 42000; }
     double FactorSismico() const override { return -1; }
     bool Sismica(int) const override { return false; }
-    frame::FactoresSismicos Factores(int, bool) const override { return {}; }
+    shared::FactoresSismicos Factores(int, bool) const override { return {}; }
     void ZonasExtremas(int, double& i, double& j) const override { i = j = 0; }
     double LongBarra(int) const override { return 5; }
 };
 
-frame::TSecH Oraculo(double br, double M, double N, double Q)
+shared::TSecH Oraculo(double br, double M, double N, double Q)
 {
-    frame::TSecH s;
+    shared::TSecH s;
     s.b = 20;
     s.d = 50;
     s.h = 47;
@@ -241,7 +241,7 @@ frame::TSecH Oraculo(double br, double M, double N, double Q)
     s.FactorSismico = -1;
     s.BetaR = br;
     s.BetaS = s.BetaSp = 4200;
-    frame::DisenaSeccion(s, "R", M, N, Q, frame::Estribos::Siempre);
+    shared::DisenaSeccion(s, "R", M, N, Q, shared::Estribos::Siempre);
     return s;
 }
 
@@ -251,7 +251,7 @@ TEST(Planillas, AStationIsDesignedForItsThreeCasesWithTheBarsOwnMaterial)
     Fila f(ktx::EsquemaKtx(ktx::TablaKtx::DIMH));
     f.Pon("barr", 2).Pon("tipo", "R").Pon("vico", "V").Pon("par1", 0.2).Pon("par2", 0.5).Pon("par5", 0.47);
     f.Pon("par6", 0.03);
-    frame::TEnvolventeEstacion e;
+    shared::TEnvolventeEstacion e;
     e.MSup = -9;
     e.NSup = 1;
     e.MInf = 12;
@@ -259,9 +259,9 @@ TEST(Planillas, AStationIsDesignedForItsThreeCasesWithTheBarsOwnMaterial)
     e.QCorte = 8;
     e.MCorte = 3;
     e.NCorte = 0.5;
-    frame::TSecH s;
-    const frame::DisenoEstacion d = frame::DisenaEstacion(s, f, m, e);
-    const frame::TSecH sup = Oraculo(300, -9, 1, 8), inf = Oraculo(300, 12, -2, 8), corte = Oraculo(300, 3, 0.5, 8);
+    shared::TSecH s;
+    const shared::DisenoEstacion d = shared::DisenaEstacion(s, f, m, e);
+    const shared::TSecH sup = Oraculo(300, -9, 1, 8), inf = Oraculo(300, 12, -2, 8), corte = Oraculo(300, 3, 0.5, 8);
     EXPECT_DOUBLE_EQ(d.Sup.M, -9);
     EXPECT_DOUBLE_EQ(d.Sup.N, 1);
     EXPECT_DOUBLE_EQ(d.Sup.F, sup.Fs);
@@ -282,10 +282,10 @@ TEST(Planillas, AStationIsDesignedForItsThreeCasesWithTheBarsOwnMaterial)
     e.MSup = -200;
     e.QCorte = 200;
     e.MCorte = 0;
-    const frame::DisenoEstacion falla = frame::DisenaEstacion(s, f, m, e);
+    const shared::DisenoEstacion falla = shared::DisenaEstacion(s, f, m, e);
     EXPECT_FALSE(falla.Sup.Verifica);
     EXPECT_FALSE(falla.Corte.Verifica);
-    EXPECT_EQ(frame::TextoBarras(4, 16), "4\xF8" "16");
+    EXPECT_EQ(shared::TextoBarras(4, 16), "4\xF8" "16");
 }
 
 } // namespace

@@ -29,8 +29,8 @@ protected:
         datatest::Proyecto::TearDown();
     }
 
-    frame::TablaTrabajo& dimh() { return dm->Tabla(ktx::TablaKtx::DIMH); }
-    std::vector<frame::Fila> Registros() { return datatest::Filas(dimh()); }
+    shared::TablaTrabajo& dimh() { return dm->Tabla(ktx::TablaKtx::DIMH); }
+    std::vector<shared::Fila> Registros() { return datatest::Filas(dimh()); }
 };
 
 } // namespace hormigontest

@@ -11,8 +11,8 @@
 
 namespace {
 
-using frame::Momentos;
-using frame::Punto;
+using shared::Momentos;
+using shared::Punto;
 
 constexpr double pi = std::numbers::pi;
 
@@ -42,14 +42,14 @@ template <class Dentro> Momentos PorCeldas(double x0, double x1, double y0, doub
 TEST(GeometriaSeccion, ARectangleHasTheMomentsOfTheTextbook)
 {
     // 2 x 3 with its lower left corner at (1, 1), vertices given clockwise.
-    const Momentos m = frame::Poligono({{1, 1}, {1, 4}, {3, 4}, {3, 1}});
+    const Momentos m = shared::Poligono({{1, 1}, {1, 4}, {3, 4}, {3, 1}});
     EXPECT_DOUBLE_EQ(m.a, 6);
     EXPECT_DOUBLE_EQ(m.sx, 6 * 2);
     EXPECT_DOUBLE_EQ(m.sy, 6 * 2.5);
     EXPECT_DOUBLE_EQ(m.ixx, 3 * 8 / 12.0 + 6 * 4);
     EXPECT_DOUBLE_EQ(m.iyy, 2 * 27 / 12.0 + 6 * 6.25);
     EXPECT_DOUBLE_EQ(m.ixy, 6 * 2 * 2.5);
-    const frame::Propiedades p = frame::PropiedadesDe(m);
+    const shared::Propiedades p = shared::PropiedadesDe(m);
     EXPECT_NEAR(p.iy, 2 * 27 / 12.0, 1e-12);
     EXPECT_NEAR(p.iz, 3 * 8 / 12.0, 1e-12);
     EXPECT_NEAR(p.iyz, 0, 1e-12);
@@ -57,15 +57,15 @@ TEST(GeometriaSeccion, ARectangleHasTheMomentsOfTheTextbook)
 
 TEST(GeometriaSeccion, AWholeCircleAndAQuarterHaveTheirClosedForms)
 {
-    const Momentos c = frame::Sector({2, -1}, 3, 0, 2 * pi);
-    const frame::Propiedades p = frame::PropiedadesDe(c);
+    const Momentos c = shared::Sector({2, -1}, 3, 0, 2 * pi);
+    const shared::Propiedades p = shared::PropiedadesDe(c);
     EXPECT_NEAR(p.area, pi * 9, 1e-12);
     EXPECT_NEAR(p.centroide.x, 2, 1e-12);
     EXPECT_NEAR(p.centroide.y, -1, 1e-12);
     EXPECT_NEAR(p.iy, pi * 81 / 4, 1e-9);
     EXPECT_NEAR(p.iz, pi * 81 / 4, 1e-9);
     // The quarter in the first quadrant: centroid 4r/(3 pi) from both edges, product r^4/8.
-    const Momentos q = frame::Sector({0, 0}, 3, 0, pi / 2);
+    const Momentos q = shared::Sector({0, 0}, 3, 0, pi / 2);
     EXPECT_NEAR(q.sx / q.a, 4 * 3 / (3 * pi), 1e-12);
     EXPECT_NEAR(q.sy / q.a, 4 * 3 / (3 * pi), 1e-12);
     EXPECT_NEAR(q.ixy, 81 / 8.0, 1e-9);
@@ -77,7 +77,7 @@ TEST(GeometriaSeccion, AWholeCircleAndAQuarterHaveTheirClosedForms)
 TEST(GeometriaSeccion, TheFilletOfARightCornerHasItsHandCalculatedMoments)
 {
     const double r = 12;
-    const Momentos m = frame::Acuerdo({0, 0}, {50, 0}, {0, 50}, r);
+    const Momentos m = shared::Acuerdo({0, 0}, {50, 0}, {0, 50}, r);
     EXPECT_NEAR(m.a, (1 - pi / 4) * r * r, 1e-9);
     EXPECT_NEAR(m.sx / m.a, (10 - 3 * pi) / (12 - 3 * pi) * r, 1e-9);
     EXPECT_NEAR(m.sy / m.a, (10 - 3 * pi) / (12 - 3 * pi) * r, 1e-9);
@@ -95,7 +95,7 @@ TEST(GeometriaSeccion, TheFilletOfAnyCornerAgreesWithAGridIntegration)
         const Punto esquina{1, 2};
         const Punto a{esquina.x + 40, esquina.y};
         const Punto b{esquina.x + 40 * std::cos(ang), esquina.y + 40 * std::sin(ang)};
-        const Momentos m = frame::Acuerdo(esquina, a, b, r);
+        const Momentos m = shared::Acuerdo(esquina, a, b, r);
         // The arc's centre lies on the bisector, r from both edges.
         const double d = r / std::sin(ang / 2);
         const Punto c{esquina.x + d * std::cos(ang / 2), esquina.y + d * std::sin(ang / 2)};
@@ -119,9 +119,9 @@ TEST(GeometriaSeccion, TheFilletOfAnyCornerAgreesWithAGridIntegration)
     }
 }
 
-const frame::PerfilCatalogo& Perfil(const std::string& desc)
+const shared::PerfilCatalogo& Perfil(const std::string& desc)
 {
-    for (const frame::PerfilCatalogo& p : frame::CatalogoPerfiles())
+    for (const shared::PerfilCatalogo& p : shared::CatalogoPerfiles())
         if (p.desc == desc)
             return p;
     throw std::logic_error("no profile " + desc);
@@ -162,7 +162,7 @@ TEST(CatalogoPerfiles, ISectionsAndChannelsMatchThePublishedProperties)
     };
     for (const Publicado& t : tabla) {
         SCOPED_TRACE(t.desc);
-        const frame::PerfilCatalogo& p = Perfil(t.desc);
+        const shared::PerfilCatalogo& p = Perfil(t.desc);
         ComparaDentroDe1PorCiento(p.f, t.a, "A");
         ComparaDentroDe1PorCiento(p.jmax, t.imax, "Iy");
         ComparaDentroDe1PorCiento(p.jmin, t.imin, "Iz");
@@ -197,7 +197,7 @@ TEST(CatalogoPerfiles, AnglesMatchThePublishedProperties)
     };
     for (const Angulo& t : tabla) {
         SCOPED_TRACE(t.desc);
-        const frame::PerfilCatalogo& p = Perfil(t.desc);
+        const shared::PerfilCatalogo& p = Perfil(t.desc);
         ComparaDentroDe1PorCiento(p.f, t.a, "A");
         ComparaDentroDe1PorCiento(p.jmed, t.i, "I");
         ComparaDentroDe1PorCiento(std::sqrt(p.jmed / p.f), t.ir, "i");
@@ -212,20 +212,20 @@ TEST(CatalogoPerfiles, AnglesMatchThePublishedProperties)
 
 TEST(CatalogoPerfiles, EveryGroupRunsItsCodesFromOneInTheOrderOfItsRows)
 {
-    std::map<int, std::vector<frame::PerfilCatalogo>> grupos;
-    for (const frame::PerfilCatalogo& p : frame::CatalogoPerfiles())
+    std::map<int, std::vector<shared::PerfilCatalogo>> grupos;
+    for (const shared::PerfilCatalogo& p : shared::CatalogoPerfiles())
         grupos[p.grupo].push_back(p);
     ASSERT_EQ(grupos.size(), 4u);
-    EXPECT_EQ(grupos[frame::GrupoIPN].size(), 23u);
-    EXPECT_EQ(grupos[frame::GrupoIPE].size(), 18u);
-    EXPECT_EQ(grupos[frame::GrupoUPN].size(), 16u);
-    EXPECT_EQ(grupos[frame::GrupoL].size(), 42u);
-    EXPECT_EQ(grupos[frame::GrupoIPN].front().desc, "IPN 80");
-    EXPECT_EQ(grupos[frame::GrupoIPE].back().desc, "IPE 600");
-    EXPECT_EQ(grupos[frame::GrupoL].front().desc, "L 20x20x3");
-    EXPECT_EQ(grupos[frame::GrupoL].back().desc, "L 200x200x24");
+    EXPECT_EQ(grupos[shared::GrupoIPN].size(), 23u);
+    EXPECT_EQ(grupos[shared::GrupoIPE].size(), 18u);
+    EXPECT_EQ(grupos[shared::GrupoUPN].size(), 16u);
+    EXPECT_EQ(grupos[shared::GrupoL].size(), 42u);
+    EXPECT_EQ(grupos[shared::GrupoIPN].front().desc, "IPN 80");
+    EXPECT_EQ(grupos[shared::GrupoIPE].back().desc, "IPE 600");
+    EXPECT_EQ(grupos[shared::GrupoL].front().desc, "L 20x20x3");
+    EXPECT_EQ(grupos[shared::GrupoL].back().desc, "L 200x200x24");
     int anterior = 0;
-    for (const frame::PerfilCatalogo& p : frame::CatalogoPerfiles()) {
+    for (const shared::PerfilCatalogo& p : shared::CatalogoPerfiles()) {
         EXPECT_GE(p.grupo, anterior);
         anterior = p.grupo;
     }
@@ -238,13 +238,13 @@ TEST(CatalogoPerfiles, EveryGroupRunsItsCodesFromOneInTheOrderOfItsRows)
 // between the line and the edge, a range of diameters that admits some bolt.
 TEST(CatalogoPerfiles, EveryProfileCarriesUsableBoltingData)
 {
-    for (const frame::PerfilCatalogo& p : frame::CatalogoPerfiles()) {
+    for (const shared::PerfilCatalogo& p : shared::CatalogoPerfiles()) {
         SCOPED_TRACE(p.desc);
         EXPECT_EQ(p.stip, 1);
         EXPECT_GT(p.t, 0);
         EXPECT_GT(p.gr, p.t);
         EXPECT_GT(p.b - p.gr, 0.7 * p.sdma);
-        EXPECT_DOUBLE_EQ(p.sdmi, frame::kDiametroMinimoBulon);
+        EXPECT_DOUBLE_EQ(p.sdmi, shared::kDiametroMinimoBulon);
         EXPECT_GT(p.sdma, 0.4);
         EXPECT_GE(p.jmax, p.jmed);
         EXPECT_GE(p.jmed, p.jmin);
@@ -256,16 +256,16 @@ TEST(CatalogoPerfiles, ALineThatDoesNotFitItsSeriesIsRefused)
     for (const char* texto : {"IPE 200 100 5.6 8.5 12 56\n", "IPE 200 100 5.6 8.5 12 56 13 1\n",
              "IPE 200 100 5.6 -8.5 12 56 13\n", "IPE 200 100 5.6 8,5 12 56 13\n", "HEB 200 200 9 15 18 120 25\n",
              "UPN 200 75 8.5 11.5 11.5 6 7 40 23\n"})
-        EXPECT_THROW(frame::LeeCatalogo(texto), frame::ECatalogoPerfiles) << texto;
+        EXPECT_THROW(shared::LeeCatalogo(texto), shared::ECatalogoPerfiles) << texto;
 }
 
 TEST(CatalogoPerfiles, CommentsBlankLinesAndLineEndsOfEitherSystemAreRead)
 {
-    const auto perfiles = frame::LeeCatalogo("# two angles\r\n\r\nL 100 10 12 6 55 25\r\n  \nL 50 5 7 3.5 30 13\n");
+    const auto perfiles = shared::LeeCatalogo("# two angles\r\n\r\nL 100 10 12 6 55 25\r\n  \nL 50 5 7 3.5 30 13\n");
     ASSERT_EQ(perfiles.size(), 2u);
     EXPECT_EQ(perfiles[0].desc, "L 100x100x10");
     EXPECT_EQ(perfiles[1].nomb, 2);
-    EXPECT_EQ(perfiles[1].grupo, frame::GrupoL);
+    EXPECT_EQ(perfiles[1].grupo, shared::GrupoL);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ protected:
     {
         datatest::Proyecto::SetUp();
         dm->AbreTablas();
-        editor = std::make_unique<frame::EditorPerfiles>(dm->Tabla(TablaKtx::ACE));
+        editor = std::make_unique<shared::EditorPerfiles>(dm->Tabla(TablaKtx::ACE));
     }
     void TearDown() override
     {
@@ -33,8 +33,8 @@ protected:
 
     void Agrega(int grupo, int codigo, double f, const char* desc, double wmax = 0)
     {
-        frame::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
-        frame::Fila p(ace.Esquema());
+        shared::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
+        shared::Fila p(ace.Esquema());
         p.Pon("grupo", grupo).Pon("nomb", codigo).Pon("f", f).Pon("jmax", 10 * f).Pon("jmin", f).Pon("desc", desc);
         p.Pon("ys", 5.0).Pon("yi", 6.0).Pon("stip", 2).Pon("wmax", wmax).Pon("t", 0.5);
         ace.Agrega(p);
@@ -44,7 +44,7 @@ protected:
     std::vector<std::pair<int, int>> Claves()
     {
         std::vector<std::pair<int, int>> v;
-        dm->Tabla(TablaKtx::ACE).Recorre([&](const frame::Fila& f) { v.emplace_back(f.Ent("grupo"), f.Ent("nomb")); });
+        dm->Tabla(TablaKtx::ACE).Recorre([&](const shared::Fila& f) { v.emplace_back(f.Ent("grupo"), f.Ent("nomb")); });
         return v;
     }
 
@@ -89,7 +89,7 @@ protected:
         return static_cast<int>(editor->DataSet().FieldByName(campo).AsInteger());
     }
 
-    std::unique_ptr<frame::EditorPerfiles> editor;
+    std::unique_ptr<shared::EditorPerfiles> editor;
 };
 
 // An empty table offers profile 1 of type 1 to be typed, and stores nothing for it.
@@ -254,7 +254,7 @@ TEST_F(Perfiles, CopiedProfilesFollowTheLastCodeInListOrderWithoutTheirModuli)
 
 TEST(LineaSeccion, TheProjectTextLineOfAProfile)
 {
-    EXPECT_EQ(frame::EditorPerfiles::LineaSeccion(4, 2, 12, "IPN 200"), "    4    0      0     2      12    //IPN 200");
+    EXPECT_EQ(shared::EditorPerfiles::LineaSeccion(4, 2, 12, "IPN 200"), "    4    0      0     2      12    //IPN 200");
 }
 
 } // namespace

@@ -46,7 +46,7 @@ protected:
 
     std::string Carpeta() const { return platform::programPath(dir.path()) + "\\"; }
     fs::path Tabla() const { return dir.path() / "ACEROKTX.DBF"; }
-    const frame::EsquemaTabla& Esquema() const { return ktx::EsquemaKtx(ktx::TablaKtx::ACE); }
+    const shared::EsquemaTabla& Esquema() const { return ktx::EsquemaKtx(ktx::TablaKtx::ACE); }
 
     std::string Bytes(const fs::path& p) const
     {
@@ -65,7 +65,7 @@ protected:
     // The table as it stands, through the engine.
     template <class F> void ConTabla(F f)
     {
-        frame::TablaMotor t(Esquema());
+        shared::TablaMotor t(Esquema());
         t.Nombra(Carpeta() + "ACEROKTX.DBF", Carpeta() + "ACEROGN.NDX");
         t.Abre();
         f(t);
@@ -95,11 +95,11 @@ TEST_F(TablasPrograma, AMissingProfileTableIsWrittenWithTheWholeCatalogueAndItsI
     EXPECT_EQ(ktx::InstalaTablasPrograma(Carpeta()), "");
     EXPECT_EQ(Archivos(), (std::set<std::string>{"ACEROKTX.DBF", "ACEROGN.NDX"}));
     const std::vector<std::string> filas = LeePython(Tabla());
-    ASSERT_EQ(filas.size(), frame::CatalogoPerfiles().size());
+    ASSERT_EQ(filas.size(), shared::CatalogoPerfiles().size());
     EXPECT_EQ(filas.front(), "1 1 IPN 80 7.573 77.67 6.28 4.0");
-    ConTabla([](frame::TablaTrabajo& t) {
+    ConTabla([](shared::TablaTrabajo& t) {
         // IPE 200 is the seventh IPE; the lookups of the steel design find it by its key.
-        const auto f = t.Busca(ktx::ClavePerfil(frame::GrupoIPE, 7));
+        const auto f = t.Busca(ktx::ClavePerfil(shared::GrupoIPE, 7));
         ASSERT_TRUE(f.has_value());
         EXPECT_EQ(f->Txt("desc"), "IPE 200");
         EXPECT_NEAR(f->Num("f"), 28.48, 0.005);
@@ -107,7 +107,7 @@ TEST_F(TablasPrograma, AMissingProfileTableIsWrittenWithTheWholeCatalogueAndItsI
         EXPECT_NEAR(f->Num("jmin"), 142.37, 0.005);
         EXPECT_NEAR(f->Num("ys"), 10, 1e-9);
         EXPECT_EQ(f->Ent("stip"), 1);
-        const auto l = t.Busca(ktx::ClavePerfil(frame::GrupoL, 28));
+        const auto l = t.Busca(ktx::ClavePerfil(shared::GrupoL, 28));
         ASSERT_TRUE(l.has_value());
         EXPECT_EQ(l->Txt("desc"), "L 100x100x10");
     });
@@ -117,20 +117,20 @@ TEST_F(TablasPrograma, AMissingProfileTableIsWrittenWithTheWholeCatalogueAndItsI
 TEST_F(TablasPrograma, AnEmptyTableIsFilledInPlaceWhateverTheCaseOfItsName)
 {
     {
-        frame::TablaMotor t(Esquema());
+        shared::TablaMotor t(Esquema());
         t.Nombra(Carpeta() + "aceroktx.dbf", Carpeta() + "acerogn.ndx");
         t.Abre();
         t.Cierra();
     }
     EXPECT_EQ(ktx::InstalaTablasPrograma(Carpeta()), "");
     EXPECT_EQ(Archivos(), (std::set<std::string>{"aceroktx.dbf", "acerogn.ndx"}));
-    EXPECT_EQ(LeePython(dir.path() / "aceroktx.dbf").size(), frame::CatalogoPerfiles().size());
+    EXPECT_EQ(LeePython(dir.path() / "aceroktx.dbf").size(), shared::CatalogoPerfiles().size());
 }
 
 TEST_F(TablasPrograma, ATableWithRecordsOrAFileOfAnotherKindIsLeftAsItIs)
 {
-    ConTabla([&](frame::TablaTrabajo& t) {
-        frame::Fila f(Esquema());
+    ConTabla([&](shared::TablaTrabajo& t) {
+        shared::Fila f(Esquema());
         f.Pon("grupo", 1).Pon("nomb", 1).Pon("desc", "MI PERFIL").Pon("f", 12.5);
         t.Agrega(f);
     });
@@ -139,7 +139,7 @@ TEST_F(TablasPrograma, ATableWithRecordsOrAFileOfAnotherKindIsLeftAsItIs)
     EXPECT_EQ(Bytes(Tabla()), propia);
 
     // A table whose records were all deleted still holds the user's file.
-    ConTabla([](frame::TablaTrabajo& t) {
+    ConTabla([](shared::TablaTrabajo& t) {
         ASSERT_TRUE(t.Busca(ktx::ClavePerfil(1, 1)).has_value());
         t.DataSet().Delete();
     });
@@ -158,7 +158,7 @@ TEST_F(TablasPrograma, ATableWithRecordsOrAFileOfAnotherKindIsLeftAsItIs)
 TEST_F(TablasPrograma, AFailedInstallationSaysWhyAndLeavesTheFolderAsItWas)
 {
     {
-        frame::TablaMotor t(Esquema());
+        shared::TablaMotor t(Esquema());
         t.Nombra(Carpeta() + "ACEROKTX.DBF", Carpeta() + "ACEROGN.NDX");
         t.Abre();
         t.Cierra();
@@ -176,7 +176,7 @@ TEST_F(TablasPrograma, AFailedInstallationSaysWhyAndLeavesTheFolderAsItWas)
         EXPECT_EQ(Archivos(), antes);
     }
     EXPECT_EQ(ktx::InstalaTablasPrograma(Carpeta()), "");
-    EXPECT_EQ(LeePython(Tabla()).size(), frame::CatalogoPerfiles().size());
+    EXPECT_EQ(LeePython(Tabla()).size(), shared::CatalogoPerfiles().size());
 }
 
 } // namespace

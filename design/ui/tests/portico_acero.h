@@ -41,12 +41,12 @@ protected:
     void SetUp() override
     {
         datatest::Proyecto::SetUp();
-        frame::DirPrograma = platform::programPath(programa.path()) + "\\";
+        shared::DirPrograma = platform::programPath(programa.path()) + "\\";
         platform::SetPrinter(&printer);
         dm->AbreTablas();
-        frame::TablaTrabajo& ace = dm->Tabla(ktx::TablaKtx::ACE);
+        shared::TablaTrabajo& ace = dm->Tabla(ktx::TablaKtx::ACE);
         for (const Perfil& p : kPerfiles) {
-            frame::Fila f(ace.Esquema());
+            shared::Fila f(ace.Esquema());
             f.Pon("grupo", p.grupo).Pon("nomb", p.codigo).Pon("f", p.f).Pon("jmax", p.jmax).Pon("jmin", p.jmin);
             f.Pon("ys", p.ys).Pon("yi", p.yi).Pon("stip", p.stip).Pon("desc", p.desc);
             ace.Agrega(f);
@@ -60,7 +60,7 @@ protected:
     {
         dm->CierraTablas();
         platform::SetPrinter(nullptr);
-        frame::SetPreviewPresenter(nullptr);
+        shared::SetPreviewPresenter(nullptr);
         datatest::Proyecto::TearDown();
     }
 

@@ -36,7 +36,7 @@
 
 namespace {
 
-using frame::Fila;
+using shared::Fila;
 using informetest::Celda;
 using informetest::F;
 using informetest::LineaEsperada;
@@ -44,7 +44,7 @@ using informetest::Volcado;
 using ktx::TablaKtx;
 using testsupport::Fotografia;
 
-[[maybe_unused]] const auto* const kAplicacion = testsupport::kQtApplication<frame::TAplicacion>;
+[[maybe_unused]] const auto* const kAplicacion = testsupport::kQtApplication<shared::TAplicacion>;
 
 // The cells of the printed schedules as their layout lists them: the column of the cell's left
 // rule, its width and decimals.
@@ -142,15 +142,15 @@ std::string Cabecera(const std::string& fila)
 class Planillas : public datatest::Proyecto {
 protected:
     std::unique_ptr<ktx::ModeloHormigonKtx> hormigon;
-    std::unique_ptr<frame::TDimensionadoHormigon> diseno;
-    std::unique_ptr<frame::TImpresora> impresora;
-    std::unique_ptr<frame::InformePlanillas> informe;
+    std::unique_ptr<shared::TDimensionadoHormigon> diseno;
+    std::unique_ptr<shared::TImpresora> impresora;
+    std::unique_ptr<shared::InformePlanillas> informe;
     platform::THeadlessPrinter printer{210, 297, 72, 72};
 
     void SetUp() override
     {
         datatest::Proyecto::SetUp();
-        frame::DirPrograma = platform::programPath(programa.path()) + "\\";
+        shared::DirPrograma = platform::programPath(programa.path()) + "\\";
         platform::SetPrinter(&printer);
         dm->AbreTablas();
         textoProyecto = datatest::kPorticoDeHormigon;
@@ -158,12 +158,12 @@ protected:
         Calcula();
         ASSERT_EQ(dm->ArmaDimH(), 3);
         hormigon = std::make_unique<ktx::ModeloHormigonKtx>(modelo());
-        diseno = std::make_unique<frame::TDimensionadoHormigon>(*hormigon);
+        diseno = std::make_unique<shared::TDimensionadoHormigon>(*hormigon);
         diseno->DimensionaTodas(dm->Tabla(TablaKtx::DIMH));
         ASSERT_EQ(dm->SeparaVigas(), 1);
         ASSERT_EQ(dm->SeparaColumnas(), 2);
-        impresora = std::make_unique<frame::TImpresora>();
-        informe = std::make_unique<frame::InformePlanillas>(*impresora, Tablas(), *diseno);
+        impresora = std::make_unique<shared::TImpresora>();
+        informe = std::make_unique<shared::InformePlanillas>(*impresora, Tablas(), *diseno);
         informe->Fecha = "12/12/2026";
         informe->PreparaImpresora();
     }
@@ -175,13 +175,13 @@ protected:
         dm->CierraTablas();
         platform::SetPrinter(nullptr);
         platform::setFileDialogService(nullptr);
-        frame::SetPreviewPresenter(nullptr);
+        shared::SetPreviewPresenter(nullptr);
         datatest::Proyecto::TearDown();
     }
     // What a test changes before the project is calculated.
     virtual void Prepara() {}
 
-    frame::TablasPlanillas Tablas()
+    shared::TablasPlanillas Tablas()
     {
         return {dm->Tabla(TablaKtx::DIMH), dm->Tabla(TablaKtx::DIMV), dm->Tabla(TablaKtx::DIMC), dm->Tabla(TablaKtx::IMP)};
     }
@@ -194,8 +194,8 @@ protected:
     }
     void Unidades(double fF, const char* sf, double fL, const char* sl)
     {
-        frame::TablaTrabajo& imp = dm->Tabla(TablaKtx::IMP);
-        Fila f = frame::RegistroPlanillas(imp);
+        shared::TablaTrabajo& imp = dm->Tabla(TablaKtx::IMP);
+        Fila f = shared::RegistroPlanillas(imp);
         f.Pon("u1f", fF).Pon("u1sf", sf).Pon("u1l", fL).Pon("u1sl", sl);
         imp.ReemplazaActual(f);
     }
@@ -240,7 +240,7 @@ TEST_F(Planillas, TheSchedulesPrintTheDesignTablesAtTheirColumnsOnePageEach)
     const int n = N();
     ASSERT_EQ(static_cast<int>(l.size()), 2 * n) << Volcado(l);
     const std::string br = "Hormig\xF3n : Br  140.00 kg/cm2", bs = "Acero    : Bs 4200.00 kg/cm2";
-    EsperaCabeza(l, 1, "Planilla de Vigas", br, bs, "Fuerza   : t", "Longitud : m", frame::PlanillaVigas());
+    EsperaCabeza(l, 1, "Planilla de Vigas", br, bs, "Fuerza   : t", "Longitud : m", shared::PlanillaVigas());
     const auto vigas = Registros(TablaKtx::DIMV);
     ASSERT_EQ(vigas.size(), 1u);
     const auto lineas = LineasViga(vigas[0]);
@@ -249,7 +249,7 @@ TEST_F(Planillas, TheSchedulesPrintTheDesignTablesAtTheirColumnsOnePageEach)
     for (int linea = 23; linea < n - 1; ++linea)
         EXPECT_EQ(Linea(l, n, 1, linea), "") << linea;
     // The columns start on a page of their own, a line and a rule each.
-    EsperaCabeza(l, 2, "Planilla de Columnas", br, bs, "Fuerza   : t", "Longitud : m", frame::PlanillaColumnas());
+    EsperaCabeza(l, 2, "Planilla de Columnas", br, bs, "Fuerza   : t", "Longitud : m", shared::PlanillaColumnas());
     const auto columnas = Registros(TablaKtx::DIMC);
     ASSERT_EQ(columnas.size(), 2u);
     EXPECT_EQ(Linea(l, n, 2, 20), LineaColumna(columnas[0])) << Volcado(l);
@@ -276,7 +276,7 @@ TEST_F(Planillas, KgAndCmMultiplyForcesAndMomentsOnly)
 TEST_F(Planillas, ABeamStartsANewPageOnlyPastTheLastLinesMinusEight)
 {
     // 30 beams: copies of the beam with their own numbers and a long name.
-    frame::TablaTrabajo& dimv = dm->Tabla(TablaKtx::DIMV);
+    shared::TablaTrabajo& dimv = dm->Tabla(TablaKtx::DIMV);
     Fila viga = Registros(TablaKtx::DIMV)[0];
     for (int k = 2; k <= 30; ++k) {
         viga.Pon("desc", 100 + k).Pon("nomb", "VIGA DEL PRIMER PISO");
@@ -300,7 +300,7 @@ TEST_F(Planillas, ABeamStartsANewPageOnlyPastTheLastLinesMinusEight)
     EXPECT_EQ(Linea(l, n, 1, 26).substr(0, 21), "  102 VIGA DEL PRIME ");
     for (int p = 1; p <= hojas; ++p)
         EsperaCabeza(l, p, "Planilla de Vigas", "Hormig\xF3n : Br  140.00 kg/cm2", "Acero    : Bs 4200.00 kg/cm2",
-                     "Fuerza   : t", "Longitud : m", frame::PlanillaVigas());
+                     "Fuerza   : t", "Longitud : m", shared::PlanillaVigas());
 }
 
 TEST_F(Planillas, ALargerFontOverrunsTheMarginUntilTheDocumentEnds)
@@ -329,7 +329,7 @@ TEST_F(Planillas, AnEmptyScheduleStillGivesItsPage)
     const int n = N();
     ASSERT_EQ(static_cast<int>(l.size()), 2 * n) << Volcado(l);
     EsperaCabeza(l, 2, "Planilla de Columnas", "Hormig\xF3n : Br  140.00 kg/cm2", "Acero    : Bs 4200.00 kg/cm2",
-                 "Fuerza   : t", "Longitud : m", frame::PlanillaColumnas());
+                 "Fuerza   : t", "Longitud : m", shared::PlanillaColumnas());
     for (int linea = 19; linea < n - 1; ++linea)
         EXPECT_EQ(Linea(l, n, 2, linea), "") << linea;
 }
@@ -347,8 +347,8 @@ TEST_F(Planillas, NothingChosenStartsNothing)
 TEST_F(Planillas, AnErrorHalfWayLeavesNoPrinterDocumentOpen)
 {
     informetest::TablaQueFalla falla(dm->Tabla(TablaKtx::DIMC));
-    frame::TablasPlanillas tablas = Tablas();
-    frame::InformePlanillas roto(*impresora, {tablas.dimh, tablas.dimv, falla, tablas.imp}, *diseno);
+    shared::TablasPlanillas tablas = Tablas();
+    shared::InformePlanillas roto(*impresora, {tablas.dimh, tablas.dimv, falla, tablas.imp}, *diseno);
     EXPECT_THROW(roto.ImprimePlanillas(0, 0, ""), std::runtime_error);
     EXPECT_EQ(printer.DocumentsAborted, 1);
     EXPECT_EQ(printer.DocumentsPrinted, 0);
@@ -495,16 +495,16 @@ TEST_F(Planillas, TheElevenSectionWorksheetDesignsEveryStationAgain)
         EXPECT_EQ(Celda(filas, R + 14, 9), "c/");
         for (int j = 1; j <= 11; ++j) {
             const int c = 9 + j;
-            const frame::TEnvolventeEstacion& e = diseno->Envolvente(f.Ent("barr"), j);
+            const shared::TEnvolventeEstacion& e = diseno->Envolvente(f.Ent("barr"), j);
             const auto oraculo = [&](double M, double N) {
-                frame::TSecH s;
-                frame::CargaDimensiones(s, f, *hormigon);
-                frame::CargaMaterial(s, f.Ent("barr"), *hormigon);
-                frame::DisenaSeccion(s, f.Txt("tipo"), M, N, e.QCorte, frame::Estribos::Siempre);
+                shared::TSecH s;
+                shared::CargaDimensiones(s, f, *hormigon);
+                shared::CargaMaterial(s, f.Ent("barr"), *hormigon);
+                shared::DisenaSeccion(s, f.Txt("tipo"), M, N, e.QCorte, shared::Estribos::Siempre);
                 return s;
             };
             const std::string donde = "bar " + std::to_string(f.Ent("barr")) + " station " + std::to_string(j);
-            const frame::TSecH sup = oraculo(e.MSup, e.NSup), inf = oraculo(e.MInf, e.NInf),
+            const shared::TSecH sup = oraculo(e.MSup, e.NSup), inf = oraculo(e.MInf, e.NInf),
                                corte = oraculo(e.MCorte, e.NCorte);
             EXPECT_NEAR(num(R + 1, c), e.MSup, 1e-6) << donde;
             EXPECT_NEAR(num(R + 2, c), e.NSup, 1e-6) << donde;
@@ -531,11 +531,11 @@ TEST_F(Planillas, ASheetTooLongForTheFormatIsRefusedBeforeAnyFileIsWritten)
 {
     // 3 + 508 bars end their footer on row 12 + 16 x 511 + 3 = 8191, the sheet's last; one more
     // does not fit.
-    frame::TablaTrabajo& dimh = dm->Tabla(TablaKtx::DIMH);
+    shared::TablaTrabajo& dimh = dm->Tabla(TablaKtx::DIMH);
     const Fila copia = Registros(TablaKtx::DIMH)[1];
     for (int k = 0; k < 508; ++k)
         dimh.Agrega(copia);
-    EXPECT_EQ(frame::FilaPie11(511), 8191);
+    EXPECT_EQ(shared::FilaPie11(511), 8191);
     dimh.Agrega(copia);
     informe->Graba11Secciones(carpeta.file("LARGA"));
     ASSERT_EQ(mensajes.textos.size(), 1u);
@@ -612,11 +612,11 @@ TEST_F(Planillas, TheDialogKeepsRecordTwoAndRunsEveryOutput)
 {
     informetest::Guardar guardar;
     platform::setFileDialogService(&guardar);
-    frame::TFPvc dialogo(Tablas(), *diseno);
-    dialogo.setWindowTitle(platform::toQString(frame::TituloPlanillas(1, 2)));
+    shared::TFPvc dialogo(Tablas(), *diseno);
+    dialogo.setWindowTitle(platform::toQString(shared::TituloPlanillas(1, 2)));
     dialogo.show();
     // Record 2 appended with the schedules' defaults.
-    const Fila f = frame::RegistroPlanillas(dm->Tabla(TablaKtx::IMP));
+    const Fila f = shared::RegistroPlanillas(dm->Tabla(TablaKtx::IMP));
     EXPECT_EQ(f.Ent("nro"), 2);
     EXPECT_EQ(f.Txt("des"), "General");
     EXPECT_EQ(f.Txt("ca1"), "Proyecto : [Proyecto]");
@@ -650,7 +650,7 @@ TEST_F(Planillas, TheDialogKeepsRecordTwoAndRunsEveryOutput)
     // Kg and cm go into the record.
     dialogo.UnidadClick(dialogo.RGf1, 1);
     dialogo.UnidadClick(dialogo.RGL1, 1);
-    const Fila u = frame::RegistroPlanillas(dm->Tabla(TablaKtx::IMP));
+    const Fila u = shared::RegistroPlanillas(dm->Tabla(TablaKtx::IMP));
     EXPECT_DOUBLE_EQ(u.Num("u1f"), 1000);
     EXPECT_EQ(u.Txt("u1sf"), "Kg");
     EXPECT_DOUBLE_EQ(u.Num("u1l"), 100);
@@ -667,8 +667,8 @@ TEST_F(Planillas, TheDialogKeepsRecordTwoAndRunsEveryOutput)
     EXPECT_EQ(guardar.pedidos[0].title, "Archivo de Texto");
     EXPECT_EQ(guardar.pedidos[0].filter, "Archivos ASCII|*.TXT");
     EXPECT_EQ(guardar.pedidos[0].defaultExt, "TXT");
-    EXPECT_EQ(guardar.pedidos[0].fileName, frame::DirProyecto + "PORTICO.TXT");
-    EXPECT_EQ(guardar.pedidos[0].initialDir, frame::DirProyecto);
+    EXPECT_EQ(guardar.pedidos[0].fileName, shared::DirProyecto + "PORTICO.TXT");
+    EXPECT_EQ(guardar.pedidos[0].initialDir, shared::DirProyecto);
     const std::string texto = testsupport::readFile(carpeta.file("SALIDA.TXT"));
     EXPECT_NE(texto.find("VIGAS DEL PORTICO"), std::string::npos);
     EXPECT_NE(texto.find(" Fuerza   : Kg"), std::string::npos);
@@ -680,7 +680,7 @@ TEST_F(Planillas, TheDialogKeepsRecordTwoAndRunsEveryOutput)
     EXPECT_EQ(guardar.pedidos.back().title, "Planilla de C\xE1lculo");
     EXPECT_EQ(guardar.pedidos.back().filter, "Archivos WK1|*.WK1");
     EXPECT_EQ(guardar.pedidos.back().defaultExt, "WK1");
-    EXPECT_EQ(guardar.pedidos.back().fileName, frame::DirProyecto + "PORTICO.WK1");
+    EXPECT_EQ(guardar.pedidos.back().fileName, shared::DirProyecto + "PORTICO.WK1");
     EXPECT_TRUE(std::filesystem::exists(carpeta.path() / "Mis.Obras" / "N.WK1"));
     guardar.respuesta = carpeta.file("Mis.Obras/ONCE.WK1");
     dialogo.Bt11Click();
@@ -703,7 +703,7 @@ TEST_F(Planillas, TheDialogKeepsRecordTwoAndRunsEveryOutput)
     dialogo.Imprime(1, false);
     EXPECT_EQ(mensajes.textos, std::vector<std::string>{"No hay nada para imprimir"});
     dialogo.close();
-    EXPECT_EQ(frame::RegistroPlanillas(dm->Tabla(TablaKtx::IMP)).Txt("cl1"), "VIGAS DEL PORTICO");
+    EXPECT_EQ(shared::RegistroPlanillas(dm->Tabla(TablaKtx::IMP)).Txt("cl1"), "VIGAS DEL PORTICO");
 }
 
 TEST_F(Planillas, TheConcreteWindowSplitsItsBarsAndOpensTheSchedules)
@@ -716,10 +716,10 @@ TEST_F(Planillas, TheConcreteWindowSplitsItsBarsAndOpensTheSchedules)
     // The right column made a beam by hand: the split is made anew when the button is pressed.
     platform::TDataSet& d = dm->Tabla(TablaKtx::DIMH).DataSet();
     d.Last();
-    frame::EnActual(dm->Tabla(TablaKtx::DIMH), [](Fila& f) { f.Pon("vico", "V"); });
+    shared::EnActual(dm->Tabla(TablaKtx::DIMH), [](Fila& f) { f.Pon("vico", "V"); });
     std::string titulo;
     std::vector<std::string> texto;
-    w.MuestraPlanillas = [&](frame::TFPvc& p) {
+    w.MuestraPlanillas = [&](shared::TFPvc& p) {
         titulo = T(p.windowTitle());
         p.show();
         p.Archivo = carpeta.file("VENTANA.TXT");
@@ -740,8 +740,8 @@ TEST_F(Planillas, TheConcreteWindowSplitsItsBarsAndOpensTheSchedules)
 
 TEST_F(Planillas, TheDetailingDialogWritesBothFilesFromTheOpenDesign)
 {
-    const frame::TDimensionadoHormigon* abierto = nullptr;
-    frame::TFRuv ruv(dm->Tabla(TablaKtx::DIMH), [&] { return abierto; });
+    const shared::TDimensionadoHormigon* abierto = nullptr;
+    shared::TFRuv ruv(dm->Tabla(TablaKtx::DIMH), [&] { return abierto; });
     std::filesystem::create_directories(carpeta.path() / "PLANOS");
     ruv.show();
     EXPECT_EQ(T(ruv.windowTitle()), "Generaci\xF3n de Archivos RUV");

@@ -14,7 +14,7 @@
 
 namespace {
 
-using frame::Fila;
+using shared::Fila;
 
 class HormigonPortico : public hormigontest::PorticoDimH {
 protected:
@@ -44,7 +44,7 @@ protected:
 TEST_F(HormigonPortico, EveryConcreteBarIsClassifiedDesignedAndWrittenBack)
 {
     ktx::ModeloHormigonKtx mh(modelo());
-    frame::TDimensionadoHormigon d(mh);
+    shared::TDimensionadoHormigon d(mh);
     d.DimensionaTodas(dimh());
     EXPECT_EQ(d.Ocupado, 0);
     EXPECT_EQ(d.Sismica, 0);
@@ -99,10 +99,10 @@ TEST_F(HormigonPortico, EveryConcreteBarIsClassifiedDesignedAndWrittenBack)
 TEST_F(HormigonPortico, LoadingEveryBarRebuildsTheStationBlocksAndWritesNothing)
 {
     ktx::ModeloHormigonKtx mh(modelo());
-    frame::TDimensionadoHormigon disenado(mh);
+    shared::TDimensionadoHormigon disenado(mh);
     disenado.DimensionaTodas(dimh());
     const std::vector<Fila> antes = Registros();
-    frame::TDimensionadoHormigon cargado(mh);
+    shared::TDimensionadoHormigon cargado(mh);
     cargado.CargaTodas(dimh());
     const std::vector<Fila> despues = Registros();
     for (std::size_t i = 0; i < antes.size(); ++i)
@@ -110,9 +110,9 @@ TEST_F(HormigonPortico, LoadingEveryBarRebuildsTheStationBlocksAndWritesNothing)
             EXPECT_EQ(antes[i].En(k), despues[i].En(k)) << i << " " << antes[i].Esquema().campos[k].nombre;
     // Without support faces the design and the load give the same blocks.
     for (int b = 1; b <= 3; ++b)
-        for (int s = 1; s <= frame::EstacionesBarra; ++s) {
-            const frame::TEnvolventeEstacion& a = disenado.Envolvente(b, s);
-            const frame::TEnvolventeEstacion& c = cargado.Envolvente(b, s);
+        for (int s = 1; s <= shared::EstacionesBarra; ++s) {
+            const shared::TEnvolventeEstacion& a = disenado.Envolvente(b, s);
+            const shared::TEnvolventeEstacion& c = cargado.Envolvente(b, s);
             EXPECT_EQ(a.MSup, c.MSup) << b << " " << s;
             EXPECT_EQ(a.MInf, c.MInf) << b << " " << s;
             EXPECT_EQ(a.HipCorte, c.HipCorte) << b << " " << s;
@@ -126,7 +126,7 @@ TEST_F(HormigonPortico, ARunThatFailsLeavesTheTableUsableAtItsFirstRecord)
     extra.Pon("barr", 999);
     dimh().Agrega(extra);
     ktx::ModeloHormigonKtx mh(modelo());
-    frame::TDimensionadoHormigon d(mh);
+    shared::TDimensionadoHormigon d(mh);
     EXPECT_THROW(d.DimensionaTodas(dimh()), std::out_of_range);
     EXPECT_EQ(d.Ocupado, 0);
     EXPECT_FALSE(dimh().DataSet().ControlsDisabled());

@@ -190,7 +190,7 @@ TEST(FuerzasFijas, UnaRepartidaSinLongitudNoCarga)
         const auto f = Fijas(Horizontal(6), tipo, 50, 50, 2, 3, Pi);
         for (double v : {f.Ai, f.Vi, f.Mi, f.Aj, f.Vj, f.Mj})
             EXPECT_EQ(v, 0) << tipo;
-        frame::PasosRecientes recientes;
+        shared::PasosRecientes recientes;
         const auto s = Solicitaciones(
             {}, Horizontal(6), 0, 0, {ResuelveCarga({1, tipo, false, 50, 50, 2, 3, Pi}, 1, Horizontal(6))}, recientes);
         for (double v : s.Q)
@@ -229,23 +229,23 @@ TEST(PasosDeCarga, CadaPasoEsElDeLaCargaHastaSusDosExtremosAlBit)
         int tipo;
         double a, b, p1, p2;
     };
-    const Caso cargas[] = {{frame::CargaUniforme, 0, 1, -2.5, -2.5}, {frame::CargaTrapecial, 0.13, 0.77, 1.0, -3.0},
-        {frame::CargaTrapecial, 0.3, 0.3, 1.0, 2.0}, {frame::CargaPuntual, 0.4, 0.4, 7.0, 7.0},
-        {frame::CargaPuntual, 0.0, 0.0, -1.0, -1.0}};
+    const Caso cargas[] = {{shared::CargaUniforme, 0, 1, -2.5, -2.5}, {shared::CargaTrapecial, 0.13, 0.77, 1.0, -3.0},
+        {shared::CargaTrapecial, 0.3, 0.3, 1.0, 2.0}, {shared::CargaPuntual, 0.4, 0.4, 7.0, 7.0},
+        {shared::CargaPuntual, 0.0, 0.0, -1.0, -1.0}};
     int fallos = 0;
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     for (double L : {0.7, 3.0, 5.3, 6.1, 1e-3, 12.345}) {
-        const double w = L / frame::PasosEstaciones;
+        const double w = L / shared::PasosEstaciones;
         for (const Caso& k : cargas) {
-            const frame::CargaTramo c{k.tipo, k.a * L, k.b * L, k.p1, k.p2};
-            frame::PasosDeCarga pasos(c, w);
-            for (int p = 0; p < frame::PasosEstaciones; ++p) {
+            const shared::CargaTramo c{k.tipo, k.a * L, k.b * L, k.p1, k.p2};
+            shared::PasosDeCarga pasos(c, w);
+            for (int p = 0; p < shared::PasosEstaciones; ++p) {
                 const double x = p * w;
                 if (p > 0 && bits(x - w) != bits((p - 1) * w))
                     ++fallos;
-                const frame::ALaIzquierda antes = frame::CargaALaIzquierda(c, x - w), aqui = frame::CargaALaIzquierda(c, x);
+                const shared::ALaIzquierda antes = shared::CargaALaIzquierda(c, x - w), aqui = shared::CargaALaIzquierda(c, x);
                 const double faltante = aqui.momento - antes.momento - (antes.resultante + aqui.resultante) / 2 * w;
-                const frame::PasoCarga paso = pasos.En(x);
+                const shared::PasoCarga paso = pasos.En(x);
                 ASSERT_EQ(bits(paso.resultante), bits(aqui.resultante)) << L << " " << k.tipo << " " << p;
                 ASSERT_EQ(bits(paso.momentoFaltante), bits(faltante)) << L << " " << k.tipo << " " << p;
             }
@@ -277,7 +277,7 @@ TEST(PotenciasEntre, SonLasDeLasPotenciasDelParAlBit)
     }
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     for (const auto& [a, b] : pares) {
-        const frame::DiferenciasDePotencias d = frame::PotenciasEntre(a, b);
+        const shared::DiferenciasDePotencias d = shared::PotenciasEntre(a, b);
         const double dados[] = {d.D1, d.D2, d.D3, d.D4, d.D5};
         for (int n = 1; n <= 5; ++n)
             ASSERT_EQ(bits(dados[n - 1]), bits(std::pow(b, n) - std::pow(a, n))) << a << " " << b << " " << n;
@@ -302,7 +302,7 @@ TEST(CosenoYSeno, SonLosDelAnguloAlBit)
     }
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     for (double alfa : angulos) {
-        const frame::CosenoSeno d = frame::CosenoYSeno(alfa);
+        const shared::CosenoSeno d = shared::CosenoYSeno(alfa);
         ASSERT_EQ(bits(d.c), bits(std::cos(alfa))) << alfa;
         ASSERT_EQ(bits(d.s), bits(std::sin(alfa))) << alfa;
     }
@@ -313,7 +313,7 @@ TEST(CosenoYSeno, SonLosDelAnguloAlBit)
 Estaciones SolicitacionesPuntoAPunto(const Extremos& e, const BarraCargada& barra, double vi, double vj,
                                      const std::vector<CargaResuelta>& cargas)
 {
-    constexpr int Pasos = frame::PasosEstaciones, P = Pasos + 1;
+    constexpr int Pasos = shared::PasosEstaciones, P = Pasos + 1;
     double S[P + 1] = {}, N[P + 1] = {}, A[P + 1] = {}, M[P + 1] = {}, R[P + 1] = {}, Y[P + 1] = {};
     const double L = barra.L, w = L / Pasos;
     for (int p = 1; p <= Pasos; ++p) {
@@ -329,16 +329,16 @@ Estaciones SolicitacionesPuntoAPunto(const Extremos& e, const BarraCargada& barr
         const double pt2 = uniforme ? pt1 : ComponenteTransversal(c.q2, c.alfa, barra);
         const double pa2 = uniforme ? pa1 : ComponenteAxial(c.q2, c.alfa, barra);
         if (c.Tipo == CargaUniforme || c.Tipo == CargaTrapecial || c.Tipo == CargaPuntual) {
-            const frame::CargaTramo t{c.Tipo, c.a, c.b, pt1, pt2}, ax{c.Tipo, c.a, c.b, pa1, pa2};
+            const shared::CargaTramo t{c.Tipo, c.a, c.b, pt1, pt2}, ax{c.Tipo, c.a, c.b, pa1, pa2};
             for (int p = 1; p <= Pasos; ++p) {
                 const double x = (p - 1) * w;
-                const frame::ALaIzquierda antes = frame::CargaALaIzquierda(t, x - w), aqui = frame::CargaALaIzquierda(t, x);
+                const shared::ALaIzquierda antes = shared::CargaALaIzquierda(t, x - w), aqui = shared::CargaALaIzquierda(t, x);
                 S[p] -= aqui.resultante;
-                N[p] -= frame::CargaALaIzquierda(ax, x).resultante;
+                N[p] -= shared::CargaALaIzquierda(ax, x).resultante;
                 A[p] += aqui.momento - antes.momento - (antes.resultante + aqui.resultante) / 2 * w;
             }
         } else if (c.Tipo == MomentoPuntual) {
-            const int p = frame::PuntoDesde(c.a, L) + 1;
+            const int p = shared::PuntoDesde(c.a, L) + 1;
             if (p <= P)
                 A[p] += c.q1;
         } else if (c.Tipo == CargaTemperatura && barra.J > 0 && barra.F > 0) {
@@ -407,7 +407,7 @@ TEST(Solicitaciones, SonLasDelCalculoPuntoAPuntoAlBit)
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     // One record of load steps serves the whole sequence, as it serves the bars of a calculation:
     // each case is solved twice, the second time on the steps the first kept.
-    frame::PasosRecientes recientes;
+    shared::PasosRecientes recientes;
     for (std::size_t nb = 0; nb < std::size(barras); ++nb) {
         const BarraCargada& barra = barras[nb];
         for (std::size_t nc = 0; nc < casos.size(); ++nc) {

@@ -146,7 +146,7 @@ TEST(BuscaNumero, AgreesWithLinearScan)
 {
     std::mt19937 rng(12345);
     for (int trial = 0; trial < 200; ++trial) {
-        frame::Array1<std::uint16_t, 50> numbers;
+        shared::Array1<std::uint16_t, 50> numbers;
         int count = static_cast<int>(rng() % 51);
         std::uint32_t next = rng() % 3;
         int stored = 0;
@@ -160,10 +160,10 @@ TEST(BuscaNumero, AgreesWithLinearScan)
             for (int i = 1; i <= stored; ++i)
                 if (numbers[i] == key)
                     expected = i;
-            EXPECT_EQ(frame::BuscaNumero(numbers, stored, static_cast<std::uint16_t>(key)), expected);
+            EXPECT_EQ(shared::BuscaNumero(numbers, stored, static_cast<std::uint16_t>(key)), expected);
         }
         for (int i = 1; i <= stored; ++i)
-            EXPECT_EQ(frame::BuscaNumero(numbers, stored, numbers[i]), i);
+            EXPECT_EQ(shared::BuscaNumero(numbers, stored, numbers[i]), i);
     }
 }
 
@@ -173,7 +173,7 @@ TEST(BuscaNumero, AgreesWithLinearScanWhereNumbersFollowTheirIndices)
 {
     for (int seguidos = 0; seguidos <= 12; ++seguidos)
         for (int count = 1; count <= 12; ++count) {
-            frame::Array1<std::uint16_t, 12> numbers;
+            shared::Array1<std::uint16_t, 12> numbers;
             for (int i = 1; i <= count; ++i)
                 numbers[i] = static_cast<std::uint16_t>(i <= seguidos ? i : 2 * i);
             for (int key = 0; key <= 2 * count + 2; ++key) {
@@ -181,10 +181,10 @@ TEST(BuscaNumero, AgreesWithLinearScanWhereNumbersFollowTheirIndices)
                 for (int i = 1; i <= count; ++i)
                     if (numbers[i] == key)
                         expected = i;
-                EXPECT_EQ(frame::BuscaNumero(numbers, count, static_cast<std::uint16_t>(key)), expected)
+                EXPECT_EQ(shared::BuscaNumero(numbers, count, static_cast<std::uint16_t>(key)), expected)
                     << seguidos << " " << count << " " << key;
             }
-            EXPECT_EQ(frame::BuscaNumero(numbers, count, 65535), 0);
+            EXPECT_EQ(shared::BuscaNumero(numbers, count, 65535), 0);
         }
 }
 

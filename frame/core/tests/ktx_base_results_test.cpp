@@ -147,7 +147,7 @@ class MiddleValues : public ::testing::TestWithParam<MiddleCase> {};
 TEST_P(MiddleValues, PickedAsDescribed)
 {
     const MiddleCase& c = GetParam();
-    frame::MiddleValues r = frame::ValoresIntermedios(c.v, c.envelope);
+    shared::MiddleValues r = shared::ValoresIntermedios(c.v, c.envelope);
     EXPECT_EQ(r.Vi, c.Vi);
     EXPECT_EQ(r.Vmax, c.Vmax);
     EXPECT_EQ(r.Vj, c.Vj);

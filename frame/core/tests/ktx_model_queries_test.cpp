@@ -8,8 +8,8 @@ namespace {
 TEST(ModelQueriesOf, AnswersFromTheModel)
 {
     ktxtest::ModelFixture f;
-    frame::ModelQueriesOf<ktx::TKantra> q(*f.m);
-    const frame::ModelQueries& queries = q;
+    shared::ModelQueriesOf<ktx::TKantra> q(*f.m);
+    const shared::ModelQueries& queries = q;
     EXPECT_EQ(queries.NodeCount(), 4);
     EXPECT_EQ(queries.BarCount(), 3);
     EXPECT_EQ(queries.NodeNumberAt(queries.NodeCount()), 5);
@@ -25,7 +25,7 @@ TEST(ModelQueriesOf, AnswersFromTheModel)
 TEST(ModelQueriesOf, FollowTheModelAsItChanges)
 {
     ktxtest::ModelFixture f;
-    frame::ModelQueriesOf<ktx::TKantra> q(*f.m);
+    shared::ModelQueriesOf<ktx::TKantra> q(*f.m);
     f.m->AgregaNodo(9, 1.5, -2.25, 0);
     EXPECT_EQ(q.NodeCount(), 5);
     EXPECT_EQ(q.NodeNumberAt(5), 9);

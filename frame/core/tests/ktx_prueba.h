@@ -66,7 +66,7 @@ struct Estructura {
     TablasMemoria tablas;
     ProgresoPrueba progreso;
     EntornoPrueba entorno;
-    frame::Ocupado ocupado;
+    shared::Ocupado ocupado;
     ktx::TCalculo calculo{&tablas, &progreso};
     ktx::TKantra& m = *calculo.Modelo;
 

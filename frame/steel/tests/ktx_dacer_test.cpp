@@ -7,7 +7,7 @@
 
 namespace {
 
-using frame::TSecA;
+using shared::TSecA;
 
 // Area 0.01 m2 and both inertias 1e-4 m4: radii of gyration 0.1 m; fibres 0.1 m away: section
 // moduli 1e-3 m3. A buckling length of 10.5 m gives a slenderness of 105.

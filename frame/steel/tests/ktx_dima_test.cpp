@@ -37,8 +37,8 @@ protected:
 
     void Agrega(const Perfil& p)
     {
-        frame::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
-        frame::Fila f(ace.Esquema());
+        shared::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
+        shared::Fila f(ace.Esquema());
         f.Pon("grupo", p.grupo).Pon("nomb", p.codigo).Pon("f", p.f).Pon("jmax", p.jmax).Pon("jmin", p.jmin);
         f.Pon("ys", p.y).Pon("yi", p.y).Pon("stip", p.stip).Pon("desc", p.desc);
         ace.Agrega(f);
@@ -58,7 +58,7 @@ protected:
     Caso Gobierna(int barra, const Perfil& p, double sfl, double l, double l2)
     {
         const ktx::TKantra& m = modelo();
-        frame::TSecA s;
+        shared::TSecA s;
         s.SigmaF = sfl;
         s.Tipo = p.stip;
         s.F = p.f / 1e4;
@@ -135,7 +135,7 @@ TEST_F(PorticoAcero, EveryColumnCheckEqualsTheSectionCheckOfItsGoverningCase)
         EXPECT_NEAR(num("nc"), c.N, 1e-4);
         EXPECT_NEAR(num("csmin"), c.cs, 1e-3);
         // The stored stresses are those of the section check on that case.
-        frame::TSecA s;
+        shared::TSecA s;
         s.SigmaF = 24000;
         s.Tipo = 1;
         s.F = 33.5e-4;

@@ -113,7 +113,7 @@ TEST_F(DialogoAnimacion, OpensOnTheUndeformedStructureWithTheHypothesisFile)
 {
     EXPECT_EQ(ktx::FAnima, dialogo.get());
     EXPECT_EQ(dialogo->windowTitle(), QString::fromUtf8("Animaci\u00f3n"));
-    EXPECT_EQ(Archivo(), frame::DirProyecto + "PORTICO_H2.AVI");
+    EXPECT_EQ(Archivo(), shared::DirProyecto + "PORTICO_H2.AVI");
     EXPECT_EQ(dialogo->SeNroC->value(), 20);
     EXPECT_EQ(dialogo->SeNroC->minimum(), 5);
     EXPECT_EQ(dialogo->SeNroC->maximum(), 40);
@@ -135,7 +135,7 @@ TEST_F(DialogoAnimacion, GeneratesWritesAndPlaysTheFramesInALoop)
     EXPECT_EQ(dialogo->Cuadros()[11].Etiqueta, "11");
     for (const auto& c : dialogo->Cuadros())
         EXPECT_EQ(c.Imagen->GetWidth(), dialogo->Imagen().width());
-    EXPECT_EQ(dialogo->ArchivoAvi(), frame::DirProyecto + "PORTICO_H2.AVI");
+    EXPECT_EQ(dialogo->ArchivoAvi(), shared::DirProyecto + "PORTICO_H2.AVI");
     platform::AviReader avi;
     ASSERT_TRUE(avi.Open(dialogo->ArchivoAvi()));
     EXPECT_EQ(avi.FrameCount(), 20u);
@@ -154,7 +154,7 @@ TEST_F(DialogoAnimacion, GeneratesWritesAndPlaysTheFramesInALoop)
     EXPECT_TRUE(dialogo->grab().toImage().save(QString(KTX_BINARY_DIR) + "/ktx_anima_portico.png"));
     // The middle frame is the full deformation: the picture the player shows is that frame.
     const QImage mostrado = dialogo->MPAvi->Imagen(10);
-    const auto leido = frame::BitmapDeDIB(avi.Format(), avi.Frame(10));
+    const auto leido = shared::BitmapDeDIB(avi.Format(), avi.Frame(10));
     ASSERT_TRUE(leido);
     EXPECT_EQ(mostrado.size(), QSize(leido->GetWidth(), leido->GetHeight()));
     // Stop: the loop ends at the end of the run.
@@ -220,7 +220,7 @@ TEST_F(DialogoAnimacion, ClosingWhileGeneratingStopsAndClosesAfterTheStep)
     platform::setMessagePump(nullptr);
     EXPECT_FALSE(dialogo->isVisible());
     EXPECT_TRUE(dialogo->Cuadros().empty());
-    EXPECT_FALSE(std::filesystem::exists(frame::DirProyecto + "PORTICO_H2.AVI"));
+    EXPECT_FALSE(std::filesystem::exists(shared::DirProyecto + "PORTICO_H2.AVI"));
 }
 
 TEST_F(DialogoAnimacion, AFileThatCannotBeWrittenIsReportedAndNothingIsPlayed)
@@ -228,7 +228,7 @@ TEST_F(DialogoAnimacion, AFileThatCannotBeWrittenIsReportedAndNothingIsPlayed)
     dialogo->BtGenera->click();
     ASSERT_TRUE(dialogo->VideoVisible());
     mensajes.textos.clear();
-    const std::string malo = frame::DirProyecto + "no_existe/PORTICO_H2.AVI";
+    const std::string malo = shared::DirProyecto + "no_existe/PORTICO_H2.AVI";
     dialogo->EArch->setText(platform::toQString(malo));
     dialogo->BtGenera->click();
     ASSERT_EQ(mensajes.textos.size(), 1u);
@@ -241,7 +241,7 @@ TEST_F(DialogoAnimacion, AFileThatCannotBeWrittenIsReportedAndNothingIsPlayed)
 
 TEST_F(DialogoAnimacion, TheChooserGivesTheNameTheAviExtension)
 {
-    const std::string carpeta = frame::DirProyecto;
+    const std::string carpeta = shared::DirProyecto;
     dialogos.respuesta = carpeta + "anim.bak";
     dialogo->BtArch->click();
     ASSERT_EQ(dialogos.pedidos.size(), 1u);
@@ -267,7 +267,7 @@ class VisorAnimaciones : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
     Dialogos dialogos;
-    std::unique_ptr<frame::TFVAni> visor;
+    std::unique_ptr<shared::TFVAni> visor;
     std::vector<std::string> archivos;
 
     void SetUp() override
@@ -275,20 +275,20 @@ protected:
         platform::setFileDialogService(&dialogos);
         platform::setMessageBoxService(&mensajes);
         for (int f = 0; f < 4; ++f) {
-            std::vector<frame::Cuadro> cuadros;
+            std::vector<shared::Cuadro> cuadros;
             for (int k = 0; k < 4; ++k) {
-                frame::Cuadro c{std::to_string(k), std::make_unique<platform::TBitmap>()};
+                shared::Cuadro c{std::to_string(k), std::make_unique<platform::TBitmap>()};
                 c.Imagen->SetPixelFormat(platform::TPixelFormat::pf24bit);
                 c.Imagen->SetSize(247, 160);
                 for (int y = 0; y < 160; ++y)
                     for (int x = 0; x < 247; ++x)
-                        c.Imagen->SetPixel(x, y, frame::Colores16()[std::size_t(9 + f)]);
+                        c.Imagen->SetPixel(x, y, shared::Colores16()[std::size_t(9 + f)]);
                 cuadros.push_back(std::move(c));
             }
             archivos.push_back(dir.file("P_H" + std::to_string(f + 1) + ".AVI"));
-            ASSERT_TRUE(frame::GrabaAvi(cuadros, archivos.back(), 15));
+            ASSERT_TRUE(shared::GrabaAvi(cuadros, archivos.back(), 15));
         }
-        visor = std::make_unique<frame::TFVAni>();
+        visor = std::make_unique<shared::TFVAni>();
         visor->show();
         QApplication::processEvents();
     }
@@ -304,7 +304,7 @@ protected:
 
 TEST_F(VisorAnimaciones, PlaysFourFilesTwoByTwo)
 {
-    EXPECT_EQ(frame::FVAni, visor.get());
+    EXPECT_EQ(shared::FVAni, visor.get());
     EXPECT_EQ(visor->windowTitle(), "Animaciones");
     EXPECT_EQ(visor->BtAgregar->text(), QString::fromUtf8("&Abrir Animaci\u00f3n"));
     for (auto* mp : visor->MP)
@@ -369,10 +369,10 @@ TEST_F(VisorAnimaciones, AnInvalidFileIsReportedAndItsSlotReused)
 
 TEST_F(VisorAnimaciones, TheOpenDialogStartsInTheProjectFolderAndCancellingChangesNothing)
 {
-    frame::DirProyecto = dir.str() + "/";
+    shared::DirProyecto = dir.str() + "/";
     visor->BtAgregar->click();
     ASSERT_EQ(dialogos.pedidos.size(), 1u);
-    EXPECT_EQ(dialogos.pedidos[0].initialDir, frame::DirProyecto);
+    EXPECT_EQ(dialogos.pedidos[0].initialDir, shared::DirProyecto);
     EXPECT_EQ(dialogos.pedidos[0].filter, "Animcaciones (AVI)|*.AVI");
     EXPECT_EQ(dialogos.pedidos[0].fileName, "");
     EXPECT_EQ(visor->Abiertos(), 0);

@@ -90,7 +90,7 @@ TEST_F(AnimaPortico, ZoomedInTheFramesShowTheWindowTheDrawingShowed)
 TEST_F(AnimaPortico, TwentyFramesMoveEveryNodeByItsDisplacementTimesTheFactor)
 {
     Prepara(2, 100, false);
-    const auto pasos = frame::PasosAnimacion(20, 100);
+    const auto pasos = shared::PasosAnimacion(20, 100);
     ASSERT_EQ(pasos.size(), 20u);
     for (const auto& paso : pasos) {
         lienzo.Calls.clear();
@@ -104,7 +104,7 @@ TEST_F(AnimaPortico, TwentyFramesMoveEveryNodeByItsDisplacementTimesTheFactor)
         const std::pair<int, int> extremos[] = {{1, 2}, {2, 3}, {3, 4}};
         for (int b = 0; b < 3; ++b) {
             ASSERT_EQ(barras[b].Points.size(), 11u);
-            EXPECT_EQ(barras[b].Pen.Color, frame::ColorDeformada);
+            EXPECT_EQ(barras[b].Pen.Color, shared::ColorDeformada);
             EXPECT_TRUE(Cerca(barras[b].Points.front(), Desplazado(extremos[b].first, a))) << paso.Etiqueta << " " << b;
             EXPECT_TRUE(Cerca(barras[b].Points.back(), Desplazado(extremos[b].second, a))) << paso.Etiqueta << " " << b;
         }
@@ -131,16 +131,16 @@ TEST_F(AnimaPortico, LoadsAreDrawnLastOnTheDeformedStructure)
     const auto poligonos = De(lienzo, TCanvasOp::Polygon);
     ASSERT_FALSE(poligonos.empty());
     const auto& carga = poligonos.front();
-    EXPECT_EQ(carga.Brush.Color, frame::ColorRelleno);
+    EXPECT_EQ(carga.Brush.Color, shared::ColorRelleno);
     EXPECT_TRUE(Cerca(carga.Points[0], Desplazado(2, 100)));
     EXPECT_TRUE(Cerca(carga.Points[3], Desplazado(3, 100)));
     // The 1 t at node 2 (state 2): a line from the displaced node, drawn after the bars.
     std::size_t ultimaBarra = 0, lineaCarga = 0;
     for (std::size_t i = 0; i < lienzo.Calls.size(); ++i) {
         const auto& c = lienzo.Calls[i];
-        if (c.Op == TCanvasOp::Polyline && c.Pen.Color == frame::ColorDeformada)
+        if (c.Op == TCanvasOp::Polyline && c.Pen.Color == shared::ColorDeformada)
             ultimaBarra = i;
-        if (c.Op == TCanvasOp::LineTo && c.Pen.Color == frame::ColorCargaNodo && lineaCarga == 0)
+        if (c.Op == TCanvasOp::LineTo && c.Pen.Color == shared::ColorCargaNodo && lineaCarga == 0)
             lineaCarga = i;
     }
     ASSERT_GT(lineaCarga, ultimaBarra);
@@ -159,7 +159,7 @@ TEST_F(AnimaPortico, AStateWithFactorMinusOneIsDrawnReversed)
     anima->DibujaCuadro(50, lienzo);
     bool hallada = false;
     for (const auto& c : lienzo.Calls)
-        if (c.Op == TCanvasOp::LineTo && c.Pen.Color == frame::ColorCargaNodo && !hallada) {
+        if (c.Op == TCanvasOp::LineTo && c.Pen.Color == shared::ColorCargaNodo && !hallada) {
             hallada = true;
             EXPECT_GT(c.Args[2], c.Args[0]);
         }
@@ -169,7 +169,7 @@ TEST_F(AnimaPortico, AStateWithFactorMinusOneIsDrawnReversed)
 TEST_F(AnimaPortico, AmplitudeZeroShowsTheUndeformedStructureInEveryFrame)
 {
     Prepara(2, 0, false);
-    for (const auto& paso : frame::PasosAnimacion(20, 0)) {
+    for (const auto& paso : shared::PasosAnimacion(20, 0)) {
         lienzo.Calls.clear();
         anima->DibujaCuadro(paso.Factor, lienzo);
         const auto barras = De(lienzo, TCanvasOp::Polyline);

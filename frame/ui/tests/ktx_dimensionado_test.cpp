@@ -40,7 +40,7 @@ protected:
         prueba::ProgramaPrueba::SetUp();
         programa.reset();
         auto completo = std::make_unique<ktx::ProgramaKtxConDimensionado>(
-            frame::IniciaContexto(frame::kKtx, dir.str() + "/", {(proyectos / "PORTICO.KTX").string()}));
+            shared::IniciaContexto(shared::kKtx, dir.str() + "/", {(proyectos / "PORTICO.KTX").string()}));
         dimensionado = &completo->Dimensionado;
         programa = std::move(completo);
         platform::setMessageBoxService(&mensajes);
@@ -48,8 +48,8 @@ protected:
         platform::setHelpService(&ayuda);
     }
 
-    frame::TablaTrabajo& Tabla(TablaKtx t) { return programa->Datos().Tabla(t); }
-    std::vector<frame::Fila> Registros(TablaKtx t) { return datatest::Filas(Tabla(t)); }
+    shared::TablaTrabajo& Tabla(TablaKtx t) { return programa->Datos().Tabla(t); }
+    std::vector<shared::Fila> Registros(TablaKtx t) { return datatest::Filas(Tabla(t)); }
 };
 
 TEST_F(ProgramaConDimensionado, HormigonDesignsOnceThenLoadsAndClosesBelowTheDimensionedStates)
@@ -57,16 +57,16 @@ TEST_F(ProgramaConDimensionado, HormigonDesignsOnceThenLoadsAndClosesBelowTheDim
     Muestra();
     ktx::TFMain& m = Principal();
     ASSERT_TRUE(m.DiHor->isEnabled());
-    ASSERT_EQ(frame::EstadoProyecto, 0);
+    ASSERT_EQ(shared::EstadoProyecto, 0);
     // Never calculated: the project is checked and calculated first, then every bar designed.
     m.DiHor->trigger();
     ASSERT_NE(ktx::FDimH, nullptr) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
-    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(shared::EstadoProyecto, 20);
     EXPECT_EQ(Paneles()[1], "Dimensionado en Hormig\xF3n");
     EXPECT_TRUE(m.DiHor->isChecked());
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(ktx::FDimH->parentWidget()), nullptr);
     // The example's concrete bars: column 1 and the beam (its right column is of steel).
-    const std::vector<frame::Fila> disenados = Registros(TablaKtx::DIMH);
+    const std::vector<shared::Fila> disenados = Registros(TablaKtx::DIMH);
     ASSERT_EQ(disenados.size(), 2u);
     EXPECT_EQ(disenados[1].Txt("vico"), "V");
     EXPECT_EQ(disenados[1].Ent("veri"), 1);
@@ -79,9 +79,9 @@ TEST_F(ProgramaConDimensionado, HormigonDesignsOnceThenLoadsAndClosesBelowTheDim
     // Dimensioned: the window loads its blocks and writes nothing.
     m.DiHor->trigger();
     ASSERT_NE(ktx::FDimH, nullptr);
-    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(shared::EstadoProyecto, 20);
     EXPECT_GT(ktx::FDimH->Dimensiona.Envolvente(2, 6).HipInf, 0);
-    const std::vector<frame::Fila> cargados = Registros(TablaKtx::DIMH);
+    const std::vector<shared::Fila> cargados = Registros(TablaKtx::DIMH);
     for (std::size_t i = 0; i < disenados.size(); ++i)
         for (std::size_t k = 0; k < disenados[i].Tamano(); ++k)
             EXPECT_EQ(disenados[i].En(k), cargados[i].En(k));
@@ -97,7 +97,7 @@ TEST_F(ProgramaConDimensionado, HormigonDesignsOnceThenLoadsAndClosesBelowTheDim
     }
 
     // The text changed: the design no longer holds and its window goes.
-    frame::EstadoProyecto = 1;
+    shared::EstadoProyecto = 1;
     m.MuestraEstado();
     EXPECT_EQ(ktx::FDimH, nullptr);
     EXPECT_FALSE(m.DiHor->isChecked());
@@ -128,7 +128,7 @@ TEST_F(ProgramaConDimensionado, AProjectWithoutSteelBarsSaysSoAndOpensNothing)
     m.ADimA->trigger();
     EXPECT_EQ(ktx::FDimA, nullptr);
     EXPECT_FALSE(m.ADimA->isChecked());
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     ASSERT_FALSE(mensajes.mostrados.empty());
     EXPECT_EQ(mensajes.mostrados.back().texto, "No Hay Barras definidas como Acero");
 }
@@ -138,9 +138,9 @@ TEST_F(ProgramaConDimensionado, TheSteelWindowOpensOnASteelFrameWhichHasNoConcre
     std::filesystem::copy_file(std::filesystem::path(KTX_SOURCE_DIR) / "testdata" / "ktx" / "PORTICO_ACERO.KTX",
         proyectos / "PORTICO.KTX", std::filesystem::copy_options::overwrite_existing);
     Muestra();
-    frame::TablaTrabajo& ace = Tabla(TablaKtx::ACE);
+    shared::TablaTrabajo& ace = Tabla(TablaKtx::ACE);
     for (const aceroprueba::Perfil& p : aceroprueba::kPerfiles) {
-        frame::Fila f(ace.Esquema());
+        shared::Fila f(ace.Esquema());
         f.Pon("grupo", p.grupo).Pon("nomb", p.codigo).Pon("f", p.f).Pon("jmax", p.jmax).Pon("jmin", p.jmin);
         f.Pon("ys", p.ys).Pon("yi", p.yi).Pon("stip", p.stip).Pon("desc", p.desc);
         ace.Agrega(f);
@@ -149,13 +149,13 @@ TEST_F(ProgramaConDimensionado, TheSteelWindowOpensOnASteelFrameWhichHasNoConcre
     m.ADimA->trigger();
     ASSERT_NE(ktx::FDimA, nullptr) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
     EXPECT_TRUE(m.ADimA->isChecked());
-    EXPECT_EQ(frame::EstadoProyecto, 100);
+    EXPECT_EQ(shared::EstadoProyecto, 100);
     EXPECT_EQ(Registros(TablaKtx::DIMA).size(), 3u);
 
     mensajes.mostrados.clear();
     m.DiHor->trigger();
     EXPECT_EQ(ktx::FDimH, nullptr);
-    EXPECT_EQ(frame::EstadoProyecto, 100);
+    EXPECT_EQ(shared::EstadoProyecto, 100);
     EXPECT_EQ(mensajes.Textos(), std::vector<std::string>{"No Hay Barras definidas como Hormig\xF3n"});
 
     m.ADimA->trigger();
@@ -170,28 +170,28 @@ TEST_F(ProgramaConDimensionado, TheSteelDesignNamesTheBarsWithoutAProfileAndLeav
     std::filesystem::copy_file(std::filesystem::path(KTX_SOURCE_DIR) / "testdata" / "ktx" / "PORTICO_ACERO.KTX",
         proyectos / "PORTICO.KTX", std::filesystem::copy_options::overwrite_existing);
     Muestra();
-    frame::TablaTrabajo& ace = Tabla(TablaKtx::ACE);
+    shared::TablaTrabajo& ace = Tabla(TablaKtx::ACE);
     for (const aceroprueba::Perfil& p : aceroprueba::kPerfiles) {
-        frame::Fila f(ace.Esquema());
+        shared::Fila f(ace.Esquema());
         f.Pon("grupo", p.grupo).Pon("nomb", p.codigo).Pon("f", p.f).Pon("jmax", p.jmax).Pon("jmin", p.jmin);
         f.Pon("ys", p.ys).Pon("yi", p.yi).Pon("stip", p.stip).Pon("desc", p.desc);
         ace.Agrega(f);
     }
     ktx::TFMain& m = Principal();
     m.CCalExecute();
-    ASSERT_EQ(frame::EstadoProyecto, 10) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
+    ASSERT_EQ(shared::EstadoProyecto, 10) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
     ASSERT_TRUE(ace.Busca(ktx::ClavePerfil(1, 3)));
     ace.DataSet().Delete();
     mensajes.mostrados.clear();
     m.ADimA->trigger();
     ASSERT_NE(ktx::FDimA, nullptr) << (mensajes.mostrados.empty() ? "" : mensajes.mostrados.back().texto);
-    EXPECT_EQ(frame::EstadoProyecto, 100);
+    EXPECT_EQ(shared::EstadoProyecto, 100);
     EXPECT_EQ(mensajes.Textos(), std::vector<std::string>{"Las barras 1, 3 no tienen un perfil de la tabla de "
                                                           "perfiles: quedan sin verificar."});
     const ktx::TSeccion& s = m.Calculo->Modelo->Secciones.Sec[1];
     EXPECT_EQ(s.Grupo, 1);
     EXPECT_EQ(s.Codigo, 3);
-    for (const frame::Fila& f : Registros(TablaKtx::DIMA)) {
+    for (const shared::Fila& f : Registros(TablaKtx::DIMA)) {
         if (f.Ent("barr") == 2) {
             EXPECT_EQ(f.Ent("sg"), 2);
             EXPECT_TRUE(f.Log("vef"));
@@ -229,7 +229,7 @@ TEST_F(ProgramaConDimensionado, TheProfileEditorIsShownAndFreed)
 TEST_F(ProgramaConDimensionado, TheEditorsSteelSectionsComeFromTheProfileWindowAndCheck)
 {
     Muestra();
-    frame::TablaTrabajo& ace = Tabla(TablaKtx::ACE);
+    shared::TablaTrabajo& ace = Tabla(TablaKtx::ACE);
     ace.Vacia();
     struct Perfil {
         int codigo;
@@ -237,7 +237,7 @@ TEST_F(ProgramaConDimensionado, TheEditorsSteelSectionsComeFromTheProfileWindowA
         double f, jmax;
     };
     for (const Perfil& p : {Perfil{1, "IPN 80", 7.57, 77.8}, Perfil{2, "IPN 100", 10.6, 171.0}}) {
-        frame::Fila f(ace.Esquema());
+        shared::Fila f(ace.Esquema());
         f.Pon("grupo", 1).Pon("nomb", p.codigo).Pon("desc", p.desc).Pon("f", p.f).Pon("jmax", p.jmax).Pon("stip", 1);
         ace.Agrega(f);
     }
@@ -280,13 +280,13 @@ TEST_F(ProgramaConDimensionado, TheEditorsSteelSectionsComeFromTheProfileWindowA
 TEST_F(ProgramaConDimensionado, TheDetailingExportWritesFromTheOpenConcreteWindowOnly)
 {
     Muestra();
-    ASSERT_NE(frame::FRuv, nullptr);
+    ASSERT_NE(shared::FRuv, nullptr);
     ktx::TFMain& m = Principal();
     m.DiHor->trigger();
     ASSERT_NE(ktx::FDimH, nullptr);
-    frame::FRuv->CambiaCarpeta(dir.str());
-    frame::FRuv->Edit1->setText("DETALLE");
-    ASSERT_TRUE(frame::FRuv->GeneraArchivos());
+    shared::FRuv->CambiaCarpeta(dir.str());
+    shared::FRuv->Edit1->setText("DETALLE");
+    ASSERT_TRUE(shared::FRuv->GeneraArchivos());
     // One block for each concrete bar of the example: column 1 and the beam.
     EXPECT_EQ(std::filesystem::file_size(dir.path() / "DETALLE.PLA"), 2u * 1116);
     std::filesystem::remove(dir.path() / "DETALLE.PLA");
@@ -294,7 +294,7 @@ TEST_F(ProgramaConDimensionado, TheDetailingExportWritesFromTheOpenConcreteWindo
     m.DiHor->trigger();
     ASSERT_EQ(ktx::FDimH, nullptr);
     mensajes.mostrados.clear();
-    EXPECT_FALSE(frame::FRuv->GeneraArchivos());
+    EXPECT_FALSE(shared::FRuv->GeneraArchivos());
     EXPECT_EQ(mensajes.Textos(),
               std::vector<std::string>{"Los archivos se generan con el Dimensionamiento en Hormig\xF3n abierto"});
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "DETALLE.PLA"));

@@ -28,12 +28,12 @@
 
 namespace {
 
-using frame::Fila;
+using shared::Fila;
 using ktx::TablaKtx;
 using testsupport::Fotografia;
 using testsupport::TextoCelda;
 
-[[maybe_unused]] const auto* const kAplicacion = testsupport::kQtApplication<frame::TAplicacion>;
+[[maybe_unused]] const auto* const kAplicacion = testsupport::kQtApplication<shared::TAplicacion>;
 
 std::string t(const QString& s) { return platform::fromQString(s); }
 // The concrete window over the calculated example portal all in concrete (column 1, beam 2,
@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         datatest::Proyecto::SetUp();
-        frame::DirPrograma = platform::programPath(programa.path()) + "\\";
+        shared::DirPrograma = platform::programPath(programa.path()) + "\\";
         dm->AbreTablas();
         textoProyecto = datatest::kPorticoDeHormigon;
         Calcula();
@@ -85,14 +85,14 @@ protected:
     }
 
     // The section of the record alone, designed for M, N, Q: the oracle of one cell.
-    frame::TSecH Seccion(double M, double N, double Q)
+    shared::TSecH Seccion(double M, double N, double Q)
     {
         const Fila f = Actual();
         ktx::ModeloHormigonKtx m(modelo());
-        frame::TSecH s;
-        frame::CargaDimensiones(s, f, m);
-        frame::CargaMaterial(s, f.Ent("barr"), m);
-        frame::DisenaSeccion(s, f.Txt("tipo"), M, N, Q, frame::Estribos::Siempre);
+        shared::TSecH s;
+        shared::CargaDimensiones(s, f, m);
+        shared::CargaMaterial(s, f.Ent("barr"), m);
+        shared::DisenaSeccion(s, f.Txt("tipo"), M, N, Q, shared::Estribos::Siempre);
         return s;
     }
 };
@@ -115,17 +115,17 @@ TEST_F(VentanaHormigon, TheElevenStationsShowTheGoverningCasesAndTheirDesign)
     EXPECT_EQ(TextoCelda(w.SgInf, 4, 0), "+");
     EXPECT_EQ(TextoCelda(w.SGq, 3, 0), "c/");
     for (int c = 1; c <= 11; ++c) {
-        const frame::TEnvolventeEstacion& e = w.Dimensiona.Envolvente(1, c);
-        const frame::TSecH sup = Seccion(e.MSup, e.NSup, e.QCorte);
-        EXPECT_EQ(TextoCelda(w.SGSup, 1, c), frame::FormatoDosDecimales(e.MSup)) << c;
-        EXPECT_EQ(TextoCelda(w.SGSup, 3, c), frame::FormatoDosDecimales(sup.Fs)) << c;
+        const shared::TEnvolventeEstacion& e = w.Dimensiona.Envolvente(1, c);
+        const shared::TSecH sup = Seccion(e.MSup, e.NSup, e.QCorte);
+        EXPECT_EQ(TextoCelda(w.SGSup, 1, c), shared::FormatoDosDecimales(e.MSup)) << c;
+        EXPECT_EQ(TextoCelda(w.SGSup, 3, c), shared::FormatoDosDecimales(sup.Fs)) << c;
         EXPECT_EQ(TextoCelda(w.SGSup, 4, c), std::to_string(sup.N1Sup) + "\xF8" + std::to_string(sup.D1Sup)) << c;
-        const frame::TSecH inf = Seccion(e.MInf, e.NInf, e.QCorte);
-        EXPECT_EQ(TextoCelda(w.SgInf, 2, c), frame::FormatoDosDecimales(inf.Fi)) << c;
-        const frame::TSecH corte = Seccion(e.MCorte, e.NCorte, e.QCorte);
-        EXPECT_EQ(TextoCelda(w.SGq, 0, c), frame::FormatoDosDecimales(e.QCorte)) << c;
+        const shared::TSecH inf = Seccion(e.MInf, e.NInf, e.QCorte);
+        EXPECT_EQ(TextoCelda(w.SgInf, 2, c), shared::FormatoDosDecimales(inf.Fi)) << c;
+        const shared::TSecH corte = Seccion(e.MCorte, e.NCorte, e.QCorte);
+        EXPECT_EQ(TextoCelda(w.SGq, 0, c), shared::FormatoDosDecimales(e.QCorte)) << c;
         EXPECT_EQ(TextoCelda(w.SGq, 2, c), std::to_string(corte.Ramas) + "\xF8" + std::to_string(corte.DiamEstribo)) << c;
-        EXPECT_EQ(TextoCelda(w.SGq, 3, c), frame::FormatoUnDecimal(corte.Separacion) + "cm") << c;
+        EXPECT_EQ(TextoCelda(w.SGq, 3, c), shared::FormatoUnDecimal(corte.Separacion) + "cm") << c;
     }
     EXPECT_TRUE(w.SGSup->item(3, 5)->font().bold());
     EXPECT_FALSE(w.SGSup->item(1, 5)->font().bold());
@@ -140,7 +140,7 @@ TEST_F(VentanaHormigon, ABarThatIsNotVerifiedShowsItsNumberOnYellowAndItsFailing
     ktx::TFDimH& w = Abre();
     // The beam shrunk to 10 x 15 cm without a new design: its moments need more steel than fits.
     Ve(2);
-    frame::EnActual(dm->Tabla(TablaKtx::DIMH), [](Fila& f) {
+    shared::EnActual(dm->Tabla(TablaKtx::DIMH), [](Fila& f) {
         f.Pon("par1", 0.10).Pon("par2", 0.15).Pon("par5", 0.12).Pon("par6", 0.03).Pon("veri", 0);
     });
     w.MuestraSecciones();
@@ -150,7 +150,7 @@ TEST_F(VentanaHormigon, ABarThatIsNotVerifiedShowsItsNumberOnYellowAndItsFailing
     EXPECT_TRUE(nv->font().bold());
     EXPECT_EQ(nv->foreground().color(), QColor(128, 0, 0));
     EXPECT_EQ(nv->background().color(), QColor(255, 255, 0));
-    EXPECT_EQ(TextoCelda(w.SgInf, 0, 6), frame::FormatoDosDecimales(w.Dimensiona.Envolvente(2, 6).MInf));
+    EXPECT_EQ(TextoCelda(w.SgInf, 0, 6), shared::FormatoDosDecimales(w.Dimensiona.Envolvente(2, 6).MInf));
     EXPECT_FALSE(TextoCelda(w.SgInf, 2, 6).empty());
     QCoreApplication::processEvents();
     auto& modelo = w.DBGDimH->Modelo();
@@ -184,15 +184,15 @@ TEST_F(VentanaHormigon, TheThreePositionsStoreTheDesignedBarsUnlessTheReinforcem
     EXPECT_TRUE(w.PNodoJ->isVisible());
     Fila f = Actual();
     const ktx::TFDimH::Posicion& tramo = w.Posiciones[1];
-    const frame::TSecH s = Seccion(f.Num("mt"), f.Num("nt"), f.Num("qt"));
-    const bool sup = frame::GobiernaSuperior(s);
-    EXPECT_EQ(t(tramo.area->text()), frame::FormatoDosDecimales(sup ? s.Fs : s.Fi));
+    const shared::TSecH s = Seccion(f.Num("mt"), f.Num("nt"), f.Num("qt"));
+    const bool sup = shared::GobiernaSuperior(s);
+    EXPECT_EQ(t(tramo.area->text()), shared::FormatoDosDecimales(sup ? s.Fs : s.Fi));
     EXPECT_EQ(t(tramo.n1->text()), std::to_string(sup ? s.N1Sup : s.N1Inf));
     EXPECT_EQ(f.Ent("n1t"), sup ? s.N1Sup : s.N1Inf);
     EXPECT_EQ(f.Ent("nqt"), s.Ramas);
     EXPECT_EQ(t(tramo.N1->text()), std::to_string(f.Ent("n1t")));
     EXPECT_EQ(t(tramo.areaGuardada->text()),
-              frame::FormatoDosDecimales(frame::TSecH::AreaBarras(f.Ent("n1t"), f.Ent("d1t"), f.Ent("n2t"),
+              shared::FormatoDosDecimales(shared::TSecH::AreaBarras(f.Ent("n1t"), f.Ent("d1t"), f.Ent("n2t"),
                                                                   f.Ent("d2t"))));
     EXPECT_EQ(w.findChild<QLabel*>("Label61"), tramo.area);
     EXPECT_EQ(w.findChild<QLabel*>("Label44"), w.Posiciones[0].n1);
@@ -207,8 +207,8 @@ TEST_F(VentanaHormigon, TheThreePositionsStoreTheDesignedBarsUnlessTheReinforcem
     f = Actual();
     EXPECT_DOUBLE_EQ(f.Num("mt"), 25.0);
     EXPECT_EQ(f.Ent("n1t"), guardadas);
-    const frame::TSecH grande = Seccion(25, f.Num("nt"), f.Num("qt"));
-    EXPECT_EQ(t(tramo.area->text()), frame::FormatoDosDecimales(std::max(grande.Fs, grande.Fi)));
+    const shared::TSecH grande = Seccion(25, f.Num("nt"), f.Num("qt"));
+    EXPECT_EQ(t(tramo.area->text()), shared::FormatoDosDecimales(std::max(grande.Fs, grande.Fi)));
     // Free again: the next refresh stores the design's bars.
     w.DBCheckBox1->click();
     w.MuestraTresSecciones();
@@ -280,7 +280,7 @@ TEST_F(VentanaHormigon, NewDimensionsAreWrittenAndTheBarDesignedAgain)
     EXPECT_DOUBLE_EQ(f.Num("par2"), 0.605);
     EXPECT_DOUBLE_EQ(f.Num("par5"), 0.57);
     // A deeper beam needs less steel at mid-span for the same moment.
-    const frame::TSecH s = Seccion(f.Num("mt"), f.Num("nt"), f.Num("qt"));
+    const shared::TSecH s = Seccion(f.Num("mt"), f.Num("nt"), f.Num("qt"));
     EXPECT_NEAR(f.Num("ft"), std::max(s.Fs, s.Fi), 0.005);
 
     // "&Predimensionar": zeros fail the geometry check and the bar becomes a pre-dimensioned
@@ -311,19 +311,19 @@ TEST_F(VentanaHormigon, TheDetailWindowDesignsTheStationOrThePositionItIsGiven)
     w.SGSupDblClick(6);
     w.BSecIClick();
     ktx::TFDimS& d = *ktx::FDimS;
-    const frame::TEnvolventeEstacion& e = w.Dimensiona.Envolvente(2, 6);
+    const shared::TEnvolventeEstacion& e = w.Dimensiona.Envolvente(2, 6);
     EXPECT_EQ(t(d.Edit5->text()), "2");
     EXPECT_EQ(t(d.Edit1->text()), "6");
     EXPECT_TRUE(d.Edit34->isVisible());
     EXPECT_EQ(t(d.Edit34->text()), std::to_string(e.HipInf));
-    EXPECT_EQ(t(d.Label84->text()), frame::FormatoDosDecimales(e.MInf));
-    const frame::TSecH s = Seccion(e.MInf, e.NInf, e.QCorte);
-    EXPECT_EQ(t(d.Label73->text()), frame::FormatoDosDecimales(s.Fi));
-    EXPECT_EQ(t(d.Label61->text()), frame::TextoBarras(s.N1Inf, s.D1Inf, s.N2Inf, s.D2Inf, s.CapasInf, s.AsInf));
-    EXPECT_EQ(t(d.Label70->text()), frame::TextoEstribos(s.Ramas, s.DiamEstribo, s.Separacion));
-    EXPECT_EQ(t(d.Label83->text()), frame::FormatoDosDecimales(frame::CoeficienteSeguridad(e.MInf, s.Ei, s.Es)));
+    EXPECT_EQ(t(d.Label84->text()), shared::FormatoDosDecimales(e.MInf));
+    const shared::TSecH s = Seccion(e.MInf, e.NInf, e.QCorte);
+    EXPECT_EQ(t(d.Label73->text()), shared::FormatoDosDecimales(s.Fi));
+    EXPECT_EQ(t(d.Label61->text()), shared::TextoBarras(s.N1Inf, s.D1Inf, s.N2Inf, s.D2Inf, s.CapasInf, s.AsInf));
+    EXPECT_EQ(t(d.Label70->text()), shared::TextoEstribos(s.Ramas, s.DiamEstribo, s.Separacion));
+    EXPECT_EQ(t(d.Label83->text()), shared::FormatoDosDecimales(shared::CoeficienteSeguridad(e.MInf, s.Ei, s.Es)));
     EXPECT_EQ(t(d.Label99->text()), std::to_string(s.Zona));
-    EXPECT_EQ(t(d.Label95->text()), frame::FormatoUnDecimal(s.SepMin));
+    EXPECT_EQ(t(d.Label95->text()), shared::FormatoUnDecimal(s.SepMin));
     Fotografia(d, "ktx_dims.png");
     // Every label whole, at the default font and at 125 %.
     EXPECT_EQ(testsupport::EtiquetasCortadas(d), std::vector<std::string>{});
@@ -338,7 +338,7 @@ TEST_F(VentanaHormigon, TheDetailWindowDesignsTheStationOrThePositionItIsGiven)
     w.BtPosicionClick(1);
     EXPECT_FALSE(d.Edit34->isVisible());
     EXPECT_FALSE(d.LHipN->isVisible());
-    EXPECT_EQ(t(d.Label84->text()), frame::FormatoDosDecimales(Actual().Num("mt")));
+    EXPECT_EQ(t(d.Label84->text()), shared::FormatoDosDecimales(Actual().Num("mt")));
     d.hide();
 
     // A shear no stirrup can take: nothing of the earlier stirrup choice stays on show.
@@ -378,17 +378,17 @@ TEST_F(VentanaHormigon, TheSectionDrawingFollowsTheSelectedStations)
     ktx::TFDimH& w = Abre();
     Ve(2);
     w.SGSupDblClick(6);
-    const frame::SeccionDibujo d = w.Dibujo();
+    const shared::SeccionDibujo d = w.Dibujo();
     EXPECT_DOUBLE_EQ(d.b, 20);
     EXPECT_DOUBLE_EQ(d.d, 50);
     EXPECT_DOUBLE_EQ(d.c, 3);
-    const frame::TEnvolventeEstacion& e = w.Dimensiona.Envolvente(2, 6);
-    const frame::TSecH inf = Seccion(e.MInf, e.NInf, e.QCorte);
+    const shared::TEnvolventeEstacion& e = w.Dimensiona.Envolvente(2, 6);
+    const shared::TSecH inf = Seccion(e.MInf, e.NInf, e.QCorte);
     EXPECT_EQ(d.inf.N1, inf.N1Inf);
     EXPECT_EQ(d.inf.dibuja, inf.ErrorInf == 0 && inf.N1Inf >= 2);
     EXPECT_GT(d.diamEstribo, 0);
     platform::TRecordingCanvas lienzo;
-    frame::DibujaSeccion(lienzo, 180, 300, d);
+    shared::DibujaSeccion(lienzo, 180, 300, d);
     EXPECT_GT(lienzo.Calls.size(), 10u);
 }
 
@@ -397,7 +397,7 @@ TEST_F(VentanaHormigon, ASectionThatAdmitsNoDesignShowsEveryStationNotVerified)
     ktx::TFDimH& w = Abre();
     Ve(2);
     // The effective depth below the bottom face: no design can run on it.
-    frame::EnActual(dm->Tabla(TablaKtx::DIMH), [](Fila& f) { f.Pon("par5", 0.6); });
+    shared::EnActual(dm->Tabla(TablaKtx::DIMH), [](Fila& f) { f.Pon("par5", 0.6); });
     w.MuestraSecciones();
     for (int c = 1; c <= 11; ++c) {
         EXPECT_EQ(TextoCelda(w.SGSup, 4, c), "N.V.") << c;

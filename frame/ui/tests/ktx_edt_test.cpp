@@ -159,10 +159,10 @@ TEST_F(EditorPrueba, ATextMadeFromTheTemplatesChecksAndCalculates)
     EXPECT_TRUE(Lineas().contains("Cargas"));
 
     Ctrl(Qt::Key_A);
-    EXPECT_EQ(frame::EstadoProyecto, 5) << Edt().RHint->toPlainText().toStdString();
+    EXPECT_EQ(shared::EstadoProyecto, 5) << Edt().RHint->toPlainText().toStdString();
     EXPECT_TRUE(Edt().RHint->toPlainText().contains("SIN ERRORES"));
     Principal().CCal->trigger();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(Paneles()[2], "4 Nodos   3 Barras");
     EXPECT_TRUE(mensajes.mostrados.empty());
 }
@@ -172,9 +172,9 @@ TEST_F(EditorPrueba, ATextMadeFromTheTemplatesChecksAndCalculates)
 TEST_F(EditorPrueba, CheckWithErrorsMarksTheirReportLines)
 {
     Texto(QStringLiteral("Nodos\n1 0 0\n2 0 4\n3 0 ?\nBarras\n1 1 2 // viga\n2 2 9"), 1, 1);
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     Ctrl(Qt::Key_A);
-    EXPECT_EQ(frame::EstadoProyecto, 2);
+    EXPECT_EQ(shared::EstadoProyecto, 2);
     ASSERT_TRUE(Edt().RHint->isVisible());
     auto formato = [&](int linea) {
         char numero[16];
@@ -215,9 +215,9 @@ TEST_F(EditorPrueba, F8AndADoubleClickGoToTheLinesInError)
     Edt().showNormal();
     Edt().setGeometry(0, 0, 1000, 420);
     Texto(QStringLiteral("Nodos\n1 0 0\n2 0 4\n3 0 ?\nBarras\n1 1 2 // viga\n2 2 9"), 1, 1);
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     Ctrl(Qt::Key_A);
-    ASSERT_EQ(frame::EstadoProyecto, 2);
+    ASSERT_EQ(shared::EstadoProyecto, 2);
     QApplication::processEvents();
     // Nothing of the report is cut: it needs no horizontal scrolling.
     EXPECT_EQ(Edt().RHint->horizontalScrollBar()->maximum(), 0);
@@ -315,7 +315,7 @@ TEST_F(EditorPrueba, TheMessagePaneShowsEachReportAsIfWrittenAnew)
         return t.join(QLatin1Char('\n'));
     };
     auto comprueba = [&] {
-        frame::EstadoProyecto = 0;
+        shared::EstadoProyecto = 0;
         Ctrl(Qt::Key_A);
         QApplication::processEvents();
         return PanelMensajes(*Edt().RHint);
@@ -372,7 +372,7 @@ TEST_F(EditorPrueba, TheMessagePaneWidthStaysWhatTheUserSet)
         Edt().setGeometry(0, 0, 620, 400);
         QApplication::processEvents();
         Texto(texto);
-        frame::EstadoProyecto = 0;
+        shared::EstadoProyecto = 0;
         Ctrl(Qt::Key_A);
         QApplication::processEvents();
         const int ancho = Edt().RHint->width();
@@ -425,7 +425,7 @@ TEST_F(EditorPrueba, ALongReportIsLaidOutOnlyWhereItIsSeen)
         t << QStringLiteral("%1 0 %1").arg(i);
     t << QStringLiteral("901 0 ?");
     Texto(t.join(QLatin1Char('\n')));
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     Ctrl(Qt::Key_A);
     QApplication::processEvents();
     const QTextDocument& informe = *Edt().RHint->document();
@@ -475,7 +475,7 @@ TEST_F(EditorPrueba, CtrlAChecksTheSavedText)
     EXPECT_TRUE(intentado);
     ASSERT_NE(ktx::FEdt, nullptr);
     EXPECT_TRUE(Principal().isVisible());
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
     EXPECT_EQ(Paneles()[1], "Corregido sin Errores");
     EXPECT_NE(LeeArchivo(proyectos / "PORTICO.KTX").find("\r\n* fin\r\n"), std::string::npos);
     EXPECT_TRUE(Edt().RHint->isVisible());
@@ -498,14 +498,14 @@ TEST_F(EditorPrueba, OnlyACheckTheUserAsksForHidesTheTextWhileItRuns)
     const Caso casos[] = {{"F11", f11, 0}, {"Ctrl+A", ctrlA, 1}, {"F11 after Ctrl+A", f11, 0}, {"Ctrl+A again", ctrlA, 1}};
     std::optional<QList<int>> anchos;
     for (const Caso& c : casos) {
-        frame::EstadoProyecto = 0;
+        shared::EstadoProyecto = 0;
         Caret(3, 2);
         const int caret = Edt().RTexto->textCursor().position();
         testsupport::CuentaEventos texto(Edt().RTexto, QEvent::Hide);
         testsupport::CuentaEventos informe(Edt().RHint, QEvent::Hide);
         c.corre();
         QCoreApplication::processEvents();
-        EXPECT_GE(frame::EstadoProyecto, 5) << c.orden << Ultimo();
+        EXPECT_GE(shared::EstadoProyecto, 5) << c.orden << Ultimo();
         EXPECT_EQ(texto.veces, c.ocultaciones) << c.orden;
         EXPECT_EQ(informe.veces, c.ocultaciones) << c.orden;
         EXPECT_TRUE(Edt().RTexto->isVisible()) << c.orden;
@@ -627,15 +627,15 @@ TEST_F(EditorPrueba, EditsMoveTheStateAndWarnForADimensionedProject)
     for (const auto& c : casos) {
         Caret(1, 1);
         const QString antes = Edt().RTexto->toPlainText();
-        frame::EstadoProyecto = c.antes;
+        shared::EstadoProyecto = c.antes;
         Principal().MuestraEstado();
         mensajes.mostrados.clear();
         mensajes.respuestas = {c.respuesta};
         QTest::keyClick(Edt().RTexto, Qt::Key_Z);
-        EXPECT_EQ(frame::EstadoProyecto, c.despues) << c.antes;
+        EXPECT_EQ(shared::EstadoProyecto, c.despues) << c.antes;
         EXPECT_EQ(mensajes.mostrados.size(), c.aviso ? 1u : 0u) << c.antes;
         EXPECT_EQ(Edt().RTexto->toPlainText() != antes, c.quedaEditado) << c.antes;
-        EXPECT_EQ(Paneles()[1], frame::TextoEstadoProyecto(c.despues)) << c.antes;
+        EXPECT_EQ(Paneles()[1], shared::TextoEstadoProyecto(c.despues)) << c.antes;
     }
     EXPECT_EQ(mensajes.mostrados.back().texto,
         "Si Modifica el texto, perder\xE1 la informaci\xF3n del Dimensionamiento !\r"
@@ -653,9 +653,9 @@ TEST_F(EditorPrueba, CaretPositionInTheStatusBar)
 TEST_F(EditorPrueba, CheckColoursLinesByKindWithoutCountingAsAnEdit)
 {
     Texto(QStringLiteral("Nodos\n* comentario\n1 0 0 // origen"), 1, 1);
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     Edt().AcCompilar->trigger();
-    EXPECT_EQ(frame::EstadoProyecto, 2); // no bars: logical errors
+    EXPECT_EQ(shared::EstadoProyecto, 2); // no bars: logical errors
     auto color = [&](int linea, int columna) {
         const QTextBlock b = Edt().RTexto->document()->findBlockByNumber(linea);
         for (const QTextLayout::FormatRange& r : b.layout()->formats())
@@ -683,7 +683,7 @@ TEST_F(EditorPrueba, ACheckRepaintsTheLinesWhoseColourChanged)
         return QColor();
     };
     auto comprueba = [&] {
-        frame::EstadoProyecto = 0;
+        shared::EstadoProyecto = 0;
         Edt().AcCompilar->trigger();
     };
     // Edits inside a line keep what the last check said of it until the next check.
@@ -761,10 +761,10 @@ TEST_F(EditorPrueba, AUtf8TextIsConvertedWhenOpenedAndSavedInTheProgramsCodePage
 TEST_F(EditorPrueba, AValueTheTablesCannotHoldIsAnErrorOfItsLine)
 {
     Texto(QStringLiteral("Unidades\nL 100\nNodos\n1 0 0\n2 1E8 0"), 1, 1);
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     Ctrl(Qt::Key_A);
     EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
-    EXPECT_EQ(frame::EstadoProyecto, 2);
+    EXPECT_EQ(shared::EstadoProyecto, 2);
     EXPECT_EQ(Paneles()[1], "Corregido con Errores");
     const std::string informe = platform::fromQString(Edt().RHint->toPlainText());
     EXPECT_NE(informe.find("   5.La coordenada X del nodo 2 es demasiado grande"), std::string::npos) << informe;
@@ -793,9 +793,9 @@ TEST_F(EditorPrueba, ACheckThatFailsHalfWayShowsTheStateItLeft)
     Ctrl(Qt::Key_A);
     platform::setProgressBox(anterior);
     EXPECT_EQ(Ultimo(), "No se pudo grabar la tabla de nodos");
-    EXPECT_EQ(frame::EstadoProyecto, 2);
+    EXPECT_EQ(shared::EstadoProyecto, 2);
     EXPECT_EQ(Paneles()[1], "Corregido con Errores");
-    const frame::Fila estado = programa->Datos().Tabla(ktx::TablaKtx::PRO).Actual();
+    const shared::Fila estado = programa->Datos().Tabla(ktx::TablaKtx::PRO).Actual();
     EXPECT_EQ(estado.Ent("par1"), 2);
 }
 

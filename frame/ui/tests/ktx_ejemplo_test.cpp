@@ -40,13 +40,13 @@ struct KtxInstalado {
 
 class EjemploKtx : public prueba::ProgramaEn<KtxInstalado> {
 protected:
-    std::vector<frame::Fila> Registros(TablaKtx t) { return datatest::Filas(programa->Datos().Tabla(t)); }
+    std::vector<shared::Fila> Registros(TablaKtx t) { return datatest::Filas(programa->Datos().Tabla(t)); }
 
     void ExpectHormigonVerificado(std::vector<int> barras)
     {
-        const std::vector<frame::Fila> dimh = Registros(TablaKtx::DIMH);
+        const std::vector<shared::Fila> dimh = Registros(TablaKtx::DIMH);
         std::vector<int> vistas;
-        for (const frame::Fila& f : dimh) {
+        for (const shared::Fila& f : dimh) {
             vistas.push_back(f.Ent("desc"));
             EXPECT_EQ(f.Ent("veri"), 1) << f.Ent("desc");
         }
@@ -57,7 +57,7 @@ protected:
     // calculation), of the example's steel.
     void VigaDeAcero()
     {
-        const frame::TextoLineas ejemplo(testsupport::readFile((proyectos / "PORTICO.KTX").string()));
+        const shared::TextoLineas ejemplo(testsupport::readFile((proyectos / "PORTICO.KTX").string()));
         std::vector<std::string> lineas;
         for (std::size_t i = 0; i < ejemplo.NumLineas(); ++i) {
             const std::string l = ejemplo.Linea(i);
@@ -65,16 +65,16 @@ protected:
             if (l == "3    2")
                 lineas.push_back("2    2");
         }
-        frame::EscribeTexto((proyectos / "PORTICO.KTX").string(), lineas);
+        shared::EscribeTexto((proyectos / "PORTICO.KTX").string(), lineas);
     }
 
     // The steel window open on its first bar shows every verdict passing and the bar's profile.
-    void ExpectVentanaAceroVerificada(const frame::Fila& primera)
+    void ExpectVentanaAceroVerificada(const shared::Fila& primera)
     {
         ktx::FDimA->IniciaVista();
         ktx::FDimA->MuestraActual();
         EXPECT_FALSE(ktx::FDimA->LErr->isVisibleTo(ktx::FDimA));
-        for (const frame::Veredicto& v : ktx::FDimA->Veredictos) {
+        for (const shared::Veredicto& v : ktx::FDimA->Veredictos) {
             EXPECT_TRUE(v.si->isVisibleTo(ktx::FDimA)) << v.campo;
             EXPECT_FALSE(v.no->isVisibleTo(ktx::FDimA)) << v.campo;
         }
@@ -90,10 +90,10 @@ TEST_F(EjemploKtx, TheProgramFolderGetsTheProfileTableAndThePortalIsDesignedInCo
     Calcula();
     Principal().DiHor->trigger();
     ASSERT_NE(ktx::FDimH, nullptr) << Ultimo();
-    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(shared::EstadoProyecto, 20);
     ExpectHormigonVerificado({1, 2});
     EXPECT_EQ(programa->Datos().Tabla(TablaKtx::ACE).NumRegistros(),
-        static_cast<int>(frame::CatalogoPerfiles().size()));
+        static_cast<int>(shared::CatalogoPerfiles().size()));
 }
 
 // The check of the omega rule set by hand, for a column of published section values under the
@@ -135,12 +135,12 @@ TEST_F(EjemploKtx, TheSteelColumnGetsTheLightestAdequateIpeAndTheConcreteBarsPas
     m.ADimA->trigger();
     ASSERT_NE(ktx::FDimA, nullptr) << Ultimo();
     EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
-    EXPECT_EQ(frame::EstadoProyecto, 100);
-    const std::vector<frame::Fila> dima = Registros(TablaKtx::DIMA);
+    EXPECT_EQ(shared::EstadoProyecto, 100);
+    const std::vector<shared::Fila> dima = Registros(TablaKtx::DIMA);
     ASSERT_EQ(dima.size(), 1u);
-    const frame::Fila& columna = dima.front();
+    const shared::Fila& columna = dima.front();
     EXPECT_EQ(columna.Ent("desc"), 3);
-    EXPECT_EQ(columna.Ent("sg"), frame::GrupoIPE);
+    EXPECT_EQ(columna.Ent("sg"), shared::GrupoIPE);
     EXPECT_EQ(columna.Txt("cperf"), "IPE 270");
     EXPECT_DOUBLE_EQ(columna.Num("l"), 4);
     EXPECT_DOUBLE_EQ(columna.Num("l2"), 4);
@@ -163,7 +163,7 @@ TEST_F(EjemploKtx, TheSteelColumnGetsTheLightestAdequateIpeAndTheConcreteBarsPas
 
     m.DiHor->trigger();
     ASSERT_NE(ktx::FDimH, nullptr) << Ultimo();
-    EXPECT_EQ(frame::EstadoProyecto, 120);
+    EXPECT_EQ(shared::EstadoProyecto, 120);
     ExpectHormigonVerificado({1, 2});
 }
 
@@ -176,13 +176,13 @@ TEST_F(EjemploKtx, WithTheBeamInSteelTooBothDesignsPass)
     m.ADimA->trigger();
     ASSERT_NE(ktx::FDimA, nullptr) << Ultimo();
     EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
-    EXPECT_EQ(frame::EstadoProyecto, 100);
-    const std::vector<frame::Fila> dima = Registros(TablaKtx::DIMA);
+    EXPECT_EQ(shared::EstadoProyecto, 100);
+    const std::vector<shared::Fila> dima = Registros(TablaKtx::DIMA);
     ASSERT_EQ(dima.size(), 2u);
     std::vector<int> barras;
-    for (const frame::Fila& f : dima) {
+    for (const shared::Fila& f : dima) {
         barras.push_back(f.Ent("desc"));
-        EXPECT_EQ(f.Ent("sg"), frame::GrupoIPE) << f.Ent("desc");
+        EXPECT_EQ(f.Ent("sg"), shared::GrupoIPE) << f.Ent("desc");
         EXPECT_GT(f.Ent("sc"), 0) << f.Ent("desc");
         EXPECT_EQ(f.Txt("cperf").rfind("IPE ", 0), 0u) << f.Txt("cperf");
         EXPECT_TRUE(f.Log("vec")) << f.Ent("desc");
@@ -194,7 +194,7 @@ TEST_F(EjemploKtx, WithTheBeamInSteelTooBothDesignsPass)
 
     m.DiHor->trigger();
     ASSERT_NE(ktx::FDimH, nullptr) << Ultimo();
-    EXPECT_EQ(frame::EstadoProyecto, 120);
+    EXPECT_EQ(shared::EstadoProyecto, 120);
     ExpectHormigonVerificado({1});
 }
 

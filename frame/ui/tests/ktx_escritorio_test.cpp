@@ -9,7 +9,7 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 struct Ktx {
     using Programa = ktx::ProgramaKtxConDimensionado;

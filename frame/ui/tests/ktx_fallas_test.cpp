@@ -49,13 +49,13 @@ TEST_F(ProgramaPrueba, SavingTheTextOnAFullDiskKeepsTheOldTextWhole)
     EXPECT_EQ(TemporalesDelTexto(proyectos), 0);
     EXPECT_EQ(Ultimo(), "No se pudo grabar el texto del proyecto en " + (proyectos / "PORTICO.KTX").string() +
                             ": el disco est\xE1 lleno. Libere espacio en el disco y vuelva a intentarlo.");
-    ASSERT_NE(frame::FEdt, nullptr);
+    ASSERT_NE(shared::FEdt, nullptr);
     EXPECT_TRUE(Edt().RTexto->toPlainText().endsWith(QStringLiteral("* agregado")));
-    EXPECT_FALSE(frame::CodigoDetencion());
+    EXPECT_FALSE(shared::CodigoDetencion());
 
     // With space again the same close saves the whole text.
     Principal().EEdt->trigger();
-    EXPECT_EQ(frame::FEdt, nullptr);
+    EXPECT_EQ(shared::FEdt, nullptr);
     EXPECT_NE(LeeArchivo(proyectos / "PORTICO.KTX").find("Hipotesis"), std::string::npos);
     EXPECT_NE(LeeArchivo(proyectos / "PORTICO.KTX").find("\r\n* agregado\r\n"), std::string::npos);
 }
@@ -71,7 +71,7 @@ TEST_F(ProgramaPrueba, KilledWhileSavingTheTextLeavesTheOldOrTheNewText)
     cuenta.OnlyFilesContaining("PORTICO.KTX");
     {
         platform::ScopedFileFaults fallas(cuenta);
-        Edt().GuardaTexto(frame::ArchivoTextoProyecto());
+        Edt().GuardaTexto(shared::ArchivoTextoProyecto());
     }
     const std::string nuevo = LeeArchivo(proyectos / "PORTICO.KTX");
     ASSERT_NE(nuevo, viejo);
@@ -83,7 +83,7 @@ TEST_F(ProgramaPrueba, KilledWhileSavingTheTextLeavesTheOldOrTheNewText)
         corte.CrashAt(paso);
         {
             platform::ScopedFileFaults fallas(corte);
-            EXPECT_THROW(Edt().GuardaTexto(frame::ArchivoTextoProyecto()), std::runtime_error) << paso;
+            EXPECT_THROW(Edt().GuardaTexto(shared::ArchivoTextoProyecto()), std::runtime_error) << paso;
         }
         const std::string queda = LeeArchivo(proyectos / "PORTICO.KTX");
         EXPECT_TRUE(queda == viejo || queda == nuevo) << "paso " << paso;

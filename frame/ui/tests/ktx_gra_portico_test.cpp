@@ -330,9 +330,9 @@ TEST_F(DibujoPortico, ValuePanelShowsTheMomentsOfThePickedBar)
     EXPECT_TRUE(p->Horizontal);
     double vi, vm, vj;
     modelo().ValoresMomento(1, 2, vi, vm, vj);
-    EXPECT_EQ(p->Li1, frame::FormatoDosDecimales(vi));
-    EXPECT_EQ(p->Lm1, frame::FormatoDosDecimales(vm));
-    EXPECT_EQ(p->Lj1, frame::FormatoDosDecimales(vj));
+    EXPECT_EQ(p->Li1, shared::FormatoDosDecimales(vi));
+    EXPECT_EQ(p->Lm1, shared::FormatoDosDecimales(vm));
+    EXPECT_EQ(p->Lj1, shared::FormatoDosDecimales(vj));
     // Symmetric load: both ends alike, the middle about 6.64 tm (see the diagram test).
     EXPECT_EQ(p->Li1, p->Lj1);
     EXPECT_NEAR(std::stod(p->Lm1), 6.64, 0.03);
@@ -351,7 +351,7 @@ TEST_F(DibujoPortico, ValuePanelShowsTheMomentsOfThePickedBar)
     EXPECT_TRUE(p->DosFilas);
     EXPECT_FALSE(p->Horizontal);
     modelo().ValoresNormal(5, 1, vi, vm, vj);
-    EXPECT_EQ(p->Li2, frame::FormatoDosDecimales(vi));
+    EXPECT_EQ(p->Li2, shared::FormatoDosDecimales(vi));
 }
 
 TEST_F(DibujoPortico, ValuePanelShowsTheReactionsOfAPickedSupport)
@@ -370,7 +370,7 @@ TEST_F(DibujoPortico, ValuePanelShowsTheReactionsOfAPickedSupport)
     // A node without a support shows nothing.
     EXPECT_FALSE(dibujo->ValoresEn(X0, Y4 - 30));
     // Nor does a project whose results are not current.
-    frame::EstadoProyecto = 5;
+    shared::EstadoProyecto = 5;
     EXPECT_FALSE(dibujo->ValoresEn(X0, Y0));
 }
 

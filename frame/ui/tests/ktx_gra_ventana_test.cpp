@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         gratest::Portico::SetUp();
-        frame::ThisProgram = frame::kKtx;
+        shared::ThisProgram = shared::kKtx;
         panel = std::make_unique<ktx::TFGraD>();
         ktx::EnlacesGrafico enlaces;
         enlaces.NodoElegido = [this](int n) { nodos.push_back(n); };
@@ -155,7 +155,7 @@ TEST_F(VentanaGrafico, ClickOnABarShowsItsValuesAndReleaseSelectsNodeAndBar)
 // at 125 %, and is never smaller than its least size; a second row makes it higher.
 TEST(PanelValores, NoLabelIsCutAtTheDefaultFontOrAt125Percent)
 {
-    frame::PanelValores valores;
+    shared::PanelValores valores;
     valores.Lb = "B 9999";
     valores.Ll = "12345.67m";
     valores.LDi = "Mi";
@@ -173,7 +173,7 @@ TEST(PanelValores, NoLabelIsCutAtTheDefaultFontOrAt125Percent)
         const testsupport::EscalaFuente fuente(escala);
         int alturas[2] = {};
         for (const bool dosFilas : {false, true}) {
-            frame::TFGraD panel;
+            shared::TFGraD panel;
             valores.DosFilas = dosFilas;
             panel.MuestraValores(valores);
             panel.show();
@@ -181,8 +181,8 @@ TEST(PanelValores, NoLabelIsCutAtTheDefaultFontOrAt125Percent)
             for (const QLabel* l : panel.findChildren<QLabel*>())
                 if (l->isVisibleTo(&panel))
                     EXPECT_TRUE(panel.rect().contains(l->geometry())) << l->objectName().toStdString() << escala;
-            EXPECT_GE(panel.width(), frame::AnchoPanel);
-            EXPECT_GE(panel.height(), dosFilas ? frame::AltoPanelDosFilas : frame::AltoPanelUnaFila);
+            EXPECT_GE(panel.width(), shared::AnchoPanel);
+            EXPECT_GE(panel.height(), dosFilas ? shared::AltoPanelDosFilas : shared::AltoPanelUnaFila);
             alturas[dosFilas] = panel.height();
         }
         EXPECT_GT(alturas[1], alturas[0]) << escala;
@@ -203,7 +203,7 @@ TEST_F(VentanaGrafico, WithTheEnvelopeThePanelShowsTwoRows)
     EXPECT_TRUE(panel->Li2->isVisibleTo(panel.get()));
     double vi, vm, vj;
     modelo().ValoresMomento(5, 2, vi, vm, vj);
-    EXPECT_EQ(panel->Lm2->text().toStdString(), frame::FormatoDosDecimales(vm));
+    EXPECT_EQ(panel->Lm2->text().toStdString(), shared::FormatoDosDecimales(vm));
     QTest::mouseRelease(ventana->PB, Qt::LeftButton, {}, medio);
     // A right click shows nothing.
     QTest::mousePress(ventana->PB, Qt::RightButton, {}, medio);
@@ -234,16 +234,16 @@ TEST_F(VentanaGrafico, ClipboardGetsAPictureOfThePaintBox)
     const QImage imagen = qvariant_cast<QImage>(datos->imageData());
     EXPECT_EQ(imagen.size(), ventana->PB->size());
     // The screen's drawing area is back as it was.
-    EXPECT_EQ(ventana->Dibujo.Vista.Area.Derecha, ventana->PB->width() - frame::MargenX);
+    EXPECT_EQ(ventana->Dibujo.Vista.Area.Derecha, ventana->PB->width() - shared::MargenX);
 }
 
 TEST_F(VentanaGrafico, ClosingWritesTheSettings)
 {
     ventana->SEEscD->setValue(9);
-    EXPECT_EQ(frame::EscalaD, 9);
+    EXPECT_EQ(shared::EscalaD, 9);
     Cierra();
     EXPECT_EQ(cierres, 1);
-    platform::IniFile ini(frame::ArchivoIni());
+    platform::IniFile ini(shared::ArchivoIni());
     EXPECT_EQ(ini.ReadInteger("GRA", "EscalaD", 0), 9);
     EXPECT_EQ(ini.ReadInteger("GRA", "EscalaE", 0), 100);
     EXPECT_EQ(ini.ReadString("GRA", "FontN", ""), "Small Fonts");
@@ -268,7 +268,7 @@ TEST_F(VentanaGrafico, InsideAMultipleDocumentAreaActivationRefreshesAndClosingT
     auto* otra = area.addSubWindow(new QWidget);
     otra->show();
     area.setActiveSubWindow(otra);
-    frame::EstadoProyecto = 1;
+    shared::EstadoProyecto = 1;
     area.setActiveSubWindow(marco);
     QApplication::processEvents();
     EXPECT_EQ(grafico->windowTitle(), QString::fromUtf8("Gr\u00e1fico (Modificado)"));
@@ -286,8 +286,8 @@ TEST(ConfiguracionGrafico, ScalesOutsideTheSpinRangesAreReplacedWhenRead)
     ini.WriteInteger("GRA", "EscalaE", -4);
     ini.WriteString("GRA", "FontC", "clMaroon");
     const ktx::ConfiguracionGrafico c = ktx::LeeConfiguracion(ini);
-    EXPECT_EQ(frame::EscalaD, 7);
-    EXPECT_EQ(frame::EscalaE, 100);
+    EXPECT_EQ(shared::EscalaD, 7);
+    EXPECT_EQ(shared::EscalaE, 100);
     EXPECT_EQ(c.FontC, 0x000080u);
     EXPECT_EQ(c.FontN, "Small Fonts");
     EXPECT_EQ(c.Top, 50);

@@ -50,7 +50,7 @@ TEST_F(ProgramaPrueba, TheDrawingWindowAnimatesTheHypothesisItShows)
     Muestra();
     ktx::TFMain& m = Principal();
     m.CCal->trigger();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     m.EGra->trigger();
     QCoreApplication::processEvents();
     ktx::TFGra* grafico = ktx::FGra;
@@ -90,7 +90,7 @@ TEST_F(ProgramaPrueba, TheDrawingWindowAnimatesTheHypothesisItShows)
     EXPECT_EQ(amplitud, grafico->SEEscE->value());
     // Shown as the system names it, the project's file.
     EXPECT_EQ(nombre.find('\\'), std::string::npos) << nombre;
-    EXPECT_EQ(platform::systemPath(nombre), platform::systemPath(frame::DirProyecto + "PORTICO_H2.AVI"));
+    EXPECT_EQ(platform::systemPath(nombre), platform::systemPath(shared::DirProyecto + "PORTICO_H2.AVI"));
     EXPECT_EQ(archivo, nombre);
     EXPECT_EQ(cuadros, 6);
     EXPECT_TRUE(reproduce);
@@ -121,17 +121,17 @@ TEST_F(ProgramaPrueba, TheAnimationViewerPlaysTheFileTheAnimationWrote)
     ktx::TFMain& m = Principal();
     ASSERT_TRUE(m.AcVan->isEnabled());
     m.CCal->trigger();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
 
     // Hypothesis 1 deformed in four frames, written where the animation writes it.
     ktx::CargasDM1 cargas(programa->Datos());
-    frame::InicioAnimacion inicio;
+    shared::InicioAnimacion inicio;
     inicio.Hipotesis = 1;
     inicio.Amplitud = 100;
     QSize cuadro;
     std::string avi;
     {
-        frame::TFAnimaDe<ktx::TAnimaKtx> anima(*m.Calculo->Modelo, cargas, inicio);
+        shared::TFAnimaDe<ktx::TAnimaKtx> anima(*m.Calculo->Modelo, cargas, inicio);
         anima.show();
         anima.SeNroC->setValue(4);
         anima.BtGeneraClick();
@@ -140,14 +140,14 @@ TEST_F(ProgramaPrueba, TheAnimationViewerPlaysTheFileTheAnimationWrote)
         avi = anima.ArchivoAvi();
         anima.Button1Click();
     }
-    ASSERT_EQ(platform::systemPath(avi), platform::systemPath(frame::DirProyecto + "PORTICO_H1.AVI"));
+    ASSERT_EQ(platform::systemPath(avi), platform::systemPath(shared::DirProyecto + "PORTICO_H1.AVI"));
     ASSERT_TRUE(std::filesystem::exists(proyectos / "PORTICO_H1.AVI"));
 
     dialogos.respuestas = {avi};
     int abiertos = 0, cuadros = 0;
     bool reproduce = false;
     QSize video;
-    prueba::Responde<frame::TFVAni>([&](frame::TFVAni* visor) {
+    prueba::Responde<shared::TFVAni>([&](shared::TFVAni* visor) {
         visor->BtAgregar->click();
         abiertos = visor->Abiertos();
         reproduce = visor->MP[0]->Reproduciendo();
@@ -161,8 +161,8 @@ TEST_F(ProgramaPrueba, TheAnimationViewerPlaysTheFileTheAnimationWrote)
     EXPECT_EQ(cuadros, 4);
     EXPECT_EQ(video, cuadro);
     ASSERT_EQ(dialogos.pedidos.size(), 1u);
-    EXPECT_EQ(dialogos.pedidos[0].initialDir, frame::DirProyecto);
-    EXPECT_EQ(frame::FVAni, nullptr);
+    EXPECT_EQ(dialogos.pedidos[0].initialDir, shared::DirProyecto);
+    EXPECT_EQ(shared::FVAni, nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(mensajes.mostrados.empty());
 }

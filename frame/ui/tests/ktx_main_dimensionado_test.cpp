@@ -56,11 +56,11 @@ TEST_F(PrincipalConDimensionado, TheDesignWindowsCloseBelowTheDimensionedStatesA
     };
     for (const Caso c : {Caso{20, false}, Caso{100, false}, Caso{120, false}, Caso{10, true}, Caso{1, true}}) {
         pedidos.clear();
-        frame::EstadoProyecto = c.estado;
+        shared::EstadoProyecto = c.estado;
         principal->MuestraEstado();
         EXPECT_EQ(pedidos, c.cierra ? std::vector<std::string>{"cierra"} : std::vector<std::string>{}) << c.estado;
     }
-    frame::EstadoProyecto = 20;
+    shared::EstadoProyecto = 20;
     pedidos.clear();
     principal->CierraVentanas();
     EXPECT_EQ(pedidos, std::vector<std::string>{"cierra"});
@@ -72,12 +72,12 @@ TEST_F(PrincipalConDimensionado, AStateTheClosingDesignWindowsLeaveIsStored)
 {
     ktx::EnlacesDimensionado enlaces;
     enlaces.Hormigon = [] {};
-    enlaces.Cierra = [] { frame::EstadoProyecto = 2; };
+    enlaces.Cierra = [] { shared::EstadoProyecto = 2; };
     principal->ConectaDimensionado(std::move(enlaces));
-    frame::EstadoProyecto = 5;
+    shared::EstadoProyecto = 5;
     principal->MuestraEstado();
     std::vector<int> guardados;
-    dm->Tabla(ktx::TablaKtx::PRO).Recorre([&](const frame::Fila& f) { guardados.push_back(f.Ent("par1")); });
+    dm->Tabla(ktx::TablaKtx::PRO).Recorre([&](const shared::Fila& f) { guardados.push_back(f.Ent("par1")); });
     EXPECT_EQ(guardados, std::vector<int>{2});
 }
 

@@ -51,11 +51,11 @@ TEST_F(ProgramaPrueba, StartUpOrderAndFirstShowing)
     EXPECT_EQ(Principal().windowTitle(), kCaption);
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Sin Corregir", ""}));
     EXPECT_EQ(AnchosPaneles(), (std::vector<int>{120, 200, 50}));
-    EXPECT_EQ(frame::LeeVersion(dir.str() + "/VERSION.TXT"), frame::VersionDatos);
+    EXPECT_EQ(shared::LeeVersion(dir.str() + "/VERSION.TXT"), shared::VersionDatos);
     EXPECT_TRUE(Principal().EEdt->isChecked());
 
     // The editor shows the project text line for line.
-    const frame::TextoLineas texto = frame::LeeTextoProyecto((proyectos / "PORTICO.KTX").string());
+    const shared::TextoLineas texto = shared::LeeTextoProyecto((proyectos / "PORTICO.KTX").string());
     EXPECT_EQ(ktx::FEdt->Lineas(), texto.Lineas());
     EXPECT_EQ(ktx::FEdt->windowTitle(), "Editor de Texto");
     EXPECT_EQ(ktx::FEdt->Posicion->text(), "   1 :   1");
@@ -85,7 +85,7 @@ TEST_F(ProgramaPrueba, F11ChecksAndCalculatesTheExample)
     Principal().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
     QTest::keyClick(&Principal(), Qt::Key_F11);
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Calculado", "4 Nodos   3 Barras"}));
     EXPECT_FALSE(Principal().Ocupado.Activo());
     EXPECT_FALSE(programa->Progreso().isVisible());
@@ -98,7 +98,7 @@ TEST_F(ProgramaPrueba, F11ChecksAndCalculatesTheExample)
 
     // A second F11 on a calculated project changes nothing.
     Principal().CCal->trigger();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
 
     Principal().SBMain->clearMessage();
     Principal().resize(1024, 700);
@@ -113,7 +113,7 @@ TEST_F(ProgramaPrueba, TheFilesARunReplacedAreLetGoOnceTheWindowWaits)
     Muestra();
     platform::LetGoKeptFiles();
     Principal().CCal->trigger();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     QApplication::processEvents();
     EXPECT_GT(platform::KeptFiles(), 0u);
     Q_EMIT QAbstractEventDispatcher::instance()->aboutToBlock();
@@ -147,7 +147,7 @@ TEST_F(ProgramaPrueba, CalculationShowsItsProgressAndColoursTheText)
     EXPECT_EQ(color(6, 0), QColor());
 
     Principal().CCal->trigger();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     // Once for the check and once for the calculation.
     EXPECT_EQ(apariciones.veces, 2);
     EXPECT_FALSE(programa->Progreso().isVisible());
@@ -169,7 +169,7 @@ TEST_F(ProgramaPrueba, TextWithErrorsIsNotCalculated)
     }
     Muestra();
     Principal().CCal->trigger();
-    EXPECT_EQ(frame::EstadoProyecto, 2);
+    EXPECT_EQ(shared::EstadoProyecto, 2);
     EXPECT_EQ(mensajes.Textos(), std::vector<std::string>{"Revise primero los Errores, antes de calcular"});
     EXPECT_EQ(Paneles()[1], "Corregido con Errores");
 }
@@ -178,19 +178,19 @@ TEST_F(ProgramaPrueba, CalculatedProjectReopensAfterAnotherOne)
 {
     Muestra();
     Principal().CCal->trigger();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     const std::string portico = (proyectos / "PORTICO.KTX").string();
 
     // Another project, new, the generator cancelled: it starts uncalculated with its two header lines.
     dialogos.respuestas = {(proyectos / "obra.v2.KTX").string()};
     bool generador = false;
-    prueba::Responde<frame::TFGen>([&](frame::TFGen* g) {
+    prueba::Responde<shared::TFGen>([&](shared::TFGen* g) {
         generador = true;
         g->BtCancelaClick();
     });
     Principal().AcNuevo->trigger();
     EXPECT_TRUE(generador);
-    EXPECT_EQ(frame::NombreProyecto, "obra.v2");
+    EXPECT_EQ(shared::NombreProyecto, "obra.v2");
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"obra.v2", "Sin Corregir", ""}));
     ASSERT_NE(ktx::FEdt, nullptr);
     EXPECT_EQ(ktx::FEdt->Lineas().size(), 2u);
@@ -200,7 +200,7 @@ TEST_F(ProgramaPrueba, CalculatedProjectReopensAfterAnotherOne)
     // The example again: its calculation is still there.
     dialogos.respuestas = {portico};
     Principal().AcAbrir->trigger();
-    EXPECT_EQ(frame::NombreProyecto, "PORTICO");
+    EXPECT_EQ(shared::NombreProyecto, "PORTICO");
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Calculado", "4 Nodos   3 Barras"}));
     EXPECT_EQ(dialogos.pedidos.back().filter, "Proyectos KTX (*.KTX)|*.KTX|Kantra_I (*.TXT)|*.TXT");
     EXPECT_EQ(dialogos.pedidos.back().title, "KTX");
@@ -213,7 +213,7 @@ TEST_F(ProgramaPrueba, CalculatedProjectReopensAfterAnotherOne)
     EXPECT_FALSE(std::filesystem::exists(proyectos / "obra.v2.KRW"));
     platform::IniFile ini(dir.str() + "/KTX.INI");
     EXPECT_EQ(ini.ReadString("Proyecto", "Nombre", ""), "PORTICO");
-    EXPECT_EQ(ini.ReadString("Proyecto", "Directorio", ""), frame::DirProyecto);
+    EXPECT_EQ(ini.ReadString("Proyecto", "Directorio", ""), shared::DirProyecto);
 }
 
 TEST_F(ProgramaPrueba, ClosingTheMainWindowEndsTheLoop)
@@ -233,12 +233,12 @@ TEST_F(ProgramaPrueba, NextRunOpensTheLastProjectCalculatedWithItsText)
     Muestra();
     ktx::FEdt->RTexto->appendPlainText(QStringLiteral("* nota"));
     Principal().CCal->trigger();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     Principal().close();
     programa.reset();
 
     // Without a project on the command line the settings name the last one.
-    const std::string aviso = frame::IniciaContexto(frame::kKtx, dir.str() + "/", {});
+    const std::string aviso = shared::IniciaContexto(shared::kKtx, dir.str() + "/", {});
     EXPECT_EQ(aviso, "");
     programa = std::make_unique<ktx::ProgramaKtx>(aviso);
     platform::setMessageBoxService(&mensajes);
@@ -257,13 +257,13 @@ TEST_F(ProgramaPrueba, StatusBarShowsEveryStateAndStoresIt)
         {20, "Dimensionado en Hormig\xF3n"}, {100, "Dimensionado en Acero"},
         {120, "Dimensionado en Hormig\xF3n y Acero"}, {7, "??"}};
     for (const auto& [estado, texto] : estados) {
-        frame::EstadoProyecto = estado;
+        shared::EstadoProyecto = estado;
         Principal().MuestraEstado();
         EXPECT_EQ(Paneles()[1], texto);
         EXPECT_EQ(Paneles()[2], estado > 0 ? "4 Nodos   3 Barras" : "");
         std::vector<int> guardados;
         programa->Datos().Tabla(ktx::TablaKtx::PRO).Recorre(
-            [&](const frame::Fila& f) { guardados.push_back(f.Ent("par1")); });
+            [&](const shared::Fila& f) { guardados.push_back(f.Ent("par1")); });
         EXPECT_EQ(guardados, std::vector<int>{estado});
     }
 }
@@ -275,9 +275,9 @@ TEST_F(ProgramaPrueba, F11OnAnEditedTextSyncsTheStateTableOnce)
 {
     Muestra();
     Principal().CCal->trigger();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     ktx::FEdt->RTexto->appendPlainText(QStringLiteral("* nota"));
-    ASSERT_EQ(frame::EstadoProyecto, 1);
+    ASSERT_EQ(shared::EstadoProyecto, 1);
 
     platform::FaultPlan sincronizaciones;
     sincronizaciones.OnlyFilesContaining("PORTICO_PRO.DBF");
@@ -286,7 +286,7 @@ TEST_F(ProgramaPrueba, F11OnAnEditedTextSyncsTheStateTableOnce)
         platform::ScopedFileFaults cuenta(sincronizaciones);
         Principal().CCal->trigger();
     }
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(Paneles()[1], "Calculado");
     EXPECT_EQ(sincronizaciones.Steps(), 1);
 }
@@ -306,12 +306,12 @@ TEST_F(ProgramaPrueba, F11WritesTheTextOnlyWhenTheFileDiffersFromIt)
         platform::FaultPlan pasos;
         pasos.OnlyFilesContaining("PORTICO.KTX");
         pasos.FailAt(0, 0, clases);
-        frame::EstadoProyecto = 0;
+        shared::EstadoProyecto = 0;
         {
             platform::ScopedFileFaults cuenta(pasos);
             Principal().CCal->trigger();
         }
-        EXPECT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+        EXPECT_EQ(shared::EstadoProyecto, 10) << Ultimo();
         return pasos.Steps();
     };
     pasosDeF11(kEscrituras);
@@ -339,7 +339,7 @@ TEST_F(ProgramaPrueba, ProjectNamedInAnotherCaseOpensItsOwnText)
     std::ofstream(proyectos / "casa.ktx", std::ios::binary) << "* KTX-PORTICO\r\n* casa\r\n";
     dialogos.respuestas = {(proyectos / "casa.ktx").string()};
     Principal().AcAbrir->trigger();
-    EXPECT_EQ(frame::NombreProyecto, "casa");
+    EXPECT_EQ(shared::NombreProyecto, "casa");
     ASSERT_NE(ktx::FEdt, nullptr);
     EXPECT_EQ(ktx::FEdt->Lineas(), (std::vector<std::string>{"* KTX-PORTICO", "* casa"}));
     Principal().CierraTexto();
@@ -362,7 +362,7 @@ TEST_F(ProgramaPrueba, SaveAsKeepsTheWholeNameAndTheText)
     // Under a name with several dots: nothing of the name is lost.
     dialogos.respuestas = {(proyectos / "mi.obra.nueva.ktx").string()};
     Principal().AcGuardar->trigger();
-    EXPECT_EQ(frame::NombreProyecto, "mi.obra.nueva");
+    EXPECT_EQ(shared::NombreProyecto, "mi.obra.nueva");
     EXPECT_EQ(LeeArchivo(proyectos / "mi.obra.nueva.KTX"), original);
     EXPECT_EQ(Paneles()[0], "mi.obra.nueva");
     EXPECT_EQ(Paneles()[1], "Sin Corregir");
@@ -375,7 +375,7 @@ TEST_F(ProgramaPrueba, CancelledDialogsKeepTheProject)
     Principal().AcAbrir->trigger();
     Principal().AcNuevo->trigger();
     Principal().AcGuardar->trigger();
-    EXPECT_EQ(frame::NombreProyecto, "PORTICO");
+    EXPECT_EQ(shared::NombreProyecto, "PORTICO");
     ASSERT_NE(ktx::FEdt, nullptr);
     EXPECT_EQ(ktx::FEdt->Lineas().size(), 85u);
 }
@@ -384,12 +384,12 @@ TEST_F(ProgramaPrueba, NewProjectFromTheGenerator)
 {
     Muestra();
     dialogos.respuestas = {(proyectos / "Nave.KTX").string()};
-    prueba::Responde<frame::TFGen>([](frame::TFGen* g) {
+    prueba::Responde<shared::TFGen>([](shared::TFGen* g) {
         g->EligeTipo(0);
         g->BtSigueClick();
     });
     Principal().AcNuevo->trigger();
-    EXPECT_EQ(frame::NombreProyecto, "Nave");
+    EXPECT_EQ(shared::NombreProyecto, "Nave");
     EXPECT_EQ(Paneles()[1], "Sin Corregir");
     ASSERT_NE(ktx::FEdt, nullptr);
     const std::vector<std::string> lineas = ktx::FEdt->Lineas();
@@ -397,7 +397,7 @@ TEST_F(ProgramaPrueba, NewProjectFromTheGenerator)
     ASSERT_GE(lineas.size(), blanco.size());
     EXPECT_EQ(lineas.front(), "* KTX-PORTICO");
     EXPECT_TRUE(std::equal(blanco.begin(), blanco.end(), lineas.end() - static_cast<std::ptrdiff_t>(blanco.size())));
-    EXPECT_EQ(lineas, frame::LeeTextoProyecto((proyectos / "Nave.KTX").string()).Lineas());
+    EXPECT_EQ(lineas, shared::LeeTextoProyecto((proyectos / "Nave.KTX").string()).Lineas());
 }
 
 TEST_F(ProgramaPrueba, OlderReleaseTextIsConvertedIntoTheProject)
@@ -405,12 +405,12 @@ TEST_F(ProgramaPrueba, OlderReleaseTextIsConvertedIntoTheProject)
     Muestra();
     std::ofstream(proyectos / "VIEJO.TXT", std::ios::binary) << "NUMERO DE NODOS\r\n2\r\n1 0 0\r\n2 0 4\r\n";
     dialogos.respuestas = {(proyectos / "VIEJO.TXT").string()};
-    prueba::Responde<frame::TFVie>([](frame::TFVie* v) { v->BtOKClick(); });
+    prueba::Responde<shared::TFVie>([](shared::TFVie* v) { v->BtOKClick(); });
     Principal().AcAbrir->trigger();
-    EXPECT_EQ(frame::NombreProyecto, "VIEJO");
+    EXPECT_EQ(shared::NombreProyecto, "VIEJO");
     ASSERT_TRUE(std::filesystem::exists(proyectos / "VIEJO.KTX"));
     ASSERT_NE(ktx::FEdt, nullptr);
-    EXPECT_EQ(ktx::FEdt->Lineas(), frame::LeeTextoProyecto((proyectos / "VIEJO.KTX").string()).Lineas());
+    EXPECT_EQ(ktx::FEdt->Lineas(), shared::LeeTextoProyecto((proyectos / "VIEJO.KTX").string()).Lineas());
     EXPECT_GT(ktx::FEdt->Lineas().size(), 2u);
     EXPECT_EQ(Paneles()[1], "Sin Corregir");
 }
@@ -420,14 +420,14 @@ TEST_F(ProgramaPrueba, OlderReleaseTextIsConvertedIntoTheProject)
 TEST_F(ProgramaPrueba, HelpShowsTheFileOrSaysThereIsNone)
 {
     Muestra();
-    frame::DirPrograma = platform::programPath(dir.path()) + "\\";
+    shared::DirPrograma = platform::programPath(dir.path()) + "\\";
     Principal().AcAyuda->trigger();
     ASSERT_EQ(mensajes.mostrados.size(), 1u);
     EXPECT_EQ(mensajes.mostrados[0].texto,
               "La ayuda no est\xE1 instalada: no se encuentra el archivo " + dir.str() + "/KTXHELP.HLP");
     std::ofstream(dir.path() / "KTXHELP.HLP") << "ayuda";
     Principal().AcAyuda->trigger();
-    EXPECT_EQ(ayuda.abiertos, std::vector<std::string>{frame::DirPrograma + "KTXHELP.HLP"});
+    EXPECT_EQ(ayuda.abiertos, std::vector<std::string>{shared::DirPrograma + "KTXHELP.HLP"});
     EXPECT_EQ(mensajes.mostrados.size(), 1u);
 }
 
@@ -440,11 +440,11 @@ TEST_F(ProgramaPrueba, BusyWindowNeitherClosesNorSwitchesProjects)
     Principal().CCal->trigger();
     Principal().close();
     EXPECT_TRUE(Principal().isVisible());
-    EXPECT_EQ(frame::NombreProyecto, "PORTICO");
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::NombreProyecto, "PORTICO");
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_TRUE(dialogos.pedidos.empty());
     ktx::FEdt->AcCompilar->trigger();
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     Principal().Ocupado.Suelta();
 }
 
@@ -469,7 +469,7 @@ TEST_F(ProgramaPrueba, CalculationHoldsTheTextAndTheProject)
     EXPECT_TRUE(Principal().EEdt->isChecked());
     EXPECT_TRUE(soloLectura);
     EXPECT_TRUE(ocupado);
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(ktx::FEdt->Lineas().size(), 85u);
     EXPECT_TRUE(dialogos.pedidos.empty());
     EXPECT_FALSE(ktx::FEdt->RTexto->isReadOnly());
@@ -480,8 +480,8 @@ TEST_F(ProgramaPrueba, HaltingErrorSavesTheEditorsText)
 {
     Muestra();
     ktx::FEdt->RTexto->appendPlainText(QStringLiteral("* a\u00f1adido"));
-    frame::Protege([] { platform::haltProgram("Error # 9 (disco)", "Programa detenido", 9); });
-    EXPECT_EQ(frame::CodigoDetencion(), 9);
+    shared::Protege([] { platform::haltProgram("Error # 9 (disco)", "Programa detenido", 9); });
+    EXPECT_EQ(shared::CodigoDetencion(), 9);
     ASSERT_EQ(mensajes.mostrados.size(), 1u);
     EXPECT_EQ(mensajes.mostrados[0].texto, "Error # 9 (disco)");
     const std::string texto = LeeArchivo(proyectos / "PORTICO.KTX");
@@ -495,10 +495,10 @@ TEST_F(ProgramaPrueba, HaltLeavesTheTextSavedAndTheTablesWhole)
 {
     Muestra();
     Principal().CCal->trigger();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     ktx::FEdt->RTexto->appendPlainText(QStringLiteral("* antes de detenerse"));
-    frame::Protege([] { platform::haltProgram("Error # 5 (lectura)", "Program halted.", 5); });
-    ASSERT_EQ(frame::CodigoDetencion(), 5);
+    shared::Protege([] { platform::haltProgram("Error # 5 (lectura)", "Program halted.", 5); });
+    ASSERT_EQ(shared::CodigoDetencion(), 5);
     programa.reset();
 
     EXPECT_NE(LeeArchivo(proyectos / "PORTICO.KTX").find("\r\n* antes de detenerse\r\n"), std::string::npos);
@@ -546,15 +546,15 @@ TEST_F(ProgramaPrueba, F11WithTheNodeViewOpenCalculatesAChangedText)
 {
     Muestra();
     Principal().CCal->trigger();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     Principal().ENod->trigger();
     QApplication::processEvents();
     for (int estado : {1, 0}) {
         SCOPED_TRACE(estado);
-        frame::EstadoProyecto = estado;
+        shared::EstadoProyecto = estado;
         Principal().MuestraEstado();
         Principal().CCal->trigger();
-        EXPECT_EQ(frame::EstadoProyecto, 10);
+        EXPECT_EQ(shared::EstadoProyecto, 10);
         EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
         mensajes.mostrados.clear();
         // The view shows the new results: the nodes, and those of its node once it is active.

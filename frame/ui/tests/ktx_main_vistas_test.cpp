@@ -40,7 +40,7 @@ protected:
     void CalculaYAbreLaVistaDeBarras()
     {
         principal->CCal->trigger();
-        ASSERT_EQ(frame::EstadoProyecto, 10);
+        ASSERT_EQ(shared::EstadoProyecto, 10);
         principal->EBar->trigger();
         QCoreApplication::processEvents();
     }
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(PrincipalConVistas, ViewActionsOpenRaiseAndCloseTheViews)
 {
-    ASSERT_EQ(frame::EstadoProyecto, 0);
+    ASSERT_EQ(shared::EstadoProyecto, 0);
     EXPECT_TRUE(principal->ENod->isEnabled());
     EXPECT_TRUE(principal->EGra->isEnabled());
     EXPECT_TRUE(principal->AcImprimir->isEnabled());
@@ -58,7 +58,7 @@ TEST_F(PrincipalConVistas, ViewActionsOpenRaiseAndCloseTheViews)
     principal->ENod->trigger();
     QCoreApplication::processEvents();
     ASSERT_NE(ktx::FNod, nullptr);
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
     EXPECT_TRUE(principal->ENod->isChecked());
     ASSERT_NE(Marco(ktx::FNod), nullptr);
     EXPECT_EQ(Marco(ktx::FNod)->mdiArea(), principal->Areas);
@@ -66,7 +66,7 @@ TEST_F(PrincipalConVistas, ViewActionsOpenRaiseAndCloseTheViews)
     EXPECT_FALSE(ktx::FNod->DBGNodR->isVisible());
 
     principal->CCal->trigger();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     principal->ECaN->trigger();
     QCoreApplication::processEvents();
     ASSERT_NE(ktx::FCan, nullptr);
@@ -97,7 +97,7 @@ TEST_F(PrincipalConVistas, ViewActionsOpenRaiseAndCloseTheViews)
     EXPECT_EQ(ktx::FBar, nullptr);
     EXPECT_EQ(ktx::FApo, nullptr);
     EXPECT_EQ(ktx::FCan, nullptr);
-    EXPECT_EQ(frame::Cerrando, 0);
+    EXPECT_EQ(shared::Cerrando, 0);
     for (QAction* a : {principal->ENod, principal->EBar, principal->EApo, principal->ECaN})
         EXPECT_FALSE(a->isChecked());
     for (const char* archivo : {"NOD.PAR", "NODR.PAR", "BAR.PAR", "BARR.PAR", "APO.PAR", "APOR.PAR", "CAN.PAR"})
@@ -123,7 +123,7 @@ private:
 };
 
 // The numbers a grid shows in a column, row by row.
-std::vector<double> Columna(const frame::TDBGridQMX& grilla, const char* campo)
+std::vector<double> Columna(const shared::TDBGridQMX& grilla, const char* campo)
 {
     const platform::TDataSetTableModel& m = grilla.Modelo();
     const int c = m.ColumnOfField(&grilla.DataSet()->FieldByName(campo));
@@ -135,11 +135,11 @@ std::vector<double> Columna(const frame::TDBGridQMX& grilla, const char* campo)
 
 // A field of the records of a table whose `clave` is `valor` (and, when given, whose logical
 // `bandera` is true), in table order, read by walking the whole table.
-std::vector<double> Registros(frame::TablaTrabajo& tabla, const char* clave, int valor, const char* campo,
+std::vector<double> Registros(shared::TablaTrabajo& tabla, const char* clave, int valor, const char* campo,
                               const char* bandera = nullptr)
 {
     std::vector<double> valores;
-    tabla.Recorre([&](const frame::Fila& f) {
+    tabla.Recorre([&](const shared::Fila& f) {
         if (f.Ent(clave) == valor && (!bandera || f.Log(bandera)))
             valores.push_back(f.Num(campo));
     });
@@ -178,7 +178,7 @@ void DoblaLasCargas()
 TEST_F(PrincipalConVistas, OpenViewsShowTheNewResultsOfTheirRecordOnceAfterF11)
 {
     principal->CCal->trigger();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     principal->EApo->trigger();
     principal->EBar->trigger();
     principal->ENod->trigger();
@@ -200,13 +200,13 @@ TEST_F(PrincipalConVistas, OpenViewsShowTheNewResultsOfTheirRecordOnceAfterF11)
     ASSERT_EQ(momentos.size(), 5u);
 
     DoblaLasCargas();
-    ASSERT_EQ(frame::EstadoProyecto, 1);
+    ASSERT_EQ(shared::EstadoProyecto, 1);
 
     Lecturas barras(ktx::FBar->DBGBarR->Modelo());
     Lecturas nodos(ktx::FNod->DBGNodR->Modelo());
     principal->CCal->trigger();
     QCoreApplication::processEvents();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     EXPECT_NE(principal->Areas->currentSubWindow(), Marco(ktx::FBar));
     EXPECT_NE(principal->Areas->currentSubWindow(), Marco(ktx::FNod));
     EXPECT_NE(principal->Areas->currentSubWindow(), Marco(ktx::FApo));
@@ -313,7 +313,7 @@ TEST_F(PrincipalConVistas, F11PaintsTheViewsAndReadsTheirTablesOnceItIsOver)
     const std::vector<double> momentos = Columna(*ktx::FBar->DBGBarR, "PT06");
     ASSERT_EQ(momentos.size(), 5u);
     DoblaLasCargas();
-    ASSERT_EQ(frame::EstadoProyecto, 1);
+    ASSERT_EQ(shared::EstadoProyecto, 1);
 
     Registro registro(pasos);
     registro.Observa(*principal->Areas);
@@ -323,7 +323,7 @@ TEST_F(PrincipalConVistas, F11PaintsTheViewsAndReadsTheirTablesOnceItIsOver)
     Lecturas resultados(ktx::FBar->DBGBarR->Modelo());
     principal->CCal->trigger();
     QCoreApplication::processEvents();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(registro.pintadasEnPasos, 0);
     EXPECT_EQ(registro.lecturasEnPasos, 0);
     EXPECT_GT(registro.pintadas, 0);
@@ -387,7 +387,7 @@ TEST_F(PrincipalConVistas, F11PaintsTheViewsWhileTheDiskConfirmsTheTables)
     const std::vector<double> momentos = Columna(*ktx::FBar->DBGBarR, "PT06");
     ASSERT_EQ(momentos.size(), 5u);
     DoblaLasCargas();
-    ASSERT_EQ(frame::EstadoProyecto, 1);
+    ASSERT_EQ(shared::EstadoProyecto, 1);
 
     PasosYPinturas registro;
     registro.Observa(*Marco(ktx::FBar));
@@ -395,7 +395,7 @@ TEST_F(PrincipalConVistas, F11PaintsTheViewsWhileTheDiskConfirmsTheTables)
         platform::ScopedFileFaults seam(registro);
         principal->CCal->trigger();
     }
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     ASSERT_FALSE(registro.pinturas.empty()) << "the bar view was not painted during F11";
     const std::size_t primera = registro.pinturas.front();
     ASSERT_GT(primera, 0u);
@@ -420,12 +420,12 @@ TEST_F(PrincipalConVistas, AfterF11TheScreenShowsWhatTheRunChanged)
     CalculaYAbreLaVistaDeBarras();
     ASSERT_NE(ktx::FBar, nullptr);
     DoblaLasCargas();
-    ASSERT_EQ(frame::EstadoProyecto, 1);
+    ASSERT_EQ(shared::EstadoProyecto, 1);
     const QImage antes = ktx::FBar->DBGBarR->grab().toImage();
 
     principal->CCal->trigger();
     QCoreApplication::processEvents();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     ASSERT_NE(ktx::FBar->DBGBarR->grab().toImage(), antes) << "the bar's results did not change";
     const QImage pantalla = principal->screen()->grabWindow(principal->winId()).toImage();
     for (QWidget* w : {static_cast<QWidget*>(principal->SBMain), static_cast<QWidget*>(ktx::FBar->DBGBarR)}) {
@@ -463,10 +463,10 @@ TEST_F(PrincipalConVistas, F11KeepsTheFocusInTheEditorOrBringsItThere)
         QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), c.antes) << c.donde;
         testsupport::CuentaEventos salidas(c.antes, QEvent::FocusOut);
-        frame::EstadoProyecto = 0;
+        shared::EstadoProyecto = 0;
         principal->CCal->trigger();
         QCoreApplication::processEvents();
-        ASSERT_EQ(frame::EstadoProyecto, 10) << c.donde;
+        ASSERT_EQ(shared::EstadoProyecto, 10) << c.donde;
         EXPECT_EQ(QApplication::focusWidget(), c.despues) << c.donde;
         EXPECT_EQ(principal->Areas->activeSubWindow(), ktx::FEdt) << c.donde;
         if (c.antes == c.despues)

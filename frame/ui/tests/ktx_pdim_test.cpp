@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         aceroprueba::PorticoAcero::SetUp();
-        impresora = std::make_unique<frame::TImpresora>();
+        impresora = std::make_unique<shared::TImpresora>();
         informe = std::make_unique<ktx::InformeAcero>(*impresora, *dm, modelo());
         informe->Fecha = "12/12/2026";
         informe->PreparaImpresora();
@@ -85,8 +85,8 @@ protected:
 
     void Unidades(const char* campo, double valor, const char* texto)
     {
-        frame::TablaTrabajo& imp = dm->Tabla(TablaKtx::IMP);
-        frame::Fila f = ktx::RegistroOpcionesAcero(imp);
+        shared::TablaTrabajo& imp = dm->Tabla(TablaKtx::IMP);
+        shared::Fila f = ktx::RegistroOpcionesAcero(imp);
         const std::string c = campo;
         f.Pon(c, valor).Pon(c.substr(0, 2) + "s" + c.substr(2), texto);
         imp.ReemplazaActual(f);
@@ -102,7 +102,7 @@ protected:
     std::vector<Registro> Registros()
     {
         std::vector<Registro> v;
-        dm->Tabla(TablaKtx::DIMA).Recorre([&](const frame::Fila& f) {
+        dm->Tabla(TablaKtx::DIMA).Recorre([&](const shared::Fila& f) {
             v.push_back({f.Ent("desc"), f.Ent("sg"), f.Ent("sc"), f.Txt("desb"), f.Txt("cperf"), f.Num("l"), f.Num("l2"),
                          f.Num("lr"), f.Num("klr"), f.Num("nc"), f.Num("mc"), f.Num("smc"), f.Num("sac"), f.Num("smt"),
                          f.Num("sat"), f.Num("csmin")});
@@ -136,7 +136,7 @@ protected:
         return l.Texto();
     }
 
-    std::unique_ptr<frame::TImpresora> impresora;
+    std::unique_ptr<shared::TImpresora> impresora;
     std::unique_ptr<ktx::InformeAcero> informe;
 };
 
@@ -212,7 +212,7 @@ TEST_F(InformeAcero, UnitFactorsOfZeroAreRepairedInTheRecord)
     informe->Determinantes = false;
     Unidades("u2f", 0, "x");
     Texto();
-    const frame::Fila f = ktx::RegistroOpcionesAcero(dm->Tabla(TablaKtx::IMP));
+    const shared::Fila f = ktx::RegistroOpcionesAcero(dm->Tabla(TablaKtx::IMP));
     EXPECT_DOUBLE_EQ(f.Num("u2f"), 1);
     EXPECT_EQ(f.Txt("u2sf"), "t");
     EXPECT_EQ(f.Txt("u2sl"), "m");
@@ -220,7 +220,7 @@ TEST_F(InformeAcero, UnitFactorsOfZeroAreRepairedInTheRecord)
 
 TEST_F(InformeAcero, TheSteelRecordTakesItsOwnDefaults)
 {
-    const frame::Fila f = ktx::RegistroOpcionesAcero(dm->Tabla(TablaKtx::IMP));
+    const shared::Fila f = ktx::RegistroOpcionesAcero(dm->Tabla(TablaKtx::IMP));
     EXPECT_EQ(f.Ent("nro"), 3);
     EXPECT_EQ(f.Txt("cl1"), "DIMENSIONAMIENTO ACERO");
     EXPECT_EQ(f.Txt("clb"), "");

@@ -35,12 +35,12 @@ protected:
     {
         DialogoSobre::SetUp();
         Calculado();
-        frame::DirProyecto = carpeta.str() + "/";
+        shared::DirProyecto = carpeta.str() + "/";
         dialogo = std::make_unique<ktx::TFPri>(modelo(), imp(), dm->Tabla(ktx::TablaKtx::CAR),
                                                dm->Tabla(ktx::TablaKtx::CANE));
         dialogo->show();
     }
-    frame::OpcionesImpresion Guardadas() { return frame::LeeOpcionesImpresion(frame::RegistroOpciones(imp())); }
+    shared::OpcionesImpresion Guardadas() { return shared::LeeOpcionesImpresion(shared::RegistroOpciones(imp())); }
 };
 
 TEST_F(DialogoInforme, ShowingEnsuresRecordOneAndOffersTheSectionsOfACalculatedProject)
@@ -65,7 +65,7 @@ TEST_F(DialogoInforme, TheTextFileButtonWritesTheReportWithTheEditedFooter)
     ASSERT_EQ(guardar.pedidos.size(), 1u);
     EXPECT_EQ(guardar.pedidos[0].title, "Archivo de Texto");
     EXPECT_EQ(guardar.pedidos[0].filter, "Archivos ASCII|*.TXT");
-    EXPECT_EQ(guardar.pedidos[0].fileName, frame::DirProyecto + "PORTICO.TXT");
+    EXPECT_EQ(guardar.pedidos[0].fileName, shared::DirProyecto + "PORTICO.TXT");
     const auto lineas = informetest::Lineas(testsupport::readFile(carpeta.file("NAVE.TXT")));
     ASSERT_FALSE(lineas.empty());
     EXPECT_EQ(lineas[0], "Proyecto : PORTICO");
@@ -79,7 +79,7 @@ TEST_F(DialogoInforme, TheTextFileButtonWritesTheReportWithTheEditedFooter)
 
 TEST_F(DialogoInforme, TheScreenButtonShowsThePreviewOfEverySheet)
 {
-    frame::TFImpreso preview;
+    shared::TFImpreso preview;
     int hojas = 0;
     bool visto = false;
     QTimer::singleShot(0, [&] {
@@ -141,7 +141,7 @@ TEST_F(DialogoInforme, TheSettingsDialogEditsRecordOneInPlace)
 {
     bool abierto = false;
     QTimer::singleShot(0, [&] {
-        auto* conf = dynamic_cast<frame::TFConP*>(QApplication::activeModalWidget());
+        auto* conf = dynamic_cast<shared::TFConP*>(QApplication::activeModalWidget());
         ASSERT_NE(conf, nullptr);
         abierto = true;
         EXPECT_EQ(conf->windowTitle(), QString::fromUtf8("Configurar Impresión"));
@@ -163,7 +163,7 @@ TEST_F(DialogoInforme, TheSettingsDialogEditsRecordOneInPlace)
     });
     dialogo->BtConfigura->click();
     ASSERT_TRUE(abierto);
-    const frame::Fila f = frame::RegistroOpciones(imp());
+    const shared::Fila f = shared::RegistroOpciones(imp());
     EXPECT_EQ(f.Num("u3l"), 1000);
     EXPECT_EQ(f.Txt("u3sl"), "mm");
     EXPECT_EQ(f.Num("u1g"), 57.2958);
@@ -178,7 +178,7 @@ TEST_F(DialogoInforme, TheSettingsDialogEditsRecordOneInPlace)
     EXPECT_EQ(f.Ent("d4l"), 30);
     EXPECT_TRUE(f.Log("s11"));
     EXPECT_EQ(f.Txt("cl1"), "clRed");
-    EXPECT_EQ(frame::ColorDeTexto(f.Txt("cl1")), 0x0000FFu);
+    EXPECT_EQ(shared::ColorDeTexto(f.Txt("cl1")), 0x0000FFu);
 }
 
 TEST_F(DialogoInforme, RestoringGivesBackTheDefaults)
@@ -199,14 +199,14 @@ TEST_F(DialogoInforme, RestoringGivesBackTheDefaults)
 
 TEST(Colores, NamesAndNumbersBothWays)
 {
-    EXPECT_EQ(frame::ColorDeTexto("clBlue"), 0xFF0000u);
-    EXPECT_EQ(frame::ColorDeTexto("CLAQUA"), 0xFFFF00u);
-    EXPECT_EQ(frame::ColorDeTexto("$00FF8000"), 0xFF8000u);
-    EXPECT_EQ(frame::ColorDeTexto("255"), 0xFFu);
-    EXPECT_EQ(frame::ColorATexto(0x000080), "clMaroon");
-    EXPECT_EQ(frame::ColorATexto(0x123456), "$00123456");
-    EXPECT_THROW(frame::ColorDeTexto("azul"), platform::EConvertError);
-    EXPECT_THROW(frame::ColorDeTexto(""), platform::EConvertError);
+    EXPECT_EQ(shared::ColorDeTexto("clBlue"), 0xFF0000u);
+    EXPECT_EQ(shared::ColorDeTexto("CLAQUA"), 0xFFFF00u);
+    EXPECT_EQ(shared::ColorDeTexto("$00FF8000"), 0xFF8000u);
+    EXPECT_EQ(shared::ColorDeTexto("255"), 0xFFu);
+    EXPECT_EQ(shared::ColorATexto(0x000080), "clMaroon");
+    EXPECT_EQ(shared::ColorATexto(0x123456), "$00123456");
+    EXPECT_THROW(shared::ColorDeTexto("azul"), platform::EConvertError);
+    EXPECT_THROW(shared::ColorDeTexto(""), platform::EConvertError);
 }
 
 } // namespace

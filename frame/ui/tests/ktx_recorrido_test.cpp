@@ -40,7 +40,7 @@ using prueba::Salida;
 std::vector<std::vector<double>> Reacciones(ktx::TDM1& dm)
 {
     std::vector<std::vector<double>> filas;
-    dm.Tabla(TablaKtx::APOR).Recorre([&](const frame::Fila& f) {
+    dm.Tabla(TablaKtx::APOR).Recorre([&](const shared::Fila& f) {
         filas.push_back({double(f.Ent("hipo")), double(f.Ent("apoy")), f.Num("reax"), f.Num("reay"), f.Num("reag")});
     });
     return filas;
@@ -61,10 +61,10 @@ TEST_F(Recorrido, StartCalculateViewDrawPrintCloseAndReopen)
 {
     // Start-up: the data module, the value panel, the preview window and a printer to a PDF file.
     EXPECT_NE(ktx::FGraD, nullptr);
-    EXPECT_NE(frame::FImpreso, nullptr);
+    EXPECT_NE(shared::FImpreso, nullptr);
     EXPECT_EQ(&platform::Printer(), static_cast<platform::TPrinter*>(&programa->Impresora()));
     Muestra();
-    EXPECT_EQ(ktx::FEdt->Lineas(), frame::LeeTextoProyecto((proyectos / "PORTICO.KTX").string()).Lineas());
+    EXPECT_EQ(ktx::FEdt->Lineas(), shared::LeeTextoProyecto((proyectos / "PORTICO.KTX").string()).Lineas());
     EXPECT_TRUE(fs::exists(proyectos / "PORTICO_NOD.DBF"));
 
     Calcula();
@@ -126,8 +126,8 @@ TEST_F(Recorrido, StartCalculateViewDrawPrintCloseAndReopen)
     // The report: on the screen through the preview window, then on the printer. Without an
     // installed printer the user names the PDF, the project's own proposed, and is told where it went.
     bool vistaPrevia = false;
-    RespondeModal<frame::TFImpreso>([&](frame::TFImpreso* v) {
-        vistaPrevia = v == frame::FImpreso;
+    RespondeModal<shared::TFImpreso>([&](shared::TFImpreso* v) {
+        vistaPrevia = v == shared::FImpreso;
         v->reject();
     });
     bool informe = false;
@@ -173,12 +173,12 @@ TEST_F(Recorrido, StartCalculateViewDrawPrintCloseAndReopen)
     programa.reset();
 
     // A second start reopens the project calculated, with the same results.
-    const std::string aviso = frame::IniciaContexto(frame::kKtx, dir.str() + "/", {});
+    const std::string aviso = shared::IniciaContexto(shared::kKtx, dir.str() + "/", {});
     ASSERT_EQ(aviso, "");
     programa = std::make_unique<ktx::ProgramaKtx>(aviso);
     platform::setMessageBoxService(&mensajes);
     Muestra();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"PORTICO", "Calculado", "4 Nodos   3 Barras"}));
     // The tables keep six decimals.
     EXPECT_NEAR(Principal().Calculo->Modelo->Reacciones.RY(2, 1), ry1, 1e-6);
@@ -197,10 +197,10 @@ TEST_F(Recorrido, StartCalculateViewDrawPrintCloseAndReopen)
 TEST_F(Recorrido, TheDrawingWindowChecksAnUncheckedProjectFirst)
 {
     Muestra();
-    ASSERT_EQ(frame::EstadoProyecto, 0);
+    ASSERT_EQ(shared::EstadoProyecto, 0);
     Principal().CvGrafico->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
     ASSERT_NE(ktx::FGra, nullptr);
     EXPECT_TRUE(Principal().EGra->isChecked());
     // The mouse over its toolbar button brings it back to the front.

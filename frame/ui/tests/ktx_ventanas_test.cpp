@@ -34,7 +34,7 @@ using ktx::TablaKtx;
 
 using testsupport::Fotografia;
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 class VentanaAcero : public aceroprueba::PorticoAcero {
 protected:
@@ -217,9 +217,9 @@ TEST_F(Perfiles, ChooseModeOpensOnTheGivenProfileAndReturnsIt)
 // the grid highlights from the start, whatever profiles the other types hold.
 TEST_F(Perfiles, ChooseModeShowsTheGivenProfileInItsPanelFromTheStart)
 {
-    frame::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
+    shared::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
     for (int codigo : {7, 8}) {
-        frame::Fila f(ace.Esquema());
+        shared::Fila f(ace.Esquema());
         f.Pon("grupo", 1).Pon("nomb", codigo).Pon("f", 40.0 + codigo).Pon("jmax", 3000).Pon("jmin", 150);
         f.Pon("ys", 11).Pon("yi", 11).Pon("stip", 1).Pon("desc", "IPN 2" + std::to_string(codigo) + "0");
         ace.Agrega(f);
@@ -271,7 +271,7 @@ TEST_F(Perfiles, CopyingProfilesOfOtherTypesNumbersThemAfterTheLast)
     ktx::TFPer per(*dm);
     per.show();
     per.MuestraGrupo(1);
-    per.MuestraOtros = [](frame::TFPerA& copia) {
+    per.MuestraOtros = [](shared::TFPerA& copia) {
         copia.show();
         EXPECT_EQ(copia.Tipo, 1);
         EXPECT_EQ(copia.UltimoCodigo, 3);
@@ -298,7 +298,7 @@ TEST_F(DialogoPlanilla, TheDialogEditsRecordThreeAndWritesTheTextReport)
     EXPECT_EQ(dialogo.DBEdit12->text(), "DIMENSIONAMIENTO ACERO");
     dialogo.UnidadClick(dialogo.RGf1, 1);
     dialogo.UnidadClick(dialogo.RGL1, 1);
-    frame::Fila f = ktx::RegistroOpcionesAcero(dm->Tabla(TablaKtx::IMP));
+    shared::Fila f = ktx::RegistroOpcionesAcero(dm->Tabla(TablaKtx::IMP));
     EXPECT_DOUBLE_EQ(f.Num("u1f"), 1000);
     EXPECT_EQ(f.Txt("u1sf"), "Kg");
     EXPECT_DOUBLE_EQ(f.Num("u1l"), 100);

@@ -33,7 +33,7 @@ namespace {
 
 using ktx::TablaKtx;
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 // The example project (a portal frame: columns of 4 m, a beam of 6 m, load state 1 a uniform load
 // of 2 t/m on the beam, load state 2 wind of 0.5 t/m on the left column and 1 t at node 2;
@@ -54,7 +54,7 @@ protected:
             if (v)
                 v->close();
         QCoreApplication::processEvents();
-        frame::Cerrando = 0;
+        shared::Cerrando = 0;
         dm->CierraProyecto();
         Proyecto::TearDown();
     }
@@ -68,21 +68,21 @@ protected:
         return global;
     }
 
-    static std::vector<std::string> Columna(frame::TDBGridQMX* g, int columna)
+    static std::vector<std::string> Columna(shared::TDBGridQMX* g, int columna)
     {
         std::vector<std::string> textos;
         for (int r = 0; r < g->Modelo().rowCount(); ++r)
             textos.push_back(g->Modelo().CellText(r, columna));
         return textos;
     }
-    static std::vector<std::string> Titulos(frame::TDBGridQMX* g)
+    static std::vector<std::string> Titulos(shared::TDBGridQMX* g)
     {
         std::vector<std::string> t;
         for (int c = 0; c < g->Modelo().columnCount(); ++c)
             t.push_back(platform::fromQString(g->Modelo().headerData(c, Qt::Horizontal).toString()));
         return t;
     }
-    static int ColumnaDe(frame::TDBGridQMX* g, const char* campo)
+    static int ColumnaDe(shared::TDBGridQMX* g, const char* campo)
     {
         return g->Modelo().ColumnOfField(g->DataSet()->FindField(campo));
     }
@@ -139,14 +139,14 @@ TEST_F(Vistas, NodeViewShowsTheResultsOfTheCurrentNode)
 TEST_F(Vistas, BeforeTheCalculationTheNodeViewHasNoResults)
 {
     ASSERT_EQ(Corrige(), 5);
-    frame::EstadoProyecto = 5;
+    shared::EstadoProyecto = 5;
     ktx::TFNod* v = Abre<ktx::TFNod>(ktx::FNod);
     EXPECT_FALSE(v->DBGNodR->isVisible());
     EXPECT_EQ(v->DBGNod->Modelo().rowCount(), 4);
-    frame::EstadoProyecto = 1;
+    shared::EstadoProyecto = 1;
     v->FormActivate();
     EXPECT_EQ(v->windowTitle(), "Nodos (Modificado)");
-    frame::EstadoProyecto = 2;
+    shared::EstadoProyecto = 2;
     v->MuestraTitulo();
     EXPECT_EQ(v->windowTitle(), "Nodos (Corregido con Errores)");
 }
@@ -193,10 +193,10 @@ TEST_F(Vistas, AUsersLayoutOfTheNodeViewSurvivesARestart)
         v->DBGNod->horizontalHeader()->moveSection(2, 0);
         v->DBGNod->SeleccionaCampo(*v->DBGNod->DataSet()->FindField("CORX"));
         entrada.respuesta = "Abscisa";
-        v->DBGNod->MenuClick(frame::MgNombre);
+        v->DBGNod->MenuClick(shared::MgNombre);
         v->DBGNodR->SeleccionaCampo(*v->DBGNodR->DataSet()->FindField("DEFX"));
         entrada.respuesta = "dX";
-        v->DBGNodR->MenuClick(frame::MgNombre);
+        v->DBGNodR->MenuClick(shared::MgNombre);
         v->close();
         Espera();
     }
@@ -205,7 +205,7 @@ TEST_F(Vistas, AUsersLayoutOfTheNodeViewSurvivesARestart)
     Crea();
     ktx::EnlazaVistas(*dm);
     dm->AbreProyecto();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     ktx::TFNod* v = Abre<ktx::TFNod>(ktx::FNod);
     EXPECT_EQ(Titulos(v->DBGNod), (std::vector<std::string>{"Y [m]", "Nro", "Abscisa", "Articulado"}));
     EXPECT_EQ(Columna(v->DBGNod, 0), (std::vector<std::string>{"0.00", "4.00", "4.00", "0.00"}));
@@ -303,7 +303,7 @@ TEST_F(Vistas, TheBarViewShowsTheSameRowsOfABarAfterAnotherCalculation)
     const auto antes = filas();
     const std::string bandera = ktx::DatosDeVistas(*dm, modelo())->ResultadosBarra()[1].bandera;
     std::vector<std::string> hipotesis;
-    dm->Tabla(TablaKtx::SBN).Recorre([&](const frame::Fila& fila) {
+    dm->Tabla(TablaKtx::SBN).Recorre([&](const shared::Fila& fila) {
         if (fila.Ent("BARR") == 2 && fila.Log(bandera))
             hipotesis.push_back(std::to_string(fila.Ent("HIPO")));
     });
@@ -326,7 +326,7 @@ TEST_F(Vistas, TheBarViewReadsTheResultsOfABarWhereTheyWereWrittenAndShowsWhatTh
 {
     Calcula();
     ktx::TFBar* v = Abre<ktx::TFBar>(ktx::FBar);
-    frame::TablaTrabajo& sbn = dm->Tabla(TablaKtx::SBN);
+    shared::TablaTrabajo& sbn = dm->Tabla(TablaKtx::SBN);
     const int barras = modelo().NumBarras;
     const int porBarra = sbn.NumRegistros() / barras;
     ASSERT_EQ(porBarra * barras, sbn.NumRegistros());
@@ -440,7 +440,7 @@ TEST_F(Vistas, NodeLoadViewFiltersByLoadState)
 TEST_F(Vistas, ANodeLoadViewOnStateOneLeavesTheOtherStatesInTheResults)
 {
     ASSERT_EQ(Corrige(), 5);
-    frame::EstadoProyecto = 5;
+    shared::EstadoProyecto = 5;
     ktx::TFCan* can = Abre<ktx::TFCan>(ktx::FCan);
     ASSERT_EQ(can->CBEstado->currentIndex(), 0);
     Espera();
@@ -508,7 +508,7 @@ TEST_F(Vistas, NothingRefreshesWhileTheMainWindowClosesItsChildren)
 {
     Calcula();
     ktx::TFNod* v = Abre<ktx::TFNod>(ktx::FNod);
-    frame::Cerrando = 1;
+    shared::Cerrando = 1;
     dm->Tabla(TablaKtx::NOD).DataSet().Last();
     Espera();
     int filas = 0;
@@ -517,7 +517,7 @@ TEST_F(Vistas, NothingRefreshesWhileTheMainWindowClosesItsChildren)
         filas += den.FieldByName("NODO").AsInteger() == 1 ? 1 : 0;
     EXPECT_EQ(filas, 5);
     v->close();
-    frame::Cerrando = 0;
+    shared::Cerrando = 0;
     EXPECT_EQ(ktx::FNod, nullptr);
 }
 

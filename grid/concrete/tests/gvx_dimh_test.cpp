@@ -14,8 +14,8 @@
 
 namespace {
 
-using frame::Fila;
-using frame::EstacionesBarra;
+using shared::Fila;
+using shared::EstacionesBarra;
 using gvx::GrupoMomento;
 
 TEST(SeccionMaxTramo, TheSpanStationFarthestFromBothEndMoments)
@@ -39,7 +39,7 @@ TEST(SeccionMaxTramo, TheSpanStationFarthestFromBothEndMoments)
     for (const Caso& c : casos) {
         for (int s = 1; s <= EstacionesBarra; ++s)
             m.ResBarra(1, 1).at(GrupoMomento, s) = c.momento(s);
-        EXPECT_EQ(frame::SeccionMaxTramo(gvx::ModeloHormigonGvx(m), 1, 1), c.esperada) << c.nombre;
+        EXPECT_EQ(shared::SeccionMaxTramo(gvx::ModeloHormigonGvx(m), 1, 1), c.esperada) << c.nombre;
     }
 }
 
@@ -68,9 +68,9 @@ protected:
     }
 
     // The section alone, loaded as the design loads it: the oracle of one station.
-    frame::TSecH Seccion(int h, int s)
+    shared::TSecH Seccion(int h, int s)
     {
-        frame::TSecH sec;
+        shared::TSecH sec;
         sec.FactorSismico = -1;
         sec.b = 100 * dimh.Num("par1");
         sec.d = 100 * dimh.Num("par2");
@@ -85,7 +85,7 @@ protected:
     }
     double MayorArea(int h, int s)
     {
-        const frame::TSecH sec = Seccion(h, s);
+        const shared::TSecH sec = Seccion(h, s);
         return std::max(sec.Fs, sec.Fi);
     }
 };
@@ -111,7 +111,7 @@ TEST_F(DisenoViga, ABeamIsDesignedForMomentAndShearWithoutAxialForce)
     EXPECT_GT(dimh.Ent("n1i"), 0);
     EXPECT_GT(dimh.Ent("d1i"), 0);
     for (int s = 1; s <= EstacionesBarra; ++s) {
-        const frame::TEnvolventeEstacion& e = diseno.Envolvente(1, s);
+        const shared::TEnvolventeEstacion& e = diseno.Envolvente(1, s);
         EXPECT_EQ(e.NSup, 0.0);
         EXPECT_EQ(e.NInf, 0.0);
         EXPECT_EQ(e.NCorte, 0.0);
@@ -142,7 +142,7 @@ TEST_F(DisenoViga, AnEmptySectionIsPredimensionedForTheLargestMoment)
     gvx::TDimensionadoGrilla diseno(m);
     diseno.PredimensionaBarra(dimh);
     EXPECT_EQ(dimh.Txt("tipo"), "R");
-    frame::TSecH sec;
+    shared::TSecH sec;
     sec.BetaR = 200;
     sec.BetaS = 4200;
     sec.M = 1.5 * q * L * L / 12;
@@ -201,12 +201,12 @@ TEST_F(DisenoViga, TheSchedulesAndTheDetailingExportServeTheGridsDesign)
     gvx::TDimensionadoGrilla diseno(m);
     diseno.DimensionaUna(dimh);
     // The beam schedule's cells: the grid's moments, no axial force.
-    const auto filas = frame::CeldasViga(dimh, {1, 1});
+    const auto filas = shared::CeldasViga(dimh, {1, 1});
     EXPECT_DOUBLE_EQ(filas[1][5].valor, dimh.Num("mt"));
     EXPECT_EQ(filas[1][6].valor, 0.0);
     EXPECT_EQ(filas[2][2].valor, L);
     // The forces file: moment and shear of both hypotheses at every station, the axial force 0.
-    const frame::RegistroDat dat = frame::ArmaRegistroDat(diseno.Modelo(), 1, L);
+    const shared::RegistroDat dat = shared::ArmaRegistroDat(diseno.Modelo(), 1, L);
     for (int h = 1; h <= 2; ++h)
         for (int j = 1; j <= EstacionesBarra; ++j) {
             const std::size_t e = 66 * static_cast<std::size_t>(h - 1) + 6 * static_cast<std::size_t>(j - 1);
@@ -217,14 +217,14 @@ TEST_F(DisenoViga, TheSchedulesAndTheDetailingExportServeTheGridsDesign)
     EXPECT_EQ(dat[66 * 2], 0);
     EXPECT_DOUBLE_EQ(Lee6(dat.data() + 1980), L);
     // The sections file: every station's normal force is 0, its moments those of the blocks.
-    frame::TSecH s;
-    const frame::RegistroPla pla = frame::ArmaRegistroPla(s, dimh, diseno);
+    shared::TSecH s;
+    const shared::RegistroPla pla = shared::ArmaRegistroPla(s, dimh, diseno);
     for (int j = 1; j <= EstacionesBarra; ++j) {
         const std::size_t c = 2 + 7 * static_cast<std::size_t>(j - 1);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(pla.data()) + c + 1, pla[c]), "0.00") << j;
-        const frame::DisenoEstacion d = frame::DisenaEstacion(s, dimh, diseno.Modelo(), diseno.Envolvente(1, j));
+        const shared::DisenoEstacion d = shared::DisenaEstacion(s, dimh, diseno.Modelo(), diseno.Envolvente(1, j));
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(pla.data()) + c + 77 + 1, pla[c + 77]),
-                  frame::NumeroEnCelda(d.Sup.M))
+                  shared::NumeroEnCelda(d.Sup.M))
             << j;
     }
 }

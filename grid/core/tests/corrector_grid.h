@@ -26,10 +26,10 @@ protected:
     {
         tablas.modelo = &modelo;
         modelo.UsaTablas(&tablas);
-        frame::EstadoProyecto = 0;
+        shared::EstadoProyecto = 0;
     }
 
-    frame::Corrector& CorrectorDelPrograma() override { return corrector; }
+    shared::Corrector& CorrectorDelPrograma() override { return corrector; }
 };
 
 } // namespace gvxtest

@@ -31,7 +31,7 @@ BarraCargada BarraX(double L, int liberacion = 0, double crp = 1)
 
 FuerzasFijas Fijas(const BarraCargada& b, int tipo, double l1, double l2, double q1, double q2, double ang)
 {
-    frame::DefinicionCarga d{1, tipo, true, l1, l2, q1, q2, ang};
+    shared::DefinicionCarga d{1, tipo, true, l1, l2, q1, q2, ang};
     return FuerzasFijasCarga(ResuelveCarga(d, 1, b), b);
 }
 
@@ -90,7 +90,7 @@ TEST(FuerzasFijasGrid, TemperaturaSinCantoNoDivide)
 TEST(RigidezGrid, ArticulacionEnJ)
 {
     const double EJ = 2000, L = 4, crp = 0.8;
-    const frame::MatrizBarra k = RigidezBarra(DireccionBarra(0, 0, L, 0), EJ, 1600, FactoresLiberacion(1, crp));
+    const shared::MatrizBarra k = RigidezBarra(DireccionBarra(0, 0, L, 0), EJ, 1600, FactoresLiberacion(1, crp));
     EXPECT_NEAR(k[0][3], -3 * EJ / (L * L * L) * crp, 1e-9);
     EXPECT_EQ(k[0][4], 0);
     EXPECT_EQ(k[0][5], 0);
@@ -101,7 +101,7 @@ TEST(RigidezGrid, SimetricaYSingularSoloEnMovimientosDeSolidoRigido)
 {
     // A free bar moves as a rigid body: a uniform w, and a rotation about any axis in the plane.
     const Direccion d = DireccionBarra(1, 2, 4, 6);
-    const frame::MatrizBarra k = RigidezBarra(d, 2000, 1600, FactoresLiberacion(0, 1));
+    const shared::MatrizBarra k = RigidezBarra(d, 2000, 1600, FactoresLiberacion(0, 1));
     // The plane w = a + bx x + by y: theta-x = dw/dy = by, theta-3 = -dw/dx = -bx.
     const double a = 0.1, bx = 0.2, by = 0.3;
     auto w = [&](double x, double y) { return a + bx * x + by * y; };
@@ -120,7 +120,7 @@ TEST(SolicitacionesGrid, BarraSinCargas)
 {
     const BarraCargada b = BarraX(5);
     const Extremos e{3, 1, 2, -7, 1, 2};
-    frame::PasosRecientes recientes;
+    shared::PasosRecientes recientes;
     const Estaciones s = Solicitaciones(e, b, 0.01, 0.02, {}, recientes);
     for (int k = 0; k < 10; ++k) {
         EXPECT_EQ(s.Q[k], 2);
@@ -144,7 +144,7 @@ TEST(EsfuerzosGrid, ArticulacionEnJDejaSoloElMomentoFijo)
 Estaciones SolicitacionesPuntoAPunto(const Extremos& e, const BarraCargada& barra, double wi, double wj,
                                      const std::vector<CargaResuelta>& cargas)
 {
-    constexpr int Pasos = frame::PasosEstaciones;
+    constexpr int Pasos = shared::PasosEstaciones;
     double X[Pasos + 1] = {}, Q[Pasos + 1] = {}, T[Pasos + 1] = {}, M[Pasos + 1] = {}, G[Pasos + 1] = {},
            Y[Pasos + 1] = {};
     const double L = barra.d.L, dx = L / Pasos;
@@ -158,24 +158,24 @@ Estaciones SolicitacionesPuntoAPunto(const Extremos& e, const BarraCargada& barr
     M[Pasos] = e.Mj;
     double kappa = 0;
     for (const CargaResuelta& c : cargas) {
-        if (c.Tipo == frame::CargaUniforme || c.Tipo == frame::CargaTrapecial || c.Tipo == frame::CargaPuntual) {
+        if (c.Tipo == shared::CargaUniforme || c.Tipo == shared::CargaTrapecial || c.Tipo == shared::CargaPuntual) {
             const double p1 = Intensidad(c.q1, c.alfa, barra);
-            const double p2 = c.Tipo == frame::CargaTrapecial ? Intensidad(c.q2, c.alfa, barra) : p1;
-            const frame::CargaTramo t{c.Tipo, c.a, c.b, p1, p2};
+            const double p2 = c.Tipo == shared::CargaTrapecial ? Intensidad(c.q2, c.alfa, barra) : p1;
+            const shared::CargaTramo t{c.Tipo, c.a, c.b, p1, p2};
             for (int k = 0; k < Pasos; ++k) {
                 const double x = k * dx;
-                const frame::ALaIzquierda antes = frame::CargaALaIzquierda(t, x - dx), aqui = frame::CargaALaIzquierda(t, x);
+                const shared::ALaIzquierda antes = shared::CargaALaIzquierda(t, x - dx), aqui = shared::CargaALaIzquierda(t, x);
                 Q[k] -= aqui.resultante;
                 X[k] += aqui.momento - antes.momento - (antes.resultante + aqui.resultante) / 2 * dx;
             }
-        } else if (c.Tipo == frame::MomentoPuntual && c.alfa > 1e-8) {
-            if (const int k0 = frame::PuntoDesde(c.a, L); k0 <= Pasos)
+        } else if (c.Tipo == shared::MomentoPuntual && c.alfa > 1e-8) {
+            if (const int k0 = shared::PuntoDesde(c.a, L); k0 <= Pasos)
                 X[k0] += c.q1;
-        } else if (c.Tipo == frame::MomentoPuntual) {
-            const frame::CargaTramo torsor{frame::CargaPuntual, c.a, c.a, c.q1, c.q1};
+        } else if (c.Tipo == shared::MomentoPuntual) {
+            const shared::CargaTramo torsor{shared::CargaPuntual, c.a, c.a, c.q1, c.q1};
             for (int k = 0; k < Pasos; ++k)
-                T[k] += frame::CargaALaIzquierda(torsor, k * dx).resultante;
-        } else if (c.Tipo == frame::CargaTemperatura && barra.canto > 0) {
+                T[k] += shared::CargaALaIzquierda(torsor, k * dx).resultante;
+        } else if (c.Tipo == shared::CargaTemperatura && barra.canto > 0) {
             kappa += (c.q1 - c.q2) * barra.cT / barra.canto;
         }
     }
@@ -226,26 +226,26 @@ TEST(SolicitacionesGrid, SonLasDelCalculoPuntoAPuntoAlBit)
     };
     const std::vector<std::vector<Carga>> casos = {
         {},
-        {{frame::CargaUniforme, 0, 1, -2.5, -2.5, 0}},
-        {{frame::CargaUniforme, 0.13, 0.77, 3, 3, 1.1}},
-        {{frame::CargaTrapecial, 0.3, 0.9, 1, -3, -0.4}},
-        {{frame::CargaTrapecial, 0, 1, 0, 4, Pi / 3}},
-        {{frame::CargaPuntual, 0.3, 0.3, 7, 7, 0}},
-        {{frame::CargaPuntual, 0.37, 0.37, -2, -2, 2.2}},
-        {{frame::CargaPuntual, 0, 0, 5, 5, 0.2}, {frame::CargaPuntual, 1, 1, -4, -4, 2.9}},
-        {{frame::MomentoPuntual, 0.5, 0.5, 3, 3, Pi / 2}, {frame::MomentoPuntual, 1, 1, -1, -1, Pi / 2}},
-        {{frame::MomentoPuntual, 0.3, 0.3, 3, 3, 0}, {frame::MomentoPuntual, 0.41, 0.41, -1, -1, 0},
-            {frame::MomentoPuntual, 0, 0, 2, 2, 0}},
-        {{frame::CargaTemperatura, 0, 1, 20, -5, 0}},
-        {{frame::CargaUniforme, 0, 1, -1, -1, 0}, {frame::CargaTrapecial, 0.2, 0.5, 2, 1, 0.7},
-            {frame::CargaPuntual, 0.64, 0.64, 9, 9, 1.9}, {frame::MomentoPuntual, 0.21, 0.21, 2, 2, Pi / 2},
-            {frame::MomentoPuntual, 0.77, 0.77, 2, 2, 0}, {frame::CargaTemperatura, 0, 1, 5, 15, 0}},
+        {{shared::CargaUniforme, 0, 1, -2.5, -2.5, 0}},
+        {{shared::CargaUniforme, 0.13, 0.77, 3, 3, 1.1}},
+        {{shared::CargaTrapecial, 0.3, 0.9, 1, -3, -0.4}},
+        {{shared::CargaTrapecial, 0, 1, 0, 4, Pi / 3}},
+        {{shared::CargaPuntual, 0.3, 0.3, 7, 7, 0}},
+        {{shared::CargaPuntual, 0.37, 0.37, -2, -2, 2.2}},
+        {{shared::CargaPuntual, 0, 0, 5, 5, 0.2}, {shared::CargaPuntual, 1, 1, -4, -4, 2.9}},
+        {{shared::MomentoPuntual, 0.5, 0.5, 3, 3, Pi / 2}, {shared::MomentoPuntual, 1, 1, -1, -1, Pi / 2}},
+        {{shared::MomentoPuntual, 0.3, 0.3, 3, 3, 0}, {shared::MomentoPuntual, 0.41, 0.41, -1, -1, 0},
+            {shared::MomentoPuntual, 0, 0, 2, 2, 0}},
+        {{shared::CargaTemperatura, 0, 1, 20, -5, 0}},
+        {{shared::CargaUniforme, 0, 1, -1, -1, 0}, {shared::CargaTrapecial, 0.2, 0.5, 2, 1, 0.7},
+            {shared::CargaPuntual, 0.64, 0.64, 9, 9, 1.9}, {shared::MomentoPuntual, 0.21, 0.21, 2, 2, Pi / 2},
+            {shared::MomentoPuntual, 0.77, 0.77, 2, 2, 0}, {shared::CargaTemperatura, 0, 1, 5, 15, 0}},
     };
     const Extremos extremos{4.5, -3.25, 1.75, -2.5, 6.125, -0.875};
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     // One record of load steps serves the whole sequence, as it serves the bars of a calculation:
     // each case is solved twice, the second time on the steps the first kept.
-    frame::PasosRecientes recientes;
+    shared::PasosRecientes recientes;
     for (std::size_t nb = 0; nb < std::size(barras); ++nb) {
         const BarraCargada& barra = barras[nb];
         for (std::size_t nc = 0; nc < casos.size(); ++nc) {

@@ -313,7 +313,7 @@ TEST_F(ModeloGrid, HipotesisCorrelativas)
 
 TEST_F(ModeloGrid, LimpiaVaciaLasTablasEnSuOrden)
 {
-    using T = frame::TablaModelo;
+    using T = shared::TablaModelo;
     EXPECT_EQ(tablas.vaciadas, (std::vector<T>{T::BACE, T::CANE, T::CAR, T::DEN, T::SBN, T::APOR}));
 }
 
@@ -365,7 +365,7 @@ TEST(ConsultasGrid, RespondenDesdeElModelo)
     m->AgregaNodo(10, 1.5, -2, 0);
     m->AgregaNodo(20, 3, 4, 0);
     m->AgregaBarra(7, 10, 20, 0, 0);
-    const frame::ModelQueriesOf<gvx::TKantra> q(*m);
+    const shared::ModelQueriesOf<gvx::TKantra> q(*m);
     EXPECT_EQ(q.NodeCount(), 2);
     EXPECT_EQ(q.BarCount(), 1);
     EXPECT_EQ(q.NodeNumberAt(2), 20);

@@ -405,9 +405,9 @@ TEST_F(Viga, TemperaturaEnSeccionSinCantoNoSeCalcula)
     Empotra(1);
     Carga(1, 5, 0, 100, 30, 10, 0);
     EXPECT_FALSE(Calcula());
-    EXPECT_EQ(calculo.Error, frame::TemperaturaSinCanto);
+    EXPECT_EQ(calculo.Error, shared::TemperaturaSinCanto);
     EXPECT_EQ(calculo.BarraSinCanto, 1);
-    EXPECT_EQ(frame::TextoErrorCalculo(calculo.Error, m.BarraNro[calculo.BarraSinCanto]),
+    EXPECT_EQ(shared::TextoErrorCalculo(calculo.Error, m.BarraNro[calculo.BarraSinCanto]),
         "Carga de Temperatura en Barra 1 sin altura de secci\xF3n");
 }
 
@@ -459,10 +459,10 @@ TEST_F(CalculoGrid, MecanismoConSuNodo)
 {
     BarraSinTorsionRetenida();
     EXPECT_FALSE(Calcula());
-    EXPECT_EQ(calculo.Error, frame::Mecanismo);
+    EXPECT_EQ(calculo.Error, shared::Mecanismo);
     // Node 10 is held by the bar's torsion stiffness; the twist of node 20 is what nothing holds.
     ASSERT_EQ(calculo.NodoMecanismo, 2);
-    EXPECT_EQ(frame::TextoErrorCalculo(calculo.Error, m.NodoNro[calculo.NodoMecanismo]),
+    EXPECT_EQ(shared::TextoErrorCalculo(calculo.Error, m.NodoNro[calculo.NodoMecanismo]),
         "Mecanismo en Nodo 20 Revise la estructura");
 }
 
@@ -472,7 +472,7 @@ TEST_F(CalculoGrid, SinRestriccionesEsMecanismo)
     m.AgregaNodo(2, 4, 0, 0);
     Barra(1, 1, 2);
     EXPECT_FALSE(Calcula());
-    EXPECT_EQ(calculo.Error, frame::Mecanismo);
+    EXPECT_EQ(calculo.Error, shared::Mecanismo);
     // The first node's equations take the bar's stiffness; the second's are left with nothing.
     EXPECT_EQ(calculo.NodoMecanismo, 2);
 }
@@ -526,10 +526,10 @@ TEST_F(Banda, UnoMasSuperaLaBanda)
 {
     Arma(51);
     EXPECT_FALSE(Calcula());
-    EXPECT_EQ(calculo.Error, frame::BandaSuperada);
+    EXPECT_EQ(calculo.Error, shared::BandaSuperada);
     EXPECT_EQ(calculo.SemiBanda(), 153);
     EXPECT_EQ(Nodo(51).W(), 0);
-    EXPECT_EQ(frame::TextoErrorCalculo(calculo.Error, 0), "Ancho de Banda Superado, no puede calcularse");
+    EXPECT_EQ(shared::TextoErrorCalculo(calculo.Error, 0), "Ancho de Banda Superado, no puede calcularse");
 }
 
 TEST_F(CalculoGrid, BarraSinSeccionEsMecanismoEnSuNodoI)
@@ -539,7 +539,7 @@ TEST_F(CalculoGrid, BarraSinSeccionEsMecanismoEnSuNodoI)
     m.AgregaBarra(1, 1, 2, 0, 0);
     Empotra(1);
     EXPECT_FALSE(Calcula());
-    EXPECT_EQ(calculo.Error, frame::Mecanismo);
+    EXPECT_EQ(calculo.Error, shared::Mecanismo);
     EXPECT_EQ(calculo.NodoMecanismo, 1);
 }
 
@@ -587,9 +587,9 @@ protected:
         m.AgregaRestriccion(9, 0, 0, 0, 0, 0, 0, 2e4, 0, 0);
         m.CargasNodos(1, 5, 5, 3, 0.2, -0.1);
         m.CargasNodos(2, 7, 8, -1.5, 0, 0.3);
-        m.DefineCarga(1, frame::CargaUniforme, 0, 100, 2, 2, 2 * Pi, true);
+        m.DefineCarga(1, shared::CargaUniforme, 0, 100, 2, 2, 2 * Pi, true);
         m.AsignaCargas(1, 2, 4, 1);
-        m.DefineCarga(2, frame::CargaPuntual, 40, 40, 5, 5, 2 * Pi, true);
+        m.DefineCarga(2, shared::CargaPuntual, 40, 40, 5, 5, 2 * Pi, true);
         m.AsignaCargas(2, 5, 7, 2);
         m.AgregaHipotesis(2, {0, 1});
         m.AgregaHipotesis(3, {1.5, -0.5});
@@ -653,7 +653,7 @@ TEST_F(Malla, TrasUnaCorridaUnMecanismoNombraSuNodo)
     m.AgregaHipotesis(2, {1});
     BarraSinTorsionRetenida();
     gvx::CalculaTodas(calculo, tablas, progreso);
-    EXPECT_EQ(calculo.Error, frame::Mecanismo);
+    EXPECT_EQ(calculo.Error, shared::Mecanismo);
     EXPECT_EQ(calculo.NodoMecanismo, 2);
 }
 

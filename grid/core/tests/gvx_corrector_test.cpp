@@ -134,7 +134,7 @@ TEST_F(ChequeoGvx, EachBadLineReportsItsMessageOnItsLine)
         for (int k = 1; k < n; ++k)
             for (const auto& m : informe.mensajes) {
                 if (m.texto.starts_with(Numero(k))) {
-                    EXPECT_NE(m.estilo, frame::EstiloError) << c.linea << " / " << m.texto;
+                    EXPECT_NE(m.estilo, shared::EstiloError) << c.linea << " / " << m.texto;
                 }
             }
     }
@@ -221,9 +221,9 @@ TEST_F(ChequeoGvx, RestrictionRangesTakeTheNodesWithinThem)
 TEST_F(ChequeoGvx, ACopyThatThrowsLeavesNoCheckedState)
 {
     gvx::Corrector falla(modelo, [] { throw std::runtime_error("disco lleno"); }, gvx::CapacidadGvx());
-    frame::EstadoProyecto = 5;
-    EXPECT_THROW(falla.Corregir(ocupado, frame::TextoLineas(Base), informe), std::runtime_error);
-    EXPECT_EQ(frame::EstadoProyecto, 2);
+    shared::EstadoProyecto = 5;
+    EXPECT_THROW(falla.Corregir(ocupado, shared::TextoLineas(Base), informe), std::runtime_error);
+    EXPECT_EQ(shared::EstadoProyecto, 2);
     EXPECT_FALSE(ocupado.Activo());
 }
 

@@ -9,9 +9,9 @@
 
 namespace {
 
-class EntornoGrabado : public frame::EntornoCalculo {
+class EntornoGrabado : public shared::EntornoCalculo {
 public:
-    int estado = frame::EstadoVerificado;
+    int estado = shared::EstadoVerificado;
     std::vector<std::string> mensajes;
     int EstadoProyecto() const override { return estado; }
     void FijaEstadoProyecto(int e) override { estado = e; }
@@ -34,7 +34,7 @@ class CorridaGrid : public gvxtest::CalculoGrid {
 protected:
     EntornoGrabado entorno;
     PasosGrabados progreso;
-    frame::Ocupado ocupado;
+    shared::Ocupado ocupado;
 
     void Ejecuta() { gvx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupado); }
 };
@@ -48,7 +48,7 @@ TEST_F(CorridaGrid, CalculaGuardaYPasaACalculado)
     m.CargasNodos(1, 2, 2, 3, 0, 0);
     m.AgregaHipotesis(2, {2});
     Ejecuta();
-    EXPECT_EQ(entorno.estado, frame::EstadoCalculado);
+    EXPECT_EQ(entorno.estado, shared::EstadoCalculado);
     EXPECT_TRUE(entorno.mensajes.empty());
     EXPECT_EQ(tablas.guardados, 1);
     EXPECT_NEAR(m.ResNodo(m.HipEnvolventeMax(), 2).W(), 2 * m.ResNodo(1, 2).W(), 1e-12);
@@ -63,7 +63,7 @@ TEST_F(CorridaGrid, MecanismoNombraElNumeroDelNodoYNoGuarda)
     Barra(1, 10, 20);
     m.AgregaHipotesis(2, {1});
     Ejecuta();
-    EXPECT_EQ(entorno.estado, frame::EstadoModificado);
+    EXPECT_EQ(entorno.estado, shared::EstadoModificado);
     EXPECT_EQ(entorno.mensajes, (std::vector<std::string>{"Mecanismo en Nodo 20 Revise la estructura"}));
     EXPECT_EQ(tablas.guardados, 0);
     // The loop stops at the first hypothesis that fails.
@@ -82,7 +82,7 @@ TEST_F(CorridaGrid, TemperaturaSinCantoNombraLaBarra)
     m.AsignaCargas(1, 7, 7, 1);
     Ejecuta();
     EXPECT_EQ(entorno.mensajes, (std::vector<std::string>{"Carga de Temperatura en Barra 7 sin altura de secci\xF3n"}));
-    EXPECT_EQ(entorno.estado, frame::EstadoModificado);
+    EXPECT_EQ(entorno.estado, shared::EstadoModificado);
 }
 
 // A modulus of zero is named by its bar, not taken for a mechanism at one of its nodes.
@@ -97,7 +97,7 @@ TEST_F(CorridaGrid, BarraSinRigidezNombraLaBarra)
     Ejecuta();
     EXPECT_EQ(entorno.mensajes,
         (std::vector<std::string>{"La Barra 7 no tiene rigidez, revise el m\xF3" "dulo E de su material y su secci\xF3n"}));
-    EXPECT_EQ(entorno.estado, frame::EstadoModificado);
+    EXPECT_EQ(entorno.estado, shared::EstadoModificado);
     EXPECT_EQ(tablas.guardados, 0);
 }
 
@@ -105,7 +105,7 @@ TEST_F(CorridaGrid, OcupadoNoHaceNada)
 {
     ASSERT_TRUE(ocupado.Toma());
     Ejecuta();
-    EXPECT_EQ(entorno.estado, frame::EstadoVerificado);
+    EXPECT_EQ(entorno.estado, shared::EstadoVerificado);
     EXPECT_TRUE(progreso.pasos.empty());
 }
 

@@ -103,16 +103,16 @@ TEST(GeneradorGvx, GridsBeyondTheModelAreRefused)
 TEST(GeneradorGvx, GeneratedTextHasItsOwnHeader)
 {
     testsupport::TempDir dir;
-    frame::ThisProgram = frame::kGvx;
-    frame::DirProyecto = platform::programPath(dir.path()) + "\\";
-    frame::NombreProyecto = "LOSA";
-    frame::EstadoProyecto = 5;
+    shared::ThisProgram = shared::kGvx;
+    shared::DirProyecto = platform::programPath(dir.path()) + "\\";
+    shared::NombreProyecto = "LOSA";
+    shared::EstadoProyecto = 5;
     gvx::GeneraProyecto(gvx::EscribeBlanco());
     std::ifstream in(dir.path() / "LOSA.GVX", std::ios::binary);
     const std::string texto { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     EXPECT_TRUE(texto.starts_with("* GVX-EMPARRILLADO\r\n* Generado : ")) << texto;
     EXPECT_NE(texto.find("\r\n* ------------------------------------\r\n\r\nNodos\r\n"), std::string::npos);
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
 }
 
 TEST(ConvertLineGvx, OlderLinesInTheGridLanguage)
@@ -148,50 +148,50 @@ TEST(ConvertLineGvx, OlderLinesInTheGridLanguage)
 TEST(ConvertidorGvx, MissingOlderFileLeavesTheProjectText)
 {
     testsupport::TempDir dir;
-    frame::ThisProgram = frame::kGvx;
-    frame::DirProyecto = platform::programPath(dir.path()) + "\\";
-    frame::NombreProyecto = "LOSA";
-    frame::EstadoProyecto = 5;
+    shared::ThisProgram = shared::kGvx;
+    shared::DirProyecto = platform::programPath(dir.path()) + "\\";
+    shared::NombreProyecto = "LOSA";
+    shared::EstadoProyecto = 5;
     std::ofstream(dir.path() / "LOSA.GVX", std::ios::binary) << "* GVX-EMPARRILADO\r\nNodos\r\n1 0 0\r\n";
     EXPECT_THROW(gvx::ConvierteProyecto(), std::runtime_error);
     std::ifstream in(dir.path() / "LOSA.GVX", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
         "* GVX-EMPARRILADO\r\nNodos\r\n1 0 0\r\n");
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
 }
 
 TEST(ConvertidorGvx, ConvertsIntoANewProjectText)
 {
     testsupport::TempDir dir;
-    frame::ThisProgram = frame::kGvx;
-    frame::DirProyecto = platform::programPath(dir.path()) + "\\";
-    frame::NombreProyecto = "VIEJA";
+    shared::ThisProgram = shared::kGvx;
+    shared::DirProyecto = platform::programPath(dir.path()) + "\\";
+    shared::NombreProyecto = "VIEJA";
     std::ofstream(dir.path() / "VIEJA.TXT", std::ios::binary) << "NUMERO DE NODOS 2\r\n1 0 0\r\n";
     EXPECT_TRUE(gvx::ConvierteProyecto());
     std::ifstream in(dir.path() / "VIEJA.GVX", std::ios::binary);
     const std::string bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    const auto lineas = frame::TextoLineas(bytes).Lineas();
+    const auto lineas = shared::TextoLineas(bytes).Lineas();
     ASSERT_EQ(lineas.size(), 5u);
     EXPECT_EQ(lineas[0], "* GVX-EMPARRILADO");
     EXPECT_TRUE(lineas[1].starts_with("* Convertido de Gevra_I : "));
     EXPECT_EQ(lineas[2], "* " + std::string(42, '-'));
     EXPECT_EQ(lineas[3], "Nodos");
     EXPECT_EQ(lineas[4], "1         0         0         ");
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
 }
 
 // The generator pictures a grid of beams both ways, not a frame.
 TEST(GeneradorGvx, PicturesAGrid)
 {
-    const frame::DatosGenerador d = gvx::GeneradorEmparrillado();
-    EXPECT_EQ(d.boceto.barras.size(), frame::BocetoEmparrillado().barras.size());
-    EXPECT_EQ(d.boceto.apoyos.size(), frame::BocetoEmparrillado().apoyos.size());
+    const shared::DatosGenerador d = gvx::GeneradorEmparrillado();
+    EXPECT_EQ(d.boceto.barras.size(), shared::BocetoEmparrillado().barras.size());
+    EXPECT_EQ(d.boceto.apoyos.size(), shared::BocetoEmparrillado().apoyos.size());
 }
 
 // The converter's caption names the grid program's older release, not the frame program's.
 TEST(ConvertidorGvx, CaptionNamesTheGridProgram)
 {
-    const frame::DatosConvertidor datos = gvx::ConvertidorGevra();
+    const shared::DatosConvertidor datos = gvx::ConvertidorGevra();
     EXPECT_EQ(datos.titulo, "Conversi\xF3n Gevra_I");
     EXPECT_EQ(datos.rotulo, "Conversi\xF3n archivos Gevra_I  a Gevra Windows");
 }

@@ -13,7 +13,7 @@ using gvxtest::ChequeoGvx;
 
 const std::string Ejemplo = std::string(KTX_SOURCE_DIR) + "/examples/LOSA.GVX";
 
-class Entorno : public frame::EntornoCalculo {
+class Entorno : public shared::EntornoCalculo {
 public:
     int estado = 0;
     std::vector<std::string> mensajes;
@@ -35,7 +35,7 @@ public:
 
 TEST_F(ChequeoGvx, LosaExampleChecksWithoutErrorsAndCalculates)
 {
-    const frame::TextoLineas texto = frame::LeeTextoProyecto(Ejemplo);
+    const shared::TextoLineas texto = shared::LeeTextoProyecto(Ejemplo);
     ASSERT_EQ(texto.NumLineas(), 77u);
     EXPECT_EQ(texto.Linea(0), "* GVX-EMPARRILADO");
 
@@ -43,7 +43,7 @@ TEST_F(ChequeoGvx, LosaExampleChecksWithoutErrorsAndCalculates)
     ASSERT_TRUE(estado.has_value());
     EXPECT_EQ(*estado, 5);
     for (const auto& m : informe.mensajes)
-        EXPECT_NE(m.estilo, frame::EstiloError) << m.texto;
+        EXPECT_NE(m.estilo, shared::EstiloError) << m.texto;
     const std::vector<std::string> textos = informe.Textos();
     const std::vector<std::string> resumen(textos.end() - 10, textos.end());
     EXPECT_EQ(resumen, (std::vector<std::string> { "", "RESUMEN", "Nodos              : 6", "Barras             : 7",
@@ -76,10 +76,10 @@ TEST_F(ChequeoGvx, LosaExampleChecksWithoutErrorsAndCalculates)
     EXPECT_FLOAT_EQ(modelo.FactorHip[3][2], 1.6f);
 
     Entorno entorno;
-    entorno.estado = frame::EstadoProyecto;
+    entorno.estado = shared::EstadoProyecto;
     SinProgreso progreso;
     gvx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupado);
-    EXPECT_EQ(entorno.estado, frame::EstadoCalculado);
+    EXPECT_EQ(entorno.estado, shared::EstadoCalculado);
     EXPECT_TRUE(entorno.mensajes.empty());
     EXPECT_EQ(tablas.guardados, 1);
     // Vertical equilibrium: the reactions carry the loads of each hypothesis: 2 t/m on three bars

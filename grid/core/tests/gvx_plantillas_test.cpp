@@ -60,7 +60,7 @@ TEST_F(ChequeoGvx, TemplateLinesCheckWithoutErrors)
 
     EXPECT_EQ(Corrige(t), 5);
     for (const auto& m : informe.mensajes)
-        EXPECT_NE(m.estilo, frame::EstiloError) << m.texto;
+        EXPECT_NE(m.estilo, shared::EstiloError) << m.texto;
     ASSERT_EQ(modelo.Materiales.Num, 3);
     EXPECT_EQ(modelo.Materiales.Mat[1].Tipo, 'H');
     EXPECT_FLOAT_EQ(modelo.Materiales.Mat[1].E, 3e6f);

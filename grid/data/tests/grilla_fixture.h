@@ -82,7 +82,7 @@ protected:
         m.AgregaHipotesis(2, {1.2, 1.6});
         Sin(m);
         dm->CopiaModelo();
-        frame::EstadoProyecto = 5;
+        shared::EstadoProyecto = 5;
     }
 
     // Checks, calculates every hypothesis and stores the results; the state ends at 10.
@@ -92,7 +92,7 @@ protected:
         gvx::CalculaTodas(*calculo, *dm, platform::progressBox());
         ASSERT_EQ(calculo->Error, 0);
         dm->GuardaResultados();
-        frame::EstadoProyecto = 10;
+        shared::EstadoProyecto = 10;
     }
 };
 

@@ -20,7 +20,7 @@ protected:
         if (calculo->Error != 0)
             throw std::runtime_error("calculation failed");
         dm->GuardaResultados();
-        frame::EstadoProyecto = 10;
+        shared::EstadoProyecto = 10;
     }
     std::array<std::string, 2> Textos() const override
     {

@@ -40,11 +40,11 @@ TEST_F(DatosGvx, OpeningCreatesEveryTableWithItsFieldsAndIndex)
     dm->AbreTablas();
     ASSERT_EQ(gvx::EsquemasGvx().size(), static_cast<std::size_t>(gvx::NumTablasGvx));
     for (const auto& e : gvx::EsquemasGvx()) {
-        if (e.clase != frame::ClaseTabla::Dbf)
+        if (e.clase != shared::ClaseTabla::Dbf)
             continue;
         const std::string tabla = dm->Nombres().Tabla(e);
         ASSERT_TRUE(fs::exists(platform::systemPath(tabla))) << e.componente;
-        const auto campos = frame::CamposDeArchivo(tabla);
+        const auto campos = shared::CamposDeArchivo(tabla);
         ASSERT_EQ(campos.size(), e.campos.size()) << e.componente;
         for (std::size_t i = 0; i < campos.size(); ++i) {
             EXPECT_EQ(campos[i].nombre, e.campos[i].nombre) << e.componente;
@@ -231,9 +231,9 @@ TEST_F(DatosGvx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
         EXPECT_EQ(f.path().filename(), "LOSA.GRW");
 
     Crea();
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     dm->AbreProyecto();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     gvx::TKantra& r = modelo();
     ASSERT_EQ(r.NumNodos, 4);
     ASSERT_EQ(r.NumBarras, 3);
@@ -262,11 +262,11 @@ TEST_F(DatosGvx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
 
     // The results read back are the stored ones: every stored record written again from the model
     // read back is the same record.
-    std::vector<frame::Fila> den2, sbn2, apor2;
-    gvx::FilasDen(r, [&](const frame::Fila& f) { den2.push_back(f); });
-    gvx::FilasSbn(r, [&](const frame::Fila& f) { sbn2.push_back(f); });
-    gvx::FilasApor(r, [&](const frame::Fila& f) { apor2.push_back(f); });
-    auto iguales = [](const std::vector<frame::Fila>& a, const std::vector<frame::Fila>& b) {
+    std::vector<shared::Fila> den2, sbn2, apor2;
+    gvx::FilasDen(r, [&](const shared::Fila& f) { den2.push_back(f); });
+    gvx::FilasSbn(r, [&](const shared::Fila& f) { sbn2.push_back(f); });
+    gvx::FilasApor(r, [&](const shared::Fila& f) { apor2.push_back(f); });
+    auto iguales = [](const std::vector<shared::Fila>& a, const std::vector<shared::Fila>& b) {
         ASSERT_EQ(a.size(), b.size());
         for (std::size_t i = 0; i < a.size(); ++i)
             for (std::size_t k = 0; k < a[i].Tamano(); ++k)
@@ -301,7 +301,7 @@ TEST_F(DatosGvx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
     // The project as this program's own archive gives it back.
     Crea();
     dm->AbreProyecto();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     const std::vector<std::string> nombres = dm->Nombres().NombresArchivados(gvx::EsquemasGvx());
     ASSERT_EQ(nombres.size(), 16u);
     const auto propias = testsupport::tablesIn(carpeta.path(), nombres);
@@ -311,7 +311,7 @@ TEST_F(DatosGvx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
     const fs::path grw = archivo("LOSA.GRW");
     ASSERT_EQ(testsupport::rewriteInOlderLayout("gvx", grw), "");
     auto largo = [&](const std::string& tabla, const std::string& campo) {
-        for (const frame::Campo& c : frame::CamposDeCabecera(testsupport::packedFile(grw, tabla)))
+        for (const shared::Campo& c : shared::CamposDeCabecera(testsupport::packedFile(grw, tabla)))
             if (c.nombre == campo)
                 return int(c.largo);
         return 0;
@@ -321,9 +321,9 @@ TEST_F(DatosGvx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
     EXPECT_EQ(largo("LOSA_DEN.DBF", "defx"), 12);
 
     Crea();
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(testsupport::tablesIn(carpeta.path(), nombres), propias);
     const gvx::TKantra& r = modelo();
     ASSERT_EQ(r.NumNodos, 4);
@@ -348,7 +348,7 @@ TEST_F(DatosGvx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
     EXPECT_EQ(largo("LOSA_BAR.DBF", "desj"), 5);
     Crea();
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     dm->CierraProyecto();
 }
 
@@ -359,21 +359,21 @@ TEST_F(DatosGvx, AnUncalculatedCloseKeepsTheLastCalculationForItsOwnTextOnly)
     // Closed below 10, the archive of the last calculated close stays, and opens while the text
     // on disk is the one it was calculated from.
     for (auto [cerrado, abierto] : {std::pair{20, 20}, {10, 10}, {5, 10}, {1, 10}}) {
-        frame::EstadoProyecto = cerrado;
+        shared::EstadoProyecto = cerrado;
         dm->CierraProyecto();
         EXPECT_TRUE(existe("LOSA.GRW")) << cerrado;
         EXPECT_FALSE(existe("LOSA_PRO.DBF")) << cerrado;
         Crea();
-        frame::EstadoProyecto = 7;
+        shared::EstadoProyecto = 7;
         dm->AbreProyecto();
-        EXPECT_EQ(frame::EstadoProyecto, abierto) << cerrado;
+        EXPECT_EQ(shared::EstadoProyecto, abierto) << cerrado;
         EXPECT_EQ(dm->Tabla(TablaGvx::NOD).NumRegistros(), 4) << cerrado;
     }
     dm->CierraProyecto();
     std::ofstream(archivo("LOSA.GVX"), std::ios::binary) << "otro texto\r\n";
     Crea();
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaGvx::NOD).NumRegistros(), 0);
     dm->CierraProyecto();
 }
@@ -475,7 +475,7 @@ TEST_F(DatosGvx, AGridLoadedOnlyOnItsBarsIsPackedToo)
     EXPECT_FALSE(existe("LOSA_PRO.DBF"));
     Crea();
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     dm->CierraProyecto();
 }
 

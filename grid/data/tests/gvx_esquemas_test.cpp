@@ -34,14 +34,14 @@ TEST(EsquemasGvx, BarsAsTheGridStoresAndShowsThem)
         {"desi", 'N', 5, "Nodo i", "", true, 2},
         {"desj", 'N', 5, "Nodo j", "", true, 3},
     };
-    const frame::EsquemaTabla& bar = gvx::EsquemaGvx(TablaGvx::BAR);
+    const shared::EsquemaTabla& bar = gvx::EsquemaGvx(TablaGvx::BAR);
     EXPECT_EQ(bar.componente, "TzBar");
     EXPECT_EQ(bar.sufijo, "BAR");
     EXPECT_TRUE(bar.archivada);
     EXPECT_TRUE(bar.indice.empty());
     ASSERT_EQ(bar.campos.size(), esperados.size());
     for (std::size_t k = 0; k < esperados.size(); ++k) {
-        const frame::Campo& c = bar.campos[k];
+        const shared::Campo& c = bar.campos[k];
         const Esperado& e = esperados[k];
         EXPECT_EQ(c.nombre, e.nombre) << k;
         EXPECT_EQ(c.tipo, e.tipo) << e.nombre;

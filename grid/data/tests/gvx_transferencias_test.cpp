@@ -9,7 +9,7 @@
 
 namespace {
 
-using frame::Fila;
+using shared::Fila;
 using gvx::TablaGvx;
 
 // A model of two nodes and one bar with result blocks for one hypothesis.
@@ -59,13 +59,13 @@ TEST_F(LecturaGrilla, RecordsOutsideTheModelAreRefused)
     gvx::LectorModelo lector(m);
     ASSERT_TRUE(lector.IniciaResultados());
     for (auto [hipo, barr] : {std::pair{0, 1}, {4, 1}, {1, 0}, {1, 2}})
-        EXPECT_THROW(lector.Sbn(sbn(hipo, barr, 7, {"mome"})), frame::TablasContradictorias) << hipo << " " << barr;
+        EXPECT_THROW(lector.Sbn(sbn(hipo, barr, 7, {"mome"})), shared::TablasContradictorias) << hipo << " " << barr;
     Fila den(gvx::EsquemaGvx(TablaGvx::DEN));
     den.Pon("hipo", 1).Pon("nodo", 3).Pon("defx", 1.0);
-    EXPECT_THROW(lector.Den(den), frame::TablasContradictorias);
+    EXPECT_THROW(lector.Den(den), shared::TablasContradictorias);
     Fila apor(gvx::EsquemaGvx(TablaGvx::APOR));
     apor.Pon("hipo", 5).Pon("apoy", 1).Pon("reax", 1.0);
-    EXPECT_THROW(lector.Apor(apor), frame::TablasContradictorias);
+    EXPECT_THROW(lector.Apor(apor), shared::TablasContradictorias);
     for (int s = 1; s <= 3; ++s) {
         EXPECT_EQ(m.ResBarra(s, 1).at(gvx::GrupoMomento, 1), 0) << s;
         EXPECT_EQ(m.Reacciones.RZ(s, 1), 0) << s;
@@ -87,7 +87,7 @@ TEST_F(LecturaGrilla, ARestrictionOnAnUnknownNodeIsRefused)
     EXPECT_EQ(m.ApoyoCod[1], 5);
     EXPECT_EQ(m.Resortes.KYZ[1], 250.0f);
     f.Pon("apoy", 2).Pon("desc", 77);
-    EXPECT_THROW(lector.Apoyo(f), frame::TablasContradictorias);
+    EXPECT_THROW(lector.Apoyo(f), shared::TablasContradictorias);
 }
 
 // The deflection and the two rotations of a support take the frame's X, Y and rotation fields.

@@ -23,7 +23,7 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 using gratest::De;
 using gvxgratest::Cerca;
@@ -36,9 +36,9 @@ class AnimaGrilla : public gvxgratest::Losa {
 protected:
     std::unique_ptr<gvx::TAnimaGvx> anima;
 
-    frame::InicioAnimacion Inicio(int hipotesis, bool conCargas) const
+    shared::InicioAnimacion Inicio(int hipotesis, bool conCargas) const
     {
-        frame::InicioAnimacion inicio = gratest::Inicio3D(hipotesis);
+        shared::InicioAnimacion inicio = gratest::Inicio3D(hipotesis);
         inicio.CargasNodo = inicio.CargasBarra = conCargas;
         return inicio;
     }
@@ -68,7 +68,7 @@ TEST_F(AnimaGrilla, TheFrameWindowIsTheImageOfEveryNodeAtFullAmplitude)
     }
     // Node 2 (4, 0) is free to deflect: it lowers the frame's bottom edge below the plan's image.
     ASSERT_LT(W(2), -1e-5);
-    const frame::TVistaGrafico& v = anima->Vista();
+    const shared::TVistaGrafico& v = anima->Vista();
     EXPECT_NEAR(v.XMin, xMin, 1e-5);
     EXPECT_NEAR(v.XMax, xMax, 1e-5);
     EXPECT_NEAR(v.YMin, yMin, 1e-5);
@@ -76,7 +76,7 @@ TEST_F(AnimaGrilla, TheFrameWindowIsTheImageOfEveryNodeAtFullAmplitude)
     EXPECT_LT(v.YMin, ImagenY(4, 0, 0) - 1e-4);
     // Without loads the frame starts at the top edge.
     EXPECT_EQ(v.Area.Arriba, 0);
-    EXPECT_EQ(v.Area.Abajo, 200 - frame::MargenY);
+    EXPECT_EQ(v.Area.Abajo, 200 - shared::MargenY);
 }
 
 TEST_F(AnimaGrilla, FactorZeroDrawsTheUndeflectedGridAndFullFactorItsStations)
@@ -101,14 +101,14 @@ TEST_F(AnimaGrilla, FactorZeroDrawsTheUndeflectedGridAndFullFactorItsStations)
 
 TEST_F(AnimaGrilla, APointOnTheDeflectedBarLiesBetweenTheStationsThatBracketIt)
 {
-    std::array<frame::Punto3D, 11> s;
+    std::array<shared::Punto3D, 11> s;
     for (int k = 0; k < 11; ++k)
         s[k] = {double(k), 2.0 * k, double(k * k)};
     struct Caso {
         double p, x, z;
     };
     for (const Caso& c : {Caso{35, 3.5, 12.5}, Caso{0, 0, 0}, Caso{100, 10, 100}, Caso{120, 10, 100}}) {
-        const frame::Punto3D q = gvx::TAnimaGvx::PuntoDeformado(s, c.p);
+        const shared::Punto3D q = gvx::TAnimaGvx::PuntoDeformado(s, c.p);
         EXPECT_DOUBLE_EQ(q.X, c.x) << c.p;
         EXPECT_DOUBLE_EQ(q.Y, 2 * c.x) << c.p;
         EXPECT_DOUBLE_EQ(q.Z, c.z) << c.p;
@@ -126,7 +126,7 @@ TEST_F(AnimaGrilla, LoadsRideOnTheDeflectedGridTheLaterDistributedLoadFirst)
     anima->DibujaCuadro(100, lienzo);
     std::vector<platform::TCanvasCall> rellenos;
     for (const auto& c : De(lienzo, TCanvasOp::Polygon))
-        if (c.Brush.Color == frame::ColorRelleno)
+        if (c.Brush.Color == shared::ColorRelleno)
             rellenos.push_back(c);
     ASSERT_EQ(rellenos.size(), 4u);
     // The last entry (1 t/m on bar 1) comes first; bar 1's own 2 t/m comes last, twice as tall.
@@ -139,7 +139,7 @@ TEST_F(AnimaGrilla, LoadsRideOnTheDeflectedGridTheLaterDistributedLoadFirst)
     bool fuerza = false;
     for (const auto& l : gratest::Lineas(lienzo))
         fuerza = fuerza
-            || (l.pen.Color == frame::ColorCargaNodo && Cerca({l.x1, l.y1}, Pixel(4, 3, 100 * W(3)))
+            || (l.pen.Color == shared::ColorCargaNodo && Cerca({l.x1, l.y1}, Pixel(4, 3, 100 * W(3)))
                 && Cerca({l.x2, l.y2}, Pixel(4, 3, 100 * W(3) + Sn)));
     EXPECT_TRUE(fuerza);
 }
@@ -152,7 +152,7 @@ protected:
     {
         gvxgratest::Losa::SetUp();
         platform::InstallQtTimerService();
-        frame::InicioAnimacion inicio = gratest::Inicio3D(1);
+        shared::InicioAnimacion inicio = gratest::Inicio3D(1);
         inicio.CargasNodo = true;
         dialogo = std::make_unique<gvx::TFAnima>(modelo(), *cargas, inicio);
         dialogo->show();
@@ -170,7 +170,7 @@ protected:
 TEST_F(DialogoAnimaGrilla, WritesTheFramesAsAnAviFileThatAnotherReaderPlays)
 {
     EXPECT_EQ(gvx::FAnima, dialogo.get());
-    EXPECT_EQ(platform::fromQString(dialogo->EArch->text()), frame::DirProyecto + "LOSA_H1.AVI");
+    EXPECT_EQ(platform::fromQString(dialogo->EArch->text()), shared::DirProyecto + "LOSA_H1.AVI");
     dialogo->SeNroC->setValue(12);
     dialogo->SeF->setValue(4);
     dialogo->BtGenera->click();
@@ -218,7 +218,7 @@ TEST_F(DialogoAnimaGrilla, AResizeOrASecondRequestDuringTheFramesLeavesThemWhole
 TEST_F(DialogoAnimaGrilla, AFileThatCannotBeWrittenIsToldAndAnOldOneIsNotPlayed)
 {
     // An old animation of that name lies in a folder of that name: it cannot be replaced.
-    const std::string malo = frame::DirProyecto + "VIEJA.AVI";
+    const std::string malo = shared::DirProyecto + "VIEJA.AVI";
     std::filesystem::create_directories(malo);
     mensajes.textos.clear();
     dialogo->EArch->setText(platform::toQString(malo));

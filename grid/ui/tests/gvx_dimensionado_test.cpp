@@ -35,12 +35,12 @@
 
 namespace {
 
-using frame::Fila;
+using shared::Fila;
 using gvx::TablaGvx;
 using testsupport::Fotografia;
 using testsupport::TextoCelda;
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 std::string T(const QString& s) { return platform::fromQString(s); }
 
@@ -52,10 +52,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Calcula());
         TeclaPrincipal(Qt::Key_F12);
         ASSERT_NE(gvx::FDimH, nullptr) << Ultimo();
-        ASSERT_EQ(frame::EstadoProyecto, 20);
+        ASSERT_EQ(shared::EstadoProyecto, 20);
     }
 
-    frame::TablaTrabajo& Tabla(TablaGvx t) const { return programa->Datos().Tabla(t); }
+    shared::TablaTrabajo& Tabla(TablaGvx t) const { return programa->Datos().Tabla(t); }
     std::vector<Fila> Registros(TablaGvx t) const { return datatest::Filas(Tabla(t)); }
     void ExpectIguales(const std::vector<Fila>& antes, const std::vector<Fila>& despues) const
     {
@@ -105,7 +105,7 @@ TEST_F(GvxHormigon, F12DesignsEveryBarAsABeamAtItsNodesWithoutAxialForce)
     const gvx::TKantra& modelo = *m.Calculo->Modelo;
     for (int b = 1; b <= 7; ++b) {
         for (int s = 1; s <= 11; ++s) {
-            const frame::TEnvolventeEstacion& e = w.Dimensiona.Envolvente(b, s);
+            const shared::TEnvolventeEstacion& e = w.Dimensiona.Envolvente(b, s);
             EXPECT_EQ(e.NSup, 0.0);
             EXPECT_EQ(e.NInf, 0.0);
             EXPECT_EQ(e.NCorte, 0.0);
@@ -125,7 +125,7 @@ TEST_F(GvxHormigon, F12DesignsEveryBarAsABeamAtItsNodesWithoutAxialForce)
     for (int c = 1; c <= 11; ++c) {
         EXPECT_EQ(TextoCelda(w.SGSup, 2, c), "0.00") << c;
         EXPECT_EQ(TextoCelda(w.SgInf, 1, c), "0.00") << c;
-        EXPECT_EQ(TextoCelda(w.SGSup, 1, c), frame::FormatoDosDecimales(w.Dimensiona.Envolvente(1, c).MSup)) << c;
+        EXPECT_EQ(TextoCelda(w.SGSup, 1, c), shared::FormatoDosDecimales(w.Dimensiona.Envolvente(1, c).MSup)) << c;
     }
 
     // A bar picked in the drawing: bar 5 lies along X, 4 m long.
@@ -143,10 +143,10 @@ TEST_F(GvxHormigon, F12DesignsEveryBarAsABeamAtItsNodesWithoutAxialForce)
 TEST_F(GvxHormigon, AColumnMadeByHandStaysAColumnWhenDesignedAgain)
 {
     Muestra();
-    ASSERT_EQ(frame::EstadoProyecto, 0);
+    ASSERT_EQ(shared::EstadoProyecto, 0);
     TeclaPrincipal(Qt::Key_F12);
     ASSERT_NE(gvx::FDimH, nullptr) << Ultimo();
-    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(shared::EstadoProyecto, 20);
     gvx::TFDimH& w = *gvx::FDimH;
     Ve(2);
     const double tramoViga = Actual().Num("ft");
@@ -167,8 +167,8 @@ TEST_F(GvxHormigon, AColumnMadeByHandStaysAColumnWhenDesignedAgain)
 
     // "&Predimensionar" in the dimensions dialog: a new section, the class kept.
     w.PideDimensiones = [] {
-        frame::FDimG->BtPredimensionarClick();
-        return frame::FDimG->result() == QDialog::Accepted;
+        shared::FDimG->BtPredimensionarClick();
+        return shared::FDimG->result() == QDialog::Accepted;
     };
     w.BtDimClick();
     const Fila f = Actual();
@@ -194,7 +194,7 @@ TEST_F(GvxHormigon, TheDetailWindowAndTheSchedulesWithTheDetailingExportOpen)
 
     std::string titulo, barra, momento, normal;
     std::vector<std::string> cortadas{"not shown"};
-    prueba::RespondeModal<frame::TFDimS>([&](frame::TFDimS* d) {
+    prueba::RespondeModal<shared::TFDimS>([&](shared::TFDimS* d) {
         titulo = T(d->windowTitle());
         barra = T(d->Edit5->text());
         momento = T(d->Label84->text());
@@ -207,15 +207,15 @@ TEST_F(GvxHormigon, TheDetailWindowAndTheSchedulesWithTheDetailingExportOpen)
     EXPECT_EQ(titulo, "Detalle de Armaduras");
     EXPECT_EQ(cortadas, std::vector<std::string>{});
     EXPECT_EQ(barra, "1");
-    EXPECT_EQ(momento, frame::FormatoDosDecimales(w.Dimensiona.Envolvente(1, 6).MSup));
+    EXPECT_EQ(momento, shared::FormatoDosDecimales(w.Dimensiona.Envolvente(1, 6).MSup));
     EXPECT_EQ(normal, "0.00");
 
     std::string planillas, pie;
     bool generados = false;
-    prueba::RespondeModal<frame::TFPvc>([&](frame::TFPvc* p) {
+    prueba::RespondeModal<shared::TFPvc>([&](shared::TFPvc* p) {
         planillas = T(p->windowTitle());
         pie = T(p->DBEdit2->text());
-        prueba::RespondeModal<frame::TFRuv>([&](frame::TFRuv* r) {
+        prueba::RespondeModal<shared::TFRuv>([&](shared::TFRuv* r) {
             r->CambiaCarpeta(dir.str());
             r->Edit1->setText("LOSA");
             generados = r->GeneraArchivos();
@@ -245,18 +245,18 @@ TEST_F(GvxHormigon, ClosingAndReopeningLoadsTheDesignWithoutBuildingItAgain)
     Dimensiona();
     gvx::TFMain& m = Principal();
     Ve(3);
-    frame::EnActual(Tabla(TablaGvx::DIMH), [](Fila& f) { f.Pon("vico", "C"); });
+    shared::EnActual(Tabla(TablaGvx::DIMH), [](Fila& f) { f.Pon("vico", "C"); });
     const std::vector<Fila> antes = Registros(TablaGvx::DIMH);
 
     TeclaPrincipal(Qt::Key_F12);
     EXPECT_EQ(gvx::FDimH, nullptr);
     EXPECT_FALSE(m.DiHor->isChecked());
-    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(shared::EstadoProyecto, 20);
 
     TeclaPrincipal(Qt::Key_F12);
     ASSERT_NE(gvx::FDimH, nullptr) << Ultimo();
     EXPECT_TRUE(m.DiHor->isChecked());
-    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(shared::EstadoProyecto, 20);
     ExpectIguales(antes, Registros(TablaGvx::DIMH));
     EXPECT_GE(gvx::FDimH->Dimensiona.Envolvente(3, 6).HipInf, 1);
 
@@ -264,7 +264,7 @@ TEST_F(GvxHormigon, ClosingAndReopeningLoadsTheDesignWithoutBuildingItAgain)
     ASSERT_EQ(gvx::FDimH, nullptr);
     Inicia({});
     Muestra();
-    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(shared::EstadoProyecto, 20);
     EXPECT_EQ(Paneles()[1], "Dimensionado en Hormig\xF3n");
     TeclaPrincipal(Qt::Key_F12);
     ASSERT_NE(gvx::FDimH, nullptr) << Ultimo();
@@ -280,20 +280,20 @@ TEST_F(GvxHormigon, NothingWhileBusyAndAMessageWithoutConcreteBars)
     Muestra();
     gvx::TFMain& m = Principal();
     {
-        frame::TomaOcupado ocupado(m.Ocupado);
+        shared::TomaOcupado ocupado(m.Ocupado);
         m.DiHor->trigger();
     }
     EXPECT_EQ(gvx::FDimH, nullptr);
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_FALSE(m.DiHor->isChecked());
 
-    QString texto = frame::FEdt->RTexto->toPlainText();
+    QString texto = shared::FEdt->RTexto->toPlainText();
     ASSERT_EQ(texto.count(QStringLiteral("    H    ")), 1);
-    frame::FEdt->RTexto->setPlainText(texto.replace(QStringLiteral("    H    "), QStringLiteral("    A    ")));
+    shared::FEdt->RTexto->setPlainText(texto.replace(QStringLiteral("    H    "), QStringLiteral("    A    ")));
     TeclaPrincipal(Qt::Key_F12);
     EXPECT_EQ(gvx::FDimH, nullptr);
     EXPECT_FALSE(m.DiHor->isChecked());
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(mensajes.Textos(), std::vector<std::string>{"No Hay Barras definidas como Hormig\xF3n"});
     EXPECT_TRUE(Registros(TablaGvx::DIMH).empty());
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 using EjemploGvx = prueba::ProgramaEn<prueba::PruebaGvx>;
 
@@ -21,11 +21,11 @@ TEST_F(EjemploGvx, TheSlabIsDesignedInConcreteAndEveryBarIsVerified)
     Calcula();
     TeclaPrincipal(Qt::Key_F12);
     ASSERT_NE(gvx::FDimH, nullptr) << Ultimo();
-    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(shared::EstadoProyecto, 20);
     EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
-    const std::vector<frame::Fila> dimh = datatest::Filas(programa->Datos().Tabla(gvx::TablaGvx::DIMH));
+    const std::vector<shared::Fila> dimh = datatest::Filas(programa->Datos().Tabla(gvx::TablaGvx::DIMH));
     ASSERT_EQ(dimh.size(), 7u);
-    for (const frame::Fila& f : dimh) {
+    for (const shared::Fila& f : dimh) {
         const int barra = f.Ent("desc");
         EXPECT_EQ(f.Ent("veri"), 1) << barra;
         // Reinforcing bars were chosen for it.

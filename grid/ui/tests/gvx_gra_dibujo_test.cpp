@@ -37,7 +37,7 @@ TEST_F(DibujoGrilla, TheThreeDViewShowsTheImageOfThePlanAndJudgesAChangeOnThePla
     Vista(true);
     // Plan extents x 0..4, y 0..3: x from the image of (0, 0) to that of (4, 3), y from the image
     // of (4, 0) to that of (0, 3).
-    const frame::TVistaGrafico& v = dibujo->Vista;
+    const shared::TVistaGrafico& v = dibujo->Vista;
     EXPECT_NEAR(v.XMin, 0, 1e-9);
     EXPECT_NEAR(v.XMax, 7 * C2, 1e-6);
     EXPECT_NEAR(v.YMin, 4 * C1 * C4, 1e-6);
@@ -74,7 +74,7 @@ TEST_F(DibujoGrilla, SupportsAreWireFiguresAMeanBarLengthShareWide)
     for (bool tresD : {false, true}) {
         Vista(tresD);
         Pinta();
-        const auto trazos = Trazos(frame::ColorApoyo);
+        const auto trazos = Trazos(shared::ColorApoyo);
         ASSERT_EQ(trazos.size(), 5u) << tresD; // two triangles and a square at 1 and 12000, one at 30
         auto abajo = [&](double x, double y, double dx, double v) {
             return tresD ? Pixel(x + dx, y, v) : Pixel(x + dx, y + v, 0);
@@ -98,26 +98,26 @@ TEST_F(DibujoGrilla, SpringsAreAZigzagOrTheRestraintFigureCrossed)
     lienzo.Calls.clear();
     const double D = 0.3 * LargoMedio;
     dibujo->DibujaResortes(4, 0, 0, 5000, 0, 0);
-    auto trazos = Trazos(frame::ColorApoyo);
+    auto trazos = Trazos(shared::ColorApoyo);
     ASSERT_EQ(trazos.size(), 1u);
     EXPECT_TRUE(Cerca(trazos[0], {Pixel(4, 0, 0), Pixel(4 + D / 3, 0, -D / 5), Pixel(4 - D / 3, 0, -2 * D / 5),
                                   Pixel(4 + D / 3, 0, -3 * D / 5), Pixel(4 - D / 3, 0, -4 * D / 5)}));
     // Both rotational springs: the square with its two diagonals.
     lienzo.Calls.clear();
     dibujo->DibujaResortes(4, 0, 0, 0, 10, 10);
-    trazos = Trazos(frame::ColorApoyo);
+    trazos = Trazos(shared::ColorApoyo);
     ASSERT_EQ(trazos.size(), 3u);
     EXPECT_TRUE(Cerca(trazos[1], {Pixel(4 - D / 6, 0, -D / 6), Pixel(4 + D / 6, 0, D / 6)}));
     // Only the XZ spring: the rectangle of the XZ restraint, taller than wide.
     lienzo.Calls.clear();
     dibujo->DibujaResortes(4, 0, 0, 0, 0, 10);
-    trazos = Trazos(frame::ColorApoyo);
+    trazos = Trazos(shared::ColorApoyo);
     ASSERT_EQ(trazos.size(), 3u);
     EXPECT_TRUE(Cerca(trazos[0][2], Pixel(4 + D / 6, 0, D / 3)));
     // A negative constant draws nothing.
     lienzo.Calls.clear();
     dibujo->DibujaResortes(4, 0, 0, -5, -1, -1);
-    EXPECT_TRUE(Trazos(frame::ColorApoyo).empty());
+    EXPECT_TRUE(Trazos(shared::ColorApoyo).empty());
 }
 
 TEST_F(DibujoGrilla, LoadsThatAllActDownwardsAreScaledByTheirLargestMagnitude)
@@ -133,10 +133,10 @@ TEST_F(DibujoGrilla, LoadsThatAllActDownwardsAreScaledByTheirLargestMagnitude)
     dibujo->Opciones.CargasB = true;
     Pinta();
     const double t = 5 * 1.6 * dibujo->EscalaCargaBarra;
-    EXPECT_TRUE(HayLinea(Pixel(4, 1.5, 0), Pixel(4, 1.5, t), frame::ColorCargaBarra));
+    EXPECT_TRUE(HayLinea(Pixel(4, 1.5, 0), Pixel(4, 1.5, t), shared::ColorCargaBarra));
     bool punta = false;
     for (const auto& c : De(lienzo, TCanvasOp::Polygon))
-        if (c.Brush.Color == frame::ColorCargaBarra && Cerca(c.Points[0], Pixel(4, 1.5, 0)))
+        if (c.Brush.Color == shared::ColorCargaBarra && Cerca(c.Points[0], Pixel(4, 1.5, 0)))
             punta = c.Points[1].Y < c.Points[0].Y && c.Points[2].Y < c.Points[0].Y;
     EXPECT_TRUE(punta);
     // In the plan the same load is local: across bar 2, towards -x.
@@ -144,7 +144,7 @@ TEST_F(DibujoGrilla, LoadsThatAllActDownwardsAreScaledByTheirLargestMagnitude)
     dibujo->Hipotesis = 2;
     dibujo->Opciones.CargasB = true;
     Pinta();
-    EXPECT_TRUE(HayLinea(Pixel(4, 1.5, 0), Pixel(4 - t, 1.5, 0), frame::ColorCargaBarra));
+    EXPECT_TRUE(HayLinea(Pixel(4, 1.5, 0), Pixel(4 - t, 1.5, 0), shared::ColorCargaBarra));
 }
 
 TEST_F(DibujoGrilla, NodeLoadsOfTheHypothesisWithTheirFactors)
@@ -155,15 +155,15 @@ TEST_F(DibujoGrilla, NodeLoadsOfTheHypothesisWithTheirFactors)
     dibujo->Opciones.CargasN = true;
     Pinta();
     const double Sn = dibujo->EscalaCargaNodo;
-    EXPECT_TRUE(HayLinea(Pixel(4, 3, 0), Pixel(4, 3, Sn), frame::ColorCargaNodo));
+    EXPECT_TRUE(HayLinea(Pixel(4, 3, 0), Pixel(4, 3, Sn), shared::ColorCargaNodo));
     const double q = 0.25 * Sn / 4;
-    const auto bucles = Trazos(frame::ColorCargaNodo);
+    const auto bucles = Trazos(shared::ColorCargaNodo);
     ASSERT_EQ(bucles.size(), 1u);
     EXPECT_TRUE(Cerca(bucles[0], {Pixel(4 - q, 3, 0), Pixel(4 - q, 3, -q), Pixel(4 + q, 3, -q), Pixel(4 + q, 3, q),
                                   Pixel(4, 3, q)}));
     // Node 2's loads belong to load state 2, which hypothesis 1 leaves out.
     for (const auto& l : Lineas(lienzo))
-        EXPECT_FALSE(l.pen.Color == frame::ColorCargaNodo && Cerca({l.x1, l.y1}, Pixel(4, 0, 0)));
+        EXPECT_FALSE(l.pen.Color == shared::ColorCargaNodo && Cerca({l.x1, l.y1}, Pixel(4, 0, 0)));
 }
 
 TEST_F(DibujoGrilla, AMomentOfFourTonneMetresAtAQuarterScaleLoopsHalfAMetre)
@@ -174,7 +174,7 @@ TEST_F(DibujoGrilla, AMomentOfFourTonneMetresAtAQuarterScaleLoopsHalfAMetre)
         dibujo->EscalaCargaNodo = 0.25;
         dibujo->CargaNodoEn(2, 1, 0, 0, 4, 0, 1);
         if (tresD) {
-            const auto bucles = Trazos(frame::ColorCargaNodo);
+            const auto bucles = Trazos(shared::ColorCargaNodo);
             ASSERT_EQ(bucles.size(), 1u);
             EXPECT_TRUE(Cerca(bucles[0], {Pixel(2, 0.75, 0), Pixel(2, 0.75, -0.25), Pixel(2, 1.25, -0.25),
                                           Pixel(2, 1.25, 0.25), Pixel(2, 1, 0.25)}));
@@ -194,7 +194,7 @@ TEST_F(DibujoGrilla, ABarMomentWithAnAngleLoopsAlongTheBar)
     dibujo->EscalaCargaBarra = 0.6;
     const double t = std::numbers::pi / 4, s = std::sqrt(0.5);
     dibujo->CargaMomentoEn({1, 1, 0}, 2, 1, 1.0, t); // m = 2 x 0.6 / 6 = 0.2
-    const auto bucles = Trazos(frame::ColorCargaBarra);
+    const auto bucles = Trazos(shared::ColorCargaBarra);
     ASSERT_EQ(bucles.size(), 1u);
     EXPECT_TRUE(Cerca(bucles[0], {Pixel(1 - 0.2 * s, 1 - 0.2 * s, 0), Pixel(1 - 0.2 * s, 1 - 0.2 * s, -0.2),
                                   Pixel(1 + 0.2 * s, 1 + 0.2 * s, -0.2), Pixel(1 + 0.2 * s, 1 + 0.2 * s, 0.2),
@@ -211,7 +211,7 @@ TEST_F(DibujoGrilla, SectionBoxesAreTheSquareOfTheFlexuralInertia)
     const double c = 0.330975 / 2;
     std::vector<std::vector<TPoint>> caras;
     for (const auto& p : De(lienzo, TCanvasOp::Polygon))
-        if (p.Brush.Color == frame::ColorSeccion1)
+        if (p.Brush.Color == shared::ColorSeccion1)
             caras.push_back(p.Points);
     ASSERT_EQ(caras.size(), 9u); // three faces of three bars
     EXPECT_TRUE(Cerca(caras[0], {Pixel(0, c, 0), Pixel(4, c, 0), Pixel(4, -c, 0), Pixel(0, -c, 0)}));
@@ -228,7 +228,7 @@ TEST_F(DibujoGrilla, SectionBoxesAreTheSquareOfTheFlexuralInertia)
     ASSERT_EQ(bandas.size(), 3u);
     EXPECT_TRUE(
         Cerca(bandas[0].Points, {Pixel(0, 0.25, 0), Pixel(4, 0.25, 0), Pixel(4, -0.25, 0), Pixel(0, -0.25, 0)}));
-    EXPECT_EQ(bandas[2].Brush.Color, frame::ColorSeccion2);
+    EXPECT_EQ(bandas[2].Brush.Color, shared::ColorSeccion2);
     EXPECT_TRUE(Cerca(bandas[2].Points[0], Pixel(4, 3 - 0.05, 0)));
 }
 
@@ -251,7 +251,7 @@ TEST_F(DibujoGrilla, DiagramOrdinatesHangBelowTheBarInThreeDAndLieAcrossItInTheP
         Pinta();
         EXPECT_DOUBLE_EQ(dibujo->FactorMomento, factor);
         const TPoint punta = tresD ? Pixel(4, 0.9, -v) : Pixel(4 + v, 0.9, 0); // (sin, -cos) of 90 degrees
-        EXPECT_TRUE(HayLinea(Pixel(4, 0.9, 0), punta, frame::ColorMomento)) << tresD;
+        EXPECT_TRUE(HayLinea(Pixel(4, 0.9, 0), punta, shared::ColorMomento)) << tresD;
     }
 }
 
@@ -265,9 +265,9 @@ TEST_F(DibujoGrilla, TheEnvelopeDrawsTwoTorsionCurvesAndNoDeflection)
     Pinta();
     int curvas = 0;
     for (const auto& l : Lineas(lienzo))
-        curvas += l.pen.Color == frame::ColorNormal;
+        curvas += l.pen.Color == shared::ColorNormal;
     EXPECT_EQ(curvas, 2 * 3 * 21); // two curves of 11 ordinates and 10 chords on each of 3 bars
-    EXPECT_TRUE(De(lienzo, TCanvasOp::Polyline).size() == Trazos(frame::ColorApoyo).size());
+    EXPECT_TRUE(De(lienzo, TCanvasOp::Polyline).size() == Trazos(shared::ColorApoyo).size());
 }
 
 TEST_F(DibujoGrilla, TheDeflectedShapeRisesByTheStationDeflectionsTimesTheAmplification)
@@ -277,11 +277,11 @@ TEST_F(DibujoGrilla, TheDeflectedShapeRisesByTheStationDeflectionsTimesTheAmplif
         Vista(tresD);
         dibujo->Opciones.Deformada = true;
         Pinta();
-        const auto lineas = Trazos(frame::ColorDeformada);
+        const auto lineas = Trazos(shared::ColorDeformada);
         ASSERT_EQ(lineas.size(), 3u);
         std::vector<TPoint> esperado;
         for (int k = 1; k <= 11; ++k) {
-            const double x = 0.4 * (k - 1), g = frame::EscalaE * r.at(gvx::GrupoFlecha, k);
+            const double x = 0.4 * (k - 1), g = shared::EscalaE * r.at(gvx::GrupoFlecha, k);
             esperado.push_back(tresD ? Pixel(x, 0, g) : Pixel(x, g, 0));
         }
         EXPECT_TRUE(Cerca(lineas[0], esperado)) << tresD;
@@ -337,8 +337,8 @@ TEST_F(DibujoGrilla, TheValuePanelShowsTorsionAndTheGridsReactions)
     EXPECT_EQ(p->Ll, "4.00m");
     EXPECT_EQ(p->LDi + p->LDm + p->LDj, "TiTmTj");
     EXPECT_EQ(p->lu1, "tm");
-    EXPECT_EQ(p->Li1, frame::FormatoDosDecimales(ti));
-    EXPECT_EQ(p->Lj1, frame::FormatoDosDecimales(tj));
+    EXPECT_EQ(p->Li1, shared::FormatoDosDecimales(ti));
+    EXPECT_EQ(p->Lj1, shared::FormatoDosDecimales(tj));
     EXPECT_TRUE(p->Horizontal);
     // A support without a diagram on: Rz, Myz, Mxz of its restriction (node 30 is the third).
     dibujo->Opciones.Normal = false;
@@ -347,12 +347,12 @@ TEST_F(DibujoGrilla, TheValuePanelShowsTorsionAndTheGridsReactions)
     ASSERT_TRUE(p);
     EXPECT_EQ(p->Lb, "N 30");
     EXPECT_EQ(p->LDi + "|" + p->LDm + "|" + p->LDj, "Rz[t]|Myz[t]|Mxz[tm]");
-    EXPECT_EQ(p->Li1, frame::FormatoDosDecimales(modelo().Reacciones.RZ(1, 3)));
+    EXPECT_EQ(p->Li1, shared::FormatoDosDecimales(modelo().Reacciones.RZ(1, 3)));
 }
 
 TEST_F(DibujoGrilla, TheViewPointDialogGetsTheModelsBox)
 {
-    const frame::CajaVistaPrevia caja = dibujo->CajaVista3D();
+    const shared::CajaVistaPrevia caja = dibujo->CajaVista3D();
     EXPECT_DOUBLE_EQ(caja.X, 4);
     EXPECT_DOUBLE_EQ(caja.Y, 3);
     EXPECT_DOUBLE_EQ(caja.Z, 3.5 / 4);

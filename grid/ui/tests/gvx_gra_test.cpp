@@ -26,9 +26,9 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
-using VentanaGrilla = gratest::VentanaPrueba<gvxgratest::Losa, gvx::TFGra, &frame::kGvx>;
+using VentanaGrilla = gratest::VentanaPrueba<gvxgratest::Losa, gvx::TFGra, &shared::kGvx>;
 
 TEST_F(VentanaGrilla, OffersTheGridsActionsAndShowsItIn3D)
 {
@@ -90,9 +90,9 @@ TEST_F(VentanaGrilla, TheViewPointDialogStartsFromTheViewAndItsValuesStayHowever
 {
     ventana->AcZoomMas->trigger();
     bool visto = false;
-    ventana->MuestraVal3D = [&](frame::TFVal3D& d) {
+    ventana->MuestraVal3D = [&](shared::TFVal3D& d) {
         visto = true;
-        EXPECT_EQ(frame::FVal3D, &d);
+        EXPECT_EQ(shared::FVal3D, &d);
         EXPECT_EQ(d.windowTitle(), "Punto de Vista 3D");
         EXPECT_EQ(d.SeXd->value(), 250);
         EXPECT_EQ(d.SeYd->value(), 250);
@@ -105,7 +105,7 @@ TEST_F(VentanaGrilla, TheViewPointDialogStartsFromTheViewAndItsValuesStayHowever
     // Opened in the plan view: the plan stays, at zoom 1; the new view point waits for "3D".
     ventana->AcVal3D->trigger();
     EXPECT_TRUE(visto);
-    EXPECT_EQ(frame::FVal3D, nullptr);
+    EXPECT_EQ(shared::FVal3D, nullptr);
     EXPECT_FLOAT_EQ(ventana->Dibujo.Vista.Zoom, 1.0f);
     EXPECT_FALSE(ventana->Dibujo.Opciones.TresD);
     EXPECT_DOUBLE_EQ(ventana->Dibujo.PuntoDeVista.X, 0);
@@ -146,7 +146,7 @@ TEST_F(VentanaGrilla, TheAnimationNeedsTheDeflectionInThreeD)
     ventana->AcAnima->trigger();
     ASSERT_EQ(animaciones.size(), 1u);
     EXPECT_EQ(animaciones[0].Hipotesis, 1);
-    EXPECT_EQ(animaciones[0].Amplitud, frame::EscalaE);
+    EXPECT_EQ(animaciones[0].Amplitud, shared::EscalaE);
     EXPECT_NEAR(animaciones[0].Vista3D.c1, gvxgratest::C1, 1e-6);
     EXPECT_NEAR(animaciones[0].Vista3D.c4, gvxgratest::C4, 1e-6);
 }
@@ -169,7 +169,7 @@ TEST_F(VentanaGrilla, WithoutALinkTheAnimationOpensTheGridsDialog)
 
 TEST(VistaPunto3D, PresetsAndTheRuleThatKeepsTheViewOffTheVertical)
 {
-    frame::TFVal3D d;
+    shared::TFVal3D d;
     d.Button4Click();
     EXPECT_EQ(d.Punto().X, 250);
     EXPECT_EQ(d.Punto().Y, 0);
@@ -191,20 +191,20 @@ TEST(VistaPunto3D, ThePreviewOfAnElevationOnXZ)
 {
     // "Plano XZ" over a model of 20 m x 10 m: horizontal range 0..20, vertical 0..3.75; the width
     // rules: 165 / 20 = 8.25 px per m, offsets 0 and -61.
-    frame::CajaVistaPrevia caja;
+    shared::CajaVistaPrevia caja;
     caja.X = 20;
     caja.Y = 10;
     caja.Z = 3.75;
     caja.AltoTapa = 3.75 / 2;
-    frame::Proyeccion3D p;
+    shared::Proyeccion3D p;
     p.FijaVista3D({0, 250, 0});
-    const auto e = frame::EncuadraVistaPrevia(p, caja, 165, 153);
+    const auto e = shared::EncuadraVistaPrevia(p, caja, 165, 153);
     ASSERT_TRUE(e);
     EXPECT_DOUBLE_EQ(e->Escala, 8.25);
     EXPECT_EQ(e->OffsetX, 0);
     EXPECT_EQ(e->OffsetY, -61);
     platform::TRecordingCanvas c;
-    frame::DibujaVistaPrevia(c, 165, 153, {0, 250, 0}, caja);
+    shared::DibujaVistaPrevia(c, 165, 153, {0, 250, 0}, caja);
     const auto lineas = gratest::Lineas(c);
     ASSERT_EQ(lineas.size(), 3u + 12u);
     EXPECT_EQ((std::array{lineas[0].x1, lineas[0].y1, lineas[0].x2, lineas[0].y2}), (std::array{0, 92, 165, 92}));
@@ -215,7 +215,7 @@ TEST(VistaPunto3D, ThePreviewOfAnElevationOnXZ)
     EXPECT_EQ((std::array{letras[2].Args[0], letras[2].Args[1]}), (std::array{0, 61}));
     // A model with no extent has no preview but its background.
     platform::TRecordingCanvas vacio;
-    frame::DibujaVistaPrevia(vacio, 165, 153, {250, 250, 150}, frame::CajaVistaPrevia{});
+    shared::DibujaVistaPrevia(vacio, 165, 153, {250, 250, 150}, shared::CajaVistaPrevia{});
     EXPECT_EQ(vacio.Calls.size(), 1u);
 }
 

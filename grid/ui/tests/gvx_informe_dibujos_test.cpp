@@ -14,8 +14,8 @@
 
 namespace {
 
-using frame::ComandoPreview;
-using frame::TRegPreview;
+using shared::ComandoPreview;
+using shared::TRegPreview;
 using gvxinformetest::InformeGrilla;
 using informetest::Entre;
 using informetest::HayLinea;
@@ -28,7 +28,7 @@ TEST_F(DibujosGrilla, TheDeflectedShapeMovesEveryPointAcrossThePageByItsDeflecti
 {
     Calculado();
     const gvx::TKantra& m = modelo();
-    frame::OpcionesImpresion o = Solo({3});
+    shared::OpcionesImpresion o = Solo({3});
     o.FDE = 200;
     const auto r = Entre(Documento(o), "Desplazamientos Hip\xF3tesis 1", "Escala 1:");
     ASSERT_FALSE(r.empty());
@@ -65,10 +65,10 @@ TEST_F(DibujosGrilla, SmallDeformedShapeAndDiagramHeightsAreKeptAndDrawnWithoutF
     // A deformed shape of 4 lines and diagrams of 3 keep their heights, which leave their blocks
     // (4 and 3 lines below the title) no room: each is drawn into a block of 1 mm, at a finite scale.
     Calculado();
-    frame::Fila f = frame::RegistroOpciones(imp(), frame::kInformeGvx);
+    shared::Fila f = shared::RegistroOpciones(imp(), shared::kInformeGvx);
     f.Pon("d1l", 5).Pon("d2l", 2).Pon("d3l", 4).Pon("d4l", 3).Pon("dev", false);
-    frame::GuardaOpciones(imp(), f);
-    const frame::OpcionesImpresion o = Opciones();
+    shared::GuardaOpciones(imp(), f);
+    const shared::OpcionesImpresion o = Opciones();
     EXPECT_EQ(o.D1.Lineas, 0);
     EXPECT_EQ(o.D2.Lineas, 0);
     EXPECT_EQ(o.D3.Lineas, 4);
@@ -98,7 +98,7 @@ TEST_F(DibujosGrilla, SmallDeformedShapeAndDiagramHeightsAreKeptAndDrawnWithoutF
 TEST_F(DibujosGrilla, DiagramTitlesNameTheGridsForces)
 {
     Calculado();
-    frame::OpcionesImpresion o = Solo({4});
+    shared::OpcionesImpresion o = Solo({4});
     o.DEV = false;
     o.DCO = false;
     std::vector<std::string> titulos;
@@ -107,8 +107,8 @@ TEST_F(DibujosGrilla, DiagramTitlesNameTheGridsForces)
             && (x.text.find("Hip\xF3tesis") != std::string::npos || x.text.find("Envolvente") != std::string::npos
                 || x.text.rfind("Factor  :", 0) == 0))
             titulos.push_back(x.text);
-    const std::string m = frame::FormatoReal("6.2", informe->FactorMomento);
-    const std::string t = frame::FormatoReal("6.2", informe->FactorNormal);
+    const std::string m = shared::FormatoReal("6.2", informe->FactorMomento);
+    const std::string t = shared::FormatoReal("6.2", informe->FactorNormal);
     const std::vector<std::string> esperados = {
         "Momento Flexi\xF3n Hip\xF3tesis 1", "Factor  :" + m + " tm por m",
         "Momento Torsi\xF3n Hip\xF3tesis 1", "Factor  :" + t + " tm por m",

@@ -19,7 +19,7 @@ using informetest::Volcado;
 
 class HojaGrilla : public InformeGrilla {
 protected:
-    std::vector<std::string> Exporta(const frame::OpcionesImpresion& o, const std::string& nombre)
+    std::vector<std::string> Exporta(const shared::OpcionesImpresion& o, const std::string& nombre)
     {
         informe->ExportaWk1(o, carpeta.str() + "/" + nombre);
         return informetest::Csv(carpeta.path(), nombre);
@@ -39,13 +39,13 @@ TEST_F(HojaGrilla, TheSheetHoldsTheGridsTablesWithTheirUnits)
 {
     Calculado();
     // A torsion moment of 4 tm on bar 1 in state 2 (times 1.6 in hypothesis 2).
-    frame::Fila carga(dm->Tabla(TablaGvx::CAR).Esquema());
+    shared::Fila carga(dm->Tabla(TablaGvx::CAR).Esquema());
     carga.Pon("carg", 71).Pon("tipo", 4).Pon("long", 1.0).Pon("lon1", 25.0).Pon("vqu1", 4.0).Pon("angu", -1.0);
     dm->Tabla(TablaGvx::CAR).Agrega(carga);
     gvx::TKantra& m = modelo();
     m.CargasBarra.Num++;
     m.CargasBarra.Item[m.CargasBarra.Num] = {1, 2, 71};
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.U5.L = 100;
     const auto filas = Exporta(o, "LOSA");
     ASSERT_GT(filas.size(), 100u) << "the spreadsheet program did not convert the sheet";
@@ -171,10 +171,10 @@ TEST_F(HojaGrilla, ASheetLongerThanTheFormatHoldsIsRefusedWithoutAFile)
         m.AgregaBarra(b, b, b + 1, 0, 0);
     Sin(m);
     ASSERT_TRUE(m.ReservaResultados());
-    frame::EstadoProyecto = 10;
+    shared::EstadoProyecto = 10;
     Informe();
     // Three tables of four rows for each of the 700 bars: past the 8192 rows of the format.
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.IM2 = false;
     mensajes.textos.clear();
     informe->ExportaWk1(o, carpeta.str() + "/LARGA");

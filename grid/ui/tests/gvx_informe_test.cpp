@@ -95,9 +95,9 @@ TEST_F(InformeGrilla, UnitsMultiplyLengthsAndTheRotationUnitTakesTheRotationalRe
     gvx::TKantra& m = modelo();
     // A rotational spring of 500 tm/rad in plane XZ at node 12000.
     m.Resortes.KXZ[2] = 500.0f;
-    frame::OpcionesImpresion o = Solo({1});
+    shared::OpcionesImpresion o = Solo({1});
     o.U1.L = 100;
-    o.U1.G = frame::FactorGrados();
+    o.U1.G = shared::FactorGrados();
     const auto lineas = Texto(o);
     // Lengths in cm, moduli per cm2, constants in cm4: 0.004 m4 (as the model keeps it) are about
     // 4e5 cm4, too wide for their columns: the next column's text covers the end of the last.
@@ -179,7 +179,7 @@ TEST_F(InformeGrilla, LoadsAreListedAlongZPerHypothesisWithTheirStateFactors)
     EXPECT_EQ(Busca(lineas, FilaNodo(2, -3, 0.5, 0)), -1);
 
     // In cm the distributed loads are per cm and the positions in cm.
-    frame::OpcionesImpresion o = Solo({2});
+    shared::OpcionesImpresion o = Solo({2});
     o.U2.L = 100;
     const auto cm = Texto(o);
     EXPECT_GE(Busca(cm, FilaCarga(1, 1, 0, 400, -0.02, -0.02)), 0) << Volcado(cm);
@@ -192,9 +192,9 @@ TEST_F(InformeGrilla, APointMomentIsListedAsAppliedInTheColumnOfItsKind)
     gvx::TKantra& m = modelo();
     // A bending moment of 3 tm (angle 1) and a torsion moment of 4 tm (angle -1) on bar 1 in
     // state 2, which hypothesis 2 takes times 1.6; bar 1 lies along X, bar 2 along Y.
-    frame::TablaTrabajo& car = dm->Tabla(TablaGvx::CAR);
+    shared::TablaTrabajo& car = dm->Tabla(TablaGvx::CAR);
     for (auto [nro, valor, angulo] : {std::tuple{70, 3.0, 1.0}, {71, 4.0, -1.0}}) {
-        frame::Fila carga(car.Esquema());
+        shared::Fila carga(car.Esquema());
         carga.Pon("carg", nro).Pon("tipo", 4).Pon("long", 1.0).Pon("lon1", 25.0).Pon("vqu1", valor).Pon("angu", angulo);
         car.Agrega(carga);
     }
@@ -202,7 +202,7 @@ TEST_F(InformeGrilla, APointMomentIsListedAsAppliedInTheColumnOfItsKind)
         m.CargasBarra.Num++;
         m.CargasBarra.Item[m.CargasBarra.Num] = {static_cast<std::uint16_t>(barra), 2, static_cast<std::uint16_t>(carga)};
     }
-    frame::OpcionesImpresion o = Solo({2});
+    shared::OpcionesImpresion o = Solo({2});
     o.U2.L = 100;
     const auto lineas = Texto(o);
     const int h2 = Busca(lineas, "Hip\xF3tesis 2");
@@ -229,7 +229,7 @@ TEST_F(InformeGrilla, ReactionSumsBalanceTheLoadsAboutTheFirstRestrictedNode)
         EXPECT_NEAR(s.YZ, esperado[h - 1].YZ, 1e-6) << h;
         EXPECT_NEAR(s.XZ, esperado[h - 1].XZ, 1e-6) << h;
     }
-    frame::OpcionesImpresion o = Solo({3});
+    shared::OpcionesImpresion o = Solo({3});
     o.U5.L = 100;
     const auto lineas = Texto(o);
     const std::string z = LineaEsperada().En(7, "  Z ").En(11, F("%7.1f%7.1f", 23.0, 40.4)).Texto();

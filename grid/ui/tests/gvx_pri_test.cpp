@@ -25,7 +25,7 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 using gvx::TablaGvx;
 using informetest::Busca;
@@ -65,7 +65,7 @@ TEST_F(DialogoGrilla, TheTextFileButtonWritesTheGridsReport)
     guardar.respuesta = carpeta.str() + "/LOSA.TXT";
     dialogo->BtArchivo->click();
     ASSERT_EQ(guardar.pedidos.size(), 1u);
-    EXPECT_EQ(guardar.pedidos[0].fileName, frame::DirProyecto + "LOSA.TXT");
+    EXPECT_EQ(guardar.pedidos[0].fileName, shared::DirProyecto + "LOSA.TXT");
     const auto lineas = Archivo("LOSA.TXT");
     ASSERT_FALSE(lineas.empty());
     EXPECT_EQ(lineas[0].substr(0, 15), "Proyecto : LOSA");
@@ -90,7 +90,7 @@ TEST_F(DialogoGrilla, TheSettingsDialogOffersNoneOfTheFramesDetailsAndStoresTheH
 {
     bool abierto = false;
     QTimer::singleShot(0, [&] {
-        auto* conf = dynamic_cast<frame::TFConP*>(QApplication::activeModalWidget());
+        auto* conf = dynamic_cast<shared::TFConP*>(QApplication::activeModalWidget());
         ASSERT_NE(conf, nullptr);
         abierto = true;
         for (const char* campo : {"s11", "e11", "fma"})
@@ -104,7 +104,7 @@ TEST_F(DialogoGrilla, TheSettingsDialogOffersNoneOfTheFramesDetailsAndStoresTheH
     });
     dialogo->BtConfigura->click();
     ASSERT_TRUE(abierto);
-    const frame::Fila f = frame::RegistroOpciones(imp(), frame::kInformeGvx);
+    const shared::Fila f = shared::RegistroOpciones(imp(), shared::kInformeGvx);
     EXPECT_EQ(f.Ent("d3l"), 4);
     EXPECT_EQ(f.Ent("d4l"), 3);
     EXPECT_EQ(f.Ent("d2l"), 20);
@@ -131,9 +131,9 @@ TEST_F(DialogoGrilla, ThePrintSettingsHaveTheFieldsOfEveryProgram)
         + (programa.path() / "IMPRE.DBF").string() + "'");
     EXPECT_NE(campos.find("FSC S11 E11 FMA"), std::string::npos) << campos;
     EXPECT_NE(campos.find("['GVX Gevra Windows']"), std::string::npos) << campos;
-    frame::Fila f = frame::RegistroOpciones(imp(), frame::kInformeGvx);
+    shared::Fila f = shared::RegistroOpciones(imp(), shared::kInformeGvx);
     f.Pon("s11", true).Pon("e11", true).Pon("fma", true);
-    frame::GuardaOpciones(imp(), f);
+    shared::GuardaOpciones(imp(), f);
     guardar.respuesta = carpeta.str() + "/DETALLES.TXT";
     dialogo->CreaOpciones();
     dialogo->BtArchivo->click();

@@ -37,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::TextoCelda;
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 using Gvx = prueba::ProgramaEn<prueba::PruebaGvx>;
 
@@ -46,7 +46,7 @@ TEST_F(Gvx, StartsInItsFolderWithItsTitleTextAndStatus)
     EXPECT_EQ(QApplication::applicationName(), "Gevra Windows");
     ASSERT_TRUE(programa->HaySplash());
     EXPECT_TRUE(programa->Splash().isVisible());
-    EXPECT_EQ(frame::FEdt, nullptr);
+    EXPECT_EQ(shared::FEdt, nullptr);
     Muestra();
     // The first showing frees the splash window.
     EXPECT_FALSE(programa->HaySplash());
@@ -55,8 +55,8 @@ TEST_F(Gvx, StartsInItsFolderWithItsTitleTextAndStatus)
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"LOSA", "Sin Corregir", ""}));
     EXPECT_EQ(AnchosPaneles(), (std::vector<int>{120, 120, 50}));
     EXPECT_EQ(platform::TPicture::FileFormatDescription("GIF"), "GIF Image");
-    EXPECT_EQ(frame::LeeVersion(dir.str() + "/VERSION.TXT"), frame::VersionDatos);
-    EXPECT_EQ(Edt().Lineas(), frame::LeeTextoProyecto((proyectos / "LOSA.GVX").string()).Lineas());
+    EXPECT_EQ(shared::LeeVersion(dir.str() + "/VERSION.TXT"), shared::VersionDatos);
+    EXPECT_EQ(Edt().Lineas(), shared::LeeTextoProyecto((proyectos / "LOSA.GVX").string()).Lineas());
     EXPECT_EQ(Edt().windowTitle(), "Editor de Texto");
     EXPECT_TRUE(Principal().EEdt->isChecked());
     EXPECT_TRUE(mensajes.mostrados.empty());
@@ -140,24 +140,24 @@ TEST_F(Gvx, F11CalculatesAndTheViewsShowTheResults)
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"LOSA", "Calculado", "6 Nodos   7 Barras"}));
     EXPECT_FALSE(Principal().Ocupado.Activo());
     EXPECT_TRUE(Edt().RHint->toPlainText().contains("SIN ERRORES"));
-    EXPECT_EQ(Principal().Areas->activeSubWindow(), frame::FEdt);
+    EXPECT_EQ(Principal().Areas->activeSubWindow(), shared::FEdt);
     // F11 on a calculated project changes nothing.
     Principal().CCal->trigger();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
 
     Principal().ENod->trigger();
     Principal().EBar->trigger();
     Principal().EApo->trigger();
     QCoreApplication::processEvents();
-    ASSERT_NE(frame::FNod, nullptr);
-    ASSERT_NE(frame::FBar, nullptr);
-    ASSERT_NE(frame::FApo, nullptr);
+    ASSERT_NE(shared::FNod, nullptr);
+    ASSERT_NE(shared::FBar, nullptr);
+    ASSERT_NE(shared::FApo, nullptr);
     // Three hypotheses and the two envelope rows of node 1.
-    EXPECT_EQ(frame::FNod->DBGNod->Modelo().rowCount(), 6);
-    EXPECT_EQ(frame::FNod->DBGNodR->Modelo().rowCount(), 5);
+    EXPECT_EQ(shared::FNod->DBGNod->Modelo().rowCount(), 6);
+    EXPECT_EQ(shared::FNod->DBGNodR->Modelo().rowCount(), 5);
 
     // Bar 1 is a 20 x 40 cm section of 3 m: J = b d^3 / 12, Jt = k s^3 l with k of s/l = 1/2.
-    frame::TFBar& bar = *frame::FBar;
+    shared::TFBar& bar = *shared::FBar;
     EXPECT_EQ(bar.LBnro->text(), "Barra : 1");
     EXPECT_EQ(bar.LBl->text(), "3.00 m");
     EXPECT_EQ(bar.Ee->text(), "2100000");
@@ -178,7 +178,7 @@ TEST_F(Gvx, F11CalculatesAndTheViewsShowTheResults)
     // and 0.5 t up at node 5 (4, 3); hypothesis 3 is 1.2 times the first state and 1.6 times the
     // second. A vertical load F at (x, y) has the moments y F in plane YZ and x F in plane XZ about
     // node 1, and the reactions' sums are their opposites.
-    frame::TFApo& apo = *frame::FApo;
+    shared::TFApo& apo = *shared::FApo;
     apo.FormActivate();
     ASSERT_TRUE(apo.SGSum->isVisible());
     ASSERT_EQ(apo.SGSum->rowCount(), 4);
@@ -228,13 +228,13 @@ TEST_F(Gvx, ClosingPacksTheArchiveAndTheNextStartReopensItCalculated)
 
     Inicia({});
     Muestra();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"LOSA", "Calculado", "6 Nodos   7 Barras"}));
     EXPECT_NEAR(Principal().Calculo->Modelo->Reacciones.RZ(1, 1), rz, 1e-6);
     Principal().CvRest->trigger();
     QCoreApplication::processEvents();
-    ASSERT_NE(frame::FApo, nullptr);
-    EXPECT_EQ(frame::FApo->DBGApoR->Modelo().rowCount(), 5);
+    ASSERT_NE(shared::FApo, nullptr);
+    EXPECT_EQ(shared::FApo->DBGApoR->Modelo().rowCount(), 5);
     EXPECT_TRUE(mensajes.mostrados.empty());
 }
 
@@ -243,9 +243,9 @@ TEST_F(Gvx, ClosingPacksTheArchiveAndTheNextStartReopensItCalculated)
 TEST_F(Gvx, TheDrawingWindowAndTheReport)
 {
     Muestra();
-    EXPECT_NE(frame::FGraD, nullptr);
+    EXPECT_NE(shared::FGraD, nullptr);
     TeclaPrincipal(Qt::Key_F6);
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
     ASSERT_NE(gvx::FGra, nullptr);
     EXPECT_TRUE(Principal().EGra->isChecked());
     auto* marco = qobject_cast<QMdiSubWindow*>(gvx::FGra->parentWidget());
@@ -318,16 +318,16 @@ TEST_F(Gvx, AFailedCheckLeavesTheWindowFreeToCalculate)
 {
     Muestra();
     ASSERT_NO_FATAL_FAILURE(CalculaSinPoderGrabar());
-    EXPECT_LT(frame::EstadoProyecto, 10);
+    EXPECT_LT(shared::EstadoProyecto, 10);
     Principal().CCal->trigger();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_TRUE(fs::is_regular_file(proyectos / "LOSA.GVX"));
 
     // While a command holds the window, F11 starts nothing.
     Principal().Ocupado.Toma();
-    frame::EstadoProyecto = 5;
+    shared::EstadoProyecto = 5;
     Principal().CCal->trigger();
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
     Principal().Ocupado.Suelta();
 }
 
@@ -338,14 +338,14 @@ TEST_F(Gvx, ProjectNamesKeepTheirDotsAndFindTheirTextInAnyCase)
     std::ofstream(proyectos / "losa.2.gvx", std::ios::binary) << texto;
     Inicia({(proyectos / "losa.2.gvx").string()});
     Muestra();
-    EXPECT_EQ(frame::NombreProyecto, "losa.2");
+    EXPECT_EQ(shared::NombreProyecto, "losa.2");
     EXPECT_EQ(Edt().Lineas(), (std::vector<std::string>{"* GVX-EMPARRILADO", "* losa dos"}));
     EXPECT_EQ(Paneles()[0], "losa.2");
 
     dialogos.respuestas = {(proyectos / "obra.v2.GVX").string()};
-    prueba::Responde<frame::TFGen>([](frame::TFGen* g) { g->BtCancelaClick(); });
+    prueba::Responde<shared::TFGen>([](shared::TFGen* g) { g->BtCancelaClick(); });
     Principal().AcNuevo->trigger();
-    EXPECT_EQ(frame::NombreProyecto, "obra.v2");
+    EXPECT_EQ(shared::NombreProyecto, "obra.v2");
     EXPECT_TRUE(fs::exists(proyectos / "obra.v2.GVX"));
     EXPECT_EQ(prueba::LeeArchivo(proyectos / "losa.2.gvx"), texto);
     EXPECT_FALSE(fs::exists(proyectos / "losa.2.GVX"));
@@ -361,9 +361,9 @@ TEST_F(Gvx, TheConverterNeverTakesTheTextWithoutTheOlderFile)
     std::ofstream(proyectos / "VIEJO.GVX", std::ios::binary) << texto;
     Muestra();
     dialogos.respuestas = {(proyectos / "VIEJO.TXT").string()};
-    prueba::Responde<frame::TFVie>([](frame::TFVie* v) { v->BtOKClick(); });
+    prueba::Responde<shared::TFVie>([](shared::TFVie* v) { v->BtOKClick(); });
     Principal().AcAbrir->trigger();
-    EXPECT_EQ(frame::NombreProyecto, "VIEJO");
+    EXPECT_EQ(shared::NombreProyecto, "VIEJO");
     EXPECT_EQ(prueba::LeeArchivo(proyectos / "VIEJO.GVX"), texto);
     ASSERT_FALSE(mensajes.mostrados.empty());
     EXPECT_NE(mensajes.mostrados.back().texto.find("VIEJO.TXT"), std::string::npos);
@@ -403,7 +403,7 @@ TEST_F(Gvx, TheDataUpgradeDeletesTheOlderFilesButNoArchive)
     EXPECT_FALSE(fs::exists(dir.path() / "BAR.PAR"));
     EXPECT_TRUE(fs::exists(proyectos / "CASA.GRW"));
     EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
-    EXPECT_EQ(frame::LeeVersion(dir.str() + "/VERSION.TXT"), frame::VersionDatos);
+    EXPECT_EQ(shared::LeeVersion(dir.str() + "/VERSION.TXT"), shared::VersionDatos);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ struct PruebaGvx {
     static constexpr const char* Ejemplo = "LOSA.GVX";
     static std::string IniciaContexto(const std::string& dir, const std::vector<std::string>& argumentos)
     {
-        return frame::IniciaContexto(frame::kGvx, dir, argumentos);
+        return shared::IniciaContexto(shared::kGvx, dir, argumentos);
     }
     static const auto& Esquemas() { return gvx::EsquemasGvx(); }
 };

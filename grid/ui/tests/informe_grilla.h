@@ -22,8 +22,8 @@ protected:
         dm->AbreProyecto();
     }
 
-    frame::TablaTrabajo& imp() override { return dm->Tabla(gvx::TablaGvx::IMP); }
-    const frame::ProgramaInforme& Programa() const override { return frame::kInformeGvx; }
+    shared::TablaTrabajo& imp() override { return dm->Tabla(gvx::TablaGvx::IMP); }
+    const shared::ProgramaInforme& Programa() const override { return shared::kInformeGvx; }
 
     // The report of the project as it stands.
     void Informe()
@@ -65,7 +65,7 @@ protected:
         gvx::CalculaTodas(*calculo, *dm, platform::progressBox());
         ASSERT_EQ(calculo->Error, 0);
         dm->GuardaResultados();
-        frame::EstadoProyecto = 10;
+        shared::EstadoProyecto = 10;
         Informe();
     }
 };

@@ -15,10 +15,10 @@
 
 namespace {
 
-using frame::EstadoBanda;
-using frame::LimitesBanda;
-using frame::MatrizBarra;
-using frame::SolverBanda;
+using shared::EstadoBanda;
+using shared::LimitesBanda;
+using shared::MatrizBarra;
+using shared::SolverBanda;
 
 LimitesBanda Limites(int semiBanda, double pivote = 1e-5)
 {
@@ -604,7 +604,7 @@ TEST(MatrizSimetrica, CadaCoeficienteVieneDelTrianguloSuperior)
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 7; ++c)
             k[r][c] = (r >= 1 && c >= r) ? 10.0 * r + c : -999.0;
-    const MatrizBarra m = frame::MatrizSimetrica(k);
+    const MatrizBarra m = shared::MatrizSimetrica(k);
     for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 6; ++c)
             EXPECT_EQ(m[r - 1][c - 1], 10.0 * std::min(r, c) + std::max(r, c)) << r << "," << c;

@@ -82,13 +82,13 @@ TEST(ResuelveHipotesis, EndsTheRunOnceAfterTheLastHypothesisBuiltWhicheverWayItE
         auto resuelve = [&](int h) {
             pasos.push_back("R" + std::to_string(h));
             if (h == caso.mecanismoEn)
-                calculo.Error = frame::Mecanismo;
+                calculo.Error = shared::Mecanismo;
             if (h == caso.excepcionEn)
                 throw std::runtime_error("corte");
         };
         std::string excepcion;
         try {
-            frame::ResuelveHipotesis(calculo, tablas, platform::progressBox(), [] {}, [&] { ++restauradas; }, resuelve);
+            shared::ResuelveHipotesis(calculo, tablas, platform::progressBox(), [] {}, [&] { ++restauradas; }, resuelve);
         } catch (const std::runtime_error& e) {
             excepcion = e.what();
         }

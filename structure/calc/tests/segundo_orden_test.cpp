@@ -11,8 +11,8 @@
 
 namespace {
 
-using frame::Iteracion;
-using frame::JuicioSegundoOrden;
+using shared::Iteracion;
+using shared::JuicioSegundoOrden;
 
 struct CasoJuicio {
     const char* nombre;
@@ -98,14 +98,14 @@ TEST(JuicioSegundoOrden, LaFaltaDiceLosDosUltimosCambios)
     const double cambio25 = 0.5 * 0.05 * std::pow(0.95, 24);
     EXPECT_NEAR(juicio.UltimoCambio(), cambio25, 1e-12);
     EXPECT_NEAR(juicio.CambioAnterior(), cambio25 / 0.95, 1e-12);
-    const frame::FaltaDeConvergencia f = juicio.Falta(3, v);
+    const shared::FaltaDeConvergencia f = juicio.Falta(3, v);
     EXPECT_EQ(f.hipotesis, 3);
     EXPECT_EQ(f.soluciones, 25);
     EXPECT_FALSE(f.alterna);
-    EXPECT_EQ(JuicioSegundoOrden::CodigoError(v), frame::NoConverge);
-    EXPECT_EQ(JuicioSegundoOrden::CodigoError(Iteracion::Alterna), frame::NoConverge);
-    EXPECT_EQ(JuicioSegundoOrden::CodigoError(Iteracion::Inestable), frame::Inestable);
-    EXPECT_EQ(JuicioSegundoOrden::CodigoError(Iteracion::Converge), frame::CalculoCorrecto);
+    EXPECT_EQ(JuicioSegundoOrden::CodigoError(v), shared::NoConverge);
+    EXPECT_EQ(JuicioSegundoOrden::CodigoError(Iteracion::Alterna), shared::NoConverge);
+    EXPECT_EQ(JuicioSegundoOrden::CodigoError(Iteracion::Inestable), shared::Inestable);
+    EXPECT_EQ(JuicioSegundoOrden::CodigoError(Iteracion::Converge), shared::CalculoCorrecto);
 }
 
 // A solution that settles on the last one allowed is a result; without settling, the last one
@@ -123,10 +123,10 @@ TEST(JuicioSegundoOrden, ElLimiteDeSoluciones)
 
 TEST(JuicioSegundoOrden, Mensajes)
 {
-    EXPECT_EQ(frame::TextoFaltaDeConvergencia({1, 25, 0.000588, 0.000568, false}),
+    EXPECT_EQ(shared::TextoFaltaDeConvergencia({1, 25, 0.000588, 0.000568, false}),
         "Segundo Orden: la Hip\xF3tesis 1 no converge despu\xE9s de 25 iteraciones "
         "(\xFAltimos cambios 0.000588 y 0.000568 m)");
-    EXPECT_EQ(frame::TextoFaltaDeConvergencia({2, 5, 5.2659, 5.2429, true}),
+    EXPECT_EQ(shared::TextoFaltaDeConvergencia({2, 5, 5.2659, 5.2429, true}),
         "Segundo Orden: la Hip\xF3tesis 2 no converge, sus desplazamientos alternan entre dos estados "
         "(5 iteraciones, \xFAltimos cambios 5.27 y 5.24 m)");
 }
@@ -143,11 +143,11 @@ TEST(JuicioSegundoOrden, TraslacionesDelPortico)
     m.ApoyoCod[1] = 7;
     m.ApoyoNodo[2] = 3;
     m.ApoyoCod[2] = 3;
-    EXPECT_EQ(frame::TraslacionesLibres<2>(m), (std::vector<bool>{false, false, true, true, true, false}));
+    EXPECT_EQ(shared::TraslacionesLibres<2>(m), (std::vector<bool>{false, false, true, true, true, false}));
     ASSERT_TRUE(m.ReservaResultados());
     m.ResNodo(1, 2).values = {0.1, -0.2, 0.3};
     m.ResNodo(1, 3).values = {0.4, 0.0, -0.5};
-    EXPECT_EQ(frame::Traslaciones<2>(m, 1), (std::vector<double>{0, 0, 0.1, -0.2, 0.4, 0.0}));
+    EXPECT_EQ(shared::Traslaciones<2>(m, 1), (std::vector<double>{0, 0, 0.1, -0.2, 0.4, 0.0}));
 }
 
 } // namespace

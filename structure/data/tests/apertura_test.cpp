@@ -54,7 +54,7 @@ int TablasSueltas(const fs::path& carpeta)
 
 class Apertura : public ::testing::Test {
 protected:
-    void SetUp() override { frame::DirPrograma = programa_.str() + "/"; }
+    void SetUp() override { shared::DirPrograma = programa_.str() + "/"; }
 
     // The frame calculated and its project closed: its archive packed.
     fs::path Calcula(const std::string& texto)
@@ -78,7 +78,7 @@ TEST_F(Apertura, ClosingAProjectUnchangedSinceItWasOpenedLeavesItsArchiveAsItWas
     for (int vez = 0; vez < 2; ++vez) {
         Sesion s(carpeta_.str(), "MARCO", std::string());
         s.AbreProyecto();
-        EXPECT_GE(frame::EstadoProyecto, frame::EstadoCalculado);
+        EXPECT_GE(shared::EstadoProyecto, shared::EstadoCalculado);
         s.CierraProyecto();
         EXPECT_TRUE(HuellaDe(archivo) == antes) << "the archive was written again";
         EXPECT_EQ(TablasSueltas(carpeta_.path()), 0);
@@ -104,7 +104,7 @@ TEST_F(Apertura, ClosingAProjectChangedSinceItWasOpenedPacksItsArchiveAgain)
     {
         Sesion s(carpeta_.str(), "MARCO", std::string());
         s.AbreProyecto();
-        EXPECT_GE(frame::EstadoProyecto, frame::EstadoCalculado);
+        EXPECT_GE(shared::EstadoProyecto, shared::EstadoCalculado);
         s.CierraProyecto();
     }
     EXPECT_TRUE(HuellaDe(archivo) == despues);
@@ -173,7 +173,7 @@ CosteApertura MideApertura(const std::string& carpeta)
     }
     coste.lecturas = LecturasDelProceso() - antes;
     coste.pasos = pasos.pasos;
-    EXPECT_GE(frame::EstadoProyecto, frame::EstadoCalculado);
+    EXPECT_GE(shared::EstadoProyecto, shared::EstadoCalculado);
     for (const auto& e : fs::directory_iterator(carpeta))
         if (e.path().extension() == ".DBF")
             coste.registros += RegistrosDe(e.path());

@@ -32,14 +32,14 @@ void RevisaCamposDeApoyo(const std::array<Cedimiento, 3>& cedimientos, const std
         (m->Cedimientos.*cedimientos[k])[1] = valores[k];
         (m->Resortes.*resortes[k])[1] = valores[k + 3];
     }
-    std::vector<frame::Fila> apo;
-    frame::FilasApoyos(*m, [&](const frame::Fila& f) { apo.push_back(f); });
+    std::vector<shared::Fila> apo;
+    shared::FilasApoyos(*m, [&](const shared::Fila& f) { apo.push_back(f); });
     ASSERT_EQ(apo.size(), 1u);
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(apo[0].Num(campos[k]), valores[k]) << campos[k];
 
     auto r = nuevo();
-    frame::LectorModelo<Modelo> lector(*r);
+    shared::LectorModelo<Modelo> lector(*r);
     lector.IniciaApoyos();
     lector.Apoyo(apo[0]);
     ASSERT_EQ(r->NumApoyos, 1);

@@ -28,7 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using frame::EstadoArchivo;
+using shared::EstadoArchivo;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -90,14 +90,14 @@ std::string Dbf(const std::vector<CampoDbf>& campos, const std::vector<RegistroD
 }
 
 // A test schema with a field of every kind the tables use, and a field older tables lack.
-const frame::EsquemaTabla& Esquema()
+const shared::EsquemaTabla& Esquema()
 {
-    static const frame::EsquemaTabla e = [] {
-        frame::EsquemaTabla e;
+    static const shared::EsquemaTabla e = [] {
+        shared::EsquemaTabla e;
         e.componente = "TzPrueba";
         e.sufijo = "PRU";
-        e.campos = {frame::CampoN("nodo", 4),      frame::CampoN("desc", 5), frame::CampoN("corx", 12, 5),
-                    frame::CampoC("tipo", 3),      frame::CampoL("rele"),    frame::Opcional(frame::CampoN("eact", 1))};
+        e.campos = {shared::CampoN("nodo", 4),      shared::CampoN("desc", 5), shared::CampoN("corx", 12, 5),
+                    shared::CampoC("tipo", 3),      shared::CampoL("rele"),    shared::Opcional(shared::CampoN("eact", 1))};
         return e;
     }();
     return e;
@@ -158,14 +158,14 @@ struct Tabla {
 
     // The records a table of the schema holds after taking this one: each field by its name,
     // read from its text; a field the table lacks is empty.
-    std::vector<std::vector<frame::Valor>> Esperados() const
+    std::vector<std::vector<shared::Valor>> Esperados() const
     {
-        std::vector<std::vector<frame::Valor>> filas;
+        std::vector<std::vector<shared::Valor>> filas;
         for (const RegistroDbf& r : registros) {
             if (r.borrado)
                 continue;
-            std::vector<frame::Valor> fila;
-            for (const frame::Campo& c : Esquema().campos) {
+            std::vector<shared::Valor> fila;
+            for (const shared::Campo& c : Esquema().campos) {
                 const auto it = std::find_if(campos.begin(), campos.end(), [&](const CampoDbf& d) {
                     return platform::sameNameIgnoringCase(d.nombre, c.nombre);
                 });
@@ -212,24 +212,24 @@ protected:
     }
 
     // The records of a table file as the data module's table component reads them.
-    std::vector<frame::Fila> Lee(const frame::EsquemaTabla& esquema, const std::string& archivo)
+    std::vector<shared::Fila> Lee(const shared::EsquemaTabla& esquema, const std::string& archivo)
     {
-        frame::TablaMotor tabla(esquema);
+        shared::TablaMotor tabla(esquema);
         tabla.Nombra(archivo, "");
         tabla.Abre();
-        std::vector<frame::Fila> filas = datatest::Filas(tabla);
+        std::vector<shared::Fila> filas = datatest::Filas(tabla);
         tabla.Cierra();
         return filas;
     }
 
     // The same records written by the table component into a new file.
-    std::string Escribe(const frame::EsquemaTabla& esquema, const std::vector<frame::Fila>& filas, const std::string& nombre)
+    std::string Escribe(const shared::EsquemaTabla& esquema, const std::vector<shared::Fila>& filas, const std::string& nombre)
     {
         const std::string archivo = carpeta.file(nombre);
-        frame::TablaMotor tabla(esquema);
+        shared::TablaMotor tabla(esquema);
         tabla.Nombra(archivo, "");
         tabla.Abre();
-        for (const frame::Fila& f : filas)
+        for (const shared::Fila& f : filas)
             tabla.Agrega(f);
         tabla.Cierra();
         return archivo;
@@ -299,20 +299,20 @@ TEST_F(ArchivoTabla, EachLayoutIsFoundAndOnlyAConvertibleOneIsConvertedToTheSame
         SCOPED_TRACE(caso.nombre);
         const std::string bytes = caso.bytes();
         const std::string archivo = Archivo("PRUEBA_PRU.DBF", bytes);
-        const frame::RevisionArchivo r = frame::RevisaArchivoTabla(Esquema(), archivo);
+        const shared::RevisionArchivo r = shared::RevisaArchivoTabla(Esquema(), archivo);
         EXPECT_EQ(r.estado, caso.estado) << r.motivo;
         EXPECT_EQ(r.Utilizable(), r.motivo.empty());
         EXPECT_NE(r.motivo.find(caso.motivo), std::string::npos) << r.motivo;
 
-        const frame::RevisionArchivo a = frame::AdecuaArchivoTabla(Esquema(), archivo);
+        const shared::RevisionArchivo a = shared::AdecuaArchivoTabla(Esquema(), archivo);
         EXPECT_EQ(a.estado, caso.estado) << a.motivo;
         EXPECT_FALSE(fs::exists(archivo + ".$$$"));
         if (caso.estado != EstadoArchivo::Convertible) {
             EXPECT_EQ(readFile(archivo), bytes);
             continue;
         }
-        EXPECT_EQ(frame::RevisaArchivoTabla(Esquema(), archivo).estado, EstadoArchivo::Igual);
-        const std::vector<frame::Fila> filas = Lee(Esquema(), archivo);
+        EXPECT_EQ(shared::RevisaArchivoTabla(Esquema(), archivo).estado, EstadoArchivo::Igual);
+        const std::vector<shared::Fila> filas = Lee(Esquema(), archivo);
         const auto esperados = caso.tabla.Esperados();
         ASSERT_EQ(filas.size(), esperados.size());
         for (std::size_t i = 0; i < filas.size(); ++i)
@@ -328,7 +328,7 @@ TEST_F(ArchivoTabla, AnEmptyNumberStaysEmptyThroughAConversion)
 {
     const Tabla vieja = Tabla().Campo("DESC", {"DESC", 'N', 4}).Valor(0, "CORX", "").Valor(1, "DESC", "");
     const std::string archivo = Archivo("PRUEBA_PRU.DBF", vieja.Bytes());
-    ASSERT_EQ(frame::AdecuaArchivoTabla(Esquema(), archivo).estado, EstadoArchivo::Convertible);
+    ASSERT_EQ(shared::AdecuaArchivoTabla(Esquema(), archivo).estado, EstadoArchivo::Convertible);
     const std::string convertida = readFile(archivo);
     const std::string esperada = Tabla().Valor(0, "CORX", "").Valor(1, "DESC", "").Bytes();
     auto palabra = [&](std::size_t i) {
@@ -338,7 +338,7 @@ TEST_F(ArchivoTabla, AnEmptyNumberStaysEmptyThroughAConversion)
     ASSERT_GE(convertida.size(), cabecera + 2 * registro);
     EXPECT_EQ(convertida.substr(cabecera, 2 * registro), esperada.substr(cabecera, 2 * registro));
 
-    std::vector<frame::Fila> filas = Lee(Esquema(), archivo);
+    std::vector<shared::Fila> filas = Lee(Esquema(), archivo);
     ASSERT_EQ(filas.size(), 2u);
     EXPECT_EQ(filas[0].Num("corx"), 0);
     filas[0].PonVacio("corx");
@@ -352,7 +352,7 @@ TEST_F(ArchivoTabla, AConvertedTableHasTheBytesTheEngineWritesForTheSchema)
 {
     const Tabla vieja = Tabla().Campo("DESC", {"DESC", 'N', 4}).Quita("EACT").Agrega({"NOTA", 'C', 8}, "x").Invierte();
     const std::string archivo = Archivo("PRUEBA_PRU.DBF", vieja.Bytes());
-    ASSERT_EQ(frame::AdecuaArchivoTabla(Esquema(), archivo).estado, EstadoArchivo::Convertible);
+    ASSERT_EQ(shared::AdecuaArchivoTabla(Esquema(), archivo).estado, EstadoArchivo::Convertible);
     const std::string propio = Escribe(Esquema(), Lee(Esquema(), archivo), "PROPIO.DBF");
     std::string convertida = readFile(archivo);
     std::string escrita = readFile(propio);
@@ -372,9 +372,9 @@ TEST_F(ArchivoTabla, DeletedRecordsKeepTheirMarkWhereTheTableShowsThem)
         Archivo("PORTICO_APOR.DBF", Dbf(campos, {{{"1", "1", "2.500000", "-1.250000", "0.000000"}},
                                                  {{"1", "2", "-2.500000", "1.250000", "0.100000"}, true},
                                                  {{"2", "1", "3.000000", "0.000000", "-7.000001"}}}));
-    const frame::EsquemaTabla& apor = ktx::EsquemaKtx(ktx::TablaKtx::APOR);
+    const shared::EsquemaTabla& apor = ktx::EsquemaKtx(ktx::TablaKtx::APOR);
     ASSERT_FALSE(apor.ocultaBorrados);
-    ASSERT_EQ(frame::AdecuaArchivoTabla(apor, archivo).estado, EstadoArchivo::Convertible);
+    ASSERT_EQ(shared::AdecuaArchivoTabla(apor, archivo).estado, EstadoArchivo::Convertible);
     const std::string b = readFile(archivo);
     const std::size_t largo = 1 + 2 + 4 + 3 * 20;
     const std::size_t cabecera = 32 + 32 * 5 + 1;
@@ -387,7 +387,7 @@ TEST_F(ArchivoTabla, DeletedRecordsKeepTheirMarkWhereTheTableShowsThem)
     // A table that hides deleted records takes only the others.
     const Tabla conBorrado = Tabla().Campo("DESC", {"DESC", 'N', 4}).Borrado({"3", "7", "0.00000", "z", "F", "0"});
     const std::string otro = Archivo("PRUEBA_PRU.DBF", conBorrado.Bytes());
-    ASSERT_EQ(frame::AdecuaArchivoTabla(Esquema(), otro).estado, EstadoArchivo::Convertible);
+    ASSERT_EQ(shared::AdecuaArchivoTabla(Esquema(), otro).estado, EstadoArchivo::Convertible);
     EXPECT_EQ(static_cast<unsigned char>(readFile(otro)[4]), 2u);
 }
 
@@ -396,7 +396,7 @@ TEST_F(ArchivoTabla, TextsKeepTheirStoredBytes)
     // An "ñ" as the tables store it (OEM).
     const Tabla vieja = Tabla().Campo("DESC", {"DESC", 'N', 4}).Valor(0, "TIPO", "a\xA4");
     const std::string archivo = Archivo("PRUEBA_PRU.DBF", vieja.Bytes());
-    ASSERT_EQ(frame::AdecuaArchivoTabla(Esquema(), archivo).estado, EstadoArchivo::Convertible);
+    ASSERT_EQ(shared::AdecuaArchivoTabla(Esquema(), archivo).estado, EstadoArchivo::Convertible);
     const std::string b = readFile(archivo);
     const std::size_t tipo = 32 + 32 * 6 + 1 + 1 + 4 + 5 + 12;
     EXPECT_EQ(b.substr(tipo, 3), "a\xA4 ");
@@ -405,12 +405,12 @@ TEST_F(ArchivoTabla, TextsKeepTheirStoredBytes)
 
 TEST_F(ArchivoTabla, DatesAreConvertedAsStored)
 {
-    frame::EsquemaTabla e;
+    shared::EsquemaTabla e;
     e.componente = "TzFechas";
-    e.campos = {frame::CampoN("nume", 5), frame::CampoDe("fech", 'D', 8, 0)};
+    e.campos = {shared::CampoN("nume", 5), shared::CampoDe("fech", 'D', 8, 0)};
     const std::string archivo =
         Archivo("FECHAS.DBF", Dbf({{"NUME", 'N', 3}, {"FECH", 'D', 8}}, {{{"1", "20210224"}}, {{"2", ""}}}));
-    ASSERT_EQ(frame::AdecuaArchivoTabla(e, archivo).estado, EstadoArchivo::Convertible);
+    ASSERT_EQ(shared::AdecuaArchivoTabla(e, archivo).estado, EstadoArchivo::Convertible);
     const std::string b = readFile(archivo);
     const std::size_t cabecera = 32 + 32 * 2 + 1;
     EXPECT_EQ(b.substr(cabecera, 14), "     120210224");
@@ -426,7 +426,7 @@ TEST_F(ArchivoTabla, AConversionThatCannotBeWrittenLeavesTheFileAsItWas)
     lleno.FailFrom(1, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
     {
         platform::ScopedFileFaults disco(lleno);
-        const frame::RevisionArchivo r = frame::AdecuaArchivoTabla(Esquema(), archivo);
+        const shared::RevisionArchivo r = shared::AdecuaArchivoTabla(Esquema(), archivo);
         EXPECT_EQ(r.estado, EstadoArchivo::NoEscrito);
         EXPECT_FALSE(r.Utilizable());
         EXPECT_FALSE(r.motivo.empty());
@@ -436,7 +436,7 @@ TEST_F(ArchivoTabla, AConversionThatCannotBeWrittenLeavesTheFileAsItWas)
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(archivo).parent_path()), fs::directory_iterator()), 1)
         << "no temporary file is left";
     // The engine is left as it was: the next table opens and reads.
-    EXPECT_EQ(frame::AdecuaArchivoTabla(Esquema(), archivo).estado, EstadoArchivo::Convertible);
+    EXPECT_EQ(shared::AdecuaArchivoTabla(Esquema(), archivo).estado, EstadoArchivo::Convertible);
     EXPECT_EQ(Lee(Esquema(), archivo).size(), 2u);
 }
 
@@ -465,14 +465,14 @@ protected:
 
 TEST_F(LooseTable, ADamagedHeaderIsReportedUnreadableWithoutAnyHalt)
 {
-    const frame::EsquemaTabla& nod = ktx::EsquemaKtx(ktx::TablaKtx::NOD);
-    frame::TablaMotor tabla(nod);
+    const shared::EsquemaTabla& nod = ktx::EsquemaKtx(ktx::TablaKtx::NOD);
+    shared::TablaMotor tabla(nod);
     const std::string sano = Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5}, {"CORY", 'N', 12, 5},
                                   {"RELE", 'L', 1}},
                                  {{{"1", "10", "0.00000", "4.00000", "F"}}});
     // The record length no longer the sum of the fields: the engine would refuse it with error 210.
     const std::string archivo = Archivo("PORTICO_NOD.DBF", Cambia(sano, 10, 40));
-    for (const frame::RevisionArchivo& r : {tabla.RevisaArchivo(archivo), tabla.AdecuaArchivo(archivo)}) {
+    for (const shared::RevisionArchivo& r : {tabla.RevisaArchivo(archivo), tabla.AdecuaArchivo(archivo)}) {
         EXPECT_EQ(r.estado, EstadoArchivo::Ilegible);
         EXPECT_FALSE(r.motivo.empty());
     }
@@ -482,8 +482,8 @@ TEST_F(LooseTable, ADamagedHeaderIsReportedUnreadableWithoutAnyHalt)
 
 TEST_F(LooseTable, ALooseTableOfAnotherLayoutIsConvertedInPlaceAndOpens)
 {
-    const frame::EsquemaTabla& nod = ktx::EsquemaKtx(ktx::TablaKtx::NOD);
-    frame::TablaMotor tabla(nod);
+    const shared::EsquemaTabla& nod = ktx::EsquemaKtx(ktx::TablaKtx::NOD);
+    shared::TablaMotor tabla(nod);
     const std::string archivo =
         Archivo("PORTICO_NOD.DBF", Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 4}, {"CORX", 'N', 12, 5}, {"CORY", 'N', 12, 5},
                                         {"RELE", 'L', 1}},
@@ -527,10 +527,10 @@ TEST_F(LooseTable, EveryDamagedHeaderTheCheckTakesOpensInTheEngine)
     int tomados = 0;
     int rechazados = 0;
     for (const Sana& sana : sanas) {
-        const frame::EsquemaTabla& esquema = ktx::EsquemaKtx(sana.tabla);
-        std::vector<frame::Fila> filas;
+        const shared::EsquemaTabla& esquema = ktx::EsquemaKtx(sana.tabla);
+        std::vector<shared::Fila> filas;
         for (int k = 1; k <= 2; ++k) {
-            frame::Fila f(esquema);
+            shared::Fila f(esquema);
             for (const auto& [campo, valor] : sana.valores)
                 f.Pon(campo, valor * k);
             filas.push_back(f);
@@ -556,7 +556,7 @@ TEST_F(LooseTable, EveryDamagedHeaderTheCheckTakesOpensInTheEngine)
                 esquema.indice.empty() ? std::string() : (rapida.path() / (esquema.indice + ".NDX")).string();
             if (!indice.empty())
                 fs::remove(indice);
-            frame::TablaMotor tabla(esquema);
+            shared::TablaMotor tabla(esquema);
             if (!tabla.AdecuaArchivo(archivo).Utilizable()) {
                 ++rechazados;
                 continue;
@@ -583,14 +583,14 @@ TEST_F(LooseTable, EveryDamagedHeaderTheCheckTakesOpensInTheEngine)
 // rather than have its value taken for 0.
 TEST_F(ArchivoTabla, ANumberFieldThatHoldsNoNumberMakesTheTableUnreadable)
 {
-    const frame::EsquemaTabla& nod = ktx::EsquemaKtx(ktx::TablaKtx::NOD);
+    const shared::EsquemaTabla& nod = ktx::EsquemaKtx(ktx::TablaKtx::NOD);
     const std::string sano = Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5}, {"CORY", 'N', 12, 5},
                                   {"RELE", 'L', 1}},
                                  {{{"1", "10", "0.00000", "4.00000", "F"}}, {{"2", "12", "", "-4.5", "T"}}});
-    EXPECT_EQ(frame::RevisaContenidoTabla(nod, sano).estado, EstadoArchivo::Igual);
+    EXPECT_EQ(shared::RevisaContenidoTabla(nod, sano).estado, EstadoArchivo::Igual);
     for (const char* corx : {"nan", "inf", "-inf", "*****", "1 5", "1.5x", "--1", "1e999", ".", "-"}) {
-        const frame::RevisionArchivo r =
-            frame::RevisaContenidoTabla(nod, Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5},
+        const shared::RevisionArchivo r =
+            shared::RevisaContenidoTabla(nod, Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5},
                                                   {"CORY", 'N', 12, 5}, {"RELE", 'L', 1}},
                                                  {{{"1", "10", corx, "4.00000", "F"}}}));
         EXPECT_EQ(r.estado, EstadoArchivo::Ilegible) << corx;
@@ -598,14 +598,14 @@ TEST_F(ArchivoTabla, ANumberFieldThatHoldsNoNumberMakesTheTableUnreadable)
     }
     // A whole number read with its decimals would be another number.
     for (const char* desc : {"1.5", "1e3", "+3"}) {
-        const frame::RevisionArchivo r =
-            frame::RevisaContenidoTabla(nod, Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5},
+        const shared::RevisionArchivo r =
+            shared::RevisaContenidoTabla(nod, Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5},
                                                   {"CORY", 'N', 12, 5}, {"RELE", 'L', 1}},
                                                  {{{"1", desc, "1", "4.00000", "F"}}}));
         EXPECT_EQ(r.estado, EstadoArchivo::Ilegible) << desc;
     }
     for (const char* corx : {"-0.5", "12", "1.", ".5", "1e3", "-1.25E-2", "000012.50000"}) {
-        EXPECT_EQ(frame::RevisaContenidoTabla(nod, Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5},
+        EXPECT_EQ(shared::RevisaContenidoTabla(nod, Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5},
                                                         {"CORY", 'N', 12, 5}, {"RELE", 'L', 1}},
                                                        {{{"1", "12.0", corx, "4.00000", "F"}}}))
                       .estado,

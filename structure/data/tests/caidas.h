@@ -42,7 +42,7 @@ namespace caidas {
 
 namespace fs = std::filesystem;
 
-inline std::string TextoFila(const frame::Fila& f)
+inline std::string TextoFila(const shared::Fila& f)
 {
     std::string texto;
     for (std::size_t i = 0; i < f.Tamano(); ++i) {
@@ -50,7 +50,7 @@ inline std::string TextoFila(const frame::Fila& f)
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>)
                 texto += v;
-            else if constexpr (std::is_same_v<T, frame::Vacio>)
+            else if constexpr (std::is_same_v<T, shared::Vacio>)
                 texto += "(vacío)";
             else
                 texto += std::to_string(v);
@@ -120,7 +120,7 @@ public:
     // A new program: a new model and data module (the engine restarted as a new process has it).
     virtual void Crea() = 0;
     virtual void Destruye() = 0;
-    virtual frame::ModuloDatos& Datos() = 0;
+    virtual shared::ModuloDatos& Datos() = 0;
     // The check of text `variante` (the model it describes copied into the tables, state 5).
     virtual void Verifica(int variante) = 0;
     // The calculation of the checked model, its results stored and the state at 10; the state is
@@ -258,7 +258,7 @@ public:
     {
         p_.Destruye();
         ReiniciaMotor();
-        frame::EstadoProyecto = 0;
+        shared::EstadoProyecto = 0;
         p_.Crea();
     }
 
@@ -272,7 +272,7 @@ public:
     // The project opened, its state stored, and text `variante` saved by the editor.
     void AbreYGuardaTexto(int variante)
     {
-        frame::ModuloDatos& dm = p_.Datos();
+        shared::ModuloDatos& dm = p_.Datos();
         dm.AbreProyecto();
         dm.GuardaEstado();
         GuardaTexto(variante);
@@ -281,7 +281,7 @@ public:
     // One session as the main window runs it.
     void Sesion(int variante)
     {
-        frame::ModuloDatos& dm = p_.Datos();
+        shared::ModuloDatos& dm = p_.Datos();
         AbreYGuardaTexto(variante);
         p_.Verifica(variante);
         dm.GuardaEstado();
@@ -293,19 +293,19 @@ public:
     Foto Tablas()
     {
         Foto foto;
-        frame::ModuloDatos& dm = p_.Datos();
+        shared::ModuloDatos& dm = p_.Datos();
         for (std::size_t i = 0;; ++i) {
-            frame::TablaTrabajo* t = nullptr;
+            shared::TablaTrabajo* t = nullptr;
             try {
                 t = &dm.Tabla(i);
             } catch (const std::out_of_range&) {
                 break;
             }
-            const frame::EsquemaTabla& e = t->Esquema();
+            const shared::EsquemaTabla& e = t->Esquema();
             if (!e.archivada || e.comun() || e.sufijo == "PRO")
                 continue;
             auto& filas = foto[e.sufijo];
-            t->Recorre([&](const frame::Fila& f) { filas.push_back(TextoFila(f)); });
+            t->Recorre([&](const shared::Fila& f) { filas.push_back(TextoFila(f)); });
         }
         return foto;
     }
@@ -321,7 +321,7 @@ public:
             Sesion(v);
             Reinicia();
             p_.Datos().AbreProyecto();
-            ASSERT_GE(frame::EstadoProyecto, 10) << v;
+            ASSERT_GE(shared::EstadoProyecto, 10) << v;
             referencia_[v] = Tablas();
             for (const std::string& t : p_.TablasResultado())
                 ASSERT_FALSE(referencia_[v][t].empty()) << t;
@@ -347,7 +347,7 @@ public:
     {
         Reinicia();
         mensajes_.clear();
-        frame::ModuloDatos& dm = p_.Datos();
+        shared::ModuloDatos& dm = p_.Datos();
         dm.AbreProyecto();
         // What a session leaves is never taken for damage: nothing is kept aside and told of.
         for (const std::string& m : mensajes_)
@@ -358,7 +358,7 @@ public:
             if (texto == textos_[v])
                 variante = v;
         EXPECT_NE(variante, -1) << donde << ": the text on disk is neither text whole";
-        const int estado = frame::EstadoProyecto;
+        const int estado = shared::EstadoProyecto;
         bool bien = variante != -1;
         if (estado >= 10 && variante != -1) {
             const bool iguales = Tablas() == referencia_[variante];
@@ -462,7 +462,7 @@ public:
                     informado = true;
                     // The window shows the error and, when it closes, closes the project.
                     try {
-                        frame::EstadoProyecto = std::min<int>(frame::EstadoProyecto, 1);
+                        shared::EstadoProyecto = std::min<int>(shared::EstadoProyecto, 1);
                         p_.Datos().CierraProyecto();
                     } catch (const std::exception&) {
                     }
@@ -496,14 +496,14 @@ public:
     // calculation.
     void F11(int variante)
     {
-        frame::ModuloDatos& dm = p_.Datos();
+        shared::ModuloDatos& dm = p_.Datos();
         try {
             p_.Verifica(variante);
             dm.GuardaEstado();
             p_.Calcula();
         } catch (const std::exception& e) {
             mensajes_.push_back(TextoMostrado(e));
-            frame::EstadoProyecto = std::min(frame::EstadoProyecto, frame::EstadoModificado);
+            shared::EstadoProyecto = std::min(shared::EstadoProyecto, shared::EstadoModificado);
         }
         try {
             dm.GuardaEstado();
@@ -518,7 +518,7 @@ public:
         Restaura();
         Reinicia();
         AbreYGuardaTexto(variante);
-        frame::EstadoProyecto = frame::EstadoModificado;
+        shared::EstadoProyecto = shared::EstadoModificado;
     }
 
     // The disk refuses every step from the n-th one of an F11 on, for each step that fails in its
@@ -535,7 +535,7 @@ public:
             platform::ScopedFileFaults instalado(registro);
             F11(variante);
         }
-        ASSERT_GE(frame::EstadoProyecto, frame::EstadoCalculado);
+        ASSERT_GE(shared::EstadoProyecto, shared::EstadoCalculado);
         const std::vector<PasoDeDatos> pasos = PasosDistintos(registro.datos);
         for (std::size_t k = static_cast<std::size_t>(parte); k < pasos.size(); k += static_cast<std::size_t>(partes)) {
             const int n = pasos[k].numero;
@@ -549,7 +549,7 @@ public:
                 platform::ScopedFileFaults instalado(plan);
                 for (Disco& disco : fallidas) {
                     F11(variante);
-                    EXPECT_LT(frame::EstadoProyecto, frame::EstadoCalculado) << donde;
+                    EXPECT_LT(shared::EstadoProyecto, shared::EstadoCalculado) << donde;
                     disco = LeeDisco(carpeta_);
                 }
             }
@@ -558,12 +558,12 @@ public:
                 EXPECT_TRUE(EnEspanol(m)) << donde << ": " << m;
             mensajes_.clear();
             F11(variante);
-            EXPECT_EQ(frame::EstadoProyecto, frame::EstadoCalculado) << donde;
+            EXPECT_EQ(shared::EstadoProyecto, shared::EstadoCalculado) << donde;
             EXPECT_TRUE(mensajes_.empty()) << donde << ": " << (mensajes_.empty() ? "" : mensajes_.front());
             p_.Datos().CierraProyecto();
             const int estado = CompruebaInvariante(donde + ", then F11 once the fault was gone");
-            EXPECT_GE(estado, frame::EstadoCalculado) << donde;
-            bool bien = estado >= frame::EstadoCalculado;
+            EXPECT_GE(estado, shared::EstadoCalculado) << donde;
+            bool bien = estado >= shared::EstadoCalculado;
             for (std::size_t f = 0; f < fallidas.size() && bien; ++f) {
                 Deja(fallidas[f]);
                 bien = CompruebaInvariante(donde + ", killed after F11 " + std::to_string(f + 1)) >= 0;

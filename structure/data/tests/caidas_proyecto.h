@@ -31,7 +31,7 @@ protected:
         this->dm.reset();
         this->calculo.reset();
     }
-    frame::ModuloDatos& Datos() override { return *this->dm; }
+    shared::ModuloDatos& Datos() override { return *this->dm; }
 
     CarpetaRapida rapida;
     Arnes arnes{*this, rapida.path(), this->mensajes.textos};

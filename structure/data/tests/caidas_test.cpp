@@ -38,7 +38,7 @@ protected:
     void Calcula() override
     {
         Entorno entorno(*this);
-        frame::Ocupado ocupado;
+        shared::Ocupado ocupado;
         ktx::EjecutaCalculo(*calculo, entorno, platform::progressBox(), ocupado);
     }
     std::array<std::string, 2> Textos() const override { return textos_; }

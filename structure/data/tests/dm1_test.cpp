@@ -55,10 +55,10 @@ TEST_F(DatosKtx, OpeningCreatesEveryTableAndItsIndexClosingAndReopeningKeepsTheR
 {
     dm->AbreTablas();
     for (const auto& e : ktx::EsquemasKtx()) {
-        if (e.clase == frame::ClaseTabla::Dbf) {
+        if (e.clase == shared::ClaseTabla::Dbf) {
             const std::string tabla = dm->Nombres().Tabla(e);
             EXPECT_TRUE(exists(platform::systemPath(tabla))) << e.componente;
-            auto campos = frame::CamposDeArchivo(tabla);
+            auto campos = shared::CamposDeArchivo(tabla);
             ASSERT_EQ(campos.size(), e.campos.size()) << e.componente;
             for (std::size_t i = 0; i < campos.size(); ++i) {
                 EXPECT_EQ(campos[i].nombre, e.campos[i].nombre);
@@ -161,7 +161,7 @@ TEST_F(DatosKtx, NodeLoadsDuringARunAreTheOnesItStartedWith)
 TEST_F(DatosKtx, AValueThatDoesNotFitIsRefused)
 {
     dm->AbreTablas();
-    EXPECT_THROW(dm->AgregaCargaNodo(1, 1, 1, -1e12, 0, 0), frame::EValorNoCabe);
+    EXPECT_THROW(dm->AgregaCargaNodo(1, 1, 1, -1e12, 0, 0), shared::EValorNoCabe);
     EXPECT_EQ(dm->Tabla(TablaKtx::CANE).NumRegistros(), 0);
     dm->CierraTablas();
 }
@@ -169,9 +169,9 @@ TEST_F(DatosKtx, AValueThatDoesNotFitIsRefused)
 TEST_F(DatosKtx, ProfilesAreFoundByGroupAndCode)
 {
     dm->AbreTablas();
-    frame::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
+    shared::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
     for (auto [g, c, f, j] : {std::tuple{3, 12, 20.1, 317.0}, {12, 3, 7.5, 99.5}, {1, 1, 2.0, 3.0}}) {
-        frame::Fila p(ace.Esquema());
+        shared::Fila p(ace.Esquema());
         p.Pon("grupo", g).Pon("nomb", c).Pon("f", f).Pon("jmax", j).Pon("desc", "IPN");
         ace.Agrega(p);
     }
@@ -247,7 +247,7 @@ TEST_F(DatosKtx, NodeLoadsHeldForARunAreReadAgainOnceItEnds)
     };
 
     {
-        frame::HipotesisEnCurso<frame::TablasCalculo> enCurso(*dm);
+        shared::HipotesisEnCurso<shared::TablasCalculo> enCurso(*dm);
         dm->ArmaHipotesis(1);
         EXPECT_EQ(cargasX(), std::vector<double>{2.0});
         dm->AgregaCargaNodo(1, 1, 1, 3.0, 0.0, 0.0);
@@ -259,7 +259,7 @@ TEST_F(DatosKtx, NodeLoadsHeldForARunAreReadAgainOnceItEnds)
 
     EXPECT_THROW(
         {
-            frame::HipotesisEnCurso<frame::TablasCalculo> enCurso(*dm);
+            shared::HipotesisEnCurso<shared::TablasCalculo> enCurso(*dm);
             throw std::runtime_error("corte");
         },
         std::runtime_error);
@@ -288,13 +288,13 @@ TEST_F(DatosKtx, NodeLoadsTakenDuringARunAreWhatTheirTableGivesBack)
         dm->AgregaCargaNodo(nodo, nodo, 1 + static_cast<int>(i % 2), valores[i], valores[(i + 1) % valores.size()],
             valores[(i + 2) % valores.size()]);
     }
-    std::vector<frame::CargaNodoHipotesis> enLaCorrida;
+    std::vector<shared::CargaNodoHipotesis> enLaCorrida;
     {
-        frame::HipotesisEnCurso<frame::TablasCalculo> enCurso(*dm);
+        shared::HipotesisEnCurso<shared::TablasCalculo> enCurso(*dm);
         dm->ArmaHipotesis(1);
         enLaCorrida = dm->CargasNodoHipotesis();
     }
-    const std::vector<frame::CargaNodoHipotesis> deLaTabla = dm->CargasNodoHipotesis();
+    const std::vector<shared::CargaNodoHipotesis> deLaTabla = dm->CargasNodoHipotesis();
     ASSERT_EQ(enLaCorrida.size(), valores.size());
     ASSERT_EQ(deLaTabla.size(), valores.size());
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
@@ -330,13 +330,13 @@ TEST_F(DatosKtx, BarLoadsTakenDuringARunAreWhatTheirTableGivesBack)
     for (int i = 0; i < static_cast<int>(std::size(barras)); ++i)
         m.CargasBarra.Item[++m.CargasBarra.Num] = {static_cast<std::uint16_t>(barras[i]),
             static_cast<std::uint8_t>(1 + i % 7), static_cast<std::uint16_t>(100 + i)};
-    std::vector<frame::CargaBarraHipotesis> enLaCorrida;
+    std::vector<shared::CargaBarraHipotesis> enLaCorrida;
     {
-        frame::HipotesisEnCurso<frame::TablasCalculo> enCurso(*dm);
+        shared::HipotesisEnCurso<shared::TablasCalculo> enCurso(*dm);
         dm->ArmaHipotesis(1);
         enLaCorrida = dm->CargasBarraHipotesis();
     }
-    const std::vector<frame::CargaBarraHipotesis> deLaTabla = dm->CargasBarraHipotesis();
+    const std::vector<shared::CargaBarraHipotesis> deLaTabla = dm->CargasBarraHipotesis();
     ASSERT_EQ(deLaTabla.size(), 22u);
     ASSERT_EQ(enLaCorrida.size(), deLaTabla.size());
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
@@ -348,7 +348,7 @@ TEST_F(DatosKtx, BarLoadsTakenDuringARunAreWhatTheirTableGivesBack)
     // The factors were cut indeed, and the table keeps loads of one bar in an order of its own: a
     // plain stable sort by bar would not give it.
     EXPECT_TRUE(std::any_of(deLaTabla.begin(), deLaTabla.end(), [](const auto& c) { return c.FACT == -0.333333; }));
-    std::vector<frame::CargaBarraHipotesis> estable = deLaTabla;
+    std::vector<shared::CargaBarraHipotesis> estable = deLaTabla;
     std::sort(estable.begin(), estable.end(), [](const auto& a, const auto& b) { return a.CARG < b.CARG; });
     std::stable_sort(estable.begin(), estable.end(), [](const auto& a, const auto& b) { return a.BARR < b.BARR; });
     EXPECT_FALSE(std::equal(estable.begin(), estable.end(), deLaTabla.begin(),
@@ -371,8 +371,8 @@ template <class Resuelve>
 void resuelveConTablas(ktx::TCalculo& calculo, ktx::TDM1& dm, Resuelve resuelve)
 {
     auto nada = [] {};
-    frame::ResuelveHipotesis(
-        calculo, static_cast<frame::TablasCalculo&>(dm), platform::progressBox(), nada, nada, resuelve);
+    shared::ResuelveHipotesis(
+        calculo, static_cast<shared::TablasCalculo&>(dm), platform::progressBox(), nada, nada, resuelve);
 }
 
 // A run leaves in CAN and BAC what building every hypothesis in turn left in them: the loads of the
@@ -412,7 +412,7 @@ TEST_F(DatosKtx, ARunLeavesTheLoadTablesOfTheLastHypothesisItBuilt)
         auto resuelve = [&](int h) {
             resueltas.push_back(h);
             if (h == caso.mecanismoEn)
-                calculo->Error = frame::Mecanismo;
+                calculo->Error = shared::Mecanismo;
             if (h == caso.excepcionEn)
                 throw std::runtime_error("corte");
         };
@@ -440,11 +440,11 @@ TEST_F(DatosKtx, ALoadCanRefusesStopsARunAtItsHypothesisWithTheTablesTheRefusalL
     dm->AgregaCargaNodo(2, 2, 2, carga, 0, 0);
     modelo().FactorHip[2][2] = 4.9f;
     modelo().FactorHip[3][2] = -4.9f;
-    const frame::Campo& carx = *dm->Tabla(TablaKtx::CAN).Esquema().campo("carx");
+    const shared::Campo& carx = *dm->Tabla(TablaKtx::CAN).Esquema().campo("carx");
     const double producto = static_cast<double>(4.9f) * carga;
-    ASSERT_FALSE(frame::CotaDe(carx).Cabe(producto));
-    ASSERT_TRUE(frame::CabeEnCampo(producto, carx));
-    EXPECT_THROW(dm->ArmaHipotesis(3), frame::EValorNoCabe);
+    ASSERT_FALSE(shared::CotaDe(carx).Cabe(producto));
+    ASSERT_TRUE(shared::CabeEnCampo(producto, carx));
+    EXPECT_THROW(dm->ArmaHipotesis(3), shared::EValorNoCabe);
     const std::vector<std::string> rechazada = tablasDeHipotesis(*dm);
     ASSERT_EQ(dm->Tabla(TablaKtx::CAN).NumRegistros(), 1) << "the refused write stops at that load";
     dm->ArmaHipotesis(2);
@@ -453,7 +453,7 @@ TEST_F(DatosKtx, ALoadCanRefusesStopsARunAtItsHypothesisWithTheTablesTheRefusalL
 
     dm->ArmaHipotesis(1);
     std::vector<int> resueltas;
-    EXPECT_THROW(resuelveConTablas(*calculo, *dm, [&](int h) { resueltas.push_back(h); }), frame::EValorNoCabe);
+    EXPECT_THROW(resuelveConTablas(*calculo, *dm, [&](int h) { resueltas.push_back(h); }), shared::EValorNoCabe);
     EXPECT_EQ(resueltas, (std::vector<int>{1, 2}));
     EXPECT_EQ(tablasDeHipotesis(*dm), rechazada);
     dm->CierraProyecto();
@@ -501,9 +501,9 @@ TEST_F(DatosKtx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
     EXPECT_TRUE(exists(programa.path() / "ACEROKTX.DBF"));
 
     Crea();
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     ktx::TKantra& r = modelo();
     EXPECT_EQ(r.NumNodos, antes.NumNodos);
     EXPECT_EQ(r.NumBarras, antes.NumBarras);
@@ -538,20 +538,20 @@ TEST_F(DatosKtx, AnUncalculatedCloseKeepsTheArchiveWhichOpensOnlyForTheTextItWas
     ASSERT_TRUE(existe("PORTICO.KRW"));
     Crea();
     dm->AbreProyecto();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
-    frame::EstadoProyecto = 5;
+    ASSERT_EQ(shared::EstadoProyecto, 10);
+    shared::EstadoProyecto = 5;
     dm->CierraProyecto();
     EXPECT_TRUE(existe("PORTICO.KRW"));
     EXPECT_FALSE(existe("PORTICO_PRO.DBF"));
     Crea();
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 4);
     dm->CierraProyecto();
     std::ofstream(archivo("PORTICO.KTX"), std::ios::binary) << "texto cambiado\r\n";
     Crea();
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::SBN).NumRegistros(), 0);
     dm->CierraProyecto();
@@ -563,13 +563,13 @@ TEST_F(DatosKtx, EveryCalculatedStateIsPackedAndComesBack)
     dm->AbreProyecto();
     Calcula();
     for (int estado : {20, 100, 120, 10}) {
-        frame::EstadoProyecto = estado;
+        shared::EstadoProyecto = estado;
         dm->CierraProyecto();
         ASSERT_TRUE(existe("PORTICO.KRW")) << estado;
         Crea();
-        frame::EstadoProyecto = 0;
+        shared::EstadoProyecto = 0;
         dm->AbreProyecto();
-        EXPECT_EQ(frame::EstadoProyecto, estado);
+        EXPECT_EQ(shared::EstadoProyecto, estado);
     }
     dm->CierraProyecto();
 }
@@ -604,8 +604,8 @@ TEST_F(DatosKtx, TablesThatCouldNotBePackedAreOpenedRatherThanTheOlderArchive)
     dm->CierraProyecto();
     Crea();
     dm->AbreProyecto();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
-    frame::EstadoProyecto = 20;
+    ASSERT_EQ(shared::EstadoProyecto, 10);
+    shared::EstadoProyecto = 20;
     // The new archive cannot be written where it should go.
     fs::create_directory(archivo("PORTICO.KRW.new"));
     dm->CierraProyecto();
@@ -613,13 +613,13 @@ TEST_F(DatosKtx, TablesThatCouldNotBePackedAreOpenedRatherThanTheOlderArchive)
     ASSERT_TRUE(existe("PORTICO_PRO.DBF"));
     fs::remove(archivo("PORTICO.KRW.new"));
     Crea();
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(shared::EstadoProyecto, 20);
     dm->CierraProyecto();
     Crea();
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(shared::EstadoProyecto, 20);
     dm->CierraProyecto();
 }
 
@@ -641,7 +641,7 @@ TEST_F(DatosKtx, AnEmptyProjectFolderIsTheWorkingFolderOfTheOpenNotOfTheClose)
 {
     const fs::path antes = fs::current_path();
     fs::current_path(carpeta.path());
-    frame::DirProyecto.clear();
+    shared::DirProyecto.clear();
     dm->AbreProyecto();
     testsupport::TempDir otra;
     std::ofstream(otra.path() / "PORTICO_NOD.DBF") << "x";
@@ -693,7 +693,7 @@ TEST_F(ArchivoHecho, APartialArchiveOpensTheProjectUncalculated)
     ASSERT_EQ(parte.size(), 2u);
     Empaqueta(parte);
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::PRO).NumRegistros(), 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 0);
     EXPECT_FALSE(existe("PORTICO.KRW.tmp"));
@@ -713,15 +713,15 @@ TEST_F(ArchivoHecho, ATableWhoseHeaderDisagreesWithItsRecordsOpensTheProjectUnca
         }
     Empaqueta(tablas);
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::SBN).NumRegistros(), 0);
     dm->CierraProyecto();
 }
 
 // The field declared in an archived table's header, when it has it.
-std::optional<frame::Campo> CampoEmpaquetado(const fs::path& archivo, const std::string& tabla, const std::string& campo)
+std::optional<shared::Campo> CampoEmpaquetado(const fs::path& archivo, const std::string& tabla, const std::string& campo)
 {
-    for (const frame::Campo& c : frame::CamposDeCabecera(testsupport::packedFile(archivo, tabla)))
+    for (const shared::Campo& c : shared::CamposDeCabecera(testsupport::packedFile(archivo, tabla)))
         if (c.nombre == campo)
             return c;
     return std::nullopt;
@@ -737,11 +737,11 @@ TEST_F(ArchivoHecho, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProg
     // The project as this program's own archive gives it back.
     Crea();
     dm->AbreProyecto();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     const std::vector<std::string> nombres = dm->Nombres().NombresArchivados(ktx::EsquemasKtx());
     ASSERT_EQ(nombres.size(), 17u);
     const auto propias = testsupport::tablesIn(proyecto, nombres);
-    const frame::Fila estadoPropio = Filas(dm->Tabla(TablaKtx::PRO)).at(0);
+    const shared::Fila estadoPropio = Filas(dm->Tabla(TablaKtx::PRO)).at(0);
     const ktx::TKantra propio = modelo();
     ASSERT_NE(propio.EstadoActual, 0);
     dm->CierraProyecto();
@@ -756,9 +756,9 @@ TEST_F(ArchivoHecho, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProg
     EXPECT_FALSE(CampoEmpaquetado(krw, "PORTICO_MAT.DBF", "filo"));
 
     Crea();
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     // Every table is the very table this program writes, but for the load state the views showed,
     // which the older releases did not keep.
     const auto convertidas = testsupport::tablesIn(proyecto, nombres);
@@ -767,7 +767,7 @@ TEST_F(ArchivoHecho, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProg
             EXPECT_EQ(convertidas.at(n), propias.at(n)) << n;
         }
     }
-    const frame::Fila estado = Filas(dm->Tabla(TablaKtx::PRO)).at(0);
+    const shared::Fila estado = Filas(dm->Tabla(TablaKtx::PRO)).at(0);
     for (std::size_t k = 0; k < estado.Tamano(); ++k) {
         if (estado.Esquema().campos[k].nombre != "eact") {
             EXPECT_EQ(estado.En(k), estadoPropio.En(k)) << estado.Esquema().campos[k].nombre;
@@ -811,7 +811,7 @@ TEST_F(ArchivoHecho, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProg
     EXPECT_TRUE(CampoEmpaquetado(krw, "PORTICO_PRO.DBF", "eact"));
     Crea();
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     dm->CierraProyecto();
 }
 
@@ -819,7 +819,7 @@ TEST_F(ArchivoHecho, ADamagedArchiveOpensTheProjectUncalculated)
 {
     std::ofstream(archivo("PORTICO.KRW")) << "PK\x03\x04 not really an archive";
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     dm->CierraProyecto();
 }
 
@@ -835,7 +835,7 @@ TEST_F(ArchivoHecho, OnlyTheProjectsOwnTablesAreExtracted)
     tablas.emplace_back("OTRO_NOD.DBF", "otro");
     Empaqueta(tablas);
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     std::ifstream texto(archivo("PORTICO.KTX"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(texto), {}), "Nodos\n1 0 0\n");
     EXPECT_FALSE(existe("OTRO_NOD.DBF"));
@@ -852,7 +852,7 @@ TEST_F(ArchivoHecho, AReadOnlyArchiveIsRead)
     fs::permissions(archivo("PORTICO.KRW"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     Crea();
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(modelo().NumNodos, 4);
     dm->CierraProyecto();
     EXPECT_TRUE(existe("PORTICO.KRW"));
@@ -895,8 +895,8 @@ protected:
 
     void Perfil(int grupo, int codigo, double f, const char* desc)
     {
-        frame::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
-        frame::Fila p(ace.Esquema());
+        shared::TablaTrabajo& ace = dm->Tabla(TablaKtx::ACE);
+        shared::Fila p(ace.Esquema());
         p.Pon("grupo", grupo).Pon("nomb", codigo).Pon("f", f).Pon("jmax", 1.0).Pon("desc", desc);
         ace.Agrega(p);
     }

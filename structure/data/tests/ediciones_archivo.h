@@ -38,7 +38,7 @@ protected:
     void AbreDeNuevo()
     {
         this->Crea();
-        frame::EstadoProyecto = 0;
+        shared::EstadoProyecto = 0;
         this->dm->AbreProyecto();
     }
 
@@ -63,18 +63,18 @@ protected:
         const auto buenas = testsupport::packedEntries(calculo);
         testsupport::pack(calculo, buenas);
         AbreDeNuevo();
-        ASSERT_EQ(frame::EstadoProyecto, 10);
+        ASSERT_EQ(shared::EstadoProyecto, 10);
         this->dm->CierraProyecto();
         for (const Edicion& e : ediciones) {
             SCOPED_TRACE(std::string(e.tabla) + " " + std::to_string(e.registro) + " " + e.campo + " \"" + e.texto + "\"");
             auto editadas = buenas;
-            std::string& tabla = editadas.at(frame::NombreProyecto + "_" + e.tabla + ".DBF");
+            std::string& tabla = editadas.at(shared::NombreProyecto + "_" + e.tabla + ".DBF");
             tabla = testsupport::withField(tabla, e.registro, e.campo, e.texto);
             testsupport::pack(calculo, editadas);
             const std::string danado = testsupport::readFile(calculo);
             this->mensajes.textos.clear();
             AbreDeNuevo();
-            EXPECT_EQ(frame::EstadoProyecto, 0);
+            EXPECT_EQ(shared::EstadoProyecto, 0);
             this->dm->CierraProyecto();
             EXPECT_FALSE(fs::exists(calculo));
             EXPECT_EQ(testsupport::readFile(aparte), danado);
@@ -83,7 +83,7 @@ protected:
             EXPECT_NE(texto.find(aparte.string()), std::string::npos) << texto;
             EXPECT_NE(texto.find(e.motivo), std::string::npos) << texto;
             AbreDeNuevo();
-            EXPECT_EQ(frame::EstadoProyecto, 0);
+            EXPECT_EQ(shared::EstadoProyecto, 0);
             this->dm->CierraProyecto();
             EXPECT_EQ(this->mensajes.textos.size(), 1u);
             fs::remove(aparte);

@@ -21,7 +21,7 @@
 
 namespace {
 
-using frame::Campo;
+using shared::Campo;
 using ktx::EsquemaKtx;
 using ktx::EsquemasKtx;
 using ktx::TablaKtx;
@@ -59,19 +59,19 @@ TEST(EsquemasKtx, FieldNamesAreUniqueAndFitTheDbfHeader)
 
 TEST(EsquemasKtx, FieldLinesAsTheComponentsTakeThem)
 {
-    auto lineas = frame::LineasCampos(EsquemaKtx(TablaKtx::NOD));
+    auto lineas = shared::LineasCampos(EsquemaKtx(TablaKtx::NOD));
     ASSERT_EQ(lineas.size(), 5u);
     EXPECT_EQ(lineas[0], "nodo, N, 4, 0");
     EXPECT_EQ(lineas[2], "corx, N, 12, 5");
     EXPECT_EQ(lineas[4], "rele, L, 1, 0");
-    auto sbn = frame::LineasCampos(EsquemaKtx(TablaKtx::SBN));
+    auto sbn = shared::LineasCampos(EsquemaKtx(TablaKtx::SBN));
     EXPECT_EQ(sbn[2], "pt01, N, 20, 6");
     EXPECT_EQ(sbn[12], "pt11, N, 20, 6");
 }
 
 TEST(EsquemasKtx, ArchivedTablesInPackingOrder)
 {
-    frame::NombresTrabajo n{"C:\\obras\\", "CASA", "C:\\ktx\\"};
+    shared::NombresTrabajo n{"C:\\obras\\", "CASA", "C:\\ktx\\"};
     std::vector<std::string> esperados;
     for (const char* s : {"PRO", "HFA", "NOD", "BAR", "APO", "CAR", "CAN", "BAC", "MAT", "SEC", "CANE", "BACE", "SBN",
                           "DEN", "APOR", "DIMH", "DIMA"})
@@ -85,20 +85,20 @@ TEST(EsquemasKtx, IndexesAndKeys)
         TablaKtx tabla;
         const char* indice;
         const char* clave;
-        frame::CreaIndice crea;
+        shared::CreaIndice crea;
     };
-    for (Caso c : {Caso{TablaKtx::CAR, "carcarg", "carg", frame::CreaIndice::VerificaCabecera},
-                   {TablaKtx::MAT, "matmate", "mate", frame::CreaIndice::VerificaCabecera},
-                   {TablaKtx::SEC, "secsecc", "secc", frame::CreaIndice::VerificaCabecera},
-                   {TablaKtx::BACE, "bacebar", "barr", frame::CreaIndice::VerificaCabecera},
-                   {TablaKtx::IMP, "impnro", "nro", frame::CreaIndice::VerificaCabecera},
-                   {TablaKtx::ACE, "acerogn", "str(grupo,3)+str(nomb,3)", frame::CreaIndice::Siempre}}) {
+    for (Caso c : {Caso{TablaKtx::CAR, "carcarg", "carg", shared::CreaIndice::VerificaCabecera},
+                   {TablaKtx::MAT, "matmate", "mate", shared::CreaIndice::VerificaCabecera},
+                   {TablaKtx::SEC, "secsecc", "secc", shared::CreaIndice::VerificaCabecera},
+                   {TablaKtx::BACE, "bacebar", "barr", shared::CreaIndice::VerificaCabecera},
+                   {TablaKtx::IMP, "impnro", "nro", shared::CreaIndice::VerificaCabecera},
+                   {TablaKtx::ACE, "acerogn", "str(grupo,3)+str(nomb,3)", shared::CreaIndice::Siempre}}) {
         const auto& e = EsquemaKtx(c.tabla);
         EXPECT_EQ(e.indice, c.indice);
         EXPECT_EQ(e.claveIndice, c.clave);
         EXPECT_EQ(e.creaIndice, c.crea);
     }
-    EXPECT_EQ(EsquemaKtx(TablaKtx::BAC).clase, frame::ClaseTabla::VirtualOrdenada);
+    EXPECT_EQ(EsquemaKtx(TablaKtx::BAC).clase, shared::ClaseTabla::VirtualOrdenada);
     EXPECT_EQ(EsquemaKtx(TablaKtx::BAC).campoOrden, "barr");
     EXPECT_FALSE(EsquemaKtx(TablaKtx::APOR).ocultaBorrados);
     EXPECT_TRUE(EsquemaKtx(TablaKtx::NOD).ocultaBorrados);
@@ -108,12 +108,12 @@ TEST(EsquemasKtx, IndexesAndKeys)
 // Fields are found without regard to case, the others keep their order and everything they carry.
 TEST(SinCampos, DropsTheNamedFieldsKeepsTheRest)
 {
-    using namespace frame::cortos;
-    frame::EsquemaTabla e = frame::NuevaTabla("TzX", "X", true, dbf, nunca,
+    using namespace shared::cortos;
+    shared::EsquemaTabla e = shared::NuevaTabla("TzX", "X", true, dbf, nunca,
         {N("a", 4), L("b"), C("c", 10), N("d", 12, 5), L("e")});
-    frame::Rotula(e, "d", "D [m]", "0.00");
+    shared::Rotula(e, "d", "D [m]", "0.00");
     e.campos[3].tag = 7;
-    const frame::EsquemaTabla r = frame::SinCampos(e, {"B", "e"});
+    const shared::EsquemaTabla r = shared::SinCampos(e, {"B", "e"});
     ASSERT_EQ(r.campos.size(), 3u);
     EXPECT_EQ(r.campos[0].nombre, "a");
     EXPECT_EQ(r.campos[1].nombre, "c");
@@ -123,12 +123,12 @@ TEST(SinCampos, DropsTheNamedFieldsKeepsTheRest)
     EXPECT_EQ(r.campos[2].decimales, 5);
     EXPECT_EQ(r.componente, "TzX");
     EXPECT_EQ(e.campos.size(), 5u);
-    EXPECT_THROW(frame::SinCampos(e, {"a", "zz"}), std::logic_error);
+    EXPECT_THROW(shared::SinCampos(e, {"a", "zz"}), std::logic_error);
 }
 
 TEST(NombresTrabajo, ProjectFilesCarryTheProjectNameSharedOnesLieInTheProgramFolder)
 {
-    frame::NombresTrabajo n{"/p/", "Casa", "/k/"};
+    shared::NombresTrabajo n{"/p/", "Casa", "/k/"};
     EXPECT_EQ(n.Tabla(EsquemaKtx(TablaKtx::NOD)), "/p/Casa_NOD.DBF");
     EXPECT_EQ(n.Indice(EsquemaKtx(TablaKtx::CAR)), "/p/Casa_CARCARG.NDX");
     EXPECT_EQ(n.Indice(EsquemaKtx(TablaKtx::NOD)), "");
@@ -152,7 +152,7 @@ TEST(TextoNumero, ValuesThatDoNotFitAreRefusedNeverStarred)
     for (Caso c : {Caso{9999, 4, 0, "9999"}, {10000, 4, 0, ""}, {10000, 5, 0, "10000"}, {65535, 5, 0, "65535"},
                    {-9999.999999, 12, 6, "-9999.999999"}, {-10000, 12, 6, ""}, {-10000, 20, 6, "       -10000.000000"},
                    {1.5, 12, 5, "     1.50000"}, {-0.25, 8, 3, "  -0.250"}, {1e300, 20, 6, ""}}) {
-        EXPECT_EQ(frame::TextoNumero(c.valor, c.largo, c.decimales), c.texto) << c.valor;
+        EXPECT_EQ(shared::TextoNumero(c.valor, c.largo, c.decimales), c.texto) << c.valor;
     }
 }
 
@@ -160,7 +160,7 @@ TEST(EsquemasKtx, UserNumbersAndResultsFitTheirFields)
 {
     auto cabe = [](TablaKtx t, const char* campo, double v) {
         const Campo* c = EsquemaKtx(t).campo(campo);
-        return c && frame::CabeEnCampo(v, *c);
+        return c && shared::CabeEnCampo(v, *c);
     };
     for (TablaKtx t : {TablaKtx::NOD, TablaKtx::BAR, TablaKtx::APO, TablaKtx::CANE, TablaKtx::BACE, TablaKtx::DIMH,
                        TablaKtx::DIMA})
@@ -178,18 +178,18 @@ TEST(EsquemasKtx, UserNumbersAndResultsFitTheirFields)
 // asked for, on values that fit, that reach the edge and that do not.
 TEST(CapacidadEsquemas, EveryFieldAnswersAsItsSchemaField)
 {
-    const frame::CapacidadEsquemas capacidad(EsquemasKtx());
+    const shared::CapacidadEsquemas capacidad(EsquemasKtx());
     const auto mixto = [](std::string nombre) {
         for (std::size_t i = 0; i < nombre.size(); i += 2)
             nombre[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(nombre[i])));
         return nombre;
     };
     int preguntas = 0;
-    for (const frame::EsquemaTabla& e : EsquemasKtx())
+    for (const shared::EsquemaTabla& e : EsquemasKtx())
         for (const Campo& c : e.campos)
             for (const std::string& nombre : {c.nombre, mixto(c.nombre)})
                 for (double v : {0.0, -1.0, 65535.0, 99999.5, -9999.4999, 1e6, -1e12, 1.25e19, std::nan("")}) {
-                    EXPECT_EQ(capacidad.Cabe(e.componente, nombre, v), frame::CabeEnCampo(v, *e.campo(c.nombre)))
+                    EXPECT_EQ(capacidad.Cabe(e.componente, nombre, v), shared::CabeEnCampo(v, *e.campo(c.nombre)))
                         << e.componente << "." << nombre << " " << v;
                     ++preguntas;
                 }
@@ -198,7 +198,7 @@ TEST(CapacidadEsquemas, EveryFieldAnswersAsItsSchemaField)
 
 TEST(CapacidadEsquemas, AnUnknownTableOrFieldIsAProgrammingError)
 {
-    const frame::CapacidadEsquemas capacidad(EsquemasKtx());
+    const shared::CapacidadEsquemas capacidad(EsquemasKtx());
     EXPECT_THROW(capacidad.Cabe("TzNada", "desc", 1), std::logic_error);
     EXPECT_THROW(capacidad.Cabe(EsquemaKtx(TablaKtx::NOD).componente, "nada", 1), std::logic_error);
     EXPECT_THROW(capacidad.Cabe(EsquemaKtx(TablaKtx::NOD).componente, "", 1), std::logic_error);
@@ -208,11 +208,11 @@ TEST(CapacidadEsquemas, AnUnknownTableOrFieldIsAProgrammingError)
 // Where two tables go by one component name, or two fields by one name, the first one answers.
 TEST(CapacidadEsquemas, TheFirstOfTwoNamesakesAnswers)
 {
-    std::vector<frame::EsquemaTabla> esquemas(2);
+    std::vector<shared::EsquemaTabla> esquemas(2);
     esquemas[0].componente = esquemas[1].componente = "TzDos";
-    esquemas[0].campos = {frame::CampoN("valor", 3), frame::CampoN("VALOR", 8), frame::CampoN("otro", 8)};
-    esquemas[1].campos = {frame::CampoN("valor", 8), frame::CampoN("solo", 8)};
-    const frame::CapacidadEsquemas capacidad(esquemas);
+    esquemas[0].campos = {shared::CampoN("valor", 3), shared::CampoN("VALOR", 8), shared::CampoN("otro", 8)};
+    esquemas[1].campos = {shared::CampoN("valor", 8), shared::CampoN("solo", 8)};
+    const shared::CapacidadEsquemas capacidad(esquemas);
     EXPECT_TRUE(capacidad.Cabe("TzDos", "Valor", 999));
     EXPECT_FALSE(capacidad.Cabe("TzDos", "valor", 1000));
     EXPECT_TRUE(capacidad.Cabe("TzDos", "OTRO", 1000));
@@ -225,21 +225,21 @@ TEST(CabeEnCampo, AgreesWithTheLengthOfThePrintedNumber)
 {
     for (uint8_t largo = 1; largo <= 20; ++largo)
         for (uint8_t decimales = 0; decimales + 2 <= largo && decimales <= 8; ++decimales) {
-            frame::Campo campo = frame::CampoDe("valor", 'N', largo, decimales);
+            shared::Campo campo = shared::CampoDe("valor", 'N', largo, decimales);
             for (int e = 0; e <= 17; ++e)
                 for (double delta : {-1.0, -0.5, -0.004, -1e-9, 0.0, 1e-9, 0.004, 0.5}) {
                     for (double signo : {1.0, -1.0}) {
                         const double v = signo * (std::pow(10.0, e) + delta);
                         char texto[64];
                         const int n = std::snprintf(texto, sizeof texto, "%.*f", static_cast<int>(decimales), v);
-                        EXPECT_EQ(frame::CabeEnCampo(v, campo), n <= largo)
+                        EXPECT_EQ(shared::CabeEnCampo(v, campo), n <= largo)
                             << v << " N(" << int(largo) << "," << int(decimales) << ") " << texto;
                     }
                 }
         }
-    frame::Campo campo = frame::CampoDe("valor", 'N', 12, 3);
-    EXPECT_FALSE(frame::CabeEnCampo(std::nan(""), campo));
-    EXPECT_FALSE(frame::CabeEnCampo(-INFINITY, campo));
+    shared::Campo campo = shared::CampoDe("valor", 'N', 12, 3);
+    EXPECT_FALSE(shared::CabeEnCampo(std::nan(""), campo));
+    EXPECT_FALSE(shared::CabeEnCampo(-INFINITY, campo));
 }
 
 // The printed length again, now at the places a shortcut could get wrong: exact ties of the
@@ -278,15 +278,15 @@ TEST(CabeEnCampo, AgreesWithThePrintedNumberAtTheEdges)
                 valores.push_back(signo * v);
         }
     for (const Ancho& a : anchos) {
-        const frame::Campo campo = frame::CampoDe("valor", 'N', static_cast<uint8_t>(a.largo),
+        const shared::Campo campo = shared::CampoDe("valor", 'N', static_cast<uint8_t>(a.largo),
             static_cast<uint8_t>(a.decimales));
         for (double v : valores)
-            EXPECT_EQ(frame::CabeEnCampo(v, campo), impreso(v, a.largo, a.decimales))
+            EXPECT_EQ(shared::CabeEnCampo(v, campo), impreso(v, a.largo, a.decimales))
                 << v << " N(" << a.largo << "," << a.decimales << ")";
     }
     // Logical and text fields take any number, as they never print it.
-    EXPECT_TRUE(frame::CabeEnCampo(1e300, frame::CampoL("l")));
-    EXPECT_TRUE(frame::CabeEnCampo(-1e300, frame::CampoC("c", 1)));
+    EXPECT_TRUE(shared::CabeEnCampo(1e300, shared::CampoL("l")));
+    EXPECT_TRUE(shared::CabeEnCampo(-1e300, shared::CampoC("c", 1)));
 }
 
 // Numbers of every magnitude a field meets, drawn by a fixed sequence, on every width and number
@@ -297,7 +297,7 @@ TEST(CabeEnCampo, AgreesWithThePrintedNumberOnManyNumbers)
     const auto siguiente = [&] { return sorteo.Paso() >> 11; };
     for (int largo = 1; largo <= 24; ++largo)
         for (int decimales = 0; decimales + 2 <= largo || (decimales == 0 && largo == 1); ++decimales) {
-            const frame::Campo campo = frame::CampoDe("valor", 'N', static_cast<uint8_t>(largo),
+            const shared::Campo campo = shared::CampoDe("valor", 'N', static_cast<uint8_t>(largo),
                 static_cast<uint8_t>(decimales));
             for (int k = 0; k < 300; ++k) {
                 const double mantisa = static_cast<double>(siguiente() % 100000000) / 1e8;
@@ -305,7 +305,7 @@ TEST(CabeEnCampo, AgreesWithThePrintedNumberOnManyNumbers)
                 const double v = (siguiente() % 2 ? -1 : 1) * mantisa * std::pow(10.0, exponente);
                 char texto[400];
                 const int n = std::snprintf(texto, sizeof texto, "%.*f", decimales, v);
-                EXPECT_EQ(frame::CabeEnCampo(v, campo), n <= largo) << v << " N(" << largo << "," << decimales << ")";
+                EXPECT_EQ(shared::CabeEnCampo(v, campo), n <= largo) << v << " N(" << largo << "," << decimales << ")";
             }
         }
 }
@@ -327,11 +327,11 @@ TEST(Fila, TakesANumberWhenItsPrintedTextFitsItsField)
     };
     const std::vector<Ancho> anchos{{1, 0}, {2, 0}, {2, 1}, {3, 2}, {4, 0}, {5, 2}, {12, 5}, {20, 6}, {20, 0},
         {30, 3}};
-    frame::EsquemaTabla esquema;
+    shared::EsquemaTabla esquema;
     esquema.componente = "TzAnchos";
     std::vector<double> valores{0.0, -0.0, 0.5, -0.5, 9.5, -9.5, 1e300, -1e300, std::nan(""), INFINITY, -INFINITY};
     for (const Ancho& a : anchos) {
-        esquema.campos.push_back(frame::CampoDe("n" + std::to_string(esquema.campos.size()), 'N',
+        esquema.campos.push_back(shared::CampoDe("n" + std::to_string(esquema.campos.size()), 'N',
             static_cast<uint8_t>(a.largo), static_cast<uint8_t>(a.decimales)));
         for (int signo : {1, -1}) {
             const int enteras = a.largo - (signo < 0 ? 1 : 0) - (a.decimales > 0 ? a.decimales + 1 : 0);
@@ -346,21 +346,21 @@ TEST(Fila, TakesANumberWhenItsPrintedTextFitsItsField)
             valores.push_back(signo * v * 1.001);
         }
     }
-    frame::Fila fila(esquema);
+    shared::Fila fila(esquema);
     for (double v : valores)
         for (std::size_t i = 0; i < anchos.size(); ++i) {
             if (impreso(0.25, anchos[i].largo, anchos[i].decimales))
                 fila.PonEn(i, 0.25);
-            const frame::Valor anterior = fila.En(i);
+            const shared::Valor anterior = fila.En(i);
             bool tomado = true;
             try {
                 fila.PonEn(i, v);
-            } catch (const frame::EValorNoCabe&) {
+            } catch (const shared::EValorNoCabe&) {
                 tomado = false;
             }
             const std::string campo = " N(" + std::to_string(anchos[i].largo) + "," + std::to_string(anchos[i].decimales) + ")";
             EXPECT_EQ(tomado, impreso(v, anchos[i].largo, anchos[i].decimales)) << v << campo;
-            const frame::Valor esperado = tomado ? frame::Valor(v) : anterior;
+            const shared::Valor esperado = tomado ? shared::Valor(v) : anterior;
             if (!std::isnan(v))
                 EXPECT_EQ(fila.En(i), esperado) << v << campo;
         }
@@ -372,19 +372,19 @@ TEST(Fila, TakesANumberWhenItsPrintedTextFitsItsField)
 // whose fields hold numbers, logicals and emptied numbers, against a row given each number alone.
 TEST(Fila, NumbersSetTogetherGoInAsEachSetAlone)
 {
-    frame::EsquemaTabla esquema;
+    shared::EsquemaTabla esquema;
     esquema.componente = "TzJuntos";
     for (int largo : {1, 2, 3, 5, 8, 12})
         for (int decimales : {0, 1, 3})
             if (decimales == 0 || decimales + 2 <= largo)
-                esquema.campos.push_back(frame::CampoDe("n" + std::to_string(esquema.campos.size()), 'N',
+                esquema.campos.push_back(shared::CampoDe("n" + std::to_string(esquema.campos.size()), 'N',
                     static_cast<uint8_t>(largo), static_cast<uint8_t>(decimales)));
-    esquema.campos.push_back(frame::CampoDe("f", 'F', 20, 6));
+    esquema.campos.push_back(shared::CampoDe("f", 'F', 20, 6));
     const std::vector<double> numeros{0.0, -0.0, 0.4, -0.4, 9.0, -9.0, 9.5, -9.5, 99.94, -99.96, 123.456, -1234.5,
         99999.0, 1e7, -1e7, 1e11, -1e11, 1e300, std::nan(""), INFINITY, -INFINITY};
     testsupport::Sorteo sorteo(47);
-    frame::Fila juntos(esquema);
-    frame::Fila solos(esquema);
+    shared::Fila juntos(esquema);
+    shared::Fila solos(esquema);
     for (int corrida = 0; corrida < 3000; ++corrida) {
         if (corrida % 7 == 0) {
             const std::size_t i = sorteo() % esquema.campos.size();
@@ -408,19 +408,19 @@ TEST(Fila, NumbersSetTogetherGoInAsEachSetAlone)
         try {
             for (std::size_t k = 0; k < lugares.size(); ++k)
                 solos.PonEn(lugares[k], valores[k]);
-        } catch (const frame::EValorNoCabe&) {
+        } catch (const shared::EValorNoCabe&) {
             tomadosSolos = false;
         }
         bool tomadosJuntos = true;
         try {
             juntos.PonNumerosEn(lugares, valores);
-        } catch (const frame::EValorNoCabe&) {
+        } catch (const shared::EValorNoCabe&) {
             tomadosJuntos = false;
         }
         ASSERT_EQ(tomadosJuntos, tomadosSolos) << "run " << corrida;
         ASSERT_EQ(juntos.MarcaDeClases() != marcaJuntos, solos.MarcaDeClases() != marcaSolos) << "run " << corrida;
         for (std::size_t i = 0; i < esquema.campos.size(); ++i) {
-            const frame::Valor& a = std::as_const(juntos).En(i);
+            const shared::Valor& a = std::as_const(juntos).En(i);
             ASSERT_EQ(a.index(), solos.Valores()[i].index()) << "run " << corrida << " field " << i;
             if (const double* d = std::get_if<double>(&a); d && !std::isnan(*d))
                 ASSERT_EQ(std::bit_cast<std::uint64_t>(*d), std::bit_cast<std::uint64_t>(std::get<double>(solos.Valores()[i])))
@@ -438,8 +438,8 @@ TEST(Fila, NumbersSetTogetherGoInAsEachSetAlone)
 // logical, number and an emptied number alike, and the fields are found by name again from the start.
 TEST(Fila, ClearedRowHoldsWhatANewRowHolds)
 {
-    const frame::EsquemaTabla& dimh = EsquemaKtx(TablaKtx::DIMH);
-    frame::Fila usada(dimh);
+    const shared::EsquemaTabla& dimh = EsquemaKtx(TablaKtx::DIMH);
+    shared::Fila usada(dimh);
     for (std::size_t i = 0; i < dimh.campos.size(); ++i) {
         const Campo& c = dimh.campos[i];
         if (c.tipo == 'C')
@@ -452,7 +452,7 @@ TEST(Fila, ClearedRowHoldsWhatANewRowHolds)
             usada.Pon(c.nombre, 1.0);
     }
     usada.Limpia();
-    const frame::Fila nueva(dimh);
+    const shared::Fila nueva(dimh);
     ASSERT_EQ(usada.Tamano(), nueva.Tamano());
     for (std::size_t i = 0; i < nueva.Tamano(); ++i)
         EXPECT_EQ(usada.En(i), nueva.En(i)) << dimh.campos[i].nombre;
@@ -465,9 +465,9 @@ TEST(Fila, ClearedRowHoldsWhatANewRowHolds)
 // setting it by name would.
 TEST(Fila, PlacesReachTheFieldsTheirNamesDo)
 {
-    const frame::EsquemaTabla& cane = EsquemaKtx(TablaKtx::CANE);
-    frame::Fila porLugar(cane);
-    frame::Fila porNombre(cane);
+    const shared::EsquemaTabla& cane = EsquemaKtx(TablaKtx::CANE);
+    shared::Fila porLugar(cane);
+    shared::Fila porNombre(cane);
     double valor = 0.5;
     for (const char* nombre : {"nodo", "carg", "desc", "CARX", "esta", "cary"}) {
         porLugar.PonEn(porLugar.Lugar(nombre), valor);
@@ -477,16 +477,16 @@ TEST(Fila, PlacesReachTheFieldsTheirNamesDo)
     for (std::size_t i = 0; i < cane.campos.size(); ++i)
         EXPECT_EQ(porLugar.En(i), porNombre.En(i)) << cane.campos[i].nombre;
     EXPECT_THROW(porLugar.Lugar("nada"), std::logic_error);
-    EXPECT_THROW(porLugar.PonEn(porLugar.Lugar("esta"), 10), frame::EValorNoCabe);
-    EXPECT_THROW(porLugar.PonEn(porLugar.Lugar("carx"), -1e9), frame::EValorNoCabe);
+    EXPECT_THROW(porLugar.PonEn(porLugar.Lugar("esta"), 10), shared::EValorNoCabe);
+    EXPECT_THROW(porLugar.PonEn(porLugar.Lugar("carx"), -1e9), shared::EValorNoCabe);
     EXPECT_EQ(porLugar.Ent("esta"), porNombre.Ent("esta"));
 }
 
 // The kinds of a row's values field by field, as the places of their alternatives.
-std::vector<std::size_t> Clases(const frame::Fila& f)
+std::vector<std::size_t> Clases(const shared::Fila& f)
 {
     std::vector<std::size_t> clases;
-    for (const frame::Valor& v : f.Valores())
+    for (const shared::Valor& v : f.Valores())
         clases.push_back(v.index());
     return clases;
 }
@@ -496,8 +496,8 @@ std::vector<std::size_t> Clases(const frame::Fila& f)
 // seen before; a value reached for writing, a cleared row and nothing else do too. A copy shares it.
 TEST(Fila, TheMarkOfItsKindsMovesExactlyWhenAKindDoes)
 {
-    const frame::EsquemaTabla& dimh = EsquemaKtx(TablaKtx::DIMH);
-    frame::Fila f(dimh);
+    const shared::EsquemaTabla& dimh = EsquemaKtx(TablaKtx::DIMH);
+    shared::Fila f(dimh);
     std::set<std::uint64_t> vistas{f.MarcaDeClases()};
     testsupport::Sorteo sorteo(46);
     for (int paso = 0; paso < 4000; ++paso) {
@@ -517,7 +517,7 @@ TEST(Fila, TheMarkOfItsKindsMovesExactlyWhenAKindDoes)
                 f.PonVacioEn(i);
             break;
         case 5:
-            f.En(i) = frame::Vacio{};
+            f.En(i) = shared::Vacio{};
             alcanzado = true;
             break;
         default:
@@ -533,16 +533,16 @@ TEST(Fila, TheMarkOfItsKindsMovesExactlyWhenAKindDoes)
             continue;
         }
         EXPECT_TRUE(vistas.insert(despues).second) << paso << c.nombre;
-        const frame::Fila copia = f;
+        const shared::Fila copia = f;
         EXPECT_EQ(copia.MarcaDeClases(), despues);
     }
-    EXPECT_NE(frame::Fila(dimh).MarcaDeClases(), frame::Fila(dimh).MarcaDeClases());
+    EXPECT_NE(shared::Fila(dimh).MarcaDeClases(), shared::Fila(dimh).MarcaDeClases());
 }
 
 TEST(Fila, RefusesAValueItsFieldCannotHold)
 {
-    frame::Fila f(EsquemaKtx(TablaKtx::CANE));
-    EXPECT_THROW(f.Pon("carx", -1e9), frame::EValorNoCabe);
+    shared::Fila f(EsquemaKtx(TablaKtx::CANE));
+    EXPECT_THROW(f.Pon("carx", -1e9), shared::EValorNoCabe);
     EXPECT_THROW(f.Pon("nada", 1.0), std::logic_error);
     f.Pon("CARX", -5.5).Pon("esta", 3);
     EXPECT_EQ(f.Num("carx"), -5.5);
@@ -555,7 +555,7 @@ TEST(Fila, RefusesAValueItsFieldCannotHold)
 // the field in the schema, found here by a plain search of its own.
 TEST(Fila, EveryNameReachesItsOwnFieldInAnyOrder)
 {
-    const frame::EsquemaTabla& sbn = EsquemaKtx(TablaKtx::SBN);
+    const shared::EsquemaTabla& sbn = EsquemaKtx(TablaKtx::SBN);
     std::vector<std::size_t> numeros;
     for (std::size_t i = 0; i < sbn.campos.size(); ++i)
         if (sbn.campos[i].tipo == 'N')
@@ -590,7 +590,7 @@ TEST(Fila, EveryNameReachesItsOwnFieldInAnyOrder)
         {"a name it lacks in between", numeros, true, true},
     };
     for (const auto& c : casos) {
-        frame::Fila f(sbn);
+        shared::Fila f(sbn);
         double valor = 0;
         std::vector<double> esperado(sbn.campos.size(), 0.0);
         for (std::size_t i : c.orden) {
@@ -612,7 +612,7 @@ TEST(Fila, EveryNameReachesItsOwnFieldInAnyOrder)
 
 namespace {
 
-std::string cabecera(const std::vector<frame::Campo>& campos, bool terminada)
+std::string cabecera(const std::vector<shared::Campo>& campos, bool terminada)
 {
     std::string h(32, '\0');
     h[0] = 3;
@@ -634,17 +634,17 @@ std::string cabecera(const std::vector<frame::Campo>& campos, bool terminada)
 
 TEST(CamposDeCabecera, DescriptorsUntilTheTerminatorNothingFromBrokenBytes)
 {
-    std::vector<frame::Campo> campos{frame::CampoDe("NODO", 'N', 4, 0), frame::CampoDe("CORX", 'N', 12, 5),
-                                     frame::CampoDe("RELE", 'L', 1, 0)};
-    auto leidos = frame::CamposDeCabecera(cabecera(campos, true));
+    std::vector<shared::Campo> campos{shared::CampoDe("NODO", 'N', 4, 0), shared::CampoDe("CORX", 'N', 12, 5),
+                                     shared::CampoDe("RELE", 'L', 1, 0)};
+    auto leidos = shared::CamposDeCabecera(cabecera(campos, true));
     ASSERT_EQ(leidos.size(), 3u);
     EXPECT_EQ(leidos[1].nombre, "corx");
     EXPECT_EQ(leidos[1].largo, 12);
     EXPECT_EQ(leidos[1].decimales, 5);
     EXPECT_EQ(leidos[2].tipo, 'L');
-    EXPECT_TRUE(frame::CamposDeCabecera(cabecera(campos, true).substr(0, 80)).empty());
-    EXPECT_TRUE(frame::CamposDeCabecera("PK\x03\x04").empty());
-    EXPECT_EQ(frame::CamposDeCabecera(cabecera(campos, false)).size(), 3u);
+    EXPECT_TRUE(shared::CamposDeCabecera(cabecera(campos, true).substr(0, 80)).empty());
+    EXPECT_TRUE(shared::CamposDeCabecera("PK\x03\x04").empty());
+    EXPECT_EQ(shared::CamposDeCabecera(cabecera(campos, false)).size(), 3u);
 }
 
 } // namespace

@@ -10,19 +10,19 @@
 namespace datatest {
 
 // Every record of a table, in the table's order.
-inline std::vector<frame::Fila> Filas(frame::TablaTrabajo& t)
+inline std::vector<shared::Fila> Filas(shared::TablaTrabajo& t)
 {
-    std::vector<frame::Fila> v;
-    t.Recorre([&](const frame::Fila& f) { v.push_back(f); });
+    std::vector<shared::Fila> v;
+    t.Recorre([&](const shared::Fila& f) { v.push_back(f); });
     return v;
 }
 
 // A record as "value|value|...", an empty number as "-".
-inline std::string Texto(const frame::Fila& f)
+inline std::string Texto(const shared::Fila& f)
 {
     std::string texto;
     for (std::size_t i = 0; i < f.Tamano(); ++i) {
-        const frame::Valor& v = f.En(i);
+        const shared::Valor& v = f.En(i);
         if (const double* d = std::get_if<double>(&v))
             texto += std::to_string(*d);
         else if (const bool* b = std::get_if<bool>(&v))
@@ -38,12 +38,12 @@ inline std::string Texto(const frame::Fila& f)
 
 // Every record of a table as text, field by field, each number by all its bits (so that -0 is not
 // 0): two tables hold the same records in the same order exactly when these are equal.
-inline std::vector<std::string> Registros(frame::TablaTrabajo& t)
+inline std::vector<std::string> Registros(shared::TablaTrabajo& t)
 {
     std::vector<std::string> registros;
-    t.Recorre([&](const frame::Fila& f) {
+    t.Recorre([&](const shared::Fila& f) {
         std::string registro;
-        for (const frame::Valor& v : f.Valores()) {
+        for (const shared::Valor& v : f.Valores()) {
             char numero[40];
             if (const double* d = std::get_if<double>(&v)) {
                 std::snprintf(numero, sizeof numero, "%a", *d);

@@ -27,10 +27,10 @@
 // table stands on and the count of its changes. The rows appended one by one are the oracle.
 namespace {
 
-using frame::ClaseTabla;
-using frame::CreaIndice;
-using frame::EsquemaTabla;
-using frame::Fila;
+using shared::ClaseTabla;
+using shared::CreaIndice;
+using shared::EsquemaTabla;
+using shared::Fila;
 using datatest::Texto;
 
 struct Disposicion {
@@ -44,12 +44,12 @@ void PrintTo(const Disposicion& d, std::ostream* os) { *os << d.nombre; }
 // Numbers of every width with and without decimals, a text, a logical; "nodo" orders an ordered table.
 EsquemaTabla Esquema(const std::string& componente, const Disposicion& d)
 {
-    using namespace frame::cortos;
-    EsquemaTabla e = frame::NuevaTabla(componente.c_str(), "LOT", false, d.clase, CreaIndice::NoEncontrado,
+    using namespace shared::cortos;
+    EsquemaTabla e = shared::NuevaTabla(componente.c_str(), "LOT", false, d.clase, CreaIndice::NoEncontrado,
         {N("nodo", 5), N("corx", 12, 5), N("ancho", 5, 2), C("nomb", 8), L("rele"), N("largo", 19), N("uno", 1)});
     if (d.clase == ClaseTabla::VirtualOrdenada)
         e.campoOrden = "nodo";
-    return d.conIndice ? frame::ConIndice(e, "lotendx", "nodo") : e;
+    return d.conIndice ? shared::ConIndice(e, "lotendx", "nodo") : e;
 }
 
 // Row k of a fill: its order number going down and up again so that an ordered table places rows
@@ -101,10 +101,10 @@ protected:
     }
 
     // A new table of the layout, open, its changes announced to `avisos`.
-    frame::TablaMotor& Abierta(const std::string& nombre)
+    shared::TablaMotor& Abierta(const std::string& nombre)
     {
         esquemas.push_back(std::make_unique<EsquemaTabla>(Esquema("TzLote" + nombre, GetParam())));
-        auto& tabla = *tablas.emplace_back(std::make_unique<frame::TablaMotor>(*esquemas.back()));
+        auto& tabla = *tablas.emplace_back(std::make_unique<shared::TablaMotor>(*esquemas.back()));
         tabla.Nombra(carpeta.file(nombre + ".dbf"), GetParam().conIndice ? carpeta.file(nombre + ".ntx") : "");
         tabla.Abre();
         tabla.Vacia();
@@ -124,9 +124,9 @@ protected:
     {
         for (bool enLote : {false, true}) {
             SCOPED_TRACE(enLote);
-            frame::TablaMotor& porFila = Abierta("porfila");
-            frame::TablaMotor& porLote = Abierta("porlote");
-            for (frame::TablaMotor* tabla : {&porFila, &porLote})
+            shared::TablaMotor& porFila = Abierta("porfila");
+            shared::TablaMotor& porLote = Abierta("porlote");
+            for (shared::TablaMotor* tabla : {&porFila, &porLote})
                 llena(tabla, tabla == &porFila, enLote);
             EXPECT_EQ(EstadoConVistas(porLote), EstadoConVistas(porFila));
             ComparaGuardados(porLote, porFila);
@@ -136,10 +136,10 @@ protected:
 
     // The rows 0..n-1 appended one by one or as a lot, with the table's controls inactive, until
     // row `rechazada` is refused by its field.
-    void Llena(frame::TablaMotor& tabla, int n, bool enLote, int rechazada = -1)
+    void Llena(shared::TablaMotor& tabla, int n, bool enLote, int rechazada = -1)
     {
-        frame::ControlesInactivos inactivos(tabla);
-        std::unique_ptr<frame::TablaTrabajo::Lote> lote = enLote ? tabla.AbreLote() : nullptr;
+        shared::ControlesInactivos inactivos(tabla);
+        std::unique_ptr<shared::TablaTrabajo::Lote> lote = enLote ? tabla.AbreLote() : nullptr;
         for (int k = 0; k < n; ++k) {
             Fila f = FilaNumero(tabla.Esquema(), k);
             if (k == rechazada)
@@ -151,7 +151,7 @@ protected:
         }
     }
 
-    static Estado EstadoDe(frame::TablaMotor& tabla)
+    static Estado EstadoDe(shared::TablaMotor& tabla)
     {
         Estado e;
         e.registros = tabla.NumRegistros();
@@ -165,7 +165,7 @@ protected:
     }
 
     // The state once the table's views follow it again, and every record read back.
-    static Estado EstadoConVistas(frame::TablaMotor& tabla)
+    static Estado EstadoConVistas(shared::TablaMotor& tabla)
     {
         Estado e = EstadoDe(tabla);
         for (const Fila& f : datatest::Filas(tabla))
@@ -184,7 +184,7 @@ protected:
 
     // The two tables written back, compared byte for byte; a table's component name stands in
     // neither file, and the index names its table, which is of one length in both.
-    void ComparaGuardados(frame::TablaMotor& uno, frame::TablaMotor& otro)
+    void ComparaGuardados(shared::TablaMotor& uno, shared::TablaMotor& otro)
     {
         uno.Cierra();
         otro.Cierra();
@@ -202,7 +202,7 @@ protected:
 
     testsupport::TempDir carpeta;
     std::vector<std::unique_ptr<EsquemaTabla>> esquemas;
-    std::vector<std::unique_ptr<frame::TablaMotor>> tablas;
+    std::vector<std::unique_ptr<shared::TablaMotor>> tablas;
     int avisos = 0;
     int fallaEnAviso = 0;
 };
@@ -211,8 +211,8 @@ TEST_P(Lote, StoresEveryCountOfRowsAsTheRowsAppendedOneByOne)
 {
     for (int n : {0, 1, 2, 700}) {
         SCOPED_TRACE(n);
-        frame::TablaMotor& porFila = Abierta("porfila");
-        frame::TablaMotor& porLote = Abierta("porlote");
+        shared::TablaMotor& porFila = Abierta("porfila");
+        shared::TablaMotor& porLote = Abierta("porlote");
         // Both begin with records of their own, so that the lot comes after others.
         Llena(porFila, 3, false);
         Llena(porLote, 3, false);
@@ -242,20 +242,20 @@ TEST_P(Lote, StoresEveryCountOfRowsAsTheRowsAppendedOneByOne)
 // while the controls are still inactive, not only once views follow the table again.
 TEST_P(Lote, StandsOnTheLastRecordAsSoonAsTheLotIsDropped)
 {
-    frame::TablaMotor& porFila = Abierta("porfila");
-    frame::TablaMotor& porLote = Abierta("porlote");
+    shared::TablaMotor& porFila = Abierta("porfila");
+    shared::TablaMotor& porLote = Abierta("porlote");
     std::optional<Estado> fila;
     std::optional<Estado> lote;
     {
-        frame::ControlesInactivos inactivos(porFila);
+        shared::ControlesInactivos inactivos(porFila);
         for (int k = 0; k < 40; ++k)
             porFila.Agrega(FilaNumero(porFila.Esquema(), k));
         fila = EstadoDe(porFila);
     }
     {
-        frame::ControlesInactivos inactivos(porLote);
+        shared::ControlesInactivos inactivos(porLote);
         {
-            const std::unique_ptr<frame::TablaTrabajo::Lote> l = porLote.AbreLote();
+            const std::unique_ptr<shared::TablaTrabajo::Lote> l = porLote.AbreLote();
             for (int k = 0; k < 40; ++k)
                 l->Agrega(FilaNumero(porLote.Esquema(), k));
         }
@@ -269,10 +269,10 @@ TEST_P(Lote, StandsOnTheLastRecordAsSoonAsTheLotIsDropped)
 // one by one before it do, and nothing of it is.
 TEST_P(Lote, ARowRefusedInTheMiddleLeavesTheRowsBeforeItStored)
 {
-    frame::TablaMotor& porFila = Abierta("porfila");
-    frame::TablaMotor& porLote = Abierta("porlote");
-    EXPECT_THROW(Llena(porFila, 30, false, 17), frame::EValorNoCabe);
-    EXPECT_THROW(Llena(porLote, 30, true, 17), frame::EValorNoCabe);
+    shared::TablaMotor& porFila = Abierta("porfila");
+    shared::TablaMotor& porLote = Abierta("porlote");
+    EXPECT_THROW(Llena(porFila, 30, false, 17), shared::EValorNoCabe);
+    EXPECT_THROW(Llena(porLote, 30, true, 17), shared::EValorNoCabe);
     const Estado fila = EstadoConVistas(porFila);
     const Estado lote = EstadoConVistas(porLote);
     EXPECT_EQ(lote, fila);
@@ -284,11 +284,11 @@ TEST_P(Lote, ARowRefusedInTheMiddleLeavesTheRowsBeforeItStored)
 // the lot before anything of it is announced or stored, and the lot goes on after it.
 TEST_P(Lote, ARowOfAnotherKindIsRefusedAndTheLotGoesOn)
 {
-    frame::TablaMotor& porFila = Abierta("porfila");
-    frame::TablaMotor& porLote = Abierta("porlote");
-    for (frame::TablaMotor* tabla : {&porFila, &porLote}) {
-        frame::ControlesInactivos inactivos(*tabla);
-        std::unique_ptr<frame::TablaTrabajo::Lote> lote = tabla == &porLote ? tabla->AbreLote() : nullptr;
+    shared::TablaMotor& porFila = Abierta("porfila");
+    shared::TablaMotor& porLote = Abierta("porlote");
+    for (shared::TablaMotor* tabla : {&porFila, &porLote}) {
+        shared::ControlesInactivos inactivos(*tabla);
+        std::unique_ptr<shared::TablaTrabajo::Lote> lote = tabla == &porLote ? tabla->AbreLote() : nullptr;
         auto agrega = [&](const Fila& f) { lote ? lote->Agrega(f) : tabla->Agrega(f); };
         for (int k = 0; k < 12; ++k) {
             Fila f = FilaNumero(tabla->Esquema(), k);
@@ -325,9 +325,9 @@ const CambioDeClase kCambiosDeClase[] = {
 // for every record.
 TEST_P(Lote, ARowRefilledInPlaceIsRefusedEachTimeAValueTakesAnotherKind)
 {
-    ComoElOraculo([&](frame::TablaMotor* tabla, bool oraculo, bool enLote) {
-        frame::ControlesInactivos inactivos(*tabla);
-        std::unique_ptr<frame::TablaTrabajo::Lote> lote = enLote && !oraculo ? tabla->AbreLote() : nullptr;
+    ComoElOraculo([&](shared::TablaMotor* tabla, bool oraculo, bool enLote) {
+        shared::ControlesInactivos inactivos(*tabla);
+        std::unique_ptr<shared::TablaTrabajo::Lote> lote = enLote && !oraculo ? tabla->AbreLote() : nullptr;
         auto agrega = [&](const Fila& f) { lote ? lote->Agrega(f) : tabla->Agrega(f); };
         Fila usada(tabla->Esquema());
         // Row k as the test appends it: the one row refilled, or a new one for the oracle.
@@ -362,15 +362,15 @@ TEST_P(Lote, ARowRefilledInPlaceIsRefusedEachTimeAValueTakesAnotherKind)
 // changes moves as it moves for the row appended alone, and the next row is announced again.
 TEST_P(Lote, AnAnnouncementThatRaisesStopsTheLotWithNothingStored)
 {
-    frame::TablaMotor& porFila = Abierta("porfila");
-    frame::TablaMotor& porLote = Abierta("porlote");
+    shared::TablaMotor& porFila = Abierta("porfila");
+    shared::TablaMotor& porLote = Abierta("porlote");
     Llena(porFila, 2, false);
     Llena(porLote, 2, false);
-    for (frame::TablaMotor* tabla : {&porFila, &porLote}) {
+    for (shared::TablaMotor* tabla : {&porFila, &porLote}) {
         avisos = 0;
         fallaEnAviso = 1;
-        frame::ControlesInactivos inactivos(*tabla);
-        std::unique_ptr<frame::TablaTrabajo::Lote> lote = tabla == &porLote ? tabla->AbreLote() : nullptr;
+        shared::ControlesInactivos inactivos(*tabla);
+        std::unique_ptr<shared::TablaTrabajo::Lote> lote = tabla == &porLote ? tabla->AbreLote() : nullptr;
         auto agrega = [&](const Fila& f) { lote ? lote->Agrega(f) : tabla->Agrega(f); };
         EXPECT_THROW(agrega(FilaNumero(tabla->Esquema(), 7)), std::runtime_error);
         EXPECT_EQ(tabla->NumRegistros(), 2);
@@ -390,16 +390,16 @@ TEST_P(Lote, ATableFollowedByAViewOrFilteredTakesEachRowAlone)
 {
     for (bool filtrada : {false, true}) {
         SCOPED_TRACE(filtrada);
-        frame::TablaMotor& porFila = Abierta("porfila");
-        frame::TablaMotor& porLote = Abierta("porlote");
-        for (frame::TablaMotor* tabla : {&porFila, &porLote}) {
+        shared::TablaMotor& porFila = Abierta("porfila");
+        shared::TablaMotor& porLote = Abierta("porlote");
+        for (shared::TablaMotor* tabla : {&porFila, &porLote}) {
             avisos = 0;
             if (filtrada)
                 tabla->Filtra("NODO > 0");
-            std::optional<frame::ControlesInactivos> inactivos;
+            std::optional<shared::ControlesInactivos> inactivos;
             if (filtrada)
                 inactivos.emplace(*tabla);
-            std::unique_ptr<frame::TablaTrabajo::Lote> lote = tabla == &porLote ? tabla->AbreLote() : nullptr;
+            std::unique_ptr<shared::TablaTrabajo::Lote> lote = tabla == &porLote ? tabla->AbreLote() : nullptr;
             for (int k = 0; k < 25; ++k)
                 lote ? lote->Agrega(FilaNumero(tabla->Esquema(), k)) : tabla->Agrega(FilaNumero(tabla->Esquema(), k));
             lote.reset();
@@ -419,12 +419,12 @@ TEST_P(Lote, ATableFollowedByAViewOrFilteredTakesEachRowAlone)
 // for the new opening, take its values. The oracle is a new row for every record.
 TEST_P(Lote, ARowRefilledAcrossAnOpeningIsStoredAsANewRowWouldBe)
 {
-    ComoElOraculo([&](frame::TablaMotor* tabla, bool oraculo, bool enLote) {
+    ComoElOraculo([&](shared::TablaMotor* tabla, bool oraculo, bool enLote) {
         Fila usada(tabla->Esquema());
         int k = 0;
         auto agregaVarias = [&] {
-            frame::ControlesInactivos inactivos(*tabla);
-            std::unique_ptr<frame::TablaTrabajo::Lote> lote = enLote && !oraculo ? tabla->AbreLote() : nullptr;
+            shared::ControlesInactivos inactivos(*tabla);
+            std::unique_ptr<shared::TablaTrabajo::Lote> lote = enLote && !oraculo ? tabla->AbreLote() : nullptr;
             for (int n = 0; n < 6; ++n, ++k) {
                 if (oraculo)
                     usada = Fila(tabla->Esquema());
@@ -446,11 +446,11 @@ TEST_P(Lote, ARowRefilledAcrossAnOpeningIsStoredAsANewRowWouldBe)
 // and once the disk has room again a new lot goes in as it would have.
 TEST_P(Lote, TerminaStoresTheLotOrRaisesAndKeepsNoneOfIt)
 {
-    frame::TablaMotor& porFila = Abierta("porfila");
-    frame::TablaMotor& porLote = Abierta("porlote");
+    shared::TablaMotor& porFila = Abierta("porfila");
+    shared::TablaMotor& porLote = Abierta("porlote");
     const auto llenaYTermina = [&](int n) {
-        frame::ControlesInactivos inactivos(porLote);
-        const std::unique_ptr<frame::TablaTrabajo::Lote> lote = porLote.AbreLote();
+        shared::ControlesInactivos inactivos(porLote);
+        const std::unique_ptr<shared::TablaTrabajo::Lote> lote = porLote.AbreLote();
         for (int k = 0; k < n; ++k)
             lote->Agrega(FilaNumero(porLote.Esquema(), k));
         lote->Termina();

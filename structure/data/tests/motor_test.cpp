@@ -37,9 +37,9 @@ protected:
 TEST_F(MotorKtx, BarLoadsAppendedInAnyOrderAreReadInBarOrder)
 {
     dm->AbreTablas();
-    frame::TablaTrabajo& bac = dm->Tabla(TablaKtx::BAC);
+    shared::TablaTrabajo& bac = dm->Tabla(TablaKtx::BAC);
     for (int barra : {7, 2, 5, 1000, 12}) {
-        frame::Fila f(bac.Esquema());
+        shared::Fila f(bac.Esquema());
         f.Pon("barr", barra).Pon("carg", 1).Pon("fact", 1.0);
         bac.Agrega(f);
     }
@@ -56,24 +56,24 @@ TEST_F(MotorKtx, BarLoadsAppendedInAnyOrderAreReadInBarOrder)
 TEST_F(MotorKtx, NumbersLeftEmptyAreStoredBlankAndReadAsZero)
 {
     dm->AbreTablas();
-    frame::TablaTrabajo& hfa = dm->Tabla(TablaKtx::HFA);
-    frame::Fila f(hfa.Esquema());
+    shared::TablaTrabajo& hfa = dm->Tabla(TablaKtx::HFA);
+    shared::Fila f(hfa.Esquema());
     f.Pon("fac1", 1.5).PonVacio("fac2").PonVacio("sism").Pon("facz", 2.25);
     EXPECT_TRUE(f.EsVacio("fac2"));
     EXPECT_FALSE(f.EsVacio("fac1"));
     EXPECT_EQ(f.Num("fac2"), 0);
     EXPECT_EQ(f.Ent("sism"), 0);
     hfa.Agrega(f);
-    frame::Fila g(hfa.Esquema());
+    shared::Fila g(hfa.Esquema());
     g.Pon("fac1", -3.0).Pon("fac2", 4.0).Pon("sism", 1).PonVacio("facz");
     hfa.Agrega(g);
     hfa.DataSet().First();
-    frame::Fila h(hfa.Esquema());
+    shared::Fila h(hfa.Esquema());
     h.PonVacio("fac1").Pon("fac2", 0.5).PonVacio("sism").Pon("facz", 2.25);
     hfa.ReemplazaActual(h);
 
-    std::vector<frame::Fila> leidas;
-    hfa.Recorre([&](const frame::Fila& l) { leidas.push_back(l); });
+    std::vector<shared::Fila> leidas;
+    hfa.Recorre([&](const shared::Fila& l) { leidas.push_back(l); });
     ASSERT_EQ(leidas.size(), 2u);
     EXPECT_EQ(leidas[0].Num("fac1"), 0);
     EXPECT_EQ(leidas[0].Num("fac2"), 0.5);
@@ -82,13 +82,13 @@ TEST_F(MotorKtx, NumbersLeftEmptyAreStoredBlankAndReadAsZero)
     EXPECT_EQ(leidas[1].Ent("sism"), 1);
     EXPECT_EQ(leidas[1].Num("facz"), 0);
 
-    frame::TablaTrabajo& can = dm->Tabla(TablaKtx::CAN);
-    frame::Fila c(can.Esquema());
+    shared::TablaTrabajo& can = dm->Tabla(TablaKtx::CAN);
+    shared::Fila c(can.Esquema());
     c.PonVacio("carx").Pon("cary", -2.0).Pon("nodo", 3);
     can.Agrega(c);
 
     // A text or a flag has no empty number.
-    frame::Fila sec(dm->Tabla(TablaKtx::SEC).Esquema());
+    shared::Fila sec(dm->Tabla(TablaKtx::SEC).Esquema());
     EXPECT_THROW(sec.PonVacio("tipo"), std::logic_error);
     EXPECT_THROW(sec.PonVacio("inv"), std::logic_error);
     dm->CierraTablas();
@@ -133,11 +133,11 @@ TEST_F(MotorKtx, ResultsAreWrittenToTheirFilesOnCloseAndReadBack)
     EXPECT_EQ(LeePython("PORTICO_SBN.DBF").size(), 3u * 5u * 5u);
     dm->AbreTablas();
     EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 20);
-    frame::EstadoProyecto = 10;
+    shared::EstadoProyecto = 10;
     dm->CierraProyecto();
     Crea();
     dm->AbreProyecto();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     for (int s = 1; s <= 5; ++s)
         for (int b = 1; b <= 3; ++b)
             for (int g = 1; g <= 5; ++g)
@@ -152,11 +152,11 @@ TEST_F(MotorKtx, ResultsAreWrittenToTheirFilesOnCloseAndReadBack)
 TEST_F(MotorKtx, AnOpenVirtualTableEmptiedTakesOnlyTheRecordsThatFollow)
 {
     dm->AbreTablas();
-    frame::TablaTrabajo& bac = dm->Tabla(TablaKtx::BAC);
+    shared::TablaTrabajo& bac = dm->Tabla(TablaKtx::BAC);
     for (int antes : {0, 1, 500}) {
         bac.Vacia();
         for (int i = 0; i < antes; ++i) {
-            frame::Fila f(bac.Esquema());
+            shared::Fila f(bac.Esquema());
             f.Pon("barr", 1 + (i * 7) % 500).Pon("carg", 9).Pon("fact", 0.5);
             bac.Agrega(f);
         }
@@ -166,7 +166,7 @@ TEST_F(MotorKtx, AnOpenVirtualTableEmptiedTakesOnlyTheRecordsThatFollow)
         EXPECT_FALSE(existe("PORTICO_BAC.DBF")) << antes;
         EXPECT_EQ(bac.NumRegistros(), 0) << antes;
         for (int barra : {30, 4, 12}) {
-            frame::Fila f(bac.Esquema());
+            shared::Fila f(bac.Esquema());
             f.Pon("barr", barra).Pon("carg", 2).Pon("fact", 1.25);
             bac.Agrega(f);
         }
@@ -186,8 +186,8 @@ TEST_F(MotorKtx, EmptyingAVirtualTableDeletesItsFile)
 {
     dm->AbreTablas();
     dm->ArmaHipotesis(1);
-    frame::TablaTrabajo& can = dm->Tabla(TablaKtx::CAN);
-    frame::Fila f(can.Esquema());
+    shared::TablaTrabajo& can = dm->Tabla(TablaKtx::CAN);
+    shared::Fila f(can.Esquema());
     f.Pon("nodo", 3).Pon("carx", 1.0);
     can.Agrega(f);
     can.Cierra();
@@ -211,7 +211,7 @@ TEST_F(MotorKtx, TheHypothesisTakesEveryLoadStateWhateverTheViewShows)
     dm->AbreProyecto();
     ASSERT_EQ(Corrige(), 5);
     // The node-load view shows load state 1 only; the loads of the example are of state 2.
-    auto& cane = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::CANE));
+    auto& cane = dynamic_cast<shared::TablaMotor&>(dm->Tabla(TablaKtx::CANE));
     cane.DataSet().SetFilterTo("ESTA=1");
     cane.DataSet().First();
     ASSERT_TRUE(cane.DataSet().Eof());
@@ -229,7 +229,7 @@ TEST_F(MotorKtx, AViewsFilterIsLiftedForAWalkAndPutBack)
     dm->AgregaCargaNodo(1, 10, 1, 1, 0, 0);
     dm->AgregaCargaNodo(2, 20, 2, 2, 0, 0);
     dm->AgregaCargaNodo(3, 30, 2, 3, 0, 0);
-    frame::TablaTrabajo& cane = dm->Tabla(TablaKtx::CANE);
+    shared::TablaTrabajo& cane = dm->Tabla(TablaKtx::CANE);
     cane.Filtra("ESTA=2");
     int vistas = 0;
     dm->RecorreCargasNodo([&](const ktx::CargaNodo&) { ++vistas; });
@@ -254,7 +254,7 @@ TEST_F(MotorKtx, AFiltersWindowComesBackAfterAWalkAndGoesWithTheFilter)
     dm->AbreTablas();
     for (int desc : {10, 20, 30, 40})
         dm->AgregaCargaNodo(desc / 10, desc, desc == 10 ? 1 : 2, 1, 0, 0);
-    frame::TablaTrabajo& cane = dm->Tabla(TablaKtx::CANE);
+    shared::TablaTrabajo& cane = dm->Tabla(TablaKtx::CANE);
     platform::TDataSet& ds = cane.DataSet();
     auto visibles = [&] {
         std::vector<int> v;
@@ -285,18 +285,18 @@ TEST_F(MotorKtx, TheRecordsOfABarsResultsAreKnownWhileSbnHoldsWhatTheCalculation
 {
     dm->AbreProyecto();
     Calcula();
-    frame::TablaTrabajo& sbn = dm->Tabla(TablaKtx::SBN);
+    shared::TablaTrabajo& sbn = dm->Tabla(TablaKtx::SBN);
     const int barras = modelo().NumBarras;
     std::vector<std::vector<int>> registros(static_cast<std::size_t>(barras) + 1);
     int r = 0;
-    sbn.Recorre([&](const frame::Fila& f) {
+    sbn.Recorre([&](const shared::Fila& f) {
         ++r;
         const int b = f.Ent("BARR");
         ASSERT_TRUE(b >= 1 && b <= barras) << r;
         registros[static_cast<std::size_t>(b)].push_back(r);
     });
     for (int b = 1; b <= barras; ++b) {
-        const std::optional<frame::VentanaRegistros> ventana = dm->RegistrosSbnDeBarra(b);
+        const std::optional<shared::VentanaRegistros> ventana = dm->RegistrosSbnDeBarra(b);
         ASSERT_TRUE(ventana) << b;
         const std::vector<int>& deLaBarra = registros[static_cast<std::size_t>(b)];
         ASSERT_FALSE(deLaBarra.empty()) << b;
@@ -349,7 +349,7 @@ TEST_F(MotorKtx, ResultRowsAreLabelledWithTheirSlotWhileTheirViewIsOpen)
 {
     dm->AbreProyecto();
     Calcula();
-    auto& den = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::DEN)).DataSet();
+    auto& den = dynamic_cast<shared::TablaMotor&>(dm->Tabla(TablaKtx::DEN)).DataSet();
     auto etiquetas = [&] {
         std::vector<std::string> v;
         for (den.First(); !den.Eof() && v.size() < 5; den.Next())
@@ -360,9 +360,9 @@ TEST_F(MotorKtx, ResultRowsAreLabelledWithTheirSlotWhileTheirViewIsOpen)
     bool vista = true;
     dm->ExisteFNod = [&] { return vista; };
     EXPECT_EQ(etiquetas(), (std::vector<std::string>{"H 1", "H 2", "H 3", "H (-)", "H (+)"}));
-    frame::EstadoProyecto = 5;
+    shared::EstadoProyecto = 5;
     EXPECT_EQ(etiquetas(), std::vector<std::string>(5, ""));
-    frame::EstadoProyecto = 10;
+    shared::EstadoProyecto = 10;
     dm->CierraProyecto();
 }
 
@@ -378,7 +378,7 @@ TEST_F(MotorKtx, ResultRowsWrittenWhileTheirViewIsOpenAreLabelledOncePerRow)
         return true;
     };
     Calcula();
-    auto& sbn = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::SBN)).DataSet();
+    auto& sbn = dynamic_cast<shared::TablaMotor&>(dm->Tabla(TablaKtx::SBN)).DataSet();
     const int filas = sbn.RecordCount();
     const int campos = sbn.FieldCount();
     ASSERT_GT(filas, 0);
@@ -392,18 +392,18 @@ TEST_F(MotorKtx, ResultRowsWrittenWhileTheirViewIsOpenAreLabelledOncePerRow)
 TEST_F(MotorKtx, FieldsCarryTheLabelsAndPicturesOfTheGrids)
 {
     dm->AbreTablas();
-    auto& nod = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::NOD)).DataSet();
+    auto& nod = dynamic_cast<shared::TablaMotor&>(dm->Tabla(TablaKtx::NOD)).DataSet();
     EXPECT_EQ(nod.FieldByName("CORX").DisplayLabel(), "X [m]");
     EXPECT_EQ(nod.FieldByName("DESC").Tag(), 1);
     EXPECT_FALSE(nod.FieldByName("NODO").Visible());
     EXPECT_EQ(static_cast<platform::TBooleanField&>(nod.FieldByName("RELE")).DisplayValues(), "Si;No");
     EXPECT_EQ(static_cast<platform::TNumericField&>(nod.FieldByName("CORY")).DisplayFormat(), "0.00");
-    auto& sbn = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::SBN)).DataSet();
+    auto& sbn = dynamic_cast<shared::TablaMotor&>(dm->Tabla(TablaKtx::SBN)).DataSet();
     EXPECT_EQ(sbn.FieldByName("PT11").DisplayLabel(), "100%");
     EXPECT_EQ(sbn.FieldByName("PT01").DisplayLabel(), "0");
     EXPECT_EQ(sbn.FieldByName("HIPS").Tag(), 1);
     EXPECT_EQ(sbn.FieldByName("FLEC").Tag(), 20);
-    auto& sec = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaKtx::SEC)).DataSet();
+    auto& sec = dynamic_cast<shared::TablaMotor&>(dm->Tabla(TablaKtx::SEC)).DataSet();
     EXPECT_EQ(sec.FieldByName("PAR6").DisplayLabel(), "H\" [m]");
     EXPECT_EQ(sec.FieldByName("VALC").DisplayLabel(), "C\xF3" "digo");
     dm->CierraTablas();

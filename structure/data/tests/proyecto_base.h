@@ -41,7 +41,7 @@ protected:
 
     testsupport::TempDir carpeta;
     testsupport::TempDir programa;
-    frame::FabricaTablasMotor fabrica;
+    shared::FabricaTablasMotor fabrica;
     MensajesAnotados mensajes;
     std::unique_ptr<Calculo> calculo;
     std::unique_ptr<Datos> dm;
@@ -52,9 +52,9 @@ protected:
         testsupport::ArrancaMotor();
         platform::setMessageBoxService(&mensajes);
         UsaCarpeta(carpeta.path());
-        frame::DirPrograma = programa.str() + "/";
-        frame::NombreProyecto = nombre_;
-        frame::EstadoProyecto = 0;
+        shared::DirPrograma = programa.str() + "/";
+        shared::NombreProyecto = nombre_;
+        shared::EstadoProyecto = 0;
         Crea();
     }
 
@@ -72,7 +72,7 @@ protected:
     {
         proyecto = p;
         fs::create_directories(p);
-        frame::DirProyecto = p.string() + "/";
+        shared::DirProyecto = p.string() + "/";
     }
 
     // A fresh program: a new model and data module, as after a restart.
@@ -95,11 +95,11 @@ protected:
     virtual void CorrigeAlCalcular() {}
 
     // What a calculation run asks of the main window, answered by this fixture.
-    class Entorno : public frame::EntornoCalculo {
+    class Entorno : public shared::EntornoCalculo {
     public:
         explicit Entorno(ProyectoDe& p) : p_(p) {}
-        int EstadoProyecto() const override { return frame::EstadoProyecto; }
-        void FijaEstadoProyecto(int estado) override { frame::EstadoProyecto = estado; }
+        int EstadoProyecto() const override { return shared::EstadoProyecto; }
+        void FijaEstadoProyecto(int estado) override { shared::EstadoProyecto = estado; }
         void Corrige() override { p_.CorrigeAlCalcular(); }
         void MuestraEstado() override {}
         void Mensaje(const std::string& texto) override { p_.mensajes.textos.push_back(texto); }

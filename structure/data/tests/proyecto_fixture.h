@@ -37,9 +37,9 @@ protected:
     int Corrige()
     {
         ktx::Corrector corrector(modelo(), [this] { dm->CopiaModelo(); }, ktx::CapacidadKtx());
-        frame::Ocupado ocupado;
-        frame::InformeMemoria informe;
-        const auto texto = frame::LeeTextoProyecto(textoProyecto);
+        shared::Ocupado ocupado;
+        shared::InformeMemoria informe;
+        const auto texto = shared::LeeTextoProyecto(textoProyecto);
         return corrector.Corregir(ocupado, texto, informe).value_or(-1);
     }
 
@@ -49,9 +49,9 @@ protected:
     void Calcula()
     {
         Entorno entorno(*this);
-        frame::Ocupado ocupado;
+        shared::Ocupado ocupado;
         ktx::EjecutaCalculo(*calculo, entorno, platform::progressBox(), ocupado);
-        ASSERT_EQ(frame::EstadoProyecto, 10);
+        ASSERT_EQ(shared::EstadoProyecto, 10);
     }
 };
 

@@ -48,7 +48,7 @@ protected:
         dm->CierraProyecto();
         Crea();
         mensajes.textos.clear();
-        frame::EstadoProyecto = 0;
+        shared::EstadoProyecto = 0;
     }
 
     std::map<std::string, std::string> Entradas() { return testsupport::packedEntries(archivo("PORTICO.KRW")); }
@@ -113,7 +113,7 @@ TEST_F(Seguridad, AnUnreadableArchiveIsMovedAsideAndTheUserToldWhere)
         const std::string danado = lee(archivo("PORTICO.KRW"));
         mensajes.textos.clear();
         Abre();
-        EXPECT_EQ(frame::EstadoProyecto, 0) << c.nombre;
+        EXPECT_EQ(shared::EstadoProyecto, 0) << c.nombre;
         EXPECT_EQ(dm->Tabla(TablaKtx::SBN).NumRegistros(), 0) << c.nombre;
         dm->CierraProyecto();
         EXPECT_EQ(lee(archivo("PORTICO.KTX")), texto) << c.nombre;
@@ -137,14 +137,14 @@ TEST_F(Seguridad, AnArchiveThatCannotBeUnpackedForWantOfRoomStaysWhereItIs)
         plan.FailFrom(3, ENOSPC);
         platform::ScopedFileFaults instalado(plan);
         Abre();
-        EXPECT_EQ(frame::EstadoProyecto, 0);
+        EXPECT_EQ(shared::EstadoProyecto, 0);
         dm->CierraProyecto();
     }
     EXPECT_EQ(lee(archivo("PORTICO.KRW")), krw);
     ASSERT_FALSE(mensajes.textos.empty());
     EXPECT_NE(mensajes.textos.back().find("No hay lugar en el disco"), std::string::npos) << mensajes.textos.back();
     Abre();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     dm->CierraProyecto();
 }
 
@@ -179,11 +179,11 @@ TEST_F(Seguridad, LooseTablesThatCannotBeTrustedFallBackToTheArchive)
         for (const auto& [tabla, bytes] : sueltas)
             std::ofstream(archivo(tabla), std::ios::binary) << bytes;
         Abre();
-        EXPECT_EQ(frame::EstadoProyecto, 10) << nombre;
+        EXPECT_EQ(shared::EstadoProyecto, 10) << nombre;
         EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5) << nombre;
         dm->CierraProyecto();
         Abre();
-        EXPECT_EQ(frame::EstadoProyecto, 10) << nombre;
+        EXPECT_EQ(shared::EstadoProyecto, 10) << nombre;
         dm->CierraProyecto();
         EXPECT_FALSE(existe("PORTICO.KRW.danado")) << nombre;
     }
@@ -200,7 +200,7 @@ TEST_F(Seguridad, ATableTheEngineCannotOpenIsNeverTrusted)
         std::ofstream(archivo(tabla), std::ios::binary) << bytes;
     const std::string danado = lee(archivo("PORTICO.KRW"));
     Abre();
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 0);
     dm->CierraProyecto();
     EXPECT_EQ(lee(archivo("PORTICO.KRW.danado")), danado);
@@ -211,7 +211,7 @@ TEST_F(Seguridad, ATableTheEngineCannotOpenIsNeverTrusted)
     EXPECT_NE(mensajes.textos[1].find("no se pueden leer"), std::string::npos) << mensajes.textos[1];
     EXPECT_EQ(lee(proyecto / "PORTICO.danado" / "PORTICO_NOD.DBF"), e["PORTICO_NOD.DBF"]);
     Abre();
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     dm->CierraProyecto();
     EXPECT_EQ(mensajes.textos.size(), 2u);
 }
@@ -226,7 +226,7 @@ TEST_F(Seguridad, ContradictingLooseTablesWithoutAnArchiveAreKeptAside)
         std::ofstream(archivo(tabla), std::ios::binary) << bytes;
     fs::remove(archivo("PORTICO.KRW"));
     Abre();
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     dm->CierraProyecto();
     ASSERT_EQ(mensajes.textos.size(), 1u);
     EXPECT_NE(mensajes.textos[0].find("se contradicen"), std::string::npos) << mensajes.textos[0];
@@ -275,7 +275,7 @@ TEST_F(Seguridad, EntriesOutsideTheTablesNamesAreNeverTakenForATable)
             testsupport::pack(archivo("PORTICO.KRW"), e);
             mensajes.textos.clear();
             Abre();
-            EXPECT_EQ(frame::EstadoProyecto, 10);
+            EXPECT_EQ(shared::EstadoProyecto, 10);
             EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5);
             dm->CierraProyecto();
             EXPECT_TRUE(mensajes.textos.empty());
@@ -286,7 +286,7 @@ TEST_F(Seguridad, EntriesOutsideTheTablesNamesAreNeverTakenForATable)
     e.emplace_back("PORTICO_PRO.DBF", otroEstado);
     testsupport::pack(archivo("PORTICO.KRW"), e);
     Abre();
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     dm->CierraProyecto();
     EXPECT_TRUE(existe("PORTICO.KRW.danado"));
     ASSERT_EQ(mensajes.textos.size(), 1u);
@@ -304,7 +304,7 @@ TEST_F(Seguridad, LeftoverTemporariesOfThisProjectAreRemovedAtOpen)
         std::ofstream(archivo(n)) << "x";
     fs::create_directory(archivo("PORTICO.KRW.tmp"));
     Abre();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     for (const auto& n : nuestros)
         EXPECT_FALSE(existe(n)) << n;
     for (const auto& n : ajenos)
@@ -331,9 +331,9 @@ TEST_F(SegundoPrograma, OpensTheProjectOfAnotherReadOnly)
     EXPECT_EQ(mensajes.textos[0], "El proyecto " + archivo("PORTICO.KTX") + " ya est\xE1 abierto en otro programa KTX. Se "
                                   "muestra s\xF3lo para lectura: ning\xFAn cambio se grabar\xE1 en \xE9l.");
     EXPECT_TRUE(dm->SoloLectura());
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     // It may check, calculate and close: none of it reaches the project.
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     Calcula();
     dm->GuardaEstado();
     dm->CierraProyecto();
@@ -343,7 +343,7 @@ TEST_F(SegundoPrograma, OpensTheProjectOfAnotherReadOnly)
 TEST_F(Seguridad, ASecondProgramOnAnOpenProjectIsToldAndWritesNothingToIt)
 {
     Abre();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     EXPECT_FALSE(dm->SoloLectura());
     const auto antes = contenido(proyecto);
     const std::string orden = "KTX_SEGUNDO_PROGRAMA='" + proyecto.string() + "' /proc/" + std::to_string(getpid())
@@ -351,11 +351,11 @@ TEST_F(Seguridad, ASecondProgramOnAnOpenProjectIsToldAndWritesNothingToIt)
     EXPECT_EQ(std::system(orden.c_str()), 0);
     EXPECT_EQ(contenido(proyecto), antes);
 
-    frame::EstadoProyecto = 10;
+    shared::EstadoProyecto = 10;
     dm->CierraProyecto();
     Abre();
     EXPECT_FALSE(dm->SoloLectura());
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5);
     dm->CierraProyecto();
 }
@@ -373,7 +373,7 @@ TEST_F(LecturaMatada, ShowsTheProjectOfAnotherAndIsKilled)
     textoProyecto = archivo("PORTICO.KTX");
     Crea();
     dm->AbreProyecto();
-    if (dm->SoloLectura() && frame::EstadoProyecto == 10)
+    if (dm->SoloLectura() && shared::EstadoProyecto == 10)
         ::raise(SIGKILL);
 }
 
@@ -395,7 +395,7 @@ TEST_F(Seguridad, TheCopyOfAKilledReadOnlyProgramGoesAtTheNextOpening)
     Abre();
     EXPECT_TRUE(temporal.entries().empty()) << temporal.entries()[0];
     EXPECT_FALSE(dm->SoloLectura());
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     dm->CierraProyecto();
 }
 
@@ -406,7 +406,7 @@ TEST_F(Seguridad, TheCopyOfAKilledReadOnlyProgramGoesAtTheNextOpening)
 TEST_F(Seguridad, DamagedLooseTablesWithResultsAreKeptAsideAndTheUserToldWhere)
 {
     Abre();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     std::map<std::string, std::string> sueltas;
     for (const auto& [nombre, bytes] : contenido(proyecto))
         if (nombre.rfind("PORTICO_", 0) == 0)
@@ -448,7 +448,7 @@ TEST_F(Seguridad, DamagedLooseTablesWithResultsAreKeptAsideAndTheUserToldWhere)
             std::ofstream(archivo(nombre), std::ios::binary) << bytes;
         mensajes.textos.clear();
         Abre();
-        EXPECT_EQ(frame::EstadoProyecto, 0);
+        EXPECT_EQ(shared::EstadoProyecto, 0);
         dm->CierraProyecto();
         EXPECT_EQ(lee(archivo("PORTICO.KTX")), texto);
         const fs::path aparte = proyecto / "PORTICO.danado";
@@ -476,7 +476,7 @@ TEST_F(Seguridad, DamagedLooseTablesWithResultsAreKeptAsideAndTheUserToldWhere)
 TEST_F(Seguridad, StoringAStateTheDiskHoldsTouchesNoFile)
 {
     Abre();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     struct Paso {
         int estado;
         bool escribe;
@@ -499,10 +499,10 @@ TEST_F(Seguridad, StoringAStateTheDiskHoldsTouchesNoFile)
         Cuenta cuenta;
         {
             platform::ScopedFileFaults seam(cuenta);
-            frame::EstadoProyecto = p.estado;
+            shared::EstadoProyecto = p.estado;
             dm->GuardaEstado();
         }
-        EXPECT_EQ(frame::EstadoProyecto, p.estado);
+        EXPECT_EQ(shared::EstadoProyecto, p.estado);
         EXPECT_EQ(cuenta.pasos > 0, p.escribe);
         EXPECT_EQ(cuenta.syncs > 0, p.sincroniza);
     }
@@ -519,7 +519,7 @@ TEST_F(Seguridad, AFolderThatCannotBeWrittenToShowsTheProjectReadOnly)
         platform::ScopedFileFaults instalado(plan);
         Abre();
         EXPECT_TRUE(dm->SoloLectura());
-        EXPECT_EQ(frame::EstadoProyecto, 10);
+        EXPECT_EQ(shared::EstadoProyecto, 10);
         dm->CierraProyecto();
     }
     EXPECT_EQ(contenido(proyecto), antes);
@@ -541,19 +541,19 @@ TEST_F(Seguridad, AnArchiveWithoutAFingerprintIsTrustedOnlyWhileTheTextIsNotNewe
     const auto archivoKrw = fs::path(archivo("PORTICO.KRW"));
     fs::last_write_time(archivo("PORTICO.KTX"), fs::last_write_time(archivoKrw) - std::chrono::hours(1));
     Abre();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     dm->CierraProyecto();
     // The close gave it its fingerprint: a later change of the text is seen however the times lie.
     std::ofstream(archivo("PORTICO.KTX"), std::ios::app) << "* cambio\r\n";
     fs::last_write_time(archivo("PORTICO.KTX"), fs::last_write_time(archivoKrw) - std::chrono::hours(1));
     Abre();
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     dm->CierraProyecto();
 
     Empaqueta(e);
     fs::last_write_time(archivo("PORTICO.KTX"), fs::last_write_time(archivoKrw) + std::chrono::hours(1));
     Abre();
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     dm->CierraProyecto();
 }
 

@@ -20,39 +20,39 @@ class TablasDelModelo : public Tablas {};
 // the model writes while a text is checked, and the hypothesis tables (CAN, BAC) built from them
 // as the data module builds them.
 template <class Modelo>
-class TablasMemoriaDe : public TablasDelModelo<typename Modelo::Tablas>, public frame::TablasCalculo {
+class TablasMemoriaDe : public TablasDelModelo<typename Modelo::Tablas>, public shared::TablasCalculo {
 public:
     Modelo* modelo = nullptr;
-    std::vector<frame::DefinicionCarga> CAR;
-    std::vector<frame::CargaNodo> CANE;
-    std::vector<frame::CargaNodoHipotesis> CAN;
-    std::vector<frame::CargaBarraHipotesis> BAC;
-    std::vector<frame::TablaModelo> vaciadas;
+    std::vector<shared::DefinicionCarga> CAR;
+    std::vector<shared::CargaNodo> CANE;
+    std::vector<shared::CargaNodoHipotesis> CAN;
+    std::vector<shared::CargaBarraHipotesis> BAC;
+    std::vector<shared::TablaModelo> vaciadas;
     int guardados = 0;
     std::function<void()> alGuardar;
 
-    void VaciaTabla(frame::TablaModelo t) override
+    void VaciaTabla(shared::TablaModelo t) override
     {
         vaciadas.push_back(t);
-        if (t == frame::TablaModelo::CAR)
+        if (t == shared::TablaModelo::CAR)
             CAR.clear();
-        if (t == frame::TablaModelo::CANE)
+        if (t == shared::TablaModelo::CANE)
             CANE.clear();
     }
     void GrabaCarga(int Nro, int Tipo, bool Local, double L1, double L2, double q1, double q2, double Angulo) override
     {
-        std::erase_if(CAR, [&](const frame::DefinicionCarga& d) { return d.Numero == Nro; });
+        std::erase_if(CAR, [&](const shared::DefinicionCarga& d) { return d.Numero == Nro; });
         CAR.push_back({Nro, Tipo, Local, L1, L2, q1, q2, Angulo});
     }
     bool ExisteCarga(int Nro) override
     {
-        return std::any_of(CAR.begin(), CAR.end(), [&](const frame::DefinicionCarga& d) { return d.Numero == Nro; });
+        return std::any_of(CAR.begin(), CAR.end(), [&](const shared::DefinicionCarga& d) { return d.Numero == Nro; });
     }
     void AgregaCargaNodo(int nodo, int desc, int Estado, double FX, double FY, double M) override
     {
         CANE.push_back({nodo, desc, Estado, FX, FY, M});
     }
-    void RecorreCargasNodo(const std::function<void(const frame::CargaNodo&)>& visita) override
+    void RecorreCargasNodo(const std::function<void(const shared::CargaNodo&)>& visita) override
     {
         for (const auto& c : CANE)
             visita(c);
@@ -60,7 +60,7 @@ public:
     // The loads of a removed node go with it; those of later nodes follow their index down.
     void SacaCargasNodo(int nodo) override
     {
-        std::erase_if(CANE, [&](const frame::CargaNodo& c) { return c.NODO == nodo; });
+        std::erase_if(CANE, [&](const shared::CargaNodo& c) { return c.NODO == nodo; });
         for (auto& c : CANE)
             if (c.NODO > nodo)
                 --c.NODO;
@@ -83,9 +83,9 @@ public:
                 CAN.push_back({c.NODO, f * c.CARX, f * c.CARY, f * c.CARG});
         }
     }
-    std::vector<frame::CargaNodoHipotesis> CargasNodoHipotesis() override { return CAN; }
-    std::vector<frame::CargaBarraHipotesis> CargasBarraHipotesis() override { return BAC; }
-    std::vector<frame::DefinicionCarga> DefinicionesCarga() override { return CAR; }
+    std::vector<shared::CargaNodoHipotesis> CargasNodoHipotesis() override { return CAN; }
+    std::vector<shared::CargaBarraHipotesis> CargasBarraHipotesis() override { return BAC; }
+    std::vector<shared::DefinicionCarga> DefinicionesCarga() override { return CAR; }
     void GuardaResultados() override
     {
         ++guardados;

@@ -28,10 +28,10 @@
 
 namespace {
 
-using frame::ClaseTabla;
-using frame::CreaIndice;
-using frame::EsquemaTabla;
-using frame::Fila;
+using shared::ClaseTabla;
+using shared::CreaIndice;
+using shared::EsquemaTabla;
+using shared::Fila;
 using datatest::Texto;
 
 // Numbers at the width of their fields, halves at the last decimal, negative zero, an integer
@@ -54,12 +54,12 @@ std::vector<Fila> Casos(const EsquemaTabla& e)
 
 EsquemaTabla Esquema(const char* componente, ClaseTabla clase, bool conIndice)
 {
-    using namespace frame::cortos;
-    EsquemaTabla e = frame::NuevaTabla(componente, "CAS", false, clase, CreaIndice::NoEncontrado,
+    using namespace shared::cortos;
+    EsquemaTabla e = shared::NuevaTabla(componente, "CAS", false, clase, CreaIndice::NoEncontrado,
         {N("nodo", 5), N("corx", 12, 5), N("ancho", 5, 2), C("nomb", 8), L("rele")});
     if (clase == ClaseTabla::VirtualOrdenada)
         e.campoOrden = "nodo";
-    return conIndice ? frame::ConIndice(e, "casnodo", "nodo") : e;
+    return conIndice ? shared::ConIndice(e, "casnodo", "nodo") : e;
 }
 
 struct Caso {
@@ -84,18 +84,18 @@ class AgregaDirecto : public ConMotor<::testing::TestWithParam<Caso>> {
 protected:
     // The cases written into a new table, with its views held off (`sinVistas`) or not, and the
     // table left open.
-    frame::TablaMotor& Escribe(const std::string& nombre, bool sinVistas)
+    shared::TablaMotor& Escribe(const std::string& nombre, bool sinVistas)
     {
         const EsquemaTabla& esquema = sinVistas ? esquemaDirecta : esquemaPorFila;
         return EscribeFilas(nombre, esquema, Casos(esquema), sinVistas);
     }
 
-    frame::TablaMotor& EscribeFilas(const std::string& nombre, const EsquemaTabla& esquema,
+    shared::TablaMotor& EscribeFilas(const std::string& nombre, const EsquemaTabla& esquema,
                                     const std::vector<Fila>& filas, bool sinVistas)
     {
-        frame::TablaMotor& tabla = Abierta(nombre, esquema);
+        shared::TablaMotor& tabla = Abierta(nombre, esquema);
         if (sinVistas) {
-            frame::ControlesInactivos inactivos(tabla);
+            shared::ControlesInactivos inactivos(tabla);
             EXPECT_TRUE(static_cast<tz::TTzCDataSet&>(tabla.DataSet()).CanAppendDirect());
             for (const Fila& f : filas)
                 tabla.Agrega(f);
@@ -107,9 +107,9 @@ protected:
         return tabla;
     }
 
-    frame::TablaMotor& Abierta(const std::string& nombre, const EsquemaTabla& esquema)
+    shared::TablaMotor& Abierta(const std::string& nombre, const EsquemaTabla& esquema)
     {
-        auto& tabla = *tablas.emplace_back(std::make_unique<frame::TablaMotor>(esquema));
+        auto& tabla = *tablas.emplace_back(std::make_unique<shared::TablaMotor>(esquema));
         tabla.Nombra(carpeta.file(nombre + ".dbf"), GetParam().conIndice ? carpeta.file(nombre + ".ntx") : "");
         tabla.Abre();
         return tabla;
@@ -142,13 +142,13 @@ protected:
     const EsquemaTabla esquemaPorFila = Esquema("TzPorFila", GetParam().clase, GetParam().conIndice);
     const EsquemaTabla esquemaDirecta = Esquema("TzDirecta", GetParam().clase, GetParam().conIndice);
     testsupport::TempDir carpeta;
-    std::vector<std::unique_ptr<frame::TablaMotor>> tablas;
+    std::vector<std::unique_ptr<shared::TablaMotor>> tablas;
 };
 
 TEST_P(AgregaDirecto, RecordsTakenWhileNoViewFollowsAreStoredAsTheRowsPostedOneByOne)
 {
-    frame::TablaMotor& porFila = Escribe("porfila", false);
-    frame::TablaMotor& directa = Escribe("directa", true);
+    shared::TablaMotor& porFila = Escribe("porfila", false);
+    shared::TablaMotor& directa = Escribe("directa", true);
     // Where each table stands once its views follow it again.
     EXPECT_EQ(Texto(directa.Actual()), Texto(porFila.Actual()));
     EXPECT_EQ(directa.DataSet().RecNo(), porFila.DataSet().RecNo());
@@ -169,13 +169,13 @@ TEST_P(AgregaDirecto, RecordsTakenWhileNoViewFollowsAreStoredAsTheRowsPostedOneB
 // The fields of every width and number of decimals, with "nodo" first as the record's number.
 EsquemaTabla EsquemaAnchos(const char* componente, ClaseTabla clase, bool conIndice)
 {
-    using namespace frame::cortos;
-    EsquemaTabla e = frame::NuevaTabla(componente, "ANC", false, clase, CreaIndice::NoEncontrado,
+    using namespace shared::cortos;
+    EsquemaTabla e = shared::NuevaTabla(componente, "ANC", false, clase, CreaIndice::NoEncontrado,
         {N("nodo", 5), N("uno", 1), N("dec", 3, 1), N("ancho", 5, 2), N("corx", 12, 5), N("largo", 19),
             N("fino", 20, 6), C("letra", 1), C("nomb", 10), L("rele")});
     if (clase == ClaseTabla::VirtualOrdenada)
         e.campoOrden = "nodo";
-    return conIndice ? frame::ConIndice(e, "ancnodo", "nodo") : e;
+    return conIndice ? shared::ConIndice(e, "ancnodo", "nodo") : e;
 }
 
 // For each number field, values at the edge of what it holds from both sides by a few steps of the
@@ -187,7 +187,7 @@ std::vector<Fila> CasosAnchos(const EsquemaTabla& e, int& rechazados)
     std::vector<Fila> filas;
     rechazados = 0;
     for (std::size_t i = 1; i < e.campos.size(); ++i) {
-        const frame::Campo& c = e.campos[i];
+        const shared::Campo& c = e.campos[i];
         if (c.tipo != 'N')
             continue;
         const int vacio = static_cast<int>(filas.size());
@@ -210,7 +210,7 @@ std::vector<Fila> CasosAnchos(const EsquemaTabla& e, int& rechazados)
             f.Pon("nodo", static_cast<int>(filas.size())).Pon("nomb", c.nombre).Pon("letra", "xy").Pon("rele", true);
             try {
                 f.Pon(c.nombre, valor);
-            } catch (const frame::EValorNoCabe&) {
+            } catch (const shared::EValorNoCabe&) {
                 ++rechazados;
                 continue;
             }
@@ -228,8 +228,8 @@ TEST_P(AgregaDirecto, ValuesAtTheEdgeOfEveryWidthAreStoredAsTheRowsPostedOneByOn
     const std::vector<Fila> filas = CasosAnchos(directa, rechazados);
     // Beyond the bound of each sign, and what is no number, in each of the six number fields.
     EXPECT_GE(rechazados, 6 * 3);
-    frame::TablaMotor& tablaPorFila = EscribeFilas("porfila", porFila, CasosAnchos(porFila, rechazados), false);
-    frame::TablaMotor& tablaDirecta = EscribeFilas("directa", directa, filas, true);
+    shared::TablaMotor& tablaPorFila = EscribeFilas("porfila", porFila, CasosAnchos(porFila, rechazados), false);
+    shared::TablaMotor& tablaDirecta = EscribeFilas("directa", directa, filas, true);
     EXPECT_EQ(tablaDirecta.NumRegistros(), static_cast<int>(filas.size()));
     std::vector<std::string> leidasPorFila;
     std::vector<std::string> leidasDirecta;
@@ -255,13 +255,13 @@ TEST_P(AgregaDirecto, ValuesAtTheEdgeOfEveryWidthAreStoredAsTheRowsPostedOneByOn
 // in the record.
 EsquemaTabla EsquemaMezclado(const char* componente, ClaseTabla clase, bool conIndice)
 {
-    using namespace frame::cortos;
-    EsquemaTabla e = frame::NuevaTabla(componente, "MEZ", false, clase, CreaIndice::NoEncontrado,
+    using namespace shared::cortos;
+    EsquemaTabla e = shared::NuevaTabla(componente, "MEZ", false, clase, CreaIndice::NoEncontrado,
         {L("lg1"), N("ent1", 5), N("rea1", 12, 5), C("txt", 6), N("rea2", 8, 2), L("lg2"), N("ent2", 3),
             N("rea3", 10, 3)});
     if (clase == ClaseTabla::VirtualOrdenada)
         e.campoOrden = "ent1";
-    return conIndice ? frame::ConIndice(e, "meznodo", "ent1") : e;
+    return conIndice ? shared::ConIndice(e, "meznodo", "ent1") : e;
 }
 
 // Record k written over `f`, every field set: three records running each number field is a number
@@ -291,10 +291,10 @@ TEST_P(AgregaDirecto, ARowWhoseValuesChangeTheirWayIsStoredAsTheRowsPostedOneByO
     std::vector<Fila> filas;
     for (int k = 0; k < kRegistros; ++k)
         RellenaMezclada(filas.emplace_back(porFila), k);
-    frame::TablaMotor& tablaPorFila = EscribeFilas("porfila", porFila, filas, false);
-    frame::TablaMotor& tablaDirecta = Abierta("directa", directa);
+    shared::TablaMotor& tablaPorFila = EscribeFilas("porfila", porFila, filas, false);
+    shared::TablaMotor& tablaDirecta = Abierta("directa", directa);
     {
-        frame::ControlesInactivos inactivos(tablaDirecta);
+        shared::ControlesInactivos inactivos(tablaDirecta);
         Fila usada(directa);
         for (int k = 0; k < kRegistros; ++k) {
             RellenaMezclada(usada, k);
@@ -313,16 +313,16 @@ TEST_P(AgregaDirecto, ARowWhoseValuesChangeTheirWayIsStoredAsTheRowsPostedOneByO
 // field takes, fewer fields than the schema's) is refused before anything is announced or stored.
 TEST_P(AgregaDirecto, EachRecordIsAnnouncedOnceAndARowOfAnotherKindIsRefusedBeforeAnyAnnouncement)
 {
-    const EsquemaTabla unCampo = frame::NuevaTabla("TzCorta", "COR", false, ClaseTabla::Virtual,
-        CreaIndice::NoEncontrado, {frame::cortos::N("nodo", 5)});
+    const EsquemaTabla unCampo = shared::NuevaTabla("TzCorta", "COR", false, ClaseTabla::Virtual,
+        CreaIndice::NoEncontrado, {shared::cortos::N("nodo", 5)});
     const Fila corta(unCampo);
     for (bool sinVistas : {false, true}) {
         SCOPED_TRACE(sinVistas);
         const EsquemaTabla& esquema = sinVistas ? esquemaDirecta : esquemaPorFila;
-        frame::TablaMotor& tabla = Abierta(sinVistas ? "directa" : "porfila", esquema);
+        shared::TablaMotor& tabla = Abierta(sinVistas ? "directa" : "porfila", esquema);
         int avisos = 0;
         tabla.AntesDeCambiar([&] { ++avisos; });
-        std::optional<frame::ControlesInactivos> inactivos;
+        std::optional<shared::ControlesInactivos> inactivos;
         if (sinVistas)
             inactivos.emplace(tabla);
         const std::uint64_t antes = *tabla.Cambios();
@@ -356,27 +356,27 @@ INSTANTIATE_TEST_SUITE_P(Tablas, AgregaDirecto,
 struct Uso {
     const char* nombre;
     bool conIndice;
-    std::function<void(frame::TablaMotor&, const Fila&)> usa;
+    std::function<void(shared::TablaMotor&, const Fila&)> usa;
 };
 
 const std::vector<Uso>& Usos()
 {
     static const std::vector<Uso> usos = {
-        {"Agrega", false, [](frame::TablaMotor& t, const Fila& f) { t.Agrega(f); }},
+        {"Agrega", false, [](shared::TablaMotor& t, const Fila& f) { t.Agrega(f); }},
         {"AbreLote", false,
-         [](frame::TablaMotor& t, const Fila& f) {
-             frame::ControlesInactivos inactivos(t);
-             const std::unique_ptr<frame::TablaTrabajo::Lote> lote = t.AbreLote();
+         [](shared::TablaMotor& t, const Fila& f) {
+             shared::ControlesInactivos inactivos(t);
+             const std::unique_ptr<shared::TablaTrabajo::Lote> lote = t.AbreLote();
              lote->Agrega(f);
              lote->Termina();
          }},
-        {"Recorre", false, [](frame::TablaMotor& t, const Fila&) { t.Recorre([](const Fila&) {}); }},
-        {"Filtra", false, [](frame::TablaMotor& t, const Fila&) { t.Filtra("NODO > 0"); }},
-        {"Busca", true, [](frame::TablaMotor& t, const Fila&) { t.Busca("    7"); }},
-        {"ReemplazaActual", false, [](frame::TablaMotor& t, const Fila& f) { t.ReemplazaActual(f); }},
-        {"NumRegistros", false, [](frame::TablaMotor& t, const Fila&) { t.NumRegistros(); }},
-        {"Asegura", false, [](frame::TablaMotor& t, const Fila&) { t.Asegura(); }},
-        {"Vacia", false, [](frame::TablaMotor& t, const Fila&) { t.Vacia(); }},
+        {"Recorre", false, [](shared::TablaMotor& t, const Fila&) { t.Recorre([](const Fila&) {}); }},
+        {"Filtra", false, [](shared::TablaMotor& t, const Fila&) { t.Filtra("NODO > 0"); }},
+        {"Busca", true, [](shared::TablaMotor& t, const Fila&) { t.Busca("    7"); }},
+        {"ReemplazaActual", false, [](shared::TablaMotor& t, const Fila& f) { t.ReemplazaActual(f); }},
+        {"NumRegistros", false, [](shared::TablaMotor& t, const Fila&) { t.NumRegistros(); }},
+        {"Asegura", false, [](shared::TablaMotor& t, const Fila&) { t.Asegura(); }},
+        {"Vacia", false, [](shared::TablaMotor& t, const Fila&) { t.Vacia(); }},
     };
     return usos;
 }
@@ -386,10 +386,10 @@ const std::vector<Uso>& Usos()
 class VaciadaSinDisco : public ConMotor<::testing::TestWithParam<Caso>> {
 protected:
     // The table opened afresh with the cases in it.
-    frame::TablaMotor& Llena()
+    shared::TablaMotor& Llena()
     {
         tabla.reset();
-        tabla = std::make_unique<frame::TablaMotor>(esquema);
+        tabla = std::make_unique<shared::TablaMotor>(esquema);
         tabla->Nombra(carpeta.file("vacia.dbf"), GetParam().conIndice ? carpeta.file("vacia.ntx") : "");
         tabla->Abre();
         tabla->Vacia();
@@ -419,7 +419,7 @@ protected:
 
     const EsquemaTabla esquema = EsquemaVerificado();
     testsupport::TempDir carpeta;
-    std::unique_ptr<frame::TablaMotor> tabla;
+    std::unique_ptr<shared::TablaMotor> tabla;
 };
 
 // Each use of the table under the fault works or tells the user in Spanish of the table's files,
@@ -440,7 +440,7 @@ TEST_P(VaciadaSinDisco, EveryUseTellsOfTheFileInSpanishAndWorksOnceTheDiskHasRoo
             if (uso.conIndice && !GetParam().conIndice)
                 continue;
             const std::string donde = std::string(uso.nombre) + " after a full disk from step " + std::to_string(paso);
-            frame::TablaMotor& t = Llena();
+            shared::TablaMotor& t = Llena();
             const Fila fila = Casos(esquema)[0];
             platform::FaultPlan lleno;
             lleno.FailFrom(paso, ENOSPC);
@@ -486,12 +486,12 @@ using TablaOrdenada = ConMotor<::testing::Test>;
 // field, not in the order they came in, and still does once closed and opened again.
 TEST_F(TablaOrdenada, HoldsItsRecordsInTheOrderOfItsOrderField)
 {
-    using namespace frame::cortos;
-    EsquemaTabla e = frame::NuevaTabla("TzOrdenada", "ORD", false, ClaseTabla::VirtualOrdenada,
+    using namespace shared::cortos;
+    EsquemaTabla e = shared::NuevaTabla("TzOrdenada", "ORD", false, ClaseTabla::VirtualOrdenada,
         CreaIndice::NoEncontrado, {N("lleg", 4), C("nomb", 8), N("barr", 5), N("fact", 12, 6)});
     e.campoOrden = "barr";
     testsupport::TempDir carpeta;
-    frame::TablaMotor tabla(e);
+    shared::TablaMotor tabla(e);
     tabla.Nombra(carpeta.file("ordenada.dbf"), "");
     tabla.Abre();
     std::vector<int> esperadas;

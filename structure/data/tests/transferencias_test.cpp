@@ -10,7 +10,7 @@
 
 namespace {
 
-using frame::Fila;
+using shared::Fila;
 using ktx::TKantra;
 
 // A model of three nodes, two bars, two supports and two hypotheses, with results filled in by a
@@ -234,7 +234,7 @@ TEST_F(ModeloPrueba, ResultRecordsOutsideTheCountsAreRefused)
     for (auto [hipo, nodo] : {std::pair{0, 1}, {4, 1}, {1, 2}, {1, 0}}) {
         Fila f(ktx::EsquemaKtx(ktx::TablaKtx::DEN));
         f.Pon("hipo", hipo).Pon("nodo", nodo).Pon("defx", 9.0);
-        EXPECT_THROW(lector.Den(f), frame::TablasContradictorias) << hipo << " " << nodo;
+        EXPECT_THROW(lector.Den(f), shared::TablasContradictorias) << hipo << " " << nodo;
     }
     for (int s = 1; s <= 3; ++s)
         EXPECT_EQ(r.ResNodo(s, 1).DX(), 0.0);
@@ -258,10 +258,10 @@ TEST(EstadoProyecto, AStateBelowTenReadsAsZero)
     // No calculation stores another state, nor a calculated one without hypotheses or with more
     // than the program takes.
     for (int guardado : {11, 99, 1000})
-        EXPECT_THROW(ktx::LeeFilaEstado(m, ktx::FilaEstado(m, guardado)), frame::TablasContradictorias) << guardado;
+        EXPECT_THROW(ktx::LeeFilaEstado(m, ktx::FilaEstado(m, guardado)), shared::TablasContradictorias) << guardado;
     for (int hipotesis : {0, -1, 11, 9999}) {
         m.NumHipotesis = hipotesis;
-        EXPECT_THROW(ktx::LeeFilaEstado(m, ktx::FilaEstado(m, 10)), frame::TablasContradictorias) << hipotesis;
+        EXPECT_THROW(ktx::LeeFilaEstado(m, ktx::FilaEstado(m, 10)), shared::TablasContradictorias) << hipotesis;
         EXPECT_EQ(ktx::LeeFilaEstado(m, ktx::FilaEstado(m, 5)), 0) << hipotesis;
     }
 }
@@ -307,11 +307,11 @@ TEST(CampoEstacion, TheElevenStationFieldsOfTheResultsAlongABar)
         const char* campo;
     } casos[] = {{1, "pt01"}, {9, "pt09"}, {10, "pt10"}, {11, "pt11"}};
     for (const auto& c : casos)
-        EXPECT_EQ(frame::CampoEstacion(c.k), c.campo) << c.k;
+        EXPECT_EQ(shared::CampoEstacion(c.k), c.campo) << c.k;
     for (int k = 1; k <= 11; ++k)
-        EXPECT_NE(ktx::EsquemaKtx(ktx::TablaKtx::SBN).campo(frame::CampoEstacion(k)), nullptr) << k;
-    EXPECT_THROW(frame::CampoEstacion(0), std::out_of_range);
-    EXPECT_THROW(frame::CampoEstacion(12), std::out_of_range);
+        EXPECT_NE(ktx::EsquemaKtx(ktx::TablaKtx::SBN).campo(shared::CampoEstacion(k)), nullptr) << k;
+    EXPECT_THROW(shared::CampoEstacion(0), std::out_of_range);
+    EXPECT_THROW(shared::CampoEstacion(12), std::out_of_range);
 }
 
 TEST(EtiquetaHipotesis, SlotsAndEnvelope)

@@ -23,10 +23,10 @@
 
 namespace datatest {
 
-inline std::vector<std::vector<frame::Valor>> Valores(frame::TablaTrabajo& tabla)
+inline std::vector<std::vector<shared::Valor>> Valores(shared::TablaTrabajo& tabla)
 {
-    std::vector<std::vector<frame::Valor>> filas;
-    for (const frame::Fila& f : Filas(tabla)) {
+    std::vector<std::vector<shared::Valor>> filas;
+    for (const shared::Fila& f : Filas(tabla)) {
         filas.emplace_back();
         for (std::size_t i = 0; i < f.Tamano(); ++i)
             filas.back().push_back(f.En(i));
@@ -35,7 +35,7 @@ inline std::vector<std::vector<frame::Valor>> Valores(frame::TablaTrabajo& tabla
 }
 
 // A report whose step after the text's lines breaks the check off.
-class InformeQueSeCorta : public frame::InformeMemoria {
+class InformeQueSeCorta : public shared::InformeMemoria {
 public:
     void MuestraPaso(const std::string& texto) override
     {
@@ -49,7 +49,7 @@ public:
 // view of the node loads saw.
 struct Chequeo {
     std::vector<std::string> informe;
-    std::vector<std::vector<std::vector<frame::Valor>>> tablas;
+    std::vector<std::vector<std::vector<shared::Valor>>> tablas;
     int avisosAntesDeLaCopia = -1; // the view's refreshes from the start of the check to its copy
     bool controlesInactivosEnLaCopia = true;
     int avisos = 0;                // its refreshes in the whole check
@@ -69,20 +69,20 @@ inline std::string ConNodoCargadoYSacado(std::string texto, int desde, int suelt
 }
 
 // `Proyecto` is a program's project fixture, `Corrector` its check, `Capacidad` its tables' capacity.
-template <class Proyecto, class Corrector, const frame::CapacidadTablas& (*Capacidad)()>
+template <class Proyecto, class Corrector, const shared::CapacidadTablas& (*Capacidad)()>
 class VistasCargasDe : public Proyecto {
 protected:
     // Checks `texto` with the node-load table followed by a view (under a filter, as the load view
     // shows one load state) or by none.
-    Chequeo Corrige(const std::string& texto, bool conVista, frame::InformeMemoria& informe)
+    Chequeo Corrige(const std::string& texto, bool conVista, shared::InformeMemoria& informe)
     {
         using Tabla = typename std::remove_reference_t<decltype(*this->dm)>::TablaPrograma;
         auto& dm = *this->dm;
         Chequeo c;
         const std::string archivo = (this->carpeta.path() / "TEXTO.TXT").string();
         EXPECT_EQ(platform::ReplaceFile(archivo, texto), 0);
-        frame::TablaTrabajo& cane = dm.Tabla(Tabla::CANE);
-        platform::TDataSet& datos = dynamic_cast<frame::TablaMotor&>(cane).DataSet();
+        shared::TablaTrabajo& cane = dm.Tabla(Tabla::CANE);
+        platform::TDataSet& datos = dynamic_cast<shared::TablaMotor&>(cane).DataSet();
         if (conVista) {
             dm.DsCaN.OnDataChange = [&c](platform::TField*) { ++c.avisos; };
             cane.Filtra("ESTA=1");
@@ -94,9 +94,9 @@ protected:
             c.controlesInactivosEnLaCopia = datos.ControlsDisabled();
             dm.CopiaModelo();
         }, Capacidad());
-        frame::Ocupado ocupado;
+        shared::Ocupado ocupado;
         try {
-            corrector.Corregir(ocupado, frame::LeeTextoProyecto(archivo), informe);
+            corrector.Corregir(ocupado, shared::LeeTextoProyecto(archivo), informe);
         } catch (const std::runtime_error&) {
             c.cortado = true;
         }
@@ -126,7 +126,7 @@ protected:
             SCOPED_TRACE(caso.nombre);
             auto corrige = [&](bool conVista) {
                 InformeQueSeCorta cortado;
-                frame::InformeMemoria entero;
+                shared::InformeMemoria entero;
                 this->Crea();
                 this->dm->AbreProyecto();
                 Chequeo c = Corrige(caso.texto, conVista, caso.cortado ? cortado : entero);

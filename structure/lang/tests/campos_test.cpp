@@ -17,14 +17,14 @@
 
 namespace {
 
-using frame::EsNumeroSimple;
+using shared::EsNumeroSimple;
 
 // Whether the plain number `texto` is written as the writers write its value, as a whole number
 // (`entero`) or in the general format.
 bool SeEscribeComoSuValor(const std::string& texto, bool entero)
 {
-    frame::NumeroLeido numero;
-    return frame::LeeNumeroSimple(texto, numero) && (entero ? numero.comoEntero : numero.comoGeneral);
+    shared::NumeroLeido numero;
+    return shared::LeeNumeroSimple(texto, numero) && (entero ? numero.comoEntero : numero.comoGeneral);
 }
 
 TEST(EsNumeroSimple, PlainNumbers)
@@ -102,7 +102,7 @@ TEST(QuitaComas, ThousandsAndFieldSeparatorsGoOtherCommasStay)
              Caso { "1,5000", "1,5000" },
              Caso { "A,500", "A,500" },
          })
-        EXPECT_EQ(frame::QuitaComas(c.linea), c.resultado) << c.linea;
+        EXPECT_EQ(shared::QuitaComas(c.linea), c.resultado) << c.linea;
 }
 
 // Any line of digits, commas, blanks and letters loses the commas a reader of one character at a
@@ -139,15 +139,15 @@ TEST(QuitaComas, TakesOutWhatACharacterAtATimeReaderDoes)
             semilla = semilla * 1664525u + 1013904223u;
             linea.push_back(letras[(semilla >> 16) % letras.size()]);
         }
-        EXPECT_EQ(frame::QuitaComas(linea), unoAUno(linea)) << linea;
-        EXPECT_EQ(frame::QuitaComas(linea, reutilizada), unoAUno(linea)) << linea;
+        EXPECT_EQ(shared::QuitaComas(linea), unoAUno(linea)) << linea;
+        EXPECT_EQ(shared::QuitaComas(linea, reutilizada), unoAUno(linea)) << linea;
     }
 }
 
 // The fields of a line as the general splitter of blank-separated fields gives them.
 std::vector<std::string> CamposPorSeparador(const std::string& linea)
 {
-    frame::TAwkParser separador;
+    shared::TAwkParser separador;
     separador.SetLine(linea);
     std::vector<std::string> campos;
     for (int k = 1; k <= separador.NF; ++k)
@@ -178,7 +178,7 @@ TEST(CortaCampos, FieldsOfALine)
              Caso { "{z}[a]`m` @n", { "{Z}[A]`M`", "@N" } },
          }) {
         std::vector<std::string> campos { "resto", "de", "otra", "linea", "mas", "larga", "aun" };
-        EXPECT_EQ(frame::CortaCampos(c.linea, 11, campos), static_cast<int>(c.campos.size())) << c.linea;
+        EXPECT_EQ(shared::CortaCampos(c.linea, 11, campos), static_cast<int>(c.campos.size())) << c.linea;
         EXPECT_EQ(campos, c.campos) << c.linea;
     }
 }
@@ -198,7 +198,7 @@ TEST(CortaCampos, CountsBeyondWhatItKeeps)
         for (int k = 1; k <= c.campos; ++k)
             linea += "c" + std::to_string(k) + " ";
         std::vector<std::string> campos;
-        EXPECT_EQ(frame::CortaCampos(linea, c.guardados, campos), c.contados) << c.campos;
+        EXPECT_EQ(shared::CortaCampos(linea, c.guardados, campos), c.contados) << c.campos;
         ASSERT_EQ(campos.size(), std::min<std::size_t>(c.guardados, static_cast<std::size_t>(c.contados)));
         for (std::size_t k = 0; k < campos.size(); ++k)
             EXPECT_EQ(campos[k], "C" + std::to_string(k + 1));
@@ -220,7 +220,7 @@ TEST(CortaCampos, SplitsAsTheGeneralSplitter)
             linea += letras[siguiente() % letras.size()];
         const std::vector<std::string> esperados = CamposPorSeparador(linea);
         const std::size_t guardados = siguiente() % 20;
-        EXPECT_EQ(frame::CortaCampos(linea, guardados, campos), static_cast<int>(esperados.size())) << linea;
+        EXPECT_EQ(shared::CortaCampos(linea, guardados, campos), static_cast<int>(esperados.size())) << linea;
         const std::vector<std::string> primeros(
             esperados.begin(), esperados.begin() + static_cast<std::ptrdiff_t>(std::min(guardados, esperados.size())));
         EXPECT_EQ(campos, primeros) << linea;
@@ -236,24 +236,24 @@ TEST(TextoNumeros, WholeNumbersAsPrintfWritesThem)
              1.8446744073709552e19, -9.3e18, 1e300 }) {
         char esperado[400];
         std::snprintf(esperado, sizeof esperado, "%.0f", std::trunc(v) + 0.0);
-        EXPECT_EQ(frame::TextoEntero(v), esperado) << v;
+        EXPECT_EQ(shared::TextoEntero(v), esperado) << v;
     }
 }
 
 TEST(TextoNumeros, WholeGeneralAndExact)
 {
-    EXPECT_EQ(frame::TextoEntero(2.9), "2");
-    EXPECT_EQ(frame::TextoEntero(-2.9), "-2");
-    EXPECT_EQ(frame::TextoEntero(-0.5), "0");
-    EXPECT_EQ(frame::TextoEntero(1e20), "100000000000000000000");
-    EXPECT_EQ(frame::TextoGeneral(2.5), "2.5");
-    EXPECT_EQ(frame::TextoGeneral(0.2), "0.2");
-    EXPECT_EQ(frame::TextoGeneral(1.0 / 3.0), "0.333333333333333");
-    EXPECT_EQ(frame::TextoGeneral(1e20), "1E20");
-    EXPECT_EQ(frame::TextoGeneral(2.5e-7), "2.5E-7");
-    EXPECT_EQ(frame::TextoExacto(1.0667e-3), "0.0010667");
-    EXPECT_EQ(frame::TextoExacto(-3), "-3");
-    EXPECT_EQ(std::stod(frame::TextoExacto(0.1 + 0.2)), 0.1 + 0.2);
+    EXPECT_EQ(shared::TextoEntero(2.9), "2");
+    EXPECT_EQ(shared::TextoEntero(-2.9), "-2");
+    EXPECT_EQ(shared::TextoEntero(-0.5), "0");
+    EXPECT_EQ(shared::TextoEntero(1e20), "100000000000000000000");
+    EXPECT_EQ(shared::TextoGeneral(2.5), "2.5");
+    EXPECT_EQ(shared::TextoGeneral(0.2), "0.2");
+    EXPECT_EQ(shared::TextoGeneral(1.0 / 3.0), "0.333333333333333");
+    EXPECT_EQ(shared::TextoGeneral(1e20), "1E20");
+    EXPECT_EQ(shared::TextoGeneral(2.5e-7), "2.5E-7");
+    EXPECT_EQ(shared::TextoExacto(1.0667e-3), "0.0010667");
+    EXPECT_EQ(shared::TextoExacto(-3), "-3");
+    EXPECT_EQ(std::stod(shared::TextoExacto(0.1 + 0.2)), 0.1 + 0.2);
 }
 
 // Whole numbers read in the general format as printf's "%.15g" writes them: plain digits below
@@ -278,7 +278,7 @@ TEST(TextoNumeros, WholeNumbersInTheGeneralFormat)
             exponente.erase(0, std::min(exponente.find_first_not_of('0'), exponente.size() - 1));
             esperado = esperado.substr(0, e) + "E" + (esperado[e + 1] == '-' ? "-" : "") + exponente;
         }
-        EXPECT_EQ(frame::TextoGeneral(v), esperado) << v;
+        EXPECT_EQ(shared::TextoGeneral(v), esperado) << v;
     }
 }
 
@@ -313,7 +313,7 @@ TEST(TextoNumeros, AnyNumberInTheGeneralFormat)
         valores.push_back(k % 3 ? v : -v);
     }
     for (const double v : valores)
-        EXPECT_EQ(frame::TextoGeneral(v), impreso(v)) << v;
+        EXPECT_EQ(shared::TextoGeneral(v), impreso(v)) << v;
 }
 
 // Numbers as a text writes them, of up to 15 digits with the point anywhere among them or before
@@ -351,7 +351,7 @@ TEST(TextoNumeros, NumbersOfFewDigitsInTheGeneralFormat)
             exponente.erase(0, std::min(exponente.find_first_not_of('0'), exponente.size() - 1));
             esperado = esperado.substr(0, e) + "E" + (esperado[e + 1] == '-' ? "-" : "") + exponente;
         }
-        EXPECT_EQ(frame::TextoGeneral(v), esperado) << texto;
+        EXPECT_EQ(shared::TextoGeneral(v), esperado) << texto;
     }
 }
 
@@ -389,7 +389,7 @@ TEST(TextoNumeros, ATextSaidToBeWrittenAsItsValueIsWhatTheWritersWrite)
             if (!SeEscribeComoSuValor(texto, entero))
                 continue;
             ++copiados;
-            EXPECT_EQ(texto, entero ? frame::TextoEntero(v) : frame::TextoGeneral(v)) << texto << " " << entero;
+            EXPECT_EQ(texto, entero ? shared::TextoEntero(v) : shared::TextoGeneral(v)) << texto << " " << entero;
         }
     }
     EXPECT_GT(copiados, 10000);
@@ -431,8 +431,8 @@ TEST(TextoNumeros, HowANumberIsWrittenIsToldWithItsReading)
         const std::size_t largo = 1 + siguiente() % 19;
         for (std::size_t i = 0; i < largo; ++i)
             texto += signos[siguiente() % signos.size()];
-        frame::NumeroLeido numero;
-        const bool simple = frame::LeeNumeroSimple(texto, numero);
+        shared::NumeroLeido numero;
+        const bool simple = shared::LeeNumeroSimple(texto, numero);
         double v = 0;
         ASSERT_EQ(simple, EsNumeroSimple(texto, &v)) << texto;
         for (const bool entero : { true, false }) {
@@ -464,7 +464,7 @@ TEST(LeeEnteroEscrito, ReadsJustTheWholeNumbersWrittenAsTheReportWrites)
              Caso { "1.0", false, 0 }, Caso { "5.", false, 0 }, Caso { "1E5", false, 0 }, Caso { "12A", false, 0 },
              Caso { " 1", false, 0 }, Caso { "1 ", false, 0 }, Caso { "1-", false, 0 }, Caso { "1,5", false, 0 } }) {
         double v = -1;
-        EXPECT_EQ(frame::LeeEnteroEscrito(c.texto, v), c.leido) << c.texto;
+        EXPECT_EQ(shared::LeeEnteroEscrito(c.texto, v), c.leido) << c.texto;
         EXPECT_EQ(v, c.leido ? c.valor : -1) << c.texto;
     }
 }
@@ -482,7 +482,7 @@ TEST(LeeEnteroEscrito, AgreesWithThePlainTellingAndTheLibrary)
         for (std::size_t i = 0; i < largo; ++i)
             texto += signos[siguiente() % signos.size()];
         double v = 0;
-        const bool leido = frame::LeeEnteroEscrito(texto, v);
+        const bool leido = shared::LeeEnteroEscrito(texto, v);
         ASSERT_EQ(leido, SeEscribeComoSuValorSencillo(texto, true)) << texto;
         if (!leido)
             continue;
@@ -498,17 +498,17 @@ TEST(TextoNumeros, WritersAddToTheText)
 {
     for (const double v : { 0.0, -3.0, 2.5, 296.98, -0.00015, 1e-7, 1.0 / 3.0, 1e20, 123456789012345.0 }) {
         std::string entero = "[";
-        frame::AgregaEntero(entero, v);
-        EXPECT_EQ(entero, "[" + frame::TextoEntero(v)) << v;
+        shared::AgregaEntero(entero, v);
+        EXPECT_EQ(entero, "[" + shared::TextoEntero(v)) << v;
         std::string general = "[";
-        frame::AgregaGeneral(general, v);
-        EXPECT_EQ(general, "[" + frame::TextoGeneral(v)) << v;
+        shared::AgregaGeneral(general, v);
+        EXPECT_EQ(general, "[" + shared::TextoGeneral(v)) << v;
     }
 }
 
 TEST(MarcaVariables, NamesNumbersAndEvaluatorWords)
 {
-    frame::Variables v;
+    shared::Variables v;
     v.Asigna("A", 2);
     v.Asigna("R", -3);
     v.Asigna("AB", 1.0667e-3);
@@ -531,7 +531,7 @@ TEST(MarcaVariables, NamesNumbersAndEvaluatorWords)
              Caso { "SQRT(X3)", "SQRT($X3)", "SQRT((0))" },
              Caso { "ABC+A", "ABC+$A0", "ABC+(2)" },
          }) {
-        const frame::TextoMarcado t = frame::MarcaVariables(c.texto, v);
+        const shared::TextoMarcado t = shared::MarcaVariables(c.texto, v);
         EXPECT_EQ(t.marcado, c.marcado) << c.texto;
         EXPECT_EQ(t.sustituido, c.sustituido) << c.texto;
     }
@@ -539,14 +539,14 @@ TEST(MarcaVariables, NamesNumbersAndEvaluatorWords)
 
 TEST(Variables, NamesAndStore)
 {
-    frame::Variables v;
-    EXPECT_TRUE(frame::Variables::EsNombre("X"));
-    EXPECT_TRUE(frame::Variables::EsNombre("X9"));
-    EXPECT_TRUE(frame::Variables::EsNombre("ZZ"));
-    EXPECT_FALSE(frame::Variables::EsNombre(""));
-    EXPECT_FALSE(frame::Variables::EsNombre("1A"));
-    EXPECT_FALSE(frame::Variables::EsNombre("ABC"));
-    EXPECT_FALSE(frame::Variables::EsNombre("A$"));
+    shared::Variables v;
+    EXPECT_TRUE(shared::Variables::EsNombre("X"));
+    EXPECT_TRUE(shared::Variables::EsNombre("X9"));
+    EXPECT_TRUE(shared::Variables::EsNombre("ZZ"));
+    EXPECT_FALSE(shared::Variables::EsNombre(""));
+    EXPECT_FALSE(shared::Variables::EsNombre("1A"));
+    EXPECT_FALSE(shared::Variables::EsNombre("ABC"));
+    EXPECT_FALSE(shared::Variables::EsNombre("A$"));
     EXPECT_EQ(v.Valor("Q"), 0.0);
     v.Asigna("X", 4);
     EXPECT_EQ(v.Valor("X0"), 4.0);

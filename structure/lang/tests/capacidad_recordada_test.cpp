@@ -19,7 +19,7 @@ namespace {
 // holds any value without a minus sign (so that 0 and -0 get different answers), and the fields "n"
 // and two digits, which hold any value or none by whether their last digit and their table's last
 // character add up to an even number; an unknown table is a programming error.
-class CapacidadContada : public frame::CapacidadTablas {
+class CapacidadContada : public shared::CapacidadTablas {
 public:
     bool Cabe(std::string_view tabla, std::string_view campo, double valor) const override
     {
@@ -59,7 +59,7 @@ TEST(CapacidadRecordada, AnswersAsTheCapacityItRemembers)
         { "", "corx", 1 }, { "TzNod", "", 1 }, { "TzNod", "corx", std::numeric_limits<double>::infinity() },
     };
     CapacidadContada contada;
-    const frame::CapacidadRecordada recordada(contada);
+    const shared::CapacidadRecordada recordada(contada);
     for (int vuelta = 0; vuelta < 3; ++vuelta)
         for (const Pregunta& p : preguntas)
             EXPECT_EQ(recordada.Cabe(p.tabla, p.campo, p.valor), CapacidadContada::Regla(p.tabla, p.campo, p.valor))
@@ -71,7 +71,7 @@ TEST(CapacidadRecordada, AnswersAsTheCapacityItRemembers)
 TEST(CapacidadRecordada, AsksOnlyWhatItDoesNotRemember)
 {
     CapacidadContada contada;
-    const frame::CapacidadRecordada recordada(contada);
+    const shared::CapacidadRecordada recordada(contada);
     recordada.Cabe("TzBar", "dimr", 1.0);
     EXPECT_EQ(contada.preguntas, 1);
     for (int k = 0; k < 100; ++k)
@@ -90,7 +90,7 @@ TEST(CapacidadRecordada, AsksOnlyWhatItDoesNotRemember)
 TEST(CapacidadRecordada, ManyQuestionsOverwritingEachOther)
 {
     CapacidadContada contada;
-    const frame::CapacidadRecordada recordada(contada);
+    const shared::CapacidadRecordada recordada(contada);
     const std::vector<std::string> tablas { "TzNod", "TzBar", "TzApo", "T" };
     const std::vector<std::string> campos { "corx", "cory", "corz", "dimr", "cedx", "sinm", "x" };
     testsupport::Sorteo siguiente(577);
@@ -109,7 +109,7 @@ TEST(CapacidadRecordada, ManyQuestionsOverwritingEachOther)
 TEST(CapacidadRecordada, NamesThatDifferAreNeverConfused)
 {
     CapacidadContada contada;
-    const frame::CapacidadRecordada recordada(contada);
+    const shared::CapacidadRecordada recordada(contada);
     std::vector<std::string> tablas, campos;
     for (int k = 0; k < 10; ++k)
         tablas.push_back("Tz" + std::to_string(k));
@@ -126,7 +126,7 @@ TEST(CapacidadRecordada, NamesThatDifferAreNeverConfused)
 }
 
 // A capacity that holds values in one field of one table only.
-class UnSoloCampo : public frame::CapacidadTablas {
+class UnSoloCampo : public shared::CapacidadTablas {
 public:
     UnSoloCampo(std::string tabla, std::string campo) : tabla_(std::move(tabla)), campo_(std::move(campo)) { }
     bool Cabe(std::string_view tabla, std::string_view campo, double) const override
@@ -152,7 +152,7 @@ TEST(CapacidadRecordada, NamesThatDifferInOneCharacterAreAskedApart)
         for (const std::string& otro : otros)
             for (const bool enLaTabla : { true, false }) {
                 const UnSoloCampo capacidad(nombre, nombre);
-                const frame::CapacidadRecordada recordada(capacidad);
+                const shared::CapacidadRecordada recordada(capacidad);
                 ASSERT_TRUE(recordada.Cabe(nombre, nombre, 1.0)) << nombre;
                 EXPECT_FALSE(enLaTabla ? recordada.Cabe(otro, nombre, 1.0) : recordada.Cabe(nombre, otro, 1.0))
                     << nombre << " / " << otro << " en la tabla " << enLaTabla;
@@ -164,7 +164,7 @@ TEST(CapacidadRecordada, NamesThatDifferInOneCharacterAreAskedApart)
 TEST(CapacidadRecordada, AFailedQuestionIsNotRemembered)
 {
     CapacidadContada contada;
-    const frame::CapacidadRecordada recordada(contada);
+    const shared::CapacidadRecordada recordada(contada);
     EXPECT_THROW(recordada.Cabe("Nada", "corx", 1.0), std::logic_error);
     EXPECT_THROW(recordada.Cabe("Nada", "corx", 1.0), std::logic_error);
     EXPECT_EQ(contada.preguntas, 2);

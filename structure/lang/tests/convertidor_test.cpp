@@ -156,25 +156,25 @@ protected:
     void SetUp() override
     {
         platform::setMessageBoxService(this);
-        frame::ThisProgram = frame::kKtx;
-        frame::DirProyecto = dir.str() + "/";
-        frame::NombreProyecto = "Nave";
-        frame::EstadoProyecto = 5;
+        shared::ThisProgram = shared::kKtx;
+        shared::DirProyecto = dir.str() + "/";
+        shared::NombreProyecto = "Nave";
+        shared::EstadoProyecto = 5;
     }
     void TearDown() override { platform::setMessageBoxService(nullptr); }
 
     std::filesystem::path Texto() const { return dir.path() / "Nave.KTX"; }
-    std::vector<std::string> LineasTexto() const { return frame::LeeTextoProyecto(Texto().string()).Lineas(); }
+    std::vector<std::string> LineasTexto() const { return shared::LeeTextoProyecto(Texto().string()).Lineas(); }
 };
 
 TEST_F(ConvierteProyectoTest, AConvertedOlderFileChecksAndCalculatesOnceCompleted)
 {
     testsupport::writeFile(dir.path() / "nave.txt", kAntiguo);
-    frame::CreaTextoProyecto(); // as the main window does before it shows the converter
-    frame::EstadoProyecto = 5;
+    shared::CreaTextoProyecto(); // as the main window does before it shows the converter
+    shared::EstadoProyecto = 5;
     ASSERT_TRUE(ktx::ConvierteProyecto());
     EXPECT_TRUE(preguntas.empty()); // a new project's header is no project to keep
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
 
     std::vector<std::string> texto = LineasTexto();
     ASSERT_EQ(texto.size(), 3u + 23u);
@@ -211,7 +211,7 @@ TEST_F(ConvierteProyectoTest, AMissingOlderFileLeavesTheProjectTextAlone)
     testsupport::writeFile(Texto(), "* KTX-PORTICO\r\nNodos\r\n1 0 0\r\n");
     EXPECT_THROW(ktx::ConvierteProyecto(), std::runtime_error);
     EXPECT_EQ(testsupport::readFile(Texto()), "* KTX-PORTICO\r\nNodos\r\n1 0 0\r\n");
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
     EXPECT_TRUE(preguntas.empty());
 }
 
@@ -226,29 +226,29 @@ TEST_F(ConvierteProyectoTest, AnExistingProjectIsReplacedOnlyWhenTheUserAgrees)
     ASSERT_EQ(preguntas.size(), 1u);
     EXPECT_NE(preguntas[0].find("Nave.KTX"), std::string::npos);
     EXPECT_EQ(testsupport::readFile(Texto()), proyecto);
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
 
     respuesta = platform::IdYes;
     EXPECT_TRUE(ktx::ConvierteProyecto());
     EXPECT_EQ(preguntas.size(), 2u);
     EXPECT_EQ(LineasTexto().size(), 3u + 23u);
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
 }
 
 TEST(EsTextoNuevo, OnlyTheLinesOfANewProject)
 {
     const std::string primera = "* KTX-PORTICO";
-    EXPECT_TRUE(frame::EsTextoNuevo({}, primera));
-    EXPECT_TRUE(frame::EsTextoNuevo({ "* KTX-PORTICO", "* Creado : 12/12/2026 10:00:00" }, primera));
-    EXPECT_TRUE(frame::EsTextoNuevo({ "* KTX-PORTICO ", "", "   " }, primera));
-    EXPECT_FALSE(frame::EsTextoNuevo({ "* KTX-PORTICO", "* Generado : 12/12/2026 10:00:00" }, primera));
-    EXPECT_FALSE(frame::EsTextoNuevo({ "* KTX-PORTICO", "* mis notas" }, primera));
-    EXPECT_FALSE(frame::EsTextoNuevo({ "Nodos" }, primera));
+    EXPECT_TRUE(shared::EsTextoNuevo({}, primera));
+    EXPECT_TRUE(shared::EsTextoNuevo({ "* KTX-PORTICO", "* Creado : 12/12/2026 10:00:00" }, primera));
+    EXPECT_TRUE(shared::EsTextoNuevo({ "* KTX-PORTICO ", "", "   " }, primera));
+    EXPECT_FALSE(shared::EsTextoNuevo({ "* KTX-PORTICO", "* Generado : 12/12/2026 10:00:00" }, primera));
+    EXPECT_FALSE(shared::EsTextoNuevo({ "* KTX-PORTICO", "* mis notas" }, primera));
+    EXPECT_FALSE(shared::EsTextoNuevo({ "Nodos" }, primera));
 }
 
 TEST(ConvertidorKantra, TheDialogNamesTheOlderReleaseAndTheProgram)
 {
-    const frame::DatosConvertidor datos = ktx::ConvertidorKantra();
+    const shared::DatosConvertidor datos = ktx::ConvertidorKantra();
     EXPECT_EQ(datos.titulo, "Conversi\xF3n Kantra_I");
     EXPECT_EQ(datos.rotulo, "Conversi\xF3n archivos Kantra_I  a Kantra Windows");
     EXPECT_TRUE(datos.convierte);

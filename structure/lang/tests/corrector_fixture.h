@@ -14,7 +14,7 @@ protected:
     ktx::TKantra modelo { &tablas };
     ktx::Corrector corrector { modelo, [this] { ++copias; }, ktx::CapacidadKtx() };
 
-    frame::Corrector& CorrectorDelPrograma() override { return corrector; }
+    shared::Corrector& CorrectorDelPrograma() override { return corrector; }
 };
 
 } // namespace langtest

@@ -195,10 +195,10 @@ protected:
     testsupport::TempDir dir;
     void SetUp() override
     {
-        frame::ThisProgram = frame::kKtx;
-        frame::DirProyecto = dir.str() + "/";
-        frame::NombreProyecto = "Obra";
-        frame::EstadoProyecto = 5;
+        shared::ThisProgram = shared::kKtx;
+        shared::DirProyecto = dir.str() + "/";
+        shared::NombreProyecto = "Obra";
+        shared::EstadoProyecto = 5;
     }
 };
 
@@ -206,9 +206,9 @@ TEST_F(GeneraProyectoTest, WritesTheHeaderAndTheLinesWithCrLfAndResetsTheState)
 {
     testsupport::writeFile(dir.path() / "Obra.KTX", "* KTX-PORTICO\r\nNodos\r\n  1 0 0\r\n");
     ktx::GeneraProyecto(ktx::EscribeBlanco());
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     const std::string bytes = testsupport::readFile(dir.path() / "Obra.KTX");
-    const std::vector<std::string> lineas = frame::LeeTextoProyecto((dir.path() / "Obra.KTX").string()).Lineas();
+    const std::vector<std::string> lineas = shared::LeeTextoProyecto((dir.path() / "Obra.KTX").string()).Lineas();
     ASSERT_EQ(lineas.size(), 3 + ktx::EscribeBlanco().size());
     EXPECT_EQ(lineas[0], "* KTX-PORTICO");
     EXPECT_EQ(lineas[1].rfind("* Generado : ", 0), 0u);
@@ -222,9 +222,9 @@ TEST_F(GeneraProyectoTest, WritesTheHeaderAndTheLinesWithCrLfAndResetsTheState)
 
 TEST_F(GeneraProyectoTest, AFolderThatCannotTakeTheFileLeavesTheStateAlone)
 {
-    frame::DirProyecto = dir.str() + "/falta/";
+    shared::DirProyecto = dir.str() + "/falta/";
     EXPECT_THROW(ktx::GeneraProyecto(ktx::EscribeBlanco()), std::runtime_error);
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
 }
 
 // The generated text written on a full disk: the project's old text stays whole, and the message
@@ -240,11 +240,11 @@ TEST_F(GeneraProyectoTest, OnAFullDiskTheOldTextStaysAndTheUserIsToldWhy)
         ktx::GeneraProyecto(ktx::EscribeBlanco());
         FAIL() << "the failed write went unreported";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "No se puede crear el archivo " + frame::ArchivoTextoProyecto() +
+        EXPECT_EQ(std::string(e.what()), "No se puede crear el archivo " + shared::ArchivoTextoProyecto() +
                                              ": el disco est\xE1 lleno. Libere espacio en el disco y vuelva a intentarlo.");
     }
     EXPECT_EQ(testsupport::readFile(dir.path() / "Obra.KTX"), viejo);
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
@@ -284,7 +284,7 @@ TEST(LeeDecimal, ReadsTheNumberOrSaysWhyNot)
     };
     for (const Caso& c : casos) {
         double valor = 99.0;
-        const std::string mensaje = frame::LeeDecimal("Ancho", c.texto, c.positivo, valor);
+        const std::string mensaje = shared::LeeDecimal("Ancho", c.texto, c.positivo, valor);
         EXPECT_EQ(mensaje, c.mensaje ? c.mensaje : "") << c.texto;
         EXPECT_EQ(valor, c.valor.value_or(99.0)) << c.texto;
     }
@@ -304,7 +304,7 @@ TEST(LeeDecimal, ReadsAsTheCheckReadsTheField)
             if (const std::size_t campo = linea.find("Campo 2 \""); campo != std::string::npos)
                 motivoCorrector = linea.substr(linea.find("\": ", campo) + 3);
         double valor = 0.0;
-        const std::string mensaje = frame::LeeDecimal("X", texto, false, valor);
+        const std::string mensaje = shared::LeeDecimal("X", texto, false, valor);
         if (motivoCorrector.empty()) {
             EXPECT_EQ(mensaje, "");
             ASSERT_EQ(p.m.NumNodos, 1);
@@ -317,28 +317,28 @@ TEST(LeeDecimal, ReadsAsTheCheckReadsTheField)
 
 TEST(NombreCampo, TheLabelWithoutItsColon)
 {
-    EXPECT_EQ(frame::NombreCampo("Ancho Vanos :"), "Ancho Vanos");
-    EXPECT_EQ(frame::NombreCampo("Nro Tramos Y:"), "Nro Tramos Y");
-    EXPECT_EQ(frame::NombreCampo("Flecha (X)"), "Flecha (X)");
+    EXPECT_EQ(shared::NombreCampo("Ancho Vanos :"), "Ancho Vanos");
+    EXPECT_EQ(shared::NombreCampo("Nro Tramos Y:"), "Nro Tramos Y");
+    EXPECT_EQ(shared::NombreCampo("Flecha (X)"), "Flecha (X)");
 }
 
 // Each kind's sketch is that kind of structure: where its points lie, which way its members run,
 // and what stands on the supports.
 TEST(Bocetos, EachSketchIsItsKindOfStructure)
 {
-    using P = frame::Boceto::Punto;
+    using P = shared::Boceto::Punto;
     struct Caso {
         const char* nombre;
-        frame::Boceto boceto;
+        shared::Boceto boceto;
         bool plano;       // every point in Y = 0 (a plane frame) or Z = 0 (a plane grid)
         int niveles;      // distinct heights of the points
         bool diagonales;  // some member runs between two heights and across the plan
         std::size_t apoyos;
     };
     const Caso casos[] = {
-        {"portico", frame::BocetoPortico(), true, 4, false, 4},
-        {"emparrillado", frame::BocetoEmparrillado(), true, 1, false, 14},
-        {"estero", frame::BocetoEstero(), false, 2, true, 12},
+        {"portico", shared::BocetoPortico(), true, 4, false, 4},
+        {"emparrillado", shared::BocetoEmparrillado(), true, 1, false, 14},
+        {"estero", shared::BocetoEstero(), false, 2, true, 12},
     };
     for (const Caso& c : casos) {
         ASSERT_FALSE(c.boceto.barras.empty()) << c.nombre;

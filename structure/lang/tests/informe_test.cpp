@@ -11,8 +11,8 @@
 
 namespace {
 
-using frame::ClaseLinea;
-using frame::InformeMemoria;
+using shared::ClaseLinea;
+using shared::InformeMemoria;
 
 struct Coloreo {
     std::size_t linea;
@@ -49,7 +49,7 @@ TEST(InformeMemoria, EachLineKeepsItsLastColourInAnyOrder)
     constexpr auto E = ClaseLinea::Estado;
     constexpr auto T = ClaseLinea::Texto;
     constexpr auto C = ClaseLinea::Comentario;
-    constexpr auto S = frame::InformeCorreccion::SinComentario;
+    constexpr auto S = shared::InformeCorreccion::SinComentario;
     const std::vector<std::vector<Coloreo>> casos = {
         {},
         { { 0, T, S } },
@@ -75,7 +75,7 @@ TEST(InformeMemoria, GeneratedColouringsMatchAMap)
             const auto paso = sorteo() % 6;
             linea = paso == 0 ? sorteo() % (linea + 1) : linea + (paso == 1 ? 0 : paso - 1);
             coloreos.push_back({ linea, static_cast<ClaseLinea>(sorteo() % 3), sorteo() % 3 == 0
-                    ? frame::InformeCorreccion::SinComentario
+                    ? shared::InformeCorreccion::SinComentario
                     : static_cast<std::size_t>(sorteo() % 80) });
         }
         ComparaConMapa(coloreos);
@@ -89,7 +89,7 @@ TEST(InformeMemoria, StartingACheckForgetsTheColours)
     informe.Inicia("Corrigiendo ...");
     EXPECT_TRUE(informe.colores.empty());
     EXPECT_EQ(informe.colores.count(4), 0u);
-    informe.ColoreaLinea(1, ClaseLinea::Estado, frame::InformeCorreccion::SinComentario);
+    informe.ColoreaLinea(1, ClaseLinea::Estado, shared::InformeCorreccion::SinComentario);
     EXPECT_EQ(informe.colores.at(1).clase, ClaseLinea::Estado);
 }
 

@@ -66,10 +66,10 @@ TEST_F(ChequeoKtx, EvaluaValorMarksAndSubstitutes)
     std::string marcado;
     // A variable never given a value is no zero: the field fails.
     EXPECT_EQ(corrector.EvaluaValor("Q", error, marcado), 0.0);
-    EXPECT_EQ(error, frame::ErrorSinValor);
+    EXPECT_EQ(error, shared::ErrorSinValor);
     EXPECT_EQ(marcado, "$Q0");
     EXPECT_EQ(corrector.EvaluaValor("6Q", error, marcado), 0.0);
-    EXPECT_EQ(error, frame::ErrorSinValor);
+    EXPECT_EQ(error, shared::ErrorSinValor);
     EXPECT_EQ(corrector.EvaluaValor("$A", error, marcado), 0.0);
     EXPECT_NE(error, 0);
     EXPECT_EQ(corrector.EvaluaValor("ABC", error, marcado), 0.0);
@@ -180,7 +180,7 @@ TEST_F(ChequeoKtx, CommentsBlanksTabsAndCase)
     EXPECT_EQ(DeLinea(14), (std::vector<std::string> { "[2] " }));
     EXPECT_EQ(modelo.MaxIteraciones, 0);
     EXPECT_EQ(informe.colores.at(4).comentario, 8u);
-    EXPECT_EQ(informe.colores.at(3).clase, frame::ClaseLinea::Comentario);
+    EXPECT_EQ(informe.colores.at(3).clase, shared::ClaseLinea::Comentario);
 }
 
 TEST_F(ChequeoKtx, DataBeforeAnyKeywordAndAfterAnUnknownOneIsIgnored)
@@ -222,7 +222,7 @@ TEST_F(ChequeoKtx, LogicalErrorsOfTheSummary)
     EXPECT_NE(std::find(textos.begin(), textos.end(), "7 - Errores l\xF3gicos"), textos.end());
     for (const auto& m : informe.mensajes) {
         if (m.texto == esperado[0]) {
-            EXPECT_EQ(m.estilo, (frame::EstiloMensaje { frame::ColorMensaje::Rojo, true, false }));
+            EXPECT_EQ(m.estilo, (shared::EstiloMensaje { shared::ColorMensaje::Rojo, true, false }));
         }
     }
 }
@@ -319,7 +319,7 @@ TEST_F(ChequeoKtx, EveryReportLineInErrorNamesItsTextLine)
     ASSERT_EQ(Corrige({ "Nodos", "1 0 0", "2 0 4", "3 0 ?", "Barras", "1 1 2 // viga", "2 2 9" }), 2);
     std::vector<std::size_t> lineas;
     for (const auto& m : informe.mensajes)
-        if (const auto l = frame::LineaConError(m.texto, m.estilo))
+        if (const auto l = shared::LineaConError(m.texto, m.estilo))
             lineas.push_back(*l);
     // Line 4 is reported, then the field that failed in it; line 7 names a node that is not there.
     EXPECT_EQ(lineas, (std::vector<std::size_t> { 4, 4, 7 }));
@@ -330,23 +330,23 @@ TEST(LineaConError, ReadsTheNumberOfAReportLineInErrorOnly)
 {
     struct Caso {
         std::string texto;
-        frame::EstiloMensaje estilo;
+        shared::EstiloMensaje estilo;
         std::optional<std::size_t> linea;
     };
-    const frame::EstiloMensaje logico { frame::ColorMensaje::Rojo, true, false };
+    const shared::EstiloMensaje logico { shared::ColorMensaje::Rojo, true, false };
     const Caso casos[] = {
-        { frame::NumeroLinea(4) + "Campo 3 \"?\": no es un n\xFAmero", frame::EstiloError, 4 },
-        { frame::NumeroLinea(12345) + "??? No se entiende", frame::EstiloError, 12345 },
-        { frame::NumeroLinea(4) + "Nodos", frame::EstiloNormal, std::nullopt },
-        { frame::NumeroLinea(1) + "Debe haber alg\xFAn nodo restringido", logico, std::nullopt },
-        { "Texto convertido de UTF-8: 3.5", frame::EstiloError, std::nullopt },
-        { "  12 .x", frame::EstiloError, std::nullopt },
-        { "   0.x", frame::EstiloError, std::nullopt },
-        { "", frame::EstiloError, std::nullopt },
+        { shared::NumeroLinea(4) + "Campo 3 \"?\": no es un n\xFAmero", shared::EstiloError, 4 },
+        { shared::NumeroLinea(12345) + "??? No se entiende", shared::EstiloError, 12345 },
+        { shared::NumeroLinea(4) + "Nodos", shared::EstiloNormal, std::nullopt },
+        { shared::NumeroLinea(1) + "Debe haber alg\xFAn nodo restringido", logico, std::nullopt },
+        { "Texto convertido de UTF-8: 3.5", shared::EstiloError, std::nullopt },
+        { "  12 .x", shared::EstiloError, std::nullopt },
+        { "   0.x", shared::EstiloError, std::nullopt },
+        { "", shared::EstiloError, std::nullopt },
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(frame::LineaConError(c.texto, c.estilo), c.linea) << c.texto;
-    EXPECT_EQ(frame::NumeroLinea(7), "   7.");
+        EXPECT_EQ(shared::LineaConError(c.texto, c.estilo), c.linea) << c.texto;
+    EXPECT_EQ(shared::NumeroLinea(7), "   7.");
 }
 
 // The number of a report line is printf's "%4zu." of it, at every width it may take.
@@ -357,9 +357,9 @@ TEST(NumeroLinea, IsTheLineNumberRightAlignedInFourThenAPoint)
              std::size_t { 123456 }, std::numeric_limits<std::size_t>::max() }) {
         char esperado[32];
         std::snprintf(esperado, sizeof esperado, "%4zu.", n);
-        EXPECT_EQ(frame::NumeroLinea(n), esperado) << n;
+        EXPECT_EQ(shared::NumeroLinea(n), esperado) << n;
         std::string linea = "Campo";
-        frame::AgregaNumeroLinea(linea, n);
+        shared::AgregaNumeroLinea(linea, n);
         EXPECT_EQ(linea, std::string("Campo") + esperado) << n;
     }
 }
@@ -367,14 +367,14 @@ TEST(NumeroLinea, IsTheLineNumberRightAlignedInFourThenAPoint)
 TEST_F(ChequeoKtx, AnExceptionNeverLeavesTheOldState)
 {
     ASSERT_EQ(Corrige({ "Nodos" }), 2);
-    ASSERT_EQ(corrector.Corregir(ocupado, frame::LeeTextoProyecto(std::string(KTX_SOURCE_DIR) + "/examples/PORTICO.KTX"),
+    ASSERT_EQ(corrector.Corregir(ocupado, shared::LeeTextoProyecto(std::string(KTX_SOURCE_DIR) + "/examples/PORTICO.KTX"),
                   informe),
         5);
     tablas.fallaAlVaciar = true;
     const int antes = copias;
-    EXPECT_THROW(corrector.Corregir(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos", "1 0 0" }), informe),
+    EXPECT_THROW(corrector.Corregir(ocupado, shared::TextoLineas(std::vector<std::string> { "Nodos", "1 0 0" }), informe),
         std::runtime_error);
-    EXPECT_EQ(frame::EstadoProyecto, 2);
+    EXPECT_EQ(shared::EstadoProyecto, 2);
     EXPECT_EQ(copias, antes + 1); // the tables still follow the model
     EXPECT_FALSE(informe.abierto);
     EXPECT_FALSE(ocupado.Activo());
@@ -383,10 +383,10 @@ TEST_F(ChequeoKtx, AnExceptionNeverLeavesTheOldState)
 TEST_F(ChequeoKtx, AFailedCopyIsNoCheckedProject)
 {
     ktx::Corrector fallido(modelo, [] { throw std::runtime_error("tabla bloqueada"); }, ktx::CapacidadKtx());
-    EXPECT_THROW(fallido.Corregir(ocupado, frame::LeeTextoProyecto(std::string(KTX_SOURCE_DIR) + "/examples/PORTICO.KTX"),
+    EXPECT_THROW(fallido.Corregir(ocupado, shared::LeeTextoProyecto(std::string(KTX_SOURCE_DIR) + "/examples/PORTICO.KTX"),
                      informe),
         std::runtime_error);
-    EXPECT_EQ(frame::EstadoProyecto, 2);
+    EXPECT_EQ(shared::EstadoProyecto, 2);
     EXPECT_FALSE(ocupado.Activo());
 }
 
@@ -394,20 +394,20 @@ TEST_F(ChequeoKtx, NoCheckWhileACalculationOrACheckRuns)
 {
     Corrige({ "Nodos", "1 0 0" });
     {
-        const frame::TomaOcupado calculo(ocupado); // a calculation is running
+        const shared::TomaOcupado calculo(ocupado); // a calculation is running
         ASSERT_TRUE(calculo.Tomado());
-        frame::EstadoProyecto = 5;
-        const auto estado = corrector.Corregir(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos" }), informe);
+        shared::EstadoProyecto = 5;
+        const auto estado = corrector.Corregir(ocupado, shared::TextoLineas(std::vector<std::string> { "Nodos" }), informe);
         EXPECT_FALSE(estado.has_value());
         EXPECT_EQ(modelo.NumNodos, 1); // untouched
-        EXPECT_EQ(frame::EstadoProyecto, 5);
+        EXPECT_EQ(shared::EstadoProyecto, 5);
         // The run itself checks the text while it holds the flag.
-        EXPECT_EQ(corrector.CorregirEnCalculo(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos" }), informe),
+        EXPECT_EQ(corrector.CorregirEnCalculo(ocupado, shared::TextoLineas(std::vector<std::string> { "Nodos" }), informe),
             2);
         EXPECT_TRUE(ocupado.Activo());
     }
     EXPECT_FALSE(ocupado.Activo());
-    EXPECT_THROW(corrector.CorregirEnCalculo(ocupado, frame::TextoLineas(), informe), std::logic_error);
+    EXPECT_THROW(corrector.CorregirEnCalculo(ocupado, shared::TextoLineas(), informe), std::logic_error);
 
     // A second check started from inside a running one (its copy step lets the window's events run)
     // is refused.
@@ -415,11 +415,11 @@ TEST_F(ChequeoKtx, NoCheckWhileACalculationOrACheckRuns)
     ktx::Corrector reentrante(
         modelo,
         [&] {
-            anidado = corrector.Corregir(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos" }), informe);
+            anidado = corrector.Corregir(ocupado, shared::TextoLineas(std::vector<std::string> { "Nodos" }), informe);
         },
         ktx::CapacidadKtx());
-    frame::InformeMemoria otro;
-    EXPECT_EQ(reentrante.Corregir(ocupado, frame::TextoLineas(std::vector<std::string> { "Nodos", "1 0 0" }), otro), 2);
+    shared::InformeMemoria otro;
+    EXPECT_EQ(reentrante.Corregir(ocupado, shared::TextoLineas(std::vector<std::string> { "Nodos", "1 0 0" }), otro), 2);
     EXPECT_FALSE(anidado.has_value());
     EXPECT_EQ(modelo.NumNodos, 1);
     EXPECT_FALSE(ocupado.Activo());

@@ -17,11 +17,11 @@ namespace {
 
 TEST(TextoLineas, LineEndsAndTabs)
 {
-    const frame::TextoLineas t(std::string("a\tb\r\nc\nd\re\r\n\r\nf"));
+    const shared::TextoLineas t(std::string("a\tb\r\nc\nd\re\r\n\r\nf"));
     EXPECT_EQ(t.Lineas(), (std::vector<std::string> { "a b", "c", "d", "e", "", "f" }));
-    EXPECT_EQ(frame::TextoLineas(std::string("x\r\n")).NumLineas(), 1u);
-    EXPECT_EQ(frame::TextoLineas(std::string("")).NumLineas(), 0u);
-    EXPECT_EQ(frame::TextoLineas(std::vector<std::string> { "1\t2" }).Linea(0), "1 2");
+    EXPECT_EQ(shared::TextoLineas(std::string("x\r\n")).NumLineas(), 1u);
+    EXPECT_EQ(shared::TextoLineas(std::string("")).NumLineas(), 0u);
+    EXPECT_EQ(shared::TextoLineas(std::vector<std::string> { "1\t2" }).Linea(0), "1 2");
 }
 
 // The lines of any mix of line ends, tabs and text are those a reader of one byte at a time cuts.
@@ -57,7 +57,7 @@ TEST(TextoLineas, CutsAsAByteAtATimeReaderDoes)
             semilla = semilla * 1664525u + 1013904223u;
             bytes.push_back(letras[(semilla >> 16) % letras.size()]);
         }
-        EXPECT_EQ(frame::TextoLineas(bytes).Lineas(), unoAUno(bytes)) << caso;
+        EXPECT_EQ(shared::TextoLineas(bytes).Lineas(), unoAUno(bytes)) << caso;
     }
 }
 
@@ -77,7 +77,7 @@ TEST(TextoLineas, GivesBackTheLinesItWasMadeOf)
         std::vector<std::string> esperadas = lineas;
         for (std::string& linea : esperadas)
             std::replace(linea.begin(), linea.end(), '\t', ' ');
-        const frame::TextoLineas texto(lineas);
+        const shared::TextoLineas texto(lineas);
         ASSERT_EQ(texto.NumLineas(), esperadas.size());
         EXPECT_EQ(texto.Lineas(), esperadas);
         std::string copia = "lo que la l\xEDnea anterior dej\xF3";
@@ -104,26 +104,26 @@ TEST(TextoLineas, TakenForUtf8AsTheWholeTextSays)
             const std::string& pieza = piezas[siguiente() % piezas.size()];
             bytes.insert(siguiente() % (bytes.size() + 1), pieza);
         }
-        frame::ConversionTexto conversion;
-        frame::DecodificaTexto(bytes, conversion);
+        shared::ConversionTexto conversion;
+        shared::DecodificaTexto(bytes, conversion);
         EXPECT_EQ(conversion.desdeUtf8, platform::isMultibyteUtf8(bytes)) << caso;
     }
 }
 
 // A source that can only give a line as a copy of it, as a text kept elsewhere than in memory.
-struct SoloLinea : frame::FuenteLineas {
-    const frame::TextoLineas& t;
-    explicit SoloLinea(const frame::TextoLineas& texto) : t(texto) {}
+struct SoloLinea : shared::FuenteLineas {
+    const shared::TextoLineas& t;
+    explicit SoloLinea(const shared::TextoLineas& texto) : t(texto) {}
     std::size_t NumLineas() const override { return t.NumLineas(); }
     std::string Linea(std::size_t i) const override { return t.Linea(i); }
 };
 
 TEST(TextoLineas, CopiaLineaGivesTheLineWhateverTheRoomHeld)
 {
-    const frame::TextoLineas t(std::string("una linea bastante larga para no caber\r\ncorta\r\n\r\nfin"));
+    const shared::TextoLineas t(std::string("una linea bastante larga para no caber\r\ncorta\r\n\r\nfin"));
     const SoloLinea soloLinea(t);
-    for (const frame::FuenteLineas* fuente : { static_cast<const frame::FuenteLineas*>(&t),
-             static_cast<const frame::FuenteLineas*>(&soloLinea) }) {
+    for (const shared::FuenteLineas* fuente : { static_cast<const shared::FuenteLineas*>(&t),
+             static_cast<const shared::FuenteLineas*>(&soloLinea) }) {
         std::string destino = "lo que hubiera antes en el espacio de la linea";
         for (std::size_t i = 0; i < fuente->NumLineas(); ++i) {
             fuente->CopiaLinea(i, destino);
@@ -136,11 +136,11 @@ TEST(TextoLineas, CopiaLineaGivesTheLineWhateverTheRoomHeld)
 // either way it is the line, whatever the room held, and only the room of the second is written.
 TEST(TextoLineas, VistaLineaGivesTheLineWhateverTheRoomHeld)
 {
-    const frame::TextoLineas t(std::string("una linea bastante larga para no caber\r\ncorta\r\n\r\nfin"));
+    const shared::TextoLineas t(std::string("una linea bastante larga para no caber\r\ncorta\r\n\r\nfin"));
     const SoloLinea soloLinea(t);
     const std::string antes = "lo que hubiera antes en el espacio de la linea";
-    for (const frame::FuenteLineas* fuente : { static_cast<const frame::FuenteLineas*>(&t),
-             static_cast<const frame::FuenteLineas*>(&soloLinea) }) {
+    for (const shared::FuenteLineas* fuente : { static_cast<const shared::FuenteLineas*>(&t),
+             static_cast<const shared::FuenteLineas*>(&soloLinea) }) {
         std::string copia = antes;
         for (std::size_t i = 0; i < fuente->NumLineas(); ++i) {
             EXPECT_EQ(fuente->VistaLinea(i, copia), t.Linea(i)) << i;
@@ -158,10 +158,10 @@ TEST(TextoLineas, ReadsAFileAsBytes)
         std::ofstream f(dir.file("P.KTX"), std::ios::binary);
         f << "* KTX-PORTICO\r\nC\xE1lculo\r\n";
     }
-    const auto t = frame::LeeTextoProyecto(dir.file("P.KTX"));
+    const auto t = shared::LeeTextoProyecto(dir.file("P.KTX"));
     ASSERT_EQ(t.NumLineas(), 2u);
     EXPECT_EQ(t.Linea(1), "C\xE1lculo");
-    EXPECT_THROW(frame::LeeTextoProyecto(dir.file("NADA.KTX")), std::runtime_error);
+    EXPECT_THROW(shared::LeeTextoProyecto(dir.file("NADA.KTX")), std::runtime_error);
 }
 
 // An empty file has no lines; a long one reads byte for byte, across the blocks it is read in.
@@ -169,7 +169,7 @@ TEST(TextoLineas, ReadsEmptyAndLongFilesWhole)
 {
     testsupport::TempDir dir;
     { std::ofstream f(dir.file("V.KTX"), std::ios::binary); }
-    EXPECT_EQ(frame::LeeTextoProyecto(dir.file("V.KTX")).NumLineas(), 0u);
+    EXPECT_EQ(shared::LeeTextoProyecto(dir.file("V.KTX")).NumLineas(), 0u);
     std::string bytes;
     for (int k = 0; k < 20000; ++k)
         bytes += std::to_string(k) + "\t" + std::string(static_cast<std::size_t>(k % 17), 'x') + (k % 3 ? "\r\n" : "\n");
@@ -177,8 +177,8 @@ TEST(TextoLineas, ReadsEmptyAndLongFilesWhole)
         std::ofstream f(dir.file("L.KTX"), std::ios::binary);
         f << bytes;
     }
-    EXPECT_EQ(frame::LeeTextoProyecto(dir.file("L.KTX")).Lineas(), frame::TextoLineas(bytes).Lineas());
-    EXPECT_EQ(frame::LeeTextoProyecto(dir.file("L.KTX")).NumLineas(), 20000u);
+    EXPECT_EQ(shared::LeeTextoProyecto(dir.file("L.KTX")).Lineas(), shared::TextoLineas(bytes).Lineas());
+    EXPECT_EQ(shared::LeeTextoProyecto(dir.file("L.KTX")).NumLineas(), 20000u);
 }
 
 // A text another editor wrote in UTF-8 reads as the program's own text; one in the program's
@@ -202,20 +202,20 @@ TEST(TextoLineas, Utf8TextsAreConvertedAndSaySo)
              Caso { "Nodos\n1 0 0 // x \xE2\x89\xA4 3\n\xE2\x82\xAC \xCE\xB1\xCE\xB2",
                  { "Nodos", "1 0 0 // x ? 3", "\x80 ??" }, true, { { 2, 0x2264 }, { 3, 0x3B1 }, { 3, 0x3B2 } } },
          }) {
-        frame::ConversionTexto conversion;
-        const frame::TextoLineas t = frame::DecodificaTexto(c.bytes, conversion);
+        shared::ConversionTexto conversion;
+        const shared::TextoLineas t = shared::DecodificaTexto(c.bytes, conversion);
         EXPECT_EQ(t.Lineas(), c.lineas) << c.bytes;
         EXPECT_EQ(conversion.desdeUtf8, c.desdeUtf8) << c.bytes;
         std::vector<std::pair<std::size_t, char32_t>> perdidos;
         for (const auto& p : conversion.perdidos)
             perdidos.emplace_back(p.linea, p.caracter);
         EXPECT_EQ(perdidos, c.perdidos) << c.bytes;
-        EXPECT_EQ(frame::AvisosConversion(conversion).size(), c.desdeUtf8 ? 1 + c.perdidos.size() : 0u) << c.bytes;
+        EXPECT_EQ(shared::AvisosConversion(conversion).size(), c.desdeUtf8 ? 1 + c.perdidos.size() : 0u) << c.bytes;
     }
 
-    frame::ConversionTexto conversion;
-    frame::DecodificaTexto("a\n\xE2\x89\xA4", conversion);
-    EXPECT_EQ(frame::AvisosConversion(conversion),
+    shared::ConversionTexto conversion;
+    shared::DecodificaTexto("a\n\xE2\x89\xA4", conversion);
+    EXPECT_EQ(shared::AvisosConversion(conversion),
         (std::vector<std::string> { "El texto estaba escrito en UTF-8: se convirti\xF3 al juego de caracteres del "
                                     "programa (Windows-1252) y as\xED se grabar\xE1.",
             "L\xEDnea 2: el car\xE1" "cter U+2264 no existe en ese juego y qued\xF3 como \"?\"" }));
@@ -225,8 +225,8 @@ TEST(TextoLineas, Utf8TextsAreConvertedAndSaySo)
         std::ofstream f(dir.file("P.KTX"), std::ios::binary);
         f << "C\xC3\xA1lculo\r\n";
     }
-    frame::ConversionTexto leida;
-    EXPECT_EQ(frame::LeeTextoProyecto(dir.file("P.KTX"), &leida).Lineas(), (std::vector<std::string> { "C\xE1lculo" }));
+    shared::ConversionTexto leida;
+    EXPECT_EQ(shared::LeeTextoProyecto(dir.file("P.KTX"), &leida).Lineas(), (std::vector<std::string> { "C\xE1lculo" }));
     EXPECT_TRUE(leida.desdeUtf8);
 }
 

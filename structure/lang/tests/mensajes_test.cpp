@@ -141,10 +141,10 @@ TEST_F(ChequeoKtx, ErrorLinesAreRedBoldUnderlinedAndCounted)
     ASSERT_EQ(Corrige({ "Nodos", "1 0", "1 X Y 2", "Estado", "1 2" }), 2);
     for (const auto& m : informe.mensajes) {
         if (m.texto == Numero(2) + M(1) || m.texto == Numero(5) + M(18)) {
-            EXPECT_EQ(m.estilo, frame::EstiloError) << m.texto;
+            EXPECT_EQ(m.estilo, shared::EstiloError) << m.texto;
         }
         if (m.texto == Numero(1) + "\"NODOS\" ") {
-            EXPECT_EQ(m.estilo, frame::EstiloNormal);
+            EXPECT_EQ(m.estilo, shared::EstiloNormal);
         }
     }
     EXPECT_EQ(DeLinea(3),

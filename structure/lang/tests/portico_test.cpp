@@ -59,14 +59,14 @@ std::vector<std::string> InformePortico()
 
 TEST_F(ChequeoKtx, PorticoExampleChecksWithoutErrors)
 {
-    const frame::TextoLineas texto = frame::LeeTextoProyecto(Ejemplo);
+    const shared::TextoLineas texto = shared::LeeTextoProyecto(Ejemplo);
     ASSERT_EQ(texto.NumLineas(), 85u);
     EXPECT_EQ(texto.Linea(0), "* KTX-PORTICO");
 
     const auto estado = corrector.Corregir(ocupado, texto, informe);
     ASSERT_TRUE(estado.has_value());
     EXPECT_EQ(*estado, 5);
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
     EXPECT_EQ(informe.Textos(), InformePortico());
     EXPECT_EQ(copias, 1);
     EXPECT_FALSE(ocupado.Activo());
@@ -74,10 +74,10 @@ TEST_F(ChequeoKtx, PorticoExampleChecksWithoutErrors)
     // Styles: every line of the text is plain; the summary's counts are bold and its verdict green.
     const auto& m = informe.mensajes;
     for (std::size_t i = 0; i + 11 < m.size(); ++i)
-        EXPECT_EQ(m[i].estilo, frame::EstiloNormal) << m[i].texto;
-    EXPECT_EQ(m.back().estilo, (frame::EstiloMensaje { frame::ColorMensaje::Verde, true, false }));
-    EXPECT_EQ(m[m.size() - 3].estilo, (frame::EstiloMensaje { frame::ColorMensaje::Negro, true, false }));
-    EXPECT_EQ(m[m.size() - 9].estilo, frame::EstiloNormal); // RESUMEN
+        EXPECT_EQ(m[i].estilo, shared::EstiloNormal) << m[i].texto;
+    EXPECT_EQ(m.back().estilo, (shared::EstiloMensaje { shared::ColorMensaje::Verde, true, false }));
+    EXPECT_EQ(m[m.size() - 3].estilo, (shared::EstiloMensaje { shared::ColorMensaje::Negro, true, false }));
+    EXPECT_EQ(m[m.size() - 9].estilo, shared::EstiloNormal); // RESUMEN
 
     // Progress: every 20 lines, then the summary and the copy.
     EXPECT_EQ(informe.titulo, "Corrigiendo ...");
@@ -88,14 +88,14 @@ TEST_F(ChequeoKtx, PorticoExampleChecksWithoutErrors)
     EXPECT_FALSE(informe.abierto);
 
     // Colours: comments, keyword and LOOP lines, data lines with their "//" comment.
-    using frame::ClaseLinea;
+    using shared::ClaseLinea;
     EXPECT_EQ(informe.colores.at(0).clase, ClaseLinea::Comentario);
     EXPECT_EQ(informe.colores.at(3).clase, ClaseLinea::Comentario);
     EXPECT_EQ(informe.colores.count(4), 0u); // an empty line takes no colour
     EXPECT_EQ(informe.colores.at(5).clase, ClaseLinea::Estado);
     EXPECT_EQ(informe.colores.at(6).clase, ClaseLinea::Texto);
     EXPECT_EQ(informe.colores.at(6).comentario, 15u);
-    EXPECT_EQ(informe.colores.at(16).comentario, frame::InformeCorreccion::SinComentario);
+    EXPECT_EQ(informe.colores.at(16).comentario, shared::InformeCorreccion::SinComentario);
     EXPECT_EQ(informe.colores.at(29).clase, ClaseLinea::Estado);
     EXPECT_EQ(informe.colores.at(35).comentario, 40u); // the steel's comment, past its fields
     EXPECT_EQ(informe.colores.at(78).clase, ClaseLinea::Estado);
@@ -104,7 +104,7 @@ TEST_F(ChequeoKtx, PorticoExampleChecksWithoutErrors)
 
 TEST_F(ChequeoKtx, PorticoExampleBuildsTheModel)
 {
-    ASSERT_EQ(corrector.Corregir(ocupado, frame::LeeTextoProyecto(Ejemplo), informe), 5);
+    ASSERT_EQ(corrector.Corregir(ocupado, shared::LeeTextoProyecto(Ejemplo), informe), 5);
     ASSERT_EQ(modelo.NumNodos, 4);
     EXPECT_FLOAT_EQ(modelo.NodoX[3], 6.0f);
     EXPECT_FLOAT_EQ(modelo.NodoY[3], 4.0f);
@@ -176,7 +176,7 @@ TEST_F(ChequeoKtx, PorticoExampleBuildsTheModel)
 // own text, its accented keyword "C\xE1lculo" included.
 TEST_F(ChequeoKtx, TheExampleWrittenInUtf8ChecksAsTheOriginal)
 {
-    const frame::TextoLineas original = frame::LeeTextoProyecto(Ejemplo);
+    const shared::TextoLineas original = shared::LeeTextoProyecto(Ejemplo);
     ASSERT_EQ(corrector.Corregir(ocupado, original, informe), 5);
     const std::vector<std::string> informeOriginal = informe.Textos();
 
@@ -188,8 +188,8 @@ TEST_F(ChequeoKtx, TheExampleWrittenInUtf8ChecksAsTheOriginal)
         std::ofstream salida(dir.file("PORTICO.KTX"), std::ios::binary);
         salida << platform::ansiToUtf8(bytes);
     }
-    frame::ConversionTexto conversion;
-    const frame::TextoLineas convertido = frame::LeeTextoProyecto(dir.file("PORTICO.KTX"), &conversion);
+    shared::ConversionTexto conversion;
+    const shared::TextoLineas convertido = shared::LeeTextoProyecto(dir.file("PORTICO.KTX"), &conversion);
     EXPECT_TRUE(conversion.desdeUtf8);
     EXPECT_TRUE(conversion.perdidos.empty());
     EXPECT_EQ(convertido.Lineas(), original.Lineas());
@@ -199,9 +199,9 @@ TEST_F(ChequeoKtx, TheExampleWrittenInUtf8ChecksAsTheOriginal)
 
 TEST_F(ChequeoKtx, ExampleWithErrorsEndsInStateTwo)
 {
-    const auto texto = frame::LeeTextoProyecto(std::string(KTX_SOURCE_DIR) + "/testdata/lang/PORTICO_ERRORES.KTX");
+    const auto texto = shared::LeeTextoProyecto(std::string(KTX_SOURCE_DIR) + "/testdata/lang/PORTICO_ERRORES.KTX");
     ASSERT_EQ(corrector.Corregir(ocupado, texto, informe), 2);
-    EXPECT_EQ(frame::EstadoProyecto, 2);
+    EXPECT_EQ(shared::EstadoProyecto, 2);
     EXPECT_EQ(DeLinea(43), (std::vector<std::string> { "[1] [2] [1] " }));
     EXPECT_EQ(DeLinea(60), (std::vector<std::string> { "[3] ", "Los Estados deben ser >0 y <10 y correlativos" }));
     // A decimal comma fails its field instead of reading -5.
@@ -214,12 +214,12 @@ TEST_F(ChequeoKtx, ExampleWithErrorsEndsInStateTwo)
         "Debe corregir los Errores para calcular la estructura" };
     EXPECT_EQ(Resumen(), resumen);
     const auto& m = informe.mensajes;
-    EXPECT_EQ(m.back().estilo, (frame::EstiloMensaje { frame::ColorMensaje::Rojo, true, false }));
-    EXPECT_EQ(m[m.size() - 11].estilo, (frame::EstiloMensaje { frame::ColorMensaje::Rojo, true, false }));
+    EXPECT_EQ(m.back().estilo, (shared::EstiloMensaje { shared::ColorMensaje::Rojo, true, false }));
+    EXPECT_EQ(m[m.size() - 11].estilo, (shared::EstiloMensaje { shared::ColorMensaje::Rojo, true, false }));
     // Error lines are red, bold and underlined.
     for (const auto& linea : m) {
         if (linea.texto == Numero(71) + "[3] [1] [???] ") {
-            EXPECT_EQ(linea.estilo, frame::EstiloError);
+            EXPECT_EQ(linea.estilo, shared::EstiloError);
         }
     }
     EXPECT_EQ(copias, 1);

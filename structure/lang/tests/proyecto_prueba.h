@@ -19,11 +19,11 @@ struct ProyectoCalculado {
     prueba::TablasMemoria tablas;
     prueba::ProgresoPrueba progreso;
     prueba::EntornoPrueba entorno;
-    frame::Ocupado ocupado;
+    shared::Ocupado ocupado;
     ktx::TCalculo calculo { &tablas, &progreso };
     ktx::TKantra& m = *calculo.Modelo;
     ktx::Corrector corrector { m, [] { }, ktx::CapacidadKtx() };
-    frame::InformeMemoria informe;
+    shared::InformeMemoria informe;
 
     ProyectoCalculado()
     {
@@ -33,8 +33,8 @@ struct ProyectoCalculado {
 
     int Corrige(const std::vector<std::string>& lineas)
     {
-        informe = frame::InformeMemoria();
-        const auto estado = corrector.Corregir(ocupado, frame::TextoLineas(lineas), informe);
+        informe = shared::InformeMemoria();
+        const auto estado = corrector.Corregir(ocupado, shared::TextoLineas(lineas), informe);
         return estado.value_or(-1);
     }
 
@@ -52,7 +52,7 @@ struct ProyectoCalculado {
     {
         std::vector<std::string> errores;
         for (const auto& mensaje : informe.mensajes)
-            if (mensaje.estilo.color == frame::ColorMensaje::Rojo && !mensaje.texto.empty())
+            if (mensaje.estilo.color == shared::ColorMensaje::Rojo && !mensaje.texto.empty())
                 errores.push_back(mensaje.texto);
         return errores;
     }

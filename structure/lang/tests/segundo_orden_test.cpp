@@ -166,7 +166,7 @@ void PrintTo(const CasoFijado& c, std::ostream* os) { *os << c.nombre; }
 std::vector<std::string> PorticoEnSegundoOrden()
 {
     const std::string ejemplo = std::string(KTX_SOURCE_DIR) + "/examples/PORTICO.KTX";
-    std::vector<std::string> l = frame::LeeTextoProyecto(ejemplo).Lineas();
+    std::vector<std::string> l = shared::LeeTextoProyecto(ejemplo).Lineas();
     l.back() = "2  0.1  1.5";
     return l;
 }

@@ -68,7 +68,7 @@ TEST_F(ChequeoKtx, AFieldThatIsNotWhatWasTypedSaysWhy)
         EXPECT_NE(std::find(textos.begin(), textos.end(), "1 - Errores en la definici\xF3n"), textos.end()) << c.linea;
         for (const auto& m : informe.mensajes)
             if (m.texto.starts_with(Numero(n) + "Campo"))
-                EXPECT_EQ(m.estilo, frame::EstiloError) << m.texto;
+                EXPECT_EQ(m.estilo, shared::EstiloError) << m.texto;
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(ChequeoKtx, EveryFieldIsReportedAsItsValueIsWritten)
     const std::vector<std::string> banderas { "0", "1", "-0", "00", "01", "+1", "1.0", "1E0" };
     const auto valor = [](const std::string& texto) {
         double v = 0;
-        EXPECT_TRUE(frame::EsNumeroSimple(texto, &v)) << texto;
+        EXPECT_TRUE(shared::EsNumeroSimple(texto, &v)) << texto;
         return v;
     };
     for (std::size_t i = 0; i < valores.size(); ++i) {
@@ -109,8 +109,8 @@ TEST_F(ChequeoKtx, EveryFieldIsReportedAsItsValueIsWritten)
         const std::string& bandera = banderas[i % banderas.size()];
         const std::string linea = numero + " " + x + " " + y + " " + bandera;
         Corrige({ "Nodos", linea });
-        const std::string esperado = "[" + frame::TextoEntero(valor(numero)) + "] [" + frame::TextoGeneral(valor(x))
-            + "] [" + frame::TextoGeneral(valor(y)) + "] [" + frame::TextoEntero(valor(bandera)) + "] ";
+        const std::string esperado = "[" + shared::TextoEntero(valor(numero)) + "] [" + shared::TextoGeneral(valor(x))
+            + "] [" + shared::TextoGeneral(valor(y)) + "] [" + shared::TextoEntero(valor(bandera)) + "] ";
         EXPECT_EQ(DeLinea(2), std::vector<std::string> { esperado }) << linea;
         ASSERT_EQ(modelo.NumNodos, 1) << linea;
         EXPECT_EQ(modelo.NodoNro[1], 7) << linea;
@@ -161,7 +161,7 @@ TEST_F(ChequeoKtx, AValueTheTablesCannotHoldIsRefusedOnItsLine)
         EXPECT_EQ(lineas[1], c.mensaje);
         for (const auto& m : informe.mensajes)
             if (m.texto == Numero(n) + c.mensaje)
-                EXPECT_EQ(m.estilo, frame::EstiloError);
+                EXPECT_EQ(m.estilo, shared::EstiloError);
     }
     // Nothing of a refused line reaches the model or the load tables.
     Corrige({ "Nodos", "1 0 0", "2 1E7 0", "Cargas", "4 1 1E20 -Y", "Estado", "1", "Cargas.N", "1 1E20 0 0" });

@@ -72,7 +72,7 @@ struct Modelos {
         }
         ASSERT_EQ(indexado.Error.flag, plano.Error.flag) << donde;
         ASSERT_EQ(indexado.Error.code, plano.Error.code) << donde;
-        if (plano.Error.code == frame::ErrNodoCoincidente) {
+        if (plano.Error.code == shared::ErrNodoCoincidente) {
             ASSERT_EQ(plano.Error.argument, esperado) << donde;
             ASSERT_EQ(indexado.Error.argument, plano.Error.argument) << donde;
         } else if (p.tipo == Paso::Agrega && plano.Error.flag == 0) {
@@ -140,7 +140,7 @@ TEST_P(NodosCoincidentes, ElIndiceNombraElMismoNodoQueLaPasadaPorTodos)
     for (std::size_t i = 0; i < c.pasos.size(); ++i)
         ASSERT_NO_FATAL_FAILURE(m.Aplica(c.pasos[i], "step " + std::to_string(i + 1)));
     EXPECT_EQ(m.plano.Error.code, c.ultimoError);
-    if (c.ultimoError == frame::ErrNodoCoincidente) {
+    if (c.ultimoError == shared::ErrNodoCoincidente) {
         EXPECT_EQ(m.plano.Error.argument, c.ultimoArgumento);
     }
 }
@@ -186,7 +186,7 @@ TEST(NodosCoincidentesSinIndice, SeVenLosNodosMovidosPorOtros)
     m.IndexaNodos(false);
     m.NodoX[2] = 9;
     m.AgregaNodo(3, 9, 5, 0);
-    EXPECT_EQ(m.Error.code, frame::ErrNodoCoincidente);
+    EXPECT_EQ(m.Error.code, shared::ErrNodoCoincidente);
     EXPECT_EQ(m.Error.argument, 2);
 }
 

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::size_t Capacidad = 1000;
-using Extremos = frame::Array1<std::uint16_t, Capacidad>;
+using Extremos = shared::Array1<std::uint16_t, Capacidad>;
 
 // The plain scan the search must agree with.
 int BarraEntreSencilla(const Extremos& I, const Extremos& J, int count, int ni, int nj, int salvo, bool ultima)
@@ -50,7 +50,7 @@ TEST(BarraEntre, AgreesWithAPlainScanOverEveryPairAndExclusion)
         for (int nj = ni; nj <= 42; ++nj)
             for (int salvo : {0, 3, 600, 899, 901})
                 for (bool ultima : {false, true})
-                    ASSERT_EQ(frame::BarraEntre(r.I, r.J, r.count, ni, nj, salvo, ultima),
+                    ASSERT_EQ(shared::BarraEntre(r.I, r.J, r.count, ni, nj, salvo, ultima),
                         BarraEntreSencilla(r.I, r.J, r.count, ni, nj, salvo, ultima))
                         << ni << "-" << nj << " salvo " << salvo << " ultima " << ultima;
 }
@@ -66,10 +66,10 @@ TEST(BarraEntre, FindsTheRepeatedBarByHand)
     for (const Caso& c : std::vector<Caso>{
              {900, 0, false, 3}, {900, 0, true, 899}, {900, 3, false, 600}, {900, 899, true, 600},
              {599, 3, true, 0}, {898, 0, true, 600}, {0, 0, false, 0}, {-1, 0, true, 0}, {5000, 0, true, 899}})
-        EXPECT_EQ(frame::BarraEntre(r.I, r.J, c.count, 5, 41, c.salvo, c.ultima), c.esperada)
+        EXPECT_EQ(shared::BarraEntre(r.I, r.J, c.count, 5, 41, c.salvo, c.ultima), c.esperada)
             << c.count << " " << c.salvo << " " << c.ultima;
-    EXPECT_EQ(frame::BarraEntre(r.I, r.J, 900, 5 + 65536, 41, 0, false), 0);
-    EXPECT_EQ(frame::BarraEntre(r.I, r.J, 900, -1, 41, 0, false), 0);
+    EXPECT_EQ(shared::BarraEntre(r.I, r.J, 900, 5 + 65536, 41, 0, false), 0);
+    EXPECT_EQ(shared::BarraEntre(r.I, r.J, 900, -1, 41, 0, false), 0);
 }
 
 } // namespace

@@ -8,9 +8,9 @@ namespace {
 
 // The store as a space truss uses it: one axial force per bar, three translations per node, no end
 // forces, larger capacities.
-using TrussLayout = frame::ResultLayout<frame::ValueBlock<1>, frame::NoBlock, frame::ValueBlock<3>, 3, 12, 4000,
+using TrussLayout = shared::ResultLayout<shared::ValueBlock<1>, shared::NoBlock, shared::ValueBlock<3>, 3, 12, 4000,
     1500, 400>;
-using TrussStore = frame::ResultStore<TrussLayout>;
+using TrussStore = shared::ResultStore<TrussLayout>;
 using TrussReactions = TrussStore::Reactions;
 
 TEST(ResultStore, OtherSizesAllocateAndEnvelope)

@@ -35,8 +35,8 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directory(dir.path() / "Proyectos");
-        frame::DirPrograma = dir.str() + "/";
-        frame::DirProyecto = dir.str() + "/Proyectos/";
+        shared::DirPrograma = dir.str() + "/";
+        shared::DirProyecto = dir.str() + "/Proyectos/";
         platform::setMessageBoxService(&respuestas);
     }
     void TearDown() override { platform::setMessageBoxService(nullptr); }
@@ -80,7 +80,7 @@ TEST(LeeVersion, FirstLineAsAWholeNumber)
         std::filesystem::remove(dir.file("VERSION.TXT"));
         if (c.contenido)
             std::ofstream(dir.file("VERSION.TXT"), std::ios::binary) << c.contenido;
-        EXPECT_EQ(frame::LeeVersion(dir.file("VERSION.TXT")), c.leida) << (c.contenido ? c.contenido : "(none)");
+        EXPECT_EQ(shared::LeeVersion(dir.file("VERSION.TXT")), c.leida) << (c.contenido ? c.contenido : "(none)");
     }
 }
 
@@ -89,7 +89,7 @@ TEST_F(ActualizaVersionTest, CurrentVersionDeletesNothing)
     ConArchivosAnteriores();
     Crea("VERSION.TXT", "2001\r\n");
     const auto antes = Quedan();
-    frame::ActualizaVersion();
+    shared::ActualizaVersion();
     EXPECT_EQ(Quedan(), antes);
     EXPECT_TRUE(respuestas.preguntas.empty());
 }
@@ -99,11 +99,11 @@ TEST_F(ActualizaVersionTest, FreshInstallWithoutVersionKeepsTheUsersArchives)
     Crea("ACEROKTX.DBF");
     Crea("Proyectos/CASA.KRW");
     Crea("Proyectos/CASA.KTX");
-    frame::ActualizaVersion();
+    shared::ActualizaVersion();
     EXPECT_EQ(Quedan(), (std::set<std::string>{"ACEROKTX.DBF", "Proyectos/CASA.KRW", "Proyectos/CASA.KTX",
                             "VERSION.TXT"}));
     EXPECT_TRUE(respuestas.preguntas.empty());
-    EXPECT_EQ(frame::LeeVersion(dir.file("VERSION.TXT")), 2001);
+    EXPECT_EQ(shared::LeeVersion(dir.file("VERSION.TXT")), 2001);
 }
 
 // Whatever the marker says, an archive is the user's: the files of an older release go, the
@@ -118,11 +118,11 @@ TEST_F(ActualizaVersionTest, NoMarkerEverDeletesOrOffersToDeleteAnArchive)
             Crea("VERSION.TXT", marcador);
         respuestas.respuesta = platform::IdYes;
         respuestas.preguntas.clear();
-        frame::ActualizaVersion();
+        shared::ActualizaVersion();
         EXPECT_EQ(Quedan(), (std::set<std::string>{"ACEROKTX.DBF", "Proyectos/CASA.KRW", "Proyectos/CASA.KTX",
                                 "VERSION.TXT"}));
         EXPECT_TRUE(respuestas.preguntas.empty()) << respuestas.preguntas.front();
-        EXPECT_EQ(frame::LeeVersion(dir.file("VERSION.TXT")), 2001);
+        EXPECT_EQ(shared::LeeVersion(dir.file("VERSION.TXT")), 2001);
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(ActualizaVersionTest, TheMarkerIsReplacedWholeOrNotAtAll)
         platform::FaultPlan cuenta;
         cuenta.OnlyFilesContaining("VERSION.TXT");
         platform::ScopedFileFaults instalado(cuenta);
-        frame::ActualizaVersion();
+        shared::ActualizaVersion();
         pasos = cuenta.Steps();
     }
     EXPECT_GE(pasos, 4) << "create, write, sync and rename";
@@ -155,9 +155,9 @@ TEST_F(ActualizaVersionTest, TheMarkerIsReplacedWholeOrNotAtAll)
                 else
                     plan.FailAt(n, ENOSPC);
                 platform::ScopedFileFaults instalado(plan);
-                frame::ActualizaVersion();
+                shared::ActualizaVersion();
             }
-            const std::optional<int> version = frame::LeeVersion(dir.file("VERSION.TXT"));
+            const std::optional<int> version = shared::LeeVersion(dir.file("VERSION.TXT"));
             EXPECT_TRUE(version == 2000 || version == 2001) << (version ? *version : -1);
         }
     }
@@ -169,17 +169,17 @@ TEST_F(ActualizaVersionTest, TheMarkerIsReplacedWholeOrNotAtAll)
 TEST_F(ActualizaVersionTest, EachProgramKeepsItsTablesAndEveryArchive)
 {
     struct Caso {
-        const frame::ProgramIdentity* programa;
+        const shared::ProgramIdentity* programa;
         std::set<std::string> quedan;
     };
     const std::set<std::string> archivos{"Proyectos/CASA.KRW", "Proyectos/CASA.GRW", "Proyectos/CASA.ZRW"};
     const Caso casos[] = {
-        {&frame::kKtx, {"ACERO.DBF"}},
-        {&frame::kGvx, {}},
-        {&frame::kZmx, {"ACERO.DBF", "BULONES.DBF"}},
+        {&shared::kKtx, {"ACERO.DBF"}},
+        {&shared::kGvx, {}},
+        {&shared::kZmx, {"ACERO.DBF", "BULONES.DBF"}},
     };
     for (const Caso& c : casos) {
-        frame::ThisProgram = *c.programa;
+        shared::ThisProgram = *c.programa;
         for (const char* archivo : {"ACERO.DBF", "BULONES.DBF", "IMPRE.DBF", "GRILLA.PAR"})
             Crea(archivo);
         for (const std::string& archivo : archivos)
@@ -187,7 +187,7 @@ TEST_F(ActualizaVersionTest, EachProgramKeepsItsTablesAndEveryArchive)
         Crea("VERSION.TXT", "2000\r\n");
         respuestas.respuesta = platform::IdYes;
         respuestas.preguntas.clear();
-        frame::ActualizaVersion();
+        shared::ActualizaVersion();
         std::set<std::string> esperado = c.quedan;
         esperado.insert(archivos.begin(), archivos.end());
         esperado.insert("VERSION.TXT");
@@ -197,5 +197,5 @@ TEST_F(ActualizaVersionTest, EachProgramKeepsItsTablesAndEveryArchive)
             if (e.is_regular_file())
                 std::filesystem::remove(e.path());
     }
-    frame::ThisProgram = frame::kKtx;
+    shared::ThisProgram = shared::kKtx;
 }

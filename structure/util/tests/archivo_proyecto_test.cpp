@@ -28,7 +28,7 @@ struct CasoNombre {
 
 TEST(TomaArchivoProyecto, KeepsTheWholeNameButTheTextExtension)
 {
-    frame::ThisProgram = frame::kKtx;
+    shared::ThisProgram = shared::kKtx;
     const CasoNombre casos[] = {
         {"C:\\Obras\\obra.ab.KTX", "C:\\Obras\\", "obra.ab", false},
         {"/home/u/Proyectos/casa.ktx", "\\home\\u\\Proyectos\\", "casa", false},
@@ -40,10 +40,10 @@ TEST(TomaArchivoProyecto, KeepsTheWholeNameButTheTextExtension)
         {"solo.KTX", "", "solo", false},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(frame::EsTextoAnterior(c.ruta), c.esTxt) << c.ruta;
-        frame::TomaArchivoProyecto(c.ruta);
-        EXPECT_EQ(frame::DirProyecto, c.carpeta) << c.ruta;
-        EXPECT_EQ(frame::NombreProyecto, c.nombre) << c.ruta;
+        EXPECT_EQ(shared::EsTextoAnterior(c.ruta), c.esTxt) << c.ruta;
+        shared::TomaArchivoProyecto(c.ruta);
+        EXPECT_EQ(shared::DirProyecto, c.carpeta) << c.ruta;
+        EXPECT_EQ(shared::NombreProyecto, c.nombre) << c.ruta;
     }
 }
 
@@ -51,7 +51,7 @@ TEST(CopiaTexto, CopiesLinesWithCrLf)
 {
     testsupport::TempDir dir;
     std::ofstream(dir.file("A.KTX"), std::ios::binary) << "* KTX\nNodos\r\n1 0 0\r2 0 \xE1";
-    ASSERT_TRUE(frame::CopiaTexto(dir.file("A.KTX"), dir.file("B.KTX")));
+    ASSERT_TRUE(shared::CopiaTexto(dir.file("A.KTX"), dir.file("B.KTX")));
     EXPECT_EQ(Lee(dir.file("B.KTX")), "* KTX\r\nNodos\r\n1 0 0\r\n2 0 \xE1\r\n");
 }
 
@@ -59,7 +59,7 @@ TEST(CopiaTexto, OntoItselfKeepsTheText)
 {
     testsupport::TempDir dir;
     std::ofstream(dir.file("A.KTX"), std::ios::binary) << "* KTX\r\nNodos\r\n";
-    ASSERT_TRUE(frame::CopiaTexto(dir.file("A.KTX"), dir.file("A.KTX")));
+    ASSERT_TRUE(shared::CopiaTexto(dir.file("A.KTX"), dir.file("A.KTX")));
     EXPECT_EQ(Lee(dir.file("A.KTX")), "* KTX\r\nNodos\r\n");
 }
 
@@ -67,7 +67,7 @@ TEST(CopiaTexto, MissingSourceIsAFailureAndWritesNothing)
 {
     testsupport::TempDir dir;
     std::string error;
-    EXPECT_FALSE(frame::CopiaTexto(dir.file("NO.KTX"), dir.file("B.KTX"), &error));
+    EXPECT_FALSE(shared::CopiaTexto(dir.file("NO.KTX"), dir.file("B.KTX"), &error));
     EXPECT_FALSE(std::filesystem::exists(dir.file("B.KTX")));
     EXPECT_EQ(error, "No se pudo leer el texto del proyecto " + dir.file("NO.KTX"));
 }
@@ -85,7 +85,7 @@ TEST(CopiaTexto, OnAFullDiskTheTargetKeepsItsOldText)
     std::string error;
     {
         platform::ScopedFileFaults fallas(disco);
-        EXPECT_FALSE(frame::CopiaTexto(dir.file("A.KTX"), dir.file("B.KTX"), &error));
+        EXPECT_FALSE(shared::CopiaTexto(dir.file("A.KTX"), dir.file("B.KTX"), &error));
     }
     EXPECT_TRUE(disco.Struck());
     EXPECT_EQ(Lee(dir.file("B.KTX")), viejo);
@@ -106,7 +106,7 @@ TEST(CopiaTexto, KilledAtAnyStepTheTargetIsOldOrNewNeverCut)
     {
         std::ofstream(dir.file("B.KTX"), std::ios::binary) << viejo;
         platform::ScopedFileFaults fallas(cuenta);
-        ASSERT_TRUE(frame::CopiaTexto(dir.file("A.KTX"), dir.file("B.KTX")));
+        ASSERT_TRUE(shared::CopiaTexto(dir.file("A.KTX"), dir.file("B.KTX")));
     }
     ASSERT_GE(cuenta.Steps(), 4); // create, write, sync, rename at least
     for (int paso = 1; paso <= cuenta.Steps(); ++paso) {
@@ -115,7 +115,7 @@ TEST(CopiaTexto, KilledAtAnyStepTheTargetIsOldOrNewNeverCut)
         corte.CrashAt(paso);
         {
             platform::ScopedFileFaults fallas(corte);
-            frame::CopiaTexto(dir.file("A.KTX"), dir.file("B.KTX"));
+            shared::CopiaTexto(dir.file("A.KTX"), dir.file("B.KTX"));
         }
         const std::string queda = Lee(dir.file("B.KTX"));
         EXPECT_TRUE(queda == viejo || queda == nuevo) << "paso " << paso << ": " << queda;

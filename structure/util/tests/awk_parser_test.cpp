@@ -7,7 +7,7 @@
 
 namespace {
 
-std::vector<std::string> Fields(const frame::TAwkParser& parser)
+std::vector<std::string> Fields(const shared::TAwkParser& parser)
 {
     std::vector<std::string> fields;
     for (int n = 1; n <= parser.NF; ++n)
@@ -34,7 +34,7 @@ class SplitterCases : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(SplitterCases, SplitsAsAwkDoes)
 {
     const SplitCase& c = GetParam();
-    frame::TAwkParser parser;
+    shared::TAwkParser parser;
     parser.FS = c.fs;
     parser.SetLine(c.line);
     EXPECT_EQ(parser.Field(0), c.stored);
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Splitter, FieldsOfAnEarlierLineDoNotSurvive)
 {
-    frame::TAwkParser parser;
+    shared::TAwkParser parser;
     parser.SetLine("1 2 3 4");
     parser.SetLine("5");
     EXPECT_EQ(parser.NF, 1);
@@ -81,7 +81,7 @@ TEST(Splitter, FieldsOfAnEarlierLineDoNotSurvive)
 
 TEST(Splitter, StartsAndLengthsAreOneBasedPositionsInTheLine)
 {
-    frame::TAwkParser parser;
+    shared::TAwkParser parser;
     parser.SetLine("  ab c");
     ASSERT_EQ(parser.NF, 2);
     EXPECT_EQ(parser.FieldStart[0], 3);
@@ -102,7 +102,7 @@ std::string ManyFields(int count, const std::string& separator)
 // writes beyond its slots (the sanitizers watch the arrays).
 TEST(Splitter, ALineOfMoreThan255FieldsIsCut)
 {
-    frame::TAwkParser parser;
+    shared::TAwkParser parser;
     for (int count : {254, 255, 256, 300, 1000}) {
         parser.SetLine(ManyFields(count, " "));
         EXPECT_EQ(parser.NF, std::min(count, 255)) << count;

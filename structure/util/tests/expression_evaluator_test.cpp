@@ -11,7 +11,7 @@
 namespace {
 
 // Two nodes (3 at (1.5, 2), 7 at (4.25, -1)) and two bars (10, 12).
-class FakeModel : public frame::ModelQueries {
+class FakeModel : public shared::ModelQueries {
 public:
     struct Node {
         int number;
@@ -42,7 +42,7 @@ struct Outcome {
     int32_t position;
 };
 
-Outcome Evaluate(frame::ExpressionEvaluator& evaluator, const std::string& text)
+Outcome Evaluate(shared::ExpressionEvaluator& evaluator, const std::string& text)
 {
     Outcome out{};
     out.value = evaluator.EvaluaExpresion(text, out.error, out.position);
@@ -70,7 +70,7 @@ TEST_P(EvaluatorCases, GivesTheValueOrTheNumberedError)
 {
     const Case& c = GetParam();
     FakeModel model;
-    frame::ExpressionEvaluator evaluator;
+    shared::ExpressionEvaluator evaluator;
     evaluator.Modelo = &model;
     Outcome out = Evaluate(evaluator, c.text);
     EXPECT_EQ(out.error, c.error);
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, EvaluatorCases, ::testing::ValuesIn(kErrors));
 
 TEST(Evaluator, UnitWordsFollowTheUserUnits)
 {
-    frame::ExpressionEvaluator evaluator;
+    shared::ExpressionEvaluator evaluator;
     evaluator.FactorL = 0.01; // the text is in centimetres
     evaluator.FactorF = 0.001; // and in kilograms
     evaluator.FactorG = 1.0; // and in radians
@@ -317,7 +317,7 @@ TEST(Evaluator, UnitWordsFollowTheUserUnits)
 TEST(Evaluator, CoordinatesAreGivenInTheUserLengthUnit)
 {
     FakeModel model;
-    frame::ExpressionEvaluator evaluator;
+    shared::ExpressionEvaluator evaluator;
     evaluator.Modelo = &model;
     evaluator.FactorL = 0.01;
     // Node 7 lies 4.25 m from the origin: 425 in a text written in centimetres.
@@ -327,7 +327,7 @@ TEST(Evaluator, CoordinatesAreGivenInTheUserLengthUnit)
 
 TEST(Evaluator, FactorsTooSmallAreTakenAndLeftAsOne)
 {
-    frame::ExpressionEvaluator evaluator;
+    shared::ExpressionEvaluator evaluator;
     evaluator.FactorL = 1e-7;
     evaluator.FactorF = -1e-9;
     evaluator.FactorG = 0.0;
@@ -341,7 +341,7 @@ TEST(Evaluator, FactorsTooSmallAreTakenAndLeftAsOne)
 
 TEST(Evaluator, WithoutModelOrOnAnEmptyModelQueriesReadZero)
 {
-    frame::ExpressionEvaluator evaluator;
+    shared::ExpressionEvaluator evaluator;
     for (const char* text : {"NNO", "CNO", "NBA", "CBA", "COX 7", "COY 3"})
         EXPECT_EQ(Evaluate(evaluator, text).value, 0.0) << text;
     FakeModel empty;
@@ -357,8 +357,8 @@ TEST(Evaluator, WithoutModelOrOnAnEmptyModelQueriesReadZero)
 
 TEST(Evaluator, EveryWordOfTheTableIsAName)
 {
-    frame::ExpressionEvaluator evaluator;
-    for (std::string_view word : frame::ExpressionEvaluator::Claves) {
+    shared::ExpressionEvaluator evaluator;
+    for (std::string_view word : shared::ExpressionEvaluator::Claves) {
         // Each word followed by an argument reads without error (the units and queries then
         // multiply by it); no word is taken for something else.
         Outcome out = Evaluate(evaluator, std::string(word) + "(1)");
@@ -368,7 +368,7 @@ TEST(Evaluator, EveryWordOfTheTableIsAName)
 
 TEST(Evaluator, NestingDeeperThanAnyFormulaIsAnOverflowNotACrash)
 {
-    frame::ExpressionEvaluator evaluator;
+    shared::ExpressionEvaluator evaluator;
     EXPECT_EQ(Evaluate(evaluator, std::string(150, '(') + "2" + std::string(150, ')')).value, 2.0);
     EXPECT_EQ(Evaluate(evaluator, std::string(100000, '(') + "2" + std::string(100000, ')')).error, 7);
     std::string functions;
@@ -380,7 +380,7 @@ TEST(Evaluator, NestingDeeperThanAnyFormulaIsAnOverflowNotACrash)
 // A value substituted into a text in its shortest round-trip form reads back exactly.
 TEST(Evaluator, TakesValuesInFullPrecision)
 {
-    frame::ExpressionEvaluator evaluator;
+    shared::ExpressionEvaluator evaluator;
     for (double v : {1.0666666666666667e-3, -3.0, 0.1, 1.0 / 3.0, -123456789.12345678, 2.2250738585072014e-308,
                      6.02214076e23}) {
         char buffer[64];
@@ -399,7 +399,7 @@ TEST(Evaluator, NumbersReadTheSameInACommaLocale)
 {
     if (!std::setlocale(LC_ALL, "es_ES.UTF-8"))
         GTEST_SKIP() << "es_ES.UTF-8 is not installed";
-    frame::ExpressionEvaluator evaluator;
+    shared::ExpressionEvaluator evaluator;
     Outcome out = Evaluate(evaluator, "2.5*1.5E-1");
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(out.error, 0);
@@ -419,7 +419,7 @@ public:
 
 TEST(Evaluator, CozReadsTheHeightOfAModelInSpace)
 {
-    frame::ExpressionEvaluator evaluator;
+    shared::ExpressionEvaluator evaluator;
     FakeSpaceModel model;
     evaluator.Modelo = &model;
     EXPECT_EQ(Evaluate(evaluator, "COZ 7").value, -2.0);

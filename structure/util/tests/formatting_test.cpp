@@ -18,41 +18,41 @@ namespace {
 TEST(AreaAcero, BarsOfTwoDiametersAddUp)
 {
     // 4 bars of 12 mm: 4 x 1.1310 cm2; 2 of 10 mm: 2 x 0.7854 cm2.
-    EXPECT_NEAR(frame::AreaAcero(4, 12, 2, 10), 6.0947, 5e-5);
-    EXPECT_NEAR(frame::AreaAcero(4, 12, 2, 10), 4.523893421169302 + 1.5707963267948966, 1e-14);
-    EXPECT_NEAR(frame::AreaAcero(3, 16, 0, 0), 6.031857894892403, 1e-14);
-    EXPECT_EQ(frame::AreaAcero(0, 20, 0, 8), 0.0);
+    EXPECT_NEAR(shared::AreaAcero(4, 12, 2, 10), 6.0947, 5e-5);
+    EXPECT_NEAR(shared::AreaAcero(4, 12, 2, 10), 4.523893421169302 + 1.5707963267948966, 1e-14);
+    EXPECT_NEAR(shared::AreaAcero(3, 16, 0, 0), 6.031857894892403, 1e-14);
+    EXPECT_EQ(shared::AreaAcero(0, 20, 0, 8), 0.0);
 }
 
 TEST(AreaAcero, PerMetreFollowsTheSpacing)
 {
-    EXPECT_NEAR(frame::AreaAceroPorMetro(5, 10, 20), 19.6350, 5e-5);
-    EXPECT_NEAR(frame::AreaAceroPorMetro(1, 8, 15), 0.5026548245743669 * 100.0 / 15.0, 1e-13);
-    EXPECT_EQ(frame::AreaAceroPorMetro(5, 10, 0), 0.0);
-    EXPECT_EQ(frame::AreaAceroPorMetro(5, 10, 0.0001), 0.0);
-    EXPECT_EQ(frame::AreaAceroPorMetro(5, 10, -3), 0.0);
+    EXPECT_NEAR(shared::AreaAceroPorMetro(5, 10, 20), 19.6350, 5e-5);
+    EXPECT_NEAR(shared::AreaAceroPorMetro(1, 8, 15), 0.5026548245743669 * 100.0 / 15.0, 1e-13);
+    EXPECT_EQ(shared::AreaAceroPorMetro(5, 10, 0), 0.0);
+    EXPECT_EQ(shared::AreaAceroPorMetro(5, 10, 0.0001), 0.0);
+    EXPECT_EQ(shared::AreaAceroPorMetro(5, 10, -3), 0.0);
 }
 
 TEST(MascaraAFormato, LengthAndDecimalsOfTheMask)
 {
-    EXPECT_EQ(frame::MascaraAFormato("###.##"), "6.2");
-    EXPECT_EQ(frame::MascaraAFormato("####"), "4.0");
-    EXPECT_EQ(frame::MascaraAFormato(""), "0.0");
-    EXPECT_EQ(frame::MascaraAFormato(".###"), "4.3");
-    EXPECT_EQ(frame::MascaraAFormato("#."), "2.0");
-    EXPECT_EQ(frame::MascaraAFormato("#.#.#"), "5.3");
+    EXPECT_EQ(shared::MascaraAFormato("###.##"), "6.2");
+    EXPECT_EQ(shared::MascaraAFormato("####"), "4.0");
+    EXPECT_EQ(shared::MascaraAFormato(""), "0.0");
+    EXPECT_EQ(shared::MascaraAFormato(".###"), "4.3");
+    EXPECT_EQ(shared::MascaraAFormato("#."), "2.0");
+    EXPECT_EQ(shared::MascaraAFormato("#.#.#"), "5.3");
 }
 
 TEST(CharacterHelpers, RemoveAndReplace)
 {
-    EXPECT_EQ(frame::SacaComas("1,234,567.5"), "1234567.5");
-    EXPECT_EQ(frame::SacaComas(",,,"), "");
-    EXPECT_EQ(frame::SacaNumerales("##.#"), ".");
-    EXPECT_EQ(frame::SacaCaracter('a', "banana"), "bnn");
-    EXPECT_EQ(frame::SacaCaracter('\xF1', "a\xF1o"), "ao");
-    EXPECT_EQ(frame::ComaAPunto("3,5"), "3.5");
-    EXPECT_EQ(frame::ComaAPunto("1,2,3"), "1.2.3");
-    EXPECT_EQ(frame::ComaAPunto(""), "");
+    EXPECT_EQ(shared::SacaComas("1,234,567.5"), "1234567.5");
+    EXPECT_EQ(shared::SacaComas(",,,"), "");
+    EXPECT_EQ(shared::SacaNumerales("##.#"), ".");
+    EXPECT_EQ(shared::SacaCaracter('a', "banana"), "bnn");
+    EXPECT_EQ(shared::SacaCaracter('\xF1', "a\xF1o"), "ao");
+    EXPECT_EQ(shared::ComaAPunto("3,5"), "3.5");
+    EXPECT_EQ(shared::ComaAPunto("1,2,3"), "1.2.3");
+    EXPECT_EQ(shared::ComaAPunto(""), "");
 }
 
 struct IntegerCase {
@@ -69,7 +69,7 @@ TEST(FormatoEntero, WidthAlignmentAndDigits)
         {"1", INT32_MIN, "-2147483648"}, {"12", INT32_MAX, "  2147483647"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(frame::FormatoEntero(c.spec, c.value), c.expected) << c.spec << " " << c.value;
+        EXPECT_EQ(shared::FormatoEntero(c.spec, c.value), c.expected) << c.spec << " " << c.value;
 }
 
 struct RealCase {
@@ -99,24 +99,24 @@ TEST(FormatoReal, WidthDecimalsAndRounding)
         {".2", 1e20, "100000000000000000000.00"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(frame::FormatoReal(c.spec, c.value), c.expected) << c.spec << " " << c.value;
+        EXPECT_EQ(shared::FormatoReal(c.spec, c.value), c.expected) << c.spec << " " << c.value;
 }
 
 TEST(FormatoReal, PicturesOfOneAndTwoDecimals)
 {
-    EXPECT_EQ(frame::FormatoDosDecimales(6.094689), "6.09");
-    EXPECT_EQ(frame::FormatoDosDecimales(-0.005), "-0.01");
-    EXPECT_EQ(frame::FormatoDosDecimales(0.0), "0.00");
-    EXPECT_EQ(frame::FormatoUnDecimal(19.63495), "19.6");
-    EXPECT_EQ(frame::FormatoUnDecimal(0.05), "0.1");
-    EXPECT_EQ(frame::FormatoUnDecimal(-0.04), "0.0");
+    EXPECT_EQ(shared::FormatoDosDecimales(6.094689), "6.09");
+    EXPECT_EQ(shared::FormatoDosDecimales(-0.005), "-0.01");
+    EXPECT_EQ(shared::FormatoDosDecimales(0.0), "0.00");
+    EXPECT_EQ(shared::FormatoUnDecimal(19.63495), "19.6");
+    EXPECT_EQ(shared::FormatoUnDecimal(0.05), "0.1");
+    EXPECT_EQ(shared::FormatoUnDecimal(-0.04), "0.0");
 }
 
 TEST(FormatoReal, InvalidWidthsThrow)
 {
     for (const char* spec : {"x", "5x", "8.2.1", "--5", "5.x", "99999", "1.1000"}) {
-        EXPECT_THROW(frame::FormatoReal(spec, 1.0), std::invalid_argument) << spec;
-        EXPECT_THROW(frame::FormatoEntero(spec, 1), std::invalid_argument) << spec;
+        EXPECT_THROW(shared::FormatoReal(spec, 1.0), std::invalid_argument) << spec;
+        EXPECT_THROW(shared::FormatoEntero(spec, 1), std::invalid_argument) << spec;
     }
 }
 
@@ -125,11 +125,11 @@ TEST(FormatoReal, PointWhateverTheLocale)
 {
     if (!std::setlocale(LC_ALL, "es_ES.UTF-8"))
         GTEST_SKIP() << "es_ES.UTF-8 is not installed";
-    std::string real = frame::FormatoReal("8.2", 1234.5);
-    std::string two = frame::FormatoDosDecimales(0.5);
-    std::string one = frame::FormatoUnDecimal(-2.25);
-    std::string integer = frame::FormatoEntero("6", 123456);
-    std::string mask = frame::MascaraAFormato("###.##");
+    std::string real = shared::FormatoReal("8.2", 1234.5);
+    std::string two = shared::FormatoDosDecimales(0.5);
+    std::string one = shared::FormatoUnDecimal(-2.25);
+    std::string integer = shared::FormatoEntero("6", 123456);
+    std::string mask = shared::MascaraAFormato("###.##");
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(real, " 1234.50");
     EXPECT_EQ(two, "0.50");
@@ -169,17 +169,17 @@ TEST(FormatoReal, AgreesWithPythonDecimalRounding)
     for (double v : values) {
         std::string line;
         ASSERT_TRUE(std::getline(expected, line));
-        EXPECT_EQ(frame::FormatoDosDecimales(v), line) << v;
+        EXPECT_EQ(shared::FormatoDosDecimales(v), line) << v;
     }
 }
 
 TEST(JuntaColumnas, PadsToTenOrAddsTwoBlanks)
 {
-    EXPECT_EQ(frame::JuntaColumnas({}), "");
-    EXPECT_EQ(frame::JuntaColumnas({"123456789"}), "123456789 ");
-    EXPECT_EQ(frame::JuntaColumnas({"123456789012"}), "123456789012  ");
-    EXPECT_EQ(frame::JuntaColumnas({"1234567890"}), "1234567890  ");
-    EXPECT_EQ(frame::JuntaColumnas({"Nudo", "", "3.50"}), std::string("Nudo      ") + "          " + "3.50      ");
+    EXPECT_EQ(shared::JuntaColumnas({}), "");
+    EXPECT_EQ(shared::JuntaColumnas({"123456789"}), "123456789 ");
+    EXPECT_EQ(shared::JuntaColumnas({"123456789012"}), "123456789012  ");
+    EXPECT_EQ(shared::JuntaColumnas({"1234567890"}), "1234567890  ");
+    EXPECT_EQ(shared::JuntaColumnas({"Nudo", "", "3.50"}), std::string("Nudo      ") + "          " + "3.50      ");
 }
 
 TEST(ExisteArchivo, FilesThatCanBeRead)
@@ -191,13 +191,13 @@ TEST(ExisteArchivo, FilesThatCanBeRead)
                                                           std::filesystem::perms::group_read);
     std::filesystem::create_directory(dir.path() / "carpeta.krw");
     std::string base = dir.str() + "\\";
-    EXPECT_TRUE(frame::ExisteArchivo(base + "casa.krw"));
-    EXPECT_TRUE(frame::ExisteArchivo(base + "CASA.KRW"));
+    EXPECT_TRUE(shared::ExisteArchivo(base + "casa.krw"));
+    EXPECT_TRUE(shared::ExisteArchivo(base + "CASA.KRW"));
     // A read-only archive is still there: counting it as missing would let it be replaced.
-    EXPECT_TRUE(frame::ExisteArchivo(base + "solo.krw"));
-    EXPECT_FALSE(frame::ExisteArchivo(base + "otra.krw"));
-    EXPECT_FALSE(frame::ExisteArchivo(base + "carpeta.krw"));
-    EXPECT_FALSE(frame::ExisteArchivo(""));
+    EXPECT_TRUE(shared::ExisteArchivo(base + "solo.krw"));
+    EXPECT_FALSE(shared::ExisteArchivo(base + "otra.krw"));
+    EXPECT_FALSE(shared::ExisteArchivo(base + "carpeta.krw"));
+    EXPECT_FALSE(shared::ExisteArchivo(""));
 }
 
 } // namespace

@@ -17,17 +17,17 @@ TEST(NombresColor, ReadsNamesAndNumbers)
         {"", std::nullopt}, {"$", std::nullopt}, {"12a", std::nullopt},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(frame::TextoAColor(c.texto), c.color) << c.texto;
+        EXPECT_EQ(shared::TextoAColor(c.texto), c.color) << c.texto;
 }
 
 TEST(NombresColor, WritesNamesWhereThereAreAndReadsThemBack)
 {
-    EXPECT_EQ(frame::ColorATexto(0xFF0000), "clBlue");
-    EXPECT_EQ(frame::ColorATexto(0x808080), "clGray");
-    EXPECT_EQ(frame::ColorATexto(0x000000), "clBlack");
-    EXPECT_EQ(frame::ColorATexto(0x123456), "$00123456");
+    EXPECT_EQ(shared::ColorATexto(0xFF0000), "clBlue");
+    EXPECT_EQ(shared::ColorATexto(0x808080), "clGray");
+    EXPECT_EQ(shared::ColorATexto(0x000000), "clBlack");
+    EXPECT_EQ(shared::ColorATexto(0x123456), "$00123456");
     for (uint32_t c : {0u, 0x123456u, 0xC0DCC0u, 0xFFFFFFu, 0x010203u})
-        EXPECT_EQ(frame::TextoAColor(frame::ColorATexto(c)), c);
+        EXPECT_EQ(shared::TextoAColor(shared::ColorATexto(c)), c);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ protected:
 
     std::string Start(const std::vector<std::string>& arguments = {})
     {
-        return frame::IniciaContexto(frame::kKtx, programFolder(), arguments);
+        return shared::IniciaContexto(shared::kKtx, programFolder(), arguments);
     }
     std::string programFolder() const { return platform::programPath(dir.path()) + "\\"; }
     std::filesystem::path ini() const { return dir.path() / "KTX.INI"; }
@@ -55,23 +55,23 @@ void ExpectNewProjectText(const std::filesystem::path& path)
 
 TEST_F(ProjectContextTest, FirstStartWithoutIniOpensProjectNuevo)
 {
-    frame::EstadoProyecto = 10;
+    shared::EstadoProyecto = 10;
     EXPECT_EQ(Start(), "");
-    EXPECT_EQ(frame::DirPrograma, programFolder());
-    EXPECT_EQ(frame::NombreProyecto, "Nuevo");
-    EXPECT_EQ(frame::DirProyecto, programFolder() + "Proyectos\\");
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::DirPrograma, programFolder());
+    EXPECT_EQ(shared::NombreProyecto, "Nuevo");
+    EXPECT_EQ(shared::DirProyecto, programFolder() + "Proyectos\\");
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_EQ(ReadBytes(ini()), "[Proyecto]\r\nNombre=Nuevo\r\nDirectorio=" + programFolder() + "Proyectos\\\r\n");
     ExpectNewProjectText(projects() / "Nuevo.KTX");
-    EXPECT_EQ(frame::ArchivoIni(), programFolder() + "KTX.INI");
-    EXPECT_EQ(frame::ArchivoTextoProyecto(), programFolder() + "Proyectos\\Nuevo.KTX");
+    EXPECT_EQ(shared::ArchivoIni(), programFolder() + "KTX.INI");
+    EXPECT_EQ(shared::ArchivoTextoProyecto(), programFolder() + "Proyectos\\Nuevo.KTX");
 }
 
 TEST_F(ProjectContextTest, MissingSectionIsWrittenAndTheRestKept)
 {
     WriteBytes(ini(), "[EDT]\r\ntop=10\r\n");
     EXPECT_EQ(Start(), "");
-    EXPECT_EQ(frame::NombreProyecto, "Nuevo");
+    EXPECT_EQ(shared::NombreProyecto, "Nuevo");
     EXPECT_EQ(ReadBytes(ini()),
               "[EDT]\r\ntop=10\r\n[Proyecto]\r\nNombre=Nuevo\r\nDirectorio=" + programFolder() + "Proyectos\\\r\n");
     ExpectNewProjectText(projects() / "Nuevo.KTX");
@@ -84,8 +84,8 @@ TEST_F(ProjectContextTest, ProjectOfTheIniOpensAndItsTextIsNeverOverwritten)
     WriteBytes(ini(), "[Proyecto]\r\nNombre=Casa\r\nDirectorio=" + programFolder() + "Obras\\\r\n");
     std::string before = ReadBytes(ini());
     EXPECT_EQ(Start(), "");
-    EXPECT_EQ(frame::NombreProyecto, "Casa");
-    EXPECT_EQ(frame::DirProyecto, programFolder() + "Obras\\");
+    EXPECT_EQ(shared::NombreProyecto, "Casa");
+    EXPECT_EQ(shared::DirProyecto, programFolder() + "Obras\\");
     EXPECT_EQ(ReadBytes(dir.path() / "Obras" / "Casa.KTX"), "* mine\r\nNODOS\r\n");
     EXPECT_EQ(ReadBytes(ini()), before);
 }
@@ -96,10 +96,10 @@ TEST_F(ProjectContextTest, ProjectTextInAnotherCaseIsFoundNotReplaced)
     WriteBytes(projects() / "casa.ktx", "* written on another system\r\n");
     WriteBytes(ini(), "[Proyecto]\r\nNombre=CASA\r\nDirectorio=" + programFolder() + "PROYECTOS\\\r\n");
     EXPECT_EQ(Start(), "");
-    EXPECT_EQ(frame::NombreProyecto, "CASA");
+    EXPECT_EQ(shared::NombreProyecto, "CASA");
     EXPECT_EQ(ReadBytes(projects() / "casa.ktx"), "* written on another system\r\n");
     EXPECT_FALSE(std::filesystem::exists(projects() / "CASA.KTX"));
-    EXPECT_EQ(platform::systemPath(frame::ArchivoTextoProyecto()), projects() / "casa.ktx");
+    EXPECT_EQ(platform::systemPath(shared::ArchivoTextoProyecto()), projects() / "casa.ktx");
 }
 
 TEST_F(ProjectContextTest, ProjectFolderThatDoesNotExistYetIsCreated)
@@ -107,7 +107,7 @@ TEST_F(ProjectContextTest, ProjectFolderThatDoesNotExistYetIsCreated)
     std::string folder = programFolder() + "Nuevas\\Obra 1\\";
     WriteBytes(ini(), "[Proyecto]\r\nNombre=Puente\r\nDirectorio=" + folder + "\r\n");
     EXPECT_EQ(Start(), "");
-    EXPECT_EQ(frame::DirProyecto, folder);
+    EXPECT_EQ(shared::DirProyecto, folder);
     ExpectNewProjectText(dir.path() / "Nuevas" / "Obra 1" / "Puente.KTX");
 }
 
@@ -115,7 +115,7 @@ TEST_F(ProjectContextTest, ProjectFolderWithoutItsFinalSeparatorStillHoldsTheTex
 {
     WriteBytes(ini(), "[Proyecto]\r\nNombre=Puente\r\nDirectorio=" + programFolder() + "Obras\r\n");
     EXPECT_EQ(Start(), "");
-    EXPECT_EQ(frame::DirProyecto, programFolder() + "Obras\\");
+    EXPECT_EQ(shared::DirProyecto, programFolder() + "Obras\\");
     ExpectNewProjectText(dir.path() / "Obras" / "Puente.KTX");
 }
 
@@ -128,9 +128,9 @@ TEST_F(ProjectContextTest, ProjectFolderThatCannotBeCreatedIsReportedInSpanish)
     ASSERT_NO_THROW(message = Start());
     // The folder as the system names it.
     EXPECT_EQ(message, "No se pudo crear la carpeta del proyecto " + dir.str() + "/archivo/sub/");
-    EXPECT_EQ(frame::NombreProyecto, "Puente");
-    EXPECT_EQ(frame::EstadoProyecto, 0);
-    EXPECT_EQ(frame::EscalaD, 100);
+    EXPECT_EQ(shared::NombreProyecto, "Puente");
+    EXPECT_EQ(shared::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EscalaD, 100);
 }
 
 TEST_F(ProjectContextTest, NameWithoutFolderMeansTheWorkingFolder)
@@ -139,8 +139,8 @@ TEST_F(ProjectContextTest, NameWithoutFolderMeansTheWorkingFolder)
     std::filesystem::current_path(dir.path() / "work");
     WriteBytes(ini(), "[Proyecto]\r\nNombre=Suelto\r\n");
     EXPECT_EQ(Start(), "");
-    EXPECT_EQ(frame::NombreProyecto, "Suelto");
-    EXPECT_EQ(frame::DirProyecto, "");
+    EXPECT_EQ(shared::NombreProyecto, "Suelto");
+    EXPECT_EQ(shared::DirProyecto, "");
     ExpectNewProjectText(dir.path() / "work" / "Suelto.KTX");
 }
 
@@ -148,8 +148,8 @@ TEST_F(ProjectContextTest, EmptyNameInTheIniIsTakenAsMissing)
 {
     WriteBytes(ini(), "[Proyecto]\r\nNombre=\r\nDirectorio=\r\n");
     EXPECT_EQ(Start(), "");
-    EXPECT_EQ(frame::NombreProyecto, "Nuevo");
-    EXPECT_EQ(frame::DirProyecto, programFolder() + "Proyectos\\");
+    EXPECT_EQ(shared::NombreProyecto, "Nuevo");
+    EXPECT_EQ(shared::DirProyecto, programFolder() + "Proyectos\\");
     ExpectNewProjectText(projects() / "Nuevo.KTX");
 }
 
@@ -160,8 +160,8 @@ TEST_F(ProjectContextTest, CommandLinePathWinsAndTheIniIsNotRead)
     WriteBytes(ini(), "[Proyecto]\r\nNombre=Otra\r\nDirectorio=C:\\Otra\\\r\n");
     std::string before = ReadBytes(ini());
     EXPECT_EQ(Start({(dir.path() / "Obras" / "obra.v2.KTX").string()}), "");
-    EXPECT_EQ(frame::NombreProyecto, "obra.v2");
-    EXPECT_EQ(frame::DirProyecto, programFolder() + "Obras\\");
+    EXPECT_EQ(shared::NombreProyecto, "obra.v2");
+    EXPECT_EQ(shared::DirProyecto, programFolder() + "Obras\\");
     EXPECT_EQ(ReadBytes(dir.path() / "Obras" / "obra.v2.KTX"), "* v2\r\n");
     EXPECT_EQ(ReadBytes(ini()), before);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "Obras" / "obra.KTX"));
@@ -170,7 +170,7 @@ TEST_F(ProjectContextTest, CommandLinePathWinsAndTheIniIsNotRead)
 TEST_F(ProjectContextTest, CommandLineProjectInANewFolderGetsItsText)
 {
     EXPECT_EQ(Start({(dir.path() / "Nueva" / "losa.ktx").string()}), "");
-    EXPECT_EQ(frame::NombreProyecto, "losa");
+    EXPECT_EQ(shared::NombreProyecto, "losa");
     ExpectNewProjectText(dir.path() / "Nueva" / "losa.KTX");
     EXPECT_FALSE(std::filesystem::exists(ini()));
 }
@@ -179,8 +179,8 @@ TEST_F(ProjectContextTest, CommandLineFileNameOnlyIsInTheWorkingFolder)
 {
     std::filesystem::current_path(dir.path());
     EXPECT_EQ(Start({"casa.KTX"}), "");
-    EXPECT_EQ(frame::DirProyecto, "");
-    EXPECT_EQ(frame::NombreProyecto, "casa");
+    EXPECT_EQ(shared::DirProyecto, "");
+    EXPECT_EQ(shared::NombreProyecto, "casa");
     ExpectNewProjectText(dir.path() / "casa.KTX");
 }
 
@@ -205,9 +205,9 @@ TEST(TomaParametro, SplitsFolderAndName)
         {"C:\\Obras\\", "C:\\Obras\\", ""},
     };
     for (const auto& c : cases) {
-        frame::TomaParametro(c.path);
-        EXPECT_EQ(frame::DirProyecto, c.folder) << c.path;
-        EXPECT_EQ(frame::NombreProyecto, c.name) << c.path;
+        shared::TomaParametro(c.path);
+        EXPECT_EQ(shared::DirProyecto, c.folder) << c.path;
+        EXPECT_EQ(shared::NombreProyecto, c.name) << c.path;
     }
 }
 
@@ -215,14 +215,14 @@ TEST_F(ProjectContextTest, CreaTextoProyectoOverwritesAndResetsTheState)
 {
     Start();
     WriteBytes(projects() / "Nuevo.KTX", "old text\r\n");
-    frame::EstadoProyecto = 10;
-    EXPECT_TRUE(frame::CreaTextoProyecto());
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    shared::EstadoProyecto = 10;
+    EXPECT_TRUE(shared::CreaTextoProyecto());
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     ExpectNewProjectText(projects() / "Nuevo.KTX");
-    frame::DirProyecto = programFolder() + "no\\such\\";
-    frame::EstadoProyecto = 5;
-    EXPECT_FALSE(frame::CreaTextoProyecto());
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    shared::DirProyecto = programFolder() + "no\\such\\";
+    shared::EstadoProyecto = 5;
+    EXPECT_FALSE(shared::CreaTextoProyecto());
+    EXPECT_EQ(shared::EstadoProyecto, 0);
 }
 
 // A new text written over an old one on a full disk: the old text stays whole and the user reads,
@@ -237,7 +237,7 @@ TEST_F(ProjectContextTest, CreaTextoProyectoOnAFullDiskKeepsTheOldText)
     std::string error;
     {
         platform::ScopedFileFaults fallas(disco);
-        EXPECT_FALSE(frame::CreaTextoProyecto(&error));
+        EXPECT_FALSE(shared::CreaTextoProyecto(&error));
     }
     EXPECT_EQ(ReadBytes(projects() / "Nuevo.KTX"), viejo);
     EXPECT_EQ(error, "No se pudo crear el archivo del proyecto " + (projects() / "Nuevo.KTX").string() +
@@ -247,47 +247,47 @@ TEST_F(ProjectContextTest, CreaTextoProyectoOnAFullDiskKeepsTheOldText)
 
 TEST_F(ProjectContextTest, DrawingDefaultsAndGlobalsAfterStart)
 {
-    frame::Cerrando = 1;
-    frame::EscalaE = 77;
+    shared::Cerrando = 1;
+    shared::EscalaE = 77;
     Start();
-    EXPECT_EQ(frame::Cerrando, 0);
-    EXPECT_EQ(frame::ToleranciaNodos, 0.001);
-    EXPECT_EQ(frame::ColorLinea, 0u);
-    EXPECT_EQ(frame::ColorFondo, 0xFFFFFFu);
-    EXPECT_EQ(frame::RadioArticulacion, 3);
-    EXPECT_EQ(frame::RadioNodo, 0);
-    EXPECT_EQ(frame::MargenX, 10);
-    EXPECT_EQ(frame::MargenY, 8);
-    EXPECT_EQ(frame::TamanoApoyo, 8);
-    EXPECT_EQ(frame::ColorApoyo, 255u);
-    EXPECT_EQ(frame::ColorCargaBarra, 0x8000u);
-    EXPECT_EQ(frame::ColorCargaNodo, 0xFF0000u);
-    EXPECT_EQ(frame::ColorRelleno, 0xFFFF00u);
-    EXPECT_EQ(frame::ColorSeccion1, 0x8000u);
-    EXPECT_EQ(frame::ColorSeccion2, 128u);
-    for (uint32_t colour : {frame::ColorMomento, frame::ColorNormal, frame::ColorCorte, frame::ColorDeformada,
-                            frame::ColorGiro})
+    EXPECT_EQ(shared::Cerrando, 0);
+    EXPECT_EQ(shared::ToleranciaNodos, 0.001);
+    EXPECT_EQ(shared::ColorLinea, 0u);
+    EXPECT_EQ(shared::ColorFondo, 0xFFFFFFu);
+    EXPECT_EQ(shared::RadioArticulacion, 3);
+    EXPECT_EQ(shared::RadioNodo, 0);
+    EXPECT_EQ(shared::MargenX, 10);
+    EXPECT_EQ(shared::MargenY, 8);
+    EXPECT_EQ(shared::TamanoApoyo, 8);
+    EXPECT_EQ(shared::ColorApoyo, 255u);
+    EXPECT_EQ(shared::ColorCargaBarra, 0x8000u);
+    EXPECT_EQ(shared::ColorCargaNodo, 0xFF0000u);
+    EXPECT_EQ(shared::ColorRelleno, 0xFFFF00u);
+    EXPECT_EQ(shared::ColorSeccion1, 0x8000u);
+    EXPECT_EQ(shared::ColorSeccion2, 128u);
+    for (uint32_t colour : {shared::ColorMomento, shared::ColorNormal, shared::ColorCorte, shared::ColorDeformada,
+                            shared::ColorGiro})
         EXPECT_EQ(colour, 255u);
-    EXPECT_EQ(frame::LargoFlecha, 25);
-    EXPECT_EQ(frame::AnchoFlecha, 8);
-    EXPECT_EQ(frame::EscalaD, 100);
-    EXPECT_EQ(frame::EscalaE, 0);
-    EXPECT_EQ(frame::PasoZoom, 1.5f);
-    EXPECT_EQ(frame::AnchoLineaBarra, 1);
+    EXPECT_EQ(shared::LargoFlecha, 25);
+    EXPECT_EQ(shared::AnchoFlecha, 8);
+    EXPECT_EQ(shared::EscalaD, 100);
+    EXPECT_EQ(shared::EscalaE, 0);
+    EXPECT_EQ(shared::PasoZoom, 1.5f);
+    EXPECT_EQ(shared::AnchoLineaBarra, 1);
 }
 
 TEST(TextoEstadoProyecto, StatusBarTexts)
 {
-    EXPECT_EQ(frame::TextoEstadoProyecto(0), "Sin Corregir");
-    EXPECT_EQ(frame::TextoEstadoProyecto(1), "Modificado");
-    EXPECT_EQ(frame::TextoEstadoProyecto(2), "Corregido con Errores");
-    EXPECT_EQ(frame::TextoEstadoProyecto(5), "Corregido sin Errores");
-    EXPECT_EQ(frame::TextoEstadoProyecto(10), "Calculado");
-    EXPECT_EQ(frame::TextoEstadoProyecto(20), "Dimensionado en Hormig\xF3n");
-    EXPECT_EQ(frame::TextoEstadoProyecto(100), "Dimensionado en Acero");
-    EXPECT_EQ(frame::TextoEstadoProyecto(120), "Dimensionado en Hormig\xF3n y Acero");
+    EXPECT_EQ(shared::TextoEstadoProyecto(0), "Sin Corregir");
+    EXPECT_EQ(shared::TextoEstadoProyecto(1), "Modificado");
+    EXPECT_EQ(shared::TextoEstadoProyecto(2), "Corregido con Errores");
+    EXPECT_EQ(shared::TextoEstadoProyecto(5), "Corregido sin Errores");
+    EXPECT_EQ(shared::TextoEstadoProyecto(10), "Calculado");
+    EXPECT_EQ(shared::TextoEstadoProyecto(20), "Dimensionado en Hormig\xF3n");
+    EXPECT_EQ(shared::TextoEstadoProyecto(100), "Dimensionado en Acero");
+    EXPECT_EQ(shared::TextoEstadoProyecto(120), "Dimensionado en Hormig\xF3n y Acero");
     for (int other : {-1, 3, 4, 9, 11, 121})
-        EXPECT_EQ(frame::TextoEstadoProyecto(other), "??") << other;
+        EXPECT_EQ(shared::TextoEstadoProyecto(other), "??") << other;
 }
 
 class ProgramFolderTest : public ::testing::Test {
@@ -313,13 +313,13 @@ protected:
 
 TEST_F(ProgramFolderTest, WritableExecutableFolderIsTheProgramFolder)
 {
-    EXPECT_EQ(frame::ElijeDirPrograma(dir.path(), "KTX"), platform::programPath(dir.path()) + "\\");
+    EXPECT_EQ(shared::ElijeDirPrograma(dir.path(), "KTX"), platform::programPath(dir.path()) + "\\");
 }
 
 TEST_F(ProgramFolderTest, OtherwiseAFolderUnderTheUserDataFolder)
 {
     setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-    std::string folder = frame::ElijeDirPrograma(dir.path() / "no-such-install", "KTX");
+    std::string folder = shared::ElijeDirPrograma(dir.path() / "no-such-install", "KTX");
     EXPECT_EQ(folder, platform::programPath(dir.path() / "data" / "KTX") + "\\");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data" / "KTX"));
 }
@@ -333,7 +333,7 @@ class GvxContextTest : public ProjectContextTest {
 protected:
     std::string StartGvx(const std::vector<std::string>& arguments = {})
     {
-        return frame::IniciaContexto(frame::kGvx, programFolder(), arguments);
+        return shared::IniciaContexto(shared::kGvx, programFolder(), arguments);
     }
 };
 
@@ -346,9 +346,9 @@ TEST_F(GvxContextTest, FirstStartWritesGvxIniAndAGridText)
     EXPECT_TRUE(std::regex_match(text, std::regex("\\* GVX-EMPARRILADO\r\n"
                                                   "\\* Creado : \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n")))
         << text;
-    EXPECT_EQ(frame::ArchivoTextoProyecto(), programFolder() + "Proyectos\\Nuevo.GVX");
-    EXPECT_EQ(frame::EstadoProyecto, 0);
-    EXPECT_EQ(frame::TamanoApoyo, 30);
+    EXPECT_EQ(shared::ArchivoTextoProyecto(), programFolder() + "Proyectos\\Nuevo.GVX");
+    EXPECT_EQ(shared::EstadoProyecto, 0);
+    EXPECT_EQ(shared::TamanoApoyo, 30);
     EXPECT_FALSE(std::filesystem::exists(ini()));
 }
 
@@ -357,8 +357,8 @@ TEST_F(GvxContextTest, DottedFileNameKeepsItsNameAndItsText)
     std::filesystem::create_directory(dir.path() / "obras");
     WriteBytes(dir.path() / "obras" / "losa.2.gvx", "* mi losa\r\n");
     EXPECT_EQ(StartGvx({(dir.path() / "obras" / "losa.2.gvx").string()}), "");
-    EXPECT_EQ(frame::NombreProyecto, "losa.2");
-    EXPECT_EQ(frame::DirProyecto, programFolder() + "obras\\");
+    EXPECT_EQ(shared::NombreProyecto, "losa.2");
+    EXPECT_EQ(shared::DirProyecto, programFolder() + "obras\\");
     EXPECT_EQ(ReadBytes(dir.path() / "obras" / "losa.2.gvx"), "* mi losa\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "obras" / "losa.GVX"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "GVX.INI"));
@@ -372,8 +372,8 @@ TEST_F(GvxContextTest, MissingProjectFolderAtStartIsReportedNotThrown)
     std::string message;
     ASSERT_NO_THROW(message = StartGvx());
     EXPECT_EQ(message, "No se pudo crear la carpeta del proyecto " + dir.str() + "/archivo/losas/");
-    EXPECT_EQ(frame::EstadoProyecto, 0);
-    EXPECT_EQ(frame::TamanoApoyo, 30);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
+    EXPECT_EQ(shared::TamanoApoyo, 30);
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 
 namespace {
 
-using frame::Proyeccion3D;
-using frame::Punto3D;
+using shared::Proyeccion3D;
+using shared::Punto3D;
 
 Proyeccion3D Desde(Punto3D p)
 {
@@ -19,7 +19,7 @@ Proyeccion3D Desde(Punto3D p)
 TEST(Proyeccion3D, TheStartingViewPointGivesTheCosinesWorkedByHand)
 {
     // b = 250 sqrt 2 = 353.553, a = sqrt(147500) = 384.057; sy of (10, 0, 0) = -7.071068 x 0.390567.
-    const Proyeccion3D v = Desde(frame::PuntoVistaInicial);
+    const Proyeccion3D v = Desde(shared::PuntoVistaInicial);
     EXPECT_NEAR(v.c1, 0.707107, 1e-6);
     EXPECT_NEAR(v.c2, 0.707107, 1e-6);
     EXPECT_NEAR(v.c3, -0.920575, 1e-6);
@@ -74,7 +74,7 @@ TEST(Proyeccion3D, LengthsAcrossTheLineOfSightAreKept)
 
 TEST(Proyeccion3D, ThePointOfTheGroundPlaneUnderAnImage)
 {
-    const Proyeccion3D v = Desde(frame::PuntoVistaInicial);
+    const Proyeccion3D v = Desde(shared::PuntoVistaInicial);
     auto p = v.PuntoDelPlano(v.X(3, 4, 0), v.Y(3, 4, 0));
     ASSERT_TRUE(p);
     EXPECT_NEAR(p->first, 3, 1e-9);

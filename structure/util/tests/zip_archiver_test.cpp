@@ -22,7 +22,7 @@ using testsupport::runCommand;
 using testsupport::writeFile;
 
 namespace fs = std::filesystem;
-using frame::TZipArchiver;
+using shared::TZipArchiver;
 
 // Keeps the process's current folder, which an extract changes.
 class KeepCurrentFolder {
@@ -56,7 +56,7 @@ protected:
     {
         zip.Unattended = true;
         zip.AddCompLevel = 6;
-        zip.ExtrOptions = {frame::TExtrOption::ExtrOverWrite};
+        zip.ExtrOptions = {shared::TExtrOption::ExtrOverWrite};
         recorder.attach(zip);
         fs::create_directory(dir.path() / "proj");
         for (const auto& [name, body] : tables)
@@ -255,12 +255,12 @@ TEST_F(ZipArchiverTest, DamagedEntryAfterAGoodOneRaises)
         {
             try {
                 zip.SetZipFilename(archive());
-            } catch (const frame::EZipStreamError& e) {
+            } catch (const shared::EZipStreamError& e) {
                 EXPECT_STREQ(e.what(), "Error 3 reading Zip file");
                 throw;
             }
         },
-        frame::EZipStreamError);
+        shared::EZipStreamError);
 }
 
 TEST_F(ZipArchiverTest, CraftedEntryNamesNeverLeaveTheBaseFolder)
@@ -282,7 +282,7 @@ TEST_F(ZipArchiverTest, CraftedEntryNamesNeverLeaveTheBaseFolder)
     // With folder names kept, names that climb out or are absolute are refused.
     zip.SetZipFilename(crafted);
     zip.ExtrBaseDir = dir.file("proj");
-    zip.ExtrOptions = {frame::TExtrOption::ExtrOverWrite, frame::TExtrOption::ExtrDirNames};
+    zip.ExtrOptions = {shared::TExtrOption::ExtrOverWrite, shared::TExtrOption::ExtrDirNames};
     zip.FSpecArgs().push_back("*");
     zip.Extract();
     EXPECT_EQ(readFile(dir.path() / "other" / "ESCAPE.KTX"), "original");
@@ -290,7 +290,7 @@ TEST_F(ZipArchiverTest, CraftedEntryNamesNeverLeaveTheBaseFolder)
     EXPECT_EQ(zip.SuccessCnt(), 1);
 
     // Without folder names every entry lands in the base folder under its bare name.
-    zip.ExtrOptions = {frame::TExtrOption::ExtrOverWrite};
+    zip.ExtrOptions = {shared::TExtrOption::ExtrOverWrite};
     zip.FSpecArgs().push_back("*");
     zip.Extract();
     EXPECT_EQ(readFile(dir.path() / "other" / "ESCAPE.KTX"), "original");
@@ -317,7 +317,7 @@ TEST_F(ZipArchiverTest, SelfExtractorFromAnArchive)
     writeFile(dir.path() / "proj" / "ZIPSFX.BIN", std::string(1000, 's'));
     zip.SFXPath = dir.file("proj/ZIPSFX.BIN");
     zip.SFXCaption = "Caja";
-    zip.SFXOverWriteMode = frame::TSFXOverWriteMode::OvrAlways;
+    zip.SFXOverWriteMode = shared::TSFXOverWriteMode::OvrAlways;
     zip.SetZipFilename(dir.file("proj/CASA.ZIP"));
     for (const auto& [name, body] : tables)
         zip.FSpecArgs().push_back(dir.file("proj/" + name));

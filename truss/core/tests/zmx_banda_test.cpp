@@ -160,7 +160,7 @@ TEST(RenumeracionZmx, ReticuladoLargoMalNumeradoSeResuelveIgual)
     r.Carga(2 * tramos + 17, 1, 0.5, 0);
     ASSERT_GT(SpanDe(r.m, true), zmx::AnchoObjetivo);
     r.Resuelve();
-    ASSERT_EQ(r.calculo.Error, 0) << frame::TextoErrorCalculo(r.calculo.Error, 0);
+    ASSERT_EQ(r.calculo.Error, 0) << shared::TextoErrorCalculo(r.calculo.Error, 0);
     EXPECT_LE(r.calculo.Ancho, zmx::AnchoObjetivo);
     EsPermutacionConSuInversa(r.m);
 
@@ -188,9 +188,9 @@ TEST(RenumeracionZmx, BandaSuperada)
         r.Apoyo(1 + k, 1, 1, 1);
     }
     r.Resuelve();
-    EXPECT_EQ(r.calculo.Error, frame::BandaSuperada);
+    EXPECT_EQ(r.calculo.Error, shared::BandaSuperada);
     EXPECT_GT(r.calculo.Ancho, zmx::AnchoObjetivo);
-    EXPECT_EQ(frame::TextoErrorCalculo(r.calculo.Error, 0), "Ancho de Banda Superado, no puede calcularse");
+    EXPECT_EQ(shared::TextoErrorCalculo(r.calculo.Error, 0), "Ancho de Banda Superado, no puede calcularse");
 }
 
 // A hub joined by bars to `radios` supported nodes fits the band only with the hub in the middle:
@@ -212,13 +212,13 @@ TEST(RenumeracionZmx, UnNodoConMuchasBarras)
         r.Resuelve();
         EsPermutacionConSuInversa(r.m);
         if (cabe) {
-            EXPECT_EQ(r.calculo.Error, 0) << frame::TextoErrorCalculo(r.calculo.Error, 0);
+            EXPECT_EQ(r.calculo.Error, 0) << shared::TextoErrorCalculo(r.calculo.Error, 0);
             EXPECT_EQ(r.calculo.Ancho, zmx::AnchoObjetivo);
             EXPECT_EQ(r.m.Numeracion[1], 70);
         } else {
-            EXPECT_EQ(r.calculo.Error, frame::BandaSuperada);
+            EXPECT_EQ(r.calculo.Error, shared::BandaSuperada);
             EXPECT_GT(r.calculo.Ancho, zmx::AnchoObjetivo);
-            EXPECT_EQ(frame::TextoErrorCalculo(r.calculo.Error, 0), "Ancho de Banda Superado, no puede calcularse");
+            EXPECT_EQ(shared::TextoErrorCalculo(r.calculo.Error, 0), "Ancho de Banda Superado, no puede calcularse");
         }
     }
 }
@@ -411,7 +411,7 @@ TEST(RenumeracionZmx, LaBovedaDaLoMismoConCualquierNumeracion)
         EXPECT_EQ(SpanDe(r.m, true) <= zmx::AnchoObjetivo,
             orden == tubo::Orden::PorAnillos || orden == tubo::Orden::PorAnillosInvertido);
         r.Resuelve();
-        EXPECT_EQ(r.calculo.Error, 0) << frame::TextoErrorCalculo(r.calculo.Error, 0);
+        EXPECT_EQ(r.calculo.Error, 0) << shared::TextoErrorCalculo(r.calculo.Error, 0);
         EXPECT_LE(r.calculo.Ancho, zmx::AnchoObjetivo);
         Resultado res;
         for (int k = 0; k < t.anillos; ++k)
@@ -758,8 +758,8 @@ TEST(RenumeracionZmx, BovedaConUnCuboSeRehusaSinBuscar)
     r.m.AsignaSeccion(1, r.m.NumBarras, 1);
     r.m.AsignaMaterial(1, r.m.NumBarras, 1);
     r.Resuelve();
-    EXPECT_EQ(r.calculo.Error, frame::BandaSuperada);
-    EXPECT_EQ(frame::TextoErrorCalculo(r.calculo.Error, 0), "Ancho de Banda Superado, no puede calcularse");
+    EXPECT_EQ(r.calculo.Error, shared::BandaSuperada);
+    EXPECT_EQ(shared::TextoErrorCalculo(r.calculo.Error, 0), "Ancho de Banda Superado, no puede calcularse");
     EXPECT_GE(r.calculo.Ancho, 75);
     EXPECT_EQ(r.calculo.Ancho, SpanDe(r.m, false));
     EsPermutacionConSuInversa(r.m);

@@ -54,7 +54,7 @@ struct Modelos {
         plano.m.AgregaBarra(nro, nodoI, nodoJ, 1.0, 0);
         Compara(donde);
         if (esperada != 0) {
-            ASSERT_EQ(p.Error.code, frame::ErrBarraIgual) << donde;
+            ASSERT_EQ(p.Error.code, shared::ErrBarraIgual) << donde;
             ASSERT_EQ(p.Error.argument, esperada) << donde;
         } else if (ni != 0 && nj != 0 && ni != nj) {
             ASSERT_EQ(p.Error.flag, 0) << donde;
@@ -121,7 +121,7 @@ TEST(BarrasRepetidas, ARepeatedBarNamesTheFirstBarByIndexWhateverOrderTheNumbers
     // with its ends at the new indices.
     m.Nodo(5, 5, 1, 0);
     m.Barra(55, 20, 10, "tras insertar un nodo");
-    EXPECT_EQ(m.plano.m.Error.code, frame::ErrBarraIgual);
+    EXPECT_EQ(m.plano.m.Error.code, shared::ErrBarraIgual);
     EXPECT_EQ(m.plano.m.Error.argument, 1);
     // Redefining a bar on its own ends is no repeat; moving it frees its old pair.
     m.Barra(50, 10, 20, "se redefine igual");

@@ -41,7 +41,7 @@ struct Caso : Reticulado {
     void ResuelveBien()
     {
         Resuelve();
-        ASSERT_EQ(calculo.Error, 0) << frame::TextoErrorCalculo(calculo.Error, m.NodoNro[calculo.NodoMecanismo]);
+        ASSERT_EQ(calculo.Error, 0) << shared::TextoErrorCalculo(calculo.Error, m.NodoNro[calculo.NodoMecanismo]);
     }
     // Bar forces, reactions and displacements against the method of joints and virtual work.
     void ComparaConLosNudos()
@@ -277,9 +277,9 @@ TEST(CalculoZmx, MecanismoEnElNodoDeTresBarrasAlineadas)
     }
     c.Carga(40, 0, 0, -1);
     c.Resuelve();
-    ASSERT_EQ(c.calculo.Error, frame::Mecanismo);
+    ASSERT_EQ(c.calculo.Error, shared::Mecanismo);
     EXPECT_EQ(c.m.NodoNro[c.calculo.NodoMecanismo], 40);
-    EXPECT_EQ(frame::TextoErrorCalculo(c.calculo.Error, 40), "Mecanismo en Nodo 40 Revise la estructura");
+    EXPECT_EQ(shared::TextoErrorCalculo(c.calculo.Error, 40), "Mecanismo en Nodo 40 Revise la estructura");
 }
 
 // A displacement of 100 m or more is reported, never stored capped as a result.
@@ -292,7 +292,7 @@ TEST(CalculoZmx, DesplazamientoDeCienMetrosEsUnMecanismo)
     c.Apoyo(7, 1, 1, 1, 0, 0, 0, 0.01, 0, 0);
     c.Carga(7, -1.5, 0, 0);
     c.Resuelve();
-    EXPECT_EQ(c.calculo.Error, frame::Mecanismo);
+    EXPECT_EQ(c.calculo.Error, shared::Mecanismo);
     EXPECT_EQ(c.m.NodoNro[c.calculo.NodoMecanismo], 7);
     c.cargas.clear();
     c.tablas.CANE.clear();
@@ -311,12 +311,12 @@ TEST(CalculoZmx, BarraSinSeccionOSinLongitudNoSeCalcula)
     c.Apoyo(2, 1, 1, 1);
     c.m.AsignaSeccion(1, 1, 0);
     c.Resuelve();
-    EXPECT_EQ(c.calculo.Error, frame::Mecanismo);
+    EXPECT_EQ(c.calculo.Error, shared::Mecanismo);
     EXPECT_EQ(c.calculo.NodoMecanismo, 1);
     c.m.AsignaSeccion(1, 1, 1);
     c.m.NodoZ[2] = 0;
     c.Resuelve();
-    EXPECT_EQ(c.calculo.Error, frame::Mecanismo);
+    EXPECT_EQ(c.calculo.Error, shared::Mecanismo);
 }
 
 // The tetrahedron of four nodes and six bars, held at three nodes and loaded at the fourth, with a
@@ -405,7 +405,7 @@ TEST(CalculoZmx, LoQueConservaEntreSolucionesNoCambiaNingunBit)
             cambios[hecho].second(solo->m);
         solo->Resuelve(2);
         const bool falla = std::string(nombre) == "bar_without_length";
-        EXPECT_EQ(solo->calculo.Error, falla ? frame::Mecanismo : frame::CalculoCorrecto) << nombre;
+        EXPECT_EQ(solo->calculo.Error, falla ? shared::Mecanismo : shared::CalculoCorrecto) << nombre;
         EXPECT_EQ(SolucionEnBits(conservando), SolucionEnBits(*solo)) << nombre;
     }
 }

@@ -25,7 +25,7 @@ protected:
         modelo.UsaTablas(&tablas);
     }
 
-    frame::Corrector& CorrectorDelPrograma() override { return corrector; }
+    shared::Corrector& CorrectorDelPrograma() override { return corrector; }
 };
 
 // A valid truss text: a pyramid of four supported base nodes and an apex, one load state, one

@@ -39,7 +39,7 @@ struct Modelos {
         indexado.m.AgregaNodo(nro, x, y, z);
         plano.m.AgregaNodo(nro, x, y, z);
         Compara(donde);
-        if (plano.m.Error.code == frame::ErrNodoCoincidente) {
+        if (plano.m.Error.code == shared::ErrNodoCoincidente) {
             ASSERT_EQ(plano.m.Error.argument, esperado) << donde;
         } else if (plano.m.Error.flag == 0) {
             ASSERT_EQ(esperado, 0) << donde;
@@ -75,7 +75,7 @@ TEST(NodosCoincidentesEnElEspacio, SoloZLosSeparaOLosJunta)
     m.Agrega(3, 1, 1, 0.0039, "a dos celdas en Z");
     EXPECT_EQ(m.plano.m.Error.code, 0);
     m.Agrega(4, 1, 1, 0.0020005, "al otro lado del borde de celda en Z");
-    EXPECT_EQ(m.plano.m.Error.code, frame::ErrNodoCoincidente);
+    EXPECT_EQ(m.plano.m.Error.code, shared::ErrNodoCoincidente);
     // Node 3 now sits at index 1 and node 5 at index 2: the last by index is named.
     m.Agrega(9, 1, 1, 0.00295, "cerca de los dos");
     EXPECT_EQ(m.plano.m.Error.argument, 5);

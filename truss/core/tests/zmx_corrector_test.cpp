@@ -131,7 +131,7 @@ TEST_F(ChequeoZmx, UnTextoCorregidoOtraVezDaLoMismoQueLaPrimera)
     const auto textos = [this] {
         std::vector<std::pair<std::string, bool>> t;
         for (const auto& m : informe.mensajes)
-            t.emplace_back(m.texto, m.estilo == frame::EstiloError);
+            t.emplace_back(m.texto, m.estilo == shared::EstiloError);
         return t;
     };
     ASSERT_EQ(Corrige(conErrores), 2);
@@ -168,7 +168,7 @@ TEST_F(ChequeoZmx, ElErrorDelModeloSeAgregaALaLinea)
 TEST_F(ChequeoZmx, LaPiramideQuedaSinErroresConSuResumen)
 {
     EXPECT_EQ(Corrige(Piramide()), 5);
-    EXPECT_EQ(frame::EstadoProyecto, 5);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
     const std::vector<std::string> esperado {
         "",
         "",
@@ -245,7 +245,7 @@ TEST_F(ChequeoZmx, ElNodoPlanoRecibeSuEstabilizador)
     };
     EXPECT_EQ(resumen, esperado);
     EXPECT_EQ(informe.mensajes[informe.mensajes.size() - 15].estilo,
-        (frame::EstiloMensaje { frame::ColorMensaje::AzulMarino, true, false }));
+        (shared::EstiloMensaje { shared::ColorMensaje::AzulMarino, true, false }));
     EXPECT_EQ(modelo.NumNodosOriginal, 4);
     EXPECT_EQ(modelo.NumBarras, 4);
 }
@@ -329,7 +329,7 @@ public:
     {
         for (const auto& [campo, valor] : { std::pair { "carx", FX }, { "cary", FY }, { "carz", FZ } })
             if (!zmx::CapacidadZmx().Cabe("TzCanE", campo, valor))
-                throw frame::ValorNoCabe("carga de nodo");
+                throw shared::ValorNoCabe("carga de nodo");
         prueba::TablasMemoria::AgregaCargaNodo(nodo, desc, FX, FY, FZ, Estado);
     }
 };
@@ -345,13 +345,13 @@ TEST(PesoPropioZmx, UnPesoQueNoCabeEsUnErrorDeSuLinea)
     tablas.modelo = &modelo;
     modelo.UsaTablas(&tablas);
     zmx::Corrector corrector { modelo, [] { }, zmx::CapacidadZmx() };
-    frame::Ocupado ocupado;
-    frame::InformeMemoria informe;
+    shared::Ocupado ocupado;
+    shared::InformeMemoria informe;
     std::vector<std::string> texto = Piramide();
     std::replace(texto.begin(), texto.end(), std::string("1 2.1e7 7.85 A 24000"), std::string("1 2.1e7 1E8 A 24000"));
     std::replace(texto.begin(), texto.end(), std::string("1 0.001"), std::string("1 10000"));
     texto.insert(texto.end(), { "Estado", "2", "Peso.P", "-Z" });
-    EXPECT_EQ(corrector.Corregir(ocupado, frame::TextoLineas(texto), informe), 2);
+    EXPECT_EQ(corrector.Corregir(ocupado, shared::TextoLineas(texto), informe), 2);
     const std::string error = Numero(static_cast<int>(texto.size()))
         + "El peso propio de las barras es demasiado grande para cargarlo en sus nodos";
     const auto textos = informe.Textos();
@@ -376,9 +376,9 @@ TEST_F(ChequeoZmx, LasVariablesEntranConSuValorExacto)
 TEST_F(ChequeoZmx, UnaExcepcionNoDejaOcupado)
 {
     zmx::Corrector roto { modelo, [] { throw std::runtime_error("disco lleno"); }, zmx::CapacidadZmx() };
-    EXPECT_THROW(roto.Corregir(ocupado, frame::TextoLineas(Piramide()), informe), std::runtime_error);
+    EXPECT_THROW(roto.Corregir(ocupado, shared::TextoLineas(Piramide()), informe), std::runtime_error);
     EXPECT_FALSE(ocupado.Activo());
-    EXPECT_EQ(frame::EstadoProyecto, 2);
+    EXPECT_EQ(shared::EstadoProyecto, 2);
     EXPECT_EQ(Corrige(Piramide()), 5);
 }
 

@@ -13,14 +13,14 @@ using prueba::EF;
 using prueba::Reticulado;
 
 // The main window and the project as the run sees them.
-struct Entorno : frame::EntornoCalculo {
-    int estado = frame::EstadoVerificado;
+struct Entorno : shared::EntornoCalculo {
+    int estado = shared::EstadoVerificado;
     std::vector<std::string> mensajes;
     int textoAlFrente = 0;
     bool cursorEspera = false;
     int EstadoProyecto() const override { return estado; }
     void FijaEstadoProyecto(int e) override { estado = e; }
-    void Corrige() override { estado = frame::EstadoVerificado; }
+    void Corrige() override { estado = shared::EstadoVerificado; }
     void MuestraEstado() override {}
     void Mensaje(const std::string& texto) override { mensajes.push_back(texto); }
     void CursorEspera(bool espera) override { cursorEspera = espera; }
@@ -29,7 +29,7 @@ struct Entorno : frame::EntornoCalculo {
 
 struct Corrida : Reticulado {
     Entorno entorno;
-    frame::Ocupado ocupado;
+    shared::Ocupado ocupado;
 
     void Calcula() { zmx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupado); }
     void Hipotesis(int h, std::array<double, zmx::MaxEstados> f)
@@ -66,7 +66,7 @@ TEST(CorridaZmx, HipotesisYEnvolvente)
     c.Hipotesis(2, {0, 1});
     c.Hipotesis(3, {1, 1});
     c.Calcula();
-    ASSERT_EQ(c.entorno.estado, frame::EstadoCalculado) << (c.entorno.mensajes.empty() ? "" : c.entorno.mensajes[0]);
+    ASSERT_EQ(c.entorno.estado, shared::EstadoCalculado) << (c.entorno.mensajes.empty() ? "" : c.entorno.mensajes[0]);
     EXPECT_TRUE(c.entorno.mensajes.empty());
     EXPECT_EQ(c.tablas.guardados, 1);
     EXPECT_EQ(c.entorno.textoAlFrente, 1);
@@ -96,7 +96,7 @@ TEST(CorridaZmx, EnvolventeDeFuerzasPositivasTieneMinimoCero)
     c.Carga(3, 0, 0, 3);
     c.Hipotesis(2, {2});
     c.Calcula();
-    ASSERT_EQ(c.entorno.estado, frame::EstadoCalculado);
+    ASSERT_EQ(c.entorno.estado, shared::EstadoCalculado);
     EXPECT_EQ(c.N(1, 3), 0.0);
     EXPECT_NEAR(c.N(1, 4), 5, 1e-6);
 }
@@ -110,7 +110,7 @@ TEST(CorridaZmx, UnMecanismoNoGuardaNada)
     c.Calcula();
     ASSERT_EQ(c.entorno.mensajes.size(), 1u);
     EXPECT_EQ(c.entorno.mensajes[0], "Mecanismo en Nodo 9 Revise la estructura");
-    EXPECT_EQ(c.entorno.estado, frame::EstadoModificado);
+    EXPECT_EQ(c.entorno.estado, shared::EstadoModificado);
     EXPECT_EQ(c.tablas.guardados, 0);
     EXPECT_EQ(c.entorno.textoAlFrente, 0);
 }
@@ -125,7 +125,7 @@ TEST(CorridaZmx, UnaBarraSinRigidezSeNombra)
     c.Calcula();
     ASSERT_EQ(c.entorno.mensajes.size(), 1u);
     EXPECT_EQ(c.entorno.mensajes[0], "La Barra 1 no tiene rigidez, revise el m\xF3" "dulo E de su material y su secci\xF3n");
-    EXPECT_EQ(c.entorno.estado, frame::EstadoModificado);
+    EXPECT_EQ(c.entorno.estado, shared::EstadoModificado);
     EXPECT_EQ(c.tablas.guardados, 0);
 }
 
@@ -151,7 +151,7 @@ TEST(CorridaZmx, NodoPlanoCargadoFueraDeSuPlanoSeAdvierte)
         for (int n = 1; n <= c.m.NumNodosOriginal; ++n)
             c.m.NodoPlano(n);
         c.Calcula();
-        ASSERT_EQ(c.entorno.estado, frame::EstadoCalculado);
+        ASSERT_EQ(c.entorno.estado, shared::EstadoCalculado);
         if (!fuera) {
             EXPECT_TRUE(c.entorno.mensajes.empty());
             continue;
@@ -189,7 +189,7 @@ TEST(CorridaZmx, SegundoOrdenConvergeYRestauraLaGeometria)
     c.m.MaxIteraciones = 25;
     c.m.Convergencia.tolerance = 0.001;
     c.Calcula();
-    ASSERT_EQ(c.entorno.estado, frame::EstadoCalculado);
+    ASSERT_EQ(c.entorno.estado, shared::EstadoCalculado);
     EXPECT_GT(c.Pasos("Hip\xF3tesis 1"), 1);
     EXPECT_LT(c.Pasos("Hip\xF3tesis 1"), 25);
     EXPECT_EQ(c.Pasos("Minimiza"), 1);
@@ -219,7 +219,7 @@ TEST(CorridaZmx, SegundoOrdenInestable)
     c.Calcula();
     ASSERT_EQ(c.entorno.mensajes.size(), 1u);
     EXPECT_EQ(c.entorno.mensajes[0], "Estructura Inestable. Supera su carga cr\xEDtica");
-    EXPECT_EQ(c.entorno.estado, frame::EstadoModificado);
+    EXPECT_EQ(c.entorno.estado, shared::EstadoModificado);
     EXPECT_EQ(c.m.NodoZ[3], 0.1f);
 }
 
@@ -232,7 +232,7 @@ TEST(CorridaZmx, SegundoOrdenFallidoDejaLaGeometria)
     c.m.MaxIteraciones = 25;
     c.m.Convergencia.tolerance = 0.001;
     c.Calcula();
-    EXPECT_EQ(c.entorno.estado, frame::EstadoModificado);
+    EXPECT_EQ(c.entorno.estado, shared::EstadoModificado);
     EXPECT_EQ(c.m.NodoX[4], 7.0f);
     EXPECT_EQ(c.m.NodoZ[3], 1.5f);
 }

@@ -73,7 +73,7 @@ TEST_F(GeneradoZmx, ElEsteroSeCorrigeYSeCalcula)
         largo += modelo.LongBarra(b);
     const double peso = 7.8 * 0.0025 * largo;
     prueba::ProgresoRegistrado p;
-    struct : frame::EntornoCalculo {
+    struct : shared::EntornoCalculo {
         int estado = 5;
         int EstadoProyecto() const override { return estado; }
         void FijaEstadoProyecto(int e) override { estado = e; }
@@ -83,7 +83,7 @@ TEST_F(GeneradoZmx, ElEsteroSeCorrigeYSeCalcula)
         void CursorEspera(bool) override { }
         void TextoAlFrente() override { }
     } entorno;
-    frame::Ocupado o;
+    shared::Ocupado o;
     zmx::EjecutaCalculo(calculo, tablas, entorno, p, o);
     ASSERT_EQ(calculo.Error, 0);
     double rz = 0;
@@ -104,17 +104,17 @@ TEST_F(GeneradoZmx, ElProyectoEnBlancoPideApoyosEHipotesis)
 TEST(GeneradorZmx, EscribeLaCabeceraYElTexto)
 {
     testsupport::TempDir dir;
-    frame::ThisProgram = frame::kZmx;
-    frame::DirProyecto = dir.path().string() + "/";
-    frame::NombreProyecto = "Domo";
-    frame::EstadoProyecto = 5;
+    shared::ThisProgram = shared::kZmx;
+    shared::DirProyecto = dir.path().string() + "/";
+    shared::NombreProyecto = "Domo";
+    shared::EstadoProyecto = 5;
     zmx::GeneraProyecto({ "Nodos" });
     std::ifstream in(dir.path() / "Domo.ZMX", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.rfind("* ZMX-RETICUALDOS ESPACIALES\r\n* Generado : ", 0), 0u);
     EXPECT_NE(bytes.find("\r\n* " + std::string(36, '-') + "\r\nNodos\r\n"), std::string::npos);
-    EXPECT_EQ(frame::EstadoProyecto, 0);
-    frame::ThisProgram = frame::kKtx;
+    EXPECT_EQ(shared::EstadoProyecto, 0);
+    shared::ThisProgram = shared::kKtx;
 }
 
 struct CasoConversion {
@@ -162,16 +162,16 @@ namespace {
 TEST(ConvertidorZmx, ConvierteElArchivoAntiguo)
 {
     testsupport::TempDir dir;
-    frame::ThisProgram = frame::kZmx;
-    frame::DirProyecto = dir.path().string() + "/";
-    frame::NombreProyecto = "Viejo";
-    ASSERT_TRUE(frame::CreaTextoProyecto());
+    shared::ThisProgram = shared::kZmx;
+    shared::DirProyecto = dir.path().string() + "/";
+    shared::NombreProyecto = "Viejo";
+    ASSERT_TRUE(shared::CreaTextoProyecto());
     std::ofstream(dir.path() / "Viejo.TXT", std::ios::binary)
         << "NUMERO DE NODOS 2\r\n# 1  0 0 0\r\n2 3.5 0 1\r\nDEFINICION DE CARGAS\r\n2 0 0 -1\r\n";
-    frame::EstadoProyecto = 5;
+    shared::EstadoProyecto = 5;
     EXPECT_TRUE(zmx::ConvierteProyecto());
-    EXPECT_EQ(frame::EstadoProyecto, 0);
-    const std::vector<std::string> texto = frame::LeeLineas(frame::ArchivoTextoProyecto());
+    EXPECT_EQ(shared::EstadoProyecto, 0);
+    const std::vector<std::string> texto = shared::LeeLineas(shared::ArchivoTextoProyecto());
     ASSERT_EQ(texto.size(), 8u);
     EXPECT_EQ(texto[0], "* ZMX-Reticulados Espaciales");
     EXPECT_EQ(texto[1].rfind("* Convertido de Zimra-III : ", 0), 0u);
@@ -181,7 +181,7 @@ TEST(ConvertidorZmx, ConvierteElArchivoAntiguo)
     EXPECT_EQ(texto[5], "2         3.5       0         1         ");
     EXPECT_EQ(texto[6], "// DEFINICION DE CARGAS");
     EXPECT_EQ(texto[7], "// 2 0 0 -1");
-    frame::ThisProgram = frame::kKtx;
+    shared::ThisProgram = shared::kKtx;
 }
 
 } // namespace
@@ -190,7 +190,7 @@ namespace {
 
 TEST(GeneradorZmx, ElDialogoLlevaAlturaYFlecha)
 {
-    const frame::DatosGenerador d = zmx::GeneradorEstero();
+    const shared::DatosGenerador d = zmx::GeneradorEstero();
     ASSERT_EQ(d.entradas.size(), 2u);
     EXPECT_EQ(d.entradas[0].rotulo, "Altura Z :");
     EXPECT_EQ(d.entradas[1].grupo, " Parab\xF3lica ");
@@ -201,8 +201,8 @@ TEST(GeneradorZmx, ElDialogoLlevaAlturaYFlecha)
     EXPECT_NE(std::find(texto.begin(), texto.end(), "Z      1.25         // Altura Z"), texto.end());
     EXPECT_NE(std::find(texto.begin(), texto.end(), "F1     0.50         // Flecha en X"), texto.end());
     // The dialog pictures a double-layer truss, not a frame.
-    EXPECT_EQ(d.boceto.barras.size(), frame::BocetoEstero().barras.size());
-    EXPECT_EQ(d.boceto.apoyos.size(), frame::BocetoEstero().apoyos.size());
+    EXPECT_EQ(d.boceto.barras.size(), shared::BocetoEstero().barras.size());
+    EXPECT_EQ(d.boceto.apoyos.size(), shared::BocetoEstero().apoyos.size());
 }
 
 } // namespace

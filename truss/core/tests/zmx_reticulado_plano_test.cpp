@@ -117,8 +117,8 @@ std::vector<std::string> Warren(const Plano& p, int orden, bool rodillos, double
     return t;
 }
 
-struct Entorno : frame::EntornoCalculo {
-    int estado = frame::EstadoVerificado;
+struct Entorno : shared::EntornoCalculo {
+    int estado = shared::EstadoVerificado;
     std::vector<std::string> mensajes;
     int EstadoProyecto() const override { return estado; }
     void FijaEstadoProyecto(int e) override { estado = e; }
@@ -136,16 +136,16 @@ struct Proyecto {
     zmx::TCalculo calculo{&progreso};
     zmx::TKantra& m = *calculo.Modelo;
     zmx::Corrector corrector{m, [] { }, zmx::CapacidadZmx()};
-    frame::Ocupado ocupado, ocupadoCalculo;
+    shared::Ocupado ocupado, ocupadoCalculo;
     Entorno entorno;
 
     explicit Proyecto(const std::vector<std::string>& texto)
     {
         tablas.modelo = &m;
         m.UsaTablas(&tablas);
-        frame::InformeMemoria informe;
-        entorno.estado = corrector.Corregir(ocupado, frame::TextoLineas(texto), informe).value_or(-1);
-        if (entorno.estado != frame::EstadoVerificado)
+        shared::InformeMemoria informe;
+        entorno.estado = corrector.Corregir(ocupado, shared::TextoLineas(texto), informe).value_or(-1);
+        if (entorno.estado != shared::EstadoVerificado)
             return;
         zmx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupadoCalculo);
     }
@@ -181,12 +181,12 @@ TEST_P(ReticuladoPlano, SusNodosPlanosNoTomanNadaYNadaSaleDelPlano)
     const Plano& p = *c.plano;
     const Plano& q = c.plano == &kOblicuo ? kXZ : p;
     const Proyecto rodillos(Warren(q, c.orden, true));
-    ASSERT_EQ(rodillos.entorno.estado, frame::EstadoCalculado) << ::testing::PrintToString(rodillos.entorno.mensajes);
+    ASSERT_EQ(rodillos.entorno.estado, shared::EstadoCalculado) << ::testing::PrintToString(rodillos.entorno.mensajes);
     ASSERT_TRUE(rodillos.entorno.mensajes.empty()) << rodillos.entorno.mensajes.front();
     EXPECT_EQ(rodillos.m.NumBarras, 15) << "a node held across its plane takes no added bar";
 
     const Proyecto plano(Warren(p, c.orden, false));
-    ASSERT_EQ(plano.entorno.estado, frame::EstadoCalculado) << ::testing::PrintToString(plano.entorno.mensajes);
+    ASSERT_EQ(plano.entorno.estado, shared::EstadoCalculado) << ::testing::PrintToString(plano.entorno.mensajes);
     EXPECT_TRUE(plano.entorno.mensajes.empty()) << plano.entorno.mensajes.front();
     ASSERT_EQ(plano.m.NumBarras, 15 + 7) << "every free node is planar";
     ASSERT_EQ(plano.m.NumBarrasOriginal, 15);
@@ -219,7 +219,7 @@ TEST_P(ReticuladoPlano, SusNodosPlanosNoTomanNadaYNadaSaleDelPlano)
 TEST(ReticuladoPlanoZmx, UnaCargaFueraDelPlanoSeAdvierteEnSegundoOrden)
 {
     const Proyecto plano(Warren(kOblicuo, 2, false, 0.5));
-    ASSERT_EQ(plano.entorno.estado, frame::EstadoCalculado);
+    ASSERT_EQ(plano.entorno.estado, shared::EstadoCalculado);
     EXPECT_EQ(zmx::NodosPlanosCargados(plano.m), std::vector<int>{7});
     ASSERT_EQ(plano.entorno.mensajes.size(), 1u);
     EXPECT_EQ(plano.entorno.mensajes[0], "Nodos Planos 7: la carga fuera de su plano la toma la barra agregada; "

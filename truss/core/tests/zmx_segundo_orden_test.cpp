@@ -16,8 +16,8 @@
 // by the run as the main window does it.
 namespace {
 
-struct Entorno : frame::EntornoCalculo {
-    int estado = frame::EstadoVerificado;
+struct Entorno : shared::EntornoCalculo {
+    int estado = shared::EstadoVerificado;
     std::vector<std::string> mensajes;
     int textoAlFrente = 0;
     int EstadoProyecto() const override { return estado; }
@@ -32,13 +32,13 @@ struct Entorno : frame::EntornoCalculo {
 class SegundoOrdenZmx : public prueba::ChequeoZmx {
 protected:
     Entorno entorno;
-    frame::Ocupado ocupadoCalculo;
+    shared::Ocupado ocupadoCalculo;
 
     // The project state after checking and calculating the text.
     int Calcula(const std::vector<std::string>& texto)
     {
         const int estado = Corrige(texto);
-        EXPECT_EQ(estado, frame::EstadoVerificado) << ::testing::PrintToString(LineasError());
+        EXPECT_EQ(estado, shared::EstadoVerificado) << ::testing::PrintToString(LineasError());
         entorno.estado = estado;
         zmx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupadoCalculo);
         return entorno.estado;
@@ -52,7 +52,7 @@ protected:
     // A run that stores nothing: one message and the project back to "Modificado".
     void NoSeGuarda(int estado) const
     {
-        EXPECT_EQ(estado, frame::EstadoModificado);
+        EXPECT_EQ(estado, shared::EstadoModificado);
         EXPECT_EQ(entorno.mensajes.size(), 1u);
         EXPECT_EQ(tablas.guardados, 0);
         EXPECT_EQ(entorno.textoAlFrente, 0);
@@ -141,7 +141,7 @@ TEST_F(SegundoOrdenZmx, LasDosBarrasColgantesNoSeGuardan)
     const std::vector<double> w = dosbarras::Soluciones(21000, 5, -0.1, -20, 5);
     ASSERT_LT(std::fabs(w[4] - w[2]), 0.01 * std::fabs(w[4]));
     EXPECT_EQ(entorno.mensajes.at(0),
-        frame::TextoFaltaDeConvergencia({1, 5, std::fabs(w[3] - w[2]), std::fabs(w[4] - w[3]), true}));
+        shared::TextoFaltaDeConvergencia({1, 5, std::fabs(w[3] - w[2]), std::fabs(w[4] - w[3]), true}));
     EXPECT_EQ(entorno.mensajes.at(0),
         "Segundo Orden: la Hip\xF3tesis 1 no converge, sus desplazamientos alternan entre dos estados "
         "(5 iteraciones, \xFAltimos cambios 5.27 y 5.24 m)");
@@ -158,11 +158,11 @@ TEST_F(SegundoOrdenZmx, LasDosBarrasColgantesNoSeGuardan)
 // is still solved until it settles, as it is without the settled bar.
 TEST_F(SegundoOrdenZmx, UnAsientoNoDetieneLaIteracionDelApiceCargado)
 {
-    ASSERT_EQ(Calcula(Arco("-6.0021", "   2  1.0", false)), frame::EstadoCalculado);
+    ASSERT_EQ(Calcula(Arco("-6.0021", "   2  1.0", false)), shared::EstadoCalculado);
     const double sinAsiento = Desp(2).DZ();
     const int solucionesSinAsiento = Soluciones(1);
     progreso.pasos.clear();
-    ASSERT_EQ(Calcula(Arco("-6.0021", "   2  1.0", true)), frame::EstadoCalculado)
+    ASSERT_EQ(Calcula(Arco("-6.0021", "   2  1.0", true)), shared::EstadoCalculado)
         << ::testing::PrintToString(entorno.mensajes);
     EXPECT_TRUE(entorno.mensajes.empty());
     EXPECT_EQ(Soluciones(1), solucionesSinAsiento);
@@ -199,7 +199,7 @@ TEST_F(SegundoOrdenZmx, SinConvergirEnVeinticincoSoluciones)
 // A hypothesis without load has nothing to displace: one solution, and zero results.
 TEST_F(SegundoOrdenZmx, UnaHipotesisSinCargaSeResuelveUnaVez)
 {
-    ASSERT_EQ(Calcula(Arco("-3.0", "   2  0.1", false, {"   1  1.0", "   2  0.0"})), frame::EstadoCalculado);
+    ASSERT_EQ(Calcula(Arco("-3.0", "   2  0.1", false, {"   1  1.0", "   2  0.0"})), shared::EstadoCalculado);
     EXPECT_EQ(Soluciones(2), 1);
     EXPECT_GT(Soluciones(1), 2);
     for (int k = 1; k <= modelo.NumNodos; ++k)
@@ -229,7 +229,7 @@ void PrintTo(const CasoFijado& c, std::ostream* os) { *os << c.nombre; }
 std::vector<std::string> TorreEnSegundoOrden()
 {
     const std::string ejemplo = std::string(KTX_SOURCE_DIR) + "/examples/TORRE.ZMX";
-    std::vector<std::string> l = frame::LeeTextoProyecto(ejemplo).Lineas();
+    std::vector<std::string> l = shared::LeeTextoProyecto(ejemplo).Lineas();
     l.back() = "   2";
     return l;
 }
@@ -281,7 +281,7 @@ class ResultadosQueYaConvergian : public SegundoOrdenZmx, public ::testing::With
 TEST_P(ResultadosQueYaConvergian, ConservanSusValores)
 {
     const CasoFijado& c = GetParam();
-    ASSERT_EQ(Calcula(c.texto), frame::EstadoCalculado) << ::testing::PrintToString(entorno.mensajes);
+    ASSERT_EQ(Calcula(c.texto), shared::EstadoCalculado) << ::testing::PrintToString(entorno.mensajes);
     int soluciones = 0;
     for (int h = 1; h <= modelo.NumHipotesis; ++h)
         soluciones += Soluciones(h);

@@ -6,7 +6,7 @@
 
 namespace {
 
-using frame::Punto3D;
+using shared::Punto3D;
 
 bool Igual(const Punto3D& a, const Punto3D& b)
 {

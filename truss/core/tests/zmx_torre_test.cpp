@@ -16,7 +16,7 @@ namespace {
 
 using prueba::ChequeoZmx;
 
-struct Entorno : frame::EntornoCalculo {
+struct Entorno : shared::EntornoCalculo {
     int estado = 0;
     std::vector<std::string> mensajes;
     std::function<void()> corrige;
@@ -51,7 +51,7 @@ class Torre : public ChequeoZmx { };
 // the self weight (worked out here from the geometry) and the loads written in the text.
 TEST_F(Torre, CorrigeYCalcula)
 {
-    ASSERT_EQ(Corrige(frame::LeeTextoProyecto(Ejemplo())), 5);
+    ASSERT_EQ(Corrige(shared::LeeTextoProyecto(Ejemplo())), 5);
     const std::vector<std::string> resumen = Resumen();
     const std::vector<std::string> cuentas(resumen.begin() + 2, resumen.begin() + 6);
     EXPECT_EQ(cuentas, (std::vector<std::string> { "RESUMEN", "Nodos              : 8", "Barras             : 13",
@@ -85,7 +85,7 @@ TEST_F(Torre, CorrigeYCalcula)
     Entorno entorno;
     entorno.estado = 5;
     entorno.corrige = [] { FAIL() << "a checked project is not checked again"; };
-    frame::Ocupado ocupadoCalculo;
+    shared::Ocupado ocupadoCalculo;
     zmx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupadoCalculo);
     ASSERT_EQ(calculo.Error, 0) << (entorno.mensajes.empty() ? "" : entorno.mensajes.front());
     EXPECT_EQ(entorno.estado, 10);
@@ -107,7 +107,7 @@ TEST_F(Torre, CorrigeYCalcula)
 class ContextoZmx : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
-    void TearDown() override { frame::ThisProgram = frame::kKtx; }
+    void TearDown() override { shared::ThisProgram = shared::kKtx; }
     std::string Carpeta() const { return dir.path().string() + "/"; }
     std::string Lee(const std::filesystem::path& p) const
     {
@@ -119,15 +119,15 @@ protected:
 TEST_F(ContextoZmx, PrimerInicioEscribeZmxIniYElTextoNuevo)
 {
     EXPECT_EQ(zmx::IniciaContextoZmx(Carpeta(), {}), "");
-    EXPECT_EQ(frame::NombreProyecto, "Nuevo");
+    EXPECT_EQ(shared::NombreProyecto, "Nuevo");
     const std::string ini = Lee(dir.path() / "ZMX.INI");
     EXPECT_EQ(ini.rfind("[Proyecto]\r\nNombre=Nuevo\r\nDirectorio=", 0), 0u);
     const std::string texto = Lee(dir.path() / "Proyectos" / "Nuevo.ZMX");
     EXPECT_EQ(texto.rfind("* ZMX-Reticulados Espaciales\r\n* Creado : ", 0), 0u);
-    EXPECT_EQ(frame::TamanoApoyo, 30);
+    EXPECT_EQ(shared::TamanoApoyo, 30);
     EXPECT_DOUBLE_EQ(zmx::ToleranciaPlanos, 0.001);
-    EXPECT_EQ(frame::TextoEstadoProyecto(20), "Dimensionado");
-    EXPECT_EQ(frame::TextoEstadoProyecto(100), "??");
+    EXPECT_EQ(shared::TextoEstadoProyecto(20), "Dimensionado");
+    EXPECT_EQ(shared::TextoEstadoProyecto(100), "??");
 }
 
 TEST_F(ContextoZmx, ElNombreConPuntosSeConserva)
@@ -135,7 +135,7 @@ TEST_F(ContextoZmx, ElNombreConPuntosSeConserva)
     std::filesystem::create_directory(dir.path() / "obras");
     std::ofstream(dir.path() / "obras" / "obra.v2.ZMX", std::ios::binary) << "* v2\r\n";
     EXPECT_EQ(zmx::IniciaContextoZmx(Carpeta(), { (dir.path() / "obras" / "obra.v2.ZMX").string() }), "");
-    EXPECT_EQ(frame::NombreProyecto, "obra.v2");
+    EXPECT_EQ(shared::NombreProyecto, "obra.v2");
     EXPECT_EQ(Lee(dir.path() / "obras" / "obra.v2.ZMX"), "* v2\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "ZMX.INI"));
 }

@@ -8,8 +8,8 @@
 
 namespace {
 
-using frame::Proyeccion3D;
-using frame::Punto3D;
+using shared::Proyeccion3D;
+using shared::Punto3D;
 
 Proyeccion3D Desde(Punto3D p)
 {
@@ -56,7 +56,7 @@ TEST_F(VistaTruss, TheProjectedExtentsAreThoseOfTheWholeBox)
     Triangulo();
     // Box 0..3 x 0..4 x 0..2 from (250, 250, 150): x = 0.707107 (X + Y) from 0 to 4.949747;
     // y = -0.2761724 X + 0.2761724 Y + 0.9205746 Z from -0.828517 at (3, 0, 0) to 2.945839 at (0, 4, 2).
-    const Proyeccion3D v = Desde(frame::PuntoVistaInicial);
+    const Proyeccion3D v = Desde(shared::PuntoVistaInicial);
     const zmx::ExtremosDibujo e = zmx::ExtremosProyectados(m, &v);
     EXPECT_NEAR(e.XMin, 0, 1e-6);
     EXPECT_NEAR(e.XMax, 4.949747, 1e-6);
@@ -87,7 +87,7 @@ TEST_F(VistaTruss, BarsArePaintedFarthestFirstAndEqualDistancesKeepTheirOrder)
 TEST_F(VistaTruss, ThePickFindsTheBarUnderTheCursorAndTheNearestNode)
 {
     Triangulo();
-    const Proyeccion3D v = Desde(frame::PuntoVistaInicial);
+    const Proyeccion3D v = Desde(shared::PuntoVistaInicial);
     const Punto3D medios[] = {{1.5, 0, 0}, {0, 2, 0}, {1.5, 2, 0}, {0, 0, 1}};
     for (int b = 1; b <= 4; ++b) {
         const Punto3D& p = medios[b - 1];
@@ -106,7 +106,7 @@ TEST_F(VistaTruss, ABarIsPickedWithinAThirdOfItsLengthFromTheLineOfSight)
     Nodo(1, 0, 0, 0);
     Nodo(2, 3, 0, 0);
     Barra(1, 1, 2);
-    const Proyeccion3D v = Desde(frame::PuntoVistaInicial);
+    const Proyeccion3D v = Desde(shared::PuntoVistaInicial);
     EXPECT_EQ(zmx::BarraCercana(m, &v, v.X(1.5, 0, 1.0), v.Y(1.5, 0, 1.0), 1, Fijos()), 1);
     EXPECT_EQ(zmx::BarraCercana(m, &v, v.X(1.5, 0, 1.2), v.Y(1.5, 0, 1.2), 1, Fijos()), 0);
 }
@@ -114,7 +114,7 @@ TEST_F(VistaTruss, ABarIsPickedWithinAThirdOfItsLengthFromTheLineOfSight)
 TEST_F(VistaTruss, ThePickTakesTheDisplacedMidpointsAndOnlyTheBarsAsked)
 {
     Triangulo();
-    const Proyeccion3D v = Desde(frame::PuntoVistaInicial);
+    const Proyeccion3D v = Desde(shared::PuntoVistaInicial);
     // Bar 1 moved 2 m up: its middle is now at (1.5, 0, 2).
     auto arriba = [this](int n) { return Punto3D{m.NodoX[n], m.NodoY[n], m.NodoZ[n] + (n <= 2 ? 2.0 : 0.0)}; };
     EXPECT_EQ(zmx::BarraCercana(m, &v, v.X(1.5, 0, 2), v.Y(1.5, 0, 2), 4, arriba), 1);

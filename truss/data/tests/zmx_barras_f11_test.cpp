@@ -25,7 +25,7 @@ const char* const kNombre = "BOVEDA";
 std::vector<std::string> Barras(Sesion& s)
 {
     std::vector<std::string> filas;
-    s.Datos().Tabla(zmx::TablaZmx::BAR).Recorre([&](const frame::Fila& f) { filas.push_back(caidas::TextoFila(f)); });
+    s.Datos().Tabla(zmx::TablaZmx::BAR).Recorre([&](const shared::Fila& f) { filas.push_back(caidas::TextoFila(f)); });
     return filas;
 }
 
@@ -73,7 +73,7 @@ struct SinResultados {
 TEST(BarrasF11Zmx, ARunWithoutResultsLeavesTheBarsACheckAloneWrites)
 {
     testsupport::TempDir programa;
-    frame::DirPrograma = programa.str() + "/";
+    shared::DirPrograma = programa.str() + "/";
     sesion::Motor motor;
     const SinResultados casos[] = {
         {"texto con errores", ConError(), false},
@@ -101,7 +101,7 @@ TEST(BarrasF11Zmx, ARunWithoutResultsLeavesTheBarsACheckAloneWrites)
             s.Reposa();
         }
         EXPECT_EQ(disco.Struck(), c.barrasSinLugar);
-        EXPECT_LT(frame::EstadoProyecto, frame::EstadoCalculado);
+        EXPECT_LT(shared::EstadoProyecto, shared::EstadoCalculado);
         EXPECT_EQ(Barras(s), esperadas);
         s.CierraProyecto();
     }
@@ -122,7 +122,7 @@ public:
 TEST(BarrasF11Zmx, F11ReplacesTheBarTableOnceAndACheckAloneStillWritesTheBars)
 {
     testsupport::TempDir programa, carpeta;
-    frame::DirPrograma = programa.str() + "/";
+    shared::DirPrograma = programa.str() + "/";
     sesion::Motor motor;
     Sesion s(carpeta.str(), kNombre, Calculable());
     FijaReloj(s);

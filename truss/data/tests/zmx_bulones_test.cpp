@@ -24,7 +24,7 @@ protected:
     std::vector<double> Diametros()
     {
         std::vector<double> v;
-        for (const frame::Fila& f : zmtest::Filas(dm->Tabla(TablaZmx::BUL)))
+        for (const shared::Fila& f : zmtest::Filas(dm->Tabla(TablaZmx::BUL)))
             v.push_back(f.Num("diam"));
         return v;
     }

@@ -21,7 +21,7 @@ protected:
     void Calcula() override
     {
         Entorno entorno(*this);
-        frame::Ocupado ocupado;
+        shared::Ocupado ocupado;
         zmx::EjecutaCalculo(*calculo, *dm, entorno, platform::progressBox(), ocupado);
     }
     std::array<std::string, 2> Textos() const override

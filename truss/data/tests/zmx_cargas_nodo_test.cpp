@@ -90,7 +90,7 @@ protected:
     std::vector<CargaNodo> Leidas()
     {
         std::vector<CargaNodo> v;
-        for (const frame::Fila& f : zmtest::Filas(dm->Tabla(TablaZmx::CANE)))
+        for (const shared::Fila& f : zmtest::Filas(dm->Tabla(TablaZmx::CANE)))
             v.push_back({f.Ent("nodo"), f.Ent("desc"), f.Num("carx"), f.Num("cary"), f.Num("carz"), f.Ent("esta")});
         return v;
     }
@@ -101,11 +101,11 @@ protected:
         const std::string archivo = platform::resolvePath(dm->ArchivoTexto());
         ASSERT_EQ(platform::ReplaceFile(archivo, texto), 0);
         zmx::Corrector corrector(modelo(), [&] { dm->CopiaModelo(); }, zmx::CapacidadZmx());
-        frame::InformeMemoria informe;
-        frame::Ocupado ocupado;
-        ASSERT_EQ(corrector.Corregir(ocupado, frame::LeeTextoProyecto(archivo), informe).value_or(-1),
-            frame::EstadoVerificado);
-        frame::EstadoProyecto = frame::EstadoVerificado;
+        shared::InformeMemoria informe;
+        shared::Ocupado ocupado;
+        ASSERT_EQ(corrector.Corregir(ocupado, shared::LeeTextoProyecto(archivo), informe).value_or(-1),
+            shared::EstadoVerificado);
+        shared::EstadoProyecto = shared::EstadoVerificado;
     }
 
     // Corrige with the loads appended one by one.
@@ -118,13 +118,13 @@ protected:
     }
 
     // Checks `texto` as Corrige does, whatever the check ends with.
-    void Chequea(const std::string& texto, frame::InformeMemoria& informe)
+    void Chequea(const std::string& texto, shared::InformeMemoria& informe)
     {
         const std::string archivo = platform::resolvePath(dm->ArchivoTexto());
         ASSERT_EQ(platform::ReplaceFile(archivo, texto), 0);
         zmx::Corrector corrector(modelo(), [&] { dm->CopiaModelo(); }, zmx::CapacidadZmx());
-        frame::Ocupado ocupado;
-        corrector.Corregir(ocupado, frame::LeeTextoProyecto(archivo), informe);
+        shared::Ocupado ocupado;
+        corrector.Corregir(ocupado, shared::LeeTextoProyecto(archivo), informe);
     }
 
     std::string BytesCane()
@@ -233,8 +233,8 @@ TEST_F(CargasNodo, ATableChangedBeneathTheModuleIsReadAgain)
             }},
         {"a load written over through the table",
             [&] {
-                frame::TablaTrabajo& t = dm->Tabla(TablaZmx::CANE);
-                t.Recorre([](const frame::Fila&) {});
+                shared::TablaTrabajo& t = dm->Tabla(TablaZmx::CANE);
+                t.Recorre([](const shared::Fila&) {});
                 cane().First();
                 t.ReemplazaActual(zmx::FilaCargaNodo({1, 5, 0, 0, 8.75, 3}));
             }},
@@ -243,7 +243,7 @@ TEST_F(CargasNodo, ATableChangedBeneathTheModuleIsReadAgain)
         {"the table's file replaced while it was closed",
             [&] {
                 dm->CierraTablas();
-                frame::TablaMotor otra(zmx::EsquemaZmx(TablaZmx::CANE));
+                shared::TablaMotor otra(zmx::EsquemaZmx(TablaZmx::CANE));
                 otra.Nombra(dm->Nombres().Tabla(zmx::EsquemaZmx(TablaZmx::CANE)), "");
                 otra.Abre();
                 otra.Agrega(zmx::FilaCargaNodo({3, 8, 0, -1.5, 0, 1}));
@@ -282,7 +282,7 @@ TEST_F(CargasNodo, ARunAfterALoadWasEditedInAViewTakesTheEditedLoad)
     cane().Edit();
     cane().FieldByName("CARZ").SetAsFloat(-24);
     cane().Post();
-    frame::EstadoProyecto = frame::EstadoVerificado;
+    shared::EstadoProyecto = shared::EstadoVerificado;
     Calcula();
     EXPECT_NEAR(modelo().ResBarra(1, 1).N(), -20, 1e-6);
     EXPECT_NEAR(modelo().ResBarra(1, 2).N(), -20, 1e-6);
@@ -313,7 +313,7 @@ TEST_F(CargasNodo, ARunAfterACheckOfAChangedTextTakesTheNewLoads)
     // Closed and opened again, the tables tell nothing known: the loads are read from them.
     dm->CierraTablas();
     dm->AbreTablas();
-    frame::EstadoProyecto = frame::EstadoVerificado;
+    shared::EstadoProyecto = shared::EstadoVerificado;
     Calcula();
     const std::vector<double> leidas = Esfuerzos();
     ASSERT_EQ(conocidas.size(), leidas.size());
@@ -364,7 +364,7 @@ TEST_F(CargasNodo, LoadsAppendedInALotAreMovedAndReadWithTheLotOpen)
 {
     dm->AbreTablas();
     {
-        frame::VistasCargasDetenidas vistas(*dm);
+        shared::VistasCargasDetenidas vistas(*dm);
         dm->AgregaCargaNodo(1, 10, 0, 0, -1, 1);
         dm->AgregaCargaNodo(3, 30, 0, 0, -3, 2);
         dm->AgregaCargaNodo(4, 40, 0, 0, -4, 1);
@@ -379,7 +379,7 @@ TEST_F(CargasNodo, LoadsAppendedInALotAreMovedAndReadWithTheLotOpen)
     dm->CierraTablas();
     dm->AbreTablas();
     {
-        frame::VistasCargasDetenidas vistas(*dm);
+        shared::VistasCargasDetenidas vistas(*dm);
         dm->AgregaCargaNodo(5, 50, 0, 0, -5, 3);
         esperadas.push_back({5, 50, 0, 0, -5, 3});
         EsperaIguales(dm->CargasNodo(), esperadas);
@@ -394,7 +394,7 @@ TEST_F(CargasNodo, LoadsAppendedInALotAreMovedAndReadWithTheLotOpen)
     EsperaIguales(Leidas(), esperadas);
     // Loads the module knows, read as a calculation reads them: the table holds them too.
     {
-        frame::VistasCargasDetenidas vistas(*dm);
+        shared::VistasCargasDetenidas vistas(*dm);
         dm->VaciaTabla(zmx::TablaModelo::CANE);
         dm->AgregaCargaNodo(7, 70, 0, 0, -7, 1);
         esperadas = {{7, 70, 0, 0, -7, 1}};
@@ -414,7 +414,7 @@ TEST_F(CargasNodo, ViewsLetGoWithoutEndingTheLoadsLeaveThemInTheTable)
     dm->VaciaTabla(zmx::TablaModelo::CANE);
     std::vector<CargaNodo> esperadas;
     {
-        frame::VistasCargasDetenidas vistas(*dm);
+        shared::VistasCargasDetenidas vistas(*dm);
         for (int n = 1; n <= 40; ++n) {
             dm->AgregaCargaNodo(n, 100 + n, 0.5 * n, 0, -n, 1 + n % 3);
             esperadas.push_back({n, 100 + n, 0.5 * n, 0, static_cast<double>(-n), 1 + n % 3});
@@ -457,13 +457,13 @@ TEST_F(CargasNodo, AFailedWriteOfTheLotFailsTheCheckAndLeavesTheTableWhole)
     platform::FaultPlan disco;
     disco.OnlyFilesContaining("_CANE.DBF");
     disco.FailAt(cuenta.Steps(), ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
-    frame::InformeMemoria informe;
+    shared::InformeMemoria informe;
     {
         platform::ScopedFileFaults fallos(disco);
         EXPECT_THROW(Chequea(texto, informe), tz::ETzError);
     }
     EXPECT_TRUE(disco.Struck());
-    EXPECT_NE(frame::EstadoProyecto, frame::EstadoVerificado);
+    EXPECT_NE(shared::EstadoProyecto, shared::EstadoVerificado);
     EXPECT_FALSE(VistasDetenidas());
     EXPECT_EQ(dm->Tabla(TablaZmx::CANE).NumRegistros(), 0);
     EXPECT_TRUE(Leidas().empty());
@@ -519,7 +519,7 @@ TEST_F(CargasNodo, ACheckBrokenOffLeavesNoLoadBehind)
         }
         EXPECT_EQ(error, "cortado");
         EXPECT_EQ(disco.Struck(), discoLleno);
-        EXPECT_NE(frame::EstadoProyecto, frame::EstadoVerificado);
+        EXPECT_NE(shared::EstadoProyecto, shared::EstadoVerificado);
         EXPECT_FALSE(VistasDetenidas());
         const std::vector<CargaNodo> leidas = Leidas();
         if (discoLleno)

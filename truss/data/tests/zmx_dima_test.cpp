@@ -13,8 +13,8 @@ protected:
     void Prepara(int norma)
     {
         dm->AbreProyecto();
-        frame::TablaTrabajo& ace = dm->Tabla(TablaZmx::ACE);
-        frame::Fila p(ace.Esquema());
+        shared::TablaTrabajo& ace = dm->Tabla(TablaZmx::ACE);
+        shared::Fila p(ace.Esquema());
         p.Pon("grupo", 2).Pon("nomb", 3).Pon("desc", "L 2 x 1/4").Pon("f", 6.0);
         ace.Agrega(p);
         DosBarras();
@@ -45,7 +45,7 @@ TEST_P(NormasZmx, TheExtremeForcesCarryTheFactorsOfTheirHypothesesWhenTheNormAsk
     ASSERT_EQ(dm->ArmaDimA(), 2);
     const auto dima = Filas(dm->Tabla(TablaZmx::DIMA));
     ASSERT_EQ(dima.size(), 2u);
-    const frame::Fila& b1 = dima[0];
+    const shared::Fila& b1 = dima[0];
     EXPECT_NEAR(b1.Num("conon"), 1.5, 1e-6);
     EXPECT_NEAR(b1.Num("conop"), 1.2, 1e-6);
     EXPECT_NEAR(b1.Num("nn"), c.nn, 1e-4);
@@ -63,8 +63,8 @@ TEST_F(DimensionadoZmx, EachSteelBarOfTheTextGetsItsRecord)
     zmx::TKantra& m = modelo();
     ASSERT_EQ(dm->ArmaDimA(), 2);
     const auto dima = Filas(dm->Tabla(TablaZmx::DIMA));
-    const frame::Fila& b1 = dima[0];
-    const frame::Fila& b2 = dima[1];
+    const shared::Fila& b1 = dima[0];
+    const shared::Fila& b2 = dima[1];
     EXPECT_EQ(b1.Ent("barr"), 1);
     EXPECT_EQ(b1.Txt("desb"), "Barra Nro 1");
     EXPECT_NEAR(b1.Num("l"), 2.5, 1e-4);

@@ -68,14 +68,14 @@ std::set<std::string> lineas(const std::string& texto)
 TEST_F(DatosZmx, OpeningCreatesEveryTableWithItsFieldsAndIndexes)
 {
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     // The in-memory tables CAN and DEN write their files when they are closed.
     for (const auto& e : zmx::EsquemasZmx()) {
-        if (e.clase != frame::ClaseTabla::Dbf)
+        if (e.clase != shared::ClaseTabla::Dbf)
             continue;
         const std::string tabla = dm->Nombres().Tabla(e);
         ASSERT_TRUE(exists(platform::systemPath(tabla))) << e.componente;
-        const auto campos = frame::CamposDeArchivo(tabla);
+        const auto campos = shared::CamposDeArchivo(tabla);
         ASSERT_EQ(campos.size(), e.campos.size()) << e.componente;
         for (std::size_t i = 0; i < campos.size(); ++i) {
             EXPECT_EQ(campos[i].nombre, e.campos[i].nombre) << e.componente;
@@ -157,12 +157,12 @@ TEST_F(DatosZmx, ACalculatedTrussIsStoredPackedAndReadBackWithItsResults)
         EXPECT_TRUE(exists(programa.path() / n)) << n;
 
     Crea();
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     dm->AbreProyecto();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     for (TablaZmx t : {TablaZmx::CAN, TablaZmx::DEN}) {
         const auto& e = zmx::EsquemaZmx(t);
-        const auto campos = frame::CamposDeArchivo(dm->Nombres().Tabla(e));
+        const auto campos = shared::CamposDeArchivo(dm->Nombres().Tabla(e));
         ASSERT_EQ(campos.size(), e.campos.size()) << e.componente;
         for (std::size_t i = 0; i < campos.size(); ++i)
             EXPECT_EQ(campos[i].nombre, e.campos[i].nombre) << e.componente;
@@ -223,7 +223,7 @@ TEST_F(DatosZmx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
     // The project as this program's own archive gives it back.
     Crea();
     dm->AbreProyecto();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     const std::vector<std::string> nombres = dm->Nombres().NombresArchivados(zmx::EsquemasZmx());
     ASSERT_EQ(nombres.size(), 12u);
     const auto propias = testsupport::tablesIn(proyecto, nombres);
@@ -233,7 +233,7 @@ TEST_F(DatosZmx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
     const fs::path zrw = archivo("TORRE.ZRW");
     ASSERT_EQ(testsupport::rewriteInOlderLayout("zmx", zrw), "");
     auto largo = [&](const std::string& tabla, const std::string& campo) {
-        for (const frame::Campo& c : frame::CamposDeCabecera(testsupport::packedFile(zrw, tabla)))
+        for (const shared::Campo& c : shared::CamposDeCabecera(testsupport::packedFile(zrw, tabla)))
             if (c.nombre == campo)
                 return int(c.largo);
         return 0;
@@ -243,9 +243,9 @@ TEST_F(DatosZmx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
     EXPECT_EQ(largo("TORRE_APOR.DBF", "reaz"), 12);
 
     Crea();
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(testsupport::tablesIn(proyecto, nombres), propias);
     const zmx::TKantra& r = modelo();
     ASSERT_EQ(r.NumNodos, propio.NumNodos);
@@ -268,7 +268,7 @@ TEST_F(DatosZmx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
     EXPECT_EQ(largo("TORRE_NOD.DBF", "desc"), 5);
     Crea();
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     dm->CierraProyecto();
 }
 
@@ -301,7 +301,7 @@ TEST_F(DatosZmx, ResultLabelsShowOnlyWhileTheViewIsOpen)
     dm->AbreProyecto();
     DosBarras();
     Calcula();
-    auto& den = dynamic_cast<frame::TablaMotor&>(dm->Tabla(TablaZmx::DEN)).DataSet();
+    auto& den = dynamic_cast<shared::TablaMotor&>(dm->Tabla(TablaZmx::DEN)).DataSet();
     auto etiquetas = [&] {
         std::vector<std::string> v;
         for (den.First(); !den.Eof() && v.size() < 5; den.Next())
@@ -349,7 +349,7 @@ void EsperaLaHipotesisDeLaCorridaComoLaDeSuTabla(zmx::TDM1& dm, std::size_t cuan
 {
     std::vector<zmx::CargaNodoHipotesis> enLaCorrida;
     {
-        frame::HipotesisEnCurso<zmx::TablasCalculo> enCurso(dm);
+        shared::HipotesisEnCurso<zmx::TablasCalculo> enCurso(dm);
         dm.ArmaHipotesis(1);
         enLaCorrida = dm.CargasHipotesis();
     }
@@ -456,7 +456,7 @@ TEST_F(HipotesisZmx, ARunLeavesCanWithTheLoadsOfTheLastHypothesisItBuilt)
         SCOPED_TRACE(std::to_string(caso.ultima) + (caso.excepcion ? " then an exception" : ""));
         dm->ArmaHipotesis(caso.ultima == 3 ? 1 : 3);
         auto corre = [&] {
-            frame::HipotesisEnCurso<zmx::TablasCalculo> enCurso(*dm);
+            shared::HipotesisEnCurso<zmx::TablasCalculo> enCurso(*dm);
             for (int h = 1; h <= caso.ultima; ++h)
                 dm->ArmaHipotesis(h);
             if (caso.excepcion)
@@ -482,11 +482,11 @@ TEST_F(HipotesisZmx, ALoadCanRefusesStopsARunAtItsHypothesisWithCanAsTheRefusalL
     dm->AgregaCargaNodo(7, 70, 0, carga, 0, 2);
     modelo().FactorHip[2][2] = 4.9f;
     modelo().FactorHip[3][2] = -4.9f;
-    const frame::Campo& cary = *dm->Tabla(TablaZmx::CAN).Esquema().campo("cary");
+    const shared::Campo& cary = *dm->Tabla(TablaZmx::CAN).Esquema().campo("cary");
     const double producto = static_cast<double>(4.9f) * carga;
-    ASSERT_FALSE(frame::CotaDe(cary).Cabe(producto));
-    ASSERT_TRUE(frame::CabeEnCampo(producto, cary));
-    EXPECT_THROW(dm->ArmaHipotesis(3), frame::EValorNoCabe);
+    ASSERT_FALSE(shared::CotaDe(cary).Cabe(producto));
+    ASSERT_TRUE(shared::CabeEnCampo(producto, cary));
+    EXPECT_THROW(dm->ArmaHipotesis(3), shared::EValorNoCabe);
     const std::vector<std::string> rechazada = datatest::Registros(dm->Tabla(TablaZmx::CAN));
     dm->ArmaHipotesis(2);
     ASSERT_EQ(dm->CargasHipotesis().back().CARY, 9999999.9999);
@@ -495,12 +495,12 @@ TEST_F(HipotesisZmx, ALoadCanRefusesStopsARunAtItsHypothesisWithCanAsTheRefusalL
     int construidas = 0;
     EXPECT_THROW(
         {
-            frame::HipotesisEnCurso<zmx::TablasCalculo> enCurso(*dm);
+            shared::HipotesisEnCurso<zmx::TablasCalculo> enCurso(*dm);
             for (int h = 1; h <= 3; ++h, ++construidas)
                 dm->ArmaHipotesis(h);
             enCurso.Termina();
         },
-        frame::EValorNoCabe);
+        shared::EValorNoCabe);
     EXPECT_EQ(construidas, 2);
     EXPECT_EQ(datatest::Registros(dm->Tabla(TablaZmx::CAN)), rechazada);
 }
@@ -554,19 +554,19 @@ TEST_F(DatosZmx, AnUncalculatedCloseKeepsTheArchiveWhichOpensOnlyForTheTextItWas
     ASSERT_TRUE(existe("TORRE.ZRW"));
     Crea();
     dm->AbreProyecto();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
-    frame::EstadoProyecto = 5;
+    ASSERT_EQ(shared::EstadoProyecto, 10);
+    shared::EstadoProyecto = 5;
     dm->CierraProyecto();
     EXPECT_TRUE(existe("TORRE.ZRW"));
     EXPECT_FALSE(existe("TORRE_PRO.DBF"));
     Crea();
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     dm->CierraProyecto();
     std::ofstream(archivo("TORRE.ZMX"), std::ios::binary) << "otro texto\r\n";
     Crea();
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 0);
+    EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaZmx::NOD).NumRegistros(), 0);
     EXPECT_EQ(dm->Tabla(TablaZmx::CANE).NumRegistros(), 0);
     dm->CierraProyecto();
@@ -577,12 +577,12 @@ TEST_F(DatosZmx, ADimensionedProjectComesBackDimensioned)
     dm->AbreProyecto();
     DosBarras();
     Calcula();
-    frame::EstadoProyecto = 20;
+    shared::EstadoProyecto = 20;
     dm->CierraProyecto();
     Crea();
-    frame::EstadoProyecto = 0;
+    shared::EstadoProyecto = 0;
     dm->AbreProyecto();
-    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(shared::EstadoProyecto, 20);
     dm->CierraProyecto();
 }
 
@@ -595,8 +595,8 @@ TEST_F(DatosZmx, ClearingWorkFilesSparesTheSharedTablesAndOtherProjects)
     for (const char* otro : {"OTRA_NOD.DBF", "OTRA_MATMATE.NDX", "TORRE.ZMX", "TORREA_NOD.DBF", "matmate.ndx"})
         std::ofstream(archivo(otro)) << "x";
     dm->AbreProyecto();
-    frame::TablaTrabajo& bul = dm->Tabla(TablaZmx::BUL);
-    frame::Fila b(bul.Esquema());
+    shared::TablaTrabajo& bul = dm->Tabla(TablaZmx::BUL);
+    shared::Fila b(bul.Esquema());
     b.Pon("nomb", "M16").Pon("diam", 1.6);
     bul.Agrega(b);
     dm->CierraProyecto();
@@ -620,7 +620,7 @@ TEST_F(DatosZmx, AFailedPackKeepsTheOldArchiveAndTheLooseTables)
     const auto viejo = fs::file_size(archivo("TORRE.ZRW"));
     Crea();
     dm->AbreProyecto();
-    ASSERT_EQ(frame::EstadoProyecto, 10);
+    ASSERT_EQ(shared::EstadoProyecto, 10);
     // A design table emptied, so that the archive is to be packed again, and then gone from the
     // folder: the new archive would lack it.
     dm->Tabla(TablaZmx::DIMA).Vacia();

@@ -53,9 +53,9 @@ std::unique_ptr<zmx::TKantra> Barras(int hipotesis, bool conResultados)
 std::string campoHipotesis(int h) { return h == 10 ? "hipa" : "hip" + std::to_string(h); }
 
 // Bar b's record built on its own; its forces empty unless the model holds them.
-frame::Fila Esperada(const zmx::TKantra& m, int b, bool conResultados)
+shared::Fila Esperada(const zmx::TKantra& m, int b, bool conResultados)
 {
-    frame::Fila f(zmx::EsquemaZmx(TablaZmx::BAR));
+    shared::Fila f(zmx::EsquemaZmx(TablaZmx::BAR));
     f.Pon("barr", b).Pon("desc", int(m.BarraNro[b])).Pon("nodi", int(m.BarraI[b])).Pon("nodj", int(m.BarraJ[b]));
     f.Pon("mate", int(m.BarraMat[b])).Pon("secc", int(m.BarraSec[b]));
     f.Pon("desi", int(m.NodoNro[m.BarraI[b]])).Pon("desj", int(m.NodoNro[m.BarraJ[b]]));
@@ -73,10 +73,10 @@ frame::Fila Esperada(const zmx::TKantra& m, int b, bool conResultados)
     return f;
 }
 
-std::vector<std::vector<frame::Valor>> Valores(const std::vector<frame::Fila>& filas)
+std::vector<std::vector<shared::Valor>> Valores(const std::vector<shared::Fila>& filas)
 {
-    std::vector<std::vector<frame::Valor>> v;
-    for (const frame::Fila& f : filas) {
+    std::vector<std::vector<shared::Valor>> v;
+    for (const shared::Fila& f : filas) {
         v.emplace_back();
         for (std::size_t i = 0; i < f.Tamano(); ++i)
             v.back().push_back(f.En(i));
@@ -86,7 +86,7 @@ std::vector<std::vector<frame::Valor>> Valores(const std::vector<frame::Fila>& f
 
 struct Caso {
     const char* nombre;
-    void (*filas)(const zmx::TKantra&, const frame::VisitaFila&);
+    void (*filas)(const zmx::TKantra&, const shared::VisitaFila&);
     int hipotesis;
     bool conResultados;
     // Whether the records carry the forces the model holds.
@@ -101,9 +101,9 @@ TEST_P(FilasBarras, EveryRecordIsTheOneItsBarGivesAlone)
 {
     const Caso& c = GetParam();
     auto m = Barras(c.hipotesis, c.conResultados);
-    std::vector<frame::Fila> escritas;
-    c.filas(*m, [&](const frame::Fila& f) { escritas.push_back(f); });
-    std::vector<frame::Fila> esperadas;
+    std::vector<shared::Fila> escritas;
+    c.filas(*m, [&](const shared::Fila& f) { escritas.push_back(f); });
+    std::vector<shared::Fila> esperadas;
     for (int b = 1; b <= kBarras; ++b)
         esperadas.push_back(Esperada(*m, b, c.conResultados && c.conEsfuerzos));
     EXPECT_EQ(Valores(escritas), Valores(esperadas));
@@ -127,10 +127,10 @@ TEST(FilasBarrasZmx, ABarBeyondThoseTheForcesWereReservedForIsRefusedAfterTheOth
     m->BarraNro[kBarras + 1] = 99;
     m->BarraI[kBarras + 1] = 1;
     m->BarraJ[kBarras + 1] = 5;
-    std::vector<frame::Fila> escritas;
-    EXPECT_THROW(zmx::FilasBarrasConEsfuerzos(*m, [&](const frame::Fila& f) { escritas.push_back(f); }),
+    std::vector<shared::Fila> escritas;
+    EXPECT_THROW(zmx::FilasBarrasConEsfuerzos(*m, [&](const shared::Fila& f) { escritas.push_back(f); }),
         std::out_of_range);
-    std::vector<frame::Fila> esperadas;
+    std::vector<shared::Fila> esperadas;
     for (int b = 1; b <= kBarras; ++b)
         esperadas.push_back(Esperada(*m, b, true));
     EXPECT_EQ(Valores(escritas), Valores(esperadas));
@@ -165,11 +165,11 @@ std::unique_ptr<zmx::TKantra> NodosYApoyos()
 TEST(FilasModeloZmx, EveryNodeRecordIsTheOneItsNodeGivesAlone)
 {
     auto m = NodosYApoyos();
-    std::vector<frame::Fila> escritas;
-    zmx::FilasNodos(*m, [&](const frame::Fila& f) { escritas.push_back(f); });
-    std::vector<frame::Fila> esperadas;
+    std::vector<shared::Fila> escritas;
+    zmx::FilasNodos(*m, [&](const shared::Fila& f) { escritas.push_back(f); });
+    std::vector<shared::Fila> esperadas;
     for (int i = 1; i <= m->NumNodos; ++i) {
-        frame::Fila f(zmx::EsquemaZmx(TablaZmx::NOD));
+        shared::Fila f(zmx::EsquemaZmx(TablaZmx::NOD));
         f.Pon("nodo", i).Pon("desc", int(m->NodoNro[i])).Pon("corx", double(m->NodoX[i]));
         f.Pon("cory", double(m->NodoY[i])).Pon("corz", double(m->NodoZ[i]));
         esperadas.push_back(f);
@@ -180,11 +180,11 @@ TEST(FilasModeloZmx, EveryNodeRecordIsTheOneItsNodeGivesAlone)
 TEST(FilasModeloZmx, EveryRestrictionRecordIsTheOneItsRestrictionGivesAlone)
 {
     auto m = NodosYApoyos();
-    std::vector<frame::Fila> escritas;
-    zmx::FilasApoyos(*m, [&](const frame::Fila& f) { escritas.push_back(f); });
-    std::vector<frame::Fila> esperadas;
+    std::vector<shared::Fila> escritas;
+    zmx::FilasApoyos(*m, [&](const shared::Fila& f) { escritas.push_back(f); });
+    std::vector<shared::Fila> esperadas;
     for (int r = 1; r <= m->NumApoyos; ++r) {
-        frame::Fila f(zmx::EsquemaZmx(TablaZmx::APO));
+        shared::Fila f(zmx::EsquemaZmx(TablaZmx::APO));
         const int cod = m->ApoyoCod[r];
         f.Pon("apoy", r).Pon("desc", int(m->NodoNro[m->ApoyoNodo[r]]));
         f.Pon("resx", (cod & 4) != 0).Pon("resy", (cod & 2) != 0).Pon("resz", (cod & 1) != 0);

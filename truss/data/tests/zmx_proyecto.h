@@ -79,16 +79,16 @@ protected:
         m.NumBarrasOriginal = m.NumBarras;
         m.NumRestriccionesOriginal = m.NumApoyos;
         dm->CopiaModelo();
-        frame::EstadoProyecto = frame::EstadoVerificado;
+        shared::EstadoProyecto = shared::EstadoVerificado;
     }
 
     // Calculates the checked project; the state ends at 10.
     void Calcula()
     {
         Entorno entorno(*this);
-        frame::Ocupado ocupado;
+        shared::Ocupado ocupado;
         zmx::EjecutaCalculo(*calculo, *dm, entorno, platform::progressBox(), ocupado);
-        ASSERT_EQ(frame::EstadoProyecto, frame::EstadoCalculado)
+        ASSERT_EQ(shared::EstadoProyecto, shared::EstadoCalculado)
             << (mensajes.textos.empty() ? std::string() : mensajes.textos.back());
     }
 };

@@ -21,15 +21,15 @@ using zmx::TablaZmx;
 
 // The values of records as their table gives them back once written: each number rounded as its
 // field stores it.
-std::vector<std::vector<frame::Valor>> Guardados(const std::vector<frame::Fila>& filas, const frame::EsquemaTabla& e)
+std::vector<std::vector<shared::Valor>> Guardados(const std::vector<shared::Fila>& filas, const shared::EsquemaTabla& e)
 {
-    std::vector<std::vector<frame::Valor>> v;
-    for (const frame::Fila& f : filas) {
+    std::vector<std::vector<shared::Valor>> v;
+    for (const shared::Fila& f : filas) {
         v.emplace_back();
         for (std::size_t i = 0; i < f.Tamano(); ++i) {
-            frame::Valor valor = f.En(i);
+            shared::Valor valor = f.En(i);
             if (const double* x = std::get_if<double>(&valor))
-                valor = frame::ValorGuardado(*x, e.campos.at(i));
+                valor = shared::ValorGuardado(*x, e.campos.at(i));
             v.back().push_back(valor);
         }
     }
@@ -44,16 +44,16 @@ TEST_F(ResultadosBarras, EveryBarRecordIsTheCopiedOneWithTheForcesOfItsBar)
     const std::string archivo = (carpeta.path() / "BOVEDA.ZMX").string();
     ASSERT_EQ(platform::ReplaceFile(archivo, generados::TextoBoveda(5, 7)), 0);
     zmx::Corrector corrector(modelo(), [&] { dm->CopiaModelo(); }, zmx::CapacidadZmx());
-    frame::Ocupado ocupado;
-    frame::InformeMemoria informe;
-    ASSERT_EQ(corrector.Corregir(ocupado, frame::LeeTextoProyecto(archivo), informe), frame::EstadoVerificado);
-    const std::vector<frame::Fila> copiadas = datatest::Filas(dm->Tabla(TablaZmx::BAR));
+    shared::Ocupado ocupado;
+    shared::InformeMemoria informe;
+    ASSERT_EQ(corrector.Corregir(ocupado, shared::LeeTextoProyecto(archivo), informe), shared::EstadoVerificado);
+    const std::vector<shared::Fila> copiadas = datatest::Filas(dm->Tabla(TablaZmx::BAR));
     ASSERT_GT(copiadas.size(), 20u);
     Calcula();
-    std::vector<frame::Fila> esperadas;
-    for (const frame::Fila& f : copiadas)
+    std::vector<shared::Fila> esperadas;
+    for (const shared::Fila& f : copiadas)
         esperadas.push_back(zmx::ConEsfuerzos(modelo(), f));
-    const frame::EsquemaTabla& esquema = dm->Tabla(TablaZmx::BAR).Esquema();
+    const shared::EsquemaTabla& esquema = dm->Tabla(TablaZmx::BAR).Esquema();
     const auto escritas = Guardados(datatest::Filas(dm->Tabla(TablaZmx::BAR)), esquema);
     ASSERT_EQ(escritas.size(), esperadas.size());
     for (std::size_t k = 0; k < escritas.size(); ++k)

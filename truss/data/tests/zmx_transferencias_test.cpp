@@ -36,11 +36,11 @@ TEST_P(Esfuerzos, EachHypothesisHasItsFieldAndTheOthersAreEmpty)
 {
     const int n = GetParam();
     auto m = UnaBarra(n);
-    frame::Fila barra(zmx::EsquemaZmx(TablaZmx::BAR));
+    shared::Fila barra(zmx::EsquemaZmx(TablaZmx::BAR));
     barra.Pon("barr", 1).Pon("desc", 7);
     for (int h = 1; h <= 10; ++h)
         barra.Pon(campo(h), -99);
-    const frame::Fila f = zmx::ConEsfuerzos(*m, barra);
+    const shared::Fila f = zmx::ConEsfuerzos(*m, barra);
     EXPECT_EQ(f.Ent("desc"), 7);
     EXPECT_EQ(f.Num("hipc"), n + 1);
     EXPECT_EQ(f.Num("hipt"), n + 2);
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Hipotesis, Esfuerzos, ::testing::Values(1, 3, 9, 10));
 TEST(EsfuerzosZmx, ARecordOfABarTheModelLacksIsLeftAlone)
 {
     auto m = UnaBarra(2);
-    frame::Fila barra(zmx::EsquemaZmx(TablaZmx::BAR));
+    shared::Fila barra(zmx::EsquemaZmx(TablaZmx::BAR));
     barra.Pon("barr", 2).Pon("hip1", 4.5);
     EXPECT_EQ(zmx::ConEsfuerzos(*m, barra).Num("hip1"), 4.5);
     EXPECT_EQ(zmx::ConEsfuerzos(*m, barra).Num("hipc"), 0);

@@ -63,10 +63,10 @@ inline const Perfil& PerfilDe(const std::vector<Perfil>& perfiles, int grupo, in
     throw std::logic_error("no such profile");
 }
 
-inline void AgregaPerfiles(frame::TablaTrabajo& ace, const std::vector<Perfil>& perfiles)
+inline void AgregaPerfiles(shared::TablaTrabajo& ace, const std::vector<Perfil>& perfiles)
 {
     for (const Perfil& p : perfiles) {
-        frame::Fila f(ace.Esquema());
+        shared::Fila f(ace.Esquema());
         f.Pon("grupo", p.grupo).Pon("nomb", p.nomb).Pon("desc", p.desc).Pon("f", p.f).Pon("jmax", p.jmax);
         f.Pon("jmin", p.jmin).Pon("jmed", p.jmed).Pon("t", p.t).Pon("stip", p.stip).Pon("b", p.b).Pon("gr", p.gr);
         f.Pon("sdmi", p.sdmi).Pon("sdma", p.sdma);
@@ -74,10 +74,10 @@ inline void AgregaPerfiles(frame::TablaTrabajo& ace, const std::vector<Perfil>& 
     }
 }
 
-inline void AgregaBulones(frame::TablaTrabajo& bul, const std::vector<double>& diametros)
+inline void AgregaBulones(shared::TablaTrabajo& bul, const std::vector<double>& diametros)
 {
     for (double d : diametros) {
-        frame::Fila f(bul.Esquema());
+        shared::Fila f(bul.Esquema());
         f.Pon("nomb", "M" + std::to_string(static_cast<int>(d * 10 + 0.5))).Pon("diam", d);
         bul.Agrega(f);
     }
@@ -117,7 +117,7 @@ protected:
         zmx::TKantra& m = modelo();
         m.Secciones.Grupo[1] = 1;
         m.Secciones.Codigo[1] = 0;
-        frame::TParAcero& a = m.ParAcero;
+        shared::TParAcero& a = m.ParAcero;
         a.NORM = 1;
         a.VEXT = 22;
         a.UTIP = 1;
@@ -141,7 +141,7 @@ class TorreAcero : public ProyectoAcero {
 protected:
     static std::vector<std::string> Texto()
     {
-        const frame::TextoLineas ejemplo(testsupport::readFile(std::string(KTX_SOURCE_DIR) + "/examples/TORRE.ZMX"));
+        const shared::TextoLineas ejemplo(testsupport::readFile(std::string(KTX_SOURCE_DIR) + "/examples/TORRE.ZMX"));
         std::vector<std::string> lineas;
         for (std::size_t i = 0; i < ejemplo.NumLineas(); ++i) {
             const std::string l = ejemplo.Linea(i);
@@ -164,19 +164,19 @@ protected:
     {
         Abre(kCatalogo);
         zmx::Corrector corrector(modelo(), [this] { dm->CopiaModelo(); }, zmx::CapacidadZmx());
-        frame::Ocupado ocupado;
-        frame::InformeMemoria informe;
-        const std::optional<int> estado = corrector.Corregir(ocupado, frame::TextoLineas(Texto()), informe);
+        shared::Ocupado ocupado;
+        shared::InformeMemoria informe;
+        const std::optional<int> estado = corrector.Corregir(ocupado, shared::TextoLineas(Texto()), informe);
         ASSERT_TRUE(estado.has_value());
-        frame::EstadoProyecto = *estado;
-        ASSERT_EQ(frame::EstadoProyecto, frame::EstadoVerificado) << Informe(informe);
+        shared::EstadoProyecto = *estado;
+        ASSERT_EQ(shared::EstadoProyecto, shared::EstadoVerificado) << Informe(informe);
         ASSERT_EQ(modelo().Secciones.Num, 2);
         ASSERT_EQ(modelo().BarraSec[modelo().BuscaBarra(6)], 2);
         Calcula();
         ASSERT_EQ(dm->ArmaDimA(), 13);
     }
 
-    static std::string Informe(const frame::InformeMemoria& informe)
+    static std::string Informe(const shared::InformeMemoria& informe)
     {
         std::string t;
         for (const auto& m : informe.mensajes)

@@ -146,11 +146,11 @@ TEST_F(EleccionDosBarras, ExchangeSortOfEqualAreas)
         std::vector<int> orden;
     };
     for (const Caso& c : {Caso{{3, 3, 2}, {3, 2, 1}}, Caso{{4, 3, 3}, {2, 3, 1}}}) {
-        frame::TablaTrabajo& ace = dm->Tabla(TablaZmx::ACE);
+        shared::TablaTrabajo& ace = dm->Tabla(TablaZmx::ACE);
         for (int k = 1; k <= 3; ++k) {
-            frame::Fila f(ace.Esquema());
+            shared::Fila f(ace.Esquema());
             f.Pon("grupo", 7).Pon("nomb", k).Pon("f", c.areas[static_cast<std::size_t>(k - 1)]);
-            if (ace.Busca(frame::ClavePerfil(7, k)))
+            if (ace.Busca(shared::ClavePerfil(7, k)))
                 ace.ReemplazaActual(f);
             else
                 ace.Agrega(f);
@@ -186,7 +186,7 @@ TEST_F(EleccionDosBarras, ProfilesWithCodesOfThreeFiguresAreFoundAndChosen)
 // Every record of the bolts table reaches the list, past the fiftieth too; deleted ones do not.
 TEST_F(EleccionDosBarras, TheBoltsListHoldsEveryRecordOfTheTable)
 {
-    frame::TablaTrabajo& bul = dm->Tabla(TablaZmx::BUL);
+    shared::TablaTrabajo& bul = dm->Tabla(TablaZmx::BUL);
     std::vector<double> mas;
     for (int k = 0; k < 47; ++k)
         mas.push_back(3 + k / 10.0);

@@ -22,11 +22,11 @@ class EditorZmx : public aceroprueba::ProyectoAcero {};
 TEST_F(EditorZmx, CopiedProfilesTakeTheNextCodesWithEveryField)
 {
     Abre(aceroprueba::kCatalogo);
-    frame::TablaTrabajo& ace = dm->Tabla(TablaZmx::ACE);
-    frame::Fila ocho(ace.Esquema());
+    shared::TablaTrabajo& ace = dm->Tabla(TablaZmx::ACE);
+    shared::Fila ocho(ace.Esquema());
     ocho.Pon("grupo", 3).Pon("nomb", 8).Pon("f", 1.0);
     ace.Agrega(ocho);
-    frame::EditorPerfiles editor(ace, zmx::FormatoPerfilesZmx());
+    shared::EditorPerfiles editor(ace, zmx::FormatoPerfilesZmx());
     editor.MuestraGrupo(3);
     ASSERT_EQ(editor.UltimoCodigo(), 8);
     editor.QuitaFiltro();
@@ -34,8 +34,8 @@ TEST_F(EditorZmx, CopiedProfilesTakeTheNextCodesWithEveryField)
     ASSERT_EQ(otros.size(), aceroprueba::kCatalogo.size());
     EXPECT_EQ(otros[1].texto, "1 2 L 2 x 3/16");
     EXPECT_EQ(editor.CopiaPerfiles(3, 8, {otros[8], otros[1]}), 10);
-    const auto nueve = ace.Busca(frame::ClavePerfil(3, 9));
-    const auto diez = ace.Busca(frame::ClavePerfil(3, 10));
+    const auto nueve = ace.Busca(shared::ClavePerfil(3, 9));
+    const auto diez = ace.Busca(shared::ClavePerfil(3, 10));
     ASSERT_TRUE(nueve && diez);
     EXPECT_EQ(nueve->Txt("desc"), "TUBO 60.3 x 3.2");
     EXPECT_EQ(nueve->Ent("stip"), 2);

@@ -69,7 +69,7 @@ TEST_F(TablasZmx, TheProfilesAndTheBoltsAreWrittenBesideTheProgram)
     // bolted on a 10 mm leg 100 mm wide at a gauge of 55 mm, holes up to 25 mm.
     const std::vector<std::string> perfiles
         = LeePython("ACERO.DBF", "'GRUPO','NOMB','DESC','F','JMAX','JMIN','JMED','T','STIP','B','GR','SDMI','SDMA'");
-    ASSERT_EQ(perfiles.size(), frame::CatalogoPerfiles().size());
+    ASSERT_EQ(perfiles.size(), shared::CatalogoPerfiles().size());
     EXPECT_NE(std::find(perfiles.begin(), perfiles.end(),
                   "4 28 L 100x100x10 19.155 280.347 73.005 176.676 1.0 1 10.0 5.5 1.0 2.5"),
         perfiles.end());
@@ -79,11 +79,11 @@ TEST_F(TablasZmx, TheProfilesAndTheBoltsAreWrittenBesideTheProgram)
 TEST_F(TablasZmx, TheBoltChoiceReadsTheDiametersInAscendingOrder)
 {
     ASSERT_EQ(zmx::InstalaTablasPrograma(Carpeta()), "");
-    frame::TablaMotor bul(zmx::EsquemaZmx(zmx::TablaZmx::BUL));
+    shared::TablaMotor bul(zmx::EsquemaZmx(zmx::TablaZmx::BUL));
     bul.Nombra(Carpeta() + "BULONES.DBF", "");
     bul.Abre();
     std::vector<double> diametros;
-    bul.Recorre([&](const frame::Fila& f) { diametros.push_back(f.Num("diam")); });
+    bul.Recorre([&](const shared::Fila& f) { diametros.push_back(f.Num("diam")); });
     bul.Cierra();
     EXPECT_EQ(diametros, (std::vector<double>{1.2, 1.6, 2.0, 2.2, 2.4, 2.7, 3.0}));
 }

@@ -17,8 +17,8 @@ protected:
         dm->AbreProyecto();
     }
 
-    frame::TablaTrabajo& imp() override { return dm->Tabla(zmx::TablaZmx::IMP); }
-    const frame::ProgramaInforme& Programa() const override { return frame::kInformeZmx; }
+    shared::TablaTrabajo& imp() override { return dm->Tabla(zmx::TablaZmx::IMP); }
+    const shared::ProgramaInforme& Programa() const override { return shared::kInformeZmx; }
 
     void Informe()
     {

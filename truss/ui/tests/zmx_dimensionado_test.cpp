@@ -28,7 +28,7 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 using zmx::TablaZmx;
 
@@ -61,20 +61,20 @@ protected:
 
 TEST_F(AceroZmx, F11ThenAceroDesignsTheTowerOnceThenLoadsItAndClosesBelowDimensionado)
 {
-    frame::EscribeTexto((proyectos / "TORRE.ZMX").string(), TextoTorre::Texto());
+    shared::EscribeTexto((proyectos / "TORRE.ZMX").string(), TextoTorre::Texto());
     Muestra();
     Tablas();
     zmx::TFMain& m = Principal();
     for (QAction* a : {m.ADimA, m.AcPer, m.EdBul})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     TeclaPrincipal(Qt::Key_F11);
-    ASSERT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+    ASSERT_EQ(shared::EstadoProyecto, 10) << Ultimo();
 
     m.resize(1400, 860);
     m.ADimA->trigger();
     ASSERT_NE(zmx::FDimA, nullptr) << Ultimo();
     EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
-    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(shared::EstadoProyecto, 20);
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"TORRE", "Dimensionado", "8 Nodos   13 Barras"}));
     EXPECT_TRUE(m.ADimA->isChecked());
     EXPECT_FALSE(m.Ocupado.Activo());
@@ -107,7 +107,7 @@ TEST_F(AceroZmx, F11ThenAceroDesignsTheTowerOnceThenLoadsItAndClosesBelowDimensi
 
     // The mouse over the steel button brings the open steel window to the front.
     m.CvTexto->trigger();
-    ASSERT_EQ(m.Areas->activeSubWindow(), frame::FEdt);
+    ASSERT_EQ(m.Areas->activeSubWindow(), shared::FEdt);
     QWidget* boton = m.TBIng->widgetForAction(m.ADimA);
     QMouseEvent mueve(QEvent::MouseMove, QPointF(2, 2), boton->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
         Qt::NoButton, Qt::NoModifier);
@@ -125,7 +125,7 @@ TEST_F(AceroZmx, F11ThenAceroDesignsTheTowerOnceThenLoadsItAndClosesBelowDimensi
     Dima().Post();
     TeclaPrincipal(Qt::Key_F12);
     ASSERT_NE(zmx::FDimA, nullptr);
-    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(shared::EstadoProyecto, 20);
     Dima().First();
     EXPECT_EQ(Dima().FieldByName("desb").AsString(), "Pata editada");
 
@@ -136,7 +136,7 @@ TEST_F(AceroZmx, F11ThenAceroDesignsTheTowerOnceThenLoadsItAndClosesBelowDimensi
     EXPECT_EQ(Dima().FieldByName("barr").AsInteger(), 5);
 
     // The text changed: the design no longer holds and its window goes.
-    frame::EstadoProyecto = 1;
+    shared::EstadoProyecto = 1;
     m.MuestraEstado();
     EXPECT_EQ(zmx::FDimA, nullptr);
     EXPECT_FALSE(m.ADimA->isChecked());
@@ -147,11 +147,11 @@ TEST_F(AceroZmx, F11ThenAceroDesignsTheTowerOnceThenLoadsItAndClosesBelowDimensi
 // editor is chosen at the next check of a bar in the open window, and then the connection passes.
 TEST_F(AceroZmx, AConnectionPassesOnlyWithVerifiedBoltsEvenAfterTheBoltsTableChanges)
 {
-    frame::EscribeTexto((proyectos / "TORRE.ZMX").string(), TextoTorre::Texto());
+    shared::EscribeTexto((proyectos / "TORRE.ZMX").string(), TextoTorre::Texto());
     Muestra();
     aceroprueba::AgregaPerfiles(programa->Datos().Tabla(TablaZmx::ACE), aceroprueba::kCatalogo);
     TeclaPrincipal(Qt::Key_F11);
-    ASSERT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+    ASSERT_EQ(shared::EstadoProyecto, 10) << Ultimo();
     Principal().ADimA->trigger();
     ASSERT_NE(zmx::FDimA, nullptr) << Ultimo();
     zmx::TFDimA& w = *zmx::FDimA;
@@ -199,11 +199,11 @@ TEST_F(AceroZmx, AProjectWithoutBoltedConnectionsPassesNoConnection)
         if (!enUniones)
             texto.push_back(l);
     }
-    frame::EscribeTexto((proyectos / "TORRE.ZMX").string(), texto);
+    shared::EscribeTexto((proyectos / "TORRE.ZMX").string(), texto);
     Muestra();
     Tablas();
     TeclaPrincipal(Qt::Key_F11);
-    ASSERT_EQ(frame::EstadoProyecto, 10) << Ultimo();
+    ASSERT_EQ(shared::EstadoProyecto, 10) << Ultimo();
     Principal().ADimA->trigger();
     ASSERT_NE(zmx::FDimA, nullptr) << Ultimo();
     zmx::TFDimA& w = *zmx::FDimA;
@@ -226,7 +226,7 @@ TEST_F(AceroZmx, AProjectWithoutBoltedConnectionsPassesNoConnection)
 // The example without its steel design lines (DIMENSIONAMIENTO, UNIONES, HIPOTESIS.D).
 TEST_F(AceroZmx, AceroOnAnUncheckedProjectCalculatesItThenSaysWhatIsMissing)
 {
-    const frame::TextoLineas ejemplo(testsupport::readFile((proyectos / "TORRE.ZMX").string()));
+    const shared::TextoLineas ejemplo(testsupport::readFile((proyectos / "TORRE.ZMX").string()));
     std::vector<std::string> lineas;
     bool diseno = false;
     for (std::size_t i = 0; i < ejemplo.NumLineas(); ++i) {
@@ -239,11 +239,11 @@ TEST_F(AceroZmx, AceroOnAnUncheckedProjectCalculatesItThenSaysWhatIsMissing)
             lineas.push_back(l);
     }
     ASSERT_LT(lineas.size(), ejemplo.NumLineas());
-    frame::EscribeTexto((proyectos / "TORRE.ZMX").string(), lineas);
+    shared::EscribeTexto((proyectos / "TORRE.ZMX").string(), lineas);
     Muestra();
-    ASSERT_EQ(frame::EstadoProyecto, 0);
+    ASSERT_EQ(shared::EstadoProyecto, 0);
     Principal().ADimA->trigger();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(zmx::FDimA, nullptr);
     EXPECT_FALSE(Principal().ADimA->isChecked());
     EXPECT_EQ(mensajes.Textos(), std::vector<std::string>{"No se defini\xF3 el Dimensionamiento"});

@@ -21,7 +21,7 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 struct ZmxInstalado {
     using Programa = zmx::ProgramaZmx;
@@ -44,7 +44,7 @@ TEST_F(EjemploZmx, TheTowerIsDesignedInSteelWithBoltsAndEveryBarPasses)
     m.ADimA->trigger();
     ASSERT_NE(zmx::FDimA, nullptr) << Ultimo();
     EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
-    EXPECT_EQ(frame::EstadoProyecto, 20);
+    EXPECT_EQ(shared::EstadoProyecto, 20);
 
     // The legs and diagonals share section 1, to be chosen among the equal angles (type 4): one
     // angle for all of them, each bar bolted with bolts of the table.
@@ -73,7 +73,7 @@ TEST_F(EjemploZmx, TheTowerIsDesignedInSteelWithBoltsAndEveryBarPasses)
     zmx::FDimA->IniciaVista();
     zmx::FDimA->MuestraActual();
     EXPECT_FALSE(zmx::FDimA->LErr->isVisibleTo(zmx::FDimA));
-    for (const frame::Veredicto& v : zmx::FDimA->Veredictos) {
+    for (const shared::Veredicto& v : zmx::FDimA->Veredictos) {
         EXPECT_TRUE(v.si->isVisibleTo(zmx::FDimA)) << v.campo;
         EXPECT_FALSE(v.no->isVisibleTo(zmx::FDimA)) << v.campo;
     }
@@ -228,9 +228,9 @@ TEST_F(EjemploZmx, TheTowersDesignIsTheHandCalculations)
     EXPECT_DOUBLE_EQ(m.ParAcero.TAUB, torre::TAUB);
 
     std::vector<double> bulones;
-    programa->Datos().Tabla(zmx::TablaZmx::BUL).Recorre([&](const frame::Fila& f) { bulones.push_back(f.Num("diam")); });
+    programa->Datos().Tabla(zmx::TablaZmx::BUL).Recorre([&](const shared::Fila& f) { bulones.push_back(f.Num("diam")); });
     std::vector<torre::Angulo> angulos;
-    programa->Datos().Tabla(zmx::TablaZmx::ACE).Recorre([&](const frame::Fila& f) {
+    programa->Datos().Tabla(zmx::TablaZmx::ACE).Recorre([&](const shared::Fila& f) {
         if (f.Ent("grupo") == 4)
             angulos.push_back({static_cast<int>(f.Ent("nomb")), f.Txt("desc"), f.Num("f"), f.Num("jmax"), f.Num("jmin"),
                                f.Num("jmed"), f.Num("t"), f.Num("b"), f.Num("gr"), f.Num("sdmi"), f.Num("sdma")});

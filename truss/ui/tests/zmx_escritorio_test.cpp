@@ -10,7 +10,7 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 struct Zmx {
     using Programa = zmx::ProgramaZmx;

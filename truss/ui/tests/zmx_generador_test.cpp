@@ -8,12 +8,12 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 // Both spans, the depth and the rise: the depth must be above zero, the rise may be none or a sag.
 TEST(GeneradorZmx, EveryNumberFieldReadsAsTheCheckDoes)
 {
-    const frame::DatosGenerador datos = zmx::GeneradorEstero();
+    const shared::DatosGenerador datos = zmx::GeneradorEstero();
     ASSERT_EQ(datos.entradas.size(), 2u);
     EXPECT_TRUE(datos.entradas[0].positivo);
     EXPECT_FALSE(datos.entradas[1].positivo);

@@ -33,7 +33,7 @@ TEST_F(DibujoCercha, TheViewShowsTheProjectedBoxAndPaintsTheFartherBarFirst)
 {
     // Box 0..4 x 0..0 x 0..1.5: x = 0.707107 (X + Y) up to 2.828427; y from -0.2761724 x 4 at
     // (4, 0, 0) to 0.9205746 x 1.5 at (0, 0, 1.5).
-    const frame::TVistaGrafico& v = dibujo->Vista;
+    const shared::TVistaGrafico& v = dibujo->Vista;
     EXPECT_NEAR(v.XMin, 0, 1e-9);
     EXPECT_NEAR(v.XMax, 2.828427, 1e-6);
     EXPECT_NEAR(v.YMin, -1.104690, 1e-6);
@@ -53,7 +53,7 @@ TEST_F(DibujoCercha, SupportsAreOneTriangleForEveryRestrainedDirection)
     // s = 30 % of 2.5 m, h = 0.375 m. Nodes 1 and 2 hold X, Y and Z; the apex Y only.
     const double h = 0.375;
     Pinta();
-    auto trazos = Trazos(frame::ColorApoyo);
+    auto trazos = Trazos(shared::ColorApoyo);
     ASSERT_EQ(trazos.size(), 7u);
     EXPECT_TRUE(Cerca(trazos[0], {Pixel(0, 0, 0), Pixel(-h, -h, 0), Pixel(-h, h, 0), Pixel(0, 0, 0)}));
     EXPECT_TRUE(Cerca(trazos[1], {Pixel(0, 0, 0), Pixel(-h, -h, 0), Pixel(h, -h, 0), Pixel(0, 0, 0)}));
@@ -62,7 +62,7 @@ TEST_F(DibujoCercha, SupportsAreOneTriangleForEveryRestrainedDirection)
     // In the plan every triangle hangs below its node.
     Vista(false);
     Pinta();
-    trazos = Trazos(frame::ColorApoyo);
+    trazos = Trazos(shared::ColorApoyo);
     ASSERT_EQ(trazos.size(), 7u);
     for (int k = 0; k < 3; ++k)
         EXPECT_TRUE(Cerca(trazos[std::size_t(k)], {Pixel(0, 0, 0), Pixel(-h, -h, 0), Pixel(h, -h, 0), Pixel(0, 0, 0)}));
@@ -73,13 +73,13 @@ TEST_F(DibujoCercha, SpringsAreFourStrokeZigzags)
     lienzo.Calls.clear();
     const double a = 0.75 / 3, c = 0.75 / 5;
     dibujo->DibujaResortes({2, 0, 1.5}, 0, 0, 300);
-    auto trazos = Trazos(frame::ColorApoyo);
+    auto trazos = Trazos(shared::ColorApoyo);
     ASSERT_EQ(trazos.size(), 1u);
     EXPECT_TRUE(Cerca(trazos[0], {Pixel(2, 0, 1.5), Pixel(2 + a, 0, 1.5 - c), Pixel(2 - a, 0, 1.5 - 2 * c),
                                   Pixel(2 + a, 0, 1.5 - 3 * c), Pixel(2 - a, 0, 1.5 - 4 * c)}));
     lienzo.Calls.clear();
     dibujo->DibujaResortes({2, 0, 1.5}, 10, -10, 0);
-    trazos = Trazos(frame::ColorApoyo);
+    trazos = Trazos(shared::ColorApoyo);
     ASSERT_EQ(trazos.size(), 1u);
     EXPECT_TRUE(Cerca(trazos[0][1], Pixel(2 - c, -a, 1.5)));
 }
@@ -91,18 +91,18 @@ TEST_F(DibujoCercha, NodeLoadsEndAtTheNodeAndPointTheWayTheyAct)
     dibujo->Opciones.CargasN = true;
     Pinta();
     EXPECT_DOUBLE_EQ(dibujo->EscalaCargaNodo, 0.5 * 2.5 / 12);
-    auto lineas = LineasDe(frame::ColorCargaNodo);
+    auto lineas = LineasDe(shared::ColorCargaNodo);
     ASSERT_EQ(lineas.size(), 1u);
     EXPECT_TRUE(Es(lineas[0], Pixel(2, 0, 1.5), Pixel(2, 0, 2.75)));
     std::vector<TPoint> punta;
     for (const auto& p : De(lienzo, TCanvasOp::Polygon))
-        if (p.Brush.Color == frame::ColorCargaNodo)
+        if (p.Brush.Color == shared::ColorCargaNodo)
             punta = p.Points;
     EXPECT_TRUE(Cerca(punta, {Pixel(2, 0, 1.5), Pixel(2.1, 0, 1.8125), Pixel(1.9, 0, 1.8125)}));
     // Hypothesis 3 takes both states: the 6 t lifting the apex hangs below it.
     dibujo->Hipotesis = 3;
     Pinta();
-    lineas = LineasDe(frame::ColorCargaNodo);
+    lineas = LineasDe(shared::ColorCargaNodo);
     ASSERT_EQ(lineas.size(), 2u);
     EXPECT_TRUE(Es(lineas[1], Pixel(2, 0, 1.5), Pixel(2, 0, 1.5 - 0.625)));
 }
@@ -136,14 +136,14 @@ TEST_F(DibujoCercha, TheDeformedBarsJoinTheDisplacedNodes)
     dibujo->Opciones.Deformada = true;
     Pinta();
     // Drawn by the second pass only, from the fixed feet to the apex lowered 100 times its fall.
-    const auto lineas = LineasDe(frame::ColorDeformada);
+    const auto lineas = LineasDe(shared::ColorDeformada);
     ASSERT_EQ(lineas.size(), 2u);
     const TPoint apice = Pixel(2, 0, 1.5 - 100 * CaidaApice);
     EXPECT_TRUE(Es(lineas[0], Pixel(0, 0, 0), apice));
     EXPECT_TRUE(Es(lineas[1], Pixel(4, 0, 0), apice));
-    EXPECT_TRUE(LineasDe(frame::ColorLinea).empty());
+    EXPECT_TRUE(LineasDe(shared::ColorLinea).empty());
     // The apex's support follows it.
-    EXPECT_TRUE(Cerca(Trazos(frame::ColorApoyo)[6][0], apice));
+    EXPECT_TRUE(Cerca(Trazos(shared::ColorApoyo)[6][0], apice));
     // With the axial force on, the deformed bars take its colours.
     dibujo->Opciones.Normal = true;
     Pinta();
@@ -157,7 +157,7 @@ TEST_F(DibujoCercha, SectionRibbonsCrossInTheVerticalAndTheHorizontalPlane)
     Pinta();
     std::vector<std::vector<TPoint>> cintas;
     for (const auto& p : De(lienzo, TCanvasOp::Polygon))
-        if (p.Brush.Color == frame::ColorSeccion1)
+        if (p.Brush.Color == shared::ColorSeccion1)
             cintas.push_back(p.Points);
     ASSERT_EQ(cintas.size(), 4u);
     EXPECT_TRUE(Cerca(cintas[0], {Pixel(-0.027, 0, 0.036), Pixel(1.973, 0, 1.536), Pixel(2.027, 0, 1.464),
@@ -171,7 +171,7 @@ TEST_F(DibujoCercha, SectionRibbonsCrossInTheVerticalAndTheHorizontalPlane)
     std::vector<platform::TCanvasCall> poligonos = De(lienzo, TCanvasOp::Polygon);
     ASSERT_EQ(poligonos.size(), 4u);
     EXPECT_TRUE(Cerca(poligonos[1].Points[0], Pixel(0, 2.5, 0)));
-    EXPECT_EQ(poligonos[2].Brush.Color, frame::ColorSeccion2);
+    EXPECT_EQ(poligonos[2].Brush.Color, shared::ColorSeccion2);
     EXPECT_TRUE(Cerca(poligonos[3].Points[0], Pixel(4, -0.25, 0))); // bar 2 runs towards -x
 }
 
@@ -211,7 +211,7 @@ TEST_F(DibujoCercha, ThePanelShowsTheAxialForceOfThePickedBarAndTheReactionsOfAS
     EXPECT_EQ(p->Ll, "( 0.00 , 0.00 )m");
     EXPECT_EQ(p->LDi + "|" + p->LDm + "|" + p->LDj, "Rx[t]|Ry[t]|Rz[t]");
     EXPECT_NEAR(std::fabs(modelo().Reacciones.RZ(1, 1)), 6, 1e-6);
-    EXPECT_EQ(p->Lj1, frame::FormatoDosDecimales(modelo().Reacciones.RZ(1, 1)));
+    EXPECT_EQ(p->Lj1, shared::FormatoDosDecimales(modelo().Reacciones.RZ(1, 1)));
 }
 
 TEST_F(DibujoCercha, ThePressedBarIsMarkedThreePixelsWide)
@@ -238,15 +238,15 @@ TEST_F(CerchaConEstabilizador, WhatHoldsThePlanarNodeIsShownOnlyOnRequest)
 {
     zmx::TKantra& m = modelo();
     const int estabilizador = 4;
-    const frame::Punto3D medio{(m.NodoX[3] + m.NodoX[5]) / 2.0, (m.NodoY[3] + m.NodoY[5]) / 2.0,
+    const shared::Punto3D medio{(m.NodoX[3] + m.NodoX[5]) / 2.0, (m.NodoY[3] + m.NodoY[5]) / 2.0,
                                (m.NodoZ[3] + m.NodoZ[5]) / 2.0};
     ASSERT_NEAR(std::fabs(m.ResBarra(1, estabilizador).N()), 2, 1e-6);
     dibujo->Opciones.Nodos = dibujo->Opciones.Barras = true;
     for (bool mostrar : {false, true}) {
         dibujo->Opciones.NodosPlanos = mostrar;
         Pinta();
-        EXPECT_EQ(LineasDe(frame::ColorLinea).size(), mostrar ? 4u : 3u) << mostrar;
-        EXPECT_EQ(Trazos(frame::ColorApoyo).size(), mostrar ? 12u : 9u) << mostrar;
+        EXPECT_EQ(LineasDe(shared::ColorLinea).size(), mostrar ? 4u : 3u) << mostrar;
+        EXPECT_EQ(Trazos(shared::ColorApoyo).size(), mostrar ? 12u : 9u) << mostrar;
         EXPECT_EQ(De(lienzo, TCanvasOp::TextOut).size(), mostrar ? 9u : 7u) << mostrar; // bar and node numbers
         const TPoint p = Pixel(medio.X, medio.Y, medio.Z);
         EXPECT_EQ(dibujo->BarraCercana(p.X, p.Y) == estabilizador, mostrar);

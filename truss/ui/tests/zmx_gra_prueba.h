@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(m.NodoPlano(3)) << m.TextoError();
         ASSERT_EQ(m.NumBarras, 4);
         dm->CopiaModelo();
-        frame::EstadoProyecto = frame::EstadoVerificado;
+        shared::EstadoProyecto = shared::EstadoVerificado;
     }
 };
 

@@ -34,16 +34,16 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 using gratest::Lineas;
 using platform::TPoint;
 using zmgratest::CaidaApice;
 using zmgratest::Cerca;
 
-frame::InicioAnimacion Inicio(int hipotesis)
+shared::InicioAnimacion Inicio(int hipotesis)
 {
-    frame::InicioAnimacion inicio = gratest::Inicio3D(hipotesis);
+    shared::InicioAnimacion inicio = gratest::Inicio3D(hipotesis);
     inicio.CargasNodo = true;
     inicio.ColoresAxil = true;
     return inicio;
@@ -53,7 +53,7 @@ class CuadrosCercha : public zmgratest::Cercha {
 protected:
     std::unique_ptr<zmx::TAnimaZmx> anima;
 
-    void Prepara(const frame::InicioAnimacion& inicio)
+    void Prepara(const shared::InicioAnimacion& inicio)
     {
         anima = std::make_unique<zmx::TAnimaZmx>(modelo(), *cargas, inicio);
         anima->PreparaVista(300, 200);
@@ -65,11 +65,11 @@ protected:
 TEST_F(CuadrosCercha, FramesShowTheUndeformedBoxAndTheTrussMovedByTheFactor)
 {
     Prepara(Inicio(2));
-    const frame::TVistaGrafico& v = anima->Vista();
+    const shared::TVistaGrafico& v = anima->Vista();
     EXPECT_NEAR(v.XMax, 2.828427, 1e-6);
     EXPECT_NEAR(v.YMin, -1.104690, 1e-6);
     EXPECT_NEAR(v.YMax, 1.380862, 1e-6);
-    EXPECT_EQ(v.Area.Arriba, frame::MargenY); // node loads shown
+    EXPECT_EQ(v.Area.Arriba, shared::MargenY); // node loads shown
     // Hypothesis 2 lifts the apex by 6 t: the bars pull by 5 t and it rises half the fall of
     // hypothesis 1. Strong tension is navy in the frames.
     anima->DibujaCuadro(100, lienzo);
@@ -92,7 +92,7 @@ TEST_F(CuadrosCercha, ALoadStateOfNegativeFactorIsDrawnReversedAsTheWindowDrawsI
     // -12 t times -1 lifts the apex: the shaft hangs below it, 1.25 m long.
     std::vector<gratest::LineaPx> cargas;
     for (const auto& l : Lineas(lienzo))
-        if (l.pen.Color == frame::ColorCargaNodo)
+        if (l.pen.Color == shared::ColorCargaNodo)
             cargas.push_back(l);
     ASSERT_EQ(cargas.size(), 1u);
     EXPECT_TRUE(Cerca({cargas[0].x2, cargas[0].y2}, Pixel(2, 0, 1.5 - 1.25)));
@@ -110,7 +110,7 @@ protected:
 TEST_F(CuadrosConEstabilizador, FramesShowWhatHoldsThePlanarNodeAsTheWindowDid)
 {
     for (bool mostrar : {false, true}) {
-        frame::InicioAnimacion inicio = Inicio(1);
+        shared::InicioAnimacion inicio = Inicio(1);
         inicio.CargasNodo = false;
         inicio.ColoresAxil = false;
         inicio.NodosPlanos = mostrar;
@@ -120,7 +120,7 @@ TEST_F(CuadrosConEstabilizador, FramesShowWhatHoldsThePlanarNodeAsTheWindowDid)
     }
 }
 
-using VentanaCercha = gratest::VentanaPrueba<zmgratest::Cercha, zmx::TFGra, &frame::kZmx>;
+using VentanaCercha = gratest::VentanaPrueba<zmgratest::Cercha, zmx::TFGra, &shared::kZmx>;
 
 TEST_F(VentanaCercha, OffersTheTrussActionsAndShowsItWithItsForces)
 {
@@ -215,7 +215,7 @@ TEST_F(VentanaCercha, TheReleaseSelectsTheBarThePressPicked)
     EXPECT_EQ(panel->Lb->text(), "B 2");
     EXPECT_EQ(panel->LDm->text(), "N");
     EXPECT_EQ(panel->Lm1->text(), "-10.00");
-    EXPECT_EQ(panel->height(), frame::AltoPanelUnaFila);
+    EXPECT_EQ(panel->height(), shared::AltoPanelUnaFila);
     // Released away from the bar: the bar of the press is the one selected.
     QTest::mouseRelease(ventana->PB, Qt::LeftButton, {}, Imagen(0, 0, 0));
     EXPECT_FALSE(panel->isVisible());

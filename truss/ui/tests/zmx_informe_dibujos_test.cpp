@@ -13,8 +13,8 @@
 
 namespace {
 
-using frame::ComandoPreview;
-using frame::TRegPreview;
+using shared::ComandoPreview;
+using shared::TRegPreview;
 using informetest::Entre;
 using informetest::HayLinea;
 using zminformetest::InformeReticulado;
@@ -124,7 +124,7 @@ TEST_F(DibujosReticulado, TheStructureIsDrawnInTheProjectionWithItsSupports)
 TEST_F(DibujosReticulado, ALoadArrowEndsAtItsNodeAndTheDeformedBlockHoldsTheMovedNodes)
 {
     Calculado();
-    frame::OpcionesImpresion o = Solo({3});
+    shared::OpcionesImpresion o = Solo({3});
     o.FDE = 100;
     const auto todo = Documento(o);
     const auto r = Entre(todo, "Desplazamientos Hip\xF3tesis 1", "Escala 1:");
@@ -147,15 +147,15 @@ TEST_F(DibujosReticulado, ALoadArrowEndsAtItsNodeAndTheDeformedBlockHoldsTheMove
     ASSERT_NE(ventana, r.end());
     EXPECT_LE(ventana->reals[1], apice.y);
     EXPECT_GE(ventana->reals[3], Proyecta(2, 0, 1.5).y);
-    const std::string factor = "Factor Deformada   : " + frame::FormatoReal("4.0", 100);
+    const std::string factor = "Factor Deformada   : " + shared::FormatoReal("4.0", 100);
     EXPECT_NE(std::find_if(todo.begin(), todo.end(), [&](const TRegPreview& x) { return x.text == factor; }), todo.end());
 }
 
 TEST_F(DibujosReticulado, AxialForcesShowInTheColoursOfTheirClassesWithTheirLegend)
 {
     Calculado();
-    frame::AnchoLineaBarra = 1;
-    frame::OpcionesImpresion o = Solo({4});
+    shared::AnchoLineaBarra = 1;
+    shared::OpcionesImpresion o = Solo({4});
     o.DEV = false;
     const auto todo = Documento(o);
     // Envelope: -10 to 5 t; black below 0.75, red beyond -5, blue beyond 2.5.
@@ -185,7 +185,7 @@ TEST_F(DibujosReticulado, AxialForcesShowInTheColoursOfTheirClassesWithTheirLege
         if (x.command == ComandoPreview::Texto && x.a == 40)
             leyenda.emplace_back(color, x.text);
     }
-    auto rango = [](double a, double b) { return frame::FormatoReal("6.2", a) + "..." + frame::FormatoReal("6.2", b) + " [t]"; };
+    auto rango = [](double a, double b) { return shared::FormatoReal("6.2", a) + "..." + shared::FormatoReal("6.2", b) + " [t]"; };
     const std::vector<std::pair<double, std::string>> esperada = {
         {double(rojo), rango(-5, -10)},
         {double(platform::RGB(128, 0, 0)), rango(-0.75, -5)},
@@ -193,7 +193,7 @@ TEST_F(DibujosReticulado, AxialForcesShowInTheColoursOfTheirClassesWithTheirLege
         {double(platform::RGB(0, 0, 128)), rango(0.75, 2.5)},
         {double(azul), rango(2.5, 5)}};
     EXPECT_EQ(leyenda, esperada);
-    EXPECT_EQ(frame::AnchoLineaBarra, 1) << "the bars' width comes back after the diagram";
+    EXPECT_EQ(shared::AnchoLineaBarra, 1) << "the bars' width comes back after the diagram";
 }
 
 TEST_F(DibujosReticulado, OnlyTheEnvelopeWithOneHypothesisMeansNoDiagram)
@@ -203,7 +203,7 @@ TEST_F(DibujosReticulado, OnlyTheEnvelopeWithOneHypothesisMeansNoDiagram)
     m.NumHipotesis = 1;
     Calcula();
     Informe();
-    frame::OpcionesImpresion o = Solo({4});
+    shared::OpcionesImpresion o = Solo({4});
     o.DEV = true;
     const auto r = Documento(o);
     EXPECT_EQ(std::count_if(r.begin(), r.end(),

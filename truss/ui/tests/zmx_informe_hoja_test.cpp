@@ -17,7 +17,7 @@ using zminformetest::InformeReticulado;
 
 class HojaReticulado : public InformeReticulado {
 protected:
-    std::vector<std::string> Exporta(const frame::OpcionesImpresion& o, const std::string& nombre)
+    std::vector<std::string> Exporta(const shared::OpcionesImpresion& o, const std::string& nombre)
     {
         informe->ExportaWk1(o, archivo(nombre));
         return informetest::Csv(proyecto, nombre);
@@ -27,7 +27,7 @@ protected:
 TEST_F(HojaReticulado, TheSheetHoldsTheTrussTablesWithTheirUnits)
 {
     Calculado();
-    frame::OpcionesImpresion o = Opciones();
+    shared::OpcionesImpresion o = Opciones();
     o.U4.F = 1000;
     const auto filas = Exporta(o, "TORRE");
     ASSERT_GT(filas.size(), 50u) << "the spreadsheet program did not convert the sheet";

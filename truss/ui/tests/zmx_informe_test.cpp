@@ -21,7 +21,7 @@ constexpr double EA = 21000;
 TEST_F(InformeReticulado, GeometryListsNodesBarsAndRestrictionsInTheirUnits)
 {
     Calculado();
-    frame::OpcionesImpresion o = Solo({1});
+    shared::OpcionesImpresion o = Solo({1});
     o.U1.L = 100;
     o.U1.SL = "cm";
     const auto lineas = Texto(o);
@@ -81,7 +81,7 @@ TEST_F(InformeReticulado, GeometryListsNodesBarsAndRestrictionsInTheirUnits)
 TEST_F(InformeReticulado, NodeLoadsArePrintedPerHypothesisOnceForEveryState)
 {
     Calculado();
-    frame::OpcionesImpresion o = Solo({2});
+    shared::OpcionesImpresion o = Solo({2});
     o.U2.F = 1000;
     const auto lineas = Texto(o);
     auto carga = [](double fz) {
@@ -139,7 +139,7 @@ TEST_F(InformeReticulado, DisplacementsAndReactionsFollowTheHandSolution)
 TEST_F(InformeReticulado, AxialForcesOfEveryHypothesisAndTheEnvelope)
 {
     Calculado();
-    frame::OpcionesImpresion o = Solo({4});
+    shared::OpcionesImpresion o = Solo({4});
     o.U4.F = 1000;
     o.U4.SF = "Kg";
     const auto lineas = Texto(o);
@@ -147,7 +147,7 @@ TEST_F(InformeReticulado, AxialForcesOfEveryHypothesisAndTheEnvelope)
     const std::string cabecera = LineaEsperada()
                                      .En(2, " Barra")
                                      .En(8, " Nodo")
-                                     .En(13, frame::kCabeceraHipotesis)
+                                     .En(13, shared::kCabeceraHipotesis)
                                      .En(84, "   Min")
                                      .En(91, "   Max")
                                      .Texto();
@@ -203,7 +203,7 @@ TEST_F(InformeReticulado, ANodeGroupNeverSplitsAcrossPages)
     m.NumBarrasOriginal = m.NumBarras;
     m.NumRestriccionesOriginal = m.NumApoyos;
     dm->CopiaModelo();
-    frame::EstadoProyecto = frame::EstadoVerificado;
+    shared::EstadoProyecto = shared::EstadoVerificado;
     Calcula();
     Informe();
     const auto lineas = Texto(Solo({3}));

@@ -40,7 +40,7 @@ TEST(PlanillasZmx, TheTemplatesHaveTheirBordersAndWidths)
                                         std::pair{zmx::PlanillaSinUniones(), kSinUniones}}) {
         for (const std::string& f : filas)
             EXPECT_EQ(f.size(), static_cast<std::size_t>(bordes.back())) << f;
-        const frame::PlantillaTabla t = frame::MascaraColumnas(filas);
+        const shared::PlantillaTabla t = shared::MascaraColumnas(filas);
         EXPECT_EQ(t.p, bordes);
         EXPECT_EQ(t.formatos[3], "6.2");
     }
@@ -70,8 +70,8 @@ protected:
 
     void Uniones(bool con)
     {
-        frame::TablaTrabajo& imp = dm->Tabla(TablaZmx::IMP);
-        frame::Fila f = informe->Registro();
+        shared::TablaTrabajo& imp = dm->Tabla(TablaZmx::IMP);
+        shared::Fila f = informe->Registro();
         f.Pon("im1", con);
         imp.ReemplazaActual(f);
     }
@@ -122,7 +122,7 @@ protected:
         return l.Texto();
     }
 
-    frame::TImpresora impresora;
+    shared::TImpresora impresora;
     std::unique_ptr<zmx::InformeAcero> informe;
 };
 
@@ -394,7 +394,7 @@ TEST_F(DialogoZmx, TheDialogEditsRecordTwoAndLeavesOutTheConnectionWhenAsked)
     EXPECT_EQ(dialogo.DBEdit2->text(), "ZMX Zimra Windows");
     EXPECT_FALSE(dialogo.RGf1->isVisible());
     dialogo.UnidadClick(dialogo.RGf1, 1);
-    frame::Fila f = dialogo.Informe().Registro();
+    shared::Fila f = dialogo.Informe().Registro();
     EXPECT_EQ(f.Ent("nro"), 2);
     EXPECT_DOUBLE_EQ(f.Num("u1f"), 1000);
     EXPECT_EQ(f.Txt("u1sf"), "Kg");

@@ -25,7 +25,7 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 namespace fs = std::filesystem;
 
@@ -86,7 +86,7 @@ TEST_F(DialogoReticulado, TheDxfButtonWritesTheGeometryAndOneFilePerHypothesisBe
     EXPECT_EQ(guardar.pedidos[0].title, "Archivo DXF");
     EXPECT_EQ(guardar.pedidos[0].filter, "Archivos DXF|*.DXF");
     EXPECT_EQ(guardar.pedidos[0].defaultExt, "DXF");
-    EXPECT_EQ(guardar.pedidos[0].fileName, frame::DirProyecto + "TORRE.DXF");
+    EXPECT_EQ(guardar.pedidos[0].fileName, shared::DirProyecto + "TORRE.DXF");
     EXPECT_EQ(Dxf(conPunto), (std::vector<std::string>{"obra.dxf", "obra_1.DXF", "obra_2.DXF", "obra_3.DXF"}));
     const std::string geometria = testsupport::readFile(conPunto / "obra.dxf");
     EXPECT_EQ(geometria.substr(0, 30), "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLI");
@@ -101,9 +101,9 @@ TEST_F(DialogoReticulado, TheDxfButtonWritesTheGeometryAndOneFilePerHypothesisBe
 TEST_F(DialogoReticulado, WithoutDeformationTheHypothesisFilesAreTheGeometrys)
 {
     Calcula();
-    frame::Fila f = frame::RegistroOpciones(imp(), frame::kInformeZmx);
+    shared::Fila f = shared::RegistroOpciones(imp(), shared::kInformeZmx);
     f.Pon("fde", 0);
-    frame::GuardaOpciones(imp(), f);
+    shared::GuardaOpciones(imp(), f);
     Abre();
     guardar.respuesta = archivo("OBRA.DXF");
     dialogo->BtDXF->click();
@@ -153,7 +153,7 @@ TEST_F(DialogoReticulado, TheTextFileAndTheSettingsAreTheTrusss)
     EXPECT_GE(Busca(lineas, "ZMX Zimra Windows"), 0);
     bool abierto = false;
     QTimer::singleShot(0, [&] {
-        auto* conf = dynamic_cast<frame::TFConP*>(QApplication::activeModalWidget());
+        auto* conf = dynamic_cast<shared::TFConP*>(QApplication::activeModalWidget());
         ASSERT_NE(conf, nullptr);
         abierto = true;
         EXPECT_EQ(conf->Checks.count("s11"), 0u);

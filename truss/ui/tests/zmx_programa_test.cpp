@@ -40,7 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const auto* const environment = testsupport::kQtApplication<frame::TAplicacion>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 struct PruebaZmx {
     using Programa = zmx::ProgramaZmx;
@@ -86,7 +86,7 @@ TEST_F(Zmx, StartsInItsFolderWithItsTitleTextAndStatus)
 {
     EXPECT_EQ(QApplication::applicationName(), "Zimra Windows");
     ASSERT_TRUE(programa->HaySplash());
-    EXPECT_EQ(frame::FEdt, nullptr);
+    EXPECT_EQ(shared::FEdt, nullptr);
     Muestra();
     EXPECT_FALSE(programa->HaySplash());
     EXPECT_TRUE(Principal().isMaximized());
@@ -94,8 +94,8 @@ TEST_F(Zmx, StartsInItsFolderWithItsTitleTextAndStatus)
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"TORRE", "Sin Corregir", ""}));
     EXPECT_EQ(AnchosPaneles(), (std::vector<int>{120, 120, 50}));
     EXPECT_EQ(platform::TPicture::FileFormatDescription("GIF"), "GIF Image");
-    EXPECT_EQ(frame::LeeVersion(dir.str() + "/VERSION.TXT"), frame::VersionDatos);
-    EXPECT_EQ(Edt().Lineas(), frame::LeeTextoProyecto((proyectos / "TORRE.ZMX").string()).Lineas());
+    EXPECT_EQ(shared::LeeVersion(dir.str() + "/VERSION.TXT"), shared::VersionDatos);
+    EXPECT_EQ(Edt().Lineas(), shared::LeeTextoProyecto((proyectos / "TORRE.ZMX").string()).Lineas());
     EXPECT_TRUE(mensajes.mostrados.empty());
 }
 
@@ -208,19 +208,19 @@ TEST_F(Zmx, F11CalculatesAndTheViewsShowTheResults)
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"TORRE", "Calculado", "8 Nodos   13 Barras"}));
     EXPECT_FALSE(Principal().Ocupado.Activo());
     EXPECT_TRUE(Edt().RHint->toPlainText().contains("SIN ERRORES"));
-    EXPECT_EQ(Principal().Areas->activeSubWindow(), frame::FEdt);
+    EXPECT_EQ(Principal().Areas->activeSubWindow(), shared::FEdt);
 
     Principal().ENod->trigger();
     Principal().EBar->trigger();
     Principal().EApo->trigger();
     QCoreApplication::processEvents();
-    ASSERT_NE(frame::FNod, nullptr);
-    ASSERT_NE(frame::FBar, nullptr);
-    ASSERT_NE(frame::FApo, nullptr);
-    EXPECT_EQ(frame::FNod->DBGNodR->Modelo().rowCount(), 5);
+    ASSERT_NE(shared::FNod, nullptr);
+    ASSERT_NE(shared::FBar, nullptr);
+    ASSERT_NE(shared::FApo, nullptr);
+    EXPECT_EQ(shared::FNod->DBGNodR->Modelo().rowCount(), 5);
 
     // The bar table carries the forces itself: no result grid. Bar 1 is a leg of the tower.
-    frame::TFBar& bar = *frame::FBar;
+    shared::TFBar& bar = *shared::FBar;
     EXPECT_EQ(bar.DBGBarR, nullptr);
     EXPECT_EQ(bar.Ej, nullptr);
     EXPECT_EQ(bar.DBGBar->Modelo().rowCount(), 13);
@@ -231,7 +231,7 @@ TEST_F(Zmx, F11CalculatesAndTheViewsShowTheResults)
     // The reactions balance the loads: hypothesis 1 the weight of the bars and 2 t down at each of
     // the four head nodes; hypothesis 2 adds 1.5 t along X at two of them; hypothesis 3 is 0.9
     // times the first and 1.5 times the second load state.
-    frame::TFApo& apo = *frame::FApo;
+    shared::TFApo& apo = *shared::FApo;
     apo.FormActivate();
     ASSERT_TRUE(apo.SGSum->isVisible());
     ASSERT_EQ(apo.SGSum->rowCount(), 4);
@@ -258,9 +258,9 @@ TEST_F(Zmx, F11CalculatesAndTheViewsShowTheResults)
         EXPECT_EQ(apo.SGSum->rowHeight(f), 18) << f;
     EXPECT_EQ(apo.SGSum->selectionBehavior(), QAbstractItemView::SelectRows);
     // Every view's navigator says what its buttons do.
-    for (frame::TFVista* vista : {static_cast<frame::TFVista*>(frame::FNod), static_cast<frame::TFVista*>(&bar),
-             static_cast<frame::TFVista*>(&apo)}) {
-        const frame::TNavegador& n = *vista->Navegador;
+    for (shared::TFVista* vista : {static_cast<shared::TFVista*>(shared::FNod), static_cast<shared::TFVista*>(&bar),
+             static_cast<shared::TFVista*>(&apo)}) {
+        const shared::TNavegador& n = *vista->Navegador;
         EXPECT_EQ(n.BPrimero->toolTip(), "Primero");
         EXPECT_EQ(n.BAnterior->toolTip(), "Anterior");
         EXPECT_EQ(n.BSiguiente->toolTip(), "Siguiente");
@@ -270,16 +270,16 @@ TEST_F(Zmx, F11CalculatesAndTheViewsShowTheResults)
     // An edit takes the project below "Calculado": the data views close.
     Edt().RTexto->appendPlainText(QStringLiteral("* otra linea"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(frame::EstadoProyecto, 1);
-    EXPECT_EQ(frame::FNod, nullptr);
-    EXPECT_EQ(frame::FBar, nullptr);
-    EXPECT_EQ(frame::FApo, nullptr);
+    EXPECT_EQ(shared::EstadoProyecto, 1);
+    EXPECT_EQ(shared::FNod, nullptr);
+    EXPECT_EQ(shared::FBar, nullptr);
+    EXPECT_EQ(shared::FApo, nullptr);
     EXPECT_FALSE(Principal().ENod->isChecked());
     EXPECT_EQ(Paneles()[1], "Modificado");
 
     // F11 checks the edited text again and calculates.
     Principal().CCal->trigger();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     Principal().CvTexto->trigger();
     Principal().SBMain->clearMessage();
     QCoreApplication::processEvents();
@@ -328,13 +328,13 @@ TEST_F(Zmx, ClosingPacksTheArchiveAndTheNextStartReopensItCalculated)
 
     Inicia({});
     Muestra();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"TORRE", "Calculado", "8 Nodos   13 Barras"}));
     EXPECT_NEAR(Principal().Calculo->Modelo->Reacciones.RZ(1, 1), rz, 1e-6);
     Principal().CvBarras->trigger();
     QCoreApplication::processEvents();
-    ASSERT_NE(frame::FBar, nullptr);
-    EXPECT_EQ(frame::FBar->DBGBar->Modelo().rowCount(), 13);
+    ASSERT_NE(shared::FBar, nullptr);
+    EXPECT_EQ(shared::FBar->DBGBar->Modelo().rowCount(), 13);
     EXPECT_TRUE(mensajes.mostrados.empty());
 }
 
@@ -357,7 +357,7 @@ TEST_F(Zmx, AFailedCheckLeavesTheWindowFreeToCalculate)
     Muestra();
     ASSERT_NO_FATAL_FAILURE(CalculaSinPoderGrabar());
     Principal().CCal->trigger();
-    EXPECT_EQ(frame::EstadoProyecto, 10);
+    EXPECT_EQ(shared::EstadoProyecto, 10);
 }
 
 // Names keep their dots: "obra.v2.ZMX" is the project "obra.v2", a name that starts with its only
@@ -366,9 +366,9 @@ TEST_F(Zmx, ProjectNamesKeepTheirDots)
 {
     Muestra();
     dialogos.respuestas = {(proyectos / "obra.v2.ZMX").string()};
-    prueba::Responde<frame::TFGen>([](frame::TFGen* g) { g->BtCancelaClick(); });
+    prueba::Responde<shared::TFGen>([](shared::TFGen* g) { g->BtCancelaClick(); });
     Principal().AcNuevo->trigger();
-    EXPECT_EQ(frame::NombreProyecto, "obra.v2");
+    EXPECT_EQ(shared::NombreProyecto, "obra.v2");
     EXPECT_TRUE(fs::exists(proyectos / "obra.v2.ZMX"));
     ASSERT_FALSE(dialogos.pedidos.empty());
     EXPECT_EQ(dialogos.pedidos.back().filter, "Proyectos ZMX (*.ZMX)|*.ZMX");
@@ -376,14 +376,14 @@ TEST_F(Zmx, ProjectNamesKeepTheirDots)
 
     dialogos.respuestas = {(proyectos / "obra.v2.ZMX").string()};
     Principal().AcAbrir->trigger();
-    EXPECT_EQ(frame::NombreProyecto, "obra.v2");
+    EXPECT_EQ(shared::NombreProyecto, "obra.v2");
     EXPECT_EQ(dialogos.pedidos.back().filter, "Proyectos ZMX (*.ZMX)|*.ZMX|Zimra-III (*.TXT)|*.TXT");
     EXPECT_EQ(dialogos.pedidos.back().title, "ZMX");
     Principal().close();
     programa.reset();
 
     Inicia({(proyectos / ".ZMX").string()});
-    EXPECT_EQ(frame::NombreProyecto, ".ZMX");
+    EXPECT_EQ(shared::NombreProyecto, ".ZMX");
 }
 
 // An older data folder keeps its steel profiles and bolts, and the user's archives; nothing is asked.

@@ -11,7 +11,7 @@
 
 namespace zmui {
 
-inline const auto* const kAplicacion = testsupport::kQtApplication<frame::TAplicacion>;
+inline const auto* const kAplicacion = testsupport::kQtApplication<shared::TAplicacion>;
 
 using testsupport::Fotografia;
 
@@ -29,7 +29,7 @@ protected:
     void TearDown() override
     {
         platform::SetPrinter(nullptr);
-        frame::SetPreviewPresenter(nullptr);
+        shared::SetPreviewPresenter(nullptr);
         aceroprueba::TorreAcero::TearDown();
     }
 

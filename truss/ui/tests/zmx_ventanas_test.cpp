@@ -263,7 +263,7 @@ TEST_F(PerfilesZmx, EditModeShowsTheTrussFieldsAndAddsProfiles)
         per.Ediciones.at(campo)->setText(valor);
         Q_EMIT per.Ediciones.at(campo)->editingFinished();
     }
-    const auto nuevo = dm->Tabla(TablaZmx::ACE).Busca(frame::ClavePerfil(1, 8));
+    const auto nuevo = dm->Tabla(TablaZmx::ACE).Busca(shared::ClavePerfil(1, 8));
     ASSERT_TRUE(nuevo.has_value());
     EXPECT_DOUBLE_EQ(nuevo->Num("sdma"), 2.5);
     EXPECT_DOUBLE_EQ(dm->AreaPerfil(1, 8), 45);
@@ -278,7 +278,7 @@ TEST_F(PerfilesZmx, EditModeShowsTheTrussFieldsAndAddsProfiles)
 // inertia or thickness is not stored and the user is told; an area typed as 0 is refused.
 TEST_F(PerfilesZmx, NothingIsStoredUnlessTypedAndWhole)
 {
-    frame::TablaTrabajo& ace = dm->Tabla(TablaZmx::ACE);
+    shared::TablaTrabajo& ace = dm->Tabla(TablaZmx::ACE);
     const int antes = ace.NumRegistros();
     auto edita = [](zmx::TFPer& per, const char* campo, const char* valor) {
         QLineEdit* e = std::string(campo) == "desc" ? per.EDesc : per.Ediciones.at(campo);
@@ -302,7 +302,7 @@ TEST_F(PerfilesZmx, NothingIsStoredUnlessTypedAndWhole)
         per.close();
     }
     EXPECT_EQ(ace.NumRegistros(), antes);
-    EXPECT_FALSE(ace.Busca(frame::ClavePerfil(1, 8)).has_value());
+    EXPECT_FALSE(ace.Busca(shared::ClavePerfil(1, 8)).has_value());
     ASSERT_EQ(mensajes.textos.size(), 1u);
     EXPECT_EQ(mensajes.textos[0], "El perfil nuevo no se grab\xF3: El \xE1rea, los momentos de inercia y el espesor "
                                   "del perfil deben ser mayores a cero");

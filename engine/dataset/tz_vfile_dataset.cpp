@@ -180,13 +180,16 @@ void TTzLLDataSet::LoadFromDisk()
             refuseOtherLayout("Database structure does not match the field list: "
                                   + platform::displayPath(DbfFileName()) + " [PopulateFromDisk]",
                               DbfFileName());
-        GoTop();
         const int32_t step = tz::RecCount() / kProgressSteps;
         std::optional<TTzProgress100> progress;
         if (ShowProgress && step > 0)
             progress.emplace("Reading from disk...");
-        while (!dEOF()) {
-            if (progress && tz::RecNo() % step == 0)
+        // The records are read a block at a time, up to the count the file had when the block
+        // began; once they are in, the count is read again, and records another open appended
+        // meanwhile are read as well: the load ends, as a walk to the end of the file does, where
+        // the file ends.
+        const auto load = [&] {
+            if (progress && dbf->table.currentRecord % step == 0)
                 progress->Step();
             if (!(HideDeletedRecs && Deleted())) {
                 std::memcpy(recordBuffer_.get(), dbf->recordBuffer, recordBufferSize_);
@@ -194,7 +197,14 @@ void TTzLLDataSet::LoadFromDisk()
                 tz::Append();
                 Select(dbfArea);
             }
-            Skip(1);
+        };
+        for (int32_t loaded = 0; TzErrorCode == 0;) {
+            RefreshRecCount(*dbf);
+            const int32_t count = dbf->table.recordCount;
+            if (loaded >= count)
+                break;
+            ReadRecords(*dbf, loaded + 1, count, load);
+            loaded = count;
         }
         Use("");
     } catch (...) {

@@ -31,6 +31,8 @@ const char* const kNotDbase = " is not a dBASE database.";
 // What a table held exclusively keeps in memory: appended records not yet written, and records
 // read ahead for a scan.
 constexpr size_t kExclusiveBuffer = 65536;
+// The bytes GetDbfRecords reads at a time.
+constexpr size_t kReadBlockBytes = size_t(1) << 20;
 
 uint16_t readLe16(const uint8_t* p)
 {
@@ -1060,6 +1062,39 @@ void GetDbfRecord(DbfTable& table, int32_t n)
     }
     table.currentRecord = n;
     takeRecord(table, bytes);
+}
+
+void GetDbfRecords(DbfTable& table, int32_t first, int32_t last, const std::function<void()>& visit)
+{
+    const size_t length = table.recordLength;
+    if (table.isVirtual || length == 0 || first < 1 || last > table.recordCount) {
+        SetFileError(212, table.fileName, "Invalid record number = " + std::to_string(first < 1 ? first : last).substr(0, 6)
+                          + " (" + table.fileName + ")  [GetDbfRecord]");
+        return;
+    }
+    const int32_t perBlock = static_cast<int32_t>(std::max<size_t>(1, kReadBlockBytes / length));
+    std::vector<uint8_t> block;
+    for (int32_t n = first; n <= last;) {
+        const int32_t count = std::min(perBlock, last - n + 1);
+        block.resize(size_t(count) * length);
+        size_t got = 0;
+        uint16_t err = table.file.readAt(recordOffset(table, n), block.data(), block.size(), got);
+        const int32_t whole = static_cast<int32_t>(got / length);
+        for (int32_t k = 0; k < whole; ++k, ++n) {
+            table.eof = table.bof = false;
+            table.currentRecord = n;
+            takeRecord(table, block.data() + size_t(k) * length);
+            visit();
+            if (TzErrorCode != 0)
+                return;
+        }
+        if (!err && whole < count)
+            err = 213;
+        if (err) {
+            SetFileError(err, table.fileName, "File:  " + table.fileName + "  [GetDbfRecord]");
+            return;
+        }
+    }
 }
 
 namespace {

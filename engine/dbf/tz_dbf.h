@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,10 @@ extern OpenMode TzOpenMode;
 
 void OpenDbf(DbfTable& table);
 void GetDbfRecord(DbfTable& table, int32_t n);
+// Records first..last of a table on disk read in order, a block of about a megabyte with each read
+// of the file: each becomes the table's current record, as GetDbfRecord makes it, and `visit` is
+// called; a read that fails sets the engine's error as GetDbfRecord does and ends the walk.
+void GetDbfRecords(DbfTable& table, int32_t first, int32_t last, const std::function<void()>& visit);
 void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra = 0);
 // Appends the raw record; `knownToConvertToItself` spares asking whether it does (what
 // RecordBufferToRawAndBack answered of it).

@@ -394,6 +394,14 @@ void ReadRecord(WorkArea& area, int32_t n)
         RawToRecordBuffer(area.table, area.recordBuffer);
 }
 
+void ReadRecords(WorkArea& area, int32_t first, int32_t last, const std::function<void()>& visit)
+{
+    GetDbfRecords(area.table, first, last, [&] {
+        RawToRecordBuffer(area.table, area.recordBuffer);
+        visit();
+    });
+}
+
 void StartEngine()
 {
     TzOpenMode = OpenMode{};

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,6 +123,10 @@ bool InWhileScope();
 
 // Reads record n of the current work area into its raw record and record buffer.
 void ReadRecord(WorkArea& area, int32_t n);
+// Reads records first..last of a table on disk in order, as ReadRecord would one after another,
+// but a block of them with each read of the file; `visit` runs with each in the record buffer.
+// A failed read sets the engine's error and ends the walk.
+void ReadRecords(WorkArea& area, int32_t first, int32_t last, const std::function<void()>& visit);
 
 // Engine start: default open mode, empty slots and service tables, date style from the user's
 // language, epoch window, work area 1.

@@ -239,25 +239,36 @@ std::optional<int64_t> leeEntero(const std::string& texto)
 // a number with blanks or letters inside.
 bool numeroLegible(std::string_view texto, bool entero)
 {
-    const std::size_t desde = texto.find_first_not_of(' ');
-    if (desde == std::string_view::npos)
+    // One pass over the text for the plain forms: blanks, a sign, digits and at most one point,
+    // blanks. Most numbers are plain, and at most 255 characters long: finite.
+    const std::size_t n = texto.size();
+    std::size_t i = 0;
+    while (i < n && texto[i] == ' ')
+        ++i;
+    if (i == n)
         return true;
-    texto = texto.substr(desde, texto.find_last_not_of(' ') - desde + 1);
+    const std::size_t desde = i;
+    if (texto[i] == '-')
+        ++i;
     bool digito = false;
     bool punto = false;
-    bool plano = true;
-    for (std::size_t i = texto[0] == '-' ? 1 : 0; i < texto.size() && plano; ++i) {
-        if (texto[i] >= '0' && texto[i] <= '9')
+    for (; i < n; ++i) {
+        const char c = texto[i];
+        if (c >= '0' && c <= '9')
             digito = true;
-        else if (texto[i] == '.' && !punto)
+        else if (c == '.' && !punto)
             punto = true;
         else
-            plano = false;
+            break;
     }
-    // Most numbers are plain, and at most 255 characters long: finite.
-    if (plano && digito && !(entero && punto))
+    std::size_t fin = i;
+    while (i < n && texto[i] == ' ')
+        ++i;
+    if (i == n && digito && !(entero && punto))
         return true;
-    const std::string numero(texto);
+    if (i < n)
+        fin = texto.find_last_not_of(' ') + 1;
+    const std::string numero(texto.substr(desde, fin - desde));
     return entero ? leeEntero(numero).has_value() : leeReal(numero).has_value();
 }
 
@@ -404,12 +415,18 @@ RevisionArchivo revisa(const EsquemaTabla& esquema, std::string_view b, std::vec
 
 std::optional<std::string> leeArchivo(const std::string& archivo)
 {
-    std::ifstream in(platform::systemPath(archivo), std::ios::binary);
+    std::ifstream in(platform::systemPath(archivo), std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    std::string contenido((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read whole in one call, at the size the file has now.
+    const std::streamoff largo = in.tellg();
+    if (largo < 0 || !in.seekg(0))
+        return std::nullopt;
+    std::string contenido(static_cast<std::size_t>(largo), '\0');
+    in.read(contenido.data(), largo);
     if (in.bad())
         return std::nullopt;
+    contenido.resize(static_cast<std::size_t>(in.gcount()));
     return contenido;
 }
 

@@ -267,6 +267,7 @@ ModuloDatos::Nivel ModuloDatos::nivel(std::size_t i) const
 
 void ModuloDatos::antesDeCambiar(std::size_t i)
 {
+    archivoAlDia_ = false;
     if (abriendo_)
         return;
     int rebajado = estadoEnDisco_;
@@ -291,6 +292,7 @@ void ModuloDatos::escribeSello(int estado, const std::string& huella)
         // anything: storing it again would tell nothing new.
         if (estado == estadoEnDisco_ && mismaFila(PrimeraFila(pro), fila))
             return;
+        archivoAlDia_ = false;
         platform::TDataSet& ds = pro.DataSet();
         ds.First();
         if (ds.Eof())
@@ -472,9 +474,11 @@ bool ModuloDatos::huellaCoincide(const std::string& huella, bool deArchivo) cons
     return !ec1 && !ec2 && texto <= archivo + std::chrono::seconds(2);
 }
 
-bool ModuloDatos::tablaUtilizable(std::size_t i, const std::string& archivo)
+bool ModuloDatos::tablaUtilizable(std::size_t i, const std::string& archivo, bool* convertida)
 {
     const RevisionArchivo r = tablas_[i]->AdecuaArchivo(archivo);
+    if (convertida)
+        *convertida = r.estado == EstadoArchivo::Convertible;
     // A converted table's keys may have changed width: its index is rebuilt rather than trusted.
     if (r.estado == EstadoArchivo::Convertible) {
         const std::string indice = nombres_.Indice(esquemas_[i]);
@@ -545,8 +549,7 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
 {
     const std::vector<std::string> nombres = nombres_.NombresArchivados(esquemas_);
     ilegible = true;
-    // Read through first: a table missing or damaged in the archive is the archive's fault, a
-    // table that cannot be written out is the disk's.
+    const auto todas = [&] { return Zip1.SuccessCnt() == static_cast<int>(nombres.size()); };
     Zip1.LoadUnzEng();
     try {
         Zip1.SetZipFilename(ArchivoCalculo());
@@ -555,20 +558,28 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
             Zip1.UnloadUnzEng();
             return Sello{};
         }
-        Zip1.ExtrOptions = {TExtrOption::ExtrTest};
-        Zip1.SetFSpecArgs(nombres);
-        Zip1.Extract();
-        if (Zip1.SuccessCnt() < static_cast<int>(nombres.size())) {
-            Zip1.UnloadUnzEng();
-            return Sello{};
-        }
-        ilegible = false;
-        // Only the project's own tables: an entry of any other name is never written.
+        // Only the project's own tables: an entry of any other name is never written. They are
+        // synced all together once they are known to be sound, before they take their places.
         Zip1.ExtrOptions = {TExtrOption::ExtrOverWrite};
         Zip1.SetFSpecArgs(nombres);
         Zip1.ExtrBaseDir = carpeta;
+        Zip1.SyncExtracted = false;
         Zip1.Extract();
+        Zip1.SyncExtracted = true;
+        // A table missing or damaged in the archive is the archive's fault, a table that could not
+        // be written out the disk's: the archive is read through again to tell which.
+        if (!todas()) {
+            Zip1.ExtrOptions = {TExtrOption::ExtrTest};
+            Zip1.SetFSpecArgs(nombres);
+            Zip1.Extract();
+            if (!todas()) {
+                Zip1.UnloadUnzEng();
+                return Sello{};
+            }
+        }
+        ilegible = false;
     } catch (const std::exception&) {
+        Zip1.SyncExtracted = true;
         Zip1.UnloadUnzEng();
         return Sello{};
     }
@@ -587,28 +598,49 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
             return Sello{};
         }
     }
-    for (std::size_t i = 0; i < esquemas_.size(); ++i)
-        if (!extraidos[i].empty() && !tablaUtilizable(i, platform::fromNativePath(extraidos[i].string()))) {
+    bool ningunaConvertida = true;
+    for (std::size_t i = 0; i < esquemas_.size(); ++i) {
+        bool convertida = false;
+        if (!extraidos[i].empty() && !tablaUtilizable(i, platform::fromNativePath(extraidos[i].string()), &convertida)) {
             ilegible = true;
             return Sello{};
         }
-    const Sello sello = leeSello(platform::fromNativePath(extraidos[pro_].string()), true);
+        ningunaConvertida = ningunaConvertida && !convertida;
+    }
+    Sello sello = leeSello(platform::fromNativePath(extraidos[pro_].string()), true);
+    sello.comoElArchivo = ningunaConvertida;
     if (!sello.calculado)
         return sello;
-    // The loose state table goes first and comes back last: until every table is in place the
-    // loose set is incomplete, and so never trusted.
+    const auto noSePudo = [this](int err) {
+        informa("No se pudo desempaquetar el archivo de c\xE1lculo " + platform::displayPath(ArchivoCalculo()) + ": "
+                + platform::FileErrorText(err) + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
+        return Sello{};
+    };
+    // Once in their places the tables are the loose set, which the state table vouches for: all of
+    // them are on the disk before any is moved there.
+    std::vector<std::string> aSincronizar;
+    for (const fs::path& extraido : extraidos)
+        if (!extraido.empty())
+            aSincronizar.push_back(extraido.string());
+    std::size_t fallido = 0;
+    if (int err = platform::SyncPaths(aSincronizar, fallido))
+        return noSePudo(err);
+    // The loose state table goes first and comes back last, once the folder holds every other
+    // table under its name: until then the loose set is incomplete, and so never trusted.
     if (platform::RemoveFile(nativo(nombres_.Tabla(esquemas_[pro_]))) != 0)
         return Sello{};
     for (std::size_t k = 0; k < esquemas_.size(); ++k) {
         const std::size_t i = (k + pro_ + 1) % esquemas_.size();
         if (extraidos[i].empty())
             continue;
-        if (int err = platform::RenameFile(extraidos[i].string(), nativo(nombres_.Tabla(esquemas_[i])))) {
-            informa("No se pudo desempaquetar el archivo de c\xE1lculo " + platform::displayPath(ArchivoCalculo())
-                    + ": " + platform::FileErrorText(err)
-                    + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
-            return Sello{};
-        }
+        const std::string destino = nativo(nombres_.Tabla(esquemas_[i]));
+        int err = 0;
+        if (i != pro_)
+            err = platform::RenameFileUnsynced(extraidos[i].string(), destino);
+        else if (!(err = platform::SyncFolderOf(destino)))
+            err = platform::RenameFile(extraidos[i].string(), destino);
+        if (err)
+            return noSePudo(err);
     }
     return sello;
 }
@@ -728,6 +760,7 @@ void ModuloDatos::borraIlegibles()
 
 void ModuloDatos::AbreProyecto()
 {
+    archivoAlDia_ = false;
     FijaNombres();
     struct Abriendo {
         bool& b;
@@ -767,6 +800,7 @@ void ModuloDatos::AbreProyecto()
                 LeeModelo();
             else
                 VaciaTablas();
+            archivoAlDia_ = delArchivo && sello.comoElArchivo && EstadoProyecto >= kCalculado;
             return;
         } catch (const TablasContradictorias& e) {
             CierraTablas();
@@ -798,7 +832,8 @@ void ModuloDatos::CierraProyecto()
     }
     if (soloLectura_)
         return;
-    if (!calculado || comprime())
+    // An archive that holds what the tables hold is not written again.
+    if (!calculado || archivoAlDia_ || comprime())
         borraTrabajo();
 }
 

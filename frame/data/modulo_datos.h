@@ -107,6 +107,9 @@ private:
         bool calculado = false;
         // Loose tables that hold, or may hold, a calculation of the text but cannot be read: why.
         std::string danadas;
+        // The tables were unpacked from the archive and taken as they came, none converted: the
+        // loose set is, byte for byte, what the archive holds.
+        bool comoElArchivo = false;
     };
 
     enum class Nivel { Estado, Ninguno, Calculo, Diseno };
@@ -125,7 +128,9 @@ private:
     void limpiaTemporales();
     Sello leeSello(const std::string& archivoPro, bool deArchivo);
     bool huellaCoincide(const std::string& huella, bool deArchivo) const;
-    bool tablaUtilizable(std::size_t i, const std::string& archivo);
+    // Whether the table can take the file, brought to its layout; `convertida` tells whether the
+    // file had to be converted for that.
+    bool tablaUtilizable(std::size_t i, const std::string& archivo, bool* convertida = nullptr);
     Sello sueltasCalculadas();
     Sello sueltasDanadas(const std::string& defecto);
     Sello descomprime();
@@ -153,6 +158,9 @@ private:
     bool abriendo_ = false;
     bool calculoPendiente_ = false;
     bool soloLectura_ = false;
+    // The archive on disk holds what the archived tables hold now: they were unpacked from it or
+    // packed into it, and none has changed since. Closing then has nothing to pack.
+    bool archivoAlDia_ = false;
     platform::PrivateFolder carpetaPrivada_;
     platform::LockFile bloqueo_;
 };

@@ -184,8 +184,14 @@ std::unique_ptr<TablaTrabajo::Lote> TablaTrabajo::AbreLote() { return std::make_
 
 Fila TablaTrabajo::Actual()
 {
+    Fila fila(Esquema());
+    LeeActual(fila);
+    return fila;
+}
+
+void TablaTrabajo::LeeActual(Fila& fila)
+{
     const EsquemaTabla& esquema = Esquema();
-    Fila fila(esquema);
     for (std::size_t i = 0; i < esquema.campos.size(); ++i) {
         const Campo& c = esquema.campos[i];
         const platform::TField& campo = CampoDataSet(i);
@@ -200,7 +206,6 @@ Fila TablaTrabajo::Actual()
             fila.En(i) = campo.AsFloat();
         }
     }
-    return fila;
 }
 
 const platform::TField& TablaTrabajo::CampoDataSet(std::size_t i)

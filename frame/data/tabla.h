@@ -224,6 +224,8 @@ public:
 protected:
     // The dataset's field of schema field `i`.
     virtual const platform::TField& CampoDataSet(std::size_t i);
+    // Actual into a row of the table's schema, so that a walk fills one row for every record.
+    void LeeActual(Fila& fila);
 };
 
 // Keeps the views of a table from refreshing while it is filled.

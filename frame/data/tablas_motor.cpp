@@ -698,12 +698,17 @@ void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
 // window, fetched and put back around every step, would cost more than the record.
 void TablaMotor::recorreRegistros(const std::function<void(const Fila&)>& visita)
 {
+    Fila fila(esquema_);
+    const auto visitaActual = [&] {
+        LeeActual(fila);
+        visita(fila);
+    };
     if (ds_->CanWalkDirect()) {
-        ds_->WalkDirect([&] { visita(Actual()); });
+        ds_->WalkDirect(visitaActual);
         return;
     }
     for (ds_->First(); !ds_->Eof(); ds_->Next())
-        visita(Actual());
+        visitaActual();
 }
 
 std::optional<Fila> TablaMotor::Busca(const std::string& clave)

@@ -54,6 +54,9 @@ public:
     std::set<TAddOption> AddOptions;
     std::string ExtrBaseDir;
     std::set<TExtrOption> ExtrOptions;
+    // Each file extracted is synced as it is written; a caller that syncs the files it extracted
+    // all together, before anything relies on them, turns this off.
+    bool SyncExtracted = true;
     std::set<TSFXOption> SFXOptions;
     bool Unattended = false;
     std::string Password;

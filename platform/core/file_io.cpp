@@ -470,6 +470,20 @@ int ReplaceFile(const std::string& nativeTarget, std::string_view bytes)
     return file.Commit();
 }
 
+int WriteWholeFile(const std::string& nativeTarget, std::string_view bytes)
+{
+    int fd = -1;
+    int err = OpenFile(nativeTarget, O_WRONLY | O_CREAT | O_TRUNC, 0644, fd);
+    if (err)
+        return err;
+    err = WriteFileAt(fd, 0, bytes.data(), bytes.size(), nativeTarget);
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (err)
+        RemoveFile(nativeTarget);
+    return err;
+}
+
 std::string FileErrorText(int err)
 {
     switch (err) {

@@ -200,6 +200,10 @@ private:
 
 // The whole content of a file replaced at once, as AtomicFile does it.
 int ReplaceFile(const std::string& nativeTarget, std::string_view bytes);
+// The file created, or emptied, and written with these bytes where it lies, and not synced: for a
+// file no one relies on until its caller has made it durable (several of them synced together).
+// A file left half-written by a failure is removed.
+int WriteWholeFile(const std::string& nativeTarget, std::string_view bytes);
 
 // What an errno value means to the user, in Spanish, for messages such as
 // "No se pudo grabar X: el disco está lleno".

@@ -351,7 +351,7 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
         if (!request.test) {
             if (request.dirNames)
                 fs::create_directories(target.parent_path(), ec);
-            if (ReplaceFile(target.string(), data) != 0) {
+            if ((request.sync ? ReplaceFile(target.string(), data) : WriteWholeFile(target.string(), data)) != 0) {
                 report.message(kMsgCannotWriteFile, "Cannot write " + ansiName(target));
                 continue;
             }

@@ -50,6 +50,8 @@ struct UnzRequest {
     bool freshen = false;             // only replace existing files that are older
     bool update = false;              // extract new files and replace older ones
     bool test = false;                // read and check every matching entry, write nothing
+    bool sync = true;                 // each file made durable as it is written; else the caller
+                                      // syncs what was extracted before relying on it
 };
 
 // Each returns the number of files stored or extracted; 0 when nothing was done. Failures are

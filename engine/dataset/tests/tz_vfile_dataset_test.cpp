@@ -526,6 +526,38 @@ TEST_F(VFileDataSetTest, PopulateAndSaveAsAnIndependentReaderSeesThem)
     EXPECT_FALSE(std::filesystem::exists(dir.file("barcar.dbf.$$$")));
 }
 
+TEST_F(VFileDataSetTest, ATableOfSeveralReadBlocksIsLoadedWholeInItsOrder)
+{
+    // About two megabytes of records: the load reads them a block at a time, and every record,
+    // on either side of a block's end, comes in its place with its fields, the deleted ones left
+    // out when they are hidden.
+    std::vector<std::pair<int64_t, bool>> rows;
+    for (int k = 0; k < 65000; ++k)
+        rows.emplace_back(k % 9973, k % 997 == 0);
+    writeTable(rows);
+    for (const bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "deleted hidden" : "deleted shown");
+        auto file = make();
+        file->PopulateFromDisk = true;
+        file->HideDeletedRecs = hide;
+        file->Open();
+        // Hidden, the deleted records are missing from the sequence of bars.
+        std::vector<int64_t> expected;
+        for (auto [bar, deleted] : rows)
+            if (!(hide && deleted))
+                expected.push_back(bar);
+        ASSERT_EQ(file->RecordCount(), static_cast<int>(expected.size()));
+        std::size_t i = 0;
+        for (file->First(); !file->Eof() && i < expected.size(); file->Next(), ++i) {
+            const int64_t bar = expected[i];
+            ASSERT_EQ(file->FieldByName("BARR").AsInteger(), bar) << "record " << i + 1;
+            ASSERT_EQ(file->FieldByName("NOMBRE").AsString(), "B" + std::to_string(bar)) << "record " << i + 1;
+            ASSERT_EQ(file->FieldByName("CARG").AsFloat(), bar * 0.5) << "record " << i + 1;
+        }
+        EXPECT_EQ(i, expected.size());
+    }
+}
+
 TEST_F(VFileDataSetTest, HiddenDeletedRecordsAreDroppedBothWays)
 {
     writeTable({{1, false}, {2, true}, {3, false}});

@@ -172,6 +172,56 @@ TEST_F(WorkAreaTest, ChangesOnASharedTableNeedTheirLocks)
     EXPECT_EQ(TzErrorMsg, "Record not locked [RecallRec]");
 }
 
+TEST_F(WorkAreaTest, RecordsReadInBlocksAreTheRecordsReadOneByOne)
+{
+    // Some 1.4 megabytes of records, each of its own numbers: two blocks of reading.
+    constexpr int32_t kRecords = 40000;
+    Use("NODOS EXCLUSIVE");
+    for (int32_t r = 1; r <= kRecords; ++r) {
+        Append();
+        Poke(std::to_string(r % 9999), 1, r);
+        Poke(std::to_string(r % 7), 3, r);
+        if (r % 1000 == 0)
+            DeleteRec();
+    }
+    WorkArea& area = *CurrentWorkArea();
+    const uint32_t size = area.recordBufferSize;
+    const auto one = [&](int32_t r) {
+        ReadRecord(area, r);
+        return std::vector<uint8_t>(area.recordBuffer, area.recordBuffer + size);
+    };
+    int32_t expected = 2;
+    ReadRecords(area, 2, kRecords, [&] {
+        ASSERT_EQ(area.table.currentRecord, expected);
+        const std::vector<uint8_t> blocked(area.recordBuffer, area.recordBuffer + size);
+        const std::vector<uint8_t> raw = area.table.raw;
+        ASSERT_EQ(blocked, one(expected)) << "record " << expected;
+        ASSERT_EQ(raw, area.table.raw) << "record " << expected;
+        ++expected;
+    });
+    EXPECT_EQ(TzErrorCode, 0);
+    EXPECT_EQ(expected, kRecords + 1);
+}
+
+TEST_F(WorkAreaTest, ReadingRecordsInBlocksStopsWithAnErrorAtTheEndOfAShortFile)
+{
+    Use("NODOS EXCLUSIVE");
+    for (int32_t r = 1; r <= 10; ++r) {
+        Append();
+        Poke(std::to_string(r), 1, r);
+    }
+    CloseArea();
+    Use("NODOS EXCLUSIVE");
+    WorkArea& area = *CurrentWorkArea();
+    ASSERT_EQ(area.table.recordCount, 10);
+    // Records 8 to 10 and half of 7 gone behind the table's back.
+    std::filesystem::resize_file(dir.path() / "NODOS.DBF",
+                                 area.table.headerLength + 6 * area.table.recordLength + area.table.recordLength / 2);
+    std::vector<int32_t> visited;
+    EXPECT_EQ(errorOf([&] { ReadRecords(area, 1, 10, [&] { visited.push_back(area.table.currentRecord); }); }), 213);
+    EXPECT_EQ(visited, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+}
+
 TEST_F(WorkAreaTest, LockListKeepsTheMostRecentFirst)
 {
     Use("NODOS EXCLUSIVE");

@@ -582,7 +582,9 @@ TEST_F(DatosKtx, AFailedPackKeepsTheOldArchiveAndTheTablesAndSaysSo)
     const auto viejo = fs::file_size(archivo("PORTICO.KRW"));
     Crea();
     dm->AbreProyecto();
-    // A table gone from the folder: the new archive would lack it.
+    // A design table emptied, so that the archive is to be packed again, and then gone from the
+    // folder: the new archive would lack it.
+    dm->Tabla(TablaKtx::DIMA).Vacia();
     fs::remove(archivo("PORTICO_DIMA.DBF"));
     mensajes.textos.clear();
     dm->CierraProyecto();

@@ -386,6 +386,9 @@ TEST_F(DatosGvx, AFailedPackKeepsTheOldArchiveAndTheTables)
     const auto viejo = fs::file_size(archivo("LOSA.GRW"));
     Crea();
     dm->AbreProyecto();
+    // A design table emptied, so that the archive is to be packed again, and then gone from the
+    // folder: the new archive would lack it.
+    dm->Tabla(TablaGvx::DIMH).Vacia();
     fs::remove(archivo("LOSA_DIMH.DBF"));
     mensajes.textos.clear();
     dm->CierraProyecto();

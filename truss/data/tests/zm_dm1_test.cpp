@@ -621,6 +621,9 @@ TEST_F(DatosZmx, AFailedPackKeepsTheOldArchiveAndTheLooseTables)
     Crea();
     dm->AbreProyecto();
     ASSERT_EQ(frame::EstadoProyecto, 10);
+    // A design table emptied, so that the archive is to be packed again, and then gone from the
+    // folder: the new archive would lack it.
+    dm->Tabla(TablaZmx::DIMA).Vacia();
     fs::remove(archivo("TORRE_DIMA.DBF"));
     mensajes.textos.clear();
     dm->CierraProyecto();

@@ -7,7 +7,9 @@
 // the run is judged by; "veces_calculo_y_escritura" takes instead the calculation as the run timed
 // it (solutions, station values, envelope and whatever else no other phase counts). The time the run waits for the disk
 // (fsync) is counted apart, and a second floor makes the same bytes durable: written once and
-// synced together, as the program syncs what a calculated state vouches for.
+// synced together, as the program syncs what a calculated state vouches for. "PrimerF11" measures
+// what the user meets first: F11 right after a calculated project is opened, in a process of its
+// own, against the F11 after it in that process ("veces_primero_sobre_repetido").
 
 #include "frame/calc/banda.h"
 #include "platform/core/zip_engine.h"
@@ -20,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
@@ -356,9 +359,137 @@ template <class P> void Cierre(benchmark::State& state, Carga carga)
     state.counters["veces_escritura_y_libzip"] = cierre / (escritura + empaque);
 }
 
+// What a process that opens a calculated project and presses F11 twice measures: the phases of
+// both runs, and the fingerprint of the tables they left.
+struct PrimeraYSegunda {
+    sesion::Fases primera, segunda;
+    char huella[24] = {};
+    char error[512] = {};
+};
+
+// Runs `trabajo` in a child process, as a program started anew would (its heap, its pages and
+// the engine's state its own), and hands back what it measured.
+template <class Trabajo> PrimeraYSegunda EnProcesoNuevo(Trabajo trabajo)
+{
+    int tubo[2];
+    if (::pipe(tubo) != 0)
+        throw std::runtime_error("pipe");
+    std::fflush(nullptr);
+    const pid_t hijo = ::fork();
+    if (hijo < 0)
+        throw std::runtime_error("fork");
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        PrimeraYSegunda r;
+        try {
+            trabajo(r);
+        } catch (const std::exception& e) {
+            std::snprintf(r.error, sizeof r.error, "%s", e.what());
+        }
+        const ssize_t escritos = ::write(tubo[1], &r, sizeof r);
+        ::_exit(escritos == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+    }
+    ::close(tubo[1]);
+    PrimeraYSegunda r;
+    const ssize_t leidos = ::read(tubo[0], &r, sizeof r);
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    if (leidos != static_cast<ssize_t>(sizeof r) || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        throw std::runtime_error("the measuring process failed");
+    if (r.error[0])
+        throw std::runtime_error(r.error);
+    return r;
+}
+
+// The fingerprint of the tables in the project folder, without its lock and its archive.
+std::string HuellaTablas(const fs::path& carpeta, const std::string& bloqueo, const std::string& archivo)
+{
+    std::string lineas = huellas::DeCarpeta(carpeta, bloqueo);
+    const std::string nombre = platform::BareName(archivo) + " ";
+    for (std::size_t i = 0; i < lineas.size();) {
+        const std::size_t fin = lineas.find('\n', i) + 1;
+        if (lineas.compare(i, nombre.size(), nombre) == 0)
+            lineas.erase(i, fin - i);
+        else
+            i = fin;
+    }
+    return huellas::Huella(lineas);
+}
+
+// The first F11 after a calculated project is opened, against the one after it, each in a process
+// of its own as the user meets them: the program started, the project opened (its archive
+// unpacked, model and results read back), F11 on the changed text, then F11 again, and the project
+// closed, which packs the archive the next process opens. The second run is the floor the first
+// is judged by ("veces_primero_sobre_repetido"); the phases of both are beside it.
+template <class P> void PrimerF11(benchmark::State& state, Carga carga)
+{
+    Carpeta carpeta, programa;
+    const std::string texto = carga.texto(carga.a, carga.b);
+    auto sesion = [&](auto&& trabajo) {
+        return EnProcesoNuevo([&](PrimeraYSegunda& r) {
+            frame::DirPrograma = programa.path().string() + "/";
+            sesion::Motor motor;
+            sesion::Sesion<P> s(carpeta.path().string(), carga.nombre, texto);
+            FijaSemilla(s.Calculo());
+            s.AbreProyecto();
+            trabajo(s, r);
+            s.CierraProyecto();
+        });
+    };
+    sesion([](sesion::Sesion<P>& s, PrimeraYSegunda&) {
+        s.F11();
+        s.Reposa();
+    });
+    sesion::Fases primero, repetido;
+    auto suma = [](sesion::Fases& a, const sesion::Fases& f) {
+        a.analisis += f.analisis;
+        a.copia += f.copia;
+        a.cargas += f.cargas;
+        a.calculo += f.calculo;
+        a.guardado += f.guardado;
+        a.estados += f.estados;
+        a.total += f.total;
+    };
+    std::string huella;
+    for (auto _ : state) {
+        const PrimeraYSegunda r = sesion([&](sesion::Sesion<P>& s, PrimeraYSegunda& r) {
+            if (frame::EstadoProyecto != frame::EstadoCalculado)
+                throw std::runtime_error("the project did not open calculated");
+            r.primera = s.F11();
+            s.Reposa();
+            r.segunda = s.F11();
+            s.Reposa();
+            std::snprintf(r.huella, sizeof r.huella, "%s",
+                HuellaTablas(carpeta.path(), platform::BareName(s.Datos().ArchivoBloqueo()),
+                    s.Datos().ArchivoCalculo()).c_str());
+        });
+        state.SetIterationTime(r.primera.total);
+        suma(primero, r.primera);
+        suma(repetido, r.segunda);
+        huella = r.huella;
+    }
+    Milisegundos(state, "ms_primero", primero.total);
+    Milisegundos(state, "ms_repetido", repetido.total);
+    Milisegundos(state, "ms_primero_analisis", primero.analisis);
+    Milisegundos(state, "ms_repetido_analisis", repetido.analisis);
+    Milisegundos(state, "ms_primero_calculo", primero.calculo);
+    Milisegundos(state, "ms_repetido_calculo", repetido.calculo);
+    Milisegundos(state, "ms_primero_guardado", primero.guardado);
+    Milisegundos(state, "ms_repetido_guardado", repetido.guardado);
+    Milisegundos(state, "ms_primero_estados", primero.estados);
+    Milisegundos(state, "ms_repetido_estados", repetido.estados);
+    state.counters["veces_primero_sobre_repetido"] = primero.total / repetido.total;
+    if (huella != carga.huella)
+        state.SkipWithError(("the tables written changed: " + huella).c_str());
+}
+
 void F11Ktx(benchmark::State& state, Carga c) { F11<sesion::Ktx>(state, c); }
 void F11Gvx(benchmark::State& state, Carga c) { F11<sesion::Gvx>(state, c); }
 void F11Zmx(benchmark::State& state, Carga c) { F11<sesion::Zmx>(state, c); }
+void PrimerF11Ktx(benchmark::State& state, Carga c) { PrimerF11<sesion::Ktx>(state, c); }
+void PrimerF11Gvx(benchmark::State& state, Carga c) { PrimerF11<sesion::Gvx>(state, c); }
+void PrimerF11Zmx(benchmark::State& state, Carga c) { PrimerF11<sesion::Zmx>(state, c); }
 void CierreKtx(benchmark::State& state, Carga c) { Cierre<sesion::Ktx>(state, c); }
 void CierreGvx(benchmark::State& state, Carga c) { Cierre<sesion::Gvx>(state, c); }
 void CierreZmx(benchmark::State& state, Carga c) { Cierre<sesion::Zmx>(state, c); }
@@ -370,6 +501,9 @@ const Carga kBoveda{"BOVEDA", Boveda, 6, 250, "9deb7d6228aaa4a2"};
 BENCHMARK_CAPTURE(F11Ktx, portico_15x30, kPortico)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(F11Gvx, emparrillado_22x22, kEmparrillado)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(F11Zmx, boveda_6x250, kBoveda)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PrimerF11Ktx, portico_15x30, kPortico)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK_CAPTURE(PrimerF11Gvx, emparrillado_22x22, kEmparrillado)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK_CAPTURE(PrimerF11Zmx, boveda_6x250, kBoveda)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 BENCHMARK_CAPTURE(CierreKtx, portico_15x30, kPortico)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(CierreGvx, emparrillado_22x22, kEmparrillado)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(CierreZmx, boveda_6x250, kBoveda)->Unit(benchmark::kMillisecond)->UseRealTime();

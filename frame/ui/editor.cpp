@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -24,8 +25,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSyntaxHighlighter>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -133,13 +134,14 @@ TFEdt::TFEdt(TFMain& principal)
     RTexto->setFont(FuenteTexto());
     RTexto->setTabChangesFocus(true);
     RTexto->setContextMenuPolicy(Qt::CustomContextMenu);
-    RHint = new QTextEdit(Sp);
+    RHint = new QPlainTextEdit(Sp);
     RHint->setObjectName(QStringLiteral("RHint"));
     RHint->setReadOnly(true);
     // Each report rewrites part of the pane: nothing of it is kept to be undone.
     RHint->setUndoRedoEnabled(false);
     RHint->setFocusPolicy(Qt::ClickFocus);
-    RHint->setLineWrapMode(QTextEdit::NoWrap);
+    RHint->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RHint->setFont(FuenteTexto());
     RHint->setMinimumWidth(100);
     RHint->setToolTip(platform::toQString("Doble clic en un error: va a su l\xEDnea del texto (F8: el error siguiente)"));
     RHint->viewport()->installEventFilter(this);
@@ -148,6 +150,8 @@ TFEdt::TFEdt(TFMain& principal)
     Sp->setStretchFactor(0, 1);
     Sp->setStretchFactor(1, 0);
     Sp->setChildrenCollapsible(false);
+    // Only the user moves the splitter's handle: what it leaves the pane is the user's width.
+    connect(Sp, &QSplitter::splitterMoved, this, [this] { anchoHint_ = RHint->width(); });
     capas->addWidget(Sp, 1);
 
     SBEdt = new QStatusBar(cuerpo);
@@ -468,7 +472,7 @@ void TFEdt::GuardaOpciones()
     ini.WriteInteger(kSeccionEdt, "left", x());
     ini.WriteInteger(kSeccionEdt, "height", height());
     ini.WriteInteger(kSeccionEdt, "width", width());
-    ini.WriteInteger(kSeccionEdt, "Hintwidth", RHint->isVisible() ? RHint->width() : anchoHint_);
+    ini.WriteInteger(kSeccionEdt, "Hintwidth", anchoHint_);
     ini.WriteString(kSeccionEdt, "ClEstado", ColorATexto(ColorWindows(ClEstado)));
     ini.WriteString(kSeccionEdt, "ClTexto", ColorATexto(ColorWindows(ClTexto)));
     ini.WriteString(kSeccionEdt, "ClCome", ColorATexto(ColorWindows(ClCome)));
@@ -561,10 +565,8 @@ void TFEdt::LimpiaMensajes()
 void TFEdt::VaciaPanelMensajes()
 {
     RHint->clear();
-    RHint->setCurrentFont(FuenteTexto());
-    RHint->setTextColor(Qt::black);
+    RHint->setCurrentCharFormat(Formato(EstiloNormal));
     mostrados_.clear();
-    anchosMensajes_.clear();
 }
 
 void TFEdt::MuestraPosicion()
@@ -673,11 +675,11 @@ void TFEdt::CierraLoteMensajes()
         c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         c.removeSelectedText();
         mostrados_.resize(iguales);
-        anchosMensajes_.resize(iguales);
     }
     for (std::size_t i = iguales; i < nuevo.size(); ++i)
         EscribeMensaje(c, nuevo[i]);
     c.endEditBlock();
+    LineaMasLarga();
 }
 
 void TFEdt::Termina()
@@ -694,8 +696,17 @@ void TFEdt::Termina()
     RTexto->setTextCursor(c);
     RTexto->setFocus();
     MuestraPosicion();
-    // Once the splitter has laid out the controls it shows again, which would undo a width set now.
-    QTimer::singleShot(0, this, [this] { Protege([this] { AjustaAnchoMensajes(); }); });
+    // Once the splitter has laid out the controls it shows again, which would undo a width set now;
+    // a pane that changed width then shows its report from where it opens at that width.
+    QTimer::singleShot(0, this, [this] { Protege([this] {
+        if (AjustaAnchoMensajes())
+            AbreInforme();
+    }); });
+    AbreInforme();
+}
+
+void TFEdt::AbreInforme()
+{
     // The report opens at its first error, however long the listing before it; without errors, at
     // its top with the caret after its last line, where writing it leaves the caret. The pane may
     // have kept its lines, and with them where the user had taken it.
@@ -725,30 +736,45 @@ void TFEdt::CursorMensajesAlFinal()
     RHint->verticalScrollBar()->setValue(0);
 }
 
-void TFEdt::AjustaAnchoMensajes()
+int TFEdt::LineaMasLarga()
+{
+    const auto mas = std::max_element(mostrados_.begin(), mostrados_.end(),
+        [](const LineaInforme& a, const LineaInforme& b) { return a.texto.size() < b.texto.size(); });
+    if (mas == mostrados_.end())
+        return -1;
+    const int linea = static_cast<int>(mas - mostrados_.begin());
+    RHint->document()->documentLayout()->blockBoundingRect(RHint->document()->findBlockByNumber(linea));
+    return linea;
+}
+
+int TFEdt::TopeAnchoMensajes() const
+{
+    return std::max(RHint->minimumWidth(), (Sp->width() - Sp->handleWidth()) / 2);
+}
+
+bool TFEdt::AjustaAnchoMensajes()
 {
     if (!RHint->isVisibleTo(this))
-        return;
-    QFont negrita = FuenteTexto();
-    negrita.setBold(true);
-    const QFontMetrics medida(negrita);
+        return false;
+    const int linea = LineaMasLarga();
     int largo = 0;
-    std::size_t i = 0;
-    for (QTextBlock b = RHint->document()->begin(); b.isValid() && i < mostrados_.size(); b = b.next(), ++i) {
-        std::optional<int>& ancho = anchosMensajes_[i];
-        if (!ancho)
-            ancho = medida.horizontalAdvance(b.text());
-        largo = std::max(largo, *ancho);
+    if (linea >= 0) {
+        QFont negrita = FuenteTexto();
+        negrita.setBold(true);
+        largo = QFontMetrics(negrita).horizontalAdvance(RHint->document()->findBlockByNumber(linea).text());
     }
     const int marco = RHint->width() - RHint->viewport()->width() + RHint->verticalScrollBar()->sizeHint().width();
     const int necesario = largo + 2 * static_cast<int>(RHint->document()->documentMargin()) + marco + 2;
     const int total = Sp->width() - Sp->handleWidth();
-    // The pane grows to its longest line, never shrinks below the width it was given, and leaves
-    // the text at least two fifths of the window.
-    const int tope = std::max(RHint->minimumWidth(), total - std::max(250, total * 2 / 5));
-    const int ancho = std::min(std::max(necesario, RHint->width()), tope);
-    if (ancho != RHint->width())
-        Sp->setSizes({total - ancho, ancho});
+    // As wide as the user set it, or as the longest line needs, up to half the window.
+    const int ancho = std::min(std::max(necesario, anchoHint_), TopeAnchoMensajes());
+    if (ancho == RHint->width())
+        return false;
+    Sp->setSizes({total - ancho, ancho});
+    // The pane shows or hides its scroll bars for the new width in a queued call: made now, so that
+    // what the report shows next is placed in the viewport the pane keeps.
+    QCoreApplication::sendPostedEvents(RHint, QEvent::MetaCall);
+    return true;
 }
 
 bool TFEdt::SiguienteError()
@@ -823,12 +849,13 @@ const QTextCharFormat& TFEdt::Formato(const EstiloMensaje& estilo)
 
 void TFEdt::EscribeMensaje(QTextCursor& cursor, const LineaInforme& linea)
 {
-    cursor.movePosition(QTextCursor::End);
+    // Set rather than moved there: a move lays out the line it leaves, and the report is laid out
+    // only where the pane shows it.
+    cursor.setPosition(RHint->document()->characterCount() - 1);
     if (!mostrados_.empty())
         cursor.insertBlock();
     cursor.insertText(platform::toQString(linea.texto), Formato(linea.estilo));
     mostrados_.push_back(linea);
-    anchosMensajes_.push_back(std::nullopt);
 }
 
 void TFEdt::AgregaMensaje(const std::string& texto, const EstiloMensaje& estilo)
@@ -858,7 +885,6 @@ void TFEdt::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     c.insertText(platform::toQString(texto), Formato(estilo));
     mostrados_.back() = {texto, estilo};
-    anchosMensajes_.back().reset();
 }
 
 void TFEdt::ColoreaLinea(std::size_t linea, ClaseLinea clase, std::size_t comentario)
@@ -895,8 +921,6 @@ void TFEdt::Recolorea()
 
 void TFEdt::AcHintExecute()
 {
-    if (RHint->isVisible())
-        anchoHint_ = RHint->width();
     RHint->setVisible(!RHint->isVisible());
 }
 

@@ -26,7 +26,6 @@ class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QStatusBar;
-class QTextEdit;
 
 namespace frame {
 
@@ -74,7 +73,9 @@ public:
     ~TFEdt() override;
 
     QPlainTextEdit* RTexto;
-    QTextEdit* RHint;
+    // The message pane lays out only the report lines it shows, as they come into sight: a report
+    // of thousands of lines is written without measuring or shaping each of them.
+    QPlainTextEdit* RHint;
     QSplitter* Sp;
     QStatusBar* SBEdt;
     QLabel* Posicion;
@@ -169,8 +170,16 @@ private:
     QAction* AgregaAccion(QMenu* menu, const EntradaEditor& entrada);
     // Puts the caret at the start of text line `linea` (1-based) and shows report line `mensaje`.
     void MuestraError(std::size_t linea, int mensaje);
-    // Widens the message pane to its longest report line, leaving the text most of the window.
-    void AjustaAnchoMensajes();
+    // Widens the message pane to its longest report line, up to half the window; the width the
+    // user set stays as the narrowest. Whether the width changed.
+    bool AjustaAnchoMensajes();
+    // Shows the report where it opens: at its first error, else at its top.
+    void AbreInforme();
+    // The widest the pane grows by itself: half the width the splitter shares out.
+    int TopeAnchoMensajes() const;
+    // The report line with the most characters (the widest, in the pane's fixed-pitch font), laid
+    // out so that the pane scrolls sideways as far as it reaches; -1 when the pane is empty.
+    int LineaMasLarga();
     // Shows the report of the check that ends: the pane keeps the lines it already shows and
     // rewrites it from the first line that differs.
     void CierraLoteMensajes();
@@ -203,9 +212,8 @@ private:
     bool coloreada_ = false;
     bool coloresCambiados_ = false;
     int posicionAntes_ = 0;
-    // The report lines the pane shows, and the width of each once measured.
+    // The report lines the pane shows.
     std::vector<LineaInforme> mostrados_;
-    std::vector<std::optional<int>> anchosMensajes_;
     // A report writes hundreds of lines in a handful of styles: the format of each style is made
     // once.
     std::vector<std::pair<EstiloMensaje, QTextCharFormat>> formatos_;
@@ -213,6 +221,8 @@ private:
     std::optional<std::vector<LineaInforme>> informe_;
     // Per report line of the pane, the text line it finds in error.
     std::vector<std::optional<std::size_t>> lineasError_;
+    // The pane's width as the user set it ("Hintwidth", or the splitter dragged): what the options
+    // keep, however wide a report made the pane meanwhile.
     int anchoHint_ = 200;
     std::map<int, QAction*> teclas_;
     std::map<std::string, QAction*> acciones_;

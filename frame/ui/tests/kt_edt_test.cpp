@@ -15,7 +15,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -250,13 +250,13 @@ TEST_F(EditorPrueba, F8AndADoubleClickGoToTheLinesInError)
     ASSERT_TRUE(dobleClic("   2.")); // no error: the caret stays
     EXPECT_EQ(Edt().Linea, 7);
 
-    // The pane's width is kept for the next opening.
-    const int ancho = Edt().RHint->width();
+    // The pane grew for its lines by itself: the options keep the width the user set.
+    EXPECT_GT(Edt().RHint->width(), 200);
     Principal().CierraTexto();
     platform::IniFile ini(dir.str() + "/KTX.INI");
-    EXPECT_EQ(ini.ReadInteger("EDT", "Hintwidth", 0), ancho);
+    EXPECT_EQ(ini.ReadInteger("EDT", "Hintwidth", 0), 200);
 
-    // A narrow window keeps the text readable: the pane takes no more than three fifths of it.
+    // A narrow window keeps the text readable: the pane takes no more than half of it.
     Principal().AbreTexto();
     Edt().showNormal();
     Edt().setGeometry(0, 0, 520, 400);
@@ -287,7 +287,7 @@ struct PanelMensajes {
     int desplazamiento;
     bool operator==(const PanelMensajes&) const = default;
 
-    explicit PanelMensajes(const QTextEdit& panel)
+    explicit PanelMensajes(const QPlainTextEdit& panel)
     {
         for (QTextBlock b = panel.document()->begin(); b.isValid(); b = b.next()) {
             QTextCursor c(b);
@@ -359,6 +359,104 @@ TEST_F(EditorPrueba, TheMessagePaneShowsEachReportAsIfWrittenAnew)
             EXPECT_EQ(visto.desplazamiento, 0);
         }
     }
+}
+
+// Session after session the options keep the pane's width the user set, however wide the reports
+// made it meanwhile; a report widens the pane to its longest line, never past half the window.
+TEST_F(EditorPrueba, TheMessagePaneWidthStaysWhatTheUserSet)
+{
+    platform::IniFile ini(dir.str() + "/KTX.INI");
+    auto sesion = [&](const QString& texto) {
+        Principal().AbreTexto();
+        Edt().showNormal();
+        Edt().setGeometry(0, 0, 620, 400);
+        QApplication::processEvents();
+        Texto(texto);
+        frame::EstadoProyecto = 0;
+        Ctrl(Qt::Key_A);
+        QApplication::processEvents();
+        const int ancho = Edt().RHint->width();
+        const int mitad = (Edt().Sp->width() - Edt().Sp->handleWidth()) / 2;
+        EXPECT_LE(ancho, mitad);
+        Principal().CierraTexto();
+        return std::pair{ancho, mitad};
+    };
+    // A line the pane cannot show whole, and lines it can.
+    const QString largo = QStringLiteral("Nodos\n1 0 0 ") + QString(120, QLatin1Char('0')) + QStringLiteral("\n2 0 ?");
+    const QString corto = QStringLiteral("Nodos\n1 0 0\n2 0 ?");
+    Principal().CierraTexto();
+    std::vector<int> anchos;
+    for (int i = 0; i < 4; ++i) {
+        const auto [ancho, mitad] = sesion(i % 2 ? corto : largo);
+        EXPECT_EQ(ini.ReadInteger("EDT", "Hintwidth", 0), 200) << i;
+        if (i % 2 == 0) {
+            EXPECT_EQ(ancho, mitad) << i;
+        }
+        anchos.push_back(ancho);
+    }
+    EXPECT_EQ(anchos[0], anchos[2]);
+    EXPECT_EQ(anchos[1], anchos[3]);
+
+    // The splitter dragged by the user: that width is kept, and the next session opens with it.
+    Principal().AbreTexto();
+    Edt().showNormal();
+    Edt().setGeometry(0, 0, 620, 400);
+    Edt().RHint->show();
+    QApplication::processEvents();
+    const int total = Edt().Sp->width() - Edt().Sp->handleWidth();
+    Edt().Sp->setSizes({total - 150, 150});
+    Q_EMIT Edt().Sp->splitterMoved(total - 150, 1);
+    Principal().CierraTexto();
+    EXPECT_EQ(ini.ReadInteger("EDT", "Hintwidth", 0), 150);
+    for (int i = 0; i < 2; ++i) {
+        sesion(corto);
+        EXPECT_EQ(ini.ReadInteger("EDT", "Hintwidth", 0), 150) << i;
+    }
+}
+
+// A report of a thousand lines is laid out only where the pane shows it, and still scrolls down to
+// its last line and sideways to the end of its longest, the error at its end.
+TEST_F(EditorPrueba, ALongReportIsLaidOutOnlyWhereItIsSeen)
+{
+    Edt().showNormal();
+    Edt().setGeometry(0, 0, 620, 400);
+    QStringList t{QStringLiteral("Nodos")};
+    for (int i = 1; i <= 900; ++i)
+        t << QStringLiteral("%1 0 %1").arg(i);
+    t << QStringLiteral("901 0 ?");
+    Texto(t.join(QLatin1Char('\n')));
+    frame::EstadoProyecto = 0;
+    Ctrl(Qt::Key_A);
+    QApplication::processEvents();
+    const QTextDocument& informe = *Edt().RHint->document();
+    ASSERT_GT(informe.blockCount(), 900);
+    int dispuestas = 0;
+    for (QTextBlock b = informe.begin(); b.isValid(); b = b.next())
+        dispuestas += b.layout()->lineCount() > 0;
+    EXPECT_LT(dispuestas, 200);
+
+    // The longest line, found the way the user finds it: scrolled to the ends.
+    QTextBlock masLarga = informe.begin();
+    for (QTextBlock b = informe.begin(); b.isValid(); b = b.next())
+        if (b.length() > masLarga.length())
+            masLarga = b;
+    ASSERT_GT(masLarga.blockNumber(), 900);
+    auto* vertical = Edt().RHint->verticalScrollBar();
+    auto* horizontal = Edt().RHint->horizontalScrollBar();
+    ASSERT_GT(horizontal->maximum(), 0);
+    auto seVe = [&](const QTextCursor& c) { return Edt().RHint->viewport()->rect().contains(Edt().RHint->cursorRect(c).center()); };
+    QTextCursor fin(masLarga);
+    fin.movePosition(QTextCursor::EndOfBlock);
+    vertical->setValue(vertical->maximum());
+    horizontal->setValue(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(seVe(QTextCursor(informe.lastBlock())));
+    EXPECT_FALSE(seVe(fin));
+    horizontal->setValue(horizontal->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(seVe(fin));
+    // Not a pixel further than that end.
+    EXPECT_GE(Edt().RHint->cursorRect(fin).right(), Edt().RHint->viewport()->width() - 20);
 }
 
 TEST_F(EditorPrueba, CtrlAChecksTheSavedText)

@@ -1,6 +1,7 @@
 // The project fixture comes before any Qt header: Qt's keyword macros would change its members.
 #include "output/tests/gra_support.h"
 
+#include "desktop/aplicacion.h"
 #include "frame/ui/ktx_anima_dialogo.h"
 #include "output/anima_avi.h"
 #include "output/dibitmap.h"
@@ -29,6 +30,8 @@
 
 namespace {
 
+// The test program's application is the programs' own, as the main window's tests in this program
+// need it.
 class QtAnimaEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -37,7 +40,7 @@ public:
         static char name[] = "output_tests";
         static char* argv[] = {name, nullptr};
         if (!QApplication::instance())
-            app_ = std::make_unique<QApplication>(argc, argv);
+            app_ = std::make_unique<shared::TAplicacion>(argc, argv);
         platform::InstallQtTimerService();
     }
     void TearDown() override

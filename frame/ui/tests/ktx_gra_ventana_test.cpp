@@ -1,6 +1,7 @@
 // The project fixture comes before any Qt header: Qt's keyword macros would change its members.
 #include "output/tests/gra_support.h"
 
+#include "desktop/aplicacion.h"
 #include "frame/ui/ktx_gra.h"
 
 #include "platform/core/ini_file.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 class VentanaGrafico : public gratest::Portico {
 protected:

@@ -1,6 +1,7 @@
 // The data module's headers name a member "slots": they come before any Qt header.
 #include "output/tests/informe_support.h"
 
+#include "desktop/aplicacion.h"
 #include "frame/ui/ktx_pri.h"
 #include "output/conf_impresion.h"
 #include "output/impreso.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-const auto* const environment = testsupport::kQtApplication<>;
+const auto* const environment = testsupport::kQtApplication<shared::TAplicacion>;
 
 class DialogoInforme : public informetest::DialogoSobre<informetest::Informe, ktx::TFPri> {
 protected:

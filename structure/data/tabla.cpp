@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 
 namespace shared {
 
@@ -139,24 +138,6 @@ Fila& Fila::PonVacioEn(std::size_t lugar)
 }
 
 bool Fila::EsVacio(std::string_view campo) const { return std::holds_alternative<Vacio>(valores_[indice(campo)]); }
-
-double Fila::Num(std::string_view campo) const
-{
-    const Valor& v = valores_[indice(campo)];
-    if (const double* d = std::get_if<double>(&v))
-        return *d;
-    return 0.0;
-}
-
-int Fila::Ent(std::string_view campo) const { return static_cast<int>(std::lround(Num(campo))); }
-
-bool Fila::Log(std::string_view campo) const
-{
-    const Valor& v = valores_[indice(campo)];
-    if (const bool* b = std::get_if<bool>(&v))
-        return *b;
-    return false;
-}
 
 std::string Fila::Txt(std::string_view campo) const
 {

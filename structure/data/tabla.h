@@ -4,6 +4,8 @@
 #include "structure/data/archivo_tabla.h"
 #include "structure/data/esquema.h"
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -87,11 +89,23 @@ public:
     void Limpia();
 
     // An empty number reads 0, as its stored blanks do.
-    double Num(std::string_view campo) const;
+    double Num(std::string_view campo) const { return NumEn(indice(campo)); }
     bool EsVacio(std::string_view campo) const;
-    int Ent(std::string_view campo) const;
-    bool Log(std::string_view campo) const;
+    int Ent(std::string_view campo) const { return EntEn(indice(campo)); }
+    bool Log(std::string_view campo) const { return LogEn(indice(campo)); }
     std::string Txt(std::string_view campo) const;
+    // The same, of the field at a place (Lugar).
+    double NumEn(std::size_t lugar) const
+    {
+        const double* d = std::get_if<double>(&valores_.at(lugar));
+        return d ? *d : 0.0;
+    }
+    int EntEn(std::size_t lugar) const { return static_cast<int>(std::lround(NumEn(lugar))); }
+    bool LogEn(std::size_t lugar) const
+    {
+        const bool* b = std::get_if<bool>(&valores_.at(lugar));
+        return b && *b;
+    }
 
     const Valor& En(std::size_t i) const { return valores_.at(i); }
     // A value reached this way may take another kind.
@@ -140,6 +154,40 @@ private:
     // which is made only when asked for.
     mutable std::uint64_t marca_ = 0;
 };
+
+// A field a reader takes from every record of a walk, named once: its place is found in the schema
+// of the first row read and kept while the rows share that schema, so that thousands of records are
+// not each searched by name. It reads as the row reads the field by name.
+class CampoLeido {
+public:
+    explicit CampoLeido(std::string_view nombre) : nombre_(nombre) {}
+
+    std::size_t Lugar(const Fila& f) const
+    {
+        if (&f.Esquema() != esquema_) {
+            lugar_ = f.Lugar(nombre_);
+            esquema_ = &f.Esquema();
+        }
+        return lugar_;
+    }
+    double Num(const Fila& f) const { return f.NumEn(Lugar(f)); }
+    int Ent(const Fila& f) const { return f.EntEn(Lugar(f)); }
+    bool Log(const Fila& f) const { return f.LogEn(Lugar(f)); }
+
+private:
+    std::string nombre_;
+    mutable const EsquemaTabla* esquema_ = nullptr;
+    mutable std::size_t lugar_ = 0;
+};
+
+// N fields read as CampoLeido, the k-th (0..N-1) named `nombre(k)`.
+template <std::size_t N, class Nombre>
+std::array<CampoLeido, N> CamposLeidos(Nombre nombre)
+{
+    return [&]<std::size_t... K>(std::index_sequence<K...>) {
+        return std::array<CampoLeido, N>{CampoLeido(nombre(K))...};
+    }(std::make_index_sequence<N>{});
+}
 
 class TablaTrabajo {
 public:

@@ -424,6 +424,16 @@ Fila FilaDimABarra(const Modelo& m, int b)
     return f;
 }
 
+// The flags of the groups of SBN records, one field each, as CampoLeido; none for a kind without SBN.
+template <class E>
+auto BanderasSbn()
+{
+    if constexpr (requires { E::gruposSbn; })
+        return CamposLeidos<std::size(E::gruposSbn)>([](std::size_t g) { return E::gruposSbn[g].bandera; });
+    else
+        return std::array<CampoLeido, 0>{};
+}
+
 // Reading a calculated project back. Each reader takes the records of its table in table order,
 // the record's position giving the index, and holds each record against the records read before
 // and against what a calculation leaves: index fields that give the record's position, node and
@@ -442,12 +452,12 @@ public:
     void Nodo(const Fila& f)
     {
         const int i = siguiente(m_.NumNodos, Capacidad(m_.NodoX), "nodos");
-        enSuLugar(f, "nodo", i, "del nodo");
+        enSuLugar(f, nodo_, i, "del nodo");
         m_.NodoNro[i] = numeroCreciente(f, m_.NodoNro, i, "de los nodos");
-        m_.NodoX[i] = static_cast<float>(f.Num("corx"));
-        m_.NodoY[i] = static_cast<float>(f.Num("cory"));
+        m_.NodoX[i] = static_cast<float>(corx_.Num(f));
+        m_.NodoY[i] = static_cast<float>(cory_.Num(f));
         if constexpr (requires { m_.NodoZ; })
-            m_.NodoZ[i] = static_cast<float>(f.Num("corz"));
+            m_.NodoZ[i] = static_cast<float>(corz_.Num(f));
         if constexpr (requires { m_.NodoX0; }) {
             m_.NodoX0[i] = m_.NodoX[i];
             m_.NodoY0[i] = m_.NodoY[i];
@@ -455,32 +465,32 @@ public:
         if constexpr (requires { m_.NodoZ0; })
             m_.NodoZ0[i] = m_.NodoZ[i];
         if constexpr (requires { m_.NodoArt; })
-            m_.NodoArt[i] = f.Log("rele") ? 1 : 0;
+            m_.NodoArt[i] = rele_.Log(f) ? 1 : 0;
     }
 
     void IniciaBarras() { m_.NumBarras = 0; }
     void Barra(const Fila& f)
     {
         const int b = siguiente(m_.NumBarras, Capacidad(m_.BarraI), "barras");
-        enSuLugar(f, "barr", b, "de la barra");
+        enSuLugar(f, barr_, b, "de la barra");
         const int nro = numeroCreciente(f, m_.BarraNro, b, "de las barras");
         m_.BarraNro[b] = static_cast<std::uint16_t>(nro);
-        const int i = nodoDeBarra(f, "nodi", "desi", nro);
-        const int j = nodoDeBarra(f, "nodj", "desj", nro);
+        const int i = nodoDeBarra(f, nodi_, desi_, nro);
+        const int j = nodoDeBarra(f, nodj_, desj_, nro);
         if (i == j)
             contradiccion("la barra " + std::to_string(nro) + " empieza y termina en el nodo "
                 + std::to_string(m_.NodoNro[i]));
         m_.BarraI[b] = static_cast<std::uint16_t>(i);
         m_.BarraJ[b] = static_cast<std::uint16_t>(j);
         if constexpr (requires { m_.BarraRel; })
-            m_.BarraRel[b] = static_cast<std::uint8_t>((f.Log("reli") ? 2 : 0) + (f.Log("relj") ? 1 : 0));
+            m_.BarraRel[b] = static_cast<std::uint8_t>((reli_.Log(f) ? 2 : 0) + (relj_.Log(f) ? 1 : 0));
         // Held against the materials and sections once they are read.
-        Guarda(m_.BarraMat[b], entre(f, "mate", 1, E::maxMateriales, {"de material de la barra", nro}));
-        Guarda(m_.BarraSec[b], entre(f, "secc", 1, E::maxSecciones, {"de secci\xF3n de la barra", nro}));
+        Guarda(m_.BarraMat[b], entre(f, mate_, 1, E::maxMateriales, {"de material de la barra", nro}));
+        Guarda(m_.BarraSec[b], entre(f, secc_, 1, E::maxSecciones, {"de secci\xF3n de la barra", nro}));
         if constexpr (requires { m_.BarraDimr; })
-            m_.BarraDimr[b] = static_cast<float>(f.Num("dimr"));
+            m_.BarraDimr[b] = static_cast<float>(dimr_.Num(f));
         if constexpr (requires { m_.BarraDiml; })
-            m_.BarraDiml[b] = f.Log("diml") ? 1 : 0;
+            m_.BarraDiml[b] = diml_.Log(f) ? 1 : 0;
     }
 
     void IniciaApoyos()
@@ -495,8 +505,8 @@ public:
     void Apoyo(const Fila& f)
     {
         const int r = siguiente(m_.NumApoyos, Capacidad(m_.ApoyoNodo), "restricciones");
-        enSuLugar(f, "apoy", r, "de la restricci\xF3n");
-        const int numero = entre(f, "desc", 0, 65535, {"de nodo de una restricci\xF3n"});
+        enSuLugar(f, apoy_, r, "de la restricci\xF3n");
+        const int numero = entre(f, desc_, 0, 65535, {"de nodo de una restricci\xF3n"});
         const int n = m_.BuscaNodo(static_cast<std::uint16_t>(numero));
         if (n == 0)
             contradiccion("hay una restricci\xF3n en el nodo " + std::to_string(numero) + ", que no existe");
@@ -505,13 +515,13 @@ public:
         restringidos_[static_cast<std::size_t>(n)] = true;
         const auto nodo = static_cast<std::uint16_t>(n);
         m_.ApoyoNodo[r] = nodo;
-        m_.ApoyoCod[r] = static_cast<std::uint8_t>(4 * f.Log(E::campos.restricciones[0])
-            + 2 * f.Log(E::campos.restricciones[1]) + f.Log(E::campos.restricciones[2]));
+        m_.ApoyoCod[r] = static_cast<std::uint8_t>(
+            4 * restricciones_[0].Log(f) + 2 * restricciones_[1].Log(f) + restricciones_[2].Log(f));
         m_.Cedimientos.Nodo[r] = nodo;
         m_.Resortes.Nodo[r] = nodo;
         const auto valores = E::Apoyo(m_, r);
         for (int k = 0; k < 6; ++k)
-            *valores[k] = static_cast<float>(f.Num(k < 3 ? E::campos.cedimientos[k] : E::campos.resortes[k - 3]));
+            *valores[k] = static_cast<float>(k < 3 ? cedimientos_[k].Num(f) : resortes_[k - 3].Num(f));
         m_.Cedimientos.Num = m_.NumApoyos;
         m_.Resortes.Num = m_.NumApoyos;
     }
@@ -520,7 +530,7 @@ public:
     void Material(const Fila& f)
     {
         const int k = siguiente(m_.Materiales.Num, E::maxMateriales, "materiales");
-        enSuLugar(f, "mate", k, "del material");
+        enSuLugar(f, mate_, k, "del material");
         E::Material(LeeCampos(f), m_, k);
     }
 
@@ -528,7 +538,7 @@ public:
     void Seccion(const Fila& f)
     {
         const int k = siguiente(m_.Secciones.Num, E::maxSecciones, "secciones");
-        enSuLugar(f, "secc", k, "de la secci\xF3n");
+        enSuLugar(f, secc_, k, "de la secci\xF3n");
         E::Seccion(LeeCampos(f), m_, k);
     }
 
@@ -537,26 +547,26 @@ public:
     {
         const int k = siguiente(m_.CargasBarra.Num, m_.CargasBarra.capacidad, "cargas en barras");
         auto& a = m_.CargasBarra.Item[k];
-        const int b = entre(f, "barr", 1, m_.NumBarras, {"de barra de una carga"});
-        if (f.Ent("desc") != m_.BarraNro[b])
-            contradiccion("una carga dice estar en la barra " + std::to_string(f.Ent("desc")) + " y est\xE1 en la "
+        const int b = entre(f, barr_, 1, m_.NumBarras, {"de barra de una carga"});
+        if (desc_.Ent(f) != m_.BarraNro[b])
+            contradiccion("una carga dice estar en la barra " + std::to_string(desc_.Ent(f)) + " y est\xE1 en la "
                 + std::to_string(m_.BarraNro[b]));
         a.Barra = static_cast<std::uint16_t>(b);
         a.Estado = static_cast<std::uint8_t>(
-            entre(f, "esta", 1, Capacidad(m_.FactorHip[1]), {"de estado de carga de la barra", m_.BarraNro[b]}));
+            entre(f, esta_, 1, Capacidad(m_.FactorHip[1]), {"de estado de carga de la barra", m_.BarraNro[b]}));
         a.Carga = static_cast<std::uint16_t>(
-            entre(f, "carg", 0, MaxNumeroCarga, {"de carga de la barra", m_.BarraNro[b]}));
+            entre(f, carg_, 0, MaxNumeroCarga, {"de carga de la barra", m_.BarraNro[b]}));
     }
 
     // The node loads are not part of the model, but a calculation reads them again: each is on a
     // node the tables hold, in a load state.
     void CargaNodo(const Fila& f)
     {
-        const int n = entre(f, "nodo", 1, m_.NumNodos, {"de nodo de una carga en nodo"});
-        if (f.Ent("desc") != m_.NodoNro[n])
-            contradiccion("una carga dice estar en el nodo " + std::to_string(f.Ent("desc")) + " y est\xE1 en el "
+        const int n = entre(f, nodo_, 1, m_.NumNodos, {"de nodo de una carga en nodo"});
+        if (desc_.Ent(f) != m_.NodoNro[n])
+            contradiccion("una carga dice estar en el nodo " + std::to_string(desc_.Ent(f)) + " y est\xE1 en el "
                 + std::to_string(m_.NodoNro[n]));
-        entre(f, "esta", 1, Capacidad(m_.FactorHip[1]), {"de estado de carga del nodo", m_.NodoNro[n]});
+        entre(f, esta_, 1, Capacidad(m_.FactorHip[1]), {"de estado de carga del nodo", m_.NodoNro[n]});
     }
 
     // Allocates zeroed result blocks for the counts read (so a group never stored reads 0); false
@@ -577,26 +587,26 @@ public:
     void Den(const Fila& f)
     {
         const int s = slot(f);
-        const int i = entre(f, "nodo", 1, m_.NumNodos, {"de nodo de un resultado"});
+        const int i = entre(f, nodo_, 1, m_.NumNodos, {"de nodo de un resultado"});
         unaVez(den_, lugar(s, i), {"del nodo", m_.NodoNro[i]}, s);
         auto& r = m_.ResNodo(s, i);
         for (int k = 0; k < 3; ++k)
-            r.values[k] = f.Num(E::campos.desplazamientos[k]);
+            r.values[k] = desplazamientos_[k].Num(f);
     }
 
     void Sbn(const Fila& f)
     {
         const int s = slot(f);
-        const int b = entre(f, "barr", 1, m_.NumBarras, {"de barra de un resultado"});
+        const int b = entre(f, barr_, 1, m_.NumBarras, {"de barra de un resultado"});
         auto& r = m_.ResBarra(s, b);
         int grupos = 0;
         for (std::size_t g = 0; g < std::size(E::gruposSbn); ++g) {
-            if (!f.Log(E::gruposSbn[g].bandera))
+            if (!banderas_[g].Log(f))
                 continue;
             ++grupos;
             unaVez(sbn_, lugar(s, b) * std::size(E::gruposSbn) + g, {"de la barra", m_.BarraNro[b]}, s);
             for (int st = 1; st <= 11; ++st)
-                r.at(E::gruposSbn[g].grupo, st) = f.Num(CampoEstacion(st));
+                r.at(E::gruposSbn[g].grupo, st) = estaciones_[static_cast<std::size_t>(st - 1)].Num(f);
         }
         if (grupos == 0 || (E::unGrupoPorRegistro && grupos > 1))
             contradiccion("un resultado de la barra " + std::to_string(m_.BarraNro[b]) + " no dice qu\xE9 guarda");
@@ -605,10 +615,10 @@ public:
     void Apor(const Fila& f)
     {
         const int s = slot(f);
-        const int r = entre(f, "apoy", 1, m_.NumApoyos, {"de restricci\xF3n de una reacci\xF3n"});
+        const int r = entre(f, apoy_, 1, m_.NumApoyos, {"de restricci\xF3n de una reacci\xF3n"});
         unaVez(apor_, lugar(s, r), {"de la restricci\xF3n del nodo", m_.NodoNro[m_.ApoyoNodo[r]]}, s);
         for (int k = 0; k < 3; ++k)
-            m_.Reacciones.at(k + 1, s, r) = f.Num(E::campos.reacciones[k]);
+            m_.Reacciones.at(k + 1, s, r) = reacciones_[k].Num(f);
     }
 
     void IniciaHipotesis() { hipotesis_ = 0; }
@@ -647,6 +657,11 @@ public:
 protected:
     [[noreturn]] static void contradiccion(const std::string& motivo) { throw TablasContradictorias(motivo); }
 
+    static std::array<CampoLeido, 3> tres(const TresCampos& nombres)
+    {
+        return CamposLeidos<3>([&](std::size_t k) { return nombres[k]; });
+    }
+
     // The index of the next entry of a list of `capacidad` entries, counted in.
     template <class N>
     static int siguiente(N& numero, int capacidad, const char* lista)
@@ -657,11 +672,11 @@ protected:
     }
 
     // A record's index field gives its position.
-    static void enSuLugar(const Fila& f, const char* campo, int k, const char* que)
+    static void enSuLugar(const Fila& f, const CampoLeido& campo, int k, const char* que)
     {
-        if (f.Ent(campo) != k)
+        if (campo.Ent(f) != k)
             contradiccion("el registro " + std::to_string(k) + " " + que + " dice ser el "
-                + std::to_string(f.Ent(campo)));
+                + std::to_string(campo.Ent(f)));
     }
 
     // What a number names, in the words of a contradiction ("de material de la barra" and the
@@ -673,9 +688,9 @@ protected:
     };
 
     // The field's whole number, within desde..hasta.
-    static int entre(const Fila& f, const char* campo, int desde, int hasta, const Que& que)
+    static int entre(const Fila& f, const CampoLeido& campo, int desde, int hasta, const Que& que)
     {
-        const int v = f.Ent(campo);
+        const int v = campo.Ent(f);
         if (v < desde || v > hasta)
             contradiccion("el n\xFAmero " + que.Dice() + " (" + std::to_string(v) + ") no existe");
         return v;
@@ -684,9 +699,9 @@ protected:
     // A user number, above the one before it: the model finds its nodes and bars by their numbers
     // in ascending order.
     template <class Numeros>
-    static std::uint16_t numeroCreciente(const Fila& f, const Numeros& numeros, int k, const char* de)
+    std::uint16_t numeroCreciente(const Fila& f, const Numeros& numeros, int k, const char* de) const
     {
-        const int nro = entre(f, "desc", 0, 65535, {"de usuario del registro", k});
+        const int nro = entre(f, desc_, 0, 65535, {"de usuario del registro", k});
         if (k > 1 && nro <= numeros[k - 1])
             contradiccion(std::string("los n\xFAmeros ") + de + " no crecen: el " + std::to_string(nro)
                 + " sigue al " + std::to_string(numeros[k - 1]));
@@ -694,18 +709,18 @@ protected:
     }
 
     // The index of an end node of bar `barra`, whose user number the record keeps beside it.
-    int nodoDeBarra(const Fila& f, const char* indice, const char* numero, int barra) const
+    int nodoDeBarra(const Fila& f, const CampoLeido& indice, const CampoLeido& numero, int barra) const
     {
         const int n = entre(f, indice, 1, m_.NumNodos, {"de nodo de la barra", barra});
-        if (f.Ent(numero) != m_.NodoNro[n])
-            contradiccion("la barra " + std::to_string(barra) + " dice llegar al nodo " + std::to_string(f.Ent(numero))
+        if (numero.Ent(f) != m_.NodoNro[n])
+            contradiccion("la barra " + std::to_string(barra) + " dice llegar al nodo " + std::to_string(numero.Ent(f))
                 + " y llega al " + std::to_string(m_.NodoNro[n]));
         return n;
     }
 
     int slot(const Fila& f) const
     {
-        return entre(f, "hipo", 1, m_.ResReservados.slots, {"de hip\xF3tesis de un resultado"});
+        return entre(f, hipo_, 1, m_.ResReservados.slots, {"de hip\xF3tesis de un resultado"});
     }
 
     // The place of slot s and entry k among the results of every slot of every entry.
@@ -729,6 +744,19 @@ protected:
     }
 
     Modelo& m_;
+    // The fields read from every record, each found by name once for each table walked. A field of
+    // one name serves every table that has it: the tables are walked one after another.
+    const CampoLeido nodo_{"nodo"}, barr_{"barr"}, apoy_{"apoy"}, desc_{"desc"}, hipo_{"hipo"}, esta_{"esta"},
+        carg_{"carg"}, mate_{"mate"}, secc_{"secc"};
+    const CampoLeido corx_{"corx"}, cory_{"cory"}, corz_{"corz"}, rele_{"rele"};
+    const CampoLeido nodi_{"nodi"}, nodj_{"nodj"}, desi_{"desi"}, desj_{"desj"}, reli_{"reli"}, relj_{"relj"},
+        dimr_{"dimr"}, diml_{"diml"};
+    const std::array<CampoLeido, 3> restricciones_ = tres(E::campos.restricciones),
+        cedimientos_ = tres(E::campos.cedimientos), resortes_ = tres(E::campos.resortes),
+        desplazamientos_ = tres(E::campos.desplazamientos), reacciones_ = tres(E::campos.reacciones);
+    const std::array<CampoLeido, 11> estaciones_ =
+        CamposLeidos<11>([](std::size_t k) { return CampoEstacion(static_cast<int>(k) + 1); });
+    const decltype(BanderasSbn<E>()) banderas_ = BanderasSbn<E>();
     int hipotesis_ = 0;
     // The results read so far, by slot and entry (and group), and the nodes restrained.
     std::vector<bool> den_, apor_, sbn_, restringidos_;

@@ -168,15 +168,21 @@ int LeeFilaEstado(TKantra& m, const Fila& f)
     return shared::EstadoLeido(f);
 }
 
+LectorModelo::LectorModelo(TKantra& m)
+    : shared::LectorModelo<TKantra>(m),
+      axiles_(shared::CamposLeidos<MaxHipotesis>([](std::size_t k) { return campoHipotesis(static_cast<int>(k) + 1); }))
+{
+}
+
 void LectorModelo::Esfuerzos(const Fila& barra)
 {
     // The bars were read from these very records: their index fields give their positions.
-    const int b = barra.Ent("barr");
+    const int b = barr_.Ent(barra);
     const int n = m_.NumHipotesis;
-    m_.ResBarra(n + 1, b).N() = barra.Num("hipc");
-    m_.ResBarra(n + 2, b).N() = barra.Num("hipt");
+    m_.ResBarra(n + 1, b).N() = hipc_.Num(barra);
+    m_.ResBarra(n + 2, b).N() = hipt_.Num(barra);
     for (int h = 1; h <= std::min(n, MaxHipotesis); ++h)
-        m_.ResBarra(h, b).N() = barra.Num(campoHipotesis(h));
+        m_.ResBarra(h, b).N() = axiles_[static_cast<std::size_t>(h - 1)].Num(barra);
 }
 
 void LectorModelo::Termina()

@@ -6,6 +6,7 @@
 #include "truss/core/zmx_base.h"
 #include "truss/data/zmx_esquemas.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,16 @@ int LeeFilaEstado(TKantra& m, const shared::Fila& fila);
 // Reading a calculated project back, the axial forces from the BAR records.
 class LectorModelo : public shared::LectorModelo<TKantra> {
 public:
-    using shared::LectorModelo<TKantra>::LectorModelo;
+    explicit LectorModelo(TKantra& m);
 
     void Esfuerzos(const shared::Fila& barra);
     // The shared checks, and the counts before the planar nodes' additions within the counts.
     void Termina();
+
+private:
+    // The axial forces of the two envelopes and of every hypothesis, found once in BAR.
+    const shared::CampoLeido hipc_{"hipc"}, hipt_{"hipt"};
+    const std::array<shared::CampoLeido, MaxHipotesis> axiles_;
 };
 
 // One node load of a load state, as CANE holds it.

@@ -608,6 +608,65 @@ TEST(Fila, EveryNameReachesItsOwnFieldInAnyOrder)
     }
 }
 
+// A field read through CampoLeido reads what the row reads by its name, row after row, when rows of
+// tables that keep the field in other places, or not at all, come one after another.
+TEST(CampoLeido, ReadsWhatTheNameReadsInEveryTableItMeets)
+{
+    struct Tabla {
+        TablaKtx tabla;
+        std::vector<shared::Fila> filas;
+    };
+    std::vector<Tabla> tablas;
+    for (TablaKtx t : {TablaKtx::NOD, TablaKtx::CANE, TablaKtx::DEN, TablaKtx::BAR, TablaKtx::APO})
+        tablas.push_back({t, {}});
+    double valor = 0;
+    for (Tabla& t : tablas) {
+        const shared::EsquemaTabla& esquema = EsquemaKtx(t.tabla);
+        for (int k = 0; k < 3; ++k) {
+            shared::Fila f(esquema);
+            for (std::size_t i = 0; i < esquema.campos.size(); ++i) {
+                const char tipo = esquema.campos[i].tipo;
+                valor += 1;
+                if (tipo == 'L')
+                    f.PonEn(i, (k + static_cast<int>(i)) % 2 == 0);
+                else if (tipo == 'N' && k == 2)
+                    f.PonVacioEn(i);
+                else if (tipo == 'N')
+                    f.PonEn(i, valor / 8);
+            }
+            t.filas.push_back(f);
+        }
+    }
+    // Each table's rows in turn, then the tables taken in turns row by row.
+    std::vector<const shared::Fila*> orden;
+    for (const Tabla& t : tablas)
+        for (const shared::Fila& f : t.filas)
+            orden.push_back(&f);
+    for (std::size_t k = 0; k < 3; ++k)
+        for (const Tabla& t : tablas)
+            orden.push_back(&t.filas[k]);
+    const struct {
+        const char* nombre;
+        bool logico;
+    } campos[] = {{"nodo", false}, {"DESC", false}, {"rele", true}, {"resy", true}, {"nodi", false}};
+    for (const auto& c : campos) {
+        const shared::CampoLeido leido(c.nombre);
+        for (const shared::Fila* f : orden) {
+            if (!f->Esquema().campo(c.nombre)) {
+                EXPECT_THROW(leido.Lugar(*f), std::logic_error) << c.nombre;
+                continue;
+            }
+            EXPECT_EQ(leido.Lugar(*f), f->Lugar(c.nombre)) << c.nombre;
+            if (c.logico) {
+                EXPECT_EQ(leido.Log(*f), f->Log(c.nombre)) << c.nombre;
+            } else {
+                EXPECT_EQ(leido.Num(*f), f->Num(c.nombre)) << c.nombre;
+                EXPECT_EQ(leido.Ent(*f), f->Ent(c.nombre)) << c.nombre;
+            }
+        }
+    }
+}
+
 } // namespace
 
 namespace {

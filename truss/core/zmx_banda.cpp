@@ -18,36 +18,46 @@ std::size_t z(int k)
     return static_cast<std::size_t>(k);
 }
 
-// The neighbours of every node, each list ordered by degree and then by node index: the order in
-// which the level-by-level walk takes them.
-struct Vecinos {
-    std::vector<int> inicio; // the neighbours of node k are lista[inicio[k] .. inicio[k + 1])
+// A list of values for every node 1..n, all in one array: the values of node k are
+// lista[inicio[k] .. inicio[k + 1]).
+struct ListasPorNodo {
+    std::vector<int> inicio;
     std::vector<int> lista;
 
     int Grado(int k) const { return inicio[z(k) + 1] - inicio[z(k)]; }
 };
 
+// The lists `recorre(agrega)` fills by calling agrega(k, valor) for every value of every node k, in
+// the order it calls them; it is called twice, to count and then to fill.
+template <class Recorre> ListasPorNodo ArmaListas(int n, Recorre recorre)
+{
+    ListasPorNodo l;
+    l.inicio.assign(z(n) + 2, 0);
+    recorre([&l](int k, int) { ++l.inicio[z(k) + 1]; });
+    for (int k = 1; k <= n; ++k)
+        l.inicio[z(k) + 1] += l.inicio[z(k)];
+    l.lista.resize(z(l.inicio[z(n) + 1]));
+    std::vector<int> libre(l.inicio.begin(), l.inicio.end() - 1);
+    recorre([&l, &libre](int k, int valor) { l.lista[z(libre[z(k)]++)] = valor; });
+    return l;
+}
+
+// The neighbours of every node, each list ordered by degree and then by node index: the order in
+// which the level-by-level walk takes them.
+using Vecinos = ListasPorNodo;
+
 Vecinos ArmaVecinos(int n, const std::vector<std::pair<int, int>>& barras)
 {
-    Vecinos v;
-    v.inicio.assign(z(n) + 2, 0);
-    for (const auto& [a, b] : barras) {
+    for (const auto& [a, b] : barras)
         if (a < 1 || a > n || b < 1 || b > n)
             throw std::out_of_range("bar end outside the nodes");
-        if (a != b) {
-            ++v.inicio[z(a) + 1];
-            ++v.inicio[z(b) + 1];
-        }
-    }
-    for (int k = 1; k <= n; ++k)
-        v.inicio[z(k) + 1] += v.inicio[z(k)];
-    v.lista.resize(z(v.inicio[z(n) + 1]));
-    std::vector<int> libre(v.inicio.begin(), v.inicio.end() - 1);
-    for (const auto& [a, b] : barras)
-        if (a != b) {
-            v.lista[z(libre[z(a)]++)] = b;
-            v.lista[z(libre[z(b)]++)] = a;
-        }
+    Vecinos v = ArmaListas(n, [&barras](auto agrega) {
+        for (const auto& [a, b] : barras)
+            if (a != b) {
+                agrega(a, b);
+                agrega(b, a);
+            }
+    });
     for (int k = 1; k <= n; ++k)
         std::sort(v.lista.begin() + v.inicio[z(k)], v.lista.begin() + v.inicio[z(k) + 1], [&v](int a, int b) {
             const int ga = v.Grado(a), gb = v.Grado(b);
@@ -228,6 +238,25 @@ int SpanDe(const std::vector<std::int32_t>& posicion, const std::vector<std::pai
     return span;
 }
 
+namespace {
+
+// The high and low positions of the ends of the widest bar (c.BarraAncha, 0 for none) under a
+// numbering: `posicion(nodo)`, and `extremo(barra, j)` the bar's end node (its j end or its i end).
+template <class Posicion, class Extremo>
+void PosicionesDeLaBarraAncha(TCalculo& c, Posicion posicion, Extremo extremo)
+{
+    if (c.BarraAncha == 0) {
+        c.PosicionAlta = c.PosicionBaja = 0;
+        return;
+    }
+    const int pi = posicion(extremo(c.BarraAncha, false));
+    const int pj = posicion(extremo(c.BarraAncha, true));
+    c.PosicionAlta = std::max(pi, pj);
+    c.PosicionBaja = std::min(pi, pj);
+}
+
+} // namespace
+
 std::uint32_t TCalculo::Random(std::uint32_t m)
 {
     Semilla = Semilla * 134775813u + 1u;
@@ -255,14 +284,8 @@ void TCalculo::AnchoBanda()
             BarraAncha = b;
         }
     }
-    if (BarraAncha == 0) {
-        PosicionAlta = PosicionBaja = 0;
-        return;
-    }
-    const int pi = m.Numeracion[m.BarraI[BarraAncha]];
-    const int pj = m.Numeracion[m.BarraJ[BarraAncha]];
-    PosicionAlta = std::max(pi, pj);
-    PosicionBaja = std::min(pi, pj);
+    PosicionesDeLaBarraAncha(*this, [&m](int nodo) { return static_cast<int>(m.Numeracion[nodo]); },
+        [&m](int barra, bool j) { return static_cast<int>(j ? m.BarraJ[barra] : m.BarraI[barra]); });
 }
 
 int LimiteSinMejora(int n)
@@ -343,28 +366,20 @@ public:
         , palabras_(z(m.NumBarras) / 64 + 1)
         , resumenes_((palabras_ + 63) / 64)
         , extremos_(z(m.NumBarras) + 1)
+        , barrasDe_(ArmaListas(m.NumNodos, [&m](auto agrega) {
+            for (int b = 1; b <= m.NumBarras; ++b) {
+                agrega(m.BarraI[b], b);
+                if (m.BarraJ[b] != m.BarraI[b])
+                    agrega(m.BarraJ[b], b);
+            }
+        }))
         , span_(z(m.NumBarras) + 1, 0)
         , posicion_(z(m.NumNodos) + 1, 0)
         , nodoEn_(z(m.NumNodos) + 1, 0)
     {
         const int n = m.NumNodos;
-        inicio_.assign(z(n) + 2, 0);
-        for (int b = 1; b <= numBarras_; ++b) {
+        for (int b = 1; b <= numBarras_; ++b)
             extremos_[z(b)] = {m.BarraI[b], m.BarraJ[b]};
-            ++inicio_[z(m.BarraI[b]) + 1];
-            if (m.BarraJ[b] != m.BarraI[b])
-                ++inicio_[z(m.BarraJ[b]) + 1];
-        }
-        for (int k = 1; k <= n; ++k)
-            inicio_[z(k) + 1] += inicio_[z(k)];
-        barrasDe_.resize(z(inicio_[z(n) + 1]));
-        std::vector<int> libre(inicio_.begin(), inicio_.end() - 1);
-        for (int b = 1; b <= numBarras_; ++b) {
-            const auto [i, j] = extremos_[z(b)];
-            barrasDe_[z(libre[z(i)]++)] = b;
-            if (j != i)
-                barrasDe_[z(libre[z(j)]++)] = b;
-        }
         for (int k = 1; k <= n; ++k)
             posicion_[z(k)] = m.Numeracion[k];
         for (int k = 1; k <= n; ++k)
@@ -434,8 +449,8 @@ private:
 
     void MideBarrasDe(int nodo)
     {
-        for (int e = inicio_[z(nodo)]; e < inicio_[z(nodo) + 1]; ++e)
-            Mide(barrasDe_[z(e)]);
+        for (int e = barrasDe_.inicio[z(nodo)]; e < barrasDe_.inicio[z(nodo) + 1]; ++e)
+            Mide(barrasDe_.lista[z(e)]);
     }
 
     void Mide(int b)
@@ -485,8 +500,7 @@ private:
     std::size_t palabras_;  // words of bits per span
     std::size_t resumenes_; // words of a span's summary: bit w set while its word w has a bar
     std::vector<std::pair<int, int>> extremos_;
-    std::vector<int> inicio_;   // the bars of node k are barrasDe_[inicio_[k] .. inicio_[k + 1])
-    std::vector<int> barrasDe_;
+    ListasPorNodo barrasDe_;    // the bars of every node
     std::vector<int> span_;     // by bar
     std::vector<int> posicion_; // by node
     std::vector<int> nodoEn_;   // by position
@@ -518,14 +532,8 @@ void BuscaNumeracion(TCalculo& c)
     auto anchoBanda = [&] {
         c.Ancho = spans.Ancho();
         c.BarraAncha = spans.BarraAncha(c.Desempate);
-        if (c.BarraAncha == 0) {
-            c.PosicionAlta = c.PosicionBaja = 0;
-            return;
-        }
-        const int pi = spans.Posicion(spans.Extremo(c.BarraAncha, false));
-        const int pj = spans.Posicion(spans.Extremo(c.BarraAncha, true));
-        c.PosicionAlta = std::max(pi, pj);
-        c.PosicionBaja = std::min(pi, pj);
+        PosicionesDeLaBarraAncha(c, [&spans](int nodo) { return spans.Posicion(nodo); },
+            [&spans](int barra, bool j) { return spans.Extremo(barra, j); });
     };
     auto guardaMejor = [&] {
         for (int k = 1; k <= n; ++k)

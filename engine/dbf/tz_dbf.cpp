@@ -1039,11 +1039,26 @@ void OpenDbf(DbfTable& table)
     table.eof = table.bof = empty;
 }
 
+namespace {
+
+// The errors of reading records, one text for the reads of one record and of a run of them.
+void SetRecordNumberError(const DbfTable& table, int32_t n)
+{
+    SetFileError(212, table.fileName, "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" + table.fileName +
+                      ")  [GetDbfRecord]");
+}
+
+void SetRecordReadError(const DbfTable& table, uint16_t err)
+{
+    SetFileError(err, table.fileName, "File:  " + table.fileName + "  [GetDbfRecord]");
+}
+
+} // namespace
+
 void GetDbfRecord(DbfTable& table, int32_t n)
 {
     if (n < 1 || n > table.recordCount) {
-        SetFileError(212, table.fileName, "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" + table.fileName +
-                          ")  [GetDbfRecord]");
+        SetRecordNumberError(table, n);
         return;
     }
     table.eof = table.bof = false;
@@ -1057,7 +1072,7 @@ void GetDbfRecord(DbfTable& table, int32_t n)
     if (!err && got < table.recordLength)
         err = 213;
     if (err) {
-        SetFileError(err, table.fileName, "File:  " + table.fileName + "  [GetDbfRecord]");
+        SetRecordReadError(table, err);
         return;
     }
     table.currentRecord = n;
@@ -1068,8 +1083,7 @@ void GetDbfRecords(DbfTable& table, int32_t first, int32_t last, const std::func
 {
     const size_t length = table.recordLength;
     if (table.isVirtual || length == 0 || first < 1 || last > table.recordCount) {
-        SetFileError(212, table.fileName, "Invalid record number = " + std::to_string(first < 1 ? first : last).substr(0, 6)
-                          + " (" + table.fileName + ")  [GetDbfRecord]");
+        SetRecordNumberError(table, first < 1 ? first : last);
         return;
     }
     const int32_t perBlock = static_cast<int32_t>(std::max<size_t>(1, kReadBlockBytes / length));
@@ -1091,7 +1105,7 @@ void GetDbfRecords(DbfTable& table, int32_t first, int32_t last, const std::func
         if (!err && whole < count)
             err = 213;
         if (err) {
-            SetFileError(err, table.fileName, "File:  " + table.fileName + "  [GetDbfRecord]");
+            SetRecordReadError(table, err);
             return;
         }
     }

@@ -5,8 +5,8 @@
 // written whole to its file, which is what an opening cannot go below; "veces_libzip" is the
 // ratio the opening is judged by. The closing that follows each opening is not timed.
 
+#include "bench/proyectos_bench.h"
 #include "platform/core/file_paths.h"
-#include "testdata/support/proyectos_generados.h"
 #include "testdata/support/sesion_gvx.h"
 #include "testdata/support/sesion_ktx.h"
 #include "testdata/support/sesion_zmx.h"
@@ -59,17 +59,7 @@ struct Caso {
     int a, b;
 };
 
-std::string Portico(int vanos, int pisos) { return generados::TextoPortico(vanos, pisos); }
-std::string Emparrillado(int n, int) { return generados::TextoEmparrillado(n); }
-std::string Boveda(int lados, int anillos) { return generados::TextoBoveda(lados, anillos); }
 
-// The truss renumbering starts from a random point taken from the clock: fixed, every run writes
-// the same results.
-template <class C> void FijaSemilla(C& calculo)
-{
-    if constexpr (requires { calculo.Reloj; })
-        calculo.Reloj = [] { return 12345u; };
-}
 
 template <class P> void Apertura(benchmark::State& state, Caso caso)
 {
@@ -79,7 +69,7 @@ template <class P> void Apertura(benchmark::State& state, Caso caso)
     fs::path archivo;
     {
         sesion::Sesion<P> s(carpeta.path().string(), caso.nombre, caso.texto(caso.a, caso.b));
-        FijaSemilla(s.Calculo());
+        bench::FijaSemilla(s.Calculo());
         s.AbreProyecto();
         s.F11();
         s.Reposa();
@@ -113,8 +103,8 @@ void AperturaKtx(benchmark::State& state, Caso c) { Apertura<sesion::Ktx>(state,
 void AperturaGvx(benchmark::State& state, Caso c) { Apertura<sesion::Gvx>(state, c); }
 void AperturaZmx(benchmark::State& state, Caso c) { Apertura<sesion::Zmx>(state, c); }
 
-BENCHMARK_CAPTURE(AperturaKtx, portico_15x30, (Caso{"PORTICO", Portico, 15, 30}))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(AperturaGvx, emparrillado_22x22, (Caso{"LOSA", Emparrillado, 22, 0}))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(AperturaZmx, boveda_6x250, (Caso{"BOVEDA", Boveda, 6, 250}))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AperturaKtx, portico_15x30, (Caso{"PORTICO", bench::Portico, 15, 30}))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AperturaGvx, emparrillado_22x22, (Caso{"LOSA", bench::Emparrillado, 22, 0}))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AperturaZmx, boveda_6x250, (Caso{"BOVEDA", bench::Boveda, 6, 250}))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

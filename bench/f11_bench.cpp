@@ -11,10 +11,10 @@
 // what the user meets first: F11 right after a calculated project is opened, in a process of its
 // own, against the F11 after it in that process ("veces_primero_sobre_repetido").
 
+#include "bench/proyectos_bench.h"
 #include "platform/core/zip_engine.h"
 #include "structure/calc/banda.h"
 #include "testdata/support/huellas_archivos.h"
-#include "testdata/support/proyectos_generados.h"
 #include "testdata/support/sesion_gvx.h"
 #include "testdata/support/sesion_ktx.h"
 #include "testdata/support/sesion_zmx.h"
@@ -244,22 +244,12 @@ struct Carga {
     const char* huella;
 };
 
-std::string Portico(int vanos, int pisos) { return generados::TextoPortico(vanos, pisos); }
-std::string Emparrillado(int n, int) { return generados::TextoEmparrillado(n); }
-std::string Boveda(int lados, int anillos) { return generados::TextoBoveda(lados, anillos); }
 
 void Milisegundos(benchmark::State& state, const char* nombre, double suma)
 {
     state.counters[nombre] = benchmark::Counter(suma * 1e3 / static_cast<double>(state.iterations()));
 }
 
-// The truss renumbering starts from a random point taken from the clock: fixed, every run writes
-// the same results.
-template <class C> void FijaSemilla(C& calculo)
-{
-    if constexpr (requires { calculo.Reloj; })
-        calculo.Reloj = [] { return 12345u; };
-}
 
 template <class P> void F11(benchmark::State& state, Carga carga)
 {
@@ -267,7 +257,7 @@ template <class P> void F11(benchmark::State& state, Carga carga)
     shared::DirPrograma = programa.path().string() + "/";
     sesion::Motor motor;
     sesion::Sesion<P> s(carpeta.path().string(), carga.nombre, carga.texto(carga.a, carga.b));
-    FijaSemilla(s.Calculo());
+    bench::FijaSemilla(s.Calculo());
     s.AbreProyecto();
     s.F11();
     sesion::Fases suma;
@@ -288,13 +278,7 @@ template <class P> void F11(benchmark::State& state, Carga carga)
         durable += EscribeUnaVezDurable(tablas, copia.path());
         desnuda += SolucionDesnuda(*s.Calculo().Modelo, s.Calculo().SemiBanda());
         state.ResumeTiming();
-        suma.analisis += f.analisis;
-        suma.copia += f.copia;
-        suma.cargas += f.cargas;
-        suma.calculo += f.calculo;
-        suma.guardado += f.guardado;
-        suma.estados += f.estados;
-        suma.total += f.total;
+        suma += f;
     }
     Milisegundos(state, "ms_analisis", suma.analisis);
     Milisegundos(state, "ms_copia", suma.copia);
@@ -331,7 +315,7 @@ template <class P> void Cierre(benchmark::State& state, Carga carga)
     shared::DirPrograma = programa.path().string() + "/";
     sesion::Motor motor;
     sesion::Sesion<P> s(carpeta.path().string(), carga.nombre, carga.texto(carga.a, carga.b));
-    FijaSemilla(s.Calculo());
+    bench::FijaSemilla(s.Calculo());
     const fs::path archivo = platform::systemPath(s.Datos().ArchivoCalculo());
     double cierre = 0, escritura = 0, empaque = 0;
     std::size_t bytes = 0;
@@ -431,7 +415,7 @@ template <class P> void PrimerF11(benchmark::State& state, Carga carga)
             shared::DirPrograma = programa.path().string() + "/";
             sesion::Motor motor;
             sesion::Sesion<P> s(carpeta.path().string(), carga.nombre, texto);
-            FijaSemilla(s.Calculo());
+            bench::FijaSemilla(s.Calculo());
             s.AbreProyecto();
             trabajo(s, r);
             s.CierraProyecto();
@@ -442,15 +426,6 @@ template <class P> void PrimerF11(benchmark::State& state, Carga carga)
         s.Reposa();
     });
     sesion::Fases primero, repetido;
-    auto suma = [](sesion::Fases& a, const sesion::Fases& f) {
-        a.analisis += f.analisis;
-        a.copia += f.copia;
-        a.cargas += f.cargas;
-        a.calculo += f.calculo;
-        a.guardado += f.guardado;
-        a.estados += f.estados;
-        a.total += f.total;
-    };
     std::string huella;
     for (auto _ : state) {
         const PrimeraYSegunda r = sesion([&](sesion::Sesion<P>& s, PrimeraYSegunda& r) {
@@ -465,8 +440,8 @@ template <class P> void PrimerF11(benchmark::State& state, Carga carga)
                     s.Datos().ArchivoCalculo()).c_str());
         });
         state.SetIterationTime(r.primera.total);
-        suma(primero, r.primera);
-        suma(repetido, r.segunda);
+        primero += r.primera;
+        repetido += r.segunda;
         huella = r.huella;
     }
     Milisegundos(state, "ms_primero", primero.total);
@@ -494,9 +469,9 @@ void CierreKtx(benchmark::State& state, Carga c) { Cierre<sesion::Ktx>(state, c)
 void CierreGvx(benchmark::State& state, Carga c) { Cierre<sesion::Gvx>(state, c); }
 void CierreZmx(benchmark::State& state, Carga c) { Cierre<sesion::Zmx>(state, c); }
 
-const Carga kPortico{"PORTICO", Portico, 15, 30, "7fd3dc0d3f6cf5dd"};
-const Carga kEmparrillado{"LOSA", Emparrillado, 22, 0, "08e046c8db321cae"};
-const Carga kBoveda{"BOVEDA", Boveda, 6, 250, "9deb7d6228aaa4a2"};
+const Carga kPortico{"PORTICO", bench::Portico, 15, 30, "7fd3dc0d3f6cf5dd"};
+const Carga kEmparrillado{"LOSA", bench::Emparrillado, 22, 0, "08e046c8db321cae"};
+const Carga kBoveda{"BOVEDA", bench::Boveda, 6, 250, "9deb7d6228aaa4a2"};
 
 BENCHMARK_CAPTURE(F11Ktx, portico_15x30, kPortico)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(F11Gvx, emparrillado_22x22, kEmparrillado)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -509,7 +484,7 @@ BENCHMARK_CAPTURE(CierreGvx, emparrillado_22x22, kEmparrillado)->Unit(benchmark:
 BENCHMARK_CAPTURE(CierreZmx, boveda_6x250, kBoveda)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Cost per record written: the frame of 10, 20 and 30 storeys of 15 bays.
-BENCHMARK_CAPTURE(F11Ktx, portico_15x10, (Carga{"PORTICO", Portico, 15, 10, "0188dec67ff3afd7"}))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(F11Ktx, portico_15x20, (Carga{"PORTICO", Portico, 15, 20, "c7d0590590a1f626"}))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(F11Ktx, portico_15x10, (Carga{"PORTICO", bench::Portico, 15, 10, "0188dec67ff3afd7"}))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(F11Ktx, portico_15x20, (Carga{"PORTICO", bench::Portico, 15, 20, "c7d0590590a1f626"}))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -64,8 +64,9 @@ struct Medida {
 };
 
 // The mean seconds of F11 without windows: the project opened, one run to warm up, then
-// kRepeticiones runs.
-Medida SinVentana(const std::string& texto)
+// kRepeticiones runs; with `reabre` each run is the first after the project is closed (its archive
+// packed) and opened again.
+Medida SinVentana(const std::string& texto, bool reabre)
 {
     Carpeta carpeta, programa;
     shared::DirPrograma = programa.path().string() + "/";
@@ -75,6 +76,10 @@ Medida SinVentana(const std::string& texto)
     s.F11();
     Medida suma;
     for (int i = 0; i < kRepeticiones; ++i) {
+        if (reabre) {
+            s.CierraProyecto();
+            s.AbreProyecto();
+        }
         const double procesador = SegundosProcesador();
         suma.real += s.F11().total;
         suma.procesador += SegundosProcesador() - procesador;
@@ -101,22 +106,63 @@ Medida SinVentana(const std::string& texto)
         throw std::runtime_error("the main window's F11 did not calculate the project");
 }
 
-void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
+// F11Ventana timed whole, added to `conVentana`.
+void MideF11Ventana(ktx::TFMain& principal, Medida& conVentana, Medida& tras)
 {
-    const std::string texto = generados::TextoPortico(vanos, pisos);
-    const Medida sinVentana = SinVentana(texto);
+    const auto desde = sesion::Reloj::now();
+    const double procesador = SegundosProcesador();
+    F11Ventana(principal, tras);
+    conVentana.procesador += SegundosProcesador() - procesador;
+    conVentana.real += sesion::Segundos(desde);
+}
 
-    Carpeta programa;
+// The project PORTICO.KTX of `texto` in the folder Proyectos of the program's folder.
+fs::path ProyectoEnPrograma(const Carpeta& programa, const std::string& texto)
+{
     const fs::path proyectos = programa.path() / "Proyectos";
     fs::create_directories(proyectos);
     const fs::path archivo = proyectos / "PORTICO.KTX";
     std::ofstream(archivo, std::ios::binary) << texto;
+    return archivo;
+}
+
+// The program started on the project, its windows shown and their events handled.
+std::unique_ptr<ktx::ProgramaKtx> IniciaPrograma(const Carpeta& programa, const fs::path& archivo)
+{
     const std::string aviso = shared::IniciaContexto(shared::kKtx, programa.path().string() + "/", {archivo.string()});
     auto cuerpo = std::make_unique<ktx::ProgramaKtx>(aviso);
-    SinMensajes mensajes;
-    platform::setMessageBoxService(&mensajes);
     cuerpo->Muestra();
     QApplication::processEvents();
+    return cuerpo;
+}
+
+// The counters of the window's runs against those without windows: `conVentana` and `tras` are
+// sums over the benchmark's iterations, `sinVentana` a mean.
+void Informa(benchmark::State& state, const Medida& sinVentana, Medida conVentana, const Medida& tras)
+{
+    const auto iteraciones = static_cast<double>(state.iterations());
+    conVentana.real /= iteraciones;
+    conVentana.procesador /= iteraciones;
+    state.counters["ms_sin_ventana"] = sinVentana.real * 1e3;
+    state.counters["ms_ventana"] = conVentana.real * 1e3;
+    state.counters["veces_ventana_sobre_sin_ventana"] = conVentana.real / sinVentana.real;
+    state.counters["ms_cpu_sin_ventana"] = sinVentana.procesador * 1e3;
+    state.counters["ms_cpu_ventana"] = conVentana.procesador * 1e3;
+    state.counters["veces_cpu_ventana_sobre_sin_ventana"] = conVentana.procesador / sinVentana.procesador;
+    state.counters["ms_bucle_tras_ventana"] = tras.real / iteraciones * 1e3;
+    state.counters["ms_cpu_bucle_tras_ventana"] = tras.procesador / iteraciones * 1e3;
+}
+
+void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
+{
+    const std::string texto = generados::TextoPortico(vanos, pisos);
+    const Medida sinVentana = SinVentana(texto, false);
+
+    Carpeta programa;
+    const fs::path archivo = ProyectoEnPrograma(programa, texto);
+    SinMensajes mensajes;
+    platform::setMessageBoxService(&mensajes);
+    auto cuerpo = IniciaPrograma(programa, archivo);
     Medida trasCalentar;
     F11Ventana(cuerpo->Principal(), trasCalentar);
     // The bar view and the drawing window open, as a user who looks at the results keeps them.
@@ -128,50 +174,14 @@ void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
     }
     Medida conVentana, tras;
     for (auto _ : state) {
-        const auto desde = sesion::Reloj::now();
-        const double procesador = SegundosProcesador();
-        F11Ventana(cuerpo->Principal(), tras);
-        conVentana.procesador += SegundosProcesador() - procesador;
-        conVentana.real += sesion::Segundos(desde);
+        MideF11Ventana(cuerpo->Principal(), conVentana, tras);
         // What the window does once it waits for the user, which the loop above never lets it do.
         platform::LetGoKeptFiles();
     }
-    conVentana.real /= static_cast<double>(state.iterations());
-    conVentana.procesador /= static_cast<double>(state.iterations());
     cuerpo->Principal().close();
     cuerpo.reset();
     platform::setMessageBoxService(nullptr);
-    state.counters["ms_sin_ventana"] = sinVentana.real * 1e3;
-    state.counters["ms_ventana"] = conVentana.real * 1e3;
-    state.counters["veces_ventana_sobre_sin_ventana"] = conVentana.real / sinVentana.real;
-    state.counters["ms_cpu_sin_ventana"] = sinVentana.procesador * 1e3;
-    state.counters["ms_cpu_ventana"] = conVentana.procesador * 1e3;
-    state.counters["veces_cpu_ventana_sobre_sin_ventana"] = conVentana.procesador / sinVentana.procesador;
-    state.counters["ms_bucle_tras_ventana"] = tras.real / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["ms_cpu_bucle_tras_ventana"] = tras.procesador / static_cast<double>(state.iterations()) * 1e3;
-}
-
-// The first F11 after a calculated project is opened: without windows, the project closed (its
-// archive packed), opened again and calculated on the changed text; the mean of kRepeticiones.
-Medida PrimeroSinVentana(const std::string& texto)
-{
-    Carpeta carpeta, programa;
-    shared::DirPrograma = programa.path().string() + "/";
-    sesion::Motor motor;
-    sesion::Sesion<sesion::Ktx> s(carpeta.path().string(), "PORTICO", texto);
-    s.AbreProyecto();
-    s.F11();
-    Medida suma;
-    for (int i = 0; i < kRepeticiones; ++i) {
-        s.CierraProyecto();
-        s.AbreProyecto();
-        const double procesador = SegundosProcesador();
-        suma.real += s.F11().total;
-        suma.procesador += SegundosProcesador() - procesador;
-        s.Reposa();
-    }
-    s.CierraProyecto();
-    return {suma.real / kRepeticiones, suma.procesador / kRepeticiones};
+    Informa(state, sinVentana, conVentana, tras);
 }
 
 // The first F11 of the window after it opened a calculated project, with the editor showing the
@@ -180,24 +190,14 @@ Medida PrimeroSinVentana(const std::string& texto)
 void PrimeroVentanaKtx(benchmark::State& state, int vanos, int pisos)
 {
     const std::string texto = generados::TextoPortico(vanos, pisos);
-    const Medida sinVentana = PrimeroSinVentana(texto);
+    const Medida sinVentana = SinVentana(texto, true);
 
     Carpeta programa;
-    const fs::path proyectos = programa.path() / "Proyectos";
-    fs::create_directories(proyectos);
-    const fs::path archivo = proyectos / "PORTICO.KTX";
-    std::ofstream(archivo, std::ios::binary) << texto;
+    const fs::path archivo = ProyectoEnPrograma(programa, texto);
     SinMensajes mensajes;
     platform::setMessageBoxService(&mensajes);
-    auto abre = [&] {
-        const std::string aviso = shared::IniciaContexto(shared::kKtx, programa.path().string() + "/", {archivo.string()});
-        auto cuerpo = std::make_unique<ktx::ProgramaKtx>(aviso);
-        cuerpo->Muestra();
-        QApplication::processEvents();
-        return cuerpo;
-    };
     {
-        auto cuerpo = abre();
+        auto cuerpo = IniciaPrograma(programa, archivo);
         Medida calentar;
         F11Ventana(cuerpo->Principal(), calentar);
         cuerpo->Principal().close();
@@ -206,15 +206,11 @@ void PrimeroVentanaKtx(benchmark::State& state, int vanos, int pisos)
     std::size_t lineasInforme = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto cuerpo = abre();
+        auto cuerpo = IniciaPrograma(programa, archivo);
         if (shared::EstadoProyecto != shared::EstadoCalculado)
             throw std::runtime_error("the window did not open the project calculated");
         state.ResumeTiming();
-        const auto desde = sesion::Reloj::now();
-        const double procesador = SegundosProcesador();
-        F11Ventana(cuerpo->Principal(), tras);
-        conVentana.procesador += SegundosProcesador() - procesador;
-        conVentana.real += sesion::Segundos(desde);
+        MideF11Ventana(cuerpo->Principal(), conVentana, tras);
         state.PauseTiming();
         if (shared::FEdt)
             lineasInforme = static_cast<std::size_t>(shared::FEdt->RHint->document()->blockCount());
@@ -223,17 +219,9 @@ void PrimeroVentanaKtx(benchmark::State& state, int vanos, int pisos)
         cuerpo.reset();
         state.ResumeTiming();
     }
-    conVentana.real /= static_cast<double>(state.iterations());
-    conVentana.procesador /= static_cast<double>(state.iterations());
     platform::setMessageBoxService(nullptr);
     state.counters["lineas_informe"] = static_cast<double>(lineasInforme);
-    state.counters["ms_sin_ventana"] = sinVentana.real * 1e3;
-    state.counters["ms_ventana"] = conVentana.real * 1e3;
-    state.counters["veces_ventana_sobre_sin_ventana"] = conVentana.real / sinVentana.real;
-    state.counters["ms_cpu_sin_ventana"] = sinVentana.procesador * 1e3;
-    state.counters["ms_cpu_ventana"] = conVentana.procesador * 1e3;
-    state.counters["veces_cpu_ventana_sobre_sin_ventana"] = conVentana.procesador / sinVentana.procesador;
-    state.counters["ms_bucle_tras_ventana"] = tras.real / static_cast<double>(state.iterations()) * 1e3;
+    Informa(state, sinVentana, conVentana, tras);
 }
 
 BENCHMARK_CAPTURE(VentanaKtx, portico_15x30, 15, 30, false)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -44,6 +44,19 @@ struct Fases {
     double guardado = 0; // the result tables written
     double estados = 0;  // the state stored, and what it vouches for made durable first
     double total = 0;    // the whole run
+
+    // Every phase of `otra` added to this one's: the sums of several runs.
+    Fases& operator+=(const Fases& otra)
+    {
+        analisis += otra.analisis;
+        copia += otra.copia;
+        cargas += otra.cargas;
+        calculo += otra.calculo;
+        guardado += otra.guardado;
+        estados += otra.estados;
+        total += otra.total;
+        return *this;
+    }
 };
 
 // Adds the time spent inside a call to a counter.

@@ -1,0 +1,24 @@
+#pragma once
+
+// The generated projects the whole-program benchmarks run on, each text made from two sizes, and
+// the fixed start of the truss renumbering that makes their runs write the same bytes every time.
+
+#include "testdata/support/proyectos_generados.h"
+
+#include <string>
+
+namespace bench {
+
+inline std::string Portico(int vanos, int pisos) { return generados::TextoPortico(vanos, pisos); }
+inline std::string Emparrillado(int n, int) { return generados::TextoEmparrillado(n); }
+inline std::string Boveda(int lados, int anillos) { return generados::TextoBoveda(lados, anillos); }
+
+// The truss renumbering starts from a random point taken from the clock: fixed, every run writes
+// the same results.
+template <class C> void FijaSemilla(C& calculo)
+{
+    if constexpr (requires { calculo.Reloj; })
+        calculo.Reloj = [] { return 12345u; };
+}
+
+} // namespace bench

@@ -57,14 +57,24 @@ protected:
     void SetUp() override { shared::DirPrograma = programa_.str() + "/"; }
 
     // The frame calculated and its project closed: its archive packed.
-    fs::path Calcula(const std::string& texto)
+    fs::path Calcula(const std::string& texto) { return Calcula(texto, carpeta_.str()); }
+    static fs::path Calcula(const std::string& texto, const std::string& carpeta)
     {
-        Sesion s(carpeta_.str(), "MARCO", texto);
+        Sesion s(carpeta, "MARCO", texto);
         s.AbreProyecto();
         s.F11();
         s.Reposa();
         s.CierraProyecto();
         return platform::systemPath(s.Datos().ArchivoCalculo());
+    }
+
+    // The project opened, calculated from its archive, and closed with nothing changed.
+    void AbreYCierra()
+    {
+        Sesion s(carpeta_.str(), "MARCO", std::string());
+        s.AbreProyecto();
+        EXPECT_GE(shared::EstadoProyecto, shared::EstadoCalculado);
+        s.CierraProyecto();
     }
 
     testsupport::TempDir carpeta_, programa_;
@@ -76,10 +86,7 @@ TEST_F(Apertura, ClosingAProjectUnchangedSinceItWasOpenedLeavesItsArchiveAsItWas
     const fs::path archivo = Calcula(generados::TextoPortico(3, 2));
     const Huella antes = HuellaDe(archivo);
     for (int vez = 0; vez < 2; ++vez) {
-        Sesion s(carpeta_.str(), "MARCO", std::string());
-        s.AbreProyecto();
-        EXPECT_GE(shared::EstadoProyecto, shared::EstadoCalculado);
-        s.CierraProyecto();
+        AbreYCierra();
         EXPECT_TRUE(HuellaDe(archivo) == antes) << "the archive was written again";
         EXPECT_EQ(TablasSueltas(carpeta_.path()), 0);
     }
@@ -89,24 +96,13 @@ TEST_F(Apertura, ClosingAProjectChangedSinceItWasOpenedPacksItsArchiveAgain)
 {
     const fs::path archivo = Calcula(generados::TextoPortico(3, 2));
     const Huella antes = HuellaDe(archivo);
-    {
-        // Calculated again from another text: the results change.
-        Sesion s(carpeta_.str(), "MARCO", generados::TextoPortico(3, 3));
-        s.AbreProyecto();
-        s.F11();
-        s.Reposa();
-        s.CierraProyecto();
-    }
+    // Calculated again from another text: the results change.
+    Calcula(generados::TextoPortico(3, 3));
     const Huella despues = HuellaDe(archivo);
     EXPECT_NE(despues.inodo, antes.inodo);
     EXPECT_NE(despues.bytes, antes.bytes);
     // Opened and closed again unchanged: the new archive stays.
-    {
-        Sesion s(carpeta_.str(), "MARCO", std::string());
-        s.AbreProyecto();
-        EXPECT_GE(shared::EstadoProyecto, shared::EstadoCalculado);
-        s.CierraProyecto();
-    }
+    AbreYCierra();
     EXPECT_TRUE(HuellaDe(archivo) == despues);
 }
 
@@ -188,13 +184,7 @@ TEST_F(Apertura, AnOpeningReadsAndWritesPerTableNotPerRecord)
     testsupport::TempDir otra;
     Calcula(generados::TextoPortico(2, 1));
     const CosteApertura pequeno = MideApertura(carpeta_.str());
-    {
-        Sesion s(otra.str(), "MARCO", generados::TextoPortico(8, 8));
-        s.AbreProyecto();
-        s.F11();
-        s.Reposa();
-        s.CierraProyecto();
-    }
+    Calcula(generados::TextoPortico(8, 8), otra.str());
     const CosteApertura grande = MideApertura(otra.str());
     // The same tables, each taken whole, a block of records at a time: the larger frame's many more
     // records add a few reads of a megabyte and of its larger archive, no read of their own.

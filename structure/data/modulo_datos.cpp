@@ -165,13 +165,17 @@ bool esHuella(const std::string& texto)
            && std::all_of(texto.begin(), texto.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
+// Whether the row read from a table is `fila` once stored: a number left empty is stored as blanks,
+// which read back as 0.
 bool mismaFila(const std::optional<Fila>& guardada, const Fila& fila)
 {
     if (!guardada || guardada->Tamano() != fila.Tamano())
         return false;
-    for (std::size_t i = 0; i < fila.Tamano(); ++i)
-        if (guardada->En(i) != fila.En(i))
+    for (std::size_t i = 0; i < fila.Tamano(); ++i) {
+        const Valor& valor = fila.En(i);
+        if (guardada->En(i) != (std::holds_alternative<Vacio>(valor) ? Valor(0.0) : valor))
             return false;
+    }
     return true;
 }
 

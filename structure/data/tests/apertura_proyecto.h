@@ -1,0 +1,117 @@
+#pragma once
+
+// Opening a calculated project and closing it again: what reaches the disk, the same for every
+// program. A project closed without a change since it was opened leaves its archive as it found
+// it; one changed is packed again. Each program instantiates the suite with a case that gives its
+// session program (`Programa`) and two texts of different results (`Texto(0)`, `Texto(1)`).
+
+#include "platform/core/file_paths.h"
+#include "testdata/support/files.h"
+#include "testdata/support/sesion_f11.h"
+#include "testdata/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+namespace apertura {
+
+// What tells one file on disk from another put in its place: inode, time and bytes.
+struct Huella {
+    ino_t inodo = 0;
+    long long segundos = 0;
+    long nanosegundos = 0;
+    std::string bytes;
+    bool operator==(const Huella&) const = default;
+};
+
+inline Huella HuellaDe(const std::filesystem::path& archivo)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(archivo.c_str(), &st), 0) << archivo;
+    return {st.st_ino, static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec, testsupport::readFile(archivo)};
+}
+
+// The tables left loose in the project folder.
+inline int TablasSueltas(const std::filesystem::path& carpeta)
+{
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta))
+        if (e.path().extension() == ".DBF")
+            ++n;
+    return n;
+}
+
+template <class Caso> class Cierre : public ::testing::Test {
+protected:
+    using Sesion = sesion::Sesion<typename Caso::Programa>;
+
+    void SetUp() override { shared::DirPrograma = programa_.str() + "/"; }
+
+    // The project calculated and closed: its archive packed.
+    std::filesystem::path Calcula(const std::string& texto) { return Calcula(texto, carpeta_.str()); }
+    static std::filesystem::path Calcula(const std::string& texto, const std::string& carpeta)
+    {
+        Sesion s(carpeta, "MARCO", texto);
+        s.AbreProyecto();
+        s.F11();
+        s.Reposa();
+        s.CierraProyecto();
+        return platform::systemPath(s.Datos().ArchivoCalculo());
+    }
+
+    // The project opened, calculated from its archive, and closed with nothing changed.
+    void AbreYCierra()
+    {
+        Sesion s(carpeta_.str(), "MARCO", std::string());
+        s.AbreProyecto();
+        EXPECT_GE(shared::EstadoProyecto, shared::EstadoCalculado);
+        s.CierraProyecto();
+    }
+
+    testsupport::TempDir carpeta_, programa_;
+    sesion::Motor motor_;
+};
+
+TYPED_TEST_SUITE_P(Cierre);
+
+TYPED_TEST_P(Cierre, ClosingAProjectUnchangedSinceItWasOpenedLeavesItsArchiveAsItWas)
+{
+    const std::filesystem::path archivo = this->Calcula(TypeParam::Texto(0));
+    const Huella antes = HuellaDe(archivo);
+    for (int vez = 0; vez < 2; ++vez) {
+        this->AbreYCierra();
+        EXPECT_TRUE(HuellaDe(archivo) == antes) << "the archive was written again";
+        EXPECT_EQ(TablasSueltas(this->carpeta_.path()), 0);
+    }
+}
+
+TYPED_TEST_P(Cierre, ClosingAProjectChangedSinceItWasOpenedPacksItsArchiveAgain)
+{
+    const std::filesystem::path archivo = this->Calcula(TypeParam::Texto(0));
+    const Huella antes = HuellaDe(archivo);
+    // Calculated again from another text: the results change.
+    this->Calcula(TypeParam::Texto(1));
+    const Huella despues = HuellaDe(archivo);
+    EXPECT_NE(despues.inodo, antes.inodo);
+    EXPECT_NE(despues.bytes, antes.bytes);
+    // Opened and closed again unchanged: the new archive stays.
+    this->AbreYCierra();
+    EXPECT_TRUE(HuellaDe(archivo) == despues);
+}
+
+TYPED_TEST_P(Cierre, ClosingAfterTheSameCalculationAgainPacksItsArchiveAgain)
+{
+    // The tables were written again, even with the same values: the archive is packed as before.
+    const std::filesystem::path archivo = this->Calcula(TypeParam::Texto(0));
+    const Huella antes = HuellaDe(archivo);
+    this->Calcula(TypeParam::Texto(0));
+    EXPECT_NE(HuellaDe(archivo).inodo, antes.inodo);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(Cierre, ClosingAProjectUnchangedSinceItWasOpenedLeavesItsArchiveAsItWas,
+    ClosingAProjectChangedSinceItWasOpenedPacksItsArchiveAgain, ClosingAfterTheSameCalculationAgainPacksItsArchiveAgain);
+
+} // namespace apertura

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -246,9 +247,21 @@ std::string ModuloDatos::carpetaTemporal() const
 void ModuloDatos::AbreTablas()
 {
     platform::HourglassCursor reloj;
-    for (std::size_t i = 0; i < tablas_.size(); ++i) {
-        tablas_[i]->Nombra(nombres_.Tabla(esquemas_[i]), nombres_.Indice(esquemas_[i]));
+    for (std::size_t i = 0; i < tablas_.size(); ++i)
+        abreTabla(i);
+}
+
+// Opening a table may write to the disk (an index built, a missing table created): a disk that
+// refuses is told in the user's words, not the engine's.
+void ModuloDatos::abreTabla(std::size_t i)
+{
+    const std::string archivo = nombres_.Tabla(esquemas_[i]);
+    tablas_[i]->Nombra(archivo, nombres_.Indice(esquemas_[i]));
+    try {
         tablas_[i]->Abre();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("No se pudo abrir la tabla " + platform::displayPath(archivo) + ": "
+                                 + platform::FileErrorText(errnoDe(e)));
     }
 }
 
@@ -505,6 +518,7 @@ ModuloDatos::Sello ModuloDatos::leeSello(const std::string& archivoPro, bool deA
             return sello;
         sello.estado = fila->Ent(kCampoEstado);
         sello.huella = fila->Txt(archivos_.campoHuella);
+        sello.fila = fila;
     } catch (const std::exception&) {
         pro.Cierra();
         return Sello{};
@@ -615,38 +629,53 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
     sello.comoElArchivo = ningunaConvertida;
     if (!sello.calculado)
         return sello;
-    const auto noSePudo = [this](int err) {
-        informa("No se pudo desempaquetar el archivo de c\xE1lculo " + platform::displayPath(ArchivoCalculo()) + ": "
-                + platform::FileErrorText(err) + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
+    // Once in their places the tables are the loose set, which the state table vouches for: it goes
+    // first, and comes back last, once every other table is on the disk under its name
+    // (asientaDesempaque); until then the loose set is incomplete, and so never trusted.
+    if (int err = platform::RemoveFile(nativo(nombres_.Tabla(esquemas_[pro_])))) {
+        informaNoDesempaquetado(err);
         return Sello{};
-    };
-    // Once in their places the tables are the loose set, which the state table vouches for: all of
-    // them are on the disk before any is moved there.
-    std::vector<std::string> aSincronizar;
-    for (const fs::path& extraido : extraidos)
-        if (!extraido.empty())
-            aSincronizar.push_back(extraido.string());
-    std::size_t fallido = 0;
-    if (int err = platform::SyncPaths(aSincronizar, fallido))
-        return noSePudo(err);
-    // The loose state table goes first and comes back last, once the folder holds every other
-    // table under its name: until then the loose set is incomplete, and so never trusted.
-    if (platform::RemoveFile(nativo(nombres_.Tabla(esquemas_[pro_]))) != 0)
-        return Sello{};
-    for (std::size_t k = 0; k < esquemas_.size(); ++k) {
-        const std::size_t i = (k + pro_ + 1) % esquemas_.size();
-        if (extraidos[i].empty())
+    }
+    Desempaque desempaque;
+    for (std::size_t i = 0; i < esquemas_.size(); ++i) {
+        if (i == pro_ || extraidos[i].empty())
             continue;
         const std::string destino = nativo(nombres_.Tabla(esquemas_[i]));
-        int err = 0;
-        if (i != pro_)
-            err = platform::RenameFileUnsynced(extraidos[i].string(), destino);
-        else if (!(err = platform::SyncFolderOf(destino)))
-            err = platform::RenameFile(extraidos[i].string(), destino);
-        if (err)
-            return noSePudo(err);
+        if (int err = platform::RenameFileUnsynced(extraidos[i].string(), destino)) {
+            informaNoDesempaquetado(err);
+            return Sello{};
+        }
+        desempaque.aSincronizar.push_back(destino);
     }
+    desempaque.estado = extraidos[pro_].string();
+    desempaque.aSincronizar.push_back(desempaque.estado);
+    desempaque.carpeta = origen;
+    desempaque_ = std::move(desempaque);
     return sello;
+}
+
+void ModuloDatos::informaNoDesempaquetado(int err)
+{
+    informa("No se pudo desempaquetar el archivo de c\xE1lculo " + platform::displayPath(ArchivoCalculo()) + ": "
+            + platform::FileErrorText(err) + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
+}
+
+bool ModuloDatos::asientaDesempaque(const std::function<void()>& mientrasSincroniza)
+{
+    const Desempaque desempaque = std::move(*desempaque_);
+    desempaque_.reset();
+    const std::string estado = nativo(nombres_.Tabla(esquemas_[pro_]));
+    std::size_t fallido = 0;
+    int err = platform::SyncPaths(desempaque.aSincronizar, fallido, mientrasSincroniza);
+    if (!err)
+        err = platform::SyncFolderOf(estado);
+    if (!err)
+        err = platform::RenameFile(desempaque.estado, estado);
+    std::error_code ec;
+    fs::remove_all(desempaque.carpeta, ec);
+    if (err)
+        informaNoDesempaquetado(err);
+    return !err;
 }
 
 void ModuloDatos::apartaArchivo(const std::string& motivo)
@@ -701,7 +730,9 @@ ModuloDatos::Sello ModuloDatos::descomprime()
     }
     bool ilegible = false;
     const Sello sello = extraeCompleto(carpeta, ilegible);
-    fs::remove_all(temporal, ec);
+    // The state table waits there for the others to reach the disk.
+    if (!desempaque_)
+        fs::remove_all(temporal, ec);
     if (ilegible)
         apartaArchivo("est\xE1 incompleto o da\xF1" "ado");
     return sello;
@@ -765,6 +796,7 @@ void ModuloDatos::borraIlegibles()
 void ModuloDatos::AbreProyecto()
 {
     archivoAlDia_ = false;
+    desempaque_.reset();
     FijaNombres();
     struct Abriendo {
         bool& b;
@@ -788,22 +820,20 @@ void ModuloDatos::AbreProyecto()
             apartaSueltas(sueltas.danadas);
         else
             borraTrabajo();
-        AbreTablas();
         EstadoProyecto = 0;
         estadoEnDisco_ = 0;
         huella_.clear();
         calculoPendiente_ = false;
         try {
-            if (sello.calculado) {
-                if (const std::optional<Fila> fila = PrimeraFila(*tablas_[pro_]))
-                    EstadoProyecto = LeeFilaDeEstado(*fila);
-                estadoEnDisco_ = EstadoProyecto;
-                huella_ = esHuella(sello.huella) ? sello.huella : huellaDeArchivo(ArchivoTexto());
+            if (!desempaque_) {
+                AbreTablas();
+                leeEstado(sello, sello.calculado ? PrimeraFila(*tablas_[pro_]) : std::nullopt);
+            } else if (!abreDesempaque(sello)) {
+                // The disk refused the unpacked tables: the project opens uncalculated.
+                CierraTablas();
+                sello = Sello{};
+                continue;
             }
-            if (EstadoProyecto >= kCalculado)
-                LeeModelo();
-            else
-                VaciaTablas();
             archivoAlDia_ = delArchivo && sello.comoElArchivo && EstadoProyecto >= kCalculado;
             return;
         } catch (const TablasContradictorias& e) {
@@ -817,6 +847,44 @@ void ModuloDatos::AbreProyecto()
             delArchivo = true;
         }
     }
+}
+
+void ModuloDatos::leeEstado(const Sello& sello, const std::optional<Fila>& fila)
+{
+    if (sello.calculado) {
+        if (fila)
+            EstadoProyecto = LeeFilaDeEstado(*fila);
+        estadoEnDisco_ = EstadoProyecto;
+        huella_ = esHuella(sello.huella) ? sello.huella : huellaDeArchivo(ArchivoTexto());
+    }
+    if (EstadoProyecto >= kCalculado)
+        LeeModelo();
+    else
+        VaciaTablas();
+}
+
+// The tables are read from their places while the disk confirms them: the state, read with them
+// when the archive was unpacked, is what its table will hold once in its place.
+bool ModuloDatos::abreDesempaque(const Sello& sello)
+{
+    std::exception_ptr fallo;
+    const bool asentado = asientaDesempaque([&] {
+        try {
+            platform::HourglassCursor reloj;
+            for (std::size_t i = 0; i < tablas_.size(); ++i)
+                if (i != pro_)
+                    abreTabla(i);
+            leeEstado(sello, sello.fila);
+        } catch (...) {
+            fallo = std::current_exception();
+        }
+    });
+    if (!asentado)
+        return false;
+    abreTabla(pro_);
+    if (fallo)
+        std::rethrow_exception(fallo);
+    return true;
 }
 
 void ModuloDatos::CierraProyecto()

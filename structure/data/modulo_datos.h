@@ -5,8 +5,10 @@
 #include "structure/data/tabla.h"
 #include "structure/util/zip_archiver.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,17 @@ private:
         // The tables were unpacked from the archive and taken as they came, none converted: the
         // loose set is, byte for byte, what the archive holds.
         bool comoElArchivo = false;
+        // The state record, as read to stamp the tables.
+        std::optional<Fila> fila;
+    };
+    // An archive just unpacked: every table in its place but the state table, which vouches for
+    // them and so takes its place last, once they are all on the disk.
+    struct Desempaque {
+        // The tables to confirm on the disk: those in their places and the state table.
+        std::vector<std::string> aSincronizar;
+        // The state table as unpacked, and the folder it was unpacked into.
+        std::string estado;
+        std::filesystem::path carpeta;
     };
 
     enum class Nivel { Estado, Ninguno, Calculo, Diseno };
@@ -137,6 +150,15 @@ private:
     Sello sueltasDanadas(const std::string& defecto);
     Sello descomprime();
     Sello extraeCompleto(const std::string& carpeta, bool& ilegible);
+    void informaNoDesempaquetado(int err);
+    // Confirms the unpacked tables on the disk while `mientrasSincroniza` runs, then puts the state
+    // table in its place; false, the user told, when the disk refused.
+    bool asientaDesempaque(const std::function<void()>& mientrasSincroniza);
+    // The tables of an unpacked archive opened and its model read while the disk confirms them.
+    bool abreDesempaque(const Sello& sello);
+    // The state and the model of a calculated project read from its opened tables.
+    void leeEstado(const Sello& sello, const std::optional<Fila>& fila);
+    void abreTabla(std::size_t i);
     void apartaArchivo(const std::string& motivo);
     // Keeps the loose work files aside in a folder of their own and tells the user why and where.
     void apartaSueltas(const std::string& defecto);
@@ -163,6 +185,7 @@ private:
     // The archive on disk holds what the archived tables hold now: they were unpacked from it or
     // packed into it, and none has changed since. Closing then has nothing to pack.
     bool archivoAlDia_ = false;
+    std::optional<Desempaque> desempaque_;
     platform::PrivateFolder carpetaPrivada_;
     platform::LockFile bloqueo_;
 };

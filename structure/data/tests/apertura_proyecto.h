@@ -5,6 +5,7 @@
 // it; one changed is packed again. Each program instantiates the suite with a case that gives its
 // session program (`Programa`) and two texts of different results (`Texto(0)`, `Texto(1)`).
 
+#include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "testdata/support/files.h"
 #include "testdata/support/sesion_f11.h"
@@ -13,8 +14,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace apertura {
 
@@ -111,7 +115,48 @@ TYPED_TEST_P(Cierre, ClosingAfterTheSameCalculationAgainPacksItsArchiveAgain)
     EXPECT_NE(HuellaDe(archivo).inodo, antes.inodo);
 }
 
+TYPED_TEST_P(Cierre, AnOpeningTheDiskRefusesAtAnyStepIsToldInSpanishAndLosesNoResults)
+{
+    const std::filesystem::path archivo = this->Calcula(TypeParam::Texto(0));
+    const std::string bytes = HuellaDe(archivo).bytes;
+    int fallidos = 0;
+    for (int paso = 1;; ++paso) {
+        platform::FaultPlan plan;
+        plan.FailAt(paso, ENOSPC);
+        std::vector<std::string>& mensajes = this->motor_.mensajes.textos;
+        mensajes.clear();
+        int estado = 0;
+        {
+            typename Cierre<TypeParam>::Sesion s(this->carpeta_.str(), "MARCO", std::string());
+            platform::FileFaults* antes = platform::SetFileFaults(&plan);
+            try {
+                s.AbreProyecto();
+                estado = shared::EstadoProyecto;
+            } catch (const std::exception& e) {
+                mensajes.push_back(e.what());
+            }
+            platform::SetFileFaults(antes);
+            if (!plan.Struck())
+                break;
+            ++fallidos;
+            s.CierraProyecto();
+        }
+        // Opened with its results, or told why not in the program's words.
+        if (estado < shared::EstadoCalculado) {
+            ASSERT_FALSE(mensajes.empty()) << "step " << paso;
+            for (const std::string& m : mensajes)
+                EXPECT_TRUE(m.rfind("No se pudo ", 0) == 0 || m.rfind("No hay lugar en el disco ", 0) == 0)
+                    << "step " << paso << ": " << m;
+        }
+        // The archive is as the calculation left it, and the next opening has its results.
+        ASSERT_EQ(HuellaDe(archivo).bytes, bytes) << "step " << paso;
+        this->AbreYCierra();
+    }
+    EXPECT_GT(fallidos, 10);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(Cierre, ClosingAProjectUnchangedSinceItWasOpenedLeavesItsArchiveAsItWas,
-    ClosingAProjectChangedSinceItWasOpenedPacksItsArchiveAgain, ClosingAfterTheSameCalculationAgainPacksItsArchiveAgain);
+    ClosingAProjectChangedSinceItWasOpenedPacksItsArchiveAgain, ClosingAfterTheSameCalculationAgainPacksItsArchiveAgain,
+    AnOpeningTheDiskRefusesAtAnyStepIsToldInSpanishAndLosesNoResults);
 
 } // namespace apertura

@@ -6,11 +6,11 @@
 #include "frame/core/ktx_corrector.h"
 #include "fuzz/corrige_texto.h"
 #include "structure/data/esquemas_portico.h"
-#include "structure/model/tests/tablas_memoria.h"
+#include "frame/core/tests/ktx_tablas_memoria.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ktxtest::TablasMemoria tablas;
+    static prueba::TablasMemoria tablas;
     static ktx::TKantra modelo(&tablas);
     tablas.perfiles[{ 3, 5 }] = { 28.5, 1940.0 };
     ktx::Corrector corrector(modelo, [] { }, ktx::CapacidadKtx());

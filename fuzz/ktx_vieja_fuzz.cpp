@@ -13,11 +13,11 @@
 #include "structure/data/esquemas_portico.h"
 #include "structure/lang/informe.h"
 #include "structure/lang/lineas.h"
-#include "structure/model/tests/tablas_memoria.h"
+#include "frame/core/tests/ktx_tablas_memoria.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ktxtest::TablasMemoria tablas;
+    static prueba::TablasMemoria tablas;
     static ktx::TKantra modelo(&tablas);
     const shared::TextoLineas antiguo(std::string_view(reinterpret_cast<const char*>(data), size));
     std::vector<std::string> convertido;

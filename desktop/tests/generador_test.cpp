@@ -7,7 +7,7 @@
 #include "structure/data/esquemas_portico.h"
 #include "structure/lang/informe.h"
 #include "structure/lang/lineas.h"
-#include "structure/model/tests/tablas_memoria.h"
+#include "frame/core/tests/ktx_tablas_memoria.h"
 #include "structure/util/project_context.h"
 #include "testdata/support/files.h"
 #include "testdata/support/temp_dir.h"
@@ -185,7 +185,7 @@ TEST_F(TFGenTest, PortalWithAnEditedSpanChecks)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(shared::EstadoProyecto, 0);
 
-    ktxtest::TablasMemoria tablas;
+    prueba::TablasMemoria tablas;
     ktx::TKantra modelo(&tablas);
     ASSERT_EQ(Corrige(modelo), 5);
     EXPECT_EQ(modelo.NumNodos, 44);
@@ -249,7 +249,7 @@ TEST_F(TFGenTest, AFrameBeyondTheModelIsRefusedAndNothingIsWritten)
     EXPECT_EQ(dlg.NbGen->currentIndex(), 2);
     dlg.BtSigue->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    ktxtest::TablasMemoria tablas;
+    prueba::TablasMemoria tablas;
     ktx::TKantra modelo(&tablas);
     EXPECT_EQ(Corrige(modelo), 5);
 }

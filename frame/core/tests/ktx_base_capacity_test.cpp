@@ -1,6 +1,6 @@
 #include "frame/core/ktx_base.h"
 #include "structure/model/number_search.h"
-#include "structure/model/tests/model_fixture.h"
+#include "frame/core/tests/ktx_model_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,7 @@ TEST(Capacity, TenHypothesesThenError17)
 
 TEST(Capacity, TwoThousandBarLoadAssignments)
 {
-    ktxtest::TablasMemoria tablas;
+    prueba::TablasMemoria tablas;
     auto m = modelWithNodes(501);
     m->UsaTablas(&tablas);
     for (int b = 1; b <= 500; ++b)

@@ -1,5 +1,5 @@
 #include "frame/core/ktx_base.h"
-#include "structure/model/tests/model_fixture.h"
+#include "frame/core/tests/ktx_model_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -309,8 +309,8 @@ TEST(DefineCarga, HandsTheDefinitionToTheTables)
     const auto& c = f.tablas.CAR.at(7);
     EXPECT_EQ(c.Tipo, 2);
     EXPECT_TRUE(c.Local);
-    EXPECT_DOUBLE_EQ(c.L2, 90);
-    EXPECT_DOUBLE_EQ(c.q2, -2);
+    EXPECT_DOUBLE_EQ(c.Lon2, 90);
+    EXPECT_DOUBLE_EQ(c.Vqu2, -2);
     EXPECT_DOUBLE_EQ(c.Angulo, 0.5);
 }
 

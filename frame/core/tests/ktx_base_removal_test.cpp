@@ -1,5 +1,5 @@
 #include "frame/core/ktx_base.h"
-#include "structure/model/tests/model_fixture.h"
+#include "frame/core/tests/ktx_model_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ using ktx::TKantra;
 // supports at 1 (fixed), 3 (X) and 4 (Y with a settlement and a spring in X); node loads at 3 and 4;
 // bar loads on both bars.
 struct RemovalFixture {
-    ktxtest::TablasMemoria tablas;
+    prueba::TablasMemoria tablas;
     std::unique_ptr<TKantra> m = std::make_unique<TKantra>(&tablas);
 
     RemovalFixture()
@@ -113,7 +113,7 @@ TEST(Removal, ReferencesStayOnTheirUserNumbers)
 {
     std::mt19937 rng(2024);
     for (int trial = 0; trial < 30; ++trial) {
-        ktxtest::TablasMemoria tablas;
+        prueba::TablasMemoria tablas;
         auto m = std::make_unique<TKantra>(&tablas);
         m->Limpia();
         m->DefineCarga(1, 1, false, 0, 100, -1, -1, 0);

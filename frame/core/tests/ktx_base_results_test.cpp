@@ -1,5 +1,5 @@
 #include "frame/core/ktx_base.h"
-#include "structure/model/tests/model_fixture.h"
+#include "frame/core/tests/ktx_model_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -261,7 +261,7 @@ TEST(Geometria, HorizontalExtremesAndBarOfNode)
 
 // A beam between two columns: the end zones are half the column depth, at most a tenth of the span.
 struct PortalFixture {
-    ktxtest::TablasMemoria tablas;
+    prueba::TablasMemoria tablas;
     std::unique_ptr<TKantra> m = std::make_unique<TKantra>(&tablas);
 
     explicit PortalFixture(double filo, char tipoColumna, double columnDepth)
@@ -323,7 +323,7 @@ void fixedEndForces(TKantra& m, int slot, int bar)
 
 TEST(CalculaReacciones, FixedBeamUnderUniformLoad)
 {
-    ktxtest::TablasMemoria tablas;
+    prueba::TablasMemoria tablas;
     auto m = std::make_unique<TKantra>(&tablas);
     m->Limpia();
     const double L = 6;
@@ -349,7 +349,7 @@ TEST(CalculaReacciones, FixedBeamUnderUniformLoad)
 TEST(CalculaReacciones, BalanceTheLoadInAnyDirection)
 {
     for (double deg : {0.0, 30.0, 90.0, 135.0, 250.0}) {
-        ktxtest::TablasMemoria tablas;
+        prueba::TablasMemoria tablas;
         auto m = std::make_unique<TKantra>(&tablas);
         m->Limpia();
         const double a = deg * Pi / 180;
@@ -381,7 +381,7 @@ TEST(CalculaReacciones, BalanceTheLoadInAnyDirection)
 // over the bars in index order, end i before end j, of the end's forces turned to X and Y.
 // Seven nodes, the first `numBarras` of ten bars among them, from either end, and fixed supports
 // at `apoyos`, in that order.
-std::unique_ptr<TKantra> ModeloDeApoyos(ktxtest::TablasMemoria& tablas, int numBarras, std::initializer_list<int> apoyos)
+std::unique_ptr<TKantra> ModeloDeApoyos(prueba::TablasMemoria& tablas, int numBarras, std::initializer_list<int> apoyos)
 {
     auto m = std::make_unique<TKantra>(&tablas);
     m->Limpia();
@@ -406,7 +406,7 @@ void ExtremosAlAzar(TKantra& m, std::mt19937& rng, std::uniform_real_distributio
 
 TEST(CalculaReacciones, EachSupportSumsItsBarEndsInBarOrder)
 {
-    ktxtest::TablasMemoria tablas;
+    prueba::TablasMemoria tablas;
     auto m = ModeloDeApoyos(tablas, 10, {2, 4, 5, 7});
     m->AgregaHipotesis(1, ktxtest::factores(1));
     ASSERT_TRUE(m->ReservaResultados());
@@ -447,7 +447,7 @@ TEST(CalculaReacciones, EachSupportSumsItsBarEndsInBarOrder)
 // their factors, one after the other in table order.
 TEST(CalculaReacciones, EachSupportTakesOffItsNodesLoadsInTableOrder)
 {
-    ktxtest::TablasMemoria tablas;
+    prueba::TablasMemoria tablas;
     auto m = ModeloDeApoyos(tablas, 8, {5, 2, 7, 4});
     std::array<double, ktx::MaxEstados> fe{};
     fe[0] = 1.35;
@@ -502,7 +502,7 @@ TEST(CalculaReacciones, NodeLoadsOnSupportsAreSubtractedWithTheirFactor)
 
 TEST(CalculaReacciones, SpringOnlySupportReportsTheSpringForce)
 {
-    ktxtest::TablasMemoria tablas;
+    prueba::TablasMemoria tablas;
     auto m = std::make_unique<TKantra>(&tablas);
     m->Limpia();
     m->AgregaNodo(1, 0, 0, 0);

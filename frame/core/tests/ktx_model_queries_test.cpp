@@ -1,5 +1,5 @@
 #include "structure/model/model_queries_of.h"
-#include "structure/model/tests/model_fixture.h"
+#include "frame/core/tests/ktx_model_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,29 @@
 #include "frame/core/ktx_tablas_calculo.h"
 #include "structure/data/tests/tablas_memoria.h"
 
-// The plane frame's tables in memory find no steel profile.
+#include <map>
+#include <utility>
+
+// The plane frame's tables in memory give the steel profiles a test sets, by (grupo, codigo), and
+// find no other.
 template <>
 class datatest::TablasDelModelo<ktx::ModelTables> : public ktx::ModelTables {
 public:
-    double AreaPerfil(int, int) override { return 0; }
-    double InerciaPerfil(int, int) override { return 0; }
+    struct Perfil {
+        double area = 0;    // cm2
+        double inercia = 0; // cm4
+    };
+    std::map<std::pair<int, int>, Perfil> perfiles;
+
+    double AreaPerfil(int grupo, int codigo) override { return perfil(grupo, codigo).area; }
+    double InerciaPerfil(int grupo, int codigo) override { return perfil(grupo, codigo).inercia; }
+
+private:
+    Perfil perfil(int grupo, int codigo) const
+    {
+        const auto it = perfiles.find({grupo, codigo});
+        return it == perfiles.end() ? Perfil{} : it->second;
+    }
 };
 
 namespace prueba {

@@ -67,9 +67,9 @@ TEST_F(ChequeoGvx, LosaExampleChecksWithoutErrorsAndCalculates)
     EXPECT_EQ(modelo.ApoyoCod[1], 7);
     EXPECT_EQ(modelo.ApoyoCod[4], 4);
     ASSERT_EQ(tablas.CAR.size(), 2u);
-    EXPECT_DOUBLE_EQ(tablas.CAR[0].Vqu1, 2.0);
-    EXPECT_DOUBLE_EQ(tablas.CAR[0].Angulo, -std::numbers::pi);
-    EXPECT_DOUBLE_EQ(tablas.CAR[1].Vqu1, 1.5);
+    EXPECT_DOUBLE_EQ(tablas.CAR.at(1).Vqu1, 2.0);
+    EXPECT_DOUBLE_EQ(tablas.CAR.at(1).Angulo, -std::numbers::pi);
+    EXPECT_DOUBLE_EQ(tablas.CAR.at(2).Vqu1, 1.5);
     ASSERT_EQ(tablas.CANE.size(), 1u);
     EXPECT_DOUBLE_EQ(tablas.CANE[0].CARX, 0.5);
     EXPECT_EQ(modelo.NumHipotesis, 3);

@@ -73,9 +73,9 @@ TEST_F(ChequeoGvx, TemplateLinesCheckWithoutErrors)
     EXPECT_EQ(modelo.Secciones.Sec[3].Tipo, 'T');
     EXPECT_EQ(modelo.BarraSec[2], 3);
     ASSERT_EQ(tablas.CAR.size(), 5u);
-    EXPECT_DOUBLE_EQ(tablas.CAR[1].Lon1, 10);
-    EXPECT_DOUBLE_EQ(tablas.CAR[1].Vqu2, 2);
-    EXPECT_DOUBLE_EQ(tablas.CAR[3].Angulo, 1); // plane XZ
+    EXPECT_DOUBLE_EQ(tablas.CAR.at(2).Lon1, 10);
+    EXPECT_DOUBLE_EQ(tablas.CAR.at(2).Vqu2, 2);
+    EXPECT_DOUBLE_EQ(tablas.CAR.at(4).Angulo, 1); // plane XZ
 }
 
 } // namespace

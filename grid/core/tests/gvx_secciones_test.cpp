@@ -109,19 +109,19 @@ TEST_F(ChequeoGvx, AssignmentsLoadsStatesAndHypotheses)
     ASSERT_EQ(tablas.CAR.size(), 5u);
     const double pi = std::numbers::pi;
     const auto& c = tablas.CAR;
-    EXPECT_DOUBLE_EQ(c[0].Angulo, -pi);
-    EXPECT_DOUBLE_EQ(c[1].Lon1, 10);
-    EXPECT_DOUBLE_EQ(c[1].Lon2, 60);
-    EXPECT_DOUBLE_EQ(c[1].Vqu2, 3);
-    EXPECT_DOUBLE_EQ(c[1].Angulo, 2 * pi);
-    EXPECT_DOUBLE_EQ(c[2].Lon2, 100);
-    EXPECT_DOUBLE_EQ(c[3].Vqu1, 3);
-    EXPECT_DOUBLE_EQ(c[3].Vqu2, 0);
-    EXPECT_DOUBLE_EQ(c[3].Angulo, -1);
-    EXPECT_DOUBLE_EQ(c[4].Vqu2, 20);
-    EXPECT_DOUBLE_EQ(c[4].Angulo, 0);
-    for (const auto& d : c)
-        EXPECT_TRUE(d.Local);
+    EXPECT_DOUBLE_EQ(c.at(1).Angulo, -pi);
+    EXPECT_DOUBLE_EQ(c.at(2).Lon1, 10);
+    EXPECT_DOUBLE_EQ(c.at(2).Lon2, 60);
+    EXPECT_DOUBLE_EQ(c.at(2).Vqu2, 3);
+    EXPECT_DOUBLE_EQ(c.at(2).Angulo, 2 * pi);
+    EXPECT_DOUBLE_EQ(c.at(3).Lon2, 100);
+    EXPECT_DOUBLE_EQ(c.at(4).Vqu1, 3);
+    EXPECT_DOUBLE_EQ(c.at(4).Vqu2, 0);
+    EXPECT_DOUBLE_EQ(c.at(4).Angulo, -1);
+    EXPECT_DOUBLE_EQ(c.at(5).Vqu2, 20);
+    EXPECT_DOUBLE_EQ(c.at(5).Angulo, 0);
+    for (const auto& [numero, d] : c)
+        EXPECT_TRUE(d.Local) << numero;
     EXPECT_EQ(modelo.CargasBarra.Num, 4);
     ASSERT_EQ(tablas.CANE.size(), 3u);
     EXPECT_DOUBLE_EQ(tablas.CANE[0].CARX, 1);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <vector>
 
 namespace datatest {
@@ -16,23 +18,27 @@ namespace datatest {
 template <class Tablas>
 class TablasDelModelo : public Tablas {};
 
-// A plane program's data module kept in memory: the load definitions (CAR) and node loads (CANE)
-// the model writes while a text is checked, and the hypothesis tables (CAN, BAC) built from them
-// as the data module builds them.
+// A plane program's data module kept in memory: the load definitions (CAR, by number) and node
+// loads (CANE) the model writes while a text is checked, and the hypothesis tables (CAN, BAC) built
+// from them as the data module builds them.
 template <class Modelo>
 class TablasMemoriaDe : public TablasDelModelo<typename Modelo::Tablas>, public shared::TablasCalculo {
 public:
     Modelo* modelo = nullptr;
-    std::vector<shared::DefinicionCarga> CAR;
+    std::map<int, shared::DefinicionCarga> CAR;
     std::vector<shared::CargaNodo> CANE;
     std::vector<shared::CargaNodoHipotesis> CAN;
     std::vector<shared::CargaBarraHipotesis> BAC;
     std::vector<shared::TablaModelo> vaciadas;
     int guardados = 0;
     std::function<void()> alGuardar;
+    // When set, emptying a table throws (an engine failure in the middle of a check).
+    bool fallaAlVaciar = false;
 
     void VaciaTabla(shared::TablaModelo t) override
     {
+        if (fallaAlVaciar)
+            throw std::runtime_error("disco lleno");
         vaciadas.push_back(t);
         if (t == shared::TablaModelo::CAR)
             CAR.clear();
@@ -41,12 +47,11 @@ public:
     }
     void GrabaCarga(int Nro, int Tipo, bool Local, double L1, double L2, double q1, double q2, double Angulo) override
     {
-        std::erase_if(CAR, [&](const shared::DefinicionCarga& d) { return d.Numero == Nro; });
-        CAR.push_back({Nro, Tipo, Local, L1, L2, q1, q2, Angulo});
+        CAR[Nro] = {Nro, Tipo, Local, L1, L2, q1, q2, Angulo};
     }
     bool ExisteCarga(int Nro) override
     {
-        return std::any_of(CAR.begin(), CAR.end(), [&](const shared::DefinicionCarga& d) { return d.Numero == Nro; });
+        return CAR.count(Nro) != 0;
     }
     void AgregaCargaNodo(int nodo, int desc, int Estado, double FX, double FY, double M) override
     {
@@ -85,7 +90,13 @@ public:
     }
     std::vector<shared::CargaNodoHipotesis> CargasNodoHipotesis() override { return CAN; }
     std::vector<shared::CargaBarraHipotesis> CargasBarraHipotesis() override { return BAC; }
-    std::vector<shared::DefinicionCarga> DefinicionesCarga() override { return CAR; }
+    std::vector<shared::DefinicionCarga> DefinicionesCarga() override
+    {
+        std::vector<shared::DefinicionCarga> definiciones;
+        for (const auto& [numero, definicion] : CAR)
+            definiciones.push_back(definicion);
+        return definiciones;
+    }
     void GuardaResultados() override
     {
         ++guardados;

@@ -2,7 +2,7 @@
 
 #include "frame/core/ktx_corrector.h"
 #include "structure/data/esquemas_portico.h"
-#include "structure/model/tests/tablas_memoria.h"
+#include "frame/core/tests/ktx_tablas_memoria.h"
 #include "testdata/support/chequeo.h"
 
 namespace langtest {
@@ -10,7 +10,7 @@ namespace langtest {
 // A plane-frame model with its tables in memory and the checker over it.
 class ChequeoKtx : public testsupport::Chequeo {
 protected:
-    ktxtest::TablasMemoria tablas;
+    prueba::TablasMemoria tablas;
     ktx::TKantra modelo { &tablas };
     ktx::Corrector corrector { modelo, [this] { ++copias; }, ktx::CapacidadKtx() };
 

@@ -151,9 +151,9 @@ TEST_F(ChequeoKtx, PorticoExampleBuildsTheModel)
     EXPECT_FLOAT_EQ(modelo.Secciones.Sec[2].h, 0.47f);
     // 20 kg/cm downwards and 5 kg/cm along +X.
     ASSERT_EQ(tablas.CAR.size(), 2u);
-    EXPECT_DOUBLE_EQ(tablas.CAR.at(1).q1, 2.0);
+    EXPECT_DOUBLE_EQ(tablas.CAR.at(1).Vqu1, 2.0);
     EXPECT_NEAR(tablas.CAR.at(1).Angulo, std::numbers::pi, 1e-12);
-    EXPECT_DOUBLE_EQ(tablas.CAR.at(2).q2, 0.5);
+    EXPECT_DOUBLE_EQ(tablas.CAR.at(2).Vqu2, 0.5);
     EXPECT_NEAR(tablas.CAR.at(2).Angulo, 1.5 * std::numbers::pi, 1e-12);
     ASSERT_EQ(modelo.CargasBarra.Num, 2);
     EXPECT_EQ(modelo.CargasBarra.Item[1].Barra, 2);

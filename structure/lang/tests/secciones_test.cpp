@@ -164,34 +164,34 @@ TEST_F(ChequeoKtx, LoadsInEveryTypeAndUnit)
     ASSERT_EQ(tablas.CAR.size(), 6u);
     const auto& c = tablas.CAR;
     EXPECT_EQ(c.at(1).Tipo, 1);
-    EXPECT_DOUBLE_EQ(c.at(1).L2, 100);
-    EXPECT_DOUBLE_EQ(c.at(1).q2, 2);
+    EXPECT_DOUBLE_EQ(c.at(1).Lon2, 100);
+    EXPECT_DOUBLE_EQ(c.at(1).Vqu2, 2);
     EXPECT_NEAR(c.at(1).Angulo, Pi, 1e-12);
     EXPECT_FALSE(c.at(1).Local);
-    EXPECT_DOUBLE_EQ(c.at(2).L1, 10);
-    EXPECT_DOUBLE_EQ(c.at(2).L2, 90);
-    EXPECT_DOUBLE_EQ(c.at(2).q2, 2);
+    EXPECT_DOUBLE_EQ(c.at(2).Lon1, 10);
+    EXPECT_DOUBLE_EQ(c.at(2).Lon2, 90);
+    EXPECT_DOUBLE_EQ(c.at(2).Vqu2, 2);
     EXPECT_NEAR(c.at(2).Angulo, Pi / 4, 1e-12);
-    EXPECT_DOUBLE_EQ(c.at(3).L1, 50);
-    EXPECT_DOUBLE_EQ(c.at(3).q1, 4);
-    EXPECT_DOUBLE_EQ(c.at(3).q2, 0);
+    EXPECT_DOUBLE_EQ(c.at(3).Lon1, 50);
+    EXPECT_DOUBLE_EQ(c.at(3).Vqu1, 4);
+    EXPECT_DOUBLE_EQ(c.at(3).Vqu2, 0);
     EXPECT_NEAR(c.at(3).Angulo, 1.5 * Pi, 1e-12);
     EXPECT_TRUE(c.at(3).Local);
-    EXPECT_DOUBLE_EQ(c.at(4).q1, 2);
+    EXPECT_DOUBLE_EQ(c.at(4).Vqu1, 2);
     EXPECT_DOUBLE_EQ(c.at(4).Angulo, 0);
-    EXPECT_DOUBLE_EQ(c.at(5).q1, 10);
-    EXPECT_DOUBLE_EQ(c.at(5).q2, 20);
+    EXPECT_DOUBLE_EQ(c.at(5).Vqu1, 10);
+    EXPECT_DOUBLE_EQ(c.at(5).Vqu2, 20);
     EXPECT_DOUBLE_EQ(c.at(6).Angulo, 0);
     EXPECT_EQ(DeLinea(7), (std::vector<std::string> { "[6] [1] [2] [0] " }));
 
     // kg and cm: 10 kg/cm is 1 t/m, 1000 kg is 1 t, 100000 kg cm is 1 t m; temperatures stay.
     Corrige(Con(KgCm, { "Cargas", "1 1 10 -Y", "2 2 10 90 10 20 0", "3 3 50 1000 -X", "4 4 50 100000", "5 5 10 20" }));
-    EXPECT_DOUBLE_EQ(c.at(1).q1, 1);
-    EXPECT_DOUBLE_EQ(c.at(2).q2, 2);
-    EXPECT_DOUBLE_EQ(c.at(3).q1, 1);
+    EXPECT_DOUBLE_EQ(c.at(1).Vqu1, 1);
+    EXPECT_DOUBLE_EQ(c.at(2).Vqu2, 2);
+    EXPECT_DOUBLE_EQ(c.at(3).Vqu1, 1);
     EXPECT_NEAR(c.at(3).Angulo, Pi / 2, 1e-12);
-    EXPECT_DOUBLE_EQ(c.at(4).q1, 1);
-    EXPECT_DOUBLE_EQ(c.at(5).q2, 20);
+    EXPECT_DOUBLE_EQ(c.at(4).Vqu1, 1);
+    EXPECT_DOUBLE_EQ(c.at(5).Vqu2, 20);
 
     // Radians: G declares the user's angle units per degree.
     Corrige({ "Unidades", "G PI/180", "Cargas", "1 1 2 1.5", "2 1 2 -Y" });

@@ -2,7 +2,7 @@
 // nodes its index offers: same error, same node named, same model.
 
 #include "frame/core/ktx_base.h"
-#include "structure/model/tests/tablas_memoria.h"
+#include "frame/core/tests/ktx_tablas_memoria.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ int Oraculo(const TKantra& m, double nro, double X, double Y)
 }
 
 struct Modelos {
-    ktxtest::TablasMemoria tablasIndexado, tablasPlano;
+    prueba::TablasMemoria tablasIndexado, tablasPlano;
     TKantra indexado { &tablasIndexado }, plano { &tablasPlano };
 
     Modelos()
@@ -177,7 +177,7 @@ TEST(NodosCoincidentesAlAzar, ElIndiceSigueALaPasadaPorTodos)
 // Outside a check the model looks at every node, so nodes moved behind its back are still seen.
 TEST(NodosCoincidentesSinIndice, SeVenLosNodosMovidosPorOtros)
 {
-    ktxtest::TablasMemoria tablas;
+    prueba::TablasMemoria tablas;
     TKantra m(&tablas);
     m.Limpia();
     m.IndexaNodos(true);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/core/ktx_base.h"
-#include "structure/model/tests/tablas_memoria.h"
+#include "frame/core/tests/ktx_tablas_memoria.h"
 
 #include <array>
 #include <memory>
@@ -19,7 +19,7 @@ inline std::array<double, ktx::MaxEstados> factores(double estado1)
 //   nodes 1 (0,0), 2 (4,0), 3 (4,3), 5 (8,3); bars 1: 1-2, 2: 2-3, 4: 3-5;
 //   material 1, section 1 (0.3 x 0.5 rectangle), load 1 defined, hypothesis 1.
 struct ModelFixture {
-    TablasMemoria tablas;
+    prueba::TablasMemoria tablas;
     std::unique_ptr<ktx::TKantra> m = std::make_unique<ktx::TKantra>(&tablas);
 
     ModelFixture()

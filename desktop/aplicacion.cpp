@@ -14,21 +14,6 @@ std::optional<int> codigoDetencion;
 
 } // namespace
 
-bool Protege(const std::function<void()>& handler)
-{
-    try {
-        handler();
-        return true;
-    } catch (const ProgramaDetenido&) {
-        // Already shown and saved; the event loop is ending.
-    } catch (const std::exception& e) {
-        platform::ShowException(e);
-    } catch (...) {
-        platform::ShowException(std::runtime_error("Error inesperado"));
-    }
-    return false;
-}
-
 void InstalaDetencion(std::function<void()> guardaTrabajo)
 {
     codigoDetencion.reset();
@@ -37,10 +22,10 @@ void InstalaDetencion(std::function<void()> guardaTrabajo)
         if (!codigoDetencion) {
             codigoDetencion = exitCode == 0 ? 1 : exitCode;
             if (guardaTrabajo)
-                Protege(guardaTrabajo);
+                platform::Guarded(guardaTrabajo);
             QCoreApplication::exit(*codigoDetencion);
         }
-        throw ProgramaDetenido{*codigoDetencion};
+        throw platform::ProgramHalted{*codigoDetencion};
     });
 }
 
@@ -57,7 +42,7 @@ TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv)
 bool TAplicacion::notify(QObject* receiver, QEvent* event)
 {
     bool resultado = false;
-    Protege([&] { resultado = QApplication::notify(receiver, event); });
+    platform::Guarded([&] { resultado = QApplication::notify(receiver, event); });
     return resultado;
 }
 

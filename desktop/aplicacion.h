@@ -1,11 +1,11 @@
 #pragma once
 
-// The one wrapper around every event handler: no exception crosses Qt. An exception that reaches
-// a handler is reported as the class library's application did (a message box with its text); an
-// ordinary fault the user can mend (a full disk, a table missing or damaged: an engine error that
-// raised instead of halting) is told in Spanish, saying what to do, and the program goes on; an
-// engine error that ends the program has already been shown, the project text saved and the
-// event loop told to end.
+// The application around the programs' windows. Every event handler runs under platform::Guarded:
+// no exception crosses Qt. An exception that reaches a handler is reported as the class library's
+// application did (a message box with its text); an ordinary fault the user can mend (a full disk,
+// a table missing or damaged: an engine error that raised instead of halting) is told in Spanish,
+// saying what to do, and the program goes on; an engine error that ends the program has already
+// been shown, the project text saved and the event loop told to end.
 
 #include "platform/core/ui_services.h"
 
@@ -18,18 +18,9 @@
 
 namespace shared {
 
-// Thrown by the halt handler to leave the engine's routines once the program is to end.
-struct ProgramaDetenido {
-    int codigo = 0;
-};
-
-// Runs an event handler; no exception leaves it. False when the handler failed (the failure has
-// been reported), so that its window can show the state the failure left.
-bool Protege(const std::function<void()>& handler);
-
 // Installs the halt handler of the engine's unexpected errors: it shows the error, runs
 // `guardaTrabajo` (which saves what the user would lose), ends the event loop with the error's
-// code and leaves the failing routine by throwing ProgramaDetenido.
+// code and leaves the failing routine by throwing platform::ProgramHalted.
 void InstalaDetencion(std::function<void()> guardaTrabajo);
 // The exit code once the program has been halted; nothing while it runs normally.
 std::optional<int> CodigoDetencion();
@@ -46,7 +37,7 @@ template <class Dialogo, class... Args> int MuestraModal(QWidget* padre, Args&&.
     return dialogo->exec();
 }
 
-// The application: every event goes through Protege's guard, and Qt's own texts (message-box
+// The application: every event goes through platform::Guarded, and Qt's own texts (message-box
 // buttons, file dialogs) are Spanish.
 class TAplicacion : public QApplication {
     Q_OBJECT

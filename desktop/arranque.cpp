@@ -1,6 +1,7 @@
 #include "desktop/arranque.h"
 
 #include "desktop/aplicacion.h"
+#include "platform/core/message_box.h"
 #include "structure/util/project_context.h"
 
 #include <netdb.h>
@@ -209,8 +210,8 @@ int CorrePrograma(int argc, char** argv, const std::string& nombre, const Inicia
         // Files, keys and project texts take "." as decimal point whatever the user's locale.
         std::setlocale(LC_NUMERIC, "C");
         return programa(aviso)->Ejecuta();
-    } catch (const ProgramaDetenido& detenido) {
-        return detenido.codigo;
+    } catch (const platform::ProgramHalted& detenido) {
+        return detenido.exitCode;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", sigla.c_str(), e.what());
         return 1;

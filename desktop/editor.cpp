@@ -1,11 +1,11 @@
 #include "desktop/editor.h"
 
-#include "desktop/aplicacion.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
+#include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/window_place.h"
 #include "structure/util/nombres_color.h"
@@ -166,8 +166,8 @@ TFEdt::TFEdt(PrincipalDelEditor& principal)
     colores_ = new ColoresTexto(*this, RTexto->document());
     CreaAcciones();
 
-    connect(RTexto, &QPlainTextEdit::textChanged, this, [this] { Protege([this] { RTextoChange(); }); });
-    connect(RTexto, &QPlainTextEdit::cursorPositionChanged, this, [this] { Protege([this] { RTextoSelectionChange(); }); });
+    connect(RTexto, &QPlainTextEdit::textChanged, this, [this] { platform::Guarded([this] { RTextoChange(); }); });
+    connect(RTexto, &QPlainTextEdit::cursorPositionChanged, this, [this] { platform::Guarded([this] { RTextoSelectionChange(); }); });
     connect(RTexto, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& p) { PopupMenu1->popup(RTexto->mapToGlobal(p)); });
 }
@@ -233,7 +233,7 @@ QAction* TFEdt::AgregaAccion(QMenu* menu, const EntradaEditor& entrada)
         efecto = [this, f = entrada.efecto] { f(*this); };
     if (efecto)
         connect(a, &QAction::triggered, this, [this, efecto] {
-            if (!Protege(efecto))
+            if (!platform::Guarded(efecto))
                 principal_.MuestraEstadoTrasFalla();
         });
     else
@@ -301,7 +301,7 @@ bool TFEdt::eventFilter(QObject* watched, QEvent* event)
         const auto* raton = static_cast<QMouseEvent*>(event);
         const int mensaje = RHint->cursorForPosition(raton->position().toPoint()).blockNumber();
         bool ido = false;
-        Protege([&] { ido = IrAError(mensaje); });
+        platform::Guarded([&] { ido = IrAError(mensaje); });
         return ido;
     }
     // F8 goes through the errors of the last check; without any it stays the main window's key.
@@ -310,7 +310,7 @@ bool TFEdt::eventFilter(QObject* watched, QEvent* event)
         const bool hayErrores = std::any_of(lineasError_.begin(), lineasError_.end(), [](const auto& l) { return l.has_value(); });
         if (tecla->key() == Qt::Key_F8 && tecla->modifiers() == Qt::NoModifier && hayErrores) {
             if (tipo == QEvent::KeyPress)
-                Protege([this] { SiguienteError(); });
+                platform::Guarded([this] { SiguienteError(); });
             event->accept();
             return true;
         }
@@ -323,7 +323,7 @@ bool TFEdt::eventFilter(QObject* watched, QEvent* event)
     const auto mods = tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
     if (tecla->key() == Qt::Key_Tab && mods == Qt::NoModifier) {
         if (tipo == QEvent::KeyRelease && Listo)
-            Protege([this] { RTextoKeyUp(); });
+            platform::Guarded([this] { RTextoKeyUp(); });
         return true;
     }
     if (mods == Qt::ControlModifier) {
@@ -697,7 +697,7 @@ void TFEdt::Termina()
     MuestraPosicion();
     // Once the splitter has laid out the controls it shows again, which would undo a width set now;
     // a pane that changed width then shows its report from where it opens at that width.
-    QTimer::singleShot(0, this, [this] { Protege([this] {
+    QTimer::singleShot(0, this, [this] { platform::Guarded([this] {
         if (AjustaAnchoMensajes())
             AbreInforme();
     }); });
@@ -925,7 +925,7 @@ void TFEdt::AcHintExecute()
 
 void TFEdt::closeEvent(QCloseEvent* event)
 {
-    Protege([&] { FormClose(event); });
+    platform::Guarded([&] { FormClose(event); });
     if (event->isAccepted())
         QMdiSubWindow::closeEvent(event);
 }

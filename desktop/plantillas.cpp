@@ -1,6 +1,6 @@
 #include "desktop/plantillas.h"
 
-#include "desktop/aplicacion.h"
+#include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 
 #include <QButtonGroup>
@@ -63,7 +63,7 @@ GrupoOpciones::GrupoOpciones(const QString& titulo, const QStringList& opciones,
     SetItemIndex(0);
     connect(grupo_, &QButtonGroup::idClicked, this, [this](int i) {
         if (AlElegir)
-            Protege([&] { AlElegir(i); });
+            platform::Guarded([&] { AlElegir(i); });
     });
 }
 
@@ -129,8 +129,8 @@ TFAgItems::TFAgItems(const QString& caption, const QString& etiqueta, int maximo
     botones->addWidget(BtAgregar);
     botones->addWidget(Button1);
     capas->addLayout(botones);
-    connect(BtAgregar, &QPushButton::clicked, this, [this] { Protege([this] { BtAgregarClick(); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Protege([this] { Button1Click(); }); });
+    connect(BtAgregar, &QPushButton::clicked, this, [this] { platform::Guarded([this] { BtAgregarClick(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { platform::Guarded([this] { Button1Click(); }); });
 }
 
 GrupoOpciones* TFAgItems::FilaDeTipos(const QStringList& tipos, const std::function<void()>& alElegir,
@@ -148,7 +148,7 @@ GrupoOpciones* TFAgItems::FilaDeTipos(const QStringList& tipos, const std::funct
 void TFAgItems::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Protege([this] { FormShow(); });
+    platform::Guarded([this] { FormShow(); });
 }
 
 void TFAgItems::FormShow()
@@ -256,7 +256,7 @@ bool TFEdtO::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease)
         for (QFrame* c : {ShTexto, SHEstado, SHCome})
             if (watched == c) {
-                Protege([&] { ShTextoMouseUp(c); });
+                platform::Guarded([&] { ShTextoMouseUp(c); });
                 return true;
             }
     return QDialog::eventFilter(watched, event);

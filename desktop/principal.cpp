@@ -183,7 +183,7 @@ void TFMain::CreaAcciones()
         a->setEnabled(habilitada);
         if (efecto)
             connect(a, &QAction::triggered, this, [this, efecto] {
-                if (!Protege(efecto))
+                if (!platform::Guarded(efecto))
                     MuestraEstadoTrasFalla();
             });
         return a;
@@ -565,7 +565,7 @@ void TFMain::showEvent(QShowEvent* event)
     if (mostrado_)
         return;
     mostrado_ = true;
-    Protege([this] { CambiaProyecto([this] { FormShow(); }); });
+    platform::Guarded([this] { CambiaProyecto([this] { FormShow(); }); });
 }
 
 void TFMain::FormShow()
@@ -584,7 +584,7 @@ void TFMain::FormShow()
 
 void TFMain::closeEvent(QCloseEvent* event)
 {
-    Protege([&] { FormClose(event); });
+    platform::Guarded([&] { FormClose(event); });
 }
 
 void TFMain::FormClose(QCloseEvent* event)
@@ -692,7 +692,7 @@ void TFMain::EditorCerrado()
 void TFMain::MuestraEstadoTrasFalla()
 {
     if (HayCalculo())
-        Protege([this] { MuestraEstado(); });
+        platform::Guarded([this] { MuestraEstado(); });
 }
 
 void TFMain::Corrige()

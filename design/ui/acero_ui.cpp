@@ -1,8 +1,8 @@
 #include "design/ui/acero_ui.h"
 
-#include "desktop/aplicacion.h"
 #include "platform/core/field.h"
 #include "platform/core/file_paths.h"
+#include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/whole_text_edit.h"
 #include "structure/util/project_context.h"
@@ -21,7 +21,7 @@ namespace shared {
 QPushButton* BotonProtegido(QWidget* padre, const char* texto, const std::function<void()>& accion)
 {
     auto* b = new QPushButton(platform::toQString(texto), padre);
-    QObject::connect(b, &QPushButton::clicked, padre, [accion] { Protege(accion); });
+    QObject::connect(b, &QPushButton::clicked, padre, [accion] { platform::Guarded(accion); });
     return b;
 }
 

@@ -1,7 +1,7 @@
 #include "design/ui/caja_pintura.h"
 
-#include "desktop/aplicacion.h"
 #include "platform/ui/qt_canvas.h"
+#include "platform/ui/qt_services.h"
 
 #include <QPainter>
 
@@ -18,7 +18,7 @@ void TPaintBox::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     platform::TQtCanvas lienzo(this, &painter);
-    shared::Protege([&] { OnPaint(lienzo, width(), height()); });
+    platform::Guarded([&] { OnPaint(lienzo, width(), height()); });
 }
 
 } // namespace shared

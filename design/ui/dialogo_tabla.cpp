@@ -1,10 +1,10 @@
 #include "design/ui/dialogo_tabla.h"
 
 #include "design/ui/acero_ui.h"
-#include "desktop/aplicacion.h"
 #include "output/opciones_impresion.h"
 #include "platform/core/printer.h"
 #include "platform/ui/qt_printer.h"
+#include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/whole_text_edit.h"
 
@@ -141,7 +141,7 @@ QGroupBox* TFDialogoTabla::GrupoUnidad(QWidget* padre, const char* campo, bool l
     for (int i = 0; i < 3; ++i) {
         auto* r = new QRadioButton(q(items[i]), g);
         h->addWidget(r);
-        connect(r, &QRadioButton::clicked, this, [this, g, i] { Protege([this, g, i] { UnidadClick(g, i); }); });
+        connect(r, &QRadioButton::clicked, this, [this, g, i] { platform::Guarded([this, g, i] { UnidadClick(g, i); }); });
     }
     grupos_[g] = campo;
     esLongitud_[g] = longitud;
@@ -151,12 +151,12 @@ QGroupBox* TFDialogoTabla::GrupoUnidad(QWidget* padre, const char* campo, bool l
 void TFDialogoTabla::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Protege([this] { FormShow(); });
+    platform::Guarded([this] { FormShow(); });
 }
 
 void TFDialogoTabla::done(int result)
 {
-    Protege([this] { Guarda(); });
+    platform::Guarded([this] { Guarda(); });
     QDialog::done(result);
 }
 

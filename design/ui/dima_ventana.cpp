@@ -1,8 +1,8 @@
 #include "design/ui/dima_ventana.h"
 
-#include "desktop/aplicacion.h"
 #include "desktop/vistas.h"
 #include "platform/core/ui_services.h"
+#include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/window_place.h"
 #include "structure/util/project_context.h"
@@ -134,9 +134,9 @@ void TFDimAcero::Arma(QWidget* panel)
     v->addLayout(abajo);
     for (QLineEdit* e : panel->findChildren<QLineEdit*>())
         if (!e->isReadOnly())
-            connect(e, &QLineEdit::editingFinished, this, [this] { Protege([this] { DBEdit1Exit(); }); });
+            connect(e, &QLineEdit::editingFinished, this, [this] { platform::Guarded([this] { DBEdit1Exit(); }); });
     for (QCheckBox* c : panel->findChildren<QCheckBox*>())
-        connect(c, &QCheckBox::clicked, this, [this] { Protege([this] { DBEdit1Exit(); }); });
+        connect(c, &QCheckBox::clicked, this, [this] { platform::Guarded([this] { DBEdit1Exit(); }); });
 }
 
 void TFDimAcero::AlCambiarDatos()
@@ -266,7 +266,7 @@ void TFDimAcero::FormClose()
 
 void TFDimAcero::closeEvent(QCloseEvent* event)
 {
-    Protege([this] { FormClose(); });
+    platform::Guarded([this] { FormClose(); });
     event->accept();
 }
 
@@ -274,7 +274,7 @@ void TFDimAcero::keyPressEvent(QKeyEvent* event)
 {
     const bool enEdicion = focusWidget() && qobject_cast<QLineEdit*>(focusWidget());
     if (enEdicion && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
-        Protege([this, event] {
+        platform::Guarded([this, event] {
             Campos.Guarda(Dima());
             if (event->key() == Qt::Key_Up)
                 Dima().Prior();

@@ -5,6 +5,7 @@
 #include "design/ui/ruv.h"
 #include "platform/core/dataset.h"
 #include "platform/core/field.h"
+#include "platform/ui/qt_services.h"
 
 namespace shared {
 
@@ -17,7 +18,7 @@ CorridaDiseno::CorridaDiseno(TFMain& principal) : principal_(principal)
 CorridaDiseno::~CorridaDiseno()
 {
     platform::progressBox().Cierra();
-    Protege([this] { principal_.MuestraEstado(); });
+    platform::Guarded([this] { principal_.MuestraEstado(); });
 }
 
 void CorridaDiseno::Paso(const char* texto)

@@ -1,7 +1,7 @@
 #include "design/ui/dimg.h"
 
-#include "desktop/aplicacion.h"
 #include "platform/core/message_box.h"
+#include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "structure/util/formatting.h"
 
@@ -134,8 +134,8 @@ TFDimG::TFDimG(QWidget* parent) : QDialog(parent)
             if (marcado)
                 Nb->setCurrentIndex(i);
         });
-    connect(BtPredimensionar, &QPushButton::clicked, this, [this] { shared::Protege([this] { BtPredimensionarClick(); }); });
-    connect(BtOk, &QPushButton::clicked, this, [this] { shared::Protege([this] { accept(); }); });
+    connect(BtPredimensionar, &QPushButton::clicked, this, [this] { platform::Guarded([this] { BtPredimensionarClick(); }); });
+    connect(BtOk, &QPushButton::clicked, this, [this] { platform::Guarded([this] { accept(); }); });
     connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
     PoneTipo(0);
 }

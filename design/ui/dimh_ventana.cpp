@@ -6,9 +6,9 @@
 #include "design/ui/dimg.h"
 #include "design/ui/dims.h"
 #include "design/ui/pvc.h"
-#include "desktop/aplicacion.h"
 #include "desktop/vistas.h"
 #include "platform/core/field.h"
+#include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "structure/util/formatting.h"
 #include "structure/util/project_context.h"
@@ -156,11 +156,11 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     for (QTableWidget* g : {SGSup, SgInf, SGq}) {
         g->installEventFilter(this);
         connect(g, &QTableWidget::cellClicked, this,
-                [this](int, int c) { shared::Protege([this, c] { SGSupDblClick(c); }); });
+                [this](int, int c) { platform::Guarded([this, c] { SGSupDblClick(c); }); });
     }
-    connect(SGSup, &QTableWidget::cellDoubleClicked, this, [this] { shared::Protege([this] { BSecSClick(); }); });
-    connect(SgInf, &QTableWidget::cellDoubleClicked, this, [this] { shared::Protege([this] { BSecIClick(); }); });
-    connect(SGq, &QTableWidget::cellDoubleClicked, this, [this] { shared::Protege([this] { SGqDblClick(); }); });
+    connect(SGSup, &QTableWidget::cellDoubleClicked, this, [this] { platform::Guarded([this] { BSecSClick(); }); });
+    connect(SgInf, &QTableWidget::cellDoubleClicked, this, [this] { platform::Guarded([this] { BSecIClick(); }); });
+    connect(SGq, &QTableWidget::cellDoubleClicked, this, [this] { platform::Guarded([this] { SGqDblClick(); }); });
     auto* once = new QWidget(this);
     auto* vOnce = new QVBoxLayout(once);
     vOnce->setContentsMargins(0, 0, 0, 0);
@@ -177,11 +177,11 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     DBEdit1 = new QLineEdit(tres);
     DBEdit1->installEventFilter(this);
     ediciones_.emplace_back(DBEdit1, "nomb");
-    connect(DBEdit1, &QLineEdit::editingFinished, this, [this] { shared::Protege([this] { guardaEdicion(DBEdit1); }); });
+    connect(DBEdit1, &QLineEdit::editingFinished, this, [this] { platform::Guarded([this] { guardaEdicion(DBEdit1); }); });
     CBViga = new QCheckBox(q("&Viga"), tres);
     CBColumna = new QCheckBox(q("&Columna"), tres);
-    connect(CBViga, &QCheckBox::clicked, this, [this] { shared::Protege([this] { CBVigaClick(); }); });
-    connect(CBColumna, &QCheckBox::clicked, this, [this] { shared::Protege([this] { CBColumnaClick(); }); });
+    connect(CBViga, &QCheckBox::clicked, this, [this] { platform::Guarded([this] { CBVigaClick(); }); });
+    connect(CBColumna, &QCheckBox::clicked, this, [this] { platform::Guarded([this] { CBColumnaClick(); }); });
     auto* panel5 = new QHBoxLayout;
     panel5->addWidget(new QLabel(q("Barra"), tres));
     panel5->addWidget(DBEdit2);
@@ -239,7 +239,7 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
         for (auto [e, campo] : {std::pair{p.M, "m"}, std::pair{p.N, "n"}, std::pair{p.Q, "q"}}) {
             ediciones_.emplace_back(e, campo + p.x);
             connect(e, &QLineEdit::editingFinished, this, [this, e] {
-                shared::Protege([this, e] {
+                platform::Guarded([this, e] {
                     guardaEdicion(e);
                     DBEditIExit();
                 });
@@ -250,7 +250,7 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
                                 std::pair{p.CQ, "cq"}}) {
             ediciones_.emplace_back(e, campo + p.x);
             connect(e, &QLineEdit::editingFinished, this, [this, e] {
-                shared::Protege([this, e] {
+                platform::Guarded([this, e] {
                     guardaEdicion(e);
                     DBEditFiExit();
                 });
@@ -296,7 +296,7 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     DBCheckBox1 = new QCheckBox(q("Fijar la Armadura de la Barra"), PTramo);
     static_cast<QGridLayout*>(PTramo->layout())->addWidget(DBCheckBox1, 8, 0, 1, 9);
     connect(DBCheckBox1, &QCheckBox::clicked, this, [this](bool fija) {
-        shared::Protege([this, fija] {
+        platform::Guarded([this, fija] {
             if (!hayRegistro() || dimh().FieldByName("modi").AsBoolean() == fija)
                 return;
             Bandera ocupado(Dimensiona.Ocupado);
@@ -325,8 +325,8 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     CB11->setToolTip(q("Ver 11 Secciones"));
     CB3 = new QCheckBox(q("&3"), this);
     CB3->setToolTip(q("Ver/Editar 3 Secciones"));
-    connect(CB11, &QCheckBox::clicked, this, [this] { shared::Protege([this] { CB11Click(); }); });
-    connect(CB3, &QCheckBox::clicked, this, [this] { shared::Protege([this] { CB3Click(); }); });
+    connect(CB11, &QCheckBox::clicked, this, [this] { platform::Guarded([this] { CB11Click(); }); });
+    connect(CB3, &QCheckBox::clicked, this, [this] { platform::Guarded([this] { CB3Click(); }); });
     BtPlanilla = Boton(this, "Imprimir &Planillas", "", [this] { BtPlanillaClick(); });
 
     auto* botones = new QHBoxLayout;
@@ -790,7 +790,7 @@ bool TFDimH::eventFilter(QObject* watched, QEvent* event)
             const Posicion& p = Posiciones[static_cast<std::size_t>(k)];
             for (QLineEdit* e : {p.M, p.N, p.Q, p.N1, p.D1, p.N2, p.D2, p.NQ, p.DQ, p.CQ})
                 if (watched == e)
-                    shared::Protege([this, k] { DBEditEnter(k); });
+                    platform::Guarded([this, k] { DBEditEnter(k); });
         }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
@@ -799,13 +799,13 @@ bool TFDimH::eventFilter(QObject* watched, QEvent* event)
     const int paso = tecla == Qt::Key_Up || tecla == Qt::Key_Left ? -1 : 1;
     if (vertical && (watched == SGSup || watched == SgInf || watched == SGq)) {
         DBGDimH->setFocus();
-        shared::Protege([this, paso] { mueve(paso); });
+        platform::Guarded([this, paso] { mueve(paso); });
         return true;
     }
     if (vertical) {
         for (const auto& [e, campo] : ediciones_)
             if (watched == e) {
-                shared::Protege([this, e = e, paso] {
+                platform::Guarded([this, e = e, paso] {
                     guardaEdicion(e);
                     mueve(paso);
                 });
@@ -837,7 +837,7 @@ void TFDimH::FormClose()
 
 void TFDimH::closeEvent(QCloseEvent* event)
 {
-    shared::Protege([this] { FormClose(); });
+    platform::Guarded([this] { FormClose(); });
     event->accept();
 }
 

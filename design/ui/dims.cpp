@@ -2,7 +2,7 @@
 
 #include "design/concrete/detalle_seccion.h"
 #include "design/ui/caja_pintura.h"
-#include "desktop/aplicacion.h"
+#include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "structure/util/formatting.h"
 
@@ -171,7 +171,7 @@ void TFDimS::Prepara(const shared::Fila& dimh, const shared::TDimensionadoHormig
 void TFDimS::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    shared::Protege([this] { FormShow(); });
+    platform::Guarded([this] { FormShow(); });
 }
 
 void TFDimS::FormShow()

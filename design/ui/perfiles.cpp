@@ -3,12 +3,12 @@
 #include "design/steel/eleccion_perfiles.h"
 #include "design/ui/acero_ui.h"
 
-#include "desktop/aplicacion.h"
 #include "desktop/vistas.h"
 #include "platform/core/field.h"
 #include "platform/core/format_float.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
+#include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 
 #include <QFormLayout>
@@ -131,7 +131,7 @@ TFPer::TFPer(shared::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, 
 
     connect(TsG, &QTabBar::tabBarClicked, this, [this](int i) {
         if (!mostrando_)
-            shared::Protege([this, i] {
+            platform::Guarded([this, i] {
                 dejaNuevo();
                 MuestraGrupo(i + 1);
             });
@@ -141,16 +141,16 @@ TFPer::TFPer(shared::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, 
         campos.emplace_back(e, campo);
     for (const auto& [e, campo] : campos) {
         connect(e, &QLineEdit::editingFinished, this, [this, e, c = campo] {
-            shared::Protege([this, e, c] { guardaCampo(c.c_str(), e->text()); });
+            platform::Guarded([this, e, c] { guardaCampo(c.c_str(), e->text()); });
         });
     }
-    connect(RPerfil, &QRadioButton::clicked, this, [this] { shared::Protege([this] { guardaCampo("stip", "1"); }); });
-    connect(RTubo, &QRadioButton::clicked, this, [this] { shared::Protege([this] { guardaCampo("stip", "2"); }); });
+    connect(RPerfil, &QRadioButton::clicked, this, [this] { platform::Guarded([this] { guardaCampo("stip", "1"); }); });
+    connect(RTubo, &QRadioButton::clicked, this, [this] { platform::Guarded([this] { guardaCampo("stip", "2"); }); });
     fuente_.SetDataSet(&this->ace());
     // The user moving to another profile (grid, navigator) leaves the draft.
     fuente_.OnDataChange = [this](platform::TField*) {
         if (!propio_ && Perfiles.HayNuevo())
-            shared::Protege([this] { dejaNuevo(); });
+            platform::Guarded([this] { dejaNuevo(); });
         muestraCampos();
     };
     MuestraOtros = [](TFPerA& d) { d.exec(); };
@@ -167,12 +167,12 @@ platform::TDataSet& TFPer::ace() { return ace_.DataSet(); }
 void TFPer::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    shared::Protege([this] { FormShow(); });
+    platform::Guarded([this] { FormShow(); });
 }
 
 void TFPer::done(int r)
 {
-    shared::Protege([this] { FormClose(); });
+    platform::Guarded([this] { FormClose(); });
     QDialog::done(r);
 }
 
@@ -371,7 +371,7 @@ void TFPer::BtOtrosClick()
         int grupo;
         ~Vuelta()
         {
-            shared::Protege([this] {
+            platform::Guarded([this] {
                 f.CargaTabs();
                 f.MuestraGrupo(grupo);
                 f.seleccionaTab(grupo);
@@ -465,7 +465,7 @@ TFPerA::TFPerA(EditorPerfiles& perfiles, QWidget* parent) : QDialog(parent), edi
 void TFPerA::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    shared::Protege([this] { FormShow(); });
+    platform::Guarded([this] { FormShow(); });
 }
 
 void TFPerA::FormShow()

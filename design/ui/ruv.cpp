@@ -2,10 +2,10 @@
 
 #include "design/concrete/detallado.h"
 #include "design/ui/acero_ui.h"
-#include "desktop/aplicacion.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
+#include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "structure/util/project_context.h"
 
@@ -66,7 +66,7 @@ TFRuv::TFRuv(TablaTrabajo& dimh, std::function<const TDimensionadoHormigon*()> d
     Button1 = BotonProtegido(this, "&Generar", [this] { Button1Click(); });
     Button2 = BotonProtegido(this, "&Fin", [this] { close(); });
     connect(DL1, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { Protege([this, item] { entra(item->text()); }); });
+            [this](QListWidgetItem* item) { platform::Guarded([this, item] { entra(item->text()); }); });
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(Label1);
@@ -86,7 +86,7 @@ TFRuv::TFRuv(TablaTrabajo& dimh, std::function<const TDimensionadoHormigon*()> d
 void TFRuv::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Protege([this] { FormShow(); });
+    platform::Guarded([this] { FormShow(); });
 }
 
 void TFRuv::FormShow()

@@ -50,5 +50,10 @@ std::string UserTextOf(const std::exception& error);
 using HaltHandler = std::function<void(const std::string& text, const std::string& caption, int exitCode)>;
 void setHaltHandler(HaltHandler handler);
 void haltProgram(const std::string& text, const std::string& caption, int exitCode);
+// What a program's halt handler throws to leave the routines under way once the program is to
+// end: the error has been shown and the user's work saved already.
+struct ProgramHalted {
+    int exitCode = 0;
+};
 
 } // namespace platform

@@ -241,15 +241,19 @@ void ShowException(const std::exception& e)
     messageBoxService().show(e.what(), applicationTitle, MbOk | MbIconStop);
 }
 
-void Guarded(const std::function<void()>& handler)
+bool Guarded(const std::function<void()>& handler)
 {
     try {
         handler();
+        return true;
+    } catch (const ProgramHalted&) {
+        // Already shown and saved; the event loop is ending.
     } catch (const std::exception& e) {
         ShowException(e);
     } catch (...) {
         messageBoxService().show("Error inesperado", applicationTitle, MbOk | MbIconStop);
     }
+    return false;
 }
 
 } // namespace platform

@@ -40,7 +40,9 @@ std::string ChosenFile(const QString& selected);
 // can mend (a platform::UserFault) is told in its Spanish words instead, with a warning.
 void ShowException(const std::exception& e);
 
-// Runs an event handler; no exception leaves it.
-void Guarded(const std::function<void()>& handler);
+// Runs an event handler; no exception leaves it. False when the handler failed (the failure has
+// been reported), so that its window can show the state the failure left, or when the program
+// halted in it (already shown; the event loop is ending).
+bool Guarded(const std::function<void()>& handler);
 
 } // namespace platform

@@ -1,11 +1,11 @@
 #include "truss/ui/zmx_bul.h"
 
 #include "design/ui/acero_ui.h"
-#include "desktop/aplicacion.h"
 #include "desktop/vistas.h"
 #include "platform/core/field.h"
 #include "platform/core/message_box.h"
 #include "platform/ui/dataset_table_model.h"
+#include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "truss/data/zmx_bulones.h"
 
@@ -58,7 +58,7 @@ public:
         if (!index.isValid() || role != Qt::EditRole)
             return false;
         bool hecho = false;
-        shared::Protege([&] {
+        platform::Guarded([&] {
             platform::TDataSet* ds = DataSet();
             platform::TField* field = FieldOfColumn(index.column());
             if (!ds || !field)
@@ -146,8 +146,8 @@ TFBul::TFBul(TDM1& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     BBorrar = new QToolButton(Panel1);
     BBorrar->setText(QStringLiteral("-"));
     BBorrar->setToolTip(platform::toQString("Borrar"));
-    connect(BInsertar, &QToolButton::clicked, this, [this] { shared::Protege([this] { Inserta(); }); });
-    connect(BBorrar, &QToolButton::clicked, this, [this] { shared::Protege([this] { Borra(); }); });
+    connect(BInsertar, &QToolButton::clicked, this, [this] { platform::Guarded([this] { Inserta(); }); });
+    connect(BBorrar, &QToolButton::clicked, this, [this] { platform::Guarded([this] { Borra(); }); });
     Button1 = shared::BotonProtegido(this, "&Cerrar", [this] { Button1Click(); });
     auto* h = new QHBoxLayout(Panel1);
     h->addWidget(DBNavigator1);
@@ -167,11 +167,11 @@ TFBul::TFBul(TDM1& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     resize(std::max(230, sizeHint().width()), 268);
 
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& actual) { shared::Protege([this, actual] { modelo_->Elige(actual.row()); }); });
+            [this](const QModelIndex& actual) { platform::Guarded([this, actual] { modelo_->Elige(actual.row()); }); });
     foco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
         const auto enGrilla = [this](QWidget* w) { return w && (w == DBGrid1 || DBGrid1->isAncestorOf(w)); };
         if (enGrilla(antes) && ahora && !enGrilla(ahora))
-            shared::Protege([this] { dejaGrilla(); });
+            platform::Guarded([this] { dejaGrilla(); });
     });
 }
 
@@ -222,7 +222,7 @@ void TFBul::Button1Click() { close(); }
 
 void TFBul::done(int result)
 {
-    shared::Protege([this] { FormClose(); });
+    platform::Guarded([this] { FormClose(); });
     QDialog::done(result);
 }
 

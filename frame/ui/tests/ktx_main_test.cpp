@@ -6,6 +6,7 @@
 #include "frame/ui/ktx_vistas.h"
 #include "platform/core/file_io.h"
 #include "platform/core/ini_file.h"
+#include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "structure/lang/lineas.h"
 #include "structure/util/actualiza_version.h"
@@ -480,7 +481,7 @@ TEST_F(ProgramaPrueba, HaltingErrorSavesTheEditorsText)
 {
     Muestra();
     ktx::FEdt->RTexto->appendPlainText(QStringLiteral("* a\u00f1adido"));
-    shared::Protege([] { platform::haltProgram("Error # 9 (disco)", "Programa detenido", 9); });
+    platform::Guarded([] { platform::haltProgram("Error # 9 (disco)", "Programa detenido", 9); });
     EXPECT_EQ(shared::CodigoDetencion(), 9);
     ASSERT_EQ(mensajes.mostrados.size(), 1u);
     EXPECT_EQ(mensajes.mostrados[0].texto, "Error # 9 (disco)");
@@ -497,7 +498,7 @@ TEST_F(ProgramaPrueba, HaltLeavesTheTextSavedAndTheTablesWhole)
     Principal().CCal->trigger();
     ASSERT_EQ(shared::EstadoProyecto, 10);
     ktx::FEdt->RTexto->appendPlainText(QStringLiteral("* antes de detenerse"));
-    shared::Protege([] { platform::haltProgram("Error # 5 (lectura)", "Program halted.", 5); });
+    platform::Guarded([] { platform::haltProgram("Error # 5 (lectura)", "Program halted.", 5); });
     ASSERT_EQ(shared::CodigoDetencion(), 5);
     programa.reset();
 

@@ -160,16 +160,28 @@ TEST(Guarded, NoExceptionLeavesAHandler)
 {
     RecordingBox box;
     platform::setMessageBoxService(&box);
-    platform::Guarded([] { throw std::runtime_error("Disco lleno"); });
-    platform::Guarded([] { throw 42; });
+    EXPECT_FALSE(platform::Guarded([] { throw std::runtime_error("Disco lleno"); }));
+    EXPECT_FALSE(platform::Guarded([] { throw 42; }));
     bool ran = false;
-    platform::Guarded([&] { ran = true; });
+    EXPECT_TRUE(platform::Guarded([&] { ran = true; }));
     platform::setMessageBoxService(nullptr);
     EXPECT_TRUE(ran);
     ASSERT_EQ(box.shown.size(), 2u);
     EXPECT_EQ(box.shown[0], "Disco lleno");
     EXPECT_EQ(box.shown[1], "Error inesperado");
     EXPECT_EQ(box.lastFlags, platform::MbOk | platform::MbIconStop);
+}
+
+// A halt inside a handler (a report's dialog, the main window's) has been shown by the halt
+// handler already: the guard says nothing more.
+TEST(Guarded, AHaltedProgramIsNotToldOfAgain)
+{
+    RecordingBox box;
+    platform::setMessageBoxService(&box);
+    const bool terminado = platform::Guarded([] { throw platform::ProgramHalted{3}; });
+    platform::setMessageBoxService(nullptr);
+    EXPECT_FALSE(terminado);
+    EXPECT_TRUE(box.shown.empty());
 }
 
 } // namespace

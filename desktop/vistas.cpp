@@ -55,10 +55,11 @@ std::string entero(std::int64_t n) { return std::to_string(n); }
 
 QString q(const std::string& texto) { return platform::toQString(texto); }
 
-TDBGridQMX* grilla(QWidget* padre, const char* archivo)
+platform::TDBGridQMX* grilla(QWidget* padre, const char* archivo)
 {
-    auto* g = new TDBGridQMX(padre);
+    auto* g = new platform::TDBGridQMX(padre);
     g->Archivo = archivo;
+    g->Carpeta = DirPrograma;
     return g;
 }
 
@@ -84,7 +85,7 @@ QLineEdit* filaEdicion(QFormLayout* form, const char* caption, const char* unida
     return e;
 }
 
-QWidget* cabecera(QWidget* padre, QLabel* etiqueta, TNavegador* navegador)
+QWidget* cabecera(QWidget* padre, QLabel* etiqueta, platform::TNavegador* navegador)
 {
     auto* fila = new QWidget(padre);
     auto* h = new QHBoxLayout(fila);
@@ -103,45 +104,10 @@ std::string TituloEstacion(double L, int k) { return formato("0.00", L * k / 10.
 
 // ---- Navigator -------------------------------------------------------------------------------
 
-TNavegador::TNavegador(QWidget* parent) : QWidget(parent)
-{
-    auto* h = new QHBoxLayout(this);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(0);
-    struct Paso {
-        const char* texto;
-        const char* pista;
-        void (platform::TDataSet::*mueve)();
-        QToolButton** boton;
-    };
-    const Paso pasos[] = {{"|\u25C0", "Primero", &platform::TDataSet::First, &BPrimero},
-                          {"\u25C0", "Anterior", &platform::TDataSet::Prior, &BAnterior},
-                          {"\u25B6", "Siguiente", &platform::TDataSet::Next, &BSiguiente},
-                          {"\u25B6|", "Ultimo", &platform::TDataSet::Last, &BUltimo}};
-    for (const Paso& p : pasos) {
-        auto* b = new QToolButton(this);
-        b->setText(QString::fromUtf8(p.texto));
-        b->setToolTip(q(p.pista));
-        h->addWidget(b);
-        auto mueve = p.mueve;
-        connect(b, &QToolButton::clicked, this, [this, mueve] { Mueve(mueve); });
-        *p.boton = b;
-    }
-}
-
-void TNavegador::Mueve(void (platform::TDataSet::*paso)())
-{
-    platform::TDataSet* ds = DataSet;
-    platform::Guarded([ds, paso] {
-        if (ds && ds->Active())
-            (ds->*paso)();
-    });
-}
-
 // ---- Common part -----------------------------------------------------------------------------
 
 TFVista::TFVista(std::shared_ptr<DatosVistas> datos, const char* caption, QWidget* parent)
-    : QWidget(parent), Navegador(new TNavegador(this)), datos_(std::move(datos))
+    : QWidget(parent), Navegador(new platform::TNavegador(this)), datos_(std::move(datos))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(q(caption));

@@ -9,7 +9,8 @@
 // Each view has one global that is null while it is closed; the view clears it when it closes.
 // While the main window closes all its children (`Cerrando`), no view refreshes.
 
-#include "desktop/data_grid.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/data_navigator.h"
 #include "structure/calc/corrida.h"
 #include "structure/data/tabla.h"
 #include "structure/util/project_context.h"
@@ -188,18 +189,6 @@ std::shared_ptr<DatosVistas> DatosDeVistasDe(DM& dm, const Modelo& modelo, std::
                                                                    std::move(resultados), sumas);
 }
 
-// First, prior, next and last over one dataset.
-class TNavegador : public QWidget {
-    Q_OBJECT
-public:
-    explicit TNavegador(QWidget* parent = nullptr);
-    platform::TDataSet* DataSet = nullptr;
-    QToolButton *BPrimero, *BAnterior, *BSiguiente, *BUltimo;
-
-private:
-    void Mueve(void (platform::TDataSet::*paso)());
-};
-
 // What every view shares: the data it shows, its caption with the project state, its navigator,
 // and its show, activate, deactivate and close handlers. A view inside an MDI area follows the
 // area's activation; elsewhere the handlers are called by whoever holds it. A view is made from
@@ -226,7 +215,7 @@ public:
     // area, any visible view.
     bool EsActiva() const;
 
-    TNavegador* Navegador;
+    platform::TNavegador* Navegador;
 
 protected:
     // Caption := title + the state's remark.
@@ -251,7 +240,7 @@ class TFNod : public TFVista {
 public:
     explicit TFNod(std::shared_ptr<DatosVistas> datos, QWidget* parent = nullptr);
     ~TFNod() override;
-    TDBGridQMX *DBGNod, *DBGNodR;
+    platform::TDBGridQMX *DBGNod, *DBGNodR;
     QLabel* LNn;
 
     void MuestraTitulo() override;
@@ -269,7 +258,7 @@ public:
     explicit TFBar(std::shared_ptr<DatosVistas> datos, QWidget* parent = nullptr);
     ~TFBar() override;
     // DBGBarR and RGTipoR are null without kinds of results; Ej without a third edit.
-    TDBGridQMX *DBGBar, *DBGBarR = nullptr;
+    platform::TDBGridQMX *DBGBar, *DBGBarR = nullptr;
     QLabel *LBn, *LBnro, *LBl;
     QLineEdit *Ee = nullptr, *Ef = nullptr, *Ej = nullptr;
     QGroupBox* RGTipoR = nullptr;
@@ -295,7 +284,7 @@ class TFApo : public TFVista {
 public:
     explicit TFApo(std::shared_ptr<DatosVistas> datos, QWidget* parent = nullptr);
     ~TFApo() override;
-    TDBGridQMX *DBGApo, *DBGApoR;
+    platform::TDBGridQMX *DBGApo, *DBGApoR;
     QLabel* LRn;
     QWidget* PanelR;
     QTableWidget* SGSum;
@@ -313,7 +302,7 @@ class TFCar : public TFVista {
 public:
     explicit TFCar(std::shared_ptr<DatosVistas> datos, QWidget* parent = nullptr);
     ~TFCar() override;
-    TDBGridQMX* DBGBac;
+    platform::TDBGridQMX* DBGBac;
     QLabel *LBn, *LBl;
     QTabWidget* NBTipo;
     QLineEdit *E1q, *E1Ang, *E2q1, *E2q2, *E2l1, *E2l2, *E2Ang, *E3p, *E3l, *E3Ang, *E4m, *E4l, *E5i, *E5s;
@@ -331,7 +320,7 @@ class TFMat : public TFVista {
 public:
     explicit TFMat(std::shared_ptr<DatosVistas> datos, QWidget* parent = nullptr);
     ~TFMat() override;
-    TDBGridQMX* DBGMat;
+    platform::TDBGridQMX* DBGMat;
     QLabel* LMn;
 
     void MuestraTitulo() override;
@@ -345,7 +334,7 @@ class TFSec : public TFVista {
 public:
     explicit TFSec(std::shared_ptr<DatosVistas> datos, QWidget* parent = nullptr);
     ~TFSec() override;
-    TDBGridQMX* DBGSec;
+    platform::TDBGridQMX* DBGSec;
     QLabel* LSn;
 
     void MuestraTitulo() override;
@@ -359,7 +348,7 @@ class TFCan : public TFVista {
 public:
     explicit TFCan(std::shared_ptr<DatosVistas> datos, QWidget* parent = nullptr);
     ~TFCan() override;
-    TDBGridQMX* DBGCaN;
+    platform::TDBGridQMX* DBGCaN;
     QLabel* LCanE;
     QComboBox* CBEstado;
 

@@ -106,7 +106,7 @@ bool EnlaceCampos::Guarda(platform::TDataSet& d) const
     return true;
 }
 
-DelegadoVeredictos::DelegadoVeredictos(TDBGridQMX& grilla, QAbstractItemDelegate* base,
+DelegadoVeredictos::DelegadoVeredictos(platform::TDBGridQMX& grilla, QAbstractItemDelegate* base,
                                        std::vector<const char*> veredictos)
     : DelegadoFalla(grilla, base, {{"desc", Qt::AlignRight}, {"cperf", Qt::AlignLeft}},
                     [veredictos = std::move(veredictos)](platform::TDataSet& d) {

@@ -5,7 +5,7 @@
 // and the grid painting of the bars that fail.
 
 #include "design/ui/delegado_falla.h"
-#include "desktop/data_grid.h"
+#include "platform/ui/data_grid.h"
 #include "platform/core/dataset.h"
 
 #include <functional>
@@ -62,7 +62,7 @@ private:
 // (right-aligned) and profile (left-aligned) in bold red on yellow.
 class DelegadoVeredictos : public DelegadoFalla {
 public:
-    DelegadoVeredictos(TDBGridQMX& grilla, QAbstractItemDelegate* base, std::vector<const char*> veredictos);
+    DelegadoVeredictos(platform::TDBGridQMX& grilla, QAbstractItemDelegate* base, std::vector<const char*> veredictos);
 };
 
 } // namespace shared

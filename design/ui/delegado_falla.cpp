@@ -7,7 +7,7 @@
 
 namespace shared {
 
-DelegadoFalla::DelegadoFalla(TDBGridQMX& grilla, QAbstractItemDelegate* base, std::vector<std::pair<std::string, Qt::Alignment>> campos,
+DelegadoFalla::DelegadoFalla(platform::TDBGridQMX& grilla, QAbstractItemDelegate* base, std::vector<std::pair<std::string, Qt::Alignment>> campos,
                              std::function<bool(platform::TDataSet&)> falla)
     : QStyledItemDelegate(&grilla), grilla_(grilla), base_(base), campos_(std::move(campos))
 {

@@ -1,6 +1,6 @@
 #include "design/ui/dima_ventana.h"
 
-#include "desktop/vistas.h"
+#include "platform/ui/data_navigator.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
@@ -43,8 +43,9 @@ TFDimAcero::TFDimAcero(EleccionPerfiles& eleccion, TablaTrabajo& dima, const std
 {
     setWindowTitle(platform::toQString("Dimensionamiento en Acero"));
     setAttribute(Qt::WA_DeleteOnClose);
-    DBGDimA = new TDBGridQMX(this);
+    DBGDimA = new platform::TDBGridQMX(this);
     DBGDimA->Archivo = "DIMA.PAR";
+    DBGDimA->Carpeta = DirPrograma;
     DBGDimA->SetDataSet(&dima.DataSet());
     std::vector<const char*> campos;
     for (const Rotulo& r : veredictos) {
@@ -67,7 +68,7 @@ TFDimAcero::TFDimAcero(EleccionPerfiles& eleccion, TablaTrabajo& dima, const std
     BtABarra = BotonProtegido(this, "Barra", [this] { BtABarraClick(); });
     BtAGrupo = BotonProtegido(this, "Grupo", [this] { BtAGrupoClick(); });
     BtPlanilla = BotonProtegido(this, "&Imprimir Planillas", [this] { BtPlanillaClick(); });
-    DBNavigator1 = new TNavegador(this);
+    DBNavigator1 = new platform::TNavegador(this);
     DBNavigator1->DataSet = &dima.DataSet();
     DBNavigator1->BPrimero->setToolTip(platform::toQString("Primera Barra"));
     DBNavigator1->BAnterior->setToolTip(platform::toQString("Anterior"));

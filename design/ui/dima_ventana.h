@@ -9,7 +9,8 @@
 
 #include "design/steel/eleccion_perfiles.h"
 #include "design/ui/acero_ui.h"
-#include "desktop/data_grid.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/data_navigator.h"
 
 #include <QWidget>
 
@@ -25,8 +26,6 @@ class QVBoxLayout;
 
 namespace shared {
 
-class TNavegador;
-
 class TFDimAcero : public QWidget {
     Q_OBJECT
 public:
@@ -39,11 +38,11 @@ public:
                QWidget* parent = nullptr);
     ~TFDimAcero() override;
 
-    TDBGridQMX* DBGDimA;
+    platform::TDBGridQMX* DBGDimA;
     QLabel *Img, *LSinImagen, *DBText1, *LErr, *LErrTexto;
     std::vector<Veredicto> Veredictos;
     QPushButton *BtCBarra, *BtCGrupo, *BtABarra, *BtAGrupo, *BtPlanilla;
-    TNavegador* DBNavigator1;
+    platform::TNavegador* DBNavigator1;
 
     // Runs when the window closes, after the program's global is cleared (the main window
     // unchecks its action there).

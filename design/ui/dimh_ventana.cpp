@@ -6,7 +6,7 @@
 #include "design/ui/dimg.h"
 #include "design/ui/dims.h"
 #include "design/ui/pvc.h"
-#include "desktop/vistas.h"
+#include "platform/ui/data_navigator.h"
 #include "platform/core/field.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
@@ -136,8 +136,9 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     setWindowTitle(q(kCaption));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    DBGDimH = new shared::TDBGridQMX(this);
+    DBGDimH = new platform::TDBGridQMX(this);
     DBGDimH->Archivo = "DIMH.PAR";
+    DBGDimH->Carpeta = DirPrograma;
     DBGDimH->SetDataSet(&dimh());
     // A bar that is not verified shows its number and verdict in bold red on yellow.
     DBGDimH->setItemDelegate(new shared::DelegadoFalla(*DBGDimH, DBGDimH->itemDelegate(), {{"desc", Qt::AlignRight}, {"veri", Qt::AlignRight}},
@@ -313,7 +314,7 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     Nb11o3->addWidget(tres);
 
     BtDim = Boton(this, "&Dimensiones", "Modifica dimensiones de la Barra", [this] { BtDimClick(); });
-    DBNavigator1 = new TNavegador(this);
+    DBNavigator1 = new platform::TNavegador(this);
     DBNavigator1->DataSet = &dimh();
     DBNavigator1->BPrimero->setToolTip(q("Primera Barra"));
     DBNavigator1->BAnterior->setToolTip(q("Anterior"));

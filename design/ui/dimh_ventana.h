@@ -15,7 +15,8 @@
 #include "design/concrete/dibujo_seccion.h"
 #include "design/concrete/dimensionado_hormigon.h"
 #include "design/ui/informe_planillas.h"
-#include "desktop/data_grid.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/data_navigator.h"
 
 #include <QWidget>
 
@@ -36,7 +37,6 @@ class QTableWidget;
 namespace shared {
 
 class TFPvc;
-class TNavegador;
 class TPaintBox;
 
 // What the window uses of its program's data module: the design tables and the print settings,
@@ -80,7 +80,7 @@ public:
         QLineEdit *NQ, *DQ, *CQ;
     };
 
-    TDBGridQMX* DBGDimH;
+    platform::TDBGridQMX* DBGDimH;
     TPaintBox* PBSec;
     QStackedWidget* Nb11o3;
     QTableWidget *SGSup, *SgInf, *SGq;
@@ -90,7 +90,7 @@ public:
     QWidget *PNodoI, *PTramo, *PNodoJ;
     QPushButton *BtDim, *BSecS, *BSecI, *BtPlanilla;
     QCheckBox *CB11, *CB3;
-    TNavegador* DBNavigator1;
+    platform::TNavegador* DBNavigator1;
 
     // Runs when the window closes, after the program's FDimH is cleared (the main window unchecks
     // DiHor).

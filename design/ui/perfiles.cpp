@@ -3,7 +3,7 @@
 #include "design/steel/eleccion_perfiles.h"
 #include "design/ui/acero_ui.h"
 
-#include "desktop/vistas.h"
+#include "platform/ui/data_navigator.h"
 #include "platform/core/field.h"
 #include "platform/core/format_float.h"
 #include "platform/core/message_box.h"
@@ -50,7 +50,7 @@ TFPer::TFPer(shared::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, 
     : QDialog(parent), Perfiles(ace, formato), ace_(ace)
 {
     setWindowTitle(q("Perfiles de Acero"));
-    DBGAcer = new shared::TDBGridQMX(this);
+    DBGAcer = new platform::TDBGridQMX(this);
     DBGAcer->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGAcer->SetDataSet(&this->ace());
     TsG = new QTabBar(this);
@@ -62,7 +62,7 @@ TFPer::TFPer(shared::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, 
     EDesc = new QLineEdit(this);
     RPerfil = new QRadioButton(q("Perfil"), this);
     RTubo = new QRadioButton(q("Tubo"), this);
-    Navegador = new TNavegador(this);
+    Navegador = new platform::TNavegador(this);
     Navegador->DataSet = &this->ace();
 
     auto edicion = [this](const DisposicionPerfiles::Campo& c) {

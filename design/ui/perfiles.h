@@ -5,7 +5,8 @@
 // TFPerA copies profiles of other types into the type shown.
 
 #include "design/steel/perfiles.h"
-#include "desktop/data_grid.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/data_navigator.h"
 #include "platform/core/dataset.h"
 
 #include <QDialog>
@@ -27,7 +28,6 @@ class QTabBar;
 
 namespace shared {
 
-class TNavegador;
 class TFPerA;
 
 // The number fields of a program's profile table that the dialog shows, with their captions:
@@ -60,14 +60,14 @@ public:
     std::function<void(const std::string&)> InsertaLinea;
 
     EditorPerfiles Perfiles;
-    shared::TDBGridQMX* DBGAcer;
+    platform::TDBGridQMX* DBGAcer;
     QTabBar* TsG;
     QLabel *Img, *LSinImagen, *DBText1;
     QLineEdit *ENomb, *EDesc, *EF;
     // The edit of every number field shown, by field name.
     std::map<std::string, QLineEdit*> Ediciones;
     QRadioButton *RPerfil, *RTubo;
-    TNavegador* Navegador;
+    platform::TNavegador* Navegador;
     QStackedWidget* NTag;
     QPushButton *BtPerfil, *BtTipo, *BtBorrar, *BtOtros, *BtCerrar0;
     QSpinBox* SeNro;

@@ -9,7 +9,7 @@
 // The design windows close with every window and when the project leaves the dimensioned states,
 // and follow a bar picked in the drawing window.
 
-#include "design/ui/dimensionado.h"
+#include "desktop/dimensionado.h"
 #include "frame/data/ktx_dm1.h"
 #include "frame/ui/ktx_dimh.h"
 #include "frame/ui/ktx_main.h"

@@ -9,7 +9,7 @@
 // window. The section dimensions dialog, the section detail window and the detailing export dialog
 // are made once for the whole run.
 
-#include "design/ui/dimensionado.h"
+#include "desktop/dimensionado.h"
 #include "design/ui/dimh_ventana.h"
 #include "grid/concrete/gvx_dimh.h"
 #include "grid/data/gvx_dm1.h"

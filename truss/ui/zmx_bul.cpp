@@ -138,7 +138,7 @@ TFBul::TFBul(TDM1& dm, QWidget* parent) : QDialog(parent), dm_(dm)
 
     Panel1 = new QWidget(this);
     Panel1->setFixedHeight(41);
-    DBNavigator1 = new shared::TNavegador(Panel1);
+    DBNavigator1 = new platform::TNavegador(Panel1);
     DBNavigator1->DataSet = &bul();
     BInsertar = new QToolButton(Panel1);
     BInsertar->setText(QStringLiteral("+"));

@@ -14,11 +14,9 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 
-namespace shared {
-class TNavegador;
-}
 namespace platform {
 class TDataSetTableModel;
+class TNavegador;
 }
 
 namespace zmx {
@@ -33,7 +31,7 @@ public:
 
     QTableView* DBGrid1;
     QWidget* Panel1;
-    shared::TNavegador* DBNavigator1;
+    platform::TNavegador* DBNavigator1;
     QToolButton *BInsertar, *BBorrar;
     QPushButton* Button1;
 

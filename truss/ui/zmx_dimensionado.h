@@ -6,7 +6,7 @@
 // bolts table. The steel window closes with every window and when the project leaves the
 // dimensioned state, and follows a bar picked in the drawing window.
 
-#include "design/ui/dimensionado.h"
+#include "desktop/dimensionado.h"
 #include "truss/data/zmx_dm1.h"
 #include "truss/ui/zmx_main.h"
 

@@ -1,6 +1,6 @@
 #include "truss/ui/zmx_edt.h"
 
-#include "design/ui/dimensionado.h"
+#include "desktop/dimensionado.h"
 #include "truss/core/zmx_vars.h"
 #include "truss/ui/zmx_agrega.h"
 #include "truss/ui/zmx_per.h"

@@ -123,7 +123,7 @@ private:
 };
 
 // The numbers a grid shows in a column, row by row.
-std::vector<double> Columna(const shared::TDBGridQMX& grilla, const char* campo)
+std::vector<double> Columna(const platform::TDBGridQMX& grilla, const char* campo)
 {
     const platform::TDataSetTableModel& m = grilla.Modelo();
     const int c = m.ColumnOfField(&grilla.DataSet()->FieldByName(campo));

@@ -4,7 +4,7 @@
 
 #include "desktop/tests/programa_fixture.h"
 
-#include "desktop/data_grid.h"
+#include "platform/ui/data_grid.h"
 #include "engine/dbf/tz_error.h"
 #include "frame/ui/ktx_gra.h"
 #include "frame/ui/ktx_gra_d.h"

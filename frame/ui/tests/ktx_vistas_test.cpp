@@ -68,21 +68,21 @@ protected:
         return global;
     }
 
-    static std::vector<std::string> Columna(shared::TDBGridQMX* g, int columna)
+    static std::vector<std::string> Columna(platform::TDBGridQMX* g, int columna)
     {
         std::vector<std::string> textos;
         for (int r = 0; r < g->Modelo().rowCount(); ++r)
             textos.push_back(g->Modelo().CellText(r, columna));
         return textos;
     }
-    static std::vector<std::string> Titulos(shared::TDBGridQMX* g)
+    static std::vector<std::string> Titulos(platform::TDBGridQMX* g)
     {
         std::vector<std::string> t;
         for (int c = 0; c < g->Modelo().columnCount(); ++c)
             t.push_back(platform::fromQString(g->Modelo().headerData(c, Qt::Horizontal).toString()));
         return t;
     }
-    static int ColumnaDe(shared::TDBGridQMX* g, const char* campo)
+    static int ColumnaDe(platform::TDBGridQMX* g, const char* campo)
     {
         return g->Modelo().ColumnOfField(g->DataSet()->FindField(campo));
     }
@@ -193,10 +193,10 @@ TEST_F(Vistas, AUsersLayoutOfTheNodeViewSurvivesARestart)
         v->DBGNod->horizontalHeader()->moveSection(2, 0);
         v->DBGNod->SeleccionaCampo(*v->DBGNod->DataSet()->FindField("CORX"));
         entrada.respuesta = "Abscisa";
-        v->DBGNod->MenuClick(shared::MgNombre);
+        v->DBGNod->MenuClick(platform::MgNombre);
         v->DBGNodR->SeleccionaCampo(*v->DBGNodR->DataSet()->FindField("DEFX"));
         entrada.respuesta = "dX";
-        v->DBGNodR->MenuClick(shared::MgNombre);
+        v->DBGNodR->MenuClick(platform::MgNombre);
         v->close();
         Espera();
     }

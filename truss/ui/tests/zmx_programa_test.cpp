@@ -260,7 +260,7 @@ TEST_F(Zmx, F11CalculatesAndTheViewsShowTheResults)
     // Every view's navigator says what its buttons do.
     for (shared::TFVista* vista : {static_cast<shared::TFVista*>(shared::FNod), static_cast<shared::TFVista*>(&bar),
              static_cast<shared::TFVista*>(&apo)}) {
-        const shared::TNavegador& n = *vista->Navegador;
+        const platform::TNavegador& n = *vista->Navegador;
         EXPECT_EQ(n.BPrimero->toolTip(), "Primero");
         EXPECT_EQ(n.BAnterior->toolTip(), "Anterior");
         EXPECT_EQ(n.BSiguiente->toolTip(), "Siguiente");

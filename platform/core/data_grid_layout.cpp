@@ -1,8 +1,8 @@
-#include "structure/util/data_grid_layout.h"
+#include "platform/core/data_grid_layout.h"
 
 #include <algorithm>
 
-namespace shared {
+namespace platform {
 
 namespace {
 
@@ -116,4 +116,4 @@ bool DecodeDataGridLayout(const std::string& bytes, TFormatoGrilla& layout)
     return true;
 }
 
-} // namespace shared
+} // namespace platform

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace shared {
+namespace platform {
 
 constexpr int kDataGridColumns = 61;
 constexpr size_t kDataGridLayoutRecordSize = 4440;
@@ -33,4 +33,4 @@ std::string EncodeDataGridLayout(const TFormatoGrilla& layout);
 // Reads record 0 from the bytes of a layout file; false when they are shorter than one record.
 bool DecodeDataGridLayout(const std::string& bytes, TFormatoGrilla& layout);
 
-} // namespace shared
+} // namespace platform

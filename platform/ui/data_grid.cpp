@@ -1,4 +1,4 @@
-#include "desktop/data_grid.h"
+#include "platform/ui/data_grid.h"
 
 #include "platform/core/file_paths.h"
 #include "platform/core/in_out_error.h"
@@ -7,7 +7,6 @@
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/window_place.h"
-#include "structure/util/project_context.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -27,7 +26,7 @@
 #include <set>
 #include <vector>
 
-namespace shared {
+namespace platform {
 
 namespace {
 
@@ -62,7 +61,7 @@ private:
         QFont fuente = font();
         fuente.setBold(true);
         opcion.fontMetrics = QFontMetrics(fuente);
-        opcion.text = platform::TDataSetTableModel::MarcaFilaActual();
+        opcion.text = TDataSetTableModel::MarcaFilaActual();
         return style()->sizeFromContents(QStyle::CT_HeaderSection, &opcion, QSize(), this);
     }
 
@@ -76,36 +75,36 @@ constexpr std::uint32_t kBlanco = 0xFFFFFF;
 // Entry k of the per-key arrays (bold, italic, colours): keys 1 to 60; a higher key has none.
 bool tieneEntrada(int clave) { return clave >= 1 && clave < kDataGridColumns; }
 
-std::uint8_t codigoAlineacion(platform::TAlignment a)
+std::uint8_t codigoAlineacion(TAlignment a)
 {
     switch (a) {
-    case platform::TAlignment::taRightJustify: return 1;
-    case platform::TAlignment::taCenter: return 2;
-    case platform::TAlignment::taLeftJustify: break;
+    case TAlignment::taRightJustify: return 1;
+    case TAlignment::taCenter: return 2;
+    case TAlignment::taLeftJustify: break;
     }
     return 0;
 }
 
-platform::TAlignment alineacionDeCodigo(std::uint8_t codigo)
+TAlignment alineacionDeCodigo(std::uint8_t codigo)
 {
     switch (codigo) {
-    case 1: return platform::TAlignment::taRightJustify;
-    case 2: return platform::TAlignment::taCenter;
-    default: return platform::TAlignment::taLeftJustify;
+    case 1: return TAlignment::taRightJustify;
+    case 2: return TAlignment::taCenter;
+    default: return TAlignment::taLeftJustify;
     }
 }
 
-platform::TNumericField* comoNumerico(platform::TField& field)
+TNumericField* comoNumerico(TField& field)
 {
-    return dynamic_cast<platform::TNumericField*>(&field);
+    return dynamic_cast<TNumericField*>(&field);
 }
 
-platform::TFloatField* comoReal(platform::TField& field) { return dynamic_cast<platform::TFloatField*>(&field); }
+TFloatField* comoReal(TField& field) { return dynamic_cast<TFloatField*>(&field); }
 
 // The fields in their order, taken before any of them moves.
-std::vector<platform::TField*> camposEnOrden(const platform::TDataSet& ds)
+std::vector<TField*> camposEnOrden(const TDataSet& ds)
 {
-    std::vector<platform::TField*> campos;
+    std::vector<TField*> campos;
     for (int i = 0; i < ds.FieldCount(); ++i)
         campos.push_back(&ds.Fields(i));
     return campos;
@@ -117,7 +116,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const platform::TField* field = grilla_.Modelo().FieldOfColumn(index.column());
+        const TField* field = grilla_.Modelo().FieldOfColumn(index.column());
         if (!grilla_.Iniciado() || !field) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -157,7 +156,7 @@ std::uint32_t ValorColorWindows(const QColor& color)
 }
 
 TDBGridQMX::TDBGridQMX(QWidget* parent)
-    : QTableView(parent), modelo_(new platform::TDataSetTableModel(this)), menu_(new QMenu(this))
+    : QTableView(parent), modelo_(new TDataSetTableModel(this)), menu_(new QMenu(this))
 {
     setVerticalHeader(new CabeceraFilas(this));
     setModel(modelo_);
@@ -177,7 +176,7 @@ TDBGridQMX::TDBGridQMX(QWidget* parent)
         QColor elegido = QColorDialog::getColor(ColorWindows(actual), this);
         return elegido.isValid() ? std::optional<std::uint32_t>(ValorColorWindows(elegido)) : std::nullopt;
     };
-    connect(modelo_, &platform::TDataSetTableModel::currentRowChanged, this, &TDBGridQMX::sigueFilaActual);
+    connect(modelo_, &TDataSetTableModel::currentRowChanged, this, &TDBGridQMX::sigueFilaActual);
     connect(modelo_, &QAbstractItemModel::modelReset, this, &TDBGridQMX::aplicaAnchos);
     connect(modelo_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int, int) {
         if (o == Qt::Horizontal)
@@ -190,7 +189,7 @@ TDBGridQMX::TDBGridQMX(QWidget* parent)
 
 TDBGridQMX::~TDBGridQMX() = default;
 
-void TDBGridQMX::SetDataSet(platform::TDataSet* dataSet)
+void TDBGridQMX::SetDataSet(TDataSet* dataSet)
 {
     modelo_->SetDataSet(dataSet);
     modelo_->Recarga();
@@ -200,14 +199,14 @@ void TDBGridQMX::ArmaMenu()
 {
     for (const ItemMenu& item : kItemsMenu) {
         QAction* accion = item.tag == MgSeparador ? menu_->addSeparator()
-                                                  : menu_->addAction(platform::toQString(item.caption));
+                                                  : menu_->addAction(toQString(item.caption));
         accion->setData(item.tag);
         const int tag = item.tag;
-        connect(accion, &QAction::triggered, this, [this, tag] { platform::Guarded([&] { MenuClick(tag); }); });
+        connect(accion, &QAction::triggered, this, [this, tag] { Guarded([&] { MenuClick(tag); }); });
     }
 }
 
-int TDBGridQMX::ClaveColumna(const platform::TField& field) const
+int TDBGridQMX::ClaveColumna(const TField& field) const
 {
     const int clave = clavePorTag_ ? std::abs(field.Tag()) : field.FieldNo();
     return clave < 1 ? 1 : clave;
@@ -215,7 +214,7 @@ int TDBGridQMX::ClaveColumna(const platform::TField& field) const
 
 std::string TDBGridQMX::ArchivoFormato() const
 {
-    std::string ruta = DirPrograma;
+    std::string ruta = Carpeta;
     if (!ruta.empty() && ruta.back() != '\\' && ruta.back() != '/')
         ruta += '\\';
     return ruta + Archivo;
@@ -229,12 +228,12 @@ QWidget* TDBGridQMX::Ventana() const
     return window();
 }
 
-platform::TField* TDBGridQMX::CampoSeleccionado() const
+TField* TDBGridQMX::CampoSeleccionado() const
 {
     return modelo_->FieldOfColumn(currentIndex().column());
 }
 
-void TDBGridQMX::SeleccionaCampo(const platform::TField& field)
+void TDBGridQMX::SeleccionaCampo(const TField& field)
 {
     const int columna = modelo_->ColumnOfField(&field);
     if (columna < 0)
@@ -263,15 +262,15 @@ void TDBGridQMX::FormatoOriginal()
         f.Alignment[i] = 0;
         f.Masks[i].clear();
     }
-    platform::TDataSet* ds = DataSet();
+    TDataSet* ds = DataSet();
     if (!ds)
         return;
     for (int p = 0; p < ds->FieldCount() && p < kDataGridColumns; ++p) {
-        platform::TField& campo = ds->Fields(p);
+        TField& campo = ds->Fields(p);
         const int clave = ClaveColumna(campo);
         if (clave <= kDataGridColumns)
             f.Order[clave - 1] = p;
-        if (platform::TNumericField* n = comoNumerico(campo))
+        if (TNumericField* n = comoNumerico(campo))
             f.Masks[p] = n->DisplayFormat();
         f.Titles[p] = campo.DisplayLabel();
         f.Alignment[p] = codigoAlineacion(campo.Alignment());
@@ -280,26 +279,26 @@ void TDBGridQMX::FormatoOriginal()
 
 void TDBGridQMX::AplicaFormato()
 {
-    platform::TDataSet* ds = DataSet();
-    QFont fuente = formato_.FontSize > 0 ? QFont(platform::toQString(formato_.FontName), formato_.FontSize)
+    TDataSet* ds = DataSet();
+    QFont fuente = formato_.FontSize > 0 ? QFont(toQString(formato_.FontName), formato_.FontSize)
                                          : QFont(kFuenteOriginal, kTamanoOriginal);
     fuente.setBold(false);
     fuente.setItalic(false);
     setFont(fuente);
     if (ds) {
         for (int v = 0; v < kDataGridColumns; ++v)
-            for (platform::TField* campo : camposEnOrden(*ds)) {
+            for (TField* campo : camposEnOrden(*ds)) {
                 const int clave = ClaveColumna(*campo);
                 if (clave <= kDataGridColumns && formato_.Order[clave - 1] == v && v < ds->FieldCount())
                     campo->SetIndex(v);
             }
         for (int p = 0; p < ds->FieldCount() && p < kDataGridColumns; ++p) {
-            platform::TField& campo = ds->Fields(p);
+            TField& campo = ds->Fields(p);
             if (formato_.Widths[p] > 0)
                 campo.SetDisplayWidth(formato_.Widths[p]);
             campo.SetDisplayLabel(formato_.Titles[p]);
             campo.SetAlignment(alineacionDeCodigo(formato_.Alignment[p]));
-            if (platform::TFloatField* real = comoReal(campo))
+            if (TFloatField* real = comoReal(campo))
                 real->SetDisplayFormat(formato_.Masks[p]);
         }
     }
@@ -307,7 +306,7 @@ void TDBGridQMX::AplicaFormato()
     const bool normal = !(ventana->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
     if (RestauraVentana && normal
         && static_cast<long long>(formato_.Left) + formato_.Top + formato_.Width + formato_.Height > 0)
-        platform::PlaceWindow(*ventana, QRect(formato_.Left, formato_.Top, formato_.Width, formato_.Height));
+        PlaceWindow(*ventana, QRect(formato_.Left, formato_.Top, formato_.Width, formato_.Height));
     modelo_->Recarga();
     aplicaAnchos();
     viewport()->update();
@@ -324,7 +323,7 @@ bool TDBGridQMX::formatoUtil() const
         if (f.Bold[i] > 1 || f.Italic[i] > 1 || f.Alignment[i] > 2 || f.Widths[i] > 1000
             || (f.Background[i] >> 24) != 0 || (f.FontColor[i] >> 24) != 0)
             return false;
-    platform::TDataSet* ds = DataSet();
+    TDataSet* ds = DataSet();
     std::set<int> posiciones;
     for (int p = 0; ds && p < ds->FieldCount(); ++p) {
         const int clave = ClaveColumna(ds->Fields(p));
@@ -340,11 +339,11 @@ bool TDBGridQMX::formatoUtil() const
 void TDBGridQMX::escribeFormato(const std::string& ruta) const
 {
     const std::string bytes = EncodeDataGridLayout(formato_);
-    const std::filesystem::path destino = platform::systemPath(ruta);
+    const std::filesystem::path destino = systemPath(ruta);
     const std::filesystem::path temporal = destino.string() + ".tmp";
     std::FILE* archivo = std::fopen(temporal.c_str(), "wb");
     if (!archivo)
-        platform::RaiseInOutError(ruta);
+        RaiseInOutError(ruta);
     const bool escrito = std::fwrite(bytes.data(), 1, bytes.size(), archivo) == bytes.size();
     const int errorEscritura = errno;
     const bool cerrado = std::fclose(archivo) == 0;
@@ -352,19 +351,19 @@ void TDBGridQMX::escribeFormato(const std::string& ruta) const
         const int causa = escrito ? errno : errorEscritura;
         std::remove(temporal.c_str());
         errno = causa;
-        platform::RaiseInOutError(ruta);
+        RaiseInOutError(ruta);
     }
     if (std::rename(temporal.c_str(), destino.c_str()) != 0) {
         const int errorRenombre = errno;
         std::remove(temporal.c_str());
         errno = errorRenombre;
-        platform::RaiseInOutError(ruta);
+        RaiseInOutError(ruta);
     }
 }
 
 void TDBGridQMX::CargaFormato()
 {
-    platform::TDataSet* ds = DataSet();
+    TDataSet* ds = DataSet();
     if (iniciado_ || !ds || ds->FieldCount() == 0)
         return;
     clavePorTag_ = false;
@@ -372,7 +371,7 @@ void TDBGridQMX::CargaFormato()
         if (ds->Fields(i).FieldNo() < 1)
             clavePorTag_ = true;
     rutaFormato_ = ArchivoFormato();
-    std::ifstream entrada(platform::systemPath(rutaFormato_), std::ios::binary);
+    std::ifstream entrada(systemPath(rutaFormato_), std::ios::binary);
     std::string bytes;
     if (entrada)
         bytes.assign(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
@@ -390,11 +389,11 @@ void TDBGridQMX::CargaFormato()
 
 void TDBGridQMX::GuardaFormato()
 {
-    platform::TDataSet* ds = DataSet();
+    TDataSet* ds = DataSet();
     if (!ds)
         return;
     const QFont fuente = font();
-    formato_.FontName = platform::fromQString(fuente.family()).substr(0, 80);
+    formato_.FontName = fromQString(fuente.family()).substr(0, 80);
     formato_.FontSize = fuente.pointSize();
     for (int p = 0; p < ds->FieldCount() && p < kDataGridColumns; ++p) {
         const int clave = ClaveColumna(ds->Fields(p));
@@ -402,11 +401,11 @@ void TDBGridQMX::GuardaFormato()
             formato_.Order[clave - 1] = p;
     }
     for (int p = 0; p < ds->FieldCount() && p < kDataGridColumns; ++p) {
-        platform::TField& campo = ds->Fields(p);
+        TField& campo = ds->Fields(p);
         formato_.Widths[p] = campo.DisplayWidth();
         formato_.Titles[p] = campo.DisplayLabel().substr(0, 30);
         formato_.Alignment[p] = codigoAlineacion(campo.Alignment());
-        if (platform::TFloatField* real = comoReal(campo))
+        if (TFloatField* real = comoReal(campo))
             formato_.Masks[p] = real->DisplayFormat().substr(0, 20);
     }
     QWidget* ventana = Ventana();
@@ -427,7 +426,7 @@ void TDBGridQMX::MenuClick(int tag)
 {
     if (!iniciado_)
         return;
-    platform::TField* campo = CampoSeleccionado();
+    TField* campo = CampoSeleccionado();
     const int clave = campo ? ClaveColumna(*campo) : 0;
     switch (tag) {
     case MgFuente:
@@ -436,7 +435,7 @@ void TDBGridQMX::MenuClick(int tag)
         break;
     case MgNombre:
         if (campo)
-            if (auto nombre = platform::inputBoxService().ask("Cambio de Nombre", "Nombre de la Columna",
+            if (auto nombre = inputBoxService().ask("Cambio de Nombre", "Nombre de la Columna",
                                                               campo->DisplayLabel()))
                 campo->SetDisplayLabel(*nombre);
         break;
@@ -449,8 +448,8 @@ void TDBGridQMX::MenuClick(int tag)
         }
         break;
     case MgMascara:
-        if (platform::TFloatField* real = campo ? comoReal(*campo) : nullptr) {
-            if (auto mascara = platform::inputBoxService().ask("Cambio de M\xE1scara", "M\xE1scara de la Columna",
+        if (TFloatField* real = campo ? comoReal(*campo) : nullptr) {
+            if (auto mascara = inputBoxService().ask("Cambio de M\xE1scara", "M\xE1scara de la Columna",
                                                                real->DisplayFormat()))
                 real->SetDisplayFormat(*mascara);
         } else {
@@ -469,14 +468,14 @@ void TDBGridQMX::MenuClick(int tag)
     case MgCentro:
     case MgDerecha:
         if (campo)
-            campo->SetAlignment(tag == MgIzquierda ? platform::TAlignment::taLeftJustify
-                                : tag == MgCentro  ? platform::TAlignment::taCenter
-                                                   : platform::TAlignment::taRightJustify);
+            campo->SetAlignment(tag == MgIzquierda ? TAlignment::taLeftJustify
+                                : tag == MgCentro  ? TAlignment::taCenter
+                                                   : TAlignment::taRightJustify);
         break;
     case MgDefault:
-        if (platform::messageBoxService().show(" Pone la Tabla con sus colores y par\xE1metros Originales ?", "",
-                                               platform::MbOkCancel | platform::MbIconInformation)
-            == platform::IdOk) {
+        if (messageBoxService().show(" Pone la Tabla con sus colores y par\xE1metros Originales ?", "",
+                                               MbOkCancel | MbIconInformation)
+            == IdOk) {
             FormatoOriginal();
             AplicaFormato();
         }
@@ -490,7 +489,7 @@ void TDBGridQMX::MenuClick(int tag)
 // ---- Drawing -------------------------------------------------------------------------------
 
 void TDBGridQMX::DibujaCelda(QPainter& painter, const QRect& celda, bool seleccionada,
-                             const platform::TField& field, const QString& texto) const
+                             const TField& field, const QString& texto) const
 {
     const int clave = ClaveColumna(field);
     const bool conEntrada = tieneEntrada(clave);
@@ -510,17 +509,17 @@ void TDBGridQMX::DibujaCelda(QPainter& painter, const QRect& celda, bool selecci
     const int arriba = celda.top() + 2;
     const int alto = celda.height() - 2;
     switch (field.Alignment()) {
-    case platform::TAlignment::taRightJustify:
+    case TAlignment::taRightJustify:
         painter.drawText(QRect(celda.left(), arriba, derecha - 4 - celda.left(), alto), Qt::AlignRight | Qt::AlignTop,
                          texto);
         break;
-    case platform::TAlignment::taCenter: {
+    case TAlignment::taCenter: {
         const int medio = static_cast<int>(std::floor((celda.left() + derecha) / 2.0));
         const int mitad = std::max(medio - celda.left(), derecha - medio);
         painter.drawText(QRect(medio - mitad, arriba, 2 * mitad, alto), Qt::AlignHCenter | Qt::AlignTop, texto);
         break;
     }
-    case platform::TAlignment::taLeftJustify:
+    case TAlignment::taLeftJustify:
         painter.drawText(QRect(celda.left() + 4, arriba, celda.width(), alto), Qt::AlignLeft | Qt::AlignTop, texto);
         break;
     }
@@ -539,8 +538,8 @@ void TDBGridQMX::aplicaAnchos()
     // As wide as the field's display width, and never narrower than its title.
     const QFontMetrics medidas = horizontalHeader()->fontMetrics();
     for (int c = 0; c < modelo_->columnCount(); ++c)
-        if (const platform::TField* campo = modelo_->FieldOfColumn(c)) {
-            const int titulo = medidas.horizontalAdvance(platform::toQString(campo->DisplayLabel())) + 8;
+        if (const TField* campo = modelo_->FieldOfColumn(c)) {
+            const int titulo = medidas.horizontalAdvance(toQString(campo->DisplayLabel())) + 8;
             horizontalHeader()->resizeSection(c, std::max(campo->DisplayWidth() * anchoCaracter() + 4, titulo));
         }
     ajustando_ = false;
@@ -550,7 +549,7 @@ void TDBGridQMX::anchoCambiado(int column, int, int newSize)
 {
     if (ajustando_)
         return;
-    if (platform::TField* campo = modelo_->FieldOfColumn(column)) {
+    if (TField* campo = modelo_->FieldOfColumn(column)) {
         const int caracteres = std::max(1, (newSize - 4 + anchoCaracter() / 2) / anchoCaracter());
         ajustando_ = true;
         campo->SetDisplayWidth(caracteres);
@@ -562,15 +561,15 @@ void TDBGridQMX::anchoCambiado(int column, int, int newSize)
 // header then shows the columns in the fields' order again.
 void TDBGridQMX::columnaMovida(int logical, int oldVisual, int newVisual)
 {
-    platform::TField* movido = modelo_->FieldOfColumn(logical);
-    platform::TField* destino = modelo_->FieldOfColumn(newVisual == oldVisual ? logical : newVisual);
+    TField* movido = modelo_->FieldOfColumn(logical);
+    TField* destino = modelo_->FieldOfColumn(newVisual == oldVisual ? logical : newVisual);
     QHeaderView* cabecera = horizontalHeader();
     const bool bloqueado = cabecera->blockSignals(true);
     cabecera->moveSection(newVisual, oldVisual);
     cabecera->blockSignals(bloqueado);
     if (!movido || !destino || movido == destino)
         return;
-    platform::Guarded([&] {
+    Guarded([&] {
         movido->SetIndex(destino->Index());
         modelo_->Recarga();
     });
@@ -596,7 +595,7 @@ void TDBGridQMX::filaElegida(const QModelIndex& current, const QModelIndex& prev
 {
     if (siguiendo_ || !current.isValid() || current.row() == previous.row())
         return;
-    platform::Guarded([&] { modelo_->MoveToRow(current.row()); });
+    Guarded([&] { modelo_->MoveToRow(current.row()); });
 }
 
-} // namespace shared
+} // namespace platform

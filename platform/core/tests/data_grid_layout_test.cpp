@@ -1,4 +1,4 @@
-#include "structure/util/data_grid_layout.h"
+#include "platform/core/data_grid_layout.h"
 
 #include "testdata/support/files.h"
 #include "testdata/support/temp_dir.h"
@@ -16,7 +16,7 @@ using testsupport::readFile;
 using testsupport::runCommand;
 using testsupport::writeFile;
 
-using shared::TFormatoGrilla;
+using platform::TFormatoGrilla;
 
 TFormatoGrilla sampleLayout()
 {
@@ -27,10 +27,10 @@ TFormatoGrilla sampleLayout()
     g.Top = 34;
     g.Width = 560;
     g.Height = -1;
-    for (int i = 0; i < shared::kDataGridColumns; ++i) {
+    for (int i = 0; i < platform::kDataGridColumns; ++i) {
         g.Bold[i] = i % 2;
         g.Italic[i] = (i % 3) == 0;
-        g.Order[i] = shared::kDataGridColumns - 1 - i;
+        g.Order[i] = platform::kDataGridColumns - 1 - i;
         g.Widths[i] = i * 2 - 5;
         g.Background[i] = 0xFFFFFF - static_cast<uint32_t>(i);
         g.FontColor[i] = static_cast<uint32_t>(i) << 8;
@@ -81,9 +81,9 @@ TEST(DataGridLayout, RecordIsLaidOutByteForByte)
 {
     testsupport::TempDir dir;
     std::string expected = recordByPython(dir);
-    ASSERT_EQ(expected.size(), shared::kDataGridLayoutRecordSize);
-    std::string record = shared::EncodeDataGridLayout(sampleLayout());
-    ASSERT_EQ(record.size(), shared::kDataGridLayoutRecordSize);
+    ASSERT_EQ(expected.size(), platform::kDataGridLayoutRecordSize);
+    std::string record = platform::EncodeDataGridLayout(sampleLayout());
+    ASSERT_EQ(record.size(), platform::kDataGridLayoutRecordSize);
     for (size_t i = 0; i < record.size(); ++i)
         ASSERT_EQ(static_cast<unsigned char>(record[i]), static_cast<unsigned char>(expected[i])) << "offset " << i;
 }
@@ -92,7 +92,7 @@ TEST(DataGridLayout, ReadsBackWhatItWrote)
 {
     TFormatoGrilla written = sampleLayout();
     TFormatoGrilla read;
-    ASSERT_TRUE(shared::DecodeDataGridLayout(shared::EncodeDataGridLayout(written), read));
+    ASSERT_TRUE(platform::DecodeDataGridLayout(platform::EncodeDataGridLayout(written), read));
     EXPECT_EQ(read.FontName, written.FontName);
     EXPECT_EQ(read.FontSize, 10);
     EXPECT_EQ(read.Height, -1);
@@ -110,22 +110,22 @@ TEST(DataGridLayout, ReadsBackWhatItWrote)
 
 TEST(DataGridLayout, ShortFileIsRefusedAndLongerFileReadsRecordZero)
 {
-    std::string record = shared::EncodeDataGridLayout(sampleLayout());
+    std::string record = platform::EncodeDataGridLayout(sampleLayout());
     TFormatoGrilla read;
-    EXPECT_FALSE(shared::DecodeDataGridLayout(record.substr(0, 4439), read));
-    EXPECT_FALSE(shared::DecodeDataGridLayout("", read));
-    EXPECT_TRUE(shared::DecodeDataGridLayout(record + std::string(4440, '\x7F'), read));
+    EXPECT_FALSE(platform::DecodeDataGridLayout(record.substr(0, 4439), read));
+    EXPECT_FALSE(platform::DecodeDataGridLayout("", read));
+    EXPECT_TRUE(platform::DecodeDataGridLayout(record + std::string(4440, '\x7F'), read));
     EXPECT_EQ(read.FontName, "Courier New");
 }
 
 TEST(DataGridLayout, DamagedLengthBytesStayWithinTheirSlot)
 {
-    std::string record = shared::EncodeDataGridLayout(sampleLayout());
+    std::string record = platform::EncodeDataGridLayout(sampleLayout());
     record[0] = '\xFF';
     record[1265] = '\xFF';
     record[3156 + 21 * 60] = '\xFF';
     TFormatoGrilla read;
-    ASSERT_TRUE(shared::DecodeDataGridLayout(record, read));
+    ASSERT_TRUE(platform::DecodeDataGridLayout(record, read));
     EXPECT_EQ(read.FontName.size(), 80u);
     EXPECT_EQ(read.Titles[0].size(), 30u);
     EXPECT_EQ(read.Masks[60].size(), 20u);

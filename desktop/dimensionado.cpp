@@ -1,4 +1,4 @@
-#include "design/ui/dimensionado.h"
+#include "desktop/dimensionado.h"
 
 #include "design/ui/dimg.h"
 #include "design/ui/dims.h"

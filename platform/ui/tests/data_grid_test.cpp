@@ -1,10 +1,9 @@
-#include "desktop/data_grid.h"
+#include "platform/ui/data_grid.h"
 
 #include "platform/core/in_out_error.h"
 #include "platform/core/message_box.h"
 #include "platform/core/tests/mem_dataset.h"
 #include "platform/core/ui_services.h"
-#include "structure/util/project_context.h"
 #include "testdata/support/temp_dir.h"
 
 #include <QApplication>
@@ -78,6 +77,9 @@ std::unique_ptr<platform::testing::TMemDataSet> tablaNodos(bool conCalculado = f
     return ds;
 }
 
+// The folder of the grids' layout files in a test: the program folder's stand-in.
+std::string carpetaDeGrillas;
+
 class GrillaTest : public ::testing::Test {
 protected:
     testsupport::TempDir programa;
@@ -85,7 +87,7 @@ protected:
 
     void SetUp() override
     {
-        shared::DirPrograma = programa.str() + "/";
+        carpetaDeGrillas = programa.str() + "/";
         platform::setInputBoxService(&respuestas);
         platform::setMessageBoxService(&respuestas);
     }
@@ -112,11 +114,12 @@ protected:
     // A window holding a grid over the dataset, as a view holds it.
     struct Ventana {
         QWidget ventana;
-        shared::TDBGridQMX* grilla;
+        platform::TDBGridQMX* grilla;
         explicit Ventana(platform::TDataSet& ds, const char* archivo = "NOD.PAR")
         {
-            grilla = new shared::TDBGridQMX(&ventana);
+            grilla = new platform::TDBGridQMX(&ventana);
             grilla->Archivo = archivo;
+            grilla->Carpeta = carpetaDeGrillas;
             grilla->SetDataSet(&ds);
             ventana.resize(400, 300);
             grilla->resize(400, 300);
@@ -165,7 +168,7 @@ TEST_F(GrillaTest, ChangedOrderWidthsAndTitlesSurviveARestart)
         v.grilla->horizontalHeader()->resizeSection(2, 200);
         v.grilla->SeleccionaCampo(ds->FieldByName("CORX"));
         respuestas.respuesta = "Abscisa";
-        v.grilla->MenuClick(shared::MgNombre);
+        v.grilla->MenuClick(platform::MgNombre);
         EXPECT_EQ(respuestas.preguntas.back(), "Cambio de Nombre|Nombre de la Columna|X [m]");
         EXPECT_EQ(ds->FieldByName("CORX").DisplayLabel(), "Abscisa");
         v.grilla->GuardaFormato();
@@ -198,7 +201,7 @@ TEST_F(GrillaTest, TheChosenFontIsStoredAndTakenBack)
             elegida.setBold(true);
             return std::optional<QFont>(elegida);
         };
-        v.grilla->MenuClick(shared::MgFuente);
+        v.grilla->MenuClick(platform::MgFuente);
         EXPECT_EQ(preset.family(), "MS Sans Serif");
         v.grilla->GuardaFormato();
     }
@@ -222,10 +225,10 @@ TEST_F(GrillaTest, AShortOrDamagedFileGivesTheOriginalLayout)
     std::string basura(4440, '\xFF');
     std::string ordenRepetido;
     {
-        shared::TFormatoGrilla f;
-        for (int i = 0; i < shared::kDataGridColumns; ++i)
+        platform::TFormatoGrilla f;
+        for (int i = 0; i < platform::kDataGridColumns; ++i)
             f.Order[static_cast<size_t>(i)] = 0;
-        ordenRepetido = shared::EncodeDataGridLayout(f);
+        ordenRepetido = platform::EncodeDataGridLayout(f);
     }
     const Caso casos[] = {{"vac\xEDo", ""}, {"corto", std::string(100, '\0')}, {"basura", basura},
                           {"orden repetido", ordenRepetido}};
@@ -258,7 +261,7 @@ TEST_F(GrillaTest, CalculatedFieldKeysColumnsByTag)
     EXPECT_EQ(v.grilla->Formato().Order[4], 0);
     EXPECT_EQ(v.grilla->Modelo().CellText(2, 0), "H 3");
     v.grilla->SeleccionaCampo(ds->FieldByName("HIPS"));
-    v.grilla->MenuClick(shared::MgBold);
+    v.grilla->MenuClick(platform::MgBold);
     EXPECT_EQ(v.grilla->Formato().Bold[5], 1);
 }
 
@@ -269,13 +272,13 @@ TEST_F(GrillaTest, MaskOnlyOnRealColumns)
     v.grilla->CargaFormato();
     v.grilla->SeleccionaCampo(ds->FieldByName("DESC"));
     respuestas.respuesta = "0.0";
-    v.grilla->MenuClick(shared::MgMascara);
+    v.grilla->MenuClick(platform::MgMascara);
     EXPECT_TRUE(respuestas.preguntas.empty());
     EXPECT_EQ(static_cast<platform::TIntegerField&>(ds->FieldByName("DESC")).DisplayFormat(), "");
 
     v.grilla->SeleccionaCampo(ds->FieldByName("CORY"));
     respuestas.respuesta = "0.000";
-    v.grilla->MenuClick(shared::MgMascara);
+    v.grilla->MenuClick(platform::MgMascara);
     ASSERT_EQ(respuestas.preguntas.size(), 1u);
     EXPECT_EQ(respuestas.preguntas[0], "Cambio de M\xE1scara|M\xE1scara de la Columna|0.00");
     QCoreApplication::processEvents();
@@ -290,20 +293,20 @@ TEST_F(GrillaTest, DefaultResetsColoursAndStylesButKeepsTitlesOrderAndWidths)
     v.grilla->horizontalHeader()->moveSection(2, 0);
     v.grilla->SeleccionaCampo(ds->FieldByName("CORX"));
     v.grilla->PideColor = [](std::uint32_t) { return std::optional<std::uint32_t>(0x0000FF); };
-    v.grilla->MenuClick(shared::MgFondo);
-    v.grilla->MenuClick(shared::MgItalic);
+    v.grilla->MenuClick(platform::MgFondo);
+    v.grilla->MenuClick(platform::MgItalic);
     respuestas.respuesta = "Abscisa";
-    v.grilla->MenuClick(shared::MgNombre);
+    v.grilla->MenuClick(platform::MgNombre);
     ds->FieldByName("CORX").SetDisplayWidth(17);
     EXPECT_EQ(v.grilla->Formato().Background[3], 0x0000FFu);
 
     respuestas.boton = platform::IdCancel;
-    v.grilla->MenuClick(shared::MgDefault);
+    v.grilla->MenuClick(platform::MgDefault);
     EXPECT_EQ(respuestas.avisos.back(), " Pone la Tabla con sus colores y par\xE1metros Originales ?");
     EXPECT_EQ(v.grilla->Formato().Background[3], 0x0000FFu);
 
     respuestas.boton = platform::IdOk;
-    v.grilla->MenuClick(shared::MgDefault);
+    v.grilla->MenuClick(platform::MgDefault);
     EXPECT_EQ(v.grilla->Formato().Background[3], 0xFFFFFFu);
     EXPECT_EQ(v.grilla->Formato().Italic[3], 0);
     EXPECT_EQ(ds->Fields(1).FieldName(), "CORY");
@@ -319,7 +322,7 @@ TEST_F(GrillaTest, CellsArePaintedInTheColumnsColours)
     v.ventana.show();
     v.grilla->SeleccionaCampo(ds->FieldByName("CORX"));
     v.grilla->PideColor = [](std::uint32_t) { return std::optional<std::uint32_t>(0x0000FF); };  // red
-    v.grilla->MenuClick(shared::MgFondo);
+    v.grilla->MenuClick(platform::MgFondo);
     v.grilla->SeleccionaCampo(ds->FieldByName("DESC"));
     QCoreApplication::processEvents();
     const QImage imagen = v.grilla->viewport()->grab().toImage();
@@ -402,7 +405,7 @@ TEST_F(GrillaTest, TheRowHeaderIsAsWideAsARowWithTheMarkWhereverTheCurrentRowIs)
 
 TEST_F(GrillaTest, AnUnwritableFolderIsReported)
 {
-    shared::DirPrograma = (programa.path() / "no existe").string() + "/";
+    carpetaDeGrillas = (programa.path() / "no existe").string() + "/";
     auto ds = tablaNodos();
     Ventana v(*ds);
     EXPECT_THROW(v.grilla->CargaFormato(), platform::EInOutError);

@@ -9,9 +9,9 @@
 // its field, resizing it sets the field's display width, and titles, alignments and masks are the
 // fields' own display properties.
 
+#include "platform/core/data_grid_layout.h"
 #include "platform/core/dataset.h"
 #include "platform/ui/dataset_table_model.h"
-#include "structure/util/data_grid_layout.h"
 
 #include <QTableView>
 
@@ -22,7 +22,7 @@
 
 class QMenu;
 
-namespace shared {
+namespace platform {
 
 // Tags of the popup menu's items.
 enum TagMenuGrilla : int {
@@ -46,12 +46,13 @@ public:
     explicit TDBGridQMX(QWidget* parent = nullptr);
     ~TDBGridQMX() override;
 
-    void SetDataSet(platform::TDataSet* dataSet);
-    platform::TDataSet* DataSet() const { return modelo_->DataSet(); }
-    platform::TDataSetTableModel& Modelo() const { return *modelo_; }
+    void SetDataSet(TDataSet* dataSet);
+    TDataSet* DataSet() const { return modelo_->DataSet(); }
+    TDataSetTableModel& Modelo() const { return *modelo_; }
 
-    // Name of the layout file in the program folder, for example NOD.PAR.
+    // Name of the layout file, for example NOD.PAR, and the folder that holds it (the program folder).
     std::string Archivo;
+    std::string Carpeta;
     // Loading the layout also puts the owner window where it was stored.
     bool RestauraVentana = true;
 
@@ -60,8 +61,8 @@ public:
     const TFormatoGrilla& Formato() const { return formato_; }
     // The column key of a field: its tag (absolute value) when the grid keys by tags, else its
     // number in the table; never below 1.
-    int ClaveColumna(const platform::TField& field) const;
-    // DirPrograma + Archivo.
+    int ClaveColumna(const TField& field) const;
+    // Carpeta + Archivo.
     std::string ArchivoFormato() const;
 
     // Loads the layout once (the file's, or the original one written into a new file) and
@@ -80,9 +81,9 @@ public:
     // The window the grid belongs to: its MDI child window, else its top-level window.
     QWidget* Ventana() const;
     // The field of the selected column, nullptr when no column is selected.
-    platform::TField* CampoSeleccionado() const;
+    TField* CampoSeleccionado() const;
     // Sets the selected column (the column of a visible field).
-    void SeleccionaCampo(const platform::TField& field);
+    void SeleccionaCampo(const TField& field);
 
     // The font and colour dialogs (colours as 0x00BBGGRR); nothing when cancelled. Tests answer
     // them.
@@ -90,7 +91,7 @@ public:
     std::function<std::optional<std::uint32_t>(std::uint32_t)> PideColor;
 
     // Draws one cell as the layout says (used while the layout is loaded).
-    void DibujaCelda(QPainter& painter, const QRect& celda, bool seleccionada, const platform::TField& field,
+    void DibujaCelda(QPainter& painter, const QRect& celda, bool seleccionada, const TField& field,
                      const QString& texto) const;
 
 private:
@@ -104,7 +105,7 @@ private:
     bool formatoUtil() const;
     void escribeFormato(const std::string& ruta) const;
 
-    platform::TDataSetTableModel* modelo_;
+    TDataSetTableModel* modelo_;
     QMenu* menu_;
     TFormatoGrilla formato_;
     std::string rutaFormato_;
@@ -118,4 +119,4 @@ private:
 QColor ColorWindows(std::uint32_t color);
 std::uint32_t ValorColorWindows(const QColor& color);
 
-} // namespace shared
+} // namespace platform

@@ -59,8 +59,6 @@ struct Caso {
     int a, b;
 };
 
-
-
 template <class P> void Apertura(benchmark::State& state, Caso caso)
 {
     Carpeta carpeta, copia, programa;

@@ -93,7 +93,6 @@ using Carpeta = testsupport::TempDir;
 
 using Archivos = std::map<std::string, std::string>;
 
-
 // The table files a run leaves in the project folder (not its text, archive, lock or index
 // semaphores).
 Archivos TablasDe(const fs::path& carpeta, const std::string& nombre)
@@ -244,12 +243,10 @@ struct Carga {
     const char* huella;
 };
 
-
 void Milisegundos(benchmark::State& state, const char* nombre, double suma)
 {
     state.counters[nombre] = benchmark::Counter(suma * 1e3 / static_cast<double>(state.iterations()));
 }
-
 
 template <class P> void F11(benchmark::State& state, Carga carga)
 {

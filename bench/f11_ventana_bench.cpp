@@ -116,25 +116,36 @@ void MideF11Ventana(ktx::TFMain& principal, Medida& conVentana, Medida& tras)
     conVentana.real += sesion::Segundos(desde);
 }
 
-// The project PORTICO.KTX of `texto` in the folder Proyectos of the program's folder.
-fs::path ProyectoEnPrograma(const Carpeta& programa, const std::string& texto)
-{
-    const fs::path proyectos = programa.path() / "Proyectos";
-    fs::create_directories(proyectos);
-    const fs::path archivo = proyectos / "PORTICO.KTX";
-    std::ofstream(archivo, std::ios::binary) << texto;
-    return archivo;
-}
+// A program folder holding the project PORTICO.KTX of a text in its folder Proyectos, and the
+// message box that answers every window with OK while it lives.
+class ProgramaEnBanco {
+public:
+    explicit ProgramaEnBanco(const std::string& texto) : archivo_(programa_.path() / "Proyectos" / "PORTICO.KTX")
+    {
+        fs::create_directories(archivo_.parent_path());
+        std::ofstream(archivo_, std::ios::binary) << texto;
+        platform::setMessageBoxService(&mensajes_);
+    }
+    ~ProgramaEnBanco() { platform::setMessageBoxService(nullptr); }
+    ProgramaEnBanco(const ProgramaEnBanco&) = delete;
+    ProgramaEnBanco& operator=(const ProgramaEnBanco&) = delete;
 
-// The program started on the project, its windows shown and their events handled.
-std::unique_ptr<ktx::ProgramaKtx> IniciaPrograma(const Carpeta& programa, const fs::path& archivo)
-{
-    const std::string aviso = shared::IniciaContexto(shared::kKtx, programa.path().string() + "/", {archivo.string()});
-    auto cuerpo = std::make_unique<ktx::ProgramaKtx>(aviso);
-    cuerpo->Muestra();
-    QApplication::processEvents();
-    return cuerpo;
-}
+    // The program started on the project, its windows shown and their events handled.
+    std::unique_ptr<ktx::ProgramaKtx> Inicia() const
+    {
+        const std::string aviso =
+            shared::IniciaContexto(shared::kKtx, programa_.path().string() + "/", {archivo_.string()});
+        auto cuerpo = std::make_unique<ktx::ProgramaKtx>(aviso);
+        cuerpo->Muestra();
+        QApplication::processEvents();
+        return cuerpo;
+    }
+
+private:
+    Carpeta programa_;
+    fs::path archivo_;
+    SinMensajes mensajes_;
+};
 
 // The counters of the window's runs against those without windows: `conVentana` and `tras` are
 // sums over the benchmark's iterations, `sinVentana` a mean.
@@ -158,11 +169,8 @@ void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
     const std::string texto = generados::TextoPortico(vanos, pisos);
     const Medida sinVentana = SinVentana(texto, false);
 
-    Carpeta programa;
-    const fs::path archivo = ProyectoEnPrograma(programa, texto);
-    SinMensajes mensajes;
-    platform::setMessageBoxService(&mensajes);
-    auto cuerpo = IniciaPrograma(programa, archivo);
+    const ProgramaEnBanco programa(texto);
+    auto cuerpo = programa.Inicia();
     Medida trasCalentar;
     F11Ventana(cuerpo->Principal(), trasCalentar);
     // The bar view and the drawing window open, as a user who looks at the results keeps them.
@@ -180,7 +188,6 @@ void VentanaKtx(benchmark::State& state, int vanos, int pisos, bool vistas)
     }
     cuerpo->Principal().close();
     cuerpo.reset();
-    platform::setMessageBoxService(nullptr);
     Informa(state, sinVentana, conVentana, tras);
 }
 
@@ -192,12 +199,9 @@ void PrimeroVentanaKtx(benchmark::State& state, int vanos, int pisos)
     const std::string texto = generados::TextoPortico(vanos, pisos);
     const Medida sinVentana = SinVentana(texto, true);
 
-    Carpeta programa;
-    const fs::path archivo = ProyectoEnPrograma(programa, texto);
-    SinMensajes mensajes;
-    platform::setMessageBoxService(&mensajes);
+    const ProgramaEnBanco programa(texto);
     {
-        auto cuerpo = IniciaPrograma(programa, archivo);
+        auto cuerpo = programa.Inicia();
         Medida calentar;
         F11Ventana(cuerpo->Principal(), calentar);
         cuerpo->Principal().close();
@@ -206,7 +210,7 @@ void PrimeroVentanaKtx(benchmark::State& state, int vanos, int pisos)
     std::size_t lineasInforme = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto cuerpo = IniciaPrograma(programa, archivo);
+        auto cuerpo = programa.Inicia();
         if (shared::EstadoProyecto != shared::EstadoCalculado)
             throw std::runtime_error("the window did not open the project calculated");
         state.ResumeTiming();
@@ -219,7 +223,6 @@ void PrimeroVentanaKtx(benchmark::State& state, int vanos, int pisos)
         cuerpo.reset();
         state.ResumeTiming();
     }
-    platform::setMessageBoxService(nullptr);
     state.counters["lineas_informe"] = static_cast<double>(lineasInforme);
     Informa(state, sinVentana, conVentana, tras);
 }

@@ -4,8 +4,6 @@
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_spanish.h"
 
-#include <stdexcept>
-
 namespace shared {
 
 namespace {

@@ -650,7 +650,7 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
     desempaque.estado = extraidos[pro_].string();
     desempaque.aSincronizar.push_back(desempaque.estado);
     desempaque.carpeta = origen;
-    desempaque_ = std::move(desempaque);
+    sello.desempaque = std::move(desempaque);
     return sello;
 }
 
@@ -660,10 +660,8 @@ void ModuloDatos::informaNoDesempaquetado(int err)
             + platform::FileErrorText(err) + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
 }
 
-bool ModuloDatos::asientaDesempaque(const std::function<void()>& mientrasSincroniza)
+bool ModuloDatos::asientaDesempaque(const Desempaque& desempaque, const std::function<void()>& mientrasSincroniza)
 {
-    const Desempaque desempaque = std::move(*desempaque_);
-    desempaque_.reset();
     const std::string estado = nativo(nombres_.Tabla(esquemas_[pro_]));
     std::size_t fallido = 0;
     int err = platform::SyncPaths(desempaque.aSincronizar, fallido, mientrasSincroniza);
@@ -731,7 +729,7 @@ ModuloDatos::Sello ModuloDatos::descomprime()
     bool ilegible = false;
     const Sello sello = extraeCompleto(carpeta, ilegible);
     // The state table waits there for the others to reach the disk.
-    if (!desempaque_)
+    if (!sello.desempaque)
         fs::remove_all(temporal, ec);
     if (ilegible)
         apartaArchivo("est\xE1 incompleto o da\xF1" "ado");
@@ -796,7 +794,6 @@ void ModuloDatos::borraIlegibles()
 void ModuloDatos::AbreProyecto()
 {
     archivoAlDia_ = false;
-    desempaque_.reset();
     FijaNombres();
     struct Abriendo {
         bool& b;
@@ -825,7 +822,7 @@ void ModuloDatos::AbreProyecto()
         huella_.clear();
         calculoPendiente_ = false;
         try {
-            if (!desempaque_) {
+            if (!sello.desempaque) {
                 AbreTablas();
                 leeEstado(sello, sello.calculado ? PrimeraFila(*tablas_[pro_]) : std::nullopt);
             } else if (!abreDesempaque(sello)) {
@@ -868,7 +865,7 @@ void ModuloDatos::leeEstado(const Sello& sello, const std::optional<Fila>& fila)
 bool ModuloDatos::abreDesempaque(const Sello& sello)
 {
     std::exception_ptr fallo;
-    const bool asentado = asientaDesempaque([&] {
+    const bool asentado = asientaDesempaque(*sello.desempaque, [&] {
         try {
             platform::HourglassCursor reloj;
             for (std::size_t i = 0; i < tablas_.size(); ++i)

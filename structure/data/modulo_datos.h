@@ -105,6 +105,16 @@ protected:
     void ResultadosGuardados() { calculoPendiente_ = false; }
 
 private:
+    // An archive just unpacked: every table in its place but the state table, which vouches for
+    // them and so takes its place last, once they are all on the disk.
+    struct Desempaque {
+        // The tables to confirm on the disk: those in their places and the state table.
+        std::vector<std::string> aSincronizar;
+        // The state table as unpacked, and the folder it was unpacked into.
+        std::string estado;
+        std::filesystem::path carpeta;
+    };
+
     struct Sello {
         int estado = 0;
         std::string huella;
@@ -116,15 +126,8 @@ private:
         bool comoElArchivo = false;
         // The state record, as read to stamp the tables.
         std::optional<Fila> fila;
-    };
-    // An archive just unpacked: every table in its place but the state table, which vouches for
-    // them and so takes its place last, once they are all on the disk.
-    struct Desempaque {
-        // The tables to confirm on the disk: those in their places and the state table.
-        std::vector<std::string> aSincronizar;
-        // The state table as unpacked, and the folder it was unpacked into.
-        std::string estado;
-        std::filesystem::path carpeta;
+        // Unpacked from the archive, its state table yet to take its place (abreDesempaque).
+        std::optional<Desempaque> desempaque;
     };
 
     enum class Nivel { Estado, Ninguno, Calculo, Diseno };
@@ -153,7 +156,7 @@ private:
     void informaNoDesempaquetado(int err);
     // Confirms the unpacked tables on the disk while `mientrasSincroniza` runs, then puts the state
     // table in its place; false, the user told, when the disk refused.
-    bool asientaDesempaque(const std::function<void()>& mientrasSincroniza);
+    bool asientaDesempaque(const Desempaque& desempaque, const std::function<void()>& mientrasSincroniza);
     // The tables of an unpacked archive opened and its model read while the disk confirms them.
     bool abreDesempaque(const Sello& sello);
     // The state and the model of a calculated project read from its opened tables.
@@ -185,7 +188,6 @@ private:
     // The archive on disk holds what the archived tables hold now: they were unpacked from it or
     // packed into it, and none has changed since. Closing then has nothing to pack.
     bool archivoAlDia_ = false;
-    std::optional<Desempaque> desempaque_;
     platform::PrivateFolder carpetaPrivada_;
     platform::LockFile bloqueo_;
 };

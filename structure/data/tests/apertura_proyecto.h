@@ -127,15 +127,14 @@ TYPED_TEST_P(Cierre, AnOpeningTheDiskRefusesAtAnyStepIsToldInSpanishAndLosesNoRe
         mensajes.clear();
         int estado = 0;
         {
-            typename Cierre<TypeParam>::Sesion s(this->carpeta_.str(), "MARCO", std::string());
-            platform::FileFaults* antes = platform::SetFileFaults(&plan);
+            typename TestFixture::Sesion s(this->carpeta_.str(), "MARCO", std::string());
             try {
+                platform::ScopedFileFaults falla(plan);
                 s.AbreProyecto();
                 estado = shared::EstadoProyecto;
             } catch (const std::exception& e) {
                 mensajes.push_back(e.what());
             }
-            platform::SetFileFaults(antes);
             if (!plan.Struck())
                 break;
             ++fallidos;

@@ -351,45 +351,50 @@ void TTzDataSet::ReadEngineRecord(TRecordBuffer buffer)
 void TTzDataSet::readRecordInto(const uint8_t* record, TRecordBuffer buffer)
 {
     buffer[0] = record[0];
-    for (int i = 1; i <= fieldList_->Count(); ++i) {
-        const FieldSlot slot = slotOf(i);
-        if (slot.offset < 0)
-            continue;
-        const TDTField& f = fieldList_->Item(i);
-        const uint8_t* source = record + f.offset;
-        uint8_t* target = buffer + slot.offset;
-        std::memset(target, 0, static_cast<size_t>(slot.size));
-        switch (f.type) {
-        case 'C':
-            target[0] = std::min<uint8_t>(source[0], static_cast<uint8_t>(f.length));
-            std::memcpy(target + 1, source + 1, target[0]);
-            break;
-        case 'D': {
-            const std::string text(reinterpret_cast<const char*>(source + 1), std::min<size_t>(source[0], kDateTextLimit));
-            const double value = DateTextToDateTime(text, false);
+    for (int i = 1; i <= fieldList_->Count(); ++i)
+        readFieldInto(record, i, buffer);
+}
+
+// One field of an engine record buffer into its slot of a row.
+void TTzDataSet::readFieldInto(const uint8_t* record, int fieldNo, TRecordBuffer buffer)
+{
+    const FieldSlot slot = slotOf(fieldNo);
+    if (slot.offset < 0)
+        return;
+    const TDTField& f = fieldList_->Item(fieldNo);
+    const uint8_t* source = record + f.offset;
+    uint8_t* target = buffer + slot.offset;
+    std::memset(target, 0, static_cast<size_t>(slot.size));
+    switch (f.type) {
+    case 'C':
+        target[0] = std::min<uint8_t>(source[0], static_cast<uint8_t>(f.length));
+        std::memcpy(target + 1, source + 1, target[0]);
+        break;
+    case 'D': {
+        const std::string text(reinterpret_cast<const char*>(source + 1), std::min<size_t>(source[0], kDateTextLimit));
+        const double value = DateTextToDateTime(text, false);
+        std::memcpy(target, &value, sizeof value);
+        break;
+    }
+    case 'N':
+    case 'F':
+        if (f.decimals > 0) {
+            double value = 0;
+            std::memcpy(&value, source, sizeof value);
+            value = RoundedToDecimals(value, static_cast<uint8_t>(f.decimals));
             std::memcpy(target, &value, sizeof value);
-            break;
+        } else {
+            std::memcpy(target, source, kIntegerFieldSize);
         }
-        case 'N':
-        case 'F':
-            if (f.decimals > 0) {
-                double value = 0;
-                std::memcpy(&value, source, sizeof value);
-                value = RoundedToDecimals(value, static_cast<uint8_t>(f.decimals));
-                std::memcpy(target, &value, sizeof value);
-            } else {
-                std::memcpy(target, source, kIntegerFieldSize);
-            }
-            break;
-        case 'L':
-            target[0] = source[0];
-            break;
-        case 'M':
-            std::memcpy(target, source, kMemoFieldSize);
-            break;
-        default:
-            break;
-        }
+        break;
+    case 'L':
+        target[0] = source[0];
+        break;
+    case 'M':
+        std::memcpy(target, source, kMemoFieldSize);
+        break;
+    default:
+        break;
     }
 }
 
@@ -926,7 +931,10 @@ bool TTzDataSet::GetFieldData(const platform::TField& field, TFieldValue& value)
         return false;
     if (field.Calculated())
         return ReadFieldSlot(buffer + calcFieldsOffset_ + field.Offset(), field, value);
-    rowRead(buffer);
+    // A row whose fields are still unread gives the one field asked for: a program reading a whole
+    // table looks at each field of a record once.
+    if (buffer[recordInfoOffset_ + kUnreadFieldsByte] != 0)
+        readFieldInto(buffer + bufferSize_, field.FieldNo(), buffer);
     const FieldSlot slot = slotOf(field.FieldNo());
     if (slot.offset < 0)
         return false;
@@ -1396,6 +1404,17 @@ void TTzDataSet::WalkDirect(const std::function<void()>& visit)
     Last();
 }
 
+void TTzDataSet::WalkDirectValues(const std::vector<const platform::TField*>& fields,
+                                  const std::function<void(std::span<const TFieldValue>)>& visit)
+{
+    std::vector<TFieldValue> values(fields.size());
+    WalkDirect([&] {
+        for (size_t i = 0; i < fields.size(); ++i)
+            TTzDataSet::GetFieldData(*fields[i], values[i]);
+        visit(values);
+    });
+}
+
 bool TTzDataSet::firstToWalk()
 {
     if (EngineEmpty())
@@ -1419,7 +1438,10 @@ bool TTzDataSet::walkedRecordRead()
     while (!EngineEOF()) {
         ActivateBuffers();
         TRecordBuffer buffer = ActiveBuffer();
-        ReadEngineRecord(buffer);
+        // The row keeps the engine's record unread: a visit reads only the fields it asks for.
+        const uint8_t* record = fieldList_->Address(0);
+        buffer[0] = record[0];
+        keepUnread(buffer, record);
         if (!(buffer[0] && HideDeletedRecs)) {
             GetCalcFields(buffer);
             standOn(buffer, engineRecNoInRange());

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -82,6 +83,11 @@ public:
     // window of rows: for a program reading a whole table. Afterwards the dataset stands where
     // that stepping leaves it: at the end, or on the record whose visit threw.
     void WalkDirect(const std::function<void()>& visit);
+    // WalkDirect for a program that reads the same fields of every record: `visit` is given the
+    // values of `fields` (fields of this dataset) on each record, as GetFieldData gives them,
+    // read from the record alone; the other fields of the record are not read at all.
+    void WalkDirectValues(const std::vector<const platform::TField*>& fields,
+                          const std::function<void(std::span<const platform::TFieldValue>)>& visit);
     bool IsSequenced() override;
     void SetRecNo(int value) override;
 
@@ -194,6 +200,7 @@ private:
     bool walkedRecordRead();
     void standAfterFailedVisit(int visited);
     void readRecordInto(const uint8_t* record, platform::TRecordBuffer buffer);
+    void readFieldInto(const uint8_t* record, int fieldNo, platform::TRecordBuffer buffer);
     void keepUnread(platform::TRecordBuffer buffer, const uint8_t* record);
     platform::TRecordBuffer rowRead(platform::TRecordBuffer buffer);
     bool nothingToFetch() const;

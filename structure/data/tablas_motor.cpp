@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <type_traits>
 #include <variant>
@@ -694,21 +695,46 @@ void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
     ds_->EnableControls();
 }
 
-// With no view following the table, each record is read straight from the engine; the rows'
-// window, fetched and put back around every step, would cost more than the record.
+// What LeeActual reads of a field of this table from its value in the dataset: the fields are
+// made from the schema (creaCampos), a logical as a logical field, a text as a text field and a
+// number as an integer or a real one.
+Valor TablaMotor::valorLeido(const Campo& c, const platform::TFieldValue& valor)
+{
+    if (c.tipo == 'L') {
+        const bool* logico = std::get_if<bool>(&valor);
+        return logico && *logico;
+    }
+    if (c.tipo == 'C') {
+        const std::string* texto = std::get_if<std::string>(&valor);
+        std::string leido = texto ? *texto : std::string();
+        leido.erase(leido.find_last_not_of(' ') + 1);
+        return leido;
+    }
+    if (const int64_t* entero = std::get_if<int64_t>(&valor))
+        return static_cast<double>(*entero);
+    const double* real = std::get_if<double>(&valor);
+    return real ? *real : 0.0;
+}
+
+// With no view following the table, each record is read straight from the engine, and of it only
+// the schema's fields; the rows' window, fetched and put back around every step, would cost more
+// than the record.
 void TablaMotor::recorreRegistros(const std::function<void(const Fila&)>& visita)
 {
     Fila fila(esquema_);
-    const auto visitaActual = [&] {
-        LeeActual(fila);
-        visita(fila);
-    };
     if (ds_->CanWalkDirect()) {
-        ds_->WalkDirect(visitaActual);
+        const std::vector<const platform::TField*> campos(campos_.begin(), campos_.end());
+        ds_->WalkDirectValues(campos, [&](std::span<const platform::TFieldValue> valores) {
+            for (std::size_t i = 0; i < valores.size(); ++i)
+                fila.En(i) = valorLeido(esquema_.campos[i], valores[i]);
+            visita(fila);
+        });
         return;
     }
-    for (ds_->First(); !ds_->Eof(); ds_->Next())
-        visitaActual();
+    for (ds_->First(); !ds_->Eof(); ds_->Next()) {
+        LeeActual(fila);
+        visita(fila);
+    }
 }
 
 std::optional<Fila> TablaMotor::Busca(const std::string& clave)

@@ -5,6 +5,7 @@
 #include "engine/index/tz_index_open.h"
 
 #include <functional>
+#include <span>
 #include <stdexcept>
 
 using namespace tz;
@@ -187,6 +188,25 @@ TEST_F(DirectWalkTest, VisitsWhatSteppingThroughTheRowsVisitsAndStandsWhereItLea
             EXPECT_EQ(direct.after, byRows.after);
             EXPECT_EQ(direct.afterViewsBack, byRows.afterViewsBack);
             EXPECT_EQ(direct.afterPrior, byRows.afterPrior);
+            // Walked for the values of its fields, each record gives what its fields read.
+            table->Last();
+            const std::vector<const platform::TField*> fields{
+                &table->FieldByName("NODO"), &table->FieldByName("NOMBRE"), &table->FieldByName("CORX")};
+            std::vector<std::string> values;
+            const Walked byValues = walk(*table, c, [&](const std::function<void()>& visit) {
+                table->WalkDirectValues(fields, [&](std::span<const platform::TFieldValue> v) {
+                    values.push_back(platform::FieldValueToString(v[0]) + "," + platform::FieldValueToString(v[1])
+                                     + "," + platform::FieldValueToString(v[2]));
+                    visit();
+                });
+            });
+            std::vector<std::string> read;
+            for (const std::string& r : byRows.rows)
+                read.push_back(r.substr(r.find(':') + 1));
+            EXPECT_EQ(values, read);
+            EXPECT_EQ(byValues.rows, byRows.rows);
+            EXPECT_EQ(byValues.after, byRows.after);
+            EXPECT_EQ(byValues.afterPrior, byRows.afterPrior);
             grid.SetDataSet(nullptr);
             table->Close();
         }

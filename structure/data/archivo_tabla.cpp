@@ -10,8 +10,10 @@
 #include "platform/core/code_page.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
+#include "platform/core/parallel_jobs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -272,7 +274,23 @@ bool numeroLegible(std::string_view texto, bool entero)
     return entero ? leeEntero(numero).has_value() : leeReal(numero).has_value();
 }
 
-// Every number field of every record the table keeps holds a number.
+// The records a job of the check takes at a time, and the fewest worth a thread of their own.
+constexpr std::size_t kRegistrosPorTanda = 512;
+constexpr std::size_t kRegistrosPorTrabajo = 4096;
+
+// The number field of the record at `registro` whose text does not read as a number; none when
+// every one does.
+const CampoArchivo* numeroIlegible(const std::vector<const CampoArchivo*>& numeros, std::string_view registro)
+{
+    for (const CampoArchivo* c : numeros)
+        if (!numeroLegible(registro.substr(c->desplazamiento, c->largo), c->decimales == 0))
+            return c;
+    return nullptr;
+}
+
+// Every number field of every record the table keeps holds a number. A large table's records are
+// looked at by every processor; the one told of is the first record that fails, as one pass from
+// the top would find it.
 bool numerosLegibles(const CabeceraArchivo& h, const EsquemaTabla& esquema, std::string_view b, std::string& motivo)
 {
     std::vector<const CampoArchivo*> numeros;
@@ -281,21 +299,33 @@ bool numerosLegibles(const CabeceraArchivo& h, const EsquemaTabla& esquema, std:
             numeros.push_back(&c);
     if (numeros.empty())
         return true;
-    for (uint32_t n = 1; n <= h.registros; ++n) {
-        const std::string_view registro = b.substr(h.largoCabecera + std::size_t(n - 1) * h.largoRegistro,
-                                                   h.largoRegistro);
-        if (registro[0] == '*' && esquema.ocultaBorrados)
-            continue;
-        for (const CampoArchivo* c : numeros) {
-            const std::string_view texto = registro.substr(c->desplazamiento, c->largo);
-            if (!numeroLegible(texto, c->decimales == 0)) {
-                motivo = "el campo " + c->nombre + " del registro " + std::to_string(n) + " no guarda un n\xFAmero (\""
-                         + platform::oemToAnsi(sinBlancos(texto)) + "\")";
-                return false;
-            }
-        }
-    }
-    return true;
+    const auto registro = [&](std::size_t n) {
+        return b.substr(h.largoCabecera + (n - 1) * h.largoRegistro, h.largoRegistro);
+    };
+    const auto ilegible = [&](std::size_t n) {
+        const std::string_view r = registro(n);
+        return !(r[0] == '*' && esquema.ocultaBorrados) && numeroIlegible(numeros, r);
+    };
+    // Records after the first failure found so far are not looked at.
+    std::atomic<std::size_t> primero{std::numeric_limits<std::size_t>::max()};
+    platform::RunInRuns(h.registros, kRegistrosPorTanda, platform::JobsFor(h.registros, kRegistrosPorTrabajo),
+        [&](std::size_t, std::size_t desde, std::size_t hasta) {
+            for (std::size_t n = desde + 1; n <= hasta && n < primero.load(std::memory_order_relaxed); ++n)
+                if (ilegible(n)) {
+                    std::size_t antes = primero.load(std::memory_order_relaxed);
+                    while (n < antes && !primero.compare_exchange_weak(antes, n, std::memory_order_relaxed)) {
+                    }
+                    return;
+                }
+        });
+    const std::size_t n = primero.load();
+    if (n == std::numeric_limits<std::size_t>::max())
+        return true;
+    const CampoArchivo* c = numeroIlegible(numeros, registro(n));
+    const std::string_view texto = registro(n).substr(c->desplazamiento, c->largo);
+    motivo = "el campo " + c->nombre + " del registro " + std::to_string(n) + " no guarda un n\xFAmero (\""
+             + platform::oemToAnsi(sinBlancos(texto)) + "\")";
+    return false;
 }
 
 // The value of one field for a field of the schema; empty, with the reason, when it does not go

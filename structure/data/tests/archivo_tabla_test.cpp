@@ -614,4 +614,33 @@ TEST_F(ArchivoTabla, ANumberFieldThatHoldsNoNumberMakesTheTableUnreadable)
     }
 }
 
+// A large table is checked by every processor: the record told of is still the first that fails.
+TEST_F(ArchivoTabla, TheFirstRecordWithoutANumberIsTheOneToldOfInALargeTable)
+{
+    const shared::EsquemaTabla& nod = ktx::EsquemaKtx(ktx::TablaKtx::NOD);
+    struct Caso {
+        std::vector<std::pair<int, const char*>> danados; // record (from 1) and field made "nan"
+        const char* motivo;
+    };
+    const std::vector<Caso> casos = {
+        {{}, ""},
+        {{{30000, "CORX"}}, "el campo CORX del registro 30000 no"},
+        {{{29000, "CORX"}, {9001, "CORY"}, {17000, "CORX"}}, "el campo CORY del registro 9001 no"},
+        {{{2, "CORX"}, {1, "CORY"}}, "el campo CORY del registro 1 no"},
+    };
+    for (const Caso& caso : casos) {
+        std::vector<RegistroDbf> filas;
+        for (int n = 1; n <= 30000; ++n)
+            filas.push_back({{std::to_string(n % 10000), "10", "1.50000", "-2.25000", "F"}});
+        for (const auto& [n, campo] : caso.danados)
+            filas[static_cast<std::size_t>(n - 1)].valores[std::string(campo) == "CORX" ? 2 : 3] = "nan";
+        const shared::RevisionArchivo r = shared::RevisaContenidoTabla(
+            nod, Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5}, {"CORY", 'N', 12, 5}, {"RELE", 'L', 1}},
+                     filas));
+        SCOPED_TRACE(caso.motivo);
+        EXPECT_EQ(r.estado, caso.danados.empty() ? EstadoArchivo::Igual : EstadoArchivo::Ilegible);
+        EXPECT_EQ(r.motivo.rfind(caso.motivo, 0), 0u) << r.motivo;
+    }
+}
+
 } // namespace

@@ -18,15 +18,8 @@ public:
     };
     std::map<std::pair<int, int>, Perfil> perfiles;
 
-    double AreaPerfil(int grupo, int codigo) override { return perfil(grupo, codigo).area; }
-    double InerciaPerfil(int grupo, int codigo) override { return perfil(grupo, codigo).inercia; }
-
-private:
-    Perfil perfil(int grupo, int codigo) const
-    {
-        const auto it = perfiles.find({grupo, codigo});
-        return it == perfiles.end() ? Perfil{} : it->second;
-    }
+    double AreaPerfil(int grupo, int codigo) override { return PerfilDe(perfiles, grupo, codigo).area; }
+    double InerciaPerfil(int grupo, int codigo) override { return PerfilDe(perfiles, grupo, codigo).inercia; }
 };
 
 namespace prueba {

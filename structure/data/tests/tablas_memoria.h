@@ -8,42 +8,102 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace datatest {
 
-// The tables a plane program's model writes to, as the model's kind of structure names them. A
-// program whose tables ask more (the plane frame's give steel profiles their area and inertia)
-// specializes it beside its own fake.
+// The tables a program's model writes to, as the model's kind of structure names them. A program
+// whose tables ask more (a profile table that gives steel sections their properties) specializes it
+// beside its own fake.
 template <class Tablas>
 class TablasDelModelo : public Tablas {};
 
-// A plane program's data module kept in memory: the load definitions (CAR, by number) and node
-// loads (CANE) the model writes while a text is checked, and the hypothesis tables (CAN, BAC) built
-// from them as the data module builds them.
-template <class Modelo>
-class TablasMemoriaDe : public TablasDelModelo<typename Modelo::Tablas>, public shared::TablasCalculo {
+// The profile a test set for (grupo, codigo) in a profile table kept in memory; none for any other.
+template <class Perfil>
+Perfil PerfilDe(const std::map<std::pair<int, int>, Perfil>& perfiles, int grupo, int codigo)
+{
+    const auto it = perfiles.find({grupo, codigo});
+    return it == perfiles.end() ? Perfil{} : it->second;
+}
+
+// What the plane programs' tables hold of a node load: the row the model writes to the node-load
+// table (CANE), the row of the hypothesis table (CAN) it becomes times a hypothesis's factor, the
+// tables the model empties, and what the calculation reads the tables through.
+struct CargasPlanas {
+    using Tabla = shared::TablaModelo;
+    using Carga = shared::CargaNodo;
+    using CargaHipotesis = shared::CargaNodoHipotesis;
+    using Calculo = shared::TablasCalculo;
+    static CargaHipotesis PorFactor(const Carga& c, double f) { return {c.NODO, f * c.CARX, f * c.CARY, f * c.CARG}; }
+};
+
+// What every program's data module kept in memory does alike: it keeps the node loads (CANE) the
+// model writes while a text is checked, builds the hypothesis table (CAN) from them as the data
+// module builds it, and counts the tables emptied and the results stored. `Cargas` says what the
+// program's node loads are, as CargasPlanas does for the plane programs.
+template <class Modelo, class Cargas>
+class CargasNodoEnMemoria : public TablasDelModelo<typename Modelo::Tablas>, public Cargas::Calculo {
 public:
     Modelo* modelo = nullptr;
-    std::map<int, shared::DefinicionCarga> CAR;
-    std::vector<shared::CargaNodo> CANE;
-    std::vector<shared::CargaNodoHipotesis> CAN;
-    std::vector<shared::CargaBarraHipotesis> BAC;
-    std::vector<shared::TablaModelo> vaciadas;
+    std::vector<typename Cargas::Carga> CANE;
+    std::vector<typename Cargas::CargaHipotesis> CAN;
+    std::vector<typename Cargas::Tabla> vaciadas;
     int guardados = 0;
     std::function<void()> alGuardar;
     // When set, emptying a table throws (an engine failure in the middle of a check).
     bool fallaAlVaciar = false;
 
-    void VaciaTabla(shared::TablaModelo t) override
+    void VaciaTabla(typename Cargas::Tabla t) override
     {
         if (fallaAlVaciar)
             throw std::runtime_error("disco lleno");
         vaciadas.push_back(t);
+        if (t == Cargas::Tabla::CANE)
+            CANE.clear();
+    }
+    // The loads of a removed node go with it; those of later nodes follow their index down.
+    void SacaCargasNodo(int nodo) override
+    {
+        std::erase_if(CANE, [&](const typename Cargas::Carga& c) { return c.NODO == nodo; });
+        for (auto& c : CANE)
+            if (c.NODO > nodo)
+                --c.NODO;
+    }
+
+    void ArmaHipotesis(int h) override
+    {
+        CAN.clear();
+        for (const auto& c : CANE) {
+            const double f = modelo->FactorHip[h][c.ESTA];
+            if (std::fabs(f) > 1e-8)
+                CAN.push_back(Cargas::PorFactor(c, f));
+        }
+    }
+    void GuardaResultados() override
+    {
+        ++guardados;
+        if (alGuardar)
+            alGuardar();
+    }
+};
+
+// A program's data module kept in memory, the one fake of every program's tests. This template
+// serves the plane programs, whose model also writes load definitions (CAR, by number) and whose
+// bar loads make a second hypothesis table (BAC); the space truss specializes it beside its tests.
+template <class Modelo>
+class TablasMemoriaDe : public CargasNodoEnMemoria<Modelo, CargasPlanas> {
+    using CargasNodo = CargasNodoEnMemoria<Modelo, CargasPlanas>;
+
+public:
+    std::map<int, shared::DefinicionCarga> CAR;
+    std::vector<shared::CargaBarraHipotesis> BAC;
+
+    void VaciaTabla(shared::TablaModelo t) override
+    {
+        CargasNodo::VaciaTabla(t);
         if (t == shared::TablaModelo::CAR)
             CAR.clear();
-        if (t == shared::TablaModelo::CANE)
-            CANE.clear();
     }
     void GrabaCarga(int Nro, int Tipo, bool Local, double L1, double L2, double q1, double q2, double Angulo) override
     {
@@ -55,40 +115,27 @@ public:
     }
     void AgregaCargaNodo(int nodo, int desc, int Estado, double FX, double FY, double M) override
     {
-        CANE.push_back({nodo, desc, Estado, FX, FY, M});
+        this->CANE.push_back({nodo, desc, Estado, FX, FY, M});
     }
     void RecorreCargasNodo(const std::function<void(const shared::CargaNodo&)>& visita) override
     {
-        for (const auto& c : CANE)
+        for (const auto& c : this->CANE)
             visita(c);
-    }
-    // The loads of a removed node go with it; those of later nodes follow their index down.
-    void SacaCargasNodo(int nodo) override
-    {
-        std::erase_if(CANE, [&](const shared::CargaNodo& c) { return c.NODO == nodo; });
-        for (auto& c : CANE)
-            if (c.NODO > nodo)
-                --c.NODO;
     }
 
     void ArmaHipotesis(int h) override
     {
-        CAN.clear();
+        CargasNodo::ArmaHipotesis(h);
         BAC.clear();
-        for (int k = 1; k <= modelo->CargasBarra.Num; ++k) {
-            const auto& a = modelo->CargasBarra.Item[k];
-            const double f = modelo->FactorHip[h][a.Estado];
+        for (int k = 1; k <= this->modelo->CargasBarra.Num; ++k) {
+            const auto& a = this->modelo->CargasBarra.Item[k];
+            const double f = this->modelo->FactorHip[h][a.Estado];
             if (std::fabs(f) > 1e-8)
                 BAC.push_back({a.Barra, a.Carga, f});
         }
         std::stable_sort(BAC.begin(), BAC.end(), [](const auto& x, const auto& y) { return x.BARR < y.BARR; });
-        for (const auto& c : CANE) {
-            const double f = modelo->FactorHip[h][c.ESTA];
-            if (std::fabs(f) > 1e-8)
-                CAN.push_back({c.NODO, f * c.CARX, f * c.CARY, f * c.CARG});
-        }
     }
-    std::vector<shared::CargaNodoHipotesis> CargasNodoHipotesis() override { return CAN; }
+    std::vector<shared::CargaNodoHipotesis> CargasNodoHipotesis() override { return this->CAN; }
     std::vector<shared::CargaBarraHipotesis> CargasBarraHipotesis() override { return BAC; }
     std::vector<shared::DefinicionCarga> DefinicionesCarga() override
     {
@@ -96,12 +143,6 @@ public:
         for (const auto& [numero, definicion] : CAR)
             definiciones.push_back(definicion);
         return definiciones;
-    }
-    void GuardaResultados() override
-    {
-        ++guardados;
-        if (alGuardar)
-            alGuardar();
     }
 };
 

@@ -1,79 +1,15 @@
 #pragma once
 
+#include "truss/core/tests/zmx_tablas_memoria.h"
 #include "truss/core/zmx_calc.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace prueba {
-
-// One node load as the node-load table CANE holds it.
-struct CargaNodo {
-    int NODO = 0;
-    int DESC = 0;
-    double CARX = 0, CARY = 0, CARZ = 0;
-    int ESTA = 0;
-};
-
-// The data module's tables kept in memory: the node loads of every load state (CANE) that the model
-// writes while a text is checked, the hypothesis table (CAN) built from them as the data module
-// builds it, and a profile table.
-class TablasMemoria : public zmx::ModelTables, public zmx::TablasCalculo {
-public:
-    const zmx::TKantra* modelo = nullptr;
-    std::vector<CargaNodo> CANE;
-    std::vector<zmx::CargaNodoHipotesis> CAN;
-    std::map<std::pair<int, int>, double> perfiles; // (group, code) -> area cm^2
-    std::vector<zmx::TablaModelo> vaciadas;
-    int guardados = 0;
-
-    void VaciaTabla(zmx::TablaModelo t) override
-    {
-        vaciadas.push_back(t);
-        if (t == zmx::TablaModelo::CANE)
-            CANE.clear();
-    }
-    void AgregaCargaNodo(int nodo, int desc, double FX, double FY, double FZ, int Estado) override
-    {
-        CANE.push_back({nodo, desc, FX, FY, FZ, Estado});
-    }
-    double AreaPerfil(int grupo, int codigo) override
-    {
-        auto p = perfiles.find({grupo, codigo});
-        return p == perfiles.end() ? 0.0 : p->second;
-    }
-    void InsertaNodoEnCargas(int nodo) override
-    {
-        for (auto& c : CANE)
-            if (c.NODO >= nodo)
-                ++c.NODO;
-    }
-    void SacaCargasNodo(int nodo) override
-    {
-        std::erase_if(CANE, [&](const CargaNodo& c) { return c.NODO == nodo; });
-        for (auto& c : CANE)
-            if (c.NODO > nodo)
-                --c.NODO;
-    }
-    std::vector<zmx::CargaNodoHipotesis> CargasHipotesis() override { return CAN; }
-
-    void ArmaHipotesis(int h) override
-    {
-        CAN.clear();
-        for (const auto& c : CANE) {
-            const double f = modelo->FactorHip[h][c.ESTA];
-            if (std::fabs(f) > 1e-8)
-                CAN.push_back({c.NODO, f * c.CARX, f * c.CARY, f * c.CARZ});
-        }
-    }
-    void GuardaResultados() override { ++guardados; }
-};
 
 // A progress box that keeps the steps it was shown.
 struct ProgresoRegistrado : platform::ProgressBox {

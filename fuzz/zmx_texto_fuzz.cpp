@@ -4,19 +4,20 @@
 #include <cstdint>
 
 #include "fuzz/corrige_texto.h"
-#include "fuzz/zmx_tablas.h"
+#include "truss/core/tests/zmx_tablas_memoria.h"
 #include "truss/core/zmx_corrector.h"
 #include "truss/data/zmx_esquemas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static zmxfuzz::Tablas tablas;
+    static prueba::TablasMemoria tablas;
     static zmx::TKantra modelo(&tablas);
+    tablas.perfiles[{ 3, 7 }] = 12.5;
     zmx::Corrector corrector(modelo, [] { }, zmx::CapacidadZmx());
     shared::Ocupado ocupado;
     fuzzcomun::CorrigeTexto(corrector, ocupado, data, size);
-    for (const auto& c : tablas.cargas)
-        if (c.nodo < 1 || c.nodo > modelo.NumNodos)
+    for (const auto& c : tablas.CANE)
+        if (c.NODO < 1 || c.NODO > modelo.NumNodos)
             __builtin_trap();
     return 0;
 }

@@ -7,18 +7,19 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/zmx_tablas.h"
 #include "structure/calc/corrida.h"
 #include "structure/lang/informe.h"
 #include "structure/lang/lineas.h"
+#include "truss/core/tests/zmx_tablas_memoria.h"
 #include "truss/core/zmx_corrector.h"
 #include "truss/core/zmx_generador.h"
 #include "truss/data/zmx_esquemas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static zmxfuzz::Tablas tablas;
+    static prueba::TablasMemoria tablas;
     static zmx::TKantra modelo(&tablas);
+    tablas.perfiles[{ 3, 7 }] = 12.5;
     const shared::TextoLineas antiguo(std::string_view(reinterpret_cast<const char*>(data), size));
     std::vector<std::string> convertido;
     int bloque = 0;

@@ -27,21 +27,28 @@ Perfil PerfilDe(const std::map<std::pair<int, int>, Perfil>& perfiles, int grupo
     return it == perfiles.end() ? Perfil{} : it->second;
 }
 
-// What the plane programs' tables hold of a node load: the row the model writes to the node-load
-// table (CANE), the row of the hypothesis table (CAN) it becomes times a hypothesis's factor, the
-// tables the model empties, and what the calculation reads the tables through.
-struct CargasPlanas {
-    using Tabla = shared::TablaModelo;
-    using Carga = shared::CargaNodo;
-    using CargaHipotesis = shared::CargaNodoHipotesis;
-    using Calculo = shared::TablasCalculo;
-    static CargaHipotesis PorFactor(const Carga& c, double f) { return {c.NODO, f * c.CARX, f * c.CARY, f * c.CARG}; }
+// What a program's tables hold of a node load: the row the model writes to the node-load table
+// (CANE), the row of the hypothesis table (CAN) it becomes times a hypothesis's factor, the tables
+// the model empties, and what the calculation reads the tables through. Both rows give the node
+// and then three components, the first two named alike in every program; `Tercera` is the load
+// row's third (the plane programs' moment, the truss's force along Z).
+template <class TablaDelPrograma, class CargaDelPrograma, class CargaHipotesisDelPrograma, class CalculoDelPrograma,
+    double CargaDelPrograma::*Tercera>
+struct CargasDelPrograma {
+    using Tabla = TablaDelPrograma;
+    using Carga = CargaDelPrograma;
+    using CargaHipotesis = CargaHipotesisDelPrograma;
+    using Calculo = CalculoDelPrograma;
+    static CargaHipotesis PorFactor(const Carga& c, double f) { return {c.NODO, f * c.CARX, f * c.CARY, f * (c.*Tercera)}; }
 };
+
+using CargasPlanas = CargasDelPrograma<shared::TablaModelo, shared::CargaNodo, shared::CargaNodoHipotesis,
+    shared::TablasCalculo, &shared::CargaNodo::CARG>;
 
 // What every program's data module kept in memory does alike: it keeps the node loads (CANE) the
 // model writes while a text is checked, builds the hypothesis table (CAN) from them as the data
 // module builds it, and counts the tables emptied and the results stored. `Cargas` says what the
-// program's node loads are, as CargasPlanas does for the plane programs.
+// program's node loads are (a CargasDelPrograma).
 template <class Modelo, class Cargas>
 class CargasNodoEnMemoria : public TablasDelModelo<typename Modelo::Tablas>, public Cargas::Calculo {
 public:

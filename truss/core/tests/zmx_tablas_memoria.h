@@ -20,15 +20,9 @@ public:
 
 namespace datatest {
 
-// What the truss's tables hold of a node load: a force of three components, in the data module's
-// own row.
-struct CargasEspaciales {
-    using Tabla = zmx::TablaModelo;
-    using Carga = zmx::CargaNodo;
-    using CargaHipotesis = zmx::CargaNodoHipotesis;
-    using Calculo = zmx::TablasCalculo;
-    static CargaHipotesis PorFactor(const Carga& c, double f) { return {c.NODO, f * c.CARX, f * c.CARY, f * c.CARZ}; }
-};
+// The truss's node loads are forces of three components, kept in its data module's own row.
+using CargasEspaciales = CargasDelPrograma<zmx::TablaModelo, zmx::CargaNodo, zmx::CargaNodoHipotesis,
+    zmx::TablasCalculo, &zmx::CargaNodo::CARZ>;
 
 // The truss's data module kept in memory: node loads and no load definitions; the loads written
 // follow their nodes when the model inserts a node among them.

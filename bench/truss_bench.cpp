@@ -105,8 +105,9 @@ void BM_MallaDobleCapa(benchmark::State& state)
     m.UsaTablas(&tablas);
     calculo.Reloj = [] { return 4711u; };
     ArmaMalla(m, static_cast<int>(state.range(0)));
+    const auto programa = zmx::ProgramaDeCalculo(calculo, tablas);
     for (auto _ : state) {
-        zmx::CalculaTodas(calculo, tablas, platform::progressBox());
+        shared::CalculaTodas(*programa, platform::progressBox());
         if (calculo.Error != 0)
             throw std::runtime_error(shared::TextoErrorCalculo(calculo.Error, calculo.NodoMecanismo));
     }
@@ -155,10 +156,11 @@ void MideRehusada(benchmark::State& state, zmx::TCalculo& calculo, Tablas& tabla
     for (int b = 1; b <= m.NumBarras; ++b)
         barras.push_back({m.BarraI[b], m.BarraJ[b]});
     int spanNiveles = 0;
+    const auto programa = zmx::ProgramaDeCalculo(calculo, tablas);
     bench::RunPaired(
         state,
         [&] {
-            zmx::CalculaTodas(calculo, tablas, platform::progressBox());
+            shared::CalculaTodas(*programa, platform::progressBox());
             if (calculo.Error != shared::BandaSuperada)
                 throw std::runtime_error("a model whose band does not fit was not refused");
         },

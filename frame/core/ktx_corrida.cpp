@@ -10,49 +10,42 @@ namespace ktx {
 
 namespace {
 
-// Puts every node back on the coordinates of the text.
-void RestauraGeometria(TKantra& m)
-{
-    for (int k = 1; k <= m.NumNodos; ++k) {
-        m.NodoX[k] = m.NodoX0[k];
-        m.NodoY[k] = m.NodoY0[k];
-    }
-}
-
-void CalculaHipotesisDelModelo(TCalculo& calculo, int i)
-{
-    TKantra& m = *calculo.Modelo;
-    calculo.ConSolicitaciones = m.MaxIteraciones == 0;
-    m.Iteracion = 0;
-    if (m.MaxIteraciones <= 0) {
-        calculo.CalculaHipotesis();
-        return;
-    }
-    shared::IteraSegundoOrden<2>(calculo, i, [&] { ActualizaGeometria(m, i); });
-    // The station values once more, on the last displaced geometry.
-    if (calculo.Error == 0) {
-        calculo.ConSolicitaciones = true;
-        calculo.CalculaHipotesis();
-    }
-}
-
 // The plane frame's calculation as the shared run drives it.
 class CalculoKtx : public shared::CalculoConTablas<TCalculo, TablasCalculo> {
 public:
     using CalculoConTablas::CalculoConTablas;
-    // Solves every hypothesis and forms the envelope; `Error` tells whether the results may be
-    // stored.
-    int CalculaTodas(platform::ProgressBox& progreso) override
+    void GuardaGeometria() override
     {
         TKantra& m = *calculo_.Modelo;
-        auto guarda = [&m] {
-            for (int k = 1; k <= m.NumNodos; ++k) {
-                m.NodoX0[k] = m.NodoX[k];
-                m.NodoY0[k] = m.NodoY[k];
-            }
-        };
-        shared::ResuelveHipotesis(calculo_, tablas_, progreso, guarda, [&m] { RestauraGeometria(m); },
-            [this](int h) { CalculaHipotesisDelModelo(calculo_, h); });
+        for (int k = 1; k <= m.NumNodos; ++k) {
+            m.NodoX0[k] = m.NodoX[k];
+            m.NodoY0[k] = m.NodoY[k];
+        }
+    }
+    void RestauraGeometria() override
+    {
+        TKantra& m = *calculo_.Modelo;
+        for (int k = 1; k <= m.NumNodos; ++k) {
+            m.NodoX[k] = m.NodoX0[k];
+            m.NodoY[k] = m.NodoY0[k];
+        }
+    }
+    // In second order, solved again on the displaced geometry until the free displacements settle,
+    // and the station values once more on the last displaced geometry.
+    int ResuelveHipotesis(int h) override
+    {
+        TKantra& m = *calculo_.Modelo;
+        calculo_.ConSolicitaciones = m.MaxIteraciones == 0;
+        m.Iteracion = 0;
+        if (m.MaxIteraciones <= 0) {
+            calculo_.CalculaHipotesis();
+            return calculo_.Error;
+        }
+        shared::IteraSegundoOrden<2>(calculo_, h, [&] { ActualizaGeometria(m, h); });
+        if (calculo_.Error == 0) {
+            calculo_.ConSolicitaciones = true;
+            calculo_.CalculaHipotesis();
+        }
         return calculo_.Error;
     }
     shared::FaltaDeConvergencia SinConvergencia() const override { return calculo_.SinConvergencia; }

@@ -5,24 +5,12 @@
 
 namespace gvx {
 
-void CalculaTodas(TCalculo& calculo, shared::TablasCalculo& tablas, platform::ProgressBox& progreso)
-{
-    // The grid moves no node: there is no geometry to keep.
-    auto nada = [] {};
-    shared::ResuelveHipotesis(calculo, tablas, progreso, nada, nada, [&calculo](int) { calculo.CalculaHipotesis(); });
-}
-
 namespace {
 
 // The plane grid's calculation as the shared run drives it.
 class CalculoGvx : public shared::CalculoConTablas<TCalculo, shared::TablasCalculo> {
 public:
     using CalculoConTablas::CalculoConTablas;
-    int CalculaTodas(platform::ProgressBox& progreso) override
-    {
-        gvx::CalculaTodas(calculo_, tablas_, progreso);
-        return calculo_.Error;
-    }
     // The message names the node of a mechanism, or the bar of a temperature load without depth or
     // without stiffness.
     int NumeroNodoMecanismo() const override

@@ -62,7 +62,64 @@ public:
     }
 };
 
+// Keeps the calculation's triangulation from one hypothesis to the next for as long as it lives.
+class TriangulacionConservada {
+public:
+    explicit TriangulacionConservada(CalculoDelPrograma& calculo)
+        : calculo_(calculo)
+    {
+        calculo_.ConservaTriangulacion(true);
+    }
+    ~TriangulacionConservada() { calculo_.ConservaTriangulacion(false); }
+    TriangulacionConservada(const TriangulacionConservada&) = delete;
+    TriangulacionConservada& operator=(const TriangulacionConservada&) = delete;
+
+private:
+    CalculoDelPrograma& calculo_;
+};
+
+// Reserves the result blocks and builds and solves hypothesis 1, 2 .. n while no error stops it;
+// the outcome (ErrorCalculo). The nodes are put back after every hypothesis and however it ends;
+// the hypotheses are ended and the triangulation released however it ends.
+int ResuelveCadaHipotesis(CalculoDelPrograma& calculo, platform::ProgressBox& progreso)
+{
+    int error = calculo.ReservaResultados();
+    if (error != CalculoCorrecto)
+        return error;
+    calculo.GuardaGeometria();
+    HipotesisEnCurso<CalculoDelPrograma> enCurso(calculo);
+    TriangulacionConservada conservada(calculo);
+    try {
+        for (int h = 1; h <= calculo.NumHipotesis() && error == CalculoCorrecto; ++h) {
+            progreso.MuestraPaso("Arma Hip\xF3tesis " + std::to_string(h));
+            calculo.ArmaHipotesis(h);
+            error = calculo.ResuelveHipotesis(h);
+            calculo.RestauraGeometria();
+        }
+    } catch (...) {
+        calculo.RestauraGeometria();
+        enCurso.TerminaSinLanzar();
+        throw;
+    }
+    enCurso.Termina();
+    return error;
+}
+
+void FormaEnvolvente(CalculoDelPrograma& calculo, platform::ProgressBox& progreso)
+{
+    progreso.MuestraPaso("Armando envolvente");
+    calculo.Envolvente();
+}
+
 } // namespace
+
+int CalculaTodas(CalculoDelPrograma& calculo, platform::ProgressBox& progreso)
+{
+    const int error = ResuelveCadaHipotesis(calculo, progreso);
+    if (error == CalculoCorrecto)
+        FormaEnvolvente(calculo, progreso);
+    return error;
+}
 
 void EjecutaCalculo(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso,
     Ocupado& ocupado)
@@ -90,13 +147,14 @@ void EjecutaCalculo(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platfo
         entorno.CursorEspera(true);
         progreso.Muestra("Calculando ...");
         progreso.MuestraPaso("Preparando");
-        // Solve each hypothesis, then form the envelope.
-        error = calculo.CalculaTodas(progreso);
-        // Write the results, then the rest of the model's copy.
+        // Solve each hypothesis; when all were solved, form the envelope and write the results.
+        error = ResuelveCadaHipotesis(calculo, progreso);
         if (error == CalculoCorrecto) {
+            FormaEnvolvente(calculo, progreso);
             progreso.MuestraPaso("Guardando Resultados");
             calculo.GuardaResultados();
         }
+        // Then the rest of the model's copy.
         copia.Termina();
     } catch (...) {
         copia.TerminaSinLanzar();

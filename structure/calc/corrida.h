@@ -77,8 +77,29 @@ inline constexpr int EstadoCalculado = 10;
 class CalculoDelPrograma {
 public:
     virtual ~CalculoDelPrograma() = default;
-    // Solves every hypothesis and forms the envelope; the outcome (ErrorCalculo).
-    virtual int CalculaTodas(platform::ProgressBox& progreso) = 0;
+
+    // The steps of solving every hypothesis and forming the envelope (CalculaTodas).
+
+    // Starts the outcome afresh and reserves the result blocks; the outcome (ErrorMemoria when they
+    // cannot be reserved).
+    virtual int ReservaResultados() = 0;
+    virtual int NumHipotesis() const = 0;
+    // Around the building of the hypotheses (TablasHipotesis::IniciaHipotesis): ending it writes the
+    // load tables the run still owes.
+    virtual void IniciaHipotesis() = 0;
+    virtual void TerminaHipotesis() = 0;
+    // Keeps the coordinates of the text before the first hypothesis, and puts the nodes back on them;
+    // a program whose solution moves no node has nothing to keep.
+    virtual void GuardaGeometria() {}
+    virtual void RestauraGeometria() {}
+    // Whether one triangulation of the stiffness serves the hypotheses that share it.
+    virtual void ConservaTriangulacion(bool conserva) = 0;
+    // Builds the load tables of hypothesis h and makes it the one solved.
+    virtual void ArmaHipotesis(int h) = 0;
+    // Solves hypothesis h once its load tables are built; the outcome (ErrorCalculo).
+    virtual int ResuelveHipotesis(int h) = 0;
+    virtual void Envolvente() = 0;
+
     // User number of the node named by a mechanism, or of the bar named by the other failures
     // that name one.
     virtual int NumeroNodoMecanismo() const = 0;
@@ -103,7 +124,8 @@ int NumeroNombrado(const Modelo& m, bool nombraBarra, int barra, int nodo)
 }
 
 // A program's calculation with the data module that builds its load tables and stores its results,
-// as the shared run drives it; the program adds how all hypotheses are solved.
+// as the shared run drives it; a hypothesis is solved once, to the first order. The program adds
+// what its own solution needs.
 template <class Calculo, class Tablas>
 class CalculoConTablas : public CalculoDelPrograma {
 public:
@@ -112,6 +134,26 @@ public:
         , tablas_(tablas)
     {
     }
+    int ReservaResultados() override
+    {
+        calculo_.Error = calculo_.Modelo->ReservaResultados() ? CalculoCorrecto : ErrorMemoria;
+        return calculo_.Error;
+    }
+    int NumHipotesis() const override { return calculo_.Modelo->NumHipotesis; }
+    void IniciaHipotesis() override { tablas_.IniciaHipotesis(); }
+    void TerminaHipotesis() override { tablas_.TerminaHipotesis(); }
+    void ConservaTriangulacion(bool conserva) override { calculo_.ConservaTriangulacion(conserva); }
+    void ArmaHipotesis(int h) override
+    {
+        tablas_.ArmaHipotesis(h);
+        calculo_.Hipotesis = h;
+    }
+    int ResuelveHipotesis(int) override
+    {
+        calculo_.CalculaHipotesis();
+        return calculo_.Error;
+    }
+    void Envolvente() override { calculo_.Modelo->Envolvente(); }
     int NumeroNodoMecanismo() const override
     {
         return NumeroNombrado(*calculo_.Modelo, calculo_.Error == BarraSinRigidez, calculo_.BarraSinRigidez,
@@ -168,62 +210,11 @@ public:
     }
 };
 
-// Keeps a calculation's triangulation from one solution to the next for as long as it lives.
-template <class Calculo>
-class TriangulacionConservada {
-public:
-    explicit TriangulacionConservada(Calculo& calculo)
-        : calculo_(calculo)
-    {
-        calculo_.ConservaTriangulacion(true);
-    }
-    ~TriangulacionConservada() { calculo_.ConservaTriangulacion(false); }
-    TriangulacionConservada(const TriangulacionConservada&) = delete;
-    TriangulacionConservada& operator=(const TriangulacionConservada&) = delete;
-
-private:
-    Calculo& calculo_;
-};
-
-// Reserves the result blocks, builds and solves hypothesis 1, 2 .. n while no error stops it, and
-// forms the envelope; the outcome is in `calculo.Error` (memory when the blocks cannot be
-// reserved). Hypotheses whose stiffness is the same share one triangulation of it. `resuelve(h)`
-// solves hypothesis h once its load tables are built. `guarda` keeps the coordinates of the text
-// before the first; `restaura` puts the nodes back on them after every hypothesis and however the
-// run ends. However the hypotheses end, the load tables are left with the loads of the last one
-// built.
-template <class Calculo, class Tablas, class Guarda, class Restaura, class Resuelve>
-void ResuelveHipotesis(Calculo& calculo, Tablas& tablas, platform::ProgressBox& progreso, Guarda guarda,
-    Restaura restaura, Resuelve resuelve)
-{
-    auto& m = *calculo.Modelo;
-    calculo.Error = CalculoCorrecto;
-    if (!m.ReservaResultados()) {
-        calculo.Error = ErrorMemoria;
-        return;
-    }
-    guarda();
-    HipotesisEnCurso<Tablas> enCurso(tablas);
-    TriangulacionConservada<Calculo> conservada(calculo);
-    try {
-        for (int h = 1; h <= m.NumHipotesis && calculo.Error == 0; ++h) {
-            progreso.MuestraPaso("Arma Hip\xF3tesis " + std::to_string(h));
-            tablas.ArmaHipotesis(h);
-            calculo.Hipotesis = h;
-            resuelve(h);
-            restaura();
-        }
-    } catch (...) {
-        restaura();
-        enCurso.TerminaSinLanzar();
-        throw;
-    }
-    enCurso.Termina();
-    if (calculo.Error != 0)
-        return;
-    progreso.MuestraPaso("Armando envolvente");
-    m.Envolvente();
-}
+// Solves every hypothesis and, when all were solved, forms the envelope; the outcome (ErrorCalculo).
+// Hypotheses whose stiffness is the same share one triangulation of it. The nodes are back on the
+// coordinates of the text however it ends, and the load tables are left with the loads of the last
+// hypothesis built.
+int CalculaTodas(CalculoDelPrograma& calculo, platform::ProgressBox& progreso);
 
 // The calculation run ("&Calcular", F11), top-down: checks the text when it needs it, solves each
 // hypothesis and forms the envelope through the program's calculation, writes the results and

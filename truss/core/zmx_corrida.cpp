@@ -9,27 +9,6 @@
 
 namespace zmx {
 
-void CalculaTodas(TCalculo& calculo, TablasCalculo& tablas, platform::ProgressBox& progreso)
-{
-    TKantra& m = *calculo.Modelo;
-    // The undeformed coordinates, also for a hypothesis that fails before its first update.
-    auto guarda = [&m] {
-        for (int k = 1; k <= m.NumNodos; ++k) {
-            m.NodoX0[k] = m.NodoX[k];
-            m.NodoY0[k] = m.NodoY[k];
-            m.NodoZ0[k] = m.NodoZ[k];
-        }
-    };
-    shared::ResuelveHipotesis(calculo, tablas, progreso, guarda, [&m] { m.RestauraGeometria(); }, [&](int h) {
-        m.Iteracion = 0;
-        if (m.MaxIteraciones <= 0) {
-            calculo.CalculaHipotesis();
-            return;
-        }
-        shared::IteraSegundoOrden<3>(calculo, h, [&] { m.ActualizaGeometria(h); });
-    });
-}
-
 std::vector<int> NodosPlanosCargados(const TKantra& m)
 {
     double mayor = 0;
@@ -69,9 +48,26 @@ namespace {
 class CalculoZmx : public shared::CalculoConTablas<TCalculo, TablasCalculo> {
 public:
     using CalculoConTablas::CalculoConTablas;
-    int CalculaTodas(platform::ProgressBox& progreso) override
+    // The undeformed coordinates, also for a hypothesis that fails before its first update.
+    void GuardaGeometria() override
     {
-        zmx::CalculaTodas(calculo_, tablas_, progreso);
+        TKantra& m = *calculo_.Modelo;
+        for (int k = 1; k <= m.NumNodos; ++k) {
+            m.NodoX0[k] = m.NodoX[k];
+            m.NodoY0[k] = m.NodoY[k];
+            m.NodoZ0[k] = m.NodoZ[k];
+        }
+    }
+    void RestauraGeometria() override { calculo_.Modelo->RestauraGeometria(); }
+    // In second order, solved again on the displaced geometry until the free displacements settle.
+    int ResuelveHipotesis(int h) override
+    {
+        TKantra& m = *calculo_.Modelo;
+        m.Iteracion = 0;
+        if (m.MaxIteraciones <= 0)
+            calculo_.CalculaHipotesis();
+        else
+            shared::IteraSegundoOrden<3>(calculo_, h, [&] { m.ActualizaGeometria(h); });
         return calculo_.Error;
     }
     shared::FaltaDeConvergencia SinConvergencia() const override { return calculo_.SinConvergencia; }

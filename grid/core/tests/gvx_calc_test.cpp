@@ -630,7 +630,7 @@ TEST_F(Malla, LasHipotesisDeUnaCorridaDanLosBitsDeCadaUnaSola)
 {
     Arma();
     ASSERT_EQ(m.NumHipotesis, 3);
-    gvx::CalculaTodas(calculo, tablas, progreso);
+    shared::CalculaTodas(*gvx::ProgramaDeCalculo(calculo, tablas), progreso);
     ASSERT_EQ(calculo.Error, 0);
     const std::vector<std::uint64_t> corrida = Bits();
     ASSERT_TRUE(Calcula());
@@ -647,12 +647,12 @@ TEST_F(Malla, LasHipotesisDeUnaCorridaDanLosBitsDeCadaUnaSola)
 TEST_F(Malla, TrasUnaCorridaUnMecanismoNombraSuNodo)
 {
     Arma();
-    gvx::CalculaTodas(calculo, tablas, progreso);
+    shared::CalculaTodas(*gvx::ProgramaDeCalculo(calculo, tablas), progreso);
     ASSERT_EQ(calculo.Error, 0);
     CalculoGrid::SetUp();
     m.AgregaHipotesis(2, {1});
     BarraSinTorsionRetenida();
-    gvx::CalculaTodas(calculo, tablas, progreso);
+    shared::CalculaTodas(*gvx::ProgramaDeCalculo(calculo, tablas), progreso);
     EXPECT_EQ(calculo.Error, shared::Mecanismo);
     EXPECT_EQ(calculo.NodoMecanismo, 2);
 }

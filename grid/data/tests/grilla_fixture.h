@@ -89,7 +89,7 @@ protected:
     void Calcula()
     {
         Corrige();
-        gvx::CalculaTodas(*calculo, *dm, platform::progressBox());
+        shared::CalculaTodas(*gvx::ProgramaDeCalculo(*calculo, *dm), platform::progressBox());
         ASSERT_EQ(calculo->Error, 0);
         dm->GuardaResultados();
         shared::EstadoProyecto = 10;

@@ -16,7 +16,7 @@ protected:
     }
     void Calcula() override
     {
-        gvx::CalculaTodas(*calculo, *dm, platform::progressBox());
+        shared::CalculaTodas(*gvx::ProgramaDeCalculo(*calculo, *dm), platform::progressBox());
         if (calculo->Error != 0)
             throw std::runtime_error("calculation failed");
         dm->GuardaResultados();

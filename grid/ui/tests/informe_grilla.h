@@ -62,7 +62,7 @@ protected:
     void CalculaModelo()
     {
         dm->CopiaModelo();
-        gvx::CalculaTodas(*calculo, *dm, platform::progressBox());
+        shared::CalculaTodas(*gvx::ProgramaDeCalculo(*calculo, *dm), platform::progressBox());
         ASSERT_EQ(calculo->Error, 0);
         dm->GuardaResultados();
         shared::EstadoProyecto = 10;

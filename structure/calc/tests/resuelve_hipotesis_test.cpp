@@ -3,98 +3,115 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-// What a run did, in order: "I" its start, "A2" hypothesis 2 built, "R2" solved, "T" its end (the
-// load tables written), "E" the envelope.
+// What a run did, in order: "G" the geometry kept, "I" the hypotheses begun, "K" the triangulation
+// kept, "A2" hypothesis 2 built, "R2" solved, "X" the geometry restored, "T" the hypotheses ended
+// (the load tables written), "k" the triangulation released, "E" the envelope.
 using Pasos = std::vector<std::string>;
 
-struct ModeloFalso {
-    Pasos& pasos;
-    int NumHipotesis = 3;
-    bool ReservaResultados() { return true; }
-    void Envolvente() { pasos.push_back("E"); }
-};
-
-struct CalculoFalso {
-    std::unique_ptr<ModeloFalso> Modelo;
-    int Error = 0;
-    int Hipotesis = 0;
-    void ConservaTriangulacion(bool) {}
-};
-
-// Building hypothesis `armaFallaEn` fails, and so does the write at the end when `terminaFalla`.
-struct TablasFalsas {
-    Pasos& pasos;
+// A program's calculation of three hypotheses that tells its steps; the results blocks cannot be
+// reserved when `sinMemoria`, hypothesis `mecanismoEn` is a mechanism, solving `excepcionEn` and
+// building `armaFallaEn` throw, and so does the write at the end when `terminaFalla`.
+struct CalculoFalso : shared::CalculoDelPrograma {
+    Pasos pasos;
+    bool sinMemoria = false;
+    int mecanismoEn = 0;
+    int excepcionEn = 0;
     int armaFallaEn = 0;
     bool terminaFalla = false;
-    void IniciaHipotesis() { pasos.push_back("I"); }
-    void ArmaHipotesis(int h)
-    {
-        pasos.push_back("A" + std::to_string(h));
-        if (h == armaFallaEn)
-            throw std::runtime_error("arma");
-    }
-    void TerminaHipotesis()
+
+    int ReservaResultados() override { return sinMemoria ? shared::ErrorMemoria : shared::CalculoCorrecto; }
+    int NumHipotesis() const override { return 3; }
+    void IniciaHipotesis() override { pasos.push_back("I"); }
+    void TerminaHipotesis() override
     {
         pasos.push_back("T");
         if (terminaFalla)
             throw std::runtime_error("escritura");
     }
+    void GuardaGeometria() override { pasos.push_back("G"); }
+    void RestauraGeometria() override { pasos.push_back("X"); }
+    void ConservaTriangulacion(bool conserva) override { pasos.push_back(conserva ? "K" : "k"); }
+    void ArmaHipotesis(int h) override
+    {
+        pasos.push_back("A" + std::to_string(h));
+        if (h == armaFallaEn)
+            throw std::runtime_error("arma");
+    }
+    int ResuelveHipotesis(int h) override
+    {
+        pasos.push_back("R" + std::to_string(h));
+        if (h == excepcionEn)
+            throw std::runtime_error("corte");
+        return h == mecanismoEn ? shared::Mecanismo : shared::CalculoCorrecto;
+    }
+    void Envolvente() override { pasos.push_back("E"); }
+    int NumeroNodoMecanismo() const override { return 0; }
+    void GuardaResultados() override {}
 };
 
-// However the hypotheses end, the run ends once, after the last one built and before the envelope;
-// a failure of the write at its end goes on to the caller, unless an exception is already on its
-// way: that one goes on.
-TEST(ResuelveHipotesis, EndsTheRunOnceAfterTheLastHypothesisBuiltWhicheverWayItEnds)
+// The hypotheses are solved while none fails, with the geometry restored after each and however
+// they end; the run ends once, after the last one built, and the triangulation is released after
+// it, however the hypotheses end; the envelope only when all were solved. A failure of the write at
+// the end goes on to the caller, unless an exception is already on its way: that one goes on.
+TEST(CalculaTodas, EndsTheRunOnceAfterTheLastHypothesisBuiltWhicheverWayItEnds)
 {
     struct Caso {
         const char* nombre;
+        bool sinMemoria;
         int mecanismoEn;
         int excepcionEn;
         int armaFallaEn;
         bool terminaFalla;
         Pasos pasos;
+        int error;
         std::string excepcion;
     };
     const Caso casos[] = {
-        {"all solved", 0, 0, 0, false, {"I", "A1", "R1", "A2", "R2", "A3", "R3", "T", "E"}, ""},
-        {"a mechanism at 2", 2, 0, 0, false, {"I", "A1", "R1", "A2", "R2", "T"}, ""},
-        {"an exception solving 2", 0, 2, 0, false, {"I", "A1", "R1", "A2", "R2", "T"}, "corte"},
-        {"an exception building 2", 0, 0, 2, false, {"I", "A1", "R1", "A2", "T"}, "arma"},
-        {"the write failing after all solved", 0, 0, 0, true, {"I", "A1", "R1", "A2", "R2", "A3", "R3", "T"},
+        {"all solved", false, 0, 0, 0, false,
+            {"G", "I", "K", "A1", "R1", "X", "A2", "R2", "X", "A3", "R3", "X", "T", "k", "E"}, shared::CalculoCorrecto,
+            ""},
+        {"no memory for the results", true, 0, 0, 0, false, {}, shared::ErrorMemoria, ""},
+        {"a mechanism at 2", false, 2, 0, 0, false, {"G", "I", "K", "A1", "R1", "X", "A2", "R2", "X", "T", "k"},
+            shared::Mecanismo, ""},
+        {"a mechanism at the last", false, 3, 0, 0, false,
+            {"G", "I", "K", "A1", "R1", "X", "A2", "R2", "X", "A3", "R3", "X", "T", "k"}, shared::Mecanismo, ""},
+        {"an exception solving 2", false, 0, 2, 0, false, {"G", "I", "K", "A1", "R1", "X", "A2", "R2", "X", "T", "k"},
+            shared::CalculoCorrecto, "corte"},
+        {"an exception building 2", false, 0, 0, 2, false, {"G", "I", "K", "A1", "R1", "X", "A2", "X", "T", "k"},
+            shared::CalculoCorrecto, "arma"},
+        {"the write failing after all solved", false, 0, 0, 0, true,
+            {"G", "I", "K", "A1", "R1", "X", "A2", "R2", "X", "A3", "R3", "X", "T", "k"}, shared::CalculoCorrecto,
             "escritura"},
-        {"the write failing after a mechanism", 1, 0, 0, true, {"I", "A1", "R1", "T"}, "escritura"},
-        {"the write failing after an exception", 0, 3, 0, true, {"I", "A1", "R1", "A2", "R2", "A3", "R3", "T"},
+        {"the write failing after a mechanism", false, 1, 0, 0, true, {"G", "I", "K", "A1", "R1", "X", "T", "k"},
+            shared::CalculoCorrecto, "escritura"},
+        {"the write failing after an exception", false, 0, 3, 0, true,
+            {"G", "I", "K", "A1", "R1", "X", "A2", "R2", "X", "A3", "R3", "X", "T", "k"}, shared::CalculoCorrecto,
             "corte"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        Pasos pasos;
-        CalculoFalso calculo{std::make_unique<ModeloFalso>(ModeloFalso{pasos})};
-        TablasFalsas tablas{pasos, caso.armaFallaEn, caso.terminaFalla};
-        int restauradas = 0;
-        auto resuelve = [&](int h) {
-            pasos.push_back("R" + std::to_string(h));
-            if (h == caso.mecanismoEn)
-                calculo.Error = shared::Mecanismo;
-            if (h == caso.excepcionEn)
-                throw std::runtime_error("corte");
-        };
+        CalculoFalso calculo;
+        calculo.sinMemoria = caso.sinMemoria;
+        calculo.mecanismoEn = caso.mecanismoEn;
+        calculo.excepcionEn = caso.excepcionEn;
+        calculo.armaFallaEn = caso.armaFallaEn;
+        calculo.terminaFalla = caso.terminaFalla;
+        int error = shared::CalculoCorrecto;
         std::string excepcion;
         try {
-            shared::ResuelveHipotesis(calculo, tablas, platform::progressBox(), [] {}, [&] { ++restauradas; }, resuelve);
+            error = shared::CalculaTodas(calculo, platform::progressBox());
         } catch (const std::runtime_error& e) {
             excepcion = e.what();
         }
-        EXPECT_EQ(pasos, caso.pasos);
+        EXPECT_EQ(calculo.pasos, caso.pasos);
+        EXPECT_EQ(error, caso.error);
         EXPECT_EQ(excepcion, caso.excepcion);
-        EXPECT_GE(restauradas, 1) << "the nodes are put back however it ends";
     }
 }
 

@@ -366,13 +366,32 @@ std::vector<std::string> tablasDeHipotesis(ktx::TDM1& dm)
     return registros;
 }
 
+// The calculation of the model over the data module's load tables, each hypothesis solved by
+// `resuelve` rather than by the calculation.
+template <class Resuelve>
+class ResueltaPor : public shared::CalculoConTablas<ktx::TCalculo, shared::TablasCalculo> {
+public:
+    ResueltaPor(ktx::TCalculo& calculo, ktx::TDM1& dm, Resuelve resuelve)
+        : CalculoConTablas(calculo, dm)
+        , resuelve_(resuelve)
+    {
+    }
+    int ResuelveHipotesis(int h) override
+    {
+        resuelve_(h);
+        return calculo_.Error;
+    }
+
+private:
+    Resuelve resuelve_;
+};
+
 // The hypotheses of the model, each solved by `resuelve` rather than by the calculation.
 template <class Resuelve>
 void resuelveConTablas(ktx::TCalculo& calculo, ktx::TDM1& dm, Resuelve resuelve)
 {
-    auto nada = [] {};
-    shared::ResuelveHipotesis(
-        calculo, static_cast<shared::TablasCalculo&>(dm), platform::progressBox(), nada, nada, resuelve);
+    ResueltaPor<Resuelve> programa(calculo, dm, resuelve);
+    shared::CalculaTodas(programa, platform::progressBox());
 }
 
 // A run leaves in CAN and BAC what building every hypothesis in turn left in them: the loads of the

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -75,27 +76,48 @@ private:
     const std::vector<std::string>& lineas_;
 };
 
-// The colour a check gave a line: its kind, and where its comment begins.
+// The colour a check gave a line: its kind, and where its comment begins; and the painting of the
+// text that last painted the line in it (none yet: -1).
 class ColorDeLinea : public QTextBlockUserData {
 public:
     ColorDeLinea(ClaseLinea c, std::size_t com) : clase(c), comentario(com) { }
     ClaseLinea clase;
     std::size_t comentario;
+    int pintada = -1;
 };
 
 } // namespace
 
-// Paints each line in the colour its last check gave it; colouring never edits the text.
+// Paints each line in the colour its last check gave it; colouring never edits the text. A check
+// of a long text gives thousands of lines a colour: a line is painted in it when it comes into
+// sight, so that the text is laid out again only where the control shows it.
 class ColoresTexto : public QSyntaxHighlighter {
 public:
     ColoresTexto(TFEdt& editor, QTextDocument* documento) : QSyntaxHighlighter(documento), editor_(editor) { }
 
+    // Every line is painted again, in the editor's colours of now, when it is next shown.
+    void PintaDeNuevo() { ++pintura_; }
+
+    // Paints the lines the control shows whose colour changed since they were painted.
+    void PintaVisibles(const QPlainTextEdit& control)
+    {
+        const QTextBlock ultima = control.cursorForPosition(QPoint(0, control.viewport()->height())).block();
+        for (QTextBlock b = control.cursorForPosition(QPoint(0, 0)).block(); b.isValid(); b = b.next()) {
+            const auto* color = dynamic_cast<const ColorDeLinea*>(b.userData());
+            if (color && color->pintada != pintura_)
+                rehighlightBlock(b);
+            if (b == ultima)
+                break;
+        }
+    }
+
 protected:
     void highlightBlock(const QString& text) override
     {
-        const auto* color = dynamic_cast<const ColorDeLinea*>(currentBlockUserData());
+        auto* color = dynamic_cast<ColorDeLinea*>(currentBlockUserData());
         if (!color)
             return;
+        color->pintada = pintura_;
         const QColor& base = color->clase == ClaseLinea::Estado ? editor_.ClEstado
                              : color->clase == ClaseLinea::Comentario ? editor_.ClCome
                                                                              : editor_.ClTexto;
@@ -110,6 +132,8 @@ protected:
 
 private:
     TFEdt& editor_;
+    // The painting of the text now: lines painted in an earlier one are painted again when shown.
+    int pintura_ = 0;
 };
 
 TFEdt::TFEdt(PrincipalDelEditor& principal)
@@ -274,6 +298,7 @@ void TFEdt::CreaAcciones()
     for (const auto& [miembro, nombre] : nombradas)
         this->*miembro = Accion(nombre);
     RTexto->installEventFilter(this);
+    RTexto->viewport()->installEventFilter(this);
     RHint->installEventFilter(this);
 }
 
@@ -315,6 +340,8 @@ bool TFEdt::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (watched == RTexto->viewport() && tipo == QEvent::Paint)
+        PintaVisibles();
     if (watched != RTexto)
         return QMdiSubWindow::eventFilter(watched, event);
     if (tipo != QEvent::ShortcutOverride && tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease)
@@ -364,7 +391,7 @@ void TFEdt::RTextoKeyUp()
 
 void TFEdt::RTextoChange()
 {
-    if (!Listo)
+    if (!Listo || pintando_)
         return;
     if (EstadoProyecto >= 20) {
         const int respuesta = platform::messageBoxService().show(
@@ -684,7 +711,6 @@ void TFEdt::CierraLoteMensajes()
 void TFEdt::Termina()
 {
     CierraLoteMensajes();
-    Recolorea();
     corrigiendo_ = false;
     platform::progressBox().Cierra();
     RTexto->show();
@@ -693,6 +719,8 @@ void TFEdt::Termina()
     QTextCursor c = RTexto->textCursor();
     c.setPosition(std::min(posicionAntes_, RTexto->document()->characterCount() - 1));
     RTexto->setTextCursor(c);
+    // Painted where the caret has taken the text.
+    Recolorea();
     RTexto->setFocus();
     MuestraPosicion();
     // Once the splitter has laid out the controls it shows again, which would undo a width set now;
@@ -896,26 +924,24 @@ void TFEdt::ColoreaLinea(std::size_t linea, ClaseLinea clase, std::size_t coment
     if (antes && antes->clase == clase && antes->comentario == comentario)
         return;
     b.setUserData(new ColorDeLinea(clase, comentario));
-    if (corrigiendo_)
-        recoloreadas_.push_back(b.blockNumber());
-    else
+    if (!corrigiendo_)
         colores_->rehighlightBlock(b);
 }
 
 void TFEdt::Recolorea()
 {
-    // Beyond a few lines, one pass over the text costs less than a layout of each line.
-    constexpr std::size_t kLineasSueltas = 64;
-    const bool todas = (coloreada_ && coloresCambiados_) || recoloreadas_.size() > kLineasSueltas;
-    if (todas) {
-        colores_->rehighlight();
+    if (coloreada_ && coloresCambiados_) {
+        colores_->PintaDeNuevo();
         coloresCambiados_ = false;
-    } else {
-        for (const int linea : recoloreadas_)
-            colores_->rehighlightBlock(RTexto->document()->findBlockByNumber(linea));
     }
     coloreada_ = false;
-    recoloreadas_.clear();
+    PintaVisibles();
+}
+
+void TFEdt::PintaVisibles()
+{
+    const QScopedValueRollback<bool> pintando(pintando_, true);
+    colores_->PintaVisibles(*RTexto);
 }
 
 void TFEdt::AcHintExecute()

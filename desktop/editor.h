@@ -217,8 +217,11 @@ private:
     const QTextCharFormat& Formato(const EstiloMensaje& estilo);
     // The pane empty.
     void VaciaPanelMensajes();
-    // Paints again the lines the check gave another colour.
+    // Paints again the lines in sight that the check gave another colour; the others are painted
+    // as they come into sight.
     void Recolorea();
+    // Paints the lines in sight whose colour changed since they were painted.
+    void PintaVisibles();
     // The pane's caret after its last line, nothing selected, the pane at its top.
     void CursorMensajesAlFinal();
 
@@ -228,12 +231,11 @@ private:
     ColoresTexto* colores_;
     bool cargado_ = false;
     bool corrigiendo_ = false;
-    // A check colours every line it reads: the lines whose colour changed are highlighted again
-    // when it ends, instead of laying the text out anew for each line.
-    std::vector<int> recoloreadas_;
     // The check coloured lines; the options changed the colours since the text was last painted.
     bool coloreada_ = false;
     bool coloresCambiados_ = false;
+    // Painting lines in sight: the control reports it as a change of its text, which it is not.
+    bool pintando_ = false;
     int posicionAntes_ = 0;
     // The report lines the pane shows.
     std::vector<LineaInforme> mostrados_;

@@ -39,6 +39,16 @@ protected:
         ASSERT_NE(ktx::FEdt, nullptr);
         ktx::FEdt->RTexto->setFocus();
     }
+
+    // The colour the text control paints at a column of a line (0-based); none where it paints none.
+    QColor Color(int linea, int columna) const
+    {
+        const QTextBlock b = Edt().RTexto->document()->findBlockByNumber(linea);
+        for (const QTextLayout::FormatRange& r : b.layout()->formats())
+            if (columna >= r.start && columna < r.start + r.length)
+                return r.format.foreground().color();
+        return QColor();
+    }
 };
 
 TEST_F(EditorPrueba, CtrlKeysRunTheEditorsActionsNotTheClipboard)
@@ -656,17 +666,10 @@ TEST_F(EditorPrueba, CheckColoursLinesByKindWithoutCountingAsAnEdit)
     shared::EstadoProyecto = 0;
     Edt().AcCompilar->trigger();
     EXPECT_EQ(shared::EstadoProyecto, 2); // no bars: logical errors
-    auto color = [&](int linea, int columna) {
-        const QTextBlock b = Edt().RTexto->document()->findBlockByNumber(linea);
-        for (const QTextLayout::FormatRange& r : b.layout()->formats())
-            if (columna >= r.start && columna < r.start + r.length)
-                return r.format.foreground().color();
-        return QColor();
-    };
-    EXPECT_EQ(color(0, 0), Edt().ClEstado);
-    EXPECT_EQ(color(1, 3), Edt().ClCome);
-    EXPECT_EQ(color(2, 0), Edt().ClTexto);
-    EXPECT_EQ(color(2, 8), Edt().ClCome);
+    EXPECT_EQ(Color(0, 0), Edt().ClEstado);
+    EXPECT_EQ(Color(1, 3), Edt().ClCome);
+    EXPECT_EQ(Color(2, 0), Edt().ClTexto);
+    EXPECT_EQ(Color(2, 8), Edt().ClCome);
     EXPECT_EQ(Edt().RHint->toPlainText().split('\n').first(), "   1.\"NODOS\" ");
 }
 
@@ -675,13 +678,6 @@ TEST_F(EditorPrueba, CheckColoursLinesByKindWithoutCountingAsAnEdit)
 TEST_F(EditorPrueba, ACheckRepaintsTheLinesWhoseColourChanged)
 {
     Texto(QStringLiteral("Nodos\n* comentario\n1 0 0 // origen\n2 0 4"), 1, 1);
-    auto color = [&](int linea, int columna) {
-        const QTextBlock b = Edt().RTexto->document()->findBlockByNumber(linea);
-        for (const QTextLayout::FormatRange& r : b.layout()->formats())
-            if (columna >= r.start && columna < r.start + r.length)
-                return r.format.foreground().color();
-        return QColor();
-    };
     auto comprueba = [&] {
         shared::EstadoProyecto = 0;
         Edt().AcCompilar->trigger();
@@ -693,16 +689,16 @@ TEST_F(EditorPrueba, ACheckRepaintsTheLinesWhoseColourChanged)
         c.insertText(texto);
     };
     comprueba();
-    ASSERT_EQ(color(2, 8), Edt().ClCome);
-    ASSERT_EQ(color(3, 0), Edt().ClTexto);
+    ASSERT_EQ(Color(2, 8), Edt().ClCome);
+    ASSERT_EQ(Color(3, 0), Edt().ClTexto);
 
     cambia(2, QStringLiteral("1 0 0    // origen"));
     cambia(3, QStringLiteral("* 2 0 4"));
     comprueba();
-    EXPECT_EQ(color(2, 8), Edt().ClTexto);
-    EXPECT_EQ(color(2, 11), Edt().ClCome);
-    EXPECT_EQ(color(3, 0), Edt().ClCome);
-    EXPECT_EQ(color(0, 0), Edt().ClEstado);
+    EXPECT_EQ(Color(2, 8), Edt().ClTexto);
+    EXPECT_EQ(Color(2, 11), Edt().ClCome);
+    EXPECT_EQ(Color(3, 0), Edt().ClCome);
+    EXPECT_EQ(Color(0, 0), Edt().ClEstado);
 
     prueba::Responde<ktx::TFEdtO>([](ktx::TFEdtO* d) {
         d->FijaColor(d->ShTexto, Qt::darkRed);
@@ -712,10 +708,71 @@ TEST_F(EditorPrueba, ACheckRepaintsTheLinesWhoseColourChanged)
     Edt().AcOpciones->trigger();
     ASSERT_EQ(Edt().ClTexto, QColor(Qt::darkRed));
     comprueba();
-    EXPECT_EQ(color(0, 0), QColor(Qt::darkMagenta));
-    EXPECT_EQ(color(2, 0), QColor(Qt::darkRed));
-    EXPECT_EQ(color(2, 11), Edt().ClCome);
-    EXPECT_EQ(color(3, 0), Edt().ClCome);
+    EXPECT_EQ(Color(0, 0), QColor(Qt::darkMagenta));
+    EXPECT_EQ(Color(2, 0), QColor(Qt::darkRed));
+    EXPECT_EQ(Color(2, 11), Edt().ClCome);
+    EXPECT_EQ(Color(3, 0), Edt().ClCome);
+}
+
+// A long text is painted as the control shows it: every line, once scrolled into sight, shows the
+// colour the last check gave it, in the colours the options chose when it was given.
+TEST_F(EditorPrueba, LinesScrolledIntoSightShowTheColoursOfTheLastCheck)
+{
+    QStringList texto{QStringLiteral("Nodos")};
+    for (int n = 1; n <= 300; ++n)
+        texto << QStringLiteral("* nodo %1").arg(n) << QStringLiteral("%1 0 0 // n").arg(n);
+    Texto(texto.join(QLatin1Char('\n')));
+    const int ultima = static_cast<int>(texto.size()) - 1;
+    QPlainTextEdit& control = *Edt().RTexto;
+    constexpr int kEnVista = 5;
+    ASSERT_GT(control.viewport()->height(), kEnVista * control.fontMetrics().lineSpacing());
+
+    // What the check says of each line: the keyword, comment lines, and node lines with their
+    // comment from "//" on.
+    auto esperado = [&](int linea, int columna) {
+        if (linea == 0)
+            return Edt().ClEstado;
+        if (texto[linea].startsWith(QLatin1Char('*')))
+            return Edt().ClCome;
+        return columna < texto[linea].indexOf(QStringLiteral("//")) ? Edt().ClTexto : Edt().ClCome;
+    };
+    // The control scrolled to `barra` and painted: the lines from `primera` on, which it shows
+    // then (the scroll bar of a text without wrapping counts lines), painted as the check said;
+    // painting them is no edit of the text.
+    auto compruebaEnVista = [&](int barra, int primera) {
+        control.verticalScrollBar()->setValue(barra);
+        control.viewport()->repaint();
+        ASSERT_EQ(control.verticalScrollBar()->value(), barra);
+        EXPECT_EQ(shared::EstadoProyecto, 2);
+        for (int linea = primera; linea < primera + kEnVista; ++linea)
+            for (const int columna : {0, static_cast<int>(texto[linea].size()) - 1})
+                EXPECT_EQ(Color(linea, columna), esperado(linea, columna)) << linea << ":" << columna;
+    };
+    auto comprueba = [&] {
+        shared::EstadoProyecto = 0;
+        Edt().AcCompilar->trigger();
+        ASSERT_EQ(shared::EstadoProyecto, 2); // no bars: logical errors
+        // The lines in sight when the check ends, before anything is painted.
+        for (int linea = 0; linea < kEnVista; ++linea)
+            EXPECT_EQ(Color(linea, 0), esperado(linea, 0)) << linea;
+        // The splitter gives the text control its width again once the check has ended.
+        QApplication::processEvents();
+        ASSERT_GT(control.viewport()->width(), 0);
+        compruebaEnVista(ultima / 2, ultima / 2);
+        compruebaEnVista(control.verticalScrollBar()->maximum(), ultima - kEnVista + 1);
+        compruebaEnVista(0, 0);
+    };
+    comprueba();
+
+    prueba::Responde<ktx::TFEdtO>([](ktx::TFEdtO* d) {
+        d->FijaColor(d->ShTexto, Qt::darkRed);
+        d->FijaColor(d->SHEstado, Qt::darkMagenta);
+        d->FijaColor(d->SHCome, Qt::darkGreen);
+        QTest::mouseClick(d->Button1, Qt::LeftButton);
+    });
+    Edt().AcOpciones->trigger();
+    ASSERT_EQ(Edt().ClCome, QColor(Qt::darkGreen));
+    comprueba();
 }
 
 TEST_F(EditorPrueba, TabsLoadAsBlanksAndSavingWritesCrLf)

@@ -702,8 +702,11 @@ void TFEdt::CierraLoteMensajes()
         c.removeSelectedText();
         mostrados_.resize(iguales);
     }
-    for (std::size_t i = iguales; i < nuevo.size(); ++i)
-        EscribeMensaje(c, nuevo[i]);
+    for (auto desde = nuevo.begin() + static_cast<std::ptrdiff_t>(iguales); desde != nuevo.end();) {
+        const auto hasta = std::find_if(desde, nuevo.end(), [&](const LineaInforme& l) { return l.estilo != desde->estilo; });
+        EscribeMensajes(c, {desde, hasta});
+        desde = hasta;
+    }
     c.endEditBlock();
     LineaMasLarga();
 }
@@ -874,15 +877,25 @@ const QTextCharFormat& TFEdt::Formato(const EstiloMensaje& estilo)
     return formatos_.emplace_back(estilo, FormatoMensaje(estilo)).second;
 }
 
-void TFEdt::EscribeMensaje(QTextCursor& cursor, const LineaInforme& linea)
+void TFEdt::EscribeMensajes(QTextCursor& cursor, std::span<const LineaInforme> lineas)
 {
+    if (lineas.empty())
+        return;
     // Set rather than moved there: a move lays out the line it leaves, and the report is laid out
     // only where the pane shows it.
     cursor.setPosition(RHint->document()->characterCount() - 1);
     if (!mostrados_.empty())
         cursor.insertBlock();
-    cursor.insertText(platform::toQString(linea.texto), Formato(linea.estilo));
-    mostrados_.push_back(linea);
+    // One insertion of the lines joined: the document makes a block of each line, and looks the
+    // style's format up once rather than once per line.
+    std::string texto;
+    for (const LineaInforme& linea : lineas) {
+        if (&linea != &lineas.front())
+            texto += '\n';
+        texto += linea.texto;
+    }
+    cursor.insertText(platform::toQString(texto), Formato(lineas.front().estilo));
+    mostrados_.insert(mostrados_.end(), lineas.begin(), lineas.end());
 }
 
 void TFEdt::AgregaMensaje(const std::string& texto, const EstiloMensaje& estilo)
@@ -893,7 +906,8 @@ void TFEdt::AgregaMensaje(const std::string& texto, const EstiloMensaje& estilo)
         return;
     }
     QTextCursor c(RHint->document());
-    EscribeMensaje(c, {texto, estilo});
+    const LineaInforme linea{texto, estilo};
+    EscribeMensajes(c, {&linea, 1});
 }
 
 void TFEdt::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje& estilo)

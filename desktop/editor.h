@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,8 +212,8 @@ private:
         EstiloMensaje estilo;
         friend bool operator==(const LineaInforme&, const LineaInforme&) = default;
     };
-    // Writes a report line at the end of the pane.
-    void EscribeMensaje(QTextCursor& cursor, const LineaInforme& linea);
+    // Writes report lines of one style at the end of the pane.
+    void EscribeMensajes(QTextCursor& cursor, std::span<const LineaInforme> lineas);
     // The format of report lines of that style.
     const QTextCharFormat& Formato(const EstiloMensaje& estilo);
     // The pane empty.

@@ -18,6 +18,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -122,7 +124,8 @@ TEST_F(ProgramaPrueba, TheFilesARunReplacedAreLetGoOnceTheWindowWaits)
 }
 
 // F11 from the main window: the progress box shows while it runs and is left at the run's last step,
-// and the text comes back coloured line by line by the check, comments in their own colour.
+// and the text comes back coloured line by line by the check, comments in their own colour; its
+// last line as soon as it is scrolled into sight.
 TEST_F(ProgramaPrueba, CalculationShowsItsProgressAndColoursTheText)
 {
     Muestra();
@@ -158,6 +161,9 @@ TEST_F(ProgramaPrueba, CalculationShowsItsProgressAndColoursTheText)
     EXPECT_EQ(color(6, 0), ktx::FEdt->ClTexto);
     EXPECT_EQ(color(6, 15), ktx::FEdt->ClCome);
     const QTextBlock ultima = texto.lastBlock().previous();
+    QPlainTextEdit& control = *ktx::FEdt->RTexto;
+    control.verticalScrollBar()->setValue(control.verticalScrollBar()->maximum());
+    control.viewport()->repaint();
     EXPECT_TRUE(color(ultima.blockNumber(), 0).isValid()) << ultima.text().toStdString();
     EXPECT_FALSE(ktx::FEdt->RTexto->document()->isUndoAvailable());
 }

@@ -14,16 +14,24 @@ namespace {
 // (the load tables written), "k" the triangulation released, "E" the envelope.
 using Pasos = std::vector<std::string>;
 
-// A program's calculation of three hypotheses that tells its steps; the results blocks cannot be
-// reserved when `sinMemoria`, hypothesis `mecanismoEn` is a mechanism, solving `excepcionEn` and
-// building `armaFallaEn` throw, and so does the write at the end when `terminaFalla`.
-struct CalculoFalso : shared::CalculoDelPrograma {
-    Pasos pasos;
+// Where a run fails: the results blocks cannot be reserved when `sinMemoria`, hypothesis
+// `mecanismoEn` is a mechanism, solving `excepcionEn` and building `armaFallaEn` throw, and so does
+// the write at the end when `terminaFalla`.
+struct Fallas {
     bool sinMemoria = false;
     int mecanismoEn = 0;
     int excepcionEn = 0;
     int armaFallaEn = 0;
     bool terminaFalla = false;
+};
+
+// A program's calculation of three hypotheses that tells its steps and fails as `fallas` says.
+struct CalculoFalso : shared::CalculoDelPrograma, Fallas {
+    explicit CalculoFalso(const Fallas& f)
+        : Fallas(f)
+    {
+    }
+    Pasos pasos;
 
     int ReservaResultados() override { return sinMemoria ? shared::ErrorMemoria : shared::CalculoCorrecto; }
     int NumHipotesis() const override { return 3; }
@@ -63,45 +71,36 @@ TEST(CalculaTodas, EndsTheRunOnceAfterTheLastHypothesisBuiltWhicheverWayItEnds)
 {
     struct Caso {
         const char* nombre;
-        bool sinMemoria;
-        int mecanismoEn;
-        int excepcionEn;
-        int armaFallaEn;
-        bool terminaFalla;
+        Fallas fallas;
         Pasos pasos;
         int error;
         std::string excepcion;
     };
     const Caso casos[] = {
-        {"all solved", false, 0, 0, 0, false,
+        {"all solved", {false, 0, 0, 0, false},
             {"G", "I", "K", "A1", "R1", "X", "A2", "R2", "X", "A3", "R3", "X", "T", "k", "E"}, shared::CalculoCorrecto,
             ""},
-        {"no memory for the results", true, 0, 0, 0, false, {}, shared::ErrorMemoria, ""},
-        {"a mechanism at 2", false, 2, 0, 0, false, {"G", "I", "K", "A1", "R1", "X", "A2", "R2", "X", "T", "k"},
+        {"no memory for the results", {true, 0, 0, 0, false}, {}, shared::ErrorMemoria, ""},
+        {"a mechanism at 2", {false, 2, 0, 0, false}, {"G", "I", "K", "A1", "R1", "X", "A2", "R2", "X", "T", "k"},
             shared::Mecanismo, ""},
-        {"a mechanism at the last", false, 3, 0, 0, false,
+        {"a mechanism at the last", {false, 3, 0, 0, false},
             {"G", "I", "K", "A1", "R1", "X", "A2", "R2", "X", "A3", "R3", "X", "T", "k"}, shared::Mecanismo, ""},
-        {"an exception solving 2", false, 0, 2, 0, false, {"G", "I", "K", "A1", "R1", "X", "A2", "R2", "X", "T", "k"},
+        {"an exception solving 2", {false, 0, 2, 0, false}, {"G", "I", "K", "A1", "R1", "X", "A2", "R2", "X", "T", "k"},
             shared::CalculoCorrecto, "corte"},
-        {"an exception building 2", false, 0, 0, 2, false, {"G", "I", "K", "A1", "R1", "X", "A2", "X", "T", "k"},
+        {"an exception building 2", {false, 0, 0, 2, false}, {"G", "I", "K", "A1", "R1", "X", "A2", "X", "T", "k"},
             shared::CalculoCorrecto, "arma"},
-        {"the write failing after all solved", false, 0, 0, 0, true,
+        {"the write failing after all solved", {false, 0, 0, 0, true},
             {"G", "I", "K", "A1", "R1", "X", "A2", "R2", "X", "A3", "R3", "X", "T", "k"}, shared::CalculoCorrecto,
             "escritura"},
-        {"the write failing after a mechanism", false, 1, 0, 0, true, {"G", "I", "K", "A1", "R1", "X", "T", "k"},
+        {"the write failing after a mechanism", {false, 1, 0, 0, true}, {"G", "I", "K", "A1", "R1", "X", "T", "k"},
             shared::CalculoCorrecto, "escritura"},
-        {"the write failing after an exception", false, 0, 3, 0, true,
+        {"the write failing after an exception", {false, 0, 3, 0, true},
             {"G", "I", "K", "A1", "R1", "X", "A2", "R2", "X", "A3", "R3", "X", "T", "k"}, shared::CalculoCorrecto,
             "corte"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        CalculoFalso calculo;
-        calculo.sinMemoria = caso.sinMemoria;
-        calculo.mecanismoEn = caso.mecanismoEn;
-        calculo.excepcionEn = caso.excepcionEn;
-        calculo.armaFallaEn = caso.armaFallaEn;
-        calculo.terminaFalla = caso.terminaFalla;
+        CalculoFalso calculo(caso.fallas);
         int error = shared::CalculoCorrecto;
         std::string excepcion;
         try {

@@ -1404,7 +1404,7 @@ void TTzDataSet::WalkDirect(const std::function<void()>& visit)
     Last();
 }
 
-void TTzDataSet::WalkDirectValues(const std::vector<const platform::TField*>& fields,
+void TTzDataSet::WalkDirectValues(const std::vector<platform::TField*>& fields,
                                   const std::function<void(std::span<const TFieldValue>)>& visit)
 {
     std::vector<TFieldValue> values(fields.size());

@@ -86,7 +86,7 @@ public:
     // WalkDirect for a program that reads the same fields of every record: `visit` is given the
     // values of `fields` (fields of this dataset) on each record, as GetFieldData gives them,
     // read from the record alone; the other fields of the record are not read at all.
-    void WalkDirectValues(const std::vector<const platform::TField*>& fields,
+    void WalkDirectValues(const std::vector<platform::TField*>& fields,
                           const std::function<void(std::span<const platform::TFieldValue>)>& visit);
     bool IsSequenced() override;
     void SetRecNo(int value) override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <variant>
 
 namespace shared {
 
@@ -173,20 +174,26 @@ Fila TablaTrabajo::Actual()
 void TablaTrabajo::LeeActual(Fila& fila)
 {
     const EsquemaTabla& esquema = Esquema();
-    for (std::size_t i = 0; i < esquema.campos.size(); ++i) {
-        const Campo& c = esquema.campos[i];
-        const platform::TField& campo = CampoDataSet(i);
-        if (c.tipo == 'L') {
-            fila.En(i) = campo.AsBoolean();
-        } else if (c.tipo == 'C') {
-            std::string texto = campo.AsString();
-            while (!texto.empty() && texto.back() == ' ')
-                texto.pop_back();
-            fila.En(i) = std::move(texto);
-        } else {
-            fila.En(i) = campo.AsFloat();
-        }
+    for (std::size_t i = 0; i < esquema.campos.size(); ++i)
+        fila.En(i) = ValorLeido(esquema.campos[i], CampoDataSet(i).Value());
+}
+
+Valor TablaTrabajo::ValorLeido(const Campo& c, const platform::TFieldValue& valor)
+{
+    if (c.tipo == 'L') {
+        const bool* logico = std::get_if<bool>(&valor);
+        return logico && *logico;
     }
+    if (c.tipo == 'C') {
+        const std::string* texto = std::get_if<std::string>(&valor);
+        std::string leido = texto ? *texto : std::string();
+        leido.erase(leido.find_last_not_of(' ') + 1);
+        return leido;
+    }
+    if (const int64_t* entero = std::get_if<int64_t>(&valor))
+        return static_cast<double>(*entero);
+    const double* real = std::get_if<double>(&valor);
+    return real ? *real : 0.0;
 }
 
 const platform::TField& TablaTrabajo::CampoDataSet(std::size_t i)

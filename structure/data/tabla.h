@@ -274,6 +274,10 @@ protected:
     virtual const platform::TField& CampoDataSet(std::size_t i);
     // Actual into a row of the table's schema, so that a walk fills one row for every record.
     void LeeActual(Fila& fila);
+    // What a row holds of the dataset's value of a schema field, whose dataset field the table made
+    // from the schema: a logical as a logical field, a text as a text field, a number as an integer
+    // or a real one.
+    static Valor ValorLeido(const Campo& c, const platform::TFieldValue& valor);
 };
 
 // Keeps the views of a table from refreshing while it is filled.

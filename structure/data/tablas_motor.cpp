@@ -695,27 +695,6 @@ void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
     ds_->EnableControls();
 }
 
-// What LeeActual reads of a field of this table from its value in the dataset: the fields are
-// made from the schema (creaCampos), a logical as a logical field, a text as a text field and a
-// number as an integer or a real one.
-Valor TablaMotor::valorLeido(const Campo& c, const platform::TFieldValue& valor)
-{
-    if (c.tipo == 'L') {
-        const bool* logico = std::get_if<bool>(&valor);
-        return logico && *logico;
-    }
-    if (c.tipo == 'C') {
-        const std::string* texto = std::get_if<std::string>(&valor);
-        std::string leido = texto ? *texto : std::string();
-        leido.erase(leido.find_last_not_of(' ') + 1);
-        return leido;
-    }
-    if (const int64_t* entero = std::get_if<int64_t>(&valor))
-        return static_cast<double>(*entero);
-    const double* real = std::get_if<double>(&valor);
-    return real ? *real : 0.0;
-}
-
 // With no view following the table, each record is read straight from the engine, and of it only
 // the schema's fields; the rows' window, fetched and put back around every step, would cost more
 // than the record.
@@ -723,10 +702,9 @@ void TablaMotor::recorreRegistros(const std::function<void(const Fila&)>& visita
 {
     Fila fila(esquema_);
     if (ds_->CanWalkDirect()) {
-        const std::vector<const platform::TField*> campos(campos_.begin(), campos_.end());
-        ds_->WalkDirectValues(campos, [&](std::span<const platform::TFieldValue> valores) {
+        ds_->WalkDirectValues(campos_, [&](std::span<const platform::TFieldValue> valores) {
             for (std::size_t i = 0; i < valores.size(); ++i)
-                fila.En(i) = valorLeido(esquema_.campos[i], valores[i]);
+                fila.En(i) = ValorLeido(esquema_.campos[i], valores[i]);
             visita(fila);
         });
         return;

@@ -73,7 +73,6 @@ private:
     std::size_t agrupaPasos(const tz::TTzDataSet::TDirectRecord& registro, const Fila& fila,
         tz::TTzDataSet::TDirectWay via, std::size_t desde);
     void recorreRegistros(const std::function<void(const Fila&)>& visita);
-    static Valor valorLeido(const Campo& c, const platform::TFieldValue& valor);
     void postOCancela();
     void reponeFiltro();
     void sueltaFiltro();

@@ -190,7 +190,7 @@ TEST_F(DirectWalkTest, VisitsWhatSteppingThroughTheRowsVisitsAndStandsWhereItLea
             EXPECT_EQ(direct.afterPrior, byRows.afterPrior);
             // Walked for the values of its fields, each record gives what its fields read.
             table->Last();
-            const std::vector<const platform::TField*> fields{
+            const std::vector<platform::TField*> fields{
                 &table->FieldByName("NODO"), &table->FieldByName("NOMBRE"), &table->FieldByName("CORX")};
             std::vector<std::string> values;
             const Walked byValues = walk(*table, c, [&](const std::function<void()>& visit) {

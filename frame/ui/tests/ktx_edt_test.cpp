@@ -49,6 +49,20 @@ protected:
                 return r.format.foreground().color();
         return QColor();
     }
+
+    // The editor's options accepted with these colours for the text and the keywords, and for the
+    // comments when given.
+    void EligeColores(QColor texto, QColor estado, std::optional<QColor> comentario = std::nullopt)
+    {
+        prueba::Responde<ktx::TFEdtO>([=](ktx::TFEdtO* d) {
+            d->FijaColor(d->ShTexto, texto);
+            d->FijaColor(d->SHEstado, estado);
+            if (comentario)
+                d->FijaColor(d->SHCome, *comentario);
+            QTest::mouseClick(d->Button1, Qt::LeftButton);
+        });
+        Edt().AcOpciones->trigger();
+    }
 };
 
 TEST_F(EditorPrueba, CtrlKeysRunTheEditorsActionsNotTheClipboard)
@@ -700,12 +714,7 @@ TEST_F(EditorPrueba, ACheckRepaintsTheLinesWhoseColourChanged)
     EXPECT_EQ(Color(3, 0), Edt().ClCome);
     EXPECT_EQ(Color(0, 0), Edt().ClEstado);
 
-    prueba::Responde<ktx::TFEdtO>([](ktx::TFEdtO* d) {
-        d->FijaColor(d->ShTexto, Qt::darkRed);
-        d->FijaColor(d->SHEstado, Qt::darkMagenta);
-        QTest::mouseClick(d->Button1, Qt::LeftButton);
-    });
-    Edt().AcOpciones->trigger();
+    EligeColores(Qt::darkRed, Qt::darkMagenta);
     ASSERT_EQ(Edt().ClTexto, QColor(Qt::darkRed));
     comprueba();
     EXPECT_EQ(Color(0, 0), QColor(Qt::darkMagenta));
@@ -764,13 +773,7 @@ TEST_F(EditorPrueba, LinesScrolledIntoSightShowTheColoursOfTheLastCheck)
     };
     comprueba();
 
-    prueba::Responde<ktx::TFEdtO>([](ktx::TFEdtO* d) {
-        d->FijaColor(d->ShTexto, Qt::darkRed);
-        d->FijaColor(d->SHEstado, Qt::darkMagenta);
-        d->FijaColor(d->SHCome, Qt::darkGreen);
-        QTest::mouseClick(d->Button1, Qt::LeftButton);
-    });
-    Edt().AcOpciones->trigger();
+    EligeColores(Qt::darkRed, Qt::darkMagenta, QColor(Qt::darkGreen));
     ASSERT_EQ(Edt().ClCome, QColor(Qt::darkGreen));
     comprueba();
 }

@@ -187,24 +187,28 @@ void TTzLLDataSet::LoadFromDisk()
         // The records are read a block at a time, up to the count the file had when the block
         // began; once they are in, the count is read again, and records another open appended
         // meanwhile are read as well: the load ends, as a walk to the end of the file does, where
-        // the file ends.
-        const auto load = [&] {
-            if (progress && dbf->table.currentRecord % step == 0)
-                progress->Step();
-            if (!(HideDeletedRecs && Deleted())) {
-                std::memcpy(recordBuffer_.get(), dbf->recordBuffer, recordBufferSize_);
+        // the file ends. The numbers of a block's records are read on several threads at once.
+        int32_t loaded = 0;
+        const auto load = [&](const uint8_t* buffers, int32_t count) {
+            for (int32_t k = 0; k < count && TzErrorCode == 0; ++k) {
+                const uint8_t* buffer = buffers + size_t(k) * recordBufferSize_;
+                if (progress && (loaded + k + 1) % step == 0)
+                    progress->Step();
+                if (HideDeletedRecs && buffer[0] != 0)
+                    continue;
+                std::memcpy(recordBuffer_.get(), buffer, recordBufferSize_);
                 Select(fileArea);
                 tz::Append();
                 Select(dbfArea);
             }
+            loaded += count;
         };
-        for (int32_t loaded = 0; TzErrorCode == 0;) {
+        while (TzErrorCode == 0) {
             RefreshRecCount(*dbf);
             const int32_t count = dbf->table.recordCount;
             if (loaded >= count)
                 break;
-            ReadRecords(*dbf, loaded + 1, count, load);
-            loaded = count;
+            GetDbfRecordBuffers(dbf->table, loaded + 1, count, recordBufferSize_, load);
         }
         Use("");
     } catch (...) {

@@ -10,6 +10,7 @@
 #include "platform/core/dos_error.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
+#include "platform/core/parallel_jobs.h"
 
 #include <algorithm>
 #include <bit>
@@ -1102,6 +1103,80 @@ void GetDbfRecords(DbfTable& table, int32_t first, int32_t last, const std::func
             if (TzErrorCode != 0)
                 return;
         }
+        if (!err && whole < count)
+            err = 213;
+        if (err) {
+            SetRecordReadError(table, err);
+            return;
+        }
+    }
+}
+
+namespace {
+
+// Records a job takes at a time, and the fewest records worth a job of their own.
+constexpr size_t kRecordsPerRun = 64;
+constexpr size_t kRecordsPerJob = 256;
+
+// The record read at `bytes` as RawToRecordBuffer makes it at `buffer`, its characters converted
+// for reading where they lie. Touches nothing else, so that records are made on several threads.
+void readRecordBuffer(const DbfTable& table, uint8_t* bytes, uint8_t* buffer)
+{
+    const size_t length = table.recordLength;
+    if (table.oemText && length > 1 && !sharedCharactersOnly(bytes + 1, length - 1))
+        platform::oemToAnsiInPlace(bytes + 1, length - 1);
+    buffer[0] = bytes[0] == '*' ? 1 : 0;
+    uint8_t* out = buffer + 1;
+    for (const DbfField& f : table.fields)
+        out += readField(f, bytes, nullptr, out);
+}
+
+// The `count` records read at `records` made record buffers `bufferSize` bytes apart at `buffers`.
+// A conversion of the caller's may not be called from several threads at once: those records are
+// made one after another through the table's raw record.
+void readRecordBuffers(DbfTable& table, uint8_t* records, size_t count, uint8_t* buffers, size_t bufferSize)
+{
+    const size_t length = table.recordLength;
+    if (table.readConversion) {
+        for (size_t k = 0; k < count; ++k) {
+            takeRecord(table, records + k * length);
+            RawToRecordBuffer(table, buffers + k * bufferSize);
+        }
+        return;
+    }
+    platform::RunInRuns(count, kRecordsPerRun, platform::JobsFor(count, kRecordsPerJob),
+                        [&](size_t, size_t first, size_t end) {
+                            for (size_t k = first; k < end; ++k)
+                                readRecordBuffer(table, records + k * length, buffers + k * bufferSize);
+                        });
+}
+
+} // namespace
+
+void GetDbfRecordBuffers(DbfTable& table, int32_t first, int32_t last, size_t bufferSize,
+                         const std::function<void(const uint8_t* buffers, int32_t count)>& visit)
+{
+    const size_t length = table.recordLength;
+    if (table.isVirtual || length == 0 || first < 1 || last > table.recordCount) {
+        SetRecordNumberError(table, first < 1 ? first : last);
+        return;
+    }
+    const int32_t perBlock = static_cast<int32_t>(std::max<size_t>(1, kReadBlockBytes / length));
+    std::vector<uint8_t> block;
+    std::vector<uint8_t> buffers;
+    for (int32_t n = first; n <= last;) {
+        const int32_t count = std::min(perBlock, last - n + 1);
+        block.resize(size_t(count) * length);
+        size_t got = 0;
+        uint16_t err = table.file.readAt(recordOffset(table, n), block.data(), block.size(), got);
+        const int32_t whole = static_cast<int32_t>(got / length);
+        buffers.resize(size_t(whole) * bufferSize);
+        readRecordBuffers(table, block.data(), size_t(whole), buffers.data(), bufferSize);
+        if (whole > 0)
+            visit(buffers.data(), whole);
+        n += whole;
+        if (TzErrorCode != 0)
+            return;
         if (!err && whole < count)
             err = 213;
         if (err) {

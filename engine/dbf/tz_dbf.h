@@ -100,6 +100,13 @@ void GetDbfRecord(DbfTable& table, int32_t n);
 // of the file: each becomes the table's current record, as GetDbfRecord makes it, and `visit` is
 // called; a read that fails sets the engine's error as GetDbfRecord does and ends the walk.
 void GetDbfRecords(DbfTable& table, int32_t first, int32_t last, const std::function<void()>& visit);
+// GetDbfRecords for a reader that wants every record as RawToRecordBuffer makes it, not as the
+// table's current record: the records of each block are made record buffers `bufferSize` bytes
+// apart, on several threads at once, and `visit(buffers, count)` is given the block's. A read that
+// fails, or a visit that sets the engine's error, ends the walk as in GetDbfRecords. The table's
+// current record is not moved; its raw record is left undefined.
+void GetDbfRecordBuffers(DbfTable& table, int32_t first, int32_t last, size_t bufferSize,
+                         const std::function<void(const uint8_t* buffers, int32_t count)>& visit);
 void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra = 0);
 // Appends the raw record; `knownToConvertToItself` spares asking whether it does (what
 // RecordBufferToRawAndBack answered of it).

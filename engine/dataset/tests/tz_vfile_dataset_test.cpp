@@ -1,6 +1,7 @@
 #include "engine/dataset/tests/dataset_fixture.h"
 
 #include "engine/dataset/tz_date_field.h"
+#include "engine/dataset/tz_dbf_dataset.h"
 #include "engine/dataset/tz_vfile_dataset.h"
 #include "engine/dbf/tz_files.h"
 #include "engine/dbf/tz_lock.h"
@@ -555,6 +556,84 @@ TEST_F(VFileDataSetTest, ATableOfSeveralReadBlocksIsLoadedWholeInItsOrder)
             ASSERT_EQ(file->FieldByName("CARG").AsFloat(), bar * 0.5) << "record " << i + 1;
         }
         EXPECT_EQ(i, expected.size());
+    }
+}
+
+// Record k of a table of every kind of field text, as its bytes: numbers plain, negative, in
+// exponent form, overflowed and blank; names with characters of the table's code page; dates set
+// and blank; logicals of every letter; every eleventh record deleted.
+std::string oddRecord(int k)
+{
+    const auto right = [](std::string text, std::size_t width) { return std::string(width - text.size(), ' ') + text; };
+    const auto left = [](std::string text, std::size_t width) { return text + std::string(width - text.size(), ' '); };
+    std::string bar = k % 13 == 0 ? "******" : k % 17 == 0 ? "" : k % 19 == 0 ? "-" + std::to_string(k) : std::to_string(k);
+    char load[32];
+    std::snprintf(load, sizeof load, "%.6f", k * 0.125 - 300);
+    std::string carg = k % 7 == 0 ? "1.5E+02" : k % 23 == 0 ? "************" : k % 29 == 0 ? "" : load;
+    std::string name = k % 2 == 0 ? "Se\xA4" "al " + std::to_string(k) : "fila " + std::to_string(k);
+    char date[16];
+    std::snprintf(date, sizeof date, "202112%02d", k % 28 + 1);
+    return std::string(k % 11 == 5 ? "*" : " ") + right(bar, 6) + right(carg, 12) + left(name, 200) +
+           (k % 3 == 0 ? std::string(date) : std::string(8, ' ')) + std::string(1, "TFYN ?"[k % 6]);
+}
+
+// An OEM table of several read blocks, made byte by byte, loaded into memory reads, record by record
+// and field by field, as the same table read from the disk one record at a time; whatever threads
+// read its records, each comes in its place, converted from its code page.
+TEST_F(VFileDataSetTest, ALoadedTableReadsAsTheTableReadFromTheDiskRecordByRecord)
+{
+    const std::vector<std::string> fields = {"barr, N, 6, 0", "carg, N, 12, 6", "nombre, C, 200, 0", "fecha, D, 8, 0",
+                                             "rele, L, 1, 0"};
+    create("barcar.dbf", {{"barr", 'N', 6, 0}, {"carg", 'N', 12, 6}, {"nombre", 'C', 200, 0}, {"fecha", 'D', 8, 0},
+                          {"rele", 'L', 1, 0}});
+    const int records = 3 * ((1 << 20) / 228) + 101;
+    std::vector<uint8_t> bytes = bytesOf("barcar.dbf");
+    ASSERT_EQ(bytes.back(), 0x1A);
+    bytes.pop_back();
+    for (int k = 1; k <= records; ++k) {
+        const std::string record = oddRecord(k);
+        ASSERT_EQ(record.size(), 228u);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    bytes.push_back(0x1A);
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(records >> (8 * i));
+    writeBytes("barcar.dbf", bytes);
+
+    for (const bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "deleted hidden" : "deleted shown");
+        auto loaded = make();
+        loaded->DbfFields = fields;
+        loaded->TableLanguage = tlOem;
+        loaded->PopulateFromDisk = true;
+        loaded->HideDeletedRecs = hide;
+        loaded->Open();
+        TTzDbf disk;
+        disk.SetName("Disco");
+        disk.DbfFields = fields;
+        disk.ShowProgress = false;
+        disk.TableLanguage = tlOem;
+        disk.HideDeletedRecs = hide;
+        disk.SetDbfFileName(dir.file("barcar.dbf"));
+        disk.Open();
+        EXPECT_EQ(loaded->RecordCount(), hide ? records - (records + 6) / 11 : records);
+        int n = 0;
+        for (loaded->First(), disk.First(); !loaded->Eof() && !disk.Eof(); loaded->Next(), disk.Next(), ++n)
+            for (const char* field : {"BARR", "CARG", "NOMBRE", "FECHA", "RELE"})
+                ASSERT_EQ(loaded->FieldByName(field).Value(), disk.FieldByName(field).Value())
+                    << "record " << n + 1 << ", " << field;
+        EXPECT_TRUE(loaded->Eof() && disk.Eof());
+        EXPECT_EQ(n, loaded->RecordCount());
+        // What some of those texts read as, by hand.
+        loaded->First();
+        loaded->Next();
+        EXPECT_EQ(loaded->FieldByName("NOMBRE").AsString(), "Se\xF1" "al 2");
+        EXPECT_EQ(loaded->FieldByName("CARG").AsFloat(), -299.75);
+        EXPECT_TRUE(loaded->FieldByName("RELE").AsBoolean());
+        for (int k = 2; k < 7; ++k)
+            loaded->Next();
+        EXPECT_EQ(loaded->FieldByName("CARG").AsFloat(), hide ? -299.0 : 150.0);
+        disk.Close();
     }
 }
 

@@ -150,7 +150,11 @@ public:
         Tabla(TablaPrograma::NOD).Recorre([&](const Fila& f) { lector.Nodo(f); });
         progreso.Paso("Leyendo Barras");
         lector.IniciaBarras();
-        Tabla(TablaPrograma::BAR).Recorre([&](const Fila& f) { lector.Barra(f); });
+        Tabla(TablaPrograma::BAR).Recorre([&](const Fila& f) {
+            lector.Barra(f);
+            if constexpr (!kCargasDeBarras)
+                lector.GuardaEsfuerzos(f);
+        });
         lector.IniciaApoyos();
         Tabla(TablaPrograma::APO).Recorre([&](const Fila& f) { lector.Apoyo(f); });
         lector.IniciaMateriales();
@@ -174,9 +178,9 @@ public:
             Tabla(TablaPrograma::DEN).Recorre([&](const Fila& f) { lector.Den(f); });
             Tabla(TablaPrograma::SBN).Recorre([&](const Fila& f) { lector.Sbn(f); });
         } else {
-            // The axial forces lie in BAR.
+            // The axial forces lie in BAR, and were read with the bars.
             progreso.Paso("Leyendo Resultados");
-            Tabla(TablaPrograma::BAR).Recorre([&](const Fila& f) { lector.Esfuerzos(f); });
+            lector.PonEsfuerzos();
             progreso.Paso("Leyendo Resultados");
             Tabla(TablaPrograma::DEN).Recorre([&](const Fila& f) { lector.Den(f); });
         }

@@ -174,15 +174,27 @@ LectorModelo::LectorModelo(TKantra& m)
 {
 }
 
-void LectorModelo::Esfuerzos(const Fila& barra)
+void LectorModelo::GuardaEsfuerzos(const Fila& barra)
 {
-    // The bars were read from these very records: their index fields give their positions.
-    const int b = barr_.Ent(barra);
+    esfuerzos_.push_back(hipc_.Num(barra));
+    esfuerzos_.push_back(hipt_.Num(barra));
+    for (const shared::CampoLeido& axil : axiles_)
+        esfuerzos_.push_back(axil.Num(barra));
+}
+
+void LectorModelo::PonEsfuerzos()
+{
+    // The bars were read from these very records, each in the place its index field gives.
     const int n = m_.NumHipotesis;
-    m_.ResBarra(n + 1, b).N() = hipc_.Num(barra);
-    m_.ResBarra(n + 2, b).N() = hipt_.Num(barra);
-    for (int h = 1; h <= std::min(n, MaxHipotesis); ++h)
-        m_.ResBarra(h, b).N() = axiles_[static_cast<std::size_t>(h - 1)].Num(barra);
+    const int barras = static_cast<int>(esfuerzos_.size() / kEsfuerzosPorBarra);
+    for (int b = 1; b <= barras; ++b) {
+        const double* e = esfuerzos_.data() + static_cast<std::size_t>(b - 1) * kEsfuerzosPorBarra;
+        m_.ResBarra(n + 1, b).N() = e[0];
+        m_.ResBarra(n + 2, b).N() = e[1];
+        for (int h = 1; h <= std::min(n, MaxHipotesis); ++h)
+            m_.ResBarra(h, b).N() = e[1 + h];
+    }
+    esfuerzos_ = {};
 }
 
 void LectorModelo::Termina()

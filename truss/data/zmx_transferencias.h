@@ -59,7 +59,11 @@ class LectorModelo : public shared::LectorModelo<TKantra> {
 public:
     explicit LectorModelo(TKantra& m);
 
-    void Esfuerzos(const shared::Fila& barra);
+    // The axial forces of a BAR record, read with its bar and held until the results have their
+    // room: the bars are walked once.
+    void GuardaEsfuerzos(const shared::Fila& barra);
+    // The forces held put in the results of their bars, in the order their records came.
+    void PonEsfuerzos();
     // The shared checks, and the counts before the planar nodes' additions within the counts.
     void Termina();
 
@@ -67,6 +71,9 @@ private:
     // The axial forces of the two envelopes and of every hypothesis, found once in BAR.
     const shared::CampoLeido hipc_{"hipc"}, hipt_{"hipt"};
     const std::array<shared::CampoLeido, MaxHipotesis> axiles_;
+    // Each bar's envelope forces and then one for each hypothesis, in BAR's order.
+    static constexpr std::size_t kEsfuerzosPorBarra = 2 + MaxHipotesis;
+    std::vector<double> esfuerzos_;
 };
 
 // One node load of a load state, as CANE holds it.

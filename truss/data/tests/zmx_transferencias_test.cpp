@@ -53,7 +53,8 @@ TEST_P(Esfuerzos, EachHypothesisHasItsFieldAndTheOthersAreEmpty)
     for (int s = 1; s <= n + 2; ++s)
         leido->ResBarra(s, 1).N() = 0;
     zmx::LectorModelo lector(*leido);
-    lector.Esfuerzos(f);
+    lector.GuardaEsfuerzos(f);
+    lector.PonEsfuerzos();
     for (int s = 1; s <= n + 2; ++s)
         EXPECT_EQ(leido->ResBarra(s, 1).N(), s) << s;
 }

@@ -9,7 +9,9 @@
 // (fsync) is counted apart, and a second floor makes the same bytes durable: written once and
 // synced together, as the program syncs what a calculated state vouches for. "PrimerF11" measures
 // what the user meets first: F11 right after a calculated project is opened, in a process of its
-// own, against the F11 after it in that process ("veces_primero_sobre_repetido").
+// own, against the F11 after it in that process ("veces_primero_sobre_repetido"), with the minor
+// page faults each of the two takes: memory the process touches for the first time, which on a
+// loaded machine tells the two apart more steadily than their times.
 
 #include "bench/proyectos_bench.h"
 #include "platform/core/zip_engine.h"
@@ -22,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -340,13 +343,31 @@ template <class P> void Cierre(benchmark::State& state, Carga carga)
     state.counters["veces_escritura_y_libzip"] = cierre / (escritura + empaque);
 }
 
-// What a process that opens a calculated project and presses F11 twice measures: the phases of
-// both runs, and the fingerprint of the tables they left.
+// What a process that opens a calculated project and presses F11 twice measures: the phases and
+// the minor page faults of both runs, and the fingerprint of the tables they left.
 struct PrimeraYSegunda {
     sesion::Fases primera, segunda;
+    long faltasPrimera = 0, faltasSegunda = 0;
     char huella[24] = {};
     char error[512] = {};
 };
+
+// The minor page faults the process has taken so far.
+long FaltasDePagina()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_minflt;
+}
+
+// F11 in `s`, its minor page faults added to `faltas`.
+template <class P> sesion::Fases F11ContandoFaltas(sesion::Sesion<P>& s, long& faltas)
+{
+    const long antes = FaltasDePagina();
+    const sesion::Fases f = s.F11();
+    faltas += FaltasDePagina() - antes;
+    return f;
+}
 
 // Runs `trabajo` in a child process, as a program started anew would (its heap, its pages and
 // the engine's state its own), and hands back what it measured.
@@ -423,14 +444,15 @@ template <class P> void PrimerF11(benchmark::State& state, Carga carga)
         s.Reposa();
     });
     sesion::Fases primero, repetido;
+    long faltasPrimero = 0, faltasRepetido = 0;
     std::string huella;
     for (auto _ : state) {
         const PrimeraYSegunda r = sesion([&](sesion::Sesion<P>& s, PrimeraYSegunda& r) {
             if (shared::EstadoProyecto != shared::EstadoCalculado)
                 throw std::runtime_error("the project did not open calculated");
-            r.primera = s.F11();
+            r.primera = F11ContandoFaltas(s, r.faltasPrimera);
             s.Reposa();
-            r.segunda = s.F11();
+            r.segunda = F11ContandoFaltas(s, r.faltasSegunda);
             s.Reposa();
             std::snprintf(r.huella, sizeof r.huella, "%s",
                 HuellaTablas(carpeta.path(), platform::BareName(s.Datos().ArchivoBloqueo()),
@@ -439,6 +461,8 @@ template <class P> void PrimerF11(benchmark::State& state, Carga carga)
         state.SetIterationTime(r.primera.total);
         primero += r.primera;
         repetido += r.segunda;
+        faltasPrimero += r.faltasPrimera;
+        faltasRepetido += r.faltasSegunda;
         huella = r.huella;
     }
     Milisegundos(state, "ms_primero", primero.total);
@@ -451,6 +475,11 @@ template <class P> void PrimerF11(benchmark::State& state, Carga carga)
     Milisegundos(state, "ms_repetido_guardado", repetido.guardado);
     Milisegundos(state, "ms_primero_estados", primero.estados);
     Milisegundos(state, "ms_repetido_estados", repetido.estados);
+    const auto porIteracion = [&](long suma) {
+        return benchmark::Counter(static_cast<double>(suma) / static_cast<double>(state.iterations()));
+    };
+    state.counters["faltas_primero"] = porIteracion(faltasPrimero);
+    state.counters["faltas_repetido"] = porIteracion(faltasRepetido);
     state.counters["veces_primero_sobre_repetido"] = primero.total / repetido.total;
     if (huella != carga.huella)
         state.SkipWithError(("the tables written changed: " + huella).c_str());

@@ -1080,7 +1080,17 @@ void GetDbfRecord(DbfTable& table, int32_t n)
     takeRecord(table, bytes);
 }
 
-void GetDbfRecords(DbfTable& table, int32_t first, int32_t last, const std::function<void()>& visit)
+namespace {
+
+// Records a job takes at a time, and the fewest records worth a job of their own.
+constexpr size_t kRecordsPerRun = 64;
+constexpr size_t kRecordsPerJob = 256;
+
+// Records first..last of a table on disk read a block of about a megabyte at a time: `take(bytes,
+// n, whole)` is given the `whole` records of each block, the first of them numbered n, and answers
+// whether to go on. A read that fails sets the engine's error once the records before it are taken.
+void readRecordBlocks(DbfTable& table, int32_t first, int32_t last,
+                      const std::function<bool(uint8_t* bytes, int32_t n, int32_t whole)>& take)
 {
     const size_t length = table.recordLength;
     if (table.isVirtual || length == 0 || first < 1 || last > table.recordCount) {
@@ -1095,14 +1105,9 @@ void GetDbfRecords(DbfTable& table, int32_t first, int32_t last, const std::func
         size_t got = 0;
         uint16_t err = table.file.readAt(recordOffset(table, n), block.data(), block.size(), got);
         const int32_t whole = static_cast<int32_t>(got / length);
-        for (int32_t k = 0; k < whole; ++k, ++n) {
-            table.eof = table.bof = false;
-            table.currentRecord = n;
-            takeRecord(table, block.data() + size_t(k) * length);
-            visit();
-            if (TzErrorCode != 0)
-                return;
-        }
+        if (whole > 0 && !take(block.data(), n, whole))
+            return;
+        n += whole;
         if (!err && whole < count)
             err = 213;
         if (err) {
@@ -1111,12 +1116,6 @@ void GetDbfRecords(DbfTable& table, int32_t first, int32_t last, const std::func
         }
     }
 }
-
-namespace {
-
-// Records a job takes at a time, and the fewest records worth a job of their own.
-constexpr size_t kRecordsPerRun = 64;
-constexpr size_t kRecordsPerJob = 256;
 
 // The record read at `bytes` as RawToRecordBuffer makes it at `buffer`, its characters converted
 // for reading where they lie. Touches nothing else, so that records are made on several threads.
@@ -1153,37 +1152,32 @@ void readRecordBuffers(DbfTable& table, uint8_t* records, size_t count, uint8_t*
 
 } // namespace
 
+void GetDbfRecords(DbfTable& table, int32_t first, int32_t last, const std::function<void()>& visit)
+{
+    const size_t length = table.recordLength;
+    readRecordBlocks(table, first, last, [&](uint8_t* bytes, int32_t n, int32_t whole) {
+        for (int32_t k = 0; k < whole; ++k) {
+            table.eof = table.bof = false;
+            table.currentRecord = n + k;
+            takeRecord(table, bytes + size_t(k) * length);
+            visit();
+            if (TzErrorCode != 0)
+                return false;
+        }
+        return true;
+    });
+}
+
 void GetDbfRecordBuffers(DbfTable& table, int32_t first, int32_t last, size_t bufferSize,
                          const std::function<void(const uint8_t* buffers, int32_t count)>& visit)
 {
-    const size_t length = table.recordLength;
-    if (table.isVirtual || length == 0 || first < 1 || last > table.recordCount) {
-        SetRecordNumberError(table, first < 1 ? first : last);
-        return;
-    }
-    const int32_t perBlock = static_cast<int32_t>(std::max<size_t>(1, kReadBlockBytes / length));
-    std::vector<uint8_t> block;
     std::vector<uint8_t> buffers;
-    for (int32_t n = first; n <= last;) {
-        const int32_t count = std::min(perBlock, last - n + 1);
-        block.resize(size_t(count) * length);
-        size_t got = 0;
-        uint16_t err = table.file.readAt(recordOffset(table, n), block.data(), block.size(), got);
-        const int32_t whole = static_cast<int32_t>(got / length);
+    readRecordBlocks(table, first, last, [&](uint8_t* bytes, int32_t, int32_t whole) {
         buffers.resize(size_t(whole) * bufferSize);
-        readRecordBuffers(table, block.data(), size_t(whole), buffers.data(), bufferSize);
-        if (whole > 0)
-            visit(buffers.data(), whole);
-        n += whole;
-        if (TzErrorCode != 0)
-            return;
-        if (!err && whole < count)
-            err = 213;
-        if (err) {
-            SetRecordReadError(table, err);
-            return;
-        }
-    }
+        readRecordBuffers(table, bytes, size_t(whole), buffers.data(), bufferSize);
+        visit(buffers.data(), whole);
+        return TzErrorCode == 0;
+    });
 }
 
 namespace {

@@ -235,11 +235,13 @@ constexpr size_t kRecordsPerJob = 256;
 void MakeRawRecords(const RecordBufferWriter& writer, std::span<const uint8_t* const> buffers, uint8_t* raw,
                     size_t length, size_t jobs, const std::function<void(size_t, size_t)>& finishRun)
 {
-    // A writer makes its records in room of its own: each job works with a copy.
+    // A writer makes its records in room of its own: each job works with a copy. The copies are
+    // made here: the first allocation on a waiting thread would set up an allocator arena of the
+    // thread's own, fresh memory a first save pays for again.
     jobs = std::max<size_t>(jobs, 1);
-    std::vector<std::optional<RecordBufferWriter>> own(jobs);
+    std::vector<RecordBufferWriter> own(jobs, writer);
     platform::RunInRuns(buffers.size(), kRecordsPerRun, jobs, [&](size_t job, size_t first, size_t end) {
-        RecordBufferWriter& w = own[job] ? *own[job] : own[job].emplace(writer);
+        RecordBufferWriter& w = own[job];
         for (size_t k = first; k < end; ++k)
             w.ToRaw(buffers[k], raw + k * length);
         if (finishRun)

@@ -268,14 +268,21 @@ bool sharedCharactersOnly(const DbfTable& table)
     return table.raw.size() < 2 || sharedCharactersOnly(table.raw.data() + 1, table.raw.size() - 1);
 }
 
+// The `length` bytes of a record read at `record` with its characters after the deletion byte
+// converted from the table's code page, where they lie.
+void oemToAnsiForReading(const DbfTable& table, uint8_t* record, size_t length)
+{
+    if (table.oemText && length > 1 && !sharedCharactersOnly(record + 1, length - 1))
+        platform::oemToAnsiInPlace(record + 1, length - 1);
+}
+
 void convertForReading(DbfTable& table)
 {
     if (table.raw.size() < 2)
         return;
     if (table.readConversion)
         table.readConversion(table.raw.data() + 1, table.raw.size() - 1);
-    if (table.oemText && !sharedCharactersOnly(table))
-        platform::oemToAnsiInPlace(table.raw.data() + 1, table.raw.size() - 1);
+    oemToAnsiForReading(table, table.raw.data(), table.raw.size());
 }
 
 // Puts a record read at `bytes` into the raw record, as read: copied eight bytes at a time,
@@ -906,6 +913,17 @@ size_t readField(const DbfField& f, const uint8_t* raw, const uint64_t* known, u
     }
 }
 
+// The raw record at `raw` in its record-buffer form at `buffer`; `asWritten` when the table's raw
+// record holds what RecordBufferToRawAndBack last wrote, whose numbers are then known unread.
+void recordBufferOf(const DbfTable& table, const uint8_t* raw, bool asWritten, uint8_t* buffer)
+{
+    buffer[0] = raw[0] == '*' ? 1 : 0;
+    uint8_t* out = buffer + 1;
+    const size_t fieldCount = table.fields.size();
+    for (size_t index = 0; index < fieldCount; ++index)
+        out += readField(table.fields[index], raw, asWritten ? writtenNumber(table, index) : nullptr, out);
+}
+
 // Field f of the record buffer at `in` stored in the raw record, noting in `written` the value it
 // reads back as when that is known without reading it; answers the size it takes in the buffer.
 template <bool Track, Placement Place = Placement::Alone>
@@ -1121,13 +1139,8 @@ void readRecordBlocks(DbfTable& table, int32_t first, int32_t last,
 // for reading where they lie. Touches nothing else, so that records are made on several threads.
 void readRecordBuffer(const DbfTable& table, uint8_t* bytes, uint8_t* buffer)
 {
-    const size_t length = table.recordLength;
-    if (table.oemText && length > 1 && !sharedCharactersOnly(bytes + 1, length - 1))
-        platform::oemToAnsiInPlace(bytes + 1, length - 1);
-    buffer[0] = bytes[0] == '*' ? 1 : 0;
-    uint8_t* out = buffer + 1;
-    for (const DbfField& f : table.fields)
-        out += readField(f, bytes, nullptr, out);
+    oemToAnsiForReading(table, bytes, table.recordLength);
+    recordBufferOf(table, bytes, false, buffer);
 }
 
 // The `count` records read at `records` made record buffers `bufferSize` bytes apart at `buffers`.
@@ -1466,13 +1479,7 @@ size_t RecordBufferSize(const std::vector<DbfField>& fields)
 
 void RawToRecordBuffer(const DbfTable& table, uint8_t* buffer)
 {
-    const bool asWritten = holdsWrittenRecord(table);
-    const uint8_t* raw = table.raw.data();
-    buffer[0] = raw[0] == '*' ? 1 : 0;
-    uint8_t* out = buffer + 1;
-    const size_t fieldCount = table.fields.size();
-    for (size_t index = 0; index < fieldCount; ++index)
-        out += readField(table.fields[index], raw, asWritten ? writtenNumber(table, index) : nullptr, out);
+    recordBufferOf(table, table.raw.data(), holdsWrittenRecord(table), buffer);
 }
 
 void RecordBufferToRawAt(const DbfTable& table, const uint8_t* buffer, uint8_t* raw)

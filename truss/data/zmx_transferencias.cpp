@@ -176,19 +176,19 @@ LectorModelo::LectorModelo(TKantra& m)
 
 void LectorModelo::GuardaEsfuerzos(const Fila& barra)
 {
-    esfuerzos_.push_back(hipc_.Num(barra));
-    esfuerzos_.push_back(hipt_.Num(barra));
-    for (const shared::CampoLeido& axil : axiles_)
-        esfuerzos_.push_back(axil.Num(barra));
+    EsfuerzosBarra& e = esfuerzos_.emplace_back();
+    e[0] = hipc_.Num(barra);
+    e[1] = hipt_.Num(barra);
+    for (std::size_t k = 0; k < axiles_.size(); ++k)
+        e[2 + k] = axiles_[k].Num(barra);
 }
 
 void LectorModelo::PonEsfuerzos()
 {
     // The bars were read from these very records, each in the place its index field gives.
     const int n = m_.NumHipotesis;
-    const int barras = static_cast<int>(esfuerzos_.size() / kEsfuerzosPorBarra);
-    for (int b = 1; b <= barras; ++b) {
-        const double* e = esfuerzos_.data() + static_cast<std::size_t>(b - 1) * kEsfuerzosPorBarra;
+    for (int b = 1; b <= static_cast<int>(esfuerzos_.size()); ++b) {
+        const EsfuerzosBarra& e = esfuerzos_[static_cast<std::size_t>(b - 1)];
         m_.ResBarra(n + 1, b).N() = e[0];
         m_.ResBarra(n + 2, b).N() = e[1];
         for (int h = 1; h <= std::min(n, MaxHipotesis); ++h)

@@ -71,9 +71,9 @@ private:
     // The axial forces of the two envelopes and of every hypothesis, found once in BAR.
     const shared::CampoLeido hipc_{"hipc"}, hipt_{"hipt"};
     const std::array<shared::CampoLeido, MaxHipotesis> axiles_;
-    // Each bar's envelope forces and then one for each hypothesis, in BAR's order.
-    static constexpr std::size_t kEsfuerzosPorBarra = 2 + MaxHipotesis;
-    std::vector<double> esfuerzos_;
+    // A bar's envelope forces and then one for each hypothesis; held for each bar in BAR's order.
+    using EsfuerzosBarra = std::array<double, 2 + MaxHipotesis>;
+    std::vector<EsfuerzosBarra> esfuerzos_;
 };
 
 // One node load of a load state, as CANE holds it.

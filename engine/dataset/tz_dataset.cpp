@@ -12,12 +12,15 @@
 #include "engine/dbf/tz_record_layout.h"
 #include "engine/dbf/tz_workarea.h"
 #include "platform/core/file_paths.h"
+#include "platform/core/parallel_jobs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -37,6 +40,10 @@ constexpr int kRecordInfoSize = 8;
 // In a row's record information after its record number and bookmark flag: set while the row's
 // fields are still to be read from the engine record kept behind the row.
 constexpr int kUnreadFieldsByte = 5;
+// The records of a visit at once go to the jobs in runs of this many; a job is woken only for at
+// least the second number of them.
+constexpr size_t kRecordsPerVisitRun = 512;
+constexpr size_t kRecordsPerVisitJob = 2048;
 constexpr int kBookmarkSize = 4;
 constexpr size_t kDateTextLimit = 10;
 // The dataset's integer and float slots take the engine's typed numbers byte for byte.
@@ -356,7 +363,7 @@ void TTzDataSet::readRecordInto(const uint8_t* record, TRecordBuffer buffer)
 }
 
 // One field of an engine record buffer into its slot of a row.
-void TTzDataSet::readFieldInto(const uint8_t* record, int fieldNo, TRecordBuffer buffer)
+void TTzDataSet::readFieldInto(const uint8_t* record, int fieldNo, TRecordBuffer buffer) const
 {
     const FieldSlot slot = slotOf(fieldNo);
     if (slot.offset < 0)
@@ -935,10 +942,16 @@ bool TTzDataSet::GetFieldData(const platform::TField& field, TFieldValue& value)
     // table looks at each field of a record once.
     if (buffer[recordInfoOffset_ + kUnreadFieldsByte] != 0)
         readFieldInto(buffer + bufferSize_, field.FieldNo(), buffer);
+    return slotValue(buffer, field, value);
+}
+
+// The value of a stored field in its slot of a row.
+bool TTzDataSet::slotValue(const uint8_t* row, const platform::TField& field, TFieldValue& value) const
+{
     const FieldSlot slot = slotOf(field.FieldNo());
     if (slot.offset < 0)
         return false;
-    const uint8_t* p = buffer + slot.offset;
+    const uint8_t* p = row + slot.offset;
     switch (field.DataType()) {
     case TFieldType::ftDate: {
         double date = 0;
@@ -1413,6 +1426,75 @@ void TTzDataSet::WalkDirectValues(const std::vector<platform::TField*>& fields,
             TTzDataSet::GetFieldData(*fields[i], values[i]);
         visit(values);
     });
+}
+
+bool TTzDataSet::visitsValuesAtOnce(const std::vector<platform::TField*>& fields)
+{
+    if (!CanWalkDirect() || !IsVirtualFile())
+        return false;
+    SelectWorkArea("VisitValuesAtOnce");
+    tz::WorkArea* area = tz::CurrentWorkArea();
+    if (!area || !area->isVirtual || area->variableLength() || area->filter || tz::IndexControls(*area))
+        return false;
+    const std::span<const tz::VFileRecord> records = tz::VFileRecords(*area);
+    if (area->filterFirst > 1 || area->filterLast < static_cast<int32_t>(records.size()))
+        return false;
+    for (const platform::TField* field : fields)
+        if (field->Calculated() || field->DataSet() != this)
+            return false;
+    return std::all_of(records.begin(), records.end(),
+                       [&](const tz::VFileRecord& record) { return record.size == engineRecordSize_; });
+}
+
+bool TTzDataSet::VisitValuesAtOnce(const std::vector<platform::TField*>& fields, const std::function<TValuesVisit()>& newVisit)
+{
+    if (!visitsValuesAtOnce(fields))
+        return false;
+    const std::span<const tz::VFileRecord> records = tz::VFileRecords(*tz::CurrentWorkArea());
+    const bool hideDeleted = HideDeletedRecs;
+    const size_t jobs = platform::JobsFor(records.size(), kRecordsPerVisitJob);
+    struct Job {
+        TValuesVisit visit;
+        std::unique_ptr<uint8_t[]> row;
+        std::vector<TFieldValue> values;
+    };
+    std::vector<Job> visits(jobs);
+    for (Job& job : visits) {
+        job.visit = newVisit();
+        job.row = std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize_));
+        job.values.resize(fields.size());
+    }
+    // The failure on the lowest record, whichever job met it: the runs after it are not visited.
+    std::mutex failed;
+    std::atomic<size_t> firstFailed{records.size()};
+    std::exception_ptr failure;
+    platform::RunInRuns(records.size(), kRecordsPerVisitRun, jobs, [&](size_t j, size_t first, size_t end) {
+        Job& job = visits[j];
+        for (size_t k = first; k < end && k < firstFailed.load(std::memory_order_relaxed); ++k) {
+            const uint8_t* record = records[k].data;
+            if (hideDeleted && record[0] != 0)
+                continue;
+            for (size_t i = 0; i < fields.size(); ++i) {
+                readFieldInto(record, fields[i]->FieldNo(), job.row.get());
+                job.values[i] = std::monostate{};
+                slotValue(job.row.get(), *fields[i], job.values[i]);
+            }
+            try {
+                job.visit(job.values, static_cast<int32_t>(k + 1));
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failed);
+                if (k < firstFailed) {
+                    firstFailed = k;
+                    failure = std::current_exception();
+                }
+                return;
+            }
+        }
+    });
+    Last();
+    if (failure)
+        std::rethrow_exception(failure);
+    return true;
 }
 
 bool TTzDataSet::firstToWalk()

@@ -88,6 +88,18 @@ public:
     // read from the record alone; the other fields of the record are not read at all.
     void WalkDirectValues(const std::vector<platform::TField*>& fields,
                           const std::function<void(std::span<const platform::TFieldValue>)>& visit);
+    // One visit of VisitValuesAtOnce: the values of the fields on a record, and its record number.
+    using TValuesVisit = std::function<void(std::span<const platform::TFieldValue> values, int32_t recNo)>;
+    // WalkDirectValues for a program that can take the records in any order, on several threads at
+    // once, from an in-memory table that holds them where they can be read so: a table walked in its
+    // own record order (no index controls it, no filter), every record of the engine's size, none
+    // of `fields` calculated. Each job gets a visit of its own, made by `newVisit` on the calling
+    // thread; among them the visits are called once for every record WalkDirectValues would visit,
+    // with the values it would give and the record's number, which orders the records as the walk
+    // does. What a visit throws is raised again once every job has ended: the throw on the lowest
+    // record number. Afterwards the dataset stands at the end, as after WalkDirect, even when a visit
+    // threw. False, with nothing visited, when the table cannot be visited so now: walk it instead.
+    bool VisitValuesAtOnce(const std::vector<platform::TField*>& fields, const std::function<TValuesVisit()>& newVisit);
     bool IsSequenced() override;
     void SetRecNo(int value) override;
 
@@ -200,7 +212,9 @@ private:
     bool walkedRecordRead();
     void standAfterFailedVisit(int visited);
     void readRecordInto(const uint8_t* record, platform::TRecordBuffer buffer);
-    void readFieldInto(const uint8_t* record, int fieldNo, platform::TRecordBuffer buffer);
+    void readFieldInto(const uint8_t* record, int fieldNo, platform::TRecordBuffer buffer) const;
+    bool slotValue(const uint8_t* row, const platform::TField& field, platform::TFieldValue& value) const;
+    bool visitsValuesAtOnce(const std::vector<platform::TField*>& fields);
     void keepUnread(platform::TRecordBuffer buffer, const uint8_t* record);
     platform::TRecordBuffer rowRead(platform::TRecordBuffer buffer);
     bool nothingToFetch() const;

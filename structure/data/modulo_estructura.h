@@ -176,7 +176,7 @@ public:
         }
         if constexpr (kCargasDeBarras) {
             Tabla(TablaPrograma::DEN).Recorre([&](const Fila& f) { lector.Den(f); });
-            Tabla(TablaPrograma::SBN).Recorre([&](const Fila& f) { lector.Sbn(f); });
+            lector.LeeSbn(Tabla(TablaPrograma::SBN));
         } else {
             // The axial forces lie in BAR, and were read with the bars.
             progreso.Paso("Leyendo Resultados");

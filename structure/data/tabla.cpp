@@ -178,6 +178,13 @@ void TablaTrabajo::LeeActual(Fila& fila)
         fila.En(i) = ValorLeido(esquema.campos[i], CampoDataSet(i).Value());
 }
 
+void TablaTrabajo::RecorreALaVez(const std::function<VisitaALaVez()>& nuevaVisita)
+{
+    const VisitaALaVez visita = nuevaVisita();
+    std::int64_t orden = 0;
+    Recorre([&](const Fila& f) { visita(f, orden++); });
+}
+
 Valor TablaTrabajo::ValorLeido(const Campo& c, const platform::TFieldValue& valor)
 {
     if (c.tipo == 'L') {

@@ -224,6 +224,13 @@ public:
     // Every record from the first, in table order. A filter a view has set on the table is removed
     // first: no record is ever left out.
     virtual void Recorre(const std::function<void(const Fila&)>& visita) = 0;
+    // One visit of RecorreALaVez: a record, and its place, which orders the records as Recorre does.
+    using VisitaALaVez = std::function<void(const Fila& fila, std::int64_t orden)>;
+    // Every record Recorre gives, for a reader that can take them in any order and on several
+    // threads at once: each thread gets a visit of its own, made by `nuevaVisita` on the calling
+    // thread. What a visit throws is raised again once all have ended: the throw on the record
+    // Recorre reaches first. A table that has no quicker way walks its records with one visit.
+    virtual void RecorreALaVez(const std::function<VisitaALaVez()>& nuevaVisita);
     // The filter a view shows the table through (a dBase expression; empty: none). Walks of the
     // data module lift it for their duration and put it back, so the view keeps showing what it
     // chose; emptying or closing the table drops it.

@@ -673,15 +673,38 @@ void TablaMotor::sueltaFiltro()
     ventana_ = {};
 }
 
-// The data module's walks are not for the views: they are not redrawn meanwhile, and a view's
-// filter comes back however the walk ends.
 void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
+{
+    recorreSinFiltro([&] { recorreRegistros(visita); });
+}
+
+// An in-memory table hands its records to several threads at once; any other is walked.
+void TablaMotor::RecorreALaVez(const std::function<VisitaALaVez()>& nuevaVisita)
+{
+    bool visitada = false;
+    recorreSinFiltro([&] {
+        visitada = ds_->VisitValuesAtOnce(campos_, [&]() -> tz::TTzDataSet::TValuesVisit {
+            auto fila = std::make_shared<Fila>(esquema_);
+            return [this, fila, visita = nuevaVisita()](std::span<const platform::TFieldValue> valores, std::int32_t registro) {
+                for (std::size_t i = 0; i < valores.size(); ++i)
+                    fila->En(i) = ValorLeido(esquema_.campos[i], valores[i]);
+                visita(*fila, registro);
+            };
+        });
+    });
+    if (!visitada)
+        TablaTrabajo::RecorreALaVez(nuevaVisita);
+}
+
+// The data module's walks are not for the views: they are not redrawn meanwhile, and a view's
+// filter is lifted for the walk `recorrido` and comes back however it ends.
+void TablaMotor::recorreSinFiltro(const std::function<void()>& recorrido)
 {
     reabre();
     ds_->SetFilterTo("");
     ds_->DisableControls();
     try {
-        recorreRegistros(visita);
+        recorrido();
     } catch (...) {
         if (!filtro_.empty())
             reponeFiltro();

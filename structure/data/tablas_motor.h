@@ -42,6 +42,7 @@ public:
     void Agrega(const Fila& fila) override;
     std::unique_ptr<Lote> AbreLote() override;
     void Recorre(const std::function<void(const Fila&)>& visita) override;
+    void RecorreALaVez(const std::function<VisitaALaVez()>& nuevaVisita) override;
     void Filtra(const std::string& expresion) override;
     void FiltraEntre(const std::string& expresion, VentanaRegistros ventana) override;
     std::optional<Fila> Busca(const std::string& clave) override;
@@ -72,6 +73,7 @@ private:
     void eligePasos(const tz::TTzDataSet::TDirectRecord& registro, const Fila& fila);
     std::size_t agrupaPasos(const tz::TTzDataSet::TDirectRecord& registro, const Fila& fila,
         tz::TTzDataSet::TDirectWay via, std::size_t desde);
+    void recorreSinFiltro(const std::function<void()>& recorrido);
     void recorreRegistros(const std::function<void(const Fila&)>& visita);
     void postOCancela();
     void reponeFiltro();

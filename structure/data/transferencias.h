@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // What goes from a structure model into each work table and back, record by record, written once
@@ -580,7 +584,7 @@ public:
         den_.assign(slots * m_.NumNodos, false);
         apor_.assign(slots * m_.NumApoyos, false);
         if constexpr (requires { E::gruposSbn; })
-            sbn_.assign(slots * m_.NumBarras * std::size(E::gruposSbn), false);
+            sbn_.assign(slots * m_.NumBarras * std::size(E::gruposSbn), kNinguno);
         return true;
     }
 
@@ -594,22 +598,26 @@ public:
             r.values[k] = desplazamientos_[k].Num(f);
     }
 
+    // The bar results of the SBN table, its records taken on several threads at once. A table
+    // whose records contradict each other is refused on the record a walk in table order refuses
+    // first, with what it would say there, in whatever order the table hands them out. `tabla`
+    // is a TablaTrabajo, or anything else with its Esquema and RecorreALaVez.
+    template <class Tabla>
+    void LeeSbn(Tabla& tabla)
+    {
+        conoceLugares(Fila(tabla.Esquema()), hipo_, barr_, banderas_, estaciones_);
+        PrimeraContradiccion contradicciones;
+        tabla.RecorreALaVez([&]() -> TablaTrabajo::VisitaALaVez {
+            return [&](const Fila& f, std::int64_t orden) { sbn(f, static_cast<std::uint32_t>(orden), contradicciones); };
+        });
+        contradicciones.Lanza();
+    }
+    // One SBN record after those read before it.
     void Sbn(const Fila& f)
     {
-        const int s = slot(f);
-        const int b = entre(f, barr_, 1, m_.NumBarras, {"de barra de un resultado"});
-        auto& r = m_.ResBarra(s, b);
-        int grupos = 0;
-        for (std::size_t g = 0; g < std::size(E::gruposSbn); ++g) {
-            if (!banderas_[g].Log(f))
-                continue;
-            ++grupos;
-            unaVez(sbn_, lugar(s, b) * std::size(E::gruposSbn) + g, {"de la barra", m_.BarraNro[b]}, s);
-            for (int st = 1; st <= 11; ++st)
-                r.at(E::gruposSbn[g].grupo, st) = estaciones_[static_cast<std::size_t>(st - 1)].Num(f);
-        }
-        if (grupos == 0 || (E::unGrupoPorRegistro && grupos > 1))
-            contradiccion("un resultado de la barra " + std::to_string(m_.BarraNro[b]) + " no dice qu\xE9 guarda");
+        PrimeraContradiccion contradicciones;
+        sbn(f, siguienteSbn_++, contradicciones);
+        contradicciones.Lanza();
     }
 
     void Apor(const Fila& f)
@@ -649,7 +657,7 @@ public:
         completos(apor_, "de reacciones");
         if constexpr (requires { E::gruposSbn; }) {
             for (std::size_t k = 0; k < sbn_.size(); ++k)
-                if (!sbn_[k] && !E::gruposSbn[k % std::size(E::gruposSbn)].opcional)
+                if (sbn_[k] == kNinguno && !E::gruposSbn[k % std::size(E::gruposSbn)].opcional)
                     contradiccion("faltan resultados de barras");
         }
     }
@@ -733,8 +741,101 @@ protected:
     static void unaVez(std::vector<bool>& leidos, std::size_t k, const Que& de, int s)
     {
         if (leidos.at(k))
-            contradiccion("los resultados " + de.Dice() + " en la hip\xF3tesis " + std::to_string(s) + " est\xE1n dos veces");
+            contradiccion(dosVeces(de, s));
         leidos[k] = true;
+    }
+
+    static std::string dosVeces(const Que& de, int s)
+    {
+        return "los resultados " + de.Dice() + " en la hip\xF3tesis " + std::to_string(s) + " est\xE1n dos veces";
+    }
+
+    // The place of each field in the rows of a table, found before the rows are read on several
+    // threads: a field found once is only read.
+    template <class... Campos>
+    static void conoceLugares(const Fila& muestra, const Campos&... campos)
+    {
+        const auto conoce = [&](const auto& c) {
+            if constexpr (requires { c.Lugar(muestra); })
+                c.Lugar(muestra);
+            else
+                for (const CampoLeido& campo : c)
+                    campo.Lugar(muestra);
+        };
+        (conoce(campos), ...);
+    }
+
+    // The contradiction a walk in table order meets first, among those met by readers on several
+    // threads: the lowest record, and in it the step its reading reaches first.
+    class PrimeraContradiccion {
+    public:
+        void Anota(std::uint32_t orden, int paso, std::exception_ptr e)
+        {
+            const std::lock_guard<std::mutex> candado(mutex_);
+            if (!e_ || std::pair(orden, paso) < std::pair(orden_, paso_)) {
+                orden_ = orden;
+                paso_ = paso;
+                e_ = std::move(e);
+            }
+        }
+        void Lanza() const
+        {
+            if (e_)
+                std::rethrow_exception(e_);
+        }
+
+    private:
+        std::mutex mutex_;
+        std::uint32_t orden_ = 0;
+        int paso_ = 0;
+        std::exception_ptr e_;
+    };
+
+    static constexpr std::uint32_t kNinguno = std::numeric_limits<std::uint32_t>::max();
+
+    // The lowest of the records that hold a place: `primero` keeps it, and what it kept before
+    // (kNinguno for none) is returned. Whichever order the threads come in, every record after
+    // the lowest meets a lower one, or is met by it.
+    static std::uint32_t tomaLugar(std::uint32_t& primero, std::uint32_t orden)
+    {
+        std::atomic_ref<std::uint32_t> lugar(primero);
+        std::uint32_t antes = lugar.load();
+        while (orden < antes && !lugar.compare_exchange_weak(antes, orden)) {
+        }
+        return antes;
+    }
+
+    // One SBN record, read on any thread. The results of a place are written by the first record to
+    // take it; a second one of the place is a contradiction, told on the later of the two, at the
+    // step of its group.
+    void sbn(const Fila& f, std::uint32_t orden, PrimeraContradiccion& contradicciones)
+    {
+        int paso = -1;
+        try {
+            const int s = slot(f);
+            const int b = entre(f, barr_, 1, m_.NumBarras, {"de barra de un resultado"});
+            auto& r = m_.ResBarra(s, b);
+            int grupos = 0;
+            for (std::size_t g = 0; g < std::size(E::gruposSbn); ++g) {
+                if (!banderas_[g].Log(f))
+                    continue;
+                ++grupos;
+                paso = static_cast<int>(g);
+                const std::uint32_t antes = tomaLugar(sbn_.at(lugar(s, b) * std::size(E::gruposSbn) + g), orden);
+                if (antes != kNinguno) {
+                    const std::string motivo = dosVeces({"de la barra", m_.BarraNro[b]}, s);
+                    contradicciones.Anota(std::max(antes, orden), paso, std::make_exception_ptr(TablasContradictorias(motivo)));
+                    continue;
+                }
+                for (int st = 1; st <= 11; ++st)
+                    r.at(E::gruposSbn[g].grupo, st) = estaciones_[static_cast<std::size_t>(st - 1)].Num(f);
+            }
+            paso = static_cast<int>(std::size(E::gruposSbn));
+            if (grupos == 0 || (E::unGrupoPorRegistro && grupos > 1))
+                contradiccion("un resultado de la barra " + std::to_string(m_.BarraNro[b]) + " no dice qu\xE9 guarda");
+        } catch (const TablasContradictorias&) {
+            contradicciones.Anota(orden, paso, std::current_exception());
+        }
     }
 
     static void completos(const std::vector<bool>& leidos, const char* de)
@@ -758,8 +859,12 @@ protected:
         CamposLeidos<11>([](std::size_t k) { return CampoEstacion(static_cast<int>(k) + 1); });
     const decltype(BanderasSbn<E>()) banderas_ = BanderasSbn<E>();
     int hipotesis_ = 0;
-    // The results read so far, by slot and entry (and group), and the nodes restrained.
-    std::vector<bool> den_, apor_, sbn_, restringidos_;
+    // The results read so far, by slot and entry, and the nodes restrained.
+    std::vector<bool> den_, apor_, restringidos_;
+    // The first of the SBN records read so far of each slot, bar and group (kNinguno for none), and
+    // the number of the next one read on its own (Sbn).
+    std::vector<std::uint32_t> sbn_;
+    std::uint32_t siguienteSbn_ = 0;
 };
 
 } // namespace shared

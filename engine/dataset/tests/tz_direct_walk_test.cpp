@@ -4,7 +4,10 @@
 #include "engine/dataset/tz_vfile_dataset.h"
 #include "engine/index/tz_index_open.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <set>
 #include <span>
 #include <stdexcept>
 
@@ -239,6 +242,144 @@ TEST_F(DirectWalkTest, AVisitThatChangesTheTableGetsTheRestThroughTheRows)
     table->First();
     table->Next();
     EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "editad");
+    table->EnableControls();
+    table->Close();
+}
+
+// What one visit at once saw: the record numbers and the values of NODO, NOMBRE and CORX, in the
+// order its job came to them.
+struct Seen {
+    std::vector<std::pair<int32_t, std::string>> records;
+};
+
+// Visits of VisitValuesAtOnce that each note what they see in a list of their own; `failAt`
+// holds the record numbers whose visit throws, naming the record.
+struct AtOnce {
+    std::vector<std::shared_ptr<Seen>> jobs;
+    std::set<int32_t> failAt;
+
+    std::function<TTzDataSet::TValuesVisit()> newVisit()
+    {
+        return [this]() -> TTzDataSet::TValuesVisit {
+            auto seen = std::make_shared<Seen>();
+            jobs.push_back(seen);
+            return [this, seen](std::span<const platform::TFieldValue> v, int32_t recNo) {
+                seen->records.emplace_back(recNo, platform::FieldValueToString(v[0]) + "," + platform::FieldValueToString(v[1])
+                                                      + "," + platform::FieldValueToString(v[2]));
+                if (failAt.count(recNo) != 0)
+                    throw std::runtime_error("record " + std::to_string(recNo));
+            };
+        };
+    }
+    // Everything seen, by record number.
+    std::vector<std::pair<int32_t, std::string>> all() const
+    {
+        std::vector<std::pair<int32_t, std::string>> records;
+        for (const auto& seen : jobs)
+            records.insert(records.end(), seen->records.begin(), seen->records.end());
+        std::sort(records.begin(), records.end());
+        return records;
+    }
+};
+
+// An in-memory table walked in its own order is visited at once: every record the direct walk
+// visits, once, with the same values, and the dataset stands where that walk leaves it. A table
+// on disk, one in index order and a filtered one are left to the walk, nothing visited.
+TEST_F(DirectWalkTest, AVisitAtOnceSeesWhatTheDirectWalkSeesOrLeavesTheTableToIt)
+{
+    int n = 0;
+    for (const WalkCase& c : kWalks) {
+        if (c.throwsAt != 0)
+            continue;
+        SCOPED_TRACE(c.name);
+        auto table = make(c, "v" + std::to_string(++n));
+        table->DisableControls();
+        std::vector<platform::TField*> fields{&table->FieldByName("NODO"), &table->FieldByName("NOMBRE"),
+                                              &table->FieldByName("CORX")};
+        std::vector<std::string> walked;
+        table->WalkDirectValues(fields, [&](std::span<const platform::TFieldValue> v) {
+            walked.push_back(std::to_string(table->RecNo()) + ":" + platform::FieldValueToString(v[0]) + ","
+                             + platform::FieldValueToString(v[1]) + "," + platform::FieldValueToString(v[2]));
+        });
+        const std::string afterWalk = position(*table);
+        table->First();
+        AtOnce visits;
+        const bool visited = table->VisitValuesAtOnce(fields, visits.newVisit());
+        const bool inOwnOrder = (c.kind == Kind::Memory || c.kind == Kind::SortedMemory) && c.filter.empty();
+        EXPECT_EQ(visited, inOwnOrder);
+        if (visited) {
+            std::vector<std::string> seen;
+            for (const auto& [recNo, values] : visits.all())
+                seen.push_back(std::to_string(recNo) + ":" + values);
+            EXPECT_EQ(seen, walked);
+            EXPECT_EQ(position(*table), afterWalk);
+        } else {
+            EXPECT_TRUE(visits.all().empty());
+        }
+        table->EnableControls();
+        table->Close();
+    }
+}
+
+// A table of many records is shared among jobs. Each record is visited once, deleted ones hidden,
+// and of two failing visits the one on the lower record is raised, whichever job met it first;
+// every record before it was visited.
+TEST_F(DirectWalkTest, AVisitAtOnceRaisesTheFailureOnTheLowestRecord)
+{
+    auto table = std::make_unique<TTzVFile>();
+    table->SetName("muchos");
+    table->DbfFields = kFields;
+    table->ShowProgress = false;
+    table->SetDbfFileName(dir.file("muchos.dbf"));
+    table->Open();
+    constexpr int32_t kCount = 20000;
+    for (int32_t k = 1; k <= kCount; ++k) {
+        table->Append();
+        table->FieldByName("NODO").SetAsInteger(k % 10000);
+        table->FieldByName("NOMBRE").SetAsString("n" + std::to_string(k % 1000));
+        table->FieldByName("CORX").SetAsFloat(k * 0.25);
+        table->Post();
+        if (k % 7 == 0)
+            table->Delete();
+    }
+    table->HideDeletedRecs = true;
+    table->DisableControls();
+    const std::vector<platform::TField*> fields{&table->FieldByName("NODO"), &table->FieldByName("NOMBRE"),
+                                                &table->FieldByName("CORX")};
+    const auto expected = [](int32_t k) {
+        return std::to_string(k % 10000) + ",n" + std::to_string(k % 1000) + "," + platform::FieldValueToString(k * 0.25);
+    };
+    struct Case {
+        std::set<int32_t> failAt;
+        int32_t raised; // 0: none
+    };
+    for (const Case& c : {Case{{}, 0}, Case{{17001, 3001}, 3001}, Case{{19999, 2}, 2}, Case{{14, 15}, 15}}) {
+        SCOPED_TRACE(c.raised);
+        AtOnce visits;
+        visits.failAt = c.failAt;
+        std::string raised;
+        try {
+            EXPECT_TRUE(table->VisitValuesAtOnce(fields, visits.newVisit()));
+        } catch (const std::runtime_error& e) {
+            raised = e.what();
+        }
+        // Record 14 is deleted: its visit never comes.
+        EXPECT_EQ(raised, c.raised == 0 ? "" : "record " + std::to_string(c.raised));
+        EXPECT_GT(visits.jobs.size(), 1u);
+        const auto seen = visits.all();
+        int32_t next = 1;
+        for (const auto& [recNo, values] : seen) {
+            ASSERT_NE(recNo % 7, 0) << recNo;
+            if (recNo > next)
+                ASSERT_TRUE(c.raised != 0 && next > c.raised) << "record " << next << " was not visited";
+            ASSERT_GE(recNo, next) << "record " << recNo << " visited twice";
+            EXPECT_EQ(values, expected(recNo));
+            next = recNo + 1 + (recNo % 7 == 6 ? 1 : 0);
+        }
+        if (c.raised == 0)
+            EXPECT_EQ(next, kCount + 1);
+        EXPECT_TRUE(table->Eof());
+    }
     table->EnableControls();
     table->Close();
 }

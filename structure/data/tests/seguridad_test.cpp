@@ -2,6 +2,8 @@
 #include "structure/data/tests/ediciones_archivo.h"
 #include "structure/data/tests/proyecto_fixture.h"
 #include "testdata/support/archivo_empaquetado.h"
+#include "testdata/support/proyectos_generados.h"
+#include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -555,6 +557,143 @@ TEST_F(Seguridad, AnArchiveWithoutAFingerprintIsTrustedOnlyWhileTheTextIsNotNewe
     Abre();
     EXPECT_EQ(shared::EstadoProyecto, 0);
     dm->CierraProyecto();
+}
+
+
+// A frame of eight bays and eight storeys, calculated and closed as the portal of Seguridad: its
+// bar results (SBN) are records enough to be read on several threads at once.
+class SeguridadGrande : public Seguridad {
+protected:
+    void SetUp() override
+    {
+        std::ofstream(texto_.file("PORTICO.KTX"), std::ios::binary) << generados::TextoPortico(8, 8);
+        textoProyecto = texto_.file("PORTICO.KTX");
+        Seguridad::SetUp();
+    }
+
+    // Each SBN record's slot, bar and group flags, in table order.
+    struct Resultado {
+        int hipo, barr;
+        std::string grupos;
+    };
+    std::vector<Resultado> Resultados()
+    {
+        std::vector<Resultado> r;
+        dm->Tabla(TablaKtx::SBN).Recorre([&](const shared::Fila& f) {
+            std::string grupos;
+            for (const auto& g : shared::EstructuraDatos<ktx::TKantra>::gruposSbn)
+                grupos += f.Log(g.bandera) ? 'T' : 'F';
+            r.push_back({f.Ent("hipo"), f.Ent("barr"), grupos});
+        });
+        return r;
+    }
+
+    testsupport::TempDir texto_;
+};
+
+// Every station of every group of every bar result is where its record says, as read back by
+// walking the table record by record.
+TEST_F(SeguridadGrande, EveryBarResultReadsBackWhereItsRecordPutsIt)
+{
+    Abre();
+    ASSERT_EQ(shared::EstadoProyecto, 10);
+    const auto& m = modelo();
+    int registros = 0, valores = 0;
+    dm->Tabla(TablaKtx::SBN).Recorre([&](const shared::Fila& f) {
+        ++registros;
+        for (const auto& g : shared::EstructuraDatos<ktx::TKantra>::gruposSbn)
+            if (f.Log(g.bandera))
+                for (int st = 1; st <= 11; ++st) {
+                    ++valores;
+                    ASSERT_EQ(m.ResBarra(f.Ent("hipo"), f.Ent("barr")).at(g.grupo, st), f.Num(shared::CampoEstacion(st)))
+                        << "record " << registros << ", station " << st;
+                }
+    });
+    EXPECT_GT(registros, 3 * 2048);
+    EXPECT_EQ(valores, registros * 11);
+    dm->CierraProyecto();
+}
+
+// Records that contradict each other far apart in the table: the one told is the one a walk in
+// table order meets first, whichever thread reads it. A second record of a bar's results in a
+// hypothesis is told on the later of the two.
+TEST_F(SeguridadGrande, OfSeveralContradictionsTheFirstInTableOrderIsTold)
+{
+    const auto buenas = Entradas();
+    Abre();
+    ASSERT_EQ(shared::EstadoProyecto, 10);
+    const std::vector<Resultado> r = Resultados();
+    const auto& m = modelo();
+    const auto nro = [&](int b) { return std::to_string(m.BarraNro[b]); };
+    dm->CierraProyecto();
+    const int n = static_cast<int>(r.size());
+    // The record numbered `desde` or before it of the groups of record `como` and another place.
+    const auto otroLugarComo = [&](int como, int desde) {
+        for (int k = desde; k > como; --k) {
+            const Resultado& a = r[static_cast<std::size_t>(k - 1)];
+            const Resultado& b = r[static_cast<std::size_t>(como - 1)];
+            if (a.grupos == b.grupos && (a.barr != b.barr || a.hipo != b.hipo))
+                return k;
+        }
+        throw std::logic_error("no such record");
+    };
+    const Resultado& primero = r[0];
+    int segundaBarra = 1;
+    while (r[static_cast<std::size_t>(segundaBarra - 1)].barr == primero.barr)
+        ++segundaBarra;
+    const Resultado& otro = r[static_cast<std::size_t>(segundaBarra - 1)];
+    const int tarde = otroLugarComo(1, n - 3);
+    const int medio = otroLugarComo(segundaBarra, n / 2);
+    ASSERT_LT(medio, tarde);
+    const std::string dosVecesPrimero = "los resultados de la barra " + nro(primero.barr) + " en la hip\xF3tesis "
+        + std::to_string(primero.hipo) + " est\xE1n dos veces";
+    const std::string dosVecesOtro = "los resultados de la barra " + nro(otro.barr) + " en la hip\xF3tesis "
+        + std::to_string(otro.hipo) + " est\xE1n dos veces";
+    const std::string sinBarra = "el n\xFAmero de barra de un resultado (999) no existe";
+    struct Cambio {
+        int registro;
+        const char* campo;
+        std::string texto;
+    };
+    const auto comoPrimero = [&](int k) {
+        return std::vector<Cambio>{{k, "barr", std::to_string(primero.barr)}, {k, "hipo", std::to_string(primero.hipo)}};
+    };
+    const auto comoOtro = [&](int k) {
+        return std::vector<Cambio>{{k, "barr", std::to_string(otro.barr)}, {k, "hipo", std::to_string(otro.hipo)}};
+    };
+    const auto junta = [](std::vector<Cambio> a, const std::vector<Cambio>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Caso {
+        std::vector<Cambio> cambios;
+        std::string motivo;
+    };
+    const std::vector<Caso> casos{
+        {comoPrimero(tarde), dosVecesPrimero},
+        {junta(comoPrimero(tarde), comoOtro(medio)), dosVecesOtro},
+        {junta(comoPrimero(tarde), {{tarde - 1, "barr", "999"}}), sinBarra},
+        {junta(comoPrimero(tarde), {{tarde + 1, "barr", "999"}}), dosVecesPrimero},
+        {junta(comoOtro(medio), {{2, "barr", "999"}}), sinBarra},
+        {{{tarde, "mome", "F"}, {tarde, "cort", "F"}, {tarde, "norm", "F"}, {tarde, "elas", "F"}, {tarde, "giro", "F"},
+             {n, "barr", "999"}},
+            "un resultado de la barra " + nro(r[static_cast<std::size_t>(tarde - 1)].barr) + " no dice qu\xE9 guarda"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.motivo);
+        auto editadas = buenas;
+        std::string& sbn = editadas.at("PORTICO_SBN.DBF");
+        for (const Cambio& cambio : c.cambios)
+            sbn = testsupport::withField(sbn, cambio.registro, cambio.campo, cambio.texto);
+        Empaqueta(editadas);
+        mensajes.textos.clear();
+        Abre();
+        EXPECT_EQ(shared::EstadoProyecto, 0);
+        dm->CierraProyecto();
+        ASSERT_EQ(mensajes.textos.size(), 1u);
+        EXPECT_NE(mensajes.textos[0].find("se contradicen: " + c.motivo + ")"), std::string::npos) << mensajes.textos[0];
+        fs::remove(archivo("PORTICO.KRW.danado"));
+    }
 }
 
 } // namespace

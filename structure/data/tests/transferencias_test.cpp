@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <numeric>
+#include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -218,6 +224,98 @@ TEST_F(ModeloPrueba, ModelAndResultsReadBackEqual)
             EXPECT_EQ(r.Reacciones.RX(s, a), m.Reacciones.RX(s, a));
             EXPECT_EQ(r.Reacciones.RY(s, a), m.Reacciones.RY(s, a));
             EXPECT_EQ(r.Reacciones.RM(s, a), m.Reacciones.RM(s, a));
+        }
+    }
+}
+
+// The SBN records of a model, handed to the reader in the order of `orden` by one visit, as a
+// table read on several threads may hand them out.
+struct SbnEnOtroOrden {
+    const std::vector<Fila>& filas;
+    std::vector<std::size_t> orden;
+
+    const shared::EsquemaTabla& Esquema() const { return filas.front().Esquema(); }
+    void RecorreALaVez(const std::function<shared::TablaTrabajo::VisitaALaVez()>& nuevaVisita)
+    {
+        const shared::TablaTrabajo::VisitaALaVez visita = nuevaVisita();
+        for (std::size_t k : orden)
+            visita(filas[k], static_cast<std::int64_t>(k));
+    }
+};
+
+// Records that contradict each other, read in table order, backwards and shuffled: the reader
+// tells the contradiction a walk in table order meets first. The records go bar after bar, slot
+// after slot and group after group: record 5 * (4 * (b - 1) + s - 1) + g - 1 is bar b's group g in
+// slot s.
+TEST_F(ModeloPrueba, TheFirstContradictionInTableOrderIsToldInAnyOrderOfReading)
+{
+    const std::vector<Fila> buenas = filas(ktx::FilasSbn, m);
+    ASSERT_EQ(buenas.size(), 40u);
+    // Record k takes the place of bar `barr` in slot `hipo`.
+    struct Lugar {
+        std::size_t k;
+        int barr, hipo;
+    };
+    struct Caso {
+        std::vector<Lugar> lugares;
+        std::vector<std::size_t> sinBarra, sinGrupo, dosGrupos;
+        std::string motivo;
+    };
+    const std::string dosVeces11 = "los resultados de la barra 1 en la hip\xF3tesis 1 est\xE1n dos veces";
+    const std::string dosVeces12 = "los resultados de la barra 1 en la hip\xF3tesis 2 est\xE1n dos veces";
+    const std::string sinBarra = "el n\xFAmero de barra de un resultado (9) no existe";
+    const std::string sinGrupo = "un resultado de la barra 1 no dice qu\xE9 guarda";
+    const std::vector<Caso> casos{
+        {{{25, 1, 1}}, {}, {}, {}, dosVeces11},
+        {{{25, 1, 1}, {35, 1, 2}}, {}, {}, {}, dosVeces11},
+        {{{35, 1, 2}, {25, 1, 1}}, {}, {}, {}, dosVeces11},
+        {{{5 + 20, 1, 2}, {35, 1, 1}}, {}, {}, {}, dosVeces12},
+        {{{25, 1, 1}}, {10}, {}, {}, sinBarra},
+        {{{25, 1, 1}}, {30}, {}, {}, dosVeces11},
+        {{{20, 1, 1}, {25, 1, 1}}, {22}, {}, {}, dosVeces11},
+        {{{25, 1, 1}}, {}, {12}, {}, sinGrupo},
+        {{{25, 1, 1}}, {}, {}, {25}, dosVeces11},
+        {{}, {}, {3}, {}, sinGrupo},
+        {{}, {}, {}, {}, ""},
+    };
+    std::vector<std::size_t> adelante(buenas.size());
+    std::iota(adelante.begin(), adelante.end(), std::size_t{0});
+    const std::vector<std::size_t> atras(adelante.rbegin(), adelante.rend());
+    std::vector<std::size_t> barajado = adelante;
+    std::shuffle(barajado.begin(), barajado.end(), std::mt19937(1234));
+    for (const Caso& c : casos) {
+        std::vector<Fila> sbn = buenas;
+        for (const Lugar& l : c.lugares)
+            sbn[l.k].Pon("barr", l.barr).Pon("hipo", l.hipo);
+        for (std::size_t k : c.sinBarra)
+            sbn[k].Pon("barr", 9);
+        for (std::size_t k : c.sinGrupo)
+            for (const char* g : {"mome", "cort", "norm", "elas", "giro"})
+                sbn[k].Pon(g, false);
+        for (std::size_t k : c.dosGrupos)
+            sbn[k].Pon("mome", true).Pon("cort", true);
+        for (const auto& orden : {adelante, atras, barajado}) {
+            SCOPED_TRACE(c.motivo + (orden == atras ? ", backwards" : orden == barajado ? ", shuffled" : ""));
+            TKantra r;
+            r.NumNodos = 3;
+            r.NumBarras = 2;
+            r.NumHipotesis = 2;
+            r.BarraNro[1] = 1;
+            r.BarraNro[2] = 15000;
+            ktx::LectorModelo lector(r);
+            ASSERT_TRUE(lector.IniciaResultados());
+            SbnEnOtroOrden tabla{sbn, orden};
+            std::string dicho;
+            try {
+                lector.LeeSbn(tabla);
+            } catch (const shared::TablasContradictorias& e) {
+                dicho = e.what();
+            }
+            EXPECT_EQ(dicho, c.motivo);
+            if (c.motivo.empty())
+                for (int s = 1; s <= 4; ++s)
+                    for (int b = 1; b <= 2; ++b)
+                        EXPECT_EQ(r.ResBarra(s, b).values, m.ResBarra(s, b).values);
         }
     }
 }

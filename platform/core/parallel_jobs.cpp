@@ -82,12 +82,14 @@ private:
         std::erase(queue_, wave);
     }
 
-    // As many threads as jobs wait, `wanted` more included, as far as the system gives threads. A
-    // thread still on its way back from the wave before counts: taking it for busy would start a
+    // As many threads as jobs wait, `wanted` more included, beside the threads busy with a wave, as
+    // far as the system gives threads: a wave handed out while others wait on the disk (the syncs an
+    // opening runs beside its reading) gets threads of its own rather than wait for theirs. A thread
+    // still on its way back from the wave before counts as free: taking it for busy would start a
     // new thread for nearly every wave.
     void reserve(std::size_t wanted)
     {
-        while (threads_.size() < std::min(queue_.size() + wanted, kMostThreads)) {
+        while (threads_.size() < std::min(busy_.load() + queue_.size() + wanted, kMostThreads)) {
             try {
                 threads_.emplace_back([this] { serve(); });
             } catch (const std::system_error&) {
@@ -103,9 +105,11 @@ private:
             wake_.wait(lock, [this] { return !queue_.empty(); });
             std::shared_ptr<Wave> wave = std::move(queue_.front());
             queue_.pop_front();
+            ++busy_;
             lock.unlock();
             wave->Help();
             wave.reset();
+            --busy_;
             lock.lock();
         }
     }
@@ -115,6 +119,8 @@ private:
     std::condition_variable wake_;
     std::deque<std::shared_ptr<Wave>> queue_;
     std::vector<std::thread> threads_;
+    // The threads working on a wave, from the moment one takes its entry until its help ends.
+    std::atomic<std::size_t> busy_{0};
     const pid_t owner_ = ::getpid();
 };
 

@@ -49,4 +49,46 @@ TEST(RunAlongside, TheCallerWorksWhileOtherThreadsRunTheJobs)
     }
 }
 
+
+// Jobs handed out while every waiting thread is held by the jobs of another wave (the syncs an
+// opening runs beside its reading) get threads of their own: two jobs that each wait for the other
+// to start both start, though the first wave's jobs wait until the second has ended.
+TEST(RunAtOnce, JobsHandedOutWhileTheWaitingThreadsAreBusyGetThreadsOfTheirOwn)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool secondEnded = false;
+    std::size_t firstStarted = 0;
+    // More jobs than the other tests leave threads waiting, within the most threads there are.
+    constexpr std::size_t kFirst = 48;
+    std::thread first([&] {
+        platform::RunAtOnce(kFirst, [&](std::size_t) {
+            std::unique_lock lock(mutex);
+            ++firstStarted;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(30), [&] { return secondEnded; });
+        });
+    });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return firstStarted == kFirst; }));
+    }
+    std::size_t secondStarted = 0;
+    bool bothStarted = true;
+    platform::RunAtOnce(2, [&](std::size_t) {
+        std::unique_lock lock(mutex);
+        ++secondStarted;
+        changed.notify_all();
+        if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return secondStarted == 2; }))
+            bothStarted = false;
+    });
+    {
+        std::lock_guard lock(mutex);
+        secondEnded = true;
+    }
+    changed.notify_all();
+    first.join();
+    EXPECT_TRUE(bothStarted);
+}
+
 } // namespace

@@ -51,7 +51,7 @@ SharedFile::SharedFile(SharedFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), share_(other.share_), path_(std::move(other.path_)),
       bufferBytes_(std::exchange(other.bufferBytes_, 0)), diskSize_(other.diskSize_), headerBytes_(other.headerBytes_),
       held_(std::move(other.held_)), heldBytes_(other.heldBytes_), cache_(std::move(other.cache_)), cacheAt_(other.cacheAt_),
-      lastStart_(other.lastStart_), lastEnd_(other.lastEnd_), ahead_(other.ahead_)
+      lastStart_(other.lastStart_), lastEnd_(other.lastEnd_), ahead_(other.ahead_), jumped_(other.jumped_)
 {
     other.dropBuffers();
 }
@@ -73,6 +73,7 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept
         lastStart_ = other.lastStart_;
         lastEnd_ = other.lastEnd_;
         ahead_ = other.ahead_;
+        jumped_ = other.jumped_;
         other.dropBuffers();
     }
     return *this;
@@ -191,6 +192,7 @@ uint16_t SharedFile::setBuffering(size_t bytes, std::optional<uint64_t> headerBy
     const uint16_t err = writeHeld();
     cache_.clear();
     lastStart_ = lastEnd_ = ahead_ = 0;
+    jumped_ = false;
     bufferBytes_ = 0;
     headerBytes_.reset();
     if (fd_ < 0 || bytes == 0)
@@ -236,6 +238,7 @@ void SharedFile::dropBuffers()
     cache_.clear();
     cache_.shrink_to_fit();
     lastStart_ = lastEnd_ = ahead_ = 0;
+    jumped_ = false;
 }
 
 bool SharedFile::holdWrite(uint64_t offset, const void* buffer, size_t count)
@@ -377,16 +380,21 @@ uint16_t preadAll(int fd, uint64_t offset, void* buffer, size_t count, size_t& g
 
 // A read that follows the one before it, forwards or backwards, brings a block twice as large as
 // the last one (up to the buffer size) into memory; any other read takes only its own bytes, so
-// that records reached by an index cost no more than before.
+// that records reached by an index cost no more than before. A second jump in a row in a file the
+// buffer holds whole reads the file whole instead: a walk in the order of an index goes back and
+// forth over a small table, and would otherwise read each of its records with a call of its own.
 uint16_t SharedFile::readAhead(uint64_t offset, void* buffer, size_t count, const uint8_t*& bytes, size_t& got)
 {
     const bool forwards = offset == lastEnd_;
     const bool backwards = !forwards && offset + count == lastStart_;
+    const bool jump = !forwards && !backwards;
+    const bool whole = jump && jumped_ && diskSize_ <= bufferBytes_ && offset + count <= diskSize_;
+    jumped_ = jump;
     ahead_ = forwards || backwards ? std::min(std::max<size_t>(ahead_ * 2, 4096), bufferBytes_) : 0;
     lastStart_ = offset;
     lastEnd_ = offset + count;
-    const size_t span = std::max(ahead_, count);
-    const uint64_t start = backwards && offset + count > span ? offset + count - span : backwards ? 0 : offset;
+    const size_t span = whole ? static_cast<size_t>(diskSize_) : std::max(ahead_, count);
+    const uint64_t start = whole ? 0 : backwards && offset + count > span ? offset + count - span : backwards ? 0 : offset;
     cache_.resize(span);
     size_t read = 0;
     if (uint16_t err = preadAll(fd_, start, cache_.data(), span, read)) {
@@ -395,6 +403,9 @@ uint16_t SharedFile::readAhead(uint64_t offset, void* buffer, size_t count, cons
     }
     cache_.resize(read);
     cacheAt_ = start;
+    // The block holds the file as this open sees it: with the writes it holds, not yet on the disk.
+    for (const auto& [at, run] : held_)
+        patchCache(at, run.data(), run.size());
     if (const uint8_t* inCache = cached(offset, count)) {
         bytes = inCache;
         got = count;

@@ -116,6 +116,7 @@ private:
     uint64_t lastStart_ = 0;      // the bytes of the last read, to tell a scan from a jump
     uint64_t lastEnd_ = 0;
     size_t ahead_ = 0;            // the size of the last block read ahead
+    bool jumped_ = false;         // the last read from the disk was neither forwards nor backwards
 };
 
 } // namespace platform

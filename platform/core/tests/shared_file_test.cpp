@@ -444,5 +444,88 @@ TEST_F(SharedFileTest, ReadsAheadAndSeesItsOwnWrites)
     EXPECT_EQ(onDisk(), content);
 }
 
+
+// The read calls this process has made so far, as the system counts them; -1 where it does not.
+long readCalls()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long value = 0;
+    while (io >> key >> value)
+        if (key == "syscr:")
+            return value;
+    return -1;
+}
+
+// Reads that jump back and forth, as a walk in the order of an index does: a file the buffer holds
+// whole is read once and then served from memory, its own writes seen; a larger one is read a
+// jump at a time, as before.
+TEST_F(SharedFileTest, JumpsInAFileTheBufferHoldsWholeReadItOnce)
+{
+    if (readCalls() < 0)
+        GTEST_SKIP() << "the system does not count this process's reads";
+    std::string content;
+    for (int i = 0; i < 3000; ++i)
+        content += char('a' + i % 26);
+    for (const size_t buffer : {size_t{4096}, size_t{1024}}) {
+        SCOPED_TRACE("buffer " + std::to_string(buffer));
+        std::ofstream(dir.file("T.DBF"), std::ios::trunc) << content;
+        std::string expected = content;
+        SharedFile f;
+        ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+        ASSERT_EQ(f.setBuffering(buffer), 0);
+        const auto jumpAbout = [&] {
+            const long before = readCalls();
+            for (int k = 0; k < 100; ++k)
+                for (const int at : {k * 10, 1500 + k * 10, 2990 - k * 10}) {
+                    char bytes[10];
+                    size_t got = 0;
+                    EXPECT_EQ(f.readAt(static_cast<uint64_t>(at), bytes, 10, got), 0);
+                    EXPECT_EQ(std::string(bytes, got), expected.substr(static_cast<size_t>(at), 10)) << at;
+                }
+            return readCalls() - before;
+        };
+        const long reads = jumpAbout();
+        // Reading the count is a read call of its own.
+        if (buffer > content.size())
+            EXPECT_LE(reads, 4);
+        else
+            EXPECT_GE(reads, 200);
+        ASSERT_EQ(f.writeAt(1505, "XYZ", 3), 0);
+        expected.replace(1505, 3, "XYZ");
+        jumpAbout();
+        ASSERT_EQ(f.close(), 0);
+        EXPECT_EQ(onDisk(), expected);
+    }
+}
+
+
+// A block read ahead over bytes written and held, not yet on the disk, shows them as written: a
+// later read across their edge, which sends them to the disk first, is served from that block.
+TEST_F(SharedFileTest, ABlockReadAheadShowsTheWritesHeldInIt)
+{
+    std::string content;
+    for (int i = 0; i < 3000; ++i)
+        content += char('a' + i % 26);
+    std::ofstream(dir.file("T.DBF"), std::ios::trunc) << content;
+    SharedFile f;
+    ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
+    ASSERT_EQ(f.setBuffering(1024, 2), 0);
+    ASSERT_EQ(f.writeAt(500, "XYZ", 3), 0);
+    content.replace(500, 3, "XYZ");
+    for (int at = 0; at + 10 <= 1000; at += 10) {
+        char bytes[10];
+        size_t got = 0;
+        ASSERT_EQ(f.readAt(static_cast<uint64_t>(at), bytes, 10, got), 0);
+        ASSERT_EQ(std::string(bytes, got), content.substr(static_cast<size_t>(at), 10)) << at;
+    }
+    char bytes[10];
+    size_t got = 0;
+    ASSERT_EQ(f.readAt(497, bytes, 10, got), 0);
+    EXPECT_EQ(std::string(bytes, got), content.substr(497, 10));
+    ASSERT_EQ(f.close(), 0);
+    EXPECT_EQ(onDisk(), content);
+}
+
 } // namespace
 } // namespace platform

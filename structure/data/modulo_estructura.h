@@ -175,16 +175,16 @@ public:
             return;
         }
         if constexpr (kCargasDeBarras) {
-            Tabla(TablaPrograma::DEN).Recorre([&](const Fila& f) { lector.Den(f); });
+            lector.LeeDen(Tabla(TablaPrograma::DEN));
             lector.LeeSbn(Tabla(TablaPrograma::SBN));
         } else {
             // The axial forces lie in BAR, and were read with the bars.
             progreso.Paso("Leyendo Resultados");
             lector.PonEsfuerzos();
             progreso.Paso("Leyendo Resultados");
-            Tabla(TablaPrograma::DEN).Recorre([&](const Fila& f) { lector.Den(f); });
+            lector.LeeDen(Tabla(TablaPrograma::DEN));
         }
-        Tabla(TablaPrograma::APOR).Recorre([&](const Fila& f) { lector.Apor(f); });
+        lector.LeeApor(Tabla(TablaPrograma::APOR));
         lector.IniciaHipotesis();
         Tabla(TablaPrograma::HFA).Recorre([&](const Fila& f) { lector.Hipotesis(f); });
         lector.Termina();

@@ -581,53 +581,39 @@ public:
         if (!m_.ReservaResultados())
             return false;
         const auto slots = static_cast<std::size_t>(m_.ResReservados.slots);
-        den_.assign(slots * m_.NumNodos, false);
-        apor_.assign(slots * m_.NumApoyos, false);
+        den_.assign(slots * m_.NumNodos, kNinguno);
+        apor_.assign(slots * m_.NumApoyos, kNinguno);
         if constexpr (requires { E::gruposSbn; })
             sbn_.assign(slots * m_.NumBarras * std::size(E::gruposSbn), kNinguno);
         return true;
     }
 
-    void Den(const Fila& f)
+    // The results of the tables of results, their records taken on several threads at once (LeeDen,
+    // LeeSbn, LeeApor) or one after another (Den, Sbn, Apor). A table whose records contradict each
+    // other is refused on the record a walk in table order refuses first, with what it would say
+    // there, in whatever order the table hands them out. `tabla` is a TablaTrabajo, or anything else
+    // with its Esquema and RecorreALaVez.
+    template <class Tabla>
+    void LeeDen(Tabla& tabla)
     {
-        const int s = slot(f);
-        const int i = entre(f, nodo_, 1, m_.NumNodos, {"de nodo de un resultado"});
-        unaVez(den_, lugar(s, i), {"del nodo", m_.NodoNro[i]}, s);
-        auto& r = m_.ResNodo(s, i);
-        for (int k = 0; k < 3; ++k)
-            r.values[k] = desplazamientos_[k].Num(f);
+        conoceLugares(Fila(tabla.Esquema()), hipo_, nodo_, desplazamientos_);
+        leeALaVez(tabla, &LectorModelo::den);
     }
-
-    // The bar results of the SBN table, its records taken on several threads at once. A table
-    // whose records contradict each other is refused on the record a walk in table order refuses
-    // first, with what it would say there, in whatever order the table hands them out. `tabla`
-    // is a TablaTrabajo, or anything else with its Esquema and RecorreALaVez.
     template <class Tabla>
     void LeeSbn(Tabla& tabla)
     {
         conoceLugares(Fila(tabla.Esquema()), hipo_, barr_, banderas_, estaciones_);
-        PrimeraContradiccion contradicciones;
-        tabla.RecorreALaVez([&]() -> TablaTrabajo::VisitaALaVez {
-            return [&](const Fila& f, std::int64_t orden) { sbn(f, static_cast<std::uint32_t>(orden), contradicciones); };
-        });
-        contradicciones.Lanza();
+        leeALaVez(tabla, &LectorModelo::sbn);
     }
-    // One SBN record after those read before it.
-    void Sbn(const Fila& f)
+    template <class Tabla>
+    void LeeApor(Tabla& tabla)
     {
-        PrimeraContradiccion contradicciones;
-        sbn(f, siguienteSbn_++, contradicciones);
-        contradicciones.Lanza();
+        conoceLugares(Fila(tabla.Esquema()), hipo_, apoy_, reacciones_);
+        leeALaVez(tabla, &LectorModelo::apor);
     }
-
-    void Apor(const Fila& f)
-    {
-        const int s = slot(f);
-        const int r = entre(f, apoy_, 1, m_.NumApoyos, {"de restricci\xF3n de una reacci\xF3n"});
-        unaVez(apor_, lugar(s, r), {"de la restricci\xF3n del nodo", m_.NodoNro[m_.ApoyoNodo[r]]}, s);
-        for (int k = 0; k < 3; ++k)
-            m_.Reacciones.at(k + 1, s, r) = reacciones_[k].Num(f);
-    }
+    void Den(const Fila& f) { deUno(&LectorModelo::den, f); }
+    void Sbn(const Fila& f) { deUno(&LectorModelo::sbn, f); }
+    void Apor(const Fila& f) { deUno(&LectorModelo::apor, f); }
 
     void IniciaHipotesis() { hipotesis_ = 0; }
     void Hipotesis(const Fila& f)
@@ -738,13 +724,6 @@ protected:
             + static_cast<std::size_t>(s - 1);
     }
 
-    static void unaVez(std::vector<bool>& leidos, std::size_t k, const Que& de, int s)
-    {
-        if (leidos.at(k))
-            contradiccion(dosVeces(de, s));
-        leidos[k] = true;
-    }
-
     static std::string dosVeces(const Que& de, int s)
     {
         return "los resultados " + de.Dice() + " en la hip\xF3tesis " + std::to_string(s) + " est\xE1n dos veces";
@@ -805,9 +784,71 @@ protected:
         return antes;
     }
 
-    // One SBN record, read on any thread. The results of a place are written by the first record to
-    // take it; a second one of the place is a contradiction, told on the later of the two, at the
-    // step of its group.
+    // The reading of one record of a table of results, on any thread: the record's number orders it
+    // among the others, and what it contradicts is noted rather than thrown.
+    using LeeResultado = void (LectorModelo::*)(const Fila& f, std::uint32_t orden, PrimeraContradiccion& contradicciones);
+
+    template <class Tabla>
+    void leeALaVez(Tabla& tabla, LeeResultado lee)
+    {
+        PrimeraContradiccion contradicciones;
+        tabla.RecorreALaVez([&]() -> TablaTrabajo::VisitaALaVez {
+            return [&](const Fila& f, std::int64_t orden) { (this->*lee)(f, static_cast<std::uint32_t>(orden), contradicciones); };
+        });
+        contradicciones.Lanza();
+    }
+
+    void deUno(LeeResultado lee, const Fila& f)
+    {
+        PrimeraContradiccion contradicciones;
+        (this->*lee)(f, siguiente_++, contradicciones);
+        contradicciones.Lanza();
+    }
+
+    // Whether record `orden` is the first to take its place (`primero`). The results of a place are
+    // written by the first record to take it; a second record of the place is a contradiction,
+    // told on the later of the two at the step `paso` of its reading.
+    static bool primeraVez(std::uint32_t& primero, std::uint32_t orden, const Que& de, int s, int paso,
+        PrimeraContradiccion& contradicciones)
+    {
+        const std::uint32_t antes = tomaLugar(primero, orden);
+        if (antes == kNinguno)
+            return true;
+        contradicciones.Anota(std::max(antes, orden), paso, std::make_exception_ptr(TablasContradictorias(dosVeces(de, s))));
+        return false;
+    }
+
+    void den(const Fila& f, std::uint32_t orden, PrimeraContradiccion& contradicciones)
+    {
+        try {
+            const int s = slot(f);
+            const int i = entre(f, nodo_, 1, m_.NumNodos, {"de nodo de un resultado"});
+            if (!primeraVez(den_.at(lugar(s, i)), orden, {"del nodo", m_.NodoNro[i]}, s, 0, contradicciones))
+                return;
+            auto& r = m_.ResNodo(s, i);
+            for (int k = 0; k < 3; ++k)
+                r.values[k] = desplazamientos_[k].Num(f);
+        } catch (const TablasContradictorias&) {
+            contradicciones.Anota(orden, -1, std::current_exception());
+        }
+    }
+
+    void apor(const Fila& f, std::uint32_t orden, PrimeraContradiccion& contradicciones)
+    {
+        try {
+            const int s = slot(f);
+            const int r = entre(f, apoy_, 1, m_.NumApoyos, {"de restricci\xF3n de una reacci\xF3n"});
+            if (!primeraVez(apor_.at(lugar(s, r)), orden, {"de la restricci\xF3n del nodo", m_.NodoNro[m_.ApoyoNodo[r]]}, s, 0,
+                    contradicciones))
+                return;
+            for (int k = 0; k < 3; ++k)
+                m_.Reacciones.at(k + 1, s, r) = reacciones_[k].Num(f);
+        } catch (const TablasContradictorias&) {
+            contradicciones.Anota(orden, -1, std::current_exception());
+        }
+    }
+
+    // One SBN record: a result of each group its flags name, as many as the kind stores in a record.
     void sbn(const Fila& f, std::uint32_t orden, PrimeraContradiccion& contradicciones)
     {
         int paso = -1;
@@ -821,12 +862,9 @@ protected:
                     continue;
                 ++grupos;
                 paso = static_cast<int>(g);
-                const std::uint32_t antes = tomaLugar(sbn_.at(lugar(s, b) * std::size(E::gruposSbn) + g), orden);
-                if (antes != kNinguno) {
-                    const std::string motivo = dosVeces({"de la barra", m_.BarraNro[b]}, s);
-                    contradicciones.Anota(std::max(antes, orden), paso, std::make_exception_ptr(TablasContradictorias(motivo)));
+                if (!primeraVez(sbn_.at(lugar(s, b) * std::size(E::gruposSbn) + g), orden, {"de la barra", m_.BarraNro[b]}, s,
+                        paso, contradicciones))
                     continue;
-                }
                 for (int st = 1; st <= 11; ++st)
                     r.at(E::gruposSbn[g].grupo, st) = estaciones_[static_cast<std::size_t>(st - 1)].Num(f);
             }
@@ -838,9 +876,9 @@ protected:
         }
     }
 
-    static void completos(const std::vector<bool>& leidos, const char* de)
+    static void completos(const std::vector<std::uint32_t>& primeros, const char* de)
     {
-        if (std::find(leidos.begin(), leidos.end(), false) != leidos.end())
+        if (std::find(primeros.begin(), primeros.end(), kNinguno) != primeros.end())
             contradiccion(std::string("faltan resultados ") + de);
     }
 
@@ -859,12 +897,12 @@ protected:
         CamposLeidos<11>([](std::size_t k) { return CampoEstacion(static_cast<int>(k) + 1); });
     const decltype(BanderasSbn<E>()) banderas_ = BanderasSbn<E>();
     int hipotesis_ = 0;
-    // The results read so far, by slot and entry, and the nodes restrained.
-    std::vector<bool> den_, apor_, restringidos_;
-    // The first of the SBN records read so far of each slot, bar and group (kNinguno for none), and
-    // the number of the next one read on its own (Sbn).
-    std::vector<std::uint32_t> sbn_;
-    std::uint32_t siguienteSbn_ = 0;
+    // The nodes restrained.
+    std::vector<bool> restringidos_;
+    // The first of the records of results read so far of each slot and entry (and group), kNinguno
+    // for none; and the number of the next record read on its own.
+    std::vector<std::uint32_t> den_, apor_, sbn_;
+    std::uint32_t siguiente_ = 0;
 };
 
 } // namespace shared

@@ -228,9 +228,9 @@ TEST_F(ModeloPrueba, ModelAndResultsReadBackEqual)
     }
 }
 
-// The SBN records of a model, handed to the reader in the order of `orden` by one visit, as a
-// table read on several threads may hand them out.
-struct SbnEnOtroOrden {
+// The records of a table of results, handed to the reader in the order of `orden` by one visit, as
+// a table read on several threads may hand them out.
+struct EnOtroOrden {
     const std::vector<Fila>& filas;
     std::vector<std::size_t> orden;
 
@@ -304,7 +304,7 @@ TEST_F(ModeloPrueba, TheFirstContradictionInTableOrderIsToldInAnyOrderOfReading)
             r.BarraNro[2] = 15000;
             ktx::LectorModelo lector(r);
             ASSERT_TRUE(lector.IniciaResultados());
-            SbnEnOtroOrden tabla{sbn, orden};
+            EnOtroOrden tabla{sbn, orden};
             std::string dicho;
             try {
                 lector.LeeSbn(tabla);
@@ -316,6 +316,64 @@ TEST_F(ModeloPrueba, TheFirstContradictionInTableOrderIsToldInAnyOrderOfReading)
                 for (int s = 1; s <= 4; ++s)
                     for (int b = 1; b <= 2; ++b)
                         EXPECT_EQ(r.ResBarra(s, b).values, m.ResBarra(s, b).values);
+        }
+    }
+}
+
+// The same for the node displacements and the reactions, whose records hold one place each: record
+// 4 * (k - 1) + s - 1 is entry k in slot s.
+TEST_F(ModeloPrueba, TheFirstContradictionOfNodeResultsIsToldInAnyOrderOfReading)
+{
+    struct Caso {
+        bool reacciones;
+        std::size_t dos; // takes the place of the first record
+        std::size_t mal; // holds an entry that does not exist; 0 for none
+        std::string motivo;
+    };
+    const std::string nodoDosVeces = "los resultados del nodo 1 en la hip\xF3tesis 1 est\xE1n dos veces";
+    const std::string apoyoDosVeces = "los resultados de la restricci\xF3n del nodo 1 en la hip\xF3tesis 1 est\xE1n dos veces";
+    const std::vector<Caso> casos{
+        {false, 9, 0, nodoDosVeces},
+        {false, 9, 5, "el n\xFAmero de nodo de un resultado (9) no existe"},
+        {false, 9, 10, nodoDosVeces},
+        {true, 5, 0, apoyoDosVeces},
+        {true, 5, 3, "el n\xFAmero de restricci\xF3n de una reacci\xF3n (9) no existe"},
+        {true, 5, 7, apoyoDosVeces},
+    };
+    for (const Caso& c : casos) {
+        std::vector<Fila> filasCaso = c.reacciones ? filas(ktx::FilasApor, m) : filas(ktx::FilasDen, m);
+        const char* entrada = c.reacciones ? "apoy" : "nodo";
+        filasCaso[c.dos].Pon(entrada, 1).Pon("hipo", 1);
+        if (c.mal != 0)
+            filasCaso[c.mal].Pon(entrada, 9);
+        std::vector<std::size_t> adelante(filasCaso.size());
+        std::iota(adelante.begin(), adelante.end(), std::size_t{0});
+        std::vector<std::size_t> barajado = adelante;
+        std::shuffle(barajado.begin(), barajado.end(), std::mt19937(99));
+        for (const auto& orden : {adelante, std::vector<std::size_t>(adelante.rbegin(), adelante.rend()), barajado}) {
+            SCOPED_TRACE(c.motivo + " " + std::to_string(orden.front()));
+            TKantra r;
+            r.NumNodos = 3;
+            r.NodoNro[1] = 1;
+            r.NodoNro[2] = 7;
+            r.NodoNro[3] = 12000;
+            r.NumApoyos = 2;
+            r.ApoyoNodo[1] = 1;
+            r.ApoyoNodo[2] = 3;
+            r.NumHipotesis = 2;
+            ktx::LectorModelo lector(r);
+            ASSERT_TRUE(lector.IniciaResultados());
+            EnOtroOrden tabla{filasCaso, orden};
+            std::string dicho;
+            try {
+                if (c.reacciones)
+                    lector.LeeApor(tabla);
+                else
+                    lector.LeeDen(tabla);
+            } catch (const shared::TablasContradictorias& e) {
+                dicho = e.what();
+            }
+            EXPECT_EQ(dicho, c.motivo);
         }
     }
 }

@@ -174,6 +174,9 @@ bool TTzFileDataSet::OpenIndexes()
         for (const std::string& line : IndexList)
             items.push_back(ParseIndexLine(line));
 
+        // A lone index, first in order, found sound stays open: opening it in its order would close
+        // and open the very same file again.
+        bool keptOpen = false;
         for (const TIndexItem& item : items) {
             switch (mode) {
             case ciNotFound:
@@ -190,21 +193,26 @@ bool TTzFileDataSet::OpenIndexes()
                     TzErrorCode = 2;
                 break;
             }
-            if (mode != ciNever && rebuildable(TzErrorCode))
+            const bool rebuilt = mode != ciNever && rebuildable(TzErrorCode);
+            if (rebuilt)
                 RebuildIndex(item);
             if (TzErrorCode != 0)
                 return FailIndexes(handling);
-            CloseIndexes();
+            keptOpen = items.size() == 1 && item.order == 1 && !rebuilt;
+            if (!keptOpen)
+                CloseIndexes();
         }
-        for (const TIndexItem& item : items) {
-            if (item.order < 1 || item.order > 255) {
-                SetError(220, "Index Order parameter out of range [SetIndexTo(<>," + platform::displayPath(item.file)
-                                  + "," + std::to_string(item.order) + ")]");
-                return FailIndexes(handling);
+        if (!keptOpen) {
+            for (const TIndexItem& item : items) {
+                if (item.order < 1 || item.order > 255) {
+                    SetError(220, "Index Order parameter out of range [SetIndexTo(<>," + platform::displayPath(item.file)
+                                      + "," + std::to_string(item.order) + ")]");
+                    return FailIndexes(handling);
+                }
+                Set_Index_ToLFN(item.file, static_cast<uint8_t>(item.order));
+                if (TzErrorCode != 0)
+                    return FailIndexes(handling);
             }
-            Set_Index_ToLFN(item.file, static_cast<uint8_t>(item.order));
-            if (TzErrorCode != 0)
-                return FailIndexes(handling);
         }
         sizeIndexCache();
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/dos_error.h"
 #include "platform/core/file_io.h"
+#include "testdata/support/process_reads.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,15 @@
 
 namespace platform {
 namespace {
+
+// `n` letters, a to z over and over: a file whose every stretch tells where it lies.
+std::string letters(int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += char('a' + i % 26);
+    return text;
+}
 
 class SharedFileTest : public ::testing::Test {
 protected:
@@ -410,9 +420,7 @@ TEST_F(SharedFileTest, AReadInPlaceGivesWhatAReadGives)
 // Scans forwards and backwards through the read-ahead block see every write of this open.
 TEST_F(SharedFileTest, ReadsAheadAndSeesItsOwnWrites)
 {
-    std::string content;
-    for (int i = 0; i < 3000; ++i)
-        content += char('a' + i % 26);
+    std::string content = letters(3000);
     std::ofstream(dir.file("T.DBF"), std::ios::trunc) << content;
     SharedFile f;
     ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
@@ -445,28 +453,14 @@ TEST_F(SharedFileTest, ReadsAheadAndSeesItsOwnWrites)
 }
 
 
-// The read calls this process has made so far, as the system counts them; -1 where it does not.
-long readCalls()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long value = 0;
-    while (io >> key >> value)
-        if (key == "syscr:")
-            return value;
-    return -1;
-}
-
 // Reads that jump back and forth, as a walk in the order of an index does: a file the buffer holds
 // whole is read once and then served from memory, its own writes seen; a larger one is read a
 // jump at a time, as before.
 TEST_F(SharedFileTest, JumpsInAFileTheBufferHoldsWholeReadItOnce)
 {
-    if (readCalls() < 0)
+    if (testsupport::ReadCallsOfThisProcess() < 0)
         GTEST_SKIP() << "the system does not count this process's reads";
-    std::string content;
-    for (int i = 0; i < 3000; ++i)
-        content += char('a' + i % 26);
+    std::string content = letters(3000);
     for (const size_t buffer : {size_t{4096}, size_t{1024}}) {
         SCOPED_TRACE("buffer " + std::to_string(buffer));
         std::ofstream(dir.file("T.DBF"), std::ios::trunc) << content;
@@ -475,7 +469,7 @@ TEST_F(SharedFileTest, JumpsInAFileTheBufferHoldsWholeReadItOnce)
         ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);
         ASSERT_EQ(f.setBuffering(buffer), 0);
         const auto jumpAbout = [&] {
-            const long before = readCalls();
+            const long before = testsupport::ReadCallsOfThisProcess();
             for (int k = 0; k < 100; ++k)
                 for (const int at : {k * 10, 1500 + k * 10, 2990 - k * 10}) {
                     char bytes[10];
@@ -483,7 +477,7 @@ TEST_F(SharedFileTest, JumpsInAFileTheBufferHoldsWholeReadItOnce)
                     EXPECT_EQ(f.readAt(static_cast<uint64_t>(at), bytes, 10, got), 0);
                     EXPECT_EQ(std::string(bytes, got), expected.substr(static_cast<size_t>(at), 10)) << at;
                 }
-            return readCalls() - before;
+            return testsupport::ReadCallsOfThisProcess() - before;
         };
         const long reads = jumpAbout();
         // Reading the count is a read call of its own.
@@ -504,9 +498,7 @@ TEST_F(SharedFileTest, JumpsInAFileTheBufferHoldsWholeReadItOnce)
 // later read across their edge, which sends them to the disk first, is served from that block.
 TEST_F(SharedFileTest, ABlockReadAheadShowsTheWritesHeldInIt)
 {
-    std::string content;
-    for (int i = 0; i < 3000; ++i)
-        content += char('a' + i % 26);
+    std::string content = letters(3000);
     std::ofstream(dir.file("T.DBF"), std::ios::trunc) << content;
     SharedFile f;
     ASSERT_EQ(f.open(path(), FileAccess::ReadWrite, FileShare::Exclusive), 0);

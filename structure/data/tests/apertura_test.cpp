@@ -5,6 +5,7 @@
 
 #include "platform/core/file_io.h"
 #include "structure/data/tests/apertura_proyecto.h"
+#include "testdata/support/process_reads.h"
 #include "testdata/support/proyectos_generados.h"
 #include "testdata/support/sesion_ktx.h"
 
@@ -35,18 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Sesion = sesion::Sesion<sesion::Ktx>;
-
-// The read calls this process has made so far, as the system counts them.
-long LecturasDelProceso()
-{
-    std::ifstream io("/proc/self/io");
-    std::string clave;
-    long valor = 0;
-    while (io >> clave >> valor)
-        if (clave == "syscr:")
-            return valor;
-    return -1;
-}
 
 // Counts every step taken on files, of every kind, and fails none.
 class CuentaPasos : public platform::FileFaults {
@@ -82,12 +71,12 @@ CosteApertura MideApertura(const std::string& carpeta)
     CosteApertura coste;
     Sesion s(carpeta, "MARCO", std::string());
     CuentaPasos pasos;
-    const long antes = LecturasDelProceso();
+    const long antes = testsupport::ReadCallsOfThisProcess();
     {
         platform::ScopedFileFaults cuenta(pasos);
         s.AbreProyecto();
     }
-    coste.lecturas = LecturasDelProceso() - antes;
+    coste.lecturas = testsupport::ReadCallsOfThisProcess() - antes;
     coste.pasos = pasos.pasos;
     EXPECT_GE(shared::EstadoProyecto, shared::EstadoCalculado);
     for (const auto& e : fs::directory_iterator(carpeta))
@@ -101,7 +90,7 @@ using Apertura = apertura::Cierre<CierreKtx>;
 
 TEST_F(Apertura, AnOpeningReadsAndWritesPerTableNotPerRecord)
 {
-    if (LecturasDelProceso() < 0)
+    if (testsupport::ReadCallsOfThisProcess() < 0)
         GTEST_SKIP() << "the system does not count this process's reads";
     testsupport::TempDir otra;
     Calcula(generados::TextoPortico(2, 1));

@@ -68,6 +68,8 @@ private:
         }
         const std::size_t count;
         const std::function<void(std::size_t)>& job;
+        // The waiting threads that took an entry of the wave (under the threads' mutex).
+        std::size_t helpers = 0;
         std::atomic<std::size_t> next{0};
         std::mutex mutex;
         std::condition_variable finished;
@@ -75,21 +77,23 @@ private:
     };
 
     // The entries of a wave finished before every waiting thread came for its entry would count as
-    // work still to do, and the next wave would start threads for them.
+    // work still to do, and the next wave would start threads for them. The threads that helped
+    // are free again, whether or not they are back yet.
     void forget(const std::shared_ptr<Wave>& wave)
     {
         std::lock_guard lock(mutex_);
         std::erase(queue_, wave);
+        busy_ -= wave->helpers;
     }
 
-    // As many threads as jobs wait, `wanted` more included, beside the threads busy with a wave, as
-    // far as the system gives threads: a wave handed out while others wait on the disk (the syncs an
-    // opening runs beside its reading) gets threads of its own rather than wait for theirs. A thread
-    // still on its way back from the wave before counts as free: taking it for busy would start a
-    // new thread for nearly every wave.
+    // As many threads as jobs wait, `wanted` more included, beside the threads busy with a wave not
+    // yet ended, as far as the system gives threads: a wave handed out while others wait on the disk
+    // (the syncs an opening runs beside its reading) gets threads of its own rather than wait for
+    // theirs. A thread still on its way back from a wave that has ended counts as free: taking it
+    // for busy would start a new thread for nearly every wave.
     void reserve(std::size_t wanted)
     {
-        while (threads_.size() < std::min(busy_.load() + queue_.size() + wanted, kMostThreads)) {
+        while (threads_.size() < std::min(busy_ + queue_.size() + wanted, kMostThreads)) {
             try {
                 threads_.emplace_back([this] { serve(); });
             } catch (const std::system_error&) {
@@ -105,11 +109,11 @@ private:
             wake_.wait(lock, [this] { return !queue_.empty(); });
             std::shared_ptr<Wave> wave = std::move(queue_.front());
             queue_.pop_front();
+            ++wave->helpers;
             ++busy_;
             lock.unlock();
             wave->Help();
             wave.reset();
-            --busy_;
             lock.lock();
         }
     }
@@ -119,8 +123,8 @@ private:
     std::condition_variable wake_;
     std::deque<std::shared_ptr<Wave>> queue_;
     std::vector<std::thread> threads_;
-    // The threads working on a wave, from the moment one takes its entry until its help ends.
-    std::atomic<std::size_t> busy_{0};
+    // The threads that took an entry of a wave that has not ended.
+    std::size_t busy_ = 0;
     const pid_t owner_ = ::getpid();
 };
 

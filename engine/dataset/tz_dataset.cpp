@@ -1434,7 +1434,7 @@ bool TTzDataSet::visitsValuesAtOnce(const std::vector<platform::TField*>& fields
         return false;
     SelectWorkArea("VisitValuesAtOnce");
     tz::WorkArea* area = tz::CurrentWorkArea();
-    if (!area || !area->isVirtual || area->variableLength() || area->filter || tz::IndexControls(*area))
+    if (!area || area->variableLength() || area->filter || tz::IndexControls(*area))
         return false;
     const std::span<const tz::VFileRecord> records = tz::VFileRecords(*area);
     if (area->filterFirst > 1 || area->filterLast < static_cast<int32_t>(records.size()))

@@ -152,6 +152,26 @@ void TTzFileDataSet::RebuildIndex(const TIndexItem& item)
         Set_Index_ToLFN(item.file, 1);
 }
 
+namespace {
+
+// Opens the indexes each in its order; false, the engine's error set, at the first that fails.
+bool openInTheirOrder(const std::vector<TIndexItem>& items)
+{
+    for (const TIndexItem& item : items) {
+        if (item.order < 1 || item.order > 255) {
+            SetError(220, "Index Order parameter out of range [SetIndexTo(<>," + platform::displayPath(item.file) + ","
+                              + std::to_string(item.order) + ")]");
+            return false;
+        }
+        Set_Index_ToLFN(item.file, static_cast<uint8_t>(item.order));
+        if (TzErrorCode != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool TTzFileDataSet::FailIndexes(bool handling)
 {
     const uint16_t code = TzErrorCode;
@@ -202,18 +222,8 @@ bool TTzFileDataSet::OpenIndexes()
             if (!keptOpen)
                 CloseIndexes();
         }
-        if (!keptOpen) {
-            for (const TIndexItem& item : items) {
-                if (item.order < 1 || item.order > 255) {
-                    SetError(220, "Index Order parameter out of range [SetIndexTo(<>," + platform::displayPath(item.file)
-                                      + "," + std::to_string(item.order) + ")]");
-                    return FailIndexes(handling);
-                }
-                Set_Index_ToLFN(item.file, static_cast<uint8_t>(item.order));
-                if (TzErrorCode != 0)
-                    return FailIndexes(handling);
-            }
-        }
+        if (!keptOpen && !openInTheirOrder(items))
+            return FailIndexes(handling);
         sizeIndexCache();
     } catch (...) {
         SetAutoHandling(handling);

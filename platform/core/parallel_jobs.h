@@ -18,6 +18,18 @@ void RunAtOnce(std::size_t count, const std::function<void(std::size_t)>& job);
 // throw.
 void RunAlongside(std::size_t count, const std::function<void(std::size_t)>& job, const std::function<void()>& alongside);
 
+// Lowers `value` (a std::atomic or a std::atomic_ref) to `candidate` unless a job has already put a
+// lower one there, and answers what it held before: the lowest of what jobs find, whichever finds
+// it first.
+template <class Atomic>
+typename Atomic::value_type LowerAtomically(Atomic& value, typename Atomic::value_type candidate)
+{
+    typename Atomic::value_type before = value.load(std::memory_order_relaxed);
+    while (candidate < before && !value.compare_exchange_weak(before, candidate, std::memory_order_relaxed)) {
+    }
+    return before;
+}
+
 // How many jobs should share `items` items: one for each processor, as long as each gets at least
 // `leastPerJob` of them (a thread woken for fewer costs more than it saves); at least 1.
 std::size_t JobsFor(std::size_t items, std::size_t leastPerJob);

@@ -393,8 +393,14 @@ uint16_t SharedFile::readAhead(uint64_t offset, void* buffer, size_t count, cons
     ahead_ = forwards || backwards ? std::min(std::max<size_t>(ahead_ * 2, 4096), bufferBytes_) : 0;
     lastStart_ = offset;
     lastEnd_ = offset + count;
-    const size_t span = whole ? static_cast<size_t>(diskSize_) : std::max(ahead_, count);
-    const uint64_t start = whole ? 0 : backwards && offset + count > span ? offset + count - span : backwards ? 0 : offset;
+    size_t span = std::max(ahead_, count);
+    uint64_t start = offset;
+    if (whole) {
+        span = static_cast<size_t>(diskSize_);
+        start = 0;
+    } else if (backwards) {
+        start = offset + count > span ? offset + count - span : 0;
+    }
     cache_.resize(span);
     size_t read = 0;
     if (uint16_t err = preadAll(fd_, start, cache_.data(), span, read)) {

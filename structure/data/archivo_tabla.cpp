@@ -288,14 +288,6 @@ const CampoArchivo* numeroIlegible(const std::vector<const CampoArchivo*>& numer
     return nullptr;
 }
 
-// `primero` lowered to record n, unless another job has already found an earlier one.
-void bajaAlRegistro(std::atomic<std::size_t>& primero, std::size_t n)
-{
-    std::size_t antes = primero.load(std::memory_order_relaxed);
-    while (n < antes && !primero.compare_exchange_weak(antes, n, std::memory_order_relaxed)) {
-    }
-}
-
 // Every number field of every record the table keeps holds a number. A large table's records are
 // looked at by every processor; the one told of is the first record that fails, as one pass from
 // the top would find it.
@@ -320,7 +312,7 @@ bool numerosLegibles(const CabeceraArchivo& h, const EsquemaTabla& esquema, std:
         [&](std::size_t, std::size_t desde, std::size_t hasta) {
             for (std::size_t n = desde + 1; n <= hasta && n < primero.load(std::memory_order_relaxed); ++n)
                 if (ilegible(n)) {
-                    bajaAlRegistro(primero, n);
+                    platform::LowerAtomically(primero, n);
                     return;
                 }
         });

@@ -180,9 +180,12 @@ void TablaTrabajo::LeeActual(Fila& fila)
 
 void TablaTrabajo::RecorreALaVez(const std::function<VisitaALaVez()>& nuevaVisita)
 {
-    const VisitaALaVez visita = nuevaVisita();
-    std::int64_t orden = 0;
-    Recorre([&](const Fila& f) { visita(f, orden++); });
+    Recorre(UnaVisitaEnOrden(nuevaVisita));
+}
+
+std::function<void(const Fila&)> TablaTrabajo::UnaVisitaEnOrden(const std::function<VisitaALaVez()>& nuevaVisita)
+{
+    return [visita = nuevaVisita(), orden = std::int64_t{0}](const Fila& f) mutable { visita(f, orden++); };
 }
 
 Valor TablaTrabajo::ValorLeido(const Campo& c, const platform::TFieldValue& valor)

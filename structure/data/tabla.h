@@ -277,6 +277,8 @@ public:
     virtual std::optional<std::uint64_t> Cambios() const { return std::nullopt; }
 
 protected:
+    // A visit for Recorre that hands each record to one visit of `nuevaVisita`, with its place.
+    static std::function<void(const Fila&)> UnaVisitaEnOrden(const std::function<VisitaALaVez()>& nuevaVisita);
     // The dataset's field of schema field `i`.
     virtual const platform::TField& CampoDataSet(std::size_t i);
     // Actual into a row of the table's schema, so that a walk fills one row for every record.

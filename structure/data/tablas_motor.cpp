@@ -681,9 +681,8 @@ void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
 // An in-memory table hands its records to several threads at once; any other is walked.
 void TablaMotor::RecorreALaVez(const std::function<VisitaALaVez()>& nuevaVisita)
 {
-    bool visitada = false;
     recorreSinFiltro([&] {
-        visitada = ds_->VisitValuesAtOnce(campos_, [&]() -> tz::TTzDataSet::TValuesVisit {
+        const bool visitada = ds_->VisitValuesAtOnce(campos_, [&]() -> tz::TTzDataSet::TValuesVisit {
             auto fila = std::make_shared<Fila>(esquema_);
             return [this, fila, visita = nuevaVisita()](std::span<const platform::TFieldValue> valores, std::int32_t registro) {
                 for (std::size_t i = 0; i < valores.size(); ++i)
@@ -691,9 +690,9 @@ void TablaMotor::RecorreALaVez(const std::function<VisitaALaVez()>& nuevaVisita)
                 visita(*fila, registro);
             };
         });
+        if (!visitada)
+            recorreRegistros(UnaVisitaEnOrden(nuevaVisita));
     });
-    if (!visitada)
-        TablaTrabajo::RecorreALaVez(nuevaVisita);
 }
 
 // The data module's walks are not for the views: they are not redrawn meanwhile, and a view's

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/parallel_jobs.h"
 #include "structure/data/tabla.h"
 #include "structure/model/model_records.h"
 #include "structure/model/modelo_plano.h"
@@ -772,18 +773,6 @@ protected:
 
     static constexpr std::uint32_t kNinguno = std::numeric_limits<std::uint32_t>::max();
 
-    // The lowest of the records that hold a place: `primero` keeps it, and what it kept before
-    // (kNinguno for none) is returned. Whichever order the threads come in, every record after
-    // the lowest meets a lower one, or is met by it.
-    static std::uint32_t tomaLugar(std::uint32_t& primero, std::uint32_t orden)
-    {
-        std::atomic_ref<std::uint32_t> lugar(primero);
-        std::uint32_t antes = lugar.load();
-        while (orden < antes && !lugar.compare_exchange_weak(antes, orden)) {
-        }
-        return antes;
-    }
-
     // The reading of one record of a table of results, on any thread: the record's number orders it
     // among the others, and what it contradicts is noted rather than thrown.
     using LeeResultado = void (LectorModelo::*)(const Fila& f, std::uint32_t orden, PrimeraContradiccion& contradicciones);
@@ -805,13 +794,16 @@ protected:
         contradicciones.Lanza();
     }
 
-    // Whether record `orden` is the first to take its place (`primero`). The results of a place are
-    // written by the first record to take it; a second record of the place is a contradiction,
-    // told on the later of the two at the step `paso` of its reading.
+    // Whether record `orden` is the first to take its place. `primero` keeps the lowest record
+    // that took the place: whichever order the threads come in, every record after the lowest
+    // meets a lower one, or is met by it. The results of a place are written by the first record
+    // to take it; a second record of the place is a contradiction, told on the later of the two at
+    // the step `paso` of its reading.
     static bool primeraVez(std::uint32_t& primero, std::uint32_t orden, const Que& de, int s, int paso,
         PrimeraContradiccion& contradicciones)
     {
-        const std::uint32_t antes = tomaLugar(primero, orden);
+        std::atomic_ref<std::uint32_t> lugar(primero);
+        const std::uint32_t antes = platform::LowerAtomically(lugar, orden);
         if (antes == kNinguno)
             return true;
         contradicciones.Anota(std::max(antes, orden), paso, std::make_exception_ptr(TablasContradictorias(dosVeces(de, s))));

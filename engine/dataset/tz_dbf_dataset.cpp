@@ -14,6 +14,7 @@
 #include "engine/index/tz_index_open.h"
 #include "engine/index/tz_index_search.h"
 #include "engine/index/tz_index_semaphore.h"
+#include "engine/index/tz_index_state.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/format_float.h"
 #include "platform/core/shared_file.h"
@@ -194,8 +195,8 @@ bool TTzFileDataSet::OpenIndexes()
         for (const std::string& line : IndexList)
             items.push_back(ParseIndexLine(line));
 
-        // A lone index, first in order, found sound stays open: opening it in its order would close
-        // and open the very same file again.
+        // A lone index, first in order, stays open from its check or its rebuilding: opening it in
+        // its order would close and open the very same file again.
         bool keptOpen = false;
         for (const TIndexItem& item : items) {
             switch (mode) {
@@ -213,12 +214,11 @@ bool TTzFileDataSet::OpenIndexes()
                     TzErrorCode = 2;
                 break;
             }
-            const bool rebuilt = mode != ciNever && rebuildable(TzErrorCode);
-            if (rebuilt)
+            if (mode != ciNever && rebuildable(TzErrorCode))
                 RebuildIndex(item);
             if (TzErrorCode != 0)
                 return FailIndexes(handling);
-            keptOpen = items.size() == 1 && item.order == 1 && !rebuilt;
+            keptOpen = items.size() == 1 && item.order == 1 && tz::SlotIndex(1) != nullptr;
             if (!keptOpen)
                 CloseIndexes();
         }

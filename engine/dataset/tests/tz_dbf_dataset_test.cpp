@@ -250,6 +250,58 @@ TEST_F(DbfDataSetTest, IndexesAreRebuiltAsCreateIndexSays)
     }
 }
 
+// An index rebuilt as the table opens is the one it keeps: the records come in its order, and
+// records added afterwards take their places in it, whether it was built afresh, rebuilt in
+// place of a stale one, or left to the copy the program refused to rebuild.
+TEST_F(DbfDataSetTest, TheIndexAnOpeningRebuildsIsTheOneInUse)
+{
+    writeNodes();
+    struct Case {
+        TCreateIndexType mode;
+        bool refused; // OnBeforeMakeIndex refuses the rebuild
+    };
+    for (const Case c : {Case{ciAlways, false}, Case{ciVerifyHeader, false}, Case{ciAlways, true}}) {
+        std::filesystem::remove(dir.file("nodos.ndx"));
+        {
+            auto first = make();
+            first->IndexList = {"1,nodos.ndx,NOMBRE"};
+            first->Open();
+        }
+        {
+            auto withoutIndex = make();
+            withoutIndex->Open();
+            add(*withoutIndex, 9, "05");
+        }
+        auto table = make();
+        table->IndexList = {"1,nodos.ndx,NOMBRE"};
+        table->CreateIndex = c.mode;
+        table->OnBeforeMakeIndex = [&](const std::string&, bool& canMake) { canMake = !c.refused; };
+        table->Open();
+        // Refused, the index kept is the one built before "05" was added.
+        const std::vector<std::string> opened = c.refused ? std::vector<std::string>{"12", "20", "30"}
+                                                          : std::vector<std::string>{"05", "12", "20", "30"};
+        EXPECT_EQ(names(*table), opened) << c.mode << c.refused;
+        add(*table, 10, "15");
+        std::vector<std::string> added = opened;
+        added.insert(std::find(added.begin(), added.end(), "20"), "15");
+        EXPECT_EQ(names(*table), added) << c.mode << c.refused;
+        table->Close();
+        auto reopened = make();
+        reopened->IndexList = {"1,nodos.ndx,NOMBRE"};
+        reopened->CreateIndex = ciNever;
+        reopened->Open();
+        EXPECT_EQ(names(*reopened), added) << c.mode << c.refused;
+        reopened->Close();
+        auto withoutIndex = make();
+        withoutIndex->Open();
+        for (int recNo : {5, 4}) {
+            withoutIndex->Go(recNo);
+            withoutIndex->Delete();
+        }
+        withoutIndex->Pack();
+    }
+}
+
 TEST_F(DbfDataSetTest, AnIndexBuildShowsInTheEnginesWindowAndLeavesTheProgramsBoxOpen)
 {
     writeNodes();

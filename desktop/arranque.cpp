@@ -1,6 +1,7 @@
 #include "desktop/arranque.h"
 
 #include "desktop/aplicacion.h"
+#include "platform/core/large_pages.h"
 #include "platform/core/message_box.h"
 #include "structure/util/project_context.h"
 
@@ -183,6 +184,7 @@ Pantalla BuscaPantalla(const EntornoPantalla& entorno)
 int CorrePrograma(int argc, char** argv, const std::string& nombre, const IniciaContextoFn& contexto,
     const CreaProgramaFn& programa)
 {
+    platform::HeapInLargePages();
     std::string sigla = nombre;
     for (char& c : sigla)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

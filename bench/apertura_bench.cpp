@@ -5,6 +5,7 @@
 // written whole to its file, which is what an opening cannot go below; "veces_libzip" is the
 // ratio the opening is judged by. The closing that follows each opening is not timed.
 
+#include "bench/proceso_nuevo.h"
 #include "bench/proyectos_bench.h"
 #include "platform/core/file_paths.h"
 #include "testdata/support/sesion_gvx.h"
@@ -59,21 +60,25 @@ struct Caso {
     int a, b;
 };
 
+// The case's project calculated and closed in `carpeta`, as the user leaves it: the archive its
+// closing packed. The engine must be started.
+template <class P> fs::path CalculaYCierra(const fs::path& carpeta, const Caso& caso)
+{
+    sesion::Sesion<P> s(carpeta.string(), caso.nombre, caso.texto(caso.a, caso.b));
+    bench::FijaSemilla(s.Calculo());
+    s.AbreProyecto();
+    s.F11();
+    s.Reposa();
+    s.CierraProyecto();
+    return platform::systemPath(s.Datos().ArchivoCalculo());
+}
+
 template <class P> void Apertura(benchmark::State& state, Caso caso)
 {
     Carpeta carpeta, copia, programa;
     shared::DirPrograma = programa.path().string() + "/";
     sesion::Motor motor;
-    fs::path archivo;
-    {
-        sesion::Sesion<P> s(carpeta.path().string(), caso.nombre, caso.texto(caso.a, caso.b));
-        bench::FijaSemilla(s.Calculo());
-        s.AbreProyecto();
-        s.F11();
-        s.Reposa();
-        s.CierraProyecto();
-        archivo = platform::systemPath(s.Datos().ArchivoCalculo());
-    }
+    const fs::path archivo = CalculaYCierra<P>(carpeta.path(), caso);
     double apertura = 0, libzip = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -101,8 +106,73 @@ void AperturaKtx(benchmark::State& state, Caso c) { Apertura<sesion::Ktx>(state,
 void AperturaGvx(benchmark::State& state, Caso c) { Apertura<sesion::Gvx>(state, c); }
 void AperturaZmx(benchmark::State& state, Caso c) { Apertura<sesion::Zmx>(state, c); }
 
+// What one process measured: the time and the minor page faults of its work.
+struct Medida {
+    double segundos = 0;
+    long faltas = 0;
+    bool calculado = false;
+    char archivo[1024] = {};
+    char error[512] = {};
+};
+
+// The opening the user meets first: the program just started opens the project, in a process of
+// its own, and so does the floor, libzip unpacking the same archive in another. A process started
+// anew takes its memory afresh, page by page, which the repeated opening above does not pay.
+template <class P> void AperturaNueva(benchmark::State& state, Caso caso)
+{
+    Carpeta carpeta, copia, programa;
+    const std::string dirPrograma = programa.path().string() + "/";
+    const Medida calculo = bench::EnProcesoNuevo<Medida>([&](Medida& m) {
+        shared::DirPrograma = dirPrograma;
+        sesion::Motor motor;
+        std::snprintf(m.archivo, sizeof m.archivo, "%s", CalculaYCierra<P>(carpeta.path(), caso).c_str());
+    });
+    const fs::path archivo = calculo.archivo;
+    double apertura = 0, libzip = 0;
+    long faltasApertura = 0, faltasLibzip = 0;
+    for (auto _ : state) {
+        const Medida abre = bench::EnProcesoNuevo<Medida>([&](Medida& m) {
+            shared::DirPrograma = dirPrograma;
+            sesion::Motor motor;
+            sesion::Sesion<P> s(carpeta.path().string(), caso.nombre, std::string());
+            const long faltas = bench::FaltasDePagina();
+            const auto desde = sesion::Reloj::now();
+            s.AbreProyecto();
+            m.segundos = sesion::Segundos(desde);
+            m.faltas = bench::FaltasDePagina() - faltas;
+            m.calculado = shared::EstadoProyecto >= shared::EstadoCalculado;
+            s.CierraProyecto();
+        });
+        if (!abre.calculado)
+            state.SkipWithError("the project opened uncalculated");
+        const Medida zip = bench::EnProcesoNuevo<Medida>([&](Medida& m) {
+            const long faltas = bench::FaltasDePagina();
+            m.segundos = DesempaquetaConLibzip(archivo, copia.path());
+            m.faltas = bench::FaltasDePagina() - faltas;
+        });
+        state.SetIterationTime(abre.segundos);
+        apertura += abre.segundos;
+        libzip += zip.segundos;
+        faltasApertura += abre.faltas;
+        faltasLibzip += zip.faltas;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms_apertura"] = apertura * 1e3 / n;
+    state.counters["ms_libzip"] = libzip * 1e3 / n;
+    state.counters["veces_libzip"] = libzip > 0 ? apertura / libzip : 0;
+    state.counters["faltas_apertura"] = static_cast<double>(faltasApertura) / n;
+    state.counters["faltas_libzip"] = static_cast<double>(faltasLibzip) / n;
+}
+
+void AperturaNuevaKtx(benchmark::State& state, Caso c) { AperturaNueva<sesion::Ktx>(state, c); }
+void AperturaNuevaGvx(benchmark::State& state, Caso c) { AperturaNueva<sesion::Gvx>(state, c); }
+void AperturaNuevaZmx(benchmark::State& state, Caso c) { AperturaNueva<sesion::Zmx>(state, c); }
+
 BENCHMARK_CAPTURE(AperturaKtx, portico_15x30, (Caso{"PORTICO", bench::Portico, 15, 30}))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AperturaGvx, emparrillado_22x22, (Caso{"LOSA", bench::Emparrillado, 22, 0}))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AperturaZmx, boveda_6x250, (Caso{"BOVEDA", bench::Boveda, 6, 250}))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AperturaNuevaKtx, portico_15x30, (Caso{"PORTICO", bench::Portico, 15, 30}))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK_CAPTURE(AperturaNuevaGvx, emparrillado_22x22, (Caso{"LOSA", bench::Emparrillado, 22, 0}))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK_CAPTURE(AperturaNuevaZmx, boveda_6x250, (Caso{"BOVEDA", bench::Boveda, 6, 250}))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 } // namespace

@@ -13,6 +13,7 @@
 // page faults each of the two takes: memory the process touches for the first time, which on a
 // loaded machine tells the two apart more steadily than their times.
 
+#include "bench/proceso_nuevo.h"
 #include "bench/proyectos_bench.h"
 #include "platform/core/zip_engine.h"
 #include "structure/calc/banda.h"
@@ -24,8 +25,6 @@
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
@@ -352,56 +351,13 @@ struct PrimeraYSegunda {
     char error[512] = {};
 };
 
-// The minor page faults the process has taken so far.
-long FaltasDePagina()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_minflt;
-}
-
 // F11 in `s`, its minor page faults added to `faltas`.
 template <class P> sesion::Fases F11ContandoFaltas(sesion::Sesion<P>& s, long& faltas)
 {
-    const long antes = FaltasDePagina();
+    const long antes = bench::FaltasDePagina();
     const sesion::Fases f = s.F11();
-    faltas += FaltasDePagina() - antes;
+    faltas += bench::FaltasDePagina() - antes;
     return f;
-}
-
-// Runs `trabajo` in a child process, as a program started anew would (its heap, its pages and
-// the engine's state its own), and hands back what it measured.
-template <class Trabajo> PrimeraYSegunda EnProcesoNuevo(Trabajo trabajo)
-{
-    int tubo[2];
-    if (::pipe(tubo) != 0)
-        throw std::runtime_error("pipe");
-    std::fflush(nullptr);
-    const pid_t hijo = ::fork();
-    if (hijo < 0)
-        throw std::runtime_error("fork");
-    if (hijo == 0) {
-        ::close(tubo[0]);
-        PrimeraYSegunda r;
-        try {
-            trabajo(r);
-        } catch (const std::exception& e) {
-            std::snprintf(r.error, sizeof r.error, "%s", e.what());
-        }
-        const ssize_t escritos = ::write(tubo[1], &r, sizeof r);
-        ::_exit(escritos == static_cast<ssize_t>(sizeof r) ? 0 : 1);
-    }
-    ::close(tubo[1]);
-    PrimeraYSegunda r;
-    const ssize_t leidos = ::read(tubo[0], &r, sizeof r);
-    ::close(tubo[0]);
-    int estado = 0;
-    ::waitpid(hijo, &estado, 0);
-    if (leidos != static_cast<ssize_t>(sizeof r) || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
-        throw std::runtime_error("the measuring process failed");
-    if (r.error[0])
-        throw std::runtime_error(r.error);
-    return r;
 }
 
 // The fingerprint of the tables in the project folder, without its lock and its archive.
@@ -429,7 +385,7 @@ template <class P> void PrimerF11(benchmark::State& state, Carga carga)
     Carpeta carpeta, programa;
     const std::string texto = carga.texto(carga.a, carga.b);
     auto sesion = [&](auto&& trabajo) {
-        return EnProcesoNuevo([&](PrimeraYSegunda& r) {
+        return bench::EnProcesoNuevo<PrimeraYSegunda>([&](PrimeraYSegunda& r) {
             shared::DirPrograma = programa.path().string() + "/";
             sesion::Motor motor;
             sesion::Sesion<P> s(carpeta.path().string(), carga.nombre, texto);

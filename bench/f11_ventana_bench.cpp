@@ -15,6 +15,7 @@
 #include "frame/ui/ktx_main.h"
 #include "frame/ui/ktx_programa.h"
 #include "platform/core/file_io.h"
+#include "platform/core/large_pages.h"
 #include "platform/core/message_box.h"
 #include "structure/util/project_context.h"
 #include "testdata/support/proyectos_generados.h"
@@ -233,10 +234,11 @@ BENCHMARK_CAPTURE(PrimeroVentanaKtx, portico_15x30, 15, 30)->Unit(benchmark::kMi
 
 } // namespace
 
-// The windows need the application before any benchmark runs; without a screen named, the
-// offscreen window system.
+// The process starts as the program's does (its heap in large pages), and the windows need the
+// application before any benchmark runs; without a screen named, the offscreen window system.
 int main(int argc, char** argv)
 {
+    platform::HeapInLargePages();
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     shared::TAplicacion aplicacion(argc, argv);

@@ -3,11 +3,16 @@
 // The generated projects the whole-program benchmarks run on, each text made from two sizes, and
 // the fixed start of the truss renumbering that makes their runs write the same bytes every time.
 
+#include "platform/core/large_pages.h"
 #include "testdata/support/proyectos_generados.h"
 
 #include <string>
 
 namespace bench {
+
+// The programs take their heap in large pages before anything else; a benchmark's process starts
+// the same way, so that the memory it measures with is the memory the user's program has.
+inline const bool kMontonComoElPrograma = (platform::HeapInLargePages(), true);
 
 inline std::string Portico(int vanos, int pisos) { return generados::TextoPortico(vanos, pisos); }
 inline std::string Emparrillado(int n, int) { return generados::TextoEmparrillado(n); }

@@ -2,15 +2,19 @@
 
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
+#include "platform/core/parallel_jobs.h"
 
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 namespace platform {
@@ -142,6 +146,18 @@ bool safeEntryPath(const std::string& name, bool dirNames, fs::path& relative)
     return true;
 }
 
+constexpr zip_uint64_t kMostReservedForAnEntry = zip_uint64_t{64} << 20;
+
+// Room in `data` for the entry's contents, as far as the size it claims can be believed: a damaged
+// entry can do no harm with it.
+void reserveForEntry(zip_t* archive, zip_uint64_t index, std::string& data)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+        data.reserve(static_cast<size_t>(std::min<zip_uint64_t>(st.size, kMostReservedForAnEntry)));
+}
+
 bool readEntry(zip_t* archive, zip_uint64_t index, std::string& data)
 {
     zip_stat_t st;
@@ -152,6 +168,7 @@ bool readEntry(zip_t* archive, zip_uint64_t index, std::string& data)
     if (!file)
         return false;
     data.clear();
+    reserveForEntry(archive, index, data);
     char buffer[65536];
     for (;;) {
         zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
@@ -303,19 +320,144 @@ int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
     return static_cast<int>(stored.size());
 }
 
+namespace {
+
+// The archive's bytes, read once: every thread that reads entries opens these very bytes, whatever
+// becomes of the file meanwhile.
+bool readArchiveBytes(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(systemPath(path), std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(bytes.data(), size));
+}
+
+ArchivePtr openArchiveBytes(const std::string& bytes)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (source && !archive)
+        zip_source_free(source);
+    zip_error_fini(&error);
+    return ArchivePtr(archive);
+}
+
+// An entry of the archive whose name the request picks, in the archive's order.
+struct Picked {
+    zip_uint64_t index = 0;
+    std::string name;
+    fs::path relative;
+    bool safe = false;
+};
+
+// The picked entries' contents, each read once by whichever thread takes it first: the threads
+// kept waiting for such work, each with an archive of its own over the same bytes, and the caller,
+// who takes the entries in order and reads any not yet taken on its way to the one it wants.
+class EntryReading {
+public:
+    // The room for the contents is taken here, from the calling thread's heap: a waiting thread
+    // takes its memory from a heap of its own, fresh memory the system hands out page by page.
+    EntryReading(const std::string& bytes, zip_t* callers, const std::vector<Picked>& picked)
+        : bytes_(bytes), callers_(callers), picked_(picked), entries_(picked.size())
+    {
+        for (size_t k = 0; k < picked.size(); ++k)
+            if (picked[k].safe)
+                reserveForEntry(callers, picked[k].index, entries_[k].data);
+    }
+
+    // A waiting thread's part: it reads entries until none is left or the rest is not wanted.
+    void help()
+    {
+        if (next_.load() >= picked_.size() || unwanted_.load())
+            return;
+        ArchivePtr archive = openArchiveBytes(bytes_);
+        if (!archive)
+            return;
+        for (size_t k = next_++; k < picked_.size() && !unwanted_.load(); k = next_++)
+            read(archive.get(), k);
+    }
+
+    // The contents of picked entry k, read here when no thread has taken it yet; false when the
+    // entry cannot be read. What reading it threw is raised here.
+    bool take(size_t k, std::string& data)
+    {
+        for (size_t j = next_.load(); j <= k; j = next_.load())
+            if (next_.compare_exchange_weak(j, j + 1))
+                read(callers_, j);
+        Entry& entry = entries_[k];
+        {
+            std::unique_lock lock(mutex_);
+            ready_.wait(lock, [&] { return entry.ready; });
+        }
+        if (entry.failure)
+            std::rethrow_exception(entry.failure);
+        data = std::move(entry.data);
+        return entry.read;
+    }
+
+    // The entries not yet taken are left unread.
+    void stop() { unwanted_ = true; }
+
+private:
+    struct Entry {
+        std::string data;
+        bool read = false;
+        std::exception_ptr failure;
+        bool ready = false;
+    };
+
+    void read(zip_t* archive, size_t k)
+    {
+        Entry& entry = entries_[k];
+        try {
+            entry.read = picked_[k].safe && readEntry(archive, picked_[k].index, entry.data);
+        } catch (...) {
+            entry.failure = std::current_exception();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            entry.ready = true;
+        }
+        ready_.notify_all();
+    }
+
+    const std::string& bytes_;
+    zip_t* const callers_;
+    const std::vector<Picked>& picked_;
+    std::vector<Entry> entries_;
+    std::atomic<size_t> next_{0};
+    std::atomic<bool> unwanted_{false};
+    std::mutex mutex_;
+    std::condition_variable ready_;
+};
+
+// Fewer picked entries than this are read by the caller alone.
+constexpr size_t kEntriesPerThread = 2;
+
+} // namespace
+
 int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
 {
     Reporter report(callback);
-    int errorCode = 0;
-    ArchivePtr archive(zip_open(systemPath(request.archive).c_str(), ZIP_RDONLY, &errorCode));
+    std::string bytes;
+    ArchivePtr archive;
+    if (readArchiveBytes(request.archive, bytes))
+        archive = openArchiveBytes(bytes);
     if (!archive) {
         report.message(kMsgCannotOpenArchive, "Cannot open zip file " + displayPath(request.archive));
         return 0;
     }
     fs::path base = request.baseDir.empty() ? fs::current_path() : systemPath(request.baseDir);
-    int done = 0;
+    std::vector<Picked> picked;
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count && !report.stopped(); ++i) {
+    for (zip_int64_t i = 0; i < count; ++i) {
         auto index = static_cast<zip_uint64_t>(i);
         const char* raw = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
         if (!raw)
@@ -325,40 +467,62 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
             continue;  // a folder entry
         if (!matchesAny(request.specs, name))
             continue;
-        fs::path relative;
-        if (!safeEntryPath(name, request.dirNames, relative)) {
-            report.message(kMsgUnsafeEntryName, "Entry skipped, unsafe name: " + name);
-            continue;
-        }
-        fs::path target = base / relative;
-        std::error_code ec;
-        bool exists = fs::exists(target, ec);
-        if (!request.test) {
-            if (request.freshen && !request.update && !exists)
-                continue;
-            if ((request.freshen || request.update) && exists
-                && entryTime(archive.get(), i) <= fileTime(target))
-                continue;
-            if (exists && !request.overwrite && !request.freshen && !request.update)
-                continue;
-        }
-        std::string data;
-        report.send(ZipAction::NewFile, 0, 0, name);
-        if (!readEntry(archive.get(), index, data)) {
-            report.message(kMsgCannotReadEntry, "Damaged entry: " + name);
-            continue;
-        }
-        if (!request.test) {
-            if (request.dirNames)
-                fs::create_directories(target.parent_path(), ec);
-            if ((request.sync ? ReplaceFile(target.string(), data) : WriteWholeFile(target.string(), data)) != 0) {
-                report.message(kMsgCannotWriteFile, "Cannot write " + ansiName(target));
-                continue;
-            }
-        }
-        report.send(ZipAction::Progress, 0, 0, " ");
-        ++done;
+        Picked entry{index, name, {}, false};
+        entry.safe = safeEntryPath(name, request.dirNames, entry.relative);
+        picked.push_back(std::move(entry));
     }
+    EntryReading reading(bytes, archive.get(), picked);
+    int done = 0;
+    std::exception_ptr failure;
+    const auto extract = [&] {
+        try {
+            for (size_t k = 0; k < picked.size() && !report.stopped(); ++k) {
+                const Picked& entry = picked[k];
+                if (!entry.safe) {
+                    report.message(kMsgUnsafeEntryName, "Entry skipped, unsafe name: " + entry.name);
+                    continue;
+                }
+                fs::path target = base / entry.relative;
+                std::error_code ec;
+                bool exists = fs::exists(target, ec);
+                if (!request.test) {
+                    if (request.freshen && !request.update && !exists)
+                        continue;
+                    if ((request.freshen || request.update) && exists
+                        && entryTime(archive.get(), static_cast<zip_int64_t>(entry.index)) <= fileTime(target))
+                        continue;
+                    if (exists && !request.overwrite && !request.freshen && !request.update)
+                        continue;
+                }
+                std::string data;
+                report.send(ZipAction::NewFile, 0, 0, entry.name);
+                if (!reading.take(k, data)) {
+                    report.message(kMsgCannotReadEntry, "Damaged entry: " + entry.name);
+                    continue;
+                }
+                if (!request.test) {
+                    if (request.dirNames)
+                        fs::create_directories(target.parent_path(), ec);
+                    if ((request.sync ? ReplaceFile(target.string(), data) : WriteWholeFile(target.string(), data)) != 0) {
+                        report.message(kMsgCannotWriteFile, "Cannot write " + ansiName(target));
+                        continue;
+                    }
+                }
+                report.send(ZipAction::Progress, 0, 0, " ");
+                ++done;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        reading.stop();
+    };
+    const size_t helpers = picked.size() < kEntriesPerThread ? 0 : JobsFor(picked.size(), kEntriesPerThread);
+    if (helpers == 0)
+        extract();
+    else
+        RunAlongside(helpers, [&](size_t) { reading.help(); }, extract);
+    if (failure)
+        std::rethrow_exception(failure);
     if (report.stopped())
         report.message(kMsgStopped, "Stopped by the user");
     report.send(ZipAction::EndOfBatch, 0, 0, " ");

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -566,6 +567,88 @@ TEST(ZipEngine, ANameWithoutWildcardsIsTheWholeNameOfAnEntry)
     unz.specs = {"*.DBF"};
     EXPECT_EQ(platform::UnzEngExec(unz, nullptr), 4);
     EXPECT_EQ(testsupport::readFile(dir.file("out/B.DBF")), "b");
+}
+
+// An archive of `count` entries E00.DBF, E01.DBF ..., the contents of each its own: some of them
+// large enough to take a while to inflate, so that the threads reading them finish out of order.
+std::vector<std::string> ArchivoDeMuchas(const std::string& archivo, int count)
+{
+    std::vector<std::string> contenidos;
+    unsigned semilla = 7;
+    for (int i = 0; i < count; ++i) {
+        std::string c = "entrada " + std::to_string(i) + "\n";
+        const std::size_t largo = i % 3 == 0 ? 400000 : 2000;
+        while (c.size() < largo) {
+            semilla = semilla * 1103515245u + 12345u;
+            c += static_cast<char>('a' + (semilla >> 16) % 7);
+        }
+        contenidos.push_back(std::move(c));
+    }
+    int error = 0;
+    zip_t* zip = zip_open(archivo.c_str(), ZIP_CREATE, &error);
+    for (int i = 0; i < count; ++i) {
+        char nombre[16];
+        std::snprintf(nombre, sizeof nombre, "E%02d.DBF", i);
+        zip_source_t* source = zip_source_buffer(zip, contenidos[static_cast<std::size_t>(i)].data(),
+                                                 contenidos[static_cast<std::size_t>(i)].size(), 0);
+        zip_file_add(zip, nombre, source, ZIP_FL_ENC_RAW);
+    }
+    zip_close(zip);
+    return contenidos;
+}
+
+// The entries are read on several threads at once, but each is told and written in the archive's
+// order: a damaged one among them is told where it lies and the rest still come out whole, and
+// a stop asked for at one entry leaves every later entry unwritten.
+TEST(ZipEngine, EntriesReadAtOnceAreToldAndWrittenInTheirOrder)
+{
+    TempDir dir;
+    const int count = 24;
+    const std::vector<std::string> contenidos = ArchivoDeMuchas(dir.file("P.KRW"), count);
+    // The compressed bytes of E11.DBF, behind its local header, damaged.
+    std::string bytes = testsupport::readFile(dir.file("P.KRW"));
+    const std::size_t cabecera = bytes.find("E11.DBF") - 30;
+    const std::size_t datos = cabecera + 30 + 7 + static_cast<unsigned char>(bytes[cabecera + 28]);
+    for (std::size_t i = 0; i < 16; ++i)
+        bytes[datos + 8 + i] = static_cast<char>(~bytes[datos + 8 + i]);
+    testsupport::writeFile(dir.file("P.KRW"), bytes);
+
+    fs::create_directory(dir.path() / "out");
+    const platform::UnzRequest unz{dir.file("P.KRW"), {"*.DBF"}, dir.file("out")};
+    std::vector<std::string> dichos, esperados;
+    const auto anota = [&](const platform::ZipEngineEvent& e) {
+        if (e.action == platform::ZipAction::NewFile)
+            dichos.push_back("new " + e.text);
+        else if (e.action == platform::ZipAction::Message)
+            dichos.push_back("message " + e.text);
+        else if (e.action == platform::ZipAction::Progress)
+            dichos.push_back("done");
+    };
+    EXPECT_EQ(platform::UnzEngExec(unz, [&](const platform::ZipEngineEvent& e) { anota(e); return true; }), count - 1);
+    for (int i = 0; i < count; ++i) {
+        char nombre[16];
+        std::snprintf(nombre, sizeof nombre, "E%02d.DBF", i);
+        esperados.push_back(std::string("new ") + nombre);
+        esperados.push_back(i == 11 ? std::string("message Damaged entry: ") + nombre : "done");
+        if (i != 11)
+            EXPECT_EQ(testsupport::readFile(dir.file(std::string("out/") + nombre)), contenidos[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(dichos, esperados);
+    EXPECT_FALSE(fs::exists(dir.path() / "out" / "E11.DBF"));
+
+    fs::remove_all(dir.path() / "out");
+    fs::create_directory(dir.path() / "out");
+    dichos.clear();
+    EXPECT_EQ(platform::UnzEngExec(unz, [&](const platform::ZipEngineEvent& e) {
+                  anota(e);
+                  return !(e.action == platform::ZipAction::NewFile && e.text == "E05.DBF");
+              }),
+              6);
+    EXPECT_EQ(testsupport::fileNamesIn(dir.path() / "out"),
+              (std::vector<std::string>{"E00.DBF", "E01.DBF", "E02.DBF", "E03.DBF", "E04.DBF", "E05.DBF"}));
+    ASSERT_GE(dichos.size(), 2u);
+    EXPECT_EQ(dichos[dichos.size() - 2], "done");
+    EXPECT_EQ(dichos.back(), "message Stopped by the user");
 }
 
 TEST(FileErrorText, SaysWhatHappenedInSpanish)

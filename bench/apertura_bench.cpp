@@ -168,11 +168,13 @@ void AperturaNuevaKtx(benchmark::State& state, Caso c) { AperturaNueva<sesion::K
 void AperturaNuevaGvx(benchmark::State& state, Caso c) { AperturaNueva<sesion::Gvx>(state, c); }
 void AperturaNuevaZmx(benchmark::State& state, Caso c) { AperturaNueva<sesion::Zmx>(state, c); }
 
-BENCHMARK_CAPTURE(AperturaKtx, portico_15x30, (Caso{"PORTICO", bench::Portico, 15, 30}))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(AperturaGvx, emparrillado_22x22, (Caso{"LOSA", bench::Emparrillado, 22, 0}))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(AperturaZmx, boveda_6x250, (Caso{"BOVEDA", bench::Boveda, 6, 250}))->Unit(benchmark::kMillisecond)->UseRealTime();
+// The opening of a program started anew runs before anything else: its processes fork from this
+// one, and copy each page they write of what the runs before them left in its memory.
 BENCHMARK_CAPTURE(AperturaNuevaKtx, portico_15x30, (Caso{"PORTICO", bench::Portico, 15, 30}))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 BENCHMARK_CAPTURE(AperturaNuevaGvx, emparrillado_22x22, (Caso{"LOSA", bench::Emparrillado, 22, 0}))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 BENCHMARK_CAPTURE(AperturaNuevaZmx, boveda_6x250, (Caso{"BOVEDA", bench::Boveda, 6, 250}))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK_CAPTURE(AperturaKtx, portico_15x30, (Caso{"PORTICO", bench::Portico, 15, 30}))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AperturaGvx, emparrillado_22x22, (Caso{"LOSA", bench::Emparrillado, 22, 0}))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AperturaZmx, boveda_6x250, (Caso{"BOVEDA", bench::Boveda, 6, 250}))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -455,12 +455,14 @@ const Carga kPortico{"PORTICO", bench::Portico, 15, 30, "7fd3dc0d3f6cf5dd"};
 const Carga kEmparrillado{"LOSA", bench::Emparrillado, 22, 0, "08e046c8db321cae"};
 const Carga kBoveda{"BOVEDA", bench::Boveda, 6, 250, "9deb7d6228aaa4a2"};
 
-BENCHMARK_CAPTURE(F11Ktx, portico_15x30, kPortico)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(F11Gvx, emparrillado_22x22, kEmparrillado)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(F11Zmx, boveda_6x250, kBoveda)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The first F11 of a program started anew runs before anything else: its processes fork from this
+// one, and copy each page they write of what the runs before them left in its memory.
 BENCHMARK_CAPTURE(PrimerF11Ktx, portico_15x30, kPortico)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 BENCHMARK_CAPTURE(PrimerF11Gvx, emparrillado_22x22, kEmparrillado)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 BENCHMARK_CAPTURE(PrimerF11Zmx, boveda_6x250, kBoveda)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK_CAPTURE(F11Ktx, portico_15x30, kPortico)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(F11Gvx, emparrillado_22x22, kEmparrillado)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(F11Zmx, boveda_6x250, kBoveda)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(CierreKtx, portico_15x30, kPortico)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(CierreGvx, emparrillado_22x22, kEmparrillado)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(CierreZmx, boveda_6x250, kBoveda)->Unit(benchmark::kMillisecond)->UseRealTime();

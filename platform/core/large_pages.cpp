@@ -19,6 +19,8 @@ constexpr int kFromTheHeapUpTo = 32 << 20;
 // The stretch marked: blocks just under the threshold, taken one after another from the heap.
 constexpr std::size_t kBlocks = 8;
 constexpr std::size_t kBlock = std::size_t{30} << 20;
+// The allocator's own words between two blocks it took one after the other.
+constexpr std::ptrdiff_t kBlockSeam = 64;
 
 } // namespace
 
@@ -38,16 +40,19 @@ void HeapInLargePages()
     if (mallopt(M_MMAP_THRESHOLD, kFromTheHeapUpTo) == 0 || mallopt(M_TRIM_THRESHOLD, -1) == 0)
         return;
     // Blocks never written take address space only; freed, they join the heap's free top.
-    std::vector<void*> blocks;
+    std::vector<char*> blocks;
     for (std::size_t i = 0; i < kBlocks; ++i)
         if (void* block = std::malloc(kBlock))
-            blocks.push_back(block);
-    if (!blocks.empty()) {
-        const auto [first, last] = std::minmax_element(blocks.begin(), blocks.end());
-        auto* from = static_cast<char*>(*first);
-        AdviseLargePages(from, static_cast<std::size_t>(static_cast<char*>(*last) - from) + kBlock);
+            blocks.push_back(static_cast<char*>(block));
+    std::sort(blocks.begin(), blocks.end());
+    // Blocks one right after another (the heap grown in one stretch) are marked as one stretch;
+    // a block the allocator had to map elsewhere is marked alone, and nothing between is touched.
+    for (std::size_t first = 0, last = 0; first < blocks.size(); first = ++last) {
+        while (last + 1 < blocks.size() && blocks[last + 1] - (blocks[last] + kBlock) < kBlockSeam)
+            ++last;
+        AdviseLargePages(blocks[first], static_cast<std::size_t>(blocks[last] + kBlock - blocks[first]));
     }
-    for (void* block : blocks)
+    for (char* block : blocks)
         std::free(block);
 #endif
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <deque>
 #include <fcntl.h>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <sys/stat.h>
@@ -458,6 +459,20 @@ int ReplaceFile(const std::string& nativeTarget, std::string_view bytes)
     if (int err = file.Write(bytes))
         return err;
     return file.Commit();
+}
+
+bool ReadWholeFile(const std::string& nativePath, std::string& bytes)
+{
+    std::ifstream in(nativePath, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || !in.seekg(0))
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return !in.bad();
 }
 
 int WriteWholeFile(const std::string& nativeTarget, std::string_view bytes)

@@ -189,6 +189,9 @@ private:
     uint64_t written_ = 0;
 };
 
+// The file's bytes, read whole in one call at the size it has now; false when it cannot be opened
+// or read.
+bool ReadWholeFile(const std::string& nativePath, std::string& bytes);
 // The whole content of a file replaced at once, as AtomicFile does it.
 int ReplaceFile(const std::string& nativeTarget, std::string_view bytes);
 // The file created, or emptied, and written with these bytes where it lies, and not synced: for a

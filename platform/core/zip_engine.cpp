@@ -12,7 +12,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -168,7 +167,6 @@ bool readEntry(zip_t* archive, zip_uint64_t index, std::string& data)
     if (!file)
         return false;
     data.clear();
-    reserveForEntry(archive, index, data);
     char buffer[65536];
     for (;;) {
         zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
@@ -179,15 +177,6 @@ bool readEntry(zip_t* archive, zip_uint64_t index, std::string& data)
         data.append(buffer, static_cast<size_t>(n));
     }
     return !(st.valid & ZIP_STAT_SIZE) || data.size() == st.size;
-}
-
-bool readWholeFile(const fs::path& file, std::string& data)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 // The bytes a closed in-memory archive holds.
@@ -236,7 +225,7 @@ int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
     const fs::path target = systemPath(request.archive);
     std::string existing;
     std::error_code exists;
-    if (fs::exists(target, exists) && !readWholeFile(target, existing)) {
+    if (fs::exists(target, exists) && !ReadWholeFile(target.string(), existing)) {
         report.message(kMsgCannotOpenArchive, "Cannot open zip file " + displayPath(request.archive));
         return 0;
     }
@@ -321,21 +310,6 @@ int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
 }
 
 namespace {
-
-// The archive's bytes, read once: every thread that reads entries opens these very bytes, whatever
-// becomes of the file meanwhile.
-bool readArchiveBytes(const std::string& path, std::string& bytes)
-{
-    std::ifstream in(systemPath(path), std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return false;
-    bytes.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(bytes.data(), size));
-}
 
 ArchivePtr openArchiveBytes(const std::string& bytes)
 {
@@ -446,9 +420,11 @@ constexpr size_t kEntriesPerThread = 2;
 int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
 {
     Reporter report(callback);
+    // The archive's bytes, read once: every thread that reads entries opens these very bytes,
+    // whatever becomes of the file meanwhile.
     std::string bytes;
     ArchivePtr archive;
-    if (readArchiveBytes(request.archive, bytes))
+    if (ReadWholeFile(systemPath(request.archive), bytes))
         archive = openArchiveBytes(bytes);
     if (!archive) {
         report.message(kMsgCannotOpenArchive, "Cannot open zip file " + displayPath(request.archive));

@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -443,18 +442,9 @@ RevisionArchivo revisa(const EsquemaTabla& esquema, std::string_view b, std::vec
 
 std::optional<std::string> leeArchivo(const std::string& archivo)
 {
-    std::ifstream in(platform::systemPath(archivo), std::ios::binary | std::ios::ate);
-    if (!in)
+    std::string contenido;
+    if (!platform::ReadWholeFile(platform::systemPath(archivo), contenido))
         return std::nullopt;
-    // Read whole in one call, at the size the file has now.
-    const std::streamoff largo = in.tellg();
-    if (largo < 0 || !in.seekg(0))
-        return std::nullopt;
-    std::string contenido(static_cast<std::size_t>(largo), '\0');
-    in.read(contenido.data(), largo);
-    if (in.bad())
-        return std::nullopt;
-    contenido.resize(static_cast<std::size_t>(in.gcount()));
     return contenido;
 }
 

@@ -493,7 +493,6 @@ TEST_F(SharedFileTest, JumpsInAFileTheBufferHoldsWholeReadItOnce)
     }
 }
 
-
 // A block read ahead over bytes written and held, not yet on the disk, shows them as written: a
 // later read across their edge, which sends them to the disk first, is served from that block.
 TEST_F(SharedFileTest, ABlockReadAheadShowsTheWritesHeldInIt)

@@ -79,8 +79,13 @@ bool HeldByOthers(const std::string& name)
 
 void BuildInto(WorkArea& area, IndexDesc& index, const std::string& name)
 {
-    if (uint16_t rc = index.IndexFile.create(name))
+    // An index made again is written over the old one, whose anchor is blanked first: a make
+    // that never ends leaves an index that no opening takes for whole.
+    if (uint16_t rc = index.IndexFile.createOver(name))
         throw MakeFailure{rc, "File not open" + platform::displayPath(name), false};
+    const NdxPage blank{};
+    if (uint16_t rc = index.IndexFile.writeAt(0, blank.data(), blank.size()))
+        throw MakeFailure{rc, "Error writing index file:  " + platform::displayPath(name) + " [WriteAnchorNode]", true};
     DescribeKey(index);
     DbfTable& table = area.table;
     const int32_t remembered = table.currentRecord;
@@ -106,6 +111,8 @@ void BuildInto(WorkArea& area, IndexDesc& index, const std::string& name)
     NdxPage anchor = MakeAnchorPage(index.Head, StoredExpression(index), table.recordCount, AnchorTableName());
     if (uint16_t rc = index.IndexFile.writeAt(0, anchor.data(), anchor.size()))
         throw MakeFailure{rc, "Error writing index file:  " + platform::displayPath(name) + " [WriteAnchorNode]", true};
+    if (uint16_t rc = index.IndexFile.truncate(uint64_t{index.Head.PageCount()} * kNdxPageSize))
+        throw MakeFailure{rc, "Error writing index file:  " + platform::displayPath(name) + " [MakeIndex]", true};
     if (remembered >= 1 && remembered <= table.recordCount) {
         ReadRecord(area, remembered);
     } else {

@@ -153,9 +153,11 @@ private:
         if (rc == 0) {
             fresh = true;
             rec.record = {};
-            uint16_t written = rec.file.truncate(0);
+            // Written over and cut after the record, never emptied: an emptied file would be
+            // pushed to the disk at its close.
+            uint16_t written = rec.file.writeAt(0, rec.record.data(), 4);
             if (written == 0)
-                written = rec.file.writeAt(0, rec.record.data(), 4);
+                written = rec.file.truncate(4);
             if (written != 0) {
                 Fail(written, "Cannot write to: " + name_ + " Action=" + ActionName(action_) + " [Database Semaphore]");
                 return false;

@@ -115,8 +115,22 @@ uint16_t SharedFile::open(std::string_view path, FileAccess access, FileShare sh
 
 uint16_t SharedFile::create(std::string_view path)
 {
+    uint64_t bytes = 0;
+    uint16_t err = createOver(path);
+    if (!err)
+        err = size(bytes);
+    // A file already empty is not emptied again: some file systems push a file emptied by a
+    // truncation to the disk at its close.
+    if (!err && bytes > 0)
+        err = dosErrorFromErrno(TruncateFile(fd_, 0, path_));
+    if (err)
+        close();
+    return err;
+}
+
+uint16_t SharedFile::createOver(std::string_view path)
+{
     close();
-    // Truncated only once the share is granted: a file another program holds exclusively stays.
     const std::string native = resolvePath(path);
     int fd = -1;
     if (int failed = OpenFile(native, O_RDWR | O_CREAT, 0666, fd))
@@ -124,8 +138,6 @@ uint16_t SharedFile::create(std::string_view path)
     fd_ = fd;
     path_ = native;
     uint16_t err = takeShare(FileShare::DenyNone);
-    if (!err)
-        err = dosErrorFromErrno(TruncateFile(fd_, 0, path_));
     if (err)
         close();
     return err;

@@ -33,7 +33,13 @@ public:
     // Opens an existing file, found whatever the case of its name (CP1252 path).
     uint16_t open(std::string_view path, FileAccess access, FileShare share);
     // Creates the file, or truncates an existing one of that name, for shared read-write use.
+    // Truncated only once the share is granted: a file another program holds exclusively stays.
     uint16_t create(std::string_view path);
+    // create for a writer that writes the whole file again: an existing file keeps its bytes until
+    // they are written over, and the writer truncates it to the end of what it wrote. Emptying a
+    // file first makes the emptying wait for its last writing to reach the disk, and makes some
+    // file systems push the new contents to the disk at the close.
+    uint16_t createOver(std::string_view path);
     uint16_t close();
     bool isOpen() const { return fd_ >= 0; }
     FileShare share() const { return share_; }

@@ -6,6 +6,7 @@
 #include "engine/index/tz_index_make.h"
 #include "engine/index/tz_index_search.h"
 #include "engine/dbf/tz_text.h"
+#include "platform/core/file_io.h"
 
 #include <gtest/gtest.h>
 
@@ -359,6 +360,68 @@ TEST_F(IndexMakeTest, StepsBeyondTheEndStayOnTheLastKey)
     EXPECT_EQ(tz::_FindNextRec(), 3); // a further step returns the last record again
     EXPECT_TRUE(tz::SlotIndex(1)->AtEof);
     EXPECT_EQ(tz::_FindPriorRec(), 3); // from the end-of-file entry: the last key
+}
+
+TEST_F(IndexMakeTest, AnIndexMadeAgainOverALargerOneIsTheIndexMadeAfresh)
+{
+    fillTable(rows(3000, 7));
+    tz::MakeIndexFromExpression("nombre", "viejo");
+    ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+    const std::size_t before = bytesOf("viejo.NDX").size();
+    tz::MakeIndexFromExpression("valor", "viejo");
+    ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+    tz::MakeIndexFromExpression("valor", "nuevo");
+    ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+    const auto remade = bytesOf("viejo.NDX");
+    EXPECT_LT(remade.size(), before);
+    EXPECT_EQ(remade, bytesOf("nuevo.NDX"));
+    auto report = check("viejo.NDX");
+    ASSERT_TRUE(report.ok()) << report.text();
+    EXPECT_EQ(report.entries, expectedEntries(rows(3000, 7), 'N', false));
+}
+
+// A make stopped at any of its writes leaves either the old index, untouched, or a file whose
+// opening is refused: never old pages under an anchor that reads as whole.
+TEST_F(IndexMakeTest, AMakeStoppedAtAnyWriteLeavesNoIndexTakenForWhole)
+{
+    fillTable(rows(3000, 9));
+    tz::MakeIndexFromExpression("nombre", "indice");
+    ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+    const auto original = bytesOf("indice.NDX");
+    const unsigned kinds = unsigned(platform::FileStep::Write) | unsigned(platform::FileStep::Truncate);
+    platform::FaultPlan counting;
+    counting.OnlyFilesContaining("indice.NDX");
+    counting.FailAt(1 << 30, ENOSPC, kinds);
+    {
+        platform::ScopedFileFaults faults(counting);
+        tz::MakeIndexFromExpression("valor", "indice");
+        ASSERT_EQ(tz::TzErrorCode, 0) << tz::TzErrorMsg;
+    }
+    ASSERT_GT(counting.Steps(), 3);
+    for (int n = 1; n <= counting.Steps(); ++n) {
+        SCOPED_TRACE(n);
+        writeBytes("indice.NDX", original);
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining("indice.NDX");
+        plan.FailAt(n, ENOSPC, kinds);
+        {
+            platform::ScopedFileFaults faults(plan);
+            EXPECT_NE(errorOf([] { tz::MakeIndexFromExpression("valor", "indice"); }), 0);
+        }
+        ASSERT_TRUE(plan.Struck());
+        const auto left = bytesOf("indice.NDX");
+        if (left == original)
+            continue;
+        const uint16_t opened = errorOf([] { tz::Set_Index_ToLFN("indice", 1); });
+        if (opened == 0) {
+            // Only the last step, cutting the file to its end, failed: the new index is whole.
+            EXPECT_EQ(n, counting.Steps());
+            auto report = check("indice.NDX");
+            EXPECT_TRUE(report.ok()) << report.text();
+            EXPECT_EQ(report.entries, expectedEntries(rows(3000, 9), 'N', false));
+        }
+        tz::CloseIndexes();
+    }
 }
 
 } // namespace

@@ -338,8 +338,9 @@ class EntryReading {
 public:
     // The room for the contents is taken here, from the calling thread's heap: a waiting thread
     // takes its memory from a heap of its own, fresh memory the system hands out page by page.
-    EntryReading(const std::string& bytes, zip_t* callers, const std::vector<Picked>& picked)
-        : bytes_(bytes), callers_(callers), picked_(picked), entries_(picked.size())
+    EntryReading(const std::string& bytes, zip_t* callers, const std::vector<Picked>& picked,
+                 const std::function<void(const std::string&, const std::string&)>& onRead)
+        : bytes_(bytes), callers_(callers), picked_(picked), onRead_(onRead), entries_(picked.size())
     {
         for (size_t k = 0; k < picked.size(); ++k)
             if (picked[k].safe)
@@ -358,9 +359,10 @@ public:
             read(archive.get(), k);
     }
 
-    // The contents of picked entry k, read here when no thread has taken it yet; false when the
-    // entry cannot be read. What reading it threw is raised here.
-    bool take(size_t k, std::string& data)
+    // The contents of picked entry k, read here when no thread has taken it yet; none when the
+    // entry cannot be read. What reading it threw is raised here. They stay until the reading
+    // ends: the thread that read them may be handing them to the caller's `onRead` meanwhile.
+    const std::string* take(size_t k)
     {
         for (size_t j = next_.load(); j <= k; j = next_.load())
             if (next_.compare_exchange_weak(j, j + 1))
@@ -372,8 +374,7 @@ public:
         }
         if (entry.failure)
             std::rethrow_exception(entry.failure);
-        data = std::move(entry.data);
-        return entry.read;
+        return entry.read ? &entry.data : nullptr;
     }
 
     // The entries not yet taken are left unread.
@@ -400,11 +401,20 @@ private:
             entry.ready = true;
         }
         ready_.notify_all();
+        // The caller writes the contents while they are handed on here: neither changes them.
+        if (entry.read && onRead_) {
+            try {
+                onRead_(picked_[k].name, entry.data);
+            } catch (...) {
+                // It must not throw; what it throws is dropped, as if it had not been called.
+            }
+        }
     }
 
     const std::string& bytes_;
     zip_t* const callers_;
     const std::vector<Picked>& picked_;
+    const std::function<void(const std::string&, const std::string&)>& onRead_;
     std::vector<Entry> entries_;
     std::atomic<size_t> next_{0};
     std::atomic<bool> unwanted_{false};
@@ -447,7 +457,7 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
         entry.safe = safeEntryPath(name, request.dirNames, entry.relative);
         picked.push_back(std::move(entry));
     }
-    EntryReading reading(bytes, archive.get(), picked);
+    EntryReading reading(bytes, archive.get(), picked, request.onRead);
     int done = 0;
     std::exception_ptr failure;
     const auto extract = [&] {
@@ -470,16 +480,16 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
                     if (exists && !request.overwrite && !request.freshen && !request.update)
                         continue;
                 }
-                std::string data;
                 report.send(ZipAction::NewFile, 0, 0, entry.name);
-                if (!reading.take(k, data)) {
+                const std::string* data = reading.take(k);
+                if (!data) {
                     report.message(kMsgCannotReadEntry, "Damaged entry: " + entry.name);
                     continue;
                 }
                 if (!request.test) {
                     if (request.dirNames)
                         fs::create_directories(target.parent_path(), ec);
-                    if ((request.sync ? ReplaceFile(target.string(), data) : WriteWholeFile(target.string(), data)) != 0) {
+                    if ((request.sync ? ReplaceFile(target.string(), *data) : WriteWholeFile(target.string(), *data)) != 0) {
                         report.message(kMsgCannotWriteFile, "Cannot write " + ansiName(target));
                         continue;
                     }

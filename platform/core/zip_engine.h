@@ -52,6 +52,10 @@ struct UnzRequest {
     bool test = false;                // read and check every matching entry, write nothing
     bool sync = true;                 // each file made durable as it is written; else the caller
                                       // syncs what was extracted before relying on it
+    // Given each entry's contents as soon as they are read whole and found sound, on the thread
+    // that read them, before they are written: several calls may run at once, and an entry read
+    // may yet be left unwritten. It must not throw.
+    std::function<void(const std::string& name, const std::string& contents)> onRead;
 };
 
 // Each returns the number of files stored or extracted; 0 when nothing was done. Failures are

@@ -566,6 +566,7 @@ ModuloDatos::Sello ModuloDatos::sueltasDanadas(const std::string& defecto)
 ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool& ilegible)
 {
     const std::vector<std::string> nombres = nombres_.NombresArchivados(esquemas_);
+    std::vector<std::optional<RevisionArchivo>> revisiones(esquemas_.size());
     ilegible = true;
     const auto todas = [&] { return Zip1.SuccessCnt() == static_cast<int>(nombres.size()); };
     Zip1.LoadUnzEng();
@@ -582,7 +583,9 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
         Zip1.SetFSpecArgs(nombres);
         Zip1.ExtrBaseDir = carpeta;
         Zip1.SyncExtracted = false;
+        Zip1.OnEntryRead = revisaAlLeer(revisiones);
         Zip1.Extract();
+        Zip1.OnEntryRead = nullptr;
         Zip1.SyncExtracted = true;
         // A table missing or damaged in the archive is the archive's fault, a table that could not
         // be written out the disk's: the archive is read through again to tell which.
@@ -597,6 +600,7 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
         }
         ilegible = false;
     } catch (const std::exception&) {
+        Zip1.OnEntryRead = nullptr;
         Zip1.SyncExtracted = true;
         Zip1.UnloadUnzEng();
         return Sello{};
@@ -618,6 +622,8 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
     }
     bool ningunaConvertida = true;
     for (std::size_t i = 0; i < esquemas_.size(); ++i) {
+        if (revisiones[i] && revisiones[i]->estado == EstadoArchivo::Igual)
+            continue;
         bool convertida = false;
         if (!extraidos[i].empty() && !tablaUtilizable(i, platform::fromNativePath(extraidos[i].string()), &convertida)) {
             ilegible = true;
@@ -652,6 +658,29 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
     desempaque.carpeta = origen;
     sello.desempaque = std::move(desempaque);
     return sello;
+}
+
+std::function<void(const std::string&, const std::string&)> ModuloDatos::revisaAlLeer(
+    std::vector<std::optional<RevisionArchivo>>& revisiones) const
+{
+    std::vector<std::string> tablas(esquemas_.size());
+    for (std::size_t i = 0; i < esquemas_.size(); ++i)
+        if (esquemas_[i].archivada && !esquemas_[i].comun())
+            tablas[i] = nombreDeArchivo(nombres_.Tabla(esquemas_[i]));
+    return [this, tablas, &revisiones](const std::string& entrada, const std::string& contenido) {
+        const std::string nombre = nombreDeArchivo(entrada);
+        for (std::size_t i = 0; i < tablas.size(); ++i) {
+            if (tablas[i].empty() || !platform::sameNameIgnoringCase(nombre, tablas[i]))
+                continue;
+            // A table that cannot be looked at here is looked at on the disk, as any other.
+            try {
+                revisiones[i] = RevisaContenidoTabla(tablas_[i]->Esquema(), contenido);
+            } catch (const std::exception&) {
+                revisiones[i].reset();
+            }
+            return;
+        }
+    };
 }
 
 void ModuloDatos::informaNoDesempaquetado(int err)

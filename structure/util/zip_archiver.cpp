@@ -344,6 +344,7 @@ void TZipArchiver::Extract()
     request.freshen = ExtrOptions.count(TExtrOption::ExtrFreshen) > 0 && !request.update;
     request.test = ExtrOptions.count(TExtrOption::ExtrTest) > 0;
     request.sync = SyncExtracted;
+    request.onRead = OnEntryRead;
     try {
         result_ = platform::UnzEngExec(request, [this](const platform::ZipEngineEvent& e) {
             return engineCallback(static_cast<int>(e.action), e.code, e.size, e.text);

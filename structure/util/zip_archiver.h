@@ -68,6 +68,9 @@ public:
     TNotifyEvent OnDirUpdate;
     TProgressEvent OnProgress;
     TMessageEvent OnMessage;
+    // An extraction gives each entry's contents here as soon as they are read whole and sound, on
+    // the thread that read them, before they are written; calls may run at once, and must not throw.
+    std::function<void(const std::string& name, const std::string& contents)> OnEntryRead;
 
     // The file patterns of the next add or extract; emptied after each call.
     std::vector<std::string>& FSpecArgs() { return fSpecArgs_; }

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -624,16 +626,27 @@ TEST(ZipEngine, EntriesReadAtOnceAreToldAndWrittenInTheirOrder)
         else if (e.action == platform::ZipAction::Progress)
             dichos.push_back("done");
     };
-    EXPECT_EQ(platform::UnzEngExec(unz, [&](const platform::ZipEngineEvent& e) { anota(e); return true; }), count - 1);
+    // Each sound entry is also handed on, as read, from whichever thread read it.
+    std::mutex leidosMutex;
+    std::map<std::string, std::string> leidos;
+    platform::UnzRequest leyendo = unz;
+    leyendo.onRead = [&](const std::string& nombre, const std::string& contenido) {
+        const std::lock_guard lock(leidosMutex);
+        EXPECT_TRUE(leidos.emplace(nombre, contenido).second) << nombre;
+    };
+    EXPECT_EQ(platform::UnzEngExec(leyendo, [&](const platform::ZipEngineEvent& e) { anota(e); return true; }), count - 1);
     for (int i = 0; i < count; ++i) {
         char nombre[16];
         std::snprintf(nombre, sizeof nombre, "E%02d.DBF", i);
         esperados.push_back(std::string("new ") + nombre);
         esperados.push_back(i == 11 ? std::string("message Damaged entry: ") + nombre : "done");
-        if (i != 11)
-            EXPECT_EQ(testsupport::readFile(dir.file(std::string("out/") + nombre)), contenidos[static_cast<std::size_t>(i)]);
+        if (i == 11)
+            continue;
+        EXPECT_EQ(testsupport::readFile(dir.file(std::string("out/") + nombre)), contenidos[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(leidos[nombre], contenidos[static_cast<std::size_t>(i)]) << nombre;
     }
     EXPECT_EQ(dichos, esperados);
+    EXPECT_EQ(leidos.size(), static_cast<std::size_t>(count - 1));
     EXPECT_FALSE(fs::exists(dir.path() / "out" / "E11.DBF"));
 
     fs::remove_all(dir.path() / "out");

@@ -100,6 +100,15 @@ TEST_F(Seguridad, AnUnreadableArchiveIsMovedAsideAndTheUserToldWhere)
              e["PORTICO_NOD.DBF"][9] = '\x00';
              Empaqueta(e);
          }},
+        // A value that did not fit its field: read as a number it would be 0.
+        {"a number field holding no number",
+         [&] {
+             auto e = buenas;
+             std::string& nod = e["PORTICO_NOD.DBF"];
+             const auto cabecera = static_cast<std::size_t>(static_cast<unsigned char>(nod[8]) | static_cast<unsigned char>(nod[9]) << 8);
+             nod.replace(cabecera + 1, 4, "****");
+             Empaqueta(e);
+         }},
         {"not an archive", [&] { std::ofstream(archivo("PORTICO.KRW")) << "PK\x03\x04 no es un archivo"; }},
         // The engine would look for a memo file beside the table, which no archive carries.
         {"a table of a memo kind",

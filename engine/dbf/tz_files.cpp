@@ -26,11 +26,16 @@ bool FileExists(std::string_view name)
 {
     if (platform::hasWildcards(name))
         return !platform::listMatching(name).empty();
-    // The name as given is looked at first: resolving it looks at every folder on its way.
+    // The name as given is looked at first: resolving it looks at every folder on its way. A name
+    // that resolves to itself has just been looked for.
     struct stat st {};
-    if (stat(platform::toNativePath(name).c_str(), &st) == 0)
+    const std::string native = platform::toNativePath(name);
+    if (stat(native.c_str(), &st) == 0)
         return !S_ISDIR(st.st_mode);
-    return errno == ENOENT && stat(platform::resolvePath(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    if (errno != ENOENT)
+        return false;
+    const std::string resolved = platform::resolvePath(name);
+    return resolved != native && stat(resolved.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 void EraseFiles(std::string_view pattern)

@@ -92,12 +92,18 @@ uint16_t SharedFile::open(std::string_view path, FileAccess access, FileShare sh
     std::string native = toNativePath(path);
     int flags = (access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
     int fd = ::open(native.c_str(), flags);
-    if (fd < 0 && errno == ENOENT) {
-        native = resolvePath(path);
-        fd = ::open(native.c_str(), flags);
+    int failed = fd < 0 ? errno : 0;
+    if (failed == ENOENT) {
+        // A name that resolves to itself has just been looked for.
+        const std::string resolved = resolvePath(path);
+        if (resolved != native) {
+            native = resolved;
+            fd = ::open(native.c_str(), flags);
+            failed = fd < 0 ? errno : 0;
+        }
     }
     if (fd < 0)
-        return dosErrorFromErrno(errno);
+        return dosErrorFromErrno(failed);
     struct stat st {};
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);

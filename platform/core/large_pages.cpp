@@ -39,6 +39,9 @@ void HeapInLargePages()
 #else
     if (mallopt(M_MMAP_THRESHOLD, kFromTheHeapUpTo) == 0 || mallopt(M_TRIM_THRESHOLD, -1) == 0)
         return;
+    // Every thread takes its memory from this heap too: a thread's first allocation would map a
+    // heap of its own, whose pages are all fresh, while it races the others for the mapping lock.
+    mallopt(M_ARENA_MAX, 1);
     // Blocks never written take address space only; freed, they join the heap's free top.
     std::vector<char*> blocks;
     for (std::size_t i = 0; i < kBlocks; ++i)

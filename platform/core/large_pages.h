@@ -10,7 +10,8 @@ namespace platform {
 
 // To be called first thing in the program, before its threads start: blocks up to the allocator's
 // largest threshold come from the heap, the heap is no longer given back to the system as it
-// shrinks, and a stretch of it is reserved (address space only) and marked for large pages. Where
+// shrinks, every thread allocates from it, and a stretch of it is reserved (address space only)
+// and marked for large pages. Where
 // the system has no large pages to give, or another allocator stands in (the sanitizers'), it
 // changes nothing that matters.
 void HeapInLargePages();

@@ -189,6 +189,11 @@ void TTzLLDataSet::LoadFromDisk()
         // meanwhile are read as well: the load ends, as a walk to the end of the file does, where
         // the file ends. The numbers of a block's records are read on several threads at once.
         int32_t loaded = 0;
+        // A file nothing keeps in step with, and that makes no keys (a key maker reads the work
+        // area in use), takes each record straight, without the engine's append and the changes
+        // of work area around it.
+        WorkArea& file = *AreaAt(fileArea);
+        const bool alone = AppendsVFileRecordAlone(file) && !sortedMode(appendMode_);
         const auto load = [&](const uint8_t* buffers, int32_t count) {
             for (int32_t k = 0; k < count && TzErrorCode == 0; ++k) {
                 const uint8_t* buffer = buffers + size_t(k) * recordBufferSize_;
@@ -197,6 +202,10 @@ void TTzLLDataSet::LoadFromDisk()
                 if (HideDeletedRecs && buffer[0] != 0)
                     continue;
                 std::memcpy(recordBuffer_.get(), buffer, recordBufferSize_);
+                if (alone) {
+                    AppendVFileRecord(file);
+                    continue;
+                }
                 Select(fileArea);
                 tz::Append();
                 Select(dbfArea);

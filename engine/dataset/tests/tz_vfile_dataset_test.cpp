@@ -10,6 +10,7 @@
 #include "platform/core/code_page.h"
 #include "platform/core/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -532,21 +533,28 @@ TEST_F(VFileDataSetTest, ATableOfSeveralReadBlocksIsLoadedWholeInItsOrder)
     // About two megabytes of records: the load reads them a block at a time, and every record,
     // on either side of a block's end, comes in its place with its fields, the deleted ones left
     // out when they are hidden.
+    // A sorted file takes them in the order of its keys.
     std::vector<std::pair<int64_t, bool>> rows;
     for (int k = 0; k < 65000; ++k)
         rows.emplace_back(k % 9973, k % 997 == 0);
     writeTable(rows);
-    for (const bool hide : {false, true}) {
-        SCOPED_TRACE(hide ? "deleted hidden" : "deleted shown");
+    for (const auto [hide, sorted] : {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}}) {
+        SCOPED_TRACE(std::string(hide ? "deleted hidden" : "deleted shown") + (sorted ? ", sorted" : ""));
         auto file = make();
         file->PopulateFromDisk = true;
         file->HideDeletedRecs = hide;
+        if (sorted) {
+            file->SetAppendMode(ASCENDING);
+            file->KeyMakerAddress = [&file]() -> KeyMaker { return [&file] { return file->GetField("BARR"); }; };
+        }
         file->Open();
         // Hidden, the deleted records are missing from the sequence of bars.
         std::vector<int64_t> expected;
         for (auto [bar, deleted] : rows)
             if (!(hide && deleted))
                 expected.push_back(bar);
+        if (sorted)
+            std::sort(expected.begin(), expected.end());
         ASSERT_EQ(file->RecordCount(), static_cast<int>(expected.size()));
         std::size_t i = 0;
         for (file->First(); !file->Eof() && i < expected.size(); file->Next(), ++i) {

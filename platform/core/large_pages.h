@@ -11,9 +11,8 @@ namespace platform {
 // To be called first thing in the program, before its threads start: blocks up to the allocator's
 // largest threshold come from the heap, the heap is no longer given back to the system as it
 // shrinks, every thread allocates from it, and a stretch of it is reserved (address space only)
-// and marked for large pages. Where
-// the system has no large pages to give, or another allocator stands in (the sanitizers'), it
-// changes nothing that matters.
+// and marked for large pages. Where the system has no large pages to give, or another allocator
+// stands in (the sanitizers'), it changes nothing that matters.
 void HeapInLargePages();
 
 // Marks for large pages the whole large pages that lie within [from, from + bytes) of memory this

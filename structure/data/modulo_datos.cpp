@@ -667,10 +667,10 @@ std::function<void(const std::string&, const std::string&)> ModuloDatos::revisaA
     for (std::size_t i = 0; i < esquemas_.size(); ++i)
         if (esquemas_[i].archivada && !esquemas_[i].comun())
             tablas[i] = nombreDeArchivo(nombres_.Tabla(esquemas_[i]));
+    // Only an entry of the table's own name is the table: one in a folder of the archive is not.
     return [this, tablas, &revisiones](const std::string& entrada, const std::string& contenido) {
-        const std::string nombre = nombreDeArchivo(entrada);
         for (std::size_t i = 0; i < tablas.size(); ++i) {
-            if (tablas[i].empty() || !platform::sameNameIgnoringCase(nombre, tablas[i]))
+            if (tablas[i].empty() || !platform::sameNameIgnoringCase(entrada, tablas[i]))
                 continue;
             // A table that cannot be looked at here is looked at on the disk, as any other.
             try {

@@ -337,7 +337,8 @@ struct Picked {
 class EntryReading {
 public:
     // The room for the contents is taken here, from the calling thread's heap: a waiting thread
-    // takes its memory from a heap of its own, fresh memory the system hands out page by page.
+    // may take its memory from a heap of its own (a program that leaves the allocator's arenas as
+    // they are), fresh memory the system hands out page by page.
     EntryReading(const std::string& bytes, zip_t* callers, const std::vector<Picked>& picked,
                  const std::function<void(const std::string&, const std::string&)>& onRead)
         : bytes_(bytes), callers_(callers), picked_(picked), onRead_(onRead), entries_(picked.size())
@@ -422,6 +423,33 @@ private:
     std::condition_variable ready_;
 };
 
+// Whether the request leaves the file at the entry's place as it is, and the entry unextracted:
+// only newer entries freshen or update a file, and only overwriting replaces one. A test leaves
+// no entry out.
+bool leavesTheFileThere(const UnzRequest& request, zip_t* archive, const Picked& entry, const fs::path& target)
+{
+    if (request.test)
+        return false;
+    std::error_code ec;
+    const bool exists = fs::exists(target, ec);
+    if (request.freshen && !request.update && !exists)
+        return true;
+    if ((request.freshen || request.update) && exists
+        && entryTime(archive, static_cast<zip_int64_t>(entry.index)) <= fileTime(target))
+        return true;
+    return exists && !request.overwrite && !request.freshen && !request.update;
+}
+
+// The entry's contents written at its place (its folders made first when they are kept), and made
+// durable there at once when the request asks it; 0, or the error.
+int writeEntry(const UnzRequest& request, const fs::path& target, const std::string& data)
+{
+    std::error_code ec;
+    if (request.dirNames)
+        fs::create_directories(target.parent_path(), ec);
+    return request.sync ? ReplaceFile(target.string(), data) : WriteWholeFile(target.string(), data);
+}
+
 // Fewer picked entries than this are read by the caller alone.
 constexpr size_t kEntriesPerThread = 2;
 
@@ -468,31 +496,18 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
                     report.message(kMsgUnsafeEntryName, "Entry skipped, unsafe name: " + entry.name);
                     continue;
                 }
-                fs::path target = base / entry.relative;
-                std::error_code ec;
-                bool exists = fs::exists(target, ec);
-                if (!request.test) {
-                    if (request.freshen && !request.update && !exists)
-                        continue;
-                    if ((request.freshen || request.update) && exists
-                        && entryTime(archive.get(), static_cast<zip_int64_t>(entry.index)) <= fileTime(target))
-                        continue;
-                    if (exists && !request.overwrite && !request.freshen && !request.update)
-                        continue;
-                }
+                const fs::path target = base / entry.relative;
+                if (leavesTheFileThere(request, archive.get(), entry, target))
+                    continue;
                 report.send(ZipAction::NewFile, 0, 0, entry.name);
                 const std::string* data = reading.take(k);
                 if (!data) {
                     report.message(kMsgCannotReadEntry, "Damaged entry: " + entry.name);
                     continue;
                 }
-                if (!request.test) {
-                    if (request.dirNames)
-                        fs::create_directories(target.parent_path(), ec);
-                    if ((request.sync ? ReplaceFile(target.string(), *data) : WriteWholeFile(target.string(), *data)) != 0) {
-                        report.message(kMsgCannotWriteFile, "Cannot write " + ansiName(target));
-                        continue;
-                    }
+                if (!request.test && writeEntry(request, target, *data) != 0) {
+                    report.message(kMsgCannotWriteFile, "Cannot write " + ansiName(target));
+                    continue;
                 }
                 report.send(ZipAction::Progress, 0, 0, " ");
                 ++done;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <cstdio>
 #include <sys/wait.h>
@@ -119,6 +120,31 @@ protected:
             result.push_back(table.FieldByName("NOMBRE").AsString());
         return result;
     }
+    // nodos.ndx, on the names, made over the table as it stands.
+    void buildNameIndex()
+    {
+        auto table = make();
+        table->IndexList = {"1,nodos.ndx,NOMBRE"};
+        table->Open();
+    }
+    // A record added, or records deleted and packed away, with no index open: nodos.ndx does not
+    // know of the change.
+    void addWithoutIndex(int64_t node, const std::string& name)
+    {
+        auto table = make();
+        table->Open();
+        add(*table, node, name);
+    }
+    void dropWithoutIndex(std::initializer_list<int32_t> recNos)
+    {
+        auto table = make();
+        table->Open();
+        for (int32_t recNo : recNos) {
+            table->Go(recNo);
+            table->Delete();
+        }
+        table->Pack();
+    }
     // A table with three nodes named 30, 12 and 20 in that record order.
     void writeNodes()
     {
@@ -222,16 +248,9 @@ TEST_F(DbfDataSetTest, IndexesAreRebuiltAsCreateIndexSays)
     };
     for (const Case& c : cases) {
         std::filesystem::remove(dir.file("nodos.ndx"));
-        {
-            auto first = make();
-            first->IndexList = {"1,nodos.ndx,NOMBRE"};
-            first->Open();
-        }
-        if (c.staleIndex) {
-            auto withoutIndex = make();
-            withoutIndex->Open();
-            add(*withoutIndex, 9, "99");
-        }
+        buildNameIndex();
+        if (c.staleIndex)
+            addWithoutIndex(9, "99");
         auto table = make();
         table->IndexList = {"1,nodos.ndx,NOMBRE"};
         table->CreateIndex = c.mode;
@@ -240,13 +259,8 @@ TEST_F(DbfDataSetTest, IndexesAreRebuiltAsCreateIndexSays)
         table->Open();
         EXPECT_EQ(makes, c.rebuilt ? 1 : 0) << c.mode;
         table->Close();
-        if (c.staleIndex) {
-            auto withoutIndex = make();
-            withoutIndex->Open();
-            withoutIndex->Go(4);
-            withoutIndex->Delete();
-            withoutIndex->Pack();
-        }
+        if (c.staleIndex)
+            dropWithoutIndex({4});
     }
 }
 
@@ -262,16 +276,8 @@ TEST_F(DbfDataSetTest, TheIndexAnOpeningRebuildsIsTheOneInUse)
     };
     for (const Case c : {Case{ciAlways, false}, Case{ciVerifyHeader, false}, Case{ciAlways, true}}) {
         std::filesystem::remove(dir.file("nodos.ndx"));
-        {
-            auto first = make();
-            first->IndexList = {"1,nodos.ndx,NOMBRE"};
-            first->Open();
-        }
-        {
-            auto withoutIndex = make();
-            withoutIndex->Open();
-            add(*withoutIndex, 9, "05");
-        }
+        buildNameIndex();
+        addWithoutIndex(9, "05");
         auto table = make();
         table->IndexList = {"1,nodos.ndx,NOMBRE"};
         table->CreateIndex = c.mode;
@@ -292,13 +298,7 @@ TEST_F(DbfDataSetTest, TheIndexAnOpeningRebuildsIsTheOneInUse)
         reopened->Open();
         EXPECT_EQ(names(*reopened), added) << c.mode << c.refused;
         reopened->Close();
-        auto withoutIndex = make();
-        withoutIndex->Open();
-        for (int recNo : {5, 4}) {
-            withoutIndex->Go(recNo);
-            withoutIndex->Delete();
-        }
-        withoutIndex->Pack();
+        dropWithoutIndex({5, 4});
     }
 }
 
@@ -321,11 +321,7 @@ TEST_F(DbfDataSetTest, AnIndexBuildShowsInTheEnginesWindowAndLeavesTheProgramsBo
 TEST_F(DbfDataSetTest, IndexesInUseByAnotherProgramAreNotRebuilt)
 {
     writeNodes();
-    {
-        auto first = make();
-        first->IndexList = {"1,nodos.ndx,NOMBRE"};
-        first->Open();
-    }
+    buildNameIndex();
     std::unique_ptr<TTzDbf> kept;
     OtherProcess other([&] {
         kept = make();

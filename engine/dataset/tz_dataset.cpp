@@ -363,7 +363,7 @@ void TTzDataSet::readRecordInto(const uint8_t* record, TRecordBuffer buffer)
 }
 
 // One field of an engine record buffer into its slot of a row.
-void TTzDataSet::readFieldInto(const uint8_t* record, int fieldNo, TRecordBuffer buffer) const
+void TTzDataSet::readFieldInto(const uint8_t* record, int fieldNo, TRecordBuffer buffer, bool atDecimals) const
 {
     const FieldSlot slot = slotOf(fieldNo);
     if (slot.offset < 0)
@@ -385,7 +385,9 @@ void TTzDataSet::readFieldInto(const uint8_t* record, int fieldNo, TRecordBuffer
     }
     case 'N':
     case 'F':
-        if (f.decimals > 0) {
+        if (f.decimals > 0 && atDecimals) {
+            std::memcpy(target, source, sizeof(double));
+        } else if (f.decimals > 0) {
             double value = 0;
             std::memcpy(&value, source, sizeof value);
             value = RoundedToDecimals(value, static_cast<uint8_t>(f.decimals));
@@ -1439,9 +1441,8 @@ bool TTzDataSet::visitsValuesAtOnce(const std::vector<platform::TField*>& fields
     const std::span<const tz::VFileRecord> records = tz::VFileRecords(*area);
     if (area->filterFirst > 1 || area->filterLast < static_cast<int32_t>(records.size()))
         return false;
-    for (const platform::TField* field : fields)
-        if (field->Calculated() || field->DataSet() != this)
-            return false;
+    if (!ownStoredFields(fields))
+        return false;
     return std::all_of(records.begin(), records.end(),
                        [&](const tz::VFileRecord& record) { return record.size == engineRecordSize_; });
 }
@@ -1491,6 +1492,69 @@ bool TTzDataSet::VisitValuesAtOnce(const std::vector<platform::TField*>& fields,
             }
         }
     });
+    Last();
+    if (failure)
+        std::rethrow_exception(failure);
+    return true;
+}
+
+// None of the fields is calculated, and all are this dataset's: each is read from the record alone.
+bool TTzDataSet::ownStoredFields(const std::vector<platform::TField*>& fields) const
+{
+    return std::none_of(fields.begin(), fields.end(), [this](const platform::TField* field) {
+        return field->Calculated() || field->DataSet() != this;
+    });
+}
+
+bool TTzDataSet::walksValuesInBlocks(const std::vector<platform::TField*>& fields)
+{
+    if (!CanWalkDirect() || IsVirtualFile() || !ownStoredFields(fields))
+        return false;
+    SelectWorkArea("WalkValuesInBlocks");
+    tz::WorkArea* area = tz::CurrentWorkArea();
+    return area && !area->isVirtual && !area->filter && !tz::IndexControls(*area) && area->filterFirst <= 1
+           && area->filterLast == std::numeric_limits<int32_t>::max();
+}
+
+bool TTzDataSet::WalkValuesInBlocks(const std::vector<platform::TField*>& fields,
+                                    const std::function<void(std::span<const TFieldValue>)>& visit)
+{
+    if (!walksValuesInBlocks(fields))
+        return false;
+    tz::WorkArea& area = *tz::CurrentWorkArea();
+    // The records the engine's walk steps over: those it hides, and those the dataset hides.
+    const bool hideDeleted = HideDeletedRecs || tz::TzHideDeleted;
+    const size_t recordSize = static_cast<size_t>(engineRecordSize_);
+    const std::unique_ptr<uint8_t[]> row = std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize_));
+    std::vector<TFieldValue> values(fields.size());
+    std::exception_ptr failure;
+    // An error left from before is not this walk's, as the engine's navigation forgets it too.
+    tz::TzErrorCode = 0;
+    // Records another program appends meanwhile are walked too, as stepping through them would.
+    for (int32_t read = 0; tz::TzErrorCode == 0 && !failure;) {
+        tz::RefreshRecCount(area);
+        const int32_t count = area.table.recordCount;
+        if (read >= count)
+            break;
+        tz::GetDbfRecordBuffers(area.table, read + 1, count, recordSize, [&](const tz::RecordBuffers& block) {
+            for (int32_t k = 0; k < block.count && !failure; ++k) {
+                const uint8_t* record = block.buffers + static_cast<size_t>(k) * recordSize;
+                if (hideDeleted && record[0] != 0)
+                    continue;
+                for (size_t i = 0; i < fields.size(); ++i) {
+                    readFieldInto(record, fields[i]->FieldNo(), row.get(), block.atDecimals[k] != 0);
+                    values[i] = std::monostate{};
+                    slotValue(row.get(), *fields[i], values[i]);
+                }
+                try {
+                    visit(values);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            }
+        });
+        read = count;
+    }
     Last();
     if (failure)
         std::rethrow_exception(failure);

@@ -100,6 +100,15 @@ public:
     // record number. Afterwards the dataset stands at the end, as after WalkDirect, even when a visit
     // threw. False, with nothing visited, when the table cannot be visited so now: walk it instead.
     bool VisitValuesAtOnce(const std::vector<platform::TField*>& fields, const std::function<TValuesVisit()>& newVisit);
+    // WalkDirectValues for a visit that neither moves nor changes the dataset, of a table on disk
+    // walked in its own record order (no index controls it, no filter, none of `fields`
+    // calculated): its records are read a block at a time, the numbers of a block made on several
+    // threads, and each record is visited in order with the values WalkDirectValues would give, the
+    // dataset not standing on it. Afterwards the dataset stands at the end, as after WalkDirect,
+    // even when a visit threw; the throw is raised again and no record after it is visited. False,
+    // with nothing visited, when the table cannot be walked so now: walk it instead.
+    bool WalkValuesInBlocks(const std::vector<platform::TField*>& fields,
+                            const std::function<void(std::span<const platform::TFieldValue>)>& visit);
     bool IsSequenced() override;
     void SetRecNo(int value) override;
 
@@ -212,9 +221,14 @@ private:
     bool walkedRecordRead();
     void standAfterFailedVisit(int visited);
     void readRecordInto(const uint8_t* record, platform::TRecordBuffer buffer);
-    void readFieldInto(const uint8_t* record, int fieldNo, platform::TRecordBuffer buffer) const;
+    // `atDecimals` when the engine read every number with decimals of the record from a plain text
+    // of exactly its field's decimals (RecordBuffers): each is then already what rounding it gives.
+    void readFieldInto(const uint8_t* record, int fieldNo, platform::TRecordBuffer buffer,
+                       bool atDecimals = false) const;
     bool slotValue(const uint8_t* row, const platform::TField& field, platform::TFieldValue& value) const;
     bool visitsValuesAtOnce(const std::vector<platform::TField*>& fields);
+    bool walksValuesInBlocks(const std::vector<platform::TField*>& fields);
+    bool ownStoredFields(const std::vector<platform::TField*>& fields) const;
     void keepUnread(platform::TRecordBuffer buffer, const uint8_t* record);
     platform::TRecordBuffer rowRead(platform::TRecordBuffer buffer);
     bool nothingToFetch() const;

@@ -194,9 +194,9 @@ void TTzLLDataSet::LoadFromDisk()
         // of work area around it.
         WorkArea& file = *AreaAt(fileArea);
         const bool alone = AppendsVFileRecordAlone(file) && !sortedMode(appendMode_);
-        const auto load = [&](const uint8_t* buffers, int32_t count) {
-            for (int32_t k = 0; k < count && TzErrorCode == 0; ++k) {
-                const uint8_t* buffer = buffers + size_t(k) * recordBufferSize_;
+        const auto load = [&](const RecordBuffers& block) {
+            for (int32_t k = 0; k < block.count && TzErrorCode == 0; ++k) {
+                const uint8_t* buffer = block.buffers + size_t(k) * recordBufferSize_;
                 if (progress && (loaded + k + 1) % step == 0)
                     progress->Step();
                 if (HideDeletedRecs && buffer[0] != 0)
@@ -210,7 +210,7 @@ void TTzLLDataSet::LoadFromDisk()
                 tz::Append();
                 Select(dbfArea);
             }
-            loaded += count;
+            loaded += block.count;
         };
         while (TzErrorCode == 0) {
             RefreshRecCount(*dbf);

@@ -470,11 +470,16 @@ double plainValue(int64_t digits, int scale, bool negative)
 // The value of a stored number field, as reading its text without blanks gives it. A plain text
 // is converted exactly: both its digits and the power of ten are exact doubles, and their
 // quotient is the correctly rounded value of the decimal text, which the text reader gives too.
-double storedReal(const uint8_t* p, size_t n)
+// A text that is not plain, or plain with other than `decimals` digits after its point, clears
+// `atDecimals`.
+double storedReal(const uint8_t* p, size_t n, uint8_t decimals, bool& atDecimals)
 {
     const PlainNumber number = plainNumber(p, n);
-    if (!number.plain)
+    if (!number.plain) {
+        atDecimals = false;
         return overflowMark(p, n) ? 0 : readReal(withoutBlanks(p, n));
+    }
+    atDecimals = atDecimals && number.scale == decimals;
     return plainValue(number.digits, number.scale, number.negative);
 }
 
@@ -867,8 +872,9 @@ void forgetWrittenNumbers(DbfTable& table)
 }
 
 // Field f of the raw record in its record-buffer form at `out`, given the value it is known to
-// read back as when there is one; answers the size it takes in the record buffer.
-size_t readField(const DbfField& f, const uint8_t* raw, const uint64_t* known, uint8_t* out)
+// read back as when there is one; answers the size it takes in the record buffer. A number with
+// decimals that is not a plain text of exactly its field's decimals clears `atDecimals`.
+size_t readField(const DbfField& f, const uint8_t* raw, const uint64_t* known, uint8_t* out, bool& atDecimals)
 {
     const uint8_t* in = raw + f.offset;
     switch (f.type) {
@@ -885,11 +891,12 @@ size_t readField(const DbfField& f, const uint8_t* raw, const uint64_t* known, u
     case 'N':
     case 'F':
         if (known) {
+            atDecimals = atDecimals && f.decimals == 0;
             std::memcpy(out, known, sizeof *known);
             return sizeof *known;
         }
         if (f.decimals > 0) {
-            double value = storedReal(in, f.length);
+            double value = storedReal(in, f.length, f.decimals, atDecimals);
             std::memcpy(out, &value, sizeof value);
             return kRealFieldSize;
         } else {
@@ -915,13 +922,17 @@ size_t readField(const DbfField& f, const uint8_t* raw, const uint64_t* known, u
 
 // The raw record at `raw` in its record-buffer form at `buffer`; `asWritten` when the table's raw
 // record holds what RecordBufferToRawAndBack last wrote, whose numbers are then known unread.
-void recordBufferOf(const DbfTable& table, const uint8_t* raw, bool asWritten, uint8_t* buffer)
+// Answers whether every number with decimals was stored as a plain text of exactly its field's
+// decimals: each then reads as the value rounding it to them gives.
+bool recordBufferOf(const DbfTable& table, const uint8_t* raw, bool asWritten, uint8_t* buffer)
 {
     buffer[0] = raw[0] == '*' ? 1 : 0;
     uint8_t* out = buffer + 1;
+    bool atDecimals = true;
     const size_t fieldCount = table.fields.size();
     for (size_t index = 0; index < fieldCount; ++index)
-        out += readField(table.fields[index], raw, asWritten ? writtenNumber(table, index) : nullptr, out);
+        out += readField(table.fields[index], raw, asWritten ? writtenNumber(table, index) : nullptr, out, atDecimals);
+    return atDecimals;
 }
 
 // Field f of the record buffer at `in` stored in the raw record, noting in `written` the value it
@@ -972,10 +983,12 @@ size_t writeField(uint8_t* raw, const DbfField& f, const uint8_t* in, WrittenNum
 // a call.
 void putReadBack(const DbfField& f, bool number, const uint8_t* raw, const WrittenNumber& written, uint8_t* out)
 {
-    if (number && written.known)
+    if (number && written.known) {
         std::memcpy(out, &written.bits, sizeof written.bits);
-    else
-        readField(f, raw, written.known ? &written.bits : nullptr, out);
+        return;
+    }
+    bool atDecimals = true; // a record just written is not walked in blocks: not asked
+    readField(f, raw, written.known ? &written.bits : nullptr, out, atDecimals);
 }
 
 // The fields numbered in `blank` of the raw record hold blanks: a few fields of many records,
@@ -1136,30 +1149,34 @@ void readRecordBlocks(DbfTable& table, int32_t first, int32_t last,
 }
 
 // The record read at `bytes` as RawToRecordBuffer makes it at `buffer`, its characters converted
-// for reading where they lie. Touches nothing else, so that records are made on several threads.
-void readRecordBuffer(const DbfTable& table, uint8_t* bytes, uint8_t* buffer)
+// for reading where they lie; answers as recordBufferOf. Touches nothing else, so that records are
+// made on several threads.
+bool readRecordBuffer(const DbfTable& table, uint8_t* bytes, uint8_t* buffer)
 {
     oemToAnsiForReading(table, bytes, table.recordLength);
-    recordBufferOf(table, bytes, false, buffer);
+    return recordBufferOf(table, bytes, false, buffer);
 }
 
-// The `count` records read at `records` made record buffers `bufferSize` bytes apart at `buffers`.
+// The `count` records read at `records` made record buffers `bufferSize` bytes apart at `buffers`,
+// and for each whether its numbers were read at their decimals (recordBufferOf) in `atDecimals`.
 // A conversion of the caller's may not be called from several threads at once: those records are
-// made one after another through the table's raw record.
-void readRecordBuffers(DbfTable& table, uint8_t* records, size_t count, uint8_t* buffers, size_t bufferSize)
+// made one after another through the table's raw record, and are not told read at their decimals.
+void readRecordBuffers(DbfTable& table, uint8_t* records, size_t count, uint8_t* buffers, size_t bufferSize,
+                       uint8_t* atDecimals)
 {
     const size_t length = table.recordLength;
     if (table.readConversion) {
         for (size_t k = 0; k < count; ++k) {
             takeRecord(table, records + k * length);
             RawToRecordBuffer(table, buffers + k * bufferSize);
+            atDecimals[k] = 0;
         }
         return;
     }
     platform::RunInRuns(count, kRecordsPerRun, platform::JobsFor(count, kRecordsPerJob),
                         [&](size_t, size_t first, size_t end) {
                             for (size_t k = first; k < end; ++k)
-                                readRecordBuffer(table, records + k * length, buffers + k * bufferSize);
+                                atDecimals[k] = readRecordBuffer(table, records + k * length, buffers + k * bufferSize);
                         });
 }
 
@@ -1182,13 +1199,15 @@ void GetDbfRecords(DbfTable& table, int32_t first, int32_t last, const std::func
 }
 
 void GetDbfRecordBuffers(DbfTable& table, int32_t first, int32_t last, size_t bufferSize,
-                         const std::function<void(const uint8_t* buffers, int32_t count)>& visit)
+                         const std::function<void(const RecordBuffers& block)>& visit)
 {
     std::vector<uint8_t> buffers;
+    std::vector<uint8_t> atDecimals;
     readRecordBlocks(table, first, last, [&](uint8_t* bytes, int32_t, int32_t whole) {
         buffers.resize(size_t(whole) * bufferSize);
-        readRecordBuffers(table, bytes, size_t(whole), buffers.data(), bufferSize);
-        visit(buffers.data(), whole);
+        atDecimals.resize(size_t(whole));
+        readRecordBuffers(table, bytes, size_t(whole), buffers.data(), bufferSize, atDecimals.data());
+        visit(RecordBuffers{buffers.data(), atDecimals.data(), whole});
         return TzErrorCode == 0;
     });
 }

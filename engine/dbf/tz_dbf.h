@@ -100,13 +100,22 @@ void GetDbfRecord(DbfTable& table, int32_t n);
 // of the file: each becomes the table's current record, as GetDbfRecord makes it, and `visit` is
 // called; a read that fails sets the engine's error as GetDbfRecord does and ends the walk.
 void GetDbfRecords(DbfTable& table, int32_t first, int32_t last, const std::function<void()>& visit);
+// The records of a block as record buffers: `count` of them, `bufferSize` bytes apart from
+// `buffers`; `atDecimals[k]` is not 0 when every number with decimals of the k-th was stored as a
+// plain text of exactly its field's decimals, so that rounding it to them (RoundedToDecimals)
+// gives it again.
+struct RecordBuffers {
+    const uint8_t* buffers;
+    const uint8_t* atDecimals;
+    int32_t count;
+};
 // GetDbfRecords for a reader that wants every record as RawToRecordBuffer makes it, not as the
 // table's current record: the records of each block are made record buffers `bufferSize` bytes
-// apart, on several threads at once, and `visit(buffers, count)` is given the block's. A read that
-// fails, or a visit that sets the engine's error, ends the walk as in GetDbfRecords. The table's
-// current record is not moved; its raw record is left undefined.
+// apart, on several threads at once, and `visit` is given the block's. A read that fails, or a
+// visit that sets the engine's error, ends the walk as in GetDbfRecords. The table's current
+// record is not moved; its raw record is left undefined.
 void GetDbfRecordBuffers(DbfTable& table, int32_t first, int32_t last, size_t bufferSize,
-                         const std::function<void(const uint8_t* buffers, int32_t count)>& visit);
+                         const std::function<void(const RecordBuffers& block)>& visit);
 void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra = 0);
 // Appends the raw record; `knownToConvertToItself` spares asking whether it does (what
 // RecordBufferToRawAndBack answered of it).

@@ -290,6 +290,7 @@ TablaMotor::~TablaMotor() = default;
 
 void TablaMotor::Nombra(const std::string& archivo, const std::string& indice)
 {
+    fueraDeRecorrido();
     ++cambios_;
     indice_ = indice;
     abierta_ = false;
@@ -301,6 +302,7 @@ void TablaMotor::Nombra(const std::string& archivo, const std::string& indice)
 
 void TablaMotor::Abre()
 {
+    fueraDeRecorrido();
     ++cambios_;
     abierta_ = true;
     const bool sinArchivo = esVirtual() && !existeArchivo(ds_->DbfFileName());
@@ -313,16 +315,27 @@ void TablaMotor::Abre()
 
 void TablaMotor::Cierra()
 {
+    fueraDeRecorrido();
     ++cambios_;
     abierta_ = false;
     sueltaFiltro();
     ds_->Close();
 }
 
+// A walk read in blocks reads the records ahead of its visits (recorreRegistros): a visit that
+// changed the table, or moved it, would change what the walk already read, or another record than
+// the one it was given.
+void TablaMotor::fueraDeRecorrido() const
+{
+    if (recorriendo_)
+        throw std::logic_error("a visit of a walk of " + esquema_.componente + " uses the table it walks");
+}
+
 // An emptying or a closing that the disk refused leaves the table closed, its file as it was: the
 // table opens again when next used, the disk perhaps mended since.
 void TablaMotor::reabre()
 {
+    fueraDeRecorrido();
     if (abierta_ && !ds_->Active())
         abreNombrando();
 }
@@ -365,6 +378,7 @@ std::optional<std::uint64_t> TablaMotor::Cambios() const
 
 void TablaMotor::Vacia()
 {
+    fueraDeRecorrido();
     ++cambios_;
     if (antesDeCambiar_)
         antesDeCambiar_();
@@ -719,16 +733,28 @@ void TablaMotor::recorreSinFiltro(const std::function<void()>& recorrido)
 
 // With no view following the table, each record is read straight from the engine, and of it only
 // the schema's fields; the rows' window, fetched and put back around every step, would cost more
-// than the record.
+// than the record. A table file walked in its own order is read a block of records at a time, its
+// numbers made on several threads, ahead of the visits: no visit may use the table meanwhile.
 void TablaMotor::recorreRegistros(const std::function<void(const Fila&)>& visita)
 {
     Fila fila(esquema_);
     if (ds_->CanWalkDirect()) {
-        ds_->WalkDirectValues(campos_, [&](std::span<const platform::TFieldValue> valores) {
+        const auto lee = [&](std::span<const platform::TFieldValue> valores) {
             for (std::size_t i = 0; i < valores.size(); ++i)
                 fila.En(i) = ValorLeido(esquema_.campos[i], valores[i]);
             visita(fila);
-        });
+        };
+        recorriendo_ = true;
+        bool enBloques = false;
+        try {
+            enBloques = ds_->WalkValuesInBlocks(campos_, lee);
+        } catch (...) {
+            recorriendo_ = false;
+            throw;
+        }
+        recorriendo_ = false;
+        if (!enBloques)
+            ds_->WalkDirectValues(campos_, lee);
         return;
     }
     for (ds_->First(); !ds_->Eof(); ds_->Next()) {

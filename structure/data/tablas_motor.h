@@ -63,6 +63,7 @@ protected:
 private:
     bool esVirtual() const { return esquema_.clase != ClaseTabla::Dbf; }
     void reabre();
+    void fueraDeRecorrido() const;
     void abreNombrando();
     void escribeCampos(const Fila& fila);
     void escribeValores(const Fila& fila);
@@ -123,6 +124,8 @@ private:
     std::uint64_t cambios_ = 0;
     // Opened and not closed or named since: found closed, the table was left so by a fault.
     bool abierta_ = false;
+    // A walk in blocks is under way.
+    bool recorriendo_ = false;
 };
 
 class FabricaTablasMotor : public FabricaTablas {

@@ -5,6 +5,9 @@
 #include "engine/index/tz_index_open.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -319,6 +322,140 @@ TEST_F(DirectWalkTest, AVisitAtOnceSeesWhatTheDirectWalkSeesOrLeavesTheTableToIt
         table->EnableControls();
         table->Close();
     }
+}
+
+// The values of NODO, NOMBRE and CORX on a record, as one text.
+std::string ValuesText(std::span<const platform::TFieldValue> v)
+{
+    return platform::FieldValueToString(v[0]) + "," + platform::FieldValueToString(v[1]) + ","
+           + platform::FieldValueToString(v[2]);
+}
+
+// A table on disk walked in its own order is walked in blocks: the records the direct walk
+// visits, in its order, with the same values; the dataset stands at the end, even after a visit
+// threw, and no record after that one is visited. A table in index order, a filtered one and an
+// in-memory one are left to the walk, nothing visited.
+TEST_F(DirectWalkTest, AWalkInBlocksSeesWhatTheDirectWalkSeesOrLeavesTheTableToIt)
+{
+    int n = 0;
+    for (const WalkCase& c : kWalks) {
+        SCOPED_TRACE(c.name);
+        auto table = make(c, "b" + std::to_string(++n));
+        table->DisableControls();
+        const std::vector<platform::TField*> fields{&table->FieldByName("NODO"), &table->FieldByName("NOMBRE"),
+                                                    &table->FieldByName("CORX")};
+        const auto noting = [&](std::vector<std::string>& seen) {
+            return [&seen, &c](std::span<const platform::TFieldValue> v) {
+                seen.push_back(ValuesText(v));
+                if (static_cast<int>(seen.size()) == c.throwsAt)
+                    throw std::runtime_error("visit failed");
+            };
+        };
+        std::vector<std::string> walked;
+        try {
+            table->WalkDirectValues(fields, noting(walked));
+        } catch (const std::runtime_error&) {
+        }
+        table->First();
+        std::vector<std::string> inBlocks;
+        bool visited = false;
+        bool threw = false;
+        try {
+            visited = table->WalkValuesInBlocks(fields, noting(inBlocks));
+        } catch (const std::runtime_error&) {
+            visited = threw = true;
+        }
+        const bool inOwnOrder = c.kind == Kind::Table && c.filter.empty();
+        EXPECT_EQ(visited, inOwnOrder);
+        if (visited) {
+            EXPECT_EQ(inBlocks, walked);
+            EXPECT_EQ(threw, c.throwsAt != 0);
+            EXPECT_TRUE(table->Eof());
+            EXPECT_EQ(table->State(), platform::TDataSetState::dsBrowse);
+        } else {
+            EXPECT_TRUE(inBlocks.empty());
+        }
+        table->EnableControls();
+        table->Close();
+    }
+}
+
+// The texts of a number field, each as wide as the field, that another program may have stored:
+// more decimals than the field's, fewer, none, an exponent, asterisks, blanks, a negative zero,
+// more digits than a double holds.
+const std::vector<std::string> kForeignNumbers = {
+    "         1.2345678", "             -12.5", "                 7", "             1.5E2", "******************",
+    "                  ", "          -0.00000", "1234567890.1234567", "    0.000005000001", "         2.6749999"};
+
+// Every number of a wide table on disk, read in blocks on several threads, is what the direct walk
+// reads, to the bit: the numbers the table wrote, at their decimals, and the texts another program
+// stored, which are rounded to the field's decimals as the direct walk rounds them. The records
+// fill several blocks.
+TEST_F(DirectWalkTest, AWalkInBlocksReadsEveryNumberAsTheDirectWalkDoes)
+{
+    auto table = std::make_unique<TTzDbf>();
+    table->SetName("anchos");
+    table->DbfFields = {"texto, C, 200, 0", "x, N, 18, 5", "y, N, 18, 10", "z, N, 10, 2", "k, N, 9, 0"};
+    table->ShowProgress = false;
+    table->SetDbfFileName(dir.file("anchos.dbf"));
+    table->Open();
+    constexpr int32_t kCount = 12000;
+    uint64_t seed = 88172645463325252ull;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int32_t k = 1; k <= kCount; ++k) {
+        table->Append();
+        table->FieldByName("TEXTO").SetAsString("r" + std::to_string(k));
+        // Up to 13 digits, at 5 and 10 decimals, of either sign.
+        const auto digits = static_cast<double>(next() % 10000000000000ull);
+        table->FieldByName("X").SetAsFloat((k % 2 ? 1 : -1) * digits / 1e5);
+        table->FieldByName("Y").SetAsFloat(static_cast<double>(next() % 100000000000ull) / 1e10);
+        table->FieldByName("Z").SetAsFloat(static_cast<double>(next() % 1000000) / 100 - 5000);
+        table->FieldByName("K").SetAsInteger(static_cast<int64_t>(next() % 100000000));
+        table->Post();
+    }
+    table->Close();
+    // Field X of every 101st record holds one of the foreign texts.
+    {
+        std::vector<uint8_t> bytes = bytesOf("anchos.dbf");
+        const size_t header = bytes.at(8) | static_cast<size_t>(bytes.at(9)) << 8;
+        const size_t length = bytes.at(10) | static_cast<size_t>(bytes.at(11)) << 8;
+        ASSERT_EQ(length, 1u + 200 + 18 + 18 + 10 + 9);
+        for (size_t k = 0, f = 0; k < kCount; k += 101, ++f) {
+            const std::string& foreign = kForeignNumbers[f % kForeignNumbers.size()];
+            ASSERT_EQ(foreign.size(), 18u);
+            std::copy(foreign.begin(), foreign.end(), bytes.begin() + static_cast<std::ptrdiff_t>(header + k * length + 1 + 200));
+        }
+        writeBytes("anchos.dbf", bytes);
+    }
+    table->Open();
+    table->DisableControls();
+    std::vector<platform::TField*> fields;
+    for (const char* name : {"TEXTO", "X", "Y", "Z", "K"})
+        fields.push_back(&table->FieldByName(name));
+    // Each value as text, a real one as its bits.
+    const auto text = [](std::span<const platform::TFieldValue> values) {
+        std::string t;
+        for (const platform::TFieldValue& v : values) {
+            const double* real = std::get_if<double>(&v);
+            t += (real ? std::to_string(std::bit_cast<uint64_t>(*real)) : platform::FieldValueToString(v)) + ";";
+        }
+        return t;
+    };
+    std::vector<std::string> walked, inBlocks;
+    table->WalkDirectValues(fields, [&](std::span<const platform::TFieldValue> v) { walked.push_back(text(v)); });
+    ASSERT_TRUE(table->WalkValuesInBlocks(fields, [&](std::span<const platform::TFieldValue> v) { inBlocks.push_back(text(v)); }));
+    ASSERT_EQ(walked.size(), static_cast<size_t>(kCount));
+    EXPECT_EQ(inBlocks, walked);
+    // The foreign texts were rounded: 1.2345678 reads 1.23457.
+    table->First();
+    EXPECT_DOUBLE_EQ(table->FieldByName("X").AsFloat(), 1.23457);
+    table->EnableControls();
+    table->Close();
 }
 
 // A table of many records is shared among jobs. Each record is visited once, deleted ones hidden,

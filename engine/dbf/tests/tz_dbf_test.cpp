@@ -778,6 +778,31 @@ TEST(DbfNumberTextTest, RoundingToDecimalsIsTheFixedTextReadBack)
         }
 }
 
+// A text of at most 15 digits with exactly d of them after its point reads as a value that
+// rounding to d decimals gives back to the bit: a walk that knows its numbers were stored so takes
+// them without rounding them. Over every count of digits and decimals, both signs, and the values
+// nearest a half and a whole at the scaled last digit.
+TEST(DbfNumberTextTest, APlainTextAtItsDecimalsIsAlreadyRoundedToThem)
+{
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = 1 + static_cast<int>(random() % 15);
+        const int digits = decimals + static_cast<int>(random() % (16 - decimals));
+        uint64_t units = 0;
+        for (int d = 0; d < digits; ++d)
+            units = units * 10 + random() % 10;
+        std::string text = std::to_string(units);
+        text.insert(0, static_cast<size_t>(std::max(0, decimals + 1 - static_cast<int>(text.size()))), '0');
+        text.insert(text.size() - static_cast<size_t>(decimals), ".");
+        if (random() % 2)
+            text.insert(0, "-");
+        double value = 0;
+        ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), value).ec, std::errc());
+        const double rounded = RoundedToDecimals(value, static_cast<uint8_t>(decimals));
+        ASSERT_EQ(std::memcmp(&rounded, &value, sizeof rounded), 0) << text << " reads " << rounded;
+    }
+}
+
 // The stored text of a number is the same at every width a field may have, narrow or wide, and
 // at any count of decimals: std::to_chars' text right-aligned, or asterisks when it does not fit.
 // The values have every count of digits and are exact at their decimals, so that no rounding is

@@ -480,6 +480,52 @@ INSTANTIATE_TEST_SUITE_P(Tablas, VaciadaSinDisco,
     ::testing::Values(Caso{"archivo", ClaseTabla::Dbf, false}, Caso{"indexada", ClaseTabla::Dbf, true}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
 
+using RecorridoEnBloques = ConMotor<::testing::Test>;
+
+// A table file walked in its own order is read ahead of the visits: a visit that uses the table it
+// walks, in any way the data module uses a table, or closes or names it, is refused at once, and
+// the table holds and gives every record afterwards.
+TEST_F(RecorridoEnBloques, AVisitThatUsesTheTableItWalksIsRefused)
+{
+    const EsquemaTabla e = Esquema("TzBloques", ClaseTabla::Dbf, false);
+    testsupport::TempDir carpeta;
+    const std::string archivo = carpeta.file("bloques.dbf");
+    shared::TablaMotor tabla(e);
+    tabla.Nombra(archivo, "");
+    tabla.Abre();
+    std::vector<std::string> escritas;
+    for (const Fila& f : Casos(e)) {
+        tabla.Agrega(f);
+        escritas.push_back(Texto(f));
+    }
+    const auto leidas = [&] {
+        std::vector<std::string> filas;
+        tabla.Recorre([&](const Fila& f) { filas.push_back(Texto(f)); });
+        return filas;
+    };
+    const std::vector<std::string> antes = leidas();
+    ASSERT_EQ(antes.size(), escritas.size());
+    std::vector<Uso> usos;
+    for (const Uso& uso : Usos())
+        if (!uso.conIndice)
+            usos.push_back(uso);
+    usos.push_back({"Cierra", false, [](shared::TablaMotor& t, const Fila&) { t.Cierra(); }});
+    usos.push_back({"Nombra", false, [&](shared::TablaMotor& t, const Fila&) { t.Nombra(archivo, ""); }});
+    for (const Uso& uso : usos) {
+        SCOPED_TRACE(uso.nombre);
+        int visitas = 0;
+        EXPECT_THROW(tabla.Recorre([&](const Fila& f) {
+            ++visitas;
+            uso.usa(tabla, f);
+        }),
+            std::logic_error);
+        EXPECT_EQ(visitas, 1);
+        EXPECT_EQ(leidas(), antes);
+        EXPECT_EQ(tabla.NumRegistros(), static_cast<int>(antes.size()));
+    }
+    tabla.Cierra();
+}
+
 using TablaOrdenada = ConMotor<::testing::Test>;
 
 // A table ordered by a field other than its first holds its records in the numeric order of that

@@ -1430,18 +1430,47 @@ void TTzDataSet::WalkDirectValues(const std::vector<platform::TField*>& fields,
     });
 }
 
+// The work area of a walk that reads `fields` from the records alone, every record in the table's
+// own order (no index controls it, no filter, nothing left out before the first); none when the
+// dataset cannot be walked directly now, or is not in memory (`inMemory`) or on disk as asked.
+tz::WorkArea* TTzDataSet::areaReadInOwnOrder(const std::vector<platform::TField*>& fields, bool inMemory,
+                                             std::string_view routine)
+{
+    if (!CanWalkDirect() || IsVirtualFile() != inMemory || !ownStoredFields(fields))
+        return nullptr;
+    SelectWorkArea(routine);
+    tz::WorkArea* area = tz::CurrentWorkArea();
+    if (!area || area->filter || tz::IndexControls(*area) || area->filterFirst > 1)
+        return nullptr;
+    return area;
+}
+
+// None of the fields is calculated, and all are this dataset's: each is read from the record alone.
+bool TTzDataSet::ownStoredFields(const std::vector<platform::TField*>& fields) const
+{
+    return std::none_of(fields.begin(), fields.end(), [this](const platform::TField* field) {
+        return field->Calculated() || field->DataSet() != this;
+    });
+}
+
+// The values of `fields` on an engine record, as GetFieldData gives them, read through `row`.
+void TTzDataSet::recordValues(const uint8_t* record, const std::vector<platform::TField*>& fields, TRecordBuffer row,
+                              bool atDecimals, std::vector<TFieldValue>& values) const
+{
+    for (size_t i = 0; i < fields.size(); ++i) {
+        readFieldInto(record, fields[i]->FieldNo(), row, atDecimals);
+        values[i] = std::monostate{};
+        slotValue(row, *fields[i], values[i]);
+    }
+}
+
 bool TTzDataSet::visitsValuesAtOnce(const std::vector<platform::TField*>& fields)
 {
-    if (!CanWalkDirect() || !IsVirtualFile())
-        return false;
-    SelectWorkArea("VisitValuesAtOnce");
-    tz::WorkArea* area = tz::CurrentWorkArea();
-    if (!area || area->variableLength() || area->filter || tz::IndexControls(*area))
+    tz::WorkArea* area = areaReadInOwnOrder(fields, true, "VisitValuesAtOnce");
+    if (!area || area->variableLength())
         return false;
     const std::span<const tz::VFileRecord> records = tz::VFileRecords(*area);
-    if (area->filterFirst > 1 || area->filterLast < static_cast<int32_t>(records.size()))
-        return false;
-    if (!ownStoredFields(fields))
+    if (area->filterLast < static_cast<int32_t>(records.size()))
         return false;
     return std::all_of(records.begin(), records.end(),
                        [&](const tz::VFileRecord& record) { return record.size == engineRecordSize_; });
@@ -1475,11 +1504,7 @@ bool TTzDataSet::VisitValuesAtOnce(const std::vector<platform::TField*>& fields,
             const uint8_t* record = records[k].data;
             if (hideDeleted && record[0] != 0)
                 continue;
-            for (size_t i = 0; i < fields.size(); ++i) {
-                readFieldInto(record, fields[i]->FieldNo(), job.row.get());
-                job.values[i] = std::monostate{};
-                slotValue(job.row.get(), *fields[i], job.values[i]);
-            }
+            recordValues(record, fields, job.row.get(), false, job.values);
             try {
                 job.visit(job.values, static_cast<int32_t>(k + 1));
             } catch (...) {
@@ -1498,30 +1523,14 @@ bool TTzDataSet::VisitValuesAtOnce(const std::vector<platform::TField*>& fields,
     return true;
 }
 
-// None of the fields is calculated, and all are this dataset's: each is read from the record alone.
-bool TTzDataSet::ownStoredFields(const std::vector<platform::TField*>& fields) const
-{
-    return std::none_of(fields.begin(), fields.end(), [this](const platform::TField* field) {
-        return field->Calculated() || field->DataSet() != this;
-    });
-}
-
-bool TTzDataSet::walksValuesInBlocks(const std::vector<platform::TField*>& fields)
-{
-    if (!CanWalkDirect() || IsVirtualFile() || !ownStoredFields(fields))
-        return false;
-    SelectWorkArea("WalkValuesInBlocks");
-    tz::WorkArea* area = tz::CurrentWorkArea();
-    return area && !area->isVirtual && !area->filter && !tz::IndexControls(*area) && area->filterFirst <= 1
-           && area->filterLast == std::numeric_limits<int32_t>::max();
-}
-
 bool TTzDataSet::WalkValuesInBlocks(const std::vector<platform::TField*>& fields,
                                     const std::function<void(std::span<const TFieldValue>)>& visit)
 {
-    if (!walksValuesInBlocks(fields))
+    // A file on disk may grow while it is walked: no record past its end may be left out.
+    tz::WorkArea* walked = areaReadInOwnOrder(fields, false, "WalkValuesInBlocks");
+    if (!walked || walked->filterLast != std::numeric_limits<int32_t>::max())
         return false;
-    tz::WorkArea& area = *tz::CurrentWorkArea();
+    tz::WorkArea& area = *walked;
     // The records the engine's walk steps over: those it hides, and those the dataset hides.
     const bool hideDeleted = HideDeletedRecs || tz::TzHideDeleted;
     const size_t recordSize = static_cast<size_t>(engineRecordSize_);
@@ -1541,11 +1550,7 @@ bool TTzDataSet::WalkValuesInBlocks(const std::vector<platform::TField*>& fields
                 const uint8_t* record = block.buffers + static_cast<size_t>(k) * recordSize;
                 if (hideDeleted && record[0] != 0)
                     continue;
-                for (size_t i = 0; i < fields.size(); ++i) {
-                    readFieldInto(record, fields[i]->FieldNo(), row.get(), block.atDecimals[k] != 0);
-                    values[i] = std::monostate{};
-                    slotValue(row.get(), *fields[i], values[i]);
-                }
+                recordValues(record, fields, row.get(), block.atDecimals[k] != 0, values);
                 try {
                     visit(values);
                 } catch (...) {

@@ -21,6 +21,7 @@
 namespace tz {
 
 class RecordBufferWriter;
+struct WorkArea;
 
 enum TTzTableLanguage { tlOem, tlAnsi };
 
@@ -227,8 +228,11 @@ private:
                        bool atDecimals = false) const;
     bool slotValue(const uint8_t* row, const platform::TField& field, platform::TFieldValue& value) const;
     bool visitsValuesAtOnce(const std::vector<platform::TField*>& fields);
-    bool walksValuesInBlocks(const std::vector<platform::TField*>& fields);
+    WorkArea* areaReadInOwnOrder(const std::vector<platform::TField*>& fields, bool inMemory,
+                                 std::string_view routine);
     bool ownStoredFields(const std::vector<platform::TField*>& fields) const;
+    void recordValues(const uint8_t* record, const std::vector<platform::TField*>& fields,
+                      platform::TRecordBuffer row, bool atDecimals, std::vector<platform::TFieldValue>& values) const;
     void keepUnread(platform::TRecordBuffer buffer, const uint8_t* record);
     platform::TRecordBuffer rowRead(platform::TRecordBuffer buffer);
     bool nothingToFetch() const;

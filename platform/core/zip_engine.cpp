@@ -339,8 +339,7 @@ public:
     // The room for the contents is taken here, from the calling thread's heap: a waiting thread
     // may take its memory from a heap of its own (a program that leaves the allocator's arenas as
     // they are), fresh memory the system hands out page by page.
-    EntryReading(const std::string& bytes, zip_t* callers, const std::vector<Picked>& picked,
-                 const std::function<void(const std::string&, const std::string&)>& onRead)
+    EntryReading(const std::string& bytes, zip_t* callers, const std::vector<Picked>& picked, const ZipEntryRead& onRead)
         : bytes_(bytes), callers_(callers), picked_(picked), onRead_(onRead), entries_(picked.size())
     {
         for (size_t k = 0; k < picked.size(); ++k)
@@ -415,7 +414,7 @@ private:
     const std::string& bytes_;
     zip_t* const callers_;
     const std::vector<Picked>& picked_;
-    const std::function<void(const std::string&, const std::string&)>& onRead_;
+    const ZipEntryRead& onRead_;
     std::vector<Entry> entries_;
     std::atomic<size_t> next_{0};
     std::atomic<bool> unwanted_{false};

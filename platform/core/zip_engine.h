@@ -40,6 +40,9 @@ struct ZipAddRequest {
     bool hiddenFiles = false;         // include files whose name starts with "."
 };
 
+// Given an entry's name and contents as soon as they are read whole and found sound.
+using ZipEntryRead = std::function<void(const std::string& name, const std::string& contents)>;
+
 struct UnzRequest {
     std::string archive;
     std::vector<std::string> specs;   // entry names; * and ? match, case-insensitively, a pattern
@@ -55,7 +58,7 @@ struct UnzRequest {
     // Given each entry's contents as soon as they are read whole and found sound, on the thread
     // that read them, before they are written: several calls may run at once, and an entry read
     // may yet be left unwritten. It must not throw.
-    std::function<void(const std::string& name, const std::string& contents)> onRead;
+    ZipEntryRead onRead;
 };
 
 // Each returns the number of files stored or extracted; 0 when nothing was done. Failures are

@@ -660,8 +660,7 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
     return sello;
 }
 
-std::function<void(const std::string&, const std::string&)> ModuloDatos::revisaAlLeer(
-    std::vector<std::optional<RevisionArchivo>>& revisiones) const
+TZipArchiver::TEntryReadEvent ModuloDatos::revisaAlLeer(std::vector<std::optional<RevisionArchivo>>& revisiones) const
 {
     std::vector<std::string> tablas(esquemas_.size());
     for (std::size_t i = 0; i < esquemas_.size(); ++i)

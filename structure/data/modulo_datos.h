@@ -156,8 +156,7 @@ private:
     // What an extraction calls with each entry it reads: the contents of a table's entry are looked
     // at there, on the thread that read them while others unpack the rest, and the revision goes to
     // the table's place; a table whose file is sound as it stands is not read again from the disk.
-    std::function<void(const std::string&, const std::string&)> revisaAlLeer(
-        std::vector<std::optional<RevisionArchivo>>& revisiones) const;
+    TZipArchiver::TEntryReadEvent revisaAlLeer(std::vector<std::optional<RevisionArchivo>>& revisiones) const;
     void informaNoDesempaquetado(int err);
     // Confirms the unpacked tables on the disk while `mientrasSincroniza` runs, then puts the state
     // table in its place; false, the user told, when the disk refused.

@@ -45,6 +45,7 @@ public:
                                               int64_t fileSize)>;
     using TMessageEvent = std::function<void(TZipArchiver& sender, int errorCode, const std::string& text)>;
     using TNotifyEvent = std::function<void(TZipArchiver& sender)>;
+    using TEntryReadEvent = std::function<void(const std::string& name, const std::string& contents)>;
 
     TZipArchiver();
 
@@ -70,7 +71,7 @@ public:
     TMessageEvent OnMessage;
     // An extraction gives each entry's contents here as soon as they are read whole and sound, on
     // the thread that read them, before they are written; calls may run at once, and must not throw.
-    std::function<void(const std::string& name, const std::string& contents)> OnEntryRead;
+    TEntryReadEvent OnEntryRead;
 
     // The file patterns of the next add or extract; emptied after each call.
     std::vector<std::string>& FSpecArgs() { return fSpecArgs_; }

@@ -65,6 +65,19 @@ const std::vector<WalkCase> kWalks = {
 
 class Grid : public platform::TDataSetObserver {};
 
+// The fields NODO, NOMBRE and CORX of a table of kFields, in that order.
+std::vector<platform::TField*> NodoNombreCorx(platform::TDataSet& table)
+{
+    return {&table.FieldByName("NODO"), &table.FieldByName("NOMBRE"), &table.FieldByName("CORX")};
+}
+
+// The values of NODO, NOMBRE and CORX on a record, as one text.
+std::string ValuesText(std::span<const platform::TFieldValue> v)
+{
+    return platform::FieldValueToString(v[0]) + "," + platform::FieldValueToString(v[1]) + ","
+           + platform::FieldValueToString(v[2]);
+}
+
 class DirectWalkTest : public DataSetTest {
 protected:
     void SetUp() override
@@ -196,13 +209,11 @@ TEST_F(DirectWalkTest, VisitsWhatSteppingThroughTheRowsVisitsAndStandsWhereItLea
             EXPECT_EQ(direct.afterPrior, byRows.afterPrior);
             // Walked for the values of its fields, each record gives what its fields read.
             table->Last();
-            const std::vector<platform::TField*> fields{
-                &table->FieldByName("NODO"), &table->FieldByName("NOMBRE"), &table->FieldByName("CORX")};
+            const std::vector<platform::TField*> fields = NodoNombreCorx(*table);
             std::vector<std::string> values;
             const Walked byValues = walk(*table, c, [&](const std::function<void()>& visit) {
                 table->WalkDirectValues(fields, [&](std::span<const platform::TFieldValue> v) {
-                    values.push_back(platform::FieldValueToString(v[0]) + "," + platform::FieldValueToString(v[1])
-                                     + "," + platform::FieldValueToString(v[2]));
+                    values.push_back(ValuesText(v));
                     visit();
                 });
             });
@@ -267,8 +278,7 @@ struct AtOnce {
             auto seen = std::make_shared<Seen>();
             jobs.push_back(seen);
             return [this, seen](std::span<const platform::TFieldValue> v, int32_t recNo) {
-                seen->records.emplace_back(recNo, platform::FieldValueToString(v[0]) + "," + platform::FieldValueToString(v[1])
-                                                      + "," + platform::FieldValueToString(v[2]));
+                seen->records.emplace_back(recNo, ValuesText(v));
                 if (failAt.count(recNo) != 0)
                     throw std::runtime_error("record " + std::to_string(recNo));
             };
@@ -297,12 +307,10 @@ TEST_F(DirectWalkTest, AVisitAtOnceSeesWhatTheDirectWalkSeesOrLeavesTheTableToIt
         SCOPED_TRACE(c.name);
         auto table = make(c, "v" + std::to_string(++n));
         table->DisableControls();
-        std::vector<platform::TField*> fields{&table->FieldByName("NODO"), &table->FieldByName("NOMBRE"),
-                                              &table->FieldByName("CORX")};
+        const std::vector<platform::TField*> fields = NodoNombreCorx(*table);
         std::vector<std::string> walked;
         table->WalkDirectValues(fields, [&](std::span<const platform::TFieldValue> v) {
-            walked.push_back(std::to_string(table->RecNo()) + ":" + platform::FieldValueToString(v[0]) + ","
-                             + platform::FieldValueToString(v[1]) + "," + platform::FieldValueToString(v[2]));
+            walked.push_back(std::to_string(table->RecNo()) + ":" + ValuesText(v));
         });
         const std::string afterWalk = position(*table);
         table->First();
@@ -324,13 +332,6 @@ TEST_F(DirectWalkTest, AVisitAtOnceSeesWhatTheDirectWalkSeesOrLeavesTheTableToIt
     }
 }
 
-// The values of NODO, NOMBRE and CORX on a record, as one text.
-std::string ValuesText(std::span<const platform::TFieldValue> v)
-{
-    return platform::FieldValueToString(v[0]) + "," + platform::FieldValueToString(v[1]) + ","
-           + platform::FieldValueToString(v[2]);
-}
-
 // A table on disk walked in its own order is walked in blocks: the records the direct walk
 // visits, in its order, with the same values; the dataset stands at the end, even after a visit
 // threw, and no record after that one is visited. A table in index order, a filtered one and an
@@ -342,8 +343,7 @@ TEST_F(DirectWalkTest, AWalkInBlocksSeesWhatTheDirectWalkSeesOrLeavesTheTableToI
         SCOPED_TRACE(c.name);
         auto table = make(c, "b" + std::to_string(++n));
         table->DisableControls();
-        const std::vector<platform::TField*> fields{&table->FieldByName("NODO"), &table->FieldByName("NOMBRE"),
-                                                    &table->FieldByName("CORX")};
+        const std::vector<platform::TField*> fields = NodoNombreCorx(*table);
         const auto noting = [&](std::vector<std::string>& seen) {
             return [&seen, &c](std::span<const platform::TFieldValue> v) {
                 seen.push_back(ValuesText(v));
@@ -481,8 +481,7 @@ TEST_F(DirectWalkTest, AVisitAtOnceRaisesTheFailureOnTheLowestRecord)
     }
     table->HideDeletedRecs = true;
     table->DisableControls();
-    const std::vector<platform::TField*> fields{&table->FieldByName("NODO"), &table->FieldByName("NOMBRE"),
-                                                &table->FieldByName("CORX")};
+    const std::vector<platform::TField*> fields = NodoNombreCorx(*table);
     const auto expected = [](int32_t k) {
         return std::to_string(k % 10000) + ",n" + std::to_string(k % 1000) + "," + platform::FieldValueToString(k * 0.25);
     };

@@ -14,7 +14,7 @@ namespace shared {
 enum class Iteracion {
     Sigue,      // solve again on the displaced geometry
     Converge,   // the last solution is the result
-    Inestable,  // the change of the largest displacement grew: beyond the critical load
+    Inestable,  // the change of the free displacements grows: beyond the critical load
     Agotada,    // the limit of solutions was reached without settling
     Alterna,    // the solutions jump between two states and will not settle
 };
@@ -34,8 +34,9 @@ inline constexpr double SaltoDeAlternancia = 10;
 // Judges the solutions of one hypothesis, one after the other. Each solution gives the translations
 // of every node, axis after axis (X, Y and in space Z); `libres` tells, in the same order, which of
 // them no support holds. A support's translation is prescribed (zero or a settlement) and says
-// nothing about whether the structure has settled, so only the free ones count for convergence;
-// only a first solution must displace nothing at all to settle at once.
+// nothing about whether the structure has settled or moves further, so only the free ones count
+// for convergence and for growth; only a first solution must displace nothing at all to settle at
+// once.
 class JuicioSegundoOrden {
 public:
     // `tolerancia` is a fraction of the size of the free translations; `maxSoluciones` the most
@@ -46,10 +47,10 @@ public:
     Iteracion Juzga(const std::vector<double>& traslaciones);
 
     int Soluciones() const { return soluciones_; }
-    // Largest change of a free translation between the last two solutions, and between the two
-    // before them (0 while there are not so many).
-    double UltimoCambio() const { return ultimoCambio_; }
-    double CambioAnterior() const { return cambioAnterior_; }
+    // Largest change of a free translation at the last solution and at the one before it, a first
+    // solution's measured from rest (0 while there are not so many).
+    double UltimoCambio() const { return cambios_.empty() ? 0 : cambios_.back(); }
+    double CambioAnterior() const { return cambios_.size() < 2 ? 0 : cambios_[cambios_.size() - 2]; }
 
     // The calculation's error code of a verdict that ends the hypothesis without a result.
     static int CodigoError(Iteracion veredicto);
@@ -57,20 +58,21 @@ public:
     FaltaDeConvergencia Falta(int hipotesis, Iteracion veredicto) const;
 
 private:
-    // `mayor` is the largest translation of any node in the last solution.
-    bool Inestable(double mayor);
+    // Whether the last change, not within `margen` of convergence, shows a structure that moves
+    // further at every solution.
+    bool Crece(double margen) const;
     double CambioLibre(const std::vector<double>& a, const std::vector<double>& b) const;
     double MayorLibre(const std::vector<double>& traslaciones) const;
+    static double MayorTraslacion(const std::vector<double>& traslaciones);
 
     double tolerancia_;
     int maxSoluciones_;
     std::vector<bool> libres_;
     int soluciones_ = 0;
     std::vector<double> anterior_, penultima_;
-    double primerTamano_ = 0;
-    double ultimoCambio_ = 0, cambioAnterior_ = 0;
-    // The instability test on the largest translation of any node.
-    double ultimoMayor_ = 0, ultimoCambioMayor_ = 0;
+    // The largest change of a free translation at each solution, the first measured from the
+    // undeformed geometry.
+    std::vector<double> cambios_;
 };
 
 // For every node, axis after axis, whether no support holds its translation: the restriction code

@@ -9,6 +9,14 @@
 // bar's length there.
 namespace dosbarras {
 
+// The apex's vertical displacement solved on the geometry that displacement `w` gave.
+inline double Siguiente(double EA, double a, double z0, double P, double w)
+{
+    const double z = z0 + w;
+    const double L = std::hypot(a, z);
+    return P / (2 * EA / L * (z / L) * (z / L));
+}
+
 // The apex's vertical displacement of each of n solutions on the geometry the previous solution
 // displaced, the first on the geometry as given.
 inline std::vector<double> Soluciones(double EA, double a, double z0, double P, int n)
@@ -16,9 +24,7 @@ inline std::vector<double> Soluciones(double EA, double a, double z0, double P, 
     std::vector<double> w;
     double desplazamiento = 0;
     for (int k = 0; k < n; ++k) {
-        const double z = z0 + desplazamiento;
-        const double L = std::hypot(a, z);
-        desplazamiento = P / (2 * EA / L * (z / L) * (z / L));
+        desplazamiento = Siguiente(EA, a, z0, P, desplazamiento);
         w.push_back(desplazamiento);
     }
     return w;

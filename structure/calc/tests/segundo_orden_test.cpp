@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -86,6 +88,114 @@ INSTANTIATE_TEST_SUITE_P(Casos, Juicio,
         CasoJuicio{"closing_in_by_turns", 0.1, {true}, Geometrica(1, 0.2, -0.85, 11), Iteracion::Converge},
         // Each change 0.95 of the one before, 1.25 mm first: far from 0.1 % of 0.525 m after 25.
         CasoJuicio{"too_slow_for_the_limit", 0.001, {true}, Geometrica(1, -0.5, 0.95, 25), Iteracion::Agotada}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// A second-order iteration written out: each solution from the one before it (empty before the
+// first), k counting the solutions from 1, as a structure is solved again and again on the
+// geometry its last solution displaced.
+using Solucion = std::function<std::vector<double>(const std::vector<double>& anterior, int k)>;
+
+struct CasoIteracion {
+    const char* nombre;
+    double tolerancia;
+    std::vector<bool> libres;
+    Solucion solucion;
+    bool asienta;        // whether the iteration, carried on, settles
+    Iteracion veredicto; // after solution `soluciones`; Sigue before it
+    int soluciones;
+};
+
+void PrintTo(const CasoIteracion& c, std::ostream* os) { *os << c.nombre; }
+
+double Previa(const std::vector<double>& anterior, std::size_t i) { return anterior.empty() ? 0.0 : anterior[i]; }
+
+// u := b + r u: a structure whose second-order effect is r times the change before it; r = P / Pcr
+// for a column under P whose critical load is Pcr.
+Solucion Lineal(double b, double r)
+{
+    return [b, r](const std::vector<double>& anterior, int) {
+        return std::vector<double>{b + r * Previa(anterior, 0)};
+    };
+}
+
+// A node held by a spring across: statics fixes its translation, 9.8 t on 500 t/m, which each
+// solution gives again to within a few units in its last places; beside it a free node whose
+// translation follows u := b + r u.
+Solucion JuntoAUnResorte(double b, double r)
+{
+    return [b, r](const std::vector<double>& anterior, int k) {
+        return std::vector<double>{9.8 / 500 + 1e-14 * std::sin(k), b + r * Previa(anterior, 1)};
+    };
+}
+
+// The apex of the two-bar truss (supports 5 m either side, EA 21000 t) from `apice` m under P t.
+Solucion DosBarras(double apice, double P)
+{
+    return [apice, P](const std::vector<double>& anterior, int) {
+        return std::vector<double>{dosbarras::Siguiente(21000, 5, apice, P, Previa(anterior, 0))};
+    };
+}
+
+class JuicioDeIteraciones : public ::testing::TestWithParam<CasoIteracion> {};
+
+// The iteration carried on to 400 solutions, or until it runs away, says whether the structure
+// settles; the judgement must end it as the case says, at the solution it says.
+TEST_P(JuicioDeIteraciones, VeredictoFrenteALaIteracion)
+{
+    const CasoIteracion& c = GetParam();
+    std::vector<std::vector<double>> soluciones;
+    std::vector<double> u;
+    double cambio = 0;
+    for (int k = 1; k <= 400 && cambio < 1e3; ++k) {
+        std::vector<double> siguiente = c.solucion(u, k);
+        cambio = 0;
+        for (std::size_t i = 0; i < siguiente.size(); ++i)
+            cambio = std::max(cambio, std::fabs(siguiente[i] - Previa(u, i)));
+        u = siguiente;
+        soluciones.push_back(u);
+    }
+    EXPECT_EQ(cambio < 1e-9, c.asienta) << "last change " << cambio << " m after " << soluciones.size();
+    JuicioSegundoOrden juicio(c.tolerancia, 25, c.libres);
+    Iteracion v = Iteracion::Sigue;
+    int k = 0;
+    while (v == Iteracion::Sigue && k < static_cast<int>(soluciones.size()))
+        v = juicio.Juzga(soluciones[static_cast<std::size_t>(k++)]);
+    EXPECT_EQ(v, c.veredicto);
+    EXPECT_EQ(k, c.soluciones);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, JuicioDeIteraciones,
+    ::testing::Values(
+        // The spring's 19.6 mm is the largest translation; it changes by rounding alone, by more at
+        // the third solution than at the second. The free node's second change, 0.0064 x 3.7 mm, is
+        // more than 0.1 % of 19.6 mm; its third is not.
+        CasoIteracion{"rounding_of_a_translation_statics_fixes", 0.001, {true, true}, JuntoAUnResorte(0.0037, 0.0064),
+            true, Iteracion::Converge, 3},
+        // The same beside a node that settles slowly: its change 0.9^(k-1) mm falls within 1 % of
+        // 19.6 mm at k = 17.
+        CasoIteracion{"slow_settling", 0.01, {true, true}, JuntoAUnResorte(0.001, 0.9), true, Iteracion::Converge, 17},
+        // A translation made of two ways of moving: one that settles from one side (0.6 of the change
+        // before) and one that settles by turns (-0.5): u = 0.03 (1 - 0.6^k) + 0.02 (1 - (-0.5)^k).
+        // Its changes, 42, 7.8, 11.8, 1.2, 3.4, 0.004 mm, overshoot and settle.
+        CasoIteracion{"overshoot_then_settle", 0.01, {true},
+            [](const std::vector<double>&, int k) {
+                return std::vector<double>{0.03 * (1 - std::pow(0.6, k)) + 0.02 * (1 - std::pow(-0.5, k))};
+            },
+            true, Iteracion::Converge, 6},
+        // 1.2 times the critical load: the second change, 12 mm, is beyond the first solution's 10 mm.
+        CasoIteracion{"beyond_the_critical_load", 0.01, {true}, Lineal(0.010, 1.2), false, Iteracion::Inestable, 2},
+        // Just beyond it, each change 0.5 % larger than the one before, less than 1 % of the first
+        // solution: the change grew at each of the last three solutions.
+        CasoIteracion{"just_beyond_the_critical_load", 0.01, {true}, Lineal(0.010, 1.005), false,
+            Iteracion::Inestable, 4},
+        // The arch 0.5 m high under 8 t, beyond the 6.18 t it holds (2 EA (2 h / 3)^2 (h / 3) / L^3 at
+        // a third of its height h down): 96.7, 51, 46 then 61 mm, and it snaps through.
+        CasoIteracion{"arch_beyond_its_limit", 0.01, {true}, DosBarras(0.5, -8), false, Iteracion::Inestable, 4},
+        // The sagging pair jumps between a deep and a shallow state for ever.
+        CasoIteracion{"two_states", 0.01, {true}, DosBarras(-0.1, -20), false, Iteracion::Alterna, 5},
+        // Each change 0.95 of the one before: it settles, but not within 0.1 % in 25 solutions.
+        CasoIteracion{"not_settling_within_the_limit", 0.001, {true}, Lineal(0.0125, 0.95), true,
+            Iteracion::Agotada, 25}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(JuicioSegundoOrden, LaFaltaDiceLosDosUltimosCambios)

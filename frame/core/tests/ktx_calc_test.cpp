@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <ostream>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -601,6 +605,111 @@ TEST(CalculoSegundoOrden, SobreLaCargaCriticaEsInestable)
     EXPECT_EQ(c.tablas.guardados, 0);
     EXPECT_EQ(c.m.NodoX[11], 0.0f);
 }
+
+// The head of a cantilever column of n equal bars, L long, in second order with no solver: on the
+// nodes as the solution before displaced them, statics gives the bending moment at every node,
+// M = H (y_head - y) + P (x_head - x) under H across and P down at the head, linear along each
+// straight bar; the curvature M / EJ, integrated twice up from the clamped foot, gives the next
+// displacements. The solution before also shortened every bar by P / EA. The head's displacement
+// across, relative to the foot, solution after solution.
+std::vector<double> CabezaDeColumna(double L, int n, double ej, double ea, double H, double P, int soluciones)
+{
+    std::vector<double> x(static_cast<std::size_t>(n) + 1, 0.0), cabeza;
+    for (int s = 0; s < soluciones; ++s) {
+        const double h = L / n * (s == 0 ? 1 : 1 - P / ea);
+        std::vector<double> M(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            M[i] = H * static_cast<double>(x.size() - 1 - i) * h + P * (x.back() - x[i]);
+        double giro = 0;
+        for (std::size_t i = 0; i + 1 < x.size(); ++i) {
+            x[i + 1] = x[i] + giro * h + h * h * (2 * M[i] + M[i + 1]) / (6 * ej);
+            giro += h * (M[i] + M[i + 1]) / (2 * ej);
+        }
+        cabeza.push_back(x.back());
+    }
+    return cabeza;
+}
+
+struct CasoColumna {
+    const char* nombre;
+    double P;         // down at the head, a fraction of the critical load
+    double H;         // across at the head
+    double resorte;   // the foot's spring across (t/m), 0 for a clamped foot
+    double cargaPie;  // across at the foot
+    double tolerancia;
+    bool calcula;     // or the run refuses it as beyond its critical load
+};
+
+void PrintTo(const CasoColumna& c, std::ostream* os) { *os << c.nombre; }
+
+class ColumnaEnSegundoOrden : public ::testing::TestWithParam<CasoColumna> {};
+
+// A column of 5 m, 30 x 30 cm, in ten bars, clamped at its foot or held there across by a spring
+// only (which then takes all that acts across, a translation statics fixes): the run calculates it
+// when its iteration settles, where the iteration written above has settled within the tolerance,
+// and refuses it when its changes grow. Its critical load by hand, pi^2 EJ / (4 L^2), is what
+// makes each change of that iteration P / Pcr of the one before.
+TEST_P(ColumnaEnSegundoOrden, ComoSuIteracion)
+{
+    const CasoColumna& c = GetParam();
+    const double L = 5, b = 0.3;
+    const double ej = E * b * b * b * b / 12;
+    const double critica = std::numbers::pi * std::numbers::pi * ej / (4 * L * L);
+    const double P = c.P * critica;
+    const std::vector<double> cabeza = CabezaDeColumna(L, 10, ej, E * b * b, c.H, P, 60);
+    const double razon = (cabeza[40] - cabeza[39]) / (cabeza[39] - cabeza[38]);
+    EXPECT_NEAR(razon, c.P, 0.01 * c.P);
+
+    Estructura e(E, b, b);
+    for (int n = 1; n <= 11; ++n)
+        e.Nodo(n, 0, L * (n - 1) / 10);
+    for (int n = 1; n <= 10; ++n)
+        e.Barra(n, n, n + 1);
+    if (c.resorte > 0)
+        e.Apoyo(1, 1, 1, 1, 0, 0, 0, c.resorte, 0, 0);
+    else
+        e.Apoyo(1, 1, 1, 1);
+    e.CargaEnNodo(1, 11, c.H, -P, 0);
+    if (c.cargaPie != 0)
+        e.CargaEnNodo(1, 1, c.cargaPie, 0, 0);
+    e.m.MaxIteraciones = 25;
+    e.m.Convergencia.tolerance = c.tolerancia;
+    e.Calcula();
+    const auto& pasos = e.progreso.pasos;
+    const auto soluciones = std::count(pasos.begin(), pasos.end(), "Inicia Hip\xF3tesis 1");
+    if (!c.calcula) {
+        EXPECT_EQ(e.entorno.estado, ktx::EstadoModificado);
+        EXPECT_EQ(e.entorno.mensajes, std::vector<std::string>{"Estructura Inestable. Supera su carga cr\xEDtica"});
+        EXPECT_EQ(e.tablas.guardados, 0);
+        EXPECT_GT(cabeza[1] - cabeza[0], cabeza[0]);
+        return;
+    }
+    ASSERT_EQ(e.entorno.estado, ktx::EstadoCalculado) << ::testing::PrintToString(e.entorno.mensajes);
+    // The solutions judged, then one more for the station values on the last displaced geometry.
+    const auto juzgadas = static_cast<std::size_t>(soluciones - 1);
+    ASSERT_GE(juzgadas, 3u);
+    ASSERT_LE(juzgadas, 25u);
+    const double pie = c.resorte > 0 ? (c.cargaPie + c.H) / c.resorte : 0.0;
+    EXPECT_NEAR(e.Nodo(1, 1).DX(), pie, 1e-12);
+    EXPECT_NEAR(e.Nodo(1, 11).DX() - pie, cabeza[juzgadas], 0.005 * std::fabs(cabeza[juzgadas]));
+    // The run stopped where the change of the iteration above first fell within the tolerance of
+    // the first solution's largest translation, give or take one solution.
+    const double margen = c.tolerancia * std::max(std::fabs(pie), std::fabs(pie + cabeza[0]));
+    std::size_t asentada = 1;
+    while (std::fabs(cabeza[asentada] - cabeza[asentada - 1]) > margen)
+        ++asentada;
+    EXPECT_NEAR(static_cast<double>(juzgadas), static_cast<double>(asentada + 1), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ColumnaEnSegundoOrden,
+    ::testing::Values(
+        // Each change 0.8 of the one before: within 1 % after some twenty solutions.
+        CasoColumna{"settles_slowly", 0.8, 0.1, 0, 0, 0.01, true},
+        // The spring carries 9.8 t across: its 19.6 mm, the largest translation, changes only by
+        // rounding while the head settles to 0.1 %.
+        CasoColumna{"foot_on_a_spring", 0.57, -0.2, 500, 10, 0.001, true},
+        CasoColumna{"beyond_the_critical_load", 1.1, 1, 0, 0, 0.01, false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 // The second-order step moves every node to its position in the text plus FMC times its
 // displacement, from the text's position again at every pass; a first-order model stays put.

@@ -144,6 +144,75 @@ TEST(SegundoOrdenKtx, UnaHipotesisSinCargaSeResuelveUnaVez)
     EXPECT_EQ(p.tablas.guardados, 1);
 }
 
+// Hypothesis h of a text carried on for n solutions with the program's own solution and geometry
+// step, with no judgement to stop it: the translations and rotations of every node after each.
+std::vector<std::vector<double>> SolucionesSinJuicio(const std::vector<std::string>& texto, int h, int n)
+{
+    ProyectoCalculado p;
+    EXPECT_EQ(p.Corrige(texto), ktx::EstadoVerificado);
+    const auto programa = ktx::ProgramaDeCalculo(p.calculo);
+    EXPECT_EQ(programa->ReservaResultados(), shared::CalculoCorrecto);
+    programa->GuardaGeometria();
+    programa->IniciaHipotesis();
+    programa->ArmaHipotesis(h);
+    p.calculo.ConSolicitaciones = false;
+    std::vector<std::vector<double>> soluciones;
+    for (int k = 0; k < n && p.calculo.Error == shared::CalculoCorrecto; ++k) {
+        p.calculo.CalculaHipotesis();
+        ktx::ActualizaGeometria(p.m, h);
+        std::vector<double> nodos;
+        for (int nodo = 1; nodo <= p.m.NumNodos; ++nodo)
+            nodos.insert(nodos.end(), p.m.ResNodo(h, nodo).values.begin(), p.m.ResNodo(h, nodo).values.end());
+        soluciones.push_back(nodos);
+    }
+    EXPECT_EQ(p.calculo.Error, shared::CalculoCorrecto);
+    programa->RestauraGeometria();
+    programa->TerminaHipotesis();
+    return soluciones;
+}
+
+double MayorCambio(const std::vector<double>& a, const std::vector<double>& b)
+{
+    double cambio = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        cambio = std::max(cambio, std::fabs(a[i] - b[i]));
+    return cambio;
+}
+
+// A lattice girder held across only by a spring of 500 t/m: statics fixes the spring's translation,
+// the largest of all, which each solution gives again to within rounding, while the rest settles
+// at the third solution. F11 calculates it, and what it stores is where the solutions, carried
+// on, settle.
+TEST(SegundoOrdenKtx, UnaCelosiaSobreUnResorteSeCalcula)
+{
+    const std::vector<std::string> texto
+        = shared::LeeTextoProyecto(std::string(KTX_SOURCE_DIR) + "/testdata/ktx/CELOSIA_RESORTE.KTX").Lineas();
+    ProyectoCalculado p;
+    ASSERT_EQ(p.Calcula(texto), ktx::EstadoCalculado) << ::testing::PrintToString(p.entorno.mensajes);
+    EXPECT_TRUE(p.entorno.mensajes.empty());
+    EXPECT_EQ(p.tablas.guardados, 1);
+    // Three solutions judged, and the one with the station values.
+    EXPECT_EQ(Soluciones(p, 1), 4);
+
+    const std::vector<std::vector<double>> mas = SolucionesSinJuicio(texto, 1, 30);
+    ASSERT_EQ(mas.size(), 30u);
+    EXPECT_LT(MayorCambio(mas[29], mas[28]), 1e-9);
+    const int resorte = p.m.BuscaNodo(10);
+    double mayor = 0;
+    int nodoMayor = 0;
+    for (int k = 1; k <= p.m.NumNodos; ++k)
+        for (int eje = 0; eje < 2; ++eje)
+            if (std::fabs(p.m.ResNodo(1, k).values[static_cast<std::size_t>(eje)]) > mayor) {
+                mayor = std::fabs(p.m.ResNodo(1, k).values[static_cast<std::size_t>(eje)]);
+                nodoMayor = k * 2 + eje;
+            }
+    EXPECT_EQ(nodoMayor, resorte * 2);
+    for (int k = 1; k <= p.m.NumNodos; ++k)
+        for (std::size_t v = 0; v < 3; ++v)
+            EXPECT_NEAR(p.m.ResNodo(1, k).values[v], mas.back()[static_cast<std::size_t>(k - 1) * 3 + v], 1e-6)
+                << "node " << p.m.NodoNro[k] << " value " << v;
+}
+
 // A value of a calculation that settled before this judgement was made, as the tables keep it
 // (6 decimals).
 struct Fijado {

@@ -1,3 +1,4 @@
+#include "structure/calc/segundo_orden.h"
 #include "structure/calc/tests/dos_barras.h"
 #include "structure/lang/lineas.h"
 #include "truss/core/tests/zmx_chequeo.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -206,6 +208,93 @@ TEST_F(SegundoOrdenZmx, UnaHipotesisSinCargaSeResuelveUnaVez)
         for (double d : modelo.ResNodo(2, k).values)
             EXPECT_EQ(d, 0.0);
     EXPECT_EQ(tablas.guardados, 1);
+}
+
+// Beyond the 6.18 t the arch holds, 2 EA (2 h / 3)^2 (h / 3) / L^3 by hand with the apex a third of
+// its height h down (L the bars' length there), where the load on the geometry each solution
+// leaves is largest: the changes worked out by hand, 96.7, 51, 46 then 61 mm, grow at the fourth
+// solution, and the run refuses it there; below it, under 6 t, it settles.
+TEST_F(SegundoOrdenZmx, ElArcoMasAllaDeSuLimiteSeRechaza)
+{
+    const double h = 0.5, L = std::hypot(5.0, 2 * h / 3);
+    const double limite = 2 * 21000 * (2 * h / 3) * (2 * h / 3) * (h / 3) / (L * L * L);
+    EXPECT_NEAR(limite, 6.18, 0.005);
+    double mayor = 0;
+    for (int i = 1; i < 5000; ++i) {
+        const double w = -h * i / 5000;
+        mayor = std::max(mayor, std::fabs(w * -1.0 / dosbarras::Siguiente(21000, 5, h, -1.0, w)));
+    }
+    EXPECT_NEAR(mayor, limite, 0.001 * limite);
+
+    const std::vector<double> w = dosbarras::Soluciones(21000, 5, h, -8, 4);
+    EXPECT_GT(std::fabs(w[3] - w[2]), std::fabs(w[2] - w[1]));
+    EXPECT_LT(std::fabs(w[2] - w[1]), std::fabs(w[1] - w[0]));
+    const int estado = Calcula(Arco("-8.0", "   2  1.0", false));
+    NoSeGuarda(estado);
+    EXPECT_EQ(entorno.mensajes.at(0), "Estructura Inestable. Supera su carga cr\xEDtica");
+    EXPECT_EQ(Soluciones(1), 4);
+    EXPECT_EQ(modelo.NodoZ[modelo.BuscaNodo(2)], 0.5f);
+
+    entorno.mensajes.clear();
+    progreso.pasos.clear();
+    ASSERT_EQ(Calcula(Arco("-6.0", "   2  1.0", false)), shared::EstadoCalculado);
+    EXPECT_NEAR(Desp(2).DZ(), dosbarras::Soluciones(21000, 5, h, -6.0, 200).back(), 0.01 * 0.5);
+}
+
+// A double-layer grid of ten hypotheses, each of which settles within a few solutions while the
+// change of its largest translation grows somewhere by less than the tolerance: F11 calculates it,
+// whichever numbering the band's random search finds, and what it stores is within the tolerance
+// of where the solutions, carried on, settle.
+TEST_F(SegundoOrdenZmx, UnaMallaQueAsientaSeCalcula)
+{
+    const std::vector<std::string> texto
+        = shared::LeeTextoProyecto(std::string(KTX_SOURCE_DIR) + "/testdata/zmx/MALLA_DOBLE.ZMX").Lineas();
+    for (std::uint32_t semilla : {12345u, 1u, 77u, 2024u}) {
+        SCOPED_TRACE(semilla);
+        calculo.Reloj = [semilla] { return semilla; };
+        entorno.mensajes.clear();
+        ASSERT_EQ(Calcula(texto), shared::EstadoCalculado) << ::testing::PrintToString(entorno.mensajes);
+        EXPECT_TRUE(entorno.mensajes.empty());
+    }
+    const double tolerancia = modelo.Convergencia.tolerance;
+    std::vector<std::vector<double>> guardados;
+    for (int h = 1; h <= modelo.NumHipotesis; ++h) {
+        std::vector<double> nodos;
+        for (int k = 1; k <= modelo.NumNodos; ++k)
+            nodos.insert(nodos.end(), modelo.ResNodo(h, k).values.begin(), modelo.ResNodo(h, k).values.end());
+        guardados.push_back(nodos);
+    }
+
+    // The solutions carried on with the program's own solution and geometry step, unjudged.
+    ASSERT_EQ(Corrige(texto), shared::EstadoVerificado);
+    const auto programa = zmx::ProgramaDeCalculo(calculo, tablas);
+    ASSERT_EQ(programa->ReservaResultados(), shared::CalculoCorrecto);
+    programa->GuardaGeometria();
+    programa->IniciaHipotesis();
+    for (int h = 1; h <= modelo.NumHipotesis; ++h) {
+        SCOPED_TRACE(h);
+        programa->ArmaHipotesis(h);
+        modelo.Iteracion = 0;
+        std::vector<double> anterior, ultima;
+        for (; modelo.Iteracion < 30; ++modelo.Iteracion) {
+            calculo.CalculaHipotesis();
+            ASSERT_EQ(calculo.Error, shared::CalculoCorrecto);
+            modelo.ActualizaGeometria(h);
+            anterior = ultima;
+            ultima = shared::Traslaciones<3>(modelo, h);
+        }
+        programa->RestauraGeometria();
+        double cambio = 0, mayor = 0;
+        for (std::size_t i = 0; i < ultima.size(); ++i) {
+            cambio = std::max(cambio, std::fabs(ultima[i] - anterior[i]));
+            mayor = std::max(mayor, std::fabs(ultima[i]));
+        }
+        EXPECT_LT(cambio, 1e-9);
+        const std::vector<double>& guardado = guardados[static_cast<std::size_t>(h - 1)];
+        for (std::size_t i = 0; i < ultima.size(); ++i)
+            EXPECT_NEAR(guardado[i], ultima[i], tolerancia * mayor) << "translation " << i;
+    }
+    programa->TerminaHipotesis();
 }
 
 // A value of a calculation that settled before this judgement was made, as the tables keep it.

@@ -36,10 +36,8 @@ std::string TextoErrorAcero(int32_t codigo)
 
 std::string TextoUnion(int32_t utip, bool veu, int32_t unbu, double ucc, double uca, double fuerza)
 {
-    if (veu)
+    if (veu || utip != 1)
         return "";
-    if (utip != 1)
-        return "Uni\xF3n no verificada: el proyecto no define uniones abulonadas (bloque Uniones)";
     if (unbu <= 0)
         return "Uni\xF3n no verificada: ning\xFAn bul\xF3n de la tabla de bulones sirve para este perfil y esta fuerza";
     if (!(ucc > 0) || !(uca > 0) || ucc < fuerza || uca < fuerza)
@@ -99,7 +97,7 @@ void TSecA::verificaUnion()
 {
     FuerzaUnion = std::max(std::abs(NN), NP);
     if (UTIP != 1) {
-        VEU = false;
+        VEU = true;
         UNBU = 0;
         UDBU = UCC = UCA = 0;
         FN = F * 1e4;

@@ -24,12 +24,9 @@ enum ErroresAcero : int32_t {
 // The message the steel window shows for a code (empty for 0).
 std::string TextoErrorAcero(int32_t codigo);
 
-// Whether a checked bar's bolted connection failed, from its connection type and verdict: a
-// project without bolted connections has none to fail.
-inline bool UnionFallida(int32_t utip, bool veu) { return utip == 1 && !veu; }
-
-// Why a checked member's connection did not pass (empty when it passed), from what its record
-// keeps: the connection type, the verdict, the bolts and their capacities, and the larger force.
+// Why a checked member's connection did not pass (empty when it passed, or when the project bolts
+// no connection), from what its record keeps: the connection type, the verdict, the bolts and
+// their capacities, and the larger force.
 std::string TextoUnion(int32_t utip, bool veu, int32_t unbu, double ucc, double uca, double fuerza);
 
 // Check of one steel member of the space truss for the largest compression and tension over the
@@ -40,10 +37,11 @@ std::string TextoUnion(int32_t utip, bool veu, int32_t unbu, double ucc, double 
 //
 // Each force is checked against the allowed stresses of its own hypothesis (compression with
 // CONON, tension with CONOP), and the connection against the larger force whether its bolts were
-// chosen or given (given bolts must also fit the profile). A connection is passed (VEU) only when
-// it was verified: a project that defines no bolted connections leaves it unverified. CSMIN is the
-// member's own coefficient, of compression and tension; a bolted connection that does not hold is
-// the bar's failure all the same (UnionFalla), which whoever shows or chooses the bar reads
+// chosen or given (given bolts must also fit the profile). VEU is the bar's one connection
+// verdict, which the steel window, the report, the worksheet and the automatic choice all read: a
+// bolted connection passes only when its bolts were verified and hold; a project that bolts no
+// connection needs none, so its bars pass. CSMIN is the member's own coefficient, of compression
+// and tension; a bolted connection that does not hold is the bar's failure all the same, read
 // beside it. Units: t, m, t/m2; profile and bolt dimensions in cm, net area in cm2.
 class TSecA {
 public:
@@ -91,8 +89,6 @@ public:
 
     // One complete check; read the results only when CodigoError is 0.
     void VerificaReticulado();
-    // The project's bolted connection did not pass: the bar fails whatever CSMIN says.
-    bool UnionFalla() const { return UnionFallida(UTIP, VEU); }
     // Allowed bearing stress for FactorHipotesis, into SAPL.
     void TensionAdmisible();
     // Slenderness, compression and tension capacity for FactorHipotesis.

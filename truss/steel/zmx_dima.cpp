@@ -118,7 +118,7 @@ bool DimensionaAcero::PruebaPerfil(int tipo, int codigo)
     if (!carga(tipo, codigo, true))
         return false;
     Seccion.VerificaReticulado();
-    return Seccion.CodigoError == 0 && Seccion.CSMIN > 1 && !Seccion.UnionFalla();
+    return Seccion.CodigoError == 0 && Seccion.CSMIN > 1 && Seccion.VEU;
 }
 
 void DimensionaAcero::AceptaPerfil(int tipo, int codigo)

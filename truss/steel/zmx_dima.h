@@ -32,7 +32,8 @@ public:
 
 protected:
     // A profile passes when the check (bolts always chosen) ends without error, with a safety
-    // coefficient above 1 and with bolts that carry the bar's force.
+    // coefficient above 1 and its connection passed: bolts that carry the bar's force, or none
+    // where the project bolts no connection.
     bool PruebaPerfil(int tipo, int codigo) override;
     void AceptaPerfil(int tipo, int codigo) override;
     // Every section whose profile code is 0; one given by its area (type 0) lists no profile.

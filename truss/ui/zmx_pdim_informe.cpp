@@ -148,10 +148,12 @@ shared::CeldasBarra InformeAcero::Celdas()
     return c;
 }
 
+// The check's own verdict, as the steel window shows it. A bar the check never reached (its
+// profile missing, so no bearing stress either) has no connection to fail: it prints as ERROR.
 bool InformeAcero::UnionFalla()
 {
     platform::TDataSet& d = Dima();
-    return UnionFallida(static_cast<int32_t>(d.FieldByName("utip").AsInteger()), d.FieldByName("veu").AsBoolean());
+    return d.FieldByName("sapl").AsFloat() > 0 && !d.FieldByName("veu").AsBoolean();
 }
 
 shared::CeldasBarra InformeAcero::CeldasPlanilla()

@@ -62,7 +62,7 @@ TEST(TSecAZmx, Norm1CompressionByTheEffectiveSlendernessCurve)
     EXPECT_NEAR(s.FN, 10, 1e-9);
     EXPECT_NEAR(s.SAPL, 36000, 1e-9);
     EXPECT_TRUE(s.VEC && s.VET);
-    EXPECT_FALSE(s.VEU) << "no bolted connection is defined, so none was verified";
+    EXPECT_TRUE(s.VEU) << "a project that bolts no connection needs none";
     EXPECT_NEAR(s.CSMIN, 1.745181, 1e-5);
 }
 
@@ -327,7 +327,6 @@ TEST(BulonesZmx, TheHandWorkedAngleConnection)
     EXPECT_NEAR(s.FN, 5.889015, 1e-9);
     EXPECT_NEAR(s.CT, 14.133636, 1e-6);
     EXPECT_TRUE(s.VEU);
-    EXPECT_FALSE(s.UnionFalla());
     EXPECT_NEAR(s.CC, -17.791454, 1e-6);
     EXPECT_NEAR(s.CSMIN, 17.791454 / 8, 1e-6);
     // The other norms deduct the hole alone: 7.68 - 1.79 x 0.635.
@@ -349,20 +348,17 @@ TEST(BulonesZmx, GivenBoltsAreHeldToTheForce)
     EXPECT_FALSE(s.VEU) << "two bolts carry 3.97 t of the 8 t";
     EXPECT_TRUE(s.VEC);
     EXPECT_TRUE(s.VET);
-    EXPECT_TRUE(s.UnionFalla()) << "the bar fails at its connection";
     EXPECT_NEAR(s.CSMIN, 17.791454 / 8, 1e-6) << "the member's own coefficient";
     s.UNBU = 5;
     s.VerificaReticulado();
     EXPECT_TRUE(s.VEU);
-    EXPECT_FALSE(s.UnionFalla());
     EXPECT_NEAR(s.CSMIN, 17.791454 / 8, 1e-6);
 }
 
 // The connection's verdict over every way it can end, on the hand-worked angle (8 t; one face,
 // one line of at most five bolts of 1.59 cm, each 1.985565 t in shear and 3.63474 t in bearing;
-// the profile admits 1.0 to 2.2 cm). Only bolts that were verified, fit and hold pass; a
-// project without bolted connections verifies none, and has no connection to fail. Whatever the
-// connection, the safety coefficient is the member's own.
+// the profile admits 1.0 to 2.2 cm). Only bolts that were verified, fit and hold pass. Whatever
+// the connection, the safety coefficient is the member's own.
 struct Veredicto {
     const char* caso;
     void (*cambia)(TSecA&);
@@ -393,12 +389,10 @@ TEST_P(VeredictoUnion, OnlyAVerifiedConnectionThatHoldsPasses)
     ASSERT_TRUE(s.VEC && s.VET) << v.caso;
     const double miembro = std::min({std::abs(s.CC / s.NN), s.CT / s.NP, 100.0});
     EXPECT_NEAR(s.CSMIN, miembro, 1e-9) << v.caso;
-    EXPECT_EQ(s.UnionFalla(), s.UTIP == 1 && !v.pasa) << v.caso;
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, VeredictoUnion,
     ::testing::Values(
-        Veredicto{"no bolted connection defined", [](TSecA& s) { s.UTIP = 0; }, false, 0, "no define uniones"},
         Veredicto{"empty bolts table", [](TSecA& s) { s.Diametros.clear(); }, false, 0, "tabla de bulones"},
         Veredicto{"no diameter of the table fits", [](TSecA& s) { s.Diametros = {1.27}; }, false, 0,
                   "tabla de bulones"},
@@ -412,6 +406,33 @@ INSTANTIATE_TEST_SUITE_P(Casos, VeredictoUnion,
         Veredicto{"given bolts that hold", [](TSecA& s) { s.UNBU = 5; s.UDBU = 1.59; }, true, 5, ""},
         Veredicto{"chosen bolts that hold", [](TSecA&) {}, true, 5, ""}));
 
+// A project that bolts no connection (no "Uniones" block: UTIP 0) needs none, so the bar's
+// connection passes, whatever bolts the record held before: no bolts, no bolt capacities, and the
+// gross area for tension, 24000 x 7.68e-4 = 18.432 t against 5 t (3.6864); the compression's
+// 17.791454 / 8 = 2.223932 is the smaller coefficient. The window has no reason to show.
+TEST(BulonesZmx, AProjectThatBoltsNoConnectionNeedsNone)
+{
+    TSecA s = Angular(1);
+    s.UTIP = 0;
+    s.UNBU = 5;
+    s.UDBU = 1.59;
+    s.UCC = s.UCA = 9;
+    s.VerificaReticulado();
+    ASSERT_EQ(s.CodigoError, 0) << zmx::TextoErrorAcero(s.CodigoError);
+    EXPECT_TRUE(s.VEU);
+    EXPECT_EQ(s.UNBU, 0);
+    EXPECT_EQ(s.UDBU, 0);
+    EXPECT_EQ(s.UCC, 0);
+    EXPECT_EQ(s.UCA, 0);
+    EXPECT_NEAR(s.FN, 7.68, 1e-12);
+    EXPECT_NEAR(s.CT, 18.432, 1e-9);
+    EXPECT_TRUE(s.VEC && s.VET);
+    EXPECT_NEAR(s.CSMIN, 2.223932, 1e-6);
+    EXPECT_EQ(zmx::TextoUnion(s.UTIP, s.VEU, s.UNBU, s.UCC, s.UCA, s.FuerzaUnion), "");
+    // A record whose verdicts an earlier check cleared has no connection to explain either.
+    EXPECT_EQ(zmx::TextoUnion(0, false, 0, 0, 0, 8), "");
+}
+
 TEST(BulonesZmx, NoBoltOfTheListFitsAndTheConnectionFails)
 {
     for (const std::vector<double>& lista : {std::vector<double>{}, std::vector<double>{1.27}}) {
@@ -423,7 +444,6 @@ TEST(BulonesZmx, NoBoltOfTheListFitsAndTheConnectionFails)
         EXPECT_EQ(s.UDBU, 0);
         EXPECT_FALSE(s.VEU);
         EXPECT_NEAR(s.FN, 7.68, 1e-12);
-        EXPECT_TRUE(s.UnionFalla());
         // The member, on its gross area, keeps its own coefficient.
         EXPECT_NEAR(s.CSMIN, 17.791454 / 8, 1e-6);
     }

@@ -184,9 +184,9 @@ TEST_F(AceroZmx, AConnectionPassesOnlyWithVerifiedBoltsEvenAfterTheBoltsTableCha
     EXPECT_TRUE(w.LUnion->isHidden());
 }
 
-// A project that defines no bolted connections verifies none: every connection shows as not
-// passed, with the reason, while the members are still checked and chosen.
-TEST_F(AceroZmx, AProjectWithoutBoltedConnectionsPassesNoConnection)
+// A project that defines no bolted connections needs none: every bar's connection passes, with
+// no bolts and nothing to explain, while the members are still checked and chosen.
+TEST_F(AceroZmx, AProjectWithoutBoltedConnectionsNeedsNoneAndEveryConnectionPasses)
 {
     // Every "Uniones" section left out, its data lines with it.
     std::vector<std::string> texto;
@@ -209,16 +209,15 @@ TEST_F(AceroZmx, AProjectWithoutBoltedConnectionsPassesNoConnection)
     zmx::TFDimA& w = *zmx::FDimA;
     for (Dima().First(); !Dima().Eof(); Dima().Next()) {
         EXPECT_EQ(Dima().FieldByName("utip").AsInteger(), 0);
-        EXPECT_FALSE(Dima().FieldByName("veu").AsBoolean()) << Dima().FieldByName("desc").AsInteger();
+        EXPECT_TRUE(Dima().FieldByName("veu").AsBoolean()) << Dima().FieldByName("desc").AsInteger();
         EXPECT_EQ(Dima().FieldByName("unbu").AsInteger(), 0);
         const bool miembro = Dima().FieldByName("vec").AsBoolean() && Dima().FieldByName("vet").AsBoolean();
         EXPECT_EQ(Dima().FieldByName("csmin").AsFloat() > 0, miembro) << "the coefficient is the member's";
     }
     Dima().First();
     w.MuestraActual();
-    EXPECT_EQ(w.Veredictos[2].rotulo->styleSheet(), "color: #ff0000;");
-    EXPECT_NE(w.LUnion->text().toStdString().find("no define uniones abulonadas"), std::string::npos)
-        << w.LUnion->text().toStdString();
+    EXPECT_EQ(w.Veredictos[2].rotulo->styleSheet(), "color: #008000;");
+    EXPECT_TRUE(w.LUnion->isHidden()) << w.LUnion->text().toStdString();
 }
 
 // The example as it stands has steel bars but no design data: "&Acero" checks and calculates it

@@ -130,13 +130,10 @@ void InformeTablaAcero::imprimeTodas()
     }
 }
 
-double InformeTablaAcero::coeficienteDeterminante()
-{
-    return UnionFalla() ? 0.0 : Dima().FieldByName("csmin").AsFloat();
-}
-
 // A section without bars prints nothing; of the bars with the smallest coefficient the first in
-// table order is the section's row.
+// table order is the section's row. A bar whose connection fails keeps its member's coefficient,
+// which need not be the smallest: it follows the governing row, so that no failing bar is hidden
+// behind its section.
 void InformeTablaAcero::imprimeDeterminantes()
 {
     platform::TDataSet& d = Dima();
@@ -145,16 +142,25 @@ void InformeTablaAcero::imprimeDeterminantes()
     cabeceraTabla();
     {
         SinControles sin(d);
+        auto coeficiente = [&d] { return d.FieldByName("csmin").AsFloat(); };
         for (int s : SeccionesDeterminantes()) {
             double menor = 10000;
             for (d.First(); !d.Eof(); d.Next())
                 if (d.FieldByName("bs").AsInteger() == s)
-                    menor = std::min(menor, coeficienteDeterminante());
-            for (d.First(); !d.Eof(); d.Next())
-                if (d.FieldByName("bs").AsInteger() == s && std::abs(coeficienteDeterminante() - menor) < 1e-8) {
+                    menor = std::min(menor, coeficiente());
+            // The governing bar's place in table order.
+            int gobernante = 0;
+            for (d.First(); !d.Eof(); d.Next(), ++gobernante)
+                if (d.FieldByName("bs").AsInteger() == s && std::abs(coeficiente() - menor) < 1e-8) {
                     antesDeFila();
                     filaBarra();
                     break;
+                }
+            int lugar = 0;
+            for (d.First(); !d.Eof(); d.Next(), ++lugar)
+                if (d.FieldByName("bs").AsInteger() == s && lugar != gobernante && UnionFalla()) {
+                    antesDeFila();
+                    filaBarra();
                 }
         }
     }

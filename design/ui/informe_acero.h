@@ -2,9 +2,10 @@
 
 // The steel report of the programs' steel dimensioning tables: a ruled table of the bars laid out
 // by a text template, every bar or the governing bar of every section (the one with the smallest
-// safety coefficient) or both, printed, previewed or written as text, and the whole table as a
-// worksheet. The program's report gives the template, the block above the table, the rules, the
-// values of a bar and the titles of the worksheet.
+// safety coefficient, followed by every other bar of the section whose connection fails) or both,
+// printed, previewed or written as text, and the whole table as a worksheet. The program's report
+// gives the template, the block above the table, the rules, the values of a bar and the titles of
+// the worksheet.
 
 #include "design/ui/tabla_impresa.h"
 #include "output/informe.h"
@@ -71,8 +72,8 @@ protected:
     // Repairs of the settings record before a run.
     virtual void PreparaRegistro() {}
     // Whether the current bar's connection fails though its member may pass: the bar fails all
-    // the same, so its row is marked and it governs its section as a failing member does. A
-    // program without connections has none.
+    // the same, so its row is bold and stays in the listing of its section beside the governing
+    // bar. A program without connections has none.
     virtual bool UnionFalla() { return false; }
     // The current bar's worksheet row: its printed values, unless the program marks a failure
     // there otherwise.
@@ -87,9 +88,6 @@ private:
     void filaBarra();
     void cierraTabla();
     void antesDeFila();
-    // The safety coefficient a section's governing bar has the smallest of: a failing connection
-    // counts as no safety at all.
-    double coeficienteDeterminante();
 
     TablaTrabajo& dima_;
     TablaTrabajo& imp_;

@@ -279,9 +279,10 @@ TEST_F(InformeZmx, EveryBarLabelIsPrintedWholeInsideItsColumn)
 }
 
 // A bar whose connection fails though its member passes (a bolt stress typed so low that no bolt
-// of the list carries the bar's force) is a failing bar wherever it is printed: its row bold with the member's own coefficient,
-// the governing row of its section, and in the worksheet, which carries no bold type, a
-// coefficient of 0 as a failing member's.
+// of the list carries the bar's force) is a failing bar wherever it is printed: its row bold with
+// the member's own coefficient; on the group page after its section's governing bar, the one of
+// the smallest coefficient, which still governs; and in the worksheet, which carries no bold
+// type, a coefficient of 0 as a failing member's.
 TEST_F(InformeZmx, ABarWhoseConnectionFailsIsMarkedAsAFailingBar)
 {
     // Of section 1, the bar with the largest coefficient: while its bolts hold, another governs.
@@ -306,7 +307,9 @@ TEST_F(InformeZmx, ABarWhoseConnectionFailsIsMarkedAsAFailingBar)
     };
     ve(gobierna);
     const std::string filaGobernante = Fila(true);
+    const std::string rotuloGobernante = F("%4d Barra Nro %d", ent("desc"), ent("desc"));
     ve(barra);
+    const std::string rotulo = F("%4d Barra Nro %d", ent("desc"), ent("desc"));
     zmx::DimensionaAcero dimensiona(*dm, modelo());
     dimensiona.CargaBulones();
     dima().Edit();
@@ -330,8 +333,16 @@ TEST_F(InformeZmx, ABarWhoseConnectionFailsIsMarkedAsAFailingBar)
     informe->TodasLasBarras = false;
     informe->Determinantes = true;
     lineas = Texto();
-    EXPECT_GE(Busca(lineas, fila), 0) << fila << "\n" << Volcado(lineas);
-    EXPECT_LT(Busca(lineas, filaGobernante), 0) << filaGobernante << "\n" << Volcado(lineas);
+    const int enGobernante = Busca(lineas, filaGobernante);
+    EXPECT_GE(enGobernante, 0) << filaGobernante << "\n" << Volcado(lineas);
+    EXPECT_GT(Busca(lineas, fila), enGobernante) << fila << "\n" << Volcado(lineas);
+    // The recorded page: section 1's governing bar, its failing bar in bold, section 2's bar.
+    informe->ImprimeAcero(1, 0, "");
+    const auto grupo = informetest::TextosConNegrita(" Barra Nro ", 4);
+    ASSERT_EQ(grupo.size(), 3u);
+    EXPECT_EQ(grupo[0], std::make_pair(rotuloGobernante, false));
+    EXPECT_EQ(grupo[1], std::make_pair(rotulo, true));
+    EXPECT_FALSE(grupo[2].second) << grupo[2].first;
 
     informe->GrabaPlanilla(carpeta.file("UNION"));
     const auto hoja = informetest::Csv(carpeta.path(), "UNION");
@@ -340,6 +351,33 @@ TEST_F(InformeZmx, ABarWhoseConnectionFailsIsMarkedAsAFailingBar)
     for (dima().First(); !dima().Eof(); dima().Next(), ++f)
         EXPECT_NEAR(std::stod(informetest::Celda(hoja, f, 22)), ent("barr") == barra ? 0.0 : num("csmin"), 1e-6)
             << ent("barr");
+}
+
+// Bars the check never reached, their profile missing (as the table is built: no bearing stress,
+// no verdicts, coefficient 0), have no connection to fail: their section's group row is its first
+// bar, printed as ERROR, and the others stay in the listing of every bar.
+TEST_F(InformeZmx, BarsTheCheckNeverReachedListOneRowOfTheirSection)
+{
+    int barras = 0;
+    for (dima().First(); !dima().Eof(); dima().Next()) {
+        if (ent("bs") != 2)
+            continue;
+        ++barras;
+        dima().Edit();
+        dima().FieldByName("sc").SetAsInteger(77);
+        for (const char* campo : {"sapl", "csmin"})
+            dima().FieldByName(campo).SetAsFloat(0);
+        for (const char* campo : {"vec", "vet", "veu"})
+            dima().FieldByName(campo).SetAsBoolean(false);
+        dima().Post();
+    }
+    ASSERT_GT(barras, 1);
+    informe->TodasLasBarras = false;
+    const auto lineas = Texto();
+    int errores = 0;
+    for (const std::string& l : lineas)
+        errores += l.find("ERROR") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(errores, 1) << Volcado(lineas);
 }
 
 TEST_F(InformeZmx, TheWorksheetReadsBackInASpreadsheetProgram)

@@ -72,6 +72,14 @@ std::string CarpetaDeProyectos()
     return DirPrograma + "Proyectos\\";
 }
 
+// The project of a file chosen in a project dialog, its folder in full: the working folder may
+// change while it is open, its meaning does not.
+void TomaProyectoElegido(const std::string& ruta)
+{
+    TomaArchivoProyecto(ruta);
+    CompletaDirProyecto();
+}
+
 // The extension of the program's project text without its dot ("KTX").
 std::string Extension()
 {
@@ -790,7 +798,7 @@ void TFMain::AcNuevoExecute()
     if (!FEdt) {
         if (const auto ruta = platform::fileDialogService().save(pide)) {
             CierraProyecto();
-            TomaArchivoProyecto(*ruta);
+            TomaProyectoElegido(*ruta);
             std::string error;
             if (!ExisteArchivo(ArchivoTextoProyecto()) && !CreaTextoProyecto(&error))
                 Mensaje(error);
@@ -816,7 +824,7 @@ void TFMain::AcAbrirExecute()
         if (const auto ruta = platform::fileDialogService().open(pide)) {
             CierraProyecto();
             const bool anterior = EsTextoAnterior(*ruta);
-            TomaArchivoProyecto(*ruta);
+            TomaProyectoElegido(*ruta);
             std::string error;
             if (!ExisteArchivo(ArchivoTextoProyecto()) && !CreaTextoProyecto(&error))
                 Mensaje(error);
@@ -849,7 +857,7 @@ void TFMain::AcGuardarExecute()
         const std::string anterior = ArchivoTextoProyecto();
         const std::string dir = DirProyecto;
         const std::string nombre = NombreProyecto;
-        TomaArchivoProyecto(*ruta);
+        TomaProyectoElegido(*ruta);
         std::string error;
         if (!CopiaTexto(anterior, ArchivoTextoProyecto(), &error)) {
             Mensaje(error);

@@ -3,10 +3,14 @@
 // What every program owes its user at its start and at its end: a start keeps every archive the
 // program can read, whatever the data-version marker says; a second program started without a
 // project while the first is open shows that project, read-only and saying who holds it, never a
-// new one of its own; and after any message the keyboard reaches the program again, so that Alt+X
-// ends it. A program's tests instantiate the suite with its `P` (as for ProgramaEn).
+// new one of its own; after any message the keyboard reaches the program again, so that Alt+X
+// ends it; and a project named in any of the ways a user names one, from any working folder, keeps
+// its results and its design from one start to the next. A program's tests instantiate the suite
+// with its `P` (as for ProgramaEn), whose `Disena` runs the program's member design on its example.
 
+#include "desktop/generador.h"
 #include "desktop/tests/programa_prueba.h"
+#include "structure/data/tests/filas.h"
 #include "platform/ui/qt_services.h"
 #include "structure/util/actualiza_version.h"
 #include "testdata/support/older_layout.h"
@@ -39,6 +43,25 @@ private:
     QTimer reloj_;
 };
 
+// The working folder, as a user's shell sets it before starting a program, for as long as it lives.
+class EnCarpeta {
+public:
+    explicit EnCarpeta(const std::filesystem::path& carpeta) : antes_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(carpeta);
+    }
+    ~EnCarpeta()
+    {
+        std::error_code ec;
+        std::filesystem::current_path(antes_, ec);
+    }
+    EnCarpeta(const EnCarpeta&) = delete;
+    EnCarpeta& operator=(const EnCarpeta&) = delete;
+
+private:
+    std::filesystem::path antes_;
+};
+
 template <class P> class InicioYFin : public ProgramaEn<P> {
 protected:
     using Base = ProgramaEn<P>;
@@ -63,6 +86,30 @@ protected:
         QWidget* foco = QApplication::focusWidget();
         QTest::keyClick(foco ? foco : &Base::Principal(), Qt::Key_X, Qt::AltModifier);
         QApplication::processEvents();
+    }
+
+    // Every record of every table closing packs into the archive, table by table.
+    std::vector<std::vector<std::string>> TablasArchivadas() const
+    {
+        std::vector<std::vector<std::string>> tablas;
+        const auto& esquemas = P::Esquemas();
+        for (std::size_t i = 0; i < esquemas.size(); ++i)
+            if (esquemas[i].archivada && !esquemas[i].comun())
+                tablas.push_back(datatest::Registros(this->programa->Datos().Tabla(i)));
+        return tablas;
+    }
+
+    // What is left in a project's folder of an unpacking or of an archive set aside.
+    static std::vector<std::string> Restos(const std::filesystem::path& carpeta)
+    {
+        std::vector<std::string> restos;
+        for (const auto& f : std::filesystem::directory_iterator(carpeta)) {
+            const std::string nombre = f.path().filename().string();
+            for (const char* marca : {".tmp", ".danado", ".anterior", ".new"})
+                if (nombre.find(marca) != std::string::npos)
+                    restos.push_back(nombre);
+        }
+        return restos;
     }
 
     // The files of the projects folder, each with its bytes.
@@ -202,8 +249,115 @@ TYPED_TEST_P(InicioYFin, ASecondProgramWithoutAProjectShowsTheOpenOneReadOnlyAnd
     EXPECT_FALSE(this->Principal().isVisible());
 }
 
+// Every way a user names a project, from a working folder of the user's: a path relative to it with
+// a folder part, through "." or "..", through a folder that is a symbolic link, a name with an
+// accent; a project opened, saved under another name or made new, in the dialogs, by a path
+// relative to it. Each is calculated (F11), designed, and closed with Alt+X; then started again the
+// same way, and without any project named (the settings' one) from yet another folder: it opens
+// with its state and every archived table as they were, tells nothing, writes nothing where it was
+// started from, and leaves nothing of an unpacking in its folder.
+TYPED_TEST_P(InicioYFin, EveryWayOfNamingAProjectKeepsItsResultsAndDesignFromOneStartToTheNext)
+{
+    namespace fs = std::filesystem;
+    const fs::path programa = this->dir.path();
+    const std::string ejemplo = TypeParam::Ejemplo;
+    const std::string extension = fs::path(ejemplo).extension().string();
+    const std::string texto = LeeArchivo(this->proyectos / ejemplo);
+    // "Depósito", as the system names it.
+    const std::string acentuado = "Dep\xC3\xB3sito" + extension;
+    std::ofstream(this->proyectos / acentuado, std::ios::binary) << texto;
+    fs::create_directories(programa / "Obras");
+    std::ofstream(programa / "Obras" / ejemplo, std::ios::binary) << texto;
+    fs::create_directories(programa / "Otra" / "Sub carpeta");
+    fs::create_directories(programa / "Lejos");
+    fs::create_directory_symlink("Proyectos", programa / "Enlace");
+
+    enum class Via { Argumento, Abrir, GuardarComo, Nuevo };
+    struct Caso {
+        const char* nombre;
+        const char* trabajo; // the working folder, in the program folder
+        std::string ruta;    // as the command line or the dialog gives it
+        Via via;
+        fs::path proyecto;   // its text, from the program folder
+    };
+    const std::vector<Caso> casos = {
+        {"a folder part", "", "Proyectos/" + ejemplo, Via::Argumento, fs::path("Proyectos") / ejemplo},
+        {"through .", "", "./Proyectos/" + ejemplo, Via::Argumento, fs::path("Proyectos") / ejemplo},
+        {"through ..", "Otra", "../Proyectos/" + ejemplo, Via::Argumento, fs::path("Proyectos") / ejemplo},
+        {"through a symbolic link", "", "Enlace/" + ejemplo, Via::Argumento, fs::path("Enlace") / ejemplo},
+        {"an accented name", "", "Proyectos/" + acentuado, Via::Argumento, fs::path("Proyectos") / acentuado},
+        {"Abrir", "Otra", "../Obras/" + ejemplo, Via::Abrir, fs::path("Obras") / ejemplo},
+        {"Guardar como", "Otra", "Sub carpeta/COPIA2" + extension, Via::GuardarComo,
+         fs::path("Otra") / "Sub carpeta" / ("COPIA2" + extension)},
+        {"Nuevo", "Otra", "Sub carpeta/GEN1" + extension, Via::Nuevo,
+         fs::path("Otra") / "Sub carpeta" / ("GEN1" + extension)},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const fs::path trabajo = programa / caso.trabajo;
+        const std::string nombre = platform::fromNativePath(caso.proyecto.stem().string());
+        const fs::path carpeta = (programa / caso.proyecto).parent_path();
+        const fs::path archivo = carpeta / (caso.proyecto.stem().string() + shared::ThisProgram.archiveExtension);
+        const std::vector<std::string> argumentos = {caso.via == Via::Argumento ? caso.ruta : (this->proyectos / ejemplo).string()};
+        int estado = 0;
+        std::vector<std::vector<std::string>> tablas;
+        {
+            EnCarpeta en(trabajo);
+            this->Inicia(argumentos);
+            this->Muestra();
+            this->dialogos.respuestas = {caso.ruta};
+            if (caso.via == Via::Abrir)
+                this->Principal().AcAbrir->trigger();
+            if (caso.via == Via::GuardarComo)
+                this->Principal().AcGuardar->trigger();
+            if (caso.via == Via::Nuevo) {
+                Responde<shared::TFGen>([](shared::TFGen* g) { g->BtCancelaClick(); });
+                this->Principal().AcNuevo->trigger();
+                this->Texto(platform::toQString(texto));
+            }
+            ASSERT_EQ(shared::NombreProyecto, nombre);
+            ASSERT_NO_FATAL_FAILURE(this->Calcula());
+            TypeParam::Disena(*this->programa);
+            ASSERT_GE(shared::EstadoProyecto, 20) << this->Ultimo();
+            estado = shared::EstadoProyecto;
+            tablas = this->TablasArchivadas();
+            this->AltX();
+            ASSERT_FALSE(this->Principal().isVisible());
+        }
+        EXPECT_TRUE(this->mensajes.mostrados.empty()) << this->Ultimo();
+        ASSERT_TRUE(fs::exists(archivo));
+        EXPECT_EQ(std::system(("unzip -tqq '" + archivo.string() + "'").c_str()), 0);
+        EXPECT_EQ(ListaZip(archivo).size(), this->Archivados().size());
+        // Again the same way, then as the settings name it from a folder of no project.
+        struct Inicio {
+            const char* como;
+            fs::path trabajo;
+            std::vector<std::string> argumentos;
+        };
+        std::vector<Inicio> inicios = {{"without a project", programa / "Lejos", {}}};
+        if (caso.via == Via::Argumento)
+            inicios.insert(inicios.begin(), {"the same way", trabajo, argumentos});
+        for (const Inicio& inicio : inicios) {
+            SCOPED_TRACE(inicio.como);
+            EnCarpeta en(inicio.trabajo);
+            this->Inicia(inicio.argumentos);
+            this->Muestra();
+            EXPECT_TRUE(this->mensajes.mostrados.empty()) << this->Ultimo();
+            EXPECT_EQ(shared::NombreProyecto, nombre);
+            EXPECT_EQ(shared::EstadoProyecto, estado);
+            EXPECT_EQ(this->Paneles()[1], shared::TextoEstadoProyecto(estado));
+            EXPECT_TRUE(this->TablasArchivadas() == tablas) << "the tables read back differ";
+            this->AltX();
+            ASSERT_FALSE(this->Principal().isVisible());
+            EXPECT_TRUE(this->Restos(carpeta).empty()) << this->Restos(carpeta).front();
+            EXPECT_TRUE(fs::is_empty(programa / "Lejos"));
+        }
+    }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(InicioYFin, AStartNeverOffersToDeleteAnArchiveTheProgramCanRead,
                             AfterAMessageAltXEndsTheProgramAndTypesNothing, TheSecondProgramOfTheTestBelow,
-                            ASecondProgramWithoutAProjectShowsTheOpenOneReadOnlyAndEndsOnAltX);
+                            ASecondProgramWithoutAProjectShowsTheOpenOneReadOnlyAndEndsOnAltX,
+                            EveryWayOfNamingAProjectKeepsItsResultsAndDesignFromOneStartToTheNext);
 
 } // namespace prueba

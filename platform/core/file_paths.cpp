@@ -29,12 +29,15 @@ bool existsAsGiven(const fs::path& path)
 
 // Whether a native name is, ignoring case, the one whose CP1252 form folds to `folded`. A name of
 // plain ASCII, as nearly every name in a project's folder is, is the same in both encodings and is
-// compared where it lies.
+// compared where it lies. A name CP1252 cannot hold is no CP1252 name's: its letters would read as
+// "?", as those of another such name do.
 bool foldsTo(std::string_view native, std::string_view folded)
 {
     const bool ascii = std::all_of(native.begin(), native.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
-    if (!ascii)
-        return foldCase(fromNativePath(native)) == folded;
+    if (!ascii) {
+        const std::string ansi = fromNativePath(native);
+        return ansiToUtf8(ansi) == native && foldCase(ansi) == folded;
+    }
     return std::equal(native.begin(), native.end(), folded.begin(), folded.end(),
                       [](char n, char f) { return static_cast<char>(ansiUpper(static_cast<uint8_t>(n))) == f; });
 }
@@ -163,6 +166,42 @@ std::string programPath(const std::filesystem::path& path)
     std::string name = fromNativePath(path.string());
     std::replace(name.begin(), name.end(), '/', '\\');
     return name;
+}
+
+bool isRepresentable(const std::filesystem::path& nativePath)
+{
+    const std::string native = nativePath.string();
+    return ansiToUtf8(fromNativePath(native)) == native;
+}
+
+std::string unrepresentablePathText(const std::filesystem::path& nativePath)
+{
+    return displayPath(programPath(nativePath))
+           + ": su nombre o el de una de sus carpetas tiene letras que el programa no puede usar (se ven como \"?\"). "
+             "Cambie esas letras o use otra carpeta.";
+}
+
+std::string absolutePath(std::string_view path, const std::filesystem::path& base)
+{
+    const fs::path given(toNativePath(path));
+    if (given.is_absolute())
+        return std::string(path);
+    const fs::path joined = base / given;
+    const bool up = std::any_of(given.begin(), given.end(), [](const fs::path& part) { return part == ".."; });
+    // Only a ".." asks the system where it leads; without one the parts name what they say.
+    std::error_code ec;
+    fs::path full = up ? fs::weakly_canonical(joined, ec) : joined.lexically_normal();
+    if (ec)
+        full = joined.lexically_normal();
+    return programPath(full);
+}
+
+std::string absoluteFolder(std::string_view folder, const std::filesystem::path& base)
+{
+    std::string full = absolutePath(folder, base);
+    if (full.empty() || (full.back() != '\\' && full.back() != '/'))
+        full += '\\';
+    return full;
 }
 
 std::string displayPath(std::string_view path)

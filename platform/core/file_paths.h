@@ -30,6 +30,23 @@ std::filesystem::path systemPath(std::string_view path);
 // A system path as the programs name it: CP1252, "\" between folders.
 std::string programPath(const std::filesystem::path& path);
 
+// Whether the programs' name of a system path (programPath) keeps every letter of it: false for a
+// path with letters CP1252 lacks (they become "?", and the name could stand for another) or that is
+// no valid UTF-8. A "\" is a folder separator to the programs, as on Windows.
+bool isRepresentable(const std::filesystem::path& nativePath);
+// What the user is told of such a path, in Spanish, to follow "No se puede abrir el proyecto ":
+// the path as the programs read it, and what it lacks.
+std::string unrepresentablePathText(const std::filesystem::path& nativePath);
+
+// A path (CP1252, "\" or "/" between folders) in full, as the programs name it, "\" between
+// folders: a relative one is taken inside `base` (an absolute system folder) and loses its "." and
+// ".." parts the way the system resolves them (a ".." after a symbolic link leads out of the link's
+// target); an absolute one stays as it is given. Later changes of the working folder leave its
+// meaning alone.
+std::string absolutePath(std::string_view path, const std::filesystem::path& base);
+// absolutePath of a folder, which ends in "\"; an empty folder is `base` itself.
+std::string absoluteFolder(std::string_view folder, const std::filesystem::path& base);
+
 // A path as a message shows it to the user: the core's CP1252 name with the system's own
 // separator between folders, so that the user finds the file where the system says it is.
 std::string displayPath(std::string_view path);

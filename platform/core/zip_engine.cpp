@@ -1,5 +1,6 @@
 #include "platform/core/zip_engine.h"
 
+#include "platform/core/code_page.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/parallel_jobs.h"
@@ -78,7 +79,8 @@ std::vector<fs::path> filesMatching(const std::string& spec, bool recurse, bool 
     std::string folder = folderOf(spec);
     fs::path dir = folder.empty() ? fs::current_path() : systemPath(folder);
     if (pattern.find_first_of("*?") == std::string::npos && !recurse) {
-        fs::path exact = dir / pattern;
+        // The name is the core's (CP1252), found as every other file is, whatever its case.
+        const fs::path exact = systemPath(folder.empty() ? pattern : spec);
         std::error_code ec;
         if (fs::is_regular_file(exact, ec))
             found.push_back(exact);
@@ -101,11 +103,23 @@ std::vector<fs::path> filesMatching(const std::string& spec, bool recurse, bool 
     return found;
 }
 
+// The name a file is stored under: the system's own (UTF-8), which the archive marks as such when
+// it has letters beyond ASCII, so that every tool reads it as it is.
 std::string entryNameFor(const fs::path& file, bool dirNames)
 {
-    if (!dirNames)
-        return ansiName(file.filename());
-    return ansiName(file.relative_path().generic_string());
+    return dirNames ? file.relative_path().generic_string() : file.filename().string();
+}
+
+// An entry's name as the core names files; whether the archive marks it as UTF-8 is told by
+// libzip's strict reading, which takes an unmarked name for CP437 and so changes any such name
+// beyond ASCII.
+std::string entryName(zip_t* archive, zip_uint64_t index)
+{
+    const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    if (!raw)
+        return {};
+    const char* strict = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
+    return EntryNameToAnsi(raw, strict && std::strcmp(raw, strict) == 0);
 }
 
 time_t fileTime(const fs::path& p)
@@ -211,6 +225,11 @@ bool matchesAny(const std::vector<std::string>& specs, const std::string& name)
 
 } // namespace
 
+std::string EntryNameToAnsi(std::string_view raw, bool markedUtf8)
+{
+    return markedUtf8 || isMultibyteUtf8(raw) ? utf8ToAnsi(raw) : oemToAnsi(raw);
+}
+
 std::string BareName(const std::string& path)
 {
     auto slash = path.find_last_of("\\/");
@@ -250,8 +269,8 @@ int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
         for (const auto& file : filesMatching(spec, request.recurseDirs, request.hiddenFiles)) {
             if (report.stopped())
                 break;
-            std::string name = entryNameFor(file, request.dirNames);
-            zip_int64_t existing = zip_name_locate(archive.get(), name.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
+            const std::string name = entryNameFor(file, request.dirNames);
+            zip_int64_t existing = zip_name_locate(archive.get(), name.c_str(), ZIP_FL_NOCASE);
             if (request.freshen && !request.update && existing < 0)
                 continue;
             if ((request.freshen || request.update) && existing >= 0
@@ -259,10 +278,10 @@ int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback)
                 continue;
             std::error_code ec;
             auto size = static_cast<int64_t>(fs::file_size(file, ec));
-            report.send(ZipAction::NewFile, 0, size, name);
+            report.send(ZipAction::NewFile, 0, size, fromNativePath(name));
             zip_source_t* source = zip_source_file(archive.get(), file.c_str(), 0, -1);
             zip_int64_t index = source ? zip_file_add(archive.get(), name.c_str(), source,
-                                                      ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW)
+                                                      ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS)
                                        : -1;
             if (index < 0) {
                 if (source)
@@ -472,11 +491,10 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         auto index = static_cast<zip_uint64_t>(i);
-        const char* raw = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
-        if (!raw)
+        std::string name = entryName(archive.get(), index);
+        if (name.empty())
             continue;
-        std::string name = raw;
-        if (!name.empty() && name.back() == '/')
+        if (name.back() == '/')
             continue;  // a folder entry
         if (!matchesAny(request.specs, name))
             continue;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -65,6 +66,11 @@ struct UnzRequest {
 // reported through the callback as messages before the call returns.
 int ZipEngExec(const ZipAddRequest& request, const ZipEngineCallback& callback);
 int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback);
+
+// An entry's name, as stored, in the core's naming (CP1252): UTF-8 when the archive marks it so, or
+// when its bytes are UTF-8 (as tools that do not mark it write them), else the OEM code page of the
+// archives of DOS and Windows zip programs.
+std::string EntryNameToAnsi(std::string_view raw, bool markedUtf8);
 
 // The file name without its folders; "\" and "/" both separate folders.
 std::string BareName(const std::string& path);

@@ -94,7 +94,15 @@ private:
         SetUpFileDialog(dialog, request);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return ChosenFile(dialog.selectedFiles().first());
+        // A file the core could only name with "?" for some letters: that name may be another's.
+        const QString chosen = dialog.selectedFiles().first();
+        const std::filesystem::path native(chosen.toStdString());
+        if (!isRepresentable(native)) {
+            messageBoxService().show("No se puede usar el archivo " + unrepresentablePathText(native), "",
+                                     MbOk | MbIconStop);
+            return std::nullopt;
+        }
+        return ChosenFile(chosen);
     }
 };
 

@@ -16,11 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <unistd.h>
 
 namespace shared {
 
@@ -84,15 +86,26 @@ bool cadaTablaUnaVez(const std::vector<TZipDirEntry>& entradas, const std::vecto
     });
 }
 
-// Where something of a project that cannot be read is kept: the first of "<nombre>.danado",
-// "<nombre>.danado1", ... that nothing bears, so that it never goes over an earlier one.
-std::string nombreApartado(const std::string& nombre)
+// Where something of a project is kept aside: the first of "<nombre><sufijo>", "<nombre><sufijo>1",
+// ... that nothing bears, so that it never goes over an earlier one. What cannot be read goes to
+// ".danado", an archive set aside sound to ".anterior".
+std::string nombreApartado(const std::string& nombre, const std::string& sufijo = ".danado")
 {
-    std::string aparte = nombre + ".danado";
+    std::string aparte = nombre + sufijo;
     std::error_code ec;
     for (int n = 1; fs::exists(fs::symlink_status(platform::systemPath(aparte), ec)); ++n)
-        aparte = nombre + ".danado" + std::to_string(n);
+        aparte = nombre + sufijo + std::to_string(n);
     return aparte;
+}
+
+// 0 when the file can be opened for reading, else the errno that kept it closed.
+int errorDeLectura(const std::string& nombre)
+{
+    const int fd = ::open(nativo(nombre).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
 }
 
 // Restores the working folder however the scope ends: the archive component moves it.
@@ -212,12 +225,8 @@ ModuloDatos::~ModuloDatos()
 
 void ModuloDatos::FijaNombres()
 {
-    std::string carpeta = DirProyecto;
-    if (carpeta.empty()) {
-        std::error_code ec;
-        carpeta = platform::programPath(fs::current_path(ec));
-    }
-    carpetaProyecto_ = conSeparador(carpeta);
+    std::error_code ec;
+    carpetaProyecto_ = platform::absoluteFolder(DirProyecto, fs::current_path(ec));
     if (!carpetaPrivada_.Made())
         nombres_.carpetaProyecto = carpetaProyecto_;
     nombres_.proyecto = NombreProyecto;
@@ -567,6 +576,11 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
 {
     const std::vector<std::string> nombres = nombres_.NombresArchivados(esquemas_);
     std::vector<std::optional<RevisionArchivo>> revisiones(esquemas_.size());
+    // An archive that cannot be read at all is no archive found damaged: its bytes were never seen.
+    if (const int err = errorDeLectura(ArchivoCalculo())) {
+        informaNoDesempaquetado(err);
+        return Sello{};
+    }
     ilegible = true;
     const auto todas = [&] { return Zip1.SuccessCnt() == static_cast<int>(nombres.size()); };
     Zip1.LoadUnzEng();
@@ -614,6 +628,7 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
             continue;
         extraidos[i] = buscaEnCarpeta(origen, nombreDeArchivo(nombres_.Tabla(e)));
         if (extraidos[i].empty()) {
+            archivoSinLeer_ = true;
             informa("No hay lugar en el disco para desempaquetar el archivo de c\xE1lculo "
                 + platform::displayPath(ArchivoCalculo())
                     + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
@@ -684,6 +699,7 @@ TZipArchiver::TEntryReadEvent ModuloDatos::revisaAlLeer(std::vector<std::optiona
 
 void ModuloDatos::informaNoDesempaquetado(int err)
 {
+    archivoSinLeer_ = true;
     informa("No se pudo desempaquetar el archivo de c\xE1lculo " + platform::displayPath(ArchivoCalculo()) + ": "
             + platform::FileErrorText(err) + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
 }
@@ -713,9 +729,10 @@ void ModuloDatos::apartaArchivo(const std::string& motivo)
         return;
     }
     const std::string aparte = nombreApartado(archivo);
-    if (int err = platform::RenameFile(nativo(archivo), nativo(aparte)))
+    if (int err = platform::RenameFile(nativo(archivo), nativo(aparte))) {
+        archivoSinLeer_ = true;
         texto += " Queda en su lugar: no se pudo renombrar (" + platform::FileErrorText(err) + ").";
-    else
+    } else
         texto += " Se conserva como " + platform::displayPath(aparte) + ".";
     informa(texto + " El proyecto se abre sin calcular: vuelva a calcularlo.");
 }
@@ -750,8 +767,7 @@ ModuloDatos::Sello ModuloDatos::descomprime()
     std::error_code ec;
     fs::remove_all(temporal, ec);
     if (!fs::create_directory(temporal, ec)) {
-        informa("No se pudo desempaquetar el archivo de c\xE1lculo " + platform::displayPath(ArchivoCalculo()) + ": "
-                + platform::FileErrorText(ec.value()) + ". Se conserva tal como est\xE1; el proyecto se abre sin calcular.");
+        informaNoDesempaquetado(ec.value());
         return Sello{};
     }
     bool ilegible = false;
@@ -789,7 +805,18 @@ bool ModuloDatos::comprime()
         completo = false;
     }
     Zip1.UnloadZipEng();
-    int err = completo ? platform::RenameFile(nativo(nuevo), nativo(archivo)) : 0;
+    // An archive the opening could not take in goes aside whole before the new one takes its place.
+    std::string anterior;
+    int err = 0;
+    if (completo && archivoSinLeer_ && existeArchivo(archivo)) {
+        anterior = nombreApartado(archivo, ".anterior");
+        err = platform::RenameFile(nativo(archivo), nativo(anterior));
+    }
+    if (completo && !err) {
+        err = platform::RenameFile(nativo(nuevo), nativo(archivo));
+        if (err && !anterior.empty())
+            platform::RenameFile(nativo(anterior), nativo(archivo));
+    }
     if (!completo || err) {
         if (fs::is_regular_file(platform::systemPath(nuevo), ec))
             platform::RemoveFile(nativo(nuevo));
@@ -797,6 +824,12 @@ bool ModuloDatos::comprime()
                 + (err ? ": " + platform::FileErrorText(err) : std::string())
                 + ". Las tablas del proyecto se conservan en su carpeta.");
         return false;
+    }
+    if (!anterior.empty()) {
+        archivoSinLeer_ = false;
+        informa("El archivo de c\xE1lculo " + platform::displayPath(archivo) + ", que no se pudo desempaquetar al abrir "
+                "el proyecto, se conserva como " + platform::displayPath(anterior) + "; el c\xE1lculo de ahora queda en "
+                + platform::displayPath(archivo) + ".");
     }
     return true;
 }
@@ -822,6 +855,7 @@ void ModuloDatos::borraIlegibles()
 void ModuloDatos::AbreProyecto()
 {
     archivoAlDia_ = false;
+    archivoSinLeer_ = false;
     FijaNombres();
     struct Abriendo {
         bool& b;

@@ -29,8 +29,9 @@
 //    fingerprint matches the text on disk now. An archive written without a fingerprint (by the
 //    original programs) is trusted only when the text is not newer than the archive.
 //  - An archive is packed only from a complete calculated set and replaces the old one only once
-//    complete; nothing deletes an archive. One that cannot be read is moved aside and the user
-//    told where it is.
+//    complete; nothing deletes an archive. One whose bytes are damaged is moved aside and the user
+//    told where it is; one that could not be unpacked for any other reason stays as it is, and is
+//    moved aside, the user told, before a new one takes its place.
 //  - Opening trusts the loose tables only when they are a complete, sound, calculated set for the
 //    text on disk; else the archive, when it is one; else the project opens uncalculated. Loose
 //    tables that may hold a calculation but cannot be read are then kept aside, and the user told.
@@ -192,6 +193,10 @@ private:
     // The archive on disk holds what the archived tables hold now: they were unpacked from it or
     // packed into it, and none has changed since. Closing then has nothing to pack.
     bool archivoAlDia_ = false;
+    // The archive on disk is one the opening could not take in, for a fault of the disk or of the
+    // program rather than of its bytes: it stays whole, and packing puts it aside before the new one
+    // takes its place.
+    bool archivoSinLeer_ = false;
     platform::PrivateFolder carpetaPrivada_;
     platform::LockFile bloqueo_;
 };

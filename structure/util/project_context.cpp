@@ -110,6 +110,34 @@ bool CreaCarpeta(const std::string& folder)
     return std::filesystem::is_directory(path, ec);
 }
 
+std::filesystem::path CarpetaDeTrabajo()
+{
+    std::error_code ec;
+    return std::filesystem::current_path(ec);
+}
+
+// The project folder the settings name, in full. The settings are written with it in full; one
+// written in part (by hand, or by an earlier release) is taken inside the program folder, where the
+// settings file lies, whatever folder the program is started from. None at all is the working folder.
+std::string CarpetaDelIni(const std::string& carpeta)
+{
+    if (carpeta.empty())
+        return platform::absoluteFolder(carpeta, CarpetaDeTrabajo());
+    return platform::absoluteFolder(carpeta, platform::systemPath(DirPrograma));
+}
+
+// Takes the project from the command line's path (as the system gives it), in full from the working
+// folder; a path whose letters the programs' names cannot hold is refused, and the reason returned.
+std::string TomaArgumento(const std::string& argumento)
+{
+    const std::filesystem::path completo = CarpetaDeTrabajo() / argumento;
+    if (!platform::isRepresentable(completo))
+        return "No se puede abrir el proyecto " + platform::unrepresentablePathText(completo);
+    TomaParametro(platform::programPath(argumento));
+    CompletaDirProyecto();
+    return {};
+}
+
 bool EsCarpetaEscribible(const std::filesystem::path& folder)
 {
     std::error_code ec;
@@ -164,6 +192,11 @@ bool CreaTextoProyecto(std::string* error)
     return err == 0;
 }
 
+void CompletaDirProyecto()
+{
+    DirProyecto = platform::absoluteFolder(DirProyecto, CarpetaDeTrabajo());
+}
+
 void TomaParametro(std::string_view path)
 {
     std::size_t corte = path.find_last_of("\\/");
@@ -194,7 +227,7 @@ std::string LeeIni()
         }
         if (NombreProyecto.empty()) {
             NombreProyecto = ini.ReadString(kSeccion, "Nombre", "");
-            DirProyecto = ConSeparadorFinal(ini.ReadString(kSeccion, "Directorio", ""));
+            DirProyecto = CarpetaDelIni(ini.ReadString(kSeccion, "Directorio", ""));
         }
     }
     EstadoProyecto = 0;
@@ -217,9 +250,9 @@ std::string IniciaContexto(const ProgramIdentity& program, std::string_view dirP
     CreaCarpeta(DirPrograma + "Proyectos");
     DirProyecto = DirPrograma + "Proyectos\\";
     NombreProyecto.clear();
-    if (!arguments.empty())
-        TomaParametro(platform::programPath(arguments.front()));
-    std::string aviso = LeeIni();
+    std::string aviso = arguments.empty() ? std::string() : TomaArgumento(arguments.front());
+    const std::string avisoIni = LeeIni();
+    aviso += aviso.empty() || avisoIni.empty() ? avisoIni : "\n" + avisoIni;
     ToleranciaNodos = 0.001;
     IniciaDibujo();
     Cerrando = 0;
@@ -228,7 +261,8 @@ std::string IniciaContexto(const ProgramIdentity& program, std::string_view dirP
 
 std::string ElijeDirPrograma(const std::filesystem::path& executableFolder, std::string_view programName)
 {
-    if (EsCarpetaEscribible(executableFolder))
+    // A folder the programs cannot name is never theirs: its name would stand for another.
+    if (EsCarpetaEscribible(executableFolder) && platform::isRepresentable(executableFolder))
         return ConSeparadorFinal(platform::programPath(executableFolder));
     std::filesystem::path base;
     const char* xdg = std::getenv("XDG_DATA_HOME");

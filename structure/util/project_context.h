@@ -33,7 +33,7 @@ extern ProgramIdentity ThisProgram;
 
 // Folders are CP1252 names ending in "\" (platform::systemPath turns them into system paths).
 extern std::string DirPrograma;
-extern std::string DirProyecto; // empty: the working folder
+extern std::string DirProyecto; // in full once the start has taken it (CompletaDirProyecto)
 extern std::string NombreProyecto;
 extern int32_t EstadoProyecto;
 // 1 while the main window closes all its child windows: refreshes do nothing meanwhile.
@@ -83,6 +83,10 @@ std::string ArchivoTextoProyecto();
 // file could not be written; `error` then tells why and what to do, in Spanish.
 bool CreaTextoProyecto(std::string* error = nullptr);
 
+// DirProyecto in full (platform::absoluteFolder), from the working folder as it is now: no later
+// change of the working folder changes which folder it names. No folder is the working folder.
+void CompletaDirProyecto();
+
 // Takes the project from a path (CP1252, "\" or "/" between folders): the folder part, with its
 // final "\", becomes DirProyecto (empty without one); the file name without its extension
 // becomes NombreProyecto (a name whose only dot comes first stays whole).
@@ -90,13 +94,16 @@ void TomaParametro(std::string_view path);
 
 // Reads the project from section "Proyecto" of the settings file unless a project is already
 // named (first start: writes "Nuevo" in the default folder), sets EstadoProyecto to 0, and
-// creates the project folder and text when missing. Returns a message in Spanish when the folder
-// or the text could not be created, else an empty text.
+// creates the project folder and text when missing. A folder the settings give in part is taken
+// inside the program folder, none at all as the working folder, each in full. Returns a message in
+// Spanish when the folder or the text could not be created, else an empty text.
 std::string LeeIni();
 
 // The start of the program: fixes DirPrograma (a CP1252 name) and its "Proyectos" folder, takes
-// the project from the first command-line argument (as the system gives it) or from the settings
-// file, and sets the drawing defaults. Returns LeeIni's message.
+// the project from the first command-line argument (as the system gives it, its folder in full
+// from the working folder) or from the settings file, and sets the drawing defaults. Returns what
+// the user must be told: an argument refused (its project is not opened: the settings' is) and
+// LeeIni's message.
 std::string IniciaContexto(const ProgramIdentity& program, std::string_view dirPrograma,
                            const std::vector<std::string>& arguments);
 

@@ -20,6 +20,8 @@ constexpr uint32_t kLocalHeaderSignature = 0x04034B50;
 constexpr uint32_t kCentralHeaderSignature = 0x02014B50;
 constexpr uint32_t kEndOfCentralSignature = 0x06054B50;
 constexpr int64_t kMaxStubSearch = 60000;
+// The bit of a header's flags that marks its name as UTF-8.
+constexpr uint16_t kUtf8NameFlag = 0x0800;
 constexpr size_t kSFXBlock = 8192;
 constexpr size_t kMaxSFXTexts = 250;
 
@@ -185,6 +187,7 @@ private:
         in_.seekg(e.CompressedSize, std::ios::cur);
         if (!in_)
             throw EZipStreamError("Error 5 reading Zip file");
+        e.FileName = platform::EntryNameToAnsi(e.FileName, (e.Flag & kUtf8NameFlag) != 0);
         entries_.push_back(std::move(e));
         return true;
     }
@@ -329,13 +332,16 @@ void TZipArchiver::Extract()
     if (loadedHere)
         LoadUnzEng();
 
+    // The folder to extract into becomes the working folder: the archive named from the working
+    // folder as it was is named in full first, so that it is still the one read.
     std::error_code ec;
+    const std::string archive = platform::absolutePath(zipFilename_, fs::current_path(ec));
     fs::path base = platform::systemPath(ExtrBaseDir);
     if (!ExtrBaseDir.empty() && fs::is_directory(base, ec))
         fs::current_path(base, ec);
 
     platform::UnzRequest request;
-    request.archive = zipFilename_;
+    request.archive = archive;
     request.specs = fSpecArgs_;
     request.baseDir = ansiName(fs::current_path(ec));
     request.dirNames = ExtrOptions.count(TExtrOption::ExtrDirNames) > 0;

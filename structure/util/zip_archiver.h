@@ -25,7 +25,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One entry of the archive's directory: the 26 bytes of its local header after the signature.
+// One entry of the archive's directory: the 26 bytes of its local header after the signature, and
+// its name in the programs' naming (CP1252).
 struct TZipDirEntry {
     uint16_t Version = 0;
     uint16_t Flag = 0;

@@ -19,6 +19,8 @@ struct Ktx {
         return ktx::IniciaProgramaKtx(dir, argumentos);
     }
     static const auto& Esquemas() { return ktx::EsquemasKtx(); }
+    // The concrete design of the example's concrete bars.
+    static void Disena(Programa& programa) { programa.Principal().DiHor->trigger(); }
 };
 
 } // namespace

@@ -20,6 +20,8 @@ struct PruebaGvx {
         return shared::IniciaContexto(shared::kGvx, dir, argumentos);
     }
     static const auto& Esquemas() { return gvx::EsquemasGvx(); }
+    // The concrete design of the example's bars.
+    static void Disena(Programa& programa) { programa.Principal().DiHor->trigger(); }
 };
 
 } // namespace prueba

@@ -154,8 +154,70 @@ TYPED_TEST_P(Cierre, AnOpeningTheDiskRefusesAtAnyStepIsToldInSpanishAndLosesNoRe
     EXPECT_GT(fallidos, 10);
 }
 
+// A rename of the opening that finds no folder, at any rename it makes: the failure is the
+// program's, not the archive's. The user is told in Spanish that it could not be unpacked, never
+// that it is damaged, and it stays as it was. A project that opened uncalculated so is calculated
+// again and closed: the archive goes aside whole, under a name of its own the user is told, before
+// the new one takes its place, and the next opening has the new results.
+TYPED_TEST_P(Cierre, ARenameThatFindsNoFolderLeavesTheArchiveWholeAndNeverCallsItDamaged)
+{
+    namespace fs = std::filesystem;
+    const fs::path archivo = this->Calcula(TypeParam::Texto(0));
+    const std::string bytes = HuellaDe(archivo).bytes;
+    const fs::path aparte = archivo.string() + ".anterior";
+    std::vector<std::string>& mensajes = this->motor_.mensajes.textos;
+    int desempaquesFallidos = 0;
+    for (int paso = 1;; ++paso) {
+        SCOPED_TRACE("rename " + std::to_string(paso));
+        platform::FaultPlan plan;
+        plan.FailAt(paso, ENOENT, static_cast<unsigned>(platform::FileStep::Rename));
+        mensajes.clear();
+        bool desempacado = true;
+        {
+            typename TestFixture::Sesion s(this->carpeta_.str(), "MARCO", TypeParam::Texto(0));
+            try {
+                platform::ScopedFileFaults falla(plan);
+                s.AbreProyecto();
+            } catch (const std::exception& e) {
+                mensajes.push_back(e.what());
+            }
+            if (!plan.Struck())
+                break;
+            for (const std::string& m : mensajes) {
+                EXPECT_EQ(m.find("da\xF1" "ado"), std::string::npos) << m;
+                EXPECT_EQ(m.rfind("No se pudo ", 0), 0u) << m;
+                desempacado = desempacado && m.rfind("No se pudo desempaquetar ", 0) != 0;
+            }
+            ASSERT_EQ(HuellaDe(archivo).bytes, bytes);
+            if (!desempacado) {
+                ++desempaquesFallidos;
+                EXPECT_LT(shared::EstadoProyecto, shared::EstadoCalculado);
+                mensajes.clear();
+                s.F11();
+                s.Reposa();
+            }
+            s.CierraProyecto();
+        }
+        if (!desempacado) {
+            ASSERT_TRUE(fs::exists(aparte));
+            EXPECT_EQ(HuellaDe(aparte).bytes, bytes);
+            EXPECT_EQ(mensajes, std::vector<std::string>{"El archivo de c\xE1lculo " + platform::fromNativePath(archivo.string())
+                + ", que no se pudo desempaquetar al abrir el proyecto, se conserva como "
+                + platform::fromNativePath(aparte.string()) + "; el c\xE1lculo de ahora queda en "
+                + platform::fromNativePath(archivo.string()) + "."});
+            this->AbreYCierra();
+            fs::remove(aparte);
+            testsupport::writeFile(archivo, bytes);
+        }
+        EXPECT_FALSE(fs::exists(aparte));
+        EXPECT_EQ(HuellaDe(archivo).bytes, bytes);
+    }
+    EXPECT_GT(desempaquesFallidos, 5);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(Cierre, ClosingAProjectUnchangedSinceItWasOpenedLeavesItsArchiveAsItWas,
     ClosingAProjectChangedSinceItWasOpenedPacksItsArchiveAgain, ClosingAfterTheSameCalculationAgainPacksItsArchiveAgain,
-    AnOpeningTheDiskRefusesAtAnyStepIsToldInSpanishAndLosesNoResults);
+    AnOpeningTheDiskRefusesAtAnyStepIsToldInSpanishAndLosesNoResults,
+    ARenameThatFindsNoFolderLeavesTheArchiveWholeAndNeverCallsItDamaged);
 
 } // namespace apertura

@@ -133,6 +133,8 @@ TEST_F(ProjectContextTest, ProjectFolderThatCannotBeCreatedIsReportedInSpanish)
     EXPECT_EQ(shared::EscalaD, 100);
 }
 
+// The working folder at the start, in full: the project stays there whatever folder is made the
+// working one afterwards.
 TEST_F(ProjectContextTest, NameWithoutFolderMeansTheWorkingFolder)
 {
     std::filesystem::create_directory(dir.path() / "work");
@@ -140,8 +142,28 @@ TEST_F(ProjectContextTest, NameWithoutFolderMeansTheWorkingFolder)
     WriteBytes(ini(), "[Proyecto]\r\nNombre=Suelto\r\n");
     EXPECT_EQ(Start(), "");
     EXPECT_EQ(shared::NombreProyecto, "Suelto");
-    EXPECT_EQ(shared::DirProyecto, "");
+    EXPECT_EQ(shared::DirProyecto, programFolder() + "work\\");
     ExpectNewProjectText(dir.path() / "work" / "Suelto.KTX");
+}
+
+// A folder the settings give in part (by hand, or as an earlier release wrote it after a start by a
+// relative path) is the one inside the program folder, where the settings file lies, from whatever
+// folder the program is started: its project opens there, and nothing is made where it started.
+TEST_F(ProjectContextTest, AFolderTheSettingsGiveInPartIsInTheProgramFolder)
+{
+    std::filesystem::create_directories(projects());
+    WriteBytes(projects() / "PORTICO.KTX", "* mine\r\n");
+    std::filesystem::create_directory(dir.path() / "otra");
+    for (const char* carpeta : {"Proyectos\\", "Proyectos", ".\\Proyectos\\", "otra\\..\\Proyectos\\"}) {
+        SCOPED_TRACE(carpeta);
+        WriteBytes(ini(), std::string("[Proyecto]\r\nNombre=PORTICO\r\nDirectorio=") + carpeta + "\r\n");
+        std::filesystem::current_path(dir.path() / "otra");
+        EXPECT_EQ(Start(), "");
+        EXPECT_EQ(shared::NombreProyecto, "PORTICO");
+        EXPECT_EQ(shared::DirProyecto, programFolder() + "Proyectos\\");
+        EXPECT_EQ(ReadBytes(projects() / "PORTICO.KTX"), "* mine\r\n");
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "otra"));
+    }
 }
 
 TEST_F(ProjectContextTest, EmptyNameInTheIniIsTakenAsMissing)
@@ -179,9 +201,84 @@ TEST_F(ProjectContextTest, CommandLineFileNameOnlyIsInTheWorkingFolder)
 {
     std::filesystem::current_path(dir.path());
     EXPECT_EQ(Start({"casa.KTX"}), "");
-    EXPECT_EQ(shared::DirProyecto, "");
+    EXPECT_EQ(shared::DirProyecto, programFolder());
     EXPECT_EQ(shared::NombreProyecto, "casa");
     ExpectNewProjectText(dir.path() / "casa.KTX");
+}
+
+// A project named on the command line from the working folder, as a user types it in a shell: its
+// folder is taken in full, "." and ".." as the system takes them, so that the project's files stay
+// the ones named whatever folder is made the working one afterwards.
+TEST_F(ProjectContextTest, CommandLinePathsFromTheWorkingFolderAreTakenInFull)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(projects());
+    fs::create_directories(dir.path() / "work" / "sub");
+    fs::create_directory_symlink("Proyectos", dir.path() / "Enlace");
+    // A link in the working folder to a folder elsewhere: its ".." leads out of where it points.
+    fs::create_directory_symlink(dir.path() / "work" / "sub", dir.path() / "Atajo");
+    WriteBytes(projects() / "PORTICO.KTX", "* mine\r\n");
+    WriteBytes(dir.path() / "work" / "PORTICO.KTX", "* work\r\n");
+    struct Case {
+        const char* working; // in the program folder
+        const char* argument;
+        std::string folder;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", "Proyectos/PORTICO.KTX", programFolder() + "Proyectos\\", "* mine\r\n"},
+        {"", "./Proyectos/PORTICO.KTX", programFolder() + "Proyectos\\", "* mine\r\n"},
+        {"", "Proyectos\\PORTICO.KTX", programFolder() + "Proyectos\\", "* mine\r\n"},
+        {"work", "../Proyectos/PORTICO.KTX", programFolder() + "Proyectos\\", "* mine\r\n"},
+        {"work/sub", "../../Proyectos/./PORTICO.KTX", programFolder() + "Proyectos\\", "* mine\r\n"},
+        {"", "Enlace/PORTICO.KTX", programFolder() + "Enlace\\", "* mine\r\n"},
+        {"", "Atajo/../PORTICO.KTX", programFolder() + "work\\", "* work\r\n"},
+        {"work", "PORTICO.KTX", programFolder() + "work\\", "* work\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        fs::current_path(dir.path() / c.working);
+        EXPECT_EQ(Start({c.argument}), "");
+        EXPECT_EQ(shared::DirProyecto, c.folder);
+        EXPECT_EQ(shared::NombreProyecto, "PORTICO");
+        fs::current_path("/");
+        EXPECT_EQ(ReadBytes(platform::systemPath(shared::ArchivoTextoProyecto())), c.text);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(projects()), {}), 1);
+}
+
+// Two folders whose names differ only in letters CP1252 lacks ("\u0141\u00F3d\u017A \u03A9" and
+// "\u0106\u00F3d\u0119 \u0416"), each with a project of one name. The programs would read both
+// names alike, "?\xF3d? ?": a path into either is refused and told with the name as the programs
+// read it; the settings' project opens instead, and neither project is touched. The name so read
+// finds neither folder.
+TEST_F(ProjectContextTest, FoldersThatDifferOnlyInLettersBeyondTheCodePageAreNeverTakenForOneAnother)
+{
+    namespace fs = std::filesystem;
+    const fs::path lodz = dir.path() / "\xC5\x81\xC3\xB3" "d\xC5\xBA \xCE\xA9" / "Obra";
+    const fs::path code = dir.path() / "\xC4\x86\xC3\xB3" "d\xC4\x99 \xD0\x96" / "Obra";
+    for (const fs::path& obra : {lodz, code}) {
+        fs::create_directories(obra);
+        WriteBytes(obra / "PORTICO.KTX", "* " + obra.parent_path().filename().string() + "\r\n");
+    }
+    EXPECT_FALSE(platform::isRepresentable(lodz));
+    EXPECT_FALSE(platform::isRepresentable(code));
+    EXPECT_TRUE(platform::isRepresentable(dir.path() / "A\xC3\xB1o" / "Obra"));
+    const std::string leido = programFolder() + "?\xF3" "d? ?\\Obra\\PORTICO.KTX";
+    EXPECT_EQ(platform::resolvePath(leido), platform::toNativePath(leido));
+    fs::current_path(dir.path());
+    for (const std::string& argumento : {(lodz / "PORTICO.KTX").string(), std::string("\xC5\x81\xC3\xB3" "d\xC5\xBA \xCE\xA9/Obra/PORTICO.KTX")}) {
+        SCOPED_TRACE(argumento);
+        EXPECT_EQ(Start({argumento}),
+            "No se puede abrir el proyecto " + dir.str() + "/?\xF3" "d? ?/Obra/PORTICO.KTX: su nombre o el de una de sus "
+            "carpetas tiene letras que el programa no puede usar (se ven como \"?\"). Cambie esas letras o use otra carpeta.");
+        EXPECT_EQ(shared::NombreProyecto, "Nuevo");
+        EXPECT_EQ(shared::DirProyecto, programFolder() + "Proyectos\\");
+        for (const fs::path& obra : {lodz, code}) {
+            EXPECT_EQ(std::distance(fs::directory_iterator(obra), {}), 1);
+            EXPECT_EQ(ReadBytes(obra / "PORTICO.KTX"), "* " + obra.parent_path().filename().string() + "\r\n");
+        }
+    }
 }
 
 struct PathCase {
@@ -314,6 +411,15 @@ protected:
 TEST_F(ProgramFolderTest, WritableExecutableFolderIsTheProgramFolder)
 {
     EXPECT_EQ(shared::ElijeDirPrograma(dir.path(), "KTX"), platform::programPath(dir.path()) + "\\");
+}
+
+// A folder the programs could only name with "?" for some letters is not theirs either.
+TEST_F(ProgramFolderTest, AnExecutableFolderTheProgramsCannotNameIsNotTheProgramFolder)
+{
+    setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+    std::filesystem::create_directory(dir.path() / "\xC5\x81\xC3\xB3" "d\xC5\xBA");
+    EXPECT_EQ(shared::ElijeDirPrograma(dir.path() / "\xC5\x81\xC3\xB3" "d\xC5\xBA", "KTX"),
+              platform::programPath(dir.path() / "data" / "KTX") + "\\");
 }
 
 TEST_F(ProgramFolderTest, OtherwiseAFolderUnderTheUserDataFolder)

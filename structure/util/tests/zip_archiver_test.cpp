@@ -103,19 +103,34 @@ TEST_F(ZipArchiverTest, PacksUnderBareNamesReadableByUnzip)
     EXPECT_EQ(recorder.newFiles, (std::vector<std::string>{"CASA_PRO.DBF", "CASA_NOD.DBF", "CASA_BAR.DBF"}));
 }
 
+// The archive and the base folder named in full or from the working folder: the base folder becomes
+// the working folder, and the archive read is still the one named.
 TEST_F(ZipArchiverTest, ExtractReplacesTablesInTheBaseFolderAndStaysThere)
 {
     pack();
-    for (const auto& [name, body] : tables)
-        writeFile(dir.path() / "proj" / name, "stale");
-    zip.SetZipFilename(archive());
-    zip.ExtrBaseDir = dir.file("proj");
-    zip.FSpecArgs().push_back("*.*");
-    zip.Extract();
-    EXPECT_EQ(zip.SuccessCnt(), 3);
-    for (const auto& [name, body] : tables)
-        EXPECT_EQ(readFile(dir.path() / "proj" / name), body) << name;
-    EXPECT_EQ(fs::current_path(), fs::canonical(dir.path() / "proj"));
+    struct Case {
+        const char* names;
+        std::string archive;
+        std::string baseDir;
+    };
+    const Case cases[] = {
+        {"in full", archive(), dir.file("proj")},
+        {"from the working folder", "proj\\CASA.KRW", "proj"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names);
+        fs::current_path(dir.path());
+        for (const auto& [name, body] : tables)
+            writeFile(dir.path() / "proj" / name, "stale");
+        zip.SetZipFilename(c.archive);
+        zip.ExtrBaseDir = c.baseDir;
+        zip.FSpecArgs().push_back("*.*");
+        zip.Extract();
+        EXPECT_EQ(zip.SuccessCnt(), 3);
+        for (const auto& [name, body] : tables)
+            EXPECT_EQ(readFile(dir.path() / "proj" / name), body) << name;
+        EXPECT_EQ(fs::current_path(), fs::canonical(dir.path() / "proj"));
+    }
 }
 
 TEST_F(ZipArchiverTest, ExtractWithoutOverwriteKeepsExistingFiles)
@@ -129,20 +144,31 @@ TEST_F(ZipArchiverTest, ExtractWithoutOverwriteKeepsExistingFiles)
     EXPECT_EQ(readFile(dir.path() / "proj" / "CASA_BAR.DBF"), "newer");
 }
 
+// A table of an accented name, asked for by a pattern or by its very name (as the data module
+// packs its tables): stored under its name in UTF-8, marked so, as other zip tools read it; listed
+// and extracted under its CP1252 name inside, its UTF-8 one on disk.
 TEST_F(ZipArchiverTest, AccentedNamesAreCp1252InsideAndUtf8OnDisk)
 {
-    writeFile(dir.path() / "proj" / "A\u00F1o_PRO.DBF", "year");
-    zip.SetZipFilename(dir.file("proj") + "/A\xF1o.KRW");
-    zip.FSpecArgs().push_back(dir.file("proj") + "\\A\xF1o_*.DBF");
-    zip.Add();
-    ASSERT_EQ(zip.Count(), 1);
-    EXPECT_EQ(zip.Entries()[0].FileName, "A\xF1o_PRO.DBF");
-    EXPECT_TRUE(fs::exists(dir.path() / "proj" / "A\u00F1o.KRW"));
-    fs::remove(dir.path() / "proj" / "A\u00F1o_PRO.DBF");
-    zip.ExtrBaseDir = dir.file("proj");
-    zip.FSpecArgs().push_back("*");
-    zip.Extract();
-    EXPECT_EQ(readFile(dir.path() / "proj" / "A\u00F1o_PRO.DBF"), "year");
+    for (const char* spec : {"\\A\xF1o_*.DBF", "\\A\xF1o_PRO.DBF"}) {
+        SCOPED_TRACE(spec);
+        fs::remove(dir.path() / "proj" / "A\u00F1o.KRW");
+        writeFile(dir.path() / "proj" / "A\u00F1o_PRO.DBF", "year");
+        zip.SetZipFilename(dir.file("proj") + "/A\xF1o.KRW");
+        zip.FSpecArgs().push_back(dir.file("proj") + spec);
+        zip.Add();
+        EXPECT_EQ(zip.SuccessCnt(), 1);
+        ASSERT_EQ(zip.Count(), 1);
+        EXPECT_EQ(zip.Entries()[0].FileName, "A\xF1o_PRO.DBF");
+        ASSERT_TRUE(fs::exists(dir.path() / "proj" / "A\u00F1o.KRW"));
+        EXPECT_EQ(runCommand("cd / && /usr/bin/python3 -c \"import sys, zipfile; "
+                             "print(*zipfile.ZipFile(sys.argv[1]).namelist())\" '" + dir.file("proj/A\u00F1o.KRW") + "'"),
+                  "A\u00F1o_PRO.DBF\n");
+        fs::remove(dir.path() / "proj" / "A\u00F1o_PRO.DBF");
+        zip.ExtrBaseDir = dir.file("proj");
+        zip.FSpecArgs().push_back("*");
+        zip.Extract();
+        EXPECT_EQ(readFile(dir.path() / "proj" / "A\u00F1o_PRO.DBF"), "year");
+    }
 }
 
 TEST_F(ZipArchiverTest, CodedMessagesOfMisuse)

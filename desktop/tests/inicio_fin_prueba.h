@@ -299,6 +299,10 @@ TYPED_TEST_P(InicioYFin, EveryWayOfNamingAProjectKeepsItsResultsAndDesignFromOne
         const fs::path carpeta = (programa / caso.proyecto).parent_path();
         const fs::path archivo = carpeta / (caso.proyecto.stem().string() + shared::ThisProgram.archiveExtension);
         const std::vector<std::string> argumentos = {caso.via == Via::Argumento ? caso.ruta : (this->proyectos / ejemplo).string()};
+        // Every case starts from projects never calculated.
+        for (const auto& f : fs::recursive_directory_iterator(programa))
+            if (f.path().extension() == shared::ThisProgram.archiveExtension)
+                fs::remove(f.path());
         int estado = 0;
         std::vector<std::vector<std::string>> tablas;
         {
@@ -321,6 +325,10 @@ TYPED_TEST_P(InicioYFin, EveryWayOfNamingAProjectKeepsItsResultsAndDesignFromOne
             ASSERT_GE(shared::EstadoProyecto, 20) << this->Ultimo();
             estado = shared::EstadoProyecto;
             tablas = this->TablasArchivadas();
+            // The design's progress box leaves no window active without a window manager: the
+            // user's click on the main window makes it the active one again.
+            this->Principal().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&this->Principal()));
             this->AltX();
             ASSERT_FALSE(this->Principal().isVisible());
         }
@@ -347,6 +355,8 @@ TYPED_TEST_P(InicioYFin, EveryWayOfNamingAProjectKeepsItsResultsAndDesignFromOne
             EXPECT_EQ(shared::EstadoProyecto, estado);
             EXPECT_EQ(this->Paneles()[1], shared::TextoEstadoProyecto(estado));
             EXPECT_TRUE(this->TablasArchivadas() == tablas) << "the tables read back differ";
+            this->Principal().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&this->Principal()));
             this->AltX();
             ASSERT_FALSE(this->Principal().isVisible());
             EXPECT_TRUE(this->Restos(carpeta).empty()) << this->Restos(carpeta).front();

@@ -1214,6 +1214,21 @@ void GetDbfRecordBuffers(DbfTable& table, int32_t first, int32_t last, size_t bu
 
 namespace {
 
+// A write the disk refused may have taken with it the writes the file held back before it
+// (SharedFile::writeHeld), records appended among them: the table then counts only the records
+// its file holds, so that neither a read nor a later header goes past them.
+void countOnlyWhatTheFileHolds(DbfTable& table)
+{
+    uint64_t size = 0;
+    if (table.recordLength == 0 || table.file.size(size) != 0)
+        return;
+    const uint64_t held = size <= table.headerLength ? 0 : (size - table.headerLength) / table.recordLength;
+    if (held >= static_cast<uint64_t>(table.recordCount))
+        return;
+    table.recordCount = static_cast<int32_t>(held);
+    table.currentRecord = std::min(table.currentRecord, table.recordCount + 1);
+}
+
 // PutDbfRecord, told whether the record is already known to convert to itself.
 void putRecord(DbfTable& table, int32_t n, int32_t extra, bool knownToConvertToItself)
 {
@@ -1244,8 +1259,10 @@ void putRecord(DbfTable& table, int32_t n, int32_t extra, bool knownToConvertToI
         else
             err = FlushFile(table.file);
     }
-    if (err)
+    if (err) {
+        countOnlyWhatTheFileHolds(table);
         SetFileError(err, table.fileName, "File:  " + table.fileName + " [Replace/Append/PutDbfRecord]");
+    }
 }
 
 } // namespace
@@ -1281,8 +1298,10 @@ void AppendDbfRecords(DbfTable& table, uint8_t* records, int32_t count, bool sha
     table.state = DbfAppended;
     if (!err && TzFlushWrites)
         FlushDbfHeader(table);
-    if (err)
+    if (err) {
+        countOnlyWhatTheFileHolds(table);
         SetFileError(err, table.fileName, "File:  " + table.fileName + " [Replace/Append/PutDbfRecord]");
+    }
 }
 
 void TakeRecordAsRead(DbfTable& table, const uint8_t* bytes)
@@ -1301,6 +1320,7 @@ void BlankField(const DbfTable& table, uint8_t* raw, uint8_t n)
 void PutDeleteFlag(DbfTable& table, int32_t n)
 {
     if (uint16_t err = table.file.writeAt(recordOffset(table, n), table.raw.data(), 1)) {
+        countOnlyWhatTheFileHolds(table);
         SetFileError(err, table.fileName, "File:  " + table.fileName + " [DeleteRec/RecallRec]");
         return;
     }
@@ -1310,8 +1330,10 @@ void PutDeleteFlag(DbfTable& table, int32_t n)
 
 void WriteDbfHeader(DbfTable& table)
 {
-    if (uint16_t err = writeHeaderImage(table))
+    if (uint16_t err = writeHeaderImage(table)) {
+        countOnlyWhatTheFileHolds(table);
         SetFileError(err, table.fileName, "File:  " + table.fileName + " [WriteDbfHeader]");
+    }
 }
 
 bool WriteDbfChanges(DbfTable& table)
@@ -1325,8 +1347,10 @@ bool WriteDbfChanges(DbfTable& table)
     if (!err)
         err = table.file.writeHeld();
     table.state = DbfOpen;
-    if (err)
+    if (err) {
+        countOnlyWhatTheFileHolds(table);
         SetFileError(err, table.fileName, "File:  " + table.fileName + " [WriteDbfHeader]");
+    }
     return err == 0;
 }
 

@@ -169,6 +169,43 @@ TEST_F(DbfTest, AFullDiskIsReportedWhenAppendedRecordsReachIt)
     }
 }
 
+// Appends an exclusive table holds back in memory, which the disk then refuses (full when the
+// table is committed), are not counted: the table counts the records its file holds, reads them
+// without fault, and the header of the next close, with space again, claims no record the file
+// lacks.
+TEST_F(DbfTest, HeldAppendsTheDiskRefusesAreNotCounted)
+{
+    createNodes("nodos.dbf");
+    Use(dir.file("nodos.dbf") + " EXCLUSIVE");
+    ClearRecord();
+    setInteger(1, 1);
+    Append();
+    ASSERT_EQ(errorOf([] { WriteDbfChanges(CurrentWorkArea()->table); }), 0);
+    {
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining("nodos.dbf");
+        plan.FailFrom(1, ENOSPC, unsigned(platform::FileStep::Write));
+        platform::ScopedFileFaults faults(plan);
+        ClearRecord();
+        setInteger(1, 2);
+        EXPECT_EQ(errorOf([] { Append(); }), 0);
+        EXPECT_EQ(errorOf([] { WriteDbfChanges(CurrentWorkArea()->table); }), platform::DosDiskFull);
+        EXPECT_TRUE(plan.Struck());
+    }
+    EXPECT_EQ(RecCount(), 1);
+    EXPECT_EQ(errorOf([] { Go(1); }), 0);
+    EXPECT_EQ(integerOf(1), 1);
+    ClearRecord();
+    setInteger(1, 3);
+    EXPECT_EQ(errorOf([] { Append(); }), 0);
+    CloseArea();
+    const auto bytes = bytesOf("nodos.dbf");
+    ASSERT_EQ(bytes.size(), 193u + 2 * 34 + 1);
+    EXPECT_EQ(bytes[4], 2);
+    EXPECT_EQ(text(bytes, 193, 5), "    1");
+    EXPECT_EQ(text(bytes, 193 + 34, 5), "    3");
+}
+
 // Upper-cases the letters a..z: a conversion of the caller's that shows where it was applied.
 void upperCaseLetters(uint8_t* bytes, size_t count)
 {

@@ -237,19 +237,28 @@ private:
         UnlockSemaphoreByte();
     }
 
+    // The work area is logged out whatever becomes of the record: a record the disk would not
+    // read or write (a full disk) is told once the file is let go. Its count then stays one too
+    // high, which no process waits on: the file goes when nobody has it open, whatever it counts.
     void LogoutHoldingByte()
     {
         SemaphoreRecord& rec = Rec();
         if (!TakeRegion())
             return;
-        if (ReadRecord()) {
+        size_t got = 0;
+        uint16_t rc = rec.file.readAt(0, rec.record.data(), 4, got);
+        if (rc == 0 && got != 4)
+            rc = 100;
+        std::string failure = "Cannot read: ";
+        if (rc == 0) {
             if (rec.reading) {
                 rec.record[1] = static_cast<uint8_t>(rec.Active() - 1);
                 rec.file.unlockRegion(kReaderByte, 1);
                 rec.reading = false;
             }
             rec.record[0] = static_cast<uint8_t>(rec.record[0] - 1);
-            WriteRecord();
+            rc = rec.file.writeAt(0, rec.record.data(), 4);
+            failure = "Cannot write to: ";
         }
         ReleaseRegion();
         // Deleted only when no other process has it open, whatever the count says.
@@ -258,6 +267,8 @@ private:
             std::remove(platform::resolvePath(name_).c_str());
         rec.file.close();
         state_.semaphore.reset();
+        if (rc != 0)
+            Fail(rc, failure + Tail());
     }
 
     void ReadCount()

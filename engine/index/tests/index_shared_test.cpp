@@ -6,9 +6,12 @@
 #include "engine/dbf/tz_navigate.h"
 #include "engine/index/tz_index_search.h"
 #include "engine/index/tz_index_semaphore.h"
+#include "platform/core/dos_error.h"
+#include "platform/core/file_io.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -77,6 +80,33 @@ TEST_F(IndexSharedTest, ALeftOverFileIsStartedAfresh)
     tz::CloseIndexes();
     writeBytes("TABLA.@S@", {5, 3, 7, 0});
     ASSERT_TRUE(tz::Set_Index_ToLFN("inom", 1));
+    EXPECT_EQ(record(), (std::vector<uint8_t>{1, 0, 0, 0}));
+}
+
+// The table closed while the disk refuses the semaphore's record (full): its work area is logged
+// out and let go all the same. The file goes, as nobody else has it open, and the table opens
+// again under its alias, in whichever area, with its index.
+TEST_F(IndexSharedTest, AFullDiskAtTheLastLogoutStillLetsTheAreaGo)
+{
+    {
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining("TABLA.@S@");
+        plan.FailFrom(1, ENOSPC, unsigned(platform::FileStep::Write));
+        platform::ScopedFileFaults faults(plan);
+        // Closing a table tells nothing of its index files' troubles: whether it does or not, the
+        // area must be free.
+        try {
+            errorOf([] { tz::Use(""); });
+        } catch (const tz::ETzError&) {
+        }
+        EXPECT_TRUE(plan.Struck());
+    }
+    EXPECT_EQ(tz::CurrentWorkArea(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("TABLA.@S@")));
+    tz::Select(0);
+    EXPECT_EQ(errorOf([&] { open(""); }), 0) << tz::TzErrorMsg;
+    EXPECT_EQ(tz::AliasName(), "TABLA");
+    EXPECT_TRUE(tz::Set_Index_ToLFN("inom", 1));
     EXPECT_EQ(record(), (std::vector<uint8_t>{1, 0, 0, 0}));
 }
 

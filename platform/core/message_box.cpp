@@ -12,7 +12,9 @@ public:
     int show(const std::string& text, const std::string& caption, uint16_t flags) override
     {
         std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
-        return (flags & 0x000F) == MbYesNo ? IdYes : IdOk;
+        if ((flags & 0x000F) == MbYesNo)
+            return (flags & MbDefButton2) ? IdNo : IdYes;
+        return (flags & 0x000F) == MbOkCancel && (flags & MbDefButton2) ? IdCancel : IdOk;
     }
 };
 

@@ -16,13 +16,16 @@ enum MessageBoxFlag : uint16_t {
     MbIconQuestion = 0x0020,
     MbIconWarning = 0x0030,
     MbIconInformation = 0x0040,
+    // The second button (No, Cancel) is the one Enter presses.
+    MbDefButton2 = 0x0100,
 };
 
 // Button a message box answers with.
 enum MessageBoxResult : int { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
 
-// Shows a message to the user. The headless default writes it to standard error and answers OK;
-// the user interface installs a window-based one.
+// Shows a message to the user. The headless default writes it to standard error and answers with
+// the default button (OK, Yes, or the second one when MbDefButton2 asks); the user interface
+// installs a window-based one.
 class MessageBoxService {
 public:
     virtual ~MessageBoxService() = default;

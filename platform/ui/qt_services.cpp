@@ -33,6 +33,8 @@ public:
     {
         QMessageBox box(iconOf(flags), toQString(caption.empty() ? applicationTitle : caption), toQString(text),
                         buttonsOf(flags), QApplication::activeWindow());
+        if (flags & MbDefButton2)
+            box.setDefaultButton(secondButtonOf(flags));
         return idOf(static_cast<QMessageBox::StandardButton>(box.exec()));
     }
 
@@ -56,6 +58,18 @@ private:
         case 3: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         case 4: return QMessageBox::Yes | QMessageBox::No;
         case 5: return QMessageBox::Retry | QMessageBox::Cancel;
+        default: return QMessageBox::Ok;
+        }
+    }
+
+    // The second button of a set in the order its flag names them (Yes, No: No).
+    static QMessageBox::StandardButton secondButtonOf(uint16_t flags)
+    {
+        switch (flags & 0x000F) {
+        case 1: return QMessageBox::Cancel;
+        case 2: return QMessageBox::Retry;
+        case 3: case 4: return QMessageBox::No;
+        case 5: return QMessageBox::Cancel;
         default: return QMessageBox::Ok;
         }
     }

@@ -309,6 +309,28 @@ TEST_F(TextosQtEnCastellano, MessageBoxButtonsAreSpanish)
     EXPECT_EQ(MuestraCaja(platform::MbOk, QDialogButtonBox::Ok).textos, QStringList{"Aceptar"});
 }
 
+// A question that asks for its second button as the default: No is the button Enter presses, and
+// pressing it answers No. Otherwise Yes is.
+TEST_F(TextosQtEnCastellano, TheSecondButtonIsTheDefaultWhenAskedFor)
+{
+    for (const bool segundo : {true, false}) {
+        QMessageBox::StandardButton porDefecto = QMessageBox::NoButton;
+        QTimer::singleShot(0, [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja)
+                return;
+            for (QAbstractButton* b : caja->buttons())
+                if (auto* boton = qobject_cast<QPushButton*>(b); boton && boton->isDefault())
+                    porDefecto = caja->standardButton(boton);
+            caja->button(porDefecto == QMessageBox::NoButton ? QMessageBox::Yes : porDefecto)->click();
+        });
+        const int respuesta = platform::messageBoxService().show("\xBFSale del programa sin grabar el texto?", "",
+            platform::MbYesNo | platform::MbIconWarning | (segundo ? platform::MbDefButton2 : 0));
+        EXPECT_EQ(porDefecto, segundo ? QMessageBox::No : QMessageBox::Yes);
+        EXPECT_EQ(respuesta, segundo ? platform::IdNo : platform::IdYes);
+    }
+}
+
 // The open dialog of a project speaks Spanish, offers the projects by their program's name and
 // lists each file with the kind we describe: a project text is no picture of another program.
 TEST_F(TextosQtEnCastellano, FileDialogsSpeakSpanishAndDescribeOurFiles)

@@ -24,8 +24,10 @@ public:
 
     // Opens the project the context names (DirProyecto, NombreProyecto): sets EstadoProyecto from
     // the stored state (a state below 10 reads as 0) and, for a calculated project, reads the
-    // model and its results back.
+    // model and its results back. A failure leaves the project not open (AperturaFallida).
     virtual void AbreProyecto() = 0;
+    // The last opening failed: nothing of the project is open, and nothing is written for it.
+    virtual bool AperturaFallida() const = 0;
     // Stores the state and closes the project: a calculated project (state 10 or more) keeps its
     // results, any other loses them and is rebuilt from its text by the next check.
     virtual void CierraProyecto() = 0;

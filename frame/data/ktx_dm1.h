@@ -32,6 +32,7 @@ public:
         ModuloDatos::GuardaEstado(mientrasSincroniza);
     }
     bool SoloLectura() const override { return ModuloDatos::SoloLectura(); }
+    bool AperturaFallida() const override { return ModuloDatos::AperturaFallida(); }
     // After every check: NOD, BAR, APO, MAT, SEC, BACE and HFA anew from the model.
     void CopiaModelo() override { ModuloPlano::CopiaModelo(); }
     int ArmaDimH() override { return ModuloPlano::ArmaDimH(); }

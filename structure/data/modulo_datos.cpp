@@ -125,6 +125,14 @@ private:
     fs::path anterior_;
 };
 
+// A failure of the project's files already told in the user's words, which the window shows as
+// they stand.
+class FallaProyecto : public std::runtime_error, public platform::UserFault {
+public:
+    using std::runtime_error::runtime_error;
+    std::string UserText() const override { return what(); }
+};
+
 // A file of the project that could not be written, in words for the user.
 class ErrorGrabacion : public std::runtime_error {
 public:
@@ -269,8 +277,8 @@ void ModuloDatos::abreTabla(std::size_t i)
     try {
         tablas_[i]->Abre();
     } catch (const std::exception& e) {
-        throw std::runtime_error("No se pudo abrir la tabla " + platform::displayPath(archivo) + ": "
-                                 + platform::FileErrorText(errnoDe(e)));
+        throw FallaProyecto(
+            platform::FileFailureText("No se pudo abrir la tabla " + platform::displayPath(archivo), errnoDe(e)));
     }
 }
 
@@ -391,6 +399,8 @@ void ModuloDatos::guardaEstado(const std::function<void()>& mientrasSincroniza)
 
 void ModuloDatos::GuardaEstado(const std::function<void()>& mientrasSincroniza)
 {
+    if (aperturaFallida_)
+        return;
     try {
         guardaEstado(mientrasSincroniza);
     } catch (const ErrorGrabacion& e) {
@@ -447,7 +457,7 @@ void ModuloDatos::tomaProyecto()
                                   : "No se puede escribir en la carpeta del proyecto " + platform::displayPath(carpetaProyecto_)
                                         + ": " + platform::FileErrorText(err) + ".";
     if (carpetaPrivada_.Create(kPrefijoPrivado) != 0)
-        throw std::runtime_error(aviso + " Tampoco hay una carpeta temporal donde mostrarlo.");
+        throw FallaProyecto(aviso + " Tampoco hay una carpeta temporal donde mostrarlo.");
     nombres_.carpetaProyecto = conSeparador(platform::fromNativePath(carpetaPrivada_.Path()));
     soloLectura_ = true;
     platform::messageBoxService().show(aviso + " Se muestra s\xF3lo para lectura: ning\xFAn cambio se grabar\xE1 en \xE9l.",
@@ -749,8 +759,8 @@ void ModuloDatos::apartaSueltas(const std::string& defecto)
         if (!err && existeArchivo(archivo))
             err = platform::RenameFile(nativo(archivo), (carpeta / platform::systemPath(archivo).filename()).string());
     if (err)
-        throw std::runtime_error(texto + " No se pudieron apartar en " + platform::displayPath(aparte) + " ("
-                                 + platform::FileErrorText(err) + "); quedan donde est\xE1n.");
+        throw FallaProyecto(texto + " No se pudieron apartar en " + platform::displayPath(aparte) + " ("
+                            + platform::FileErrorText(err) + "); quedan donde est\xE1n.");
     informa(texto + " Se conservan en " + platform::displayPath(aparte) + ". El proyecto se abre sin calcular: vuelva a calcularlo.");
 }
 
@@ -854,6 +864,41 @@ void ModuloDatos::borraIlegibles()
 
 void ModuloDatos::AbreProyecto()
 {
+    aperturaFallida_ = false;
+    sueltasDeLaApertura_ = false;
+    try {
+        abreProyecto();
+    } catch (...) {
+        dejaApertura();
+        throw;
+    }
+}
+
+void ModuloDatos::dejaApertura()
+{
+    // Nothing the opening wrote to a table is worth keeping: a table that cannot write itself back
+    // closes all the same.
+    for (auto& t : tablas_) {
+        try {
+            t->Cierra();
+        } catch (const std::exception&) {
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(platform::systemPath(carpetaTemporal()), ec);
+    if (sueltasDeLaApertura_)
+        borraTrabajo();
+    sueltaProyecto();
+    EstadoProyecto = 0;
+    estadoEnDisco_ = 0;
+    huella_.clear();
+    calculoPendiente_ = false;
+    archivoAlDia_ = false;
+    aperturaFallida_ = true;
+}
+
+void ModuloDatos::abreProyecto()
+{
     archivoAlDia_ = false;
     archivoSinLeer_ = false;
     FijaNombres();
@@ -879,6 +924,7 @@ void ModuloDatos::AbreProyecto()
             apartaSueltas(sueltas.danadas);
         else
             borraTrabajo();
+        sueltasDeLaApertura_ = !sello.calculado;
         EstadoProyecto = 0;
         estadoEnDisco_ = 0;
         huella_.clear();
@@ -948,6 +994,8 @@ bool ModuloDatos::abreDesempaque(const Sello& sello)
 
 void ModuloDatos::CierraProyecto()
 {
+    if (aperturaFallida_)
+        return;
     struct Suelta {
         ModuloDatos& m;
         ~Suelta() { m.sueltaProyecto(); }

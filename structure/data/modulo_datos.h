@@ -76,14 +76,24 @@ public:
     // Opens the project: its lock, its leftover temporary files removed, its tables from the
     // loose set or the archive when either holds the results of the text on disk, and sets
     // EstadoProyecto (0 when uncalculated).
+    // When a step fails (a full disk, a folder that cannot be written to), what the opening took
+    // is let go: the tables closed, the lock released, the empty tables it made for an
+    // uncalculated project removed (a calculated set of loose tables stays for the next opening,
+    // and the archive and the text are never touched). The failure is raised, in the user's words
+    // when it is an ordinary fault (platform::UserTextOf), and the project is not open until an
+    // opening succeeds (AperturaFallida).
     void AbreProyecto();
+    // The last opening failed: nothing of the project is open, and nothing is written for it.
+    bool AperturaFallida() const { return aperturaFallida_; }
     // Stores the state, packs the archive of a calculated project and deletes the loose work files
-    // (kept when the archive could not be written), and lets the project go.
+    // (kept when the archive could not be written), and lets the project go. A project whose
+    // opening failed has nothing to store or pack.
     void CierraProyecto();
     // Stores EstadoProyecto: a state of 10 or more only once every table it vouches for is on disk.
     // When that fails the user is told, the state drops to "Modificado" and the disk keeps saying
     // uncalculated. `mientrasSincroniza` is done while the disk confirms the tables (the window
-    // shows the results meanwhile); it is not done when no table is to be confirmed.
+    // shows the results meanwhile); it is not done when no table is to be confirmed. Nothing is
+    // stored while the project's opening has failed.
     void GuardaEstado(const std::function<void()>& mientrasSincroniza = {});
 
     // The project is open elsewhere, or its folder cannot be written to: nothing of it is written.
@@ -138,6 +148,9 @@ private:
     void aseguraTablas(const std::function<void()>& mientrasSincroniza);
     void guardaEstado(const std::function<void()>& mientrasSincroniza);
 
+    void abreProyecto();
+    // What a failed opening took is let go (see AbreProyecto).
+    void dejaApertura();
     // What the lock file of the open project says of its holder, and what a program that finds the
     // lock taken tells the user of it.
     std::string textoDelBloqueo() const;
@@ -188,6 +201,10 @@ private:
     int estadoEnDisco_ = 0;
     std::string huella_;
     bool abriendo_ = false;
+    bool aperturaFallida_ = false;
+    // The loose work files in the project folder are only this opening's, made for an
+    // uncalculated project: a failed opening removes them.
+    bool sueltasDeLaApertura_ = false;
     bool calculoPendiente_ = false;
     bool soloLectura_ = false;
     // The archive on disk holds what the archived tables hold now: they were unpacked from it or

@@ -1,4 +1,5 @@
 #include "platform/core/file_io.h"
+#include "platform/core/message_box.h"
 #include "structure/data/tests/ediciones_archivo.h"
 #include "structure/data/tests/proyecto_fixture.h"
 #include "testdata/support/archivo_empaquetado.h"
@@ -537,6 +538,79 @@ TEST_F(Seguridad, AFolderThatCannotBeWrittenToShowsTheProjectReadOnly)
     ASSERT_EQ(mensajes.textos.size(), 1u);
     EXPECT_NE(mensajes.textos[0].find("s\xF3lo lectura"), std::string::npos) << mensajes.textos[0];
     EXPECT_NE(mensajes.textos[0].find("No se puede escribir en la carpeta"), std::string::npos) << mensajes.textos[0];
+}
+
+// Loose tables a killed program left (the results of the text on disk, no archive beside them),
+// opened while the disk is full for their indexes: the opening fails, saying why in the user's
+// words, and lets go of what it took. The loose tables stay byte for byte: storing the state and
+// closing write, pack and delete nothing. Once there is space the project opens calculated from
+// them.
+TEST_F(Seguridad, AFailedOpeningKeepsTheLooseResultsForTheNextOne)
+{
+    Abre();
+    ASSERT_EQ(shared::EstadoProyecto, 10);
+    Crea();
+    fs::remove(archivo("PORTICO.KRW"));
+    for (const auto& [nombre, bytes] : contenido(proyecto))
+        if (nombre.size() > 4 && nombre.substr(nombre.size() - 4) == ".NDX")
+            fs::remove(archivo(nombre));
+    const auto antes = contenido(proyecto);
+    ASSERT_GT(antes.size(), 17u);
+    {
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining(".NDX");
+        plan.FailFrom(1, ENOSPC, platform::kEveryFileStep & ~unsigned(platform::FileStep::Remove));
+        platform::ScopedFileFaults instalado(plan);
+        try {
+            dm->AbreProyecto();
+            ADD_FAILURE() << "opened";
+        } catch (const std::exception& e) {
+            const std::string porque = platform::UserTextOf(e);
+            EXPECT_EQ(porque.rfind("No se pudo abrir la tabla " + proyecto.string() + "/PORTICO_", 0), 0u) << e.what();
+            EXPECT_NE(porque.find(": el disco est\xE1 lleno. Libere espacio en el disco"), std::string::npos) << porque;
+        }
+        EXPECT_TRUE(plan.Struck());
+        EXPECT_TRUE(dm->AperturaFallida());
+        EXPECT_EQ(shared::EstadoProyecto, 0);
+        dm->GuardaEstado();
+        dm->CierraProyecto();
+    }
+    EXPECT_EQ(contenido(proyecto), antes);
+    EXPECT_TRUE(mensajes.textos.empty()) << mensajes.textos[0];
+    Abre();
+    EXPECT_FALSE(dm->AperturaFallida());
+    EXPECT_EQ(shared::EstadoProyecto, 10);
+    EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5);
+    dm->CierraProyecto();
+}
+
+// A project of its text alone opened while the disk is full for its tables: the opening fails and
+// removes the empty tables it had made; nothing else is written for the project until an opening
+// succeeds.
+TEST_F(Seguridad, AFailedOpeningOfAnUncalculatedProjectLeavesOnlyItsText)
+{
+    fs::remove(archivo("PORTICO.KRW"));
+    const auto antes = contenido(proyecto);
+    ASSERT_EQ(antes.size(), 1u);
+    for (const int desde : {1, 5, 20}) {
+        SCOPED_TRACE(desde);
+        platform::FaultPlan plan;
+        plan.OnlyFilesContaining((proyecto / "PORTICO_").string());
+        // A full disk refuses what writes, not what removes.
+        plan.FailFrom(desde, ENOSPC, platform::kEveryFileStep & ~unsigned(platform::FileStep::Remove));
+        platform::ScopedFileFaults instalado(plan);
+        EXPECT_THROW(dm->AbreProyecto(), std::exception);
+        EXPECT_TRUE(plan.Struck());
+        EXPECT_TRUE(dm->AperturaFallida());
+        dm->GuardaEstado();
+        dm->CierraProyecto();
+        EXPECT_EQ(contenido(proyecto), antes);
+    }
+    Abre();
+    EXPECT_FALSE(dm->AperturaFallida());
+    EXPECT_EQ(shared::EstadoProyecto, 0);
+    dm->CierraProyecto();
+    EXPECT_EQ(contenido(proyecto), antes);
 }
 
 // An archive without a fingerprint, as the original programs wrote it: trusted while the text is

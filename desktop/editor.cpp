@@ -628,6 +628,8 @@ void TFEdt::Compila(bool enCalculo)
     const std::vector<std::string> tomadas = Lineas();
     if (!principal_.ProyectoSoloLectura())
         GuardaLineas(ArchivoTextoProyecto(), tomadas);
+    // The check writes the project's tables.
+    principal_.AseguraProyecto();
     Corregir(enCalculo, LineasTomadas(tomadas));
 }
 
@@ -970,6 +972,24 @@ void TFEdt::closeEvent(QCloseEvent* event)
         QMdiSubWindow::closeEvent(event);
 }
 
+bool TFEdt::GuardaAlCerrar()
+{
+    try {
+        GuardaTexto(ArchivoTextoProyecto());
+        return true;
+    } catch (const std::exception& e) {
+        if (!principal_.Saliendo())
+            throw;
+        // Without the question a text the disk refuses would keep the program from ending.
+        const std::string palabras = platform::UserTextOf(e);
+        const std::string porque = palabras.empty() ? e.what() : palabras;
+        return platform::messageBoxService().show(porque + "\n\n\xBFSale del programa sin grabar el texto? Se pierden "
+                   "los cambios que no se grabaron; en el disco queda el texto tal como se grab\xF3 la \xFAltima vez.",
+                   "", platform::MbYesNo | platform::MbIconWarning | platform::MbDefButton2)
+               == platform::IdYes;
+    }
+}
+
 void TFEdt::FormClose(QCloseEvent* event)
 {
     // A check or a calculation is reading this text.
@@ -978,13 +998,10 @@ void TFEdt::FormClose(QCloseEvent* event)
         return;
     }
     if (cargado_ && !principal_.ProyectoSoloLectura()) {
-        try {
-            GuardaTexto(ArchivoTextoProyecto());
-        } catch (...) {
-            // The text stays on screen, where the user can still save it elsewhere.
-            event->ignore();
-            throw;
-        }
+        // The text stays on screen, where the user can still save it elsewhere.
+        event->ignore();
+        if (!GuardaAlCerrar())
+            return;
     }
     GuardaOpciones();
     principal_.EditorCerrado();

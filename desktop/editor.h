@@ -85,6 +85,11 @@ public:
     virtual void MuestraEstadoTrasFalla() = 0;
     // The editor has closed.
     virtual void EditorCerrado() = 0;
+    // Opens the project when its last opening failed; raises, in the user's words, when it still
+    // cannot be opened.
+    virtual void AseguraProyecto() = 0;
+    // The program is ending: the editor closes with the main window.
+    virtual bool Saliendo() const = 0;
 };
 
 // The text editor `FEdt`: the MDI child in which the user writes the project text. It loads the
@@ -185,6 +190,10 @@ protected:
 
 private:
     void FormClose(QCloseEvent* event);
+    // Saves the text as the window closes; whether it may close. Closing alone, a text that cannot
+    // be saved raises, the window staying open with the text; closing with the program, the user
+    // is asked whether to leave without saving it, and "No" (the default) keeps the window open.
+    bool GuardaAlCerrar();
     // Checks `lineas`, the text the control holds (the check hides the control meanwhile).
     void Corregir(bool enCalculo, const FuenteLineas& lineas);
     // Saves the lines taken from the control; throws when the file cannot be written.

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -91,6 +92,13 @@ std::string FiltroGuardar()
     const std::string e = Extension();
     return "Proyectos " + e + " (*." + e + ")|*." + e;
 }
+
+// A project that could not be opened: why, and what the window does then, in the user's words.
+class ProyectoNoAbierto : public std::runtime_error, public platform::UserFault {
+public:
+    using std::runtime_error::runtime_error;
+    std::string UserText() const override { return what(); }
+};
 
 } // namespace
 
@@ -447,6 +455,19 @@ void TFMain::HabilitaVistas()
 void TFMain::ConectaDimensionado(EnlacesDimensionado enlaces)
 {
     dimensionado_ = std::move(enlaces);
+    // The design windows work on the project's tables.
+    for (std::function<void()>* accion : {&dimensionado_.Hormigon, &dimensionado_.Acero, &dimensionado_.Perfiles,
+             &dimensionado_.Bulones})
+        if (*accion)
+            *accion = [this, efecto = std::move(*accion)] {
+                AseguraProyecto();
+                efecto();
+            };
+    if (dimensionado_.SeccionesPerfiles)
+        dimensionado_.SeccionesPerfiles = [this, efecto = std::move(dimensionado_.SeccionesPerfiles)](TFEdt& editor) {
+            AseguraProyecto();
+            efecto(editor);
+        };
     const std::pair<QAction*, const std::function<void()>*> acciones[] = {{DiHor, &dimensionado_.Hormigon},
         {ADimA, &dimensionado_.Acero}, {AcPer, &dimensionado_.Perfiles}, {EdBul, &dimensionado_.Bulones}};
     for (const auto& [a, efecto] : acciones)
@@ -474,6 +495,14 @@ void TFMain::AbreVentana(QAction* accion)
     const Ventana* v = VentanaDe(accion);
     if (!v || !vistas_ || !HayCalculo())
         return;
+    // The action shows whether its window is open, also when the project or the window could not
+    // be opened.
+    struct Marca {
+        QAction* accion;
+        const Ventana* v;
+        ~Marca() { accion->setChecked(v->abierta() != nullptr); }
+    } marca{accion, v};
+    AseguraProyecto();
     if (shared::EstadoProyecto == 0)
         Corrige();
     if (v->abierta())
@@ -489,7 +518,6 @@ void TFMain::AbreVentana(QAction* accion)
     }
     sub->show();
     platform::ShowNormallyInArea(*sub);
-    accion->setChecked(true);
 }
 
 void TFMain::CierraVentana(QAction* accion)
@@ -582,7 +610,7 @@ void TFMain::FormShow()
     ActualizaVersion();
     CreaCalculo();
     Ocupado.Suelta();
-    AbreProyecto();
+    AbreProyectoOAvisa();
     AbreTexto();
     MuestraEstado();
     setWindowTitle(platform::toQString(descripcion_.caption));
@@ -609,7 +637,10 @@ void TFMain::FormClose(QCloseEvent* event)
     TomaOcupado toma(Ocupado);
     if (!toma.Tomado())
         return;
-    CierraVentanas();
+    {
+        const QScopedValueRollback<bool> saliendo(saliendo_, true);
+        CierraVentanas();
+    }
     if (FEdt)
         return;
     GuardaIni();
@@ -621,10 +652,37 @@ void TFMain::FormClose(QCloseEvent* event)
 void TFMain::AbreProyecto()
 {
     TomaOcupado toma(Ocupado);
-    AbreProyectoDatos();
+    try {
+        AbreProyectoDatos();
+    } catch (const std::exception& e) {
+        // The data module has let go of what the opening took; a failure that is no ordinary fault
+        // of the disk or of a file goes on as it is.
+        const std::string porque = platform::UserTextOf(e);
+        if (porque.empty())
+            throw;
+        throw ProyectoNoAbierto(porque + " El proyecto " + platform::displayPath(ArchivoTextoProyecto())
+                                + " no se abri\xF3: se muestra su texto, y se abrir\xE1 al corregirlo o calcularlo.");
+    }
     // The settings name the project open now: a program started meanwhile without a project opens
     // this one (only for reading while this program holds it), never a new one of its own.
     GuardaIni();
+}
+
+void TFMain::AbreProyectoOAvisa()
+{
+    try {
+        AbreProyecto();
+    } catch (const ProyectoNoAbierto& e) {
+        platform::messageBoxService().show(e.UserText(), "", platform::MbOk | platform::MbIconWarning);
+    }
+}
+
+void TFMain::AseguraProyecto()
+{
+    if (!HayCalculo() || !ProyectoSinAbrir())
+        return;
+    AbreProyecto();
+    MuestraEstado();
 }
 
 void TFMain::CierraProyecto()
@@ -803,7 +861,7 @@ void TFMain::AcNuevoExecute()
             if (!ExisteArchivo(ArchivoTextoProyecto()) && !CreaTextoProyecto(&error))
                 Mensaje(error);
             MuestraModal<TFGen>(this, descripcion_.generador);
-            AbreProyecto();
+            AbreProyectoOAvisa();
         }
     }
     AbreTexto();
@@ -830,7 +888,7 @@ void TFMain::AcAbrirExecute()
                 Mensaje(error);
             if (anterior)
                 MuestraModal<TFVie>(this, descripcion_.convertidor);
-            AbreProyecto();
+            AbreProyectoOAvisa();
         }
     }
     AbreTexto();
@@ -863,9 +921,9 @@ void TFMain::AcGuardarExecute()
             Mensaje(error);
             DirProyecto = dir;
             NombreProyecto = nombre;
-            AbreProyecto();
+            AbreProyectoOAvisa();
         } else {
-            AbreProyecto();
+            AbreProyectoOAvisa();
             shared::EstadoProyecto = 0;
         }
         AbreTexto();
@@ -885,6 +943,7 @@ void TFMain::CCalExecute()
 {
     if (Ocupado.Activo() || !HayCalculo())
         return;
+    AseguraProyecto();
     struct Fin {
         TFMain& w;
         ~Fin()
@@ -923,6 +982,7 @@ void TFMain::AcImprimirExecute()
 {
     if (!vistas_ || !HayCalculo())
         return;
+    AseguraProyecto();
     if (shared::EstadoProyecto == 0)
         Corrige();
     Imprime();

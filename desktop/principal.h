@@ -108,6 +108,12 @@ public:
     const DescripcionEditor& Plantillas() const override { return descripcion_.plantillas; }
     shared::Ocupado& Ocupacion() override { return Ocupado; }
     void EditorCerrado() override;
+    // Opens the project when its last opening failed (the disk full, say), and shows its state;
+    // raises, saying why in the user's words, when it still cannot be opened. Every action that
+    // works on the project's tables (the check, the calculation, the views, the report, the
+    // design) runs it first.
+    void AseguraProyecto() override;
+    bool Saliendo() const override { return saliendo_; }
 
     // Enables the design actions whose windows the program body connects, and only those; an
     // editor opened afterwards has the steel sections when the body connects them.
@@ -184,6 +190,8 @@ protected:
     virtual void LiberaCalculo() = 0;
     virtual void AbreProyectoDatos() = 0;
     virtual void CierraProyectoDatos() = 0;
+    // The project's last opening failed: nothing of it is open.
+    virtual bool ProyectoSinAbrir() const = 0;
     // Stores the project's state, doing `mientrasSincroniza` while the disk confirms the tables.
     virtual void GuardaEstadoDatos(const std::function<void()>& mientrasSincroniza = {}) = 0;
     virtual CuentasModelo Cuentas() const = 0;
@@ -227,9 +235,13 @@ private:
     void FormShow();
     void FormClose(QCloseEvent* event);
     // The data module opens or closes the project with the window busy (no calculation starts):
-    // the engine lets the message loop run meanwhile.
+    // the engine lets the message loop run meanwhile. A project that cannot be opened raises,
+    // saying why and what then, in the user's words.
     void AbreProyecto();
     void CierraProyecto();
+    // AbreProyecto for a project the window is to show: one that cannot be opened is told, and
+    // the window goes on with its text (AseguraProyecto opens it later).
+    void AbreProyectoOAvisa();
     // A step that changes the open project (first showing, new, open, save as): a close asked
     // for meanwhile waits until the step is done.
     void CambiaProyecto(const std::function<void()>& paso);
@@ -273,6 +285,7 @@ private:
     bool vistasCalculadas_ = false;
     bool cambiandoProyecto_ = false;
     bool cierrePendiente_ = false;
+    bool saliendo_ = false;
     std::optional<platform::HourglassCursor> espera_;
     std::unique_ptr<PausaVistas> pausa_;
 };
@@ -375,6 +388,7 @@ protected:
     }
     void AbreProyectoDatos() override { Datos().AbreProyecto(); }
     void CierraProyectoDatos() override { Datos().CierraProyecto(); }
+    bool ProyectoSinAbrir() const override { return almacen_ && almacen_->AperturaFallida(); }
     void GuardaEstadoDatos(const std::function<void()>& mientrasSincroniza = {}) override
     {
         Datos().GuardaEstado(mientrasSincroniza);

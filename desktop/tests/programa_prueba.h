@@ -3,11 +3,13 @@
 #include "desktop/aplicacion.h"
 #include "desktop/editor.h"
 #include "desktop/programa.h"
+#include "engine/dbf/tz_error.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"
+#include "structure/lang/lineas.h"
 #include "structure/util/project_context.h"
 #include "testdata/support/temp_dir.h"
 
@@ -23,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <deque>
@@ -30,6 +33,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -47,19 +52,23 @@ public:
     struct Mostrado {
         std::string texto;
         uint16_t flags;
+        std::string titulo;
     };
     std::vector<Mostrado> mostrados;
     std::deque<int> respuestas;
 
-    int show(const std::string& text, const std::string&, uint16_t flags) override
+    int show(const std::string& text, const std::string& caption, uint16_t flags) override
     {
-        mostrados.push_back({text, flags});
+        mostrados.push_back({text, flags, caption});
         if (!respuestas.empty()) {
             const int r = respuestas.front();
             respuestas.pop_front();
             return r;
         }
-        return (flags & 0x000F) == platform::MbYesNo ? platform::IdYes : platform::IdOk;
+        // The default button, as Enter presses it.
+        if ((flags & 0x000F) == platform::MbYesNo)
+            return (flags & platform::MbDefButton2) ? platform::IdNo : platform::IdYes;
+        return platform::IdOk;
     }
     std::vector<std::string> Textos() const
     {
@@ -162,6 +171,53 @@ inline std::string LeeArchivo(const std::filesystem::path& ruta)
 {
     std::ifstream in(ruta, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The files of a folder (not its subfolders' contents) by name, with their bytes; a subfolder is
+// named with a trailing "/".
+inline std::map<std::string, std::string> ContenidoCarpeta(const std::filesystem::path& carpeta)
+{
+    std::map<std::string, std::string> c;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta))
+        c[e.path().filename().string() + (e.is_directory() ? "/" : "")] = e.is_directory() ? "" : LeeArchivo(e.path());
+    return c;
+}
+
+inline std::set<std::string> Nombres(const std::map<std::string, std::string>& contenido)
+{
+    std::set<std::string> n;
+    for (const auto& [nombre, bytes] : contenido)
+        n.insert(nombre);
+    return n;
+}
+
+// What in a message the programs never say to the user themselves, "" when it has nothing of it:
+// the table engine's error texts and numbers ("Error # 1103 (Invalid Operation )"), the names of
+// its components (TzBaCE) and the routine labels its messages end in ("[Vacia]"), and the English
+// of the dataset layer.
+inline std::string TextoAjeno(const std::string& texto)
+{
+    static const std::vector<std::string> delMotor = [] {
+        std::vector<std::string> t;
+        for (int codigo = 1; codigo <= 1300; ++codigo) {
+            const std::string error = tz::ErrorText(static_cast<uint16_t>(codigo));
+            const auto desde = error.find(" (");
+            t.push_back(error.substr(desde + 2, error.rfind(')') - desde - 2));
+        }
+        for (const char* ingles : {"Error #", "Cannot ", "Could not ", "Unable to ", "Database", "dataset", "Record "})
+            t.push_back(ingles);
+        return t;
+    }();
+    for (const std::string& ajeno : delMotor)
+        if (texto.find(ajeno) != std::string::npos)
+            return ajeno;
+    for (std::size_t tz = texto.find("Tz"); tz != std::string::npos; tz = texto.find("Tz", tz + 1))
+        if (tz + 2 < texto.size() && std::isupper(static_cast<unsigned char>(texto[tz + 2])))
+            return texto.substr(tz, 6);
+    const auto corchete = texto.find('[');
+    if (corchete != std::string::npos && texto.find(']', corchete) != std::string::npos)
+        return texto.substr(corchete);
+    return {};
 }
 
 // A program started on a copy of its example project in a fresh program folder, with the dialogs
@@ -408,6 +464,211 @@ protected:
             QCoreApplication::processEvents();
             EXPECT_FALSE(vista->isChecked());
         }
+    }
+
+    // Every message shown so far is the program's own Spanish text.
+    void SoloTextosPropios(const std::string& cuando) const
+    {
+        for (const Mensajes::Mostrado& m : mensajes.mostrados) {
+            EXPECT_FALSE(m.texto.empty()) << cuando;
+            EXPECT_EQ(TextoAjeno(m.texto), "") << cuando << ": " << m.texto;
+            EXPECT_EQ(TextoAjeno(m.titulo), "") << cuando << ": " << m.titulo;
+            EXPECT_NE(m.titulo, "Program halted.") << cuando << ": " << m.texto;
+        }
+    }
+
+    // The steps that write to the disk: each of them fails on a full disk.
+    static constexpr unsigned kPasosQueEscriben = static_cast<unsigned>(platform::FileStep::Create)
+        | static_cast<unsigned>(platform::FileStep::Write) | static_cast<unsigned>(platform::FileStep::Truncate)
+        | static_cast<unsigned>(platform::FileStep::Sync) | static_cast<unsigned>(platform::FileStep::Rename);
+
+    // The program started on its project with the disk full at any step of the opening: for every
+    // N from the first to the last step of an opening that writes to the disk, the N-th such step
+    // fails with ENOSPC, and so does every one after it (`lleno`: the disk stays full) or it alone.
+    // The project is calculated (its archive beside its text) or not (its text alone). Every
+    // message shown is the program's own Spanish text, never the engine's; the program goes on,
+    // showing the project's text and the state it is in; what was on the disk is there byte for
+    // byte. With space again F11 calculates the project, and closing leaves in its folder the text
+    // and the archive, nothing else.
+    void AbreConDiscoLleno(bool calculado, bool lleno)
+    {
+        const std::vector<std::string> argumentos{(proyectos / P::Ejemplo).string()};
+        const std::filesystem::path texto = proyectos / P::Ejemplo;
+        Muestra();
+        Calcula();
+        Principal().close();
+        ASSERT_FALSE(Principal().isVisible());
+        const std::set<std::string> calculados = Nombres(ContenidoCarpeta(proyectos));
+        ASSERT_EQ(calculados.size(), 2u);
+        if (!calculado)
+            for (const std::string& nombre : calculados)
+                if (nombre != P::Ejemplo)
+                    std::filesystem::remove(proyectos / nombre);
+        const auto antes = ContenidoCarpeta(proyectos);
+        const auto lineas = shared::LeeTextoProyecto(texto.string()).Lineas();
+
+        // The steps of an opening that goes through.
+        platform::FaultPlan cuenta;
+        cuenta.FailFrom(std::numeric_limits<int>::max(), ENOSPC, kPasosQueEscriben);
+        Inicia(argumentos);
+        {
+            platform::ScopedFileFaults fallas(cuenta);
+            Muestra();
+        }
+        ASSERT_EQ(shared::EstadoProyecto, calculado ? 10 : 0);
+        Principal().close();
+        ASSERT_EQ(ContenidoCarpeta(proyectos), antes);
+        const int pasos = cuenta.Steps();
+        ASSERT_GE(pasos, calculado ? 40 : 20);
+
+        for (int n = 1; n <= pasos; ++n) {
+            SCOPED_TRACE((lleno ? "disco lleno desde el paso " : "falla s\xF3lo el paso ") + std::to_string(n)
+                         + " de " + std::to_string(pasos));
+            mensajes.mostrados.clear();
+            Inicia(argumentos);
+            platform::FaultPlan disco;
+            if (lleno)
+                disco.FailFrom(n, ENOSPC, kPasosQueEscriben);
+            else
+                disco.FailAt(n, ENOSPC, kPasosQueEscriben);
+            {
+                platform::ScopedFileFaults fallas(disco);
+                programa->Muestra();
+            }
+            ASSERT_TRUE(disco.Struck());
+            ASSERT_FALSE(shared::CodigoDetencion()) << Ultimo();
+            SoloTextosPropios("al abrir");
+            ASSERT_TRUE(Principal().isVisible());
+            ASSERT_NE(shared::FEdt, nullptr) << Ultimo();
+            EXPECT_EQ(Edt().Lineas(), lineas);
+            EXPECT_TRUE(shared::EstadoProyecto == 0 || (calculado && shared::EstadoProyecto == 10))
+                << shared::EstadoProyecto;
+            EXPECT_EQ(Paneles()[1], shared::TextoEstadoProyecto(shared::EstadoProyecto));
+            for (const auto& [nombre, bytes] : antes)
+                EXPECT_EQ(LeeArchivo(proyectos / nombre), bytes) << nombre;
+            // A project folder the lock could not be written to is shown read-only: nothing
+            // goes back to it.
+            const bool soloLectura = programa->Datos().SoloLectura();
+
+            mensajes.mostrados.clear();
+            Principal().CCal->trigger();
+            EXPECT_EQ(shared::EstadoProyecto, 10) << Ultimo();
+            EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
+            Principal().close();
+            ASSERT_FALSE(Principal().isVisible());
+            ASSERT_FALSE(shared::CodigoDetencion()) << Ultimo();
+            SoloTextosPropios("al cerrar");
+            EXPECT_EQ(Nombres(ContenidoCarpeta(proyectos)), soloLectura ? Nombres(antes) : calculados);
+            EXPECT_EQ(LeeArchivo(texto), antes.at(P::Ejemplo));
+            // The folder as it was for the next step.
+            for (const auto& [nombre, bytes] : ContenidoCarpeta(proyectos))
+                if (!antes.count(nombre))
+                    std::filesystem::remove_all(proyectos / nombre);
+            for (const auto& [nombre, bytes] : antes)
+                std::ofstream(proyectos / nombre, std::ios::binary | std::ios::trunc) << bytes;
+        }
+        Inicia(argumentos);
+        Muestra();
+        EXPECT_EQ(shared::EstadoProyecto, calculado ? 10 : 0);
+        EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
+    }
+
+    // The node view asked for after an opening the full disk refused (every table of the project
+    // a write of which fails): while the disk stays full the user is told why in Spanish, no
+    // window opens, its action is left unchecked and the program goes on; with space the same
+    // action opens the project, checks its text and shows the view.
+    void VistaTrasAperturaFallida()
+    {
+        const std::string tablas = (proyectos / (std::filesystem::path(P::Ejemplo).stem().string() + "_")).string();
+        platform::FaultPlan disco;
+        disco.OnlyFilesContaining(tablas);
+        disco.FailFrom(1, ENOSPC, kPasosQueEscriben);
+        {
+            platform::ScopedFileFaults fallas(disco);
+            Muestra();
+            ASSERT_TRUE(programa->Datos().AperturaFallida());
+            ASSERT_EQ(mensajes.mostrados.size(), 1u);
+            EXPECT_NE(Ultimo().find(" no se abri\xF3: se muestra su texto"), std::string::npos) << Ultimo();
+            EXPECT_EQ(Paneles()[1], "Sin Corregir");
+            for (int vez = 0; vez < 2; ++vez) {
+                mensajes.mostrados.clear();
+                Principal().ENod->trigger();
+                EXPECT_EQ(shared::FNod, nullptr);
+                EXPECT_FALSE(Principal().ENod->isChecked());
+                ASSERT_EQ(mensajes.mostrados.size(), 1u) << Ultimo();
+                EXPECT_NE(Ultimo().find(" no se abri\xF3: se muestra su texto"), std::string::npos) << Ultimo();
+                SoloTextosPropios("con el disco lleno");
+                EXPECT_FALSE(shared::CodigoDetencion());
+            }
+        }
+        mensajes.mostrados.clear();
+        Principal().ENod->trigger();
+        EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
+        EXPECT_FALSE(programa->Datos().AperturaFallida());
+        EXPECT_NE(shared::FNod, nullptr);
+        EXPECT_TRUE(Principal().ENod->isChecked());
+        EXPECT_EQ(shared::EstadoProyecto, 5);
+        EXPECT_EQ(Paneles()[1], "Corregido sin Errores");
+    }
+
+    // Alt+X with an edited text that the full disk will not take: the message that says so asks
+    // whether to leave without saving the text, No being the default. No keeps the program open
+    // with the text; Yes ends it, and the project's folder holds what it held before the edit (its
+    // text and archive byte for byte, nothing else), which the next start opens calculated.
+    void SaleSinPoderGrabarElTexto()
+    {
+        const std::filesystem::path texto = proyectos / P::Ejemplo;
+        Muestra();
+        Calcula();
+        Principal().close();
+        const auto antes = ContenidoCarpeta(proyectos);
+        ASSERT_EQ(antes.size(), 2u);
+        Inicia({texto.string()});
+        Muestra();
+        ASSERT_EQ(shared::EstadoProyecto, 10);
+        const auto lineas = Edt().Lineas();
+        Edt().RTexto->appendPlainText(QStringLiteral("* agregado"));
+        ASSERT_EQ(shared::EstadoProyecto, 1);
+        mensajes.mostrados.clear();
+        platform::FaultPlan disco;
+        disco.FailFrom(1, ENOSPC, kPasosQueEscriben);
+        {
+            platform::ScopedFileFaults fallas(disco);
+            mensajes.respuestas = {platform::IdNo};
+            Principal().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
+            QTest::keyClick(&Principal(), Qt::Key_X, Qt::AltModifier);
+            ASSERT_TRUE(disco.Struck());
+            EXPECT_TRUE(Principal().isVisible());
+            ASSERT_NE(shared::FEdt, nullptr);
+            EXPECT_TRUE(Edt().RTexto->toPlainText().endsWith(QStringLiteral("* agregado")));
+            ASSERT_EQ(mensajes.mostrados.size(), 1u) << Ultimo();
+            const Mensajes::Mostrado pregunta = mensajes.mostrados.front();
+            EXPECT_EQ(pregunta.texto.rfind("No se pudo grabar el texto del proyecto en " + texto.string()
+                                               + ": el disco est\xE1 lleno. Libere espacio en el disco y vuelva a intentarlo.",
+                          0),
+                0u)
+                << pregunta.texto;
+            EXPECT_NE(pregunta.texto.find("\xBFSale del programa sin grabar el texto?"), std::string::npos);
+            EXPECT_EQ(pregunta.flags, platform::MbYesNo | platform::MbIconWarning | platform::MbDefButton2);
+
+            mensajes.respuestas = {platform::IdYes};
+            QTest::keyClick(&Principal(), Qt::Key_X, Qt::AltModifier);
+            EXPECT_FALSE(Principal().isVisible());
+            EXPECT_EQ(shared::FEdt, nullptr);
+            ASSERT_EQ(mensajes.mostrados.size(), 2u) << Ultimo();
+            EXPECT_EQ(mensajes.mostrados.back().texto, pregunta.texto);
+        }
+        EXPECT_FALSE(shared::CodigoDetencion());
+        SoloTextosPropios("al salir");
+        EXPECT_EQ(ContenidoCarpeta(proyectos), antes);
+
+        mensajes.mostrados.clear();
+        Inicia({texto.string()});
+        Muestra();
+        EXPECT_EQ(shared::EstadoProyecto, 10);
+        EXPECT_EQ(Edt().Lineas(), lineas);
+        EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
     }
 
     std::vector<std::string> Paneles() const

@@ -102,4 +102,34 @@ TEST_F(ProgramaPrueba, ResultsTheDiskCannotPutInPlaceAreToldWithTheViewsOpen)
     ASSERT_NO_FATAL_FAILURE(CalculaSinGuardarConLasVistasAbiertas());
 }
 
+TEST_F(ProgramaPrueba, AFullDiskFromAnyStepOfOpeningACalculatedProjectIsToldInSpanishAndTheProgramGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreConDiscoLleno(true, true));
+}
+
+TEST_F(ProgramaPrueba, AFullDiskAtAnyOneStepOfOpeningACalculatedProjectIsToldInSpanishAndTheProgramGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreConDiscoLleno(true, false));
+}
+
+TEST_F(ProgramaPrueba, AFullDiskFromAnyStepOfOpeningAnUncalculatedProjectIsToldInSpanishAndTheProgramGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreConDiscoLleno(false, true));
+}
+
+TEST_F(ProgramaPrueba, AFullDiskAtAnyOneStepOfOpeningAnUncalculatedProjectIsToldInSpanishAndTheProgramGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreConDiscoLleno(false, false));
+}
+
+TEST_F(ProgramaPrueba, AViewAskedForAfterAFailedOpeningOpensTheProjectOnceThereIsSpace)
+{
+    ASSERT_NO_FATAL_FAILURE(VistaTrasAperturaFallida());
+}
+
+TEST_F(ProgramaPrueba, ClosingWithATextTheDiskRefusesAsksWhetherToLeaveWithoutIt)
+{
+    ASSERT_NO_FATAL_FAILURE(SaleSinPoderGrabarElTexto());
+}
+
 } // namespace

@@ -314,6 +314,36 @@ TEST_F(Gvx, ResultsTheDiskCannotPutInPlaceAreToldWithTheViewsOpen)
     ASSERT_NO_FATAL_FAILURE(CalculaSinGuardarConLasVistasAbiertas());
 }
 
+TEST_F(Gvx, AFullDiskFromAnyStepOfOpeningACalculatedProjectIsToldInSpanishAndTheProgramGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreConDiscoLleno(true, true));
+}
+
+TEST_F(Gvx, AFullDiskAtAnyOneStepOfOpeningACalculatedProjectIsToldInSpanishAndTheProgramGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreConDiscoLleno(true, false));
+}
+
+TEST_F(Gvx, AFullDiskFromAnyStepOfOpeningAnUncalculatedProjectIsToldInSpanishAndTheProgramGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreConDiscoLleno(false, true));
+}
+
+TEST_F(Gvx, AFullDiskAtAnyOneStepOfOpeningAnUncalculatedProjectIsToldInSpanishAndTheProgramGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreConDiscoLleno(false, false));
+}
+
+TEST_F(Gvx, AViewAskedForAfterAFailedOpeningOpensTheProjectOnceThereIsSpace)
+{
+    ASSERT_NO_FATAL_FAILURE(VistaTrasAperturaFallida());
+}
+
+TEST_F(Gvx, ClosingWithATextTheDiskRefusesAsksWhetherToLeaveWithoutIt)
+{
+    ASSERT_NO_FATAL_FAILURE(SaleSinPoderGrabarElTexto());
+}
+
 TEST_F(Gvx, AFailedCheckLeavesTheWindowFreeToCalculate)
 {
     Muestra();

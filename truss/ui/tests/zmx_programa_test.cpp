@@ -352,6 +352,36 @@ TEST_F(Zmx, ResultsTheDiskCannotPutInPlaceAreToldWithTheViewsOpen)
     ASSERT_NO_FATAL_FAILURE(CalculaSinGuardarConLasVistasAbiertas());
 }
 
+TEST_F(Zmx, AFullDiskFromAnyStepOfOpeningACalculatedProjectIsToldInSpanishAndTheProgramGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreConDiscoLleno(true, true));
+}
+
+TEST_F(Zmx, AFullDiskAtAnyOneStepOfOpeningACalculatedProjectIsToldInSpanishAndTheProgramGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreConDiscoLleno(true, false));
+}
+
+TEST_F(Zmx, AFullDiskFromAnyStepOfOpeningAnUncalculatedProjectIsToldInSpanishAndTheProgramGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreConDiscoLleno(false, true));
+}
+
+TEST_F(Zmx, AFullDiskAtAnyOneStepOfOpeningAnUncalculatedProjectIsToldInSpanishAndTheProgramGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreConDiscoLleno(false, false));
+}
+
+TEST_F(Zmx, AViewAskedForAfterAFailedOpeningOpensTheProjectOnceThereIsSpace)
+{
+    ASSERT_NO_FATAL_FAILURE(VistaTrasAperturaFallida());
+}
+
+TEST_F(Zmx, ClosingWithATextTheDiskRefusesAsksWhetherToLeaveWithoutIt)
+{
+    ASSERT_NO_FATAL_FAILURE(SaleSinPoderGrabarElTexto());
+}
+
 TEST_F(Zmx, AFailedCheckLeavesTheWindowFreeToCalculate)
 {
     Muestra();

@@ -558,7 +558,16 @@ protected:
             ASSERT_FALSE(Principal().isVisible());
             ASSERT_FALSE(shared::CodigoDetencion()) << Ultimo();
             SoloTextosPropios("al cerrar");
-            EXPECT_EQ(Nombres(ContenidoCarpeta(proyectos)), soloLectura ? Nombres(antes) : calculados);
+            // A sound archive the full disk kept from being unpacked is not replaced by a new
+            // calculation: it goes aside whole, beside the new archive.
+            std::set<std::string> esperados = soloLectura ? Nombres(antes) : calculados;
+            for (const auto& [nombre, bytes] : antes)
+                if (nombre != P::Ejemplo && !soloLectura
+                    && std::filesystem::exists(proyectos / (nombre + ".anterior"))) {
+                    EXPECT_EQ(LeeArchivo(proyectos / (nombre + ".anterior")), bytes) << nombre;
+                    esperados.insert(nombre + ".anterior");
+                }
+            EXPECT_EQ(Nombres(ContenidoCarpeta(proyectos)), esperados);
             EXPECT_EQ(LeeArchivo(texto), antes.at(P::Ejemplo));
             // The folder as it was for the next step.
             for (const auto& [nombre, bytes] : ContenidoCarpeta(proyectos))
@@ -567,6 +576,7 @@ protected:
             for (const auto& [nombre, bytes] : antes)
                 std::ofstream(proyectos / nombre, std::ios::binary | std::ios::trunc) << bytes;
         }
+        mensajes.mostrados.clear();
         Inicia(argumentos);
         Muestra();
         EXPECT_EQ(shared::EstadoProyecto, calculado ? 10 : 0);

@@ -924,7 +924,7 @@ void ModuloDatos::abreProyecto()
             apartaSueltas(sueltas.danadas);
         else
             borraTrabajo();
-        sueltasDeLaApertura_ = !sello.calculado;
+        sueltasDeLaApertura_ = delArchivo || !sello.calculado;
         EstadoProyecto = 0;
         estadoEnDisco_ = 0;
         huella_.clear();

@@ -78,8 +78,9 @@ public:
     // EstadoProyecto (0 when uncalculated).
     // When a step fails (a full disk, a folder that cannot be written to), what the opening took
     // is let go: the tables closed, the lock released, the empty tables it made for an
-    // uncalculated project removed (a calculated set of loose tables stays for the next opening,
-    // and the archive and the text are never touched). The failure is raised, in the user's words
+    // uncalculated project or unpacked from the archive removed (a calculated set of loose tables
+    // of the last session stays for the next opening, and the archive and the text are never
+    // touched). The failure is raised, in the user's words
     // when it is an ordinary fault (platform::UserTextOf), and the project is not open until an
     // opening succeeds (AperturaFallida).
     void AbreProyecto();
@@ -203,7 +204,8 @@ private:
     bool abriendo_ = false;
     bool aperturaFallida_ = false;
     // The loose work files in the project folder are only this opening's, made for an
-    // uncalculated project: a failed opening removes them.
+    // uncalculated project or unpacked from the archive, which still holds them: a failed opening
+    // removes them.
     bool sueltasDeLaApertura_ = false;
     bool calculoPendiente_ = false;
     bool soloLectura_ = false;

@@ -148,7 +148,7 @@ TYPED_TEST_P(Cierre, AnOpeningTheDiskRefusesAtAnyStepIsToldInSpanishAndLosesNoRe
                     << "step " << paso << ": " << m;
         }
         // The archive is as the calculation left it, and the next opening has its results.
-        ASSERT_EQ(HuellaDe(archivo).bytes, bytes) << "step " << paso;
+        ASSERT_EQ(HuellaDe(archivo).bytes, bytes) << "step " << paso << " estado " << estado << " msgs: " << ::testing::PrintToString(mensajes);
         this->AbreYCierra();
     }
     EXPECT_GT(fallidos, 10);

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace shared {
@@ -121,6 +122,52 @@ void LlenaGrilla(QTableWidget* grilla, const std::string (&cabecera)[2], int fil
 
 } // namespace
 
+CuentaTramos::CuentaTramos(int minimo, int maximo, QWidget* parent)
+    : QSpinBox(parent), minimo_(minimo), maximo_(maximo)
+{
+    // The box holds any whole number typed: it would put one of its range in place of any other.
+    setRange(INT_MIN, INT_MAX);
+}
+
+void CuentaTramos::stepBy(int pasos)
+{
+    setValue(static_cast<int>(std::clamp(static_cast<long long>(value()) + pasos, static_cast<long long>(minimo_),
+                                         static_cast<long long>(maximo_))));
+    selectAll();
+}
+
+QAbstractSpinBox::StepEnabled CuentaTramos::stepEnabled() const
+{
+    StepEnabled pasos = StepNone;
+    if (value() < maximo_)
+        pasos |= StepUpEnabled;
+    if (value() > minimo_)
+        pasos |= StepDownEnabled;
+    return pasos;
+}
+
+// Every text is kept as typed; only a whole number becomes the box's value. What is not one stays
+// in the box until read, never replaced by the last number the box held.
+QValidator::State CuentaTramos::validate(QString& texto, int&) const
+{
+    bool entero = false;
+    texto.trimmed().toInt(&entero);
+    return entero ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void CuentaTramos::fixup(QString&) const {}
+
+int CuentaTramos::valueFromText(const QString& texto) const
+{
+    return texto.trimmed().toInt();
+}
+
+// Digits alone, as the count is read, whatever the locale's separator of thousands.
+QString CuentaTramos::textFromValue(int valor) const
+{
+    return QString::number(valor);
+}
+
 TFGen::TFGen(DatosGenerador datos, QWidget* parent) : QDialog(parent), datos_(std::move(datos))
 {
     setWindowTitle(Q(kTituloGenerador));
@@ -149,10 +196,8 @@ TFGen::TFGen(DatosGenerador datos, QWidget* parent) : QDialog(parent), datos_(st
     NBDatos = new QTabWidget(this);
     auto* datosPagina = new QWidget(NBDatos);
     auto* formulario = new QFormLayout(datosPagina);
-    SEVanos = new QSpinBox(datosPagina);
-    SEVanos->setRange(datos_.minVanos, datos_.maxVanos);
-    SEPisos = new QSpinBox(datosPagina);
-    SEPisos->setRange(datos_.minPisos, datos_.maxPisos);
+    SEVanos = new CuentaTramos(datos_.minVanos, datos_.maxVanos, datosPagina);
+    SEPisos = new CuentaTramos(datos_.minPisos, datos_.maxPisos, datosPagina);
     EAnV = new QLineEdit(datosPagina);
     EAlP = new QLineEdit(datosPagina);
     formulario->addRow(Q(datos_.rotuloVanos), SEVanos);
@@ -284,21 +329,21 @@ void TFGen::Rechaza(const std::string& motivo, QWidget* campo)
     campo->setFocus();
 }
 
-bool TFGen::LeeCuenta(QSpinBox* cuenta, const std::string& rotulo)
+bool TFGen::LeeCuenta(CuentaTramos* cuenta, const std::string& rotulo)
 {
-    if (cuenta->hasAcceptableInput())
+    int valor = 0;
+    const std::string motivo = LeeEntero(NombreCampo(rotulo), platform::fromQString(cuenta->text()), cuenta->Minimo(),
+                                         cuenta->Maximo(), valor);
+    if (motivo.empty())
         return true;
-    const std::string texto = platform::fromQString(cuenta->text().trimmed());
-    const std::string entero = "escriba un n\xFAmero entero de " + std::to_string(cuenta->minimum()) + " a "
-        + std::to_string(cuenta->maximum());
-    const std::string nombre = NombreCampo(rotulo);
-    Rechaza(texto.empty() ? nombre + ": " + entero : nombre + " \"" + texto + "\": " + entero, cuenta);
+    Rechaza(motivo, cuenta);
+    cuenta->selectAll();
     return false;
 }
 
-bool TFGen::LeeEdit(QLineEdit* edit, const std::string& rotulo, bool positivo, double& valor)
+bool TFGen::LeeEdit(QLineEdit* edit, const std::string& rotulo, RangoDecimal rango, double& valor)
 {
-    const std::string motivo = LeeDecimal(NombreCampo(rotulo), platform::fromQString(edit->text()), positivo, valor);
+    const std::string motivo = LeeDecimal(NombreCampo(rotulo), platform::fromQString(edit->text()), rango, valor);
     if (motivo.empty())
         return true;
     Rechaza(motivo, edit);
@@ -310,13 +355,13 @@ bool TFGen::LeeDatos()
 {
     if (!LeeCuenta(SEVanos, datos_.rotuloVanos) || !LeeCuenta(SEPisos, datos_.rotuloPisos))
         return false;
-    if (!LeeEdit(EAnV, datos_.rotuloAncho, true, anchoDefecto_))
+    if (!LeeEdit(EAnV, datos_.rotuloAncho, RangoLongitud, anchoDefecto_))
         return false;
-    if (!LeeEdit(EAlP, datos_.rotuloAlto, true, altoDefecto_))
+    if (!LeeEdit(EAlP, datos_.rotuloAlto, RangoLongitud, altoDefecto_))
         return false;
     entradas_.assign(Entradas.size(), 0.0);
     for (std::size_t k = 0; k < Entradas.size(); ++k)
-        if (!LeeEdit(Entradas[k], datos_.entradas[k].rotulo, datos_.entradas[k].positivo, entradas_[k]))
+        if (!LeeEdit(Entradas[k], datos_.entradas[k].rotulo, datos_.entradas[k].rango, entradas_[k]))
             return false;
     return true;
 }
@@ -328,7 +373,7 @@ bool TFGen::LeeGrilla(QTableWidget* grilla, const std::string (&cabecera)[2], st
         const QTableWidgetItem* celda = grilla->item(fila, 1);
         const std::string nombre = cabecera[1] + " del " + cabecera[0] + " " + std::to_string(fila + 1);
         const std::string texto = celda ? platform::fromQString(celda->text()) : std::string();
-        const std::string motivo = LeeDecimal(nombre, texto, true, anchos[static_cast<std::size_t>(fila)]);
+        const std::string motivo = LeeDecimal(nombre, texto, RangoLongitud, anchos[static_cast<std::size_t>(fila)]);
         if (!motivo.empty()) {
             Rechaza(motivo, grilla);
             grilla->setCurrentCell(fila, 1);

@@ -9,23 +9,48 @@
 #include "structure/lang/texto_generado.h"
 
 #include <QDialog>
+#include <QSpinBox>
 
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
 
 namespace shared {
 
+// A generator's count of spans: its arrows keep it from `minimo` to `maximo`, and whatever is
+// typed into it stays as typed, however far out of that range (the box neither drops a key nor
+// puts another number in its place as the focus leaves it), so that reading it refuses such a
+// count in words.
+class CuentaTramos : public QSpinBox {
+    Q_OBJECT
+public:
+    CuentaTramos(int minimo, int maximo, QWidget* parent);
+    int Minimo() const { return minimo_; }
+    int Maximo() const { return maximo_; }
+
+    void stepBy(int pasos) override;
+    QValidator::State validate(QString& texto, int& posicion) const override;
+    void fixup(QString& texto) const override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+    int valueFromText(const QString& texto) const override;
+    QString textFromValue(int valor) const override;
+
+private:
+    int minimo_;
+    int maximo_;
+};
+
 // `TFGen`, "Generador de Estructuras": page 0 chooses a blank project or the program's structure,
 // page 1 takes its counts and default widths, page 2 the width of every span. A field that holds
-// no number it can take is refused with a message that names it, and the dialog stays on its page:
-// no number is ever replaced by another. exec() returns Accepted when the project text was
-// written.
+// no number it can take, or one beyond its range, is refused with a message that names it (and its
+// range), and the dialog stays on its page with nothing written: no number is ever replaced by
+// another. exec() returns Accepted when the project text was written.
 class TFGen : public QDialog {
     Q_OBJECT
 public:
@@ -48,8 +73,8 @@ public:
     QStackedWidget* NbGen;
     QButtonGroup* RgTipos;
     QTabWidget* NBDatos;
-    QSpinBox* SEVanos;
-    QSpinBox* SEPisos;
+    CuentaTramos* SEVanos;
+    CuentaTramos* SEPisos;
     QLineEdit* EAnV;
     QLineEdit* EAlP;
     // The edits of the program's further numbers, in the order of its entries.
@@ -68,8 +93,8 @@ private:
     // field refused, when one of them is not a number it can take.
     bool LeeDatos();
     bool LeeAnchos();
-    bool LeeCuenta(QSpinBox* cuenta, const std::string& rotulo);
-    bool LeeEdit(QLineEdit* edit, const std::string& rotulo, bool positivo, double& valor);
+    bool LeeCuenta(CuentaTramos* cuenta, const std::string& rotulo);
+    bool LeeEdit(QLineEdit* edit, const std::string& rotulo, RangoDecimal rango, double& valor);
     bool LeeGrilla(QTableWidget* grilla, const std::string (&cabecera)[2], std::vector<double>& anchos);
     // Tells why a field is refused and puts the user on it.
     void Rechaza(const std::string& motivo, QWidget* campo);

@@ -27,6 +27,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,8 @@ TEST_F(TFGenTest, ShowsTheProjectAndTheBlankChoice)
     EXPECT_EQ(dlg.NBFig->currentIndex(), 0);
     EXPECT_EQ(dlg.BtSigue->text(), "&Fin");
     EXPECT_EQ(dlg.RgTipos->button(1)->text(), QString::fromUtf8("Pórtico "));
-    EXPECT_EQ(dlg.SEVanos->maximum(), 25);
-    EXPECT_EQ(dlg.SEPisos->maximum(), 60);
+    EXPECT_EQ(dlg.SEVanos->Maximo(), 25);
+    EXPECT_EQ(dlg.SEPisos->Maximo(), 60);
 
     dlg.RgTipos->button(1)->click();
     EXPECT_EQ(dlg.BtSigue->text(), "&Siguiente");
@@ -228,6 +229,68 @@ TEST_F(TFGenTest, EveryNumberFieldReadsAsTheCheckDoes)
     prueba::CadaCampoLeeComoElCorrector(ktx::GeneradorPortico());
 }
 
+// A number beyond a field's range is refused with the range, the field named, and nothing is
+// written: "99" spans stay 99 in the box, never 9 or 25.
+TEST_F(TFGenTest, EveryNumberFieldRefusesANumberBeyondItsRange)
+{
+    const std::string vanos = "escriba un n\xFAmero entero de 1 a 25";
+    const std::string pisos = "escriba un n\xFAmero entero de 1 a 60";
+    const std::string longitud = "escriba un n\xFAmero de 0.01 a 1000.00";
+    prueba::CadaCampoRechazaLoQueSaleDeSuRango(ktx::GeneradorPortico(), {
+        {"Nro de Vanos", "99", "Nro de Vanos \"99\": " + vanos},
+        {"Nro de Vanos", "26", "Nro de Vanos \"26\": " + vanos},
+        {"Nro de Vanos", "0", "Nro de Vanos \"0\": " + vanos},
+        {"Nro de Vanos", "-3", "Nro de Vanos \"-3\": " + vanos},
+        {"Nro de Pisos", "61", "Nro de Pisos \"61\": " + pisos},
+        {"Nro de Pisos", "100", "Nro de Pisos \"100\": " + pisos},
+        {"Nro de Pisos", "0", "Nro de Pisos \"0\": " + pisos},
+        {"Ancho Vanos", "0.004", "Ancho Vanos \"0.004\": " + longitud},
+        {"Ancho Vanos", "5000", "Ancho Vanos \"5000\": " + longitud},
+        {"Altura Pisos", "1000.5", "Altura Pisos \"1000.5\": " + longitud},
+        {"Altura Pisos", "-3", "Altura Pisos \"-3\": " + longitud},
+        {"Ancho [m] del Vano 1", "0", "Ancho [m] del Vano 1 \"0\": " + longitud},
+        {"Ancho [m] del Vano 1", "100000", "Ancho [m] del Vano 1 \"100000\": " + longitud},
+        {"Altura [m] del Piso 1", "0.001", "Altura [m] del Piso 1 \"0.001\": " + longitud},
+        {"Altura [m] del Piso 1", "2000", "Altura [m] del Piso 1 \"2000\": " + longitud},
+    });
+}
+
+// "99" typed into the count of spans, as the user types it, then "&Siguiente": refused in words,
+// the box still shows 99, and the project text is as it was. Arrows keep to the range.
+TEST_F(TFGenTest, NinetyNineSpansAreRefusedNotMadeNine)
+{
+    shared::TFGen dlg(ktx::GeneradorPortico());
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.EligeTipo(1);
+    dlg.BtSigue->click();
+    prueba::TecleaEn(dlg.SEVanos->findChild<QLineEdit*>(), QStringLiteral("99"));
+    EXPECT_EQ(dlg.SEVanos->text(), "99");
+    QTest::mouseClick(dlg.BtSigue, Qt::LeftButton);
+    EXPECT_EQ(mensajes, std::vector<std::string>{"Nro de Vanos \"99\": escriba un n\xFAmero entero de 1 a 25"});
+    EXPECT_EQ(dlg.NbGen->currentIndex(), 1);
+    EXPECT_EQ(dlg.SEVanos->text(), "99");
+    // The focus gone elsewhere leaves the count as typed.
+    QTest::keyClick(dlg.SEVanos->findChild<QLineEdit*>(), Qt::Key_Tab);
+    EXPECT_EQ(dlg.SEVanos->text(), "99");
+    QTest::mouseClick(dlg.BtSigue, Qt::LeftButton);
+    EXPECT_EQ(mensajes.size(), 2u);
+    EXPECT_EQ(dlg.NbGen->currentIndex(), 1);
+    EXPECT_EQ(testsupport::readFile(Texto()), sinTocar);
+    EXPECT_EQ(shared::EstadoProyecto, 5);
+
+    // The arrows go to the nearest count in range and stop at its ends.
+    dlg.SEVanos->stepBy(1);
+    EXPECT_EQ(dlg.SEVanos->value(), 25);
+    dlg.SEVanos->stepBy(-30);
+    EXPECT_EQ(dlg.SEVanos->value(), 1);
+    dlg.SEVanos->stepBy(-1);
+    EXPECT_EQ(dlg.SEVanos->value(), 1);
+    dlg.SEVanos->stepBy(2);
+    EXPECT_EQ(dlg.SEVanos->text(), "3");
+}
+
 TEST_F(TFGenTest, AFrameBeyondTheModelIsRefusedAndNothingIsWritten)
 {
     shared::TFGen dlg(ktx::GeneradorPortico());
@@ -347,7 +410,8 @@ TEST_F(TFGenTest, FurtherNumbersReachTheWriter)
 {
     shared::DatosGenerador d = ktx::GeneradorPortico();
     d.minVanos = 2;
-    d.entradas = { { "Altura :", "2.00", true, "" }, { "Flecha", "2.00", false, " Grupo " } };
+    d.entradas = { { "Altura :", "2.00", shared::RangoLongitud, "" },
+        { "Flecha", "2.00", { -1000.0, 1000.0 }, " Grupo " } };
     std::vector<double> recibidas;
     d.estructura = [&](const std::vector<double>&, const std::vector<double>&, const std::vector<double>& e) {
         recibidas = e;
@@ -355,7 +419,7 @@ TEST_F(TFGenTest, FurtherNumbersReachTheWriter)
     };
     shared::TFGen dlg(d);
     dlg.show();
-    EXPECT_EQ(dlg.SEVanos->minimum(), 2);
+    EXPECT_EQ(dlg.SEVanos->Minimo(), 2);
     ASSERT_EQ(dlg.Entradas.size(), 2u);
     dlg.Entradas[0]->setText("1.5");
     dlg.Entradas[1]->setText("x");

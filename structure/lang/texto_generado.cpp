@@ -260,7 +260,7 @@ DatosGenerador GeneradorPlano(std::function<std::vector<std::string>()> blanco,
     return d;
 }
 
-std::string LeeDecimal(std::string_view nombre, std::string_view texto, bool positivo, double& valor)
+std::string LeeDecimal(std::string_view nombre, std::string_view texto, RangoDecimal rango, double& valor)
 {
     const std::string_view campo = SinBlancos(texto);
     if (campo.empty())
@@ -274,9 +274,30 @@ std::string LeeDecimal(std::string_view nombre, std::string_view texto, bool pos
     double leido = 0.0;
     if (!EsNumeroSimple(numero, &leido))
         return citado + (numero.find(',') != std::string::npos ? MotivoComa(numero) : "no es un n\xFAmero");
-    if (positivo && !(leido > 0.0))
-        return citado + "debe ser mayor que cero";
+    if (!(leido >= rango.minimo && leido <= rango.maximo))
+        return citado + "escriba un n\xFAmero de " + FormatoDosDecimales(rango.minimo) + " a "
+            + FormatoDosDecimales(rango.maximo);
     valor = leido;
+    return {};
+}
+
+std::string LeeEntero(std::string_view nombre, std::string_view texto, int minimo, int maximo, int& valor)
+{
+    const std::string_view campo = SinBlancos(texto);
+    const std::string rango
+        = "escriba un n\xFAmero entero de " + std::to_string(minimo) + " a " + std::to_string(maximo);
+    if (campo.empty())
+        return std::string(nombre) + ": " + rango;
+    std::string_view cifras = campo;
+    if (cifras.starts_with('+'))
+        cifras.remove_prefix(1); // from_chars takes a minus sign only
+    long long leido = 0;
+    const auto [fin, error] = std::from_chars(cifras.data(), cifras.data() + cifras.size(), leido);
+    const bool entero = error == std::errc() && fin == cifras.data() + cifras.size()
+        && !(campo.starts_with('+') && cifras.starts_with('-'));
+    if (!entero || leido < minimo || leido > maximo)
+        return std::string(nombre) + " \"" + std::string(campo) + "\": " + rango;
+    valor = static_cast<int>(leido);
     return {};
 }
 

@@ -83,13 +83,30 @@ std::string LineaApoyo(int nodo);
 // EstadoProyecto to 0. Throws std::runtime_error when the file cannot be written.
 void GeneraTexto(std::string_view primeraLinea, const std::vector<std::string>& cuerpo);
 
+// The numbers a generator's edit or grid cell takes, from `minimo` to `maximo`.
+struct RangoDecimal {
+    double minimo, maximo;
+};
+
+// A length the generators write (a span's width, a height): at least a hundredth of a metre, since
+// the text gives coordinates two decimals and a shorter span would put two nodes at one point;
+// at most a kilometre, so that the widest structure they make (60 spans) keeps its coordinates
+// below 100000 m, within the nine characters of their columns, apart from the next field.
+inline constexpr RangoDecimal RangoLongitud { 0.01, 1000.0 };
+
 // A number typed into a generator's edit or grid cell, read as the check reads a plain number of
 // the project text: "." the decimal point whatever the locale, a comma only between thousands
-// ("1,500"), blanks around it. Empty when `texto` is such a number, which goes to `valor`; else
-// the Spanish message that refuses the field named `nombre`, a decimal comma told as the check
-// tells it, and a number that is not above zero refused when `positivo`. `valor` is left as it was
-// then: no value the user did not type ever takes its place.
-std::string LeeDecimal(std::string_view nombre, std::string_view texto, bool positivo, double& valor);
+// ("1,500"), blanks around it. Empty when `texto` is such a number within `rango`, which goes to
+// `valor`; else the Spanish message that refuses the field named `nombre`: a decimal comma told as
+// the check tells it, a number out of the range with the range. `valor` is left as it was then:
+// no value the user did not type ever takes its place.
+std::string LeeDecimal(std::string_view nombre, std::string_view texto, RangoDecimal rango, double& valor);
+
+// A whole number typed into a generator's count, read likewise: empty when `texto` is one from
+// `minimo` to `maximo` (a sign before it and blanks around it allowed), which goes to `valor`;
+// else the Spanish message that refuses the field named `nombre` and gives its range, whatever was
+// typed. `valor` is left as it was then.
+std::string LeeEntero(std::string_view nombre, std::string_view texto, int minimo, int maximo, int& valor);
 
 // The name a message gives a field of a dialog: its label without the colon after it
 // ("Ancho Vanos :" is "Ancho Vanos").
@@ -139,15 +156,15 @@ struct DatosGenerador {
     int minVanos = 1, minPisos = 1;
     int maxVanos = 1, maxPisos = 1;
     int vanosInicial = 1, pisosInicial = 1;
-    std::string rotuloAncho, rotuloAlto;         // the two default widths, which are above zero
+    std::string rotuloAncho, rotuloAlto;         // the two default widths, RangoLongitud as the grids'
     std::string anchoInicial, altoInicial;       // as the edits show them first
     std::string cabeceraVanos[2], cabeceraPisos[2]; // header cells of the two width grids
     // Further numbers of the data page (in a group box when `grupo` is given), handed to the
-    // writer in this order; refused unless above zero when `positivo`.
+    // writer in this order; refused out of `rango`.
     struct Entrada {
         std::string rotulo;
         std::string inicial;
-        bool positivo = false;
+        RangoDecimal rango;
         std::string grupo;
     };
     std::vector<Entrada> entradas;

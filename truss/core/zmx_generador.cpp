@@ -152,7 +152,10 @@ shared::DatosGenerador GeneradorEstero()
     d.cabeceraVanos[1] = "Ancho [m]";
     d.cabeceraPisos[0] = "T-Y";
     d.cabeceraPisos[1] = "Ancho [m]";
-    d.entradas = { { "Altura Z :", "2.00", true, "" }, { "Flecha (X)", "2.00", false, " Parab\xF3lica " } };
+    // The rise may be nought (a flat truss) or downwards, as far as a length goes either way.
+    const shared::RangoDecimal flecha { -shared::RangoLongitud.maximo, shared::RangoLongitud.maximo };
+    d.entradas = { { "Altura Z :", "2.00", shared::RangoLongitud, "" },
+        { "Flecha (X)", "2.00", flecha, " Parab\xF3lica " } };
     d.capacidad = [](int, int) { return std::string(); };
     d.blanco = EscribeBlanco;
     d.estructura = [](const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& e) {

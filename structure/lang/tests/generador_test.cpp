@@ -248,45 +248,87 @@ TEST_F(GeneraProyectoTest, OnAFullDiskTheOldTextStaysAndTheUserIsToldWhy)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
-// A number typed into the generator is read or refused in words, never replaced by another.
+// A number typed into the generator is read or refused in words, never replaced by another; one
+// beyond the field's range is refused with the range.
 TEST(LeeDecimal, ReadsTheNumberOrSaysWhyNot)
 {
+    const shared::RangoDecimal longitud = shared::RangoLongitud;
+    const shared::RangoDecimal cualquiera { -1e9, 1e9 };
     struct Caso {
         const char* texto;
-        bool positivo;
+        shared::RangoDecimal rango;
         std::optional<double> valor;
         const char* mensaje;
     };
     const Caso casos[] = {
-        { "5.00", true, 5.0, nullptr },
-        { " 6 ", true, 6.0, nullptr },
-        { "+2.5", true, 2.5, nullptr },
-        { ".5", true, 0.5, nullptr },
-        { "1e1", true, 10.0, nullptr },
-        { "1,500", true, 1500.0, nullptr },
-        { "2,100,000.5", true, 2100000.5, nullptr },
-        { "-1.5", false, -1.5, nullptr },
-        { "0", false, 0.0, nullptr },
-        { "", true, std::nullopt, "Ancho: escriba un n\xFAmero" },
-        { "   ", true, std::nullopt, "Ancho: escriba un n\xFAmero" },
-        { "6,00", true, std::nullopt, "Ancho \"6,00\": la coma no separa decimales, escriba \"6.00\"" },
-        { "1,2.5", true, std::nullopt,
+        { "5.00", longitud, 5.0, nullptr },
+        { " 6 ", longitud, 6.0, nullptr },
+        { "+2.5", longitud, 2.5, nullptr },
+        { ".5", longitud, 0.5, nullptr },
+        { "1e1", longitud, 10.0, nullptr },
+        { "0.01", longitud, 0.01, nullptr },
+        { "1000", longitud, 1000.0, nullptr },
+        { "1,000.00", longitud, 1000.0, nullptr },
+        { "1,500", cualquiera, 1500.0, nullptr },
+        { "2,100,000.5", cualquiera, 2100000.5, nullptr },
+        { "-1.5", cualquiera, -1.5, nullptr },
+        { "0", cualquiera, 0.0, nullptr },
+        { "", longitud, std::nullopt, "Ancho: escriba un n\xFAmero" },
+        { "   ", longitud, std::nullopt, "Ancho: escriba un n\xFAmero" },
+        { "6,00", longitud, std::nullopt, "Ancho \"6,00\": la coma no separa decimales, escriba \"6.00\"" },
+        { "1,2.5", longitud, std::nullopt,
             "Ancho \"1,2.5\": la coma no separa decimales ni campos, use un punto o un blanco" },
-        { "abc", true, std::nullopt, "Ancho \"abc\": no es un n\xFAmero" },
-        { "5.0x", true, std::nullopt, "Ancho \"5.0x\": no es un n\xFAmero" },
-        { "6 00", true, std::nullopt, "Ancho \"6 00\": no es un n\xFAmero" },
-        { "+-1", false, std::nullopt, "Ancho \"+-1\": no es un n\xFAmero" },
-        { "inf", false, std::nullopt, "Ancho \"inf\": no es un n\xFAmero" },
-        { "nan", false, std::nullopt, "Ancho \"nan\": no es un n\xFAmero" },
-        { "1e999", false, std::nullopt, "Ancho \"1e999\": no es un n\xFAmero" },
-        { "0", true, std::nullopt, "Ancho \"0\": debe ser mayor que cero" },
-        { "-2", true, std::nullopt, "Ancho \"-2\": debe ser mayor que cero" },
+        { "abc", longitud, std::nullopt, "Ancho \"abc\": no es un n\xFAmero" },
+        { "5.0x", longitud, std::nullopt, "Ancho \"5.0x\": no es un n\xFAmero" },
+        { "6 00", longitud, std::nullopt, "Ancho \"6 00\": no es un n\xFAmero" },
+        { "+-1", cualquiera, std::nullopt, "Ancho \"+-1\": no es un n\xFAmero" },
+        { "inf", cualquiera, std::nullopt, "Ancho \"inf\": no es un n\xFAmero" },
+        { "nan", cualquiera, std::nullopt, "Ancho \"nan\": no es un n\xFAmero" },
+        { "1e999", cualquiera, std::nullopt, "Ancho \"1e999\": no es un n\xFAmero" },
+        { "0", longitud, std::nullopt, "Ancho \"0\": escriba un n\xFAmero de 0.01 a 1000.00" },
+        { "-2", longitud, std::nullopt, "Ancho \"-2\": escriba un n\xFAmero de 0.01 a 1000.00" },
+        { "0.004", longitud, std::nullopt, "Ancho \"0.004\": escriba un n\xFAmero de 0.01 a 1000.00" },
+        { "1000.01", longitud, std::nullopt, "Ancho \"1000.01\": escriba un n\xFAmero de 0.01 a 1000.00" },
+        { "1,500", longitud, std::nullopt, "Ancho \"1,500\": escriba un n\xFAmero de 0.01 a 1000.00" },
+        { "-1000.5", { -1000.0, 1000.0 }, std::nullopt, "Ancho \"-1000.5\": escriba un n\xFAmero de -1000.00 a 1000.00" },
     };
     for (const Caso& c : casos) {
         double valor = 99.0;
-        const std::string mensaje = shared::LeeDecimal("Ancho", c.texto, c.positivo, valor);
+        const std::string mensaje = shared::LeeDecimal("Ancho", c.texto, c.rango, valor);
         EXPECT_EQ(mensaje, c.mensaje ? c.mensaje : "") << c.texto;
         EXPECT_EQ(valor, c.valor.value_or(99.0)) << c.texto;
+    }
+}
+
+// A count typed into the generator is a whole number within its range, or refused with the range
+// whatever was typed.
+TEST(LeeEntero, ReadsTheCountOrGivesItsRange)
+{
+    struct Caso {
+        const char* texto;
+        std::optional<int> valor;
+    };
+    const Caso casos[] = {
+        { "1", 1 }, { "25", 25 }, { " 7 ", 7 }, { "+3", 3 }, { "007", 7 },
+        { "", std::nullopt }, { "  ", std::nullopt }, { "0", std::nullopt }, { "26", std::nullopt },
+        { "99", std::nullopt }, { "-3", std::nullopt }, { "+-3", std::nullopt }, { "3.0", std::nullopt },
+        { "3,0", std::nullopt }, { "1e1", std::nullopt }, { "tres", std::nullopt }, { "3 4", std::nullopt },
+        { "99999999999999999999", std::nullopt }, { "-", std::nullopt }, { "+", std::nullopt },
+    };
+    const auto sinBlancos = [](std::string texto) {
+        texto.erase(0, texto.find_first_not_of(' '));
+        texto.erase(texto.find_last_not_of(' ') + 1);
+        return texto;
+    };
+    for (const Caso& c : casos) {
+        int valor = -7;
+        const std::string mensaje = shared::LeeEntero("Nro de Vanos", c.texto, 1, 25, valor);
+        const std::string texto = sinBlancos(c.texto);
+        const std::string esperado = c.valor ? ""
+            : texto.empty()                  ? "Nro de Vanos: escriba un n\xFAmero entero de 1 a 25"
+                                             : "Nro de Vanos \"" + texto + "\": escriba un n\xFAmero entero de 1 a 25";
+        EXPECT_EQ(mensaje, esperado) << c.texto;
+        EXPECT_EQ(valor, c.valor.value_or(-7)) << c.texto;
     }
 }
 
@@ -304,7 +346,7 @@ TEST(LeeDecimal, ReadsAsTheCheckReadsTheField)
             if (const std::size_t campo = linea.find("Campo 2 \""); campo != std::string::npos)
                 motivoCorrector = linea.substr(linea.find("\": ", campo) + 3);
         double valor = 0.0;
-        const std::string mensaje = shared::LeeDecimal("X", texto, false, valor);
+        const std::string mensaje = shared::LeeDecimal("X", texto, { -1e9, 1e9 }, valor);
         if (motivoCorrector.empty()) {
             EXPECT_EQ(mensaje, "");
             ASSERT_EQ(p.m.NumNodos, 1);

@@ -475,16 +475,21 @@ void TFEdt::LeeOpciones()
     platform::PlaceWindow(*this, QRect(ini.ReadInteger(kSeccionEdt, "left", 0), ini.ReadInteger(kSeccionEdt, "top", 0),
                                        ini.ReadInteger(kSeccionEdt, "width", 620),
                                        ini.ReadInteger(kSeccionEdt, "height", 400)));
-    int ancho = std::max(100, ini.ReadInteger(kSeccionEdt, "Hintwidth", 200));
+    anchoHint_ = std::max(100, ini.ReadInteger(kSeccionEdt, "Hintwidth", 200));
     ClEstado = LeeColor(ini, "ClEstado", "clBlue");
     ClTexto = LeeColor(ini, "ClTexto", "clBlack");
     ClCome = LeeColor(ini, "ClCome", "clGray");
     UsaColores = ini.ReadBool(kSeccionEdt, "UsaColores", true);
     SoloERR = ini.ReadBool(kSeccionEdt, "SoloERR", true);
-    if (width() - 100 < ancho)
-        ancho = width() / 2;
-    anchoHint_ = ancho;
-    Sp->setSizes({std::max(0, Sp->width() - ancho), ancho});
+    // A window too narrow for the pane opens with the pane at half its width, which the options
+    // then keep.
+    anchoHint_ = AnchoMensajes();
+    Sp->setSizes({std::max(0, Sp->width() - anchoHint_), anchoHint_});
+}
+
+int TFEdt::AnchoMensajes() const
+{
+    return width() - 100 < anchoHint_ ? width() / 2 : anchoHint_;
 }
 
 void TFEdt::GuardaOpciones()
@@ -779,27 +784,12 @@ int TFEdt::LineaMasLarga()
     return linea;
 }
 
-int TFEdt::TopeAnchoMensajes() const
-{
-    return std::max(RHint->minimumWidth(), (Sp->width() - Sp->handleWidth()) / 2);
-}
-
 bool TFEdt::AjustaAnchoMensajes()
 {
     if (!RHint->isVisibleTo(this))
         return false;
-    const int linea = LineaMasLarga();
-    int largo = 0;
-    if (linea >= 0) {
-        QFont negrita = FuenteTexto();
-        negrita.setBold(true);
-        largo = QFontMetrics(negrita).horizontalAdvance(RHint->document()->findBlockByNumber(linea).text());
-    }
-    const int marco = RHint->width() - RHint->viewport()->width() + RHint->verticalScrollBar()->sizeHint().width();
-    const int necesario = largo + 2 * static_cast<int>(RHint->document()->documentMargin()) + marco + 2;
     const int total = Sp->width() - Sp->handleWidth();
-    // As wide as the user set it, or as the longest line needs, up to half the window.
-    const int ancho = std::min(std::max(necesario, anchoHint_), TopeAnchoMensajes());
+    const int ancho = AnchoMensajes();
     if (ancho == RHint->width())
         return false;
     Sp->setSizes({total - ancho, ancho});

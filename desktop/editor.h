@@ -203,13 +203,15 @@ private:
     QAction* AgregaAccion(QMenu* menu, const EntradaEditor& entrada);
     // Puts the caret at the start of text line `linea` (1-based) and shows report line `mensaje`.
     void MuestraError(std::size_t linea, int mensaje);
-    // Widens the message pane to its longest report line, up to half the window; the width the
-    // user set stays as the narrowest. Whether the width changed.
+    // Gives the message pane shown its width (AnchoMensajes), which the splitter forgets while the
+    // pane is hidden. Whether the width changed.
     bool AjustaAnchoMensajes();
     // Shows the report where it opens: at its first error, else at its top.
     void AbreInforme();
-    // The widest the pane grows by itself: half the width the splitter shares out.
-    int TopeAnchoMensajes() const;
+    // The message pane's width: the one the options give ("Hintwidth", or the splitter dragged),
+    // unless the window is narrower than that and 100 more, then half the window. A report line
+    // longer than the pane shows is read by scrolling the pane.
+    int AnchoMensajes() const;
     // The report line with the most characters (the widest, in the pane's fixed-pitch font), laid
     // out so that the pane scrolls sideways as far as it reaches; -1 when the pane is empty.
     int LineaMasLarga();
@@ -257,7 +259,7 @@ private:
     // Per report line of the pane, the text line it finds in error.
     std::vector<std::optional<std::size_t>> lineasError_;
     // The pane's width as the user set it ("Hintwidth", or the splitter dragged): what the options
-    // keep, however wide a report made the pane meanwhile.
+    // keep.
     int anchoHint_ = 200;
     std::map<int, QAction*> teclas_;
     std::map<std::string, QAction*> acciones_;

@@ -233,7 +233,8 @@ TEST_F(EditorPrueba, CheckWithErrorsMarksTheirReportLines)
 }
 
 // The report of a long text is found by its errors: F8 goes from line to line in error, a
-// double-click on a report line in error goes to its line, and the pane is as wide as its lines.
+// double-click on a report line in error goes to its line; the pane keeps its width and its longer
+// lines are read by scrolling it.
 TEST_F(EditorPrueba, F8AndADoubleClickGoToTheLinesInError)
 {
     Edt().showNormal();
@@ -243,8 +244,9 @@ TEST_F(EditorPrueba, F8AndADoubleClickGoToTheLinesInError)
     Ctrl(Qt::Key_A);
     ASSERT_EQ(shared::EstadoProyecto, 2);
     QApplication::processEvents();
-    // Nothing of the report is cut: it needs no horizontal scrolling.
-    EXPECT_EQ(Edt().RHint->horizontalScrollBar()->maximum(), 0);
+    // The pane has the width the options give, and the rest of its lines is reached by scrolling.
+    EXPECT_EQ(Edt().RHint->width(), 200);
+    EXPECT_GT(Edt().RHint->horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(Edt().RTexto->width(), Edt().width() / 3);
     // It opens at its first error.
     EXPECT_TRUE(Edt().RHint->textCursor().block().text().startsWith(QLatin1String("   4.")));
@@ -274,8 +276,8 @@ TEST_F(EditorPrueba, F8AndADoubleClickGoToTheLinesInError)
     ASSERT_TRUE(dobleClic("   2.")); // no error: the caret stays
     EXPECT_EQ(Edt().Linea, 7);
 
-    // The pane grew for its lines by itself: the options keep the width the user set.
-    EXPECT_GT(Edt().RHint->width(), 200);
+    // The pane keeps the width the options give; its longer lines are read by scrolling it.
+    EXPECT_EQ(Edt().RHint->width(), 200);
     Principal().CierraTexto();
     platform::IniFile ini(dir.str() + "/KTX.INI");
     EXPECT_EQ(ini.ReadInteger("EDT", "Hintwidth", 0), 200);
@@ -309,6 +311,8 @@ struct PanelMensajes {
     int lineaCursor;
     QString seleccion;
     int desplazamiento;
+    int ancho;
+    int alcanceHorizontal;
     bool operator==(const PanelMensajes&) const = default;
 
     explicit PanelMensajes(const QPlainTextEdit& panel)
@@ -322,6 +326,8 @@ struct PanelMensajes {
         lineaCursor = panel.textCursor().blockNumber();
         seleccion = panel.textCursor().selectedText();
         desplazamiento = panel.verticalScrollBar()->value();
+        ancho = panel.width();
+        alcanceHorizontal = panel.horizontalScrollBar()->maximum();
     }
 };
 
@@ -371,7 +377,9 @@ TEST_F(EditorPrueba, TheMessagePaneShowsEachReportAsIfWrittenAnew)
         EXPECT_EQ(visto.lineaCursor, esperado.lineaCursor);
         EXPECT_EQ(visto.desplazamiento, esperado.desplazamiento);
         EXPECT_EQ(visto.seleccion, esperado.seleccion);
-        EXPECT_EQ(Edt().RHint->horizontalScrollBar()->maximum(), 0);
+        // As wide as the options give, its lines reached by scrolling as far as a fresh report's.
+        EXPECT_EQ(visto.ancho, 200);
+        EXPECT_EQ(visto.alcanceHorizontal, esperado.alcanceHorizontal);
         // At the first error's line; without errors, at the top with the caret after the last line.
         if (c.error1 > 0) {
             char numero[16];
@@ -385,8 +393,8 @@ TEST_F(EditorPrueba, TheMessagePaneShowsEachReportAsIfWrittenAnew)
     }
 }
 
-// Session after session the options keep the pane's width the user set, however wide the reports
-// made it meanwhile; a report widens the pane to its longest line, never past half the window.
+// Session after session the pane has the width the options keep, whatever the report's lines; a
+// line wider than the pane is read by scrolling the pane sideways.
 TEST_F(EditorPrueba, TheMessagePaneWidthStaysWhatTheUserSet)
 {
     platform::IniFile ini(dir.str() + "/KTX.INI");
@@ -400,26 +408,22 @@ TEST_F(EditorPrueba, TheMessagePaneWidthStaysWhatTheUserSet)
         Ctrl(Qt::Key_A);
         QApplication::processEvents();
         const int ancho = Edt().RHint->width();
-        const int mitad = (Edt().Sp->width() - Edt().Sp->handleWidth()) / 2;
-        EXPECT_LE(ancho, mitad);
+        const int alcance = Edt().RHint->horizontalScrollBar()->maximum();
         Principal().CierraTexto();
-        return std::pair{ancho, mitad};
+        return std::pair{ancho, alcance};
     };
     // A line the pane cannot show whole, and lines it can.
     const QString largo = QStringLiteral("Nodos\n1 0 0 ") + QString(120, QLatin1Char('0')) + QStringLiteral("\n2 0 ?");
     const QString corto = QStringLiteral("Nodos\n1 0 0\n2 0 ?");
     Principal().CierraTexto();
-    std::vector<int> anchos;
     for (int i = 0; i < 4; ++i) {
-        const auto [ancho, mitad] = sesion(i % 2 ? corto : largo);
+        const auto [ancho, alcance] = sesion(i % 2 ? corto : largo);
         EXPECT_EQ(ini.ReadInteger("EDT", "Hintwidth", 0), 200) << i;
+        EXPECT_EQ(ancho, 200) << i;
         if (i % 2 == 0) {
-            EXPECT_EQ(ancho, mitad) << i;
+            EXPECT_GT(alcance, 0) << i;
         }
-        anchos.push_back(ancho);
     }
-    EXPECT_EQ(anchos[0], anchos[2]);
-    EXPECT_EQ(anchos[1], anchos[3]);
 
     // The splitter dragged by the user: that width is kept, and the next session opens with it.
     Principal().AbreTexto();
@@ -433,8 +437,38 @@ TEST_F(EditorPrueba, TheMessagePaneWidthStaysWhatTheUserSet)
     Principal().CierraTexto();
     EXPECT_EQ(ini.ReadInteger("EDT", "Hintwidth", 0), 150);
     for (int i = 0; i < 2; ++i) {
-        sesion(corto);
+        EXPECT_EQ(sesion(largo).first, 150) << i;
         EXPECT_EQ(ini.ReadInteger("EDT", "Hintwidth", 0), 150) << i;
+    }
+}
+
+// The pane a check opens takes the width "Hintwidth" gives, unless the editor's width less 100 is
+// smaller: then half the editor. A long report line changes nothing of it.
+TEST_F(EditorPrueba, TheMessagePaneTakesHintwidthUnlessTheEditorIsTooNarrow)
+{
+    struct Caso {
+        int editor, hintwidth, panel;
+    };
+    const Caso casos[] = {
+        {620, 200, 200}, {620, 143, 143}, {700, 450, 450}, {620, 520, 520}, {620, 521, 310},
+        {500, 400, 400}, {499, 400, 249}, {480, 450, 240}, {620, 60, 100},
+    };
+    const QString largo = QStringLiteral("Nodos\n1 0 0 ") + QString(150, QLatin1Char('0')) + QStringLiteral("\n2 0 ?");
+    platform::IniFile ini(dir.str() + "/KTX.INI");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.editor) + " px, Hintwidth " + std::to_string(c.hintwidth));
+        Principal().CierraTexto();
+        ini.WriteInteger("EDT", "width", c.editor);
+        ini.WriteInteger("EDT", "Hintwidth", c.hintwidth);
+        Principal().AbreTexto();
+        ASSERT_EQ(Edt().width(), c.editor);
+        Texto(largo);
+        shared::EstadoProyecto = 0;
+        Ctrl(Qt::Key_A);
+        QApplication::processEvents();
+        ASSERT_TRUE(Edt().RHint->isVisible());
+        EXPECT_EQ(Edt().RHint->width(), c.panel);
+        EXPECT_EQ(Edt().Sp->sizes().at(1), c.panel);
     }
 }
 

@@ -10,6 +10,13 @@ namespace {
 
 std::optional<int> codigoDetencion;
 
+// Spanish is the locale of what the application shows from its first use of a locale, as it is made.
+int& EnEspanol(int& argc)
+{
+    platform::UseSpanishLocale();
+    return argc;
+}
+
 } // namespace
 
 void InstalaDetencion(std::function<void()> guardaTrabajo)
@@ -32,8 +39,11 @@ std::optional<int> CodigoDetencion()
     return codigoDetencion;
 }
 
-TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv)
+TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(EnEspanol(argc), argv)
 {
+    // The application took the C library's locale from the environment: files, keys and project
+    // texts take "." as decimal point whatever the user's locale.
+    platform::ResetFileLocale();
     platform::InstallQtSpanishTexts();
 }
 

@@ -38,7 +38,8 @@ template <class Dialogo, class... Args> int MuestraModal(QWidget* padre, Args&&.
 }
 
 // The application: every event goes through platform::Guarded, and Qt's own texts (message-box
-// buttons, file dialogs) are Spanish.
+// buttons, file dialogs) are Spanish, as are the dates and numbers its dialogs and controls show;
+// the C library's locale stays "C" for numbers and dates, which files take.
 class TAplicacion : public QApplication {
     Q_OBJECT
 public:

@@ -14,7 +14,6 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <clocale>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -209,8 +208,6 @@ int CorrePrograma(int argc, char** argv, const std::string& nombre, const Inicia
         std::vector<std::string> argumentos(argv + 1, argv + argc);
         const std::string aviso = contexto(ElijeDirPrograma(CarpetaEjecutable(argv[0]), nombre), argumentos);
         TAplicacion aplicacion(argc, argv);
-        // Files, keys and project texts take "." as decimal point whatever the user's locale.
-        std::setlocale(LC_NUMERIC, "C");
         return programa(aviso)->Ejecuta();
     } catch (const platform::ProgramHalted& detenido) {
         return detenido.exitCode;

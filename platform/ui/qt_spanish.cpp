@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
+#include <clocale>
 #include <map>
 #include <mutex>
 
@@ -54,6 +56,26 @@ bool InstallQtSpanishTexts()
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+void UseSpanishLocale()
+{
+    // LC_ALL would stand above each category set below: what it says of the others stays, as LANG.
+    if (const QByteArray all = qgetenv("LC_ALL"); !all.isEmpty()) {
+        qputenv("LANG", all);
+        qunsetenv("LC_ALL");
+    }
+    // The categories Qt reads for the system's locale (its name and languages from the messages');
+    // the characters stay the user's.
+    for (const char* category : {"LC_NUMERIC", "LC_TIME", "LC_MONETARY", "LC_MEASUREMENT", "LC_COLLATE", "LC_MESSAGES"})
+        qputenv(category, QByteArrayLiteral("es_ES.UTF-8"));
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+}
+
+void ResetFileLocale()
+{
+    for (const int category : {LC_NUMERIC, LC_TIME, LC_MONETARY, LC_COLLATE, LC_MESSAGES})
+        std::setlocale(category, "C");
 }
 
 void DescribeFileKind(const std::string& extension, const std::string& description)

@@ -14,6 +14,17 @@ namespace platform {
 // when the translation is not on this machine: Qt's texts then stay in English.
 bool InstallQtSpanishTexts();
 
+// Makes Spanish the locale of all the program shows, whatever the user's: dates and numbers in Qt's
+// dialogs and controls, the dates a file dialog lists among them. Qt's default locale, and the
+// system's as Qt takes it from the environment once, at the first use of a locale: so before the
+// application is made. The C library's locale, which the application then takes from the same
+// environment, must be set back to "C" for numbers and dates (ResetFileLocale): what the programs
+// write to files, keys and project texts never follows a locale.
+void UseSpanishLocale();
+// The C library's locale "C" for all but its characters: numbers, dates, money, collation and its
+// own texts never depend on the user's or on the one Qt shows.
+void ResetFileLocale();
+
 // The description a file dialog gives files of that extension ("KTX", any letter case); the
 // programs add their own kinds at start-up to those every program shares.
 void DescribeFileKind(const std::string& extension, const std::string& description);

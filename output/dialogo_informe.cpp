@@ -4,7 +4,6 @@
 #include "output/opciones_impresion.h"
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
-#include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/whole_text_edit.h"
@@ -18,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -247,10 +245,7 @@ void DialogoInforme::BtWk1Click()
 
 void DialogoInforme::BitBtn1Click()
 {
-    if (auto* qt = dynamic_cast<platform::TQtPrinter*>(&platform::Printer())) {
-        QPrintDialog dialogo(&qt->qprinter(), this);
-        dialogo.exec();
-    }
+    ConfiguraImpresora();
     Impresora.CalculaMedidas();
 }
 

@@ -34,6 +34,12 @@ int32_t Truncate(double value)
     return RoundHalfEven(std::trunc(value));
 }
 
+// A document printed to a file goes beside the project and is named for it.
+std::string PdfDelProyecto()
+{
+    return DirProyecto + NombreProyecto + ".PDF";
+}
+
 } // namespace
 
 void SetPreviewPresenter(PreviewPresenter nuevo)
@@ -43,7 +49,12 @@ void SetPreviewPresenter(PreviewPresenter nuevo)
 
 bool EligeImpresora()
 {
-    return platform::printDestinationService().Choose(platform::Printer(), DirProyecto + NombreProyecto + ".PDF");
+    return platform::printDestinationService().Choose(platform::Printer(), PdfDelProyecto());
+}
+
+void ConfiguraImpresora()
+{
+    platform::printDestinationService().Setup(platform::Printer(), PdfDelProyecto());
 }
 
 TImpresora::TImpresora()

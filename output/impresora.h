@@ -23,6 +23,8 @@ void SetPreviewPresenter(PreviewPresenter presenter);
 // Asks where a document for the printer goes before it is laid out, proposing a PDF file named
 // after the project in its folder; false when the user cancels.
 bool EligeImpresora();
+// The printer's set-up ("&Configurar" of the report dialogs), proposing that PDF file likewise.
+void ConfiguraImpresora();
 
 class TImpresora {
 public:

@@ -2,8 +2,6 @@
 
 #include "design/ui/acero_ui.h"
 #include "output/opciones_impresion.h"
-#include "platform/core/printer.h"
-#include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/whole_text_edit.h"
@@ -16,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -49,10 +46,7 @@ TFDialogoTabla::TFDialogoTabla(QWidget* parent) : QDialog(parent)
     DBEdit6 = Edicion("mad");
     DBEdit7 = Edicion("mab");
     BitBtn1 = BotonProtegido(this, "&Configurar", [this] {
-        if (auto* qt = dynamic_cast<platform::TQtPrinter*>(&platform::Printer())) {
-            QPrintDialog dialogo(&qt->qprinter(), this);
-            dialogo.exec();
-        }
+        ConfiguraImpresora();
         Impresora.CalculaMedidas();
     });
     BitBtn2 = BotonProtegido(this, "Tipo de Letra", [this] {

@@ -402,9 +402,11 @@ public:
         return acepta;
     }
     void Printed(platform::TPrinter& printer) override { impresos.push_back(printer.Printing()); }
+    void Setup(platform::TPrinter&, const std::string& proposedPdf) override { configurado.push_back(proposedPdf); }
     bool acepta = false;
     std::vector<std::string> elegido;
     std::vector<bool> impresos;
+    std::vector<std::string> configurado;
 };
 
 TEST_F(InformeKtx, ThePrinterIsChosenBeforeTheDocumentAndTheUserToldAfterIt)
@@ -424,6 +426,22 @@ TEST_F(InformeKtx, ThePrinterIsChosenBeforeTheDocumentAndTheUserToldAfterIt)
     const std::string pdf = shared::DirProyecto + shared::NombreProyecto + ".PDF";
     EXPECT_EQ(destino.elegido, (std::vector<std::string>{pdf, pdf}));
     EXPECT_EQ(destino.impresos, std::vector<bool>{false});
+}
+
+// The printer's set-up proposes the PDF file where every export goes: beside the project, named
+// for it, never in the program folder; and again for the project open at the time.
+TEST_F(InformeKtx, ThePrinterSetupProposesThePdfBesideTheProject)
+{
+    Destino destino;
+    platform::setPrintDestinationService(&destino);
+    shared::ConfiguraImpresora();
+    const std::string primero = shared::DirProyecto + shared::NombreProyecto + ".PDF";
+    shared::DirProyecto = "\\obras\\nave\\";
+    shared::NombreProyecto = "NAVE";
+    shared::ConfiguraImpresora();
+    platform::setPrintDestinationService(nullptr);
+    EXPECT_EQ(destino.configurado, (std::vector<std::string>{primero, "\\obras\\nave\\NAVE.PDF"}));
+    EXPECT_TRUE(destino.elegido.empty());
 }
 
 } // namespace

@@ -75,6 +75,10 @@ public:
     virtual bool Choose(TPrinter& printer, const std::string& proposedPdf) = 0;
     // After a finished document: tells the user where it went when that was a file.
     virtual void Printed(TPrinter& printer) = 0;
+    // The printer's set-up, asked for by the user: the printer, its paper and its options; while
+    // the documents go to a PDF file, the one proposed is `proposedPdf` (CP1252). A service that
+    // offers none leaves the printer as it is.
+    virtual void Setup(TPrinter& /*printer*/, const std::string& /*proposedPdf*/) {}
 };
 PrintDestinationService& printDestinationService();
 // Installs a service; nullptr brings back the headless one. The caller keeps ownership.

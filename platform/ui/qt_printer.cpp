@@ -137,6 +137,18 @@ bool QtPrintDestination::Choose(TPrinter& printer, const std::string& proposedPd
     return true;
 }
 
+void QtPrintDestination::Setup(TPrinter& printer, const std::string& proposedPdf)
+{
+    auto* qt = dynamic_cast<TQtPrinter*>(&printer);
+    if (!qt)
+        return;
+    // A document written to a file goes beside the project, named for it, as every export.
+    if (qt->PrintsToPdf())
+        qt->SetPdfFile(proposedPdf);
+    QPrintDialog dialog(&qt->qprinter(), QApplication::activeWindow());
+    dialog.exec();
+}
+
 void QtPrintDestination::Printed(TPrinter& printer)
 {
     auto* qt = dynamic_cast<TQtPrinter*>(&printer);

@@ -51,12 +51,14 @@ private:
 
 // Before each document for the printer: the system's print dialog over its installed printers, or,
 // when it has none, a save dialog (through the platform's file dialogs) for the PDF file, and a
-// message naming the file once the document is in it. `printers` lists the installed printers.
+// message naming the file once the document is in it. The set-up is the system's print dialog.
+// `printers` lists the installed printers.
 class QtPrintDestination : public PrintDestinationService {
 public:
     explicit QtPrintDestination(std::function<QStringList()> printers);
     bool Choose(TPrinter& printer, const std::string& proposedPdf) override;
     void Printed(TPrinter& printer) override;
+    void Setup(TPrinter& printer, const std::string& proposedPdf) override;
 
 private:
     std::function<QStringList()> printers_;

@@ -7,6 +7,8 @@
 #include "output/impreso.h"
 #include "output/tests/dialogo_guardar.h"
 #include "platform/core/file_io.h"
+#include "platform/core/file_paths.h"
+#include "platform/ui/qt_printer.h"
 #include "structure/util/nombres_color.h"
 #include "testdata/support/qt_application.h"
 
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -55,6 +58,39 @@ TEST_F(DialogoInforme, ShowingEnsuresRecordOneAndOffersTheSectionsOfACalculatedP
     EXPECT_FALSE(dialogo->LAtt->isVisible());
     EXPECT_TRUE(dialogo->CBFecha->isChecked());
     EXPECT_EQ(dialogo->ArchivoSalida, "PRUEBA.TXT");
+}
+
+// "&Configurar" on a machine without a printer: the system's print dialog writes to the PDF file
+// beside the project, named for it, as the text and worksheet exports propose theirs; never to the
+// program folder's KTX.PDF, which the printer named first.
+TEST_F(DialogoInforme, ThePrinterSetupProposesThePdfBesideTheProject)
+{
+    platform::TQtPrinter pdf(shared::DirPrograma + "KTX.PDF", true);
+    platform::SetPrinter(&pdf);
+    platform::QtPrintDestination destino([] { return QStringList(); });
+    platform::setPrintDestinationService(&destino);
+    QString propuesto, archivo;
+    bool visto = false;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            reloj.stop();
+            visto = true;
+            if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("filename")))
+                propuesto = nombre->text();
+            archivo = d->printer()->outputFileName();
+            d->reject();
+        }
+    });
+    reloj.start(5);
+    dialogo->BitBtn1->click();
+    platform::setPrintDestinationService(nullptr);
+    platform::SetPrinter(&printer);
+    ASSERT_TRUE(visto);
+    const QString esperado = QString::fromStdString(platform::systemPath(shared::DirProyecto + "PORTICO.PDF").string());
+    EXPECT_EQ(shared::NombreProyecto, "PORTICO");
+    EXPECT_EQ(archivo, esperado);
+    EXPECT_EQ(propuesto, esperado);
 }
 
 TEST_F(DialogoInforme, TheTextFileButtonWritesTheReportWithTheEditedFooter)

@@ -602,6 +602,19 @@ void TFMain::showEvent(QShowEvent* event)
         return;
     mostrado_ = true;
     platform::Guarded([this] { CambiaProyecto([this] { FormShow(); }); });
+    TomaTeclado();
+}
+
+void TFMain::TomaTeclado()
+{
+    // Where no window manager makes a window active, no window is until the user clicks one, and
+    // keys typed meanwhile, Alt+X among them, reach none: the program asks for the activation
+    // itself, as a window manager gives it a window that opens.
+    activateWindow();
+    if (FEdt) {
+        Areas->setActiveSubWindow(FEdt);
+        FEdt->RTexto->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void TFMain::FormShow()

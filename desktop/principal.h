@@ -255,6 +255,9 @@ private:
     void SigueRaton(QAction* accion);
     // An open child window comes to the front with the focus.
     void Enfoca(QWidget* ventana);
+    // The program takes the keyboard as its window first shows: the window active, the editor's
+    // text with the focus.
+    void TomaTeclado();
     // The text editor's edits are held while a calculation runs.
     void BloqueaTexto(bool bloquea);
     // A window of the registry: opened into the MDI area (after a check when the text was never

@@ -16,6 +16,7 @@ TEST_PACKAGES=(
   libreoffice-calc-nogui ffmpeg
   poppler-utils
   locales
+  xvfb  # an X display without a window manager, for the tests of the first showing
 )
 
 as_root() {

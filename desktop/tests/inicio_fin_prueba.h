@@ -14,6 +14,7 @@
 #include "platform/ui/qt_services.h"
 #include "structure/util/actualiza_version.h"
 #include "testdata/support/older_layout.h"
+#include "testdata/support/pantalla_sin_gestor.h"
 
 #include <QMessageBox>
 
@@ -164,6 +165,51 @@ TYPED_TEST_P(InicioYFin, AStartNeverOffersToDeleteAnArchiveTheProgramCanRead)
         EXPECT_EQ(shared::LeeVersion(this->Marcador().string()), shared::VersionDatos);
         this->Principal().close();
     }
+}
+
+// The program takes the keyboard as its window first shows, the editor's text ready for it, as a
+// window manager would give it: Alt+X at once ends the program, without a click first.
+TYPED_TEST_P(InicioYFin, AtItsFirstShowingTheKeysReachTheProgram)
+{
+    this->Muestra();
+    // The window system tells of the activation through the event loop, before the first key.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&this->Principal()));
+    EXPECT_EQ(QApplication::activeWindow(), &this->Principal());
+    EXPECT_EQ(this->Principal().focusWidget(), this->Edt().RTexto);
+    EXPECT_EQ(QApplication::focusWidget(), this->Edt().RTexto);
+    this->AltX();
+    EXPECT_FALSE(this->Principal().isVisible());
+}
+
+// The program's first showing in a process of its own on an X display without a window manager,
+// run by the test below: the window becomes active, the editor's text has the focus and Alt+X
+// ends the program.
+TYPED_TEST_P(InicioYFin, TheFirstShowingOfTheTestBelow)
+{
+    if (!std::getenv("KTX_SIN_GESTOR"))
+        GTEST_SKIP() << "run by AtItsFirstShowingWithoutAWindowManagerTheKeysReachTheProgram";
+    ASSERT_EQ(QApplication::platformName(), "xcb");
+    this->Muestra();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&this->Principal())) << "the window never became active";
+    EXPECT_EQ(QApplication::focusWidget(), this->Edt().RTexto);
+    this->AltX();
+    EXPECT_FALSE(this->Principal().isVisible());
+}
+
+// Qt's offscreen platform makes every window it shows active, as a window manager does; a bare X
+// server makes none: there too the program takes the keys as it first shows.
+TYPED_TEST_P(InicioYFin, AtItsFirstShowingWithoutAWindowManagerTheKeysReachTheProgram)
+{
+    testsupport::PantallaSinGestor pantalla;
+    if (pantalla.Nombre().empty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const auto* prueba = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string registro = this->dir.str() + "/sin_gestor.log";
+    const std::string orden = "KTX_SIN_GESTOR=1 QT_QPA_PLATFORM=xcb DISPLAY=" + pantalla.Nombre() + " /proc/"
+                              + std::to_string(::getpid()) + "/exe --gtest_filter='" + prueba->test_suite_name()
+                              + ".TheFirstShowingOfTheTestBelow' >'" + registro + "' 2>&1";
+    EXPECT_EQ(std::system(orden.c_str()), 0) << LeeArchivo(registro);
+    EXPECT_NE(LeeArchivo(registro).find("[       OK ]"), std::string::npos) << LeeArchivo(registro);
 }
 
 // F11 refused for errors while the user edits the text: once the message is closed the editor has
@@ -366,6 +412,8 @@ TYPED_TEST_P(InicioYFin, EveryWayOfNamingAProjectKeepsItsResultsAndDesignFromOne
 }
 
 REGISTER_TYPED_TEST_SUITE_P(InicioYFin, AStartNeverOffersToDeleteAnArchiveTheProgramCanRead,
+                            AtItsFirstShowingTheKeysReachTheProgram, TheFirstShowingOfTheTestBelow,
+                            AtItsFirstShowingWithoutAWindowManagerTheKeysReachTheProgram,
                             AfterAMessageAltXEndsTheProgramAndTypesNothing, TheSecondProgramOfTheTestBelow,
                             ASecondProgramWithoutAProjectShowsTheOpenOneReadOnlyAndEndsOnAltX,
                             EveryWayOfNamingAProjectKeepsItsResultsAndDesignFromOneStartToTheNext);

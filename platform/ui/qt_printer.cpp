@@ -4,8 +4,10 @@
 #include "platform/core/message_box.h"
 #include "platform/core/ui_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/whole_text_edit.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPrintDialog>
 
 #include <QPageLayout>
@@ -146,6 +148,9 @@ void QtPrintDestination::Setup(TPrinter& printer, const std::string& proposedPdf
     if (qt->PrintsToPdf())
         qt->SetPdfFile(proposedPdf);
     QPrintDialog dialog(&qt->qprinter(), QApplication::activeWindow());
+    // The file's name read whole: the dialog as wide as it needs.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")); file && !file->text().isEmpty())
+        file->setMinimumWidth(WidthForText(*file, file->text()));
     dialog.exec();
 }
 

@@ -16,6 +16,15 @@ namespace {
 // What the edit keeps on either side of its text, besides its text margins and its frame.
 constexpr int kInnerMargin = 2;
 
+int WidthWith(const QLineEdit& edit, const QStyleOptionFrame& option, const QString& text)
+{
+    const QMargins margins = edit.textMargins();
+    const int inner = edit.fontMetrics().horizontalAdvance(text) + 2 * kInnerMargin + margins.left() + margins.right()
+        + edit.contentsMargins().left() + edit.contentsMargins().right() + 1;
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, edit.fontMetrics().height()), &edit)
+        .width();
+}
+
 } // namespace
 
 WholeTextEdit::WholeTextEdit(QWidget* parent) : QLineEdit(parent)
@@ -27,10 +36,20 @@ int WholeTextEdit::WidthFor(const QString& text) const
 {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QMargins margins = textMargins();
-    const int inner = fontMetrics().horizontalAdvance(text) + 2 * kInnerMargin + margins.left() + margins.right()
-        + contentsMargins().left() + contentsMargins().right() + 1;
-    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, fontMetrics().height()), this).width();
+    return WidthWith(*this, option, text);
+}
+
+int WidthForText(const QLineEdit& edit, const QString& text)
+{
+    // As the edit fills its own option for drawing.
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    return WidthWith(edit, option, text);
 }
 
 void WholeTextEdit::takeText(const QString& text)

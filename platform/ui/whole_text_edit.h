@@ -27,4 +27,7 @@ private:
     int widest_ = 0;
 };
 
+// The width any line edit needs to show this text whole, frame and margins included.
+int WidthForText(const QLineEdit& edit, const QString& text);
+
 } // namespace platform

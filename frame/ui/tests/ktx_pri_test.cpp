@@ -9,6 +9,7 @@
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "platform/ui/qt_printer.h"
+#include "platform/ui/whole_text_edit.h"
 #include "structure/util/nombres_color.h"
 #include "testdata/support/qt_application.h"
 
@@ -71,13 +72,17 @@ TEST_F(DialogoInforme, ThePrinterSetupProposesThePdfBesideTheProject)
     platform::setPrintDestinationService(&destino);
     QString propuesto, archivo;
     bool visto = false;
+    int ancho = 0, necesario = 0;
     QTimer reloj;
     QObject::connect(&reloj, &QTimer::timeout, [&] {
         if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
             reloj.stop();
             visto = true;
-            if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("filename")))
+            if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("filename"))) {
                 propuesto = nombre->text();
+                ancho = nombre->width();
+                necesario = platform::WidthForText(*nombre, propuesto);
+            }
             archivo = d->printer()->outputFileName();
             d->reject();
         }
@@ -91,6 +96,8 @@ TEST_F(DialogoInforme, ThePrinterSetupProposesThePdfBesideTheProject)
     EXPECT_EQ(shared::NombreProyecto, "PORTICO");
     EXPECT_EQ(archivo, esperado);
     EXPECT_EQ(propuesto, esperado);
+    // The name is read whole, however deep the project's folder.
+    EXPECT_GE(ancho, necesario);
 }
 
 TEST_F(DialogoInforme, TheTextFileButtonWritesTheReportWithTheEditedFooter)

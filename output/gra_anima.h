@@ -45,7 +45,6 @@ public:
     {
         Simbolos.Hipotesis = inicio.Hipotesis;
         Simbolos.Vista3D = inicio.Vista3D;
-        Simbolos.Opciones.NodosPlanos = inicio.NodosPlanos;
     }
 
     // The symbols, transforms and load scales, drawn with the animation's own view.

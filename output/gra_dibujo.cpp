@@ -90,7 +90,6 @@ InicioAnimacion TDibujoGrafico::Animacion(int posH, int posV, int anchoScroll, i
     a.CargasBarra = Opciones.CargasB;
     a.Vista3D = Vista3D;
     a.ColoresAxil = Opciones.Normal;
-    a.NodosPlanos = Opciones.NodosPlanos;
     return a;
 }
 

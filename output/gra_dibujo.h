@@ -95,9 +95,8 @@ struct InicioAnimacion {
     bool CargasBarra = false;
     // The window's 3-D view, which the frames keep (grid and truss).
     Proyeccion3D Vista3D;
-    // The truss's bars coloured by axial force, and whether what it adds for planar nodes is shown.
+    // The truss's bars coloured by axial force.
     bool ColoresAxil = false;
-    bool NodosPlanos = false;
 };
 
 // The box the view-point dialog shows: axes as long as the model, a box 1 / 1.2 of them.

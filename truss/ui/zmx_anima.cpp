@@ -9,8 +9,10 @@ namespace zmx {
 TAnimaZmx::TAnimaZmx(const TKantra& modelo, CargasGraficoZmx& cargas, const shared::InicioAnimacion& inicio)
     : shared::TAnimaGrafico<TDibujoZmx, TKantra>(modelo, inicio, modelo, cargas), cargas_(cargas)
 {
-    // The frames have no plan view.
+    // The frames have no plan view, and they draw what holds the planar nodes whatever the window
+    // shows of it: the frames are of the structure as it was calculated.
     Simbolos.Opciones.TresD = true;
+    Simbolos.Opciones.NodosPlanos = true;
 }
 
 void TAnimaZmx::ExtremosDeformada()

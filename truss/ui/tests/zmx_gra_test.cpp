@@ -107,17 +107,27 @@ protected:
     }
 };
 
-TEST_F(CuadrosConEstabilizador, FramesShowWhatHoldsThePlanarNodeAsTheWindowDid)
+// Whatever the window shows of them ("Nodos Planos" off, as it starts), the frames draw the bar
+// that holds the planar apex and the fixed support at its far end.
+TEST_F(CuadrosConEstabilizador, FramesAlwaysShowWhatHoldsThePlanarNode)
 {
-    for (bool mostrar : {false, true}) {
-        shared::InicioAnimacion inicio = Inicio(1);
-        inicio.CargasNodo = false;
-        inicio.ColoresAxil = false;
-        inicio.NodosPlanos = mostrar;
-        Prepara(inicio);
-        anima->DibujaCuadro(50, lienzo);
-        EXPECT_EQ(Lineas(lienzo).size(), mostrar ? 4u : 3u) << mostrar;
-    }
+    shared::InicioAnimacion inicio = Inicio(1);
+    inicio.CargasNodo = false;
+    inicio.ColoresAxil = false;
+    Prepara(inicio);
+    anima->DibujaCuadro(50, lienzo);
+    const zmx::TKantra& m = modelo();
+    ASSERT_EQ(m.NumBarras, m.NumBarrasOriginal + 1);
+    EXPECT_EQ(Lineas(lienzo).size(), 4u);
+    // The stabiliser's node is fixed: it stays where it is in every frame, and a support's
+    // triangles start at it.
+    const int nodo = m.ApoyoNodo[m.NumApoyos];
+    ASSERT_GT(nodo, m.NumNodosOriginal);
+    const TPoint punto = Pixel(m.NodoX[nodo], m.NodoY[nodo], m.NodoZ[nodo]);
+    int triangulos = 0;
+    for (const auto& trazo : gratest::Trazos(lienzo, shared::ColorApoyo))
+        triangulos += !trazo.empty() && Cerca(trazo.front(), punto);
+    EXPECT_EQ(triangulos, 3);
 }
 
 using VentanaCercha = gratest::VentanaPrueba<zmgratest::Cercha, zmx::TFGra, &shared::kZmx>;
@@ -235,7 +245,6 @@ TEST_F(VentanaCercha, TheAnimationNeedsTheDeformedShapeInThreeDAndTakesTheColour
     ventana->AcAnima->trigger();
     ASSERT_EQ(animaciones.size(), 1u);
     EXPECT_TRUE(animaciones[0].ColoresAxil);
-    EXPECT_FALSE(animaciones[0].NodosPlanos);
     EXPECT_NEAR(animaciones[0].Vista3D.c3, gratest::C3, 1e-6);
 }
 

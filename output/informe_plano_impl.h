@@ -91,8 +91,8 @@ std::vector<ColumnaHoja> InformePlano<M>::ColumnasHojaNodos() const
     const double L = Opciones.U1.L;
     const int d = decimalesHoja_.coordenadas;
     return {{"Nodo", [&m](int n) { return Celda{int32_t(m.NodoNro[n])}; }},
-            {"-X-", [&m, L, d](int n) { return Celda{NumeroHoja{m.NodoX[n] * L, d, L}}; }},
-            {"-Y-", [&m, L, d](int n) { return Celda{NumeroHoja{m.NodoY[n] * L, d, L}}; }}};
+            {"-X-", [&m, L, d](int n) { return Celda{NumeroHoja{DecimalDeSimple(m.NodoX[n]) * L, d, L}}; }},
+            {"-Y-", [&m, L, d](int n) { return Celda{NumeroHoja{DecimalDeSimple(m.NodoY[n]) * L, d, L}}; }}};
 }
 
 template <class M>

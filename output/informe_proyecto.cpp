@@ -76,6 +76,18 @@ double ValorHoja(const NumeroHoja& numero)
     return redondeado + 0.0;
 }
 
+double DecimalDeSimple(float valor)
+{
+    if (!std::isfinite(valor))
+        return valor;
+    char texto[64];
+    const auto escrito = std::to_chars(texto, texto + sizeof texto, valor);
+    double decimal = valor;
+    if (escrito.ec != std::errc() || std::from_chars(texto, escrito.ptr, decimal).ec != std::errc())
+        return valor;
+    return decimal;
+}
+
 int DecimalesCampo(const EsquemaTabla& esquema, std::string_view campo)
 {
     const Campo* c = esquema.campo(campo);

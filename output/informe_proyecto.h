@@ -8,6 +8,7 @@
 // The program's report fills in the sections.
 
 #include "output/informe.h"
+#include "output/wk1_writer.h"
 #include "platform/core/graphic.h"
 #include "structure/data/tabla.h"
 #include "structure/util/formatting.h"
@@ -72,6 +73,12 @@ struct NumeroHoja {
 // so that the noise of the arithmetic never reaches the sheet and a value that is nothing at that
 // precision is written 0.
 double ValorHoja(const NumeroHoja& numero);
+
+// A value the model keeps in single precision as the decimal it stands for: the shortest decimal
+// that reads back as the same single. J = 0.00045 m4 is kept as 0.000449999986; a sheet that takes
+// it as 0.00044999999 at the eleven decimals of its field shows what neither the text nor the
+// tables show.
+double DecimalDeSimple(float valor);
 
 // The decimals of the table fields that the sheet's numbers of every program come from, as the
 // program's tables hold them.
@@ -414,6 +421,9 @@ void InformeProyecto::HojaReacciones(HojaWk1& hoja, int32_t& r, const M& m, cons
                                      const std::function<double(int linea, int h)>& suma) const
 {
     auto factor = [&](int c) { return factores[static_cast<std::size_t>(c)]; };
+    // A sum has no field of its own: it is written as its cell shows it, so that it is the sum of
+    // the reactions above it as the sheet shows them.
+    constexpr std::array<double, 3> kEnUnidadDelInforme{1, 1, 1};
     r += 2;
     hoja.Izquierda(1, r + 2, "Nodos Restringidos");
     CabeceraResultados(hoja, r + 3, "Nodo", "Cor");
@@ -428,7 +438,7 @@ void InformeProyecto::HojaReacciones(HojaWk1& hoja, int32_t& r, const M& m, cons
     }
     EscribeGrupo(hoja, r,
                  {Rotulo{Alineacion::Izquierda, "Suma"}, rotulos, Alineacion::Izquierda,
-                  [&](int c, int h) { return suma(c, h) * factor(c); }, decimalesHoja_.reacciones, factores},
+                  [&](int c, int h) { return suma(c, h) * factor(c); }, Wk1DecimalesNumero, kEnUnidadDelInforme},
                  false);
     r += 4;
 }

@@ -1,5 +1,6 @@
 #include "output/wk1_writer.h"
 
+#include "platform/core/code_page.h"
 #include "platform/core/dos_error.h"
 #include "platform/core/in_out_error.h"
 #include "platform/core/output_file.h"
@@ -115,7 +116,9 @@ void Wk1Numero(uint16_t column, uint16_t row, double value)
 
 void Wk1Rotulo(uint16_t column, uint16_t row, const std::string& text, char prefix)
 {
-    std::string label = text.empty() ? std::string("-") : text.substr(0, kMaxLabel);
+    // Spreadsheet programs read a label's characters in the IBM PC code page, not in the
+    // programs' own.
+    const std::string label = platform::ansiToPc437(text.empty() ? std::string("-") : text.substr(0, kMaxLabel));
     Record r(kLabel, static_cast<uint16_t>(label.size() + 7));
     writeCellHead(r, kFormatDefault, column, row);
     r.put8(static_cast<uint8_t>(prefix));

@@ -20,9 +20,12 @@ void Wk1AnchoColumna(uint16_t column, uint8_t width);
 // A whole number; one outside the 16-bit range of the integer cell is written as a number cell
 // with no decimals, so that the sheet shows the value itself.
 void Wk1Entero(uint16_t column, uint16_t row, int32_t value);
+// A number shown fixed with Wk1DecimalesNumero decimals.
 void Wk1Numero(uint16_t column, uint16_t row, double value);
+inline constexpr int Wk1DecimalesNumero = 2;
 // A label with its alignment prefix: "'" left, "^" centred, '"' right. An empty text is written
-// as "-"; a text is cut to 230 characters.
+// as "-"; a text is cut to 230 characters. Its characters are written in code page 437, in which
+// spreadsheet programs read the labels of a WK1 file.
 void Wk1Rotulo(uint16_t column, uint16_t row, const std::string& text, char prefix);
 void Wk1RotuloIzquierda(uint16_t column, uint16_t row, const std::string& text);
 void Wk1RotuloCentro(uint16_t column, uint16_t row, const std::string& text);

@@ -8,8 +8,10 @@
 // ProgramaEn).
 
 #include "desktop/tests/programa_prueba.h"
+#include "output/dialogo_informe.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/qt_services.h"
+#include "testdata/support/informe_lectura.h"
 #include "testdata/support/qt_application.h"
 #include "testdata/support/textos_ventana.h"
 
@@ -102,6 +104,26 @@ public:
 private:
     std::vector<std::string> revisadas_;
 };
+
+// A number read back whose decimals show the noise of binary arithmetic: a run of four nines, or
+// of four zeros between other digits (28.000001, where 28 was meant).
+inline bool RuidoBinario(const std::string& celda)
+{
+    const std::size_t punto = celda.find('.');
+    if (punto == std::string::npos || celda.find_first_not_of("-0123456789.") != std::string::npos)
+        return false;
+    const std::string enteros = celda.substr(0, punto);
+    const std::string decimales = celda.substr(punto + 1);
+    if (decimales.find("9999") != std::string::npos)
+        return true;
+    const std::size_t ceros = decimales.find("0000");
+    if (ceros == std::string::npos)
+        return false;
+    const char* const cifras = "123456789";
+    const bool antes = enteros.find_first_of(cifras) != std::string::npos
+                       || decimales.substr(0, ceros).find_first_of(cifras) != std::string::npos;
+    return antes && decimales.find_first_of(cifras, ceros) != std::string::npos;
+}
 
 template <class P> class Escritorio : public ProgramaEn<P> {
 protected:
@@ -244,6 +266,23 @@ protected:
         for (const std::string& e : testsupport::PalabrasInglesas(mostrados))
             r.hallazgos["message boxes"].push_back("English: " + e);
         return r;
+    }
+
+    // The report's worksheet of the calculated example with the options the program starts with,
+    // written through the report dialog's button as the user writes it, as the spreadsheet
+    // program reads it back: one CSV line per row.
+    std::vector<std::string> HojaDelEjemplo()
+    {
+        Base::Muestra();
+        Base::Calcula();
+        Base::dialogos.respuestas = {platform::programPath(Base::proyectos / "HOJA.WK1")};
+        Revision r;
+        r.Modal("report", [&] { Base::Principal().AcImprimir->trigger(); }, [](QWidget& w) {
+            if (auto* informe = dynamic_cast<shared::DialogoInforme*>(&w))
+                informe->BtWk1->click();
+        });
+        EXPECT_EQ(r.Lista(), std::vector<std::string>{});
+        return informetest::Csv(Base::proyectos, "HOJA");
     }
 
     void ExpectNormalInside(QMdiSubWindow* v) const
@@ -398,7 +437,54 @@ TYPED_TEST_P(Escritorio, EveryWindowShowsItsTextsWholeAtALargerFont)
     EXPECT_EQ(r.Lista(), std::vector<std::string>{});
 }
 
-REGISTER_TYPED_TEST_SUITE_P(Escritorio, EveryWindowShowsItsTextsWholeAndInSpanish,
+// The report's worksheet of the example, read back by the spreadsheet program: the titles of the
+// hypotheses in Spanish letters; no number with the noise of binary arithmetic among its decimals
+// (0.00044999999 where the text and the tables hold 0.00045, -43.999999 for -44); and the sums of
+// the reactions as their cells show them, the first line of them the sum of the reactions above it
+// as the sheet shows them.
+TYPED_TEST_P(Escritorio, TheWorksheetReadsBackAsTheReportShowsIt)
+{
+    using informetest::Celda;
+    const std::vector<std::string> filas = this->HojaDelEjemplo();
+    ASSERT_GT(filas.size(), 50u) << "the spreadsheet program did not convert the sheet";
+    std::vector<std::string> hallazgos;
+    int hipotesis = 0;
+    for (int f = 0; f < static_cast<int>(filas.size()); ++f) {
+        const std::vector<std::string> celdas = informetest::Celdas(filas[static_cast<std::size_t>(f)]);
+        for (std::size_t c = 0; c < celdas.size(); ++c) {
+            const std::string& celda = celdas[c];
+            const std::string donde = std::to_string(f) + ":" + std::to_string(c) + " ";
+            if (celda.rfind("Hip", 0) == 0) {
+                ++hipotesis;
+                if (celda != "Hip\xF3tesis " + std::to_string(hipotesis))
+                    hallazgos.push_back(donde + celda);
+            }
+            if (RuidoBinario(celda))
+                hallazgos.push_back(donde + "noise " + celda);
+        }
+    }
+    EXPECT_GT(hipotesis, 0) << informetest::Volcado(filas);
+    const int restringidos = informetest::Fila(filas, {"", "Nodos Restringidos"});
+    const int suma = informetest::Fila(filas, {"", "Suma"}, restringidos);
+    ASSERT_GT(restringidos, 0) << informetest::Volcado(filas);
+    ASSERT_GT(suma, restringidos + 2) << informetest::Volcado(filas);
+    for (int columna = 3; columna <= 12; ++columna) {
+        if (Celda(filas, suma - 1, columna).empty())
+            continue;
+        double reacciones = 0;
+        for (int f = restringidos + 2; f < suma - 1; f += 4)
+            reacciones += informetest::Numero(filas, f, columna);
+        for (int f = suma - 1; f <= suma + 1; ++f)
+            if (informetest::DecimalesCsv(Celda(filas, f, columna)) > 2)
+                hallazgos.push_back("sum " + std::to_string(f) + ":" + std::to_string(columna) + " "
+                                    + Celda(filas, f, columna));
+        EXPECT_NEAR(informetest::Numero(filas, suma - 1, columna), std::round(reacciones * 100) / 100, 1e-9)
+            << "column " << columna;
+    }
+    EXPECT_EQ(hallazgos, std::vector<std::string>{});
+}
+
+REGISTER_TYPED_TEST_SUITE_P(Escritorio, TheWorksheetReadsBackAsTheReportShowsIt, EveryWindowShowsItsTextsWholeAndInSpanish,
                             EveryWindowShowsItsTextsWholeAtALargerFont, ProjectDialogsOpenInTheProjectsFolder,
                             ChildWindowsOpenNormallySizedBesideAMaximizedOne,
                             TheMainWindowOpensAtTheScreensSizeEvenWithoutAWindowManager,

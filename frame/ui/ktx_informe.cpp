@@ -86,7 +86,8 @@ std::vector<shared::ColumnaHoja> InformeKtx::ColumnasHojaNodos() const
 
 namespace {
 
-// The material's modulus and the section's area and inertia of a bar, 0 when unassigned.
+// The material's modulus and the section's area and inertia of a bar, as the decimals the model's
+// singles stand for; 0 when unassigned.
 struct DatosBarra {
     double E = 0, F = 0, J = 0;
 };
@@ -95,8 +96,10 @@ DatosBarra Datos(const TKantra& m, int b)
 {
     const int sec = m.BarraSec[b];
     const int mat = m.BarraMat[b];
-    return {mat >= 1 ? m.Materiales.Mat[mat].E : 0.0, sec >= 1 ? m.Secciones.Sec[sec].F : 0.0,
-            sec >= 1 ? m.Secciones.Sec[sec].J : 0.0};
+    using shared::DecimalDeSimple;
+    return {mat >= 1 ? DecimalDeSimple(m.Materiales.Mat[mat].E) : 0.0,
+            sec >= 1 ? DecimalDeSimple(m.Secciones.Sec[sec].F) : 0.0,
+            sec >= 1 ? DecimalDeSimple(m.Secciones.Sec[sec].J) : 0.0};
 }
 
 bool ArticuladaI(int rel) { return rel == 2 || rel == 3; }
@@ -144,10 +147,11 @@ shared::FilaRestriccion InformeKtx::Restriccion(int r) const
     const TKantra& m = modelo_;
     const shared::UnidadesGrupo& u = Opciones.U1;
     const double g = shared::FactorGiro(u.G);
+    const auto c = [&](const auto& valores) { return shared::DecimalDeSimple(valores[r]); };
     return {m.NodoNro[m.ApoyoNodo[r]],
             m.ApoyoCod[r],
-            {m.Cedimientos.CX[r] * u.L, m.Cedimientos.CY[r] * u.L, m.Cedimientos.CG[r] * g},
-            {m.Resortes.KX[r] * u.F / u.L, m.Resortes.KY[r] * u.F / u.L, m.Resortes.KG[r] * u.F * u.L / g},
+            {c(m.Cedimientos.CX) * u.L, c(m.Cedimientos.CY) * u.L, c(m.Cedimientos.CG) * g},
+            {c(m.Resortes.KX) * u.F / u.L, c(m.Resortes.KY) * u.F / u.L, c(m.Resortes.KG) * u.F * u.L / g},
             {u.L, u.L, g},
             {u.F / u.L, u.F / u.L, u.F * u.L / g}};
 }

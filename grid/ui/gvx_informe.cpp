@@ -69,14 +69,15 @@ DatosBarra Datos(const TKantra& m, int b)
 {
     const int sec = m.BarraSec[b];
     const int mat = m.BarraMat[b];
+    using shared::DecimalDeSimple;
     DatosBarra d;
     if (mat >= 1) {
-        d.E = m.Materiales.Mat[mat].E;
-        d.G = m.Materiales.Mat[mat].G;
+        d.E = DecimalDeSimple(m.Materiales.Mat[mat].E);
+        d.G = DecimalDeSimple(m.Materiales.Mat[mat].G);
     }
     if (sec >= 1) {
-        d.Jt = m.Secciones.Sec[sec].Jt;
-        d.J = m.Secciones.Sec[sec].J;
+        d.Jt = DecimalDeSimple(m.Secciones.Sec[sec].Jt);
+        d.J = DecimalDeSimple(m.Secciones.Sec[sec].J);
     }
     return d;
 }
@@ -129,10 +130,11 @@ shared::FilaRestriccion InformeGvx::Restriccion(int r) const
     const TKantra& m = modelo_;
     const shared::UnidadesGrupo& u = Opciones.U1;
     const double g = shared::FactorGiro(u.G);
+    const auto c = [&](const auto& valores) { return shared::DecimalDeSimple(valores[r]); };
     return {m.NodoNro[m.ApoyoNodo[r]],
             m.ApoyoCod[r],
-            {m.Cedimientos.CZ[r] * u.L, m.Cedimientos.CYZ[r] * g, m.Cedimientos.CXZ[r] * g},
-            {m.Resortes.KZ[r] * u.F / u.L, m.Resortes.KYZ[r] * u.F * u.L / g, m.Resortes.KXZ[r] * u.F * u.L / g},
+            {c(m.Cedimientos.CZ) * u.L, c(m.Cedimientos.CYZ) * g, c(m.Cedimientos.CXZ) * g},
+            {c(m.Resortes.KZ) * u.F / u.L, c(m.Resortes.KYZ) * u.F * u.L / g, c(m.Resortes.KXZ) * u.F * u.L / g},
             {u.L, g, g},
             {u.F / u.L, u.F * u.L / g, u.F * u.L / g}};
 }

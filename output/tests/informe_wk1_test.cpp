@@ -52,8 +52,7 @@ TEST_F(InformeWk1, TheExampleSheetHoldsTheReportTablesAsCells)
     EXPECT_NEAR(Numero(filas, viga, 7), 0.2 * 0.125 / 12, 1e-9);
     EXPECT_GT(Fila(filas, {"", "4", "X", "X", "X", "0", "0", "0", "0", "0", "0"}), viga);
     // Loads: the wind on the left column reversed in hypothesis 3 (state factor -1).
-    const int h3 = Fila(filas, {"", "Hip?tesis 3"}) >= 0 ? Fila(filas, {"", "Hip?tesis 3"})
-                                                          : Fila(filas, {"", "Hip\xF3tesis 3"});
+    const int h3 = Fila(filas, {"", "Hip\xF3tesis 3"});
     ASSERT_GT(h3, viga) << Volcado(filas);
     const int viento = Fila(filas, {"", "1", "1"}, h3);
     ASSERT_GT(viento, h3);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,35 @@ TEST(Wk1Writer, ASpreadsheetProgramReadsTheCells)
     EXPECT_EQ(row1, "12,3.14159,-0.5");
     EXPECT_EQ(row2, "-32768,,");
     EXPECT_EQ(row3, "40000,,");
+}
+
+// The program's Spanish texts (CP1252) read back by the spreadsheet program, converted to UTF-8 so
+// that no character hides behind the converter's own code page; the capitals with an acute accent,
+// which the labels' code page lacks, keep their letter.
+TEST(Wk1Writer, ASpreadsheetProgramReadsTheSpanishLetters)
+{
+    testsupport::TempDir dir;
+    const std::pair<std::string, std::string> textos[] = {
+        {"Hip\xF3tesis 3", "Hip\u00f3tesis 3"},
+        {"Descripci\xF3n Distribu\xED" "da \xE1ngulo \xFA\xE9", "Descripci\u00f3n Distribu\u00edda \u00e1ngulo \u00fa\u00e9"},
+        {"\xBF" "A\xF1o? \xA1" "CA\xD1" "A! ping\xFC" "ino \xC9l 20\xB0", "\u00bfA\u00f1o? \u00a1CA\u00d1A! ping\u00fcino \u00c9l 20\u00b0"},
+        {"\xC1rea \xCDndice \xD3rbita \xDAltimo", "Area Indice Orbita Ultimo"},
+    };
+    Wk1Abre(dir.file("TEXTOS"));
+    for (std::size_t k = 0; k < std::size(textos); ++k)
+        Wk1RotuloIzquierda(0, static_cast<uint16_t>(k), textos[k].first);
+    Wk1Cierra();
+    const std::string command = "cd '" + dir.str() + "' && HOME='" + dir.str() + "' soffice --headless"
+                                " -env:UserInstallation=file://" + dir.str() + "/lo"
+                                " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir '" + dir.str()
+                                + "' TEXTOS.WK1 >/dev/null 2>&1";
+    std::system(command.c_str());
+    std::istringstream lines(readFile(dir.file("TEXTOS.csv")));
+    for (const auto& [escrito, leido] : textos) {
+        std::string row;
+        ASSERT_TRUE(std::getline(lines, row)) << "the spreadsheet program did not convert the sheet";
+        EXPECT_EQ(row, leido) << escrito;
+    }
 }
 
 struct LabelCase {

@@ -19,6 +19,12 @@ std::string oemToAnsi(std::string_view text);
 void ansiToOemInPlace(uint8_t* bytes, size_t count);
 void oemToAnsiInPlace(uint8_t* bytes, size_t count);
 
+// CP1252 text in the IBM PC code page 437, the character set in which spreadsheet programs read the
+// labels of a Lotus worksheet. A character that page lacks becomes its letter without the accent
+// (the capital O with an acute accent becomes "O"), a typographic quote or dash the plain one,
+// anything else "?".
+std::string ansiToPc437(std::string_view text);
+
 // Letter case and letters by the CP1252 rules (accented letters included).
 uint8_t ansiUpper(uint8_t c);
 uint8_t ansiLower(uint8_t c);

@@ -14,6 +14,7 @@
 namespace zmx {
 
 using shared::Celda;
+using shared::DecimalDeSimple;
 using shared::FormatoEntero;
 using shared::FormatoReal;
 using shared::NumeroHoja;
@@ -35,13 +36,13 @@ double RedondeoPar(double x) { return std::nearbyint(x); }
 double ModuloBarra(const TKantra& m, int b)
 {
     const int mat = m.BarraMat[b];
-    return mat >= 1 ? m.Materiales.E[mat] : 0.0;
+    return mat >= 1 ? shared::DecimalDeSimple(m.Materiales.E[mat]) : 0.0;
 }
 
 double AreaBarra(const TKantra& m, int b)
 {
     const int sec = m.BarraSec[b];
-    return sec >= 1 ? m.Secciones.F[sec] : 0.0;
+    return sec >= 1 ? shared::DecimalDeSimple(m.Secciones.F[sec]) : 0.0;
 }
 
 // The truss has no bar loads; a bar's axial forces are kept in the table of the bars, one field
@@ -102,10 +103,11 @@ shared::FilaRestriccion InformeZmx::Restriccion(int r) const
     const TKantra& m = modelo_;
     const shared::UnidadesGrupo& u = Opciones.U1;
     const double k = u.F / u.L;
+    const auto c = [&](const auto& valores) { return shared::DecimalDeSimple(valores[r]); };
     return {m.NodoNro[m.ApoyoNodo[r]],
             m.ApoyoCod[r],
-            {m.Cedimientos.CX[r] * u.L, m.Cedimientos.CY[r] * u.L, m.Cedimientos.CZ[r] * u.L},
-            {m.Resortes.KX[r] * k, m.Resortes.KY[r] * k, m.Resortes.KZ[r] * k},
+            {c(m.Cedimientos.CX) * u.L, c(m.Cedimientos.CY) * u.L, c(m.Cedimientos.CZ) * u.L},
+            {c(m.Resortes.KX) * k, c(m.Resortes.KY) * k, c(m.Resortes.KZ) * k},
             {u.L, u.L, u.L},
             {k, k, k}};
 }
@@ -328,9 +330,9 @@ void InformeZmx::HojaGeometria(shared::HojaWk1& hoja, int32_t& r)
     const double L = u.L, fE = u.F / u.L / u.L, fF = u.L * u.L;
     HojaTabla(hoja, r, 2, "Nodos", 1,
               {{"Nodo", [&m](int n) { return Celda{int32_t(m.NodoNro[n])}; }},
-               {"-X-", [&m, L, dL](int n) { return Celda{NumeroHoja{m.NodoX[n] * L, dL, L}}; }},
-               {"-Y-", [&m, L, dL](int n) { return Celda{NumeroHoja{m.NodoY[n] * L, dL, L}}; }},
-               {"-Z-", [&m, L, dL](int n) { return Celda{NumeroHoja{m.NodoZ[n] * L, dL, L}}; },
+               {"-X-", [&m, L, dL](int n) { return Celda{NumeroHoja{DecimalDeSimple(m.NodoX[n]) * L, dL, L}}; }},
+               {"-Y-", [&m, L, dL](int n) { return Celda{NumeroHoja{DecimalDeSimple(m.NodoY[n]) * L, dL, L}}; }},
+               {"-Z-", [&m, L, dL](int n) { return Celda{NumeroHoja{DecimalDeSimple(m.NodoZ[n]) * L, dL, L}}; },
                 shared::Alineacion::Centro}},
               m.NumNodos);
     HojaTabla(hoja, r, 2, "Barras", 1,

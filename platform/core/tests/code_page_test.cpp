@@ -45,6 +45,33 @@ TEST(CodePage, SharedCharactersAgreeWithTheSystemConverter)
     EXPECT_EQ(shared, 225);
 }
 
+// The worksheet's labels: every character both pages have is the system converter's byte; the
+// accented capitals code page 437 lacks keep their letter, other characters it lacks become "?".
+TEST(CodePage, WorksheetLabelsTakeTheSystemsCodePage437)
+{
+    ASSERT_NE(iconvByte("CP1252", "CP437", 'A'), -2) << "iconv lacks CP437";
+    int shared = 0;
+    for (int c = 0; c < 256; ++c) {
+        const int pc = iconvByte("CP1252", "CP437", static_cast<uint8_t>(c));
+        if (pc < 0)
+            continue;
+        ++shared;
+        EXPECT_EQ(static_cast<uint8_t>(ansiToPc437(std::string(1, static_cast<char>(c)))[0]), pc) << "ANSI " << c;
+    }
+    EXPECT_GT(shared, 150);
+    const struct {
+        std::string ansi, pc;
+    } casos[] = {
+        {"Hip\xF3tesis", "Hip\xA2tesis"},
+        {"\xC1rea \xCDndice \xD3rbita \xDAltimo", "Area Indice Orbita Ultimo"},
+        {"\xBF" "A\xF1o? \xA1S\xED! \xC9l", "\xA8" "A\xA4o? \xADS\xA1! \x90l"},
+        {"\x93" "entre comillas\x94 \x96 fin", "\"entre comillas\" - fin"},
+        {"\x80 \xA9", "? ?"},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(ansiToPc437(caso.ansi), caso.pc) << caso.ansi;
+}
+
 TEST(CodePage, EveryByteSurvivesTheRoundTripBothWays)
 {
     std::set<int> oemImages;

@@ -2,6 +2,7 @@
 
 #include "platform/core/in_out_error.h"
 #include "testdata/support/files.h"
+#include "testdata/support/informe_lectura.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,8 @@ TEST(Wk1Writer, ASpreadsheetProgramReadsTheCells)
 // which the labels' code page lacks, keep their letter.
 TEST(Wk1Writer, ASpreadsheetProgramReadsTheSpanishLetters)
 {
+    if (!informetest::HayHojaDeCalculo())
+        GTEST_SKIP() << "no spreadsheet program to read the sheet back";
     testsupport::TempDir dir;
     const std::pair<std::string, std::string> textos[] = {
         {"Hip\xF3tesis 3", "Hip\u00f3tesis 3"},

@@ -81,6 +81,10 @@ inline std::string Volcado(const std::vector<std::string>& lineas)
     return t;
 }
 
+// The spreadsheet program that reads the worksheets back is on this machine; a test that needs it is
+// skipped where it is not.
+inline bool HayHojaDeCalculo() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+
 // The worksheet nombre + ".WK1" of the folder as the spreadsheet program reads it, one CSV line per
 // row.
 inline std::vector<std::string> Csv(const std::filesystem::path& carpeta, const std::string& nombre)

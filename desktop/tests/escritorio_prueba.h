@@ -38,6 +38,8 @@ public:
             hallazgos[ventana].push_back("cut: " + c);
         for (const std::string& e : testsupport::PalabrasInglesas(w))
             hallazgos[ventana].push_back("English: " + e);
+        for (const std::string& t : testsupport::TitulosDeCampo(w))
+            hallazgos[ventana].push_back("field's name as title: " + t);
         revisadas_.push_back(ventana);
     }
 
@@ -99,6 +101,14 @@ public:
             for (const std::string& texto : h)
                 lista.push_back(ventana + ": " + texto);
         return lista;
+    }
+    // The findings one to a line, all of them.
+    std::string Lineas() const
+    {
+        std::string texto;
+        for (const std::string& l : Lista())
+            texto += l + "\n";
+        return texto;
     }
 
 private:
@@ -422,19 +432,20 @@ TYPED_TEST_P(Escritorio, TheStatusBarReturnsToTheProjectOnceTheMouseLeavesTheToo
 }
 
 // Every window and dialog of the program at the size it opens with: no label, field value, button,
-// column title or cell in sight is cut, and nothing is in English; at the default font and at 125 %.
+// column title or cell in sight is cut, no column is titled with its field's bare name, and nothing
+// is in English (a logical field shows no "True"); at the default font and at 125 %.
 TYPED_TEST_P(Escritorio, EveryWindowShowsItsTextsWholeAndInSpanish)
 {
     const Revision r = this->RecorreVentanas();
     EXPECT_GT(r.Revisadas().size(), 20u);
-    EXPECT_EQ(r.Lista(), std::vector<std::string>{});
+    EXPECT_EQ(r.Lista().size(), 0u) << r.Lineas();
 }
 
 TYPED_TEST_P(Escritorio, EveryWindowShowsItsTextsWholeAtALargerFont)
 {
     const testsupport::EscalaFuente fuente(1.25);
     const Revision r = this->RecorreVentanas();
-    EXPECT_EQ(r.Lista(), std::vector<std::string>{});
+    EXPECT_EQ(r.Lista().size(), 0u) << r.Lineas();
 }
 
 // The report's worksheet of the example, read back by the spreadsheet program: the titles of the
@@ -445,6 +456,8 @@ TYPED_TEST_P(Escritorio, EveryWindowShowsItsTextsWholeAtALargerFont)
 TYPED_TEST_P(Escritorio, TheWorksheetReadsBackAsTheReportShowsIt)
 {
     using informetest::Celda;
+    if (!informetest::HayHojaDeCalculo())
+        GTEST_SKIP() << "no spreadsheet program to read the sheet back";
     const std::vector<std::string> filas = this->HojaDelEjemplo();
     ASSERT_GT(filas.size(), 50u) << "the spreadsheet program did not convert the sheet";
     std::vector<std::string> hallazgos;

@@ -120,10 +120,23 @@ EsquemaTabla bace()
     return e;
 }
 
+// The node loads show the node's number and the three values; its place and the load state are
+// no columns.
+EsquemaTabla cane()
+{
+    EsquemaTabla e = deKtx(TablaKtx::CANE);
+    shared::Oculta(e, {"nodo", "esta"});
+    return e;
+}
+
+// The result rows show their label and values; the slot, the place of the bar and the kind of
+// value are the filters' and no columns.
 EsquemaTabla sbn()
 {
     // The record of the axial force in the plane frame holds the torsion moment here.
-    return deKtx(TablaKtx::SBN);
+    EsquemaTabla e = deKtx(TablaKtx::SBN);
+    shared::Oculta(e, {"hipo", "barr", "mome", "norm", "cort", "elas", "giro", "flec"});
+    return e;
 }
 
 EsquemaTabla den()
@@ -132,6 +145,7 @@ EsquemaTabla den()
     Rotula(e, "defx", "C-Z [m]", "0.000");
     Rotula(e, "defy", "C-YZ [rad]", "0.000");
     Rotula(e, "defg", "C-XZ [rad]", "0.000");
+    shared::Oculta(e, {"hipo", "nodo"});
     return e;
 }
 
@@ -141,6 +155,7 @@ EsquemaTabla apor()
     Rotula(e, "reax", "R-Z [t]", "0.00");
     Rotula(e, "reay", "M-YZ [tm]", "0.00");
     Rotula(e, "reag", "M-XZ [tm]", "0.00");
+    shared::Oculta(e, {"hipo", "apoy"});
     return e;
 }
 
@@ -173,7 +188,7 @@ std::vector<EsquemaTabla> ConstruyeEsquemas(TablaGvx)
     t.push_back(deKtx(TablaKtx::BAC));
     t.push_back(mat());
     t.push_back(sec());
-    t.push_back(deKtx(TablaKtx::CANE));
+    t.push_back(cane());
     t.push_back(bace());
     t.push_back(sbn());
     t.push_back(den());

@@ -164,6 +164,14 @@ void AgregaEtiquetaHipotesis(EsquemaTabla& esquema)
     esquema.calculados.push_back(hips);
 }
 
+void MuestraSoloRotulados(EsquemaTabla& esquema)
+{
+    for (Campo& c : esquema.campos)
+        c.visible = !c.etiqueta.empty();
+}
+
+void RotulaNumeroHipotesis(EsquemaTabla& esquema) { Rotula(esquema, "hipo", "Hip. Nro"); }
+
 std::vector<std::string> LineasCampos(const EsquemaTabla& esquema)
 {
     std::vector<std::string> lineas;

@@ -165,6 +165,11 @@ void RotulaApoyos(EsquemaTabla& esquema, const CamposNodo& campos, const std::ar
 void RotulaDimensiones(EsquemaTabla& esquema);
 // The calculated label "Hip." of the result slot a record belongs to.
 void AgregaEtiquetaHipotesis(EsquemaTabla& esquema);
+// Only the fields with a caption are columns of a grid (the profile tables' list shows the type,
+// the code and the description; the rest is its window's).
+void MuestraSoloRotulados(EsquemaTabla& esquema);
+// The caption of the slot's number itself (field HIPO).
+void RotulaNumeroHipotesis(EsquemaTabla& esquema);
 
 // The schemas of a program's tables, by the program's enumeration of them: all of them, one
 // table's, and what they can hold. They are built once, on first use, by the program's

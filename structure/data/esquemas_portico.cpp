@@ -132,15 +132,21 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     Ordena(nod, {"desc", "corx", "cory", "rele", "nodo"});
 
     auto& bar = t[static_cast<std::size_t>(TablaKtx::BAR)];
+    Rotula(bar, "barr", "\xCDndice");
     Rotula(bar, "desc", "Nro");
+    Rotula(bar, "nodi", "\xCDndice i");
+    Rotula(bar, "nodj", "\xCDndice j");
     Rotula(bar, "reli", "Art. i", "", kSiNo);
     Rotula(bar, "relj", "Art. j", "", kSiNo);
     Rotula(bar, "secc", "Secci\xF3n");
     Rotula(bar, "mate", "Material");
     Rotula(bar, "desi", "Nodo i");
     Rotula(bar, "desj", "Nodo j");
+    Rotula(bar, "dimr", "factor L (pandeo)", "0.000");
+    Rotula(bar, "diml", "Usa im", "", kSiNo);
 
     auto& apo = t[static_cast<std::size_t>(TablaKtx::APO)];
+    Rotula(apo, "apoy", "\xCDndice");
     Rotula(apo, "desc", "Nodo");
     shared::RotulaApoyos(apo, shared::kCamposPlanos, {"X", "Y", "G"}, {false, false, true});
 
@@ -152,6 +158,7 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     Rotula(car, "vqu1", "q1");
     Rotula(car, "vqu2", "q2");
     Rotula(car, "angu", "Ang.");
+    Rotula(car, "long", "Local");
     Formatea(car, {"long", "lon1", "lon2", "vqu1", "vqu2", "angu"}, "0.00");
 
     auto& mat = t[static_cast<std::size_t>(TablaKtx::MAT)];
@@ -161,6 +168,10 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     Rotula(mat, "tipo", "Tipo");
     Rotula(mat, "par1", "Br/Sfl [t/m2]");
     Rotula(mat, "par2", "Bs [t/m2]");
+    Rotula(mat, "par3", "CRP");
+    Rotula(mat, "par4", "Sfl [t/m2]");
+    // The end zones' flag is the design's, kept for a reopened project: no column.
+    shared::Oculta(mat, {"filo"});
     Formatea(mat, {"par1", "par2", "par3", "par4"}, "0.0");
 
     auto& sec = t[static_cast<std::size_t>(TablaKtx::SEC)];
@@ -178,6 +189,8 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     Rotula(cane, "carx", "X [t]", "0.00");
     Rotula(cane, "cary", "Y [t]", "0.00");
     Rotula(cane, "carg", "M [tm]", "0.00");
+    Rotula(cane, "nodo", "\xCDndice");
+    Rotula(cane, "esta", "Estado");
 
     auto& bace = t[static_cast<std::size_t>(TablaKtx::BACE)];
     Rotula(bace, "barr", "Barra");
@@ -187,6 +200,12 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
 
     auto& sbn = t[static_cast<std::size_t>(TablaKtx::SBN)];
     shared::AgregaEtiquetaHipotesis(sbn);
+    shared::RotulaNumeroHipotesis(sbn);
+    Rotula(sbn, "barr", "Barra (\xEDndice)");
+    const char* const cantidades[][2] = {{"mome", "Momento"}, {"norm", "Normal"}, {"cort", "Corte"},
+                                         {"elas", "El\xE1stica"}, {"giro", "Giro"}, {"flec", "Flecha"}};
+    for (const auto& [campo, titulo] : cantidades)
+        Rotula(sbn, campo, titulo, "", kSiNo);
     for (int k = 1; k <= 11; ++k) {
         const std::string n = std::string("pt") + (k < 10 ? "0" : "") + std::to_string(k);
         Campo& c = shared::BuscaCampo(sbn, n.c_str());
@@ -198,6 +217,8 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
 
     auto& den = t[static_cast<std::size_t>(TablaKtx::DEN)];
     shared::AgregaEtiquetaHipotesis(den);
+    shared::RotulaNumeroHipotesis(den);
+    Rotula(den, "nodo", "Nodo (\xEDndice)");
     Rotula(den, "defx", "C-X [m]", "0.000");
     Rotula(den, "defy", "C-Y [m]", "0.000");
     Rotula(den, "defg", "C-G [rad]", "0.000");
@@ -205,6 +226,8 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
 
     auto& apor = t[static_cast<std::size_t>(TablaKtx::APOR)];
     shared::AgregaEtiquetaHipotesis(apor);
+    shared::RotulaNumeroHipotesis(apor);
+    Rotula(apor, "apoy", "Restricci\xF3n (\xEDndice)");
     Rotula(apor, "reax", "R-X [t]", "0.00");
     Rotula(apor, "reay", "R-Y [t]", "0.00");
     Rotula(apor, "reag", "R-M [tm]", "0.00");
@@ -219,8 +242,9 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
         shared::RotulaDimensiones(dim);
         Rotula(dim, "veri", "Verifica");
         Rotula(dim, "nomb", "Descripci\xF3n");
-        // The bar's place in the model is no column of the list: its number is.
-        shared::BuscaCampo(dim, "barr").visible = false;
+        // The list's columns are the fields with a caption; the design values are the window's. The
+        // bar's place in the model is no column of the list either: its number is.
+        shared::MuestraSoloRotulados(dim);
         Ordena(dim, {"desc", "nomb", "long", "vico", "tipo", "veri", "par1", "par2", "par3", "par4", "par5", "par6"});
     }
 
@@ -235,11 +259,31 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     Rotula(dima, "vef", "V F?", "", kSINO);
     Rotula(dima, "csmin", "Coef.");
     Rotula(dima, "desb", "Descripci\xF3n");
+    Rotula(dima, "dimb", "Con perfil", "", kSiNo);
+    Rotula(dima, "l", "L1 [m]");
+    Rotula(dima, "l2", "L2 [m]");
+    Rotula(dima, "sfl", "Sigma Fluencia [t/m2]");
+    Rotula(dima, "norm", "Norma");
+    Rotula(dima, "cono", "Factor");
+    Rotula(dima, "nc", "N caso [t]");
+    Rotula(dima, "mc", "M caso [tm]");
+    Rotula(dima, "hc", "Hip. caso");
+    Rotula(dima, "nt", "N [t]");
+    Rotula(dima, "mt", "M [tm]");
+    Rotula(dima, "ht", "Hip\xF3tesis");
+    Rotula(dima, "lr", "L/r");
+    Rotula(dima, "klr", "w");
+    Rotula(dima, "smc", "Tensi\xF3n (-) [t/m2]");
+    Rotula(dima, "smt", "Tensi\xF3n (+) [t/m2]");
+    Rotula(dima, "sac", "Admisible (-) [t/m2]");
+    Rotula(dima, "sat", "Admisible (+) [t/m2]");
+    Rotula(dima, "inv", "Invertida", "", kSINO);
 
     auto& ace = t[static_cast<std::size_t>(TablaKtx::ACE)];
     Rotula(ace, "grupo", "Tipo");
     Rotula(ace, "nomb", "C\xF3" "digo");
     Rotula(ace, "desc", "Descripci\xF3n");
+    shared::MuestraSoloRotulados(ace);
 }
 
 } // namespace

@@ -221,8 +221,9 @@ void TablaMotor::creaCampos()
         const std::string nombre = mayusculas(c.nombre);
         if (c.tipo == 'L') {
             auto& f = ds_->AddField<platform::TBooleanField>(nombre);
-            if (!c.valoresLogicos.empty())
-                f.SetDisplayValues(c.valoresLogicos);
+            // A logical field shows its own texts, else those of the programs' other logical
+            // columns: never the class library's English ones.
+            f.SetDisplayValues(c.valoresLogicos.empty() ? "Si;No" : c.valoresLogicos);
             presenta(f, c);
             campos_.push_back(&f);
         } else if (c.tipo == 'C') {

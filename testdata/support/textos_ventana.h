@@ -1,9 +1,11 @@
 #pragma once
 
 // What a window shows a user, read from its widgets: the texts that do not fit the place they were
-// given (labels, fields, buttons, group titles, tabs, column titles and the cells in sight), and
-// the English words among all of its texts. One walk of the widget tree serves every window.
+// given (labels, fields, buttons, group titles, tabs, column titles and the cells in sight), a data
+// grid's column titled with its field's bare name, and the English words among all of its texts.
+// One walk of the widget tree serves every window.
 
+#include "platform/ui/dataset_table_model.h"
 #include "platform/ui/qt_text.h"
 
 #include <QAbstractButton>
@@ -274,6 +276,26 @@ inline std::vector<std::string> TextosCortados(QWidget& ventana)
     return cortados;
 }
 
+// The columns of a window's data grids titled with their field's bare name (BARR, SFL) instead of a
+// caption for the user: "<grid> <name>" for each.
+inline std::vector<std::string> TitulosDeCampo(QWidget& ventana)
+{
+    std::vector<std::string> crudos;
+    for (const QTableView* t : ventana.findChildren<QTableView*>()) {
+        const auto* grilla = dynamic_cast<const platform::TDataSetTableModel*>(t->model());
+        if (!grilla || !textos_detalle::Visible(t, ventana) || t->horizontalHeader()->isHidden())
+            continue;
+        for (int c = 0; c < grilla->columnCount(); ++c)
+            if (const platform::TField* campo = grilla->FieldOfColumn(c);
+                campo && !t->isColumnHidden(c) && campo->DisplayLabel() == campo->FieldName())
+                crudos.push_back(platform::fromQString(t->objectName().isEmpty()
+                                                           ? QString::fromLatin1(t->metaObject()->className())
+                                                           : t->objectName())
+                                 + " " + campo->FieldName());
+    }
+    return crudos;
+}
+
 // The labels of a window whose text does not fit: the general check above.
 inline std::vector<std::string> EtiquetasCortadas(QWidget& ventana) { return TextosCortados(ventana); }
 
@@ -334,7 +356,7 @@ inline const std::set<QString>& PalabrasDeInterfazInglesa()
         "last", "look", "modified", "name", "new", "next", "open", "options", "page", "parent", "paste", "places",
         "preview", "previous", "print", "question", "quit", "recent", "record", "redo", "refresh", "reset", "restore",
         "retry", "save", "search", "select", "settings", "show", "size", "texture", "type", "undo", "unknown",
-        "view", "warning", "yes"};
+        "view", "warning", "yes", "true", "false"};
     return palabras;
 }
 

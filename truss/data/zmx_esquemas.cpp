@@ -109,13 +109,14 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
 
     auto& bar = de(t, TablaZmx::BAR);
     Oculta(bar, {"nodi", "nodj"});
+    rotula(bar, "barr", "\xCDndice");
     rotula(bar, "desc", "Nro");
     rotula(bar, "desi", "N i");
     rotula(bar, "desj", "N j");
     rotula(bar, "secc", "Secci\xF3n");
     rotula(bar, "mate", "Material");
     rotula(bar, "dimr", "factor L (pandeo)", "0.000");
-    rotula(bar, "diml", "Usa im");
+    rotula(bar, "diml", "Usa im", "", "Si;No");
     rotula(bar, "hipc", "H-", "0.00");
     rotula(bar, "hipt", "H+", "0.00");
     for (int k = 1; k <= 9; ++k)
@@ -151,12 +152,16 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
 
     auto& den = de(t, TablaZmx::DEN);
     AgregaEtiquetaHipotesis(den);
+    shared::RotulaNumeroHipotesis(den);
+    rotula(den, "nodo", "Nodo (\xEDndice)");
     rotula(den, "defx", "C-X [m]", "0.000");
     rotula(den, "defy", "C-Y [m]", "0.000");
     rotula(den, "defz", "C-Z [m]", "0.000");
 
     auto& apor = de(t, TablaZmx::APOR);
     AgregaEtiquetaHipotesis(apor);
+    shared::RotulaNumeroHipotesis(apor);
+    rotula(apor, "apoy", "Restricci\xF3n (\xEDndice)");
     rotula(apor, "reax", "R-X [t]", "0.00");
     rotula(apor, "reay", "R-Y [t]", "0.00");
     rotula(apor, "reaz", "R-Z [t]", "0.00");
@@ -165,6 +170,7 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     rotula(ace, "grupo", "Tipo");
     rotula(ace, "nomb", "C\xF3" "digo");
     rotula(ace, "desc", "Descripci\xF3n");
+    shared::MuestraSoloRotulados(ace);
 
     auto& bul = de(t, TablaZmx::BUL);
     rotula(bul, "nomb", "Designaci\xF3n");

@@ -54,6 +54,9 @@ EsquemaTabla bar()
 {
     EsquemaTabla e = shared::SinCampos(deKtx(TablaKtx::BAR), {"dimr", "diml"});
     shared::Oculta(e, {"barr", "nodi", "nodj", "reli", "relj"});
+    // The frame's captions of its bar and node indices are for its own grid, where they show.
+    for (const char* indice : {"barr", "nodi", "nodj"})
+        shared::BuscaCampo(e, indice).etiqueta.clear();
     Ordena(e, {"desc", "desi", "desj", "secc", "mate", "reli", "relj", "nodi", "nodj", "barr"});
     return e;
 }

@@ -153,24 +153,13 @@ void TAnimaKtx::CargaMomento(int a, int barra, double l1, double m, double f)
     C().Brush.Color = shared::ColorFondo;
 }
 
-bool TAnimaKtx::ApoyoAtras(int nodo, bool& vertical) const
-{
-    vertical = false;
-    const int b = m_.BarraDelNodo(nodo);
-    if (b == 0)
-        return false;
-    const int otro = m_.BarraI[b] == nodo ? m_.BarraJ[b] : m_.BarraI[b];
-    vertical = !m_.EsHorizontal(b);
-    return vertical ? !(m_.NodoY[otro] > m_.NodoY[nodo]) : !(m_.NodoX[otro] > m_.NodoX[nodo]);
-}
-
 void TAnimaKtx::PintaCuadro(int a)
 {
 
     for (int r = 1; r <= m_.NumApoyos; ++r) {
         const int n = m_.ApoyoNodo[r];
         bool vertical;
-        const bool atras = ApoyoAtras(n, vertical);
+        const bool atras = Simbolos.BarraConAtras(n, vertical);
         const auto [x, y] = NodoDesplazado(a, n);
         Simbolos.DibujaApoyo(vertical, atras, x, y, m_.ApoyoCod[r]);
         Simbolos.DibujaResortes(vertical, atras, x, y, m_.Resortes.KX[r], m_.Resortes.KY[r], m_.Resortes.KG[r]);

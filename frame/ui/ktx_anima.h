@@ -36,8 +36,6 @@ protected:
     void PintaCuadro(int a) override;
 
 private:
-    bool ApoyoAtras(int nodo, bool& vertical) const;
-
     CargasGrafico& cargas_;
 };
 

@@ -54,6 +54,10 @@ public:
     void CargaDistribuida(int barra, bool local, double l1, double l2, double q1, double q2, double angulo, double f);
     void CargaConcentrada(int barra, bool local, double l1, double q, double angulo, double f);
     void CargaMomento(int barra, double l1, double m, double f);
+    // Whether the symbols of a support at node nodo are turned round: the other end of the bar
+    // that meets it lies not above it (a vertical bar) or not to its right (any other); vertical
+    // tells which of the two. Shared by the picture and the animation frames.
+    bool BarraConAtras(int nodo, bool& vertical) const;
 
     // Picking by a paint-box pixel.
     int BarraCercana(int X, int Y) const override { return BarraCercanaEn(MundoX(X), MundoY(Y)); }
@@ -65,9 +69,6 @@ protected:
     std::optional<double> LadoSeccion(int barra) const override;
     void DibujaSeccionDeBarra(int barra, std::uint32_t color, double lado) override;
     void DibujaDeformada(int barra) override;
-
-private:
-    bool BarraConAtras(int nodo, bool& vertical) const;
 };
 
 } // namespace ktx

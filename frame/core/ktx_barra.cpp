@@ -276,23 +276,17 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     const double EJ = barra.E * barra.J;
     Estaciones est;
     // Point k of the walk is point k + 1 here.
-    const double flechaFinal = shared::RecorreEstaciones(
-        est, extremos.Mi + A[1], vi, extremos.Mj - A[P], w,
+    shared::RecorreEstaciones(
+        est, extremos.Mi + A[1], vi, extremos.Mj - A[P], vj, L,
         [&](int k, double momento) { return A[k + 1] + momento - (S[k] + S[k + 1]) / 2 * w; },
         [&](double giro, double momento, double siguiente) {
             return giro + (EJ > 0 ? (momento + siguiente) / 2 * w / EJ + kt * w : 0.0);
         });
-    // The rigid rotation that brings end j onto its displacement, added where it is read. End i
-    // keeps its displacement and end j takes its own.
-    const double r0 = (vj - flechaFinal) / L;
     for (int s = 0; s < Estaciones::Cantidad; ++s) {
         const auto e = static_cast<std::size_t>(s);
         const int p = PuntosPorEstacion * s + 1;
         est.Q[e] = S[p];
         est.N[e] = N[p];
-        est.Giro[e] += r0;
-        if (p > 1)
-            est.Flecha[e] = p == P ? vj : est.Flecha[e] + (p - 1) * r0 * w;
     }
     return est;
 }

@@ -247,15 +247,12 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
     }
     const double EJ = barra.E * barra.J;
     Estaciones est;
-    const double flechaFinal = shared::RecorreEstaciones(
-        est, extremos.Mi + X[0], wi, extremos.Mj - X[Pasos], dx,
+    const double g = shared::RecorreEstaciones(
+        est, extremos.Mi + X[0], wi, extremos.Mj - X[Pasos], wj, L,
         [&](int k, double momento) { return momento + X[k] - (Q[k] + Q[k - 1]) / 2 * dx; },
         [&](double giro, double momento, double siguiente) {
             return giro + (EJ > 0 ? (siguiente + momento) / 2 * dx / EJ : 0.0) + kappa * dx;
         });
-    // The rigid rotation that brings end j onto its displacement, added where it is read. End i
-    // keeps its displacement and end j takes its own.
-    const double g = (wj - flechaFinal) / L;
     // At end i the rotation is the rigid one itself: added to zero, a negative zero would turn positive.
     est.Giro[0] = g;
     for (int s = 0; s < Estaciones::Cantidad; ++s) {
@@ -263,10 +260,6 @@ Estaciones Solicitaciones(const Extremos& extremos, const BarraCargada& barra, d
         const int k = PuntosPorEstacion * s;
         est.Q[i] = Q[k];
         est.T[i] = T[k];
-        if (s > 0) {
-            est.Giro[i] += g;
-            est.Flecha[i] = k == Pasos ? wj : est.Flecha[i] + k * g * dx;
-        }
     }
     return est;
 }

@@ -154,16 +154,20 @@ concept EstacionesDeBarra = T::Cantidad == PasosEstaciones / PuntosPorEstacion +
            { est.Flecha } -> std::same_as<std::array<double, T::Cantidad>&>;
        };
 
-// Moment, rotation and elastic line of a bar in one walk over its points 0..PasosEstaciones, `paso`
-// apart, each kept where it is read: in the M, Giro and Flecha of the stations `est`. The walk
-// starts at end i with `momento` and `flecha` and no rotation; `momentoTras(k, momento)` is the
-// moment at inner point k from the one before it, `momentoFinal` the moment at end j, and
-// `giroTras(giro, momento, siguiente)` the rotation at the next point from the moments at both.
-// Answers the deflection at end j, before any rigid rotation.
+// Moment, rotation and elastic line of a bar of length `largo` in one walk over its points
+// 0..PasosEstaciones, largo / PasosEstaciones apart, each kept where it is read: in the M, Giro and
+// Flecha of the stations `est`. The walk starts at end i with `momento` and `flecha` and no rotation;
+// `momentoTras(k, momento)` is the moment at inner point k from the one before it, `momentoFinal`
+// the moment at end j, and `giroTras(giro, momento, siguiente)` the rotation at the next point from
+// the moments at both. The line is then turned rigidly about end i so that end j reaches its
+// displacement `flechaFinal`, only at the stations, where it is read: every station's rotation
+// takes the rigid rotation, the line between the ends its distance from end i times it, end i
+// keeps its displacement and end j takes its own. Answers the rigid rotation.
 template <EstacionesDeBarra Estaciones, class MomentoTras, class GiroTras>
-double RecorreEstaciones(Estaciones& est, double momento, double flecha, double momentoFinal, double paso,
-                         MomentoTras momentoTras, GiroTras giroTras)
+double RecorreEstaciones(Estaciones& est, double momento, double flecha, double momentoFinal, double flechaFinal,
+                         double largo, MomentoTras momentoTras, GiroTras giroTras)
 {
+    const double paso = largo / PasosEstaciones;
     double giro = 0;
     const auto avanza = [&](double siguiente) {
         const double giroSiguiente = giroTras(giro, momento, siguiente);
@@ -186,7 +190,15 @@ double RecorreEstaciones(Estaciones& est, double momento, double flecha, double 
             avanza(momentoFinal);
         guarda(s);
     }
-    return flecha;
+    const double rigido = (flechaFinal - flecha) / largo;
+    for (int s = 0; s < Estaciones::Cantidad; ++s) {
+        const auto e = static_cast<std::size_t>(s);
+        const int k = PuntosPorEstacion * s;
+        est.Giro[e] += rigido;
+        if (k > 0)
+            est.Flecha[e] = k == PasosEstaciones ? flechaFinal : est.Flecha[e] + k * rigido * paso;
+    }
+    return rigido;
 }
 
 // b^n - a^n for n = 1..5: what the fixed-end quantities of a linear load over [a, b] integrate.

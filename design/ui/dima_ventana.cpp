@@ -76,7 +76,19 @@ TFDimAcero::TFDimAcero(EleccionPerfiles& eleccion, TablaTrabajo& dima, const std
     DBNavigator1->BUltimo->setToolTip(platform::toQString("Ultima Barra"));
 }
 
-TFDimAcero::~TFDimAcero() { DBGDimA->SetDataSet(nullptr); }
+TFDimAcero::~TFDimAcero()
+{
+    if (alCambiarDatos_)
+        *alCambiarDatos_ = nullptr;
+    LimpiaGlobal();
+    DBGDimA->SetDataSet(nullptr);
+}
+
+void TFDimAcero::LimpiaGlobal()
+{
+    if (limpiaGlobal_)
+        limpiaGlobal_();
+}
 
 QVBoxLayout* TFDimAcero::ColumnaImagen()
 {

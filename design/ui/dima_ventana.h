@@ -73,11 +73,19 @@ protected:
     virtual std::string TextoError() const { return ""; }
     // What the program shows of the current bar besides its verdicts.
     virtual void MuestraAvisos() {}
-    // The program's global reference to its open window is cleared.
-    virtual void LimpiaGlobal() = 0;
+
+    // The program's global reference to its open window, `global`, cleared when the window
+    // closes and when it goes.
+    template <class Ventana> void LimpiaAlCerrar(Ventana*& global)
+    {
+        limpiaGlobal_ = [this, &global] {
+            if (global == this)
+                global = nullptr;
+        };
+    }
 
     // The program's profile chooser (in choose mode) and steel report dialog as the window's
-    // hooks, and its data module's change event of the steel table.
+    // hooks, and its data module's change event of the steel table, let go when the window goes.
     template <class Per, class PDim, class Modulo, class Modelo> void EnlazaDialogos(Modulo& dm, Modelo& modelo)
     {
         EligePerfil = [this, &dm](int tipo, int codigo) {
@@ -93,6 +101,7 @@ protected:
             planilla.exec();
         };
         dm.DsDimADataChange = [this] { AlCambiarDatos(); };
+        alCambiarDatos_ = &dm.DsDimADataChange;
     }
 
     // The pieces every panel holds: the profile picture above its description; the verdicts one
@@ -117,7 +126,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void LimpiaGlobal();
+
     EleccionPerfiles& eleccion_;
+    std::function<void()> limpiaGlobal_;
+    std::function<void()>* alCambiarDatos_ = nullptr;
     bool cerrado_ = false;
     QScrollArea* panel_ = nullptr;
 };

@@ -31,7 +31,6 @@ QString q(const std::string& s) { return platform::toQString(s); }
 TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
     : shared::TFDimAcero(Dimensiona, dm.Tabla(TablaKtx::DIMA), {{"vec", "COMPRESION"}, {"vef", "TENSIONES"}}, parent)
     , Dimensiona(dm, modelo)
-    , dm_(dm)
 {
     LVeC = Veredictos[0].rotulo;
     IVeCS = Veredictos[0].si;
@@ -103,19 +102,8 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
     Arma(panel);
     resize(980, 560);
 
-    EnlazaDialogos<TFPer, TFPDim>(dm_, modelo);
-}
-
-TFDimA::~TFDimA()
-{
-    dm_.DsDimADataChange = nullptr;
-    LimpiaGlobal();
-}
-
-void TFDimA::LimpiaGlobal()
-{
-    if (FDimA == this)
-        FDimA = nullptr;
+    EnlazaDialogos<TFPer, TFPDim>(dm, modelo);
+    LimpiaAlCerrar(FDimA);
 }
 
 void TFDimA::VerificaBarra(int tipo, int codigo, bool casoGuardado)

@@ -26,7 +26,6 @@ class TFDimA : public shared::TFDimAcero {
     Q_OBJECT
 public:
     TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent = nullptr);
-    ~TFDimA() override;
 
     // The check itself, with the window's section, busy flags and profile list.
     DimensionaAcero Dimensiona;
@@ -44,10 +43,6 @@ public:
 protected:
     void VerificaEditada() override;
     bool ErrorEnCheck() const override { return Dimensiona.Seccion.Error > 0; }
-    void LimpiaGlobal() override;
-
-private:
-    TDM1& dm_;
 };
 
 } // namespace ktx

@@ -31,7 +31,6 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
     : shared::TFDimAcero(Dimensiona, dm.Tabla(TablaZmx::DIMA),
                         {{"vec", "COMPRESION"}, {"vet", "TRACCION"}, {"veu", "UNIONES"}}, parent)
     , Dimensiona(dm, modelo)
-    , dm_(dm)
 {
     setMinimumSize(572, 400);
     auto* panel = new QWidget(this);
@@ -147,19 +146,8 @@ TFDimA::TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent)
     Arma(panel);
     resize(1320, 640);
 
-    EnlazaDialogos<TFPer, TFPDim>(dm_, modelo);
-}
-
-TFDimA::~TFDimA()
-{
-    dm_.DsDimADataChange = nullptr;
-    LimpiaGlobal();
-}
-
-void TFDimA::LimpiaGlobal()
-{
-    if (FDimA == this)
-        FDimA = nullptr;
+    EnlazaDialogos<TFPer, TFPDim>(dm, modelo);
+    LimpiaAlCerrar(FDimA);
 }
 
 // A bar that was never checked has no bearing stress; its connection says nothing yet.

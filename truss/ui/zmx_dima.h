@@ -28,7 +28,6 @@ class TFDimA : public shared::TFDimAcero {
     Q_OBJECT
 public:
     TFDimA(TDM1& dm, TKantra& modelo, QWidget* parent = nullptr);
-    ~TFDimA() override;
 
     DimensionaAcero Dimensiona;
 
@@ -49,11 +48,7 @@ protected:
     void VerificaEditada() override { VerificaBarra(); }
     bool ErrorEnCheck() const override { return Dimensiona.Seccion.CodigoError != 0; }
     std::string TextoError() const override { return TextoErrorAcero(Dimensiona.Seccion.CodigoError); }
-    void LimpiaGlobal() override;
     void MuestraAvisos() override;
-
-private:
-    TDM1& dm_;
 };
 
 } // namespace zmx

@@ -11,25 +11,9 @@ namespace ktx {
 namespace {
 
 // The plane frame's calculation as the shared run drives it.
-class CalculoKtx : public shared::CalculoConTablas<TCalculo, TablasCalculo> {
+class CalculoKtx : public shared::CalculoSegundoOrden<2, TCalculo, TablasCalculo> {
 public:
-    using CalculoConTablas::CalculoConTablas;
-    void GuardaGeometria() override
-    {
-        TKantra& m = *calculo_.Modelo;
-        for (int k = 1; k <= m.NumNodos; ++k) {
-            m.NodoX0[k] = m.NodoX[k];
-            m.NodoY0[k] = m.NodoY[k];
-        }
-    }
-    void RestauraGeometria() override
-    {
-        TKantra& m = *calculo_.Modelo;
-        for (int k = 1; k <= m.NumNodos; ++k) {
-            m.NodoX[k] = m.NodoX0[k];
-            m.NodoY[k] = m.NodoY0[k];
-        }
-    }
+    using CalculoSegundoOrden::CalculoSegundoOrden;
     // In second order, solved again on the displaced geometry until the free displacements settle,
     // and the station values once more on the last displaced geometry.
     int ResuelveHipotesis(int h) override
@@ -48,7 +32,6 @@ public:
         }
         return calculo_.Error;
     }
-    shared::FaltaDeConvergencia SinConvergencia() const override { return calculo_.SinConvergencia; }
 };
 
 } // namespace

@@ -126,4 +126,36 @@ void IteraSegundoOrden(Calculo& calculo, int h, Desplaza desplaza)
         calculo.SinConvergencia = juicio.Falta(h, veredicto);
 }
 
+// The calculation of a program whose second-order solutions move the nodes (Ejes coordinates
+// each), as the shared run drives it: the coordinates of the text are kept in the nodes' X0, Y0
+// (and in space Z0) before the first hypothesis, also for one that fails before its first
+// update, and the nodes are put back on them after every hypothesis. The program solves a
+// hypothesis its own way.
+template <int Ejes, class Calculo, class Tablas>
+class CalculoSegundoOrden : public CalculoConTablas<Calculo, Tablas> {
+public:
+    using CalculoConTablas<Calculo, Tablas>::CalculoConTablas;
+    void GuardaGeometria() override
+    {
+        auto& m = *this->calculo_.Modelo;
+        for (int k = 1; k <= m.NumNodos; ++k) {
+            m.NodoX0[k] = m.NodoX[k];
+            m.NodoY0[k] = m.NodoY[k];
+            if constexpr (Ejes == 3)
+                m.NodoZ0[k] = m.NodoZ[k];
+        }
+    }
+    void RestauraGeometria() override
+    {
+        auto& m = *this->calculo_.Modelo;
+        for (int k = 1; k <= m.NumNodos; ++k) {
+            m.NodoX[k] = m.NodoX0[k];
+            m.NodoY[k] = m.NodoY0[k];
+            if constexpr (Ejes == 3)
+                m.NodoZ[k] = m.NodoZ0[k];
+        }
+    }
+    FaltaDeConvergencia SinConvergencia() const override { return this->calculo_.SinConvergencia; }
+};
+
 } // namespace shared

@@ -494,15 +494,4 @@ void TKantra::ActualizaGeometria(int h)
     }
 }
 
-void TKantra::RestauraGeometria()
-{
-    if (MaxIteraciones <= 0)
-        return;
-    for (int k = 1; k <= NumNodos; ++k) {
-        NodoX[k] = NodoX0[k];
-        NodoY[k] = NodoY0[k];
-        NodoZ[k] = NodoZ0[k];
-    }
-}
-
 } // namespace zmx

@@ -255,7 +255,6 @@ public:
     // Second order: every node at its undeformed place plus its displacement in hypothesis h; the
     // far end of a bar added for a planar node goes with that node.
     void ActualizaGeometria(int h);
-    void RestauraGeometria();
 
 private:
     void limpiaError() { Error.Limpia(); }

@@ -45,20 +45,9 @@ std::string AdvertenciaNodosPlanos(const std::vector<int>& nodos)
 namespace {
 
 // The space truss's calculation as the shared run drives it.
-class CalculoZmx : public shared::CalculoConTablas<TCalculo, TablasCalculo> {
+class CalculoZmx : public shared::CalculoSegundoOrden<3, TCalculo, TablasCalculo> {
 public:
-    using CalculoConTablas::CalculoConTablas;
-    // The undeformed coordinates, also for a hypothesis that fails before its first update.
-    void GuardaGeometria() override
-    {
-        TKantra& m = *calculo_.Modelo;
-        for (int k = 1; k <= m.NumNodos; ++k) {
-            m.NodoX0[k] = m.NodoX[k];
-            m.NodoY0[k] = m.NodoY[k];
-            m.NodoZ0[k] = m.NodoZ[k];
-        }
-    }
-    void RestauraGeometria() override { calculo_.Modelo->RestauraGeometria(); }
+    using CalculoSegundoOrden::CalculoSegundoOrden;
     // In second order, solved again on the displaced geometry until the free displacements settle.
     int ResuelveHipotesis(int h) override
     {
@@ -70,7 +59,6 @@ public:
             shared::IteraSegundoOrden<3>(calculo_, h, [&] { m.ActualizaGeometria(h); });
         return calculo_.Error;
     }
-    shared::FaltaDeConvergencia SinConvergencia() const override { return calculo_.SinConvergencia; }
     std::string Advertencia() const override
     {
         return AdvertenciaNodosPlanos(NodosPlanosCargados(*calculo_.Modelo));

@@ -1,0 +1,278 @@
+#include "engine/dataset/tz_dataset.h"
+
+#include "engine/dataset/tz_dataset_messages.h"
+#include "engine/dataset/tz_vfile_dataset.h"
+#include "engine/dbf/tz_common.h"
+#include "engine/dbf/tz_dbf.h"
+#include "engine/dbf/tz_error.h"
+#include "engine/dbf/tz_navigate.h"
+#include "engine/dbf/tz_record.h"
+#include "engine/dbf/tz_record_layout.h"
+#include "engine/dbf/tz_workarea.h"
+#include "platform/core/parallel_jobs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <limits>
+#include <mutex>
+
+namespace tz {
+
+using platform::TDataSetState;
+using platform::TFieldValue;
+using platform::TRecordBuffer;
+
+namespace {
+
+// The records of a visit at once go to the jobs in runs of this many; a job is woken only for at
+// least the second number of them.
+constexpr size_t kRecordsPerVisitRun = 512;
+constexpr size_t kRecordsPerVisitJob = 2048;
+
+} // namespace
+
+// ---- walking without the window of rows ---------------------------------------------------------
+
+bool TTzDataSet::CanWalkDirect()
+{
+    return Active() && cursorOpen_ && fieldList_ && State() == TDataSetState::dsBrowse && ControlsDisabled()
+           && !BeforeScroll && !AfterScroll;
+}
+
+// The records come as the rows of the window fetch them (GetRecord's gmNext from the top): the
+// engine's order and visibility, and the dataset's own rule for deleted records.
+void TTzDataSet::WalkDirect(const std::function<void()>& visit)
+{
+    if (!CanWalkDirect())
+        DatabaseError("Cannot walk the table directly now");
+    int visited = 0;
+    for (bool found = firstToWalk(); found; found = nextToWalk()) {
+        ++visited;
+        try {
+            visit();
+        } catch (...) {
+            standAfterFailedVisit(visited);
+            throw;
+        }
+        // A visit that put a view back on the table, or began an edit, gets the rows' walk for the
+        // rest, as the walk through the rows it stands in for would do from here.
+        if (!CanWalkDirect()) {
+            for (Next(); !Eof(); Next())
+                visit();
+            return;
+        }
+    }
+    // Past the last record the rows end where stepping through them leaves them: on the last one,
+    // with the window before it filled, at the end.
+    Last();
+}
+
+void TTzDataSet::WalkDirectValues(const std::vector<platform::TField*>& fields,
+                                  const std::function<void(std::span<const TFieldValue>)>& visit)
+{
+    std::vector<TFieldValue> values(fields.size());
+    WalkDirect([&] {
+        for (size_t i = 0; i < fields.size(); ++i)
+            TTzDataSet::GetFieldData(*fields[i], values[i]);
+        visit(values);
+    });
+}
+
+// The work area of a walk that reads `fields` from the records alone, every record in the table's
+// own order (no index controls it, no filter, nothing left out before the first); none when the
+// dataset cannot be walked directly now, or is not in memory (`inMemory`) or on disk as asked.
+tz::WorkArea* TTzDataSet::areaReadInOwnOrder(const std::vector<platform::TField*>& fields, bool inMemory,
+                                             std::string_view routine)
+{
+    if (!CanWalkDirect() || IsVirtualFile() != inMemory || !ownStoredFields(fields))
+        return nullptr;
+    SelectWorkArea(routine);
+    tz::WorkArea* area = tz::CurrentWorkArea();
+    if (!area || area->filter || tz::IndexControls(*area) || area->filterFirst > 1)
+        return nullptr;
+    return area;
+}
+
+// None of the fields is calculated, and all are this dataset's: each is read from the record alone.
+bool TTzDataSet::ownStoredFields(const std::vector<platform::TField*>& fields) const
+{
+    return std::none_of(fields.begin(), fields.end(), [this](const platform::TField* field) {
+        return field->Calculated() || field->DataSet() != this;
+    });
+}
+
+// The values of `fields` on an engine record, as GetFieldData gives them, read through `row`.
+void TTzDataSet::recordValues(const uint8_t* record, const std::vector<platform::TField*>& fields, TRecordBuffer row,
+                              bool atDecimals, std::vector<TFieldValue>& values) const
+{
+    for (size_t i = 0; i < fields.size(); ++i) {
+        readFieldInto(record, fields[i]->FieldNo(), row, atDecimals);
+        values[i] = std::monostate{};
+        slotValue(row, *fields[i], values[i]);
+    }
+}
+
+bool TTzDataSet::visitsValuesAtOnce(const std::vector<platform::TField*>& fields)
+{
+    tz::WorkArea* area = areaReadInOwnOrder(fields, true, "VisitValuesAtOnce");
+    if (!area || area->variableLength())
+        return false;
+    const std::span<const tz::VFileRecord> records = tz::VFileRecords(*area);
+    if (area->filterLast < static_cast<int32_t>(records.size()))
+        return false;
+    return std::all_of(records.begin(), records.end(),
+                       [&](const tz::VFileRecord& record) { return record.size == engineRecordSize_; });
+}
+
+bool TTzDataSet::VisitValuesAtOnce(const std::vector<platform::TField*>& fields, const std::function<TValuesVisit()>& newVisit)
+{
+    if (!visitsValuesAtOnce(fields))
+        return false;
+    const std::span<const tz::VFileRecord> records = tz::VFileRecords(*tz::CurrentWorkArea());
+    const bool hideDeleted = HideDeletedRecs;
+    const size_t jobs = platform::JobsFor(records.size(), kRecordsPerVisitJob);
+    struct Job {
+        TValuesVisit visit;
+        std::unique_ptr<uint8_t[]> row;
+        std::vector<TFieldValue> values;
+    };
+    std::vector<Job> visits(jobs);
+    for (Job& job : visits) {
+        job.visit = newVisit();
+        job.row = std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize_));
+        job.values.resize(fields.size());
+    }
+    // The failure on the lowest record, whichever job met it: the runs after it are not visited.
+    std::mutex failed;
+    std::atomic<size_t> firstFailed{records.size()};
+    std::exception_ptr failure;
+    platform::RunInRuns(records.size(), kRecordsPerVisitRun, jobs, [&](size_t j, size_t first, size_t end) {
+        Job& job = visits[j];
+        for (size_t k = first; k < end && k < firstFailed.load(std::memory_order_relaxed); ++k) {
+            const uint8_t* record = records[k].data;
+            if (hideDeleted && record[0] != 0)
+                continue;
+            recordValues(record, fields, job.row.get(), false, job.values);
+            try {
+                job.visit(job.values, static_cast<int32_t>(k + 1));
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failed);
+                if (k < firstFailed) {
+                    firstFailed = k;
+                    failure = std::current_exception();
+                }
+                return;
+            }
+        }
+    });
+    Last();
+    if (failure)
+        std::rethrow_exception(failure);
+    return true;
+}
+
+bool TTzDataSet::WalkValuesInBlocks(const std::vector<platform::TField*>& fields,
+                                    const std::function<void(std::span<const TFieldValue>)>& visit)
+{
+    // A file on disk may grow while it is walked: no record past its end may be left out.
+    tz::WorkArea* walked = areaReadInOwnOrder(fields, false, "WalkValuesInBlocks");
+    if (!walked || walked->filterLast != std::numeric_limits<int32_t>::max())
+        return false;
+    tz::WorkArea& area = *walked;
+    // The records the engine's walk steps over: those it hides, and those the dataset hides.
+    const bool hideDeleted = HideDeletedRecs || tz::TzHideDeleted;
+    const size_t recordSize = static_cast<size_t>(engineRecordSize_);
+    const std::unique_ptr<uint8_t[]> row = std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize_));
+    std::vector<TFieldValue> values(fields.size());
+    std::exception_ptr failure;
+    // An error left from before is not this walk's, as the engine's navigation forgets it too.
+    tz::TzErrorCode = 0;
+    // Records another program appends meanwhile are walked too, as stepping through them would.
+    for (int32_t read = 0; tz::TzErrorCode == 0 && !failure;) {
+        tz::RefreshRecCount(area);
+        const int32_t count = area.table.recordCount;
+        if (read >= count)
+            break;
+        tz::GetDbfRecordBuffers(area.table, read + 1, count, recordSize, [&](const tz::RecordBuffers& block) {
+            for (int32_t k = 0; k < block.count && !failure; ++k) {
+                const uint8_t* record = block.buffers + static_cast<size_t>(k) * recordSize;
+                if (hideDeleted && record[0] != 0)
+                    continue;
+                recordValues(record, fields, row.get(), block.atDecimals[k] != 0, values);
+                try {
+                    visit(values);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            }
+        });
+        read = count;
+    }
+    Last();
+    if (failure)
+        std::rethrow_exception(failure);
+    return true;
+}
+
+bool TTzDataSet::firstToWalk()
+{
+    if (EngineEmpty())
+        return false;
+    GoTopEngine();
+    return walkedRecordRead();
+}
+
+bool TTzDataSet::nextToWalk()
+{
+    if (EngineEmpty() || EngineEOF())
+        return false;
+    SkipEngine(1);
+    return walkedRecordRead();
+}
+
+// The engine's current record, unless it stands past the end, becomes the one row; a deleted
+// record the dataset hides is stepped over.
+bool TTzDataSet::walkedRecordRead()
+{
+    while (!EngineEOF()) {
+        ActivateBuffers();
+        TRecordBuffer buffer = ActiveBuffer();
+        // The row keeps the engine's record unread: a visit reads only the fields it asks for.
+        const uint8_t* record = fieldList_->Address(0);
+        buffer[0] = record[0];
+        keepUnread(buffer, record);
+        if (!(buffer[0] && HideDeletedRecs)) {
+            GetCalcFields(buffer);
+            standOn(buffer, engineRecNoInRange());
+            return true;
+        }
+        SkipEngine(1);
+    }
+    ClearBuffers();
+    return false;
+}
+
+// The rows as stepping through them stands when a visit fails: on that record, at the start when it
+// is the first, the window filled with the records before it and, when those are too few, with the
+// ones the first step read ahead. The visit's failure is the one reported, whatever putting the
+// rows back meets. A visit that left an edit keeps it, on its row.
+void TTzDataSet::standAfterFailedVisit(int visited)
+{
+    if (State() != TDataSetState::dsBrowse)
+        return;
+    try {
+        if (visited == 1) {
+            First();
+            return;
+        }
+        ClearBuffers();
+        SkipEngine(1);
+        GetPriorRecords();
+        GetNextRecords();
+        DataEvent(platform::TDataEvent::deDataSetChange);
+    } catch (...) {
+    }
+}
+
+} // namespace tz

@@ -1,6 +1,6 @@
 #include "output/impresora.h"
 
-#include "output/preview_sheets.h"
+#include "output/preview_text.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/in_out_error.h"
@@ -165,9 +165,7 @@ void TImpresora::TerminaDoc()
     if (err)
         throw platform::EWriteError(ArchivoPreview, err);
     if (SalidaTexto) {
-        PreviewSheets vista;
-        vista.document = Metrics;
-        vista.ExportaTexto(ArchivoTexto);
+        ExportaTexto(Metrics, ArchivoTexto);
     } else if (MostrarPreview && presenter) {
         presenter(Metrics);
     }

@@ -11,7 +11,6 @@ namespace shared {
 
 namespace {
 
-constexpr size_t kLineLength = 254;
 constexpr platform::TColor kRed = 0x0000FF;
 
 // The font lowered a pixel at a time until its letters fit the cell. A screen font's letters
@@ -26,13 +25,6 @@ void AjustaLetraACelda(platform::TCanvas& canvas, int anchoCelda)
 }
 
 } // namespace
-
-std::string RecortaDerecha(const std::string& texto)
-{
-    std::string recortado = texto + ' ';
-    recortado.erase(recortado.find_last_not_of(' ') + 1);
-    return recortado;
-}
 
 void PreviewSheets::Open()
 {
@@ -192,65 +184,6 @@ bool PreviewSheets::PreviousSheet()
         return false;
     --sheet;
     return true;
-}
-
-void PreviewSheets::ExportaTexto(TextOutputFile& salida)
-{
-    PreviewFile archivo;
-    archivo.Open(ArchivoPreview);
-    output_ = &salida;
-    line_.assign(kLineLength, ' ');
-    const int32_t paginas = archivo.Read().page;
-    currentLine_ = -1;
-    archivo.Read();
-    for (int32_t p = 1; p <= paginas && !archivo.AtEnd(); ++p) {
-        for (TRegPreview registro = archivo.Read(); registro.page == p; registro = archivo.Read()) {
-            ExportaComando(registro);
-            if (archivo.AtEnd())
-                break;
-        }
-        currentLine_ = 0;
-    }
-    EscribeLinea(currentLine_);
-    output_ = nullptr;
-}
-
-void PreviewSheets::ExportaComando(const TRegPreview& registro)
-{
-    const int64_t largo = int64_t(registro.text.size());
-    switch (registro.command) {
-    case ComandoPreview::Texto: PoneTexto(registro.a, registro.b, registro.text); break;
-    case ComandoPreview::TextoDerecha:
-        PoneTexto(int32_t(std::max<int64_t>(0, document.columns - largo)), registro.b, registro.text);
-        break;
-    case ComandoPreview::TextoCentrado:
-        PoneTexto(int32_t(std::max<int64_t>(0, (document.columns - largo) / 2)), registro.b, registro.text);
-        break;
-    default: break;
-    }
-}
-
-// The line holds 254 characters: what a text places past them is left out.
-void PreviewSheets::PoneTexto(int32_t columna, int32_t linea, const std::string& texto)
-{
-    if (columna < 1 || columna > 255)
-        return;
-    if (linea != currentLine_)
-        EscribeLinea(linea);
-    currentLine_ = linea;
-    const size_t desde = size_t(columna - 1);
-    if (desde < kLineLength)
-        line_.replace(desde, std::min(texto.size(), kLineLength - desde), texto, 0, kLineLength - desde);
-}
-
-void PreviewSheets::EscribeLinea(int32_t nueva)
-{
-    if (currentLine_ >= 0) {
-        output_->WriteLine(RecortaDerecha(line_));
-        for (int64_t k = int64_t(nueva) - currentLine_ - 1; k > 0; --k)
-            output_->WriteLine("");
-    }
-    line_.assign(kLineLength, ' ');
 }
 
 } // namespace shared

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the preview window does with a recorded document, apart from the window: lays out a sheet
-// in screen pixels for a zoom and a visible size, replays the sheet's records on a canvas (and on a
-// printer page layer while one sheet is printed), and exports the whole document as text.
+// in screen pixels for a zoom and a visible size, and replays the sheet's records on a canvas (and
+// on a printer page layer while one sheet is printed).
 
 #include "output/page_metrics.h"
 #include "output/preview_file.h"
@@ -14,9 +14,6 @@
 namespace shared {
 
 class TImpresora;
-
-// The text without its trailing blanks.
-std::string RecortaDerecha(const std::string& texto);
 
 class PreviewSheets {
 public:
@@ -57,21 +54,12 @@ public:
     bool NextSheet();
     bool PreviousSheet();
 
-    // Writes the whole document as text lines into the file (the preview file is read anew).
-    void ExportaTexto(TextOutputFile& salida);
-
 private:
     // The record from which the shown sheet's commands follow: record 1 for the first sheet, the
     // page marker for the others; -1 when the sheet has no records.
     int64_t FirstRecordOfSheet();
-    void ExportaComando(const TRegPreview& registro);
-    void PoneTexto(int32_t columna, int32_t linea, const std::string& texto);
-    void EscribeLinea(int32_t nueva);
 
     PreviewFile file_;
-    TextOutputFile* output_ = nullptr;
-    std::string line_;
-    int32_t currentLine_ = -1;
 };
 
 } // namespace shared

@@ -1,6 +1,7 @@
 #include "output/preview_sheets.h"
 
 #include "output/impresora.h"
+#include "output/preview_text.h"
 #include "output/tests/print_support.h"
 #include "platform/core/in_out_error.h"
 #include "platform/ui/qt_canvas.h"
@@ -393,7 +394,7 @@ TEST_F(Preview, MissingOrEmptyFileRaisesAnInOutError)
     EXPECT_THROW(vista.MuestraHoja(screen), platform::EInOutError);
     shared::ArchivoTexto.Assign(dir.file("vacio.txt"));
     shared::ArchivoTexto.Rewrite();
-    EXPECT_THROW(vista.ExportaTexto(shared::ArchivoTexto), platform::EInOutError);
+    EXPECT_THROW(shared::ExportaTexto(vista.document, shared::ArchivoTexto), platform::EInOutError);
     shared::ArchivoTexto.Close();
 }
 

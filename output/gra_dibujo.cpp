@@ -1,13 +1,9 @@
 #include "output/gra_dibujo.h"
 
-#include "output/gra_anima.h"
-
 #include "structure/util/nombres_color.h"
 #include "structure/util/project_context.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 namespace shared {
@@ -58,13 +54,6 @@ platform::TPoint PosicionPanel(bool horizontal, int ax, int ay, int ancho, int a
         return {ax - ancho / 2, ay - alto + 20};
     const int izquierda = ax - ancho - 5;
     return {izquierda > 10 ? izquierda : ax + 5, ay - (alto / 2 - 10)};
-}
-
-void TramoDeBarra(double p, int& j, double& t)
-{
-    p = std::clamp(p, 0.0, 100.0);
-    j = std::min(9, std::abs(static_cast<int>(std::trunc((p - 0.001) / 10))));
-    t = p / 10 - j;
 }
 
 // ---- View

@@ -237,8 +237,9 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
         p.NQ = Edicion(w, 32, kAzul);
         p.DQ = Edicion(w, 32, kAzul);
         p.CQ = Edicion(w, 44, kAzul);
-        for (auto [e, campo] : {std::pair{p.M, "m"}, std::pair{p.N, "n"}, std::pair{p.Q, "q"}}) {
-            ediciones_.emplace_back(e, campo + p.x);
+        for (const std::pair<QLineEdit*, const char*>& par : {std::pair{p.M, "m"}, std::pair{p.N, "n"}, std::pair{p.Q, "q"}}) {
+            QLineEdit* e = par.first;
+            ediciones_.emplace_back(e, par.second + p.x);
             connect(e, &QLineEdit::editingFinished, this, [this, e] {
                 platform::Guarded([this, e] {
                     guardaEdicion(e);
@@ -246,10 +247,11 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
                 });
             });
         }
-        for (auto [e, campo] : {std::pair{p.N1, "n1"}, std::pair{p.D1, "d1"}, std::pair{p.N2, "n2"},
-                                std::pair{p.D2, "d2"}, std::pair{p.NQ, "nq"}, std::pair{p.DQ, "dq"},
-                                std::pair{p.CQ, "cq"}}) {
-            ediciones_.emplace_back(e, campo + p.x);
+        for (const std::pair<QLineEdit*, const char*>& par :
+             {std::pair{p.N1, "n1"}, std::pair{p.D1, "d1"}, std::pair{p.N2, "n2"}, std::pair{p.D2, "d2"},
+              std::pair{p.NQ, "nq"}, std::pair{p.DQ, "dq"}, std::pair{p.CQ, "cq"}}) {
+            QLineEdit* e = par.first;
+            ediciones_.emplace_back(e, par.second + p.x);
             connect(e, &QLineEdit::editingFinished, this, [this, e] {
                 platform::Guarded([this, e] {
                     guardaEdicion(e);

@@ -139,8 +139,9 @@ TFPer::TFPer(shared::TablaTrabajo& ace, const DisposicionPerfiles& disposicion, 
     std::vector<std::pair<QLineEdit*, std::string>> campos{{EDesc, "desc"}};
     for (const auto& [campo, e] : Ediciones)
         campos.emplace_back(e, campo);
-    for (const auto& [e, campo] : campos) {
-        connect(e, &QLineEdit::editingFinished, this, [this, e, c = campo] {
+    for (const std::pair<QLineEdit*, std::string>& par : campos) {
+        QLineEdit* e = par.first;
+        connect(e, &QLineEdit::editingFinished, this, [this, e, c = par.second] {
             platform::Guarded([this, e, c] { guardaCampo(c.c_str(), e->text()); });
         });
     }

@@ -201,7 +201,7 @@ void TFBul::Borra()
     platform::TDataSet& d = bul();
     if (!d.Active() || (d.IsEmpty() && d.State() != platform::TDataSetState::dsInsert))
         return;
-    if (platform::messageBoxService().show("\xBFBorrar el registro?", "", platform::MbOkCancel | platform::MbIconQuestion) !=
+    if (platform::messageBoxService().show("\xBF" "Borrar el registro?", "", platform::MbOkCancel | platform::MbIconQuestion) !=
         platform::IdOk)
         return;
     if (d.State() == platform::TDataSetState::dsInsert)

@@ -396,7 +396,9 @@ TEST_F(DbfTest, ReplaceDeleteRecallPeekAndPoke)
     EXPECT_EQ(FieldAsText(2), "-12.25");
     EXPECT_EQ(RecCount(), 3);
     const auto before = bytesOf("t.dbf");
-    for (auto [n, r] : {std::pair<uint8_t, int32_t>{1, 4}, {1, 0}, {3, 1}}) {
+    for (const std::pair<uint8_t, int32_t>& poke : {std::pair<uint8_t, int32_t>{1, 4}, {1, 0}, {3, 1}}) {
+        const uint8_t n = poke.first;
+        const int32_t r = poke.second;
         EXPECT_EQ(errorOf([&] { Poke("x", n, r); }), 212) << int(n) << " " << r;
         EXPECT_EQ(TzErrorMsg, "Invalid record or field number [Poke(x," + std::to_string(n) + "," +
                                   std::to_string(r) + ")]");

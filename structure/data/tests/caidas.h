@@ -418,9 +418,9 @@ public:
         const Registro sesion = Graba(variante);
         CompruebaCadaPaso(sesion.cortes, "power cut", parte, partes);
         int nuevos = 0;
-        for (const auto& [paso, corte] : sesion.cortes)
+        for (const auto& corte : sesion.cortes)
             nuevos += std::none_of(sesion.caidas.begin(), sesion.caidas.end(),
-                                   [&](const auto& c) { return c.second == corte; });
+                                   [&](const auto& c) { return c.second == corte.second; });
         return nuevos;
     }
 

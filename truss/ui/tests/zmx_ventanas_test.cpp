@@ -446,7 +446,7 @@ TEST_F(BulonesZmx, ADeletedRowLeavesTheGridAndTheSteelListButStaysInTheFile)
     d.First();
     mensajes.textos.clear();
     bul.Borra();
-    EXPECT_EQ(mensajes.textos, std::vector<std::string>{"\xBFBorrar el registro?"});
+    EXPECT_EQ(mensajes.textos, std::vector<std::string>{"\xBF" "Borrar el registro?"});
     QApplication::processEvents();
     EXPECT_EQ(bul.Modelo().rowCount(), 3);
     bul.close();

@@ -348,7 +348,6 @@ void TakeRecordAsRead(DbfTable& table, const uint8_t* bytes)
     takeRecord(table, bytes);
 }
 
-
 void PutDeleteFlag(DbfTable& table, int32_t n)
 {
     if (uint16_t err = table.file.writeAt(recordOffset(table, n), table.raw.data(), 1)) {

@@ -63,6 +63,7 @@ Veredicto CreaVeredicto(QWidget* padre, const char* campo, const char* rotulo)
 
 void EnlaceCampos::Edicion(QLineEdit* e, const char* campo, bool editable)
 {
+    e->setProperty(platform::kDataFieldProperty, QString::fromLatin1(campo));
     ediciones_.push_back({e, campo, editable});
 }
 

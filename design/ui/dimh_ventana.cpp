@@ -306,6 +306,9 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
             shared::EnActual(tabla(), [fija](shared::Fila& f) { f.Pon("modi", fija); });
         });
     });
+    for (const auto& [e, campo] : ediciones_)
+        e->setProperty(platform::kDataFieldProperty, QString::fromStdString(campo));
+    DBEdit2->setProperty(platform::kDataFieldProperty, QStringLiteral("desc"));
     auto* vTres = new QVBoxLayout(tres);
     vTres->addLayout(panel5);
     vTres->addLayout(posiciones);

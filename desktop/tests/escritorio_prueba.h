@@ -8,6 +8,7 @@
 // ProgramaEn).
 
 #include "desktop/tests/programa_prueba.h"
+#include "desktop/tests/valores_tablas.h"
 #include "output/dialogo_informe.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/qt_services.h"
@@ -441,6 +442,71 @@ TYPED_TEST_P(Escritorio, EveryWindowShowsItsTextsWholeAndInSpanish)
     EXPECT_EQ(r.Lista().size(), 0u) << r.Lineas();
 }
 
+// After F11, and after each design the program has, every data view and design window shows in
+// its grids and edits the values its tables hold, rounded as the tables round them: nothing the
+// tables did not take, nothing rounded otherwise. The concrete window is looked at in both views.
+// What a design stored stays as it is when the user tabs through the design window's edits without
+// typing, and when the design window is opened again: it shows the same values.
+TYPED_TEST_P(Escritorio, EveryWindowShowsTheValuesItsTablesHold)
+{
+    this->Muestra();
+    ASSERT_NO_FATAL_FAILURE(this->Calcula());
+    auto& p = this->Principal();
+    TablasLeidas tablas(this->programa->Datos(), TypeParam::Esquemas());
+    std::vector<std::string> diferencias;
+    const auto anota = [&](const std::vector<std::string>& nuevas) {
+        diferencias.insert(diferencias.end(), nuevas.begin(), nuevas.end());
+    };
+    const auto registros = [&](QWidget& v) {
+        return RegistrosDeLaVentana(v, tablas).value_or(std::vector<RegistroEnTabla>{});
+    };
+    // The window an action opens, held against its tables; in a design window also in view
+    // `vista`, and after its edits are left unchanged. What its own table held then.
+    const auto revisa = [&](QAction* accion, const char* vista = nullptr) -> std::vector<RegistroEnTabla> {
+        QMdiSubWindow* v = this->Abre(accion);
+        const std::string nombre = platform::fromQString(accion->text());
+        if (!v) {
+            diferencias.push_back(nombre + ": did not open");
+            return {};
+        }
+        anota(DiferenciasConTablas(nombre, *v, tablas));
+        if (vista) {
+            if (QAbstractButton* b = Revision::Boton(*v, vista)) {
+                b->click();
+                QApplication::processEvents();
+                anota(DiferenciasConTablas(nombre + " " + vista, *v, tablas));
+            } else {
+                diferencias.push_back(nombre + ": no button " + vista);
+            }
+        }
+        const std::vector<RegistroEnTabla> guardados = registros(*v);
+        DejaCadaEdicionSinCambios(*v);
+        anota(DiferenciasConTablas(nombre + ", its edits left", *v, tablas));
+        for (const std::string& c : Cambios(guardados, registros(*v)))
+            diferencias.push_back(nombre + ", its edits left unchanged: " + c);
+        accion->trigger();
+        QApplication::processEvents();
+        return guardados;
+    };
+    for (QAction* vista : {p.ENod, p.EBar, p.EApo, p.EMat, p.ESec, p.ECar, p.ECaN})
+        if (vista)
+            revisa(vista);
+    int disenos = 0;
+    const std::pair<QAction*, const char*> disenosDelPrograma[] = {{p.DiHor, "&3"}, {p.ADimA, nullptr}};
+    for (const auto& [diseno, vista] : disenosDelPrograma) {
+        if (!diseno)
+            continue;
+        ++disenos;
+        const std::vector<RegistroEnTabla> disenado = revisa(diseno, vista);
+        EXPECT_FALSE(disenado.empty()) << diseno->text().toStdString();
+        // Opened again, the design window shows what the design stored.
+        for (const std::string& c : Cambios(disenado, revisa(diseno, vista)))
+            diferencias.push_back(platform::fromQString(diseno->text()) + ", opened again: " + c);
+    }
+    EXPECT_GE(disenos, 1);
+    EXPECT_EQ(diferencias, std::vector<std::string>{});
+}
+
 TYPED_TEST_P(Escritorio, EveryWindowShowsItsTextsWholeAtALargerFont)
 {
     const testsupport::EscalaFuente fuente(1.25);
@@ -498,7 +564,8 @@ TYPED_TEST_P(Escritorio, TheWorksheetReadsBackAsTheReportShowsIt)
 }
 
 REGISTER_TYPED_TEST_SUITE_P(Escritorio, TheWorksheetReadsBackAsTheReportShowsIt, EveryWindowShowsItsTextsWholeAndInSpanish,
-                            EveryWindowShowsItsTextsWholeAtALargerFont, ProjectDialogsOpenInTheProjectsFolder,
+                            EveryWindowShowsItsTextsWholeAtALargerFont, EveryWindowShowsTheValuesItsTablesHold,
+                            ProjectDialogsOpenInTheProjectsFolder,
                             ChildWindowsOpenNormallySizedBesideAMaximizedOne,
                             TheMainWindowOpensAtTheScreensSizeEvenWithoutAWindowManager,
                             TheSteelWindowOpensAsWideAsItsPanelWhereTheAreaHasRoom,

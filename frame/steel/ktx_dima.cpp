@@ -5,6 +5,7 @@
 #include "frame/data/ktx_transferencias.h"
 #include "platform/core/dataset.h"
 #include "platform/core/field.h"
+#include "structure/data/esquema.h"
 
 #include <algorithm>
 #include <string>
@@ -81,8 +82,12 @@ void DimensionaAcero::VerificaBarra(int tipo, int codigo, bool casoGuardado)
         M = d.FieldByName("mc").AsFloat();
         N = d.FieldByName("nc").AsFloat();
         h = static_cast<int>(d.FieldByName("hc").AsInteger());
-    } else {
-        buscaCaso(M, N, h);
+    } else if (buscaCaso(M, N, h)) {
+        // The case found is checked as the record keeps it, so that the stresses stored beside it
+        // are its own: checking the stored case again (as leaving an edit does) gives them again.
+        const shared::EsquemaTabla& dima = dm_.Tabla(TablaKtx::DIMA).Esquema();
+        M = shared::ValorGuardado(M, *dima.campo("mc"));
+        N = shared::ValorGuardado(N, *dima.campo("nc"));
     }
     // A stored hypothesis that the project no longer has is no case either.
     if (h < 1 || h > m_.NumHipotesis || h > MaxHipotesis) {

@@ -24,6 +24,10 @@ class QMenu;
 
 namespace platform {
 
+// The property of an edit that shows a field of the current record: the field's name, as a
+// data-aware edit names its field.
+inline constexpr const char* kDataFieldProperty = "DataField";
+
 // Tags of the popup menu's items.
 enum TagMenuGrilla : int {
     MgFuente = 0,

@@ -134,7 +134,9 @@ TEST_F(PorticoAcero, EveryColumnCheckEqualsTheSectionCheckOfItsGoverningCase)
         EXPECT_NEAR(num("mc"), c.M, 1e-4);
         EXPECT_NEAR(num("nc"), c.N, 1e-4);
         EXPECT_NEAR(num("csmin"), c.cs, 1e-3);
-        // The stored stresses are those of the section check on that case.
+        // The stored stresses are those of the section check on that case as the record keeps it
+        // (its forces to four decimals), to the three decimals they are stored with: a check of the
+        // stored case finds them again.
         shared::TSecA s;
         s.SigmaF = 24000;
         s.Tipo = 1;
@@ -145,11 +147,11 @@ TEST_F(PorticoAcero, EveryColumnCheckEqualsTheSectionCheckOfItsGoverningCase)
         s.Norma = 1;
         s.L = s.L2 = 4;
         s.FactorCaso = modelo().FactorHipAcero[c.h];
-        s.M = c.M;
-        s.N = c.N;
+        s.M = num("mc");
+        s.N = num("nc");
         s.Verifica();
-        EXPECT_NEAR(num("smc"), s.SigmaMin, 1e-2);
-        EXPECT_NEAR(num("smt"), s.SigmaMax, 1e-2);
+        EXPECT_NEAR(num("smc"), s.SigmaMin, 1e-3);
+        EXPECT_NEAR(num("smt"), s.SigmaMax, 1e-3);
         EXPECT_NEAR(num("sac"), s.SigmaAdmC, 1e-2);
         EXPECT_NEAR(num("sat"), s.SigmaAdmT, 1e-2);
         EXPECT_NEAR(num("lr"), s.Lambda, 1e-2);
@@ -193,6 +195,23 @@ TEST_F(PorticoAcero, ListingAGroupKeepsTheProfilesOwnCodes)
     const int antes = ent("sc");
     EXPECT_EQ(dima->SeleccionAutomatica(9), 0);
     EXPECT_EQ(ent("sc"), antes);
+}
+
+// Leaving an edit of the steel window checks the stored case again: after the search that stored
+// it, that check finds every result as it was stored.
+TEST_F(PorticoAcero, TheStoredCaseCheckedAgainGivesWhatTheSearchStored)
+{
+    const char* const resultados[] = {"mc", "nc", "hc", "smc", "smt", "sac", "sat", "lr", "klr", "csmin"};
+    for (int b : {1, 2, 3}) {
+        SCOPED_TRACE(b);
+        irABarra(b);
+        std::vector<double> buscado;
+        for (const char* campo : resultados)
+            buscado.push_back(num(campo));
+        dima->VerificaBarra(ent("sg"), ent("sc"), true);
+        for (std::size_t k = 0; k < std::size(resultados); ++k)
+            EXPECT_DOUBLE_EQ(num(resultados[k]), buscado[k]) << resultados[k];
+    }
 }
 
 TEST_F(PorticoAcero, ATypedCaseIsCheckedWithoutSearching)

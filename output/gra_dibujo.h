@@ -67,12 +67,20 @@ struct OpcionesGrafico {
     bool AlgunDiagrama() const { return Momentos || Normal || Corte || Giros; }
 };
 
+// Told in place of a diagram whose values the project does not keep (a reopened project's
+// rotations): they are there once it is checked and calculated again (a calculated project is
+// calculated again only once checked).
+inline constexpr const char* AvisoDiagramaSinValores =
+    "Este diagrama no est\xE1 guardado en el proyecto: se ve despu\xE9s de Corregir y Calcular (F11)";
+
 // The texts of the value panel for a picked bar or support.
 struct PanelValores {
     std::string Lb, Ll;
     std::string LDi, LDm, LDj;
     std::string Li1, Lm1, Lj1, lu1;
     std::string Li2, Lm2, Lj2, lu2;
+    // Shown in place of the titles and values when the bar's diagram has none to show.
+    std::string Aviso;
     bool DosFilas = false;
     bool Horizontal = true; // placed centred above the anchor; else beside it
 };

@@ -12,6 +12,7 @@
 #include "structure/util/project_context.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -120,22 +121,11 @@ public:
             return;
         platform::HourglassCursor espera;
         EscalasDiagramas();
-        struct Curva {
-            bool activa;
-            int grupo;
-            double factor;
-            std::uint32_t color;
-        };
-        const Curva curvas[] = {
-            {Opciones.Momentos, GrupoMomento, FactorMomento, ColorMomento},
-            {Opciones.Normal, GrupoNormal, FactorNormal, ColorNormal},
-            {Opciones.Corte, GrupoCorte, FactorCorte, ColorCorte},
-            {Opciones.Giros, GrupoGiro, FactorGiro, ColorGiro},
-        };
         if (Opciones.AlgunDiagrama())
             for (int b = 1; b <= m_.NumBarras; ++b)
-                for (const Curva& c : curvas) {
-                    if (!c.activa)
+                for (const Curva& c : Curvas()) {
+                    // Zeros the project did not keep are no diagram: the legend says so instead.
+                    if (!c.activa || !m_.GrupoConResultados(c.grupo))
                         continue;
                     C().Pen.Color = c.color;
                     DibujaCurva(b, c.grupo, Hipotesis, c.factor);
@@ -149,6 +139,17 @@ public:
                 DibujaDeformada(b);
             C().Pen.Color = ColorLinea;
         }
+    }
+
+    // A diagram asked for whose values the project does not keep is told of, in its colour.
+    std::vector<std::pair<platform::TColor, std::string>> Leyenda() const override
+    {
+        std::vector<std::pair<platform::TColor, std::string>> lineas;
+        if (HayResultados())
+            for (const Curva& c : Curvas())
+                if (c.activa && !m_.GrupoConResultados(c.grupo))
+                    lineas.emplace_back(c.color, AvisoDiagramaSinValores);
+        return lineas;
     }
 
     std::optional<PanelValores> ValoresEn(int X, int Y) const override
@@ -168,6 +169,11 @@ public:
                 p.Horizontal = m_.EsHorizontal(b);
                 p.Lb = "B " + std::to_string(m_.BarraNro[b]);
                 p.Ll = FormatoDosDecimales(m_.LongBarra(b)) + "m";
+                if (!m_.GrupoConResultados(Curvas()[static_cast<std::size_t>(k)].grupo)) {
+                    p.Aviso = AvisoDiagramaSinValores;
+                    p.DosFilas = false;
+                    return p;
+                }
                 p.LDi = d.Di;
                 p.LDm = d.Dm;
                 p.LDj = d.Dj;
@@ -212,6 +218,25 @@ protected:
     static constexpr int GrupoCorte = 2;
     static constexpr int GrupoNormal = 3; // the grid's torsion moment
     static constexpr int GrupoGiro = 4;
+
+    // A diagram of the window: whether it is asked for, its result group, drawing factor and pen.
+    struct Curva {
+        bool activa;
+        int grupo;
+        double factor;
+        std::uint32_t color;
+    };
+    // The four diagrams in the order of their actions (moment, normal force or torsion, shear,
+    // rotation), the order of the panel's titles.
+    std::array<Curva, 4> Curvas() const
+    {
+        return {{
+            {Opciones.Momentos, GrupoMomento, FactorMomento, ColorMomento},
+            {Opciones.Normal, GrupoNormal, FactorNormal, ColorNormal},
+            {Opciones.Corte, GrupoCorte, FactorCorte, ColorCorte},
+            {Opciones.Giros, GrupoGiro, FactorGiro, ColorGiro},
+        }};
+    }
 
     // What each program draws its own way.
     virtual void DibujaApoyos() = 0;

@@ -57,6 +57,9 @@ TFGraD::TFGraD(QWidget* parent) : QFrame(parent, Qt::ToolTip | Qt::FramelessWind
     Lm2 = Etiqueta(this, "Lm2", derecha);
     Lj2 = Etiqueta(this, "Lj2", derecha);
     lu2 = Etiqueta(this, "lu2", Qt::AlignLeft);
+    LAviso = Etiqueta(this, "LAviso", Qt::AlignLeft, "maroon");
+    LAviso->setWordWrap(true);
+    LAviso->hide();
     bm = Separador(this);
     b1 = Separador(this);
     // The rows take the height of the font; the three value columns share the width evenly, so that
@@ -80,6 +83,7 @@ TFGraD::TFGraD(QWidget* parent) : QFrame(parent, Qt::ToolTip | Qt::FramelessWind
     g->addWidget(Lj2, 4, 2);
     g->addWidget(lu2, 4, 3);
     g->addWidget(b1, 5, 0, 1, 4);
+    g->addWidget(LAviso, 6, 0, 1, 4);
     for (int c = 0; c < 3; ++c)
         g->setColumnStretch(c, 1);
     g->setSizeConstraint(QLayout::SetNoConstraint);
@@ -119,9 +123,21 @@ void TFGraD::MuestraValores(const PanelValores& p)
     };
     for (const auto& [etiqueta, texto] : textos)
         etiqueta->setText(platform::toQString(*texto));
+    const bool aviso = !p.Aviso.empty();
+    for (QWidget* w : std::initializer_list<QWidget*>{LDi, LDm, LDj, Li1, Lm1, Lj1, lu1, bm})
+        w->setVisible(!aviso);
     for (QWidget* w : std::initializer_list<QWidget*>{Li2, Lm2, Lj2, lu2, b1})
-        w->setVisible(p.DosFilas);
-    Ajusta(p.DosFilas);
+        w->setVisible(p.DosFilas && !aviso);
+    LAviso->setText(platform::toQString(p.Aviso));
+    LAviso->setVisible(aviso);
+    if (aviso) {
+        // Wrapped within the panel's width, as high as its lines.
+        const int ancho = AnchoPanel - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+        LAviso->ensurePolished();
+        LAviso->setFixedWidth(ancho);
+        LAviso->setFixedHeight(LAviso->heightForWidth(ancho));
+    }
+    Ajusta(p.DosFilas && !aviso);
 }
 
 } // namespace shared

@@ -19,11 +19,13 @@ public:
     explicit TFGraD(QWidget* parent = nullptr);
     ~TFGraD() override;
 
-    // Fills the labels, shows or hides the second row and sizes the panel: 55 or 71 px high and 162
-    // px wide, or more where the font needs it.
+    // Fills the labels, shows or hides the second row (or the notice in place of the values) and
+    // sizes the panel: 55 or 71 px high and 162 px wide, or more where the font needs it.
     void MuestraValores(const PanelValores& p);
 
     QLabel *Lb, *Ll, *LDi, *LDm, *LDj, *Li1, *Lm1, *Lj1, *lu1, *Li2, *Lm2, *Lj2, *lu2;
+    // Why the bar's diagram has no values to show, in place of its titles and values.
+    QLabel* LAviso;
 
 private:
     // Sizes the panel to its labels, with or without the second row.

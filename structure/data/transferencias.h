@@ -646,6 +646,7 @@ public:
             for (std::size_t k = 0; k < sbn_.size(); ++k)
                 if (sbn_[k] == kNinguno && !E::gruposSbn[k % std::size(E::gruposSbn)].opcional)
                     contradiccion("faltan resultados de barras");
+            marcaGruposSinResultados();
         }
     }
 
@@ -865,6 +866,27 @@ protected:
                 contradiccion("un resultado de la barra " + std::to_string(m_.BarraNro[b]) + " no dice qu\xE9 guarda");
         } catch (const TablasContradictorias&) {
             contradicciones.Anota(orden, paso, std::current_exception());
+        }
+    }
+
+    // A group of the bar blocks that the tables do not keep, or not for every bar and slot, holds
+    // zeros that no calculation gave: the model is told which, so that they are not shown as results.
+    void marcaGruposSinResultados()
+    {
+        using BloqueBarra = typename std::remove_cvref_t<decltype(m_.ResBarra)>::value_type;
+        constexpr std::size_t registros = std::size(E::gruposSbn);
+        for (int grupo = 1; grupo <= static_cast<int>(BloqueBarra::groups); ++grupo) {
+            bool leido = false;
+            for (std::size_t g = 0; g < registros; ++g) {
+                if (E::gruposSbn[g].grupo != grupo)
+                    continue;
+                bool entero = true;
+                for (std::size_t k = g; k < sbn_.size(); k += registros)
+                    entero = entero && sbn_[k] != kNinguno;
+                leido = leido || entero;
+            }
+            if (!leido)
+                m_.GruposSinResultados |= 1u << grupo;
         }
     }
 

@@ -188,6 +188,12 @@ public:
     BlockTable<EndBlock, Layout::maxSlots, Layout::maxBars> ResExtremos;
     BlockTable<NodeBlock, Layout::maxSlots, Layout::maxNodes> ResNodo;
     ReservedCounts ResReservados;
+    // The groups of the bar blocks that hold no results, bit g for group g: read back from tables
+    // that do not keep them, they hold zeros that no calculation gave. A reservation, which a
+    // calculation fills whole, has them all.
+    std::uint32_t GruposSinResultados = 0;
+
+    bool GrupoConResultados(int grupo) const { return (GruposSinResultados >> grupo & 1u) == 0; }
 
     // Allocates zeroed blocks for slots 1..slots. When memory runs out or the counts exceed the
     // capacities, nothing stays allocated, the recorded counts are 0 and the result is false: the
@@ -195,6 +201,7 @@ public:
     bool reserveBlocks(int slots, int bars, int nodes)
     {
         ResReservados = {};
+        GruposSinResultados = 0;
         try {
             ResBarra.allocate(slots, bars);
             ResExtremos.allocate(slots, bars);

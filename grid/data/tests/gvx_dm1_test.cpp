@@ -283,6 +283,10 @@ TEST_F(DatosGvx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
                 // The rotation of the bar axis is never stored.
                 EXPECT_EQ(r.ResBarra(s, b).at(gvx::GrupoGiro, st), 0.0);
             }
+    // So its zeros are no results; the groups stored are.
+    EXPECT_FALSE(r.GrupoConResultados(gvx::GrupoGiro));
+    for (int g : {gvx::GrupoMomento, gvx::GrupoCorte, gvx::GrupoTorsor, gvx::GrupoFlecha})
+        EXPECT_TRUE(r.GrupoConResultados(g)) << g;
     EXPECT_NEAR(r.ResNodo(2, 2).W(), antes.ResNodo(2, 2).W(), 1e-6);
     EXPECT_NEAR(r.Reacciones.RXZ(4, 1), antes.Reacciones.RXZ(4, 1), 1e-6);
     dm->CierraProyecto();

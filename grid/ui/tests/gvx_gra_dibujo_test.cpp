@@ -6,6 +6,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,6 +33,22 @@ protected:
             if (Cerca({l.x1, l.y1}, desde) && Cerca({l.x2, l.y2}, hasta))
                 return true;
         return false;
+    }
+
+    // The project closed and opened again: the model read back from its tables, drawn afresh.
+    void Reabre()
+    {
+        dibujo.reset();
+        cargas.reset();
+        dm->CierraProyecto();
+        Crea();
+        shared::EstadoProyecto = 0;
+        dm->AbreProyecto();
+        ASSERT_EQ(shared::EstadoProyecto, 10);
+        cargas = std::make_unique<gvx::CargasDM1>(*dm);
+        dibujo = std::make_unique<gvx::TDibujoGvx>(modelo(), *cargas);
+        dibujo->Lienzo = &lienzo;
+        Vista(true);
     }
 };
 
@@ -297,6 +317,76 @@ TEST_F(DibujoGrilla, AGroupWithoutResultsIsScaledByTheMeanBarLengthAlone)
     EXPECT_DOUBLE_EQ(dibujo->FactorMomento, 0.5 * LargoMedio);
     EXPECT_DOUBLE_EQ(dibujo->FactorNormal, 0.5 * LargoMedio);
     EXPECT_DOUBLE_EQ(dibujo->FactorGiro, 0.5 * LargoMedio);
+}
+
+// The tables keep the moments, torsions and shears along the bars, not their rotations. Opened
+// again, the grid draws each kept diagram and shows its values as the calculation did; the
+// rotations, which it did not read back, are neither drawn nor shown as zeros: the legend and the
+// value panel say in Spanish that they show once the project is checked and calculated.
+TEST_F(DibujoGrilla, AReopenedGridDrawsTheDiagramsItsTablesKeepAndTellsOfTheRotations)
+{
+    struct Caso {
+        const char* que;
+        bool shared::OpcionesGrafico::*diagrama;
+        std::uint32_t color;
+        bool guardado;
+    };
+    const Caso casos[] = {
+        {"moment", &shared::OpcionesGrafico::Momentos, shared::ColorMomento, true},
+        {"torsion", &shared::OpcionesGrafico::Normal, shared::ColorNormal, true},
+        {"shear", &shared::OpcionesGrafico::Corte, shared::ColorCorte, true},
+        {"rotation", &shared::OpcionesGrafico::Giros, shared::ColorGiro, false},
+    };
+    struct Visto {
+        std::size_t lineas = 0;
+        std::vector<std::pair<platform::TColor, std::string>> leyenda;
+        std::optional<shared::PanelValores> panel;
+    };
+    // What diagram `c` draws in the 3-D view and what the press on the middle of bar 1 shows.
+    const auto mira = [&](const Caso& c) {
+        dibujo->Opciones = {};
+        dibujo->Opciones.*c.diagrama = true;
+        Vista(true);
+        Pinta();
+        const TPoint medio = Pixel(2, 0, 0);
+        return Visto{gratest::LineasDe(lienzo, c.color).size(), dibujo->Leyenda(), dibujo->ValoresEn(medio.X, medio.Y)};
+    };
+    std::vector<Visto> calculados;
+    for (const Caso& c : casos) {
+        calculados.push_back(mira(c));
+        EXPECT_GT(calculados.back().lineas, 0u) << c.que;
+        EXPECT_TRUE(calculados.back().leyenda.empty()) << c.que;
+    }
+    ASSERT_NO_FATAL_FAILURE(Reabre());
+    for (std::size_t k = 0; k < std::size(casos); ++k) {
+        const Caso& c = casos[k];
+        SCOPED_TRACE(c.que);
+        const Visto antes = calculados[k];
+        const Visto ahora = mira(c);
+        ASSERT_TRUE(ahora.panel);
+        EXPECT_EQ(ahora.panel->Lb, "B 1");
+        EXPECT_EQ(ahora.panel->Ll, "4.00m");
+        if (c.guardado) {
+            EXPECT_EQ(ahora.lineas, antes.lineas);
+            EXPECT_TRUE(ahora.leyenda.empty());
+            EXPECT_EQ(ahora.panel->Aviso, "");
+            EXPECT_EQ(ahora.panel->LDi + ahora.panel->LDm + ahora.panel->LDj,
+                      antes.panel->LDi + antes.panel->LDm + antes.panel->LDj);
+            for (const auto& [valor, calculado] : {std::pair{ahora.panel->Li1, antes.panel->Li1},
+                                                  std::pair{ahora.panel->Lm1, antes.panel->Lm1},
+                                                  std::pair{ahora.panel->Lj1, antes.panel->Lj1}})
+                EXPECT_EQ(valor, calculado);
+        } else {
+            EXPECT_EQ(ahora.lineas, 0u);
+            const std::vector<std::pair<platform::TColor, std::string>> aviso{{c.color, shared::AvisoDiagramaSinValores}};
+            EXPECT_EQ(ahora.leyenda, aviso);
+            EXPECT_EQ(ahora.panel->Aviso, shared::AvisoDiagramaSinValores);
+            for (const std::string& texto : {ahora.panel->LDi, ahora.panel->Li1, ahora.panel->Lm1, ahora.panel->Lj1,
+                                             ahora.panel->lu1})
+                EXPECT_EQ(texto, "");
+            EXPECT_FALSE(ahora.panel->DosFilas);
+        }
+    }
 }
 
 TEST_F(DibujoGrilla, PickingInThreeDGoesThroughThePointOfThePlaneUnderTheCursor)

@@ -5,14 +5,18 @@
 #include "desktop/aplicacion.h"
 #include "desktop/generador.h"
 #include "grid/ui/gvx_agrega.h"
+#include "grid/ui/gvx_gra.h"
 #include "grid/ui/gvx_pri.h"
 #include "grid/ui/tests/gvx_prueba.h"
 #include "output/tests/pdf_informe.h"
+#include "output/gra_panel.h"
+#include "platform/core/canvas.h"
 #include "platform/core/graphic.h"
 #include "platform/core/ini_file.h"
 #include "structure/lang/lineas.h"
 #include "structure/util/actualiza_version.h"
 #include "testdata/support/qt_application.h"
+#include "testdata/support/textos_ventana.h"
 
 #include <QAction>
 #include <QImage>
@@ -31,6 +35,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -236,6 +243,78 @@ TEST_F(Gvx, ClosingPacksTheArchiveAndTheNextStartReopensItCalculated)
     ASSERT_NE(shared::FApo, nullptr);
     EXPECT_EQ(shared::FApo->DBGApoR->Modelo().rowCount(), 5);
     EXPECT_TRUE(mensajes.mostrados.empty());
+}
+
+// The rotations along the bars are not kept in the project's tables. In a reopened grid the
+// "&Giros" diagram draws nothing rather than zeros as if they were results, and the drawing and
+// the value panel say in Spanish that it shows once checked and calculated (F11 alone leaves a
+// calculated project as it is); checked and calculated again, it is drawn and the panel shows its
+// values.
+TEST_F(Gvx, AReopenedGridsRotationsShowOnceCalculatedAgain)
+{
+    Muestra();
+    Calcula();
+    Principal().close();
+    Inicia({});
+    Muestra();
+    ASSERT_EQ(shared::EstadoProyecto, 10);
+    Principal().EGra->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(gvx::FGra, nullptr);
+    gvx::TFGra& grafico = *gvx::FGra;
+    // What a paint draws: each call's kind, numbers, points and pen colour.
+    using Trazo = std::tuple<platform::TCanvasOp, std::vector<int>, std::vector<std::pair<int, int>>, std::uint32_t>;
+    const auto pinta = [&] {
+        platform::TRecordingCanvas lienzo;
+        grafico.PBPaint(lienzo);
+        std::vector<Trazo> trazos;
+        for (const platform::TCanvasCall& c : lienzo.Calls) {
+            std::vector<std::pair<int, int>> puntos;
+            for (const platform::TPoint& q : c.Points)
+                puntos.emplace_back(q.X, q.Y);
+            trazos.emplace_back(c.Op, c.Args, puntos, c.Pen.Color);
+        }
+        return trazos;
+    };
+    const std::vector<Trazo> sinDiagrama = pinta();
+    const QString aviso = platform::toQString(shared::AvisoDiagramaSinValores);
+    EXPECT_FALSE(grafico.LLeyenda->isVisibleTo(&grafico));
+
+    grafico.AcGir->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pinta(), sinDiagrama);
+    EXPECT_TRUE(grafico.LLeyenda->isVisibleTo(&grafico));
+    EXPECT_TRUE(grafico.LLeyenda->text().contains(aviso.toHtmlEscaped())) << grafico.LLeyenda->text().toStdString();
+    // The press on the middle of bar 1 opens the panel with the notice, no values.
+    const gvx::TKantra& m = *Principal().Calculo->Modelo;
+    const auto medio = [&](int b) {
+        return QPoint(grafico.Dibujo.PixelX((m.NodoX[m.BarraI[b]] + m.NodoX[m.BarraJ[b]]) / 2.0),
+                      grafico.Dibujo.PixelY((m.NodoY[m.BarraI[b]] + m.NodoY[m.BarraJ[b]]) / 2.0));
+    };
+    shared::TFGraD& panel = *shared::FGraD;
+    grafico.PBMouseDown(Qt::LeftButton, medio(1).x(), medio(1).y());
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.Lb->text(), "B " + QString::number(m.BarraNro[1]));
+    EXPECT_TRUE(panel.LAviso->isVisibleTo(&panel));
+    EXPECT_EQ(panel.LAviso->text(), aviso);
+    for (const QLabel* valor : {panel.LDi, panel.Li1, panel.Lm1, panel.Lj1, panel.Li2})
+        EXPECT_FALSE(valor->isVisibleTo(&panel)) << valor->objectName().toStdString();
+    EXPECT_EQ(testsupport::TextosCortados(panel), std::vector<std::string>{});
+    grafico.PBMouseUp(medio(1).x(), medio(1).y());
+
+    Edt().AcCompilar->trigger();
+    ASSERT_EQ(shared::EstadoProyecto, 5) << Ultimo();
+    Calcula();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(gvx::FGra, &grafico);
+    EXPECT_NE(pinta(), sinDiagrama);
+    EXPECT_FALSE(grafico.LLeyenda->isVisibleTo(&grafico));
+    grafico.PBMouseDown(Qt::LeftButton, medio(1).x(), medio(1).y());
+    EXPECT_FALSE(panel.LAviso->isVisibleTo(&panel));
+    EXPECT_EQ(panel.LDi->text(), "Gi");
+    EXPECT_TRUE(panel.Li1->isVisibleTo(&panel));
+    grafico.PBMouseUp(medio(1).x(), medio(1).y());
+    EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
 }
 
 // F6 checks the text first and opens the grid's drawing in the MDI area; "&Imprimir" shows the

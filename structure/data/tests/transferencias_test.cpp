@@ -185,6 +185,8 @@ TEST_F(ModeloPrueba, ModelAndResultsReadBackEqual)
         lector.Hipotesis(f);
     // The tables of a model agree with each other.
     lector.Termina();
+    // They keep every group of the bar results.
+    EXPECT_EQ(r.GruposSinResultados, 0u);
 
     EXPECT_EQ(r.NumNodos, 3);
     EXPECT_EQ(r.NodoNro[3], 12000);
@@ -225,6 +227,57 @@ TEST_F(ModeloPrueba, ModelAndResultsReadBackEqual)
             EXPECT_EQ(r.Reacciones.RY(s, a), m.Reacciones.RY(s, a));
             EXPECT_EQ(r.Reacciones.RM(s, a), m.Reacciones.RM(s, a));
         }
+    }
+}
+
+// The rotations of an older release's archive (which kept none), or kept for some bars only, hold
+// zeros that no calculation gave: the model read back is told that group holds no results, and
+// only that one. A calculation that reserves the blocks again has every group.
+TEST_F(ModeloPrueba, AGroupTheTablesDoNotKeepWholeHoldsNoResults)
+{
+    struct Caso {
+        const char* que;
+        std::function<bool(const Fila&)> guarda; // the SBN records the tables keep
+        std::uint32_t sinResultados;
+    };
+    const std::vector<Caso> casos{
+        {"every record", [](const Fila&) { return true; }, 0},
+        {"no rotations", [](const Fila& f) { return !f.Log("giro"); }, 1u << ktx::GrupoGiro},
+        {"the rotations of bar 1 only", [](const Fila& f) { return !f.Log("giro") || f.Ent("barr") == 1; },
+         1u << ktx::GrupoGiro},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        TKantra r;
+        ktx::LectorModelo lector(r);
+        ktx::LeeFilaEstado(r, ktx::FilaEstado(m, 10));
+        lector.IniciaNodos();
+        for (const Fila& f : filas(ktx::FilasNodos, m))
+            lector.Nodo(f);
+        lector.IniciaBarras();
+        for (const Fila& f : filas(ktx::FilasBarras, m))
+            lector.Barra(f);
+        lector.IniciaMateriales();
+        for (const Fila& f : filas(ktx::FilasMateriales, m))
+            lector.Material(f);
+        lector.IniciaSecciones();
+        for (const Fila& f : filas(ktx::FilasSecciones, m))
+            lector.Seccion(f);
+        ASSERT_TRUE(lector.IniciaResultados());
+        for (const Fila& f : filas(ktx::FilasDen, m))
+            lector.Den(f);
+        for (const Fila& f : filas(ktx::FilasSbn, m))
+            if (c.guarda(f))
+                lector.Sbn(f);
+        lector.IniciaHipotesis();
+        for (const Fila& f : filas(ktx::FilasHipotesis, m))
+            lector.Hipotesis(f);
+        lector.Termina();
+        EXPECT_EQ(r.GruposSinResultados, c.sinResultados);
+        for (int g = 1; g <= 5; ++g)
+            EXPECT_EQ(r.GrupoConResultados(g), (c.sinResultados >> g & 1u) == 0) << g;
+        ASSERT_TRUE(r.ReservaResultados());
+        EXPECT_TRUE(r.GrupoConResultados(ktx::GrupoGiro));
     }
 }
 

@@ -80,6 +80,12 @@ void TTzCDataSet::Commit()
     WriteIndexChanges();
 }
 
+void TTzCDataSet::Commit(platform::DurableReplacements& batch)
+{
+    (void)batch;
+    Commit();
+}
+
 void TTzCDataSet::Go(int32_t recordNumber)
 {
     SelectWorkArea("Go");

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class DurableReplacements;
+}
+
 // The dataset with its published properties and the direct operations other subsystems call on
 // the engine (pack, go, record count, filter, field text). Each direct operation selects the
 // work area and, where it moves the engine, makes the engine's current record the current row.
@@ -25,6 +29,10 @@ public:
     // a table that took records, the records of a changed virtual file. Syncing the file to the
     // disk is the caller's.
     virtual void Commit();
+    // Commit for a caller that makes several files durable together: a file written whole as a new
+    // version is handed to `batch`, which syncs it and puts it in its place. A table written in
+    // place is written as Commit() writes it, its sync left to the caller.
+    virtual void Commit(platform::DurableReplacements& batch);
     void Go(int32_t recordNumber);
     // Every record of the file, deleted ones and those outside the filter included.
     int32_t RecCount();

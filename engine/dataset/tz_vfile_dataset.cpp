@@ -314,7 +314,7 @@ void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)
         writeBlock();
 }
 
-void TTzLLDataSet::WriteToDisk(bool syncFolder)
+void TTzLLDataSet::WriteToDisk(bool syncFolder, platform::DurableReplacements* batch)
 {
     if (DbfFileName().empty())
         return;
@@ -349,7 +349,6 @@ void TTzLLDataSet::WriteToDisk(bool syncFolder)
         WriteDbfChanges(dbf->table);
         failOnEngineError();
         // A batch syncs the new file together with the others it holds before renaming it.
-        platform::DurableReplacements* batch = syncFolder ? nullptr : platform::DurableReplacements::Current();
         if (batch)
             dbf->table.file.startWriteback();
         else if (const uint16_t err = FlushFile(dbf->table.file))
@@ -378,6 +377,12 @@ void TTzLLDataSet::Commit()
 {
     if (Active() && SaveToDisk && modified_)
         WriteToDisk(false);
+}
+
+void TTzLLDataSet::Commit(platform::DurableReplacements& batch)
+{
+    if (Active() && SaveToDisk && modified_)
+        WriteToDisk(false, &batch);
 }
 
 void TTzLLDataSet::CloseTable()

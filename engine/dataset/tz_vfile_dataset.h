@@ -33,10 +33,11 @@ public:
     // opened without a file then leaves its (empty) file behind.
     void MarkModified() override { modified_ = true; }
     // A changed virtual file is written to its file now, as its close would, except that its
-    // folder is not synced: the caller syncs the file and its folder before relying on it. Within
-    // a batch of durable replacements (platform::DurableReplacements) the new file is handed to
-    // the batch, which syncs and renames it; should it never do so, the file counts as changed.
+    // folder is not synced: the caller syncs the file and its folder before relying on it. Given a
+    // batch of durable replacements, the new file is handed to the batch, which syncs and renames
+    // it; should it never do so, the file counts as changed.
     void Commit() override;
+    void Commit(platform::DurableReplacements& batch) override;
     // A file that inserts its records at the current one takes them where the posted row stands.
     bool CanAppendDirect() override { return appendMode_ != INSERTION && TTzCDataSet::CanAppendDirect(); }
 
@@ -59,8 +60,8 @@ protected:
 private:
     void LoadFromDisk();
     // The records go to a new file that takes the table's place once synced; the folder is synced
-    // after the renaming when asked.
-    void WriteToDisk(bool syncFolder);
+    // after the renaming when asked. Given a batch, the new file is handed to it instead.
+    void WriteToDisk(bool syncFolder, platform::DurableReplacements* batch = nullptr);
     void CopyRecordsTo(uint8_t dbfArea);
 
     bool modified_ = false;

@@ -196,21 +196,6 @@ void StartWritebackOf(const std::string& nativePath)
     ::close(fd);
 }
 
-namespace {
-
-thread_local DurableReplacements* tCurrentReplacements = nullptr;
-
-// The work done while a batch's files sync is no part of the batch: a table it commits is made
-// durable on its own.
-void doOutsideTheBatch(const std::function<void()>& work)
-{
-    DurableReplacements* const batch = std::exchange(tCurrentReplacements, nullptr);
-    work();
-    tCurrentReplacements = batch;
-}
-
-} // namespace
-
 int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed,
     const std::function<void()>& whileSyncing)
 {
@@ -233,7 +218,7 @@ int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed,
     std::vector<int> results(fds.size(), 0);
     const auto sync = [&fds, &results](std::size_t i) { results[i] = syncDescriptor(fds[i]); };
     if (whileSyncing) {
-        RunAlongside(fds.size(), sync, [&whileSyncing] { doOutsideTheBatch(whileSyncing); });
+        RunAlongside(fds.size(), sync, whileSyncing);
     } else {
         RunAtOnce(fds.size(), sync);
     }
@@ -244,24 +229,13 @@ int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed,
     return 0;
 }
 
-DurableReplacements::DurableReplacements() : previous_(tCurrentReplacements)
-{
-    tCurrentReplacements = this;
-}
-
 DurableReplacements::~DurableReplacements()
 {
-    tCurrentReplacements = previous_;
     for (Replacement& r : pending_) {
         RemoveFile(r.temporary);
         if (r.kept)
             r.kept();
     }
-}
-
-DurableReplacements* DurableReplacements::Current()
-{
-    return tCurrentReplacements;
 }
 
 void DurableReplacements::Add(std::string temporaryNative, std::string targetNative, std::function<void()> kept)

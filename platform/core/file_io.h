@@ -114,27 +114,22 @@ void StartWritebackOf(const std::string& nativePath);
 //
 // `whileSyncing`, when given, is done by the calling thread while the disk confirms the files,
 // rather than after: it runs once, and not at all when a file cannot be opened; it must not throw.
-// It is no part of a batch of DurableReplacements the sync completes: a file it commits is made
-// durable on its own.
 int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed,
     const std::function<void()>& whileSyncing = {});
 
 // New versions of several files made durable together, each put in its file's place only once it
-// is on the disk. While a batch is open on a thread, a virtual table committed on that thread
-// (written for a caller that syncs it) hands its complete new version to the batch instead of
-// syncing and renaming it on its own: Complete then syncs every new version at once, with the
-// other files the caller names, and renames each over its file. A batch that ends without
-// completing removes the new versions it still holds and tells their writers, whose files stay as
-// they were.
+// is on the disk. A virtual table committed with a batch (written for a caller that syncs it)
+// hands its complete new version to the batch instead of syncing and renaming it on its own:
+// Complete then syncs every new version at once, with the other files the caller names, and
+// renames each over its file. A batch that ends without completing removes the new versions it
+// still holds and tells their writers, whose files stay as they were.
 class DurableReplacements {
 public:
-    DurableReplacements();
+    DurableReplacements() = default;
     ~DurableReplacements();
     DurableReplacements(const DurableReplacements&) = delete;
     DurableReplacements& operator=(const DurableReplacements&) = delete;
 
-    // The batch open on this thread, or nullptr.
-    static DurableReplacements* Current();
     // `temporaryNative`, complete and closed, is to replace `targetNative`; `kept` runs if it never
     // does. A temporary file handed over again stays one replacement: it holds its newest content.
     void Add(std::string temporaryNative, std::string targetNative, std::function<void()> kept);
@@ -153,7 +148,6 @@ private:
         std::function<void()> kept;
     };
     std::vector<Replacement> pending_;
-    DurableReplacements* previous_;
 };
 
 // The temporary files of this seam are named "<target>.~XXXXXX", with six random letters: a new

@@ -360,7 +360,7 @@ void ModuloDatos::aseguraTablas(const std::function<void()>& mientrasSincroniza)
             continue;
         const std::string archivo = nombres_.Tabla(esquemas_[i]);
         try {
-            tablas_[i]->Asegura();
+            tablas_[i]->Asegura(nuevas);
         } catch (const std::exception& e) {
             throw ErrorGrabacion(archivo, errnoDe(e));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/dataset.h"
+#include "platform/core/file_io.h"
 #include "structure/data/archivo_tabla.h"
 #include "structure/data/esquema.h"
 
@@ -267,6 +268,13 @@ public:
     // Writes what the open table holds to its file now (a virtual table only when changed), so
     // that the file can be made durable before the project's state vouches for it.
     virtual void Asegura() {}
+    // Asegura for a caller that makes the files durable together: a file written whole as a new
+    // version is handed to `lote`, which syncs it and puts it in its place.
+    virtual void Asegura(platform::DurableReplacements& lote)
+    {
+        (void)lote;
+        Asegura();
+    }
     // What runs before every change the table takes: a record written or deleted, through the
     // data module or a grid, and the table emptied. Whatever it raises stops the change.
     virtual void AntesDeCambiar(std::function<void()> aviso) { (void)aviso; }

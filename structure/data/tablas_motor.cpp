@@ -807,6 +807,12 @@ void TablaMotor::Asegura()
     ds_->Commit();
 }
 
+void TablaMotor::Asegura(platform::DurableReplacements& lote)
+{
+    reabre();
+    ds_->Commit(lote);
+}
+
 RevisionArchivo TablaMotor::RevisaArchivo(const std::string& archivo) const
 {
     return RevisaArchivoTabla(esquema_, archivo);

@@ -53,6 +53,7 @@ public:
     RevisionArchivo RevisaArchivo(const std::string& archivo) const override;
     RevisionArchivo AdecuaArchivo(const std::string& archivo) override;
     void Asegura() override;
+    void Asegura(platform::DurableReplacements& lote) override;
     void AntesDeCambiar(std::function<void()> aviso) override;
     std::optional<std::uint64_t> Cambios() const override;
     void DefineCalculado(const std::string& campo, Calculo calculo, std::function<bool()> mostrado) override;

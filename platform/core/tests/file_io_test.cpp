@@ -302,13 +302,13 @@ TEST(SyncPaths, DoesTheWorkItIsGivenOnceWhileTheDiskSyncs)
     const std::vector<std::pair<char, int>> esperados{{'D', 2 + 3}};
     EXPECT_EQ(hechos, esperados);
 
-    // Done while a batch completes, the work is no part of the batch, which is its own again after.
+    // A batch does the work as the syncs do, while its files sync.
     platform::DurableReplacements lote;
-    const platform::DurableReplacements* loteDelTrabajo = &lote;
     std::string fallo;
-    ASSERT_EQ(lote.Complete(rutas, fallo, [&] { loteDelTrabajo = platform::DurableReplacements::Current(); }), 0);
-    EXPECT_EQ(loteDelTrabajo, nullptr);
-    EXPECT_EQ(platform::DurableReplacements::Current(), &lote);
+    hechos.clear();
+    ASSERT_EQ(lote.Complete(rutas, fallo, trabajo('L')), 0);
+    const std::vector<std::pair<char, int>> delLote{{'L', 2 + 3 + 3 + 3}};
+    EXPECT_EQ(hechos, delLote);
 }
 
 // Starting a file on its way to the disk is no step of the seam, changes no byte of it, and a file
@@ -399,7 +399,6 @@ TEST(DurableReplacements, SyncsEveryNewVersionBeforeRenamingAny)
     int kept = 0;
     {
         platform::DurableReplacements batch;
-        EXPECT_EQ(platform::DurableReplacements::Current(), &batch);
         batch.Add(dir.file("A.DBF.$$$"), dir.file("A.DBF"), [&] { ++kept; });
         batch.Add(dir.file("B.DBF.$$$"), dir.file("B.DBF"), [&] { ++kept; });
         batch.Add(dir.file("A.DBF.$$$"), dir.file("A.DBF"), [&] { ++kept; });
@@ -408,7 +407,6 @@ TEST(DurableReplacements, SyncsEveryNewVersionBeforeRenamingAny)
         EXPECT_EQ(batch.Complete({dir.file("A.DBF"), dir.file("C.DBF"), dir.file("B.DBF")}, failed), 0);
         EXPECT_EQ(failed, "none");
     }
-    EXPECT_EQ(platform::DurableReplacements::Current(), nullptr);
     EXPECT_EQ(kept, 0);
     const std::vector<std::pair<FileStep, std::string>> expected{
         {FileStep::Sync, "A.DBF.$$$"}, {FileStep::Sync, "B.DBF.$$$"}, {FileStep::Sync, "C.DBF"},

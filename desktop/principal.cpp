@@ -657,7 +657,7 @@ void TFMain::FormClose(QCloseEvent* event)
     if (FEdt)
         return;
     GuardaIni();
-    CierraProyectoDatos();
+    shared::EstadoProyecto = CierraProyectoDatos(shared::EstadoProyecto);
     LiberaCalculo();
     event->accept();
 }
@@ -666,7 +666,9 @@ void TFMain::AbreProyecto()
 {
     TomaOcupado toma(Ocupado);
     try {
-        AbreProyectoDatos();
+        // A project that could not be opened is uncalculated.
+        shared::EstadoProyecto = 0;
+        shared::EstadoProyecto = AbreProyectoDatos();
     } catch (const std::exception& e) {
         // The data module has let go of what the opening took; a failure that is no ordinary fault
         // of the disk or of a file goes on as it is.
@@ -701,7 +703,7 @@ void TFMain::AseguraProyecto()
 void TFMain::CierraProyecto()
 {
     TomaOcupado toma(Ocupado);
-    CierraProyectoDatos();
+    shared::EstadoProyecto = CierraProyectoDatos(shared::EstadoProyecto);
 }
 
 void TFMain::CambiaProyecto(const std::function<void()>& paso)
@@ -738,7 +740,7 @@ void TFMain::MuestraResultados()
 void TFMain::muestraEstado(const std::function<void()>& mientrasSincroniza)
 {
     // Stored first: a calculated state that cannot be stored drops, and the panel says so.
-    GuardaEstadoDatos(mientrasSincroniza);
+    shared::EstadoProyecto = GuardaEstadoDatos(shared::EstadoProyecto, mientrasSincroniza);
     SBMain->clearMessage();
     Paneles[0]->setText(platform::toQString(NombreProyecto));
     Paneles[1]->setText(platform::toQString(TextoEstadoProyecto(shared::EstadoProyecto)));
@@ -760,7 +762,7 @@ void TFMain::muestraEstado(const std::function<void()>& mientrasSincroniza)
         dimensionado_.Cierra();
     // Stored last: a state that cannot be stored is still the one shown. A state the disk already
     // holds is not written again.
-    GuardaEstadoDatos();
+    shared::EstadoProyecto = GuardaEstadoDatos(shared::EstadoProyecto);
 }
 
 void TFMain::EditorCerrado()

@@ -188,12 +188,14 @@ protected:
     virtual bool HayCalculo() const = 0;
     virtual void CreaCalculo() = 0;
     virtual void LiberaCalculo() = 0;
-    virtual void AbreProyectoDatos() = 0;
-    virtual void CierraProyectoDatos() = 0;
+    // The data module's opening, closing and storing of the project, given the state the window
+    // keeps and giving back the one it keeps from then on.
+    virtual int AbreProyectoDatos() = 0;
+    virtual int CierraProyectoDatos(int estado) = 0;
     // The project's last opening failed: nothing of it is open.
     virtual bool ProyectoSinAbrir() const = 0;
     // Stores the project's state, doing `mientrasSincroniza` while the disk confirms the tables.
-    virtual void GuardaEstadoDatos(const std::function<void()>& mientrasSincroniza = {}) = 0;
+    virtual int GuardaEstadoDatos(int estado, const std::function<void()>& mientrasSincroniza = {}) = 0;
     virtual CuentasModelo Cuentas() const = 0;
     // The program's calculation as the calculation run drives it.
     virtual std::unique_ptr<CalculoDelPrograma> CalculoDeLaCorrida() = 0;
@@ -389,12 +391,12 @@ protected:
         Datos().UsaModelo(nullptr);
         Calculo.reset();
     }
-    void AbreProyectoDatos() override { Datos().AbreProyecto(); }
-    void CierraProyectoDatos() override { Datos().CierraProyecto(); }
+    int AbreProyectoDatos() override { return Datos().AbreProyecto(); }
+    int CierraProyectoDatos(int estado) override { return Datos().CierraProyecto(estado); }
     bool ProyectoSinAbrir() const override { return almacen_ && almacen_->AperturaFallida(); }
-    void GuardaEstadoDatos(const std::function<void()>& mientrasSincroniza = {}) override
+    int GuardaEstadoDatos(int estado, const std::function<void()>& mientrasSincroniza = {}) override
     {
-        Datos().GuardaEstado(mientrasSincroniza);
+        return Datos().GuardaEstado(estado, mientrasSincroniza);
     }
     bool ProyectoSoloLectura() const override { return almacen_ && almacen_->SoloLectura(); }
     CuentasModelo Cuentas() const override

@@ -22,18 +22,20 @@ public:
     virtual ModelTables& TablasModelo() = 0;
     virtual TablasCalculo& TablasDeCalculo() = 0;
 
-    // Opens the project the context names (DirProyecto, NombreProyecto): sets EstadoProyecto from
-    // the stored state (a state below 10 reads as 0) and, for a calculated project, reads the
-    // model and its results back. A failure leaves the project not open (AperturaFallida).
-    virtual void AbreProyecto() = 0;
+    // Opens the project the context names (DirProyecto, NombreProyecto) and, for a calculated
+    // project, reads the model and its results back; the project's state from the stored one (a
+    // state below 10 reads as 0). A failure leaves the project not open (AperturaFallida).
+    virtual int AbreProyecto() = 0;
     // The last opening failed: nothing of the project is open, and nothing is written for it.
     virtual bool AperturaFallida() const = 0;
-    // Stores the state and closes the project: a calculated project (state 10 or more) keeps its
-    // results, any other loses them and is rebuilt from its text by the next check.
-    virtual void CierraProyecto() = 0;
-    // Stores EstadoProyecto and the model's calculation options with the open project, doing
-    // `mientrasSincroniza` while the disk confirms the tables.
-    virtual void GuardaEstado(const std::function<void()>& mientrasSincroniza = {}) = 0;
+    // Stores the project's state `estado` and closes the project: a calculated project (state 10
+    // or more) keeps its results, any other loses them and is rebuilt from its text by the next
+    // check. The state stored.
+    virtual int CierraProyecto(int estado) = 0;
+    // Stores the project's state `estado` and the model's calculation options with the open
+    // project, doing `mientrasSincroniza` while the disk confirms the tables; the project's state
+    // from now on (lower when the results could not be stored).
+    virtual int GuardaEstado(int estado, const std::function<void()>& mientrasSincroniza = {}) = 0;
     // The project is only shown: nothing of it is written.
     virtual bool SoloLectura() const = 0;
     // Copies a checked model into the tables the views show.

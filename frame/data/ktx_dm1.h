@@ -25,11 +25,11 @@ public:
     void UsaModelo(TKantra* modelo) override { ModuloPlano::UsaModelo(modelo); }
     ModelTables& TablasModelo() override { return *this; }
     TablasCalculo& TablasDeCalculo() override { return *this; }
-    void AbreProyecto() override { ModuloDatos::AbreProyecto(); }
-    void CierraProyecto() override { ModuloDatos::CierraProyecto(); }
-    void GuardaEstado(const std::function<void()>& mientrasSincroniza = {}) override
+    int AbreProyecto() override { return ModuloDatos::AbreProyecto(); }
+    int CierraProyecto(int estado) override { return ModuloDatos::CierraProyecto(estado); }
+    int GuardaEstado(int estado, const std::function<void()>& mientrasSincroniza = {}) override
     {
-        ModuloDatos::GuardaEstado(mientrasSincroniza);
+        return ModuloDatos::GuardaEstado(estado, mientrasSincroniza);
     }
     bool SoloLectura() const override { return ModuloDatos::SoloLectura(); }
     bool AperturaFallida() const override { return ModuloDatos::AperturaFallida(); }

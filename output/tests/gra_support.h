@@ -7,6 +7,7 @@
 #include "platform/core/canvas.h"
 #include "structure/data/tests/proyecto_fixture.h"
 #include "structure/util/project_context.h"
+#include "testdata/support/estado_proyecto.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +189,7 @@ protected:
     {
         P::SetUp();
         DefaultsDistinguibles();
-        this->dm->AbreProyecto();
+        testsupport::AbreProyecto(*this->dm);
         ArmaModelo();
         this->Calcula();
         cargas = std::make_unique<L>(*this->dm);
@@ -200,7 +201,7 @@ protected:
     void TearDown() override
     {
         dibujo.reset();
-        this->dm->CierraProyecto();
+        testsupport::CierraProyecto(*this->dm);
         P::TearDown();
     }
 
@@ -225,7 +226,7 @@ protected:
     {
         datatest::Proyecto::SetUp();
         DefaultsDeDibujo();
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
         Calcula();
         cargas = std::make_unique<ktx::CargasDM1>(*dm);
         dibujo = std::make_unique<ktx::TDibujoKtx>(modelo(), *cargas);
@@ -239,7 +240,7 @@ protected:
     void TearDown() override
     {
         dibujo.reset();
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
         datatest::Proyecto::TearDown();
     }
 

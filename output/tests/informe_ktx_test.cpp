@@ -6,6 +6,7 @@
 #include "platform/core/in_out_error.h"
 #include "platform/core/printer.h"
 #include "structure/util/formatting.h"
+#include "testdata/support/estado_proyecto.h"
 #include "testdata/support/files.h"
 
 #include <gtest/gtest.h>
@@ -293,7 +294,7 @@ TEST_F(InformeKtx, MaximumDeflectionIsMeasuredAcrossTheBarFromItsChord)
 
 TEST_F(InformeKtx, AProjectNeverCalculatedPrintsOnlyGeometryAndLoads)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Corrige();
     shared::EstadoProyecto = 5;
     informe = std::make_unique<ktx::InformeKtx>(*impresora, modelo(), dm->Tabla(TablaKtx::CAR),

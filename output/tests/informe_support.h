@@ -6,6 +6,7 @@
 #include "frame/ui/ktx_informe.h"
 #include "output/tests/informe_prueba.h"
 #include "structure/data/tests/proyecto_fixture.h"
+#include "testdata/support/estado_proyecto.h"
 
 namespace informetest {
 
@@ -23,7 +24,7 @@ protected:
     // Opens, checks and calculates the example project and makes the report over its tables.
     void Calculado()
     {
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
         Calcula();
         informe = std::make_unique<ktx::InformeKtx>(*impresora, modelo(), dm->Tabla(ktx::TablaKtx::CAR),
                                                     dm->Tabla(ktx::TablaKtx::CANE));

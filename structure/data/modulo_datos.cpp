@@ -379,11 +379,8 @@ void ModuloDatos::aseguraTablas(const std::function<void()>& mientrasSincroniza)
         throw ErrorGrabacion(nombres_.carpetaProyecto, err);
 }
 
-void ModuloDatos::guardaEstado(const std::function<void()>& mientrasSincroniza)
+void ModuloDatos::guardaEstado(int estado, const std::function<void()>& mientrasSincroniza)
 {
-    if (calculoPendiente_ && EstadoProyecto >= kCalculado)
-        EstadoProyecto = kModificado;
-    const int estado = EstadoProyecto;
     if (estado < kCalculado) {
         escribeSello(estado, std::string());
         estadoEnDisco_ = estado;
@@ -397,20 +394,23 @@ void ModuloDatos::guardaEstado(const std::function<void()>& mientrasSincroniza)
     estadoEnDisco_ = estado;
 }
 
-void ModuloDatos::GuardaEstado(const std::function<void()>& mientrasSincroniza)
+int ModuloDatos::GuardaEstado(int estado, const std::function<void()>& mientrasSincroniza)
 {
     if (aperturaFallida_)
-        return;
+        return estado;
+    if (calculoPendiente_ && estado >= kCalculado)
+        estado = kModificado;
     try {
-        guardaEstado(mientrasSincroniza);
+        guardaEstado(estado, mientrasSincroniza);
     } catch (const ErrorGrabacion& e) {
         // Below "Calculado" nothing is at stake: what the disk says stays true either way.
-        if (EstadoProyecto < kCalculado)
-            return;
-        EstadoProyecto = estadoEnDisco_ >= kCalculado ? estadoEnDisco_ : kModificado;
+        if (estado < kCalculado)
+            return estado;
+        estado = estadoEnDisco_ >= kCalculado ? estadoEnDisco_ : kModificado;
         informa(std::string(e.what()) + ". Los resultados no se guardaron: libere espacio en el disco y "
                 "vuelva a calcular.");
     }
+    return estado;
 }
 
 void ModuloDatos::TomaHuellaTexto()
@@ -862,12 +862,12 @@ void ModuloDatos::borraIlegibles()
     }
 }
 
-void ModuloDatos::AbreProyecto()
+int ModuloDatos::AbreProyecto()
 {
     aperturaFallida_ = false;
     sueltasDeLaApertura_ = false;
     try {
-        abreProyecto();
+        return abreProyecto();
     } catch (...) {
         dejaApertura();
         throw;
@@ -889,7 +889,6 @@ void ModuloDatos::dejaApertura()
     if (sueltasDeLaApertura_)
         borraTrabajo();
     sueltaProyecto();
-    EstadoProyecto = 0;
     estadoEnDisco_ = 0;
     huella_.clear();
     calculoPendiente_ = false;
@@ -897,7 +896,7 @@ void ModuloDatos::dejaApertura()
     aperturaFallida_ = true;
 }
 
-void ModuloDatos::abreProyecto()
+int ModuloDatos::abreProyecto()
 {
     archivoAlDia_ = false;
     archivoSinLeer_ = false;
@@ -925,22 +924,22 @@ void ModuloDatos::abreProyecto()
         else
             borraTrabajo();
         sueltasDeLaApertura_ = delArchivo || !sello.calculado;
-        EstadoProyecto = 0;
         estadoEnDisco_ = 0;
         huella_.clear();
         calculoPendiente_ = false;
         try {
+            std::optional<int> estado;
             if (!sello.desempaque) {
                 AbreTablas();
-                leeEstado(sello, sello.calculado ? PrimeraFila(*tablas_[pro_]) : std::nullopt);
-            } else if (!abreDesempaque(sello)) {
+                estado = leeEstado(sello, sello.calculado ? PrimeraFila(*tablas_[pro_]) : std::nullopt);
+            } else if (estado = abreDesempaque(sello); !estado) {
                 // The disk refused the unpacked tables: the project opens uncalculated.
                 CierraTablas();
                 sello = Sello{};
                 continue;
             }
-            archivoAlDia_ = delArchivo && sello.comoElArchivo && EstadoProyecto >= kCalculado;
-            return;
+            archivoAlDia_ = delArchivo && sello.comoElArchivo && *estado >= kCalculado;
+            return *estado;
         } catch (const TablasContradictorias& e) {
             CierraTablas();
             const std::string motivo = std::string("sus tablas se contradicen: ") + e.what();
@@ -954,24 +953,27 @@ void ModuloDatos::abreProyecto()
     }
 }
 
-void ModuloDatos::leeEstado(const Sello& sello, const std::optional<Fila>& fila)
+int ModuloDatos::leeEstado(const Sello& sello, const std::optional<Fila>& fila)
 {
+    int estado = 0;
     if (sello.calculado) {
         if (fila)
-            EstadoProyecto = LeeFilaDeEstado(*fila);
-        estadoEnDisco_ = EstadoProyecto;
+            estado = LeeFilaDeEstado(*fila);
+        estadoEnDisco_ = estado;
         huella_ = esHuella(sello.huella) ? sello.huella : huellaDeArchivo(ArchivoTexto());
     }
-    if (EstadoProyecto >= kCalculado)
-        LeeModelo();
-    else
+    if (estado < kCalculado) {
         VaciaTablas();
+        return estado;
+    }
+    return LeeModelo() ? estado : 0;
 }
 
 // The tables are read from their places while the disk confirms them: the state, read with them
 // when the archive was unpacked, is what its table will hold once in its place.
-bool ModuloDatos::abreDesempaque(const Sello& sello)
+std::optional<int> ModuloDatos::abreDesempaque(const Sello& sello)
 {
+    int estado = 0;
     std::exception_ptr fallo;
     const bool asentado = asientaDesempaque(*sello.desempaque, [&] {
         try {
@@ -979,29 +981,29 @@ bool ModuloDatos::abreDesempaque(const Sello& sello)
             for (std::size_t i = 0; i < tablas_.size(); ++i)
                 if (i != pro_)
                     abreTabla(i);
-            leeEstado(sello, sello.fila);
+            estado = leeEstado(sello, sello.fila);
         } catch (...) {
             fallo = std::current_exception();
         }
     });
     if (!asentado)
-        return false;
+        return std::nullopt;
     abreTabla(pro_);
     if (fallo)
         std::rethrow_exception(fallo);
-    return true;
+    return estado;
 }
 
-void ModuloDatos::CierraProyecto()
+int ModuloDatos::CierraProyecto(int estado)
 {
     if (aperturaFallida_)
-        return;
+        return estado;
     struct Suelta {
         ModuloDatos& m;
         ~Suelta() { m.sueltaProyecto(); }
     } suelta{*this};
-    GuardaEstado();
-    const bool calculado = EstadoProyecto >= kCalculado && estadoEnDisco_ == EstadoProyecto;
+    estado = GuardaEstado(estado);
+    const bool calculado = estado >= kCalculado && estadoEnDisco_ == estado;
     try {
         CierraTablas();
     } catch (const std::exception&) {
@@ -1010,10 +1012,11 @@ void ModuloDatos::CierraProyecto()
             throw;
     }
     if (soloLectura_)
-        return;
+        return estado;
     // An archive that holds what the tables hold is not written again.
     if (!calculado || archivoAlDia_ || comprime())
         borraTrabajo();
+    return estado;
 }
 
 } // namespace shared

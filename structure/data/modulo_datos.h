@@ -74,8 +74,8 @@ public:
     void CierraTablas();
 
     // Opens the project: its lock, its leftover temporary files removed, its tables from the
-    // loose set or the archive when either holds the results of the text on disk, and sets
-    // EstadoProyecto (0 when uncalculated).
+    // loose set or the archive when either holds the results of the text on disk. The project's
+    // state as it opened (0 when uncalculated, and after a failure).
     // When a step fails (a full disk, a folder that cannot be written to), what the opening took
     // is let go: the tables closed, the lock released, the empty tables it made for an
     // uncalculated project or unpacked from the archive removed (a calculated set of loose tables
@@ -83,19 +83,21 @@ public:
     // touched). The failure is raised, in the user's words
     // when it is an ordinary fault (platform::UserTextOf), and the project is not open until an
     // opening succeeds (AperturaFallida).
-    void AbreProyecto();
+    int AbreProyecto();
     // The last opening failed: nothing of the project is open, and nothing is written for it.
     bool AperturaFallida() const { return aperturaFallida_; }
-    // Stores the state, packs the archive of a calculated project and deletes the loose work files
-    // (kept when the archive could not be written), and lets the project go. A project whose
-    // opening failed has nothing to store or pack.
-    void CierraProyecto();
-    // Stores EstadoProyecto: a state of 10 or more only once every table it vouches for is on disk.
-    // When that fails the user is told, the state drops to "Modificado" and the disk keeps saying
-    // uncalculated. `mientrasSincroniza` is done while the disk confirms the tables (the window
-    // shows the results meanwhile); it is not done when no table is to be confirmed. Nothing is
-    // stored while the project's opening has failed.
-    void GuardaEstado(const std::function<void()>& mientrasSincroniza = {});
+    // Stores the project's state `estado` (GuardaEstado), packs the archive of a calculated project
+    // and deletes the loose work files (kept when the archive could not be written), and lets the
+    // project go; the state stored. A project whose opening failed has nothing to store or pack.
+    int CierraProyecto(int estado);
+    // Stores the project's state `estado`: a state of 10 or more only once every table it vouches
+    // for is on disk, and only once the results of the model last copied are all in their tables
+    // (else it drops to "Modificado"). When that fails the user is told, the state drops to
+    // "Modificado" and the disk keeps saying uncalculated. The project's state from now on.
+    // `mientrasSincroniza` is done while the disk confirms the tables (the window shows the
+    // results meanwhile); it is not done when no table is to be confirmed. Nothing is stored while
+    // the project's opening has failed.
+    int GuardaEstado(int estado, const std::function<void()>& mientrasSincroniza = {});
 
     // The project is open elsewhere, or its folder cannot be written to: nothing of it is written.
     bool SoloLectura() const { return soloLectura_; }
@@ -107,7 +109,8 @@ protected:
     // it keeps) giving the state it stores.
     virtual Fila FilaDeEstado(int estado) = 0;
     virtual int LeeFilaDeEstado(const Fila& fila) = 0;
-    virtual void LeeModelo() = 0;
+    // False when the model has no room for the results: the project opens uncalculated.
+    virtual bool LeeModelo() = 0;
     virtual void VaciaTablas() = 0;
     // The copy of a checked model into the tables calls this first: the fingerprint of the text
     // the model comes from.
@@ -147,9 +150,9 @@ private:
     void antesDeCambiar(std::size_t i);
     void escribeSello(int estado, const std::string& huella);
     void aseguraTablas(const std::function<void()>& mientrasSincroniza);
-    void guardaEstado(const std::function<void()>& mientrasSincroniza);
+    void guardaEstado(int estado, const std::function<void()>& mientrasSincroniza);
 
-    void abreProyecto();
+    int abreProyecto();
     // What a failed opening took is let go (see AbreProyecto).
     void dejaApertura();
     // What the lock file of the open project says of its holder, and what a program that finds the
@@ -176,10 +179,11 @@ private:
     // Confirms the unpacked tables on the disk while `mientrasSincroniza` runs, then puts the state
     // table in its place; false, the user told, when the disk refused.
     bool asientaDesempaque(const Desempaque& desempaque, const std::function<void()>& mientrasSincroniza);
-    // The tables of an unpacked archive opened and its model read while the disk confirms them.
-    bool abreDesempaque(const Sello& sello);
-    // The state and the model of a calculated project read from its opened tables.
-    void leeEstado(const Sello& sello, const std::optional<Fila>& fila);
+    // The tables of an unpacked archive opened and its model read while the disk confirms them;
+    // the state they opened with, none when the disk refused them.
+    std::optional<int> abreDesempaque(const Sello& sello);
+    // The state and the model of a calculated project read from its opened tables; the state.
+    int leeEstado(const Sello& sello, const std::optional<Fila>& fila);
     void abreTabla(std::size_t i);
     void apartaArchivo(const std::string& motivo);
     // Keeps the loose work files aside in a folder of their own and tells the user why and where.

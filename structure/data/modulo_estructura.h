@@ -140,7 +140,7 @@ public:
         llena(TablaPrograma::HFA, FilasHipotesis<Modelo>);
     }
 
-    void LeeModelo() override
+    bool LeeModelo() override
     {
         platform::HourglassCursor reloj;
         platform::ProgressScope progreso("Leyendo ...");
@@ -171,8 +171,7 @@ public:
             progreso.Paso("Leyendo Resultados");
         if (!lector.IniciaResultados()) {
             // No room for the results: the project opens as uncalculated rather than without them.
-            EstadoProyecto = 0;
-            return;
+            return false;
         }
         if constexpr (kCargasDeBarras) {
             lector.LeeDen(Tabla(TablaPrograma::DEN));
@@ -188,6 +187,7 @@ public:
         lector.IniciaHipotesis();
         Tabla(TablaPrograma::HFA).Recorre([&](const Fila& f) { lector.Hipotesis(f); });
         lector.Termina();
+        return true;
     }
 
 protected:

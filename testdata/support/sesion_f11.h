@@ -20,6 +20,7 @@
 #include "structure/lang/informe.h"
 #include "structure/lang/lineas.h"
 #include "structure/util/project_context.h"
+#include "testdata/support/estado_proyecto.h"
 #include "testdata/support/mensajes_anotados.h"
 #include "testdata/support/motor_programa.h"
 
@@ -187,8 +188,8 @@ public:
 
     void AbreProyecto()
     {
-        dm_->AbreProyecto();
-        dm_->GuardaEstado();
+        testsupport::AbreProyecto(*dm_);
+        testsupport::GuardaEstado(*dm_);
     }
 
     // F11 on a project whose text was changed: the run's phases, or std::runtime_error with what
@@ -234,7 +235,7 @@ public:
     // removed or replaced are let go.
     void Reposa() { platform::LetGoKeptFiles(); }
 
-    void CierraProyecto() { dm_->CierraProyecto(); }
+    void CierraProyecto() { testsupport::CierraProyecto(*dm_); }
 
 private:
     class Entorno : public shared::EntornoCalculo {
@@ -247,7 +248,7 @@ private:
         void MuestraEstado() override
         {
             Mide estados(s_.estados_);
-            s_.dm_->GuardaEstado();
+            testsupport::GuardaEstado(*s_.dm_);
         }
         void Mensaje(const std::string& texto) override { s_.mensajes_.push_back(texto); }
         void CursorEspera(bool) override {}
@@ -282,7 +283,7 @@ private:
         fases_.copia += copia;
         fases_.analisis += Segundos(desde) - copia;
         Mide estados(estados_);
-        dm_->GuardaEstado();
+        testsupport::GuardaEstado(*dm_);
     }
 
     std::string texto_;

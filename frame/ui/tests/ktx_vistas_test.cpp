@@ -7,6 +7,7 @@
 #include "platform/ui/qt_text.h"
 #include "structure/data/tests/proyecto_fixture.h"
 #include "structure/util/project_context.h"
+#include "testdata/support/estado_proyecto.h"
 #include "testdata/support/qt_application.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ protected:
     {
         Proyecto::SetUp();
         ktx::EnlazaVistas(*dm);
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
     }
     void TearDown() override
     {
@@ -55,7 +56,7 @@ protected:
                 v->close();
         QCoreApplication::processEvents();
         shared::Cerrando = 0;
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
         Proyecto::TearDown();
     }
 
@@ -201,10 +202,10 @@ TEST_F(Vistas, AUsersLayoutOfTheNodeViewSurvivesARestart)
         Espera();
     }
     platform::setInputBoxService(nullptr);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     Crea();
     ktx::EnlazaVistas(*dm);
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(shared::EstadoProyecto, 10);
     ktx::TFNod* v = Abre<ktx::TFNod>(ktx::FNod);
     EXPECT_EQ(Titulos(v->DBGNod), (std::vector<std::string>{"Y [m]", "Nro", "Abscisa", "Articulado"}));

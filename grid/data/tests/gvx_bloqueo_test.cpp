@@ -4,6 +4,7 @@
 #include "frame/core/ktx_calc.h"
 #include "frame/data/ktx_dm1.h"
 #include "grid/data/tests/grilla_fixture.h"
+#include "testdata/support/estado_proyecto.h"
 #include "testdata/support/files.h"
 
 #include <gtest/gtest.h>
@@ -30,20 +31,20 @@ TEST_F(PorticoDeIgualNombre, OpensBesideTheGridOfItsName)
     UsaCarpeta(carpeta);
     Crea();
     std::ofstream(archivo("LOSA.KTX"), std::ios::binary) << "* KTX-PORTICO\r\n";
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_TRUE(dm->SoloLectura());
     ASSERT_EQ(mensajes.textos.size(), 1u);
     EXPECT_EQ(mensajes.textos[0], "El proyecto " + archivo("LOSA.KTX") + " comparte sus tablas de trabajo (LOSA_*.DBF) "
                                   "con el proyecto " + archivo("LOSA.GVX") + ", abierto en GVX. Se muestra s\xF3lo para "
                                   "lectura: ning\xFAn cambio se grabar\xE1 en \xE9l.");
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 class BloqueoGvx : public gvxdatatest::ProyectoGrilla {};
 
 TEST_F(BloqueoGvx, AFrameOfTheGridsNameIsToldThatTheGridProgramHoldsItsTables)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_FALSE(dm->SoloLectura());
     const std::string orden = "KTX_CARPETA_DE_LA_GRILLA='" + proyecto.string() + "' /proc/" + std::to_string(::getpid())
                               + "/exe --gtest_filter=PorticoDeIgualNombre.OpensBesideTheGridOfItsName >'"
@@ -51,7 +52,7 @@ TEST_F(BloqueoGvx, AFrameOfTheGridsNameIsToldThatTheGridProgramHoldsItsTables)
     EXPECT_EQ(std::system(orden.c_str()), 0) << testsupport::readFile(programa.path() / "segundo.log");
     EXPECT_NE(testsupport::readFile(programa.path() / "segundo.log").find("[       OK ]"), std::string::npos) << "not run";
     EXPECT_FALSE(dm->SoloLectura());
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "grid/data/tests/grilla_fixture.h"
 #include "structure/data/tests/ediciones_archivo.h"
+#include "testdata/support/estado_proyecto.h"
 #include "testdata/support/older_layout.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,9 @@ class ArchivoGvx : public datatest::Ediciones<gvxdatatest::ProyectoGrilla> {};
 TEST_F(ArchivoGvx, AnArchiveWhoseTablesContradictEachOtherOrThatTheEngineCannotOpenIsSetAside)
 {
     using datatest::kDanado;
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     RevisaEdiciones("LOSA.GRW",
         {{"NOD", 0, "", "\x83", kDanado}, {"PRO", 1, "par1", "99"}, {"PRO", 1, "par2", "0"},
             {"PRO", 1, "par2", "9999"}, {"NOD", 2, "desc", "1"}, {"BAR", 1, "nodi", "99"}, {"BAR", 1, "secc", "99"},
@@ -99,7 +100,7 @@ TEST_F(DatosGvx, TheGridsShowTheGridsQuantities)
 
 TEST_F(DatosGvx, TheCheckedModelIsCopiedToTheTablesTheViewsShow)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Corrige();
     const auto nod = Filas(dm->Tabla(TablaGvx::NOD));
     ASSERT_EQ(nod.size(), 4u);
@@ -137,16 +138,16 @@ TEST_F(DatosGvx, TheCheckedModelIsCopiedToTheTablesTheViewsShow)
     const auto bace = Filas(dm->Tabla(TablaGvx::BACE));
     ASSERT_EQ(bace.size(), 4u);
     EXPECT_EQ(bace.back().Ent("barr") == 3 ? bace.back().Ent("desc") : bace[2].Ent("desc"), 15000);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // The project field and the material field that nothing writes stay empty, as another reader finds
 // them, beside the fields that are written.
 TEST_F(DatosGvx, FieldsNotWrittenStayEmpty)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Corrige();
-    dm->GuardaEstado();
+    testsupport::GuardaEstado(*dm);
     dm->CierraTablas();
     const std::string lee = "/usr/bin/python3 -c \"import dbfread,sys\nfor r in dbfread.DBF(sys.argv[1]): "
                             "print(*[r[c] for c in sys.argv[2:]])\" ";
@@ -156,7 +157,7 @@ TEST_F(DatosGvx, FieldsNotWrittenStayEmpty)
 
 TEST_F(DatosGvx, HypothesisLoadsComeFromEveryLoadStateWhateverAViewShows)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Corrige();
     // The node-load and bar-load views show state 1 only.
     dm->Tabla(TablaGvx::CANE).Filtra("ESTA=1");
@@ -189,7 +190,7 @@ TEST_F(DatosGvx, HypothesisLoadsComeFromEveryLoadStateWhateverAViewShows)
     dm->ArmaHipotesis(1);
     ASSERT_EQ(dm->CargasNodoHipotesis().size(), 1u);
     EXPECT_EQ(dm->CargasBarraHipotesis().size(), 3u);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 std::set<std::string> entradas(const std::string& archivo)
@@ -203,7 +204,7 @@ std::set<std::string> entradas(const std::string& archivo)
 
 TEST_F(DatosGvx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
     gvx::TKantra& m = modelo();
     const int slots = m.NumHipotesis + 2;
@@ -217,7 +218,7 @@ TEST_F(DatosGvx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
     const auto sbn = Filas(dm->Tabla(TablaGvx::SBN));
     const auto apor = Filas(dm->Tabla(TablaGvx::APOR));
     const gvx::TKantra antes = m;
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 
     const std::string grw = archivo("LOSA.GRW");
     ASSERT_TRUE(fs::exists(grw));
@@ -232,7 +233,7 @@ TEST_F(DatosGvx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
 
     Crea();
     shared::EstadoProyecto = 0;
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(shared::EstadoProyecto, 10);
     gvx::TKantra& r = modelo();
     ASSERT_EQ(r.NumNodos, 4);
@@ -289,7 +290,7 @@ TEST_F(DatosGvx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
         EXPECT_TRUE(r.GrupoConResultados(g)) << g;
     EXPECT_NEAR(r.ResNodo(2, 2).W(), antes.ResNodo(2, 2).W(), 1e-6);
     EXPECT_NEAR(r.Reacciones.RXZ(4, 1), antes.Reacciones.RXZ(4, 1), 1e-6);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DatosGvx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramWrites)
@@ -299,18 +300,18 @@ TEST_F(DatosGvx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
     // User numbers of four digits, which the older releases could store.
     nodoAlto = 40;
     barraAlta = 3;
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     // The project as this program's own archive gives it back.
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(shared::EstadoProyecto, 10);
     const std::vector<std::string> nombres = dm->Nombres().NombresArchivados(gvx::EsquemasGvx());
     ASSERT_EQ(nombres.size(), 16u);
     const auto propias = testsupport::tablesIn(carpeta.path(), nombres);
     const gvx::TKantra propio = modelo();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 
     const fs::path grw = archivo("LOSA.GRW");
     ASSERT_EQ(testsupport::rewriteInOlderLayout("gvx", grw), "");
@@ -326,7 +327,7 @@ TEST_F(DatosGvx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
 
     Crea();
     shared::EstadoProyecto = 0;
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(testsupport::tablesIn(carpeta.path(), nombres), propias);
     const gvx::TKantra& r = modelo();
@@ -348,54 +349,54 @@ TEST_F(DatosGvx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
     }
     EXPECT_NE(r.ResNodo(2, 2).W(), 0.0);
     // Closing packs the tables in this program's layout; the project stays calculated.
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_EQ(largo("LOSA_BAR.DBF", "desj"), 5);
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 10);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DatosGvx, AnUncalculatedCloseKeepsTheLastCalculationForItsOwnTextOnly)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
     // Closed below 10, the archive of the last calculated close stays, and opens while the text
     // on disk is the one it was calculated from.
     for (auto [cerrado, abierto] : {std::pair{20, 20}, {10, 10}, {5, 10}, {1, 10}}) {
         shared::EstadoProyecto = cerrado;
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
         EXPECT_TRUE(existe("LOSA.GRW")) << cerrado;
         EXPECT_FALSE(existe("LOSA_PRO.DBF")) << cerrado;
         Crea();
         shared::EstadoProyecto = 7;
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
         EXPECT_EQ(shared::EstadoProyecto, abierto) << cerrado;
         EXPECT_EQ(dm->Tabla(TablaGvx::NOD).NumRegistros(), 4) << cerrado;
     }
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     std::ofstream(archivo("LOSA.GVX"), std::ios::binary) << "otro texto\r\n";
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaGvx::NOD).NumRegistros(), 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DatosGvx, AFailedPackKeepsTheOldArchiveAndTheTables)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     const auto viejo = fs::file_size(archivo("LOSA.GRW"));
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     // A design table emptied, so that the archive is to be packed again, and then gone from the
     // folder: the new archive would lack it.
     dm->Tabla(TablaGvx::DIMH).Vacia();
     fs::remove(archivo("LOSA_DIMH.DBF"));
     mensajes.textos.clear();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_EQ(fs::file_size(archivo("LOSA.GRW")), viejo);
     EXPECT_TRUE(existe("LOSA_NOD.DBF"));
     ASSERT_EQ(mensajes.textos.size(), 1u);
@@ -406,8 +407,8 @@ TEST_F(DatosGvx, ClosingDeletesOnlyThisProjectsWorkFiles)
 {
     for (const char* otro : {"OTRO_NOD.DBF", "OTRO_CARCARG.NDX", "IMPRE.DBF", "LOSA.GVX", "carcarg.ndx"})
         std::ofstream(archivo(otro)) << "x";
-    dm->AbreProyecto();
-    dm->CierraProyecto();
+    testsupport::AbreProyecto(*dm);
+    testsupport::CierraProyecto(*dm);
     for (const char* otro : {"OTRO_NOD.DBF", "OTRO_CARCARG.NDX", "IMPRE.DBF", "LOSA.GVX", "carcarg.ndx"})
         EXPECT_TRUE(existe(otro)) << otro;
     EXPECT_FALSE(existe("LOSA_NOD.DBF"));
@@ -416,7 +417,7 @@ TEST_F(DatosGvx, ClosingDeletesOnlyThisProjectsWorkFiles)
 
 TEST_F(DatosGvx, ResultRowsAreLabelledByTheirSlotWhileTheirViewIsOpen)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
     bool vistaNodos = false;
     dm->ExisteFNod = [&] { return vistaNodos; };
@@ -433,12 +434,12 @@ TEST_F(DatosGvx, ResultRowsAreLabelledByTheirSlotWhileTheirViewIsOpen)
     EXPECT_EQ(etiqueta(TablaGvx::DEN, 2), "H 2");
     EXPECT_EQ(etiqueta(TablaGvx::DEN, 3), "H (-)");
     EXPECT_EQ(etiqueta(TablaGvx::APOR, 4), "H (+)");
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DatosGvx, ConcreteBarsGoToTheDesignTableAndSplitIntoBeamsAndColumns)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
     ASSERT_EQ(dm->ArmaDimH(), 2);
     auto dimh = Filas(dm->Tabla(TablaGvx::DIMH));
@@ -464,23 +465,23 @@ TEST_F(DatosGvx, ConcreteBarsGoToTheDesignTableAndSplitIntoBeamsAndColumns)
     modelo().Materiales.Mat[1].Tipo = 'M';
     EXPECT_EQ(dm->ArmaDimH(), 0);
     EXPECT_EQ(dm->Tabla(TablaGvx::DIMH).NumRegistros(), 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DatosGvx, AGridLoadedOnlyOnItsBarsIsPackedToo)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     conCargasNodo = false;
     Calcula();
     ASSERT_EQ(dm->CargasNodoHipotesis().size(), 0u);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_TRUE(mensajes.textos.empty());
     EXPECT_TRUE(existe("LOSA.GRW"));
     EXPECT_FALSE(existe("LOSA_PRO.DBF"));
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 10);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "grid/data/tests/grilla_fixture.h"
 #include "grid/ui/gvx_informe.h"
 #include "output/tests/informe_prueba.h"
+#include "testdata/support/estado_proyecto.h"
 
 namespace gvxinformetest {
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         InformeSobre::SetUp();
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
     }
 
     shared::TablaTrabajo& imp() override { return dm->Tabla(gvx::TablaGvx::IMP); }

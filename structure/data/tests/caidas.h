@@ -18,6 +18,7 @@
 #include "structure/calc/corrida.h"
 #include "structure/data/modulo_datos.h"
 #include "structure/util/project_context.h"
+#include "testdata/support/estado_proyecto.h"
 #include "testdata/support/files.h"
 #include "testdata/support/motor_programa.h"
 
@@ -273,8 +274,8 @@ public:
     void AbreYGuardaTexto(int variante)
     {
         shared::ModuloDatos& dm = p_.Datos();
-        dm.AbreProyecto();
-        dm.GuardaEstado();
+        testsupport::AbreProyecto(dm);
+        testsupport::GuardaEstado(dm);
         GuardaTexto(variante);
     }
 
@@ -284,10 +285,10 @@ public:
         shared::ModuloDatos& dm = p_.Datos();
         AbreYGuardaTexto(variante);
         p_.Verifica(variante);
-        dm.GuardaEstado();
+        testsupport::GuardaEstado(dm);
         p_.Calcula();
-        dm.GuardaEstado();
-        dm.CierraProyecto();
+        testsupport::GuardaEstado(dm);
+        testsupport::CierraProyecto(dm);
     }
 
     Foto Tablas()
@@ -320,12 +321,12 @@ public:
             Reinicia();
             Sesion(v);
             Reinicia();
-            p_.Datos().AbreProyecto();
+            testsupport::AbreProyecto(p_.Datos());
             ASSERT_GE(shared::EstadoProyecto, 10) << v;
             referencia_[v] = Tablas();
             for (const std::string& t : p_.TablasResultado())
                 ASSERT_FALSE(referencia_[v][t].empty()) << t;
-            p_.Datos().CierraProyecto();
+            testsupport::CierraProyecto(p_.Datos());
         }
         ASSERT_NE(referencia_[0], referencia_[1]);
         inicio_ = LeeDisco(carpeta_);
@@ -348,7 +349,7 @@ public:
         Reinicia();
         mensajes_.clear();
         shared::ModuloDatos& dm = p_.Datos();
-        dm.AbreProyecto();
+        testsupport::AbreProyecto(dm);
         // What a session leaves is never taken for damage: nothing is kept aside and told of.
         for (const std::string& m : mensajes_)
             EXPECT_EQ(m.find("no se puede"), std::string::npos) << donde << ": " << m;
@@ -463,7 +464,7 @@ public:
                     // The window shows the error and, when it closes, closes the project.
                     try {
                         shared::EstadoProyecto = std::min<int>(shared::EstadoProyecto, 1);
-                        p_.Datos().CierraProyecto();
+                        testsupport::CierraProyecto(p_.Datos());
                     } catch (const std::exception&) {
                     }
                 }
@@ -499,14 +500,14 @@ public:
         shared::ModuloDatos& dm = p_.Datos();
         try {
             p_.Verifica(variante);
-            dm.GuardaEstado();
+            testsupport::GuardaEstado(dm);
             p_.Calcula();
         } catch (const std::exception& e) {
             mensajes_.push_back(TextoMostrado(e));
             shared::EstadoProyecto = std::min(shared::EstadoProyecto, shared::EstadoModificado);
         }
         try {
-            dm.GuardaEstado();
+            testsupport::GuardaEstado(dm);
         } catch (const std::exception& e) {
             mensajes_.push_back(TextoMostrado(e));
         }
@@ -560,7 +561,7 @@ public:
             F11(variante);
             EXPECT_EQ(shared::EstadoProyecto, shared::EstadoCalculado) << donde;
             EXPECT_TRUE(mensajes_.empty()) << donde << ": " << (mensajes_.empty() ? "" : mensajes_.front());
-            p_.Datos().CierraProyecto();
+            testsupport::CierraProyecto(p_.Datos());
             const int estado = CompruebaInvariante(donde + ", then F11 once the fault was gone");
             EXPECT_GE(estado, shared::EstadoCalculado) << donde;
             bool bien = estado >= shared::EstadoCalculado;

@@ -1,6 +1,7 @@
 #include "structure/data/tests/filas.h"
 #include "structure/data/tests/proyecto_fixture.h"
 #include "testdata/support/archivo_empaquetado.h"
+#include "testdata/support/estado_proyecto.h"
 #include "testdata/support/older_layout.h"
 
 #include <gtest/gtest.h>
@@ -412,7 +413,7 @@ TEST_F(DatosKtx, ARunLeavesTheLoadTablesOfTheLastHypothesisItBuilt)
         {"an exception at the second", 0, 2, 2},
         {"an exception at the last", 0, 3, 3},
     };
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(Corrige(), 5);
     ASSERT_EQ(modelo().NumHipotesis, 3);
     std::array<std::vector<std::string>, 4> solas;
@@ -442,7 +443,7 @@ TEST_F(DatosKtx, ARunLeavesTheLoadTablesOfTheLastHypothesisItBuilt)
         EXPECT_EQ(resueltas.size(), static_cast<std::size_t>(caso.ultima));
         EXPECT_EQ(tablasDeHipotesis(*dm), solas[caso.ultima]);
     }
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // A node load that CAN refuses stops a run at its hypothesis, as building that hypothesis alone
@@ -450,7 +451,7 @@ TEST_F(DatosKtx, ARunLeavesTheLoadTablesOfTheLastHypothesisItBuilt)
 // exact decision of its field does not stop it.
 TEST_F(DatosKtx, ALoadCanRefusesStopsARunAtItsHypothesisWithTheTablesTheRefusalLeaves)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(Corrige(), 5);
     // A load of state 2 after the example's own, on node 2, times 4.9 in hypothesis 2: just below the
     // largest number CAN holds, so close that only its text tells it fits. Times -4.9 in hypothesis 3
@@ -475,7 +476,7 @@ TEST_F(DatosKtx, ALoadCanRefusesStopsARunAtItsHypothesisWithTheTablesTheRefusalL
     EXPECT_THROW(resuelveConTablas(*calculo, *dm, [&](int h) { resueltas.push_back(h); }), shared::EValorNoCabe);
     EXPECT_EQ(resueltas, (std::vector<int>{1, 2}));
     EXPECT_EQ(tablasDeHipotesis(*dm), rechazada);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DatosKtx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
@@ -488,7 +489,7 @@ TEST_F(DatosKtx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
     texto.replace(texto.find(material), material.size(), material + "    1    1");
     textoProyecto = archivo("PORTICO.KTX");
     std::ofstream(textoProyecto, std::ios::binary) << texto;
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
     ktx::TKantra& m = modelo();
     ASSERT_EQ(m.NumHipotesis, 3);
@@ -500,7 +501,7 @@ TEST_F(DatosKtx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
     ASSERT_EQ(m.Materiales.Mat[1].Filo, 1);
     ASSERT_EQ(m.EstadoActual, 2);
     const ktx::TKantra antes = m;
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 
     const std::string krw = archivo("PORTICO.KRW");
     ASSERT_TRUE(exists(krw));
@@ -521,7 +522,7 @@ TEST_F(DatosKtx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
 
     Crea();
     shared::EstadoProyecto = 0;
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 10);
     ktx::TKantra& r = modelo();
     EXPECT_EQ(r.NumNodos, antes.NumNodos);
@@ -545,68 +546,68 @@ TEST_F(DatosKtx, ACalculatedProjectIsPackedAndReadBackWithItsResults)
             EXPECT_NEAR(r.Reacciones.RM(s, a), antes.Reacciones.RM(s, a), 1e-6);
         }
     }
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DatosKtx, AnUncalculatedCloseKeepsTheArchiveWhichOpensOnlyForTheTextItWasCalculatedFrom)
 {
     std::ofstream(archivo("PORTICO.KTX"), std::ios::binary) << "texto calculado\r\n";
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     ASSERT_TRUE(existe("PORTICO.KRW"));
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(shared::EstadoProyecto, 10);
     shared::EstadoProyecto = 5;
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_TRUE(existe("PORTICO.KRW"));
     EXPECT_FALSE(existe("PORTICO_PRO.DBF"));
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 4);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     std::ofstream(archivo("PORTICO.KTX"), std::ios::binary) << "texto cambiado\r\n";
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::SBN).NumRegistros(), 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_TRUE(existe("PORTICO.KRW"));
 }
 
 TEST_F(DatosKtx, EveryCalculatedStateIsPackedAndComesBack)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
     for (int estado : {20, 100, 120, 10}) {
         shared::EstadoProyecto = estado;
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
         ASSERT_TRUE(existe("PORTICO.KRW")) << estado;
         Crea();
         shared::EstadoProyecto = 0;
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
         EXPECT_EQ(shared::EstadoProyecto, estado);
     }
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DatosKtx, AFailedPackKeepsTheOldArchiveAndTheTablesAndSaysSo)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     const auto viejo = fs::file_size(archivo("PORTICO.KRW"));
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     // A design table emptied, so that the archive is to be packed again, and then gone from the
     // folder: the new archive would lack it.
     dm->Tabla(TablaKtx::DIMA).Vacia();
     fs::remove(archivo("PORTICO_DIMA.DBF"));
     mensajes.textos.clear();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_TRUE(existe("PORTICO.KRW"));
     EXPECT_EQ(fs::file_size(archivo("PORTICO.KRW")), viejo);
     EXPECT_FALSE(existe("PORTICO.KRW.new"));
@@ -618,28 +619,28 @@ TEST_F(DatosKtx, AFailedPackKeepsTheOldArchiveAndTheTablesAndSaysSo)
 
 TEST_F(DatosKtx, TablesThatCouldNotBePackedAreOpenedRatherThanTheOlderArchive)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(shared::EstadoProyecto, 10);
     shared::EstadoProyecto = 20;
     // The new archive cannot be written where it should go.
     fs::create_directory(archivo("PORTICO.KRW.new"));
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     ASSERT_FALSE(mensajes.textos.empty());
     ASSERT_TRUE(existe("PORTICO_PRO.DBF"));
     fs::remove(archivo("PORTICO.KRW.new"));
     Crea();
     shared::EstadoProyecto = 0;
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 20);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 20);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DatosKtx, ClearingWorkFilesTouchesOnlyThisProject)
@@ -647,8 +648,8 @@ TEST_F(DatosKtx, ClearingWorkFilesTouchesOnlyThisProject)
     for (const char* otro : {"OTRO_NOD.DBF", "OTRO_CARCARG.NDX", "IMPRE.DBF", "ACEROKTX.DBF", "PORTICO.KTX",
                              "PORTICOS_NOD.DBF", "carcarg.ndx"})
         std::ofstream(archivo(otro)) << "x";
-    dm->AbreProyecto();
-    dm->CierraProyecto();
+    testsupport::AbreProyecto(*dm);
+    testsupport::CierraProyecto(*dm);
     for (const char* otro : {"OTRO_NOD.DBF", "OTRO_CARCARG.NDX", "IMPRE.DBF", "ACEROKTX.DBF", "PORTICO.KTX",
                              "PORTICOS_NOD.DBF", "carcarg.ndx"})
         EXPECT_TRUE(existe(otro)) << otro;
@@ -661,11 +662,11 @@ TEST_F(DatosKtx, AnEmptyProjectFolderIsTheWorkingFolderOfTheOpenNotOfTheClose)
     const fs::path antes = fs::current_path();
     fs::current_path(carpeta.path());
     shared::DirProyecto.clear();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     testsupport::TempDir otra;
     std::ofstream(otra.path() / "PORTICO_NOD.DBF") << "x";
     fs::current_path(otra.path());
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     fs::current_path(antes);
     EXPECT_TRUE(exists(otra.path() / "PORTICO_NOD.DBF"));
     EXPECT_FALSE(existe("PORTICO_NOD.DBF"));
@@ -691,9 +692,9 @@ protected:
     // The files of a packed calculated project, read back as (name, contents).
     std::vector<std::pair<std::string, std::string>> TablasCalculadas()
     {
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
         Calcula();
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
         const auto entradas = testsupport::packedEntries(archivo("PORTICO.KRW"));
         std::vector<std::pair<std::string, std::string>> tablas(entradas.begin(), entradas.end());
         fs::remove(archivo("PORTICO.KRW"));
@@ -711,12 +712,12 @@ TEST_F(ArchivoHecho, APartialArchiveOpensTheProjectUncalculated)
             parte.push_back(t);
     ASSERT_EQ(parte.size(), 2u);
     Empaqueta(parte);
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::PRO).NumRegistros(), 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 0);
     EXPECT_FALSE(existe("PORTICO.KRW.tmp"));
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(ArchivoHecho, ATableWhoseHeaderDisagreesWithItsRecordsOpensTheProjectUncalculated)
@@ -731,10 +732,10 @@ TEST_F(ArchivoHecho, ATableWhoseHeaderDisagreesWithItsRecordsOpensTheProjectUnca
             contenido[campo + 16] = 12;
         }
     Empaqueta(tablas);
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::SBN).NumRegistros(), 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // The field declared in an archived table's header, when it has it.
@@ -750,12 +751,12 @@ TEST_F(ArchivoHecho, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProg
 {
     if (!testsupport::olderLayoutToolsPresent())
         GTEST_SKIP() << "python3 modules dbf and dbfread are missing";
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     // The project as this program's own archive gives it back.
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(shared::EstadoProyecto, 10);
     const std::vector<std::string> nombres = dm->Nombres().NombresArchivados(ktx::EsquemasKtx());
     ASSERT_EQ(nombres.size(), 17u);
@@ -763,7 +764,7 @@ TEST_F(ArchivoHecho, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProg
     const shared::Fila estadoPropio = Filas(dm->Tabla(TablaKtx::PRO)).at(0);
     const ktx::TKantra propio = modelo();
     ASSERT_NE(propio.EstadoActual, 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 
     const fs::path krw = archivo("PORTICO.KRW");
     ASSERT_EQ(testsupport::rewriteInOlderLayout("ktx", krw), "");
@@ -776,7 +777,7 @@ TEST_F(ArchivoHecho, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProg
 
     Crea();
     shared::EstadoProyecto = 0;
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 10);
     // Every table is the very table this program writes, but for the load state the views showed,
     // which the older releases did not keep.
@@ -825,21 +826,21 @@ TEST_F(ArchivoHecho, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProg
     }
     EXPECT_NE(r.ResNodo(1, 2).DX(), 0.0);
     // Closing packs the tables in this program's layout; the project stays calculated.
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_EQ(CampoEmpaquetado(krw, "PORTICO_NOD.DBF", "desc")->largo, 5);
     EXPECT_TRUE(CampoEmpaquetado(krw, "PORTICO_PRO.DBF", "eact"));
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 10);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(ArchivoHecho, ADamagedArchiveOpensTheProjectUncalculated)
 {
     std::ofstream(archivo("PORTICO.KRW")) << "PK\x03\x04 not really an archive";
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(ArchivoHecho, OnlyTheProjectsOwnTablesAreExtracted)
@@ -853,27 +854,27 @@ TEST_F(ArchivoHecho, OnlyTheProjectsOwnTablesAreExtracted)
             tablas.emplace_back("../PORTICO_NOD.DBF", contenido);
     tablas.emplace_back("OTRO_NOD.DBF", "otro");
     Empaqueta(tablas);
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 10);
     std::ifstream texto(archivo("PORTICO.KTX"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(texto), {}), "Nodos\n1 0 0\n");
     EXPECT_FALSE(existe("OTRO_NOD.DBF"));
     for (const auto& f : fs::directory_iterator(carpeta.path()))
         EXPECT_EQ(f.path().filename(), "obra");
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(ArchivoHecho, AReadOnlyArchiveIsRead)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     fs::permissions(archivo("PORTICO.KRW"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(modelo().NumNodos, 4);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_TRUE(existe("PORTICO.KRW"));
 }
 
@@ -984,7 +985,7 @@ public:
 
 TEST_F(DatosKtx, TheLongStepsReportThroughTheProgressBox)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
     PasosAnotados pasos;
     platform::setProgressBox(&pasos);
@@ -993,16 +994,16 @@ TEST_F(DatosKtx, TheLongStepsReportThroughTheProgressBox)
     // A copied model stands for a calculation again once its results are stored.
     dm->GuardaResultados();
     pasos.textos.clear();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_EQ(pasos.textos, (std::vector<std::string>{"[Preparando ...]", "Archivos de C\xE1lculo", "[]"}));
     pasos.textos.clear();
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(pasos.textos,
               (std::vector<std::string>{"[Preparando ...]", "Archivos de C\xE1lculo", "[]", "[Leyendo ...]",
                                         "Leyendo Nodos", "Leyendo Barras", "Leyendo Cargas", "Leyendo Resultados", "[]"}));
     platform::setProgressBox(nullptr);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 } // namespace

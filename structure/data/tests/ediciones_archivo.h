@@ -6,6 +6,7 @@
 #include "structure/data/tests/caidas.h"
 #include "structure/util/project_context.h"
 #include "testdata/support/archivo_empaquetado.h"
+#include "testdata/support/estado_proyecto.h"
 #include "testdata/support/files.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ protected:
     {
         this->Crea();
         shared::EstadoProyecto = 0;
-        this->dm->AbreProyecto();
+        testsupport::AbreProyecto(*this->dm);
     }
 
     // The closed calculated project's archive `archivo` opens calculated; with each edit it opens
@@ -64,7 +65,7 @@ protected:
         testsupport::pack(calculo, buenas);
         AbreDeNuevo();
         ASSERT_EQ(shared::EstadoProyecto, 10);
-        this->dm->CierraProyecto();
+        testsupport::CierraProyecto(*this->dm);
         for (const Edicion& e : ediciones) {
             SCOPED_TRACE(std::string(e.tabla) + " " + std::to_string(e.registro) + " " + e.campo + " \"" + e.texto + "\"");
             auto editadas = buenas;
@@ -75,7 +76,7 @@ protected:
             this->mensajes.textos.clear();
             AbreDeNuevo();
             EXPECT_EQ(shared::EstadoProyecto, 0);
-            this->dm->CierraProyecto();
+            testsupport::CierraProyecto(*this->dm);
             EXPECT_FALSE(fs::exists(calculo));
             EXPECT_EQ(testsupport::readFile(aparte), danado);
             ASSERT_EQ(this->mensajes.textos.size(), 1u);
@@ -84,7 +85,7 @@ protected:
             EXPECT_NE(texto.find(e.motivo), std::string::npos) << texto;
             AbreDeNuevo();
             EXPECT_EQ(shared::EstadoProyecto, 0);
-            this->dm->CierraProyecto();
+            testsupport::CierraProyecto(*this->dm);
             EXPECT_EQ(this->mensajes.textos.size(), 1u);
             fs::remove(aparte);
         }

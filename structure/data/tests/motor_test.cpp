@@ -1,4 +1,5 @@
 #include "structure/data/tests/proyecto_fixture.h"
+#include "testdata/support/estado_proyecto.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST_F(MotorKtx, AVirtualTableLeavesItsFileOnCloseEvenWhenEmpty)
 
 TEST_F(MotorKtx, ResultsAreWrittenToTheirFilesOnCloseAndReadBack)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
     const ktx::TKantra antes = modelo();
     dm->CierraTablas();
@@ -134,16 +135,16 @@ TEST_F(MotorKtx, ResultsAreWrittenToTheirFilesOnCloseAndReadBack)
     dm->AbreTablas();
     EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 20);
     shared::EstadoProyecto = 10;
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(shared::EstadoProyecto, 10);
     for (int s = 1; s <= 5; ++s)
         for (int b = 1; b <= 3; ++b)
             for (int g = 1; g <= 5; ++g)
                 for (int st = 1; st <= 11; ++st)
                     EXPECT_NEAR(modelo().ResBarra(s, b).at(g, st), antes.ResBarra(s, b).at(g, st), 1e-6);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // A virtual table emptied while open, whatever it held, keeps taking records in its own order
@@ -208,7 +209,7 @@ namespace {
 
 TEST_F(MotorKtx, TheHypothesisTakesEveryLoadStateWhateverTheViewShows)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(Corrige(), 5);
     // The node-load view shows load state 1 only; the loads of the example are of state 2.
     auto& cane = dynamic_cast<shared::TablaMotor&>(dm->Tabla(TablaKtx::CANE));
@@ -220,7 +221,7 @@ TEST_F(MotorKtx, TheHypothesisTakesEveryLoadStateWhateverTheViewShows)
     ASSERT_EQ(nodos.size(), 1u);
     EXPECT_EQ(nodos[0].NODO, 2);
     EXPECT_DOUBLE_EQ(nodos[0].CARX, 1.0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(MotorKtx, AViewsFilterIsLiftedForAWalkAndPutBack)
@@ -283,7 +284,7 @@ TEST_F(MotorKtx, AFiltersWindowComesBackAfterAWalkAndGoesWithTheFilter)
 // anything else changes SBN, or for a bar the model lacks, none are known.
 TEST_F(MotorKtx, TheRecordsOfABarsResultsAreKnownWhileSbnHoldsWhatTheCalculationWrote)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
     shared::TablaTrabajo& sbn = dm->Tabla(TablaKtx::SBN);
     const int barras = modelo().NumBarras;
@@ -347,7 +348,7 @@ namespace {
 
 TEST_F(MotorKtx, ResultRowsAreLabelledWithTheirSlotWhileTheirViewIsOpen)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Calcula();
     auto& den = dynamic_cast<shared::TablaMotor&>(dm->Tabla(TablaKtx::DEN)).DataSet();
     auto etiquetas = [&] {
@@ -363,7 +364,7 @@ TEST_F(MotorKtx, ResultRowsAreLabelledWithTheirSlotWhileTheirViewIsOpen)
     shared::EstadoProyecto = 5;
     EXPECT_EQ(etiquetas(), std::vector<std::string>(5, ""));
     shared::EstadoProyecto = 10;
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // With the bar view open during a calculation, each result row written has its label worked out
@@ -371,7 +372,7 @@ TEST_F(MotorKtx, ResultRowsAreLabelledWithTheirSlotWhileTheirViewIsOpen)
 // reading the whole row is done a few times per row instead of once per field.
 TEST_F(MotorKtx, ResultRowsWrittenWhileTheirViewIsOpenAreLabelledOncePerRow)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     int preguntas = 0;
     dm->ExisteFBar = [&] {
         ++preguntas;
@@ -386,7 +387,7 @@ TEST_F(MotorKtx, ResultRowsWrittenWhileTheirViewIsOpenAreLabelledOncePerRow)
     EXPECT_LE(preguntas, 3 * filas);
     sbn.First();
     EXPECT_EQ(sbn.FieldByName("HIPS").AsString(), "H 1");
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(MotorKtx, FieldsCarryTheLabelsAndPicturesOfTheGrids)

@@ -3,6 +3,7 @@
 #include "structure/data/tests/ediciones_archivo.h"
 #include "structure/data/tests/proyecto_fixture.h"
 #include "testdata/support/archivo_empaquetado.h"
+#include "testdata/support/estado_proyecto.h"
 #include "testdata/support/proyectos_generados.h"
 #include "testdata/support/temp_dir.h"
 
@@ -45,10 +46,10 @@ protected:
         datatest::Proyecto::SetUp();
         std::ofstream(archivo("PORTICO.KTX"), std::ios::binary) << lee(textoProyecto);
         textoProyecto = archivo("PORTICO.KTX");
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
         Calcula();
-        dm->GuardaEstado();
-        dm->CierraProyecto();
+        testsupport::GuardaEstado(*dm);
+        testsupport::CierraProyecto(*dm);
         Crea();
         mensajes.textos.clear();
         shared::EstadoProyecto = 0;
@@ -127,7 +128,7 @@ TEST_F(Seguridad, AnUnreadableArchiveIsMovedAsideAndTheUserToldWhere)
         Abre();
         EXPECT_EQ(shared::EstadoProyecto, 0) << c.nombre;
         EXPECT_EQ(dm->Tabla(TablaKtx::SBN).NumRegistros(), 0) << c.nombre;
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
         EXPECT_EQ(lee(archivo("PORTICO.KTX")), texto) << c.nombre;
         EXPECT_FALSE(existe("PORTICO.KRW")) << c.nombre;
         // Never over an earlier one.
@@ -150,14 +151,14 @@ TEST_F(Seguridad, AnArchiveThatCannotBeUnpackedForWantOfRoomStaysWhereItIs)
         platform::ScopedFileFaults instalado(plan);
         Abre();
         EXPECT_EQ(shared::EstadoProyecto, 0);
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
     }
     EXPECT_EQ(lee(archivo("PORTICO.KRW")), krw);
     ASSERT_FALSE(mensajes.textos.empty());
     EXPECT_NE(mensajes.textos.back().find("No hay lugar en el disco"), std::string::npos) << mensajes.textos.back();
     Abre();
     EXPECT_EQ(shared::EstadoProyecto, 10);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // Loose tables left beside a good archive that cannot be trusted (a damaged header, another
@@ -193,10 +194,10 @@ TEST_F(Seguridad, LooseTablesThatCannotBeTrustedFallBackToTheArchive)
         Abre();
         EXPECT_EQ(shared::EstadoProyecto, 10) << nombre;
         EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5) << nombre;
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
         Abre();
         EXPECT_EQ(shared::EstadoProyecto, 10) << nombre;
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
         EXPECT_FALSE(existe("PORTICO.KRW.danado")) << nombre;
     }
 }
@@ -214,7 +215,7 @@ TEST_F(Seguridad, ATableTheEngineCannotOpenIsNeverTrusted)
     Abre();
     EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaKtx::NOD).NumRegistros(), 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_EQ(lee(archivo("PORTICO.KRW.danado")), danado);
     // The loose tables, which say they hold the text's results, are kept aside too.
     ASSERT_EQ(mensajes.textos.size(), 2u);
@@ -224,7 +225,7 @@ TEST_F(Seguridad, ATableTheEngineCannotOpenIsNeverTrusted)
     EXPECT_EQ(lee(proyecto / "PORTICO.danado" / "PORTICO_NOD.DBF"), e["PORTICO_NOD.DBF"]);
     Abre();
     EXPECT_EQ(shared::EstadoProyecto, 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_EQ(mensajes.textos.size(), 2u);
 }
 
@@ -239,7 +240,7 @@ TEST_F(Seguridad, ContradictingLooseTablesWithoutAnArchiveAreKeptAside)
     fs::remove(archivo("PORTICO.KRW"));
     Abre();
     EXPECT_EQ(shared::EstadoProyecto, 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     ASSERT_EQ(mensajes.textos.size(), 1u);
     EXPECT_NE(mensajes.textos[0].find("se contradicen"), std::string::npos) << mensajes.textos[0];
     EXPECT_EQ(lee(proyecto / "PORTICO.danado" / "PORTICO_DEN.DBF"), e["PORTICO_DEN.DBF"]);
@@ -289,7 +290,7 @@ TEST_F(Seguridad, EntriesOutsideTheTablesNamesAreNeverTakenForATable)
             Abre();
             EXPECT_EQ(shared::EstadoProyecto, 10);
             EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5);
-            dm->CierraProyecto();
+            testsupport::CierraProyecto(*dm);
             EXPECT_TRUE(mensajes.textos.empty());
             EXPECT_FALSE(existe("PORTICO.KRW.danado"));
             EXPECT_FALSE(existe("sub"));
@@ -299,7 +300,7 @@ TEST_F(Seguridad, EntriesOutsideTheTablesNamesAreNeverTakenForATable)
     testsupport::pack(archivo("PORTICO.KRW"), e);
     Abre();
     EXPECT_EQ(shared::EstadoProyecto, 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_TRUE(existe("PORTICO.KRW.danado"));
     ASSERT_EQ(mensajes.textos.size(), 1u);
     EXPECT_NE(mensajes.textos[0].find("no se puede leer"), std::string::npos) << mensajes.textos[0];
@@ -322,7 +323,7 @@ TEST_F(Seguridad, LeftoverTemporariesOfThisProjectAreRemovedAtOpen)
     for (const auto& n : ajenos)
         EXPECT_TRUE(existe(n)) << n;
     EXPECT_FALSE(existe("PORTICO.KRW.tmp"));
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 
@@ -338,7 +339,7 @@ TEST_F(SegundoPrograma, OpensTheProjectOfAnotherReadOnly)
     textoProyecto = archivo("PORTICO.KTX");
     Crea();
     const auto antes = contenido(proyecto);
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(mensajes.textos.size(), 1u);
     EXPECT_EQ(mensajes.textos[0], "El proyecto " + archivo("PORTICO.KTX") + " ya est\xE1 abierto en otro programa KTX. Se "
                                   "muestra s\xF3lo para lectura: ning\xFAn cambio se grabar\xE1 en \xE9l.");
@@ -347,8 +348,8 @@ TEST_F(SegundoPrograma, OpensTheProjectOfAnotherReadOnly)
     // It may check, calculate and close: none of it reaches the project.
     shared::EstadoProyecto = 0;
     Calcula();
-    dm->GuardaEstado();
-    dm->CierraProyecto();
+    testsupport::GuardaEstado(*dm);
+    testsupport::CierraProyecto(*dm);
     EXPECT_EQ(contenido(proyecto), antes);
 }
 
@@ -364,12 +365,12 @@ TEST_F(Seguridad, ASecondProgramOnAnOpenProjectIsToldAndWritesNothingToIt)
     EXPECT_EQ(contenido(proyecto), antes);
 
     shared::EstadoProyecto = 10;
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     Abre();
     EXPECT_FALSE(dm->SoloLectura());
     EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // A second program that shows the project of another read-only and is killed, run by the test
@@ -384,7 +385,7 @@ TEST_F(LecturaMatada, ShowsTheProjectOfAnotherAndIsKilled)
     UsaCarpeta(otra);
     textoProyecto = archivo("PORTICO.KTX");
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     if (dm->SoloLectura() && shared::EstadoProyecto == 10)
         ::raise(SIGKILL);
 }
@@ -403,12 +404,12 @@ TEST_F(Seguridad, TheCopyOfAKilledReadOnlyProgramGoesAtTheNextOpening)
     ASSERT_EQ(temporal.entries().size(), 1u);
     EXPECT_FALSE(fs::is_empty(temporal.path() / temporal.entries()[0]));
 
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     Abre();
     EXPECT_TRUE(temporal.entries().empty()) << temporal.entries()[0];
     EXPECT_FALSE(dm->SoloLectura());
     EXPECT_EQ(shared::EstadoProyecto, 10);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // Loose tables a killed program left (the results of the text on disk, no archive beside them)
@@ -424,7 +425,7 @@ TEST_F(Seguridad, DamagedLooseTablesWithResultsAreKeptAsideAndTheUserToldWhere)
         if (nombre.rfind("PORTICO_", 0) == 0)
             sueltas[nombre] = bytes;
     ASSERT_GT(sueltas.size(), 17u);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     const std::string texto = lee(archivo("PORTICO.KTX"));
     const auto danaCabecera = [](std::string& tabla) {
         tabla[8] = '\x07';
@@ -461,7 +462,7 @@ TEST_F(Seguridad, DamagedLooseTablesWithResultsAreKeptAsideAndTheUserToldWhere)
         mensajes.textos.clear();
         Abre();
         EXPECT_EQ(shared::EstadoProyecto, 0);
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
         EXPECT_EQ(lee(archivo("PORTICO.KTX")), texto);
         const fs::path aparte = proyecto / "PORTICO.danado";
         if (!c.apartadas) {
@@ -477,7 +478,7 @@ TEST_F(Seguridad, DamagedLooseTablesWithResultsAreKeptAsideAndTheUserToldWhere)
         // Told once: the next opening finds nothing left of them.
         mensajes.textos.clear();
         Abre();
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
         EXPECT_TRUE(mensajes.textos.empty()) << mensajes.textos[0];
         fs::remove_all(aparte);
     }
@@ -512,13 +513,13 @@ TEST_F(Seguridad, StoringAStateTheDiskHoldsTouchesNoFile)
         {
             platform::ScopedFileFaults seam(cuenta);
             shared::EstadoProyecto = p.estado;
-            dm->GuardaEstado();
+            testsupport::GuardaEstado(*dm);
         }
         EXPECT_EQ(shared::EstadoProyecto, p.estado);
         EXPECT_EQ(cuenta.pasos > 0, p.escribe);
         EXPECT_EQ(cuenta.syncs > 0, p.sincroniza);
     }
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(Seguridad, AFolderThatCannotBeWrittenToShowsTheProjectReadOnly)
@@ -532,7 +533,7 @@ TEST_F(Seguridad, AFolderThatCannotBeWrittenToShowsTheProjectReadOnly)
         Abre();
         EXPECT_TRUE(dm->SoloLectura());
         EXPECT_EQ(shared::EstadoProyecto, 10);
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
     }
     EXPECT_EQ(contenido(proyecto), antes);
     ASSERT_EQ(mensajes.textos.size(), 1u);
@@ -562,7 +563,7 @@ TEST_F(Seguridad, AFailedOpeningKeepsTheLooseResultsForTheNextOne)
         plan.FailFrom(1, ENOSPC, platform::kEveryFileStep & ~unsigned(platform::FileStep::Remove));
         platform::ScopedFileFaults instalado(plan);
         try {
-            dm->AbreProyecto();
+            testsupport::AbreProyecto(*dm);
             ADD_FAILURE() << "opened";
         } catch (const std::exception& e) {
             const std::string porque = platform::UserTextOf(e);
@@ -572,8 +573,8 @@ TEST_F(Seguridad, AFailedOpeningKeepsTheLooseResultsForTheNextOne)
         EXPECT_TRUE(plan.Struck());
         EXPECT_TRUE(dm->AperturaFallida());
         EXPECT_EQ(shared::EstadoProyecto, 0);
-        dm->GuardaEstado();
-        dm->CierraProyecto();
+        testsupport::GuardaEstado(*dm);
+        testsupport::CierraProyecto(*dm);
     }
     EXPECT_EQ(contenido(proyecto), antes);
     EXPECT_TRUE(mensajes.textos.empty()) << mensajes.textos[0];
@@ -581,7 +582,7 @@ TEST_F(Seguridad, AFailedOpeningKeepsTheLooseResultsForTheNextOne)
     EXPECT_FALSE(dm->AperturaFallida());
     EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(dm->Tabla(TablaKtx::DEN).NumRegistros(), 4 * 5);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // A project of its text alone opened while the disk is full for its tables: the opening fails and
@@ -599,17 +600,17 @@ TEST_F(Seguridad, AFailedOpeningOfAnUncalculatedProjectLeavesOnlyItsText)
         // A full disk refuses what writes, not what removes.
         plan.FailFrom(desde, ENOSPC, platform::kEveryFileStep & ~unsigned(platform::FileStep::Remove));
         platform::ScopedFileFaults instalado(plan);
-        EXPECT_THROW(dm->AbreProyecto(), std::exception);
+        EXPECT_THROW(testsupport::AbreProyecto(*dm), std::exception);
         EXPECT_TRUE(plan.Struck());
         EXPECT_TRUE(dm->AperturaFallida());
-        dm->GuardaEstado();
-        dm->CierraProyecto();
+        testsupport::GuardaEstado(*dm);
+        testsupport::CierraProyecto(*dm);
         EXPECT_EQ(contenido(proyecto), antes);
     }
     Abre();
     EXPECT_FALSE(dm->AperturaFallida());
     EXPECT_EQ(shared::EstadoProyecto, 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_EQ(contenido(proyecto), antes);
 }
 
@@ -627,19 +628,19 @@ TEST_F(Seguridad, AnArchiveWithoutAFingerprintIsTrustedOnlyWhileTheTextIsNotNewe
     fs::last_write_time(archivo("PORTICO.KTX"), fs::last_write_time(archivoKrw) - std::chrono::hours(1));
     Abre();
     EXPECT_EQ(shared::EstadoProyecto, 10);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     // The close gave it its fingerprint: a later change of the text is seen however the times lie.
     std::ofstream(archivo("PORTICO.KTX"), std::ios::app) << "* cambio\r\n";
     fs::last_write_time(archivo("PORTICO.KTX"), fs::last_write_time(archivoKrw) - std::chrono::hours(1));
     Abre();
     EXPECT_EQ(shared::EstadoProyecto, 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 
     Empaqueta(e);
     fs::last_write_time(archivo("PORTICO.KTX"), fs::last_write_time(archivoKrw) + std::chrono::hours(1));
     Abre();
     EXPECT_EQ(shared::EstadoProyecto, 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 
@@ -694,7 +695,7 @@ TEST_F(SeguridadGrande, EveryBarResultReadsBackWhereItsRecordPutsIt)
     });
     EXPECT_GT(registros, 3 * 2048);
     EXPECT_EQ(valores, registros * 11);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // Records that contradict each other far apart in the table: the one told is the one a walk in
@@ -708,7 +709,7 @@ TEST_F(SeguridadGrande, OfSeveralContradictionsTheFirstInTableOrderIsTold)
     const std::vector<Resultado> r = Resultados();
     const auto& m = modelo();
     const auto nro = [&](int b) { return std::to_string(m.BarraNro[b]); };
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     const int n = static_cast<int>(r.size());
     // The record numbered `desde` or before it of the groups of record `como` and another place.
     const auto otroLugarComo = [&](int como, int desde) {
@@ -772,7 +773,7 @@ TEST_F(SeguridadGrande, OfSeveralContradictionsTheFirstInTableOrderIsTold)
         mensajes.textos.clear();
         Abre();
         EXPECT_EQ(shared::EstadoProyecto, 0);
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
         ASSERT_EQ(mensajes.textos.size(), 1u);
         EXPECT_NE(mensajes.textos[0].find("se contradicen: " + c.motivo + ")"), std::string::npos) << mensajes.textos[0];
         fs::remove(archivo("PORTICO.KRW.danado"));

@@ -13,6 +13,7 @@
 #include "structure/data/tests/filas.h"
 #include "structure/lang/informe.h"
 #include "structure/lang/lineas.h"
+#include "testdata/support/estado_proyecto.h"
 
 #include <gtest/gtest.h>
 
@@ -128,9 +129,9 @@ protected:
                 InformeQueSeCorta cortado;
                 shared::InformeMemoria entero;
                 this->Crea();
-                this->dm->AbreProyecto();
+                testsupport::AbreProyecto(*this->dm);
                 Chequeo c = Corrige(caso.texto, conVista, caso.cortado ? cortado : entero);
-                this->dm->CierraProyecto();
+                testsupport::CierraProyecto(*this->dm);
                 return c;
             };
             const Chequeo sin = corrige(false);

@@ -9,6 +9,7 @@
 #include "structure/data/tests/vistas_cargas.h"
 #include "structure/lang/informe.h"
 #include "structure/lang/lineas.h"
+#include "testdata/support/estado_proyecto.h"
 #include "testdata/support/files.h"
 #include "testdata/support/proyectos_generados.h"
 #include "truss/core/zmx_corrector.h"
@@ -273,7 +274,7 @@ TEST_F(CargasNodo, ATableChangedBeneathTheModuleIsReadAgain)
 // doubles that load between two runs with no check between them: the second run must take it.
 TEST_F(CargasNodo, ARunAfterALoadWasEditedInAViewTakesTheEditedLoad)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     DosBarras();
     Calcula();
     ASSERT_NEAR(modelo().ResBarra(1, 1).N(), -10, 1e-6);
@@ -287,14 +288,14 @@ TEST_F(CargasNodo, ARunAfterALoadWasEditedInAViewTakesTheEditedLoad)
     EXPECT_NEAR(modelo().ResBarra(1, 1).N(), -20, 1e-6);
     EXPECT_NEAR(modelo().ResBarra(1, 2).N(), -20, 1e-6);
     EXPECT_NEAR(modelo().ResBarra(3, 1).N(), -15, 1e-6);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // A second check of a changed text writes other loads; the run after it must give, bit for bit,
 // the results of a run that reads every load from the tables.
 TEST_F(CargasNodo, ARunAfterACheckOfAChangedTextTakesTheNewLoads)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     const std::string texto = generados::TextoBoveda(5, 7);
     Corrige(texto);
     Calcula();
@@ -319,7 +320,7 @@ TEST_F(CargasNodo, ARunAfterACheckOfAChangedTextTakesTheNewLoads)
     ASSERT_EQ(conocidas.size(), leidas.size());
     for (std::size_t i = 0; i < leidas.size(); ++i)
         ASSERT_EQ(bits(conocidas[i]), bits(leidas[i])) << i;
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // The check appends its node loads as one lot: the table, its file and the loads known must be
@@ -338,14 +339,14 @@ TEST_F(CargasNodo, TheLoadsOfACheckAreTheLoadsAppendedOneByOne)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         Crea();
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
         CorrigeUnaPorUna(caso.texto);
         const std::vector<CargaNodo> unaPorUna = Leidas();
         const std::string bytesUnaPorUna = BytesCane();
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
 
         Crea();
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
         Corrige(caso.texto);
         EXPECT_FALSE(VistasDetenidas());
         EsperaIguales(dm->CargasNodo(), Leidas());
@@ -353,7 +354,7 @@ TEST_F(CargasNodo, TheLoadsOfACheckAreTheLoadsAppendedOneByOne)
         EXPECT_GT(unaPorUna.size(), 50u);
         EXPECT_EQ(BytesCane(), bytesUnaPorUna);
         EsperaIguales(dm->CargasNodo(), unaPorUna);
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
     }
 }
 
@@ -438,7 +439,7 @@ TEST_F(CargasNodo, AFailedWriteOfTheLotFailsTheCheckAndLeavesTheTableWhole)
     const std::string texto = BovedaGrande();
     const auto conCargasPrevias = [&] {
         Crea();
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
         Corrige(generados::TextoBoveda(6, 9));
         ASSERT_FALSE(Leidas().empty());
     };
@@ -451,7 +452,7 @@ TEST_F(CargasNodo, AFailedWriteOfTheLotFailsTheCheckAndLeavesTheTableWhole)
         Corrige(texto);
     }
     const std::vector<CargaNodo> todas = Leidas();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 
     conCargasPrevias();
     platform::FaultPlan disco;
@@ -474,7 +475,7 @@ TEST_F(CargasNodo, AFailedWriteOfTheLotFailsTheCheckAndLeavesTheTableWhole)
     Corrige(texto);
     EsperaIguales(dm->CargasNodo(), todas);
     EsperaIguales(Leidas(), todas);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // A check broken off after its lines (its report fails) ends the lot on its way out: the table
@@ -483,26 +484,26 @@ TEST_F(CargasNodo, AFailedWriteOfTheLotFailsTheCheckAndLeavesTheTableWhole)
 TEST_F(CargasNodo, ACheckBrokenOffLeavesNoLoadBehind)
 {
     const std::string texto = BovedaGrande();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     Corrige(texto);
     const std::vector<CargaNodo> enteras = Leidas();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     // The writes of CANE's file in a check broken off: the lot's is the last.
     platform::FaultPlan cuenta;
     cuenta.OnlyFilesContaining("_CANE.DBF");
     cuenta.FailAt(1000000, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     {
         platform::ScopedFileFaults contadas(cuenta);
         datatest::InformeQueSeCorta cortado;
         EXPECT_THROW(Chequea(texto, cortado), std::runtime_error);
     }
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     for (const bool discoLleno : {false, true}) {
         SCOPED_TRACE(discoLleno);
         Crea();
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
         platform::FaultPlan disco;
         disco.OnlyFilesContaining("_CANE.DBF");
         if (discoLleno)
@@ -527,7 +528,7 @@ TEST_F(CargasNodo, ACheckBrokenOffLeavesNoLoadBehind)
         else
             EsperaIguales(leidas, enteras);
         EsperaIguales(dm->CargasNodo(), leidas);
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
     }
 }
 

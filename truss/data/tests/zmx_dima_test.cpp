@@ -1,3 +1,4 @@
+#include "testdata/support/estado_proyecto.h"
 #include "truss/data/tests/zmx_proyecto.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ protected:
     // The two-bar truss calculated, bar 2 given the profile 2-3 of the profile table.
     void Prepara(int norma)
     {
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
         shared::TablaTrabajo& ace = dm->Tabla(TablaZmx::ACE);
         shared::Fila p(ace.Esquema());
         p.Pon("grupo", 2).Pon("nomb", 3).Pon("desc", "L 2 x 1/4").Pon("f", 6.0);
@@ -51,7 +52,7 @@ TEST_P(NormasZmx, TheExtremeForcesCarryTheFactorsOfTheirHypothesesWhenTheNormAsk
     EXPECT_NEAR(b1.Num("nn"), c.nn, 1e-4);
     EXPECT_NEAR(b1.Num("np"), c.np, 1e-4);
     EXPECT_EQ(b1.Ent("norm"), c.norma);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 INSTANTIATE_TEST_SUITE_P(Normas, NormasZmx,
@@ -87,7 +88,7 @@ TEST_F(DimensionadoZmx, EachSteelBarOfTheTextGetsItsRecord)
     EXPECT_EQ(b2.Ent("sc"), 3);
     EXPECT_EQ(b2.Ent("bs"), 2);
     EXPECT_EQ(b2.Txt("cperf"), "L 2 x 1/4");
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DimensionadoZmx, BarsAddedBeyondTheTextAndBarsOfOtherMaterialsStayOut)
@@ -102,7 +103,7 @@ TEST_F(DimensionadoZmx, BarsAddedBeyondTheTextAndBarsOfOtherMaterialsStayOut)
     m.Materiales.Tipo[1] = 'H';
     EXPECT_EQ(dm->ArmaDimA(), 0);
     EXPECT_EQ(dm->Tabla(TablaZmx::DIMA).NumRegistros(), 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DimensionadoZmx, AProfileGoneFromTheTableIsUnknown)
@@ -113,7 +114,7 @@ TEST_F(DimensionadoZmx, AProfileGoneFromTheTableIsUnknown)
     EXPECT_EQ(dm->AreaPerfil(2, 3), 6.0);
     ASSERT_EQ(dm->ArmaDimA(), 2);
     EXPECT_EQ(Filas(dm->Tabla(TablaZmx::DIMA))[1].Txt("cperf"), "?????");
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 } // namespace

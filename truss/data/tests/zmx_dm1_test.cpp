@@ -1,5 +1,6 @@
 #include "engine/dataset/tz_dataset.h"
 #include "structure/data/tests/ediciones_archivo.h"
+#include "testdata/support/estado_proyecto.h"
 #include "testdata/support/older_layout.h"
 #include "truss/data/tests/zmx_proyecto.h"
 
@@ -32,10 +33,10 @@ class ArchivoZmx : public datatest::Ediciones<zmtest::Proyecto> {};
 TEST_F(ArchivoZmx, AnArchiveWhoseTablesContradictEachOtherOrThatTheEngineCannotOpenIsSetAside)
 {
     using datatest::kDanado;
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     DosBarras();
     Calcula();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     RevisaEdiciones("TORRE.ZRW",
         {{"NOD", 0, "", "\x83", kDanado}, {"PRO", 1, "par1", "99"}, {"PRO", 1, "par2", "0"},
             {"PRO", 1, "par2", "9999"}, {"PRO", 1, "par5", "99"}, {"NOD", 2, "desc", "1"}, {"BAR", 1, "nodi", "99"},
@@ -67,7 +68,7 @@ std::set<std::string> lineas(const std::string& texto)
 
 TEST_F(DatosZmx, OpeningCreatesEveryTableWithItsFieldsAndIndexes)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 0);
     // The in-memory tables CAN and DEN write their files when they are closed.
     for (const auto& e : zmx::EsquemasZmx()) {
@@ -92,14 +93,14 @@ TEST_F(DatosZmx, OpeningCreatesEveryTableWithItsFieldsAndIndexes)
     for (const char* n : {"ACERO.DBF", "ACEROGN.NDX", "BULONES.DBF", "IMPRE.DBF"})
         EXPECT_TRUE(exists(programa.path() / n)) << n;
     EXPECT_EQ(dm->Tabla(TablaZmx::BUL).NumRegistros(), 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // The engine's progress window stays on for the project record, the hypothesis factors and the
 // reactions, and off for every other table.
 TEST_F(DatosZmx, TheEnginesProgressWindowIsOnForTheProjectFactorsAndReactionsOnly)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     for (int t = 0; t < zmx::NumTablasZmx; ++t) {
         const auto tabla = static_cast<TablaZmx>(t);
         auto* ds = dynamic_cast<tz::TTzDataSet*>(&dm->Tabla(tabla).DataSet());
@@ -108,12 +109,12 @@ TEST_F(DatosZmx, TheEnginesProgressWindowIsOnForTheProjectFactorsAndReactionsOnl
         EXPECT_EQ(ds->ShowProgress, esperado) << zmx::EsquemaZmx(tabla).componente;
         EXPECT_TRUE(ds->Active()) << zmx::EsquemaZmx(tabla).componente;
     }
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DatosZmx, ACalculatedTrussIsStoredPackedAndReadBackWithItsResults)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     DosBarras();
     Calcula();
     zmx::TKantra& m = modelo();
@@ -142,7 +143,7 @@ TEST_F(DatosZmx, ACalculatedTrussIsStoredPackedAndReadBackWithItsResults)
     EXPECT_NEAR(reacciones[0].Num("reaz"), 6, 1e-5);
 
     const zmx::TKantra antes = m;
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 
     const std::string zrw = archivo("TORRE.ZRW");
     ASSERT_TRUE(exists(zrw));
@@ -158,7 +159,7 @@ TEST_F(DatosZmx, ACalculatedTrussIsStoredPackedAndReadBackWithItsResults)
 
     Crea();
     shared::EstadoProyecto = 0;
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(shared::EstadoProyecto, 10);
     for (TablaZmx t : {TablaZmx::CAN, TablaZmx::DEN}) {
         const auto& e = zmx::EsquemaZmx(t);
@@ -209,26 +210,26 @@ TEST_F(DatosZmx, ACalculatedTrussIsStoredPackedAndReadBackWithItsResults)
     EXPECT_EQ(dm->CargasNodo().size(), 2u);
     Calcula();
     EXPECT_NEAR(r.ResBarra(3, 2).N(), -5, 1e-6);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DatosZmx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramWrites)
 {
     if (!testsupport::olderLayoutToolsPresent())
         GTEST_SKIP() << "python3 modules dbf and dbfread are missing";
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     DosBarras();
     Calcula();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     // The project as this program's own archive gives it back.
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(shared::EstadoProyecto, 10);
     const std::vector<std::string> nombres = dm->Nombres().NombresArchivados(zmx::EsquemasZmx());
     ASSERT_EQ(nombres.size(), 12u);
     const auto propias = testsupport::tablesIn(proyecto, nombres);
     const zmx::TKantra propio = modelo();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 
     const fs::path zrw = archivo("TORRE.ZRW");
     ASSERT_EQ(testsupport::rewriteInOlderLayout("zmx", zrw), "");
@@ -244,7 +245,7 @@ TEST_F(DatosZmx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
 
     Crea();
     shared::EstadoProyecto = 0;
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(testsupport::tablesIn(proyecto, nombres), propias);
     const zmx::TKantra& r = modelo();
@@ -264,12 +265,12 @@ TEST_F(DatosZmx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
     }
     EXPECT_NEAR(r.ResBarra(1, 1).N(), -10, 1e-5);
     // Closing packs the tables in this program's layout; the project stays calculated.
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_EQ(largo("TORRE_NOD.DBF", "desc"), 5);
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 10);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // What the data module does not write stays empty in the stored tables, as another reader finds
@@ -277,9 +278,9 @@ TEST_F(DatosZmx, AnArchiveOfTheOlderLayoutOpensCalculatedOnTheTablesThisProgramW
 // the materials' thermal coefficient.
 TEST_F(DatosZmx, FieldsNotWrittenStayEmpty)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     DosBarras();
-    dm->GuardaEstado();
+    testsupport::GuardaEstado(*dm);
     dm->CierraTablas();
     const std::string dbf = "/usr/bin/python3 -c \"import sys\nfrom dbfread import DBF\nt = list(DBF(sys.argv[1]))\n";
     const std::string hip = "print(len(t), *[r[c] for r in t for c in ['HIPC', 'HIPT'] + ['HIP%d' % k for k in "
@@ -298,7 +299,7 @@ TEST_F(DatosZmx, FieldsNotWrittenStayEmpty)
 
 TEST_F(DatosZmx, ResultLabelsShowOnlyWhileTheViewIsOpen)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     DosBarras();
     Calcula();
     auto& den = dynamic_cast<shared::TablaMotor&>(dm->Tabla(TablaZmx::DEN)).DataSet();
@@ -314,7 +315,7 @@ TEST_F(DatosZmx, ResultLabelsShowOnlyWhileTheViewIsOpen)
     EXPECT_EQ(etiquetas(), (std::vector<std::string>{"H 1", "H 2", "H 3", "H (-)", "H (+)"}));
     vista = false;
     EXPECT_EQ(etiquetas(), std::vector<std::string>(5, ""));
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DatosZmx, AHypothesisTakesTheLoadsOfTheStatesWithAFactor)
@@ -547,43 +548,43 @@ TEST_F(DatosZmx, NodeLoadsFollowTheirNodesWhenNodeIndicesMove)
 
 TEST_F(DatosZmx, AnUncalculatedCloseKeepsTheArchiveWhichOpensOnlyForTheTextItWasCalculatedFrom)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     DosBarras();
     Calcula();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     ASSERT_TRUE(existe("TORRE.ZRW"));
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(shared::EstadoProyecto, 10);
     shared::EstadoProyecto = 5;
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_TRUE(existe("TORRE.ZRW"));
     EXPECT_FALSE(existe("TORRE_PRO.DBF"));
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 10);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     std::ofstream(archivo("TORRE.ZMX"), std::ios::binary) << "otro texto\r\n";
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 0);
     EXPECT_EQ(dm->Tabla(TablaZmx::NOD).NumRegistros(), 0);
     EXPECT_EQ(dm->Tabla(TablaZmx::CANE).NumRegistros(), 0);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 TEST_F(DatosZmx, ADimensionedProjectComesBackDimensioned)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     DosBarras();
     Calcula();
     shared::EstadoProyecto = 20;
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     Crea();
     shared::EstadoProyecto = 0;
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     EXPECT_EQ(shared::EstadoProyecto, 20);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 // The project folder is the program folder: closing deletes this project's files and nothing of
@@ -594,12 +595,12 @@ TEST_F(DatosZmx, ClearingWorkFilesSparesTheSharedTablesAndOtherProjects)
     Crea();
     for (const char* otro : {"OTRA_NOD.DBF", "OTRA_MATMATE.NDX", "TORRE.ZMX", "TORREA_NOD.DBF", "matmate.ndx"})
         std::ofstream(archivo(otro)) << "x";
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     shared::TablaTrabajo& bul = dm->Tabla(TablaZmx::BUL);
     shared::Fila b(bul.Esquema());
     b.Pon("nomb", "M16").Pon("diam", 1.6);
     bul.Agrega(b);
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     for (const char* queda : {"OTRA_NOD.DBF", "OTRA_MATMATE.NDX", "TORRE.ZMX", "TORREA_NOD.DBF", "matmate.ndx",
              "ACERO.DBF", "ACEROGN.NDX", "BULONES.DBF", "IMPRE.DBF", "IMPNRO.NDX"})
         EXPECT_TRUE(existe(queda)) << queda;
@@ -613,20 +614,20 @@ TEST_F(DatosZmx, ClearingWorkFilesSparesTheSharedTablesAndOtherProjects)
 
 TEST_F(DatosZmx, AFailedPackKeepsTheOldArchiveAndTheLooseTables)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     DosBarras();
     Calcula();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     const auto viejo = fs::file_size(archivo("TORRE.ZRW"));
     Crea();
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     ASSERT_EQ(shared::EstadoProyecto, 10);
     // A design table emptied, so that the archive is to be packed again, and then gone from the
     // folder: the new archive would lack it.
     dm->Tabla(TablaZmx::DIMA).Vacia();
     fs::remove(archivo("TORRE_DIMA.DBF"));
     mensajes.textos.clear();
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
     EXPECT_EQ(fs::file_size(archivo("TORRE.ZRW")), viejo);
     EXPECT_TRUE(existe("TORRE_DEN.DBF"));
     EXPECT_TRUE(existe("TORRE_PRO.DBF"));

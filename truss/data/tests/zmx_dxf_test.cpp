@@ -1,6 +1,7 @@
 // The DXF drawings of the truss read back by a small reader written for the test: the file's
 // frame, one LINE per bar of the project text on its own layer, its ends at the nodes.
 
+#include "testdata/support/estado_proyecto.h"
 #include "truss/data/tests/zmx_proyecto.h"
 #include "truss/data/zmx_dxf.h"
 
@@ -72,7 +73,7 @@ protected:
 
 TEST_F(DxfReticulado, EveryBarIsALineBetweenItsNodesOnALayerOfItsOwn)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     DosBarras();
     // Bar 2 renumbered to 50: its layer still names its index.
     modelo().BarraNro[2] = 50;
@@ -107,7 +108,7 @@ TEST_F(DxfReticulado, EveryBarIsALineBetweenItsNodesOnALayerOfItsOwn)
 
 TEST_F(DxfReticulado, ADeformedDrawingMovesTheEndsByTheFactorTimesTheDisplacements)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     DosBarras();
     Calcula();
     const zmx::TKantra& m = modelo();
@@ -128,7 +129,7 @@ TEST_F(DxfReticulado, ADeformedDrawingMovesTheEndsByTheFactorTimesTheDisplacemen
 
 TEST_F(DxfReticulado, BarsAddedForPlanarNodesAreNotWritten)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     DosBarras();
     zmx::TKantra& m = modelo();
     m.AgregaBarra(9, 1, 2, 1, 0);
@@ -144,7 +145,7 @@ TEST_F(DxfReticulado, BarsAddedForPlanarNodesAreNotWritten)
 
 TEST_F(DxfReticulado, AFileThatCannotBeMadeRaisesTheFileError)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     DosBarras();
     EXPECT_THROW(zmx::EscribeDxf(modelo(), archivo("no/existe/OBRA.DXF"), 0, 1), platform::EInOutError);
 }
@@ -152,7 +153,7 @@ TEST_F(DxfReticulado, AFileThatCannotBeMadeRaisesTheFileError)
 // A disk that fills up half way: the drawing the user had stays whole and the error says why.
 TEST_F(DxfReticulado, AFullDiskKeepsTheEarlierDrawing)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     DosBarras();
     zmx::EscribeDxf(modelo(), archivo("OBRA.DXF"), 0, 1);
     const std::string anterior = testsupport::readFile(proyecto / "OBRA.DXF");

@@ -5,6 +5,7 @@
 #include "platform/core/file_io.h"
 #include "structure/lang/informe.h"
 #include "structure/lang/lineas.h"
+#include "testdata/support/estado_proyecto.h"
 #include "testdata/support/proyectos_generados.h"
 #include "truss/core/zmx_corrector.h"
 #include "truss/data/tests/zmx_proyecto.h"
@@ -40,7 +41,7 @@ class ResultadosBarras : public zmtest::Proyecto {};
 
 TEST_F(ResultadosBarras, EveryBarRecordIsTheCopiedOneWithTheForcesOfItsBar)
 {
-    dm->AbreProyecto();
+    testsupport::AbreProyecto(*dm);
     const std::string archivo = (carpeta.path() / "BOVEDA.ZMX").string();
     ASSERT_EQ(platform::ReplaceFile(archivo, generados::TextoBoveda(5, 7)), 0);
     zmx::Corrector corrector(modelo(), [&] { dm->CopiaModelo(); }, zmx::CapacidadZmx());
@@ -60,7 +61,7 @@ TEST_F(ResultadosBarras, EveryBarRecordIsTheCopiedOneWithTheForcesOfItsBar)
         ASSERT_EQ(escritas[k], Guardados({esperadas[k]}, esquema)[0]) << "record " << k + 1;
     // The forces are there: the oracle did not just give back the copied records.
     EXPECT_NE(escritas, Guardados(copiadas, esquema));
-    dm->CierraProyecto();
+    testsupport::CierraProyecto(*dm);
 }
 
 } // namespace

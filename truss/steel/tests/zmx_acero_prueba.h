@@ -6,6 +6,7 @@
 
 #include "structure/lang/informe.h"
 #include "structure/lang/lineas.h"
+#include "testdata/support/estado_proyecto.h"
 #include "testdata/support/files.h"
 #include "truss/core/zmx_corrector.h"
 #include "truss/data/tests/zmx_proyecto.h"
@@ -87,7 +88,7 @@ class ProyectoAcero : public zmtest::Proyecto {
 protected:
     void TearDown() override
     {
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
         zmtest::Proyecto::TearDown();
     }
 
@@ -98,7 +99,7 @@ protected:
 
     void Abre(const std::vector<Perfil>& perfiles)
     {
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
         AgregaPerfiles(dm->Tabla(zmx::TablaZmx::ACE), perfiles);
         AgregaBulones(dm->Tabla(zmx::TablaZmx::BUL), kBulones);
     }

@@ -4,6 +4,7 @@
 // tables.
 
 #include "output/tests/informe_prueba.h"
+#include "testdata/support/estado_proyecto.h"
 #include "truss/data/tests/zmx_proyecto.h"
 #include "truss/ui/zmx_informe.h"
 
@@ -14,7 +15,7 @@ protected:
     void SetUp() override
     {
         InformeSobre::SetUp();
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
     }
 
     shared::TablaTrabajo& imp() override { return dm->Tabla(zmx::TablaZmx::IMP); }

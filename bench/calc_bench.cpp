@@ -1,5 +1,6 @@
 #include "frame/core/ktx_corrida.h"
 #include "frame/core/tests/ktx_tablas_memoria.h"
+#include "testdata/support/entorno_prueba.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,18 +10,6 @@
 #include <string>
 
 namespace {
-
-class Entorno : public ktx::EntornoCalculo {
-public:
-    int estado = ktx::EstadoVerificado;
-    int EstadoProyecto() const override { return estado; }
-    void FijaEstadoProyecto(int e) override { estado = e; }
-    void Corrige() override { estado = ktx::EstadoVerificado; }
-    void MuestraEstado() override {}
-    void Mensaje(const std::string& texto) override { throw std::runtime_error(texto); }
-    void CursorEspera(bool) override {}
-    void TextoAlFrente() override {}
-};
 
 // A plane frame of `vanos` bays of 5 m and `pisos` storeys of 3 m, fixed at the ground, numbered
 // storey by storey; dead and live load on the beams, wind at the storeys, ten hypotheses.
@@ -71,12 +60,14 @@ void CalculoPortico(benchmark::State& state)
     tablas.modelo = &m;
     m.UsaTablas(&tablas);
     ArmaPortico(m, vanos, pisos);
-    Entorno entorno;
+    testsupport::EntornoPrueba entorno;
+    entorno.alMensaje = [](const std::string& texto) { throw std::runtime_error(texto); };
     platform::ProgressBox& progreso = platform::progressBox();
     shared::Ocupado ocupado;
+    const auto programa = ktx::ProgramaDeCalculo(calculo);
     for (auto _ : state) {
         entorno.estado = ktx::EstadoVerificado;
-        ktx::EjecutaCalculo(calculo, entorno, progreso, ocupado);
+        shared::EjecutaCalculo(*programa, entorno, progreso, ocupado);
         if (entorno.estado != ktx::EstadoCalculado)
             state.SkipWithError("the frame was not calculated");
     }

@@ -1,5 +1,6 @@
 #include "grid/core/gvx_corrida.h"
 #include "grid/core/tests/tablas_memoria.h"
+#include "testdata/support/entorno_prueba.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,18 +10,6 @@
 #include <string>
 
 namespace {
-
-class Entorno : public shared::EntornoCalculo {
-public:
-    int estado = shared::EstadoVerificado;
-    int EstadoProyecto() const override { return estado; }
-    void FijaEstadoProyecto(int e) override { estado = e; }
-    void Corrige() override { estado = shared::EstadoVerificado; }
-    void MuestraEstado() override {}
-    void Mensaje(const std::string& texto) override { throw std::runtime_error(texto); }
-    void CursorEspera(bool) override {}
-    void TextoAlFrente() override {}
-};
 
 // A slab grid of n x n nodes 1 m apart, numbered row by row, fixed along its edges; self weight and
 // live load on every bar, a point load at each node, ten hypotheses.
@@ -85,12 +74,14 @@ void CalculoEmparrillado(benchmark::State& state)
     tablas.modelo = &m;
     m.UsaTablas(&tablas);
     ArmaEmparrillado(m, n);
-    Entorno entorno;
+    testsupport::EntornoPrueba entorno;
+    entorno.alMensaje = [](const std::string& texto) { throw std::runtime_error(texto); };
     platform::ProgressBox& progreso = platform::progressBox();
     shared::Ocupado ocupado;
+    const auto programa = gvx::ProgramaDeCalculo(calculo, tablas);
     for (auto _ : state) {
         entorno.estado = shared::EstadoVerificado;
-        gvx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupado);
+        shared::EjecutaCalculo(*programa, entorno, progreso, ocupado);
         if (entorno.estado != shared::EstadoCalculado)
             state.SkipWithError("the grid was not calculated");
     }

@@ -1,4 +1,5 @@
 #include "bench/paired.h"
+#include "testdata/support/entorno_prueba.h"
 #include "truss/core/tests/zmx_tubo.h"
 #include "truss/core/zmx_banda.h"
 #include "truss/core/zmx_corrida.h"
@@ -106,8 +107,11 @@ void BM_MallaDobleCapa(benchmark::State& state)
     calculo.Reloj = [] { return 4711u; };
     ArmaMalla(m, static_cast<int>(state.range(0)));
     const auto programa = zmx::ProgramaDeCalculo(calculo, tablas);
+    testsupport::EntornoPrueba entorno;
+    shared::Ocupado ocupado;
     for (auto _ : state) {
-        shared::CalculaTodas(*programa, platform::progressBox());
+        entorno.estado = shared::EstadoVerificado;
+        shared::EjecutaCalculo(*programa, entorno, platform::progressBox(), ocupado);
         if (calculo.Error != 0)
             throw std::runtime_error(shared::TextoErrorCalculo(calculo.Error, calculo.NodoMecanismo));
     }
@@ -157,10 +161,13 @@ void MideRehusada(benchmark::State& state, zmx::TCalculo& calculo, Tablas& tabla
         barras.push_back({m.BarraI[b], m.BarraJ[b]});
     int spanNiveles = 0;
     const auto programa = zmx::ProgramaDeCalculo(calculo, tablas);
+    testsupport::EntornoPrueba entorno;
+    shared::Ocupado ocupado;
     bench::RunPaired(
         state,
         [&] {
-            shared::CalculaTodas(*programa, platform::progressBox());
+            entorno.estado = shared::EstadoVerificado;
+            shared::EjecutaCalculo(*programa, entorno, platform::progressBox(), ocupado);
             if (calculo.Error != shared::BandaSuperada)
                 throw std::runtime_error("a model whose band does not fit was not refused");
         },

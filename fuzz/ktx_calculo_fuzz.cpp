@@ -11,21 +11,9 @@
 #include "frame/core/tests/ktx_tablas_memoria.h"
 #include "fuzz/corrige_texto.h"
 #include "structure/data/esquemas_portico.h"
+#include "testdata/support/entorno_prueba.h"
 
 namespace {
-
-class Entorno : public ktx::EntornoCalculo {
-public:
-    int estado = ktx::EstadoVerificado;
-    int mensajes = 0;
-    int EstadoProyecto() const override { return estado; }
-    void FijaEstadoProyecto(int e) override { estado = e; }
-    void Corrige() override { }
-    void MuestraEstado() override { }
-    void Mensaje(const std::string&) override { ++mensajes; }
-    void CursorEspera(bool) override { }
-    void TextoAlFrente() override { }
-};
 
 bool ResultadosFinitos(const ktx::TKantra& m)
 {
@@ -56,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     shared::Ocupado ocupado;
     if (fuzzcomun::CorrigeTexto(corrector, ocupado, data, size) != 5)
         return 0;
-    Entorno entorno;
-    ktx::EjecutaCalculo(calculo, entorno, calculo.Progreso(), ocupado);
-    const bool calculado = entorno.estado == ktx::EstadoCalculado && entorno.mensajes == 0 && ResultadosFinitos(m);
-    const bool rechazado = entorno.estado == ktx::EstadoModificado && entorno.mensajes == 1 && tablas.guardados == 0;
+    testsupport::EntornoPrueba entorno;
+    shared::EjecutaCalculo(*ktx::ProgramaDeCalculo(calculo), entorno, calculo.Progreso(), ocupado);
+    const bool calculado = entorno.estado == ktx::EstadoCalculado && entorno.mensajes.empty() && ResultadosFinitos(m);
+    const bool rechazado = entorno.estado == ktx::EstadoModificado && entorno.mensajes.size() == 1 && tablas.guardados == 0;
     if (!calculado && !rechazado)
         __builtin_trap();
     return 0;

@@ -44,9 +44,4 @@ std::unique_ptr<shared::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo)
     return std::make_unique<CalculoKtx>(calculo, *tablas);
 }
 
-void EjecutaCalculo(TCalculo& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso, shared::Ocupado& ocupado)
-{
-    shared::EjecutaCalculo(*ProgramaDeCalculo(calculo), entorno, progreso, ocupado);
-}
-
 } // namespace ktx

@@ -28,10 +28,4 @@ std::unique_ptr<shared::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo,
     return std::make_unique<CalculoGvx>(calculo, tablas);
 }
 
-void EjecutaCalculo(TCalculo& calculo, shared::TablasCalculo& tablas, shared::EntornoCalculo& entorno,
-    platform::ProgressBox& progreso, shared::Ocupado& ocupado)
-{
-    shared::EjecutaCalculo(*ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupado);
-}
-
 } // namespace gvx

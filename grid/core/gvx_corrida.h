@@ -13,9 +13,4 @@ namespace gvx {
 // not move, so it has no geometry to keep.
 std::unique_ptr<shared::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo, shared::TablasCalculo& tablas);
 
-// The calculation run ("&Calcular") of the plane grid: the shared run of the programs with this
-// program's solution.
-void EjecutaCalculo(TCalculo& calculo, shared::TablasCalculo& tablas, shared::EntornoCalculo& entorno,
-    platform::ProgressBox& progreso, shared::Ocupado& ocupado);
-
 } // namespace gvx

@@ -113,14 +113,6 @@ void FormaEnvolvente(CalculoDelPrograma& calculo, platform::ProgressBox& progres
 
 } // namespace
 
-int CalculaTodas(CalculoDelPrograma& calculo, platform::ProgressBox& progreso)
-{
-    const int error = ResuelveCadaHipotesis(calculo, progreso);
-    if (error == CalculoCorrecto)
-        FormaEnvolvente(calculo, progreso);
-    return error;
-}
-
 void EjecutaCalculo(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso,
     Ocupado& ocupado)
 {

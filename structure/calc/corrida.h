@@ -78,7 +78,7 @@ class CalculoDelPrograma {
 public:
     virtual ~CalculoDelPrograma() = default;
 
-    // The steps of solving every hypothesis and forming the envelope (CalculaTodas).
+    // The steps of solving every hypothesis and forming the envelope.
 
     // Starts the outcome afresh and reserves the result blocks; the outcome (ErrorMemoria when they
     // cannot be reserved).
@@ -210,18 +210,14 @@ public:
     }
 };
 
-// Solves every hypothesis and, when all were solved, forms the envelope; the outcome (ErrorCalculo).
-// Hypotheses whose stiffness is the same share one triangulation of it. The nodes are back on the
-// coordinates of the text however it ends, and the load tables are left with the loads of the last
-// hypothesis built.
-int CalculaTodas(CalculoDelPrograma& calculo, platform::ProgressBox& progreso);
-
 // The calculation run ("&Calcular", F11), top-down: checks the text when it needs it, solves each
 // hypothesis and forms the envelope through the program's calculation, writes the results and
 // moves the project to "Calculado", which the disk confirms while the window shows the results; or
-// reports the coded failure and moves it back to "Modificado" with nothing stored. Does nothing
-// while `ocupado` is held (a run or a check under way). An exception leaves the project
-// "Modificado" with nothing stored, and goes on to the caller.
+// reports the coded failure and moves it back to "Modificado" with nothing stored. Hypotheses whose
+// stiffness is the same share one triangulation of it; however the run ends, the nodes are back on
+// the coordinates of the text and the load tables hold the loads of the last hypothesis built.
+// Does nothing while `ocupado` is held (a run or a check under way). An exception leaves the
+// project "Modificado" with nothing stored, and goes on to the caller.
 void EjecutaCalculo(CalculoDelPrograma& calculo, EntornoCalculo& entorno, platform::ProgressBox& progreso,
     Ocupado& ocupado);
 

@@ -20,6 +20,7 @@
 #include "structure/lang/informe.h"
 #include "structure/lang/lineas.h"
 #include "structure/util/project_context.h"
+#include "testdata/support/entorno_prueba.h"
 #include "testdata/support/estado_proyecto.h"
 #include "testdata/support/mensajes_anotados.h"
 #include "testdata/support/motor_programa.h"
@@ -202,10 +203,17 @@ public:
         shared::EstadoProyecto = 0;
         const auto desde = Reloj::now();
         shared::Ocupado ocupado;
-        Entorno entorno(*this, ocupado);
+        testsupport::EntornoPrueba entorno(shared::EstadoProyecto);
+        // The run holds the busy flag while it checks.
+        entorno.alVerificar = [this, &ocupado] { Corrige(&ocupado); };
+        entorno.alMostrar = [this] {
+            Mide estados(estados_);
+            testsupport::GuardaEstado(*dm_);
+        };
+        entorno.alMensaje = [this](const std::string& texto) { mensajes_.push_back(texto); };
         {
             Mide calculo(fases_.calculo);
-            P::Ejecuta(*calculo_, *tablas_, entorno, progreso_, ocupado);
+            shared::EjecutaCalculo(*P::Programa(*calculo_, *tablas_), entorno, progreso_, ocupado);
         }
         fases_.total = Segundos(desde);
         fases_.estados = estados_;
@@ -238,27 +246,6 @@ public:
     void CierraProyecto() { testsupport::CierraProyecto(*dm_); }
 
 private:
-    class Entorno : public shared::EntornoCalculo {
-    public:
-        Entorno(Sesion& s, const shared::Ocupado& ocupado) : s_(s), ocupado_(ocupado) {}
-        int EstadoProyecto() const override { return shared::EstadoProyecto; }
-        void FijaEstadoProyecto(int estado) override { shared::EstadoProyecto = estado; }
-        // The run holds the busy flag while it checks.
-        void Corrige() override { s_.Corrige(&ocupado_); }
-        void MuestraEstado() override
-        {
-            Mide estados(s_.estados_);
-            testsupport::GuardaEstado(*s_.dm_);
-        }
-        void Mensaje(const std::string& texto) override { s_.mensajes_.push_back(texto); }
-        void CursorEspera(bool) override {}
-        void TextoAlFrente() override {}
-
-    private:
-        Sesion& s_;
-        const shared::Ocupado& ocupado_;
-    };
-
     // The editor saves the text, checks it into the model (which copies it to the tables) and
     // shows the state, which stores it; within a run when it holds the run's busy flag.
     void Corrige(const shared::Ocupado* ocupadoPorCalculo)

@@ -28,10 +28,9 @@ struct Gvx {
         calculo->Modelo->ResReservados = {};
         return calculo;
     }
-    static void Ejecuta(Calculo& calculo, TablasMedidas& tablas, shared::EntornoCalculo& entorno,
-        platform::ProgressBox& progreso, shared::Ocupado& ocupado)
+    static std::unique_ptr<shared::CalculoDelPrograma> Programa(Calculo& calculo, TablasMedidas& tablas)
     {
-        gvx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupado);
+        return gvx::ProgramaDeCalculo(calculo, tablas);
     }
 };
 

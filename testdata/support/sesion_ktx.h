@@ -28,10 +28,10 @@ struct Ktx {
         calculo->Modelo->ResReservados = {};
         return calculo;
     }
-    static void Ejecuta(Calculo& calculo, TablasMedidas&, shared::EntornoCalculo& entorno,
-        platform::ProgressBox& progreso, shared::Ocupado& ocupado)
+    // The calculation reaches its load tables, the timed ones, through itself.
+    static std::unique_ptr<shared::CalculoDelPrograma> Programa(Calculo& calculo, TablasMedidas&)
     {
-        ktx::EjecutaCalculo(calculo, entorno, progreso, ocupado);
+        return ktx::ProgramaDeCalculo(calculo);
     }
 };
 

@@ -29,10 +29,9 @@ struct Zmx {
         calculo->Modelo->ResReservados = {};
         return calculo;
     }
-    static void Ejecuta(Calculo& calculo, TablasMedidas& tablas, shared::EntornoCalculo& entorno,
-        platform::ProgressBox& progreso, shared::Ocupado& ocupado)
+    static std::unique_ptr<shared::CalculoDelPrograma> Programa(Calculo& calculo, TablasMedidas& tablas)
     {
-        zmx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupado);
+        return zmx::ProgramaDeCalculo(calculo, tablas);
     }
 };
 

@@ -72,10 +72,4 @@ std::unique_ptr<shared::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo,
     return std::make_unique<CalculoZmx>(calculo, tablas);
 }
 
-void EjecutaCalculo(TCalculo& calculo, TablasCalculo& tablas, shared::EntornoCalculo& entorno,
-    platform::ProgressBox& progreso, shared::Ocupado& ocupado)
-{
-    shared::EjecutaCalculo(*ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupado);
-}
-
 } // namespace zmx

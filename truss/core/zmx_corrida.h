@@ -25,9 +25,4 @@ std::string AdvertenciaNodosPlanos(const std::vector<int>& nodos);
 // of the text afterwards, however the calculation ends.
 std::unique_ptr<shared::CalculoDelPrograma> ProgramaDeCalculo(TCalculo& calculo, TablasCalculo& tablas);
 
-// The calculation run ("&Calcular") of the space truss: the shared run of the programs with this
-// program's solution and its warning about loaded planar nodes.
-void EjecutaCalculo(TCalculo& calculo, TablasCalculo& tablas, shared::EntornoCalculo& entorno,
-    platform::ProgressBox& progreso, shared::Ocupado& ocupado);
-
 } // namespace zmx

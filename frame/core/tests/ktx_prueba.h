@@ -3,6 +3,7 @@
 #include "frame/core/ktx_base.h"
 #include "frame/core/ktx_corrida.h"
 #include "frame/core/tests/ktx_tablas_memoria.h"
+#include "testdata/support/entorno_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -16,33 +17,6 @@
 #include <vector>
 
 namespace prueba {
-
-// The main window and the project as the run sees them.
-class EntornoPrueba : public ktx::EntornoCalculo {
-public:
-    int estado = ktx::EstadoVerificado;
-    std::vector<std::string> mensajes;
-    std::vector<int> estadosMostrados;
-    int verificaciones = 0;
-    int textoAlFrente = 0;
-    bool cursorEspera = false;
-    std::function<void()> alVerificar; // the checker; by default it finds no errors
-
-    int EstadoProyecto() const override { return estado; }
-    void FijaEstadoProyecto(int e) override { estado = e; }
-    void Corrige() override
-    {
-        ++verificaciones;
-        if (alVerificar)
-            alVerificar();
-        else
-            estado = ktx::EstadoVerificado;
-    }
-    void MuestraEstado() override { estadosMostrados.push_back(estado); }
-    void Mensaje(const std::string& texto) override { mensajes.push_back(texto); }
-    void CursorEspera(bool espera) override { cursorEspera = espera; }
-    void TextoAlFrente() override { ++textoAlFrente; }
-};
 
 class ProgresoPrueba : public platform::ProgressBox {
 public:
@@ -65,7 +39,7 @@ inline constexpr double Abajo = std::numbers::pi; // load direction towards -Y
 struct Estructura {
     TablasMemoria tablas;
     ProgresoPrueba progreso;
-    EntornoPrueba entorno;
+    testsupport::EntornoPrueba entorno;
     shared::Ocupado ocupado;
     ktx::TCalculo calculo{&tablas, &progreso};
     ktx::TKantra& m = *calculo.Modelo;
@@ -137,7 +111,7 @@ struct Estructura {
         Ok("node load");
     }
 
-    void Calcula() { ktx::EjecutaCalculo(calculo, entorno, progreso, ocupado); }
+    void Calcula() { shared::EjecutaCalculo(*ktx::ProgramaDeCalculo(calculo), entorno, progreso, ocupado); }
 
     const ktx::TResNodo& Nodo(int h, int k) const { return m.ResNodo(h, k); }
     const ktx::TResExtremos& Extremos(int h, int b) const { return m.ResExtremos(h, b); }

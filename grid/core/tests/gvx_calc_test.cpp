@@ -3,6 +3,7 @@
 #include "grid/core/gvx_corrida.h"
 #include "grid/core/tests/calculo_grid.h"
 #include "structure/calc/corrida.h"
+#include "testdata/support/entorno_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -622,6 +623,14 @@ protected:
         void Cierra() override {}
     };
     SinProgreso progreso;
+
+    // The checked model calculated by the run; the outcome is the calculation's.
+    void Corre()
+    {
+        testsupport::EntornoPrueba entorno;
+        shared::Ocupado ocupado;
+        shared::EjecutaCalculo(*gvx::ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupado);
+    }
 };
 
 // The hypotheses of a run share one triangulation of the stiffness they all have; each gives, bit
@@ -630,7 +639,7 @@ TEST_F(Malla, LasHipotesisDeUnaCorridaDanLosBitsDeCadaUnaSola)
 {
     Arma();
     ASSERT_EQ(m.NumHipotesis, 3);
-    shared::CalculaTodas(*gvx::ProgramaDeCalculo(calculo, tablas), progreso);
+    Corre();
     ASSERT_EQ(calculo.Error, 0);
     const std::vector<std::uint64_t> corrida = Bits();
     ASSERT_TRUE(Calcula());
@@ -647,12 +656,12 @@ TEST_F(Malla, LasHipotesisDeUnaCorridaDanLosBitsDeCadaUnaSola)
 TEST_F(Malla, TrasUnaCorridaUnMecanismoNombraSuNodo)
 {
     Arma();
-    shared::CalculaTodas(*gvx::ProgramaDeCalculo(calculo, tablas), progreso);
+    Corre();
     ASSERT_EQ(calculo.Error, 0);
     CalculoGrid::SetUp();
     m.AgregaHipotesis(2, {1});
     BarraSinTorsionRetenida();
-    shared::CalculaTodas(*gvx::ProgramaDeCalculo(calculo, tablas), progreso);
+    Corre();
     EXPECT_EQ(calculo.Error, shared::Mecanismo);
     EXPECT_EQ(calculo.NodoMecanismo, 2);
 }

@@ -1,6 +1,7 @@
 #include "grid/core/gvx_corrida.h"
 
 #include "grid/core/tests/calculo_grid.h"
+#include "testdata/support/entorno_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +9,6 @@
 #include <vector>
 
 namespace {
-
-class EntornoGrabado : public shared::EntornoCalculo {
-public:
-    int estado = shared::EstadoVerificado;
-    std::vector<std::string> mensajes;
-    int EstadoProyecto() const override { return estado; }
-    void FijaEstadoProyecto(int e) override { estado = e; }
-    void Corrige() override {}
-    void MuestraEstado() override {}
-    void Mensaje(const std::string& texto) override { mensajes.push_back(texto); }
-    void CursorEspera(bool) override {}
-    void TextoAlFrente() override {}
-};
 
 class PasosGrabados : public platform::ProgressBox {
 public:
@@ -32,11 +20,11 @@ public:
 
 class CorridaGrid : public gvxtest::CalculoGrid {
 protected:
-    EntornoGrabado entorno;
+    testsupport::EntornoPrueba entorno;
     PasosGrabados progreso;
     shared::Ocupado ocupado;
 
-    void Ejecuta() { gvx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupado); }
+    void Ejecuta() { shared::EjecutaCalculo(*gvx::ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupado); }
 };
 
 TEST_F(CorridaGrid, CalculaGuardaYPasaACalculado)

@@ -1,6 +1,7 @@
 #include "grid/core/gvx_corrida.h"
 
 #include "grid/core/tests/corrector_grid.h"
+#include "testdata/support/entorno_prueba.h"
 
 #include <cmath>
 #include <numbers>
@@ -12,19 +13,6 @@ namespace {
 using gvxtest::ChequeoGvx;
 
 const std::string Ejemplo = std::string(KTX_SOURCE_DIR) + "/examples/LOSA.GVX";
-
-class Entorno : public shared::EntornoCalculo {
-public:
-    int estado = 0;
-    std::vector<std::string> mensajes;
-    int EstadoProyecto() const override { return estado; }
-    void FijaEstadoProyecto(int e) override { estado = e; }
-    void Corrige() override { }
-    void MuestraEstado() override { }
-    void Mensaje(const std::string& texto) override { mensajes.push_back(texto); }
-    void CursorEspera(bool) override { }
-    void TextoAlFrente() override { }
-};
 
 class SinProgreso : public platform::ProgressBox {
 public:
@@ -75,10 +63,10 @@ TEST_F(ChequeoGvx, LosaExampleChecksWithoutErrorsAndCalculates)
     EXPECT_EQ(modelo.NumHipotesis, 3);
     EXPECT_FLOAT_EQ(modelo.FactorHip[3][2], 1.6f);
 
-    Entorno entorno;
+    testsupport::EntornoPrueba entorno;
     entorno.estado = shared::EstadoProyecto;
     SinProgreso progreso;
-    gvx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupado);
+    shared::EjecutaCalculo(*gvx::ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupado);
     EXPECT_EQ(entorno.estado, shared::EstadoCalculado);
     EXPECT_TRUE(entorno.mensajes.empty());
     EXPECT_EQ(tablas.guardados, 1);

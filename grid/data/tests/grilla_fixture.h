@@ -89,10 +89,9 @@ protected:
     void Calcula()
     {
         Corrige();
-        shared::CalculaTodas(*gvx::ProgramaDeCalculo(*calculo, *dm), platform::progressBox());
+        Ejecuta(*gvx::ProgramaDeCalculo(*calculo, *dm));
         ASSERT_EQ(calculo->Error, 0);
-        dm->GuardaResultados();
-        shared::EstadoProyecto = 10;
+        ASSERT_EQ(shared::EstadoProyecto, 10);
     }
 };
 

@@ -16,11 +16,9 @@ protected:
     }
     void Calcula() override
     {
-        shared::CalculaTodas(*gvx::ProgramaDeCalculo(*calculo, *dm), platform::progressBox());
+        Ejecuta(*gvx::ProgramaDeCalculo(*calculo, *dm));
         if (calculo->Error != 0)
             throw std::runtime_error("calculation failed");
-        dm->GuardaResultados();
-        shared::EstadoProyecto = 10;
     }
     std::array<std::string, 2> Textos() const override
     {

@@ -63,10 +63,11 @@ protected:
     void CalculaModelo()
     {
         dm->CopiaModelo();
-        shared::CalculaTodas(*gvx::ProgramaDeCalculo(*calculo, *dm), platform::progressBox());
+        // Copied as a check without errors copies it.
+        shared::EstadoProyecto = shared::EstadoVerificado;
+        Ejecuta(*gvx::ProgramaDeCalculo(*calculo, *dm));
         ASSERT_EQ(calculo->Error, 0);
-        dm->GuardaResultados();
-        shared::EstadoProyecto = 10;
+        ASSERT_EQ(shared::EstadoProyecto, 10);
         Informe();
     }
 };

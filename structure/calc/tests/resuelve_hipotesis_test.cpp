@@ -1,5 +1,6 @@
 #include "platform/core/ui_services.h"
 #include "structure/calc/corrida.h"
+#include "testdata/support/entorno_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ struct CalculoFalso : shared::CalculoDelPrograma, Fallas {
 // they end; the run ends once, after the last one built, and the triangulation is released after
 // it, however the hypotheses end; the envelope only when all were solved. A failure of the write at
 // the end goes on to the caller, unless an exception is already on its way: that one goes on.
-TEST(CalculaTodas, EndsTheRunOnceAfterTheLastHypothesisBuiltWhicheverWayItEnds)
+TEST(EjecutaCalculo, EndsTheHypothesesOnceAfterTheLastOneBuiltWhicheverWayItEnds)
 {
     struct Caso {
         const char* nombre;
@@ -101,16 +102,23 @@ TEST(CalculaTodas, EndsTheRunOnceAfterTheLastHypothesisBuiltWhicheverWayItEnds)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         CalculoFalso calculo(caso.fallas);
-        int error = shared::CalculoCorrecto;
+        testsupport::EntornoPrueba entorno;
+        shared::Ocupado ocupado;
         std::string excepcion;
         try {
-            error = shared::CalculaTodas(calculo, platform::progressBox());
+            shared::EjecutaCalculo(calculo, entorno, platform::progressBox(), ocupado);
         } catch (const std::runtime_error& e) {
             excepcion = e.what();
         }
         EXPECT_EQ(calculo.pasos, caso.pasos);
-        EXPECT_EQ(error, caso.error);
         EXPECT_EQ(excepcion, caso.excepcion);
+        // A coded failure is told; an exception or a failure leaves the project uncalculated.
+        std::vector<std::string> dichos;
+        if (caso.error != shared::CalculoCorrecto)
+            dichos.push_back(shared::TextoErrorCalculo(caso.error, 0));
+        EXPECT_EQ(entorno.mensajes, dichos);
+        const bool calculado = caso.error == shared::CalculoCorrecto && caso.excepcion.empty();
+        EXPECT_EQ(entorno.estado, calculado ? shared::EstadoCalculado : shared::EstadoModificado);
     }
 }
 

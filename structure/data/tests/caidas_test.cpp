@@ -37,9 +37,7 @@ protected:
     void Verifica(int) override { Corrige(); }
     void Calcula() override
     {
-        Entorno entorno(*this);
-        shared::Ocupado ocupado;
-        ktx::EjecutaCalculo(*calculo, entorno, platform::progressBox(), ocupado);
+        Ejecuta(*ktx::ProgramaDeCalculo(*calculo));
     }
     std::array<std::string, 2> Textos() const override { return textos_; }
     std::vector<std::string> TablasResultado() const override { return {"SBN", "DEN", "APOR"}; }

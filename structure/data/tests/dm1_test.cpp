@@ -1,6 +1,7 @@
 #include "structure/data/tests/filas.h"
 #include "structure/data/tests/proyecto_fixture.h"
 #include "testdata/support/archivo_empaquetado.h"
+#include "testdata/support/entorno_prueba.h"
 #include "testdata/support/estado_proyecto.h"
 #include "testdata/support/older_layout.h"
 
@@ -387,12 +388,14 @@ private:
     Resuelve resuelve_;
 };
 
-// The hypotheses of the model, each solved by `resuelve` rather than by the calculation.
+// A run over the checked model, each hypothesis solved by `resuelve` rather than by the calculation.
 template <class Resuelve>
 void resuelveConTablas(ktx::TCalculo& calculo, ktx::TDM1& dm, Resuelve resuelve)
 {
     ResueltaPor<Resuelve> programa(calculo, dm, resuelve);
-    shared::CalculaTodas(programa, platform::progressBox());
+    testsupport::EntornoPrueba entorno;
+    shared::Ocupado ocupado;
+    shared::EjecutaCalculo(programa, entorno, platform::progressBox(), ocupado);
 }
 
 // A run leaves in CAN and BAC what building every hypothesis in turn left in them: the loads of the

@@ -13,9 +13,11 @@
 #include "engine/vfile/tz_vfile.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
+#include "platform/core/ui_services.h"
 #include "structure/calc/corrida.h"
 #include "structure/data/tablas_motor.h"
 #include "structure/util/project_context.h"
+#include "testdata/support/entorno_prueba.h"
 #include "testdata/support/mensajes_anotados.h"
 #include "testdata/support/motor_programa.h"
 #include "testdata/support/temp_dir.h"
@@ -94,21 +96,16 @@ protected:
     // The check a run asks for before it calculates; none unless the program's fixture has one.
     virtual void CorrigeAlCalcular() {}
 
-    // What a calculation run asks of the main window, answered by this fixture.
-    class Entorno : public shared::EntornoCalculo {
-    public:
-        explicit Entorno(ProyectoDe& p) : p_(p) {}
-        int EstadoProyecto() const override { return shared::EstadoProyecto; }
-        void FijaEstadoProyecto(int estado) override { shared::EstadoProyecto = estado; }
-        void Corrige() override { p_.CorrigeAlCalcular(); }
-        void MuestraEstado() override {}
-        void Mensaje(const std::string& texto) override { p_.mensajes.textos.push_back(texto); }
-        void CursorEspera(bool) override {}
-        void TextoAlFrente() override {}
-
-    private:
-        ProyectoDe& p_;
-    };
+    // The program's calculation run as the main window runs it: the project's state where the
+    // window keeps it, the messages shown as the window shows them.
+    void Ejecuta(shared::CalculoDelPrograma& programa)
+    {
+        testsupport::EntornoPrueba entorno(shared::EstadoProyecto);
+        entorno.alVerificar = [this] { CorrigeAlCalcular(); };
+        entorno.alMensaje = [this](const std::string& texto) { mensajes.textos.push_back(texto); };
+        shared::Ocupado ocupado;
+        shared::EjecutaCalculo(programa, entorno, platform::progressBox(), ocupado);
+    }
 
 private:
     std::string nombre_;

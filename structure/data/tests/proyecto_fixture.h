@@ -48,9 +48,7 @@ protected:
     // Checks and calculates the project; the state ends at 10.
     void Calcula()
     {
-        Entorno entorno(*this);
-        shared::Ocupado ocupado;
-        ktx::EjecutaCalculo(*calculo, entorno, platform::progressBox(), ocupado);
+        Ejecuta(*ktx::ProgramaDeCalculo(*calculo));
         ASSERT_EQ(shared::EstadoProyecto, 10);
     }
 };

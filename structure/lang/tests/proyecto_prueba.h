@@ -5,6 +5,7 @@
 #include "structure/data/esquemas_portico.h"
 #include "structure/lang/informe.h"
 #include "structure/lang/lineas.h"
+#include "testdata/support/entorno_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace langtest {
 struct ProyectoCalculado {
     prueba::TablasMemoria tablas;
     prueba::ProgresoPrueba progreso;
-    prueba::EntornoPrueba entorno;
+    testsupport::EntornoPrueba entorno;
     shared::Ocupado ocupado;
     ktx::TCalculo calculo { &tablas, &progreso };
     ktx::TKantra& m = *calculo.Modelo;
@@ -43,7 +44,7 @@ struct ProyectoCalculado {
     {
         entorno.estado = Corrige(lineas);
         entorno.alVerificar = [this, lineas] { entorno.estado = Corrige(lineas); };
-        ktx::EjecutaCalculo(calculo, entorno, progreso, ocupado);
+        shared::EjecutaCalculo(*ktx::ProgramaDeCalculo(calculo), entorno, progreso, ocupado);
         return entorno.estado;
     }
 

@@ -1,3 +1,4 @@
+#include "testdata/support/entorno_prueba.h"
 #include "truss/core/tests/zmx_prueba.h"
 #include "truss/core/zmx_corrida.h"
 
@@ -12,26 +13,11 @@ namespace {
 using prueba::EF;
 using prueba::Reticulado;
 
-// The main window and the project as the run sees them.
-struct Entorno : shared::EntornoCalculo {
-    int estado = shared::EstadoVerificado;
-    std::vector<std::string> mensajes;
-    int textoAlFrente = 0;
-    bool cursorEspera = false;
-    int EstadoProyecto() const override { return estado; }
-    void FijaEstadoProyecto(int e) override { estado = e; }
-    void Corrige() override { estado = shared::EstadoVerificado; }
-    void MuestraEstado() override {}
-    void Mensaje(const std::string& texto) override { mensajes.push_back(texto); }
-    void CursorEspera(bool espera) override { cursorEspera = espera; }
-    void TextoAlFrente() override { ++textoAlFrente; }
-};
-
 struct Corrida : Reticulado {
-    Entorno entorno;
+    testsupport::EntornoPrueba entorno;
     shared::Ocupado ocupado;
 
-    void Calcula() { zmx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupado); }
+    void Calcula() { shared::EjecutaCalculo(*zmx::ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupado); }
     void Hipotesis(int h, std::array<double, zmx::MaxEstados> f)
     {
         m.AgregaHipotesis(h, f);

@@ -1,4 +1,5 @@
 #include "structure/util/project_context.h"
+#include "testdata/support/entorno_prueba.h"
 #include "testdata/support/temp_dir.h"
 #include "truss/core/tests/zmx_chequeo.h"
 #include "truss/core/zmx_corrida.h"
@@ -73,18 +74,9 @@ TEST_F(GeneradoZmx, ElEsteroSeCorrigeYSeCalcula)
         largo += modelo.LongBarra(b);
     const double peso = 7.8 * 0.0025 * largo;
     prueba::ProgresoRegistrado p;
-    struct : shared::EntornoCalculo {
-        int estado = 5;
-        int EstadoProyecto() const override { return estado; }
-        void FijaEstadoProyecto(int e) override { estado = e; }
-        void Corrige() override { }
-        void MuestraEstado() override { }
-        void Mensaje(const std::string&) override { }
-        void CursorEspera(bool) override { }
-        void TextoAlFrente() override { }
-    } entorno;
+    testsupport::EntornoPrueba entorno;
     shared::Ocupado o;
-    zmx::EjecutaCalculo(calculo, tablas, entorno, p, o);
+    shared::EjecutaCalculo(*zmx::ProgramaDeCalculo(calculo, tablas), entorno, p, o);
     ASSERT_EQ(calculo.Error, 0);
     double rz = 0;
     for (int r = 1; r <= modelo.NumApoyos; ++r)

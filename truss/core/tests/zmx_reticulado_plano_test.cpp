@@ -1,6 +1,7 @@
 #include "structure/calc/corrida.h"
 #include "structure/lang/informe.h"
 #include "structure/lang/lineas.h"
+#include "testdata/support/entorno_prueba.h"
 #include "truss/core/tests/zmx_prueba.h"
 #include "truss/core/zmx_corrector.h"
 #include "truss/core/zmx_corrida.h"
@@ -117,18 +118,6 @@ std::vector<std::string> Warren(const Plano& p, int orden, bool rodillos, double
     return t;
 }
 
-struct Entorno : shared::EntornoCalculo {
-    int estado = shared::EstadoVerificado;
-    std::vector<std::string> mensajes;
-    int EstadoProyecto() const override { return estado; }
-    void FijaEstadoProyecto(int e) override { estado = e; }
-    void Corrige() override { ADD_FAILURE() << "a checked project is not checked again"; }
-    void MuestraEstado() override { }
-    void Mensaje(const std::string& texto) override { mensajes.push_back(texto); }
-    void CursorEspera(bool) override { }
-    void TextoAlFrente() override { }
-};
-
 // A text checked and calculated as the main window does it.
 struct Proyecto {
     prueba::ProgresoRegistrado progreso;
@@ -137,7 +126,7 @@ struct Proyecto {
     zmx::TKantra& m = *calculo.Modelo;
     zmx::Corrector corrector{m, [] { }, zmx::CapacidadZmx()};
     shared::Ocupado ocupado, ocupadoCalculo;
-    Entorno entorno;
+    testsupport::EntornoPrueba entorno;
 
     explicit Proyecto(const std::vector<std::string>& texto)
     {
@@ -147,7 +136,8 @@ struct Proyecto {
         entorno.estado = corrector.Corregir(ocupado, shared::TextoLineas(texto), informe).value_or(-1);
         if (entorno.estado != shared::EstadoVerificado)
             return;
-        zmx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupadoCalculo);
+        entorno.alVerificar = [] { ADD_FAILURE() << "a checked project is not checked again"; };
+        shared::EjecutaCalculo(*zmx::ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupadoCalculo);
     }
     Vector Desplazamiento(int nodo) const
     {

@@ -1,6 +1,7 @@
 #include "structure/calc/segundo_orden.h"
 #include "structure/calc/tests/dos_barras.h"
 #include "structure/lang/lineas.h"
+#include "testdata/support/entorno_prueba.h"
 #include "truss/core/tests/zmx_chequeo.h"
 #include "truss/core/zmx_corrida.h"
 
@@ -18,22 +19,9 @@
 // by the run as the main window does it.
 namespace {
 
-struct Entorno : shared::EntornoCalculo {
-    int estado = shared::EstadoVerificado;
-    std::vector<std::string> mensajes;
-    int textoAlFrente = 0;
-    int EstadoProyecto() const override { return estado; }
-    void FijaEstadoProyecto(int e) override { estado = e; }
-    void Corrige() override { FAIL() << "a checked project is not checked again"; }
-    void MuestraEstado() override { }
-    void Mensaje(const std::string& texto) override { mensajes.push_back(texto); }
-    void CursorEspera(bool) override { }
-    void TextoAlFrente() override { ++textoAlFrente; }
-};
-
 class SegundoOrdenZmx : public prueba::ChequeoZmx {
 protected:
-    Entorno entorno;
+    testsupport::EntornoPrueba entorno;
     shared::Ocupado ocupadoCalculo;
 
     // The project state after checking and calculating the text.
@@ -42,7 +30,8 @@ protected:
         const int estado = Corrige(texto);
         EXPECT_EQ(estado, shared::EstadoVerificado) << ::testing::PrintToString(LineasError());
         entorno.estado = estado;
-        zmx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupadoCalculo);
+        entorno.alVerificar = [] { FAIL() << "a checked project is not checked again"; };
+        shared::EjecutaCalculo(*zmx::ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupadoCalculo);
         return entorno.estado;
     }
     int Soluciones(int h) const

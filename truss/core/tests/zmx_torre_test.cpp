@@ -1,4 +1,5 @@
 #include "structure/util/project_context.h"
+#include "testdata/support/entorno_prueba.h"
 #include "testdata/support/temp_dir.h"
 #include "truss/core/tests/zmx_chequeo.h"
 #include "truss/core/zmx_corrida.h"
@@ -15,19 +16,6 @@
 namespace {
 
 using prueba::ChequeoZmx;
-
-struct Entorno : shared::EntornoCalculo {
-    int estado = 0;
-    std::vector<std::string> mensajes;
-    std::function<void()> corrige;
-    int EstadoProyecto() const override { return estado; }
-    void FijaEstadoProyecto(int e) override { estado = e; }
-    void Corrige() override { corrige(); }
-    void MuestraEstado() override { }
-    void Mensaje(const std::string& texto) override { mensajes.push_back(texto); }
-    void CursorEspera(bool) override { }
-    void TextoAlFrente() override { }
-};
 
 std::string Ejemplo() { return std::string(KTX_SOURCE_DIR) + "/examples/TORRE.ZMX"; }
 
@@ -82,11 +70,11 @@ TEST_F(Torre, CorrigeYCalcula)
     const double estado[2][2] = { { 0, -peso - 4 * 2.0 }, { 2 * 1.5, 0 } };
     const double factores[3][2] = { { 1, 0 }, { 1, 1 }, { 0.9, 1.5 } };
 
-    Entorno entorno;
+    testsupport::EntornoPrueba entorno;
     entorno.estado = 5;
-    entorno.corrige = [] { FAIL() << "a checked project is not checked again"; };
+    entorno.alVerificar = [] { FAIL() << "a checked project is not checked again"; };
     shared::Ocupado ocupadoCalculo;
-    zmx::EjecutaCalculo(calculo, tablas, entorno, progreso, ocupadoCalculo);
+    shared::EjecutaCalculo(*zmx::ProgramaDeCalculo(calculo, tablas), entorno, progreso, ocupadoCalculo);
     ASSERT_EQ(calculo.Error, 0) << (entorno.mensajes.empty() ? "" : entorno.mensajes.front());
     EXPECT_EQ(entorno.estado, 10);
     for (int h = 1; h <= 3; ++h) {

@@ -20,9 +20,7 @@ protected:
     }
     void Calcula() override
     {
-        Entorno entorno(*this);
-        shared::Ocupado ocupado;
-        zmx::EjecutaCalculo(*calculo, *dm, entorno, platform::progressBox(), ocupado);
+        Ejecuta(*zmx::ProgramaDeCalculo(*calculo, *dm));
     }
     std::array<std::string, 2> Textos() const override
     {

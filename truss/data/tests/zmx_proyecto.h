@@ -85,9 +85,7 @@ protected:
     // Calculates the checked project; the state ends at 10.
     void Calcula()
     {
-        Entorno entorno(*this);
-        shared::Ocupado ocupado;
-        zmx::EjecutaCalculo(*calculo, *dm, entorno, platform::progressBox(), ocupado);
+        Ejecuta(*zmx::ProgramaDeCalculo(*calculo, *dm));
         ASSERT_EQ(shared::EstadoProyecto, shared::EstadoCalculado)
             << (mensajes.textos.empty() ? std::string() : mensajes.textos.back());
     }

@@ -750,7 +750,7 @@ void TFMain::muestraEstado(const std::function<void()>& mientrasSincroniza)
         cuenta = QStringLiteral("%1 Nodos   %2 Barras").arg(c.nodos).arg(c.barras);
     }
     Paneles[2]->setText(cuenta);
-    if (shared::EstadoProyecto < EstadoCalculado && descripcion_.vistasSoloCalculado) {
+    if (shared::EstadoProyecto < EstadoCalculado && descripcion_.vistasSoloCalculado && HayVistaDeDatos()) {
         const uint8_t antes = Cerrando;
         Cerrando = 1;
         CierraVistasDeDatos();
@@ -790,6 +790,14 @@ void TFMain::Corrige()
     if (foco != FEdt && !FEdt->isAncestorOf(foco))
         FEdt->setFocus();
     FEdt->Compila(enCalculo_);
+}
+
+bool TFMain::HayVistaDeDatos() const
+{
+    for (QAction* vista : {EBar, ENod, EApo, ECar, EMat, ESec, ECaN})
+        if (vista && VistaDe(vista))
+            return true;
+    return false;
 }
 
 void TFMain::CierraVistasDeDatos()

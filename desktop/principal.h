@@ -207,6 +207,9 @@ protected:
     virtual void Imprime() = 0;
     // Closes the data views (not the editor, the drawing or the design windows).
     void CierraVistasDeDatos();
+    // Some data view is open. Closing none is left undone: it would only let the windows paint
+    // in the middle of a calculation.
+    bool HayVistaDeDatos() const;
 
     // The drawing window's picks: the node (bar) table goes to that record and the open view
     // shows it; a picked bar goes to the design windows too.

@@ -390,6 +390,28 @@ TEST_F(Zmx, AFailedCheckLeavesTheWindowFreeToCalculate)
     EXPECT_EQ(shared::EstadoProyecto, 10);
 }
 
+// A check that leaves the project uncalculated with no data view open has nothing to close: the
+// state is shown without letting the windows paint in the middle of the run.
+TEST_F(Zmx, AStateBelowCalculatedWithNoViewOpenLetsNoWindowPaint)
+{
+    Muestra();
+    Principal().CCal->trigger();
+    ASSERT_EQ(shared::EstadoProyecto, 10);
+    int pasadas = 0;
+    platform::setMessagePump([&] { ++pasadas; });
+    shared::EstadoProyecto = 5;
+    Principal().MuestraEstado();
+    platform::setMessagePump(nullptr);
+    EXPECT_EQ(pasadas, 0);
+    // With a view open it is closed, as an uncalculated truss shows none.
+    Principal().CCal->trigger();
+    Principal().ENod->trigger();
+    ASSERT_TRUE(Principal().ENod->isChecked());
+    shared::EstadoProyecto = 5;
+    Principal().MuestraEstado();
+    EXPECT_FALSE(Principal().ENod->isChecked());
+}
+
 // Names keep their dots: "obra.v2.ZMX" is the project "obra.v2", a name that starts with its only
 // dot stays whole.
 TEST_F(Zmx, ProjectNamesKeepTheirDots)

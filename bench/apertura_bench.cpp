@@ -2,9 +2,11 @@
 // unpacked, the tables checked and opened, the model read back from them and the state stored.
 // Every iteration opens the project afresh in a new data module, from the archive the closing
 // left. Each run also unpacks the very same archive with libzip alone, every entry read and
-// written whole to its file, which is what an opening cannot go below; "veces_libzip" is the
-// ratio the opening is judged by. The closing that follows each opening is not timed.
+// written whole to its file in a folder empty as the closing leaves the project's, which is what
+// an opening cannot go below; "veces_libzip" is the ratio the opening is judged by. The closing
+// that follows each opening is not timed.
 
+#include "bench/programa_nuevo.h"
 #include "bench/proceso_nuevo.h"
 #include "bench/proyectos_bench.h"
 #include "platform/core/file_paths.h"
@@ -75,11 +77,12 @@ template <class P> fs::path CalculaYCierra(const fs::path& carpeta, const Caso& 
 
 template <class P> void Apertura(benchmark::State& state, Caso caso)
 {
-    Carpeta carpeta, copia, programa;
+    Carpeta carpeta, copias, programa;
     shared::DirPrograma = programa.path().string() + "/";
     sesion::Motor motor;
     const fs::path archivo = CalculaYCierra<P>(carpeta.path(), caso);
     double apertura = 0, libzip = 0;
+    int vuelta = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto s = std::make_unique<sesion::Sesion<P>>(carpeta.path().string(), caso.nombre, std::string());
@@ -92,7 +95,10 @@ template <class P> void Apertura(benchmark::State& state, Caso caso)
             state.SkipWithError("the project opened uncalculated");
         s->CierraProyecto();
         s.reset();
-        libzip += DesempaquetaConLibzip(archivo, copia.path());
+        const fs::path destino = copias.path() / std::to_string(vuelta++);
+        fs::create_directory(destino);
+        libzip += DesempaquetaConLibzip(archivo, destino);
+        fs::remove_all(destino);
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
@@ -115,41 +121,81 @@ struct Medida {
     char error[512] = {};
 };
 
-// The opening the user meets first: the program just started opens the project, in a process of
-// its own, and so does the floor, libzip unpacking the same archive in another. A process started
-// anew takes its memory afresh, page by page, which the repeated opening above does not pay.
-template <class P> void AperturaNueva(benchmark::State& state, Caso caso)
+// The projects a program started anew opens, each calculated once by a program of its own.
+struct CasoNuevo {
+    Caso caso;
+    void (*calcula)(const std::string& carpeta, const Caso& caso, Medida& m);
+    void (*abre)(const std::string& carpeta, const Caso& caso, Medida& m);
+};
+
+template <class P> void CalculaComoPrograma(const std::string& carpeta, const Caso& caso, Medida& m)
 {
-    Carpeta carpeta, copia, programa;
+    sesion::Motor motor;
+    std::snprintf(m.archivo, sizeof m.archivo, "%s", CalculaYCierra<P>(carpeta, caso).c_str());
+}
+
+template <class P> void AbreComoPrograma(const std::string& carpeta, const Caso& caso, Medida& m)
+{
+    sesion::Motor motor;
+    sesion::Sesion<P> s(carpeta, caso.nombre, std::string());
+    const long faltas = bench::FaltasDePagina();
+    const auto desde = sesion::Reloj::now();
+    s.AbreProyecto();
+    m.segundos = sesion::Segundos(desde);
+    m.faltas = bench::FaltasDePagina() - faltas;
+    m.calculado = shared::EstadoProyecto >= shared::EstadoCalculado;
+    s.CierraProyecto();
+}
+
+const CasoNuevo kCasosNuevos[] = {
+    {{"PORTICO", bench::Portico, 15, 30}, CalculaComoPrograma<sesion::Ktx>, AbreComoPrograma<sesion::Ktx>},
+    {{"LOSA", bench::Emparrillado, 22, 0}, CalculaComoPrograma<sesion::Gvx>, AbreComoPrograma<sesion::Gvx>},
+    {{"BOVEDA", bench::Boveda, 6, 250}, CalculaComoPrograma<sesion::Zmx>, AbreComoPrograma<sesion::Zmx>},
+};
+
+// What a process executed anew does: "calcula|abre <case> <folder> <program folder>" or
+// "libzip <archive> <empty folder>".
+void ComoProgramaNuevo(const std::vector<std::string>& a, Medida& m)
+{
+    if (a.size() == 3 && a[0] == "libzip") {
+        const long faltas = bench::FaltasDePagina();
+        m.segundos = DesempaquetaConLibzip(a[1], a[2]);
+        m.faltas = bench::FaltasDePagina() - faltas;
+        return;
+    }
+    if (a.size() != 4)
+        throw std::runtime_error("unknown measuring process");
+    const CasoNuevo& c = kCasosNuevos[std::stoul(a[1])];
+    shared::DirPrograma = a[3];
+    if (a[0] == "calcula")
+        c.calcula(a[2], c.caso, m);
+    else if (a[0] == "abre")
+        c.abre(a[2], c.caso, m);
+    else
+        throw std::runtime_error("unknown measuring process " + a[0]);
+}
+
+// The opening the user meets first: the program just started opens the project, in a process
+// executed anew, and so does the floor, libzip unpacking the same archive into an empty folder in
+// another, as the opening unpacks it into the folder the last closing emptied.
+void AperturaNueva(benchmark::State& state, std::size_t caso)
+{
+    Carpeta carpeta, copias, programa;
     const std::string dirPrograma = programa.path().string() + "/";
-    const Medida calculo = bench::EnProcesoNuevo<Medida>([&](Medida& m) {
-        shared::DirPrograma = dirPrograma;
-        sesion::Motor motor;
-        std::snprintf(m.archivo, sizeof m.archivo, "%s", CalculaYCierra<P>(carpeta.path(), caso).c_str());
-    });
+    const std::string indice = std::to_string(caso);
+    const Medida calculo = bench::EnProgramaNuevo<Medida>({"calcula", indice, carpeta.str(), dirPrograma});
     const fs::path archivo = calculo.archivo;
     double apertura = 0, libzip = 0;
     long faltasApertura = 0, faltasLibzip = 0;
+    int vuelta = 0;
     for (auto _ : state) {
-        const Medida abre = bench::EnProcesoNuevo<Medida>([&](Medida& m) {
-            shared::DirPrograma = dirPrograma;
-            sesion::Motor motor;
-            sesion::Sesion<P> s(carpeta.path().string(), caso.nombre, std::string());
-            const long faltas = bench::FaltasDePagina();
-            const auto desde = sesion::Reloj::now();
-            s.AbreProyecto();
-            m.segundos = sesion::Segundos(desde);
-            m.faltas = bench::FaltasDePagina() - faltas;
-            m.calculado = shared::EstadoProyecto >= shared::EstadoCalculado;
-            s.CierraProyecto();
-        });
+        const Medida abre = bench::EnProgramaNuevo<Medida>({"abre", indice, carpeta.str(), dirPrograma});
         if (!abre.calculado)
             state.SkipWithError("the project opened uncalculated");
-        const Medida zip = bench::EnProcesoNuevo<Medida>([&](Medida& m) {
-            const long faltas = bench::FaltasDePagina();
-            m.segundos = DesempaquetaConLibzip(archivo, copia.path());
-            m.faltas = bench::FaltasDePagina() - faltas;
-        });
+        const fs::path destino = copias.path() / std::to_string(vuelta++);
+        fs::create_directory(destino);
+        const Medida zip = bench::EnProgramaNuevo<Medida>({"libzip", archivo.string(), destino.string()});
+        fs::remove_all(destino);
         state.SetIterationTime(abre.segundos);
         apertura += abre.segundos;
         libzip += zip.segundos;
@@ -164,17 +210,23 @@ template <class P> void AperturaNueva(benchmark::State& state, Caso caso)
     state.counters["faltas_libzip"] = static_cast<double>(faltasLibzip) / n;
 }
 
-void AperturaNuevaKtx(benchmark::State& state, Caso c) { AperturaNueva<sesion::Ktx>(state, c); }
-void AperturaNuevaGvx(benchmark::State& state, Caso c) { AperturaNueva<sesion::Gvx>(state, c); }
-void AperturaNuevaZmx(benchmark::State& state, Caso c) { AperturaNueva<sesion::Zmx>(state, c); }
-
-// The opening of a program started anew runs before anything else: its processes fork from this
-// one, and copy each page they write of what the runs before them left in its memory.
-BENCHMARK_CAPTURE(AperturaNuevaKtx, portico_15x30, (Caso{"PORTICO", bench::Portico, 15, 30}))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
-BENCHMARK_CAPTURE(AperturaNuevaGvx, emparrillado_22x22, (Caso{"LOSA", bench::Emparrillado, 22, 0}))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
-BENCHMARK_CAPTURE(AperturaNuevaZmx, boveda_6x250, (Caso{"BOVEDA", bench::Boveda, 6, 250}))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK_CAPTURE(AperturaNueva, ktx_portico_15x30, std::size_t{0})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK_CAPTURE(AperturaNueva, gvx_emparrillado_22x22, std::size_t{1})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK_CAPTURE(AperturaNueva, zmx_boveda_6x250, std::size_t{2})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 BENCHMARK_CAPTURE(AperturaKtx, portico_15x30, (Caso{"PORTICO", bench::Portico, 15, 30}))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AperturaGvx, emparrillado_22x22, (Caso{"LOSA", bench::Emparrillado, 22, 0}))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AperturaZmx, boveda_6x250, (Caso{"BOVEDA", bench::Boveda, 6, 250}))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (bench::EsProgramaNuevo(argc, argv))
+        return bench::ComoProgramaNuevo<Medida>(argc, argv, ComoProgramaNuevo);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// A program the user starts is a process executed anew: its libraries loaded, its heap, its pages,
+// its threads and the engine's state all its own, none of them inherited from a parent that has
+// already run. A benchmark measures what such a program does by executing itself again, told by
+// its arguments what to do, and reading back what the new process measured.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The first argument that makes the benchmark's executable a measuring process; the second is the
+// descriptor it writes its result to, the rest what it is asked to do.
+inline constexpr const char* kComoProgramaNuevo = "--como-programa-nuevo";
+
+// Executes this benchmark again with `argumentos` and hands back the `R` that process filled: a
+// plain struct with a `char error[512]` where it leaves what it threw.
+template <class R> R EnProgramaNuevo(const std::vector<std::string>& argumentos)
+{
+    int tubo[2];
+    if (::pipe(tubo) != 0)
+        throw std::runtime_error("pipe");
+    std::vector<std::string> textos{"bench", kComoProgramaNuevo, std::to_string(tubo[1])};
+    textos.insert(textos.end(), argumentos.begin(), argumentos.end());
+    std::vector<char*> argv;
+    for (std::string& t : textos)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t hijo = ::fork();
+    if (hijo < 0)
+        throw std::runtime_error("fork");
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        ::execv("/proc/self/exe", argv.data());
+        ::_exit(127);
+    }
+    ::close(tubo[1]);
+    R r;
+    const ssize_t leidos = ::read(tubo[0], &r, sizeof r);
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    if (leidos != static_cast<ssize_t>(sizeof r) || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        throw std::runtime_error("the measuring process failed");
+    if (r.error[0])
+        throw std::runtime_error(r.error);
+    return r;
+}
+
+// Whether this process was executed by EnProgramaNuevo.
+inline bool EsProgramaNuevo(int argc, char** argv)
+{
+    return argc >= 3 && std::strcmp(argv[1], kComoProgramaNuevo) == 0;
+}
+
+// In a process executed by EnProgramaNuevo: does `trabajo(argumentos, r)` and writes `r` back;
+// the process's exit status.
+template <class R, class Trabajo> int ComoProgramaNuevo(int argc, char** argv, Trabajo trabajo)
+{
+    const int salida = std::atoi(argv[2]);
+    R r;
+    try {
+        trabajo(std::vector<std::string>(argv + 3, argv + argc), r);
+    } catch (const std::exception& e) {
+        std::snprintf(r.error, sizeof r.error, "%s", e.what());
+    }
+    const ssize_t escritos = ::write(salida, &r, sizeof r);
+    std::fflush(nullptr);
+    // The process ends as a program that is closed: what it holds is the system's to free.
+    ::_exit(escritos == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+}
+
+} // namespace bench

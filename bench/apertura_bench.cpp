@@ -112,9 +112,11 @@ void AperturaKtx(benchmark::State& state, Caso c) { Apertura<sesion::Ktx>(state,
 void AperturaGvx(benchmark::State& state, Caso c) { Apertura<sesion::Gvx>(state, c); }
 void AperturaZmx(benchmark::State& state, Caso c) { Apertura<sesion::Zmx>(state, c); }
 
-// What one process measured: the time and the minor page faults of its work.
+// What one process measured: the time, the processor time of all its threads and the minor page
+// faults of its work.
 struct Medida {
     double segundos = 0;
+    double cpu = 0;
     long faltas = 0;
     bool calculado = false;
     char archivo[1024] = {};
@@ -139,9 +141,11 @@ template <class P> void AbreComoPrograma(const std::string& carpeta, const Caso&
     sesion::Motor motor;
     sesion::Sesion<P> s(carpeta, caso.nombre, std::string());
     const long faltas = bench::FaltasDePagina();
+    const double cpu = bench::SegundosDeProcesador();
     const auto desde = sesion::Reloj::now();
     s.AbreProyecto();
     m.segundos = sesion::Segundos(desde);
+    m.cpu = bench::SegundosDeProcesador() - cpu;
     m.faltas = bench::FaltasDePagina() - faltas;
     m.calculado = shared::EstadoProyecto >= shared::EstadoCalculado;
     s.CierraProyecto();
@@ -159,7 +163,9 @@ void ComoProgramaNuevo(const std::vector<std::string>& a, Medida& m)
 {
     if (a.size() == 3 && a[0] == "libzip") {
         const long faltas = bench::FaltasDePagina();
+        const double cpu = bench::SegundosDeProcesador();
         m.segundos = DesempaquetaConLibzip(a[1], a[2]);
+        m.cpu = bench::SegundosDeProcesador() - cpu;
         m.faltas = bench::FaltasDePagina() - faltas;
         return;
     }
@@ -185,34 +191,59 @@ void AperturaNueva(benchmark::State& state, std::size_t caso)
     const std::string indice = std::to_string(caso);
     const Medida calculo = bench::EnProgramaNuevo<Medida>({"calcula", indice, carpeta.str(), dirPrograma});
     const fs::path archivo = calculo.archivo;
-    double apertura = 0, libzip = 0;
+    std::vector<double> aperturas, libzips, cpuAperturas, cpuLibzips;
     long faltasApertura = 0, faltasLibzip = 0;
-    int vuelta = 0;
     for (auto _ : state) {
-        const Medida abre = bench::EnProgramaNuevo<Medida>({"abre", indice, carpeta.str(), dirPrograma});
-        if (!abre.calculado)
-            state.SkipWithError("the project opened uncalculated");
-        const fs::path destino = copias.path() / std::to_string(vuelta++);
-        fs::create_directory(destino);
-        const Medida zip = bench::EnProgramaNuevo<Medida>({"libzip", archivo.string(), destino.string()});
-        fs::remove_all(destino);
-        state.SetIterationTime(abre.segundos);
-        apertura += abre.segundos;
-        libzip += zip.segundos;
-        faltasApertura += abre.faltas;
-        faltasLibzip += zip.faltas;
+        const std::size_t vuelta = aperturas.size();
+        const fs::path destino = copias.path() / std::to_string(vuelta);
+        const auto abre = [&] {
+            const Medida m = bench::EnProgramaNuevo<Medida>({"abre", indice, carpeta.str(), dirPrograma});
+            if (!m.calculado)
+                state.SkipWithError("the project opened uncalculated");
+            aperturas.push_back(m.segundos);
+            cpuAperturas.push_back(m.cpu);
+            faltasApertura += m.faltas;
+        };
+        const auto desempaqueta = [&] {
+            fs::create_directory(destino);
+            const Medida m = bench::EnProgramaNuevo<Medida>({"libzip", archivo.string(), destino.string()});
+            fs::remove_all(destino);
+            libzips.push_back(m.segundos);
+            cpuLibzips.push_back(m.cpu);
+            faltasLibzip += m.faltas;
+        };
+        // Each goes first every other time: neither always finds the disk busy with the other.
+        if (vuelta % 2 == 0) {
+            abre();
+            desempaqueta();
+        } else {
+            desempaqueta();
+            abre();
+        }
+        state.SetIterationTime(aperturas.back());
     }
+    // On a machine shared with other work, a run the system set aside weighs on the mean; the
+    // median tells what a user meets most of the time.
+    const double apertura = bench::Mediana(aperturas);
+    const double libzip = bench::Mediana(libzips);
     const double n = static_cast<double>(state.iterations());
-    state.counters["ms_apertura"] = apertura * 1e3 / n;
-    state.counters["ms_libzip"] = libzip * 1e3 / n;
+    state.counters["ms_apertura"] = apertura * 1e3;
+    state.counters["ms_libzip"] = libzip * 1e3;
     state.counters["veces_libzip"] = libzip > 0 ? apertura / libzip : 0;
+    // The processor time of all the opening's threads against libzip's: what the opening asks of a
+    // machine whose every core is busy.
+    const double cpuApertura = bench::Mediana(cpuAperturas);
+    const double cpuLibzip = bench::Mediana(cpuLibzips);
+    state.counters["ms_cpu_apertura"] = cpuApertura * 1e3;
+    state.counters["ms_cpu_libzip"] = cpuLibzip * 1e3;
+    state.counters["veces_cpu_libzip"] = cpuLibzip > 0 ? cpuApertura / cpuLibzip : 0;
     state.counters["faltas_apertura"] = static_cast<double>(faltasApertura) / n;
     state.counters["faltas_libzip"] = static_cast<double>(faltasLibzip) / n;
 }
 
-BENCHMARK_CAPTURE(AperturaNueva, ktx_portico_15x30, std::size_t{0})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
-BENCHMARK_CAPTURE(AperturaNueva, gvx_emparrillado_22x22, std::size_t{1})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
-BENCHMARK_CAPTURE(AperturaNueva, zmx_boveda_6x250, std::size_t{2})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK_CAPTURE(AperturaNueva, ktx_portico_15x30, std::size_t{0})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK_CAPTURE(AperturaNueva, gvx_emparrillado_22x22, std::size_t{1})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK_CAPTURE(AperturaNueva, zmx_boveda_6x250, std::size_t{2})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 BENCHMARK_CAPTURE(AperturaKtx, portico_15x30, (Caso{"PORTICO", bench::Portico, 15, 30}))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AperturaGvx, emparrillado_22x22, (Caso{"LOSA", bench::Emparrillado, 22, 0}))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AperturaZmx, boveda_6x250, (Caso{"BOVEDA", bench::Boveda, 6, 250}))->Unit(benchmark::kMillisecond)->UseRealTime();

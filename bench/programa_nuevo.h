@@ -5,9 +5,11 @@
 // already run. A benchmark measures what such a program does by executing itself again, told by
 // its arguments what to do, and reading back what the new process measured.
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +57,25 @@ template <class R> R EnProgramaNuevo(const std::vector<std::string>& argumentos)
     if (r.error[0])
         throw std::runtime_error(r.error);
     return r;
+}
+
+// The processor time (user and system) all the threads of the process have taken so far.
+inline double SegundosDeProcesador()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    const auto segundos = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return segundos(uso.ru_utime) + segundos(uso.ru_stime);
+}
+
+// The median of some times (0 for none).
+inline double Mediana(std::vector<double> tiempos)
+{
+    if (tiempos.empty())
+        return 0;
+    const auto medio = tiempos.begin() + static_cast<std::ptrdiff_t>(tiempos.size() / 2);
+    std::nth_element(tiempos.begin(), medio, tiempos.end());
+    return *medio;
 }
 
 // Whether this process was executed by EnProgramaNuevo.

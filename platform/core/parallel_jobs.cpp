@@ -8,12 +8,18 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <sched.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 namespace {
+
+// Whether this thread is running a job of a wave: a job that would share its work out again finds
+// the processors taken by the wave's other jobs, and does it alone.
+thread_local bool tInAJob = false;
 
 // The threads that wait for the jobs of one wave wait for the next one too: starting a thread per
 // job every time costs more than a job with little left to do (a sync of a file mostly written).
@@ -60,7 +66,9 @@ private:
         void Help()
         {
             for (std::size_t i = next++; i < count; i = next++) {
+                const bool nested = std::exchange(tInAJob, true);
                 job(i);
+                tInAJob = nested;
                 std::lock_guard lock(mutex);
                 if (++done == count)
                     finished.notify_all();
@@ -142,8 +150,21 @@ void RunAlongside(std::size_t count, const std::function<void(std::size_t)>& job
 
 std::size_t JobsFor(std::size_t items, std::size_t leastPerJob)
 {
-    static const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    if (tInAJob)
+        return 1;
+    static const std::size_t processors = ProcessorsToRunOn();
     return std::clamp<std::size_t>(items / std::max<std::size_t>(leastPerJob, 1), 1, processors);
+}
+
+std::size_t ProcessorsToRunOn()
+{
+    // The processors the system lets this process run on, which a container or a user's affinity
+    // may make fewer than the machine has; at most kMostJobs.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int count = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+    const std::size_t processors = count > 0 ? static_cast<std::size_t>(count) : std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(processors, 1, kMostJobs);
 }
 
 } // namespace platform

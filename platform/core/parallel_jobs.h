@@ -30,8 +30,14 @@ typename Atomic::value_type LowerAtomically(Atomic& value, typename Atomic::valu
     return before;
 }
 
+// The most jobs that share out one piece of work, however many processors the machine has.
+constexpr std::size_t kMostJobs = 16;
+// The processors this process may run on, at most kMostJobs.
+std::size_t ProcessorsToRunOn();
+
 // How many jobs should share `items` items: one for each processor, as long as each gets at least
-// `leastPerJob` of them (a thread woken for fewer costs more than it saves); at least 1.
+// `leastPerJob` of them (a thread woken for fewer costs more than it saves); at least 1. A job of
+// work already shared out (on any thread) gets 1: the processors are taken by its wave.
 std::size_t JobsFor(std::size_t items, std::size_t leastPerJob);
 
 // Hands the items 0..count-1 to `jobs` jobs run at once, as work(job, first, end) with job 0..jobs-1

@@ -91,4 +91,23 @@ TEST(RunAtOnce, JobsHandedOutWhileTheWaitingThreadsAreBusyGetThreadsOfTheirOwn)
     EXPECT_TRUE(bothStarted);
 }
 
+// Work shared out is shared out once: a job that would share its own work out again, on whichever
+// thread it runs, does it alone, as the wave's other jobs already take the processors; outside a
+// wave the work goes to as many jobs as the process has processors, within the cap.
+TEST(JobsFor, AJobOfWorkSharedOutDoesItsOwnWorkAlone)
+{
+    const std::size_t processors = platform::ProcessorsToRunOn();
+    EXPECT_GE(processors, 1u);
+    EXPECT_LE(processors, platform::kMostJobs);
+    EXPECT_EQ(platform::JobsFor(1000000, 1), processors);
+    EXPECT_EQ(platform::JobsFor(10, 100), 1u);
+    std::vector<std::size_t> insideJobs(4, 0);
+    platform::RunAtOnce(insideJobs.size(), [&](std::size_t job) { insideJobs[job] = platform::JobsFor(1000000, 1); });
+    EXPECT_EQ(insideJobs, std::vector<std::size_t>(4, 1));
+    std::size_t beside = 0;
+    platform::RunAlongside(2, [](std::size_t) {}, [&] { beside = platform::JobsFor(1000000, 1); });
+    EXPECT_EQ(beside, processors);
+    EXPECT_EQ(platform::JobsFor(1000000, 1), processors);
+}
+
 } // namespace

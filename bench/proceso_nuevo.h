@@ -13,6 +13,23 @@
 
 namespace bench {
 
+// The `R` the child `hijo` writes to the pipe `tubo` once it ends: what it threw raised again
+// here, a child that wrote no whole result or ended otherwise a failure of the measuring.
+template <class R> R ResultadoDelHijo(const int tubo[2], pid_t hijo)
+{
+    ::close(tubo[1]);
+    R r;
+    const ssize_t leidos = ::read(tubo[0], &r, sizeof r);
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    if (leidos != static_cast<ssize_t>(sizeof r) || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        throw std::runtime_error("the measuring process failed");
+    if (r.error[0])
+        throw std::runtime_error(r.error);
+    return r;
+}
+
 // The minor page faults the process has taken so far.
 inline long FaltasDePagina()
 {
@@ -43,17 +60,7 @@ template <class R, class Trabajo> R EnProcesoNuevo(Trabajo trabajo)
         const ssize_t escritos = ::write(tubo[1], &r, sizeof r);
         ::_exit(escritos == static_cast<ssize_t>(sizeof r) ? 0 : 1);
     }
-    ::close(tubo[1]);
-    R r;
-    const ssize_t leidos = ::read(tubo[0], &r, sizeof r);
-    ::close(tubo[0]);
-    int estado = 0;
-    ::waitpid(hijo, &estado, 0);
-    if (leidos != static_cast<ssize_t>(sizeof r) || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
-        throw std::runtime_error("the measuring process failed");
-    if (r.error[0])
-        throw std::runtime_error(r.error);
-    return r;
+    return ResultadoDelHijo<R>(tubo, hijo);
 }
 
 } // namespace bench

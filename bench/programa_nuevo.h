@@ -5,6 +5,8 @@
 // already run. A benchmark measures what such a program does by executing itself again, told by
 // its arguments what to do, and reading back what the new process measured.
 
+#include "bench/proceso_nuevo.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,17 +48,7 @@ template <class R> R EnProgramaNuevo(const std::vector<std::string>& argumentos)
         ::execv("/proc/self/exe", argv.data());
         ::_exit(127);
     }
-    ::close(tubo[1]);
-    R r;
-    const ssize_t leidos = ::read(tubo[0], &r, sizeof r);
-    ::close(tubo[0]);
-    int estado = 0;
-    ::waitpid(hijo, &estado, 0);
-    if (leidos != static_cast<ssize_t>(sizeof r) || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
-        throw std::runtime_error("the measuring process failed");
-    if (r.error[0])
-        throw std::runtime_error(r.error);
-    return r;
+    return ResultadoDelHijo<R>(tubo, hijo);
 }
 
 // The processor time (user and system) all the threads of the process have taken so far.

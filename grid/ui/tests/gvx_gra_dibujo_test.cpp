@@ -1,6 +1,7 @@
 #include "grid/ui/tests/gvx_gra_prueba.h"
 
 #include "structure/util/formatting.h"
+#include "testdata/support/estado_proyecto.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,9 @@ protected:
     {
         dibujo.reset();
         cargas.reset();
-        dm->CierraProyecto();
+        testsupport::CierraProyecto(*dm);
         Crea();
-        shared::EstadoProyecto = 0;
-        dm->AbreProyecto();
+        testsupport::AbreProyecto(*dm);
         ASSERT_EQ(shared::EstadoProyecto, 10);
         cargas = std::make_unique<gvx::CargasDM1>(*dm);
         dibujo = std::make_unique<gvx::TDibujoGvx>(modelo(), *cargas);

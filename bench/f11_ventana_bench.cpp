@@ -198,8 +198,7 @@ void SinVentana(const std::string& carpeta, const std::string& nombre, const Tra
         ConCambio(cambiado);
         s.CambiaTexto(cambiado);
         // The editor stores the state a change leaves as soon as the text changes.
-        shared::EstadoProyecto = shared::EstadoModificado;
-        s.Datos().GuardaEstado();
+        shared::EstadoProyecto = s.Datos().GuardaEstado(shared::EstadoModificado);
     };
     trabajo([&s] { s.F11(); }, {cambia, [&s] { s.Reposa(); }});
     s.CierraProyecto();

@@ -99,15 +99,16 @@ TEST_F(InformeGrilla, UnitsMultiplyLengthsAndTheRotationUnitTakesTheRotationalRe
     o.U1.L = 100;
     o.U1.G = shared::FactorGrados();
     const auto lineas = Texto(o);
-    // Lengths in cm, moduli per cm2, constants in cm4: 0.004 m4 (as the model keeps it) are about
-    // 4e5 cm4, too wide for their columns: the next column's text covers the end of the last.
+    // Lengths in cm, moduli per cm2, constants in cm4: 0.004 m4 (the decimal the model's single
+    // stands for, as the text gives it) are 4e5 cm4, too wide for their columns: the next column's
+    // text covers the end of the last.
     const std::string barra = LineaEsperada()
                                   .En(2, F("%6d", 15000))
                                   .En(9, F("%12.2f", 400.0))
                                   .En(22, F("%12.2f", 200.0))
                                   .En(35, F("%12.2f", 80.0))
-                                  .En(48, F("%12.8f", double(0.003f) * 1e8))
-                                  .En(61, F("%12.8f", double(0.004f) * 1e8))
+                                  .En(48, F("%12.8f", 0.003 * 1e8))
+                                  .En(61, F("%12.8f", 0.004 * 1e8))
                                   .Texto();
     EXPECT_GE(Busca(lineas, barra), 0) << barra << "\n" << Volcado(lineas);
     // 0.001 rad are 0.0573 degrees (not 0.1 "cm"); 500 tm/rad are 500 x 100 / 57.29578 t cm per

@@ -152,7 +152,7 @@ TEST_F(ChequeoGvx, AppendedErrorsCountTwice)
 
 TEST_F(ChequeoGvx, EmptyTextGivesTwoLogicalErrors)
 {
-    EXPECT_EQ(Corrige({}), 2);
+    EXPECT_EQ(Corrige(std::vector<std::string>{}), 2);
     EXPECT_EQ(ErroresLogicos(), (std::vector<std::string> { "   1.Debe haber alg\xFAn nodo restringido",
                                     "   2.No hay Hip\xF3tesis definidas" }));
     EXPECT_EQ(copias, 1);

@@ -254,10 +254,5 @@ int main(int argc, char** argv)
 {
     if (bench::EsProgramaNuevo(argc, argv))
         return bench::ComoProgramaNuevo<Medida>(argc, argv, ComoProgramaNuevo);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::CorreBenchmarks(argc, argv);
 }

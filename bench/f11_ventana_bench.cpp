@@ -376,10 +376,5 @@ int main(int argc, char** argv)
                 Mide(argumentos, r);
             }
         });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::CorreBenchmarks(argc, argv);
 }

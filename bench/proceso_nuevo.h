@@ -3,6 +3,8 @@
 // What the user meets first is measured in a process of its own, as a program started anew would
 // be: its heap, its pages and the engine's state its own.
 
+#include <benchmark/benchmark.h>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +32,29 @@ template <class R> R ResultadoDelHijo(const int tubo[2], pid_t hijo)
     return r;
 }
 
+// Forks with the pipe `tubo` open: the child, told by 0, keeps only its end to write to.
+inline pid_t Bifurca(const int tubo[2])
+{
+    std::fflush(nullptr);
+    const pid_t hijo = ::fork();
+    if (hijo < 0)
+        throw std::runtime_error("fork");
+    if (hijo == 0)
+        ::close(tubo[0]);
+    return hijo;
+}
+
+// Runs the benchmarks the command line names, as a benchmark's own main() does.
+inline int CorreBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 // The minor page faults the process has taken so far.
 inline long FaltasDePagina()
 {
@@ -45,12 +70,8 @@ template <class R, class Trabajo> R EnProcesoNuevo(Trabajo trabajo)
     int tubo[2];
     if (::pipe(tubo) != 0)
         throw std::runtime_error("pipe");
-    std::fflush(nullptr);
-    const pid_t hijo = ::fork();
-    if (hijo < 0)
-        throw std::runtime_error("fork");
+    const pid_t hijo = Bifurca(tubo);
     if (hijo == 0) {
-        ::close(tubo[0]);
         R r;
         try {
             trabajo(r);

@@ -39,12 +39,8 @@ template <class R> R EnProgramaNuevo(const std::vector<std::string>& argumentos)
     for (std::string& t : textos)
         argv.push_back(t.data());
     argv.push_back(nullptr);
-    std::fflush(nullptr);
-    const pid_t hijo = ::fork();
-    if (hijo < 0)
-        throw std::runtime_error("fork");
+    const pid_t hijo = Bifurca(tubo);
     if (hijo == 0) {
-        ::close(tubo[0]);
         ::execv("/proc/self/exe", argv.data());
         ::_exit(127);
     }

@@ -53,6 +53,22 @@ function(ktx_tests)
                TIMEOUT 600)
 endfunction()
 
+# ktx_scaled_tests(NAME <test> TARGET <test program> FILTER <gtest filter> SCALE <factor>): the tests of
+# the filter once more, in a process of their own whose screens have that device pixel ratio, as a
+# desktop set to a larger scale (1.25: 125 %) shows them. The scale is the application's from its
+# start, so it cannot be a test inside the common run.
+function(ktx_scaled_tests)
+  cmake_parse_arguments(ARG "" "NAME;TARGET;FILTER;SCALE" "" ${ARGN})
+  if(NOT KTX_TESTS)
+    return()
+  endif()
+  add_test(NAME ${ARG_NAME} COMMAND ${ARG_TARGET} --gtest_filter=${ARG_FILTER}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  set_tests_properties(${ARG_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${ARG_SCALE};KTX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    TIMEOUT 600)
+endfunction()
+
 # ktx_fuzz_target(NAME <name> SOURCE <file> DEPS <targets>...)
 # Always: a replay test over fuzz/corpus/<name> and fixed-seed mutations of it.
 # With KTX_FUZZ (clang): the libFuzzer binary <name>_fuzzer as well, part of ktx_fuzzers.

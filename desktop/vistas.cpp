@@ -435,8 +435,12 @@ TFApo::TFApo(std::shared_ptr<DatosVistas> datos, QWidget* parent) : TFVista(std:
     SGSum->verticalHeader()->setDefaultSectionSize(18);
     SGSum->setSelectionBehavior(QAbstractItemView::SelectRows);
     SGSum->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    h->addWidget(DBGApoR, 3);
-    h->addWidget(SGSum, 2);
+    // The four sums are read whole: the grid is as wide as its columns and the reactions take
+    // the rest.
+    SGSum->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    SGSum->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    h->addWidget(DBGApoR, 1);
+    h->addWidget(SGSum);
     DBGApo->SetDataSet(&Datos(TablaVista::APO));
     DBGApoR->SetDataSet(&Datos(TablaVista::APOR));
     Navegador->DataSet = &Datos(TablaVista::APO);

@@ -357,6 +357,9 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     lados->addWidget(PBSec);
     lados->addWidget(derecha);
     lados->setSizes({180, 820});
+    // A wider window widens the list and the grids, whose columns it is for.
+    lados->setStretchFactor(0, 0);
+    lados->setStretchFactor(1, 1);
     auto* v = new QVBoxLayout(this);
     v->addWidget(lados);
     resize(1000, 600);

@@ -304,8 +304,9 @@ void TDBGridQMX::AplicaFormato()
     }
     QWidget* ventana = Ventana();
     const bool normal = !(ventana->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
-    if (RestauraVentana && normal
-        && static_cast<long long>(formato_.Left) + formato_.Top + formato_.Width + formato_.Height > 0)
+    ventanaDelFormato_ = RestauraVentana && normal
+                         && static_cast<long long>(formato_.Left) + formato_.Top + formato_.Width + formato_.Height > 0;
+    if (ventanaDelFormato_)
         PlaceWindow(*ventana, QRect(formato_.Left, formato_.Top, formato_.Width, formato_.Height));
     modelo_->Recarga();
     aplicaAnchos();
@@ -385,6 +386,18 @@ void TDBGridQMX::CargaFormato()
             [this](const QPoint& p) { menu_->popup(viewport()->mapToGlobal(p)); });
     AplicaFormato();
     iniciado_ = true;
+    QMetaObject::invokeMethod(this, &TDBGridQMX::ajustaVentana, Qt::QueuedConnection);
+}
+
+// The window at its first size shows no column in part: one with a stored place is left as the
+// user had it.
+void TDBGridQMX::ajustaVentana()
+{
+    const QWidget* ventana = Ventana();
+    for (const TDBGridQMX* grilla : ventana->findChildren<TDBGridQMX*>())
+        if (grilla->VentanaDelFormato())
+            return;
+    FitToWholeColumns(*this);
 }
 
 void TDBGridQMX::GuardaFormato()

@@ -61,6 +61,8 @@ public:
     bool RestauraVentana = true;
 
     bool Iniciado() const { return iniciado_; }
+    // Loading the layout put the owner window at the place and size its file stored.
+    bool VentanaDelFormato() const { return ventanaDelFormato_; }
     bool ClavePorTag() const { return clavePorTag_; }
     const TFormatoGrilla& Formato() const { return formato_; }
     // The column key of a field: its tag (absolute value) when the grid keys by tags, else its
@@ -70,7 +72,8 @@ public:
     std::string ArchivoFormato() const;
 
     // Loads the layout once (the file's, or the original one written into a new file) and
-    // applies it; attaches the popup menu.
+    // applies it; attaches the popup menu. A window that no grid of it put at a stored place is
+    // then, once its opener is done, made as wide as the whole columns of its tables need.
     void CargaFormato();
     // Captures the layout and writes it into the layout file anew.
     void GuardaFormato();
@@ -100,6 +103,7 @@ public:
 
 private:
     void ArmaMenu();
+    void ajustaVentana();
     void aplicaAnchos();
     int anchoCaracter() const;
     void anchoCambiado(int column, int oldSize, int newSize);
@@ -114,6 +118,7 @@ private:
     TFormatoGrilla formato_;
     std::string rutaFormato_;
     bool iniciado_ = false;
+    bool ventanaDelFormato_ = false;
     bool clavePorTag_ = false;
     bool ajustando_ = false;
     bool siguiendo_ = false;

@@ -203,6 +203,13 @@ inline void Tabla(const QTableView* t, std::vector<std::string>& cortados)
     for (int c = 0; c < m->columnCount(); ++c) {
         if (t->isColumnHidden(c) || t->columnWidth(c) <= 0)
             continue;
+        // A column may lie wholly beyond the edge of the table's viewport (the scroll bar brings it
+        // in); one that the edge crosses shows only the part of its title and cells in sight.
+        const int desde = t->columnViewportPosition(c);
+        const int enVista = std::min(desde + t->columnWidth(c), t->viewport()->width()) - std::max(desde, 0);
+        if (enVista <= 0)
+            continue;
+        const int fuera = t->columnWidth(c) - enVista;
         if (!cabecera->isHidden()) {
             const QString titulo = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
             QFont fuente = cabecera->font();
@@ -210,7 +217,7 @@ inline void Tabla(const QTableView* t, std::vector<std::string>& cortados)
             if (f.canConvert<QFont>())
                 fuente = f.value<QFont>();
             const int texto = Ancho(cabecera, titulo, fuente);
-            const int dentro = DentroSeccion(cabecera, c);
+            const int dentro = DentroSeccion(cabecera, c) - fuera;
             if (!titulo.isEmpty() && texto > dentro)
                 cortados.push_back(platform::fromQString(tabla) + " column '" + platform::fromQString(titulo) + "'"
                                    + Medida(texto, dentro));
@@ -227,7 +234,7 @@ inline void Tabla(const QTableView* t, std::vector<std::string>& cortados)
             if (f.canConvert<QFont>())
                 fuente = f.value<QFont>();
             const int texto = Ancho(t, valor, fuente);
-            const int dentro = t->columnWidth(c) - margenCelda;
+            const int dentro = enVista - margenCelda;
             if (texto > dentro) {
                 cortados.push_back(platform::fromQString(tabla) + " cell '" + platform::fromQString(valor) + "' of '"
                                    + platform::fromQString(m->headerData(c, Qt::Horizontal).toString()) + "'"

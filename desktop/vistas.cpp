@@ -439,6 +439,7 @@ TFApo::TFApo(std::shared_ptr<DatosVistas> datos, QWidget* parent) : TFVista(std:
     // the rest.
     SGSum->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     SGSum->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    new platform::WholeColumns(*SGSum);
     h->addWidget(DBGApoR, 1);
     h->addWidget(SGSum);
     DBGApo->SetDataSet(&Datos(TablaVista::APO));

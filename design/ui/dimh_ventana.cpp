@@ -62,6 +62,9 @@ QPushButton* Boton(QWidget* padre, const char* texto, const char* ayuda, const s
 // What a cell keeps on either side of its text.
 constexpr int kMargenCelda = 8;
 
+// A column's width before it shows any value: the titles' narrower than the stations'.
+int AnchoInicial(int columna) { return columna == 0 ? 52 : 58; }
+
 QTableWidget* Grilla(QWidget* padre, int filas, std::initializer_list<std::pair<int, const char*>> titulos)
 {
     auto* g = new QTableWidget(filas, 12, padre);
@@ -72,12 +75,13 @@ QTableWidget* Grilla(QWidget* padre, int filas, std::initializer_list<std::pair<
     for (int f = 0; f < filas; ++f)
         g->setRowHeight(f, 20);
     for (int c = 0; c < 12; ++c)
-        g->setColumnWidth(c, c == 0 ? 52 : 58);
+        g->setColumnWidth(c, AnchoInicial(c));
     for (const auto& [fila, texto] : titulos) {
         auto* item = new QTableWidgetItem(q(texto));
         item->setFlags(Qt::ItemIsEnabled);
         g->setItem(fila, 0, item);
     }
+    new platform::WholeColumns(*g);
     return g;
 }
 
@@ -475,7 +479,7 @@ void TFDimH::muestraOnce(const shared::Fila& f)
     }
     // The three grids stand one above the other: a column is as wide as its widest text in any.
     for (int c = 0; c < SGSup->columnCount(); ++c) {
-        int ancho = SGSup->columnWidth(c);
+        int ancho = AnchoInicial(c);
         for (QTableWidget* g : {SGSup, SgInf, SGq})
             for (int f = 0; f < g->rowCount(); ++f)
                 if (const QTableWidgetItem* item = g->item(f, c))

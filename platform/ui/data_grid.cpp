@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
@@ -67,6 +68,9 @@ private:
 
     mutable QSize medida_;
 };
+
+// What a cell keeps on either side of its text when the grid draws it.
+constexpr int kMargenTexto = 4;
 
 const char* const kFuenteOriginal = "MS Sans Serif";
 constexpr int kTamanoOriginal = 8;
@@ -160,6 +164,9 @@ TDBGridQMX::TDBGridQMX(QWidget* parent)
 {
     setVerticalHeader(new CabeceraFilas(this));
     setModel(modelo_);
+    // Made before the grid sets its own widths on a reading of the table, so that it hears of a
+    // reading (which gives every column its first width again) before those widths are set.
+    enteras_ = new WholeColumns(*this);
     setItemDelegate(new DelegadoCelda(*this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -304,9 +311,8 @@ void TDBGridQMX::AplicaFormato()
     }
     QWidget* ventana = Ventana();
     const bool normal = !(ventana->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
-    ventanaDelFormato_ = RestauraVentana && normal
-                         && static_cast<long long>(formato_.Left) + formato_.Top + formato_.Width + formato_.Height > 0;
-    if (ventanaDelFormato_)
+    if (RestauraVentana && normal
+        && static_cast<long long>(formato_.Left) + formato_.Top + formato_.Width + formato_.Height > 0)
         PlaceWindow(*ventana, QRect(formato_.Left, formato_.Top, formato_.Width, formato_.Height));
     modelo_->Recarga();
     aplicaAnchos();
@@ -386,18 +392,6 @@ void TDBGridQMX::CargaFormato()
             [this](const QPoint& p) { menu_->popup(viewport()->mapToGlobal(p)); });
     AplicaFormato();
     iniciado_ = true;
-    QMetaObject::invokeMethod(this, &TDBGridQMX::ajustaVentana, Qt::QueuedConnection);
-}
-
-// The window at its first size shows no column in part: one with a stored place is left as the
-// user had it.
-void TDBGridQMX::ajustaVentana()
-{
-    const QWidget* ventana = Ventana();
-    for (const TDBGridQMX* grilla : ventana->findChildren<TDBGridQMX*>())
-        if (grilla->VentanaDelFormato())
-            return;
-    FitToWholeColumns(*this);
 }
 
 void TDBGridQMX::GuardaFormato()
@@ -499,6 +493,90 @@ void TDBGridQMX::MenuClick(int tag)
     viewport()->update();
 }
 
+// ---- Whole columns ------------------------------------------------------------------------
+
+// The keeper lives with the column header (made before the table's model, undone before it) and
+// reads only the header and the viewport: the table may be half undone when they still speak.
+WholeColumns::WholeColumns(QTableView& table)
+    : QObject(table.horizontalHeader()), header_(*table.horizontalHeader()), viewport_(table.viewport())
+{
+    viewport_->installEventFilter(this);
+    connect(&header_, &QHeaderView::sectionResized, this, [this](int logical, int, int) { SectionResized(logical); });
+    connect(&header_, &QHeaderView::sectionMoved, this, &WholeColumns::Update);
+    connect(&header_, &QHeaderView::sectionCountChanged, this, [this] {
+        Forget();
+        Update();
+    });
+    connect(table.horizontalScrollBar(), &QScrollBar::valueChanged, this, &WholeColumns::Update);
+    // A new reading of the table gives every column its first width again: nothing lent is left.
+    if (const QAbstractItemModel* model = table.model())
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            Forget();
+            Update();
+        });
+}
+
+bool WholeColumns::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == viewport_ && event->type() == QEvent::Resize)
+        Update();
+    return QObject::eventFilter(watched, event);
+}
+
+void WholeColumns::SectionResized(int logical)
+{
+    if (adjusting_)
+        return;
+    // Whoever gave the column a width gave it its own.
+    if (logical == column_)
+        Forget();
+    Update();
+}
+
+void WholeColumns::Forget()
+{
+    column_ = -1;
+    padding_ = 0;
+    padded_ = 0;
+}
+
+void WholeColumns::Update()
+{
+    if (adjusting_ || !viewport_)
+        return;
+    adjusting_ = true;
+    QHeaderView& header = header_;
+    // Taken back only from the width it was lent to: a column that has another one now was given
+    // it by someone else.
+    if (column_ >= 0 && column_ < header.count() && header.sectionSize(column_) == padded_)
+        header.resizeSection(column_, padded_ - padding_);
+    Forget();
+    const int edge = viewport_->width();
+    int whole = -1;
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int logical = header.logicalIndex(visual);
+        if (header.isSectionHidden(logical) || header.sectionSize(logical) <= 0)
+            continue;
+        const int left = header.sectionViewportPosition(logical);
+        const int right = left + header.sectionSize(logical);
+        if (right <= edge) {
+            if (left >= 0)
+                whole = logical;
+            continue;
+        }
+        // The first column that reaches past the edge: if the edge cuts it, the last whole one
+        // before it takes the part in sight.
+        if (left < edge && whole >= 0) {
+            column_ = whole;
+            padding_ = edge - left;
+            padded_ = header.sectionSize(whole) + padding_;
+            header.resizeSection(whole, padded_);
+        }
+        break;
+    }
+    adjusting_ = false;
+}
+
 // ---- Drawing -------------------------------------------------------------------------------
 
 void TDBGridQMX::DibujaCelda(QPainter& painter, const QRect& celda, bool seleccionada,
@@ -548,19 +626,49 @@ void TDBGridQMX::aplicaAnchos()
     if (ajustando_)
         return;
     ajustando_ = true;
-    // As wide as the field's display width, and never narrower than its title.
+    // As wide as the field's display width, and never narrower than its title or the widest of
+    // the texts its cells show.
     const QFontMetrics medidas = horizontalHeader()->fontMetrics();
+    const int margenTitulo = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
     for (int c = 0; c < modelo_->columnCount(); ++c)
         if (const TField* campo = modelo_->FieldOfColumn(c)) {
-            const int titulo = medidas.horizontalAdvance(toQString(campo->DisplayLabel())) + 8;
-            horizontalHeader()->resizeSection(c, std::max(campo->DisplayWidth() * anchoCaracter() + 4, titulo));
+            const int titulo = medidas.horizontalAdvance(toQString(campo->DisplayLabel())) + std::max(8, margenTitulo);
+            const int ancho = std::max({campo->DisplayWidth() * anchoCaracter() + 4, titulo, anchoValores(c)});
+            horizontalHeader()->resizeSection(c, ancho);
         }
     ajustando_ = false;
 }
 
+// The widest text of a column's cells in the font the grid draws the column with, and the margin
+// the drawing keeps on either side of it; 0 for a column of empty cells.
+int TDBGridQMX::anchoValores(int column) const
+{
+    const TField* campo = modelo_->FieldOfColumn(column);
+    if (!campo)
+        return 0;
+    const int clave = ClaveColumna(*campo);
+    QFont fuente = font();
+    fuente.setBold(tieneEntrada(clave) && formato_.Bold[clave]);
+    fuente.setItalic(tieneEntrada(clave) && formato_.Italic[clave]);
+    const QFontMetrics medidas(fuente);
+    int ancho = 0;
+    for (int r = 0; r < modelo_->rowCount(); ++r)
+        ancho = std::max(ancho, medidas.horizontalAdvance(toQString(modelo_->CellText(r, column))));
+    return ancho > 0 ? ancho + 2 * kMargenTexto : 0;
+}
+
+void TDBGridQMX::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    // A font of other measures (the user's choice, a larger one of the desktop) needs other widths.
+    if (event->type() == QEvent::FontChange)
+        aplicaAnchos();
+}
+
 void TDBGridQMX::anchoCambiado(int column, int, int newSize)
 {
-    if (ajustando_)
+    // The width the keeper of whole columns lends a column is not the user's.
+    if (ajustando_ || enteras_->Adjusting())
         return;
     if (TField* campo = modelo_->FieldOfColumn(column)) {
         const int caracteres = std::max(1, (newSize - 4 + anchoCaracter() / 2) / anchoCaracter());

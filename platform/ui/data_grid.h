@@ -13,6 +13,7 @@
 #include "platform/core/dataset.h"
 #include "platform/ui/dataset_table_model.h"
 
+#include <QPointer>
 #include <QTableView>
 
 #include <cstdint>
@@ -23,6 +24,37 @@
 class QMenu;
 
 namespace platform {
+
+// Keeps whole every column a table shows: whenever the table's viewport or its columns change,
+// the last column wholly in sight is widened so that the next one, which the viewport's right
+// edge would cut, starts at that edge and lies wholly beyond it (the scroll bar brings it in).
+// No number or title in sight is then shown in part, at whatever size the window and its font
+// have. The width added is the keeper's own: it is taken back before each new look, and a column
+// given a width by anyone else keeps that width as its own.
+class WholeColumns final : public QObject {
+public:
+    // Made once the table has its model; it serves the table as long as the table lives.
+    explicit WholeColumns(QTableView& table);
+
+    // The keeper is widening or narrowing a column: the resize is none of the layout's.
+    bool Adjusting() const { return adjusting_; }
+    // Looks again at where the viewport's edge falls among the columns.
+    void Update();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SectionResized(int logical);
+    void Forget();
+
+    QHeaderView& header_;
+    QPointer<QWidget> viewport_;
+    int column_ = -1;
+    int padding_ = 0;
+    int padded_ = 0;
+    bool adjusting_ = false;
+};
 
 // The property of an edit that shows a field of the current record: the field's name, as a
 // data-aware edit names its field.
@@ -61,8 +93,6 @@ public:
     bool RestauraVentana = true;
 
     bool Iniciado() const { return iniciado_; }
-    // Loading the layout put the owner window at the place and size its file stored.
-    bool VentanaDelFormato() const { return ventanaDelFormato_; }
     bool ClavePorTag() const { return clavePorTag_; }
     const TFormatoGrilla& Formato() const { return formato_; }
     // The column key of a field: its tag (absolute value) when the grid keys by tags, else its
@@ -72,8 +102,7 @@ public:
     std::string ArchivoFormato() const;
 
     // Loads the layout once (the file's, or the original one written into a new file) and
-    // applies it; attaches the popup menu. A window that no grid of it put at a stored place is
-    // then, once its opener is done, made as wide as the whole columns of its tables need.
+    // applies it; attaches the popup menu.
     void CargaFormato();
     // Captures the layout and writes it into the layout file anew.
     void GuardaFormato();
@@ -101,10 +130,13 @@ public:
     void DibujaCelda(QPainter& painter, const QRect& celda, bool seleccionada, const TField& field,
                      const QString& texto) const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void ArmaMenu();
-    void ajustaVentana();
     void aplicaAnchos();
+    int anchoValores(int column) const;
     int anchoCaracter() const;
     void anchoCambiado(int column, int oldSize, int newSize);
     void columnaMovida(int logical, int oldVisual, int newVisual);
@@ -115,10 +147,10 @@ private:
 
     TDataSetTableModel* modelo_;
     QMenu* menu_;
+    WholeColumns* enteras_ = nullptr;
     TFormatoGrilla formato_;
     std::string rutaFormato_;
     bool iniciado_ = false;
-    bool ventanaDelFormato_ = false;
     bool clavePorTag_ = false;
     bool ajustando_ = false;
     bool siguiendo_ = false;

@@ -3,18 +3,15 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRect>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTableView>
 #include <QToolBar>
 
 #include <algorithm>
-#include <vector>
 
 namespace platform {
 
@@ -153,144 +150,6 @@ void WidenToShowWhole(QScrollArea& panel)
     QRect wider = child->geometry();
     wider.setWidth(wider.width() + missing);
     FitChild(*child, wider);
-}
-
-namespace {
-
-// How one table's columns meet the width of the window that holds it: the window's width less the
-// table's viewport (frame, row header, scroll bar), and the right edges of its columns, in the
-// order they show, the last one the width of them all.
-struct ColumnEdges {
-    int outside = 0;
-    std::vector<int> edges;
-
-    int All() const { return edges.empty() ? 0 : edges.back(); }
-    // At that window width the table shows no column in part.
-    bool Whole(int windowWidth) const
-    {
-        const int viewport = windowWidth - outside;
-        return viewport >= All() || std::find(edges.begin(), edges.end(), viewport) != edges.end();
-    }
-};
-
-ColumnEdges EdgesOf(const QTableView& table, int windowWidth)
-{
-    ColumnEdges c;
-    c.outside = windowWidth - table.viewport()->width();
-    const QHeaderView& header = *table.horizontalHeader();
-    int edge = 0;
-    for (int visual = 0; visual < header.count(); ++visual) {
-        const int logical = header.logicalIndex(visual);
-        if (header.isSectionHidden(logical) || header.sectionSize(logical) <= 0)
-            continue;
-        edge += header.sectionSize(logical);
-        c.edges.push_back(edge);
-    }
-    return c;
-}
-
-// The width, at most `most`, at which every table shows its columns whole: the least that shows
-// them all, else the widest at which each table's edge falls between two columns, else the widest
-// at which the table that lacks most does; 0 when there is none.
-int WidthForWholeColumns(const std::vector<ColumnEdges>& tables, int most)
-{
-    int all = 0;
-    for (const ColumnEdges& t : tables)
-        all = std::max(all, t.All() + t.outside);
-    if (all <= most)
-        return all;
-    std::vector<int> candidates;
-    for (const ColumnEdges& t : tables)
-        for (int edge : t.edges)
-            if (edge + t.outside <= most)
-                candidates.push_back(edge + t.outside);
-    std::sort(candidates.rbegin(), candidates.rend());
-    for (int width : candidates)
-        if (std::all_of(tables.begin(), tables.end(), [width](const ColumnEdges& t) { return t.Whole(width); }))
-            return width;
-    const auto lacking = std::max_element(tables.begin(), tables.end(), [](const ColumnEdges& a, const ColumnEdges& b) {
-        return a.All() + a.outside < b.All() + b.outside;
-    });
-    for (int width : candidates)
-        if (lacking->Whole(width))
-            return width;
-    return 0;
-}
-
-// The window whose width `content` follows: its normally sized child window of a multiple-document
-// area, else its own normally sized top-level window; nullptr when it is maximized or minimized.
-QWidget* WindowToFit(QWidget& content)
-{
-    for (QWidget* w = &content; w; w = w->parentWidget())
-        if (auto* child = qobject_cast<QMdiSubWindow*>(w))
-            return NormalChildHolding(*child);
-    QWidget* top = content.window();
-    return top->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen) ? nullptr : top;
-}
-
-// A table whose viewport's edge still crosses a column (the window could not be made as wide as
-// all of its tables need, or no narrower than its other contents): the column before the one cut
-// is widened up to the edge, so that the cut one lies wholly beyond the scroll bar.
-void PushCutColumnOut(QTableView& table)
-{
-    QHeaderView& header = *table.horizontalHeader();
-    const int viewport = table.viewport()->width();
-    if (header.offset() != 0)
-        return;
-    int edge = 0;
-    int previous = -1;
-    for (int visual = 0; visual < header.count(); ++visual) {
-        const int logical = header.logicalIndex(visual);
-        if (header.isSectionHidden(logical) || header.sectionSize(logical) <= 0)
-            continue;
-        const int right = edge + header.sectionSize(logical);
-        if (right > viewport) {
-            if (previous >= 0 && edge < viewport)
-                header.resizeSection(previous, header.sectionSize(previous) + viewport - edge);
-            return;
-        }
-        edge = right;
-        previous = logical;
-    }
-}
-
-} // namespace
-
-void FitToWholeColumns(QWidget& content)
-{
-    QWidget* window = WindowToFit(content);
-    // Twice: a change of width may bring in or take away a scroll bar.
-    for (int pass = 0; pass < 2 && window; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        window = WindowToFit(content);
-        if (!window)
-            return;
-        const int width = window->width();
-        std::vector<ColumnEdges> tables;
-        for (const QTableView* table : window->findChildren<QTableView*>())
-            if (table->isVisibleTo(window))
-                tables.push_back(EdgesOf(*table, width));
-        if (std::all_of(tables.begin(), tables.end(), [width](const ColumnEdges& t) { return t.Whole(width); }))
-            return;
-        auto* child = qobject_cast<QMdiSubWindow*>(window);
-        const QScreen* screen = window->screen();
-        const QRect room = child ? AreaOf(*child) : screen ? screen->availableGeometry() : QRect();
-        const int fitted = WidthForWholeColumns(tables, room.width());
-        if (fitted <= 0 || fitted == width)
-            break;
-        QRect place = window->geometry();
-        place.setWidth(fitted);
-        if (child)
-            FitChild(*child, place);
-        else
-            window->setGeometry(FitInto(place, room));
-    }
-    if (!window)
-        return;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (QTableView* table : window->findChildren<QTableView*>())
-        if (table->isVisibleTo(window))
-            PushCutColumnOut(*table);
 }
 
 QWidget* ScrollingToolBar(QToolBar* bar, QWidget* parent)

@@ -38,12 +38,6 @@ void GrowToContents(QWidget& content);
 // nothing for any other widget or a maximized or minimized child.
 void WidenToShowWhole(QScrollArea& panel);
 
-// The child window of a multiple-document area that holds `content` made, where it stands, as wide
-// as the columns of its tables need: every column whole as far as the area has room, else as many
-// whole columns as fit, so that no number or title is cut by a table's edge (the others lie beyond
-// the scroll bar). Nothing for any other widget or a maximized or minimized child.
-void FitToWholeColumns(QWidget& content);
-
 // The toolbar in a strip as high as the toolbar that scrolls sideways when the window is narrower
 // than the buttons; the window can then be as narrow as the user likes.
 QWidget* ScrollingToolBar(QToolBar* bar, QWidget* parent);

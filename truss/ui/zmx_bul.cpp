@@ -4,6 +4,7 @@
 #include "desktop/vistas.h"
 #include "platform/core/field.h"
 #include "platform/core/message_box.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/dataset_table_model.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
@@ -135,6 +136,7 @@ TFBul::TFBul(TDM1& dm, QWidget* parent) : QDialog(parent), dm_(dm)
         columnas += cabecera->sectionSize(c);
     }
     cabecera->setStretchLastSection(true);
+    new platform::WholeColumns(*DBGrid1);
 
     Panel1 = new QWidget(this);
     Panel1->setFixedHeight(41);

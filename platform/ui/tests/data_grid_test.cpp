@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -401,6 +402,94 @@ TEST_F(GrillaTest, TheRowHeaderIsAsWideAsARowWithTheMarkWhereverTheCurrentRowIs)
     v.ventana.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(cabecera.width(), conMarca);
+}
+
+// Where the edge of a table's viewport falls among its columns, per column in sight: "c" for a
+// column the edge cuts. Beyond the edge, a column is out of sight.
+std::string CortadasPorElBorde(const QTableView& tabla)
+{
+    std::string cortadas;
+    const int borde = tabla.viewport()->width();
+    for (int c = 0; c < tabla.model()->columnCount(); ++c) {
+        const int desde = tabla.columnViewportPosition(c);
+        if (desde < borde && desde + tabla.columnWidth(c) > borde)
+            cortadas += std::to_string(c) + " ";
+    }
+    return cortadas;
+}
+
+// A column is as wide as its widest value, whatever width its field gives it; and at every width
+// of its window the columns in sight are whole: the last whole one takes the part of the one the
+// edge would cut, which lies beyond the edge. What it takes is given back as the window grows and
+// is never stored as the user's width.
+TEST_F(GrillaTest, TheColumnsInSightAreWholeAtAnyWidthAndAsWideAsTheirValues)
+{
+    auto ds = tablaNodos();
+    ds->AddRow(Row{std::int64_t{5}, std::int64_t{50}, 123456789.25, -5.0});
+    Ventana v(*ds);
+    v.grilla->CargaFormato();
+    v.ventana.show();
+    QCoreApplication::processEvents();
+    platform::TDBGridQMX& g = *v.grilla;
+    const int x = g.Modelo().ColumnOfField(&ds->FieldByName("CORX"));
+    ASSERT_GE(x, 0);
+    EXPECT_GE(g.columnWidth(x), QFontMetrics(g.font()).horizontalAdvance("123456789.25") + 8);
+    ASSERT_EQ(g.Modelo().columnCount(), 3);
+    std::vector<int> propios;
+    std::vector<int> caracteres;
+    int todas = 0;
+    for (int c = 0; c < 3; ++c) {
+        propios.push_back(g.columnWidth(c));
+        caracteres.push_back(g.Modelo().FieldOfColumn(c)->DisplayWidth());
+        todas += g.columnWidth(c);
+    }
+    const int fuera = g.width() - g.viewport()->width();
+    ASSERT_LT(todas + fuera, g.width()) << "at its first width the grid shows every column";
+    // The edge in the middle of the second column, of the third, between two columns, then all.
+    const int anchos[] = {fuera + propios[0] + propios[1] / 2, fuera + propios[0] + propios[1] + propios[2] / 2,
+                          fuera + propios[0] + propios[1], fuera + propios[0] + 3,
+                          fuera + propios[0] + propios[1] + 1, fuera + todas + 40};
+    for (int ancho : anchos) {
+        SCOPED_TRACE(ancho);
+        g.resize(ancho, 300);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CortadasPorElBorde(g), "");
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(g.Modelo().FieldOfColumn(c)->DisplayWidth(), caracteres[static_cast<std::size_t>(c)]);
+    }
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(g.columnWidth(c), propios[static_cast<std::size_t>(c)]) << c;
+    // The user's own width of a column is stored as it was, not what it was lent.
+    g.resize(fuera + propios[0] + propios[1] / 2, 300);
+    QCoreApplication::processEvents();
+    ASSERT_GT(g.columnWidth(0), propios[0]);
+    g.GuardaFormato();
+    EXPECT_EQ(ds->FieldByName("DESC").DisplayWidth(), caracteres[0]);
+}
+
+// Any table kept whole: a width its owner gives a column while the column holds a lent width is
+// the column's own, kept once the window is wide enough.
+TEST_F(GrillaTest, AWidthGivenToALentColumnIsItsOwn)
+{
+    QTableWidget tabla(2, 4);
+    tabla.verticalHeader()->hide();
+    for (int c = 0; c < 4; ++c)
+        tabla.setColumnWidth(c, 50);
+    new platform::WholeColumns(tabla);
+    tabla.show();
+    const int fuera = tabla.width() - tabla.viewport()->width();
+    tabla.resize(fuera + 125, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CortadasPorElBorde(tabla), "");
+    EXPECT_EQ(tabla.columnWidth(1), 75);
+    tabla.setColumnWidth(1, 60);
+    EXPECT_EQ(CortadasPorElBorde(tabla), "");
+    EXPECT_EQ(tabla.columnWidth(1), 75);
+    tabla.resize(fuera + 300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CortadasPorElBorde(tabla), "");
+    const std::vector<int> anchos{tabla.columnWidth(0), tabla.columnWidth(1), tabla.columnWidth(2), tabla.columnWidth(3)};
+    EXPECT_EQ(anchos, (std::vector<int>{50, 60, 50, 50}));
 }
 
 TEST_F(GrillaTest, AnUnwritableFolderIsReported)

@@ -10,6 +10,7 @@
 #include "platform/core/field.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/window_place.h"
 #include "structure/util/formatting.h"
 #include "structure/util/project_context.h"
 
@@ -339,7 +340,9 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     connect(CB3, &QCheckBox::clicked, this, [this] { platform::Guarded([this] { CB3Click(); }); });
     BtPlanilla = Boton(this, "Imprimir &Planillas", "", [this] { BtPlanillaClick(); });
 
-    auto* botones = new QHBoxLayout;
+    auto* filaBotones = new QWidget(this);
+    auto* botones = new QHBoxLayout(filaBotones);
+    botones->setContentsMargins(0, 0, 0, 0);
     botones->addWidget(BtDim);
     botones->addWidget(DBNavigator1);
     botones->addWidget(BSecS);
@@ -356,7 +359,8 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     division->addWidget(Nb11o3);
     division->setStretchFactor(0, 1);
     vd->addWidget(division, 1);
-    vd->addLayout(botones);
+    // A window narrower than the row of buttons scrolls it sideways; the buttons keep their captions.
+    vd->addWidget(platform::ScrollingStrip(filaBotones, derecha));
     auto* lados = new QSplitter(Qt::Horizontal, this);
     lados->addWidget(PBSec);
     lados->addWidget(derecha);

@@ -433,8 +433,9 @@ TYPED_TEST_P(Escritorio, TheStatusBarReturnsToTheProjectOnceTheMouseLeavesTheToo
 }
 
 // Every window and dialog of the program at the size it opens with: no label, field value, button,
-// column title or cell in sight is cut, no column is titled with its field's bare name, and nothing
-// is in English (a logical field shows no "True"); at the default font and at 125 %.
+// column title or cell in sight is cut (a column may lie beyond a table's edge, but no edge cuts a
+// text in sight), no column is titled with its field's bare name, and nothing is in English (a
+// logical field shows no "True"); at the default font and at 125 %.
 TYPED_TEST_P(Escritorio, EveryWindowShowsItsTextsWholeAndInSpanish)
 {
     const Revision r = this->RecorreVentanas();

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -186,6 +187,27 @@ inline int DentroSeccion(const QHeaderView* h, int seccion)
     return dentro;
 }
 
+// Where a text of that width lies in a cell that starts at `desde` and is `ancho` wide, keeping
+// `margen` on either side, as the alignment places it: its first pixel and one past its last.
+inline std::pair<int, int> LugarDelTexto(int desde, int ancho, int margen, int texto, Qt::Alignment alineacion)
+{
+    int izquierda = desde + margen;
+    if (alineacion & Qt::AlignRight)
+        izquierda = desde + ancho - margen - texto;
+    else if (alineacion & Qt::AlignHCenter)
+        izquierda = desde + (ancho - texto) / 2;
+    return {izquierda, izquierda + texto};
+}
+
+// A text drawn across an edge of the viewport (at 0 and at `borde`) shows only a part of it.
+inline bool CruzaUnBorde(const std::pair<int, int>& lugar, int borde)
+{
+    return (lugar.first < borde && lugar.second > borde) || (lugar.first < 0 && lugar.second > 0);
+}
+
+// The column titles and the cells in sight of a table whose text does not fit its cell, or that
+// an edge of the table's viewport cuts: a column may lie wholly or partly beyond the edge (the
+// scroll bar brings it in), but a text in sight is whole.
 inline void Tabla(const QTableView* t, std::vector<std::string>& cortados)
 {
     const QAbstractItemModel* m = t->model();
@@ -194,22 +216,30 @@ inline void Tabla(const QTableView* t, std::vector<std::string>& cortados)
     const QHeaderView* cabecera = t->horizontalHeader();
     const QString tabla = t->objectName().isEmpty() ? QString::fromLatin1(t->metaObject()->className())
                                                     : t->objectName();
+    const int borde = t->viewport()->width();
     // A cell's text keeps the focus frame's margin plus one pixel on either side.
-    const int margenCelda = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+    const int margenCelda = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+    const int margenTitulo = cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
     const int primeraFila = std::max(0, t->rowAt(0));
     int ultimaFila = t->rowAt(t->viewport()->height() - 1);
     if (ultimaFila < 0)
         ultimaFila = m->rowCount() - 1;
+    // An alignment as the model gives it: a value of flags or a plain number.
+    const auto alineacion = [](const QVariant& v, Qt::Alignment otra) {
+        if (!v.isValid())
+            return otra;
+        if (v.metaType() == QMetaType::fromType<Qt::Alignment>())
+            return v.value<Qt::Alignment>();
+        return Qt::Alignment(v.toInt());
+    };
     for (int c = 0; c < m->columnCount(); ++c) {
         if (t->isColumnHidden(c) || t->columnWidth(c) <= 0)
             continue;
-        // A column may lie wholly beyond the edge of the table's viewport (the scroll bar brings it
-        // in); one that the edge crosses shows only the part of its title and cells in sight.
         const int desde = t->columnViewportPosition(c);
-        const int enVista = std::min(desde + t->columnWidth(c), t->viewport()->width()) - std::max(desde, 0);
-        if (enVista <= 0)
+        const int ancho = t->columnWidth(c);
+        if (desde >= borde || desde + ancho <= 0)
             continue;
-        const int fuera = t->columnWidth(c) - enVista;
+        const QString tituloColumna = m->headerData(c, Qt::Horizontal).toString();
         if (!cabecera->isHidden()) {
             const QString titulo = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
             QFont fuente = cabecera->font();
@@ -217,10 +247,16 @@ inline void Tabla(const QTableView* t, std::vector<std::string>& cortados)
             if (f.canConvert<QFont>())
                 fuente = f.value<QFont>();
             const int texto = Ancho(cabecera, titulo, fuente);
-            const int dentro = DentroSeccion(cabecera, c) - fuera;
+            const int dentro = DentroSeccion(cabecera, c);
+            const auto lugar = LugarDelTexto(desde, ancho, margenTitulo, texto,
+                                             alineacion(m->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole),
+                                                        cabecera->defaultAlignment()));
             if (!titulo.isEmpty() && texto > dentro)
                 cortados.push_back(platform::fromQString(tabla) + " column '" + platform::fromQString(titulo) + "'"
                                    + Medida(texto, dentro));
+            else if (!titulo.isEmpty() && CruzaUnBorde(lugar, borde))
+                cortados.push_back(platform::fromQString(tabla) + " column '" + platform::fromQString(titulo)
+                                   + "' cut by the table's edge at " + std::to_string(borde) + " px");
         }
         for (int r = primeraFila; r <= ultimaFila && r < m->rowCount(); ++r) {
             if (t->isRowHidden(r))
@@ -234,12 +270,18 @@ inline void Tabla(const QTableView* t, std::vector<std::string>& cortados)
             if (f.canConvert<QFont>())
                 fuente = f.value<QFont>();
             const int texto = Ancho(t, valor, fuente);
-            const int dentro = enVista - margenCelda;
+            const int dentro = ancho - 2 * margenCelda;
+            const auto lugar =
+                LugarDelTexto(desde, ancho, margenCelda, texto, alineacion(m->data(i, Qt::TextAlignmentRole), Qt::AlignLeft));
+            const std::string celda = platform::fromQString(tabla) + " cell '" + platform::fromQString(valor) + "' of '"
+                                      + platform::fromQString(tituloColumna) + "'";
             if (texto > dentro) {
-                cortados.push_back(platform::fromQString(tabla) + " cell '" + platform::fromQString(valor) + "' of '"
-                                   + platform::fromQString(m->headerData(c, Qt::Horizontal).toString()) + "'"
-                                   + Medida(texto, dentro));
+                cortados.push_back(celda + Medida(texto, dentro));
                 break; // one cell says the column is too narrow
+            }
+            if (CruzaUnBorde(lugar, borde)) {
+                cortados.push_back(celda + " cut by the table's edge at " + std::to_string(borde) + " px");
+                break;
             }
         }
     }

@@ -365,7 +365,7 @@ TFDimH::TFDimH(const DatosHormigon& datos, std::unique_ptr<TDimensionadoHormigon
     lados->addWidget(PBSec);
     lados->addWidget(derecha);
     lados->setSizes({180, 820});
-    // A wider window widens the list and the grids, whose columns it is for.
+    // A wider window widens the grids, whose columns need the room; the section keeps its width.
     lados->setStretchFactor(0, 0);
     lados->setStretchFactor(1, 1);
     auto* v = new QVBoxLayout(this);

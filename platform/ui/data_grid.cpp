@@ -19,12 +19,15 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -651,9 +654,29 @@ int TDBGridQMX::anchoValores(int column) const
     fuente.setBold(tieneEntrada(clave) && formato_.Bold[clave]);
     fuente.setItalic(tieneEntrada(clave) && formato_.Italic[clave]);
     const QFontMetrics medidas(fuente);
+    // Shaping every cell's text would cost the window thousands of measures at each reading of a
+    // result table; the advances of a text's characters add up to its width (numbers know no
+    // kerning), so each text is summed from a table of the code page's characters, and only the
+    // widest is measured whole.
+    std::array<int, 256> avance;
+    avance.fill(-1);
     int ancho = 0;
-    for (int r = 0; r < modelo_->rowCount(); ++r)
-        ancho = std::max(ancho, medidas.horizontalAdvance(toQString(modelo_->CellText(r, column))));
+    std::string masAncho;
+    for (int r = 0; r < modelo_->rowCount(); ++r) {
+        const std::string texto = modelo_->CellText(r, column);
+        int suma = 0;
+        for (const char caracter : texto) {
+            int& a = avance[static_cast<unsigned char>(caracter)];
+            if (a < 0)
+                a = medidas.horizontalAdvance(toQString(std::string_view(&caracter, 1)));
+            suma += a;
+        }
+        if (suma > ancho) {
+            ancho = suma;
+            masAncho = texto;
+        }
+    }
+    ancho = std::max(ancho, medidas.horizontalAdvance(toQString(masAncho)));
     return ancho > 0 ? ancho + 2 * kMargenTexto : 0;
 }
 

@@ -233,6 +233,8 @@ private:
     bool ownStoredFields(const std::vector<platform::TField*>& fields) const;
     void recordValues(const uint8_t* record, const std::vector<platform::TField*>& fields,
                       platform::TRecordBuffer row, bool atDecimals, std::vector<platform::TFieldValue>& values) const;
+    bool storedValue(const uint8_t* record, const platform::TField& field, bool atDecimals,
+                     platform::TFieldValue& value) const;
     void keepUnread(platform::TRecordBuffer buffer, const uint8_t* record);
     platform::TRecordBuffer rowRead(platform::TRecordBuffer buffer);
     bool nothingToFetch() const;

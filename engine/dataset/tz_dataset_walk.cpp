@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -107,9 +108,65 @@ void TTzDataSet::recordValues(const uint8_t* record, const std::vector<platform:
                               bool atDecimals, std::vector<TFieldValue>& values) const
 {
     for (size_t i = 0; i < fields.size(); ++i) {
+        if (storedValue(record, *fields[i], atDecimals, values[i]))
+            continue;
         readFieldInto(record, fields[i]->FieldNo(), row, atDecimals);
         values[i] = std::monostate{};
         slotValue(row, *fields[i], values[i]);
+    }
+}
+
+// A field whose kind the engine stores as it reads (a text, a whole number, a number with
+// decimals, a logical) is read straight from the record: a walk reads every field of every record,
+// and a row in between would copy each value twice. A text is written over the one `value` holds.
+bool TTzDataSet::storedValue(const uint8_t* record, const platform::TField& field, bool atDecimals,
+                             TFieldValue& value) const
+{
+    const FieldSlot slot = slotOf(field.FieldNo());
+    if (slot.offset < 0) {
+        value = std::monostate{};
+        return true;
+    }
+    const TDTField& f = fieldList_->Item(field.FieldNo());
+    const uint8_t* source = record + f.offset;
+    const bool number = f.type == 'N' || f.type == 'F';
+    switch (field.DataType()) {
+    case platform::TFieldType::ftString: {
+        if (f.type != 'C')
+            return false;
+        const char* text = reinterpret_cast<const char*>(source + 1);
+        size_t length = std::min<size_t>({source[0], static_cast<uint8_t>(f.length), static_cast<size_t>(slot.size - 1)});
+        while (length > 0 && text[length - 1] == ' ')
+            --length;
+        if (std::string* held = std::get_if<std::string>(&value))
+            held->assign(text, length);
+        else
+            value = std::string(text, length);
+        return true;
+    }
+    case platform::TFieldType::ftInteger: {
+        if (!number || f.decimals > 0)
+            return false;
+        int64_t whole = 0;
+        std::memcpy(&whole, source, sizeof whole);
+        value = whole;
+        return true;
+    }
+    case platform::TFieldType::ftFloat: {
+        if (!number || f.decimals == 0)
+            return false;
+        double real = 0;
+        std::memcpy(&real, source, sizeof real);
+        value = atDecimals ? real : RoundedToDecimals(real, static_cast<uint8_t>(f.decimals));
+        return true;
+    }
+    case platform::TFieldType::ftBoolean:
+        if (f.type != 'L')
+            return false;
+        value = source[0] != 0;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -130,6 +187,7 @@ bool TTzDataSet::VisitValuesAtOnce(const std::vector<platform::TField*>& fields,
     if (!visitsValuesAtOnce(fields))
         return false;
     const std::span<const tz::VFileRecord> records = tz::VFileRecords(*tz::CurrentWorkArea());
+    const bool atDecimals = tz::VFileNumbersAtDecimals(*tz::CurrentWorkArea());
     const bool hideDeleted = HideDeletedRecs;
     const size_t jobs = platform::JobsFor(records.size(), kRecordsPerVisitJob);
     struct Job {
@@ -153,7 +211,7 @@ bool TTzDataSet::VisitValuesAtOnce(const std::vector<platform::TField*>& fields,
             const uint8_t* record = records[k].data;
             if (hideDeleted && record[0] != 0)
                 continue;
-            recordValues(record, fields, job.row.get(), false, job.values);
+            recordValues(record, fields, job.row.get(), atDecimals, job.values);
             try {
                 job.visit(job.values, static_cast<int32_t>(k + 1));
             } catch (...) {

@@ -194,6 +194,9 @@ void TTzLLDataSet::LoadFromDisk()
         // of work area around it.
         WorkArea& file = *AreaAt(fileArea);
         const bool alone = AppendsVFileRecordAlone(file) && !sortedMode(appendMode_);
+        // Numbers every one of which the table stored at its field's decimals are read later as
+        // they lie, without rounding each again.
+        bool atDecimals = file.table.recordCount == 0;
         const auto load = [&](const RecordBuffers& block) {
             for (int32_t k = 0; k < block.count && TzErrorCode == 0; ++k) {
                 const uint8_t* buffer = block.buffers + size_t(k) * recordBufferSize_;
@@ -201,6 +204,7 @@ void TTzLLDataSet::LoadFromDisk()
                     progress->Step();
                 if (HideDeletedRecs && buffer[0] != 0)
                     continue;
+                atDecimals = atDecimals && block.atDecimals[k] != 0;
                 std::memcpy(recordBuffer_.get(), buffer, recordBufferSize_);
                 if (alone) {
                     AppendVFileRecord(file);
@@ -219,6 +223,8 @@ void TTzLLDataSet::LoadFromDisk()
                 break;
             GetDbfRecordBuffers(dbf->table, loaded + 1, count, recordBufferSize_, load);
         }
+        if (atDecimals && TzErrorCode == 0)
+            MarkVFileNumbersAtDecimals(file);
         Use("");
     } catch (...) {
         closeArea(dbfArea);

@@ -78,6 +78,10 @@ struct VirtualFile : VirtualFileData {
     // Whether every record's key lies beside it. A record that enters or changes without its key
     // leaves them unknown until a sorted insert makes them all again.
     bool keysKnown = true;
+    // Whether every number with decimals of every record is one its field's decimals give again
+    // (as RecordBuffers tells of records read from a table): only records loaded from a table that
+    // stored them so, and marked afterwards. Any record written clears it.
+    bool numbersAtDecimals = true;
     int32_t currentNumber = 0;
     KeyMaker keyMaker;
     // The record buffer as it was before the keys of the records were made in it.
@@ -131,6 +135,7 @@ struct VirtualFile : VirtualFileData {
         blocks.clear();
         places.clear();
         keysKnown = true;
+        numbersAtDecimals = true;
         currentNumber = 0;
     }
 
@@ -297,6 +302,7 @@ void putRecord(VirtualFile& file, WorkArea& area, int32_t n)
     if (size == 0)
         return;
     const uint8_t* data = area.recordBuffer;
+    file.numbersAtDecimals = false;
     if (n > file.count()) {
         addRecord(file, area, data, size);
         return;
@@ -529,6 +535,17 @@ void ZapVFile()
     VirtualFile& file = listOf(*area);
     file.clear();
     syncTable(*area, file);
+}
+
+void MarkVFileNumbersAtDecimals(WorkArea& area)
+{
+    if (area.isVirtual)
+        listOf(area).numbersAtDecimals = true;
+}
+
+bool VFileNumbersAtDecimals(WorkArea& area)
+{
+    return area.isVirtual && area.vfile && listOf(area).numbersAtDecimals;
 }
 
 std::span<const VFileRecord> VFileRecords(WorkArea& area)

@@ -87,5 +87,12 @@ struct VFileRecord {
 // the next request of the file; the current record and the record buffer are left alone.
 std::span<const VFileRecord> VFileRecords(WorkArea& area);
 void SortVFile(LStatusType order);
+// A virtual work area whose every record has just been loaded from a table whose numbers with
+// decimals were all stored at exactly their field's decimals (RecordBuffers::atDecimals): its
+// numbers are read without rounding them again until a record is written.
+void MarkVFileNumbersAtDecimals(WorkArea& area);
+// Whether every number with decimals of the virtual work area reads as it lies, rounding it to its
+// decimals giving it again: marked so, and no record written since.
+bool VFileNumbersAtDecimals(WorkArea& area);
 
 } // namespace tz

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string_view>
 #include <variant>
 
 namespace shared {
@@ -175,7 +176,7 @@ void TablaTrabajo::LeeActual(Fila& fila)
 {
     const EsquemaTabla& esquema = Esquema();
     for (std::size_t i = 0; i < esquema.campos.size(); ++i)
-        fila.En(i) = ValorLeido(esquema.campos[i], CampoDataSet(i).Value());
+        LeeValor(fila.En(i), esquema.campos[i], CampoDataSet(i).Value());
 }
 
 void TablaTrabajo::RecorreALaVez(const std::function<VisitaALaVez()>& nuevaVisita)
@@ -188,22 +189,29 @@ std::function<void(const Fila&)> TablaTrabajo::UnaVisitaEnOrden(const std::funct
     return [visita = nuevaVisita(), orden = std::int64_t{0}](const Fila& f) mutable { visita(f, orden++); };
 }
 
-Valor TablaTrabajo::ValorLeido(const Campo& c, const platform::TFieldValue& valor)
+void TablaTrabajo::LeeValor(Valor& leido, const Campo& c, const platform::TFieldValue& valor)
 {
     if (c.tipo == 'L') {
         const bool* logico = std::get_if<bool>(&valor);
-        return logico && *logico;
+        leido = logico && *logico;
+        return;
     }
     if (c.tipo == 'C') {
         const std::string* texto = std::get_if<std::string>(&valor);
-        std::string leido = texto ? *texto : std::string();
-        leido.erase(leido.find_last_not_of(' ') + 1);
-        return leido;
+        const std::string_view visto = texto ? std::string_view(*texto) : std::string_view();
+        const std::string_view sinBlancos = visto.substr(0, visto.find_last_not_of(' ') + 1);
+        if (std::string* anterior = std::get_if<std::string>(&leido))
+            anterior->assign(sinBlancos);
+        else
+            leido = std::string(sinBlancos);
+        return;
     }
-    if (const int64_t* entero = std::get_if<int64_t>(&valor))
-        return static_cast<double>(*entero);
+    if (const int64_t* entero = std::get_if<int64_t>(&valor)) {
+        leido = static_cast<double>(*entero);
+        return;
+    }
     const double* real = std::get_if<double>(&valor);
-    return real ? *real : 0.0;
+    leido = real ? *real : 0.0;
 }
 
 const platform::TField& TablaTrabajo::CampoDataSet(std::size_t i)

@@ -293,8 +293,9 @@ protected:
     void LeeActual(Fila& fila);
     // What a row holds of the dataset's value of a schema field, whose dataset field the table made
     // from the schema: a logical as a logical field, a text as a text field, a number as an integer
-    // or a real one.
-    static Valor ValorLeido(const Campo& c, const platform::TFieldValue& valor);
+    // or a real one. Written into `leido`, a text over the text it holds: a walk fills one row for
+    // every record without making each text anew.
+    static void LeeValor(Valor& leido, const Campo& c, const platform::TFieldValue& valor);
 };
 
 // Keeps the views of a table from refreshing while it is filled.

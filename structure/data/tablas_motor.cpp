@@ -701,7 +701,7 @@ void TablaMotor::RecorreALaVez(const std::function<VisitaALaVez()>& nuevaVisita)
             auto fila = std::make_shared<Fila>(esquema_);
             return [this, fila, visita = nuevaVisita()](std::span<const platform::TFieldValue> valores, std::int32_t registro) {
                 for (std::size_t i = 0; i < valores.size(); ++i)
-                    fila->En(i) = ValorLeido(esquema_.campos[i], valores[i]);
+                    LeeValor(fila->En(i), esquema_.campos[i], valores[i]);
                 visita(*fila, registro);
             };
         });
@@ -742,7 +742,7 @@ void TablaMotor::recorreRegistros(const std::function<void(const Fila&)>& visita
     if (ds_->CanWalkDirect()) {
         const auto lee = [&](std::span<const platform::TFieldValue> valores) {
             for (std::size_t i = 0; i < valores.size(); ++i)
-                fila.En(i) = ValorLeido(esquema_.campos[i], valores[i]);
+                LeeValor(fila.En(i), esquema_.campos[i], valores[i]);
             visita(fila);
         };
         recorriendo_ = true;

@@ -240,8 +240,9 @@ std::optional<int64_t> leeEntero(const std::string& texto)
 // a number with blanks or letters inside.
 bool numeroLegible(std::string_view texto, bool entero)
 {
-    // One pass over the text for the plain forms: blanks, a sign, digits and at most one point,
-    // blanks. Most numbers are plain, and at most 255 characters long: finite.
+    // One pass over the text for the plain forms: blanks, a sign, digits with at most one point
+    // among them, blanks. Most numbers are plain, and at most 255 characters long: finite.
+    const auto esDigito = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
     const std::size_t n = texto.size();
     std::size_t i = 0;
     while (i < n && texto[i] == ' ')
@@ -251,17 +252,16 @@ bool numeroLegible(std::string_view texto, bool entero)
     const std::size_t desde = i;
     if (texto[i] == '-')
         ++i;
-    bool digito = false;
-    bool punto = false;
-    for (; i < n; ++i) {
-        const char c = texto[i];
-        if (c >= '0' && c <= '9')
-            digito = true;
-        else if (c == '.' && !punto)
-            punto = true;
-        else
-            break;
+    const std::size_t primerDigito = i;
+    while (i < n && esDigito(texto[i]))
+        ++i;
+    const bool punto = i < n && texto[i] == '.';
+    if (punto) {
+        ++i;
+        while (i < n && esDigito(texto[i]))
+            ++i;
     }
+    const bool digito = i - primerDigito > (punto ? 1u : 0u);
     std::size_t fin = i;
     while (i < n && texto[i] == ' ')
         ++i;

@@ -387,6 +387,17 @@ const std::vector<std::string> kForeignNumbers = {
     "         1.2345678", "             -12.5", "                 7", "             1.5E2", "******************",
     "                  ", "          -0.00000", "1234567890.1234567", "    0.000005000001", "         2.6749999"};
 
+// Each value as text, a real one as its bits.
+std::string BitsText(std::span<const platform::TFieldValue> values)
+{
+    std::string t;
+    for (const platform::TFieldValue& v : values) {
+        const double* real = std::get_if<double>(&v);
+        t += (real ? std::to_string(std::bit_cast<uint64_t>(*real)) : platform::FieldValueToString(v)) + ";";
+    }
+    return t;
+}
+
 // Every number of a wide table on disk, read in blocks on several threads, is what the direct walk
 // reads, to the bit: the numbers the table wrote, at their decimals, and the texts another program
 // stored, which are rounded to the field's decimals as the direct walk rounds them. The records
@@ -437,15 +448,7 @@ TEST_F(DirectWalkTest, AWalkInBlocksReadsEveryNumberAsTheDirectWalkDoes)
     std::vector<platform::TField*> fields;
     for (const char* name : {"TEXTO", "X", "Y", "Z", "K"})
         fields.push_back(&table->FieldByName(name));
-    // Each value as text, a real one as its bits.
-    const auto text = [](std::span<const platform::TFieldValue> values) {
-        std::string t;
-        for (const platform::TFieldValue& v : values) {
-            const double* real = std::get_if<double>(&v);
-            t += (real ? std::to_string(std::bit_cast<uint64_t>(*real)) : platform::FieldValueToString(v)) + ";";
-        }
-        return t;
-    };
+    const auto text = BitsText;
     std::vector<std::string> walked, inBlocks;
     table->WalkDirectValues(fields, [&](std::span<const platform::TFieldValue> v) { walked.push_back(text(v)); });
     ASSERT_TRUE(table->WalkValuesInBlocks(fields, [&](std::span<const platform::TFieldValue> v) { inBlocks.push_back(text(v)); }));
@@ -456,6 +459,78 @@ TEST_F(DirectWalkTest, AWalkInBlocksReadsEveryNumberAsTheDirectWalkDoes)
     EXPECT_DOUBLE_EQ(table->FieldByName("X").AsFloat(), 1.23457);
     table->EnableControls();
     table->Close();
+}
+
+// A table in memory filled from its file is visited at once with every number a walk through the
+// rows reads, to the bit: the numbers the file stored at their decimals, the foreign texts another
+// program stored, rounded to the field's decimals, and a number written since with more decimals
+// than its field keeps, rounded too.
+TEST_F(DirectWalkTest, AVisitAtOnceOfATableFilledFromItsFileReadsEveryNumberAsTheRowsDo)
+{
+    constexpr int32_t kCount = 300;
+    const std::vector<std::string> campos = {"x, N, 18, 5", "k, N, 9, 0"};
+    for (const bool foreign : {false, true}) {
+        SCOPED_TRACE(foreign ? "foreign texts" : "the table's own numbers");
+        const std::string name = foreign ? "ajenos" : "propios";
+        {
+            auto table = std::make_unique<TTzDbf>();
+            table->SetName(name);
+            table->DbfFields = campos;
+            table->ShowProgress = false;
+            table->SetDbfFileName(dir.file(name + ".dbf"));
+            table->Open();
+            for (int32_t k = 1; k <= kCount; ++k) {
+                table->Append();
+                table->FieldByName("X").SetAsFloat(static_cast<double>(k) / 8 - 20);
+                table->FieldByName("K").SetAsInteger(k);
+                table->Post();
+            }
+            table->Close();
+        }
+        if (foreign) {
+            // Field X of every 7th record holds one of the foreign texts.
+            std::vector<uint8_t> bytes = bytesOf(name + ".dbf");
+            const size_t header = bytes.at(8) | static_cast<size_t>(bytes.at(9)) << 8;
+            const size_t length = bytes.at(10) | static_cast<size_t>(bytes.at(11)) << 8;
+            ASSERT_EQ(length, 1u + 18 + 9);
+            for (size_t k = 0, f = 0; k < kCount; k += 7, ++f) {
+                const std::string& text = kForeignNumbers[f % kForeignNumbers.size()];
+                std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(header + k * length + 1));
+            }
+            writeBytes(name + ".dbf", bytes);
+        }
+        auto memory = std::make_unique<TTzVFile>();
+        memory->SetName(name + "m");
+        memory->DbfFields = campos;
+        memory->ShowProgress = false;
+        memory->PopulateFromDisk = true;
+        memory->SetDbfFileName(dir.file(name + ".dbf"));
+        memory->Open();
+        memory->DisableControls();
+        const std::vector<platform::TField*> fields = {&memory->FieldByName("X"), &memory->FieldByName("K")};
+        const auto visitsAsTheRowsRead = [&] {
+            std::vector<std::string> walked;
+            std::vector<std::string> atOnce(static_cast<size_t>(kCount));
+            memory->WalkDirectValues(fields, [&](std::span<const platform::TFieldValue> v) { walked.push_back(BitsText(v)); });
+            ASSERT_TRUE(memory->VisitValuesAtOnce(fields, [&]() -> TTzDataSet::TValuesVisit {
+                return [&](std::span<const platform::TFieldValue> v, int32_t recNo) {
+                    atOnce.at(static_cast<size_t>(recNo - 1)) = BitsText(v);
+                };
+            }));
+            ASSERT_EQ(walked.size(), static_cast<size_t>(kCount));
+            EXPECT_EQ(atOnce, walked);
+        };
+        visitsAsTheRowsRead();
+        memory->First();
+        memory->Edit();
+        memory->FieldByName("X").SetAsFloat(1.234567891);
+        memory->Post();
+        visitsAsTheRowsRead();
+        memory->First();
+        EXPECT_DOUBLE_EQ(memory->FieldByName("X").AsFloat(), 1.23457);
+        memory->EnableControls();
+        memory->Close();
+    }
 }
 
 // A table of many records is shared among jobs. Each record is visited once, deleted ones hidden,

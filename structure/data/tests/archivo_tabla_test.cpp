@@ -588,7 +588,8 @@ TEST_F(ArchivoTabla, ANumberFieldThatHoldsNoNumberMakesTheTableUnreadable)
                                   {"RELE", 'L', 1}},
                                  {{{"1", "10", "0.00000", "4.00000", "F"}}, {{"2", "12", "", "-4.5", "T"}}});
     EXPECT_EQ(shared::RevisaContenidoTabla(nod, sano).estado, EstadoArchivo::Igual);
-    for (const char* corx : {"nan", "inf", "-inf", "*****", "1 5", "1.5x", "--1", "1e999", ".", "-"}) {
+    for (const char* corx : {"nan", "inf", "-inf", "*****", "1 5", "1.5x", "--1", "1e999", ".", "-", "1.2.3", "1..5",
+             "1-", "- 1", "-.", "1 .5", "1. 5", ".-5", "1.5-"}) {
         const shared::RevisionArchivo r =
             shared::RevisaContenidoTabla(nod, Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5},
                                                   {"CORY", 'N', 12, 5}, {"RELE", 'L', 1}},
@@ -597,20 +598,30 @@ TEST_F(ArchivoTabla, ANumberFieldThatHoldsNoNumberMakesTheTableUnreadable)
         EXPECT_NE(r.motivo.find("CORX"), std::string::npos) << r.motivo;
     }
     // A whole number read with its decimals would be another number.
-    for (const char* desc : {"1.5", "1e3", "+3"}) {
+    for (const char* desc : {"1.5", "1e3", "+3", "12.50", "-.5", ".", "-", "1.0.0"}) {
         const shared::RevisionArchivo r =
             shared::RevisaContenidoTabla(nod, Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5},
                                                   {"CORY", 'N', 12, 5}, {"RELE", 'L', 1}},
                                                  {{{"1", desc, "1", "4.00000", "F"}}}));
         EXPECT_EQ(r.estado, EstadoArchivo::Ilegible) << desc;
     }
-    for (const char* corx : {"-0.5", "12", "1.", ".5", "1e3", "-1.25E-2", "000012.50000"}) {
+    for (const char* corx : {"-0.5", "12", "1.", ".5", "1e3", "-1.25E-2", "000012.50000", "-.5", "-12.", "-0",
+             "12345678901", "0.123456789"}) {
         EXPECT_EQ(shared::RevisaContenidoTabla(nod, Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5},
                                                         {"CORY", 'N', 12, 5}, {"RELE", 'L', 1}},
                                                        {{{"1", "12.0", corx, "4.00000", "F"}}}))
                       .estado,
                   EstadoArchivo::Igual)
             << corx;
+    }
+    // A whole number may carry a point and zeros after it.
+    for (const char* desc : {"12.00", "-3", "3.", "007"}) {
+        EXPECT_EQ(shared::RevisaContenidoTabla(nod, Dbf({{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5},
+                                                        {"CORY", 'N', 12, 5}, {"RELE", 'L', 1}},
+                                                       {{{"1", desc, "1", "4.00000", "F"}}}))
+                      .estado,
+                  EstadoArchivo::Igual)
+            << desc;
     }
 }
 

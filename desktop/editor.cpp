@@ -686,6 +686,17 @@ void TFEdt::MuestraPaso(const std::string& texto)
     platform::progressBox().MuestraPaso(texto);
 }
 
+void TFEdt::MuestraPanelMensajes()
+{
+    if (!RHint->isHidden())
+        return;
+    RHint->show();
+    // Laid out now, at the width the pane keeps, while it holds no more than the last report's
+    // lines: a control that changes width lays out every line it holds anew.
+    QCoreApplication::sendPostedEvents(Sp, QEvent::LayoutRequest);
+    AjustaAnchoMensajes();
+}
+
 void TFEdt::CierraLoteMensajes()
 {
     if (!informe_)
@@ -700,6 +711,12 @@ void TFEdt::CierraLoteMensajes()
     // out once; the ones before it, and how wide they are, stay.
     if (iguales == 0)
         VaciaPanelMensajes();
+    // A report longer than the pane shows the vertical scroll bar, which narrows the pane and
+    // would have it lay out every line just written: the bar is there before the lines.
+    const bool conBarra = !RHint->verticalScrollBar()->isVisible() && RHint->isVisible()
+        && static_cast<qint64>(nuevo.size()) * RHint->fontMetrics().lineSpacing() > RHint->viewport()->height();
+    if (conBarra)
+        RHint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QTextCursor c(RHint->document());
     c.beginEditBlock();
     if (iguales > 0) {
@@ -715,16 +732,21 @@ void TFEdt::CierraLoteMensajes()
         desde = hasta;
     }
     c.endEditBlock();
+    if (conBarra) {
+        // The scroll range is set in a queued call: set now, so that the bar stays where needed.
+        QCoreApplication::sendPostedEvents(RHint, QEvent::MetaCall);
+        RHint->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
     LineaMasLarga();
 }
 
 void TFEdt::Termina()
 {
-    CierraLoteMensajes();
     corrigiendo_ = false;
     platform::progressBox().Cierra();
     RTexto->show();
-    RHint->show();
+    MuestraPanelMensajes();
+    CierraLoteMensajes();
     Listo = true;
     QTextCursor c = RTexto->textCursor();
     c.setPosition(std::min(posicionAntes_, RTexto->document()->characterCount() - 1));

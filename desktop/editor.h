@@ -215,6 +215,8 @@ private:
     // The report line with the most characters (the widest, in the pane's fixed-pitch font), laid
     // out so that the pane scrolls sideways as far as it reaches; -1 when the pane is empty.
     int LineaMasLarga();
+    // Shows the message pane hidden until now, laid out at its width before the report fills it.
+    void MuestraPanelMensajes();
     // Shows the report of the check that ends: the pane keeps the lines it already shows and
     // rewrites it from the first line that differs.
     void CierraLoteMensajes();

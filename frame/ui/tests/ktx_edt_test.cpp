@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QLabel>
 #include <QMdiArea>
@@ -515,6 +516,74 @@ TEST_F(EditorPrueba, ALongReportIsLaidOutOnlyWhereItIsSeen)
     EXPECT_TRUE(seVe(fin));
     // Not a pixel further than that end.
     EXPECT_GE(Edt().RHint->cursorRect(fin).right(), Edt().RHint->viewport()->width() - 20);
+}
+
+// Every change of the pane's width lays out anew each line the pane holds: the pane a check opens
+// takes its width, and the vertical scroll bar a long report needs, before the report is written
+// into it. It ends as any pane ends: as wide as the options give, the bar there only when the
+// report is longer than the pane, the report's lines whole.
+TEST_F(EditorPrueba, TheMessagePaneChangesWidthOnlyBeforeTheReportIsWritten)
+{
+    // The lines the pane held each time its viewport changed width after its first showing.
+    struct Anchos : QObject {
+        std::vector<int> lineas;
+        const QPlainTextEdit* panel = nullptr;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Resize && panel->isVisible()) {
+                const auto* r = static_cast<QResizeEvent*>(e);
+                if (r->oldSize().isValid() && r->oldSize().width() != r->size().width())
+                    lineas.push_back(panel->document()->blockCount());
+            }
+            return false;
+        }
+    };
+    auto texto = [](int nodos) {
+        QStringList t{QStringLiteral("Nodos")};
+        for (int i = 1; i <= nodos; ++i)
+            t << QStringLiteral("%1 0 %1").arg(i);
+        t << QStringLiteral("%1 0 ?").arg(nodos + 1);
+        return t.join(QLatin1Char('\n'));
+    };
+    struct Caso {
+        const char* orden;
+        int nodos;
+        bool barra;
+    };
+    for (const Caso& c : {Caso{"Ctrl+A", 300, true}, Caso{"F11", 300, true}, Caso{"Ctrl+A", 3, false}, Caso{"F11", 3, false}}) {
+        SCOPED_TRACE(std::string(c.orden) + ", " + std::to_string(c.nodos) + " nodes");
+        Principal().CierraTexto();
+        Principal().AbreTexto();
+        Edt().showNormal();
+        Edt().setGeometry(0, 0, 620, 400);
+        Texto(texto(c.nodos));
+        QApplication::processEvents();
+        ASSERT_TRUE(Edt().RHint->isHidden());
+        Anchos anchos;
+        anchos.panel = Edt().RHint;
+        Edt().RHint->viewport()->installEventFilter(&anchos);
+        shared::EstadoProyecto = 0;
+        if (std::string(c.orden) == "F11")
+            Principal().CCal->trigger();
+        else
+            Ctrl(Qt::Key_A);
+        QApplication::processEvents();
+        Edt().RHint->viewport()->removeEventFilter(&anchos);
+        for (const int lineas : anchos.lineas)
+            EXPECT_LE(lineas, 1);
+        const QPlainTextEdit& panel = *Edt().RHint;
+        ASSERT_TRUE(panel.isVisible());
+        EXPECT_EQ(panel.width(), 200);
+        EXPECT_EQ(panel.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        EXPECT_EQ(panel.verticalScrollBar()->isVisible(), c.barra);
+        ASSERT_GT(panel.document()->blockCount(), c.nodos);
+        char numero[16];
+        std::snprintf(numero, sizeof numero, "%4d.", c.nodos + 2);
+        bool error = false;
+        for (QTextBlock b = panel.document()->begin(); b.isValid(); b = b.next())
+            error = error || b.text().startsWith(QLatin1String(numero));
+        EXPECT_TRUE(error);
+    }
 }
 
 TEST_F(EditorPrueba, CtrlAChecksTheSavedText)

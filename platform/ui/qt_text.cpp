@@ -2,10 +2,21 @@
 
 #include "platform/core/code_page.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace platform {
 
 QString toQString(std::string_view ansi)
 {
+    // Outside 0x80-0x9F the code page is Latin-1, which Qt converts many characters at a time: a
+    // report of thousands of lines is converted at once.
+    const bool latin1 = std::none_of(ansi.begin(), ansi.end(), [](char c) {
+        const auto b = static_cast<uint8_t>(c);
+        return b >= 0x80 && b <= 0x9F;
+    });
+    if (latin1)
+        return QString::fromLatin1(ansi.data(), static_cast<qsizetype>(ansi.size()));
     QString out;
     out.reserve(static_cast<qsizetype>(ansi.size()));
     for (char c : ansi)

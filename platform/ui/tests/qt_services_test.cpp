@@ -1,5 +1,6 @@
 #include "platform/ui/qt_services.h"
 
+#include "platform/core/code_page.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
 #include "platform/core/timer_service.h"
@@ -70,6 +71,17 @@ TEST(QtText, Cp1252RoundTripsThroughQt)
     EXPECT_EQ(platform::fromQString(platform::toQString(all)), all);
     EXPECT_EQ(platform::toQString("C\xC1LCULO \x80"), QString::fromUtf8("CÁLCULO €"));
     EXPECT_EQ(platform::fromQString(QString::fromUtf8("Año ñ")), "A\xF1o \xF1");
+    // Each character in a text of Latin-1 ones and in a text with a character only the code page
+    // has, against the code page's table.
+    for (int c = 1; c < 256; ++c) {
+        for (const std::string& resto : {std::string("\xE9z"), std::string("\x80z")}) {
+            const std::string texto = std::string("a") + static_cast<char>(c) + resto;
+            QString esperado;
+            for (char b : texto)
+                esperado.append(QChar(platform::ansiToUnicode(static_cast<uint8_t>(b))));
+            EXPECT_EQ(platform::toQString(texto), esperado) << c;
+        }
+    }
 }
 
 // The user reads a file name as the system writes it, and what the user types names the same

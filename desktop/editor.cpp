@@ -712,9 +712,10 @@ void TFEdt::CierraLoteMensajes()
     if (iguales == 0)
         VaciaPanelMensajes();
     // A report longer than the pane shows the vertical scroll bar, which narrows the pane and
-    // would have it lay out every line just written: the bar is there before the lines.
+    // would have it lay out every line just written: the bar is there before the lines. A report
+    // about as long as the pane may leave it again, laying out the few lines it has.
     const bool conBarra = !RHint->verticalScrollBar()->isVisible() && RHint->isVisible()
-        && static_cast<qint64>(nuevo.size()) * RHint->fontMetrics().lineSpacing() > RHint->viewport()->height();
+        && 2 * static_cast<qint64>(nuevo.size()) * RHint->fontMetrics().lineSpacing() > RHint->viewport()->height();
     if (conBarra)
         RHint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QTextCursor c(RHint->document());

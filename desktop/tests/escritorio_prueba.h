@@ -18,12 +18,18 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTableView>
 #include <QToolBar>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace prueba {
 
@@ -508,6 +514,48 @@ TYPED_TEST_P(Escritorio, EveryWindowShowsTheValuesItsTablesHold)
     EXPECT_EQ(diferencias, std::vector<std::string>{});
 }
 
+// A result grid of the node and restriction views opens at its default size on the hypothesis and,
+// beside it and wholly in sight, a value with its unit: the node and restriction indices the table
+// keeps come after the values, never between the hypothesis and them.
+TYPED_TEST_P(Escritorio, EveryResultGridShowsTheHypothesisThenAValueInSight)
+{
+    this->Muestra();
+    ASSERT_NO_FATAL_FAILURE(this->Calcula());
+    auto& p = this->Principal();
+    std::vector<std::string> hallazgos;
+    int grillas = 0;
+    for (QAction* vista : {p.ENod, p.EApo}) {
+        QMdiSubWindow* v = this->Abre(vista);
+        ASSERT_NE(v, nullptr) << platform::fromQString(vista->text());
+        for (const QTableView* t : v->findChildren<QTableView*>()) {
+            const QHeaderView* h = t->horizontalHeader();
+            std::vector<int> visibles;
+            for (int visual = 0; visual < h->count(); ++visual)
+                if (const int c = h->logicalIndex(visual); !t->isColumnHidden(c) && t->columnWidth(c) > 0)
+                    visibles.push_back(c);
+            const auto titulo = [&](int c) { return platform::fromQString(t->model()->headerData(c, Qt::Horizontal).toString()); };
+            const bool deResultados = std::any_of(visibles.begin(), visibles.end(), [&](int c) { return titulo(c) == "Hip."; });
+            if (!deResultados)
+                continue;
+            ++grillas;
+            const std::string donde = platform::fromQString(vista->text()) + " " + platform::fromQString(t->objectName());
+            if (visibles.size() < 2 || titulo(visibles[0]) != "Hip.") {
+                hallazgos.push_back(donde + ": the first column is '" + (visibles.empty() ? "" : titulo(visibles[0])) + "'");
+                continue;
+            }
+            const int valor = visibles[1];
+            if (titulo(valor).find('[') == std::string::npos)
+                hallazgos.push_back(donde + ": beside the hypothesis is '" + titulo(valor) + "'");
+            else if (t->columnViewportPosition(valor) + t->columnWidth(valor) > t->viewport()->width())
+                hallazgos.push_back(donde + ": '" + titulo(valor) + "' is not wholly in sight");
+        }
+        vista->trigger();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(grillas, 2);
+    EXPECT_EQ(hallazgos, std::vector<std::string>{});
+}
+
 TYPED_TEST_P(Escritorio, EveryWindowShowsItsTextsWholeAtALargerFont)
 {
     const testsupport::EscalaFuente fuente(1.25);
@@ -565,6 +613,7 @@ TYPED_TEST_P(Escritorio, TheWorksheetReadsBackAsTheReportShowsIt)
 }
 
 REGISTER_TYPED_TEST_SUITE_P(Escritorio, TheWorksheetReadsBackAsTheReportShowsIt, EveryWindowShowsItsTextsWholeAndInSpanish,
+                            EveryResultGridShowsTheHypothesisThenAValueInSight,
                             EveryWindowShowsItsTextsWholeAtALargerFont, EveryWindowShowsTheValuesItsTablesHold,
                             ProjectDialogsOpenInTheProjectsFolder,
                             ChildWindowsOpenNormallySizedBesideAMaximizedOne,

@@ -22,6 +22,7 @@ using shared::ConProgreso;
 using shared::kNumeroUsuario;
 using shared::kResultado;
 using shared::Oculta;
+using shared::Ordena;
 using namespace shared::cortos;
 
 // Every table of the truss's own is archived with the project.
@@ -157,6 +158,8 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     rotula(den, "defx", "C-X [m]", "0.000");
     rotula(den, "defy", "C-Y [m]", "0.000");
     rotula(den, "defz", "C-Z [m]", "0.000");
+    // As the frame program shows its results: the hypothesis, the values, then the indices.
+    Ordena(den, {"hips", "defx", "defy", "defz", "nodo", "hipo"});
 
     auto& apor = de(t, TablaZmx::APOR);
     AgregaEtiquetaHipotesis(apor);
@@ -165,6 +168,7 @@ void rotulaTablas(std::vector<EsquemaTabla>& t)
     rotula(apor, "reax", "R-X [t]", "0.00");
     rotula(apor, "reay", "R-Y [t]", "0.00");
     rotula(apor, "reaz", "R-Z [t]", "0.00");
+    Ordena(apor, {"hips", "reax", "reay", "reaz", "hipo", "apoy"});
 
     auto& ace = de(t, TablaZmx::ACE);
     rotula(ace, "grupo", "Tipo");

@@ -357,25 +357,31 @@ class EntryReading {
 public:
     // The room for the contents is taken here, from the calling thread's heap: a waiting thread
     // may take its memory from a heap of its own (a program that leaves the allocator's arenas as
-    // they are), fresh memory the system hands out page by page.
-    EntryReading(const std::string& bytes, zip_t* callers, const std::vector<Picked>& picked, const ZipEntryRead& onRead)
-        : bytes_(bytes), callers_(callers), picked_(picked), onRead_(onRead), entries_(picked.size())
+    // they are), fresh memory the system hands out page by page. The archives of the `helpers`
+    // waiting threads are opened here too, one after another: opened at once on the threads, each
+    // reading of the archive's directory waits for the others' (the C library converts every
+    // entry's time under a lock of its own), and the threads start on the entries late, the later
+    // the busier the machine.
+    EntryReading(const std::string& bytes, zip_t* callers, const std::vector<Picked>& picked, const ZipEntryRead& onRead,
+                 size_t helpers)
+        : callers_(callers), picked_(picked), onRead_(onRead), entries_(picked.size())
     {
         for (size_t k = 0; k < picked.size(); ++k)
             if (picked[k].safe)
                 reserveForEntry(callers, picked[k].index, entries_[k].data);
+        for (size_t i = 0; i < helpers; ++i)
+            helpers_.push_back(openArchiveBytes(bytes));
     }
 
-    // A waiting thread's part: it reads entries until none is left or the rest is not wanted.
-    void help()
+    // The part of waiting thread `helper`: it reads entries until none is left or the rest is not
+    // wanted.
+    void help(size_t helper)
     {
-        if (next_.load() >= picked_.size() || unwanted_.load())
-            return;
-        ArchivePtr archive = openArchiveBytes(bytes_);
+        zip_t* archive = helpers_.at(helper).get();
         if (!archive)
             return;
         for (size_t k = next_++; k < picked_.size() && !unwanted_.load(); k = next_++)
-            read(archive.get(), k);
+            read(archive, k);
     }
 
     // The contents of picked entry k, read here when no thread has taken it yet; none when the
@@ -430,11 +436,11 @@ private:
         }
     }
 
-    const std::string& bytes_;
     zip_t* const callers_;
     const std::vector<Picked>& picked_;
     const ZipEntryRead& onRead_;
     std::vector<Entry> entries_;
+    std::vector<ArchivePtr> helpers_;
     std::atomic<size_t> next_{0};
     std::atomic<bool> unwanted_{false};
     std::mutex mutex_;
@@ -502,7 +508,8 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
         entry.safe = safeEntryPath(name, request.dirNames, entry.relative);
         picked.push_back(std::move(entry));
     }
-    EntryReading reading(bytes, archive.get(), picked, request.onRead);
+    const size_t helpers = picked.size() < kEntriesPerThread ? 0 : JobsFor(picked.size(), kEntriesPerThread);
+    EntryReading reading(bytes, archive.get(), picked, request.onRead, helpers);
     int done = 0;
     std::exception_ptr failure;
     const auto extract = [&] {
@@ -534,11 +541,10 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
         }
         reading.stop();
     };
-    const size_t helpers = picked.size() < kEntriesPerThread ? 0 : JobsFor(picked.size(), kEntriesPerThread);
     if (helpers == 0)
         extract();
     else
-        RunAlongside(helpers, [&](size_t) { reading.help(); }, extract);
+        RunAlongside(helpers, [&](size_t helper) { reading.help(helper); }, extract);
     if (failure)
         std::rethrow_exception(failure);
     if (report.stopped())

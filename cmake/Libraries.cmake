@@ -53,19 +53,21 @@ function(ktx_tests)
                TIMEOUT 600)
 endfunction()
 
-# ktx_scaled_tests(NAME <test> TARGET <test program> FILTER <gtest filter> SCALE <factor>): the tests of
-# the filter once more, in a process of their own whose screens have that device pixel ratio, as a
-# desktop set to a larger scale (1.25: 125 %) shows them. The scale is the application's from its
-# start, so it cannot be a test inside the common run.
-function(ktx_scaled_tests)
-  cmake_parse_arguments(ARG "" "NAME;TARGET;FILTER;SCALE" "" ${ARGN})
+# ktx_every_window_scaled(PROGRAM <Ktx|Gvx|Zmx> TARGET <test program>): the program's every-window
+# tests of its texts and values once more, in a process of their own whose screens have a device
+# pixel ratio of 1.25, as a desktop set to 125 % shows them. The scale is the application's from
+# its start, so it cannot be a test inside the common run.
+function(ktx_every_window_scaled)
+  cmake_parse_arguments(ARG "" "PROGRAM;TARGET" "" ${ARGN})
   if(NOT KTX_TESTS)
     return()
   endif()
-  add_test(NAME ${ARG_NAME} COMMAND ${ARG_TARGET} --gtest_filter=${ARG_FILTER}
+  set(suite "${ARG_PROGRAM}/Escritorio/*")
+  add_test(NAME ${ARG_PROGRAM}/Escritorio.EveryWindowAtAScaleOf125 COMMAND ${ARG_TARGET}
+    "--gtest_filter=${suite}.EveryWindowShowsItsTextsWholeAndInSpanish:${suite}.EveryWindowShowsTheValuesItsTablesHold"
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
-  set_tests_properties(${ARG_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${ARG_SCALE};KTX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+  set_tests_properties(${ARG_PROGRAM}/Escritorio.EveryWindowAtAScaleOf125 PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.25;KTX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 600)
 endfunction()
 

@@ -138,10 +138,7 @@ bool TTzDataSet::storedValue(const uint8_t* record, const platform::TField& fiel
         size_t length = std::min<size_t>({source[0], static_cast<uint8_t>(f.length), static_cast<size_t>(slot.size - 1)});
         while (length > 0 && text[length - 1] == ' ')
             --length;
-        if (std::string* held = std::get_if<std::string>(&value))
-            held->assign(text, length);
-        else
-            value = std::string(text, length);
+        platform::AssignText(value, std::string_view(text, length));
         return true;
     }
     case platform::TFieldType::ftInteger: {

@@ -34,6 +34,16 @@ enum class TBlobStreamMode { bmRead, bmWrite, bmReadWrite };
 // its text (std::string); what the dataset keeps in its record buffer for it is its own affair.
 using TFieldValue = std::variant<std::monostate, std::string, std::int64_t, double, bool>;
 
+// `text` as the value `value` holds, written over the text it already holds: a walk that reads a
+// record into the same values again keeps the room its texts took.
+template <class Variant> void AssignText(Variant& value, std::string_view text)
+{
+    if (std::string* held = std::get_if<std::string>(&value))
+        held->assign(text);
+    else
+        value = std::string(text);
+}
+
 // The text of a value: "" for null, numbers with "." and 15 significant digits, booleans
 // "True"/"False". Used where a value becomes a search key.
 std::string FieldValueToString(const TFieldValue& value);

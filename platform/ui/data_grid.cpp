@@ -506,17 +506,17 @@ WholeColumns::WholeColumns(QTableView& table)
     viewport_->installEventFilter(this);
     connect(&header_, &QHeaderView::sectionResized, this, [this](int logical, int, int) { SectionResized(logical); });
     connect(&header_, &QHeaderView::sectionMoved, this, &WholeColumns::Update);
-    connect(&header_, &QHeaderView::sectionCountChanged, this, [this] {
-        Forget();
-        Update();
-    });
+    connect(&header_, &QHeaderView::sectionCountChanged, this, &WholeColumns::Restart);
     connect(table.horizontalScrollBar(), &QScrollBar::valueChanged, this, &WholeColumns::Update);
     // A new reading of the table gives every column its first width again: nothing lent is left.
     if (const QAbstractItemModel* model = table.model())
-        connect(model, &QAbstractItemModel::modelReset, this, [this] {
-            Forget();
-            Update();
-        });
+        connect(model, &QAbstractItemModel::modelReset, this, &WholeColumns::Restart);
+}
+
+void WholeColumns::Restart()
+{
+    Forget();
+    Update();
 }
 
 bool WholeColumns::eventFilter(QObject* watched, QEvent* event)
@@ -548,20 +548,19 @@ void WholeColumns::Update()
     if (adjusting_ || !viewport_)
         return;
     adjusting_ = true;
-    QHeaderView& header = header_;
     // Taken back only from the width it was lent to: a column that has another one now was given
     // it by someone else.
-    if (column_ >= 0 && column_ < header.count() && header.sectionSize(column_) == padded_)
-        header.resizeSection(column_, padded_ - padding_);
+    if (column_ >= 0 && column_ < header_.count() && header_.sectionSize(column_) == padded_)
+        header_.resizeSection(column_, padded_ - padding_);
     Forget();
     const int edge = viewport_->width();
     int whole = -1;
-    for (int visual = 0; visual < header.count(); ++visual) {
-        const int logical = header.logicalIndex(visual);
-        if (header.isSectionHidden(logical) || header.sectionSize(logical) <= 0)
+    for (int visual = 0; visual < header_.count(); ++visual) {
+        const int logical = header_.logicalIndex(visual);
+        if (header_.isSectionHidden(logical) || header_.sectionSize(logical) <= 0)
             continue;
-        const int left = header.sectionViewportPosition(logical);
-        const int right = left + header.sectionSize(logical);
+        const int left = header_.sectionViewportPosition(logical);
+        const int right = left + header_.sectionSize(logical);
         if (right <= edge) {
             if (left >= 0)
                 whole = logical;
@@ -572,8 +571,8 @@ void WholeColumns::Update()
         if (left < edge && whole >= 0) {
             column_ = whole;
             padding_ = edge - left;
-            padded_ = header.sectionSize(whole) + padding_;
-            header.resizeSection(whole, padded_);
+            padded_ = header_.sectionSize(whole) + padding_;
+            header_.resizeSection(whole, padded_);
         }
         break;
     }
@@ -589,9 +588,7 @@ void TDBGridQMX::DibujaCelda(QPainter& painter, const QRect& celda, bool selecci
     const bool conEntrada = tieneEntrada(clave);
     QColor tinta = seleccionada ? Qt::white : ColorWindows(conEntrada ? formato_.FontColor[clave] : 0);
     QColor fondo = seleccionada ? Qt::black : ColorWindows(conEntrada ? formato_.Background[clave] : kBlanco);
-    QFont fuente = font();
-    fuente.setBold(conEntrada && formato_.Bold[clave]);
-    fuente.setItalic(conEntrada && formato_.Italic[clave]);
+    const QFont fuente = fuenteColumna(field);
 
     painter.save();
     painter.fillRect(celda, fondo);
@@ -604,7 +601,7 @@ void TDBGridQMX::DibujaCelda(QPainter& painter, const QRect& celda, bool selecci
     const int alto = celda.height() - 2;
     switch (field.Alignment()) {
     case TAlignment::taRightJustify:
-        painter.drawText(QRect(celda.left(), arriba, derecha - 4 - celda.left(), alto), Qt::AlignRight | Qt::AlignTop,
+        painter.drawText(QRect(celda.left(), arriba, derecha - kMargenTexto - celda.left(), alto), Qt::AlignRight | Qt::AlignTop,
                          texto);
         break;
     case TAlignment::taCenter: {
@@ -614,7 +611,7 @@ void TDBGridQMX::DibujaCelda(QPainter& painter, const QRect& celda, bool selecci
         break;
     }
     case TAlignment::taLeftJustify:
-        painter.drawText(QRect(celda.left() + 4, arriba, celda.width(), alto), Qt::AlignLeft | Qt::AlignTop, texto);
+        painter.drawText(QRect(celda.left() + kMargenTexto, arriba, celda.width(), alto), Qt::AlignLeft | Qt::AlignTop, texto);
         break;
     }
     painter.restore();
@@ -636,24 +633,26 @@ void TDBGridQMX::aplicaAnchos()
     for (int c = 0; c < modelo_->columnCount(); ++c)
         if (const TField* campo = modelo_->FieldOfColumn(c)) {
             const int titulo = medidas.horizontalAdvance(toQString(campo->DisplayLabel())) + std::max(8, margenTitulo);
-            const int ancho = std::max({campo->DisplayWidth() * anchoCaracter() + 4, titulo, anchoValores(c)});
+            const int ancho = std::max({campo->DisplayWidth() * anchoCaracter() + 4, titulo, anchoValores(c, *campo)});
             horizontalHeader()->resizeSection(c, ancho);
         }
     ajustando_ = false;
 }
 
-// The widest text of a column's cells in the font the grid draws the column with, and the margin
-// the drawing keeps on either side of it; 0 for a column of empty cells.
-int TDBGridQMX::anchoValores(int column) const
+QFont TDBGridQMX::fuenteColumna(const TField& field) const
 {
-    const TField* campo = modelo_->FieldOfColumn(column);
-    if (!campo)
-        return 0;
-    const int clave = ClaveColumna(*campo);
+    const int clave = ClaveColumna(field);
     QFont fuente = font();
     fuente.setBold(tieneEntrada(clave) && formato_.Bold[clave]);
     fuente.setItalic(tieneEntrada(clave) && formato_.Italic[clave]);
-    const QFontMetrics medidas(fuente);
+    return fuente;
+}
+
+// The widest text of a column's cells in the font the grid draws the column with, and the margin
+// the drawing keeps on either side of it; 0 for a column of empty cells.
+int TDBGridQMX::anchoValores(int column, const TField& field) const
+{
+    const QFontMetrics medidas(fuenteColumna(field));
     // Shaping every cell's text would cost the window thousands of measures at each reading of a
     // result table; the advances of a text's characters add up to its width (numbers know no
     // kerning), so each text is summed from a table of the code page's characters, and only the

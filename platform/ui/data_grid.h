@@ -46,6 +46,8 @@ protected:
 
 private:
     void SectionResized(int logical);
+    // Forgets what was lent and looks again: the columns were all given their widths anew.
+    void Restart();
     void Forget();
 
     QHeaderView& header_;
@@ -136,7 +138,9 @@ protected:
 private:
     void ArmaMenu();
     void aplicaAnchos();
-    int anchoValores(int column) const;
+    // The font the grid draws the field's column in: the grid's own, bold or italic as its layout says.
+    QFont fuenteColumna(const TField& field) const;
+    int anchoValores(int column, const TField& field) const;
     int anchoCaracter() const;
     void anchoCambiado(int column, int oldSize, int newSize);
     void columnaMovida(int logical, int oldVisual, int newVisual);

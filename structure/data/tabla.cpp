@@ -199,11 +199,7 @@ void TablaTrabajo::LeeValor(Valor& leido, const Campo& c, const platform::TField
     if (c.tipo == 'C') {
         const std::string* texto = std::get_if<std::string>(&valor);
         const std::string_view visto = texto ? std::string_view(*texto) : std::string_view();
-        const std::string_view sinBlancos = visto.substr(0, visto.find_last_not_of(' ') + 1);
-        if (std::string* anterior = std::get_if<std::string>(&leido))
-            anterior->assign(sinBlancos);
-        else
-            leido = std::string(sinBlancos);
+        platform::AssignText(leido, visto.substr(0, visto.find_last_not_of(' ') + 1));
         return;
     }
     if (const int64_t* entero = std::get_if<int64_t>(&valor)) {

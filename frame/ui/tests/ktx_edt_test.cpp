@@ -579,8 +579,9 @@ TEST_F(EditorPrueba, TheMessagePaneChangesWidthOnlyBeforeTheReportIsWritten)
         EXPECT_EQ(panel.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         // The bar is there exactly when there is something to scroll.
         EXPECT_EQ(panel.verticalScrollBar()->isVisible(), panel.verticalScrollBar()->maximum() > 0);
-        if (c.nodos > 100)
+        if (c.nodos > 100) {
             EXPECT_TRUE(panel.verticalScrollBar()->isVisible());
+        }
         ASSERT_GT(panel.document()->blockCount(), c.nodos);
         char numero[16];
         std::snprintf(numero, sizeof numero, "%4d.", c.nodos + 2);

@@ -231,10 +231,18 @@ private:
     WorkArea* areaReadInOwnOrder(const std::vector<platform::TField*>& fields, bool inMemory,
                                  std::string_view routine);
     bool ownStoredFields(const std::vector<platform::TField*>& fields) const;
+    // How a walk reads a field from the engine's records, told once for the walk.
+    struct FieldRead {
+        enum class Kind : uint8_t { Absent, Text, Whole, Real, Logical, ThroughRow };
+        Kind kind = Kind::Absent;
+        uint8_t decimals = 0;
+        size_t offset = 0; // in the engine record
+        size_t length = 0; // of a text, at most
+    };
+    std::vector<FieldRead> fieldReadsOf(const std::vector<platform::TField*>& fields) const;
     void recordValues(const uint8_t* record, const std::vector<platform::TField*>& fields,
-                      platform::TRecordBuffer row, bool atDecimals, std::vector<platform::TFieldValue>& values) const;
-    bool storedValue(const uint8_t* record, const platform::TField& field, bool atDecimals,
-                     platform::TFieldValue& value) const;
+                      const std::vector<FieldRead>& reads, platform::TRecordBuffer row, bool atDecimals,
+                      std::vector<platform::TFieldValue>& values) const;
     void keepUnread(platform::TRecordBuffer buffer, const uint8_t* record);
     platform::TRecordBuffer rowRead(platform::TRecordBuffer buffer);
     bool nothingToFetch() const;

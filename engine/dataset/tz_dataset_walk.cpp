@@ -103,67 +103,111 @@ bool TTzDataSet::ownStoredFields(const std::vector<platform::TField*>& fields) c
     });
 }
 
-// The values of `fields` on an engine record, as GetFieldData gives them, read through `row`.
-void TTzDataSet::recordValues(const uint8_t* record, const std::vector<platform::TField*>& fields, TRecordBuffer row,
-                              bool atDecimals, std::vector<TFieldValue>& values) const
+// How each of `fields` is read from an engine record, told once for a walk: a field whose kind the
+// engine stores as it reads (a text, a whole number, a number with decimals, a logical) is read
+// straight from the record, where it lies; a walk reads every field of every record, and a row in
+// between would copy each value twice. Any other goes through a row.
+std::vector<TTzDataSet::FieldRead> TTzDataSet::fieldReadsOf(const std::vector<platform::TField*>& fields) const
 {
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (storedValue(record, *fields[i], atDecimals, values[i]))
+    std::vector<FieldRead> reads;
+    reads.reserve(fields.size());
+    for (const platform::TField* field : fields) {
+        FieldRead read;
+        const FieldSlot slot = slotOf(field->FieldNo());
+        if (slot.offset < 0) {
+            reads.push_back(read);
             continue;
-        readFieldInto(record, fields[i]->FieldNo(), row, atDecimals);
-        values[i] = std::monostate{};
-        slotValue(row, *fields[i], values[i]);
+        }
+        const TDTField& f = fieldList_->Item(field->FieldNo());
+        const bool number = f.type == 'N' || f.type == 'F';
+        read.offset = f.offset;
+        read.decimals = static_cast<uint8_t>(f.decimals);
+        read.kind = FieldRead::Kind::ThroughRow;
+        switch (field->DataType()) {
+        case platform::TFieldType::ftString:
+            if (f.type == 'C') {
+                read.kind = FieldRead::Kind::Text;
+                read.length = std::min<size_t>(static_cast<uint8_t>(f.length), static_cast<size_t>(slot.size - 1));
+            }
+            break;
+        case platform::TFieldType::ftInteger:
+            if (number && f.decimals == 0)
+                read.kind = FieldRead::Kind::Whole;
+            break;
+        case platform::TFieldType::ftFloat:
+            if (number && f.decimals > 0)
+                read.kind = FieldRead::Kind::Real;
+            break;
+        case platform::TFieldType::ftBoolean:
+            if (f.type == 'L')
+                read.kind = FieldRead::Kind::Logical;
+            break;
+        default:
+            break;
+        }
+        reads.push_back(read);
     }
+    return reads;
 }
 
-// A field whose kind the engine stores as it reads (a text, a whole number, a number with
-// decimals, a logical) is read straight from the record: a walk reads every field of every record,
-// and a row in between would copy each value twice. A text is written over the one `value` holds.
-bool TTzDataSet::storedValue(const uint8_t* record, const platform::TField& field, bool atDecimals,
-                             TFieldValue& value) const
+namespace {
+
+// A value written over the one `value` holds when it is of the same kind, as the values of one
+// field are from one record to the next.
+template <class T> void assignValue(TFieldValue& value, T v)
 {
-    const FieldSlot slot = slotOf(field.FieldNo());
-    if (slot.offset < 0) {
-        value = std::monostate{};
-        return true;
-    }
-    const TDTField& f = fieldList_->Item(field.FieldNo());
-    const uint8_t* source = record + f.offset;
-    const bool number = f.type == 'N' || f.type == 'F';
-    switch (field.DataType()) {
-    case platform::TFieldType::ftString: {
-        if (f.type != 'C')
-            return false;
-        const char* text = reinterpret_cast<const char*>(source + 1);
-        size_t length = std::min<size_t>({source[0], static_cast<uint8_t>(f.length), static_cast<size_t>(slot.size - 1)});
-        while (length > 0 && text[length - 1] == ' ')
-            --length;
-        platform::AssignText(value, std::string_view(text, length));
-        return true;
-    }
-    case platform::TFieldType::ftInteger: {
-        if (!number || f.decimals > 0)
-            return false;
-        int64_t whole = 0;
-        std::memcpy(&whole, source, sizeof whole);
-        value = whole;
-        return true;
-    }
-    case platform::TFieldType::ftFloat: {
-        if (!number || f.decimals == 0)
-            return false;
-        double real = 0;
-        std::memcpy(&real, source, sizeof real);
-        value = atDecimals ? real : RoundedToDecimals(real, static_cast<uint8_t>(f.decimals));
-        return true;
-    }
-    case platform::TFieldType::ftBoolean:
-        if (f.type != 'L')
-            return false;
-        value = source[0] != 0;
-        return true;
-    default:
-        return false;
+    if (T* held = std::get_if<T>(&value))
+        *held = v;
+    else
+        value = v;
+}
+
+} // namespace
+
+// The values of `fields` (read as `reads` says) on an engine record, as GetFieldData gives them;
+// a field not stored as the engine reads it is read through `row`. A text is written over the one
+// `value` holds.
+void TTzDataSet::recordValues(const uint8_t* record, const std::vector<platform::TField*>& fields,
+                              const std::vector<FieldRead>& reads, TRecordBuffer row, bool atDecimals,
+                              std::vector<TFieldValue>& values) const
+{
+    for (size_t i = 0; i < reads.size(); ++i) {
+        const FieldRead& read = reads[i];
+        const uint8_t* source = record + read.offset;
+        TFieldValue& value = values[i];
+        switch (read.kind) {
+        case FieldRead::Kind::Absent:
+            value = std::monostate{};
+            break;
+        case FieldRead::Kind::Text: {
+            const char* text = reinterpret_cast<const char*>(source + 1);
+            size_t length = std::min<size_t>(source[0], read.length);
+            while (length > 0 && text[length - 1] == ' ')
+                --length;
+            platform::AssignText(value, std::string_view(text, length));
+            break;
+        }
+        case FieldRead::Kind::Whole: {
+            int64_t whole = 0;
+            std::memcpy(&whole, source, sizeof whole);
+            assignValue(value, whole);
+            break;
+        }
+        case FieldRead::Kind::Real: {
+            double real = 0;
+            std::memcpy(&real, source, sizeof real);
+            assignValue(value, atDecimals ? real : RoundedToDecimals(real, read.decimals));
+            break;
+        }
+        case FieldRead::Kind::Logical:
+            assignValue(value, source[0] != 0);
+            break;
+        case FieldRead::Kind::ThroughRow:
+            readFieldInto(record, fields[i]->FieldNo(), row, atDecimals);
+            value = std::monostate{};
+            slotValue(row, *fields[i], value);
+            break;
+        }
     }
 }
 
@@ -187,6 +231,7 @@ bool TTzDataSet::VisitValuesAtOnce(const std::vector<platform::TField*>& fields,
     const bool atDecimals = tz::VFileNumbersAtDecimals(*tz::CurrentWorkArea());
     const bool hideDeleted = HideDeletedRecs;
     const size_t jobs = platform::JobsFor(records.size(), kRecordsPerVisitJob);
+    const std::vector<FieldRead> reads = fieldReadsOf(fields);
     struct Job {
         TValuesVisit visit;
         std::unique_ptr<uint8_t[]> row;
@@ -208,7 +253,7 @@ bool TTzDataSet::VisitValuesAtOnce(const std::vector<platform::TField*>& fields,
             const uint8_t* record = records[k].data;
             if (hideDeleted && record[0] != 0)
                 continue;
-            recordValues(record, fields, job.row.get(), atDecimals, job.values);
+            recordValues(record, fields, reads, job.row.get(), atDecimals, job.values);
             try {
                 job.visit(job.values, static_cast<int32_t>(k + 1));
             } catch (...) {
@@ -240,6 +285,7 @@ bool TTzDataSet::WalkValuesInBlocks(const std::vector<platform::TField*>& fields
     const size_t recordSize = static_cast<size_t>(engineRecordSize_);
     const std::unique_ptr<uint8_t[]> row = std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize_));
     std::vector<TFieldValue> values(fields.size());
+    const std::vector<FieldRead> reads = fieldReadsOf(fields);
     std::exception_ptr failure;
     // An error left from before is not this walk's, as the engine's navigation forgets it too.
     tz::TzErrorCode = 0;
@@ -254,7 +300,7 @@ bool TTzDataSet::WalkValuesInBlocks(const std::vector<platform::TField*>& fields
                 const uint8_t* record = block.buffers + static_cast<size_t>(k) * recordSize;
                 if (hideDeleted && record[0] != 0)
                     continue;
-                recordValues(record, fields, row.get(), block.atDecimals[k] != 0, values);
+                recordValues(record, fields, reads, row.get(), block.atDecimals[k] != 0, values);
                 try {
                     visit(values);
                 } catch (...) {

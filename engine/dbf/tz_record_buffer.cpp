@@ -110,6 +110,84 @@ double plainValue(int64_t digits, int scale, bool negative)
     return negative ? -value : value;
 }
 
+// The text of a number as the engine writes it fills the end of its field, blanks in front:
+// such a text is read a word of eight characters at a time, without a branch on each character
+// (where the blanks end and the digits start varies from one record to the next, and a branch
+// guessed wrong costs more than reading the character). The words hold the characters in memory
+// order, the first in the lowest byte.
+constexpr uint64_t kBlankWord = 0x2020202020202020ull;
+constexpr uint64_t kZeroDigits = 0x3030303030303030ull;
+constexpr uint64_t kTensUpToEight[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+uint64_t loadWord(const uint8_t* p)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The lowest `count` bytes of a word (0 to 8).
+uint64_t lowBytes(size_t count)
+{
+    return count >= 8 ? ~uint64_t{0} : (uint64_t{1} << 8 * count) - 1;
+}
+
+bool eightDigitsOnly(uint64_t word)
+{
+    return ((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4))
+           == 0x3333333333333333ull;
+}
+
+// The value of eight digit characters, the first the most significant.
+uint64_t eightDigitsValue(uint64_t word)
+{
+    word -= kZeroDigits;
+    word = word * 10 + (word >> 8);
+    return ((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))
+            + ((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))
+           >> 32;
+}
+
+// The first byte of the field that is not a blank (its end when all are).
+const uint8_t* afterBlanks(const uint8_t* p, const uint8_t* end)
+{
+    for (; end - p >= 8; p += 8)
+        if (const uint64_t other = loadWord(p) ^ kBlankWord)
+            return p + std::countr_zero(other) / 8;
+    while (p != end && *p == ' ')
+        ++p;
+    return p;
+}
+
+// plainNumber of a text as the engine writes it in a field of `decimals` (1 to 7) and at least
+// nine bytes more: blanks, an optional minus, one to eight digits, the point and `decimals`
+// digits to the end of the field, at most 15 digits in all. False, nothing said, for any other
+// text, which plainNumber reads; of a text both read they say the same.
+bool plainAtDecimals(const uint8_t* p, size_t n, uint8_t decimals, PlainNumber& number)
+{
+    if (decimals == 0 || decimals > 7 || n < size_t{decimals} + 9)
+        return false;
+    const uint8_t* const end = p + n;
+    const uint8_t* const point = end - decimals - 1;
+    const uint8_t* start = afterBlanks(p, end);
+    const bool negative = start != end && *start == '-';
+    start += negative ? 1 : 0;
+    const auto whole = static_cast<size_t>(point - start);
+    if (point <= start || whole > 8 || *point != '.' || whole + decimals > 15)
+        return false;
+    // The words that end with the whole digits and with the decimals, the characters in front of
+    // them (blanks, the minus, the point, the whole digits) made zeros.
+    const uint64_t wholeWord = (loadWord(point - 8) & ~lowBytes(8 - whole)) | (kZeroDigits & lowBytes(8 - whole));
+    const uint64_t decimalWord = (loadWord(end - 8) & ~lowBytes(8 - decimals)) | (kZeroDigits & lowBytes(8 - decimals));
+    if (!eightDigitsOnly(wholeWord) || !eightDigitsOnly(decimalWord))
+        return false;
+    number.plain = true;
+    number.negative = negative;
+    number.digits = static_cast<int64_t>(eightDigitsValue(wholeWord) * kTensUpToEight[decimals] + eightDigitsValue(decimalWord));
+    number.scale = decimals;
+    return true;
+}
+
 // The value of a stored number field, as reading its text without blanks gives it. A plain text
 // is converted exactly: both its digits and the power of ten are exact doubles, and their
 // quotient is the correctly rounded value of the decimal text, which the text reader gives too.
@@ -117,7 +195,9 @@ double plainValue(int64_t digits, int scale, bool negative)
 // `atDecimals`.
 double storedReal(const uint8_t* p, size_t n, uint8_t decimals, bool& atDecimals)
 {
-    const PlainNumber number = plainNumber(p, n);
+    PlainNumber number;
+    if (!plainAtDecimals(p, n, decimals, number))
+        number = plainNumber(p, n);
     if (!number.plain) {
         atDecimals = false;
         return overflowMark(p, n) ? 0 : readReal(withoutBlanks(p, n));
@@ -246,7 +326,6 @@ inline RoundedUnits roundedUnits(double value, uint8_t decimals)
 // that are either spare room or written again afterwards.
 constexpr size_t kTextReach = 25;
 constexpr uint64_t kHundredMillion = 100000000;
-constexpr uint64_t kZeroDigits = 0x3030303030303030ull;
 constexpr size_t kNoWord = ~size_t{0};
 
 // The texts of the numbers 0 to 9999 with zeros in front, four characters each in a word.
@@ -367,7 +446,6 @@ size_t putUnitsText(uint8_t* end, uint64_t units, unsigned decimals, bool negati
 // cost less than a call or a store per byte.
 void putBlanks(uint8_t* field, size_t count)
 {
-    constexpr uint64_t kBlankWord = 0x2020202020202020ull;
     if (count >= sizeof kBlankWord) {
         for (size_t at = 0; at + sizeof kBlankWord <= count; at += sizeof kBlankWord)
             std::memcpy(field + at, &kBlankWord, sizeof kBlankWord);

@@ -1003,6 +1003,58 @@ TEST(DbfNumberTextTest, NumberTextsOfAnyShapeReadAsTheirTextWithoutBlanks)
         }
 }
 
+// Texts at the end of fields wide enough to be read a word at a time, shaped as the engine writes
+// numbers or nearly so (a character out of place, too many digits, blanks inside or after, the
+// point elsewhere than its field's decimals say), read as their text without blanks reads.
+TEST(DbfNumberTextTest, NumbersAtTheEndOfWideFieldsReadAsTheirTextWithoutBlanks)
+{
+    std::vector<std::string> texts = {
+        "0.5", "-0.5", "12345678.1234567", "-12345678.1234567", "123456789.123456", "12345678.12345678",
+        "1234567.1234567", "-1234567.1234567", "00000000.0000000", "-0.0000000", "1.25", "-1.25", "7", "-7",
+        ".1234567", "-.1234567", "1.", "-1.", "--1.2500", "1-.2500", "1.2-00", "1.2 500", "1 .2500", "1.2500 ",
+        "+1.2500", "1,2500", "1.25.0", "1..250", "a1.2500", "1.250a", "1.2/00", "1.2:00", "1.2\xA5" "00",
+        "9999999999.9999", "-99999999.9999999", "-", ".", "-.", " ", "****.**", "1e10.000"};
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 2000; ++i) {
+        const unsigned decimals = 1 + random() % 7;
+        const unsigned whole = 1 + random() % 9;
+        std::string text = random() % 2 ? "-" : "";
+        for (unsigned k = 0; k < whole; ++k)
+            text += static_cast<char>('0' + random() % 10);
+        text += '.';
+        for (unsigned k = 0; k < decimals; ++k)
+            text += static_cast<char>('0' + random() % 10);
+        if (random() % 4 == 0)
+            text[random() % text.size()] = "-. x/:"[random() % 6];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts)
+        for (uint8_t decimals = 1; decimals <= 8; ++decimals)
+            for (size_t blanks : {size_t{0}, size_t{3}, size_t{12}}) {
+                const std::string field = std::string(std::max<size_t>(decimals + 9, text.size()) - text.size() + blanks, ' ') + text;
+                SCOPED_TRACE("'" + field + "' with " + std::to_string(decimals) + " decimals");
+                DbfTable table;
+                const auto length = static_cast<uint8_t>(field.size());
+                table.fields.push_back({"X", 'N', length, decimals, 1});
+                table.raw.assign(1 + length, ' ');
+                std::copy(field.begin(), field.end(), table.raw.begin() + 1);
+                std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0xFF);
+                RawToRecordBuffer(table, buffer.data());
+                std::string compact;
+                for (char c : field)
+                    if (c != ' ')
+                        compact += c;
+                double expected = 0;
+                if (compact.empty() || compact[0] == '*'
+                    || std::from_chars(compact.data(), compact.data() + compact.size(), expected).ec != std::errc()
+                    || !std::isfinite(expected))
+                    expected = 0;
+                double read = 0;
+                std::memcpy(&read, buffer.data() + 1, sizeof read);
+                ASSERT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << read << " instead of " << expected;
+            }
+}
+
 // A number field is read back without parsing only while it holds the bytes last written to it:
 // once other bytes are there (another record read, a conversion), its text decides.
 TEST(DbfNumberTextTest, AFieldChangedSinceItWasWrittenIsReadFromItsText)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,6 +78,7 @@ private:
         tz::TTzDataSet::TDirectWay via, std::size_t desde);
     void recorreSinFiltro(const std::function<void()>& recorrido);
     void recorreRegistros(const std::function<void(const Fila&)>& visita);
+    void leeValores(Fila& fila, std::span<const platform::TFieldValue> valores) const;
     void postOCancela();
     void reponeFiltro();
     void sueltaFiltro();

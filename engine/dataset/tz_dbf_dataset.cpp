@@ -49,6 +49,15 @@ bool semaphoreHeldElsewhere()
     return FileExists(name);
 }
 
+// Whether the semaphore of another process could change how the indexes are opened: only indexes
+// that would be checked or rebuilt are, and only on a table others may have open too. Looking for
+// the file costs a look through the whole folder when it is not there, as it nearly never is.
+bool mayFindSemaphoreHeld(const std::vector<TIndexItem>& items, TCreateIndexType mode)
+{
+    const WorkArea* area = CurrentWorkArea();
+    return !items.empty() && (mode == ciAlways || mode == ciVerifyHeader) && area && !area->exclusive;
+}
+
 std::string indexPathOf(const std::string& file)
 {
     std::string name = file;
@@ -187,13 +196,13 @@ bool TTzFileDataSet::OpenIndexes()
 {
     const bool handling = SetAutoHandling(false);
     try {
-        TCreateIndexType mode = CreateIndex;
-        if (semaphoreHeldElsewhere() && (mode == ciAlways || mode == ciVerifyHeader))
-            mode = ciNotFound;
-        TzErrorCode = 0;
         std::vector<TIndexItem> items;
         for (const std::string& line : IndexList)
             items.push_back(ParseIndexLine(line));
+        TCreateIndexType mode = CreateIndex;
+        if (mayFindSemaphoreHeld(items, mode) && semaphoreHeldElsewhere())
+            mode = ciNotFound;
+        TzErrorCode = 0;
 
         // A lone index, first in order, stays open from its check or its rebuilding: opening it in
         // its order would close and open the very same file again.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -55,12 +56,33 @@ bool holdFolder(int fd)
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
-// A folder of the temporary folder that is one of ours by its name, and a real folder of this user.
-bool privateFolderCandidate(const fs::directory_entry& entry, std::string_view prefix, struct stat& seen)
+// A name of the temporary folder that is one of ours.
+bool privateFolderName(std::string_view name, std::string_view prefix)
 {
-    const std::string name = entry.path().filename().string();
-    return name.size() == prefix.size() + kRandomPart && name.compare(0, prefix.size(), prefix) == 0
-           && ::lstat(entry.path().c_str(), &seen) == 0 && S_ISDIR(seen.st_mode) && seen.st_uid == ::geteuid();
+    return name.size() == prefix.size() + kRandomPart && name.substr(0, prefix.size()) == prefix;
+}
+
+// Whether the entry at `path` is a real folder (no link) of this user.
+bool realFolderOfOurs(const std::string& path, struct stat& seen)
+{
+    return ::lstat(path.c_str(), &seen) == 0 && S_ISDIR(seen.st_mode) && seen.st_uid == ::geteuid();
+}
+
+// Removes the folder at `path` if it is still the one looked at (`seen`) and nobody's now.
+bool removeIfAbandoned(const std::string& path, const struct stat& seen)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat opened {};
+    bool removed = false;
+    if (::fstat(fd, &opened) == 0 && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino && holdFolder(fd)) {
+        std::error_code removing;
+        fs::remove_all(path, removing);
+        removed = !removing;
+    }
+    ::close(fd);
+    return removed;
 }
 
 } // namespace
@@ -160,24 +182,23 @@ int PrivateFolder::RemoveAbandoned(std::string_view prefix)
     const fs::path temporary = fs::temp_directory_path(ec);
     if (ec)
         return 0;
+    // Every opening of a project looks through the whole temporary folder, which holds many
+    // entries of other programs: each name is compared where it lies, and only one of ours is
+    // made a path.
+    DIR* entries = ::opendir(temporary.c_str());
+    if (!entries)
+        return 0;
     int removed = 0;
-    for (fs::directory_iterator it(temporary, ec), end; !ec && it != end; it.increment(ec)) {
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name(entry->d_name);
+        if (!privateFolderName(name, prefix))
+            continue;
+        const std::string path = (temporary / name).string();
         struct stat seen {};
-        if (!privateFolderCandidate(*it, prefix, seen))
-            continue;
-        const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat opened {};
-        // Still the folder looked at, and nobody's now.
-        if (::fstat(fd, &opened) == 0 && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino
-            && holdFolder(fd)) {
-            std::error_code removing;
-            fs::remove_all(it->path(), removing);
-            removed += removing ? 0 : 1;
-        }
-        ::close(fd);
+        if (realFolderOfOurs(path, seen) && removeIfAbandoned(path, seen))
+            ++removed;
     }
+    ::closedir(entries);
     return removed;
 }
 

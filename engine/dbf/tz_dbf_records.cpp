@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace tz {
 
@@ -183,14 +184,14 @@ void readRecordBlocks(DbfTable& table, int32_t first, int32_t last,
         return;
     }
     const int32_t perBlock = static_cast<int32_t>(std::max<size_t>(1, kReadBlockBytes / length));
-    std::vector<uint8_t> block;
+    // The block is read into, never zeroed first: only the whole records the read gave are taken.
+    const auto block = std::make_unique_for_overwrite<uint8_t[]>(size_t(std::clamp(last - first + 1, 0, perBlock)) * length);
     for (int32_t n = first; n <= last;) {
         const int32_t count = std::min(perBlock, last - n + 1);
-        block.resize(size_t(count) * length);
         size_t got = 0;
-        uint16_t err = table.file.readAt(recordOffset(table, n), block.data(), block.size(), got);
+        uint16_t err = table.file.readAt(recordOffset(table, n), block.get(), size_t(count) * length, got);
         const int32_t whole = static_cast<int32_t>(got / length);
-        if (whole > 0 && !take(block.data(), n, whole))
+        if (whole > 0 && !take(block.get(), n, whole))
             return;
         n += whole;
         if (!err && whole < count)

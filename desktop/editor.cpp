@@ -558,11 +558,14 @@ void TFEdt::CargaTexto(const std::string& archivo)
 
 std::vector<std::string> TFEdt::Lineas() const
 {
+    // The document's characters copied out at once and parted where it parts its lines: each F11
+    // takes the whole text, and going line by line finds every line in the document anew.
     const QTextDocument& documento = *RTexto->document();
+    const QString texto = documento.toRawText();
     std::vector<std::string> todas;
     todas.reserve(static_cast<std::size_t>(documento.blockCount()));
-    for (QTextBlock b = documento.begin(); b.isValid(); b = b.next())
-        todas.push_back(platform::fromQString(b.text()));
+    for (const QStringView linea : QStringView(texto).tokenize(QChar(QChar::ParagraphSeparator)))
+        todas.push_back(platform::fromQString(linea));
     return todas;
 }
 

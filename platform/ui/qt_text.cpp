@@ -26,7 +26,7 @@ QString toQString(std::string_view ansi)
 
 // Most texts are plain ASCII, the same in both encodings: only the others go through the full
 // conversion.
-std::string fromQString(const QString& text)
+std::string fromQString(QStringView text)
 {
     std::string bytes(static_cast<std::size_t>(text.size()), '\0');
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -4,6 +4,7 @@
 // CP1252 table: never Latin-1, never the locale.
 
 #include <QString>
+#include <QStringView>
 
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 namespace platform {
 
 QString toQString(std::string_view ansi);
-std::string fromQString(const QString& text);
+std::string fromQString(QStringView text);
 // A file name shown to the user as the system writes it: "/" where the core may hold "\\". What
 // the user types back is read with fromQString, since the core takes either.
 QString toQPath(std::string_view corePath);

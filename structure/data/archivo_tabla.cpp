@@ -25,6 +25,10 @@
 #include <variant>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace shared {
 
 
@@ -277,15 +281,140 @@ bool numeroLegible(std::string_view texto, bool entero)
 constexpr std::size_t kRegistrosPorTanda = 512;
 constexpr std::size_t kRegistrosPorTrabajo = 4096;
 
-// The number field of the record at `registro` whose text does not read as a number; none when
-// every one does.
-const CampoArchivo* numeroIlegible(const std::vector<const CampoArchivo*>& numeros, std::string_view registro)
-{
-    for (const CampoArchivo* c : numeros)
-        if (!numeroLegible(registro.substr(c->desplazamiento, c->largo), c->decimales == 0))
-            return c;
-    return nullptr;
-}
+// The number fields of a table's records, looked at one record after another. Nearly every number
+// is written as the engine writes it: blanks, a minus maybe, digits, and the point and the field's
+// decimals when it has any. Each record's bytes are sorted once into blanks, minus signs, points and
+// the bytes such a number may hold at all, one bit per byte, and every field of a record is told to
+// hold such a number at once, a few operations on words of 64 bits; a record where any field holds
+// another text (blanks alone, or another form of a number) has each of its fields looked at closely.
+class RevisorNumeros {
+public:
+    explicit RevisorNumeros(const std::vector<const CampoArchivo*>& numeros) : numeros_(numeros)
+    {
+        for (const CampoArchivo* c : numeros)
+            hasta_ = std::max(hasta_, c->desplazamiento + c->largo);
+        palabras_ = (hasta_ + kBits - 1) / kBits;
+        bits_.resize(palabras_ * kClases);
+        campos_.assign(palabras_ * kMarcas, 0);
+        for (const CampoArchivo* c : numeros) {
+            const std::size_t fin = c->desplazamiento + c->largo;
+            // No digit before the point fits: such a field is always looked at closely.
+            if (c->decimales > 0 && std::size_t{c->decimales} + 2 > c->largo) {
+                lentos_.push_back(c);
+                continue;
+            }
+            marca(kEnNumero, c->desplazamiento, fin);
+            marca(kInicio, c->desplazamiento, c->desplazamiento + 1);
+            const std::size_t punto = fin - c->decimales - 1;
+            if (c->decimales > 0)
+                marca(kPunto, punto, punto + 1);
+            // The last digit before the point, or of a whole number.
+            const std::size_t unidades = c->decimales > 0 ? punto - 1 : fin - 1;
+            marca(kUnidades, unidades, unidades + 1);
+        }
+    }
+
+    // The number field of the record whose text does not read as a number; none when every one
+    // does.
+    const CampoArchivo* Ilegible(std::string_view registro)
+    {
+        clasifica(registro.substr(0, hasta_));
+        const std::vector<const CampoArchivo*>& cercanos = comoElMotor() ? lentos_ : numeros_;
+        for (const CampoArchivo* c : cercanos)
+            if (!numeroLegible(registro.substr(c->desplazamiento, c->largo), c->decimales == 0))
+                return c;
+        return nullptr;
+    }
+
+private:
+    static constexpr std::size_t kBits = 64;
+    enum Clase : std::size_t { kBlancos, kMenos, kPuntos, kValidos, kClases };
+    enum Marca : std::size_t { kEnNumero, kInicio, kPunto, kUnidades, kMarcas };
+
+    void marca(Marca m, std::size_t desde, std::size_t hasta)
+    {
+        for (std::size_t i = desde; i < hasta; ++i)
+            campos_[i / kBits * kMarcas + m] |= uint64_t{1} << (i % kBits);
+    }
+
+    void clasifica(std::string_view bytes)
+    {
+        std::fill(bits_.begin(), bits_.end(), 0);
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        const std::size_t n = bytes.size();
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: i stays a multiple of 16, so their bits never straddle two words.
+        // The last few bytes are taken from a copy padded with zeros, a byte of no class.
+        const __m128i blanco = _mm_set1_epi8(' '), menos = _mm_set1_epi8('-'), punto = _mm_set1_epi8('.');
+        const __m128i cero = _mm_set1_epi8('0'), nueve = _mm_set1_epi8('9');
+        const auto pon = [&](std::size_t i, __m128i b) {
+            uint64_t* w = &bits_[i / kBits * kClases];
+            const std::size_t s = i % kBits;
+            const __m128i esBlanco = _mm_cmpeq_epi8(b, blanco), esMenos = _mm_cmpeq_epi8(b, menos);
+            const __m128i esPunto = _mm_cmpeq_epi8(b, punto);
+            const __m128i esDigito = _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(b, cero), nueve), b);
+            const __m128i valido = _mm_or_si128(_mm_or_si128(esBlanco, esMenos), _mm_or_si128(esPunto, esDigito));
+            w[kBlancos] |= static_cast<uint64_t>(_mm_movemask_epi8(esBlanco)) << s;
+            w[kMenos] |= static_cast<uint64_t>(_mm_movemask_epi8(esMenos)) << s;
+            w[kPuntos] |= static_cast<uint64_t>(_mm_movemask_epi8(esPunto)) << s;
+            w[kValidos] |= static_cast<uint64_t>(_mm_movemask_epi8(valido)) << s;
+        };
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            pon(i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        if (i < n) {
+            alignas(16) unsigned char resto[16] = {};
+            std::memcpy(resto, p + i, n - i);
+            pon(i, _mm_load_si128(reinterpret_cast<const __m128i*>(resto)));
+        }
+#else
+        for (std::size_t i = 0; i < n; ++i) {
+            uint64_t* w = &bits_[i / kBits * kClases];
+            const uint64_t bit = uint64_t{1} << (i % kBits);
+            const unsigned char c = p[i];
+            if (c == ' ')
+                w[kBlancos] |= bit;
+            else if (c == '-')
+                w[kMenos] |= bit;
+            else if (c == '.')
+                w[kPuntos] |= bit;
+            if (c == ' ' || c == '-' || c == '.' || static_cast<unsigned char>(c - '0') <= 9)
+                w[kValidos] |= bit;
+        }
+#endif
+    }
+
+    // Whether every field (but the slow ones) holds a number as the engine writes it: only blanks,
+    // minus signs, points and digits; no blank after what is no blank; a minus only where what is
+    // no blank starts; a point only where the field's decimals start, and there; a digit just
+    // before it, or last in a whole number. Such a text is a plain number, which the closer look
+    // takes too.
+    bool comoElMotor() const
+    {
+        uint64_t llenosAntes = 0; // the last byte of the word before is no blank
+        for (std::size_t w = 0; w < palabras_; ++w) {
+            const uint64_t* b = &bits_[w * kClases];
+            const uint64_t* c = &campos_[w * kMarcas];
+            const uint64_t llenos = ~b[kBlancos];
+            const uint64_t trasLleno = (llenos << 1 | llenosAntes) & ~c[kInicio];
+            llenosAntes = llenos >> (kBits - 1);
+            const uint64_t digitos = b[kValidos] & llenos & ~b[kMenos] & ~b[kPuntos];
+            const uint64_t en = c[kEnNumero];
+            if ((en & ~b[kValidos]) != 0 || (en & b[kBlancos] & trasLleno) != 0 || (en & b[kMenos] & trasLleno) != 0
+                || (en & b[kPuntos]) != c[kPunto] || (digitos & c[kUnidades]) != c[kUnidades])
+                return false;
+        }
+        return true;
+    }
+
+    const std::vector<const CampoArchivo*>& numeros_;
+    // The fields too narrow for a digit before their point.
+    std::vector<const CampoArchivo*> lentos_;
+    std::size_t hasta_ = 0;
+    std::size_t palabras_ = 0;
+    std::vector<uint64_t> bits_;   // kClases words for every 64 bytes of the record
+    std::vector<uint64_t> campos_; // kMarcas words for every 64 bytes of the record
+};
 
 // Every number field of every record the table keeps holds a number. A large table's records are
 // looked at by every processor; the one told of is the first record that fails, as one pass from
@@ -301,24 +430,25 @@ bool numerosLegibles(const CabeceraArchivo& h, const EsquemaTabla& esquema, std:
     const auto registro = [&](std::size_t n) {
         return b.substr(h.largoCabecera + (n - 1) * h.largoRegistro, h.largoRegistro);
     };
-    const auto ilegible = [&](std::size_t n) {
-        const std::string_view r = registro(n);
-        return !(r[0] == '*' && esquema.ocultaBorrados) && numeroIlegible(numeros, r);
-    };
     // Records after the first failure found so far are not looked at.
     std::atomic<std::size_t> primero{std::numeric_limits<std::size_t>::max()};
-    platform::RunInRuns(h.registros, kRegistrosPorTanda, platform::JobsFor(h.registros, kRegistrosPorTrabajo),
-        [&](std::size_t, std::size_t desde, std::size_t hasta) {
-            for (std::size_t n = desde + 1; n <= hasta && n < primero.load(std::memory_order_relaxed); ++n)
-                if (ilegible(n)) {
+    const std::size_t trabajos = platform::JobsFor(h.registros, kRegistrosPorTrabajo);
+    std::vector<RevisorNumeros> revisores(trabajos, RevisorNumeros(numeros));
+    platform::RunInRuns(h.registros, kRegistrosPorTanda, trabajos,
+        [&](std::size_t trabajo, std::size_t desde, std::size_t hasta) {
+            RevisorNumeros& revisor = revisores[trabajo];
+            for (std::size_t n = desde + 1; n <= hasta && n < primero.load(std::memory_order_relaxed); ++n) {
+                const std::string_view r = registro(n);
+                if (!(r[0] == '*' && esquema.ocultaBorrados) && revisor.Ilegible(r)) {
                     platform::LowerAtomically(primero, n);
                     return;
                 }
+            }
         });
     const std::size_t n = primero.load();
     if (n == std::numeric_limits<std::size_t>::max())
         return true;
-    const CampoArchivo* c = numeroIlegible(numeros, registro(n));
+    const CampoArchivo* c = revisores[0].Ilegible(registro(n));
     const std::string_view texto = registro(n).substr(c->desplazamiento, c->largo);
     motivo = "el campo " + c->nombre + " del registro " + std::to_string(n) + " no guarda un n\xFAmero (\""
              + platform::oemToAnsi(sinBlancos(texto)) + "\")";

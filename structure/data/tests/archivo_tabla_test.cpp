@@ -19,6 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -652,6 +657,140 @@ TEST_F(ArchivoTabla, TheFirstRecordWithoutANumberIsTheOneToldOfInALargeTable)
         EXPECT_EQ(r.estado, caso.danados.empty() ? EstadoArchivo::Igual : EstadoArchivo::Ilegible);
         EXPECT_EQ(r.motivo.rfind(caso.motivo, 0), 0u) << r.motivo;
     }
+}
+
+// Whether a number field's text reads as the number it shows, written here without the check's
+// code: blanks, or after the blanks around it a decimal number (a whole one for a field without
+// decimals: digits alone, however many, or digits the C library reads as a 64-bit number followed
+// by a point and zeros) that the C library reads whole and finite.
+bool LegibleSegunLaPrueba(const std::string& texto, bool entero)
+{
+    const std::size_t desde = texto.find_first_not_of(' ');
+    if (desde == std::string::npos)
+        return true;
+    const std::string numero = texto.substr(desde, texto.find_last_not_of(' ') + 1 - desde);
+    if (entero) {
+        static const std::regex digitos("-?[0-9]+");
+        static const std::regex forma("-?[0-9]+\\.0*");
+        if (std::regex_match(numero, digitos))
+            return true;
+        if (!std::regex_match(numero, forma))
+            return false;
+        errno = 0;
+        std::strtoll(numero.c_str(), nullptr, 10);
+        return errno == 0;
+    }
+    static const std::regex forma("-?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?");
+    if (!std::regex_match(numero, forma))
+        return false;
+    errno = 0;
+    const double v = std::strtod(numero.c_str(), nullptr);
+    return errno == 0 && std::isfinite(v);
+}
+
+// Every number field, wherever it lies in its record (inside a 64-byte stretch, across two, wider
+// than one, too narrow for a digit before its point), is taken or refused by what its text is: the
+// number as the engine writes it, another form of a number, blanks, or no number, beside fields
+// that hold numbers as the engine writes them.
+TEST_F(ArchivoTabla, EveryNumberFieldIsTakenByItsTextWhereverItLiesInTheRecord)
+{
+    const std::vector<CampoDbf> campos = {{"HIPO", 'N', 2, 0},   {"BARR", 'N', 4, 0},   {"PT01", 'N', 20, 6},
+                                          {"MARCA", 'L', 1, 0},  {"PT02", 'N', 20, 6},  {"PT03", 'N', 20, 6},
+                                          {"ANCHO", 'N', 70, 9}, {"PT04", 'F', 20, 6},  {"ESTRE", 'N', 2, 1},
+                                          {"UNO", 'N', 1, 0},    {"TRES", 'N', 3, 1},   {"NOMBRE", 'C', 5, 0},
+                                          {"LARGO", 'N', 19, 0}, {"FIN", 'N', 11, 3}};
+    shared::EsquemaTabla esquema;
+    esquema.componente = "TzPrueba";
+    esquema.sufijo = "PRU";
+    for (const CampoDbf& c : campos) {
+        std::string nombre = c.nombre;
+        std::transform(nombre.begin(), nombre.end(), nombre.begin(), [](unsigned char l) { return std::tolower(l); });
+        esquema.campos.push_back(shared::Campo{.nombre = nombre, .tipo = c.tipo, .largo = static_cast<uint8_t>(c.largo),
+                                               .decimales = static_cast<uint8_t>(c.decimales)});
+    }
+    // A number as the engine writes it in the field: its decimals after the point, right-aligned.
+    const auto comoElMotor = [](const CampoDbf& c, double v) {
+        char texto[300];
+        std::snprintf(texto, sizeof texto, "%*.*f", c.largo, c.decimales, v);
+        return std::string(texto);
+    };
+    // The other fields' values: a number as the engine writes it, negative where one fits, else
+    // blanks (only in a field too narrow for a digit before its point).
+    const auto sano = [&](const CampoDbf& c) {
+        if (c.tipo == 'L' || c.tipo == 'C')
+            return std::string(c.tipo == 'L' ? "T" : "abc");
+        for (double v : {-1.0, 1.0})
+            if (const std::string numero = comoElMotor(c, v); numero.size() == static_cast<std::size_t>(c.largo))
+                return numero;
+        return std::string();
+    };
+    const std::vector<std::string> formas = {"", "0", "7", "-7", "12", "-12", "12.", "-12.", ".5", "-.5", "1.5",
+        "-1.5", "12.00", "12.50", "1e3", "-1.25E-2", "+3", "--1", "1-", "- 1", "1 5", "1 .5", "1. 5", "1..5",
+        "1.2.3", ".", "-", "-.", ".-5", "nan", "inf", "1e999", "1x", "x1", "*", "**", "***", "*****",
+        "99999999999999999999", "-9223372036854775808", "9223372036854775808", "9223372036854775808.0",
+        "-9223372036854775808.00"};
+    int llanos = 0, otros = 0;
+    for (std::size_t k = 0; k < campos.size(); ++k) {
+        const CampoDbf& c = campos[k];
+        if (c.tipo != 'N' && c.tipo != 'F')
+            continue;
+        std::vector<std::string> textos;
+        for (const std::string& forma : formas) {
+            if (forma.size() > static_cast<std::size_t>(c.largo))
+                continue;
+            const std::string blancos(static_cast<std::size_t>(c.largo) - forma.size(), ' ');
+            textos.push_back(blancos + forma);
+            textos.push_back(forma + blancos);
+            if (blancos.size() >= 2)
+                textos.push_back(blancos.substr(1) + forma + " ");
+        }
+        for (double v : {0.0, 1.0, -1.0, 3.25, -0.5, 123.456})
+            if (const std::string t = comoElMotor(c, v); t.size() == static_cast<std::size_t>(c.largo)) {
+                textos.push_back(t);
+                ++llanos;
+                // The point a place away from the field's decimals, and a blank for a digit.
+                if (const std::size_t punto = t.find('.'); punto != std::string::npos && punto > 0 && t[punto - 1] != ' ') {
+                    std::string corrido = t;
+                    std::swap(corrido[punto], corrido[punto - 1]);
+                    textos.push_back(corrido);
+                }
+                // A blank, a minus or a point at each place in turn: the gaps and signs fall on
+                // every byte, those where the record's bytes pass from one stretch of 64 to the next
+                // among them.
+                if (v == -1.0)
+                    for (std::size_t i = 0; i < t.size(); ++i)
+                        for (const char otro : {' ', '-', '.'})
+                            if (t[i] != otro) {
+                                std::string cambiado = t;
+                                cambiado[i] = otro;
+                                textos.push_back(cambiado);
+                            }
+                if (const std::size_t ultimo = t.size() - 1; t[ultimo] != ' ') {
+                    std::string hueco = t;
+                    hueco[ultimo] = ' ';
+                    textos.push_back(hueco);
+                    std::string antes = t;
+                    antes[antes.find_first_not_of(' ')] = ' ';
+                    textos.push_back(antes);
+                }
+            }
+        for (const std::string& texto : textos) {
+            SCOPED_TRACE(c.nombre + " \"" + texto + "\"");
+            std::vector<RegistroDbf> filas(3);
+            for (RegistroDbf& fila : filas)
+                for (const CampoDbf& otro : campos)
+                    fila.valores.push_back(sano(otro));
+            filas[1].valores[k] = texto;
+            const bool legible = LegibleSegunLaPrueba(texto, c.decimales == 0);
+            ++otros;
+            const shared::RevisionArchivo r = shared::RevisaContenidoTabla(esquema, Dbf(campos, filas));
+            EXPECT_EQ(r.estado, legible ? EstadoArchivo::Igual : EstadoArchivo::Ilegible) << r.motivo;
+            if (!legible)
+                EXPECT_EQ(r.motivo.rfind("el campo " + c.nombre + " del registro 2 no", 0), 0u) << r.motivo;
+        }
+    }
+    EXPECT_GT(llanos, 40);
+    EXPECT_GT(otros, 1000);
 }
 
 } // namespace

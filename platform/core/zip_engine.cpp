@@ -7,6 +7,9 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 namespace platform {
@@ -348,7 +352,22 @@ struct Picked {
     std::string name;
     fs::path relative;
     bool safe = false;
+    bool streamed = false; // read and written piece by piece by the caller
 };
+
+// An entry larger than this is streamed when the request takes pieces: held whole, its buffer
+// would be fresh memory, each page of it a fault that zeroes it first.
+constexpr zip_uint64_t kLeastStreamed = zip_uint64_t{1} << 20;
+// The bytes of a streamed entry read at a time: they stay in the processor's cache while they are
+// handed on and written.
+constexpr size_t kPiece = size_t{1} << 17;
+
+bool largeEntry(zip_t* archive, zip_uint64_t index)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    return zip_stat_index(archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > kLeastStreamed;
+}
 
 // The picked entries' contents, each read once by whichever thread takes it first: the threads
 // kept waiting for such work, each with an archive of its own over the same bytes, and the caller,
@@ -367,7 +386,7 @@ public:
         : callers_(callers), picked_(picked), onRead_(onRead), entries_(picked.size())
     {
         for (size_t k = 0; k < picked.size(); ++k)
-            if (picked[k].safe)
+            if (picked[k].safe && !picked[k].streamed)
                 reserveForEntry(callers, picked[k].index, entries_[k].data);
         for (size_t i = 0; i < helpers; ++i)
             helpers_.push_back(openArchiveBytes(bytes));
@@ -417,7 +436,7 @@ private:
     {
         Entry& entry = entries_[k];
         try {
-            entry.read = picked_[k].safe && readEntry(archive, picked_[k].index, entry.data);
+            entry.read = picked_[k].safe && !picked_[k].streamed && readEntry(archive, picked_[k].index, entry.data);
         } catch (...) {
             entry.failure = std::current_exception();
         }
@@ -474,6 +493,115 @@ int writeEntry(const UnzRequest& request, const fs::path& target, const std::str
     return request.sync ? ReplaceFile(target.string(), data) : WriteWholeFile(target.string(), data);
 }
 
+// A file written piece by piece under a temporary name beside its place, which it takes once
+// complete (made durable first when the request asks it); removed if it never does.
+class PieceFile {
+public:
+    PieceFile(const fs::path& target, bool sync) : target_(target.string()), sync_(sync), atomic_(target_) {}
+    ~PieceFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!temporary_.empty())
+            RemoveFile(temporary_);
+    }
+    PieceFile(const PieceFile&) = delete;
+    PieceFile& operator=(const PieceFile&) = delete;
+
+    int Open()
+    {
+        if (sync_)
+            return atomic_.Open();
+        for (;;) {
+            temporary_ = TemporaryNameFor(target_);
+            const int err = OpenFile(temporary_, O_WRONLY | O_CREAT | O_EXCL, 0644, fd_);
+            if (err == EEXIST)
+                continue;
+            if (err)
+                temporary_.clear();
+            return err;
+        }
+    }
+    int Write(std::string_view piece)
+    {
+        if (sync_)
+            return atomic_.Write(piece);
+        const int err = WriteFileAt(fd_, written_, piece.data(), piece.size(), temporary_);
+        written_ += piece.size();
+        return err;
+    }
+    int Complete()
+    {
+        if (sync_)
+            return atomic_.Commit();
+        const int closed = ::close(fd_) == 0 ? 0 : errno;
+        fd_ = -1;
+        if (const int err = closed ? closed : RenameFileUnsynced(temporary_, target_))
+            return err;
+        temporary_.clear();
+        return 0;
+    }
+
+private:
+    const std::string target_;
+    const bool sync_;
+    AtomicFile atomic_;
+    std::string temporary_;
+    int fd_ = -1;
+    uint64_t written_ = 0;
+};
+
+enum class Streamed { Done, Damaged, NotWritten };
+
+// The entry read piece by piece, each piece handed to `pieces` and written as it comes (nothing is
+// written for a test); the file takes its place only once the entry proves sound.
+Streamed streamEntry(const UnzRequest& request, zip_t* archive, const Picked& entry, const fs::path& target,
+                     ZipEntryPieces pieces)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
+        zip_stat_index(archive, entry.index, 0, &st) == 0 ? zip_fopen_index(archive, entry.index, 0) : nullptr,
+        &zip_fclose);
+    if (!file)
+        return Streamed::Damaged;
+    std::optional<PieceFile> out;
+    bool written = true;
+    if (!request.test) {
+        std::error_code ec;
+        if (request.dirNames)
+            fs::create_directories(target.parent_path(), ec);
+        out.emplace(target, request.sync);
+        written = out->Open() == 0;
+    }
+    const auto handOn = [&pieces](std::string_view piece, bool whole) {
+        try {
+            if (pieces)
+                pieces(piece, whole);
+        } catch (...) {
+            // It must not throw; the pieces after what it threw are not handed to it.
+            pieces = nullptr;
+        }
+    };
+    std::unique_ptr<char[]> buffer(new char[kPiece]);
+    zip_uint64_t total = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file.get(), buffer.get(), kPiece);
+        if (n < 0)
+            return Streamed::Damaged;
+        if (n == 0)
+            break;
+        const std::string_view piece(buffer.get(), static_cast<size_t>(n));
+        total += static_cast<zip_uint64_t>(n);
+        handOn(piece, false);
+        written = written && (!out || out->Write(piece) == 0);
+    }
+    if ((st.valid & ZIP_STAT_SIZE) && total != st.size)
+        return Streamed::Damaged;
+    handOn({}, true);
+    return written && (!out || out->Complete() == 0) ? Streamed::Done : Streamed::NotWritten;
+}
+
 // Fewer picked entries than this are read by the caller alone.
 constexpr size_t kEntriesPerThread = 2;
 
@@ -506,6 +634,7 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
             continue;
         Picked entry{index, name, {}, false};
         entry.safe = safeEntryPath(name, request.dirNames, entry.relative);
+        entry.streamed = entry.safe && request.onPieces && largeEntry(archive.get(), index);
         picked.push_back(std::move(entry));
     }
     const size_t helpers = picked.size() < kEntriesPerThread ? 0 : JobsFor(picked.size(), kEntriesPerThread);
@@ -524,6 +653,18 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
                 if (leavesTheFileThere(request, archive.get(), entry, target))
                     continue;
                 report.send(ZipAction::NewFile, 0, 0, entry.name);
+                if (entry.streamed) {
+                    const Streamed streamed = streamEntry(request, archive.get(), entry, target, request.onPieces(entry.name));
+                    if (streamed == Streamed::Damaged)
+                        report.message(kMsgCannotReadEntry, "Damaged entry: " + entry.name);
+                    else if (streamed == Streamed::NotWritten)
+                        report.message(kMsgCannotWriteFile, "Cannot write " + ansiName(target));
+                    if (streamed != Streamed::Done)
+                        continue;
+                    report.send(ZipAction::Progress, 0, 0, " ");
+                    ++done;
+                    continue;
+                }
                 const std::string* data = reading.take(k);
                 if (!data) {
                     report.message(kMsgCannotReadEntry, "Damaged entry: " + entry.name);

@@ -43,6 +43,11 @@ struct ZipAddRequest {
 
 // Given an entry's name and contents as soon as they are read whole and found sound.
 using ZipEntryRead = std::function<void(const std::string& name, const std::string& contents)>;
+// Takes an entry's contents piece by piece, first to last, as they are read; called once more with
+// `whole` set and no bytes when the entry has been read to its end and found sound.
+using ZipEntryPieces = std::function<void(std::string_view piece, bool whole)>;
+// Given an entry's name: what takes its contents as they are read, or nothing.
+using ZipEntryStream = std::function<ZipEntryPieces(const std::string& name)>;
 
 struct UnzRequest {
     std::string archive;
@@ -60,6 +65,11 @@ struct UnzRequest {
     // that read them, before they are written: several calls may run at once, and an entry read
     // may yet be left unwritten. It must not throw.
     ZipEntryRead onRead;
+    // When given, an entry of many megabytes is never held whole: the calling thread reads it piece
+    // by piece, hands each piece to what this gives for its name (instead of `onRead`) and writes
+    // it as it comes, into a new file beside its place that takes the place once the entry is
+    // found sound. It must not throw.
+    ZipEntryStream onPieces;
 };
 
 // Each returns the number of files stored or extracted; 0 when nothing was done. Failures are

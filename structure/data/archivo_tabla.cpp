@@ -115,8 +115,9 @@ char tipoDeLetra(char letra)
 // The header and descriptors of a table of 32-byte descriptors (the tables of every release of the
 // programs), with every check the engine makes on opening and a few more: no file beside the
 // table is wanted, the fields declared have no empty or repeated name and no length 0. A file
-// that passes opens in the engine.
-std::optional<CabeceraArchivo> leeCabecera(std::string_view b, std::string& motivo)
+// that passes opens in the engine. `b` holds the header at least, and the file is `largoArchivo`
+// bytes long.
+std::optional<CabeceraArchivo> leeCabecera(std::string_view b, std::string& motivo, uint64_t largoArchivo)
 {
     if (b.size() < kPrologo) {
         motivo = "no es una tabla (le falta la cabecera)";
@@ -172,7 +173,7 @@ std::optional<CabeceraArchivo> leeCabecera(std::string_view b, std::string& moti
                  + std::to_string(suma) + ")";
         return std::nullopt;
     }
-    if (uint64_t(h.largoCabecera) + uint64_t(h.registros) * h.largoRegistro > b.size()) {
+    if (uint64_t(h.largoCabecera) + uint64_t(h.registros) * h.largoRegistro > largoArchivo) {
         motivo = "el archivo es m\xE1s corto que sus " + std::to_string(h.registros) + " registros";
         return std::nullopt;
     }
@@ -530,7 +531,7 @@ ValorConvertido valorVacio(const Campo& c)
 RevisionArchivo revisa(const EsquemaTabla& esquema, std::string_view b, std::vector<RegistroConvertido>* registros)
 {
     std::string motivo;
-    std::optional<CabeceraArchivo> h = leeCabecera(b, motivo);
+    std::optional<CabeceraArchivo> h = leeCabecera(b, motivo, b.size());
     if (!h)
         return ilegible(motivo);
     if (mismoFormato(*h, esquema))
@@ -715,6 +716,96 @@ bool escribeTabla(const EsquemaTabla& esquema, const std::vector<RegistroConvert
 RevisionArchivo RevisaContenidoTabla(const EsquemaTabla& esquema, std::string_view contenido)
 {
     return revisa(esquema, contenido, nullptr);
+}
+
+struct RevisionPorPartes::Estado {
+    explicit Estado(const EsquemaTabla& e) : esquema(e) {}
+
+    // One record more, while the header's records last: bytes after them are none of the table's.
+    void revisaRegistro(std::string_view r)
+    {
+        ++registros;
+        if (revisor && !(r[0] == '*' && esquema.ocultaBorrados) && revisor->Ilegible(r))
+            descartada = true;
+    }
+
+    void tomaRegistros(std::string_view b)
+    {
+        const std::size_t largo = cabecera->largoRegistro;
+        if (!pendiente.empty()) {
+            const std::size_t falta = std::min(largo - pendiente.size(), b.size());
+            pendiente.append(b.substr(0, falta));
+            b.remove_prefix(falta);
+            if (pendiente.size() < largo)
+                return;
+            revisaRegistro(pendiente);
+            pendiente.clear();
+        }
+        for (; registros < cabecera->registros && b.size() >= largo && !descartada; b.remove_prefix(largo))
+            revisaRegistro(b.substr(0, largo));
+        if (registros < cabecera->registros && !descartada)
+            pendiente.assign(b);
+    }
+
+    void tomaCabecera(std::string_view parte)
+    {
+        pendiente.append(parte);
+        if (pendiente.size() < kPrologo)
+            return;
+        const std::size_t largo = leeLe16(pendiente, 8);
+        if (largo <= kPrologo) {
+            descartada = true;
+            return;
+        }
+        if (pendiente.size() < largo)
+            return;
+        std::string motivo;
+        // The file's length is known at its end: the records are counted as they come.
+        cabecera = leeCabecera(std::string_view(pendiente).substr(0, largo), motivo, std::numeric_limits<uint64_t>::max());
+        if (!cabecera || !mismoFormato(*cabecera, esquema)) {
+            descartada = true;
+            return;
+        }
+        for (const CampoArchivo& c : cabecera->campos)
+            if (esNumero(c.tipo))
+                numeros.push_back(&c);
+        if (!numeros.empty())
+            revisor.emplace(numeros);
+        const std::string resto = pendiente.substr(largo);
+        pendiente.clear();
+        tomaRegistros(resto);
+    }
+
+    const EsquemaTabla& esquema;
+    // The header, or a record, not yet whole.
+    std::string pendiente;
+    std::optional<CabeceraArchivo> cabecera;
+    std::vector<const CampoArchivo*> numeros;
+    std::optional<RevisorNumeros> revisor;
+    uint64_t registros = 0; // the records taken
+    bool descartada = false;
+};
+
+RevisionPorPartes::RevisionPorPartes(const EsquemaTabla& esquema) : estado_(std::make_unique<Estado>(esquema)) {}
+
+RevisionPorPartes::~RevisionPorPartes() = default;
+
+void RevisionPorPartes::Toma(std::string_view parte)
+{
+    if (estado_->descartada)
+        return;
+    if (!estado_->cabecera)
+        estado_->tomaCabecera(parte);
+    else
+        estado_->tomaRegistros(parte);
+}
+
+std::optional<RevisionArchivo> RevisionPorPartes::Termina() const
+{
+    const Estado& e = *estado_;
+    if (e.descartada || !e.cabecera || e.registros < e.cabecera->registros)
+        return std::nullopt;
+    return RevisionArchivo{EstadoArchivo::Igual, {}};
 }
 
 RevisionArchivo RevisaArchivoTabla(const EsquemaTabla& esquema, const std::string& archivo)

@@ -2,6 +2,8 @@
 
 #include "structure/data/esquema.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,27 @@ struct RevisionArchivo {
 RevisionArchivo RevisaArchivoTabla(const EsquemaTabla& esquema, const std::string& archivo);
 // The same over the bytes of a whole file.
 RevisionArchivo RevisaContenidoTabla(const EsquemaTabla& esquema, std::string_view contenido);
+
+// RevisaContenidoTabla made as a file's bytes arrive, first to last, without holding them: a file
+// of the schema's own layout whose every number field holds a number is found Igual, as
+// RevisaContenidoTabla finds it. Of any other file it tells nothing: such a file is to be looked at
+// whole, which tells why it cannot be taken as it is.
+class RevisionPorPartes {
+public:
+    explicit RevisionPorPartes(const EsquemaTabla& esquema);
+    ~RevisionPorPartes();
+    RevisionPorPartes(const RevisionPorPartes&) = delete;
+    RevisionPorPartes& operator=(const RevisionPorPartes&) = delete;
+
+    // The next bytes of the file.
+    void Toma(std::string_view parte);
+    // Once every byte has been taken: Igual, or nothing.
+    std::optional<RevisionArchivo> Termina() const;
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> estado_;
+};
 
 // Brings the file to the schema's layout: a file of another layout is written anew through the
 // table engine, exactly as the engine writes a table of the schema, into a temporary file beside

@@ -608,8 +608,10 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
         Zip1.ExtrBaseDir = carpeta;
         Zip1.SyncExtracted = false;
         Zip1.OnEntryRead = revisaAlLeer(revisiones);
+        Zip1.OnEntryPieces = revisaPorPartes(revisiones);
         Zip1.Extract();
         Zip1.OnEntryRead = nullptr;
+        Zip1.OnEntryPieces = nullptr;
         Zip1.SyncExtracted = true;
         // A table missing or damaged in the archive is the archive's fault, a table that could not
         // be written out the disk's: the archive is read through again to tell which.
@@ -625,6 +627,7 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
         ilegible = false;
     } catch (const std::exception&) {
         Zip1.OnEntryRead = nullptr;
+        Zip1.OnEntryPieces = nullptr;
         Zip1.SyncExtracted = true;
         Zip1.UnloadUnzEng();
         return Sello{};
@@ -704,6 +707,30 @@ TZipArchiver::TEntryReadEvent ModuloDatos::revisaAlLeer(std::vector<std::optiona
             }
             return;
         }
+    };
+}
+
+TZipArchiver::TEntryPiecesEvent ModuloDatos::revisaPorPartes(std::vector<std::optional<RevisionArchivo>>& revisiones) const
+{
+    std::vector<std::string> tablas(esquemas_.size());
+    for (std::size_t i = 0; i < esquemas_.size(); ++i)
+        if (esquemas_[i].archivada && !esquemas_[i].comun())
+            tablas[i] = nombreDeArchivo(nombres_.Tabla(esquemas_[i]));
+    return [this, tablas, &revisiones](const std::string& entrada) -> TZipArchiver::TEntryPieces {
+        for (std::size_t i = 0; i < tablas.size(); ++i) {
+            if (tablas[i].empty() || !platform::sameNameIgnoringCase(entrada, tablas[i]))
+                continue;
+            auto revision = std::make_shared<RevisionPorPartes>(tablas_[i]->Esquema());
+            // Only a table found sound as it stands is taken on this look; any other is looked at
+            // on the disk, which tells why.
+            return [revision, i, &revisiones](std::string_view parte, bool entera) {
+                if (!entera)
+                    revision->Toma(parte);
+                else if (std::optional<RevisionArchivo> r = revision->Termina())
+                    revisiones[i] = *r;
+            };
+        }
+        return nullptr;
     };
 }
 

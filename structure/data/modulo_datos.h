@@ -175,6 +175,8 @@ private:
     // at there, on the thread that read them while others unpack the rest, and the revision goes to
     // the table's place; a table whose file is sound as it stands is not read again from the disk.
     TZipArchiver::TEntryReadEvent revisaAlLeer(std::vector<std::optional<RevisionArchivo>>& revisiones) const;
+    // The same for a table's entry read piece by piece: its pieces are looked at as they come.
+    TZipArchiver::TEntryPiecesEvent revisaPorPartes(std::vector<std::optional<RevisionArchivo>>& revisiones) const;
     void informaNoDesempaquetado(int err);
     // Confirms the unpacked tables on the disk while `mientrasSincroniza` runs, then puts the state
     // table in its place; false, the user told, when the disk refused.

@@ -351,6 +351,7 @@ void TZipArchiver::Extract()
     request.test = ExtrOptions.count(TExtrOption::ExtrTest) > 0;
     request.sync = SyncExtracted;
     request.onRead = OnEntryRead;
+    request.onPieces = OnEntryPieces;
     try {
         result_ = platform::UnzEngExec(request, [this](const platform::ZipEngineEvent& e) {
             return engineCallback(static_cast<int>(e.action), e.code, e.size, e.text);

@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace shared {
@@ -47,6 +48,8 @@ public:
     using TMessageEvent = std::function<void(TZipArchiver& sender, int errorCode, const std::string& text)>;
     using TNotifyEvent = std::function<void(TZipArchiver& sender)>;
     using TEntryReadEvent = std::function<void(const std::string& name, const std::string& contents)>;
+    using TEntryPieces = std::function<void(std::string_view piece, bool whole)>;
+    using TEntryPiecesEvent = std::function<TEntryPieces(const std::string& name)>;
 
     TZipArchiver();
 
@@ -73,6 +76,10 @@ public:
     // An extraction gives each entry's contents here as soon as they are read whole and sound, on
     // the thread that read them, before they are written; calls may run at once, and must not throw.
     TEntryReadEvent OnEntryRead;
+    // An extraction that has this never holds an entry of many megabytes whole: it gives what
+    // this returns for the entry's name each piece of its contents as it is read and written, in
+    // order, and once more, with `whole` set, when the entry proves sound; it must not throw.
+    TEntryPiecesEvent OnEntryPieces;
 
     // The file patterns of the next add or extract; emptied after each call.
     std::vector<std::string>& FSpecArgs() { return fSpecArgs_; }

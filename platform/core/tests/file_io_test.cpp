@@ -662,6 +662,101 @@ TEST(ZipEngine, EntriesReadAtOnceAreToldAndWrittenInTheirOrder)
     EXPECT_EQ(dichos.back(), "message Stopped by the user");
 }
 
+// An entry of many megabytes, when the request takes pieces, is handed on and written piece by
+// piece: the pieces make up its contents, it is told whole once, after its last piece, and only
+// when sound; a damaged one, or one whose writing fails, leaves no file, whole or partial, and the
+// others come out as they do read whole.
+TEST(ZipEngine, ALargeEntryIsHandedOnAndWrittenPieceByPiece)
+{
+    TempDir dir;
+    std::vector<std::string> contenidos;
+    unsigned semilla = 11;
+    for (const std::size_t largo : {std::size_t{3} << 20, std::size_t{2000}, std::size_t{3} << 19}) {
+        std::string c;
+        while (c.size() < largo) {
+            semilla = semilla * 1103515245u + 12345u;
+            c += static_cast<char>('a' + (semilla >> 16) % 23);
+        }
+        contenidos.push_back(std::move(c));
+    }
+    const std::vector<std::string> nombres = {"E00.DBF", "E01.DBF", "E02.DBF"};
+    int error = 0;
+    zip_t* zip = zip_open(dir.file("P.KRW").c_str(), ZIP_CREATE, &error);
+    for (std::size_t i = 0; i < nombres.size(); ++i)
+        zip_file_add(zip, nombres[i].c_str(), zip_source_buffer(zip, contenidos[i].data(), contenidos[i].size(), 0),
+                     ZIP_FL_ENC_RAW);
+    zip_close(zip);
+    // The compressed bytes of E02.DBF damaged towards their end: its first pieces read well.
+    std::string bytes = testsupport::readFile(dir.file("P.KRW"));
+    const std::size_t cabecera = bytes.find("E02.DBF") - 30;
+    const std::size_t datos = cabecera + 30 + 7 + static_cast<unsigned char>(bytes[cabecera + 28]);
+    const std::size_t comprimido = bytes.find("PK\x01\x02") - datos;
+    for (std::size_t i = comprimido - 200; i < comprimido - 100; ++i)
+        bytes[datos + i] = static_cast<char>(~bytes[datos + i]);
+    testsupport::writeFile(dir.file("P.KRW"), bytes);
+
+    struct Caso {
+        bool sync;
+        const char* falla; // the file whose writing fails, if any
+    };
+    for (const Caso caso : {Caso{false, nullptr}, Caso{true, nullptr}, Caso{false, "E00"}, Caso{true, "E00"}}) {
+        SCOPED_TRACE(std::string(caso.sync ? "synced" : "unsynced") + (caso.falla ? " failing" : ""));
+        const fs::path salida = dir.path() / "out";
+        fs::remove_all(salida);
+        fs::create_directory(salida);
+        platform::UnzRequest unz{dir.file("P.KRW"), {"*.DBF"}, salida.string()};
+        unz.sync = caso.sync;
+        std::mutex mutex;
+        std::map<std::string, std::string> enteros, porPartes;
+        std::map<std::string, int> completos;
+        unz.onRead = [&](const std::string& nombre, const std::string& contenido) {
+            const std::lock_guard lock(mutex);
+            enteros[nombre] = contenido;
+        };
+        unz.onPieces = [&](const std::string& nombre) -> platform::ZipEntryPieces {
+            return [&, nombre](std::string_view parte, bool entera) {
+                const std::lock_guard lock(mutex);
+                EXPECT_EQ(completos[nombre], 0) << nombre;
+                if (entera)
+                    ++completos[nombre];
+                else
+                    porPartes[nombre] += parte;
+            };
+        };
+        std::vector<std::string> mensajes;
+        FaultPlan plan;
+        if (caso.falla) {
+            plan.OnlyFilesContaining(caso.falla);
+            plan.FailAt(2, ENOSPC, static_cast<unsigned>(FileStep::Write));
+        }
+        ScopedFileFaults seam(plan);
+        const int extraidos = platform::UnzEngExec(unz, [&](const platform::ZipEngineEvent& e) {
+            if (e.action == platform::ZipAction::Message)
+                mensajes.push_back(e.text);
+            return true;
+        });
+        std::vector<std::string> esperados = {"Damaged entry: E02.DBF"};
+        std::vector<std::string> escritos = {"E00.DBF", "E01.DBF"};
+        if (caso.falla) {
+            EXPECT_TRUE(plan.Struck());
+            esperados.insert(esperados.begin(), "Cannot write " + (salida / "E00.DBF").string());
+            escritos = {"E01.DBF"};
+        }
+        EXPECT_EQ(mensajes, esperados);
+        EXPECT_EQ(extraidos, static_cast<int>(escritos.size()));
+        EXPECT_EQ(testsupport::fileNamesIn(salida), escritos);
+        for (const std::string& nombre : escritos)
+            EXPECT_EQ(testsupport::readFile((salida / nombre).string()), contenidos[nombre == "E00.DBF" ? 0 : 1]);
+        // The large entries were never held whole; the sound one was read whole by its pieces.
+        EXPECT_EQ(enteros.size(), 1u);
+        EXPECT_EQ(enteros["E01.DBF"], contenidos[1]);
+        EXPECT_EQ(porPartes["E00.DBF"], contenidos[0]);
+        EXPECT_EQ(completos["E00.DBF"], 1);
+        EXPECT_EQ(completos["E02.DBF"], 0);
+        EXPECT_LT(porPartes["E02.DBF"].size(), contenidos[2].size() + 1);
+    }
+}
+
 TEST(FileErrorText, SaysWhatHappenedInSpanish)
 {
     EXPECT_EQ(platform::FileErrorText(ENOSPC), "el disco est\xE1 lleno");

@@ -793,4 +793,53 @@ TEST_F(ArchivoTabla, EveryNumberFieldIsTakenByItsTextWhereverItLiesInTheRecord)
     EXPECT_GT(otros, 1000);
 }
 
+// A file's bytes looked at as they arrive, in pieces of any size, are found sound exactly when the
+// whole file is; of a file that is not, nothing is told.
+TEST_F(ArchivoTabla, AFileLookedAtPieceByPieceIsSoundExactlyWhenTheWholeFileIs)
+{
+    const shared::EsquemaTabla& nod = ktx::EsquemaKtx(ktx::TablaKtx::NOD);
+    const std::vector<CampoDbf> campos = {{"NODO", 'N', 4}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5}, {"CORY", 'N', 12, 5},
+                                          {"RELE", 'L', 1}};
+    std::vector<RegistroDbf> filas;
+    for (int n = 1; n <= 300; ++n)
+        filas.push_back({{std::to_string(n), "10", "1.50000", "-2.25000", n % 2 ? "F" : "T"}});
+    std::vector<RegistroDbf> conNan = filas;
+    conNan[250].valores[2] = "nan";
+    std::vector<RegistroDbf> borradoConNan = conNan;
+    borradoConNan[250].borrado = true;
+    const std::string sano = Dbf(campos, filas);
+    std::string corto = sano.substr(0, sano.size() - 40);
+    std::string cabeceraDanada = sano;
+    cabeceraDanada[10] = 7;
+    const std::vector<std::pair<const char*, std::string>> archivos = {
+        {"sound", sano},
+        {"sound, no records", Dbf(campos, {})},
+        {"a number that is none", Dbf(campos, conNan)},
+        {"a number that is none in a deleted record", Dbf(campos, borradoConNan)},
+        {"records missing", corto},
+        {"a damaged header", cabeceraDanada},
+        {"too short for a header", sano.substr(0, 20)},
+        {"another layout", Dbf({{"NODO", 'N', 5}, {"DESC", 'N', 5}, {"CORX", 'N', 12, 5}, {"CORY", 'N', 12, 5},
+                                {"RELE", 'L', 1}},
+                               {{{"1", "10", "1.5", "2", "F"}}})},
+    };
+    const std::size_t registro = 1 + 4 + 5 + 12 + 12 + 1;
+    const std::size_t cabecera = 32 + 32 * campos.size() + 1;
+    for (const auto& [nombre, contenido] : archivos) {
+        const bool igual = shared::RevisaContenidoTabla(nod, contenido).estado == EstadoArchivo::Igual;
+        for (const std::size_t parte : {std::size_t{1}, std::size_t{5}, std::size_t{31}, std::size_t{32}, std::size_t{33},
+                 cabecera, cabecera + 1, registro - 1, registro, registro + 1, std::size_t{4096}, contenido.size()}) {
+            SCOPED_TRACE(std::string(nombre) + ", pieces of " + std::to_string(parte));
+            shared::RevisionPorPartes revision(nod);
+            for (std::size_t desde = 0; desde < contenido.size(); desde += parte)
+                revision.Toma(std::string_view(contenido).substr(desde, parte));
+            const std::optional<shared::RevisionArchivo> r = revision.Termina();
+            EXPECT_EQ(r.has_value(), igual);
+            if (r)
+                EXPECT_EQ(r->estado, EstadoArchivo::Igual);
+        }
+    }
+    EXPECT_EQ(shared::RevisaContenidoTabla(nod, sano).estado, EstadoArchivo::Igual);
+}
+
 } // namespace

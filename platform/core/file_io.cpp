@@ -126,6 +126,11 @@ int WriteFileAt(int fd, uint64_t offset, const void* data, size_t count, std::st
 {
     if (int err = seam(FileStep::Write, nativePath))
         return err;
+    return WriteMoreAt(fd, offset, data, count);
+}
+
+int WriteMoreAt(int fd, uint64_t offset, const void* data, size_t count)
+{
     const auto* in = static_cast<const char*>(data);
     size_t done = 0;
     while (done < count) {

@@ -77,6 +77,9 @@ private:
 // The system calls behind the seam. A short write counts as a full disk (ENOSPC).
 int OpenFile(const std::string& nativePath, int flags, mode_t mode, int& fd);
 int WriteFileAt(int fd, uint64_t offset, const void* data, size_t count, std::string_view nativePath);
+// The next bytes of a file written in pieces, after WriteFileAt has written its first: the writing
+// of one file is one step of the seam, however many pieces it takes.
+int WriteMoreAt(int fd, uint64_t offset, const void* data, size_t count);
 int TruncateFile(int fd, uint64_t size, std::string_view nativePath);
 int SyncFile(int fd, std::string_view nativePath);
 // Renames and then syncs the folder of the new name, so that the rename survives a power cut.

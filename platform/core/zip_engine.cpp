@@ -493,60 +493,56 @@ int writeEntry(const UnzRequest& request, const fs::path& target, const std::str
     return request.sync ? ReplaceFile(target.string(), data) : WriteWholeFile(target.string(), data);
 }
 
-// A file written piece by piece under a temporary name beside its place, which it takes once
-// complete (made durable first when the request asks it); removed if it never does.
+// A file written piece by piece, as WriteWholeFile writes one whole: created at its place, its
+// pieces one write of the seam, removed unless complete. A file already there is left as it is
+// until the new one is complete: the new one is written beside it and renamed over it.
 class PieceFile {
 public:
-    PieceFile(const fs::path& target, bool sync) : target_(target.string()), sync_(sync), atomic_(target_) {}
+    explicit PieceFile(const fs::path& target) : target_(target.string()) {}
     ~PieceFile()
     {
         if (fd_ >= 0)
             ::close(fd_);
-        if (!temporary_.empty())
-            RemoveFile(temporary_);
+        if (!writing_.empty())
+            RemoveFile(writing_);
     }
     PieceFile(const PieceFile&) = delete;
     PieceFile& operator=(const PieceFile&) = delete;
 
     int Open()
     {
-        if (sync_)
-            return atomic_.Open();
+        std::error_code ec;
+        const bool there = fs::exists(target_, ec);
         for (;;) {
-            temporary_ = TemporaryNameFor(target_);
-            const int err = OpenFile(temporary_, O_WRONLY | O_CREAT | O_EXCL, 0644, fd_);
-            if (err == EEXIST)
+            writing_ = there ? TemporaryNameFor(target_) : target_;
+            const int err = OpenFile(writing_, O_WRONLY | O_CREAT | (there ? O_EXCL : O_TRUNC), 0644, fd_);
+            if (err == EEXIST && there)
                 continue;
             if (err)
-                temporary_.clear();
+                writing_.clear();
             return err;
         }
     }
     int Write(std::string_view piece)
     {
-        if (sync_)
-            return atomic_.Write(piece);
-        const int err = WriteFileAt(fd_, written_, piece.data(), piece.size(), temporary_);
+        const int err = written_ == 0 ? WriteFileAt(fd_, 0, piece.data(), piece.size(), writing_)
+                                      : WriteMoreAt(fd_, written_, piece.data(), piece.size());
         written_ += piece.size();
         return err;
     }
     int Complete()
     {
-        if (sync_)
-            return atomic_.Commit();
         const int closed = ::close(fd_) == 0 ? 0 : errno;
         fd_ = -1;
-        if (const int err = closed ? closed : RenameFileUnsynced(temporary_, target_))
+        if (const int err = closed ? closed : writing_ == target_ ? 0 : RenameFileUnsynced(writing_, target_))
             return err;
-        temporary_.clear();
+        writing_.clear();
         return 0;
     }
 
 private:
     const std::string target_;
-    const bool sync_;
-    AtomicFile atomic_;
-    std::string temporary_;
+    std::string writing_;
     int fd_ = -1;
     uint64_t written_ = 0;
 };
@@ -571,7 +567,7 @@ Streamed streamEntry(const UnzRequest& request, zip_t* archive, const Picked& en
         std::error_code ec;
         if (request.dirNames)
             fs::create_directories(target.parent_path(), ec);
-        out.emplace(target, request.sync);
+        out.emplace(target);
         written = out->Open() == 0;
     }
     const auto handOn = [&pieces](std::string_view piece, bool whole) {
@@ -634,7 +630,7 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
             continue;
         Picked entry{index, name, {}, false};
         entry.safe = safeEntryPath(name, request.dirNames, entry.relative);
-        entry.streamed = entry.safe && request.onPieces && largeEntry(archive.get(), index);
+        entry.streamed = entry.safe && request.onPieces && !request.sync && largeEntry(archive.get(), index);
         picked.push_back(std::move(entry));
     }
     const size_t helpers = picked.size() < kEntriesPerThread ? 0 : JobsFor(picked.size(), kEntriesPerThread);

@@ -65,10 +65,10 @@ struct UnzRequest {
     // that read them, before they are written: several calls may run at once, and an entry read
     // may yet be left unwritten. It must not throw.
     ZipEntryRead onRead;
-    // When given, an entry of many megabytes is never held whole: the calling thread reads it piece
-    // by piece, hands each piece to what this gives for its name (instead of `onRead`) and writes
-    // it as it comes, into a new file beside its place that takes the place once the entry is
-    // found sound. It must not throw.
+    // When given, and the files are not synced here, an entry of many megabytes is never held
+    // whole: the calling thread reads it piece by piece, hands each piece to what this gives for
+    // its name (instead of `onRead`) and writes it as it comes; the file is removed unless the
+    // entry proves sound, and a file already at its place is replaced only then. It must not throw.
     ZipEntryStream onPieces;
 };
 

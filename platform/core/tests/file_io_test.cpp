@@ -664,8 +664,8 @@ TEST(ZipEngine, EntriesReadAtOnceAreToldAndWrittenInTheirOrder)
 
 // An entry of many megabytes, when the request takes pieces, is handed on and written piece by
 // piece: the pieces make up its contents, it is told whole once, after its last piece, and only
-// when sound; a damaged one, or one whose writing fails, leaves no file, whole or partial, and the
-// others come out as they do read whole.
+// when sound; a damaged one, or one whose writing fails, leaves no file, whole or partial, an old
+// file in its place as it was, and the others come out as they do read whole.
 TEST(ZipEngine, ALargeEntryIsHandedOnAndWrittenPieceByPiece)
 {
     TempDir dir;
@@ -696,16 +696,20 @@ TEST(ZipEngine, ALargeEntryIsHandedOnAndWrittenPieceByPiece)
     testsupport::writeFile(dir.file("P.KRW"), bytes);
 
     struct Caso {
-        bool sync;
-        const char* falla; // the file whose writing fails, if any
+        const char* falla;  // the file whose writing fails, if any
+        bool habia;         // old versions of the large entries' files lie there already
     };
-    for (const Caso caso : {Caso{false, nullptr}, Caso{true, nullptr}, Caso{false, "E00"}, Caso{true, "E00"}}) {
-        SCOPED_TRACE(std::string(caso.sync ? "synced" : "unsynced") + (caso.falla ? " failing" : ""));
+    for (const Caso caso : {Caso{nullptr, false}, Caso{"E00", false}, Caso{nullptr, true}, Caso{"E00", true}}) {
+        SCOPED_TRACE(std::string(caso.falla ? "failing" : "writing") + (caso.habia ? " over old files" : ""));
         const fs::path salida = dir.path() / "out";
         fs::remove_all(salida);
         fs::create_directory(salida);
+        if (caso.habia)
+            for (const char* viejo : {"E00.DBF", "E02.DBF"})
+                testsupport::writeFile((salida / viejo).string(), "viejo");
         platform::UnzRequest unz{dir.file("P.KRW"), {"*.DBF"}, salida.string()};
-        unz.sync = caso.sync;
+        unz.sync = false;
+        unz.overwrite = true;
         std::mutex mutex;
         std::map<std::string, std::string> enteros, porPartes;
         std::map<std::string, int> completos;
@@ -727,7 +731,7 @@ TEST(ZipEngine, ALargeEntryIsHandedOnAndWrittenPieceByPiece)
         FaultPlan plan;
         if (caso.falla) {
             plan.OnlyFilesContaining(caso.falla);
-            plan.FailAt(2, ENOSPC, static_cast<unsigned>(FileStep::Write));
+            plan.FailAt(1, ENOSPC, static_cast<unsigned>(FileStep::Write));
         }
         ScopedFileFaults seam(plan);
         const int extraidos = platform::UnzEngExec(unz, [&](const platform::ZipEngineEvent& e) {
@@ -736,24 +740,32 @@ TEST(ZipEngine, ALargeEntryIsHandedOnAndWrittenPieceByPiece)
             return true;
         });
         std::vector<std::string> esperados = {"Damaged entry: E02.DBF"};
-        std::vector<std::string> escritos = {"E00.DBF", "E01.DBF"};
+        std::map<std::string, std::string> quedan = {{"E00.DBF", contenidos[0]}, {"E01.DBF", contenidos[1]}};
         if (caso.falla) {
             EXPECT_TRUE(plan.Struck());
             esperados.insert(esperados.begin(), "Cannot write " + (salida / "E00.DBF").string());
-            escritos = {"E01.DBF"};
+            quedan.erase("E00.DBF");
+        }
+        // An old file stays as it was where its entry could not be put in its place.
+        if (caso.habia) {
+            quedan["E02.DBF"] = "viejo";
+            if (caso.falla)
+                quedan["E00.DBF"] = "viejo";
         }
         EXPECT_EQ(mensajes, esperados);
-        EXPECT_EQ(extraidos, static_cast<int>(escritos.size()));
-        EXPECT_EQ(testsupport::fileNamesIn(salida), escritos);
-        for (const std::string& nombre : escritos)
-            EXPECT_EQ(testsupport::readFile((salida / nombre).string()), contenidos[nombre == "E00.DBF" ? 0 : 1]);
+        EXPECT_EQ(extraidos, caso.falla ? 1 : 2);
+        std::vector<std::string> nombres;
+        for (const auto& [nombre, contenido] : quedan) {
+            nombres.push_back(nombre);
+            EXPECT_EQ(testsupport::readFile((salida / nombre).string()), contenido) << nombre;
+        }
+        EXPECT_EQ(testsupport::fileNamesIn(salida), nombres);
         // The large entries were never held whole; the sound one was read whole by its pieces.
         EXPECT_EQ(enteros.size(), 1u);
         EXPECT_EQ(enteros["E01.DBF"], contenidos[1]);
         EXPECT_EQ(porPartes["E00.DBF"], contenidos[0]);
         EXPECT_EQ(completos["E00.DBF"], 1);
         EXPECT_EQ(completos["E02.DBF"], 0);
-        EXPECT_LT(porPartes["E02.DBF"].size(), contenidos[2].size() + 1);
     }
 }
 

@@ -150,20 +150,6 @@ std::vector<TTzDataSet::FieldRead> TTzDataSet::fieldReadsOf(const std::vector<pl
     return reads;
 }
 
-namespace {
-
-// A value written over the one `value` holds when it is of the same kind, as the values of one
-// field are from one record to the next.
-template <class T> void assignValue(TFieldValue& value, T v)
-{
-    if (T* held = std::get_if<T>(&value))
-        *held = v;
-    else
-        value = v;
-}
-
-} // namespace
-
 // The values of `fields` (read as `reads` says) on an engine record, as GetFieldData gives them;
 // a field not stored as the engine reads it is read through `row`. A text is written over the one
 // `value` holds.
@@ -184,23 +170,23 @@ void TTzDataSet::recordValues(const uint8_t* record, const std::vector<platform:
             size_t length = std::min<size_t>(source[0], read.length);
             while (length > 0 && text[length - 1] == ' ')
                 --length;
-            platform::AssignText(value, std::string_view(text, length));
+            platform::AssignInPlace<std::string>(value, std::string_view(text, length));
             break;
         }
         case FieldRead::Kind::Whole: {
             int64_t whole = 0;
             std::memcpy(&whole, source, sizeof whole);
-            assignValue(value, whole);
+            platform::AssignInPlace<int64_t>(value, whole);
             break;
         }
         case FieldRead::Kind::Real: {
             double real = 0;
             std::memcpy(&real, source, sizeof real);
-            assignValue(value, atDecimals ? real : RoundedToDecimals(real, read.decimals));
+            platform::AssignInPlace<double>(value, atDecimals ? real : RoundedToDecimals(real, read.decimals));
             break;
         }
         case FieldRead::Kind::Logical:
-            assignValue(value, source[0] != 0);
+            platform::AssignInPlace<bool>(value, source[0] != 0);
             break;
         case FieldRead::Kind::ThroughRow:
             readFieldInto(record, fields[i]->FieldNo(), row, atDecimals);

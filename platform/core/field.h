@@ -34,14 +34,14 @@ enum class TBlobStreamMode { bmRead, bmWrite, bmReadWrite };
 // its text (std::string); what the dataset keeps in its record buffer for it is its own affair.
 using TFieldValue = std::variant<std::monostate, std::string, std::int64_t, double, bool>;
 
-// `text` as the value `value` holds, written over the text it already holds: a walk that reads a
-// record into the same values again keeps the room its texts took.
-template <class Variant> void AssignText(Variant& value, std::string_view text)
+// `v` as the value `value` holds, as a T, written over the T it already holds: a walk that reads
+// every record into the same values keeps the room their texts took.
+template <class T, class Variant, class U> void AssignInPlace(Variant& value, U&& v)
 {
-    if (std::string* held = std::get_if<std::string>(&value))
-        held->assign(text);
+    if (T* held = std::get_if<T>(&value))
+        *held = std::forward<U>(v);
     else
-        value = std::string(text);
+        value.template emplace<T>(std::forward<U>(v));
 }
 
 // The text of a value: "" for null, numbers with "." and 15 significant digits, booleans

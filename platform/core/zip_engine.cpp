@@ -353,6 +353,9 @@ struct Picked {
     fs::path relative;
     bool safe = false;
     bool streamed = false; // read and written piece by piece by the caller
+
+    // Whether its contents are read whole, ahead of the caller, by whichever thread comes first.
+    bool readWhole() const { return safe && !streamed; }
 };
 
 // An entry larger than this is streamed when the request takes pieces: held whole, its buffer
@@ -386,7 +389,7 @@ public:
         : callers_(callers), picked_(picked), onRead_(onRead), entries_(picked.size())
     {
         for (size_t k = 0; k < picked.size(); ++k)
-            if (picked[k].safe && !picked[k].streamed)
+            if (picked[k].readWhole())
                 reserveForEntry(callers, picked[k].index, entries_[k].data);
         for (size_t i = 0; i < helpers; ++i)
             helpers_.push_back(openArchiveBytes(bytes));
@@ -436,7 +439,7 @@ private:
     {
         Entry& entry = entries_[k];
         try {
-            entry.read = picked_[k].safe && !picked_[k].streamed && readEntry(archive, picked_[k].index, entry.data);
+            entry.read = picked_[k].readWhole() && readEntry(archive, picked_[k].index, entry.data);
         } catch (...) {
             entry.failure = std::current_exception();
         }

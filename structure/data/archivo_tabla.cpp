@@ -288,16 +288,20 @@ constexpr std::size_t kRegistrosPorTrabajo = 4096;
 // the bytes such a number may hold at all, one bit per byte, and every field of a record is told to
 // hold such a number at once, a few operations on words of 64 bits; a record where any field holds
 // another text (blanks alone, or another form of a number) has each of its fields looked at closely.
+// A deleted record the schema hides is not looked at.
 class RevisorNumeros {
 public:
-    explicit RevisorNumeros(const std::vector<const CampoArchivo*>& numeros) : numeros_(numeros)
+    RevisorNumeros(const CabeceraArchivo& h, const EsquemaTabla& esquema) : ocultaBorrados_(esquema.ocultaBorrados)
     {
-        for (const CampoArchivo* c : numeros)
+        for (const CampoArchivo& c : h.campos)
+            if (esNumero(c.tipo))
+                numeros_.push_back(&c);
+        for (const CampoArchivo* c : numeros_)
             hasta_ = std::max(hasta_, c->desplazamiento + c->largo);
         palabras_ = (hasta_ + kBits - 1) / kBits;
         bits_.resize(palabras_ * kClases);
         campos_.assign(palabras_ * kMarcas, 0);
-        for (const CampoArchivo* c : numeros) {
+        for (const CampoArchivo* c : numeros_) {
             const std::size_t fin = c->desplazamiento + c->largo;
             // No digit before the point fits: such a field is always looked at closely.
             if (c->decimales > 0 && std::size_t{c->decimales} + 2 > c->largo) {
@@ -315,10 +319,14 @@ public:
         }
     }
 
+    bool SinNumeros() const { return numeros_.empty(); }
+
     // The number field of the record whose text does not read as a number; none when every one
     // does.
     const CampoArchivo* Ilegible(std::string_view registro)
     {
+        if (numeros_.empty() || (registro[0] == '*' && ocultaBorrados_))
+            return nullptr;
         clasifica(registro.substr(0, hasta_));
         const std::vector<const CampoArchivo*>& cercanos = comoElMotor() ? lentos_ : numeros_;
         for (const CampoArchivo* c : cercanos)
@@ -408,7 +416,8 @@ private:
         return true;
     }
 
-    const std::vector<const CampoArchivo*>& numeros_;
+    const bool ocultaBorrados_;
+    std::vector<const CampoArchivo*> numeros_;
     // The fields too narrow for a digit before their point.
     std::vector<const CampoArchivo*> lentos_;
     std::size_t hasta_ = 0;
@@ -422,11 +431,8 @@ private:
 // the top would find it.
 bool numerosLegibles(const CabeceraArchivo& h, const EsquemaTabla& esquema, std::string_view b, std::string& motivo)
 {
-    std::vector<const CampoArchivo*> numeros;
-    for (const CampoArchivo& c : h.campos)
-        if (esNumero(c.tipo))
-            numeros.push_back(&c);
-    if (numeros.empty())
+    const RevisorNumeros revisor(h, esquema);
+    if (revisor.SinNumeros())
         return true;
     const auto registro = [&](std::size_t n) {
         return b.substr(h.largoCabecera + (n - 1) * h.largoRegistro, h.largoRegistro);
@@ -434,13 +440,12 @@ bool numerosLegibles(const CabeceraArchivo& h, const EsquemaTabla& esquema, std:
     // Records after the first failure found so far are not looked at.
     std::atomic<std::size_t> primero{std::numeric_limits<std::size_t>::max()};
     const std::size_t trabajos = platform::JobsFor(h.registros, kRegistrosPorTrabajo);
-    std::vector<RevisorNumeros> revisores(trabajos, RevisorNumeros(numeros));
+    std::vector<RevisorNumeros> revisores(trabajos, revisor);
     platform::RunInRuns(h.registros, kRegistrosPorTanda, trabajos,
         [&](std::size_t trabajo, std::size_t desde, std::size_t hasta) {
-            RevisorNumeros& revisor = revisores[trabajo];
+            RevisorNumeros& propio = revisores[trabajo];
             for (std::size_t n = desde + 1; n <= hasta && n < primero.load(std::memory_order_relaxed); ++n) {
-                const std::string_view r = registro(n);
-                if (!(r[0] == '*' && esquema.ocultaBorrados) && revisor.Ilegible(r)) {
+                if (propio.Ilegible(registro(n))) {
                     platform::LowerAtomically(primero, n);
                     return;
                 }
@@ -725,7 +730,7 @@ struct RevisionPorPartes::Estado {
     void revisaRegistro(std::string_view r)
     {
         ++registros;
-        if (revisor && !(r[0] == '*' && esquema.ocultaBorrados) && revisor->Ilegible(r))
+        if (revisor->Ilegible(r))
             descartada = true;
     }
 
@@ -766,11 +771,7 @@ struct RevisionPorPartes::Estado {
             descartada = true;
             return;
         }
-        for (const CampoArchivo& c : cabecera->campos)
-            if (esNumero(c.tipo))
-                numeros.push_back(&c);
-        if (!numeros.empty())
-            revisor.emplace(numeros);
+        revisor.emplace(*cabecera, esquema);
         const std::string resto = pendiente.substr(largo);
         pendiente.clear();
         tomaRegistros(resto);
@@ -780,7 +781,6 @@ struct RevisionPorPartes::Estado {
     // The header, or a record, not yet whole.
     std::string pendiente;
     std::optional<CabeceraArchivo> cabecera;
-    std::vector<const CampoArchivo*> numeros;
     std::optional<RevisorNumeros> revisor;
     uint64_t registros = 0; // the records taken
     bool descartada = false;

@@ -189,27 +189,6 @@ std::function<void(const Fila&)> TablaTrabajo::UnaVisitaEnOrden(const std::funct
     return [visita = nuevaVisita(), orden = std::int64_t{0}](const Fila& f) mutable { visita(f, orden++); };
 }
 
-void TablaTrabajo::LeeValor(Valor& leido, const Campo& c, const platform::TFieldValue& valor)
-{
-    if (c.tipo == 'L') {
-        const bool* logico = std::get_if<bool>(&valor);
-        leido = logico && *logico;
-        return;
-    }
-    if (c.tipo == 'C') {
-        const std::string* texto = std::get_if<std::string>(&valor);
-        const std::string_view visto = texto ? std::string_view(*texto) : std::string_view();
-        platform::AssignText(leido, visto.substr(0, visto.find_last_not_of(' ') + 1));
-        return;
-    }
-    if (const int64_t* entero = std::get_if<int64_t>(&valor)) {
-        leido = static_cast<double>(*entero);
-        return;
-    }
-    const double* real = std::get_if<double>(&valor);
-    leido = real ? *real : 0.0;
-}
-
 const platform::TField& TablaTrabajo::CampoDataSet(std::size_t i)
 {
     return DataSet().FieldByName(Esquema().campos.at(i).nombre);

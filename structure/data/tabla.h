@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/dataset.h"
+#include "platform/core/field.h"
 #include "platform/core/file_io.h"
 #include "structure/data/archivo_tabla.h"
 #include "structure/data/esquema.h"
@@ -293,9 +294,23 @@ protected:
     void LeeActual(Fila& fila);
     // What a row holds of the dataset's value of a schema field, whose dataset field the table made
     // from the schema: a logical as a logical field, a text as a text field, a number as an integer
-    // or a real one. Written into `leido`, a text over the text it holds: a walk fills one row for
-    // every record without making each text anew.
-    static void LeeValor(Valor& leido, const Campo& c, const platform::TFieldValue& valor);
+    // or a real one. Written into `leido` over the value of its kind it holds: a walk fills one row
+    // for every record without making each text anew, millions of values a table of results.
+    static void LeeValor(Valor& leido, const Campo& c, const platform::TFieldValue& valor)
+    {
+        if (c.tipo == 'L') {
+            const bool* logico = std::get_if<bool>(&valor);
+            platform::AssignInPlace<bool>(leido, logico && *logico);
+        } else if (c.tipo == 'C') {
+            const std::string* texto = std::get_if<std::string>(&valor);
+            const std::string_view visto = texto ? std::string_view(*texto) : std::string_view();
+            platform::AssignInPlace<std::string>(leido, visto.substr(0, visto.find_last_not_of(' ') + 1));
+        } else {
+            const int64_t* entero = std::get_if<int64_t>(&valor);
+            const double* real = std::get_if<double>(&valor);
+            platform::AssignInPlace<double>(leido, entero ? static_cast<double>(*entero) : real ? *real : 0.0);
+        }
+    }
 };
 
 // Keeps the views of a table from refreshing while it is filled.

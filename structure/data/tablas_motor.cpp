@@ -709,44 +709,11 @@ void TablaMotor::RecorreALaVez(const std::function<VisitaALaVez()>& nuevaVisita)
     });
 }
 
-namespace {
-
-// A value over the one `leido` holds, in place when that is of the same kind.
-template <class T> void ponEnSuLugar(Valor& leido, T valor)
-{
-    if (T* tenido = std::get_if<T>(&leido))
-        *tenido = valor;
-    else
-        leido = valor;
-}
-
-} // namespace
-
-// The values a walk read of a record, into the row as LeeValor reads them: a number or a logical
-// without a call for each, over the one the row holds (a walk of a table of results reads
-// millions of them), a text through LeeValor.
+// The values a walk read of a record, into the row over the ones it holds.
 void TablaMotor::leeValores(Fila& fila, std::span<const platform::TFieldValue> valores) const
 {
-    for (std::size_t i = 0; i < valores.size(); ++i) {
-        Valor& leido = fila.En(i);
-        const platform::TFieldValue& valor = valores[i];
-        switch (clases_[i]) {
-        case kNumero: {
-            const int64_t* entero = std::get_if<int64_t>(&valor);
-            const double* real = std::get_if<double>(&valor);
-            ponEnSuLugar(leido, entero ? static_cast<double>(*entero) : real ? *real : 0.0);
-            break;
-        }
-        case kLogico: {
-            const bool* logico = std::get_if<bool>(&valor);
-            ponEnSuLugar(leido, logico && *logico);
-            break;
-        }
-        default:
-            LeeValor(leido, esquema_.campos[i], valor);
-            break;
-        }
-    }
+    for (std::size_t i = 0; i < valores.size(); ++i)
+        LeeValor(fila.En(i), esquema_.campos[i], valores[i]);
 }
 
 // The data module's walks are not for the views: they are not redrawn meanwhile, and a view's

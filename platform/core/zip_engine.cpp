@@ -365,109 +365,18 @@ constexpr zip_uint64_t kLeastStreamed = zip_uint64_t{1} << 20;
 // handed on and written.
 constexpr size_t kPiece = size_t{1} << 17;
 
-bool largeEntry(zip_t* archive, zip_uint64_t index)
+// The size an entry claims, 0 when it claims none.
+zip_uint64_t entrySize(zip_t* archive, zip_uint64_t index)
 {
     zip_stat_t st;
     zip_stat_init(&st);
-    return zip_stat_index(archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > kLeastStreamed;
+    return zip_stat_index(archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
 }
 
-// The picked entries' contents, each read once by whichever thread takes it first: the threads
-// kept waiting for such work, each with an archive of its own over the same bytes, and the caller,
-// who takes the entries in order and reads any not yet taken on its way to the one it wants.
-class EntryReading {
-public:
-    // The room for the contents is taken here, from the calling thread's heap: a waiting thread
-    // may take its memory from a heap of its own (a program that leaves the allocator's arenas as
-    // they are), fresh memory the system hands out page by page. The archives of the `helpers`
-    // waiting threads are opened here too, one after another: opened at once on the threads, each
-    // reading of the archive's directory waits for the others' (the C library converts every
-    // entry's time under a lock of its own), and the threads start on the entries late, the later
-    // the busier the machine.
-    EntryReading(const std::string& bytes, zip_t* callers, const std::vector<Picked>& picked, const ZipEntryRead& onRead,
-                 size_t helpers)
-        : callers_(callers), picked_(picked), onRead_(onRead), entries_(picked.size())
-    {
-        for (size_t k = 0; k < picked.size(); ++k)
-            if (picked[k].readWhole())
-                reserveForEntry(callers, picked[k].index, entries_[k].data);
-        for (size_t i = 0; i < helpers; ++i)
-            helpers_.push_back(openArchiveBytes(bytes));
-    }
-
-    // The part of waiting thread `helper`: it reads entries until none is left or the rest is not
-    // wanted.
-    void help(size_t helper)
-    {
-        zip_t* archive = helpers_.at(helper).get();
-        if (!archive)
-            return;
-        for (size_t k = next_++; k < picked_.size() && !unwanted_.load(); k = next_++)
-            read(archive, k);
-    }
-
-    // The contents of picked entry k, read here when no thread has taken it yet; none when the
-    // entry cannot be read. What reading it threw is raised here. They stay until the reading
-    // ends: the thread that read them may be handing them to the caller's `onRead` meanwhile.
-    const std::string* take(size_t k)
-    {
-        for (size_t j = next_.load(); j <= k; j = next_.load())
-            if (next_.compare_exchange_weak(j, j + 1))
-                read(callers_, j);
-        Entry& entry = entries_[k];
-        {
-            std::unique_lock lock(mutex_);
-            ready_.wait(lock, [&] { return entry.ready; });
-        }
-        if (entry.failure)
-            std::rethrow_exception(entry.failure);
-        return entry.read ? &entry.data : nullptr;
-    }
-
-    // The entries not yet taken are left unread.
-    void stop() { unwanted_ = true; }
-
-private:
-    struct Entry {
-        std::string data;
-        bool read = false;
-        std::exception_ptr failure;
-        bool ready = false;
-    };
-
-    void read(zip_t* archive, size_t k)
-    {
-        Entry& entry = entries_[k];
-        try {
-            entry.read = picked_[k].readWhole() && readEntry(archive, picked_[k].index, entry.data);
-        } catch (...) {
-            entry.failure = std::current_exception();
-        }
-        {
-            std::lock_guard lock(mutex_);
-            entry.ready = true;
-        }
-        ready_.notify_all();
-        // The caller writes the contents while they are handed on here: neither changes them.
-        if (entry.read && onRead_) {
-            try {
-                onRead_(picked_[k].name, entry.data);
-            } catch (...) {
-                // It must not throw; what it throws is dropped, as if it had not been called.
-            }
-        }
-    }
-
-    zip_t* const callers_;
-    const std::vector<Picked>& picked_;
-    const ZipEntryRead& onRead_;
-    std::vector<Entry> entries_;
-    std::vector<ArchivePtr> helpers_;
-    std::atomic<size_t> next_{0};
-    std::atomic<bool> unwanted_{false};
-    std::mutex mutex_;
-    std::condition_variable ready_;
-};
+bool largeEntry(zip_t* archive, zip_uint64_t index)
+{
+    return entrySize(archive, index) > kLeastStreamed;
+}
 
 // Whether the request leaves the file at the entry's place as it is, and the entry unextracted:
 // only newer entries freshen or update a file, and only overwriting replaces one. A test leaves
@@ -496,9 +405,9 @@ int writeEntry(const UnzRequest& request, const fs::path& target, const std::str
     return request.sync ? ReplaceFile(target.string(), data) : WriteWholeFile(target.string(), data);
 }
 
-// A file written piece by piece, as WriteWholeFile writes one whole: created at its place, its
-// pieces one write of the seam, removed unless complete. A file already there is left as it is
-// until the new one is complete: the new one is written beside it and renamed over it.
+// A file written piece by piece, as WriteWholeFile writes one whole: its pieces one write of the
+// seam, into a file beside its place that takes the place only once complete (Place), and is
+// removed unless it does. A file already at its place is left as it is until then.
 class PieceFile {
 public:
     explicit PieceFile(const fs::path& target) : target_(target.string()) {}
@@ -514,12 +423,10 @@ public:
 
     int Open()
     {
-        std::error_code ec;
-        const bool there = fs::exists(target_, ec);
         for (;;) {
-            writing_ = there ? TemporaryNameFor(target_) : target_;
-            const int err = OpenFile(writing_, O_WRONLY | O_CREAT | (there ? O_EXCL : O_TRUNC), 0644, fd_);
-            if (err == EEXIST && there)
+            writing_ = TemporaryNameFor(target_);
+            const int err = OpenFile(writing_, O_WRONLY | O_CREAT | O_EXCL, 0644, fd_);
+            if (err == EEXIST)
                 continue;
             if (err)
                 writing_.clear();
@@ -533,11 +440,16 @@ public:
         written_ += piece.size();
         return err;
     }
+    // Every piece written: the file closed, still beside its place.
     int Complete()
     {
         const int closed = ::close(fd_) == 0 ? 0 : errno;
         fd_ = -1;
-        if (const int err = closed ? closed : writing_ == target_ ? 0 : RenameFileUnsynced(writing_, target_))
+        return closed;
+    }
+    int Place()
+    {
+        if (const int err = RenameFileUnsynced(writing_, target_))
             return err;
         writing_.clear();
         return 0;
@@ -552,10 +464,10 @@ private:
 
 enum class Streamed { Done, Damaged, NotWritten };
 
-// The entry read piece by piece, each piece handed to `pieces` and written as it comes (nothing is
-// written for a test); the file takes its place only once the entry proves sound.
+// The entry read piece by piece, each piece handed to `pieces` and written as it comes into `out`
+// (nothing is written for a test), which is complete once the entry proves sound.
 Streamed streamEntry(const UnzRequest& request, zip_t* archive, const Picked& entry, const fs::path& target,
-                     ZipEntryPieces pieces)
+                     ZipEntryPieces pieces, std::optional<PieceFile>& out)
 {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -564,7 +476,6 @@ Streamed streamEntry(const UnzRequest& request, zip_t* archive, const Picked& en
         &zip_fclose);
     if (!file)
         return Streamed::Damaged;
-    std::optional<PieceFile> out;
     bool written = true;
     if (!request.test) {
         std::error_code ec;
@@ -601,8 +512,161 @@ Streamed streamEntry(const UnzRequest& request, zip_t* archive, const Picked& en
     return written && (!out || out->Complete() == 0) ? Streamed::Done : Streamed::NotWritten;
 }
 
+// The picked entries' contents, each read once by whichever thread takes it first: the threads
+// kept waiting for such work, each with an archive of its own over the same bytes, and the caller,
+// who takes the entries in order and reads the one it wants when no thread has taken it yet. An
+// entry streamed is read and written beside its place by the thread that takes it, and the waiting
+// threads take those first, the largest first: the large entries are inflated at once while the
+// caller takes the small ones. A streamed entry's file takes its place when the caller comes to it,
+// in the archive's order, and a file no caller came to is removed when the reading ends.
+class EntryReading {
+public:
+    // The room for the contents is taken here, from the calling thread's heap: a waiting thread
+    // may take its memory from a heap of its own (a program that leaves the allocator's arenas as
+    // they are), fresh memory the system hands out page by page. The archives of the `helpers`
+    // waiting threads are opened here too, one after another: opened at once on the threads, each
+    // reading of the archive's directory waits for the others' (the C library converts every
+    // entry's time under a lock of its own), and the threads start on the entries late, the later
+    // the busier the machine.
+    EntryReading(const std::string& bytes, zip_t* callers, const std::vector<Picked>& picked, const UnzRequest& request,
+                 const fs::path& base, size_t helpers)
+        : callers_(callers), picked_(picked), request_(request), base_(base), entries_(picked.size()),
+          taken_(picked.size())
+    {
+        for (size_t k = 0; k < picked.size(); ++k)
+            if (picked[k].readWhole())
+                reserveForEntry(callers, picked[k].index, entries_[k].data);
+        std::vector<std::pair<zip_uint64_t, size_t>> streamed;
+        for (size_t k = 0; k < picked.size(); ++k)
+            if (picked[k].streamed)
+                streamed.emplace_back(entrySize(callers, picked[k].index), k);
+        std::sort(streamed.begin(), streamed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [size, k] : streamed)
+            helpersOrder_.push_back(k);
+        for (size_t k = 0; k < picked.size(); ++k)
+            if (!picked[k].streamed)
+                helpersOrder_.push_back(k);
+        for (size_t i = 0; i < helpers; ++i)
+            helpers_.push_back(openArchiveBytes(bytes));
+    }
+
+    // The part of waiting thread `helper`: it reads entries until none is left or the rest is not
+    // wanted.
+    void help(size_t helper)
+    {
+        zip_t* archive = helpers_.at(helper).get();
+        if (!archive)
+            return;
+        for (size_t i = next_++; i < helpersOrder_.size() && !unwanted_.load(); i = next_++)
+            if (const size_t k = helpersOrder_[i]; !taken_[k].exchange(true))
+                read(archive, k);
+    }
+
+    // The contents of picked entry k, read here when no thread has taken it yet; none when the
+    // entry cannot be read. What reading it threw is raised here. They stay until the reading
+    // ends: the thread that read them may be handing them to the caller's `onRead` meanwhile.
+    const std::string* take(size_t k)
+    {
+        Entry& entry = wait(k);
+        return entry.read ? &entry.data : nullptr;
+    }
+
+    // What came of streamed entry k, streamed here when no thread has taken it yet: nothing when the
+    // request left the file at its place as it was then; else Done with the file beside its place,
+    // which the caller puts there (Place) or leaves to be removed, and `file` is where it lies.
+    std::optional<Streamed> takeStreamed(size_t k, std::optional<PieceFile>*& file)
+    {
+        Entry& entry = wait(k);
+        file = &entry.file;
+        return entry.streamed;
+    }
+
+    // The entries not yet taken are left unread.
+    void stop() { unwanted_ = true; }
+
+private:
+    struct Entry {
+        std::string data;
+        bool read = false;
+        std::optional<Streamed> streamed;
+        std::optional<PieceFile> file;
+        std::exception_ptr failure;
+        bool ready = false;
+    };
+
+    Entry& wait(size_t k)
+    {
+        if (!taken_[k].exchange(true))
+            read(callers_, k);
+        Entry& entry = entries_[k];
+        {
+            std::unique_lock lock(mutex_);
+            ready_.wait(lock, [&] { return entry.ready; });
+        }
+        if (entry.failure)
+            std::rethrow_exception(entry.failure);
+        return entry;
+    }
+
+    void read(zip_t* archive, size_t k)
+    {
+        Entry& entry = entries_[k];
+        const Picked& picked = picked_[k];
+        try {
+            if (picked.safe && picked.streamed) {
+                const fs::path target = base_ / picked.relative;
+                if (!leavesTheFileThere(request_, archive, picked, target))
+                    entry.streamed = streamEntry(request_, archive, picked, target, request_.onPieces(picked.name), entry.file);
+            } else
+                entry.read = picked.readWhole() && readEntry(archive, picked.index, entry.data);
+        } catch (...) {
+            entry.failure = std::current_exception();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            entry.ready = true;
+        }
+        ready_.notify_all();
+        // The caller writes the contents while they are handed on here: neither changes them.
+        if (entry.read && request_.onRead) {
+            try {
+                request_.onRead(picked.name, entry.data);
+            } catch (...) {
+                // It must not throw; what it throws is dropped, as if it had not been called.
+            }
+        }
+    }
+
+    zip_t* const callers_;
+    const std::vector<Picked>& picked_;
+    const UnzRequest& request_;
+    const fs::path base_;
+    std::vector<Entry> entries_;
+    std::vector<ArchivePtr> helpers_;
+    // The entries in the order the waiting threads take them, the next of them, and whether each
+    // entry has been taken by any thread.
+    std::vector<size_t> helpersOrder_;
+    std::atomic<size_t> next_{0};
+    std::vector<std::atomic<bool>> taken_;
+    std::atomic<bool> unwanted_{false};
+    std::mutex mutex_;
+    std::condition_variable ready_;
+};
+
 // Fewer picked entries than this are read by the caller alone.
 constexpr size_t kEntriesPerThread = 2;
+// The bytes an entry reading is worth a thread for: a thread woken for less costs more than it
+// saves, and on a machine whose every processor is busy it only waits for its turn.
+constexpr zip_uint64_t kBytesPerThread = zip_uint64_t{1} << 20;
+
+// The bytes the picked entries hold, as far as they say.
+zip_uint64_t pickedBytes(zip_t* archive, const std::vector<Picked>& picked)
+{
+    zip_uint64_t bytes = 0;
+    for (const Picked& entry : picked)
+        bytes += std::min(entrySize(archive, entry.index), kMostReservedForAnEntry);
+    return bytes;
+}
 
 } // namespace
 
@@ -636,8 +700,11 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
         entry.streamed = entry.safe && request.onPieces && !request.sync && largeEntry(archive.get(), index);
         picked.push_back(std::move(entry));
     }
-    const size_t helpers = picked.size() < kEntriesPerThread ? 0 : JobsFor(picked.size(), kEntriesPerThread);
-    EntryReading reading(bytes, archive.get(), picked, request.onRead, helpers);
+    const size_t helpers = picked.size() < kEntriesPerThread
+                               ? 0
+                               : std::min(JobsFor(picked.size(), kEntriesPerThread),
+                                          JobsFor(pickedBytes(archive.get(), picked), kBytesPerThread));
+    EntryReading reading(bytes, archive.get(), picked, request, base, helpers);
     int done = 0;
     std::exception_ptr failure;
     const auto extract = [&] {
@@ -649,11 +716,20 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
                     continue;
                 }
                 const fs::path target = base / entry.relative;
+                // What the files there say is asked when the entry's turn comes, after the entries
+                // before it are out: a file streamed ahead that is to be left is removed unplaced.
                 if (leavesTheFileThere(request, archive.get(), entry, target))
                     continue;
                 report.send(ZipAction::NewFile, 0, 0, entry.name);
                 if (entry.streamed) {
-                    const Streamed streamed = streamEntry(request, archive.get(), entry, target, request.onPieces(entry.name));
+                    std::optional<PieceFile>* file = nullptr;
+                    std::optional<Streamed> taken = reading.takeStreamed(k, file);
+                    // The thread that read it found the file to be left there, and it is not now.
+                    if (!taken)
+                        taken = streamEntry(request, archive.get(), entry, target, request.onPieces(entry.name), *file);
+                    Streamed streamed = *taken;
+                    if (streamed == Streamed::Done && *file && (*file)->Place() != 0)
+                        streamed = Streamed::NotWritten;
                     if (streamed == Streamed::Damaged)
                         report.message(kMsgCannotReadEntry, "Damaged entry: " + entry.name);
                     else if (streamed == Streamed::NotWritten)

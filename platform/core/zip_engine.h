@@ -66,9 +66,10 @@ struct UnzRequest {
     // may yet be left unwritten. It must not throw.
     ZipEntryRead onRead;
     // When given, and the files are not synced here, an entry of many megabytes is never held
-    // whole: the calling thread reads it piece by piece, hands each piece to what this gives for
-    // its name (instead of `onRead`) and writes it as it comes; the file is removed unless the
-    // entry proves sound, and a file already at its place is replaced only then. It must not throw.
+    // whole: the thread that reads it (several may at once) reads it piece by piece, hands each
+    // piece to what this gives for its name (instead of `onRead`) and writes it as it comes beside
+    // its place; the file takes its place only once the entry proves sound, in the archive's
+    // order, and a file already there is replaced only then. It must not throw.
     ZipEntryStream onPieces;
 };
 

@@ -769,6 +769,80 @@ TEST(ZipEngine, ALargeEntryIsHandedOnAndWrittenPieceByPiece)
     }
 }
 
+// Large entries are read and written beside their places on several threads at once, but each
+// takes its place in the archive's order: every entry is told in that order, and a stop asked for
+// at an entry before them leaves no file of theirs, at its place or beside it.
+TEST(ZipEngine, LargeEntriesReadAtOnceTakeTheirPlacesInTheirOrder)
+{
+    TempDir dir;
+    const std::vector<std::string> nombres = {"E00.DBF", "E01.DBF", "E02.DBF", "E03.DBF", "E04.DBF"};
+    std::vector<std::string> contenidos;
+    unsigned semilla = 5;
+    for (const std::size_t largo : {std::size_t{3000}, std::size_t{3000}, std::size_t{3} << 20, std::size_t{3} << 19,
+             std::size_t{3000}}) {
+        std::string c;
+        while (c.size() < largo) {
+            semilla = semilla * 1103515245u + 12345u;
+            c += static_cast<char>('a' + (semilla >> 16) % 19);
+        }
+        contenidos.push_back(std::move(c));
+    }
+    int error = 0;
+    zip_t* zip = zip_open(dir.file("P.KRW").c_str(), ZIP_CREATE, &error);
+    for (std::size_t i = 0; i < nombres.size(); ++i)
+        zip_file_add(zip, nombres[i].c_str(), zip_source_buffer(zip, contenidos[i].data(), contenidos[i].size(), 0),
+                     ZIP_FL_ENC_RAW);
+    zip_close(zip);
+
+    const fs::path salida = dir.path() / "out";
+    platform::UnzRequest unz{dir.file("P.KRW"), {"*.DBF"}, salida.string()};
+    unz.sync = false;
+    unz.overwrite = true;
+    std::mutex mutex;
+    std::map<std::string, std::string> porPartes;
+    unz.onPieces = [&](const std::string& nombre) -> platform::ZipEntryPieces {
+        return [&, nombre](std::string_view parte, bool entera) {
+            const std::lock_guard lock(mutex);
+            if (!entera)
+                porPartes[nombre] += parte;
+        };
+    };
+    std::vector<std::string> dichos;
+    const auto anota = [&](const platform::ZipEngineEvent& e) {
+        if (e.action == platform::ZipAction::NewFile)
+            dichos.push_back("new " + e.text);
+        else if (e.action == platform::ZipAction::Message)
+            dichos.push_back("message " + e.text);
+        else if (e.action == platform::ZipAction::Progress)
+            dichos.push_back("done");
+    };
+
+    fs::create_directory(salida);
+    EXPECT_EQ(platform::UnzEngExec(unz, [&](const platform::ZipEngineEvent& e) { anota(e); return true; }), 5);
+    std::vector<std::string> esperados;
+    for (std::size_t i = 0; i < nombres.size(); ++i) {
+        esperados.push_back("new " + nombres[i]);
+        esperados.push_back("done");
+        EXPECT_EQ(testsupport::readFile((salida / nombres[i]).string()), contenidos[i]) << nombres[i];
+    }
+    EXPECT_EQ(dichos, esperados);
+    EXPECT_EQ(testsupport::fileNamesIn(salida), nombres);
+    EXPECT_EQ(porPartes["E02.DBF"], contenidos[2]);
+    EXPECT_EQ(porPartes["E03.DBF"], contenidos[3]);
+
+    fs::remove_all(salida);
+    fs::create_directory(salida);
+    dichos.clear();
+    EXPECT_EQ(platform::UnzEngExec(unz, [&](const platform::ZipEngineEvent& e) {
+                  anota(e);
+                  return !(e.action == platform::ZipAction::NewFile && e.text == "E01.DBF");
+              }),
+              2);
+    EXPECT_EQ(testsupport::fileNamesIn(salida), (std::vector<std::string>{"E00.DBF", "E01.DBF"}));
+    ASSERT_FALSE(dichos.empty());
+    EXPECT_EQ(dichos.back(), "message Stopped by the user");
+}
+
 TEST(FileErrorText, SaysWhatHappenedInSpanish)
 {
     EXPECT_EQ(platform::FileErrorText(ENOSPC), "el disco est\xE1 lleno");

@@ -102,7 +102,18 @@ public:
         const double* d = std::get_if<double>(&valores_.at(lugar));
         return d ? *d : 0.0;
     }
-    int EntEn(std::size_t lugar) const { return static_cast<int>(std::lround(NumEn(lugar))); }
+    int EntEn(std::size_t lugar) const
+    {
+        // A whole number, as the numbers of whole fields are, is itself: rounding it would call
+        // the library for every field read.
+        const double v = NumEn(lugar);
+        if (v > -2147483648.0 && v < 2147483648.0) {
+            const int entero = static_cast<int>(v);
+            if (static_cast<double>(entero) == v)
+                return entero;
+        }
+        return static_cast<int>(std::lround(v));
+    }
     bool LogEn(std::size_t lugar) const
     {
         const bool* b = std::get_if<bool>(&valores_.at(lugar));

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -352,7 +353,9 @@ struct Picked {
     std::string name;
     fs::path relative;
     bool safe = false;
-    bool streamed = false; // read and written piece by piece by the caller
+    bool streamed = false; // read and written piece by piece
+    // Another picked entry has the same place: it is read and written in its turn, by the caller.
+    bool placeShared = false;
 
     // Whether its contents are read whole, ahead of the caller, by whichever thread comes first.
     bool readWhole() const { return safe && !streamed; }
@@ -405,9 +408,10 @@ int writeEntry(const UnzRequest& request, const fs::path& target, const std::str
     return request.sync ? ReplaceFile(target.string(), data) : WriteWholeFile(target.string(), data);
 }
 
-// A file written piece by piece, as WriteWholeFile writes one whole: its pieces one write of the
-// seam, into a file beside its place that takes the place only once complete (Place), and is
-// removed unless it does. A file already at its place is left as it is until then.
+// A file written piece by piece, as WriteWholeFile writes one whole: created at its place, its
+// pieces one write of the seam, removed unless complete and kept (Place). A file already there is
+// left as it is until the new one is complete: the new one is written beside it and renamed over it
+// when it is kept.
 class PieceFile {
 public:
     explicit PieceFile(const fs::path& target) : target_(target.string()) {}
@@ -423,16 +427,20 @@ public:
 
     int Open()
     {
+        std::error_code ec;
+        const bool there = fs::exists(target_, ec);
         for (;;) {
-            writing_ = TemporaryNameFor(target_);
-            const int err = OpenFile(writing_, O_WRONLY | O_CREAT | O_EXCL, 0644, fd_);
-            if (err == EEXIST)
+            writing_ = there ? TemporaryNameFor(target_) : target_;
+            const int err = OpenFile(writing_, O_WRONLY | O_CREAT | (there ? O_EXCL : O_TRUNC), 0644, fd_);
+            if (err == EEXIST && there)
                 continue;
             if (err)
                 writing_.clear();
             return err;
         }
     }
+    // Written at its place, where no file was: none was left there to be kept or replaced.
+    bool AtItsPlace() const { return writing_ == target_; }
     int Write(std::string_view piece)
     {
         const int err = written_ == 0 ? WriteFileAt(fd_, 0, piece.data(), piece.size(), writing_)
@@ -440,7 +448,7 @@ public:
         written_ += piece.size();
         return err;
     }
-    // Every piece written: the file closed, still beside its place.
+    // Every piece written: the file closed, to be kept (Place) or removed.
     int Complete()
     {
         const int closed = ::close(fd_) == 0 ? 0 : errno;
@@ -449,7 +457,7 @@ public:
     }
     int Place()
     {
-        if (const int err = RenameFileUnsynced(writing_, target_))
+        if (const int err = AtItsPlace() ? 0 : RenameFileUnsynced(writing_, target_))
             return err;
         writing_.clear();
         return 0;
@@ -515,10 +523,12 @@ Streamed streamEntry(const UnzRequest& request, zip_t* archive, const Picked& en
 // The picked entries' contents, each read once by whichever thread takes it first: the threads
 // kept waiting for such work, each with an archive of its own over the same bytes, and the caller,
 // who takes the entries in order and reads the one it wants when no thread has taken it yet. An
-// entry streamed is read and written beside its place by the thread that takes it, and the waiting
-// threads take those first, the largest first: the large entries are inflated at once while the
-// caller takes the small ones. A streamed entry's file takes its place when the caller comes to it,
-// in the archive's order, and a file no caller came to is removed when the reading ends.
+// entry streamed is read and written by the thread that takes it, and the waiting threads take
+// those first, the largest first: the large entries are inflated at once while the caller takes the
+// small ones. A streamed entry's file is kept when the caller comes to it, in the archive's order
+// (one written beside a file already there then replaces it), and a file the caller never came to
+// is removed when the reading ends. An entry whose place another entry shares is left to the
+// caller, in its turn.
 class EntryReading {
 public:
     // The room for the contents is taken here, from the calling thread's heap: a waiting thread
@@ -538,7 +548,7 @@ public:
                 reserveForEntry(callers, picked[k].index, entries_[k].data);
         std::vector<std::pair<zip_uint64_t, size_t>> streamed;
         for (size_t k = 0; k < picked.size(); ++k)
-            if (picked[k].streamed)
+            if (picked[k].streamed && !picked[k].placeShared)
                 streamed.emplace_back(entrySize(callers, picked[k].index), k);
         std::sort(streamed.begin(), streamed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         for (const auto& [size, k] : streamed)
@@ -572,8 +582,8 @@ public:
     }
 
     // What came of streamed entry k, streamed here when no thread has taken it yet: nothing when the
-    // request left the file at its place as it was then; else Done with the file beside its place,
-    // which the caller puts there (Place) or leaves to be removed, and `file` is where it lies.
+    // request left the file at its place as it was then; else what came of it, and `file` what it
+    // was written to, which the caller keeps (Place) or leaves to be removed.
     std::optional<Streamed> takeStreamed(size_t k, std::optional<PieceFile>*& file)
     {
         Entry& entry = wait(k);
@@ -700,6 +710,12 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
         entry.streamed = entry.safe && request.onPieces && !request.sync && largeEntry(archive.get(), index);
         picked.push_back(std::move(entry));
     }
+    std::map<fs::path, int> places;
+    for (const Picked& entry : picked)
+        if (entry.safe)
+            ++places[entry.relative];
+    for (Picked& entry : picked)
+        entry.placeShared = entry.safe && places[entry.relative] > 1;
     const size_t helpers = picked.size() < kEntriesPerThread
                                ? 0
                                : std::min(JobsFor(picked.size(), kEntriesPerThread),
@@ -716,14 +732,16 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
                     continue;
                 }
                 const fs::path target = base / entry.relative;
-                // What the files there say is asked when the entry's turn comes, after the entries
-                // before it are out: a file streamed ahead that is to be left is removed unplaced.
-                if (leavesTheFileThere(request, archive.get(), entry, target))
-                    continue;
-                report.send(ZipAction::NewFile, 0, 0, entry.name);
                 if (entry.streamed) {
                     std::optional<PieceFile>* file = nullptr;
                     std::optional<Streamed> taken = reading.takeStreamed(k, file);
+                    // What the files there say is asked again in the entry's turn, after the entries
+                    // before it are out, unless the entry was written where no file was: the file
+                    // there is then its own. One written beside a file now to be left is removed.
+                    const bool own = taken && *file && (*file)->AtItsPlace();
+                    if (!own && leavesTheFileThere(request, archive.get(), entry, target))
+                        continue;
+                    report.send(ZipAction::NewFile, 0, 0, entry.name);
                     // The thread that read it found the file to be left there, and it is not now.
                     if (!taken)
                         taken = streamEntry(request, archive.get(), entry, target, request.onPieces(entry.name), *file);
@@ -740,6 +758,9 @@ int UnzEngExec(const UnzRequest& request, const ZipEngineCallback& callback)
                     ++done;
                     continue;
                 }
+                if (leavesTheFileThere(request, archive.get(), entry, target))
+                    continue;
+                report.send(ZipAction::NewFile, 0, 0, entry.name);
                 const std::string* data = reading.take(k);
                 if (!data) {
                     report.message(kMsgCannotReadEntry, "Damaged entry: " + entry.name);

@@ -25,7 +25,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSyntaxHighlighter>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -157,13 +156,8 @@ TFEdt::TFEdt(PrincipalDelEditor& principal)
     RTexto->setFont(FuenteTexto());
     RTexto->setTabChangesFocus(true);
     RTexto->setContextMenuPolicy(Qt::CustomContextMenu);
-    RHint = new QPlainTextEdit(Sp);
+    RHint = new PanelInforme(Sp);
     RHint->setObjectName(QStringLiteral("RHint"));
-    RHint->setReadOnly(true);
-    // Each report rewrites part of the pane: nothing of it is kept to be undone.
-    RHint->setUndoRedoEnabled(false);
-    RHint->setFocusPolicy(Qt::ClickFocus);
-    RHint->setLineWrapMode(QPlainTextEdit::NoWrap);
     RHint->setFont(FuenteTexto());
     RHint->setMinimumWidth(100);
     RHint->setToolTip(platform::toQString("Doble clic en un error: va a su l\xEDnea del texto (F8: el error siguiente)"));
@@ -324,7 +318,7 @@ bool TFEdt::eventFilter(QObject* watched, QEvent* event)
     const auto tipo = event->type();
     if (watched == RHint->viewport() && tipo == QEvent::MouseButtonDblClick) {
         const auto* raton = static_cast<QMouseEvent*>(event);
-        const int mensaje = RHint->cursorForPosition(raton->position().toPoint()).blockNumber();
+        const int mensaje = RHint->LineaEn(raton->position().toPoint());
         bool ido = false;
         platform::Guarded([&] { ido = IrAError(mensaje); });
         return ido;
@@ -522,7 +516,7 @@ void TFEdt::FormShow()
     if (principal_.ProyectoSoloLectura())
         RTexto->setReadOnly(true);
     // The message pane opens only to tell how the text was converted.
-    RHint->setVisible(!mostrados_.empty());
+    RHint->setVisible(RHint->NumLineas() > 0);
     Listo = true;
     MuestraPosicion();
 }
@@ -544,7 +538,7 @@ void TFEdt::CargaTexto(const std::string& archivo)
     }
     LimpiaMensajes();
     for (const std::string& aviso : AvisosConversion(conversion))
-        AgregaMensaje(aviso, mostrados_.empty() ? EstiloMensaje { ColorMensaje::Negro, true, false } : EstiloError);
+        AgregaMensaje(aviso, RHint->Lineas().empty() ? EstiloMensaje { ColorMensaje::Negro, true, false } : EstiloError);
     QStringList lineas;
     for (const std::string& l : texto.Lineas())
         lineas << platform::toQString(l);
@@ -592,15 +586,8 @@ void TFEdt::GuardaLineas(const std::string& archivo, const std::vector<std::stri
 
 void TFEdt::LimpiaMensajes()
 {
-    VaciaPanelMensajes();
+    RHint->Vacia();
     lineasError_.clear();
-}
-
-void TFEdt::VaciaPanelMensajes()
-{
-    RHint->clear();
-    RHint->setCurrentCharFormat(Formato(EstiloNormal));
-    mostrados_.clear();
 }
 
 void TFEdt::MuestraPosicion()
@@ -694,8 +681,7 @@ void TFEdt::MuestraPanelMensajes()
     if (!RHint->isHidden())
         return;
     RHint->show();
-    // Laid out now, at the width the pane keeps, while it holds no more than the last report's
-    // lines: a control that changes width lays out every line it holds anew.
+    // Laid out now, at the width the pane keeps, before the report fills it.
     QCoreApplication::sendPostedEvents(Sp, QEvent::LayoutRequest);
     AjustaAnchoMensajes();
 }
@@ -704,44 +690,11 @@ void TFEdt::CierraLoteMensajes()
 {
     if (!informe_)
         return;
-    std::vector<LineaInforme> nuevo = std::move(*informe_);
+    std::vector<LineaMensaje> nuevo = std::move(*informe_);
     informe_.reset();
-    const auto distinta = std::mismatch(mostrados_.begin(), mostrados_.end(), nuevo.begin(), nuevo.end());
-    const std::size_t iguales = static_cast<std::size_t>(distinta.first - mostrados_.begin());
-    if (iguales == mostrados_.size() && iguales == nuevo.size())
-        return;
-    // The lines from the first that changed on are written anew in one edit, which lays the pane
-    // out once; the ones before it, and how wide they are, stay.
-    if (iguales == 0)
-        VaciaPanelMensajes();
-    // A report longer than the pane shows the vertical scroll bar, which narrows the pane and
-    // would have it lay out every line just written: the bar is there before the lines. A report
-    // about as long as the pane may leave it again, laying out the few lines it has.
-    const bool conBarra = !RHint->verticalScrollBar()->isVisible() && RHint->isVisible()
-        && 2 * static_cast<qint64>(nuevo.size()) * RHint->fontMetrics().lineSpacing() > RHint->viewport()->height();
-    if (conBarra)
-        RHint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QTextCursor c(RHint->document());
-    c.beginEditBlock();
-    if (iguales > 0) {
-        c.setPosition(RHint->document()->findBlockByNumber(static_cast<int>(iguales) - 1).position());
-        c.movePosition(QTextCursor::EndOfBlock);
-        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-        mostrados_.resize(iguales);
-    }
-    for (auto desde = nuevo.begin() + static_cast<std::ptrdiff_t>(iguales); desde != nuevo.end();) {
-        const auto hasta = std::find_if(desde, nuevo.end(), [&](const LineaInforme& l) { return l.estilo != desde->estilo; });
-        EscribeMensajes(c, {desde, hasta});
-        desde = hasta;
-    }
-    c.endEditBlock();
-    if (conBarra) {
-        // The scroll range is set in a queued call: set now, so that the bar stays where needed.
-        QCoreApplication::sendPostedEvents(RHint, QEvent::MetaCall);
-        RHint->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    }
-    LineaMasLarga();
+    // A report the pane already shows stays as the user left it.
+    if (nuevo != RHint->Lineas())
+        RHint->FijaLineas(std::move(nuevo));
 }
 
 void TFEdt::Termina()
@@ -777,37 +730,11 @@ void TFEdt::AbreInforme()
     RHint->horizontalScrollBar()->setValue(0);
     const auto primero = std::find_if(lineasError_.begin(), lineasError_.end(), [](const auto& l) { return l.has_value(); });
     if (primero != lineasError_.end()) {
-        QTextCursor m(RHint->document()->findBlockByNumber(static_cast<int>(primero - lineasError_.begin())));
-        RHint->setTextCursor(m);
-        RHint->ensureCursorVisible();
+        RHint->CursorEnLinea(static_cast<int>(primero - lineasError_.begin()));
+        RHint->MuestraCursor();
     } else {
-        CursorMensajesAlFinal();
+        RHint->CursorAlFinal();
     }
-}
-
-void TFEdt::CursorMensajesAlFinal()
-{
-    const QTextCursor actual = RHint->textCursor();
-    if (!actual.hasSelection() && actual.atEnd())
-        return;
-    // Moved inside an edit, the cursor does not lay the whole report out to find where its end is.
-    QTextCursor fin(RHint->document());
-    fin.beginEditBlock();
-    fin.movePosition(QTextCursor::End);
-    fin.endEditBlock();
-    RHint->setTextCursor(fin);
-    RHint->verticalScrollBar()->setValue(0);
-}
-
-int TFEdt::LineaMasLarga()
-{
-    const auto mas = std::max_element(mostrados_.begin(), mostrados_.end(),
-        [](const LineaInforme& a, const LineaInforme& b) { return a.texto.size() < b.texto.size(); });
-    if (mas == mostrados_.end())
-        return -1;
-    const int linea = static_cast<int>(mas - mostrados_.begin());
-    RHint->document()->documentLayout()->blockBoundingRect(RHint->document()->findBlockByNumber(linea));
-    return linea;
 }
 
 bool TFEdt::AjustaAnchoMensajes()
@@ -819,9 +746,6 @@ bool TFEdt::AjustaAnchoMensajes()
     if (ancho == RHint->width())
         return false;
     Sp->setSizes({total - ancho, ancho});
-    // The pane shows or hides its scroll bars for the new width in a queued call: made now, so that
-    // what the report shows next is placed in the viewport the pane keeps.
-    QCoreApplication::sendPostedEvents(RHint, QEvent::MetaCall);
     return true;
 }
 
@@ -861,59 +785,10 @@ void TFEdt::MuestraError(std::size_t linea, int mensaje)
         RTexto->centerCursor();
     }
     // Selected from its end back to its start, so that a narrow pane shows where it begins.
-    QTextCursor m(RHint->document()->findBlockByNumber(mensaje));
-    m.movePosition(QTextCursor::EndOfBlock);
-    m.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-    RHint->setTextCursor(m);
-    RHint->ensureCursorVisible();
+    RHint->SeleccionaLinea(mensaje);
+    RHint->MuestraCursor();
     RTexto->setFocus();
     MuestraPosicion();
-}
-
-namespace {
-
-QTextCharFormat FormatoMensaje(const EstiloMensaje& estilo)
-{
-    QTextCharFormat f;
-    f.setFont(FuenteTexto());
-    f.setForeground(estilo.color == ColorMensaje::Rojo    ? QColor(Qt::red)
-                    : estilo.color == ColorMensaje::Verde ? QColor(0, 128, 0)
-                    : estilo.color == ColorMensaje::AzulMarino ? QColor(0, 0, 128)
-                                                                 : QColor(Qt::black));
-    f.setFontWeight(estilo.negrita ? QFont::Bold : QFont::Normal);
-    f.setFontUnderline(estilo.subrayado);
-    return f;
-}
-
-} // namespace
-
-const QTextCharFormat& TFEdt::Formato(const EstiloMensaje& estilo)
-{
-    for (const auto& [conocido, formato] : formatos_)
-        if (conocido == estilo)
-            return formato;
-    return formatos_.emplace_back(estilo, FormatoMensaje(estilo)).second;
-}
-
-void TFEdt::EscribeMensajes(QTextCursor& cursor, std::span<const LineaInforme> lineas)
-{
-    if (lineas.empty())
-        return;
-    // Set rather than moved there: a move lays out the line it leaves, and the report is laid out
-    // only where the pane shows it.
-    cursor.setPosition(RHint->document()->characterCount() - 1);
-    if (!mostrados_.empty())
-        cursor.insertBlock();
-    // One insertion of the lines joined: the document makes a block of each line, and looks the
-    // style's format up once rather than once per line.
-    std::string texto;
-    for (const LineaInforme& linea : lineas) {
-        if (&linea != &lineas.front())
-            texto += '\n';
-        texto += linea.texto;
-    }
-    cursor.insertText(platform::toQString(texto), Formato(lineas.front().estilo));
-    mostrados_.insert(mostrados_.end(), lineas.begin(), lineas.end());
 }
 
 void TFEdt::AgregaMensaje(const std::string& texto, const EstiloMensaje& estilo)
@@ -923,14 +798,12 @@ void TFEdt::AgregaMensaje(const std::string& texto, const EstiloMensaje& estilo)
         informe_->push_back({texto, estilo});
         return;
     }
-    QTextCursor c(RHint->document());
-    const LineaInforme linea{texto, estilo};
-    EscribeMensajes(c, {&linea, 1});
+    RHint->AgregaLinea({texto, estilo});
 }
 
 void TFEdt::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje& estilo)
 {
-    if (informe_ ? informe_->empty() : mostrados_.empty()) {
+    if (informe_ ? informe_->empty() : RHint->Lineas().empty()) {
         AgregaMensaje(texto, estilo);
         return;
     }
@@ -939,11 +812,7 @@ void TFEdt::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje
         informe_->back() = {texto, estilo};
         return;
     }
-    QTextCursor c(RHint->document()->lastBlock());
-    c.movePosition(QTextCursor::StartOfBlock);
-    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    c.insertText(platform::toQString(texto), Formato(estilo));
-    mostrados_.back() = {texto, estilo};
+    RHint->ReemplazaUltimaLinea({texto, estilo});
 }
 
 void TFEdt::ColoreaLinea(std::size_t linea, ClaseLinea clase, std::size_t comentario)

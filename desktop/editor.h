@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/aplicacion.h"
+#include "desktop/panel_informe.h"
 #include "desktop/plantillas.h"
 #include "platform/core/ui_services.h"
 #include "structure/lang/corrector.h"
@@ -10,14 +11,12 @@
 
 #include <QColor>
 #include <QMdiSubWindow>
-#include <QTextCharFormat>
 #include <QTextCursor>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,7 +103,7 @@ public:
     QPlainTextEdit* RTexto;
     // The message pane lays out only the report lines it shows, as they come into sight: a report
     // of thousands of lines is written without measuring or shaping each of them.
-    QPlainTextEdit* RHint;
+    PanelInforme* RHint;
     QSplitter* Sp;
     QStatusBar* SBEdt;
     QLabel* Posicion;
@@ -212,32 +211,16 @@ private:
     // unless the window is narrower than that and 100 more, then half the window. A report line
     // longer than the pane shows is read by scrolling the pane.
     int AnchoMensajes() const;
-    // The report line with the most characters (the widest, in the pane's fixed-pitch font), laid
-    // out so that the pane scrolls sideways as far as it reaches; -1 when the pane is empty.
-    int LineaMasLarga();
     // Shows the message pane hidden until now, laid out at its width before the report fills it.
     void MuestraPanelMensajes();
     // Shows the report of the check that ends: the pane keeps the lines it already shows and
     // rewrites it from the first line that differs.
     void CierraLoteMensajes();
-    struct LineaInforme {
-        std::string texto;
-        EstiloMensaje estilo;
-        friend bool operator==(const LineaInforme&, const LineaInforme&) = default;
-    };
-    // Writes report lines of one style at the end of the pane.
-    void EscribeMensajes(QTextCursor& cursor, std::span<const LineaInforme> lineas);
-    // The format of report lines of that style.
-    const QTextCharFormat& Formato(const EstiloMensaje& estilo);
-    // The pane empty.
-    void VaciaPanelMensajes();
     // Paints again the lines in sight that the check gave another colour; the others are painted
     // as they come into sight.
     void Recolorea();
     // Paints the lines in sight whose colour changed since they were painted.
     void PintaVisibles();
-    // The pane's caret after its last line, nothing selected, the pane at its top.
-    void CursorMensajesAlFinal();
 
     PrincipalDelEditor& principal_;
     std::unique_ptr<Corrector> corrector_;
@@ -251,13 +234,8 @@ private:
     // Painting lines in sight: the control reports it as a change of its text, which it is not.
     bool pintando_ = false;
     int posicionAntes_ = 0;
-    // The report lines the pane shows.
-    std::vector<LineaInforme> mostrados_;
-    // A report writes hundreds of lines in a handful of styles: the format of each style is made
-    // once.
-    std::vector<std::pair<EstiloMensaje, QTextCharFormat>> formatos_;
     // The report of the check running: the pane takes it when the check ends.
-    std::optional<std::vector<LineaInforme>> informe_;
+    std::optional<std::vector<LineaMensaje>> informe_;
     // Per report line of the pane, the text line it finds in error.
     std::vector<std::optional<std::size_t>> lineasError_;
     // The pane's width as the user set it ("Hintwidth", or the splitter dragged): what the options

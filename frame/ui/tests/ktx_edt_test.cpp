@@ -184,8 +184,8 @@ TEST_F(EditorPrueba, ATextMadeFromTheTemplatesChecksAndCalculates)
     EXPECT_TRUE(Lineas().contains("Cargas"));
 
     Ctrl(Qt::Key_A);
-    EXPECT_EQ(shared::EstadoProyecto, 5) << Edt().RHint->toPlainText().toStdString();
-    EXPECT_TRUE(Edt().RHint->toPlainText().contains("SIN ERRORES"));
+    EXPECT_EQ(shared::EstadoProyecto, 5) << Edt().RHint->TextoCompleto().toStdString();
+    EXPECT_TRUE(Edt().RHint->TextoCompleto().contains("SIN ERRORES"));
     Principal().CCal->trigger();
     EXPECT_EQ(shared::EstadoProyecto, 10);
     EXPECT_EQ(Paneles()[2], "4 Nodos   3 Barras");
@@ -201,30 +201,33 @@ TEST_F(EditorPrueba, CheckWithErrorsMarksTheirReportLines)
     Ctrl(Qt::Key_A);
     EXPECT_EQ(shared::EstadoProyecto, 2);
     ASSERT_TRUE(Edt().RHint->isVisible());
+    // The colour and the font the pane paints the report line about a text line in.
+    struct Formato {
+        QColor color;
+        QFont fuente;
+    };
     auto formato = [&](int linea) {
         char numero[16];
         std::snprintf(numero, sizeof numero, "%4d.", linea);
-        for (QTextBlock b = Edt().RHint->document()->begin(); b.isValid(); b = b.next())
-            if (b.text().startsWith(QLatin1String(numero))) {
-                QTextCursor c(b);
-                c.movePosition(QTextCursor::Right);
-                return std::optional<QTextCharFormat>(c.charFormat());
-            }
-        return std::optional<QTextCharFormat>();
+        const shared::PanelInforme& panel = *Edt().RHint;
+        for (int m = 0; m < panel.NumLineas(); ++m)
+            if (panel.Texto(m).startsWith(QLatin1String(numero)))
+                return std::optional<Formato>(Formato{panel.ColorLinea(m), panel.FuenteLinea(m)});
+        return std::optional<Formato>();
     };
     for (const int linea : {4, 7}) {
         const auto f = formato(linea);
         ASSERT_TRUE(f) << linea;
-        EXPECT_EQ(f->foreground().color(), QColor(Qt::red)) << linea;
-        EXPECT_EQ(f->fontWeight(), QFont::Bold) << linea;
-        EXPECT_TRUE(f->fontUnderline()) << linea;
+        EXPECT_EQ(f->color, QColor(Qt::red)) << linea;
+        EXPECT_EQ(f->fuente.weight(), QFont::Bold) << linea;
+        EXPECT_TRUE(f->fuente.underline()) << linea;
     }
     for (const int linea : {1, 2, 6}) {
         const auto f = formato(linea);
         ASSERT_TRUE(f) << linea;
-        EXPECT_EQ(f->foreground().color(), QColor(Qt::black)) << linea;
-        EXPECT_NE(f->fontWeight(), QFont::Bold) << linea;
-        EXPECT_FALSE(f->fontUnderline()) << linea;
+        EXPECT_EQ(f->color, QColor(Qt::black)) << linea;
+        EXPECT_NE(f->fuente.weight(), QFont::Bold) << linea;
+        EXPECT_FALSE(f->fuente.underline()) << linea;
     }
 
     Edt().showNormal();
@@ -250,7 +253,7 @@ TEST_F(EditorPrueba, F8AndADoubleClickGoToTheLinesInError)
     EXPECT_GT(Edt().RHint->horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(Edt().RTexto->width(), Edt().width() / 3);
     // It opens at its first error.
-    EXPECT_TRUE(Edt().RHint->textCursor().block().text().startsWith(QLatin1String("   4.")));
+    EXPECT_TRUE(Edt().RHint->Texto(Edt().RHint->LineaCursor()).startsWith(QLatin1String("   4.")));
 
     auto f8 = [&] {
         QTest::keyClick(Edt().RTexto, Qt::Key_F8);
@@ -259,15 +262,16 @@ TEST_F(EditorPrueba, F8AndADoubleClickGoToTheLinesInError)
     EXPECT_EQ(f8(), 4);
     EXPECT_EQ(Edt().Columna, 1);
     EXPECT_EQ(f8(), 7);
-    EXPECT_TRUE(Edt().RHint->textCursor().selectedText().startsWith(QLatin1String("   7.")));
+    EXPECT_TRUE(Edt().RHint->Seleccion().startsWith(QLatin1String("   7.")));
     EXPECT_EQ(f8(), 4); // from the top after the last
     EXPECT_EQ(Paneles()[1], "Corregido con Errores");
 
     auto dobleClic = [&](const char* numero) {
-        for (QTextBlock b = Edt().RHint->document()->begin(); b.isValid(); b = b.next())
-            if (b.text().startsWith(QLatin1String(numero))) {
-                const QRect r = Edt().RHint->cursorRect(QTextCursor(b));
-                QTest::mouseDClick(Edt().RHint->viewport(), Qt::LeftButton, {}, r.center() + QPoint(8, 0));
+        const shared::PanelInforme& panel = *Edt().RHint;
+        for (int m = 0; m < panel.NumLineas(); ++m)
+            if (panel.Texto(m).startsWith(QLatin1String(numero))) {
+                const QRect r = panel.RectLinea(m);
+                QTest::mouseDClick(panel.viewport(), Qt::LeftButton, {}, QPoint(r.left(), r.center().y()) + QPoint(8, 0));
                 return true;
             }
         return false;
@@ -316,16 +320,14 @@ struct PanelMensajes {
     int alcanceHorizontal;
     bool operator==(const PanelMensajes&) const = default;
 
-    explicit PanelMensajes(const QPlainTextEdit& panel)
+    explicit PanelMensajes(const shared::PanelInforme& panel)
     {
-        for (QTextBlock b = panel.document()->begin(); b.isValid(); b = b.next()) {
-            QTextCursor c(b);
-            c.movePosition(QTextCursor::Right);
-            const QTextCharFormat f = c.charFormat();
-            lineas.push_back({b.text(), f.foreground().color(), f.fontWeight(), f.fontUnderline()});
+        for (int m = 0; m < panel.NumLineas(); ++m) {
+            const QFont f = panel.FuenteLinea(m);
+            lineas.push_back({panel.Texto(m), panel.ColorLinea(m), f.weight(), f.underline()});
         }
-        lineaCursor = panel.textCursor().blockNumber();
-        seleccion = panel.textCursor().selectedText();
+        lineaCursor = panel.LineaCursor();
+        seleccion = panel.Seleccion();
         desplazamiento = panel.verticalScrollBar()->value();
         ancho = panel.width();
         alcanceHorizontal = panel.horizontalScrollBar()->maximum();
@@ -474,7 +476,8 @@ TEST_F(EditorPrueba, TheMessagePaneTakesHintwidthUnlessTheEditorIsTooNarrow)
 }
 
 // A report of a thousand lines is laid out only where the pane shows it, and still scrolls down to
-// its last line and sideways to the end of its longest, the error at its end.
+// its last line and sideways to the end of its longest; a double-click on the error near its end
+// goes to its line.
 TEST_F(EditorPrueba, ALongReportIsLaidOutOnlyWhereItIsSeen)
 {
     Edt().showNormal();
@@ -487,35 +490,56 @@ TEST_F(EditorPrueba, ALongReportIsLaidOutOnlyWhereItIsSeen)
     shared::EstadoProyecto = 0;
     Ctrl(Qt::Key_A);
     QApplication::processEvents();
-    const QTextDocument& informe = *Edt().RHint->document();
-    ASSERT_GT(informe.blockCount(), 900);
-    int dispuestas = 0;
-    for (QTextBlock b = informe.begin(); b.isValid(); b = b.next())
-        dispuestas += b.layout()->lineCount() > 0;
-    EXPECT_LT(dispuestas, 200);
+    const shared::PanelInforme& informe = *Edt().RHint;
+    ASSERT_GT(informe.NumLineas(), 900);
+    EXPECT_LT(informe.LineasDibujadas(), 200);
 
     // The longest line, found the way the user finds it: scrolled to the ends.
-    QTextBlock masLarga = informe.begin();
-    for (QTextBlock b = informe.begin(); b.isValid(); b = b.next())
-        if (b.length() > masLarga.length())
-            masLarga = b;
-    ASSERT_GT(masLarga.blockNumber(), 900);
+    int masLarga = 0;
+    for (int m = 0; m < informe.NumLineas(); ++m)
+        if (informe.Texto(m).size() > informe.Texto(masLarga).size())
+            masLarga = m;
+    ASSERT_GT(masLarga, 900);
     auto* vertical = Edt().RHint->verticalScrollBar();
     auto* horizontal = Edt().RHint->horizontalScrollBar();
     ASSERT_GT(horizontal->maximum(), 0);
-    auto seVe = [&](const QTextCursor& c) { return Edt().RHint->viewport()->rect().contains(Edt().RHint->cursorRect(c).center()); };
-    QTextCursor fin(masLarga);
-    fin.movePosition(QTextCursor::EndOfBlock);
+    // Where a line begins and where it ends, in the viewport.
+    auto inicio = [&](int m) { return QPoint(informe.RectLinea(m).left(), informe.RectLinea(m).center().y()); };
+    auto fin = [&](int m) { return QPoint(informe.RectLinea(m).right(), informe.RectLinea(m).center().y()); };
+    auto seVe = [&](const QPoint& p) { return informe.viewport()->rect().contains(p); };
     vertical->setValue(vertical->maximum());
     horizontal->setValue(0);
     QApplication::processEvents();
-    EXPECT_TRUE(seVe(QTextCursor(informe.lastBlock())));
-    EXPECT_FALSE(seVe(fin));
+    EXPECT_TRUE(seVe(inicio(informe.NumLineas() - 1)));
+    EXPECT_FALSE(seVe(fin(masLarga)));
     horizontal->setValue(horizontal->maximum());
     QApplication::processEvents();
-    EXPECT_TRUE(seVe(fin));
+    EXPECT_TRUE(seVe(fin(masLarga)));
     // Not a pixel further than that end.
-    EXPECT_GE(Edt().RHint->cursorRect(fin).right(), Edt().RHint->viewport()->width() - 20);
+    EXPECT_GE(fin(masLarga).x(), informe.viewport()->width() - 20);
+
+    // The error near its end, double-clicked where the scrolled pane shows it, takes the caret to its
+    // line of the text; the line above it, without error, leaves the caret where it is.
+    horizontal->setValue(0);
+    int error = 0;
+    while (error < informe.NumLineas() && !informe.Texto(error).startsWith(QLatin1String(" 902.")))
+        ++error;
+    ASSERT_LT(error, informe.NumLineas());
+    ASSERT_GT(error, 900);
+    vertical->setValue(error - 5);
+    QApplication::processEvents();
+    ASSERT_TRUE(seVe(inicio(error)));
+    auto dobleClic = [&](int m) {
+        QTest::mouseDClick(Edt().RHint->viewport(), Qt::LeftButton, {}, inicio(m) + QPoint(8, 0));
+    };
+    Caret(1, 1);
+    dobleClic(error);
+    EXPECT_EQ(Edt().Linea, 902);
+    EXPECT_EQ(informe.LineaCursor(), error);
+    EXPECT_TRUE(informe.Seleccion().startsWith(QLatin1String(" 902.")));
+    Caret(1, 1);
+    dobleClic(error - 1);
+    EXPECT_EQ(Edt().Linea, 1);
 }
 
 // Every change of the pane's width lays out anew each line the pane holds: the pane a check opens
@@ -527,13 +551,13 @@ TEST_F(EditorPrueba, TheMessagePaneChangesWidthOnlyBeforeTheReportIsWritten)
     // The lines the pane held each time its viewport changed width after its first showing.
     struct Anchos : QObject {
         std::vector<int> lineas;
-        const QPlainTextEdit* panel = nullptr;
+        const shared::PanelInforme* panel = nullptr;
         bool eventFilter(QObject*, QEvent* e) override
         {
             if (e->type() == QEvent::Resize && panel->isVisible()) {
                 const auto* r = static_cast<QResizeEvent*>(e);
                 if (r->oldSize().isValid() && r->oldSize().width() != r->size().width())
-                    lineas.push_back(panel->document()->blockCount());
+                    lineas.push_back(panel->NumLineas());
             }
             return false;
         }
@@ -573,7 +597,7 @@ TEST_F(EditorPrueba, TheMessagePaneChangesWidthOnlyBeforeTheReportIsWritten)
             for (const int lineas : anchos.lineas)
                 EXPECT_LE(lineas, 1);
         }
-        const QPlainTextEdit& panel = *Edt().RHint;
+        const shared::PanelInforme& panel = *Edt().RHint;
         ASSERT_TRUE(panel.isVisible());
         EXPECT_EQ(panel.width(), 200);
         EXPECT_EQ(panel.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
@@ -582,12 +606,12 @@ TEST_F(EditorPrueba, TheMessagePaneChangesWidthOnlyBeforeTheReportIsWritten)
         if (c.nodos > 100) {
             EXPECT_TRUE(panel.verticalScrollBar()->isVisible());
         }
-        ASSERT_GT(panel.document()->blockCount(), c.nodos);
+        ASSERT_GT(panel.NumLineas(), c.nodos);
         char numero[16];
         std::snprintf(numero, sizeof numero, "%4d.", c.nodos + 2);
         bool error = false;
-        for (QTextBlock b = panel.document()->begin(); b.isValid(); b = b.next())
-            error = error || b.text().startsWith(QLatin1String(numero));
+        for (int m = 0; m < panel.NumLineas(); ++m)
+            error = error || panel.Texto(m).startsWith(QLatin1String(numero));
         EXPECT_TRUE(error);
     }
 }
@@ -667,7 +691,7 @@ TEST_F(EditorPrueba, ACheckSavesAndReadsTheControlsLinesInTheProgramsCodePage)
 
     Ctrl(Qt::Key_A);
     EXPECT_EQ(LeeArchivo(proyectos / "PORTICO.KTX"), esperado);
-    const std::string informe = platform::fromQString(Edt().RHint->toPlainText());
+    const std::string informe = platform::fromQString(Edt().RHint->TextoCompleto());
     EXPECT_NE(informe.find("   6.\"C\xE1LCULO\" "), std::string::npos) << informe;
     EXPECT_EQ(Edt().Lineas(), (std::vector<std::string>{"* casa", "", "* tab\tdentro", "* euro \x80 y \xF1", "* x ? 3",
                                   "C\xE1lculo", "1", "* fin \xE1"}));
@@ -793,7 +817,7 @@ TEST_F(EditorPrueba, CheckColoursLinesByKindWithoutCountingAsAnEdit)
     EXPECT_EQ(Color(1, 3), Edt().ClCome);
     EXPECT_EQ(Color(2, 0), Edt().ClTexto);
     EXPECT_EQ(Color(2, 8), Edt().ClCome);
-    EXPECT_EQ(Edt().RHint->toPlainText().split('\n').first(), "   1.\"NODOS\" ");
+    EXPECT_EQ(Edt().RHint->TextoCompleto().split('\n').first(), "   1.\"NODOS\" ");
 }
 
 // A second check paints again what it sees otherwise: a line that became a comment, a comment that
@@ -907,13 +931,13 @@ TEST_F(EditorPrueba, AUtf8TextIsConvertedWhenOpenedAndSavedInTheProgramsCodePage
     Principal().AbreTexto();
     EXPECT_EQ(Lineas(), (QStringList{"Nodos", "1 0 0", QStringLiteral("C\u00E1lculo"), "1", "* x ? 3"}));
     EXPECT_TRUE(Edt().RHint->isVisible());
-    const std::string pane = platform::fromQString(Edt().RHint->toPlainText());
+    const std::string pane = platform::fromQString(Edt().RHint->TextoCompleto());
     EXPECT_NE(pane.find("El texto estaba escrito en UTF-8"), std::string::npos) << pane;
     EXPECT_NE(pane.find("L\xEDnea 5: el car\xE1" "cter U+2264"), std::string::npos) << pane;
     EXPECT_TRUE(mensajes.mostrados.empty());
 
     Ctrl(Qt::Key_A);
-    const std::string informe = platform::fromQString(Edt().RHint->toPlainText());
+    const std::string informe = platform::fromQString(Edt().RHint->TextoCompleto());
     EXPECT_NE(informe.find("   3.\"C\xE1LCULO\" "), std::string::npos) << informe;
     EXPECT_EQ(informe.find("No se entiende"), std::string::npos) << informe;
     EXPECT_EQ(LeeArchivo(proyectos / "PORTICO.KTX"), "Nodos\r\n1 0 0\r\nC\xE1lculo\r\n1\r\n* x ? 3\r\n");
@@ -935,7 +959,7 @@ TEST_F(EditorPrueba, AValueTheTablesCannotHoldIsAnErrorOfItsLine)
     EXPECT_TRUE(mensajes.mostrados.empty()) << Ultimo();
     EXPECT_EQ(shared::EstadoProyecto, 2);
     EXPECT_EQ(Paneles()[1], "Corregido con Errores");
-    const std::string informe = platform::fromQString(Edt().RHint->toPlainText());
+    const std::string informe = platform::fromQString(Edt().RHint->TextoCompleto());
     EXPECT_NE(informe.find("   5.La coordenada X del nodo 2 es demasiado grande"), std::string::npos) << informe;
 }
 

@@ -94,7 +94,7 @@ TEST_F(ProgramaPrueba, F11ChecksAndCalculatesTheExample)
     EXPECT_FALSE(programa->Progreso().isVisible());
     EXPECT_TRUE(mensajes.mostrados.empty());
     EXPECT_TRUE(ktx::FEdt->RHint->isVisible());
-    EXPECT_TRUE(ktx::FEdt->RHint->toPlainText().contains("SIN ERRORES, Puede calcular la estructura"));
+    EXPECT_TRUE(ktx::FEdt->RHint->TextoCompleto().contains("SIN ERRORES, Puede calcular la estructura"));
     EXPECT_EQ(Principal().Areas->activeSubWindow(), ktx::FEdt);
     EXPECT_FALSE(ktx::FEdt->RTexto->isReadOnly());
     EXPECT_EQ(Principal().Calculo->Modelo->ResReservados.slots, 5);

@@ -146,7 +146,7 @@ TEST_F(Gvx, F11CalculatesAndTheViewsShowTheResults)
     Calcula();
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"LOSA", "Calculado", "6 Nodos   7 Barras"}));
     EXPECT_FALSE(Principal().Ocupado.Activo());
-    EXPECT_TRUE(Edt().RHint->toPlainText().contains("SIN ERRORES"));
+    EXPECT_TRUE(Edt().RHint->TextoCompleto().contains("SIN ERRORES"));
     EXPECT_EQ(Principal().Areas->activeSubWindow(), shared::FEdt);
     // F11 on a calculated project changes nothing.
     Principal().CCal->trigger();

@@ -207,7 +207,7 @@ TEST_F(Zmx, F11CalculatesAndTheViewsShowTheResults)
     Calcula();
     EXPECT_EQ(Paneles(), (std::vector<std::string>{"TORRE", "Calculado", "8 Nodos   13 Barras"}));
     EXPECT_FALSE(Principal().Ocupado.Activo());
-    EXPECT_TRUE(Edt().RHint->toPlainText().contains("SIN ERRORES"));
+    EXPECT_TRUE(Edt().RHint->TextoCompleto().contains("SIN ERRORES"));
     EXPECT_EQ(Principal().Areas->activeSubWindow(), shared::FEdt);
 
     Principal().ENod->trigger();

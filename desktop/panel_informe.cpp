@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace shared {
@@ -66,10 +68,12 @@ void PanelInforme::AjustaFuentes()
         fuentes_[i].setBold(i & 1);
         fuentes_[i].setUnderline(i & 2);
     }
-    const QFontMetrics metricas(font());
-    alto_ = std::max(1, metricas.lineSpacing());
-    ascenso_ = metricas.ascent();
-    horizontalScrollBar()->setSingleStep(std::max(1, metricas.averageCharWidth()));
+    // A line takes the font's height and leading, rounded up to whole pixels, as the program's
+    // text controls lay out theirs.
+    const QFontMetricsF metricas(font());
+    alto_ = std::max(1, static_cast<int>(std::ceil(metricas.ascent() + metricas.descent() + std::max(0.0, metricas.leading()))));
+    ascenso_ = static_cast<int>(std::round(metricas.ascent()));
+    horizontalScrollBar()->setSingleStep(std::max(1, static_cast<int>(std::round(metricas.averageCharWidth()))));
     anchoMayor_ = AnchoMayor(lineas_);
     AjustaBarras();
     viewport()->update();
@@ -89,11 +93,6 @@ bool PanelInforme::event(QEvent* event)
         }
     }
     return QAbstractScrollArea::event(event);
-}
-
-QSize PanelInforme::sizeHint() const
-{
-    return QSize(256, 192);
 }
 
 void PanelInforme::FijaLineas(std::vector<LineaMensaje> lineas)
@@ -334,14 +333,15 @@ void PanelInforme::paintEvent(QPaintEvent*)
         pintor.drawText(base, texto);
         if (desde == hasta || l < desde.linea || l > hasta.linea)
             continue;
-        const QFontMetrics metricas(fuente);
+        // Where the characters stand to the fraction of a pixel, as the text controls place them.
+        const QFontMetricsF metricas(fuente);
         const int inicio = l == desde.linea ? desde.columna : 0;
         const int fin = l == hasta.linea ? hasta.columna : static_cast<int>(texto.size());
-        const int x0 = x + metricas.horizontalAdvance(texto.left(inicio));
-        // A line whose end is selected shows a blank's width beyond its last character.
-        const int x1 = x + metricas.horizontalAdvance(texto.left(fin))
-                       + (l < hasta.linea ? metricas.horizontalAdvance(QLatin1Char(' ')) : 0);
-        const QRect seleccion(x0, arriba, x1 - x0, AltoLinea());
+        const qreal x0 = x + metricas.horizontalAdvance(texto.left(inicio));
+        // A line whose end is selected shows half a blank beyond its last character.
+        const qreal x1 = x + metricas.horizontalAdvance(texto.left(fin))
+                         + (l < hasta.linea ? metricas.horizontalAdvance(QLatin1Char(' ')) / 2 : 0);
+        const QRectF seleccion(x0, arriba, x1 - x0, AltoLinea());
         pintor.fillRect(seleccion, palette().brush(grupo, QPalette::Highlight));
         pintor.save();
         pintor.setClipRect(seleccion);

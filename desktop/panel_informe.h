@@ -75,8 +75,6 @@ public:
     // How many lines the painting of the pane has laid out since its lines were last set.
     int LineasDibujadas() const { return dibujadas_; }
 
-    QSize sizeHint() const override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

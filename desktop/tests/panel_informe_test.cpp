@@ -129,7 +129,7 @@ TEST_F(PanelPrueba, AMouseDragAcrossLinesSelectsAndCopiesItsExactText)
 TEST_F(PanelPrueba, PaintsOnlyTheLinesInSight)
 {
     panel.FijaLineas(Numeradas(100000));
-    const int enVista = panel.viewport()->height() / QFontMetrics(panel.font()).lineSpacing() + 2;
+    const int enVista = panel.viewport()->height() / panel.RectLinea(0).height() + 2;
     panel.viewport()->grab();
     EXPECT_GT(panel.LineasDibujadas(), 0);
     EXPECT_LE(panel.LineasDibujadas(), enVista);

@@ -412,7 +412,14 @@ void PanelInforme::keyPressEvent(QKeyEvent* event)
         SeleccionaTodo();
         return;
     }
-    // The arrows and the page keys scroll the pane.
+    // Home and End take the pane to the report's first and last lines, with Ctrl or without; the
+    // arrows and the page keys scroll it.
+    const Qt::KeyboardModifiers mando = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) && (mando == Qt::NoModifier || mando == Qt::ControlModifier)) {
+        verticalScrollBar()->triggerAction(event->key() == Qt::Key_Home ? QAbstractSlider::SliderToMinimum
+                                                                         : QAbstractSlider::SliderToMaximum);
+        return;
+    }
     QAbstractScrollArea::keyPressEvent(event);
 }
 

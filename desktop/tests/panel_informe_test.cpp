@@ -166,6 +166,37 @@ TEST_F(PanelPrueba, ScrollsSidewaysToTheEndOfTheLongestLine)
     EXPECT_FALSE(horizontal->isVisible());
 }
 
+// The keys take the pane through the report as the read-only text control did: Home and End (with
+// Ctrl or without) to its first and last lines, the arrows a line, the page keys a page.
+TEST_F(PanelPrueba, TheKeysScrollThroughTheReport)
+{
+    panel.FijaLineas(Numeradas(500));
+    panel.setFocus();
+    QScrollBar* vertical = panel.verticalScrollBar();
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mando;
+        int desde;
+        int hasta; // -1: the last line in sight
+    } casos[] = {
+        {Qt::Key_End, Qt::NoModifier, 0, -1},
+        {Qt::Key_Home, Qt::NoModifier, 300, 0},
+        {Qt::Key_End, Qt::ControlModifier, 10, -1},
+        {Qt::Key_Home, Qt::ControlModifier, 450, 0},
+        {Qt::Key_Down, Qt::NoModifier, 100, 101},
+        {Qt::Key_Up, Qt::NoModifier, 100, 99},
+        {Qt::Key_PageDown, Qt::NoModifier, 0, vertical->pageStep()},
+    };
+    for (const auto& c : casos) {
+        vertical->setValue(c.desde);
+        QTest::keyClick(&panel, c.tecla, c.mando);
+        EXPECT_EQ(vertical->value(), c.hasta < 0 ? vertical->maximum() : c.hasta) << c.tecla << " " << c.desde;
+    }
+    vertical->setValue(0);
+    QTest::keyClick(&panel, Qt::Key_End);
+    EXPECT_TRUE(panel.viewport()->rect().contains(panel.RectLinea(499).bottomLeft()));
+}
+
 // Wherever the pane is scrolled, a point on a line is that line.
 TEST_F(PanelPrueba, APointOnALineIsThatLineWhereverThePaneIsScrolled)
 {

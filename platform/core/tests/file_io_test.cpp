@@ -29,6 +29,17 @@ using platform::FileStep;
 using platform::ScopedFileFaults;
 using testsupport::TempDir;
 
+// What an extraction says, as the tests below expect it: each new file, each message and the end.
+void AnotaEvento(std::vector<std::string>& dichos, const platform::ZipEngineEvent& e)
+{
+    if (e.action == platform::ZipAction::NewFile)
+        dichos.push_back("new " + e.text);
+    else if (e.action == platform::ZipAction::Message)
+        dichos.push_back("message " + e.text);
+    else if (e.action == platform::ZipAction::Progress)
+        dichos.push_back("done");
+}
+
 TEST(ReplaceFile, PutsTheNewContentInPlaceAndLeavesNothingElse)
 {
     TempDir dir;
@@ -616,14 +627,7 @@ TEST(ZipEngine, EntriesReadAtOnceAreToldAndWrittenInTheirOrder)
     fs::create_directory(dir.path() / "out");
     const platform::UnzRequest unz{dir.file("P.KRW"), {"*.DBF"}, dir.file("out")};
     std::vector<std::string> dichos, esperados;
-    const auto anota = [&](const platform::ZipEngineEvent& e) {
-        if (e.action == platform::ZipAction::NewFile)
-            dichos.push_back("new " + e.text);
-        else if (e.action == platform::ZipAction::Message)
-            dichos.push_back("message " + e.text);
-        else if (e.action == platform::ZipAction::Progress)
-            dichos.push_back("done");
-    };
+    const auto anota = [&](const platform::ZipEngineEvent& e) { AnotaEvento(dichos, e); };
     // Each sound entry is also handed on, as read, from whichever thread read it.
     std::mutex leidosMutex;
     std::map<std::string, std::string> leidos;
@@ -808,14 +812,7 @@ TEST(ZipEngine, LargeEntriesReadAtOnceTakeTheirPlacesInTheirOrder)
         };
     };
     std::vector<std::string> dichos;
-    const auto anota = [&](const platform::ZipEngineEvent& e) {
-        if (e.action == platform::ZipAction::NewFile)
-            dichos.push_back("new " + e.text);
-        else if (e.action == platform::ZipAction::Message)
-            dichos.push_back("message " + e.text);
-        else if (e.action == platform::ZipAction::Progress)
-            dichos.push_back("done");
-    };
+    const auto anota = [&](const platform::ZipEngineEvent& e) { AnotaEvento(dichos, e); };
 
     fs::create_directory(salida);
     EXPECT_EQ(platform::UnzEngExec(unz, [&](const platform::ZipEngineEvent& e) { anota(e); return true; }), 5);

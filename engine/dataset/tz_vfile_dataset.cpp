@@ -266,7 +266,7 @@ void MakeRawRecords(const RecordBufferWriter& writer, std::span<const uint8_t* c
 
 size_t RawRecordJobs(size_t count)
 {
-    return platform::JobsForFreeProcessors(count, kRecordsPerJob);
+    return platform::JobsFor(count, kRecordsPerJob);
 }
 
 void TTzLLDataSet::CopyRecordsTo(uint8_t dbfArea)

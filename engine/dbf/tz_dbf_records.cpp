@@ -228,7 +228,7 @@ void readRecordBuffers(DbfTable& table, uint8_t* records, size_t count, uint8_t*
         }
         return;
     }
-    platform::RunInRuns(count, kRecordsPerRun, platform::JobsForFreeProcessors(count, kRecordsPerJob),
+    platform::RunInRuns(count, kRecordsPerRun, platform::JobsFor(count, kRecordsPerJob),
                         [&](size_t, size_t first, size_t end) {
                             for (size_t k = first; k < end; ++k)
                                 atDecimals[k] = readRecordBuffer(table, records + k * length, buffers + k * bufferSize);

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <string_view>
 #include <system_error>
 #include <thread>
-#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 #include <utility>
@@ -158,52 +154,6 @@ std::size_t JobsFor(std::size_t items, std::size_t leastPerJob)
         return 1;
     static const std::size_t processors = ProcessorsToRunOn();
     return std::clamp<std::size_t>(items / std::max<std::size_t>(leastPerJob, 1), 1, processors);
-}
-
-namespace {
-
-// The threads of the whole system ready to run at this moment, this one among them (the count
-// before the slash in /proc/loadavg); none when it cannot be read.
-std::optional<std::size_t> threadsReadyToRun()
-{
-    const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    char text[128];
-    const ssize_t got = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (got <= 0)
-        return std::nullopt;
-    const std::string_view line(text, static_cast<std::size_t>(got));
-    const std::size_t slash = line.find('/');
-    const std::size_t start = slash == std::string_view::npos ? slash : line.rfind(' ', slash);
-    if (start == std::string_view::npos)
-        return std::nullopt;
-    std::size_t ready = 0;
-    const auto [end, ec] = std::from_chars(line.data() + start + 1, line.data() + slash, ready);
-    if (ec != std::errc() || end != line.data() + slash)
-        return std::nullopt;
-    return ready;
-}
-
-} // namespace
-
-std::size_t ProcessorsFreeNow()
-{
-    static const std::size_t processors = ProcessorsToRunOn();
-    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-    const std::optional<std::size_t> ready = threadsReadyToRun();
-    if (!ready || online < 1)
-        return processors;
-    const std::size_t others = *ready > 0 ? *ready - 1 : 0;
-    const auto system = static_cast<std::size_t>(online);
-    return std::clamp<std::size_t>(system > others ? system - others : 0, 1, processors);
-}
-
-std::size_t JobsForFreeProcessors(std::size_t items, std::size_t leastPerJob)
-{
-    const std::size_t jobs = JobsFor(items, leastPerJob);
-    return jobs > 1 ? std::min(jobs, ProcessorsFreeNow()) : jobs;
 }
 
 std::size_t ProcessorsToRunOn()

@@ -40,16 +40,6 @@ std::size_t ProcessorsToRunOn();
 // work already shared out (on any thread) gets 1: the processors are taken by its wave.
 std::size_t JobsFor(std::size_t items, std::size_t leastPerJob);
 
-// The processors free at this moment for a wave of jobs: those the system has that no other work
-// ready to run takes (the calling thread's own counted as free), at least 1 and at most
-// ProcessorsToRunOn(). Where the system does not tell, every processor the process may run on.
-std::size_t ProcessorsFreeNow();
-// JobsFor, within the processors free at this moment: a job whose thread waits for a processor
-// held by other work holds up the wave until the system gives it one, so on a machine whose every
-// processor is busy the work is done soonest, and with the least processor time, by the calling
-// thread alone.
-std::size_t JobsForFreeProcessors(std::size_t items, std::size_t leastPerJob);
-
 // Hands the items 0..count-1 to `jobs` jobs run at once, as work(job, first, end) with job 0..jobs-1
 // and [first, end) the next `run` items nobody has taken, in order, until none is left: a job whose
 // thread the system sets aside holds up one run only. With one job (or one run) every item goes in

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,8 +9,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -111,42 +108,6 @@ TEST(JobsFor, AJobOfWorkSharedOutDoesItsOwnWorkAlone)
     platform::RunAlongside(2, [](std::size_t) {}, [&] { beside = platform::JobsFor(1000000, 1); });
     EXPECT_EQ(beside, processors);
     EXPECT_EQ(platform::JobsFor(1000000, 1), processors);
-}
-
-// A wave of jobs on a machine whose every processor is taken by work ready to run would wait for
-// the system to give each job's thread a processor: the calling thread does the work alone. Work
-// too small to share out, or shared out already, stays with one job whatever the machine does;
-// and the work never goes to more jobs than JobsFor gives it.
-TEST(JobsForFreeProcessors, OnAMachineWhoseEveryProcessorIsBusyTheCallerWorksAlone)
-{
-    EXPECT_EQ(platform::JobsForFreeProcessors(10, 100), 1u);
-    EXPECT_LE(platform::JobsForFreeProcessors(1000000, 1), platform::JobsFor(1000000, 1));
-    EXPECT_GE(platform::ProcessorsFreeNow(), 1u);
-    EXPECT_LE(platform::ProcessorsFreeNow(), platform::ProcessorsToRunOn());
-    std::vector<std::size_t> insideJobs(2, 0);
-    platform::RunAtOnce(insideJobs.size(), [&](std::size_t job) { insideJobs[job] = platform::JobsForFreeProcessors(1000000, 1); });
-    EXPECT_EQ(insideJobs, std::vector<std::size_t>(2, 1));
-
-    // As many threads as the system has processors, each always ready to run.
-    const auto online = static_cast<std::size_t>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
-    std::atomic<bool> stop{false};
-    std::atomic<std::size_t> spinning{0};
-    std::vector<std::thread> busy;
-    for (std::size_t i = 0; i < online; ++i)
-        busy.emplace_back([&] {
-            spinning.fetch_add(1);
-            while (!stop.load(std::memory_order_relaxed)) {
-            }
-        });
-    while (spinning.load() < online)
-        std::this_thread::yield();
-    const std::size_t freeNow = platform::ProcessorsFreeNow();
-    const std::size_t jobs = platform::JobsForFreeProcessors(1000000, 1);
-    stop = true;
-    for (std::thread& t : busy)
-        t.join();
-    EXPECT_EQ(freeNow, 1u);
-    EXPECT_EQ(jobs, 1u);
 }
 
 } // namespace

@@ -709,26 +709,11 @@ void TablaMotor::RecorreALaVez(const std::function<VisitaALaVez()>& nuevaVisita)
     });
 }
 
-// The values a walk read of a record, into the row over the ones it holds. Nearly all are numbers
-// read into a row whose field holds a number already, from the record before: those are written
-// over it at once, without asking the field its type.
+// The values a walk read of a record, into the row over the ones it holds.
 void TablaMotor::leeValores(Fila& fila, std::span<const platform::TFieldValue> valores) const
 {
-    for (std::size_t i = 0; i < valores.size(); ++i) {
-        Valor& leido = fila.En(i);
-        double* numero = clases_[i] == kNumero ? std::get_if<double>(&leido) : nullptr;
-        if (numero) {
-            if (const double* real = std::get_if<double>(&valores[i])) {
-                *numero = *real;
-                continue;
-            }
-            if (const std::int64_t* entero = std::get_if<std::int64_t>(&valores[i])) {
-                *numero = static_cast<double>(*entero);
-                continue;
-            }
-        }
-        LeeValor(leido, esquema_.campos[i], valores[i]);
-    }
+    for (std::size_t i = 0; i < valores.size(); ++i)
+        LeeValor(fila.En(i), esquema_.campos[i], valores[i]);
 }
 
 // The data module's walks are not for the views: they are not redrawn meanwhile, and a view's

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
@@ -38,6 +39,34 @@ void AnotaEvento(std::vector<std::string>& dichos, const platform::ZipEngineEven
         dichos.push_back("message " + e.text);
     else if (e.action == platform::ZipAction::Progress)
         dichos.push_back("done");
+}
+
+// Texts of the given lengths in the first `letras` small letters, drawn from `semilla`: they
+// compress, as tables do, yet no two are alike.
+std::vector<std::string> LetrasAlAzar(unsigned semilla, unsigned letras, std::initializer_list<std::size_t> largos)
+{
+    std::vector<std::string> textos;
+    for (const std::size_t largo : largos) {
+        std::string c;
+        while (c.size() < largo) {
+            semilla = semilla * 1103515245u + 12345u;
+            c += static_cast<char>('a' + (semilla >> 16) % letras);
+        }
+        textos.push_back(std::move(c));
+    }
+    return textos;
+}
+
+// An archive of the given entries, written by the library.
+void EscribeArchivoZip(const std::string& archivo, const std::vector<std::string>& nombres,
+                       const std::vector<std::string>& contenidos)
+{
+    int error = 0;
+    zip_t* zip = zip_open(archivo.c_str(), ZIP_CREATE, &error);
+    for (std::size_t i = 0; i < nombres.size(); ++i)
+        zip_file_add(zip, nombres[i].c_str(), zip_source_buffer(zip, contenidos[i].data(), contenidos[i].size(), 0),
+                     ZIP_FL_ENC_RAW);
+    zip_close(zip);
 }
 
 TEST(ReplaceFile, PutsTheNewContentInPlaceAndLeavesNothingElse)
@@ -673,23 +702,10 @@ TEST(ZipEngine, EntriesReadAtOnceAreToldAndWrittenInTheirOrder)
 TEST(ZipEngine, ALargeEntryIsHandedOnAndWrittenPieceByPiece)
 {
     TempDir dir;
-    std::vector<std::string> contenidos;
-    unsigned semilla = 11;
-    for (const std::size_t largo : {std::size_t{3} << 20, std::size_t{2000}, std::size_t{3} << 19}) {
-        std::string c;
-        while (c.size() < largo) {
-            semilla = semilla * 1103515245u + 12345u;
-            c += static_cast<char>('a' + (semilla >> 16) % 23);
-        }
-        contenidos.push_back(std::move(c));
-    }
+    const std::vector<std::string> contenidos =
+        LetrasAlAzar(11, 23, {std::size_t{3} << 20, std::size_t{2000}, std::size_t{3} << 19});
     const std::vector<std::string> nombres = {"E00.DBF", "E01.DBF", "E02.DBF"};
-    int error = 0;
-    zip_t* zip = zip_open(dir.file("P.KRW").c_str(), ZIP_CREATE, &error);
-    for (std::size_t i = 0; i < nombres.size(); ++i)
-        zip_file_add(zip, nombres[i].c_str(), zip_source_buffer(zip, contenidos[i].data(), contenidos[i].size(), 0),
-                     ZIP_FL_ENC_RAW);
-    zip_close(zip);
+    EscribeArchivoZip(dir.file("P.KRW"), nombres, contenidos);
     // The compressed bytes of E02.DBF damaged towards their end: its first pieces read well.
     std::string bytes = testsupport::readFile(dir.file("P.KRW"));
     const std::size_t cabecera = bytes.find("E02.DBF") - 30;
@@ -780,23 +796,9 @@ TEST(ZipEngine, LargeEntriesReadAtOnceTakeTheirPlacesInTheirOrder)
 {
     TempDir dir;
     const std::vector<std::string> nombres = {"E00.DBF", "E01.DBF", "E02.DBF", "E03.DBF", "E04.DBF"};
-    std::vector<std::string> contenidos;
-    unsigned semilla = 5;
-    for (const std::size_t largo : {std::size_t{3000}, std::size_t{3000}, std::size_t{3} << 20, std::size_t{3} << 19,
-             std::size_t{3000}}) {
-        std::string c;
-        while (c.size() < largo) {
-            semilla = semilla * 1103515245u + 12345u;
-            c += static_cast<char>('a' + (semilla >> 16) % 19);
-        }
-        contenidos.push_back(std::move(c));
-    }
-    int error = 0;
-    zip_t* zip = zip_open(dir.file("P.KRW").c_str(), ZIP_CREATE, &error);
-    for (std::size_t i = 0; i < nombres.size(); ++i)
-        zip_file_add(zip, nombres[i].c_str(), zip_source_buffer(zip, contenidos[i].data(), contenidos[i].size(), 0),
-                     ZIP_FL_ENC_RAW);
-    zip_close(zip);
+    const std::vector<std::string> contenidos = LetrasAlAzar(
+        5, 19, {std::size_t{3000}, std::size_t{3000}, std::size_t{3} << 20, std::size_t{3} << 19, std::size_t{3000}});
+    EscribeArchivoZip(dir.file("P.KRW"), nombres, contenidos);
 
     const fs::path salida = dir.path() / "out";
     platform::UnzRequest unz{dir.file("P.KRW"), {"*.DBF"}, salida.string()};

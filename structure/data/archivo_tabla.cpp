@@ -752,29 +752,38 @@ struct RevisionPorPartes::Estado {
             pendiente.assign(b);
     }
 
+    // Up to `largo` bytes held in `pendiente`, taken from the front of `parte`; whether it holds them.
+    bool completa(std::size_t largo, std::string_view& parte)
+    {
+        const std::size_t falta = std::min(largo - pendiente.size(), parte.size());
+        pendiente.append(parte.substr(0, falta));
+        parte.remove_prefix(falta);
+        return pendiente.size() == largo;
+    }
+
+    // Only the header's bytes are held: the records after it in the same part are looked at where
+    // they lie, as those of the parts after it are.
     void tomaCabecera(std::string_view parte)
     {
-        pendiente.append(parte);
-        if (pendiente.size() < kPrologo)
+        if (!completa(std::max(pendiente.size(), kPrologo), parte))
             return;
         const std::size_t largo = leeLe16(pendiente, 8);
         if (largo <= kPrologo) {
             descartada = true;
             return;
         }
-        if (pendiente.size() < largo)
+        if (!completa(largo, parte))
             return;
         std::string motivo;
         // The file's length is known at its end: the records are counted as they come.
-        cabecera = leeCabecera(std::string_view(pendiente).substr(0, largo), motivo, std::numeric_limits<uint64_t>::max());
+        cabecera = leeCabecera(pendiente, motivo, std::numeric_limits<uint64_t>::max());
         if (!cabecera || !mismoFormato(*cabecera, esquema)) {
             descartada = true;
             return;
         }
         revisor.emplace(*cabecera, esquema);
-        const std::string resto = pendiente.substr(largo);
         pendiente.clear();
-        tomaRegistros(resto);
+        tomaRegistros(parte);
     }
 
     const EsquemaTabla& esquema;

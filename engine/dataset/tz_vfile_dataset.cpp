@@ -194,10 +194,17 @@ void TTzLLDataSet::LoadFromDisk()
         // of work area around it.
         WorkArea& file = *AreaAt(fileArea);
         const bool alone = AppendsVFileRecordAlone(file) && !sortedMode(appendMode_);
+        // Such a file that takes records where they are made has each block's records made in
+        // its own room, and keeps them there: no copy of each, and no room of the block's besides.
+        const bool inPlace = alone && TakesVFileRecordsInPlace(file);
+        uint8_t* made = nullptr;
+        const auto room = [&](int32_t count) { return made = VFileRoom(file, size_t(count)); };
+        std::vector<uint8_t> kept;
         // Numbers every one of which the table stored at its field's decimals are read later as
         // they lie, without rounding each again.
         bool atDecimals = file.table.recordCount == 0;
         const auto load = [&](const RecordBuffers& block) {
+            kept.assign(size_t(block.count), 0);
             for (int32_t k = 0; k < block.count && TzErrorCode == 0; ++k) {
                 const uint8_t* buffer = block.buffers + size_t(k) * recordBufferSize_;
                 if (progress && (loaded + k + 1) % step == 0)
@@ -205,6 +212,10 @@ void TTzLLDataSet::LoadFromDisk()
                 if (HideDeletedRecs && buffer[0] != 0)
                     continue;
                 atDecimals = atDecimals && block.atDecimals[k] != 0;
+                if (inPlace) {
+                    kept[size_t(k)] = 1;
+                    continue;
+                }
                 std::memcpy(recordBuffer_.get(), buffer, recordBufferSize_);
                 if (alone) {
                     AppendVFileRecord(file);
@@ -214,6 +225,8 @@ void TTzLLDataSet::LoadFromDisk()
                 tz::Append();
                 Select(dbfArea);
             }
+            if (inPlace)
+                TakeVFileRecords(file, made, kept);
             loaded += block.count;
         };
         while (TzErrorCode == 0) {
@@ -221,7 +234,12 @@ void TTzLLDataSet::LoadFromDisk()
             const int32_t count = dbf->table.recordCount;
             if (loaded >= count)
                 break;
-            GetDbfRecordBuffers(dbf->table, loaded + 1, count, recordBufferSize_, load);
+            if (!inPlace) {
+                GetDbfRecordBuffers(dbf->table, loaded + 1, count, recordBufferSize_, load);
+                continue;
+            }
+            ReserveVFileRecords(file, size_t(count - loaded));
+            GetDbfRecordBuffersIn(dbf->table, loaded + 1, count, recordBufferSize_, room, load);
         }
         if (atDecimals && TzErrorCode == 0)
             MarkVFileNumbersAtDecimals(file);

@@ -116,6 +116,11 @@ struct RecordBuffers {
 // record is not moved; its raw record is left undefined.
 void GetDbfRecordBuffers(DbfTable& table, int32_t first, int32_t last, size_t bufferSize,
                          const std::function<void(const RecordBuffers& block)>& visit);
+// The same, each block's record buffers made where `room` answers for the block's count of them:
+// a reader that keeps them where they are made copies none.
+void GetDbfRecordBuffersIn(DbfTable& table, int32_t first, int32_t last, size_t bufferSize,
+                           const std::function<uint8_t*(int32_t count)>& room,
+                           const std::function<void(const RecordBuffers& block)>& visit);
 void PutDbfRecord(DbfTable& table, int32_t n, int32_t extra = 0);
 // Appends the raw record; `knownToConvertToItself` spares asking whether it does (what
 // RecordBufferToRawAndBack answered of it).

@@ -257,12 +257,23 @@ void GetDbfRecordBuffers(DbfTable& table, int32_t first, int32_t last, size_t bu
                          const std::function<void(const RecordBuffers& block)>& visit)
 {
     std::vector<uint8_t> buffers;
+    const auto room = [&](int32_t count) {
+        buffers.resize(size_t(count) * bufferSize);
+        return buffers.data();
+    };
+    GetDbfRecordBuffersIn(table, first, last, bufferSize, room, visit);
+}
+
+void GetDbfRecordBuffersIn(DbfTable& table, int32_t first, int32_t last, size_t bufferSize,
+                           const std::function<uint8_t*(int32_t count)>& room,
+                           const std::function<void(const RecordBuffers& block)>& visit)
+{
     std::vector<uint8_t> atDecimals;
     readRecordBlocks(table, first, last, [&](uint8_t* bytes, int32_t, int32_t whole) {
-        buffers.resize(size_t(whole) * bufferSize);
+        uint8_t* buffers = room(whole);
         atDecimals.resize(size_t(whole));
-        readRecordBuffers(table, bytes, size_t(whole), buffers.data(), bufferSize, atDecimals.data());
-        visit(RecordBuffers{buffers.data(), atDecimals.data(), whole});
+        readRecordBuffers(table, bytes, size_t(whole), buffers, bufferSize, atDecimals.data());
+        visit(RecordBuffers{buffers, atDecimals.data(), whole});
         return TzErrorCode == 0;
     });
 }

@@ -21,10 +21,9 @@ namespace {
 // filled again reuses its blocks.
 class RecordBlocks {
 public:
-    // Copies the bytes in, and `tail` right after them; neither points into the blocks.
-    uint8_t* store(const uint8_t* data, size_t size, std::string_view tail = {})
+    // Room for `total` bytes in one stretch, held from now on.
+    uint8_t* take(size_t total)
     {
-        const size_t total = size + tail.size();
         while (filling_ < blocks_.size() && blocks_[filling_].size - blocks_[filling_].used < total)
             ++filling_;
         if (filling_ == blocks_.size()) {
@@ -33,11 +32,17 @@ public:
         }
         Block& block = blocks_[filling_];
         uint8_t* at = block.bytes.get() + block.used;
+        block.used += total;
+        held_ += total;
+        return at;
+    }
+    // Copies the bytes in, and `tail` right after them; neither points into the blocks.
+    uint8_t* store(const uint8_t* data, size_t size, std::string_view tail = {})
+    {
+        uint8_t* at = take(size + tail.size());
         std::memcpy(at, data, size);
         if (!tail.empty())
             std::memcpy(at + size, tail.data(), tail.size());
-        block.used += total;
-        held_ += total;
         return at;
     }
     // The bytes of a record no longer in the file.
@@ -110,7 +115,19 @@ struct VirtualFile : VirtualFileData {
     // insertion's move of the records after it.
     void append(const uint8_t* data, size_t size)
     {
-        places.push_back(store(data, size));
+        appendPlace(store(data, size));
+    }
+    // Room in the blocks for `count` records of `size` bytes, one after another, where they are
+    // made before they enter (appendPlace); room no record takes is released.
+    uint8_t* room(size_t count, size_t size)
+    {
+        if (blocks.wasteful())
+            compact();
+        return blocks.take(count * size);
+    }
+    void appendPlace(const Place& place)
+    {
+        places.push_back(place);
         keysKnown = false;
         currentNumber = count();
     }
@@ -524,6 +541,44 @@ void AppendVFileRecord(WorkArea& area)
     syncTable(area, file);
     if (TzErrorCode == 0)
         area.table.eof = area.table.bof = false;
+}
+
+bool TakesVFileRecordsInPlace(WorkArea& area)
+{
+    return AppendsVFileRecordAlone(area) && area.vfileOrder == FIFO && !area.variableLength();
+}
+
+void ReserveVFileRecords(WorkArea& area, size_t count)
+{
+    VirtualFile& file = listOf(area);
+    file.places.reserve(file.places.size() + count);
+}
+
+uint8_t* VFileRoom(WorkArea& area, size_t count)
+{
+    return listOf(area).room(count, area.recordBufferSize);
+}
+
+void TakeVFileRecords(WorkArea& area, uint8_t* room, std::span<const uint8_t> kept)
+{
+    VirtualFile& file = listOf(area);
+    const size_t size = area.recordBufferSize;
+    bool appended = false;
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const VirtualFile::Place place{room + k * size, static_cast<uint32_t>(size), 0};
+        if (kept[k] == 0) {
+            file.release(place);
+            continue;
+        }
+        file.appendPlace(place);
+        appended = true;
+    }
+    if (!appended)
+        return;
+    TzErrorCode = 0;
+    file.numbersAtDecimals = false;
+    syncTable(area, file);
+    area.table.eof = area.table.bof = false;
 }
 
 void ZapVFile()

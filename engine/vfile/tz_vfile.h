@@ -71,6 +71,20 @@ bool AppendsVFileRecordAlone(WorkArea& area);
 // Append for such a work area, the request reaching its file without the engine's record routine:
 // for a program storing a run of records one after another.
 void AppendVFileRecord(WorkArea& area);
+// The list of such a work area made ready for `count` more records: a program that knows how many
+// it is to append spares the list its growing on the way.
+void ReserveVFileRecords(WorkArea& area, size_t count);
+// Whether such a work area (AppendsVFileRecordAlone) can take a run of records made in their places
+// (VFileRoom): its records have a fixed length, and every record appended goes last (FIFO).
+bool TakesVFileRecordsInPlace(WorkArea& area);
+// Room at the end of the file of such a work area for `count` records of its record buffer's size,
+// one after another, where a program makes a run of records in their places instead of copying
+// each from the record buffer.
+uint8_t* VFileRoom(WorkArea& area, size_t count);
+// The records made in `room` (VFileRoom of kept.size() records) whose `kept` is not 0 appended in
+// their order, each as AppendVFileRecord appends the record buffer; the room of the others is
+// given up.
+void TakeVFileRecords(WorkArea& area, uint8_t* room, std::span<const uint8_t> kept);
 // Drops every record of the current virtual file at once.
 void ZapVFile();
 // Where a record of a virtual file lies: its bytes (what SnipRec and the reads of the work area

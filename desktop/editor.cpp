@@ -700,7 +700,11 @@ void TFEdt::CierraLoteMensajes()
 void TFEdt::Termina()
 {
     corrigiendo_ = false;
-    platform::progressBox().Cierra();
+    // The check of a calculation leaves its box up for the calculation, which shows it at once:
+    // hidden in between, the box would only have the window under it painted again, to be
+    // covered again a moment later. The main window closes it however the run ends.
+    if (!principal_.Calculando())
+        platform::progressBox().Cierra();
     RTexto->show();
     MuestraPanelMensajes();
     CierraLoteMensajes();

@@ -971,6 +971,7 @@ void TFMain::CCalExecute()
         TFMain& w;
         ~Fin()
         {
+            w.CierraProgreso();
             w.pausa_.reset();
             w.enCalculo_ = false;
             w.BloqueaTexto(false);
@@ -1058,9 +1059,17 @@ void TFMain::FijaEstadoProyecto(int estado)
 
 void TFMain::Mensaje(const std::string& texto)
 {
-    // The user reads it over the windows as the run has left them.
+    // The user reads it over the windows as the run has left them, without the box the run's
+    // check may have left up.
+    if (enCalculo_)
+        CierraProgreso();
     pausa_.reset();
     platform::messageBoxService().show(texto, "", platform::MbOk);
+}
+
+void TFMain::CierraProgreso()
+{
+    (progreso_ ? *progreso_ : platform::progressBox()).Cierra();
 }
 
 void TFMain::CursorEspera(bool espera)

@@ -275,6 +275,8 @@ private:
     // The open window of a view action, nullptr when closed.
     QWidget* VistaDe(QAction* accion) const;
 
+    // Closes the progress box, which the check of a calculation leaves up for the calculation.
+    void CierraProgreso();
     // The MDI area while a calculation runs behind the progress box; see CCalExecute.
     class PausaVistas;
     // The views filtered and painted again on the run's results, once it has them all.

@@ -56,10 +56,14 @@ public:
     };
     std::vector<Mostrado> mostrados;
     std::deque<int> respuestas;
+    // Looks at the windows as the user reads each message.
+    std::function<void()> alMostrar;
 
     int show(const std::string& text, const std::string& caption, uint16_t flags) override
     {
         mostrados.push_back({text, flags, caption});
+        if (alMostrar)
+            alMostrar();
         if (!respuestas.empty()) {
             const int r = respuestas.front();
             respuestas.pop_front();
@@ -356,11 +360,17 @@ protected:
         platform::FaultPlan disco;
         disco.OnlyFilesContaining(platform::resolvePath(tabla));
         disco.FailFrom(1, ENOSPC, static_cast<unsigned>(platform::FileStep::Write));
+        // The failure is read without the progress box of the check it stopped.
+        bool cajaAlAvisar = false;
+        mensajes.alMostrar = [&] { cajaAlAvisar = cajaAlAvisar || programa->Progreso().isVisible(); };
         {
             platform::ScopedFileFaults fallas(disco);
             Principal().CCal->trigger();
         }
+        mensajes.alMostrar = nullptr;
         ASSERT_TRUE(disco.Struck());
+        EXPECT_FALSE(cajaAlAvisar);
+        EXPECT_FALSE(programa->Progreso().isVisible());
         EXPECT_FALSE(shared::CodigoDetencion());
         EXPECT_FALSE(Principal().Ocupado.Activo());
         ASSERT_FALSE(mensajes.mostrados.empty());

@@ -152,8 +152,10 @@ TEST_F(ProgramaPrueba, CalculationShowsItsProgressAndColoursTheText)
 
     Principal().CCal->trigger();
     ASSERT_EQ(shared::EstadoProyecto, 10);
-    // Once for the check and once for the calculation.
-    EXPECT_EQ(apariciones.veces, 2);
+    // Once: the check leaves it up for the calculation, which takes it over, rather than have it
+    // hidden and shown again a moment later with the window under it painted in between.
+    EXPECT_EQ(apariciones.veces, 1);
+    EXPECT_EQ(programa->Progreso().windowTitle(), "Calculando ...");
     EXPECT_FALSE(programa->Progreso().isVisible());
     EXPECT_EQ(programa->Progreso().LInfo1->text(), "Guardando Resultados");
     EXPECT_EQ(color(0, 0), ktx::FEdt->ClCome);
@@ -175,7 +177,12 @@ TEST_F(ProgramaPrueba, TextWithErrorsIsNotCalculated)
         out << "Barras\r\n9 1 77\r\n";
     }
     Muestra();
+    // The user reads that the text has errors without the progress box of its check.
+    bool cajaAlAvisar = true;
+    mensajes.alMostrar = [&] { cajaAlAvisar = programa->Progreso().isVisible(); };
     Principal().CCal->trigger();
+    EXPECT_FALSE(cajaAlAvisar);
+    EXPECT_FALSE(programa->Progreso().isVisible());
     EXPECT_EQ(shared::EstadoProyecto, 2);
     EXPECT_EQ(mensajes.Textos(), std::vector<std::string>{"Revise primero los Errores, antes de calcular"});
     EXPECT_EQ(Paneles()[1], "Corregido con Errores");

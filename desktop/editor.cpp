@@ -657,6 +657,7 @@ void TFEdt::Corregir(bool enCalculo, const FuenteLineas& lineas)
 void TFEdt::Inicia(const std::string& titulo)
 {
     corrigiendo_ = true;
+    bloqueColoreado_ = {};
     // A check the user asks for hides the text it reads, which the message loop between its steps
     // would otherwise let the user edit. A calculation holds the text read-only and nobody sees the
     // windows behind its progress box: hiding and showing them again would only lay them out twice.
@@ -700,6 +701,7 @@ void TFEdt::CierraLoteMensajes()
 void TFEdt::Termina()
 {
     corrigiendo_ = false;
+    bloqueColoreado_ = {};
     // The check of a calculation leaves its box up for the calculation, which shows it at once:
     // hidden in between, the box would only have the window under it painted again, to be
     // covered again a moment later. The main window closes it however the run ends.
@@ -819,9 +821,21 @@ void TFEdt::ReemplazaUltimoMensaje(const std::string& texto, const EstiloMensaje
     RHint->ReemplazaUltimaLinea({texto, estilo});
 }
 
+QTextBlock TFEdt::BloqueAColorear(std::size_t linea)
+{
+    if (!corrigiendo_)
+        return RTexto->document()->findBlockByNumber(static_cast<int>(linea));
+    if (!bloqueColoreado_.isValid() || linea < lineaColoreada_ || linea > lineaColoreada_ + 1)
+        bloqueColoreado_ = RTexto->document()->findBlockByNumber(static_cast<int>(linea));
+    else if (linea == lineaColoreada_ + 1)
+        bloqueColoreado_ = bloqueColoreado_.next();
+    lineaColoreada_ = linea;
+    return bloqueColoreado_;
+}
+
 void TFEdt::ColoreaLinea(std::size_t linea, ClaseLinea clase, std::size_t comentario)
 {
-    QTextBlock b = RTexto->document()->findBlockByNumber(static_cast<int>(linea));
+    QTextBlock b = BloqueAColorear(linea);
     if (!b.isValid())
         return;
     coloreada_ = coloreada_ || corrigiendo_;

@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QMdiSubWindow>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <functional>
@@ -221,6 +222,8 @@ private:
     void Recolorea();
     // Paints the lines in sight whose colour changed since they were painted.
     void PintaVisibles();
+    // The block of text line `linea` (from 0) that a check colours.
+    QTextBlock BloqueAColorear(std::size_t linea);
 
     PrincipalDelEditor& principal_;
     std::unique_ptr<Corrector> corrector_;
@@ -234,6 +237,10 @@ private:
     // Painting lines in sight: the control reports it as a change of its text, which it is not.
     bool pintando_ = false;
     int posicionAntes_ = 0;
+    // The block the running check last coloured, and its line: a check colours its lines in
+    // order, and finding each in a text of thousands of lines would cost more than colouring it.
+    QTextBlock bloqueColoreado_;
+    std::size_t lineaColoreada_ = 0;
     // The report of the check running: the pane takes it when the check ends.
     std::optional<std::vector<LineaMensaje>> informe_;
     // Per report line of the pane, the text line it finds in error.

@@ -4,6 +4,9 @@
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_spanish.h"
 
+#include <QFontMetrics>
+#include <QTimer>
+
 namespace shared {
 
 namespace {
@@ -18,6 +21,17 @@ int& EnEspanol(int& argc)
 }
 
 } // namespace
+
+void PreparaFuentes(QObject& dueno, std::vector<QFont> fuentes)
+{
+    QTimer::singleShot(0, &dueno, [fuentes = std::move(fuentes)] {
+        QString ascii;
+        for (char16_t c = u' '; c <= u'~'; ++c)
+            ascii += QChar(c);
+        for (const QFont& fuente : fuentes)
+            QFontMetrics(fuente).horizontalAdvance(ascii);
+    });
+}
 
 void InstalaDetencion(std::function<void()> guardaTrabajo)
 {

@@ -1,5 +1,6 @@
 #include "desktop/info_r.h"
 
+#include "desktop/aplicacion.h"
 #include "platform/core/vector_state.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_text.h"
@@ -107,6 +108,7 @@ TFInfoR::TFInfoR(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(Anima);
     layout->addWidget(LInfo1, 1);
+    PreparaFuentes(*this, {LInfo1->font()});
 }
 
 void TFInfoR::Muestra(const std::string& caption)

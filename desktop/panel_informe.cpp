@@ -1,5 +1,6 @@
 #include "desktop/panel_informe.h"
 
+#include "desktop/aplicacion.h"
 #include "platform/ui/qt_text.h"
 
 #include <QAction>
@@ -59,6 +60,7 @@ PanelInforme::PanelInforme(QWidget* parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::ClickFocus);
     verticalScrollBar()->setSingleStep(1);
     AjustaFuentes();
+    PreparaFuentes(*this, {fuentes_[0], fuentes_[1]});
 }
 
 void PanelInforme::AjustaFuentes()

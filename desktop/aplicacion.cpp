@@ -22,13 +22,13 @@ int& EnEspanol(int& argc)
 
 } // namespace
 
-void PreparaFuentes(QObject& dueno, std::vector<QFont> fuentes)
+void PreparaFuentes(QObject& dueno, std::function<std::vector<QFont>()> fuentes)
 {
     QTimer::singleShot(0, &dueno, [fuentes = std::move(fuentes)] {
         QString ascii;
         for (char16_t c = u' '; c <= u'~'; ++c)
             ascii += QChar(c);
-        for (const QFont& fuente : fuentes)
+        for (const QFont& fuente : fuentes())
             QFontMetrics(fuente).horizontalAdvance(ascii);
     });
 }

@@ -39,11 +39,11 @@ template <class Dialogo, class... Args> int MuestraModal(QWidget* padre, Args&&.
     return dialogo->exec();
 }
 
-// Has the fonts of `fuentes` found and their printable ASCII glyphs measured once the message
+// Has the fonts `fuentes` gives found and their printable ASCII glyphs measured once the message
 // loop first waits, on behalf of `dueno`: a window that first shows them in the middle of a run,
 // the message pane or the progress box, then finds them ready rather than loading them while the
-// user waits for the run.
-void PreparaFuentes(QObject& dueno, std::vector<QFont> fuentes);
+// user waits for the run. They are asked for then, once the window's maker has set its fonts.
+void PreparaFuentes(QObject& dueno, std::function<std::vector<QFont>()> fuentes);
 
 // The application: every event goes through platform::Guarded, and Qt's own texts (message-box
 // buttons, file dialogs) are Spanish, as are the dates and numbers its dialogs and controls show;

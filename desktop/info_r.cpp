@@ -108,7 +108,7 @@ TFInfoR::TFInfoR(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(Anima);
     layout->addWidget(LInfo1, 1);
-    PreparaFuentes(*this, {LInfo1->font()});
+    PreparaFuentes(*this, [this] { return std::vector<QFont>{LInfo1->font()}; });
 }
 
 void TFInfoR::Muestra(const std::string& caption)

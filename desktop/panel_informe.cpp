@@ -60,7 +60,7 @@ PanelInforme::PanelInforme(QWidget* parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::ClickFocus);
     verticalScrollBar()->setSingleStep(1);
     AjustaFuentes();
-    PreparaFuentes(*this, {fuentes_[0], fuentes_[1]});
+    PreparaFuentes(*this, [this] { return std::vector<QFont>{fuentes_[0], fuentes_[1]}; });
 }
 
 void PanelInforme::AjustaFuentes()

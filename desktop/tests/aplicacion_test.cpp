@@ -18,6 +18,9 @@
 #include <clocale>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,30 @@ TEST(Aplicacion, ShowsDatesAndNumbersInSpanishAndWritesNumbersWithAPoint)
     std::snprintf(texto, sizeof texto, "%.2f", 2.5);
     EXPECT_STREQ(texto, "2.50");
     EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+}
+
+// A window's fonts are measured ahead once the message loop first waits, as they are then: the
+// editor sets its pane's font only after making the pane. A window gone by then has none measured.
+TEST(Aplicacion, PreparesTheFontsAWindowHasWhenTheLoopFirstWaits)
+{
+    QFont fuente(QStringLiteral("DejaVu Sans"));
+    std::vector<std::string> medidas;
+    const auto pide = [&] {
+        medidas.push_back(fuente.family().toStdString());
+        return std::vector<QFont>{fuente};
+    };
+    QObject ventana;
+    shared::PreparaFuentes(ventana, pide);
+    fuente.setFamily(QStringLiteral("Courier New"));
+    EXPECT_TRUE(medidas.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(medidas, std::vector<std::string>{"Courier New"});
+
+    auto cerrada = std::make_unique<QObject>();
+    shared::PreparaFuentes(*cerrada, pide);
+    cerrada.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(medidas.size(), 1u);
 }
 
 } // namespace

@@ -701,7 +701,6 @@ void TFEdt::CierraLoteMensajes()
 void TFEdt::Termina()
 {
     corrigiendo_ = false;
-    bloqueColoreado_ = {};
     // The check of a calculation leaves its box up for the calculation, which shows it at once:
     // hidden in between, the box would only have the window under it painted again, to be
     // covered again a moment later. The main window closes it however the run ends.

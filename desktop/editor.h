@@ -214,8 +214,8 @@ private:
     int AnchoMensajes() const;
     // Shows the message pane hidden until now, laid out at its width before the report fills it.
     void MuestraPanelMensajes();
-    // Shows the report of the check that ends: the pane keeps the lines it already shows and
-    // rewrites it from the first line that differs.
+    // Shows the report of the check that ends: a report the pane already shows stays as the user
+    // left it, scrolled and selected.
     void CierraLoteMensajes();
     // Paints again the lines in sight that the check gave another colour; the others are painted
     // as they come into sight.

@@ -172,6 +172,13 @@ PanelInforme::Posicion PanelInforme::Fin() const
     return {NumLineas() - 1, static_cast<int>(Texto(NumLineas() - 1).size())};
 }
 
+std::pair<int, int> PanelInforme::ColumnasSeleccionadas(int linea, const QString& texto) const
+{
+    const Posicion desde = std::min(ancla_, cursor_);
+    const Posicion hasta = std::max(ancla_, cursor_);
+    return {linea == desde.linea ? desde.columna : 0, linea == hasta.linea ? hasta.columna : static_cast<int>(texto.size())};
+}
+
 QString PanelInforme::Seleccion() const
 {
     const Posicion desde = std::min(ancla_, cursor_);
@@ -179,8 +186,7 @@ QString PanelInforme::Seleccion() const
     QString texto;
     for (int l = desde.linea; l <= hasta.linea && l < NumLineas(); ++l) {
         const QString linea = Texto(l);
-        const int inicio = l == desde.linea ? desde.columna : 0;
-        const int fin = l == hasta.linea ? hasta.columna : static_cast<int>(linea.size());
+        const auto [inicio, fin] = ColumnasSeleccionadas(l, linea);
         if (l != desde.linea)
             texto += QLatin1Char('\n');
         texto += linea.mid(inicio, fin - inicio);
@@ -327,7 +333,7 @@ void PanelInforme::paintEvent(QPaintEvent*)
     for (int l = primera; l <= ultima; ++l) {
         ++dibujadas_;
         const QString texto = Texto(l);
-        const QFont& fuente = fuentes_[IndiceFuente(lineas_[static_cast<std::size_t>(l)].estilo)];
+        const QFont fuente = FuenteLinea(l);
         const int arriba = kMargen + (l - primera) * AltoLinea();
         const QPoint base(x, arriba + ascenso_);
         pintor.setFont(fuente);
@@ -337,8 +343,7 @@ void PanelInforme::paintEvent(QPaintEvent*)
             continue;
         // Where the characters stand to the fraction of a pixel, as the text controls place them.
         const QFontMetricsF metricas(fuente);
-        const int inicio = l == desde.linea ? desde.columna : 0;
-        const int fin = l == hasta.linea ? hasta.columna : static_cast<int>(texto.size());
+        const auto [inicio, fin] = ColumnasSeleccionadas(l, texto);
         const qreal x0 = x + metricas.horizontalAdvance(texto.left(inicio));
         // A line whose end is selected shows half a blank beyond its last character.
         const qreal x1 = x + metricas.horizontalAdvance(texto.left(fin))

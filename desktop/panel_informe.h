@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -99,6 +100,8 @@ private:
     };
     Posicion PosicionEn(const QPoint& punto) const;
     Posicion Fin() const;
+    // The columns [first, last) of line `linea`, whose text is `texto`, that the selection takes.
+    std::pair<int, int> ColumnasSeleccionadas(int linea, const QString& texto) const;
     // The x of column `columna` of line `linea`, in the report's coordinates.
     int XDeColumna(int linea, int columna) const;
     int AltoLinea() const { return alto_; }

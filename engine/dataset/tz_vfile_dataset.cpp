@@ -204,7 +204,8 @@ void TTzLLDataSet::LoadFromDisk()
         // they lie, without rounding each again.
         bool atDecimals = file.table.recordCount == 0;
         const auto load = [&](const RecordBuffers& block) {
-            kept.assign(size_t(block.count), 0);
+            if (inPlace)
+                kept.assign(size_t(block.count), 0);
             for (int32_t k = 0; k < block.count && TzErrorCode == 0; ++k) {
                 const uint8_t* buffer = block.buffers + size_t(k) * recordBufferSize_;
                 if (progress && (loaded + k + 1) % step == 0)

@@ -1,11 +1,13 @@
 #include "platform/core/zip_engine.h"
 
 #include "platform/core/code_page.h"
+#include "platform/core/crc32.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/parallel_jobs.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -176,26 +178,134 @@ void reserveForEntry(zip_t* archive, zip_uint64_t index, std::string& data)
         data.reserve(static_cast<size_t>(std::min<zip_uint64_t>(st.size, kMostReservedForAnEntry)));
 }
 
+// What the archive states of an entry for its contents to be read here rather than by libzip.
+constexpr zip_uint64_t kPlainEntryStat =
+    ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC;
+// The compressed bytes of an entry taken from the archive at a time.
+constexpr size_t kCompressedPiece = size_t{1} << 16;
+
+// An entry opened for its contents to be read piece by piece. One plainly deflated or stored, not
+// encrypted and not empty, is read as it is stored and inflated and checked here: the check libzip
+// makes of each piece takes a fifth of the time of its inflating, Crc32 a seventh of that. Any
+// other is read through libzip, which inflates and checks it (an empty one it takes as empty,
+// whatever check value it states).
+class EntryReader {
+public:
+    EntryReader(zip_t* archive, zip_uint64_t index) : file_(nullptr, &zip_fclose)
+    {
+        zip_stat_init(&stat_);
+        if (zip_stat_index(archive, index, 0, &stat_) != 0)
+            return;
+        plain_ = (stat_.valid & kPlainEntryStat) == kPlainEntryStat && stat_.size > 0
+                 && stat_.encryption_method == ZIP_EM_NONE
+                 && (stat_.comp_method == ZIP_CM_DEFLATE || stat_.comp_method == ZIP_CM_STORE);
+        file_.reset(zip_fopen_index(archive, index, plain_ ? ZIP_FL_COMPRESSED : 0));
+    }
+
+    bool Opened() const { return file_ != nullptr; }
+
+    // The contents, piece by piece of at most `room` bytes in `buffer`, each handed to `take` as it
+    // comes; whether the entry was read to its end and found sound, of the size (and check value)
+    // the archive gives it. A damaged entry may have handed some pieces before it is found so.
+    template <class Take> bool ReadAll(char* buffer, size_t room, Take take)
+    {
+        if (!file_)
+            return false;
+        if (!plain_)
+            return readThroughLibzip(buffer, room, take);
+        uint32_t crc = 0;
+        zip_uint64_t total = 0;
+        const auto handOn = [&](size_t size) {
+            total += size;
+            if (total > stat_.size)
+                return false;
+            const std::string_view piece(buffer, size);
+            crc = Crc32(crc, piece);
+            take(piece);
+            return true;
+        };
+        const bool read = stat_.comp_method == ZIP_CM_STORE ? readStoredAsIs(buffer, room, handOn)
+                                                           : inflateDeflated(buffer, room, handOn);
+        return read && total == stat_.size && crc == stat_.crc;
+    }
+
+private:
+    template <class Take> bool readThroughLibzip(char* buffer, size_t room, Take& take)
+    {
+        zip_uint64_t total = 0;
+        for (;;) {
+            const zip_int64_t n = zip_fread(file_.get(), buffer, room);
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            total += static_cast<zip_uint64_t>(n);
+            take(std::string_view(buffer, static_cast<size_t>(n)));
+        }
+        return !(stat_.valid & ZIP_STAT_SIZE) || total == stat_.size;
+    }
+
+    template <class HandOn> bool readStoredAsIs(char* buffer, size_t room, HandOn& handOn)
+    {
+        for (zip_uint64_t left = stat_.comp_size; left > 0;) {
+            const zip_int64_t n = zip_fread(file_.get(), buffer, std::min<zip_uint64_t>(left, room));
+            if (n <= 0 || !handOn(static_cast<size_t>(n)))
+                return false;
+            left -= static_cast<zip_uint64_t>(n);
+        }
+        return true;
+    }
+
+    // The deflated bytes inflated into `buffer`, each piece handed on once the buffer is full or
+    // the stream has ended; false when the stored bytes end before the stream does, or are no
+    // deflated stream. What follows the stream's end among the stored bytes is left, as libzip
+    // leaves it.
+    template <class HandOn> bool inflateDeflated(char* buffer, size_t room, HandOn& handOn)
+    {
+        z_stream stream{};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            return false;
+        const std::unique_ptr<z_stream, decltype(&inflateEnd)> ending(&stream, &inflateEnd);
+        const std::unique_ptr<unsigned char[]> input(new unsigned char[kCompressedPiece]);
+        zip_uint64_t left = stat_.comp_size;
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = static_cast<uInt>(room);
+        for (;;) {
+            if (stream.avail_in == 0) {
+                const zip_int64_t n =
+                    left == 0 ? 0 : zip_fread(file_.get(), input.get(), std::min<zip_uint64_t>(left, kCompressedPiece));
+                if (n <= 0)
+                    return false;
+                left -= static_cast<zip_uint64_t>(n);
+                stream.next_in = input.get();
+                stream.avail_in = static_cast<uInt>(n);
+            }
+            const int status = inflate(&stream, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END)
+                return false;
+            if (stream.avail_out == 0 || status == Z_STREAM_END) {
+                const size_t size = room - stream.avail_out;
+                if (size > 0 && !handOn(size))
+                    return false;
+                if (status == Z_STREAM_END)
+                    return true;
+                stream.next_out = reinterpret_cast<Bytef*>(buffer);
+                stream.avail_out = static_cast<uInt>(room);
+            }
+        }
+    }
+
+    zip_stat_t stat_;
+    bool plain_ = false;
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file_;
+};
+
 bool readEntry(zip_t* archive, zip_uint64_t index, std::string& data)
 {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive, index, 0, &st) != 0)
-        return false;
-    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive, index, 0), &zip_fclose);
-    if (!file)
-        return false;
+    EntryReader entry(archive, index);
     data.clear();
     char buffer[65536];
-    for (;;) {
-        zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        data.append(buffer, static_cast<size_t>(n));
-    }
-    return !(st.valid & ZIP_STAT_SIZE) || data.size() == st.size;
+    return entry.ReadAll(buffer, sizeof buffer, [&data](std::string_view piece) { data.append(piece); });
 }
 
 // The bytes a closed in-memory archive holds.
@@ -477,12 +587,8 @@ enum class Streamed { Done, Damaged, NotWritten };
 Streamed streamEntry(const UnzRequest& request, zip_t* archive, const Picked& entry, const fs::path& target,
                      ZipEntryPieces pieces, std::optional<PieceFile>& out)
 {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
-        zip_stat_index(archive, entry.index, 0, &st) == 0 ? zip_fopen_index(archive, entry.index, 0) : nullptr,
-        &zip_fclose);
-    if (!file)
+    EntryReader reader(archive, entry.index);
+    if (!reader.Opened())
         return Streamed::Damaged;
     bool written = true;
     if (!request.test) {
@@ -502,19 +608,11 @@ Streamed streamEntry(const UnzRequest& request, zip_t* archive, const Picked& en
         }
     };
     std::unique_ptr<char[]> buffer(new char[kPiece]);
-    zip_uint64_t total = 0;
-    for (;;) {
-        const zip_int64_t n = zip_fread(file.get(), buffer.get(), kPiece);
-        if (n < 0)
-            return Streamed::Damaged;
-        if (n == 0)
-            break;
-        const std::string_view piece(buffer.get(), static_cast<size_t>(n));
-        total += static_cast<zip_uint64_t>(n);
+    const bool sound = reader.ReadAll(buffer.get(), kPiece, [&](std::string_view piece) {
         handOn(piece, false);
         written = written && (!out || out->Write(piece) == 0);
-    }
-    if ((st.valid & ZIP_STAT_SIZE) && total != st.size)
+    });
+    if (!sound)
         return Streamed::Damaged;
     handOn({}, true);
     return written && (!out || out->Complete() == 0) ? Streamed::Done : Streamed::NotWritten;

@@ -3,6 +3,7 @@
 #include "engine/dataset/tz_field_defs.h"
 #include "platform/core/dataset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -101,6 +102,67 @@ public:
     // record number. Afterwards the dataset stands at the end, as after WalkDirect, even when a visit
     // threw. False, with nothing visited, when the table cannot be visited so now: walk it instead.
     bool VisitValuesAtOnce(const std::vector<platform::TField*>& fields, const std::function<TValuesVisit()>& newVisit);
+
+private:
+    struct FieldRead;
+
+public:
+    // A record of a visit of VisitRecordsAtOnce: each of the visit's fields read where it lies in
+    // the engine's record, as the value VisitValuesAtOnce would give for it reads as a number, a
+    // logical or a text. A field whose value is of another kind (none, or another field's kind)
+    // reads as 0, false or no text.
+    class TRecordValues {
+    public:
+        double Number(size_t i) const
+        {
+            const FieldRead& read = reads_[i];
+            const uint8_t* source = record_ + read.offset;
+            if (read.kind == FieldRead::Kind::Real) {
+                double real = 0;
+                std::memcpy(&real, source, sizeof real);
+                return atDecimals_ ? real : roundedToDecimals(real, read.decimals);
+            }
+            if (read.kind != FieldRead::Kind::Whole)
+                return 0;
+            int64_t whole = 0;
+            std::memcpy(&whole, source, sizeof whole);
+            return static_cast<double>(whole);
+        }
+        bool Logical(size_t i) const
+        {
+            const FieldRead& read = reads_[i];
+            return read.kind == FieldRead::Kind::Logical && record_[read.offset] != 0;
+        }
+        // Without the blanks that end it.
+        std::string_view Text(size_t i) const
+        {
+            const FieldRead& read = reads_[i];
+            if (read.kind != FieldRead::Kind::Text)
+                return {};
+            return storedText(record_ + read.offset, read.length);
+        }
+
+    private:
+        friend class TTzDataSet;
+        TRecordValues(const FieldRead* reads, bool atDecimals) : reads_(reads), atDecimals_(atDecimals) {}
+        static double roundedToDecimals(double value, uint8_t decimals);
+        const FieldRead* reads_;
+        bool atDecimals_;
+        const uint8_t* record_ = nullptr;
+    };
+    // One visit of VisitRecordsAtOnce: a record, and its record number.
+    using TRecordVisit = std::function<void(const TRecordValues& record, int32_t recNo)>;
+    // VisitValuesAtOnce for a visit that reads each field's value straight from the record, with no
+    // value made of it in between: a table of results holds millions of numbers, and each made a
+    // value and then read from it costs as much again as reading it. False, with nothing visited,
+    // also when a field is read through the dataset's row (a field of a kind the engine stores
+    // otherwise): VisitValuesAtOnce visits such a table.
+    bool VisitRecordsAtOnce(const std::vector<platform::TField*>& fields, const std::function<TRecordVisit()>& newVisit);
+    // WalkValuesInBlocks for a visit that reads each field's value straight from the record, as
+    // VisitRecordsAtOnce reads it. False, with nothing visited, also when a field is read through
+    // the dataset's row: WalkValuesInBlocks walks such a table.
+    bool WalkRecordsInBlocks(const std::vector<platform::TField*>& fields,
+                             const std::function<void(const TRecordValues& record)>& visit);
     // WalkDirectValues for a visit that neither moves nor changes the dataset, of a table on disk
     // walked in its own record order (no index controls it, no filter, none of `fields`
     // calculated): its records are read a block at a time, the numbers of a block made on several
@@ -228,6 +290,15 @@ private:
                        bool atDecimals = false) const;
     bool slotValue(const uint8_t* row, const platform::TField& field, platform::TFieldValue& value) const;
     bool visitsValuesAtOnce(const std::vector<platform::TField*>& fields);
+    // The work area of a walk in blocks of `fields`; none when the table cannot be walked so now.
+    WorkArea* areaWalkedInBlocks(const std::vector<platform::TField*>& fields);
+    // Each record of the walk in blocks of `area`, handed as `visit(record, atDecimals)`; see
+    // WalkValuesInBlocks.
+    void walkRecordsInBlocks(WorkArea& area, const std::function<void(const uint8_t* record, bool atDecimals)>& visit);
+    static bool readsThroughRow(const std::vector<FieldRead>& reads);
+    // Each record of the in-memory table that a visit at once visits, handed as `visit(job, k)` (k
+    // from 0) to one of `jobs` jobs; see VisitValuesAtOnce.
+    void visitRecordsInJobs(size_t jobs, const std::function<void(size_t job, size_t k, const uint8_t* record)>& visit);
     WorkArea* areaReadInOwnOrder(const std::vector<platform::TField*>& fields, bool inMemory,
                                  std::string_view routine);
     bool ownStoredFields(const std::vector<platform::TField*>& fields) const;
@@ -240,6 +311,16 @@ private:
         size_t length = 0; // of a text, at most
     };
     std::vector<FieldRead> fieldReadsOf(const std::vector<platform::TField*>& fields) const;
+    // The text of a field read as FieldRead::Kind::Text, at most `length` characters, without the
+    // blanks that end it.
+    static std::string_view storedText(const uint8_t* source, size_t length)
+    {
+        const char* text = reinterpret_cast<const char*>(source + 1);
+        size_t shown = std::min<size_t>(source[0], length);
+        while (shown > 0 && text[shown - 1] == ' ')
+            --shown;
+        return std::string_view(text, shown);
+    }
     void recordValues(const uint8_t* record, const std::vector<platform::TField*>& fields,
                       const std::vector<FieldRead>& reads, platform::TRecordBuffer row, bool atDecimals,
                       std::vector<platform::TFieldValue>& values) const;

@@ -165,14 +165,9 @@ void TTzDataSet::recordValues(const uint8_t* record, const std::vector<platform:
         case FieldRead::Kind::Absent:
             value = std::monostate{};
             break;
-        case FieldRead::Kind::Text: {
-            const char* text = reinterpret_cast<const char*>(source + 1);
-            size_t length = std::min<size_t>(source[0], read.length);
-            while (length > 0 && text[length - 1] == ' ')
-                --length;
-            platform::AssignInPlace<std::string>(value, std::string_view(text, length));
+        case FieldRead::Kind::Text:
+            platform::AssignInPlace<std::string>(value, storedText(source, read.length));
             break;
-        }
         case FieldRead::Kind::Whole: {
             int64_t whole = 0;
             std::memcpy(&whole, source, sizeof whole);
@@ -209,39 +204,21 @@ bool TTzDataSet::visitsValuesAtOnce(const std::vector<platform::TField*>& fields
                        [&](const tz::VFileRecord& record) { return record.size == engineRecordSize_; });
 }
 
-bool TTzDataSet::VisitValuesAtOnce(const std::vector<platform::TField*>& fields, const std::function<TValuesVisit()>& newVisit)
+void TTzDataSet::visitRecordsInJobs(size_t jobs, const std::function<void(size_t job, size_t k, const uint8_t* record)>& visit)
 {
-    if (!visitsValuesAtOnce(fields))
-        return false;
     const std::span<const tz::VFileRecord> records = tz::VFileRecords(*tz::CurrentWorkArea());
-    const bool atDecimals = tz::VFileNumbersAtDecimals(*tz::CurrentWorkArea());
     const bool hideDeleted = HideDeletedRecs;
-    const size_t jobs = platform::JobsFor(records.size(), kRecordsPerVisitJob);
-    const std::vector<FieldRead> reads = fieldReadsOf(fields);
-    struct Job {
-        TValuesVisit visit;
-        std::unique_ptr<uint8_t[]> row;
-        std::vector<TFieldValue> values;
-    };
-    std::vector<Job> visits(jobs);
-    for (Job& job : visits) {
-        job.visit = newVisit();
-        job.row = std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize_));
-        job.values.resize(fields.size());
-    }
     // The failure on the lowest record, whichever job met it: the runs after it are not visited.
     std::mutex failed;
     std::atomic<size_t> firstFailed{records.size()};
     std::exception_ptr failure;
     platform::RunInRuns(records.size(), kRecordsPerVisitRun, jobs, [&](size_t j, size_t first, size_t end) {
-        Job& job = visits[j];
         for (size_t k = first; k < end && k < firstFailed.load(std::memory_order_relaxed); ++k) {
             const uint8_t* record = records[k].data;
             if (hideDeleted && record[0] != 0)
                 continue;
-            recordValues(record, fields, reads, job.row.get(), atDecimals, job.values);
             try {
-                job.visit(job.values, static_cast<int32_t>(k + 1));
+                visit(j, k, record);
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(failed);
                 if (k < firstFailed) {
@@ -255,23 +232,78 @@ bool TTzDataSet::VisitValuesAtOnce(const std::vector<platform::TField*>& fields,
     Last();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+bool TTzDataSet::VisitValuesAtOnce(const std::vector<platform::TField*>& fields, const std::function<TValuesVisit()>& newVisit)
+{
+    if (!visitsValuesAtOnce(fields))
+        return false;
+    const size_t count = tz::VFileRecords(*tz::CurrentWorkArea()).size();
+    const bool atDecimals = tz::VFileNumbersAtDecimals(*tz::CurrentWorkArea());
+    const size_t jobs = platform::JobsFor(count, kRecordsPerVisitJob);
+    const std::vector<FieldRead> reads = fieldReadsOf(fields);
+    struct Job {
+        TValuesVisit visit;
+        std::unique_ptr<uint8_t[]> row;
+        std::vector<TFieldValue> values;
+    };
+    std::vector<Job> visits(jobs);
+    for (Job& job : visits) {
+        job.visit = newVisit();
+        job.row = std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize_));
+        job.values.resize(fields.size());
+    }
+    visitRecordsInJobs(jobs, [&](size_t j, size_t k, const uint8_t* record) {
+        Job& job = visits[j];
+        recordValues(record, fields, reads, job.row.get(), atDecimals, job.values);
+        job.visit(job.values, static_cast<int32_t>(k + 1));
+    });
     return true;
 }
 
-bool TTzDataSet::WalkValuesInBlocks(const std::vector<platform::TField*>& fields,
-                                    const std::function<void(std::span<const TFieldValue>)>& visit)
+bool TTzDataSet::VisitRecordsAtOnce(const std::vector<platform::TField*>& fields, const std::function<TRecordVisit()>& newVisit)
+{
+    if (!visitsValuesAtOnce(fields))
+        return false;
+    const std::vector<FieldRead> reads = fieldReadsOf(fields);
+    if (readsThroughRow(reads))
+        return false;
+    const size_t count = tz::VFileRecords(*tz::CurrentWorkArea()).size();
+    const bool atDecimals = tz::VFileNumbersAtDecimals(*tz::CurrentWorkArea());
+    const size_t jobs = platform::JobsFor(count, kRecordsPerVisitJob);
+    struct Job {
+        TRecordVisit visit;
+        TRecordValues values;
+    };
+    std::vector<Job> visits;
+    visits.reserve(jobs);
+    for (size_t j = 0; j < jobs; ++j)
+        visits.push_back({newVisit(), TRecordValues(reads.data(), atDecimals)});
+    visitRecordsInJobs(jobs, [&](size_t j, size_t k, const uint8_t* record) {
+        Job& job = visits[j];
+        job.values.record_ = record;
+        job.visit(job.values, static_cast<int32_t>(k + 1));
+    });
+    return true;
+}
+
+double TTzDataSet::TRecordValues::roundedToDecimals(double value, uint8_t decimals)
+{
+    return RoundedToDecimals(value, decimals);
+}
+
+tz::WorkArea* TTzDataSet::areaWalkedInBlocks(const std::vector<platform::TField*>& fields)
 {
     // A file on disk may grow while it is walked: no record past its end may be left out.
     tz::WorkArea* walked = areaReadInOwnOrder(fields, false, "WalkValuesInBlocks");
-    if (!walked || walked->filterLast != std::numeric_limits<int32_t>::max())
-        return false;
-    tz::WorkArea& area = *walked;
+    return walked && walked->filterLast == std::numeric_limits<int32_t>::max() ? walked : nullptr;
+}
+
+void TTzDataSet::walkRecordsInBlocks(tz::WorkArea& area, const std::function<void(const uint8_t* record, bool atDecimals)>& visit)
+{
     // The records the engine's walk steps over: those it hides, and those the dataset hides.
     const bool hideDeleted = HideDeletedRecs || tz::TzHideDeleted;
     const size_t recordSize = static_cast<size_t>(engineRecordSize_);
-    const std::unique_ptr<uint8_t[]> row = std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize_));
-    std::vector<TFieldValue> values(fields.size());
-    const std::vector<FieldRead> reads = fieldReadsOf(fields);
     std::exception_ptr failure;
     // An error left from before is not this walk's, as the engine's navigation forgets it too.
     tz::TzErrorCode = 0;
@@ -286,9 +318,8 @@ bool TTzDataSet::WalkValuesInBlocks(const std::vector<platform::TField*>& fields
                 const uint8_t* record = block.buffers + static_cast<size_t>(k) * recordSize;
                 if (hideDeleted && record[0] != 0)
                     continue;
-                recordValues(record, fields, reads, row.get(), block.atDecimals[k] != 0, values);
                 try {
-                    visit(values);
+                    visit(record, block.atDecimals[k] != 0);
                 } catch (...) {
                     failure = std::current_exception();
                 }
@@ -299,7 +330,45 @@ bool TTzDataSet::WalkValuesInBlocks(const std::vector<platform::TField*>& fields
     Last();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+bool TTzDataSet::WalkValuesInBlocks(const std::vector<platform::TField*>& fields,
+                                    const std::function<void(std::span<const TFieldValue>)>& visit)
+{
+    tz::WorkArea* area = areaWalkedInBlocks(fields);
+    if (!area)
+        return false;
+    const std::unique_ptr<uint8_t[]> row = std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize_));
+    std::vector<TFieldValue> values(fields.size());
+    const std::vector<FieldRead> reads = fieldReadsOf(fields);
+    walkRecordsInBlocks(*area, [&](const uint8_t* record, bool atDecimals) {
+        recordValues(record, fields, reads, row.get(), atDecimals, values);
+        visit(values);
+    });
     return true;
+}
+
+bool TTzDataSet::WalkRecordsInBlocks(const std::vector<platform::TField*>& fields,
+                                     const std::function<void(const TRecordValues& record)>& visit)
+{
+    tz::WorkArea* area = areaWalkedInBlocks(fields);
+    if (!area)
+        return false;
+    const std::vector<FieldRead> reads = fieldReadsOf(fields);
+    if (readsThroughRow(reads))
+        return false;
+    TRecordValues values(reads.data(), true);
+    walkRecordsInBlocks(*area, [&](const uint8_t* record, bool atDecimals) {
+        values.record_ = record;
+        values.atDecimals_ = atDecimals;
+        visit(values);
+    });
+    return true;
+}
+
+bool TTzDataSet::readsThroughRow(const std::vector<FieldRead>& reads)
+{
+    return std::any_of(reads.begin(), reads.end(), [](const FieldRead& read) { return read.kind == FieldRead::Kind::ThroughRow; });
 }
 
 bool TTzDataSet::firstToWalk()

@@ -266,8 +266,33 @@ struct Seen {
     std::vector<std::pair<int32_t, std::string>> records;
 };
 
-// Visits of VisitValuesAtOnce that each note what they see in a list of their own; `failAt`
-// holds the record numbers whose visit throws, naming the record.
+// The values of `fields` a visit of VisitRecordsAtOnce reads on a record, each as the value of its
+// field's kind that VisitValuesAtOnce gives: a whole number's double made whole again.
+std::vector<platform::TFieldValue> RecordValues(const TTzDataSet::TRecordValues& record,
+                                                const std::vector<platform::TField*>& fields)
+{
+    std::vector<platform::TFieldValue> values;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        switch (fields[i]->DataType()) {
+        case platform::TFieldType::ftInteger:
+            values.emplace_back(static_cast<int64_t>(record.Number(i)));
+            break;
+        case platform::TFieldType::ftFloat:
+            values.emplace_back(record.Number(i));
+            break;
+        case platform::TFieldType::ftBoolean:
+            values.emplace_back(record.Logical(i));
+            break;
+        default:
+            values.emplace_back(std::string(record.Text(i)));
+            break;
+        }
+    }
+    return values;
+}
+
+// Visits of VisitValuesAtOnce, or of VisitRecordsAtOnce, that each note what they see in a list of
+// their own; `failAt` holds the record numbers whose visit throws, naming the record.
 struct AtOnce {
     std::vector<std::shared_ptr<Seen>> jobs;
     std::set<int32_t> failAt;
@@ -277,12 +302,24 @@ struct AtOnce {
         return [this]() -> TTzDataSet::TValuesVisit {
             auto seen = std::make_shared<Seen>();
             jobs.push_back(seen);
-            return [this, seen](std::span<const platform::TFieldValue> v, int32_t recNo) {
-                seen->records.emplace_back(recNo, ValuesText(v));
-                if (failAt.count(recNo) != 0)
-                    throw std::runtime_error("record " + std::to_string(recNo));
+            return [this, seen](std::span<const platform::TFieldValue> v, int32_t recNo) { note(*seen, ValuesText(v), recNo); };
+        };
+    }
+    std::function<TTzDataSet::TRecordVisit()> newRecordVisit(const std::vector<platform::TField*>& fields)
+    {
+        return [this, fields]() -> TTzDataSet::TRecordVisit {
+            auto seen = std::make_shared<Seen>();
+            jobs.push_back(seen);
+            return [this, seen, fields](const TTzDataSet::TRecordValues& record, int32_t recNo) {
+                note(*seen, ValuesText(RecordValues(record, fields)), recNo);
             };
         };
+    }
+    void note(Seen& seen, const std::string& values, int32_t recNo) const
+    {
+        seen.records.emplace_back(recNo, values);
+        if (failAt.count(recNo) != 0)
+            throw std::runtime_error("record " + std::to_string(recNo));
     }
     // Everything seen, by record number.
     std::vector<std::pair<int32_t, std::string>> all() const
@@ -313,19 +350,23 @@ TEST_F(DirectWalkTest, AVisitAtOnceSeesWhatTheDirectWalkSeesOrLeavesTheTableToIt
             walked.push_back(std::to_string(table->RecNo()) + ":" + ValuesText(v));
         });
         const std::string afterWalk = position(*table);
-        table->First();
-        AtOnce visits;
-        const bool visited = table->VisitValuesAtOnce(fields, visits.newVisit());
-        const bool inOwnOrder = (c.kind == Kind::Memory || c.kind == Kind::SortedMemory) && c.filter.empty();
-        EXPECT_EQ(visited, inOwnOrder);
-        if (visited) {
-            std::vector<std::string> seen;
-            for (const auto& [recNo, values] : visits.all())
-                seen.push_back(std::to_string(recNo) + ":" + values);
-            EXPECT_EQ(seen, walked);
-            EXPECT_EQ(position(*table), afterWalk);
-        } else {
-            EXPECT_TRUE(visits.all().empty());
+        for (const bool records : {false, true}) {
+            SCOPED_TRACE(records ? "VisitRecordsAtOnce" : "VisitValuesAtOnce");
+            table->First();
+            AtOnce visits;
+            const bool visited = records ? table->VisitRecordsAtOnce(fields, visits.newRecordVisit(fields))
+                                         : table->VisitValuesAtOnce(fields, visits.newVisit());
+            const bool inOwnOrder = (c.kind == Kind::Memory || c.kind == Kind::SortedMemory) && c.filter.empty();
+            EXPECT_EQ(visited, inOwnOrder);
+            if (visited) {
+                std::vector<std::string> seen;
+                for (const auto& [recNo, values] : visits.all())
+                    seen.push_back(std::to_string(recNo) + ":" + values);
+                EXPECT_EQ(seen, walked);
+                EXPECT_EQ(position(*table), afterWalk);
+            } else {
+                EXPECT_TRUE(visits.all().empty());
+            }
         }
         table->EnableControls();
         table->Close();
@@ -356,24 +397,33 @@ TEST_F(DirectWalkTest, AWalkInBlocksSeesWhatTheDirectWalkSeesOrLeavesTheTableToI
             table->WalkDirectValues(fields, noting(walked));
         } catch (const std::runtime_error&) {
         }
-        table->First();
-        std::vector<std::string> inBlocks;
-        bool visited = false;
-        bool threw = false;
-        try {
-            visited = table->WalkValuesInBlocks(fields, noting(inBlocks));
-        } catch (const std::runtime_error&) {
-            visited = threw = true;
-        }
-        const bool inOwnOrder = c.kind == Kind::Table && c.filter.empty();
-        EXPECT_EQ(visited, inOwnOrder);
-        if (visited) {
-            EXPECT_EQ(inBlocks, walked);
-            EXPECT_EQ(threw, c.throwsAt != 0);
-            EXPECT_TRUE(table->Eof());
-            EXPECT_EQ(table->State(), platform::TDataSetState::dsBrowse);
-        } else {
-            EXPECT_TRUE(inBlocks.empty());
+        for (const bool records : {false, true}) {
+            SCOPED_TRACE(records ? "WalkRecordsInBlocks" : "WalkValuesInBlocks");
+            table->First();
+            std::vector<std::string> inBlocks;
+            bool visited = false;
+            bool threw = false;
+            try {
+                if (records) {
+                    const auto note = noting(inBlocks);
+                    visited = table->WalkRecordsInBlocks(
+                        fields, [&](const TTzDataSet::TRecordValues& record) { note(RecordValues(record, fields)); });
+                } else {
+                    visited = table->WalkValuesInBlocks(fields, noting(inBlocks));
+                }
+            } catch (const std::runtime_error&) {
+                visited = threw = true;
+            }
+            const bool inOwnOrder = c.kind == Kind::Table && c.filter.empty();
+            EXPECT_EQ(visited, inOwnOrder);
+            if (visited) {
+                EXPECT_EQ(inBlocks, walked);
+                EXPECT_EQ(threw, c.throwsAt != 0);
+                EXPECT_TRUE(table->Eof());
+                EXPECT_EQ(table->State(), platform::TDataSetState::dsBrowse);
+            } else {
+                EXPECT_TRUE(inBlocks.empty());
+            }
         }
         table->EnableControls();
         table->Close();
@@ -454,6 +504,10 @@ TEST_F(DirectWalkTest, AWalkInBlocksReadsEveryNumberAsTheDirectWalkDoes)
     ASSERT_TRUE(table->WalkValuesInBlocks(fields, [&](std::span<const platform::TFieldValue> v) { inBlocks.push_back(text(v)); }));
     ASSERT_EQ(walked.size(), static_cast<size_t>(kCount));
     EXPECT_EQ(inBlocks, walked);
+    std::vector<std::string> records;
+    ASSERT_TRUE(table->WalkRecordsInBlocks(
+        fields, [&](const TTzDataSet::TRecordValues& record) { records.push_back(text(RecordValues(record, fields))); }));
+    EXPECT_EQ(records, walked);
     // The foreign texts were rounded: 1.2345678 reads 1.23457.
     table->First();
     EXPECT_DOUBLE_EQ(table->FieldByName("X").AsFloat(), 1.23457);
@@ -519,6 +573,13 @@ TEST_F(DirectWalkTest, AVisitAtOnceOfATableFilledFromItsFileReadsEveryNumberAsTh
             }));
             ASSERT_EQ(walked.size(), static_cast<size_t>(kCount));
             EXPECT_EQ(atOnce, walked);
+            std::vector<std::string> records(static_cast<size_t>(kCount));
+            ASSERT_TRUE(memory->VisitRecordsAtOnce(fields, [&]() -> TTzDataSet::TRecordVisit {
+                return [&](const TTzDataSet::TRecordValues& record, int32_t recNo) {
+                    records.at(static_cast<size_t>(recNo - 1)) = BitsText(RecordValues(record, fields));
+                };
+            }));
+            EXPECT_EQ(records, walked);
         };
         visitsAsTheRowsRead();
         memory->First();
@@ -530,6 +591,70 @@ TEST_F(DirectWalkTest, AVisitAtOnceOfATableFilledFromItsFileReadsEveryNumberAsTh
         EXPECT_DOUBLE_EQ(memory->FieldByName("X").AsFloat(), 1.23457);
         memory->EnableControls();
         memory->Close();
+    }
+}
+
+// A visit of the records reads each field where it lies: a table with a field the engine stores
+// otherwise than its value (a date, read through the row) is left to the visit of the values,
+// nothing visited, and the other fields of the same table read the same either way; in memory and
+// on disk.
+TEST_F(DirectWalkTest, AVisitOfTheRecordsLeavesAFieldReadThroughTheRowToTheVisitOfTheValues)
+{
+    for (const bool inMemory : {true, false}) {
+        SCOPED_TRACE(inMemory ? "in memory" : "on disk");
+        std::unique_ptr<TTzCDataSet> table;
+        if (inMemory)
+            table = std::make_unique<TTzVFile>();
+        else
+            table = std::make_unique<TTzDbf>();
+        const std::string name = inMemory ? "fechasm" : "fechasd";
+        table->SetName(name);
+        table->DbfFields = {"nodo, N, 4, 0", "hecho, L, 1, 0", "fecha, D, 8, 0", "nombre, C, 6, 0"};
+        table->ShowProgress = false;
+        table->SetDbfFileName(dir.file(name + ".dbf"));
+        table->Open();
+        for (int64_t k = 1; k <= 3; ++k) {
+            table->Append();
+            table->FieldByName("NODO").SetAsInteger(k);
+            table->FieldByName("HECHO").SetAsBoolean(k != 2);
+            table->FieldByName("NOMBRE").SetAsString(k == 3 ? "" : "n" + std::to_string(k));
+            table->Post();
+        }
+        table->DisableControls();
+        // Each record's values as BitsText gives them, in record order.
+        const auto values = [&](const std::vector<platform::TField*>& fields, bool records, bool& visited) {
+            std::vector<std::string> seen(3);
+            const auto note = [&](int32_t recNo, const std::string& text) { seen.at(static_cast<size_t>(recNo - 1)) = text; };
+            int32_t walked = 0;
+            if (inMemory && records)
+                visited = table->VisitRecordsAtOnce(fields, [&]() -> TTzDataSet::TRecordVisit {
+                    return [&](const TTzDataSet::TRecordValues& r, int32_t recNo) { note(recNo, BitsText(RecordValues(r, fields))); };
+                });
+            else if (inMemory)
+                visited = table->VisitValuesAtOnce(fields, [&]() -> TTzDataSet::TValuesVisit {
+                    return [&](std::span<const platform::TFieldValue> v, int32_t recNo) { note(recNo, BitsText(v)); };
+                });
+            else if (records)
+                visited = table->WalkRecordsInBlocks(
+                    fields, [&](const TTzDataSet::TRecordValues& r) { note(++walked, BitsText(RecordValues(r, fields))); });
+            else
+                visited = table->WalkValuesInBlocks(fields, [&](std::span<const platform::TFieldValue> v) { note(++walked, BitsText(v)); });
+            return seen;
+        };
+        const std::vector<platform::TField*> all = {&table->FieldByName("NODO"), &table->FieldByName("HECHO"),
+                                                    &table->FieldByName("FECHA"), &table->FieldByName("NOMBRE")};
+        bool visited = true;
+        EXPECT_EQ(values(all, true, visited), std::vector<std::string>(3));
+        EXPECT_FALSE(visited);
+        values(all, false, visited);
+        EXPECT_TRUE(visited);
+        const std::vector<platform::TField*> direct = {all[0], all[1], all[3]};
+        const std::vector<std::string> records = values(direct, true, visited);
+        EXPECT_TRUE(visited);
+        EXPECT_EQ(records, values(direct, false, visited));
+        EXPECT_EQ(records, (std::vector<std::string>{"1;True;n1;", "2;False;n2;", "3;True;;"}));
+        table->EnableControls();
+        table->Close();
     }
 }
 
@@ -564,13 +689,16 @@ TEST_F(DirectWalkTest, AVisitAtOnceRaisesTheFailureOnTheLowestRecord)
         std::set<int32_t> failAt;
         int32_t raised; // 0: none
     };
+    for (const bool records : {false, true})
     for (const Case& c : {Case{{}, 0}, Case{{17001, 3001}, 3001}, Case{{19999, 2}, 2}, Case{{14, 15}, 15}}) {
+        SCOPED_TRACE(records ? "VisitRecordsAtOnce" : "VisitValuesAtOnce");
         SCOPED_TRACE(c.raised);
         AtOnce visits;
         visits.failAt = c.failAt;
         std::string raised;
         try {
-            EXPECT_TRUE(table->VisitValuesAtOnce(fields, visits.newVisit()));
+            EXPECT_TRUE(records ? table->VisitRecordsAtOnce(fields, visits.newRecordVisit(fields))
+                                : table->VisitValuesAtOnce(fields, visits.newVisit()));
         } catch (const std::runtime_error& e) {
             raised = e.what();
         }

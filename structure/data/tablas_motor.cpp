@@ -693,10 +693,19 @@ void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
     recorreSinFiltro([&] { recorreRegistros(visita); });
 }
 
-// An in-memory table hands its records to several threads at once; any other is walked.
+// An in-memory table hands its records to several threads at once, each row read straight from its
+// record where the engine can read every field so; any other table is walked.
 void TablaMotor::RecorreALaVez(const std::function<VisitaALaVez()>& nuevaVisita)
 {
     recorreSinFiltro([&] {
+        if (ds_->VisitRecordsAtOnce(campos_, [&]() -> tz::TTzDataSet::TRecordVisit {
+                auto fila = std::make_shared<Fila>(esquema_);
+                return [this, fila, visita = nuevaVisita()](const tz::TTzDataSet::TRecordValues& valores, std::int32_t registro) {
+                    leeRegistro(*fila, valores);
+                    visita(*fila, registro);
+                };
+            }))
+            return;
         const bool visitada = ds_->VisitValuesAtOnce(campos_, [&]() -> tz::TTzDataSet::TValuesVisit {
             auto fila = std::make_shared<Fila>(esquema_);
             return [this, fila, visita = nuevaVisita()](std::span<const platform::TFieldValue> valores, std::int32_t registro) {
@@ -714,6 +723,26 @@ void TablaMotor::leeValores(Fila& fila, std::span<const platform::TFieldValue> v
 {
     for (std::size_t i = 0; i < valores.size(); ++i)
         LeeValor(fila.En(i), esquema_.campos[i], valores[i]);
+}
+
+// A record a visit at once read, into the row over the values it holds, each field as LeeValor
+// reads its value.
+void TablaMotor::leeRegistro(Fila& fila, const tz::TTzDataSet::TRecordValues& registro) const
+{
+    for (std::size_t i = 0; i < clases_.size(); ++i) {
+        Valor& leido = fila.En(i);
+        switch (clases_[i]) {
+        case kLogico:
+            platform::AssignInPlace<bool>(leido, registro.Logical(i));
+            break;
+        case kTexto:
+            platform::AssignInPlace<std::string>(leido, registro.Text(i));
+            break;
+        default:
+            platform::AssignInPlace<double>(leido, registro.Number(i));
+            break;
+        }
+    }
 }
 
 // The data module's walks are not for the views: they are not redrawn meanwhile, and a view's
@@ -741,7 +770,8 @@ void TablaMotor::recorreSinFiltro(const std::function<void()>& recorrido)
 // With no view following the table, each record is read straight from the engine, and of it only
 // the schema's fields; the rows' window, fetched and put back around every step, would cost more
 // than the record. A table file walked in its own order is read a block of records at a time, its
-// numbers made on several threads, ahead of the visits: no visit may use the table meanwhile.
+// numbers made on several threads, ahead of the visits: no visit may use the table meanwhile. Each
+// row is then read straight from its record where the engine can read every field so.
 void TablaMotor::recorreRegistros(const std::function<void(const Fila&)>& visita)
 {
     Fila fila(esquema_);
@@ -750,10 +780,14 @@ void TablaMotor::recorreRegistros(const std::function<void(const Fila&)>& visita
             leeValores(fila, valores);
             visita(fila);
         };
+        const auto leeDelRegistro = [&](const tz::TTzDataSet::TRecordValues& registro) {
+            leeRegistro(fila, registro);
+            visita(fila);
+        };
         recorriendo_ = true;
         bool enBloques = false;
         try {
-            enBloques = ds_->WalkValuesInBlocks(campos_, lee);
+            enBloques = ds_->WalkRecordsInBlocks(campos_, leeDelRegistro) || ds_->WalkValuesInBlocks(campos_, lee);
         } catch (...) {
             recorriendo_ = false;
             throw;

@@ -79,6 +79,7 @@ private:
     void recorreSinFiltro(const std::function<void()>& recorrido);
     void recorreRegistros(const std::function<void(const Fila&)>& visita);
     void leeValores(Fila& fila, std::span<const platform::TFieldValue> valores) const;
+    void leeRegistro(Fila& fila, const tz::TTzDataSet::TRecordValues& registro) const;
     void postOCancela();
     void reponeFiltro();
     void sueltaFiltro();

@@ -19,6 +19,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <variant>
@@ -306,6 +307,38 @@ TEST_P(AgregaDirecto, ARowWhoseValuesChangeTheirWayIsStoredAsTheRowsPostedOneByO
     tablaDirecta.Cierra();
     EXPECT_EQ(Guardado("directa.dbf"), Guardado("porfila.dbf"));
     ComparaIndices();
+}
+
+// A table read on several threads at once (an in-memory table has each record read where it lies)
+// gives every row a walk through the table gives, to the bit, once: numbers whole and with decimals,
+// at the width of their fields, negative zero, empty numbers, logicals, and texts empty, cut to their
+// field, or with letters of the upper half.
+TEST_P(AgregaDirecto, ATableReadAtOnceGivesTheRowsAWalkGives)
+{
+    shared::TablaMotor& casos = Escribe("directa", true);
+    const EsquemaTabla mezclado = EsquemaMezclado("TzMezclaFila", GetParam().clase, GetParam().conIndice);
+    std::vector<Fila> filas;
+    for (int k = 0; k < 40; ++k)
+        RellenaMezclada(filas.emplace_back(mezclado), k);
+    shared::TablaMotor& mezclada = EscribeFilas("porfila", mezclado, filas, true);
+    for (shared::TablaMotor* tabla : {&casos, &mezclada}) {
+        SCOPED_TRACE(tabla->Esquema().componente);
+        std::vector<std::string> recorridas = datatest::Registros(*tabla);
+        std::vector<std::pair<std::int64_t, std::string>> leidas;
+        std::mutex mutex;
+        tabla->RecorreALaVez([&]() -> shared::TablaTrabajo::VisitaALaVez {
+            return [&](const Fila& f, std::int64_t orden) {
+                const std::lock_guard<std::mutex> candado(mutex);
+                leidas.emplace_back(orden, datatest::TextoExacto(f));
+            };
+        });
+        std::sort(leidas.begin(), leidas.end());
+        std::vector<std::string> aLaVez;
+        for (const auto& [orden, texto] : leidas)
+            aLaVez.push_back(texto);
+        EXPECT_EQ(aLaVez, recorridas);
+        tabla->Cierra();
+    }
 }
 
 // Every record taken is announced before it is stored and moves the count of changes once, with

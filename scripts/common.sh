@@ -7,6 +7,7 @@ BUILD_PACKAGES=(
   qt6-base-dev qt6-svg-dev libgl1-mesa-dev
   qt6-translations-l10n  # Qt's own texts (file dialogs, buttons) in Spanish
   libzip-dev zip unzip
+  zlib1g-dev  # the zip engine inflates and checks plain entries itself
 )
 # The libFuzzer binaries: Debian's clang and the runtime libFuzzer links with.
 FUZZ_PACKAGES=(clang libclang-rt-dev)

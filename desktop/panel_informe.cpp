@@ -107,6 +107,7 @@ void PanelInforme::FijaLineas(std::vector<LineaMensaje> lineas)
     AjustaBarras();
     lineas_ = std::move(lineas);
     dibujadas_ = 0;
+    viewport()->update();
     CursorAlFinal();
 }
 
@@ -196,10 +197,21 @@ QString PanelInforme::Seleccion() const
 
 void PanelInforme::MueveCursor(const Posicion& p, bool extiende)
 {
+    const Seleccionado antes = TramoEntre(ancla_, cursor_);
     cursor_ = p;
     if (!extiende)
         ancla_ = p;
-    viewport()->update();
+    // The pane paints its lines and the selection, and no caret: a caret moved with the same
+    // selection, or none, before and after leaves what it shows as it was.
+    if (TramoEntre(ancla_, cursor_) != antes)
+        viewport()->update();
+}
+
+PanelInforme::Seleccionado PanelInforme::TramoEntre(const Posicion& ancla, const Posicion& cursor)
+{
+    if (ancla == cursor)
+        return {};
+    return std::pair{std::min(ancla, cursor), std::max(ancla, cursor)};
 }
 
 void PanelInforme::CursorAlFinal()

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,6 +114,9 @@ private:
     int AnchoMayor(const std::vector<LineaMensaje>& lineas) const;
     // One selection end moved to `p`, the other stays (or comes along).
     void MueveCursor(const Posicion& p, bool extiende);
+    // The stretch between two places, in order; none where they meet.
+    using Seleccionado = std::optional<std::pair<Posicion, Posicion>>;
+    static Seleccionado TramoEntre(const Posicion& ancla, const Posicion& cursor);
 
     std::vector<LineaMensaje> lineas_;
     Posicion ancla_, cursor_;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,44 @@ TEST_F(PanelPrueba, PaintsOnlyTheLinesInSight)
     EXPECT_EQ(panel.LineaEn(panel.RectLinea(99999).center()), 99999);
     EXPECT_EQ(panel.NumLineas(), 100000);
     EXPECT_EQ(panel.Texto(99999), "linea 99999");
+}
+
+// The pane shows its lines and the selection, and no caret: it is painted again when what it
+// shows changes, not whenever the caret is put back where it was (each F11 puts it at the end of a
+// report that is often the one already shown).
+TEST_F(PanelPrueba, PaintsAgainOnlyWhenTheLinesOrTheSelectionChange)
+{
+    const auto pintadas = [this] {
+        QApplication::processEvents();
+        return panel.LineasDibujadas();
+    };
+    panel.FijaLineas(Numeradas(50));
+    const int conLineas = pintadas();
+    ASSERT_GT(conLineas, 0);
+    struct Paso {
+        const char* que;
+        std::function<void()> hace;
+        bool pinta;
+    };
+    const Paso pasos[] = {
+        {"caret put back at the end", [this] { panel.CursorAlFinal(); }, false},
+        {"caret put on a line, nothing selected", [this] { panel.CursorEnLinea(3); }, false},
+        {"a line selected", [this] { panel.SeleccionaLinea(3); }, true},
+        {"the selection dropped", [this] { panel.CursorAlFinal(); }, true},
+        {"everything selected", [this] { panel.SeleccionaTodo(); }, true},
+        {"the caret at the end, the selection dropped", [this] { panel.CursorAlFinal(); }, true},
+        {"other lines, the caret at their end", [this] { panel.FijaLineas(Numeradas(40)); }, true},
+    };
+    for (const Paso& paso : pasos) {
+        SCOPED_TRACE(paso.que);
+        const int antes = pintadas();
+        paso.hace();
+        const int despues = pintadas();
+        if (paso.pinta)
+            EXPECT_NE(despues, antes);
+        else
+            EXPECT_EQ(despues, antes);
+    }
 }
 
 // The pane scrolls sideways exactly as far as the widest line reaches, in the font of its style,

@@ -173,17 +173,27 @@ PanelInforme::Posicion PanelInforme::Fin() const
     return {NumLineas() - 1, static_cast<int>(Texto(NumLineas() - 1).size())};
 }
 
+std::pair<PanelInforme::Posicion, PanelInforme::Posicion> PanelInforme::Extremos() const
+{
+    return std::minmax(ancla_, cursor_);
+}
+
+std::optional<std::pair<PanelInforme::Posicion, PanelInforme::Posicion>> PanelInforme::Tramo() const
+{
+    if (ancla_ == cursor_)
+        return std::nullopt;
+    return Extremos();
+}
+
 std::pair<int, int> PanelInforme::ColumnasSeleccionadas(int linea, const QString& texto) const
 {
-    const Posicion desde = std::min(ancla_, cursor_);
-    const Posicion hasta = std::max(ancla_, cursor_);
+    const auto [desde, hasta] = Extremos();
     return {linea == desde.linea ? desde.columna : 0, linea == hasta.linea ? hasta.columna : static_cast<int>(texto.size())};
 }
 
 QString PanelInforme::Seleccion() const
 {
-    const Posicion desde = std::min(ancla_, cursor_);
-    const Posicion hasta = std::max(ancla_, cursor_);
+    const auto [desde, hasta] = Extremos();
     QString texto;
     for (int l = desde.linea; l <= hasta.linea && l < NumLineas(); ++l) {
         const QString linea = Texto(l);
@@ -197,21 +207,14 @@ QString PanelInforme::Seleccion() const
 
 void PanelInforme::MueveCursor(const Posicion& p, bool extiende)
 {
-    const Seleccionado antes = TramoEntre(ancla_, cursor_);
+    const auto antes = Tramo();
     cursor_ = p;
     if (!extiende)
         ancla_ = p;
     // The pane paints its lines and the selection, and no caret: a caret moved with the same
     // selection, or none, before and after leaves what it shows as it was.
-    if (TramoEntre(ancla_, cursor_) != antes)
+    if (Tramo() != antes)
         viewport()->update();
-}
-
-PanelInforme::Seleccionado PanelInforme::TramoEntre(const Posicion& ancla, const Posicion& cursor)
-{
-    if (ancla == cursor)
-        return {};
-    return std::pair{std::min(ancla, cursor), std::max(ancla, cursor)};
 }
 
 void PanelInforme::CursorAlFinal()
@@ -338,8 +341,7 @@ void PanelInforme::paintEvent(QPaintEvent*)
     const int primera = verticalScrollBar()->value();
     const int ultima = std::min(NumLineas() - 1, primera + viewport()->height() / AltoLinea() + 1);
     const int x = kMargen - horizontalScrollBar()->value();
-    const Posicion desde = std::min(ancla_, cursor_);
-    const Posicion hasta = std::max(ancla_, cursor_);
+    const auto [desde, hasta] = Extremos();
     // The selection stays painted while another control has the focus.
     const QPalette::ColorGroup grupo = hasFocus() ? QPalette::Active : QPalette::Inactive;
     for (int l = primera; l <= ultima; ++l) {

@@ -101,6 +101,10 @@ private:
     };
     Posicion PosicionEn(const QPoint& punto) const;
     Posicion Fin() const;
+    // The selection's ends, the first first: the same place twice where nothing is selected.
+    std::pair<Posicion, Posicion> Extremos() const;
+    // The stretch the selection takes; none where nothing is selected, wherever the caret stands.
+    std::optional<std::pair<Posicion, Posicion>> Tramo() const;
     // The columns [first, last) of line `linea`, whose text is `texto`, that the selection takes.
     std::pair<int, int> ColumnasSeleccionadas(int linea, const QString& texto) const;
     // The x of column `columna` of line `linea`, in the report's coordinates.
@@ -114,9 +118,6 @@ private:
     int AnchoMayor(const std::vector<LineaMensaje>& lineas) const;
     // One selection end moved to `p`, the other stays (or comes along).
     void MueveCursor(const Posicion& p, bool extiende);
-    // The stretch between two places, in order; none where they meet.
-    using Seleccionado = std::optional<std::pair<Posicion, Posicion>>;
-    static Seleccionado TramoEntre(const Posicion& ancla, const Posicion& cursor);
 
     std::vector<LineaMensaje> lineas_;
     Posicion ancla_, cursor_;

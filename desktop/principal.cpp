@@ -981,7 +981,7 @@ void TFMain::CCalExecute()
     vistasCalculadas_ = false;
     BloqueaTexto(true);
     pausa_ = std::make_unique<PausaVistas>(*this, *Areas, FEdt);
-    EjecutaCalculo(*CalculoDeLaCorrida(), *this, progreso_ ? *progreso_ : platform::progressBox(), Ocupado);
+    EjecutaCalculo(*CalculoDeLaCorrida(), *this, CajaProgreso(), Ocupado);
     if (!vistasCalculadas_)
         RefrescaVistas();
 }
@@ -1067,9 +1067,14 @@ void TFMain::Mensaje(const std::string& texto)
     platform::messageBoxService().show(texto, "", platform::MbOk);
 }
 
+platform::ProgressBox& TFMain::CajaProgreso() const
+{
+    return progreso_ ? *progreso_ : platform::progressBox();
+}
+
 void TFMain::CierraProgreso()
 {
-    (progreso_ ? *progreso_ : platform::progressBox()).Cierra();
+    CajaProgreso().Cierra();
 }
 
 void TFMain::CursorEspera(bool espera)

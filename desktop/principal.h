@@ -275,6 +275,8 @@ private:
     // The open window of a view action, nullptr when closed.
     QWidget* VistaDe(QAction* accion) const;
 
+    // The box a calculation shows its progress in: the one connected, else the program's.
+    platform::ProgressBox& CajaProgreso() const;
     // Closes the progress box, which the check of a calculation leaves up for the calculation.
     void CierraProgreso();
     // The MDI area while a calculation runs behind the progress box; see CCalExecute.

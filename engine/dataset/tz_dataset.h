@@ -117,16 +117,11 @@ public:
         {
             const FieldRead& read = reads_[i];
             const uint8_t* source = record_ + read.offset;
-            if (read.kind == FieldRead::Kind::Real) {
-                double real = 0;
-                std::memcpy(&real, source, sizeof real);
-                return atDecimals_ ? real : roundedToDecimals(real, read.decimals);
-            }
+            if (read.kind == FieldRead::Kind::Real)
+                return storedReal(source, read.decimals, atDecimals_);
             if (read.kind != FieldRead::Kind::Whole)
                 return 0;
-            int64_t whole = 0;
-            std::memcpy(&whole, source, sizeof whole);
-            return static_cast<double>(whole);
+            return static_cast<double>(storedWhole(source));
         }
         bool Logical(size_t i) const
         {
@@ -145,7 +140,6 @@ public:
     private:
         friend class TTzDataSet;
         TRecordValues(const FieldRead* reads, bool atDecimals) : reads_(reads), atDecimals_(atDecimals) {}
-        static double roundedToDecimals(double value, uint8_t decimals);
         const FieldRead* reads_;
         bool atDecimals_;
         const uint8_t* record_ = nullptr;
@@ -321,6 +315,23 @@ private:
             --shown;
         return std::string_view(text, shown);
     }
+    // A field read as FieldRead::Kind::Whole.
+    static int64_t storedWhole(const uint8_t* source)
+    {
+        int64_t whole = 0;
+        std::memcpy(&whole, source, sizeof whole);
+        return whole;
+    }
+    // A field read as FieldRead::Kind::Real: rounded to its decimals unless the record's numbers
+    // were read at them.
+    static double storedReal(const uint8_t* source, uint8_t decimals, bool atDecimals)
+    {
+        double real = 0;
+        std::memcpy(&real, source, sizeof real);
+        return atDecimals ? real : roundedToDecimals(real, decimals);
+    }
+    // The engine's RoundedToDecimals, whose header this one, included nearly everywhere, leaves out.
+    static double roundedToDecimals(double value, uint8_t decimals);
     void recordValues(const uint8_t* record, const std::vector<platform::TField*>& fields,
                       const std::vector<FieldRead>& reads, platform::TRecordBuffer row, bool atDecimals,
                       std::vector<platform::TFieldValue>& values) const;

@@ -168,18 +168,12 @@ void TTzDataSet::recordValues(const uint8_t* record, const std::vector<platform:
         case FieldRead::Kind::Text:
             platform::AssignInPlace<std::string>(value, storedText(source, read.length));
             break;
-        case FieldRead::Kind::Whole: {
-            int64_t whole = 0;
-            std::memcpy(&whole, source, sizeof whole);
-            platform::AssignInPlace<int64_t>(value, whole);
+        case FieldRead::Kind::Whole:
+            platform::AssignInPlace<int64_t>(value, storedWhole(source));
             break;
-        }
-        case FieldRead::Kind::Real: {
-            double real = 0;
-            std::memcpy(&real, source, sizeof real);
-            platform::AssignInPlace<double>(value, atDecimals ? real : RoundedToDecimals(real, read.decimals));
+        case FieldRead::Kind::Real:
+            platform::AssignInPlace<double>(value, storedReal(source, read.decimals, atDecimals));
             break;
-        }
         case FieldRead::Kind::Logical:
             platform::AssignInPlace<bool>(value, source[0] != 0);
             break;
@@ -287,7 +281,7 @@ bool TTzDataSet::VisitRecordsAtOnce(const std::vector<platform::TField*>& fields
     return true;
 }
 
-double TTzDataSet::TRecordValues::roundedToDecimals(double value, uint8_t decimals)
+double TTzDataSet::roundedToDecimals(double value, uint8_t decimals)
 {
     return RoundedToDecimals(value, decimals);
 }

@@ -70,11 +70,7 @@ TEST(Wk1Writer, ASpreadsheetProgramReadsTheCells)
 {
     testsupport::TempDir dir;
     writeSample(dir.file("HOJA"));
-    std::string command = "cd '" + dir.str() + "' && HOME='" + dir.str() + "' soffice --headless"
-                          " -env:UserInstallation=file://" + dir.str() + "/lo"
-                          " --convert-to csv --outdir '" + dir.str() + "' HOJA.WK1 >/dev/null 2>&1";
-    std::system(command.c_str());
-    std::string csv = readFile(dir.file("HOJA.csv"));
+    const std::string csv = informetest::ConvierteACsv(dir.path(), "HOJA");
     ASSERT_FALSE(csv.empty()) << "the spreadsheet program did not convert the sheet";
     std::istringstream lines(csv);
     std::string row0, row1, row2, row3;
@@ -106,12 +102,7 @@ TEST(Wk1Writer, ASpreadsheetProgramReadsTheSpanishLetters)
     for (std::size_t k = 0; k < std::size(textos); ++k)
         Wk1RotuloIzquierda(0, static_cast<uint16_t>(k), textos[k].first);
     Wk1Cierra();
-    const std::string command = "cd '" + dir.str() + "' && HOME='" + dir.str() + "' soffice --headless"
-                                " -env:UserInstallation=file://" + dir.str() + "/lo"
-                                " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir '" + dir.str()
-                                + "' TEXTOS.WK1 >/dev/null 2>&1";
-    std::system(command.c_str());
-    std::istringstream lines(readFile(dir.file("TEXTOS.csv")));
+    std::istringstream lines(informetest::ConvierteACsv(dir.path(), "TEXTOS", "csv:Text - txt - csv (StarCalc):44,34,76"));
     for (const auto& [escrito, leido] : textos) {
         std::string row;
         ASSERT_TRUE(std::getline(lines, row)) << "the spreadsheet program did not convert the sheet";

@@ -85,15 +85,32 @@ inline std::string Volcado(const std::vector<std::string>& lineas)
 // skipped where it is not.
 inline bool HayHojaDeCalculo() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
 
+// The worksheet nombre + ".WK1" of the folder converted to nombre + ".csv" beside it by the
+// spreadsheet program, with `filtro` (its CSV filter and options); the CSV's bytes, empty when it
+// wrote none. A spreadsheet program started on a profile of its own, as each test starts it, now
+// and then sets the profile up and ends without converting when the machine is loaded (many
+// tests run at once on a machine just started): it is asked again before the test is failed.
+inline std::string ConvierteACsv(const std::filesystem::path& carpeta, const std::string& nombre,
+                                 const std::string& filtro = "csv")
+{
+    const std::string d = carpeta.string();
+    const std::string orden = "cd '" + d + "' && HOME='" + d + "' soffice --headless -env:UserInstallation=file://"
+                              + d + "/lo --convert-to '" + filtro + "' --outdir '" + d + "' '" + nombre
+                              + ".WK1' >/dev/null 2>&1";
+    const std::filesystem::path csv = carpeta / (nombre + ".csv");
+    for (int vez = 0; vez < 3; ++vez) {
+        std::system(orden.c_str());
+        if (std::filesystem::exists(csv))
+            break;
+    }
+    return testsupport::readFile(csv);
+}
+
 // The worksheet nombre + ".WK1" of the folder as the spreadsheet program reads it, one CSV line per
 // row.
 inline std::vector<std::string> Csv(const std::filesystem::path& carpeta, const std::string& nombre)
 {
-    const std::string d = carpeta.string();
-    const std::string orden = "cd '" + d + "' && HOME='" + d + "' soffice --headless -env:UserInstallation=file://"
-                              + d + "/lo --convert-to csv --outdir '" + d + "' '" + nombre + ".WK1' >/dev/null 2>&1";
-    std::system(orden.c_str());
-    return Lineas(testsupport::readFile(carpeta / (nombre + ".csv")));
+    return Lineas(ConvierteACsv(carpeta, nombre));
 }
 
 // The cells of a CSV line; a quoted cell may hold commas, a doubled quote stands for one.

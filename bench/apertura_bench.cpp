@@ -181,15 +181,29 @@ void ComoProgramaNuevo(const std::vector<std::string>& a, Medida& m)
         throw std::runtime_error("unknown measuring process " + a[0]);
 }
 
+// Empty files of the names `otros` projects leave in their folder beside this one's.
+void PonOtrosProyectos(const fs::path& carpeta, int otros)
+{
+    static const char* const kArchivos[] = {".ZMX", ".ZRW", "_PRO.DBF", "_HFA.DBF", "_NOD.DBF", "_BAR.DBF", "_APO.DBF",
+        "_CAN.DBF", "_MAT.DBF", "_SEC.DBF", "_CANE.DBF", "_DEN.DBF", "_APOR.DBF", "_DIMA.DBF"};
+    for (int p = 1; p <= otros; ++p)
+        for (const char* archivo : kArchivos)
+            if (std::FILE* f = std::fopen((carpeta / ("OTRO" + std::to_string(p) + archivo)).c_str(), "wb"))
+                std::fclose(f);
+}
+
 // The opening the user meets first: the program just started opens the project, in a process
 // executed anew, and so does the floor, libzip unpacking the same archive into an empty folder in
 // another, as the opening unpacks it into the folder the last closing emptied.
-void AperturaNueva(benchmark::State& state, std::size_t caso)
+// With `otros` other projects in the project's folder: their texts, archives and tables, as in a
+// user's folder of projects, which every look for a name still to be made there reads through.
+void AperturaNueva(benchmark::State& state, std::size_t caso, int otros)
 {
     Carpeta carpeta, copias, programa;
     const std::string dirPrograma = programa.path().string() + "/";
     const std::string indice = std::to_string(caso);
     const Medida calculo = bench::EnProgramaNuevo<Medida>({"calcula", indice, carpeta.str(), dirPrograma});
+    PonOtrosProyectos(carpeta.path(), otros);
     const fs::path archivo = calculo.archivo;
     std::vector<double> aperturas, libzips, cpuAperturas, cpuLibzips;
     long faltasApertura = 0, faltasLibzip = 0;
@@ -241,9 +255,10 @@ void AperturaNueva(benchmark::State& state, std::size_t caso)
     state.counters["faltas_libzip"] = static_cast<double>(faltasLibzip) / n;
 }
 
-BENCHMARK_CAPTURE(AperturaNueva, ktx_portico_15x30, std::size_t{0})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
-BENCHMARK_CAPTURE(AperturaNueva, gvx_emparrillado_22x22, std::size_t{1})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
-BENCHMARK_CAPTURE(AperturaNueva, zmx_boveda_6x250, std::size_t{2})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK_CAPTURE(AperturaNueva, ktx_portico_15x30, std::size_t{0}, 0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK_CAPTURE(AperturaNueva, gvx_emparrillado_22x22, std::size_t{1}, 0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK_CAPTURE(AperturaNueva, zmx_boveda_6x250, std::size_t{2}, 0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK_CAPTURE(AperturaNueva, zmx_boveda_6x250_entre_100_proyectos, std::size_t{2}, 100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 BENCHMARK_CAPTURE(AperturaKtx, portico_15x30, (Caso{"PORTICO", bench::Portico, 15, 30}))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AperturaGvx, emparrillado_22x22, (Caso{"LOSA", bench::Emparrillado, 22, 0}))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AperturaZmx, boveda_6x250, (Caso{"BOVEDA", bench::Boveda, 6, 250}))->Unit(benchmark::kMillisecond)->UseRealTime();

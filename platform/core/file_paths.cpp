@@ -135,6 +135,38 @@ std::string resolvePath(std::string_view path)
     return result.string();
 }
 
+FolderListing::FolderListing(const std::filesystem::path& folder) : folder_(folder)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        entries_.push_back({it->path().filename().string(), it->is_regular_file(typeError)});
+    }
+}
+
+std::filesystem::path FolderListing::Resolve(std::string_view name) const
+{
+    const std::string native = toNativePath(name);
+    const std::string wanted = foldCase(name);
+    const std::string* found = nullptr;
+    for (const Entry& e : entries_) {
+        if (e.name == native)
+            return folder_ / native;
+        if (foldsTo(e.name, wanted) && (!found || e.name < *found))
+            found = &e.name;
+    }
+    return folder_ / (found ? *found : native);
+}
+
+std::filesystem::path FolderListing::FindFile(std::string_view name) const
+{
+    for (const Entry& e : entries_)
+        if (e.file && sameNameIgnoringCase(fromNativePath(e.name), name))
+            return folder_ / e.name;
+    return {};
+}
+
 std::vector<std::string> listMatching(std::string_view pattern)
 {
     fs::path native(resolvePath(pattern));

@@ -20,6 +20,30 @@ std::string fromNativePath(std::string_view nativePath);
 // result also names a file that is still to be created.
 std::string resolvePath(std::string_view path);
 
+// The entries of one folder, read once: names in it found whatever their case, as resolvePath finds
+// them, for a run of names looked up in a folder that nothing else changes meanwhile (a project's
+// folder while the project is held). Each look of resolvePath for a name still to be created reads
+// the whole folder, and a folder of many projects holds thousands of names.
+class FolderListing {
+public:
+    explicit FolderListing(const std::filesystem::path& folder);
+
+    // resolvePath of the folder's entry `name` (CP1252, without folders): the entry of that very
+    // name, else the lowest that bears it ignoring case, else the name as given.
+    std::filesystem::path Resolve(std::string_view name) const;
+    // The first file (a regular file, or a link to one) in the folder's own order whose name is
+    // `name` ignoring case; empty when none.
+    std::filesystem::path FindFile(std::string_view name) const;
+
+private:
+    struct Entry {
+        std::string name; // native
+        bool file = false;
+    };
+    std::filesystem::path folder_;
+    std::vector<Entry> entries_;
+};
+
 // The files (not folders, not hidden) of the pattern's folder whose names match its last part;
 // "*" and "?" as wildcards, case ignored, "*.*" matching every name. CP1252 paths, sorted.
 std::vector<std::string> listMatching(std::string_view pattern);

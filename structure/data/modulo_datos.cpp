@@ -57,17 +57,6 @@ std::string conSeparador(std::string carpeta)
     return carpeta;
 }
 
-// The file of a folder whose name equals `nombre` when letter case is ignored.
-fs::path buscaEnCarpeta(const fs::path& carpeta, const std::string& nombre)
-{
-    std::error_code ec;
-    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
-        if (it->is_regular_file(ec)
-            && platform::sameNameIgnoringCase(platform::fromNativePath(it->path().filename().string()), nombre))
-            return it->path();
-    return fs::path();
-}
-
 std::string nombreDeArchivo(const std::string& nombre)
 {
     const auto corte = nombre.find_last_of("\\/");
@@ -634,12 +623,13 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
     }
     Zip1.UnloadUnzEng();
     const fs::path origen = platform::systemPath(carpeta);
+    const platform::FolderListing desempaquetados(origen);
     std::vector<fs::path> extraidos(esquemas_.size());
     for (std::size_t i = 0; i < esquemas_.size(); ++i) {
         const EsquemaTabla& e = esquemas_[i];
         if (!e.archivada || e.comun())
             continue;
-        extraidos[i] = buscaEnCarpeta(origen, nombreDeArchivo(nombres_.Tabla(e)));
+        extraidos[i] = desempaquetados.FindFile(nombreDeArchivo(nombres_.Tabla(e)));
         if (extraidos[i].empty()) {
             archivoSinLeer_ = true;
             informa("No hay lugar en el disco para desempaquetar el archivo de c\xE1lculo "
@@ -670,11 +660,13 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
         informaNoDesempaquetado(err);
         return Sello{};
     }
+    // The project's folder, held by this program, is read once for the names the tables take there.
+    const platform::FolderListing proyecto(platform::systemPath(nombres_.carpetaProyecto));
     Desempaque desempaque;
     for (std::size_t i = 0; i < esquemas_.size(); ++i) {
         if (i == pro_ || extraidos[i].empty())
             continue;
-        const std::string destino = nativo(nombres_.Tabla(esquemas_[i]));
+        const std::string destino = proyecto.Resolve(nombreDeArchivo(nombres_.Tabla(esquemas_[i]))).string();
         if (int err = platform::RenameFileUnsynced(extraidos[i].string(), destino)) {
             informaNoDesempaquetado(err);
             return Sello{};

@@ -93,6 +93,38 @@ TEST(FilePaths, ResolvesAsAWalkThroughEveryFolderWould)
     }
 }
 
+// A folder read once answers for each name what resolvePath answers for the name in that folder,
+// and finds a file as a walk through the folder in its own order would.
+TEST(FolderListing, AnswersAsLookingAtTheFolderForEachName)
+{
+    namespace fs = std::filesystem;
+    testsupport::TempDir dir;
+    for (const char* name : {"casa.KTX", "Casa.ktx", "A\xC3\x91O.dbf", "a\xC3\xB1o.DBF", "casa.KTX.bak", "asa.KTX",
+                             "CASA_NOD.DBF", "casa_bar.dbf"})
+        std::ofstream(dir.path() / name) << "x";
+    fs::create_directory(dir.path() / "Carpeta.DBF");
+    fs::create_symlink(dir.path() / "casa_bar.dbf", dir.path() / "Enlace.DBF");
+    const FolderListing listing(dir.path());
+    const std::string base = fromNativePath(dir.str()) + "/";
+    for (const std::string name : {"CASA.KTX", "cASA.kTX", "casa.KTX", "Casa.ktx", "A\xF1O.DBF", "\xE1\xF1o.dbf",
+                                   "casa.ktx.BAK", "CASA.KT", "CASA_NOD.DBF", "casa_nod.dbf", "CASA_BAR.DBF",
+                                   "CASA_PRO.DBF", "carpeta.dbf", "enlace.dbf", "Nueva.KTX"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(listing.Resolve(name).string(), resolvePath(base + name));
+        fs::path walked;
+        std::error_code ec;
+        for (fs::directory_iterator it(dir.path(), ec), end; !ec && it != end && walked.empty(); it.increment(ec))
+            if (it->is_regular_file(ec) && sameNameIgnoringCase(fromNativePath(it->path().filename().string()), name))
+                walked = it->path();
+        EXPECT_EQ(listing.FindFile(name), walked);
+    }
+    EXPECT_TRUE(listing.FindFile("CARPETA.DBF").empty());
+    EXPECT_EQ(listing.FindFile("ENLACE.dbf"), dir.path() / "Enlace.DBF");
+    // What the folder held when it was read: a file made since is not seen.
+    std::ofstream(dir.path() / "nueva.ktx") << "x";
+    EXPECT_EQ(listing.Resolve("NUEVA.KTX"), dir.path() / "NUEVA.KTX");
+}
+
 TEST(FilePaths, WildcardListing)
 {
     testsupport::TempDir dir;

@@ -540,12 +540,18 @@ ModuloDatos::Sello ModuloDatos::sueltasCalculadas()
     // Every table is looked at before any is converted: a set that cannot be trusted is left as
     // it lies.
     std::string defecto;
+    // The folder is read once for whether each table is there, whatever the case of its name.
+    const platform::FolderListing proyecto(platform::systemPath(nombres_.carpetaProyecto));
+    const auto hay = [&proyecto](const std::string& archivo) {
+        std::error_code ec;
+        return fs::is_regular_file(proyecto.Resolve(nombreDeArchivo(archivo)), ec);
+    };
     for (std::size_t i = 0; i < esquemas_.size() && defecto.empty(); ++i) {
         const EsquemaTabla& e = esquemas_[i];
         const std::string archivo = nombres_.Tabla(e);
         if (!e.archivada || e.comun())
             continue;
-        if (!existeArchivo(archivo))
+        if (!hay(archivo))
             defecto = "falta " + nombreDeArchivo(archivo);
         else if (const RevisionArchivo r = tablas_[i]->RevisaArchivo(archivo); !r.Utilizable())
             defecto = nombreDeArchivo(archivo) + ": " + r.motivo;
@@ -556,17 +562,17 @@ ModuloDatos::Sello ModuloDatos::sueltasCalculadas()
             defecto = "no se pudo convertir " + nombreDeArchivo(nombres_.Tabla(e));
     }
     if (!defecto.empty())
-        return sueltasDanadas(defecto);
+        return sueltasDanadas(defecto, hay(nombres_.Tabla(esquemas_[pro_])));
     return leeSello(nombres_.Tabla(esquemas_[pro_]), false);
 }
 
-ModuloDatos::Sello ModuloDatos::sueltasDanadas(const std::string& defecto)
+ModuloDatos::Sello ModuloDatos::sueltasDanadas(const std::string& defecto, bool hayEstado)
 {
     Sello sello;
     const std::string pro = nombres_.Tabla(esquemas_[pro_]);
     // Without their state table nothing vouches for them; with one that cannot be read they may
     // hold a calculation, as they do when it says so.
-    if (existeArchivo(pro) && (!tablas_[pro_]->RevisaArchivo(pro).Utilizable() || leeSello(pro, false).calculado))
+    if (hayEstado && (!tablas_[pro_]->RevisaArchivo(pro).Utilizable() || leeSello(pro, false).calculado))
         sello.danadas = defecto;
     return sello;
 }
@@ -656,12 +662,12 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
     // Once in their places the tables are the loose set, which the state table vouches for: it goes
     // first, and comes back last, once every other table is on the disk under its name
     // (asientaDesempaque); until then the loose set is incomplete, and so never trusted.
-    if (int err = platform::RemoveFile(nativo(nombres_.Tabla(esquemas_[pro_])))) {
+    // The project's folder, held by this program, is read once for the names the tables take there.
+    const platform::FolderListing proyecto(platform::systemPath(nombres_.carpetaProyecto));
+    if (int err = platform::RemoveFile(proyecto.Resolve(nombreDeArchivo(nombres_.Tabla(esquemas_[pro_]))).string())) {
         informaNoDesempaquetado(err);
         return Sello{};
     }
-    // The project's folder, held by this program, is read once for the names the tables take there.
-    const platform::FolderListing proyecto(platform::systemPath(nombres_.carpetaProyecto));
     Desempaque desempaque;
     for (std::size_t i = 0; i < esquemas_.size(); ++i) {
         if (i == pro_ || extraidos[i].empty())

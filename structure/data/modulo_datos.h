@@ -168,7 +168,8 @@ private:
     // file had to be converted for that.
     bool tablaUtilizable(std::size_t i, const std::string& archivo, bool* convertida = nullptr);
     Sello sueltasCalculadas();
-    Sello sueltasDanadas(const std::string& defecto);
+    // The loose tables found wanting for `defecto`, their state table in the folder or not.
+    Sello sueltasDanadas(const std::string& defecto, bool hayEstado);
     Sello descomprime();
     Sello extraeCompleto(const std::string& carpeta, bool& ilegible);
     // What an extraction calls with each entry it reads: the contents of a table's entry are looked

@@ -135,14 +135,26 @@ std::string resolvePath(std::string_view path)
     return result.string();
 }
 
+// Read as findEntry reads a folder: the library's directory walk makes a path of every name, which
+// takes longer than the system's reading of the folder itself.
 FolderListing::FolderListing(const std::filesystem::path& folder) : folder_(folder)
 {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::error_code typeError;
-        entries_.push_back({it->path().filename().string(), it->is_regular_file(typeError)});
+    const fs::path readFrom = folder.empty() ? fs::path(".") : folder;
+    DIR* entries = ::opendir(readFrom.c_str());
+    if (!entries)
+        return;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        bool file = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            std::error_code ec;
+            file = fs::is_regular_file(readFrom / name, ec);
+        }
+        entries_.push_back({std::string(name), file});
     }
+    ::closedir(entries);
 }
 
 std::filesystem::path FolderListing::Resolve(std::string_view name) const

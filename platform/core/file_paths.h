@@ -35,11 +35,15 @@ public:
     // `name` ignoring case; empty when none.
     std::filesystem::path FindFile(std::string_view name) const;
 
-private:
     struct Entry {
-        std::string name; // native
-        bool file = false;
+        std::string name; // the system's (UTF-8)
+        bool file = false; // a regular file, or a link to one
     };
+    // Every entry but "." and "..", in the folder's own order.
+    const std::vector<Entry>& Entries() const { return entries_; }
+    const std::filesystem::path& Folder() const { return folder_; }
+
+private:
     std::filesystem::path folder_;
     std::vector<Entry> entries_;
 };

@@ -477,12 +477,13 @@ void ModuloDatos::limpiaTemporales()
             return platform::IsTemporaryFor(nombre, d) || nombre == d + ".$$$";
         });
     };
+    // One reading of the folder finds the temporary files and the unpacking folder.
+    const platform::FolderListing carpeta(platform::systemPath(carpetaProyecto_));
+    for (const platform::FolderListing::Entry& e : carpeta.Entries())
+        if (e.file && esTemporal(platform::fromNativePath(e.name)))
+            platform::RemoveFile((carpeta.Folder() / e.name).string());
     std::error_code ec;
-    const fs::path carpeta = platform::systemPath(carpetaProyecto_);
-    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
-        if (it->is_regular_file(ec) && esTemporal(platform::fromNativePath(it->path().filename().string())))
-            platform::RemoveFile(it->path().string());
-    fs::remove_all(platform::systemPath(carpetaTemporal()), ec);
+    fs::remove_all(carpeta.Resolve(nombreDeArchivo(carpetaTemporal())), ec);
 }
 
 bool ModuloDatos::huellaCoincide(const std::string& huella, bool deArchivo) const

@@ -290,9 +290,12 @@ private:
     // WalkValuesInBlocks.
     void walkRecordsInBlocks(WorkArea& area, const std::function<void(const uint8_t* record, bool atDecimals)>& visit);
     static bool readsThroughRow(const std::vector<FieldRead>& reads);
-    // Each record of the in-memory table that a visit at once visits, handed as `visit(job, k)` (k
-    // from 0) to one of `jobs` jobs; see VisitValuesAtOnce.
-    void visitRecordsInJobs(size_t jobs, const std::function<void(size_t job, size_t k, const uint8_t* record)>& visit);
+    // One job's visit of the records of a visit at once: a record, and its record number.
+    using TJobVisit = std::function<void(const uint8_t* record, int32_t recNo)>;
+    // Each record of the in-memory table that a visit at once visits, handed to one of the jobs,
+    // each with the visit `newJobVisit(atDecimals)` made it, `atDecimals` whether the table's
+    // numbers were read at their decimals; see VisitValuesAtOnce.
+    void visitRecordsInJobs(const std::function<TJobVisit(bool atDecimals)>& newJobVisit);
     WorkArea* areaReadInOwnOrder(const std::vector<platform::TField*>& fields, bool inMemory,
                                  std::string_view routine);
     bool ownStoredFields(const std::vector<platform::TField*>& fields) const;

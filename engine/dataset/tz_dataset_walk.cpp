@@ -198,21 +198,25 @@ bool TTzDataSet::visitsValuesAtOnce(const std::vector<platform::TField*>& fields
                        [&](const tz::VFileRecord& record) { return record.size == engineRecordSize_; });
 }
 
-void TTzDataSet::visitRecordsInJobs(size_t jobs, const std::function<void(size_t job, size_t k, const uint8_t* record)>& visit)
+void TTzDataSet::visitRecordsInJobs(const std::function<TJobVisit(bool atDecimals)>& newJobVisit)
 {
     const std::span<const tz::VFileRecord> records = tz::VFileRecords(*tz::CurrentWorkArea());
+    const bool atDecimals = tz::VFileNumbersAtDecimals(*tz::CurrentWorkArea());
     const bool hideDeleted = HideDeletedRecs;
+    std::vector<TJobVisit> visits(platform::JobsFor(records.size(), kRecordsPerVisitJob));
+    for (TJobVisit& visit : visits)
+        visit = newJobVisit(atDecimals);
     // The failure on the lowest record, whichever job met it: the runs after it are not visited.
     std::mutex failed;
     std::atomic<size_t> firstFailed{records.size()};
     std::exception_ptr failure;
-    platform::RunInRuns(records.size(), kRecordsPerVisitRun, jobs, [&](size_t j, size_t first, size_t end) {
+    platform::RunInRuns(records.size(), kRecordsPerVisitRun, visits.size(), [&](size_t j, size_t first, size_t end) {
         for (size_t k = first; k < end && k < firstFailed.load(std::memory_order_relaxed); ++k) {
             const uint8_t* record = records[k].data;
             if (hideDeleted && record[0] != 0)
                 continue;
             try {
-                visit(j, k, record);
+                visits[j](record, static_cast<int32_t>(k + 1));
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(failed);
                 if (k < firstFailed) {
@@ -232,25 +236,15 @@ bool TTzDataSet::VisitValuesAtOnce(const std::vector<platform::TField*>& fields,
 {
     if (!visitsValuesAtOnce(fields))
         return false;
-    const size_t count = tz::VFileRecords(*tz::CurrentWorkArea()).size();
-    const bool atDecimals = tz::VFileNumbersAtDecimals(*tz::CurrentWorkArea());
-    const size_t jobs = platform::JobsFor(count, kRecordsPerVisitJob);
     const std::vector<FieldRead> reads = fieldReadsOf(fields);
-    struct Job {
-        TValuesVisit visit;
-        std::unique_ptr<uint8_t[]> row;
-        std::vector<TFieldValue> values;
-    };
-    std::vector<Job> visits(jobs);
-    for (Job& job : visits) {
-        job.visit = newVisit();
-        job.row = std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize_));
-        job.values.resize(fields.size());
-    }
-    visitRecordsInJobs(jobs, [&](size_t j, size_t k, const uint8_t* record) {
-        Job& job = visits[j];
-        recordValues(record, fields, reads, job.row.get(), atDecimals, job.values);
-        job.visit(job.values, static_cast<int32_t>(k + 1));
+    // Each job makes the values of its records in a row and a list of its own.
+    visitRecordsInJobs([&](bool atDecimals) -> TJobVisit {
+        auto row = std::make_shared<uint8_t[]>(static_cast<size_t>(bufferSize_));
+        auto values = std::make_shared<std::vector<TFieldValue>>(fields.size());
+        return [this, &fields, &reads, atDecimals, row, values, visit = newVisit()](const uint8_t* record, int32_t recNo) {
+            recordValues(record, fields, reads, row.get(), atDecimals, *values);
+            visit(*values, recNo);
+        };
     });
     return true;
 }
@@ -262,21 +256,12 @@ bool TTzDataSet::VisitRecordsAtOnce(const std::vector<platform::TField*>& fields
     const std::vector<FieldRead> reads = fieldReadsOf(fields);
     if (readsThroughRow(reads))
         return false;
-    const size_t count = tz::VFileRecords(*tz::CurrentWorkArea()).size();
-    const bool atDecimals = tz::VFileNumbersAtDecimals(*tz::CurrentWorkArea());
-    const size_t jobs = platform::JobsFor(count, kRecordsPerVisitJob);
-    struct Job {
-        TRecordVisit visit;
-        TRecordValues values;
-    };
-    std::vector<Job> visits;
-    visits.reserve(jobs);
-    for (size_t j = 0; j < jobs; ++j)
-        visits.push_back({newVisit(), TRecordValues(reads.data(), atDecimals)});
-    visitRecordsInJobs(jobs, [&](size_t j, size_t k, const uint8_t* record) {
-        Job& job = visits[j];
-        job.values.record_ = record;
-        job.visit(job.values, static_cast<int32_t>(k + 1));
+    visitRecordsInJobs([&](bool atDecimals) -> TJobVisit {
+        return [values = TRecordValues(reads.data(), atDecimals), visit = newVisit()](const uint8_t* record,
+                                                                                    int32_t recNo) mutable {
+            values.record_ = record;
+            visit(values, recNo);
+        };
     });
     return true;
 }

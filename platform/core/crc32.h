@@ -3,7 +3,7 @@
 // The check value a zip archive keeps of each entry's contents (CRC-32 of polynomial 0x04C11DB7,
 // bits reflected, starting from and ending with all bits inverted). Reading a table of megabytes
 // out of a project's archive, the check costs as much as a fifth of the inflating it follows; where
-// the processor multiplies without carries it is computed sixteen bytes at a step, else byte by
+// the processor multiplies without carries it is computed sixty-four bytes at a step, else byte by
 // byte.
 
 #include <cstddef>

@@ -694,40 +694,33 @@ void TablaMotor::Recorre(const std::function<void(const Fila&)>& visita)
 }
 
 // An in-memory table hands its records to several threads at once, each row read straight from its
-// record where the engine can read every field so; any other table is walked.
+// record where the engine can read every field so; any other table is walked. Each job reads into a
+// row of its own.
 void TablaMotor::RecorreALaVez(const std::function<VisitaALaVez()>& nuevaVisita)
 {
+    const auto conFila = [&] {
+        return [this, fila = std::make_shared<Fila>(esquema_), visita = nuevaVisita()](const auto& leido,
+                                                                                     std::int32_t registro) {
+            leeEnFila(*fila, leido);
+            visita(*fila, registro);
+        };
+    };
     recorreSinFiltro([&] {
-        if (ds_->VisitRecordsAtOnce(campos_, [&]() -> tz::TTzDataSet::TRecordVisit {
-                auto fila = std::make_shared<Fila>(esquema_);
-                return [this, fila, visita = nuevaVisita()](const tz::TTzDataSet::TRecordValues& valores, std::int32_t registro) {
-                    leeRegistro(*fila, valores);
-                    visita(*fila, registro);
-                };
-            }))
-            return;
-        const bool visitada = ds_->VisitValuesAtOnce(campos_, [&]() -> tz::TTzDataSet::TValuesVisit {
-            auto fila = std::make_shared<Fila>(esquema_);
-            return [this, fila, visita = nuevaVisita()](std::span<const platform::TFieldValue> valores, std::int32_t registro) {
-                leeValores(*fila, valores);
-                visita(*fila, registro);
-            };
-        });
-        if (!visitada)
+        if (!ds_->VisitRecordsAtOnce(campos_, conFila) && !ds_->VisitValuesAtOnce(campos_, conFila))
             recorreRegistros(UnaVisitaEnOrden(nuevaVisita));
     });
 }
 
 // The values a walk read of a record, into the row over the ones it holds.
-void TablaMotor::leeValores(Fila& fila, std::span<const platform::TFieldValue> valores) const
+void TablaMotor::leeEnFila(Fila& fila, std::span<const platform::TFieldValue> valores) const
 {
     for (std::size_t i = 0; i < valores.size(); ++i)
         LeeValor(fila.En(i), esquema_.campos[i], valores[i]);
 }
 
-// A record a visit at once read, into the row over the values it holds, each field as LeeValor
-// reads its value.
-void TablaMotor::leeRegistro(Fila& fila, const tz::TTzDataSet::TRecordValues& registro) const
+// A record a walk read, into the row over the values it holds, each field as LeeValor reads its
+// value.
+void TablaMotor::leeEnFila(Fila& fila, const tz::TTzDataSet::TRecordValues& registro) const
 {
     for (std::size_t i = 0; i < clases_.size(); ++i) {
         Valor& leido = fila.En(i);
@@ -776,18 +769,14 @@ void TablaMotor::recorreRegistros(const std::function<void(const Fila&)>& visita
 {
     Fila fila(esquema_);
     if (ds_->CanWalkDirect()) {
-        const auto lee = [&](std::span<const platform::TFieldValue> valores) {
-            leeValores(fila, valores);
-            visita(fila);
-        };
-        const auto leeDelRegistro = [&](const tz::TTzDataSet::TRecordValues& registro) {
-            leeRegistro(fila, registro);
+        const auto lee = [&](const auto& leido) {
+            leeEnFila(fila, leido);
             visita(fila);
         };
         recorriendo_ = true;
         bool enBloques = false;
         try {
-            enBloques = ds_->WalkRecordsInBlocks(campos_, leeDelRegistro) || ds_->WalkValuesInBlocks(campos_, lee);
+            enBloques = ds_->WalkRecordsInBlocks(campos_, lee) || ds_->WalkValuesInBlocks(campos_, lee);
         } catch (...) {
             recorriendo_ = false;
             throw;

@@ -78,8 +78,9 @@ private:
         tz::TTzDataSet::TDirectWay via, std::size_t desde);
     void recorreSinFiltro(const std::function<void()>& recorrido);
     void recorreRegistros(const std::function<void(const Fila&)>& visita);
-    void leeValores(Fila& fila, std::span<const platform::TFieldValue> valores) const;
-    void leeRegistro(Fila& fila, const tz::TTzDataSet::TRecordValues& registro) const;
+    // What a walk read of a record, as values or where it lies in the record, into the row.
+    void leeEnFila(Fila& fila, std::span<const platform::TFieldValue> valores) const;
+    void leeEnFila(Fila& fila, const tz::TTzDataSet::TRecordValues& registro) const;
     void postOCancela();
     void reponeFiltro();
     void sueltaFiltro();

@@ -515,7 +515,13 @@ int writeEntry(const UnzRequest& request, const fs::path& target, const std::str
     std::error_code ec;
     if (request.dirNames)
         fs::create_directories(target.parent_path(), ec);
-    return request.sync ? ReplaceFile(target.string(), data) : WriteWholeFile(target.string(), data);
+    if (request.sync)
+        return ReplaceFile(target.string(), data);
+    // The caller syncs the files later, all together: the disk starts writing this one now.
+    const int err = WriteWholeFile(target.string(), data);
+    if (err == 0)
+        StartWritebackOf(target.string());
+    return err;
 }
 
 // A file written piece by piece, as WriteWholeFile writes one whole: created at its place, its
@@ -558,9 +564,12 @@ public:
         written_ += piece.size();
         return err;
     }
-    // Every piece written: the file closed, to be kept (Place) or removed.
+    // Every piece written: the file closed, to be kept (Place) or removed. Only an extraction that
+    // leaves the syncs to its caller streams a file: the disk starts writing it now, and the
+    // caller's sync waits for less.
     int Complete()
     {
+        StartWriteback(fd_);
         const int closed = ::close(fd_) == 0 ? 0 : errno;
         fd_ = -1;
         return closed;

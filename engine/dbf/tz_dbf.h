@@ -111,13 +111,15 @@ struct RecordBuffers {
 };
 // GetDbfRecords for a reader that wants every record as RawToRecordBuffer makes it, not as the
 // table's current record: the records of each block are made record buffers `bufferSize` bytes
-// apart, on several threads at once, and `visit` is given the block's. A read that fails, or a
+// apart, on several threads at once, and `visit` is given them a run of records at a time, in
+// order, on the calling thread, while the runs after are still being made. A read that fails, or a
 // visit that sets the engine's error, ends the walk as in GetDbfRecords. The table's current
 // record is not moved; its raw record is left undefined.
 void GetDbfRecordBuffers(DbfTable& table, int32_t first, int32_t last, size_t bufferSize,
                          const std::function<void(const RecordBuffers& block)>& visit);
-// The same, each block's record buffers made where `room` answers for the block's count of them:
-// a reader that keeps them where they are made copies none.
+// The same, each block's record buffers made where `room` answers for the block's count of them,
+// and `visit` given the whole block once all are made: a reader that keeps them where they are
+// made copies none.
 void GetDbfRecordBuffersIn(DbfTable& table, int32_t first, int32_t last, size_t bufferSize,
                            const std::function<uint8_t*(int32_t count)>& room,
                            const std::function<void(const RecordBuffers& block)>& visit);

@@ -8,8 +8,11 @@
 #include "platform/core/parallel_jobs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <vector>
 
 namespace tz {
 
@@ -235,6 +238,58 @@ void readRecordBuffers(DbfTable& table, uint8_t* records, size_t count, uint8_t*
                         });
 }
 
+// readRecordBuffers for a reader that visits the records as they are made: the calling thread
+// visits them a run at a time, in order, through `visitMade(first, end)`, while other threads make
+// the runs after; a run nobody has taken yet when its turn comes the calling thread makes itself,
+// so that the visits wait only for a run another thread is making. A visit answering false ends
+// the visits. What a visit throws is raised once every run being made has been made.
+void visitRecordBuffersAsMade(DbfTable& table, uint8_t* records, size_t count, uint8_t* buffers, size_t bufferSize,
+                              uint8_t* atDecimals, const std::function<bool(size_t first, size_t end)>& visitMade)
+{
+    const size_t jobs = platform::JobsFor(count, kRecordsPerJob);
+    if (table.readConversion || jobs <= 1) {
+        readRecordBuffers(table, records, count, buffers, bufferSize, atDecimals);
+        visitMade(0, count);
+        return;
+    }
+    const size_t length = table.recordLength;
+    const size_t runs = (count + kRecordsPerRun - 1) / kRecordsPerRun;
+    const auto runEnd = [&](size_t run) { return std::min((run + 1) * kRecordsPerRun, count); };
+    std::vector<std::atomic<bool>> made(runs);
+    std::atomic<size_t> next{0};
+    const auto make = [&](size_t run) {
+        for (size_t k = run * kRecordsPerRun; k < runEnd(run); ++k)
+            atDecimals[k] = readRecordBuffer(table, records + k * length, buffers + k * bufferSize);
+        made[run].store(true, std::memory_order_release);
+        made[run].notify_one();
+    };
+    std::exception_ptr failure;
+    const auto visitInOrder = [&] {
+        try {
+            for (size_t run = 0; run < runs; ++run) {
+                size_t untaken = run;
+                if (next.compare_exchange_strong(untaken, run + 1))
+                    make(run);
+                else
+                    made[run].wait(false, std::memory_order_acquire);
+                if (!visitMade(run * kRecordsPerRun, runEnd(run)))
+                    break;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // The runs not yet taken are not made.
+        next.store(runs);
+    };
+    // The calling thread is one of the processors, busy with the visits.
+    platform::RunAlongside(jobs - 1, [&](size_t) {
+        for (size_t run = next++; run < runs; run = next++)
+            make(run);
+    }, visitInOrder);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 } // namespace
 
 void GetDbfRecords(DbfTable& table, int32_t first, int32_t last, const std::function<void()>& visit)
@@ -257,11 +312,18 @@ void GetDbfRecordBuffers(DbfTable& table, int32_t first, int32_t last, size_t bu
                          const std::function<void(const RecordBuffers& block)>& visit)
 {
     std::vector<uint8_t> buffers;
-    const auto room = [&](int32_t count) {
-        buffers.resize(size_t(count) * bufferSize);
-        return buffers.data();
-    };
-    GetDbfRecordBuffersIn(table, first, last, bufferSize, room, visit);
+    std::vector<uint8_t> atDecimals;
+    readRecordBlocks(table, first, last, [&](uint8_t* bytes, int32_t, int32_t whole) {
+        buffers.resize(size_t(whole) * bufferSize);
+        atDecimals.resize(size_t(whole));
+        visitRecordBuffersAsMade(table, bytes, size_t(whole), buffers.data(), bufferSize, atDecimals.data(),
+                                 [&](size_t made, size_t end) {
+                                     visit(RecordBuffers{buffers.data() + made * bufferSize, atDecimals.data() + made,
+                                                         static_cast<int32_t>(end - made)});
+                                     return TzErrorCode == 0;
+                                 });
+        return TzErrorCode == 0;
+    });
 }
 
 void GetDbfRecordBuffersIn(DbfTable& table, int32_t first, int32_t last, size_t bufferSize,

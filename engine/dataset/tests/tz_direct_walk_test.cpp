@@ -451,7 +451,7 @@ std::string BitsText(std::span<const platform::TFieldValue> values)
 // Every number of a wide table on disk, read in blocks on several threads, is what the direct walk
 // reads, to the bit: the numbers the table wrote, at their decimals, and the texts another program
 // stored, which are rounded to the field's decimals as the direct walk rounds them. The records
-// fill several blocks.
+// fill several blocks, and are visited while the ones after them are being read.
 TEST_F(DirectWalkTest, AWalkInBlocksReadsEveryNumberAsTheDirectWalkDoes)
 {
     auto table = std::make_unique<TTzDbf>();
@@ -508,6 +508,22 @@ TEST_F(DirectWalkTest, AWalkInBlocksReadsEveryNumberAsTheDirectWalkDoes)
     ASSERT_TRUE(table->WalkRecordsInBlocks(
         fields, [&](const TTzDataSet::TRecordValues& record) { records.push_back(text(RecordValues(record, fields))); }));
     EXPECT_EQ(records, walked);
+    // A visit that throws partway through a block, while later records are still being made on
+    // other threads, is the last one: the walk raises its failure, having visited the records
+    // before it in order, and stands at the end.
+    for (const size_t throwsAt : {size_t{1}, size_t{4000}, size_t{kCount}}) {
+        SCOPED_TRACE(throwsAt);
+        std::vector<std::string> seen;
+        EXPECT_THROW(table->WalkRecordsInBlocks(fields,
+                                                [&](const TTzDataSet::TRecordValues& record) {
+                                                    seen.push_back(text(RecordValues(record, fields)));
+                                                    if (seen.size() == throwsAt)
+                                                        throw std::runtime_error("visit failed");
+                                                }),
+                     std::runtime_error);
+        EXPECT_EQ(seen, std::vector<std::string>(walked.begin(), walked.begin() + static_cast<std::ptrdiff_t>(throwsAt)));
+        EXPECT_TRUE(table->Eof());
+    }
     // The foreign texts were rounded: 1.2345678 reads 1.23457.
     table->First();
     EXPECT_DOUBLE_EQ(table->FieldByName("X").AsFloat(), 1.23457);

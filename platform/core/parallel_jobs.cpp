@@ -59,7 +59,37 @@ public:
         forget(wave);
     }
 
+    // Starts, on a thread of its own, waiting threads until `count` of them are there: work known to
+    // come finds them waiting, and the thread that hands it out starts none while it could work.
+    void StartInBackground(std::size_t count)
+    {
+        if (owner_ != ::getpid())
+            return;
+        try {
+            std::thread([this, count] {
+                while (startOneMore(count)) {
+                }
+            }).detach();
+        } catch (const std::system_error&) {
+        }
+    }
+
 private:
+    // One more waiting thread while fewer than `count` are there; false once there are as many, or
+    // the system gives no more. A wave handed out meanwhile waits for one thread's start at most.
+    bool startOneMore(std::size_t count)
+    {
+        std::lock_guard lock(mutex_);
+        if (threads_.size() >= std::min(count, kMostThreads))
+            return false;
+        try {
+            threads_.emplace_back([this] { serve(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
     struct Wave {
         Wave(std::size_t count, const std::function<void(std::size_t)>& job) : count(count), job(job) {}
         // Takes the jobs nobody has taken yet, one at a time.
@@ -146,6 +176,11 @@ void RunAtOnce(std::size_t count, const std::function<void(std::size_t)>& job)
 void RunAlongside(std::size_t count, const std::function<void(std::size_t)>& job, const std::function<void()>& alongside)
 {
     WaitingThreads::Shared().RunAll(count, job, &alongside);
+}
+
+void StartWaitingThreads(std::size_t count)
+{
+    WaitingThreads::Shared().StartInBackground(count);
 }
 
 std::size_t JobsFor(std::size_t items, std::size_t leastPerJob)

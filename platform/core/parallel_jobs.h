@@ -18,6 +18,12 @@ void RunAtOnce(std::size_t count, const std::function<void(std::size_t)>& job);
 // throw.
 void RunAlongside(std::size_t count, const std::function<void(std::size_t)>& job, const std::function<void()>& alongside);
 
+// Starts, on a thread of its own, as many threads waiting for the jobs of RunAtOnce and
+// RunAlongside as make `count` in all (within the most there may be), and returns at once: a caller
+// that knows how many jobs will soon run at once, while it has other work to do first, spares
+// those jobs the wait for threads to start.
+void StartWaitingThreads(std::size_t count);
+
 // Lowers `value` (a std::atomic or a std::atomic_ref) to `candidate` unless a job has already put a
 // lower one there, and answers what it held before: the lowest of what jobs find, whichever finds
 // it first.

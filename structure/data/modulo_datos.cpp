@@ -5,6 +5,7 @@
 #include "platform/core/file_io.h"
 #include "platform/core/file_paths.h"
 #include "platform/core/message_box.h"
+#include "platform/core/parallel_jobs.h"
 #include "platform/core/ui_services.h"
 #include "structure/data/tablas_cargas.h"
 #include "structure/util/project_context.h"
@@ -589,6 +590,9 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
     }
     ilegible = true;
     const auto todas = [&] { return Zip1.SuccessCnt() == static_cast<int>(nombres.size()); };
+    // Once unpacked, each table is synced on a thread of its own while the tables are read on as
+    // many as there are processors: those threads start meanwhile, not when the work is handed out.
+    platform::StartWaitingThreads(nombres.size() + platform::ProcessorsToRunOn());
     Zip1.LoadUnzEng();
     try {
         Zip1.SetZipFilename(ArchivoCalculo());

@@ -27,13 +27,17 @@ int seam(FileStep step, std::string_view nativePath)
     return faults ? faults->Before(step, nativePath) : 0;
 }
 
-std::string folderOf(const std::string& nativePath)
+} // namespace
+
+std::string FolderOf(const std::string& nativePath)
 {
     const auto slash = nativePath.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? std::string("/") : nativePath.substr(0, slash);
 }
+
+namespace {
 
 constexpr std::string_view kTemporaryMark = ".~";
 constexpr std::size_t kTemporaryLetters = 6;
@@ -64,6 +68,13 @@ int openToSync(const std::string& nativePath, int& err)
 int syncDescriptor(int fd)
 {
     return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Some file systems cannot sync a folder: its entries are then as durable as they get.
+bool isFolder(int fd)
+{
+    struct stat seen {};
+    return ::fstat(fd, &seen) == 0 && S_ISDIR(seen.st_mode);
 }
 
 } // namespace
@@ -163,7 +174,7 @@ int SyncFile(int fd, std::string_view nativePath)
 
 int SyncFolderOf(const std::string& nativePath)
 {
-    const std::string folder = folderOf(nativePath);
+    const std::string folder = FolderOf(nativePath);
     if (int err = seam(FileStep::Sync, folder))
         return err;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -221,7 +232,11 @@ int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed,
     // Syncs asked for together are committed together: one after another, each would wait for a
     // commit of its own.
     std::vector<int> results(fds.size(), 0);
-    const auto sync = [&fds, &results](std::size_t i) { results[i] = syncDescriptor(fds[i]); };
+    const auto sync = [&fds, &results](std::size_t i) {
+        results[i] = syncDescriptor(fds[i]);
+        if (results[i] == EINVAL && isFolder(fds[i]))
+            results[i] = 0;
+    };
     if (whileSyncing) {
         RunAlongside(fds.size(), sync, whileSyncing);
     } else {

@@ -90,6 +90,8 @@ int RenameFileUnsynced(const std::string& fromNative, const std::string& toNativ
 // Removing a file that is not there is no failure.
 int RemoveFile(const std::string& nativePath);
 int SyncFolderOf(const std::string& nativePath);
+// The folder SyncFolderOf syncs for a path: the path up to its last separator ("." for a bare name).
+std::string FolderOf(const std::string& nativePath);
 // Freeing the blocks of a large file can take milliseconds per megabyte on some disks. A caller
 // about to remove a file, or to rename another over it, keeps it open here first: its name goes at
 // once, and its blocks are freed only when it is let go, once the user no longer waits
@@ -111,9 +113,10 @@ void StartWriteback(int fd);
 // left to its sync.
 void StartWritebackOf(const std::string& nativePath);
 // SyncPath for several files at once, which the file system commits together rather than one
-// after another. The first failure in the order given is the result, and `failed` its index (the
-// number of files when none failed); a file that cannot be opened, or whose sync the fault seam
-// fails, stops the files after it from being synced.
+// after another; a folder among them is synced as SyncFolderOf syncs it, so that the names given
+// in it are confirmed with the files. The first failure in the order given is the result, and
+// `failed` its index (the number of files when none failed); a file that cannot be opened, or whose
+// sync the fault seam fails, stops the files after it from being synced.
 //
 // `whileSyncing`, when given, is done by the calling thread while the disk confirms the files,
 // rather than after: it runs once, and not at all when a file cannot be opened; it must not throw.

@@ -669,11 +669,12 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
     // (asientaDesempaque); until then the loose set is incomplete, and so never trusted.
     // The project's folder, held by this program, is read once for the names the tables take there.
     const platform::FolderListing proyecto(platform::systemPath(nombres_.carpetaProyecto));
-    if (int err = platform::RemoveFile(proyecto.Resolve(nombreDeArchivo(nombres_.Tabla(esquemas_[pro_]))).string())) {
+    Desempaque desempaque;
+    desempaque.destinoEstado = proyecto.Resolve(nombreDeArchivo(nombres_.Tabla(esquemas_[pro_]))).string();
+    if (int err = platform::RemoveFile(desempaque.destinoEstado)) {
         informaNoDesempaquetado(err);
         return Sello{};
     }
-    Desempaque desempaque;
     for (std::size_t i = 0; i < esquemas_.size(); ++i) {
         if (i == pro_ || extraidos[i].empty())
             continue;
@@ -746,13 +747,13 @@ void ModuloDatos::informaNoDesempaquetado(int err)
 
 bool ModuloDatos::asientaDesempaque(const Desempaque& desempaque, const std::function<void()>& mientrasSincroniza)
 {
-    const std::string estado = nativo(nombres_.Tabla(esquemas_[pro_]));
+    // The names the tables took in the project's folder are confirmed together with their contents.
+    std::vector<std::string> aSincronizar = desempaque.aSincronizar;
+    aSincronizar.push_back(platform::FolderOf(desempaque.destinoEstado));
     std::size_t fallido = 0;
-    int err = platform::SyncPaths(desempaque.aSincronizar, fallido, mientrasSincroniza);
+    int err = platform::SyncPaths(aSincronizar, fallido, mientrasSincroniza);
     if (!err)
-        err = platform::SyncFolderOf(estado);
-    if (!err)
-        err = platform::RenameFile(desempaque.estado, estado);
+        err = platform::RenameFile(desempaque.estado, desempaque.destinoEstado);
     std::error_code ec;
     fs::remove_all(desempaque.carpeta, ec);
     if (err)

@@ -125,9 +125,11 @@ private:
     struct Desempaque {
         // The tables to confirm on the disk: those in their places and the state table.
         std::vector<std::string> aSincronizar;
-        // The state table as unpacked, and the folder it was unpacked into.
+        // The state table as unpacked, the folder it was unpacked into, and its place in the
+        // project's folder.
         std::string estado;
         std::filesystem::path carpeta;
+        std::string destinoEstado;
     };
 
     struct Sello {

@@ -268,11 +268,12 @@ TEST(KeepUntilLetGo, KeepsNoMoreThanTheNewestFew)
 }
 
 // Files synced together answer as the same files synced one by one would: the first failure in
-// their order, whichever of them the system or the fault seam fails.
+// their order, whichever of them the system or the fault seam fails. A folder among them is synced
+// as one of them, as SyncFolderOf syncs it.
 TEST(SyncPaths, AnswersTheFirstFailureInTheOrderGiven)
 {
     struct Case {
-        std::vector<std::string> archivos; // "-" in front: a file that is not there
+        std::vector<std::string> archivos; // "-" in front: a file that is not there; "/": the folder
         int fallaSeam;                     // the sync step the seam fails (0: none)
         int err;
         std::size_t fallido;
@@ -284,11 +285,17 @@ TEST(SyncPaths, AnswersTheFirstFailureInTheOrderGiven)
         {{"A", "-B", "-C"}, 0, ENOENT, 1, 2},
         {{"A", "B", "C", "D"}, 3, EIO, 2, 3},
         {{"A", "-B", "C"}, 3, ENOENT, 1, 2},
+        {{"A", "/", "B"}, 0, 0, 3, 3},
+        {{"A", "/", "B"}, 2, EIO, 1, 2},
     };
     for (const Case& c : casos) {
         TempDir dir;
         std::vector<std::string> rutas;
         for (const std::string& a : c.archivos) {
+            if (a == "/") {
+                rutas.push_back(platform::FolderOf(dir.file("A")));
+                continue;
+            }
             if (a[0] != '-')
                 testsupport::writeFile(dir.file(a), "datos de " + a);
             rutas.push_back(dir.file(a[0] == '-' ? a.substr(1) : a));
@@ -303,7 +310,7 @@ TEST(SyncPaths, AnswersTheFirstFailureInTheOrderGiven)
         // The seam sees every sync up to the first that fails, in order, and none after it.
         EXPECT_EQ(plan.Steps(), c.pasos) << rutas.size();
         for (const std::string& a : c.archivos) {
-            if (a[0] != '-') {
+            if (a[0] != '-' && a != "/") {
                 EXPECT_EQ(testsupport::readFile(dir.file(a)), "datos de " + a);
             }
         }

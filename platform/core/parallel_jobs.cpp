@@ -39,8 +39,10 @@ public:
     {
         auto wave = std::make_shared<Wave>(count, job);
         const std::size_t handedOut = alongside ? count : std::max<std::size_t>(count, 1) - 1;
-        // A forked process has none of its parent's threads: it syncs on its own.
-        if (handedOut > 0 && owner_ == ::getpid()) {
+        // A forked process has none of its parent's threads: it syncs on its own, and never takes
+        // the threads' mutex, which a thread of its parent may have held when it was forked.
+        const bool handed = handedOut > 0 && owner_ == ::getpid();
+        if (handed) {
             {
                 std::lock_guard lock(mutex_);
                 reserve(handedOut);
@@ -56,7 +58,8 @@ public:
             std::unique_lock lock(wave->mutex);
             wave->finished.wait(lock, [&] { return wave->done == count; });
         }
-        forget(wave);
+        if (handed)
+            forget(wave);
     }
 
     // Starts, on a thread of its own, waiting threads until `count` of them are there: work known to
@@ -76,17 +79,23 @@ public:
 
 private:
     // One more waiting thread while fewer than `count` are there; false once there are as many, or
-    // the system gives no more. A wave handed out meanwhile waits for one thread's start at most.
+    // the system gives no more. The thread is started outside the threads' mutex: a wave handed out
+    // meanwhile does not wait for it.
     bool startOneMore(std::size_t count)
     {
-        std::lock_guard lock(mutex_);
-        if (threads_.size() >= std::min(count, kMostThreads))
-            return false;
+        {
+            std::lock_guard lock(mutex_);
+            if (threads_.size() >= std::min(count, kMostThreads))
+                return false;
+        }
+        std::thread started;
         try {
-            threads_.emplace_back([this] { serve(); });
+            started = std::thread([this] { serve(); });
         } catch (const std::system_error&) {
             return false;
         }
+        std::lock_guard lock(mutex_);
+        threads_.push_back(std::move(started));
         return true;
     }
 

@@ -210,6 +210,10 @@ ModuloDatos::ModuloDatos(const std::vector<EsquemaTabla>& esquemas, FabricaTabla
     for (std::size_t i = 0; i < tablas_.size(); ++i)
         if (nivel(i) == Nivel::Calculo || nivel(i) == Nivel::Diseno)
             tablas_[i]->AntesDeCambiar([this, i] { antesDeCambiar(i); });
+    // An opening syncs each table it unpacked on a thread of its own while it reads the tables on
+    // as many as there are processors: those threads start now, beside the rest of the program's
+    // start, rather than when the opening hands them the work.
+    platform::StartWaitingThreads(esquemas_.size() + platform::ProcessorsToRunOn());
     Zip1.AddCompLevel = 6;
     // The archive's troubles reach the user through this module, in words about the project.
     Zip1.Unattended = true;
@@ -590,9 +594,6 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
     }
     ilegible = true;
     const auto todas = [&] { return Zip1.SuccessCnt() == static_cast<int>(nombres.size()); };
-    // Once unpacked, each table is synced on a thread of its own while the tables are read on as
-    // many as there are processors: those threads start meanwhile, not when the work is handed out.
-    platform::StartWaitingThreads(nombres.size() + platform::ProcessorsToRunOn());
     Zip1.LoadUnzEng();
     try {
         Zip1.SetZipFilename(ArchivoCalculo());

@@ -467,7 +467,7 @@ void ModuloDatos::sueltaProyecto()
     nombres_.carpetaProyecto = carpetaProyecto_;
 }
 
-void ModuloDatos::limpiaTemporales()
+void ModuloDatos::limpiaTemporales(const platform::FolderListing& proyecto)
 {
     const std::string archivo = nombreDeArchivo(ArchivoCalculo());
     const std::string nuevo = archivo + ".new";
@@ -482,13 +482,11 @@ void ModuloDatos::limpiaTemporales()
             return platform::IsTemporaryFor(nombre, d) || nombre == d + ".$$$";
         });
     };
-    // One reading of the folder finds the temporary files and the unpacking folder.
-    const platform::FolderListing carpeta(platform::systemPath(carpetaProyecto_));
-    for (const platform::FolderListing::Entry& e : carpeta.Entries())
+    for (const platform::FolderListing::Entry& e : proyecto.Entries())
         if (e.file && esTemporal(platform::fromNativePath(e.name)))
-            platform::RemoveFile((carpeta.Folder() / e.name).string());
+            platform::RemoveFile((proyecto.Folder() / e.name).string());
     std::error_code ec;
-    fs::remove_all(carpeta.Resolve(nombreDeArchivo(carpetaTemporal())), ec);
+    fs::remove_all(proyecto.Resolve(nombreDeArchivo(carpetaTemporal())), ec);
 }
 
 bool ModuloDatos::huellaCoincide(const std::string& huella, bool deArchivo) const
@@ -541,13 +539,12 @@ ModuloDatos::Sello ModuloDatos::leeSello(const std::string& archivoPro, bool deA
     return sello;
 }
 
-ModuloDatos::Sello ModuloDatos::sueltasCalculadas()
+ModuloDatos::Sello ModuloDatos::sueltasCalculadas(const platform::FolderListing& proyecto)
 {
     // Every table is looked at before any is converted: a set that cannot be trusted is left as
     // it lies.
     std::string defecto;
-    // The folder is read once for whether each table is there, whatever the case of its name.
-    const platform::FolderListing proyecto(platform::systemPath(nombres_.carpetaProyecto));
+    // Whether each table is there, whatever the case of its name.
     const auto hay = [&proyecto](const std::string& archivo) {
         std::error_code ec;
         return fs::is_regular_file(proyecto.Resolve(nombreDeArchivo(archivo)), ec);
@@ -939,10 +936,15 @@ int ModuloDatos::abreProyecto()
         ~Abriendo() { b = false; }
     } abriendo(abriendo_);
     tomaProyecto();
-    if (!soloLectura_)
-        limpiaTemporales();
     // The other program's loose tables may be changing under a read-only look: only its archive.
-    Sello sueltas = soloLectura_ ? Sello{} : sueltasCalculadas();
+    Sello sueltas;
+    if (!soloLectura_) {
+        // The folder, held by this program, is read once for both: clearing the temporaries
+        // removes none of the names the tables are looked for under.
+        const platform::FolderListing proyecto(platform::systemPath(carpetaProyecto_));
+        limpiaTemporales(proyecto);
+        sueltas = sueltasCalculadas(proyecto);
+    }
     bool delArchivo = !sueltas.calculado;
     Sello sello = delArchivo ? descomprime() : sueltas;
     // Tables whose records contradict each other are not the results of a calculation: loose ones

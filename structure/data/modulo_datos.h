@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/file_lock.h"
+#include "platform/core/file_paths.h"
 #include "structure/data/esquema.h"
 #include "structure/data/tabla.h"
 #include "structure/util/zip_archiver.h"
@@ -163,13 +164,14 @@ private:
     std::string avisoDeBloqueo() const;
     void tomaProyecto();
     void sueltaProyecto();
-    void limpiaTemporales();
+    // Both look at the project's folder as `proyecto` read it once.
+    void limpiaTemporales(const platform::FolderListing& proyecto);
     Sello leeSello(const std::string& archivoPro, bool deArchivo);
     bool huellaCoincide(const std::string& huella, bool deArchivo) const;
     // Whether the table can take the file, brought to its layout; `convertida` tells whether the
     // file had to be converted for that.
     bool tablaUtilizable(std::size_t i, const std::string& archivo, bool* convertida = nullptr);
-    Sello sueltasCalculadas();
+    Sello sueltasCalculadas(const platform::FolderListing& proyecto);
     // The loose tables found wanting for `defecto`, their state table in the folder or not.
     Sello sueltasDanadas(const std::string& defecto, bool hayEstado);
     Sello descomprime();

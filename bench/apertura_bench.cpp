@@ -181,13 +181,16 @@ void ComoProgramaNuevo(const std::vector<std::string>& a, Medida& m)
         throw std::runtime_error("unknown measuring process " + a[0]);
 }
 
-// Empty files of the names `otros` projects leave in their folder beside this one's.
+// Empty files of the names `otros` ZMX projects leave in their folder beside this one's: the text,
+// the archive and a file for each of the project's own tables.
 void PonOtrosProyectos(const fs::path& carpeta, int otros)
 {
-    static const char* const kArchivos[] = {".ZMX", ".ZRW", "_PRO.DBF", "_HFA.DBF", "_NOD.DBF", "_BAR.DBF", "_APO.DBF",
-        "_CAN.DBF", "_MAT.DBF", "_SEC.DBF", "_CANE.DBF", "_DEN.DBF", "_APOR.DBF", "_DIMA.DBF"};
+    std::vector<std::string> archivos{".ZMX", ".ZRW"};
+    for (const shared::EsquemaTabla& e : zmx::EsquemasZmx())
+        if (!e.comun())
+            archivos.push_back("_" + e.sufijo + ".DBF");
     for (int p = 1; p <= otros; ++p)
-        for (const char* archivo : kArchivos)
+        for (const std::string& archivo : archivos)
             if (std::FILE* f = std::fopen((carpeta / ("OTRO" + std::to_string(p) + archivo)).c_str(), "wb"))
                 std::fclose(f);
 }

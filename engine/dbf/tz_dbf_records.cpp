@@ -206,13 +206,19 @@ void readRecordBlocks(DbfTable& table, int32_t first, int32_t last,
     }
 }
 
-// The record read at `bytes` as RawToRecordBuffer makes it at `buffer`, its characters converted
-// for reading where they lie; answers as recordBufferOf. Touches nothing else, so that records are
-// made on several threads.
-bool readRecordBuffer(const DbfTable& table, uint8_t* bytes, uint8_t* buffer)
+// Records first..end-1 of those read at `records`, each as RawToRecordBuffer makes it, `bufferSize`
+// bytes apart at `buffers`, its characters converted for reading where they lie; `atDecimals` says
+// of each what recordBufferOf answers. Touches nothing else, so that runs of records are made on
+// several threads.
+void makeRecordBuffers(const DbfTable& table, uint8_t* records, size_t first, size_t end, uint8_t* buffers,
+                       size_t bufferSize, uint8_t* atDecimals)
 {
-    oemToAnsiForReading(table, bytes, table.recordLength);
-    return recordBufferOf(table, bytes, false, buffer);
+    const size_t length = table.recordLength;
+    for (size_t k = first; k < end; ++k) {
+        uint8_t* bytes = records + k * length;
+        oemToAnsiForReading(table, bytes, length);
+        atDecimals[k] = recordBufferOf(table, bytes, false, buffers + k * bufferSize);
+    }
 }
 
 // The `count` records read at `records` made record buffers `bufferSize` bytes apart at `buffers`,
@@ -233,8 +239,7 @@ void readRecordBuffers(DbfTable& table, uint8_t* records, size_t count, uint8_t*
     }
     platform::RunInRuns(count, kRecordsPerRun, platform::JobsFor(count, kRecordsPerJob),
                         [&](size_t, size_t first, size_t end) {
-                            for (size_t k = first; k < end; ++k)
-                                atDecimals[k] = readRecordBuffer(table, records + k * length, buffers + k * bufferSize);
+                            makeRecordBuffers(table, records, first, end, buffers, bufferSize, atDecimals);
                         });
 }
 
@@ -252,14 +257,12 @@ void visitRecordBuffersAsMade(DbfTable& table, uint8_t* records, size_t count, u
         visitMade(0, count);
         return;
     }
-    const size_t length = table.recordLength;
     const size_t runs = (count + kRecordsPerRun - 1) / kRecordsPerRun;
     const auto runEnd = [&](size_t run) { return std::min((run + 1) * kRecordsPerRun, count); };
     std::vector<std::atomic<bool>> made(runs);
     std::atomic<size_t> next{0};
     const auto make = [&](size_t run) {
-        for (size_t k = run * kRecordsPerRun; k < runEnd(run); ++k)
-            atDecimals[k] = readRecordBuffer(table, records + k * length, buffers + k * bufferSize);
+        makeRecordBuffers(table, records, run * kRecordsPerRun, runEnd(run), buffers, bufferSize, atDecimals);
         made[run].store(true, std::memory_order_release);
         made[run].notify_one();
     };

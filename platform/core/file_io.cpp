@@ -65,16 +65,19 @@ int openToSync(const std::string& nativePath, int& err)
     return fd;
 }
 
-int syncDescriptor(int fd)
-{
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-// Some file systems cannot sync a folder: its entries are then as durable as they get.
 bool isFolder(int fd)
 {
     struct stat seen {};
     return ::fstat(fd, &seen) == 0 && S_ISDIR(seen.st_mode);
+}
+
+// Some file systems cannot sync a folder: its entries are then as durable as they get.
+int syncDescriptor(int fd)
+{
+    if (::fsync(fd) == 0)
+        return 0;
+    const int err = errno;
+    return err == EINVAL && isFolder(fd) ? 0 : err;
 }
 
 } // namespace
@@ -180,8 +183,7 @@ int SyncFolderOf(const std::string& nativePath)
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    // Some file systems cannot sync a folder; the rename itself has been done.
-    const int result = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    const int result = syncDescriptor(fd);
     ::close(fd);
     return result;
 }
@@ -232,11 +234,7 @@ int SyncPaths(const std::vector<std::string>& nativePaths, std::size_t& failed,
     // Syncs asked for together are committed together: one after another, each would wait for a
     // commit of its own.
     std::vector<int> results(fds.size(), 0);
-    const auto sync = [&fds, &results](std::size_t i) {
-        results[i] = syncDescriptor(fds[i]);
-        if (results[i] == EINVAL && isFolder(fds[i]))
-            results[i] = 0;
-    };
+    const auto sync = [&fds, &results](std::size_t i) { results[i] = syncDescriptor(fds[i]); };
     if (whileSyncing) {
         RunAlongside(fds.size(), sync, whileSyncing);
     } else {

@@ -42,6 +42,13 @@ bool foldsTo(std::string_view native, std::string_view folded)
                       [](char n, char f) { return static_cast<char>(ansiUpper(static_cast<uint8_t>(n))) == f; });
 }
 
+// Whether a folder's native entry `name` bears, ignoring case, the name that folds to `folded`, and
+// comes before the one found so far (`found`, empty when none): of several, the lowest is taken.
+bool takesOver(std::string_view name, std::string_view folded, std::string_view found)
+{
+    return foldsTo(name, folded) && (found.empty() || name < found);
+}
+
 // The entry of a folder whose name equals the given one ignoring case (exactly, unless that is known
 // to be missing); empty when none.
 std::string findEntry(const fs::path& folder, const std::string& nativeName, bool missingAsGiven)
@@ -55,7 +62,7 @@ std::string findEntry(const fs::path& folder, const std::string& nativeName, boo
     std::string found;
     while (const dirent* entry = ::readdir(entries)) {
         const std::string_view name(entry->d_name);
-        if (name != "." && name != ".." && foldsTo(name, wanted) && (found.empty() || name < found))
+        if (name != "." && name != ".." && takesOver(name, wanted, found))
             found = name;
     }
     ::closedir(entries);
@@ -161,14 +168,14 @@ std::filesystem::path FolderListing::Resolve(std::string_view name) const
 {
     const std::string native = toNativePath(name);
     const std::string wanted = foldCase(name);
-    const std::string* found = nullptr;
+    std::string_view found;
     for (const Entry& e : entries_) {
         if (e.name == native)
             return folder_ / native;
-        if (foldsTo(e.name, wanted) && (!found || e.name < *found))
-            found = &e.name;
+        if (takesOver(e.name, wanted, found))
+            found = e.name;
     }
-    return folder_ / (found ? *found : native);
+    return folder_ / (found.empty() ? std::string_view(native) : found);
 }
 
 std::filesystem::path FolderListing::FindFile(std::string_view name) const

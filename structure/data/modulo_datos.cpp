@@ -685,6 +685,8 @@ ModuloDatos::Sello ModuloDatos::extraeCompleto(const std::string& carpeta, bool&
     }
     desempaque.estado = extraidos[pro_].string();
     desempaque.aSincronizar.push_back(desempaque.estado);
+    // The names the tables took in the project's folder are confirmed together with their contents.
+    desempaque.aSincronizar.push_back(platform::FolderOf(desempaque.destinoEstado));
     desempaque.carpeta = origen;
     sello.desempaque = std::move(desempaque);
     return sello;
@@ -745,11 +747,8 @@ void ModuloDatos::informaNoDesempaquetado(int err)
 
 bool ModuloDatos::asientaDesempaque(const Desempaque& desempaque, const std::function<void()>& mientrasSincroniza)
 {
-    // The names the tables took in the project's folder are confirmed together with their contents.
-    std::vector<std::string> aSincronizar = desempaque.aSincronizar;
-    aSincronizar.push_back(platform::FolderOf(desempaque.destinoEstado));
     std::size_t fallido = 0;
-    int err = platform::SyncPaths(aSincronizar, fallido, mientrasSincroniza);
+    int err = platform::SyncPaths(desempaque.aSincronizar, fallido, mientrasSincroniza);
     if (!err)
         err = platform::RenameFile(desempaque.estado, desempaque.destinoEstado);
     std::error_code ec;

@@ -124,7 +124,8 @@ private:
     // An archive just unpacked: every table in its place but the state table, which vouches for
     // them and so takes its place last, once they are all on the disk.
     struct Desempaque {
-        // The tables to confirm on the disk: those in their places and the state table.
+        // What to confirm on the disk: the tables in their places, the state table, and the
+        // project's folder, which holds the tables' new names.
         std::vector<std::string> aSincronizar;
         // The state table as unpacked, the folder it was unpacked into, and its place in the
         // project's folder.

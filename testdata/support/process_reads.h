@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,6 +17,15 @@ inline long ReadCallsOfThisProcess()
         if (key == "syscr:")
             return value;
     return -1;
+}
+
+// The threads this process has now, as the system counts them.
+inline std::size_t ThreadsOfThisProcess()
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
 }
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 #include "platform/core/shared_file.h"
 #include "platform/core/zip_engine.h"
 #include "testdata/support/files.h"
+#include "testdata/support/process_reads.h"
 #include "testdata/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -376,14 +377,6 @@ TEST(StartWritebackOf, ChangesNothingTheSeamOrTheFileSees)
     EXPECT_FALSE(fs::exists(dir.file("B")));
 }
 
-std::size_t threadsOfThisProcess()
-{
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
-}
-
 // The threads that wait for one wave of syncs stay for the next: a wave as large as an earlier one
 // starts none, and waves from several threads at once each get their own answers.
 TEST(SyncPaths, KeepsItsThreadsForTheNextWave)
@@ -396,13 +389,13 @@ TEST(SyncPaths, KeepsItsThreadsForTheNextWave)
     }
     std::size_t fallido = 99;
     ASSERT_EQ(platform::SyncPaths(rutas, fallido), 0);
-    const std::size_t tras = threadsOfThisProcess();
+    const std::size_t tras = testsupport::ThreadsOfThisProcess();
     EXPECT_GE(tras, rutas.size());
     for (int ola = 0; ola < 3; ++ola) {
         ASSERT_EQ(platform::SyncPaths(rutas, fallido), 0);
         EXPECT_EQ(fallido, rutas.size());
     }
-    EXPECT_EQ(threadsOfThisProcess(), tras);
+    EXPECT_EQ(testsupport::ThreadsOfThisProcess(), tras);
 
     std::vector<std::string> conFalta = rutas;
     conFalta[3] = dir.file("no-esta");

@@ -1,12 +1,13 @@
 #include "platform/core/parallel_jobs.h"
 
+#include "testdata/support/process_reads.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -92,29 +93,21 @@ TEST(RunAtOnce, JobsHandedOutWhileTheWaitingThreadsAreBusyGetThreadsOfTheirOwn)
     EXPECT_TRUE(bothStarted);
 }
 
-std::size_t threadsOfThisProcess()
-{
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
-}
-
 // Threads asked for ahead of the work come on their own, while the caller goes on, and then take
 // the jobs handed out: as many jobs as were asked for, each waiting for all to start, all start
 // without one more thread. Asking again for fewer starts none.
 TEST(StartWaitingThreads, TheThreadsComeAheadOfTheWorkAndTakeIt)
 {
     constexpr std::size_t kThreads = 6;
-    const std::size_t before = threadsOfThisProcess();
+    const std::size_t before = testsupport::ThreadsOfThisProcess();
     platform::StartWaitingThreads(kThreads);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (threadsOfThisProcess() < before + kThreads && std::chrono::steady_clock::now() < deadline)
+    while (testsupport::ThreadsOfThisProcess() < before + kThreads && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // The thread that started them has gone, or is about to.
-    while (threadsOfThisProcess() > before + kThreads && std::chrono::steady_clock::now() < deadline)
+    while (testsupport::ThreadsOfThisProcess() > before + kThreads && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(threadsOfThisProcess(), before + kThreads);
+    ASSERT_EQ(testsupport::ThreadsOfThisProcess(), before + kThreads);
 
     std::mutex mutex;
     std::condition_variable started;
@@ -130,7 +123,7 @@ TEST(StartWaitingThreads, TheThreadsComeAheadOfTheWorkAndTakeIt)
     EXPECT_TRUE(allStarted);
     platform::StartWaitingThreads(2);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(threadsOfThisProcess(), before + kThreads);
+    EXPECT_EQ(testsupport::ThreadsOfThisProcess(), before + kThreads);
 }
 
 // Work shared out is shared out once: a job that would share its own work out again, on whichever

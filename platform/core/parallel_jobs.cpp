@@ -49,7 +49,10 @@ public:
                 for (std::size_t i = 0; i < handedOut; ++i)
                     queue_.push_back(wave);
             }
-            wake_.notify_all();
+            // One waiting thread woken for each entry, not every thread there is: the others would
+            // only wake to find the entries taken, each a switch of a processor the jobs want.
+            for (std::size_t i = 0; i < handedOut; ++i)
+                wake_.notify_one();
         }
         if (alongside)
             (*alongside)();

@@ -28,4 +28,22 @@ inline std::size_t ThreadsOfThisProcess()
     return n;
 }
 
+// The times the threads of this process have given up their processor to wait, as the system
+// counts them: each thread woken that waits again adds one.
+inline long WaitsOfThisProcess()
+{
+    long waits = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream status(task.path() / "status");
+        std::string key;
+        while (status >> key)
+            if (key == "voluntary_ctxt_switches:") {
+                long value = 0;
+                status >> value;
+                waits += value;
+            }
+    }
+    return waits;
+}
+
 } // namespace testsupport

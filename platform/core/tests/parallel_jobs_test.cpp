@@ -126,6 +126,24 @@ TEST(StartWaitingThreads, TheThreadsComeAheadOfTheWorkAndTakeIt)
     EXPECT_EQ(testsupport::ThreadsOfThisProcess(), before + kThreads);
 }
 
+// A wave wakes a waiting thread for each job it hands out, not every thread there is: the others
+// would only wake to find the jobs taken, and wait again.
+TEST(RunAlongside, AWaveWakesAWaitingThreadForEachJobItHandsOut)
+{
+    constexpr std::size_t kThreads = 16;
+    constexpr long kWaves = 50;
+    platform::StartWaitingThreads(kThreads);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (testsupport::ThreadsOfThisProcess() < kThreads && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const long before = testsupport::WaitsOfThisProcess();
+    for (long wave = 0; wave < kWaves; ++wave)
+        platform::RunAlongside(1, [](std::size_t) {}, [] {});
+    // Each wave: the thread woken, and maybe the caller waiting for its job to end.
+    EXPECT_LT(testsupport::WaitsOfThisProcess() - before, kWaves * 4);
+}
+
 // Work shared out is shared out once: a job that would share its own work out again, on whichever
 // thread it runs, does it alone, as the wave's other jobs already take the processors; outside a
 // wave the work goes to as many jobs as the process has processors, within the cap.

@@ -8,6 +8,7 @@ BUILD_PACKAGES=(
   qt6-translations-l10n  # Qt's own texts (file dialogs, buttons) in Spanish
   libzip-dev zip unzip
   zlib1g-dev  # the zip engine inflates and checks plain entries itself
+  libdeflate-dev  # ... and inflates those it can hold whole in one call, three times as fast
 )
 # The libFuzzer binaries: Debian's clang and the runtime libFuzzer links with.
 FUZZ_PACKAGES=(clang libclang-rt-dev)

@@ -6,6 +6,7 @@
 #include "platform/core/file_paths.h"
 #include "platform/core/parallel_jobs.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -183,6 +184,14 @@ constexpr zip_uint64_t kPlainEntryStat =
     ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC;
 // The compressed bytes of an entry taken from the archive at a time.
 constexpr size_t kCompressedPiece = size_t{1} << 16;
+// A deflated entry of at most this many bytes, stored in at most as many, is inflated whole, in one
+// call that takes a third of the time inflating it piece by piece takes; a larger one is inflated
+// piece by piece, and never held whole.
+constexpr zip_uint64_t kMostInflatedWhole = zip_uint64_t{32} << 20;
+
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
 
 // An entry opened for its contents to be read piece by piece. One plainly deflated or stored, not
 // encrypted and not empty, is read as it is stored and inflated and checked here: the check libzip
@@ -204,9 +213,10 @@ public:
 
     bool Opened() const { return file_ != nullptr; }
 
-    // The contents, piece by piece of at most `room` bytes in `buffer`, each handed to `take` as it
-    // comes; whether the entry was read to its end and found sound, of the size (and check value)
-    // the archive gives it. A damaged entry may have handed some pieces before it is found so.
+    // The contents, piece by piece of at most `room` bytes, each handed to `take` as it comes;
+    // whether the entry was read to its end and found sound, of the size (and check value) the
+    // archive gives it. A piece lies in `buffer`, or in the whole contents of an entry inflated
+    // whole. A damaged entry may have handed some pieces before it is found so.
     template <class Take> bool ReadAll(char* buffer, size_t room, Take take)
     {
         if (!file_)
@@ -215,17 +225,21 @@ public:
             return readThroughLibzip(buffer, room, take);
         uint32_t crc = 0;
         zip_uint64_t total = 0;
-        const auto handOn = [&](size_t size) {
-            total += size;
+        const auto handOn = [&](std::string_view piece) {
+            total += piece.size();
             if (total > stat_.size)
                 return false;
-            const std::string_view piece(buffer, size);
             crc = Crc32(crc, piece);
             take(piece);
             return true;
         };
-        const bool read = stat_.comp_method == ZIP_CM_STORE ? readStoredAsIs(buffer, room, handOn)
-                                                           : inflateDeflated(buffer, room, handOn);
+        bool read = false;
+        if (stat_.comp_method == ZIP_CM_STORE)
+            read = readStoredAsIs(buffer, room, handOn);
+        else if (stat_.size <= kMostInflatedWhole && stat_.comp_size <= kMostInflatedWhole)
+            read = inflateWhole(room, handOn);
+        else
+            read = inflateDeflated(buffer, room, handOn);
         return read && total == stat_.size && crc == stat_.crc;
     }
 
@@ -249,7 +263,7 @@ private:
     {
         for (zip_uint64_t left = stat_.comp_size; left > 0;) {
             const zip_int64_t n = zip_fread(file_.get(), buffer, std::min<zip_uint64_t>(left, room));
-            if (n <= 0 || !handOn(static_cast<size_t>(n)))
+            if (n <= 0 || !handOn(std::string_view(buffer, static_cast<size_t>(n))))
                 return false;
             left -= static_cast<zip_uint64_t>(n);
         }
@@ -285,7 +299,7 @@ private:
                 return false;
             if (stream.avail_out == 0 || status == Z_STREAM_END) {
                 const size_t size = room - stream.avail_out;
-                if (size > 0 && !handOn(size))
+                if (size > 0 && !handOn(std::string_view(buffer, size)))
                     return false;
                 if (status == Z_STREAM_END)
                     return true;
@@ -293,6 +307,33 @@ private:
                 stream.avail_out = static_cast<uInt>(room);
             }
         }
+    }
+
+    // The deflated bytes read whole and inflated in one call into room for the size the archive
+    // gives, then handed on a piece of at most `room` bytes at a time; false when they are no
+    // deflated stream of that size. What follows the stream's end among the stored bytes is left,
+    // as libzip leaves it.
+    template <class HandOn> bool inflateWhole(size_t room, HandOn& handOn)
+    {
+        const auto compressedSize = static_cast<size_t>(stat_.comp_size);
+        const auto size = static_cast<size_t>(stat_.size);
+        const auto compressed = std::make_unique_for_overwrite<char[]>(compressedSize);
+        if (zip_fread(file_.get(), compressed.get(), compressedSize) != static_cast<zip_int64_t>(compressedSize))
+            return false;
+        const std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(libdeflate_alloc_decompressor());
+        if (!inflater)
+            return false;
+        const auto contents = std::make_unique_for_overwrite<char[]>(size);
+        size_t used = 0;
+        size_t inflated = 0;
+        if (libdeflate_deflate_decompress_ex(inflater.get(), compressed.get(), compressedSize, contents.get(), size,
+                                             &used, &inflated) != LIBDEFLATE_SUCCESS
+            || inflated != size)
+            return false;
+        for (size_t at = 0; at < size; at += room)
+            if (!handOn(std::string_view(contents.get() + at, std::min(room, size - at))))
+                return false;
+        return true;
     }
 
     zip_stat_t stat_;
@@ -471,7 +512,8 @@ struct Picked {
     bool readWhole() const { return safe && !streamed; }
 };
 
-// An entry larger than this is streamed when the request takes pieces: held whole, its buffer
+// An entry larger than this is streamed when the request takes pieces: the thread that reads it
+// writes it from where it was inflated, rather than copy it whole for the caller to write; the copy
 // would be fresh memory, each page of it a fault that zeroes it first.
 constexpr zip_uint64_t kLeastStreamed = zip_uint64_t{1} << 20;
 // The bytes of a streamed entry read at a time: they stay in the processor's cache while they are

@@ -65,11 +65,11 @@ struct UnzRequest {
     // that read them, before they are written: several calls may run at once, and an entry read
     // may yet be left unwritten. It must not throw.
     ZipEntryRead onRead;
-    // When given, and the files are not synced here, an entry of many megabytes is never held
-    // whole: the thread that reads it (several may at once) reads it piece by piece, hands each
-    // piece to what this gives for its name (instead of `onRead`) and writes it as it comes beside
-    // its place; the file takes its place only once the entry proves sound, in the archive's
-    // order, and a file already there is replaced only then. It must not throw.
+    // When given, and the files are not synced here, an entry of many megabytes is never handed
+    // whole: the thread that reads it (several may at once) hands it piece by piece to what this
+    // gives for its name (instead of `onRead`) and writes each piece as it comes beside its place;
+    // the file takes its place only once the entry proves sound, in the archive's order, and a
+    // file already there is replaced only then. It must not throw.
     ZipEntryStream onPieces;
 };
 

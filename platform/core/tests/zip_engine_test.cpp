@@ -120,6 +120,32 @@ std::string Dana(std::string archivo, std::size_t central, Dano dano)
     return archivo;
 }
 
+// Every table of the archive extracted into `salida`, emptied first, and each handed on piece by
+// piece into `porPartes` when it is large enough for that; what the engine said in `mensajes`.
+int ExtraePorPartes(const std::string& archivo, const fs::path& salida, std::map<std::string, std::string>& porPartes,
+                    std::vector<std::string>& mensajes)
+{
+    fs::remove_all(salida);
+    fs::create_directory(salida);
+    platform::UnzRequest unz;
+    unz.archive = archivo;
+    unz.specs = {"*.DBF"};
+    unz.baseDir = salida.string();
+    unz.sync = false;
+    std::mutex mutex;
+    unz.onPieces = [&](const std::string& nombre) -> platform::ZipEntryPieces {
+        return [&, nombre](std::string_view parte, bool) {
+            const std::lock_guard lock(mutex);
+            porPartes[nombre] += parte;
+        };
+    };
+    return platform::UnzEngExec(unz, [&](const platform::ZipEngineEvent& e) {
+        if (e.action == platform::ZipAction::Message)
+            mensajes.push_back(e.text);
+        return true;
+    });
+}
+
 // Archives other tools wrote: every entry comes out as it went in, read whole or (large) piece by
 // piece, however it was stored; an entry whose check value or compressed size the archive states
 // wrongly is refused, whatever its way, the others still coming out whole.
@@ -149,27 +175,9 @@ TEST(ZipEngine, EntriesOtherToolsWroteAreReadAndCheckedAsTheyStand)
             const std::string archivo = dir.file("DANADO.ZIP");
             testsupport::writeFile(archivo, danada.empty() ? bueno : Dana(bueno, registros.at(danada), dano));
             const fs::path salida = dir.path() / "out";
-            fs::remove_all(salida);
-            fs::create_directory(salida);
-            platform::UnzRequest unz;
-            unz.archive = archivo;
-            unz.specs = {"*.DBF"};
-            unz.baseDir = salida.string();
-            unz.sync = false;
-            std::mutex mutex;
             std::map<std::string, std::string> porPartes;
-            unz.onPieces = [&](const std::string& nombre) -> platform::ZipEntryPieces {
-                return [&, nombre](std::string_view parte, bool) {
-                    const std::lock_guard lock(mutex);
-                    porPartes[nombre] += parte;
-                };
-            };
             std::vector<std::string> mensajes;
-            const int extraidos = platform::UnzEngExec(unz, [&](const platform::ZipEngineEvent& e) {
-                if (e.action == platform::ZipAction::Message)
-                    mensajes.push_back(e.text);
-                return true;
-            });
+            const int extraidos = ExtraePorPartes(archivo, salida, porPartes, mensajes);
             std::vector<std::string> esperados;
             if (!danada.empty())
                 esperados.push_back("Damaged entry: " + danada);
@@ -187,6 +195,52 @@ TEST(ZipEngine, EntriesOtherToolsWroteAreReadAndCheckedAsTheyStand)
                     EXPECT_EQ(porPartes[nombre], contenido) << nombre;
                 }
             }
+        }
+    }
+}
+
+// An entry of the most bytes inflated whole, and one a byte larger, inflated piece by piece: each
+// comes out as it went in, handed on piece by piece too, and is refused when the archive states
+// its check value or its compressed size wrongly.
+TEST(ZipEngine, EntriesAtTheMostInflatedWholeAndBeyondComeOutTheSame)
+{
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("make.py"), R"(
+import os, random, sys, zipfile
+carpeta = sys.argv[1]
+azar = random.Random(7)
+registro = bytes(azar.choice(b'   0123456789.-ABCDE') for _ in range(4093))
+for nombre, largo in (('JUSTO.DBF', 32 << 20), ('MAS.DBF', (32 << 20) + 1)):
+    datos = (registro * (largo // len(registro) + 1))[:largo]
+    with open(os.path.join(carpeta, nombre), 'wb') as f:
+        f.write(datos)
+    with zipfile.ZipFile(os.path.join(carpeta, nombre + '.ZIP'), 'w') as z:
+        z.writestr(nombre, datos, compress_type=zipfile.ZIP_DEFLATED, compresslevel=1)
+)");
+    int status = -1;
+    testsupport::runCommand("/usr/bin/python3 '" + dir.file("make.py") + "' '" + dir.str() + "'", &status);
+    ASSERT_EQ(status, 0);
+    for (const std::string nombre : {"JUSTO.DBF", "MAS.DBF"}) {
+        const std::string contenido = testsupport::readFile(dir.file(nombre));
+        const std::string bueno = testsupport::readFile(dir.file(nombre + ".ZIP"));
+        for (const Dano dano : {Dano::Ninguno, Dano::ValorDeComprobacion, Dano::TamanoComprimido}) {
+            SCOPED_TRACE(nombre + " " + std::to_string(static_cast<int>(dano)));
+            const std::string archivo = dir.file("DANADO.ZIP");
+            testsupport::writeFile(archivo, Dana(bueno, RegistrosCentrales(bueno).at(nombre), dano));
+            const fs::path salida = dir.path() / "out";
+            std::map<std::string, std::string> porPartes;
+            std::vector<std::string> mensajes;
+            const int extraidos = ExtraePorPartes(archivo, salida, porPartes, mensajes);
+            if (dano != Dano::Ninguno) {
+                EXPECT_EQ(extraidos, 0);
+                EXPECT_EQ(mensajes, std::vector<std::string>{"Damaged entry: " + nombre});
+                EXPECT_FALSE(fs::exists(salida / nombre));
+                continue;
+            }
+            EXPECT_EQ(extraidos, 1);
+            EXPECT_EQ(mensajes, std::vector<std::string>{});
+            EXPECT_TRUE(testsupport::readFile(salida / nombre) == contenido);
+            EXPECT_TRUE(porPartes[nombre] == contenido);
         }
     }
 }

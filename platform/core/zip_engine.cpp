@@ -758,6 +758,11 @@ private:
         if (!taken_[k].exchange(true))
             read(callers_, k);
         Entry& entry = entries_[k];
+        // While another thread reads it, the caller reads the entries after it that no thread has
+        // taken yet, rather than wait idle: they are its next turns.
+        for (size_t j = k + 1; j < picked_.size() && !ready(entry); ++j)
+            if (picked_[j].readWhole() && !taken_[j].exchange(true))
+                read(callers_, j);
         {
             std::unique_lock lock(mutex_);
             ready_.wait(lock, [&] { return entry.ready; });
@@ -765,6 +770,12 @@ private:
         if (entry.failure)
             std::rethrow_exception(entry.failure);
         return entry;
+    }
+
+    bool ready(const Entry& entry)
+    {
+        std::lock_guard lock(mutex_);
+        return entry.ready;
     }
 
     void read(zip_t* archive, size_t k)

@@ -12,12 +12,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -840,6 +843,59 @@ TEST(ZipEngine, LargeEntriesReadAtOnceTakeTheirPlacesInTheirOrder)
     EXPECT_EQ(testsupport::fileNamesIn(salida), (std::vector<std::string>{"E00.DBF", "E01.DBF"}));
     ASSERT_FALSE(dichos.empty());
     EXPECT_EQ(dichos.back(), "message Stopped by the user");
+}
+
+// While another thread reads a large entry, the caller reads the entries after it that no thread
+// has taken yet rather than wait idle: here the one waiting thread three entries get reads the
+// large one, and does not end it before the small entry after it has been read, which only the
+// caller can then do.
+TEST(ZipEngine, TheCallerReadsTheEntriesAfterOneAnotherThreadIsReading)
+{
+    TempDir dir;
+    const std::vector<std::string> nombres = {"E00.DBF", "E01.DBF", "E02.DBF"};
+    const std::vector<std::string> contenidos =
+        LetrasAlAzar(7, 19, {std::size_t{3000}, std::size_t{3} << 20, std::size_t{3000}});
+    EscribeArchivoZip(dir.file("P.KRW"), nombres, contenidos);
+    const fs::path salida = dir.path() / "out";
+    fs::create_directory(salida);
+    platform::UnzRequest unz{dir.file("P.KRW"), {"*.DBF"}, salida.string()};
+    unz.sync = false;
+    std::mutex mutex;
+    std::condition_variable cambio;
+    bool grandeEmpezada = false;
+    std::set<std::string> leidas;
+    bool esperasCumplidas = true;
+    const auto espera = [&](auto hecho) {
+        std::unique_lock lock(mutex);
+        if (!cambio.wait_for(lock, std::chrono::seconds(10), hecho))
+            esperasCumplidas = false;
+    };
+    unz.onRead = [&](const std::string& nombre, const std::string&) {
+        const std::lock_guard lock(mutex);
+        leidas.insert(nombre);
+        cambio.notify_all();
+    };
+    unz.onPieces = [&](const std::string&) -> platform::ZipEntryPieces {
+        {
+            const std::lock_guard lock(mutex);
+            grandeEmpezada = true;
+            cambio.notify_all();
+        }
+        return [&](std::string_view, bool entera) {
+            if (entera)
+                espera([&] { return leidas.count("E02.DBF") > 0; });
+        };
+    };
+    // The caller takes its first entry only once the waiting thread has taken the large one.
+    const int extraidas = platform::UnzEngExec(unz, [&](const platform::ZipEngineEvent& e) {
+        if (e.action == platform::ZipAction::NewFile && e.text == "E00.DBF")
+            espera([&] { return grandeEmpezada; });
+        return true;
+    });
+    EXPECT_EQ(extraidas, 3);
+    EXPECT_TRUE(esperasCumplidas);
+    for (std::size_t i = 0; i < nombres.size(); ++i)
+        EXPECT_EQ(testsupport::readFile((salida / nombres[i]).string()), contenidos[i]) << nombres[i];
 }
 
 TEST(FileErrorText, SaysWhatHappenedInSpanish)

@@ -1003,16 +1003,24 @@ int ModuloDatos::leeEstado(const Sello& sello, const std::optional<Fila>& fila)
 }
 
 // The tables are read from their places while the disk confirms them: the state, read with them
-// when the archive was unpacked, is what its table will hold once in its place.
+// when the archive was unpacked, is what its table will hold once in its place. A table with an
+// index creates a file as it opens (the index, made anew, or the file through which the programs
+// sharing the table take turns with it); created while the syncs write the folder's and the
+// tables' records, it waits for those writes, which a file system without a journal makes one by
+// one. Such tables are opened before the syncs start.
 std::optional<int> ModuloDatos::abreDesempaque(const Sello& sello)
 {
     int estado = 0;
     std::exception_ptr fallo;
+    const auto conIndice = [this](std::size_t i) { return !nombres_.Indice(esquemas_[i]).empty(); };
+    for (std::size_t i = 0; i < tablas_.size(); ++i)
+        if (i != pro_ && conIndice(i))
+            abreTabla(i);
     const bool asentado = asientaDesempaque(*sello.desempaque, [&] {
         try {
             platform::HourglassCursor reloj;
             for (std::size_t i = 0; i < tablas_.size(); ++i)
-                if (i != pro_)
+                if (i != pro_ && !conIndice(i))
                     abreTabla(i);
             estado = leeEstado(sello, sello.fila);
         } catch (...) {

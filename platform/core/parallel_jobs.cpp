@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
 #include <utility>
@@ -154,6 +155,7 @@ private:
 
     void serve()
     {
+        ::pthread_setname_np(::pthread_self(), kWaitingThreadName);
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return !queue_.empty(); });

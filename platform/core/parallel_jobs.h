@@ -23,6 +23,9 @@ void RunAlongside(std::size_t count, const std::function<void(std::size_t)>& job
 // that knows how many jobs will soon run at once, while it has other work to do first, spares
 // those jobs the wait for threads to start.
 void StartWaitingThreads(std::size_t count);
+// The name each waiting thread bears, as the system's tools show it: a profile, or a count of the
+// threads, tells them apart from the process's other threads.
+inline constexpr char kWaitingThreadName[] = "waiting-thread";
 
 // Lowers `value` (a std::atomic or a std::atomic_ref) to `candidate` unless a job has already put a
 // lower one there, and answers what it held before: the lowest of what jobs find, whichever finds

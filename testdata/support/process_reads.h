@@ -28,6 +28,20 @@ inline std::size_t ThreadsOfThisProcess()
     return n;
 }
 
+// The threads of this process that bear the name `name` now; a thread that ends while they are
+// counted may be left out.
+inline std::size_t ThreadsNamed(const std::string& name)
+{
+    std::size_t n = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string bears;
+        if (std::getline(comm, bears) && bears == name)
+            ++n;
+    }
+    return n;
+}
+
 // The times the threads of this process have given up their processor to wait, as the system
 // counts them: each thread woken that waits again adds one.
 inline long WaitsOfThisProcess()

@@ -100,13 +100,26 @@ TEST(StartWaitingThreads, TheThreadsComeAheadOfTheWorkAndTakeIt)
 {
     constexpr std::size_t kThreads = 6;
     const std::size_t before = testsupport::ThreadsOfThisProcess();
-    platform::StartWaitingThreads(kThreads);
+    const auto waiting = [] { return testsupport::ThreadsNamed(platform::kWaitingThreadName); };
+    const std::size_t waitingBefore = waiting();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (testsupport::ThreadsOfThisProcess() < before + kThreads && std::chrono::steady_clock::now() < deadline)
+    // The thread that starts the waiting ones ends once they are there; until then the process has
+    // a thread more than the waiting ones, which on a loaded machine may take a while to go. It
+    // exists as soon as StartWaitingThreads returns. The waiting threads are counted first: a
+    // thread started between the two counts makes them differ, never agree.
+    const auto waitForTheStarterToGo = [&] {
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::size_t named = waiting();
+            if (testsupport::ThreadsOfThisProcess() == before + named - waitingBefore)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    platform::StartWaitingThreads(kThreads);
+    while (waiting() < waitingBefore + kThreads && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // The thread that started them has gone, or is about to.
-    while (testsupport::ThreadsOfThisProcess() > before + kThreads && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitForTheStarterToGo();
+    ASSERT_EQ(waiting(), waitingBefore + kThreads);
     ASSERT_EQ(testsupport::ThreadsOfThisProcess(), before + kThreads);
 
     std::mutex mutex;
@@ -122,8 +135,9 @@ TEST(StartWaitingThreads, TheThreadsComeAheadOfTheWorkAndTakeIt)
     });
     EXPECT_TRUE(allStarted);
     platform::StartWaitingThreads(2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    waitForTheStarterToGo();
     EXPECT_EQ(testsupport::ThreadsOfThisProcess(), before + kThreads);
+    EXPECT_EQ(waiting(), waitingBefore + kThreads);
 }
 
 // A wave wakes a waiting thread for each job it hands out, not every thread there is: the others

@@ -148,7 +148,8 @@ TEST(RunAlongside, AWaveWakesAWaitingThreadForEachJobItHandsOut)
     constexpr long kWaves = 50;
     platform::StartWaitingThreads(kThreads);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (testsupport::ThreadsOfThisProcess() < kThreads && std::chrono::steady_clock::now() < deadline)
+    while (testsupport::ThreadsNamed(platform::kWaitingThreadName) < kThreads
+           && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const long before = testsupport::WaitsOfThisProcess();

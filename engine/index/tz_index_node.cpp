@@ -139,7 +139,9 @@ size_t NodeCache::SizeFor(size_t bytes)
     return std::max<size_t>(bytes / kNdxPageSize * kNdxPageSize, 4 * kNdxPageSize);
 }
 
-NodeCache::NodeCache(size_t bytes) : nodes_(SizeFor(bytes) / kNdxPageSize), pairs_(nodes_.size())
+NodeCache::NodeCache(size_t bytes)
+    : nodes_(std::make_unique_for_overwrite<NdxPage[]>(SizeFor(bytes) / kNdxPageSize)),
+      slotCleared_(SizeFor(bytes) / kNdxPageSize, false), pairs_(SizeFor(bytes) / kNdxPageSize)
 {
     for (size_t i = 0; i < pairs_.size(); ++i)
         pairs_[i].slot = static_cast<uint16_t>(i);
@@ -179,6 +181,10 @@ NdxPage* NodeCache::Take(IndexDesc& index, uint32_t page)
 {
     Pair& pair = used_ < pairs_.size() ? pairs_[used_++] : pairs_.back();
     NdxPage& node = nodes_[pair.slot];
+    if (!slotCleared_[pair.slot]) {
+        node.fill(0);
+        slotCleared_[pair.slot] = true;
+    }
     if (pair.page != 0 && NodeView(node.data(), index.EntrySize()).Modified() && !SeekAndWrite(index, pair.page, node))
         return nullptr;
     pair.page = page;

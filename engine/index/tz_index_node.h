@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,14 +88,17 @@ struct IndexDesc {
 // used pairs first. A hit moves its pair one place forward, so that nodes often used (the root,
 // the inner nodes) are found after few comparisons; a miss takes the first free pair, or else the
 // last one. A node changed in memory (its modified flag set) is written before its slot is
-// given to another page and before the cache is emptied.
+// given to another page and before the cache is emptied. A slot is cleared when it is first
+// given to a page, not all of them when the cache is made: a cache of a table with a few nodes
+// (most tables a project opens) costs the slots it uses, not the whole cache cleared at every
+// opening.
 class NodeCache {
 public:
     // Bytes as asked: rounded down to whole nodes, at least four nodes.
     static size_t SizeFor(size_t bytes);
     explicit NodeCache(size_t bytes);
 
-    size_t Bytes() const { return nodes_.size() * kNdxPageSize; }
+    size_t Bytes() const { return pairs_.size() * kNdxPageSize; }
     // The pages cached, in the order of the table.
     std::vector<uint32_t> Pages() const;
 
@@ -115,7 +119,8 @@ private:
         uint32_t page = 0; // 0: free
         uint16_t slot = 0;
     };
-    std::vector<NdxPage> nodes_;
+    std::unique_ptr<NdxPage[]> nodes_;
+    std::vector<bool> slotCleared_;
     std::vector<Pair> pairs_;
     size_t used_ = 0;
 };

@@ -265,7 +265,11 @@ std::string displayPath(std::string_view path)
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 {
-    return foldCase(a) == foldCase(b);
+    // Compared character by character as foldCase folds them, without making either folded name:
+    // the tables' headers are matched field by field against their schemas at every opening.
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return ansiUpper(static_cast<uint8_t>(x)) == ansiUpper(static_cast<uint8_t>(y));
+    });
 }
 
 bool hasWildcards(std::string_view path)

@@ -206,17 +206,30 @@ void readRecordBlocks(DbfTable& table, int32_t first, int32_t last,
     }
 }
 
+// Whether the record buffer of a record of the table holds any of its bytes as they are: the text
+// of a character, date or memo field. A number or logical field is read from its digits, signs,
+// point and letters alone, which both code pages share, and a byte the conversion changes (one of
+// neither page's shared characters) stays one of none of those: such a table's records are read
+// the same converted or not.
+bool keepsTextOfItsRecords(const DbfTable& table)
+{
+    return std::any_of(table.fields.begin(), table.fields.end(),
+                       [](const DbfField& f) { return f.type == 'C' || f.type == 'D' || f.type == 'M'; });
+}
+
 // Records first..end-1 of those read at `records`, each as RawToRecordBuffer makes it, `bufferSize`
-// bytes apart at `buffers`, its characters converted for reading where they lie; `atDecimals` says
-// of each what recordBufferOf answers. Touches nothing else, so that runs of records are made on
-// several threads.
+// bytes apart at `buffers`, its characters converted for reading where they lie (unless no record
+// buffer of the table keeps them); `atDecimals` says of each what recordBufferOf answers. Touches
+// nothing else, so that runs of records are made on several threads.
 void makeRecordBuffers(const DbfTable& table, uint8_t* records, size_t first, size_t end, uint8_t* buffers,
                        size_t bufferSize, uint8_t* atDecimals)
 {
     const size_t length = table.recordLength;
+    const bool convert = keepsTextOfItsRecords(table);
     for (size_t k = first; k < end; ++k) {
         uint8_t* bytes = records + k * length;
-        oemToAnsiForReading(table, bytes, length);
+        if (convert)
+            oemToAnsiForReading(table, bytes, length);
         atDecimals[k] = recordBufferOf(table, bytes, false, buffers + k * bufferSize);
     }
 }

@@ -531,6 +531,58 @@ TEST_F(DirectWalkTest, AWalkInBlocksReadsEveryNumberAsTheDirectWalkDoes)
     table->Close();
 }
 
+// A table of the OEM code page without a text field, whose number and logical fields hold bytes
+// neither code page shares (every one of them, in front of, inside and behind a number's digits),
+// is read in blocks as record by record, where each record is converted from the code page first.
+TEST_F(DirectWalkTest, AWalkInBlocksOfATableWithoutTextReadsForeignBytesAsTheRowsDo)
+{
+    auto table = std::make_unique<TTzDbf>();
+    table->SetName("ajenos");
+    table->TableLanguage = tlOem;
+    table->DbfFields = {"k, N, 6, 0", "x, N, 12, 3", "si, L, 1, 0"};
+    table->ShowProgress = false;
+    table->SetDbfFileName(dir.file("ajenos.dbf"));
+    table->Open();
+    constexpr int32_t kCount = 3 * 128 * 8;
+    for (int32_t k = 1; k <= kCount; ++k) {
+        table->Append();
+        table->FieldByName("K").SetAsInteger(k);
+        table->FieldByName("X").SetAsFloat(k * 1.25);
+        table->FieldByName("SI").SetAsBoolean(k % 2 == 0);
+        table->Post();
+    }
+    table->Close();
+    {
+        std::vector<uint8_t> bytes = bytesOf("ajenos.dbf");
+        const size_t header = bytes.at(8) | static_cast<size_t>(bytes.at(9)) << 8;
+        const size_t length = bytes.at(10) | static_cast<size_t>(bytes.at(11)) << 8;
+        ASSERT_EQ(length, 1u + 6 + 12 + 1);
+        for (size_t k = 0; k < kCount; k += 2) {
+            const auto foreign = static_cast<uint8_t>(0x80 + k / 2 % 128);
+            uint8_t* record = bytes.data() + header + k * length;
+            const size_t place = k / 256 % 3; // in front of the digits, among them, behind them
+            record[1 + 6 + (place == 0 ? 4 : place == 1 ? 8 : 11)] = foreign;
+            record[1 + 6 + 12] = foreign;
+        }
+        writeBytes("ajenos.dbf", bytes);
+    }
+    table->Open();
+    table->DisableControls();
+    std::vector<platform::TField*> fields;
+    for (const char* name : {"K", "X", "SI"})
+        fields.push_back(&table->FieldByName(name));
+    std::vector<std::string> walked, inBlocks, records;
+    table->WalkDirectValues(fields, [&](std::span<const platform::TFieldValue> v) { walked.push_back(BitsText(v)); });
+    ASSERT_TRUE(table->WalkValuesInBlocks(fields, [&](std::span<const platform::TFieldValue> v) { inBlocks.push_back(BitsText(v)); }));
+    ASSERT_TRUE(table->WalkRecordsInBlocks(
+        fields, [&](const TTzDataSet::TRecordValues& record) { records.push_back(BitsText(RecordValues(record, fields))); }));
+    ASSERT_EQ(walked.size(), static_cast<size_t>(kCount));
+    EXPECT_EQ(inBlocks, walked);
+    EXPECT_EQ(records, walked);
+    table->EnableControls();
+    table->Close();
+}
+
 // A table in memory filled from its file is visited at once with every number a walk through the
 // rows reads, to the bit: the numbers the file stored at their decimals, the foreign texts another
 // program stored, rounded to the field's decimals, and a number written since with more decimals

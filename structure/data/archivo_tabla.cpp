@@ -353,28 +353,35 @@ private:
         const std::size_t n = bytes.size();
 #if defined(__SSE2__)
         // Sixteen bytes at a time: i stays a multiple of 16, so their bits never straddle two words.
-        // The last few bytes are taken from a copy padded with zeros, a byte of no class.
+        // The last few bytes are taken from the sixteen that end with them, the bits of those
+        // before them dropped; a record shorter than that from a copy padded with zeros, a byte of
+        // no class. (Loading a copy just made, whose bytes were stored apart, waits for the stores.)
         const __m128i blanco = _mm_set1_epi8(' '), menos = _mm_set1_epi8('-'), punto = _mm_set1_epi8('.');
         const __m128i cero = _mm_set1_epi8('0'), nueve = _mm_set1_epi8('9');
-        const auto pon = [&](std::size_t i, __m128i b) {
+        const auto pon = [&](std::size_t i, __m128i b, unsigned antes) {
             uint64_t* w = &bits_[i / kBits * kClases];
             const std::size_t s = i % kBits;
             const __m128i esBlanco = _mm_cmpeq_epi8(b, blanco), esMenos = _mm_cmpeq_epi8(b, menos);
             const __m128i esPunto = _mm_cmpeq_epi8(b, punto);
             const __m128i esDigito = _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(b, cero), nueve), b);
             const __m128i valido = _mm_or_si128(_mm_or_si128(esBlanco, esMenos), _mm_or_si128(esPunto, esDigito));
-            w[kBlancos] |= static_cast<uint64_t>(_mm_movemask_epi8(esBlanco)) << s;
-            w[kMenos] |= static_cast<uint64_t>(_mm_movemask_epi8(esMenos)) << s;
-            w[kPuntos] |= static_cast<uint64_t>(_mm_movemask_epi8(esPunto)) << s;
-            w[kValidos] |= static_cast<uint64_t>(_mm_movemask_epi8(valido)) << s;
+            const auto bitsDe = [&](__m128i clase) {
+                return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(clase)) >> antes) << s;
+            };
+            w[kBlancos] |= bitsDe(esBlanco);
+            w[kMenos] |= bitsDe(esMenos);
+            w[kPuntos] |= bitsDe(esPunto);
+            w[kValidos] |= bitsDe(valido);
         };
         std::size_t i = 0;
         for (; i + 16 <= n; i += 16)
-            pon(i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
-        if (i < n) {
+            pon(i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), 0);
+        if (i < n && n >= 16) {
+            pon(i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)), static_cast<unsigned>(16 - (n - i)));
+        } else if (i < n) {
             alignas(16) unsigned char resto[16] = {};
             std::memcpy(resto, p + i, n - i);
-            pon(i, _mm_load_si128(reinterpret_cast<const __m128i*>(resto)));
+            pon(i, _mm_load_si128(reinterpret_cast<const __m128i*>(resto)), 0);
         }
 #else
         for (std::size_t i = 0; i < n; ++i) {

@@ -188,6 +188,49 @@ bool plainAtDecimals(const uint8_t* p, size_t n, uint8_t decimals, PlainNumber& 
     return true;
 }
 
+// plainNumber of a whole number's text as the engine writes it in a field of at most eight bytes:
+// blanks, an optional minus and one to eight digits to the end of the field. `word` holds the
+// eight bytes that end with the field's last, `before` of them in front of the field. False,
+// nothing said, for any other text, which plainNumber reads; of a text both read they say the
+// same. Read without a branch on each character, as plainAtDecimals reads a number with decimals.
+bool plainWholeInWord(uint64_t word, size_t before, PlainNumber& number)
+{
+    word = (word & ~lowBytes(before)) | (kBlankWord & lowBytes(before));
+    const uint64_t other = word ^ kBlankWord;
+    if (other == 0)
+        return false;
+    size_t start = static_cast<size_t>(std::countr_zero(other)) / 8;
+    const bool negative = static_cast<uint8_t>(word >> 8 * start) == '-';
+    start += negative ? 1 : 0;
+    if (start >= 8)
+        return false;
+    const uint64_t digits = (word & ~lowBytes(start)) | (kZeroDigits & lowBytes(start));
+    if (!eightDigitsOnly(digits))
+        return false;
+    number.plain = true;
+    number.negative = negative;
+    number.digits = static_cast<int64_t>(eightDigitsValue(digits));
+    number.scale = 0;
+    return true;
+}
+
+// plainNumber of the whole-number field of `n` bytes at `p`, inside a record of `recordLength`
+// bytes at `record`: a field of at most eight bytes in a record of at least eight is read a word
+// at a time when it holds a number as the engine writes it.
+PlainNumber plainWholeNumber(const uint8_t* p, size_t n, const uint8_t* record, size_t recordLength)
+{
+    PlainNumber number;
+    if (n <= 8 && recordLength >= 8) {
+        const size_t end = static_cast<size_t>(p - record) + n;
+        // The eight bytes ending with the field's last; where the record holds fewer before it,
+        // its first eight, moved so that the field's last byte is the word's last.
+        const uint64_t word = end >= 8 ? loadWord(record + end - 8) : loadWord(record) << 8 * (8 - end);
+        if (plainWholeInWord(word, 8 - n, number))
+            return number;
+    }
+    return plainNumber(p, n);
+}
+
 // The value of a stored number field, as reading its text without blanks gives it. A plain text
 // is converted exactly: both its digits and the power of ten are exact doubles, and their
 // quotient is the correctly rounded value of the decimal text, which the text reader gives too.
@@ -206,9 +249,9 @@ double storedReal(const uint8_t* p, size_t n, uint8_t decimals, bool& atDecimals
     return plainValue(number.digits, number.scale, number.negative);
 }
 
-int64_t storedInteger(const uint8_t* p, size_t n)
+int64_t storedInteger(const uint8_t* p, size_t n, const uint8_t* record, size_t recordLength)
 {
-    const PlainNumber number = plainNumber(p, n);
+    const PlainNumber number = plainWholeNumber(p, n, record, recordLength);
     if (!number.plain || number.scale > 0)
         return overflowMark(p, n) ? 0 : readInteger(withoutBlanks(p, n));
     return number.negative ? -number.digits : number.digits;
@@ -586,10 +629,12 @@ const uint64_t* writtenNumber(const DbfTable& table, size_t index)
     return &table.writtenNumbers[index].bits;
 }
 
-// Field f of the raw record in its record-buffer form at `out`, given the value it is known to
-// read back as when there is one; answers the size it takes in the record buffer. A number with
-// decimals that is not a plain text of exactly its field's decimals clears `atDecimals`.
-size_t readField(const DbfField& f, const uint8_t* raw, const uint64_t* known, uint8_t* out, bool& atDecimals)
+// Field f of the raw record (of `recordLength` bytes, 0 when not known) in its record-buffer form
+// at `out`, given the value it is known to read back as when there is one; answers the size it
+// takes in the record buffer. A number with decimals that is not a plain text of exactly its
+// field's decimals clears `atDecimals`.
+size_t readField(const DbfField& f, const uint8_t* raw, size_t recordLength, const uint64_t* known, uint8_t* out,
+                 bool& atDecimals)
 {
     const uint8_t* in = raw + f.offset;
     switch (f.type) {
@@ -615,7 +660,7 @@ size_t readField(const DbfField& f, const uint8_t* raw, const uint64_t* known, u
             std::memcpy(out, &value, sizeof value);
             return kRealFieldSize;
         } else {
-            int64_t value = storedInteger(in, f.length);
+            int64_t value = storedInteger(in, f.length, raw, recordLength);
             std::memcpy(out, &value, sizeof value);
             return kIntegerFieldSize;
         }
@@ -688,7 +733,7 @@ void putReadBack(const DbfField& f, bool number, const uint8_t* raw, const Writt
         return;
     }
     bool atDecimals = true; // a record just written is not walked in blocks: not asked
-    readField(f, raw, written.known ? &written.bits : nullptr, out, atDecimals);
+    readField(f, raw, 0, written.known ? &written.bits : nullptr, out, atDecimals);
 }
 
 // The fields numbered in `blank` of the raw record hold blanks: a few fields of many records,
@@ -738,7 +783,7 @@ bool recordBufferOf(const DbfTable& table, const uint8_t* raw, bool asWritten, u
     bool atDecimals = true;
     const size_t fieldCount = table.fields.size();
     for (size_t index = 0; index < fieldCount; ++index)
-        out += readField(table.fields[index], raw, asWritten ? writtenNumber(table, index) : nullptr, out, atDecimals);
+        out += readField(table.fields[index], raw, table.recordLength, asWritten ? writtenNumber(table, index) : nullptr, out, atDecimals);
     return atDecimals;
 }
 

@@ -1003,6 +1003,62 @@ TEST(DbfNumberTextTest, NumberTextsOfAnyShapeReadAsTheirTextWithoutBlanks)
         }
 }
 
+// Whole-number fields of one to eight bytes, first in their record (ending before its eighth byte)
+// and last in it, read every text as std::from_chars reads it once the blanks are taken out, those
+// read a word at a time among them: as the engine writes them, and with a character out of place.
+TEST(DbfNumberTextTest, ShortWholeNumberFieldsReadAsTheirTextWithoutBlanks)
+{
+    std::vector<std::string> shapes = {"0", "7", "-7", "42", "-42", "00012", "-0", "1500", "12345678", "-1234567",
+        "99999999", "-", "--5", "5-", "- 5", "1 5", "+5", "1.", ".5", "1.5", "12a", "a12", "1,5", "*", "****", "\xD1",
+        "1\xD1", "\xD1" "1", "1e3", ""};
+    int asTheEngineWrites = 0;
+    for (uint8_t width = 1; width <= 8; ++width) {
+        std::vector<std::string> texts;
+        for (const std::string& shape : shapes) {
+            if (shape.size() > width)
+                continue;
+            const std::string blanks(width - shape.size(), ' ');
+            texts.push_back(blanks + shape);
+            texts.push_back(shape + blanks);
+            if (!blanks.empty())
+                texts.push_back(blanks.substr(1) + shape + " ");
+        }
+        for (const std::string& text : texts) {
+            SCOPED_TRACE("'" + text + "' in a field of " + std::to_string(width));
+            DbfTable table;
+            table.fields.push_back({"FIRST", 'N', width, 0, 1});
+            table.fields.push_back({"GAP", 'C', 6, 0, static_cast<uint16_t>(1 + width)});
+            table.fields.push_back({"LAST", 'N', width, 0, static_cast<uint16_t>(7 + width)});
+            table.recordLength = static_cast<uint16_t>(7 + 2 * width);
+            table.raw.assign(table.recordLength, 'x');
+            table.raw[0] = ' ';
+            std::copy(text.begin(), text.end(), table.raw.begin() + 1);
+            std::copy(text.begin(), text.end(), table.raw.begin() + 7 + width);
+            std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0xFF);
+            RawToRecordBuffer(table, buffer.data());
+            std::string compact;
+            for (char c : text)
+                if (c != ' ')
+                    compact += c;
+            int64_t expected = 0;
+            if (!compact.empty() && compact[0] != '*'
+                && std::from_chars(compact.data(), compact.data() + compact.size(), expected).ec != std::errc())
+                expected = 0;
+            int64_t first = 0;
+            int64_t last = 0;
+            std::memcpy(&first, buffer.data() + 1, sizeof first);
+            std::memcpy(&last, buffer.data() + buffer.size() - sizeof last, sizeof last);
+            EXPECT_EQ(first, expected);
+            EXPECT_EQ(last, expected);
+            // As the engine writes a whole number: blanks, a minus maybe, digits to the end.
+            const std::string number = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+            const std::string digits = number.substr(number.starts_with('-') ? 1 : 0);
+            asTheEngineWrites += !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+        }
+    }
+    EXPECT_GT(asTheEngineWrites, 60);
+}
+
 // Texts at the end of fields wide enough to be read a word at a time, shaped as the engine writes
 // numbers or nearly so (a character out of place, too many digits, blanks inside or after, the
 // point elsewhere than its field's decimals say), read as their text without blanks reads.

@@ -106,6 +106,16 @@ std::string text(const std::vector<uint8_t>& bytes, size_t from, size_t count)
     return std::string(bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(from + count));
 }
 
+// A number field's text with its blanks taken out, as the reading of a text of any shape reads it.
+std::string withoutBlanks(const std::string& field)
+{
+    std::string compact;
+    for (char c : field)
+        if (c != ' ')
+            compact += c;
+    return compact;
+}
+
 TEST_F(DbfTest, RecordsAreStoredAsTextAndTheHeaderIsRightAfterClose)
 {
     createNodes("nodos.dbf");
@@ -971,10 +981,7 @@ TEST(DbfNumberTextTest, NumberTextsOfAnyShapeReadAsTheirTextWithoutBlanks)
             std::copy(text.begin(), text.end(), table.raw.begin() + 1);
             std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0xFF);
             RawToRecordBuffer(table, buffer.data());
-            std::string compact;
-            for (char c : text)
-                if (c != ' ')
-                    compact += c;
+            const std::string compact = withoutBlanks(text);
             const bool asterisks = !compact.empty() && compact[0] == '*';
             const char* begin = compact.data();
             const char* end = compact.data() + compact.size();
@@ -1036,10 +1043,7 @@ TEST(DbfNumberTextTest, ShortWholeNumberFieldsReadAsTheirTextWithoutBlanks)
             std::copy(text.begin(), text.end(), table.raw.begin() + 7 + width);
             std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0xFF);
             RawToRecordBuffer(table, buffer.data());
-            std::string compact;
-            for (char c : text)
-                if (c != ' ')
-                    compact += c;
+            const std::string compact = withoutBlanks(text);
             int64_t expected = 0;
             if (!compact.empty() && compact[0] != '*'
                 && std::from_chars(compact.data(), compact.data() + compact.size(), expected).ec != std::errc())
@@ -1096,10 +1100,7 @@ TEST(DbfNumberTextTest, NumbersAtTheEndOfWideFieldsReadAsTheirTextWithoutBlanks)
                 std::copy(field.begin(), field.end(), table.raw.begin() + 1);
                 std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0xFF);
                 RawToRecordBuffer(table, buffer.data());
-                std::string compact;
-                for (char c : field)
-                    if (c != ' ')
-                        compact += c;
+                const std::string compact = withoutBlanks(field);
                 double expected = 0;
                 if (compact.empty() || compact[0] == '*'
                     || std::from_chars(compact.data(), compact.data() + compact.size(), expected).ec != std::errc()

@@ -132,6 +132,12 @@ uint64_t lowBytes(size_t count)
     return count >= 8 ? ~uint64_t{0} : (uint64_t{1} << 8 * count) - 1;
 }
 
+// The word with its lowest `count` bytes (the first characters) made those of `fill`.
+uint64_t withFirstBytes(uint64_t word, size_t count, uint64_t fill)
+{
+    return (word & ~lowBytes(count)) | (fill & lowBytes(count));
+}
+
 bool eightDigitsOnly(uint64_t word)
 {
     return ((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4))
@@ -177,8 +183,8 @@ bool plainAtDecimals(const uint8_t* p, size_t n, uint8_t decimals, PlainNumber& 
         return false;
     // The words that end with the whole digits and with the decimals, the characters in front of
     // them (blanks, the minus, the point, the whole digits) made zeros.
-    const uint64_t wholeWord = (loadWord(point - 8) & ~lowBytes(8 - whole)) | (kZeroDigits & lowBytes(8 - whole));
-    const uint64_t decimalWord = (loadWord(end - 8) & ~lowBytes(8 - decimals)) | (kZeroDigits & lowBytes(8 - decimals));
+    const uint64_t wholeWord = withFirstBytes(loadWord(point - 8), 8 - whole, kZeroDigits);
+    const uint64_t decimalWord = withFirstBytes(loadWord(end - 8), 8 - decimals, kZeroDigits);
     if (!eightDigitsOnly(wholeWord) || !eightDigitsOnly(decimalWord))
         return false;
     number.plain = true;
@@ -195,7 +201,7 @@ bool plainAtDecimals(const uint8_t* p, size_t n, uint8_t decimals, PlainNumber& 
 // same. Read without a branch on each character, as plainAtDecimals reads a number with decimals.
 bool plainWholeInWord(uint64_t word, size_t before, PlainNumber& number)
 {
-    word = (word & ~lowBytes(before)) | (kBlankWord & lowBytes(before));
+    word = withFirstBytes(word, before, kBlankWord);
     const uint64_t other = word ^ kBlankWord;
     if (other == 0)
         return false;
@@ -204,7 +210,7 @@ bool plainWholeInWord(uint64_t word, size_t before, PlainNumber& number)
     start += negative ? 1 : 0;
     if (start >= 8)
         return false;
-    const uint64_t digits = (word & ~lowBytes(start)) | (kZeroDigits & lowBytes(start));
+    const uint64_t digits = withFirstBytes(word, start, kZeroDigits);
     if (!eightDigitsOnly(digits))
         return false;
     number.plain = true;

@@ -140,8 +140,8 @@ size_t NodeCache::SizeFor(size_t bytes)
 }
 
 NodeCache::NodeCache(size_t bytes)
-    : nodes_(std::make_unique_for_overwrite<NdxPage[]>(SizeFor(bytes) / kNdxPageSize)),
-      slotCleared_(SizeFor(bytes) / kNdxPageSize, false), pairs_(SizeFor(bytes) / kNdxPageSize)
+    : pairs_(SizeFor(bytes) / kNdxPageSize), nodes_(std::make_unique_for_overwrite<NdxPage[]>(pairs_.size())),
+      slotCleared_(pairs_.size(), false)
 {
     for (size_t i = 0; i < pairs_.size(); ++i)
         pairs_[i].slot = static_cast<uint16_t>(i);

@@ -119,9 +119,9 @@ private:
         uint32_t page = 0; // 0: free
         uint16_t slot = 0;
     };
-    std::unique_ptr<NdxPage[]> nodes_;
-    std::vector<bool> slotCleared_;
     std::vector<Pair> pairs_;
+    std::unique_ptr<NdxPage[]> nodes_; // a slot for each pair
+    std::vector<bool> slotCleared_;
     size_t used_ = 0;
 };
 

@@ -378,10 +378,10 @@ private:
             pon(i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), 0);
         if (i < n && n >= 16) {
             pon(i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)), static_cast<unsigned>(16 - (n - i)));
-        } else if (i < n) {
+        } else if (n > 0 && n < 16) {
             alignas(16) unsigned char resto[16] = {};
-            std::memcpy(resto, p + i, n - i);
-            pon(i, _mm_load_si128(reinterpret_cast<const __m128i*>(resto)), 0);
+            std::memcpy(resto, p, n);
+            pon(0, _mm_load_si128(reinterpret_cast<const __m128i*>(resto)), 0);
         }
 #else
         for (std::size_t i = 0; i < n; ++i) {

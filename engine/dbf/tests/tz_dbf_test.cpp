@@ -116,6 +116,34 @@ std::string withoutBlanks(const std::string& field)
     return compact;
 }
 
+// What a number field with decimals holding `field` reads as: its text without blanks as
+// std::from_chars reads it, 0 for asterisks, for what is no number and for what is beyond a double.
+double realNumberOfText(const std::string& field)
+{
+    const std::string compact = withoutBlanks(field);
+    double value = 0;
+    if (compact.empty() || compact[0] == '*'
+        || std::from_chars(compact.data(), compact.data() + compact.size(), value).ec != std::errc()
+        || !std::isfinite(value))
+        return 0;
+    return value;
+}
+
+// What a whole-number field holding `field` reads as: its text without blanks as std::from_chars
+// reads it, the nearest end of the range for a number beyond it, 0 for asterisks and for what is
+// no number.
+int64_t wholeNumberOfText(const std::string& field)
+{
+    const std::string compact = withoutBlanks(field);
+    if (!compact.empty() && compact[0] == '*')
+        return 0;
+    int64_t value = 0;
+    const auto result = std::from_chars(compact.data(), compact.data() + compact.size(), value);
+    if (result.ec == std::errc::result_out_of_range)
+        return compact[0] == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return result.ec == std::errc() ? value : 0;
+}
+
 TEST_F(DbfTest, RecordsAreStoredAsTextAndTheHeaderIsRightAfterClose)
 {
     createNodes("nodos.dbf");
@@ -981,31 +1009,15 @@ TEST(DbfNumberTextTest, NumberTextsOfAnyShapeReadAsTheirTextWithoutBlanks)
             std::copy(text.begin(), text.end(), table.raw.begin() + 1);
             std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0xFF);
             RawToRecordBuffer(table, buffer.data());
-            const std::string compact = withoutBlanks(text);
-            const bool asterisks = !compact.empty() && compact[0] == '*';
-            const char* begin = compact.data();
-            const char* end = compact.data() + compact.size();
             if (decimals > 0) {
-                double expected = 0;
-                if (!asterisks && (std::from_chars(begin, end, expected).ec != std::errc() || !std::isfinite(expected)))
-                    expected = 0;
-                if (asterisks)
-                    expected = 0;
+                const double expected = realNumberOfText(text);
                 double read = 0;
                 std::memcpy(&read, buffer.data() + 1, sizeof read);
                 EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << read << " instead of " << expected;
             } else {
-                int64_t expected = 0;
-                const auto result = asterisks ? std::from_chars_result{begin, std::errc()}
-                                              : std::from_chars(begin, end, expected);
-                if (result.ec == std::errc::result_out_of_range)
-                    expected = compact[0] == '-' ? std::numeric_limits<int64_t>::min()
-                                                 : std::numeric_limits<int64_t>::max();
-                else if (result.ec != std::errc())
-                    expected = 0;
                 int64_t read = 0;
                 std::memcpy(&read, buffer.data() + 1, sizeof read);
-                EXPECT_EQ(read, expected);
+                EXPECT_EQ(read, wholeNumberOfText(text));
             }
         }
 }
@@ -1043,11 +1055,7 @@ TEST(DbfNumberTextTest, ShortWholeNumberFieldsReadAsTheirTextWithoutBlanks)
             std::copy(text.begin(), text.end(), table.raw.begin() + 7 + width);
             std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0xFF);
             RawToRecordBuffer(table, buffer.data());
-            const std::string compact = withoutBlanks(text);
-            int64_t expected = 0;
-            if (!compact.empty() && compact[0] != '*'
-                && std::from_chars(compact.data(), compact.data() + compact.size(), expected).ec != std::errc())
-                expected = 0;
+            const int64_t expected = wholeNumberOfText(text);
             int64_t first = 0;
             int64_t last = 0;
             std::memcpy(&first, buffer.data() + 1, sizeof first);
@@ -1100,12 +1108,7 @@ TEST(DbfNumberTextTest, NumbersAtTheEndOfWideFieldsReadAsTheirTextWithoutBlanks)
                 std::copy(field.begin(), field.end(), table.raw.begin() + 1);
                 std::vector<uint8_t> buffer(RecordBufferSize(table.fields), 0xFF);
                 RawToRecordBuffer(table, buffer.data());
-                const std::string compact = withoutBlanks(field);
-                double expected = 0;
-                if (compact.empty() || compact[0] == '*'
-                    || std::from_chars(compact.data(), compact.data() + compact.size(), expected).ec != std::errc()
-                    || !std::isfinite(expected))
-                    expected = 0;
+                const double expected = realNumberOfText(field);
                 double read = 0;
                 std::memcpy(&read, buffer.data() + 1, sizeof read);
                 ASSERT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << read << " instead of " << expected;

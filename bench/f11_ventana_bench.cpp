@@ -354,10 +354,15 @@ void F11Ventana(benchmark::State& state, const char* proyecto, bool vistas)
     state.SetLabel(plataforma);
 }
 
-BENCHMARK_CAPTURE(F11Ventana, portico_15x30, "PORTICO", false)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK_CAPTURE(F11Ventana, emparrillado_22x22, "LOSA", false)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK_CAPTURE(F11Ventana, boveda_6x250, "BOVEDA", false)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK_CAPTURE(F11Ventana, portico_15x30_vistas, "PORTICO", true)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+// The processes of each kind a case runs. On a shared machine a whole process now and then runs
+// half as slow again as the others (the same solve taking 12 ms rather than 8.5), window or not;
+// the median of five turned on two such processes, that of eleven stands on the rest.
+constexpr int kProcesos = 11;
+
+BENCHMARK_CAPTURE(F11Ventana, portico_15x30, "PORTICO", false)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kProcesos);
+BENCHMARK_CAPTURE(F11Ventana, emparrillado_22x22, "LOSA", false)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kProcesos);
+BENCHMARK_CAPTURE(F11Ventana, boveda_6x250, "BOVEDA", false)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kProcesos);
+BENCHMARK_CAPTURE(F11Ventana, portico_15x30_vistas, "PORTICO", true)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kProcesos);
 
 } // namespace
 

@@ -140,8 +140,7 @@ size_t NodeCache::SizeFor(size_t bytes)
 }
 
 NodeCache::NodeCache(size_t bytes)
-    : pairs_(SizeFor(bytes) / kNdxPageSize), nodes_(std::make_unique_for_overwrite<NdxPage[]>(pairs_.size())),
-      slotCleared_(pairs_.size(), false)
+    : pairs_(SizeFor(bytes) / kNdxPageSize), nodes_(std::make_unique_for_overwrite<NdxPage[]>(pairs_.size()))
 {
     for (size_t i = 0; i < pairs_.size(); ++i)
         pairs_[i].slot = static_cast<uint16_t>(i);
@@ -181,9 +180,9 @@ NdxPage* NodeCache::Take(IndexDesc& index, uint32_t page)
 {
     Pair& pair = used_ < pairs_.size() ? pairs_[used_++] : pairs_.back();
     NdxPage& node = nodes_[pair.slot];
-    if (!slotCleared_[pair.slot]) {
+    if (pair.slot >= clearedSlots_) {
         node.fill(0);
-        slotCleared_[pair.slot] = true;
+        ++clearedSlots_;
     }
     if (pair.page != 0 && NodeView(node.data(), index.EntrySize()).Modified() && !SeekAndWrite(index, pair.page, node))
         return nullptr;

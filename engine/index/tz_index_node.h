@@ -121,7 +121,9 @@ private:
     };
     std::vector<Pair> pairs_;
     std::unique_ptr<NdxPage[]> nodes_; // a slot for each pair
-    std::vector<bool> slotCleared_;
+    // Slots 0..clearedSlots_-1 have been cleared. A hit only moves pairs among the used ones, so a
+    // pair past every one ever used still holds its own slot: slots are first given out in order.
+    size_t clearedSlots_ = 0;
     size_t used_ = 0;
 };
 

@@ -13,11 +13,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A CP1252 character as foldCase folds it.
+char foldChar(char c)
+{
+    return static_cast<char>(ansiUpper(static_cast<uint8_t>(c)));
+}
+
 std::string foldCase(std::string_view ansi)
 {
     std::string out(ansi);
     for (char& c : out)
-        c = static_cast<char>(ansiUpper(static_cast<uint8_t>(c)));
+        c = foldChar(c);
     return out;
 }
 
@@ -39,7 +45,7 @@ bool foldsTo(std::string_view native, std::string_view folded)
         return ansiToUtf8(ansi) == native && foldCase(ansi) == folded;
     }
     return std::equal(native.begin(), native.end(), folded.begin(), folded.end(),
-                      [](char n, char f) { return static_cast<char>(ansiUpper(static_cast<uint8_t>(n))) == f; });
+                      [](char n, char f) { return foldChar(n) == f; });
 }
 
 // Whether a folder's native entry `name` bears, ignoring case, the name that folds to `folded`, and
@@ -267,9 +273,8 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 {
     // Compared character by character as foldCase folds them, without making either folded name:
     // the tables' headers are matched field by field against their schemas at every opening.
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return ansiUpper(static_cast<uint8_t>(x)) == ansiUpper(static_cast<uint8_t>(y));
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return foldChar(x) == foldChar(y); });
 }
 
 bool hasWildcards(std::string_view path)
